@@ -1,0 +1,13 @@
+find_package(PkgConfig REQUIRED)
+find_package(Threads REQUIRED)
+
+pkg_check_modules(LIBRARIES REQUIRED IMPORTED_TARGET
+    sdl2 SDL2_image glesv2 freetype2 raqm harfbuzz fribidi fmt libcurl openssl sqlite3 libzip pugixml imgui stb
+    cpp-httplib)
+
+# Everything is compiled with the same flags, so that one precompiled header serves all targets.
+add_library(libraries INTERFACE)
+target_link_libraries(libraries INTERFACE PkgConfig::LIBRARIES Threads::Threads)
+target_include_directories(libraries INTERFACE
+    "${PROJECT_SOURCE_DIR}/src" "${PROJECT_SOURCE_DIR}/tests" "${PROJECT_SOURCE_DIR}")
+target_compile_definitions(libraries INTERFACE GLM_FORCE_CTOR_INIT GLM_ENABLE_EXPERIMENTAL)

@@ -1,0 +1,43 @@
+# A target that only owns a precompiled header, for others to reuse.
+function(quor_precompiled_header name)
+    file(CONFIGURE OUTPUT "${PROJECT_BINARY_DIR}/${name}.cpp" CONTENT "")
+    add_library(${name} OBJECT "${PROJECT_BINARY_DIR}/${name}.cpp")
+    target_link_libraries(${name} PRIVATE libraries)
+    target_precompile_headers(${name} PRIVATE "${PROJECT_SOURCE_DIR}/cmake/system_headers.h" ${ARGN})
+endfunction()
+
+quor_precompiled_header(system-headers)
+
+# An object library of every source below a folder, but for a program's main.cpp.
+function(quor_objects name folder)
+    file(GLOB_RECURSE sources CONFIGURE_DEPENDS "${PROJECT_SOURCE_DIR}/${folder}/*.cpp")
+    list(FILTER sources EXCLUDE REGEX "/main\\.cpp$")
+    add_library(${name} OBJECT "${PROJECT_BINARY_DIR}/system-headers.cpp" ${sources})
+    target_link_libraries(${name} PRIVATE libraries)
+    target_precompile_headers(${name} REUSE_FROM system-headers)
+endfunction()
+
+# A program. Programs differ only in src/build_config.cpp, so another flavour is a re-link.
+function(quor_program name)
+    cmake_parse_arguments(PARSE_ARGV 1 arg "EDITOR" "FLAVOUR;HEADERS" "SOURCES;OBJECTS")
+    list(GET arg_SOURCES 0 first)
+    get_filename_component(first "${first}" ABSOLUTE)
+    if(NOT EXISTS "${first}")
+        return()
+    endif()
+    if(NOT arg_FLAVOUR)
+        set(arg_FLAVOUR Tavorin)
+    endif()
+    if(NOT arg_HEADERS)
+        set(arg_HEADERS system-headers)
+    endif()
+
+    add_library(${name}-config OBJECT "${PROJECT_SOURCE_DIR}/src/build_config.cpp")
+    target_include_directories(${name}-config PRIVATE "${PROJECT_SOURCE_DIR}/src")
+    target_compile_definitions(${name}-config PRIVATE
+        QUOR_RELEASE=$<BOOL:${QUOR_RELEASE}> QUOR_EDITOR=$<BOOL:${arg_EDITOR}> QUOR_FLAVOUR=${arg_FLAVOUR})
+
+    add_executable(${name} ${arg_SOURCES})
+    target_link_libraries(${name} PRIVATE ${name}-config ${arg_OBJECTS} libraries)
+    target_precompile_headers(${name} REUSE_FROM ${arg_HEADERS})
+endfunction()

@@ -1,0 +1,36 @@
+set(CMAKE_CXX_STANDARD 20)
+set(CMAKE_CXX_STANDARD_REQUIRED ON)
+set(CMAKE_CXX_EXTENSIONS OFF)
+set(CMAKE_EXPORT_COMPILE_COMMANDS ON)
+set(CMAKE_RUNTIME_OUTPUT_DIRECTORY "${PROJECT_BINARY_DIR}/bin")
+
+option(QUOR_RELEASE "Build the game with its release behaviour" OFF)
+option(QUOR_FUZZ "Instrument the code for libFuzzer" OFF)
+set(QUOR_SANITIZERS "" CACHE STRING "What to pass to -fsanitize")
+
+add_compile_options(
+    -Wall -Wextra -Werror -Wno-deprecated-declarations
+    -Wno-unused-parameter -Wno-missing-field-initializers -Wno-overloaded-virtual
+    # Field tables take member offsets of classes with virtual functions, which Clang defines.
+    -Wno-invalid-offsetof
+    -ffp-contract=off
+    # The game's registries refer to each other, so there is no right order to destroy them in at exit.
+    -fno-c++-static-destructors
+    "SHELL:-Xclang -fno-pch-timestamp")
+add_link_options(-fuse-ld=mold)
+
+if(QUOR_SANITIZERS)
+    add_compile_options(-fsanitize=${QUOR_SANITIZERS} -fno-sanitize=vptr,function -fno-sanitize-recover=all
+        -fno-omit-frame-pointer)
+    add_compile_definitions(_GLIBCXX_ASSERTIONS)
+    add_link_options(-fsanitize=${QUOR_SANITIZERS})
+endif()
+if(QUOR_FUZZ)
+    add_compile_options(-fsanitize=fuzzer-no-link)
+endif()
+
+find_program(CCACHE ccache)
+if(CCACHE)
+    set(CMAKE_CXX_COMPILER_LAUNCHER
+        env CCACHE_SLOPPINESS=pch_defines,time_macros,include_file_mtime,include_file_ctime "${CCACHE}")
+endif()
