@@ -2,7 +2,7 @@ find_package(PkgConfig REQUIRED)
 find_package(Threads REQUIRED)
 
 pkg_check_modules(LIBRARIES REQUIRED IMPORTED_TARGET
-    sdl2 SDL2_image glesv2 freetype2 raqm harfbuzz fribidi fmt libcurl openssl sqlite3 libzip pugixml imgui stb
+    sdl2 SDL2_image glesv2 freetype2 raqm harfbuzz fribidi icu-uc fmt libcurl openssl sqlite3 libzip pugixml imgui stb
     cpp-httplib)
 
 # Everything is compiled with the same flags, so that one precompiled header serves all targets.
