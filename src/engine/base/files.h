@@ -1,0 +1,43 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace engine {
+
+using Bytes = std::vector<uint8_t>;
+using ByteView = std::span<const uint8_t>;
+
+inline ByteView AsBytes(std::string_view text) {
+    return {reinterpret_cast<const uint8_t*>(text.data()), text.size()};
+}
+
+inline std::string_view AsText(ByteView bytes) {
+    return {reinterpret_cast<const char*>(bytes.data()), bytes.size()};
+}
+
+inline Bytes ToBytes(std::string_view text) {
+    return {text.begin(), text.end()};
+}
+
+/// These read a whole file, and throw IOException with the path and the reason.
+std::string ReadTextFile(const std::filesystem::path& path);
+Bytes ReadFile(const std::filesystem::path& path);
+
+enum class FileAccess { Everyone, OwnerOnly };
+
+/// Replaces the file durably, making its folder if needed: a crash leaves the old or the new contents, never a part.
+/// Throws IOException.
+void WriteFileAtomic(const std::filesystem::path& path, std::string_view contents,
+                     FileAccess access = FileAccess::Everyone);
+void WriteFileAtomic(const std::filesystem::path& path, ByteView contents, FileAccess access = FileAccess::Everyone);
+
+/// Whether a name from outside stays inside the folder it is joined to: it is made of '/'-separated names, none of
+/// them empty, "." or "..", without backslashes, colons or control characters.
+bool IsSafeRelativePath(std::string_view path);
+
+} // namespace engine
