@@ -1,0 +1,35 @@
+#pragma once
+
+#include <string>
+
+#include "engine/gfx/bitmap.h"
+
+namespace engine {
+
+class Camera;
+
+struct DrawStats {
+    int DrawCalls = 0;
+    int Triangles = 0;
+};
+
+/// Draws the cameras, then the overlays. With no window open, the first use makes an offscreen GL context, and throws
+/// `NotSupportedException` when there can be none.
+class Graphics {
+public:
+    /// Draws a picture of the screen's size.
+    static void Render();
+    /// Draws one camera into its target texture now, enabled or not.
+    static void Render(const Camera& camera);
+    /// Draws a picture and returns it.
+    static Bitmap Capture();
+    /// Stretches the last picture over the window's back buffer.
+    static void Present(int width, int height);
+
+    /// Of the last picture.
+    static const DrawStats& Stats();
+    /// The GPU's name; empty while there is no context.
+    static std::string DeviceName();
+};
+
+} // namespace engine
