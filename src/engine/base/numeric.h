@@ -1,0 +1,102 @@
+#pragma once
+
+#include <cmath>
+#include <concepts>
+#include <cstdint>
+#include <limits>
+#include <type_traits>
+#include <utility>
+
+// Integer arithmetic and conversions that are defined for every input.
+namespace engine {
+
+template <std::integral T>
+constexpr T WrapAdd(T a, std::type_identity_t<T> b) {
+    T result;
+    __builtin_add_overflow(a, b, &result);
+    return result;
+}
+template <std::integral T>
+constexpr T WrapSub(T a, std::type_identity_t<T> b) {
+    T result;
+    __builtin_sub_overflow(a, b, &result);
+    return result;
+}
+template <std::integral T>
+constexpr T WrapMul(T a, std::type_identity_t<T> b) {
+    T result;
+    __builtin_mul_overflow(a, b, &result);
+    return result;
+}
+
+template <std::integral T>
+constexpr T SaturatingAdd(T a, std::type_identity_t<T> b) {
+    T result;
+    if (!__builtin_add_overflow(a, b, &result)) return result;
+    return b > 0 ? std::numeric_limits<T>::max() : std::numeric_limits<T>::min();
+}
+
+/// The nearest value that `To` can hold. A fraction is cut off, and NaN gives 0.
+template <std::integral To, class From>
+constexpr To Saturate(From value) {
+    constexpr To min = std::numeric_limits<To>::min();
+    constexpr To max = std::numeric_limits<To>::max();
+    if constexpr (std::is_floating_point_v<From>) {
+        if (value != value) return 0;
+        return value <= static_cast<From>(min) ? min : value >= static_cast<From>(max) ? max : static_cast<To>(value);
+    } else {
+        return std::cmp_less(value, min) ? min : std::cmp_greater(value, max) ? max : static_cast<To>(value);
+    }
+}
+
+/// Halves go to the even neighbour.
+template <std::floating_point T>
+T RoundToEven(T value) {
+    return std::nearbyint(value);
+}
+
+/// Towards zero. Like all conversions below it saturates, and gives 0 for NaN.
+constexpr int32_t ToInt(double value) {
+    return Saturate<int32_t>(value);
+}
+constexpr int64_t ToInt64(double value) {
+    return Saturate<int64_t>(value);
+}
+inline int32_t FloorToInt(double value) {
+    return ToInt(std::floor(value));
+}
+inline int32_t CeilToInt(double value) {
+    return ToInt(std::ceil(value));
+}
+/// Halves go to the even neighbour.
+inline int32_t RoundToInt(double value) {
+    return ToInt(RoundToEven(value));
+}
+inline int64_t RoundToInt64(double value) {
+    return ToInt64(RoundToEven(value));
+}
+
+namespace detail {
+[[noreturn]] void ThrowDivisionByZero();
+}
+
+/// `a / b` for a divisor that comes from data: throws `ArgumentException` when it is zero.
+template <std::signed_integral T>
+constexpr T Divide(T a, std::type_identity_t<T> b) {
+    if (b == 0) detail::ThrowDivisionByZero();
+    return b == -1 ? WrapSub(T{0}, a) : a / b;
+}
+/// `a % b`, checked in the same way.
+template <std::signed_integral T>
+constexpr T Remainder(T a, std::type_identity_t<T> b) {
+    if (b == 0) detail::ThrowDivisionByZero();
+    return b == -1 ? 0 : a % b;
+}
+/// The remainder with the sign of the divisor, checked in the same way.
+template <std::signed_integral T>
+constexpr T FloorMod(T a, std::type_identity_t<T> b) {
+    const T rest = Remainder(a, b);
+    return rest != 0 && (rest < 0) != (b < 0) ? rest + b : rest;
+}
+
+} // namespace engine

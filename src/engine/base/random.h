@@ -1,0 +1,59 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+#include "engine/base/math.h"
+
+namespace engine {
+
+/// Everything that decides a generator's next draws.
+struct RandomState {
+    std::array<uint32_t, 4> Words{};
+    bool operator==(const RandomState&) const = default;
+};
+
+/// A seeded stream of numbers that is the same on every platform. Not for secrets.
+class RandomGenerator {
+public:
+    /// Seeded from the system's entropy.
+    RandomGenerator();
+    explicit RandomGenerator(int32_t seed) { InitState(seed); }
+
+    void InitState(int32_t seed);
+    const RandomState& State() const { return m_State; }
+    /// An all-zero state stands for seed 0.
+    void SetState(const RandomState& state);
+
+    uint32_t NextBits();
+    /// 0 to 1, both included.
+    float Value();
+    /// Both ends included.
+    float Range(float min, float max);
+    /// `max` is excluded; `min` when the two are equal. With crossed ends it is still `max` that is excluded.
+    int32_t Range(int32_t min, int32_t max);
+    Vector2 InsideUnitCircle();
+    Vector3 InsideUnitSphere();
+    Vector3 OnUnitSphere();
+
+private:
+    RandomState m_State;
+};
+
+/// The generator that the whole game shares. It belongs to the main thread.
+namespace Random {
+
+RandomGenerator& Global();
+
+void InitState(int32_t seed);
+RandomState State();
+void SetState(const RandomState& state);
+float Value();
+float Range(float min, float max);
+int32_t Range(int32_t min, int32_t max);
+Vector2 InsideUnitCircle();
+Vector3 InsideUnitSphere();
+Vector3 OnUnitSphere();
+
+} // namespace Random
+} // namespace engine
