@@ -1,0 +1,41 @@
+#pragma once
+
+#include <filesystem>
+#include <map>
+#include <string>
+
+struct zip;
+
+namespace engine {
+
+/// The files of a bundle, by name.
+using ArchiveEntries = std::map<std::string, std::string>;
+
+/// The zip file of a bundle. It touches no engine object, so any one thread may use it. Whatever is wrong with the
+/// file throws `FormatException`.
+class BundleArchive {
+public:
+    /// The file stays open, and may be deleted meanwhile.
+    explicit BundleArchive(const std::filesystem::path& file);
+    struct InMemory {
+        std::string Bytes;
+    };
+    explicit BundleArchive(InMemory contents);
+    BundleArchive(const BundleArchive&) = delete;
+    BundleArchive& operator=(const BundleArchive&) = delete;
+    ~BundleArchive();
+
+    /// The same entries always give the same bytes. Throws `IOException`.
+    static std::string Pack(const ArchiveEntries& entries);
+
+    bool Contains(const std::string& entry) const;
+    std::string Read(const std::string& entry) const;
+    /// Checks every entry against its checksum, in constant memory.
+    void Verify() const;
+
+private:
+    std::string m_Bytes;
+    zip* m_Zip = nullptr;
+};
+
+} // namespace engine

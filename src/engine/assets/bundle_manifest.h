@@ -1,0 +1,46 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/assets/hash128.h"
+#include "engine/base/containers.h"
+#include "engine/scene/asset.h"
+
+namespace engine {
+
+class Json;
+
+/// Whether a bundle's name can be joined to a folder or a base URL without leaving it. An inner '/' is fine.
+bool IsValidBundleName(std::string_view name);
+
+/// The bundles of one build, with their versions and dependencies. Every name in it is valid, and every dependency is
+/// one of its bundles: a manifest that says otherwise does not load.
+class AssetBundleManifest : public Asset {
+    QUOR_TYPE(AssetBundleManifest);
+
+public:
+    static constexpr std::string_view AssetName = "AssetBundleManifest";
+
+    /// Throws `FormatException`.
+    static Ref<AssetBundleManifest> FromJson(const Json& json);
+    Json ToJson() const;
+    void Add(const std::string& bundleName, Hash128 hash, std::vector<std::string> directDependencies);
+
+    std::vector<std::string> GetAllAssetBundles() const;
+    /// All zero for a bundle that it does not name.
+    Hash128 GetAssetBundleHash(std::string_view bundleName) const;
+    /// Direct and indirect, in the manifest's order, and never the bundle itself.
+    std::vector<std::string> GetAllDependencies(std::string_view bundleName) const;
+
+private:
+    struct Entry {
+        Hash128 Hash;
+        std::vector<std::string> Dependencies;
+    };
+
+    OrderedMap<std::string, Entry> m_Bundles;
+};
+
+} // namespace engine

@@ -1,0 +1,68 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <future>
+#include <string>
+
+#include "engine/assets/hash128.h"
+#include "engine/base/ref.h"
+
+namespace engine {
+
+class AssetBundle;
+class WebRequest;
+
+/// Fetches one bundle from an "http" or "file://" URL or a plain path. Poll `IsDone`. A download goes to disk as it
+/// arrives, and is checked whole before it is used or cached.
+class BundleRequest : public virtual Object {
+public:
+    enum class Result { InProgress, Success, ConnectionError, ProtocolError, DataError };
+
+    /// Without the cache.
+    explicit BundleRequest(std::string url);
+    /// Serves the cached version, or downloads and caches it; a cached file that does not open is evicted and
+    /// downloaded again. Local files are never copied into the cache. An invalid name is a `ConnectionError`.
+    BundleRequest(std::string url, std::string bundleName, Hash128 hash);
+    ~BundleRequest() override;
+
+    void Send();
+    /// Ends it with a `ConnectionError` unless it is done. Dropping the request does the same.
+    void Abort();
+
+    bool IsDone();
+    Result GetResult();
+    const std::string& Url() const { return m_Url; }
+    /// 200 for a bundle that is served from the device, 404 for a local file that does not exist.
+    int64_t ResponseCode() const { return m_ResponseCode; }
+    const std::string& Error() const { return m_Error; }
+    uint64_t DownloadedBytes() const;
+    /// From 0 to 1.
+    float Progress() const;
+
+    /// Opens the bundle at the first call. Empty unless the result is `Success`.
+    Ref<AssetBundle> GetAssetBundle();
+
+private:
+    bool UsesCache() const { return m_Hash.IsValid(); }
+    bool TryServeFromCache();
+    void ServeLocalFile();
+    void FinishTransfer();
+    void FinishCheck();
+    void Finish(Result result, std::string error = {});
+
+    std::string m_Url;
+    std::string m_BundleName;
+    Hash128 m_Hash;
+    Result m_Result = Result::InProgress;
+    int64_t m_ResponseCode = 0;
+    uint64_t m_Size = 0;
+    std::string m_Error;
+    Ref<WebRequest> m_Transfer;
+    std::filesystem::path m_Incoming;
+    std::future<void> m_Check;
+    std::filesystem::path m_File;
+    Ref<AssetBundle> m_Bundle;
+};
+
+} // namespace engine

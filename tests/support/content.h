@@ -1,0 +1,38 @@
+#pragma once
+
+#include <filesystem>
+#include <string_view>
+
+#include "engine/reflect/type.h"
+
+namespace engine {
+class Scene;
+class SceneObject;
+class Transform;
+} // namespace engine
+
+// Literals are in the format of docs/content.md, and may use the templates, constants and assets of assets/. Starter
+// assets are built straight from their sources, each once per process. Any fault throws.
+namespace test {
+
+/// A live object in the active scene, or under `parent`.
+Ref<engine::SceneObject> BuildObject(std::string_view source, const Ref<engine::Transform>& parent = nullptr);
+/// A dormant template, as a bundle would hand it out.
+Ref<engine::SceneObject> BuildTemplate(std::string_view source, std::string_view name = "Template");
+/// Opens a scene beside the others.
+Ref<engine::Scene> BuildScene(std::string_view source, std::string_view name = "Test");
+/// From `{ ClassName: { fields } }`.
+Ref<Object> BuildAsset(std::string_view source, std::string_view name = "Asset");
+
+Ref<Object> LoadStarterAsset(std::string_view name, const engine::Type& type);
+/// A live copy of a template.
+Ref<engine::SceneObject> InstantiateStarter(std::string_view name, const Ref<engine::Transform>& parent = nullptr);
+/// Opens the scene beside the others.
+Ref<engine::Scene> LoadStarterScene(std::string_view name);
+
+template <class T>
+Ref<T> LoadStarterAsset(std::string_view name) {
+    return Cast<T>(LoadStarterAsset(name, TypeOf<T>()));
+}
+
+} // namespace test
