@@ -1,12 +1,13 @@
 #pragma once
 
 #include <filesystem>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include "engine/base/color.h"
+#include "engine/gfx/color32.h"
 
 namespace engine {
 
@@ -33,6 +34,8 @@ public:
     static Bitmap Decode(std::string_view bytes);
     /// Rasterises an SVG at a multiple of the size that it states; throws `FormatException`.
     static Bitmap DecodeSvg(std::string_view text, float scale = 1.0f);
+    /// The extent that a PNG file states, without decoding it; none for any other bytes.
+    static std::optional<PixelRect> MeasurePng(std::string_view bytes);
     std::string EncodePng() const;
     /// Makes the file's folder if need be; throws `IOException`.
     void SavePng(const std::filesystem::path& file) const;

@@ -6,9 +6,9 @@
 #include <span>
 #include <vector>
 
-#include "engine/base/color.h"
 #include "engine/base/event.h"
 #include "engine/base/math.h"
+#include "engine/gfx/color32.h"
 
 namespace engine {
 

@@ -1,0 +1,71 @@
+#pragma once
+
+#include <vector>
+
+#include "engine/gfx/material.h"
+#include "engine/scene/behaviour.h"
+
+namespace engine {
+
+class Mesh;
+
+/// Shows a mesh at its transform while it is enabled, each sub-mesh with the material in its slot.
+class Renderer : public Behaviour {
+    QUOR_TYPE(Renderer);
+
+public:
+    /// The enabled renderers.
+    static const std::vector<Ref<Renderer>>& All();
+
+    virtual Ref<Mesh> GetMesh() const = 0;
+
+    /// Changing one of these changes every renderer that uses it.
+    const std::vector<Ref<Material>>& SharedMaterials() const { return m_Materials; }
+    Ref<Material> SharedMaterial() const;
+    void SetSharedMaterials(std::vector<Ref<Material>> materials) { m_Materials = std::move(materials); }
+    void SetSharedMaterial(Ref<Material> material);
+
+    /// The renderer's own copies, which take the place of the shared materials on first access.
+    const std::vector<Ref<Material>>& Materials();
+    /// Its own copy of the first material; of the default material when it has none.
+    Ref<Material> GetMaterial();
+
+    /// Values that override those of its materials.
+    PropertyBlock Overrides;
+    bool CastShadows = true;
+
+protected:
+    void OnEnable() override;
+    void OnDisable() override;
+
+private:
+    std::vector<Ref<Material>> m_Materials;
+    std::vector<Weak<Material>> m_OwnMaterials;
+};
+
+/// Shows a rigid mesh.
+class MeshRenderer : public Renderer {
+    QUOR_TYPE(MeshRenderer);
+
+public:
+    Ref<Mesh> GetMesh() const override { return m_Mesh; }
+    void SetMesh(Ref<Mesh> mesh) { m_Mesh = std::move(mesh); }
+
+private:
+    Ref<Mesh> m_Mesh;
+};
+
+/// Shows the mesh of a character.
+class SkinnedMeshRenderer : public Renderer {
+    QUOR_TYPE(SkinnedMeshRenderer);
+
+public:
+    // TODO(engine/anim): deform the mesh by its bones; it shows in its bind pose.
+    Ref<Mesh> GetMesh() const override { return m_Mesh; }
+    void SetMesh(Ref<Mesh> mesh) { m_Mesh = std::move(mesh); }
+
+private:
+    Ref<Mesh> m_Mesh;
+};
+
+} // namespace engine
