@@ -1,0 +1,103 @@
+#include "engine/base/curve.h"
+
+#include <algorithm>
+
+#include "engine/base/math.h"
+
+namespace engine {
+namespace {
+
+float WrapTime(float time, float start, float end, CurveWrap wrap) {
+    switch (wrap) {
+        case CurveWrap::Loop: return start + Repeat(time - start, end - start);
+        case CurveWrap::PingPong: return start + PingPong(time - start, end - start);
+        default: return time;
+    }
+}
+
+float Hermite(const Keyframe& from, const Keyframe& to, float time) {
+    if (std::isinf(from.OutTangent) || std::isinf(to.InTangent)) return from.Value;
+    const float span = to.Time - from.Time;
+    const float t = (time - from.Time) / span;
+    const float bend = ((1 - t) * from.OutTangent - t * to.InTangent) * t * (1 - t) * span;
+    return SmoothStep(from.Value, to.Value, t) + bend;
+}
+
+/// The keys' value at a time, held at both ends.
+template <class Key, class Blend>
+auto Sample(const std::vector<Key>& keys, float time, Blend blend) {
+    const auto next = std::ranges::upper_bound(keys, time, {}, &Key::Time);
+    if (next == keys.begin()) return keys.front().Value;
+    if (next == keys.end()) return keys.back().Value;
+    return blend(next[-1], *next, time);
+}
+
+} // namespace
+
+Curve::Curve(std::vector<Keyframe> keys) : m_Keys(std::move(keys)) {
+    std::ranges::stable_sort(m_Keys, {}, &Keyframe::Time);
+}
+
+Curve Curve::Constant(float startTime, float endTime, float value) {
+    return Linear(startTime, value, endTime, value);
+}
+
+Curve Curve::Linear(float startTime, float startValue, float endTime, float endValue) {
+    const float slope = startTime == endTime ? 0 : (endValue - startValue) / (endTime - startTime);
+    Curve curve;
+    curve.AddKey({startTime, startValue, slope, slope});
+    curve.AddKey({endTime, endValue, slope, slope});
+    return curve;
+}
+
+Curve Curve::EaseInOut(float startTime, float startValue, float endTime, float endValue) {
+    Curve curve;
+    curve.AddKey({startTime, startValue});
+    curve.AddKey({endTime, endValue});
+    return curve;
+}
+
+bool Curve::TryFromName(std::string_view name, Curve& curve) {
+    struct Ease {
+        std::string_view Name;
+        float StartSlope;
+        float EndSlope;
+    };
+    constexpr Ease eases[] = {{"linear", 1, 1},      {"ease-in", 0, 2},    {"ease-out", 2, 0},
+                              {"ease-in-out", 0, 0}, {"back-in", 0, 4.7f}, {"back-out", 4.7f, 0}};
+    if (name == "pulse") {
+        curve = Curve({{0, 0}, {0.5f, 1}, {1, 0}});
+        return true;
+    }
+    const Ease* ease = std::ranges::find(eases, name, &Ease::Name);
+    if (ease == std::end(eases)) return false;
+    curve = Curve({{0, 0, ease->StartSlope, ease->StartSlope}, {1, 1, ease->EndSlope, ease->EndSlope}});
+    return true;
+}
+
+float Curve::Evaluate(float time) const {
+    if (m_Keys.empty()) return 0;
+    const float start = m_Keys.front().Time;
+    if (time < start || time > EndTime()) time = WrapTime(time, start, EndTime(), time < start ? PreWrap : PostWrap);
+    return Sample(m_Keys, time, Hermite);
+}
+
+int Curve::AddKey(const Keyframe& key) {
+    auto place = std::ranges::lower_bound(m_Keys, key.Time, {}, &Keyframe::Time);
+    if (place != m_Keys.end() && place->Time == key.Time) return -1;
+    place = m_Keys.insert(place, key);
+    return static_cast<int>(place - m_Keys.begin());
+}
+
+Gradient::Gradient(std::vector<GradientKey> keys) : m_Keys(std::move(keys)) {
+    std::ranges::stable_sort(m_Keys, {}, &GradientKey::Time);
+}
+
+Color Gradient::Evaluate(float time) const {
+    if (m_Keys.empty()) return Color::White;
+    return Sample(m_Keys, time, [](const GradientKey& from, const GradientKey& to, float at) {
+        return Lerp(from.Value, to.Value, InverseLerp(from.Time, to.Time, at));
+    });
+}
+
+} // namespace engine

@@ -1,0 +1,123 @@
+#include "engine/base/log.h"
+
+#include <cxxabi.h>
+
+#include <atomic>
+#include <cstdio>
+#include <cstdlib>
+#include <map>
+#include <memory>
+#include <mutex>
+
+#include "engine/base/format.h"
+
+namespace engine::Log {
+namespace {
+
+struct LogState {
+    std::atomic<bool> Enabled = true;
+    std::atomic<bool> Console = true;
+    std::atomic<LogLevel> Minimum = LogLevel::Info;
+    /// Held while listeners run, and recursive so that they may add and remove listeners.
+    std::recursive_mutex Mutex;
+    std::map<ListenerId, std::shared_ptr<Listener>> Listeners;
+    ListenerId LastId = 0;
+    bool Notifying = false;
+};
+
+/// Never destroyed: destructors of other statics may still log.
+LogState& State() {
+    static auto* state = new LogState;
+    return *state;
+}
+
+void Print(LogLevel level, std::string_view message) {
+    constexpr std::string_view labels[] = {"info", "warning", "assert", "error", "exception"};
+    const std::string line = Concat("[", labels[static_cast<int>(level)], "] ", message, "\n");
+    std::fwrite(line.data(), 1, line.size(), stderr);
+}
+
+void Notify(LogState& state, LogLevel level, std::string_view message) {
+    const std::lock_guard lock(state.Mutex);
+    if (state.Notifying) return;
+    state.Notifying = true;
+    const ListenerId last = state.LastId;
+    for (auto entry = state.Listeners.begin(); entry != state.Listeners.end() && entry->first <= last;) {
+        const auto [id, listener] = *entry;
+        try {
+            (*listener)(level, message);
+        } catch (const std::exception& exception) {
+            Exception(exception);
+        }
+        entry = state.Listeners.upper_bound(id);
+    }
+    state.Notifying = false;
+}
+
+std::string ClassName(const std::exception& exception) {
+    const char* mangled = typeid(exception).name();
+    const std::unique_ptr<char, void (*)(void*)> plain(abi::__cxa_demangle(mangled, nullptr, nullptr, nullptr),
+                                                       std::free);
+    const std::string_view name = plain ? plain.get() : mangled;
+    return std::string(name.substr(name.rfind(':') + 1));
+}
+
+} // namespace
+
+void Write(LogLevel level, std::string_view message) {
+    LogState& state = State();
+    if (level != LogLevel::Exception && (!state.Enabled || level < state.Minimum)) return;
+    if (state.Console) Print(level, message);
+    Notify(state, level, message);
+}
+
+void Info(std::string_view message) {
+    Write(LogLevel::Info, message);
+}
+
+void Warning(std::string_view message) {
+    Write(LogLevel::Warning, message);
+}
+
+void Error(std::string_view message) {
+    Write(LogLevel::Error, message);
+}
+
+void Exception(const std::exception& exception) {
+    Write(LogLevel::Exception, Concat(ClassName(exception), ": ", exception.what()));
+}
+
+void SetEnabled(bool enabled) {
+    State().Enabled = enabled;
+}
+
+bool IsEnabled() {
+    return State().Enabled;
+}
+
+void SetMinimumLevel(LogLevel level) {
+    State().Minimum = level;
+}
+
+LogLevel MinimumLevel() {
+    return State().Minimum;
+}
+
+void SetConsoleOutput(bool enabled) {
+    State().Console = enabled;
+}
+
+ListenerId AddListener(Listener listener) {
+    LogState& state = State();
+    const std::lock_guard lock(state.Mutex);
+    state.Listeners.emplace(++state.LastId, std::make_shared<Listener>(std::move(listener)));
+    return state.LastId;
+}
+
+void RemoveListener(ListenerId id) {
+    LogState& state = State();
+    const std::lock_guard lock(state.Mutex);
+    state.Listeners.erase(id);
+}
+
+} // namespace engine::Log
