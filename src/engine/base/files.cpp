@@ -95,6 +95,15 @@ void WriteFileAtomic(const fs::path& path, ByteView contents, FileAccess access)
     WriteFileAtomic(path, AsText(contents), access);
 }
 
+fs::path SetAsideDamagedFile(const fs::path& path) {
+    for (int number = 1;; ++number) {
+        fs::path aside = fmt::format("{}.damaged-{}", path.string(), number);
+        if (fs::exists(aside)) continue;
+        if (rename(path.c_str(), aside.c_str()) != 0) Fail("move", path);
+        return aside;
+    }
+}
+
 bool IsSafeRelativePath(std::string_view path) {
     const auto forbidden = [](unsigned char c) { return c < ' ' || c == 0x7F || c == '\\' || c == ':'; };
     if (std::ranges::any_of(path, forbidden)) return false;

@@ -36,6 +36,9 @@ void WriteFileAtomic(const std::filesystem::path& path, std::string_view content
                      FileAccess access = FileAccess::Everyone);
 void WriteFileAtomic(const std::filesystem::path& path, ByteView contents, FileAccess access = FileAccess::Everyone);
 
+/// Moves the file to "<name>.damaged-N", with an N that no earlier casualty has, and returns that path.
+std::filesystem::path SetAsideDamagedFile(const std::filesystem::path& path);
+
 /// Whether a name from outside stays inside the folder it is joined to: it is made of '/'-separated names, none of
 /// them empty, "." or "..", without backslashes, colons or control characters.
 bool IsSafeRelativePath(std::string_view path);

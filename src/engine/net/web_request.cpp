@@ -1,0 +1,251 @@
+#include "engine/net/web_request.h"
+
+#include <strings.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cmath>
+#include <fstream>
+
+#include <curl/curl.h>
+#include <fmt/format.h>
+
+#include "engine/base/exception.h"
+#include "engine/net/reachability.h"
+#include "engine/net/url.h"
+
+namespace engine {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr long MaxRedirects = 10;
+constexpr const char* NoNetwork = "The network is not reachable";
+
+CURLM* Multi() {
+    static CURLM* const multi = [] {
+        curl_global_init(CURL_GLOBAL_DEFAULT);
+        return curl_multi_init();
+    }();
+    return multi;
+}
+
+/// A request is listed from `Send` until it finishes or is destroyed.
+std::vector<WebRequest*>& InFlight() {
+    static std::vector<WebRequest*> requests;
+    return requests;
+}
+
+bool IsCutOff(const WebRequest& request) {
+    return IsNetworkSwitchedOff() && !IsFileUrl(request.Url());
+}
+
+std::string_view TrimHeader(std::string_view text) {
+    text.remove_prefix(std::min(text.find_first_not_of(" \t"), text.size()));
+    return text.substr(0, text.find_last_not_of(" \t\r\n") + 1);
+}
+
+} // namespace
+
+/// What a request holds only while it is in flight.
+struct WebRequest::Transfer {
+    ~Transfer() {
+        curl_multi_remove_handle(Owner, Handle);
+        curl_easy_cleanup(Handle);
+        curl_slist_free_all(Headers);
+        std::error_code ignored;
+        if (!DraftPath.empty()) fs::remove(DraftPath, ignored);
+    }
+
+    bool OpenDraft(const fs::path& file) {
+        static unsigned serial = 0;
+        std::error_code shownByOpen;
+        fs::create_directories(file.parent_path(), shownByOpen);
+        DraftPath = fmt::format("{}.{}-{}.part", file.string(), getpid(), serial++);
+        Draft.open(DraftPath, std::ios::binary);
+        return Draft.is_open();
+    }
+
+    bool KeepDraft(const fs::path& file) {
+        Draft.close();
+        return Draft && rename(DraftPath.c_str(), file.c_str()) == 0;
+    }
+
+    CURLM* Owner = Multi();
+    CURL* Handle = curl_easy_init();
+    curl_slist* Headers = nullptr;
+    char ErrorText[CURL_ERROR_SIZE] = {};
+    fs::path DraftPath;
+    std::ofstream Draft;
+};
+
+Ref<WebRequest> WebRequest::Get(std::string url) {
+    return New<WebRequest>(std::move(url), std::nullopt);
+}
+
+Ref<WebRequest> WebRequest::Post(std::string url, std::string body, std::string_view contentType) {
+    auto request = New<WebRequest>(std::move(url), std::move(body));
+    request->SetHeader("Content-Type", contentType);
+    // Otherwise a large body waits for the server's go-ahead first.
+    request->m_Headers.emplace_back("Expect:");
+    return request;
+}
+
+WebRequest::WebRequest(std::string url, std::optional<std::string> postBody)
+    : m_Url(std::move(url)), m_PostBody(std::move(postBody)) {}
+
+WebRequest::~WebRequest() {
+    Abort();
+}
+
+void WebRequest::SetHeader(std::string_view name, std::string_view value) {
+    std::string line = value.empty() ? fmt::format("{};", name) : fmt::format("{}: {}", name, value);
+    if (std::ranges::any_of(line, [](unsigned char c) { return c < ' ' || c == 0x7F; }))
+        throw ArgumentException("A header cannot hold control characters");
+    m_Headers.push_back(std::move(line));
+}
+
+void WebRequest::Send() {
+    if (m_Transfer || IsDone()) throw InvalidOperationException("A web request can be sent only once");
+    m_Transfer = std::make_unique<Transfer>();
+    if (!m_File.empty() && !m_Transfer->OpenDraft(m_File))
+        return Finish(Result::DataProcessingError, fmt::format("Cannot write '{}'", m_File.string()));
+    Configure();
+    if (curl_multi_add_handle(Multi(), m_Transfer->Handle) != CURLM_OK)
+        return Finish(Result::ConnectionError, "Cannot start the transfer");
+    InFlight().push_back(this);
+}
+
+void WebRequest::Configure() {
+    const auto set = [&](CURLoption option, auto value) { curl_easy_setopt(m_Transfer->Handle, option, value); };
+    set(CURLOPT_URL, m_Url.c_str());
+    set(CURLOPT_PROTOCOLS_STR, "http,https,file");
+    set(CURLOPT_SSL_VERIFYPEER, 1L);
+    set(CURLOPT_SSL_VERIFYHOST, 2L);
+    set(CURLOPT_NOSIGNAL, 1L);
+    set(CURLOPT_ERRORBUFFER, m_Transfer->ErrorText);
+    set(CURLOPT_BUFFERSIZE, long{CURL_MAX_READ_SIZE});
+    if (m_Timeout > 0.0f) set(CURLOPT_TIMEOUT_MS, std::lround(std::clamp(m_Timeout * 1000.0, 1.0, 1e9)));
+    if (IsLocalUrl(m_Url)) set(CURLOPT_PROXY, "");
+
+    if (m_PostBody) {
+        set(CURLOPT_POSTFIELDS, m_PostBody->data());
+        set(CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(m_PostBody->size()));
+    } else {
+        set(CURLOPT_FOLLOWLOCATION, 1L);
+        set(CURLOPT_MAXREDIRS, MaxRedirects);
+        set(CURLOPT_REDIR_PROTOCOLS_STR, strncasecmp(m_Url.c_str(), "https:", 6) == 0 ? "https" : "http,https");
+    }
+    for (const std::string& line : m_Headers)
+        m_Transfer->Headers = curl_slist_append(m_Transfer->Headers, line.c_str());
+    set(CURLOPT_HTTPHEADER, m_Transfer->Headers);
+
+    set(CURLOPT_PRIVATE, this);
+    set(CURLOPT_WRITEDATA, this);
+    set(CURLOPT_HEADERDATA, this);
+    const curl_write_callback onBody = [](char* data, size_t, size_t size, void* self) {
+        return static_cast<WebRequest*>(self)->Receive({data, size}) ? size : 0;
+    };
+    const curl_write_callback onHeader = [](char* data, size_t, size_t size, void* self) {
+        static_cast<WebRequest*>(self)->ReceiveHeader({data, size});
+        return size;
+    };
+    set(CURLOPT_WRITEFUNCTION, onBody);
+    set(CURLOPT_HEADERFUNCTION, onHeader);
+}
+
+bool WebRequest::Receive(std::string_view bytes) {
+    curl_off_t expected = 0;
+    curl_easy_getinfo(m_Transfer->Handle, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &expected);
+    m_ExpectedBytes = expected;
+    m_DownloadedBytes += std::ssize(bytes);
+    if (!m_File.empty()) return m_Transfer->Draft.write(bytes.data(), std::ssize(bytes)).good();
+    if (m_Body.size() + bytes.size() > MaxBodyInMemory) return false;
+    m_Body += bytes;
+    return true;
+}
+
+void WebRequest::ReceiveHeader(std::string_view line) {
+    // Each redirect starts a new set of headers.
+    if (line.starts_with("HTTP/")) return m_ResponseHeaders.clear();
+    if (const size_t colon = line.find(':'); colon != std::string_view::npos)
+        m_ResponseHeaders.emplace_back(line.substr(0, colon), TrimHeader(line.substr(colon + 1)));
+}
+
+void WebRequest::Complete(int curlCode) {
+    long status = 0;
+    curl_easy_getinfo(m_Transfer->Handle, CURLINFO_RESPONSE_CODE, &status);
+    m_ResponseCode = curlCode == CURLE_OK && IsFileUrl(m_Url) ? 200 : static_cast<int>(status);
+
+    if (curlCode == CURLE_WRITE_ERROR) {
+        Finish(Result::DataProcessingError, "The body is too large or cannot be written");
+    } else if (curlCode != CURLE_OK) {
+        const char* detail = m_Transfer->ErrorText;
+        Finish(Result::ConnectionError, *detail ? detail : curl_easy_strerror(static_cast<CURLcode>(curlCode)));
+    } else if (m_ResponseCode >= 400) {
+        Finish(Result::ProtocolError, fmt::format("HTTP status {}", m_ResponseCode));
+    } else if (!m_File.empty() && !m_Transfer->KeepDraft(m_File)) {
+        Finish(Result::DataProcessingError, fmt::format("Cannot write '{}'", m_File.string()));
+    } else {
+        Finish(Result::Success, {});
+    }
+}
+
+void WebRequest::Finish(Result result, std::string error) {
+    m_Result = result;
+    m_Error = std::move(error);
+    m_Transfer.reset();
+    std::erase(InFlight(), this);
+}
+
+void WebRequest::Abort() {
+    if (!IsDone()) Finish(Result::ConnectionError, "Request aborted");
+}
+
+const char* WebRequest::ResultName() const {
+    constexpr const char* names[] = {"InProgress", "Success", "ConnectionError", "ProtocolError",
+                                     "DataProcessingError"};
+    return names[static_cast<size_t>(m_Result)];
+}
+
+std::optional<std::string> WebRequest::ResponseHeader(std::string_view name) const {
+    for (const auto& [key, value] : m_ResponseHeaders)
+        if (key.size() == name.size() && strncasecmp(key.data(), name.data(), name.size()) == 0) return value;
+    return std::nullopt;
+}
+
+float WebRequest::Progress() const {
+    if (IsSuccess()) return 1.0f;
+    if (m_ExpectedBytes <= 0) return 0.0f;
+    return std::min(static_cast<float>(m_DownloadedBytes) / static_cast<float>(m_ExpectedBytes), 1.0f);
+}
+
+void Transfers::Poll() {
+    if (!AnyInFlight()) return;
+    for (WebRequest* request : std::vector(InFlight()))
+        if (IsCutOff(*request)) request->Finish(WebRequest::Result::ConnectionError, NoNetwork);
+
+    // One round reads only so much of each transfer, which would tie the speed of a download to the frame rate.
+    constexpr int MaxRounds = 8;
+    int remaining = 0;
+    int ready = 1;
+    for (int round = 0; round < MaxRounds && ready > 0; ++round) {
+        curl_multi_perform(Multi(), &remaining);
+        curl_multi_wait(Multi(), nullptr, 0, 0, &ready);
+    }
+    while (const CURLMsg* message = curl_multi_info_read(Multi(), &remaining)) {
+        void* request = nullptr;
+        curl_easy_getinfo(message->easy_handle, CURLINFO_PRIVATE, &request);
+        static_cast<WebRequest*>(request)->Complete(message->data.result);
+    }
+}
+
+bool Transfers::AnyInFlight() {
+    return !InFlight().empty();
+}
+
+void Transfers::WaitForActivity(std::chrono::milliseconds limit) {
+    if (AnyInFlight()) curl_multi_poll(Multi(), nullptr, 0, static_cast<int>(limit.count()), nullptr);
+}
+
+} // namespace engine

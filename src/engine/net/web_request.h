@@ -1,0 +1,108 @@
+#pragma once
+
+#include <chrono>
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/base/ref.h"
+
+namespace engine {
+
+/// One transfer from an "http", "https" or "file" URL. Set it up, `Send` it, then watch `IsDone` each frame: it moves
+/// on only in `Transfers::Poll`. Server certificates are always validated. Dropping the last reference aborts it.
+class WebRequest : public virtual Object {
+public:
+    enum class Result {
+        InProgress,
+        Success,
+        /// No whole reply arrived: no route, a refused certificate, a time-out, an abort, a missing file.
+        ConnectionError,
+        /// The reply has a status of 400 or more.
+        ProtocolError,
+        /// The body could not be kept: it is too large for memory, or its file cannot be written.
+        DataProcessingError,
+    };
+
+    static constexpr size_t MaxBodyInMemory = 64 << 20;
+
+    /// Follows redirects, but never from "https" to "http" nor to a file.
+    static Ref<WebRequest> Get(std::string url);
+    /// Follows no redirects.
+    static Ref<WebRequest> Post(std::string url, std::string body, std::string_view contentType);
+
+    WebRequest(std::string url, std::optional<std::string> postBody);
+    ~WebRequest() override;
+
+    /// Throws ArgumentException when the name or the value holds a control character.
+    void SetHeader(std::string_view name, std::string_view value);
+    /// Real seconds for the whole transfer; 0, the default, is no limit.
+    void SetTimeout(float seconds) { m_Timeout = seconds; }
+    /// Streams the body to a file in place of memory. The file appears, whole, only on success.
+    void DownloadTo(std::filesystem::path file) { m_File = std::move(file); }
+
+    /// May be called once. Every failure, a malformed URL too, shows in the result.
+    void Send();
+    /// Ends an unfinished transfer at once, as a `ConnectionError`.
+    void Abort();
+
+    const std::string& Url() const { return m_Url; }
+    bool IsDone() const { return m_Result != Result::InProgress; }
+    bool IsSuccess() const { return m_Result == Result::Success; }
+    Result GetResult() const { return m_Result; }
+    const char* ResultName() const;
+    /// Empty unless the transfer failed.
+    const std::string& Error() const { return m_Error; }
+    /// The HTTP status once it is done; 200 for a file that was read, and 0 when there was no reply.
+    int ResponseCode() const { return m_ResponseCode; }
+    /// The name's case does not matter.
+    std::optional<std::string> ResponseHeader(std::string_view name) const;
+    /// The bytes of the body, text or not.
+    const std::string& Body() const { return m_Body; }
+
+    int64_t DownloadedBytes() const { return m_DownloadedBytes; }
+    /// From 0 to 1. It stays 0 until success when the server does not give the size.
+    float Progress() const;
+
+private:
+    friend class Transfers;
+    struct Transfer;
+
+    void Configure();
+    bool Receive(std::string_view bytes);
+    void ReceiveHeader(std::string_view line);
+    void Complete(int curlCode);
+    void Finish(Result result, std::string error);
+
+    std::string m_Url;
+    std::optional<std::string> m_PostBody;
+    std::vector<std::string> m_Headers;
+    float m_Timeout = 0.0f;
+    std::filesystem::path m_File;
+
+    std::unique_ptr<Transfer> m_Transfer;
+    Result m_Result = Result::InProgress;
+    std::string m_Error;
+    int m_ResponseCode = 0;
+    std::vector<std::pair<std::string, std::string>> m_ResponseHeaders;
+    std::string m_Body;
+    int64_t m_DownloadedBytes = 0;
+    int64_t m_ExpectedBytes = 0;
+};
+
+/// Drives all web requests, on the main thread.
+class Transfers {
+public:
+    /// Does whatever can be done without waiting. The frame loop calls it at the start of each frame.
+    static void Poll();
+    static bool AnyInFlight();
+    /// Blocks until a transfer has something for `Poll` to do, or the time is up. Returns at once when none is in
+    /// flight.
+    static void WaitForActivity(std::chrono::milliseconds limit);
+};
+
+} // namespace engine

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <filesystem>
+
+namespace engine {
+
+/// The folder that holds everything one installation keeps: preferences, the device key and caches.
+/// One process at a time may have it open.
+class Profile {
+public:
+    /// "quor" under the user's XDG data folder.
+    static std::filesystem::path DefaultFolder();
+
+    /// Makes the folder if needed, locks it and loads the preferences, closing any profile that was open.
+    /// Throws IOException when the folder cannot be written or another process has it.
+    static void Open(const std::filesystem::path& folder);
+    /// Saves the preferences and gives the folder up. A failure to save is logged.
+    static void Close();
+
+    static bool IsOpen();
+    /// These throw InvalidOperationException while no profile is open.
+    static const std::filesystem::path& Folder();
+    /// For files that can be fetched again.
+    static std::filesystem::path CacheFolder();
+};
+
+} // namespace engine
