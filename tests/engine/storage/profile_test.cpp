@@ -1,0 +1,226 @@
+#include "engine/storage/profile.h"
+
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <csignal>
+
+#include <gmock/gmock.h>
+#include <sqlite3.h>
+
+#include "engine/base/files.h"
+#include "engine/storage/preferences.h"
+#include "engine/storage/protected_storage.h"
+#include "engine/storage/settings.h"
+#include "support/temp_folder.h"
+
+namespace engine {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::HasSubstr;
+using testing::ThrowsMessage;
+
+class ProfileTest : public testing::Test {
+protected:
+    void TearDown() override { Profile::Close(); }
+    void Open() { Profile::Open(m_Folder.Path()); }
+
+    TempFolder m_Folder;
+};
+
+/// Runs `work` in a child process and gives its wait status; an exception is exit code 1.
+int RunInChild(const std::function<void()>& work) {
+    const pid_t child = fork();
+    if (child == 0) {
+        try {
+            work();
+        } catch (const std::exception&) {
+            _exit(1);
+        }
+        _exit(0);
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    return status;
+}
+
+int s_StepsLeft = 0;
+
+void Step() {
+    if (s_StepsLeft-- == 0) raise(SIGKILL);
+}
+
+/// Kills this process at that step of SQLite's file changes; a write takes two steps, so it can be torn.
+void DieAtDiskStep(int step) {
+    s_StepsLeft = step;
+    const auto write = +[](int file, const char* data, size_t size, off64_t offset) {
+        Step();
+        if (pwrite64(file, data, size / 2, offset) >= 0) Step();
+        return pwrite64(file, data, size, offset);
+    };
+    const auto remove = +[](const char* path) {
+        Step();
+        const int result = unlink(path);
+        Step();
+        return result;
+    };
+    sqlite3_vfs* system = sqlite3_vfs_find(nullptr);
+    system->xSetSystemCall(system, "pwrite", reinterpret_cast<sqlite3_syscall_ptr>(write));
+    system->xSetSystemCall(system, "pwrite64", reinterpret_cast<sqlite3_syscall_ptr>(write));
+    system->xSetSystemCall(system, "unlink", reinterpret_cast<sqlite3_syscall_ptr>(remove));
+}
+
+void StoreVersion(char version) {
+    Preferences::DeleteAll();
+    Preferences::SetInt(std::string("only-") + version, 1);
+    for (const char* key : {"a", "b", "c"}) Preferences::SetString(key, std::string(5000, version));
+    Preferences::Save();
+}
+
+bool HoldsOnlyVersion(char version, char other) {
+    for (const char* key : {"a", "b", "c"})
+        if (Preferences::GetString(key) != std::string(5000, version)) return false;
+    return Preferences::HasKey(std::string("only-") + version) && !Preferences::HasKey(std::string("only-") + other);
+}
+
+TEST_F(ProfileTest, KeepsTypedValuesAcrossRuns) {
+    const std::string awkward("'); DROP TABLE preferences; --\0\xff", 32);
+    Open();
+    Preferences::SetInt("int", INT32_MIN);
+    Preferences::SetFloat("whole", 2.0f);
+    Preferences::SetFloat("nan", std::nanf(""));
+    Preferences::SetString("digits", "12");
+    Preferences::SetString("", "");
+    Preferences::SetString(awkward, awkward);
+    Preferences::SetInt("gone", 1);
+    Preferences::Save();
+    Preferences::DeleteKey("gone");
+    Open();
+
+    EXPECT_EQ(Preferences::FindInt("int"), INT32_MIN);
+    EXPECT_EQ(Preferences::FindFloat("whole"), 2.0f);
+    EXPECT_TRUE(std::isnan(Preferences::GetFloat("nan")));
+    EXPECT_EQ(Preferences::FindString("digits"), "12");
+    EXPECT_EQ(Preferences::GetInt("digits", -1), -1);
+    EXPECT_EQ(Preferences::FindString(""), "");
+    EXPECT_EQ(Preferences::FindString(awkward), awkward);
+    EXPECT_FALSE(Preferences::HasKey("gone"));
+}
+
+TEST_F(ProfileTest, AKillAtAnyStepOfAFlushLeavesTheOldOrTheNewValues) {
+    int oldSeen = 0;
+    int newSeen = 0;
+    for (int step = 0;; ++step) {
+        Open();
+        StoreVersion('1');
+        Profile::Close();
+        const int status = RunInChild([&] {
+            Open();
+            DieAtDiskStep(step);
+            StoreVersion('2');
+        });
+        Open();
+        if (status == 0) break;
+        ASSERT_TRUE(WIFSIGNALED(status));
+        oldSeen += HoldsOnlyVersion('1', '2');
+        newSeen += HoldsOnlyVersion('2', '1');
+        ASSERT_EQ(oldSeen + newSeen, step + 1) << "mixed values after a kill at step " << step;
+    }
+    EXPECT_TRUE(HoldsOnlyVersion('2', '1'));
+    EXPECT_GT(oldSeen, 20);
+    EXPECT_GT(newSeen, 0);
+}
+
+TEST_F(ProfileTest, AFlushOnAFullDiskFailsAndTheNextOneCatchesUp) {
+    const int status = RunInChild([&] {
+        Open();
+        signal(SIGXFSZ, SIG_IGN);
+        rlimit limit{};
+        getrlimit(RLIMIT_FSIZE, &limit);
+        const rlimit full{20000, limit.rlim_max};
+        setrlimit(RLIMIT_FSIZE, &full);
+        Preferences::SetString("large", std::string(100000, 'x'));
+        if (Preferences::Save()) _exit(2);
+        setrlimit(RLIMIT_FSIZE, &limit);
+        Preferences::Save();
+    });
+    EXPECT_EQ(status, 0);
+    Open();
+    EXPECT_EQ(Preferences::GetString("large").size(), 100000u);
+}
+
+TEST_F(ProfileTest, SetsEachDamagedPreferenceFileAside) {
+    const fs::path file = m_Folder / "preferences.db";
+    Open();
+    StoreVersion('1');
+    Profile::Close();
+    const std::string whole = ReadTextFile(file);
+    const std::string damaged[] = {"not a database", whole.substr(0, whole.size() / 2),
+                                   std::string(whole).replace(4096, 64, 64, '\x7f')};
+    for (const std::string& contents : damaged) {
+        WriteFileAtomic(file, contents);
+        Open();
+        EXPECT_FALSE(Preferences::HasKey("a"));
+        Preferences::SetInt("fresh", 1);
+        EXPECT_TRUE(Preferences::Save());
+        Profile::Close();
+    }
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(ReadTextFile(fmt::format("{}.damaged-{}", file.string(), i + 1)), damaged[i]);
+}
+
+TEST_F(ProfileTest, RefusesASecondClient) {
+    Open();
+    const auto secondClient = [&] {
+        Profile::Close(); // Drops only the child's copy of the lock.
+        EXPECT_THAT([&] { Open(); }, ThrowsMessage<IOException>(HasSubstr("in use by another client")));
+        _exit(HasFailure());
+    };
+    EXPECT_EQ(RunInChild(secondClient), 0);
+    Profile::Close();
+    EXPECT_EQ(RunInChild([&] { Open(); }), 0);
+}
+
+TEST_F(ProfileTest, NamesAFolderThatCannotBeWritten) {
+    WriteFileAtomic(m_Folder / "file", "");
+    EXPECT_THAT([&] { Profile::Open(m_Folder / "file/profile"); },
+                ThrowsMessage<IOException>(HasSubstr("file/profile")));
+    EXPECT_FALSE(Profile::IsOpen());
+}
+
+TEST_F(ProfileTest, OnlyTheSameProfileReadsAProtectedSecret) {
+    Open();
+    const std::string text = ProtectedStorage::Protect("hunter2");
+    EXPECT_NE(text, ProtectedStorage::Protect("hunter2"));
+    EXPECT_EQ(fs::status(m_Folder / "device.key").permissions(), fs::perms::owner_read | fs::perms::owner_write);
+
+    Open();
+    EXPECT_EQ(ProtectedStorage::Unprotect(text), "hunter2");
+    EXPECT_EQ(ProtectedStorage::Unprotect(ProtectedStorage::Protect("")), "");
+    std::string changed = text;
+    changed[18] = changed[18] == 'A' ? 'B' : 'A';
+    for (const std::string& bad : {changed, std::string("hunter2"), std::string()})
+        EXPECT_EQ(ProtectedStorage::Unprotect(bad), std::nullopt);
+
+    Profile::Open(m_Folder / "other");
+    EXPECT_EQ(ProtectedStorage::Unprotect(text), std::nullopt);
+}
+
+TEST(Settings, ErrorsNameTheFileOrTheKey) {
+    const TempFolder folder;
+    const auto load = [&] { Settings::Load(folder / "settings.json"); };
+    EXPECT_THAT(load, ThrowsMessage<IOException>(HasSubstr("settings.json")));
+    for (const char* text : {"{\"iv\":", "[]"}) {
+        WriteFileAtomic(folder / "settings.json", text);
+        EXPECT_THAT(load, ThrowsMessage<FormatException>(HasSubstr("settings.json")));
+    }
+    WriteFileAtomic(folder / "settings.json", R"({"iv": 1, "name": "a"})");
+    load();
+    EXPECT_EQ(Settings::GetString("name"), "a");
+    EXPECT_THAT([] { Settings::GetString("iv"); }, ThrowsMessage<Exception>(HasSubstr("'iv'")));
+    EXPECT_THAT([] { Settings::GetString("absent"); }, ThrowsMessage<Exception>(HasSubstr("'absent'")));
+}
+
+} // namespace
+} // namespace engine
