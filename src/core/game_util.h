@@ -1,0 +1,77 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <typeinfo>
+
+#include "combat/units/team.h"
+#include "engine/base/ref.h"
+
+class AsyncTaskBase;
+
+namespace engine {
+class Camera;
+class Transform;
+} // namespace engine
+
+/// Small operations that many areas of the game share.
+namespace GameUtil {
+
+inline constexpr int LAYER_INDEX_HITPLAYER = 11;
+inline constexpr int LAYER_INDEX_HITENEMY = 12;
+inline constexpr int LAYER_INDEX_TRIGGERROOMEXIT = 13;
+inline constexpr int LAYER_INDEX_UNITMODEL = 15;
+inline constexpr int LAYER_INDEX_ROOMITEMS = 16;
+inline constexpr int LAYER_INDEX_ROOMWATER = 17;
+inline constexpr int LAYER_INDEX_HITSHIELD = 18;
+inline constexpr int LAYER_INDEX_MODELVIEWER = 21;
+inline constexpr int LAYER_INDEX_ROOMENDGAP = 23;
+inline constexpr int LAYER_INDEX_ROOMBOUNDS = 25;
+inline constexpr int LAYER_INDEX_PATHGROUND = 27;
+inline constexpr int LAYER_INDEX_PATHFLYING = 28;
+
+/// Layer masks.
+inline constexpr int LAYER_DEFAULT = 1;
+inline constexpr int LAYER_PLAYER = 1 << LAYER_INDEX_HITPLAYER;
+inline constexpr int LAYER_ENEMY = 1 << LAYER_INDEX_HITENEMY;
+inline constexpr int LAYER_ROOMITEMS = 1 << LAYER_INDEX_ROOMITEMS;
+inline constexpr int LAYER_ROOMWATER = 1 << LAYER_INDEX_ROOMWATER;
+inline constexpr int LAYER_ROOMBOUNDS = 1 << LAYER_INDEX_ROOMBOUNDS;
+
+inline constexpr float PROJECTILE_WALL_COLLISION_TEST_OFFSET = 0.1f;
+
+bool IsTavorinBuild();
+bool IsPublisherBuild();
+bool IsAndroidBuild();
+bool IsIOSBuild();
+
+// TODO(ui): add IgnoreInput() and IgnoreInput(screen position), which ask InterceptInputBehaviour.
+
+/// `None` has no enemy.
+Team GetEnemyTeam(Team team);
+/// The bone that moves a model: its motion root, else its root bone, else the node itself.
+Ref<engine::Transform> GetMotionRoot(const Ref<engine::Transform>& node);
+/// A `uniqueID` above 255 runs into the client's bits.
+int32_t CreateUnitID(int32_t clientID, int32_t uniqueID);
+std::string UnitIDToString(int32_t unitID);
+
+// TODO(combat/units): add IsValidTarget, UnitsInRange, UnitInRange, UnitCollidersInRange and UnitColliderInRange.
+// TODO(combat/units): add UnitMoveInRange, DistanceBetweenUnits, IsMainPlayer and TryGetMainPlayer.
+// TODO(combat/units): add TryGetMainPlayerComponent and GetMainPlayerComponents.
+
+/// Maps 0 to 1 onto a fill that leaves a sliver showing at either end.
+float PercentToBarFill(float percent);
+Ref<engine::Camera> GetMainCamera();
+
+std::string MaskToString(const std::type_info& enumeration, int32_t mask);
+/// The name of the one member whose place in `T` has its bit set, "Many..." for several, and nothing for none.
+template <class T>
+std::string MaskToString(int32_t mask) {
+    return MaskToString(typeid(T), mask);
+}
+std::string TaskToString(const AsyncTaskBase& task);
+
+// TODO(run): add GetRoomBounds, TryGetCurrentRoomIndex, TryGetCurrentRoomListData and OpenBattleCompleteMenu.
+// TODO(run): add TryGetPuzzleLootForCurrentRoom.
+
+} // namespace GameUtil

@@ -1,0 +1,111 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "core/pools/pool_instance.h"
+#include "core/pools/pool_list.h"
+#include "core/services/director.h"
+#include "core/time/updatable.h"
+
+/// Keeps every instance that it ever cloned, by template, and hands a free one out again. It never destroys their
+/// scene objects. Use it through `PoolDirector`; an override of a hook calls this class's too.
+class PoolDirectorBase : public IDirector, public IUpdatable, public ILateUpdatable {
+public:
+    /// The capacity that a template's pool starts with; it is no limit.
+    static constexpr int MAX_INSTANCES = 30;
+
+    void OnCreate() override;
+    void OnDestroy() override;
+    void OnUpdate(double deltaTime) override;
+    void OnLateUpdate(double deltaTime) override;
+
+    /// The holder of the instances that were given no parent; made again whenever it is missing.
+    const Ref<engine::Transform>& GetTransform();
+
+    /// The instance ids of the templates that have a pool.
+    std::vector<int32_t> GetIDs() const;
+    void GetDebugItems(int32_t id, std::string& templateName, std::vector<Ref<PoolInstance>>& instances) const;
+
+protected:
+    using Template = Ref<engine::SceneObject>;
+    using Parent = Ref<engine::Transform>;
+
+    struct Placement {
+        Vector3 Position;
+        Quaternion Rotation;
+        Ref<engine::Transform> Parent;
+    };
+
+    /// Whether the holder outlasts scene loads.
+    virtual bool PersistAcrossScenes() const { return false; }
+    virtual Ref<PoolInstance> NewInstance() const = 0;
+
+    static Placement AtOffset(const Parent& parent, Vector3 offsetPosition, Quaternion offsetOrientation);
+    static Placement AtLocator(const Parent& locator, bool child);
+
+    Ref<PoolInstance> Instantiate(const Template& original, const Placement& placement, bool autoLifetime,
+                                  const Ref<Object>& owner);
+    bool HasPool(const Template& original) const;
+    void AddLifetime(const Ref<PoolInstance>& instance, float duration, bool killOnEnd);
+    void RecallInstances();
+
+private:
+    struct Pool {
+        std::string DebugTemplateName;
+        PoolList<PoolInstance> Instances{MAX_INSTANCES};
+    };
+
+    std::vector<Ref<PoolInstance>> AllInstances() const;
+
+    /// Shared, because a hook that runs during a spawn may spawn from other templates.
+    OrderedMap<int32_t, std::shared_ptr<Pool>> m_Instances;
+    PoolList<PoolInstance> m_UpdateInstances{100};
+    PoolList<PoolInstance> m_LateUpdateInstances{100};
+    PoolList<PoolLifetime> m_Lifetimes{30};
+    Ref<engine::Transform> m_Transform;
+};
+
+/// The base of `TSingleton`, the registered director that pools instances of `TInstance`. Every static operation but
+/// `Exists()` creates the director when it is missing. A spawn of a missing template gives an empty reference.
+template <class TInstance, class TSingleton>
+class PoolDirector : public PoolDirectorBase {
+public:
+    static bool Exists() { return Director::Exists<TSingleton>(); }
+    static Ref<TSingleton> Instance() { return Director::GetOrCreate<TSingleton>(); }
+    /// Whether the template was ever spawned.
+    static bool Exists(const Template& original) { return Instance()->HasPool(original); }
+
+    /// At a place in the world.
+    static Ref<TInstance> Spawn(const Template& original, Vector3 position, Quaternion rotation, const Parent& parent,
+                                bool autoLifetime, const Ref<Object>& owner = nullptr) {
+        return SpawnAt(original, {position, rotation, parent}, autoLifetime, owner);
+    }
+    /// At an offset from the parent, whose scale plays no part.
+    static Ref<TInstance> Spawn(const Template& original, const Parent& parent, Vector3 offsetPosition,
+                                Quaternion offsetOrientation, bool autoLifetime, const Ref<Object>& owner = nullptr) {
+        return SpawnAt(original, AtOffset(parent, offsetPosition, offsetOrientation), autoLifetime, owner);
+    }
+    /// Where the locator is; under it when `child` is set.
+    static Ref<TInstance> Spawn(const Template& original, const Parent& locator, bool child, bool autoLifetime,
+                                const Ref<Object>& owner = nullptr) {
+        return SpawnAt(original, AtLocator(locator, child), autoLifetime, owner);
+    }
+
+    /// Stops the instance's present use after so many seconds of game time.
+    static void SetDuration(const Ref<PoolInstance>& instance, float duration, bool killOnEnd = false) {
+        Instance()->AddLifetime(instance, duration, killOnEnd);
+    }
+
+    /// Kills all instances and moves them under the holder. Call it before destroying a hierarchy that may hold some.
+    static void ProtectInstancesFromParentDestruction() { Instance()->RecallInstances(); }
+
+private:
+    static Ref<TInstance> SpawnAt(const Template& original, const Placement& placement, bool autoLifetime,
+                                  const Ref<Object>& owner) {
+        if (!original) return nullptr;
+        return static_cast<TInstance*>(Instance()->Instantiate(original, placement, autoLifetime, owner).Get());
+    }
+
+    Ref<PoolInstance> NewInstance() const final { return New<TInstance>(); }
+};

@@ -1,0 +1,97 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "core/pools/pool_behaviour.h"
+#include "engine/base/math.h"
+
+namespace engine {
+class SceneObject;
+class Transform;
+} // namespace engine
+
+/// One pooled clone of a template. A subclass knows how its kind of object starts, stops and finishes; its hooks run
+/// after those of the clone's behaviours.
+class PoolInstance : public virtual Object {
+public:
+    const Ref<engine::Transform>& GetTransform() const { return m_Transform; }
+    /// The scene object's name.
+    virtual std::string ToString() const;
+
+    /// Clones the template and plays the clone. With `autoLifetime` it is free again once nothing keeps it alive.
+    void Initialize(const Ref<engine::SceneObject>& original, Vector3 position, Quaternion rotation,
+                    const Ref<engine::Transform>& parent, bool autoLifetime, const Ref<Object>& owner);
+    /// Plays a free instance again.
+    void Start(Vector3 position, Quaternion rotation, const Ref<engine::Transform>& parent, bool autoLifetime,
+               const Ref<Object>& owner);
+    /// Without `kill` the scene object stays active, and the instance is in use until nothing keeps it alive.
+    void Stop(bool kill = false);
+    /// From now on `Stop` does nothing.
+    void Teardown() { m_Teardown = true; }
+
+    /// Whether its scene object still exists.
+    bool IsValid() const { return static_cast<bool>(m_Transform); }
+    /// Whether it is in use. This is also what frees an instance that has finished.
+    bool IsActive();
+    /// Differs for each spawn of this instance.
+    uint32_t UseID() const { return m_UseID; }
+
+    bool RequiresUpdate() const { return !m_Updates.empty(); }
+    bool RequiresLateUpdate() const { return !m_LateUpdates.empty(); }
+    void Update();
+    void LateUpdate();
+
+    /// The first behaviour that is a `T`.
+    template <class T>
+    Ref<T> GetFXInterface() const {
+        for (const Ref<IPoolBehaviour>& behaviour : m_Interfaces) {
+            if (Ref<T> match = Cast<T>(behaviour)) return match;
+        }
+        return nullptr;
+    }
+
+protected:
+    /// True while the object is still playing.
+    virtual bool IsActiveInternal() = 0;
+    /// Once per clone; `OnStart` is not called for its first use.
+    virtual void OnInitialize(const Ref<engine::SceneObject>& original) = 0;
+    virtual void OnStart() = 0;
+    virtual void OnStop(bool kill) = 0;
+
+    Ref<engine::Transform> m_Transform;
+    /// In hierarchy order.
+    std::vector<Ref<IPoolBehaviour>> m_Interfaces;
+
+private:
+    enum class Missing { Skip, Warn };
+
+    template <class Hook>
+    void RunPasses(Missing missing, Hook hook);
+    void Play(const Ref<Object>& owner);
+    bool IsKeptAlive();
+    void WarnOfMissingBehaviour() const;
+
+    std::vector<Ref<IPoolUpdate>> m_Updates;
+    std::vector<Ref<IPoolLateUpdate>> m_LateUpdates;
+    uint32_t m_UseID = 0;
+    bool m_Active = false;
+    bool m_TryingToStop = false;
+    bool m_Teardown = false;
+};
+
+/// A pending timed stop of one use of an instance.
+class PoolLifetime : public virtual Object {
+public:
+    /// `lifetime` is in seconds of game time.
+    PoolLifetime(const Ref<PoolInstance>& instance, float lifetime, bool killOnEnd);
+
+    /// True while it is still waiting.
+    bool Update();
+
+private:
+    Ref<PoolInstance> m_Instance;
+    uint32_t m_UseID;
+    float m_TimeStamp;
+    bool m_KillOnEnd;
+};
