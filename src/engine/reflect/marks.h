@@ -1,0 +1,31 @@
+#pragma once
+
+#include "engine/base/object.h"
+
+namespace engine {
+
+/// On a class: fields refer to its instances, and never own them inline. Inherited.
+struct ByReference {};
+
+/// On a field: cloned, but neither written nor read.
+struct NotWritten {};
+
+/// On a field: left out of JSON while it is an empty text, container, optional or reference.
+struct OmitWhenEmpty {};
+
+/// On a field: reading fails without it, even where absent members are tolerated.
+struct Required {};
+
+/// On a field that holds an enumeration: always written by name.
+struct WrittenByName {};
+
+/// For an object that keeps something beside its registered fields.
+class ISerializationCallbacks : public virtual Object {
+public:
+    /// Before its fields are written or cloned.
+    virtual void OnBeforeSerialize() {}
+    /// After its fields were read or cloned. Scene objects and assets that it refers to may not be filled in yet.
+    virtual void OnAfterDeserialize() {}
+};
+
+} // namespace engine
