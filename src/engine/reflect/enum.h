@@ -3,13 +3,25 @@
 #include "engine/reflect/type.h"
 
 /// Gives an enumeration of flags its bit operators. It goes after the enumeration, at namespace scope.
-#define QUOR_FLAG_OPERATORS(E) \
-    constexpr E operator|(E a, E b) { return static_cast<E>(::engine::ToNumber(a) | ::engine::ToNumber(b)); } \
-    constexpr E operator&(E a, E b) { return static_cast<E>(::engine::ToNumber(a) & ::engine::ToNumber(b)); } \
-    constexpr E operator^(E a, E b) { return static_cast<E>(::engine::ToNumber(a) ^ ::engine::ToNumber(b)); } \
-    constexpr E operator~(E a) { return static_cast<E>(~::engine::ToNumber(a)); } \
-    constexpr E& operator|=(E& a, E b) { return a = a | b; } \
-    constexpr E& operator&=(E& a, E b) { return a = a & b; } \
+#define QUOR_FLAG_OPERATORS(E)                                                \
+    constexpr E operator|(E a, E b) {                                         \
+        return static_cast<E>(::engine::ToNumber(a) | ::engine::ToNumber(b)); \
+    }                                                                         \
+    constexpr E operator&(E a, E b) {                                         \
+        return static_cast<E>(::engine::ToNumber(a) & ::engine::ToNumber(b)); \
+    }                                                                         \
+    constexpr E operator^(E a, E b) {                                         \
+        return static_cast<E>(::engine::ToNumber(a) ^ ::engine::ToNumber(b)); \
+    }                                                                         \
+    constexpr E operator~(E a) {                                              \
+        return static_cast<E>(~::engine::ToNumber(a));                        \
+    }                                                                         \
+    constexpr E& operator|=(E& a, E b) {                                      \
+        return a = a | b;                                                     \
+    }                                                                         \
+    constexpr E& operator&=(E& a, E b) {                                      \
+        return a = a & b;                                                     \
+    }                                                                         \
     static_assert(std::is_enum_v<E>)
 
 namespace engine {

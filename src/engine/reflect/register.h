@@ -14,31 +14,31 @@
 ///         QUOR_FIELD(m_Radius).Key("radius").Mark(Min{0.0f});
 ///         QUOR_METHOD(Flicker).Mark(DebugMethod{});
 ///     }
-#define QUOR_REGISTER(...) \
-    template <> \
-    struct QuorTypeDescription<__VA_ARGS__> { \
-        using Self = __VA_ARGS__; \
-        static void Describe([[maybe_unused]] ::engine::TypeBuilder& type); \
-        static void Run(::engine::TypeBuilder& type) { \
-            QUOR_DESCRIBE_CONSTRUCTION(); \
-            Describe(type); \
-        } \
-    }; \
+#define QUOR_REGISTER(...)                                                                                    \
+    template <>                                                                                               \
+    struct QuorTypeDescription<__VA_ARGS__> {                                                                 \
+        using Self = __VA_ARGS__;                                                                             \
+        static void Describe([[maybe_unused]] ::engine::TypeBuilder& type);                                   \
+        static void Run(::engine::TypeBuilder& type) {                                                        \
+            QUOR_DESCRIBE_CONSTRUCTION();                                                                     \
+            Describe(type);                                                                                   \
+        }                                                                                                     \
+    };                                                                                                        \
     static const ::engine::Registered<::engine::TypeRegistration> QUOR_JOIN(s_TypeRegistration, __COUNTER__){ \
-        {#__VA_ARGS__, &typeid(__VA_ARGS__), &QuorTypeDescription<__VA_ARGS__>::Run}}; \
+        {#__VA_ARGS__, &typeid(__VA_ARGS__), &QuorTypeDescription<__VA_ARGS__>::Run}};                        \
     void QuorTypeDescription<__VA_ARGS__>::Describe([[maybe_unused]] ::engine::TypeBuilder& type)
 
 /// The same for a class template, written in the public part of its body: `QUOR_TEMPLATE_TYPE(Range) { ... }`. An
 /// instance is described when it is first used as a field or as the base of a registered class. If its own base is
 /// such a template too, call `TypeOf<Base>()` in the block.
-#define QUOR_TEMPLATE_TYPE(Template) \
-    using DescribedTemplate = Template; \
+#define QUOR_TEMPLATE_TYPE(Template)                            \
+    using DescribedTemplate = Template;                         \
     static void DescribeTemplate(::engine::TypeBuilder& type) { \
-        using Self = Template; \
-        QUOR_DESCRIBE_CONSTRUCTION(); \
-        DescribeTemplateFields<Self>(type); \
-    } \
-    template <class Self> \
+        using Self = Template;                                  \
+        QUOR_DESCRIBE_CONSTRUCTION();                           \
+        DescribeTemplateFields<Self>(type);                     \
+    }                                                           \
+    template <class Self>                                       \
     static void DescribeTemplateFields([[maybe_unused]] ::engine::TypeBuilder& type)
 
 #define QUOR_FIELD(member) type.AddField(#member, offsetof(Self, member), &::engine::TypeOf<decltype(Self::member)>)
@@ -50,22 +50,26 @@
 /// The same for an enumeration whose values combine.
 #define QUOR_FLAG_ENUM(E, ...) QUOR_DESCRIBE_ENUM(E, true, __VA_ARGS__)
 
-#define QUOR_DESCRIBE_ENUM(E, flags, ...) \
+#define QUOR_DESCRIBE_ENUM(E, flags, ...)                                                                      \
     static const ::engine::Registered<::engine::TypeRegistration> QUOR_JOIN(s_TypeRegistration, __COUNTER__) { \
-        { #E, &typeid(E), [](::engine::TypeBuilder& type) { \
-            using QuorEnum = E; \
-            using enum QuorEnum; \
-            type.SetEnumerators<QuorEnum>(#__VA_ARGS__, {__VA_ARGS__}, flags); \
-        } } \
+        {                                                                                                      \
+            #E, &typeid(E), [](::engine::TypeBuilder& type) {                                                  \
+                using QuorEnum = E;                                                                            \
+                using enum QuorEnum;                                                                           \
+                type.SetEnumerators<QuorEnum>(#__VA_ARGS__, {__VA_ARGS__}, flags);                             \
+            }                                                                                                  \
+        }                                                                                                      \
     }
 
 // The lambda is written where the class's friend is, so that it may use a private constructor.
-#define QUOR_DESCRIBE_CONSTRUCTION() \
+#define QUOR_DESCRIBE_CONSTRUCTION()                                                                   \
     type.SetConstruction<Self>([](auto* tag) -> decltype(new std::remove_pointer_t<decltype(tag)>()) { \
-        return new std::remove_pointer_t<decltype(tag)>(); \
+        return new std::remove_pointer_t<decltype(tag)>();                                             \
     })
 
-#define QUOR_EACH_FIELD(member, ...) QUOR_FIELD(member); __VA_OPT__(QUOR_EACH_FIELD_AGAIN QUOR_PARENTHESES(__VA_ARGS__))
+#define QUOR_EACH_FIELD(member, ...) \
+    QUOR_FIELD(member);              \
+    __VA_OPT__(QUOR_EACH_FIELD_AGAIN QUOR_PARENTHESES(__VA_ARGS__))
 #define QUOR_EACH_FIELD_AGAIN() QUOR_EACH_FIELD
 #define QUOR_PARENTHESES ()
 #define QUOR_EXPAND(...) QUOR_EXPAND_16(QUOR_EXPAND_16(QUOR_EXPAND_16(__VA_ARGS__)))
@@ -97,7 +101,8 @@ public:
     /// For a type whose C++ name is not the one that content and logs should use.
     TypeBuilder& Named(std::string_view name);
 
-    /// Gives the type a JSON form of its own: `Json write(const T&)` and `T read(const Json&)`, which throws on bad input.
+    /// Gives the type a JSON form of its own: `Json write(const T&)` and `T read(const Json&)`, which throws on bad
+    /// input.
     template <class T, class Write, class Read>
     TypeBuilder& JsonForm(Write, Read) {
         m_Type.m_Operations.ToJson = [](const void* value) -> std::invoke_result_t<Write, const T&> {

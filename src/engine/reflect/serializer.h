@@ -34,7 +34,9 @@ struct ReadOptions {
     std::function<const Json*(const Json& json, const Type& wanted)> Substitute;
 
     /// For what a server or an older version of the game wrote.
-    static ReadOptions Tolerant() { return {.AllowAbsent = true, .AllowUnknown = true, .LooseKeys = true, .Coerce = true}; }
+    static ReadOptions Tolerant() {
+        return {.AllowAbsent = true, .AllowUnknown = true, .LooseKeys = true, .Coerce = true};
+    }
     /// For hand-written content: terse, but no mistake passes.
     static ReadOptions Authored() { return {.AllowAbsent = true, .LooseKeys = true}; }
 };

@@ -100,7 +100,9 @@ bool Type::IsInterface() const {
 
 Ref<Object> Type::Create() const {
     if (CanCreate()) return m_Operations.Create();
-    const char* reason = !m_Registered ? "is not registered" : m_Abstract ? "is abstract" : "has no default constructor";
+    const char* reason = !m_Registered ? "is not registered"
+                         : m_Abstract  ? "is abstract"
+                                       : "has no default constructor";
     throw InvalidOperationException(fmt::format("Cannot create a {}: it {}", m_FullName, reason));
 }
 
