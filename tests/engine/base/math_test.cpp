@@ -1,0 +1,90 @@
+#include "engine/base/math.h"
+
+#include <set>
+
+#include "engine/base/curve.h"
+#include "engine/base/exception.h"
+#include "engine/base/random.h"
+#include "support/near.h"
+
+namespace engine {
+namespace {
+
+using test::Near;
+
+TEST(Math, RotationsAreLeftHanded) {
+    EXPECT_THAT(Euler(0, 90, 0) * Axis::Forward, Near(Axis::Right));
+    EXPECT_THAT(Euler(90, 0, 0) * Axis::Forward, Near(Axis::Down));
+    EXPECT_THAT(LookRotation({1, -std::sqrt(2.0f), 1}), Near(Euler(45, 45, 0)));
+    EXPECT_NEAR(SignedAngle(Axis::Forward, Axis::Right, Axis::Up), 90, 1e-3);
+    EXPECT_THAT(EulerAngles(Euler(-30, 200, 45)), Near(Vector3(330, 200, 45)));
+    for (const Vector3 angles : {Vector3(90, 30, 10), Vector3(-90, 30, 10), Vector3(120, 10, 300)}) {
+        EXPECT_THAT(Euler(EulerAngles(Euler(angles))), Near(Euler(angles)));
+    }
+    EXPECT_THAT(MultiplyPoint(TRS({1, 0, 0}, Euler(0, 90, 0), Vector3(2)), Axis::Forward), Near(Vector3(3, 0, 0)));
+}
+
+TEST(Math, DegenerateDirectionsGiveUsableResults) {
+    EXPECT_EQ(Normalized(Vector3()), Vector3());
+    EXPECT_EQ(LookRotation({}), Quaternion());
+    EXPECT_THAT(LookRotation(Axis::Up) * Axis::Forward, Near(Axis::Up));
+    EXPECT_THAT(FromToRotation(Axis::Up, Axis::Down) * Axis::Up, Near(Axis::Down));
+    EXPECT_THAT(Slerp(Euler(0, 350, 0), Euler(0, 10, 0), 0.5f), Near(Quaternion()));
+}
+
+TEST(Math, SmoothDampArrivesWithoutOvershooting) {
+    float value = 0;
+    float velocity = 100;
+    for (int frame = 0; frame < 120; ++frame) {
+        value = SmoothDamp(value, 1, velocity, 0.2f, Infinity, 1 / 60.0f);
+        ASSERT_LE(value, 1);
+    }
+    EXPECT_NEAR(value, 1, 1e-4);
+}
+
+TEST(Numeric, IsDefinedAtTheLimits) {
+    EXPECT_EQ(WrapAdd(INT32_MAX, 1), INT32_MIN);
+    EXPECT_EQ(SaturatingAdd(INT32_MIN, -1), INT32_MIN);
+    EXPECT_EQ(ToInt(3e9), INT32_MAX);
+    EXPECT_EQ(ToInt64(NAN), 0);
+    EXPECT_EQ(RoundToInt(2.5), 2);
+    EXPECT_EQ(Divide(INT32_MIN, -1), INT32_MIN);
+    EXPECT_THROW(Remainder(1, 0), ArgumentException);
+}
+
+TEST(Color, ConvertsBothWays) {
+    Color color;
+    ASSERT_TRUE(Color::TryParse("#3c8", color));
+    EXPECT_EQ(color.ToHexRgba(), "33CC88FF");
+    for (const char* text : {"33cc88", "#33cc8", "#33cc8g", "#-1c"}) EXPECT_FALSE(Color::TryParse(text, color)) << text;
+    float hue, saturation, value;
+    color.ToHsv(hue, saturation, value);
+    EXPECT_EQ(Color::FromHsv(hue, saturation, value).ToHexRgb(), "33CC88");
+}
+
+TEST(Curve, BlendsStepsAndWraps) {
+    Curve line = Curve::Linear(1, 10, 3, 20);
+    EXPECT_FLOAT_EQ(line.Evaluate(1.5f), 12.5f);
+    EXPECT_EQ(line.Evaluate(9), 20);
+    line.PostWrap = CurveWrap::PingPong;
+    EXPECT_FLOAT_EQ(line.Evaluate(3.5f), 17.5f);
+    EXPECT_EQ(Curve({{0, 1, 0, Infinity}, {1, 2}}).Evaluate(0.9f), 1);
+    EXPECT_EQ(Gradient(Color::Black, Color::White).Evaluate(0.5f), Color::Gray);
+}
+
+TEST(Random, ReplaysFromAStateAndKeepsToItsRange) {
+    RandomGenerator first(7);
+    RandomGenerator second;
+    second.SetState(first.State());
+    std::set<int> rising, falling;
+    for (int i = 0; i < 200; ++i) {
+        ASSERT_EQ(first.Range(INT32_MIN, INT32_MAX), second.Range(INT32_MIN, INT32_MAX));
+        rising.insert(first.Range(-1, 2));
+        falling.insert(second.Range(2, -1));
+    }
+    EXPECT_THAT(rising, testing::ElementsAre(-1, 0, 1));
+    EXPECT_THAT(falling, testing::ElementsAre(0, 1, 2));
+}
+
+} // namespace
+} // namespace engine
