@@ -18,7 +18,7 @@ TEST(Math, RotationsAreLeftHanded) {
     EXPECT_THAT(LookRotation({1, -std::sqrt(2.0f), 1}), Near(Euler(45, 45, 0)));
     EXPECT_NEAR(SignedAngle(Axis::Forward, Axis::Right, Axis::Up), 90, 1e-3);
     EXPECT_THAT(EulerAngles(Euler(-30, 200, 45)), Near(Vector3(330, 200, 45)));
-    for (const Vector3 angles : {Vector3(90, 30, 10), Vector3(-90, 30, 10), Vector3(120, 10, 300)}) {
+    for (const Vector3& angles : {Vector3(90, 30, 10), Vector3(-90, 30, 10), Vector3(120, 10, 300)}) {
         EXPECT_THAT(Euler(EulerAngles(Euler(angles))), Near(Euler(angles)));
     }
     EXPECT_THAT(MultiplyPoint(TRS({1, 0, 0}, Euler(0, 90, 0), Vector3(2)), Axis::Forward), Near(Vector3(3, 0, 0)));
