@@ -1,0 +1,148 @@
+#include "engine/scene/behaviour.h"
+
+#include "engine/base/guarded.h"
+#include "engine/reflect/register.h"
+#include "engine/scene/frame_work.h"
+
+namespace engine {
+
+namespace {
+
+/// A behaviour that leaves is blanked, and the gaps are closed between passes. The pointers are safe: a behaviour
+/// leaves before it is destroyed, and `Destruction` keeps it until the frame is over.
+struct PhaseList {
+    std::vector<Behaviour*> Members;
+    bool HasGaps = false;
+};
+
+constinit std::array<PhaseList, 4> s_Phases;
+
+} // namespace
+
+void Behaviour::SetEnabled(bool enabled) {
+    m_EnabledSelf = enabled;
+    if (m_Awoken) RefreshRunning();
+}
+
+RoutineHandle Behaviour::StartRoutine(Routine routine) {
+    if (IsDoomed() || !GetSceneObject()->ActiveInHierarchy()) {
+        Log::Error(fmt::format("{} cannot start a routine: '{}' is inactive", TypeName(), GetSceneObject()->Path()));
+        return {};
+    }
+    return detail::RoutineRun::Start(*this, routine);
+}
+
+void Behaviour::FixedUpdate() {
+    UpdateLists::Skip(*this, FixedPhase);
+}
+
+void Behaviour::Update() {
+    UpdateLists::Skip(*this, UpdatePhase);
+}
+
+void Behaviour::LateUpdate() {
+    UpdateLists::Skip(*this, LatePhase);
+}
+
+void Behaviour::OnHierarchyActivation() {
+    if (IsDoomed() || !GetSceneObject()->ActiveInHierarchy()) {
+        StopAllRoutines();
+    } else if (!std::exchange(m_Awoken, true)) {
+        Call(&Behaviour::Awake);
+    }
+    RefreshRunning();
+}
+
+void Behaviour::RefreshRunning() {
+    const bool running = m_EnabledSelf && !IsDoomed() && GetSceneObject()->ActiveInHierarchy();
+    if (std::exchange(m_Running, running) == running) return;
+    running ? UpdateLists::Add(*this) : UpdateLists::Remove(*this);
+    Call(running ? &Behaviour::OnEnable : &Behaviour::OnDisable);
+}
+
+void Behaviour::TearDown() {
+    if (m_Awoken) Call(&Behaviour::OnDestroy);
+    Component::TearDown();
+}
+
+void Behaviour::Call(void (Behaviour::*callback)()) {
+    RunGuarded([&] { (this->*callback)(); });
+}
+
+void UpdateLists::Add(Behaviour& behaviour) {
+    if (!(behaviour.m_SkippedPhases & (1 << Behaviour::StartPhase))) return Enter(behaviour, Behaviour::StartPhase);
+    for (const auto phase : {Behaviour::FixedPhase, Behaviour::UpdatePhase, Behaviour::LatePhase}) {
+        Enter(behaviour, phase);
+    }
+}
+
+void UpdateLists::Remove(Behaviour& behaviour) {
+    for (uint8_t phase = 0; phase < Behaviour::PhaseCount; ++phase) Leave(behaviour, Behaviour::Phase{phase});
+}
+
+void UpdateLists::Skip(Behaviour& behaviour, Behaviour::Phase phase) {
+    behaviour.m_SkippedPhases |= 1 << phase;
+    Leave(behaviour, phase);
+}
+
+void UpdateLists::Enter(Behaviour& behaviour, Behaviour::Phase phase) {
+    if (behaviour.m_SkippedPhases & (1 << phase) || behaviour.m_PhaseSlots[phase] >= 0) return;
+    behaviour.m_PhaseSlots[phase] = static_cast<int32_t>(s_Phases[phase].Members.size());
+    s_Phases[phase].Members.push_back(&behaviour);
+}
+
+void UpdateLists::Leave(Behaviour& behaviour, Behaviour::Phase phase) {
+    const int32_t slot = std::exchange(behaviour.m_PhaseSlots[phase], -1);
+    if (slot < 0) return;
+    s_Phases[phase].Members[slot] = nullptr;
+    s_Phases[phase].HasGaps = true;
+}
+
+void UpdateLists::Compact(Behaviour::Phase phase) {
+    auto& [members, hasGaps] = s_Phases[phase];
+    if (!std::exchange(hasGaps, false)) return;
+    std::erase(members, nullptr);
+    for (size_t i = 0; i < members.size(); ++i) members[i]->m_PhaseSlots[phase] = static_cast<int32_t>(i);
+}
+
+void UpdateLists::RunStarts() {
+    const auto& waiting = s_Phases[Behaviour::StartPhase].Members;
+    for (size_t i = 0; i < waiting.size(); ++i) {
+        Behaviour* behaviour = waiting[i];
+        if (!behaviour) continue;
+        Skip(*behaviour, Behaviour::StartPhase);
+        behaviour->Call(&Behaviour::Start);
+        if (behaviour->m_Running) Add(*behaviour);
+    }
+    Compact(Behaviour::StartPhase);
+}
+
+template <void (Behaviour::*Callback)()>
+void UpdateLists::Run(Behaviour::Phase phase) {
+    RunStarts();
+    const auto& members = s_Phases[phase].Members;
+    // Those who join during the pass wait for the next one.
+    for (size_t i = 0, end = members.size(); i < end; ++i) {
+        if (Behaviour* behaviour = members[i]) RunGuarded([behaviour] { (behaviour->*Callback)(); });
+    }
+    Compact(phase);
+}
+
+void UpdateLists::RunFixedUpdates() {
+    Run<&Behaviour::FixedUpdate>(Behaviour::FixedPhase);
+}
+
+void UpdateLists::RunUpdates() {
+    Run<&Behaviour::Update>(Behaviour::UpdatePhase);
+}
+
+void UpdateLists::RunLateUpdates() {
+    Run<&Behaviour::LateUpdate>(Behaviour::LatePhase);
+}
+
+} // namespace engine
+
+QUOR_REGISTER(engine::Behaviour) {
+    type.Abstract();
+    QUOR_FIELD(m_EnabledSelf).Key("enabled");
+}

@@ -1,0 +1,71 @@
+#pragma once
+
+#include <array>
+
+#include "engine/scene/routine.h"
+#include "engine/scene/transform.h"
+
+namespace engine {
+
+/// A component with callbacks and routines. An exception ends the one callback or routine, and is logged.
+class Behaviour : public Component {
+    QUOR_TYPE(Behaviour);
+
+public:
+    bool Enabled() const { return m_EnabledSelf; }
+    void SetEnabled(bool enabled);
+    /// True from `OnEnable` until `OnDisable`.
+    bool IsActiveAndEnabled() const { return m_Running; }
+
+    /// Takes the routine's first step now. It stops when this is destroyed or its scene object is deactivated, but not
+    /// when this is only disabled. On an inactive object it logs an error and starts nothing.
+    RoutineHandle StartRoutine(Routine routine);
+    void StopRoutine(const RoutineHandle& run) { run.Stop(); }
+    void StopAllRoutines() { ++m_RoutineEpoch; }
+
+protected:
+    /// When the scene object first becomes active, even if this is disabled. All fields of its tree are set by then.
+    virtual void Awake() {}
+    virtual void OnEnable() {}
+    /// Once, before its first update.
+    virtual void Start() {}
+    virtual void OnDisable() {}
+    /// Only if `Awake` has run.
+    virtual void OnDestroy() {}
+
+    /// Its scene object, or an ancestor, got another parent. Only while active and enabled, like the next.
+    virtual void OnTransformParentChanged() {}
+    virtual void OnTransformChildrenChanged() {}
+
+    virtual void OnApplicationPause(bool paused) {}
+    virtual void OnApplicationFocus(bool focused) {}
+    virtual void OnApplicationQuit() {}
+
+private:
+    friend class Application;
+    friend class Transform;
+    friend class UpdateLists;
+    friend struct detail::RoutineRun;
+
+    enum Phase : uint8_t { StartPhase, FixedPhase, UpdatePhase, LatePhase, PhaseCount };
+
+    // Override these freely. They are private because these versions take the behaviour out of their phase for good.
+    virtual void FixedUpdate();
+    virtual void Update();
+    virtual void LateUpdate();
+
+    void OnDoomed() final { OnHierarchyActivation(); }
+    void TearDown() final;
+    void OnHierarchyActivation() final;
+    void RefreshRunning();
+    void Call(void (Behaviour::*callback)());
+
+    bool m_EnabledSelf = true;
+    bool m_Awoken = false;
+    bool m_Running = false;
+    uint8_t m_SkippedPhases = 0;
+    uint32_t m_RoutineEpoch = 0;
+    std::array<int32_t, PhaseCount> m_PhaseSlots{-1, -1, -1, -1};
+};
+
+} // namespace engine

@@ -1,0 +1,55 @@
+#pragma once
+
+#include <string>
+
+#include "engine/base/ref.h"
+
+namespace engine {
+
+/// A scene object, component or asset: something with a name that can be destroyed while it is still referred to.
+/// Once destroyed it tests false and keeps its identity and its fields.
+class EngineObject : public virtual Object {
+public:
+    /// A component has the name of its scene object.
+    const std::string& Name() const { return const_cast<EngineObject*>(this)->NameStorage(); }
+    void SetName(std::string name) { NameStorage() = std::move(name); }
+
+protected:
+    /// True from `Destroy` on.
+    bool IsDoomed() const { return m_Doomed; }
+
+private:
+    friend class Destruction;
+    friend class SceneObject;
+
+    virtual std::string& NameStorage() = 0;
+    /// It has just been doomed, and stops working.
+    virtual void OnDoomed() {}
+    /// Its last call; it still tests true.
+    virtual void TearDown() = 0;
+
+    bool m_Doomed = false;
+    bool m_TearingDown = false;
+};
+
+/// Disables at once and destroys at the end of the frame. Does nothing for an empty or destroyed object.
+void Destroy(const Ref<EngineObject>& object);
+/// `Destroy`, after so much scaled time.
+void Destroy(const Ref<EngineObject>& object, float delaySeconds);
+void DestroyImmediate(const Ref<EngineObject>& object);
+
+/// A copy of a scene object with all below it, of a component's scene object (giving the component's copy), or of an
+/// asset. Registered fields are copied, and references into the original lead into the copy.
+Ref<EngineObject> InstantiateObject(const EngineObject& original, const Ref<class Transform>& parent,
+                                    bool keepWorldPose);
+
+template <class T>
+Ref<T> Instantiate(const Ref<T>& original, const Ref<Transform>& parent = nullptr, bool keepWorldPose = false) {
+    return Cast<T>(InstantiateObject(*original, parent, keepWorldPose));
+}
+
+} // namespace engine
+
+using engine::Destroy;
+using engine::DestroyImmediate;
+using engine::Instantiate;

@@ -1,0 +1,98 @@
+#pragma once
+
+#include <string_view>
+
+#include "engine/reflect/type.h"
+#include "engine/scene/component_lookup.h"
+#include "engine/scene/engine_object.h"
+
+namespace engine {
+
+class Behaviour;
+class Scene;
+
+/// A node of a scene: a name, a transform and components. Its scene or its parent keeps it until it is destroyed.
+///
+/// A tree that is in no scene is dormant, and none of its callbacks run. Templates stay dormant; a loader builds a
+/// dormant tree, sets its fields, and wakes it with `Scene::Add` or by giving it a parent that is in a scene.
+class SceneObject final : public EngineObject, public ComponentLookup {
+public:
+    /// An active root of the active scene, with a plain `Transform`.
+    static Ref<SceneObject> Create(std::string name);
+    /// With a transform of the same class as the parent's.
+    static Ref<SceneObject> Create(std::string name, const Ref<Transform>& parent);
+    static Ref<SceneObject> Create(std::string name, const Type& transformType);
+    static Ref<SceneObject> CreateDormant(std::string name, const Type& transformType);
+
+    /// The first active object of the loaded scenes with that name, or whose path ends in that "a/b" path.
+    static Ref<SceneObject> Find(std::string_view path);
+    static Ref<SceneObject> FindWithTag(std::string_view tag);
+
+    const Ref<Transform>& GetTransform() const { return m_Transform; }
+    /// Empty while dormant.
+    Ref<Scene> GetScene() const;
+    /// The names from its root down, joined by '/'.
+    std::string Path() const;
+
+    bool ActiveSelf() const { return m_ActiveSelf; }
+    bool ActiveInHierarchy() const { return m_ActiveInHierarchy; }
+    void SetActive(bool active);
+
+    const std::string& Tag() const { return m_Tag; }
+    void SetTag(std::string tag) { m_Tag = std::move(tag); }
+    bool CompareTag(std::string_view tag) const { return m_Tag == tag; }
+    int Layer() const { return m_Layer; }
+    /// 0 to 31; anything else throws.
+    void SetLayer(int layer);
+
+    /// On an active object the component's `Awake` and `OnEnable` run before this returns.
+    template <class T>
+    Ref<T> AddComponent() {
+        Ref<T> component = New<T>();
+        Attach(component);
+        return component;
+    }
+    Ref<Component> AddComponent(const Type& type);
+    /// The transform first, then in the order they were added.
+    const std::vector<Ref<Component>>& Components() const { return m_Components; }
+
+private:
+    friend class Behaviour;
+    friend class Component;
+    friend class Scene;
+    friend class Transform;
+
+    SceneObject() = default;
+
+    std::string& NameStorage() override { return m_Name; }
+    const SceneObject& LookupOrigin() const override { return *this; }
+    void OnDoomed() override { RefreshActivation(); }
+    void TearDown() override;
+
+    void Attach(const Ref<Component>& component);
+    void RefreshActivation();
+    void UpdateActiveFlags(std::vector<Ref<Component>>& changed);
+    void LeaveScene();
+
+    std::string m_Name;
+    std::string m_Tag = "Untagged";
+    int m_Layer = 0;
+    bool m_ActiveSelf = true;
+    bool m_ActiveInHierarchy = false;
+    /// Set on roots only.
+    Weak<Scene> m_Scene;
+    Ref<Transform> m_Transform;
+    std::vector<Ref<Component>> m_Components;
+};
+
+/// Makes the object's whole tree outlive scene loads.
+void KeepAcrossScenes(const Ref<SceneObject>& object);
+
+/// The names of the 32 layers.
+namespace Layers {
+/// -1 for an unknown name.
+int FromName(std::string_view name);
+std::string_view Name(int layer);
+} // namespace Layers
+
+} // namespace engine

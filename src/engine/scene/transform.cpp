@@ -1,0 +1,190 @@
+#include "engine/scene/transform.h"
+
+#include "engine/base/containers.h"
+#include "engine/base/exception.h"
+#include "engine/reflect/register.h"
+#include "engine/scene/behaviour.h"
+#include "engine/scene/scene.h"
+
+namespace engine {
+
+namespace {
+
+Vector3 DivideOrZero(Vector3 value, Vector3 divisor) {
+    for (int axis = 0; axis < 3; ++axis) value[axis] = divisor[axis] == 0 ? 0 : value[axis] / divisor[axis];
+    return value;
+}
+
+} // namespace
+
+void Transform::SetParent(const Ref<Transform>& parent, bool keepWorldPose) {
+    const Ref<Transform> self = this;
+    const Ref<Transform> next = parent ? parent : nullptr;
+    if (next == m_Parent || IsDestroyed()) return;
+    if (next && next->IsChildOf(self)) throw InvalidOperationException("'" + Name() + "' cannot be its own ancestor");
+
+    const Vector3 position = keepWorldPose ? Position() : Vector3();
+    const Quaternion rotation = keepWorldPose ? Rotation() : Quaternion();
+    const Vector3 scale = keepWorldPose ? WorldScale() : Vector3();
+    const Ref<Scene> scene = GetSceneObject()->GetScene();
+    const Ref<Transform> previous = m_Parent;
+
+    Unlink();
+    GetSceneObject()->LeaveScene();
+    m_Parent = next;
+    if (next) {
+        next->m_Children.push_back(self);
+        next->OnChildrenChanged();
+    }
+    OnParentChanged();
+    if (keepWorldPose) {
+        SetPositionAndRotation(position, rotation);
+        SetLocalScale(next ? DivideOrZero(scale, next->WorldScale()) : scale);
+    }
+
+    const bool wasActive = GetSceneObject()->ActiveInHierarchy();
+    if (!next && scene) scene->Add(GetSceneObject());
+    GetSceneObject()->RefreshActivation();
+    if (wasActive) Notify(&Behaviour::OnTransformParentChanged, true);
+    if (previous) previous->Notify(&Behaviour::OnTransformChildrenChanged, false);
+    if (next) next->Notify(&Behaviour::OnTransformChildrenChanged, false);
+}
+
+void Transform::Notify(void (Behaviour::*callback)(), bool withDescendants) {
+    const SceneObject& object = *GetSceneObject();
+    if (!object.ActiveInHierarchy()) return;
+    for (size_t i = 0; i < object.Components().size(); ++i) {
+        const Ref<Behaviour> behaviour = Cast<Behaviour>(object.Components()[i]);
+        if (behaviour && behaviour->IsActiveAndEnabled()) behaviour->Call(callback);
+    }
+    for (size_t i = 0; withDescendants && i < m_Children.size(); ++i) m_Children[i]->Notify(callback, true);
+}
+
+void Transform::Unlink() {
+    const Ref<Transform> parent = std::exchange(m_Parent, nullptr);
+    if (!parent.Get()) return;
+    RemoveFirst(parent->m_Children, this);
+    parent->OnChildrenChanged();
+}
+
+void Transform::TearDown() {
+    const Ref<Transform> parent = m_Parent;
+    Unlink();
+    if (parent) parent->Notify(&Behaviour::OnTransformChildrenChanged, false);
+}
+
+Ref<Transform> Transform::Root() {
+    return m_Parent ? m_Parent->Root() : this;
+}
+
+bool Transform::IsChildOf(const Ref<Transform>& ancestor) const {
+    return ancestor == this || (m_Parent && m_Parent->IsChildOf(ancestor));
+}
+
+Ref<Transform> Transform::GetChild(int index) const {
+    return At(m_Children, index);
+}
+
+Ref<Transform> Transform::Find(std::string_view path) const {
+    const size_t slash = path.find('/');
+    for (const Ref<Transform>& child : m_Children) {
+        if (child->Name() != path.substr(0, slash)) continue;
+        if (slash == std::string_view::npos) return child;
+        if (Ref<Transform> found = child->Find(path.substr(slash + 1))) return found;
+    }
+    return nullptr;
+}
+
+int Transform::SiblingIndex() const {
+    if (m_Parent) return IndexOf(m_Parent->m_Children, this);
+    const Ref<Scene> scene = GetSceneObject()->GetScene();
+    return scene ? IndexOf(scene->Roots(), GetSceneObject()) : 0;
+}
+
+void Transform::SetSiblingIndex(int index) {
+    if (!m_Parent) return;
+    auto& siblings = m_Parent->m_Children;
+    const auto from = siblings.begin() + SiblingIndex();
+    const auto to = siblings.begin() + std::clamp(index, 0, CountOf(siblings) - 1);
+    if (from == to) return;
+    from < to ? std::rotate(from, from + 1, to + 1) : std::rotate(to, from, from + 1);
+    m_Parent->OnChildrenChanged();
+    m_Parent->Notify(&Behaviour::OnTransformChildrenChanged, false);
+}
+
+void Transform::SetLocalPosition(Vector3 position) {
+    if (std::exchange(m_LocalPosition, position) != position) OnLocalChanged();
+}
+
+void Transform::SetLocalRotation(Quaternion rotation) {
+    if (std::exchange(m_LocalRotation, rotation) != rotation) OnLocalChanged();
+}
+
+void Transform::SetLocalScale(Vector3 scale) {
+    if (std::exchange(m_LocalScale, scale) != scale) OnLocalChanged();
+}
+
+Vector3 Transform::Position() const {
+    return m_Parent ? m_Parent->TransformPoint(LocalPosition()) : LocalPosition();
+}
+
+void Transform::SetPosition(Vector3 position) {
+    SetLocalPosition(m_Parent ? m_Parent->InverseTransformPoint(position) : position);
+}
+
+Quaternion Transform::Rotation() const {
+    return m_Parent ? m_Parent->Rotation() * m_LocalRotation : m_LocalRotation;
+}
+
+void Transform::SetRotation(Quaternion rotation) {
+    SetLocalRotation(m_Parent ? Inverse(m_Parent->Rotation()) * rotation : rotation);
+}
+
+void Transform::SetPositionAndRotation(Vector3 position, Quaternion rotation) {
+    SetPosition(position);
+    SetRotation(rotation);
+}
+
+Vector3 Transform::WorldScale() const {
+    return m_Parent ? m_Parent->WorldScale() * m_LocalScale : m_LocalScale;
+}
+
+void Transform::LookAt(Vector3 target, Vector3 up) {
+    SetRotation(LookRotation(target - Position(), up));
+}
+
+Matrix4 Transform::LocalMatrix() const {
+    return TRS(LocalPosition(), m_LocalRotation, m_LocalScale);
+}
+
+Matrix4 Transform::LocalToWorld() const {
+    return m_Parent ? m_Parent->LocalToWorld() * LocalMatrix() : LocalMatrix();
+}
+
+Vector3 Transform::TransformPoint(Vector3 local) const {
+    const Vector3 inParent = LocalPosition() + m_LocalRotation * (local * m_LocalScale);
+    return m_Parent ? m_Parent->TransformPoint(inParent) : inParent;
+}
+
+Vector3 Transform::InverseTransformPoint(Vector3 world) const {
+    const Vector3 inParent = m_Parent ? m_Parent->InverseTransformPoint(world) : world;
+    return DivideOrZero(Inverse(m_LocalRotation) * (inParent - LocalPosition()), m_LocalScale);
+}
+
+Vector3 Transform::TransformVector(Vector3 local) const {
+    const Vector3 inParent = m_LocalRotation * (local * m_LocalScale);
+    return m_Parent ? m_Parent->TransformVector(inParent) : inParent;
+}
+
+Vector3 Transform::InverseTransformVector(Vector3 world) const {
+    const Vector3 inParent = m_Parent ? m_Parent->InverseTransformVector(world) : world;
+    return DivideOrZero(Inverse(m_LocalRotation) * inParent, m_LocalScale);
+}
+
+} // namespace engine
+
+QUOR_REGISTER(engine::Transform) {
+    QUOR_FIELD(m_LocalPosition).Key("position");
+    QUOR_FIELD(m_LocalRotation).Key("rotation");
+    QUOR_FIELD(m_LocalScale).Key("scale");
+}

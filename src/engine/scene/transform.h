@@ -1,0 +1,90 @@
+#pragma once
+
+#include "engine/base/math.h"
+#include "engine/scene/component.h"
+
+namespace engine {
+
+/// A scene object's place in the hierarchy and its pose.
+class Transform : public Component {
+    QUOR_TYPE(Transform);
+
+public:
+    const Ref<Transform>& Parent() const { return m_Parent; }
+    /// Becomes the last child. Without a parent it becomes a root of the scene that it was in.
+    void SetParent(const Ref<Transform>& parent, bool keepWorldPose = true);
+    Ref<Transform> Root();
+    /// True for the transform itself, too.
+    bool IsChildOf(const Ref<Transform>& ancestor) const;
+
+    /// Copy the list before a loop that re-parents, or that may run callbacks which do.
+    const std::vector<Ref<Transform>>& Children() const { return m_Children; }
+    int ChildCount() const { return static_cast<int>(m_Children.size()); }
+    Ref<Transform> GetChild(int index) const;
+    /// A child by name, or a descendant by an "a/b" path; inactive ones too.
+    Ref<Transform> Find(std::string_view path) const;
+
+    int SiblingIndex() const;
+    /// An index out of range means the nearest end.
+    void SetSiblingIndex(int index);
+    void SetAsFirstSibling() { SetSiblingIndex(0); }
+    void SetAsLastSibling() { SetSiblingIndex(std::numeric_limits<int>::max()); }
+
+    virtual Vector3 LocalPosition() const { return m_LocalPosition; }
+    virtual void SetLocalPosition(Vector3 position);
+    Quaternion LocalRotation() const { return m_LocalRotation; }
+    void SetLocalRotation(Quaternion rotation);
+    Vector3 LocalEulerAngles() const { return engine::EulerAngles(m_LocalRotation); }
+    void SetLocalEulerAngles(Vector3 degrees) { SetLocalRotation(Euler(degrees)); }
+    Vector3 LocalScale() const { return m_LocalScale; }
+    void SetLocalScale(Vector3 scale);
+
+    Vector3 Position() const;
+    void SetPosition(Vector3 position);
+    Quaternion Rotation() const;
+    void SetRotation(Quaternion rotation);
+    void SetPositionAndRotation(Vector3 position, Quaternion rotation);
+    Vector3 EulerAngles() const { return engine::EulerAngles(Rotation()); }
+    void SetEulerAngles(Vector3 degrees) { SetRotation(Euler(degrees)); }
+    /// The product of the local scales up to the root, which ignores skew.
+    Vector3 WorldScale() const;
+
+    Vector3 Forward() const { return Rotation() * Axis::Forward; }
+    Vector3 Right() const { return Rotation() * Axis::Right; }
+    Vector3 Up() const { return Rotation() * Axis::Up; }
+    void LookAt(Vector3 target, Vector3 up = Axis::Up);
+
+    Matrix4 LocalMatrix() const;
+    Matrix4 LocalToWorld() const;
+    Vector3 TransformPoint(Vector3 local) const;
+    /// An axis whose scale is zero gives zero.
+    Vector3 InverseTransformPoint(Vector3 world) const;
+    Vector3 TransformVector(Vector3 local) const;
+    Vector3 InverseTransformVector(Vector3 world) const;
+    Vector3 TransformDirection(Vector3 local) const { return Rotation() * local; }
+    Vector3 InverseTransformDirection(Vector3 world) const { return Inverse(Rotation()) * world; }
+
+protected:
+    /// Its local position, rotation or scale was set to another value.
+    virtual void OnLocalChanged() {}
+    virtual void OnParentChanged() {}
+    /// A child came, left or changed its place.
+    virtual void OnChildrenChanged() {}
+    /// `ActiveInHierarchy` has flipped; no behaviour has heard of it yet.
+    virtual void OnActiveChanged() {}
+
+private:
+    friend class SceneObject;
+
+    void TearDown() final;
+    void Unlink();
+    void Notify(void (Behaviour::*callback)(), bool withDescendants);
+
+    Vector3 m_LocalPosition;
+    Quaternion m_LocalRotation;
+    Vector3 m_LocalScale{1.0f};
+    Ref<Transform> m_Parent;
+    std::vector<Ref<Transform>> m_Children;
+};
+
+} // namespace engine

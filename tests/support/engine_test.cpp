@@ -1,0 +1,50 @@
+#include "support/engine_test.h"
+
+#include "engine/scene/frame_loop.h"
+
+using engine::LogLevel;
+
+EngineTest::EngineTest() {
+    m_Listener = engine::Log::AddListener([this](LogLevel level, std::string_view message) {
+        const std::scoped_lock lock(m_LogMutex);
+        (level == LogLevel::Info ? m_Infos : level == LogLevel::Warning ? m_Warnings : m_Errors).emplace_back(message);
+    });
+}
+
+EngineTest::~EngineTest() {
+    engine::Log::RemoveListener(m_Listener);
+    EXPECT_THAT(m_Errors, testing::IsEmpty()) << "The test did not expect these errors";
+}
+
+void EngineTest::Step(int frames, float secondsEach) {
+    for (int i = 0; i < frames; ++i) engine::FrameLoop::Step(secondsEach);
+}
+
+void EngineTest::StepFor(float seconds) {
+    Step(static_cast<int>(std::ceil(seconds / FrameSeconds - 0.001f)));
+}
+
+bool EngineTest::StepUntil(const std::function<bool()>& condition, float seconds) {
+    for (float stepped = 0; !condition(); stepped += FrameSeconds) {
+        if (stepped >= seconds) return false;
+        Step();
+    }
+    return true;
+}
+
+std::vector<std::string> EngineTest::TakeErrors() {
+    return Take(m_Errors);
+}
+
+std::vector<std::string> EngineTest::TakeWarnings() {
+    return Take(m_Warnings);
+}
+
+std::vector<std::string> EngineTest::TakeInfos() {
+    return Take(m_Infos);
+}
+
+std::vector<std::string> EngineTest::Take(std::vector<std::string>& lines) {
+    const std::scoped_lock lock(m_LogMutex);
+    return std::exchange(lines, {});
+}

@@ -1,0 +1,42 @@
+#pragma once
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "engine/base/log.h"
+
+/// The fixture of every test that steps frames or may log. Each test has a process of its own, so nothing needs
+/// resetting. A logged error fails the test unless the test takes it.
+class EngineTest : public testing::Test {
+public:
+    static constexpr float FrameSeconds = 1.0f / 60.0f;
+
+    static void Step(int frames = 1, float secondsEach = FrameSeconds);
+    /// Steps frames until that much time has passed.
+    static void StepFor(float seconds);
+    /// Steps frames until the condition holds; false when it still doesn't after `seconds` of stepped time.
+    [[nodiscard]] static bool StepUntil(const std::function<bool()>& condition, float seconds = 60);
+
+    /// The errors and exceptions logged since the last call.
+    std::vector<std::string> TakeErrors();
+    std::vector<std::string> TakeWarnings();
+    std::vector<std::string> TakeInfos();
+
+protected:
+    EngineTest();
+    ~EngineTest() override;
+
+private:
+    std::vector<std::string> Take(std::vector<std::string>& lines);
+
+    engine::Log::ListenerId m_Listener;
+    std::mutex m_LogMutex;
+    std::vector<std::string> m_Errors;
+    std::vector<std::string> m_Warnings;
+    std::vector<std::string> m_Infos;
+};
