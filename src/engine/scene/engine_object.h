@@ -19,6 +19,7 @@ protected:
     bool IsDoomed() const { return m_Doomed; }
 
 private:
+    friend class Component;
     friend class Destruction;
     friend class SceneObject;
 
