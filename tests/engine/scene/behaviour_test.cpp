@@ -1,0 +1,261 @@
+#include "engine/scene/behaviour.h"
+
+#include "engine/base/exception.h"
+#include "engine/reflect/register.h"
+#include "engine/scene/background_task.h"
+#include "engine/scene/frame_loop.h"
+#include "engine/scene/scene.h"
+#include "engine/scene/time.h"
+#include "support/allocations.h"
+#include "support/engine_test.h"
+
+using engine::SceneObject;
+using engine::Transform;
+using testing::ElementsAre;
+using testing::HasSubstr;
+
+namespace {
+
+std::string s_Trace;
+
+void Trace(std::string_view entry) {
+    s_Trace.append(s_Trace.empty() ? "" : " ").append(entry);
+}
+
+std::string TakeTrace() {
+    return std::exchange(s_Trace, {});
+}
+
+/// Traces its callbacks, and runs `Action` in the one named by `Trigger`.
+struct Probe : engine::Behaviour {
+    void Note(const std::string& callback) {
+        Trace(Name() + "." + callback);
+        if (callback == Trigger) Action();
+    }
+    void Awake() override { Note("Awake"); }
+    void OnEnable() override { Note("Enable"); }
+    void Start() override { Note("Start"); }
+    void Update() override { Note("Update"); }
+    void OnDisable() override { Note("Disable"); }
+    void OnDestroy() override { Note("Destroy"); }
+
+    std::string Trigger;
+    std::function<void()> Action;
+    Ref<Probe> Friend;
+};
+
+struct Runner : engine::Behaviour {
+    Routine Count(std::string label, int frames) {
+        for (int i = 0; i < frames; ++i) {
+            Trace(label + std::to_string(i));
+            co_await NextFrame{};
+        }
+    }
+    Routine Nest() {
+        co_await Count("none", 0);
+        co_await Count("a", 2);
+        Trace("after");
+        co_await EndOfFrame{};
+        Trace("drawn");
+    }
+    template <class Awaited>
+    Routine Await(Awaited awaited) {
+        co_await awaited;
+        Trace("resumed");
+    }
+    Routine Fail() {
+        co_await NextFrame{};
+        throw engine::Exception("boom");
+    }
+    Routine DestroySelf() {
+        DestroyImmediate(GetSceneObject());
+        Trace("still " + Name());
+        co_await NextFrame{};
+        Trace("never");
+    }
+};
+
+} // namespace
+
+QUOR_REGISTER(Probe) {
+    QUOR_FIELDS(Friend);
+}
+
+namespace {
+
+class SceneTest : public EngineTest {
+protected:
+    template <class T>
+    static Ref<T> Make(const std::string& name, const Ref<engine::Component>& parent = nullptr) {
+        return SceneObject::Create(name, parent ? parent->GetTransform() : nullptr)->template AddComponent<T>();
+    }
+};
+
+TEST_F(SceneTest, CallbacksComeInOrder) {
+    const auto a = Make<Probe>("a");
+    Make<Probe>("b", a);
+    Step();
+    EXPECT_EQ(TakeTrace(), "a.Awake a.Enable b.Awake b.Enable a.Start b.Start a.Update b.Update");
+
+    Destroy(a->GetSceneObject());
+    EXPECT_EQ(TakeTrace(), "a.Disable b.Disable");
+    EXPECT_TRUE(a);
+    Step();
+    EXPECT_EQ(TakeTrace(), "a.Destroy b.Destroy");
+    EXPECT_FALSE(a);
+    EXPECT_EQ(a->Name(), "a");
+}
+
+TEST_F(SceneTest, CallbacksMayDestroyDeactivateAndThrow) {
+    const auto first = Make<Probe>("a");
+    const auto second = Make<Probe>("b");
+    const auto third = Make<Probe>("c");
+    Make<Probe>("d");
+    Step();
+    TakeTrace();
+
+    first->Trigger = third->Trigger = "Update";
+    first->Action = [&] {
+        second->GetSceneObject()->SetActive(false);
+        DestroyImmediate(first->GetSceneObject());
+    };
+    third->Action = [] { throw engine::Exception("boom"); };
+    Step();
+    EXPECT_EQ(TakeTrace(), "a.Update b.Disable a.Disable a.Destroy c.Update d.Update");
+    EXPECT_THAT(TakeErrors(), ElementsAre(HasSubstr("boom")));
+}
+
+TEST_F(SceneTest, AnObjectThatHidesItselfWhileWakingIsNeverEnabled) {
+    const auto root = SceneObject::CreateDormant("a", TypeOf<Transform>());
+    const auto probe = root->AddComponent<Probe>();
+    Make<Probe>("b", probe);
+    probe->Trigger = "Awake";
+    probe->Action = [&] { root->SetActive(false); };
+    engine::Scene::Active()->Add(root);
+    Step();
+    EXPECT_EQ(TakeTrace(), "a.Awake");
+}
+
+TEST_F(SceneTest, ACopyRefersIntoItselfAndSharesWhatIsOutside) {
+    const auto outside = Make<Probe>("outside");
+    const auto original = SceneObject::CreateDormant("a", TypeOf<Transform>())->AddComponent<Probe>();
+    original->Friend = Make<Probe>("b", original);
+    original->Friend->Friend = outside;
+    TakeTrace();
+
+    const Ref<Probe> copy = Instantiate(original, outside->GetTransform());
+    EXPECT_EQ(TakeTrace(), "a.Awake a.Enable b.Awake b.Enable");
+    EXPECT_EQ(copy->Friend->GetSceneObject()->Path(), "outside/a/b");
+    EXPECT_EQ(copy->Friend->Friend, outside);
+}
+
+TEST_F(SceneTest, ReparentingKeepsTheWorldPose) {
+    const auto parent = SceneObject::Create("parent")->GetTransform();
+    parent->SetPositionAndRotation({1, 2, 3}, engine::Euler(0, 90, 0));
+    parent->SetLocalScale(Vector3(2));
+    const auto child = SceneObject::Create("child")->GetTransform();
+    child->SetPosition({5, 2, 3});
+
+    child->SetParent(parent);
+    EXPECT_TRUE(engine::Approximately(child->LocalPosition(), {0, 0, 2}));
+    EXPECT_TRUE(engine::Approximately(child->WorldScale(), Vector3(1)));
+    EXPECT_THROW(parent->SetParent(child), engine::InvalidOperationException);
+}
+
+TEST_F(SceneTest, TheReleaseStepBreaksCyclesAndSparesPersistentObjects) {
+    const auto kept = Make<Probe>("kept");
+    KeepAcrossScenes(kept->GetSceneObject());
+    engine::Scene::UnloadAll();
+    engine::FrameLoop::RequestRelease();
+    const auto before = engine::CountLiveObjects();
+
+    kept->Friend = Make<Probe>("a");
+    kept->Friend->Friend = Make<Probe>("b");
+    kept->Friend->Friend->Friend = kept->Friend;
+    engine::Scene::UnloadAll();
+    engine::FrameLoop::RequestRelease();
+    EXPECT_EQ(engine::CountLiveObjects(), before);
+    EXPECT_THROW(kept->Friend->Name(), engine::NullReferenceException);
+}
+
+TEST_F(SceneTest, NestedRoutinesCostNoExtraFrame) {
+    const auto runner = Make<Runner>("runner");
+    runner->StartRoutine(runner->Nest());
+    EXPECT_EQ(TakeTrace(), "a0");
+    Step();
+    EXPECT_EQ(TakeTrace(), "a1");
+    Step();
+    EXPECT_EQ(TakeTrace(), "after drawn");
+}
+
+TEST_F(SceneTest, ARoutineSurvivesDisablingButNotDeactivationAndCanGoOnLater) {
+    const auto runner = Make<Runner>("runner");
+    const Routine routine = runner->Count("a", 9);
+    runner->StartRoutine(routine);
+    runner->SetEnabled(false);
+    Step();
+    runner->GetSceneObject()->SetActive(false);
+    runner->GetSceneObject()->SetActive(true);
+    Step();
+    EXPECT_EQ(TakeTrace(), "a0 a1");
+    runner->StartRoutine(routine);
+    EXPECT_EQ(TakeTrace(), "a2");
+}
+
+TEST_F(SceneTest, AWaiterGoesOnWhenTheOwnerOfWhatItAwaitsDies) {
+    const auto waiter = Make<Runner>("waiter");
+    const auto owner = Make<Runner>("owner");
+    waiter->StartRoutine(waiter->Await(owner->StartRoutine(owner->Count("run", 99))));
+    waiter->StartRoutine(waiter->Await(owner->Count("nested", 99)));
+    TakeTrace();
+
+    owner->StartRoutine(owner->DestroySelf());
+    engine::FrameLoop::RequestRelease();
+    Step(2);
+    EXPECT_EQ(TakeTrace(), "still owner resumed resumed");
+}
+
+TEST_F(SceneTest, AnExceptionEndsTheRoutineAndItsParent) {
+    const auto runner = Make<Runner>("runner");
+    const RoutineHandle run = runner->StartRoutine(runner->Await(runner->Fail()));
+    Step(2);
+    EXPECT_FALSE(run);
+    EXPECT_EQ(TakeTrace(), "");
+    EXPECT_THAT(TakeErrors(), ElementsAre(HasSubstr("boom")));
+}
+
+TEST_F(SceneTest, OnlyRealTimeWaitsEndWhileTimeIsStopped) {
+    const auto runner = Make<Runner>("runner");
+    engine::Time::SetTimeScale(0);
+    const RoutineHandle scaled = runner->StartRoutine(runner->Await(WaitSeconds(0.5f)));
+    const RoutineHandle real = runner->StartRoutine(runner->Await(WaitRealSeconds(0.5f)));
+    Step(29);
+    EXPECT_TRUE(real);
+    Step();
+    EXPECT_FALSE(real);
+    EXPECT_TRUE(scaled);
+}
+
+TEST_F(SceneTest, ARoutineAwaitsABackgroundTask) {
+    const auto runner = Make<Runner>("runner");
+    const auto task = New<engine::BackgroundTask>([] { throw engine::Exception("boom"); });
+    const RoutineHandle run = runner->StartRoutine(runner->Await(task));
+    Step();
+    EXPECT_TRUE(run);
+    task->Start();
+    task->Join();
+    Step();
+    EXPECT_FALSE(run);
+    EXPECT_THROW(std::rethrow_exception(task->Error()), engine::Exception);
+}
+
+TEST_F(SceneTest, ASteadyFrameAllocatesNothing) {
+    const auto runner = Make<Runner>("runner");
+    runner->StartRoutine(runner->Await(WaitSeconds(99)));
+    Step(2);
+    const AllocationCounter allocations;
+    Step(10);
+    EXPECT_EQ(allocations.Count(), 0u);
+}
+
+} // namespace
