@@ -7,9 +7,8 @@
 #include "combat/units/team.h"
 #include "engine/base/ref.h"
 
-class AsyncTaskBase;
-
 namespace engine {
+class BackgroundTask;
 class Camera;
 class Transform;
 } // namespace engine
@@ -69,7 +68,7 @@ template <class T>
 std::string MaskToString(int32_t mask) {
     return MaskToString(typeid(T), mask);
 }
-std::string TaskToString(const AsyncTaskBase& task);
+std::string TaskToString(const engine::BackgroundTask& task);
 
 // TODO(run): add GetRoomBounds, TryGetCurrentRoomIndex, TryGetCurrentRoomListData and OpenBattleCompleteMenu.
 // TODO(run): add TryGetPuzzleLootForCurrentRoom.

@@ -92,6 +92,6 @@ public:
 private:
     Ref<PoolInstance> m_Instance;
     uint32_t m_UseID;
-    float m_TimeStamp;
+    double m_TimeStamp;
     bool m_KillOnEnd;
 };

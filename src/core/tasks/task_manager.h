@@ -21,7 +21,7 @@ public:
     /// One routine and whether it has ended. A routine that throws never completes.
     class Task : public virtual Object {
     public:
-        Task(std::string_view category, engine::Routine routine);
+        Task(std::string_view category, Routine routine);
 
         /// Runs the first step at once; a stopped task goes on where it was. A started task ignores the call.
         Ref<Task> Start(const Callback& onComplete = nullptr);
@@ -39,8 +39,8 @@ public:
 
     private:
         std::string m_Category;
-        engine::Routine m_Enumerator;
-        engine::RoutineHandle m_RoutineHandle;
+        Routine m_Enumerator;
+        RoutineHandle m_RoutineHandle;
         Callback m_OnComplete;
         bool m_Started = false;
         bool m_Complete = false;
@@ -52,21 +52,21 @@ public:
     static Ref<TaskManager> Instance();
 
     /// The task is not started yet.
-    Ref<Task> CreateTask(engine::Routine routine) { return CreateTask(DEFAULT_CATEGORY, std::move(routine)); }
-    Ref<Task> CreateTask(std::string_view category, engine::Routine routine);
+    Ref<Task> CreateTask(Routine routine) { return CreateTask(DEFAULT_CATEGORY, std::move(routine)); }
+    Ref<Task> CreateTask(std::string_view category, Routine routine);
     /// Stops the category's tasks and forgets them.
     void StopTasks(std::string_view category);
     void StopAllTasks();
     void RemoveTask(const Ref<Task>& task);
 
     /// Waits until all are complete; empty entries are skipped.
-    static engine::Routine WaitForTasks(Tasks tasks);
+    static Routine WaitForTasks(Tasks tasks);
     /// The same for a list that may grow meanwhile.
-    static engine::Routine WaitForTasks(std::shared_ptr<const Tasks> tasks);
+    static Routine WaitForTasks(std::shared_ptr<const Tasks> tasks);
 
     /// Runs a routine and then the callback, with no task to follow it by.
-    engine::RoutineHandle StartTask(engine::Routine routine, const Callback& callback);
-    static engine::Routine DoTask(engine::Routine routine, Callback callback);
+    RoutineHandle StartTask(Routine routine, const Callback& callback);
+    static Routine DoTask(Routine routine, Callback callback);
 
 private:
     OrderedMap<std::string, Tasks> m_Tasks;
@@ -75,10 +75,10 @@ private:
 /// Starts the routine that a callback makes of its arguments, as a task of the default category.
 template <class... Args>
 struct TaskRunner {
-    using RunDelegate = Delegate<engine::Routine(Args...)>;
+    using RunDelegate = Delegate<Routine(Args...)>;
 
     static void Run(const RunDelegate& task, Args... args, const TaskManager::Callback& onComplete = nullptr) {
-        engine::Routine routine = task(std::move(args)...);
+        Routine routine = task(std::move(args)...);
         TaskManager::Instance()->CreateTask(std::move(routine))->Start(onComplete);
     }
 };

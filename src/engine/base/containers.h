@@ -38,10 +38,9 @@ using OrderedSet = tsl::ordered_set<K, detail::KeyHash<K>, std::equal_to<>, std:
 /// The value under a key of any map, or null.
 template <class Map, class K>
 auto* FindValue(Map& map, const K& key) {
-    const auto found = map.find(key);
+    auto found = map.find(key);
     if constexpr (requires { found.value(); }) {
-        auto entry = found;
-        return found == map.end() ? nullptr : &entry.value();
+        return found == map.end() ? nullptr : &found.value();
     } else {
         return found == map.end() ? nullptr : &found->second;
     }

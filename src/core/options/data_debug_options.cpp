@@ -1,0 +1,18 @@
+#include "core/options/data_debug_options.h"
+
+#include "core/options/declare_options.h"
+
+QUOR_DEBUG_OPTIONS(Data::DebugOptions) {
+    IncludeVariants.Declare(
+        DebugOption::Group::Data, "Include Variants", GetVariants(),
+        {.Default = OnDevice,
+         .Release = AlwaysOn,
+         .Tooltip = "Runtime:\n  Disabled - ignore variants\n  Enabled - default\n  Input - force use x variant\n"
+                    "Editor:\n  Disabled - don't import variants\n  Enabled - import base & all variants\n"
+                    "  Input - import base & variant x"});
+}
+
+std::vector<std::string> Data::DebugOptions::GetVariants() {
+    // TODO(data): list the variants of the static data configuration, the base included.
+    return {};
+}

@@ -1,0 +1,126 @@
+#include "core/pools/pool_director.h"
+
+#include "core/logging/debug_util.h"
+#include "core/time/chrono.h"
+#include "engine/scene/transform.h"
+
+namespace {
+
+/// Instances that join during the walk wait for the next one.
+void DriveActive(const PoolList<PoolInstance>& instances, void (PoolInstance::*drive)()) {
+    for (int i = 0, count = instances.Count(); i < count; ++i) {
+        const Ref<PoolInstance> instance = instances.GetAt(i);
+        if (instance && instance->IsActive()) (*instance.*drive)();
+    }
+}
+
+} // namespace
+
+void PoolDirectorBase::OnCreate() {
+    Chrono::Register(this);
+    Chrono::RegisterLate(this);
+}
+
+void PoolDirectorBase::OnDestroy() {
+    Chrono::Deregister(this);
+    Chrono::DeregisterLate(this);
+    for (const Ref<PoolInstance>& instance : AllInstances()) instance->Teardown();
+    m_Instances.clear();
+    m_Lifetimes.Clear();
+}
+
+void PoolDirectorBase::OnUpdate(double deltaTime) {
+    for (int i = 0, count = m_Lifetimes.Count(); i < count; ++i) {
+        const Ref<PoolLifetime> lifetime = m_Lifetimes.GetAt(i);
+        if (lifetime && !lifetime->Update()) m_Lifetimes.RemoveAt(i);
+    }
+    DriveActive(m_UpdateInstances, &PoolInstance::Update);
+}
+
+void PoolDirectorBase::OnLateUpdate(double deltaTime) {
+    DriveActive(m_LateUpdateInstances, &PoolInstance::LateUpdate);
+}
+
+const Ref<engine::Transform>& PoolDirectorBase::GetTransform() {
+    if (!m_Transform) {
+        const Ref<engine::SceneObject> holder = engine::SceneObject::Create(TypeName());
+        if (PersistAcrossScenes()) engine::KeepAcrossScenes(holder);
+        m_Transform = holder->GetTransform();
+    }
+    return m_Transform;
+}
+
+std::vector<int32_t> PoolDirectorBase::GetIDs() const {
+    std::vector<int32_t> ids;
+    for (const auto& [id, pool] : m_Instances) ids.push_back(id);
+    return ids;
+}
+
+void PoolDirectorBase::GetDebugItems(int32_t id, std::string& templateName,
+                                     std::vector<Ref<PoolInstance>>& instances) const {
+    templateName.clear();
+    instances.clear();
+    if (const auto* pool = FindValue(m_Instances, id)) {
+        templateName = (*pool)->DebugTemplateName;
+        instances.assign((*pool)->Instances.begin(), (*pool)->Instances.end());
+    }
+}
+
+PoolDirectorBase::Placement PoolDirectorBase::AtOffset(const Parent& parent, Vector3 offsetPosition,
+                                                       Quaternion offsetOrientation) {
+    if (!parent) return {offsetPosition, offsetOrientation, nullptr};
+    return {parent->Position() + parent->Rotation() * offsetPosition, parent->Rotation() * offsetOrientation, parent};
+}
+
+PoolDirectorBase::Placement PoolDirectorBase::AtLocator(const Parent& locator, bool child) {
+    return {locator->Position(), locator->Rotation(), child ? locator : nullptr};
+}
+
+Ref<PoolInstance> PoolDirectorBase::Instantiate(const Template& original, const Placement& placement, bool autoLifetime,
+                                                const Ref<Object>& owner) {
+    if (!HasPool(original)) m_Instances[original.InstanceId()] = std::make_shared<Pool>(Pool{original->Name()});
+    const std::shared_ptr<Pool> pool = m_Instances[original.InstanceId()];
+    const Parent parent = placement.Parent ? placement.Parent : GetTransform();
+
+    for (int i = 0, count = pool->Instances.Count(); i < count; ++i) {
+        const Ref<PoolInstance> instance = pool->Instances[i];
+        if (!instance->IsValid()) {
+            Core::DebugUtil::Warning(TypeName(), ".Instantiate() Re-initializing ", original->Name(),
+                                     " instance, ideally instances should never be invalidated");
+            instance->Initialize(original, placement.Position, placement.Rotation, parent, autoLifetime, owner);
+            return instance;
+        }
+        if (!instance->IsActive()) {
+            instance->Start(placement.Position, placement.Rotation, parent, autoLifetime, owner);
+            return instance;
+        }
+    }
+
+    const Ref<PoolInstance> instance = NewInstance();
+    instance->Initialize(original, placement.Position, placement.Rotation, parent, autoLifetime, owner);
+    pool->Instances.Add(instance);
+    if (instance->RequiresUpdate()) m_UpdateInstances.Add(instance);
+    if (instance->RequiresLateUpdate()) m_LateUpdateInstances.Add(instance);
+    return instance;
+}
+
+bool PoolDirectorBase::HasPool(const Template& original) const {
+    return m_Instances.contains(original->InstanceId());
+}
+
+void PoolDirectorBase::AddLifetime(const Ref<PoolInstance>& instance, float duration, bool killOnEnd) {
+    m_Lifetimes.Add(New<PoolLifetime>(instance, duration, killOnEnd));
+}
+
+void PoolDirectorBase::RecallInstances() {
+    for (const Ref<PoolInstance>& instance : AllInstances()) {
+        if (instance->IsActive()) instance->Stop(true);
+        if (instance->IsValid()) instance->GetTransform()->SetParent(GetTransform(), false);
+    }
+}
+
+std::vector<Ref<PoolInstance>> PoolDirectorBase::AllInstances() const {
+    std::vector<Ref<PoolInstance>> all;
+    for (const auto& [id, pool] : m_Instances) all.insert(all.end(), pool->Instances.begin(), pool->Instances.end());
+    return all;
+}
