@@ -1,0 +1,26 @@
+#pragma once
+
+#include "data/requirements/requirement_base.h"
+
+/// The base of the game's requirement kinds. A kind reads its settings with `ImportReqVar01` and `ImportReqVar02`.
+class RequirementData : public RequirementBaseData {};
+
+/// The requirement groups that feature rows name.
+class RequirementDB : public RequirementBaseDB<RequirementDB, RequirementData> {
+public:
+    /// The group's rows of one kind; false when there are none. An ID that names no group is a developer error.
+    template <class T>
+    static bool TryGetRequirementsByType(std::string_view requirementCollectionID, std::vector<Ref<T>>& requirements) {
+        requirements.clear();
+        if (requirementCollectionID.empty()) return false;
+        if (const auto group = GetCollection(requirementCollectionID)) requirements = RowsOfType<T>(*group);
+        return !requirements.empty();
+    }
+    /// The same for the group that a campaign row names.
+    template <class T>
+    static bool TryGetRequirementsByCampaign(const Ref<IRequired>& data, std::vector<Ref<T>>& requirements) {
+        return TryGetRequirementsByType(data->RequirementCollectionID(), requirements);
+    }
+
+    // TODO(run): override AddValidationDependencies with the chapter table, then CampaignCatalog and its members.
+};

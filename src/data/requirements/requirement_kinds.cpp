@@ -1,0 +1,44 @@
+#include "data/requirements/requirement_kinds.h"
+
+#include "core/game_util.h"
+#include "engine/reflect/register.h"
+
+QUOR_REGISTER(BuildFactRequirement) {
+    QUOR_FIELDS(m_Value);
+    QUOR_METHOD(ImportReqVar01);
+}
+
+QUOR_REGISTER(USDSpentRequirement) {
+    QUOR_FIELDS(m_min, m_max);
+    QUOR_METHOD(ImportReqVar01);
+    QUOR_METHOD(ImportReqVar02);
+}
+
+QUOR_REGISTER(IsAndroidRequirement) {}
+QUOR_REGISTER(IsIOSRequirement) {}
+QUOR_REGISTER(IsTavorinRequirement) {}
+QUOR_REGISTER(AlwaysTrueRequirement) {}
+QUOR_REGISTER(AlwaysFalseRequirement) {}
+
+bool IsAndroidRequirement::Fact() const {
+    return GameUtil::IsAndroidBuild();
+}
+
+bool IsIOSRequirement::Fact() const {
+    return GameUtil::IsIOSBuild();
+}
+
+bool IsTavorinRequirement::Fact() const {
+    return GameUtil::IsTavorinBuild();
+}
+
+bool USDSpentRequirement::Evaluate(const RequirementArgs&) const {
+    // TODO(store): read CashSpent from the account's store substate.
+    const float spent = 0;
+    return m_min <= spent && spent <= m_max;
+}
+
+std::string USDSpentRequirement::OnDataValidate() {
+    if (m_min < 0) return "min value can not be less than zero!";
+    return m_max < m_min ? "min value can not be more than max!" : "";
+}

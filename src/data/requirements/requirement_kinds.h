@@ -1,0 +1,55 @@
+#pragma once
+
+#include "data/requirements/requirement_db.h"
+
+/// Holds when a fact of the build equals the row's "ReqVar01".
+class BuildFactRequirement : public RequirementData {
+    QUOR_TYPE(BuildFactRequirement);
+
+public:
+    bool Evaluate(const RequirementArgs&) const final { return Fact() == m_Value; }
+
+private:
+    virtual bool Fact() const = 0;
+    void ImportReqVar01(bool value) { m_Value = value; }
+
+    bool m_Value = false;
+};
+
+class IsAndroidRequirement : public BuildFactRequirement {
+    bool Fact() const override;
+};
+
+class IsIOSRequirement : public BuildFactRequirement {
+    bool Fact() const override;
+};
+
+class IsTavorinRequirement : public BuildFactRequirement {
+    bool Fact() const override;
+};
+
+/// Holds while the player's spending in US dollars lies between two amounts, both included.
+class USDSpentRequirement : public RequirementData {
+    QUOR_TYPE(USDSpentRequirement);
+
+public:
+    bool Evaluate(const RequirementArgs& args) const override;
+    std::string OnDataValidate() override;
+
+private:
+    void ImportReqVar01(float min) { m_min = min; }
+    void ImportReqVar02(float max) { m_max = max; }
+
+    float m_min = 0;
+    float m_max = 0;
+};
+
+class AlwaysTrueRequirement : public RequirementData {
+public:
+    bool Evaluate(const RequirementArgs&) const override { return true; }
+};
+
+class AlwaysFalseRequirement : public RequirementData {
+public:
+    bool Evaluate(const RequirementArgs&) const override { return false; }
+};

@@ -1,0 +1,74 @@
+#include "data/values/so_definable_values.h"
+
+#include "engine/base/containers.h"
+#include "engine/base/numeric.h"
+#include "engine/reflect/register.h"
+#include "engine/scene/asset.h"
+#include "engine/scene/scene_object.h"
+
+using engine::BoxedValue;
+
+QUOR_ENUM(SODefinableValue::ValueType, Float, Int, Bool, String, SceneObject, Vector2, DataAsset);
+
+QUOR_REGISTER(SODefinableValue) {
+    QUOR_FIELDS(m_Name, m_ValueType, m_String, m_Int, m_Float, m_Object, m_Vector2);
+}
+
+QUOR_REGISTER(SODefinableValues) {
+    QUOR_FIELDS(m_Values);
+}
+
+SODefinableValue::SODefinableValue(std::string name, float value)
+    : m_Name(std::move(name)), m_Int(engine::RoundToInt(value)), m_Float(value) {}
+
+SODefinableValue::SODefinableValue(std::string name, int value)
+    : m_Name(std::move(name)), m_ValueType(ValueType::Int), m_Int(value), m_Float(static_cast<float>(value)) {}
+
+SODefinableValue::SODefinableValue(std::string name, bool value)
+    : m_Name(std::move(name)), m_ValueType(ValueType::Bool), m_Int(value ? 1 : 0) {}
+
+SODefinableValue::SODefinableValue(std::string name, std::string value)
+    : m_Name(std::move(name)), m_ValueType(ValueType::String), m_String(std::move(value)) {}
+
+SODefinableValue::SODefinableValue(std::string name, Vector2 value)
+    : m_Name(std::move(name)), m_ValueType(ValueType::Vector2), m_Vector2(value) {}
+
+Ref<engine::SceneObject> SODefinableValue::SceneObjectValue() const {
+    return Cast<engine::SceneObject>(m_Object);
+}
+
+Ref<engine::DataAsset> SODefinableValue::DataAssetValue() const {
+    return Cast<engine::DataAsset>(m_Object);
+}
+
+BoxedValue SODefinableValue::ObjectForType(const engine::Type& type) const {
+    if (type == TypeOf<int>()) return BoxedValue::Of(m_Int);
+    if (type == TypeOf<float>()) return BoxedValue::Of(m_Float);
+    if (type == TypeOf<std::string>()) return BoxedValue::Of(m_String);
+    const auto named = std::ranges::find(type.Enumerators(), m_String, &engine::Enumerator::Name);
+    if (named == type.Enumerators().end()) return {};
+    BoxedValue member(type);
+    member.TrySetInteger(named->Number);
+    return member;
+}
+
+void SODefinableValues::Initialize() const {
+    if (m_Dict) return;
+    m_Dict.emplace();
+    for (size_t position = 0; position < m_Values.size(); ++position)
+        m_Dict->emplace(m_Values[position].Name(), position);
+}
+
+const SODefinableValue& SODefinableValues::Resolve(Constant constant) const {
+    Initialize();
+    const size_t* position = FindValue(*m_Dict, constant.Name());
+    return position ? m_Values.at(*position) : constant;
+}
+
+void SODefinableValues::EditorSetDefaults(const std::vector<SODefinableValue>& defaults) {
+    for (const SODefinableValue& value : defaults) {
+        if (!ContainsItem(m_Values, value)) m_Values.push_back(value);
+    }
+    std::erase_if(m_Values, [&](const SODefinableValue& value) { return !ContainsItem(defaults, value); });
+    m_Dict.reset();
+}

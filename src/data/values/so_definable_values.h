@@ -1,0 +1,96 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "combat/units/stats/stat_value.h"
+#include "engine/base/math.h"
+#include "engine/reflect/value.h"
+
+namespace engine {
+class DataAsset;
+class SceneObject;
+} // namespace engine
+
+/// A named constant that behaviour code declares with a default, and that each asset using the code may override.
+class SODefinableValue {
+    QUOR_TYPE(SODefinableValue);
+
+public:
+    enum class ValueType { Float = 0, Int = 1, Bool = 2, String = 3, SceneObject = 4, Vector2 = 5, DataAsset = 6 };
+
+    SODefinableValue() = default;
+    SODefinableValue(std::string name, ValueType type) : m_Name(std::move(name)), m_ValueType(type) {}
+    SODefinableValue(std::string name, float value);
+    SODefinableValue(std::string name, int value);
+    SODefinableValue(std::string name, bool value);
+    SODefinableValue(std::string name, std::string value);
+    SODefinableValue(std::string name, const char* value) : SODefinableValue(std::move(name), std::string(value)) {}
+    SODefinableValue(std::string name, Vector2 value);
+
+    const std::string& Name() const { return m_Name; }
+    ValueType Type() const { return m_ValueType; }
+    int IntValue(const Ref<AppliedStats>& stats) const { return m_Int.GetValue(stats); }
+    float FloatValue(const Ref<AppliedStats>& stats) const { return m_Float.GetValue(stats); }
+    bool BoolValue(const Ref<AppliedStats>& stats) const { return IntValue(stats) > 0; }
+    const std::string& StringValue() const { return m_String; }
+    Vector2 GetVector2() const { return m_Vector2; }
+    const Ref<Object>& ObjectValue() const { return m_Object; }
+    /// These are empty when the object is of another kind.
+    Ref<engine::SceneObject> SceneObjectValue() const;
+    Ref<engine::DataAsset> DataAssetValue() const;
+    /// For `int` and `float` the stat value, for `std::string` the text, for an enumeration the member that the text
+    /// names; otherwise nothing.
+    engine::BoxedValue ObjectForType(const engine::Type& type) const;
+
+    /// By type and name alone.
+    bool operator==(const SODefinableValue& other) const {
+        return m_ValueType == other.m_ValueType && m_Name == other.m_Name;
+    }
+
+private:
+    std::string m_Name;
+    ValueType m_ValueType = ValueType::Float;
+    std::string m_String;
+    StatValue::Unit::Int m_Int;
+    StatValue::Unit::Float m_Float;
+    Ref<Object> m_Object;
+    Vector2 m_Vector2{0, 0};
+};
+
+/// The overrides that one asset stores. Each getter takes the declared constant, and reads the override of that name,
+/// whatever its type, or else the constant itself.
+class SODefinableValues {
+    QUOR_TYPE(SODefinableValues);
+
+public:
+    using Constant = const SODefinableValue&;
+
+    SODefinableValues() = default;
+    explicit SODefinableValues(std::vector<SODefinableValue> values) : m_Values(std::move(values)) {}
+
+    void Initialize() const;
+    const std::vector<SODefinableValue>& Values() const { return m_Values; }
+
+    int GetInt(Constant constant, const Ref<AppliedStats>& stats) const { return Resolve(constant).IntValue(stats); }
+    float GetFloat(Constant constant, const Ref<AppliedStats>& stats) const {
+        return Resolve(constant).FloatValue(stats);
+    }
+    bool GetBool(Constant constant, const Ref<AppliedStats>& stats) const { return Resolve(constant).BoolValue(stats); }
+    std::string GetString(Constant constant) const { return Resolve(constant).StringValue(); }
+    Vector2 GetVector2(Constant constant) const { return Resolve(constant).GetVector2(); }
+    Ref<engine::SceneObject> GetSceneObject(Constant constant) const { return Resolve(constant).SceneObjectValue(); }
+    Ref<engine::DataAsset> GetDataAsset(Constant constant) const { return Resolve(constant).DataAssetValue(); }
+
+    /// Adds the constants that the set lacks and drops those that the code no longer declares.
+    void EditorSetDefaults(const std::vector<SODefinableValue>& defaults);
+
+private:
+    const SODefinableValue& Resolve(Constant constant) const;
+
+    std::vector<SODefinableValue> m_Values;
+    /// Positions in `m_Values` by name, made at the first read.
+    mutable std::optional<std::unordered_map<std::string, size_t>> m_Dict;
+};

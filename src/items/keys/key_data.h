@@ -1,0 +1,46 @@
+#pragma once
+
+#include "data/tables/key_table.h"
+
+/// A row whose ID the account holds a count of.
+class IKeyData : public virtual IDataDictItem {};
+
+/// The row behind an item or key ID. All key tables share one ID space.
+class KeyData : public DataBin, public virtual IDataValidate, public virtual IKeyData {
+    QUOR_TYPE(KeyData);
+
+public:
+    static constexpr int MAX_ID_LENGTH = 20;
+    static constexpr const char* AccountLevelID = "Account_Level";
+    static constexpr const char* HLogsForceOnID = "Key_HLogsForceOn";
+    static constexpr const char* AccountBannedID = "Key_AccountBanned";
+    static constexpr std::array<std::string_view, 3> VALIDATE_IDS_EXIST{AccountLevelID, HLogsForceOnID,
+                                                                        AccountBannedID};
+
+    /// A row that is in no table.
+    template <class T = KeyData>
+    static Ref<T> Create(std::string keyID) {
+        Ref<T> row = New<T>();
+        static_cast<KeyData&>(*row).m_ID = std::move(keyID);
+        return row;
+    }
+
+    static Ref<KeyData> AccountLevel();
+    static Ref<KeyData> HLogsForceOn();
+    static Ref<KeyData> AccountBanned();
+
+    virtual bool ReportAnalytics() const { return m_ReportAnalytics; }
+    /// The ID when the row has no name.
+    virtual std::string LocalizedName() const;
+    std::string OnDataValidate() override;
+
+protected:
+    std::string m_NameLoc;
+    bool m_ReportAnalytics = false;
+};
+
+/// The keys that are of no special kind.
+class KeyDB : public KeyDBBase<KeyDB, KeyData>, public virtual IDataValidate {
+public:
+    std::string OnDataValidate() override { return ValidateIDsExist(KeyData::VALIDATE_IDS_EXIST); }
+};
