@@ -14,7 +14,6 @@ public:
         Vector3 From;
         Vector3 To;
         Color Tint;
-        int64_t Frame;
         double Expiry;
     };
 

@@ -91,6 +91,8 @@ public:
 
     /// Raised before each picture; whoever has lists to show adds them.
     static Event<DrawQueue&>& Collecting();
+    /// Raised after that, for what lies over the game's own lists.
+    static Event<DrawQueue&>& Finishing();
 
     /// Drawn over all cameras. `toScreen` leads from the vertices to screen pixels.
     void AddOverlay(const DrawList& list, const Matrix4& toScreen = Matrix4(1.0f));

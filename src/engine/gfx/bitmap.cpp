@@ -1,0 +1,140 @@
+#include "engine/gfx/bitmap.h"
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+
+#include <SDL_image.h>
+
+#include "engine/base/exception.h"
+#include "engine/base/files.h"
+
+namespace engine {
+namespace {
+
+static_assert(sizeof(Color32) == 4);
+
+using Surface = std::unique_ptr<SDL_Surface, decltype(&SDL_FreeSurface)>;
+using Stream = std::unique_ptr<SDL_RWops, decltype(&SDL_RWclose)>;
+
+Surface Own(SDL_Surface* surface) {
+    if (!surface) throw FormatException(fmt::format("The image cannot be read: {}", SDL_GetError()));
+    return {surface, SDL_FreeSurface};
+}
+
+Stream Reading(std::string_view bytes) {
+    if (bytes.empty()) throw FormatException("The image is empty");
+    return {SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size())), SDL_RWclose};
+}
+
+Stream AppendingTo(std::string& bytes) {
+    SDL_RWops* stream = SDL_AllocRW();
+    stream->hidden.unknown.data1 = &bytes;
+    stream->write = [](SDL_RWops* self, const void* data, size_t size, size_t count) {
+        static_cast<std::string*>(self->hidden.unknown.data1)->append(static_cast<const char*>(data), size * count);
+        return count;
+    };
+    stream->close = [](SDL_RWops* self) {
+        SDL_FreeRW(self);
+        return 0;
+    };
+    return {stream, SDL_RWclose};
+}
+
+void RequireUsableSize(double width, double height) {
+    if (!(width >= 1 && height >= 1 && width <= Bitmap::MaxSide && height <= Bitmap::MaxSide)) {
+        throw FormatException(fmt::format("An image cannot be {} x {} pixels", width, height));
+    }
+}
+
+Bitmap ToBitmap(const Surface& decoded) {
+    RequireUsableSize(decoded->w, decoded->h);
+    const Surface rgba = Own(SDL_ConvertSurfaceFormat(decoded.get(), SDL_PIXELFORMAT_RGBA32, 0));
+    Bitmap bitmap(rgba->w, rgba->h);
+    SDL_ConvertPixels(rgba->w, rgba->h, SDL_PIXELFORMAT_RGBA32, rgba->pixels, rgba->pitch, SDL_PIXELFORMAT_RGBA32,
+                      bitmap.Pixels().data(), rgba->w * 4);
+    return bitmap;
+}
+
+} // namespace
+
+Bitmap::Bitmap(int width, int height, Color32 fill) : m_Width(width), m_Height(height) {
+    if (width < 0 || height < 0 || width > MaxSide || height > MaxSide) {
+        throw ArgumentException(fmt::format("A bitmap cannot be {} x {} pixels", width, height));
+    }
+    m_Pixels.assign(static_cast<size_t>(width) * static_cast<size_t>(height), fill);
+}
+
+std::optional<PixelRect> Bitmap::MeasurePng(std::string_view bytes) {
+    constexpr std::string_view start{"\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16};
+    if (!bytes.starts_with(start) || bytes.size() < start.size() + 8) return std::nullopt;
+    const Stream sides = Reading(bytes.substr(start.size()));
+    const uint32_t width = SDL_ReadBE32(sides.get());
+    const uint32_t height = SDL_ReadBE32(sides.get());
+    RequireUsableSize(width, height);
+    return PixelRect{0, 0, static_cast<int>(width), static_cast<int>(height)};
+}
+
+Bitmap Bitmap::Decode(std::string_view bytes) {
+    if (!MeasurePng(bytes)) return DecodeSvg(bytes);
+    return ToBitmap(Own(IMG_LoadPNG_RW(Reading(bytes).get())));
+}
+
+Bitmap Bitmap::DecodeSvg(std::string_view text, float scale) {
+    if (text.find("<svg") == std::string_view::npos) throw FormatException("The image is neither PNG nor SVG");
+    const Surface plain = Own(IMG_LoadSVG_RW(Reading(text).get()));
+    if (scale == 1.0f) return ToBitmap(plain);
+
+    const float width = std::round(static_cast<float>(plain->w) * scale);
+    const float height = std::round(static_cast<float>(plain->h) * scale);
+    RequireUsableSize(width, height);
+    return ToBitmap(Own(IMG_LoadSizedSVG_RW(Reading(text).get(), static_cast<int>(width), static_cast<int>(height))));
+}
+
+std::string Bitmap::EncodePng() const {
+    if (IsEmpty()) throw InvalidOperationException("An empty bitmap has no PNG form");
+    const Surface surface = Own(SDL_CreateRGBSurfaceWithFormatFrom(const_cast<Color32*>(m_Pixels.data()), m_Width,
+                                                                   m_Height, 32, m_Width * 4, SDL_PIXELFORMAT_RGBA32));
+    std::string bytes;
+    if (IMG_SavePNG_RW(surface.get(), AppendingTo(bytes).get(), 0) != 0) {
+        throw IOException(fmt::format("The image cannot be encoded: {}", SDL_GetError()));
+    }
+    return bytes;
+}
+
+void Bitmap::SavePng(const std::filesystem::path& file) const {
+    WriteFileAtomic(file, EncodePng());
+}
+
+Color32& Bitmap::At(int x, int y) {
+    return m_Pixels[IndexAt(x, y)];
+}
+
+Color32 Bitmap::At(int x, int y) const {
+    return m_Pixels[IndexAt(x, y)];
+}
+
+void Bitmap::Paste(const Bitmap& source, int x, int y) {
+    const int left = std::max(x, 0);
+    const int right = std::min(x + source.m_Width, m_Width);
+    if (left >= right) return;
+    for (int row = std::max(y, 0); row < std::min(y + source.m_Height, m_Height); ++row) {
+        std::copy_n(&source.m_Pixels[source.IndexAt(left - x, row - y)], right - left, &At(left, row));
+    }
+}
+
+void Bitmap::FlipRows() {
+    if (IsEmpty()) return;
+    for (int top = 0, bottom = m_Height - 1; top < bottom; ++top, --bottom) {
+        std::swap_ranges(&At(0, top), &At(0, top) + m_Width, &At(0, bottom));
+    }
+}
+
+size_t Bitmap::IndexAt(int x, int y) const {
+    if (x < 0 || y < 0 || x >= m_Width || y >= m_Height) {
+        throw OutOfRangeException(fmt::format("({}, {}) is outside {} x {} pixels", x, y, m_Width, m_Height));
+    }
+    return static_cast<size_t>(y) * static_cast<size_t>(m_Width) + static_cast<size_t>(x);
+}
+
+} // namespace engine

@@ -1,0 +1,50 @@
+#pragma once
+
+#include <array>
+#include <span>
+#include <string>
+
+#include "engine/gfx/draw_list.h"
+#include "engine/gfx/gl/program.h"
+#include "engine/gfx/gl/stores.h"
+#include "engine/gfx/graphics.h"
+
+namespace engine {
+class Mesh;
+struct PropertyBlock;
+} // namespace engine
+
+namespace engine::gl {
+
+/// The lights on one mesh, in the form that the shader takes.
+struct Lighting {
+    Vector3 Ambient;
+    std::array<Vector4, Program::MaxLights> Places{};
+    std::array<Vector3, Program::MaxLights> Colors{};
+};
+
+/// Issues the draw calls. It knows nothing of scenes or cameras.
+class Painter {
+public:
+    static std::string DeviceName();
+
+    /// Directs what follows into an area of a target.
+    void Begin(const TextureStore& target, const Rect& area);
+    void ClearColor(Color color);
+    void ClearDepth();
+
+    void Draw(const DrawList& list, const Matrix4& toClip, bool depthTested);
+    /// Joins each pair of vertices.
+    void DrawLines(std::span<const DrawVertex> ends, const Matrix4& toClip);
+    void Draw(Mesh& mesh, int subMesh, const Material& material, const PropertyBlock& overrides, const Matrix4& toWorld,
+              const Matrix4& worldToClip, const Lighting& lighting);
+
+    DrawStats Stats;
+
+private:
+    void DrawTriangles(size_t firstIndex, size_t count);
+
+    GeometryStore m_Stream;
+};
+
+} // namespace engine::gl

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <cstdint>
+
+namespace engine::gl {
+
+enum class Attribute { Position, Uv, Tint, Normal, TextureSlot };
+
+/// The one shader, compiled for a number of textures and with or without lighting. The members are its uniforms.
+struct Program {
+    static constexpr int MaxLights = 4;
+
+    /// Compiles it on first use, and makes it the current one.
+    static const Program& Use(int textureCount, bool lit);
+
+    uint32_t Name = 0;
+    int ToClip = -1;
+    int ToWorld = -1;
+    int Tint = -1;
+    int Emission = -1;
+    int Tiling = -1;
+    int Desaturate = -1;
+    int ClipRect = -1;
+    int AlphaCutoff = -1;
+    int AlphaFloor = -1;
+    int Ambient = -1;
+    int LightPlaces = -1;
+    int LightColors = -1;
+};
+
+} // namespace engine::gl

@@ -1,0 +1,201 @@
+#include "engine/gfx/graphics.h"
+
+#include <algorithm>
+#include <tuple>
+
+#include <glm/ext/matrix_clip_space.hpp>
+
+#include "engine/gfx/camera.h"
+#include "engine/gfx/debug_lines.h"
+#include "engine/gfx/gl/context.h"
+#include "engine/gfx/gl/painter.h"
+#include "engine/gfx/light.h"
+#include "engine/gfx/mesh.h"
+#include "engine/gfx/quality_settings.h"
+#include "engine/gfx/renderer.h"
+#include "engine/gfx/screen.h"
+#include "engine/gfx/texture.h"
+#include "engine/scene/scene_object.h"
+#include "engine/scene/transform.h"
+
+namespace engine {
+namespace {
+
+/// How far an overlay's vertices may lie off the screen's plane, as those of a turning card do.
+constexpr float OverlayDepth = 100000.0f;
+
+DrawStats s_Stats;
+
+/// One sub-mesh as one camera sees it.
+struct MeshDraw {
+    const Renderer* Source;
+    Mesh* Shape;
+    int SubMesh;
+    const Material* Surface;
+    float Distance;
+
+    /// Blended surfaces go from back to front, opaque ones the other way.
+    std::tuple<int, float> Order() const {
+        return {Surface->RenderQueue(), Surface->Blend == BlendMode::Opaque ? Distance : -Distance};
+    }
+};
+
+gl::Lighting LightingOf(const Renderer& renderer) {
+    const auto rgb = [](const Color& color) { return Vector3(color.r, color.g, color.b); };
+    const bool takesPoints = QualitySettings::MaximumShaderLod() >= QualitySettings::FullShaderLod;
+    gl::Lighting lighting{.Ambient = rgb(Light::Ambient())};
+    size_t count = 0;
+    for (const Ref<Light>& light : Light::All()) {
+        const bool isPoint = light->Kind == LightType::Point;
+        if (!light->Reaches(renderer.GetSceneObject()->Layer())) continue;
+        if (isPoint && (!takesPoints || light->Range <= 0)) continue;
+        lighting.Places[count] = isPoint ? Vector4(light->GetTransform()->Position(), light->Range)
+                                         : Vector4(-light->GetTransform()->Forward(), 0.0f);
+        lighting.Colors[count] = rgb(light->Tint) * light->Intensity;
+        if (++count == lighting.Places.size()) break;
+    }
+    return lighting;
+}
+
+/// Turns the scene into the painter's calls. Its lists are members so that a frame allocates none of them.
+class Compositor {
+public:
+    static Compositor& Instance() {
+        static Compositor instance;
+        return instance;
+    }
+
+    void DrawScreen() {
+        CollectLists();
+        m_Painter.Stats = {};
+        const std::vector<Ref<Camera>> cameras = Camera::All();
+        for (const Ref<Camera>& camera : cameras) {
+            if (camera->TargetTexture) DrawCamera(*camera);
+        }
+        BeginScreen();
+        m_Painter.ClearColor(Color::Black);
+        m_Painter.ClearDepth();
+        for (const Ref<Camera>& camera : cameras) {
+            if (!camera->TargetTexture) DrawCamera(*camera);
+        }
+        DrawOverlays();
+        s_Stats = m_Painter.Stats;
+    }
+
+    void CollectLists() {
+        m_Queue.Clear();
+        DrawQueue::Collecting()(m_Queue);
+        DrawQueue::Finishing()(m_Queue);
+    }
+
+    void DrawCamera(const Camera& camera) {
+        const Rect area = camera.PixelArea();
+        if (area.width < 1 || area.height < 1) return;
+        m_Painter.Begin(camera.TargetTexture ? camera.TargetTexture->Store() : Picture(), area);
+        if (camera.Clear == CameraClear::SolidColor) m_Painter.ClearColor(camera.BackgroundColor);
+        if (camera.Clear != CameraClear::Nothing) m_Painter.ClearDepth();
+
+        const Matrix4 worldToClip = camera.Projection() * camera.WorldToCamera();
+        DrawMeshes(camera, worldToClip);
+        for (const DrawQueue::Entry& entry : m_Queue.Entries()) {
+            const bool seen = entry.OnlyCamera ? entry.OnlyCamera == &camera : camera.Sees(entry.Layer);
+            if (seen && !entry.IsOverlay) m_Painter.Draw(*entry.List, worldToClip * entry.Placement, true);
+        }
+        if (DebugLines::IsVisible() && Camera::Main() == &camera) DrawDebugLines(worldToClip);
+    }
+
+    /// What the screen shows.
+    gl::TextureStore& Picture() {
+        if (!m_Picture || m_Picture->Width() != Screen::Width() || m_Picture->Height() != Screen::Height()) {
+            m_Picture =
+                std::make_unique<gl::TextureStore>(Screen::Width(), Screen::Height(), gl::TextureStore::Use::Target);
+        }
+        return *m_Picture;
+    }
+
+private:
+    void BeginScreen() { m_Painter.Begin(Picture(), Rect({}, Screen::Size())); }
+
+    void DrawOverlays() {
+        BeginScreen();
+        const Vector2 size = Screen::Size();
+        const Matrix4 screenToClip = glm::orthoLH_NO(0.0f, size.x, 0.0f, size.y, -OverlayDepth, OverlayDepth);
+        for (const DrawQueue::Entry& entry : m_Queue.Entries()) {
+            if (entry.IsOverlay) m_Painter.Draw(*entry.List, screenToClip * entry.Placement, false);
+        }
+    }
+
+    void CollectMeshes(const Camera& camera) {
+        m_Meshes.clear();
+        const Matrix4 worldToCamera = camera.WorldToCamera();
+        for (const Ref<Renderer>& renderer : Renderer::All()) {
+            const Ref<Mesh> mesh = renderer->GetMesh();
+            if (!mesh || !camera.Sees(renderer->GetSceneObject()->Layer())) continue;
+            const float distance = MultiplyPoint(worldToCamera, renderer->GetTransform()->Position()).z;
+            const std::vector<Ref<Material>>& materials = renderer->SharedMaterials();
+            for (int slot = 0; slot < std::min(mesh->SubMeshCount(), CountOf(materials)); ++slot) {
+                const Ref<Material>& material = At(materials, slot);
+                if (material) m_Meshes.push_back({renderer.Get(), mesh.Get(), slot, material.Get(), distance});
+            }
+        }
+        std::ranges::stable_sort(m_Meshes, {}, &MeshDraw::Order);
+    }
+
+    void DrawMeshes(const Camera& camera, const Matrix4& worldToClip) {
+        CollectMeshes(camera);
+        for (const MeshDraw& draw : m_Meshes) {
+            m_Painter.Draw(*draw.Shape, draw.SubMesh, *draw.Surface, draw.Source->Overrides,
+                           draw.Source->GetTransform()->LocalToWorld(), worldToClip, LightingOf(*draw.Source));
+        }
+    }
+
+    void DrawDebugLines(const Matrix4& worldToClip) {
+        m_LineEnds.clear();
+        for (const DebugLines::Line& line : DebugLines::Current()) {
+            m_LineEnds.push_back({.Position = line.From, .Tint = line.Tint});
+            m_LineEnds.push_back({.Position = line.To, .Tint = line.Tint});
+        }
+        m_Painter.DrawLines(m_LineEnds, worldToClip);
+    }
+
+    gl::Painter m_Painter;
+    std::unique_ptr<gl::TextureStore> m_Picture;
+    DrawQueue m_Queue;
+    std::vector<MeshDraw> m_Meshes;
+    std::vector<DrawVertex> m_LineEnds;
+};
+
+} // namespace
+
+void Graphics::Render() {
+    Compositor::Instance().DrawScreen();
+}
+
+void Graphics::Render(const Camera& camera) {
+    Compositor::Instance().CollectLists();
+    Compositor::Instance().DrawCamera(camera);
+}
+
+Bitmap Graphics::Capture() {
+    Render();
+    Bitmap picture = Compositor::Instance().Picture().Read();
+    // A display shows the picture over black, whatever alpha the cameras cleared it to.
+    for (Color32& pixel : picture.Pixels()) {
+        if (pixel.a != 255) pixel = (pixel.ToColor() * pixel.ToColor().a).WithAlpha(1.0f);
+    }
+    return picture;
+}
+
+void Graphics::Present(int width, int height) {
+    Compositor::Instance().Picture().StretchToWindow(width, height);
+}
+
+const DrawStats& Graphics::Stats() {
+    return s_Stats;
+}
+
+std::string Graphics::DeviceName() {
+    return gl::HasContext() ? gl::Painter::DeviceName() : "";
+}
+
+} // namespace engine

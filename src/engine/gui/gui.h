@@ -1,0 +1,55 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "engine/base/event.h"
+#include "engine/base/math.h"
+#include "engine/gui/gui_style.h"
+
+namespace engine {
+
+/// The immediate-mode GUI of the development screens, drawn over everything else. Each frame has one pass, in which
+/// every control is drawn anew and returns what the user has just entered; outside the pass, controls and groups throw
+/// `InvalidOperationException`. Positions are in GUI units from the top-left corner. A null style is the skin's.
+class Gui {
+public:
+    /// The pass. With no listeners it costs nothing.
+    static Event<>& Drawing();
+    /// Feeds this frame's input to the listeners, and closes any group that they leave open. The host calls it.
+    static void RunPass();
+
+    static GuiSkin& Skin();
+    /// Screen pixels to the GUI unit.
+    static float Scale();
+    static void SetScale(float scale);
+    /// Multiplies the colours of what follows. Each pass starts white and enabled.
+    static Color Tint();
+    static void SetTint(Color tint);
+    static bool IsEnabled();
+    static void SetEnabled(bool enabled);
+
+    static void Label(std::string_view text, const GuiStyle* style = nullptr, const GuiLayout& layout = {});
+    static bool Button(std::string_view text, const GuiStyle* style = nullptr, const GuiLayout& layout = {});
+    static bool Toggle(bool value, std::string_view text);
+    /// `maxLength` counts bytes.
+    static std::string TextField(std::string_view text, int maxLength = 1024, const GuiLayout& layout = {});
+    static float Slider(float value, float min, float max, const GuiLayout& layout = {});
+    static void Space(float size);
+    /// Where the last control or group lies.
+    static Rect LastRect();
+
+    /// A group without a style is blank. Ending a group other than the innermost throws.
+    static void BeginHorizontal(const GuiStyle* style = nullptr, const GuiLayout& layout = {});
+    static void EndHorizontal();
+    static void BeginVertical(const GuiStyle* style = nullptr, const GuiLayout& layout = {});
+    static void EndVertical();
+    /// Returns the position to pass in the next pass.
+    static Vector2 BeginScrollView(Vector2 position, const GuiStyle* style = nullptr, const GuiLayout& layout = {});
+    static void EndScrollView();
+    static void BeginArea(const Rect& area, const GuiStyle* style = nullptr);
+    static void EndArea();
+    static int OpenGroupCount();
+};
+
+} // namespace engine
