@@ -120,7 +120,7 @@ void Camera::OnDisable() {
 
 QUOR_ENUM(engine::CameraClear, SolidColor, Depth, Nothing);
 
-QUOR_REGISTER(engine::Camera, engine::Behaviour) {
+QUOR_REGISTER(engine::Camera) {
     QUOR_FIELDS(Orthographic, OrthographicSize, FieldOfView, NearClipPlane, FarClipPlane, Depth);
     QUOR_FIELDS(CullingMask, Clear, BackgroundColor, Viewport, TargetTexture, RenderPostProcessing);
 }

@@ -31,6 +31,6 @@ void Light::OnDisable() {
 
 QUOR_ENUM(engine::LightType, Directional, Point);
 
-QUOR_REGISTER(engine::Light, engine::Behaviour) {
+QUOR_REGISTER(engine::Light) {
     QUOR_FIELDS(Kind, Tint, Intensity, Range, CullingMask);
 }

@@ -86,6 +86,6 @@ QUOR_REGISTER(engine::PropertyBlock) {
     QUOR_FIELDS(Floats, Colors, Vectors, Textures);
 }
 
-QUOR_REGISTER(engine::Material, engine::Asset) {
+QUOR_REGISTER(engine::Material) {
     QUOR_FIELDS(Shader, Blend, Properties, m_RenderQueue);
 }

@@ -65,4 +65,4 @@ gl::GeometryStore& Mesh::Store() {
 
 } // namespace engine
 
-QUOR_REGISTER(engine::Mesh, engine::Asset) {}
+QUOR_REGISTER(engine::Mesh) {}

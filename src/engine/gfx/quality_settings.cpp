@@ -67,6 +67,6 @@ void QualitySettings::SetVSyncCount(int count) {
 
 } // namespace engine
 
-QUOR_REGISTER(engine::RenderPipelineSettings, engine::Asset) {
+QUOR_REGISTER(engine::RenderPipelineSettings) {
     QUOR_FIELDS(SupportsMainLightShadows, ShadowDistance);
 }

@@ -48,14 +48,14 @@ void Renderer::OnDisable() {
 
 } // namespace engine
 
-QUOR_REGISTER(engine::Renderer, engine::Behaviour) {
+QUOR_REGISTER(engine::Renderer) {
     QUOR_FIELDS(m_Materials, CastShadows);
 }
 
-QUOR_REGISTER(engine::MeshRenderer, engine::Renderer) {
+QUOR_REGISTER(engine::MeshRenderer) {
     QUOR_FIELDS(m_Mesh);
 }
 
-QUOR_REGISTER(engine::SkinnedMeshRenderer, engine::Renderer) {
+QUOR_REGISTER(engine::SkinnedMeshRenderer) {
     QUOR_FIELDS(m_Mesh);
 }

@@ -47,10 +47,10 @@ QUOR_REGISTER(engine::SpriteBorder) {
     QUOR_FIELDS(Left, Bottom, Right, Top);
 }
 
-QUOR_REGISTER(engine::Sprite, engine::Asset) {
+QUOR_REGISTER(engine::Sprite) {
     QUOR_FIELDS(m_Texture, m_Region, Pivot, Border, PixelsPerUnit);
 }
 
-QUOR_REGISTER(engine::SpriteAtlas, engine::Asset) {
+QUOR_REGISTER(engine::SpriteAtlas) {
     QUOR_FIELDS(Tag, m_Sprites);
 }

@@ -131,8 +131,8 @@ gl::TextureStore& RenderTexture::Store() {
 QUOR_ENUM(engine::TextureWrap, Clamp, Repeat);
 QUOR_ENUM(engine::TextureFilter, Point, Smooth);
 
-QUOR_REGISTER(engine::Texture, engine::Asset) {
+QUOR_REGISTER(engine::Texture) {
     QUOR_FIELDS(Wrap, Filter);
 }
 
-QUOR_REGISTER(engine::RenderTexture, engine::Texture) {}
+QUOR_REGISTER(engine::RenderTexture) {}
