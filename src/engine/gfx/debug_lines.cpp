@@ -13,14 +13,14 @@ bool s_Visible = false;
 
 void DropExpired() {
     if (std::exchange(s_PrunedFrame, Time::FrameCount()) == Time::FrameCount()) return;
-    std::erase_if(s_Lines, [](const DebugLines::Line& line) { return line.Expiry <= Time::Now(); });
+    std::erase_if(s_Lines, [](const DebugLines::Line& line) { return line.Expiry <= Time::Elapsed(); });
 }
 
 } // namespace
 
 void DebugLines::Draw(Vector3 from, Vector3 to, Color color, float duration) {
     DropExpired();
-    s_Lines.push_back({from, to, color, Time::Now() + duration});
+    s_Lines.push_back({from, to, color, Time::Elapsed() + duration});
 }
 
 std::span<const DebugLines::Line> DebugLines::Current() {

@@ -28,7 +28,7 @@ public:
 
     /// Of the last picture.
     static const DrawStats& Stats();
-    /// The GPU's name; empty while there is no context.
+    /// The GPU's name; empty while there is no context, as in a headless run that has drawn nothing.
     static std::string DeviceName();
 };
 

@@ -54,6 +54,11 @@ void Mesh::SetGeometry(std::vector<MeshVertex> vertices, std::vector<Triangles> 
     m_Store.reset();
 }
 
+void Mesh::CopyUnregisteredState(const Asset& original) {
+    const auto& source = static_cast<const Mesh&>(original);
+    SetGeometry(source.m_Vertices, source.m_SubMeshes);
+}
+
 gl::GeometryStore& Mesh::Store() {
     if (m_Store) return *m_Store;
     Triangles all;

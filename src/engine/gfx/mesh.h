@@ -46,6 +46,8 @@ public:
     gl::GeometryStore& Store();
 
 private:
+    void CopyUnregisteredState(const Asset& original) override;
+
     std::vector<MeshVertex> m_Vertices;
     std::vector<Triangles> m_SubMeshes;
     std::unique_ptr<gl::GeometryStore> m_Store;

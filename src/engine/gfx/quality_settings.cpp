@@ -18,13 +18,6 @@ Ref<RenderPipelineSettings> s_Pipeline;
 
 } // namespace
 
-Ref<RenderPipelineSettings> RenderPipelineSettings::Copy() const {
-    Ref<RenderPipelineSettings> copy = New<RenderPipelineSettings>();
-    copy->SupportsMainLightShadows = SupportsMainLightShadows;
-    copy->ShadowDistance = ShadowDistance;
-    return copy;
-}
-
 int QualitySettings::MaximumShaderLod() {
     return s_MaximumShaderLod;
 }

@@ -9,8 +9,6 @@ class RenderPipelineSettings : public Asset {
     QUOR_TYPE(RenderPipelineSettings);
 
 public:
-    Ref<RenderPipelineSettings> Copy() const;
-
     bool SupportsMainLightShadows = true;
     float ShadowDistance = 10.0f;
 };

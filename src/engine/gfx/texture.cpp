@@ -100,6 +100,13 @@ void Texture::Resize(int width, int height) {
     m_StaleEnd = height;
 }
 
+void Texture::CopyUnregisteredState(const Asset& original) {
+    const auto& source = static_cast<const Texture&>(original);
+    Resize(source.m_Width, source.m_Height);
+    m_Encoded = source.m_Encoded;
+    m_Pixels = source.m_Pixels;
+}
+
 void Texture::Decode() {
     if (m_Encoded.empty()) return;
     try {

@@ -55,6 +55,7 @@ protected:
     std::unique_ptr<gl::TextureStore> m_Store;
 
 private:
+    void CopyUnregisteredState(const Asset& original) override;
     void Decode();
 
     int m_Width = 0;

@@ -10,6 +10,7 @@
 #include "engine/base/log.h"
 #include "engine/gui/gui_backend.h"
 #include "engine/input/input.h"
+#include "engine/scene/frame_loop.h"
 
 namespace engine {
 namespace {
@@ -252,6 +253,8 @@ void Gui::RunPass() {
     }
     EndPass(state);
 }
+
+QUOR_FRAME_HOOK(Layout, Gui::RunPass);
 
 GuiSkin& Gui::Skin() {
     return State().Skin;

@@ -16,7 +16,7 @@ class Gui {
 public:
     /// The pass. With no listeners it costs nothing.
     static Event<>& Drawing();
-    /// Feeds this frame's input to the listeners, and closes any group that they leave open. The host calls it.
+    /// Feeds this frame's input to the listeners, and closes any group that they leave open. The frame loop calls it.
     static void RunPass();
 
     static GuiSkin& Skin();

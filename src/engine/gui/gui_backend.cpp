@@ -14,9 +14,9 @@ namespace engine {
 namespace {
 
 constexpr std::pair<ImGuiKey, Key> EditingKeys[] = {
-    {ImGuiKey_Enter, Key::Enter},   {ImGuiKey_Tab, Key::Tab},         {ImGuiKey_Backspace, Key::Backspace},
-    {ImGuiKey_Delete, Key::Delete}, {ImGuiKey_LeftArrow, Key::Left},  {ImGuiKey_RightArrow, Key::Right},
-    {ImGuiKey_UpArrow, Key::Up},    {ImGuiKey_DownArrow, Key::Down},  {ImGuiKey_Home, Key::Home},
+    {ImGuiKey_Enter, Key::Enter},   {ImGuiKey_Tab, Key::Tab},        {ImGuiKey_Backspace, Key::Backspace},
+    {ImGuiKey_Delete, Key::Delete}, {ImGuiKey_LeftArrow, Key::Left}, {ImGuiKey_RightArrow, Key::Right},
+    {ImGuiKey_UpArrow, Key::Up},    {ImGuiKey_DownArrow, Key::Down}, {ImGuiKey_Home, Key::Home},
     {ImGuiKey_End, Key::End}};
 
 void Convert(const ImDrawList& source, const Ref<Texture>& font, DrawList& list) {
@@ -29,7 +29,8 @@ void Convert(const ImDrawList& source, const Ref<Texture>& font, DrawList& list)
         indices.clear();
         for (const ImDrawIdx index : used) indices.push_back(static_cast<uint32_t>(index - first));
         vertices.clear();
-        for (const ImDrawVert& vertex : std::span(source.VtxBuffer.Data + command.VtxOffset + first, last - first + 1u)) {
+        for (const ImDrawVert& vertex :
+             std::span(source.VtxBuffer.Data + command.VtxOffset + first, last - first + 1u)) {
             vertices.push_back({{vertex.pos.x, vertex.pos.y, 0.0f},
                                 {vertex.uv.x, 1.0f - vertex.uv.y},
                                 std::bit_cast<Color32>(vertex.col)});

@@ -50,7 +50,7 @@ class AllowErrorCommand : public ScenarioCommand {
 class BackCommand : public ScenarioCommand {
     bool Step(Scenario&) override {
         if (!std::exchange(m_Pressed, true)) Input::InjectBack();
-        return !Input::HasPendingEvents() || Application::IsQuitting();
+        return !Input::HasPendingEvents() || Application::IsQuitRequested();
     }
 
     bool m_Pressed = false;
@@ -116,7 +116,7 @@ class QuitCommand : public ScenarioCommand {
 
 /// Waits for the game to end the program.
 class WaitQuitCommand : public ScenarioCommand {
-    bool Step(Scenario&) override { return Application::IsQuitting(); }
+    bool Step(Scenario&) override { return Application::IsQuitRequested(); }
 };
 
 } // namespace engine

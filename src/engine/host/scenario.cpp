@@ -90,7 +90,7 @@ std::optional<std::string> Scenario::Verdict() {
 }
 
 double Scenario::Elapsed() const {
-    return m_LineStart ? Time::UnscaledNow() - *m_LineStart : 0.0;
+    return m_LineStart ? Time::UnscaledElapsed() - *m_LineStart : 0.0;
 }
 
 void Scenario::DeclareError(std::string text, bool required) {
@@ -98,7 +98,7 @@ void Scenario::DeclareError(std::string text, bool required) {
 }
 
 bool Scenario::StepLine(const Line& line) {
-    if (!m_LineStart) m_LineStart = Time::UnscaledNow();
+    if (!m_LineStart) m_LineStart = Time::UnscaledElapsed();
     try {
         if (line.Command->Step(*this)) return true;
         if (Elapsed() > m_Timeout + m_ExtraTime) {

@@ -7,8 +7,10 @@
 
 /// Registers a subclass of `ScenarioCommand`, at global scope in a source file of any folder:
 /// `QUOR_SCENARIO_COMMAND(WaitStateCommand, "wait-state NAME");`
-#define QUOR_SCENARIO_COMMAND(Class, usage) \
-    QUOR_REGISTER(Class) { type.Mark(::engine::ScenarioUsage{usage}); } \
+#define QUOR_SCENARIO_COMMAND(Class, usage)        \
+    QUOR_REGISTER(Class) {                         \
+        type.Mark(::engine::ScenarioUsage{usage}); \
+    }                                              \
     static_assert(std::is_base_of_v<::engine::ScenarioCommand, Class>)
 
 namespace engine {

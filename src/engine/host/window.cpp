@@ -142,13 +142,11 @@ void Window::HandleWindowEvent(int kind) {
     switch (kind) {
         case SDL_WINDOWEVENT_SIZE_CHANGED:
         case SDL_WINDOWEVENT_DISPLAY_CHANGED: return MeasureDisplay();
-        case SDL_WINDOWEVENT_FOCUS_GAINED: return Application::SetFocused(true);
-        case SDL_WINDOWEVENT_FOCUS_LOST:
-            Input::InjectCancel();
-            return Application::SetFocused(false);
-        case SDL_WINDOWEVENT_MINIMIZED: return Application::SetPaused(true);
+        case SDL_WINDOWEVENT_FOCUS_GAINED: return Application::NotifyFocus(true);
+        case SDL_WINDOWEVENT_FOCUS_LOST: Input::InjectCancel(); return Application::NotifyFocus(false);
+        case SDL_WINDOWEVENT_MINIMIZED: return Application::NotifyPause(true);
         case SDL_WINDOWEVENT_MAXIMIZED:
-        case SDL_WINDOWEVENT_RESTORED: return Application::SetPaused(false);
+        case SDL_WINDOWEVENT_RESTORED: return Application::NotifyPause(false);
         default: return;
     }
 }
@@ -160,7 +158,8 @@ void Window::MeasureDisplay() {
     if (display.Width < 1 || display.Height < 1) return;
 
     // The window counts as a phone's height whatever its size, so gestures measured in millimetres keep their shape.
-    display.Dpi = display.MeasuredDpi = phone.Dpi * static_cast<float>(display.Height) / static_cast<float>(phone.Height);
+    display.Dpi = display.MeasuredDpi =
+        phone.Dpi * static_cast<float>(display.Height) / static_cast<float>(phone.Height);
     SDL_DisplayMode mode{};
     SDL_GetCurrentDisplayMode(SDL_GetWindowDisplayIndex(m_Window), &mode);
     display.RefreshRate = mode.refresh_rate > 0 ? mode.refresh_rate : phone.RefreshRate;

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/base/containers.h"
+#include "engine/scene/frame_loop.h"
 
 namespace engine {
 namespace {
@@ -208,5 +209,7 @@ bool Input::HasPendingEvents() {
 void Input::BeginFrame() {
     State().BeginFrame();
 }
+
+QUOR_FRAME_HOOK(Poll, Input::BeginFrame);
 
 } // namespace engine

@@ -93,7 +93,8 @@ void Prepare(const DrawBatch& batch, const Matrix4& toClip) {
 
     const Program& program = Program::Use(batch.TextureCount, false);
     surface.Apply(program, toClip);
-    if (const auto& clip = state.Clip) glUniform4f(program.ClipRect, clip->XMin(), clip->YMin(), clip->XMax(), clip->YMax());
+    if (const auto& clip = state.Clip)
+        glUniform4f(program.ClipRect, clip->XMin(), clip->YMin(), clip->XMax(), clip->YMax());
     if (state.Mask != MaskOp::None) glUniform1f(program.AlphaCutoff, MaskAlphaCutoff);
     SetMask(state.Mask, state.MaskDepth);
 }

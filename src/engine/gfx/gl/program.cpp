@@ -124,9 +124,9 @@ void Attach(GLuint program, GLenum stage, const std::string& header, const char*
 }
 
 GLuint Link(int textureCount, bool lit) {
-    const std::string header =
-        fmt::format("#version 300 es\nprecision highp float;\n#define TEXTURES {}\n#define LIT {:d}\n#define LIGHTS {}\n",
-                    textureCount, lit, Program::MaxLights);
+    const std::string header = fmt::format(
+        "#version 300 es\nprecision highp float;\n#define TEXTURES {}\n#define LIT {:d}\n#define LIGHTS {}\n",
+        textureCount, lit, Program::MaxLights);
     const GLuint program = glCreateProgram();
     Attach(program, GL_VERTEX_SHADER, header, VertexSource);
     Attach(program, GL_FRAGMENT_SHADER, header, FragmentSource);
