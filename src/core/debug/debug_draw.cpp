@@ -28,8 +28,8 @@ void DrawLoop(const std::array<Vector3, 4>& corners, Color color, float duration
 void DrawBox(Vector3 center, Color color, float size, float duration) {
     const auto tip = [&](Vector3 axis) { return center + axis * (size / 2); };
     const std::array waist{tip(Axis::Forward), tip(Axis::Right), tip(Axis::Back), tip(Axis::Left)};
-    for (const Vector3 pole : {tip(Axis::Up), tip(Axis::Down)}) {
-        for (const Vector3 corner : waist) DebugLines::Draw(pole, corner, color, duration);
+    for (const Vector3& pole : {tip(Axis::Up), tip(Axis::Down)}) {
+        for (const Vector3& corner : waist) DebugLines::Draw(pole, corner, color, duration);
     }
     DrawLoop(waist, color, duration);
 }

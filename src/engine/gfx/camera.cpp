@@ -4,6 +4,7 @@
 
 #include <glm/ext/matrix_clip_space.hpp>
 
+#include "engine/base/containers.h"
 #include "engine/gfx/screen.h"
 #include "engine/gfx/texture.h"
 #include "engine/reflect/register.h"

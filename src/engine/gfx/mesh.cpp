@@ -17,7 +17,7 @@ Ref<Mesh> Squares(std::initializer_list<Vector3> normals, float distance) {
         const Vector3 up = normal.y == 0 ? Axis::Up : Axis::Forward;
         const Vector3 right = Cross(normal, up);
         const auto first = static_cast<uint32_t>(vertices.size());
-        for (const Vector2 uv : {Vector2(0, 0), Vector2(0, 1), Vector2(1, 1), Vector2(1, 0)}) {
+        for (const Vector2& uv : {Vector2(0, 0), Vector2(0, 1), Vector2(1, 1), Vector2(1, 0)}) {
             vertices.push_back({normal * distance + right * (uv.x - 0.5f) + up * (uv.y - 0.5f), normal, uv});
         }
         triangles.insert(triangles.end(), {first, first + 1, first + 2, first + 2, first + 3, first});
