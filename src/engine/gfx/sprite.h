@@ -31,6 +31,8 @@ public:
     const Ref<Texture>& GetTexture() const { return m_Texture; }
     const PixelRect& Region() const { return m_Region; }
     void SetTexture(Ref<Texture> texture, PixelRect region);
+    /// Changes with every `SetTexture`, for those who keep what they made from sprites.
+    static uint32_t Revision() { return s_Revision; }
 
     /// In pixels.
     Vector2 Size() const;
@@ -45,6 +47,8 @@ public:
     float PixelsPerUnit = 100.0f;
 
 private:
+    static inline uint32_t s_Revision = 0;
+
     Ref<Texture> m_Texture;
     PixelRect m_Region;
 };

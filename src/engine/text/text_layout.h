@@ -23,6 +23,8 @@ struct TextPaint {
     glm::vec4 ShadowColor{0, 0, 0, 0.5f};
     /// Screen pixels per unit of the box, which decides how finely glyphs are rasterised.
     float PixelsPerUnit = 1;
+
+    bool operator==(const TextPaint&) const = default;
 };
 
 /// One glyph to draw, from the lower left corner of the box with y up. `UvMin` belongs to `Min`; v = 0 is the first
