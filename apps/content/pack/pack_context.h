@@ -44,7 +44,7 @@ public:
     virtual const std::filesystem::path& SourceFolder() const = 0;
     /// Null when no asset has that name or path.
     virtual const AssetInfo* FindAsset(std::string_view nameOrPath) const = 0;
-    /// Builds a template (dormant) or data asset to be looked at; the images and sounds in it are blank. Empty when
+    /// Builds an asset to be looked at; a template is dormant. Empty when
     /// there is none or it is faulty.
     virtual Ref<Object> Inspect(std::string_view nameOrPath) = 0;
 

@@ -15,7 +15,8 @@ namespace engine {
 
 class AssetBundle;
 class BundleArchive;
-class Scene;
+class SceneObject;
+struct PackedAsset;
 
 /// Those of the objects that are a `T`.
 template <class T>
@@ -66,8 +67,10 @@ public:
     /// The open bundles, the newest last.
     static const std::vector<Ref<AssetBundle>>& AllLoaded();
 
+    /// Other bundles do not see it until `MarkLoaded`. Throws `FormatException`.
     explicit AssetBundle(std::unique_ptr<BundleArchive> archive);
     ~AssetBundle() override;
+    void MarkLoaded();
 
     const std::string& Name() const { return m_Name; }
     /// Paths, such as "ui/kit/Button.template"; the file name without its extension is the asset's name.
@@ -105,7 +108,7 @@ public:
     void Unload(bool destroyLoadedObjects);
 
     /// The dormant root objects of a scene, for the scene loader. Throws.
-    std::vector<Ref<Object>> BuildScene(std::string_view name);
+    std::vector<Ref<SceneObject>> BuildScene(std::string_view name);
     /// Forgets the assets that nothing else refers to; false when there were none.
     bool ReleaseUnusedAssets();
 
@@ -128,6 +131,7 @@ private:
     const std::vector<size_t>& EntriesNamed(std::string_view name) const;
     std::vector<std::string> Paths(bool scenes) const;
     std::string ReadEntry(const std::string& name);
+    PackedAsset ReadAsset(const Entry& entry);
     Ref<Object> Load(Entry& entry);
 
     std::unique_ptr<BundleArchive> m_Archive;

@@ -19,8 +19,9 @@ protected:
     void Start(Delegate<void()> work);
 
 private:
-    void Run(const Delegate<void()>& work);
+    friend void RunAsyncOperations();
 
+    Delegate<void()> m_Work;
     bool m_Done = false;
 };
 

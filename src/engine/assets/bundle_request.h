@@ -2,7 +2,6 @@
 
 #include <cstdint>
 #include <filesystem>
-#include <future>
 #include <string>
 
 #include "engine/assets/hash128.h"
@@ -11,6 +10,7 @@
 namespace engine {
 
 class AssetBundle;
+class BackgroundTask;
 class WebRequest;
 
 /// Fetches one bundle from an "http" or "file://" URL or a plain path. Poll `IsDone`. A download goes to disk as it
@@ -40,13 +40,14 @@ public:
     /// From 0 to 1.
     float Progress() const;
 
-    /// Opens the bundle at the first call. Empty unless the result is `Success`.
+    /// The bundle counts as loaded from the first call on. Empty unless the result is `Success`.
     Ref<AssetBundle> GetAssetBundle();
 
 private:
     bool UsesCache() const { return m_Hash.IsValid(); }
     bool TryServeFromCache();
     void ServeLocalFile();
+    void Open(const std::filesystem::path& file);
     void FinishTransfer();
     void FinishCheck();
     void Finish(Result result, std::string error = {});
@@ -60,8 +61,7 @@ private:
     std::string m_Error;
     Ref<WebRequest> m_Transfer;
     std::filesystem::path m_Incoming;
-    std::future<void> m_Check;
-    std::filesystem::path m_File;
+    Ref<BackgroundTask> m_Check;
     Ref<AssetBundle> m_Bundle;
 };
 

@@ -1,0 +1,129 @@
+#include <cstdio>
+#include <thread>
+
+#include <benchmark/benchmark.h>
+#include <curl/curl.h>
+#include <httplib.h>
+#include <unistd.h>
+
+#include "apps/content/pack/bundle_builder.h"
+#include "engine/assets/bundle_cache.h"
+#include "engine/assets/bundle_request.h"
+#include "engine/net/web_request.h"
+#include "engine/storage/profile.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace engine;
+
+constexpr int BUNDLES = 16;
+constexpr size_t BUNDLE_BYTES = 16 << 20;
+constexpr size_t AT_ONCE = 4;
+
+/// Serves the bundles "0" to "15" from memory, and owns a folder to download them into.
+class Host {
+public:
+    Host() {
+        for (int i = 0; i < BUNDLES; ++i) {
+            m_Bundles.push_back(
+                packer::BundleBuilder::OfBytes(std::to_string(i), "Blob", std::string(BUNDLE_BYTES, 'x')).Pack());
+        }
+        m_Server.Get(R"(/(\d+))", [this](const httplib::Request& request, httplib::Response& response) {
+            const std::string& bundle = m_Bundles.at(std::stoul(request.matches[1]));
+            response.set_content_provider(bundle.size(), "application/zip",
+                                          [&bundle](size_t offset, size_t length, httplib::DataSink& sink) {
+                                              return sink.write(bundle.data() + offset, length);
+                                          });
+        });
+        m_Port = m_Server.bind_to_any_port("127.0.0.1");
+        m_Thread = std::thread([this] { m_Server.listen_after_bind(); });
+        while (!m_Server.is_running()) std::this_thread::yield();
+    }
+
+    ~Host() {
+        m_Server.stop();
+        m_Thread.join();
+        fs::remove_all(Folder);
+    }
+
+    std::string Url(int bundle) const { return fmt::format("http://127.0.0.1:{}/{}", m_Port, bundle); }
+
+    const fs::path Folder = fs::temp_directory_path() / fmt::format("quor-bench-bundles-{}", getpid());
+
+private:
+    std::vector<std::string> m_Bundles;
+    httplib::Server m_Server;
+    int m_Port = 0;
+    std::thread m_Thread;
+};
+
+bool DownloadIntoCache(const Host& host) {
+    bool succeeded = true;
+    std::vector<Ref<BundleRequest>> running;
+    for (int next = 0; next < BUNDLES || !running.empty();) {
+        for (; next < BUNDLES && running.size() < AT_ONCE; ++next) {
+            running.push_back(New<BundleRequest>(host.Url(next), std::to_string(next), Hash128::Compute("version")));
+            running.back()->Send();
+        }
+        Transfers::WaitForActivity(std::chrono::milliseconds(1));
+        Transfers::Poll();
+        std::erase_if(running, [&](const Ref<BundleRequest>& request) {
+            if (!request->IsDone()) return false;
+            succeeded &= request->GetResult() == BundleRequest::Result::Success;
+            return true;
+        });
+    }
+    return succeeded;
+}
+
+void StartTransfer(CURLM* multi, const Host& host, int bundle) {
+    FILE* file = std::fopen((host.Folder / std::to_string(bundle)).c_str(), "wb");
+    CURL* transfer = curl_easy_init();
+    curl_easy_setopt(transfer, CURLOPT_URL, host.Url(bundle).c_str());
+    curl_easy_setopt(transfer, CURLOPT_PROXY, "");
+    curl_easy_setopt(transfer, CURLOPT_WRITEDATA, file);
+    curl_easy_setopt(transfer, CURLOPT_PRIVATE, file);
+    curl_multi_add_handle(multi, transfer);
+}
+
+bool DownloadIntoFiles(const Host& host) {
+    bool succeeded = true;
+    CURLM* multi = curl_multi_init();
+    for (int next = 0, finished = 0; finished < BUNDLES;) {
+        for (; next < BUNDLES && next - finished < static_cast<int>(AT_ONCE); ++next) StartTransfer(multi, host, next);
+        int remaining = 0;
+        curl_multi_poll(multi, nullptr, 0, 1, nullptr);
+        curl_multi_perform(multi, &remaining);
+        while (const CURLMsg* message = curl_multi_info_read(multi, &remaining)) {
+            CURL* transfer = message->easy_handle;
+            FILE* file = nullptr;
+            curl_easy_getinfo(transfer, CURLINFO_PRIVATE, &file);
+            succeeded &= std::fclose(file) == 0 && message->data.result == CURLE_OK;
+            curl_multi_remove_handle(multi, transfer);
+            curl_easy_cleanup(transfer);
+            ++finished;
+        }
+    }
+    curl_multi_cleanup(multi);
+    return succeeded;
+}
+
+void DownloadBundles(benchmark::State& state, bool (*download)(const Host&)) {
+    const Host host;
+    for (auto _ : state) {
+        state.PauseTiming();
+        fs::remove_all(host.Folder);
+        Profile::Open(host.Folder);
+        state.ResumeTiming();
+        if (!download(host)) state.SkipWithError("A download failed");
+        state.PauseTiming();
+        Profile::Close();
+        state.ResumeTiming();
+    }
+}
+
+BENCHMARK_CAPTURE(DownloadBundles, quor, &DownloadIntoCache)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(DownloadBundles, peer, &DownloadIntoFiles)->UseRealTime()->Unit(benchmark::kMillisecond);
+
+} // namespace

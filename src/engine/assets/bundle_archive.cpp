@@ -1,0 +1,141 @@
+#include "engine/assets/bundle_archive.h"
+
+#include <memory>
+#include <vector>
+
+#include <fmt/format.h>
+#include <zip.h>
+
+#include "engine/base/exception.h"
+
+namespace engine {
+
+namespace {
+
+constexpr zip_uint64_t MAX_ENTRY_SIZE = 256 << 20;
+constexpr size_t CHUNK_SIZE = 128 << 10;
+/// 1 January 1980, the first day that the format knows.
+constexpr zip_uint16_t FIXED_DATE = (1 << 5) | 1;
+
+class ZipError {
+public:
+    ZipError() { zip_error_init(&m_Error); }
+    ZipError(const ZipError&) = delete;
+    ZipError& operator=(const ZipError&) = delete;
+    ~ZipError() { zip_error_fini(&m_Error); }
+
+    zip_error_t* Get() { return &m_Error; }
+    std::string Text() { return zip_error_strerror(&m_Error); }
+
+private:
+    zip_error_t m_Error{};
+};
+
+[[noreturn]] void Fail(std::string_view problem) {
+    throw FormatException(fmt::format("Bad bundle: {}", problem));
+}
+
+/// Takes over the source.
+zip_t* OpenSource(zip_source_t* source, int flags, ZipError& error) {
+    zip_t* zip = source ? zip_open_from_source(source, flags, error.Get()) : nullptr;
+    if (!zip) {
+        zip_source_free(source);
+        Fail(error.Text());
+    }
+    return zip;
+}
+
+template <class Consume>
+void ReadEntry(zip_t* zip, zip_uint64_t index, Consume consume) {
+    zip_stat_t stat;
+    if (zip_stat_index(zip, index, 0, &stat) != 0) Fail(zip_strerror(zip));
+    if (stat.size > MAX_ENTRY_SIZE) Fail("an entry is too large");
+    if (stat.comp_method != ZIP_CM_STORE && stat.comp_method != ZIP_CM_DEFLATE) Fail("unknown compression");
+    const std::unique_ptr<zip_file_t, decltype(&zip_fclose)> file(zip_fopen_index(zip, index, 0), &zip_fclose);
+    if (!file) Fail(zip_strerror(zip));
+
+    // The checksum is compared only by the read that finds the end.
+    std::vector<char> chunk(std::min<size_t>(stat.size + 1, CHUNK_SIZE));
+    zip_uint64_t total = 0;
+    while (const zip_int64_t count = zip_fread(file.get(), chunk.data(), chunk.size())) {
+        if (count < 0) Fail(zip_file_strerror(file.get()));
+        total += static_cast<zip_uint64_t>(count);
+        if (total > stat.size) break;
+        consume(std::string_view(chunk.data(), static_cast<size_t>(count)));
+    }
+    if (total != stat.size) Fail("an entry has not the size it states");
+}
+
+void AddEntry(zip_t* zip, const std::string& name, const std::string& contents) {
+    zip_source_t* source = zip_source_buffer(zip, contents.data(), contents.size(), 0);
+    const zip_int64_t added = source ? zip_file_add(zip, name.c_str(), source, ZIP_FL_ENC_UTF_8) : -1;
+    if (added < 0) {
+        zip_source_free(source);
+        throw IOException(fmt::format("Cannot pack {}: {}", name, zip_strerror(zip)));
+    }
+    const auto index = static_cast<zip_uint64_t>(added);
+    zip_set_file_compression(zip, index, name.ends_with(".json") ? ZIP_CM_DEFLATE : ZIP_CM_STORE, 6);
+    zip_file_set_dostime(zip, index, 0, FIXED_DATE, 0);
+}
+
+std::string ReadSource(zip_source_t* source) {
+    zip_stat_t stat;
+    if (zip_source_stat(source, &stat) != 0 || zip_source_open(source) != 0) throw IOException("Cannot pack a bundle");
+    std::string bytes(stat.size, '\0');
+    const zip_int64_t count = zip_source_read(source, bytes.data(), bytes.size());
+    zip_source_close(source);
+    if (count != std::ssize(bytes)) throw IOException("Cannot pack a bundle");
+    return bytes;
+}
+
+} // namespace
+
+BundleArchive::BundleArchive(const std::filesystem::path& file) {
+    ZipError error;
+    m_Zip = OpenSource(zip_source_file_create(file.c_str(), 0, -1, error.Get()), ZIP_RDONLY, error);
+}
+
+BundleArchive::BundleArchive(InMemory contents) : m_Bytes(std::move(contents.Bytes)) {
+    ZipError error;
+    m_Zip = OpenSource(zip_source_buffer_create(m_Bytes.data(), m_Bytes.size(), 0, error.Get()), ZIP_RDONLY, error);
+}
+
+BundleArchive::~BundleArchive() {
+    zip_discard(m_Zip);
+}
+
+std::string BundleArchive::Pack(const ArchiveEntries& entries) {
+    ZipError error;
+    const std::unique_ptr<zip_source_t, decltype(&zip_source_free)> target(
+        zip_source_buffer_create(nullptr, 0, 0, error.Get()), &zip_source_free);
+    if (!target) throw IOException(error.Text());
+    zip_source_keep(target.get());
+    zip_t* zip = OpenSource(target.get(), ZIP_TRUNCATE, error);
+    try {
+        for (const auto& [name, contents] : entries) AddEntry(zip, name, contents);
+        if (zip_close(zip) != 0) throw IOException(zip_strerror(zip));
+    } catch (const IOException&) {
+        zip_discard(zip);
+        throw;
+    }
+    return ReadSource(target.get());
+}
+
+bool BundleArchive::Contains(const std::string& entry) const {
+    return zip_name_locate(m_Zip, entry.c_str(), 0) >= 0;
+}
+
+std::string BundleArchive::Read(const std::string& entry) const {
+    const zip_int64_t index = zip_name_locate(m_Zip, entry.c_str(), 0);
+    if (index < 0) Fail("it has no " + entry);
+    std::string contents;
+    ReadEntry(m_Zip, static_cast<zip_uint64_t>(index), [&](std::string_view chunk) { contents += chunk; });
+    return contents;
+}
+
+void BundleArchive::Verify() const {
+    const zip_int64_t count = zip_get_num_entries(m_Zip, 0);
+    for (zip_int64_t i = 0; i < count; ++i) ReadEntry(m_Zip, static_cast<zip_uint64_t>(i), [](std::string_view) {});
+}
+
+} // namespace engine

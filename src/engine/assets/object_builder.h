@@ -1,0 +1,53 @@
+#pragma once
+
+#include <deque>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/assets/packed_asset.h"
+
+namespace engine {
+
+class Component;
+
+/// Builds the dormant objects of one packed scene or template: first all of them, then their fields, so that a field
+/// may name any. docs/content.md says how references are written.
+class ObjectBuilder {
+public:
+    ObjectBuilder(const PackedAsset& packed, AssetLinker& linker) : m_Packed(packed), m_Linker(linker) {}
+
+    /// Gives the roots: the one of a template, or those of a scene. When it throws, it leaves nothing behind.
+    std::vector<Ref<SceneObject>> CreateObjects(bool isScene);
+    void ReadFields() const;
+
+private:
+    struct Node {
+        std::string Key;
+        const Node* Parent = nullptr;
+        std::vector<const Node*> Children;
+        /// Empty for the root of a scene.
+        Ref<SceneObject> Created;
+        /// Each component, with its layers of fields.
+        std::vector<std::pair<Ref<Component>, const Json*>> Components;
+    };
+
+    void Create(const Json& source, Node* parent, bool onlyChildren);
+    void CreateComponents(Node& node, const Json& source);
+    void SetProperties(const Node& node, const Json& source) const;
+    void ReadLayer(const Node& node, const Component& component, const Json& layer) const;
+    Ref<Object> Resolve(const std::string& text, const Type& wanted, const Node& self, const Node& scope) const;
+
+    static std::string PathOf(const Node& node, const Node* scope = nullptr);
+    static const Node* FindNearest(std::string_view key, const Node& self, const Node& scope);
+    static const Node& FindObject(std::string_view path, const Node& self, const Node& scope);
+
+    const PackedAsset& m_Packed;
+    AssetLinker& m_Linker;
+    std::deque<Node> m_Nodes;
+};
+
+/// Follows a reference to an asset, with or without its '@'. Throws when the asset is not of the wanted type.
+Ref<Object> LinkAsset(AssetLinker& linker, std::string_view text, const Type& wanted);
+
+} // namespace engine

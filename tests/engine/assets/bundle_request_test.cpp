@@ -1,0 +1,169 @@
+#include "engine/assets/bundle_request.h"
+
+#include <gmock/gmock.h>
+
+#include "apps/content/pack/bundle_builder.h"
+#include "engine/assets/asset_bundle.h"
+#include "engine/assets/binary_asset.h"
+#include "engine/assets/bundle_cache.h"
+#include "engine/assets/bundle_manifest.h"
+#include "engine/base/strings.h"
+#include "engine/net/web_request.h"
+#include "engine/storage/profile.h"
+#include "support/scripted_server.h"
+#include "support/temp_folder.h"
+
+namespace engine {
+namespace {
+
+using Result = BundleRequest::Result;
+using testing::ElementsAre;
+
+const Hash128 OLD = Hash128::Compute("old");
+const Hash128 NEW = Hash128::Compute("new");
+
+std::string BundleOf(std::string note, const std::string& name = "ui/notes") {
+    return packer::BundleBuilder::OfBytes(name, "Note", std::move(note)).Pack();
+}
+
+std::string ManifestOf(std::string_view bundles) {
+    packer::BundleBuilder bundle("ui/notes");
+    const Json document = Json::Object({{"type", PackedAsset::ManifestType}, {"bundles", Json::Parse(bundles)}});
+    bundle.Add({"AssetBundleManifest.asset", document, {}});
+    return bundle.Pack();
+}
+
+std::string NoteOf(const Ref<BundleRequest>& request) {
+    return std::string(request->GetAssetBundle()->LoadAsset<BinaryAsset>("Note")->Text());
+}
+
+class BundleRequestTest : public testing::Test {
+protected:
+    BundleRequestTest() { Profile::Open(m_Profile.Path()); }
+    ~BundleRequestTest() override { Profile::Close(); }
+
+    static void Pump() {
+        Transfers::WaitForActivity(std::chrono::milliseconds(50));
+        Transfers::Poll();
+    }
+
+    Ref<BundleRequest> Start(Hash128 hash, const std::string& name = "ui/notes") {
+        auto request = New<BundleRequest>(m_Server.Url("/notes"), name, hash);
+        request->Send();
+        return request;
+    }
+
+    Ref<BundleRequest> Fetch(Hash128 hash, const std::string& name = "ui/notes") {
+        Ref<BundleRequest> request = Start(hash, name);
+        while (!request->IsDone()) Pump();
+        return request;
+    }
+
+    static bool NothingIsIncoming() { return std::filesystem::is_empty(Profile::CacheFolder() / "incoming"); }
+
+    TempFolder m_Profile;
+    ScriptedServer m_Server;
+};
+
+TEST_F(BundleRequestTest, AVersionIsDownloadedOnce) {
+    const std::string large(5 << 20, 'x');
+    m_Server.Enqueue({.Body = BundleOf("first")});
+    m_Server.Enqueue({.Body = BundleOf(large)});
+
+    EXPECT_EQ(NoteOf(Fetch(OLD)), "first");
+    EXPECT_EQ(NoteOf(Fetch(OLD)), "first");
+    EXPECT_EQ(m_Server.Requests().size(), 1u);
+
+    EXPECT_TRUE(NoteOf(Fetch(NEW)) == large);
+    EXPECT_THAT(BundleCache::GetCachedVersions("ui/notes"), ElementsAre(NEW, OLD));
+    BundleCache::ClearOtherCachedVersions("ui/notes", OLD);
+    EXPECT_THAT(BundleCache::GetCachedVersions("ui/notes"), ElementsAre(OLD));
+    EXPECT_TRUE(BundleCache::GetCachedVersions("ui").empty());
+}
+
+TEST_F(BundleRequestTest, ABadReplyNeitherEntersTheCacheNorCostsAGoodEntry) {
+    m_Server.Enqueue({.Body = BundleOf("good")});
+    Fetch(OLD);
+
+    const std::string good = BundleOf("a payload");
+    const std::string hash = NEW.ToString();
+    const std::pair<ScriptedServer::Reply, Result> cases[] = {
+        {{.Body = good, .Status = 404}, Result::ProtocolError},
+        {{.Body = good, .Failure = ScriptedServer::Fault::Cut}, Result::ConnectionError},
+        {{.Body = ""}, Result::DataError},
+        {{.Body = "<html>Sign in to this network</html>"}, Result::DataError},
+        {{.Body = good.substr(0, good.size() - 10)}, Result::DataError},
+        {{.Body = Replace(good, "a payload", "a pbyload")}, Result::DataError},
+        {{.Body = BundleOf("a payload", "another")}, Result::DataError},
+        {{.Body = ManifestOf(R"([{"name":"../x","hash":")" + hash + R"(","dependencies":[]}])")}, Result::DataError},
+        {{.Body = ManifestOf(R"([{"name":"x","hash":")" + hash + R"(","dependencies":["y"]}])")}, Result::DataError},
+    };
+    for (const auto& [reply, result] : cases) {
+        m_Server.Enqueue(reply);
+        const Ref<BundleRequest> request = Fetch(NEW);
+        EXPECT_EQ(request->GetResult(), result) << request->Error();
+        EXPECT_FALSE(request->GetAssetBundle());
+        EXPECT_THAT(BundleCache::GetCachedVersions("ui/notes"), ElementsAre(OLD));
+        EXPECT_TRUE(NothingIsIncoming());
+    }
+
+    m_Server.Enqueue({.Body = good});
+    EXPECT_EQ(NoteOf(Fetch(NEW)), "a payload");
+}
+
+TEST_F(BundleRequestTest, AnInterruptedDownloadLeavesNothing) {
+    WriteFileAtomic(Profile::CacheFolder() / "incoming/7.part", "left by a killed process");
+    m_Server.Enqueue({.Body = BundleOf(std::string(100'000, 'x')), .Failure = ScriptedServer::Fault::Stall});
+    const Ref<BundleRequest> request = Start(NEW);
+    while (request->DownloadedBytes() == 0) Pump();
+    EXPECT_FALSE(BundleCache::IsVersionCached("ui/notes", NEW));
+
+    request->Abort();
+    EXPECT_EQ(request->GetResult(), Result::ConnectionError);
+    EXPECT_TRUE(NothingIsIncoming());
+}
+
+TEST_F(BundleRequestTest, ADamagedEntryIsEvicted) {
+    WriteFileAtomic(BundleCache::PathOf("ui/notes", OLD), "no bundle");
+    m_Server.Enqueue({.Body = BundleOf("fresh")});
+    EXPECT_EQ(NoteOf(Fetch(OLD)), "fresh");
+
+    WriteFileAtomic(BundleCache::PathOf("ui/notes", OLD), Replace(BundleOf("fresh"), "fresh", "rusty"));
+    EXPECT_FALSE(Fetch(OLD)->GetAssetBundle()->LoadAsset<BinaryAsset>("Note"));
+    EXPECT_FALSE(BundleCache::IsVersionCached("ui/notes", OLD));
+}
+
+TEST_F(BundleRequestTest, ANameThatCouldLeaveItsFolderIsNeverSent) {
+    for (const char* name : {"", "../x", "a/../../x", "/etc/x", "a//b", "a\\b", "%2e%2e/x", "a?b", "a#b", "http://x"}) {
+        EXPECT_EQ(Fetch(NEW, name)->GetResult(), Result::ConnectionError) << name;
+        EXPECT_FALSE(BundleCache::IsVersionCached(name, NEW));
+    }
+    EXPECT_TRUE(m_Server.Requests().empty());
+}
+
+TEST_F(BundleRequestTest, ALocalFileIsUsedWhereItLies) {
+    const std::string file = m_Profile / "my package/notes";
+    WriteFileAtomic(file, BundleOf("shipped"));
+    for (const std::string& url : {file, "file://" + file, "file://" + Replace(file, " ", "%20")}) {
+        const auto request = New<BundleRequest>(url, "ui/notes", NEW);
+        request->Send();
+        EXPECT_EQ(NoteOf(request), "shipped");
+    }
+    EXPECT_EQ(BundleCache::UsedSpace(), 0u);
+}
+
+TEST(AssetBundleManifest, DependenciesAreTransitiveAndInItsOwnOrder) {
+    AssetBundleManifest manifest;
+    manifest.Add("fonts", OLD, {});
+    manifest.Add("kit", OLD, {"fonts", "menus"});
+    manifest.Add("menus", NEW, {"kit"});
+    manifest.Add("music", NEW, {});
+    const Ref<AssetBundleManifest> read = AssetBundleManifest::FromJson(manifest.ToJson());
+
+    EXPECT_THAT(read->GetAllDependencies("menus"), ElementsAre("fonts", "kit"));
+    EXPECT_EQ(read->GetAssetBundleHash("menus"), NEW);
+    EXPECT_FALSE(read->GetAssetBundleHash("unknown").IsValid());
+}
+
+} // namespace
+} // namespace engine
