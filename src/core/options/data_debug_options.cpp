@@ -1,6 +1,7 @@
 #include "core/options/data_debug_options.h"
 
 #include "core/options/declare_options.h"
+#include "data/variants/static_data_config.h"
 
 QUOR_DEBUG_OPTIONS(Data::DebugOptions) {
     IncludeVariants.Declare(
@@ -13,6 +14,9 @@ QUOR_DEBUG_OPTIONS(Data::DebugOptions) {
 }
 
 std::vector<std::string> Data::DebugOptions::GetVariants() {
-    // TODO(data): list the variants of the static data configuration, the base included.
-    return {};
+    std::vector<std::string> names;
+    Ref<StaticDataConfig> config;
+    if (!StaticDataConfig::TryGet(config)) return names;
+    for (const auto& [name, variant] : config->BuildVariantsDictionary(true)) names.push_back(name);
+    return names;
 }

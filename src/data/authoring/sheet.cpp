@@ -153,3 +153,12 @@ const std::vector<ValidateField>& Sheet::GetValidation(const Type& type) {
     }
     return entry->second;
 }
+
+bool Sheet::IsColumnBound(const std::string& column) const {
+    const auto reads = [&](const auto& member) { return member.ColumnName == column; };
+    return std::ranges::any_of(m_ReflectionCache, [&](const auto& entry) {
+        const auto& [type, cache] = entry;
+        return (column == "Type" && type->template IsA<IDataGeneric>()) ||
+               std::ranges::any_of(cache.ImportFields, reads) || std::ranges::any_of(cache.ImportMethods, reads);
+    });
+}

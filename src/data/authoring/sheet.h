@@ -65,6 +65,8 @@ public:
     /// These bind a row class the first time it is asked for, and report what does not fit.
     const ReflectionCache& GetReflectionCache(const engine::Type& type);
     const std::vector<ValidateField>& GetValidation(const engine::Type& type);
+    /// Whether any of the row classes bound so far reads the column.
+    bool IsColumnBound(const std::string& column) const;
 
     std::string SheetName;
     std::string IDColumnName;

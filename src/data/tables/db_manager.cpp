@@ -93,7 +93,13 @@ void DBManager::Clear() {
 }
 
 void DBManager::Clear(const Type& dbType) {
-    if (RemoveFirst(State().DataBases, &dbType)) engine::Destroy(std::exchange(SlotOf(dbType).Table, nullptr));
+    if (!RemoveFirst(State().DataBases, &dbType)) return;
+    const Ref<DBBase> table = std::exchange(SlotOf(dbType).Table, nullptr);
+    if (Core::BuildConfig::Current().IsEditor) {
+        DestroyImmediate(table);
+    } else {
+        Destroy(table);
+    }
 }
 
 bool DBManager::TryGet(const Type& dbType, Ref<DBBase>& dataBase) {

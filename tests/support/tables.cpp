@@ -1,0 +1,63 @@
+#include "support/tables.h"
+
+#include "apps/content/tables/table_project.h"
+#include "apps/content/tables/variant_import.h"
+#include "data/authoring/data_validation_util.h"
+#include "engine/base/exception.h"
+#include "engine/base/strings.h"
+
+namespace test {
+namespace {
+
+std::string Unindent(const std::string& text) {
+    std::string lines;
+    for (const std::string& line : engine::Split(text, '\n')) {
+        if (!engine::IsBlank(line)) lines += engine::TrimStart(line) + "\n";
+    }
+    return lines;
+}
+
+Ref<tables::VariantImport> PrepareImport(const std::string& variant, tables::SheetSet sheets, const SheetTexts& texts) {
+    for (const auto& [name, text] : texts) sheets.Replace(tables::ReadCsv(name, Unindent(text)));
+    return New<tables::VariantImport>(variant, std::move(sheets));
+}
+
+void RunOrThrow(tables::VariantImport& import) {
+    import.Run();
+    if (DataValidationUtil::Failed()) throw engine::InvalidOperationException(DataValidationUtil::BuildFullReport());
+}
+
+/// The full report indents a sheet's name by three spaces, and its errors by six.
+std::string FlattenReport(const std::string& report) {
+    std::vector<std::string> errors;
+    std::string sheet;
+    for (const std::string& line : engine::Split(report, '\n')) {
+        if (line.starts_with("      ")) {
+            errors.push_back(sheet + ": " + engine::TrimStart(line));
+        } else {
+            sheet = engine::TrimStart(line);
+        }
+    }
+    return engine::Join("\n", errors);
+}
+
+} // namespace
+
+void LoadTables(const SheetTexts& sheets) {
+    DataValidationUtil::Flush();
+    RunOrThrow(*PrepareImport(DataVariant::Base().Name(), {}, sheets));
+}
+
+void LoadStarterTables(const SheetTexts& replacements, const std::string& variant) {
+    DataValidationUtil::Flush();
+    RunOrThrow(*PrepareImport(variant, tables::TableProject("assets/tables").ReadSheets(variant), replacements));
+}
+
+std::string ValidateTables(const SheetTexts& sheets) {
+    DataValidationUtil::Flush();
+    const Ref<tables::VariantImport> import = PrepareImport(DataVariant::Base().Name(), {}, sheets);
+    if (import->Run()) import->Validate();
+    return FlattenReport(DataValidationUtil::BuildFullReport());
+}
+
+} // namespace test
