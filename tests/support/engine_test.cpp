@@ -1,6 +1,8 @@
 #include "support/engine_test.h"
 
+#include "engine/net/web_request.h"
 #include "engine/scene/frame_loop.h"
+#include "engine/storage/profile.h"
 
 using engine::LogLevel;
 
@@ -9,9 +11,11 @@ EngineTest::EngineTest() {
         const std::scoped_lock lock(m_LogMutex);
         (level == LogLevel::Info ? m_Infos : level == LogLevel::Warning ? m_Warnings : m_Errors).emplace_back(message);
     });
+    engine::Profile::Open(m_ProfileFolder.Path());
 }
 
 EngineTest::~EngineTest() {
+    engine::Profile::Close();
     engine::Log::RemoveListener(m_Listener);
     EXPECT_THAT(m_Errors, testing::IsEmpty()) << "The test did not expect these errors";
 }
@@ -27,6 +31,7 @@ void EngineTest::StepFor(float seconds) {
 bool EngineTest::StepUntil(const std::function<bool()>& condition, float seconds) {
     for (float stepped = 0; !condition(); stepped += FrameSeconds) {
         if (stepped >= seconds) return false;
+        engine::Transfers::WaitForActivity(std::chrono::milliseconds(16));
         Step();
     }
     return true;

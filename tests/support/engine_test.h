@@ -9,9 +9,10 @@
 #include <vector>
 
 #include "engine/base/log.h"
+#include "support/temp_folder.h"
 
 /// The fixture of every test that steps frames or may log. Each test has a process of its own, so nothing needs
-/// resetting. A logged error fails the test unless the test takes it.
+/// resetting. A logged error fails the test unless the test takes it. It opens a new, empty profile.
 class EngineTest : public testing::Test {
 public:
     static constexpr float FrameSeconds = 1.0f / 60.0f;
@@ -20,6 +21,7 @@ public:
     /// Steps frames until that much time has passed.
     static void StepFor(float seconds);
     /// Steps frames until the condition holds; false when it still doesn't after `seconds` of stepped time.
+    /// While a transfer is in flight, each frame waits for it as long as a real frame would.
     [[nodiscard]] static bool StepUntil(const std::function<bool()>& condition, float seconds = 60);
 
     /// The errors and exceptions logged since the last call.
@@ -34,6 +36,7 @@ protected:
 private:
     std::vector<std::string> Take(std::vector<std::string>& lines);
 
+    TempFolder m_ProfileFolder;
     engine::Log::ListenerId m_Listener;
     std::mutex m_LogMutex;
     std::vector<std::string> m_Errors;

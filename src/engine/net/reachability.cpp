@@ -6,7 +6,10 @@
 #include <chrono>
 
 #include "engine/net/url.h"
+#include "engine/reflect/register.h"
 #include "engine/storage/settings.h"
+
+QUOR_ENUM(engine::NetworkReachability, NotReachable, CarrierDataNetwork, LocalAreaNetwork);
 
 namespace engine {
 namespace {

@@ -7,6 +7,8 @@
 
 #include <curl/curl.h>
 
+#include "engine/base/strings.h"
+
 namespace engine {
 namespace {
 
@@ -25,14 +27,9 @@ std::string HostOf(std::string_view url) {
 
 } // namespace
 
-std::string EscapeUrlComponent(std::string_view text) {
-    return text.empty() ? "" : TakeText(curl_easy_escape(nullptr, text.data(), static_cast<int>(text.size())));
-}
-
 std::string FileUrl(const std::filesystem::path& path) {
     std::string url = "file://";
-    for (const auto& name : std::filesystem::absolute(path).relative_path())
-        url += "/" + EscapeUrlComponent(name.string());
+    for (const auto& name : std::filesystem::absolute(path).relative_path()) url += "/" + EscapeUrl(name.string());
     return url;
 }
 

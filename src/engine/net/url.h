@@ -6,9 +6,6 @@
 
 namespace engine {
 
-/// Percent-encodes everything but letters, digits and "-._~", so that the text is one path segment or query value.
-std::string EscapeUrlComponent(std::string_view text);
-
 /// The "file://" URL of a path.
 std::string FileUrl(const std::filesystem::path& path);
 bool IsFileUrl(std::string_view url);

@@ -13,6 +13,9 @@
 #include "engine/base/exception.h"
 #include "engine/net/reachability.h"
 #include "engine/net/url.h"
+#include "engine/scene/frame_loop.h"
+
+QUOR_FRAME_HOOK(Poll, engine::Transfers::Poll);
 
 namespace engine {
 namespace {
@@ -98,10 +101,13 @@ WebRequest::~WebRequest() {
     Abort();
 }
 
+bool WebRequest::IsHeaderText(std::string_view text) {
+    return std::ranges::none_of(text, [](unsigned char c) { return c < ' ' || c == 0x7F; });
+}
+
 void WebRequest::SetHeader(std::string_view name, std::string_view value) {
     std::string line = value.empty() ? fmt::format("{};", name) : fmt::format("{}: {}", name, value);
-    if (std::ranges::any_of(line, [](unsigned char c) { return c < ' ' || c == 0x7F; }))
-        throw ArgumentException("A header cannot hold control characters");
+    if (!IsHeaderText(line)) throw ArgumentException("A header cannot hold control characters");
     m_Headers.push_back(std::move(line));
 }
 

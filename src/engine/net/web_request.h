@@ -38,7 +38,9 @@ public:
     WebRequest(std::string url, std::optional<std::string> postBody);
     ~WebRequest() override;
 
-    /// Throws ArgumentException when the name or the value holds a control character.
+    /// False for a text with control characters, which could start another header.
+    static bool IsHeaderText(std::string_view text);
+    /// Throws ArgumentException unless both are header texts.
     void SetHeader(std::string_view name, std::string_view value);
     /// Real seconds for the whole transfer; 0, the default, is no limit.
     void SetTimeout(float seconds) { m_Timeout = seconds; }

@@ -1,0 +1,65 @@
+#include "network/commands/event_commands.h"
+
+#include "engine/reflect/register.h"
+
+QUOR_REGISTER(EventsStateServer) {
+    QUOR_FIELDS(events, updated, rewards);
+}
+
+QUOR_REGISTER(EventComponentChallengeClaimResponse) {}
+
+QUOR_REGISTER(EventComponentExchangesServerResponse) {
+    QUOR_FIELDS(exchange_update, rewards);
+}
+
+QUOR_REGISTER(EventDevModes) {
+    QUOR_FIELDS(event_exchange);
+}
+
+QUOR_REGISTER(EventComponentTimerCheatResponse) {
+    QUOR_FIELDS(exchange_update, dev_modes);
+}
+
+namespace QuorRPC::Command {
+
+UpdateEventsState::UpdateEventsState() : Online("event.get_state", CommandType::Read) {}
+
+GenerateEventItemsRequest::GenerateEventItemsRequest(std::string_view eventID, std::string_view componentID)
+    : Online("event.item_generate", CommandType::Write) {
+    AddToPayload("event_id", eventID);
+    AddToPayload("component_id", componentID);
+}
+
+EventChallengeUpdateRequest::EventChallengeUpdateRequest(std::string_view eventID, std::string_view componentID,
+                                                         const ChallengeCounts& currentProgress)
+    : Online("event.challenge_update", CommandType::Write) {
+    AddToPayload("event_id", eventID);
+    AddToPayload("component_id", componentID);
+    AddToPayload("current_progress", currentProgress);
+}
+
+EventChallengeClaimRequest::EventChallengeClaimRequest(std::string_view eventID, std::string_view componentID,
+                                                       std::string_view challengeID)
+    : Online("event.challenge_claim", CommandType::Write) {
+    AddToPayload("event_id", eventID);
+    AddToPayload("component_id", componentID);
+    AddToPayload("challenge_id", challengeID);
+}
+
+EventExchangeRequest::EventExchangeRequest(std::string_view eventID, std::string_view componentID,
+                                           std::string_view exchangeID)
+    : Online("event.exchange", CommandType::Write) {
+    AddToPayload("event_id", eventID);
+    AddToPayload("component_id", componentID);
+    AddToPayload("exchange_id", exchangeID);
+}
+
+EventExchangeTimerCheatRequest::EventExchangeTimerCheatRequest(std::string_view eventID, std::string_view componentID,
+                                                               int32_t frequency)
+    : Online("dev.set_event_exchange_timer", CommandType::Write) {
+    AddToPayload("event_id", eventID);
+    AddToPayload("component_id", componentID);
+    AddToPayload("frequency", frequency);
+}
+
+} // namespace QuorRPC::Command

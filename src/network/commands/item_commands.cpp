@@ -1,0 +1,54 @@
+#include "network/commands/item_commands.h"
+
+#include "engine/reflect/register.h"
+
+QUOR_REGISTER(ServerItems) {
+    QUOR_FIELDS(items);
+}
+
+QUOR_REGISTER(UseItemDispenserResponse) {
+    QUOR_FIELDS(rewards);
+}
+
+QUOR_REGISTER(GenerateItemsResponse) {
+    QUOR_FIELDS(updated, next_collect_ts);
+}
+
+namespace QuorRPC::Command {
+
+GenerateAccountItemsRequest::GenerateAccountItemsRequest(std::string_view itemGeneratorID)
+    : Online("item.generate", CommandType::Write) {
+    AddToPayload("item_generator_id", itemGeneratorID);
+}
+
+UseItemDispenserRequest::UseItemDispenserRequest(std::string_view dispenserID)
+    : Online("item.use_dispenser", CommandType::Write) {
+    AddToPayload("dispenser_id", dispenserID);
+}
+
+UseItemDispensersRequest::UseItemDispensersRequest(const std::vector<std::string>& dispenserIDs)
+    : Online("item.use_dispensers", CommandType::Write) {
+    AddToPayload("dispenser_ids", dispenserIDs);
+}
+
+ExchangeItemRequest::ExchangeItemRequest(std::string_view exchangeID, int32_t qty)
+    : Online("item.exchange", CommandType::Write) {
+    AddToPayload("exchange_id", exchangeID);
+    AddToPayload("qty", qty);
+}
+
+GearUpgradeRequest::GearUpgradeRequest(std::string_view gearID) : Online("item.gear_upgrade", CommandType::Read) {
+    AddToPayload("gear_id", gearID);
+}
+
+GearDismantleRequest::GearDismantleRequest(std::string_view gearID) : Online("item.gear_dismantle", CommandType::Read) {
+    AddToPayload("gear_id", gearID);
+}
+
+GearFusionRequest::GearFusionRequest(std::string_view gearID, const Inventory& ingredients)
+    : Online("item.gear_fusion", CommandType::Read) {
+    AddToPayload("gear_id", gearID);
+    AddToPayload("ingredients", ingredients);
+}
+
+} // namespace QuorRPC::Command

@@ -1,0 +1,55 @@
+#include "network/commands/task_commands.h"
+
+#include "engine/reflect/register.h"
+
+QUOR_REGISTER(TaskComponentEmptyServerState) {}
+
+QUOR_REGISTER(TaskChallengesServerState) {
+    QUOR_FIELDS(current_progress, current_claimed);
+}
+
+QUOR_REGISTER(TaskStateServer) {
+    QUOR_FIELDS(task_id, start_ts, end_ts, challenge_state, milestone_state);
+}
+
+QUOR_REGISTER(TasksStateServer) {
+    QUOR_FIELDS(tasks, updated, rewards);
+}
+
+QUOR_REGISTER(AchievementStateServer) {
+    QUOR_FIELDS(current_progress, current_claim_count);
+}
+
+QUOR_REGISTER(TaskComponentChallengeClaimResponse) {}
+
+QUOR_REGISTER(AchievementComponentChallengeClaimResponse) {}
+
+namespace QuorRPC::Command {
+
+UpdateTasksState::UpdateTasksState() : Online("task.get_state", CommandType::Read) {}
+
+TaskChallengeUpdateRequest::TaskChallengeUpdateRequest(std::string_view taskID, const ChallengeCounts& currentDeltas)
+    : Online("task.challenge_update", CommandType::Write) {
+    AddToPayload("task_id", taskID);
+    AddToPayload("current_deltas", currentDeltas);
+}
+
+TaskChallengeClaimRequest::TaskChallengeClaimRequest(std::string_view taskID, std::string_view challengeID)
+    : Online("task.challenge_claim", CommandType::Write) {
+    AddToPayload("task_id", taskID);
+    AddToPayload("challenge_id", challengeID);
+}
+
+UpdateAchievementsState::UpdateAchievementsState() : Online("achievement.get_state", CommandType::Read) {}
+
+AchievementChallengeUpdateRequest::AchievementChallengeUpdateRequest(const ChallengeCounts& currentDeltas)
+    : Online("achievement.challenge_update", CommandType::Write) {
+    AddToPayload("current_deltas", currentDeltas);
+}
+
+AchievementChallengeClaimRequest::AchievementChallengeClaimRequest(std::string_view challengeID)
+    : Online("achievement.challenge_claim", CommandType::Write) {
+    AddToPayload("challenge_id", challengeID);
+}
+
+} // namespace QuorRPC::Command

@@ -1,0 +1,79 @@
+#pragma once
+
+#include "network/commands/item_commands.h"
+
+/// A number for each challenge ID.
+using ChallengeCounts = OrderedMap<std::string, int32_t>;
+
+struct TaskComponentEmptyServerState : virtual Object {};
+
+struct TaskChallengesServerState : virtual Object {
+    ChallengeCounts current_progress;
+    OrderedMap<std::string, bool> current_claimed;
+};
+
+struct TaskStateServer : virtual Object {
+    std::string task_id;
+    int32_t start_ts = 0;
+    int32_t end_ts = 0;
+    Ref<TaskChallengesServerState> challenge_state;
+    Ref<TaskComponentEmptyServerState> milestone_state;
+};
+
+struct TasksStateServer : virtual Object {
+    using Tasks = OrderedMap<std::string, Ref<TaskStateServer>>;
+
+    Tasks tasks;
+    ServerItems updated;
+    ServerItems rewards;
+};
+
+struct AchievementStateServer : virtual Object {
+    ChallengeCounts current_progress;
+    ChallengeCounts current_claim_count;
+};
+
+struct TaskComponentChallengeClaimResponse : UseItemDispenserResponse {};
+
+struct AchievementComponentChallengeClaimResponse : UseItemDispenserResponse {};
+
+namespace QuorRPC::Command {
+
+/// Answered by `TasksStateServer`.
+class UpdateTasksState : public Online {
+public:
+    UpdateTasksState();
+};
+
+/// Answered by `TaskChallengesServerState`.
+class TaskChallengeUpdateRequest : public Online {
+public:
+    TaskChallengeUpdateRequest(std::string_view taskID, const ChallengeCounts& currentDeltas);
+};
+
+/// Answered by `TaskComponentChallengeClaimResponse`.
+class TaskChallengeClaimRequest : public Online {
+public:
+    // TODO(liveops/tasks): take the challenge row, and keep it as Data.
+    TaskChallengeClaimRequest(std::string_view taskID, std::string_view challengeID);
+};
+
+/// Answered by `AchievementStateServer`.
+class UpdateAchievementsState : public Online {
+public:
+    UpdateAchievementsState();
+};
+
+class AchievementChallengeUpdateRequest : public Online {
+public:
+    explicit AchievementChallengeUpdateRequest(const ChallengeCounts& currentDeltas);
+};
+
+/// Answered by `AchievementComponentChallengeClaimResponse`.
+class AchievementChallengeClaimRequest : public Online {
+public:
+    // TODO(liveops/tasks): take the achievement row, send its set ID, and keep it as Data.
+    explicit AchievementChallengeClaimRequest(std::string_view challengeID);
+};
+
+} // namespace QuorRPC::Command

@@ -1,0 +1,74 @@
+#include "network/network_warning_service.h"
+
+#include <algorithm>
+
+#include "core/time/chrono.h"
+#include "core/util/util.h"
+#include "engine/base/format.h"
+#include "engine/base/log.h"
+#include "engine/reflect/register.h"
+#include "network/internet_reachability_director.h"
+
+QUOR_REGISTER(NetworkWarningService) {
+    type.Mark(AutoDirector{}).Mark(PersistentDirector{});
+}
+
+namespace {
+
+/// Who cannot go on without the internet.
+struct InternetNeeds {
+    bool Any() const { return OfGameState || OfBundles || OfDirectors; }
+
+    std::string ToString() const {
+        return Format("\n{0} {1}\n", GameStateName, OfGameState) + Format("ABMs {0}\n", OfBundles) +
+               Format("Directors {0}", OfDirectors);
+    }
+
+    std::string GameStateName;
+    bool OfGameState = false;
+    bool OfBundles = false;
+    bool OfDirectors = false;
+};
+
+InternetNeeds FindNeeds() {
+    InternetNeeds needs;
+    // TODO(app): fill in GameStateName and OfGameState from the game state manager's IsInternetRequired.
+    // TODO(content): fill in OfBundles from ABMs::IsInternetRequired.
+    std::vector<Ref<INetworkDirector>> directors;
+    Director::GetAll(directors);
+    needs.OfDirectors =
+        std::ranges::any_of(directors, [](const auto& director) { return director->IsInternetRequired(); });
+    return needs;
+}
+
+void LogWarningShown(std::string_view reason) {
+    engine::Log::Info(Concat("[NetworkWarningService] Show warning, reason: ", reason));
+}
+
+} // namespace
+
+void NetworkWarningService::OnCreate() {
+    Chrono::Register(this);
+}
+
+void NetworkWarningService::OnDestroy() {
+    Chrono::Deregister(this);
+}
+
+void NetworkWarningService::OnUpdate(double) {
+    if (Core::InternetReachabilityDirector::IsReachable()) return;
+    // TODO(ui): return while SystemPopup::IsMenuOpen.
+    if (const InternetNeeds needs = FindNeeds(); needs.Any())
+        ShowWarning(Core::Util::IsRelease() ? "" : needs.ToString());
+}
+
+void NetworkWarningService::ShowWarning(std::string_view reason) {
+    LogWarningShown(reason);
+    // TODO(ui): SystemPopup::Open with "SysMsg_InternetRequired_Title" and "_Body", as Internet_Connection_Required.
+}
+
+Routine NetworkWarningService::ShowWarningAsync(std::string reason) {
+    if (Core::InternetReachabilityDirector::IsReachable()) co_return;
+    LogWarningShown(reason);
+    // TODO(ui): await SystemPopup::OpenAsync with the same texts and type, and the button "Menu_Okay".
+}

@@ -1,0 +1,61 @@
+#include "network/quor_command.h"
+
+#include "core/time/chrono.h"
+#include "core/util/util.h"
+#include "engine/base/format.h"
+#include "engine/base/guid.h"
+#include "engine/reflect/register.h"
+#include "network/online_rpc_queue.h"
+
+QUOR_ENUM(QuorRPC::CommandType, Read, Write, Dev);
+
+QUOR_REGISTER(QuorRPC::Command::Offline) {
+    QUOR_FIELDS(Timestamp, GUID);
+}
+
+namespace QuorRPC::Command {
+namespace {
+
+constexpr RPC::Command::Flags OfflineFlags{.CanBatch = true, .RequireSession = true};
+
+} // namespace
+
+Online::Online(std::string name, CommandType type) : Session(std::move(name), {.RequireSession = true}), m_Type(type) {}
+
+Ref<RPC::RequestBase> Online::RequestWithOverlay(RPC::ErrorCallback onError) {
+    Ref<RPC::RequestBase> request = Request(std::move(onError));
+    ShowOverlay(request);
+    return request;
+}
+
+void Online::RequestInternal(const Ref<RPC::RequestBase>& request) {
+    Director::GetOrCreate<OnlineRPCQueue>()->Request(request);
+}
+
+void Online::ShowOverlay(const Ref<RPC::RequestBase>& request) {
+    // TODO(ui): when there is a request and a menu manager, open NetworkRPCOverlayMenu and add the request to it.
+}
+
+Offline::Offline(std::string name) : Session(std::move(name), OfflineFlags) {
+    Stamp();
+}
+
+Offline::Offline(std::string name, const engine::Value& payload) : Session(std::move(name), payload, OfflineFlags) {
+    Stamp();
+}
+
+void Offline::Stamp() {
+    GUID = engine::Guid::NewGuid().ToString();
+    Timestamp = Chrono::UtcNowTimestamp();
+    AddToPayload("payload_ts", Timestamp);
+}
+
+void Offline::RequestInternal(const Ref<RPC::RequestBase>& request) {
+    if (!Core::Util::IsRelease()) {
+        throw engine::InvalidOperationException(Concat(TypeName(), ".RequestInternal() Offline command ", Name,
+                                                       " can only be sent through AccountOfflineRPCQueue"));
+    }
+    Session::RequestInternal(request);
+}
+
+} // namespace QuorRPC::Command
