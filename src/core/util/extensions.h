@@ -60,30 +60,32 @@ bool IsEmptyAction(const Action& action) {
     if constexpr (std::is_constructible_v<bool, Action> && !std::is_function_v<Action>) return !action;
     return false;
 }
+
+template <class Action, class Item>
+void Act(const Action& action, const Item& item, int index) {
+    if constexpr (std::is_invocable_v<const Action&, const Item&, int>) {
+        action(item, index);
+    } else if constexpr (std::is_invocable_v<const Action&, const Item&>) {
+        action(item);
+    } else {
+        action();
+    }
+}
 } // namespace Core::detail
 
 /// Calls `action()`, `action(item)` or `action(item, index)` for each item; an empty action does nothing. A list may
 /// change meanwhile, and what is appended to it is visited too.
 template <class Sequence, class Action>
 void Foreach(const Sequence& sequence, const Action& action) {
-    const auto visit = [&](const auto& item, int index) {
-        if (Core::detail::IsEmptyAction(action)) return;
-        if constexpr (std::is_invocable_v<const Action&, decltype(item), int>) {
-            action(item, index);
-        } else if constexpr (std::is_invocable_v<const Action&, decltype(item)>) {
-            action(item);
-        } else {
-            action();
-        }
-    };
+    if (Core::detail::IsEmptyAction(action)) return;
     if constexpr (requires { sequence.begin() + 1; }) {
         for (size_t i = 0; i < sequence.size(); ++i) {
             const auto item = *(sequence.begin() + i);
-            visit(item, static_cast<int>(i));
+            Core::detail::Act(action, item, static_cast<int>(i));
         }
     } else {
         int index = 0;
-        for (const auto& item : sequence) visit(item, index++);
+        for (const auto& item : sequence) Core::detail::Act(action, item, index++);
     }
 }
 

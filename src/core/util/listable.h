@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "core/util/inspector_marks.h"
+#include "core/util/marks/inspector_marks.h"
 #include "engine/base/containers.h"
 #include "engine/base/exception.h"
 #include "engine/reflect/register.h"

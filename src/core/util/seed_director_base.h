@@ -36,9 +36,6 @@ public:
     /// The largest base seed.
     static constexpr int32_t FFFFF = 0xFFFFF;
 
-    void OnCreate() override {}
-    void OnDestroy() override {}
-
     /// The seconds since midnight on the device's clock.
     static int32_t GenerateSeed();
     void GenerateBaseSeed() { SetBaseSeed(GenerateSeed()); }

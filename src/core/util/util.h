@@ -11,7 +11,7 @@
 #include "engine/base/format.h"
 
 /// Small operations used throughout the game. This header has the build flag, the tolerances and the scalar ones; the
-/// `*_util.h` headers beside it add the rest of the namespace.
+/// `*_util.h` headers beside and below it add the rest of the namespace.
 namespace Core::Util {
 
 inline constexpr float FPS30 = 30;

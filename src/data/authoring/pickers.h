@@ -3,7 +3,7 @@
 #include <optional>
 #include <string>
 
-#include "core/util/search_window_marks.h"
+#include "core/util/marks/search_window_marks.h"
 
 // Marks on fields that hold a row ID or name an asset. They only carry settings for an editor's pickers.
 

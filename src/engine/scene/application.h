@@ -36,6 +36,9 @@ public:
     static bool IsQuitRequested();
     static int ExitCode();
 
+    /// The package name under which the app stores know the game.
+    static constexpr const char* Identifier() { return "com.harnvik.quor"; }
+
     static bool IsPaused();
     static bool IsFocused();
     /// Frames a second; -1 leaves it to the display.

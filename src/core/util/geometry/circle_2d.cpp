@@ -1,4 +1,4 @@
-#include "core/util/circle_2d.h"
+#include "core/util/geometry/circle_2d.h"
 
 #include "core/util/util.h"
 

@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "core/util/circle_2d.h"
+#include "core/util/geometry/circle_2d.h"
 #include "core/util/vector_util.h"
 #include "engine/base/ref.h"
 

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "core/util/inspector_marks.h"
+#include "core/util/marks/inspector_marks.h"
 
 // Marks of fields whose asset or text an authoring tool picks from a searchable window.
 
