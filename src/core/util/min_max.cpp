@@ -25,5 +25,6 @@ int MinMax::RandomValueAsInt(MinMax range) {
 }
 
 std::string MinMax::ToString() const {
-    return Format(m_Min >= m_Max ? "{0:0.#######}" : "{0:0.#######} - {1:0.#######}", m_Min, m_Max);
+    const auto plain = [](float value) { return engine::ToString(value, "0.#######"); };
+    return m_Min >= m_Max ? plain(m_Min) : Format("{0} - {1}", plain(m_Min), plain(m_Max));
 }
