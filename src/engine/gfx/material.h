@@ -44,6 +44,12 @@ public:
     /// Added to the colour.
     static constexpr std::string_view EmissionProperty = "_EmissionColor";
 
+    /// Unlit and grey. The three properties after it count only under this shader, and are neutral at 1 and white.
+    static constexpr std::string_view GreyscaleShader = "UI/Greyscale";
+    static constexpr std::string_view GreyscaleAmountProperty = "_GreyscaleAmount";
+    static constexpr std::string_view BrightnessProperty = "_Brightness";
+    static constexpr std::string_view GreyscaleTintProperty = "_Tint";
+
     static constexpr int OpaqueQueue = 2000;
     static constexpr int TransparentQueue = 3000;
 

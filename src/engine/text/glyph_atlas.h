@@ -63,11 +63,11 @@ private:
 
     std::map<GlyphKey, GlyphCell> m_Cells;
     std::vector<GlyphKey> m_Unfilled;
+    /// Filled, but not yet in the texture.
+    std::vector<GlyphCell> m_Unsent;
     std::vector<Shelf> m_Shelves;
     std::vector<uint8_t> m_Coverage;
     Ref<Texture> m_Texture;
-    int m_StaleTop = Side;
-    int m_StaleBottom = 0;
     uint32_t m_Generation = 0;
 };
 

@@ -27,8 +27,8 @@ struct TextPaint {
     bool operator==(const TextPaint&) const = default;
 };
 
-/// One glyph to draw, from the lower left corner of the box with y up. `UvMin` belongs to `Min`; v = 0 is the first
-/// row of the `GlyphAtlas`.
+/// One glyph to draw, from the lower left corner of the box with y up. `UvMin` belongs to `Min`; both are
+/// coordinates in the texture of the `GlyphAtlas`.
 struct GlyphQuad {
     glm::vec2 Min, Max;
     glm::vec2 UvMin, UvMax;

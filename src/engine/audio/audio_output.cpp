@@ -1,0 +1,105 @@
+#include "engine/audio/audio_output.h"
+
+#include <SDL.h>
+
+#include "engine/base/log.h"
+#include "engine/scene/frame_loop.h"
+#include "engine/scene/time.h"
+
+namespace engine {
+
+namespace {
+
+constexpr Uint16 BufferFrames = 1024;
+
+void FillDeviceBuffer(void* output, Uint8* bytes, int length) {
+    static_cast<AudioOutput*>(output)->Mix({reinterpret_cast<AudioFrame*>(bytes), length / sizeof(AudioFrame)});
+}
+
+void TickAudioClock() {
+    AudioOutput::Shared().Tick(Time::UnscaledDeltaTime());
+}
+
+QUOR_FRAME_HOOK(Poll, TickAudioClock);
+
+} // namespace
+
+AudioOutput& AudioOutput::Shared() {
+    static AudioOutput output;
+    return output;
+}
+
+void AudioOutput::Open() {
+    AudioOutput& self = Shared();
+    if (self.m_Device != 0) return;
+    const SDL_AudioSpec format{.freq = SampleRate,
+                               .format = AUDIO_F32SYS,
+                               .channels = 2,
+                               .samples = BufferFrames,
+                               .callback = FillDeviceBuffer,
+                               .userdata = &self};
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) == 0)
+        self.m_Device = SDL_OpenAudioDevice(nullptr, false, &format, nullptr, 0);
+    if (self.m_Device == 0) {
+        Log::Info(std::string("[Audio] No audio device, so the game runs silent: ") + SDL_GetError());
+        return;
+    }
+    self.SetDriven(true);
+    SDL_PauseAudioDevice(self.m_Device, false);
+}
+
+void AudioOutput::Close() {
+    AudioOutput& self = Shared();
+    if (self.m_Device == 0) return;
+    SDL_CloseAudioDevice(std::exchange(self.m_Device, 0));
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    self.SetDriven(false);
+}
+
+void AudioOutput::Mix(std::span<AudioFrame> frames) {
+    std::ranges::fill(frames, AudioFrame());
+    const std::scoped_lock lock(m_Mutex);
+    for (Channel& channel : m_Channels) channel.AddTo(frames, m_Clock);
+    m_Clock += std::ssize(frames);
+    for (AudioFrame& frame : frames) frame = {Clamp(frame.x, -1, 1), Clamp(frame.y, -1, 1)};
+}
+
+void AudioOutput::Tick(double elapsedSeconds) {
+    const std::scoped_lock lock(m_Mutex);
+    if (!m_Driven) m_Clock += SecondsToFrames(elapsedSeconds);
+    m_Now = m_Clock;
+}
+
+AudioOutput::VoiceId AudioOutput::Add(Voice& voice) {
+    const std::scoped_lock lock(m_Mutex);
+    voice.Start = std::max(voice.Start, m_Clock);
+    m_Channels.push_back({++m_LastId, voice, voice.Gain});
+    return m_LastId;
+}
+
+void AudioOutput::Change(VoiceId id, const Voice& voice) {
+    const std::scoped_lock lock(m_Mutex);
+    const auto channel = std::ranges::find(m_Channels, id, &Channel::Id);
+    if (channel == m_Channels.end()) return;
+    channel->State = voice;
+    if (voice.Start >= m_Clock) channel->MixedGain = voice.Gain;
+}
+
+void AudioOutput::Remove(VoiceId id) {
+    const std::scoped_lock lock(m_Mutex);
+    std::erase_if(m_Channels, [id](const Channel& channel) { return channel.Id == id; });
+}
+
+void AudioOutput::Channel::AddTo(std::span<AudioFrame> frames, int64_t clock) {
+    const float from = std::exchange(MixedGain, State.Gain);
+    if (State.Paused || !State.Samples || State.Length == 0 || (from == 0 && State.Gain == 0)) return;
+
+    const float glide = (State.Gain - from) / static_cast<float>(frames.size());
+    for (int64_t i = std::max<int64_t>(State.Start - clock, 0); i < std::ssize(frames); ++i) {
+        const int64_t position = clock + i - State.Start;
+        if (!State.Loop && position >= State.Length) return;
+        frames[i] += (*State.Samples)[position % State.Length] * (from + glide * static_cast<float>(i));
+    }
+}
+
+} // namespace engine

@@ -1,0 +1,73 @@
+#pragma once
+
+#include <memory>
+#include <mutex>
+#include <span>
+#include <vector>
+
+#include "engine/audio/sound.h"
+
+namespace engine {
+
+/// One playing of a sound, placed on the audio clock. Where it has got to follows from the clock alone.
+struct Voice {
+    /// Null while nothing can be heard.
+    std::shared_ptr<const Sound> Samples;
+    int64_t Length = 0;
+    /// The frame of the clock on which the first sample falls.
+    int64_t Start = 0;
+    float Gain = 1;
+    bool Loop = false;
+    bool Paused = false;
+};
+
+/// The audio clock, and the mixing of voices for the device. Until it is opened the game runs silent: no sound is
+/// decoded, and the clock follows real frame time. It belongs to the main thread, but for `Mix`.
+class AudioOutput {
+public:
+    using VoiceId = uint64_t;
+
+    static AudioOutput& Shared();
+
+    /// Opens the default device. With none it logs that and stays silent.
+    static void Open();
+    static void Close();
+    /// Seconds on the audio clock. It stands still during a frame, so that times worked out in one frame agree.
+    static double Time() { return FramesToSeconds(Shared().Now()); }
+
+    /// From now on whoever calls `Mix` drives the clock, as a device would.
+    void SetDriven(bool driven) { m_Driven = driven; }
+    bool IsDriven() const { return m_Driven; }
+    /// Writes the next frames and moves the clock past them.
+    void Mix(std::span<AudioFrame> frames);
+
+    /// Once a frame: takes the reading that `Now` gives.
+    void Tick(double elapsedSeconds);
+    int64_t Now() const { return m_Now; }
+
+    /// A start that has already been mixed is moved to the next frame, in `voice` too, so no sample is lost.
+    VoiceId Add(Voice& voice);
+    void Change(VoiceId id, const Voice& voice);
+    void Remove(VoiceId id);
+
+private:
+    struct Channel {
+        VoiceId Id;
+        Voice State;
+        /// The gain reached at the end of the last mix; changes glide from it so that they don't click.
+        float MixedGain;
+
+        void AddTo(std::span<AudioFrame> frames, int64_t clock);
+    };
+
+    std::mutex m_Mutex;
+    std::vector<Channel> m_Channels;
+    int64_t m_Clock = 0;
+
+    int64_t m_Now = 0;
+    VoiceId m_LastId = 0;
+    uint32_t m_Device = 0;
+    bool m_Driven = false;
+};
+
+} // namespace engine

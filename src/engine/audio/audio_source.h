@@ -1,0 +1,77 @@
+#pragma once
+
+#include <vector>
+
+#include "engine/audio/audio_output.h"
+#include "engine/scene/behaviour.h"
+
+namespace engine {
+
+class AudioClip;
+class AudioMixerGroup;
+
+/// Plays its clip, and any number of one-shots over it. Sound has no position, and ignores the time scale. A source
+/// that is not active and enabled is silent and starts nothing.
+class AudioSource : public Behaviour {
+    QUOR_TYPE(AudioSource);
+
+public:
+    const Ref<AudioClip>& Clip() const { return m_Clip; }
+    /// Another clip stops the one that is playing.
+    void SetClip(const Ref<AudioClip>& clip);
+    const Ref<AudioMixerGroup>& Output() const { return m_Output; }
+    void SetOutput(const Ref<AudioMixerGroup>& group);
+    float Volume() const { return m_Volume; }
+    /// Clamped to 0 to 1.
+    void SetVolume(float volume);
+    bool Loop() const { return m_Loop; }
+    void SetLoop(bool loop);
+
+    /// All three start the clip afresh. `time` is on the clock of `AudioOutput::Time`, and is met to the sample.
+    void Play();
+    void PlayDelayed(double seconds);
+    void PlayScheduled(double time);
+    void PlayOneShot(const Ref<AudioClip>& clip, float volumeScale = 1);
+
+    /// These three reach the one-shots too. A pause also holds the wait for a scheduled start.
+    void Stop();
+    void Pause();
+    void UnPause();
+
+    /// Whether anything is playing or waiting for its start, and not paused.
+    bool IsPlaying() const;
+    /// Seconds into the clip; 0 before its start.
+    double PlaybackTime() const;
+
+private:
+    struct Playback {
+        AudioOutput::VoiceId Id = 0;
+        Voice State;
+        int64_t PausedAt = 0;
+        float VolumeScale = 1;
+        bool IsOneShot = false;
+
+        int64_t Elapsed() const;
+        bool IsOver() const { return !State.Loop && Elapsed() >= State.Length; }
+        void Publish() const { AudioOutput::Shared().Change(Id, State); }
+    };
+
+    void OnEnable() override;
+    void OnDisable() override;
+    void LateUpdate() override;
+
+    void Begin(AudioClip& clip, Playback playback);
+    void StopClip();
+    void EndWhere(bool (*ends)(const Playback&));
+    float Gain() const;
+    void RefreshGains();
+
+    Ref<AudioClip> m_Clip;
+    Ref<AudioMixerGroup> m_Output;
+    float m_Volume = 1;
+    bool m_Loop = false;
+    bool m_PlayOnEnable = false;
+    std::vector<Playback> m_Playbacks;
+};
+
+} // namespace engine

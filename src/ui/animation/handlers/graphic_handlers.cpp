@@ -1,0 +1,80 @@
+#include "ui/animation/handlers/graphic_handlers.h"
+
+#include "engine/ui/graphics/mask.h"
+
+QUOR_REGISTER(UI::UIAlphaAnimationHandler) {}
+QUOR_REGISTER(UI::UIColorAnimationHandler) {}
+QUOR_REGISTER(UI::UIFlashAnimationHandler) {
+    QUOR_FIELDS(m_FlashParent);
+}
+
+namespace UI {
+
+namespace {
+
+using engine::Image;
+using engine::RectTransform;
+
+Ref<Image> AddOverlayImage(std::string name, const Ref<engine::Transform>& parent) {
+    const auto holder = engine::SceneObject::Create(std::move(name), TypeOf<RectTransform>());
+    holder->GetTransform()->SetParent(parent, false);
+    const auto image = holder->AddComponent<Image>();
+    image->SetRaycastTarget(false);
+    return image;
+}
+
+} // namespace
+
+void UIAlphaAnimationHandler::AnimateValues(float progress) {
+    m_Target->SetAlpha(m_Animation->m_AlphaCurve.Evaluate(progress));
+}
+
+void UIColorAnimationHandler::AnimateValues(float progress) {
+    m_Target->SetColor(m_Animation->m_ColorGradient.Evaluate(m_Animation->m_SourceColorCurve.Evaluate(progress)));
+}
+
+void UIFlashAnimationHandler::SetFlashParent(const Ref<engine::Transform>& parent) {
+    KillAnimation();
+    m_FlashParent = parent;
+}
+
+void UIFlashAnimationHandler::InitializeCustomAnimation() {
+    RemoveOverlay();
+    const Ref<Image> shape = AddOverlayImage(Name() + "_Flash", m_FlashParent ? m_FlashParent : GetTransform());
+    m_Flash = shape->GetSceneObject();
+    m_Flash->AddComponent<engine::Mask>()->SetShowGraphic(false);
+    shape->SetSprite(m_Target->GetSprite());
+    shape->SetImageType(m_Target->GetImageType());
+
+    const Ref<RectTransform> area = shape->GetRectTransform();
+    const Ref<RectTransform> targetArea = m_Target->GetRectTransform();
+    area->SetPivot(targetArea->Pivot());
+    area->SetPosition(targetArea->Position());
+    area->SetSizeDelta(targetArea->Size());
+
+    m_FlashImage = AddOverlayImage("FlashImage", area);
+    m_FlashImage->GetRectTransform()->FillParent();
+    // Nothing shows during a start delay.
+    m_FlashImage->SetColor(Color::Clear);
+}
+
+void UIFlashAnimationHandler::AnimateValues(float progress) {
+    if (!m_FlashImage) return;
+    m_FlashImage->SetColor(Lerp(m_Target->GetColor(), m_Animation->m_ColorGradient.Evaluate(progress),
+                                m_Animation->m_SourceColorCurve.Evaluate(progress)));
+}
+
+void UIFlashAnimationHandler::OnAnimationEnd(bool) {
+    RemoveOverlay();
+}
+
+void UIFlashAnimationHandler::OnDestroy() {
+    RemoveOverlay();
+}
+
+void UIFlashAnimationHandler::RemoveOverlay() {
+    m_FlashImage = nullptr;
+    Destroy(std::exchange(m_Flash, nullptr));
+}
+
+} // namespace UI

@@ -1,0 +1,111 @@
+#include "ui/animation/handlers/transform_handlers.h"
+
+#include "core/util/geometry/geometry_util.h"
+#include "core/util/util.h"
+#include "engine/base/log.h"
+#include "engine/base/random.h"
+
+QUOR_REGISTER(UI::UIJitterAnimationHandler) {
+    QUOR_FIELDS(m_Magnitude);
+}
+
+QUOR_REGISTER(UI::UIRotationHandler) {
+    QUOR_FIELDS(m_Magnitude);
+}
+
+QUOR_REGISTER(UI::UIScaleAnimationHandler) {
+    QUOR_FIELDS(m_Magnitude);
+}
+
+QUOR_REGISTER(UI::UITranslateToAnimationHandler) {
+    QUOR_FIELDS(m_AnimateTo, m_AnimateFrom);
+}
+
+namespace UI {
+
+namespace {
+
+float BlendByMagnitude(const engine::Curve& curve, float progress, float magnitude) {
+    const float straight = engine::LerpUnclamped(curve.Evaluate(0), curve.Evaluate(1), progress);
+    return engine::LerpUnclamped(straight, curve.Evaluate(progress), magnitude);
+}
+
+float PickBetween(float min, float max) {
+    return max - min > Core::Util::EPSILON ? engine::Random::Range(min, max) : min;
+}
+
+} // namespace
+
+void UIJitterAnimationHandler::AnimateValues(float progress) {
+    if (!m_StartingPosition) m_StartingPosition = m_Target->LocalPosition();
+    m_Target->SetLocalPosition({BlendByMagnitude(m_Animation->m_XPosCurve, progress, m_Magnitude),
+                                BlendByMagnitude(m_Animation->m_YPosCurve, progress, m_Magnitude),
+                                m_Target->LocalPosition().z});
+}
+
+void UIJitterAnimationHandler::ResetTarget() {
+    if (m_StartingPosition) m_Target->SetLocalPosition(*m_StartingPosition);
+}
+
+void UIRotationHandler::AnimateValues(float progress) {
+    Vector3 angles = m_Target->EulerAngles();
+    if (!m_StartingEulers) m_StartingEulers = angles;
+    angles.z = BlendByMagnitude(m_Animation->m_ZRotationCurve, progress, m_Magnitude);
+    m_Target->SetEulerAngles(angles);
+}
+
+void UIRotationHandler::ResetTarget() {
+    if (m_StartingEulers) m_Target->SetEulerAngles(*m_StartingEulers);
+}
+
+void UIScaleAnimationHandler::AnimateValues(float progress) {
+    m_Target->SetLocalScale({BlendByMagnitude(m_Animation->m_XScaleCurve, progress, m_Magnitude),
+                             BlendByMagnitude(m_Animation->m_YScaleCurve, progress, m_Magnitude),
+                             m_Target->LocalScale().z});
+}
+
+void UITranslateToAnimationHandler::SetAnimateTo(const Ref<engine::RectTransform>& destination) {
+    KillAnimation();
+    m_AnimateTo = destination;
+}
+
+void UITranslateToAnimationHandler::SetAnimateFrom(const Ref<engine::RectTransform>& start) {
+    KillAnimation();
+    m_AnimateFrom = start;
+}
+
+float UITranslateToAnimationHandler::GetContentDuration() const {
+    return IsPlaying() ? m_ContentDuration : UICustomAnimationHandler::GetContentDuration();
+}
+
+void UITranslateToAnimationHandler::InitializeCustomAnimation() {
+    if (!m_AnimateTo) {
+        KillAnimation();
+        engine::Log::Error(Name() + "UITranslateToAnimationHandler.Initialize: Nothing to animate to.");
+        return;
+    }
+    m_OriginPosition = m_Target->Position();
+    m_ArcHeight = PickBetween(m_Animation->m_MinArcHeight, m_Animation->m_MaxArcHeight);
+    m_ArcApexPosition = PickBetween(m_Animation->m_MinArcApexPosition, m_Animation->m_MaxArcApexPosition);
+    if (ValidateTimeValue(m_ContentDuration) == DIFFER_DURATION) {
+        m_ContentDuration =
+            m_Animation->m_Speed > 0 ? engine::Distance(StartPoint(), EndPoint()) / m_Animation->m_Speed : 0;
+    }
+}
+
+void UITranslateToAnimationHandler::AnimateValues(float progress) {
+    if (!m_AnimateTo) return;
+    const float share = m_Animation->m_MovementCurve.Evaluate(progress);
+    MoveTarget(Core::Util::Lerp2DArc4(StartPoint(), EndPoint(), m_ArcHeight, m_ArcApexPosition, share));
+}
+
+void UITranslateToAnimationHandler::OnAnimationEnd(bool) {
+    if (m_Target && m_AnimateTo) MoveTarget(EndPoint());
+    if (callbackDelete) callbackDelete();
+}
+
+void UITranslateToAnimationHandler::MoveTarget(Vector2 point) const {
+    m_Target->SetPosition({point, m_Target->Position().z});
+}
+
+} // namespace UI

@@ -1,0 +1,118 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "engine/scene/authored_event.h"
+#include "engine/scene/behaviour.h"
+
+namespace UI {
+
+/// A component that plays one animation, and starts other handlers and fires events at set times. It is the simpler
+/// of the two animation systems; menus and buttons use `RizevController`.
+class UIBaseAnimationHandler : public engine::Behaviour {
+    QUOR_TYPE(UIBaseAnimationHandler);
+
+public:
+    /// As a duration, that of the content; as a timing, the end.
+    static constexpr float DIFFER_DURATION = -1;
+
+    enum class Trigger { None, OnEnable };
+
+    /// Something that happens at most once in a play.
+    struct Cue {
+        std::string m_Name;
+        /// It happens at the end if it has not by then.
+        bool m_Guaranteed = false;
+        bool m_AfterStartDelay = false;
+        float m_Timing = DIFFER_DURATION;
+        bool m_Played = false;
+
+        /// By timing, then by name.
+        int CompareTo(const Cue& other) const;
+    };
+
+    struct AnimationTreeNode : Cue {
+        Ref<UIBaseAnimationHandler> m_Handler;
+        void Run() const;
+    };
+
+    struct AnimationEvent : Cue {
+        engine::AuthoredEvent m_Event;
+        void Run() const;
+    };
+
+    /// Any negative time of -0.5 or less is `DIFFER_DURATION`; the rest are raised to 0.
+    static float ValidateTimeValue(float value) { return value > -0.5f ? std::max(value, 0.0f) : DIFFER_DURATION; }
+
+    /// Without `playTree`, only the children and events at time 0 and the guaranteed ones run.
+    void PlayAnimation(bool playTree = true);
+    void EndAnimation(bool interrupted);
+    void KillAnimation() { EndAnimation(true); }
+    bool IsPlaying() const { return m_Playing; }
+    bool IsTreePlaying();
+    /// This handler and all below it, breadth first. It is worked out once.
+    const std::vector<Weak<UIBaseAnimationHandler>>& FlattenAnimationTree();
+
+    float GetTotalDuration() const;
+    float GetTiming(float timing, bool afterStartDelay) const;
+    void SetStartDelay(float seconds);
+
+    /// Joins an event with the same timing, if there is one.
+    void AddAnimationEvent(bool afterStartDelay, float timing, const Delegate<void()>& action);
+    void AddAnimationEvent(float timing, const Delegate<void()>& action) { AddAnimationEvent(false, timing, action); }
+    void ForceAllEvents();
+    void DestroyMyself();
+
+    Trigger GetTrigger() const { return m_Trigger; }
+    engine::AuthoredEvent& OnAnimationStartEvent() { return m_OnAnimationStartEvent; }
+    engine::AuthoredEvent& OnAnimationEndEvent() { return m_OnAnimationEndEvent; }
+
+    /// Normalises the times, names and order of what was authored.
+    void OnValidate();
+
+    virtual bool IsContentLooped() const { return false; }
+    virtual float GetContentDuration() const { return 0; }
+    virtual std::string GetContentName() const { return {}; }
+
+protected:
+    virtual void InitializeAnimation() {}
+    virtual void StartAnimation() {}
+    virtual void OnAnimationUpdate() {}
+    virtual void OnAnimationEnd(bool interrupted) {}
+    virtual void OnContentValidation() {}
+
+    void Awake() override;
+    void OnEnable() override;
+    void OnDisable() override;
+    float TimeStep() const;
+
+private:
+    void Update() override;
+    void BeginOwnAnimation();
+    /// Runs the unplayed cues that are due.
+    template <class Cues, class IsDue>
+    void RunCues(Cues& cues, IsDue isDue);
+    bool IsDueAtStart(const Cue& cue) const;
+
+    std::string m_HandlerName;
+    uint32_t m_StartFrameDelay = 0;
+    float m_StartDelay = 0;
+    float m_Duration = DIFFER_DURATION;
+    Trigger m_Trigger = Trigger::None;
+    bool m_UseUnScaledTime = false;
+    std::vector<AnimationTreeNode> m_AnimationTree;
+    std::vector<AnimationEvent> m_AnimationEvents;
+    engine::AuthoredEvent m_OnAnimationStartEvent;
+    engine::AuthoredEvent m_OnAnimationEndEvent;
+
+    std::vector<Weak<UIBaseAnimationHandler>> m_FlattenedTree;
+    bool m_Playing = false;
+    bool m_PlayingTree = false;
+    bool m_FrameDelayStart = false;
+    bool m_DelayStart = false;
+    int64_t m_Counter = 0;
+    float m_Timer = 0;
+};
+
+} // namespace UI
