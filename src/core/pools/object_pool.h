@@ -69,6 +69,9 @@ public:
 
 protected:
     PooledObject() { RenewID(s_ID); }
+    /// A copy of a record's fields never takes its id.
+    PooledObject(const PooledObject&) : PooledObject() {}
+    PooledObject& operator=(const PooledObject&) { return *this; }
 
     static Ref<T> Request() { return Pool().Request(); }
 

@@ -3,6 +3,10 @@
 #include <atomic>
 #include <thread>
 
+#include "engine/reflect/register.h"
+
+QUOR_ENUM(engine::BackgroundTask::Status, Created, Running, Succeeded, Faulted, Cancelled);
+
 namespace engine {
 
 namespace {

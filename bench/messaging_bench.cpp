@@ -1,0 +1,51 @@
+#include <benchmark/benchmark.h>
+#include <sigc++/sigc++.h>
+
+#include "core/messaging/messaging.h"
+#include "support/allocations.h"
+
+namespace {
+
+constexpr int HandlerCount = 10;
+
+struct ScoreMessage : Messaging<ScoreMessage> {
+    enum class Type { Scored };
+
+    struct Scored : IMessageData {
+        int64_t Points = 0;
+    };
+};
+
+struct Scoreboard : virtual Object {
+    void OnScored(const ScoreMessage::Scored& scored) { Total += scored.Points; }
+
+    int64_t Total = 0;
+};
+
+template <class Send>
+void Measure(benchmark::State& state, Send send) {
+    const AllocationCounter allocations;
+    for (auto _ : state) send(ScoreMessage::Scored{.Points = 1});
+    const auto count = static_cast<double>(allocations.Count());
+    state.counters["allocations"] = benchmark::Counter(count, benchmark::Counter::kAvgIterations);
+}
+
+void RouteMessageQuor(benchmark::State& state) {
+    constexpr auto kind = ScoreMessage::Type::Scored;
+    std::array<Scoreboard, HandlerCount> boards;
+    for (Scoreboard& board : boards) ScoreMessage::RegisterAction(kind, Bind(&board, &Scoreboard::OnScored));
+    Measure(state, [](ScoreMessage::Scored scored) { ScoreMessage::Route(kind, scored); });
+    for (Scoreboard& board : boards) ScoreMessage::DeregisterAction(kind, Bind(&board, &Scoreboard::OnScored));
+}
+
+void RouteMessagePeer(benchmark::State& state) {
+    std::array<Scoreboard, HandlerCount> boards;
+    sigc::signal<void(const ScoreMessage::Scored&)> signal;
+    for (Scoreboard& board : boards) signal.connect(sigc::mem_fun(board, &Scoreboard::OnScored));
+    Measure(state, [&](ScoreMessage::Scored scored) { signal.emit(scored); });
+}
+
+BENCHMARK(RouteMessageQuor)->Name("RouteMessage/quor");
+BENCHMARK(RouteMessagePeer)->Name("RouteMessage/peer");
+
+} // namespace

@@ -1,0 +1,158 @@
+#include "core/pools/pool_instance.h"
+
+#include "core/logging/debug_util.h"
+#include "engine/reflect/register.h"
+#include "engine/scene/time.h"
+#include "engine/scene/transform.h"
+#include "engine/ui/rect_transform.h"
+
+using engine::SceneObject;
+using engine::Transform;
+
+QUOR_ENUM(PoolOrder, First, Second, Third, Last);
+
+namespace {
+
+/// The pose of a UI template is relative to the parent, any other is in world space.
+Ref<Transform> CloneAt(const Ref<SceneObject>& original, Vector3 position, Quaternion rotation,
+                       const Ref<Transform>& parent) {
+    // The clone stays dormant here until it is posed, so that its creation callbacks find it in its place.
+    const Ref<SceneObject> staging = SceneObject::CreateDormant("Staging", TypeOf<Transform>());
+    const Ref<Transform> clone = Instantiate(original, staging->GetTransform())->GetTransform();
+    const bool isLocal = Is<engine::RectTransform>(clone);
+    clone->SetLocalPosition(isLocal ? position : parent->InverseTransformPoint(position));
+    clone->SetLocalRotation(isLocal ? rotation : engine::Inverse(parent->Rotation()) * rotation);
+    clone->SetParent(parent, false);
+    DestroyImmediate(staging);
+    return clone;
+}
+
+template <class T>
+std::vector<Ref<T>> Implementers(const std::vector<Ref<IPoolBehaviour>>& behaviours) {
+    std::vector<Ref<T>> implementers;
+    for (const Ref<IPoolBehaviour>& behaviour : behaviours) {
+        if (Is<T>(behaviour)) implementers.push_back(Cast<T>(behaviour));
+    }
+    return implementers;
+}
+
+/// Goes by index, because a hook that destroys its clone and spawns again has the list refilled.
+template <class T, class Visit>
+void ForEach(const std::vector<Ref<T>>& list, Visit visit) {
+    for (size_t i = 0; i < list.size(); ++i) visit(Ref<T>(list[i]));
+}
+
+} // namespace
+
+template <class Hook>
+void PoolInstance::RunPasses(Missing missing, Hook hook) {
+    for (const PoolOrder pass : {PoolOrder::First, PoolOrder::Second, PoolOrder::Third, PoolOrder::Last}) {
+        ForEach(m_Interfaces, [&](const Ref<IPoolBehaviour>& behaviour) {
+            if (!behaviour) {
+                if (missing == Missing::Warn) WarnOfMissingBehaviour();
+            } else if (behaviour->ExecutionOrder() == pass) {
+                hook(*behaviour);
+            }
+        });
+    }
+}
+
+std::string PoolInstance::ToString() const {
+    return IsValid() ? m_Transform->Name() : "InvalidFXInstance";
+}
+
+void PoolInstance::Initialize(const Ref<SceneObject>& original, Vector3 position, Quaternion rotation,
+                              const Ref<Transform>& parent, bool autoLifetime, const Ref<Object>& owner) {
+    ++m_UseID;
+    m_Transform = CloneAt(original, position, rotation, parent);
+    m_Transform->SetName(Format("{0}({1})", original->Name(), m_Transform->GetSceneObject().InstanceId()));
+    m_Transform->GetComponentsInChildren(true, m_Interfaces);
+
+    RunPasses(Missing::Skip, [](IPoolBehaviour& behaviour) { behaviour.OnInitialize(); });
+    Play(owner);
+    m_Updates = Implementers<IPoolUpdate>(m_Interfaces);
+    m_LateUpdates = Implementers<IPoolLateUpdate>(m_Interfaces);
+    OnInitialize(original);
+
+    m_Active = true;
+    m_TryingToStop = autoLifetime;
+}
+
+void PoolInstance::Start(Vector3 position, Quaternion rotation, const Ref<Transform>& parent, bool autoLifetime,
+                         const Ref<Object>& owner) {
+    ++m_UseID;
+    m_Active = true;
+    m_TryingToStop = autoLifetime;
+
+    m_Transform->SetParent(parent, !Is<engine::RectTransform>(m_Transform));
+    m_Transform->SetPositionAndRotation(position, rotation);
+    m_Transform->GetSceneObject()->SetActive(true);
+
+    RunPasses(Missing::Warn, [](IPoolBehaviour& behaviour) { behaviour.OnReset(); });
+    Play(owner);
+    OnStart();
+}
+
+void PoolInstance::Stop(bool kill) {
+    if (m_Teardown) return;
+    if (kill) {
+        m_Active = false;
+    } else {
+        m_TryingToStop = true;
+    }
+
+    ForEach(m_Interfaces, [&](const Ref<IPoolBehaviour>& behaviour) {
+        if (behaviour) {
+            behaviour->OnStop(kill);
+        } else {
+            WarnOfMissingBehaviour();
+        }
+    });
+    OnStop(kill);
+    if (kill && IsValid()) m_Transform->GetSceneObject()->SetActive(false);
+}
+
+bool PoolInstance::IsActive() {
+    m_Active = m_Active && IsValid() && (!m_TryingToStop || IsActiveInternal() || IsKeptAlive());
+    return m_Active;
+}
+
+void PoolInstance::Update() {
+    ForEach(m_Updates, [](const Ref<IPoolUpdate>& behaviour) {
+        if (behaviour) behaviour->OnUpdate();
+    });
+}
+
+void PoolInstance::LateUpdate() {
+    ForEach(m_LateUpdates, [](const Ref<IPoolLateUpdate>& behaviour) {
+        if (behaviour) behaviour->OnLateUpdate();
+    });
+}
+
+void PoolInstance::Play(const Ref<Object>& owner) {
+    RunPasses(Missing::Skip, [&](IPoolBehaviour& behaviour) { behaviour.OnPlay(owner); });
+}
+
+bool PoolInstance::IsKeptAlive() {
+    return std::ranges::any_of(m_Interfaces, [this](const Ref<IPoolBehaviour>& behaviour) {
+        if (behaviour) return behaviour->KeepAlive();
+        Core::DebugUtil::Error("FXInstance.IsActive() ", ToString(), " one of our animators has gone null");
+        return false;
+    });
+}
+
+void PoolInstance::WarnOfMissingBehaviour() const {
+    Core::DebugUtil::Warning(ToString(), " FXInterface was destroyed, why?");
+}
+
+PoolLifetime::PoolLifetime(const Ref<PoolInstance>& instance, float lifetime, bool killOnEnd)
+    : m_Instance(instance),
+      m_UseID(instance ? instance->UseID() : 0),
+      m_TimeStamp(engine::Time::Elapsed() + lifetime),
+      m_KillOnEnd(killOnEnd) {}
+
+bool PoolLifetime::Update() {
+    if (engine::Time::Elapsed() <= m_TimeStamp) return true;
+    if (m_Instance && m_Instance->UseID() == m_UseID) m_Instance->Stop(m_KillOnEnd);
+    return false;
+}

@@ -1,0 +1,181 @@
+#include "core/pools/pool_director.h"
+
+#include "core/pools/scene_object_destroy_notifier.h"
+#include "engine/reflect/register.h"
+#include "engine/scene/time.h"
+#include "engine/ui/rect_transform.h"
+#include "support/engine_test.h"
+
+namespace {
+
+using engine::SceneObject;
+using testing::ElementsAre;
+using testing::HasSubstr;
+
+std::string s_Trace;
+
+class SparkPart : public engine::Behaviour, public IPoolBehaviour, public IPoolUpdate {
+public:
+    PoolOrder ExecutionOrder() const override { return Order; }
+    void OnInitialize() override { Note("init"); }
+    void OnReset() override { Note("reset"); }
+    void OnPlay(const Ref<Object>&) override { Note("play"); }
+    void OnStop(bool kill) override { Note(kill ? "kill" : "stop"); }
+    bool KeepAlive() override { return Glowing; }
+    void OnUpdate() override { ++Updates; }
+
+    PoolOrder Order = PoolOrder::First;
+    bool Glowing = false;
+    int Updates = 0;
+    Vector3 AwakePosition{};
+
+private:
+    void Awake() override { AwakePosition = GetTransform()->Position(); }
+    void Note(const std::string& hook) { s_Trace += hook + std::to_string(ToNumber(Order)) + " "; }
+};
+
+class Spark : public PoolInstance {
+    bool IsActiveInternal() override { return false; }
+    void OnInitialize(const Ref<SceneObject>&) override { s_Trace += "INIT "; }
+    void OnStart() override { s_Trace += "START "; }
+    void OnStop(bool) override { s_Trace += "STOP "; }
+};
+
+class SparkPool : public PoolDirector<Spark, SparkPool> {};
+
+} // namespace
+
+QUOR_REGISTER(SparkPart) {
+    QUOR_FIELDS(Order);
+}
+QUOR_REGISTER(SparkPool) {}
+
+namespace {
+
+class PoolDirectorTest : public EngineTest {
+protected:
+    PoolDirectorTest() {
+        m_Template->AddComponent<SparkPart>()->Order = PoolOrder::Last;
+        SceneObject::Create("Child", m_Template->GetTransform())->AddComponent<SparkPart>();
+        m_Parent->SetPosition({10, 0, 0});
+    }
+
+    Ref<Spark> Spawn(bool autoLifetime = false, const Ref<engine::Transform>& parent = nullptr) {
+        return SparkPool::Spawn(m_Template, Vector3(1, 2, 3), engine::Euler(0, 0, 0), parent, autoLifetime);
+    }
+    static bool IsShown(const Ref<Spark>& spark) { return spark->GetTransform()->GetSceneObject()->ActiveSelf(); }
+
+    Ref<SceneObject> m_Template = SceneObject::CreateDormant("Spark", TypeOf<engine::Transform>());
+    Ref<engine::Transform> m_Parent = SceneObject::Create("Parent")->GetTransform();
+};
+
+TEST_F(PoolDirectorTest, ReusesTheFirstFreeInstanceWithItsHooksInPasses) {
+    EXPECT_FALSE(SparkPool::Spawn(nullptr, m_Parent, true, false));
+    EXPECT_FALSE(SparkPool::Exists());
+
+    const Ref<Spark> first = Spawn();
+    EXPECT_EQ(s_Trace, "init0 init3 play0 play3 INIT ");
+    EXPECT_EQ(first->GetTransform()->Parent()->Name(), "SparkPool");
+    EXPECT_NE(Spawn(), first);
+
+    s_Trace.clear();
+    first->Stop(true);
+    EXPECT_FALSE(IsShown(first));
+    EXPECT_EQ(Spawn(), first);
+    EXPECT_TRUE(IsShown(first));
+    EXPECT_EQ(s_Trace, "kill3 kill0 STOP reset0 reset3 play0 play3 START ");
+}
+
+TEST_F(PoolDirectorTest, AStoppingInstanceIsDrivenUntilNothingKeepsItAlive) {
+    const Ref<Spark> spark = Spawn(true);
+    const Ref<SparkPart> part = spark->GetFXInterface<SparkPart>();
+    part->Glowing = true;
+    Step(2);
+    part->Glowing = false;
+    Step(2);
+    EXPECT_EQ(part->Updates, 2);
+    EXPECT_TRUE(IsShown(spark));
+    EXPECT_EQ(Spawn(), spark);
+}
+
+TEST_F(PoolDirectorTest, ALifetimeRunsOnGameTimeAndStopsOnlyItsOwnUse) {
+    const Ref<Spark> spark = Spawn();
+    SparkPool::SetDuration(spark, 0.5f, true);
+    Step(2, 0.25f);
+    engine::Time::SetTimeScale(0);
+    Step(4, 0.25f);
+    EXPECT_TRUE(spark->IsActive());
+    engine::Time::SetTimeScale(1);
+    Step();
+    EXPECT_FALSE(spark->IsActive());
+
+    SparkPool::SetDuration(Spawn(), 0.5f, true);
+    spark->Stop(true);
+    ASSERT_EQ(Spawn(), spark);
+    StepFor(1);
+    EXPECT_TRUE(spark->IsActive());
+}
+
+TEST_F(PoolDirectorTest, PlacesClonesBeforeTheyWake) {
+    const Quaternion straight = engine::Euler(0, 0, 0);
+    EXPECT_EQ(Spawn(false, m_Parent)->GetFXInterface<SparkPart>()->AwakePosition, Vector3(1, 2, 3));
+    EXPECT_EQ(SparkPool::Spawn(m_Template, m_Parent, Vector3(1, 0, 0), straight, false)->GetTransform()->Position(),
+              Vector3(11, 0, 0));
+
+    const auto atLocator = SparkPool::Spawn(m_Template, m_Parent, false, false)->GetTransform();
+    EXPECT_EQ(atLocator->Position(), Vector3(10, 0, 0));
+    EXPECT_EQ(atLocator->Parent(), SparkPool::Instance()->GetTransform());
+}
+
+TEST_F(PoolDirectorTest, AUiTemplateIsPlacedLocallyOnlyTheFirstTime) {
+    m_Template = SceneObject::CreateDormant("Widget", TypeOf<engine::RectTransform>());
+    const Ref<Spark> widget = Spawn(false, m_Parent);
+    EXPECT_EQ(widget->GetTransform()->LocalPosition(), Vector3(1, 2, 3));
+    widget->Stop(true);
+    EXPECT_EQ(Spawn(false, m_Parent)->GetTransform()->Position(), Vector3(1, 2, 3));
+}
+
+TEST_F(PoolDirectorTest, AnInstanceIsRebuiltUnlessItWasProtectedFromItsParent) {
+    const Ref<Spark> spark = Spawn(false, m_Parent);
+    SparkPool::ProtectInstancesFromParentDestruction();
+    DestroyImmediate(m_Parent->GetSceneObject());
+    EXPECT_TRUE(spark->IsValid());
+    EXPECT_FALSE(spark->IsActive());
+
+    DestroyImmediate(SparkPool::Instance()->GetTransform()->GetSceneObject());
+    Step();
+    engine::ReleaseDestroyedObjects();
+    EXPECT_EQ(spark->ToString(), "InvalidFXInstance");
+    s_Trace.clear();
+    EXPECT_EQ(Spawn(), spark);
+    EXPECT_EQ(s_Trace, "init0 init3 play0 play3 INIT ");
+    EXPECT_THAT(TakeWarnings(), ElementsAre(HasSubstr("SparkPool.Instantiate() Re-initializing Spark instance")));
+}
+
+TEST_F(PoolDirectorTest, ADestroyedBehaviourIsReportedAndSkipped) {
+    const Ref<Spark> spark = Spawn();
+    DestroyImmediate(spark->GetFXInterface<SparkPart>());
+    spark->Stop();
+    EXPECT_FALSE(spark->IsActive());
+    EXPECT_THAT(TakeWarnings(), ElementsAre(HasSubstr("FXInterface was destroyed")));
+    EXPECT_THAT(TakeErrors(), ElementsAre(HasSubstr("one of our animators has gone null")));
+}
+
+TEST_F(PoolDirectorTest, InstancesAreLeftAloneOnceTheDirectorIsGone) {
+    const Ref<Spark> spark = Spawn();
+    Director::DestroyTransient();
+    spark->Stop(true);
+    Step();
+    EXPECT_TRUE(IsShown(spark));
+    EXPECT_EQ(spark->GetFXInterface<SparkPart>()->Updates, 0);
+    EXPECT_FALSE(SparkPool::Exists(m_Template));
+}
+
+TEST_F(PoolDirectorTest, TheNotifierReportsItsObjectsDestruction) {
+    m_Parent->GetSceneObject()->AddComponent<SceneObjectDestroyNotifier>()->Destroyed +=
+        [](const Ref<SceneObject>& object) { s_Trace += object->Name(); };
+    DestroyImmediate(m_Parent->GetSceneObject());
+    EXPECT_EQ(s_Trace, "Parent");
+}
+
+} // namespace
