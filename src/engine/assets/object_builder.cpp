@@ -8,7 +8,8 @@
 #include "engine/base/strings.h"
 #include "engine/reflect/serializer.h"
 #include "engine/scene/asset.h"
-#include "engine/scene/transform.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/ui_behaviour.h"
 
 namespace engine {
 
@@ -21,12 +22,13 @@ const Type* FindComponentType(const Json& component) {
 
 /// The one that the object names; else a rectangle if it is UI or lies in one.
 const Type& TransformTypeOf(const Json& source, const Ref<Transform>& parent) {
-    // TODO(engine/ui): an object with a UI component needs a RectTransform.
+    bool isUi = Is<RectTransform>(parent);
     for (const Json& component : source.At("components").Items()) {
         const Type* type = FindComponentType(component);
         if (type && type->IsA<Transform>()) return *type;
+        isUi |= type && type->IsA<UiBehaviour>();
     }
-    return parent ? parent->GetType() : TypeOf<Transform>();
+    return isUi ? TypeOf<RectTransform>() : TypeOf<Transform>();
 }
 
 /// One number is `unit` times that; two leave z as it is in `rest`.

@@ -5,6 +5,7 @@
 #include "engine/assets/binary_asset.h"
 #include "engine/assets/bundle_manifest.h"
 #include "engine/assets/object_builder.h"
+#include "engine/audio/audio_clip.h"
 #include "engine/gfx/sprite.h"
 #include "engine/reflect/serializer.h"
 #include "engine/scene/transform.h"
@@ -53,13 +54,19 @@ Ref<Asset> BuildAtlas(const PackedAsset& packed) {
     return atlas;
 }
 
+Ref<Asset> BuildSound(const PackedAsset& packed) {
+    auto clip = New<AudioClip>();
+    clip->SetEncoded(At(packed.Payloads, 0));
+    return clip;
+}
+
 /// Complete, but for the fields of a data asset.
 Ref<Asset> CreateAsset(const PackedAsset& packed) {
     const std::string& typeName = packed.Document.At("type").AsString();
     if (!packed.Document.Find("fields")) {
         if (typeName == PackedAsset::SpriteType) return BuildLoneSprite(packed);
         if (typeName == PackedAsset::AtlasType) return BuildAtlas(packed);
-        // TODO(engine/audio): build an AudioClip from a sound's payload.
+        if (typeName == PackedAsset::SoundType) return BuildSound(packed);
         if (typeName == PackedAsset::BinaryType) return New<BinaryAsset>(ToBytes(At(packed.Payloads, 0)));
         if (typeName == PackedAsset::ManifestType) return AssetBundleManifest::FromJson(packed.Document.At("bundles"));
     }
