@@ -1,0 +1,105 @@
+#include "engine/host/host.h"
+
+#include <csignal>
+#include <cstdio>
+#include <thread>
+
+#include "engine/audio/audio_output.h"
+#include "engine/device/url_opener.h"
+#include "engine/gfx/screen.h"
+#include "engine/host/scenario.h"
+#include "engine/net/web_request.h"
+#include "engine/scene/application.h"
+#include "engine/scene/frame_loop.h"
+#include "engine/scene/time.h"
+
+using namespace std::chrono_literals;
+
+namespace engine {
+namespace {
+
+constexpr float ScriptedFrameSeconds = 1.0f / 60.0f;
+
+Window* s_Window = nullptr;
+volatile std::sig_atomic_t s_Interrupted = 0;
+
+/// The first signal ends the program in good order; a second one kills it.
+void OnInterrupt(int signal) {
+    s_Interrupted = 1;
+    std::signal(signal, SIG_DFL);
+}
+
+void PresentWindow() {
+    if (s_Window) s_Window->Present();
+}
+
+/// Time that nobody watches passes as fast as it can, but must not outrun a server.
+float PaceToTransfers() {
+    Transfers::WaitForActivity(16ms);
+    return ScriptedFrameSeconds;
+}
+
+} // namespace
+
+QUOR_FRAME_HOOK(Draw, PresentWindow);
+
+Host::Host(HostOptions options) : m_Options(std::move(options)) {
+    std::signal(SIGINT, OnInterrupt);
+    std::signal(SIGTERM, OnInterrupt);
+    if (m_Options.Headless || m_Options.Script) {
+        RedirectOpenedUrls([](const std::string&) { Log::Info("[Host] A link was not opened in this unattended run"); });
+    }
+    if (m_Options.Headless) return;
+
+    s_Window = &m_Window.emplace(m_Options.Title);
+    Time::FollowRealClock();
+    AudioOutput::Open();
+}
+
+Host::~Host() {
+    if (!m_Window) return;
+    s_Window = nullptr;
+    AudioOutput::Close();
+}
+
+int Host::Run(const std::function<void()>& loadFirstScene) {
+    Scenario* script = m_Options.Script;
+    // Its opening lines set the screen and declare the errors of start-up.
+    if (script) script->Step();
+    Application::Launch(loadFirstScene);
+
+    m_LastFrame = m_NextFrame = Clock::now();
+    while (!ShouldStop()) {
+        RunFrame();
+        if (script) script->Step();
+    }
+    Application::NotifyQuit();
+
+    if (const std::optional<std::string> failure = script ? script->Verdict() : std::nullopt) {
+        fmt::print(stderr, "Scenario failed: {}\n", *failure);
+        return EXIT_FAILURE;
+    }
+    return Application::ExitCode();
+}
+
+bool Host::ShouldStop() const {
+    return s_Interrupted || Application::IsQuitRequested() || (m_Options.Script && m_Options.Script->IsOver());
+}
+
+void Host::RunFrame() {
+    const float seconds = m_Options.Headless && m_Options.Script ? PaceToTransfers() : PaceToRealTime();
+    if (m_Window) m_Window->PollEvents();
+    // As on a phone, a game in the background stands still.
+    if (!m_Window || !m_Window->IsMinimized()) FrameLoop::Step(seconds);
+}
+
+float Host::PaceToRealTime() {
+    const int rate = Application::TargetFrameRate() > 0 ? Application::TargetFrameRate() : Screen::RefreshRate();
+    std::this_thread::sleep_until(m_NextFrame);
+    const Clock::time_point now = Clock::now();
+    // A late frame is not made up for by a burst of early ones.
+    m_NextFrame = std::max(m_NextFrame + Clock::duration(1s) / rate, now);
+    return std::chrono::duration<float>(now - std::exchange(m_LastFrame, now)).count();
+}
+
+} // namespace engine
