@@ -8,6 +8,7 @@
 
 #include "engine/base/exception.h"
 #include "engine/base/files.h"
+#include "engine/base/strings.h"
 
 namespace engine {
 namespace {
@@ -81,7 +82,8 @@ Bitmap Bitmap::Decode(std::string_view bytes) {
 }
 
 Bitmap Bitmap::DecodeSvg(std::string_view text, float scale) {
-    if (text.find("<svg") == std::string_view::npos) throw FormatException("The image is neither PNG nor SVG");
+    if (!Contains(text, "<svg")) throw FormatException("The image is neither PNG nor SVG");
+    if (!Contains(text, "width") && !Contains(text, "viewBox")) throw FormatException("The SVG states no size");
     const Surface plain = Own(IMG_LoadSVG_RW(Reading(text).get()));
     if (scale == 1.0f) return ToBitmap(plain);
 

@@ -47,7 +47,8 @@ Host::Host(HostOptions options) : m_Options(std::move(options)) {
     std::signal(SIGINT, OnInterrupt);
     std::signal(SIGTERM, OnInterrupt);
     if (m_Options.Headless || m_Options.Script) {
-        RedirectOpenedUrls([](const std::string&) { Log::Info("[Host] A link was not opened in this unattended run"); });
+        RedirectOpenedUrls(
+            [](const std::string&) { Log::Info("[Host] A link was not opened in this unattended run"); });
     }
     if (m_Options.Headless) return;
 

@@ -125,7 +125,9 @@ class DragCommand : public GestureCommand {
     bool Play(Vector2 start, int frame) override {
         const Vector2 point = Lerp(start, start + Offset(), static_cast<float>(frame) / DragFrames);
         const bool isLast = frame > DragFrames;
-        const auto inject = frame == 0 ? Input::InjectTouchDown : isLast ? Input::InjectTouchUp : Input::InjectTouchMove;
+        const auto inject = frame == 0 ? Input::InjectTouchDown
+                            : isLast   ? Input::InjectTouchUp
+                                       : Input::InjectTouchMove;
         inject(point, 0);
         return isLast;
     }

@@ -167,3 +167,8 @@ void Window::MeasureDisplay() {
 }
 
 } // namespace engine
+
+/// Read by the leak checker of development builds. D-Bus, which SDL starts with a window, never frees its own state.
+extern "C" const char* __lsan_default_suppressions() {
+    return "leak:libdbus-1\n";
+}

@@ -116,7 +116,8 @@ TEST_F(GraphicsTest, ClippingAndNestedMasksHideWhatLiesOutside) {
     EXPECT_THAT(picture, HasPixel(90, 10, Color::Yellow));
     EXPECT_THAT(picture, HasPixel(50, 55, Color::Red));
     EXPECT_THAT(picture, HasPixel(50, 42, Color::Green));
-    for (const auto [x, y] : {std::pair(80, 80), {10, 55}, {70, 30}}) EXPECT_THAT(picture, HasPixel(x, y, Color::Black));
+    for (const auto [x, y] : {std::pair(80, 80), {10, 55}, {70, 30}})
+        EXPECT_THAT(picture, HasPixel(x, y, Color::Black));
 }
 
 TEST_F(GraphicsTest, MaterialPropertiesOverrideGlobalOnesAndNeedNoRebuild) {
@@ -127,7 +128,8 @@ TEST_F(GraphicsTest, MaterialPropertiesOverrideGlobalOnesAndNeedNoRebuild) {
     Material::Globals().Floats["_Desaturate"] = 1;
     material->SetFloat("_Desaturate", 0);
 
-    EXPECT_THAT(Graphics::Capture(), AllOf(HasPixel(25, 25, Color::Green), HasPixel(75, 25, Color(0.59f, 0.59f, 0.59f))));
+    EXPECT_THAT(Graphics::Capture(),
+                AllOf(HasPixel(25, 25, Color::Green), HasPixel(75, 25, Color(0.59f, 0.59f, 0.59f))));
 }
 
 TEST_F(GraphicsTest, MeshesAreDepthTestedLitAndCulledByLayer) {
@@ -231,7 +233,8 @@ TEST_F(GraphicsTest, ABrokenImageLogsOnceAndShowsAFallback) {
     const std::string png = Bitmap(32, 32, Color::Green).EncodePng();
     std::string huge = png;
     huge[16] = 0x7F;
-    for (const std::string& bytes : {png.substr(0, 50), huge, std::string("text"), std::string("<svg"), std::string()}) {
+    for (const std::string& bytes :
+         {png.substr(0, 50), huge, std::string("text"), std::string("<svg"), std::string()}) {
         const auto texture = New<Texture>();
         texture->SetEncoded(bytes);
 

@@ -54,7 +54,7 @@ protected:
 
 TEST_F(ScenarioTest, BadLinesAreRefusedBeforeAnythingRuns) {
     const std::pair<const char*, const char*> cases[] = {
-        {"jump", "no command \"jump\""},          {"drag Stick 1", "drag PATH DX DY"}, {"back twice", "usage"},
+        {"jump", "no command \"jump\""},           {"drag Stick 1", "drag PATH DX DY"}, {"back twice", "usage"},
         {"wait soon", "\"soon\" is not a number"}, {"network maybe", "\"on\" or"},      {"screen 0 9", "size"},
         {"expect-text \"Open quote", "usage"},
     };
@@ -105,9 +105,10 @@ TEST_F(ScenarioTest, OnlyDeclaredErrorsMayBeLoggedAndExpectedOnesMustBe) {
 
 TEST_F(ScenarioTest, AHeadlessRunStepsTimeAndLeavesItsFiles) {
     const TempFolder folder;
-    Scenario scenario("test", fmt::format("screen 720 1600\ntimeout 1\nwait 100\nnetwork off\nscreenshot {0}/shots/a.png\n"
-                                          "dump {0}/a.txt\nquit",
-                                          folder.Path().string()));
+    Scenario scenario("test",
+                      fmt::format("screen 720 1600\ntimeout 1\nwait 100\nnetwork off\nscreenshot {0}/shots/a.png\n"
+                                  "dump {0}/a.txt\nquit",
+                                  folder.Path().string()));
 
     EXPECT_EQ(Host({.Headless = true, .Script = &scenario}).Run([this] { BuildMenu(); }), 0);
 

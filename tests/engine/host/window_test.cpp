@@ -55,7 +55,8 @@ TEST_F(WindowTest, TakesARealClickDragKeyAndResize) {
     ASSERT_NO_FATAL_FAILURE(StartVirtualDisplay());
     Window window("Sample");
     ASSERT_EQ(Screen::Size(), Vector2(405, 720));
-    const auto canvas = test::BuildObject("{ rect: {}, Canvas: {}, /Ok: { rect: { size: [80, 80] }, Image: {}, Button: {} } }");
+    const auto canvas =
+        test::BuildObject("{ rect: {}, Canvas: {}, /Ok: { rect: { size: [80, 80] }, Image: {}, Button: {} } }");
     int clicks = 0;
     canvas->GetComponentInChildren<Button>()->Clicked += [&] { ++clicks; };
     Step();
@@ -77,7 +78,8 @@ TEST_F(WindowTest, TakesARealClickDragKeyAndResize) {
 TEST_F(WindowTest, WithoutADisplayItSaysSo) {
     for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "XDG_RUNTIME_DIR", "SDL_VIDEODRIVER"}) unsetenv(name);
 
-    EXPECT_THAT([] { Window("Sample"); }, testing::ThrowsMessage<NotSupportedException>(testing::HasSubstr("no display")));
+    EXPECT_THAT([] { Window("Sample"); },
+                testing::ThrowsMessage<NotSupportedException>(testing::HasSubstr("no display")));
 }
 
 } // namespace
