@@ -11,6 +11,7 @@ Sprite::Sprite(Ref<Texture> texture, PixelRect region) : m_Texture(std::move(tex
 void Sprite::SetTexture(Ref<Texture> texture, PixelRect region) {
     m_Texture = std::move(texture);
     m_Region = region;
+    ++s_Revision;
 }
 
 Vector2 Sprite::Size() const {
