@@ -40,6 +40,10 @@ TEST_F(UsableGuiTest, RowsNestInAColumnAndTheirControlsTakeInput) {
             const auto row = UsableHorizontalGUI::Use();
             if (Gui::Button("Same", nullptr, {.Width = 50})) presses += 'L';
             left = Gui::LastRect();
+            {
+                const auto inner = UsableVerticalGUI::Use();
+                Gui::Label("Leaves room");
+            }
             Gui::SetEnabled(presses.empty());
             if (Gui::Button("Same")) presses += 'R';
             right = Gui::LastRect();

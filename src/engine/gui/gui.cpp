@@ -29,6 +29,8 @@ struct Group {
     Vector2 Origin;
     /// The x at which its content must end.
     float Right = 0.0f;
+    /// Whether its controls fill that width. In a row, or a column without a width inside one, they do not.
+    bool Stretches = true;
     bool IsEmpty = true;
     /// Lets the background, whose size is known last, be drawn first.
     ImDrawListSplitter Layers;
@@ -107,8 +109,7 @@ public:
         ImGui::PopID();
     }
 
-    /// In a row a control is as wide as its content; in a column it fills the width.
-    float Width(float content) const { return m_Layout.Width.value_or(IsInRow() ? content : m_Room); }
+    float Width(float content) const { return m_Layout.Width.value_or(Innermost().Stretches ? m_Room : content); }
 
     ImVec2 SizeFor(std::string_view text) const {
         const Vector2 content = Measure(text, m_Layout.Width.value_or(m_Room)) + 2.0f * m_Style.Padding;
@@ -148,9 +149,11 @@ private:
 
 void BeginStack(GroupKind kind, const GuiStyle* style, const GuiLayout& layout) {
     const float room = Place();
+    const bool stretches = kind == GroupKind::Vertical && (layout.Width || Innermost().Stretches);
     Group& group = State().Groups.emplace_back();
     group.Kind = kind;
     group.Layout = layout;
+    group.Stretches = stretches;
     group.Padding = style ? style->Padding : 0.0f;
     group.Background = style ? Tinted(style->Background) : 0;
     group.Origin = FromIm(ImGui::GetCursorScreenPos());

@@ -78,6 +78,7 @@ void GuiBackend::LoadFont() {
     ImFontAtlas& atlas = *ImGui::GetIO().Fonts;
     ImFontConfig config;
     config.SizePixels = FontPixels;
+    config.OversampleH = 1;
     atlas.TexGlyphPadding = 4;
     atlas.AddFontDefault(&config);
 
