@@ -25,3 +25,5 @@ public:
     void OnUpdate(double deltaTime) override;
     double DeltaTime() const override { return 1.0; }
 };
+
+// TODO(ui): build NetworkOverlayMenu, NetworkOverlayPopup, TimeDelayedNetworkOverlay and NoInternet in this folder.

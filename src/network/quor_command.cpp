@@ -33,6 +33,7 @@ void Online::RequestInternal(const Ref<RPC::RequestBase>& request) {
 }
 
 void Online::ShowOverlay(const Ref<RPC::RequestBase>& request) {
+    // TODO(ui): build NetworkRPCOverlayMenu in this folder, with its network error popup.
     // TODO(ui): when there is a request and a menu manager, open NetworkRPCOverlayMenu and add the request to it.
 }
 
