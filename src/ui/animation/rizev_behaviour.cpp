@@ -25,6 +25,8 @@ void RizevBehaviour::Stop() {
 }
 
 void RizevBehaviour::AddControllers(std::vector<Ref<RizevController>>& controllers) {
+    // An alpha that is enabled together with this asks before this has woken.
+    Init();
     controllers.push_back(m_Controller);
 }
 
@@ -40,7 +42,7 @@ void RizevBehaviour::Awake() {
 
 void RizevBehaviour::OnEnable() {
     if (m_Trigger == TriggerType::OnEnable) Play();
-    if (m_Controller->Mode() != RizevControllerMode::Beta) return;
+    if (m_Controller->Mode() != RizevControllerMode::Beta || m_Controller->IsPlaying()) return;
 
     Ref<RizevController> alpha;
     Ref<IRizevControllerSource> source;

@@ -33,7 +33,7 @@ public:
         glUniform4f(program.Tint, tint.r, tint.g, tint.b, tint.a);
         glUniform3f(program.Emission, emission.r, emission.g, emission.b);
         glUniform4f(program.Tiling, tiling.x, tiling.y, tiling.z, tiling.w);
-        glUniform1f(program.Desaturate, Find(&PropertyBlock::Floats, Material::DesaturateProperty, 0.0f));
+        ApplyGreyscale(program);
         glUniform4f(program.ClipRect, -far, -far, far, far);
         glUniform1f(program.AlphaCutoff, 0.0f);
         glUniform1f(program.AlphaFloor, m_Material.Blend == BlendMode::Opaque ? 1.0f : 0.0f);
@@ -46,6 +46,20 @@ public:
     }
 
 private:
+    void ApplyGreyscale(const Program& program) const {
+        float amount = Find(&PropertyBlock::Floats, Material::DesaturateProperty, 0.0f);
+        float brightness = 1.0f;
+        Color tint = Color::White;
+        if (m_Material.Shader == Material::GreyscaleShader) {
+            amount = Find(&PropertyBlock::Floats, Material::GreyscaleAmountProperty, 1.0f);
+            brightness = Find(&PropertyBlock::Floats, Material::BrightnessProperty, brightness);
+            tint = Find(&PropertyBlock::Colors, Material::GreyscaleTintProperty, tint);
+        }
+        const Color scaled = tint * (brightness * tint.a);
+        glUniform1f(program.Desaturate, amount);
+        glUniform4f(program.GreyTint, scaled.r, scaled.g, scaled.b, tint.a);
+    }
+
     template <class T>
     T Find(OrderedMap<std::string, T> PropertyBlock::* values, std::string_view name, T fallback) const {
         for (const PropertyBlock* block : m_Blocks) {

@@ -73,6 +73,7 @@ constexpr const char* FragmentSource = R"(
 uniform sampler2D Textures[TEXTURES];
 uniform vec3 Emission;
 uniform float Desaturate;
+uniform vec4 GreyTint;
 uniform vec4 ClipRect;
 uniform float AlphaCutoff;
 uniform float AlphaFloor;
@@ -102,6 +103,7 @@ void main() {
     color *= shade;
     color.rgb += Emission * color.a;
     color.rgb = mix(color.rgb, vec3(dot(color.rgb, vec3(0.299, 0.587, 0.114))), Desaturate);
+    color *= GreyTint;
     result = vec4(color.rgb, max(color.a, AlphaFloor));
 }
 )";
@@ -151,6 +153,7 @@ Program Build(int textureCount, bool lit) {
             .Emission = uniform("Emission"),
             .Tiling = uniform("Tiling"),
             .Desaturate = uniform("Desaturate"),
+            .GreyTint = uniform("GreyTint"),
             .ClipRect = uniform("ClipRect"),
             .AlphaCutoff = uniform("AlphaCutoff"),
             .AlphaFloor = uniform("AlphaFloor"),

@@ -20,6 +20,7 @@ struct Program {
     int Emission = -1;
     int Tiling = -1;
     int Desaturate = -1;
+    int GreyTint = -1;
     int ClipRect = -1;
     int AlphaCutoff = -1;
     int AlphaFloor = -1;

@@ -1,0 +1,144 @@
+#include <gmock/gmock.h>
+
+#include "engine/audio/audio_clip.h"
+#include "engine/audio/audio_mixer.h"
+#include "engine/audio/audio_source.h"
+#include "engine/base/exception.h"
+#include "engine/base/files.h"
+#include "support/content.h"
+#include "support/engine_test.h"
+
+namespace engine {
+namespace {
+
+using testing::Each;
+using testing::ElementsAre;
+using testing::FloatNear;
+
+class AudioTest : public EngineTest {
+protected:
+    static Ref<AudioClip> Clip(std::vector<float> levels) {
+        return New<AudioClip>(Sound(levels.begin(), levels.end()));
+    }
+
+    static Ref<AudioSource> Source(const Ref<AudioClip>& clip) {
+        const auto source = SceneObject::Create("Sound")->AddComponent<AudioSource>();
+        source->SetClip(clip);
+        return source;
+    }
+};
+
+/// Takes the device's place.
+class MixingTest : public AudioTest {
+protected:
+    MixingTest() { AudioOutput::Shared().SetDriven(true); }
+
+    /// The left channel of the next frames; then a game frame passes.
+    static std::vector<float> Hear(size_t count) {
+        Sound frames(count);
+        AudioOutput::Shared().Mix(frames);
+        Step();
+        std::vector<float> levels;
+        for (const AudioFrame& frame : frames) levels.push_back(frame.x);
+        return levels;
+    }
+};
+
+TEST_F(MixingTest, ClipsScheduledBackToBackMeetToTheSample) {
+    Hear(12345);
+    const auto first = Clip(std::vector(1001, 0.25f));
+    const double start = AudioOutput::Time() + 0.1;
+    Source(first)->PlayScheduled(start);
+    Source(Clip(std::vector(777, 0.5f)))->PlayScheduled(start + first->Length());
+
+    std::vector<float> heard;
+    while (heard.size() < 7000) std::ranges::copy(Hear(350), std::back_inserter(heard));
+    std::vector<float> expected(7000);
+    std::fill_n(std::fill_n(expected.begin() + 4800, 1001, 0.25f), 777, 0.5f);
+    EXPECT_EQ(heard, expected);
+}
+
+TEST_F(MixingTest, PauseHoldsThePositionAndTheWait) {
+    const auto source = Source(Clip({0.1f, 0.2f, 0.3f}));
+    source->PlayDelayed(FramesToSeconds(2));
+    for (const std::vector<float>& part : {std::vector{0.0f}, {0.0f, 0.1f}, {0.2f, 0.3f, 0.0f}}) {
+        source->Pause();
+        EXPECT_THAT(Hear(5), Each(0));
+        EXPECT_FALSE(source->IsPlaying());
+        source->UnPause();
+        EXPECT_TRUE(source->IsPlaying());
+        EXPECT_EQ(Hear(part.size()), part);
+    }
+    EXPECT_FALSE(source->IsPlaying());
+}
+
+TEST_F(MixingTest, LoopPlaysItsLapOutAndOneShotsLieOverIt) {
+    const auto source = Source(Clip({0.25f, 0.5f}));
+    source->SetLoop(true);
+    source->Play();
+    source->PlayOneShot(Clip({0.25f, 4}), 0.5f);
+    EXPECT_THAT(Hear(5), ElementsAre(0.375f, 1, 0.25f, 0.5f, 0.25f));
+    source->SetLoop(false);
+    EXPECT_THAT(Hear(3), ElementsAre(0.5f, 0, 0));
+
+    source->Play();
+    Destroy(source);
+    EXPECT_THAT(Hear(2), Each(0));
+}
+
+TEST_F(MixingTest, GroupsFollowTheExposedVolume) {
+    const auto group = Cast<AudioMixerGroup>(test::BuildAsset(
+        R"({ AudioMixerGroup: { Mixer: { Exposed: { SFXVolume: -14 } }, Follows: "SFXVolume", Decibels: -6 } })"));
+    const auto source = Source(Clip({1, 1}));
+    source->SetOutput(group);
+    source->SetVolume(0.5f);
+    source->Play();
+    EXPECT_THAT(Hear(2), Each(FloatNear(0.05f, 1e-6f)));
+
+    const auto muted = test::BuildAsset(R"({ AudioMixerGroup: { Mixer: { Exposed: { A: -80 } }, Follows: "A" } })");
+    source->SetOutput(Cast<AudioMixerGroup>(muted));
+    source->Play();
+    EXPECT_THAT(Hear(2), Each(0));
+}
+
+TEST_F(AudioTest, WithoutADeviceSoundsStillTakeTheirTime) {
+    setenv("SDL_AUDIODRIVER", "absent", true);
+    AudioOutput::Open();
+    const auto source = Source(Clip(std::vector(SampleRate, 0.0f)));
+    source->Play();
+    Step(30);
+    EXPECT_NEAR(source->PlaybackTime(), 0.5, 0.001);
+    Step(31);
+    EXPECT_FALSE(source->IsPlaying());
+}
+
+TEST_F(AudioTest, ScoreHasItsLengthPitchAndRests) {
+    const auto clip = Cast<AudioClip>(test::BuildAsset(
+        R"({ AudioClip: { Score: { Tempo: 60, Tracks: [{ Wave: "Sine", Step: 0.25, Repeat: 2, Notes: "A4:2 | -" }] } } })"));
+    EXPECT_EQ(clip->Length(), 1.5);
+    const Sound& sound = *clip->Samples();
+    int rises = 0;
+    for (int i = 1; i < SampleRate / 2; ++i) rises += sound[i - 1].x < 0 && sound[i].x >= 0;
+    EXPECT_NEAR(rises, 220, 1);
+    EXPECT_THAT(Sound(sound.begin() + SampleRate / 2, sound.begin() + SampleRate * 3 / 4), Each(AudioFrame()));
+
+    for (const char* notes : {"H4", "C", "C44", "C4:0", "C4+", " 4"})
+        EXPECT_THROW(Melody{notes}, FormatException) << notes;
+}
+
+TEST_F(AudioTest, WavIsResampledAndABrokenOneLogsOnce) {
+    const auto clip = New<AudioClip>();
+    clip->SetEncoded(ReadTextFile("tests/fuzz/corpus/sound/wav"));
+    ASSERT_EQ(clip->FrameCount(), 96);
+    EXPECT_NEAR(clip->Samples()->at(48).y, 0.5f, 0.05f);
+
+    clip->SetEncoded("RIFF nonsense");
+    const auto source = Source(clip);
+    source->Play();
+    source->Play();
+    EXPECT_FALSE(source->IsPlaying());
+    EXPECT_EQ(TakeErrors().size(), 1u);
+}
+
+} // namespace
+} // namespace engine

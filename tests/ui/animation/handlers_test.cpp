@@ -1,0 +1,119 @@
+#include <gmock/gmock.h>
+
+#include "support/content.h"
+#include "support/engine_test.h"
+#include "support/near.h"
+#include "ui/animation/handlers/graphic_handlers.h"
+#include "ui/animation/handlers/transform_handlers.h"
+
+namespace {
+
+using test::Near;
+using testing::ElementsAre;
+using testing::EndsWith;
+
+class AnimationHandlerTest : public EngineTest, public virtual Object {
+protected:
+    template <class T = UI::UIBaseAnimationHandler>
+    Ref<T> Build(std::string_view source) {
+        m_Object = test::BuildObject(Concat("{ TimeScaleManager: {},", source, "}"));
+        Step();
+        return m_Object->GetComponent<T>();
+    }
+
+    /// In frames that are exact in binary, and under the cap on a frame's step.
+    static void Advance(float seconds) { Step(engine::RoundToInt(seconds * 32), 1.0f / 32); }
+    Delegate<void()> Note(char mark) {
+        return Bind(this, [this, mark] { m_Notes += mark; });
+    }
+
+    Ref<engine::SceneObject> m_Object;
+    std::string m_Notes;
+};
+
+TEST_F(AnimationHandlerTest, WaitsOutBothDelaysThenPlaysItsContent) {
+    const auto handler = Build(R"(CanvasGroup: {}, UIAlphaAnimationHandler: { Target: ".", StartFrameDelay: 2,
+        StartDelay: 0.5, UseUnScaledTime: true, Animation: { AlphaCurve: "linear" } })");
+    handler->OnAnimationStartEvent() += Note('s');
+    handler->OnAnimationEndEvent() += Note('e');
+    handler->PlayAnimation();
+    Step(2);
+    Advance(0.5f);
+    EXPECT_EQ(m_Notes, "");
+    Advance(0.25f);
+    EXPECT_FLOAT_EQ(m_Object->GetComponent<engine::CanvasGroup>()->Alpha(), 0.25f);
+    Advance(0.75f);
+    EXPECT_EQ(m_Notes, "s");
+    Step();
+    EXPECT_EQ(m_Notes, "se");
+}
+
+TEST_F(AnimationHandlerTest, KillingRunsOnlyWhatIsGuaranteedAndNothingTwice) {
+    const auto parent = Build(R"(UIBaseAnimationHandler: { Duration: 1, AnimationTree: [
+            { Handler: "c", Guaranteed: true }, { Handler: "b", Timing: 0.9 }, { Handler: "a", Timing: 0 }] },
+        /a: { UIBaseAnimationHandler: { Duration: 5 } }, /b: { UIBaseAnimationHandler: {} }, /c: { UIBaseAnimationHandler: {} })");
+    for (const auto& child : m_Object->GetTransform()->Children()) {
+        child->GetComponent<UI::UIBaseAnimationHandler>()->OnAnimationStartEvent() += Note(child->Name().front());
+    }
+    parent->AddAnimationEvent(0.25f, Note('1'));
+    parent->AddAnimationEvent(0.8f, Note('3'));
+    parent->AddAnimationEvent(0.25f, Note('2'));
+    parent->PlayAnimation();
+    EXPECT_EQ(m_Notes, "a");
+    Advance(0.5f);
+    parent->KillAnimation();
+    parent->ForceAllEvents();
+    EXPECT_EQ(m_Notes, "a12c3");
+    EXPECT_TRUE(parent->IsTreePlaying());
+}
+
+TEST_F(AnimationHandlerTest, MagnitudeScalesTheCurveAndDisablingResetsTheTarget) {
+    const auto handler =
+        Build(R"(position: [5, 5, 5], UIJitterAnimationHandler: { Target: ".", Magnitude: 2, Loop: true,
+        Trigger: "OnEnable", UseUnScaledTime: true, Animation: { XPosCurve: "pulse", YPosCurve: "linear" } })");
+    handler->PlayAnimation();
+    Advance(2.5f);
+    EXPECT_THAT(handler->GetTransform()->LocalPosition(), Near(Vector3(2, 0.5f, 5)));
+    handler->SetEnabled(false);
+    EXPECT_THAT(handler->GetTransform()->LocalPosition(), Near(Vector3(5, 5, 5)));
+    EXPECT_TRUE(handler->IsPlaying());
+}
+
+TEST_F(AnimationHandlerTest, TranslateTakesItsTimeFromTheDistanceAndLands) {
+    const auto handler = Build<UI::UITranslateToAnimationHandler>(R"(rect: {}, /Coin: {}, /Purse: { rect: { x: 200 } },
+        UITranslateToAnimationHandler: { Target: "Coin", AnimateTo: "Purse",
+            Animation: { ContentDuration: -1, Speed: 100, MovementCurve: "linear" } })");
+    handler->SetEndAction(Note('e'));
+    handler->PlayAnimation();
+    EXPECT_FLOAT_EQ(handler->GetTotalDuration(), 2);
+    Advance(1);
+    handler->SetAnimateTo(nullptr);
+    EXPECT_THAT(handler->GetTarget()->LocalPosition(), Near(Vector3(200, 0, 0)));
+
+    handler->PlayAnimation();
+    EXPECT_THAT(TakeErrors(), ElementsAre(EndsWith("Nothing to animate to.")));
+    EXPECT_THAT(handler->GetTarget()->LocalPosition(), Near(Vector3(200, 0, 0)));
+    EXPECT_EQ(m_Notes, "ee");
+}
+
+TEST_F(AnimationHandlerTest, FlashLaysAnOverlayOverItsTargetWhileItPlays) {
+    const auto handler = Build(R"(rect: { size: [30, 40] }, Image: {}, UIFlashAnimationHandler: { Target: ".",
+        Animation: { ColorGradient: ["#ff0000"], SourceColorCurve: 1 } })");
+    handler->PlayAnimation();
+    const auto overlay = m_Object->GetComponentsInChildren<engine::Image>().back();
+    EXPECT_EQ(overlay->GetColor(), Color::Red);
+    EXPECT_EQ(overlay->GetRectTransform()->Size(), Vector2(30, 40));
+    Advance(1.25f);
+    EXPECT_EQ(m_Object->GetTransform()->ChildCount(), 0);
+}
+
+TEST_F(AnimationHandlerTest, MissingContentEndsItWithoutStarting) {
+    const auto handler = Build(R"(UIScaleAnimationHandler: { Target: "." })");
+    handler->OnAnimationStartEvent() += Note('s');
+    handler->OnAnimationEndEvent() += Note('e');
+    handler->PlayAnimation();
+    EXPECT_THAT(TakeErrors(), ElementsAre(EndsWith("UIScaleAnimationHandler.StartAnimation: No animation set.")));
+    EXPECT_EQ(m_Notes, "e");
+}
+
+} // namespace
