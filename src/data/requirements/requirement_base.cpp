@@ -3,6 +3,7 @@
 #include "engine/base/exception.h"
 #include "engine/base/format.h"
 #include "engine/reflect/register.h"
+#include "ui/localization/loc_util.h"
 
 QUOR_REGISTER(RequirementBaseData) {
     type.Abstract();
@@ -52,8 +53,9 @@ std::string RequirementTableBase::GetRequirementText(std::string_view id) const 
         const RequirementBaseData& row = AsRequirement(At(group->Rows(), position));
         if (row.Loc().empty()) continue;
         if (position != 0) text += ' ';
-        // TODO(ui): localise the text with the row's Vars.
-        text += row.Loc();
+        const std::vector<std::string> vars = row.Vars();
+        text += LocUtil::SafeFormatList(LocUtil::Localize(row.Loc()),
+                                        std::vector<engine::FormatArg>(vars.begin(), vars.end()));
     }
     return text;
 }

@@ -57,6 +57,14 @@ class DataBin : public virtual IDataDictItem {
     QUOR_TYPE(DataBin);
 
 public:
+    /// A row that is in no table, with the defaults of its class.
+    template <class T>
+    static Ref<T> Create(std::string id) {
+        Ref<T> row = New<T>();
+        static_cast<DataBin&>(*row).m_ID = std::move(id);
+        return row;
+    }
+
     const std::string& ID() const override { return m_ID; }
 
 protected:

@@ -2,6 +2,7 @@
 
 #include "engine/base/strings.h"
 #include "engine/reflect/register.h"
+#include "ui/localization/loc_util.h"
 
 QUOR_REGISTER(KeyData) {
     QUOR_FIELDS(m_NameLoc, m_ReportAnalytics);
@@ -22,8 +23,7 @@ Ref<KeyData> KeyData::AccountBanned() {
 }
 
 std::string KeyData::LocalizedName() const {
-    // TODO(ui): localise the name.
-    return m_NameLoc.empty() ? m_ID : m_NameLoc;
+    return m_NameLoc.empty() ? m_ID : LocUtil::Localize(m_NameLoc);
 }
 
 std::string KeyData::OnDataValidate() {

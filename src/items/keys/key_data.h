@@ -20,9 +20,7 @@ public:
     /// A row that is in no table.
     template <class T = KeyData>
     static Ref<T> Create(std::string keyID) {
-        Ref<T> row = New<T>();
-        static_cast<KeyData&>(*row).m_ID = std::move(keyID);
-        return row;
+        return DataBin::Create<T>(std::move(keyID));
     }
 
     static Ref<KeyData> AccountLevel();

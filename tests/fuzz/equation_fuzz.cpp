@@ -1,0 +1,16 @@
+#include <cstdlib>
+
+#include "act/equations/equation.h"
+#include "engine/base/files.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    const std::string_view source = engine::AsText({data, size});
+    try {
+        const Ref<Equation> equation = Equation::Create(source);
+        if (!equation->EqualsSource(source)) std::abort();
+        equation->Evaluate({{"level", 3}, {"x", -0.5}});
+    } catch (const Equations::EquationException&) {
+        // The only way in which a text may be refused.
+    }
+    return 0;
+}
