@@ -144,6 +144,17 @@ void Canvas::OnDestroy() {
 void Canvas::OnTransformParentChanged() {
     RedrawWithSurroundings();
     FitToScreen();
+    if (m_CoversScreen && !IsRoot()) CoverParent();
+}
+
+// The pose that it had as a root means nothing under another canvas, which may have another scale or a camera.
+void Canvas::CoverParent() {
+    m_CoversScreen = false;
+    RectTransform& rect = *GetRectTransform();
+    rect.SetLocalPosition(Vector3(0));
+    rect.SetLocalRotation(Quaternion());
+    rect.SetLocalScale(Vector3(1));
+    rect.FillParent();
 }
 
 void Canvas::RedrawWithSurroundings() const {
@@ -156,7 +167,8 @@ void Canvas::FitToScreen() {
     const RenderMode mode = GetRenderMode();
     const Vector2 pixels = PixelRect().Size();
     m_ScaleFactor = 1;
-    if (mode == RenderMode::WorldSpace || pixels.x <= 0 || pixels.y <= 0) return;
+    m_CoversScreen = mode != RenderMode::WorldSpace;
+    if (!m_CoversScreen || pixels.x <= 0 || pixels.y <= 0) return;
 
     RectTransform& rect = *GetRectTransform();
     if (const Ref<CanvasScaler> scaler = FindEnabled<CanvasScaler>(rect)) m_ScaleFactor = scaler->ScaleFor(pixels);

@@ -71,6 +71,7 @@ private:
 
     void RedrawWithSurroundings() const;
     void FitToScreen();
+    void CoverParent();
     void Place(Vector3 position, Quaternion rotation, float scale) const;
 
     RenderMode m_RenderMode = RenderMode::ScreenSpaceOverlay;
@@ -81,6 +82,7 @@ private:
     bool m_ReceivesPointer = true;
 
     float m_ScaleFactor = 1;
+    bool m_CoversScreen = false;
     std::unique_ptr<CanvasPainter> m_Painter;
 };
 

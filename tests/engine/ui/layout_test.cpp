@@ -69,6 +69,13 @@ TEST_F(UiLayoutTest, TheScalerKeepsTheReferenceInsideEveryScreen) {
     }
 }
 
+TEST_F(UiLayoutTest, AScreenCanvasMovedUnderAnotherFillsItsParent) {
+    Show(R"(CanvasScaler: {}, /Slot: { rect: { margin: 96 } })");
+    test::CreateCanvas("Menus")->SetParent(Get("Slot"));
+    EXPECT_THAT(AreaOf("Slot/Menus"), Near(Vector4(10, 10, 380, 180)));
+    EXPECT_EQ(Get("Slot/Menus")->Size(), Get("Slot")->Size());
+}
+
 struct GroupCase {
     const char* Group;
     const char* A;
