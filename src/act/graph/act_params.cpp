@@ -1,0 +1,93 @@
+#include "act/graph/act_params.h"
+
+#include "act/graph/act_tree.h"
+#include "core/logging/debug_util.h"
+#include "engine/base/exception.h"
+#include "engine/reflect/register.h"
+#include "engine/scene/scene_object.h"
+
+using Core::DebugUtil::Error;
+
+namespace {
+
+std::pmr::memory_resource& ParamsMemory() {
+    static std::pmr::unsynchronized_pool_resource memory;
+    return memory;
+}
+
+} // namespace
+
+ActParams::ActParams() : m_State(&ParamsMemory()) {}
+
+void* ActParams::operator new(size_t size) {
+    return ParamsMemory().allocate(size);
+}
+
+void ActParams::operator delete(void* memory, size_t size) {
+    ParamsMemory().deallocate(memory, size);
+}
+
+ActParams::State ActParams::GetState() const {
+    State furthest = m_Processed ? State::Processed : State::None;
+    for (const auto& [nodeID, state] : m_State) furthest = std::max(furthest, state);
+    return furthest;
+}
+
+void ActParams::Reset() {
+    if (GetState() == State::Sequenced) {
+        return Error(ToString(), ".Reset() Cannot reset params that are still sequenced ", DebugStateToString());
+    }
+    m_Processed = false;
+    m_State.clear();
+}
+
+void ActParams::Play(int nodeID) {
+    if (nodeID == Act::Node::ROOT_ID) return;
+    State* state = FindState(nodeID);
+    if (!state) {
+        m_State.emplace_back(nodeID, State::Sequenced);
+    } else if (*state == State::Interrupted || *state == State::Finished) {
+        *state = State::Sequenced;
+    } else {
+        Error(ToString(), ".Play() Node ", nodeID, " already has state ", EnumName(*state));
+    }
+}
+
+void ActParams::Stop(int nodeID, bool interrupted) {
+    if (nodeID == Act::Node::ROOT_ID) return;
+    State* state = FindState(nodeID);
+    if (!state) {
+        Error(ToString(), ".Stop() Node ", nodeID, " not found");
+    } else if (*state == State::Sequenced) {
+        *state = interrupted ? State::Interrupted : State::Finished;
+    } else {
+        Error(ToString(), ".Stop() Node ", nodeID, " is already ", EnumName(*state));
+    }
+}
+
+std::string ActParams::DebugStateToString() const {
+    std::string text;
+    for (const auto& [nodeID, state] : m_State) text += Concat(nodeID, " ", EnumName(state), "\n");
+    return text;
+}
+
+Ref<ActParams> ActParams::CopyAs(const engine::Type& type) const {
+    const Ref<ActParams> copy = Duplicate();
+    if (copy->GetType() != GetType()) throw engine::NotSupportedException(TypeName() + " does not override Duplicate");
+    if (!GetType().IsA(type)) {
+        throw engine::ArgumentException(
+            Concat("ActParams.Copy() Type ", GetType().FullName(), " is not assignable to type ", type.Name()));
+    }
+    return copy;
+}
+
+ActParams::State* ActParams::FindState(int nodeID) {
+    const auto found = std::ranges::find(m_State, nodeID, &std::pair<int, State>::first);
+    return found == m_State.end() ? nullptr : &found->second;
+}
+
+std::string GOParams::ToString() const {
+    return Concat("GOParams(", m_SceneObject ? m_SceneObject->Name() : "", ")");
+}
+
+QUOR_ENUM(ActParams::State, None, Processed, Interrupted, Finished, Sequenced);

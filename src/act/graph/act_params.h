@@ -1,0 +1,67 @@
+#pragma once
+
+#include <memory_resource>
+#include <string>
+#include <vector>
+
+#include "engine/reflect/type.h"
+
+namespace engine {
+class SceneObject;
+}
+
+/// The message that starts or redirects a sequence. It records what became of it in each node that it reached, and is
+/// accepted again only after `Reset`.
+class ActParams : public virtual Object {
+public:
+    enum class State { None, Processed, Interrupted, Finished, Sequenced };
+
+    ActParams();
+    /// The copy starts reset.
+    ActParams(const ActParams&) : ActParams() {}
+
+    // Every new sequence makes params, so their memory is recycled.
+    static void* operator new(size_t size);
+    static void operator delete(void* memory, size_t size);
+
+    void Process() { m_Processed = true; }
+    /// The furthest that any node has got with it.
+    State GetState() const;
+    /// Refused while a node still plays with it.
+    void Reset();
+
+    // For sequencers.
+    void Play(int nodeID);
+    void Stop(int nodeID, bool interrupted);
+
+    template <class T = ActParams>
+    Ref<T> Copy() const {
+        return Cast<T>(CopyAs(TypeOf<T>()));
+    }
+
+    std::string DebugStateToString() const;
+    virtual std::string ToString() const { return "ActParams()"; }
+
+private:
+    /// Every subclass overrides this with its own copy constructor.
+    virtual Ref<ActParams> Duplicate() const { return New<ActParams>(*this); }
+    Ref<ActParams> CopyAs(const engine::Type& type) const;
+    State* FindState(int nodeID);
+
+    std::pmr::vector<std::pair<int, State>> m_State;
+    bool m_Processed = false;
+};
+
+/// Params that concern one scene object.
+class GOParams : public ActParams {
+public:
+    explicit GOParams(Ref<engine::SceneObject> sceneObject) : m_SceneObject(std::move(sceneObject)) {}
+
+    const Ref<engine::SceneObject>& GetSceneObject() const { return m_SceneObject; }
+    std::string ToString() const override;
+
+private:
+    Ref<ActParams> Duplicate() const override { return New<GOParams>(*this); }
+
+    Ref<engine::SceneObject> m_SceneObject;
+};

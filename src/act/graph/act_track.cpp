@@ -1,0 +1,112 @@
+#include "act/graph/act_track.h"
+
+#include "core/util/util.h"
+#include "engine/reflect/register.h"
+#include "engine/scene/scene_object.h"
+
+using Core::Util::Approximately;
+
+float ActTrack::GetEndTime() const {
+    switch (GetEndEventType()) {
+        case EndEventType::NegativeEndTime: return -1;
+        case EndEventType::NoEndEvent: return m_StartTime;
+        default: return m_EndTime;
+    }
+}
+
+float ActTrack::GetFixedDuration() const {
+    if (!HasEndEvent()) return 0;
+    return m_EndTime < Core::Util::EPSILON ? -1 : m_EndTime - m_StartTime;
+}
+
+float ActTrack::GetScaledDuration() const {
+    const bool hasSetEnd = HasEndEvent() && m_EndTime >= Core::Util::EPSILON;
+    return hasSetEnd ? GetFixedDuration() / m_CurrentTimeScale : GetFixedDuration();
+}
+
+int ActTrack::CompareTo(const ActTrack& other) const {
+    const auto sortedEnd = [](const ActTrack& track) {
+        return track.HasEndEvent() && track.HasNegativeEndTime() ? std::numeric_limits<float>::max() : track.GetEndTime();
+    };
+    if (!Approximately(m_StartTime, other.m_StartTime)) return m_StartTime < other.m_StartTime ? -1 : 1;
+    if (!Approximately(sortedEnd(*this), sortedEnd(other))) return sortedEnd(*this) < sortedEnd(other) ? -1 : 1;
+    if (IsMaster() != other.IsMaster()) return IsMaster() ? 1 : -1;
+    return InstanceId() - other.InstanceId();
+}
+
+std::string ActTrack::EditorDisplayName() const {
+    constexpr std::string_view suffix = "Track";
+    const std::string& name = TypeName();
+    return name.ends_with(suffix) ? name.substr(0, name.size() - suffix.size()) : name;
+}
+
+float ActTrack::_EditorDisplayEndTime() const {
+    const float duration = EditorDisplayDuration();
+    return duration >= 0 ? m_StartTime + duration : GetEndTime();
+}
+
+bool ActTrack::Initialize(const Ref<ActTreeRT>& tree, const Ref<ActNodeRT>& node, const Ref<ActParams>& defaultParams) {
+    m_Tree = tree;
+    m_Node = node;
+    return OnInitialize(defaultParams);
+}
+
+void ActTrack::StateEnter(float timeScale, const Ref<ActParams>& params) {
+    m_CurrentTimeScale = timeScale;
+    m_DeltaTime = 0;
+    m_Started = m_Ended = false;
+    m_PlaysAsMaster = IsMaster();
+    m_PlayedEndEvent = GetEndEventType();
+    if (Approximately(m_StartTime, 0)) Begin(params);
+}
+
+void ActTrack::StateUpdate(float timeScale, float scaledDelta, float time, const Ref<ActParams>& params) {
+    m_CurrentTimeScale = timeScale;
+    m_DeltaTime = scaledDelta;
+    if (!m_Started && m_StartTime > 0 && time > m_StartTime) Begin(params);
+    if (!IsRunning()) return;
+
+    const bool endsByTime = m_PlayedEndEvent == EndEventType::PositiveEndTime ||
+                            (m_PlayedEndEvent == EndEventType::EndTime && m_EndTime >= 0);
+    if ((endsByTime && time > m_EndTime) || !OnUpdate(time - m_StartTime)) End();
+}
+
+void ActTrack::StateExit(const Ref<ActParams>& params, bool interrupted) {
+    m_CurrentTimeScale = 1;
+    if (!m_Started) m_StartTime > 0 ? OnCancelled() : Begin(params);
+    if (IsRunning()) {
+        const bool endWasPending = m_PlayedEndEvent != EndEventType::NegativeEndTime && m_EndTime > 0;
+        m_Ended = true;
+        interrupted || endWasPending ? OnInterrupted() : OnEnd();
+    }
+    OnStateExit();
+}
+
+void ActTrack::Begin(const Ref<ActParams>& params) {
+    m_Started = true;
+    if (TryStart(params)) {
+        OnStart();
+    } else {
+        m_Ended = true;
+    }
+}
+
+void ActTrack::End() {
+    // Its own update may have stopped the node, which has ended it.
+    if (!std::exchange(m_Ended, true)) OnEnd();
+}
+
+bool GOTrack::OnInitialize(const Ref<ActParams>& defaultParams) {
+    const Ref<GOParams> params = Cast<GOParams>(defaultParams);
+    if (!params) return false;
+    m_SceneObject = params->GetSceneObject();
+    m_Transform = m_SceneObject->GetTransform();
+    return true;
+}
+
+QUOR_REGISTER(ActTrack) {
+    type.Abstract();
+    QUOR_FIELDS(m_StartTime, m_EndTime, m_NodeID, m_Active, m_Master);
+}
+
+QUOR_REGISTER(WaitTrack) {}

@@ -1,0 +1,125 @@
+#pragma once
+
+#include "act/graph/act_context.h"
+#include "act/graph/act_params.h"
+#include "act/graph/timeline_item.h"
+#include "engine/scene/asset.h"
+
+class ActNodeRT;
+class ActTreeRT;
+
+/// A timed action on a node's timeline. Each owner of a tree has its own copy, so a track may keep state.
+///
+/// In each play of its node it gets `TryStart` and `OnStart` at its start time (or `OnCancelled` if that never comes),
+/// `OnUpdate` while it runs, exactly one of `OnEnd` and `OnInterrupted` if it has an end event, and `OnStateExit`.
+class ActTrack : public engine::DataAsset, public Act::ITrack {
+    QUOR_TYPE(ActTrack);
+
+public:
+    using EndEventType = Act::EndEventType;
+
+    static int GetContextMask() { return ActContext::DEFAULT; }
+
+    int GetNodeID() const override { return m_NodeID; }
+    /// A node plays for as long as one of its master tracks is alive.
+    bool IsMaster() const override { return ForceMaster() || (AllowMasterOrSlave() && m_Master); }
+    bool HasEndEvent() const override { return GetEndEventType() != EndEventType::NoEndEvent; }
+    float GetStartTime() const override { return m_StartTime; }
+    bool HasNegativeEndTime() const override { return GetEndTime() < 0; }
+    EndEventType GetEndEventType() const override { return EndEventType::EndTime; }
+    bool IsActive() const override { return m_Active; }
+
+    /// Whether the designer's master flag counts.
+    bool AllowMasterOrSlave() const { return !ForceMaster() && !ForceSlave() && HasEndEvent(); }
+    float GetEndTime() const;
+    /// In node time; -1 when it has no set end.
+    float GetFixedDuration() const;
+    /// In real time, at the present speed.
+    float GetScaledDuration() const;
+    float GetDuration() const { return GetScaledDuration(); }
+    virtual std::string ToString() const { return GetType().FullName(); }
+
+    /// The order on a timeline: by start, then by end, then slaves first.
+    virtual int CompareTo(const ActTrack& other) const;
+    std::string EditorDisplayName() const;
+    virtual float EditorDisplayDuration() const { return -1; }
+    float _EditorDisplayEndTime() const override;
+    Color _EditorGetColor() const override { return {0.5f, 0.25f, 0, 1}; }
+
+    // For the run-time tree and its sequencers.
+    bool Initialize(const Ref<ActTreeRT>& tree, const Ref<ActNodeRT>& node, const Ref<ActParams>& defaultParams);
+    void StateEnter(float timeScale, const Ref<ActParams>& params);
+    void StateUpdate(float timeScale, float scaledDelta, float time, const Ref<ActParams>& params);
+    void StateExit(const Ref<ActParams>& params, bool interrupted);
+    /// Whether it keeps its node playing.
+    bool Alive() const { return m_PlaysAsMaster && (!m_Started || IsRunning()); }
+
+protected:
+    /// Once for each owner. False removes the track from that owner's tree.
+    virtual bool OnInitialize(const Ref<ActParams>& defaultParams) { return true; }
+    /// False skips this play.
+    virtual bool TryStart(const Ref<ActParams>& params) { return true; }
+    virtual void OnStart() {}
+    virtual void OnCancelled() {}
+    /// `time` counts from the track's start time. False ends the track.
+    virtual bool OnUpdate(float time) { return true; }
+    virtual void OnEnd() {}
+    virtual void OnInterrupted() {}
+    virtual void OnStateExit() {}
+
+    virtual bool ForceMaster() const { return false; }
+    virtual bool ForceSlave() const { return false; }
+
+    float CurrentTimeScale() const { return m_CurrentTimeScale; }
+    float DeltaTime() const { return m_DeltaTime; }
+
+    Weak<ActTreeRT> m_Tree;
+    Weak<ActNodeRT> m_Node;
+
+private:
+    bool IsRunning() const { return m_Started && !m_Ended && m_PlayedEndEvent != EndEventType::NoEndEvent; }
+    void Begin(const Ref<ActParams>& params);
+    void End();
+
+    /// Negative: when the node exits.
+    float m_StartTime = 0;
+    float m_EndTime = -1.0f / 30;
+    int m_NodeID = 0;
+    bool m_Active = true;
+    bool m_Master = false;
+
+    float m_CurrentTimeScale = 1;
+    float m_DeltaTime = 0;
+    bool m_Started = false;
+    bool m_Ended = false;
+    // Asked once a play, not once a frame.
+    bool m_PlaysAsMaster = false;
+    EndEventType m_PlayedEndEvent = EndEventType::EndTime;
+};
+
+/// A track that starts only with params of one kind.
+template <class TParams>
+class ParamsTrack : public ActTrack {
+protected:
+    bool TryStart(const Ref<ActParams>& params) override { return static_cast<bool>(m_Params = Cast<TParams>(params)); }
+
+    Ref<TParams> m_Params;
+};
+
+/// A track that works on its owner's scene object.
+class GOTrack : public ParamsTrack<GOParams> {
+protected:
+    bool OnInitialize(const Ref<ActParams>& defaultParams) override;
+
+    Ref<engine::SceneObject> m_SceneObject;
+    Ref<engine::Transform> m_Transform;
+};
+
+/// Keeps its node playing until its end time.
+class WaitTrack : public ActTrack {
+public:
+    Color _EditorGetColor() const override { return {0, 0.2f, 0.8f, 1}; }
+
+private:
+    bool ForceMaster() const override { return true; }
+};

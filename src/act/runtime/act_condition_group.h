@@ -1,0 +1,35 @@
+#pragma once
+
+#include <vector>
+
+#include "engine/base/ref.h"
+
+class ActCondition;
+class ActNodeRT;
+class ActParams;
+class ActTreeRT;
+
+/// The conditions of one node: runs that must all pass, of which any one will do.
+class ActConditionGroup : public virtual Object {
+public:
+    const std::vector<Ref<ActCondition>>& GetConditions() const { return m_Conditions; }
+    /// That of its last `RandomCondition`, once initialised; -1 without one.
+    float GetRandomWeight() const { return m_RandomWeight; }
+
+    void Add(const Ref<ActCondition>& condition) { m_Conditions.push_back(condition); }
+    void Initialize(const Ref<ActTreeRT>& tree, const Ref<ActNodeRT>& node, const Ref<ActParams>& defaultParams);
+    void StateEnter(const Ref<ActParams>& params);
+    void StateExit();
+
+    /// False, without a look at the conditions, until it is their turn.
+    bool PoleConditions(const Ref<ActParams>& params);
+    bool EvaluateConditions(const Ref<ActParams>& params, float weightedChance);
+    static bool EvaluateCondition(ActCondition& condition, const Ref<ActParams>& params, float weightedChance);
+
+private:
+    std::vector<Ref<ActCondition>> m_Conditions;
+    float m_RandomWeight = -1;
+    /// Negative when the group is never polled.
+    int m_PolingFrequency = -1;
+    int m_TimeSlicing = 0;
+};

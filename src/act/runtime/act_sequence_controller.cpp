@@ -1,0 +1,215 @@
+#include "act/runtime/act_sequence_controller.h"
+
+#include "core/logging/debug_util.h"
+#include "core/util/util.h"
+#include "engine/reflect/register.h"
+#include "engine/scene/time.h"
+
+using Act::Node;
+using Core::DebugUtil::Error;
+using Core::DebugUtil::Warning;
+using engine::Time;
+
+ActSequenceController::ActSequenceController(const Ref<ActTree>& mainTree,
+                                             const std::vector<Ref<ActTree>>& secondaryTrees,
+                                             const Ref<IActSequenceControllerOwner>& owner, UpdateMode updateMode)
+    : m_UpdateMode(updateMode), m_Owner(owner), m_SequenceOwner(Cast<IActSequenceOwner>(owner)) {
+    m_NewParamsList.reserve(PARAMS_LIST_SIZE);
+    for (const Ref<ActTree>& tree : secondaryTrees) m_AllTrees.push_back(New<ActTreeRT>(tree));
+    m_AllTrees.push_back(New<ActTreeRT>(mainTree));
+}
+
+void ActSequenceController::Start(bool update) {
+    if (m_NodeID == Node::INVALID_ID && m_ScriptedNode.empty()) TryRequestStartNode();
+    const Ref<ActParams> defaultParams = m_Owner->CreateParams();
+    for (const Ref<ActTreeRT>& tree : std::vector(m_AllTrees)) tree->Initialize(defaultParams);
+    if (update) ForceUpdate();
+}
+
+void ActSequenceController::Update() {
+    if (std::exchange(m_UpdatedThisFrame, false)) return;
+    if (std::exchange(m_Resequence, false)) return ReSequence();
+
+    if (m_NodeID != Node::INVALID_ID) PlayScriptedNodeID();
+    if (!m_ScriptedNode.empty()) PlayScriptedNode();
+    if (!m_NewParamsList.empty() && DeliverParams()) return;
+    if (!m_Sequencer) return ReSequence();
+
+    const float deltaTime = m_UpdateMode == UpdateMode::Realtime ? Time::UnscaledDeltaTime() : Time::DeltaTime();
+    // A chain without a master track has ended in its first, empty step.
+    if (!m_Sequencer->IsPlaying() || !m_Sequencer->Update(deltaTime)) ReSequence();
+    if (!m_NewParamsList.empty()) DeliverParams();
+}
+
+void ActSequenceController::ForceUpdate() {
+    Update();
+    m_UpdatedThisFrame = true;
+}
+
+void ActSequenceController::Reset() {
+    DropQueue();
+    if (!TryRequestStartNode()) m_Resequence = true;
+}
+
+void ActSequenceController::Stop() {
+    StopChain();
+    DropQueue();
+}
+
+void ActSequenceController::SendParams(const Ref<ActParams>& params) {
+    if (!params) return Error(GetDebugName(), " ActSequenceController.SendParams() sent null params!");
+    if (m_NewParamsList.size() == m_NewParamsList.capacity()) {
+        std::string kinds;
+        for (const Ref<ActParams>& queued : m_NewParamsList) {
+            if (queued && !Core::Util::IsRelease()) kinds += '\n' + queued->TypeName();
+        }
+        Warning(GetDebugName(), " ActSequenceController.SendParams() ", CountOf(m_NewParamsList),
+                " params recived this frame", kinds);
+    }
+    m_NewParamsList.push_back(params);
+}
+
+void ActSequenceController::FilterParams(IActParamsFilter& filter) {
+    for (size_t i = 0; i < m_NewParamsList.size(); ++i) {
+        const Ref<ActParams> params = m_NewParamsList[i];
+        if (filter.AllowParams(params) || !params) continue;
+        params->Process();
+        m_NewParamsList.at(i) = nullptr;
+    }
+}
+
+void ActSequenceController::PlayNode(std::string_view nodeName, const Ref<ActParams>& params) {
+    if (m_NodeID != Node::INVALID_ID) {
+        return Warning(GetDebugName(), " ActSequenceController.PlayNode() Can't play ", nodeName, " node id ", m_NodeID);
+    }
+    m_ScriptedNode = nodeName;
+    m_ScriptedParams = params;
+    DropQueue();
+}
+
+void ActSequenceController::PlayNode(int nodeID, const Ref<ActParams>& params) {
+    if (!m_ScriptedNode.empty()) {
+        Warning(GetDebugName(), " ActSequenceController.PlayNodeID() Node id ", nodeID, " overrides node name ",
+                m_ScriptedNode);
+        m_ScriptedNode.clear();
+        m_ScriptedParams = nullptr;
+    }
+    m_NodeID = nodeID;
+    m_NodeIDParams = params;
+    DropQueue();
+}
+
+void ActSequenceController::SetStartNode(int id, const Ref<ActParams>& params) {
+    m_StartNodeID = id;
+    m_StartNodeParams = params;
+}
+
+void ActSequenceController::SetStartNodeName(std::string_view name, const Ref<ActParams>& params) {
+    m_StartNode = name;
+    m_StartNodeParams = params;
+}
+
+void ActSequenceController::AddTree(const Ref<ActTree>& tree) {
+    const auto copy = New<ActTreeRT>(tree, m_Owner->CreateParams());
+    m_AllTrees.insert(m_AllTrees.end() - 1, copy);
+}
+
+void ActSequenceController::SetSpeed(float speed) {
+    m_Speed = speed;
+    if (m_Sequencer) m_Sequencer->SetTimeScale(speed);
+}
+
+std::string ActSequenceController::GetDebugName() const {
+    return Concat(m_SequenceOwner.Get() ? m_SequenceOwner->OwnerName() : "", ".", GetMainRuntimTree()->GetName());
+}
+
+bool ActSequenceController::TryRequestStartNode() {
+    if (m_StartNodeID != Node::INVALID_ID) {
+        PlayNode(m_StartNodeID, m_StartNodeParams);
+    } else if (!m_StartNode.empty()) {
+        PlayNode(m_StartNode, m_StartNodeParams);
+    } else {
+        return false;
+    }
+    return true;
+}
+
+void ActSequenceController::PlayScriptedNodeID() {
+    const int nodeID = std::exchange(m_NodeID, Node::INVALID_ID);
+    const Ref<ActParams> given = std::exchange(m_NodeIDParams, nullptr);
+    const Ref<ActSequencer> chain = ActSequencer::TryCreateAndSequenceWithNodeID(
+        GetMainRuntimTree(), given ? given : m_Owner->CreateParams(), m_SequenceOwner, nodeID, m_Speed);
+    if (chain) return Replace(chain, true);
+    Warning(GetDebugName(), " ActSequenceController.PlayScriptedNodeID() Node ID ", nodeID, " FAILED ",
+            SequencerToString());
+}
+
+void ActSequenceController::PlayScriptedNode() {
+    const std::string name = std::exchange(m_ScriptedNode, {});
+    const Ref<ActParams> given = std::exchange(m_ScriptedParams, nullptr);
+    if (!IsPlaying(name)) TryPlayAnyTree(given ? given : m_Owner->CreateParams(), name);
+}
+
+bool ActSequenceController::DeliverParams() {
+    if (!m_Sequencer || !m_Sequencer->IsPlaying()) return false;
+    bool lastWasTaken = false;
+    for (size_t i = 0; i < m_NewParamsList.size() && m_Sequencer; ++i) {
+        const Ref<ActParams> params = std::exchange(m_NewParamsList[i], nullptr);
+        if (!params) continue;
+        lastWasTaken = m_Sequencer->NewParams(params);
+        if (!lastWasTaken) OfferToOtherTrees(params);
+    }
+    DropQueue();
+    return lastWasTaken;
+}
+
+void ActSequenceController::OfferToOtherTrees(const Ref<ActParams>& params) {
+    const Ref<ActTree> playing = m_Sequencer->GetTree()->GetSourceTree();
+    for (size_t i = 0; i < m_AllTrees.size(); ++i) {
+        const Ref<ActTreeRT> tree = m_AllTrees[i];
+        if (tree->GetSourceTree() == playing) continue;
+        params->Reset();
+        if (const auto chain = ActSequencer::TryCreateAndSequence(tree, params, m_SequenceOwner, 1)) {
+            return Replace(chain, false);
+        }
+    }
+}
+
+void ActSequenceController::ReSequence() {
+    StopChain();
+    if (TryPlayAnyTree(m_Owner->CreateParams(), {})) return;
+    Error(GetDebugName(), " ActSequenceController.ReSequence() Failed to re-sequence anything! ",
+          static_cast<float>(Time::Elapsed()));
+}
+
+bool ActSequenceController::TryPlayAnyTree(const Ref<ActParams>& params, std::string_view nodeName) {
+    for (size_t i = 0; i < m_AllTrees.size(); ++i) {
+        const Ref<ActTreeRT> tree = m_AllTrees[i];
+        params->Reset();
+        const auto chain = ActSequencer::TryCreateAndSequenceWithNodeName(tree, params, m_SequenceOwner, nodeName, m_Speed);
+        if (!chain) continue;
+        Replace(chain, true);
+        return true;
+    }
+    return false;
+}
+
+void ActSequenceController::Replace(const Ref<ActSequencer>& chain, bool takeEmptyStep) {
+    StopChain();
+    m_Sequencer = chain;
+    chain->Play();
+    if (takeEmptyStep && chain->IsPlaying()) chain->Update(0);
+}
+
+void ActSequenceController::StopChain() {
+    if (m_Sequencer) std::exchange(m_Sequencer, nullptr)->StopAndDispose();
+}
+
+void ActSequenceController::DropQueue() {
+    for (const Ref<ActParams>& params : m_NewParamsList) {
+        if (params) params->Process();
+    }
+    m_NewParamsList.clear();
+}
+
+QUOR_ENUM(ActSequenceController::UpdateMode, GameTime, Realtime);

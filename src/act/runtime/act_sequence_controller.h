@@ -1,0 +1,93 @@
+#pragma once
+
+#include "act/runtime/act_sequencer.h"
+
+class IActSequenceControllerOwner : public virtual Object {
+public:
+    /// The owner's default params; a fresh object each time.
+    virtual Ref<ActParams> CreateParams() = 0;
+};
+
+class IActParamsFilter : public virtual Object {
+public:
+    /// The params may be empty.
+    virtual bool AllowParams(const Ref<ActParams>& params) = 0;
+};
+
+/// Runs one owner's trees, one at a time. Requests and params wait until the next `Update`, and a chain that ends is
+/// replaced at once.
+class ActSequenceController : public virtual Object {
+public:
+    enum class UpdateMode { GameTime, Realtime };
+
+    static constexpr int PARAMS_LIST_SIZE = 10;
+
+    /// The owner must also be an `IActSequenceOwner`.
+    ActSequenceController(const Ref<ActTree>& mainTree, const std::vector<Ref<ActTree>>& secondaryTrees,
+                          const Ref<IActSequenceControllerOwner>& owner, UpdateMode updateMode);
+
+    /// Initialises the trees and requests the start node.
+    void Start(bool update);
+    void Update();
+    /// Takes this frame's update now, in place of the host's regular call.
+    void ForceUpdate();
+    /// Drops the queued params, and plays the start node or a fresh sequence.
+    void Reset();
+    void Stop();
+
+    /// Params that the playing tree refuses are offered to the other trees.
+    void SendParams(const Ref<ActParams>& params);
+    void FilterParams(IActParamsFilter& filter);
+    /// A child of the root of any tree.
+    void PlayNode(std::string_view nodeName, const Ref<ActParams>& params = nullptr);
+    /// Any node of the main tree. This wins over a request by name.
+    void PlayNode(int nodeID, const Ref<ActParams>& params = nullptr);
+    void SetStartNode(int id, const Ref<ActParams>& params = nullptr);
+    void SetStartNodeName(std::string_view name, const Ref<ActParams>& params = nullptr);
+
+    /// The tree is tried after the other secondary ones, before the main tree.
+    void AddTree(const Ref<ActTree>& tree);
+    void SetSpeed(float speed);
+    void SetUpdateMode(UpdateMode mode) { m_UpdateMode = mode; }
+
+    bool IsPlaying(std::string_view nodeName) const { return m_Sequencer && m_Sequencer->IsPlaying(nodeName); }
+    bool IsPlaying(int nodeID) const { return m_Sequencer && m_Sequencer->IsPlaying(nodeID); }
+    const Ref<ActSequencer>& GetSequencer() const { return m_Sequencer; }
+    /// The main tree comes last.
+    const std::vector<Ref<ActTreeRT>>& GetAllRuntimeTrees() const { return m_AllTrees; }
+    const Ref<ActTreeRT>& GetMainRuntimTree() const { return m_AllTrees.back(); }
+    std::string GetDebugName() const;
+    std::string SequencerToString() const { return m_Sequencer ? m_Sequencer->ToString() : ""; }
+    std::string SequencerDebugString() const { return m_Sequencer ? m_Sequencer->GetDebugString() : ""; }
+
+private:
+    bool TryRequestStartNode();
+    void PlayScriptedNodeID();
+    void PlayScriptedNode();
+    bool DeliverParams();
+    void OfferToOtherTrees(const Ref<ActParams>& params);
+    void ReSequence();
+    bool TryPlayAnyTree(const Ref<ActParams>& params, std::string_view nodeName);
+    void Replace(const Ref<ActSequencer>& chain, bool takeEmptyStep);
+    void StopChain();
+    void DropQueue();
+
+    Ref<ActSequencer> m_Sequencer;
+    /// Entries that have been delivered or filtered out are blanked.
+    std::vector<Ref<ActParams>> m_NewParamsList;
+    int m_NodeID = Act::Node::INVALID_ID;
+    bool m_Resequence = false;
+    bool m_UpdatedThisFrame = false;
+    UpdateMode m_UpdateMode;
+    float m_Speed = 1;
+    std::string m_ScriptedNode;
+    Ref<ActParams> m_ScriptedParams;
+    Ref<ActParams> m_NodeIDParams;
+
+    std::string m_StartNode;
+    int m_StartNodeID = Act::Node::INVALID_ID;
+    Ref<ActParams> m_StartNodeParams;
+    std::vector<Ref<ActTreeRT>> m_AllTrees;
+    Weak<IActSequenceControllerOwner> m_Owner;
+    Weak<IActSequenceOwner> m_SequenceOwner;
+};

@@ -1,0 +1,269 @@
+#include "act/runtime/act_sequencer.h"
+
+#include "act/graph/act_track.h"
+#include "act/runtime/act_condition_group.h"
+#include "core/logging/debug_util.h"
+#include "engine/base/exception.h"
+#include "engine/base/random.h"
+
+using Core::DebugUtil::Error;
+
+Ref<ActSequencer> ActSequencer::TryCreateAndSequence(const Ref<ActTreeRT>& tree, const Ref<ActParams>& params,
+                                                     const Ref<IActSequenceOwner>& owner, float timeScale) {
+    return TryCreateRoot(tree, params, owner, Free, timeScale);
+}
+
+Ref<ActSequencer> ActSequencer::TryCreateAndSequenceWithNodeName(const Ref<ActTreeRT>& tree,
+                                                                 const Ref<ActParams>& params,
+                                                                 const Ref<IActSequenceOwner>& owner,
+                                                                 std::string_view nodeName, float timeScale) {
+    return TryCreateRoot(tree, params, owner, {nodeName, Free.ID}, timeScale);
+}
+
+Ref<ActSequencer> ActSequencer::TryCreateAndSequenceWithNodeID(const Ref<ActTreeRT>& tree, const Ref<ActParams>& params,
+                                                               const Ref<IActSequenceOwner>& owner, int nodeID,
+                                                               float timeScale) {
+    return TryCreateRoot(tree, params, owner, {Free.Name, nodeID}, timeScale);
+}
+
+Ref<ActSequencer> ActSequencer::Create(const Ref<ActSequencer>& parent, const Ref<ActTreeRT>& tree,
+                                       const Ref<ActNodeRT>& node, const Ref<ActParams>& params,
+                                       const Ref<IActSequenceOwner>& owner, float timeScale) {
+    if (!tree || !node || !params || owner.IsEmpty()) throw engine::ArgumentNullException("ActSequencer.Initialize()");
+    const Ref<ActSequencer> sequencer = Request();
+    sequencer->m_ParentSequencer = parent;
+    sequencer->m_Tree = tree;
+    sequencer->m_Node = node;
+    sequencer->m_Params = params;
+    sequencer->m_Owner = owner;
+    sequencer->m_TimeScale = timeScale;
+    sequencer->m_Timer = -1;
+    return sequencer;
+}
+
+Ref<ActSequencer> ActSequencer::TryCreateRoot(const Ref<ActTreeRT>& tree, const Ref<ActParams>& params,
+                                              const Ref<IActSequenceOwner>& owner, Forced forced, float timeScale) {
+    const Ref<ActSequencer> root = Create(nullptr, tree, tree ? tree->GetRoot() : nullptr, params, owner, timeScale);
+    if (TryProcess(*params, ".InitializeInternal() Act params ") && root->Sequence(forced)) return root;
+    root->Dispose();
+    return nullptr;
+}
+
+bool ActSequencer::TryProcess(ActParams& params, std::string_view errorPrefix) {
+    if (params.GetState() != ActParams::State::None) {
+        Error(errorPrefix, params.ToString(),
+              " have already been processed, they need to be reset before they can be used again");
+        return false;
+    }
+    params.Process();
+    return true;
+}
+
+bool ActSequencer::Sequence(Forced forced) {
+    if (m_Node->IsPointer()) return SwitchChild(m_Params, false, 0, m_Node->GetPointer(), forced);
+    if (m_Node->GetChildren().empty()) return true;
+
+    // Each weighted child owns a window of the draw, laid end to end in child order.
+    const Ref<ActNodeRT> node = m_Node;
+    float chance = DrawChance();
+    for (const Weak<ActNodeRT>& child : node->GetChildren()) {
+        if (SwitchChild(m_Params, false, chance, child, forced)) return true;
+        chance -= std::max(0.0f, child->GetRandomWeight());
+    }
+    return node->IsMaster();
+}
+
+float ActSequencer::DrawChance() const {
+    // Far enough below the sum that rounding cannot carry a draw past the last window.
+    constexpr float HighestShare = 0.99999f;
+    float sum = 0;
+    for (const Weak<ActNodeRT>& child : m_Node->GetChildren()) sum += std::max(0.0f, child->GetRandomWeight());
+    return std::min(engine::Random::Range(0.0f, sum), sum * HighestShare);
+}
+
+bool ActSequencer::SwitchChild(const Ref<ActParams>& params, bool polling, float chance,
+                               const Ref<ActNodeRT>& candidate, Forced forced) {
+    if (forced.ID == Free.ID) {
+        if (!forced.Name.empty() && forced.Name != candidate->GetName()) return false;
+        if (!candidate->EvaluateConditions(params, chance, polling)) return false;
+    } else if (forced.ID == candidate->GetID()) {
+        forced = Free;
+    } else if (!candidate->FindNode(forced.ID)) {
+        return false;
+    }
+    if (IsBeingSequenced(candidate)) {
+        Error(m_Tree->GetName(), " ActSequencer.SwitchChild() ", candidate->ToString(), " leads back to itself");
+        return false;
+    }
+
+    const Ref<ActSequencer> child = Create(this, m_Tree, candidate, params, m_Owner, m_TimeScale);
+    if (!child->Sequence({Free.Name, forced.ID})) {
+        child->Dispose();
+        return false;
+    }
+    DropChild();
+    m_ChildSequencer = child;
+    return true;
+}
+
+bool ActSequencer::IsBeingSequenced(const Ref<ActNodeRT>& node) const {
+    return !IsPlaying() && (m_Node == node || (m_ParentSequencer && m_ParentSequencer->IsBeingSequenced(node)));
+}
+
+// A track may stop the chain that it runs in. The loops below therefore keep the node and the params themselves, and
+// end as soon as the sequencer has stopped.
+
+void ActSequencer::Play() {
+    if (IsPlaying()) return Error(".Play() ", m_Node->GetName(), " is already being played, call StopPlaying() first.");
+    const Ref<ActNodeRT> node = m_Node;
+    const Ref<ActParams> params = m_Params;
+    m_Timer = 0;
+    params->Play(node->GetID());
+    for (const Ref<ActTrack>& track : node->GetTracks()) {
+        track->StateEnter(m_TimeScale, params);
+        if (m_Node != node) return;
+    }
+    if (node->GetConditions()) node->GetConditions()->StateEnter(params);
+    if (m_ChildSequencer) m_ChildSequencer->Play();
+}
+
+bool ActSequencer::Update(float deltaTime) {
+    if (!IsPlaying()) {
+        Error(".UpdateRecursive() Trying to call Update() on ", m_Node ? m_Node->GetName() : "",
+              " which isn't playing anything, call Play() first");
+        return false;
+    }
+    const float scaledDelta = m_TimeScale * deltaTime;
+    m_Timer += scaledDelta;
+    if (!m_Node->GetTracks().empty()) {
+        const Ref<ActNodeRT> node = m_Node;
+        const Ref<ActParams> params = m_Params;
+        for (const Ref<ActTrack>& track : node->GetTracks()) {
+            track->StateUpdate(m_TimeScale, scaledDelta, m_Timer, params);
+            if (m_Node != node) return false;
+        }
+    }
+
+    if (m_ChildSequencer && UpdateChild(deltaTime)) return IsPlaying();
+    if (IsPlaying() && IsAlive()) {
+        DropChild();
+        return true;
+    }
+    StopSelf(false);
+    return false;
+}
+
+bool ActSequencer::UpdateChild(float deltaTime) {
+    if (TrySequenceNode(m_Params, Trigger::Poll)) return true;
+    if (m_ChildSequencer->IsPlaying() && m_ChildSequencer->Update(deltaTime)) return true;
+    if (!m_ChildSequencer || !TrySequenceNode(m_Params, Trigger::End)) return false;
+    if (m_ChildSequencer) m_ChildSequencer->Update(0);
+    return true;
+}
+
+bool ActSequencer::TrySequenceNode(const Ref<ActParams>& params, Trigger trigger) {
+    const ActSequencer& child = *m_ChildSequencer;
+    if (child.m_Node->GetOpportunities().empty()) return false;
+
+    const Ref<ActNodeRT> source = child.m_Node;
+    for (const ActSequenceRT& opportunity : source->GetOpportunities()) {
+        const Act::NodeSequence& sequence = opportunity.GetSequence();
+        const bool open = trigger == Trigger::End ? sequence.IsAvailableOnEnd() : sequence.IsAvailable(child.m_Timer);
+        if (open && SwitchChild(params, trigger == Trigger::Poll, 0, opportunity.GetNode(), Free)) {
+            m_ChildSequencer->Play();
+            return true;
+        }
+    }
+    return false;
+}
+
+bool ActSequencer::IsAlive() const {
+    return std::ranges::any_of(m_Node->GetTracks(), [](const Ref<ActTrack>& track) { return track->Alive(); });
+}
+
+bool ActSequencer::NewParams(const Ref<ActParams>& params) {
+    return TryProcess(*params, ".NewParams() Act params ") && NewParamsRecursive(params);
+}
+
+bool ActSequencer::NewParamsRecursive(const Ref<ActParams>& params) {
+    if (!IsPlaying()) {
+        Error(".NewParamsRecursive() Can't update params for ", m_Node ? m_Node->GetName() : "",
+              " since it's not playing");
+        return false;
+    }
+    if (!m_ChildSequencer) return false;
+    // A child that ended in its first, empty step waits here until the next update.
+    const bool takenBelow = m_ChildSequencer->IsPlaying() && m_ChildSequencer->NewParamsRecursive(params);
+    return takenBelow || TrySequenceNode(params, Trigger::NewParams);
+}
+
+void ActSequencer::StopAndDispose() {
+    if (m_Node.IsEmpty()) return;
+    StopSelf(true);
+    DropChild();
+    Dispose();
+}
+
+void ActSequencer::StopSelf(bool interrupted) {
+    if (!IsPlaying()) return;
+    const Ref<ActNodeRT> node = m_Node;
+    const Ref<ActParams> params = m_Params;
+    m_Timer = -1;
+    params->Stop(node->GetID(), interrupted);
+    for (const Ref<ActTrack>& track : node->GetTracks()) track->StateExit(params, interrupted);
+    if (node->GetConditions()) node->GetConditions()->StateExit();
+    DropChild();
+}
+
+void ActSequencer::DropChild() {
+    if (m_ChildSequencer) std::exchange(m_ChildSequencer, nullptr)->StopAndDispose();
+}
+
+void ActSequencer::OnDispose() {
+    m_Tree = nullptr;
+    m_Node = nullptr;
+    m_ChildSequencer = nullptr;
+    m_ParentSequencer = nullptr;
+    m_Params = nullptr;
+}
+
+bool ActSequencer::IsPlaying(std::string_view nodeName) const {
+    return m_Node->GetName() == nodeName || (m_ChildSequencer && m_ChildSequencer->m_Node->GetName() == nodeName);
+}
+
+bool ActSequencer::IsPlaying(int nodeID) const {
+    return m_Node->GetID() == nodeID || (m_ChildSequencer && m_ChildSequencer->IsPlaying(nodeID));
+}
+
+void ActSequencer::SetTimeScale(float scale) {
+    m_TimeScale = scale;
+    if (m_ChildSequencer) m_ChildSequencer->SetTimeScale(scale);
+}
+
+void ActSequencer::SetNodeTimeScale(float scale, int nodeID) {
+    if (m_Node->GetID() == nodeID) {
+        SetTimeScale(scale);
+    } else if (m_ChildSequencer) {
+        m_ChildSequencer->SetNodeTimeScale(scale, nodeID);
+    }
+}
+
+Ref<ActSequencer> ActSequencer::GetLeafSequencer() {
+    return m_ChildSequencer ? m_ChildSequencer->GetLeafSequencer() : this;
+}
+
+Ref<ActSequencer> ActSequencer::GetRootSequencer() {
+    return m_ParentSequencer ? m_ParentSequencer->GetRootSequencer() : this;
+}
+
+Ref<ActSequencer> ActSequencer::Copy() const {
+    const Ref<ActSequencer> copy = New<ActSequencer>(*this);
+    if (m_ChildSequencer) copy->m_ChildSequencer = m_ChildSequencer->Copy();
+    return copy;
+}
+
+std::string ActSequencer::GetDebugString() const {
+    if (!IsPlaying()) return {};
+    return Concat(" t: ", m_Timer, "\n    parms: ", m_Params->ToString(), "\n",
+                  m_ChildSequencer ? m_ChildSequencer->GetDebugString() : "");
+}

@@ -1,0 +1,103 @@
+#pragma once
+
+#include "act/graph/act_params.h"
+#include "act/runtime/act_tree_rt.h"
+#include "core/pools/object_pool.h"
+
+/// Plays one node of a tree. Its child plays the chosen child of that node, and so on down to a leaf.
+///
+/// Sequencers are pooled. The creator of a chain calls `Play`, then `Update` each frame while that is true, then
+/// `StopAndDispose`. Whoever may see it disposed by someone else holds a `PooledHandle`.
+class ActSequencer final : public PooledObject<ActSequencer> {
+public:
+    class IActSequenceOwner : public virtual Object {
+    public:
+        /// For messages.
+        virtual std::string OwnerName() const = 0;
+    };
+
+    /// Each chooses a chain that is not playing yet, or gives none. The params must be fresh or reset.
+    static Ref<ActSequencer> TryCreateAndSequence(const Ref<ActTreeRT>& tree, const Ref<ActParams>& params,
+                                                  const Ref<IActSequenceOwner>& owner, float timeScale);
+    /// Only the root's child of that name may be entered.
+    static Ref<ActSequencer> TryCreateAndSequenceWithNodeName(const Ref<ActTreeRT>& tree, const Ref<ActParams>& params,
+                                                              const Ref<IActSequenceOwner>& owner,
+                                                              std::string_view nodeName, float timeScale);
+    /// The chain reaches that node, whatever the conditions on the way say.
+    static Ref<ActSequencer> TryCreateAndSequenceWithNodeID(const Ref<ActTreeRT>& tree, const Ref<ActParams>& params,
+                                                            const Ref<IActSequenceOwner>& owner, int nodeID,
+                                                            float timeScale);
+
+    void Play();
+    /// False once it has stopped.
+    bool Update(float deltaTime);
+    /// Offers params to the open opportunities, the deepest first; true when one took them.
+    bool NewParams(const Ref<ActParams>& params);
+    void StopAndDispose();
+
+    bool IsPlaying() const { return m_Timer >= 0; }
+    /// Looks only at this node and its direct child.
+    bool IsPlaying(std::string_view nodeName) const;
+    bool IsPlaying(int nodeID) const;
+
+    /// These reach the chain below, too.
+    void SetTimeScale(float scale);
+    void SetNodeTimeScale(float scale, int nodeID);
+    void ClearTimeScale() { SetTimeScale(1); }
+
+    const Ref<ActTreeRT>& GetTree() const { return m_Tree; }
+    const Ref<ActNodeRT>& GetNode() const { return m_Node; }
+    const Ref<ActSequencer>& GetChildSequencer() const { return m_ChildSequencer; }
+    const Ref<ActParams>& GetParams() const { return m_Params; }
+    float GetTimer() const { return m_Timer; }
+    Ref<ActSequencer> GetLeafSequencer();
+    Ref<ActSequencer> GetRootSequencer();
+
+    /// A snapshot of the chain, to look at and never to play.
+    Ref<ActSequencer> Copy() const;
+    std::string ToString() const override { return {}; }
+    std::string GetDebugString() const;
+
+private:
+    /// What a choice of child is bound to.
+    struct Forced {
+        std::string_view Name;
+        int ID;
+    };
+    static constexpr Forced Free{{}, Act::Node::INVALID_ID};
+
+    enum class Trigger { Poll, NewParams, End };
+
+    static Ref<ActSequencer> Create(const Ref<ActSequencer>& parent, const Ref<ActTreeRT>& tree,
+                                    const Ref<ActNodeRT>& node, const Ref<ActParams>& params,
+                                    const Ref<IActSequenceOwner>& owner, float timeScale);
+    static Ref<ActSequencer> TryCreateRoot(const Ref<ActTreeRT>& tree, const Ref<ActParams>& params,
+                                           const Ref<IActSequenceOwner>& owner, Forced forced, float timeScale);
+    static bool TryProcess(ActParams& params, std::string_view errorPrefix);
+
+    bool Sequence(Forced forced);
+    float DrawChance() const;
+    bool SwitchChild(const Ref<ActParams>& params, bool polling, float chance, const Ref<ActNodeRT>& candidate,
+                     Forced forced);
+    bool IsBeingSequenced(const Ref<ActNodeRT>& node) const;
+    bool TrySequenceNode(const Ref<ActParams>& params, Trigger trigger);
+    /// Each level applies its own time scale, so a child gets the unscaled step. False once the child has ended.
+    bool UpdateChild(float deltaTime);
+    bool NewParamsRecursive(const Ref<ActParams>& params);
+    bool IsAlive() const;
+    void StopSelf(bool interrupted);
+    void DropChild();
+    void OnDispose() override;
+
+    /// Scaled seconds since the node started; -1 while it is not playing.
+    float m_Timer = -1;
+    float m_TimeScale = 1;
+    Ref<ActNodeRT> m_Node;
+    Ref<ActSequencer> m_ChildSequencer;
+    Ref<ActParams> m_Params;
+    Ref<ActTreeRT> m_Tree;
+    Weak<ActSequencer> m_ParentSequencer;
+    Weak<IActSequenceOwner> m_Owner;
+};
+
+using IActSequenceOwner = ActSequencer::IActSequenceOwner;

@@ -1,0 +1,114 @@
+#pragma once
+
+#include "act/graph/act_tree.h"
+#include "engine/base/containers.h"
+
+class ActConditionGroup;
+class ActNodeRT;
+class ActParams;
+class ActTreeRT;
+
+/// An opportunity together with its target.
+class ActSequenceRT {
+public:
+    ActSequenceRT(const Ref<Act::NodeSequence>& sequence, const Ref<ActNodeRT>& node)
+        : m_Sequence(sequence), m_Node(node) {}
+
+    const Act::NodeSequence& GetSequence() const { return *m_Sequence; }
+    const Weak<ActNodeRT>& GetNode() const { return m_Node; }
+
+private:
+    Ref<Act::NodeSequence> m_Sequence;
+    Weak<ActNodeRT> m_Node;
+};
+
+/// One node of an `ActTreeRT`, with that owner's copies of its conditions and tracks.
+class ActNodeRT : public virtual Object {
+public:
+    explicit ActNodeRT(Act::Node node) : m_Node(std::move(node)) {}
+
+    const Act::Node& GetNode() const { return m_Node; }
+    std::string_view GetName() const { return m_Node.GetName(); }
+    int GetID() const { return m_Node.GetID(); }
+    /// That of its first `RandomCondition`; -1 without one.
+    float GetRandomWeight() const { return m_RandomWeight; }
+    /// Whether it was built with a master track, and so may play without a child.
+    bool IsMaster() const { return m_Master; }
+    /// Empty when it has none.
+    const Ref<ActConditionGroup>& GetConditions() const { return m_Conditions; }
+    const std::vector<Ref<ActTrack>>& GetTracks() const { return m_Tracks; }
+    const std::vector<ActSequenceRT>& GetOpportunities() const { return m_Opportunities; }
+
+    Ref<ActNodeRT> GetParent() const { return m_Parent; }
+    const std::vector<Weak<ActNodeRT>>& GetChildren() const { return m_Children; }
+    int GetChildCount() const { return CountOf(m_Children); }
+    Ref<ActNodeRT> GetPointer() const { return m_Pointer; }
+    bool IsPointer() const { return static_cast<bool>(m_Pointer); }
+    /// This node or a descendant.
+    Ref<ActNodeRT> FindNode(int id);
+
+    bool EvaluateConditions(const Ref<ActParams>& params, float weightedChance, bool polling);
+    std::string ToString() const { return m_Node.ToString(); }
+
+private:
+    friend class ActTreeRT;
+
+    void AddCondition(const Ref<ActCondition>& condition);
+    void AddTrack(const Ref<ActTrack>& track);
+
+    std::vector<Ref<ActTrack>> m_Tracks;
+    std::vector<ActSequenceRT> m_Opportunities;
+    Ref<ActConditionGroup> m_Conditions;
+    std::vector<Weak<ActNodeRT>> m_Children;
+    Weak<ActNodeRT> m_Parent;
+    Weak<ActNodeRT> m_Pointer;
+    Act::Node m_Node;
+    float m_RandomWeight = -1;
+    bool m_Master = false;
+    /// Set while `FindNode` is below this node; faulty links may form a cycle.
+    bool m_Searching = false;
+};
+
+/// One owner's working copy of an `ActTree`. Faults in the asset are logged, and the rest of it is built.
+class ActTreeRT : public virtual Object {
+public:
+    /// `Initialize` must follow before a sequencer uses it.
+    explicit ActTreeRT(const Ref<ActTree>& tree);
+    ActTreeRT(const Ref<ActTree>& tree, const Ref<ActParams>& defaultParams);
+
+    /// Binds the conditions and tracks to the owner, and drops the tracks that cannot work for it.
+    void Initialize(const Ref<ActParams>& defaultParams);
+
+    const Ref<ActTree>& GetSourceTree() const { return m_SourceTree; }
+    const std::string& GetName() const { return m_Name; }
+    const Ref<ActNodeRT>& GetRoot() const { return m_Root; }
+    /// In the milliseconds of `ActTreeDirtyTimestamps`.
+    double GetCreationTime() const { return m_CreationTime; }
+    Ref<ActNodeRT> GetNode(int id) const;
+    /// Finds only children of the root.
+    Ref<ActNodeRT> GetNode(std::string_view name) const;
+
+private:
+    void AddNodes();
+    void AddConditionsAndTracks();
+    void AddLink(const Act::NodeLink& link);
+    void AddOpportunities();
+    Ref<ActNodeRT> HolderOf(int nodeID) const;
+    void InitializeBlocks(ActNodeRT& holder, const Ref<ActNodeRT>& node, const Ref<ActParams>& defaultParams);
+
+    Ref<ActTree> m_SourceTree;
+    std::string m_Name;
+    double m_CreationTime = 0;
+    Ref<ActNodeRT> m_Root;
+    /// Holds the conditions and tracks that name the root. They are initialised, but never evaluated or run.
+    Ref<ActNodeRT> m_RootBlocks;
+    OrderedMap<int, Ref<ActNodeRT>> m_Nodes;
+};
+
+/// When each tree was last edited, so that an authoring tool can tell which copies are out of date.
+namespace ActTreeDirtyTimestamps {
+/// Milliseconds since 1970.
+double Timestamp();
+void SetDirty(const ActTree& tree);
+bool IsDirty(const ActTree& tree, double timestamp);
+} // namespace ActTreeDirtyTimestamps
