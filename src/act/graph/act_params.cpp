@@ -49,7 +49,7 @@ void ActParams::Play(int nodeID) {
     } else if (*state == State::Interrupted || *state == State::Finished) {
         *state = State::Sequenced;
     } else {
-        Error(ToString(), ".Play() Node ", nodeID, " already has state ", EnumName(*state));
+        Error(ToString(), ".Play() Node ", Concat(nodeID), " already has state ", EnumName(*state));
     }
 }
 
@@ -57,11 +57,11 @@ void ActParams::Stop(int nodeID, bool interrupted) {
     if (nodeID == Act::Node::ROOT_ID) return;
     State* state = FindState(nodeID);
     if (!state) {
-        Error(ToString(), ".Stop() Node ", nodeID, " not found");
+        Error(ToString(), ".Stop() Node ", Concat(nodeID), " not found");
     } else if (*state == State::Sequenced) {
         *state = interrupted ? State::Interrupted : State::Finished;
     } else {
-        Error(ToString(), ".Stop() Node ", nodeID, " is already ", EnumName(*state));
+        Error(ToString(), ".Stop() Node ", Concat(nodeID), " is already ", EnumName(*state));
     }
 }
 

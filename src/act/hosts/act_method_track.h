@@ -1,7 +1,7 @@
 #pragma once
 
 #include "act/graph/act_track.h"
-#include "core/util/serialized_type.h"
+#include "core/util/assets/serialized_type.h"
 #include "engine/base/delegate.h"
 
 namespace engine {

@@ -3,14 +3,14 @@
 #include "act/graph/act_condition.h"
 #include "act/graph/act_track.h"
 #include "act/runtime/act_sequencer.h"
-#include "core/util/so_cache_name.h"
+#include "core/util/assets/so_cache_name.h"
 #include "engine/scene/behaviour.h"
 
 /// The key under which a piece of gear adds its tree to a unit.
 class SOContentSource : public engine::DataAsset {};
 
 /// Named like a child of the root of a content source's tree.
-class SOContentNode : public SOCacheName {};
+class SOContentNode : public Core::SOCacheName {};
 
 /// Holds the extra trees that gear brings along. Their nodes are played by `ContentNodeTrack`s of other trees.
 class ContentTreeBehaviour : public engine::Behaviour, public IActSequenceOwner {

@@ -63,7 +63,7 @@ void ActSequenceController::SendParams(const Ref<ActParams>& params) {
         for (const Ref<ActParams>& queued : m_NewParamsList) {
             if (queued && !Core::Util::IsRelease()) kinds += '\n' + queued->TypeName();
         }
-        Warning(GetDebugName(), " ActSequenceController.SendParams() ", CountOf(m_NewParamsList),
+        Warning(GetDebugName(), " ActSequenceController.SendParams() ", Concat(CountOf(m_NewParamsList)),
                 " params recived this frame", kinds);
     }
     m_NewParamsList.push_back(params);
@@ -80,7 +80,7 @@ void ActSequenceController::FilterParams(IActParamsFilter& filter) {
 
 void ActSequenceController::PlayNode(std::string_view nodeName, const Ref<ActParams>& params) {
     if (m_NodeID != Node::INVALID_ID) {
-        return Warning(GetDebugName(), " ActSequenceController.PlayNode() Can't play ", nodeName, " node id ", m_NodeID);
+        return Warning(GetDebugName(), " ActSequenceController.PlayNode() Can't play ", nodeName, " node id ", Concat(m_NodeID));
     }
     m_ScriptedNode = nodeName;
     m_ScriptedParams = params;
@@ -89,7 +89,7 @@ void ActSequenceController::PlayNode(std::string_view nodeName, const Ref<ActPar
 
 void ActSequenceController::PlayNode(int nodeID, const Ref<ActParams>& params) {
     if (!m_ScriptedNode.empty()) {
-        Warning(GetDebugName(), " ActSequenceController.PlayNodeID() Node id ", nodeID, " overrides node name ",
+        Warning(GetDebugName(), " ActSequenceController.PlayNodeID() Node id ", Concat(nodeID), " overrides node name ",
                 m_ScriptedNode);
         m_ScriptedNode.clear();
         m_ScriptedParams = nullptr;
@@ -140,7 +140,7 @@ void ActSequenceController::PlayScriptedNodeID() {
     const Ref<ActSequencer> chain = ActSequencer::TryCreateAndSequenceWithNodeID(
         GetMainRuntimTree(), given ? given : m_Owner->CreateParams(), m_SequenceOwner, nodeID, m_Speed);
     if (chain) return Replace(chain, true);
-    Warning(GetDebugName(), " ActSequenceController.PlayScriptedNodeID() Node ID ", nodeID, " FAILED ",
+    Warning(GetDebugName(), " ActSequenceController.PlayScriptedNodeID() Node ID ", Concat(nodeID), " FAILED ",
             SequencerToString());
 }
 
@@ -179,7 +179,7 @@ void ActSequenceController::ReSequence() {
     StopChain();
     if (TryPlayAnyTree(m_Owner->CreateParams(), {})) return;
     Error(GetDebugName(), " ActSequenceController.ReSequence() Failed to re-sequence anything! ",
-          static_cast<float>(Time::Elapsed()));
+          Concat(static_cast<float>(Time::Elapsed())));
 }
 
 bool ActSequenceController::TryPlayAnyTree(const Ref<ActParams>& params, std::string_view nodeName) {

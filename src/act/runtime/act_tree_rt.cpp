@@ -61,7 +61,7 @@ void ActTreeRT::AddNodes() {
     m_Nodes[m_Root->GetID()] = m_Root;
     for (const Act::Node& node : m_SourceTree->GetAllNodes()) {
         if (!m_Nodes.try_emplace(node.GetID(), New<ActNodeRT>(node)).second) {
-            Error(m_Name, " ActTreeRT() Duplicate node ID ", node.GetID());
+            Error(m_Name, " ActTreeRT() Duplicate node ID ", Concat(node.GetID()));
         }
     }
     for (const auto& [id, node] : m_Nodes) node->m_Pointer = GetNode(node->m_Node.GetPointerID());
@@ -87,11 +87,11 @@ void ActTreeRT::AddConditionsAndTracks() {
 void ActTreeRT::AddLink(const Act::NodeLink& link) {
     const Ref<ActNodeRT> parent = GetNode(link.GetParentID());
     const Ref<ActNodeRT> child = GetNode(link.GetChildID());
-    if (!parent) return Warning(m_Name, " ActTreeRT() Link to invalid parent ", link.GetParentID());
-    if (!child) return Warning(m_Name, " ActTreeRT() Link to invalid child ", link.GetChildID());
+    if (!parent) return Warning(m_Name, " ActTreeRT() Link to invalid parent ", Concat(link.GetParentID()));
+    if (!child) return Warning(m_Name, " ActTreeRT() Link to invalid child ", Concat(link.GetChildID()));
 
     parent->m_Children.emplace_back(child);
-    if (child->m_Parent) return Error(m_Name, " ActTreeRT() Node ", child->GetID(), " has multiple parents");
+    if (child->m_Parent) return Error(m_Name, " ActTreeRT() Node ", Concat(child->GetID()), " has multiple parents");
     child->m_Parent = parent;
 }
 

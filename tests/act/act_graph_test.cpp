@@ -1,0 +1,302 @@
+#include "act/hosts/act_tree_behaviour.h"
+#include "act/hosts/content_tree_behaviour.h"
+#include "act/providers/composite_lambdas.h"
+#include "act/runtime/act_condition_group.h"
+#include "act/variables/act_var_behaviour.h"
+#include "engine/base/random.h"
+#include "engine/reflect/register.h"
+#include "support/allocations.h"
+#include "support/content.h"
+#include "support/engine_test.h"
+#include "support/near.h"
+
+using testing::Contains;
+using testing::ElementsAre;
+using testing::HasSubstr;
+
+namespace {
+
+std::string s_Trace;
+
+std::string TakeTrace() {
+    return std::exchange(s_Trace, {});
+}
+
+/// Traces its callbacks as "<node><tag>.<callback>".
+struct Spy : ActTrack {
+    void Note(std::string_view callback) {
+        s_Trace += Concat(s_Trace.empty() ? "" : " ", m_Node->GetName(), Tag, ".", callback);
+    }
+    void OnStart() override { Note("start"); }
+    void OnCancelled() override { Note("cancel"); }
+    void OnEnd() override { Note("end"); }
+    void OnInterrupted() override { Note("cut"); }
+    bool OnUpdate(float time) override {
+        if (Verbose) Note(Concat(time));
+        return true;
+    }
+
+    std::string Tag;
+    bool Verbose = false;
+};
+
+struct Poke : ActParams {};
+struct Poked : EventCondition<Poke> {};
+
+struct FixedPosition : PolePositionLambda {
+    Vector3 EvaluatePoling(const Ref<Unit>&) const override { return At; }
+    Vector3 At;
+};
+
+} // namespace
+
+QUOR_REGISTER(Spy) {
+    QUOR_FIELDS(Tag, Verbose);
+}
+QUOR_REGISTER(Poked) {}
+QUOR_REGISTER(FixedPosition) {
+    QUOR_FIELDS(At);
+}
+
+namespace {
+
+class ActGraphTest : public EngineTest {
+protected:
+    /// Hosts the tree, and runs the frame in which it starts.
+    void Host(std::string_view nodes, std::string_view hostFields = "", std::string_view components = "") {
+        m_Host = test::BuildObject(Concat("{ ActTreeBehaviour: { Tree: { GOTree: {", nodes, "} }, ", hostFields, "}, ",
+                                          components, "}"))
+                     ->GetComponent<ActTreeBehaviour>();
+        Tick();
+    }
+    /// Quarter seconds add up exactly.
+    static void Tick(int frames = 1) { Step(frames, 0.25f); }
+    std::string Leaf() const {
+        return std::string(m_Host->GetController()->GetSequencer()->GetLeafSequencer()->GetNode()->GetName());
+    }
+
+    Ref<ActTreeBehaviour> m_Host;
+};
+
+TEST_F(ActGraphTest, TracksStartEndAndAreCutOrCancelledByTheirTimes) {
+    Host(R"(/A: { Next: ["B"], Tracks: [
+                { WaitTrack: { EndTime: 0.6 } },
+                { Spy: { Tag: "open" } },
+                { Spy: { Tag: "short", StartTime: 0.2, EndTime: 0.4, Verbose: true } },
+                { Spy: { Tag: "long", EndTime: 2 } },
+                { Spy: { Tag: "late", StartTime: 1 } },
+                { Spy: { Tag: "exit", StartTime: -1 } },
+                { Spy: { Tag: "off", Active: false } } ] },
+            /B: { Tracks: ["WaitTrack", { Spy: { Verbose: true } }] })");
+    EXPECT_EQ(TakeTrace(), "Aopen.start Along.start");
+    Tick(2);
+    EXPECT_THAT(TakeTrace(), testing::MatchesRegex(R"(Ashort.start Ashort.0.0[45].* Ashort.end)"));
+    Tick();
+    EXPECT_EQ(TakeTrace(), "Aopen.end Along.cut Alate.cancel Aexit.start Aexit.end B.start B.0");
+}
+
+TEST_F(ActGraphTest, ConditionsAndPointersChooseTheChild) {
+    const std::pair<const char*, const char*> cases[] = {
+        {R"(When: ["FalseCondition"])", "Fallback"},
+        {R"(When: ["NotCondition", "NotCondition", "FalseCondition"])", "First"},
+        {R"(When: ["FalseCondition", "OrCondition", "NotCondition", "FalseCondition"])", "First"},
+        {R"(When: ["FalseCondition", "NotCondition", "Poked", "OrCondition", "Poked"])", "Fallback"},
+        {R"(When: [{ DebugOptionCondition: { OptionName: "NoSuchOption" } }])", "Fallback"},
+        {R"(/Locked: { When: ["FalseCondition"] })", "First"},
+        {R"(Pointer: "Elsewhere")", "Elsewhere"},
+    };
+    for (const auto& [first, leaf] : cases) {
+        Host(Concat(R"(/First: { Tracks: ["WaitTrack"], )", first, R"( },
+                       /Fallback: { Tracks: ["WaitTrack"] },
+                       /Unreached: { /Elsewhere: { Tracks: ["WaitTrack"] } })"));
+        EXPECT_EQ(Leaf(), leaf) << first;
+    }
+}
+
+TEST_F(ActGraphTest, WeightedChildrenShareEveryDraw) {
+    engine::Random::InitState(7);
+    Host(R"(/Never: { When: ["FalseCondition"] },
+            /Rare: { When: [{ RandomCondition: { Weight: 0.1 } }], Tracks: ["WaitTrack"] },
+            /Often: { When: [{ RandomCondition: { Weight: 0.3 } }], Tracks: ["WaitTrack"] })");
+    int rare = 0;
+    for (int i = 0; i < 2000; ++i) {
+        m_Host->Reset();
+        Tick();
+        rare += Leaf() == "Rare";
+    }
+    EXPECT_NEAR(rare, 500, 60);
+}
+
+TEST_F(ActGraphTest, ACycleOfPointersIsRefused) {
+    Host(R"(/A: { Pointer: "B" }, /B: { Pointer: "A" }, /Safe: { Tracks: ["WaitTrack"] })");
+    EXPECT_EQ(Leaf(), "Safe");
+    EXPECT_THAT(TakeErrors(), Contains(HasSubstr("Node(A : 1) leads back to itself")));
+}
+
+TEST_F(ActGraphTest, AWindowIsPolledOnEverySecondFrameWhileItIsOpen) {
+    Host(R"(/A: { Tracks: ["WaitTrack", "Spy"], Next: [{ To: "B", StartTime: 0.5 }] },
+            /B: { When: [{ MaybeCondition: { Percent: 2 } }], Tracks: ["WaitTrack", "Spy"] })");
+    Tick(3);
+    EXPECT_EQ(TakeTrace(), "A.start");
+    Tick();
+    EXPECT_EQ(TakeTrace(), "A.cut B.start");
+}
+
+TEST_F(ActGraphTest, ParamsGoToTheDeepestOpenWindowAndThenToOtherTrees) {
+    Host(R"(/Outer: { Next: [{ To: "High" }], /Inner: { Tracks: ["WaitTrack"], Next: [{ To: "Low" }] },
+                      /Low: { When: ["Poked"], Tracks: ["WaitTrack", "Spy"] } },
+            /High: { When: ["Poked"], Tracks: ["WaitTrack", "Spy"] })",
+         R"(SecondaryTrees: [{ HitTree: { /Hit: { When: ["Poked"], Tracks: [{ WaitTrack: { EndTime: 0.4 } }, "Spy"] } } }])");
+    std::vector<Ref<Poke>> pokes;
+    for (const char* expected : {"Low.start", "Low.cut High.start", "High.cut Hit.start"}) {
+        m_Host->SendParams(pokes.emplace_back(New<Poke>()));
+        Tick();
+        EXPECT_EQ(TakeTrace(), expected);
+    }
+    Tick();
+    EXPECT_EQ(TakeTrace(), "Hit.end");
+    EXPECT_EQ(Leaf(), "Inner");
+    EXPECT_EQ(pokes[0]->GetState(), ActParams::State::Interrupted);
+    EXPECT_EQ(pokes[2]->GetState(), ActParams::State::Finished);
+
+    m_Host->SendParams(pokes[0]);
+    Tick();
+    EXPECT_THAT(TakeErrors(), ElementsAre(HasSubstr("have already been processed")));
+}
+
+TEST_F(ActGraphTest, ARequestByIdPassesConditionsAndBeatsOneByName) {
+    Host(R"(/Idle: { Tracks: ["WaitTrack"] }, /Named: { Tracks: ["WaitTrack"] },
+            /Locked: { When: ["FalseCondition"], /Deep: { Tracks: ["WaitTrack"] } })",
+         R"(StartNode: "Named")");
+    EXPECT_EQ(Leaf(), "Named");
+    m_Host->PlayNode("Idle");
+    m_Host->PlayNode(4);
+    Tick();
+    EXPECT_EQ(Leaf(), "Deep");
+    EXPECT_THAT(TakeWarnings(), ElementsAre(HasSubstr("Node id 4 overrides node name Idle")));
+}
+
+TEST_F(ActGraphTest, SpeedIsAppliedOnceAtEveryDepth) {
+    Host(R"(/A: { /B: { Tracks: ["WaitTrack", { Spy: { Verbose: true } }] } })");
+    m_Host->GetController()->SetSpeed(2);
+    Tick();
+    EXPECT_EQ(TakeTrace(), "B.start B.0 B.0.5");
+}
+
+TEST_F(ActGraphTest, AMarkedHostPlaysNothingMore) {
+    Host(R"(/A: { Tracks: ["WaitTrack", "Spy"] })");
+    ActTreeBehaviour::SafeDestroy(m_Host->GetSceneObject());
+    Tick(3);
+    EXPECT_EQ(TakeTrace(), "A.start A.cut");
+}
+
+/// Inline assets have no name, so variables and content nodes are named here.
+template <class T>
+Ref<T> Named(std::string name) {
+    const auto asset = New<T>();
+    asset->SetName(std::move(name));
+    return asset;
+}
+
+template <class T>
+void SetField(Object& object, std::string_view field, const Ref<T>& target) {
+    object.GetType().FindField(field)->Of(engine::Value::Of(object)).SetTarget(target);
+}
+
+TEST_F(ActGraphTest, VariablesAndTimersSteerTheGraph) {
+    const auto object = test::BuildObject(R"({ ActTreeBehaviour: { Tree: { GOTree: {
+        /Count: { Next: ["Cool", "Count"], Tracks: [{ WaitTrack: { EndTime: 0.1 } }, "ActVarMathTrack", "TimerTrack"] },
+        /Cool: { When: [{ ActVarValueCondition: { Operator: "Equal", IntValue: 3 } }],
+                 Tracks: ["WaitTrack"], Next: [{ To: "Fade" }] },
+        /Fade: { When: [{ TimerCondition: { Time: 1.25 } }],
+                 Tracks: ["WaitTrack", { ActVarLerpTrack: { From: 10, To: 20, EndTime: 1 } }] } } } } })");
+    m_Host = object->GetComponent<ActTreeBehaviour>();
+    const auto var = Named<SOActVar>("Hits");
+    for (const Ref<ActTrack>& track : m_Host->GetController()->GetMainRuntimTree()->GetNode(1)->GetTracks()) {
+        if (track->GetType().FindField("m_Var")) SetField(*track, "m_Var", var);
+    }
+    const auto& tree = m_Host->GetController()->GetMainRuntimTree();
+    SetField(*tree->GetNode(3)->GetTracks()[1], "m_Var", var);
+    for (const int node : {2, 3}) SetField(*tree->GetNode(node)->GetConditions()->GetConditions()[0], "m_Var", var);
+
+    Tick(7);
+    EXPECT_EQ(Leaf(), "Cool");
+    Tick();
+    EXPECT_EQ(Leaf(), "Fade");
+    Tick(2);
+    EXPECT_EQ(ActVarBehaviour::Get(*object)->GetVarFloat(var), 15);
+}
+
+TEST_F(ActGraphTest, AStoreRoundsToEvenAndKeepsItsLimits) {
+    const auto object = test::BuildObject(R"({ active: false, ActVarBehaviour: {
+        InitVars: [{ var: { SOActVar: {} }, hasMin: true, hasMax: true, maxValue: 10 }] } })");
+    const auto store = ActVarBehaviour::Get(*object);
+    const auto inits = store->GetType().FindField("m_InitVars")->Of(engine::Value::Of(*store));
+    const Ref<SOActVar> var = inits.Item(0).As<ActVarBehaviour::ActVarInit>().var;
+    var->SetName("Charge");
+    object->SetActive(true);
+    EXPECT_EQ(store->GetVarValue(var), 1);
+
+    for (const auto& [before, after] : {std::pair{2.5f, 3}, {3.5f, 5}, {12.0f, 10}, {-3.0f, 1}}) {
+        store->SetVarValue(var, before);
+        store->VarMath(var, SOActVar::Operator::Add, 1);
+        EXPECT_EQ(store->GetVarValue(var), after) << before;
+    }
+    store->SetVarValue("Flag", false);
+    EXPECT_EQ(store->GetVarFloat("Flag"), -1);
+}
+
+TEST_F(ActGraphTest, ATrackWhoseContentWasRemovedLeavesTheReusedSequencerAlone) {
+    const auto source = Named<SOContentSource>("Sword");
+    const auto object = test::BuildObject(R"({ ActTreeBehaviour: { Tree: { GOTree: {
+        /Use: { Tracks: ["WaitTrack", "ContentNodeTrack"] } } } } })");
+    const auto track = object->GetComponent<ActTreeBehaviour>()->GetController()->GetMainRuntimTree()->GetNode(1)->GetTracks()[1];
+    SetField(*track, "m_ContentTree", source);
+    SetField(*track, "m_ContentNode", Named<SOContentNode>("Swing"));
+    ContentTreeBehaviour::Add(*object, source,
+                              Cast<ActTree>(test::BuildAsset(R"({ GOTree: { /Swing: { Tracks: ["WaitTrack", "Spy"] } } })")));
+    Tick();
+    ContentTreeBehaviour::Remove(*object, source);
+    EXPECT_EQ(TakeTrace(), "Swing.start Swing.cut");
+
+    Host(R"(/Other: { Tracks: ["WaitTrack", "Spy"] })");
+    Tick(2);
+    EXPECT_EQ(TakeTrace(), "Other.start");
+}
+
+TEST_F(ActGraphTest, TransitionsAndNewSequencesAllocateNothing) {
+    Host(R"(/A: { Tracks: [{ WaitTrack: { EndTime: 0.3 } }], Next: ["B"] },
+            /B: { /C: { Tracks: [{ WaitTrack: { EndTime: 0.3 } }] } })");
+    Tick(20);
+    const AllocationCounter allocations;
+    Tick(20);
+    EXPECT_EQ(allocations.Count(), 0u);
+}
+
+TEST_F(ActGraphTest, MistakesInTheSourceAreRefused) {
+    for (const char* nodes : {R"(/A: { Next: ["Nowhere"] })", R"(/A: { Trakcs: [] })", R"(/A: { Tracks: ["FalseCondition"] })",
+                              R"(/A: { /X: {} }, /B: { /X: {} }, /C: { Pointer: "X" })"}) {
+        EXPECT_ANY_THROW(test::BuildAsset(Concat("{ GOTree: {", nodes, "} }"))) << nodes;
+    }
+}
+
+TEST_F(ActGraphTest, ProvidersCombineAndFallBackOnTheirDefaults) {
+    const UnitParams params(nullptr, nullptr, nullptr);
+    const auto number = [&](std::string_view kind, std::string_view fields) {
+        const std::string between = R"(Position1: { FixedPosition: {} }, Position2: { FixedPosition: { At: [-3, 12, 4] } },)";
+        return Cast<BaseFloatLambda>(test::BuildAsset(Concat("{", kind, ": {", between, fields, "} }")))->Evaluate(params);
+    };
+    EXPECT_FLOAT_EQ(number("DistanceFloatLambda", ""), 5);
+    EXPECT_FLOAT_EQ(number("DistanceFloatLambda", R"(CheckType: "XYZ")"), 13);
+    EXPECT_FLOAT_EQ(number("DistanceFloatAxisLambda", R"(ResultType: "Relative")"), -3);
+
+    const auto direction = [&](std::string_view source) {
+        return Cast<BaseDirectionLambda>(test::BuildAsset(source))->Evaluate(params);
+    };
+    EXPECT_THAT(direction("{ OffsetDirectionLambda: { Offset: [0, 90, 0], Direction: { ConstantDirectionLambda: {} } } }"),
+                test::Near(engine::Axis::Right));
+    EXPECT_EQ(direction("{ FromToDirectionLambda: { From: { FixedPosition: {} }, To: { FixedPosition: {} } } }"), Vector3());
+    EXPECT_EQ(direction("{ UnitDirectionLambda: { Unit: { MeUnitLambda: {} } } }"), engine::Axis::Forward);
+}
+
+} // namespace
