@@ -32,7 +32,8 @@ Ref<ActTree> MakeTree() {
     for (int i = 0; i < Nodes; ++i) {
         Json tracks = Json::Array({Json::Parse(R"({"BenchTrack": {"Master": true, "EndTime": 1}})")});
         for (int track = 1; track < RunningTracks; ++track) tracks.Append("BenchTrack");
-        source.Set(Concat("/N", i), Json::Object({{"Tracks", tracks}, {"Next", Json::Array({Concat("N", (i + 1) % Nodes)})}}));
+        source.Set(Concat("/N", i),
+                   Json::Object({{"Tracks", tracks}, {"Next", Json::Array({Concat("N", (i + 1) % Nodes)})}}));
     }
     return engine::FromJson<Ref<ActTree>>(Json::Object({{"GOTree", source}}), engine::ReadOptions::Authored());
 }

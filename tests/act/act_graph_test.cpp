@@ -143,10 +143,11 @@ TEST_F(ActGraphTest, AWindowIsPolledOnEverySecondFrameWhileItIsOpen) {
 }
 
 TEST_F(ActGraphTest, ParamsGoToTheDeepestOpenWindowAndThenToOtherTrees) {
-    Host(R"(/Outer: { Next: [{ To: "High" }], /Inner: { Tracks: ["WaitTrack"], Next: [{ To: "Low" }] },
+    Host(
+        R"(/Outer: { Next: [{ To: "High" }], /Inner: { Tracks: ["WaitTrack"], Next: [{ To: "Low" }] },
                       /Low: { When: ["Poked"], Tracks: ["WaitTrack", "Spy"] } },
             /High: { When: ["Poked"], Tracks: ["WaitTrack", "Spy"] })",
-         R"(SecondaryTrees: [{ HitTree: { /Hit: { When: ["Poked"], Tracks: [{ WaitTrack: { EndTime: 0.4 } }, "Spy"] } } }])");
+        R"(SecondaryTrees: [{ HitTree: { /Hit: { When: ["Poked"], Tracks: [{ WaitTrack: { EndTime: 0.4 } }, "Spy"] } } }])");
     std::vector<Ref<Poke>> pokes;
     for (const char* expected : {"Low.start", "Low.cut High.start", "High.cut Hit.start"}) {
         m_Host->SendParams(pokes.emplace_back(New<Poke>()));
@@ -250,11 +251,13 @@ TEST_F(ActGraphTest, ATrackWhoseContentWasRemovedLeavesTheReusedSequencerAlone) 
     const auto source = Named<SOContentSource>("Sword");
     const auto object = test::BuildObject(R"({ ActTreeBehaviour: { Tree: { GOTree: {
         /Use: { Tracks: ["WaitTrack", "ContentNodeTrack"] } } } } })");
-    const auto track = object->GetComponent<ActTreeBehaviour>()->GetController()->GetMainRuntimTree()->GetNode(1)->GetTracks()[1];
+    const auto track =
+        object->GetComponent<ActTreeBehaviour>()->GetController()->GetMainRuntimTree()->GetNode(1)->GetTracks()[1];
     SetField(*track, "m_ContentTree", source);
     SetField(*track, "m_ContentNode", Named<SOContentNode>("Swing"));
-    ContentTreeBehaviour::Add(*object, source,
-                              Cast<ActTree>(test::BuildAsset(R"({ GOTree: { /Swing: { Tracks: ["WaitTrack", "Spy"] } } })")));
+    ContentTreeBehaviour::Add(
+        *object, source,
+        Cast<ActTree>(test::BuildAsset(R"({ GOTree: { /Swing: { Tracks: ["WaitTrack", "Spy"] } } })")));
     Tick();
     ContentTreeBehaviour::Remove(*object, source);
     EXPECT_EQ(TakeTrace(), "Swing.start Swing.cut");
@@ -274,8 +277,9 @@ TEST_F(ActGraphTest, TransitionsAndNewSequencesAllocateNothing) {
 }
 
 TEST_F(ActGraphTest, MistakesInTheSourceAreRefused) {
-    for (const char* nodes : {R"(/A: { Next: ["Nowhere"] })", R"(/A: { Trakcs: [] })", R"(/A: { Tracks: ["FalseCondition"] })",
-                              R"(/A: { /X: {} }, /B: { /X: {} }, /C: { Pointer: "X" })"}) {
+    for (const char* nodes :
+         {R"(/A: { Next: ["Nowhere"] })", R"(/A: { Trakcs: [] })", R"(/A: { Tracks: ["FalseCondition"] })",
+          R"(/A: { /X: {} }, /B: { /X: {} }, /C: { Pointer: "X" })"}) {
         EXPECT_ANY_THROW(test::BuildAsset(Concat("{ GOTree: {", nodes, "} }"))) << nodes;
     }
 }
@@ -283,8 +287,10 @@ TEST_F(ActGraphTest, MistakesInTheSourceAreRefused) {
 TEST_F(ActGraphTest, ProvidersCombineAndFallBackOnTheirDefaults) {
     const UnitParams params(nullptr, nullptr, nullptr);
     const auto number = [&](std::string_view kind, std::string_view fields) {
-        const std::string between = R"(Position1: { FixedPosition: {} }, Position2: { FixedPosition: { At: [-3, 12, 4] } },)";
-        return Cast<BaseFloatLambda>(test::BuildAsset(Concat("{", kind, ": {", between, fields, "} }")))->Evaluate(params);
+        const std::string between =
+            R"(Position1: { FixedPosition: {} }, Position2: { FixedPosition: { At: [-3, 12, 4] } },)";
+        return Cast<BaseFloatLambda>(test::BuildAsset(Concat("{", kind, ": {", between, fields, "} }")))
+            ->Evaluate(params);
     };
     EXPECT_FLOAT_EQ(number("DistanceFloatLambda", ""), 5);
     EXPECT_FLOAT_EQ(number("DistanceFloatLambda", R"(CheckType: "XYZ")"), 13);
@@ -293,9 +299,11 @@ TEST_F(ActGraphTest, ProvidersCombineAndFallBackOnTheirDefaults) {
     const auto direction = [&](std::string_view source) {
         return Cast<BaseDirectionLambda>(test::BuildAsset(source))->Evaluate(params);
     };
-    EXPECT_THAT(direction("{ OffsetDirectionLambda: { Offset: [0, 90, 0], Direction: { ConstantDirectionLambda: {} } } }"),
-                test::Near(engine::Axis::Right));
-    EXPECT_EQ(direction("{ FromToDirectionLambda: { From: { FixedPosition: {} }, To: { FixedPosition: {} } } }"), Vector3());
+    EXPECT_THAT(
+        direction("{ OffsetDirectionLambda: { Offset: [0, 90, 0], Direction: { ConstantDirectionLambda: {} } } }"),
+        test::Near(engine::Axis::Right));
+    EXPECT_EQ(direction("{ FromToDirectionLambda: { From: { FixedPosition: {} }, To: { FixedPosition: {} } } }"),
+              Vector3());
     EXPECT_EQ(direction("{ UnitDirectionLambda: { Unit: { MeUnitLambda: {} } } }"), engine::Axis::Forward);
 }
 

@@ -26,7 +26,8 @@ float ActTrack::GetScaledDuration() const {
 
 int ActTrack::CompareTo(const ActTrack& other) const {
     const auto sortedEnd = [](const ActTrack& track) {
-        return track.HasEndEvent() && track.HasNegativeEndTime() ? std::numeric_limits<float>::max() : track.GetEndTime();
+        return track.HasEndEvent() && track.HasNegativeEndTime() ? std::numeric_limits<float>::max()
+                                                                 : track.GetEndTime();
     };
     if (!Approximately(m_StartTime, other.m_StartTime)) return m_StartTime < other.m_StartTime ? -1 : 1;
     if (!Approximately(sortedEnd(*this), sortedEnd(other))) return sortedEnd(*this) < sortedEnd(other) ? -1 : 1;

@@ -97,8 +97,8 @@ private:
             if (!IsChildKey(name) && node.Path.ends_with(ending)) matches.push_back(node.ID);
         }
         if (matches.size() == 1) return matches.front();
-        throw SerializationException(from.Path,
-                                     Concat(matches.empty() ? "no node is" : "several nodes are", " named '", name, "'"));
+        throw SerializationException(
+            from.Path, Concat(matches.empty() ? "no node is" : "several nodes are", " named '", name, "'"));
     }
 
     Json& List(std::string_view key) {

@@ -28,7 +28,9 @@ public:
     void SetStartNodeName(std::string_view name, const Ref<ActParams>& params = nullptr) {
         m_Controller->SetStartNodeName(name, params);
     }
-    void PlayNode(std::string_view name, const Ref<ActParams>& params = nullptr) { m_Controller->PlayNode(name, params); }
+    void PlayNode(std::string_view name, const Ref<ActParams>& params = nullptr) {
+        m_Controller->PlayNode(name, params);
+    }
     void PlayNode(int nodeID, const Ref<ActParams>& params = nullptr) { m_Controller->PlayNode(nodeID, params); }
     void SendParams(const Ref<ActParams>& params) { m_Controller->SendParams(params); }
     void Reset() { m_Controller->Reset(); }

@@ -8,7 +8,8 @@ void ActConditionGroup::Initialize(const Ref<ActTreeRT>& tree, const Ref<ActNode
     m_PolingFrequency = std::numeric_limits<int>::max();
     for (const Ref<ActCondition>& condition : m_Conditions) {
         condition->Initialize(tree, node, defaultParams);
-        m_PolingFrequency = condition->RequiresEvent() ? -1 : std::min(m_PolingFrequency, condition->GetPolingFrequency());
+        m_PolingFrequency =
+            condition->RequiresEvent() ? -1 : std::min(m_PolingFrequency, condition->GetPolingFrequency());
         if (const auto random = Cast<RandomCondition>(condition)) m_RandomWeight = random->GetWeight();
     }
 }
@@ -52,5 +53,6 @@ bool ActConditionGroup::EvaluateConditions(const Ref<ActParams>& params, float w
 
 bool ActConditionGroup::EvaluateCondition(ActCondition& condition, const Ref<ActParams>& params, float weightedChance) {
     if (condition.GetType() != TypeOf<RandomCondition>()) return condition.Evaluate(params);
-    return weightedChance > -Core::Util::EPSILON && weightedChance < static_cast<RandomCondition&>(condition).GetWeight();
+    return weightedChance > -Core::Util::EPSILON &&
+           weightedChance < static_cast<RandomCondition&>(condition).GetWeight();
 }

@@ -80,7 +80,8 @@ void ActSequenceController::FilterParams(IActParamsFilter& filter) {
 
 void ActSequenceController::PlayNode(std::string_view nodeName, const Ref<ActParams>& params) {
     if (m_NodeID != Node::INVALID_ID) {
-        return Warning(GetDebugName(), " ActSequenceController.PlayNode() Can't play ", nodeName, " node id ", Concat(m_NodeID));
+        return Warning(GetDebugName(), " ActSequenceController.PlayNode() Can't play ", nodeName, " node id ",
+                       Concat(m_NodeID));
     }
     m_ScriptedNode = nodeName;
     m_ScriptedParams = params;
@@ -186,7 +187,8 @@ bool ActSequenceController::TryPlayAnyTree(const Ref<ActParams>& params, std::st
     for (size_t i = 0; i < m_AllTrees.size(); ++i) {
         const Ref<ActTreeRT> tree = m_AllTrees[i];
         params->Reset();
-        const auto chain = ActSequencer::TryCreateAndSequenceWithNodeName(tree, params, m_SequenceOwner, nodeName, m_Speed);
+        const auto chain =
+            ActSequencer::TryCreateAndSequenceWithNodeName(tree, params, m_SequenceOwner, nodeName, m_Speed);
         if (!chain) continue;
         Replace(chain, true);
         return true;
