@@ -12,6 +12,12 @@ namespace packer {
 class PackCommands : public ContentSubcommand {
 public:
     void AddTo(CLI::App& app) override {
+        app.footer(
+            "Tables: SOURCE_DIR/tables/Base holds the workbooks, each an .xlsx file or a folder of CSV sheets, and\n"
+            "SOURCE_DIR/tables/Variants the changes of each data variant. Every table is imported and validated for\n"
+            "every variant, and becomes part of that variant's data bundle and server JSON. Errors name the sheet,\n"
+            "row, column and cell, and leave the previous output as it was. See docs/content.md.");
+
         CLI::App* build = app.add_subcommand("build", "Check the sources and pack them");
         build->add_option("SOURCE_DIR", m_Source, "The source folder")->required();
         build->add_option("OUT_DIR", m_Output, "Where the host's and the package's files go")->required();
