@@ -1,0 +1,73 @@
+#pragma once
+
+#include <string_view>
+
+#include "app/states/game_state.h"
+#include "app/states/loading_percent.h"
+#include "engine/base/containers.h"
+#include "engine/scene/behaviour.h"
+
+class GameStateTransition;
+class IDirector;
+
+/// Moves the client between its game states, one transition at a time, and is the only code that creates and destroys
+/// services by state. Every static operation is safe without a manager.
+class GameStateManager : public engine::Behaviour {
+public:
+    GameStateManager();
+
+    /// The last request wins, and waits for a running transition. `Login` does not wait: it stops that transition.
+    static void RequestState(GameState state, const Ref<Object>& context = nullptr);
+    static Ref<GameStateManager> Create();
+    static bool Exists() { return static_cast<bool>(s_Singleton); }
+
+    /// While a transition runs, the state being entered.
+    static GameState GetGameState();
+    static bool IsGameState(GameState gamestate) { return HasAnyFlag(gamestate, GetGameState()); }
+    static bool IsInGame() { return IsGameState(GameState::InGame); }
+    static bool IsPreGame() { return GetGameState() == GameState::None; }
+
+    static Ref<GameStateTransition> CurrentTransition();
+    static bool IsInternetRequired();
+    static bool IsStateChangeComplete();
+    static bool CanUpdateGameStateBehaviours();
+
+    static bool HasProgressToDisplay();
+    static float GetUpdatedDisplayProgress();
+
+    /// Has a transition serve its state in place of the one that does.
+    void SetTransition(const Ref<GameStateTransition>& transition);
+
+private:
+    void Update() override;
+    void OnDestroy() override;
+    void OnApplicationPause(bool paused) override;
+    void OnApplicationFocus(bool focused) override;
+    void OnApplicationQuit() override;
+
+    void RequestStateInternal(GameState state, const Ref<Object>& context);
+    void ForceStateInternal(GameState state, const Ref<Object>& context);
+
+    Routine DoTransition();
+    void StartProgress();
+    Routine CheckDataVariant();
+    void LeavePreviousState();
+    void DestroyDirectors() const;
+    void CreateDirectors() const;
+    Routine WaitForLoadingDirectors();
+    void Step(std::string_view step, float percent);
+    void EndTransition();
+
+    static inline constinit Weak<GameStateManager> s_Singleton;
+
+    GameState m_State = GameState::None;
+    GameState m_RequestState = GameState::None;
+    GameState m_PreviousState = GameState::None;
+    RoutineHandle m_StateChangeRoutine;
+    bool m_CanUpdateGameStateBehaviours = false;
+    Ref<Object> m_RequestContext;
+    Ref<Object> m_StateContext;
+    Ref<GameStateTransition> m_Transition;
+    LoadingPercent m_Progress;
+    OrderedMap<GameState, Ref<GameStateTransition>> m_Transitions;
+};
