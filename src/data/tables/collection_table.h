@@ -1,6 +1,7 @@
 #pragma once
 
 #include "data/tables/db_manager.h"
+#include "data/tables/rows_by_id.h"
 
 /// What every table that groups its rows does, whatever its row class. Of collections with the same ID the first
 /// is found.
@@ -109,45 +110,12 @@ private:
 
 /// A table of rows grouped into collections, and by ID.
 template <class TSingleton, class TData, class TCollection = DataCollection<TData>>
-class DBCollectionAndDict : public DBCollection<TSingleton, TData, TCollection, DBCollectionAndDictBase> {
-    using Base = DBCollection<TSingleton, TData, TCollection, DBCollectionAndDictBase>;
-
+class DBCollectionAndDict : public RowsByID<DBCollection<TSingleton, TData, TCollection, DBCollectionAndDictBase>> {
 public:
-    /// A missing row is a developer error.
-    static Ref<TData> Get(std::string_view key) {
-        const DBCollectionAndDict* table = Base::Live();
-        Ref<TData> row;
-        if (table && !table->TryGetValue(key, row)) table->ReportMissing(key);
-        return row;
-    }
     static bool TryGet(std::string_view key, Ref<TData>& data) {
-        data = nullptr;
-        const DBCollectionAndDict* table = Base::Live();
-        return table && table->TryGetValue(key, data);
+        data = DBCollectionAndDict::GetOrDefault(key);
+        return !data.IsEmpty();
     }
-    static bool Contains(std::string_view key) {
-        Ref<TData> row;
-        return TryGet(key, row);
-    }
-
-    /// One row for each ID.
-    const std::vector<Ref<TData>>& Values() const { return m_Values; }
-    bool TryGetValue(std::string_view key, Ref<TData>& row) const {
-        const int position = this->m_Data.PositionOf(key);
-        row = position < 0 ? nullptr : m_Values[static_cast<size_t>(position)];
-        return position >= 0;
-    }
-    /// Throws for a missing key.
-    const Ref<TData>& operator[](std::string_view key) const { return m_Values[this->m_Data.RequirePosition(key)]; }
-
-protected:
-    void InitializeInternal(DBBase::RawPieces rawData, int dataCount) override {
-        Base::InitializeInternal(rawData, dataCount);
-        m_Values = CastRows<TData>(this->m_Data.Rows());
-    }
-
-private:
-    std::vector<Ref<TData>> m_Values;
 };
 
 /// A table of rows grouped into collections, by ID, and in order.

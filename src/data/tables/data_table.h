@@ -1,6 +1,7 @@
 #pragma once
 
 #include "data/tables/db_manager.h"
+#include "data/tables/rows_by_id.h"
 
 /// What every table of a plain list of rows does, whatever its row class.
 class DBListBase : public DBBase {
@@ -81,48 +82,18 @@ protected:
 
 /// A table of rows in order and by ID.
 template <class TSingleton, class TData>
-class DBDict : public DBList<TSingleton, TData, DBDictBase> {
-    using Base = DBList<TSingleton, TData, DBDictBase>;
+class DBDict : public RowsByID<DBList<TSingleton, TData, DBDictBase>> {
+    using List = DBList<TSingleton, TData, DBDictBase>;
 
 public:
-    /// A missing row is a developer error.
-    static Ref<TData> Get(std::string_view key) {
-        const DBDict* table = DBDict::Live();
-        Ref<TData> row;
-        if (table && !table->TryGetValue(key, row)) table->ReportMissing(key);
-        return row;
-    }
-    static Ref<TData> GetOrDefault(std::string_view key) {
-        Ref<TData> row;
-        if (const DBDict* table = DBDict::Live()) table->TryGetValue(key, row);
-        return row;
-    }
     /// False for an empty key.
     static bool TryGet(std::string_view key, Ref<TData>& row) {
-        row = key.empty() ? nullptr : GetOrDefault(key);
+        row = key.empty() ? nullptr : DBDict::GetOrDefault(key);
         return !row.IsEmpty();
     }
-    static bool Contains(std::string_view key) { return !GetOrDefault(key).IsEmpty(); }
 
-    /// One row for each ID.
-    const std::vector<Ref<TData>>& Values() const { return m_Values; }
-    bool TryGetValue(std::string_view key, Ref<TData>& row) const {
-        const int position = this->m_Data.PositionOf(key);
-        row = position < 0 ? nullptr : m_Values[static_cast<size_t>(position)];
-        return position >= 0;
-    }
-    using Base::operator[];
-    /// Throws for a missing key.
-    const Ref<TData>& operator[](std::string_view key) const { return m_Values[this->m_Data.RequirePosition(key)]; }
-
-protected:
-    void InitializeInternal(DBBase::RawPieces rawData, int dataCount) override {
-        Base::InitializeInternal(rawData, dataCount);
-        m_Values = CastRows<TData>(this->m_Data.Rows());
-    }
-
-private:
-    std::vector<Ref<TData>> m_Values;
+    using List::operator[];
+    using RowsByID<List>::operator[];
 };
 
 /// The base of an ordinary table: `class GearDB : public DataBaseBin<GearDB, GearData> {};`
