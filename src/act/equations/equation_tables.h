@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <set>
 
 #include "act/equations/token.h"
 #include "data/tables/collection_table.h"

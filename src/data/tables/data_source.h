@@ -1,5 +1,7 @@
 #pragma once
 
+#include <set>
+
 #include "data/tables/db_base.h"
 
 /// A row that is a data asset of its own.
