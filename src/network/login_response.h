@@ -17,7 +17,7 @@ struct ChapterProgress {
 };
 
 /// The reply to "user.login" and "user.create2": a session and the server's copy of the whole account.
-class LoginResponse : public RPC::ICheckedResponse {
+class LoginResponse : public RPC::ICheckedResponse, public IMessageData {
 public:
     struct Session {
         std::string session_id;

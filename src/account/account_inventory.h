@@ -1,0 +1,68 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "account/account_message.h"
+#include "account/account_substate.h"
+#include "items/inventory.h"
+
+/// The inventory substate's record.
+struct AccountInventoryState : DiskDirectorData {
+    /// The first difference from `other`, if there is one.
+    std::optional<std::string> Validate(const AccountInventoryState& other) const;
+
+    ::Inventory Inventory;
+};
+
+/// Every count that the player owns. Counts change only through transactions, and a login replaces them all.
+class AccountInventory : public QuorAccountSubstate<AccountInventoryState> {
+public:
+    const Inventory& Counts() const { return m_State->Inventory; }
+
+    /// True for any entry, also one that is spent down to 0.
+    bool TryGetKeyQuantity(std::string_view id, int32_t& count) const;
+    int32_t GetKeyQuantity(std::string_view id) const;
+    bool HasKey(std::string_view id) const { return GetKeyQuantity(id) > 0; }
+    bool HasKeyQuantity(std::string_view id, int32_t quantity) const { return GetKeyQuantity(id) >= quantity; }
+    bool HasInventory(const Inventory& inventory) const;
+    /// Like `HasInventory`, but an ID without an entry fails whatever count is asked for.
+    bool Contains(const Inventory& inventory) const;
+    /// Refills `missing` with what the player lacks of the costs.
+    void GetMissingFunds(const Inventory& costs, Inventory& missing) const;
+
+    /// Clamps and logs a spend that exceeds the holding, and announces `InventoryUpdated`. It neither marks the
+    /// substate dirty nor tells the server: features route a message instead.
+    void ApplyTransaction(const Ref<InventoryTransaction>& transaction);
+
+    DiskDirectorType Type() const override { return DiskDirectorType::ClientServer; }
+    void OnCreate() override;
+    void OnDestroy() override;
+
+private:
+    void OnInitializeFromDisk(bool firstInit) override;
+    void OnInitializeFromServer(const LoginResponse& login) override;
+
+    void ApplyDelta(const std::string& id, int32_t delta);
+    void Apply(const Ref<InventoryTransaction>& transaction, std::string_view reason);
+
+    void OnGenerateItemsOffline(const AccountMessage::GenerateItems& generation);
+    void OnGenerateItems(const Ref<InventoryTransaction>& transaction);
+    void OnItemDispenserUsed(const Ref<InventoryTransaction>& transaction);
+    void OnTokenClaim(const AccountMessage::ClaimData& claim);
+    void OnCheatItem(const Ref<InventoryTransaction>& transaction);
+};
+
+/// Reads the inventory, for an object that may be made before the account is. Its first use binds it to the substate,
+/// or throws `DirectorNotAvailableException`.
+class AccountInventoryQuery : public virtual Object {
+public:
+    int32_t GetCurrentQuantity(std::string_view itemId) const { return Substate().GetKeyQuantity(itemId); }
+    Inventory GetMissingFunds(const Inventory& costs) const;
+
+private:
+    const AccountInventory& Substate() const;
+
+    mutable Ref<AccountInventory> m_Inventory;
+};

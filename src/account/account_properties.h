@@ -1,0 +1,50 @@
+#pragma once
+
+#include "account/account_message.h"
+#include "account/account_property_data.h"
+#include "account/account_substate.h"
+#include "network/commands/account_commands.h"
+
+struct AccountPropertiesDirectorData : DiskDirectorData {};
+
+/// Counts what the player does, tells the challenges of each occurrence, and reports the counts after every run. The
+/// counts are kept in `AccountBattleStats`; the values here are the server's, as fetched at the login.
+class AccountProperties : public QuorAccountSubstate<AccountPropertiesDirectorData> {
+public:
+    using ValueMap = OrderedMap<std::string, float>;
+
+    /// These two throw for a property that was not fetched.
+    float GetValue(const AccountPropertyData& property) const;
+    float GetRawValue(const AccountPropertyData& property) const;
+    bool TryGetValue(const AccountPropertyData& property, float& value) const;
+    bool TryGetRawValue(const AccountPropertyData& property, float& value) const;
+    /// The enabled properties that were fetched.
+    AccountPropertyValues GetAllValues() const;
+    AccountPropertyValues GetAllRawValues() const;
+
+    void IncrementProperty(const Ref<AccountPropertyData>& property, const Ref<IAccountPropertyContext>& context,
+                           float delta = 1);
+    /// Sends the counts of all enabled properties.
+    void ReportCounts();
+    void UpdateProperties(const ValueMap& properties);
+    void GetProperties();
+
+    DiskDirectorType Type() const override { return DiskDirectorType::ClientServer; }
+    int InitializationPriority() const override { return InitPriority::Properties; }
+    void OnCreate() override;
+    void OnDestroy() override;
+
+private:
+    void OnInitializeFromDisk(bool firstInit) override {}
+    void OnInitializeFromServer(const LoginResponse& login) override {}
+    void OnPostInitializeFromServer(const LoginResponse& login) override { GetProperties(); }
+
+    bool OnPropertiesReceived(const Ref<GetPropertiesResponse>& response);
+    void OnGetPropertiesError(RPC::ErrorType error, int code);
+    void OnInventoryUpdated(const Ref<InventoryTransaction>& transaction);
+
+    ValueMap m_Properties;
+    ValueMap m_RawProperties;
+    Ref<AccountMessage::PropertyUpdate> m_UpdateData = New<AccountMessage::PropertyUpdate>();
+    Ref<QuorRPC::Command::GetPropertiesRequest> m_GetPropertiesRequest;
+};

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "core/services/director.h"
+#include "engine/scene/routine.h"
+#include "network/commands/link_commands.h"
+
+/// Chooses between the device's account and the one that a sign-in belongs to, and links the two.
+class AccountSelectionDirector : public IDirector {
+public:
+    /// The keys of the older sign-in scheme.
+    static constexpr std::string_view PLAYFAB_PREFS_ID_KEY = "pfabguid";
+    static constexpr std::string_view CUSTOM_ID_PREFS_KEY = "pfguid";
+
+    static Ref<AccountSelectionDirector> Instance() { return Director::GetOrCreate<AccountSelectionDirector>(); }
+
+    /// Leaves the account to log in to in the account record; without one there, the login creates one.
+    Routine SelectAccount(SocialAuthenticatorType type);
+    /// Ties the selected sign-in to the account. The player settles a conflict.
+    Routine LinkAccount(SocialAuthenticatorType type, std::string accountID);
+
+    void OnCreate() override;
+
+private:
+    Routine AuthenticateSelectedSocial(SocialAuthenticatorType type);
+    Routine TryGetSocialAccount(SocialAuthenticatorType type);
+    Routine TryLinkLocalAccount(SocialAuthenticatorType type, std::string accountID);
+    Routine ResolveConflict(SocialAuthenticatorType type, std::string authenticatorID, AccountInfo conflict,
+                            AccountInfo local);
+    static void CheatAccount();
+
+    static void Log(std::string_view text);
+    static void Log(SocialAuthenticatorType type, std::string_view text);
+};

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "engine/base/color.h"
+#include "engine/base/ref.h"
+
+namespace MasterHarnvik {
+
+/// Somewhere to write lines that name what they are about.
+class ILogger : public virtual Object {
+public:
+    virtual void Log(std::string_view context, std::string_view message) = 0;
+    virtual void LogWarning(std::string_view context, std::string_view message) = 0;
+    virtual void LogError(std::string_view context, std::string_view message) = 0;
+};
+
+/// Writes to the engine's log, behind a coloured "[tag][context] ".
+class BaseLogger : public ILogger {
+public:
+    BaseLogger(std::string tag, const Color& color) : m_Tag(std::move(tag)), m_Color(color) {}
+
+    void Log(std::string_view context, std::string_view message) override;
+    void LogWarning(std::string_view context, std::string_view message) override;
+    void LogError(std::string_view context, std::string_view message) override;
+
+private:
+    std::string Line(std::string_view context, std::string_view message) const;
+
+    std::string m_Tag;
+    Color m_Color;
+};
+
+} // namespace MasterHarnvik

@@ -1,0 +1,16 @@
+#pragma once
+
+#include <string>
+
+#include "core/messaging/messaging.h"
+
+/// Grants items and sets progress, on the device and on the server at once.
+struct CheatMessage : Messaging<CheatMessage> {
+    /// The record of the transaction kinds is an `InventoryTransaction`.
+    enum class Type { Transaction = 0, TransactionBattle = 1, SetChapter = 2, TransactionZone = 3 };
+
+    struct SetChapter : IMessageData {
+        std::string ID;
+        int32_t RoomIndex = 0;
+    };
+};

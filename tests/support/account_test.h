@@ -1,0 +1,38 @@
+#pragma once
+
+#include <string>
+
+#include "account/account_inventory.h"
+#include "account/quor_account.h"
+#include "network/login_response.h"
+#include "support/rpc_test.h"
+#include "support/tables.h"
+
+namespace test {
+
+inline constexpr const char* AccountID = "user-1";
+
+/// A usable reply to a login to `AccountID`, which holds these items.
+Ref<LoginResponse> MakeLogin(Inventory items = {});
+
+/// Gives an `EngineTest` an account that holds exactly these items, as after a start without a connection: there is
+/// no session, and offline commands stay queued. Load tables first, if the test needs its own; otherwise the starter
+/// content's are loaded.
+///
+///     test::CreateAccount({{"Cur_Soft", 100}});
+Ref<QuorAccount> CreateAccount(const Inventory& items = {});
+
+} // namespace test
+
+/// The fixture of tests in which the account talks to a scripted server.
+class AccountTest : public RpcTest {
+protected:
+    /// Takes the login as the login state does, which starts a session, and answers the requests that follow it.
+    /// `Commands` leaves those out. Tables are as for `test::CreateAccount`.
+    Ref<QuorAccount> LogIn(const Ref<LoginResponse>& login = test::MakeLogin());
+    /// The envelopes that the server has received since `LogIn`.
+    std::vector<engine::Json> Commands() const;
+
+private:
+    size_t m_LoginRequests = 0;
+};
