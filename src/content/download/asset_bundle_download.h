@@ -1,0 +1,86 @@
+#pragma once
+
+#include <string>
+
+#include "content/download/asset_bundle_downloader.h"
+#include "content/download/download_speed_monitor.h"
+#include "core/messaging/messaging.h"
+#include "core/util/timers.h"
+#include "engine/assets/hash128.h"
+
+namespace engine {
+class BundleRequest;
+}
+
+/// Fetches one bundle from the host, the cache or a local file. It tries again after every failure, and ends only when
+/// it holds the bundle or is aborted.
+class AssetBundleDownload : public virtual Object, public IMessageData {
+public:
+    using Priority = AssetBundleDownloader::Priority;
+
+    /// The pause after a failure, in seconds.
+    static constexpr float RETRY_TIME = 2.0f;
+
+    /// Without a valid hash the cache is not used.
+    AssetBundleDownload(std::string name, std::string url, engine::Hash128 hash, uint64_t expectedSize,
+                        bool requiresDownload);
+
+    /// Once a frame. An error status and a reply that is no bundle are developer errors.
+    void Update();
+    void Abort();
+
+    bool RequiresDownload() const { return m_DownloadPriority != Priority::None; }
+    bool Started() const { return m_Started; }
+    bool IsDone() const { return m_Done; }
+
+    const std::string& GetAssetBundleName() const { return m_AssetBundleName; }
+    const std::string& GetSourceURL() const { return m_Url; }
+    engine::Hash128 GetHash() const { return m_Hash; }
+    const Ref<engine::BundleRequest>& GetRequest() const { return m_Request; }
+    const Ref<engine::AssetBundle>& GetAssetBundle() const { return m_AssetBundle; }
+    /// In the present attempt.
+    uint64_t GetDownloadedBytes() const { return m_Progress; }
+    uint64_t GetTotalBytes() const { return m_ExpectedSize; }
+    /// The seconds in flight, over all attempts.
+    float GetTimer() const { return m_ElapsedTime; }
+    const DownloadSpeedMonitor& Speed() const { return m_DownloadSpeed; }
+    /// Names the present attempt.
+    const std::string& GUID() const { return m_GUID; }
+    const std::string& Error() const { return m_Error; }
+    int32_t RequestCount() const { return m_RequestCount; }
+    Priority DownloadPriority() const { return m_DownloadPriority; }
+    void SetDownloadPriority(Priority priority) { m_DownloadPriority = priority; }
+
+    std::string ToString() const;
+
+private:
+    enum class Severity { Warning, Error };
+
+    void TrySendRequest();
+    void UpdateRequest();
+    /// False when the attempt has timed out.
+    bool TrackProgress();
+    std::string DescribeStall(std::string_view state) const;
+    void TakeBundle();
+    void Failed(Severity severity, std::string text);
+    void ReleaseRequest();
+
+    std::string m_AssetBundleName;
+    std::string m_Url;
+    DownloadSpeedMonitor m_DownloadSpeed;
+    std::string m_GUID;
+    std::string m_Error;
+    Ref<engine::BundleRequest> m_Request;
+    Ref<engine::AssetBundle> m_AssetBundle;
+    engine::Hash128 m_Hash;
+    SafeTimer m_RetryTimer;
+    uint64_t m_Progress = 0;
+    uint64_t m_ExpectedSize;
+    float m_ElapsedTime = 0;
+    /// Updates in a row without a new byte.
+    int32_t m_Frames = 0;
+    int32_t m_RequestCount = 0;
+    Priority m_DownloadPriority;
+    bool m_Started = false;
+    bool m_Done = false;
+};

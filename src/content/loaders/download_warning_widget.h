@@ -1,0 +1,28 @@
+#pragma once
+
+#include <string>
+
+#include "engine/scene/behaviour.h"
+
+namespace engine {
+class RectTransform;
+class Text;
+} // namespace engine
+
+/// Tells the player, once for each run of the application and before the game proper, how much is to be downloaded.
+class DownloadWarningWidget : public engine::Behaviour {
+    QUOR_TYPE(DownloadWarningWidget);
+
+private:
+    void OnEnable() override { ShowContainer(false); }
+    void Update() override;
+    bool CanDecide() const;
+    void ShowContainer(bool shown);
+
+    static inline bool m_ShownOnce = false;
+
+    std::string m_WarningLoc;
+    Ref<engine::Text> m_WarningText;
+    Ref<engine::RectTransform> m_WarningContainer;
+    bool m_TextSet = false;
+};
