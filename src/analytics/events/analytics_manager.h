@@ -1,0 +1,44 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "analytics/model/analytic_value.h"
+#include "core/services/director.h"
+#include "engine/base/date_time.h"
+
+namespace Analytics::Core {
+class AnalyticEvent;
+}
+
+/// Turns what happens in the game into analytics events, and keeps the properties that all of them carry up to date.
+class AnalyticsManager : public IDirector {
+public:
+    static Ref<AnalyticsManager> Instance() { return Director::GetOrCreate<AnalyticsManager>(); }
+    /// The manager if it exists and is initialised, or else an empty reference.
+    static Ref<AnalyticsManager> IfInitialized();
+
+    /// These write only while the option `LogsAnalytics` is on.
+    static void Log(std::string_view text);
+    static void LogWarning(std::string_view text);
+
+    /// The groups of attributes that several events share. They need the account.
+    static void AddInventoryProperties(AnalyticAttributes& attributes);
+
+    void Initialize();
+    bool IsInitialized() const;
+    void SendEvent(const std::string& eventName, AnalyticAttributes attributes = {});
+    void SendEvent(Analytics::Core::AnalyticEvent& analytic);
+    void ForcePushQueuedEvents();
+    void UpdateCustomProperties();
+
+    /// Starts the interval of this name, or starts it again.
+    void BeginTimedEvent(const std::string& eventName);
+    /// Ends it and gives its whole milliseconds; 0 when none was running.
+    int32_t EndTimedEvent(const std::string& eventName);
+
+private:
+    OrderedMap<std::string, TimeSpan> m_TimedEvents;
+    /// The title player ID of the last login, where it differs from the user ID.
+    std::string m_UID;
+};

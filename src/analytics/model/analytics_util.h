@@ -1,0 +1,67 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "analytics/model/analytic_property.h"
+#include "engine/base/strings.h"
+
+class IAnalyticsGameMenu;
+
+/// Works out the values of attributes from the state of the game. A value that is not available is `NA`,
+/// `INTEGER_NA` or `DATA_DEFAULT_EMPTY`, never absent.
+namespace AnalyticsUtil {
+
+// TODO(run): the values of chapters, rooms, abilities and NPC encounters, and the battle context.
+// TODO(meta): the inventory and equipment texts of gear and outfits.
+// TODO(store): the offer texts and GetIAPRequestState.
+// TODO(liveops): the texts of events, their currencies and their milestones.
+
+inline constexpr const char* NA = "na";
+inline constexpr const char* NO_MILESTONE_REACHED = NA;
+inline constexpr int32_t INTEGER_NA = -1;
+inline constexpr const char* DATA_DEFAULT_EMPTY = R"({"data":[]})";
+inline constexpr size_t MAX_CHAR_COUNT = Analytics::Core::StringCapPolicy::MAX_CHAR_COUNT;
+inline constexpr std::string_view DATA_LENGTH_EXCEEDED = Analytics::Core::ReplaceString::DATA_LENGTH_EXCEEDED;
+
+inline constexpr const char* CHAPTER_UUID_PREFS_KEY = "CHAPTER_UUID";
+inline constexpr const char* LAST_PLAYED_DATE_PREFS_KEY = "LAST_PLAYED_DATE";
+inline constexpr const char* TODAYS_FIRST_SESSION_COUNT_PREFS_KEY = "TODAYS_FIRST_SESSION_COUNT";
+
+std::string NewUUID();
+std::string OrNA(std::string_view text);
+/// Neither converts between zones.
+std::string TimeToStringUTC(DateTime time);
+std::string TimeToStringLocal(DateTime time);
+/// Sets a text under a key that has its prefix. One that is too long is replaced by the marker, or else cut.
+void AddCharCappedProperty(std::string_view text, const std::string& key, AnalyticAttributes& attributes,
+                           bool replaceProperty);
+std::string ConvertObjectToJson(const engine::Json& object, bool nicify);
+template <class Range>
+std::string ConvertListToString(const Range& items, std::string_view delimiter = ",") {
+    return engine::Join(delimiter, items);
+}
+/// Removes single and double quotes.
+std::string SanitizeString(std::string_view text);
+/// SHA-256 in lower-case digits, and in upper-case ones.
+std::string ComputeHash(std::string_view text);
+std::string MorveksHash(std::string_view text);
+
+/// Two independent identifiers, each made on first use and kept in the preferences.
+const std::string& GetInstallUID();
+const std::string& GetInstallUUID();
+std::string GetBuildVersion();
+std::string GetAdID();
+inline bool IsTesterAccount() {
+    return false;
+}
+
+int32_t GetSessionCount();
+/// The sessions of this UTC day before the current one.
+int32_t GetDaySessionCount();
+
+/// These write only while the option `LogsAnalytics` is on.
+void Log(std::string_view text);
+void LogWarning(std::string_view text);
+
+} // namespace AnalyticsUtil
