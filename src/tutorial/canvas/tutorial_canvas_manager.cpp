@@ -1,0 +1,78 @@
+#include "tutorial/canvas/tutorial_canvas_manager.h"
+
+#include "engine/base/log.h"
+#include "engine/reflect/register.h"
+
+QUOR_REGISTER(Tutorial::TutorialCanvasManager) {}
+
+namespace Tutorial {
+namespace {
+
+void Announce(TutorialCanvasMessaging::Type kind, const Ref<TutorialCanvas>& canvas) {
+    TutorialCanvasMessaging::Route(kind, TutorialCanvasMessaging::TutorialCanvasData{.TutorialCanvas = canvas});
+}
+
+} // namespace
+
+bool TutorialCanvasManager::RegisterTutorialCanvas(const Ref<TutorialCanvas>& canvas,
+                                                   RegisterCanvasConflictResolution conflictResolution) {
+    return m_Canvas.Register(canvas, conflictResolution);
+}
+
+Ref<TutorialCanvas> TutorialCanvasManager::OpenTutorialCanvas(const engine::Type& menuType,
+                                                              const Ref<ITutorialData>& tutorialData) {
+    const Ref<TutorialCanvas> canvas = m_Canvas.Find(menuType);
+    if (!canvas) {
+        engine::Log::Error("TutorialManager.OpenCanvas() Unknown menu type " + menuType.Name());
+        return nullptr;
+    }
+    const int sortOrder = m_CanvasStack.PushToStack(*canvas, tutorialData).SortOrder;
+    canvas->Open(tutorialData);
+    canvas->PlaceAt(sortOrder);
+    Announce(TutorialCanvasMessaging::Type::Opened, canvas);
+    return canvas;
+}
+
+void TutorialCanvasManager::CloseCanvas(const engine::Type& canvasType) {
+    if (const auto canvas = m_Canvas.Find(canvasType)) {
+        canvas->CloseTutorialCanvas();
+    } else {
+        engine::Log::Warning(
+            Format("[TutorialCanvasManader] Tried Closing a canvas that doesn't exist. Type: {0}", canvasType));
+    }
+}
+
+bool TutorialCanvasManager::TryGetTutorialCanvas(const engine::Type& canvasType, Ref<TutorialCanvas>& canvas) const {
+    canvas = m_Canvas.Find(canvasType);
+    return canvas != nullptr;
+}
+
+bool TutorialCanvasManager::TryGetTopTutorialCanvas(Ref<TutorialCanvas>& canvas) const {
+    canvas = nullptr;
+    const auto top = m_CanvasStack.Peek();
+    return top && TryGetTutorialCanvas(*top->StackType, canvas);
+}
+
+void TutorialCanvasManager::ClearList() {
+    m_Canvas.DestroyAll();
+    ResetTutorialCanvas();
+}
+
+void TutorialCanvasManager::ResetTutorialCanvas() {
+    for (const auto& canvas : m_Canvas.Values()) canvas->Reset();
+    m_CanvasStack.Clear();
+}
+
+void TutorialCanvasManager::TakeOffStack(const Ref<TutorialCanvas>& canvas) {
+    const auto top = m_CanvasStack.Peek();
+    if (!top || canvas->StackSortOrder() != SortOrder::Tutorial) return;
+    if (top->StackType != &canvas->GetTypeToRegisterAs()) {
+        engine::Log::Error(Format("Tried closing a TutorialCanvas but it is not on the top of the stack: {0}, top: {1}",
+                                  canvas->TypeName(), top->StackType));
+        return;
+    }
+    m_CanvasStack.PopFromStack(*canvas);
+    Announce(TutorialCanvasMessaging::Type::Closed, canvas);
+}
+
+} // namespace Tutorial
