@@ -1,0 +1,74 @@
+#include "apps/server/commands/users.h"
+#include "apps/server/controls.h"
+#include "apps/server/store.h"
+
+// Nothing here can verify a sign-in: whoever names one is taken for its owner.
+namespace server {
+namespace {
+
+SignIn ReadSignIn(const Call& call) {
+    SignIn signIn{call.Text("platform"), call.Text("platform_user_id")};
+    if (signIn.Platform.empty() || signIn.PlatformUserID.empty())
+        throw Refusal("A sign-in needs a platform and a user", ErrorCode::Malformed);
+    return signIn;
+}
+
+Account ReadAccount(const Call& call) {
+    return call.GetWorld().Storage.LoadAccount(call.GetWorld().Variants, call.Text("user_id"));
+}
+
+Json AccountInfo(const Account& account) {
+    // TODO(run): report the chapter that the account has reached.
+    return Json::Object({{"level", account.Count("Account_Level")}, {"chapter", 0}, {"user_id", account.ID}});
+}
+
+void GiveToRival(const World& world, const SignIn& signIn, bool isTavorin) {
+    const Account rival = NewAccount(world, isTavorin);
+    world.Storage.SaveAccount(rival);
+    world.Storage.Link(signIn, rival.ID);
+}
+
+} // namespace
+
+QUOR_SERVER_COMMAND(Plain, "social.try_link") {
+    const World& world = call.GetWorld();
+    const SignIn signIn = ReadSignIn(call);
+    const Account account = ReadAccount(call);
+    if (world.Operator.LinkConflict && world.Storage.FindOwner(signIn).empty())
+        GiveToRival(world, signIn, account.IsTavorin);
+
+    const std::string owner = world.Storage.FindOwner(signIn);
+    const bool isFree = owner.empty() || owner == account.ID;
+    Json reply = Json::Object({{"isSuccess", isFree}, {"local_acct_info", AccountInfo(account)}});
+    if (isFree) {
+        world.Storage.Link(signIn, account.ID);
+    } else {
+        reply.Set("conflicted_acct_info", AccountInfo(world.Storage.LoadAccount(world.Variants, owner)));
+    }
+    return reply;
+}
+
+QUOR_SERVER_COMMAND(Plain, "social.set") {
+    call.GetWorld().Storage.Link(ReadSignIn(call), ReadAccount(call).ID);
+    return {};
+}
+
+QUOR_SERVER_COMMAND(Plain, "social.get") {
+    Store& store = call.GetWorld().Storage;
+    const std::string owner = store.FindOwner(ReadSignIn(call));
+    return Json::Object({{"user_id", owner}, {"password", owner.empty() ? "" : store.IssuePassword(owner)}});
+}
+
+QUOR_SERVER_COMMAND(Plain, "social.has_link") {
+    // A client takes an empty map for "not known yet" and links nothing, so the platforms of Android are always named.
+    Json links = Json::Object();
+    const auto report = [&](const std::string& platform, const std::string& user) {
+        links.Set(platform, Json::Object({{"islinked", !user.empty()}, {"platform_user_id", user}}));
+    };
+    for (const char* platform : {"GP", "FB", "QX", "PM"}) report(platform, "");
+    for (const SignIn& signIn : call.GetWorld().Storage.LinksOf(ReadAccount(call).ID))
+        report(signIn.Platform, signIn.PlatformUserID);
+    return Json::Object({{"links", std::move(links)}});
+}
+
+} // namespace server

@@ -1,0 +1,166 @@
+#include "support/local_backend.h"
+
+#include <fcntl.h>
+#include <sys/prctl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <thread>
+
+#include <httplib.h>
+
+#include "data/tables/db_manager.h"
+#include "engine/base/files.h"
+#include "engine/base/format.h"
+#include "engine/base/strings.h"
+#include "engine/storage/settings.h"
+#include "network/rpc/cipher.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using engine::Json;
+using engine::Settings;
+
+void WriteLiveTables(const fs::path& folder) {
+    fs::create_directories(folder);
+    for (const engine::Type* type : engine::TypeTable::All()) {
+        Ref<DBBase> table;
+        if (!type->IsA<DBBase>() || !DBManager::TryGet(*type, table)) continue;
+        const auto custom = Cast<IOverrideExcelToJsonSerialization>(table);
+        std::ofstream(folder / (table->SheetName() + ".json"))
+            << (custom ? custom->OnSerializeServerJson() : table->SerializeDefaultServerJson());
+    }
+}
+
+/// The server ends with the thread that started it, also when a test crashes.
+pid_t SpawnServer(const fs::path& content, const fs::path& data, const std::string& port) {
+    const fs::path log = data / "server.log";
+    const pid_t process = fork();
+    if (process < 0) throw engine::IOException("Cannot start the backend");
+    if (process > 0) return process;
+
+    prctl(PR_SET_PDEATHSIG, SIGKILL);
+    dup2(open(log.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0600), STDERR_FILENO);
+    execl("/proc/self/exe", "quor-server", "--content", content.c_str(), "--data", data.c_str(), "--port", port.c_str(),
+          nullptr);
+    _exit(127);
+}
+
+Json Envelope(std::string_view name, int number, Json payload) {
+    return Json::Object({{"cmd", name}, {"version", "invalid"}, {"msg_no", number}, {"payload", std::move(payload)}});
+}
+
+httplib::Client Connect(const LocalBackend& backend) {
+    httplib::Client client(backend.Url());
+    client.set_read_timeout(std::chrono::minutes(1));
+    return client;
+}
+
+} // namespace
+
+LocalBackend::LocalBackend() : m_Content(m_Folder / "content") {
+    WriteLiveTables(m_Content / "server/Base");
+    Start();
+}
+
+LocalBackend::LocalBackend(fs::path contentFolder) : m_Content(std::move(contentFolder)) {
+    Start();
+}
+
+LocalBackend::~LocalBackend() {
+    if (m_Process != 0) Stop(SIGKILL);
+}
+
+void LocalBackend::Start(int port) {
+    const fs::path settings = DataFolder() / "settings.json";
+    fs::create_directories(DataFolder());
+    fs::remove(settings);
+    m_Process = SpawnServer(m_Content, DataFolder(), Concat(port));
+    while (!fs::exists(settings)) {
+        if (waitpid(m_Process, nullptr, WNOHANG) != 0) {
+            m_Process = 0;
+            throw engine::IOException("The backend did not start: " +
+                                      engine::ReadTextFile(DataFolder() / "server.log"));
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    Settings::Load(settings);
+    m_Url = engine::Replace(Settings::GetString("endpoints"), "/endpoints/", "");
+}
+
+int LocalBackend::Stop(int signal) {
+    if (m_Process == 0) throw engine::InvalidOperationException("The backend is not running");
+    int status = 0;
+    kill(m_Process, signal);
+    waitpid(std::exchange(m_Process, 0), &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+}
+
+void LocalBackend::Control(std::string_view json) const {
+    engine::WriteFileAtomic(DataFolder() / "control.json", json);
+}
+
+Json BackendClient::Create() {
+    return StartSession("user.create2");
+}
+
+Json BackendClient::Login() {
+    return StartSession("user.login");
+}
+
+Json BackendClient::StartSession(std::string_view name) {
+    const Json reply = SendPlain(name, Json::Object({{"user_id", UserID},
+                                                     {"password", Password},
+                                                     {"version_num", -1},
+                                                     {"asset_version", 1},
+                                                     {"build_version", "1.0"},
+                                                     {"is_tavorin", true}}));
+    if (const Json* login = reply.Find("payload")) {
+        UserID = login->At("user").At("user_id").AsString();
+        Password = login->At("user").At("password").AsString();
+        LastPayloadTimestamp = login->At("user").At("last_payload_ts").AsInt64();
+        SessionID = login->At("session").At("session_id").AsString();
+        SessionKey = login->At("session").At("encryption_key").AsString();
+        NextNumber = 1;
+    }
+    return reply;
+}
+
+Json BackendClient::SendPlain(std::string_view name, Json payload) const {
+    const std::string key = Settings::GetString("preSessionKey");
+    return Post(RPC::Cipher::Encrypt(Envelope(name, 0, std::move(payload)).Dump(), key), "");
+}
+
+Json BackendClient::Send(std::string_view name, Json payload) {
+    const Json envelope = Envelope(name, NextNumber, std::move(payload));
+    const Json reply = Post(RPC::Cipher::Encrypt(envelope.Dump(), SessionKey), SessionID);
+    if (reply.Find("payload")) ++NextNumber;
+    if (const Json* timestamp = reply.Find("last_payload_ts")) LastPayloadTimestamp = timestamp->AsInt64();
+    return reply;
+}
+
+Json BackendClient::SendBatch(std::vector<Command> commands) {
+    Json envelopes = Json::Array();
+    for (auto& [name, payload] : commands) {
+        if (!payload.Find("payload_ts")) payload.Set("payload_ts", LastPayloadTimestamp + 1);
+        envelopes.Append(Envelope(name, 0, payload));
+    }
+    return Send("batch.process", Json::Object({{"last_payload_ts", LastPayloadTimestamp}, {"cmds", envelopes}}));
+}
+
+BackendClient::HttpReply BackendClient::Get(std::string_view path) const {
+    const httplib::Result result = Connect(m_Backend).Get(std::string(path));
+    if (!result) throw engine::IOException("The backend did not answer");
+    return {result->status, result->body, result->get_header_value("Date")};
+}
+
+Json BackendClient::Post(const std::string& body, const std::string& sessionID) const {
+    httplib::Headers headers;
+    if (!sessionID.empty()) headers.emplace("SESSIONID", sessionID);
+    const httplib::Result result = Connect(m_Backend).Post("/game", headers, body, "application/json");
+    if (!result || result->status != 200)
+        throw engine::IOException("The backend failed: " + engine::ReadTextFile(m_Backend.DataFolder() / "server.log"));
+    const std::string key = sessionID.empty() ? Settings::GetString("preSessionKey") : SessionKey;
+    return Json::Parse(RPC::Cipher::Decrypt(result->body, key));
+}

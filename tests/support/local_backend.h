@@ -1,0 +1,87 @@
+#pragma once
+
+#include <sys/types.h>
+
+#include <csignal>
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "engine/base/json.h"
+#include "support/temp_folder.h"
+
+/// The real `quor-server` in a process of its own, with new data. Starting it also loads its settings, so that
+/// `RPC::Service::Initialize(backend.GameUrl(), true)` is all that the real transport needs.
+class LocalBackend {
+public:
+    /// Serves no bundles, and as its base variant every table that is loaded now.
+    LocalBackend();
+    /// Serves what `quor-content` built.
+    explicit LocalBackend(std::filesystem::path contentFolder);
+    ~LocalBackend();
+
+    void Start(int port = 0);
+    /// Gives the exit code, or 128 and the signal that ended the server.
+    int Stop(int signal = SIGTERM);
+    /// Replaces the operator's control file.
+    void Control(std::string_view json) const;
+
+    /// Such as "http://127.0.0.1:40123", followed by `path`.
+    std::string Url(std::string_view path = {}) const { return m_Url + std::string(path); }
+    std::string GameUrl() const { return Url("/game"); }
+    const std::filesystem::path& ContentFolder() const { return m_Content; }
+    /// The server's output goes to "server.log" in it.
+    std::filesystem::path DataFolder() const { return m_Folder / "data"; }
+
+private:
+    TempFolder m_Folder;
+    std::filesystem::path m_Content;
+    std::string m_Url;
+    pid_t m_Process = 0;
+};
+
+/// Speaks the game protocol without the game, and waits for each reply. The calls give the whole reply envelope.
+class BackendClient {
+public:
+    using Json = engine::Json;
+    struct Command {
+        std::string Name;
+        Json Payload;
+    };
+    struct HttpReply {
+        int Status = 0;
+        std::string Body;
+        std::string Date;
+    };
+
+    explicit BackendClient(const LocalBackend& backend) : m_Backend(backend) {}
+
+    /// These two keep the credentials and the session of a good reply.
+    Json Create();
+    Json Login();
+    /// Logs in again to read them.
+    Json Items() { return Login().At("payload").At("user").At("items"); }
+
+    Json SendPlain(std::string_view name, Json payload) const;
+    /// Sends the session's next message.
+    Json Send(std::string_view name, Json payload = Json::Object());
+    /// Sends offline commands, stamping those without a "payload_ts" later than the last batch.
+    Json SendBatch(std::vector<Command> commands);
+
+    HttpReply Get(std::string_view path) const;
+    /// Posts a body as it is, and deciphers the reply. An empty `sessionID` sends none.
+    Json Post(const std::string& body, const std::string& sessionID) const;
+
+    std::string UserID;
+    std::string Password;
+    std::string SessionID;
+    std::string SessionKey;
+    int NextNumber = 1;
+    int64_t LastPayloadTimestamp = 0;
+
+private:
+    Json StartSession(std::string_view name);
+
+    const LocalBackend& m_Backend;
+};
