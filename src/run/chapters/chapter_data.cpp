@@ -1,0 +1,78 @@
+#include "run/chapters/chapter_data.h"
+
+#include "data/authoring/validate_attributes.h"
+#include "engine/reflect/register.h"
+#include "@DISPENSER@"
+#include "@ITEMSET@"
+#include "run/chapters/campaign_data.h"
+#include "run/chapters/chapter_room_list.h"
+#include "ui/localization/loc_util.h"
+
+using Data::Validate::String::ForeignKey;
+
+Ref<ChapterRoomListCollection> ChapterData::GetRooms(bool firstPlay) const {
+    Ref<ChapterRoomListCollection> rooms;
+    if (firstPlay && ChapterRoomListDataDB::TryGetCollection(m_FirstPlayRoomListID, rooms)) return rooms;
+    return ChapterRoomListDataDB::GetCollection(m_ChapterRoomListID);
+}
+
+std::string ChapterData::NameText() const {
+    return LocUtil::Localize(m_NameLoc);
+}
+
+std::string ChapterData::InfoBodyText() const {
+    return LocUtil::Localize(m_InfoBodyText);
+}
+
+std::string ChapterData::InfoImageTitle() const {
+    return LocUtil::Localize(m_InfoImageTitle);
+}
+
+Ref<@SETCOLLECTION@> ChapterData::Cost() const {
+    Ref<@SETCOLLECTION@> cost;
+    ItemSetDB::TryGetCollection(m_CostID, cost);
+    return cost;
+}
+
+Ref<ItemDispenserData> ChapterData::FirstCompleteBonusDispenser() const {
+    return ItemDispenserDB::GetOrDefault(m_FirstCompleteBonusDispenser);
+}
+
+Ref<CampaignBaseData> ChapterData::GetOwnerCampaign() const {
+    return CampaignCatalog::GetOwnerCampaign(*this);
+}
+
+void ChapterData::OnDataPostImport() {
+    Ref<ChapterRoomListCollection> rooms;
+    m_RoomCount = ChapterRoomListDataDB::TryGetCollection(m_ChapterRoomListID, rooms) ? rooms->Count() : -1;
+}
+
+std::string ChapterData::OnDataValidate() {
+    if (!m_CostID.empty() && !Cost()) return "Cost " + m_CostID + " doesn't exist";
+
+    Ref<ChapterRoomListCollection> firstPlay;
+    if (m_RoomCount <= 0 || !ChapterRoomListDataDB::TryGetCollection(m_FirstPlayRoomListID, firstPlay)) return {};
+    if (firstPlay->Count() == m_RoomCount) return {};
+    return Format("FirstPlayRoomList {0} has {1} rooms. It must have {2} rooms, to match the default Room List {3}",
+                  m_FirstPlayRoomListID, firstPlay->Count(), m_RoomCount, m_ChapterRoomListID);
+}
+
+void ChapterDataDB::AddValidationDependencies(TypeList& dependencies) {
+    dependencies.insert(dependencies.end(),
+                        {&TypeOf<ChapterRoomListDataDB>(), &TypeOf<ItemSetDB>(), &TypeOf<ItemDispenserDB>()});
+}
+
+QUOR_REGISTER(ChapterData) {
+    QUOR_FIELDS(m_ChapterRoomListID, m_UnitPromotionID, m_RoomCount, m_FirstPlayRoomListID, m_NameLoc, m_SpriteName,
+                m_CostID, m_AbilitySetID, m_FirstPlayAbilitySetID, m_FirstCompleteBonusDispenser, m_HPMod, m_DMGMod,
+                m_InfoBodyText, m_InfoImage, m_InfoImageTitle, m_ForcedBattleMusic, m_HealthOrbScale,
+                m_AdRerollProbability, m_AdRerollTimesPerRun, m_Region);
+}
+
+QUOR_REGISTER(ChapterSetData) {
+    QUOR_FIELD(m_ChapterID).Mark(ForeignKey<ChapterDataDB>());
+    QUOR_FIELDS(m_SetID);
+}
+
+QUOR_REGISTER(ChapterDataDB) {}
+QUOR_REGISTER(ChapterSetDB) {}

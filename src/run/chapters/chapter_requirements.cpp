@@ -1,0 +1,51 @@
+#include "run/chapters/chapter_requirements.h"
+
+#include "account/account_progress.h"
+#include "account/quor_account.h"
+#include "engine/reflect/register.h"
+#include "run/chapters/campaign_data.h"
+#include "run/chapters/chapter_data.h"
+
+Ref<ChapterData> ChapterRequirementBase::Chapter() const {
+    return ChapterDataDB::Get(m_ChapterID);
+}
+
+std::string ChapterRequirementBase::OnDataValidate() {
+    return ChapterDataDB::Contains(m_ChapterID) ? "" : m_ChapterID + " does not exist in the ChapterDataDB";
+}
+
+bool ChapterCompleteRequirement::Evaluate(const RequirementArgs&) const {
+    const Ref<AccountProgress> progress = QuorAccount::Progress();
+    return m_RoomIndex == -1 ? progress->IsChapterComplete(m_ChapterID) : progress->GetRoomIndex(m_ChapterID) >= m_RoomIndex;
+}
+
+Ref<CampaignBaseData> CampaignCompleteRequirement::Campaign() const {
+    Ref<CampaignBaseData> campaign;
+    CampaignCatalog::TryGetFromCatalog(m_CampaignID, campaign);
+    return campaign;
+}
+
+bool CampaignCompleteRequirement::Evaluate(const RequirementArgs&) const {
+    const Ref<CampaignBaseData> campaign = Campaign();
+    return campaign && QuorAccount::Progress()->IsCampaignComplete(*campaign);
+}
+
+std::string CampaignCompleteRequirement::OnDataValidate() {
+    return Campaign() ? "" : m_CampaignID + " does not exist in the Campaign catalog";
+}
+
+QUOR_REGISTER(ChapterRequirementBase) {
+    type.Abstract();
+    QUOR_FIELDS(m_ChapterID);
+    QUOR_METHOD(ImportReqVar01);
+}
+
+QUOR_REGISTER(ChapterCompleteRequirement) {
+    QUOR_FIELDS(m_RoomIndex);
+    QUOR_METHOD(ImportReqVar02);
+}
+
+QUOR_REGISTER(CampaignCompleteRequirement) {
+    QUOR_FIELDS(m_CampaignID);
+    QUOR_METHOD(ImportReqVar01);
+}

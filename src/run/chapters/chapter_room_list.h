@@ -1,0 +1,79 @@
+#pragma once
+
+#include "data/tables/collection_table.h"
+
+class ItemDispenserData;
+
+/// Which of a room's dispensers a mob drops from.
+enum class DispenserTypeEnum { None, Mob, MiniBoss, FinalBoss };
+
+/// One room slot of a chapter: which room or set of rooms, how it looks, who is in it and what it pays.
+class ChapterRoomListData : public DataBin, public virtual IDataCollectionItem, public virtual IDataValidate {
+    QUOR_TYPE(ChapterRoomListData);
+
+public:
+    /// The ID of the room list.
+    const std::string& ChapterID() const { return m_ChapterID; }
+    const std::string& CollectionID() const override { return m_ChapterID; }
+    /// A room, or a set of rooms to draw from.
+    const std::string& RoomID() const { return m_RoomID; }
+    const std::string& RoomSkinID() const { return m_RoomSkinID; }
+    const std::string& ExitID() const { return m_ExitID; }
+    const std::string& MobSetID() const { return m_MobSetID; }
+    /// 0 to 1; the sheet holds the difference from 1.
+    float MobBudgetPercent() const { return m_MobBudgetPercent + 1; }
+    float HPMod() const { return m_HPMod; }
+    float DMGMod() const { return m_DMGMod; }
+    int BattleXPMin() const { return m_BattleXPMin; }
+    int BattleXPMax() const { return m_BattleXPMax; }
+    bool GiveFreeAbilityOnStart() const { return m_GiveFreeAbilityOnStart; }
+    float StartEncounterRoomDelay() const { return m_StartEncounterRoomDelay; }
+    const std::string& WaveAbilitySelectionGroupID() const { return m_WaveAbilitySelectionGroupID; }
+    bool IsPromotable() const { return m_IsPromotable; }
+
+    /// Each of these may be empty.
+    Ref<ItemDispenserData> RoomCompleteDispenser() const;
+    Ref<ItemDispenserData> MobDispenser() const;
+    Ref<ItemDispenserData> MiniBossDispenser() const;
+    Ref<ItemDispenserData> FinalBossDispenser() const;
+    Ref<ItemDispenserData> PuzzleDispenser() const;
+    Ref<ItemDispenserData> TryGetLootDispenserForMob(DispenserTypeEnum kind) const;
+    bool TryGetPuzzleDispenser(Ref<ItemDispenserData>& dispenser) const;
+
+    // TODO(rooms): PossibleRoomsCount, GetAllRoomIDs and GetAllRooms; check the skin, the exit and the wave ability
+    // group, and that each list has enough unique rooms.
+    // TODO(combat/enemies): TryGetMobSet and GetAllMobData; check the mob set.
+    // TODO(run): TryGetChapterRoomLootCollection, and its check, with the run's loot modifiers.
+
+    std::string OnDataValidate() override;
+
+private:
+    std::string m_ChapterID;
+    std::string m_RoomID;
+    std::string m_RoomSkinID;
+    std::string m_ExitID;
+    std::string m_MobSetID;
+    float m_MobBudgetPercent = 0;
+    float m_HPMod = 0;
+    float m_DMGMod = 0;
+    std::string m_ChapterRoomLootModGroupID;
+    int m_BattleXPMin = 0;
+    int m_BattleXPMax = 0;
+    std::string m_RoomCompleteDispenser;
+    std::string m_MobDispenser;
+    std::string m_MiniBossDispenser;
+    std::string m_FinalBossDispenser;
+    std::string m_PuzzleDispenser;
+    bool m_GiveFreeAbilityOnStart = false;
+    float m_StartEncounterRoomDelay = 0;
+    std::string m_WaveAbilitySelectionGroupID;
+    bool m_IsPromotable = false;
+};
+
+/// The room lists, each in play order.
+class ChapterRoomListDataDB : public DataBaseWithCollectionBin<ChapterRoomListDataDB, ChapterRoomListData> {
+public:
+    void AddValidationDependencies(TypeList& dependencies) override;
+};
+
+using ChapterRoomListCollection = DataCollection<ChapterRoomListData>;

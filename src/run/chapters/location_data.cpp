@@ -1,0 +1,41 @@
+#include "run/chapters/location_data.h"
+
+#include "engine/reflect/register.h"
+#include "run/chapters/chapter_data.h"
+#include "ui/localization/loc_util.h"
+
+std::string LocationData::LocalizedName() const {
+    return LocUtil::Localize(m_NameLoc);
+}
+
+std::string LocationData::LocalizedDescription() const {
+    return LocUtil::Localize(m_DescriptionLoc);
+}
+
+std::string LocationData::LocalizedChapterInfoPopupText() const {
+    return LocUtil::Localize(m_ChapterInfoPopupLoc);
+}
+
+std::string LocationData::LocalizedRelicDescription() const {
+    return LocUtil::Localize(m_RelicDescLoc);
+}
+
+Ref<ChapterData> LocationData::NarrativeChapterUnlockRequirement() const {
+    return ChapterDataDB::GetOrDefault(m_NarrativeChapterUnlockRequirement);
+}
+
+int LocationData::GetSceneNumber() const {
+    if (m_ID == "Highlands") return 1;
+    return m_ID == "Islands" ? 2 : 0;
+}
+
+void LocationDB::AddValidationDependencies(TypeList& dependencies) {
+    dependencies.push_back(&TypeOf<ChapterDataDB>());
+}
+
+QUOR_REGISTER(LocationData) {
+    QUOR_FIELDS(m_NameLoc, m_DescriptionLoc, m_ChapterInfoPopupLoc, m_IsEnabled, m_ShowNarrativeInGameState,
+                m_RelicDescLoc, m_PrimaryImage, m_NarrativeChapterSO, m_NarrativeChapterUnlockRequirement);
+}
+
+QUOR_REGISTER(LocationDB) {}
