@@ -2,6 +2,7 @@
 
 #include "core/options/declare_options.h"
 #include "fx/quality/quality_setting_data.h"
+#include "run/chapters/chapter_data.h"
 
 QUOR_DEBUG_OPTIONS(QuorDebugOptions) {
     PlayerInvincible.Declare(Group::Cheat, "Player Invincible");
@@ -77,8 +78,8 @@ QUOR_DEBUG_OPTIONS(QuorDebugOptions) {
 
     BattleTestOnce.Declare(Group::Battle, "Battle Test Once");
     BattleTestRoom.Declare(Group::Battle, "Battle Test Room ID");
-    // TODO(run): pass the rows of the chapter table when it is loaded.
-    BattleTestChapter.Declare(Group::Battle, "Battle Test Chapter ID");
+    BattleTestChapter.Declare(Group::Battle, "Battle Test Chapter ID",
+                              ChapterDataDB::Exists() ? ChapterDataDB::GetValues() : ChapterDataDB::DataStruct());
     BattleTestLayout.Declare(Group::Battle, "Battle Test Layout ID");
     BattleTestRoomIndex.Declare(Group::Battle, "Battle Test Room Index");
     BattleTestEndcap.Declare(Group::Battle, "Battle Test Endcap ID");

@@ -22,5 +22,5 @@ public:
         return TryGetRequirementsByType(data->RequirementCollectionID(), requirements);
     }
 
-    // TODO(run): override AddValidationDependencies with the chapter table, then CampaignCatalog and its members.
+    void AddValidationDependencies(TypeList& dependencies) override;
 };

@@ -37,7 +37,8 @@ Ref<LocationData> CampaignData::Location() const {
 
 Ref<ChapterData> CampaignData::GetRequiredChapter() const {
     std::vector<Ref<ChapterCompleteRequirement>> requirements;
-    return RequirementDB::TryGetRequirementsByType(m_Requirement, requirements) ? requirements.front()->Chapter() : nullptr;
+    return RequirementDB::TryGetRequirementsByType(m_Requirement, requirements) ? requirements.front()->Chapter()
+                                                                                : nullptr;
 }
 
 std::string CampaignData::ChapterDescLoc() const {
@@ -50,7 +51,8 @@ void CampaignData::GetPrimaryImage(const Ref<engine::Image>& image) const {
 
 int CampaignDB::CampaignIndexForChapter(const IChapterData& chapter) {
     const auto& steps = GetValues();
-    const auto found = std::ranges::find_if(steps, [&](const auto& step) { return step->Chapter()->ID() == chapter.ID(); });
+    const auto found =
+        std::ranges::find_if(steps, [&](const auto& step) { return step->Chapter()->ID() == chapter.ID(); });
     return found == steps.end() ? -1 : static_cast<int>(found - steps.begin());
 }
 
@@ -61,7 +63,8 @@ bool CampaignDB::TryGetCampaignDataForChapter(const Ref<IChapterData>& chapter, 
 }
 
 void CampaignDB::AddValidationDependencies(TypeList& dependencies) {
-    dependencies.insert(dependencies.end(), {&TypeOf<LocationDB>(), &TypeOf<ChapterDataDB>(), &TypeOf<RequirementDB>()});
+    dependencies.insert(dependencies.end(),
+                        {&TypeOf<LocationDB>(), &TypeOf<ChapterDataDB>(), &TypeOf<RequirementDB>()});
 }
 
 Ref<CampaignBaseData> CampaignCatalog::GetOwnerCampaign(const ChapterData& chapterData) {

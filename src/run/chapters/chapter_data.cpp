@@ -2,8 +2,8 @@
 
 #include "data/authoring/validate_attributes.h"
 #include "engine/reflect/register.h"
-#include "@DISPENSER@"
-#include "@ITEMSET@"
+#include "items/dispensers/item_dispenser_data.h"
+#include "items/sets/item_set.h"
 #include "run/chapters/campaign_data.h"
 #include "run/chapters/chapter_room_list.h"
 #include "ui/localization/loc_util.h"
@@ -28,8 +28,8 @@ std::string ChapterData::InfoImageTitle() const {
     return LocUtil::Localize(m_InfoImageTitle);
 }
 
-Ref<@SETCOLLECTION@> ChapterData::Cost() const {
-    Ref<@SETCOLLECTION@> cost;
+Ref<ItemSetCollection> ChapterData::Cost() const {
+    Ref<ItemSetCollection> cost;
     ItemSetDB::TryGetCollection(m_CostID, cost);
     return cost;
 }

@@ -7,7 +7,7 @@
 class CampaignBaseData;
 class ChapterRoomListData;
 class ItemDispenserData;
-class ItemSetData;
+class ItemSetCollection;
 
 /// What progress needs to know of a chapter.
 class IChapterData : public virtual IDataDictItem {
@@ -44,7 +44,7 @@ public:
     int AdRerollTimesPerRun() const { return m_AdRerollTimesPerRun; }
 
     /// Empty when a run is free.
-    Ref<@SETCOLLECTION@> Cost() const;
+    Ref<ItemSetCollection> Cost() const;
     Ref<ItemDispenserData> FirstCompleteBonusDispenser() const;
     /// The campaign step or dungeon that holds it, if any.
     Ref<CampaignBaseData> GetOwnerCampaign() const;
@@ -103,7 +103,9 @@ private:
 
 class ChapterSetDB : public DataBaseWithCollectionAndDictionaryBin<ChapterSetDB, ChapterSetData> {
 public:
-    void AddValidationDependencies(TypeList& dependencies) override { dependencies.push_back(&TypeOf<ChapterDataDB>()); }
+    void AddValidationDependencies(TypeList& dependencies) override {
+        dependencies.push_back(&TypeOf<ChapterDataDB>());
+    }
 };
 
 /// What the chapter info popup is opened with.

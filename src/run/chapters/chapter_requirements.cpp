@@ -16,7 +16,8 @@ std::string ChapterRequirementBase::OnDataValidate() {
 
 bool ChapterCompleteRequirement::Evaluate(const RequirementArgs&) const {
     const Ref<AccountProgress> progress = QuorAccount::Progress();
-    return m_RoomIndex == -1 ? progress->IsChapterComplete(m_ChapterID) : progress->GetRoomIndex(m_ChapterID) >= m_RoomIndex;
+    return m_RoomIndex == -1 ? progress->IsChapterComplete(m_ChapterID)
+                             : progress->GetRoomIndex(m_ChapterID) >= m_RoomIndex;
 }
 
 Ref<CampaignBaseData> CampaignCompleteRequirement::Campaign() const {

@@ -2,7 +2,7 @@
 
 #include "data/authoring/validate_attributes.h"
 #include "engine/reflect/register.h"
-#include "@DISPENSER@"
+#include "items/dispensers/item_dispenser_data.h"
 
 Ref<ItemDispenserData> ChapterRoomListData::RoomCompleteDispenser() const {
     return ItemDispenserDB::GetOrDefault(m_RoomCompleteDispenser);
