@@ -1,0 +1,35 @@
+#pragma once
+
+#include "engine/base/ref.h"
+
+class AccountProgress;
+class CampaignData;
+class DungeonData;
+
+class IDungeonProgressReporter : public virtual Object {
+public:
+    virtual int GetCompletedFloors(const Ref<DungeonData>& dungeon) const = 0;
+};
+
+/// Counts the floors that the account has completed. A missing argument throws.
+class DungeonAccountProgressReporter : public IDungeonProgressReporter {
+public:
+    explicit DungeonAccountProgressReporter(Ref<AccountProgress> accountProgress);
+
+    int GetCompletedFloors(const Ref<DungeonData>& dungeon) const override;
+
+private:
+    Ref<AccountProgress> m_AccountProgress;
+};
+
+/// Questions about the dungeon of a step of the main campaign. The step may be missing, or have no dungeon.
+namespace DungeonUtils {
+
+bool IsAnyDungeonAvailable();
+/// The feature is unlocked, the step is complete, and the dungeon's own requirements are met.
+bool IsDungeonAvailable(const Ref<CampaignData>& campaign);
+int GetCompletedDungeonFloors(const Ref<CampaignData>& campaign);
+int GetDungeonFloorCount(const Ref<CampaignData>& campaign);
+// TODO(liveops/tasks): IsDungeonUnexplored, which keeps a breadcrumb.
+
+} // namespace DungeonUtils
