@@ -22,8 +22,8 @@ bool IsConditionMet(const FeatureTokenData& data) {
         case ConditionType::Room: return QuorAccount::Progress()->GetRoomIndex(data.ConditionKey()) >= value;
         case ConditionType::TavorinBuild: return value != 0 && GameUtil::IsTavorinBuild();
         default:
-            return FeatureManager::EvaluateKeyCount(data.GetConditionType(),
-                                                    QuorAccount::Inventory()->GetKeyQuantity(data.ConditionKey()), value);
+            return FeatureManager::EvaluateKeyCount(
+                data.GetConditionType(), QuorAccount::Inventory()->GetKeyQuantity(data.ConditionKey()), value);
     }
 }
 
@@ -106,7 +106,8 @@ void FeatureManager::UpdateStatusInternal(const std::string& key, FeatureStatus 
     if (!IsEnabled(key)) return;
     m_FeatureStatusMap[key] = status;
     TryClaimFeatureToken(key, status);
-    if (sendMessage) FeatureMessage::Route(FeatureMessage::Type::ChangeFeatureStatus, New<FeatureMessageData>(key, status));
+    if (sendMessage)
+        FeatureMessage::Route(FeatureMessage::Type::ChangeFeatureStatus, New<FeatureMessageData>(key, status));
 }
 
 void FeatureManager::SendFeatureStatusUnlockedAnalytics(const std::string& key, FeatureStatus status) {

@@ -71,8 +71,8 @@ std::string FeatureTokenDB::OnDataValidate() {
 }
 
 QUOR_ENUM(FeatureTokenData::FeatureStatus, Hidden, Locked, Unlocked, None);
-QUOR_ENUM(FeatureTokenData::ConditionType, Days, Room, KeyCGreater, KeyCGreaterEqual, KeyCEqual, KeyCLess, KeyCLessEqual,
-          TavorinBuild);
+QUOR_ENUM(FeatureTokenData::ConditionType, Days, Room, KeyCGreater, KeyCGreaterEqual, KeyCEqual, KeyCLess,
+          KeyCLessEqual, TavorinBuild);
 
 QUOR_REGISTER(FeatureTokenData) {
     QUOR_FIELDS(m_Enabled, m_DeprecatedID, m_ConditionType, m_FeatureStatus, m_ConditionKey, m_ConditionValue,

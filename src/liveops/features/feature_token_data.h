@@ -8,7 +8,16 @@ class FeatureTokenData : public AccountTokenData {
 
 public:
     enum class FeatureStatus { Hidden, Locked, Unlocked, None };
-    enum class ConditionType { Days, Room, KeyCGreater, KeyCGreaterEqual, KeyCEqual, KeyCLess, KeyCLessEqual, TavorinBuild };
+    enum class ConditionType {
+        Days,
+        Room,
+        KeyCGreater,
+        KeyCGreaterEqual,
+        KeyCEqual,
+        KeyCLess,
+        KeyCLessEqual,
+        TavorinBuild
+    };
 
     static constexpr const char* EventsName = "FtTk_Events";
     static constexpr const char* TasksAndAchievementsName = "FtTk_Tasks";

@@ -14,7 +14,8 @@ bool UIFeatureController::TryGetFeatureTokenData(Ref<FeatureTokenData>& row) con
 }
 
 bool UIFeatureController::IsLocked() const {
-    return !Key().empty() && FeatureManager::Instance()->GetCurStatus(Key(), FeatureStatus::Locked) == FeatureStatus::Locked;
+    return !Key().empty() &&
+           FeatureManager::Instance()->GetCurStatus(Key(), FeatureStatus::Locked) == FeatureStatus::Locked;
 }
 
 bool UIFeatureController::TryGetLockedTooltipData(Ref<TooltipData>& tooltip) const {
