@@ -4,19 +4,7 @@
 #include <string_view>
 
 #include "engine/base/containers.h"
-#include "engine/base/ref.h"
-
-class IDataDictItem;
-class ItemSourceData;
-
-/// Rides on an inventory transaction and says which menu or feature caused it. Each text may be empty.
-class IResourceAnalyticsSpecialContext : public virtual Object {
-public:
-    /// The ID that all reports of the transaction share, in place of a new one.
-    virtual std::string OverrideTransactionID() const = 0;
-    virtual std::string UUID() const = 0;
-    virtual std::string SubContext() const = 0;
-};
+#include "items/resource_analytics_context.h"
 
 /// A special context of three given texts. Most others only differ in how they make theirs.
 class ResourceAnalyticsSpecialContext : public IResourceAnalyticsSpecialContext {
@@ -95,16 +83,6 @@ public:
 private:
     std::string m_OverrideID;
     Ref<IResourceAnalyticsSpecialContext> m_Wrapped;
-};
-
-/// Names the source of a transaction: an item source's row or a dispenser.
-class IResourceAnalyticsContext : public virtual Object {
-public:
-    virtual const std::string& ID() const = 0;
-    virtual std::string Context() const = 0;
-    virtual std::string Category() const = 0;
-    virtual std::string DispenserID() const = 0;
-    virtual Ref<ItemSourceData> GetData() const = 0;
 };
 
 /// Reports gems that were bought to complete an exchange under that exchange's source.

@@ -9,7 +9,10 @@
 #include <memory>
 #include <mutex>
 
+#include "engine/base/bounded_file.h"
+#include "engine/base/date_time.h"
 #include "engine/base/format.h"
+#include "engine/base/log_output.h"
 
 namespace engine::Log {
 namespace {
@@ -18,6 +21,9 @@ struct LogState {
     std::atomic<bool> Enabled = true;
     std::atomic<bool> Console = true;
     std::atomic<LogLevel> Minimum = LogLevel::Info;
+    std::atomic<SecretFilter> Filter = nullptr;
+    std::mutex FileMutex;
+    std::filesystem::path File;
     /// Held while listeners run, and recursive so that they may add and remove listeners.
     std::recursive_mutex Mutex;
     std::map<ListenerId, std::shared_ptr<Listener>> Listeners;
@@ -31,10 +37,18 @@ LogState& State() {
     return *state;
 }
 
-void Print(LogLevel level, std::string_view message) {
+void AppendToFile(LogState& state, std::string_view line) {
+    const std::lock_guard lock(state.FileMutex);
+    if (state.File.empty()) return;
+    const DateTime now(std::chrono::system_clock::now());
+    AppendBounded(state.File, Concat(now.ToString("u"), " ", line), MaxFileBytes);
+}
+
+void Print(LogState& state, LogLevel level, std::string_view message) {
     constexpr std::string_view labels[] = {"info", "warning", "assert", "error", "exception"};
-    const std::string line = Concat("[", labels[static_cast<int>(level)], "] ", message, "\n");
-    std::fwrite(line.data(), 1, line.size(), stderr);
+    const std::string line = Concat("[", labels[static_cast<int>(level)], "] ", MaskSecrets(message), "\n");
+    if (state.Console) std::fwrite(line.data(), 1, line.size(), stderr);
+    if (level >= LogLevel::Warning) AppendToFile(state, line);
 }
 
 void Notify(LogState& state, LogLevel level, std::string_view message) {
@@ -66,8 +80,8 @@ std::string ClassName(const std::exception& exception) {
 
 void Write(LogLevel level, std::string_view message) {
     LogState& state = State();
-    if (level != LogLevel::Exception && (!state.Enabled || level < state.Minimum)) return;
-    if (state.Console) Print(level, message);
+    if (level < state.Minimum || (level == LogLevel::Info && !state.Enabled)) return;
+    if (state.Console || level >= LogLevel::Warning) Print(state, level, message);
     Notify(state, level, message);
 }
 
@@ -105,6 +119,21 @@ LogLevel MinimumLevel() {
 
 void SetConsoleOutput(bool enabled) {
     State().Console = enabled;
+}
+
+void SetFile(std::filesystem::path file) {
+    LogState& state = State();
+    const std::lock_guard lock(state.FileMutex);
+    state.File = std::move(file);
+}
+
+void SetSecretFilter(SecretFilter filter) {
+    State().Filter = filter;
+}
+
+std::string MaskSecrets(std::string_view text) {
+    const SecretFilter filter = State().Filter;
+    return filter ? filter(text) : std::string(text);
 }
 
 ListenerId AddListener(Listener listener) {

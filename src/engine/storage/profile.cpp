@@ -10,6 +10,7 @@
 #include <fmt/format.h>
 
 #include "engine/base/exception.h"
+#include "engine/base/log_output.h"
 #include "engine/storage/preferences.h"
 
 namespace engine {
@@ -67,11 +68,13 @@ void Profile::Open(const fs::path& folder) {
     }
     s_Lock = lock;
     OpenFolder() = absolute;
+    Log::SetFile(absolute / "quor.log");
 }
 
 void Profile::Close() {
     if (!IsOpen()) return;
     Preferences::Detach();
+    Log::SetFile({});
     close(std::exchange(s_Lock, -1));
 }
 

@@ -2,9 +2,12 @@
 
 #include <algorithm>
 #include <deque>
+#include <mutex>
 
 #include "engine/base/json.h"
+#include "engine/base/log_output.h"
 #include "engine/base/strings.h"
+#include "engine/scene/application.h"
 
 namespace RPC {
 namespace {
@@ -13,9 +16,15 @@ using engine::Json;
 
 constexpr std::string_view Mask = "<redacted>";
 constexpr std::string_view SecretKeys[] = {"password", "session_id", "sessionid", "encryption_key"};
+/// Ends like a secret's key, but only names a stretch of play in the analytics.
+constexpr std::string_view PublicKey = "game_session_id";
+constexpr std::string_view Quoting = "\\\"' \t\r\n";
 constexpr size_t MaxRemembered = 32;
 /// Anything shorter would be found in ordinary words and numbers.
 constexpr size_t MinRememberedLength = 6;
+
+/// Any thread may log, and so redact.
+constinit std::mutex s_RememberedMutex;
 
 std::deque<std::string>& Remembered() {
     static std::deque<std::string> secrets;
@@ -23,19 +32,27 @@ std::deque<std::string>& Remembered() {
 }
 
 bool IsSecretKey(std::string_view key) {
+    if (key.ends_with(PublicKey)) return false;
     return std::ranges::any_of(SecretKeys, [&](auto name) { return engine::EndsWithIgnoreCase(key, name); });
 }
 
-/// Where the first value starts that follows a secret's key and a ':' or '=', however the key is quoted.
+bool StartsWithMask(std::string_view value) {
+    const size_t start = value.find_first_not_of(Quoting);
+    return start != std::string::npos && value.substr(start).starts_with(Mask);
+}
+
+/// Where the first unmasked value starts that follows a secret's key and a ':' or '=', however the key is quoted.
 size_t FindSecretValue(std::string_view text) {
     std::string lower(text);
     for (char& c : lower) c = c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
     size_t first = std::string::npos;
     for (const std::string_view key : SecretKeys) {
         for (size_t at = lower.find(key); at < first; at = lower.find(key, at + 1)) {
-            const size_t next = lower.find_first_not_of("\\\"' \t\r\n", at + key.size());
-            if (next != std::string::npos && (lower[next] == ':' || lower[next] == '='))
-                first = std::min(first, next + 1);
+            const size_t end = at + key.size();
+            const size_t next = lower.find_first_not_of(Quoting, end);
+            if (next == std::string::npos || (lower[next] != ':' && lower[next] != '=')) continue;
+            if (text.substr(0, end).ends_with(PublicKey) || StartsWithMask(text.substr(next + 1))) continue;
+            first = std::min(first, next + 1);
         }
     }
     return first;
@@ -73,16 +90,23 @@ std::string MaskByKey(std::string_view text) {
     return Concat(text.substr(0, secret), Mask);
 }
 
+void RedactLogOutput() {
+    engine::Log::SetSecretFilter(&Redact);
+}
+QUOR_LOAD_HOOK(ApplicationStart, RedactLogOutput);
+
 } // namespace
 
 std::string Redact(std::string_view text) {
     std::string result = MaskByKey(text);
+    const std::lock_guard lock(s_RememberedMutex);
     for (const std::string& secret : Remembered()) result = engine::Replace(result, secret, Mask);
     return result;
 }
 
 void RememberSecret(std::string_view secret) {
     if (secret.size() < MinRememberedLength || engine::Contains(Mask, secret)) return;
+    const std::lock_guard lock(s_RememberedMutex);
     auto& secrets = Remembered();
     std::erase(secrets, secret);
     secrets.emplace_back(secret);

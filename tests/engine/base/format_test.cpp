@@ -141,7 +141,7 @@ TEST(Log, ListenersMayLogAndLeave) {
     const auto lasting = Log::AddListener([&](LogLevel, std::string_view message) { heard.emplace_back(message); });
     Log::Info("first");
     Log::SetEnabled(false);
-    Log::Error("muted");
+    Log::Info("muted");
     Log::Exception(IOException("disk"));
     Log::RemoveListener(lasting);
     EXPECT_THAT(heard, ElementsAre("first", "IOException: disk"));
