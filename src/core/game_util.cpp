@@ -7,6 +7,7 @@
 #include "engine/gfx/camera.h"
 #include "engine/scene/background_task.h"
 #include "engine/scene/transform.h"
+#include "ui/util/input_behaviours.h"
 
 namespace GameUtil {
 
@@ -37,6 +38,14 @@ bool IsAndroidBuild() {
 
 bool IsIOSBuild() {
     return Core::BuildConfig::Current().Platform == Core::BuildPlatform::IOS;
+}
+
+bool IgnoreInput() {
+    return Core::UI::InterceptInputBehaviour::IgnoreInput();
+}
+
+bool IgnoreInput(Vector2 screenPosition) {
+    return Core::UI::InterceptInputBehaviour::IgnoreInput(screenPosition);
 }
 
 Team GetEnemyTeam(Team team) {

@@ -5,6 +5,7 @@
 #include <typeinfo>
 
 #include "combat/units/team.h"
+#include "engine/base/math.h"
 #include "engine/base/ref.h"
 
 namespace engine {
@@ -44,7 +45,9 @@ bool IsPublisherBuild();
 bool IsAndroidBuild();
 bool IsIOSBuild();
 
-// TODO(ui): add IgnoreInput() and IgnoreInput(screen position), which ask InterceptInputBehaviour.
+/// Whether the UI keeps touches from the world: all of them, or also those at this point.
+bool IgnoreInput();
+bool IgnoreInput(Vector2 screenPosition);
 
 /// `None` has no enemy.
 Team GetEnemyTeam(Team team);

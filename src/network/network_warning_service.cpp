@@ -8,12 +8,17 @@
 #include "engine/base/log.h"
 #include "engine/reflect/register.h"
 #include "network/internet_reachability_director.h"
+#include "ui/localization/loc_util.h"
+#include "ui/popups/system_popup.h"
 
 QUOR_REGISTER(NetworkWarningService) {
     type.Mark(AutoDirector{}).Mark(PersistentDirector{});
 }
 
 namespace {
+
+constexpr std::string_view WarningTitle = "SysMsg_InternetRequired_Title";
+constexpr std::string_view WarningBody = "SysMsg_InternetRequired_Body";
 
 /// Who cannot go on without the internet.
 struct InternetNeeds {
@@ -56,19 +61,20 @@ void NetworkWarningService::OnDestroy() {
 }
 
 void NetworkWarningService::OnUpdate(double) {
-    if (Core::InternetReachabilityDirector::IsReachable()) return;
-    // TODO(ui): return while SystemPopup::IsMenuOpen.
+    if (Core::InternetReachabilityDirector::IsReachable() || SystemPopup::IsMenuOpen()) return;
     if (const InternetNeeds needs = FindNeeds(); needs.Any())
         ShowWarning(Core::Util::IsRelease() ? "" : needs.ToString());
 }
 
 void NetworkWarningService::ShowWarning(std::string_view reason) {
     LogWarningShown(reason);
-    // TODO(ui): SystemPopup::Open with "SysMsg_InternetRequired_Title" and "_Body", as Internet_Connection_Required.
+    SystemPopup::Open(LocUtil::Localize(WarningTitle), LocUtil::Localize(WarningBody), {}, nullptr, {}, nullptr, {}, {},
+                      PopupMenuType::Internet_Connection_Required);
 }
 
 Routine NetworkWarningService::ShowWarningAsync(std::string reason) {
     if (Core::InternetReachabilityDirector::IsReachable()) co_return;
     LogWarningShown(reason);
-    // TODO(ui): await SystemPopup::OpenAsync with the same texts and type, and the button "Menu_Okay".
+    co_await SystemPopup::OpenAsync(LocUtil::Localize(WarningTitle), LocUtil::Localize(WarningBody),
+                                    LocUtil::Localize("Menu_Okay"), {}, PopupMenuType::Internet_Connection_Required);
 }

@@ -5,6 +5,8 @@
 #include "engine/base/log.h"
 #include "network/internet_reachability_director.h"
 #include "network/network_warning_service.h"
+#include "ui/localization/loc_util.h"
+#include "ui/popups/system_popup.h"
 
 namespace QuorRPCHelper {
 
@@ -25,7 +27,8 @@ Routine detail::MustComplete(Delegate<Ref<RPC::RequestBase>()> command, std::str
             co_return;
         }
         TryShowDebugPopup(*request);
-        // TODO(ui): await SystemPopup::OpenAsync with the network error's title and body, "Menu_Okay" and Undefined.
+        co_await SystemPopup::OpenAsync(LocUtil::Localize("Menu_Confirm_NetworkTitle"),
+                                        LocUtil::Localize("Menu_Confirm_NetworkBody"), LocUtil::Localize("Menu_Okay"));
 
         // A request may fail at once, and a popup that does not exist yet does not wait.
         co_await NextFrame();

@@ -10,6 +10,7 @@
 #include "engine/text/language_source.h"
 #include "engine/text/localized_text.h"
 #include "engine/ui/graphics/text.h"
+#include "ui/timers/timer_text.h"
 
 using engine::Localizer;
 
@@ -93,4 +94,18 @@ void LocUtil::UpdateSources(const Ref<engine::LanguageSource>& source) {
     } else {
         engine::Log::Error("LocUtil.UpdateSources() Language source is null");
     }
+}
+
+std::string LocUtil::LocalizeTimerTextData(const TimerTextData& data) {
+    const std::pair<std::optional<int>, std::string_view> units[] = {{data.Days, TIMER_LOC_DAYS},
+                                                                     {data.Hours, TIMER_LOC_HOURS},
+                                                                     {data.Minutes, TIMER_LOC_MINUTES},
+                                                                     {data.Seconds, TIMER_LOC_SECONDS}};
+    std::string text;
+    bool followsNeighbour = false;
+    for (const auto& [count, suffix] : units) {
+        if (count) text += Concat(followsNeighbour ? " " : "", *count, Localize(suffix));
+        followsNeighbour = count.has_value();
+    }
+    return text;
 }

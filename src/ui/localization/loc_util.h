@@ -12,6 +12,8 @@ namespace engine {
 class Text;
 }
 
+struct TimerTextData;
+
 using engine::TextCase;
 
 /// Turns keys into the texts that the player reads. Nothing here throws: a missing key or a broken format gives the
@@ -96,7 +98,8 @@ public:
 
     static void UpdateSources(const Ref<engine::LanguageSource>& source);
 
-    // TODO(ui/timers): LocalizeTimerTextData, the compact text of a timer.
+    /// Each number with its short unit, as in "2h 5m".
+    static std::string LocalizeTimerTextData(const TimerTextData& data);
 };
 
 /// A key that prints as its text. In content it is written as the key.

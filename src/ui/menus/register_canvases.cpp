@@ -1,6 +1,7 @@
 #include "ui/menus/register_canvases.h"
 
 #include "core/util/util.h"
+#include "data/variants/data_variant_director.h"
 #include "engine/base/log.h"
 #include "engine/reflect/register.h"
 #include "engine/ui/canvas.h"
@@ -51,8 +52,7 @@ void RegisterCanvases::ClearLoadedBatchTypes() {
 }
 
 void RegisterCanvasesABTest::OnAwake() {
-    // TODO(app): ask DataVariantDirector for the active variant.
-    if (m_Variant == DataVariant::Base().Name()) return;
+    if (m_Variant == DataVariantDirector::Instance()->Variant()) return;
     if (!Core::Util::IsRelease()) LogDiscarded();
     DestroyImmediate(GetSceneObject());
 }

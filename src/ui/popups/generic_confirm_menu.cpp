@@ -1,5 +1,6 @@
 #include "ui/popups/generic_confirm_menu.h"
 
+#include "content/sprites/sprite_loader_behaviour.h"
 #include "engine/base/log.h"
 #include "engine/reflect/register.h"
 #include "engine/ui/controls/button.h"
@@ -66,6 +67,7 @@ void GenericConfirmMenu::OnInitialize() {
     if (m_RejectButton) m_RejectButton->Clicked += Bind(this, &GenericConfirmMenu::OnRejectButtonClicked);
     if (m_CancelButton) m_CancelButton->Clicked += Bind(this, &GenericConfirmMenu::OnCancelButtonClicked);
     if (m_MoreInfoButton) m_MoreInfoButton->Clicked += Bind(this, &GenericConfirmMenu::OnMoreInfoButtonClicked);
+    m_SpriteLoader = GetComponentInChildren<ISpriteLoader>(true);
 }
 
 void GenericConfirmMenu::OnOpen(const Ref<ConfirmationData>& menuData) {
@@ -80,7 +82,7 @@ void GenericConfirmMenu::OnOpen(const Ref<ConfirmationData>& menuData) {
     SetUpperCase(m_CancelText, data.LocalizedCancelText);
     if (m_MoreInfoButton) SetShown(m_MoreInfoButton->GetSceneObject(), data.ShowMoreInfoButton);
     SetShown(m_InnerBackground, data.ShowBackground);
-    // TODO(content): show the record's Image through the ISpriteLoader among the children.
+    if (m_SpriteLoader) ShowImage(data.Image);
     if (m_LayoutGroup) engine::Layout::RebuildNow(*m_LayoutGroup->GetRectTransform());
 
     m_ID = AnalyticsID(data.PopupType);
@@ -95,6 +97,16 @@ void GenericConfirmMenu::OnCloseOnEscapeButton() {
         OnRejectButtonClicked();
     } else {
         Answer("cancel", nullptr);
+    }
+}
+
+void GenericConfirmMenu::ShowImage(const std::string& name) {
+    // Hidden, it takes no room in the layout.
+    Cast<engine::Component>(m_SpriteLoader)->GetSceneObject()->SetActive(!name.empty());
+    if (name.empty()) {
+        m_SpriteLoader->UnloadSprite();
+    } else {
+        m_SpriteLoader->SetSprite(name);
     }
 }
 

@@ -9,6 +9,7 @@ class Text;
 class VerticalLayoutGroup;
 } // namespace engine
 
+class ISpriteLoader;
 class ITooltipData;
 
 /// What a confirm dialog says and does. The texts are already localised.
@@ -78,6 +79,7 @@ protected:
     void OnCloseOnEscapeButton() override;
 
 private:
+    void ShowImage(const std::string& name);
     /// Warns when the record does not show that button.
     bool CheckShown(bool ConfirmationData::* flag, std::string_view button) const;
     void Answer(std::string_view action, ConfirmationData::Action callback);
@@ -97,6 +99,7 @@ private:
     Ref<engine::SceneObject> m_InnerBackground;
     Ref<engine::VerticalLayoutGroup> m_LayoutGroup;
 
+    Ref<ISpriteLoader> m_SpriteLoader;
     std::string m_ID;
     std::string m_UUID;
     std::string m_ActionDone;

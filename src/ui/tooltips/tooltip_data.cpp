@@ -1,6 +1,8 @@
 #include "ui/tooltips/tooltip_data.h"
 
+#include "content/sprites/sprite_util.h"
 #include "engine/reflect/register.h"
+#include "items/keys/item_vis_data.h"
 #include "ui/localization/loc_util.h"
 #include "ui/tooltips/tooltip_overlay_menu.h"
 
@@ -11,8 +13,7 @@ QUOR_REGISTER(TooltipData) {
 QUOR_REGISTER(TooltipDB) {}
 
 Ref<engine::Sprite> ITooltipData::PrimaryImage() const {
-    // TODO(content): SpriteUtil::GetSprite(PrimaryImageRaw()).
-    return nullptr;
+    return SpriteUtil::GetSprite(PrimaryImageRaw());
 }
 
 std::string Tooltip::LocalizedTitle() const {
@@ -40,6 +41,18 @@ std::string SimpleTooltip::LocalizedDescription(const TextArguments& arguments) 
 
 std::string CustomDescriptionTooltip::LocalizedTitle() const {
     return LocUtil::Localize(TitleLocKey);
+}
+
+VisDataToolTip::VisDataToolTip(const Ref<IItemVisData>& visData) : m_VisData(visData) {
+    if (!visData) throw engine::ArgumentException("VisDataToolTip() Vis data is null");
+}
+
+std::string VisDataToolTip::LocalizedTitle() const {
+    return m_VisData->LocalizedName();
+}
+
+std::string VisDataToolTip::LocalizedDescription(const TextArguments& arguments) const {
+    return SafeFormatWith(m_VisData->LocalizedDescription(), arguments);
 }
 
 Ref<TooltipData> TooltipData::CantCollectDailyDashReward() {

@@ -12,6 +12,21 @@ class SceneObject;
 /// Operations on the engine's UI components that many menus share.
 namespace Core::UIUtil {
 
+/// Two units, not localised. A larger unit is used only above its threshold, so 60 seconds read "60s".
+std::string SecondsToString(float seconds);
+std::string SecondsToStringDays(float seconds);
+std::string SecondsToStringHours(float seconds);
+std::string SecondsToStringMinutes(float seconds);
+std::string SecondsToStringSeconds(float seconds);
+
+/// "500KB" below half a megabyte, and "0.5MB" from there on.
+std::string BytesToString(uint64_t bytes);
+/// With two decimals and no unit.
+std::string BytesToMB(uint64_t bytes);
+int64_t MbToBytes(float megabytes);
+/// "1.5k" from a thousand on.
+std::string VertsToString(int32_t count);
+
 /// A new material at every call.
 Ref<engine::Material> GetGreyscaleMat();
 

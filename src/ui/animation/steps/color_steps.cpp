@@ -164,16 +164,20 @@ public:
     class Player : public RizevTweenPlayer<DererevGreyscale> {
         void OnInitialize() override { m_Components = GatherComponents<Image>(Target(), Animation().m_Recursive); }
         bool TryPlay(const Ref<IRizevContext>&) override { return !m_Components.empty(); }
+        void OnStartTween() override { m_Amount.reset(); }
         void OnUpdateTween(float time, float) override { SetAmount(Animation().m_GreyScaleAmount.Evaluate(time)); }
         void OnEndTween(bool) override { SetAmount(0); }
 
         void SetAmount(float amount) {
+            // Each change makes new materials and redraws the canvas, which a steady loop must not do in every frame.
+            if (std::exchange(m_Amount, amount) == amount) return;
             for (const auto& image : m_Components) {
                 if (image) Core::UIUtil::SetGreyscale(*image, amount);
             }
         }
 
         std::vector<Ref<Image>> m_Components;
+        std::optional<float> m_Amount;
     };
 
 private:

@@ -2,6 +2,7 @@
 #include "engine/scene/transform.h"
 #include "fx/audio/audio_player.h"
 #include "ui/animation/steps/step_support.h"
+#include "ui/menus/menu_manager.h"
 
 /// Plays a sound as soon as the controller plays, whatever the step's start time. Only a looping sound holds the
 /// controller, and only a looping one is stopped with it.
@@ -11,8 +12,10 @@ class DererevSound : public Dererev<DererevSound> {
 public:
     class Player : public RizevPlayer<DererevSound> {
         bool TryPlay(const Ref<IRizevContext>&) override {
-            // TODO(ui/menus): root the audio player at the menu manager's transform, so that a sound outlasts its menu.
-            if (!m_Player) m_Player = Animation().MakeAudioPlayer(&GetTransform());
+            // Under the manager, a sound outlasts its menu.
+            const Ref<engine::Transform> root =
+                MenuManager::Exists() ? MenuManager::Instance()->GetTransform() : Target().GetTransform();
+            if (!m_Player) m_Player = Animation().MakeAudioPlayer(root);
             m_Player->Play();
             return true;
         }

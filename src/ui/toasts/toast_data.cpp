@@ -1,0 +1,26 @@
+#include "ui/toasts/toast_data.h"
+
+#include "data/values/global_tunables.h"
+#include "engine/reflect/register.h"
+#include "ui/localization/loc_util.h"
+
+QUOR_REGISTER(ToastData) {
+    QUOR_FIELDS(m_TitleLoc, m_DescriptionLoc, m_Duration);
+}
+
+QUOR_REGISTER(ToastDB) {}
+
+// So that the overlay's content can name it.
+QUOR_REGISTER(RuntimeToast) {}
+
+std::string ToastData::LocalizedTitle() const {
+    return LocUtil::Localize(m_TitleLoc);
+}
+
+std::string ToastData::LocalizedDescription() const {
+    return LocUtil::Localize(m_DescriptionLoc);
+}
+
+float ToastData::Duration() const {
+    return m_Duration > 0 ? m_Duration : GlobalTunableDB::DefaultToastDuration();
+}

@@ -1,0 +1,42 @@
+#include "support/menu_test.h"
+
+#include "core/time/time_scale_manager.h"
+#include "engine/gfx/bitmap.h"
+#include "engine/gfx/graphics.h"
+#include "engine/text/language_source.h"
+#include "support/content.h"
+#include "support/ui.h"
+#include "ui/localization/loc_util.h"
+
+void MenuTest::SetUp() {
+    engine::SceneObject::Create("TimeScale")->AddComponent<Core::TimeScaleManager>();
+    LocUtil::UpdateSources(test::LoadStarterAsset<engine::LanguageSource>("BuiltinTexts"));
+    LocUtil::UpdateSources(test::LoadStarterAsset<engine::LanguageSource>("Texts"));
+    test::LoadStarterScene("Menus");
+    Step();
+}
+
+void MenuTest::AddMenus(std::string_view children) {
+    test::BuildObject(Concat(R"({ template: "MenuLoader", )", children, "}"));
+    Step();
+}
+
+void MenuTest::TapAndSettle(const Ref<engine::Component>& root, std::string_view name) {
+    const auto target = FindShown(root, name);
+    ASSERT_TRUE(target) << name << " is not shown";
+    test::Tap(target);
+    Settle();
+}
+
+Ref<engine::SceneObject> MenuTest::FindShown(const Ref<engine::Component>& root, std::string_view name) {
+    for (const auto& node : root->GetComponentsInChildren<engine::Transform>()) {
+        if (node->Name() == name && node->GetSceneObject()->ActiveInHierarchy()) return node->GetSceneObject();
+    }
+    return nullptr;
+}
+
+void MenuTest::Screenshot(std::string_view name) {
+    if (const char* folder = std::getenv("QUOR_SCREENSHOTS")) {
+        engine::Graphics::Capture().SavePng(Concat(folder, "/", name, ".png"));
+    }
+}
