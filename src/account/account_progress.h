@@ -13,6 +13,9 @@ class IChapterData;
 /// The highest completed room index by chapter ID. A chapter without an entry has not been played.
 using ChapterRoomIndices = OrderedMap<std::string, int32_t>;
 
+/// Adds the chapter, or raises its index; never lowers it.
+void RaiseRoomIndex(ChapterRoomIndices& progress, const std::string& chapterID, int32_t roomIndex);
+
 /// The progress substate's record.
 class AccountProgressState : public DiskDirectorData {
     QUOR_TYPE(AccountProgressState);

@@ -3,7 +3,9 @@
 #include "account/account_message.h"
 #include "account/account_property_data.h"
 #include "account/account_substate.h"
+#include "core/messaging/message_subscriptions.h"
 #include "network/commands/account_commands.h"
+#include "run/battle_message.h"
 
 struct AccountPropertiesDirectorData : DiskDirectorData {};
 
@@ -42,9 +44,11 @@ private:
     bool OnPropertiesReceived(const Ref<GetPropertiesResponse>& response);
     void OnGetPropertiesError(RPC::ErrorType error, int code);
     void OnInventoryUpdated(const Ref<InventoryTransaction>& transaction);
+    void OnNpcItemAcquired(const BattleMessage::NpcItemAquiredData& item);
 
     ValueMap m_Properties;
     ValueMap m_RawProperties;
     Ref<AccountMessage::PropertyUpdate> m_UpdateData = New<AccountMessage::PropertyUpdate>();
     Ref<QuorRPC::Command::GetPropertiesRequest> m_GetPropertiesRequest;
+    MessageSubscriptions m_Subscriptions;
 };

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "account/account_substate.h"
+#include "core/messaging/message_subscriptions.h"
 #include "core/tasks/task_manager.h"
 #include "core/time/updatable.h"
 #include "core/util/timers.h"
@@ -57,4 +58,5 @@ private:
     Weak<QuorAccount> m_Account;
     Ref<Core::TaskManager::Task> m_ConnectTask;
     SafeTimer m_RetryTimer;
+    MessageSubscriptions m_Subscriptions;
 };

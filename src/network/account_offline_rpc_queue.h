@@ -5,6 +5,7 @@
 
 #include "account/account_message.h"
 #include "account/account_substate.h"
+#include "core/messaging/message_subscriptions.h"
 #include "core/util/timers.h"
 #include "debug/cheat_message.h"
 #include "engine/reflect/marks.h"
@@ -76,4 +77,5 @@ private:
 
     std::vector<Ref<RPC::RequestBase>> m_PendingMessages;
     SafeTimer m_Timer;
+    MessageSubscriptions m_Subscriptions;
 };

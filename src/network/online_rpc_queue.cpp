@@ -15,7 +15,6 @@ QUOR_REGISTER(OnlineRPCQueue) {
 namespace {
 
 bool IsOfflineQueueOutOfSync() {
-    // TODO(account): AccountOfflineRPCQueue implements IOfflineCommandSource, answering with its OutOfSync.
     Ref<IOfflineCommandSource> source;
     return Director::TryGetOfType(source) && source->HasUnsentCommands();
 }

@@ -47,8 +47,12 @@ Offline::Offline(std::string name, const engine::Value& payload) : Session(std::
 
 void Offline::Stamp() {
     GUID = engine::Guid::NewGuid().ToString();
-    Timestamp = Chrono::UtcNowTimestamp();
-    AddToPayload("payload_ts", Timestamp);
+    Restamp(Chrono::UtcNowTimestamp());
+}
+
+void Offline::Restamp(int64_t timestamp) {
+    Timestamp = timestamp;
+    ReplaceInPayload("payload_ts", Timestamp);
 }
 
 void Offline::RequestInternal(const Ref<RPC::RequestBase>& request) {

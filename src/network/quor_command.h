@@ -53,6 +53,8 @@ public:
 
     /// The offline queue refuses a command that is not enabled.
     virtual bool IsEnabled() const { return true; }
+    /// Only for a command that the server has not applied.
+    void Restamp(int64_t timestamp);
 
     /// When it was made, on the game clock; the payload's "payload_ts".
     int64_t Timestamp = 0;

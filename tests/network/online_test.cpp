@@ -137,7 +137,7 @@ TEST_F(RetryTask, KeepsTheLastGoodAnswerForTheNextStart) {
     EXPECT_TRUE(PlayerPrefs::HasKey("PropertiesPoller"));
 
     Director::Destroy<PropertiesPoller>();
-    EXPECT_EQ(Director::GetOrCreate<PropertiesPoller>()->Data()->properties.at("a"), 2);
+    EXPECT_EQ(Director::GetOrCreate<PropertiesPoller>()->Data()->properties->at("a"), 2);
 }
 
 using Reachability = RpcTest;

@@ -247,7 +247,7 @@ TEST_F(RpcService, ARefusingOrThrowingCallbackFailsOnlyItsOwnRequest) {
                               [](ErrorType, int) { throw engine::Exception("second"); });
     const auto refusing = ask([](const Reply&) { return false; }, Bind(m_Seen, &Witness::OnError));
     const auto content =
-        ask([](const Reply& reply) { return reply->properties.at("speed") == 1.5f; }, Bind(m_Seen, &Witness::OnError));
+        ask([](const Reply& reply) { return reply->properties->at("speed") == 1.5f; }, Bind(m_Seen, &Witness::OnError));
     Settle();
 
     EXPECT_EQ(throwing->Error(), ErrorType::Client);

@@ -27,7 +27,7 @@ private:
     Routine AuthenticateSelectedSocial(SocialAuthenticatorType type);
     Routine TryGetSocialAccount(SocialAuthenticatorType type);
     Routine TryLinkLocalAccount(SocialAuthenticatorType type, std::string accountID);
-    Routine ResolveConflict(SocialAuthenticatorType type, std::string authenticatorID, AccountInfo conflict,
+    Routine ResolveConflict(SocialAuthenticatorType type, std::string authenticatorID, std::string accountID, AccountInfo conflict,
                             AccountInfo local);
     static void CheatAccount();
 

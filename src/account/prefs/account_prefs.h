@@ -1,8 +1,10 @@
 #pragma once
 
 #include "account/prefs/account_base_prefs.h"
+#include "app/states/game_state_message.h"
 
 class IDataDictItem;
+class LocationData;
 
 /// The flags, counters and values that features keep for an account on this device, each under keys of its own.
 class AccountPrefs : public AccountBasePrefs<AccountPrefs> {
@@ -56,7 +58,8 @@ public:
     static int GetStoreOfferSeenCount(std::string_view offerUniqueID);
     static void IncrementStoreOfferSeenCount(std::string_view offerUniqueID);
 
-    static void SetCinematicSeen(const IDataDictItem& location);
+    static bool CanShowCinematic(const LocationData& location, GameState gameState);
+    static void SetCinematicSeen(const LocationData& location);
     static bool IsNewsArticleSeen(const IDataDictItem& news);
     static void SetNewsArticleSeen(const IDataDictItem& news);
 
@@ -70,4 +73,7 @@ public:
 
     void OnCreate() override;
     void OnDestroy() override;
+
+private:
+    void OnGameStateChanged(const GameStateMessage::StateChange& change);
 };

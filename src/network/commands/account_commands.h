@@ -4,8 +4,8 @@
 #include "network/quor_command.h"
 
 struct GetPropertiesResponse : virtual Object {
-    OrderedMap<std::string, float> properties;
-    OrderedMap<std::string, float> raw_properties;
+    std::optional<OrderedMap<std::string, float>> properties;
+    std::optional<OrderedMap<std::string, float>> raw_properties;
 };
 
 /// The data variant that the server gives an account, and the test that chose it.

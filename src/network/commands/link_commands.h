@@ -15,6 +15,7 @@ struct AccountInfo {
     int32_t chapter = 0;
     std::string user_id;
 
+    int64_t DisplayLevel() const { return int64_t{level} + 1; }
     std::string ToString() const;
 };
 

@@ -35,6 +35,11 @@ void Command::AddJsonToPayload(std::string_view key, Json value) {
     m_Payload.Set(key, std::move(value));
 }
 
+void Command::ReplaceInPayload(std::string_view key, Json value) {
+    m_Payload.Set(key, std::move(value));
+    m_Json.clear();
+}
+
 const std::string& Command::GetPayload(int msgNo, const std::optional<std::string>& clientVersionValidation) {
     if (m_Json.empty()) {
         const Json version = clientVersionValidation ? Json(*clientVersionValidation) : Json();

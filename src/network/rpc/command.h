@@ -66,6 +66,8 @@ public:
 
 protected:
     virtual void RequestInternal(const Ref<RequestBase>& request);
+    /// Also discards an envelope that was built, so it is only for a command that the server has not applied.
+    void ReplaceInPayload(std::string_view key, engine::Json value);
 
 private:
     template <class First, class... Rest>

@@ -16,6 +16,7 @@ public:
     void Init(Callback onComplete);
     /// Selects the kind and starts its login, which is over once it is no longer `Authenticating`.
     void Login(SocialAuthenticatorType type);
+    void Select(SocialAuthenticatorType type) { m_SelectedType = type; }
 
     /// Each is empty when no authenticator of that kind is registered.
     Ref<ISocialAuthenticator> SelectedSocialAuthenticator() const { return Find(m_SelectedType); }

@@ -1,0 +1,155 @@
+#include "account/account_properties.h"
+
+#include "account/prefs/account_battle_stats.h"
+#include "engine/base/format.h"
+#include "engine/base/log.h"
+#include "engine/reflect/register.h"
+#include "items/inventory_transaction.h"
+
+QUOR_REGISTER(AccountPropertiesDirectorData) {}
+QUOR_REGISTER(AccountProperties) {}
+
+namespace {
+
+using ValueMap = AccountProperties::ValueMap;
+
+/// After the handlers that act on an event, and before the challenges' own.
+constexpr int32_t CountOrder = BattleMessage::CompletePriority::Properties;
+
+std::string Tagged(std::string_view text) {
+    return Concat("[AccountProperties] ", text);
+}
+
+bool TryGetFrom(const ValueMap& values, const AccountPropertyData& property, float& value) {
+    const float* found = FindValue(values, property.ID());
+    value = found ? *found : 0;
+    return found != nullptr;
+}
+
+float GetFrom(const ValueMap& values, const AccountPropertyData& property) {
+    if (const float* found = FindValue(values, property.ID())) return *found;
+    throw engine::KeyNotFoundException(Tagged("No value was fetched for " + property.ID()));
+}
+
+AccountPropertyValues GetAllFrom(const ValueMap& values) {
+    AccountPropertyValues all;
+    for (const Ref<AccountPropertyData>& property : AccountPropertyDB::GetValues()) {
+        float value = 0;
+        if (property->Enabled() && TryGetFrom(values, *property, value)) all.emplace_back(property, value);
+    }
+    return all;
+}
+
+void OnUpdatePropertiesError(RPC::ErrorType error, int code) {
+    engine::Log::Error(Tagged(Format("Error updating properties: {0}, {1}", error, code)));
+}
+
+} // namespace
+
+void AccountProperties::OnCreate() {
+    QuorAccountSubstate::OnCreate();
+    m_Subscriptions.Add<AccountMessage>(AccountMessage::Type::InventoryUpdated,
+                                        Bind(this, &AccountProperties::OnInventoryUpdated), CountOrder);
+    m_Subscriptions.Add<BattleMessage>(BattleMessage::Type::NpcItemAcquired, Bind(this, &AccountProperties::OnNpcItemAcquired), CountOrder);
+    // Each of these counts 1 at CountOrder, with the message's record as the context, unless it says otherwise.
+    // TODO(run): RunStart unless Resumed; RoomClear at a Teardown with more kills than at Active; on BattleComplete,
+    // RunComplete for a successful run and then ReportCounts.
+    // TODO(combat/units): at the default order, Hits for a hit on a unit of initial TeamB, and Kills for a DeathBlow.
+    // TODO(combat/abilities): AbilityAcquired.
+    // TODO(items): RewardSequence and ConsumbleUse.
+    // TODO(meta): the five gear properties, a fusion counting CollectGear too; outfits, talents and WorkshopCollect.
+    // TODO(store): StorePurchase.
+    // TODO(liveops/tasks): DailyDashComplete, and DailyLogin at the default order and without a context.
+}
+
+void AccountProperties::OnDestroy() {
+    m_Subscriptions.Clear();
+}
+
+float AccountProperties::GetValue(const AccountPropertyData& property) const {
+    return GetFrom(m_Properties, property);
+}
+
+float AccountProperties::GetRawValue(const AccountPropertyData& property) const {
+    return GetFrom(m_RawProperties, property);
+}
+
+bool AccountProperties::TryGetValue(const AccountPropertyData& property, float& value) const {
+    return TryGetFrom(m_Properties, property, value);
+}
+
+bool AccountProperties::TryGetRawValue(const AccountPropertyData& property, float& value) const {
+    return TryGetFrom(m_RawProperties, property, value);
+}
+
+AccountPropertyValues AccountProperties::GetAllValues() const {
+    return GetAllFrom(m_Properties);
+}
+
+AccountPropertyValues AccountProperties::GetAllRawValues() const {
+    return GetAllFrom(m_RawProperties);
+}
+
+void AccountProperties::IncrementProperty(const Ref<AccountPropertyData>& property,
+                                          const Ref<IAccountPropertyContext>& context, float delta) {
+    const std::string& id = property->ID();
+    if (!property->Enabled()) return engine::Log::Warning(Tagged("Tried updating a property that is not Enabled: " + id));
+    if (!(delta > 0))
+        return engine::Log::Warning(Tagged(Format("Tried updating a property with a non-positive delta: {0} / {1}", id, delta)));
+
+    AccountBattleStats::SetFloat(id, AccountBattleStats::GetFloat(id) + delta);
+    // A handler may cause another count; later handlers of this one must still see this one.
+    const AccountMessage::PropertyUpdate outer = *m_UpdateData;
+    *m_UpdateData = {property, delta, context};
+    AccountMessage::Route(AccountMessage::Type::PropertyUpdated, m_UpdateData);
+    *m_UpdateData = outer;
+}
+
+void AccountProperties::OnInventoryUpdated(const Ref<InventoryTransaction>& transaction) {
+    IncrementProperty(AccountPropertyData::Transaction(),
+                      New<AccountPropertyContext<Ref<InventoryTransaction>>>(transaction));
+}
+
+void AccountProperties::OnNpcItemAcquired(const BattleMessage::NpcItemAquiredData& item) {
+    IncrementProperty(AccountPropertyData::NpcItemAcquired(), New<AccountPropertyContext<BattleMessage::NpcItemAquiredData>>(item));
+}
+
+void AccountProperties::ReportCounts() {
+    ValueMap counts;
+    for (const auto& [property, count] : AccountBattleStats::GetCurrentsStats()) {
+        if (property->Enabled()) counts[property->ID()] = count;
+    }
+    UpdateProperties(counts);
+}
+
+void AccountProperties::UpdateProperties(const ValueMap& properties) {
+    New<QuorRPC::Command::UpdatePropertiesRequest>(properties)->Request(&OnUpdatePropertiesError);
+}
+
+void AccountProperties::GetProperties() {
+    if (m_GetPropertiesRequest) return engine::Log::Info(Tagged("Already getting properties. Aborting."));
+    const auto command = New<QuorRPC::Command::GetPropertiesRequest>();
+    m_GetPropertiesRequest = command;
+    command->RequestResponse<GetPropertiesResponse>(Bind(this, &AccountProperties::OnPropertiesReceived),
+                                                    Bind(this, &AccountProperties::OnGetPropertiesError));
+}
+
+bool AccountProperties::OnPropertiesReceived(const Ref<GetPropertiesResponse>& response) {
+    m_GetPropertiesRequest = nullptr;
+    if (!response->properties) {
+        engine::Log::Error(Tagged("get_properties returned null properties"));
+        return false;
+    }
+    if (!response->raw_properties) {
+        engine::Log::Error(Tagged("get_properties returned null raw_properties"));
+        return false;
+    }
+    m_Properties = *response->properties;
+    m_RawProperties = *response->raw_properties;
+    return true;
+}
+
+void AccountProperties::OnGetPropertiesError(RPC::ErrorType error, int code) {
+    m_GetPropertiesRequest = nullptr;
+    engine::Log::Error(Tagged(Format("Error getting properties: {0}, {1}", error, code)));
+}

@@ -1,0 +1,25 @@
+#pragma once
+
+#include "account/account_property_data.h"
+#include "account/prefs/account_base_prefs.h"
+#include "core/messaging/message_subscriptions.h"
+#include "run/battle_message.h"
+
+/// The statistics of the current run. They are cleared when a new run starts, and stored at the end of each room.
+class AccountBattleStats : public AccountBasePrefs<AccountBattleStats> {
+public:
+    /// The count of every property, enabled or not.
+    static AccountPropertyValues GetCurrentsStats();
+
+    /// Empties all four maps, unless the run that starts is a resumed one.
+    static void ClearForNewRun();
+
+    bool BecomeDirtyOnValueChange() const override { return false; }
+    void OnCreate() override;
+    void OnDestroy() override { m_Subscriptions.Clear(); }
+
+private:
+    void OnRoomStateChanged(const BattleMessage::RoomStateChangedData& room);
+
+    MessageSubscriptions m_Subscriptions;
+};

@@ -1,0 +1,60 @@
+#include "network/commands/link_commands.h"
+
+#include "engine/base/format.h"
+#include "engine/reflect/register.h"
+#include "platform/social/social_util.h"
+
+QUOR_REGISTER(AccountInfo) {
+    QUOR_FIELDS(level, chapter, user_id);
+}
+
+QUOR_REGISTER(LinkStatusInfo) {
+    QUOR_FIELDS(islinked, platform_user_id);
+}
+
+QUOR_REGISTER(AccountTryLinkResponse) {
+    QUOR_FIELDS(isSuccess, local_acct_info, conflicted_acct_info);
+}
+
+QUOR_REGISTER(AccountGetLinkResponse) {
+    QUOR_FIELDS(user_id, password);
+}
+
+QUOR_REGISTER(AccountHasLinksResponse) {
+    QUOR_FIELDS(links);
+}
+
+std::string AccountInfo::ToString() const {
+    return Format("AccountInfo[id: {0} level: {1} chapter:{2}]", user_id, DisplayLevel(), chapter);
+}
+
+std::string LinkStatusInfo::ToString() const {
+    return Format("AccountLinksInfo[islinked: {0} platform_user_id: {1}]", islinked, platform_user_id);
+}
+
+namespace QuorRPC::Command {
+
+TryLink::TryLink(std::string_view userID, std::string_view platformUserID, SocialAuthenticatorType linkType)
+    : RPC::Command("social.try_link", Flags{}) {
+    AddToPayload("platform_user_id", platformUserID);
+    AddToPayload("platform", SocialUtil::GetAuthenticatorPlatformCode(linkType));
+    AddToPayload("user_id", userID);
+}
+
+SetLink::SetLink(std::string_view userID, std::string_view socialID, SocialAuthenticatorType linkType)
+    : RPC::Command("social.set", Flags{}) {
+    AddToPayload("platform_user_id", socialID);
+    AddToPayload("platform", SocialUtil::GetAuthenticatorPlatformCode(linkType));
+    AddToPayload("user_id", userID);
+}
+
+GetLink::GetLink(std::string_view socialID, SocialAuthenticatorType linkType) : RPC::Command("social.get", Flags{}) {
+    AddToPayload("platform_user_id", socialID);
+    AddToPayload("platform", SocialUtil::GetAuthenticatorPlatformCode(linkType));
+}
+
+HasLink::HasLink(std::string_view userID) : RPC::Command("social.has_link", Flags{}) {
+    AddToPayload("user_id", userID);
+}
+
+} // namespace QuorRPC::Command

@@ -1,0 +1,71 @@
+#include "support/account_test.h"
+
+#include "account/account_message.h"
+#include "account/account_record.h"
+#include "account/account_session.h"
+#include "core/player_prefs.h"
+#include "core/time/chrono.h"
+#include "data/values/global_tunables.h"
+
+namespace {
+
+void LoadTablesUnlessLoaded() {
+    Ref<DBBase> table;
+    if (!DBManager::TryGet(TypeOf<GlobalTunableDB>(), table)) test::LoadStarterTables();
+}
+
+void Store(std::string_view key, const Object& record) {
+    PlayerPrefs::SetGlobalString(key, engine::ToJson(record, {.Tags = engine::TypeTags::None}).Dump());
+}
+
+} // namespace
+
+Ref<LoginResponse> test::MakeLogin(Inventory items) {
+    const auto login = New<LoginResponse>();
+    login->current_ts = Chrono::UtcNowTimestamp();
+    login->session = {.session_id = "session-1234", .encryption_key = "a-session-key-of-some-length"};
+    login->user.user_id = AccountID;
+    login->user.password = "a-password";
+    login->user.last_payload_ts = 100;
+    login->user.creation_ts = login->current_ts;
+    login->user.items = std::move(items);
+    return login;
+}
+
+Ref<QuorAccount> test::CreateAccount(const Inventory& items) {
+    Chrono::Initialize();
+    LoadTablesUnlessLoaded();
+
+    // An empty inventory would be given the initial one, so a test that wants none holds nothing of something.
+    AccountInventoryState inventory;
+    inventory.Inventory = items.empty() ? Inventory{{"Nothing", 0}} : items;
+    AccountSessionData session;
+    session.InitAccountDataVersion = 1;
+    Store(QuorAccount::KEY, QuorUserData(*MakeLogin()));
+    Store(AccountSubstateBase::KeyFor(AccountID, TypeOf<AccountInventory>()), inventory);
+    Store(AccountSubstateBase::KeyFor(AccountID, TypeOf<AccountSession>()), session);
+
+    const auto account = Director::GetOrCreate<QuorAccount>();
+    account->InitializeFromDisk(false);
+    return account;
+}
+
+Ref<QuorAccount> AccountTest::LogIn(const Ref<LoginResponse>& login) {
+    LoadTablesUnlessLoaded();
+    Director::Create<AccountRecordDirector>();
+    AccountMessage::Route(AccountMessage::Type::Login, login);
+    const auto account = Director::GetOrCreate<QuorAccount>();
+
+    Answer(R"({"payload":{"properties":{},"raw_properties":{}}})");
+    account->InitializeFromServer(login);
+    Settle();
+    m_LoginRequests = Bodies().size();
+    return account;
+}
+
+std::vector<engine::Json> AccountTest::Commands() const {
+    const std::vector<std::string> bodies = Bodies();
+    std::vector<engine::Json> commands;
+    for (size_t i = m_LoginRequests; i < bodies.size(); ++i) commands.push_back(engine::Json::Parse(bodies[i]));
+    return commands;
+}
