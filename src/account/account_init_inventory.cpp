@@ -3,6 +3,7 @@
 #include <ranges>
 
 #include "data/authoring/validate_attributes.h"
+#include "engine/base/exception.h"
 #include "engine/reflect/register.h"
 #include "items/keys/key_catalog.h"
 

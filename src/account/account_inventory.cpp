@@ -3,6 +3,7 @@
 #include "account/account_init_inventory.h"
 #include "data/values/global_tunables.h"
 #include "debug/cheat_message.h"
+#include "engine/base/format.h"
 #include "engine/base/log.h"
 #include "engine/base/numeric.h"
 #include "engine/reflect/register.h"
@@ -102,7 +103,8 @@ void AccountInventory::ApplyDelta(const std::string& id, int32_t delta) {
         return engine::Log::Error(Concat(ApplyPrefix, "Trying to spend ", delta, " of ", id, " but we have none"));
 
     const int64_t sum = int64_t{held} + delta;
-    if (sum < 0) engine::Log::Error(Concat(ApplyPrefix, "Trying to spend ", delta, " of ", id, " but we only have ", held));
+    if (sum < 0)
+        engine::Log::Error(Concat(ApplyPrefix, "Trying to spend ", delta, " of ", id, " but we only have ", held));
     m_State->Inventory[id] = static_cast<int32_t>(std::clamp<int64_t>(sum, 0, ItemLimit()));
 }
 
@@ -138,7 +140,8 @@ void AccountInventory::OnInitializeFromDisk(bool) {
     if (!Counts().empty()) return;
     const Ref<AccountInitInventoryCollection> initial = AccountInitInventoryDB::GetLatestVersion();
     Log("OnInitializeFromDisk", Concat("Inventory is empty, initializing with data version ", initial->VersionNum()));
-    for (const Ref<AccountInitInventoryData>& row : *initial) m_State->Inventory.Increase(row->KeyID(), row->Quantity());
+    for (const Ref<AccountInitInventoryData>& row : *initial)
+        m_State->Inventory.Increase(row->KeyID(), row->Quantity());
     Dirty();
 }
 

@@ -52,21 +52,37 @@ public:
     Inventory::View<ItemData> GetItems() const { return Counts().GetItemData(); }
     Inventory::View<KeyData> GetKeys() const { return Counts().GetKeyData(); }
     template <class T = GearData>
-    Inventory::View<T> GetGear() const { return Counts().Data<T>(); }
+    Inventory::View<T> GetGear() const {
+        return Counts().Data<T>();
+    }
     template <class T = GearKitData>
-    Inventory::View<T> GetGearKits() const { return Counts().Data<T>(); }
+    Inventory::View<T> GetGearKits() const {
+        return Counts().Data<T>();
+    }
     template <class T = GearUpgradeData>
-    Inventory::View<T> GetGearUpgrades() const { return Counts().Data<T>(); }
+    Inventory::View<T> GetGearUpgrades() const {
+        return Counts().Data<T>();
+    }
     template <class T = OutfitData>
-    Inventory::View<T> GetOutfits() const { return Counts().Data<T>(); }
+    Inventory::View<T> GetOutfits() const {
+        return Counts().Data<T>();
+    }
     template <class T = OutfitUpgradeData>
-    Inventory::View<T> GetOutfitUpgrades() const { return Counts().Data<T>(); }
+    Inventory::View<T> GetOutfitUpgrades() const {
+        return Counts().Data<T>();
+    }
     template <class T = OutfitRankKeyData>
-    Inventory::View<T> GetOutfitRanks() const { return Counts().Data<T>(); }
+    Inventory::View<T> GetOutfitRanks() const {
+        return Counts().Data<T>();
+    }
     template <class T = ConsumableData>
-    Inventory::View<T> GetConsumables() const { return Counts().Data<T>(); }
+    Inventory::View<T> GetConsumables() const {
+        return Counts().Data<T>();
+    }
     template <class T = ConsumableActiveData>
-    Inventory::View<T> GetActiveConsumables() const { return Counts().Data<T>(); }
+    Inventory::View<T> GetActiveConsumables() const {
+        return Counts().Data<T>();
+    }
 
     /// Clamps and logs a spend that exceeds the holding, and announces `InventoryUpdated`. It neither marks the
     /// substate dirty nor tells the server: features route a message instead.

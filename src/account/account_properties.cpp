@@ -50,7 +50,8 @@ void AccountProperties::OnCreate() {
     QuorAccountSubstate::OnCreate();
     m_Subscriptions.Add<AccountMessage>(AccountMessage::Type::InventoryUpdated,
                                         Bind(this, &AccountProperties::OnInventoryUpdated), CountOrder);
-    m_Subscriptions.Add<BattleMessage>(BattleMessage::Type::NpcItemAcquired, Bind(this, &AccountProperties::OnNpcItemAcquired), CountOrder);
+    m_Subscriptions.Add<BattleMessage>(BattleMessage::Type::NpcItemAcquired,
+                                       Bind(this, &AccountProperties::OnNpcItemAcquired), CountOrder);
     // Each of these counts 1 at CountOrder, with the message's record as the context, unless it says otherwise.
     // TODO(run): RunStart unless Resumed; RoomClear at a Teardown with more kills than at Active; on BattleComplete,
     // RunComplete for a successful run and then ReportCounts.
@@ -93,9 +94,11 @@ AccountPropertyValues AccountProperties::GetAllRawValues() const {
 void AccountProperties::IncrementProperty(const Ref<AccountPropertyData>& property,
                                           const Ref<IAccountPropertyContext>& context, float delta) {
     const std::string& id = property->ID();
-    if (!property->Enabled()) return engine::Log::Warning(Tagged("Tried updating a property that is not Enabled: " + id));
+    if (!property->Enabled())
+        return engine::Log::Warning(Tagged("Tried updating a property that is not Enabled: " + id));
     if (!(delta > 0))
-        return engine::Log::Warning(Tagged(Format("Tried updating a property with a non-positive delta: {0} / {1}", id, delta)));
+        return engine::Log::Warning(
+            Tagged(Format("Tried updating a property with a non-positive delta: {0} / {1}", id, delta)));
 
     AccountBattleStats::SetFloat(id, AccountBattleStats::GetFloat(id) + delta);
     // A handler may cause another count; later handlers of this one must still see this one.
@@ -111,7 +114,8 @@ void AccountProperties::OnInventoryUpdated(const Ref<InventoryTransaction>& tran
 }
 
 void AccountProperties::OnNpcItemAcquired(const BattleMessage::NpcItemAquiredData& item) {
-    IncrementProperty(AccountPropertyData::NpcItemAcquired(), New<AccountPropertyContext<BattleMessage::NpcItemAquiredData>>(item));
+    IncrementProperty(AccountPropertyData::NpcItemAcquired(),
+                      New<AccountPropertyContext<BattleMessage::NpcItemAquiredData>>(item));
 }
 
 void AccountProperties::ReportCounts() {

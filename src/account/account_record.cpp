@@ -22,7 +22,8 @@ public:
     const std::string& AccountID() const override { return m_AccountID; }
     const std::string& Password() const override {
         if (!HasLocal())
-            throw engine::InvalidOperationException("Trying to access an account password without a valid local account");
+            throw engine::InvalidOperationException(
+                "Trying to access an account password without a valid local account");
         return m_Password;
     }
     const std::string& PlayfabID() const override { return m_PlayfabID; }
@@ -122,9 +123,9 @@ Ref<IReadonlyQuorAccountRecord> AccountRecordDirector::Record() {
 
 void AccountRecordDirector::OnCreate() {
     using namespace MasterHarnvik;
-    m_RecordHandler = New<RecordHandler<QuorAccountRecord>>(New<ProtectingSerializer>(),
-                                                            New<BaseLogger>(TypeName(), Color::Cyan),
-                                                            New<GlobalPreferenceStorage>(), std::string(RecordKey));
+    m_RecordHandler =
+        New<RecordHandler<QuorAccountRecord>>(New<ProtectingSerializer>(), New<BaseLogger>(TypeName(), Color::Cyan),
+                                              New<GlobalPreferenceStorage>(), std::string(RecordKey));
     m_RecordHandler->LoadFailed += &KeepUnreadableRecord;
     m_RecordHandler->Load();
     AccountMessage::RegisterAction(AccountMessage::Type::Login, Bind(this, &AccountRecordDirector::OnLogin),

@@ -58,7 +58,7 @@ void CheckConfirmation(int64_t received, int64_t pending, const NewestCommand& s
 }
 
 void RequestLogin(BootflowAnalyticsDirector::Origin origin, LoginType type) {
-    BootflowAnalyticsDirector::Instance()->SetOrigin(origin, false);
+    BootflowAnalyticsDirector::Instance()->SetOrigin(origin, true);
     GameStateManager::RequestState(GameState::Login, New<SuperLoginStateTransition::Context>(false, type));
 }
 

@@ -93,8 +93,8 @@ bool QuorAccount::Accepts(const LoginResponse& login) const {
 
 void QuorAccount::UpdateFromServer(const Ref<LoginResponse>& login) {
     if (!Accepts(*login)) {
-        return Core::DebugUtil::DevException(Concat("QuorAccount.UpdateFromServer() Trying to update ", UserData()->ID(),
-                                                    " server but we logged into the wrong account ",
+        return Core::DebugUtil::DevException(Concat("QuorAccount.UpdateFromServer() Trying to update ",
+                                                    UserData()->ID(), " server but we logged into the wrong account ",
                                                     login->user.user_id));
     }
     const auto data = New<QuorUserData>(*login);

@@ -31,7 +31,8 @@ struct GenerationReport {
 bool CanSendAgain(const RPC::RequestBase& request) {
     const RPC::ErrorType error = request.Error();
     return error == RPC::ErrorType::Network || error == RPC::ErrorType::NoSession ||
-           (error == RPC::ErrorType::Server && request.ServerErrorCode() == RPC::ServerErrorCodes::InvalidMessageNumber);
+           (error == RPC::ErrorType::Server &&
+            request.ServerErrorCode() == RPC::ServerErrorCodes::InvalidMessageNumber);
 }
 
 int64_t HighestTimestamp(const OrderedMap<std::string, int64_t>& timestamps) {

@@ -19,7 +19,8 @@ void AccountLinkStatusDirector::OnCreate() {
 }
 
 void AccountLinkStatusDirector::OnDestroy() {
-    AccountMessage::DeregisterAction(AccountMessage::Type::Link, Bind(this, &AccountLinkStatusDirector::OnAccountLinked));
+    AccountMessage::DeregisterAction(AccountMessage::Type::Link,
+                                     Bind(this, &AccountLinkStatusDirector::OnAccountLinked));
     OnlineRetryTaskDirector::OnDestroy();
 }
 

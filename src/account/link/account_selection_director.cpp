@@ -156,8 +156,9 @@ Routine AccountSelectionDirector::ResolveConflict(SocialAuthenticatorType type, 
                                     LocUtil::Localize("Common_Yes"), LocUtil::Localize("Common_Cancel"));
 
     if (SystemPopup::Result() == SystemPopup::CloseResult::Accept) {
-        Log(type, "Accept local, unlink social account from current account (orphaning that account) and link social to "
-                  "local");
+        Log(type,
+            "Accept local, unlink social account from current account (orphaning that account) and link social to "
+            "local");
         const auto command = New<QuorRPC::Command::SetLink>(accountID, authenticatorID, type);
         co_await QuorRPCHelper::MustCompleteRequest<RPC::RequestBase>([command] { return command->Request(); }, LogTag,
                                                                       nullptr);

@@ -27,8 +27,8 @@ private:
     Routine AuthenticateSelectedSocial(SocialAuthenticatorType type);
     Routine TryGetSocialAccount(SocialAuthenticatorType type);
     Routine TryLinkLocalAccount(SocialAuthenticatorType type, std::string accountID);
-    Routine ResolveConflict(SocialAuthenticatorType type, std::string authenticatorID, std::string accountID, AccountInfo conflict,
-                            AccountInfo local);
+    Routine ResolveConflict(SocialAuthenticatorType type, std::string authenticatorID, std::string accountID,
+                            AccountInfo conflict, AccountInfo local);
     static void CheatAccount();
 
     static void Log(std::string_view text);

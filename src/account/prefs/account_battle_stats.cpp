@@ -14,7 +14,8 @@ AccountPropertyValues AccountBattleStats::GetCurrentsStats() {
 void AccountBattleStats::OnCreate() {
     AccountBasePrefs::OnCreate();
     // TODO(run): on BattleStart, ClearForNewRun.
-    m_Subscriptions.Add<BattleMessage>(BattleMessage::Type::RoomStateChanged, Bind(this, &AccountBattleStats::OnRoomStateChanged));
+    m_Subscriptions.Add<BattleMessage>(BattleMessage::Type::RoomStateChanged,
+                                       Bind(this, &AccountBattleStats::OnRoomStateChanged));
 }
 
 void AccountBattleStats::ClearForNewRun() {

@@ -82,7 +82,8 @@ void AccountPrefs::IncrementStoreOfferSeenCount(std::string_view offerUniqueID) 
 }
 
 bool AccountPrefs::CanShowCinematic(const LocationData& location, GameState gameState) {
-    return gameState == location.ShowNarrativeInGameState() && location.IsEnabled() && !GetBool(CinematicSeenKey(location));
+    return gameState == location.ShowNarrativeInGameState() && location.IsEnabled() &&
+           !GetBool(CinematicSeenKey(location));
 }
 
 void AccountPrefs::SetCinematicSeen(const LocationData& location) {

@@ -47,8 +47,8 @@ void CheckRange(int index, int count, int size) {
 } // namespace prefs_detail
 
 PlayerPrefsString& PrefsValues::CachedUserName() {
-    static PlayerPrefsString value("LoginMenu_UserName",
-                                   Format("{0}{1:D4}", engine::SystemInfo::DeviceName(), engine::Random::Range(1, 1001)));
+    static PlayerPrefsString value(
+        "LoginMenu_UserName", Format("{0}{1:D4}", engine::SystemInfo::DeviceName(), engine::Random::Range(1, 1001)));
     return value;
 }
 

@@ -78,7 +78,7 @@ public:
     static void Log(std::string_view message);
 
 private:
-    static inline constinit std::string m_EventID;
+    static inline std::string m_EventID;
     static inline double m_ProcessStartTime = 0;
     static inline double m_PreviousStepEndTime = 0;
     static inline bool m_Started = false;
