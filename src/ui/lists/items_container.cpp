@@ -1,0 +1,3 @@
+#include "ui/lists/items_container.h"
+
+QUOR_REGISTER(GameobjectItemsContainer) {}

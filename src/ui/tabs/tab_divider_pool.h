@@ -1,0 +1,12 @@
+#pragma once
+
+#include "core/pools/pool_director.h"
+#include "core/pools/pool_instance.h"
+
+/// The pool record of a plain scene object, which runs until it is stopped.
+class GameobjectWidgetInstance : public PoolInstance {
+    bool IsActiveInternal() const override { return true; }
+};
+
+/// The dividers that go between groups of tabs.
+class TabDividerWidgetPool : public PoolDirector<GameobjectWidgetInstance, TabDividerWidgetPool> {};
