@@ -5,7 +5,10 @@
 
 /// The pool record of a plain scene object, which runs until it is stopped.
 class GameobjectWidgetInstance : public PoolInstance {
-    bool IsActiveInternal() const override { return true; }
+    bool IsActiveInternal() override { return true; }
+    void OnInitialize(const Ref<engine::SceneObject>&) override {}
+    void OnStart() override {}
+    void OnStop(bool) override {}
 };
 
 /// The dividers that go between groups of tabs.
