@@ -25,5 +25,3 @@ public:
     void OnUpdate(double deltaTime) override;
     double DeltaTime() const override { return 1.0; }
 };
-
-// TODO(ui): build NetworkOverlayMenu, NetworkOverlayPopup, TimeDelayedNetworkOverlay and NoInternet in this folder.

@@ -5,7 +5,9 @@
 #include "engine/base/format.h"
 #include "engine/base/guid.h"
 #include "engine/reflect/register.h"
+#include "network/network_overlays.h"
 #include "network/online_rpc_queue.h"
+#include "ui/menus/menu_manager.h"
 
 QUOR_ENUM(QuorRPC::CommandType, Read, Write, Dev);
 
@@ -33,8 +35,8 @@ void Online::RequestInternal(const Ref<RPC::RequestBase>& request) {
 }
 
 void Online::ShowOverlay(const Ref<RPC::RequestBase>& request) {
-    // TODO(ui): build NetworkRPCOverlayMenu in this folder, with its network error popup.
-    // TODO(ui): when there is a request and a menu manager, open NetworkRPCOverlayMenu and add the request to it.
+    if (!request || !MenuManager::Exists()) return;
+    if (const auto overlay = MenuManager::Instance()->OpenMenu<NetworkRPCOverlayMenu>()) overlay->Add(request);
 }
 
 Offline::Offline(std::string name) : Session(std::move(name), OfflineFlags) {

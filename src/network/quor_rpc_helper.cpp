@@ -4,6 +4,7 @@
 #include "engine/base/format.h"
 #include "engine/base/log.h"
 #include "network/internet_reachability_director.h"
+#include "network/network_overlays.h"
 #include "network/network_warning_service.h"
 #include "ui/localization/loc_util.h"
 #include "ui/popups/system_popup.h"
@@ -27,8 +28,8 @@ Routine detail::MustComplete(Delegate<Ref<RPC::RequestBase>()> command, std::str
             co_return;
         }
         TryShowDebugPopup(*request);
-        co_await SystemPopup::OpenAsync(LocUtil::Localize("Menu_Confirm_NetworkTitle"),
-                                        LocUtil::Localize("Menu_Confirm_NetworkBody"), LocUtil::Localize("Menu_Okay"));
+        co_await SystemPopup::OpenAsync(NetworkRPCOverlayMenu::ErrorTitle(), NetworkRPCOverlayMenu::ErrorMessage(),
+                                        LocUtil::Localize("Menu_Okay"));
 
         // A request may fail at once, and a popup that does not exist yet does not wait.
         co_await NextFrame();

@@ -139,9 +139,16 @@ void GameMenu::_MenuManagerReset() {
 }
 
 void GameMenu::Awake() {
-    if (!m_CloseButton) return;
-    m_CloseButton->RegisterOnActivePressed(Bind(this, &GameMenu::CloseClicked),
-                                           UberButton::PressCallbackType::OnAnimStart);
+    if (m_CloseButton) m_CloseButton->RegisterOnActivePressed(Bind(this, &GameMenu::OnCloseButtonPressed));
+}
+
+bool GameMenu::IsCovered() const {
+    const bool unfocused = m_MenuState == State::Defocused || m_MenuState == State::Background;
+    return unfocused && !MenuManager::Instance()->IsMenuOnTopOfStack(GetTypeToRegisterAs());
+}
+
+void GameMenu::OnCloseButtonPressed() {
+    if (!IsCovered()) CloseClicked();
 }
 
 Ref<IGameMenuDisplayHandler> GameMenu::GetDisplayHandler() {

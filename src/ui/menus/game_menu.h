@@ -69,6 +69,11 @@ protected:
     /// An override calls this one, which wires the close button.
     void Awake() override;
 
+    /// Whether another stacked menu lies over it. A press that began before that one opened should then be dropped, as
+    /// only the top menu can close.
+    bool IsCovered() const;
+    void OnCloseButtonPressed();
+
     virtual void InternalOpen(const Ref<IMenuData>& menuData) = 0;
     virtual Ref<IGameMenuDisplayHandler> GetDisplayHandler();
     /// Once, at registration.

@@ -23,7 +23,7 @@ void ConfirmPanel::OnConfirmClicked() {
 
 void ConfirmPanel::Confirm(const IConfirmMenudata& data) {
     // An animated button passes its press on even while the standard one is switched off.
-    if (MenuState() == State::Closing || !m_ConfirmButton->Interactable()) return;
+    if (MenuState() == State::Closing || !m_ConfirmButton->Interactable() || IsCovered()) return;
     OnConfirmClicked();
     if (data.IsAutoClose()) CloseMenu();
     if (const auto callback = data.Callback()) callback();

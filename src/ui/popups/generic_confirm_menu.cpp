@@ -118,7 +118,7 @@ bool GenericConfirmMenu::CheckShown(bool ConfirmationData::* flag, std::string_v
 
 void GenericConfirmMenu::Answer(std::string_view action, ConfirmationData::Action callback) {
     // The buttons and the back key still work during the close animation.
-    if (MenuState() == State::Closing || MenuState() == State::Closed) return;
+    if (MenuState() == State::Closing || MenuState() == State::Closed || IsCovered()) return;
     m_ActionDone = action;
     CloseMenu();
     if (callback) callback();

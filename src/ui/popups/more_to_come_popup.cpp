@@ -14,7 +14,7 @@ void MoreToComePopup::OpenItSelf() {
 }
 
 void MoreToComePopup::OnInitialize() {
-    m_ContinueButton->RegisterOnActivePressed(Bind(this, &GameMenu::CloseMenu));
+    m_ContinueButton->RegisterOnActivePressed(Bind(this, &MoreToComePopup::OnCloseButtonPressed));
 }
 
 void MoreToComePopup::OnClosed() {

@@ -5,6 +5,7 @@
 #include "engine/ui/controls/button.h"
 #include "engine/ui/graphics/image.h"
 #include "engine/ui/graphics/text.h"
+#include "engine/ui/layout/layout.h"
 #include "ui/menus/menu_manager.h"
 
 using engine::RectTransform;
@@ -102,8 +103,9 @@ Routine TooltipOverlayMenu::Place() {
     co_await WaitUntil([this] { return m_TransformWindow->Size().x > 0; });
     m_SelectedPivot = m_TooltipMenuData->m_Pivot;
     SnapToTarget(ToPivot(m_SelectedPivot));
-    // The layout needs a frame to fit the window to its texts.
     co_await NextFrame();
+    // The window fits its texts by now, unless it was opened after the last frame's layout.
+    engine::Layout::Flush();
     m_CanvasGroupWindow->SetAlpha(1);
     SnapToTarget(ClampedPivot());
 }
