@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "content/bundles/abms.h"
 #include "core/time/chrono.h"
 #include "core/util/util.h"
 #include "engine/base/format.h"
@@ -38,7 +39,7 @@ struct InternetNeeds {
 InternetNeeds FindNeeds() {
     InternetNeeds needs;
     // TODO(app): fill in GameStateName and OfGameState from the game state manager's IsInternetRequired.
-    // TODO(content): fill in OfBundles from ABMs::IsInternetRequired.
+    needs.OfBundles = ABMs::IsInternetRequired();
     std::vector<Ref<INetworkDirector>> directors;
     Director::GetAll(directors);
     needs.OfDirectors =

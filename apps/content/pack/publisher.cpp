@@ -2,6 +2,9 @@
 
 #include <fmt/format.h>
 
+#include "content/bundles/content_abm.h"
+#include "content/bundles/data_abm.h"
+#include "content/shipped/streaming_bundles_config.h"
 #include "engine/assets/bundle_manifest.h"
 #include "engine/assets/nrbf.h"
 #include "engine/assets/resources.h"
@@ -13,7 +16,6 @@ using namespace engine;
 
 namespace {
 
-constexpr std::string_view PLATFORM = "Android";
 constexpr Delivery MANAGERS[] = {Delivery::Content, Delivery::Data};
 constexpr std::string_view SHIPPED_FOLDER = "package/AssetBundles";
 constexpr double MAX_SHIPPED_MB = 30;
@@ -21,12 +23,11 @@ constexpr double MAX_SHIPPED_MB = 30;
 using NrbfEntries = std::vector<std::pair<std::string, NrbfValue>>;
 
 std::string BuildName(Delivery manager) {
-    return manager == Delivery::Data ? "DataABM" : "ContentABM";
+    return manager == Delivery::Data ? DataABM::ABM_NAME : ContentABM::ABM_NAME;
 }
 
 bool IsOverBudget(uint64_t bytes, double megabytes) {
-    constexpr double TOLERANCE_MB = 0.05;
-    return static_cast<double>(bytes) > (megabytes + TOLERANCE_MB) * (1 << 20);
+    return std::cmp_greater(bytes, StreamingBundlesConfig::BudgetInBytes(static_cast<float>(megabytes)));
 }
 
 BundleBuilder NrbfBundle(const std::string& assetName, const NrbfValue& root) {
@@ -68,7 +69,7 @@ void Publisher::Publish() {
         intro.Set(BuildName(manager), NamesWith(manager, &Bundle::Intro));
     }
     m_Output.Add(fmt::format("{}/intro_bundle_manifest.json", SHIPPED_FOLDER),
-                 Json::Object({{std::string(PLATFORM), intro}}).Dump(2));
+                 Json::Object({{AssetBundleUtil::GetPlatformName(), intro}}).Dump(2));
     if (IsOverBudget(m_ShippedBytes, MAX_SHIPPED_MB)) {
         m_Diagnostics.Error(SHIPPED_FOLDER,
                             fmt::format("{} bytes are more than {} MB", m_ShippedBytes, MAX_SHIPPED_MB));
@@ -110,7 +111,7 @@ void Publisher::AddShippingConfig() {
     }
     if (configs.Size() == 0) return;
 
-    const Json platform = Json::Object({{"Platform", PLATFORM}, {"Configs", configs}});
+    const Json platform = Json::Object({{"Platform", AssetBundleUtil::GetPlatformName()}, {"Configs", configs}});
     const SourceAsset* config = m_Tree.Add({.Path = "builtin/StreamingBundlesConfig.asset",
                                             .Bundle = std::string(Resources::BuiltInBundleName),
                                             .DeliveredBy = Delivery::BuiltIn,
@@ -125,7 +126,8 @@ uint64_t Publisher::Write(const std::string& path, const BundleBuilder& bundle) 
 
 void Publisher::Ship(const std::string& name, const Bundle& bundle, const std::string& managerFolder) {
     const uint64_t size = Write(fmt::format("{}/{}/{}", SHIPPED_FOLDER, managerFolder, name), bundle.Builder);
-    if (bundle.Intro) Write(fmt::format("{}/{}/{}", SHIPPED_FOLDER, PLATFORM, name), bundle.Builder);
+    if (bundle.Intro)
+        Write(fmt::format("{}/{}/{}", SHIPPED_FOLDER, AssetBundleUtil::GetPlatformName(), name), bundle.Builder);
     m_ShippedBytes += size;
     if (const std::optional<double> budget = bundle.Source->MaxSizeMB; budget && IsOverBudget(size, *budget)) {
         m_Diagnostics.Error(bundle.Source->File, fmt::format("maxSizeMB: \"{}\" takes {} bytes", name, size));
@@ -133,8 +135,8 @@ void Publisher::Ship(const std::string& name, const Bundle& bundle, const std::s
 }
 
 void Publisher::PublishManager(Delivery manager) {
-    const std::string manifestName = fmt::format("{}{}", PLATFORM, BuildName(manager));
-    const std::string folder = fmt::format("{}/{}", PLATFORM, manifestName);
+    const std::string manifestName = AssetBundleUtil::GetManifestBundleName(BuildName(manager));
+    const std::string folder = fmt::format("{}/{}", AssetBundleUtil::GetPlatformName(), manifestName);
     AssetBundleManifest manifest;
     NrbfEntries sizes;
     const auto host = [&](const std::string& name, const BundleBuilder& bundle,
@@ -150,9 +152,9 @@ void Publisher::PublishManager(Delivery manager) {
         catalogue[name] = bundle.ListedAssets;
         if (bundle.Shipped) Ship(name, bundle, folder);
     }
-    const std::string catalogueName = manifestName + "Catalogue";
+    const std::string catalogueName = AssetBundleUtil::GetCatalogueAssetName(BuildName(manager));
     host(ToLower(catalogueName), NrbfBundle(catalogueName, MakeCatalogue(catalogue)), {});
-    const std::string sizesName = manifestName + "Sizes";
+    const std::string sizesName = AssetBundleUtil::GetSizesAssetName(BuildName(manager));
     host(ToLower(sizesName), NrbfBundle(sizesName, NrbfValue::MakeDictionary(NrbfValue::Element::UInt64, sizes)), {});
 
     // Last, so that a client never reads a manifest ahead of its bundles.

@@ -32,6 +32,8 @@ public:
 
     bool IsDone();
     Result GetResult();
+    /// The file has arrived, and is being checked on another thread.
+    bool IsChecking() const { return m_Result == Result::InProgress && !m_Check.IsEmpty(); }
     const std::string& Url() const { return m_Url; }
     /// 200 for a bundle that is served from the device, 404 for a local file that does not exist.
     int64_t ResponseCode() const { return m_ResponseCode; }
