@@ -1,5 +1,6 @@
 #include "network/network_state.h"
 
+#include "app/states/game_state_message.h"
 #include "core/build_config.h"
 #include "core/time/chrono.h"
 #include "engine/base/format.h"
@@ -48,7 +49,8 @@ void NetworkState::CheckNetworkState() {
     const engine::NetworkReachability state = Core::InternetReachabilityDirector::InternetReachability();
     if (state == m_NetworkState) return;
     SetNetworkState(state);
-    // TODO(app): route GameStateMessage NetworkStateChange with a GameStateMessage::NetworkState of the new state.
+    GameStateMessage::Route(GameStateMessage::Type::NetworkStateChange,
+                            GameStateMessage::NetworkState{.Network = state});
 }
 
 void NetworkState::SetNetworkState(engine::NetworkReachability state) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "app/states/game_state_manager.h"
 #include "content/bundles/abms.h"
 #include "core/time/chrono.h"
 #include "core/util/util.h"
@@ -38,8 +39,9 @@ struct InternetNeeds {
 
 InternetNeeds FindNeeds() {
     InternetNeeds needs;
-    // TODO(app): fill in GameStateName and OfGameState from the game state manager's IsInternetRequired.
     needs.OfBundles = ABMs::IsInternetRequired();
+    needs.GameStateName = Concat(GameStateManager::GetGameState());
+    needs.OfGameState = GameStateManager::IsInternetRequired();
     std::vector<Ref<INetworkDirector>> directors;
     Director::GetAll(directors);
     needs.OfDirectors =

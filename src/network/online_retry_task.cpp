@@ -55,9 +55,14 @@ Routine OnlineRetryTask::Run() {
 
 void OnlineRetryTaskDirector::OnCreate() {
     m_Logger = New<DebugLogger>("[" + GetDebugName() + "] ");
-    m_RetyTask = New<OnlineRetryTask>(RetryTime(), Bind(this, &OnlineRetryTaskDirector::TryTask), m_Logger);
+    m_RetyTask = New<OnlineRetryTask>(RetryTime(), Bind(this, &OnlineRetryTaskDirector::RunOnce), m_Logger);
     m_RetyTask->OnTry += Bind(this, &OnlineRetryTaskDirector::OnTry);
     Chrono::Register(this);
+}
+
+Routine OnlineRetryTaskDirector::RunOnce() {
+    co_await TryTask();
+    m_RetyTask->SetRetryTime(RetryTime());
 }
 
 void OnlineRetryTaskDirector::OnDestroy() {

@@ -25,6 +25,8 @@ public:
     void ForceRun() { RunTask(); }
     /// Ends the wait, so that the next update runs.
     void Reset() { m_RetryTimer.ResetTimer(); }
+    /// Applies from the end of the next run.
+    void SetRetryTime(float seconds) { m_RetryTime = seconds; }
     /// Lets go of the routine's owner and the listeners. A run under way goes on, and is the last.
     void Retire();
 
@@ -54,7 +56,7 @@ class OnlineRetryTaskDirector : public IDirector, public IUpdatable {
 public:
     virtual std::string GetDebugName() const { return TypeName(); }
     virtual bool IsComplete() const = 0;
-    /// Seconds between runs.
+    /// Seconds between runs, asked again after each.
     virtual float RetryTime() const = 0;
 
     bool Tried() const { return m_RetyTask->Tried(); }
@@ -78,6 +80,7 @@ protected:
     void LogError(std::string_view message) const { m_Logger->LogError(message); }
 
 private:
+    Routine RunOnce();
     void OnTry(RetryContext& context) const { context.CanTry = CanTry(); }
 
     Ref<OnlineRetryTask> m_RetyTask;

@@ -49,7 +49,13 @@ public:
         std::string Prefixed(std::string_view step) const;
     };
 
+    /// What follows a login. With no run to resume, `ResumeBattle` leads to the hub.
+    enum class BootChoice { Sandbox, TestBattle, FirstBattle, ResumeBattle, MainMenu };
+
     explicit SuperLoginStateTransition(GameState state);
+
+    /// Needs the tables and the account.
+    static BootChoice ChooseBoot();
 
     bool IsInternetRequired() const override;
 
@@ -59,8 +65,10 @@ public:
     bool ConsumeLoginResponse(Ref<LoginResponse>& response);
 
 private:
+    void OnTransitionStarted(const Ref<Object>& stateChangeData) override;
     Routine OnLoad(Ref<Object> stateChangeData) override;
     Routine OnFinish(Ref<Object> stateChangeData) override;
+    Ref<Context> ContextOf(const Ref<Object>& stateChangeData) const;
 
     const Ref<Context> DefaultContext = New<Context>();
     Ref<LoginSubTransition> m_LoginSubTransition;

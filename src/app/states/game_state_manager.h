@@ -2,13 +2,12 @@
 
 #include <string_view>
 
-#include "app/states/game_state.h"
+#include "app/states/game_state_message.h"
 #include "app/states/loading_percent.h"
 #include "engine/base/containers.h"
 #include "engine/scene/behaviour.h"
 
 class GameStateTransition;
-class IDirector;
 
 /// Moves the client between its game states, one transition at a time, and is the only code that creates and destroys
 /// services by state. Every static operation is safe without a manager.
@@ -57,6 +56,7 @@ private:
     Routine WaitForLoadingDirectors();
     void Step(std::string_view step, float percent);
     void EndTransition();
+    void Announce(GameStateMessage::Type phase) const;
 
     static inline constinit Weak<GameStateManager> s_Singleton;
 

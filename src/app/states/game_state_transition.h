@@ -3,7 +3,9 @@
 #include <string>
 #include <string_view>
 
+#include "analytics/telemetry/timed_step_logger_hlogs.h"
 #include "app/states/game_state.h"
+#include "content/bundles/abm_base.h"
 #include "engine/assets/loading_priority.h"
 #include "engine/scene/routine.h"
 
@@ -13,7 +15,10 @@ public:
     GameState State() const { return m_GameState; }
 
     virtual bool IsInternetRequired() const { return false; }
-    /// The priority of background loading once the state is reached.
+    /// These two apply once the state is reached.
+    virtual ABMBase::BackgroundDownloadMode GetBackgroundDownloadMode() const {
+        return ABMBase::BackgroundDownloadMode::Paused;
+    }
     virtual engine::ThreadPriority GetThreadPriority() const { return engine::ThreadPriority::Low; }
 
     void TransitionStarted(const Ref<Object>& stateChangeData) { OnTransitionStarted(stateChangeData); }
@@ -39,7 +44,6 @@ protected:
     virtual Routine OnFinish(Ref<Object> stateChangeData) = 0;
 
 private:
-    Routine UnloadUnusedAssets();
-
+    TimedStepLoggerHLogs m_Logger;
     GameState m_GameState;
 };

@@ -4,14 +4,14 @@
 
 #include "app/states/game_state_message.h"
 #include "core/services/director.h"
+#include "network/rpc/error.h"
 
-class DBMaster;
+template <class T>
+class BundleAssetHandle;
+class DBMasterSO;
 class LoginResponse;
 struct ABTestAssignment;
 struct ABTestResponse;
-namespace RPC {
-class RequestBase;
-}
 
 /// Keeps the A/B test that the server has put the player in, and with it the variant of the tables to use.
 class DataVariantDirector : public IDirector {
@@ -56,6 +56,9 @@ public:
     /// A change of the group alone is ignored.
     void SetVariant(std::string variant, std::string testName, std::string audienceName, int32_t testGroup);
     void ClearVariant();
+    /// Gives the variant whose tables will really arrive: the flavour's own when the assigned one has no data. The
+    /// handle is empty when that has none either.
+    void StartLoadingDataBundle(std::string& variant, Ref<BundleAssetHandle<DBMasterSO>>& handle);
 
     void OnCreate() override;
     void OnDestroy() override;
@@ -65,6 +68,8 @@ private:
     void SetServerResponse(ABTestAssignment& assignment);
     void OnLogin(LoginResponse& response);
     void OnStateChangeFinish(const GameStateMessage::StateChange& change);
+    bool OnABTest(const Ref<ABTestResponse>& response);
+    void OnABTestFailed(RPC::ErrorType error, int serverErrorCode);
     void CompleteVariantUpdate();
 
     ABTestRecord m_Record;

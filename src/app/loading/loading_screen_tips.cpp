@@ -1,0 +1,14 @@
+#include "app/loading/loading_screen_tips.h"
+
+#include "engine/reflect/register.h"
+#include "ui/localization/loc_util.h"
+
+QUOR_REGISTER(LoadingScreenTipsData) {
+    QUOR_FIELDS(m_TipLocalizationID, m_Duration);
+}
+
+QUOR_REGISTER(LoadingScreenTipsDB) {}
+
+std::string LoadingScreenTipsData::LocalizedTip() const {
+    return LocUtil::Localize(m_TipLocalizationID);
+}

@@ -1,0 +1,40 @@
+#include "app/states/battle_state_transition.h"
+#include "analytics/telemetry/bootstrap_analytics.h"
+
+#include "app/startup/game_paths.h"
+#include "app/states/boot_flow.h"
+#include "core/options/quor_debug_options.h"
+#include "data/values/global_tunables.h"
+#include "engine/scene/scene.h"
+#include "ui/menus/register_canvases.h"
+
+int32_t BattleStateTransition::ChooseBaseSeed(int32_t chapterDirectorSeed) {
+    int32_t seed = 0;
+    if (QuorDebugOptions::BattleTestSeed.IsIntSet(seed) || QuorDebugOptions::OverrideSeed.IsIntSet(seed)) return seed;
+    return QuorDebugOptions::DefaultSeed.IsSet() ? GlobalTunableDB::DefaultSeed() : chapterDirectorSeed;
+}
+
+ABMBase::BackgroundDownloadMode BattleStateTransition::GetBackgroundDownloadMode() const {
+    // TODO(fx/quality): answer with QualityManager::GetBackgroundDownloadMode.
+    return GameStateTransition::GetBackgroundDownloadMode();
+}
+
+Routine BattleStateTransition::OnLoad(Ref<Object>) {
+    BootFlow::ReportStep(BootstrapAnalytics::STEP_START_TRANSITION);
+    Log("Load Battle scenes");
+    if (!RegisterCanvases::IsBatchTypeLoaded(RegisterCanvases::BatchType::Battle))
+        co_await AwaitAsyncSceneLoad(GamePaths::Menus::SceneName_Battle, true, false, true);
+    // TODO(run): set the SeedDirector's base seed to ChooseBaseSeed of the battle context's chapter-director seed.
+    co_await AwaitAsyncSceneLoad("FlyingScene", true, false, false);
+    co_await AwaitAsyncSceneLoad("Battle", true, false, false);
+    engine::Scene::SetActive(engine::Scene::Find("Battle"));
+    BootFlow::ReportStep(BootstrapAnalytics::STEP_LOAD_TRANSITION);
+}
+
+Routine BattleStateTransition::OnFinish(Ref<Object>) {
+    // TODO(run): start the account battle's run timer, route BattleStart with the context, and open TopOverlayMenu.
+    Log("Open HUD menu");
+    // TODO(run): open BattleHUDMenu.
+    co_await NextFrame{};
+    BootFlow::End();
+}

@@ -1,0 +1,38 @@
+#include "app/states/main_menu_state_transition.h"
+#include "analytics/telemetry/bootstrap_analytics.h"
+
+#include "app/startup/game_paths.h"
+#include "app/states/boot_flow.h"
+#include "engine/scene/scene.h"
+#include "ui/menus/register_canvases.h"
+
+namespace {
+constexpr const char* HubScene = "MainMenu";
+}
+
+Routine MainMenuStateTransition::OnLoad(Ref<Object>) {
+    BootFlow::ReportStep(BootstrapAnalytics::STEP_START_TRANSITION);
+    // TODO(store): get or create the purchase manager, and wait until it is initialised or has timed out.
+    co_await AwaitAsyncSceneLoad(HubScene, true, false, false);
+    if (!RegisterCanvases::IsBatchTypeLoaded(RegisterCanvases::BatchType::MainMenu))
+        co_await AwaitAsyncSceneLoad(GamePaths::Menus::SceneName_MainMenu, true, false, true);
+    BootFlow::ReportStep(BootstrapAnalytics::STEP_LOAD_TRANSITION);
+}
+
+Routine MainMenuStateTransition::OnFinish(Ref<Object>) {
+    Log("Open menus start");
+    engine::Scene::SetActive(engine::Scene::Find(HubScene));
+    OpenMenus();
+    Log("Opened main menus");
+    co_await NextFrame{};
+
+    Log("Yielded a frame");
+    if (BootFlow::End()) Log("BootstrapAnalytics.EndProcess()");
+    Log("Open menus finished");
+}
+
+void MainMenuStateTransition::OpenMenus() {
+    // TODO(run): after a dungeon run whose dungeon is found, log "Set Vorrel menu active" and open DungeonMenu instead.
+    Log("Set main menu scene active");
+    // TODO(ui/hub): open MainHubMenu with an empty context, then BottomOverlayMenu, then TopOverlayMenu.
+}

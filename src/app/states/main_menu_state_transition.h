@@ -1,0 +1,26 @@
+#pragma once
+
+#include "app/states/game_state_transition.h"
+
+/// The context of a request for `MainMenu` at the end of a run.
+struct MainMenuFromBattleContext : virtual Object {
+    // TODO(run): give BattleState the class of the account's battle record.
+    Ref<Object> BattleState;
+};
+
+/// Loads the hub's scenes and opens its menus.
+class MainMenuStateTransition : public GameStateTransition {
+public:
+    explicit MainMenuStateTransition(GameState state) : GameStateTransition(state) {}
+
+    ABMBase::BackgroundDownloadMode GetBackgroundDownloadMode() const override {
+        return ABMBase::BackgroundDownloadMode::AllBundles;
+    }
+    engine::ThreadPriority GetThreadPriority() const override { return engine::ThreadPriority::BelowNormal; }
+
+private:
+    Routine OnLoad(Ref<Object> stateChangeData) override;
+    Routine OnFinish(Ref<Object> stateChangeData) override;
+
+    void OpenMenus();
+};

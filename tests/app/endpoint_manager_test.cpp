@@ -1,0 +1,84 @@
+#include "app/config/endpoint_manager.h"
+
+#include "core/options/quor_debug_options.h"
+#include "engine/net/reachability.h"
+#include "engine/reflect/serializer.h"
+#include "engine/storage/settings.h"
+#include "support/engine_test.h"
+#include "support/scripted_server.h"
+
+namespace {
+
+class EndpointManagerTest : public EngineTest {
+protected:
+    EndpointManagerTest() {
+        engine::Settings::Set("endpoints", m_Server.Url("/endpoints/"));
+        QuorDebugOptions::ForceBuildEnvironment.SetString("qa");
+        QuorDebugOptions::ForceBuildNumber.SetInt(1234);
+    }
+
+    static Ref<EndpointManager> Relaunch() {
+        Director::Destroy<EndpointManager>();
+        return EndpointManager::Instance();
+    }
+
+    void AwaitRequests(size_t count, float seconds) {
+        ASSERT_TRUE(StepUntil(
+            [&] { return m_Server.Requests().size() == count && !EndpointManager::Instance()->IsTryingTask(); },
+            seconds));
+    }
+
+    ScriptedServer m_Server;
+};
+
+TEST_F(EndpointManagerTest, RetriesSoonUntilItHasADocumentAndThenPollsSlowly) {
+    m_Server.Enqueue({.Status = 503});
+    m_Server.Enqueue({.Body = "<html>"});
+    m_Server.Enqueue({.Body = R"({"gameserver_tavorin": "https://g", "TOSVersion": 3, "TOSURL": null, "x": 1})"});
+    const auto manager = EndpointManager::Instance();
+    AwaitRequests(2, 8);
+    EXPECT_TRUE(manager->IsInternetRequired());
+    EXPECT_THAT(TakeErrors(), testing::Contains(testing::HasSubstr("code: 503")));
+
+    AwaitRequests(3, 8);
+    ASSERT_TRUE(manager->HasValidEndpoint());
+    EXPECT_EQ(manager->CurrentEndpoint()->GameServerTavorin, "https://g");
+    EXPECT_EQ(manager->CurrentEndpoint()->TOSAndPrivacyVersion, 3);
+    EXPECT_EQ(m_Server.Requests()[0].Path, "/endpoints/qa/v1234/debug-qa-android.json");
+
+    Step(290, 1);
+    EXPECT_FALSE(manager->IsTryingTask());
+    EXPECT_EQ(m_Server.Requests().size(), 3u);
+    AwaitRequests(4, 15);
+    EXPECT_EQ(TakeErrors().size(), 1u);
+    EXPECT_TRUE(manager->HasValidEndpoint());
+}
+
+TEST_F(EndpointManagerTest, TheStoredDocumentServesOfflineForTheSameBuildOnly) {
+    m_Server.Enqueue({.Body = "{}"});
+    AwaitRequests(1, 2);
+    engine::OverrideReachability(engine::NetworkReachability::NotReachable);
+    EXPECT_TRUE(Relaunch()->HasValidEndpoint());
+
+    QuorDebugOptions::ForceBuildNumber.SetInt(0);
+    const auto updated = Relaunch();
+    Step(2);
+    EXPECT_TRUE(updated->Tried());
+    EXPECT_FALSE(updated->HasValidEndpoint());
+    EXPECT_THAT(updated->GetEndpointURL(), testing::EndsWith("/qa/latest/debug-qa-android.json"));
+}
+
+TEST_F(EndpointManagerTest, AForcedBundleVersionReplacesOnlyTheVersion) {
+    QuorDebugOptions::ForceBuildBundleVersion.SetInt(7);
+    for (const auto& [stored, used] : {std::pair{"http://cdn12:8012/v12/d12", "http://cdn12:8012/v7/d12"},
+                                       {"http://cdn/v3", "http://cdn/v7"},
+                                       {"http://cdn/latest/", "http://cdn/v7/"},
+                                       {"http://cdn/3/", "http://cdn/3/"}}) {
+        const auto endpoint = engine::FromJson<Ref<Endpoint>>(
+            engine::Json::Parse(Concat(R"({"dataBundleLocation": ")", stored, "\"}")), engine::ReadOptions::Tolerant());
+        EXPECT_EQ(endpoint->DataBundleLocation(), used);
+        EXPECT_EQ(endpoint->GetDataBundleVersion(), 7);
+    }
+}
+
+} // namespace
