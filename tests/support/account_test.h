@@ -16,8 +16,8 @@ inline constexpr const char* AccountID = "user-1";
 Ref<LoginResponse> MakeLogin(Inventory items = {});
 
 /// Gives an `EngineTest` an account that holds exactly these items, as after a start without a connection: there is
-/// no session, and offline commands stay queued. Load tables first, if the test needs its own; otherwise the starter
-/// content's are loaded.
+/// no session, and offline commands stay queued. It loads the starter tables, unless the test has loaded
+/// its own; `test::LoadStarterTables(replacements)` keeps those that the account needs.
 ///
 ///     test::CreateAccount({{"Cur_Soft", 100}});
 Ref<QuorAccount> CreateAccount(const Inventory& items = {});
