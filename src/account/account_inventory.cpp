@@ -126,6 +126,7 @@ void AccountInventory::OnCreate() {
     m_Subscriptions.Add<AccountMessage>(Account::GenerateItemsOnline, Bind(this, &Self::OnGenerateItems));
     m_Subscriptions.Add<AccountMessage>(Account::ItemDispenserUsed, Bind(this, &Self::OnItemDispenserUsed));
     m_Subscriptions.Add<AccountMessage>(Account::AccountTokenClaimed, Bind(this, &Self::OnTokenClaim));
+    m_Subscriptions.Add<TutSuite::Message>(TutSuite::Message::Type::GiveToken, Bind(this, &Self::OnGiveTutorialToken));
     m_Subscriptions.Add<CheatMessage>(CheatMessage::Type::Transaction, Bind(this, &Self::OnCheatItem));
     // TODO(liveops/events): Apply the transactions of ItemGenerated and ExchangeItems, as "OnEventItemGenerated" and
     // "OnEventItemExchange".
@@ -171,6 +172,10 @@ void AccountInventory::OnItemDispenserUsed(const Ref<InventoryTransaction>& tran
 
 void AccountInventory::OnTokenClaim(const AccountMessage::ClaimData& claim) {
     Apply(Signed(ItemSourceData::AccountToken(), claim.TokensInventory()), "OnTokenClaim");
+}
+
+void AccountInventory::OnGiveTutorialToken(const TutSuite::GiveTokenData& given) {
+    Apply(Signed(ItemSourceData::Tutorial(), given.ToInventory()), "OnGiveTutorialToken");
 }
 
 void AccountInventory::OnCheatItem(const Ref<InventoryTransaction>& transaction) {

@@ -9,6 +9,7 @@
 #include "core/messaging/message_subscriptions.h"
 #include "items/inventory_query.h"
 #include "run/battle_message.h"
+#include "tutorial/tutorial_message.h"
 
 class ConsumableActiveData;
 class ConsumableData;
@@ -104,6 +105,7 @@ private:
     void OnGenerateItems(const Ref<InventoryTransaction>& transaction);
     void OnItemDispenserUsed(const Ref<InventoryTransaction>& transaction);
     void OnTokenClaim(const AccountMessage::ClaimData& claim);
+    void OnGiveTutorialToken(const TutSuite::GiveTokenData& given);
     void OnCheatItem(const Ref<InventoryTransaction>& transaction);
 
     MessageSubscriptions m_Subscriptions;

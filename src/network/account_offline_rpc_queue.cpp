@@ -83,6 +83,7 @@ void AccountOfflineRPCQueue::OnCreate() {
     // TODO(run): on BattleComplete, Enqueue a BattleComplete command of the run's result, as "OnBattleComplete".
     m_Subscriptions.Add<AccountMessage>(AccountMessage::Type::GenerateItemsOffline, Bind(this, &Self::OnGenerateItems));
     m_Subscriptions.Add<AccountMessage>(AccountMessage::Type::AccountTokenClaimed, Bind(this, &Self::OnTokenClaim));
+    m_Subscriptions.Add<TutSuite::Message>(TutSuite::Message::Type::GiveToken, Bind(this, &Self::OnGiveTutorialToken));
     m_Subscriptions.Add<CheatMessage>(CheatMessage::Type::SetChapter, Bind(this, &Self::OnCheatChapter));
     m_Subscriptions.Add<CheatMessage>(CheatMessage::Type::Transaction, Bind(this, &Self::OnCheatTransaction));
 }
@@ -202,6 +203,10 @@ void AccountOfflineRPCQueue::OnGenerateItems(const AccountMessage::GenerateItems
 
 void AccountOfflineRPCQueue::OnTokenClaim(const AccountMessage::ClaimData& claim) {
     Enqueue(New<QuorRPC::Command::ClaimTokens>(claim.TokensInventory()), "OnTokenClaim");
+}
+
+void AccountOfflineRPCQueue::OnGiveTutorialToken(const TutSuite::GiveTokenData& given) {
+    Enqueue(New<QuorRPC::Command::ClaimTokens>(given.ToInventory()), "OnGiveTutorialToken");
 }
 
 void AccountOfflineRPCQueue::OnCheatChapter(const CheatMessage::SetChapter& chapter) {

@@ -11,6 +11,7 @@
 #include "engine/reflect/marks.h"
 #include "network/online_rpc_queue.h"
 #include "network/quor_command.h"
+#include "tutorial/tutorial_message.h"
 
 /// The offline queue's record.
 class OfflineRPCData : public DiskDirectorData, public engine::ISerializationCallbacks {
@@ -72,6 +73,7 @@ private:
 
     void OnGenerateItems(const AccountMessage::GenerateItems& generation);
     void OnTokenClaim(const AccountMessage::ClaimData& claim);
+    void OnGiveTutorialToken(const TutSuite::GiveTokenData& given);
     void OnCheatChapter(const CheatMessage::SetChapter& chapter);
     void OnCheatTransaction(const InventoryTransaction& transaction);
 

@@ -4,11 +4,13 @@
 #include "core/player_prefs.h"
 #include "core/time/chrono.h"
 #include "data/variants/data_variant_director.h"
+#include "engine/base/format.h"
 #include "items/inventory_transaction.h"
 #include "items/keys/item_source_data.h"
 #include "network/account_offline_rpc_queue.h"
 #include "network/rpc/util.h"
 #include "support/account_test.h"
+#include "tutorial/tokens/tutorial_token_db.h"
 
 using engine::Json;
 using testing::Contains;
@@ -90,6 +92,18 @@ TEST_F(AccountSyncTest, AnOfflineGenerationIsAppliedAndReported) {
     EXPECT_EQ(LastBatch().At("cmds").Items()[0].At("payload"), Json::Parse(R"({
         "last_period_claimed_ts": 55, "timestamp_id": "Mint", "payload_ts": 1700000000,
         "transaction": {"delta": {"Coin": 2}, "src": "Generator", "ts": 1700000000}})"));
+}
+
+TEST_F(AccountSyncTest, TutorialTokensBringTheirMastersOnce) {
+    test::LoadStarterTables({{"TutorialTokenData", "ID,TutorialMasterTokenID,StageName\nA,B,One\nB,M,Two"}});
+    const auto a = TutorialTokenDB::Get("A");
+    TutSuite::Message::Route(TutSuite::Message::Type::GiveToken,
+                             TutSuite::GiveTokenData({a, a, TutorialTokenDB::Get("B")}, false));
+    Confirm(StartTime);
+    AwaitCommands(1);
+
+    EXPECT_EQ(QuorAccount::Inventory()->Counts(), Inventory({{"Coin", 1}, {"A", 1}, {"B", 1}}));
+    EXPECT_EQ(LastBatch().At("cmds").Items()[0].At("payload").At("tokens"), Json::Parse(R"({"A":1,"B":1})"));
 }
 
 TEST_F(AccountSyncTest, ABatchIsNeverNamedLikeTheConfirmedOne) {

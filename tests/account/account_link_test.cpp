@@ -1,0 +1,86 @@
+#include "account/account_record.h"
+#include "account/link/account_link_status_director.h"
+#include "account/link/account_selection_director.h"
+#include "engine/storage/settings.h"
+#include "engine/text/language_source.h"
+#include "platform/social/social_authenticator_director.h"
+#include "support/account_test.h"
+#include "support/content.h"
+#include "support/ui.h"
+#include "ui/localization/loc_util.h"
+#include "ui/popups/system_popup.h"
+
+using engine::Json;
+
+namespace {
+
+constexpr auto Tavorin = SocialAuthenticatorType::Tavorin;
+constexpr const char* Conflict = R"({"payload":{"isSuccess":false,
+    "local_acct_info":{"user_id":"mine"},"conflicted_acct_info":{"user_id":"theirs"}}})";
+constexpr const char* LinkedAccount = R"({"payload":{"user_id":"theirs","password":"their-password"}})";
+
+/// A device whose profile has signed in, and which has no account yet.
+class AccountLinkTest : public AccountTest {
+protected:
+    void SetUp() override {
+        engine::Settings::Set("serviceProfileId", "profile-1");
+        Answer(R"({"payload":{"user_id":""}})");
+        Finish(Start(Selection().SelectAccount(Tavorin)));
+    }
+
+    static AccountSelectionDirector& Selection() { return *AccountSelectionDirector::Instance(); }
+    static Ref<Core::TaskManager::Task> Start(Routine routine) {
+        return Core::TaskManager::Instance()->CreateTask(std::move(routine))->Start();
+    }
+    static void Finish(const Ref<Core::TaskManager::Task>& task) {
+        ASSERT_TRUE(StepUntil([&] { return task->Complete(); }));
+    }
+
+    void LinkAndAnswerConflict(std::string_view button) {
+        engine::SceneObject::Create("TimeScale")->AddComponent<Core::TimeScaleManager>();
+        LocUtil::UpdateSources(test::LoadStarterAsset<engine::LanguageSource>("BuiltinTexts"));
+        const auto popup = test::InstantiateStarter("SystemPopup");
+        const auto task = Start(Selection().LinkAccount(Tavorin, "mine"));
+        ASSERT_TRUE(StepUntil(&SystemPopup::IsMenuOpen));
+        StepFor(1);
+        test::Tap(popup->GetTransform()->Find(std::string("Root/Window/Buttons/") + std::string(button)));
+        Finish(task);
+    }
+};
+
+TEST_F(AccountLinkTest, ASignInBringsItsAccountIfItHasOne) {
+    EXPECT_EQ(Commands().at(0).At("payload"), Json::Parse(R"({"platform_user_id":"profile-1","platform":"QX"})"));
+    EXPECT_FALSE(AccountRecordDirector::Record()->HasLocal());
+
+    Answer(LinkedAccount);
+    Finish(Start(Selection().SelectAccount(Tavorin)));
+    EXPECT_EQ(AccountRecordDirector::Record()->Password(), "their-password");
+}
+
+TEST_F(AccountLinkTest, ANewLinkIsKnownAtOnce) {
+    Answer(R"({"payload":{"isSuccess":true}})");
+    Finish(Start(Selection().LinkAccount(Tavorin, "mine")));
+    EXPECT_TRUE(AccountLinkStatusDirector::Instance()->IsAuthenticatorTypeLinked(Tavorin));
+}
+
+TEST_F(AccountLinkTest, KeepingANewAccountLinksItBeforeItIsInTheRecord) {
+    Answer(Conflict);
+    Answer();
+    LinkAndAnswerConflict("Accept");
+    EXPECT_EQ(Commands().back().At("cmd"), Json("social.set"));
+    EXPECT_EQ(Commands().back().At("payload").At("user_id"), Json("mine"));
+}
+
+TEST_F(AccountLinkTest, GivingUpTheLocalAccountRestoresTheOther) {
+    static std::string restored;
+    AccountMessage::RegisterAction(AccountMessage::Type::Restored, [](const AccountMessage::Restored& data) {
+        restored = data.AbandonedUserID + ">" + data.RestoredUserID;
+    });
+    Answer(Conflict);
+    Answer(LinkedAccount);
+    LinkAndAnswerConflict("Decline");
+    EXPECT_EQ(restored, "mine>theirs");
+    EXPECT_EQ(AccountRecordDirector::Record()->AccountID(), "theirs");
+}
+
+} // namespace
