@@ -13,7 +13,8 @@ Inventory GiveTokenData::ToInventory() const {
     for (const Ref<ITutorialToken>& token : m_Tokens) {
         if (!counts.try_emplace(token->ID(), 1).second) continue;
         Ref<TutorialTokenData> row;
-        if (TutorialTokenDB::TryGet(token->ID(), row) && !row->MasterID().empty()) counts.try_emplace(row->MasterID(), 1);
+        if (TutorialTokenDB::TryGet(token->ID(), row) && !row->MasterID().empty())
+            counts.try_emplace(row->MasterID(), 1);
     }
     return counts;
 }

@@ -43,9 +43,8 @@ TEST_F(AccountRootTest, FlushesOnceInAFrameWithChangesAndNeverWithout) {
     test::CreateAccount();
     Step();
     static int flushes = 0;
-    engine::Preferences::Flushing() += [](engine::Preferences::FlushStage stage) {
-        flushes += stage == engine::Preferences::FlushStage::After;
-    };
+    engine::Preferences::Flushing() +=
+        [](engine::Preferences::FlushStage stage) { flushes += stage == engine::Preferences::FlushStage::After; };
     AccountPrefs::SetInt("Unchanged", 0);
     Step(3);
     EXPECT_EQ(flushes, 0);

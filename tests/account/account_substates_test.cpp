@@ -23,8 +23,9 @@ using AccountSubstatesTest = AccountTest;
 constexpr int32_t MaxCount = std::numeric_limits<int32_t>::max();
 
 void Grant(const Inventory& delta) {
-    AccountMessage::Route(AccountMessage::Type::ItemDispenserUsed,
-                          New<InventoryTransaction>(InventoryTransaction::DeltaType::Signed, ItemSourceData::Cheat(), delta));
+    AccountMessage::Route(
+        AccountMessage::Type::ItemDispenserUsed,
+        New<InventoryTransaction>(InventoryTransaction::DeltaType::Signed, ItemSourceData::Cheat(), delta));
 }
 
 struct Chapter : DataBin, IChapterData {

@@ -42,9 +42,8 @@ protected:
     /// Forgets all but the preferences, and starts from the device.
     static void Restart() {
         Service().EndSession();
-        Director::DestroyMatching([](IDirector& director) {
-            return Is<IAccountSubstate>(&director) || Is<QuorAccount>(&director);
-        });
+        Director::DestroyMatching(
+            [](IDirector& director) { return Is<IAccountSubstate>(&director) || Is<QuorAccount>(&director); });
         EXPECT_TRUE(AccountOfflineRPCQueue::OutOfSync());
         Director::GetOrCreate<QuorAccount>()->InitializeFromDisk(false);
     }
@@ -82,7 +81,8 @@ TEST_F(AccountSyncTest, ACommandIsStoredAtOnceTogetherWithItsEffect) {
 }
 
 TEST_F(AccountSyncTest, AnOfflineGenerationIsAppliedAndReported) {
-    const auto made = New<InventoryTransaction>(InventoryTransaction::DeltaType::Add, ItemSourceData::Generator(), "Coin", 2);
+    const auto made =
+        New<InventoryTransaction>(InventoryTransaction::DeltaType::Add, ItemSourceData::Generator(), "Coin", 2);
     AccountMessage::Route(AccountMessage::Type::GenerateItemsOffline,
                           AccountMessage::GenerateItems{{}, 55, DataBin::Create<DataBin>("Mint"), made});
     Confirm(StartTime);
