@@ -1,0 +1,94 @@
+#pragma once
+
+#include "engine/scene/behaviour.h"
+
+class PoolInstance;
+
+/// Turns a part of a world UI object towards the camera.
+class WorldUIBillboard : public engine::Behaviour {
+public:
+    void UpdateFacing(Quaternion facing);
+
+    /// Lie flat, and only follow the camera's heading.
+    bool onlyYaw = false;
+};
+
+/// Scales a part of a world UI object by its distance from the camera along the ground.
+class WorldUIScaler : public engine::Behaviour {
+    QUOR_TYPE(WorldUIScaler);
+
+public:
+    void UpdateScale(Vector3 cameraPosition);
+
+private:
+    /// Where the scale is 1.
+    float m_StartDistance = 10;
+    float m_ScaleFactor = 1;
+};
+
+// TODO(combat/units): TargetIndicatorUIObject and VulnerableIndicatorUIObject, on the units' own base class.
+
+/// A piece of interface that floats over something in the world. `WorldUIManager` hands it out and moves it; its user
+/// gives it back with `Teardown`.
+class WorldUIObject : public engine::Behaviour {
+    QUOR_TYPE(WorldUIObject);
+
+public:
+    virtual bool IsInUse() const;
+    void Attach(const Ref<engine::Transform>& parent);
+    void Teardown();
+
+    /// The world position that it should have.
+    virtual Vector3 GetOffset() const;
+    /// From the anchor, along the anchor's axes.
+    virtual Vector3 GetOffsetRaw() const { return m_Offset; }
+    virtual void SetOffset(Vector3 offset) { m_Offset = offset; }
+    bool FollowsParent() const { return m_FollowsParent; }
+
+    void UpdateBillboards(Quaternion facing);
+    void UpdateScale(Vector3 cameraPosition);
+
+protected:
+    void Awake() override;
+    /// For a subclass to drop its references.
+    virtual void OnTeardown() {}
+
+    /// The anchor; empty while it is free.
+    Ref<engine::Transform> m_Parent;
+    bool m_InUse = true;
+
+private:
+    friend class WorldUIManager;
+
+    Vector3 m_Offset;
+    bool m_FollowsParent = true;
+    std::vector<Ref<WorldUIBillboard>> m_Billboards;
+    Ref<WorldUIScaler> m_Scaler;
+    /// Set when it came from the effect pool.
+    Ref<PoolInstance> m_FXInstance;
+};
+
+/// Sits on a world canvas, and keeps the world UI objects on their anchors and facing the camera.
+class WorldUIManager : public engine::Behaviour {
+public:
+    /// Empty when there is none.
+    static Ref<WorldUIManager> Get();
+
+    /// Reuses a free object of exactly the template's class, whichever template that came from.
+    template <class T>
+    Ref<T> GetOrCreateUIElement(const Ref<T>& original, const Ref<engine::Transform>& anchor) {
+        return Cast<T>(GetOrCreate(original, anchor));
+    }
+    // TODO(fx/effects): GetOrCreatePooled, which spawns through the effect pool and sets m_FXInstance.
+
+    /// Does nothing for an object that is not this manager's.
+    void DestroyUIElement(const Ref<WorldUIObject>& element);
+
+private:
+    void Awake() override;
+    void OnDestroy() override;
+    void LateUpdate() override;
+    Ref<WorldUIObject> GetOrCreate(const Ref<WorldUIObject>& original, const Ref<engine::Transform>& anchor);
+
+    std::vector<Ref<WorldUIObject>> m_UIList;
+};
