@@ -1,5 +1,6 @@
 #include "support/engine_test.h"
 
+#include "engine/base/worker_queue.h"
 #include "engine/net/web_request.h"
 #include "engine/scene/frame_loop.h"
 #include "engine/storage/profile.h"
@@ -15,6 +16,7 @@ EngineTest::EngineTest() {
 }
 
 EngineTest::~EngineTest() {
+    engine::WorkerQueue::WaitUntilIdle();
     engine::Profile::Close();
     engine::Log::RemoveListener(m_Listener);
     EXPECT_THAT(m_Errors, testing::IsEmpty()) << "The test did not expect these errors";
@@ -32,6 +34,7 @@ bool EngineTest::StepUntil(const std::function<bool()>& condition, float seconds
     for (float stepped = 0; !condition(); stepped += FrameSeconds) {
         if (stepped >= seconds) return false;
         engine::Transfers::WaitForActivity(std::chrono::milliseconds(16));
+        engine::WorkerQueue::WaitUntilIdle();
         Step();
     }
     return true;

@@ -119,16 +119,17 @@ public:
     std::vector<std::vector<std::string>*> GetTags() const;
     void ValidateConfig() const;
 
-    void AddNewConfigForEnv(const std::string& tag);
-    void ClearTag(const std::string& tag);
-    void AddTag(int config, const std::string& tag);
-    void RemoveTag(std::string_view env, const std::string& tag);
+    // A tag is taken by value, since it may be an item of the very list that changes.
+    void AddNewConfigForEnv(std::string tag);
+    void ClearTag(std::string tag);
+    void AddTag(int config, std::string tag);
+    void RemoveTag(std::string_view env, std::string tag);
     void AddSubEnv(std::string_view env, std::string_view subEnv);
     void RemoveSubEnv(std::string_view env, std::string_view subEnv);
     virtual void RemoveOrphanedConfigs() = 0;
 
 protected:
-    static Ref<MHConfigSO> LoadConfigOf(const engine::Type& recordOwner);
+    static Ref<MHConfigSO> LoadConfigOf(const engine::Type& assetType);
 
 private:
     virtual std::vector<Ref<MHConfig>> Records() const = 0;

@@ -1,8 +1,29 @@
 #include "core/options/quor_debug_options.h"
 
+#include "app/config/hub_configuration.h"
 #include "core/options/declare_options.h"
 #include "fx/quality/quality_setting_data.h"
 #include "run/chapters/chapter_data.h"
+
+namespace {
+
+using MasterHarnvik::Configs::HubConfiguration;
+
+std::vector<std::string> EnvironmentChoices() {
+    const auto hub = HubConfiguration::Instance();
+    return hub ? hub->Environments() : std::vector<std::string>();
+}
+
+std::vector<std::string> SubEnvironmentChoices() {
+    std::vector<std::string> choices;
+    if (const auto hub = HubConfiguration::Instance()) {
+        for (const auto& subEnvironment : hub->SubEnvironments()) choices.push_back(subEnvironment.id);
+    }
+    choices.emplace_back("none");
+    return choices;
+}
+
+} // namespace
 
 QUOR_DEBUG_OPTIONS(QuorDebugOptions) {
     PlayerInvincible.Declare(Group::Cheat, "Player Invincible");
@@ -19,10 +40,8 @@ QUOR_DEBUG_OPTIONS(QuorDebugOptions) {
         {.ShowIf = IfNotIsPlaying, .Tooltip = "Override ab test group during login\nIs set in game in QA CheatMenu"});
 
     ForceBuildNumber.Declare(Group::Build, "Build Endpoint");
-    // TODO(app): offer the environments of the hub configuration.
-    ForceBuildEnvironment.Declare(Group::Build, "Build Env", {});
-    // TODO(app): offer the ids of the hub configuration's sub-environments, before "none".
-    ForceBuildSubEnvironment.Declare(Group::Build, "Build Sub Env", {"none"});
+    ForceBuildEnvironment.Declare(Group::Build, "Build Env", EnvironmentChoices());
+    ForceBuildSubEnvironment.Declare(Group::Build, "Build Sub Env", SubEnvironmentChoices());
     ForceBuildBundleVersion.Declare(Group::Build, "Build Bundle Version");
 
     DefaultSeed.Declare(Group::Seed, "Use Default", {.Release = Setable});

@@ -1,5 +1,6 @@
 #include "engine/device/android_framework.h"
 
+#include "engine/device/stand_ins/plugins.h"
 #include "engine/gfx/screen.h"
 
 namespace engine {
@@ -32,7 +33,10 @@ JavaObject MakeWindowManager() {
 } // namespace
 
 std::map<std::string, JavaClassDefinition> AndroidFrameworkClasses() {
-    return {{MetricsClass, {.Construct = MakeMetrics}}};
+    return {{MetricsClass, {.Construct = MakeMetrics}},
+            {"com.tavorin.korbel.api.QxKorbelSdk", {.Construct = MakeServicePlugin}},
+            {"ca.harnvik.harnvikandroidutil.Main", {.Statics = MakeDeviceFactsHelper()}},
+            {"com.google.android.gms.ads.identifier.AdvertisingIdClient", {.Statics = MakeAdvertisingIdClient()}}};
 }
 
 JavaObject MakeAndroidActivity() {

@@ -5,6 +5,7 @@
 #include <thread>
 
 #include "engine/audio/audio_output.h"
+#include "engine/base/worker_queue.h"
 #include "engine/device/url_opener.h"
 #include "engine/gfx/screen.h"
 #include "engine/host/scenario.h"
@@ -33,9 +34,10 @@ void PresentWindow() {
     if (s_Window) s_Window->Present();
 }
 
-/// Time that nobody watches passes as fast as it can, but must not outrun a server.
+/// Time that nobody watches passes as fast as it can, but must not outrun a server or a plug-in.
 float PaceToTransfers() {
     Transfers::WaitForActivity(16ms);
+    WorkerQueue::WaitUntilIdle();
     return ScriptedFrameSeconds;
 }
 

@@ -64,6 +64,11 @@ std::vector<std::string> Localizer::Languages() {
     return names;
 }
 
+std::string Localizer::LanguageForCode(std::string_view code) {
+    const std::string* name = FindValue(Shared().NamesByCode, code);
+    return name ? *name : std::string();
+}
+
 std::string Localizer::DeviceLanguage() {
     return EnumName(SystemInfo::Language());
 }

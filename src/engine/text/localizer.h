@@ -24,6 +24,8 @@ public:
     static void AddSource(const LanguageSource& source);
 
     static std::vector<std::string> Languages();
+    /// The language with exactly this code, or an empty text.
+    static std::string LanguageForCode(std::string_view code);
     /// Whether a source has it or not.
     static std::string DeviceLanguage();
     /// The language last asked for if a source has it, else the first of the sources; empty with no source.

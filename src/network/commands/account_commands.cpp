@@ -2,6 +2,7 @@
 
 #include "core/options/quor_debug_options.h"
 #include "engine/reflect/register.h"
+#include "platform/device/device_util.h"
 
 QUOR_REGISTER(GetPropertiesResponse) {
     QUOR_FIELDS(properties, raw_properties);
@@ -40,7 +41,7 @@ UpdatePropertiesRequest::UpdatePropertiesRequest(const OrderedMap<std::string, f
 engine::Json ClientProperties() {
     engine::Json properties;
     properties.Set("cheat_test_group", DebugOption::GetInt(QuorDebugOptions::DataTestGroup));
-    // TODO(platform): set "location" to the country code of the device's IP address.
+    properties.Set("location", DeviceUtil::GetCountryCodeFromIP());
     // TODO(fx): set "quality" to the quality analytics property.
     return properties;
 }
