@@ -23,8 +23,7 @@ QUOR_REGISTER(HelpshiftManager) {
 namespace {
 
 std::string PlayerID() {
-    const auto account = Director::Get<QuorAccount>();
-    return account ? account->UserID() : AccountRecordDirector::Record()->AccountID();
+    return Director::Exists<QuorAccount>() ? QuorAccount::StoredUserID() : AccountRecordDirector::Record()->AccountID();
 }
 
 } // namespace

@@ -86,6 +86,6 @@ Ref<ISocialAuthenticator> SocialAuthenticatorDirector::Find(SocialAuthenticatorT
 
 void SocialAuthenticatorDirector::OnLoginComplete(bool success) {
     const auto authenticator = SelectedSocialAuthenticator();
-    if (authenticator->Timeout() > 0) Chrono::(this);
+    if (authenticator->Timeout() > 0) Chrono::DeregisterLate(this);
     if (success && OnComplete) OnComplete(authenticator);
 }

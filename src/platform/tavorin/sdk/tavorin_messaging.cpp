@@ -2,7 +2,6 @@
 
 #include "engine/device/deep_links.h"
 #include "engine/reflect/register.h"
-#include "engine/scene/scene.h"
 #include "platform/tavorin/sdk/qx_log.h"
 #include "platform/tavorin/sdk/sdk_provider.h"
 
@@ -41,7 +40,7 @@ void TavorinDeepLinkHandler::Awake() {
     } else {
         onDeepLinkActivated(engine::DeepLinks::Url());
     }
-    engine::Scene::Persistent()->Add(GetSceneObject());
+    engine::KeepAcrossScenes(GetSceneObject());
 }
 
 void TavorinDeepLinkHandler::onDeepLinkActivated(const std::string& url) {
