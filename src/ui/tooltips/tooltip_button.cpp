@@ -3,6 +3,7 @@
 #include "core/logging/debug_util.h"
 #include "engine/reflect/register.h"
 #include "engine/ui/controls/button.h"
+#include "items/keys/key_catalog.h"
 #include "ui/buttons/uber_button.h"
 #include "ui/tooltips/tooltip_overlay_menu.h"
 
@@ -49,8 +50,8 @@ void TooltipButtonBase::ThrowMissingButton() const {
 
 Ref<ITooltipData> TooltipButtonBase::FindAuthoredData() const {
     if (Ref<TooltipData> row; TooltipDB::TryGet(m_TooltipDataID, row)) return row;
-    // TODO(items): look the ID up in the item catalogue.
-    return nullptr;
+    Ref<KeyData> item;
+    return KeyCatalog::TryGetFromCatalog(m_TooltipDataID, item) ? Cast<ITooltipData>(item) : nullptr;
 }
 
 void TooltipButton::Start() {
