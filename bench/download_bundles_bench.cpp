@@ -3,13 +3,21 @@
 
 #include <benchmark/benchmark.h>
 #include <curl/curl.h>
+#include <fmt/format.h>
 #include <httplib.h>
 #include <unistd.h>
 
 #include "apps/content/pack/bundle_builder.h"
+#include "content/bundles/abm.h"
+#include "content/bundles/abms.h"
+#include "content/download/asset_bundle_downloader.h"
+#include "core/options/core_debug_options.h"
 #include "engine/assets/bundle_cache.h"
-#include "engine/assets/bundle_request.h"
+#include "engine/assets/bundle_manifest.h"
+#include "engine/base/strings.h"
+#include "engine/net/reachability.h"
 #include "engine/net/web_request.h"
+#include "engine/scene/frame_loop.h"
 #include "engine/storage/profile.h"
 
 namespace {
@@ -19,17 +27,27 @@ using namespace engine;
 
 constexpr int BUNDLES = 16;
 constexpr size_t BUNDLE_BYTES = 16 << 20;
-constexpr size_t AT_ONCE = 4;
+constexpr size_t AT_ONCE = AssetBundleDownloader::DEFAULT_DOWNLOADS;
+constexpr const char* BUILD_NAME = "Bench";
 
-/// Serves the bundles "0" to "15" from memory, and owns a folder to download them into.
+/// Serves the bundles "0" to "15" and their manifest from memory, and owns a folder to download them into.
 class Host {
 public:
     Host() {
+        AssetBundleManifest manifest;
         for (int i = 0; i < BUNDLES; ++i) {
-            m_Bundles.push_back(
-                packer::BundleBuilder::OfBytes(std::to_string(i), "Blob", std::string(BUNDLE_BYTES, 'x')).Pack());
+            const auto bundle =
+                packer::BundleBuilder::OfBytes(std::to_string(i), "Blob", std::string(BUNDLE_BYTES, 'x'));
+            manifest.Add(std::to_string(i), bundle.Hash(), {});
+            m_Bundles.push_back(bundle.Pack());
         }
-        m_Server.Get(R"(/(\d+))", [this](const httplib::Request& request, httplib::Response& response) {
+        const std::string manifestName = AssetBundleUtil::GetManifestBundleName(BUILD_NAME);
+        m_Server.Get(".*/" + manifestName,
+                     [bytes = packer::BundleBuilder::OfManifest(ToLower(manifestName), manifest).Pack()](
+                         const httplib::Request&, httplib::Response& response) {
+                         response.set_content(bytes, "application/zip");
+                     });
+        m_Server.Get(R"(.*/(\d+))", [this](const httplib::Request& request, httplib::Response& response) {
             const std::string& bundle = m_Bundles.at(std::stoul(request.matches[1]));
             response.set_content_provider(bundle.size(), "application/zip",
                                           [&bundle](size_t offset, size_t length, httplib::DataSink& sink) {
@@ -47,7 +65,8 @@ public:
         fs::remove_all(Folder);
     }
 
-    std::string Url(int bundle) const { return fmt::format("http://127.0.0.1:{}/{}", m_Port, bundle); }
+    std::string Location() const { return fmt::format("http://127.0.0.1:{}/v1/", m_Port); }
+    std::string Url(int bundle) const { return Location() + std::to_string(bundle); }
 
     const fs::path Folder = fs::temp_directory_path() / fmt::format("quor-bench-bundles-{}", getpid());
 
@@ -58,22 +77,29 @@ private:
     std::thread m_Thread;
 };
 
-bool DownloadIntoCache(const Host& host) {
-    bool succeeded = true;
-    std::vector<Ref<BundleRequest>> running;
-    for (int next = 0; next < BUNDLES || !running.empty();) {
-        for (; next < BUNDLES && running.size() < AT_ONCE; ++next) {
-            running.push_back(New<BundleRequest>(host.Url(next), std::to_string(next), Hash128::Compute("version")));
-            running.back()->Send();
-        }
-        Transfers::WaitForActivity(std::chrono::milliseconds(1));
-        Transfers::Poll();
-        std::erase_if(running, [&](const Ref<BundleRequest>& request) {
-            if (!request->IsDone()) return false;
-            succeeded &= request->GetResult() == BundleRequest::Result::Success;
-            return true;
-        });
+/// Steps frames as fast as the transfers allow; false when it takes absurdly long.
+bool StepUntil(const std::function<bool()>& condition) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(1);
+    while (!condition() && std::chrono::steady_clock::now() < deadline) {
+        Transfers::WaitForActivity(std::chrono::milliseconds(4));
+        FrameLoop::Step(1.0f / 60);
     }
+    return condition();
+}
+
+/// The game's whole road: the manifest, the queue, the checks and the cache.
+bool DownloadIntoCache(const Host& host) {
+    OverrideReachability(NetworkReachability::LocalAreaNetwork);
+    Core::DebugOptions::ABMLogs.Clear();
+    const Ref<ABM> manager = ABMs::Create<ABM>(BUILD_NAME);
+    manager->Initialize(BUILD_NAME, host.Location(), false);
+    if (!StepUntil([&] { return manager->IsInitialized(); })) return false;
+
+    const auto bundles = manager->LoadBundleList(manager->GetManifest()->GetAllAssetBundles());
+    const bool succeeded = StepUntil([&] { return bundles->IsDone(); });
+    manager->Clear();
+    StepUntil([&] { return !manager->IsUnloading(); });
+    DestroyImmediate(manager->GetSceneObject());
     return succeeded;
 }
 

@@ -40,6 +40,8 @@ void SpriteManager::StartLoading(GameState gameState, const Ref<Object>&) {
 }
 
 bool SpriteManager::IsLoadingDone() {
+    // A look-up may create the service before the first login, when it has nothing to wait for.
+    if (m_Run == 0) return true;
     if (!std::ranges::all_of(m_Atlases, [](const auto& entry) { return entry.second.Atlas || entry.second.Failed; }))
         return false;
     const Ref<ABM> content = ContentABM::Instance();
