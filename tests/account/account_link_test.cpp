@@ -4,6 +4,8 @@
 #include "engine/storage/settings.h"
 #include "engine/text/language_source.h"
 #include "platform/social/social_authenticator_director.h"
+#include "platform/tavorin/sdk/sdk_provider.h"
+#include "platform/tavorin/tavorin_manager.h"
 #include "support/account_test.h"
 #include "support/content.h"
 #include "support/ui.h"
@@ -14,7 +16,7 @@ using engine::Json;
 
 namespace {
 
-constexpr auto Tavorin = SocialAuthenticatorType::Tavorin;
+constexpr auto Profile = SocialAuthenticatorType::Tavorin;
 constexpr const char* Conflict = R"({"payload":{"isSuccess":false,
     "local_acct_info":{"user_id":"mine"},"conflicted_acct_info":{"user_id":"theirs"}}})";
 constexpr const char* LinkedAccount = R"({"payload":{"user_id":"theirs","password":"their-password"}})";
@@ -24,8 +26,10 @@ class AccountLinkTest : public AccountTest {
 protected:
     void SetUp() override {
         engine::Settings::Set("serviceProfileId", "profile-1");
+        Tavorin::SdkProvider::CreateSceneObject();
+        Finish(Start(TavorinManager::Instance()->Initialize(std::nullopt)));
         Answer(R"({"payload":{"user_id":""}})");
-        Finish(Start(Selection().SelectAccount(Tavorin)));
+        Finish(Start(Selection().SelectAccount(Profile)));
     }
 
     static AccountSelectionDirector& Selection() { return *AccountSelectionDirector::Instance(); }
@@ -40,7 +44,7 @@ protected:
         engine::SceneObject::Create("TimeScale")->AddComponent<Core::TimeScaleManager>();
         LocUtil::UpdateSources(test::LoadStarterAsset<engine::LanguageSource>("BuiltinTexts"));
         const auto popup = test::InstantiateStarter("SystemPopup");
-        const auto task = Start(Selection().LinkAccount(Tavorin, "mine"));
+        const auto task = Start(Selection().LinkAccount(Profile, "mine"));
         ASSERT_TRUE(StepUntil(&SystemPopup::IsMenuOpen));
         StepFor(1);
         test::Tap(popup->GetTransform()->Find(std::string("Root/Window/Buttons/") + std::string(button)));
@@ -53,14 +57,14 @@ TEST_F(AccountLinkTest, ASignInBringsItsAccountIfItHasOne) {
     EXPECT_FALSE(AccountRecordDirector::Record()->HasLocal());
 
     Answer(LinkedAccount);
-    Finish(Start(Selection().SelectAccount(Tavorin)));
+    Finish(Start(Selection().SelectAccount(Profile)));
     EXPECT_EQ(AccountRecordDirector::Record()->Password(), "their-password");
 }
 
 TEST_F(AccountLinkTest, ANewLinkIsKnownAtOnce) {
     Answer(R"({"payload":{"isSuccess":true}})");
-    Finish(Start(Selection().LinkAccount(Tavorin, "mine")));
-    EXPECT_TRUE(AccountLinkStatusDirector::Instance()->IsAuthenticatorTypeLinked(Tavorin));
+    Finish(Start(Selection().LinkAccount(Profile, "mine")));
+    EXPECT_TRUE(AccountLinkStatusDirector::Instance()->IsAuthenticatorTypeLinked(Profile));
 }
 
 TEST_F(AccountLinkTest, KeepingANewAccountLinksItBeforeItIsInTheRecord) {

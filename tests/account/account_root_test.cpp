@@ -61,7 +61,7 @@ TEST_F(AccountRootTest, FlushesOnceInAFrameWithChangesAndNeverWithout) {
 
 TEST_F(AccountRootTest, AReconnectRegistersANewAccountButRefusesAnother) {
     Core::BuildConfig::Current().IsRelease = true;
-    test::LoadStarterTables();
+    test::LoadAccountTables();
     const auto account = Director::GetOrCreate<QuorAccount>();
     AccountPrefs::SetInt("Seen", 4);
     Step();

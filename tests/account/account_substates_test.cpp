@@ -40,7 +40,7 @@ struct Challenge : IChallengeInfo {
 };
 
 TEST_F(AccountSubstatesTest, TransactionsAreClampedAndLogged) {
-    test::LoadStarterTables({{"GlobalTunableData", "ID,Value\nItemMaxLimit,999"}});
+    test::LoadAccountTables({{"GlobalTunableData", "ID,Value\nItemMaxLimit,999"}});
     test::CreateAccount({{"Spent", 3}, {"Full", 5}});
     Grant({{"Spent", -5}, {"Absent", -1}, {"Full", MaxCount}, {"New", 2}, {"Zero", 0}});
 
@@ -53,7 +53,7 @@ TEST_F(AccountSubstatesTest, TransactionsAreClampedAndLogged) {
 }
 
 TEST_F(AccountSubstatesTest, AMissingItemLimitLosesNothing) {
-    test::LoadStarterTables({{"GlobalTunableData", "ID,Value\nDefaultSeed,1"}});
+    test::LoadAccountTables({{"GlobalTunableData", "ID,Value\nDefaultSeed,1"}});
     test::CreateAccount({{"Coin", 5}, {"Gem", 5}});
     Grant({{"Coin", 1}, {"Gem", MaxCount}});
 
@@ -62,7 +62,7 @@ TEST_F(AccountSubstatesTest, AMissingItemLimitLosesNothing) {
 }
 
 TEST_F(AccountSubstatesTest, ANewAccountStartsWithTheLastInitialInventory) {
-    test::LoadStarterTables({{"AccountInitInventoryData", R"(
+    test::LoadAccountTables({{"AccountInitInventoryData", R"(
         ID,VersionNum,KeyID,Quantity
         a,1,Old,9
         b,2,Coin,2
@@ -102,7 +102,7 @@ TEST_F(AccountSubstatesTest, CampaignProgressCompletesEarlierChaptersAndTolerate
 }
 
 TEST_F(AccountSubstatesTest, EnabledPropertiesAreCountedAndReportedUntilANewRun) {
-    test::LoadStarterTables({{"AccountPropertyData", "ID,Enabled\nTransaction,T\nHits,F\nKills,"}});
+    test::LoadAccountTables({{"AccountPropertyData", "ID,Enabled\nTransaction,T\nHits,F\nKills,"}});
     LogIn();
     Grant({{"Coin", 1}});
     QuorAccount::Properties()->IncrementProperty(AccountPropertyData::Hits(), nullptr);
@@ -137,7 +137,7 @@ TEST_F(AccountSubstatesTest, PropertiesAreFetchedOnceAtATimeAndOutlastABadReply)
 }
 
 TEST_F(AccountSubstatesTest, EveryChapterHasARunToken) {
-    test::LoadStarterTables();
+    test::LoadAccountTables();
     EXPECT_TRUE(TokenCatalog::CatalogContains("TK_Rn_Chapter02"));
 }
 

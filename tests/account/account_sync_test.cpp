@@ -1,6 +1,8 @@
 #include "account/account_record.h"
 #include "account/account_session.h"
 #include "app/config/endpoint_manager.h"
+#include "app/login/super_login_state_transition.h"
+#include "app/states/game_state_manager.h"
 #include "core/player_prefs.h"
 #include "core/time/chrono.h"
 #include "data/variants/data_variant_director.h"
@@ -19,10 +21,29 @@ using testing::HasSubstr;
 
 namespace {
 
+/// Takes the place of the login state, and notes how it was asked to log in.
+struct LoginWitness : GameStateTransition {
+    LoginWitness() : GameStateTransition(GameState::Login) {}
+
+    void OnTransitionStarted(const Ref<Object>& data) override {
+        Requested = Cast<SuperLoginStateTransition::Context>(data)->LoginType;
+    }
+    Routine OnLoad(Ref<Object>) override { co_return; }
+    Routine OnFinish(Ref<Object>) override { co_return; }
+
+    std::optional<LoginType> Requested;
+};
+
 /// A logged-in account whose offline commands go to the scripted server.
 class AccountSyncTest : public AccountTest {
 protected:
-    AccountSyncTest() { LogIn(test::MakeLogin({{"Coin", 1}})); }
+    AccountSyncTest() {
+        LogIn(test::MakeLogin({{"Coin", 1}}));
+        // A reconnect needs an endpoint document and a variant, and nobody should poll for them.
+        EndpointManager::Instance()->TrySetData("{}");
+        Chrono::Deregister(EndpointManager::Instance());
+        DataVariantDirector::Instance()->SetVariant("Base", "Test", "Everyone", 1);
+    }
 
     static void Claim(const char* token) {
         AccountMessage::Route(AccountMessage::Type::AccountTokenClaimed, AccountMessage::ClaimData(token, 1));
@@ -48,11 +69,6 @@ protected:
         Director::GetOrCreate<QuorAccount>()->InitializeFromDisk(false);
     }
     void AnswerLogin(int64_t lastPayloadTimestamp, const char* userID = test::AccountID) {
-        const auto endpoints = EndpointManager::Instance();
-        Chrono::Deregister(endpoints);
-        endpoints->TrySetData("{}");
-        DataVariantDirector::Instance()->SetVariant("Base", "na", "na", 0);
-
         const auto login = test::MakeLogin();
         login->user.user_id = userID;
         login->user.last_payload_ts = lastPayloadTimestamp;
@@ -95,7 +111,7 @@ TEST_F(AccountSyncTest, AnOfflineGenerationIsAppliedAndReported) {
 }
 
 TEST_F(AccountSyncTest, TutorialTokensBringTheirMastersOnce) {
-    test::LoadStarterTables({{"TutorialTokenData", "ID,TutorialMasterTokenID,StageName\nA,B,One\nB,M,Two"}});
+    test::LoadAccountTables({{"TutorialTokenData", "ID,TutorialMasterTokenID,StageName\nA,B,One\nB,M,Two"}});
     const auto a = TutorialTokenDB::Get("A");
     TutSuite::Message::Route(TutSuite::Message::Type::GiveToken,
                              TutSuite::GiveTokenData({a, a, TutorialTokenDB::Get("B")}, false));
@@ -176,9 +192,14 @@ TEST_F(AccountSyncTest, ReconnectsAfterAFailureButSendsNothingToAnotherAccount) 
     TakeErrors();
     StepFor(3);
     EXPECT_EQ(Commands().size(), 1u);
+    const auto login = New<LoginWitness>();
+    GameStateManager::Create()->SetTransition(login);
     AwaitCommands(2);
     StepFor(10);
+    // A change of state complains of the scenes and services that a started game would have.
+    TakeErrors();
 
+    EXPECT_EQ(login->Requested, LoginType::Stomp);
     ASSERT_EQ(Commands().size(), 2u);
     EXPECT_EQ(Commands()[1].At("cmd"), Json("user.login"));
     EXPECT_EQ(Commands()[1].At("payload").At("password"), Json("a-password"));

@@ -11,7 +11,7 @@ namespace {
 
 void LoadTablesUnlessLoaded() {
     Ref<DBBase> table;
-    if (!DBManager::TryGet(TypeOf<GlobalTunableDB>(), table)) test::LoadStarterTables();
+    if (!DBManager::TryGet(TypeOf<GlobalTunableDB>(), table)) test::LoadAccountTables();
 }
 
 void Store(std::string_view key, const Object& record) {
@@ -19,6 +19,11 @@ void Store(std::string_view key, const Object& record) {
 }
 
 } // namespace
+
+void test::LoadAccountTables(SheetTexts replacements) {
+    replacements.try_emplace("ItemGeneratorData", "ID");
+    LoadStarterTables(replacements);
+}
 
 Ref<LoginResponse> test::MakeLogin(Inventory items) {
     const auto login = New<LoginResponse>();

@@ -12,12 +12,15 @@ namespace test {
 
 inline constexpr const char* AccountID = "user-1";
 
+/// The starter tables without their item generators, which would add items and commands of their own.
+void LoadAccountTables(SheetTexts replacements = {});
+
 /// A usable reply to a login to `AccountID`, which holds these items.
 Ref<LoginResponse> MakeLogin(Inventory items = {});
 
 /// Gives an `EngineTest` an account that holds exactly these items, as after a start without a connection: there is
-/// no session, and offline commands stay queued. It loads the starter tables, unless the test has loaded
-/// its own; `test::LoadStarterTables(replacements)` keeps those that the account needs.
+/// no session, and offline commands stay queued. It calls `LoadAccountTables`, unless the test has loaded
+/// its own; `LoadAccountTables(replacements)` keeps those that the account needs.
 ///
 ///     test::CreateAccount({{"Cur_Soft", 100}});
 Ref<QuorAccount> CreateAccount(const Inventory& items = {});
