@@ -4,7 +4,7 @@
 #include <string_view>
 
 #include "engine/base/color.h"
-#include "engine/base/ref.h"
+#include "engine/base/delegate.h"
 
 namespace MasterHarnvik {
 
@@ -30,6 +30,29 @@ private:
 
     std::string m_Tag;
     Color m_Color;
+};
+
+/// A `BaseLogger` that writes only while a condition holds.
+class ConditionalLogger : public ILogger {
+public:
+    ConditionalLogger(std::string tag, const Color& color, Delegate<bool()> predict)
+        : m_Predict(std::move(predict)), m_Logger(std::move(tag), color) {}
+
+    void Log(std::string_view context, std::string_view message) override {
+        if (CanLog()) m_Logger.Log(context, message);
+    }
+    void LogWarning(std::string_view context, std::string_view message) override {
+        if (CanLog()) m_Logger.LogWarning(context, message);
+    }
+    void LogError(std::string_view context, std::string_view message) override {
+        if (CanLog()) m_Logger.LogError(context, message);
+    }
+
+private:
+    bool CanLog() const { return m_Predict && m_Predict(); }
+
+    Delegate<bool()> m_Predict;
+    BaseLogger m_Logger;
 };
 
 } // namespace MasterHarnvik

@@ -4,14 +4,22 @@
 #include <string_view>
 
 #include "analytics/model/analytic_value.h"
+#include "core/messaging/message_subscriptions.h"
 #include "core/services/director.h"
 #include "engine/base/date_time.h"
+#include "engine/base/main_thread_log_listener.h"
+
+class GameMenu;
+class IAnalyticsGameMenu;
+class LoginResponse;
+class SystemMenuBase;
 
 namespace Analytics::Core {
 class AnalyticEvent;
 }
 
 /// Turns what happens in the game into analytics events, and keeps the properties that all of them carry up to date.
+/// Each family of events has a source file of its own, with its handlers and a `Subscribe` function.
 class AnalyticsManager : public IDirector {
 public:
     static Ref<AnalyticsManager> Instance() { return Director::GetOrCreate<AnalyticsManager>(); }
@@ -22,7 +30,7 @@ public:
     static void Log(std::string_view text);
     static void LogWarning(std::string_view text);
 
-    /// The groups of attributes that several events share. They need the account.
+    /// The currencies that several events report. It needs the account.
     static void AddInventoryProperties(AnalyticAttributes& attributes);
 
     void Initialize();
@@ -37,7 +45,31 @@ public:
     /// Ends it and gives its whole milliseconds; 0 when none was running.
     int32_t EndTimedEvent(const std::string& eventName);
 
+    void OnCreate() override;
+    void OnDestroy() override;
+
 private:
+    void AddCustomProperties();
+    void InitController();
+
+    void SubscribeAccountEvents();
+    void OnAccountLogin(const LoginResponse& login);
+
+    void SubscribeMenuEvents();
+    void OnMenuOpened(GameMenu& gameMenu);
+    void OnMenuClosed(GameMenu& gameMenu);
+    void OnSystemMenuOpened(SystemMenuBase& systemMenu);
+    void OnSystemMenuClosed(SystemMenuBase& systemMenu);
+    void SendMenuOpenedEvent(IAnalyticsGameMenu& menu);
+    void SendMenuClosedEvent(IAnalyticsGameMenu& menu);
+
+    void SubscribeSystemEvents();
+    void OnExceptionReported(engine::LogLevel level, std::string_view logString);
+
+    MessageSubscriptions m_Subscriptions;
+    engine::MainThreadLogListener m_LogListener;
+    /// The context of the reported menu that was opened last, until any of them closes.
+    std::string m_CurrentPopupContextUUID;
     OrderedMap<std::string, TimeSpan> m_TimedEvents;
     /// The title player ID of the last login, where it differs from the user ID.
     std::string m_UID;

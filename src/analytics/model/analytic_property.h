@@ -10,7 +10,13 @@
 // Typed attributes. This namespace hides the game's `Core` inside `Analytics`, so write that one `::Core` there.
 namespace Analytics::Core {
 
-/// What becomes of a text that is too long to send. Lengths are in UTF-16 code units, as the service counts them.
+/// The longest start of a text that has at most `length` UTF-16 code units, which is how the service counts.
+std::string_view CutToLength(std::string_view text, size_t length);
+inline bool IsLongerThan(std::string_view text, size_t length) {
+    return CutToLength(text, length).size() < text.size();
+}
+
+/// What becomes of a text that is too long to send.
 class StringCapPolicy : public virtual Object {
 public:
     static constexpr size_t MAX_CHAR_COUNT = 4096;
@@ -21,7 +27,7 @@ public:
     virtual std::string Cap(std::string_view text) const = 0;
 };
 
-/// Cuts the text, but never inside a character.
+/// Cuts the text, never inside a character.
 class LimitLength : public StringCapPolicy {
 public:
     std::string Cap(std::string_view text) const override;

@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "engine/base/containers.h"
+#include "engine/scene/behaviour.h"
 #include "items/resource_analytics_context.h"
 
 /// A special context of three given texts. Most others only differ in how they make theirs.
@@ -109,6 +110,13 @@ class IExchangeAnalyticsContextProvider : public virtual Object {
 public:
     virtual Ref<IResourceAnalyticsContext> Context() const = 0;
     virtual std::string OverrideSubContext() const = 0;
+};
+
+/// Has the exchanges of its menu reported as outfit exchanges.
+class OutfitExchangeAnalyticsContextProvider : public engine::Behaviour, public IExchangeAnalyticsContextProvider {
+public:
+    Ref<IResourceAnalyticsContext> Context() const override;
+    std::string OverrideSubContext() const override { return "na"; }
 };
 
 /// The UUIDs of the menus and of the live event through which a run was started.

@@ -56,6 +56,22 @@ inline bool IsTesterAccount() {
     return false;
 }
 
+/// The ID of a linked sign-in: `NA` when there is no such link, "unavailable" while the links are not known.
+std::string GetFirstPartyID();
+std::string GetFacebookID();
+std::string GetSignInWithAppleID();
+std::string GetGooglePlayID();
+/// The code of the selected sign-in, or "Local".
+std::string GetLoginMethod();
+
+/// What a menu's events name as their cause.
+std::string GetMenuContextUUID(const IAnalyticsGameMenu& menu);
+std::string GetMenuOpenedKey(const IAnalyticsGameMenu& menu);
+void IncrementMenuOpenedCount(const IAnalyticsGameMenu& menu);
+int32_t GetMenuOpenedCount(const IAnalyticsGameMenu& menu);
+
+int32_t GetIAPSuccessfulTransactions();
+int32_t GetIAPFailedTransactions();
 int32_t GetSessionCount();
 /// The sessions of this UTC day before the current one.
 int32_t GetDaySessionCount();

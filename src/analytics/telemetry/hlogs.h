@@ -4,6 +4,7 @@
 #include <string>
 
 #include "analytics/telemetry/hlog_backlog.h"
+#include "engine/base/main_thread_log_listener.h"
 #include "engine/scene/behaviour.h"
 
 namespace Harnvik {
@@ -75,7 +76,7 @@ private:
     std::string m_LastError;
     float m_LastErrorTime = 0;
     std::optional<bool> m_Enabled;
-    engine::Log::ListenerId m_Listener = 0;
+    engine::MainThreadLogListener m_Listener;
 };
 
 } // namespace Harnvik

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "app/states/game_state_message.h"
+#include "core/messaging/message_subscriptions.h"
 #include "core/services/director.h"
 #include "core/time/updatable.h"
 #include "engine/base/containers.h"
@@ -86,4 +87,5 @@ private:
     bool m_Paused = false;
     std::string m_EventID;
     std::string m_Origin;
+    MessageSubscriptions m_Subscriptions;
 };

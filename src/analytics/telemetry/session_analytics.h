@@ -5,6 +5,7 @@
 #include "account/account_substate.h"
 #include "analytics/model/analytics_message.h"
 #include "app/states/game_state_message.h"
+#include "core/messaging/message_subscriptions.h"
 #include "core/util/timers.h"
 
 /// Cuts the player's time into game sessions: a launch, or a return after more than five minutes in the background.
@@ -46,6 +47,7 @@ private:
     SafeStopwatch m_LastSessionTimer;
     SafeStopwatch m_PauseTimer;
     bool m_SessionAnalyticWasSent = true;
+    MessageSubscriptions m_Subscriptions;
 };
 
 class SessionAnalyticsManagerData : public DiskDirectorData {};

@@ -96,7 +96,11 @@ public:
     void OnLateUpdate(double deltaTime) override;
 
 private:
-    void RefreshGameStateFlag() { SetDisabled(Disabled::GameState, IsGameStateDisabled()); }
+    template <class TRecord>
+    void OnPlayChanged(const TRecord&) {
+        SetDisabled(Disabled::GameState, IsGameStateDisabled());
+    }
+    void OnAppPause(const GameStateMessage::Pause& pause) { SetDisabled(Disabled::AppPaused, pause.Paused); }
     void OnStateChangeFinish(const GameStateMessage::StateChange& change);
     void SpreadOverPeriods(float frameTime);
     void ClosePeriod(float frameTime);

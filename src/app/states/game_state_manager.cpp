@@ -213,7 +213,7 @@ void GameStateManager::LeavePreviousState() {
 
     Chrono::ResetShaderTime();
     Core::TimeScaleManager::EndAllTimeEvents();
-    AnalyticsManager::Instance()->ForcePushQueuedEvents();
+    if (const auto analytics = Director::Get<AnalyticsManager>()) analytics->ForcePushQueuedEvents();
     Core::UI::InterceptInputBehaviour::SetIgnoreAll(false);
 }
 
