@@ -37,7 +37,7 @@ TEST_F(RpcCommand, PayloadsKeepTheirKeyOrderAndLeaveClientOnlyFieldsOut) {
               R"({"rooms":3,"killer":null,"payload_ts":1700000000})");
     EXPECT_EQ(PayloadOf(New<ClaimTokens>("Key", 3)), R"({"payload_ts":1700000000,"tokens":{"Key":3}})");
     EXPECT_EQ(PayloadOf(New<PurchaseStoreItemRequest>("Gems")), R"({"store_item_id":"Gems","receipt":""})");
-    EXPECT_EQ(PayloadOf(New<UseItemDispensersRequest>(std::vector<std::string>{"b", "a"})),
+    EXPECT_EQ(PayloadOf(New<UseItemDispensersRequest>(AsyncMultipleDispensersContext{.DispenserIDs = {"b", "a"}})),
               R"({"dispenser_ids":["b","a"]})");
     EXPECT_EQ(PayloadOf(New<UpdatePropertiesRequest>(OrderedMap<std::string, float>{{"p", 0.1f}})),
               R"({"properties":{"p":0.1}})");

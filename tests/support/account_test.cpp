@@ -6,12 +6,21 @@
 #include "core/player_prefs.h"
 #include "core/time/chrono.h"
 #include "data/values/global_tunables.h"
+#include "items/generators/account_item_generator.h"
 
 namespace {
 
 void LoadTablesUnlessLoaded() {
     Ref<DBBase> table;
     if (!DBManager::TryGet(TypeOf<GlobalTunableDB>(), table)) test::LoadAccountTables();
+}
+
+/// A generator that an account has not seen before would fill its item up in the first frame.
+OrderedMap<std::string, int64_t> FreshGeneratorTimes() {
+    OrderedMap<std::string, int64_t> times;
+    if (!ItemGeneratorDB::Exists()) return times;
+    for (const auto& row : ItemGeneratorDB::GetValues()) times[row->ID()] = Chrono::UtcNowTimestamp();
+    return times;
 }
 
 void Store(std::string_view key, const Object& record) {
@@ -46,6 +55,9 @@ Ref<QuorAccount> test::CreateAccount(const Inventory& items) {
     inventory.Inventory = items.empty() ? Inventory{{"Nothing", 0}} : items;
     AccountSessionData session;
     session.InitAccountDataVersion = 1;
+    AccountItemGeneratorData generators;
+    generators.LastTimeCollected = FreshGeneratorTimes();
+    Store(AccountSubstateBase::KeyFor(AccountID, TypeOf<AccountItemGenerator>()), generators);
     Store(QuorAccount::KEY, QuorUserData(*MakeLogin()));
     Store(AccountSubstateBase::KeyFor(AccountID, TypeOf<AccountInventory>()), inventory);
     Store(AccountSubstateBase::KeyFor(AccountID, TypeOf<AccountSession>()), session);
@@ -57,6 +69,7 @@ Ref<QuorAccount> test::CreateAccount(const Inventory& items) {
 
 Ref<QuorAccount> AccountTest::LogIn(const Ref<LoginResponse>& login) {
     LoadTablesUnlessLoaded();
+    for (const auto& time : FreshGeneratorTimes()) login->user.timestamps.insert(time);
     Director::Create<AccountRecordDirector>();
     AccountMessage::Route(AccountMessage::Type::Login, login);
     const auto account = Director::GetOrCreate<QuorAccount>();

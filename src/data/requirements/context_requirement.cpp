@@ -1,5 +1,7 @@
 #include "data/requirements/context_requirement.h"
 
+#include "account/account_inventory.h"
+#include "account/quor_account.h"
 #include "core/game_util.h"
 #include "core/logging/debug_util.h"
 #include "data/authoring/validate_attributes.h"
@@ -166,8 +168,7 @@ bool ContextRequirementOr::EvaluateMandatory(const std::string& id, const Requir
 }
 
 bool ContextRequirementData_KeyCount::Evaluate(const RequirementArgs&) const {
-    // TODO(items): read the account's quantity of the key item m_Variable02.
-    const int quantity = 0;
+    const int quantity = QuorAccount::Inventory()->GetKeyQuantity(m_Variable02);
     return EvaluateOperator(static_cast<float>(quantity), m_Variable01, static_cast<float>(m_Variable03));
 }
 

@@ -174,6 +174,9 @@ public:
     static Ref<ItemDispenserData> AdReshuffleDispenser() { return Get(AdReshuffleID); }
     static Ref<ItemDispenserData> AdCalendarDispenser() { return Get(AdCalendarID); }
 
+    /// Throws `KeyNotFoundException` in every build.
+    static Ref<ItemDispenserData> GetForSummary(std::string_view id);
+
     static std::string GetTalentUpgradeDispenserID(const IDataDictItem& talent, int level);
     static std::string GetOutfitUnlockDispenserID(const IDataDictItem& outfit);
 

@@ -3,13 +3,13 @@
 #include "items/dispensers/item_dispenser_source.h"
 #include "items/keys/item_vis_data.h"
 #include "items/keys/key_data.h"
-
-namespace engine {
-class Sprite;
-}
+#include "ui/tooltips/tooltip_data.h"
 
 /// The base of every definition that the player is shown as an item.
-class ItemData : public KeyData, public virtual IItemVisData, public virtual IItemDispenserSource {
+class ItemData : public KeyData,
+                 public virtual IItemVisData,
+                 public virtual IItemDispenserSource,
+                 public virtual ITooltipData {
     QUOR_TYPE(ItemData);
 
 public:
@@ -23,12 +23,13 @@ public:
     std::string LocalizedName() const override;
     virtual std::string DescriptionLoc() const { return m_DescriptionLoc; }
     std::string LocalizedDescription() const override;
+    std::string LocalizedTitle() const override;
+    std::string LocalizedDescription(const TextArguments& arguments) const override;
 
     std::string PrimaryImageRaw() const override { return m_PrimaryImage; }
     std::string SecondaryImage() const override { return m_SecondaryImage; }
     const std::string& BackgroundImageRaw() const { return m_BackgroundImage; }
-    /// These are empty for an empty or unknown name.
-    virtual Ref<engine::Sprite> PrimaryImage() const;
+    /// Empty for an empty or unknown name.
     Ref<engine::Sprite> BackgroundImage() const;
 
     const std::string& PrimaryGraphicFilter() const { return m_PrimaryGraphicFilter; }

@@ -18,8 +18,8 @@ class ItemTableData : public DataBin,
 
 public:
     /// A copy of a row for a generated table.
-    static Ref<ItemTableData> DuplicateAndSetTableID(const ItemTableData& row, std::string dataID, std::string tableID,
-                                                     std::string requirementID);
+    static Ref<ItemTableData> DuplicateAndSetTableID(const Ref<ItemTableData>& row, std::string dataID,
+                                                     std::string tableID, std::string requirementID);
 
     const std::string& CollectionID() const override { return m_TableID; }
     const std::string& TableID() const { return m_TableID; }

@@ -31,6 +31,36 @@ protected:
 // TODO(meta): ItemTableRequirementHasGearSlot and ItemTableRequirementHasGearSlotCount.
 // TODO(run): ItemTableRequirementHasLootKeyCount, with the loot of a run.
 
+/// Passes once a chapter is complete, or once a certain room of it is.
+class ItemTableRequirementChapterComplete : public ItemTableRequirementData {
+    QUOR_TYPE(ItemTableRequirementChapterComplete);
+
+public:
+    static constexpr int WholeChapter = -1;
+
+    bool Evaluate(const ItemTablePullContext& context) const override;
+
+private:
+    void ImportReqVar01(const std::string& chapterID) { m_ChapterID = chapterID; }
+    void ImportReqVar02(int roomIndex) { m_RoomIndex = roomIndex; }
+
+    std::string m_ChapterID;
+    int m_RoomIndex = WholeChapter;
+};
+
+/// Passes while the player is at one chapter of the main campaign.
+class ItemTableRequirementCurrentChapter : public ItemTableRequirementData {
+    QUOR_TYPE(ItemTableRequirementCurrentChapter);
+
+public:
+    bool Evaluate(const ItemTablePullContext& context) const override;
+
+private:
+    void ImportReqVar01(const std::string& chapterID) { m_ChapterID = chapterID; }
+
+    std::string m_ChapterID;
+};
+
 /// Passes from one age of the account to another, in whole days.
 class ItemTableRequirementDaysSinceInstall : public ItemTableRequirementData, public virtual IDataValidate {
     QUOR_TYPE(ItemTableRequirementDaysSinceInstall);

@@ -1,6 +1,7 @@
 #include "network/commands/item_commands.h"
 
 #include "engine/reflect/register.h"
+#include "items/dispensers/item_dispenser_data.h"
 
 QUOR_REGISTER(ServerItems) {
     QUOR_FIELDS(items);
@@ -21,14 +22,14 @@ GenerateAccountItemsRequest::GenerateAccountItemsRequest(std::string_view itemGe
     AddToPayload("item_generator_id", itemGeneratorID);
 }
 
-UseItemDispenserRequest::UseItemDispenserRequest(std::string_view dispenserID)
-    : Online("item.use_dispenser", CommandType::Write) {
-    AddToPayload("dispenser_id", dispenserID);
+UseItemDispenserRequest::UseItemDispenserRequest(const Ref<ItemDispenserData>& dispenser)
+    : Online("item.use_dispenser", CommandType::Write), Dispenser(dispenser) {
+    AddToPayload("dispenser_id", dispenser->ID());
 }
 
-UseItemDispensersRequest::UseItemDispensersRequest(const std::vector<std::string>& dispenserIDs)
-    : Online("item.use_dispensers", CommandType::Write) {
-    AddToPayload("dispenser_ids", dispenserIDs);
+UseItemDispensersRequest::UseItemDispensersRequest(const AsyncMultipleDispensersContext& context)
+    : Online("item.use_dispensers", CommandType::Write), Context(context), Source(context.AnalyticsContext) {
+    AddToPayload("dispenser_ids", context.DispenserIDs);
 }
 
 ExchangeItemRequest::ExchangeItemRequest(std::string_view exchangeID, int32_t qty)

@@ -1,7 +1,10 @@
 #pragma once
 
+#include "items/dispensers/async_dispenser_context.h"
 #include "items/inventory.h"
 #include "network/quor_command.h"
+
+class ItemDispenserData;
 
 /// The form in which replies carry items.
 struct ServerItems {
@@ -32,15 +35,18 @@ public:
 /// Answered by `UseItemDispenserResponse`.
 class UseItemDispenserRequest : public Online {
 public:
-    // TODO(items): take the dispenser row, and keep it as Dispenser.
-    explicit UseItemDispenserRequest(std::string_view dispenserID);
+    explicit UseItemDispenserRequest(const Ref<ItemDispenserData>& dispenser);
+
+    Ref<ItemDispenserData> Dispenser;
 };
 
 /// Answered by `UseItemDispenserResponse`.
 class UseItemDispensersRequest : public Online {
 public:
-    // TODO(items): take the multi-dispenser context and the analytics source, and keep them as Context and Source.
-    explicit UseItemDispensersRequest(const std::vector<std::string>& dispenserIDs);
+    explicit UseItemDispensersRequest(const AsyncMultipleDispensersContext& context);
+
+    AsyncMultipleDispensersContext Context;
+    Ref<IResourceAnalyticsContext> Source;
 };
 
 /// Answered by `UseItemDispenserResponse`.

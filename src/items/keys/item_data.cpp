@@ -1,0 +1,55 @@
+#include "items/keys/item_data.h"
+
+#include "content/sprites/sprite_util.h"
+#include "engine/reflect/register.h"
+#include "items/keys/key_catalog.h"
+#include "ui/localization/loc_util.h"
+
+QUOR_REGISTER(ItemData) {
+    type.Abstract();
+    QUOR_FIELDS(m_DescriptionLoc, m_PrimaryImage, m_SecondaryImage, m_BackgroundImage, m_PrimaryGraphicFilter,
+                m_SecondaryGraphicFilter);
+}
+
+namespace {
+
+Ref<SOGraphicFilter> FilterNamed(const std::string& name) {
+    // TODO(fx/filters): give the service's filter for a name that is not empty.
+    return nullptr;
+}
+
+} // namespace
+
+Ref<SOGraphicFilter> ItemData::GetPrimaryOrDefaultGraphicFilter(std::string_view itemID) {
+    Ref<ItemData> item;
+    // TODO(fx/filters): fall back to the default rarity filter.
+    return KeyCatalog::TryGetFromCatalog(itemID, item) ? item->GetPrimaryGraphicFilter() : nullptr;
+}
+
+std::string ItemData::LocalizedName() const {
+    return m_NameLoc.empty() ? "" : LocUtil::Localize(m_NameLoc);
+}
+
+std::string ItemData::LocalizedDescription() const {
+    return LocUtil::Localize(DescriptionLoc());
+}
+
+std::string ItemData::LocalizedTitle() const {
+    return ItemData::LocalizedName();
+}
+
+std::string ItemData::LocalizedDescription(const TextArguments& arguments) const {
+    return LocalizeWith(m_DescriptionLoc, arguments);
+}
+
+Ref<engine::Sprite> ItemData::BackgroundImage() const {
+    return SpriteUtil::GetSprite(m_BackgroundImage);
+}
+
+Ref<SOGraphicFilter> ItemData::GetPrimaryGraphicFilter() const {
+    return FilterNamed(m_PrimaryGraphicFilter);
+}
+
+Ref<SOGraphicFilter> ItemData::GetSecondaryGraphicFilter() const {
+    return FilterNamed(m_SecondaryGraphicFilter);
+}
