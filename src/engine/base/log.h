@@ -23,7 +23,7 @@ void Error(std::string_view message);
 /// Logs "ClassName: message".
 void Exception(const std::exception& exception);
 
-/// While off, only exceptions are logged.
+/// While off, information lines are dropped.
 void SetEnabled(bool enabled);
 bool IsEnabled();
 /// Entries below this level are dropped.
