@@ -1,3 +1,4 @@
+#include "engine/base/exception.h"
 #include "engine/gfx/camera.h"
 #include "engine/ui/controls/scroll_view.h"
 #include "engine/ui/graphics/text.h"
@@ -274,7 +275,7 @@ TEST_F(WidgetTest, ARadialButtonSelectsBySlidingOrByTwoTaps) {
     StepFor(0.3f);
     test::MoveTo(middle + Vector2(200, 0));
     test::ReleaseAt(middle + Vector2(200, 0));
-    for (const Vector2 second : {Vector2(0, -200), Vector2(-400, 0)}) {
+    for (const Vector2& second : {Vector2(0, -200), Vector2(-400, 0)}) {
         test::TapAt(middle);
         StepFor(0.3f);
         test::TapAt(middle + second);
