@@ -78,8 +78,9 @@ TEST_F(ChapterTest, BadRowsAreReportedWithTheirIDs) {
             Only,First,0,,,,,)"},
         {"ChapterData", "ID,ChapterRoomListID,FirstPlayRoomListID,CostID\nShort,Usual,First,\nDear,Usual,,NoSuchSet"},
     });
-    for (const char* expected : {"Rich MobBudgetPercent should be in the range of 0 to -1", "NoSuchDispenser",
-                                 "FirstPlayRoomList First has 1 rooms. It must have 2 rooms", "Cost NoSuchSet doesn't exist"}) {
+    for (const char* expected :
+         {"Rich MobBudgetPercent should be in the range of 0 to -1", "NoSuchDispenser",
+          "FirstPlayRoomList First has 1 rooms. It must have 2 rooms", "Cost NoSuchSet doesn't exist"}) {
         EXPECT_THAT(reports, HasSubstr(expected));
     }
 }

@@ -108,7 +108,8 @@ protected:
 };
 
 TEST_F(WidgetTest, ACacheReusesWidgetsByClassAndDestroysTheRest) {
-    const auto cache = Build<ScrollItemCache>(R"({ ScrollItemCache: { target: "." }, /H: { Header: {} }, /E: { Entry: {} } })");
+    const auto cache = Build<ScrollItemCache>(
+        R"({ rect: {}, ScrollItemCache: { target: "." }, /H: { Header: {} }, /E: { Entry: {} } })");
     const auto name = [](engine::Component& widget, const char* text) { widget.SetName(text); };
     cache->BeginItemsUpdate();
     cache->AddItems<Entry>(std::array{"a"}, name);
@@ -130,8 +131,9 @@ TEST_F(WidgetTest, ACacheReusesWidgetsByClassAndDestroysTheRest) {
 }
 
 TEST_F(WidgetTest, ListsBuildRowsFromData) {
-    const auto shelf = Build<Shelf>(R"({ Shelf: { Container: "Rows", ItemTemplate: "R" }, /R: { ShelfRow: {} }, /Rows: {},
-                                         /List: { /E: { Entry: {} } } })");
+    const auto shelf =
+        Build<Shelf>(R"({ Shelf: { Container: "Rows", ItemTemplate: "R" }, /R: { ShelfRow: {} }, /Rows: { rect: {} },
+                                         /List: { rect: {}, /E: { Entry: {} } } })");
     const auto shown = DataBin::Create<DataBin>("shown");
     const auto hidden = DataBin::Create<DataBin>("hidden");
     DataToEntryFactory<Entry> factory(Part("List/E")->GetComponent<Entry>(), Part("List"));
@@ -170,7 +172,7 @@ TEST_F(WidgetTest, ATapOnAHeaderShowsItsPageOnce) {
     const auto tabs = Build<Tabs>(R"({ Tabs: { TabHeadersParent: "Headers", TabPagesParent: "Pages" },
         /Headers: { /A: { template: "Button", rect: { y: 300 }, TabHeaderView: {} },
                     /B: { template: "Button", TabHeaderView: {} } },
-        /Pages: { /One: { TabPageView: {} }, /Two: { TabPageView: {} } } })");
+        /Pages: { rect: {}, /One: { TabPageView: {} }, /Two: { TabPageView: {} } } })");
     int changes = 0;
     tabs->TabSelectionChanged += [&](const Ref<TabPageView>&) { ++changes; };
     EXPECT_EQ(Shown(*Part("Pages")), "");
@@ -188,7 +190,7 @@ TEST_F(WidgetTest, ArrowsAndBulletsFollowAPagedView) {
         NavigationPresenter: { PreviousButton: "Back", NextButton: "On", NavigationPolicy: "." },
         BulletNavigationView: { Root: "Dots", ItemTemplate: "Dot", Container: "Dots" }, BulletNavigationPresenter: {},
         /Back: { template: "Button", rect: { y: 300 } }, /On: { template: "Button" },
-        /Dot: { Bullet: {} }, /Dots: { BulletNavigationItemContainer: { ItemsParent: "." } } })");
+        /Dot: { Bullet: {} }, /Dots: { rect: {}, BulletNavigationItemContainer: { ItemsParent: "." } } })");
     Press("Back");
     EXPECT_EQ(Shown(*Part("Dots")), "off off on");
     Press("On");
@@ -215,7 +217,8 @@ TEST_F(WidgetTest, LayoutsPlaceChildren) {
         {R"(FlexibleGridLayoutGroup: { Constraint: "FixedColumnCount" })", {0, 250}, {0, 100}},
     };
     for (const auto& [layout, first, second] : cases) {
-        Build(Concat("{ rect: { size: 600 }, ", layout, ", /A: { rect: { size: 100 } }, /B: { rect: { size: 200 } } }"));
+        Build(
+            Concat("{ rect: { size: 600 }, ", layout, ", /A: { rect: { size: 100 } }, /B: { rect: { size: 200 } } }"));
         const Vector2 middle = test::ScreenPointOf(m_Root);
         EXPECT_THAT(test::ScreenPointOf(Part("A")) - middle, Near(first)) << layout;
         EXPECT_THAT(test::ScreenPointOf(Part("B")) - middle, Near(second)) << layout;
@@ -253,9 +256,12 @@ TEST_F(WidgetTest, ASequencePagesThroughOneStepAndIsForcedPastTheNext) {
 TEST_F(WidgetTest, FocusIsLostBeforeItIsGained) {
     using Message = UIClosestRectRouter::Message;
     std::vector<std::string> heard;
-    Message::RegisterAction(Message::Type::OnGainedCenterFocus, [&](const Message::Data& data) { heard.push_back("+" + data.Transform->Name()); });
-    Message::RegisterAction(Message::Type::OnLostCenterFocus, [&](const Message::Data& data) { heard.push_back("-" + data.Transform->Name()); });
-    const auto router = Build<UIClosestRectRouter>(R"({ rect: {}, UIClosestRectRouter: { UseSelfIfNull: true, Transforms: ["A", "B"] },
+    Message::RegisterAction(Message::Type::OnGainedCenterFocus,
+                            [&](const Message::Data& data) { heard.push_back("+" + data.Transform->Name()); });
+    Message::RegisterAction(Message::Type::OnLostCenterFocus,
+                            [&](const Message::Data& data) { heard.push_back("-" + data.Transform->Name()); });
+    const auto router =
+        Build<UIClosestRectRouter>(R"({ rect: {}, UIClosestRectRouter: { UseSelfIfNull: true, Transforms: ["A", "B"] },
                                                        /A: { rect: { x: 10 } }, /B: { rect: { x: 50 } } })");
     Part("A")->SetAnchoredPosition({-90, 0});
     Step();
@@ -288,7 +294,8 @@ TEST_F(WidgetTest, ARadialButtonSelectsBySlidingOrByTwoTaps) {
 TEST_F(WidgetTest, WorldObjectsFollowTheirAnchorAndAreReused) {
     AddCamera();
     const auto manager = Build<WorldUIManager>("{ WorldUIManager: {} }");
-    const auto original = test::BuildTemplate("{ rect: {}, Marker: { Offset: [0, 2, 0] }, /S: { WorldUIScaler: {} } }")->GetComponent<Marker>();
+    const auto original = test::BuildTemplate("{ rect: {}, Marker: { Offset: [0, 2, 0] }, /S: { WorldUIScaler: {} } }")
+                              ->GetComponent<Marker>();
     const auto anchor = SceneObject::Create("Anchor")->GetTransform();
     const auto first = manager->GetOrCreateUIElement(original, anchor);
     EXPECT_NE(manager->GetOrCreateUIElement(original, anchor), first);
