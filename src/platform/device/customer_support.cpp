@@ -23,7 +23,8 @@ QUOR_REGISTER(HelpshiftManager) {
 namespace {
 
 std::string PlayerID() {
-    return Director::Exists<QuorAccount>() ? QuorAccount::StoredUserID() : AccountRecordDirector::Record()->AccountID();
+    const auto account = Director::Get<QuorAccount>();
+    return account ? account->GenericUserData()->ID() : AccountRecordDirector::Record()->AccountID();
 }
 
 } // namespace

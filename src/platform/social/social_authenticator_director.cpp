@@ -42,7 +42,8 @@ void SocialAuthenticatorDirector::Login(SocialAuthenticatorType type) {
     Log::Info(Format("[SocialAuthenticatorDirector] logging in with selected linker type {0}", type));
     m_SelectedType = type;
     authenticator->Login(Bind(this, &SocialAuthenticatorDirector::OnLoginComplete));
-    if (authenticator->Timeout() > 0) Chrono::RegisterLate(this);
+    // The login may have completed inside the call.
+    if (authenticator->Timeout() > 0 && authenticator->Authenticating()) Chrono::RegisterLate(this);
 }
 
 bool SocialAuthenticatorDirector::IsTypeAuthenticated(SocialAuthenticatorType type) const {
@@ -66,6 +67,7 @@ bool SocialAuthenticatorDirector::TryGetSocialAuthenticatorID(SocialAuthenticato
 }
 
 void SocialAuthenticatorDirector::OnRegistered() {
+    m_Watching = true;
     m_TimeOut = engine::Time::Elapsed() + SelectedSocialAuthenticator()->Timeout();
 }
 
@@ -86,6 +88,6 @@ Ref<ISocialAuthenticator> SocialAuthenticatorDirector::Find(SocialAuthenticatorT
 
 void SocialAuthenticatorDirector::OnLoginComplete(bool success) {
     const auto authenticator = SelectedSocialAuthenticator();
-    if (authenticator->Timeout() > 0) Chrono::DeregisterLate(this);
+    if (authenticator->Timeout() > 0 && std::exchange(m_Watching, false)) Chrono::DeregisterLate(this);
     if (success && OnComplete) OnComplete(authenticator);
 }

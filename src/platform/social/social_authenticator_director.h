@@ -41,5 +41,7 @@ private:
     OrderedMap<SocialAuthenticatorType, Ref<ISocialAuthenticator>> m_Authenticators;
     SocialAuthenticatorType m_SelectedType = SocialAuthenticatorType::FirstParty;
     bool m_Initialized = false;
+    /// Registered for the late updates, which watch for the time-out.
+    bool m_Watching = false;
     double m_TimeOut = 0;
 };
