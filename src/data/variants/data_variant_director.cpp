@@ -172,14 +172,14 @@ void DataVariantDirector::ClearVariant() {
 void DataVariantDirector::StartLoadingDataBundle(std::string& variant, Ref<BundleAssetHandle<DBMasterSO>>& handle) {
     variant = Variant();
     Log("Try to load {0}", variant);
-    std::string asset = StaticDataConfig::GetMasterAssetName(variant);
+    std::string asset = StaticDataConfig::GetVariantDBMasterName(variant);
     if (!DataABM::Instance()->CatalogHasAsset(asset)) {
         Core::DebugUtil::DevException(
             "Data asset {0} doesn't exist for Data Variant {1}. Did the server give us the "
             "wrong Variant? If not the data for this Variant wasn't built properly.",
             asset, variant);
         variant = (GameUtil::IsTavorinBuild() ? QuorDataVariants::Tavorin() : QuorDataVariants::Base()).Name();
-        asset = StaticDataConfig::GetMasterAssetName(variant);
+        asset = StaticDataConfig::GetVariantDBMasterName(variant);
     }
     handle = DataABM::Instance()->LoadAssetAsyncFromCatalog<DBMasterSO>(asset, {}, true);
 }
