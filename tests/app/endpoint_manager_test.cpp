@@ -4,6 +4,7 @@
 #include "engine/net/reachability.h"
 #include "engine/reflect/serializer.h"
 #include "engine/storage/settings.h"
+#include "network/internet_reachability_director.h"
 #include "support/engine_test.h"
 #include "support/scripted_server.h"
 
@@ -15,6 +16,7 @@ protected:
         engine::Settings::Set("endpoints", m_Server.Url("/endpoints/"));
         QuorDebugOptions::ForceBuildEnvironment.SetString("qa");
         QuorDebugOptions::ForceBuildNumber.SetInt(1234);
+        Director::Create<Core::InternetReachabilityDirector>();
     }
 
     static Ref<EndpointManager> Relaunch() {
@@ -23,9 +25,9 @@ protected:
     }
 
     void AwaitRequests(size_t count, float seconds) {
-        ASSERT_TRUE(StepUntil(
-            [&] { return m_Server.Requests().size() == count && !EndpointManager::Instance()->IsTryingTask(); },
-            seconds));
+        const auto manager = EndpointManager::Instance();
+        ASSERT_TRUE(
+            StepUntil([&] { return m_Server.Requests().size() == count && !manager->IsTryingTask(); }, seconds));
     }
 
     ScriptedServer m_Server;
@@ -58,6 +60,8 @@ TEST_F(EndpointManagerTest, TheStoredDocumentServesOfflineForTheSameBuildOnly) {
     m_Server.Enqueue({.Body = "{}"});
     AwaitRequests(1, 2);
     engine::OverrideReachability(engine::NetworkReachability::NotReachable);
+    Step();
+
     EXPECT_TRUE(Relaunch()->HasValidEndpoint());
 
     QuorDebugOptions::ForceBuildNumber.SetInt(0);

@@ -78,6 +78,8 @@ Routine LoginSubTransition::Local() {
     if (AccountOfflineRPCQueue::OutOfSync()) {
         Log("Local account is out of sync",
             "Local account is out of sync with the server, will try to connect to the server and push our changes");
+        // The session will log in from the background, which needs a decided variant.
+        DataVariantDirector::Instance()->KeepStoredVariant();
         m_StateTransition->ClearLoginResponse();
         co_return;
     }

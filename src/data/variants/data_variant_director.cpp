@@ -88,6 +88,10 @@ void DataVariantDirector::StartUpdatingVariant() {
     Log("Try get AB test\n{0}", request->RequestJson());
 }
 
+void DataVariantDirector::KeepStoredVariant() {
+    if (!TryUseCheatVariant()) m_Initialized = true;
+}
+
 bool DataVariantDirector::OnABTest(const Ref<ABTestResponse>& response) {
     if (response->abtest) SetServerResponse(*response->abtest);
     CompleteVariantUpdate();

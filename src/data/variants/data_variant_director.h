@@ -53,6 +53,8 @@ public:
 
     /// Asks the server again. That always completes; a failure keeps the assignment.
     void StartUpdatingVariant();
+    /// Settles on the stored assignment, for a login that does not ask the server.
+    void KeepStoredVariant();
     /// A change of the group alone is ignored.
     void SetVariant(std::string variant, std::string testName, std::string audienceName, int32_t testGroup);
     void ClearVariant();

@@ -32,10 +32,11 @@ void GDPRMenu::Awake() {
 }
 
 void GDPRMenu::OnDestroy() {
-    Chrono::Deregister(this);
+    if (std::exchange(m_Registered, false)) Chrono::Deregister(this);
 }
 
 void GDPRMenu::OnOpen(const Ref<GDPRMenuData>& menuData) {
+    m_Registered = true;
     Chrono::Register(this);
     LocUtil::LocalizeAndAssignText(m_Header, "TOUHeader");
     m_ID = AnalyticsID(menuData->PopupType);
@@ -46,7 +47,7 @@ void GDPRMenu::OnOpen(const Ref<GDPRMenuData>& menuData) {
 }
 
 void GDPRMenu::OnClosed() {
-    Chrono::Deregister(this);
+    if (std::exchange(m_Registered, false)) Chrono::Deregister(this);
     OverlayMenuT::OnClosed();
 }
 

@@ -69,4 +69,5 @@ private:
     std::string m_UUID;
     std::string m_ActionDone;
     bool m_IsTavorin = false;
+    bool m_Registered = false;
 };
