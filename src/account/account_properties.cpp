@@ -57,7 +57,7 @@ void AccountProperties::OnCreate() {
     // RunComplete for a successful run and then ReportCounts.
     // TODO(combat/units): at the default order, Hits for a hit on a unit of initial TeamB, and Kills for a DeathBlow.
     // TODO(combat/abilities): AbilityAcquired.
-    // TODO(items): RewardSequence and ConsumbleUse.
+    // TODO(items/rewards): RewardSequence and ConsumbleUse.
     // TODO(meta): the five gear properties, a fusion counting CollectGear too; outfits, talents and WorkshopCollect.
     // TODO(store): StorePurchase.
     // TODO(liveops/tasks): DailyDashComplete, and DailyLogin at the default order and without a context.
