@@ -1,6 +1,7 @@
 #include "items/generators/item_generator.h"
 
 #include "core/logging/debug_util.h"
+#include "core/pools/collection_pool.h"
 #include "core/time/chrono.h"
 #include "engine/base/exception.h"
 #include "engine/base/numeric.h"
@@ -77,8 +78,9 @@ bool ItemGeneratorCollectionBase::TryGetRemainingTimeToFull(std::string_view id,
 
 void ItemGeneratorCollectionBase::Update() {
     // A copy, because a listener may refill the collection.
-    const auto generators = m_Generators.values_container();
-    for (const auto& entry : generators) entry.second->Update();
+    ListPool<Ref<ItemGeneratorBase>>::Lease generators;
+    for (const auto& entry : m_Generators) generators->push_back(entry.second);
+    for (const Ref<ItemGeneratorBase>& generator : *generators) generator->Update();
 }
 
 void ItemGeneratorCollectionBase::Clear() {

@@ -1,0 +1,97 @@
+#include "app/loading/splash_screen_player.h"
+#include "app/login/super_login_state_transition.h"
+#include "app/states/game_state_manager.h"
+#include "engine/base/exception.h"
+#include "engine/base/format.h"
+#include "engine/host/scenario.h"
+
+namespace {
+
+/// What keeps a state from being reached, or nothing.
+std::string ObstacleTo(GameState wanted) {
+    const GameState state = GameStateManager::GetGameState();
+    if (state != wanted) return Concat("the state is ", state);
+    if (!GameStateManager::IsInGame()) return {};
+    if (!GameStateManager::IsStateChangeComplete()) return "its transition has not ended";
+    return SplashScreenPlayer::IsPlaying() ? "the loading screen still covers it" : "";
+}
+
+Ref<SuperLoginStateTransition::Context> LoginOfKind(const std::string& kind) {
+    if (kind != "hotfix" && kind != "plain") throw engine::FormatException("a login is hotfix or plain");
+    return New<SuperLoginStateTransition::Context>(kind == "hotfix");
+}
+
+} // namespace
+
+/// Waits until a game state is reached and uncovered. A state before the game, which always leads on to another, is
+/// reached as soon as its transition begins.
+class WaitStateCommand : public engine::ScenarioCommand {
+    void Check() const override { Wanted(); }
+
+    bool Step(engine::Scenario&) override {
+        std::string obstacle = ObstacleTo(Wanted());
+        return obstacle.empty() || Waiting(std::move(obstacle));
+    }
+
+    GameState Wanted() const {
+        GameState state{};
+        if (!TryParseEnum(Argument(0), state)) throw engine::FormatException(Argument(0) + " is no game state");
+        return state;
+    }
+};
+
+/// Requests a login, with or without a hotfix.
+class LoginCommand : public engine::ScenarioCommand {
+    void Check() const override { LoginOfKind(Argument(0)); }
+
+    bool Step(engine::Scenario&) override {
+        GameStateManager::RequestState(GameState::Login, LoginOfKind(Argument(0)));
+        return true;
+    }
+};
+
+/// Goes from the hub to the login and back, and fails if a class has more live objects after the last trip than it
+/// had after the first. The time-out is for each trip.
+class RoundTripsCommand : public engine::ScenarioCommand {
+    static constexpr double SettleSeconds = 2;
+
+    void Check() const override {
+        if (Number(0) < 2) throw engine::FormatException("it takes two trips to compare");
+        LoginOfKind(Argument(1));
+    }
+
+    bool Step(engine::Scenario& scenario) override {
+        if (std::string obstacle = ObstacleTo(GameState::MainMenu); !obstacle.empty()) {
+            m_LastAway = scenario.Elapsed();
+            return Waiting(Concat("in trip ", m_Trips, ", ", obstacle));
+        }
+        if (scenario.Elapsed() < m_LastAway + SettleSeconds) return false;
+
+        if (m_Trips == 1) m_First = engine::CountLiveObjects();
+        if (static_cast<float>(m_Trips) >= Number(0)) {
+            RequireNoGrowth();
+            return true;
+        }
+        ++m_Trips;
+        m_LastAway = scenario.Elapsed();
+        scenario.AllowTime(static_cast<float>(m_LastAway));
+        GameStateManager::RequestState(GameState::Login, LoginOfKind(Argument(1)));
+        return false;
+    }
+
+    void RequireNoGrowth() {
+        std::string growth;
+        for (const auto& [name, count] : engine::CountLiveObjects()) {
+            if (count > m_First[name]) growth += Concat("\n  ", name, ": ", m_First[name], " to ", count);
+        }
+        if (!growth.empty()) throw engine::Exception("objects were left behind:" + growth);
+    }
+
+    int m_Trips = 0;
+    double m_LastAway = 0;
+    std::map<std::string, int> m_First;
+};
+
+QUOR_SCENARIO_COMMAND(WaitStateCommand, "wait-state NAME");
+QUOR_SCENARIO_COMMAND(LoginCommand, "login hotfix|plain");
+QUOR_SCENARIO_COMMAND(RoundTripsCommand, "round-trips COUNT hotfix|plain");
