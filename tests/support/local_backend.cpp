@@ -12,7 +12,6 @@
 #include "data/tables/db_manager.h"
 #include "engine/base/files.h"
 #include "engine/base/format.h"
-#include "engine/base/strings.h"
 #include "engine/storage/settings.h"
 #include "network/rpc/cipher.h"
 
@@ -86,7 +85,24 @@ void LocalBackend::Start(int port) {
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
     Settings::Load(settings);
-    m_Url = engine::Replace(Settings::GetString("endpoints"), "/endpoints/", "");
+    const std::string endpoints = Settings::GetString("endpoints");
+    m_Port = std::stoi(endpoints.substr(endpoints.rfind(':') + 1));
+}
+
+void LocalBackend::MoveToAnotherPort() {
+    Stop();
+    const int occupant = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    const int on = 1;
+    setsockopt(occupant, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
+    const sockaddr_in address{AF_INET, htons(static_cast<uint16_t>(m_Port)), {htonl(INADDR_LOOPBACK)}};
+    // Should this fail, something else has taken the port, which is as good.
+    if (bind(occupant, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0) listen(occupant, 1);
+    Start();
+    close(occupant);
+}
+
+std::string LocalBackend::Url(std::string_view path) const {
+    return Concat("http://127.0.0.1:", m_Port, path);
 }
 
 int LocalBackend::Stop(int signal) {

@@ -22,13 +22,16 @@ public:
     ~LocalBackend();
 
     void Start(int port = 0);
+    /// Stops the server and starts it where no client knows to look.
+    void MoveToAnotherPort();
     /// Gives the exit code, or 128 and the signal that ended the server.
     int Stop(int signal = SIGTERM);
     /// Replaces the operator's control file.
     void Control(std::string_view json) const;
 
     /// Such as "http://127.0.0.1:40123", followed by `path`.
-    std::string Url(std::string_view path = {}) const { return m_Url + std::string(path); }
+    std::string Url(std::string_view path = {}) const;
+    int Port() const { return m_Port; }
     std::string GameUrl() const { return Url("/game"); }
     const std::filesystem::path& ContentFolder() const { return m_Content; }
     /// The server's output goes to "server.log" in it.
@@ -37,7 +40,7 @@ public:
 private:
     TempFolder m_Folder;
     std::filesystem::path m_Content;
-    std::string m_Url;
+    int m_Port = 0;
     pid_t m_Process = 0;
 };
 

@@ -86,7 +86,16 @@ ScriptedServer::ScriptedServer(Scheme scheme) : m_State(std::make_unique<State>(
     m_State->Server = scheme == Scheme::Http ? std::make_unique<httplib::Server>() : MakeSelfSignedServer();
     httplib::Server& server = *m_State->Server;
     const auto serve = [this](const auto& request, auto& response) { m_State->Serve(request, response); };
-    server.Get(".*", serve).Post(".*", serve);
+    server.Get(".*", serve);
+    // Left to read the body itself, the library refuses forms of more than 8 KB.
+    server.Post(".*",
+                [serve](httplib::Request request, httplib::Response& response, const httplib::ContentReader& read) {
+                    const auto append = [&](const char* data, size_t size) {
+                        request.body.append(data, size);
+                        return true;
+                    };
+                    if (read(append)) serve(request, response);
+                });
     // An idle connection would hold up the end of the test.
     server.set_keep_alive_max_count(1).set_tcp_nodelay(true);
 

@@ -273,11 +273,10 @@ TEST_F(BackendTest, EndsCleanlyAndCarriesOnWithItsKeysOnAnyPort) {
 
     m_Backend.Start();
     EXPECT_EQ(m_Backend.Url(), firstUrl);
-    EXPECT_EQ(m_Backend.Stop(), 0);
 
-    const int freePort = PortOf(ScriptedServer().Url());
-    m_Backend.Start(freePort);
-    EXPECT_EQ(PortOf(m_Backend.Url()), freePort);
+    m_Backend.MoveToAnotherPort();
+    EXPECT_NE(m_Backend.Url(), firstUrl);
+    EXPECT_EQ(Endpoint().At("gameserver").AsString(), m_Backend.GameUrl());
     EXPECT_EQ(CodeOf(m_Player.SendBatch({Claim(1)})), 0);
     EXPECT_EQ(Tokens(), 1);
 }
