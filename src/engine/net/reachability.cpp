@@ -29,9 +29,20 @@ bool HasActiveInterface() {
     return active;
 }
 
+/// Remembers its last answer, because parsing allocates and an idle frame must not.
+bool IsLocalBackend(const std::string& url) {
+    static std::string lastUrl;
+    static bool isLocal = false;
+    if (url != lastUrl) {
+        isLocal = IsLocalUrl(url);
+        lastUrl = url;
+    }
+    return isLocal;
+}
+
 bool AreServersInReach() {
     const Json* endpoints = Settings::Find("endpoints");
-    return !endpoints || !endpoints->IsString() || IsLocalUrl(endpoints->AsString()) || HasActiveInterface();
+    return !endpoints || !endpoints->IsString() || IsLocalBackend(endpoints->AsString()) || HasActiveInterface();
 }
 
 } // namespace
