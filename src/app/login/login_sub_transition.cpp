@@ -47,6 +47,13 @@ Routine LoginSubTransition::Create() {
     m_StateTransition->SetLoginResponse(response);
     if (const auto signIn = SocialAuthenticatorDirector::Instance()->SelectedSocialAuthenticator())
         co_await AccountSelectionDirector::Instance()->LinkAccount(signIn->AuthenticatorType(), response->user.user_id);
+
+    // In a conflict the player may have chosen the sign-in's account, which orphans the new one.
+    if (const auto record = AccountRecordDirector::Record();
+        record->HasLocal() && record->AccountID() != response->user.user_id) {
+        co_await Stomp();
+        co_return;
+    }
     AccountMessage::Route(AccountMessage::Type::Login, response);
 }
 
