@@ -1,9 +1,13 @@
 #include "app/states/main_menu_state_transition.h"
-#include "analytics/telemetry/bootstrap_analytics.h"
 
+#include "analytics/telemetry/bootstrap_analytics.h"
 #include "app/startup/game_paths.h"
 #include "app/states/boot_flow.h"
 #include "engine/scene/scene.h"
+#include "ui/hub/bottom_overlay_menu.h"
+#include "ui/hub/main_hub_menu.h"
+#include "ui/hub/top_overlay_menu.h"
+#include "ui/menus/menu_manager.h"
 #include "ui/menus/register_canvases.h"
 
 namespace {
@@ -34,5 +38,8 @@ Routine MainMenuStateTransition::OnFinish(Ref<Object>) {
 void MainMenuStateTransition::OpenMenus() {
     // TODO(run): after a dungeon run whose dungeon is found, log "Set Vorrel menu active" and open DungeonMenu instead.
     Log("Set main menu scene active");
-    // TODO(ui/hub): open MainHubMenu with an empty context, then BottomOverlayMenu, then TopOverlayMenu.
+    const Ref<MenuManager> menus = MenuManager::Instance();
+    menus->OpenMenu<MainHubMenu>(New<MainHubMenu::Context>());
+    menus->OpenMenu<BottomOverlayMenu>();
+    menus->OpenMenu<TopOverlayMenu>();
 }

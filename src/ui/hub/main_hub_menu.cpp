@@ -1,0 +1,116 @@
+#include "ui/hub/main_hub_menu.h"
+
+#include "analytics/events/analytics_button.h"
+#include "analytics/model/analytics_message.h"
+#include "app/startup/quit_game_handler.h"
+#include "data/requirements/requirement_db.h"
+#include "engine/reflect/register.h"
+#include "engine/ui/graphics/image.h"
+#include "engine/ui/graphics/text.h"
+#include "items/sets/item_set.h"
+#include "liveops/features/feature_token_data.h"
+#include "run/chapters/campaign_data.h"
+#include "run/chapters/chapter_data.h"
+#include "ui/buttons/cost_button.h"
+#include "ui/hub/main_hub_button.h"
+#include "ui/localization/loc_util.h"
+#include "ui/menus/display_handlers.h"
+#include "ui/menus/menu_manager.h"
+#include "ui/popups/more_to_come_popup.h"
+#include "ui/tooltips/tooltip_data.h"
+
+namespace {
+
+void SetUpLockedButton(MainHubLockedButton& button, const Ref<FeatureTokenData>& token, Delegate<void()> onPressed) {
+    if (!token->Enabled()) return button.GetSceneObject()->SetActive(false);
+    button.Initialize(token, std::move(onPressed));
+}
+
+} // namespace
+
+QUOR_REGISTER(MainHubMenu) {
+    QUOR_FIELDS(m_TooltipDataID, m_PlayButton, m_PlayButtonText, m_VessaIndicatorIcon, m_AccountSettingsButton,
+                m_ChallengesButton, m_WorkshopButton, m_AnalyticsButton, m_QuitGameHandler);
+}
+
+Ref<TooltipData> MainHubMenu::GetTooltipData() const {
+    return TooltipDB::Get(m_TooltipDataID);
+}
+
+void MainHubMenu::SetChapter(const Ref<CampaignData>& campData) {
+    if (std::exchange(m_Campaign, campData) != campData) UpdateChapter();
+}
+
+bool MainHubMenu::IsChapterAvailable() const {
+    return m_Campaign && m_RequirementChecker->MeetsRequirements(m_Campaign);
+}
+
+void MainHubMenu::Awake() {
+    FullscreenMenuT::Awake();
+    m_RequirementChecker = New<RequirementDataChecker>(RequirementDB::Instance());
+    m_PlayButton->RegisterOnActivePressed(Bind(this, &MainHubMenu::OnPlay));
+    // TODO(store): OnAffordFail, the inactive press, which opens the energy sub-store for the first missing amount.
+    m_PlayButton->RegisterOnLockedPressed(Bind(this, &MainHubMenu::OnUnlockFail));
+    m_AccountSettingsButton->RegisterOnActivePressed(Bind(this, &MainHubMenu::OnAccountSettings));
+}
+
+void MainHubMenu::OnOpen(const Ref<Context>& menuData) {
+    if (menuData) SelectCampaign(menuData->CampaignID);
+    SetUpLockedButton(*m_ChallengesButton, FeatureTokenData::DailyDash(), Bind(this, &MainHubMenu::OnChallenges));
+    SetUpLockedButton(*m_WorkshopButton, FeatureTokenData::Workshop(), Bind(this, &MainHubMenu::OnWorkshop));
+    UpdateChapter();
+    // TODO(liveops): update the milestones' breadcrumbs.
+    // TODO(platform/notifications): check for a pending deep link.
+}
+
+void MainHubMenu::OnCloseOnEscapeButton() {
+    m_QuitGameHandler->Quit();
+}
+
+Ref<IGameMenuDisplayHandler> MainHubMenu::GetDisplayHandler() {
+    return New<CanvasDisplayHandler>(*this);
+}
+
+void MainHubMenu::SelectCampaign(const std::string& campaignID) {
+    if (CampaignDB::TryGet(campaignID, m_Campaign)) return;
+    for (const auto& campaign : CampaignDB::Instance()->GetCampaigns()) {
+        if (m_RequirementChecker->MeetsRequirements(campaign)) m_Campaign = campaign;
+    }
+}
+
+void MainHubMenu::UpdateChapter() {
+    // A free chapter needs an empty cost, or the button would keep that of the chapter before.
+    Inventory cost;
+    if (const auto set = m_Campaign ? m_Campaign->Chapter()->Cost() : nullptr) set->GetItems(cost);
+    m_PlayButton->Initialize(Bind(this, &MainHubMenu::IsChapterAvailable), cost, nullptr);
+    LocUtil::LocalizeAndAssignText(m_PlayButtonText, "Menu_MainHub_Play");
+    m_VessaIndicatorIcon->GetSceneObject()->SetActive(false);
+    m_AnalyticsButton->SetId({});
+}
+
+void MainHubMenu::OnPlay() {
+    // TODO(run): start the run instead, by way of the consumables popup once that feature is unlocked.
+    MoreToComePopup::OpenItSelf();
+}
+
+void MainHubMenu::OnUnlockFail() {
+    TooltipData::TryOpenMenu(GetTooltipData(), m_PlayButton->GetTransform(), true);
+}
+
+void MainHubMenu::OnChallenges() {
+    // TODO(liveops): with a session and the dash's info, clear its breadcrumbs and open ChallengesMenu instead.
+    TooltipData::TryOpenMenu(TooltipData::Offline(), m_ChallengesButton->GetTransform(), false);
+}
+
+void MainHubMenu::OnWorkshop() {
+    // TODO(meta): online and with the workshop's info, clear its breadcrumb and open WorkshopMenu instead.
+    const auto tooltip =
+        SimpleTooltip::CreateSimple("TXT_Workshop_MenuUnreachable_Title", "TXT_Workshop_MenuUnreachable_Desc");
+    TooltipData::TryOpenMenu(tooltip, m_WorkshopButton->GetTransform(), true);
+}
+
+void MainHubMenu::OnAccountSettings() {
+    AnalyticsMessage::Route(AnalyticsMessage::Type::ButtonPressed,
+                            AnalyticsButtonPressMessage(AnalyticsButtonBehaviour::ButtonType::Settings));
+    // TODO(account): open AccountSettingsMenu.
+}

@@ -1,0 +1,99 @@
+#include "account/account_inventory.h"
+#include "engine/ui/graphics/text.h"
+#include "items/inventory_transaction.h"
+#include "items/keys/currency_data.h"
+#include "items/keys/item_source_data.h"
+#include "items/sets/item_set.h"
+#include "run/chapters/campaign_data.h"
+#include "support/account_test.h"
+#include "support/content.h"
+#include "support/content_delivery.h"
+#include "support/menu_test.h"
+#include "ui/buttons/cost_button.h"
+#include "ui/hub/bottom_overlay_menu.h"
+#include "ui/hub/main_hub_menu.h"
+#include "ui/hub/top_overlay_menu.h"
+#include "ui/popups/more_to_come_popup.h"
+#include "ui/tooltips/tooltip_overlay_menu.h"
+
+namespace {
+
+class HubTest : public MenuTest {
+protected:
+    void SetUp() override {
+        test::CreateAccount({{"Cur_Soft", 99}});
+        test::StartContent();
+        MenuTest::SetUp();
+        test::LoadStarterScene("Menu_MainMenu");
+        Step();
+        m_Hub = Menus()->OpenMenu<MainHubMenu>(New<MainHubMenu::Context>());
+        m_Top = Menus()->OpenMenu<TopOverlayMenu>();
+        m_Play = m_Hub->GetComponentInChildren<LockingCostButton>();
+        Settle();
+    }
+
+    static void Change(const char* item, int delta) {
+        QuorAccount::Inventory()->ApplyTransaction(
+            New<InventoryTransaction>(InventoryTransaction::DeltaType::Signed, ItemSourceData::Cheat(), item, delta));
+    }
+
+    Ref<MainHubMenu> m_Hub;
+    Ref<TopOverlayMenu> m_Top;
+    Ref<LockingCostButton> m_Play;
+};
+
+TEST_F(HubTest, ACostButtonFollowsTheFundsAndLeavesItsCallersInventoryAlone) {
+    const Inventory cost{{"Cur_Soft", 100}};
+    m_Play->Initialize([] { return true; }, cost, nullptr);
+    EXPECT_FALSE(m_Play->CanPurchase());
+    Change("Cur_Soft", 1);
+    EXPECT_TRUE(m_Play->CanPurchase());
+
+    m_Play->Initialize([] { return true; }, ItemSetDB::GetItemSet("Cost_Chapter"), nullptr);
+    EXPECT_FALSE(m_Play->CanPurchase());
+    EXPECT_EQ(cost.Quantity("Cur_Soft"), 100);
+
+    m_Play->Initialize([] { return true; }, Inventory{}, nullptr);
+    EXPECT_TRUE(m_Play->CanPurchase());
+    EXPECT_TRUE(FindShown(m_Play, "Free"));
+    EXPECT_FALSE(FindShown(m_Play, "Cost"));
+}
+
+TEST_F(HubTest, ALockedChapterStaysLockedWhenItBecomesAffordable) {
+    EXPECT_EQ(m_Hub->SelectedCampaignData()->ID(), "Campaign01");
+    m_Hub->SetChapter(CampaignDB::Get("Campaign02"));
+    Change("Cur_Energy", 30);
+    EXPECT_FALSE(m_Play->CanPurchase());
+
+    TapAndSettle(m_Hub, "Play");
+    EXPECT_TRUE(Menus()->IsMenuOpen<TooltipOverlayMenu>());
+    EXPECT_FALSE(Menus()->IsMenuOpen<MoreToComePopup>());
+
+    m_Hub->SetChapter(CampaignDB::Get("Campaign01"));
+    EXPECT_TRUE(m_Play->CanPurchase());
+}
+
+TEST_F(HubTest, TheBarsFollowTheMenuOnTopAndCountToTheLatestAmount) {
+    EXPECT_TRUE(Menus()->IsMenuOpen<BottomOverlayMenu>());
+    const auto amount = FindShown(m_Top, "Readout(SoftCurrency)")->GetComponentInChildren<engine::Text>();
+    EXPECT_EQ(amount->GetText(), "99");
+    Change("Cur_Soft", 50);
+    Step();
+    Change("Cur_Soft", -20);
+    Settle();
+    EXPECT_EQ(amount->GetText(), "129");
+
+    Ref<engine::Transform> target;
+    EXPECT_TRUE(m_Top->ExistsOnHUD(*CurrencyData::Soft(), target));
+    MoreToComePopup::OpenItSelf();
+    EXPECT_FALSE(m_Top->ExistsOnHUD(*CurrencyData::Soft(), target));
+    EXPECT_FALSE(target);
+
+    Change("Cur_Soft", 1);
+    Menus()->CloseMenu<MoreToComePopup>();
+    Settle();
+    Settle();
+    EXPECT_EQ(amount->GetText(), "130");
+}
+
+} // namespace
