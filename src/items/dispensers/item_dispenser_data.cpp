@@ -8,6 +8,7 @@
 #include "engine/reflect/register.h"
 #include "items/dispensers/item_dispenser_result.h"
 #include "items/dispensers/item_dispenser_summary.h"
+#include "items/display/item_dispenser_display_data.h"
 #include "items/item_service.h"
 #include "items/keys/item_source_data.h"
 #include "items/keys/key_catalog.h"
@@ -214,7 +215,8 @@ std::string ItemDispenserDataTable::OnDataValidate() {
     if (m_Slots < 1) return "Must have at least 1 Slot";
     if (!ItemTableDB::ContainsCollection(m_TableID))
         return Concat("Table ID (Variable01) ", m_TableID, " doesn't exist");
-    // TODO(items/display): refuse an unknown display group, and validate the groups before this table.
+    if (!ItemDispenserDisplayDB::ContainsCollection(m_DisplayGroupID))
+        return Concat("Display Group ID (Variable04) ", m_DisplayGroupID, " doesn't exist");
     return ItemDispenserData::OnDataValidate();
 }
 
@@ -232,7 +234,8 @@ std::string ItemDispenserDB::GetOutfitUnlockDispenserID(const IDataDictItem& out
 }
 
 void ItemDispenserDB::AddValidationDependencies(TypeList& dependencies) {
-    dependencies.insert(dependencies.end(), {&TypeOf<ItemSourceDB>(), &TypeOf<ItemTableDB>(), &TypeOf<ItemSetDB>()});
+    dependencies.insert(dependencies.end(), {&TypeOf<ItemSourceDB>(), &TypeOf<ItemTableDB>(),
+                                             &TypeOf<ItemDispenserDisplayDB>(), &TypeOf<ItemSetDB>()});
     KeyCatalog::AddValidationDependenciesAndSelf(dependencies);
 }
 

@@ -3,6 +3,7 @@
 #include "engine/base/format.h"
 #include "items/dispensers/item_dispenser_data.h"
 #include "items/dispensers/item_dispenser_probability_summary.h"
+#include "items/display/item_dispenser_display_summary.h"
 #include "items/item_service.h"
 #include "items/keys/item_data.h"
 #include "items/keys/key_catalog.h"
@@ -68,6 +69,10 @@ ItemDispenserItemSummary::ItemDispenserItemSummary(std::string_view dispenserID)
     AddSource(item, *items);
 }
 
+Ref<ItemDispenserDisplaySummary> ItemDispenserItemSummary::CreateDisplaySummary() const {
+    return New<ItemDispenserDisplayItemSummary>(*this);
+}
+
 Ref<ItemDispenserProbabilitySummary> ItemDispenserItemSummary::CreateProbabilitySummary() const {
     return New<ItemDispenserProbabilityItemSummary>(DispenserID());
 }
@@ -81,6 +86,10 @@ ItemDispenserSetSummary::ItemDispenserSetSummary(std::string_view dispenserID) :
     const CollectionPool<IItemSet::ItemsByRow>::Lease itemsByRow;
     set->GetItems(*itemsByRow);
     for (const auto& [row, items] : *itemsByRow) AddSource(row, items);
+}
+
+Ref<ItemDispenserDisplaySummary> ItemDispenserSetSummary::CreateDisplaySummary() const {
+    return New<ItemDispenserDisplaySetSummary>(*this);
 }
 
 Ref<ItemDispenserProbabilitySummary> ItemDispenserSetSummary::CreateProbabilitySummary() const {
@@ -103,6 +112,10 @@ ItemDispenserTableSummary::ItemDispenserTableSummary(std::string_view dispenserI
     }
 }
 
+Ref<ItemDispenserDisplaySummary> ItemDispenserTableSummary::CreateDisplaySummary() const {
+    return New<ItemDispenserDisplayTableSummary>(*this);
+}
+
 Ref<ItemDispenserProbabilitySummary> ItemDispenserTableSummary::CreateProbabilitySummary() const {
     const auto service = Director::Get<ItemService>();
     if (!service) throw engine::InvalidOperationException("ItemService does not exist!");
@@ -118,6 +131,10 @@ ItemDispenserDataResultInstanceSummary::ItemDispenserDataResultInstanceSummary(
         AddExactRanges(*items, counts);
         AddSource(source, *items);
     }
+}
+
+Ref<ItemDispenserDisplaySummary> ItemDispenserDataResultInstanceSummary::CreateDisplaySummary() const {
+    return New<ItemDispenserDisplayTableSummary>(*this);
 }
 
 Ref<ItemDispenserProbabilitySummary> ItemDispenserDataResultInstanceSummary::CreateProbabilitySummary() const {

@@ -5,6 +5,7 @@
 
 class ItemDispenserData;
 class ItemDispenserDataResultInstance;
+class ItemDispenserDisplaySummary;
 class ItemDispenserProbabilitySummary;
 
 /// One source of a dispenser, and what it can give when it is picked.
@@ -47,7 +48,7 @@ public:
     void FlattenItems(ItemRanges& flattenedItems) const;
     void FlattenItemsToMinValue(Inventory& inventory) const;
 
-    // TODO(items/display): the virtual CreateDisplaySummary, here and in each of the four kinds.
+    virtual Ref<ItemDispenserDisplaySummary> CreateDisplaySummary() const = 0;
     virtual Ref<ItemDispenserProbabilitySummary> CreateProbabilitySummary() const = 0;
 
 protected:
@@ -65,6 +66,7 @@ class ItemDispenserItemSummary : public ItemDispenserSummary {
 public:
     explicit ItemDispenserItemSummary(std::string_view dispenserID);
 
+    Ref<ItemDispenserDisplaySummary> CreateDisplaySummary() const override;
     Ref<ItemDispenserProbabilitySummary> CreateProbabilitySummary() const override;
 };
 
@@ -73,6 +75,7 @@ class ItemDispenserSetSummary : public ItemDispenserSummary {
 public:
     explicit ItemDispenserSetSummary(std::string_view dispenserID);
 
+    Ref<ItemDispenserDisplaySummary> CreateDisplaySummary() const override;
     Ref<ItemDispenserProbabilitySummary> CreateProbabilitySummary() const override;
 };
 
@@ -81,6 +84,7 @@ class ItemDispenserTableSummary : public ItemDispenserSummary {
 public:
     ItemDispenserTableSummary(std::string_view dispenserID, bool enforceRequirements);
 
+    Ref<ItemDispenserDisplaySummary> CreateDisplaySummary() const override;
     Ref<ItemDispenserProbabilitySummary> CreateProbabilitySummary() const override;
 };
 
@@ -96,6 +100,7 @@ public:
     explicit ItemDispenserDataResultInstanceSummary(const Ref<ItemDispenserDataResultInstance>& instance);
 
     const Ref<ItemDispenserDataResultInstance>& Instance() const { return m_Instance; }
+    Ref<ItemDispenserDisplaySummary> CreateDisplaySummary() const override;
     Ref<ItemDispenserProbabilitySummary> CreateProbabilitySummary() const override;
 
 private:

@@ -2,6 +2,7 @@
 
 #include "content/sprites/sprite_util.h"
 #include "engine/reflect/register.h"
+#include "fx/filters/graphic_filter.h"
 #include "items/keys/key_catalog.h"
 #include "ui/localization/loc_util.h"
 
@@ -14,16 +15,15 @@ QUOR_REGISTER(ItemData) {
 namespace {
 
 Ref<SOGraphicFilter> FilterNamed(const std::string& name) {
-    // TODO(fx/filters): give the service's filter for a name that is not empty.
-    return nullptr;
+    return name.empty() ? nullptr : GraphicFilter::Instance()->GetFilter(name);
 }
 
 } // namespace
 
 Ref<SOGraphicFilter> ItemData::GetPrimaryOrDefaultGraphicFilter(std::string_view itemID) {
     Ref<ItemData> item;
-    // TODO(fx/filters): fall back to the default rarity filter.
-    return KeyCatalog::TryGetFromCatalog(itemID, item) ? item->GetPrimaryGraphicFilter() : nullptr;
+    const auto filter = KeyCatalog::TryGetFromCatalog(itemID, item) ? item->GetPrimaryGraphicFilter() : nullptr;
+    return filter ? filter : GraphicFilter::Instance()->DefaultRarityFilter();
 }
 
 std::string ItemData::LocalizedName() const {

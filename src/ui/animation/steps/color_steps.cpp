@@ -2,6 +2,8 @@
 #include "engine/ui/graphics/image.h"
 #include "engine/ui/graphics/text.h"
 #include "fx/colors/so_color_value.h"
+#include "fx/filters/so_graphic_filter.h"
+#include "fx/filters/ui_graphic_filter_controller.h"
 #include "ui/animation/steps/step_support.h"
 #include "ui/util/core_ui_util.h"
 
@@ -227,5 +229,35 @@ QUOR_REGISTER(DererevTextShadow) {
     QUOR_FIELDS(m_EnableComponentOnPlay);
 }
 
-// TODO(fx/filters): the step DererevSOGraphicFilter, which forces a filter onto the object's
-// UIGraphicFilterControllers.
+/// Forces a filter onto the object's filter controllers, as soon as the controller plays. It never finishes.
+class DererevSOGraphicFilter : public Dererev<DererevSOGraphicFilter> {
+    QUOR_TYPE(DererevSOGraphicFilter);
+
+public:
+    class Player : public RizevPlayer<DererevSOGraphicFilter> {
+        void OnInitialize() override {
+            m_Controllers = GatherComponents<UIGraphicFilterController>(Target(), Animation().m_Recursive);
+        }
+
+        bool TryPlay(const Ref<IRizevContext>&) override {
+            for (const auto& controller : m_Controllers) {
+                if (controller) controller->ForceFilter(Animation().m_Filter);
+            }
+            return !m_Controllers.empty();
+        }
+
+        std::vector<Ref<UIGraphicFilterController>> m_Controllers;
+    };
+
+private:
+    std::string OnEditorValidate(SceneObject& target) const override {
+        return CheckComponent<UIGraphicFilterController>(target, m_Recursive);
+    }
+
+    Ref<SOGraphicFilter> m_Filter;
+    bool m_Recursive = false;
+};
+
+QUOR_REGISTER(DererevSOGraphicFilter) {
+    QUOR_FIELDS(m_Filter, m_Recursive);
+}

@@ -1,0 +1,123 @@
+#pragma once
+
+#include "core/util/assets/serialized_type.h"
+#include "core/util/min_max.h"
+#include "data/tables/collection_table.h"
+#include "items/display/store_fx_provider.h"
+
+class IItemDispenserSource;
+class IItemVisData;
+class ItemData;
+class ItemDispenserDisplayEntryWidget;
+class ItemDispenserDisplaySummaryEntry;
+class ItemDispenserDisplayVisData;
+class ItemDispenserSummaryEntry;
+
+/// One row of a display group: which source of a table dispenser gets a tile, and how that tile is dressed. Its "Type"
+/// column says how it chooses.
+class ItemDispenserDisplayData : public DataBin,
+                                 public virtual IDataCollectionItem,
+                                 public virtual IDataGeneric,
+                                 public virtual IStoreFXProvider {
+    QUOR_TYPE(ItemDispenserDisplayData);
+
+public:
+    using DisplayEntry = ItemDispenserDisplaySummaryEntry;
+
+    const std::string& CollectionID() const override { return m_GroupID; }
+    const engine::Type* TypeNameToClassName(const std::string& type, const std::string& sheet) const override;
+    const std::string& AdditionalFXPrefabName() const override { return m_AdditionalFXPrefab; }
+    /// Whether it is an error that the row finds no source.
+    bool RequiresUI() const { return m_RequiresUI; }
+
+    /// The tile for that source; empty when this row does not accept it.
+    virtual Ref<DisplayEntry> TryGetDisplayEntry(const ItemDispenserSummaryEntry& entry) const;
+
+protected:
+    /// A tile with this row's overrides and this row's widget.
+    Ref<DisplayEntry> CreateEntry(const Ref<IItemDispenserSource>& source, const IItemVisData& visData, MinMax quantity,
+                                  const Ref<Object>& extraData) const;
+
+private:
+    Ref<ItemDispenserDisplayVisData> CreateDefaultDisplayFromVis(const IItemVisData& visData, MinMax quantity) const;
+    Ref<ItemDispenserDisplayEntryWidget> LoadOverrideWidget() const;
+
+    std::string m_GroupID;
+    bool m_RequiresUI = false;
+    std::string m_OverrideDisplayWidget;
+    std::string m_OverrideNameLoc;
+    std::string m_OverrideDescriptionLoc;
+    std::string m_OverridePrimaryImage;
+    std::string m_OverrideSecondaryImage;
+    std::string m_OverridePrimaryGraphicFilter;
+    std::string m_OverrideSecondaryGraphicFilter;
+    int32_t m_OverrideQuantityMin = -1;
+    int32_t m_OverrideQuantityMax = -1;
+    std::string m_AdditionalFXPrefab;
+};
+
+/// Shows a source's first item of one ID, or of exactly one class, or with neither just its first item. The tile's
+/// extra data is that item's definition.
+class ItemDispenserDisplayDataItem : public ItemDispenserDisplayData,
+                                     public virtual IDataPostImport,
+                                     public virtual IDataValidate {
+    QUOR_TYPE(ItemDispenserDisplayDataItem);
+
+public:
+    Ref<DisplayEntry> TryGetDisplayEntry(const ItemDispenserSummaryEntry& entry) const override;
+    void OnDataPostImport() override;
+    std::string OnDataValidate() override;
+
+private:
+    void ImportVariable01(const std::string& itemID) { m_ItemID = itemID; }
+    void ImportVariable02(const std::string& itemType) { m_ItemType = itemType; }
+    bool Matches(const ItemData& item) const;
+
+    std::string m_ItemID;
+    std::string m_ItemType;
+    SerializedType m_SerializedType;
+};
+
+// TODO(meta/gear): the kinds Gear and GearKit, and validating the table after the gear rarities.
+// TODO(combat/abilities): the kind Ability.
+
+/// Dresses anew the tile of the first row of another group that accepts the source. The tile's extra data is that row.
+class ItemDispenserDisplayDataGroup : public ItemDispenserDisplayData, public virtual IDataValidate {
+    QUOR_TYPE(ItemDispenserDisplayDataGroup);
+
+public:
+    const std::string& GroupReferenceID() const { return m_GroupReferenceID; }
+
+    Ref<DisplayEntry> TryGetDisplayEntry(const ItemDispenserSummaryEntry& entry) const override;
+    std::string OnDataValidate() override;
+
+private:
+    void ImportVariable01(const std::string& groupID) { m_GroupReferenceID = groupID; }
+    void ImportVariable02(bool reverseSearch) { m_ReverseSearch = reverseSearch; }
+
+    std::string m_GroupReferenceID;
+    bool m_ReverseSearch = false;
+};
+
+/// Dresses anew the tile of one other row, and keeps its extra data.
+class ItemDispenserDisplayDataRow : public ItemDispenserDisplayData, public virtual IDataValidate {
+    QUOR_TYPE(ItemDispenserDisplayDataRow);
+
+public:
+    const std::string& RowReferenceID() const { return m_RowReferenceID; }
+
+    Ref<DisplayEntry> TryGetDisplayEntry(const ItemDispenserSummaryEntry& entry) const override;
+    std::string OnDataValidate() override;
+
+private:
+    void ImportVariable01(const std::string& rowID) { m_RowReferenceID = rowID; }
+
+    std::string m_RowReferenceID;
+};
+
+/// The display groups, each a collection of rows.
+class ItemDispenserDisplayDB
+    : public DataBaseWithCollectionAndDictionaryBin<ItemDispenserDisplayDB, ItemDispenserDisplayData> {
+public:
+    void AddValidationDependencies(TypeList& dependencies) override;
+};

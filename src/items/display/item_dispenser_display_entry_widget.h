@@ -1,0 +1,44 @@
+#pragma once
+
+#include "items/display/item_dispenser_display_summary.h"
+#include "ui/buttons/uber_button.h"
+#include "ui/widgets/quantity_text.h"
+
+class ItemVisDataWidget;
+
+/// Shows one tile of a reward preview. A new set-up replaces the entry and what a press does.
+class ItemDispenserDisplayEntryWidget : public engine::Behaviour {
+    QUOR_TYPE(ItemDispenserDisplayEntryWidget);
+
+public:
+    using OnClickDelegate = Delegate<void(const Ref<ItemDispenserDisplayEntryWidget>&)>;
+    using PressCallbackType = UberButton::PressCallbackType;
+
+    /// A press opens the entry's tooltip.
+    void Setup(const Ref<ItemDispenserDisplaySummaryEntry>& entry, PressCallbackType when);
+    void SetupWithCustomOnClick(const Ref<ItemDispenserDisplaySummaryEntry>& entry, const OnClickDelegate& onClick,
+                                PressCallbackType when);
+    void SetupWithNoClick(const Ref<ItemDispenserDisplaySummaryEntry>& entry);
+
+    const Ref<ItemDispenserDisplaySummaryEntry>& Entry() const { return m_Entry; }
+    const Ref<IItemVisData>& VisData() const { return m_Entry->VisData; }
+    MinMax Quantity() const { return m_Entry->Quantity; }
+
+protected:
+    virtual void OnSetup() {}
+
+private:
+    void SetupButton(PressCallbackType when);
+    void OnPressed();
+    void OpenTooltip(const Ref<ItemDispenserDisplayEntryWidget>& widget);
+
+    Ref<ItemVisDataWidget> m_VisWidget;
+    Ref<engine::Text> m_QuantityText;
+    Ref<UberButton> m_Button;
+
+    Ref<ItemDispenserDisplaySummaryEntry> m_Entry;
+    OnClickDelegate m_OnClick;
+    QuantityText m_Quantity;
+};
+
+// TODO(meta/gear): GenericGearDisplayEntryWidget, which shows the slot of a Gear row's tile.

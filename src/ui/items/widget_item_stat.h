@@ -1,0 +1,37 @@
+#pragma once
+
+#include <string>
+
+#include "ui/items/widget_item_list.h"
+
+namespace engine {
+class Text;
+}
+
+/// A stat and its change, as finished texts. Either value may be empty.
+class WidgetItemStatData : public IWidgetItemData {
+public:
+    WidgetItemStatData(std::string name, std::string oldValue, std::string newValue)
+        : LocalizedName(std::move(name)), OldValue(std::move(oldValue)), NewValue(std::move(newValue)) {}
+
+    std::string LocalizedName;
+    std::string OldValue;
+    std::string NewValue;
+};
+
+/// A stat line. Its arrow shows when there is both an old and a new value.
+class WidgetItemStat : public engine::Behaviour, public IWidgetItem {
+    QUOR_TYPE(WidgetItemStat);
+
+public:
+    Ref<engine::SceneObject> GetAttachedObject() const override { return GetSceneObject(); }
+    void Setup(const Ref<IWidgetItemData>& data) override;
+
+private:
+    Ref<engine::Text> m_StatNameTxt;
+    Ref<engine::Text> m_NewValueTxt;
+    Ref<engine::Text> m_OldValueTxt;
+    Ref<engine::SceneObject> m_Arrow;
+};
+
+// TODO(combat/abilities): WidgetItemAbility and its record, a line with an ability's description for given stats.
