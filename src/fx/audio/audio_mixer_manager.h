@@ -27,7 +27,15 @@ public:
     const Group& VoiceMobsGroup() const { return m_VoiceMobsGroup; }
     const Group& GetAudioMixerGroup(AudioMixerGroupEnum group) const;
 
-    // TODO(fx/audio): the two mute switches, which are kept in the account's preferences, and GetVolume.
+    /// The switches are kept in the account's preferences, so these three need a login.
+    void MuteSFX(bool mute);
+    void MuteMusic(bool mute);
+    void UpdateMuteStates();
+
+    bool IsSFXMuted() const;
+    bool IsMusicMuted() const;
+    /// Of the louder of effects and music, in decibels.
+    float GetVolume() const;
 
 private:
     void Awake() override;
