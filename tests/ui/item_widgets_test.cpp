@@ -67,6 +67,10 @@ protected:
     static Ref<ItemDispenserDisplaySummary> Chest() {
         return ItemDispenserDB::Get("Chest_Gems")->GetSummary(false)->CreateDisplaySummary();
     }
+    static void LoadPalette() {
+        const auto palette = ContentABM::Instance()->LoadBundleList({ColorDirector::ColorAssetBundleName});
+        ASSERT_TRUE(StepUntil([&] { return palette->IsDone(); }));
+    }
     static bool TooltipIsOpen() {
         Ref<TooltipOverlayMenu> menu;
         return Menus()->TryGetOpenMenu(menu);
@@ -191,9 +195,35 @@ TEST_F(ItemWidgetsTest, AFilterIsAppliedOnceUnlessForcedAndGreyIsPerGraphic) {
     EXPECT_EQ(other->GetMaterial()->GetFloat("_Desaturate"), 1);
 }
 
+TEST_F(ItemWidgetsTest, AResourceSpriteIsHeldOnlyWhileItShows) {
+    const auto object = test::BuildObject(R"({ Image: {}, ResourcesSpriteBehaviour: { ResourcePath: "kit_card" } })");
+    const auto image = object->GetComponent<Image>();
+    object->SetActive(false);
+    EXPECT_FALSE(image->GetSprite());
+    object->SetActive(true);
+    EXPECT_TRUE(image->GetSprite());
+
+    test::BuildObject(R"({ Image: {}, ResourcesSpriteBehaviour: { ResourcePath: "Nope" } })");
+    EXPECT_THAT(TakeErrors(), ElementsAre(testing::HasSubstr("No sprite at path Nope")));
+}
+
+TEST_F(ItemWidgetsTest, FiltersAndColoursComeBackAfterAHotfix) {
+    const Color before = FilterColor(GraphicFilter::CARD_RED);
+    LoadPalette();
+    const auto palette = Director::GetOrCreate<ColorDirector>();
+
+    test::StartContent();
+    GraphicFilter::Instance()->StartLoading(GameState::Login, nullptr);
+    ASSERT_TRUE(StepUntil([] { return GraphicFilter::Instance()->IsLoadingDone(); }));
+    EXPECT_EQ(FilterColor(GraphicFilter::CARD_RED), before);
+    LoadPalette();
+    Ref<SOColorValue> value;
+    EXPECT_TRUE(palette->TryGetValue("Color_Gain", value));
+    EXPECT_TRUE(value);
+}
+
 TEST_F(ItemWidgetsTest, AColourControllerAppliesEachKeyOnce) {
-    const auto palette = ContentABM::Instance()->LoadBundleList({ColorDirector::ColorAssetBundleName});
-    ASSERT_TRUE(StepUntil([&] { return palette->IsDone(); }));
+    LoadPalette();
     const auto object = test::BuildObject(R"({ Image: {}, UIColorController: { Color: "Color_Gain", Graphic: "." } })");
     const auto image = object->GetComponent<Image>();
     const auto controller = object->GetComponent<UIColorController>();

@@ -12,14 +12,16 @@ public:
     static constexpr const char* ColorAssetBundleName = "colorpalette";
 
     /// All are false for an unknown key, whose colour is white.
-    bool TryGetValue(std::string_view key, Ref<SOColorValue>& value) const;
-    bool TryGetColor(std::string_view key, Color& color) const;
-    bool TryGetMaterial(std::string_view key, Ref<engine::Material>& material) const;
-    bool TryApplyTo(std::string_view key, const Ref<engine::Text>& text) const;
-    bool TryApplyTo(std::string_view key, const Ref<engine::Graphic>& graphic) const;
+    bool TryGetValue(std::string_view key, Ref<SOColorValue>& value);
+    bool TryGetColor(std::string_view key, Color& color);
+    bool TryGetMaterial(std::string_view key, Ref<engine::Material>& material);
+    bool TryApplyTo(std::string_view key, const Ref<engine::Text>& text);
+    bool TryApplyTo(std::string_view key, const Ref<engine::Graphic>& graphic);
 
     void OnCreate() override;
 
 private:
+    void Load();
+
     OrderedMap<std::string, Ref<SOColorValue>> m_Colors;
 };

@@ -22,11 +22,25 @@ void RequireGreyscaleFilter(const GraphicFilter& service, std::string_view name)
 } // namespace
 
 void GraphicFilter::OnCreate() {
+    BeginLoad();
+}
+
+void GraphicFilter::OnDestroy() {
+    Unload();
+}
+
+void GraphicFilter::StartLoading(GameState, const Ref<Object>&) {
+    if (ContentABM::Instance()->IsAssetBundleLoaded(FILTER_BUNDLE_NAME)) return;
+    Unload();
+    BeginLoad();
+}
+
+void GraphicFilter::BeginLoad() {
     m_LoadingTask = Core::TaskManager::Instance()->CreateTask(Load());
     m_LoadingTask->Start();
 }
 
-void GraphicFilter::OnDestroy() {
+void GraphicFilter::Unload() {
     if (const auto task = std::exchange(m_LoadingTask, nullptr)) task->Stop();
     m_Filters.clear();
     m_Graphics.clear();

@@ -55,10 +55,13 @@ public:
 
     void OnCreate() override;
     void OnDestroy() override;
-    void StartLoading(GameState, const Ref<Object>&) override {}
+    /// Asks for the filters again unless they are there: a hotfix drops their bundle, or the request for it.
+    void StartLoading(GameState, const Ref<Object>&) override;
     bool IsLoadingDone() override { return m_LoadingTask && m_LoadingTask->Complete(); }
 
 private:
+    void BeginLoad();
+    void Unload();
     Routine Load();
     void Index(const std::vector<Ref<SOGraphicFilter>>& filters);
     Ref<SOGraphicFilter> Find(std::string_view name) const;
