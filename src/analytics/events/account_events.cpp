@@ -12,6 +12,7 @@
 #include "network/login_response.h"
 #include "platform/consent/gdpr_manager.h"
 #include "platform/device/device_util.h"
+#include "platform/notifications/notification_permission.h"
 #include "platform/social/social_authenticator_director.h"
 
 namespace {
@@ -66,7 +67,7 @@ void SendSessionStartEvent(const AnalyticsMessage::StartSessionData& session) {
         {"s__Session_Trigger_Message", session.SessionTriggerMessage},
         {"i32__Day_Session_Number", daySessionCount},
         {"i32__server_validation_fail_count", QuorAccount::User()->ServerValidationFailCount()},
-        // TODO(platform/notifications): "b__push_notif_on".
+        {"b__push_notif_on", NotificationPermissionManager::Instance()->PushNotifsEnabled()},
         // TODO(liveops): "s__inv_event_currencies".
         // TODO(meta): "s__inv_consumables" and the capped inventory properties.
         {"s__Environment", BuildSettings::Instance()->BuildEnv()},

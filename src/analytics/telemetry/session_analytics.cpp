@@ -5,6 +5,7 @@
 #include "analytics/telemetry/bootstrap_analytics.h"
 #include "engine/reflect/register.h"
 #include "network/login_response.h"
+#include "platform/notifications/quor_push_notifications.h"
 
 QUOR_REGISTER(SessionAnalyticsDirector) {
     type.Mark(PersistentDirector{});
@@ -58,13 +59,20 @@ void SessionAnalyticsDirector::SetTrigger(SessionTrigger trigger, std::string id
 }
 
 void SessionAnalyticsDirector::CheckLocalNotification() {
-    // TODO(platform/notifications): a last triggered notification gives the trigger, with its ID and header.
+    if (const auto opener = NotificationManager::Instance()->GetLastNotificationTriggered()) {
+        SetTrigger(SessionTrigger::Local_Notification, opener->m_Id, opener->m_Header);
+        engine::Log::Info("[AccountSessionAnalytics] Opened from Android Notification: " + opener->m_Id);
+        return;
+    }
     engine::Log::Info("[AccountSessionAnalytics] could not get last notification.");
 }
 
 void SessionAnalyticsDirector::CheckPushNotification() {
     engine::Log::Info("[AccountSessionAnalytics] before push notification check");
-    // TODO(platform/notifications): a launch from a push gives the trigger, with its campaign name and message.
+    if (const auto push = QuorPushNotifications::CurrentData(); push && push->LaunchedFromPush) {
+        SetTrigger(SessionTrigger::Push_Notification, push->CampaignName().value_or(""), push->Message);
+        return;
+    }
     engine::Log::Info("[AccountSessionAnalytics] did not launch from push notification");
 }
 

@@ -17,6 +17,7 @@
 #include "engine/text/language_source.h"
 #include "network/online_rpc_queue.h"
 #include "network/rpc/service.h"
+#include "platform/notifications/quor_notification_scheduler.h"
 #include "tutorial/canvas/tutorial_canvas_manager.h"
 #include "ui/localization/loc_util.h"
 #include "ui/menus/menu_manager.h"
@@ -56,8 +57,7 @@ Routine HotfixSubTransition::OnLoad(Ref<SuperLoginStateTransition::Context>) {
     InitializePurchases();
     QueueDownloads();
     // TODO(fx/quality): QualityManager::UpdateQualitySettingsData.
-    // TODO(platform/notifications): unless the NotificationManager is initialised, make the lasting scene object
-    // "QuorNotificationScheduler" and initialise the manager with it, blue, and the notification tunables.
+    QuorNotificationScheduler::Install();
     RPC::Service::Instance()->SetVersion(GlobalTunableDB::ClientVersionValidation());
 
     if (texts) {

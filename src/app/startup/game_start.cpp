@@ -22,9 +22,12 @@
 #include "engine/scene/scene_object.h"
 #include "network/rpc/service.h"
 #include "platform/consent/gdpr_manager.h"
+#include "platform/consent/permissions_menu.h"
 #include "platform/device/customer_support.h"
+#include "platform/notifications/quor_push_notifications.h"
 #include "platform/tavorin/tavorin_manager.h"
 #include "ui/localization/loc_util.h"
+#include "ui/menus/menu_manager.h"
 
 QUOR_REGISTER(GameStart) {
     QUOR_FIELDS(m_Managers, m_F2PPlaylist, m_TavorinPlaylist);
@@ -56,6 +59,12 @@ void GameStart::Initialize() {
     // TODO(debug): CheatMenuDebugLog::Init.
     Harnvik::HLogs::Instance()->Initialize(Concat(build->BuildNumber()), Concat(build->SvnRevision), build->BuildType,
                                            build->BuildEnv(), build->BuildSubEnv());
+}
+
+void GameStart::OpenStoragePermission() {
+    const auto data = New<PermissionsMenuData>();
+    data->PopupType = PopupMenuType::Permissions;
+    MenuManager::Instance()->OpenMenu<PermissionsMenu>(data);
 }
 
 void GameStart::Start() {
@@ -90,7 +99,9 @@ Routine GameStart::StartAnalytics() {
     m_Logger.Log("AnalyticsManager Finished");
 
     m_Logger.Log("PushNot Initialize");
-    // TODO(platform/notifications): register a QuorPushNotifications, and hand it to the NotificationManager.
+    const auto push = New<QuorPushNotifications>();
+    push->RegisterForPushNotifications();
+    NotificationManager::Instance()->SetPushNotifications(push);
     m_Logger.Log("PushNot Registered");
 
     m_Logger.Log("SessionAnalyticsDirector Start");

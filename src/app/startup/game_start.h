@@ -15,6 +15,8 @@ class GameStart : public engine::Behaviour {
 public:
     /// Runs once the first scene has loaded, before the sequence begins.
     static void Initialize();
+    /// Explains the use of the device's storage. No step of the sequence needs it.
+    static void OpenStoragePermission();
 
 private:
     void Start() override;
@@ -42,5 +44,3 @@ private:
     Ref<SplashScreenPlaylist> m_F2PPlaylist;
     Ref<SplashScreenPlaylist> m_TavorinPlaylist;
 };
-
-// TODO(platform/notifications): add GameStart::OpenStoragePermission, which opens PermissionsMenu as Permissions.

@@ -9,6 +9,7 @@
 #include "engine/ui/graphics/text.h"
 #include "items/sets/item_set.h"
 #include "liveops/features/feature_token_data.h"
+#include "platform/notifications/notification_manager.h"
 #include "run/chapters/campaign_data.h"
 #include "run/chapters/chapter_data.h"
 #include "ui/buttons/cost_button.h"
@@ -60,7 +61,7 @@ void MainHubMenu::OnOpen(const Ref<Context>& menuData) {
     SetUpLockedButton(*m_WorkshopButton, FeatureTokenData::Workshop(), Bind(this, &MainHubMenu::OnWorkshop));
     UpdateChapter();
     // TODO(liveops): update the milestones' breadcrumbs.
-    // TODO(platform/notifications): check for a pending deep link.
+    if (const auto push = NotificationManager::Instance()->PushNotification()) push->CheckDeepLink();
 }
 
 void MainHubMenu::OnCloseOnEscapeButton() {

@@ -247,8 +247,11 @@ void MenuManager::OpenMenuInternal(const Ref<GameMenu>& menu, const StackObject&
     // A menu that closed inside its own open has handed these back to the one underneath.
     if (!closedItself) {
         if (auto* updater = UpdaterOf(*menu)) *updater = Cast<IMenuUpdateHandler>(menu);
-        if (Is<FullscreenMenu>(menu)) HideBackground();
-        ShowBackgroundFor(*menu, entry);
+        // A popup that it has just opened keeps the background.
+        if (menu->MenuState() != State::Defocused) {
+            if (Is<FullscreenMenu>(menu)) HideBackground();
+            ShowBackgroundFor(*menu, entry);
+        }
     }
     m_AdController = Cast<IMenuAdController>(menu);
     if (m_AdController) m_AdController->SetBannerAdState();

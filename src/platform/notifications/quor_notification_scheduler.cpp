@@ -1,0 +1,162 @@
+#include "platform/notifications/quor_notification_scheduler.h"
+
+#include "account/account_progress.h"
+#include "account/quor_account.h"
+#include "app/states/game_state_manager.h"
+#include "core/options/quor_debug_options.h"
+#include "data/values/global_tunables.h"
+#include "engine/base/log.h"
+#include "engine/reflect/register.h"
+#include "engine/scene/scene_object.h"
+#include "items/generators/account_item_generator.h"
+#include "items/keys/currency_data.h"
+#include "liveops/features/feature_manager.h"
+#include "platform/notifications/notification_data.h"
+#include "run/chapters/campaign_data.h"
+#include "run/chapters/chapter_data.h"
+
+QUOR_REGISTER(QuorNotificationScheduler) {}
+
+namespace {
+
+constexpr const char* LogTag = "[QuorNotificationScheduler] ";
+constexpr int NewPlayerDays = 7;
+constexpr double MinutesPerHour = 60;
+constexpr double MinutesPerDay = 24 * MinutesPerHour;
+constexpr int MaxNotificationsPerDay = 2;
+
+/// Whether the player has finished a chapter, and is in the middle of none.
+bool IsBetweenChapters() {
+    constexpr float Untouched = 0.00001f;
+    const auto progress = QuorAccount::Progress();
+    bool anyComplete = false;
+    for (const Ref<CampaignData>& campaign : CampaignDB::GetValues()) {
+        const Ref<ChapterData> chapter = campaign->Chapter();
+        if (!chapter) continue;
+        const float completion = progress->GetChapterCompletePercentage(*chapter);
+        if (completion > Untouched && completion < 1) return false;
+        anyComplete = anyComplete || progress->IsChapterComplete(*chapter);
+    }
+    return anyComplete;
+}
+
+} // namespace
+
+void QuorNotificationScheduler::Install() {
+    const auto manager = NotificationManager::Instance();
+    if (manager->IsInited()) return;
+    const Ref<engine::SceneObject> object = engine::SceneObject::Create("QuorNotificationScheduler");
+    engine::KeepAcrossScenes(object);
+    manager->Init(Color::Blue, GlobalTunableDB::NotificationRestrictedStart(),
+                  GlobalTunableDB::NotificationRestrictedEnd(), GlobalTunableDB::NotificationGap(),
+                  GlobalTunableDB::NotificationChannelName(), GlobalTunableDB::NotificationChannelDesc(),
+                  object->AddComponent<QuorNotificationScheduler>(), !QuorDebugOptions::BackgroundAppInEditor.IsSet());
+}
+
+void QuorNotificationScheduler::ScheduleAll() {
+    if (!GameStateManager::IsInGame()) return;
+    if (QuorAccount::User()->DaysSinceAccountCreation() >= NewPlayerDays) ScheduleReturningPlayerNotifications();
+    // TODO(liveops/events): for a newer account, ScheduleNewPlayerNotifications, which begins with the daily discovery.
+    // TODO(store): and goes on with the first that queues anything of the free chest, the ad chest and the hourly
+    // coins.
+    NotificationManager::Instance()->ShowNotificationQueueLogs();
+}
+
+void QuorNotificationScheduler::ScheduleReturningPlayerNotifications() {
+    ScheduleReturnNotification();
+    ScheduleNextChapterNotStartedNotification();
+    // TODO(liveops/tasks): ScheduleLoginRewardNotification.
+    ScheduleDailyDashNotification();
+    // TODO(store): try the ad chest, the free chest and the hourly coins, and the energy only if none queues anything.
+    ScheduleEnergyNotification();
+}
+
+void QuorNotificationScheduler::ScheduleReturnNotification() {
+    ScheduleNotification(NotificationDB::ComeBackID, 4 * MinutesPerDay);
+}
+
+void QuorNotificationScheduler::ScheduleNextChapterNotStartedNotification() {
+    if (IsBetweenChapters()) ScheduleNotification(NotificationDB::NextChapterNotStartedID, 3 * MinutesPerDay);
+}
+
+void QuorNotificationScheduler::ScheduleDailyDashNotification() {
+    if (FeatureManager::Instance()->IsUnlocked(FeatureTokenData::DailyDash())) {
+        ScheduleNotification(NotificationDB::DailyDashID, MinutesPerDay);
+    } else {
+        ShowLog(LogLevel::Warning, "Daily Dash feature is not unlocked.");
+    }
+}
+
+void QuorNotificationScheduler::ScheduleEnergyNotification() {
+    const auto generators = Director::Get<AccountItemGenerator>();
+    if (!generators) {
+        ShowLog(LogLevel::Error, "AccountItemGenerator does not exist?");
+        return;
+    }
+    Ref<ItemGeneratorData> row;
+    if (!ItemGeneratorDB::TryGetForItem(CurrencyData::EnergyID, row)) {
+        ShowLog(LogLevel::Error, Concat("Can't find item generator for '", CurrencyData::EnergyID, "'"));
+        return;
+    }
+    int64_t seconds = 0;
+    if (generators->TryGetRemainingTimeToFull(row->ID(), seconds))
+        ScheduleNotification(NotificationDB::EnergyMaxID, 8 * MinutesPerHour);
+}
+
+void QuorNotificationScheduler::ScheduleNotification(const std::string& notificationID, double timeRemainingMin) {
+    const auto manager = Director::Get<NotificationManager>();
+    if (!manager) return;
+    Ref<NotificationData> row;
+    if (!NotificationDB::TryGet(notificationID, row)) {
+        ShowLog(LogLevel::Error, Concat("Unable to retrieve notification data with ID: '", notificationID, "'."));
+        return;
+    }
+    if (!manager->GetChannelState(row->Channel())) {
+        ShowLog(
+            Concat("skipping scheduling notification ", notificationID, " because the user has disabled the channel"));
+        return;
+    }
+    if (!row->Enabled()) return;
+
+    const double minutes = std::max<double>(timeRemainingMin, GlobalTunableDB::NotificationMinDelay());
+    const bool speedUp = QuorDebugOptions::NotificationSpeedUp.IsSet();
+    Notification notification{
+        .m_Id = Concat(notificationID, ++m_UID),
+        .m_Header = row->LocalizedTitle(),
+        .m_Body = row->LocalizedBody(),
+        .m_Delay = speedUp ? minutes : minutes * 60,
+        .m_Priority = row->Priority(),
+        .m_Reschedulable = true,
+        .m_Color = Color::Blue,
+    };
+    if (speedUp) {
+        LogNotification(notification);
+        manager->QueueNotification(notification, true);
+    } else if (ValidateNotificationTiming(notification.m_Delay)) {
+        manager->QueueNotification(notification, true);
+        LogNotification(notification);
+    }
+}
+
+bool QuorNotificationScheduler::ValidateNotificationTiming(double delaySeconds) {
+    const double start = delaySeconds - std::floor(DeviceLocalNow().TimeOfDay().TotalSeconds());
+    const double end = start + MinutesPerDay * 60;
+    const auto isInWindow = [&](const auto& queued) {
+        return queued.second->delay > start && queued.second->delay < end;
+    };
+    const auto& entries = NotificationManager::Instance()->QueuedNotifications();
+    return std::count_if(entries.begin(), entries.end(), isInWindow) < MaxNotificationsPerDay;
+}
+
+void QuorNotificationScheduler::LogNotification(const Notification& notification) {
+    ShowLog(Concat("Scheduling notification for ", notification.m_Id, " in ", notification.m_Delay / 3600, " hours."));
+}
+
+void QuorNotificationScheduler::ShowLog(LogLevel level, const std::string& msg) {
+    if (QuorDebugOptions::BackgroundAppInEditor.IsSet()) return;
+    switch (level) {
+        case LogLevel::Default: engine::Log::Info(LogTag + msg); break;
+        case LogLevel::Warning: engine::Log::Warning(LogTag + msg); break;
+        case LogLevel::Error: engine::Log::Error(LogTag + msg); break;
+    }
+}
