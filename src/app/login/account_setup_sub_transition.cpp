@@ -1,5 +1,6 @@
 #include "app/login/account_setup_sub_transition.h"
 
+#include "account/account_banned_popup.h"
 #include "account/account_inventory.h"
 #include "account/account_session.h"
 #include "account/quor_account.h"
@@ -9,6 +10,7 @@
 #include "network/account_offline_rpc_queue.h"
 #include "network/login_response.h"
 #include "network/rpc/service.h"
+#include "ui/localization/loc_util.h"
 
 namespace {
 
@@ -24,8 +26,10 @@ Routine AccountSetupSubTransition::OnLoad(Ref<SuperLoginStateTransition::Context
     co_await SynchronizeSession();
     if (!QuorAccount::Inventory()->HasKey(KeyData::AccountBannedID)) co_return;
     while (true) {
-        // TODO(account): await AccountBannedPopup::OpenAsync with "SysMsg_AccountBanned_Title" and "_Body", the button
-        // "TXT_Btn_Support" and the type Undefined.
+        co_await AccountBannedPopup::OpenAsync(LocUtil::Localize("SysMsg_AccountBanned_Title"),
+                                               LocUtil::Localize("SysMsg_AccountBanned_Body"),
+                                               LocUtil::Localize("TXT_Btn_Support"), PopupMenuType::Undefined);
+        // Without a popup to show, that returns at once.
         co_await NextFrame{};
     }
 }

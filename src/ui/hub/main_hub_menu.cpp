@@ -1,5 +1,6 @@
 #include "ui/hub/main_hub_menu.h"
 
+#include "account/settings/account_settings_menu.h"
 #include "analytics/events/analytics_button.h"
 #include "analytics/model/analytics_message.h"
 #include "app/startup/quit_game_handler.h"
@@ -113,5 +114,5 @@ void MainHubMenu::OnWorkshop() {
 void MainHubMenu::OnAccountSettings() {
     AnalyticsMessage::Route(AnalyticsMessage::Type::ButtonPressed,
                             AnalyticsButtonPressMessage(AnalyticsButtonBehaviour::ButtonType::Settings));
-    // TODO(account): open AccountSettingsMenu.
+    MenuManager::Instance()->OpenMenu<AccountSettingsMenu>();
 }

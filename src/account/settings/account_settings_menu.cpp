@@ -1,0 +1,330 @@
+#include "account/settings/account_settings_menu.h"
+
+#include "account/link/account_link_state_transition.h"
+#include "account/link/account_link_status_director.h"
+#include "account/quor_account.h"
+#include "analytics/events/analytics_button.h"
+#include "analytics/model/analytics_message.h"
+#include "app/config/endpoint_manager.h"
+#include "app/states/game_state_manager.h"
+#include "core/build_config.h"
+#include "core/game_util.h"
+#include "core/player_prefs.h"
+#include "data/values/global_tunables.h"
+#include "engine/device/clipboard.h"
+#include "engine/device/url_opener.h"
+#include "engine/reflect/register.h"
+#include "engine/ui/controls/button.h"
+#include "engine/ui/graphics/text.h"
+#include "fx/audio/audio_mixer_manager.h"
+#include "platform/device/customer_support.h"
+#include "platform/notifications/notification_data.h"
+#include "platform/notifications/notification_manager.h"
+#include "store/ads/ad_manager.h"
+#include "ui/buttons/uber_button.h"
+#include "ui/credits/in_game_credits_popup.h"
+#include "ui/localization/language_button.h"
+#include "ui/localization/loc_util.h"
+#include "ui/menus/display_handlers.h"
+#include "ui/tooltips/tooltip_data.h"
+
+QUOR_REGISTER(AccountSettingsMenu) {
+    QUOR_FIELDS(m_ToggleMusicButton, m_ToggleMusicSlider, m_ActiveMusicController, m_UnactiveMusicController);
+    QUOR_FIELDS(m_ToggleSFXButton, m_ToggleSFXSlider, m_ActiveSFXController, m_UnactiveSFXController);
+    QUOR_FIELDS(m_TargetedAdsButton, m_TargetedAdsSlider, m_TargetedAdsObjects, m_ActiveTargetedAdsController,
+                m_UnactiveTargetedAdsController);
+    QUOR_FIELDS(m_EnergyToggle, m_StoreToggle, m_DashToggle);
+    QUOR_FIELDS(m_ContactSupportButton, m_DeleteAccountRequestButton, m_PrivacyPolicyButton, m_TermsOfServiceButton,
+                m_DiscordButton, m_OpenInGameCreditsButton);
+    QUOR_FIELDS(m_PlayerIDButton, m_PlayerID, m_PlayerIDCopiedToolTipID, m_AccountDeletionEmailSubjectLoc,
+                m_AccountDeletionEmailBodyLoc);
+    QUOR_FIELDS(m_OpenLanguageButton, m_CloseLanguageButton, m_CloseLanguageBackgroundButton, m_LanguagePopup,
+                m_LanguageButtonTemplate, m_Container);
+    QUOR_FIELDS(m_SocialLinkingGO, m_FirstPartyButtonGoogle, m_FirstPartyButtonTextGoogle,
+                m_AccountLinkedCheckmarkGoogle, m_FirstPartyButtonApple, m_FacebookButton);
+}
+
+namespace {
+
+std::string StateText(bool on) {
+    return on ? "on" : "off";
+}
+
+bool IsChannelOn(std::string_view channelID) {
+    return NotificationManager::Instance()->GetChannelState(channelID);
+}
+
+void RequestLink(SocialAuthenticatorType type) {
+    GameStateManager::RequestState(GameState::AccountLink, New<AccountLinkStateTransition::Context>(type));
+}
+
+void ShowConnectedTooltip(const UberButton& button) {
+    const auto tooltip =
+        SimpleTooltip::CreateSimple("ToolTip_FirstPartyConnected_Title", "ToolTip_FirstPartyConnected_Body");
+    TooltipData::TryOpenMenu(tooltip, button.GetTransform(), true);
+}
+
+} // namespace
+
+void AccountSettingsMenu::Switch::Initialize(const Ref<engine::SceneObject>& slider,
+                                             const Delegate<void()>& onPressed) const {
+    Button->RegisterOnActivePressed(onPressed);
+    Button->RegisterOnInactivePressed(onPressed);
+    TurnOff->Initialize(slider);
+    TurnOn->Initialize(slider);
+}
+
+bool AccountSettingsMenu::Switch::IsMoving() const {
+    return TurnOff->IsPlaying() || TurnOn->IsPlaying();
+}
+
+void AccountSettingsMenu::Switch::Show(bool on) const {
+    if (Button->IsActive() == on) return;
+    (on ? TurnOn : TurnOff)->Play();
+    Button->SetActive(on);
+}
+
+bool AccountSettingsMenu::Switch::TryFlip(bool& on) const {
+    if (IsMoving()) return false;
+    on = !Button->IsActive();
+    Show(on);
+    return true;
+}
+
+void AccountSettingsMenu::ReportSettingsChanged(SettingsType type, std::string state) const {
+    const auto mixer = AudioMixerManager::Instance();
+    AnalyticsSettingsChange change;
+    change.Type = type;
+    change.Modality = std::move(state);
+    change.Music = !mixer->IsMusicMuted();
+    change.SFX = !mixer->IsSFXMuted();
+    change.Language = engine::Localizer::CurrentLanguage();
+    change.NotificationEnergy = IsChannelOn(NotificationData::EnergyChannelID);
+    change.NotificationStore = IsChannelOn(NotificationData::StoreChannelID);
+    change.NotificationDash = IsChannelOn(NotificationData::DashChannelID);
+    AnalyticsMessage::Route(AnalyticsMessage::Type::SettingsChanged, change);
+}
+
+void AccountSettingsMenu::Awake() {
+    GameMenu::Awake();
+    BindButtons();
+    MusicSwitch().Initialize(m_ToggleMusicSlider, Bind(this, &AccountSettingsMenu::ToggleMusic));
+    SFXSwitch().Initialize(m_ToggleSFXSlider, Bind(this, &AccountSettingsMenu::ToggleSFX));
+    TargetedAdsSwitch().Initialize(m_TargetedAdsSlider, Bind(this, &AccountSettingsMenu::ToggleTargetedAds));
+    CreateLanguageButtons();
+    if (GameUtil::IsTavorinBuild()) {
+        m_TermsOfServiceButton->GetSceneObject()->SetActive(false);
+        m_DiscordButton->GetSceneObject()->SetActive(false);
+    }
+}
+
+void AccountSettingsMenu::OnOpen(const Ref<NullMenuData>&) {
+    m_SocialLinkingGO->SetActive(!GameUtil::IsTavorinBuild());
+    const auto account = Director::Get<QuorAccount>();
+    m_PlayerID->SetText(account ? account->GenericUserData()->ID() : "No Account");
+    CloseLanguagePopup();
+    MusicSwitch().Show(!AudioMixerManager::Instance()->IsMusicMuted());
+    SFXSwitch().Show(!AudioMixerManager::Instance()->IsSFXMuted());
+    RefreshTargetedAds();
+    RefreshSocialButtons();
+    m_OpenLanguageButton->GetSceneObject()->SetActive(!GameUtil::IsTavorinBuild());
+    m_EnergyToggle->SetToggleState(IsChannelOn(NotificationData::EnergyChannelID));
+    m_StoreToggle->SetToggleState(IsChannelOn(NotificationData::StoreChannelID));
+    m_DashToggle->SetToggleState(IsChannelOn(NotificationData::DashChannelID));
+}
+
+void AccountSettingsMenu::OnCloseOnEscapeButton() {
+    if (m_LanguagePopup->ActiveSelf()) {
+        CloseLanguagePopup();
+    } else {
+        CloseMenu();
+    }
+}
+
+Ref<IGameMenuDisplayHandler> AccountSettingsMenu::GetDisplayHandler() {
+    return New<CanvasDisplayHandler>(*this);
+}
+
+void AccountSettingsMenu::BindButtons() {
+    using Self = AccountSettingsMenu;
+    m_ContactSupportButton->RegisterOnActivePressed(Bind(this, &Self::ContactSupport));
+    m_DeleteAccountRequestButton->RegisterOnActivePressed(Bind(this, &Self::AccountDeletionRequest));
+    m_DiscordButton->RegisterOnActivePressed(Bind(this, &Self::OnDiscordButton));
+    m_PlayerIDButton->RegisterOnActivePressed(Bind(this, &Self::CopyPlayerID));
+    m_PrivacyPolicyButton->RegisterOnActivePressed(Bind(this, &Self::PrivacyPolicyLink));
+    m_TermsOfServiceButton->RegisterOnActivePressed(Bind(this, &Self::TermsOfServiceLink));
+
+    m_FirstPartyButtonGoogle->RegisterOnActivePressed(Bind(this, &Self::LinkFirstParty));
+    m_FirstPartyButtonGoogle->RegisterOnInactivePressed(Bind(this, &Self::LinkedFirstPartyGoogle));
+    m_FirstPartyButtonApple->RegisterOnActivePressed(Bind(this, &Self::LinkFirstParty));
+    m_FirstPartyButtonApple->RegisterOnInactivePressed(Bind(this, &Self::LinkedFirstPartyApple));
+    if (m_FacebookButton) {
+        m_FacebookButton->RegisterOnActivePressed(Bind(this, &Self::LinkFacebook));
+        m_FacebookButton->RegisterOnInactivePressed(Bind(this, &Self::LinkedFacebook));
+    }
+
+    m_EnergyToggle->RegisterOnActivePressed(Bind(this, &Self::ToggleEnergyNotificationChannel));
+    m_StoreToggle->RegisterOnActivePressed(Bind(this, &Self::ToggleStoreNotificationChannel));
+    m_DashToggle->RegisterOnActivePressed(Bind(this, &Self::ToggleDashNotificationChannel));
+
+    m_OpenLanguageButton->RegisterOnActivePressed(Bind(this, &Self::ClickedLanguage));
+    m_CloseLanguageButton->RegisterOnActivePressed(Bind(this, &Self::CloseLanguagePopup));
+    m_CloseLanguageBackgroundButton->Clicked += Bind(this, &Self::CloseLanguagePopup);
+    m_OpenInGameCreditsButton->RegisterOnActivePressed(Bind(this, &Self::ClickedInGameCredits));
+}
+
+void AccountSettingsMenu::CreateLanguageButtons() {
+    m_LanguageButtonTemplate->GetSceneObject()->SetActive(false);
+    const std::vector<std::string> languages = engine::Localizer::Languages();
+    for (size_t i = 0; i < languages.size(); ++i) {
+        if (i == m_LanguageButtons.size())
+            m_LanguageButtons.push_back(engine::Instantiate(m_LanguageButtonTemplate, m_Container));
+        m_LanguageButtons[i]->GetSceneObject()->SetName(languages[i]);
+        m_LanguageButtons[i]->Init(languages[i], Bind(this, &AccountSettingsMenu::ChangeSelectedLanguage));
+    }
+}
+
+void AccountSettingsMenu::RefreshTargetedAds() {
+    const bool shown = QuorAdDirector::IsAdsEnabled() && QuorAdDirector::Instance()->AdAcceptanceResolved();
+    for (const auto& object : m_TargetedAdsObjects) object->SetActive(shown);
+    TargetedAdsSwitch().Show(PlayerPrefs::GetInt(AdManager::AD_ACCEPTED_PREF) >= 1);
+}
+
+void AccountSettingsMenu::RefreshSocialButtons() {
+    const auto links = AccountLinkStatusDirector::Instance();
+    const bool available = links->IsLinksAvailable();
+    LinkStatusInfo info;
+    const bool linked = links->TryGetFirstPartyLinkInfo(info) && info.islinked;
+
+    const Core::BuildPlatform platform = Core::BuildConfig::Current().Platform;
+    if (platform == Core::BuildPlatform::Android) {
+        LocUtil::LocalizeAndAssignText(m_FirstPartyButtonTextGoogle,
+                                       linked ? "Menu_AccountSettings_Connected" : "Menu_AccountSettings_Connect");
+        m_AccountLinkedCheckmarkGoogle->SetActive(linked);
+        m_FirstPartyButtonGoogle->SetActive(!linked);
+    } else if (platform == Core::BuildPlatform::IOS) {
+        m_FirstPartyButtonApple->SetActive(!linked);
+    } else {
+        throw engine::NotSupportedException(Format("Unsupported platform! {0}", static_cast<int>(platform)));
+    }
+    m_FirstPartyButtonGoogle->GetSceneObject()->SetActive(available && platform == Core::BuildPlatform::Android);
+    m_FirstPartyButtonApple->GetSceneObject()->SetActive(available && platform == Core::BuildPlatform::IOS);
+
+    if (m_FacebookButton)
+        m_FacebookButton->SetActive(available && !links->IsAuthenticatorTypeLinked(SocialAuthenticatorType::Facebook));
+}
+
+AccountSettingsMenu::Switch AccountSettingsMenu::MusicSwitch() const {
+    return {m_ToggleMusicButton, m_ActiveMusicController, m_UnactiveMusicController};
+}
+
+AccountSettingsMenu::Switch AccountSettingsMenu::SFXSwitch() const {
+    return {m_ToggleSFXButton, m_ActiveSFXController, m_UnactiveSFXController};
+}
+
+AccountSettingsMenu::Switch AccountSettingsMenu::TargetedAdsSwitch() const {
+    return {m_TargetedAdsButton, m_ActiveTargetedAdsController, m_UnactiveTargetedAdsController};
+}
+
+void AccountSettingsMenu::ToggleMusic() {
+    bool on = false;
+    if (!MusicSwitch().TryFlip(on)) return;
+    AudioMixerManager::Instance()->MuteMusic(!on);
+    ReportSettingsChanged(SettingsType::Music, StateText(on));
+}
+
+void AccountSettingsMenu::ToggleSFX() {
+    bool on = false;
+    if (!SFXSwitch().TryFlip(on)) return;
+    AudioMixerManager::Instance()->MuteSFX(!on);
+    ReportSettingsChanged(SettingsType::SFX, StateText(on));
+}
+
+void AccountSettingsMenu::ToggleTargetedAds() {
+    if (bool on = false; TargetedAdsSwitch().TryFlip(on)) QuorAdDirector::Instance()->SetAdAcceptance(on);
+}
+
+void AccountSettingsMenu::ToggleEnergyNotificationChannel() {
+    ToggleChannel(NotificationData::EnergyChannelID, SettingsType::Notification_Energy);
+}
+
+void AccountSettingsMenu::ToggleStoreNotificationChannel() {
+    ToggleChannel(NotificationData::StoreChannelID, SettingsType::Notification_Store);
+}
+
+void AccountSettingsMenu::ToggleDashNotificationChannel() {
+    ToggleChannel(NotificationData::DashChannelID, SettingsType::Notification_Dash);
+}
+
+void AccountSettingsMenu::ToggleChannel(const std::string& channelID, SettingsType type) {
+    const bool on = !IsChannelOn(channelID);
+    NotificationManager::Instance()->SetChannelState(channelID, on);
+    ReportSettingsChanged(type, StateText(on));
+}
+
+void AccountSettingsMenu::ContactSupport() {
+    if (GameUtil::IsTavorinBuild()) return engine::OpenUrl(GlobalTunableDB::TavorinSupportLink());
+    HelpshiftManager::Instance()->ShowConvo();
+}
+
+void AccountSettingsMenu::AccountDeletionRequest() {
+    if (GameUtil::IsTavorinBuild()) return engine::OpenUrl(GlobalTunableDB::TavorinDeleteAccountLink());
+    AnalyticsMessage::Route(AnalyticsMessage::Type::ButtonPressed,
+                            AnalyticsButtonPressMessage(AnalyticsButtonBehaviour::ButtonType::Account_Deleted));
+    EmailUtility::SendCustomerSupportEmail(m_AccountDeletionEmailSubjectLoc, m_AccountDeletionEmailBodyLoc);
+}
+
+void AccountSettingsMenu::OnDiscordButton() {
+    engine::OpenUrl(GlobalTunableDB::DiscordLink());
+}
+
+void AccountSettingsMenu::CopyPlayerID() {
+    if (Ref<TooltipData> tooltip; TooltipDB::TryGet(m_PlayerIDCopiedToolTipID, tooltip)) {
+        TooltipData::TryOpenMenu(tooltip, m_PlayerIDButton->GetTransform(), true);
+    }
+    engine::Clipboard::SetText(m_PlayerID->GetText());
+}
+
+void AccountSettingsMenu::PrivacyPolicyLink() {
+    engine::OpenUrl(EndpointManager::Instance()->CurrentEndpoint()->PrivacyURL);
+}
+
+void AccountSettingsMenu::TermsOfServiceLink() {
+    engine::OpenUrl(EndpointManager::Instance()->CurrentEndpoint()->TOSURL);
+}
+
+void AccountSettingsMenu::LinkFirstParty() {
+    RequestLink(SocialAuthenticatorType::FirstParty);
+}
+
+void AccountSettingsMenu::LinkedFirstPartyGoogle() {
+    ShowConnectedTooltip(*m_FirstPartyButtonGoogle);
+}
+
+void AccountSettingsMenu::LinkedFirstPartyApple() {
+    ShowConnectedTooltip(*m_FirstPartyButtonApple);
+}
+
+void AccountSettingsMenu::LinkFacebook() {
+    RequestLink(SocialAuthenticatorType::Facebook);
+}
+
+void AccountSettingsMenu::LinkedFacebook() {
+    ShowConnectedTooltip(*m_FacebookButton);
+}
+
+void AccountSettingsMenu::ClickedLanguage() {
+    m_LanguagePopup->SetActive(true);
+}
+
+void AccountSettingsMenu::CloseLanguagePopup() {
+    m_LanguagePopup->SetActive(false);
+}
+
+void AccountSettingsMenu::ChangeSelectedLanguage() {
+    for (const auto& button : m_LanguageButtons) button->CheckState();
+}
+
+void AccountSettingsMenu::ClickedInGameCredits() {
+    if (!IsCovered()) InGameCreditsPopup::OpenItSelf();
+}

@@ -1,0 +1,165 @@
+#include "account/account_banned_popup.h"
+#include "account/settings/account_settings_menu.h"
+#include "analytics/model/analytics_message.h"
+#include "core/build_config.h"
+#include "core/player_prefs.h"
+#include "data/values/global_tunables.h"
+#include "engine/device/clipboard.h"
+#include "engine/device/url_opener.h"
+#include "engine/ui/graphics/text.h"
+#include "fx/audio/audio_mixer_manager.h"
+#include "platform/notifications/notification_manager.h"
+#include "support/account_test.h"
+#include "support/content.h"
+#include "support/menu_test.h"
+#include "support/ui.h"
+#include "ui/buttons/uber_button.h"
+#include "ui/credits/in_game_credits_popup.h"
+
+namespace {
+
+using Texts = std::vector<std::string>;
+
+/// What leaves the menu for the outside.
+struct Outbox : virtual Object {
+    void OnChange(const AnalyticsSettingsChange& change) {
+        Changes.push_back(change.SettingsID() + " " + change.Modality);
+    }
+    void OnUrl(const std::string& url) { Urls.push_back(url); }
+
+    Texts Changes;
+    Texts Urls;
+};
+
+class SettingsMenuTest : public MenuTest {
+protected:
+    void Open(Core::BuildFlavour flavour) {
+        Core::BuildConfig::Current().Flavour = flavour;
+        test::CreateAccount();
+        test::InstantiateStarter("AudioManager");
+        AddMenus(R"(/Settings: { template: "AccountSettingsMenu" })");
+        AnalyticsMessage::RegisterAction(AnalyticsMessage::Type::SettingsChanged,
+                                         Bind(m_Outbox.Get(), &Outbox::OnChange));
+        engine::RedirectOpenedUrls(Bind(m_Outbox.Get(), &Outbox::OnUrl));
+        Reopen();
+    }
+
+    void Reopen() {
+        if (m_Menu) m_Menu->CloseMenu();
+        Settle();
+        m_Menu = Menus()->OpenMenu<AccountSettingsMenu>();
+        Settle();
+    }
+
+    void TearDown() override {
+        engine::RedirectOpenedUrls(nullptr);
+        MenuTest::TearDown();
+    }
+
+    Ref<UberButton> Control(std::string_view row) const {
+        return FindShown(m_Menu, row)->GetTransform()->GetComponentsInChildren<UberButton>().at(0);
+    }
+
+    Ref<AccountSettingsMenu> m_Menu;
+    Ref<Outbox> m_Outbox = New<Outbox>();
+};
+
+using CreditsTest = MenuTest;
+using BannedPopupTest = MenuTest;
+
+} // namespace
+
+TEST_F(SettingsMenuTest, SwitchesChangeTheirSettingAndIgnoreAPressWhileMoving) {
+    Open(Core::BuildFlavour::Tavorin);
+    const auto music = Control("Music");
+    const float knobOn = test::ScreenPointOf(FindShown(music, "Knob")).x;
+
+    test::Tap(music);
+    StepFor(0.07f);
+    test::Tap(music);
+    Settle();
+    test::Tap(Control("Store"));
+    Settle();
+    EXPECT_TRUE(AudioMixerManager::Instance()->IsMusicMuted());
+    EXPECT_FALSE(AudioMixerManager::Instance()->IsSFXMuted());
+    EXPECT_FALSE(NotificationManager::Instance()->GetChannelState("Store"));
+    EXPECT_EQ(m_Outbox->Changes, (Texts{"music off", "notification_store off"}));
+
+    Reopen();
+    EXPECT_NEAR(test::ScreenPointOf(FindShown(music, "Knob")).x, knobOn - 80, 1);
+    test::Tap(music);
+    Settle();
+    EXPECT_FALSE(AudioMixerManager::Instance()->IsMusicMuted());
+    EXPECT_NEAR(test::ScreenPointOf(FindShown(music, "Knob")).x, knobOn, 1);
+
+    AudioMixerManager::Instance()->MuteSFX(true);
+    Reopen();
+    EXPECT_FALSE(Control("Effects")->IsActive());
+}
+
+TEST_F(SettingsMenuTest, TheTavorinFlavourHidesWhatItsServiceOwns) {
+    Open(Core::BuildFlavour::Tavorin);
+    for (const char* name : {"SignIns", "Language", "Terms", "Community", "Ads"})
+        EXPECT_FALSE(FindShown(m_Menu, name)) << name;
+
+    for (const char* name : {"Support", "Delete", "PlayerID"}) TapAndSettle(m_Menu, name);
+    EXPECT_EQ(m_Outbox->Urls,
+              (Texts{GlobalTunableDB::TavorinSupportLink(), GlobalTunableDB::TavorinDeleteAccountLink()}));
+    EXPECT_EQ(engine::Clipboard::Text(), test::AccountID);
+}
+
+TEST_F(SettingsMenuTest, ConsentToAdsCanBeChangedOnceItWasGiven) {
+    Open(Core::BuildFlavour::Publisher);
+    for (const char* name : {"Ads", "Google", "Apple"}) EXPECT_FALSE(FindShown(m_Menu, name)) << name;
+
+    PlayerPrefs::SetInt("AdAccepted", 1);
+    Reopen();
+    test::Tap(Control("Ads"));
+    Settle();
+    Reopen();
+    EXPECT_FALSE(Control("Ads")->IsActive());
+    EXPECT_EQ(PlayerPrefs::GetInt("AdAcceptance", -1), 0);
+}
+
+TEST_F(CreditsTest, ASharedGroupIsListedOnceHoweverOftenItOpens) {
+    test::LoadTables({{"CreditsMemberData", "ID,MemberName,JobLoc\nA,Ada,Credits_Job_Artist"},
+                      {"CreditsGroupData",
+                       "ID,GroupID,GroupLoc,CreditMemberID\n1,G,Credits_Group_Design,A\n2,H,Credits_Group_Code,A"},
+                      {"CreditsStudioData",
+                       "ID,GroupID,StudioLoc,CreditsGroupID\n1,S,Credits_Studio_Harnvik,G\n"
+                       "2,S,Credits_Studio_Harnvik,H\n3,T,Credits_Studio_Tavorin,G"}});
+    AddMenus(R"(/Credits: { template: "InGameCreditsPopup" })");
+    const auto popup = Menu<InGameCreditsPopup>();
+    for (int opening = 0; opening < 2; ++opening) {
+        InGameCreditsPopup::OpenItSelf();
+        Settle();
+        Texts lines;
+        for (const auto& text : FindShown(popup, "Content")->GetTransform()->GetComponentsInChildren<engine::Text>()) {
+            if (text->GetSceneObject()->ActiveInHierarchy())
+                lines.push_back(text->Name() == "Legal" ? "legal" : text->GetText());
+        }
+        EXPECT_EQ(lines, (Texts{"Harnvik", "Design", "Ada", "Artist", "Engineering", "Ada", "Artist", "", "Tavorin", "",
+                                "legal"}));
+        popup->BackgroundClick();
+        Settle();
+        EXPECT_FALSE(popup->IsOpen());
+    }
+}
+
+TEST_F(BannedPopupTest, OpensOnceAndNeedsItsSceneObject) {
+    AccountBannedPopup::Open("Title", "Body", "", PopupMenuType::Undefined);
+    EXPECT_FALSE(AccountBannedPopup::IsMenuOpen());
+
+    const auto popup = test::InstantiateStarter("AccountBannedPopup")->GetComponent<AccountBannedPopup>();
+    AccountBannedPopup::Open("Title", "Body", "", PopupMenuType::Undefined);
+    const std::string opening = popup->UUID();
+    AccountBannedPopup::Open("Other", "Body", "Help", PopupMenuType::Undefined);
+    EXPECT_EQ(popup->UUID(), opening);
+    EXPECT_EQ(FindShown(FindShown(popup, "Support")->GetTransform(), "Label")->GetComponent<engine::Text>()->GetText(),
+              "OK");
+
+    popup->Close();
+    Settle();
+    AccountBannedPopup::Open("Title", "Body", "", PopupMenuType::Undefined);
+    EXPECT_NE(popup->UUID(), opening);
+}
