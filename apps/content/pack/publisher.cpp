@@ -5,6 +5,8 @@
 #include "content/bundles/content_abm.h"
 #include "content/bundles/data_abm.h"
 #include "content/shipped/streaming_bundles_config.h"
+#include "data/variants/data_variant.h"
+#include "data/variants/static_data_config.h"
 #include "engine/assets/bundle_manifest.h"
 #include "engine/assets/nrbf.h"
 #include "engine/assets/resources.h"
@@ -150,7 +152,9 @@ void Publisher::PublishManager(Delivery manager) {
         if (bundle.Source->DeliveredBy != manager) continue;
         host(name, bundle.Builder, bundle.Dependencies);
         catalogue[name] = bundle.ListedAssets;
-        if (bundle.Shipped) Ship(name, bundle, folder);
+        // Start-up reads the base tables from the package to choose a quality tier, whatever the manager ships.
+        if (bundle.Shipped || name == StaticDataConfig::GetVariantAssetBundleName(DataVariant::Base().Name()))
+            Ship(name, bundle, folder);
     }
     const std::string catalogueName = AssetBundleUtil::GetCatalogueAssetName(BuildName(manager));
     host(ToLower(catalogueName), NrbfBundle(catalogueName, MakeCatalogue(catalogue)), {});

@@ -75,7 +75,7 @@ void SendSessionStartEvent(const AnalyticsMessage::StartSessionData& session) {
         {"i32__NB_Receipt_Invalid", AnalyticsUtil::GetIAPFailedTransactions()},
         {"i32__NB_Purchases", AnalyticsUtil::GetIAPSuccessfulTransactions()},
         {"s__gdpr_status", consent->AcceptedGDPR() ? "true" : "false"},
-        // TODO(fx/audio): "s__Sound_Activated", which is "false" only while music and effects are both muted.
+        {"s__Sound_Activated", AnalyticsUtil::GetSoundActive()},
         {"s__Apple_ID", AnalyticsUtil::GetSignInWithAppleID()},
         {"s__GP_ID", AnalyticsUtil::GetGooglePlayID()},
         {"s__Facebook_ID", AnalyticsUtil::GetFacebookID()},

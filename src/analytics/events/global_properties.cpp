@@ -10,6 +10,7 @@
 #include "app/config/endpoint_manager.h"
 #include "data/tables/db_manager.h"
 #include "data/variants/data_variant_director.h"
+#include "fx/quality/quality_manager.h"
 #include "items/keys/key_data.h"
 #include "network/internet_reachability_director.h"
 #include "platform/consent/gdpr_manager.h"
@@ -51,7 +52,7 @@ void UpdateDevice(AnalyticAttributes& properties) {
     properties["s__Client_Build_Version"] = AnalyticsUtil::GetBuildVersion();
     properties["s__install_uuid"] = AnalyticsUtil::GetInstallUUID();
     properties["s__connection_mode"] = GetConnectionMode();
-    // TODO(fx/quality): set "s__device_quality" from QualityManager::GetAnalyticsProperty.
+    properties["s__device_quality"] = QualityManager::GetAnalyticsProperty();
 }
 
 void UpdatePlayer(AnalyticAttributes& properties) {

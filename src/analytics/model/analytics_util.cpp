@@ -13,6 +13,7 @@
 #include "engine/base/guid.h"
 #include "engine/base/version.h"
 #include "engine/storage/crypto.h"
+#include "fx/audio/audio_mixer_manager.h"
 #include "platform/device/device_util.h"
 #include "platform/social/social_authenticator_director.h"
 #include "platform/social/social_util.h"
@@ -125,6 +126,11 @@ std::string GetSignInWithAppleID() {
 
 std::string GetGooglePlayID() {
     return GetFirstPartyIDOn(Core::BuildPlatform::Android);
+}
+
+std::string GetSoundActive() {
+    const auto mixer = AudioMixerManager::Instance();
+    return mixer && mixer->IsMusicMuted() && mixer->IsSFXMuted() ? "false" : "true";
 }
 
 std::string GetLoginMethod() {

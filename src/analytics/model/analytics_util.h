@@ -63,6 +63,8 @@ std::string GetSignInWithAppleID();
 std::string GetGooglePlayID();
 /// The code of the selected sign-in, or "Local".
 std::string GetLoginMethod();
+/// "false" only while music and effects are both muted.
+std::string GetSoundActive();
 
 /// What a menu's events name as their cause.
 std::string GetMenuContextUUID(const IAnalyticsGameMenu& menu);

@@ -11,6 +11,7 @@
 #include "engine/reflect/register.h"
 #include "engine/scene/application.h"
 #include "engine/scene/time.h"
+#include "fx/quality/quality_manager.h"
 #include "tutorial/canvas/tutorial_canvas.h"
 #include "ui/menus/game_menu.h"
 #include "ui/menus/menu_message.h"
@@ -140,8 +141,8 @@ void TechnicalPerformanceDirector::Clear(bool clearPersistent) {
 
 void TechnicalPerformanceDirector::OnRoomActive() {
     Clear(false);
-    // TODO(fx/quality): pass the performance row of the applied quality tier.
-    m_TPAnalytics.Setup(nullptr);
+    Ref<QualitySettingData> tier;
+    m_TPAnalytics.Setup(QualityManager::TryGetAppliedQuality(tier) ? tier->PerformanceData() : nullptr);
 }
 
 void TechnicalPerformanceDirector::OnStateChangeFinish(const GameStateMessage::StateChange& change) {

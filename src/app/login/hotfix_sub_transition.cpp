@@ -15,6 +15,7 @@
 #include "data/variants/data_variant_director.h"
 #include "engine/base/strings.h"
 #include "engine/text/language_source.h"
+#include "fx/quality/quality_manager.h"
 #include "network/online_rpc_queue.h"
 #include "network/rpc/service.h"
 #include "platform/notifications/quor_notification_scheduler.h"
@@ -56,7 +57,7 @@ Routine HotfixSubTransition::OnLoad(Ref<SuperLoginStateTransition::Context>) {
     co_await LoadTables();
     InitializePurchases();
     QueueDownloads();
-    // TODO(fx/quality): QualityManager::UpdateQualitySettingsData.
+    QualityManager::UpdateQualitySettingsData();
     QuorNotificationScheduler::Install();
     RPC::Service::Instance()->SetVersion(GlobalTunableDB::ClientVersionValidation());
 

@@ -20,6 +20,7 @@
 #include "engine/reflect/register.h"
 #include "engine/scene/application.h"
 #include "engine/scene/scene_object.h"
+#include "fx/quality/quality_manager.h"
 #include "network/rpc/service.h"
 #include "platform/consent/gdpr_manager.h"
 #include "platform/consent/permissions_menu.h"
@@ -79,7 +80,7 @@ Routine GameStart::Run() {
     SplashScreenPlayer::Instance()->PlayList(GameUtil::IsTavorinBuild() ? m_TavorinPlaylist : m_F2PPlaylist);
 
     m_Logger.Log("TryInitializeQuality Start");
-    // TODO(fx/quality): await QualityManager::Initialize.
+    co_await QualityManager::Initialize();
     m_Logger.Log("TryInitializeQuality End");
     co_await NextFrame{};
 

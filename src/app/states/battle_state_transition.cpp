@@ -1,5 +1,6 @@
 #include "app/states/battle_state_transition.h"
 #include "analytics/telemetry/bootstrap_analytics.h"
+#include "fx/quality/quality_manager.h"
 
 #include "app/startup/game_paths.h"
 #include "app/states/boot_flow.h"
@@ -15,8 +16,7 @@ int32_t BattleStateTransition::ChooseBaseSeed(int32_t chapterDirectorSeed) {
 }
 
 ABMBase::BackgroundDownloadMode BattleStateTransition::GetBackgroundDownloadMode() const {
-    // TODO(fx/quality): answer with QualityManager::GetBackgroundDownloadMode.
-    return GameStateTransition::GetBackgroundDownloadMode();
+    return QualityManager::GetBackgroundDownloadMode();
 }
 
 Routine BattleStateTransition::OnLoad(Ref<Object>) {

@@ -15,6 +15,7 @@ int s_MaximumShaderLod = QualitySettings::FullShaderLod;
 int s_Level = LevelWithShadows;
 int s_VSyncCount = 0;
 Ref<RenderPipelineSettings> s_Pipeline;
+float s_BoneUpdateRateOverride = -1;
 
 } // namespace
 
@@ -56,6 +57,14 @@ int QualitySettings::VSyncCount() {
 
 void QualitySettings::SetVSyncCount(int count) {
     s_VSyncCount = std::max(count, 0);
+}
+
+float QualitySettings::BoneUpdateRateOverride() {
+    return s_BoneUpdateRateOverride;
+}
+
+void QualitySettings::SetBoneUpdateRateOverride(float rate) {
+    s_BoneUpdateRateOverride = rate;
 }
 
 } // namespace engine

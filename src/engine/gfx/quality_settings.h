@@ -33,6 +33,10 @@ public:
     /// Refreshes of the display per frame; with 0 the target frame rate sets the pace.
     static int VSyncCount();
     static void SetVSyncCount(int count);
+
+    /// Updates a second for all dynamic bones; negative leaves each its own rate.
+    static float BoneUpdateRateOverride();
+    static void SetBoneUpdateRateOverride(float rate);
 };
 
 } // namespace engine

@@ -2,6 +2,7 @@
 
 #include "core/options/quor_debug_options.h"
 #include "engine/reflect/register.h"
+#include "fx/quality/quality_manager.h"
 #include "platform/device/device_util.h"
 
 QUOR_REGISTER(GetPropertiesResponse) {
@@ -42,7 +43,7 @@ engine::Json ClientProperties() {
     engine::Json properties;
     properties.Set("cheat_test_group", DebugOption::GetInt(QuorDebugOptions::DataTestGroup));
     properties.Set("location", DeviceUtil::GetCountryCodeFromIP());
-    // TODO(fx): set "quality" to the quality analytics property.
+    properties.Set("quality", QualityManager::GetAnalyticsProperty());
     return properties;
 }
 

@@ -1,0 +1,70 @@
+#include "fx/audio/sfx_track.h"
+
+#include "act/runtime/act_tree_rt.h"
+#include "engine/audio/audio_clip.h"
+#include "engine/base/numeric.h"
+#include "engine/reflect/register.h"
+
+QUOR_ENUM(SFXTrack::PlayType, Once, Loop, Repeat);
+
+QUOR_REGISTER(SFXTrack::SFXRepeat) {
+    QUOR_FIELDS(m_Total);
+}
+
+QUOR_REGISTER(SFXTrack) {
+    QUOR_FIELDS(m_PlayType, m_SoundSingle, m_SoundList, m_SoundListLocal, m_Volume, m_Repeat);
+}
+
+Act::EndEventType SFXTrack::GetEndEventType() const {
+    switch (m_PlayType) {
+        case PlayType::Loop: return EndEventType::EndTime;
+        case PlayType::Repeat: return EndEventType::PositiveEndTime;
+        default: return EndEventType::NoEndEvent;
+    }
+}
+
+void SFXTrack::_EditorAddSubTimes(std::vector<float>& times) const {
+    constexpr float FramesPerSecond = 30;
+    if (m_PlayType != PlayType::Repeat) return;
+    const float gap = GetFixedDuration() / static_cast<float>(std::max(m_Repeat.m_Total - 1, 1));
+    for (int mark = 0; mark < m_Repeat.m_Total; ++mark) {
+        const int frames = engine::RoundToInt(static_cast<float>(mark) * gap * FramesPerSecond);
+        times.push_back(static_cast<float>(frames) / FramesPerSecond);
+    }
+}
+
+Ref<IAudioClipSource> SFXTrack::ClipSource() const {
+    if (m_SoundSingle) return New<AudioClipSource>(m_SoundSingle);
+    if (m_SoundList) return m_SoundList;
+    return m_SoundListLocal;
+}
+
+bool SFXTrack::OnInitialize(const Ref<ActParams>& actParams) {
+    if (!GOTrack::OnInitialize(actParams)) return false;
+    m_Player = New<AudioPlayer>(std::string(m_Node->GetName()), m_Transform, ClipSource(), m_Volume,
+                                m_PlayType == PlayType::Loop);
+    return true;
+}
+
+void SFXTrack::OnStart() {
+    m_Repeat.m_Count = 1;
+    m_Player->Play();
+}
+
+bool SFXTrack::OnUpdate(float time) {
+    if (m_PlayType != PlayType::Repeat || m_Repeat.m_Count >= m_Repeat.m_Total) return true;
+    if (time > static_cast<float>(m_Repeat.m_Count) / static_cast<float>(m_Repeat.m_Total) * GetFixedDuration()) {
+        ++m_Repeat.m_Count;
+        m_Player->Play();
+    }
+    return true;
+}
+
+void SFXTrack::OnEnd() {
+    if (m_PlayType == PlayType::Repeat) m_Player->Play();
+    if (m_PlayType == PlayType::Loop) m_Player->Stop();
+}
+
+void SFXTrack::OnInterrupted() {
+    if (m_PlayType == PlayType::Loop) m_Player->Stop();
+}

@@ -1,0 +1,36 @@
+#include "fx/music/music_behaviour.h"
+
+#include "engine/audio/audio_source.h"
+#include "engine/reflect/register.h"
+
+QUOR_ENUM(MusicState, None, Menu, Battle, BigBoss, MiniBoss, PopupCondition);
+
+QUOR_REGISTER(MusicBehaviour) {
+    QUOR_FIELDS(m_AudioSource, m_AudioSourceLow, m_AudioSourceMid, m_AudioSourceHigh, m_AudioSourceHazard,
+                m_MenuSourceNames, m_BattleSourceNames, m_BigBossSourceNames, m_MiniBossSourceNames,
+                m_PopupConditionSourceNames);
+}
+
+const std::vector<std::string>* MusicBehaviour::GetSources(MusicState state) const {
+    switch (state) {
+        case MusicState::Menu: return &m_MenuSourceNames;
+        case MusicState::Battle: return &m_BattleSourceNames;
+        case MusicState::BigBoss: return &m_BigBossSourceNames;
+        case MusicState::MiniBoss: return &m_MiniBossSourceNames;
+        default: return nullptr;
+    }
+}
+
+void MusicBehaviour::StopAll() const {
+    for (const Source& source :
+         {m_AudioSource, m_AudioSourceLow, m_AudioSourceMid, m_AudioSourceHigh, m_AudioSourceHazard}) {
+        if (!source) continue;
+        source->Stop();
+        source->SetVolume(1);
+        source->SetLoop(source != m_AudioSource);
+    }
+}
+
+void MusicBehaviour::Awake() {
+    engine::KeepAcrossScenes(GetSceneObject());
+}
