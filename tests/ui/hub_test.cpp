@@ -1,4 +1,5 @@
 #include "account/account_inventory.h"
+#include "engine/ui/graphics/image.h"
 #include "engine/ui/graphics/text.h"
 #include "items/inventory_transaction.h"
 #include "items/keys/currency_data.h"
@@ -94,6 +95,20 @@ TEST_F(HubTest, TheBarsFollowTheMenuOnTopAndCountToTheLatestAmount) {
     Settle();
     Settle();
     EXPECT_EQ(amount->GetText(), "130");
+}
+
+TEST_F(HubTest, TheLevelRingShowsTheWayToTheNextLevelAndIsFullAtTheLast) {
+    const auto ring = FindShown(m_Top, "Progress")->GetComponent<engine::Image>();
+    const auto level = FindShown(m_Top, "Level")->GetComponent<engine::Text>();
+    Change("Account_Level", 1);
+    Change("Cur_XP", 175);
+    m_Top->ForceUpdate(*m_Hub);
+    EXPECT_EQ(level->GetText(), "2");
+    EXPECT_FLOAT_EQ(ring->FillAmount(), 0.5f);
+
+    Change("Account_Level", 3);
+    m_Top->ForceUpdate(*m_Hub);
+    EXPECT_FLOAT_EQ(ring->FillAmount(), 1);
 }
 
 } // namespace

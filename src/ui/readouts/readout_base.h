@@ -57,5 +57,4 @@ class ReadoutItemToolTip : public engine::Behaviour {
     void Start() override;
 };
 
-// TODO(meta/level): ReadoutXP, which shows the account's level and its progress.
 // TODO(run): ReadoutBattleItem, ReadoutBattleStat and ReadoutBattleDict, for the readout bar of a run.
