@@ -5,6 +5,13 @@
 #include "liveops/features/feature_manager.h"
 #include "run/chapters/dungeon_data.h"
 
+DungeonTransactionContextBattle::DungeonTransactionContextBattle(const std::string& dungeonID, std::string uuid,
+                                                                 std::string_view chapterID, int roomIndex,
+                                                                 std::string_view roomID)
+    : TransactionContextBattle(std::move(uuid), chapterID, roomIndex, roomID) {
+    SetSubContext(dungeonID + "/" + SubContext());
+}
+
 DungeonAccountProgressReporter::DungeonAccountProgressReporter(Ref<AccountProgress> accountProgress)
     : m_AccountProgress(std::move(accountProgress)) {
     if (!m_AccountProgress) throw engine::ArgumentNullException("accountProgress");

@@ -1,10 +1,18 @@
 #pragma once
 
 #include "engine/base/ref.h"
+#include "items/resource_analytics_context.h"
 
 class AccountProgress;
 class CampaignData;
 class DungeonData;
+
+/// Places a transaction in one room of a dungeon's floor.
+class DungeonTransactionContextBattle : public TransactionContextBattle {
+public:
+    DungeonTransactionContextBattle(const std::string& dungeonID, std::string uuid, std::string_view chapterID,
+                                    int roomIndex, std::string_view roomID);
+};
 
 class IDungeonProgressReporter : public virtual Object {
 public:
