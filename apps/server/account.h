@@ -38,6 +38,8 @@ public:
 
     /// An object that belongs to one feature, empty at first. The reference lasts until another feature's is made.
     engine::Json& State(std::string_view feature);
+    /// The feature's object, or null when it has none yet.
+    const engine::Json* FindState(std::string_view feature) const { return m_Features.Find(feature); }
 
     std::string ID;
     std::string Variant;

@@ -76,13 +76,13 @@ void GiveStartingItems(Account& account, int64_t version) {
 Json UserRecord(const Account& account, const std::string& password, bool isBanned) {
     Json items = WriteInventory(account.Items());
     if (isBanned) items.Set(BannedKey, 1);
-    // TODO(run): report the progress that "battle.complete" records.
+    const Json* chapters = account.FindState("chapters");
     return Json::Object({{"user_id", account.ID},
                          {"user_name", ""},
                          {"title_player_id", account.ID},
                          {"password", password},
                          {"last_payload_ts", account.LastPayloadTimestamp},
-                         {"chapters", Json::Object()},
+                         {"chapters", chapters ? *chapters : Json::Object()},
                          {"campaigns_progress", Json::Object()},
                          {"items", std::move(items)},
                          {"timestamps", Json::Object({account.Timestamps.begin(), account.Timestamps.end()})},
