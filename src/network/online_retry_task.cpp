@@ -84,7 +84,7 @@ void CachedRetryTaskDirector::OnCreate() {
 }
 
 bool CachedRetryTaskDirector::TrySetData(std::string_view json) {
-    Log("Set json:\n" + RPC::Redact(json));
+    if (json.size() <= MaxDocumentSize) Log("Set json:\n" + RPC::Redact(json));
     if (!TryParseData(json)) return false;
     PlayerPrefs::SetString(PrefsKey(), json);
     return true;
@@ -96,6 +96,10 @@ std::string CachedRetryTaskDirector::PrefsKey() const {
 }
 
 bool CachedRetryTaskDirector::TryParseData(std::string_view json) {
+    if (json.size() > MaxDocumentSize) {
+        LogError(Format("Refused a document of {0} bytes, more than the limit of {1}", json.size(), MaxDocumentSize));
+        return false;
+    }
     const Ref<Object> data = RPC::Util::SafeDeserialize(m_DataType, json, RPC::TypeNameHandling::None);
     if (!data) {
         LogError("Failed to deserialize json");

@@ -90,9 +90,12 @@ private:
 /// A retrying service that keeps its last good answer in the preferences, whatever the class of that record.
 class CachedRetryTaskDirector : public OnlineRetryTaskDirector {
 public:
+    /// A longer document is refused unparsed, and never stored: downloads set it as their limit.
+    static constexpr size_t MaxDocumentSize = 256 << 10;
+
     /// A record is held.
     bool Initialized() const { return !m_Data.IsEmpty(); }
-    /// A text that does not parse changes nothing.
+    /// A text that does not parse, or is longer than `MaxDocumentSize`, changes nothing.
     virtual bool TrySetData(std::string_view json);
 
     void OnCreate() override;

@@ -1,6 +1,7 @@
 #include "app/config/endpoint_manager.h"
 
 #include "core/options/quor_debug_options.h"
+#include "core/player_prefs.h"
 #include "engine/net/reachability.h"
 #include "engine/reflect/serializer.h"
 #include "engine/storage/settings.h"
@@ -70,6 +71,26 @@ TEST_F(EndpointManagerTest, TheStoredDocumentServesOfflineForTheSameBuildOnly) {
     EXPECT_TRUE(updated->Tried());
     EXPECT_FALSE(updated->HasValidEndpoint());
     EXPECT_THAT(updated->GetEndpointURL(), testing::EndsWith("/qa/latest/debug-qa-android.json"));
+}
+
+TEST_F(EndpointManagerTest, AnOversizedDocumentIsRefusedUnparsedAndNeverStored) {
+    const std::string huge = R"({"gameserver_tavorin": ")" + std::string(60 << 20, 'x') + "\"}";
+    m_Server.Enqueue({.Body = huge});
+    m_Server.Enqueue({.Body = R"({"gameserver_tavorin": "https://g"})"});
+    const auto manager = EndpointManager::Instance();
+    AwaitRequests(1, 8);
+    EXPECT_THAT(TakeErrors(), testing::ElementsAre(testing::HasSubstr("larger than the limit")));
+    EXPECT_FALSE(manager->HasValidEndpoint());
+    EXPECT_FALSE(PlayerPrefs::HasKey("EndpointManager"));
+
+    AwaitRequests(2, 8);
+    ASSERT_TRUE(manager->HasValidEndpoint());
+
+    // One stored by an earlier build without the limit is no better.
+    PlayerPrefs::SetString("EndpointManager", huge);
+    engine::OverrideReachability(engine::NetworkReachability::NotReachable);
+    EXPECT_FALSE(Relaunch()->HasValidEndpoint());
+    EXPECT_THAT(TakeErrors(), testing::ElementsAre(testing::HasSubstr("more than the limit")));
 }
 
 TEST_F(EndpointManagerTest, AForcedBundleVersionReplacesOnlyTheVersion) {

@@ -62,12 +62,23 @@ struct ScriptedServer::State {
     }
 
     bool SendInterrupted(const std::string& body, Fault fault, httplib::DataSink& sink) {
+        if (fault == Fault::Drip) return Drip(body, sink);
         const size_t half = body.size() / 2;
         if (!sink.write(body.data(), half) || fault == Fault::Cut) return false;
         std::unique_lock lock(Mutex);
         ResumedChanged.wait(lock, [this] { return Resumed; });
         lock.unlock();
         return sink.write(body.data() + half, body.size() - half);
+    }
+
+    bool Drip(const std::string& body, httplib::DataSink& sink) {
+        for (size_t sent = 0; sent < body.size(); ++sent) {
+            if (!sink.write(body.data() + sent, 1)) return false;
+            std::unique_lock lock(Mutex);
+            if (ResumedChanged.wait_for(lock, std::chrono::seconds(1), [this] { return Resumed; }))
+                return sink.write(body.data() + sent + 1, body.size() - sent - 1);
+        }
+        return true;
     }
 
     std::unique_ptr<httplib::Server> Server;

@@ -25,6 +25,8 @@ public:
         Cut,
         /// Half of the body arrives, then nothing until `Resume` or the end of the server.
         Stall,
+        /// One byte a second, until `Resume` or the end of the server.
+        Drip,
     };
 
     struct Reply {

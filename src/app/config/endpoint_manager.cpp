@@ -97,6 +97,7 @@ Routine EndpointManager::TryTask() {
     Log("Downloading endpoint file: " + url);
     const Ref<engine::WebRequest> request = engine::WebRequest::Get(url);
     request->SetTimeout(DownloadTimeoutSeconds);
+    request->SetMaxBodySize(MaxDocumentSize);
     request->Send();
     co_await request;
     if (!request->IsSuccess()) {

@@ -17,6 +17,7 @@ void QuitGameHandler::Quit() const {
     question->LocalizedRejectText = m_Reject.ToString();
     question->ShowAcceptButton = true;
     question->ShowRejectButton = true;
+    question->AcceptIsDestructive = true;
     question->OnAcceptClicked = QuitGame;
     MenuManager::Instance()->OpenMenu<GenericConfirmMenu>(question);
 }

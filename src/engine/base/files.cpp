@@ -37,17 +37,24 @@ private:
     int m_Id;
 };
 
+[[noreturn]] void FailTooLarge(const fs::path& path, size_t maxBytes) {
+    throw IOException(
+        fmt::format("Cannot read '{}': it is larger than the limit of {} bytes", path.string(), maxBytes));
+}
+
 template <class Container>
-Container ReadAll(const fs::path& path) {
+Container ReadAll(const fs::path& path, size_t maxBytes = SIZE_MAX) {
     const Descriptor file(path, O_RDONLY);
     if (file.Id() < 0) Fail("read", path);
     std::error_code unknownSize;
     const auto expected = fs::file_size(path, unknownSize);
-    Container contents(unknownSize ? 4096 : expected + 1, {});
+    if (!unknownSize && expected > maxBytes) FailTooLarge(path, maxBytes);
+    Container contents(unknownSize ? 4096 : std::min<size_t>(expected, maxBytes) + 1, {});
     size_t size = 0;
     while (const ssize_t count = read(file.Id(), contents.data() + size, contents.size() - size)) {
         if (count < 0 && errno != EINTR) Fail("read", path);
         size += static_cast<size_t>(std::max<ssize_t>(count, 0));
+        if (size > maxBytes) FailTooLarge(path, maxBytes);
         if (size == contents.size()) contents.resize(size * 2);
     }
     contents.resize(size);
@@ -67,6 +74,10 @@ bool WriteAll(int descriptor, std::string_view contents) {
 
 std::string ReadTextFile(const fs::path& path) {
     return ReadAll<std::string>(path);
+}
+
+std::string ReadTextFile(const fs::path& path, size_t maxBytes) {
+    return ReadAll<std::string>(path, maxBytes);
 }
 
 Bytes ReadFile(const fs::path& path) {

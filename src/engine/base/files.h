@@ -26,6 +26,8 @@ inline Bytes ToBytes(std::string_view text) {
 
 /// These read a whole file, and throw IOException with the path and the reason.
 std::string ReadTextFile(const std::filesystem::path& path);
+/// For a file from outside: a longer one is refused before much of it is read.
+std::string ReadTextFile(const std::filesystem::path& path, size_t maxBytes);
 Bytes ReadFile(const std::filesystem::path& path);
 
 enum class FileAccess { Everyone, OwnerOnly };

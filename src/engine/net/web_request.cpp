@@ -133,6 +133,9 @@ void WebRequest::Configure() {
     set(CURLOPT_BUFFERSIZE, long{CURL_MAX_READ_SIZE});
     if (m_Timeout > 0.0f) set(CURLOPT_TIMEOUT_MS, std::lround(std::clamp(m_Timeout * 1000.0, 1.0, 1e9)));
     if (IsLocalUrl(m_Url)) set(CURLOPT_PROXY, "");
+    set(CURLOPT_LOW_SPEED_LIMIT, long{m_LowSpeedBytesPerSecond});
+    set(CURLOPT_LOW_SPEED_TIME, std::lround(std::clamp(m_LowSpeedWindow, 1.0f, 1e6f)));
+    if (m_MaxBodySize >= 0) set(CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(m_MaxBodySize));
 
     if (m_PostBody) {
         set(CURLOPT_POSTFIELDS, m_PostBody->data());
@@ -165,8 +168,13 @@ bool WebRequest::Receive(std::string_view bytes) {
     curl_easy_getinfo(m_Transfer->Handle, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &expected);
     m_ExpectedBytes = expected;
     m_DownloadedBytes += std::ssize(bytes);
+    // A length that the headers left out, or understated, is caught here.
+    if ((m_MaxBodySize >= 0 && m_DownloadedBytes > m_MaxBodySize) ||
+        (m_File.empty() && m_Body.size() + bytes.size() > MaxBodyInMemory)) {
+        m_TooLarge = true;
+        return false;
+    }
     if (!m_File.empty()) return m_Transfer->Draft.write(bytes.data(), std::ssize(bytes)).good();
-    if (m_Body.size() + bytes.size() > MaxBodyInMemory) return false;
     m_Body += bytes;
     return true;
 }
@@ -183,8 +191,12 @@ void WebRequest::Complete(int curlCode) {
     curl_easy_getinfo(m_Transfer->Handle, CURLINFO_RESPONSE_CODE, &status);
     m_ResponseCode = curlCode == CURLE_OK && IsFileUrl(m_Url) ? 200 : static_cast<int>(status);
 
-    if (curlCode == CURLE_WRITE_ERROR) {
-        Finish(Result::DataProcessingError, "The body is too large or cannot be written");
+    if (m_TooLarge || curlCode == CURLE_FILESIZE_EXCEEDED) {
+        const bool ownLimit = m_MaxBodySize >= 0 && (!m_File.empty() || m_MaxBodySize <= int64_t{MaxBodyInMemory});
+        const int64_t limit = ownLimit ? m_MaxBodySize : int64_t{MaxBodyInMemory};
+        Finish(Result::DataProcessingError, fmt::format("The body is larger than the limit of {} bytes", limit));
+    } else if (curlCode == CURLE_WRITE_ERROR) {
+        Finish(Result::DataProcessingError, "The body cannot be written");
     } else if (curlCode != CURLE_OK) {
         const char* detail = m_Transfer->ErrorText;
         Finish(Result::ConnectionError, *detail ? detail : curl_easy_strerror(static_cast<CURLcode>(curlCode)));
@@ -202,6 +214,11 @@ void WebRequest::Finish(Result result, std::string error) {
     m_Error = std::move(error);
     m_Transfer.reset();
     std::erase(InFlight(), this);
+}
+
+void WebRequest::SetLowSpeedLimit(int bytesPerSecond, float windowSeconds) {
+    m_LowSpeedBytesPerSecond = std::max(bytesPerSecond, 0);
+    m_LowSpeedWindow = windowSeconds;
 }
 
 void WebRequest::Abort() {

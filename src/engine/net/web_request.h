@@ -29,6 +29,10 @@ public:
     };
 
     static constexpr size_t MaxBodyInMemory = 64 << 20;
+    /// A transfer slower than this over the window fails as a `ConnectionError`, so that a host that drips its reply
+    /// cannot hold a request for ever.
+    static constexpr int LowSpeedBytesPerSecond = 100;
+    static constexpr float LowSpeedWindowSeconds = 30;
 
     /// Follows redirects, but never from "https" to "http" nor to a file.
     static Ref<WebRequest> Get(std::string url);
@@ -44,6 +48,11 @@ public:
     void SetHeader(std::string_view name, std::string_view value);
     /// Real seconds for the whole transfer; 0, the default, is no limit.
     void SetTimeout(float seconds) { m_Timeout = seconds; }
+    /// A longer body fails the transfer as a `DataProcessingError` as soon as it is seen to be longer, before any of
+    /// it is kept or parsed. A body in memory never passes `MaxBodyInMemory`, whatever this says.
+    void SetMaxBodySize(int64_t bytes) { m_MaxBodySize = bytes; }
+    /// Overrides the low-speed limit: fewer than that many bytes a second, on average over the window, is a failure.
+    void SetLowSpeedLimit(int bytesPerSecond, float windowSeconds);
     /// Streams the body to a file in place of memory. The file appears, whole, only on success.
     void DownloadTo(std::filesystem::path file) { m_File = std::move(file); }
 
@@ -84,6 +93,10 @@ private:
     std::optional<std::string> m_PostBody;
     std::vector<std::string> m_Headers;
     float m_Timeout = 0.0f;
+    int64_t m_MaxBodySize = -1;
+    int m_LowSpeedBytesPerSecond = LowSpeedBytesPerSecond;
+    float m_LowSpeedWindow = LowSpeedWindowSeconds;
+    bool m_TooLarge = false;
     std::filesystem::path m_File;
 
     std::unique_ptr<Transfer> m_Transfer;

@@ -1,5 +1,6 @@
 #include "engine/storage/database.h"
 
+#include <fstream>
 #include <memory>
 
 #include <fmt/format.h>
@@ -27,9 +28,22 @@ Database::Value ReadColumn(sqlite3_stmt* statement, int column) {
     }
 }
 
+/// SQLite reuses a file too short to hold its header as an empty database, so that check is ours.
+void CheckHeader(const std::filesystem::path& file) {
+    constexpr std::string_view Header{"SQLite format 3\0", 16};
+    std::error_code absent;
+    if (std::filesystem::file_size(file, absent) == 0 || absent) return;
+    std::ifstream stream(file, std::ios::binary);
+    std::string start(Header.size(), '\0');
+    stream.read(start.data(), static_cast<std::streamsize>(start.size()));
+    if (!stream || start != Header)
+        throw DamagedDatabaseException(fmt::format("Database '{}': not a database", file.string()));
+}
+
 } // namespace
 
 Database::Database(const std::filesystem::path& file) : m_Name(file.string()) {
+    CheckHeader(file);
     try {
         Check(sqlite3_open(file.c_str(), &m_Connection));
         // EXTRA also syncs the removal of the journal, which is the moment of commit.

@@ -1,6 +1,7 @@
 #include "engine/storage/protected_storage.h"
 
 #include "engine/base/files.h"
+#include "engine/base/log.h"
 #include "engine/storage/crypto.h"
 #include "engine/storage/profile.h"
 
@@ -20,6 +21,15 @@ Bytes DeviceKey() {
     return key;
 }
 
+/// Says once for each device key that a secret was stored under another one; never what the secret was.
+void ReportUnreadableSecret(const Bytes& key) {
+    static Bytes reported;
+    if (reported == key) return;
+    reported = key;
+    Log::Warning("A stored credential cannot be read without the device key that it was stored with: " +
+                 (Profile::Folder() / "device.key").string() + " is missing, damaged or another profile's");
+}
+
 } // namespace
 
 std::string ProtectedStorage::Protect(std::string_view secret) {
@@ -27,11 +37,13 @@ std::string ProtectedStorage::Protect(std::string_view secret) {
 }
 
 std::optional<std::string> ProtectedStorage::Unprotect(std::string_view text) {
+    const Bytes key = DeviceKey();
     try {
-        return std::string(AsText(AesGcmOpen(FromBase64(text), DeviceKey())));
+        return std::string(AsText(AesGcmOpen(FromBase64(text), key)));
     } catch (const FormatException&) {
         return std::nullopt;
     } catch (const CryptoException&) {
+        ReportUnreadableSecret(key);
         return std::nullopt;
     }
 }

@@ -16,7 +16,7 @@ Json& Values() {
 
 void Settings::Load(const std::filesystem::path& file) {
     try {
-        Values() = Json::Object(Json::Parse(ReadTextFile(file)).Members());
+        Values() = Json::Object(Json::Parse(ReadTextFile(file, MaxFileSize)).Members());
     } catch (const JsonException& error) {
         throw FormatException(fmt::format("Cannot use the settings file '{}': {}", file.string(), error.what()));
     }

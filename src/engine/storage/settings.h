@@ -11,7 +11,10 @@ namespace engine {
 /// What is supplied with a build in place of being compiled in: the server's address, keys and the like.
 class Settings {
 public:
-    /// Replaces all values. Throws, naming the file, when it is missing or is not a JSON object.
+    /// A longer file is refused unread: settings are a few lines.
+    static constexpr size_t MaxFileSize = 256 << 10;
+
+    /// Replaces all values. Throws, naming the file, when it is missing, too long or not a JSON object.
     static void Load(const std::filesystem::path& file);
     static void Set(std::string_view key, Json value);
 

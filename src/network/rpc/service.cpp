@@ -232,6 +232,7 @@ Ref<engine::WebRequest> Service::MakeTransfer() {
     auto transfer = engine::WebRequest::Post(
         m_GameServerURL, m_UseEncryption ? Cipher::Encrypt(envelope, m_SendKey) : envelope, "application/json");
     if (inSession) transfer->SetHeader("SESSIONID", m_SessionID);
+    transfer->SetMaxBodySize(MAX_REPLY_SIZE);
     return transfer;
 }
 

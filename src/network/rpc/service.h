@@ -31,6 +31,8 @@ public:
     };
 
     static constexpr float REQUEST_TIMEOUT = 10.0f;
+    /// A longer reply fails its transfer unparsed, and is sent again as after any other failure.
+    static constexpr int64_t MAX_REPLY_SIZE = 4 << 20;
     static constexpr float TIME_BETWEEN_RETRIES = 1.0f;
     static constexpr int MAX_RETRY = 2;
     static constexpr int FIRST_MSG_NO = 1;

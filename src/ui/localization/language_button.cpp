@@ -42,6 +42,7 @@ void LanguageButton::OnClick() {
     data->LocalizedRejectText = LocUtil::Localize("Common_Cancel");
     data->ShowAcceptButton = true;
     data->ShowRejectButton = true;
+    data->AcceptIsDestructive = true;
     data->OnAcceptClicked = Bind(this, &LanguageButton::OnAccept);
     MenuManager::Instance()->OpenMenu<GenericConfirmMenu>(data);
 }

@@ -2,8 +2,10 @@
 
 #include "content/sprites/sprite_loader_behaviour.h"
 #include "engine/base/log.h"
+#include "engine/gfx/sprite.h"
 #include "engine/reflect/register.h"
 #include "engine/ui/controls/button.h"
+#include "engine/ui/graphics/image.h"
 #include "engine/ui/graphics/text.h"
 #include "engine/ui/layout/layout.h"
 #include "engine/ui/layout/layout_group.h"
@@ -13,7 +15,8 @@
 QUOR_REGISTER(GenericConfirmMenu) {
     QUOR_FIELDS(m_TitleText, m_MessageText, m_AcceptButtonContainer, m_AcceptButton, m_AcceptText,
                 m_RejectButtonContainer, m_RejectButton, m_RejectText, m_CancelButtonContainer, m_CancelButton,
-                m_CancelText, m_MoreInfoButton, m_InnerBackground, m_LayoutGroup);
+                m_CancelText, m_MoreInfoButton, m_InnerBackground, m_LayoutGroup, m_AcceptWarningSprite,
+                m_AcceptWarningTextColor);
 }
 
 namespace {
@@ -68,6 +71,9 @@ void GenericConfirmMenu::OnInitialize() {
     if (m_CancelButton) m_CancelButton->Clicked += Bind(this, &GenericConfirmMenu::OnCancelButtonClicked);
     if (m_MoreInfoButton) m_MoreInfoButton->Clicked += Bind(this, &GenericConfirmMenu::OnMoreInfoButtonClicked);
     m_SpriteLoader = GetComponentInChildren<ISpriteLoader>(true);
+    if (m_AcceptButton) m_AcceptImage = m_AcceptButton->GetComponent<engine::Image>();
+    if (m_AcceptImage) m_AcceptSprite = m_AcceptImage->GetSprite();
+    if (m_AcceptText) m_AcceptTextColor = m_AcceptText->GetColor();
 }
 
 void GenericConfirmMenu::OnOpen(const Ref<ConfirmationData>& menuData) {
@@ -76,6 +82,7 @@ void GenericConfirmMenu::OnOpen(const Ref<ConfirmationData>& menuData) {
     if (m_MessageText) m_MessageText->SetText(data.LocalizedMessage);
     SetShown(m_AcceptButtonContainer, data.ShowAcceptButton);
     SetUpperCase(m_AcceptText, data.LocalizedAcceptText);
+    StyleAcceptButton(data.AcceptIsDestructive && m_AcceptWarningSprite);
     SetShown(m_RejectButtonContainer, data.ShowRejectButton);
     SetUpperCase(m_RejectText, data.LocalizedRejectText);
     SetShown(m_CancelButtonContainer, data.ShowCancelButton);
@@ -108,6 +115,11 @@ void GenericConfirmMenu::ShowImage(const std::string& name) {
     } else {
         m_SpriteLoader->SetSprite(name);
     }
+}
+
+void GenericConfirmMenu::StyleAcceptButton(bool warning) {
+    if (m_AcceptImage) m_AcceptImage->SetSprite(warning ? m_AcceptWarningSprite : m_AcceptSprite);
+    if (m_AcceptText) m_AcceptText->SetColor(warning ? m_AcceptWarningTextColor : m_AcceptTextColor);
 }
 
 bool GenericConfirmMenu::CheckShown(bool ConfirmationData::* flag, std::string_view button) const {

@@ -1,10 +1,13 @@
 #pragma once
 
 #include "core/pools/collection_pool.h"
+#include "engine/base/color.h"
 #include "ui/menus/menu_kinds.h"
 
 namespace engine {
 class Button;
+class Image;
+class Sprite;
 class Text;
 class VerticalLayoutGroup;
 } // namespace engine
@@ -37,6 +40,8 @@ public:
     bool ShowMoreInfoButton = false;
     /// The panel behind the message.
     bool ShowBackground = false;
+    /// Accepting leaves or destroys something, so the accept button takes the warning colours.
+    bool AcceptIsDestructive = false;
     /// The name of a sprite; empty for none.
     std::string Image;
     Ref<ITooltipData> MoreInfoButtonData;
@@ -83,6 +88,7 @@ private:
     /// Warns when the record does not show that button.
     bool CheckShown(bool ConfirmationData::* flag, std::string_view button) const;
     void Answer(std::string_view action, ConfirmationData::Action callback);
+    void StyleAcceptButton(bool warning);
 
     Ref<engine::Text> m_TitleText;
     Ref<engine::Text> m_MessageText;
@@ -98,8 +104,14 @@ private:
     Ref<engine::Button> m_MoreInfoButton;
     Ref<engine::SceneObject> m_InnerBackground;
     Ref<engine::VerticalLayoutGroup> m_LayoutGroup;
+    /// What the accept button wears when accepting is destructive.
+    Ref<engine::Sprite> m_AcceptWarningSprite;
+    engine::Color m_AcceptWarningTextColor = engine::Color::White;
 
     Ref<ISpriteLoader> m_SpriteLoader;
+    Ref<engine::Image> m_AcceptImage;
+    Ref<engine::Sprite> m_AcceptSprite;
+    engine::Color m_AcceptTextColor;
     std::string m_ID;
     std::string m_UUID;
     std::string m_ActionDone;

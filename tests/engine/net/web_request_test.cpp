@@ -114,6 +114,37 @@ TEST(WebRequest, AStalledTransferEndsByTimeOutAbortReleaseOrLossOfTheNetwork) {
     EXPECT_THAT(Finish(limited)->Error(), testing::HasSubstr("timed out"));
 }
 
+TEST(WebRequest, ABodyOverItsLimitFailsBeforeItIsKept) {
+    ScriptedServer server;
+    const TempFolder folder;
+    for (const bool toFile : {false, true}) {
+        for (const Fault fault : {Fault::None, Fault::Stall}) {
+            server.Enqueue({.Body = std::string(1000, 'x'), .Failure = fault});
+            const auto request = WebRequest::Get(server.Url("/"));
+            request->SetMaxBodySize(999);
+            if (toFile) request->DownloadTo(folder / "file");
+            EXPECT_EQ(Finish(request)->GetResult(), Result::DataProcessingError);
+            EXPECT_THAT(request->Error(), testing::HasSubstr("limit of 999 bytes"));
+            EXPECT_EQ(request->Body(), "");
+            EXPECT_TRUE(std::filesystem::is_empty(folder.Path()));
+        }
+    }
+    server.Enqueue({.Body = std::string(999, 'x')});
+    const auto request = WebRequest::Get(server.Url("/"));
+    request->SetMaxBodySize(999);
+    EXPECT_TRUE(Finish(request)->IsSuccess());
+}
+
+TEST(WebRequest, ADrippingBodyFailsAtTheLowSpeedLimit) {
+    ScriptedServer server;
+    server.Enqueue({.Body = std::string(27000, 'x'), .Failure = Fault::Drip});
+    const auto request = WebRequest::Get(server.Url("/"));
+    request->SetLowSpeedLimit(WebRequest::LowSpeedBytesPerSecond, 1);
+    EXPECT_EQ(Finish(request)->GetResult(), Result::ConnectionError);
+    EXPECT_THAT(request->Error(), testing::HasSubstr("too slow"));
+    EXPECT_LT(request->DownloadedBytes(), 27000);
+}
+
 TEST(WebRequest, RefusesAnUntrustedCertificateBeforeSendingAnything) {
     const ScriptedServer server(ScriptedServer::Scheme::HttpsSelfSigned);
     const auto request = Finish(WebRequest::Post(server.Url("/"), "secret", "text/plain"));

@@ -10,6 +10,7 @@
 #include <sqlite3.h>
 
 #include "engine/base/files.h"
+#include "engine/base/log.h"
 #include "engine/storage/preferences.h"
 #include "engine/storage/protected_storage.h"
 #include "engine/storage/settings.h"
@@ -170,6 +171,51 @@ TEST_F(ProfileTest, SetsEachDamagedPreferenceFileAside) {
     for (int i = 0; i < 3; ++i) EXPECT_EQ(ReadTextFile(fmt::format("{}.damaged-{}", file.string(), i + 1)), damaged[i]);
 }
 
+TEST_F(ProfileTest, ADamagedProfileSetsItsFileAsideAndSaysWhatCannotBeRead) {
+    const fs::path preferences = m_Folder / "preferences.db";
+    const fs::path key = m_Folder / "device.key";
+    struct Case {
+        const char* Name;
+        std::function<void()> Damage;
+        fs::path Aside;
+        const char* Warning;
+    };
+    const Case cases[] = {
+        {"a preference file of one byte", [&] { WriteFileAtomic(preferences, "x"); },
+         m_Folder / "preferences.db.damaged-1", "preference file is damaged"},
+        {"a preference file of a few bytes", [&] { WriteFileAtomic(preferences, "SQLite"); },
+         m_Folder / "preferences.db.damaged-1", "preference file is damaged"},
+        {"no device key", [&] { fs::remove(key); }, {}, "without the device key"},
+        {"a device key of the wrong size", [&] { WriteFileAtomic(key, "short"); }, m_Folder / "device.key.damaged-1",
+         "without the device key"},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.Name);
+        for (const auto& entry : fs::directory_iterator(m_Folder.Path())) fs::remove_all(entry.path());
+        Open();
+        Preferences::SetString("secret", ProtectedStorage::Protect("hunter2"));
+        Preferences::SetInt("kept", 1);
+        Profile::Close();
+        test.Damage();
+
+        std::vector<std::string> warnings;
+        const Log::ListenerId listener = Log::AddListener([&](LogLevel level, std::string_view message) {
+            if (level == LogLevel::Warning) warnings.emplace_back(message);
+        });
+        Open();
+        const std::string stored = Preferences::GetString("secret");
+        for (int read = 0; read < 2 && !stored.empty(); ++read)
+            EXPECT_EQ(ProtectedStorage::Unprotect(stored), std::nullopt);
+        Log::RemoveListener(listener);
+
+        ASSERT_EQ(warnings.size(), 1u) << "one line, said once";
+        EXPECT_THAT(warnings[0], HasSubstr(test.Warning));
+        EXPECT_THAT(warnings[0], testing::Not(HasSubstr("hunter2")));
+        if (!test.Aside.empty()) EXPECT_TRUE(fs::exists(test.Aside));
+        Profile::Close();
+    }
+}
+
 TEST_F(ProfileTest, RefusesASecondClient) {
     Open();
     const auto secondClient = [&] {
@@ -215,6 +261,10 @@ TEST(Settings, ErrorsNameTheFileOrTheKey) {
         WriteFileAtomic(folder / "settings.json", text);
         EXPECT_THAT(load, ThrowsMessage<FormatException>(HasSubstr("settings.json")));
     }
+    std::string array = "[0";
+    while (array.size() <= Settings::MaxFileSize) array += ",0";
+    WriteFileAtomic(folder / "settings.json", array + "]");
+    EXPECT_THAT(load, ThrowsMessage<IOException>(testing::AllOf(HasSubstr("settings.json"), HasSubstr("larger than the limit"))));
     WriteFileAtomic(folder / "settings.json", R"({"iv": 1, "name": "a"})");
     load();
     EXPECT_EQ(Settings::GetString("name"), "a");

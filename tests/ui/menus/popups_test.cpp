@@ -1,6 +1,8 @@
+#include "engine/gfx/sprite.h"
 #include "engine/reflect/register.h"
 #include "engine/scene/time.h"
 #include "engine/text/localizer.h"
+#include "engine/ui/graphics/image.h"
 #include "engine/ui/graphics/text.h"
 #include "probe_menus.h"
 #include "support/content.h"
@@ -99,6 +101,24 @@ TEST_F(PopupTest, TheBackKeyPrefersCancelToRejectAndNeverAccepts) {
         EXPECT_EQ(dialog->ActionDone(), action);
         EXPECT_FALSE(Menus()->TopMenu());
     }
+}
+
+TEST_F(PopupTest, ADestructiveAcceptTakesTheWarningColoursForThatOpeningOnly) {
+    const auto spriteOfAccept = [](const Ref<GenericConfirmMenu>& dialog) {
+        return FindShown(dialog, "Accept")->GetComponent<engine::Image>()->GetSprite()->Name();
+    };
+    const auto leave = Question(true, false);
+    leave->AcceptIsDestructive = true;
+    const auto dialog = Menus()->OpenMenu<GenericConfirmMenu>(leave);
+    Settle();
+    Screenshot("confirm_destructive");
+    EXPECT_EQ(spriteOfAccept(dialog), "kit_button_rose");
+    EXPECT_EQ(FindShown(dialog, "Reject")->GetComponent<engine::Image>()->GetSprite()->Name(), "kit_button_slate");
+    TapAndSettle(dialog, "Reject");
+
+    Menus()->OpenMenu<GenericConfirmMenu>(Question(true, false));
+    Settle();
+    EXPECT_EQ(spriteOfAccept(dialog), "kit_button_amber");
 }
 
 TEST_F(PopupTest, AnAnswerMayAskTheNextQuestion) {
