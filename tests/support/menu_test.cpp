@@ -5,6 +5,7 @@
 #include "engine/gfx/graphics.h"
 #include "engine/text/language_source.h"
 #include "support/content.h"
+#include "support/pixels.h"
 #include "support/ui.h"
 #include "ui/localization/loc_util.h"
 
@@ -36,7 +37,5 @@ Ref<engine::SceneObject> MenuTest::FindShown(const Ref<engine::Component>& root,
 }
 
 void MenuTest::Screenshot(std::string_view name) {
-    if (const char* folder = std::getenv("QUOR_SCREENSHOTS")) {
-        engine::Graphics::Capture().SavePng(Concat(folder, "/", name, ".png"));
-    }
+    test::SaveScreenshot(name);
 }

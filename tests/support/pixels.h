@@ -2,9 +2,14 @@
 
 #include <gmock/gmock.h>
 
+#include <string_view>
+
 #include "engine/gfx/bitmap.h"
 
 namespace test {
+
+/// Draws the screen and saves it as NAME.png in the folder that QUOR_SCREENSHOTS names, if it is set.
+void SaveScreenshot(std::string_view name);
 
 /// `EXPECT_THAT(Graphics::Capture(), HasPixel(x, y, Color::Red))`. The place is a screen point, from the bottom-left
 /// corner, and the match allows for differences between drivers.

@@ -1,0 +1,103 @@
+#include "engine/fx/facing_renderer.h"
+
+#include "engine/base/containers.h"
+#include "engine/gfx/camera.h"
+#include "engine/gfx/material.h"
+#include "engine/reflect/register.h"
+#include "engine/scene/scene_object.h"
+#include "engine/scene/transform.h"
+
+namespace engine {
+namespace {
+
+std::vector<Ref<FacingRenderer>> s_Enabled;
+
+/// Where the camera looks from, as seen from a point: towards its position, or along its axis when orthographic.
+Vector3 TowardsCamera(const Camera& camera, Vector3 point) {
+    const Ref<Transform>& view = camera.GetTransform();
+    return camera.Orthographic ? -view->Forward() : Normalized(view->Position() - point);
+}
+
+} // namespace
+
+void FacingRenderer::OnEnable() {
+    Renderer::OnEnable();
+    static bool joined = false;
+    if (!std::exchange(joined, true)) DrawQueue::Collecting() += &FacingRenderer::Collect;
+    s_Enabled.emplace_back(this);
+}
+
+void FacingRenderer::OnDisable() {
+    RemoveFirst(s_Enabled, this);
+    Renderer::OnDisable();
+}
+
+void FacingRenderer::Collect(DrawQueue& queue) {
+    static std::vector<DrawVertex> quads;
+    if (s_Enabled.empty()) return;
+    const std::vector<Ref<Camera>> cameras = Camera::All();
+    for (const Ref<FacingRenderer>& renderer : s_Enabled) {
+        const int layer = renderer->GetSceneObject()->Layer();
+        renderer->m_Lists.resize(cameras.size());
+        const DrawState state{.Surface = renderer->SharedMaterial()};
+        for (size_t i = 0; i < cameras.size(); ++i) {
+            if (!cameras[i]->Sees(layer)) continue;
+            quads.clear();
+            renderer->BuildQuads(*cameras[i], quads);
+            DrawList& list = renderer->m_Lists[i];
+            list.Clear();
+            if (quads.empty()) continue;
+            list.AddQuads(state, nullptr, quads);
+            queue.AddToWorld(list, Matrix4(1.0f), layer, cameras[i].Get());
+        }
+    }
+}
+
+void FacingRenderer::AddStrip(const Camera& camera, std::span<const StripPoint> points,
+                              std::vector<DrawVertex>& quads) {
+    if (points.size() < 2) return;
+    float length = 0;
+    for (size_t i = 1; i < points.size(); ++i) length += Distance(points[i - 1].Position, points[i].Position);
+    if (length <= 0) return;
+
+    // The side of each point is square to the strip's direction there and to the view, so neighbours share an edge.
+    const auto side = [&](size_t i) {
+        const Vector3 ahead = points[std::min(i + 1, points.size() - 1)].Position;
+        const Vector3 behind = points[i == 0 ? 0 : i - 1].Position;
+        const Vector3 along = ahead - behind;
+        return Normalized(Cross(along, TowardsCamera(camera, points[i].Position))) * (points[i].Width / 2);
+    };
+    float travelled = 0;
+    Vector3 sideFrom = side(0);
+    for (size_t i = 1; i < points.size(); ++i) {
+        const StripPoint& from = points[i - 1];
+        const StripPoint& to = points[i];
+        const Vector3 sideTo = side(i);
+        const float u0 = travelled / length;
+        travelled += Distance(from.Position, to.Position);
+        const float u1 = travelled / length;
+        quads.push_back({.Position = from.Position - sideFrom, .Uv = {u0, 0}, .Tint = from.Tint});
+        quads.push_back({.Position = from.Position + sideFrom, .Uv = {u0, 1}, .Tint = from.Tint});
+        quads.push_back({.Position = to.Position + sideTo, .Uv = {u1, 1}, .Tint = to.Tint});
+        quads.push_back({.Position = to.Position - sideTo, .Uv = {u1, 0}, .Tint = to.Tint});
+        sideFrom = sideTo;
+    }
+}
+
+void FacingRenderer::AddBillboard(const Camera& camera, Vector3 center, float size, Color tint,
+                                  std::vector<DrawVertex>& quads) {
+    const Ref<Transform>& view = camera.GetTransform();
+    const Vector3 right = view->Right() * (size / 2);
+    const Vector3 up = view->Up() * (size / 2);
+    const Color32 color = tint;
+    quads.push_back({.Position = center - right - up, .Uv = {0, 0}, .Tint = color});
+    quads.push_back({.Position = center - right + up, .Uv = {0, 1}, .Tint = color});
+    quads.push_back({.Position = center + right + up, .Uv = {1, 1}, .Tint = color});
+    quads.push_back({.Position = center + right - up, .Uv = {1, 0}, .Tint = color});
+}
+
+} // namespace engine
+
+QUOR_REGISTER(engine::FacingRenderer) {
+    type.Abstract();
+}

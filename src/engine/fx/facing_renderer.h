@@ -1,0 +1,49 @@
+#pragma once
+
+#include <span>
+#include <vector>
+
+#include "engine/base/color.h"
+#include "engine/gfx/draw_list.h"
+#include "engine/gfx/renderer.h"
+
+namespace engine {
+
+class Camera;
+
+/// A point of a strip: where it passes, how wide it is there, and its colour.
+struct StripPoint {
+    Vector3 Position;
+    float Width = 1;
+    Color Tint = Color::White;
+};
+
+/// A renderer of flat shapes that turn towards each camera: particles, trails and lines. They are drawn through the
+/// draw lists, with the renderer's first material, after the meshes and hidden by nearer ones. Nothing is built in a
+/// frame that draws no picture.
+class FacingRenderer : public Renderer {
+    QUOR_TYPE(FacingRenderer);
+
+public:
+    Ref<Mesh> GetMesh() const final { return nullptr; }
+
+protected:
+    void OnEnable() override;
+    void OnDisable() override;
+
+    /// Adds the shapes as the camera sees them, in world space, four vertices to a quadrilateral.
+    virtual void BuildQuads(const Camera& camera, std::vector<DrawVertex>& quads) = 0;
+
+    /// A ribbon through the points, turned about its own line towards the camera, with u running along it.
+    static void AddStrip(const Camera& camera, std::span<const StripPoint> points, std::vector<DrawVertex>& quads);
+    /// A square of `size` facing the camera.
+    static void AddBillboard(const Camera& camera, Vector3 center, float size, Color tint,
+                             std::vector<DrawVertex>& quads);
+
+private:
+    static void Collect(DrawQueue& queue);
+
+    std::vector<DrawList> m_Lists;
+};
+
+} // namespace engine

@@ -1,0 +1,130 @@
+#pragma once
+
+#include <span>
+#include <vector>
+
+#include "engine/base/random.h"
+#include "engine/fx/min_max_curve.h"
+#include "engine/scene/behaviour.h"
+
+namespace engine {
+
+/// Particles in `Local` space move with the system's transform; those in `World` space stay where they were emitted.
+enum class ParticleSystemSimulationSpace { Local, World };
+enum class ParticleSystemStopBehavior { StopEmittingAndClear, StopEmitting };
+
+/// A number of particles at once, `Time` seconds into each cycle of the system, repeated `Cycles` times.
+struct ParticleBurst {
+    QUOR_TYPE(ParticleBurst);
+
+    float Time = 0;
+    int Count = 30;
+    int Cycles = 1;
+    float Interval = 0.01f;
+};
+
+struct Particle {
+    /// In the system's space.
+    Vector3 Position;
+    Vector3 Velocity;
+    Color StartColor = Color::White;
+    /// The start colour, shaded by the colour over lifetime.
+    Color CurrentColor = Color::White;
+    float Size = 1;
+    float Lifetime = 1;
+    float Age = 0;
+    /// Where between its two ends a random colour over lifetime lies for this particle.
+    float Random = 0;
+};
+
+/// Emits particles from its transform, into a cone around its forward axis, and moves them along. It only simulates:
+/// a `ParticleSystemRenderer` on the same object draws them, and a run that draws nothing pays only for this.
+///
+/// Timing: after `StartDelay` the system runs cycles of `Duration` seconds, once or, with `Loop`, for ever. The start
+/// values are drawn for each particle at the point of the cycle where it is born. A rate or lifetime that can be
+/// negative or not a number makes the system emit nothing, and is logged once.
+class ParticleSystem : public Behaviour {
+    QUOR_TYPE(ParticleSystem);
+
+public:
+    /// These act on the particle systems below this one too, unless `withChildren` is false.
+    /// Starts emitting, or goes on after `Simulate` without starting over.
+    void Play(bool withChildren = true);
+    void Stop(bool withChildren = true, ParticleSystemStopBehavior behavior = ParticleSystemStopBehavior::StopEmitting);
+    /// Removes the living particles; emission goes on.
+    void Clear(bool withChildren = true);
+    /// Moves the simulation on by `seconds` at once, from the start when `restart` is set, and then holds it there
+    /// until `Play`. With `fixedTimeStep` it takes steps of `Time::FixedDeltaTime`, as frames would.
+    void Simulate(float seconds, bool withChildren = true, bool restart = true, bool fixedTimeStep = true);
+    /// True while it emits, waits to, or has living particles.
+    bool IsAlive(bool withChildren = true) const;
+
+    /// From `Play` until `Stop`, or until a system that does not loop has ended and its last particle has died.
+    bool IsPlaying() const { return m_Playing; }
+    bool IsEmitting() const;
+    bool IsPaused() const { return m_Paused; }
+    int ParticleCount() const { return static_cast<int>(m_Particles.size()); }
+    std::span<const Particle> GetParticles() const { return m_Particles; }
+    /// Seconds into the present cycle.
+    float GetTime() const { return static_cast<float>(m_Time); }
+
+    float Duration = 5;
+    bool Loop = true;
+    MinMaxCurve StartDelay = 0.0f;
+    MinMaxCurve StartLifetime = 5.0f;
+    MinMaxCurve StartSpeed = 5.0f;
+    MinMaxCurve StartSize = 1.0f;
+    MinMaxGradient StartColor = Color::White;
+    /// Scales the time of everything the system does.
+    float SimulationSpeed = 1;
+    bool UseUnscaledTime = false;
+    ParticleSystemSimulationSpace SimulationSpace = ParticleSystemSimulationSpace::Local;
+    /// Plays when it becomes active and enabled.
+    bool PlayOnAwake = true;
+    int MaxParticles = 1000;
+    /// Else each start draws from `RandomSeed`, so that its particles repeat.
+    bool AutoRandomSeed = true;
+    int RandomSeed = 0;
+
+    bool EmissionEnabled = true;
+    /// Particles a second, over the normalised time of the cycle.
+    MinMaxCurve RateOverTime = 10.0f;
+    std::vector<ParticleBurst> Bursts;
+
+    /// Half the opening of the cone, in degrees, and the radius of the disc that particles leave from.
+    float ShapeAngle = 25;
+    float ShapeRadius = 0;
+
+    bool ColorOverLifetimeEnabled = false;
+    /// Over each particle's normalised age.
+    MinMaxGradient ColorOverLifetime;
+
+private:
+    void OnEnable() override;
+    void OnDisable() override;
+    void Update() override;
+
+    /// This one, and with `withChildren` those below it. The list is shared: use it before the next call.
+    const std::vector<Ref<ParticleSystem>>& Family(bool withChildren) const;
+    void Restart();
+    void Advance(float seconds);
+    void AgeParticles(float seconds);
+    void Emit(float seconds);
+    void EmitCycleSpan(double from, double to, float secondsAfter);
+    void EmitAt(double cycleTime, float age);
+    bool CheckAuthoredValues();
+
+    std::vector<Particle> m_Particles;
+    RandomGenerator m_Random{0};
+    double m_Time = 0;
+    double m_DelayLeft = 0;
+    double m_RateCarry = 0;
+    bool m_Playing = false;
+    bool m_Paused = false;
+    bool m_CycleEnded = false;
+    bool m_EmitsNothing = false;
+    bool m_ReportedBadValues = false;
+    float m_RateLerp = 0;
+};
+
+} // namespace engine

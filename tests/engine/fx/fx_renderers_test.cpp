@@ -1,0 +1,112 @@
+#include "engine/fx/line_renderer.h"
+#include "engine/fx/particle_system.h"
+#include "engine/fx/particle_system_renderer.h"
+#include "engine/fx/trail_renderer.h"
+#include "engine/gfx/camera.h"
+#include "engine/gfx/graphics.h"
+#include "engine/gfx/material.h"
+#include "engine/gfx/screen.h"
+#include "engine/scene/scene_object.h"
+#include "support/content.h"
+#include "support/engine_test.h"
+#include "support/pixels.h"
+
+using namespace engine;
+using test::HasPixel;
+using testing::Not;
+
+namespace {
+
+class FxRenderersTest : public EngineTest {
+protected:
+    FxRenderersTest() {
+        Screen::SetDisplaySize(200, 200);
+        m_Camera = SceneObject::Create("Camera")->AddComponent<Camera>();
+        m_Camera->GetTransform()->SetPosition({0, 0, -10});
+        m_Camera->BackgroundColor = Color(0.1f, 0.12f, 0.2f);
+    }
+
+    /// Where a world point lands on the screen.
+    Vector2 OnScreen(Vector3 point) const { return Vector2(m_Camera->WorldToScreenPoint(point)); }
+
+    Ref<Camera> m_Camera;
+};
+
+TEST_F(FxRenderersTest, ATrailKeepsPointsAsItsObjectMovesAndDropsThemWithAge) {
+    const auto trail = SceneObject::Create("Trail")->AddComponent<TrailRenderer>();
+    trail->Time = 0.5f;
+    trail->MinVertexDistance = 0.1f;
+    for (int frame = 0; frame < 10; ++frame) {
+        trail->GetTransform()->SetPosition({frame * 0.05f, 0, 0});
+        Step();
+    }
+    // Half of the steps were shorter than the distance that makes a point.
+    EXPECT_EQ(trail->PositionCount(), 5);
+    EXPECT_EQ(trail->GetPosition(1), Vector3(0.1f, 0, 0));
+
+    trail->Emitting = false;
+    StepFor(0.25f);
+    EXPECT_EQ(trail->PositionCount(), 5);
+    StepFor(0.4f);
+    EXPECT_EQ(trail->PositionCount(), 0);
+
+    trail->Emitting = true;
+    Step(2);
+    trail->Clear();
+    EXPECT_EQ(trail->PositionCount(), 0);
+}
+
+TEST_F(FxRenderersTest, ALineIsDrawnFacingTheCameraInItsColours) {
+    const auto line = test::BuildObject(R"({ LineRenderer: {
+        Positions: [[-3, -2, 0], [3, -2, 0]], WidthMultiplier: 0.5, ColorGradient: ["#ff0000", "#00ff00"] } })")
+                          ->GetComponent<LineRenderer>();
+    line->SetSharedMaterial(Material::Default());
+    const Bitmap picture = Graphics::Capture();
+    EXPECT_THAT(picture, HasPixel(OnScreen({-2.8f, -2, 0}).x, OnScreen({-2.8f, -2, 0}).y, Color(0.97f, 0.03f, 0)));
+    EXPECT_THAT(picture, HasPixel(OnScreen({2.8f, -2, 0}).x, OnScreen({2.8f, -2, 0}).y, Color(0.03f, 0.97f, 0)));
+    EXPECT_THAT(picture, HasPixel(OnScreen({0, -1.5f, 0}).x, OnScreen({0, -1.5f, 0}).y, m_Camera->BackgroundColor));
+
+    // Seen from the side, the ribbon turns to face the camera rather than showing its edge.
+    m_Camera->GetTransform()->SetPosition({0, -2, -10});
+    m_Camera->GetTransform()->SetRotation(Euler(0, -60, 0));
+    m_Camera->GetTransform()->SetPosition(Vector3(0, -2, 0) - m_Camera->GetTransform()->Forward() * 10.0f);
+    const Vector2 middle = OnScreen({0, -2, 0});
+    EXPECT_THAT(Graphics::Capture(), Not(HasPixel(middle.x, middle.y, m_Camera->BackgroundColor)));
+}
+
+TEST_F(FxRenderersTest, ShowsABurstOfParticlesAndATrailBehindAMovingObject) {
+    Screen::SetDisplaySize(480, 480);
+    const auto burst = test::BuildObject(R"({ position: [-2, 1, 0], ParticleSystem: {
+        Duration: 1, Loop: false, RateOverTime: 0, StartLifetime: 2, StartSpeed: [1, 3], StartSize: [0.15, 0.35],
+        StartColor: { Mode: "TwoColors", ColorMin: "#ffd166", ColorMax: "#ef476f" }, ShapeAngle: 180,
+        Bursts: [{ Time: 0, Count: 60 }], AutoRandomSeed: false, RandomSeed: 3 }, ParticleSystemRenderer: {} })");
+    const auto mover = test::BuildObject(R"({ position: [-4, -2, 0], TrailRenderer: {
+        Time: 1, MinVertexDistance: 0.05, WidthCurve: [[0, 0.6], [1, 0]], ColorGradient: ["#06d6a0", "#118ab200"] } })");
+    for (const auto& renderer : {burst->GetComponent<Renderer>(), mover->GetComponent<Renderer>()}) {
+        renderer->GetMaterial()->Blend = BlendMode::Alpha;
+    }
+    for (int frame = 0; frame < 30; ++frame) {
+        mover->GetTransform()->SetPosition({-4 + frame * 0.2f, -2 + std::sin(frame * 0.3f), 0});
+        Step();
+    }
+    ASSERT_EQ(burst->GetComponent<ParticleSystem>()->ParticleCount(), 60);
+    test::SaveScreenshot("particle_burst_and_trail");
+
+    const Bitmap picture = Graphics::Capture();
+    const Vector2 head = OnScreen(mover->GetTransform()->Position() - Vector3(0.1f, 0, 0));
+    EXPECT_THAT(picture, Not(HasPixel(head.x, head.y, m_Camera->BackgroundColor)));
+    // Far from the burst and the trail the background shows.
+    EXPECT_THAT(picture, HasPixel(470, 470, m_Camera->BackgroundColor));
+    int coloured = 0;
+    const Vector2 centre = OnScreen({-2, 1, 0});
+    for (int dy = -60; dy <= 60; dy += 4) {
+        for (int dx = -60; dx <= 60; dx += 4) {
+            const Color32 pixel =
+                picture.At(static_cast<int>(centre.x) + dx, picture.Height() - 1 - static_cast<int>(centre.y) - dy);
+            coloured += pixel.r > 150 ? 1 : 0;
+        }
+    }
+    EXPECT_GT(coloured, 20);
+}
+
+} // namespace

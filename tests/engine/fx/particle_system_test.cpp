@@ -1,0 +1,182 @@
+#include "engine/fx/particle_system.h"
+
+#include <cmath>
+#include <limits>
+
+#include "engine/base/format.h"
+#include "engine/scene/scene_object.h"
+#include "support/content.h"
+#include "support/engine_test.h"
+
+using namespace engine;
+using testing::ElementsAre;
+using testing::HasSubstr;
+
+namespace {
+
+class ParticleSystemTest : public EngineTest {
+protected:
+    /// Lives long enough that nothing dies within the tests' second, with a seed of its own.
+    static Ref<ParticleSystem> AddSystem(std::string_view fields) {
+        const auto object = test::BuildObject(
+            Concat(R"({ ParticleSystem: { StartLifetime: 10, AutoRandomSeed: false, )", fields, " } }"));
+        return object->GetComponent<ParticleSystem>();
+    }
+};
+
+struct EmissionCase {
+    const char* Fields;
+    int Count;
+};
+
+TEST_F(ParticleSystemTest, EmitsItsRateAndBurstsOverASecondOfFrames) {
+    const EmissionCase cases[] = {
+        {"RateOverTime: 10", 10},
+        {"RateOverTime: 0, Bursts: [{ Time: 0, Count: 5 }, { Time: 0.5, Count: 3, Cycles: 2, Interval: 0.1 }]", 11},
+        {"RateOverTime: 25, Bursts: [{ Time: 0.25, Count: 4 }]", 29},
+        {"RateOverTime: 0, Duration: 0.25, Bursts: [{ Time: 0, Count: 2 }]", 8},
+        {"RateOverTime: 0, Duration: 0.25, Loop: false, Bursts: [{ Time: 0, Count: 2 }]", 2},
+        {"RateOverTime: 10, StartDelay: 0.5", 5},
+        {"RateOverTime: 10, SimulationSpeed: 2", 20},
+        {"RateOverTime: 10, Duration: 0.5, Loop: false", 5},
+        {"RateOverTime: 0, Duration: 1, Bursts: [{ Time: 0, Count: 3 }]", 3},
+        {"RateOverTime: [[0, 0], [1, 20]], Duration: 1", 10},
+        {"RateOverTime: 10, EmissionEnabled: false, Bursts: [{ Time: 0, Count: 5 }]", 0},
+    };
+    for (const EmissionCase& each : cases) {
+        SCOPED_TRACE(each.Fields);
+        const Ref<ParticleSystem> system = AddSystem(each.Fields);
+        // Steps that add up to exactly a second, so that a cycle of a second does not start again at its end.
+        Step(64, 1.0f / 64);
+        EXPECT_EQ(system->ParticleCount(), each.Count);
+        system->GetSceneObject()->SetActive(false);
+    }
+}
+
+TEST_F(ParticleSystemTest, SimulatingASecondMatchesStepping) {
+    const std::string_view fields =
+        "RateOverTime: 12, StartSpeed: [1, 3], ShapeAngle: 30, RandomSeed: 7, "
+        "Bursts: [{ Time: 0.3, Count: 4 }]";
+    const Ref<ParticleSystem> stepped = AddSystem(fields);
+    Step(60);
+    const Ref<ParticleSystem> simulated = AddSystem(Concat(fields, ", PlayOnAwake: false"));
+    simulated->Simulate(1.0f);
+
+    ASSERT_EQ(simulated->ParticleCount(), 16);
+    ASSERT_EQ(stepped->ParticleCount(), simulated->ParticleCount());
+    for (int i = 0; i < stepped->ParticleCount(); ++i) {
+        const Particle& a = stepped->GetParticles()[static_cast<size_t>(i)];
+        const Particle& b = simulated->GetParticles()[static_cast<size_t>(i)];
+        EXPECT_NEAR(a.Age, b.Age, 1e-4f);
+        EXPECT_NEAR(Distance(a.Position, b.Position), 0.0f, 1e-3f);
+    }
+    EXPECT_TRUE(simulated->IsPaused());
+    EXPECT_NEAR(simulated->GetTime(), stepped->GetTime(), 1e-4f);
+
+    // A paused system holds still until it plays on from where it stood.
+    Step(30);
+    EXPECT_EQ(simulated->ParticleCount(), 16);
+    simulated->Play();
+    Step(30);
+    EXPECT_EQ(simulated->ParticleCount(), 16 + 6);
+}
+
+TEST_F(ParticleSystemTest, StaysAliveUntilItsLastParticleDies) {
+    const Ref<ParticleSystem> system =
+        AddSystem("Duration: 0.5, Loop: false, RateOverTime: 0, Bursts: [{ Time: 0, Count: 3 }]");
+    system->StartLifetime = 1;
+    system->Simulate(0, true, true);
+    system->Play();
+
+    Step(45);
+    EXPECT_FALSE(system->IsEmitting());
+    EXPECT_TRUE(system->IsAlive());
+    EXPECT_TRUE(system->IsPlaying());
+    Step(20);
+    EXPECT_EQ(system->ParticleCount(), 0);
+    EXPECT_FALSE(system->IsAlive());
+    EXPECT_FALSE(system->IsPlaying());
+}
+
+TEST_F(ParticleSystemTest, StopLetsParticlesRunOutAndClearingRemovesThem) {
+    const Ref<ParticleSystem> parent = AddSystem("RateOverTime: 30");
+    const auto child =
+        test::BuildObject(R"({ ParticleSystem: { StartLifetime: 10, RateOverTime: 30 } })", parent->GetTransform());
+    const Ref<ParticleSystem> inner = child->GetComponent<ParticleSystem>();
+    Step(30);
+    ASSERT_EQ(parent->ParticleCount(), 15);
+
+    parent->Stop();
+    Step(30);
+    EXPECT_EQ(parent->ParticleCount(), 15);
+    EXPECT_EQ(inner->ParticleCount(), 15);
+    EXPECT_TRUE(parent->IsAlive());
+    EXPECT_FALSE(parent->IsEmitting());
+    EXPECT_FALSE(inner->IsEmitting());
+
+    parent->Clear(false);
+    EXPECT_EQ(parent->ParticleCount(), 0);
+    EXPECT_TRUE(parent->IsAlive());
+    EXPECT_FALSE(parent->IsAlive(false));
+    parent->Stop(true, ParticleSystemStopBehavior::StopEmittingAndClear);
+    EXPECT_FALSE(parent->IsAlive());
+}
+
+TEST_F(ParticleSystemTest, PlaysOnActivationOnlyWhenAskedTo) {
+    const Ref<ParticleSystem> automatic = AddSystem("RateOverTime: 60");
+    const Ref<ParticleSystem> manual = AddSystem("RateOverTime: 60, PlayOnAwake: false");
+    Step(10);
+    EXPECT_TRUE(automatic->IsPlaying());
+    EXPECT_EQ(automatic->ParticleCount(), 10);
+    EXPECT_FALSE(manual->IsPlaying());
+    EXPECT_EQ(manual->ParticleCount(), 0);
+
+    // Deactivation stops and clears; the next activation starts afresh.
+    automatic->GetSceneObject()->SetActive(false);
+    EXPECT_EQ(automatic->ParticleCount(), 0);
+    automatic->GetSceneObject()->SetActive(true);
+    Step(5);
+    EXPECT_EQ(automatic->ParticleCount(), 5);
+}
+
+TEST_F(ParticleSystemTest, ShadesParticlesOverTheirLifetime) {
+    const Ref<ParticleSystem> system =
+        AddSystem(R"(RateOverTime: 0, StartColor: "#ff0000", ColorOverLifetimeEnabled: true,
+                     ColorOverLifetime: ["#ffffffff", "#ffffff00"], Bursts: [{ Time: 0, Count: 1 }])");
+    system->StartLifetime = 1;
+    Step(30);
+    ASSERT_EQ(system->ParticleCount(), 1);
+    const Particle& particle = system->GetParticles()[0];
+    EXPECT_NEAR(particle.CurrentColor.r, 1.0f, 1e-4f);
+    EXPECT_NEAR(particle.CurrentColor.g, 0.0f, 1e-4f);
+    EXPECT_NEAR(particle.CurrentColor.a, 0.5f, 0.02f);
+}
+
+TEST_F(ParticleSystemTest, ANegativeOrUndefinedRateOrLifetimeEmitsNothingAndLogsOnce) {
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const auto configure = std::to_array<void (*)(ParticleSystem&, float)>({
+        [](ParticleSystem& system, float value) { system.RateOverTime = value; },
+        [](ParticleSystem& system, float value) { system.StartLifetime = value; },
+        [](ParticleSystem& system, float value) { system.StartLifetime = MinMaxCurve(1, value); },
+        [](ParticleSystem& system, float value) {
+            system.RateOverTime = MinMaxCurve(1, Curve::Linear(0, 1, 1, value));
+        },
+    });
+    for (const float bad : {-1.0f, nan}) {
+        for (const auto& set : configure) {
+            const Ref<ParticleSystem> system = AddSystem("RateOverTime: 30, PlayOnAwake: false");
+            set(*system, bad);
+            system->Bursts.push_back({.Time = 0, .Count = 5});
+            system->Play();
+            Step(30);
+            system->Stop();
+            system->Play();
+            Step(30);
+            EXPECT_EQ(system->ParticleCount(), 0);
+            EXPECT_THAT(TakeErrors(), ElementsAre(HasSubstr("emits nothing")));
+            system->GetSceneObject()->SetActive(false);
+        }
+    }
+}
+
+} // namespace
