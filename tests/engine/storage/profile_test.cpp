@@ -264,7 +264,8 @@ TEST(Settings, ErrorsNameTheFileOrTheKey) {
     std::string array = "[0";
     while (array.size() <= Settings::MaxFileSize) array += ",0";
     WriteFileAtomic(folder / "settings.json", array + "]");
-    EXPECT_THAT(load, ThrowsMessage<IOException>(testing::AllOf(HasSubstr("settings.json"), HasSubstr("larger than the limit"))));
+    EXPECT_THAT(load, ThrowsMessage<IOException>(
+                          testing::AllOf(HasSubstr("settings.json"), HasSubstr("larger than the limit"))));
     WriteFileAtomic(folder / "settings.json", R"({"iv": 1, "name": "a"})");
     load();
     EXPECT_EQ(Settings::GetString("name"), "a");
