@@ -117,6 +117,10 @@ std::vector<ImportMethod> Sheet::BindMethods(const Type& type) const {
         std::erase_if(methods, [&](const ImportMethod& inherited) { return inherited.ColumnName == column; });
         methods.push_back({column, method, method->Parameters()[0], method->FindMark<Data::Import::BaseAttribute>()});
     }
+    // A row sees its cells in the order of the sheet's columns.
+    std::ranges::stable_sort(methods, {}, [&](const ImportMethod& method) {
+        return ColumnNames.find(method.ColumnName) - ColumnNames.begin();
+    });
     return methods;
 }
 

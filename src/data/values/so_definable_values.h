@@ -5,7 +5,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "combat/units/stats/stat_value.h"
+#include "combat/stats/stat_value.h"
 #include "engine/base/math.h"
 #include "engine/reflect/value.h"
 

@@ -1,0 +1,324 @@
+#include "combat/stats/applied_stats.h"
+
+#include "combat/stats/so_stat.h"
+#include "engine/base/exception.h"
+#include "engine/base/format.h"
+
+AppliedStats::AppliedStats(std::string id) : m_ID(std::move(id)), m_HasTables(true) {}
+
+const PooledHandle<AppliedStats>& AppliedStats::EMPTY_STATS() {
+    // Made once and never returned to the pool, so the handle stays valid.
+    static const auto* empty = new PooledHandle<AppliedStats>(New<AppliedStats>("EmptyStats"));
+    return *empty;
+}
+
+Ref<AppliedStats> AppliedStats::Create(const std::string& id, const std::vector<StatPair>& stats) {
+    Ref<AppliedStats> created = Request();
+    created->Initialize(id, &stats);
+    return created;
+}
+
+Ref<AppliedStats> AppliedStats::Create(const std::string& id, std::span<const CoreStatPair> coreStats,
+                                       const std::vector<StatPair>& stats) {
+    Ref<AppliedStats> created = Request();
+    created->Initialize(id, &stats, coreStats);
+    return created;
+}
+
+Ref<AppliedStats> AppliedStats::CreateEmpty() {
+    Ref<AppliedStats> created = Request();
+    created->Initialize("EmptyStats", nullptr);
+    return created;
+}
+
+Ref<AppliedStats> AppliedStats::Copy() const {
+    Ref<AppliedStats> copy = Request();
+    copy->Initialize(*this);
+    return copy;
+}
+
+void AppliedStats::Initialize(const std::string& id, const std::vector<StatPair>* stats,
+                              std::span<const CoreStatPair> coreStats) {
+    if (m_HasTables) {
+        Clear();
+    } else {
+        const size_t n = !coreStats.empty() ? coreStats.size() : stats ? stats->size() : 0;
+        m_Dict.reserve(std::max<size_t>(n, 10));
+        m_Values.reserve(std::max<size_t>(n, 10));
+        m_HasTables = true;
+    }
+    m_ID = id;
+    for (const CoreStatPair& pair : coreStats) {
+        if (pair.StatType == CoreUnitStat::None) continue;
+        const std::string& key = CoreUnitStatExtentions::GetName(pair.StatType);
+        if (IndexOf(key) < 0) Add(key, TunableValueRT(pair.StatValue));
+    }
+    if (!stats) return;
+    for (const StatPair& pair : *stats) {
+        if (!pair.StatType || IndexOf(pair.StatType->Name()) >= 0) continue;
+        Add(pair.StatType->Name(), TunableValueRT(pair.StatValue));
+    }
+}
+
+void AppliedStats::Initialize(const AppliedStats& copyStats) {
+    if (&copyStats == this) return;
+    if (m_HasTables) {
+        Clear();
+    } else {
+        m_Dict.reserve(copyStats.m_Values.size());
+        m_Values.reserve(copyStats.m_Values.size());
+        m_HasTables = true;
+    }
+    m_ID = copyStats.m_ID;
+    for (const auto& [key, index] : copyStats.m_Dict) m_Dict.emplace(key, index);
+    m_Values.insert(m_Values.end(), copyStats.m_Values.begin(), copyStats.m_Values.end());
+    for (size_t i = 0; i < copyStats.m_Mods.size(); ++i) AddMod(static_cast<int>(i), copyStats.m_Mods[i].get());
+}
+
+void AppliedStats::Clear() {
+    m_Dict.clear();
+    m_Values.clear();
+    for (const std::unique_ptr<AppliedStatModSet>& mods : m_Mods) {
+        if (mods) mods->Clear();
+    }
+}
+
+void AppliedStats::AddMod(int index, const AppliedStatModSet* modsToCopy) {
+    const auto slot = static_cast<size_t>(index);
+    if (slot >= m_Mods.size()) {
+        m_Mods.push_back(modsToCopy ? std::make_unique<AppliedStatModSet>(*modsToCopy) : nullptr);
+    } else if (!modsToCopy) {
+        return;
+    } else if (m_Mods[slot]) {
+        m_Mods[slot]->AddRange(*modsToCopy);
+    } else {
+        m_Mods[slot] = std::make_unique<AppliedStatModSet>(*modsToCopy);
+    }
+}
+
+int AppliedStats::Add(std::string_view key, const TunableValueRT& stat, const AppliedStatModSet* modsToCopy) {
+    const int index = Count();
+    if (!m_Dict.emplace(std::string(key), index).second) {
+        throw engine::ArgumentException(Concat("AppliedStats.Add() ", key, " is already present in ", m_ID));
+    }
+    m_Values.push_back(stat);
+    AddMod(index, modsToCopy);
+    return index;
+}
+
+void AppliedStats::AddStats(const std::vector<StatPair>& stats, ModSource source) {
+    for (const StatPair& pair : stats) {
+        if (!pair.StatType) continue;
+        if (!pair.StatValue.IsString()) {
+            ModifyStat(*pair.StatType, ModType::Add, pair.StatValue.FloatValue(), source);
+        } else if (IndexOf(pair.StatType->Name()) < 0) {
+            Add(pair.StatType->Name(), TunableValueRT(pair.StatValue));
+        }
+    }
+}
+
+void AppliedStats::AddAppliedStats(const AppliedStats& other, ModSource source) {
+    // Walk a snapshot: merging a container into itself must not see its own new stats.
+    const std::vector<std::string> keys = other.Keys();
+    for (const std::string& key : keys) {
+        const int otherIndex = other.IndexOf(key);
+        const TunableValueRT base = other.m_Values[static_cast<size_t>(otherIndex)];
+        const AppliedStatModSet* otherMods = other.ModsAt(otherIndex);
+        const int index = IndexOf(key);
+        if (index >= 0) {
+            const float value = otherMods ? otherMods->ApplyToFloat(base.FloatValue()) : base.FloatValue();
+            GetOrAddMods(Key{key, base}, base).Add(AppliedStatMod(ModType::Add, value, source));
+        } else {
+            Add(key, base, otherMods);
+        }
+    }
+}
+
+std::vector<std::string> AppliedStats::Keys() const {
+    std::vector<std::string> keys;
+    keys.reserve(m_Dict.size());
+    for (const auto& [key, index] : m_Dict) keys.push_back(key);
+    return keys;
+}
+
+AppliedStats::Key AppliedStats::KeyOf(const SOStat& stat) {
+    return {stat.Name(), stat.GetDefaultValue()};
+}
+
+AppliedStats::Key AppliedStats::KeyOf(CoreUnitStat stat) {
+    return {CoreUnitStatExtentions::GetName(stat), CoreUnitStatExtentions::GetDefaultValue(stat)};
+}
+
+int AppliedStats::IndexOf(std::string_view key) const {
+    const auto found = m_Dict.find(key);
+    return found == m_Dict.end() ? -1 : found->second;
+}
+
+const AppliedStatModSet* AppliedStats::ModsAt(int index) const {
+    const auto slot = static_cast<size_t>(index);
+    return slot < m_Mods.size() ? m_Mods[slot].get() : nullptr;
+}
+
+bool AppliedStats::TryGetFloat(const Key& key, float& value, bool baseOnly) const {
+    const int index = IndexOf(key.Text);
+    if (index < 0) {
+        value = 0;
+        return false;
+    }
+    value = m_Values[static_cast<size_t>(index)].FloatValue();
+    if (const AppliedStatModSet* mods = baseOnly ? nullptr : ModsAt(index)) value = mods->ApplyToFloat(value);
+    return true;
+}
+
+float AppliedStats::GetFloat(const Key& key, bool baseOnly) const {
+    float value;
+    return TryGetFloat(key, value, baseOnly) ? value : key.Default.FloatValue();
+}
+
+bool AppliedStats::TryGetInt(const Key& key, int& value, bool baseOnly) const {
+    const int index = IndexOf(key.Text);
+    if (index < 0) {
+        value = 0;
+        return false;
+    }
+    value = m_Values[static_cast<size_t>(index)].IntValue();
+    if (const AppliedStatModSet* mods = baseOnly ? nullptr : ModsAt(index)) value = mods->ApplyToInt(value);
+    return true;
+}
+
+int AppliedStats::GetInt(const Key& key, bool baseOnly) const {
+    int value;
+    return TryGetInt(key, value, baseOnly) ? value : key.Default.IntValue();
+}
+
+bool AppliedStats::TryGetString(const Key& key, std::string& value) const {
+    const int index = IndexOf(key.Text);
+    if (index < 0) {
+        value.clear();
+        return false;
+    }
+    value = m_Values[static_cast<size_t>(index)].StringValue();
+    return true;
+}
+
+std::string AppliedStats::GetString(const Key& key) const {
+    std::string value;
+    return TryGetString(key, value) ? value : key.Default.StringValue();
+}
+
+AppliedStatModSet& AppliedStats::GetOrAddMods(const Key& key, const TunableValueRT& defaultValue) {
+    int index = IndexOf(key.Text);
+    if (index < 0) index = Add(key.Text, defaultValue);
+    std::unique_ptr<AppliedStatModSet>& slot = m_Mods[static_cast<size_t>(index)];
+    if (!slot) slot = std::make_unique<AppliedStatModSet>();
+    return *slot;
+}
+
+int AppliedStats::ModifyStat(const Key& key, ModType mod, float modValue, ModSource modSource) {
+    return GetOrAddMods(key, key.Default).Add(AppliedStatMod(mod, modValue, modSource));
+}
+
+void AppliedStats::RemoveMod(const Key& key, int modHandle) {
+    const int index = IndexOf(key.Text);
+    if (index < 0) return;
+    if (AppliedStatModSet* mods = m_Mods[static_cast<size_t>(index)].get()) mods->Remove(modHandle);
+}
+
+bool AppliedStats::TryGetModValue(const Key& key, int modHandle, AppliedStatMod& appliedStatMod) const {
+    const AppliedStatModSet* mods = nullptr;
+    if (TryGetMods(key, mods)) return mods->TryGetValue(modHandle, appliedStatMod);
+    appliedStatMod = AppliedStatMod();
+    return false;
+}
+
+bool AppliedStats::TryGetMods(const Key& key, const AppliedStatModSet*& mods) const {
+    const int index = IndexOf(key.Text);
+    mods = index < 0 ? nullptr : ModsAt(index);
+    return mods != nullptr;
+}
+
+void AppliedStats::RegisterStatChangedHandler(const Key& key, const Delegate<void()>& action) {
+    GetOrAddMods(key, key.Default).RegisterListener(action);
+}
+
+void AppliedStats::DeregisterStatChangedHandler(const Key& key, const Delegate<void()>& action) {
+    const int index = IndexOf(key.Text);
+    if (index < 0) return;
+    if (AppliedStatModSet* mods = m_Mods[static_cast<size_t>(index)].get()) mods->RemoveListener(action);
+}
+
+OrderedMap<std::string, std::vector<std::string>> AppliedStats::GetStatStrings() const {
+    OrderedMap<std::string, std::vector<std::string>> strings;
+    for (const auto& [key, index] : m_Dict) {
+        const float base = m_Values[static_cast<size_t>(index)].FloatValue();
+        const AppliedStatModSet* mods = ModsAt(index);
+        std::vector<std::string> lines{engine::ToString(mods ? mods->ApplyToFloat(base) : base),
+                                       Concat("=", base, "(Base)")};
+        if (mods) mods->AddDebugStrings(lines);
+        strings.emplace(key, std::move(lines));
+    }
+    return strings;
+}
+
+// The two kinds of key share one implementation.
+#define QUOR_STAT_READERS(KeyType)                                                                         \
+    bool AppliedStats::TryGetFloat(KeyType stat, float& value) const {                                     \
+        return TryGetFloat(KeyOf(stat), value, false);                                                     \
+    }                                                                                                      \
+    float AppliedStats::GetFloat(KeyType stat) const {                                                     \
+        return GetFloat(KeyOf(stat), false);                                                               \
+    }                                                                                                      \
+    float AppliedStats::GetBaseFloat(KeyType stat) const {                                                 \
+        return GetFloat(KeyOf(stat), true);                                                                \
+    }                                                                                                      \
+    bool AppliedStats::TryGetInt(KeyType stat, int& value) const {                                         \
+        return TryGetInt(KeyOf(stat), value, false);                                                       \
+    }                                                                                                      \
+    int AppliedStats::GetInt(KeyType stat) const {                                                         \
+        return GetInt(KeyOf(stat), false);                                                                 \
+    }                                                                                                      \
+    bool AppliedStats::TryGetBaseInt(KeyType stat, int& value) const {                                     \
+        return TryGetInt(KeyOf(stat), value, true);                                                        \
+    }                                                                                                      \
+    int AppliedStats::GetBaseInt(KeyType stat) const {                                                     \
+        return GetInt(KeyOf(stat), true);                                                                  \
+    }                                                                                                      \
+    bool AppliedStats::TryGetString(KeyType stat, std::string& value) const {                              \
+        return TryGetString(KeyOf(stat), value);                                                           \
+    }                                                                                                      \
+    std::string AppliedStats::GetString(KeyType stat) const {                                              \
+        return GetString(KeyOf(stat));                                                                     \
+    }                                                                                                      \
+    int AppliedStats::ModifyStat(KeyType stat, ModType mod, float modValue, ModSource modSource) {         \
+        return ModifyStat(KeyOf(stat), mod, modValue, modSource);                                          \
+    }                                                                                                      \
+    void AppliedStats::RemoveMod(KeyType stat, int modHandle) {                                            \
+        RemoveMod(KeyOf(stat), modHandle);                                                                 \
+    }                                                                                                      \
+    bool AppliedStats::TryGetModValue(KeyType stat, int modHandle, AppliedStatMod& appliedStatMod) const { \
+        return TryGetModValue(KeyOf(stat), modHandle, appliedStatMod);                                     \
+    }                                                                                                      \
+    bool AppliedStats::TryGetMods(KeyType stat, const AppliedStatModSet*& mods) const {                    \
+        return TryGetMods(KeyOf(stat), mods);                                                              \
+    }                                                                                                      \
+    AppliedStatModSet& AppliedStats::GetOrAddMods(KeyType stat, const TunableValueRT& defaultValue) {      \
+        return GetOrAddMods(KeyOf(stat), defaultValue);                                                    \
+    }                                                                                                      \
+    void AppliedStats::RegisterStatChangedHandler(KeyType stat, const Delegate<void()>& action) {          \
+        RegisterStatChangedHandler(KeyOf(stat), action);                                                   \
+    }                                                                                                      \
+    void AppliedStats::DeregisterStatChangedHandler(KeyType stat, const Delegate<void()>& action) {        \
+        DeregisterStatChangedHandler(KeyOf(stat), action);                                                 \
+    }
+
+QUOR_STAT_READERS(const SOStat&)
+QUOR_STAT_READERS(CoreUnitStat)
+#undef QUOR_STAT_READERS
+
+bool AppliedStats::TryGetBaseFloat(const SOStat& stat, float& value) const {
+    return TryGetFloat(KeyOf(stat), value, true);
+}
+
+bool AppliedStats::TryBaseGetFloat(CoreUnitStat stat, float& value) const {
+    return TryGetFloat(KeyOf(stat), value, true);
+}
