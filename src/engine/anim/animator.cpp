@@ -93,7 +93,7 @@ void Animator::Bind() {
         const Ref<Transform> found = bone.Parent < 0 || !m_BoneTransforms[static_cast<size_t>(bone.Parent)]
                                          ? GetTransform()->Find(bone.Name)
                                          : m_BoneTransforms[static_cast<size_t>(bone.Parent)]->Find(bone.Name);
-        m_BoneTransforms[static_cast<size_t>(i)] = found ? found : GetTransform()->Find(bone.Name);
+        m_BoneTransforms[static_cast<size_t>(i)] = found ? found : GetTransform()->FindDescendant(bone.Name);
     }
     m_RootBone = m_RootMotionBone.empty() ? -1 : skeleton.FindBone(m_RootMotionBone);
     if (!m_RootMotionBone.empty() && m_RootBone < 0)
