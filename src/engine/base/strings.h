@@ -99,5 +99,13 @@ constexpr int32_t NameHash(std::string_view name) {
     for (const char c : name) hash = (hash ^ static_cast<uint8_t>(c)) * 16777619u;
     return static_cast<int32_t>(hash);
 }
+/// The hash of the parts joined by `separator`, made without joining them.
+constexpr int32_t NameHash(std::string_view first, char separator, std::string_view second) {
+    uint32_t hash = 2166136261u;
+    for (const char c : first) hash = (hash ^ static_cast<uint8_t>(c)) * 16777619u;
+    hash = (hash ^ static_cast<uint8_t>(separator)) * 16777619u;
+    for (const char c : second) hash = (hash ^ static_cast<uint8_t>(c)) * 16777619u;
+    return static_cast<int32_t>(hash);
+}
 
 } // namespace engine

@@ -37,6 +37,7 @@ void FrameLoop::Step(float realSeconds) {
     RunHooks(FramePhase::Pointer);
     UpdateLists::RunUpdates();
     detail::RoutineRun::StepAll(Caller::Frame);
+    RunHooks(FramePhase::Animate);
     UpdateLists::RunLateUpdates();
     Destruction::Run();
     RunHooks(FramePhase::Layout);

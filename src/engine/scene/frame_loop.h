@@ -18,6 +18,8 @@ enum class FramePhase {
     Poll,
     /// After the first-run callbacks and the fixed steps, before the updates.
     Pointer,
+    /// After the updates and their routines, before the late updates: animation poses its models here.
+    Animate,
     /// After the late updates and destruction.
     Layout,
     Draw,

@@ -95,6 +95,14 @@ Ref<Transform> Transform::Find(std::string_view path) const {
     return nullptr;
 }
 
+Ref<Transform> Transform::FindDescendant(std::string_view name) const {
+    for (const Ref<Transform>& child : m_Children) {
+        if (child->Name() == name) return child;
+        if (Ref<Transform> found = child->FindDescendant(name)) return found;
+    }
+    return nullptr;
+}
+
 int Transform::SiblingIndex() const {
     if (m_Parent) return IndexOf(m_Parent->m_Children, this);
     const Ref<Scene> scene = GetSceneObject()->GetScene();

@@ -23,6 +23,8 @@ public:
     Ref<Transform> GetChild(int index) const;
     /// A child by name, or a descendant by an "a/b" path; inactive ones too.
     Ref<Transform> Find(std::string_view path) const;
+    /// The first descendant of that name, in pre-order; inactive ones too.
+    Ref<Transform> FindDescendant(std::string_view name) const;
 
     int SiblingIndex() const;
     /// An index out of range means the nearest end.

@@ -1,0 +1,119 @@
+#include "engine/anim/animation_graph.h"
+
+#include <fmt/format.h>
+
+#include "engine/anim/animation_clip.h"
+#include "engine/anim/animator.h"
+#include "engine/base/exception.h"
+
+namespace engine {
+
+ClipPlayable::ClipPlayable(Ref<AnimationClip> clip) : m_Clip(std::move(clip)) {
+    if (!m_Clip) throw ArgumentNullException("A clip playable needs a clip");
+}
+
+float ClipPlayable::ClipTime() const {
+    return m_Clip->ClipTime(m_Time);
+}
+
+bool ClipPlayable::IsDone() const {
+    return !m_Clip->IsLooping() && m_Time >= m_Clip->Length();
+}
+
+void ClipPlayable::Advance(float seconds) {
+    m_PreviousTime = m_Time;
+    if (GetPlayState() == PlayState::Playing) m_Time += static_cast<double>(seconds) * m_Speed;
+}
+
+AnimationMixer::AnimationMixer(MixMode mode, int inputCount) : m_Mode(mode) {
+    SetInputCount(inputCount);
+}
+
+void AnimationMixer::SetInputCount(int count) {
+    m_Inputs.resize(static_cast<size_t>(std::max(0, count)));
+}
+
+int AnimationMixer::AddInput() {
+    m_Inputs.emplace_back();
+    return InputCount() - 1;
+}
+
+void AnimationMixer::Connect(int input, Ref<AnimationPlayable> source) {
+    if (source.Get() == this) throw ArgumentException("A mixer cannot be its own input");
+    At(input).Source = std::move(source);
+}
+
+void AnimationMixer::Disconnect(int input) {
+    At(input).Source = nullptr;
+}
+
+const Ref<AnimationPlayable>& AnimationMixer::GetInput(int input) const {
+    return At(input).Source;
+}
+
+float AnimationMixer::InputWeight(int input) const {
+    return At(input).Weight;
+}
+
+void AnimationMixer::SetInputWeight(int input, float weight) {
+    At(input).Weight = weight;
+}
+
+bool AnimationMixer::IsInputAdditive(int input) const {
+    return At(input).Additive;
+}
+
+void AnimationMixer::SetInputAdditive(int input, bool additive) {
+    At(input).Additive = additive;
+}
+
+AnimationMixer::Input& AnimationMixer::At(int input) {
+    return const_cast<Input&>(std::as_const(*this).At(input));
+}
+
+const AnimationMixer::Input& AnimationMixer::At(int input) const {
+    if (input < 0 || input >= InputCount())
+        throw OutOfRangeException(fmt::format("The mixer has no input {} of {}", input, InputCount()));
+    return m_Inputs[static_cast<size_t>(input)];
+}
+
+void AnimationMixer::Advance(float seconds) {
+    if (GetPlayState() != PlayState::Playing) return;
+    for (const Input& input : m_Inputs)
+        if (input.Source) input.Source->Advance(seconds);
+}
+
+AnimationGraph::AnimationGraph(AnimationTimeMode mode) : m_Mode(mode) {}
+
+AnimationGraph::~AnimationGraph() = default;
+
+void AnimationGraph::SetOutput(const Ref<Animator>& animator, Ref<AnimationPlayable> source) {
+    if (m_Destroyed) throw InvalidOperationException("The animation graph has been destroyed");
+    if (m_Output && m_Output->m_Graph.Get() == this) m_Output->m_Graph = nullptr;
+    m_Output = animator;
+    m_Source = std::move(source);
+    if (m_Output) {
+        if (m_Output->m_Graph && m_Output->m_Graph.Get() != this) m_Output->m_Graph->m_Output = nullptr;
+        m_Output->m_Graph = this;
+    }
+}
+
+void AnimationGraph::Evaluate(float seconds) {
+    if (m_Destroyed) return;
+    if (m_Source) m_Source->Advance(seconds);
+    if (m_Output) m_Output->Evaluate();
+}
+
+void AnimationGraph::Destroy() {
+    if (m_Output && m_Output->m_Graph.Get() == this) m_Output->m_Graph = nullptr;
+    m_Output = nullptr;
+    m_Source = nullptr;
+    m_Destroyed = true;
+}
+
+void AnimationGraph::Tick(float scaled, float unscaled) {
+    if (!m_Playing || m_Destroyed || m_Mode == AnimationTimeMode::Manual) return;
+    if (m_Source) m_Source->Advance(m_Mode == AnimationTimeMode::GameTime ? scaled : unscaled);
+}
+
+} // namespace engine

@@ -1,0 +1,139 @@
+#pragma once
+
+#include <vector>
+
+#include "engine/anim/blending.h"
+#include "engine/base/ref.h"
+
+namespace engine {
+
+class AnimationClip;
+class Animator;
+void AnimateAll();
+
+/// Which clock moves an animation: the game's scaled time, its unscaled time, or only explicit updates.
+enum class AnimationTimeMode { GameTime, UnscaledTime, Manual };
+
+/// A node of an `AnimationGraph`: a clip or a mixer of other nodes.
+class AnimationPlayable : public virtual Object {
+public:
+    enum class PlayState { Paused, Playing };
+
+    PlayState GetPlayState() const { return m_State; }
+    void Play() { m_State = PlayState::Playing; }
+    void Pause() { m_State = PlayState::Paused; }
+
+protected:
+    friend class AnimationGraph;
+    friend class AnimationMixer;
+
+    /// Moves its own time and that of its inputs by `seconds` of the graph's clock.
+    virtual void Advance(float seconds) = 0;
+
+private:
+    PlayState m_State = PlayState::Playing;
+};
+
+/// One clip playing: its own time (seconds, unwrapped), speed and play state. A paused clip keeps its time.
+class ClipPlayable final : public AnimationPlayable {
+public:
+    explicit ClipPlayable(Ref<AnimationClip> clip);
+
+    const Ref<AnimationClip>& Clip() const { return m_Clip; }
+    double Time() const { return m_Time; }
+    /// A jump, not a motion: root motion does not carry it.
+    void SetTime(double seconds) { m_Time = m_PreviousTime = seconds; }
+    /// Its time before the last step.
+    double PreviousTime() const { return m_PreviousTime; }
+    float Speed() const { return m_Speed; }
+    void SetSpeed(float speed) { m_Speed = speed; }
+    /// The time within the clip that `Time` comes to.
+    float ClipTime() const;
+    /// A clip that does not loop is done once its time has passed its length.
+    bool IsDone() const;
+
+private:
+    void Advance(float seconds) override;
+
+    Ref<AnimationClip> m_Clip;
+    double m_Time = 0;
+    double m_PreviousTime = 0;
+    float m_Speed = 1;
+};
+
+/// Combines its inputs, each with a weight and a flag that makes it additive. An input may be empty.
+class AnimationMixer final : public AnimationPlayable {
+public:
+    explicit AnimationMixer(MixMode mode = MixMode::Layered, int inputCount = 0);
+
+    MixMode Mode() const { return m_Mode; }
+    int InputCount() const { return static_cast<int>(m_Inputs.size()); }
+    /// Fewer inputs drop the last ones; new ones are empty, with weight 0.
+    void SetInputCount(int count);
+    /// Appends an empty input and returns its number.
+    int AddInput();
+    /// These throw `OutOfRangeException` for a number that names no input.
+    void Connect(int input, Ref<AnimationPlayable> source);
+    void Disconnect(int input);
+    const Ref<AnimationPlayable>& GetInput(int input) const;
+    float InputWeight(int input) const;
+    void SetInputWeight(int input, float weight);
+    bool IsInputAdditive(int input) const;
+    void SetInputAdditive(int input, bool additive);
+
+private:
+    struct Input {
+        Ref<AnimationPlayable> Source;
+        float Weight = 0;
+        bool Additive = false;
+    };
+
+    Input& At(int input);
+    const Input& At(int input) const;
+    void Advance(float seconds) override;
+
+    MixMode m_Mode;
+    std::vector<Input> m_Inputs;
+};
+
+/// A tree of playables whose pose drives one animator, in place of its controller. A playing graph moves by its
+/// time mode and poses its animator in every frame; `Evaluate` does both at once, by any step, 0 included.
+class AnimationGraph : public Object {
+public:
+    explicit AnimationGraph(AnimationTimeMode mode = AnimationTimeMode::GameTime);
+    ~AnimationGraph() override;
+
+    AnimationTimeMode TimeMode() const { return m_Mode; }
+    void SetTimeMode(AnimationTimeMode mode) { m_Mode = mode; }
+
+    /// Drives `animator` from `source`; an empty animator lets go of the one it drove.
+    void SetOutput(const Ref<Animator>& animator, Ref<AnimationPlayable> source);
+    void SetSource(Ref<AnimationPlayable> source) { m_Source = std::move(source); }
+    const Ref<AnimationPlayable>& Source() const { return m_Source; }
+    const Ref<Animator>& Output() const { return m_Output; }
+
+    /// From `Play` until `Stop` the graph moves with its clock.
+    void Play() { m_Playing = true; }
+    void Stop() { m_Playing = false; }
+    bool IsPlaying() const { return m_Playing; }
+    /// Moves every playing node by `seconds` and poses the animator now.
+    void Evaluate(float seconds = 0);
+    /// Lets go of the animator; the graph can be used no more.
+    void Destroy();
+    bool IsValid() const { return !m_Destroyed; }
+
+private:
+    friend class Animator;
+    friend void AnimateAll();
+
+    /// Called by its animator in each frame, with the frame's step of each clock.
+    void Tick(float scaled, float unscaled);
+
+    AnimationTimeMode m_Mode;
+    Ref<AnimationPlayable> m_Source;
+    Ref<Animator> m_Output;
+    bool m_Playing = false;
+    bool m_Destroyed = false;
+};
+
+} // namespace engine

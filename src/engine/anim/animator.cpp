@@ -1,0 +1,666 @@
+#include "engine/anim/animator.h"
+
+#include <cmath>
+
+#include <fmt/format.h>
+
+#include "engine/anim/animation_clip.h"
+#include "engine/anim/sampling.h"
+#include "engine/base/containers.h"
+#include "engine/base/exception.h"
+#include "engine/base/log.h"
+#include "engine/gfx/material.h"
+#include "engine/gfx/renderer.h"
+#include "engine/reflect/cloner.h"
+#include "engine/reflect/register.h"
+#include "engine/reflect/value.h"
+#include "engine/scene/frame_loop.h"
+#include "engine/scene/time.h"
+
+namespace engine {
+namespace {
+
+// Durations at or below this are no time at all.
+constexpr float Epsilon = 0.00001f;
+
+enum AnimatedPart : uint8_t { PositionPart = 1, RotationPart = 2, ScalePart = 4 };
+
+std::vector<Ref<Animator>> s_Enabled;
+
+bool IsFlag(AnimatorParameterType type) {
+    return type == AnimatorParameterType::Bool || type == AnimatorParameterType::Trigger;
+}
+
+bool ExitTimeReached(double previous, double current, float exitTime, bool loop) {
+    if (!loop || exitTime >= 1) return current >= exitTime;
+    if (current < exitTime) return false;
+    return std::floor(current - exitTime) > std::floor(previous - exitTime) || previous == current;
+}
+
+} // namespace
+
+void AnimateAll() {
+    const float scaled = Time::DeltaTime();
+    const float unscaled = Time::UnscaledDeltaTime();
+    // A pose may run callbacks that enable or disable animators. The copy keeps its room from frame to frame.
+    static std::vector<Ref<Animator>> s_Walked;
+    s_Walked.assign(s_Enabled.begin(), s_Enabled.end());
+    for (const Ref<Animator>& animator : s_Walked) {
+        if (!animator || !animator->IsActiveAndEnabled()) continue;
+        if (const Ref<AnimationGraph>& graph = animator->m_Graph) {
+            if (!graph->IsPlaying() || graph->TimeMode() == AnimationTimeMode::Manual) continue;
+            graph->Tick(scaled, unscaled);
+            animator->Evaluate();
+            continue;
+        }
+        switch (animator->m_UpdateMode) {
+            case AnimationTimeMode::GameTime: animator->Update(scaled); break;
+            case AnimationTimeMode::UnscaledTime: animator->Update(unscaled); break;
+            case AnimationTimeMode::Manual: break;
+        }
+    }
+    s_Walked.clear();
+}
+
+QUOR_FRAME_HOOK(Animate, AnimateAll);
+
+// Binding ---------------------------------------------------------------------------------------------------------
+
+void Animator::SetController(Ref<AnimatorController> controller) {
+    m_Controller = std::move(controller);
+    m_Layers.clear();
+    Rebind();
+}
+
+void Animator::SetSkeleton(Ref<Skeleton> skeleton) {
+    m_Skeleton = std::move(skeleton);
+    m_Bound = false;
+}
+
+void Animator::SetRootMotionBone(std::string bone) {
+    m_RootMotionBone = std::move(bone);
+    m_Bound = false;
+}
+
+void Animator::Bind() {
+    if (m_Bound) return;
+    m_Bound = true;
+    m_BoundSkeleton = m_Skeleton ? m_Skeleton : Skeleton::FromHierarchy(*GetTransform());
+    const Skeleton& skeleton = *m_BoundSkeleton;
+    m_BoneTransforms.assign(static_cast<size_t>(skeleton.BoneCount()), nullptr);
+    for (int i = 0; i < skeleton.BoneCount(); ++i) {
+        const Bone& bone = At(skeleton.Bones(), i);
+        const Ref<Transform> found = bone.Parent < 0 || !m_BoneTransforms[static_cast<size_t>(bone.Parent)]
+                                         ? GetTransform()->Find(bone.Name)
+                                         : m_BoneTransforms[static_cast<size_t>(bone.Parent)]->Find(bone.Name);
+        m_BoneTransforms[static_cast<size_t>(i)] = found ? found : GetTransform()->FindDescendant(bone.Name);
+    }
+    m_RootBone = m_RootMotionBone.empty() ? -1 : skeleton.FindBone(m_RootMotionBone);
+    if (!m_RootMotionBone.empty() && m_RootBone < 0)
+        Log::Warning(fmt::format("[Animator] {} has no root-motion bone \"{}\"", Name(), m_RootMotionBone));
+
+    m_Rest.Bones.assign(skeleton.RestPose().begin(), skeleton.RestPose().end());
+    m_Rest.Bones.emplace_back(); // the root motion of a frame
+    m_Rest.Floats.clear();
+    m_Animated.assign(m_Rest.Bones.size(), 0);
+    m_Clips.clear();
+    m_Channels.clear();
+    m_Scratch.clear();
+    ResizePoses();
+}
+
+void Animator::ResizePoses() {
+    m_Output.Resize(m_Rest.Bones.size(), m_Rest.Floats.size());
+    if (!CopyPose(m_Rest.View(), m_Output.View())) throw InvalidOperationException("The animator's poses differ");
+    for (Pose& pose : m_Scratch) pose.Resize(m_Rest.Bones.size(), m_Rest.Floats.size());
+    for (BoundClip& clip : m_Clips) {
+        clip.Reference.Resize(m_Rest.Bones.size(), m_Rest.Floats.size());
+        clip.HasReference = false;
+    }
+}
+
+Animator::BoundClip& Animator::BindClip(const Ref<AnimationClip>& clip) {
+    Bind();
+    for (BoundClip& bound : m_Clips)
+        if (bound.Clip == clip) return bound;
+
+    BoundClip bound{.Clip = clip};
+    std::vector<std::string> missing;
+    for (const BoneTrack& track : clip->BoneTracks()) {
+        const int bone = m_BoundSkeleton->FindBone(track.Bone);
+        const bool present = bone >= 0 && m_BoneTransforms[static_cast<size_t>(bone)];
+        bound.Binding.Bones.push_back(present ? bone : -1);
+        if (!present) {
+            missing.push_back(track.Bone);
+            continue;
+        }
+        if (bone == m_RootBone) bound.RootTrack = static_cast<int>(bound.Binding.Bones.size() - 1);
+        uint8_t& parts = m_Animated[static_cast<size_t>(bone)];
+        if (!track.Positions.empty()) parts |= PositionPart;
+        if (!track.Rotations.empty()) parts |= RotationPart;
+        if (!track.Scales.empty()) parts |= ScalePart;
+    }
+    const size_t channelsBefore = m_Channels.size();
+    for (const PropertyTrack& track : clip->PropertyTracks()) {
+        const int channel = BindChannel(track);
+        bound.Binding.Channels.push_back(channel);
+        if (channel < 0) missing.push_back(fmt::format("{}:{}.{}", track.Path, track.Component, track.Property));
+    }
+    if (!missing.empty())
+        Log::Warning(fmt::format("[Animator] {} lacks what the clip \"{}\" animates: {}", Name(), clip->Name(),
+                                 fmt::join(missing, ", ")));
+
+    m_Clips.push_back(std::move(bound));
+    if (m_Channels.size() != channelsBefore) {
+        ResizePoses();
+    } else {
+        m_Clips.back().Reference.Resize(m_Rest.Bones.size(), m_Rest.Floats.size());
+    }
+    return m_Clips.back();
+}
+
+int Animator::BindChannel(const PropertyTrack& track) {
+    const Ref<Transform> holder = track.Path.empty() ? GetTransform() : GetTransform()->Find(track.Path);
+    const Type* type = TypeTable::Find(track.Component);
+    if (!holder || !type) return -1;
+    const Ref<Component> component = holder->GetComponent(*type);
+    if (!component) return -1;
+
+    Channel channel{.Target = component};
+    float rest = 0;
+    if (track.Property.starts_with(PropertyTrack::MaterialPrefix)) {
+        const auto renderer = Cast<Renderer>(component);
+        if (!renderer) return -1;
+        channel.Surface = renderer->GetMaterial();
+        channel.Property = track.Property.substr(PropertyTrack::MaterialPrefix.size());
+        rest = channel.Surface->GetFloat(channel.Property);
+    } else {
+        const Field* field = component->GetType().FindField(track.Property);
+        if (!field) return -1;
+        channel.Field = field->Of(Value::Of(*component)).TryAs<float>();
+        if (!channel.Field) return -1;
+        channel.Property = track.Property;
+        rest = *channel.Field;
+    }
+    for (size_t i = 0; i < m_Channels.size(); ++i)
+        if (m_Channels[i].Target == channel.Target && m_Channels[i].Property == channel.Property &&
+            static_cast<bool>(m_Channels[i].Surface) == static_cast<bool>(channel.Surface))
+            return static_cast<int>(i);
+    m_Channels.push_back(std::move(channel));
+    m_Rest.Floats.push_back(rest);
+    return static_cast<int>(m_Channels.size() - 1);
+}
+
+void Animator::BindGraphClips(const AnimationPlayable& node) {
+    if (const auto* clip = dynamic_cast<const ClipPlayable*>(&node)) {
+        BindClip(clip->Clip());
+    } else if (const auto* mixer = dynamic_cast<const AnimationMixer*>(&node)) {
+        for (int i = 0; i < mixer->InputCount(); ++i)
+            if (const auto& input = mixer->GetInput(i)) BindGraphClips(*input);
+    }
+}
+
+// Parameters ------------------------------------------------------------------------------------------------------
+
+std::span<const AnimatorParameter> Animator::Parameters() const {
+    if (!m_Controller) return {};
+    return m_Controller->Parameters;
+}
+
+int Animator::ParameterIndex(int32_t hash) const {
+    const auto parameters = Parameters();
+    for (size_t i = 0; i < parameters.size(); ++i)
+        if (NameHash(parameters[i].Name) == hash) return static_cast<int>(i);
+    return -1;
+}
+
+bool Animator::HasParameter(int32_t hash) const {
+    return ParameterIndex(hash) >= 0;
+}
+
+void Animator::ReportUnknown(int32_t hash, std::string_view name) const {
+    if (!m_Reported.insert(hash).second) return;
+    if (name.empty())
+        Log::Warning(fmt::format("[Animator] {} has no parameter of hash {}", Name(), hash));
+    else
+        Log::Warning(fmt::format("[Animator] {} has no parameter \"{}\"", Name(), name));
+}
+
+void Animator::SetTrigger(int32_t hash) {
+    const int index = ParameterIndex(hash);
+    if (index < 0 || Parameters()[static_cast<size_t>(index)].Type != AnimatorParameterType::Trigger) {
+        ReportUnknown(hash, {});
+        return;
+    }
+    m_Values[static_cast<size_t>(index)] = 1;
+}
+
+void Animator::ResetTrigger(int32_t hash) {
+    const int index = ParameterIndex(hash);
+    if (index < 0 || Parameters()[static_cast<size_t>(index)].Type != AnimatorParameterType::Trigger) {
+        ReportUnknown(hash, {});
+        return;
+    }
+    m_Values[static_cast<size_t>(index)] = 0;
+}
+
+float& Animator::ParameterValue(std::string_view name, AnimatorParameterType type) {
+    static float s_Ignored = 0;
+    const int index = ParameterIndex(NameHash(name));
+    if (index < 0 || Parameters()[static_cast<size_t>(index)].Type != type) {
+        ReportUnknown(NameHash(name), name);
+        return s_Ignored = 0;
+    }
+    return m_Values[static_cast<size_t>(index)];
+}
+
+float Animator::ParameterValueOr(std::string_view name, AnimatorParameterType type) const {
+    const int index = ParameterIndex(NameHash(name));
+    if (index < 0 || Parameters()[static_cast<size_t>(index)].Type != type) {
+        ReportUnknown(NameHash(name), name);
+        return 0;
+    }
+    return m_Values[static_cast<size_t>(index)];
+}
+
+void Animator::SetBool(std::string_view name, bool value) {
+    ParameterValue(name, AnimatorParameterType::Bool) = value ? 1.0f : 0.0f;
+}
+
+bool Animator::GetBool(std::string_view name) const {
+    return ParameterValueOr(name, AnimatorParameterType::Bool) != 0;
+}
+
+void Animator::SetFloat(std::string_view name, float value) {
+    ParameterValue(name, AnimatorParameterType::Float) = value;
+}
+
+float Animator::GetFloat(std::string_view name) const {
+    return ParameterValueOr(name, AnimatorParameterType::Float);
+}
+
+void Animator::SetInteger(std::string_view name, int value) {
+    ParameterValue(name, AnimatorParameterType::Int) = static_cast<float>(value);
+}
+
+int Animator::GetInteger(std::string_view name) const {
+    return static_cast<int>(ParameterValueOr(name, AnimatorParameterType::Int));
+}
+
+// Layers and states -----------------------------------------------------------------------------------------------
+
+float Animator::GetLayerWeight(int layer) const {
+    return At(m_Layers, layer).Weight;
+}
+
+void Animator::SetLayerWeight(int layer, float weight) {
+    At(m_Layers, layer).Weight = weight;
+}
+
+const AnimatorState* Animator::StateOf(int layer, int state) const {
+    if (!m_Controller || state < 0) return nullptr;
+    return &At(At(m_Controller->Layers, layer).States, state);
+}
+
+AnimatorStateInfo Animator::InfoOf(int layer, const StatePlay& play) const {
+    const AnimatorState* state = StateOf(layer, play.State);
+    if (!state) return {};
+    const float length = state->Clip ? state->Clip->Length() : 0;
+    const std::string& layerName = At(m_Controller->Layers, layer).Name;
+    return {.ShortNameHash = NameHash(state->Name),
+            .FullPathHash = NameHash(layerName, '.', state->Name),
+            .TagHash = NameHash(state->Tag),
+            .NormalizedTime = length > 0 ? static_cast<float>(play.Time / length) : 0,
+            .Length = length,
+            .Speed = state->Speed,
+            .Loop = state->Loop.value_or(state->Clip && state->Clip->IsLooping())};
+}
+
+AnimatorStateInfo Animator::GetCurrentAnimatorStateInfo(int layer) const {
+    return InfoOf(layer, At(m_Layers, layer).Current);
+}
+
+AnimatorStateInfo Animator::GetNextAnimatorStateInfo(int layer) const {
+    return InfoOf(layer, At(m_Layers, layer).Next);
+}
+
+bool Animator::IsInTransition(int layer) const {
+    return At(m_Layers, layer).Next.State >= 0;
+}
+
+void Animator::Rebind() {
+    m_Values.clear();
+    for (const AnimatorParameter& parameter : Parameters())
+        m_Values.push_back(IsFlag(parameter.Type) ? (parameter.Default != 0 ? 1.0f : 0.0f) : parameter.Default);
+
+    const size_t count = m_Controller ? m_Controller->Layers.size() : 0;
+    if (m_Layers.size() != count) {
+        m_Layers.assign(count, {});
+        for (size_t l = 0; l < count; ++l) {
+            const AnimatorLayer& layer = m_Controller->Layers[l];
+            m_Layers[l].Weight = l == 0 ? 1.0f : layer.Weight;
+            // Each animator has its own behaviours, which may keep state.
+            for (const AnimatorState& state : layer.States) {
+                auto& copies = m_Layers[l].States.emplace_back();
+                for (const Ref<StateMachineBehaviour>& behaviour : state.Behaviours)
+                    if (behaviour) copies.push_back(Clone(behaviour));
+            }
+        }
+    }
+    for (size_t l = 0; l < count; ++l) {
+        const AnimatorLayer& layer = m_Controller->Layers[l];
+        const int first =
+            layer.DefaultState.empty() ? 0 : m_Controller->FindState(static_cast<int>(l), layer.DefaultState);
+        LayerRun& run = m_Layers[l];
+        run.Current = {.State = layer.States.empty() ? -1 : std::max(first, 0)};
+        run.Next = {};
+        run.Entered = false;
+    }
+}
+
+void Animator::Play(std::string_view name, int layer, float normalizedTime) {
+    LayerRun& run = At(m_Layers, layer);
+    const int state = m_Controller->FindState(layer, name);
+    if (state < 0) {
+        Log::Warning(fmt::format("[Animator] {} has no state \"{}\" in layer {}", Name(), name, layer));
+        return;
+    }
+    const AnimatorState* target = StateOf(layer, state);
+    const double time = normalizedTime * (target->Clip ? target->Clip->Length() : 0);
+    const StatePlay next{.State = state, .Time = time, .PreviousTime = time};
+    if (run.Next.State >= 0) Exit(layer, std::exchange(run.Next, {}));
+    if (run.Entered) Exit(layer, run.Current);
+    run.Current = next;
+    run.Entered = true;
+    Enter(layer, run.Current);
+}
+
+void Animator::Enter(int layer, const StatePlay& play) {
+    const AnimatorStateInfo info = InfoOf(layer, play);
+    for (const auto& behaviour : At(m_Layers, layer).States[static_cast<size_t>(play.State)])
+        behaviour->OnStateEnter(*this, info, layer);
+}
+
+void Animator::Exit(int layer, const StatePlay& play) {
+    const AnimatorStateInfo info = InfoOf(layer, play);
+    for (const auto& behaviour : At(m_Layers, layer).States[static_cast<size_t>(play.State)])
+        behaviour->OnStateExit(*this, info, layer);
+}
+
+bool Animator::ConditionsHold(const AnimatorTransition& transition) const {
+    for (const AnimatorCondition& condition : transition.Conditions) {
+        const int index = m_Controller->FindParameter(condition.Parameter);
+        if (index < 0) return false;
+        const float value = m_Values[static_cast<size_t>(index)];
+        bool holds = false;
+        switch (condition.Mode) {
+            case AnimatorConditionMode::If: holds = value != 0; break;
+            case AnimatorConditionMode::IfNot: holds = value == 0; break;
+            case AnimatorConditionMode::Greater: holds = value > condition.Threshold; break;
+            case AnimatorConditionMode::Less: holds = value < condition.Threshold; break;
+            case AnimatorConditionMode::Equals: holds = value == condition.Threshold; break;
+            case AnimatorConditionMode::NotEqual: holds = value != condition.Threshold; break;
+        }
+        if (!holds) return false;
+    }
+    return true;
+}
+
+void Animator::ConsumeTriggers(const AnimatorTransition& transition) {
+    for (const AnimatorCondition& condition : transition.Conditions) {
+        const int index = m_Controller->FindParameter(condition.Parameter);
+        if (index >= 0 && m_Controller->Parameters[static_cast<size_t>(index)].Type == AnimatorParameterType::Trigger)
+            m_Values[static_cast<size_t>(index)] = 0;
+    }
+}
+
+bool Animator::TryTransition(int layer) {
+    LayerRun& run = At(m_Layers, layer);
+    const AnimatorState* state = StateOf(layer, run.Current.State);
+    if (!state) return false;
+    const AnimatorStateInfo info = InfoOf(layer, run.Current);
+    const float length = info.Length;
+    for (const AnimatorTransition& transition : state->Transitions) {
+        if (transition.Conditions.empty() && !transition.HasExitTime) continue;
+        if (transition.HasExitTime) {
+            const double previous = length > 0 ? run.Current.PreviousTime / length : 0;
+            const double current = length > 0 ? run.Current.Time / length : transition.ExitTime;
+            if (!ExitTimeReached(previous, current, transition.ExitTime, info.Loop)) continue;
+        }
+        if (!ConditionsHold(transition)) continue;
+        const int target = m_Controller->FindState(layer, transition.To);
+        if (target < 0) {
+            ReportUnknown(NameHash(transition.To), transition.To);
+            continue;
+        }
+        ConsumeTriggers(transition);
+        StartTransition(layer, target, transition);
+        return true;
+    }
+    return false;
+}
+
+void Animator::StartTransition(int layer, int target, const AnimatorTransition& transition) {
+    LayerRun& run = At(m_Layers, layer);
+    const AnimatorState* next = StateOf(layer, target);
+    const double time = transition.Offset * (next->Clip ? next->Clip->Length() : 0);
+    run.Next = {.State = target, .Time = time, .PreviousTime = time};
+    run.TransitionDuration = transition.Duration;
+    run.TransitionElapsed = 0;
+    Enter(layer, run.Next);
+    // A fade of no length, or of no valid length, is done at once.
+    if (!(transition.Duration > Epsilon)) FinishTransition(layer);
+}
+
+void Animator::FinishTransition(int layer) {
+    LayerRun& run = At(m_Layers, layer);
+    const StatePlay previous = run.Current;
+    run.Current = std::exchange(run.Next, {});
+    Exit(layer, previous);
+}
+
+float Animator::TransitionWeight(const LayerRun& run) {
+    if (run.Next.State < 0) return 0;
+    return run.TransitionDuration > Epsilon ? Clamp01(run.TransitionElapsed / run.TransitionDuration) : 1.0f;
+}
+
+void Animator::AdvanceLayer(int layer, float seconds) {
+    LayerRun& run = At(m_Layers, layer);
+    if (run.Current.State < 0) return;
+    if (!run.Entered) {
+        run.Entered = true;
+        Enter(layer, run.Current);
+    }
+    const auto step = [&](StatePlay& play) {
+        play.PreviousTime = play.Time;
+        play.Time += static_cast<double>(seconds) * m_Speed * StateOf(layer, play.State)->Speed;
+    };
+    step(run.Current);
+    if (run.Next.State >= 0) {
+        step(run.Next);
+        run.TransitionElapsed += seconds * m_Speed;
+        if (run.TransitionElapsed >= run.TransitionDuration) FinishTransition(layer);
+    } else {
+        TryTransition(layer);
+    }
+
+    const LayerRun& now = At(m_Layers, layer);
+    const AnimatorStateInfo current = InfoOf(layer, now.Current);
+    for (const auto& behaviour : now.States[static_cast<size_t>(now.Current.State)])
+        behaviour->OnStateUpdate(*this, current, layer);
+    if (now.Next.State >= 0) {
+        const AnimatorStateInfo next = InfoOf(layer, now.Next);
+        for (const auto& behaviour : now.States[static_cast<size_t>(now.Next.State)])
+            behaviour->OnStateUpdate(*this, next, layer);
+    }
+}
+
+void Animator::Update(float seconds) {
+    if (!std::isfinite(seconds)) seconds = 0;
+    if (m_Graph) {
+        m_Graph->Evaluate(seconds);
+        return;
+    }
+    for (int layer = 0; layer < LayerCount(); ++layer) AdvanceLayer(layer, seconds);
+    Evaluate();
+}
+
+// Posing ----------------------------------------------------------------------------------------------------------
+
+Pose& Animator::Scratch(size_t slot) {
+    while (m_Scratch.size() <= slot) m_Scratch.emplace_back().Resize(m_Rest.Bones.size(), m_Rest.Floats.size());
+    return m_Scratch[slot];
+}
+
+void Animator::SampleInto(const Ref<AnimationClip>& clip, double time, double previousTime, size_t slot,
+                          bool additive) {
+    BoundClip& bound = BindClip(clip);
+    Pose& pose = Scratch(slot);
+    if (!CopyPose(m_Rest.View(), pose.View()) || !SampleClip(*clip, bound.Binding, clip->ClipTime(time), pose.View()))
+        throw InvalidOperationException("The animator's poses do not fit its clips");
+    BoneTransform& motion = pose.Bones.back();
+    if (bound.RootTrack >= 0)
+        SampleRootMotion(*clip, clip->BoneTracks()[static_cast<size_t>(bound.RootTrack)], previousTime, time, motion);
+    if (!additive) return;
+    if (!bound.HasReference) {
+        if (!CopyPose(m_Rest.View(), bound.Reference.View()) ||
+            !SampleClip(*clip, bound.Binding, 0, bound.Reference.View()))
+            throw InvalidOperationException("The animator's poses do not fit its clips");
+        bound.Reference.Bones.back() = {};
+        bound.HasReference = true;
+    }
+    if (!MakeAdditive(bound.Reference.View(), pose.View(), pose.View()))
+        throw InvalidOperationException("The animator's poses do not fit its clips");
+}
+
+void Animator::EvaluateLayers() {
+    for (int l = 0; l < LayerCount(); ++l) {
+        const LayerRun& run = m_Layers[static_cast<size_t>(l)];
+        const AnimatorState* current = StateOf(l, run.Current.State);
+        if (!current || !current->Clip) continue;
+        const bool additive = l > 0 && m_Controller->Layers[static_cast<size_t>(l)].Additive;
+        SampleInto(current->Clip, run.Current.Time, run.Current.PreviousTime, 0, additive);
+        const AnimatorState* next = StateOf(l, run.Next.State);
+        if (next && next->Clip) {
+            SampleInto(next->Clip, run.Next.Time, run.Next.PreviousTime, 1, additive);
+            const BlendLayer over{.Pose = m_Scratch[1].View(), .Weight = TransitionWeight(run)};
+            if (!BlendPoses(m_Scratch[0].View(), {&over, 1}, MixMode::Layered, m_Scratch[0].View()))
+                throw InvalidOperationException("The animator's poses do not fit its clips");
+        }
+        const BlendLayer layer{.Pose = m_Scratch[0].View(), .Weight = l == 0 ? 1.0f : run.Weight, .Additive = additive};
+        if (!BlendPoses(m_Output.View(), {&layer, 1}, MixMode::Layered, m_Output.View()))
+            throw InvalidOperationException("The animator's poses do not fit its clips");
+    }
+}
+
+size_t Animator::EvaluateNode(const AnimationPlayable& node) {
+    const size_t slot = m_NextSlot++;
+    if (const auto* clip = dynamic_cast<const ClipPlayable*>(&node)) {
+        SampleInto(clip->Clip(), clip->Time(), clip->PreviousTime(), slot, false);
+        return slot;
+    }
+    const auto& mixer = dynamic_cast<const AnimationMixer&>(node);
+    const size_t first = m_BlendStack.size();
+    for (int i = 0; i < mixer.InputCount(); ++i) {
+        const Ref<AnimationPlayable>& input = mixer.GetInput(i);
+        if (!input || !(mixer.InputWeight(i) > 0)) continue;
+        const size_t child = EvaluateNode(*input);
+        const bool additive = mixer.IsInputAdditive(i);
+        if (additive) {
+            // A clip adds its difference from its first frame; a mixer its difference from the rest pose.
+            const auto* clip = dynamic_cast<const ClipPlayable*>(input.Get());
+            const ConstPoseView reference = clip ? BindClip(clip->Clip()).Reference.View() : m_Rest.View();
+            if (!MakeAdditive(reference, m_Scratch[child].View(), m_Scratch[child].View()))
+                throw InvalidOperationException("The animator's poses do not fit its clips");
+        }
+        m_BlendStack.push_back({.Pose = m_Scratch[child].View(), .Weight = mixer.InputWeight(i), .Additive = additive});
+    }
+    Scratch(slot);
+    const std::span<const BlendLayer> layers(m_BlendStack.data() + first, m_BlendStack.size() - first);
+    if (!BlendPoses(m_Rest.View(), layers, mixer.Mode(), m_Scratch[slot].View()))
+        throw InvalidOperationException("The animator's poses do not fit its clips");
+    m_BlendStack.resize(first);
+    m_NextSlot = slot + 1;
+    return slot;
+}
+
+void Animator::Evaluate() {
+    Bind();
+    if (m_Graph) {
+        if (const Ref<AnimationPlayable>& source = m_Graph->Source()) {
+            // Binding first: a new clip may add channels, which resizes every pose.
+            BindGraphClips(*source);
+            m_NextSlot = 0;
+            const size_t slot = EvaluateNode(*source);
+            if (!CopyPose(m_Scratch[slot].View(), m_Output.View()))
+                throw InvalidOperationException("The animator's poses do not fit its clips");
+        }
+    } else if (m_Controller) {
+        for (const AnimatorLayer& layer : m_Controller->Layers)
+            for (const AnimatorState& state : layer.States)
+                if (state.Clip) BindClip(state.Clip);
+        if (!CopyPose(m_Rest.View(), m_Output.View())) throw InvalidOperationException("The animator's poses differ");
+        EvaluateLayers();
+    } else {
+        return;
+    }
+    ApplyPose();
+}
+
+void Animator::ApplyPose() {
+    for (size_t i = 0; i < m_BoneTransforms.size(); ++i) {
+        const uint8_t parts = m_Animated[i];
+        Transform* bone = m_BoneTransforms[i].Get();
+        if (parts == 0 || !m_BoneTransforms[i]) continue;
+        const BoneTransform& pose = m_Output.Bones[i];
+        if (static_cast<int>(i) == m_RootBone && m_ApplyRootMotion) {
+            // The object carries the bone's travel; the bone stays where it rests.
+            const BoneTransform& rest = m_Rest.Bones[i];
+            if (parts & PositionPart) bone->SetLocalPosition(rest.Position);
+            if (parts & RotationPart) bone->SetLocalRotation(rest.Rotation);
+            continue;
+        }
+        if (parts & PositionPart) bone->SetLocalPosition(pose.Position);
+        if (parts & RotationPart) bone->SetLocalRotation(pose.Rotation);
+        if (parts & ScalePart) bone->SetLocalScale(pose.Scale);
+    }
+    if (m_ApplyRootMotion && m_RootBone >= 0) MoveRoot(m_Output.Bones.back());
+
+    for (size_t i = 0; i < m_Channels.size(); ++i) {
+        const Channel& channel = m_Channels[i];
+        if (!channel.Target) continue;
+        if (channel.Surface)
+            channel.Surface->SetFloat(channel.Property, m_Output.Floats[i]);
+        else
+            *channel.Field = m_Output.Floats[i];
+    }
+}
+
+void Animator::MoveRoot(const BoneTransform& delta) {
+    Transform& self = *GetTransform();
+    const Quaternion rotation = self.Rotation();
+    self.SetPositionAndRotation(self.Position() + rotation * (delta.Position * self.WorldScale()),
+                                Normalized(rotation * delta.Rotation));
+}
+
+void Animator::OnEnable() {
+    s_Enabled.emplace_back(this);
+    if (m_Layers.empty() && m_Controller) Rebind();
+}
+
+void Animator::OnDisable() {
+    RemoveFirst(s_Enabled, this);
+}
+
+} // namespace engine
+
+QUOR_ENUM(engine::AnimationTimeMode, GameTime, UnscaledTime, Manual);
+
+QUOR_REGISTER(engine::Animator) {
+    QUOR_FIELD(m_Controller).Key("controller");
+    QUOR_FIELD(m_Skeleton).Key("skeleton");
+    QUOR_FIELD(m_UpdateMode).Key("updateMode");
+    QUOR_FIELD(m_Speed).Key("speed");
+    QUOR_FIELD(m_ApplyRootMotion).Key("applyRootMotion");
+    QUOR_FIELD(m_RootMotionBone).Key("rootMotionBone");
+}

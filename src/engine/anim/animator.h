@@ -1,0 +1,217 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/anim/animation_graph.h"
+#include "engine/anim/animator_controller.h"
+#include "engine/anim/pose.h"
+#include "engine/base/containers.h"
+#include "engine/base/strings.h"
+#include "engine/scene/behaviour.h"
+
+namespace engine {
+
+class Material;
+struct PropertyTrack;
+
+/// Where a layer of an animator stands.
+struct AnimatorStateInfo {
+    /// `Animator::StringToHash` of the state's name, and of "Layer.State".
+    int32_t ShortNameHash = 0;
+    int32_t FullPathHash = 0;
+    int32_t TagHash = 0;
+    /// Plays of the clip so far: 0.5 is half way through the first, 2.25 a quarter into the third.
+    float NormalizedTime = 0;
+    /// Seconds of one play at speed 1.
+    float Length = 0;
+    float Speed = 1;
+    bool Loop = false;
+
+    bool IsName(std::string_view name) const {
+        return NameHash(name) == ShortNameHash || NameHash(name) == FullPathHash;
+    }
+    bool IsTag(std::string_view tag) const { return NameHash(tag) == TagHash; }
+};
+
+/// Poses the bones below its scene object, and floats of components there, from its controller's state machines or
+/// from an `AnimationGraph` that has taken it over. Bones are found by name below the object; unless a skeleton is
+/// set, every transform below the object is one.
+///
+/// The pose of a frame is made after the updates and their routines and before the late updates, so a late update
+/// sees it and may correct it. Making it allocates nothing once every clip has been played once.
+class Animator : public Behaviour {
+    QUOR_TYPE(Animator);
+
+public:
+    static int32_t StringToHash(std::string_view name) { return NameHash(name); }
+
+    const Ref<AnimatorController>& Controller() const { return m_Controller; }
+    /// Starts its layers afresh in their first states.
+    void SetController(Ref<AnimatorController> controller);
+    const Ref<Skeleton>& GetSkeleton() const { return m_Skeleton; }
+    void SetSkeleton(Ref<Skeleton> skeleton);
+
+    AnimationTimeMode UpdateMode() const { return m_UpdateMode; }
+    void SetUpdateMode(AnimationTimeMode mode) { m_UpdateMode = mode; }
+    /// Multiplies the speed of every state.
+    float Speed() const { return m_Speed; }
+    void SetSpeed(float speed) { m_Speed = speed; }
+
+    /// While it is on, the motion of the root-motion bone moves this object instead of the bone.
+    bool ApplyRootMotion() const { return m_ApplyRootMotion; }
+    void SetApplyRootMotion(bool apply) { m_ApplyRootMotion = apply; }
+    const std::string& RootMotionBone() const { return m_RootMotionBone; }
+    void SetRootMotionBone(std::string bone);
+
+    // Parameters. A name or hash that the controller lacks is logged once and ignored.
+    void SetTrigger(std::string_view name) { SetTrigger(StringToHash(name)); }
+    void SetTrigger(int32_t hash);
+    void ResetTrigger(std::string_view name) { ResetTrigger(StringToHash(name)); }
+    void ResetTrigger(int32_t hash);
+    void SetBool(std::string_view name, bool value);
+    bool GetBool(std::string_view name) const;
+    void SetFloat(std::string_view name, float value);
+    float GetFloat(std::string_view name) const;
+    void SetInteger(std::string_view name, int value);
+    int GetInteger(std::string_view name) const;
+    bool HasParameter(int32_t hash) const;
+    /// The controller's parameters; empty without one.
+    std::span<const AnimatorParameter> Parameters() const;
+
+    int LayerCount() const { return static_cast<int>(m_Layers.size()); }
+    float GetLayerWeight(int layer) const;
+    void SetLayerWeight(int layer, float weight);
+    /// These throw `OutOfRangeException` for a layer that it does not have.
+    AnimatorStateInfo GetCurrentAnimatorStateInfo(int layer) const;
+    /// The state that a transition leads to; all zero while there is none.
+    AnimatorStateInfo GetNextAnimatorStateInfo(int layer) const;
+    bool IsInTransition(int layer) const;
+    /// Jumps to a state, leaving the current one (and any transition) at once.
+    void Play(std::string_view state, int layer = 0, float normalizedTime = 0);
+
+    /// Moves its state machines, or the graph that drives it, by `seconds` and poses the bones now. `Update(0)` poses
+    /// them where they are; an animator in `Manual` mode moves only so.
+    void Update(float seconds);
+    /// Back to the first states at time 0 with the parameters' defaults, without calling the state behaviours.
+    void Rebind();
+
+    /// Its copies of the controller's state behaviours.
+    template <class T>
+    Ref<T> GetBehaviour() const {
+        for (const auto& layer : m_Layers)
+            for (const auto& state : layer.States)
+                for (const auto& behaviour : state)
+                    if (auto found = Cast<T>(behaviour)) return found;
+        return nullptr;
+    }
+
+    /// The graph that drives it in place of its controller, if any.
+    const Ref<AnimationGraph>& Graph() const { return m_Graph; }
+
+    /// The pose it made last: the local transforms of its skeleton's bones, and after them the root motion of the
+    /// frame. For inspection.
+    ConstPoseView CurrentPose() const { return m_Output.View(); }
+    /// The transform of each bone of its skeleton; empty where the object has none of that name.
+    const std::vector<Ref<Transform>>& BoneTransforms() const { return m_BoneTransforms; }
+
+protected:
+    void OnEnable() override;
+    void OnDisable() override;
+
+private:
+    friend class AnimationGraph;
+    friend void AnimateAll();
+
+    struct StatePlay {
+        int State = -1;
+        double Time = 0;
+        double PreviousTime = 0;
+    };
+    struct LayerRun {
+        StatePlay Current;
+        StatePlay Next;
+        float TransitionDuration = 0;
+        float TransitionElapsed = 0;
+        float Weight = 1;
+        bool Entered = false;
+        std::vector<std::vector<Ref<StateMachineBehaviour>>> States;
+    };
+    struct BoundClip {
+        Ref<AnimationClip> Clip;
+        ClipBinding Binding;
+        int RootTrack = -1;
+        bool HasReference = false;
+        Pose Reference;
+    };
+    struct Channel {
+        Ref<Component> Target;
+        float* Field = nullptr;
+        Ref<Material> Surface;
+        std::string Property;
+    };
+
+    void Bind();
+    BoundClip& BindClip(const Ref<AnimationClip>& clip);
+    void BindGraphClips(const AnimationPlayable& node);
+    int BindChannel(const PropertyTrack& track);
+    void ResizePoses();
+
+    void AdvanceLayer(int layer, float seconds);
+    bool TryTransition(int layer);
+    void StartTransition(int layer, int target, const AnimatorTransition& transition);
+    void FinishTransition(int layer);
+    static float TransitionWeight(const LayerRun& run);
+    void Enter(int layer, const StatePlay& play);
+    void Exit(int layer, const StatePlay& play);
+    bool ConditionsHold(const AnimatorTransition& transition) const;
+    void ConsumeTriggers(const AnimatorTransition& transition);
+    AnimatorStateInfo InfoOf(int layer, const StatePlay& play) const;
+    const AnimatorState* StateOf(int layer, int state) const;
+
+    void Evaluate();
+    void EvaluateLayers();
+    /// Poses the node into a scratch pose of its own, and returns its number.
+    size_t EvaluateNode(const AnimationPlayable& node);
+    void SampleInto(const Ref<AnimationClip>& clip, double time, double previousTime, size_t slot, bool additive);
+    Pose& Scratch(size_t slot);
+    void ApplyPose();
+    void MoveRoot(const BoneTransform& delta);
+
+    int ParameterIndex(int32_t hash) const;
+    void ReportUnknown(int32_t hash, std::string_view name) const;
+    float& ParameterValue(std::string_view name, AnimatorParameterType type);
+    float ParameterValueOr(std::string_view name, AnimatorParameterType type) const;
+
+    Ref<AnimatorController> m_Controller;
+    Ref<Skeleton> m_Skeleton;
+    AnimationTimeMode m_UpdateMode = AnimationTimeMode::GameTime;
+    float m_Speed = 1;
+    bool m_ApplyRootMotion = false;
+    std::string m_RootMotionBone;
+
+    Ref<AnimationGraph> m_Graph;
+    std::vector<float> m_Values;
+    std::vector<LayerRun> m_Layers;
+    mutable OrderedSet<int32_t> m_Reported;
+
+    bool m_Bound = false;
+    Ref<Skeleton> m_BoundSkeleton;
+    std::vector<Ref<Transform>> m_BoneTransforms;
+    int m_RootBone = -1;
+    std::vector<BoundClip> m_Clips;
+    std::vector<Channel> m_Channels;
+    Pose m_Rest;
+    Pose m_Output;
+    /// Which parts of each bone some clip animates: only those are written.
+    std::vector<uint8_t> m_Animated;
+    std::vector<Pose> m_Scratch;
+    size_t m_NextSlot = 0;
+    std::vector<BlendLayer> m_BlendStack;
+};
+
+/// Advances and poses every enabled animator; the frame does it after the updates.
+void AnimateAll();
+
+} // namespace engine

@@ -1,0 +1,143 @@
+#include "engine/anim/blending.h"
+
+#include <algorithm>
+
+namespace engine {
+namespace {
+
+float Sanitised(float weight) {
+    return std::isnan(weight) ? 0.0f : Clamp01(weight);
+}
+
+/// A weighted sum only compares weights, so they may pass 1.
+float Share(float weight) {
+    return std::isnan(weight) ? 0.0f : std::max(0.0f, weight);
+}
+
+bool SameSize(ConstPoseView a, PoseView b) {
+    return a.Bones.size() == b.Bones.size() && a.Floats.size() == b.Floats.size();
+}
+
+template <class T>
+bool Overlaps(std::span<const T> a, std::span<T> b) {
+    if (a.empty() || b.empty()) return false;
+    return a.data() < b.data() + b.size() && b.data() < a.data() + a.size();
+}
+
+/// The shorter way: a quaternion and its negation are one rotation.
+Quaternion Aligned(Quaternion rotation, Quaternion reference) {
+    return glm::dot(rotation, reference) < 0 ? -rotation : rotation;
+}
+
+Quaternion NormalizedOr(Quaternion sum, Quaternion fallback) {
+    const float length = glm::length(sum);
+    return length > 1e-8f ? sum / length : fallback;
+}
+
+void Overlay(ConstPoseView layer, float w, PoseView out) {
+    for (size_t i = 0; i < out.Bones.size(); ++i) {
+        BoneTransform& bone = out.Bones[i];
+        const BoneTransform& over = layer.Bones[i];
+        bone.Position = LerpUnclamped(bone.Position, over.Position, w);
+        bone.Scale = LerpUnclamped(bone.Scale, over.Scale, w);
+        bone.Rotation =
+            NormalizedOr(bone.Rotation * (1 - w) + Aligned(over.Rotation, bone.Rotation) * w, bone.Rotation);
+    }
+    for (size_t i = 0; i < out.Floats.size(); ++i) out.Floats[i] = LerpUnclamped(out.Floats[i], layer.Floats[i], w);
+}
+
+void Add(ConstPoseView delta, float w, PoseView out) {
+    const Quaternion identity{1, 0, 0, 0};
+    for (size_t i = 0; i < out.Bones.size(); ++i) {
+        BoneTransform& bone = out.Bones[i];
+        const BoneTransform& add = delta.Bones[i];
+        bone.Position += add.Position * w;
+        bone.Scale *= LerpUnclamped(Vector3(1.0f), add.Scale, w);
+        const Quaternion turn = NormalizedOr(identity * (1 - w) + Aligned(add.Rotation, identity) * w, identity);
+        bone.Rotation = Normalized(bone.Rotation * turn);
+    }
+    for (size_t i = 0; i < out.Floats.size(); ++i) out.Floats[i] += delta.Floats[i] * w;
+}
+
+/// Sums the plain inputs into `out`, which holds the base; the base keeps what their weights leave.
+void Sum(std::span<const BlendLayer> layers, PoseView out) {
+    float total = 0;
+    for (const BlendLayer& layer : layers)
+        if (!layer.Additive) total += Share(layer.Weight);
+    if (total <= 0) return;
+    const float scale = total > 1 ? 1 / total : 1.0f;
+    const float baseWeight = std::max(0.0f, 1 - total * scale);
+    for (size_t i = 0; i < out.Bones.size(); ++i) {
+        BoneTransform& bone = out.Bones[i];
+        const Quaternion reference = bone.Rotation;
+        Vector3 position = bone.Position * baseWeight;
+        Vector3 size = bone.Scale * baseWeight;
+        Quaternion rotation = reference * baseWeight;
+        for (const BlendLayer& layer : layers) {
+            if (layer.Additive) continue;
+            const float w = Share(layer.Weight) * scale;
+            const BoneTransform& in = layer.Pose.Bones[i];
+            position += in.Position * w;
+            size += in.Scale * w;
+            rotation += Aligned(in.Rotation, reference) * w;
+        }
+        bone = {position, NormalizedOr(rotation, reference), size};
+    }
+    for (size_t i = 0; i < out.Floats.size(); ++i) {
+        float value = out.Floats[i] * baseWeight;
+        for (const BlendLayer& layer : layers)
+            if (!layer.Additive) value += layer.Pose.Floats[i] * Share(layer.Weight) * scale;
+        out.Floats[i] = value;
+    }
+}
+
+} // namespace
+
+bool CopyPose(ConstPoseView from, PoseView to) {
+    if (!SameSize(from, to)) return false;
+    if (from.Bones.data() != to.Bones.data()) std::ranges::copy(from.Bones, to.Bones.begin());
+    if (from.Floats.data() != to.Floats.data()) std::ranges::copy(from.Floats, to.Floats.begin());
+    return true;
+}
+
+bool BlendPoses(ConstPoseView base, std::span<const BlendLayer> layers, MixMode mode, PoseView output) {
+    if (!SameSize(base, output)) return false;
+    for (const BlendLayer& layer : layers)
+        if (!SameSize(layer.Pose, output) || Overlaps(layer.Pose.Bones, output.Bones) ||
+            Overlaps(layer.Pose.Floats, output.Floats))
+            return false;
+    if (!CopyPose(base, output)) return false;
+
+    if (mode == MixMode::Weighted) {
+        Sum(layers, output);
+        for (const BlendLayer& layer : layers)
+            if (layer.Additive && Sanitised(layer.Weight) > 0) Add(layer.Pose, Sanitised(layer.Weight), output);
+        return true;
+    }
+    for (const BlendLayer& layer : layers) {
+        const float w = Sanitised(layer.Weight);
+        if (w <= 0) continue;
+        if (layer.Additive)
+            Add(layer.Pose, w, output);
+        else
+            Overlay(layer.Pose, w, output);
+    }
+    return true;
+}
+
+bool MakeAdditive(ConstPoseView reference, ConstPoseView pose, PoseView output) {
+    if (!SameSize(reference, output) || !SameSize(pose, output)) return false;
+    for (size_t i = 0; i < output.Bones.size(); ++i) {
+        const BoneTransform& from = reference.Bones[i];
+        const BoneTransform& to = pose.Bones[i];
+        const auto ratio = [](float a, float b) { return a == 0 ? 1.0f : b / a; };
+        output.Bones[i] = {
+            to.Position - from.Position,
+            Normalized(Inverse(from.Rotation) * to.Rotation),
+            {ratio(from.Scale.x, to.Scale.x), ratio(from.Scale.y, to.Scale.y), ratio(from.Scale.z, to.Scale.z)}};
+    }
+    for (size_t i = 0; i < output.Floats.size(); ++i) output.Floats[i] = pose.Floats[i] - reference.Floats[i];
+    return true;
+}
+
+} // namespace engine

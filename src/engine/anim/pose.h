@@ -1,0 +1,47 @@
+#pragma once
+
+#include <span>
+#include <vector>
+
+#include "engine/anim/skeleton.h"
+
+namespace engine {
+
+/// A pose to read: the local transforms of a skeleton's bones and the values of animated floats ("channels").
+struct ConstPoseView {
+    std::span<const BoneTransform> Bones;
+    std::span<const float> Floats;
+};
+
+/// A pose to write, in buffers that its caller owns.
+struct PoseView {
+    std::span<BoneTransform> Bones;
+    std::span<float> Floats;
+
+    operator ConstPoseView() const { return {Bones, Floats}; }
+};
+
+/// Buffers for one pose. They are sized once, when a clip is bound; a frame only writes into them.
+struct Pose {
+    std::vector<BoneTransform> Bones;
+    std::vector<float> Floats;
+
+    void Resize(size_t bones, size_t floats) {
+        Bones.resize(bones);
+        Floats.resize(floats);
+    }
+    PoseView View() { return {Bones, Floats}; }
+    ConstPoseView View() const { return {Bones, Floats}; }
+};
+
+/// Copies one pose over another of the same size; false when the sizes differ.
+[[nodiscard]] bool CopyPose(ConstPoseView from, PoseView to);
+
+/// Where the tracks of one clip land in a pose: for each bone track a bone, for each property track a channel, or -1
+/// for a track that animates nothing here.
+struct ClipBinding {
+    std::vector<int> Bones;
+    std::vector<int> Channels;
+};
+
+} // namespace engine

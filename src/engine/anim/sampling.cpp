@@ -1,0 +1,139 @@
+#include "engine/anim/sampling.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/anim/animation_clip.h"
+
+namespace engine {
+namespace {
+
+/// The keys either side of `time`, and how far it is from the first to the second.
+template <class Key>
+bool Bracket(const std::vector<Key>& keys, float time, const Key*& from, const Key*& to, float& t) {
+    if (keys.empty()) return false;
+    const auto next = std::ranges::upper_bound(keys, time, {}, &Key::Time);
+    if (next == keys.begin()) {
+        from = to = &keys.front();
+        t = 0;
+    } else if (next == keys.end()) {
+        from = to = &keys.back();
+        t = 0;
+    } else {
+        from = &*(next - 1);
+        to = &*next;
+        const float span = to->Time - from->Time;
+        t = span > 0 ? (time - from->Time) / span : 0;
+    }
+    return true;
+}
+
+bool Sample(const std::vector<VectorKey>& keys, float time, Vector3& value) {
+    const VectorKey* from = nullptr;
+    const VectorKey* to = nullptr;
+    float t = 0;
+    if (!Bracket(keys, time, from, to, t)) return false;
+    value = LerpUnclamped(from->Value, to->Value, t);
+    return true;
+}
+
+bool Sample(const std::vector<RotationKey>& keys, float time, Quaternion& value) {
+    const RotationKey* from = nullptr;
+    const RotationKey* to = nullptr;
+    float t = 0;
+    if (!Bracket(keys, time, from, to, t)) return false;
+    value = t == 0 ? from->Value : Slerp(from->Value, to->Value, t);
+    return true;
+}
+
+bool Sample(const std::vector<FloatKey>& keys, float time, float& value) {
+    const FloatKey* from = nullptr;
+    const FloatKey* to = nullptr;
+    float t = 0;
+    if (!Bracket(keys, time, from, to, t)) return false;
+    value = LerpUnclamped(from->Value, to->Value, t);
+    return true;
+}
+
+bool Fits(const std::vector<int>& places, size_t tracks, size_t room) {
+    return places.size() == tracks &&
+           std::ranges::all_of(places, [room](int place) { return place >= -1 && place < static_cast<int>(room); });
+}
+
+} // namespace
+
+bool SampleClip(const AnimationClip& clip, const ClipBinding& binding, float time, PoseView output) {
+    const auto& bones = clip.BoneTracks();
+    const auto& properties = clip.PropertyTracks();
+    if (!Fits(binding.Bones, bones.size(), output.Bones.size()) ||
+        !Fits(binding.Channels, properties.size(), output.Floats.size()) || !std::isfinite(time))
+        return false;
+
+    for (size_t i = 0; i < bones.size(); ++i) {
+        if (binding.Bones[i] < 0) continue;
+        BoneTransform& bone = output.Bones[static_cast<size_t>(binding.Bones[i])];
+        Sample(bones[i].Positions, time, bone.Position);
+        Sample(bones[i].Rotations, time, bone.Rotation);
+        Sample(bones[i].Scales, time, bone.Scale);
+    }
+    for (size_t i = 0; i < properties.size(); ++i)
+        if (binding.Channels[i] >= 0)
+            Sample(properties[i].Keys, time, output.Floats[static_cast<size_t>(binding.Channels[i])]);
+    return true;
+}
+
+} // namespace engine
+
+namespace engine {
+namespace {
+
+BoneTransform PoseAt(const BoneTrack& track, float time) {
+    BoneTransform pose;
+    Sample(track.Positions, time, pose.Position);
+    Sample(track.Rotations, time, pose.Rotation);
+    return pose;
+}
+
+/// The motion from a to b, then the motion from b on.
+BoneTransform Then(const BoneTransform& first, const BoneTransform& second) {
+    return {first.Position + second.Position, Normalized(first.Rotation * second.Rotation), Vector3(1.0f)};
+}
+
+BoneTransform Between(const BoneTrack& track, float from, float to) {
+    const BoneTransform a = PoseAt(track, from);
+    const BoneTransform b = PoseAt(track, to);
+    return {b.Position - a.Position, Normalized(Inverse(a.Rotation) * b.Rotation), Vector3(1.0f)};
+}
+
+BoneTransform Forwards(const AnimationClip& clip, const BoneTrack& track, double from, double to) {
+    const double length = clip.Length();
+    if (!clip.IsLooping() || length <= 0) return Between(track, clip.ClipTime(from), clip.ClipTime(to));
+    const double firstLoop = std::floor(from / length);
+    const double lastLoop = std::floor(to / length);
+    if (firstLoop == lastLoop) return Between(track, clip.ClipTime(from), clip.ClipTime(to));
+    const auto end = static_cast<float>(length);
+    BoneTransform delta = Between(track, clip.ClipTime(from), end);
+    const BoneTransform whole = Between(track, 0, end);
+    // A run of thousands of loops in one step is no animation; cap the work.
+    const double loops = std::min(lastLoop - firstLoop - 1, 1000.0);
+    for (double i = 0; i < loops; ++i) delta = Then(delta, whole);
+    return Then(delta, Between(track, 0, clip.ClipTime(to)));
+}
+
+} // namespace
+
+void SampleRootMotion(const AnimationClip& clip, const BoneTrack& track, double from, double to, BoneTransform& delta) {
+    if (!std::isfinite(from) || !std::isfinite(to) || from == to) {
+        delta = {};
+        return;
+    }
+    if (to > from) {
+        delta = Forwards(clip, track, from, to);
+        return;
+    }
+    const BoneTransform back = Forwards(clip, track, to, from);
+    const Quaternion turn = Inverse(back.Rotation);
+    delta = {-back.Position, turn, Vector3(1.0f)};
+}
+
+} // namespace engine

@@ -1,0 +1,250 @@
+#include "engine/anim/animator.h"
+
+#include "engine/anim/animation_clip.h"
+#include "engine/gfx/light.h"
+#include "engine/gfx/material.h"
+#include "engine/gfx/mesh.h"
+#include "engine/gfx/renderer.h"
+#include "engine/reflect/register.h"
+#include "engine/scene/time.h"
+#include "support/allocations.h"
+#include "support/engine_test.h"
+#include "support/near.h"
+
+using namespace engine;
+using test::Near;
+using testing::ElementsAre;
+using testing::HasSubstr;
+
+namespace {
+
+std::vector<std::string> s_Calls;
+
+/// Notes each call with the state's name, which it learns from the hash.
+struct TraceState : StateMachineBehaviour {
+    std::string Label;
+    int Updates = 0;
+    void OnStateEnter(Animator&, const AnimatorStateInfo& state, int) override {
+        EXPECT_TRUE(state.IsName(Label));
+        s_Calls.push_back(Label + ".Enter");
+    }
+    void OnStateUpdate(Animator&, const AnimatorStateInfo&, int) override { ++Updates; }
+    void OnStateExit(Animator&, const AnimatorStateInfo&, int) override { s_Calls.push_back(Label + ".Exit"); }
+};
+
+/// Moves the bone "arm" along x: to 1 over the clip's length.
+Ref<AnimationClip> Slide(std::string name, float length, bool loop, float to = 1) {
+    auto clip = New<AnimationClip>();
+    clip->SetName(std::move(name));
+    clip->SetTracks({{.Bone = "arm", .Positions = {{0, {0, 0, 0}}, {length, {to, 0, 0}}}}}, {});
+    clip->SetLooping(loop);
+    return clip;
+}
+
+Ref<StateMachineBehaviour> Tracer(std::string label) {
+    auto tracer = New<TraceState>();
+    tracer->Label = std::move(label);
+    return tracer;
+}
+
+/// Idle loops; the trigger "Attack" fades into Attack over 0.2 s, which goes back to Idle at its end.
+Ref<AnimatorController> Fighter(bool traced = true) {
+    auto controller = New<AnimatorController>();
+    controller->Parameters = {{.Name = "Attack", .Type = AnimatorParameterType::Trigger},
+                              {.Name = "Speed", .Type = AnimatorParameterType::Float, .Default = 1}};
+    AnimatorState idle{.Name = "Idle", .Clip = Slide("idle", 1, true, 0.5f)};
+    idle.Transitions.push_back(
+        {.To = "Attack", .Conditions = {{.Mode = AnimatorConditionMode::If, .Parameter = "Attack"}}, .Duration = 0.2f});
+    if (traced) idle.Behaviours.push_back(Tracer("Idle"));
+    AnimatorState attack{.Name = "Attack", .Clip = Slide("attack", 0.5f, false, 2)};
+    attack.Transitions.push_back({.To = "Idle", .HasExitTime = true, .ExitTime = 1});
+    if (traced) attack.Behaviours.push_back(Tracer("Attack"));
+    controller->Layers.push_back({.Name = "Base", .States = {idle, attack}});
+    EXPECT_THAT(controller->Problems(), testing::IsEmpty());
+    return controller;
+}
+
+struct Rig {
+    Ref<SceneObject> root = SceneObject::Create("Hero");
+    Ref<Transform> arm = SceneObject::Create("arm", root->GetTransform())->GetTransform();
+    Ref<Animator> animator = root->AddComponent<Animator>();
+};
+
+float ArmX(const Rig& rig) {
+    return rig.arm->LocalPosition().x;
+}
+
+} // namespace
+
+QUOR_REGISTER(TraceState) {
+    QUOR_FIELDS(Label);
+}
+
+class AnimatorTest : public EngineTest {};
+
+TEST_F(AnimatorTest, TakesATransitionOnATriggerAndAnotherOnExitTime) {
+    Rig rig;
+    rig.animator->SetUpdateMode(AnimationTimeMode::Manual);
+    rig.animator->SetController(Fighter());
+    rig.animator->Update(0.5f);
+    EXPECT_THAT(s_Calls, ElementsAre("Idle.Enter"));
+    EXPECT_NEAR(ArmX(rig), 0.25f, 1e-4f);
+    EXPECT_TRUE(rig.animator->GetCurrentAnimatorStateInfo(0).IsName("Idle"));
+    EXPECT_FLOAT_EQ(rig.animator->GetCurrentAnimatorStateInfo(0).NormalizedTime, 0.5f);
+
+    rig.animator->SetTrigger("Attack");
+    rig.animator->Update(0);
+    EXPECT_THAT(s_Calls, ElementsAre("Idle.Enter", "Attack.Enter")) << "the next state is entered as the fade begins";
+    EXPECT_TRUE(rig.animator->IsInTransition(0));
+    EXPECT_EQ(rig.animator->GetNextAnimatorStateInfo(0).ShortNameHash, Animator::StringToHash("Attack"));
+
+    rig.animator->Update(0.1f);
+    // Half way through the fade: Idle at 0.6 s shows 0.3, Attack at 0.1 s shows 0.4.
+    EXPECT_NEAR(ArmX(rig), 0.35f, 1e-4f);
+    rig.animator->Update(0.1f);
+    EXPECT_THAT(s_Calls, ElementsAre("Idle.Enter", "Attack.Enter", "Idle.Exit"));
+    EXPECT_FALSE(rig.animator->IsInTransition(0));
+    EXPECT_TRUE(rig.animator->GetCurrentAnimatorStateInfo(0).IsName("Attack"));
+
+    rig.animator->Update(0.29f);
+    EXPECT_EQ(s_Calls.size(), 3u) << "not yet at its end";
+    rig.animator->Update(0.02f);
+    EXPECT_THAT(s_Calls, ElementsAre("Idle.Enter", "Attack.Enter", "Idle.Exit", "Idle.Enter", "Attack.Exit"));
+    EXPECT_TRUE(rig.animator->GetCurrentAnimatorStateInfo(0).IsName("Idle"));
+    rig.animator->Update(1);
+    EXPECT_EQ(s_Calls.size(), 5u) << "the trigger was used up";
+    EXPECT_GT(rig.animator->GetBehaviour<TraceState>()->Updates, 0);
+}
+
+TEST_F(AnimatorTest, ResetTriggerCancelsAPendingOne) {
+    Rig rig;
+    rig.animator->SetUpdateMode(AnimationTimeMode::Manual);
+    rig.animator->SetController(Fighter());
+    rig.animator->SetTrigger("Attack");
+    rig.animator->ResetTrigger("Attack");
+    rig.animator->Update(0.1f);
+    EXPECT_TRUE(rig.animator->GetCurrentAnimatorStateInfo(0).IsName("Idle"));
+    EXPECT_FALSE(rig.animator->IsInTransition(0));
+}
+
+TEST_F(AnimatorTest, AnUnknownParameterIsLoggedOnce) {
+    Rig rig;
+    rig.animator->SetController(Fighter());
+    rig.animator->SetTrigger("Jump");
+    rig.animator->SetTrigger("Jump");
+    rig.animator->SetFloat("Speed", 2);
+    EXPECT_FLOAT_EQ(rig.animator->GetFloat("Speed"), 2);
+    rig.animator->SetBool("Speed", true);
+    const auto warnings = TakeWarnings();
+    ASSERT_EQ(warnings.size(), 2u);
+    EXPECT_THAT(warnings[1], HasSubstr("\"Speed\"")) << "a parameter of another type counts as unknown";
+}
+
+TEST_F(AnimatorTest, MovesByItsClockAndPosesAtAStepOfZero) {
+    Rig scaled;
+    Rig unscaled;
+    Rig manual;
+    unscaled.animator->SetUpdateMode(AnimationTimeMode::UnscaledTime);
+    manual.animator->SetUpdateMode(AnimationTimeMode::Manual);
+    for (Rig* rig : {&scaled, &unscaled, &manual}) rig->animator->SetController(Fighter());
+    Time::SetTimeScale(0);
+    Step();
+    const float scaledBefore = ArmX(scaled);
+    const float unscaledBefore = ArmX(unscaled);
+    Step(30, 1.0f / 60);
+    EXPECT_NEAR(ArmX(scaled), scaledBefore, 1e-5f) << "game time stands still";
+    EXPECT_NEAR(ArmX(unscaled) - unscaledBefore, 0.25f, 1e-3f);
+    EXPECT_EQ(ArmX(manual), 0);
+    manual.animator->Play("Attack", 0, 0.5f);
+    manual.animator->Update(0);
+    EXPECT_NEAR(ArmX(manual), 1, 1e-4f) << "Update(0) shows the pose at once";
+}
+
+TEST_F(AnimatorTest, AnimatesFloatsOfComponentsAndMaterialsAndSkipsWhatIsMissing) {
+    Rig rig;
+    const auto light = rig.arm->GetSceneObject()->AddComponent<Light>();
+    const auto renderer = rig.root->AddComponent<MeshRenderer>();
+    renderer->SetMesh(Mesh::Cube());
+    auto clip = New<AnimationClip>();
+    clip->SetName("glow");
+    clip->SetTracks({{.Bone = "tail", .Positions = {{0, {1, 1, 1}}}},
+                     {.Bone = "arm", .Positions = {{0, {0, 0, 0}}, {1, {1, 0, 0}}}}},
+                    {{.Path = "arm", .Component = "Light", .Property = "Intensity", .Keys = {{0, 0}, {1, 4}}},
+                     {.Component = "MeshRenderer", .Property = "material._HitFade", .Keys = {{0, 1}, {1, 0}}},
+                     {.Component = "MeshRenderer", .Property = "Nothing", .Keys = {{0, 1}}}});
+
+    auto graph = New<AnimationGraph>(AnimationTimeMode::Manual);
+    auto playable = New<ClipPlayable>(clip);
+    graph->SetOutput(rig.animator, playable);
+    graph->Evaluate(0.25f);
+    EXPECT_FLOAT_EQ(light->Intensity, 1);
+    EXPECT_FLOAT_EQ(renderer->GetMaterial()->GetFloat("_HitFade"), 0.75f);
+    EXPECT_NEAR(ArmX(rig), 0.25f, 1e-4f) << "the rest of the clip plays";
+    graph->Evaluate(0.25f);
+    EXPECT_FLOAT_EQ(light->Intensity, 2);
+
+    const auto warnings = TakeWarnings();
+    ASSERT_EQ(warnings.size(), 1u) << "logged once, not at every pose";
+    EXPECT_THAT(warnings[0], HasSubstr("tail"));
+    EXPECT_THAT(warnings[0], HasSubstr("MeshRenderer.Nothing"));
+}
+
+TEST_F(AnimatorTest, AGraphLayersClipsAddsAnAdditiveOneAndFollowsItsClock) {
+    Rig rig;
+    auto graph = New<AnimationGraph>();
+    auto mixer = New<AnimationMixer>(MixMode::Layered, 3);
+    auto walk = New<ClipPlayable>(Slide("walk", 1, true));
+    auto run = New<ClipPlayable>(Slide("run", 1, true, 3));
+    auto nod = New<ClipPlayable>(Slide("nod", 1, false, 10));
+    mixer->Connect(0, walk);
+    mixer->SetInputWeight(0, 1);
+    mixer->Connect(1, run);
+    mixer->SetInputWeight(1, 0.5f);
+    mixer->Connect(2, nod);
+    mixer->SetInputWeight(2, 0.1f);
+    mixer->SetInputAdditive(2, true);
+    graph->SetOutput(rig.animator, mixer);
+    run->Pause();
+    run->SetTime(0.5);
+    graph->Evaluate(0);
+    // walk 0, run frozen at 1.5, half of it over walk; nod adds 0.
+    EXPECT_NEAR(ArmX(rig), 0.75f, 1e-4f);
+
+    graph->Play();
+    Step(15, 1.0f / 60);
+    // walk at 0.25 s shows 0.25; run still 1.5; nod adds a tenth of 2.5.
+    EXPECT_NEAR(ArmX(rig), 0.5f * 0.25f + 0.5f * 1.5f + 0.25f, 1e-3f);
+
+    graph->SetTimeMode(AnimationTimeMode::UnscaledTime);
+    Time::SetTimeScale(0);
+    Step(15, 1.0f / 60);
+    EXPECT_NEAR(walk->Time(), 0.5, 0.02) << "unscaled time moves while the game is paused";
+    graph->Stop();
+    Step(15, 1.0f / 60);
+    EXPECT_NEAR(walk->Time(), 0.5, 0.02) << "a stopped graph stands still";
+}
+
+TEST_F(AnimatorTest, RootMotionMovesTheObjectAndKeepsTheBoneAtRest) {
+    Rig rig;
+    rig.animator->SetRootMotionBone("arm");
+    rig.animator->SetApplyRootMotion(true);
+    rig.root->GetTransform()->SetRotation(AngleAxis(90, Axis::Up));
+    auto graph = New<AnimationGraph>(AnimationTimeMode::Manual);
+    auto walk = New<ClipPlayable>(Slide("walk", 1, true, 2));
+    graph->SetOutput(rig.animator, walk);
+    for (int i = 0; i < 6; ++i) graph->Evaluate(0.25f);
+    EXPECT_THAT(rig.root->GetTransform()->Position(), Near(Vector3(0, 0, -3))) << "1.5 loops of 2, turned to face x";
+    EXPECT_EQ(ArmX(rig), 0);
+}
+
+TEST_F(AnimatorTest, APoseAllocatesNothingOnceWarm) {
+    Rig rig;
+    rig.animator->SetController(Fighter(false));
+    Step(3);
+    rig.animator->SetTrigger("Attack");
+    Step(40);
+    AllocationCounter counter;
+    rig.animator->SetTrigger("Attack");
+    Step(40);
+    EXPECT_EQ(counter.Count(), 0u);
+}
