@@ -1,5 +1,8 @@
 #include "core/logging/debug_util.h"
 
+#include <set>
+#include <string>
+
 #include "core/build_config.h"
 #include "core/util/util.h"
 #include "engine/base/exception.h"
@@ -14,6 +17,13 @@ bool detail::LogIfRelease(std::string_view message) {
     if (!BuildConfig::Current().IsRelease) return false;
     engine::Log::Error(message);
     return true;
+}
+
+void LogOnce(std::string_view text) {
+    static std::set<std::string, std::less<>> logged;
+    if (logged.contains(text)) return;
+    logged.emplace(text);
+    engine::Log::Info(text);
 }
 
 void detail::ReportNullArgument(std::string_view name) {

@@ -82,6 +82,9 @@ void Error(const T&... pieces) {
     detail::WriteError(Str::Build(pieces...));
 }
 
+/// Logs the text the first time that it is given in this process; for a fallback that should say once that it runs.
+void LogOnce(std::string_view text);
+
 /// The text inside a rich-text colour tag.
 std::string ColorString(const Color& color, std::string_view text);
 /// "ClassName: message".

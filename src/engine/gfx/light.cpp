@@ -32,5 +32,5 @@ void Light::OnDisable() {
 QUOR_ENUM(engine::LightType, Directional, Point);
 
 QUOR_REGISTER(engine::Light) {
-    QUOR_FIELDS(Kind, Tint, Intensity, Range, CullingMask);
+    QUOR_FIELDS(Kind, Tint, Intensity, Range, CullingMask, Shadows);
 }

@@ -28,6 +28,8 @@ public:
     /// Where a point light has faded out.
     float Range = 10.0f;
     int32_t CullingMask = -1;
+    /// Kept for the quality settings; shadows are not drawn.
+    bool Shadows = false;
 
 private:
     void OnEnable() override;

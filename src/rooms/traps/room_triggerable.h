@@ -1,0 +1,24 @@
+#pragma once
+
+#include <string_view>
+
+#include "core/services/mono_director.h"
+
+/// Something in the room that reacts to named room triggers while it is enabled.
+class RoomTriggerable : public MonoDirectorBehaviour {
+    QUOR_TYPE(RoomTriggerable);
+
+public:
+    /// Tells every enabled triggerable.
+    static void Trigger(std::string_view trigger);
+
+    virtual void OnTrigger(std::string_view trigger) = 0;
+};
+
+/// Passes every room trigger on to the animators of its object and below it, as an animator trigger of that name.
+class RoomTriggerableAnimator : public RoomTriggerable {
+    QUOR_TYPE(RoomTriggerableAnimator);
+
+public:
+    void OnTrigger(std::string_view trigger) override;
+};
