@@ -1,4 +1,5 @@
 #include "account/account_inventory.h"
+#include "account/settings/account_settings_menu.h"
 #include "engine/ui/graphics/image.h"
 #include "engine/ui/graphics/text.h"
 #include "items/inventory_transaction.h"
@@ -10,6 +11,7 @@
 #include "support/content.h"
 #include "support/content_delivery.h"
 #include "support/menu_test.h"
+#include "support/ui.h"
 #include "ui/buttons/cost_button.h"
 #include "ui/hub/bottom_overlay_menu.h"
 #include "ui/hub/main_hub_menu.h"
@@ -72,6 +74,20 @@ TEST_F(HubTest, ALockedChapterStaysLockedWhenItBecomesAffordable) {
 
     m_Hub->SetChapter(CampaignDB::Get("Campaign01"));
     EXPECT_TRUE(m_Play->CanPurchase());
+}
+
+TEST_F(HubTest, TwoQuickTapsOnTheGearOpenTheSettingsOnce) {
+    test::InstantiateStarter("AudioManager");
+    const Vector2 gear = test::ScreenPointOf(FindShown(m_Hub, "Settings"));
+    test::TapAt(gear);
+    StepFor(0.15f);
+    test::TapAt(gear);
+    Settle();
+    EXPECT_TRUE(Menus()->IsMenuOpen<AccountSettingsMenu>()) << "the second tap fell on the shade while it opened";
+
+    test::TapAt({20, 20});
+    Settle();
+    EXPECT_FALSE(Menus()->IsMenuOpen<AccountSettingsMenu>()) << "once open, a tap on the shade closes it";
 }
 
 TEST_F(HubTest, TheBarsFollowTheMenuOnTopAndCountToTheLatestAmount) {

@@ -165,7 +165,7 @@ bool ABMBase::OnManifestDownloadComplete() {
     BundleCache::ClearOtherCachedVersions(download->GetAssetBundleName(), download->GetHash());
     for (const std::string& bundle : m_Manifest->GetAllAssetBundles()) {
         BundleCache::ClearOtherCachedVersions(bundle, m_Manifest->GetAssetBundleHash(bundle));
-        m_Dependencies.emplace(bundle, m_Manifest->GetAllDependencies(bundle));
+        m_Dependencies.emplace(bundle, std::nullopt);
     }
     if (Core::DebugOptions::ABMLogs.IsSet()) Log(CacheReport(*m_Manifest));
     return true;
@@ -281,7 +281,10 @@ bool ABMBase::BundleExists(std::string_view bundleName) const {
 }
 
 const std::vector<std::string>* ABMBase::FindDependencies(std::string_view bundleName) const {
-    return FindValue(m_Dependencies, bundleName);
+    auto found = m_Dependencies.find(bundleName);
+    if (found == m_Dependencies.end()) return nullptr;
+    if (!found->second) found.value() = m_Manifest->GetAllDependencies(bundleName);
+    return &*found->second;
 }
 
 bool ABMBase::TryGetDependencies(std::string_view bundleName, std::vector<std::string>& dependencies) const {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -123,7 +124,9 @@ private:
     template <class T>
     Ref<T> LoadBinAssetFromBundle(const Ref<engine::AssetBundle>& bundle, const std::string& assetName) const;
 
-    OrderedMap<std::string, std::vector<std::string>> m_Dependencies;
+    /// Every bundle of the manifest; all of its dependencies once they are first asked for, since a manifest can
+    /// make them many more than its bundles.
+    mutable OrderedMap<std::string, std::optional<std::vector<std::string>>> m_Dependencies;
     Ref<engine::AssetBundleManifest> m_Manifest;
     Ref<StreamingBundlesCatalog> m_StreamingCatalog;
     Ref<AssetBundleDownload> m_SizesDownload;

@@ -95,8 +95,7 @@ TEST_F(BundleRequestTest, ABadReplyNeitherEntersTheCacheNorCostsAGoodEntry) {
         {{.Body = good.substr(0, good.size() - 10)}, Result::DataError},
         {{.Body = Replace(good, "a payload", "a pbyload")}, Result::DataError},
         {{.Body = BundleOf("a payload", "another")}, Result::DataError},
-        {{.Body = ManifestOf(R"([{"name":"../x","hash":")" + hash + R"(","dependencies":[]}])")}, Result::DataError},
-        {{.Body = ManifestOf(R"([{"name":"x","hash":")" + hash + R"(","dependencies":["y"]}])")}, Result::DataError},
+        {{.Body = ManifestOf(R"({"not": "a list"})")}, Result::DataError},
     };
     for (const auto& [reply, result] : cases) {
         m_Server.Enqueue(reply);
@@ -155,7 +154,7 @@ TEST_F(BundleRequestTest, ALocalFileIsUsedWhereItLies) {
 TEST(AssetBundleManifest, DependenciesAreTransitiveAndInItsOwnOrder) {
     AssetBundleManifest manifest;
     manifest.Add("fonts", OLD, {});
-    manifest.Add("kit", OLD, {"fonts", "menus"});
+    manifest.Add("kit", OLD, {"fonts"});
     manifest.Add("menus", NEW, {"kit"});
     manifest.Add("music", NEW, {});
     const Ref<AssetBundleManifest> read = AssetBundleManifest::FromJson(manifest.ToJson());
@@ -163,6 +162,44 @@ TEST(AssetBundleManifest, DependenciesAreTransitiveAndInItsOwnOrder) {
     EXPECT_THAT(read->GetAllDependencies("menus"), ElementsAre("fonts", "kit"));
     EXPECT_EQ(read->GetAssetBundleHash("menus"), NEW);
     EXPECT_FALSE(read->GetAssetBundleHash("unknown").IsValid());
+}
+
+/// A manifest of `count` bundles, each depending on the one before.
+Json Chain(size_t count) {
+    Json bundles = Json::Array();
+    for (size_t i = 0; i < count; ++i) {
+        const Json dependencies = i == 0 ? Json::Array() : Json::Array({Json(fmt::format("b{}", i - 1))});
+        bundles.Append(
+            Json::Object({{"name", fmt::format("b{}", i)}, {"hash", OLD.ToString()}, {"dependencies", dependencies}}));
+    }
+    return bundles;
+}
+
+TEST(AssetBundleManifest, LeavesOutWhatCannotBeUsedAndKeepsTheRest) {
+    const std::string hash = OLD.ToString();
+    const auto entry = [&](std::string_view name, std::string_view dependencies) {
+        return Concat(R"({"name":")", name, R"(","hash":")", hash, R"(","dependencies":[)", dependencies, "]}");
+    };
+    const std::pair<std::string, std::vector<std::string>> cases[] = {
+        {"[" + entry("../x", "") + "," + entry("a", "") + "]", {"a"}},
+        {"[" + entry("a/b", "") + "," + entry("c%2f", "") + R"(,{"name":"h","hash":"zz","dependencies":[]}])", {"a/b"}},
+        {"[" + entry("x", R"("y")") + "," + entry("z", R"("x")") + "," + entry("a", "") + "]", {"a"}},
+        {"[" + entry("a", R"("b")") + "," + entry("b", R"("a")") + "," + entry("c", R"("a")") + "," + entry("d", "") +
+             "]",
+         {"d"}},
+        {"[" + entry("self", R"("self")") + R"(,{"name":"no hash"}, 7])", {}},
+    };
+    for (const auto& [document, kept] : cases) {
+        SCOPED_TRACE(document);
+        EXPECT_EQ(AssetBundleManifest::FromJson(Json::Parse(document))->GetAllAssetBundles(), kept);
+    }
+
+    const Ref<AssetBundleManifest> deep = AssetBundleManifest::FromJson(Chain(AssetBundleManifest::MaxBundles));
+    const std::vector<std::string> kept = deep->GetAllAssetBundles();
+    ASSERT_EQ(kept.size(), size_t{AssetBundleManifest::MaxDependencyDepth} + 1);
+    EXPECT_EQ(deep->GetAllDependencies(kept.back()).size(), size_t{AssetBundleManifest::MaxDependencyDepth});
+
+    EXPECT_THROW(AssetBundleManifest::FromJson(Chain(100000)), FormatException);
 }
 
 } // namespace
