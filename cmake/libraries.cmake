@@ -6,8 +6,18 @@ pkg_check_modules(LIBRARIES REQUIRED IMPORTED_TARGET
     cpp-httplib)
 
 # Everything is compiled with the same flags, so that one precompiled header serves all targets.
+# Bullet's collision world (without its dynamics) and Recast and Detour have no pkg-config file that fits.
+find_path(BULLET_INCLUDE_DIR btBulletCollisionCommon.h PATH_SUFFIXES bullet REQUIRED)
+find_path(RECAST_INCLUDE_DIR Recast.h PATH_SUFFIXES recastnavigation REQUIRED)
+find_library(BULLET_COLLISION_LIBRARY BulletCollision REQUIRED)
+find_library(BULLET_MATH_LIBRARY LinearMath REQUIRED)
+find_library(RECAST_LIBRARY Recast REQUIRED)
+find_library(DETOUR_LIBRARY Detour REQUIRED)
+
 add_library(libraries INTERFACE)
-target_link_libraries(libraries INTERFACE PkgConfig::LIBRARIES Threads::Threads)
+target_link_libraries(libraries INTERFACE PkgConfig::LIBRARIES Threads::Threads
+    ${BULLET_COLLISION_LIBRARY} ${BULLET_MATH_LIBRARY} ${RECAST_LIBRARY} ${DETOUR_LIBRARY})
+target_include_directories(libraries SYSTEM INTERFACE "${BULLET_INCLUDE_DIR}" "${RECAST_INCLUDE_DIR}")
 target_include_directories(libraries INTERFACE
     "${PROJECT_SOURCE_DIR}/src" "${PROJECT_SOURCE_DIR}/tests" "${PROJECT_SOURCE_DIR}")
 target_compile_definitions(libraries INTERFACE GLM_FORCE_CTOR_INIT GLM_ENABLE_EXPERIMENTAL)

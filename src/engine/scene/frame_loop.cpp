@@ -34,6 +34,7 @@ void FrameLoop::Step(float realSeconds) {
     RunHooks(FramePhase::Poll);
     UpdateLists::RunStarts();
     while (Time::NextFixedStep()) UpdateLists::RunFixedUpdates();
+    RunHooks(FramePhase::Physics);
     RunHooks(FramePhase::Pointer);
     UpdateLists::RunUpdates();
     detail::RoutineRun::StepAll(Caller::Frame);

@@ -16,7 +16,9 @@ namespace engine {
 enum class FramePhase {
     /// First of all: input, transfers, loads, audio.
     Poll,
-    /// After the first-run callbacks and the fixed steps, before the updates.
+    /// After the first-run callbacks and the fixed steps: collision news.
+    Physics,
+    /// Then pointer events, before the updates.
     Pointer,
     /// After the updates and their routines, before the late updates: animation poses its models here.
     Animate,

@@ -10,6 +10,8 @@ namespace engine {
 
 namespace {
 
+uint64_t s_LatestPoseStamp = 0;
+
 Vector3 DivideOrZero(Vector3 value, Vector3 divisor) {
     for (int axis = 0; axis < 3; ++axis) value[axis] = divisor[axis] == 0 ? 0 : value[axis] / divisor[axis];
     return value;
@@ -32,6 +34,7 @@ void Transform::SetParent(const Ref<Transform>& parent, bool keepWorldPose) {
     Unlink();
     GetSceneObject()->LeaveScene();
     m_Parent = next;
+    MarkPoseChanged();
     if (next) {
         next->m_Children.push_back(self);
         next->OnChildrenChanged();
@@ -121,15 +124,38 @@ void Transform::SetSiblingIndex(int index) {
 }
 
 void Transform::SetLocalPosition(Vector3 position) {
-    if (std::exchange(m_LocalPosition, position) != position) OnLocalChanged();
+    if (std::exchange(m_LocalPosition, position) != position) {
+        MarkPoseChanged();
+        OnLocalChanged();
+    }
 }
 
 void Transform::SetLocalRotation(Quaternion rotation) {
-    if (std::exchange(m_LocalRotation, rotation) != rotation) OnLocalChanged();
+    if (std::exchange(m_LocalRotation, rotation) != rotation) {
+        MarkPoseChanged();
+        OnLocalChanged();
+    }
 }
 
 void Transform::SetLocalScale(Vector3 scale) {
-    if (std::exchange(m_LocalScale, scale) != scale) OnLocalChanged();
+    if (std::exchange(m_LocalScale, scale) != scale) {
+        MarkPoseChanged();
+        OnLocalChanged();
+    }
+}
+
+uint64_t Transform::PoseStamp() const {
+    uint64_t stamp = m_PoseStamp;
+    for (const Transform* up = m_Parent.Get(); up; up = up->m_Parent.Get()) stamp = std::max(stamp, up->m_PoseStamp);
+    return stamp;
+}
+
+uint64_t Transform::LatestPoseStamp() {
+    return s_LatestPoseStamp;
+}
+
+void Transform::MarkPoseChanged() {
+    m_PoseStamp = ++s_LatestPoseStamp;
 }
 
 Vector3 Transform::Position() const {

@@ -56,6 +56,12 @@ public:
     Vector3 Up() const { return Rotation() * Axis::Up; }
     void LookAt(Vector3 target, Vector3 up = Axis::Up);
 
+    /// Rises whenever the world pose of this transform may have changed: when its own local pose, an ancestor's or
+    /// its parent changes. Caches of world poses compare it with the value they last saw.
+    uint64_t PoseStamp() const;
+    /// The highest stamp of all transforms, so a cache can tell in one comparison that nothing has moved at all.
+    static uint64_t LatestPoseStamp();
+
     Matrix4 LocalMatrix() const;
     Matrix4 LocalToWorld() const;
     Vector3 TransformPoint(Vector3 local) const;
@@ -81,10 +87,12 @@ private:
     void TearDown() final;
     void Unlink();
     void Notify(void (Behaviour::*callback)(), bool withDescendants);
+    void MarkPoseChanged();
 
     Vector3 m_LocalPosition;
     Quaternion m_LocalRotation;
     Vector3 m_LocalScale{1.0f};
+    uint64_t m_PoseStamp = 0;
     Ref<Transform> m_Parent;
     std::vector<Ref<Transform>> m_Children;
 };

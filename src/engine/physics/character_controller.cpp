@@ -1,0 +1,156 @@
+#include "engine/physics/character_controller.h"
+
+#include <cmath>
+
+#include "engine/base/guarded.h"
+#include "engine/physics/physics.h"
+#include "engine/physics/physics_world.h"
+#include "engine/reflect/register.h"
+#include "engine/scene/transform.h"
+
+namespace engine {
+namespace {
+
+/// Contact normals steeper than this count as floor or ceiling.
+constexpr float FlatNormal = 0.7f;
+constexpr float NoMotion = 1.0e-6f;
+constexpr int DepenetrationPasses = 2;
+
+bool IsFinite(Vector3 v) {
+    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
+}
+
+CollisionFlags FlagOf(Vector3 normal) {
+    if (normal.y > FlatNormal) return CollisionFlags::Below;
+    if (normal.y < -FlatNormal) return CollisionFlags::Above;
+    return CollisionFlags::Sides;
+}
+
+/// What is left of a motion once it may not go into any of the contact planes met so far: slid along one plane, or
+/// along the crease of two.
+Vector3 ClipToPlanes(Vector3 motion, const Vector3* planes, int count) {
+    const Vector3 newest = planes[count - 1];
+    motion -= newest * std::min(Dot(motion, newest), 0.0f);
+    if (count < 2 || Dot(motion, planes[0]) >= 0) return motion;
+    const Vector3 crease = Cross(planes[0], newest);
+    if (SqrMagnitude(crease) < NoMotion) return {};
+    const Vector3 along = Normalized(crease);
+    return along * Dot(motion, along);
+}
+
+} // namespace
+
+Vector3 CharacterController::WorldCenter() const {
+    const Transform& transform = *GetTransform();
+    return transform.Position() + Center() * transform.WorldScale();
+}
+
+void CharacterController::SetRadius(float radius) {
+    if (std::exchange(m_Radius, radius) != radius) MarkShapeChanged();
+}
+
+void CharacterController::SetHeight(float height) {
+    if (std::exchange(m_Height, height) != height) MarkShapeChanged();
+}
+
+CollisionFlags CharacterController::Move(Vector3 motion) {
+    m_Hits.clear();
+    m_Flags = CollisionFlags::None;
+    m_Blocked = false;
+    m_LastMotion = {};
+    auto& world = PhysicsWorld::Get();
+    world.Sync();
+    if (!world.ObjectOf(*this) || !IsFinite(motion)) return m_Flags;
+
+    const Transform& transform = *GetTransform();
+    const Vector3 start = transform.Position();
+    const Vector3 end = Slide(Depenetrate(start), motion);
+    GetTransform()->SetPosition(end);
+    world.SyncOne(*this);
+    m_LastMotion = end - start;
+    m_Blocked = !m_Hits.empty() && m_Pinned;
+    TellListeners();
+    return m_Flags;
+}
+
+QueryFilter CharacterController::Filter() const {
+    return {.LayerMask = PhysicsSettings::GetLayerCollisionMask(Layer()),
+            .Triggers = QueryTriggers::Ignore,
+            .Ignore = GetSceneObject().Get()};
+}
+
+Vector3 CharacterController::Depenetrate(Vector3 position) {
+    auto& world = PhysicsWorld::Get();
+    const QueryFilter filter = Filter();
+    for (int pass = 0; pass < DepenetrationPasses; ++pass) {
+        CollectContacts(*this, filter, m_Contacts);
+        Vector3 push;
+        for (const ColliderContact& contact : m_Contacts) push += contact.Normal * contact.Depth;
+        if (SqrMagnitude(push) < NoMotion * NoMotion) break;
+        position += push;
+        GetTransform()->SetPosition(position);
+        world.SyncOne(*this);
+    }
+    return position;
+}
+
+Vector3 CharacterController::Slide(Vector3 position, Vector3 motion) {
+    const QueryFilter filter = Filter();
+    const Vector3 scale = GetTransform()->WorldScale();
+    const float radius = m_Radius * std::max(std::abs(scale.x), std::abs(scale.z));
+    const float halfSegment = std::max(m_Height * std::abs(scale.y) * 0.5f - radius, 0.0f);
+    const Vector3 offset = Center() * scale;
+    Vector3 planes[2];
+    int planeCount = 0;
+    m_Pinned = false;
+    for (int slide = 0; slide < MaxSlides; ++slide) {
+        const float length = Magnitude(motion);
+        if (length < NoMotion) break;
+        const Vector3 direction = motion / length;
+        const Vector3 center = position + offset;
+        RaycastHit hit;
+        if (!Physics::CapsuleCast(center - Axis::Up * halfSegment, center + Axis::Up * halfSegment, radius, direction,
+                                  length + m_SkinWidth, filter, hit)) {
+            position += motion;
+            break;
+        }
+        const float travel = std::clamp(hit.Distance - m_SkinWidth, 0.0f, length);
+        position += direction * travel;
+        RecordHit(hit, direction, length);
+        if (planeCount == 2) {
+            planes[0] = planes[1];
+            planeCount = 1;
+        }
+        planes[planeCount++] = hit.Normal;
+        motion = ClipToPlanes(motion - direction * travel, planes, planeCount);
+        m_Pinned = SqrMagnitude(motion) < NoMotion * NoMotion;
+    }
+    return position;
+}
+
+void CharacterController::RecordHit(const RaycastHit& hit, Vector3 direction, float length) {
+    m_Flags |= FlagOf(hit.Normal);
+    m_Hits.push_back({hit.Collider, hit.Point, hit.Normal, direction, length});
+}
+
+void CharacterController::TellListeners() {
+    // A listener may move this controller again, which starts a new list.
+    for (size_t i = 0; i < m_Hits.size(); ++i) {
+        const ControllerColliderHit hit = m_Hits[i];
+        const auto& components = GetSceneObject()->Components();
+        for (size_t c = 0; c < components.size(); ++c) {
+            const auto listener = Cast<IControllerHitListener>(components[c]);
+            const auto behaviour = Cast<Behaviour>(components[c]);
+            if (listener && behaviour && behaviour->IsActiveAndEnabled())
+                RunGuarded([&] { listener->OnControllerColliderHit(hit); });
+        }
+    }
+}
+
+} // namespace engine
+
+QUOR_FLAG_ENUM(engine::CollisionFlags, None, Sides, Above, Below);
+
+QUOR_REGISTER(engine::CharacterController) {
+    QUOR_FIELDS(m_Radius, m_Height, m_SkinWidth);
+}

@@ -1,0 +1,87 @@
+#pragma once
+
+#include <vector>
+
+#include "engine/physics/collider.h"
+#include "engine/physics/physics.h"
+#include "engine/reflect/enum.h"
+
+namespace engine {
+
+/// Where the last move of a controller met something.
+enum class CollisionFlags { None = 0, Sides = 1, Above = 2, Below = 4 };
+QUOR_FLAG_OPERATORS(CollisionFlags);
+
+/// One collider that a move ran into.
+struct ControllerColliderHit {
+    Ref<engine::Collider> Collider;
+    Vector3 Point;
+    /// Of the surface that was met, pointing back at the controller.
+    Vector3 Normal;
+    /// The direction and length of the motion that ran into it.
+    Vector3 MoveDirection;
+    float MoveLength = 0;
+};
+
+/// The components of a controller's scene object that implement this hear of every collider that a move ran into,
+/// once the move is over.
+class IControllerHitListener : public virtual Object {
+public:
+    virtual void OnControllerColliderHit(const ControllerColliderHit& hit) = 0;
+};
+
+/// An upright capsule that moves by a displacement and slides along the solid colliders in its way: those on layers
+/// that collide with its own, that are no trigger and that belong to no part of its own scene object. It keeps
+/// `SkinWidth` away from them. There is no gravity and nothing climbs: a move down stops on a floor collider, if
+/// there is one. Other queries see it as a capsule collider. It ignores the rotation of its transform.
+class CharacterController : public Collider {
+    QUOR_TYPE(CharacterController);
+
+public:
+    static constexpr int MaxSlides = 5;
+
+    ColliderShape Shape() const override { return ColliderShape::Capsule; }
+    /// The centre is offset by the world scale, but not turned.
+    Vector3 WorldCenter() const override;
+    Quaternion WorldRotation() const override { return {}; }
+
+    /// Moves the transform. A controller that is not in the world does not move.
+    CollisionFlags Move(Vector3 motion);
+
+    float Radius() const { return m_Radius; }
+    void SetRadius(float radius);
+    /// From end to end; one shorter than the diameter is a sphere.
+    float Height() const { return m_Height; }
+    void SetHeight(float height);
+    float SkinWidth() const { return m_SkinWidth; }
+    void SetSkinWidth(float skin) { m_SkinWidth = skin; }
+
+    /// Of the last move.
+    CollisionFlags GetCollisionFlags() const { return m_Flags; }
+    bool IsGrounded() const { return HasFlag(m_Flags, CollisionFlags::Below); }
+    /// The last move ended against something that left it no way on: a wall met head-on, or a corner.
+    bool IsBlocked() const { return m_Blocked; }
+    /// What the last move ran into, in order.
+    const std::vector<ControllerColliderHit>& Hits() const { return m_Hits; }
+    /// How far the last move took it.
+    Vector3 LastMotion() const { return m_LastMotion; }
+
+private:
+    QueryFilter Filter() const;
+    Vector3 Depenetrate(Vector3 position);
+    Vector3 Slide(Vector3 position, Vector3 motion);
+    void RecordHit(const RaycastHit& hit, Vector3 direction, float length);
+    void TellListeners();
+
+    float m_Radius = 0.5f;
+    float m_Height = 2.0f;
+    float m_SkinWidth = 0.02f;
+    CollisionFlags m_Flags = CollisionFlags::None;
+    bool m_Blocked = false;
+    bool m_Pinned = false;
+    Vector3 m_LastMotion;
+    std::vector<ControllerColliderHit> m_Hits;
+    std::vector<ColliderContact> m_Contacts;
+};
+
+} // namespace engine

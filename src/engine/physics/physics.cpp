@@ -1,0 +1,422 @@
+#include "engine/physics/physics.h"
+
+#include <btBulletCollisionCommon.h>
+
+#include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/base/containers.h"
+#include "engine/physics/collider.h"
+#include "engine/physics/physics_world.h"
+#include "engine/physics/ray_shapes.h"
+#include "engine/scene/transform.h"
+
+namespace engine {
+
+Ref<SceneObject> RaycastHit::GetSceneObject() const {
+    return Collider ? Collider->GetSceneObject() : nullptr;
+}
+
+Ref<Transform> RaycastHit::GetTransform() const {
+    return Collider ? Collider->GetTransform() : nullptr;
+}
+
+namespace {
+
+bool IsFinite(Vector3 v) {
+    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
+}
+
+bool IsWithin(const SceneObject& object, const SceneObject& ancestor) {
+    for (const Transform* at = object.GetTransform().Get(); at; at = at->Parent().Get()) {
+        if (at->GetSceneObject().Get() == &ancestor) return true;
+    }
+    return false;
+}
+
+/// Whether a query with this filter looks at a collision object.
+struct Admission {
+    explicit Admission(const QueryFilter& filter)
+        : Filter(filter), Triggers(PhysicsSettings::HitsTriggers(filter.Triggers)) {}
+
+    bool Admits(const btCollisionObject* object) const {
+        const Collider* collider = PhysicsWorld::ColliderOf(object);
+        if (!collider) return false;
+        if ((static_cast<uint32_t>(Filter.LayerMask) >> (collider->Layer() & 31) & 1u) == 0) return false;
+        if (collider->IsTrigger() && !Triggers) return false;
+        return !Filter.Ignore || !IsWithin(*collider->GetSceneObject(), *Filter.Ignore);
+    }
+    bool Admits(const btBroadphaseProxy* proxy) const {
+        return Admits(static_cast<const btCollisionObject*>(proxy->m_clientObject));
+    }
+
+    const QueryFilter& Filter;
+    bool Triggers;
+};
+
+/// Orders hits at one distance by the age of their colliders.
+bool IsBefore(float fraction, const btCollisionObject* object, float bestFraction, const btCollisionObject* best) {
+    if (fraction != bestFraction) return fraction < bestFraction;
+    return !best || PhysicsWorld::ColliderOf(object)->InstanceId() < PhysicsWorld::ColliderOf(best)->InstanceId();
+}
+
+Vector3 WorldNormal(const btCollisionObject& object, const btVector3& normal, bool inWorldSpace) {
+    return Normalized(FromBullet(inWorldSpace ? normal : object.getWorldTransform().getBasis() * normal));
+}
+
+/// A ray in the world. Bullet's broadphase finds the candidates; boxes, spheres and capsules are then met exactly here
+/// (Bullet's own test of a convex shape stops a centimetre short of the truth), and meshes by Bullet's triangle test.
+struct RayProbe {
+    RayProbe(Vector3 origin, Vector3 direction, float reach) : Origin(origin), Direction(direction), Reach(reach) {}
+
+    /// False for a shape that is not a primitive; otherwise whether it hit, with the distance and world normal.
+    bool MeetPrimitive(const btCollisionObject& object, bool& hit, float& distance, Vector3& normal) const {
+        const btCollisionShape& shape = *object.getCollisionShape();
+        const btTransform& pose = object.getWorldTransform();
+        const Vector3 origin = FromBullet(pose.invXform(ToBullet(Origin)));
+        const Vector3 direction = FromBullet(pose.getBasis().transpose() * ToBullet(Direction));
+        Vector3 local;
+        switch (shape.getShapeType()) {
+            case BOX_SHAPE_PROXYTYPE:
+                hit = RayShapes::Box(origin, direction,
+                                     FromBullet(static_cast<const btBoxShape&>(shape).getHalfExtentsWithMargin()),
+                                     Reach, distance, local);
+                break;
+            case SPHERE_SHAPE_PROXYTYPE:
+                hit = RayShapes::Sphere(origin, direction, static_cast<const btSphereShape&>(shape).getRadius(), Reach,
+                                        distance, local);
+                break;
+            case CAPSULE_SHAPE_PROXYTYPE: {
+                const auto& capsule = static_cast<const btCapsuleShape&>(shape);
+                hit = RayShapes::Capsule(origin, direction, capsule.getRadius(), capsule.getHalfHeight(), Reach,
+                                         distance, local);
+                break;
+            }
+            default: return false;
+        }
+        if (hit) normal = FromBullet(pose.getBasis() * ToBullet(local));
+        return true;
+    }
+
+    Vector3 Origin;
+    Vector3 Direction;
+    float Reach;
+};
+
+struct NearestRayHit : btCollisionWorld::RayResultCallback, RayProbe {
+    NearestRayHit(const QueryFilter& filter, Vector3 origin, Vector3 direction, float reach)
+        : RayProbe(origin, direction, reach), Filter(filter) {}
+
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+        if (!Filter.Admits(proxy)) return false;
+        const auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+        bool hit = false;
+        float distance = 0;
+        Vector3 normal;
+        if (!MeetPrimitive(*object, hit, distance, normal)) return true;
+        if (hit) const_cast<NearestRayHit*>(this)->Take(object, distance / Reach, normal);
+        return false;
+    }
+
+    btScalar addSingleResult(btCollisionWorld::LocalRayResult& result, bool normalInWorldSpace) override {
+        Take(result.m_collisionObject, result.m_hitFraction,
+             WorldNormal(*result.m_collisionObject, result.m_hitNormalLocal, normalInWorldSpace));
+        return m_closestHitFraction;
+    }
+
+    void Take(const btCollisionObject* object, float fraction, Vector3 normal) {
+        if (IsBefore(fraction, object, Fraction, m_collisionObject)) {
+            Fraction = fraction;
+            m_collisionObject = object;
+            Normal = normal;
+        }
+        // Equal distances must still reach this, so the search is cut just beyond the best one.
+        m_closestHitFraction = std::nextafter(Fraction, 2.0f);
+    }
+
+    Admission Filter;
+    float Fraction = 2.0f;
+    Vector3 Normal;
+};
+
+struct AllRayHits : btCollisionWorld::RayResultCallback, RayProbe {
+    struct Entry {
+        const btCollisionObject* Object;
+        float Fraction;
+        Vector3 Normal;
+    };
+
+    AllRayHits(const QueryFilter& filter, Vector3 origin, Vector3 direction, float reach)
+        : RayProbe(origin, direction, reach), Filter(filter) {}
+
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+        if (!Filter.Admits(proxy)) return false;
+        const auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+        bool hit = false;
+        float distance = 0;
+        Vector3 normal;
+        if (!MeetPrimitive(*object, hit, distance, normal)) return true;
+        if (hit) const_cast<AllRayHits*>(this)->Take(object, distance / Reach, normal);
+        return false;
+    }
+
+    btScalar addSingleResult(btCollisionWorld::LocalRayResult& result, bool normalInWorldSpace) override {
+        Take(result.m_collisionObject, result.m_hitFraction,
+             WorldNormal(*result.m_collisionObject, result.m_hitNormalLocal, normalInWorldSpace));
+        return m_closestHitFraction;
+    }
+
+    /// A mesh may be met by several of its triangles; the nearest counts.
+    void Take(const btCollisionObject* object, float fraction, Vector3 normal) {
+        m_collisionObject = object;
+        for (Entry& entry : Entries) {
+            if (entry.Object != object) continue;
+            if (fraction < entry.Fraction) entry = {object, fraction, normal};
+            return;
+        }
+        Entries.push_back({object, fraction, normal});
+    }
+
+    Admission Filter;
+    std::vector<Entry> Entries;
+};
+
+struct NearestSweepHit : btCollisionWorld::ConvexResultCallback {
+    NearestSweepHit(const QueryFilter& filter, Vector3 direction) : Filter(filter), Direction(direction) {}
+
+    bool needsCollision(btBroadphaseProxy* proxy) const override { return Filter.Admits(proxy); }
+
+    btScalar addSingleResult(btCollisionWorld::LocalConvexResult& result, bool normalInWorldSpace) override {
+        const Vector3 normal = WorldNormal(*result.m_hitCollisionObject, result.m_hitNormalLocal, normalInWorldSpace);
+        // Overlapping at the start, or touching something that the shape moves away from: no hit.
+        if (result.m_hitFraction <= 0 || Dot(normal, Direction) >= 0) return m_closestHitFraction;
+        if (IsBefore(result.m_hitFraction, result.m_hitCollisionObject, Fraction, Object)) {
+            Fraction = result.m_hitFraction;
+            Object = result.m_hitCollisionObject;
+            Normal = normal;
+            Point = FromBullet(result.m_hitPointLocal);
+        }
+        m_closestHitFraction = std::nextafter(Fraction, 2.0f);
+        return m_closestHitFraction;
+    }
+
+    Admission Filter;
+    Vector3 Direction;
+    const btCollisionObject* Object = nullptr;
+    float Fraction = 2.0f;
+    Vector3 Normal;
+    Vector3 Point;
+};
+
+struct Overlaps : btCollisionWorld::ContactResultCallback {
+    explicit Overlaps(const QueryFilter& filter) : Filter(filter) {}
+
+    bool needsCollision(btBroadphaseProxy* proxy) const override { return Filter.Admits(proxy); }
+
+    btScalar addSingleResult(btManifoldPoint& point, const btCollisionObjectWrapper* first, int, int,
+                             const btCollisionObjectWrapper* second, int, int) override {
+        if (point.getDistance() > 0) return 0;
+        for (const btCollisionObjectWrapper* side : {first, second}) {
+            const btCollisionObject* object = side->getCollisionObject();
+            if (PhysicsWorld::ColliderOf(object) && !ContainsItem(Found, object)) Found.push_back(object);
+        }
+        return 0;
+    }
+
+    Admission Filter;
+    std::vector<const btCollisionObject*> Found;
+};
+
+struct Contacts : btCollisionWorld::ContactResultCallback {
+    Contacts(const QueryFilter& filter, const btCollisionObject& self, std::vector<ColliderContact>& found)
+        : Filter(filter), Self(self), Found(found) {}
+
+    bool needsCollision(btBroadphaseProxy* proxy) const override { return Filter.Admits(proxy); }
+
+    btScalar addSingleResult(btManifoldPoint& point, const btCollisionObjectWrapper* first, int, int,
+                             const btCollisionObjectWrapper* second, int, int) override {
+        if (point.getDistance() > 0) return 0;
+        // Bullet's normal points from the second object to the first.
+        const bool selfFirst = first->getCollisionObject() == &Self;
+        const btCollisionObject* other = selfFirst ? second->getCollisionObject() : first->getCollisionObject();
+        const Vector3 normal = Normalized(FromBullet(point.m_normalWorldOnB)) * (selfFirst ? 1.0f : -1.0f);
+        const float depth = -point.getDistance();
+        Collider* collider = PhysicsWorld::ColliderOf(other);
+        for (ColliderContact& contact : Found) {
+            if (contact.Other.Get() != collider) continue;
+            if (depth > contact.Depth) contact = {collider, normal, depth};
+            return 0;
+        }
+        Found.push_back({collider, normal, depth});
+        return 0;
+    }
+
+    Admission Filter;
+    const btCollisionObject& Self;
+    std::vector<ColliderContact>& Found;
+};
+
+bool IsUsable(Vector3 origin, Vector3 direction, float maxDistance) {
+    return IsFinite(origin) && IsFinite(direction) && SqrMagnitude(direction) > 0 && !(maxDistance < 0) &&
+           !std::isnan(maxDistance);
+}
+
+/// Bullet wants an end point; an endless ray ends far beyond any room.
+float Reach(float maxDistance) {
+    return std::min(maxDistance, 1.0e6f);
+}
+
+bool Sweep(const btConvexShape& shape, const btQuaternion& orientation, Vector3 origin, Vector3 direction,
+           float maxDistance, const QueryFilter& filter, RaycastHit& hit) {
+    if (!IsUsable(origin, direction, maxDistance)) return false;
+    auto& world = PhysicsWorld::Get();
+    world.Sync();
+    const Vector3 unit = Normalized(direction);
+    const float reach = Reach(maxDistance);
+    const btTransform from(orientation, ToBullet(origin));
+    const btTransform to(orientation, ToBullet(origin + unit * reach));
+    NearestSweepHit result(filter, unit);
+    world.World().convexSweepTest(&shape, from, to, result);
+    if (!result.Object) return false;
+    hit.Collider = PhysicsWorld::ColliderOf(result.Object);
+    hit.Point = result.Point;
+    hit.Normal = result.Normal;
+    hit.Distance = result.Fraction * reach;
+    return true;
+}
+
+int Overlap(btCollisionShape& shape, const btTransform& pose, const QueryFilter& filter,
+            std::vector<Ref<Collider>>& results) {
+    results.clear();
+    auto& world = PhysicsWorld::Get();
+    world.Sync();
+    btCollisionObject probe;
+    probe.setCollisionShape(&shape);
+    probe.setWorldTransform(pose);
+    Overlaps found(filter);
+    world.World().contactTest(&probe, found);
+    for (const btCollisionObject* object : found.Found) results.emplace_back(PhysicsWorld::ColliderOf(object));
+    std::sort(results.begin(), results.end(),
+              [](const Ref<Collider>& a, const Ref<Collider>& b) { return a->InstanceId() < b->InstanceId(); });
+    return CountOf(results);
+}
+
+/// The orientation of a capsule whose axis runs from one end to the other.
+btQuaternion CapsuleOrientation(Vector3 point1, Vector3 point2) {
+    const Vector3 axis = point2 - point1;
+    if (SqrMagnitude(axis) == 0) return btQuaternion::getIdentity();
+    return ToBullet(FromToRotation(Axis::Up, axis));
+}
+
+} // namespace
+
+int CollectContacts(const Collider& collider, const QueryFilter& filter, std::vector<ColliderContact>& contacts) {
+    contacts.clear();
+    auto& world = PhysicsWorld::Get();
+    world.Sync();
+    btCollisionObject* self = world.ObjectOf(collider);
+    if (!self) return 0;
+    Contacts found(filter, *self, contacts);
+    world.World().contactTest(self, found);
+    std::sort(contacts.begin(), contacts.end(), [](const ColliderContact& a, const ColliderContact& b) {
+        return a.Other->InstanceId() < b.Other->InstanceId();
+    });
+    return CountOf(contacts);
+}
+
+namespace Physics {
+
+bool Raycast(Vector3 origin, Vector3 direction, float maxDistance, const QueryFilter& filter, RaycastHit& hit) {
+    if (!IsUsable(origin, direction, maxDistance)) return false;
+    auto& world = PhysicsWorld::Get();
+    world.Sync();
+    const Vector3 unit = Normalized(direction);
+    const float reach = Reach(maxDistance);
+    NearestRayHit result(filter, origin, unit, reach);
+    world.World().rayTest(ToBullet(origin), ToBullet(origin + unit * reach), result);
+    if (!result.m_collisionObject) return false;
+    hit.Collider = PhysicsWorld::ColliderOf(result.m_collisionObject);
+    hit.Distance = result.Fraction * reach;
+    hit.Point = origin + unit * hit.Distance;
+    hit.Normal = result.Normal;
+    return true;
+}
+
+bool Raycast(Vector3 origin, Vector3 direction, float maxDistance, int32_t layerMask) {
+    RaycastHit hit;
+    return Raycast(origin, direction, maxDistance, QueryFilter{.LayerMask = layerMask}, hit);
+}
+
+bool Raycast(const Ray& ray, float maxDistance, const QueryFilter& filter, RaycastHit& hit) {
+    return Raycast(ray.Origin, ray.Direction, maxDistance, filter, hit);
+}
+
+int RaycastAll(Vector3 origin, Vector3 direction, float maxDistance, const QueryFilter& filter,
+               std::vector<RaycastHit>& hits) {
+    hits.clear();
+    if (!IsUsable(origin, direction, maxDistance)) return 0;
+    auto& world = PhysicsWorld::Get();
+    world.Sync();
+    const Vector3 unit = Normalized(direction);
+    const float reach = Reach(maxDistance);
+    AllRayHits result(filter, origin, unit, reach);
+    world.World().rayTest(ToBullet(origin), ToBullet(origin + unit * reach), result);
+    std::sort(result.Entries.begin(), result.Entries.end(),
+              [](const auto& a, const auto& b) { return IsBefore(a.Fraction, a.Object, b.Fraction, b.Object); });
+    for (const auto& entry : result.Entries) {
+        const float distance = entry.Fraction * reach;
+        hits.push_back({PhysicsWorld::ColliderOf(entry.Object), origin + unit * distance, entry.Normal, distance});
+    }
+    return CountOf(hits);
+}
+
+bool SphereCast(Vector3 origin, float radius, Vector3 direction, float maxDistance, const QueryFilter& filter,
+                RaycastHit& hit) {
+    if (!(radius > 0) || !std::isfinite(radius)) return false;
+    const btSphereShape sphere(radius);
+    return Sweep(sphere, btQuaternion::getIdentity(), origin, direction, maxDistance, filter, hit);
+}
+
+bool CapsuleCast(Vector3 point1, Vector3 point2, float radius, Vector3 direction, float maxDistance,
+                 const QueryFilter& filter, RaycastHit& hit) {
+    if (!(radius > 0) || !std::isfinite(radius) || !IsFinite(point1) || !IsFinite(point2)) return false;
+    const btCapsuleShape capsule(radius, Distance(point1, point2));
+    return Sweep(capsule, CapsuleOrientation(point1, point2), (point1 + point2) * 0.5f, direction, maxDistance, filter,
+                 hit);
+}
+
+int OverlapSphere(Vector3 center, float radius, const QueryFilter& filter, std::vector<Ref<Collider>>& results) {
+    results.clear();
+    if (!(radius > 0) || !std::isfinite(radius) || !IsFinite(center)) return 0;
+    btSphereShape sphere(radius);
+    return Overlap(sphere, btTransform(btQuaternion::getIdentity(), ToBullet(center)), filter, results);
+}
+
+int OverlapBox(Vector3 center, Vector3 halfExtents, Quaternion orientation, const QueryFilter& filter,
+               std::vector<Ref<Collider>>& results) {
+    results.clear();
+    if (!IsFinite(center) || !IsFinite(halfExtents) || !(halfExtents.x > 0 && halfExtents.y > 0 && halfExtents.z > 0))
+        return 0;
+    btBoxShape box(ToBullet(halfExtents));
+    box.setMargin(0.0f);
+    return Overlap(box, btTransform(ToBullet(Normalized(orientation)), ToBullet(center)), filter, results);
+}
+
+int OverlapCapsule(Vector3 point1, Vector3 point2, float radius, const QueryFilter& filter,
+                   std::vector<Ref<Collider>>& results) {
+    results.clear();
+    if (!(radius > 0) || !std::isfinite(radius) || !IsFinite(point1) || !IsFinite(point2)) return 0;
+    btCapsuleShape capsule(radius, Distance(point1, point2));
+    const btTransform pose(CapsuleOrientation(point1, point2), ToBullet((point1 + point2) * 0.5f));
+    return Overlap(capsule, pose, filter, results);
+}
+
+bool CheckSphere(Vector3 center, float radius, const QueryFilter& filter) {
+    std::vector<Ref<Collider>> found;
+    return OverlapSphere(center, radius, filter, found) > 0;
+}
+
+} // namespace Physics
+} // namespace engine

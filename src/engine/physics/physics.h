@@ -1,0 +1,75 @@
+#pragma once
+
+#include <vector>
+
+#include "engine/base/math.h"
+#include "engine/base/ref.h"
+#include "engine/physics/physics_settings.h"
+
+namespace engine {
+
+class Collider;
+class SceneObject;
+class Transform;
+
+/// Where a ray or a sweep met a collider. For a sweep, `Point` is where the moving shape touched it.
+struct RaycastHit {
+    Ref<engine::Collider> Collider;
+    Vector3 Point;
+    /// Of the surface that was hit, facing the ray, of length one.
+    Vector3 Normal;
+    float Distance = 0;
+
+    /// The scene object of the collider; a part finds its owner from there, or from the nearest parent that has one.
+    Ref<SceneObject> GetSceneObject() const;
+    Ref<Transform> GetTransform() const;
+};
+
+/// Another collider that touches or cuts into a collider in the world.
+struct ColliderContact {
+    Ref<Collider> Other;
+    /// The way out of the other collider, of length one.
+    Vector3 Normal;
+    /// How deep they overlap; 0 when they only touch.
+    float Depth = 0;
+};
+
+/// What a query looks at besides its shape: the layers of its mask, triggers as `Triggers` says, and never the
+/// colliders of `Ignore`'s scene object or its descendants.
+struct QueryFilter {
+    int32_t LayerMask = PhysicsSettings::DefaultRaycastLayers;
+    QueryTriggers Triggers = QueryTriggers::UseGlobal;
+    const SceneObject* Ignore = nullptr;
+};
+
+/// Questions to the collision world. Each sees the colliders as they are at the moment of asking, and a shape that
+/// starts inside a collider does not see that one. Where two hits lie at one distance, the collider made first wins;
+/// lists of hits come nearest first, and lists of colliders in the order they were made, so that runs repeat.
+/// A direction of no length, a radius that is not positive or a position that is not finite finds nothing.
+namespace Physics {
+
+bool Raycast(Vector3 origin, Vector3 direction, float maxDistance, const QueryFilter& filter, RaycastHit& hit);
+bool Raycast(Vector3 origin, Vector3 direction, float maxDistance = Infinity,
+             int32_t layerMask = PhysicsSettings::DefaultRaycastLayers);
+bool Raycast(const Ray& ray, float maxDistance, const QueryFilter& filter, RaycastHit& hit);
+/// Every collider on the ray once, at its nearest point; `hits` is cleared first. Gives the count.
+int RaycastAll(Vector3 origin, Vector3 direction, float maxDistance, const QueryFilter& filter,
+               std::vector<RaycastHit>& hits);
+
+/// A sphere swept from `origin`.
+bool SphereCast(Vector3 origin, float radius, Vector3 direction, float maxDistance, const QueryFilter& filter,
+                RaycastHit& hit);
+/// A capsule with these centres of its end spheres, swept.
+bool CapsuleCast(Vector3 point1, Vector3 point2, float radius, Vector3 direction, float maxDistance,
+                 const QueryFilter& filter, RaycastHit& hit);
+
+/// The colliders that a shape touches; `results` is cleared first. Each gives the count.
+int OverlapSphere(Vector3 center, float radius, const QueryFilter& filter, std::vector<Ref<Collider>>& results);
+int OverlapBox(Vector3 center, Vector3 halfExtents, Quaternion orientation, const QueryFilter& filter,
+               std::vector<Ref<Collider>>& results);
+int OverlapCapsule(Vector3 point1, Vector3 point2, float radius, const QueryFilter& filter,
+                   std::vector<Ref<Collider>>& results);
+bool CheckSphere(Vector3 center, float radius, const QueryFilter& filter = {});
+
+} // namespace Physics
+} // namespace engine

@@ -1,0 +1,246 @@
+#include "engine/physics/physics_world.h"
+
+#include <btBulletCollisionCommon.h>
+
+#include <cmath>
+#include <memory>
+
+#include "engine/base/containers.h"
+#include "engine/base/format.h"
+#include "engine/base/log.h"
+#include "engine/gfx/mesh.h"
+#include "engine/physics/character_controller.h"
+#include "engine/physics/collider.h"
+#include "engine/scene/transform.h"
+
+namespace engine {
+
+struct PhysicsWorld::Body {
+    Ref<Collider> Owner;
+    btCollisionObject Object;
+    std::unique_ptr<btCollisionShape> Shape;
+    std::unique_ptr<btTriangleMesh> Triangles;
+    uint64_t Stamp = 0;
+    Vector3 Scale{0.0f};
+    bool ShapeChanged = true;
+    bool InWorld = false;
+    bool Reported = false;
+};
+
+struct PhysicsWorld::State {
+    btDefaultCollisionConfiguration Configuration;
+    btCollisionDispatcher Dispatcher{&Configuration};
+    btDbvtBroadphase Broadphase;
+    btCollisionWorld World{&Dispatcher, &Broadphase, &Configuration};
+    std::vector<std::unique_ptr<Body>> Bodies;
+    std::vector<int32_t> FreeBodies;
+    uint64_t SyncedStamp = ~uint64_t{0};
+    bool ShapesChanged = false;
+};
+
+namespace {
+
+bool IsFinite(Vector3 v) {
+    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
+}
+
+bool IsFinite(Quaternion q) {
+    return std::isfinite(q.x) && std::isfinite(q.y) && std::isfinite(q.z) && std::isfinite(q.w);
+}
+
+bool IsPositive(float value) {
+    return value > 0.0f && std::isfinite(value);
+}
+
+float MaxAbs(float a, float b) {
+    return std::max(std::abs(a), std::abs(b));
+}
+
+/// Degenerate sizes give null.
+std::unique_ptr<btCollisionShape> MakePrimitive(const Collider& collider, Vector3 scale) {
+    const Vector3 size = glm::abs(scale);
+    switch (collider.Shape()) {
+        case ColliderShape::Box: {
+            const Vector3 half = static_cast<const BoxCollider&>(collider).Size() * size * 0.5f;
+            if (!IsPositive(half.x) || !IsPositive(half.y) || !IsPositive(half.z)) return nullptr;
+            auto box = std::make_unique<btBoxShape>(ToBullet(half));
+            // No rounding of edges and corners: rays and sweeps meet the box where it is drawn.
+            box->setMargin(0.0f);
+            return box;
+        }
+        case ColliderShape::Sphere: {
+            const float radius =
+                static_cast<const SphereCollider&>(collider).Radius() * std::max(size.x, std::max(size.y, size.z));
+            if (!IsPositive(radius)) return nullptr;
+            return std::make_unique<btSphereShape>(radius);
+        }
+        case ColliderShape::Capsule: {
+            float radius = 0;
+            float height = 0;
+            if (const auto* controller = dynamic_cast<const CharacterController*>(&collider)) {
+                radius = controller->Radius();
+                height = controller->Height();
+            } else {
+                radius = static_cast<const CapsuleCollider&>(collider).Radius();
+                height = static_cast<const CapsuleCollider&>(collider).Height();
+            }
+            radius *= MaxAbs(size.x, size.z);
+            height *= size.y;
+            if (!IsPositive(radius) || !std::isfinite(height) || height < 0) return nullptr;
+            return std::make_unique<btCapsuleShape>(radius, std::max(height - 2 * radius, 0.0f));
+        }
+        case ColliderShape::Mesh: break;
+    }
+    return nullptr;
+}
+
+std::unique_ptr<btTriangleMesh> MakeTriangles(const MeshCollider& collider, Vector3 scale) {
+    const Ref<Mesh>& mesh = collider.GetMesh();
+    if (!mesh || !IsFinite(scale) || scale.x == 0 || scale.y == 0 || scale.z == 0) return nullptr;
+    auto triangles = std::make_unique<btTriangleMesh>();
+    const auto& vertices = mesh->Vertices();
+    const auto corner = [&](uint32_t index) { return ToBullet(vertices[index].Position * scale); };
+    for (const auto& subMesh : mesh->SubMeshes()) {
+        for (size_t i = 0; i + 2 < subMesh.size(); i += 3)
+            triangles->addTriangle(corner(subMesh[i]), corner(subMesh[i + 1]), corner(subMesh[i + 2]), true);
+    }
+    if (triangles->getNumTriangles() == 0) return nullptr;
+    return triangles;
+}
+
+} // namespace
+
+btVector3 ToBullet(Vector3 vector) {
+    return {vector.x, vector.y, vector.z};
+}
+
+btQuaternion ToBullet(Quaternion rotation) {
+    return {rotation.x, rotation.y, rotation.z, rotation.w};
+}
+
+Vector3 FromBullet(const btVector3& vector) {
+    return {vector.x(), vector.y(), vector.z()};
+}
+
+PhysicsWorld& PhysicsWorld::Get() {
+    // Never destroyed: colliders may leave the world while the program ends.
+    static PhysicsWorld& world = *new PhysicsWorld;
+    return world;
+}
+
+PhysicsWorld::PhysicsWorld() : m_State(*new State) {}
+
+btCollisionWorld& PhysicsWorld::World() {
+    return m_State.World;
+}
+
+Collider* PhysicsWorld::ColliderOf(const btCollisionObject* object) {
+    return object ? static_cast<Collider*>(object->getUserPointer()) : nullptr;
+}
+
+btCollisionObject* PhysicsWorld::ObjectOf(const Collider& collider) {
+    if (collider.m_Body < 0) return nullptr;
+    Body& body = BodyOf(collider);
+    return body.InWorld ? &body.Object : nullptr;
+}
+
+PhysicsWorld::Body& PhysicsWorld::BodyOf(const Collider& collider) {
+    return *m_State.Bodies[static_cast<size_t>(collider.m_Body)];
+}
+
+void PhysicsWorld::Add(Collider& collider) {
+    if (collider.m_Body >= 0) return;
+    if (m_State.FreeBodies.empty()) {
+        m_State.FreeBodies.push_back(static_cast<int32_t>(m_State.Bodies.size()));
+        m_State.Bodies.push_back(std::make_unique<Body>());
+    }
+    collider.m_Body = m_State.FreeBodies.back();
+    m_State.FreeBodies.pop_back();
+    Body& body = BodyOf(collider);
+    body.Owner = &collider;
+    body.Object.setUserPointer(&collider);
+    body.ShapeChanged = true;
+    body.Reported = false;
+    m_Colliders.emplace_back(&collider);
+    Update(body, true);
+}
+
+void PhysicsWorld::Remove(Collider& collider) {
+    if (collider.m_Body < 0) return;
+    Body& body = BodyOf(collider);
+    if (body.InWorld) m_State.World.removeCollisionObject(&body.Object);
+    body.InWorld = false;
+    body.Object.setCollisionShape(nullptr);
+    body.Shape.reset();
+    body.Triangles.reset();
+    body.Owner = nullptr;
+    m_State.FreeBodies.push_back(collider.m_Body);
+    collider.m_Body = -1;
+    RemoveFirst(m_Colliders, &collider);
+}
+
+void PhysicsWorld::MarkShapeChanged(Collider& collider) {
+    if (collider.m_Body < 0) return;
+    BodyOf(collider).ShapeChanged = true;
+    m_State.ShapesChanged = true;
+}
+
+void PhysicsWorld::SyncOne(Collider& collider) {
+    if (collider.m_Body >= 0) Update(BodyOf(collider), false);
+}
+
+void PhysicsWorld::Sync() {
+    const uint64_t latest = Transform::LatestPoseStamp();
+    if (latest == m_State.SyncedStamp && !m_State.ShapesChanged) return;
+    for (const auto& body : m_State.Bodies) {
+        if (body->Owner) Update(*body, false);
+    }
+    m_State.SyncedStamp = latest;
+    m_State.ShapesChanged = false;
+}
+
+void PhysicsWorld::Update(Body& body, bool force) {
+    Collider& collider = *body.Owner;
+    const Transform& transform = *collider.GetTransform();
+    const uint64_t stamp = transform.PoseStamp();
+    if (!force && !body.ShapeChanged && stamp == body.Stamp) return;
+    body.Stamp = stamp;
+
+    const Vector3 scale = transform.WorldScale();
+    const Quaternion rotation = collider.WorldRotation();
+    const Vector3 center = collider.WorldCenter();
+    if (body.ShapeChanged || scale != body.Scale) {
+        body.Object.setCollisionShape(nullptr);
+        body.Shape.reset();
+        body.Triangles.reset();
+        if (collider.Shape() == ColliderShape::Mesh) {
+            body.Triangles = MakeTriangles(static_cast<const MeshCollider&>(collider), scale);
+            if (body.Triangles) body.Shape = std::make_unique<btBvhTriangleMeshShape>(body.Triangles.get(), true);
+        } else {
+            body.Shape = MakePrimitive(collider, scale);
+        }
+        body.Scale = scale;
+        body.ShapeChanged = false;
+    }
+
+    const bool sound = body.Shape && IsFinite(center) && IsFinite(rotation);
+    if (!sound) {
+        if (body.InWorld) m_State.World.removeCollisionObject(&body.Object);
+        body.InWorld = false;
+        if (!std::exchange(body.Reported, true))
+            Log::Error(Concat("[Physics] ", collider.TypeName(), " on '", collider.GetSceneObject()->Path(),
+                              "' has a degenerate shape or pose, so nothing collides with it"));
+        return;
+    }
+    body.Reported = false;
+    body.Object.setCollisionShape(body.Shape.get());
+    body.Object.setWorldTransform(btTransform(ToBullet(Normalized(rotation)), ToBullet(center)));
+    if (!body.InWorld) {
+        m_State.World.addCollisionObject(&body.Object);
+        body.InWorld = true;
+    } else {
+        m_State.World.updateSingleAabb(&body.Object);
+    }
+}
+
+} // namespace engine

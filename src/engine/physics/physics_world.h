@@ -1,0 +1,65 @@
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "engine/base/math.h"
+#include "engine/base/ref.h"
+
+class btCollisionObject;
+class btCollisionWorld;
+class btQuaternion;
+class btVector3;
+
+namespace engine {
+
+class Collider;
+struct ColliderContact;
+struct QueryFilter;
+
+/// The one collision world behind every collider, query and controller. Only the physics sources use it; their
+/// library's types stay in those sources, and this header only names them.
+///
+/// A collider joins when it is enabled and leaves when it is disabled. Poses are brought up to date lazily: a query
+/// first calls `Sync`, which costs one comparison while no transform has moved.
+class PhysicsWorld {
+public:
+    static PhysicsWorld& Get();
+
+    void Add(Collider& collider);
+    void Remove(Collider& collider);
+    void MarkShapeChanged(Collider& collider);
+    /// Takes one collider's pose now, as a controller does after it has moved.
+    void SyncOne(Collider& collider);
+    /// Takes the poses and shapes of all colliders that have changed.
+    void Sync();
+
+    btCollisionWorld& World();
+    /// Null for an object that is not a collider's (a query's own shape).
+    static Collider* ColliderOf(const btCollisionObject* object);
+    /// Empty while it is not in the world.
+    btCollisionObject* ObjectOf(const Collider& collider);
+    /// The enabled colliders, in the order they were enabled; some may be out of the world for a bad shape.
+    const std::vector<Ref<Collider>>& Colliders() const { return m_Colliders; }
+
+private:
+    struct Body;
+    struct State;
+
+    PhysicsWorld();
+    Body& BodyOf(const Collider& collider);
+    void Update(Body& body, bool force);
+
+    State& m_State;
+    std::vector<Ref<Collider>> m_Colliders;
+};
+
+/// Every collider that the filter admits and that touches this one, which must be in the world: its deepest contact
+/// with each, in the order the others were made. Gives the count.
+int CollectContacts(const Collider& collider, const QueryFilter& filter, std::vector<ColliderContact>& contacts);
+
+btVector3 ToBullet(Vector3 vector);
+btQuaternion ToBullet(Quaternion rotation);
+Vector3 FromBullet(const btVector3& vector);
+
+} // namespace engine

@@ -1,0 +1,132 @@
+#include "engine/physics/physics.h"
+
+#include "engine/scene/frame_loop.h"
+#include "physics_fixture.h"
+#include "support/near.h"
+
+using engine::QueryFilter;
+using engine::RaycastHit;
+using engine::Physics::Raycast;
+using test::Near;
+using testing::ElementsAre;
+using testing::HasSubstr;
+
+namespace {
+
+using RaycastTest = PhysicsTest;
+
+TEST_F(RaycastTest, ReportsTheNearestHitWithItsPointNormalAndDistance) {
+    const auto near = Box("Near", {0, 0, 5}, {2, 2, 2});
+    Box("Far", {0, 0, 9}, {2, 2, 2});
+    const auto ball = Sphere("Ball", {5, 0, 0}, 1);
+
+    RaycastHit hit;
+    ASSERT_TRUE(Raycast({0, 0, 0}, {0, 0, 1}, 100, {}, hit));
+    EXPECT_EQ(hit.Collider, near);
+    EXPECT_NEAR(hit.Distance, 4, 1e-3);
+    EXPECT_THAT(hit.Point, Near(Vector3(0, 0, 4)));
+    EXPECT_THAT(hit.Normal, Near(Vector3(0, 0, -1)));
+    EXPECT_EQ(hit.GetSceneObject()->Name(), "Near");
+
+    ASSERT_TRUE(Raycast({0, 0, 0}, {2, 0, 0}, 100, {}, hit));
+    EXPECT_EQ(hit.Collider, ball);
+    EXPECT_NEAR(hit.Distance, 4, 1e-3);
+    EXPECT_THAT(hit.Normal, Near(Vector3(-1, 0, 0)));
+
+    EXPECT_FALSE(Raycast({0, 0, 0}, {0, 0, 1}, 3.9f, {}, hit));
+    EXPECT_FALSE(Raycast({0, 0, 0}, {0, 0, -1}, 100, {}, hit));
+}
+
+TEST_F(RaycastTest, HardCases) {
+    const auto wall = Box("Wall", {0, 0, 5}, {2, 2, 2});
+    const auto first = Box("First", {10, 0, 5}, {2, 2, 2});
+    const auto second = Box("Second", {10, 0, 5}, {2, 2, 2});
+    const auto behind = Box("Behind", {0, 0, 9}, {2, 2, 2});
+
+    struct Case {
+        const char* Name;
+        Vector3 Origin;
+        Vector3 Direction;
+        Ref<engine::Collider> Expected;
+        float Distance;
+    };
+    const Case cases[] = {
+        {"starting inside a box, the ray sees only the next", {0, 0, 5}, {0, 0, 1}, behind, 3},
+        {"grazing an edge still hits", {1, 0, 0}, {0, 0, 1}, wall, 4},
+        {"a hair beside the edge misses", {1.001f, 0, 0}, {0, 0, 1}, nullptr, 0},
+        {"two at one distance: the first made wins", {10, 0, 0}, {0, 0, 1}, first, 4},
+        {"a direction of no length finds nothing", {0, 0, 0}, {0, 0, 0}, nullptr, 0},
+        {"a position that is not finite finds nothing", {NAN, 0, 0}, {0, 0, 1}, nullptr, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        RaycastHit hit;
+        const bool found = Raycast(c.Origin, c.Direction, 100, {}, hit);
+        EXPECT_EQ(found, c.Expected != nullptr);
+        if (!found || !c.Expected) continue;
+        EXPECT_EQ(hit.Collider, c.Expected);
+        EXPECT_NEAR(hit.Distance, c.Distance, 1e-3);
+    }
+}
+
+TEST_F(RaycastTest, LayerMasksAndTriggers) {
+    Box("OnLayer8", {0, 0, 3}, {1, 1, 1}, 8);
+    const auto trigger = Box("Trigger", {0, 0, 5}, {1, 1, 1}, 9);
+    trigger->SetIsTrigger(true);
+    const auto plain = Box("Plain", {0, 0, 7}, {1, 1, 1}, 9);
+
+    RaycastHit hit;
+    ASSERT_TRUE(Raycast({0, 0, 0}, {0, 0, 1}, 100, {.LayerMask = 1 << 9}, hit));
+    EXPECT_EQ(hit.Collider, trigger);
+    ASSERT_TRUE(
+        Raycast({0, 0, 0}, {0, 0, 1}, 100, {.LayerMask = 1 << 9, .Triggers = engine::QueryTriggers::Ignore}, hit));
+    EXPECT_EQ(hit.Collider, plain);
+
+    engine::PhysicsSettings::SetQueriesHitTriggers(false);
+    ASSERT_TRUE(Raycast({0, 0, 0}, {0, 0, 1}, 100, {.LayerMask = 1 << 9}, hit));
+    EXPECT_EQ(hit.Collider, plain);
+    engine::PhysicsSettings::SetQueriesHitTriggers(true);
+
+    EXPECT_FALSE(Raycast({0, 0, 0}, {0, 0, 1}, 100, {.LayerMask = 1 << 10}, hit));
+    std::vector<RaycastHit> hits;
+    EXPECT_EQ(engine::Physics::RaycastAll({0, 0, 0}, {0, 0, 1}, 100, {.LayerMask = -1}, hits), 3);
+    EXPECT_THAT(hits[0].Distance, testing::FloatNear(2.5f, 1e-3f));
+    EXPECT_THAT(hits[2].Distance, testing::FloatNear(6.5f, 1e-3f));
+}
+
+TEST_F(RaycastTest, CollidersFollowTheirTransformAndLeaveWhenDisabledOrDestroyed) {
+    const auto box = Box("Box", {0, 0, 5}, {2, 2, 2});
+    RaycastHit hit;
+    box->GetTransform()->SetPosition({0, 0, 8});
+    ASSERT_TRUE(Raycast({0, 0, 0}, {0, 0, 1}, 100, {}, hit));
+    EXPECT_NEAR(hit.Distance, 7, 1e-3);
+
+    box->GetTransform()->SetLocalScale({1, 1, 3});
+    ASSERT_TRUE(Raycast({0, 0, 0}, {0, 0, 1}, 100, {}, hit));
+    EXPECT_NEAR(hit.Distance, 5, 1e-3);
+
+    box->SetEnabled(false);
+    EXPECT_FALSE(Raycast({0, 0, 0}, {0, 0, 1}, 100, {}, hit));
+    box->SetEnabled(true);
+    EXPECT_TRUE(Raycast({0, 0, 0}, {0, 0, 1}, 100, {}, hit));
+    engine::Destroy(box->GetSceneObject());
+    EXPECT_FALSE(Raycast({0, 0, 0}, {0, 0, 1}, 100, {}, hit));
+}
+
+TEST_F(RaycastTest, ADegenerateShapeIsRefusedOnceAndMissed) {
+    const auto flat = Box("Flat", {0, 0, 5}, {2, 0, 2});
+    RaycastHit hit;
+    EXPECT_FALSE(Raycast({0, 0, 0}, {0, 0, 1}, 100, {}, hit));
+    EXPECT_THAT(TakeErrors(), ElementsAre(HasSubstr("'Flat' has a degenerate shape")));
+    flat->GetTransform()->SetPosition({0, 0, 6});
+    EXPECT_FALSE(Raycast({0, 0, 0}, {0, 0, 1}, 100, {}, hit));
+    EXPECT_TRUE(TakeErrors().empty());
+
+    flat->SetSize({2, 2, 2});
+    EXPECT_TRUE(Raycast({0, 0, 0}, {0, 0, 1}, 100, {}, hit));
+    flat->GetTransform()->SetPosition({NAN, 0, 0});
+    EXPECT_FALSE(Raycast({0, 0, 0}, {0, 0, 1}, 100, {}, hit));
+    EXPECT_THAT(TakeErrors(), ElementsAre(HasSubstr("'Flat' has a degenerate shape")));
+}
+
+} // namespace
