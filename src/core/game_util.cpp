@@ -1,5 +1,12 @@
 #include "core/game_util.h"
 
+#include <cmath>
+
+#include "combat/enemies/targeting_behaviour.h"
+#include "combat/units/combat_unit.h"
+#include "combat/units/combat_unit_manager.h"
+#include "combat/units/health/health_behaviour.h"
+
 #include "core/build_config.h"
 #include "core/logging/debug_util.h"
 #include "core/types/enum_members.h"
@@ -61,6 +68,52 @@ Ref<engine::Transform> GetMotionRoot(const Ref<engine::Transform>& node) {
         if (Ref<engine::Transform> bone = Core::Util::FindInTransformChildren(node, name)) return bone;
     }
     return node;
+}
+
+bool IsValidTarget(const CombatUnit& unit) {
+    if (unit.GetHealth() && unit.GetHealth()->IsDead()) return false;
+    return unit.GetTargeting() && unit.GetTargeting()->IsTargetable();
+}
+
+namespace {
+
+bool InRange(Vector3 a, Vector3 b, float reach, bool precise) {
+    const float x = a.x - b.x;
+    const float z = a.z - b.z;
+    const float bound = reach + (precise ? 0.0f : 0.01f);
+    return x * x + z * z < bound * bound;
+}
+
+} // namespace
+
+bool UnitsInRange(const CombatUnit& a, const CombatUnit& b, float range, bool precise) {
+    return InRange(a.GetPosition(), b.GetPosition(), a.GetExtents().x + b.GetExtents().x + range, precise);
+}
+
+bool UnitCollidersInRange(const CombatUnit& a, const CombatUnit& b, float range, bool precise) {
+    return InRange(a.GetRootPosition(), b.GetRootPosition(), a.GetExtents().x + b.GetExtents().x + range, precise);
+}
+
+float DistanceBetweenUnits(const CombatUnit& a, const CombatUnit& b, bool allowNegative) {
+    const Vector3 offset = a.GetPosition() - b.GetPosition();
+    const float distance = std::sqrt(offset.x * offset.x + offset.z * offset.z) - a.GetExtents().x - b.GetExtents().x;
+    return allowNegative ? distance : std::max(distance, 0.0f);
+}
+
+bool IsMainPlayer(const CombatUnit& unit) {
+    const Ref<CombatUnitManager> manager = CombatUnitManager::Get();
+    return manager && manager->IsMainPlayer(unit);
+}
+
+bool TryGetMainPlayer(Ref<CombatUnit>& unit) {
+    const Ref<CombatUnitManager> manager = CombatUnitManager::Get();
+    if (manager) return manager->TryGetMainPlayer(unit);
+    unit = nullptr;
+    return false;
+}
+
+Ref<Object> MainPlayerComponent(const CombatUnit& player, const engine::Type& type) {
+    return player.GetSharedComponent(type);
 }
 
 int32_t CreateUnitID(int32_t clientID, int32_t uniqueID) {

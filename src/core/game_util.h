@@ -7,9 +7,13 @@
 #include "combat/units/team.h"
 #include "engine/base/math.h"
 #include "engine/base/ref.h"
+#include "engine/reflect/type.h"
+
+class CombatUnit;
 
 namespace engine {
 class BackgroundTask;
+class Type;
 class Camera;
 class Transform;
 } // namespace engine
@@ -57,9 +61,25 @@ Ref<engine::Transform> GetMotionRoot(const Ref<engine::Transform>& node);
 int32_t CreateUnitID(int32_t clientID, int32_t uniqueID);
 std::string UnitIDToString(int32_t unitID);
 
-// TODO(combat/units): add IsValidTarget, UnitsInRange, UnitInRange, UnitCollidersInRange and UnitColliderInRange.
-// TODO(combat/units): add UnitMoveInRange, DistanceBetweenUnits, IsMainPlayer and TryGetMainPlayer.
-// TODO(combat/units): add TryGetMainPlayerComponent and GetMainPlayerComponents.
+/// Not dead, and targetable by its main targeting.
+bool IsValidTarget(const CombatUnit& unit);
+/// The ground distance between the two positions is below both extents and the range, and 0.01 more unless precise.
+bool UnitsInRange(const CombatUnit& a, const CombatUnit& b, float range, bool precise);
+/// The same between the motion roots.
+bool UnitCollidersInRange(const CombatUnit& a, const CombatUnit& b, float range, bool precise);
+/// The ground distance between the two positions less both extents; at least 0 unless `allowNegative`.
+float DistanceBetweenUnits(const CombatUnit& a, const CombatUnit& b, bool allowNegative);
+/// False without a unit registry.
+bool IsMainPlayer(const CombatUnit& unit);
+bool TryGetMainPlayer(Ref<CombatUnit>& unit);
+/// The main player's shared component of that class.
+template <class T>
+bool TryGetMainPlayerComponent(Ref<T>& component) {
+    Ref<CombatUnit> player;
+    component = TryGetMainPlayer(player) ? Cast<T>(MainPlayerComponent(*player, TypeOf<T>())) : nullptr;
+    return component != nullptr;
+}
+Ref<Object> MainPlayerComponent(const CombatUnit& player, const engine::Type& type);
 
 /// Maps 0 to 1 onto a fill that leaves a sliver showing at either end.
 float PercentToBarFill(float percent);

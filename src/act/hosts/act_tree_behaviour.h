@@ -3,8 +3,6 @@
 #include "act/runtime/act_sequence_controller.h"
 #include "engine/scene/behaviour.h"
 
-// TODO(combat): the unit hosts AnimTreeBehaviour and AdditiveTreeBehaviour.
-
 /// Plays act trees on its scene object. Mark it with `SafeDestroy` before that object goes, so that its tracks are
 /// stopped while what they work on is still there.
 class ActTreeBehaviour : public engine::Behaviour, public IActSequenceOwner, public IActSequenceControllerOwner {

@@ -1,5 +1,6 @@
 #include "combat/stats/stat_data.h"
 
+#include "combat/enemies/mob_data.h"
 #include "combat/stats/applied_stats.h"
 #include "combat/stats/so_stat.h"
 #include "combat/stats/toon_stat_data.h"
@@ -168,10 +169,10 @@ Ref<StatData> UnitStatDB::Get(std::string_view id) {
 
 bool UnitStatDB::TryGet(std::string_view id, Ref<StatData>& data) {
     data = nullptr;
-    // TODO(combat/enemies): ask MobStatDB first.
-    static bool s_Announced = false;
-    if (!std::exchange(s_Announced, true)) {
-        Core::DebugUtil::Warning("UnitStatDB.TryGet() reads only the heroes' stat rows until the mobs' table exists");
+    Ref<MobStatData> mob;
+    if (MobStatDB::Exists() && MobStatDB::TryGet(id, mob)) {
+        data = mob;
+        return true;
     }
     Ref<ToonStatData> toon;
     if (ToonStatDB::Exists() && ToonStatDB::TryGet(id, toon)) data = toon;

@@ -1,7 +1,11 @@
 #include "content/bundles/content_abm.h"
 
 #include "app/states/game_state_message.h"
+#include "combat/units/unit_data.h"
 #include "content/bundles/abms.h"
+#include "content/bundles/bundle_unit_handle.h"
+#include "core/logging/debug_util.h"
+#include "engine/scene/scene_object.h"
 
 namespace {
 
@@ -37,4 +41,20 @@ Ref<ABM> ContentABM::Create() {
     if (!std::exchange(listening, true))
         GameStateMessage::RegisterAction(GameStateMessage::Type::OnStateChangeStart, &OnTransitionStarted);
     return Exists() ? Instance() : ABMs::Create<ABM>(ABM_NAME);
+}
+
+Ref<BundleUnitHandle> ContentABM::LoadUnitAsync(const Ref<UnitData>& data, const Ref<AppliedStats>& stats) {
+    const Ref<ABM> manager = Instance();
+    const auto request = [&](const std::string& assetName) -> Ref<BundleAssetHandle<engine::SceneObject>> {
+        auto handle = manager ? manager->LoadAssetAsyncFromCatalog<engine::SceneObject>(assetName) : nullptr;
+        if (!handle) {
+            Core::DebugUtil::Error("ContentABM.LoadUnitAsync() Cannot load template ", assetName, " of unit ",
+                                   data->ID());
+        }
+        return handle;
+    };
+    // TODO(run): ask for the model with the current chapter skin's mob suffix first, then the plain name.
+    auto unit = request(data->UnitPrefab());
+    auto model = request(data->ModelPrefab());
+    return New<BundleUnitHandle>(data, stats, std::move(unit), std::move(model));
 }

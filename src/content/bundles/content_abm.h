@@ -2,6 +2,10 @@
 
 #include "content/bundles/abm.h"
 
+class AppliedStats;
+class BundleUnitHandle;
+class UnitData;
+
 /// The manager of the bundles that hold scenes, menus, art and sounds. From its creation on, it also sets the download
 /// mode of all managers at each change of game state.
 struct ContentABM {
@@ -14,6 +18,8 @@ struct ContentABM {
     /// Makes the manager unless it exists.
     static Ref<ABM> Create();
 
-    // TODO(combat/units): LoadUnitAsync, with BundleUnitHandle and UnitLoader::UnitLoaderEntry.
+    /// Starts loading the row's unit and model templates at the essential priority. A template that the catalogue
+    /// does not know is logged with the row, and its handle is done at once and never valid.
+    static Ref<BundleUnitHandle> LoadUnitAsync(const Ref<UnitData>& data, const Ref<AppliedStats>& stats);
     // TODO(meta/gear): LoadGearAsync, with BundleGearHandle.
 };

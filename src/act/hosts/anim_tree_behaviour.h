@@ -1,0 +1,38 @@
+#pragma once
+
+#include "act/hosts/act_tree_behaviour.h"
+#include "combat/units/hits/hit_hooks.h"
+#include "combat/units/unit_hooks.h"
+
+class CombatUnit;
+
+/// The animation tree of a unit. Its speed follows the unit's animation-speed stat.
+class AnimTreeBehaviour : public ActTreeBehaviour, public IInitializeUnit {
+    QUOR_TYPE(AnimTreeBehaviour);
+
+public:
+    void OnInitializeUnit(CombatUnit& unit) override;
+    Ref<ActParams> CreateParams() override;
+    const Ref<CombatUnit>& GetUnit() const { return m_Unit; }
+    // TODO(combat/stats): ClearIntentionParams(lockPriority), which drops the queued IntentionParams whose action
+    // CharacterIntention::AllowAction refuses, with the warning " AnimTreeController.ClearIntentionParams() skipping
+    // button params ".
+
+private:
+    void OnSpeedChanged();
+
+    Ref<CombatUnit> m_Unit;
+};
+
+/// A unit's tree that plays on top of its animation, and turns every hit the unit takes into params.
+class AdditiveTreeBehaviour : public ActTreeBehaviour, public IInitializeUnit, public IHitReciever {
+    QUOR_TYPE(AdditiveTreeBehaviour);
+
+public:
+    void OnInitializeUnit(CombatUnit& unit) override { m_Unit = &unit; }
+    Ref<ActParams> CreateParams() override;
+    void OnHit(HitInstance& hit) override;
+
+private:
+    Ref<CombatUnit> m_Unit;
+};

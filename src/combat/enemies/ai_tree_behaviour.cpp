@@ -1,0 +1,65 @@
+#include "combat/enemies/ai_tree_behaviour.h"
+
+#include <limits>
+
+#include "act/graph/unit_params.h"
+#include "combat/enemies/targeting_behaviour.h"
+#include "combat/units/health/health_behaviour.h"
+#include "engine/reflect/register.h"
+
+QUOR_REGISTER(AITreeBehaviour) {}
+QUOR_REGISTER(SimulatedUnit) {}
+
+Ref<ActParams> AITreeBehaviour::CreateParams() {
+    if (!m_Unit) return ActTreeBehaviour::CreateParams();
+    return New<UnitParams>(GetSceneObject(), m_Unit, m_Unit->GetTarget());
+}
+
+void SimulatedUnit::Register(int id, const Ref<UnitData>& data, const Ref<AppliedStats>& stats, Team team, int squad) {
+    CombatUnit::Register(id, data, stats, team, squad);
+    UpdateTarget();
+    m_AI = GetSharedComponent<AITreeBehaviour>();
+}
+
+void SimulatedUnit::UpdateAI() {
+    CombatUnit::UpdateAI();
+    UpdateTarget();
+}
+
+void SimulatedUnit::SendThreat(const Ref<ActParams>& threat) {
+    if (m_AI) m_AI->SendThreat(threat);
+}
+
+bool SimulatedUnit::UpdateTarget() {
+    const bool dead = GetHealth() && GetHealth()->IsDead();
+    if (dead) {
+        if (m_MainTargeting) m_MainTargeting->ClearTarget();
+        for (const Ref<ITargetRequest>& request : m_Requests) {
+            if (const Ref<BaseTargetingBehaviour> targeting = request->GetTargeting()) targeting->ClearTarget();
+        }
+        return false;
+    }
+    if (m_MainTargeting) m_MainTargeting->UpdateTarget();
+    for (const Ref<ITargetRequest>& request : m_Requests) {
+        const Ref<BaseTargetingBehaviour> targeting = request->GetTargeting();
+        if (!targeting) continue;
+        if (request->RequestTarget()) {
+            targeting->UpdateTarget();
+        } else {
+            targeting->ClearTarget();
+        }
+    }
+    const Ref<CombatUnit> before = GetTarget();
+    m_CurrentTargeting = m_MainTargeting;
+    int best = std::numeric_limits<int>::min();
+    for (const Ref<ITargetRequest>& request : m_Requests) {
+        const Ref<BaseTargetingBehaviour> targeting = request->GetTargeting();
+        if (!targeting || !targeting->GetTarget()) continue;
+        const int priority = request->GetPriority();
+        if (priority > best) {
+            best = priority;
+            m_CurrentTargeting = targeting;
+        }
+    }
+    return GetTarget() != before;
+}

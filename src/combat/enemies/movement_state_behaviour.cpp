@@ -1,0 +1,17 @@
+#include "combat/enemies/movement_state_behaviour.h"
+
+#include "combat/units/combat_unit.h"
+#include "engine/reflect/register.h"
+
+QUOR_ENUM(MovementStateBehaviour::MovementStates, None, Grounded, Flying, Burrowing, Static, Death, Transition, InMenu,
+          Jumping, Swimming, Diving);
+
+void MovementStateBehaviour::OnInitializeUnit(CombatUnit& unit) {
+    m_Unit = &unit;
+}
+
+void MovementStateBehaviour::ChangeMovementState(MovementStates state) {
+    if (state == m_CurrentState) return;
+    m_CurrentState = state;
+    // TODO(combat/space): ColliderStateBehaviour::SetState(state) of the unit.
+}

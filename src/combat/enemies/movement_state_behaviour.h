@@ -1,0 +1,31 @@
+#pragma once
+
+#include "engine/base/ref.h"
+
+class CombatUnit;
+
+/// How a unit moves now: on the ground, flying, dead and so on. A change reaches the unit's colliders.
+class MovementStateBehaviour : public virtual Object {
+public:
+    enum class MovementStates {
+        None,
+        Grounded,
+        Flying,
+        Burrowing,
+        Static,
+        Death,
+        Transition,
+        InMenu,
+        Jumping,
+        Swimming,
+        Diving
+    };
+
+    void OnInitializeUnit(CombatUnit& unit);
+    MovementStates CurrentState() const { return m_CurrentState; }
+    void ChangeMovementState(MovementStates state);
+
+private:
+    Weak<CombatUnit> m_Unit;
+    MovementStates m_CurrentState = MovementStates::None;
+};

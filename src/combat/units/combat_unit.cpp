@@ -1,0 +1,283 @@
+#include "combat/units/combat_unit.h"
+
+#include <cmath>
+
+#include "act/hosts/anim_tree_behaviour.h"
+#include "combat/enemies/ai_tree_behaviour.h"
+#include "combat/enemies/move_behaviour.h"
+#include "combat/enemies/movement_state_behaviour.h"
+#include "combat/enemies/targeting_behaviour.h"
+#include "combat/units/combat_unit_manager.h"
+#include "combat/units/health/death_behaviour.h"
+#include "combat/units/health/health_behaviour.h"
+#include "combat/units/health/hit_reaction_behaviour.h"
+#include "combat/units/hits/hit_instance.h"
+#include "combat/units/hits/hit_params.h"
+#include "combat/units/locators/locators.h"
+#include "combat/units/presentation/unit_model_behaviour.h"
+#include "combat/units/shared_behaviour.h"
+#include "combat/units/unit_move.h"
+#include "core/game_util.h"
+#include "core/logging/debug_util.h"
+#include "core/options/quor_debug_options.h"
+#include "core/pools/collection_pool.h"
+#include "engine/reflect/register.h"
+#include "engine/scene/scene_object.h"
+#include "run/battle_message.h"
+
+using Core::DebugUtil::Error;
+using Core::DebugUtil::Warning;
+
+QUOR_REGISTER(CombatUnit) {
+    QUOR_FIELDS(m_UnitCenterLocator, m_UnitShadowLocator);
+}
+
+namespace {
+
+/// Said once for each gap, so that a unit that has to do without shows it.
+void AnnounceOnce(bool& said, std::string_view text) {
+    if (std::exchange(said, true)) return;
+    Core::DebugUtil::Log(text);
+}
+
+} // namespace
+
+CombatUnit::CombatUnit() = default;
+CombatUnit::~CombatUnit() = default;
+
+void CombatUnit::Register(int id, const Ref<UnitData>& data, const Ref<AppliedStats>& stats, Team team, int squad) {
+    Initialize(id, data, stats, team);
+    m_Squad = squad;
+    m_MotionRoot = GameUtil::GetMotionRoot(GetTransform());
+    FindComponents();
+    m_StateBehaviour = New<MovementStateBehaviour>();
+    // TODO(combat/space): initialise the ColliderStateBehaviour with this unit before the movement state.
+    m_StateBehaviour->OnInitializeUnit(*this);
+    ResolveCenter();
+    // TODO(combat/processes): initialise the Processor with this unit and m_Processes.
+    InitializeComponents();
+}
+
+void CombatUnit::FindComponents() {
+    m_MainTargeting = GetComponentInChildren<TargetingBehaviour>();
+    m_CurrentTargeting = m_MainTargeting;
+    m_Requests = GetComponents<ITargetRequest>();
+    m_HitReaction = GetComponentInChildren<HitReactionBehaviour>();
+    m_Health = GetComponentInChildren<HealthBehaviour>();
+    // TODO(combat/player): find the UnitWorldUIBehaviour and the UnitWorldUIOffsetBehaviour.
+    m_AnimTreeController = GetComponentInChildren<AnimTreeBehaviour>();
+    m_Movement = GetComponentInChildren<MoveBehaviour>();
+    m_SharedBehaviour = GetComponent<SharedBehaviour>();
+}
+
+void CombatUnit::ResolveCenter() {
+    Ref<engine::Transform> anchor;
+    if (m_UnitCenterLocator) {
+        m_Center = m_UnitCenterLocator->GetLocator(*this);
+        anchor = m_Center->TopLevelTransform();
+    } else {
+        // A unit without a centre locator gets a plain point at half its height.
+        anchor = engine::SceneObject::Create("Center", m_MotionRoot)->GetTransform();
+        m_Center = New<LocatorTransform>(nullptr, anchor);
+    }
+    anchor->SetParent(m_MotionRoot, false);
+    anchor->SetLocalPosition(engine::Axis::Up * (0.5f * GetExtents().y));
+    anchor->SetLocalRotation(engine::Euler(0, 0, 0));
+    if (m_UnitShadowLocator) m_ShadowAnchor = m_UnitShadowLocator->GetLocator(*this);
+}
+
+void CombatUnit::InitializeComponents() {
+    ListPool<Ref<IInitializeUnit>>::Lease hooks;
+    GetComponentsInChildren(true, *hooks);
+    for (size_t i = hooks->size(); i-- > 0;) {
+        const Ref<IInitializeUnit> hook = (*hooks)[i];
+        hook->OnInitializeUnit(*this);
+        if (!Is<IPostInitUnit>(hook)) hooks->erase(hooks->begin() + static_cast<std::ptrdiff_t>(i));
+    }
+    // TODO(combat/space): the ColliderStateBehaviour's post-initialisation.
+    for (const Ref<IInitializeUnit>& hook : *hooks) Cast<IPostInitUnit>(hook)->OnPostInitializeUnit(*this);
+}
+
+void CombatUnit::ApplyHit(HitInstance& hit) {
+    Core::DebugUtil::Log(QuorDebugOptions::LogsHealth, Name(), " Unit.ApplyHit() Received ", hit.ToString());
+    if (hit.Taker().Get() != this) {
+        return Error(Name(), " Unit.ApplyHit() Hit has different taker id ", hit.ToString());
+    }
+    m_HitReaction->ComputeResult(hit);
+    Core::DebugUtil::Log(QuorDebugOptions::LogsHealth, Name(), " Unit.ApplyHit() Proccessed ", hit.ToString());
+    BattleMessage::Route(BattleMessage::Type::UnitHit, &hit);
+    UpdateHitVis(hit);
+    const Ref<HitParams> params = New<HitParams>(*this, hit);
+    if (hit.HasResult(HitResult::DeathBlow)) {
+        DeathBehaviour::SimulateKillUnit(params);
+    } else if (m_AnimTreeController) {
+        m_AnimTreeController->SendParams(params);
+    }
+}
+
+void CombatUnit::UpdateHitVis(HitInstance& hit) {
+    // TODO(combat/player): update the UnitWorldUIBehaviour's health display with the hit.
+    if (m_HitReaction) m_HitReaction->PlayHitFX(hit);
+    // TODO(fx/models): ShaderAnimationBehaviour::HitEffect(*this, hit) for the hit flash.
+}
+
+void CombatUnit::UpdateAI() {
+    // TODO(combat/processes): Processor().Update().
+}
+
+void CombatUnit::SetSquad(int squadID) {
+    if (m_Squad >= 0) {
+        return Warning(Name(), "Attempting to assign new squad ID, but unit is already in a squad.");
+    }
+    m_Squad = squadID;
+}
+
+Ref<CombatUnit> CombatUnit::GetTarget() const {
+    return m_CurrentTargeting ? m_CurrentTargeting->GetTarget() : nullptr;
+}
+
+Vector3 CombatUnit::GetPosition() const {
+    return GetTransform()->Position();
+}
+
+Quaternion CombatUnit::GetRotation() const {
+    return GetTransform()->Rotation();
+}
+
+Vector3 CombatUnit::GetRootPosition() const {
+    return (m_MotionRoot ? m_MotionRoot : GetTransform())->Position();
+}
+
+Quaternion CombatUnit::GetRootRotation() const {
+    return (m_MotionRoot ? m_MotionRoot : GetTransform())->Rotation();
+}
+
+Vector3 CombatUnit::GetCenter() const {
+    return m_Center ? m_Center->Position() : GetPosition();
+}
+
+Vector3 CombatUnit::ShadowAnchorPos() const {
+    return m_ShadowAnchor ? m_ShadowAnchor->Position() : GetPosition();
+}
+
+Vector2 CombatUnit::GetExtents() const {
+    // TODO(combat/space): the extents of the ColliderStateBehaviour; until then every unit is a capsule of radius 0.5
+    // and height 2 scaled with the unit.
+    static bool said = false;
+    AnnounceOnce(said, "CombatUnit.GetExtents() uses a capsule of radius 0.5 and height 2 until units have colliders");
+    const Vector3 scale = GetTransform()->WorldScale();
+    return {0.5f * scale.x, 2.0f * scale.y};
+}
+
+Vector3 CombatUnit::GetExtents3() const {
+    const Vector2 extents = GetExtents();
+    return {extents.x, extents.y, extents.x};
+}
+
+Vector3 CombatUnit::GetTop(float scale) const {
+    return GetRootPosition() + engine::Axis::Up * (GetExtents().y * scale);
+}
+
+Ref<UnitMove> CombatUnit::GetMove() const {
+    return m_Movement ? m_Movement->GetMove() : nullptr;
+}
+
+bool CombatUnit::IsMoving() const {
+    return m_Movement && m_Movement->IsMoving();
+}
+
+Vector3 CombatUnit::GetDesitination() const {
+    const Ref<UnitMove> move = GetMove();
+    return move ? move->GetEndPos3() : GetPosition();
+}
+
+Vector2 CombatUnit::GetDesitination2() const {
+    const Vector3 destination = GetDesitination();
+    return {destination.x, destination.z};
+}
+
+void CombatUnit::ReleaseMove(const UnitMove& move) {
+    if (m_Move && m_Move->GetID() != move.GetID()) {
+        return Warning(Name(), " Unit.ReleaseMove() Move ID does not match, something else took control?");
+    }
+    m_Move = nullptr;
+}
+
+void CombatUnit::PushMatToAllRenderers(const Ref<engine::Material>& material) {
+    if (Model()) Model()->PushMaterialToAll(material);
+}
+
+void CombatUnit::PushMatToRenderers(const std::vector<Ref<engine::Material>>& materials) {
+    if (Model()) Model()->PushMaterial(materials);
+}
+
+void CombatUnit::PushMatToRenderers(const std::vector<std::vector<Ref<engine::Material>>>& materials) {
+    if (Model()) Model()->PushMaterial(materials);
+}
+
+std::vector<std::vector<Ref<engine::Material>>> CombatUnit::GetMaterials() const {
+    return Model() ? Model()->GetMaterials() : std::vector<std::vector<Ref<engine::Material>>>();
+}
+
+Ref<engine::Transform> CombatUnit::GetBone(std::string_view name) const {
+    return Model() ? Model()->GetBone(name) : nullptr;
+}
+
+void CombatUnit::AddBone(const std::string& name, const Ref<engine::Transform>& bone) {
+    if (Model()) Model()->AddBone(name, bone);
+}
+
+void CombatUnit::ScaleUnit(float scalar) {
+    if (scalar < 1) {
+        Warning(Format(
+            "CombatUnit, tried to scale {0} down by {1}. This has not been accounted for and can't %100 be trust.",
+            Name(), scalar));
+    }
+    if (Model()) {
+        if (const Ref<engine::Transform> bone = Model()->GlobalMoveBone()) {
+            bone->SetLocalScale(bone->LocalScale() * scalar);
+        }
+    }
+    // TODO(combat/space): scale the ColliderStateBehaviour, then set the character controller's radius to the smaller
+    // of its radius times the scalar and the current radius rounded up to a half, and the navigation agent's radius.
+}
+
+void CombatUnit::DestroyImmediate() {
+    engine::DestroyImmediate(GetSceneObject());
+}
+
+void CombatUnit::SafeDestroy() {
+    Unit::SafeDestroy();
+    if (const Ref<AnimTreeBehaviour> anim = GetSharedComponent<AnimTreeBehaviour>()) anim->SafeDestroy();
+    if (const Ref<AITreeBehaviour> ai = GetSharedComponent<AITreeBehaviour>()) ai->SafeDestroy();
+}
+
+void CombatUnit::LateUpdate() {
+    UpdateSafeDestroy();
+    // TODO(combat/space): the ColliderStateBehaviour's late update.
+}
+
+void CombatUnit::OnDestroy() {
+    if (m_Quitting) return;
+    if (const Ref<CombatUnitManager> manager = CombatUnitManager::Get()) manager->RemoveUnit(GetID());
+}
+
+Ref<engine::Component> CombatUnit::GetSharedComponent(const engine::Type& type) const {
+    if (m_SharedBehaviour) return m_SharedBehaviour->GetSharedComponent(type);
+    return GetSceneObject()->GetComponent(type);
+}
+
+Ref<engine::Component> CombatUnit::AddSharedComponent(const engine::Type& type) {
+    if (m_SharedBehaviour) return m_SharedBehaviour->AddSharedComponent(type);
+    return GetSceneObject()->AddComponent(type);
+}
+
+const std::vector<Ref<engine::Component>>& CombatUnit::SharedComponentList() const {
+    return m_SharedBehaviour ? m_SharedBehaviour->Components() : GetSceneObject()->Components();
+}
+
+std::string CombatUnit::_DebugStatsInstancedData() const {
+    return m_Health ? Concat("HP: ", engine::ToString(m_Health->GetCurrentHealth()), "/",
+                             engine::ToString(m_Health->GetMaxHealth()))
+                    : std::string();
+}

@@ -1,0 +1,162 @@
+#pragma once
+
+#include <vector>
+
+#include "combat/units/unit.h"
+#include "combat/units/unit_hooks.h"
+#include "core/messaging/messaging.h"
+
+namespace engine {
+class Material;
+} // namespace engine
+
+class ActParams;
+class AnimTreeBehaviour;
+class BaseLocator;
+class BaseTargetingBehaviour;
+class HealthBehaviour;
+class HitInstance;
+class HitReactionBehaviour;
+class LocatorTransform;
+class MoveBehaviour;
+class MovementStateBehaviour;
+class SharedBehaviour;
+class TargetingBehaviour;
+class UnitMove;
+
+/// The unit that fights. It gathers its components at registration and initialises them in a fixed order, receives
+/// hits, and keeps the move it has reserved.
+class CombatUnit : public Unit, public IMessageData {
+    QUOR_TYPE(CombatUnit);
+
+public:
+    CombatUnit();
+    ~CombatUnit() override;
+
+    /// See the registration steps in the source. `squad` is -1 for none.
+    virtual void Register(int id, const Ref<UnitData>& data, const Ref<AppliedStats>& stats, Team team, int squad);
+    /// Hands a hit to the hit reaction, then shows it and either kills the unit or plays the reaction.
+    void ApplyHit(HitInstance& hit);
+    void UpdateHitVis(HitInstance& hit);
+    virtual void SendThreat(const Ref<ActParams>& threat) {}
+    virtual void UpdateAI();
+
+    int GetSquad() const { return m_Squad; }
+    /// Only a unit in no squad takes one.
+    void SetSquad(int squadID);
+    const Ref<TargetingBehaviour>& GetTargeting() const { return m_MainTargeting; }
+    /// The current targeting's target; null without one.
+    Ref<CombatUnit> GetTarget() const;
+    const Ref<BaseTargetingBehaviour>& CurrentTargeting() const { return m_CurrentTargeting; }
+    const Ref<MovementStateBehaviour>& MoveState() const { return m_StateBehaviour; }
+    const Ref<HitReactionBehaviour>& GetHitReaction() const { return m_HitReaction; }
+    const Ref<HealthBehaviour>& GetHealth() const { return m_Health; }
+    bool IsReviving() const { return m_Reviving; }
+    void SetReviving(bool reviving) { m_Reviving = reviving; }
+    const Ref<AnimTreeBehaviour>& GetAnimController() const { return m_AnimTreeController; }
+    const Ref<MoveBehaviour>& GetMovement() const { return m_Movement; }
+
+    Vector3 GetPosition() const;
+    Quaternion GetRotation() const;
+    const Ref<engine::Transform>& GetRootTransform() const { return m_MotionRoot; }
+    Vector3 GetRootPosition() const;
+    Quaternion GetRootRotation() const;
+    /// The position of the centre locator.
+    Vector3 GetCenter() const;
+    const Ref<LocatorTransform>& GetCenterLocator() const { return m_Center; }
+    Vector3 ShadowAnchorPos() const;
+    /// x is the radius and y the height of the unit's colliders.
+    Vector2 GetExtents() const;
+    /// (radius, height, radius).
+    Vector3 GetExtents3() const;
+    /// The motion root, raised by `scale` times the height.
+    Vector3 GetTop(float scale) const;
+    const Ref<UnitMove>& GetReservedMove() const { return m_Move; }
+    /// The movement component's move, or null.
+    Ref<UnitMove> GetMove() const;
+    bool IsMoving() const;
+    /// The end of the current move, or the unit's position.
+    Vector3 GetDesitination() const;
+    Vector2 GetDesitination2() const;
+    void ReserveMove(const Ref<UnitMove>& move) { m_Move = move; }
+    /// Keeps the reservation, with a warning, when another move holds it.
+    void ReleaseMove(const UnitMove& move);
+
+    // The model's operations; without a model they do nothing.
+    void PushMatToAllRenderers(const Ref<engine::Material>& material);
+    void PushMatToRenderers(const std::vector<Ref<engine::Material>>& materials);
+    void PushMatToRenderers(const std::vector<std::vector<Ref<engine::Material>>>& materials);
+    std::vector<std::vector<Ref<engine::Material>>> GetMaterials() const;
+    Ref<engine::Transform> GetBone(std::string_view name) const;
+    void AddBone(const std::string& name, const Ref<engine::Transform>& bone);
+
+    /// Grows the unit's model and colliders; shrinking warns, since nothing else follows.
+    void ScaleUnit(float scalar);
+    void DestroyImmediate();
+    void SafeDestroy() override;
+
+    // The unit's shared components: through its `SharedBehaviour` when it has one, else its own scene object's.
+    template <class T>
+    Ref<T> GetSharedComponent() const {
+        return Cast<T>(GetSharedComponent(TypeOf<T>()));
+    }
+    template <class T>
+    bool TryGetSharedComponent(Ref<T>& component) const {
+        component = GetSharedComponent<T>();
+        return component != nullptr;
+    }
+    template <class T>
+    Ref<T> AddSharedComponent() {
+        return Cast<T>(AddSharedComponent(TypeOf<T>()));
+    }
+    template <class T>
+    Ref<T> GetOrAddSharedComponent() {
+        Ref<T> component = GetSharedComponent<T>();
+        return component ? component : AddSharedComponent<T>();
+    }
+    /// Refills the list.
+    template <class T>
+    void GetSharedComponents(std::vector<Ref<T>>& components) const {
+        components.clear();
+        for (const Ref<engine::Component>& component : SharedComponentList()) {
+            if (Ref<T> match = Cast<T>(component)) components.push_back(std::move(match));
+        }
+    }
+    Ref<engine::Component> GetSharedComponent(const engine::Type& type) const;
+    Ref<engine::Component> AddSharedComponent(const engine::Type& type);
+
+    std::string _DebugStatsObjectName() const { return Name(); }
+    std::string _DebugStatsInstancedData() const;
+
+protected:
+    void LateUpdate() override;
+    void OnDestroy() override;
+    void OnApplicationQuit() override { m_Quitting = true; }
+
+private:
+    const std::vector<Ref<engine::Component>>& SharedComponentList() const;
+    void FindComponents();
+    void ResolveCenter();
+    void InitializeComponents();
+
+    Ref<BaseLocator> m_UnitCenterLocator;
+    Ref<BaseLocator> m_UnitShadowLocator;
+    int m_Squad = -1;
+    Ref<TargetingBehaviour> m_MainTargeting;
+    Ref<BaseTargetingBehaviour> m_CurrentTargeting;
+    std::vector<Ref<ITargetRequest>> m_Requests;
+    Ref<MovementStateBehaviour> m_StateBehaviour;
+    Ref<HitReactionBehaviour> m_HitReaction;
+    Ref<HealthBehaviour> m_Health;
+    bool m_Reviving = false;
+    Ref<AnimTreeBehaviour> m_AnimTreeController;
+    Ref<MoveBehaviour> m_Movement;
+    Ref<engine::Transform> m_MotionRoot;
+    Ref<LocatorTransform> m_Center;
+    Ref<LocatorTransform> m_ShadowAnchor;
+    Ref<SharedBehaviour> m_SharedBehaviour;
+    Ref<UnitMove> m_Move;
+    bool m_Quitting = false;
+
+    friend class SimulatedUnit;
+};

@@ -1,0 +1,163 @@
+#include "combat/units/combat_unit_manager.h"
+
+#include "combat/enemies/targeting_behaviour.h"
+#include "combat/stats/applied_stats.h"
+#include "combat/units/combat_unit.h"
+#include "combat/units/health/health_behaviour.h"
+#include "combat/units/presentation/unit_model_behaviour.h"
+#include "combat/units/unit_data.h"
+#include "content/bundles/bundle_unit_handle.h"
+#include "core/game_util.h"
+#include "core/logging/debug_util.h"
+#include "engine/reflect/register.h"
+#include "engine/scene/scene_object.h"
+#include "engine/scene/time.h"
+#include "run/battle_message.h"
+
+using Core::DebugUtil::Error;
+
+QUOR_REGISTER(NewUnitQueue) {}
+QUOR_REGISTER(CombatUnitManager) {}
+
+void NewUnitQueue::UpdateQueue(bool lateUpdate) {
+    if (m_NewUnits.empty()) return;
+    const Ref<CombatUnitManager> manager = CombatUnitManager::Get();
+    const size_t count = m_NewUnits.size();
+    for (size_t i = 0; i < count; ++i) {
+        const Ref<CombatUnit> unit = m_NewUnits[i];
+        if (!unit) continue;
+        unit->UpdateAI();
+        if (manager) manager->AddUnit(unit);
+        // TODO(engine/anim): when late, advance the first animator of the unit's hierarchy by the frame's time, so
+        // that the unit is posed before it is drawn.
+        (void)lateUpdate;
+    }
+    m_NewUnits.erase(m_NewUnits.begin(), m_NewUnits.begin() + static_cast<std::ptrdiff_t>(count));
+}
+
+bool CombatUnitManager::TryGet(Ref<CombatUnitManager>& manager) {
+    manager = s_Singleton;
+    return static_cast<bool>(manager);
+}
+
+void CombatUnitManager::Awake() {
+    s_Singleton = this;
+    m_NewUnits = GetSceneObject()->AddComponent<NewUnitQueue>();
+    // TODO(combat/space): build the shared UnitQuery over the unit list.
+}
+
+void CombatUnitManager::OnDestroy() {
+    if (s_Singleton == this) s_Singleton = nullptr;
+}
+
+Ref<CombatUnit> CombatUnitManager::GetMainPlayer() const {
+    return m_MainPlayer;
+}
+
+bool CombatUnitManager::TryGetMainPlayer(Ref<CombatUnit>& unit) const {
+    unit = m_MainPlayer ? m_MainPlayer : nullptr;
+    return static_cast<bool>(unit);
+}
+
+bool CombatUnitManager::IsMainPlayer(const CombatUnit& unit) const {
+    return IsMainPlayer(unit.GetID());
+}
+
+Ref<CombatUnit> CombatUnitManager::GetUnit(int id, bool includeNewUnits) const {
+    if (Ref<CombatUnit> unit = UnitManagerT::GetUnit(id)) return unit;
+    if (!includeNewUnits) return nullptr;
+    for (const Ref<CombatUnit>& unit : m_NewUnits->GetNewUnits()) {
+        if (unit && unit->GetID() == id) return unit;
+    }
+    return nullptr;
+}
+
+std::vector<Ref<CombatUnit>> CombatUnitManager::GetSquad(int squadID) const {
+    std::vector<Ref<CombatUnit>> squad;
+    if (squadID < 0) return squad;
+    for (const Ref<CombatUnit>& unit : m_UnitList) {
+        if (unit && unit->GetSquad() == squadID && !(unit->GetHealth() && unit->GetHealth()->IsDead())) {
+            squad.push_back(unit);
+        }
+    }
+    return squad;
+}
+
+Ref<CombatUnit> CombatUnitManager::Spawn(const BundleUnitHandle& handle, Vector3 position, Quaternion rotation,
+                                         Team team, bool reviving, const Ref<CombatUnit>& spawnedBy) {
+    if (!handle.IsValid()) {
+        Error("UnitManager.SpawnInternal() Invalid handle");
+        return nullptr;
+    }
+    const Ref<engine::SceneObject> unitTemplate = handle.UnitAsset();
+    const Ref<engine::SceneObject> object = Instantiate(unitTemplate);
+    object->GetTransform()->SetPositionAndRotation(position, rotation);
+    const Ref<CombatUnit> unit = object->GetComponent<CombatUnit>();
+    if (!unit) {
+        Error("UnitManager.SpawnInternal() Unit prefab does not have Unit component ", unitTemplate->Name());
+        engine::DestroyImmediate(object);
+        return nullptr;
+    }
+    unit->SetReviving(reviving);
+    const Ref<engine::SceneObject> model = Instantiate(handle.ModelAsset());
+    model->GetTransform()->SetPositionAndRotation(position, rotation);
+    unit->AssignModel(model->AddComponent<UnitModelBehaviour>());
+
+    const int id = GetNextUnitID();
+    const bool hero = Is<ToonData>(handle.Data());
+    if (hero) m_MainPlayerID = id;
+    object->SetName(Concat(engine::ToString(team), "_", handle.UnitID(), "_", GameUtil::UnitIDToString(id)));
+    unit->Register(id, handle.Data(), handle.GetStats(), team, -1);
+    m_NewUnits->Add(unit);
+    if (hero) m_MainPlayer = unit;
+    BattleMessage::Route(BattleMessage::Type::OnUnitSpawned,
+                         BattleMessage::UnitSpawnedData{.Unit = unit, .SpawnedBy = spawnedBy});
+    return unit;
+}
+
+void CombatUnitManager::Despawn(int unitID, bool immediately) {
+    const Ref<CombatUnit> unit = UnitManagerT::GetUnit(unitID);
+    if (!unit) return Error("[UnitManager] DespawnInternal, no unit with id ", GameUtil::UnitIDToString(unitID));
+    if (immediately) {
+        unit->DestroyImmediate();
+    } else {
+        unit->SafeDestroy();
+    }
+}
+
+void CombatUnitManager::RemoveUnit(int id) {
+    UnitManagerT::RemoveUnit(id);
+    BattleMessage::Route(BattleMessage::Type::OnUnitDespawned, NullMessageData::Empty);
+}
+
+void CombatUnitManager::KillUnit(CombatUnit& unit) {
+    BattleMessage::Route(BattleMessage::Type::OnUnitKilled, &unit);
+}
+
+void CombatUnitManager::UpdateNewUnits() {
+    m_NewUnits->UpdateQueue(false);
+}
+
+void CombatUnitManager::Update() {
+    if (!m_UpdateEnabled) return;
+    BaseTargetingBehaviour::ReplenishTokens();
+    AdvanceUpdateIndex();
+    const int count = static_cast<int>(m_UnitList.size());
+    for (int k = 0; k < count; ++k) {
+        const Ref<CombatUnit> unit = m_UnitList[static_cast<size_t>((m_UpdateIndex + k) % count)];
+        if (unit) unit->UpdateAI();
+    }
+    UpdateNewUnits();
+}
+
+void CombatUnitManager::AdvanceUpdateIndex() {
+    const int count = static_cast<int>(m_UnitList.size());
+    if (count <= 1) return;
+    for (int k = 1; k < count; ++k) {
+        const int slot = (m_UpdateIndex + k) % count;
+        if (m_UnitList[static_cast<size_t>(slot)]) {
+            m_UpdateIndex = slot;
+            return;
+        }
+    }
+}

@@ -1,0 +1,75 @@
+#pragma once
+
+#include <vector>
+
+#include "combat/units/team.h"
+#include "combat/units/unit_manager.h"
+
+class BundleUnitHandle;
+class CombatUnit;
+
+/// Holds the units spawned during a frame until they join the registry.
+class NewUnitQueue : public engine::Behaviour {
+    QUOR_TYPE(NewUnitQueue);
+
+public:
+    NewUnitQueue() { m_NewUnits.reserve(10); }
+
+    void Add(const Ref<CombatUnit>& unit) { m_NewUnits.push_back(unit); }
+    const std::vector<Ref<CombatUnit>>& GetNewUnits() const { return m_NewUnits; }
+    /// Gives each queued unit its first AI update and registers it; a late flush also poses it. A unit queued during
+    /// the flush waits for the next one.
+    void UpdateQueue(bool lateUpdate);
+
+private:
+    void LateUpdate() override { UpdateQueue(true); }
+
+    std::vector<Ref<CombatUnit>> m_NewUnits;
+};
+
+/// The scene's one registry of live combat units. It spawns them, runs their AI once a frame from a rotating start,
+/// and routes their spawn, kill and despawn.
+class CombatUnitManager : public UnitManagerT<CombatUnit> {
+    QUOR_TYPE(CombatUnitManager);
+
+public:
+    static Ref<CombatUnitManager> Get() { return s_Singleton; }
+    static bool TryGet(Ref<CombatUnitManager>& manager);
+    static bool Exists() { return static_cast<bool>(s_Singleton); }
+
+    Ref<CombatUnit> GetMainPlayer() const;
+    bool TryGetMainPlayer(Ref<CombatUnit>& unit) const;
+    bool IsMainPlayer(const CombatUnit& unit) const;
+    bool IsMainPlayer(int unitID) const { return unitID == m_MainPlayerID; }
+
+    void EnableUpdates(bool enable) { m_UpdateEnabled = enable; }
+    /// A unit spawned this frame is found only with `includeNewUnits`.
+    Ref<CombatUnit> GetUnit(int id, bool includeNewUnits) const;
+    const std::vector<Ref<CombatUnit>>& GetUnitList() const { return GetAllUnits(); }
+    /// The live units of the squad that are not dead; none for a negative id.
+    std::vector<Ref<CombatUnit>> GetSquad(int squadID) const;
+
+    /// Null, with an error, for an invalid handle or a template without a `CombatUnit`.
+    Ref<CombatUnit> Spawn(const BundleUnitHandle& handle, Vector3 position, Quaternion rotation, Team team,
+                          bool reviving = false, const Ref<CombatUnit>& spawnedBy = nullptr);
+    /// The registry lets go of the unit when its object is destroyed.
+    void Despawn(int unitID, bool immediately);
+    void RemoveUnit(int id) override;
+    void KillUnit(CombatUnit& unit);
+    /// Flushes the queue without posing.
+    void UpdateNewUnits();
+
+private:
+    void Awake() override;
+    void OnDestroy() override;
+    void Update() override;
+    void AdvanceUpdateIndex();
+
+    Ref<CombatUnit> m_MainPlayer;
+    int m_MainPlayerID = -1;
+    Ref<NewUnitQueue> m_NewUnits;
+    int m_UpdateIndex = 0;
+    bool m_UpdateEnabled = true;
+
+    static inline constinit Weak<CombatUnitManager> s_Singleton;
+};

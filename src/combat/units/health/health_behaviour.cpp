@@ -1,0 +1,144 @@
+#include "combat/units/health/health_behaviour.h"
+
+#include <cmath>
+#include <limits>
+
+#include "combat/stats/applied_stats.h"
+#include "combat/units/combat_unit.h"
+#include "combat/units/health/hp_change_mods.h"
+#include "core/game_util.h"
+#include "core/options/quor_debug_options.h"
+#include "core/services/director.h"
+#include "data/values/global_tunables.h"
+#include "engine/base/numeric.h"
+#include "engine/reflect/register.h"
+
+QUOR_REGISTER(HealthBehaviour) {
+    QUOR_FIELDS(m_HP, m_HPChangeModifier);
+}
+
+QUOR_REGISTER(HealthDirector) {}
+
+namespace {
+
+bool NearZero(float value) {
+    return std::abs(value) < 1e-5f;
+}
+
+/// Whole numbers near the maximum round to the nearest, others up, so that a scratched unit never shows full.
+int DisplayRound(float value, float maximum) {
+    if (std::abs(value - maximum) < 1e-5f) return static_cast<int>(std::nearbyint(value));
+    return static_cast<int>(std::ceil(value));
+}
+
+} // namespace
+
+void HealthBehaviour::OnInitializeUnit(CombatUnit& unit) {
+    m_Unit = &unit;
+    const float percent = 1;
+    // TODO(run): for the main player, take the armour and the health fraction that the hero carried out of the last
+    // room from AccountBattle (PlayerArmour, PlayerHpPercent).
+    UpdateMaxHPInternal(percent);
+    // TODO(run): a unit of TeamB adds its maximum health to the run's total enemy starting health.
+}
+
+float HealthBehaviour::GetHPValue(const Ref<AppliedStats>& stats) const {
+    return std::max(m_HP.GetValue(stats), 1.0f);
+}
+
+float HealthBehaviour::GetArmourPercent() const {
+    return NearZero(m_Armour) ? 0 : m_Armour / m_MaxHealth;
+}
+
+float HealthBehaviour::GetDisplayArmourPercent() const {
+    return NearZero(m_Armour) ? 0 : m_Armour / m_MaxArmour;
+}
+
+int HealthBehaviour::GetDisplayHealth() const {
+    int shown = NearZero(m_Health) ? 0 : DisplayRound(m_Health, m_MaxHealth);
+    if (m_Armour > 1e-5f) shown += DisplayRound(m_Armour, m_MaxArmour);
+    return shown;
+}
+
+void HealthBehaviour::UpdateMaxHP() {
+    UpdateMaxHPInternal(m_Health / m_MaxHealth);
+}
+
+void HealthBehaviour::UpdateMaxHPInternal(float percent) {
+    const float oldHealth = m_Health;
+    m_MaxHealth = GetHPValue(m_Unit->Stats());
+    m_MaxArmour = std::floor(m_MaxHealth * 0.5f);
+    // A unit that has died stays dead, whatever its maximum does afterwards.
+    m_Health = m_Dead ? 0 : std::max(m_MaxHealth * percent, 1.0f);
+    m_Armour = std::min(m_Armour, m_MaxArmour);
+    OnHealthChanged(m_Health - oldHealth);
+}
+
+void HealthBehaviour::SetArmour(float armour, float& resultDeltaArmour) {
+    const float old = m_Armour;
+    m_Armour = std::min(std::max(m_Armour, armour), m_MaxArmour);
+    resultDeltaArmour = m_Armour - old;
+    if (!NearZero(resultDeltaArmour)) m_ArmourChanged = true;
+}
+
+void HealthBehaviour::SetArmourPercent(float armourPercent, float& resultDeltaArmour) {
+    SetArmour(armourPercent * m_MaxHealth, resultDeltaArmour);
+}
+
+float HealthBehaviour::ApplyCheats(float deltaHealth) {
+    const Team team = m_Unit ? m_Unit->GetTeam() : Team::None;
+    if (team == Team::TeamB && QuorDebugOptions::CheatPlayerOneShotKills.IsSet()) {
+        return std::numeric_limits<float>::lowest();
+    }
+    if (team == Team::TeamA && QuorDebugOptions::CheatPlayerOneShotDeaths.IsSet()) {
+        return std::numeric_limits<float>::lowest();
+    }
+    const bool invincible = (m_Unit && GameUtil::IsMainPlayer(*m_Unit) && QuorDebugOptions::PlayerInvincible.IsSet()) ||
+                            (team == Team::TeamB && QuorDebugOptions::EnemyInvincible.IsSet());
+    if (invincible && m_Health + m_Armour + deltaHealth < 1e-5f) {
+        m_Health = m_MaxHealth;
+    }
+    return deltaHealth;
+}
+
+void HealthBehaviour::HealthChanged(float deltaHealth, bool canBeFatal, float& resultDeltaHealth, HitInstance* hit) {
+    resultDeltaHealth = 0;
+    if (m_Dead) {
+        Core::DebugUtil::Log(QuorDebugOptions::LogsHealth, Name(), " HealthBehaviour.HealthChanged() Already dead ");
+        return;
+    }
+    if (hit && m_HPChangeModifier) deltaHealth = m_HPChangeModifier->Apply(deltaHealth, *hit);
+    if (deltaHealth < 0) {
+        deltaHealth = ApplyCheats(deltaHealth);
+        if (!NearZero(m_Armour)) {
+            m_ArmourChanged = true;
+            if (m_Armour > -deltaHealth) {
+                m_Armour += deltaHealth;
+                resultDeltaHealth = deltaHealth;
+                deltaHealth = 0;
+            } else {
+                resultDeltaHealth = -m_Armour;
+                deltaHealth += m_Armour;
+                m_Armour = 0;
+            }
+        }
+    }
+    const float floor = canBeFatal ? 0 : std::min(m_Health, 1.0f);
+    const float oldHealth = m_Health;
+    const float newHealth = std::clamp(m_Health + deltaHealth, floor, m_MaxHealth);
+    resultDeltaHealth += newHealth - oldHealth;
+    Core::DebugUtil::Log(QuorDebugOptions::LogsHealth, Name(),
+                         " HealthBehaviour.HealthChangedInternal() Health: ", engine::ToString(newHealth),
+                         ", previous: ", engine::ToString(oldHealth));
+    m_Health = newHealth;
+    m_Dead = NearZero(newHealth);
+    OnHealthChanged(resultDeltaHealth);
+}
+
+bool HealthDirector::CanSpawnHealthOrb(int value) {
+    m_HealthGlobe += static_cast<float>(value);
+    const int threshold = GlobalTunableDB::HealthGlobeThreshold();
+    if (m_HealthGlobe < static_cast<float>(threshold)) return false;
+    m_HealthGlobe -= static_cast<float>(threshold);
+    return true;
+}

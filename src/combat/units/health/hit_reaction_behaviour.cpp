@@ -1,0 +1,138 @@
+#include "combat/units/health/hit_reaction_behaviour.h"
+
+#include "act/graph/act_tree.h"
+#include "act/runtime/act_tree_rt.h"
+#include "combat/stats/applied_stats.h"
+#include "combat/units/blocking/so_block.h"
+#include "combat/units/combat_unit.h"
+#include "combat/units/hits/hit_hooks.h"
+#include "combat/units/hits/hit_instance.h"
+#include "combat/units/hits/hit_params.h"
+#include "combat/units/hits/so_hit.h"
+#include "combat/units/locators/locators.h"
+#include "core/logging/debug_util.h"
+#include "core/pools/collection_pool.h"
+#include "engine/base/random.h"
+#include "engine/reflect/register.h"
+#include "engine/scene/scene_object.h"
+#include "engine/scene/time.h"
+
+QUOR_REGISTER(HitReactionBehaviour) {
+    QUOR_FIELDS(m_HitLocator, m_HitFXTrees);
+}
+
+namespace {
+
+int PriorityOf(const SOHit& info) {
+    return info.HitType() ? info.HitType()->InterruptPriority().Value() : 0;
+}
+
+} // namespace
+
+void HitReactionBehaviour::OnInitializeUnit(CombatUnit& unit) {
+    m_Unit = &unit;
+    if (m_HitLocator) {
+        m_HitTransform = m_HitLocator->GetLocator(unit);
+    } else {
+        // Without a locator the hit point is a transform of its own under the motion root.
+        const Ref<engine::Transform> point =
+            engine::SceneObject::Create("HitPoint", unit.GetRootTransform())->GetTransform();
+        m_HitTransform = New<LocatorTransform>(nullptr, point);
+    }
+    m_HitTransform->TopLevelTransform()->SetParent(unit.GetRootTransform(), true);
+    m_RuntTimeHitFXTrees.clear();
+    for (const Ref<ActTree>& tree : m_HitFXTrees) {
+        if (tree)
+            m_RuntTimeHitFXTrees.push_back(New<ActTreeRT>(tree, New<UnitParams>(GetSceneObject(), &unit, nullptr)));
+    }
+}
+
+bool HitReactionBehaviour::AllowHit(const SOBlock& interruptPriority) const {
+    return m_IgnoreHits.Allowed(interruptPriority.Value());
+}
+
+bool HitReactionBehaviour::AllowInterrupt(const SOBlock& interruptPriority) const {
+    return m_IgnoreInterrupts.Allowed(interruptPriority.Value());
+}
+
+void HitReactionBehaviour::AddIgnoreHit(int handle, const SOBlock& interruptPriority) {
+    m_IgnoreHits.Add(handle, interruptPriority.Value());
+}
+
+void HitReactionBehaviour::AddIgnoreInterrupt(int handle, const SOBlock& interruptPriority) {
+    m_IgnoreInterrupts.Add(handle, interruptPriority.Value());
+}
+
+bool HitReactionBehaviour::WillMiss(const SOHit& info) const {
+    return info.IsHostile() && !m_IgnoreHits.Allowed(PriorityOf(info));
+}
+
+void HitReactionBehaviour::ComputeResult(HitInstance& hit) {
+    const SOHit& info = *hit.Info();
+    if (info.IsHostile()) {
+        const int priority = PriorityOf(info);
+        if (!m_IgnoreHits.Allowed(priority)) return hit.AddResult(HitResult::Immune);
+        if (engine::Random::Value() < m_Unit->Stats()->GetFloat(CoreUnitStat::Dodge)) {
+            return hit.AddResult(HitResult::Dodged);
+        }
+        hit.AddResult(HitResult::Hit);
+        if (!m_IgnoreInterrupts.Allowed(priority)) hit.AddResult(HitResult::Scratch);
+    } else {
+        hit.AddResult(HitResult::Hit);
+    }
+    hit.ApplyEffects();
+    ListPool<Ref<IHitReciever>>::Lease receivers;
+    m_Unit->GetSharedComponents(*receivers);
+    for (const Ref<IHitReciever>& receiver : *receivers) receiver->OnHit(hit);
+    // TODO(combat/processes): tell the active processes of the unit's Processor that take IHitReciever, in order.
+}
+
+void HitReactionBehaviour::PlayHitFX(HitInstance& hit) {
+    const Ref<engine::Transform>& point = m_HitTransform->TopLevelTransform();
+    const HitLocation& location = hit.GetHitLocation();
+    point->SetPositionAndRotation(location.Origin, engine::LookRotation(location.Normal, engine::Axis::Up));
+    RunTrees(hit);
+}
+
+void HitReactionBehaviour::ConfirmHit(HitInstance& hit) {
+    RunTrees(hit);
+}
+
+void HitReactionBehaviour::RunTrees(HitInstance& hit) {
+    if (!m_HitParams) {
+        m_HitParams = New<HitParams>(*m_Unit, hit);
+    } else {
+        m_HitParams->Initialize(hit);
+    }
+    for (const Ref<ActTreeRT>& tree : m_RuntTimeHitFXTrees) {
+        RunToEnd(tree);
+        m_HitParams->Reset();
+    }
+    const Ref<ActTree>& hitTree = hit.Info()->HitTree();
+    if (!hitTree) return;
+    Ref<ActTreeRT>* tree = FindValue(m_RunTimeHitFXTrees, hit.Info());
+    if (!tree) {
+        tree =
+            &m_RunTimeHitFXTrees
+                 .try_emplace(hit.Info(), New<ActTreeRT>(hitTree, New<UnitParams>(GetSceneObject(), m_Unit, nullptr)))
+                 .first.value();
+    }
+    RunToEnd(*tree);
+    m_HitParams->Reset();
+}
+
+void HitReactionBehaviour::RunToEnd(const Ref<ActTreeRT>& tree) {
+    const Ref<ActSequencer> sequencer = ActSequencer::TryCreateAndSequence(tree, m_HitParams, this, 1);
+    if (!sequencer) return;
+    sequencer->Play();
+    int updates = 0;
+    while (sequencer->IsPlaying() && updates < MAX_TREE_UPDATES) {
+        sequencer->Update(engine::Time::DeltaTime());
+        ++updates;
+    }
+    if (sequencer->IsPlaying()) {
+        Core::DebugUtil::DevException(Concat(Name(), " HitReactionBehaviour.UpdateHitReactionTree() Hit tree ",
+                                             sequencer->ToString(), "is in an infinite loop!"));
+    }
+    sequencer->StopAndDispose();
+}

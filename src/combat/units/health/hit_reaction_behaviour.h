@@ -1,0 +1,61 @@
+#pragma once
+
+#include <vector>
+
+#include "act/runtime/act_sequencer.h"
+#include "combat/units/unit_hooks.h"
+#include "data/values/so_value_ref_count.h"
+#include "engine/base/containers.h"
+#include "engine/scene/behaviour.h"
+
+class ActTree;
+class ActTreeRT;
+class BaseLocator;
+class HitInstance;
+class HitParams;
+class LocatorTransform;
+struct SOBlock;
+class SOHit;
+
+/// Decides what a hit does to its unit (immune, dodged, hit, scratch), applies the hit's effects, tells the unit's
+/// hit receivers, and plays the hit effect trees at the hit point, each to its end within the frame.
+class HitReactionBehaviour : public engine::Behaviour, public IInitializeUnit, public IActSequenceOwner {
+    QUOR_TYPE(HitReactionBehaviour);
+
+public:
+    /// A tree still playing after this many updates in one frame is cut off.
+    static constexpr int MAX_TREE_UPDATES = 21;
+
+    void OnInitializeUnit(CombatUnit& unit) override;
+
+    bool AllowHit(const SOBlock& interruptPriority) const;
+    bool AllowInterrupt(const SOBlock& interruptPriority) const;
+    /// A known handle's priority is replaced.
+    void AddIgnoreHit(int handle, const SOBlock& interruptPriority);
+    void RemoveIgnoreHit(int handle) { m_IgnoreHits.Remove(handle); }
+    void AddIgnoreInterrupt(int handle, const SOBlock& interruptPriority);
+    void RemoveIgnoreInterrupt(int handle) { m_IgnoreInterrupts.Remove(handle); }
+    /// The hit is hostile and its priority is refused.
+    bool WillMiss(const SOHit& info) const;
+
+    void ComputeResult(HitInstance& hit);
+    /// Moves the hit point to the hit, then runs the trees.
+    void PlayHitFX(HitInstance& hit);
+    void ConfirmHit(HitInstance& hit);
+
+    std::string OwnerName() const override { return Name(); }
+
+private:
+    void RunTrees(HitInstance& hit);
+    void RunToEnd(const Ref<ActTreeRT>& tree);
+
+    Ref<BaseLocator> m_HitLocator;
+    std::vector<Ref<ActTree>> m_HitFXTrees;
+    std::vector<Ref<ActTreeRT>> m_RuntTimeHitFXTrees;
+    OrderedMap<Ref<SOHit>, Ref<ActTreeRT>> m_RunTimeHitFXTrees;
+    SOValueRefCount m_IgnoreInterrupts;
+    SOValueRefCount m_IgnoreHits;
+    Ref<CombatUnit> m_Unit;
+    Ref<LocatorTransform> m_HitTransform;
+    Ref<HitParams> m_HitParams;
+};

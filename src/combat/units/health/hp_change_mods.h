@@ -1,0 +1,153 @@
+#pragma once
+
+#include <vector>
+
+#include "combat/stats/stat_value.h"
+#include "combat/units/hits/so_hit.h"
+#include "combat/units/unit_property.h"
+
+class SOActVar;
+
+/// Rewrites the health change that a hit is about to cause, before armour and clamping. Each modifier contributes
+/// operations when its conditions hold; all contributions of one application are combined per operation and applied
+/// in a fixed order: heal, damage, scale, inverse scale, set.
+class SOHPChangeModBase : public engine::DataAsset {
+    QUOR_TYPE(SOHPChangeModBase);
+
+public:
+    enum class Operator { ScaleAmount, HealAmount, DamageAmount, InverseScaleAmount, Set };
+
+    struct Modifier {
+        Operator Op = Operator::ScaleAmount;
+        float Value = 0;
+    };
+
+    static constexpr Operator ORDER_OF_OPERATIONS[] = {Operator::HealAmount, Operator::DamageAmount,
+                                                       Operator::ScaleAmount, Operator::InverseScaleAmount,
+                                                       Operator::Set};
+
+    float Apply(float deltaHealth, HitInstance& hit);
+    virtual void AddMods(float deltaHealth, HitInstance& hit, std::vector<Modifier>& mods) = 0;
+};
+
+/// One operation with an amount from the taker's or the giver's stats, for heals, for damage or for both.
+class SOHPChangeMod : public SOHPChangeModBase {
+    QUOR_TYPE(SOHPChangeMod);
+
+public:
+    enum class HitIntent { Damage, Heal, Both };
+    enum class Source { Giver, Taker };
+
+    void AddMods(float deltaHealth, HitInstance& hit, std::vector<Modifier>& mods) override;
+    virtual bool CanModify(float deltaHP, HitInstance& hit) { return true; }
+
+protected:
+    HitIntent m_HitIntent = HitIntent::Damage;
+    Operator m_ModOperator = Operator::DamageAmount;
+    StatValue::Unit::Float m_ModValue{0};
+    Source m_ModValueSource = Source::Taker;
+};
+
+/// How a set of flags or properties must meet the modifier's.
+enum class HPChangeCondition { All, Any, None };
+/// Whose properties or health a modifier looks at.
+enum class HPChangeUnit { Giver, Taker };
+
+class SOHPChangeModGeneric : public SOHPChangeMod {
+    QUOR_TYPE(SOHPChangeModGeneric);
+};
+
+class SOHPChangeModHitProperty : public SOHPChangeMod {
+    QUOR_TYPE(SOHPChangeModHitProperty);
+
+public:
+    bool CanModify(float deltaHP, HitInstance& hit) override;
+
+private:
+    HPChangeCondition m_Condition = HPChangeCondition::All;
+    SOHitProperties m_HitProperties;
+};
+
+class SOHPChangeModUnitProperty : public SOHPChangeMod {
+    QUOR_TYPE(SOHPChangeModUnitProperty);
+
+public:
+    bool CanModify(float deltaHP, HitInstance& hit) override;
+
+private:
+    HPChangeCondition m_Condition = HPChangeCondition::All;
+    HPChangeUnit m_Unit = HPChangeUnit::Giver;
+    UnitProperty m_UnitProperties = UnitProperty::None;
+};
+
+class SOHPChangeModUnitAndHitProperty : public SOHPChangeMod {
+    QUOR_TYPE(SOHPChangeModUnitAndHitProperty);
+
+public:
+    bool CanModify(float deltaHP, HitInstance& hit) override;
+
+private:
+    HPChangeCondition m_UnitCondition = HPChangeCondition::All;
+    HPChangeUnit m_Unit = HPChangeUnit::Giver;
+    UnitProperty m_UnitProperties = UnitProperty::None;
+    HPChangeCondition m_HitCondition = HPChangeCondition::All;
+    SOHitProperties m_HitProperties;
+};
+
+class SOHPChangeModVsHealthPercent : public SOHPChangeMod {
+    QUOR_TYPE(SOHPChangeModVsHealthPercent);
+
+public:
+    enum class Compare { GreaterThen, LessThen };
+
+    bool CanModify(float deltaHP, HitInstance& hit) override;
+
+private:
+    HPChangeUnit m_Unit = HPChangeUnit::Taker;
+    Compare m_Compare = Compare::GreaterThen;
+    StatValue::Unit::Float m_Percent01{0.5f};
+};
+
+/// Its members, each on its own terms.
+class SOHPChangeModSet : public SOHPChangeModBase {
+    QUOR_TYPE(SOHPChangeModSet);
+
+public:
+    void AddMods(float deltaHealth, HitInstance& hit, std::vector<Modifier>& mods) override;
+
+private:
+    std::vector<Ref<SOHPChangeModBase>> m_List;
+};
+
+/// Per entry, when the taker has any of the entry's properties.
+class SOHpChangeModUnitProperties : public SOHPChangeModBase {
+    QUOR_TYPE(SOHpChangeModUnitProperties);
+
+public:
+    struct Mod {
+        UnitProperty TakerUnitProperty = UnitProperty::None;
+        Operator Op = Operator::ScaleAmount;
+        StatValue::Unit::Float Value;
+    };
+
+    void AddMods(float deltaHealth, HitInstance& hit, std::vector<Modifier>& mods) override;
+
+private:
+    std::vector<Mod> m_Mods;
+};
+
+/// Saves the taker from a killing blow a limited number of times, leaving it a fraction of its maximum health.
+class SOHPChangeModCheatDeath : public SOHPChangeModBase {
+    QUOR_TYPE(SOHPChangeModCheatDeath);
+
+public:
+    void AddMods(float deltaHealth, HitInstance& hit, std::vector<Modifier>& mods) override;
+
+private:
+    StatValue::Unit::Float m_TriggerIfDmgToHPRatioLess{2};
+    StatValue::Unit::Float m_MaxHPPctAfterDeath{0.05f};
+    StatValue::Unit::Int m_Charges{1};
+    Ref<SOActVar> m_CountVar;
+};
+
+// TODO(combat/processes): SOHpChangeModUnitProcess, whose entries apply while the taker runs a passive process.

@@ -1,0 +1,155 @@
+#include "combat/units/hits/hit_instance.h"
+
+#include <stdexcept>
+
+#include "combat/processes/so_hit_effect.h"
+#include "combat/stats/applied_stats.h"
+#include "combat/units/combat_unit.h"
+#include "combat/units/hits/hit_hooks.h"
+#include "combat/units/hits/so_hit.h"
+#include "core/logging/debug_util.h"
+#include "core/pools/collection_pool.h"
+#include "engine/base/format.h"
+#include "engine/reflect/register.h"
+
+QUOR_ENUM(HitResult, None, Hit, Scratch, Immune, Absorbed, DeathBlow, Blocked, BlockBreak, Knockback, Crit, Fall,
+          Dodged);
+
+namespace {
+
+/// The value of `None` among the effect types: a taker that is immune to nothing.
+constexpr int NO_IMMUNITY = static_cast<int>(SOHitEffect::HitEffectType::None);
+
+/// Gives the record back to its pool however `ApplyHit` ends.
+struct ReturnToPool {
+    ~ReturnToPool() { record->Dispose(); }
+    Ref<HitInstance> record;
+};
+
+} // namespace
+
+void HitInstance::Apply(const HitContext& context, CombatUnit& taker, const Ref<SOHit>& info,
+                        const HitLocation& hitLocation, const std::function<void(HitInstance&)>& onInitialize) {
+    const ReturnToPool lease{Request()};
+    HitInstance& record = *lease.record;
+    record.Initialize(context, &taker, info, hitLocation);
+    if (onInitialize) onInitialize(record);
+    taker.ApplyHit(record);
+}
+
+void HitInstance::Initialize(const HitContext& context, const Ref<CombatUnit>& taker, const Ref<SOHit>& info,
+                             const HitLocation& hitLocation) {
+    m_Disposed = false;
+    m_Context = context;
+    if (!taker) throw std::invalid_argument("HitInstance.Initialize() Null Taker");
+    if (!info) throw std::invalid_argument("HitInstance.Initialize() Null SOHit");
+    m_Taker = taker;
+    m_Info = info;
+    m_HitLocation = hitLocation;
+    m_Results = 0;
+    m_ResultDeltaHealth = 0;
+    m_UncappedDeltaHealth = 0;
+    m_Effects.clear();
+    m_Effects.reserve(info->Effects().size());
+    for (const Ref<SOHitEffect>& effect : info->Effects()) m_Effects.push_back({effect, nullptr});
+    if (!m_Context.Giver()) return;
+    ListPool<Ref<IHitModifier>>::Lease modifiers;
+    m_Context.Giver()->GetSharedComponents(*modifiers);
+    for (const Ref<IHitModifier>& modifier : *modifiers) modifier->OnModifyHit(*this);
+}
+
+void HitInstance::OnDispose() {
+    m_Disposed = true;
+    for (HitEffect& effect : m_Effects) {
+        if (effect.Instance) Destroy(effect.Instance);
+    }
+    m_Effects.clear();
+    m_Context = {};
+    m_Taker = nullptr;
+    m_Info = nullptr;
+}
+
+void HitInstance::CheckDisposed(std::string_view operation) const {
+    if (!m_Disposed) return;
+    Core::DebugUtil::DevException(Concat("HitInstance.", operation, "() Trying to access disposed instance ",
+                                         ToString(), " ", std::to_string(InstanceId())));
+}
+
+void HitInstance::AddEffect(const Ref<SOHitEffect>& effect) {
+    CheckDisposed("AddEffect");
+    m_Effects.push_back({effect, nullptr});
+}
+
+Ref<SOHitEffect> HitInstance::TryInstantiateEffect(const engine::Type& type) {
+    CheckDisposed("TryInstantiateEffect");
+    for (HitEffect& effect : m_Effects) {
+        if (!effect.Source || !effect.Source->GetType().IsA(type)) continue;
+        if (!effect.Instance) effect.Instance = Instantiate(effect.Source);
+        return effect.Instance;
+    }
+    return nullptr;
+}
+
+void HitInstance::ApplyEffects() {
+    CheckDisposed("ApplyEffects");
+    m_Context.AddHitUnit(*m_Taker);
+    // TODO(combat/projectiles): the context's projectile records the taker too.
+    // A bubble sort that swaps only strictly greater neighbours keeps equal priorities in the order they were added.
+    for (size_t end = m_Effects.size(); end > 1; --end) {
+        for (size_t i = 0; i + 1 < end; ++i) {
+            if (m_Effects[i].Source->Priority() > m_Effects[i + 1].Source->Priority()) {
+                std::swap(m_Effects[i], m_Effects[i + 1]);
+            }
+        }
+    }
+    int immunity = NO_IMMUNITY;
+    if (!m_Taker->Stats()->TryGetInt(CoreUnitStat::TypeImmunity, immunity)) immunity = NO_IMMUNITY;
+    for (HitEffect& effect : m_Effects) {
+        if (immunity != NO_IMMUNITY && effect.Source->HasEffectType(immunity)) continue;
+        if (effect.Instance) {
+            const Ref<SOHitEffect> instance = std::exchange(effect.Instance, nullptr);
+            instance->Apply(*this);
+            Destroy(instance);
+        } else {
+            effect.Source->Apply(*this);
+        }
+    }
+}
+
+void HitInstance::AddResult(HitResult result) {
+    CheckDisposed("AddResult");
+    m_Results |= HitResultBit(result);
+}
+
+void HitInstance::RemoveResult(HitResult result) {
+    CheckDisposed("RemoveResult");
+    m_Results &= ~HitResultBit(result);
+}
+
+bool HitInstance::HasResult(HitResult result) const {
+    CheckDisposed("HasResult");
+    return (m_Results & HitResultBit(result)) != 0;
+}
+
+bool HitInstance::HasResults(int mask) const {
+    CheckDisposed("HasResults");
+    return (m_Results & mask) != 0;
+}
+
+void HitInstance::AddResultDeltaHP(float deltaHp, float uncappedDeltaHp) {
+    CheckDisposed("AddResultDeltaHP");
+    m_ResultDeltaHealth += deltaHp;
+    m_UncappedDeltaHealth += uncappedDeltaHp;
+}
+
+std::string HitInstance::ResultsToString(int mask) {
+    std::string text;
+    for (int result = 0; result <= static_cast<int>(HitResult::Dodged); ++result) {
+        if (mask & (1 << result)) text += engine::ToString(static_cast<HitResult>(result)) + ", ";
+    }
+    return text;
+}
+
+std::string HitInstance::ToString() const {
+    return Concat("Hit(", Format("{0:F2}", m_ResultDeltaHealth), ", ", ResultsToString(m_Results), ")");
+}

@@ -1,0 +1,37 @@
+#pragma once
+
+#include "act/graph/unit_params.h"
+#include "combat/units/hits/hit_location.h"
+#include "combat/units/hits/hit_result.h"
+
+class CombatUnit;
+class HitInstance;
+class SOHit;
+
+/// A finished hit, offered to a unit's act trees: the hit reaction and the death take it.
+class HitParams : public UnitParams {
+public:
+    HitParams(CombatUnit& unit, const HitInstance& hit);
+    /// Copies what act trees read of the hit.
+    void Initialize(const HitInstance& hit);
+
+    const HitLocation& GetHitLocation() const { return m_HitLocation; }
+    const Ref<SOHit>& Hit() const { return m_Hit; }
+    const Ref<CombatUnit>& Giver() const { return m_Giver; }
+    float ResultDeltaHealth() const { return m_DeltaHealth; }
+    int Results() const { return m_Results; }
+    bool HasResult(HitResult result) const { return (m_Results & HitResultBit(result)) != 0; }
+    bool HasResults(int mask) const { return (m_Results & mask) != 0; }
+    Ref<CombatUnit> GetCombatUnit() const;
+
+    std::string ToString() const override;
+
+private:
+    Ref<ActParams> Duplicate() const override { return New<HitParams>(*this); }
+
+    HitLocation m_HitLocation;
+    Ref<SOHit> m_Hit;
+    Ref<CombatUnit> m_Giver;
+    float m_DeltaHealth = 0;
+    int m_Results = 0;
+};

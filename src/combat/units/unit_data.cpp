@@ -1,0 +1,42 @@
+#include "combat/units/unit_data.h"
+
+#include "combat/enemies/mob_data.h"
+#include "engine/reflect/register.h"
+
+QUOR_REGISTER(UnitData) {
+    type.Abstract();
+    QUOR_FIELDS(m_UnitPrefab, m_ModelPrefab, m_ModelViewerPrefab, m_Properties);
+    QUOR_METHOD(ImportProperty1);
+    QUOR_METHOD(ImportProperty2);
+    QUOR_METHOD(ImportProperty3);
+    QUOR_METHOD(ImportProperty4);
+    QUOR_METHOD(ImportProperty5);
+    QUOR_METHOD(ImportProperty6);
+    QUOR_METHOD(ImportProperty7);
+    QUOR_METHOD(ImportProperty8);
+}
+
+QUOR_REGISTER(ToonData) {}
+QUOR_REGISTER(ToonDB) {}
+
+namespace UnitDB {
+
+Ref<UnitData> Get(std::string_view id) {
+    Ref<UnitData> data;
+    TryGet(id, data);
+    return data;
+}
+
+bool TryGet(std::string_view id, Ref<UnitData>& data) {
+    Ref<MobData> mob;
+    if (MobDB::TryGet(id, mob)) {
+        data = mob;
+        return true;
+    }
+    Ref<ToonData> toon;
+    const bool found = ToonDB::TryGet(id, toon);
+    data = toon;
+    return found;
+}
+
+} // namespace UnitDB

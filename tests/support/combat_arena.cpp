@@ -1,0 +1,270 @@
+#include "support/combat_arena.h"
+
+#include "act/graph/act_track.h"
+#include "combat/stats/applied_stats.h"
+#include "combat/stats/so_stat.h"
+#include "combat/units/combat_unit.h"
+#include "combat/units/combat_unit_manager.h"
+#include "combat/units/health/health_behaviour.h"
+#include "combat/units/hits/hit_instance.h"
+#include "combat/units/hits/hit_params.h"
+#include "combat/units/hits/so_hit.h"
+#include "combat/units/loading/unit_loader.h"
+#include "combat/units/unit_data.h"
+#include "content/bundles/bundle_unit_handle.h"
+#include "content/bundles/content_abm.h"
+#include "core/services/director.h"
+#include "engine/base/exception.h"
+#include "engine/gfx/camera.h"
+#include "engine/gfx/light.h"
+#include "engine/gfx/material.h"
+#include "engine/gfx/mesh.h"
+#include "engine/gfx/renderer.h"
+#include "engine/reflect/register.h"
+#include "engine/scene/frame_loop.h"
+#include "engine/scene/scene_object.h"
+#include "support/content.h"
+#include "support/content_delivery.h"
+#include "support/tables.h"
+
+using engine::SceneObject;
+
+namespace test {
+namespace {
+
+/// Gives its object a cube of one colour, until models can be written as content.
+class ArenaPrimitive : public engine::Behaviour {
+    QUOR_TYPE(ArenaPrimitive);
+
+    void Awake() override {
+        const Ref<engine::MeshRenderer> renderer = GetSceneObject()->GetComponent<engine::MeshRenderer>();
+        if (!renderer) return;
+        renderer->SetMesh(engine::Mesh::Cube());
+        const Ref<engine::Material> material = renderer->GetMaterial();
+        material->Shader = engine::Material::LitShader;
+        material->Blend = engine::BlendMode::Opaque;
+        material->SetColor(m_Color);
+    }
+
+    Color m_Color{1, 1, 1, 1};
+};
+
+/// The death of the arena's units: it takes the killing blow, plays for its time, and then destroys the unit.
+class ArenaDeathTrack : public ParamsTrack<HitParams> {
+    QUOR_TYPE(ArenaDeathTrack);
+
+    bool TryStart(const Ref<ActParams>& params) override {
+        return ParamsTrack::TryStart(params) && m_Params->HasResult(HitResult::DeathBlow);
+    }
+    void OnEnd() override {
+        if (const Ref<CombatUnit> unit = m_Params->GetCombatUnit()) unit->SafeDestroy();
+    }
+};
+
+constexpr const char* UNIT_PARTS = R"(
+  HealthBehaviour: { HP: { Stat: "HP" } },
+  HitReactionBehaviour: {},
+  AnimTreeBehaviour: { Tree: "ArenaAnim" },
+)";
+
+std::string Model(std::string_view color, float width, float height) {
+    return Concat("{ /Body: { position: [0, ", engine::ToString(height / 2), ", 0], scale: [", engine::ToString(width),
+                  ", ", engine::ToString(height), ", ", engine::ToString(width),
+                  "], MeshRenderer: {}, ArenaPrimitive: { Color: \"", color, "\" } } }");
+}
+
+SourceFolder::Files ArenaFiles() {
+    return {
+        {"content/units/bundle.json", "{}"},
+        {"content/units/HP.asset", R"({ SOStatCore: { CoreState: "HP" } })"},
+        {"content/units/ArenaAnim.asset",
+         R"({ AnimTree: { /Death: { Tracks: [{ ArenaDeathTrack: { EndTime: 0.1 } }] } } })"},
+        {"content/units/Vessa.template", Concat("{ CombatUnit: {}, TargetingBehaviour: {},", UNIT_PARTS, "}")},
+        {"content/units/Mob.template",
+         Concat("{ SimulatedUnit: {}, EnemyTargetingBehaviour: {}, MoveBehaviour: {},", UNIT_PARTS, "}")},
+        {"content/units/VessaModel.template", Model("#3b7dd8", 0.8f, 1.8f)},
+        {"content/units/BruteModel.template", Model("#d8453b", 1.0f, 1.4f)},
+        {"content/units/SpitterModel.template", Model("#e0b43a", 0.7f, 1.1f)},
+        {"content/units/BroodmotherModel.template", Model("#8e44ad", 1.4f, 2.0f)},
+    };
+}
+
+std::map<std::string, std::string> ArenaSheets() {
+    return {
+        {"ToonData", "ID,UnitPrefab,ModelPrefab,Property1\nVessa,Vessa,VessaModel,Ground"},
+        {"MobData",
+         "ID,UnitPrefab,ModelPrefab,Property1,Property2,UltimateValue\n"
+         "Brute,Mob,BruteModel,Mob,Melee,1\n"
+         "Spitter,Mob,SpitterModel,Mob,Ranged,2\n"
+         "Broodmother,Mob,BroodmotherModel,Mob,Boss,5"},
+        {"MobStatData",
+         "ID,HP,Damage,Speed,Rank,HealthOrbWeightMin,HealthOrbWeightMax,StatType1,StatValue1\n"
+         "Brute,40,5,3,1,2,4,,\n"
+         "Spitter,25,4,4,1,1,3,SpawnEnemy,Brute\n"
+         "Broodmother,120,8,2,2,4,8,SpawnEnemy,Spitter"},
+    };
+}
+
+Ref<CombatUnit> WaitAndSpawn(const Ref<BundleUnitHandle>& handle, Vector3 position, Team team) {
+    if (!EngineTest::StepUntil([&] { return handle->IsDone(); })) throw engine::Exception("A unit never loaded");
+    return CombatUnitManager::Get()->Spawn(*handle, position, engine::Euler(0, 0, 0), team);
+}
+
+} // namespace
+
+void ArenaHealthEffect::Apply(HitInstance& hit) {
+    if (!hit.HasResult(HitResult::Hit)) return;
+    Applied.push_back(Name());
+    HealthBehaviour& health = *hit.Taker()->GetHealth();
+    const bool wasDead = health.IsDead();
+    float change = 0;
+    health.HealthChanged(m_Amount, m_CanBeFatal, change, &hit);
+    hit.AddResultDeltaHP(change, m_Amount);
+    if (!wasDead && health.IsDead()) hit.AddResult(HitResult::DeathBlow);
+}
+
+CombatArena::CombatArena(const std::map<std::string, std::string>& sheets) {
+    ArenaHealthEffect::Applied.clear();
+    m_Stats["SpawnEnemy"] = Cast<SOStat>(BuildAsset(R"({ SOStatCore: { CoreState: "SpawnEnemy" } })", "SpawnEnemy"));
+    std::map<std::string, std::string> tables = ArenaSheets();
+    for (const auto& [name, text] : sheets) tables[name] = text;
+    ProjectAssets* const previous = ProjectAssets::Current();
+    ProjectAssets::SetCurrent(this);
+    LoadTables(tables);
+    ProjectAssets::SetCurrent(previous);
+
+    m_Source.Write(ArenaFiles());
+    m_Source.MustBuild();
+    StartManagers((m_Source.Output() / "host").string());
+    BuildStage();
+}
+
+CombatArena::~CombatArena() {
+    TearDown();
+}
+
+void CombatArena::BuildStage() {
+    const Ref<SceneObject> camera = SceneObject::Create("ArenaCamera");
+    camera->SetTag("MainCamera");
+    camera->GetTransform()->SetPosition({0, 16, -11});
+    camera->GetTransform()->LookAt({0, 0, 0.5f});
+    camera->AddComponent<engine::Camera>()->BackgroundColor = Color(0.12f, 0.13f, 0.2f, 1);
+    m_Stage.push_back(camera);
+
+    const Ref<SceneObject> sun = SceneObject::Create("ArenaSun");
+    sun->GetTransform()->SetEulerAngles({50, -30, 0});
+    sun->AddComponent<engine::Light>();
+    m_Stage.push_back(sun);
+
+    const auto block = [this](std::string name, Vector3 position, Vector3 size, std::string_view color) {
+        const Ref<SceneObject> object =
+            BuildObject(Concat("{ MeshRenderer: {}, ArenaPrimitive: { Color: \"", color, "\" } }"));
+        object->SetName(std::move(name));
+        object->GetTransform()->SetPosition(position);
+        object->GetTransform()->SetLocalScale(size);
+        m_Stage.push_back(object);
+    };
+    // TODO(engine/physics): give the floor and the walls colliders on the room's layers.
+    block("Floor", {0, -0.1f, 0}, {16, 0.2f, 16}, "#5f6b5a");
+    block("WallNorth", {0, 0.5f, 8.25f}, {16.5f, 1, 0.5f}, "#8a8f99");
+    block("WallSouth", {0, 0.5f, -8.25f}, {16.5f, 1, 0.5f}, "#8a8f99");
+    block("WallEast", {8.25f, 0.5f, 0}, {0.5f, 1, 16}, "#8a8f99");
+    block("WallWest", {-8.25f, 0.5f, 0}, {0.5f, 1, 16}, "#8a8f99");
+
+    const Ref<SceneObject> units = SceneObject::Create("ArenaUnits");
+    m_Manager = units->AddComponent<CombatUnitManager>();
+    m_Stage.push_back(units);
+}
+
+void CombatArena::LoadMob(const std::string& mobID) {
+    const Ref<UnitLoader> loader = Loader();
+    loader->StartLoadingUnit(mobID);
+    if (!EngineTest::StepUntil([&] { return loader->IsSetupComplete(); })) throw engine::Exception("Mobs never loaded");
+}
+
+Ref<CombatUnit> CombatArena::SpawnHero(Vector3 position) {
+    Ref<ToonData> row;
+    if (!ToonDB::TryGet("Vessa", row)) throw engine::Exception("No hero row");
+    const StatData::CoreStatPair core[] = {{CoreUnitStat::HP, TunableValue(200)},
+                                           {CoreUnitStat::Damage, TunableValue(10)},
+                                           {CoreUnitStat::MoveSpeed, TunableValue(5)}};
+    const Ref<BundleUnitHandle> handle = ContentABM::LoadUnitAsync(row, AppliedStats::Create("Vessa", core, {}));
+    const Ref<CombatUnit> hero = WaitAndSpawn(handle, position, Team::TeamA);
+    // The template stays loaded while its unit lives: the arena's teardown lets it go.
+    m_HeroHandles.push_back(handle);
+    return hero;
+}
+
+Ref<CombatUnit> CombatArena::SpawnMob(const std::string& mobID, Vector3 position, Team team) {
+    LoadMob(mobID);
+    const Ref<BundleUnitHandle> handle = Loader()->GetUnitHandle(mobID);
+    return CombatUnitManager::Get()->Spawn(*handle, position, engine::Euler(0, 0, 0), team);
+}
+
+Ref<SOHit> CombatArena::MakeHit(const std::string& name, std::vector<Ref<SOHitEffect>> effects) {
+    const Ref<SOHit> hit = New<SOHit>();
+    hit->SetName(name);
+    hit->SetEffects(std::move(effects));
+    return hit;
+}
+
+Ref<ArenaHealthEffect> CombatArena::MakeEffect(const std::string& name, float amount, int priority) {
+    const Ref<ArenaHealthEffect> effect = New<ArenaHealthEffect>();
+    effect->SetName(name);
+    effect->m_Amount = amount;
+    effect->m_Priority = priority;
+    return effect;
+}
+
+void CombatArena::Hit(CombatUnit& giver, CombatUnit& taker, const Ref<SOHit>& hit) {
+    HitInstance::Apply(HitContext(giver), taker, hit, HitLocation(taker));
+}
+
+Ref<UnitLoader> CombatArena::Loader() const {
+    return Director::GetOrCreate<UnitLoader>();
+}
+
+const Ref<SOStat>& CombatArena::Stat(const std::string& name) const {
+    return m_Stats.at(name);
+}
+
+void CombatArena::TearDown() {
+    if (std::exchange(m_TornDown, true)) return;
+    if (m_Manager) {
+        for (const Ref<CombatUnit>& unit : std::vector(m_Manager->GetUnitList())) {
+            if (unit) unit->DestroyImmediate();
+        }
+        m_Manager->UpdateNewUnits();
+        for (const Ref<CombatUnit>& unit : std::vector(m_Manager->GetUnitList())) {
+            if (unit) unit->DestroyImmediate();
+        }
+    }
+    for (const Ref<SceneObject>& object : m_Stage) engine::DestroyImmediate(object);
+    m_Stage.clear();
+    m_Manager = nullptr;
+    for (const Ref<BundleUnitHandle>& handle : m_HeroHandles) handle->Unload();
+    m_HeroHandles.clear();
+    if (const Ref<UnitLoader> loader = Director::Get<UnitLoader>()) loader->UnloadAll();
+    Director::Destroy<UnitLoader>();
+    engine::FrameLoop::RequestRelease();
+    EngineTest::Step(2);
+}
+
+bool CombatArena::Exists(std::string_view name, const engine::Type& type, std::string_view) const {
+    const auto found = m_Stats.find(std::string(name));
+    return found != m_Stats.end() && found->second->GetType().IsA(type);
+}
+
+Ref<Object> CombatArena::Load(std::string_view name, const engine::Type& type) {
+    return Exists(name, type, "") ? m_Stats.at(std::string(name)) : nullptr;
+}
+
+} // namespace test
+
+QUOR_REGISTER(test::ArenaHealthEffect) {
+    QUOR_FIELDS(m_Amount, m_CanBeFatal, m_Priority);
+}
+QUOR_REGISTER(test::ArenaPrimitive) {
+    QUOR_FIELDS(m_Color);
+}
+QUOR_REGISTER(test::ArenaDeathTrack) {}
