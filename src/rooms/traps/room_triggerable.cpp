@@ -1,7 +1,7 @@
 #include "rooms/traps/room_triggerable.h"
 
-#include "core/logging/debug_util.h"
 #include "core/pools/collection_pool.h"
+#include "engine/anim/animator.h"
 #include "engine/reflect/register.h"
 
 void RoomTriggerable::Trigger(std::string_view trigger) {
@@ -13,9 +13,10 @@ void RoomTriggerable::Trigger(std::string_view trigger) {
 }
 
 void RoomTriggerableAnimator::OnTrigger(std::string_view trigger) {
-    // TODO(engine/anim): collect the animators of this object and below on first use, and set the trigger on each.
-    Core::DebugUtil::LogOnce("[RoomTriggerableAnimator] Room triggers reach no animator until the engine animates");
-    static_cast<void>(trigger);
+    if (!std::exchange(m_Collected, true)) GetSceneObject()->GetComponentsInChildren(true, m_Animators);
+    for (const Ref<engine::Animator>& animator : m_Animators) {
+        if (animator) animator->SetTrigger(trigger);
+    }
 }
 
 QUOR_REGISTER(RoomTriggerable) {

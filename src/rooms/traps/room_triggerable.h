@@ -1,8 +1,13 @@
 #pragma once
 
 #include <string_view>
+#include <vector>
 
 #include "core/services/mono_director.h"
+
+namespace engine {
+class Animator;
+}
 
 /// Something in the room that reacts to named room triggers while it is enabled.
 class RoomTriggerable : public MonoDirectorBehaviour {
@@ -21,4 +26,9 @@ class RoomTriggerableAnimator : public RoomTriggerable {
 
 public:
     void OnTrigger(std::string_view trigger) override;
+
+private:
+    /// Found on first use.
+    std::vector<Ref<engine::Animator>> m_Animators;
+    bool m_Collected = false;
 };
