@@ -40,10 +40,17 @@ struct MeshDraw {
     }
 };
 
-gl::Lighting LightingOf(const Renderer& renderer) {
+gl::Lighting LightingOf(const Renderer& renderer, const Camera& camera) {
     const auto rgb = [](const Color& color) { return Vector3(color.r, color.g, color.b); };
     const bool takesPoints = QualitySettings::MaximumShaderLod() >= QualitySettings::FullShaderLod;
-    gl::Lighting lighting{.Ambient = rgb(Light::Ambient())};
+    const AmbientLight& ambient = Light::Ambient();
+    const bool flat = ambient.Mode == AmbientMode::Flat;
+    const Ref<Transform>& view = camera.GetTransform();
+    gl::Lighting lighting{
+        .AmbientSky = rgb(ambient.Sky),
+        .AmbientEquator = rgb(flat ? ambient.Sky : ambient.Equator),
+        .AmbientGround = rgb(flat ? ambient.Sky : ambient.Ground),
+        .Viewer = camera.Orthographic ? Vector4(-view->Forward(), 0.0f) : Vector4(view->Position(), 1.0f)};
     size_t count = 0;
     for (const Ref<Light>& light : Light::All()) {
         const bool isPoint = light->Kind == LightType::Point;
@@ -145,7 +152,7 @@ private:
         CollectMeshes(camera);
         for (const MeshDraw& draw : m_Meshes) {
             m_Painter.Draw(*draw.Shape, draw.SubMesh, *draw.Surface, draw.Source->Overrides,
-                           draw.Source->GetTransform()->LocalToWorld(), worldToClip, LightingOf(*draw.Source));
+                           draw.Source->GetTransform()->LocalToWorld(), worldToClip, LightingOf(*draw.Source, camera));
         }
     }
 
