@@ -7,6 +7,7 @@
 
 #include "engine/gfx/camera.h"
 #include "engine/gfx/debug_lines.h"
+#include "engine/gfx/frustum.h"
 #include "engine/gfx/gl/context.h"
 #include "engine/gfx/gl/painter.h"
 #include "engine/gfx/light.h"
@@ -135,9 +136,12 @@ private:
     void CollectMeshes(const Camera& camera) {
         m_Meshes.clear();
         const Matrix4 worldToCamera = camera.WorldToCamera();
+        const Frustum view = Frustum::FromMatrix(camera.Projection() * worldToCamera);
         for (const Ref<Renderer>& renderer : Renderer::All()) {
             const Ref<Mesh> mesh = renderer->GetMesh();
+            Bounds bounds;
             if (!mesh || !camera.Sees(renderer->GetSceneObject()->Layer())) continue;
+            if (!renderer->TryGetBounds(bounds) || !view.Overlaps(bounds)) continue;
             const float distance = MultiplyPoint(worldToCamera, renderer->GetTransform()->Position()).z;
             const std::vector<Ref<Material>>& materials = renderer->SharedMaterials();
             for (int slot = 0; slot < std::min(mesh->SubMeshCount(), CountOf(materials)); ++slot) {
