@@ -26,6 +26,7 @@ class FacingRenderer : public Renderer {
 
 public:
     Ref<Mesh> GetMesh() const final { return nullptr; }
+    bool TryGetBounds(Bounds& bounds) const override;
 
 protected:
     void OnEnable() override;
@@ -33,6 +34,9 @@ protected:
 
     /// Adds the shapes as the camera sees them, in world space, four vertices to a quadrilateral.
     virtual void BuildQuads(const Camera& camera, std::vector<DrawVertex>& quads) = 0;
+    /// Widens the box by a sphere for each shape: its centre in world space, and its radius. False when there is none.
+    virtual bool AddSpheres(Bounds& bounds) const = 0;
+    static void AddSphere(Bounds& bounds, bool& first, Vector3 center, float radius);
 
     /// A ribbon through the points, turned about its own line towards the camera, with u running along it.
     static void AddStrip(const Camera& camera, std::span<const StripPoint> points, std::vector<DrawVertex>& quads);

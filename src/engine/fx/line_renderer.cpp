@@ -32,6 +32,18 @@ void LineRenderer::BuildQuads(const Camera& camera, std::vector<DrawVertex>& qua
     AddStrip(camera, m_Strip, quads);
 }
 
+bool LineRenderer::AddSpheres(Bounds& bounds) const {
+    if (m_Positions.size() < 2) return false;
+    bool first = true;
+    const Matrix4 toWorld = GetTransform()->LocalToWorld();
+    for (size_t i = 0; i < m_Positions.size(); ++i) {
+        const float width = WidthCurve.Evaluate(static_cast<float>(i) / static_cast<float>(m_Positions.size() - 1));
+        const Vector3 position = UseWorldSpace ? m_Positions[i] : MultiplyPoint(toWorld, m_Positions[i]);
+        AddSphere(bounds, first, position, width * WidthMultiplier / 2);
+    }
+    return true;
+}
+
 } // namespace engine
 
 QUOR_REGISTER(engine::LineRenderer) {

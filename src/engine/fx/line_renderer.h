@@ -30,6 +30,7 @@ public:
 
 private:
     void BuildQuads(const Camera& camera, std::vector<DrawVertex>& quads) override;
+    bool AddSpheres(Bounds& bounds) const override;
 
     std::vector<Vector3> m_Positions;
     std::vector<StripPoint> m_Strip;

@@ -16,8 +16,12 @@ public:
 
 private:
     void BuildQuads(const Camera& camera, std::vector<DrawVertex>& quads) override;
+    bool AddSpheres(Bounds& bounds) const override;
+    /// Each particle's centre in world space and its size, as long as `visit` returns nothing.
+    template <class Visit>
+    void ForEachParticle(Visit visit) const;
 
-    Ref<ParticleSystem> m_System;
+    mutable Ref<ParticleSystem> m_System;
 };
 
 } // namespace engine

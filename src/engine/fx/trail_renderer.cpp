@@ -38,6 +38,16 @@ void TrailRenderer::BuildQuads(const Camera& camera, std::vector<DrawVertex>& qu
     AddStrip(camera, m_Strip, quads);
 }
 
+bool TrailRenderer::AddSpheres(Bounds& bounds) const {
+    bool first = true;
+    const double now = engine::Time::Elapsed();
+    for (const Point& point : m_Points) {
+        AddSphere(bounds, first, point.Position, StripPointAt(point.Position, now - point.Birth).Width / 2);
+    }
+    if (Emitting && !first) AddSphere(bounds, first, GetTransform()->Position(), StripPointAt({}, 0).Width / 2);
+    return !first;
+}
+
 } // namespace engine
 
 QUOR_REGISTER(engine::TrailRenderer) {

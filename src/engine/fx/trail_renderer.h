@@ -36,6 +36,7 @@ private:
 
     void LateUpdate() override;
     void BuildQuads(const Camera& camera, std::vector<DrawVertex>& quads) override;
+    bool AddSpheres(Bounds& bounds) const override;
     StripPoint StripPointAt(Vector3 position, double age) const;
 
     std::vector<Point> m_Points;

@@ -39,6 +39,10 @@ std::vector<Ref<Camera>> Camera::All() {
     return cameras;
 }
 
+const std::vector<Ref<Camera>>& Camera::Enabled() {
+    return s_Enabled;
+}
+
 Rect Camera::PixelArea() const {
     const Vector2 size = TargetTexture ? TargetTexture->Size() : Screen::Size();
     return {Viewport.Position() * size, Viewport.Size() * size};

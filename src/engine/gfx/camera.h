@@ -23,6 +23,8 @@ public:
     static Ref<Camera> Main();
     /// The enabled cameras in drawing order.
     static std::vector<Ref<Camera>> All();
+    /// The same, in the order they were enabled, without making a list.
+    static const std::vector<Ref<Camera>>& Enabled();
 
     /// The part of the screen or of the target texture that it draws into.
     Rect PixelArea() const;

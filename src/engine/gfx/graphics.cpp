@@ -7,9 +7,12 @@
 
 #include "engine/gfx/camera.h"
 #include "engine/gfx/debug_lines.h"
+#include "engine/gfx/frustum.h"
 #include "engine/gfx/gl/context.h"
 #include "engine/gfx/gl/painter.h"
+#include "engine/gfx/image_effect.h"
 #include "engine/gfx/light.h"
+#include "engine/gfx/material.h"
 #include "engine/gfx/mesh.h"
 #include "engine/gfx/quality_settings.h"
 #include "engine/gfx/renderer.h"
@@ -40,10 +43,17 @@ struct MeshDraw {
     }
 };
 
-gl::Lighting LightingOf(const Renderer& renderer) {
+gl::Lighting LightingOf(const Renderer& renderer, const Camera& camera) {
     const auto rgb = [](const Color& color) { return Vector3(color.r, color.g, color.b); };
     const bool takesPoints = QualitySettings::MaximumShaderLod() >= QualitySettings::FullShaderLod;
-    gl::Lighting lighting{.Ambient = rgb(Light::Ambient())};
+    const AmbientLight& ambient = Light::Ambient();
+    const bool flat = ambient.Mode == AmbientMode::Flat;
+    const Ref<Transform>& view = camera.GetTransform();
+    gl::Lighting lighting{
+        .AmbientSky = rgb(ambient.Sky),
+        .AmbientEquator = rgb(flat ? ambient.Sky : ambient.Equator),
+        .AmbientGround = rgb(flat ? ambient.Sky : ambient.Ground),
+        .Viewer = camera.Orthographic ? Vector4(-view->Forward(), 0.0f) : Vector4(view->Position(), 1.0f)};
     size_t count = 0;
     for (const Ref<Light>& light : Light::All()) {
         const bool isPoint = light->Kind == LightType::Point;
@@ -91,7 +101,45 @@ public:
     void DrawCamera(const Camera& camera) {
         const Rect area = camera.PixelArea();
         if (area.width < 1 || area.height < 1) return;
-        m_Painter.Begin(camera.TargetTexture ? camera.TargetTexture->Store() : Picture(), area);
+        gl::TextureStore& target = camera.TargetTexture ? camera.TargetTexture->Store() : Picture();
+        m_Effects.clear();
+        camera.GetComponents(m_Effects);
+        std::erase_if(m_Effects, [](const Ref<IImageEffect>& effect) {
+            const auto* behaviour = dynamic_cast<const Behaviour*>(effect.Get());
+            return behaviour && !behaviour->IsActiveAndEnabled();
+        });
+        if (m_Effects.empty()) return DrawCameraInto(camera, target, area);
+
+        // The effects pass the picture on from texture to texture; the last one is laid over the camera's area.
+        Ref<RenderTexture> source = EffectTexture(0, area.Size());
+        Ref<RenderTexture> destination = EffectTexture(1, area.Size());
+        DrawCameraInto(camera, source->Store(), Rect({}, area.Size()));
+        for (const Ref<IImageEffect>& effect : std::vector(m_Effects)) {
+            m_Painter.Begin(destination->Store(), Rect({}, destination->Size()));
+            m_Painter.ClearColor(Color::Clear);
+            effect->OnRenderImage(*source, *destination);
+            std::swap(source, destination);
+        }
+        m_Painter.Begin(target, area);
+        DrawTexture(*source, nullptr);
+    }
+
+    /// Draws a texture over the whole of the present area.
+    void DrawTexture(Texture& texture, const Ref<Material>& material) {
+        m_Blit.Clear();
+        m_Blit.AddRect({.Surface = material}, Ref<Texture>(&texture), Rect(-1, -1, 2, 2), Rect(0, 0, 1, 1),
+                       Color::White);
+        m_Painter.Draw(m_Blit, Matrix4(1.0f), false);
+    }
+
+    void Blit(Texture& source, RenderTexture& destination, const Ref<Material>& material) {
+        m_Painter.Begin(destination.Store(), Rect({}, destination.Size()));
+        m_Painter.ClearColor(Color::Clear);
+        DrawTexture(source, material);
+    }
+
+    void DrawCameraInto(const Camera& camera, gl::TextureStore& target, const Rect& area) {
+        m_Painter.Begin(target, area);
         if (camera.Clear == CameraClear::SolidColor) m_Painter.ClearColor(camera.BackgroundColor);
         if (camera.Clear != CameraClear::Nothing) m_Painter.ClearDepth();
 
@@ -114,6 +162,15 @@ public:
     }
 
 private:
+    Ref<RenderTexture> EffectTexture(size_t index, Vector2 size) {
+        Ref<RenderTexture>& texture = m_EffectTextures[index];
+        const Vector2Int pixels(glm::round(size));
+        if (!texture || texture->Width() != pixels.x || texture->Height() != pixels.y) {
+            texture = New<RenderTexture>(pixels.x, pixels.y);
+        }
+        return texture;
+    }
+
     void BeginScreen() { m_Painter.Begin(Picture(), Rect({}, Screen::Size())); }
 
     void DrawOverlays() {
@@ -128,9 +185,12 @@ private:
     void CollectMeshes(const Camera& camera) {
         m_Meshes.clear();
         const Matrix4 worldToCamera = camera.WorldToCamera();
+        const Frustum view = Frustum::FromMatrix(camera.Projection() * worldToCamera);
         for (const Ref<Renderer>& renderer : Renderer::All()) {
             const Ref<Mesh> mesh = renderer->GetMesh();
+            Bounds bounds;
             if (!mesh || !camera.Sees(renderer->GetSceneObject()->Layer())) continue;
+            if (!renderer->TryGetBounds(bounds) || !view.Overlaps(bounds)) continue;
             const float distance = MultiplyPoint(worldToCamera, renderer->GetTransform()->Position()).z;
             const std::vector<Ref<Material>>& materials = renderer->SharedMaterials();
             for (int slot = 0; slot < std::min(mesh->SubMeshCount(), CountOf(materials)); ++slot) {
@@ -145,7 +205,7 @@ private:
         CollectMeshes(camera);
         for (const MeshDraw& draw : m_Meshes) {
             m_Painter.Draw(*draw.Shape, draw.SubMesh, *draw.Surface, draw.Source->Overrides,
-                           draw.Source->GetTransform()->LocalToWorld(), worldToClip, LightingOf(*draw.Source));
+                           draw.Source->GetTransform()->LocalToWorld(), worldToClip, LightingOf(*draw.Source, camera));
         }
     }
 
@@ -160,6 +220,9 @@ private:
 
     gl::Painter m_Painter;
     std::unique_ptr<gl::TextureStore> m_Picture;
+    std::vector<Ref<IImageEffect>> m_Effects;
+    std::array<Ref<RenderTexture>, 2> m_EffectTextures;
+    DrawList m_Blit;
     DrawQueue m_Queue;
     std::vector<MeshDraw> m_Meshes;
     std::vector<DrawVertex> m_LineEnds;
@@ -184,6 +247,10 @@ Bitmap Graphics::Capture() {
         if (pixel.a != 255) pixel = (pixel.ToColor() * pixel.ToColor().a).WithAlpha(1.0f);
     }
     return picture;
+}
+
+void Graphics::Blit(Texture& source, RenderTexture& destination, const Ref<Material>& material) {
+    Compositor::Instance().Blit(source, destination, material);
 }
 
 void Graphics::Present(int width, int height) {

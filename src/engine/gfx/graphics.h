@@ -2,11 +2,15 @@
 
 #include <string>
 
+#include "engine/base/ref.h"
 #include "engine/gfx/bitmap.h"
 
 namespace engine {
 
 class Camera;
+class Material;
+class RenderTexture;
+class Texture;
 
 struct DrawStats {
     int DrawCalls = 0;
@@ -23,6 +27,9 @@ public:
     static void Render(const Camera& camera);
     /// Draws a picture and returns it.
     static Bitmap Capture();
+    /// Clears the destination and draws the source over the whole of it, through a material; the default one passes
+    /// the colours on as they are.
+    static void Blit(Texture& source, RenderTexture& destination, const Ref<Material>& material = nullptr);
     /// Stretches the last picture over the window's back buffer.
     static void Present(int width, int height);
 

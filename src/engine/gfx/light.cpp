@@ -7,7 +7,7 @@ namespace engine {
 namespace {
 
 std::vector<Ref<Light>> s_Enabled;
-constinit Color s_Ambient{0.3f, 0.3f, 0.3f};
+AmbientLight s_Ambient;
 
 } // namespace
 
@@ -15,8 +15,14 @@ const std::vector<Ref<Light>>& Light::All() {
     return s_Enabled;
 }
 
-Color& Light::Ambient() {
+AmbientLight& Light::Ambient() {
     return s_Ambient;
+}
+
+Color AmbientLight::At(Vector3 facing) const {
+    if (Mode == AmbientMode::Flat) return Sky;
+    const float up = Clamp(Normalized(facing).y, -1.0f, 1.0f);
+    return up >= 0 ? Lerp(Equator, Sky, up) : Lerp(Equator, Ground, -up);
 }
 
 void Light::OnEnable() {
@@ -30,6 +36,11 @@ void Light::OnDisable() {
 } // namespace engine
 
 QUOR_ENUM(engine::LightType, Directional, Point);
+QUOR_ENUM(engine::AmbientMode, Flat, Trilight);
+
+QUOR_REGISTER(engine::AmbientLight) {
+    QUOR_FIELDS(Mode, Sky, Equator, Ground);
+}
 
 QUOR_REGISTER(engine::Light) {
     QUOR_FIELDS(Kind, Tint, Intensity, Range, CullingMask, Shadows);

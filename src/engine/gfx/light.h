@@ -4,11 +4,32 @@
 #include <vector>
 
 #include "engine/base/color.h"
+#include "engine/base/math.h"
 #include "engine/scene/behaviour.h"
 
 namespace engine {
 
 enum class LightType { Directional, Point };
+enum class AmbientMode { Flat, Trilight };
+
+/// The light that reaches every lit surface besides the lights: `Sky` alone when flat; otherwise a mix of the three by
+/// the way the surface faces, the sky's from above, the equator's from the side and the ground's from below.
+struct AmbientLight {
+    QUOR_TYPE(AmbientLight);
+
+    AmbientLight() = default;
+    AmbientLight(Color flat) : Sky(flat) {} // NOLINT(google-explicit-constructor): one colour is the plain case
+    AmbientLight(Color sky, Color equator, Color ground)
+        : Mode(AmbientMode::Trilight), Sky(sky), Equator(equator), Ground(ground) {}
+
+    /// What a surface whose normal is `facing` receives.
+    Color At(Vector3 facing) const;
+
+    AmbientMode Mode = AmbientMode::Flat;
+    Color Sky{0.3f, 0.3f, 0.3f};
+    Color Equator{0.3f, 0.3f, 0.3f};
+    Color Ground{0.3f, 0.3f, 0.3f};
+};
 
 /// Lights the lit materials on the layers of its mask. A directional light shines along its forward axis.
 class Light : public Behaviour {
@@ -18,7 +39,7 @@ public:
     /// The enabled lights.
     static const std::vector<Ref<Light>>& All();
     /// What reaches every lit surface.
-    static Color& Ambient();
+    static AmbientLight& Ambient();
 
     bool Reaches(int layer) const { return (static_cast<uint32_t>(CullingMask) >> (layer & 31) & 1u) != 0; }
 

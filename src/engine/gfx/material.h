@@ -43,6 +43,11 @@ public:
     static constexpr std::string_view DesaturateProperty = "_Desaturate";
     /// Added to the colour.
     static constexpr std::string_view EmissionProperty = "_EmissionColor";
+    /// The flash of a hit, under the lit shader: a colour where the surface faces the camera, one at its outline,
+    /// and how much of the two is added. Black and 0 show nothing.
+    static constexpr std::string_view HitInnerProperty = "_HitInner";
+    static constexpr std::string_view HitOuterProperty = "_HitOutter";
+    static constexpr std::string_view HitFadeProperty = "_HitFade";
 
     /// Unlit and grey. The three properties after it count only under this shader, and are neutral at 1 and white.
     static constexpr std::string_view GreyscaleShader = "UI/Greyscale";

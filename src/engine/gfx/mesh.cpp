@@ -51,6 +51,11 @@ void Mesh::SetGeometry(std::vector<MeshVertex> vertices, std::vector<Triangles> 
     }
     m_Vertices = std::move(vertices);
     m_SubMeshes = std::move(subMeshes);
+    m_Bounds = {};
+    if (!m_Vertices.empty()) {
+        m_Bounds.Center = m_Vertices.front().Position;
+        for (const MeshVertex& vertex : m_Vertices) m_Bounds.Encapsulate(vertex.Position);
+    }
     m_Store.reset();
 }
 

@@ -41,6 +41,8 @@ public:
     const std::vector<Triangles>& SubMeshes() const { return m_SubMeshes; }
     int VertexCount() const { return static_cast<int>(m_Vertices.size()); }
     int SubMeshCount() const { return static_cast<int>(m_SubMeshes.size()); }
+    /// The box around its vertices.
+    const Bounds& GetBounds() const { return m_Bounds; }
 
     /// The copy on the GPU, with the sub-meshes one after another. For the back end only.
     gl::GeometryStore& Store();
@@ -50,6 +52,7 @@ private:
 
     std::vector<MeshVertex> m_Vertices;
     std::vector<Triangles> m_SubMeshes;
+    Bounds m_Bounds;
     std::unique_ptr<gl::GeometryStore> m_Store;
 };
 

@@ -1,7 +1,12 @@
 #include "engine/gfx/renderer.h"
 
+#include "engine/gfx/camera.h"
+#include "engine/gfx/frustum.h"
 #include "engine/gfx/mesh.h"
 #include "engine/reflect/register.h"
+#include "engine/scene/frame_loop.h"
+#include "engine/scene/scene_object.h"
+#include "engine/scene/transform.h"
 
 namespace engine {
 namespace {
@@ -38,15 +43,53 @@ Ref<Material> Renderer::GetMaterial() {
     return Materials().front();
 }
 
+bool Renderer::TryGetBounds(Bounds& bounds) const {
+    const Ref<Mesh> mesh = GetMesh();
+    if (!mesh || mesh->VertexCount() == 0) return false;
+    bounds = TransformBounds(GetTransform()->LocalToWorld(), mesh->GetBounds());
+    return true;
+}
+
+void Renderer::UpdateVisibility() {
+    // Kept from frame to frame, so that a frame allocates nothing.
+    static std::vector<Ref<Renderer>> renderers;
+    static std::vector<std::pair<Frustum, const Camera*>> views;
+    if (s_Enabled.empty()) return;
+    views.clear();
+    for (const Ref<Camera>& camera : Camera::Enabled()) {
+        views.emplace_back(Frustum::FromMatrix(camera->Projection() * camera->WorldToCamera()), camera.Get());
+    }
+    // Listeners may enable and disable renderers.
+    renderers.assign(s_Enabled.begin(), s_Enabled.end());
+    for (const Ref<Renderer>& renderer : renderers) {
+        if (!renderer || !renderer->IsActiveAndEnabled()) continue;
+        Bounds bounds;
+        const bool shown = renderer->TryGetBounds(bounds);
+        const int layer = renderer->GetSceneObject()->Layer();
+        renderer->SetVisible(shown && std::ranges::any_of(views, [&](const auto& view) {
+                                 return view.second->Sees(layer) && view.first.Overlaps(bounds);
+                             }));
+    }
+    renderers.clear();
+}
+
+void Renderer::SetVisible(bool visible) {
+    if (std::exchange(m_Visible, visible) == visible) return;
+    visible ? BecameVisible() : BecameInvisible();
+}
+
 void Renderer::OnEnable() {
     s_Enabled.emplace_back(this);
 }
 
 void Renderer::OnDisable() {
     RemoveFirst(s_Enabled, this);
+    SetVisible(false);
 }
 
 } // namespace engine
+
+QUOR_FRAME_HOOK(Layout, engine::Renderer::UpdateVisibility);
 
 QUOR_REGISTER(engine::Renderer) {
     QUOR_FIELDS(m_Materials, CastShadows);

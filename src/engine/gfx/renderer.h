@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "engine/base/event.h"
 #include "engine/gfx/material.h"
 #include "engine/scene/behaviour.h"
 
@@ -18,6 +19,17 @@ public:
     static const std::vector<Ref<Renderer>>& All();
 
     virtual Ref<Mesh> GetMesh() const = 0;
+    /// The box around what it shows, in world space; false while it shows nothing.
+    virtual bool TryGetBounds(Bounds& bounds) const;
+
+    /// Whether its bounds lie in the view of an enabled camera that sees its layer. It is tested after the late
+    /// updates of every frame, also in a run that draws nothing, and the events follow each change. A renderer that
+    /// is disabled becomes invisible.
+    bool IsVisible() const { return m_Visible; }
+    Event<> BecameVisible;
+    Event<> BecameInvisible;
+    /// Tests every enabled renderer now.
+    static void UpdateVisibility();
 
     /// Changing one of these changes every renderer that uses it.
     const std::vector<Ref<Material>>& SharedMaterials() const { return m_Materials; }
@@ -39,8 +51,11 @@ protected:
     void OnDisable() override;
 
 private:
+    void SetVisible(bool visible);
+
     std::vector<Ref<Material>> m_Materials;
     std::vector<Weak<Material>> m_OwnMaterials;
+    bool m_Visible = false;
 };
 
 /// Shows a rigid mesh.

@@ -29,7 +29,7 @@ void CanvasDisplayHandler::Close() {
     // All flags are saved first, as disabling one behaviour may disable another.
     m_BehaviourStates.clear();
     for (const auto& behaviour : m_Behaviours) m_BehaviourStates.push_back({behaviour, behaviour->Enabled()});
-    // TODO(fx/particles): also stop the UI particle effects among them.
+    // A particle system among them stops and drops its particles as it is disabled.
     for (const auto& behaviour : std::vector(m_Behaviours)) behaviour->SetEnabled(false);
     m_Canvas->SetEnabled(false);
     engine::Log::Info(m_Canvas->Name() + " was closed");

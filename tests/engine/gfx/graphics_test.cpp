@@ -245,3 +245,44 @@ TEST_F(GraphicsTest, ABrokenImageLogsOnceAndShowsAFallback) {
 }
 
 } // namespace
+
+TEST_F(GraphicsTest, ThreeColourAmbientLightsSurfacesByTheWayTheyFace) {
+    const auto camera = AddCamera();
+    AddCube({0, 0, 0}, 4, Color::White)->GetMaterial()->Shader = Material::LitShader;
+    Light::Ambient() = AmbientLight(Color(0.8f, 0.2f, 0.2f), Color(0.2f, 0.8f, 0.2f), Color(0.2f, 0.2f, 0.8f));
+    const struct {
+        Vector3 From;
+        Vector3 Euler;
+        Color Seen;
+    } views[] = {
+        {{0, 10, 0}, {90, 0, 0}, Color(0.8f, 0.2f, 0.2f)},
+        {{0, 0, -10}, {0, 0, 0}, Color(0.2f, 0.8f, 0.2f)},
+        {{0, -10, 0}, {-90, 0, 0}, Color(0.2f, 0.2f, 0.8f)},
+    };
+    for (const auto& view : views) {
+        camera->GetTransform()->SetPosition(view.From);
+        camera->GetTransform()->SetEulerAngles(view.Euler);
+        EXPECT_THAT(Graphics::Capture(), HasPixel(50, 50, view.Seen));
+    }
+    Light::Ambient() = Color(0.4f, 0.4f, 0.4f);
+    EXPECT_THAT(Graphics::Capture(), HasPixel(50, 50, Color(0.4f, 0.4f, 0.4f)));
+}
+
+TEST_F(GraphicsTest, AHitAddsItsInnerColourFacingTheCameraAndItsOuterOneTowardsTheOutline) {
+    AddCamera();
+    Light::Ambient() = Color::Black;
+    const auto cube = AddCube({0, 0, 0}, 4, Color::White);
+    const Ref<Material> material = cube->GetMaterial();
+    material->Shader = Material::LitShader;
+    material->SetColor(Material::HitInnerProperty, Color(0, 0.8f, 0));
+    material->SetColor(Material::HitOuterProperty, Color(0.8f, 0, 0));
+    EXPECT_THAT(Graphics::Capture(), HasPixel(50, 50, Color::Black));
+
+    material->SetFloat(Material::HitFadeProperty, 1);
+    EXPECT_THAT(Graphics::Capture(), HasPixel(50, 50, Color(0, 0.8f, 0)));
+    // At 60 degrees the face is halfway to its outline: a quarter of the way from inner to outer.
+    cube->GetTransform()->SetEulerAngles({0, 60, 0});
+    EXPECT_THAT(Graphics::Capture(), HasPixel(35, 50, Color(0.2f, 0.6f, 0)));
+    cube->Overrides.Floats.insert_or_assign(std::string(Material::HitFadeProperty), 0.5f);
+    EXPECT_THAT(Graphics::Capture(), HasPixel(35, 50, Color(0.1f, 0.3f, 0)));
+}

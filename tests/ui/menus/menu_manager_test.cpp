@@ -2,6 +2,7 @@
 
 #include "data/variants/data_variant_director.h"
 #include "engine/base/strings.h"
+#include "engine/fx/particle_system.h"
 #include "engine/gfx/screen.h"
 #include "engine/input/input.h"
 #include "engine/reflect/register.h"
@@ -207,10 +208,15 @@ TEST_F(MenuManagerTest, TheCanvasHandlerRestoresWhatWasEnabled) {
     const auto ask = Menus()->OpenMenu<AskProbe>();
     const auto group = ask->GetComponent<engine::CanvasGroup>();
     group->SetEnabled(false);
+    const auto sparks = test::BuildObject("{ ParticleSystem: { RateOverTime: 60 } }", ask->GetTransform())
+                            ->GetComponent<engine::ParticleSystem>();
+    Step(5);
+    ASSERT_EQ(sparks->ParticleCount(), 5);
     CanvasDisplayHandler handler(*ask);
     handler.Close();
     handler.Close();
     EXPECT_FALSE(ask->Enabled() || ask->GetCanvas()->Enabled());
+    EXPECT_FALSE(sparks->IsAlive());
     handler.Open();
     EXPECT_TRUE(ask->Enabled() && ask->GetCanvas()->Enabled());
     EXPECT_FALSE(group->Enabled());

@@ -45,6 +45,15 @@ public:
         }
     }
 
+    /// The flash of a hit, which only the lit shader shows.
+    void ApplyHitRim(const Program& program) const {
+        const Color inner = Find(&PropertyBlock::Colors, Material::HitInnerProperty, Color::Black);
+        const Color outer = Find(&PropertyBlock::Colors, Material::HitOuterProperty, Color::Black);
+        glUniform3f(program.HitInner, inner.r, inner.g, inner.b);
+        glUniform3f(program.HitOuter, outer.r, outer.g, outer.b);
+        glUniform1f(program.HitFade, Find(&PropertyBlock::Floats, Material::HitFadeProperty, 0.0f));
+    }
+
 private:
     void ApplyGreyscale(const Program& program) const {
         float amount = Find(&PropertyBlock::Floats, Material::DesaturateProperty, 0.0f);
@@ -115,9 +124,12 @@ void Prepare(const DrawBatch& batch, const Matrix4& toClip) {
 
 void ApplyLighting(const Program& program, const Matrix4& toWorld, const Lighting& lighting) {
     glUniformMatrix4fv(program.ToWorld, 1, GL_FALSE, glm::value_ptr(toWorld));
-    glUniform3fv(program.Ambient, 1, glm::value_ptr(lighting.Ambient));
+    glUniform3fv(program.AmbientSky, 1, glm::value_ptr(lighting.AmbientSky));
+    glUniform3fv(program.AmbientEquator, 1, glm::value_ptr(lighting.AmbientEquator));
+    glUniform3fv(program.AmbientGround, 1, glm::value_ptr(lighting.AmbientGround));
     glUniform4fv(program.LightPlaces, Program::MaxLights, glm::value_ptr(lighting.Places[0]));
     glUniform3fv(program.LightColors, Program::MaxLights, glm::value_ptr(lighting.Colors[0]));
+    glUniform4fv(program.Viewer, 1, glm::value_ptr(lighting.Viewer));
 }
 
 } // namespace
@@ -176,7 +188,10 @@ void Painter::Draw(Mesh& mesh, int subMesh, const Material& material, const Prop
     const bool lit = material.Shader == Material::LitShader;
     const Program& program = Program::Use(1, lit);
     surface.Apply(program, worldToClip * toWorld);
-    if (lit) ApplyLighting(program, toWorld, lighting);
+    if (lit) {
+        ApplyLighting(program, toWorld, lighting);
+        surface.ApplyHitRim(program);
+    }
 
     SetDepth(true, material.Blend == BlendMode::Opaque);
     glEnable(GL_CULL_FACE);

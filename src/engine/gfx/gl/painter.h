@@ -16,9 +16,13 @@ struct PropertyBlock;
 
 namespace engine::gl {
 
-/// The lights on one mesh, in the form that the shader takes.
+/// The lights on one mesh, and where it is seen from, in the form that the shader takes.
 struct Lighting {
-    Vector3 Ambient;
+    Vector3 AmbientSky;
+    Vector3 AmbientEquator;
+    Vector3 AmbientGround;
+    /// The camera's position with w = 1, or the direction towards an orthographic one with w = 0.
+    Vector4 Viewer{0, 0, -1, 0};
     std::array<Vector4, Program::MaxLights> Places{};
     std::array<Vector3, Program::MaxLights> Colors{};
 };

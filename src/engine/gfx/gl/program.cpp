@@ -31,15 +31,26 @@ flat out float slot;
 
 #if LIT
 uniform mat4 ToWorld;
-uniform vec3 Ambient;
+// What a surface facing up, sideways and down receives besides the lights.
+uniform vec3 AmbientSky;
+uniform vec3 AmbientEquator;
+uniform vec3 AmbientGround;
 // The direction towards a directional light with w = 0, or the position of a point light with its range in w.
 uniform vec4 LightPlaces[LIGHTS];
 uniform vec3 LightColors[LIGHTS];
+// The camera's position with w = 1, or with w = 0 the direction towards an orthographic one.
+uniform vec4 Viewer;
+// The flash of a hit: the inner colour where the surface faces the camera, the outer one at its outline.
+uniform vec3 HitInner;
+uniform vec3 HitOuter;
+uniform float HitFade;
 
-vec3 Lighting() {
-    vec3 place = (ToWorld * vec4(position, 1.0)).xyz;
-    vec3 facing = normalize(transpose(inverse(mat3(ToWorld))) * normal);
-    vec3 sum = Ambient;
+vec3 Ambient(vec3 facing) {
+    return facing.y >= 0.0 ? mix(AmbientEquator, AmbientSky, facing.y) : mix(AmbientEquator, AmbientGround, -facing.y);
+}
+
+vec3 Lighting(vec3 place, vec3 facing) {
+    vec3 sum = Ambient(facing);
     for (int i = 0; i < LIGHTS; ++i) {
         vec3 towards = LightPlaces[i].xyz;
         float strength = 1.0;
@@ -53,6 +64,12 @@ vec3 Lighting() {
     }
     return sum;
 }
+
+vec3 HitRim(vec3 place, vec3 facing) {
+    vec3 towardsViewer = normalize(Viewer.xyz - place * Viewer.w);
+    float edge = 1.0 - abs(dot(facing, towardsViewer));
+    return mix(HitInner, HitOuter, edge * edge) * HitFade;
+}
 #endif
 
 void main() {
@@ -63,7 +80,9 @@ void main() {
     shade = tint * Tint;
     shade.a = clamp(shade.a, 0.0, 1.0);
 #if LIT
-    shade.rgb *= Lighting();
+    vec3 place = (ToWorld * vec4(position, 1.0)).xyz;
+    vec3 facing = normalize(transpose(inverse(mat3(ToWorld))) * normal);
+    shade.rgb = shade.rgb * Lighting(place, facing) + HitRim(place, facing);
 #endif
     shade.rgb *= shade.a;
 }
@@ -157,9 +176,15 @@ Program Build(int textureCount, bool lit) {
             .ClipRect = uniform("ClipRect"),
             .AlphaCutoff = uniform("AlphaCutoff"),
             .AlphaFloor = uniform("AlphaFloor"),
-            .Ambient = uniform("Ambient"),
+            .AmbientSky = uniform("AmbientSky"),
+            .AmbientEquator = uniform("AmbientEquator"),
+            .AmbientGround = uniform("AmbientGround"),
             .LightPlaces = uniform("LightPlaces"),
-            .LightColors = uniform("LightColors")};
+            .LightColors = uniform("LightColors"),
+            .Viewer = uniform("Viewer"),
+            .HitInner = uniform("HitInner"),
+            .HitOuter = uniform("HitOuter"),
+            .HitFade = uniform("HitFade")};
 }
 
 } // namespace

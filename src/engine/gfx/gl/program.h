@@ -24,9 +24,15 @@ struct Program {
     int ClipRect = -1;
     int AlphaCutoff = -1;
     int AlphaFloor = -1;
-    int Ambient = -1;
+    int AmbientSky = -1;
+    int AmbientEquator = -1;
+    int AmbientGround = -1;
     int LightPlaces = -1;
     int LightColors = -1;
+    int Viewer = -1;
+    int HitInner = -1;
+    int HitOuter = -1;
+    int HitFade = -1;
 };
 
 } // namespace engine::gl

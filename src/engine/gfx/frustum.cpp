@@ -1,0 +1,42 @@
+#include "engine/gfx/frustum.h"
+
+namespace engine {
+
+Frustum Frustum::FromMatrix(const Matrix4& worldToClip) {
+    // Each plane is the last row of the matrix plus or minus one of the others; glm stores columns.
+    const auto row = [&](int index) {
+        return Vector4(worldToClip[0][index], worldToClip[1][index], worldToClip[2][index], worldToClip[3][index]);
+    };
+    const Vector4 w = row(3);
+    const std::array<Vector4, 6> sums{w + row(0), w - row(0), w + row(1), w - row(1), w + row(2), w - row(2)};
+    Frustum frustum;
+    for (size_t i = 0; i < sums.size(); ++i) {
+        const Vector3 normal(sums[i]);
+        const float length = Magnitude(normal);
+        frustum.Planes[i].Normal = length > 0 ? normal / length : normal;
+        frustum.Planes[i].Distance = length > 0 ? sums[i].w / length : sums[i].w;
+    }
+    return frustum;
+}
+
+bool Frustum::Overlaps(const Bounds& bounds) const {
+    for (const Plane& plane : Planes) {
+        const float reach = Dot(glm::abs(plane.Normal), bounds.Extents);
+        if (plane.GetDistanceToPoint(bounds.Center) < -reach) return false;
+    }
+    return true;
+}
+
+Bounds TransformBounds(const Matrix4& matrix, const Bounds& local) {
+    const Vector3 center = MultiplyPoint(matrix, local.Center);
+    Vector3 extents(0.0f);
+    for (int axis = 0; axis < 3; ++axis) {
+        extents += glm::abs(Vector3(matrix[axis])) * local.Extents[axis];
+    }
+    Bounds world;
+    world.Center = center;
+    world.Extents = extents;
+    return world;
+}
+
+} // namespace engine

@@ -1,0 +1,100 @@
+#include "engine/fx/particle_system.h"
+#include "engine/fx/particle_system_renderer.h"
+#include "engine/gfx/camera.h"
+#include "engine/gfx/frustum.h"
+#include "engine/gfx/mesh.h"
+#include "engine/gfx/renderer.h"
+#include "engine/gfx/screen.h"
+#include "engine/scene/scene_object.h"
+#include "engine/scene/transform.h"
+#include "support/content.h"
+#include "support/engine_test.h"
+
+using namespace engine;
+
+namespace {
+
+class VisibilityTest : public EngineTest {
+protected:
+    VisibilityTest() {
+        Screen::SetDisplaySize(100, 100);
+        m_Camera = SceneObject::Create("Camera")->AddComponent<Camera>();
+        m_Camera->GetTransform()->SetPosition({0, 0, -10});
+    }
+
+    /// Counts its visibility changes: +1 for each became-visible, -1 for each became-invisible.
+    struct Watch : Object {
+        void Shown() { ++Changes; }
+        void Hidden() { --Changes; }
+        int Changes = 0;
+    };
+
+    static Ref<Watch> Follow(Renderer& renderer) {
+        const auto watch = New<Watch>();
+        renderer.BecameVisible += Bind(watch.Get(), &Watch::Shown);
+        renderer.BecameInvisible += Bind(watch.Get(), &Watch::Hidden);
+        return watch;
+    }
+
+    Ref<Camera> m_Camera;
+};
+
+/// Sixty degrees high and as wide, from ten units before the origin.
+TEST_F(VisibilityTest, TheFrustumHoldsWhatTheCameraSees) {
+    const Frustum view = Frustum::FromMatrix(m_Camera->Projection() * m_Camera->WorldToCamera());
+    const struct {
+        Vector3 Center;
+        float Size;
+        bool Inside;
+    } boxes[] = {
+        {{0, 0, 0}, 1, true},     {{0, 0, -20}, 1, false},      {{30, 0, 0}, 1, false},
+        {{0, -30, 0}, 1, false},  {{0, 0, 2000}, 1, false},     {{6.2f, 0, 0}, 1, true},
+        {{7.5f, 0, 0}, 1, false}, {{0, 0, -9.9f}, 0.1f, false}, {{30, 0, 0}, 60, true},
+    };
+    for (const auto& box : boxes) {
+        SCOPED_TRACE(box.Center.x + box.Center.y + box.Center.z);
+        EXPECT_EQ(view.Overlaps(Bounds(box.Center, Vector3(box.Size))), box.Inside);
+    }
+}
+
+TEST_F(VisibilityTest, ARendererBecomesVisibleAndInvisibleAsItEntersAndLeavesTheView) {
+    const auto cube = SceneObject::Create("Cube")->AddComponent<MeshRenderer>();
+    cube->SetMesh(Mesh::Cube());
+    const Ref<Watch> watch = Follow(*cube);
+    Step();
+    EXPECT_TRUE(cube->IsVisible());
+    EXPECT_EQ(watch->Changes, 1);
+
+    cube->GetTransform()->SetPosition({40, 0, 0});
+    Step();
+    EXPECT_FALSE(cube->IsVisible());
+    EXPECT_EQ(watch->Changes, 0);
+    Step(3);
+    EXPECT_EQ(watch->Changes, 0);
+
+    // A camera that does not see the layer does not count; disabling hides at once.
+    cube->GetTransform()->SetPosition({0, 0, 0});
+    cube->GetSceneObject()->SetLayer(5);
+    m_Camera->CullingMask = ~(1 << 5);
+    Step();
+    EXPECT_FALSE(cube->IsVisible());
+    m_Camera->CullingMask = -1;
+    Step();
+    EXPECT_TRUE(cube->IsVisible());
+    cube->SetEnabled(false);
+    EXPECT_FALSE(cube->IsVisible());
+    EXPECT_EQ(watch->Changes, 0);
+}
+
+TEST_F(VisibilityTest, ParticlesAreVisibleOnlyWhileThereAreSomeInView) {
+    const auto object = test::BuildObject(R"({ ParticleSystem: {
+        Loop: false, Duration: 0.2, RateOverTime: 0, StartLifetime: 0.5, StartSpeed: 0,
+        Bursts: [{ Time: 0, Count: 3 }] }, ParticleSystemRenderer: {} })");
+    const auto renderer = object->GetComponent<ParticleSystemRenderer>();
+    Step();
+    EXPECT_TRUE(renderer->IsVisible());
+    StepFor(0.6f);
+    EXPECT_FALSE(renderer->IsVisible());
+}
+
+} // namespace
