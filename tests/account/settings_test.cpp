@@ -1,6 +1,8 @@
+#include "engine/storage/settings.h"
 #include "account/account_banned_popup.h"
 #include "account/settings/account_settings_menu.h"
 #include "analytics/model/analytics_message.h"
+#include "app/config/endpoint_manager.h"
 #include "core/build_config.h"
 #include "core/player_prefs.h"
 #include "data/values/global_tunables.h"
@@ -8,13 +10,17 @@
 #include "engine/device/url_opener.h"
 #include "engine/ui/graphics/text.h"
 #include "fx/audio/audio_mixer_manager.h"
+#include "platform/device/customer_support.h"
 #include "platform/notifications/notification_manager.h"
 #include "support/account_test.h"
 #include "support/content.h"
 #include "support/menu_test.h"
+#include "support/scripted_server.h"
+#include "support/temp_folder.h"
 #include "support/ui.h"
 #include "ui/buttons/uber_button.h"
 #include "ui/credits/in_game_credits_popup.h"
+#include "ui/toasts/toast_overlay_menu.h"
 
 namespace {
 
@@ -60,8 +66,11 @@ protected:
         return FindShown(m_Menu, row)->GetTransform()->GetComponentsInChildren<UberButton>().at(0);
     }
 
+    void PressLinksThatNothingCanOpen(Core::BuildFlavour flavour, const Texts& rows);
+
     Ref<AccountSettingsMenu> m_Menu;
     Ref<Outbox> m_Outbox = New<Outbox>();
+    ScriptedServer m_Endpoints;
 };
 
 using CreditsTest = MenuTest;
@@ -106,6 +115,40 @@ TEST_F(SettingsMenuTest, TheTavorinFlavourHidesWhatItsServiceOwns) {
     EXPECT_EQ(m_Outbox->Urls,
               (Texts{GlobalTunableDB::TavorinSupportLink(), GlobalTunableDB::TavorinDeleteAccountLink()}));
     EXPECT_EQ(engine::Clipboard::Text(), test::AccountID);
+}
+
+/// Each press of a link row, with nothing on this machine to open links, shows one toast that says so.
+void SettingsMenuTest::PressLinksThatNothingCanOpen(Core::BuildFlavour flavour, const Texts& rows) {
+    m_Endpoints.SetHandler([](const auto&) {
+        return ScriptedServer::Reply{.Body = R"({"TOSURL": "https://a.test/terms", "PrivacyURL": "https://a.test/p"})"};
+    });
+    engine::Settings::Set("endpoints", m_Endpoints.Url("/"));
+    ASSERT_TRUE(StepUntil([] { return EndpointManager::Instance()->Initialized(); }, 5));
+    const TempFolder noPrograms;
+    const std::string path = std::getenv("PATH");
+    setenv("PATH", noPrograms.Path().c_str(), 1);
+    Open(flavour);
+    engine::RedirectOpenedUrls(nullptr);
+    HelpshiftManager::Instance()->Initialize();
+    for (const std::string& row : rows) {
+        SCOPED_TRACE(row);
+        TapAndSettle(m_Menu, row);
+        const auto shown = FindShown(Menu<ToastOverlayMenu>(), "RuntimeToast");
+        ASSERT_TRUE(shown);
+        EXPECT_EQ(shown->GetComponentInChildren<engine::Text>()->GetText(), "Not on this device");
+        if (row == rows.front()) Screenshot("settings_link_unavailable");
+        StepFor(4);
+        EXPECT_FALSE(FindShown(Menu<ToastOverlayMenu>(), "RuntimeToast")) << "one toast for one press";
+    }
+    setenv("PATH", path.c_str(), 1);
+}
+
+TEST_F(SettingsMenuTest, ALinkThatNothingCanOpenIsSaidOnScreenOncePerPress) {
+    PressLinksThatNothingCanOpen(Core::BuildFlavour::Tavorin, {"Support", "Delete", "Privacy"});
+}
+
+TEST_F(SettingsMenuTest, ALinkOfThePublisherFlavourThatNothingCanOpenIsSaidToo) {
+    PressLinksThatNothingCanOpen(Core::BuildFlavour::Publisher, {"Support", "Delete", "Privacy", "Terms", "Community"});
 }
 
 TEST_F(SettingsMenuTest, ConsentToAdsCanBeChangedOnceItWasGiven) {

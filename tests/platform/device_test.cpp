@@ -45,7 +45,10 @@ TEST_F(DeviceTest, TheReviewIsUnavailableOnTheDesktop) {
 TEST_F(DeviceTest, SupportOpensOnceInitialisedAndNamesThePlayer) {
     struct Desk : engine::SupportDesk {
         void Install(std::string_view, std::string_view) override {}
-        void ShowFaqs(const engine::Json& configuration) override { Shown = configuration; }
+        bool ShowFaqs(const engine::Json& configuration) override {
+            Shown = configuration;
+            return true;
+        }
         engine::Json Shown;
     };
     const auto desk = New<Desk>();

@@ -90,6 +90,21 @@ TEST_F(HubTest, TwoQuickTapsOnTheGearOpenTheSettingsOnce) {
     EXPECT_FALSE(Menus()->IsMenuOpen<AccountSettingsMenu>()) << "once open, a tap on the shade closes it";
 }
 
+TEST_F(HubTest, ATapThatClosesATooltipAlsoReachesWhatItLandsOn) {
+    test::InstantiateStarter("AudioManager");
+    m_Hub->SetChapter(CampaignDB::Get("Campaign02"));
+    TapAndSettle(m_Hub, "Play");
+    ASSERT_TRUE(Menus()->IsMenuOpen<TooltipOverlayMenu>());
+    Screenshot("hub_tooltip");
+    TapAndSettle(Menu<TooltipOverlayMenu>(), "Bubble");
+    EXPECT_FALSE(Menus()->IsMenuOpen<TooltipOverlayMenu>()) << "a tap on the tooltip itself closes it";
+
+    TapAndSettle(m_Hub, "Play");
+    TapAndSettle(m_Hub, "Settings");
+    EXPECT_FALSE(Menus()->IsMenuOpen<TooltipOverlayMenu>());
+    EXPECT_TRUE(Menus()->IsMenuOpen<AccountSettingsMenu>());
+}
+
 TEST_F(HubTest, TheBarsFollowTheMenuOnTopAndCountToTheLatestAmount) {
     EXPECT_TRUE(Menus()->IsMenuOpen<BottomOverlayMenu>());
     const auto amount = FindShown(m_Top, "Readout(SoftCurrency)")->GetComponentInChildren<engine::Text>();

@@ -10,6 +10,7 @@
 #include "core/build_config.h"
 #include "core/game_util.h"
 #include "core/player_prefs.h"
+#include "core/util/core_web_util.h"
 #include "data/values/global_tunables.h"
 #include "engine/device/clipboard.h"
 #include "engine/device/url_opener.h"
@@ -43,6 +44,8 @@ QUOR_REGISTER(AccountSettingsMenu) {
     QUOR_FIELDS(m_SocialLinkingGO, m_FirstPartyButtonGoogle, m_FirstPartyButtonTextGoogle,
                 m_AccountLinkedCheckmarkGoogle, m_FirstPartyButtonApple, m_FacebookButton);
 }
+
+using Core::CoreWebUtil::OpenLinkOrSayUnavailable;
 
 namespace {
 
@@ -263,19 +266,20 @@ void AccountSettingsMenu::ToggleChannel(const std::string& channelID, SettingsTy
 }
 
 void AccountSettingsMenu::ContactSupport() {
-    if (GameUtil::IsTavorinBuild()) return engine::OpenUrl(GlobalTunableDB::TavorinSupportLink());
-    HelpshiftManager::Instance()->ShowConvo();
+    if (GameUtil::IsTavorinBuild()) return OpenLinkOrSayUnavailable(GlobalTunableDB::TavorinSupportLink());
+    if (!HelpshiftManager::Instance()->ShowConvo()) Core::CoreWebUtil::SayUnavailable();
 }
 
 void AccountSettingsMenu::AccountDeletionRequest() {
-    if (GameUtil::IsTavorinBuild()) return engine::OpenUrl(GlobalTunableDB::TavorinDeleteAccountLink());
+    if (GameUtil::IsTavorinBuild()) return OpenLinkOrSayUnavailable(GlobalTunableDB::TavorinDeleteAccountLink());
     AnalyticsMessage::Route(AnalyticsMessage::Type::ButtonPressed,
                             AnalyticsButtonPressMessage(AnalyticsButtonBehaviour::ButtonType::Account_Deleted));
-    EmailUtility::SendCustomerSupportEmail(m_AccountDeletionEmailSubjectLoc, m_AccountDeletionEmailBodyLoc);
+    if (!EmailUtility::SendCustomerSupportEmail(m_AccountDeletionEmailSubjectLoc, m_AccountDeletionEmailBodyLoc))
+        Core::CoreWebUtil::SayUnavailable();
 }
 
 void AccountSettingsMenu::OnDiscordButton() {
-    engine::OpenUrl(GlobalTunableDB::DiscordLink());
+    OpenLinkOrSayUnavailable(GlobalTunableDB::DiscordLink());
 }
 
 void AccountSettingsMenu::CopyPlayerID() {
@@ -286,11 +290,11 @@ void AccountSettingsMenu::CopyPlayerID() {
 }
 
 void AccountSettingsMenu::PrivacyPolicyLink() {
-    engine::OpenUrl(EndpointManager::Instance()->CurrentEndpoint()->PrivacyURL);
+    OpenLinkOrSayUnavailable(EndpointManager::Instance()->CurrentEndpoint()->PrivacyURL);
 }
 
 void AccountSettingsMenu::TermsOfServiceLink() {
-    engine::OpenUrl(EndpointManager::Instance()->CurrentEndpoint()->TOSURL);
+    OpenLinkOrSayUnavailable(EndpointManager::Instance()->CurrentEndpoint()->TOSURL);
 }
 
 void AccountSettingsMenu::LinkFirstParty() {

@@ -4,15 +4,27 @@
 #include "engine/device/url_opener.h"
 #include "engine/scene/application.h"
 #include "engine/storage/crypto.h"
+#include "ui/localization/loc_util.h"
+#include "ui/toasts/toast_overlay_menu.h"
 
 namespace Core::CoreWebUtil {
 
-void OpenEmail(std::string_view address, std::string_view subject, std::string_view body) {
-    engine::OpenUrl(Concat("mailto:", address, "?subject=", MakeSafeString(subject), "&body=", MakeSafeString(body)));
+bool OpenEmail(std::string_view address, std::string_view subject, std::string_view body) {
+    return engine::OpenUrl(
+        Concat("mailto:", address, "?subject=", MakeSafeString(subject), "&body=", MakeSafeString(body)));
 }
 
-void OpenWebpage(const std::string& address) {
-    engine::OpenUrl(address);
+bool OpenWebpage(const std::string& address) {
+    return engine::OpenUrl(address);
+}
+
+void OpenLinkOrSayUnavailable(const std::string& address) {
+    if (!OpenWebpage(address)) SayUnavailable();
+}
+
+void SayUnavailable() {
+    ToastOverlayMenu::EnqueueToast(New<RuntimeToast>(LocUtil::Localize("Notice_LinkUnavailable_Title"),
+                                                     LocUtil::Localize("Notice_LinkUnavailable_Desc"), 3.0f));
 }
 
 void ShowRate() {

@@ -32,7 +32,10 @@ private:
 class UnavailableSupportDesk final : public SupportDesk {
 public:
     void Install(std::string_view, std::string_view) override {}
-    void ShowFaqs(const Json&) override { Log::Warning("Customer support is unavailable on this device"); }
+    bool ShowFaqs(const Json&) override {
+        Log::Warning("Customer support is unavailable on this device");
+        return false;
+    }
 };
 
 } // namespace

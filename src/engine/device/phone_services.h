@@ -54,7 +54,8 @@ public:
     static Ref<SupportDesk>& Current();
 
     virtual void Install(std::string_view platformId, std::string_view domain) = 0;
-    virtual void ShowFaqs(const Json& configuration) = 0;
+    /// False when nothing could be shown.
+    virtual bool ShowFaqs(const Json& configuration) = 0;
 };
 
 } // namespace engine

@@ -23,28 +23,29 @@ bool IsAllowed(const std::string& url) {
     return std::ranges::any_of(Schemes, begins) && std::ranges::none_of(url, [](unsigned char c) { return c < ' '; });
 }
 
-void StartDesktopOpener(std::string url) {
+bool StartDesktopOpener(std::string url) {
     std::string program = "xdg-open";
     char* const arguments[] = {program.data(), url.data(), nullptr};
     pid_t child = 0;
     if (const int error = posix_spawnp(&child, program.c_str(), nullptr, nullptr, arguments, environ)) {
-        Log::Warning(std::string("[Device] Cannot start xdg-open: ") + std::strerror(error));
-        return;
+        Log::Warning(std::string("[Device] Cannot open a link: cannot start xdg-open: ") + std::strerror(error));
+        return false;
     }
     // The opener may run for as long as the browser does.
     std::thread([child] { waitpid(child, nullptr, 0); }).detach();
+    return true;
 }
 
 } // namespace
 
-void OpenUrl(const std::string& url) {
+bool OpenUrl(const std::string& url) {
     if (!IsAllowed(url)) {
         Log::Warning("[Device] Refused to open a link that is not a web, mail or store link: " + url);
-    } else if (s_Redirect) {
-        s_Redirect(url);
-    } else {
-        StartDesktopOpener(url);
+        return false;
     }
+    if (!s_Redirect) return StartDesktopOpener(url);
+    s_Redirect(url);
+    return true;
 }
 
 void RedirectOpenedUrls(Delegate<void(const std::string&)> handler) {

@@ -43,17 +43,20 @@ void HelpshiftManager::Login(std::string_view) const {
     if (!IsInitialized()) LogError("Tried logging in before initialized");
 }
 
-void HelpshiftManager::ShowConvo() const {
-    if (!IsInitialized()) return LogError(Format("Can't show convo. Sdk is null. Initialized: {0}", IsInitialized()));
+bool HelpshiftManager::ShowConvo() const {
+    if (!IsInitialized()) {
+        LogError(Format("Can't show convo. Sdk is null. Initialized: {0}", IsInitialized()));
+        return false;
+    }
 
     const Json metadata = Json::Object({{"Player ID", PlayerID()},
                                         {"Device Model", DeviceUtil::GetDeviceModelID()},
                                         {"OS Version", DeviceUtil::GetSystemOS()},
                                         {"Game Version", BuildSettings::Instance()->BuildNumber()}});
-    Sdk->ShowFaqs(Json::Object({{"customMetadata", metadata}}));
+    return Sdk->ShowFaqs(Json::Object({{"customMetadata", metadata}}));
 }
 
-void EmailUtility::SendCustomerSupportEmail(std::string_view subjectLoc, std::string_view bodyLoc) {
+bool EmailUtility::SendCustomerSupportEmail(std::string_view subjectLoc, std::string_view bodyLoc) {
     const std::string body = Concat("PlayerID: ", PlayerID(), "\nDevice Model: ", DeviceUtil::GetDeviceModelID(),
                                     "\nOS Version: ", DeviceUtil::GetSystemOS(),
                                     "\nGame Version: ", BuildSettings::Instance()->BuildNumber(), "\n \n",
@@ -62,5 +65,5 @@ void EmailUtility::SendCustomerSupportEmail(std::string_view subjectLoc, std::st
         Concat("mailto:", GlobalTunableDB::SupportEmailAddress(),
                "?subject=", engine::EscapeUrl(LocUtil::Localize(subjectLoc)), "&body=", engine::EscapeUrl(body));
     engine::Log::Info("[EmailUtility] Attempting to send email; Opening url: " + url);
-    engine::OpenUrl(url);
+    return engine::OpenUrl(url);
 }

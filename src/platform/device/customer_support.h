@@ -16,7 +16,8 @@ public:
     /// Installs the SDK with the settings "supportPlatformId" and "supportDomain".
     void Initialize();
     void Login(std::string_view userID) const;
-    void ShowConvo() const;
+    /// False when nothing could be shown.
+    bool ShowConvo() const;
 
     Ref<engine::SupportDesk> Sdk;
 };
@@ -24,6 +25,6 @@ public:
 namespace EmailUtility {
 
 /// Opens the mail composer on a message to customer support. Both arguments are localisation keys.
-void SendCustomerSupportEmail(std::string_view subjectLoc, std::string_view bodyLoc);
+bool SendCustomerSupportEmail(std::string_view subjectLoc, std::string_view bodyLoc);
 
 } // namespace EmailUtility

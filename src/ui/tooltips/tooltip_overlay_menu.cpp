@@ -1,5 +1,6 @@
 #include "ui/tooltips/tooltip_overlay_menu.h"
 
+#include "engine/input/input.h"
 #include "engine/reflect/register.h"
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/controls/button.h"
@@ -75,6 +76,11 @@ void TooltipOverlayMenu::OnOpen(const Ref<TooltipMenuData>& menuData) {
     StopAllRoutines();
     if (menuData->AutoDisappear()) StartRoutine(CloseLater());
     StartRoutine(Place());
+}
+
+void TooltipOverlayMenu::Update() {
+    if (MenuState() != State::Open || !engine::Input::WasPointerPressed()) return;
+    if (!m_TransformWindow->ContainsScreenPoint(engine::Input::PointerPosition(), nullptr)) CloseMenu();
 }
 
 void TooltipOverlayMenu::OnMenuChanged(GameMenu& menu) {

@@ -37,6 +37,8 @@ private:
     void OnOpen(const Ref<TooltipMenuData>& menuData) override;
     void OnClosing() override { StopAllRoutines(); }
     void OnMenuChanged(GameMenu& menu);
+    /// A press anywhere but on the window closes the tooltip and still reaches what it lands on.
+    void Update() override;
 
     void Fill();
     Routine CloseLater();

@@ -75,11 +75,9 @@ TEST_F(PopupTest, TheDialogShowsItsRecordAndTakesOneAnswer) {
 
     TapAndSettle(dialog, "MoreInfo");
     EXPECT_TRUE(Menus()->IsMenuOpen<TooltipOverlayMenu>());
-    TapAndSettle(dialog, "Accept");
-    EXPECT_EQ(m_Answers, "") << "that tap only dismisses the tooltip";
-
     test::Tap(FindShown(dialog, "Accept"));
-    ASSERT_TRUE(StepUntil([&] { return !m_Answers.empty(); }, 1));
+    EXPECT_FALSE(Menus()->IsMenuOpen<TooltipOverlayMenu>());
+    ASSERT_TRUE(StepUntil([&] { return !m_Answers.empty(); }, 1)) << "the tap that closed the tooltip answers too";
     EXPECT_EQ(dialog->MenuState(), GameMenu::State::Closing);
     PressBack();
     dialog->OnAcceptButtonClicked();
