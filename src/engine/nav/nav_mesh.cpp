@@ -345,6 +345,10 @@ void NavMesh::GetEdges(int32_t areaMask, std::vector<std::pair<Vector3, Vector3>
     }
 }
 
+const dtNavMesh& NavMesh::GetDetourMesh() const {
+    return *m_State->Mesh;
+}
+
 int NavMesh::PolygonCount(int32_t areaMask) const {
     int count = 0;
     const dtNavMesh& mesh = *m_State->Mesh;

@@ -8,6 +8,8 @@
 #include "engine/base/math.h"
 #include "engine/base/ref.h"
 
+class dtNavMesh;
+
 namespace engine {
 
 enum class NavMeshPathStatus { PathComplete, PathPartial, PathInvalid };
@@ -88,6 +90,8 @@ public:
     /// The edges of every polygon, for debug drawing.
     void GetEdges(int32_t areaMask, std::vector<std::pair<Vector3, Vector3>>& edges) const;
     int PolygonCount(int32_t areaMask) const;
+    /// Detour's own mesh, for tools and benchmarks that call Detour directly.
+    const dtNavMesh& GetDetourMesh() const;
 
 private:
     struct State;

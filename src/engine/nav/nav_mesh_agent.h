@@ -34,6 +34,7 @@ public:
     bool IsStopped() const { return m_Stopped; }
     void SetIsStopped(bool stopped) { m_Stopped = stopped; }
 
+    /// Kept for its owner: a mesh is built for one radius, which its paths keep from obstacles.
     float Radius = 0.5f;
     float Speed = 3.5f;
     float StoppingDistance = 0;
