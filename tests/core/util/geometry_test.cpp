@@ -1,6 +1,7 @@
 #include "core/util/geometry/geometry_util.h"
 #include "core/util/geometry/simple_transform.h"
 #include "support/near.h"
+#include "support/physics_test.h"
 
 namespace {
 
@@ -99,6 +100,23 @@ TEST(SimpleTransform, ComposesAndMirrors) {
         EXPECT_THAT(mirrored->GetPosition(), Near(Vector3(-2, 1, 0)));
         EXPECT_THAT(mirrored->GetRotation(), Near(Euler(0, -30, 0)));
     }
+}
+
+} // namespace
+
+namespace {
+
+class FindGroundTest : public PhysicsTest {};
+
+TEST_F(FindGroundTest, FindsTheHighestColliderBelowOnTheMaskOrKeepsThePosition) {
+    Box("Floor", {0, -0.5f, 0}, {10, 1, 10}, 27);
+    Box("Crate", {3, 0.5f, 0}, {1, 1, 1}, 9);
+    EXPECT_THAT(Core::Util::FindGround({0, 2, 0}, engine::Axis::Up, 1 << 27), test::Near(Vector3(0, 0, 0)));
+    EXPECT_THAT(Core::Util::FindGround({3, 2, 0}, engine::Axis::Up, -1), test::Near(Vector3(3, 1, 0)));
+    EXPECT_THAT(Core::Util::FindGround({3, 2, 0}, engine::Axis::Up, 1 << 27), test::Near(Vector3(3, 0, 0)));
+    // Up is a length too: from 0.5 below the floor's top, a reach of 1 finds it.
+    EXPECT_THAT(Core::Util::FindGround({0, -0.5f, 0}, engine::Axis::Up, 1 << 27), test::Near(Vector3(0, 0, 0)));
+    EXPECT_THAT(Core::Util::FindGround({20, 2, 0}, engine::Axis::Up, -1), test::Near(Vector3(20, 2, 0)));
 }
 
 } // namespace

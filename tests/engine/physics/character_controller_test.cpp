@@ -1,7 +1,7 @@
 #include "engine/physics/character_controller.h"
 
 #include "engine/scene/frame_loop.h"
-#include "physics_fixture.h"
+#include "support/physics_test.h"
 #include "support/near.h"
 
 using engine::CharacterController;

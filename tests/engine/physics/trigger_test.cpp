@@ -1,7 +1,7 @@
 #include "engine/physics/collider.h"
 
 #include "engine/scene/frame_loop.h"
-#include "physics_fixture.h"
+#include "support/physics_test.h"
 
 using testing::ElementsAre;
 using testing::IsEmpty;

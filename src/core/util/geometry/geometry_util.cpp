@@ -1,6 +1,7 @@
 #include "core/util/geometry/geometry_util.h"
 
 #include "engine/gfx/camera.h"
+#include "engine/physics/physics.h"
 
 namespace Core::Util {
 namespace {
@@ -113,6 +114,12 @@ Vector3 ScreenToGround(Vector3 screenPos, const Ref<engine::Camera>& camera) {
 
 Vector3 ViewportToGround(Vector3 viewportPos, const Ref<engine::Camera>& camera) {
     return RayToGround(OrMain(camera)->ViewportPointToRay(Vector2(viewportPos)));
+}
+
+Vector3 FindGround(Vector3 position, Vector3 up, int layerMask) {
+    engine::RaycastHit hit;
+    const engine::QueryFilter filter{.LayerMask = layerMask};
+    return engine::Physics::Raycast(position + up, -up, engine::Infinity, filter, hit) ? hit.Point : position;
 }
 
 } // namespace Core::Util

@@ -44,6 +44,8 @@ float RayDistanceToGround(const engine::Ray& r);
 /// With no camera these use the main one.
 Vector3 ScreenToGround(Vector3 screenPos, const Ref<engine::Camera>& camera = nullptr);
 Vector3 ViewportToGround(Vector3 viewportPos, const Ref<engine::Camera>& camera = nullptr);
-// TODO(engine/physics): add FindGround(position, up, layerMask), a cast from position + up along -up.
+/// Where a ray from `position + up` along `-up`, of any length, meets a collider on the layers of the mask; the
+/// position itself when it meets none.
+Vector3 FindGround(Vector3 position, Vector3 up, int layerMask);
 
 } // namespace Core::Util

@@ -1,0 +1,365 @@
+#include "engine/nav/nav_mesh.h"
+
+#include <DetourNavMesh.h>
+#include <DetourNavMeshBuilder.h>
+#include <DetourNavMeshQuery.h>
+#include <Recast.h>
+
+#include <array>
+#include <cmath>
+
+#include "engine/base/format.h"
+#include "engine/base/log.h"
+#include "engine/nav/nav_mesh_obstacle.h"
+#include "engine/reflect/register.h"
+#include "engine/scene/transform.h"
+
+namespace engine {
+namespace {
+
+constexpr std::array<std::string_view, 4> AreaNames{"Walkable", "Not Walkable", "Jump", "flying"};
+constexpr int MaxPolygons = 512;
+constexpr int MaxCorners = 256;
+constexpr int MaxSearchNodes = 2048;
+/// How far from a point, on the ground plane and up or down, a query looks for the mesh.
+constexpr float SearchReach = 2.0f;
+constexpr float SearchHeight = 4.0f;
+/// A path that ends this near its goal on the ground plane has reached it.
+constexpr float ArrivalTolerance = 0.1f;
+constexpr int VerticesPerPolygon = 6;
+
+Ref<NavMesh> s_Current;
+
+uint16_t FlagsOf(int32_t areaMask) {
+    return static_cast<uint16_t>(static_cast<uint32_t>(areaMask) & 0xffffu);
+}
+
+/// Recast's grid and the box of floor that it covers.
+struct Grid {
+    rcConfig Config{};
+    float FloorHeight = 0;
+};
+
+bool MakeGrid(const NavMeshBuildSettings& settings, std::span<const NavMeshFloor> floors, Grid& grid) {
+    rcConfig& config = grid.Config;
+    Bounds box(floors[0].Center, {floors[0].Size.x, 0, floors[0].Size.y});
+    for (const NavMeshFloor& floor : floors) box.Encapsulate(Bounds(floor.Center, {floor.Size.x, 0, floor.Size.y}));
+    // A margin keeps every polygon off the tile's border, where Detour would link the two surfaces.
+    const float margin = settings.AgentRadius + 4 * settings.CellSize;
+    const Vector3 min = box.Min() - Vector3(margin, settings.AgentHeight, margin);
+    const Vector3 max = box.Max() + Vector3(margin, settings.AgentHeight, margin);
+    config.cs = settings.CellSize;
+    config.ch = settings.CellHeight;
+    config.walkableSlopeAngle = 45;
+    config.walkableHeight = static_cast<int>(std::ceil(settings.AgentHeight / config.ch));
+    config.walkableClimb = static_cast<int>(std::floor(0.2f / config.ch));
+    config.walkableRadius = static_cast<int>(std::ceil(settings.AgentRadius / config.cs));
+    config.maxEdgeLen = static_cast<int>(12 / config.cs);
+    config.maxSimplificationError = 1.3f;
+    config.minRegionArea = 8;
+    config.mergeRegionArea = 20;
+    config.maxVertsPerPoly = VerticesPerPolygon;
+    config.detailSampleDist = 6 * config.cs;
+    config.detailSampleMaxError = config.ch;
+    rcVcopy(config.bmin, &min.x);
+    rcVcopy(config.bmax, &max.x);
+    rcCalcGridSize(config.bmin, config.bmax, config.cs, &config.width, &config.height);
+    grid.FloorHeight = box.Center.y;
+    return config.width > 0 && config.height > 0 && config.width * config.height < 4096 * 4096;
+}
+
+void RasteriseFloors(rcContext& context, std::span<const NavMeshFloor> floors, rcHeightfield& field) {
+    for (const NavMeshFloor& floor : floors) {
+        const Vector3 half(floor.Size.x / 2, 0, floor.Size.y / 2);
+        const Vector3 a = floor.Center - half;
+        const Vector3 c = floor.Center + half;
+        // Wound so that Recast sees the floor's face upwards.
+        const float vertices[] = {a.x, a.y, a.z, a.x, a.y, c.z, c.x, a.y, c.z, c.x, a.y, a.z};
+        const int triangles[] = {0, 1, 2, 0, 2, 3};
+        const unsigned char areas[] = {RC_WALKABLE_AREA, RC_WALKABLE_AREA};
+        rcRasterizeTriangles(&context, vertices, 4, triangles, areas, 2, field);
+    }
+}
+
+void MarkFootprint(rcContext& context, const std::vector<Vector3>& corners, float top, float agentHeight,
+                   rcCompactHeightfield& field) {
+    float vertices[12];
+    for (size_t i = 0; i < 4; ++i) rcVcopy(vertices + 3 * i, &corners[i].x);
+    rcMarkConvexPolyArea(&context, vertices, 4, corners[0].y - agentHeight, top, RC_NULL_AREA, field);
+}
+
+/// Leaves out what carves this surface.
+void MarkObstacles(rcContext& context, const NavMeshBuildSettings& settings, bool air, rcCompactHeightfield& field) {
+    for (const Ref<NavMeshObstacle>& obstacle : NavMeshObstacle::All()) {
+        if (!obstacle->Carve) continue;
+        const Transform& transform = *obstacle->GetTransform();
+        const Vector3 scale = glm::abs(transform.WorldScale());
+        if (obstacle->Shape == NavMeshObstacleShape::Box) {
+            const float top = transform.Position().y + (obstacle->Center.y + obstacle->Size.y / 2) * scale.y;
+            MarkFootprint(context, obstacle->FootprintCorners(), top, settings.AgentHeight, field);
+        } else {
+            const Vector3 center = transform.TransformPoint(obstacle->Center);
+            const float height = obstacle->Height * scale.y;
+            const Vector3 bottom = center - Vector3(0, height / 2 + settings.AgentHeight, 0);
+            rcMarkCylinderArea(&context, &bottom.x, obstacle->Radius * std::max(scale.x, scale.z),
+                               height + settings.AgentHeight, RC_NULL_AREA, field);
+        }
+    }
+    for (const Ref<NavMeshModifierVolume>& volume : NavMeshModifierVolume::All()) {
+        if (volume->Area == NavMesh::Walkable || (air && volume->Area == NavMesh::Flying)) continue;
+        const Transform& transform = *volume->GetTransform();
+        const float top =
+            transform.Position().y + (volume->Center.y + volume->Size.y / 2) * std::abs(transform.WorldScale().y);
+        MarkFootprint(context, volume->FootprintCorners(), top, settings.AgentHeight, field);
+    }
+}
+
+/// The polygons of one surface, ready for Detour; empty when Recast fails.
+struct Surface {
+    rcPolyMesh* Polygons = rcAllocPolyMesh();
+    rcPolyMeshDetail* Detail = rcAllocPolyMeshDetail();
+    ~Surface() {
+        rcFreePolyMesh(Polygons);
+        rcFreePolyMeshDetail(Detail);
+    }
+};
+
+bool BuildSurface(rcContext& context, const Grid& grid, const NavMeshBuildSettings& settings,
+                  std::span<const NavMeshFloor> floors, bool air, Surface& surface) {
+    const rcConfig& config = grid.Config;
+    rcHeightfield* field = rcAllocHeightfield();
+    rcCompactHeightfield* compact = rcAllocCompactHeightfield();
+    rcContourSet* contours = rcAllocContourSet();
+    const bool built =
+        rcCreateHeightfield(&context, *field, config.width, config.height, config.bmin, config.bmax, config.cs,
+                            config.ch) &&
+        (RasteriseFloors(context, floors, *field), true) &&
+        rcBuildCompactHeightfield(&context, config.walkableHeight, config.walkableClimb, *field, *compact) &&
+        (MarkObstacles(context, settings, air, *compact), true) &&
+        rcErodeWalkableArea(&context, config.walkableRadius, *compact) && rcBuildDistanceField(&context, *compact) &&
+        rcBuildRegions(&context, *compact, 0, config.minRegionArea, config.mergeRegionArea) &&
+        rcBuildContours(&context, *compact, config.maxSimplificationError, config.maxEdgeLen, *contours) &&
+        rcBuildPolyMesh(&context, *contours, config.maxVertsPerPoly, *surface.Polygons) &&
+        rcBuildPolyMeshDetail(&context, *surface.Polygons, *compact, config.detailSampleDist,
+                              config.detailSampleMaxError, *surface.Detail);
+    rcFreeHeightField(field);
+    rcFreeCompactHeightfield(compact);
+    rcFreeContourSet(contours);
+    return built;
+}
+
+/// Detour's data of one surface, at layer 0 for the ground and 1 for the air.
+bool MakeTileData(const Grid& grid, const NavMeshBuildSettings& settings, Surface& surface, int layer,
+                  unsigned char*& data, int& size) {
+    rcPolyMesh& polygons = *surface.Polygons;
+    if (polygons.npolys == 0) return false;
+    const int area = layer == 0 ? NavMesh::Walkable : NavMesh::Flying;
+    for (int i = 0; i < polygons.npolys; ++i) {
+        polygons.areas[i] = static_cast<unsigned char>(area);
+        polygons.flags[i] = static_cast<unsigned short>(1u << area);
+    }
+    dtNavMeshCreateParams params{};
+    params.verts = polygons.verts;
+    params.vertCount = polygons.nverts;
+    params.polys = polygons.polys;
+    params.polyAreas = polygons.areas;
+    params.polyFlags = polygons.flags;
+    params.polyCount = polygons.npolys;
+    params.nvp = polygons.nvp;
+    params.detailMeshes = surface.Detail->meshes;
+    params.detailVerts = surface.Detail->verts;
+    params.detailVertsCount = surface.Detail->nverts;
+    params.detailTris = surface.Detail->tris;
+    params.detailTriCount = surface.Detail->ntris;
+    params.tileLayer = layer;
+    rcVcopy(params.bmin, polygons.bmin);
+    rcVcopy(params.bmax, polygons.bmax);
+    params.walkableHeight = settings.AgentHeight;
+    params.walkableRadius = settings.AgentRadius;
+    params.walkableClimb = static_cast<float>(grid.Config.walkableClimb) * grid.Config.ch;
+    params.cs = grid.Config.cs;
+    params.ch = grid.Config.ch;
+    params.buildBvTree = true;
+    return dtCreateNavMeshData(&params, &data, &size);
+}
+
+} // namespace
+
+struct NavMesh::State {
+    NavMeshBuildSettings Settings;
+    dtNavMesh* Mesh = dtAllocNavMesh();
+    dtNavMeshQuery* Query = dtAllocNavMeshQuery();
+    std::array<dtPolyRef, MaxPolygons> Polygons{};
+    std::array<float, MaxCorners * 3> Corners{};
+
+    ~State() {
+        dtFreeNavMeshQuery(Query);
+        dtFreeNavMesh(Mesh);
+    }
+};
+
+float NavMeshPath::Length() const {
+    float length = 0;
+    for (size_t i = 1; i < Corners.size(); ++i) length += Distance(Corners[i - 1], Corners[i]);
+    return length;
+}
+
+void NavMeshPath::Clear() {
+    Status = NavMeshPathStatus::PathInvalid;
+    Corners.clear();
+}
+
+int NavMesh::GetAreaFromName(std::string_view name) {
+    for (size_t i = 0; i < AreaNames.size(); ++i) {
+        if (AreaNames[i] == name) return static_cast<int>(i);
+    }
+    return -1;
+}
+
+const Ref<NavMesh>& NavMesh::Current() {
+    return s_Current;
+}
+
+void NavMesh::SetCurrent(Ref<NavMesh> mesh) {
+    s_Current = std::move(mesh);
+}
+
+NavMesh::NavMesh() : m_State(std::make_unique<State>()) {}
+
+NavMesh::~NavMesh() = default;
+
+const NavMeshBuildSettings& NavMesh::Settings() const {
+    return m_State->Settings;
+}
+
+Ref<NavMesh> NavMesh::Build(const NavMeshBuildSettings& settings, std::span<const NavMeshFloor> floors) {
+    Grid grid;
+    if (floors.empty() || !(settings.CellSize > 0) || !(settings.CellHeight > 0) || !(settings.AgentRadius >= 0) ||
+        !MakeGrid(settings, floors, grid)) {
+        Log::Error("[NavMesh] There is no floor to build a navigation mesh on, so units move straight");
+        return nullptr;
+    }
+    rcContext context(false);
+    const auto mesh = New<NavMesh>();
+    State& state = *mesh->m_State;
+    state.Settings = settings;
+    dtNavMeshParams params{};
+    rcVcopy(params.orig, grid.Config.bmin);
+    params.tileWidth = static_cast<float>(grid.Config.width) * grid.Config.cs;
+    params.tileHeight = static_cast<float>(grid.Config.height) * grid.Config.cs;
+    params.maxTiles = 2;
+    params.maxPolys = 1 << 16;
+    bool built = dtStatusSucceed(state.Mesh->init(&params));
+    for (int layer = 0; built && layer < 2; ++layer) {
+        Surface surface;
+        unsigned char* data = nullptr;
+        int size = 0;
+        built = BuildSurface(context, grid, settings, floors, layer == 1, surface) &&
+                MakeTileData(grid, settings, surface, layer, data, size) &&
+                dtStatusSucceed(state.Mesh->addTile(data, size, DT_TILE_FREE_DATA, 0, nullptr));
+        if (!built && data) dtFree(data);
+    }
+    if (!built || !dtStatusSucceed(state.Query->init(state.Mesh, MaxSearchNodes))) {
+        Log::Error("[NavMesh] The floor left no room to walk, so units move straight");
+        return nullptr;
+    }
+    return mesh;
+}
+
+bool NavMesh::BuildCurrent(const NavMeshBuildSettings& settings, std::span<const NavMeshFloor> floors) {
+    SetCurrent(Build(settings, floors));
+    return Current() != nullptr;
+}
+
+bool NavMesh::CalculatePath(Vector3 from, Vector3 to, int32_t areaMask, NavMeshPath& path) const {
+    path.Clear();
+    State& state = *m_State;
+    dtQueryFilter filter;
+    filter.setIncludeFlags(FlagsOf(areaMask));
+    const float extents[3] = {SearchReach, SearchHeight, SearchReach};
+    dtPolyRef start = 0;
+    dtPolyRef goal = 0;
+    float startPoint[3];
+    float goalPoint[3];
+    state.Query->findNearestPoly(&from.x, extents, &filter, &start, startPoint);
+    if (!start) return false;
+    state.Query->findNearestPoly(&to.x, extents, &filter, &goal, goalPoint);
+    if (!goal) {
+        // Far from the mesh: head for the reachable point nearest to the goal.
+        rcVcopy(goalPoint, &to.x);
+    }
+    int polygonCount = 0;
+    const dtPolyRef end = goal ? goal : start;
+    state.Query->findPath(start, end, startPoint, goalPoint, &filter, state.Polygons.data(), &polygonCount,
+                          MaxPolygons);
+    if (polygonCount == 0) return false;
+    const dtPolyRef last = state.Polygons[static_cast<size_t>(polygonCount - 1)];
+    float endPoint[3];
+    rcVcopy(endPoint, goalPoint);
+    if (last != goal) state.Query->closestPointOnPoly(last, goalPoint, endPoint, nullptr);
+    int cornerCount = 0;
+    state.Query->findStraightPath(startPoint, endPoint, state.Polygons.data(), polygonCount, state.Corners.data(),
+                                  nullptr, nullptr, &cornerCount, MaxCorners);
+    for (int i = 0; i < cornerCount; ++i) {
+        const float* corner = &state.Corners[static_cast<size_t>(3 * i)];
+        path.Corners.emplace_back(corner[0], corner[1], corner[2]);
+    }
+    const Vector3 reached = path.Corners.empty() ? from : path.Corners.back();
+    const bool arrived = Distance(Vector2(reached.x, reached.z), Vector2(to.x, to.z)) <= ArrivalTolerance;
+    path.Status = last == goal && arrived ? NavMeshPathStatus::PathComplete : NavMeshPathStatus::PathPartial;
+    return !path.Corners.empty();
+}
+
+bool NavMesh::SamplePosition(Vector3 point, float maxDistance, int32_t areaMask, NavMeshHit& hit) const {
+    dtQueryFilter filter;
+    filter.setIncludeFlags(FlagsOf(areaMask));
+    const float extents[3] = {maxDistance, SearchHeight, maxDistance};
+    dtPolyRef polygon = 0;
+    float nearest[3];
+    m_State->Query->findNearestPoly(&point.x, extents, &filter, &polygon, nearest);
+    if (!polygon) return false;
+    const Vector3 position(nearest[0], nearest[1], nearest[2]);
+    const float distance = Distance(Vector2(position.x, position.z), Vector2(point.x, point.z));
+    if (distance > maxDistance) return false;
+    unsigned short flags = 0;
+    m_State->Mesh->getPolyFlags(polygon, &flags);
+    hit = {position, distance, flags};
+    return true;
+}
+
+void NavMesh::GetEdges(int32_t areaMask, std::vector<std::pair<Vector3, Vector3>>& edges) const {
+    edges.clear();
+    const dtNavMesh& mesh = *m_State->Mesh;
+    for (int t = 0; t < mesh.getMaxTiles(); ++t) {
+        const dtMeshTile* tile = mesh.getTile(t);
+        if (!tile || !tile->header) continue;
+        for (int p = 0; p < tile->header->polyCount; ++p) {
+            const dtPoly& poly = tile->polys[p];
+            if ((poly.flags & FlagsOf(areaMask)) == 0) continue;
+            for (int v = 0; v < poly.vertCount; ++v) {
+                const float* a = &tile->verts[poly.verts[v] * 3];
+                const float* b = &tile->verts[poly.verts[(v + 1) % poly.vertCount] * 3];
+                edges.emplace_back(Vector3(a[0], a[1], a[2]), Vector3(b[0], b[1], b[2]));
+            }
+        }
+    }
+}
+
+const dtNavMesh& NavMesh::GetDetourMesh() const {
+    return *m_State->Mesh;
+}
+
+int NavMesh::PolygonCount(int32_t areaMask) const {
+    int count = 0;
+    const dtNavMesh& mesh = *m_State->Mesh;
+    for (int t = 0; t < mesh.getMaxTiles(); ++t) {
+        const dtMeshTile* tile = mesh.getTile(t);
+        if (!tile || !tile->header) continue;
+        for (int p = 0; p < tile->header->polyCount; ++p) count += (tile->polys[p].flags & FlagsOf(areaMask)) != 0;
+    }
+    return count;
+}
+
+} // namespace engine
+
+QUOR_ENUM(engine::NavMeshPathStatus, PathComplete, PathPartial, PathInvalid);

@@ -1,0 +1,140 @@
+#include "engine/nav/nav_mesh.h"
+
+#include "engine/nav/nav_mesh_agent.h"
+#include "engine/nav/nav_mesh_obstacle.h"
+#include "engine/scene/scene_object.h"
+#include "engine/scene/transform.h"
+#include "support/engine_test.h"
+#include "support/near.h"
+
+using engine::NavMesh;
+using engine::NavMeshPath;
+using engine::NavMeshPathStatus;
+using test::Near;
+using testing::ElementsAre;
+using testing::HasSubstr;
+
+namespace {
+
+constexpr int32_t Walkers = NavMesh::AllAreas & ~(1 << NavMesh::Flying);
+constexpr int32_t Flyers = 1 << NavMesh::Flying;
+
+/// A room 11 wide and 21 long around the origin.
+class NavMeshTest : public EngineTest {
+protected:
+    static Ref<engine::NavMeshObstacle> Wall(Vector3 position, Vector3 size) {
+        const auto object = engine::SceneObject::Create("Wall");
+        object->GetTransform()->SetPosition(position);
+        const auto obstacle = object->AddComponent<engine::NavMeshObstacle>();
+        obstacle->Size = size;
+        obstacle->Carve = true;
+        return obstacle;
+    }
+
+    static void Chasm(Vector3 position, Vector3 size) {
+        const auto object = engine::SceneObject::Create("Chasm");
+        object->GetTransform()->SetPosition(position);
+        object->AddComponent<engine::NavMeshModifierVolume>()->Size = size;
+    }
+
+    static Ref<NavMesh> Build() {
+        const engine::NavMeshFloor floor{{0, 0, 0}, {11, 21}};
+        const auto mesh = NavMesh::Build({.AgentRadius = 0.5f}, std::span(&floor, 1));
+        EXPECT_TRUE(mesh);
+        return mesh;
+    }
+};
+
+TEST_F(NavMeshTest, FindsAPathAroundAWall) {
+    Wall({-2, 0, 0}, {8, 2, 1});
+    const auto mesh = Build();
+    NavMeshPath path;
+    ASSERT_TRUE(mesh->CalculatePath({0, 0, -5}, {0, 0, 5}, NavMesh::AllAreas, path));
+    EXPECT_EQ(path.Status, NavMeshPathStatus::PathComplete);
+    EXPECT_GT(path.Corners.size(), 2u);
+    EXPECT_THAT(path.Corners.front(), Near(Vector3(0, path.Corners.front().y, -5)));
+    EXPECT_THAT(path.Corners.back(), Near(Vector3(0, path.Corners.back().y, 5)));
+    // Past the wall's end at x = 2, and a radius further.
+    bool passesEast = false;
+    for (const Vector3& corner : path.Corners) passesEast |= corner.x >= 2.4f && std::abs(corner.z) <= 1.1f;
+    EXPECT_TRUE(passesEast);
+    EXPECT_GT(path.Length(), 10.5f);
+}
+
+TEST_F(NavMeshTest, AnUnreachablePointGivesAPartialPathAndAnOffMeshStartNone) {
+    Wall({0, 0, 0}, {11, 2, 1});
+    const auto mesh = Build();
+    NavMeshPath path;
+    ASSERT_TRUE(mesh->CalculatePath({0, 0, -5}, {0, 0, 5}, NavMesh::AllAreas, path));
+    EXPECT_EQ(path.Status, NavMeshPathStatus::PathPartial);
+    EXPECT_LT(path.Corners.back().z, -0.9f);
+
+    ASSERT_TRUE(mesh->CalculatePath({0, 0, -5}, {0, 0, 50}, NavMesh::AllAreas, path));
+    EXPECT_EQ(path.Status, NavMeshPathStatus::PathPartial);
+
+    EXPECT_FALSE(mesh->CalculatePath({40, 0, 0}, {0, 0, 5}, NavMesh::AllAreas, path));
+    EXPECT_EQ(path.Status, NavMeshPathStatus::PathInvalid);
+    EXPECT_TRUE(path.Corners.empty());
+}
+
+TEST_F(NavMeshTest, OnlyFlyersCrossAFlyingArea) {
+    Chasm({0, 0, 0}, {11, 2, 3});
+    const auto mesh = Build();
+    EXPECT_EQ(NavMesh::GetAreaFromName("flying"), NavMesh::Flying);
+    EXPECT_EQ(NavMesh::GetAreaFromName("lava"), -1);
+
+    NavMeshPath path;
+    ASSERT_TRUE(mesh->CalculatePath({0, 0, -5}, {0, 0, 5}, Walkers, path));
+    EXPECT_EQ(path.Status, NavMeshPathStatus::PathPartial);
+    ASSERT_TRUE(mesh->CalculatePath({0, 0, -5}, {0, 0, 5}, Flyers, path));
+    EXPECT_EQ(path.Status, NavMeshPathStatus::PathComplete);
+    EXPECT_EQ(path.Corners.size(), 2u);
+
+    engine::NavMeshHit hit;
+    ASSERT_TRUE(mesh->SamplePosition({0, 0, 0.5f}, 3, Walkers, hit));
+    EXPECT_NEAR(std::abs(hit.Position.z), 2.0f, 0.15f);
+    EXPECT_EQ(hit.Mask, 1 << NavMesh::Walkable);
+    ASSERT_TRUE(mesh->SamplePosition({0, 0, 0.5f}, 3, Flyers, hit));
+    EXPECT_NEAR(hit.Distance, 0, 1e-3);
+}
+
+TEST_F(NavMeshTest, AnAgentSteersAlongItsPathAsItsOwnerMovesIt) {
+    Wall({-2, 0, 0}, {8, 2, 1});
+    NavMesh::SetCurrent(Build());
+    const auto object = engine::SceneObject::Create("Mob");
+    object->GetTransform()->SetPosition({0, 0, -5});
+    const auto agent = object->AddComponent<engine::NavMeshAgent>();
+    agent->Speed = 2;
+    ASSERT_TRUE(agent->SetDestination({0, 0, 5}));
+    EXPECT_EQ(agent->PathStatus(), NavMeshPathStatus::PathComplete);
+    const float start = agent->RemainingDistance();
+
+    int frames = 0;
+    for (; frames < 600 && agent->RemainingDistance() > 0.01f; ++frames) {
+        const Vector3 velocity = agent->DesiredVelocity();
+        EXPECT_NEAR(engine::Magnitude(velocity), 2, 1e-3);
+        const Vector3 position = object->GetTransform()->Position();
+        const Vector3 target = agent->SteeringTarget();
+        const float left = engine::Distance(Vector2(position.x, position.z), Vector2(target.x, target.z));
+        object->GetTransform()->SetPosition(position + engine::ClampMagnitude(velocity / 60.0f, left));
+    }
+    EXPECT_LT(frames, 600);
+    EXPECT_NEAR(static_cast<float>(frames) / 60.0f * 2, start, 0.2f);
+    EXPECT_EQ(agent->DesiredVelocity(), Vector3());
+
+    agent->SetIsStopped(true);
+    agent->SetDestination({0, 0, -5});
+    EXPECT_EQ(agent->DesiredVelocity(), Vector3());
+}
+
+TEST_F(NavMeshTest, WithoutAFloorTheBuildFailsAndAgentsGoStraight) {
+    EXPECT_FALSE(NavMesh::BuildCurrent({}, {}));
+    EXPECT_THAT(TakeErrors(), ElementsAre(HasSubstr("units move straight")));
+    const auto object = engine::SceneObject::Create("Mob");
+    const auto agent = object->AddComponent<engine::NavMeshAgent>();
+    ASSERT_TRUE(agent->SetDestination({3, 0, 4}));
+    EXPECT_FLOAT_EQ(agent->RemainingDistance(), 5);
+    EXPECT_THAT(agent->SteeringTarget(), Near(Vector3(3, 0, 4)));
+}
+
+} // namespace
