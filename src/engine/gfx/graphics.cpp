@@ -17,6 +17,7 @@
 #include "engine/gfx/quality_settings.h"
 #include "engine/gfx/renderer.h"
 #include "engine/gfx/screen.h"
+#include "engine/gfx/skinned_mesh_renderer.h"
 #include "engine/gfx/texture.h"
 #include "engine/scene/scene_object.h"
 #include "engine/scene/transform.h"
@@ -204,6 +205,8 @@ private:
     void DrawMeshes(const Camera& camera, const Matrix4& worldToClip) {
         CollectMeshes(camera);
         for (const MeshDraw& draw : m_Meshes) {
+            if (const auto* skinned = dynamic_cast<const SkinnedMeshRenderer*>(draw.Source))
+                m_Painter.Skin = skinned->SkinningPalette();
             m_Painter.Draw(*draw.Shape, draw.SubMesh, *draw.Surface, draw.Source->Overrides,
                            draw.Source->GetTransform()->LocalToWorld(), worldToClip, LightingOf(*draw.Source, camera));
         }

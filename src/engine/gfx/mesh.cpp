@@ -27,6 +27,20 @@ Ref<Mesh> Squares(std::initializer_list<Vector3> normals, float distance) {
     return mesh;
 }
 
+/// One more than the highest bone that a weight uses; 0 for a rigid mesh.
+int CountBones(const std::vector<MeshVertex>& vertices, std::string_view mesh) {
+    int count = 0;
+    for (const MeshVertex& vertex : vertices) {
+        for (int i = 0; i < 4; ++i) {
+            const float weight = vertex.BoneWeights[i];
+            if (!(weight >= 0) || !std::isfinite(weight))
+                throw ArgumentException(fmt::format("A bone weight of the mesh \"{}\" is not valid", mesh));
+            if (weight > 0) count = std::max(count, vertex.BoneIndices[static_cast<size_t>(i)] + 1);
+        }
+    }
+    return count;
+}
+
 } // namespace
 
 Mesh::Mesh() = default;
@@ -44,11 +58,14 @@ const Ref<Mesh>& Mesh::Cube() {
 }
 
 void Mesh::SetGeometry(std::vector<MeshVertex> vertices, std::vector<Triangles> subMeshes) {
+    const int boneCount = CountBones(vertices, Name());
     for (const Triangles& triangles : subMeshes) {
         if (triangles.size() % 3 != 0 || (!triangles.empty() && std::ranges::max(triangles) >= vertices.size())) {
             throw ArgumentException(fmt::format("The indices of the mesh \"{}\" do not make triangles", Name()));
         }
     }
+    m_BoneCount = boneCount;
+    m_Skinned = boneCount > 0;
     m_Vertices = std::move(vertices);
     m_SubMeshes = std::move(subMeshes);
     m_Bounds = {};

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -14,11 +15,18 @@ namespace gl {
 class GeometryStore;
 }
 
+/// One corner of a triangle. `Tint` is its vertex colour.
 struct MeshVertex {
     Vector3 Position;
     Vector3 Normal{0.0f, 1.0f, 0.0f};
     Vector2 Uv;
     Color32 Tint{255, 255, 255, 255};
+    /// A second set of texture coordinates, for the shaders that take one.
+    Vector2 Uv2;
+    /// Up to four bones that move the vertex, and their weights, which sum to 1 on a skinned mesh. A vertex whose
+    /// weights are all 0 belongs to no bone.
+    std::array<uint8_t, 4> BoneIndices{};
+    Vector4 BoneWeights{};
 };
 
 /// Triangles, clockwise when seen from their front, in one sub-mesh for each material.
@@ -35,7 +43,8 @@ public:
     static const Ref<Mesh>& Quad();
     static const Ref<Mesh>& Cube();
 
-    /// Throws `ArgumentException` for an incomplete triangle or an index that names no vertex.
+    /// Throws `ArgumentException` for an incomplete triangle, an index that names no vertex, or a bone weight that is
+    /// negative or not a number.
     void SetGeometry(std::vector<MeshVertex> vertices, std::vector<Triangles> subMeshes);
     const std::vector<MeshVertex>& Vertices() const { return m_Vertices; }
     const std::vector<Triangles>& SubMeshes() const { return m_SubMeshes; }
@@ -43,6 +52,10 @@ public:
     int SubMeshCount() const { return static_cast<int>(m_SubMeshes.size()); }
     /// The box around its vertices.
     const Bounds& GetBounds() const { return m_Bounds; }
+    /// True when some vertex has a bone weight: then it is drawn deformed by the bones of its renderer.
+    bool IsSkinned() const { return m_Skinned; }
+    /// One more than the highest bone index that a weight uses.
+    int BoneCount() const { return m_BoneCount; }
 
     /// The copy on the GPU, with the sub-meshes one after another. For the back end only.
     gl::GeometryStore& Store();
@@ -53,6 +66,8 @@ private:
     std::vector<MeshVertex> m_Vertices;
     std::vector<Triangles> m_SubMeshes;
     Bounds m_Bounds;
+    bool m_Skinned = false;
+    int m_BoneCount = 0;
     std::unique_ptr<gl::GeometryStore> m_Store;
 };
 

@@ -98,7 +98,3 @@ QUOR_REGISTER(engine::Renderer) {
 QUOR_REGISTER(engine::MeshRenderer) {
     QUOR_FIELDS(m_Mesh);
 }
-
-QUOR_REGISTER(engine::SkinnedMeshRenderer) {
-    QUOR_FIELDS(m_Mesh);
-}

@@ -70,17 +70,4 @@ private:
     Ref<Mesh> m_Mesh;
 };
 
-/// Shows the mesh of a character.
-class SkinnedMeshRenderer : public Renderer {
-    QUOR_TYPE(SkinnedMeshRenderer);
-
-public:
-    // TODO(engine/anim): deform the mesh by its bones; it shows in its bind pose.
-    Ref<Mesh> GetMesh() const override { return m_Mesh; }
-    void SetMesh(Ref<Mesh> mesh) { m_Mesh = std::move(mesh); }
-
-private:
-    Ref<Mesh> m_Mesh;
-};
-
 } // namespace engine

@@ -2,6 +2,7 @@
 #include "core/util/scene/hierarchy_util.h"
 #include "core/util/scene/renderer_util.h"
 #include "engine/gfx/renderer.h"
+#include "engine/gfx/skinned_mesh_renderer.h"
 #include "engine/reflect/register.h"
 #include "support/engine_test.h"
 

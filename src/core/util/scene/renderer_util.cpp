@@ -1,6 +1,7 @@
 #include "core/util/scene/renderer_util.h"
 
 #include "engine/gfx/renderer.h"
+#include "engine/gfx/skinned_mesh_renderer.h"
 
 using engine::Material;
 using engine::MeshRenderer;

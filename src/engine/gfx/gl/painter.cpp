@@ -122,6 +122,18 @@ void Prepare(const DrawBatch& batch, const Matrix4& toClip) {
     SetMask(state.Mask, state.MaskDepth);
 }
 
+void ApplyBones(const Program& program, std::span<const Matrix4> bones) {
+    static std::array<Vector4, Program::MaxBones * 3> rows;
+    const size_t count = std::min(bones.size(), static_cast<size_t>(Program::MaxBones));
+    for (size_t i = 0; i < count; ++i) {
+        const Matrix4 transposed = glm::transpose(bones[i]);
+        rows[i * 3] = transposed[0];
+        rows[i * 3 + 1] = transposed[1];
+        rows[i * 3 + 2] = transposed[2];
+    }
+    glUniform4fv(program.Bones, static_cast<GLsizei>(count * 3), glm::value_ptr(rows[0]));
+}
+
 void ApplyLighting(const Program& program, const Matrix4& toWorld, const Lighting& lighting) {
     glUniformMatrix4fv(program.ToWorld, 1, GL_FALSE, glm::value_ptr(toWorld));
     glUniform3fv(program.AmbientSky, 1, glm::value_ptr(lighting.AmbientSky));
@@ -183,10 +195,12 @@ void Painter::DrawLines(std::span<const DrawVertex> ends, const Matrix4& toClip)
 
 void Painter::Draw(Mesh& mesh, int subMesh, const Material& material, const PropertyBlock& overrides,
                    const Matrix4& toWorld, const Matrix4& worldToClip, const Lighting& lighting) {
+    const std::span<const Matrix4> bones = std::exchange(Skin, {});
     const Surface surface(material, &overrides);
     BindTexture(0, surface.MainTexture());
     const bool lit = material.Shader == Material::LitShader;
-    const Program& program = Program::Use(1, lit);
+    const Program& program = Program::Use(1, lit, !bones.empty() && mesh.IsSkinned());
+    if (!bones.empty() && mesh.IsSkinned()) ApplyBones(program, bones);
     surface.Apply(program, worldToClip * toWorld);
     if (lit) {
         ApplyLighting(program, toWorld, lighting);

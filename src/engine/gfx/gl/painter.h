@@ -44,6 +44,9 @@ public:
               const Matrix4& worldToClip, const Lighting& lighting);
 
     DrawStats Stats;
+    /// The skinning matrices of the next mesh that `Draw` draws, at most `Program::MaxBones`; none for a rigid mesh.
+    /// `Draw` forgets them.
+    std::span<const Matrix4> Skin;
 
 private:
     void DrawTriangles(size_t firstIndex, size_t count);

@@ -20,6 +20,30 @@ layout(location = 2) in vec4 tint;
 layout(location = 3) in vec3 normal;
 layout(location = 4) in float textureSlot;
 
+#if SKINNED
+layout(location = 6) in vec4 boneIndices;
+layout(location = 7) in vec4 boneWeights;
+// The rows of each bone's matrix, which takes the mesh from its bind pose to where the bones are now.
+uniform vec4 Bones[BONES * 3];
+
+mat4 Bone(float index) {
+    int row = int(index) * 3;
+    return transpose(mat4(Bones[row], Bones[row + 1], Bones[row + 2], vec4(0.0, 0.0, 0.0, 1.0)));
+}
+
+mat4 Skin() {
+    return Bone(boneIndices.x) * boneWeights.x + Bone(boneIndices.y) * boneWeights.y +
+           Bone(boneIndices.z) * boneWeights.z + Bone(boneIndices.w) * boneWeights.w;
+}
+
+vec3 SkinnedPosition() { return (Skin() * vec4(position, 1.0)).xyz; }
+vec3 SkinnedNormal() { return mat3(Skin()) * normal; }
+
+// From here on the shader sees the deformed mesh.
+#define position SkinnedPosition()
+#define normal SkinnedNormal()
+#endif
+
 uniform mat4 ToClip;
 uniform vec4 Tint;
 uniform vec4 Tiling;
@@ -144,10 +168,11 @@ void Attach(GLuint program, GLenum stage, const std::string& header, const char*
     glDeleteShader(shader);
 }
 
-GLuint Link(int textureCount, bool lit) {
+GLuint Link(int textureCount, bool lit, bool skinned) {
     const std::string header = fmt::format(
-        "#version 300 es\nprecision highp float;\n#define TEXTURES {}\n#define LIT {:d}\n#define LIGHTS {}\n",
-        textureCount, lit, Program::MaxLights);
+        "#version 300 es\nprecision highp float;\n#define TEXTURES {}\n#define LIT {:d}\n#define LIGHTS {}\n"
+        "#define SKINNED {:d}\n#define BONES {}\n",
+        textureCount, lit, Program::MaxLights, skinned, Program::MaxBones);
     const GLuint program = glCreateProgram();
     Attach(program, GL_VERTEX_SHADER, header, VertexSource);
     Attach(program, GL_FRAGMENT_SHADER, header, FragmentSource);
@@ -159,8 +184,8 @@ GLuint Link(int textureCount, bool lit) {
     return program;
 }
 
-Program Build(int textureCount, bool lit) {
-    const GLuint name = Link(textureCount, lit);
+Program Build(int textureCount, bool lit, bool skinned) {
+    const GLuint name = Link(textureCount, lit, skinned);
     const auto uniform = [name](const char* uniformName) { return glGetUniformLocation(name, uniformName); };
     constexpr GLint units[DrawBatch::MaxTextures] = {0, 1, 2, 3};
     glUseProgram(name);
@@ -168,6 +193,7 @@ Program Build(int textureCount, bool lit) {
     return {.Name = name,
             .ToClip = uniform("ToClip"),
             .ToWorld = uniform("ToWorld"),
+            .Bones = uniform("Bones"),
             .Tint = uniform("Tint"),
             .Emission = uniform("Emission"),
             .Tiling = uniform("Tiling"),
@@ -189,10 +215,10 @@ Program Build(int textureCount, bool lit) {
 
 } // namespace
 
-const Program& Program::Use(int textureCount, bool lit) {
-    static std::array<std::array<Program, DrawBatch::MaxTextures>, 2> programs;
-    Program& program = programs[lit].at(static_cast<size_t>(textureCount - 1));
-    if (program.Name == 0) program = Build(textureCount, lit);
+const Program& Program::Use(int textureCount, bool lit, bool skinned) {
+    static std::array<std::array<std::array<Program, DrawBatch::MaxTextures>, 2>, 2> programs;
+    Program& program = programs[skinned][lit].at(static_cast<size_t>(textureCount - 1));
+    if (program.Name == 0) program = Build(textureCount, lit, skinned);
     glUseProgram(program.Name);
     return program;
 }

@@ -4,18 +4,22 @@
 
 namespace engine::gl {
 
-enum class Attribute { Position, Uv, Tint, Normal, TextureSlot };
+enum class Attribute { Position, Uv, Tint, Normal, TextureSlot, Uv2, BoneIndices, BoneWeights };
 
 /// The one shader, compiled for a number of textures and with or without lighting. The members are its uniforms.
 struct Program {
     static constexpr int MaxLights = 4;
+    /// Three rows of a matrix each: the weakest GPU we serve has 256 vectors for all uniforms of a vertex.
+    static constexpr int MaxBones = 64;
 
     /// Compiles it on first use, and makes it the current one.
-    static const Program& Use(int textureCount, bool lit);
+    /// A skinned one moves each vertex by the bones in `Bones`.
+    static const Program& Use(int textureCount, bool lit, bool skinned = false);
 
     uint32_t Name = 0;
     int ToClip = -1;
     int ToWorld = -1;
+    int Bones = -1;
     int Tint = -1;
     int Emission = -1;
     int Tiling = -1;

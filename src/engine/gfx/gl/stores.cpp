@@ -43,6 +43,15 @@ void DescribeCommonAttributes() {
     Describe(Attribute::Tint, 4, GL_UNSIGNED_BYTE, sizeof(Vertex), offsetof(Vertex, Tint));
 }
 
+/// Bone indices stay whole numbers: they are not scaled into 0 to 1 as colours are.
+void DescribeBones() {
+    const auto indices = static_cast<GLuint>(Attribute::BoneIndices);
+    glEnableVertexAttribArray(indices);
+    glVertexAttribPointer(indices, 4, GL_UNSIGNED_BYTE, GL_FALSE, sizeof(MeshVertex),
+                          reinterpret_cast<const void*>(offsetof(MeshVertex, BoneIndices)));
+    Describe(Attribute::BoneWeights, 4, GL_FLOAT, sizeof(MeshVertex), offsetof(MeshVertex, BoneWeights));
+}
+
 } // namespace
 
 TextureStore::TextureStore(int width, int height, Use use) : m_Width(width), m_Height(height) {
@@ -145,6 +154,8 @@ void GeometryStore::Upload(std::span<const MeshVertex> vertices, std::span<const
     Fill(std::as_bytes(vertices), indices, GL_STATIC_DRAW);
     DescribeCommonAttributes<MeshVertex>();
     Describe(Attribute::Normal, 3, GL_FLOAT, sizeof(MeshVertex), offsetof(MeshVertex, Normal));
+    Describe(Attribute::Uv2, 2, GL_FLOAT, sizeof(MeshVertex), offsetof(MeshVertex, Uv2));
+    DescribeBones();
 }
 
 void GeometryStore::Upload(std::span<const DrawVertex> vertices, std::span<const uint32_t> indices) {
