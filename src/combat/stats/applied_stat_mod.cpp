@@ -30,17 +30,19 @@ AppliedStatMod::ModTypeInternal AppliedStatMod::ToInternal(ModType mod, float va
 }
 
 float AppliedStatModSet::ApplyToFloat(float value) const {
-    for (size_t p = 0; p < std::size(ORDER_OF_OPERATIONS); ++p) {
-        const Kind kind = ORDER_OF_OPERATIONS[p];
-        if (kind == Kind::BinaryAnd || kind == Kind::BinaryOr) continue;
-        float acc = BASE_VALUE[p];
-        for (const AppliedStatMod& mod : *this) {
-            if (mod.Mod() != kind) continue;
-            acc = kind == Kind::MultiplyCompound ? acc * (1 + mod.Value()) : acc + mod.Value();
+    // One pass: each kind keeps its own accumulator, and within a kind the records still combine in their order.
+    float add = BASE_VALUE[2];
+    float sum = BASE_VALUE[3];
+    float product = BASE_VALUE[4];
+    for (const AppliedStatMod& mod : *this) {
+        switch (mod.Mod()) {
+            case Kind::Add: add += mod.Value(); break;
+            case Kind::MultiplySum: sum += mod.Value(); break;
+            case Kind::MultiplyCompound: product *= 1 + mod.Value(); break;
+            default: break; // the bit kinds leave a float alone
         }
-        value = kind == Kind::Add ? value + acc : value * acc;
     }
-    return value;
+    return (value + add) * sum * product;
 }
 
 int AppliedStatModSet::ApplyToInt(int value) const {
