@@ -2,6 +2,7 @@
 #include "engine/audio/audio_source.h"
 #include "fx/audio/audio_mixer_manager.h"
 #include "fx/music/music_manager.h"
+#include "rooms/room_controller.h"
 #include "support/account_test.h"
 #include "support/content.h"
 #include "support/content_delivery.h"
@@ -81,4 +82,17 @@ TEST_F(MusicTest, ABossFadeThatIsCutShortLeavesOnlyTheLastLayer) {
 
     music->OnRoomState(RoomStates::Complete);
     EXPECT_EQ(Listen(3, music), 0);
+}
+
+TEST_F(MusicTest, InABattleEachRoomAsksForTheMusicOfItsType) {
+    test::CreateAccount();
+    test::StartContent();
+    const auto music = Director::GetOrCreate<MusicManager>();
+    music->StartLoading(GameState::Battle, nullptr);
+    const auto& participants = Director::GetOrCreate<Rooms::RoomController>()->Controllables();
+    EXPECT_THAT(participants, testing::Contains(Ref<IRoomControllable>(music)));
+    EXPECT_TRUE(music->IsSetupComplete());
+
+    Director::GetOrCreate<Rooms::RoomController>()->RoomStatePre();
+    EXPECT_THAT(TakeWarnings(), testing::Contains("[MusicManager] There is no music for the state Battle"));
 }
