@@ -10,6 +10,8 @@
 #include "core/player_prefs.h"
 #include "platform/social/social_authenticator_director.h"
 #include "platform/tavorin/quor_tavorin_event_director.h"
+#include "ui/localization/loc_util.h"
+#include "ui/popups/system_popup.h"
 
 namespace {
 
@@ -28,6 +30,11 @@ Routine SelectTavorinProfile() {
     }
 }
 
+Routine SayNotSignedIn() {
+    co_await SystemPopup::OpenAsync(LocUtil::Localize("SysMsg_SignInFailed_Title"),
+                                    LocUtil::Localize("SysMsg_SignInFailed_Body"), LocUtil::Localize("Menu_Okay"));
+}
+
 } // namespace
 
 bool AccountLinkStateTransition::IsInternetRequired() const {
@@ -42,8 +49,10 @@ Routine AccountLinkStateTransition::OnLoad(Ref<Object> stateChangeData) {
         co_await SelectTavorinProfile();
     } else {
         const auto context = Cast<Context>(stateChangeData);
-        co_await AccountSelectionDirector::Instance()->SelectAccount(context ? context->AuthenticatorType
-                                                                             : SocialAuthenticatorType::FirstParty);
+        const SocialAuthenticatorType type = context ? context->AuthenticatorType : SocialAuthenticatorType::FirstParty;
+        co_await AccountSelectionDirector::Instance()->SelectAccount(type);
+        // Only a sign-in that the player asked for is worth a word: the one at start-up is tried quietly.
+        if (context && !SocialAuthenticatorDirector::Instance()->IsTypeAuthenticated(type)) co_await SayNotSignedIn();
     }
     LoadingAnalyticsDirector::Instance()->EndLoadingTimer(LoadingTimeKey::AccountLinkState);
     Log("AcountLinkStateTransition End");

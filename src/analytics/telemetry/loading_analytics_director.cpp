@@ -110,6 +110,8 @@ void LoadingAnalyticsDirector::EndLoadingTimer(Key key) {
     if (LoadingTimer& timer = GetTimer(key); timer.Ticking()) return timer.Stop();
     // The timer that is ended was held by a pause, and must not come back with the resume.
     if (RemoveFirst(m_DefocusList, key)) return;
+    // Once loading is over a start is ignored, so the end that pairs with it has nothing to stop.
+    if (m_IsGameStateLoadingFinished) return;
     Log(engine::LogLevel::Error, Format("Tried ending a LoadingTimer that has not been started: {0}", key));
 }
 

@@ -122,6 +122,26 @@ size_t RichTextTagLength(std::u32string_view text) {
     return tag ? tag->Length : 0;
 }
 
+std::string StripRichTextTags(std::string_view text) {
+    // Tags are ASCII, so the bytes around them pass as they are, valid UTF-8 or not.
+    constexpr size_t LongestTag = 32;
+    std::string kept;
+    kept.reserve(text.size());
+    for (size_t at = 0; at < text.size();) {
+        const size_t end = text[at] == '<' ? text.find('>', at) : std::string_view::npos;
+        if (end != std::string_view::npos && end - at < LongestTag) {
+            const std::string_view candidate = text.substr(at, end - at + 1);
+            const std::u32string wide(candidate.begin(), candidate.end());
+            if (const auto tag = ReadTag(wide); tag && tag->Length == wide.size()) {
+                at = end + 1;
+                continue;
+            }
+        }
+        kept += text[at++];
+    }
+    return kept;
+}
+
 std::string BalanceRichTextTags(std::string_view text) {
     const std::u32string characters = Unicode::Decode(text);
     std::u32string kept;

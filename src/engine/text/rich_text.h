@@ -30,6 +30,9 @@ StyledText ParseRichText(std::string_view text);
 /// The length of the known tag at the start of `text`, or 0.
 size_t RichTextTagLength(std::u32string_view text);
 
+/// The same text without its known tags, for where it is read as plain text. It logs nothing.
+std::string StripRichTextTags(std::string_view text);
+
 /// The same text with closing tags that close nothing removed, and the missing ones added.
 std::string BalanceRichTextTags(std::string_view text);
 

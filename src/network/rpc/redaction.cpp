@@ -8,6 +8,7 @@
 #include "engine/base/log_output.h"
 #include "engine/base/strings.h"
 #include "engine/scene/application.h"
+#include "engine/text/rich_text.h"
 
 namespace RPC {
 namespace {
@@ -90,8 +91,13 @@ std::string MaskByKey(std::string_view text) {
     return Concat(text.substr(0, secret), Mask);
 }
 
+/// The terminal and the log file read the colour tags of the in-game console as noise.
+std::string RedactPlainOutput(std::string_view text) {
+    return Redact(engine::StripRichTextTags(text));
+}
+
 void RedactLogOutput() {
-    engine::Log::SetSecretFilter(&Redact);
+    engine::Log::SetSecretFilter(&RedactPlainOutput);
 }
 QUOR_LOAD_HOOK(ApplicationStart, RedactLogOutput);
 

@@ -5,6 +5,7 @@
 #include "engine/base/log.h"
 #include "engine/text/font_face.h"
 #include "engine/text/glyph_atlas.h"
+#include "engine/text/rich_text.h"
 #include "engine/text/shaped_text.h"
 
 namespace engine {
@@ -131,6 +132,16 @@ TEST(TextLayout, BadInputIsShownAndLoggedOnce) {
     }
     Log::RemoveListener(listener);
     EXPECT_EQ(warnings, 3);
+}
+
+TEST(RichText, StrippingLeavesEverythingButKnownTagsAsItWas) {
+    const std::pair<std::string, std::string> cases[] = {
+        {"<color=#FF7800FF>[Login]</color> Sign-in failed", "[Login] Sign-in failed"},
+        {"<b>bold</b> <i>and</i> <size=40>big</size> <color=red>red</color>", "bold and big red"},
+        {"a < b > c, <unknown>, <color=#FF7800FF", "a < b > c, <unknown>, <color=#FF7800FF"},
+        {"\xff<b>\xfe</b>", "\xff\xfe"},
+    };
+    for (const auto& [text, plain] : cases) EXPECT_EQ(StripRichTextTags(text), plain) << text;
 }
 
 TEST(GlyphAtlas, StartsAfreshWhenFullAndKeepsTheCurrentTextWhole) {
