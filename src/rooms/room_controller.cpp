@@ -33,9 +33,13 @@ void RoomController::RegisterRoomItem(const Ref<RoomItem>& item) {
     m_RoomItems->RegisterItem(item);
 }
 
-std::vector<Ref<IRoomControllable>> RoomController::Snapshot() {
+void RoomController::DropDestroyed() {
     // A component that has been destroyed tests false but stays in the list until it is dropped here.
     std::erase_if(m_Controllables, [](const Ref<IRoomControllable>& controllable) { return !controllable; });
+}
+
+std::vector<Ref<IRoomControllable>> RoomController::Snapshot() {
+    DropDestroyed();
     return m_Controllables;
 }
 
@@ -43,6 +47,7 @@ void RoomController::Walk(Hook hook) {
     for (const Ref<IRoomControllable>& controllable : Snapshot()) {
         if (controllable) (controllable.Get()->*hook)();
     }
+    DropDestroyed();
 }
 
 bool RoomController::AllSetupComplete() {

@@ -48,6 +48,7 @@ private:
 
     void Walk(Hook hook);
     bool AllSetupComplete();
+    void DropDestroyed();
     /// The participants as they are now, without those that are gone.
     std::vector<Ref<IRoomControllable>> Snapshot();
 

@@ -11,6 +11,9 @@
 #include "engine/base/random.h"
 #include "engine/reflect/register.h"
 #include "fx/audio/audio_mixer_manager.h"
+#include "rooms/current_room.h"
+#include "rooms/encounters/room_properties.h"
+#include "rooms/room_controller.h"
 #include "ui/menus/game_menu.h"
 #include "ui/menus/menu_interfaces.h"
 #include "ui/menus/menu_manager.h"
@@ -59,7 +62,8 @@ void MusicManager::OnDestroy() {
 }
 
 void MusicManager::StartLoading(GameState gameState, const Ref<Object>&) {
-    // TODO(rooms): in `Battle` and `Sandbox`, register with the room controller.
+    if (HasAnyFlag(gameState, GameState::BattleOrSandbox))
+        Director::GetOrCreate<Rooms::RoomController>()->RegisterControllable(this);
     if (gameState == GameState::MainMenu) RequestState(MusicState::Menu);
     // A hotfix drops the loads that are pending, and the login would wait for this one for ever.
     if (gameState == GameState::Login && !IsLoadingDone()) AbandonMusic();
@@ -163,6 +167,17 @@ void MusicManager::StartLoadedOneShot() {
 
 void MusicManager::OnRoomState(const BattleMessage::RoomStateChangedData& change) {
     if (const auto source = Cast<IRoomStateMusicSource>(m_CurrentSource)) source->OnRoomState(change.State);
+}
+
+void MusicManager::RoomPre() {
+    Ref<RoomProperties> properties;
+    const auto roomType =
+        Rooms::CurrentRoom::TryGetRoomProperties(properties) ? properties->RoomType() : RoomData::RoomTypeEnum::Normal;
+    switch (roomType) {
+        case RoomData::RoomTypeEnum::MiniBoss: return RequestState(MusicState::MiniBoss);
+        case RoomData::RoomTypeEnum::Boss: return RequestState(MusicState::BigBoss);
+        default: return RequestState(MusicState::Battle);
+    }
 }
 
 void MusicManager::OnPopupOpened(GameMenu&) {

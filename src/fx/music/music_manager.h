@@ -6,14 +6,14 @@
 #include "core/time/updatable.h"
 #include "fx/music/layered_music.h"
 #include "fx/music/music_behaviour.h"
+#include "rooms/room_controllable.h"
 #include "run/battle_message.h"
 
 class GameMenu;
 
-// TODO(rooms): be an IRoomControllable that requests `MiniBoss`, `BigBoss` or `Battle` in each room's pre phase, and
-// whose set-up is complete when `IsLoadingDone` is.
-/// Plays the music of one state at a time, and short clips over it. Both are loaded by name from the content.
-class MusicManager : public IDirector, public IUpdatable, public ILoadingDirector {
+/// Plays the music of one state at a time, and short clips over it. Both are loaded by name from the content. In a
+/// battle it takes part in the rooms: each room's music follows its type, and a room's setup waits for it to load.
+class MusicManager : public IDirector, public IUpdatable, public ILoadingDirector, public IRoomControllable {
 public:
     using MusicState = ::MusicState;
 
@@ -36,6 +36,15 @@ public:
     void OnUpdate(double deltaTime) override;
     void StartLoading(GameState gameState, const Ref<Object>& gameStateContext) override;
     bool IsLoadingDone() override { return !m_Handle || m_Handle->IsDone(); }
+
+    bool IsSetupComplete() const override { return !m_Handle || m_Handle->IsDone(); }
+    void RoomSetup() override {}
+    /// Mini-boss music in a mini-boss room, the big boss's in a boss room, and battle music in any other.
+    void RoomPre() override;
+    void RoomActive() override {}
+    void RoomComplete() override {}
+    void RoomPost() override {}
+    void RoomTeardown() override {}
 
 private:
     std::string GetSourceToUse() const;

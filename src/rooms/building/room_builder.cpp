@@ -6,6 +6,7 @@
 #include "core/util/util.h"
 #include "engine/base/exception.h"
 #include "engine/base/format.h"
+#include "engine/fx/particle_system.h"
 #include "engine/gfx/light.h"
 #include "engine/gfx/reflection_probe.h"
 #include "engine/reflect/register.h"
@@ -42,9 +43,8 @@ void PrepareProbes(const engine::SceneObject& prefab) {
 
 void CullEffects(const engine::SceneObject& instance) {
     if (QualityManager::GetEnvironmentQuality() == QualitySettingData::EnvironmentFX::On) return;
-    // TODO(engine/fx): destroy every particle system inside the endcap, active or not, with its object.
-    Core::DebugUtil::LogOnce("[RoomBuilder] Endcap effects are kept until the engine has particle systems");
-    static_cast<void>(instance);
+    for (const auto& particles : instance.GetComponentsInChildren<engine::ParticleSystem>(true))
+        DestroyImmediate(particles->GetSceneObject());
 }
 
 Ref<engine::Light> FindShadowLight(const engine::SceneObject& lighting) {
