@@ -13,6 +13,8 @@
 #include "items/keys/points_data.h"
 #include "items/sets/item_set.h"
 #include "network/login_response.h"
+#include "run/account_battle.h"
+#include "run/battle_result.h"
 
 QUOR_REGISTER(AccountInventoryState) {
     QUOR_FIELDS(Inventory);
@@ -117,8 +119,8 @@ void AccountInventory::OnCreate() {
     QuorAccountSubstate::OnCreate();
     using Self = AccountInventory;
     using Account = AccountMessage::Type;
-    // TODO(run): on BattleComplete, at the priority Inventory, Apply the result's flattened server transactions as a
-    // Signed transaction from the source Battle, as "OnBattleComplete".
+    m_Subscriptions.Add<BattleMessage>(BattleMessage::Type::BattleComplete, Bind(this, &Self::OnBattleComplete),
+                                       BattleMessage::CompletePriority::Inventory);
     m_Subscriptions.Add<BattleMessage>(BattleMessage::Type::PostProccessBattleRewards,
                                        Bind(this, &Self::OnPostProcessBattleRewards),
                                        BattleMessage::CompletePriority::Inventory);
@@ -156,6 +158,11 @@ void AccountInventory::OnPostProcessBattleRewards(BattleMessage::PostProcessBatt
         const int64_t gain = int64_t{reward.value()} - GetKeyQuantity(reward.key());
         reward.value() = std::max(engine::Saturate<int32_t>(gain), 0);
     }
+}
+
+void AccountInventory::OnBattleComplete(const AccountBattleState& battle) {
+    if (!battle.m_Result) return;
+    Apply(Signed(ItemSourceDB::Get(ItemSourceData::BattleName), battle.m_Result->Transactions()), "OnBattleComplete");
 }
 
 void AccountInventory::OnGenerateItemsOffline(const AccountMessage::GenerateItems& generation) {

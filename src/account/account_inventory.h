@@ -11,6 +11,7 @@
 #include "run/battle_message.h"
 #include "tutorial/tutorial_message.h"
 
+class AccountBattleState;
 class ConsumableActiveData;
 class ConsumableData;
 class GearData;
@@ -101,6 +102,7 @@ private:
     void Apply(const Ref<InventoryTransaction>& transaction, std::string_view reason);
 
     void OnPostProcessBattleRewards(BattleMessage::PostProcessBattleRewardData& data) const;
+    void OnBattleComplete(const AccountBattleState& battle);
     void OnGenerateItemsOffline(const AccountMessage::GenerateItems& generation);
     void OnGenerateItems(const Ref<InventoryTransaction>& transaction);
     void OnItemDispenserUsed(const Ref<InventoryTransaction>& transaction);

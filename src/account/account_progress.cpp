@@ -5,6 +5,9 @@
 #include "engine/base/numeric.h"
 #include "engine/reflect/register.h"
 #include "network/login_response.h"
+#include "run/account_battle.h"
+#include "run/battle_context.h"
+#include "run/battle_result.h"
 #include "run/chapters/campaign_data.h"
 #include "run/chapters/chapter_data.h"
 
@@ -88,11 +91,14 @@ float AccountProgress::GetCompletedCampaignChapterProgress() const {
 
 void AccountProgress::OnCreate() {
     QuorAccountSubstate::OnCreate();
-    // TODO(run): on BattleComplete, at the priority First, RecordRun the context's chapter and the result's RoomIndex.
+    BattleMessage::RegisterAction(BattleMessage::Type::BattleComplete, Bind(this, &AccountProgress::OnBattleComplete),
+                                  BattleMessage::CompletePriority::First);
     CheatMessage::RegisterAction(CheatMessage::Type::SetChapter, Bind(this, &AccountProgress::OnCheatChapter));
 }
 
 void AccountProgress::OnDestroy() {
+    BattleMessage::DeregisterAction(BattleMessage::Type::BattleComplete,
+                                    Bind(this, &AccountProgress::OnBattleComplete));
     CheatMessage::DeregisterAction(CheatMessage::Type::SetChapter, Bind(this, &AccountProgress::OnCheatChapter));
 }
 
@@ -107,6 +113,10 @@ void AccountProgress::RecordRun(const std::string& chapterID, int roomIndex) {
     RaiseRoomIndex(m_State->Progress(), chapterID, roomIndex);
     AnnounceIfComplete(chapterID);
     Dirty();
+}
+
+void AccountProgress::OnBattleComplete(const AccountBattleState& battle) {
+    if (battle.m_Context && battle.m_Result) RecordRun(battle.m_Context->Chapter(), battle.m_Result->RoomIndex);
 }
 
 void AccountProgress::OnCheatChapter(const CheatMessage::SetChapter& cheat) {

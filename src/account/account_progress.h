@@ -7,6 +7,7 @@
 #include "debug/cheat_message.h"
 #include "engine/base/containers.h"
 
+class AccountBattleState;
 class CampaignBaseData;
 class IChapterData;
 
@@ -60,6 +61,7 @@ private:
     void OnInitializeFromDisk(bool firstInit) override {}
     void OnInitializeFromServer(const LoginResponse& login) override;
 
+    void OnBattleComplete(const AccountBattleState& battle);
     void OnCheatChapter(const CheatMessage::SetChapter& cheat);
     void AnnounceIfComplete(const std::string& chapterID) const;
 };

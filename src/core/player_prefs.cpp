@@ -157,5 +157,18 @@ void PlayerPrefs::DeleteAll() {
 }
 
 void PlayerPrefs::Save() {
+    if (s_Holds > 0) {
+        s_SaveOwed = true;
+        return;
+    }
+    Preferences::Save();
+}
+
+PlayerPrefs::SaveHold::SaveHold() {
+    ++s_Holds;
+}
+
+PlayerPrefs::SaveHold::~SaveHold() {
+    if (--s_Holds > 0 || !std::exchange(s_SaveOwed, false)) return;
     Preferences::Save();
 }

@@ -61,5 +61,20 @@ public:
 
     /// Deletes the keys of every prefix, and the global ones.
     static void DeleteAll();
+    /// Flushes the store, or, while a `SaveHold` lasts, once the last one ends.
     static void Save();
+
+    /// Turns several steps that each save into one durable change: while one lives, `Save` only takes note, and the
+    /// last to end saves once if anybody asked.
+    class SaveHold {
+    public:
+        SaveHold();
+        ~SaveHold();
+        SaveHold(const SaveHold&) = delete;
+        SaveHold& operator=(const SaveHold&) = delete;
+    };
+
+private:
+    static inline int s_Holds = 0;
+    static inline bool s_SaveOwed = false;
 };

@@ -15,6 +15,8 @@
 #include "network/internet_reachability_director.h"
 #include "network/rpc/server_error_codes.h"
 #include "network/rpc/service.h"
+#include "run/account_battle.h"
+#include "run/battle_result.h"
 
 using QuorRPC::Command::Offline;
 
@@ -33,6 +35,11 @@ bool CanSendAgain(const RPC::RequestBase& request) {
     return error == RPC::ErrorType::Network || error == RPC::ErrorType::NoSession ||
            (error == RPC::ErrorType::Server &&
             request.ServerErrorCode() == RPC::ServerErrorCodes::InvalidMessageNumber);
+}
+
+/// A finished run is sent until the server takes it, whatever it answers.
+bool IsKeptWhenRefused(const Offline& command) {
+    return command.Name == "battle.complete";
 }
 
 int64_t HighestTimestamp(const OrderedMap<std::string, int64_t>& timestamps) {
@@ -80,7 +87,7 @@ void AccountOfflineRPCQueue::OnCreate() {
     QuorAccountSubstate::OnCreate();
     Chrono::Register(this);
     using Self = AccountOfflineRPCQueue;
-    // TODO(run): on BattleComplete, Enqueue a BattleComplete command of the run's result, as "OnBattleComplete".
+    m_Subscriptions.Add<BattleMessage>(BattleMessage::Type::BattleComplete, Bind(this, &Self::OnBattleComplete));
     m_Subscriptions.Add<AccountMessage>(AccountMessage::Type::GenerateItemsOffline, Bind(this, &Self::OnGenerateItems));
     m_Subscriptions.Add<AccountMessage>(AccountMessage::Type::AccountTokenClaimed, Bind(this, &Self::OnTokenClaim));
     m_Subscriptions.Add<TutSuite::Message>(TutSuite::Message::Type::GiveToken, Bind(this, &Self::OnGiveTutorialToken));
@@ -181,11 +188,17 @@ void AccountOfflineRPCQueue::UpdatePending() {
             m_Timer.InitTimer(RETRY_DELAY);
         } else if (CanSendAgain(*request)) {
             lines += command->Name + " Session ended, kept for the next one\n";
+        } else if (IsKeptWhenRefused(*command)) {
+            // The device has applied the run already; dropping its report would lose it for good.
+            lines += Format("{0} ERROR {1} code {2}, kept to try again\n", command->Name, request->Error(),
+                            request->ServerErrorCode());
+            m_Timer.InitTimer(RETRY_DELAY);
+            ++errors;
         } else {
             lines += Format("{0} ERROR {1} code {2}\n", command->Name, request->Error(), request->ServerErrorCode());
             ++errors;
         }
-        if (!CanSendAgain(*request)) RemoveFromQueue(command->GUID);
+        if (!CanSendAgain(*request) && !IsKeptWhenRefused(*command)) RemoveFromQueue(command->GUID);
     }
     if (errors > 0) {
         engine::Log::Error(Format("DiskServerQueue.UpdatePending() Completed {0} requests with {1} errors\n{2}",
@@ -194,6 +207,11 @@ void AccountOfflineRPCQueue::UpdatePending() {
         Log("UpdatePending", Format("Completed {0} requests\n{1}", completed.size(), lines));
     }
     Dirty(Format("Completed {0} requests", completed.size()));
+}
+
+void AccountOfflineRPCQueue::OnBattleComplete(const AccountBattleState& battle) {
+    if (battle.m_Result)
+        Enqueue(New<QuorRPC::Command::BattleComplete>(engine::Value::Of(*battle.m_Result)), "OnBattleComplete");
 }
 
 void AccountOfflineRPCQueue::OnGenerateItems(const AccountMessage::GenerateItems& generation) {

@@ -11,7 +11,10 @@
 #include "engine/reflect/marks.h"
 #include "network/online_rpc_queue.h"
 #include "network/quor_command.h"
+#include "run/battle_message.h"
 #include "tutorial/tutorial_message.h"
+
+class AccountBattleState;
 
 /// The offline queue's record.
 class OfflineRPCData : public DiskDirectorData, public engine::ISerializationCallbacks {
@@ -71,6 +74,7 @@ private:
     void UpdatePending();
     void StoreNow(std::string_view reason);
 
+    void OnBattleComplete(const AccountBattleState& battle);
     void OnGenerateItems(const AccountMessage::GenerateItems& generation);
     void OnTokenClaim(const AccountMessage::ClaimData& claim);
     void OnGiveTutorialToken(const TutSuite::GiveTokenData& given);

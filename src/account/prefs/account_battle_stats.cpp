@@ -2,6 +2,7 @@
 
 #include "account/prefs/account_prefs.h"
 #include "engine/reflect/register.h"
+#include "run/battle_context.h"
 
 QUOR_REGISTER(AccountBattleStats) {}
 
@@ -13,9 +14,14 @@ AccountPropertyValues AccountBattleStats::GetCurrentsStats() {
 
 void AccountBattleStats::OnCreate() {
     AccountBasePrefs::OnCreate();
-    // TODO(run): on BattleStart, ClearForNewRun.
+    m_Subscriptions.Add<BattleMessage>(BattleMessage::Type::BattleStart,
+                                       Bind(this, &AccountBattleStats::OnBattleStart));
     m_Subscriptions.Add<BattleMessage>(BattleMessage::Type::RoomStateChanged,
                                        Bind(this, &AccountBattleStats::OnRoomStateChanged));
+}
+
+void AccountBattleStats::OnBattleStart(const BattleContext&) {
+    ClearForNewRun();
 }
 
 void AccountBattleStats::ClearForNewRun() {

@@ -8,6 +8,10 @@
 /// The statistics of the current run. They are cleared when a new run starts, and stored at the end of each room.
 class AccountBattleStats : public AccountBasePrefs<AccountBattleStats> {
 public:
+    /// The hero's tracked projectiles of the current room, and how many of them hit.
+    static constexpr std::string_view ACCURACY_PROJECTILE_COUNT = "ACCURACY_PROJECTILE_COUNT";
+    static constexpr std::string_view ACCURACY_HIT_COUNT = "ACCURACY_HIT_COUNT";
+
     /// The count of every property, enabled or not.
     static AccountPropertyValues GetCurrentsStats();
 
@@ -19,6 +23,7 @@ public:
     void OnDestroy() override { m_Subscriptions.Clear(); }
 
 private:
+    void OnBattleStart(const BattleContext& context);
     void OnRoomStateChanged(const BattleMessage::RoomStateChangedData& room);
 
     MessageSubscriptions m_Subscriptions;

@@ -6,6 +6,8 @@
 #include "engine/base/format.h"
 #include "engine/base/numeric.h"
 #include "engine/reflect/register.h"
+#include "run/account_battle.h"
+#include "run/battle_context.h"
 #include "run/chapters/location_data.h"
 
 QUOR_REGISTER(AccountPrefs) {}
@@ -32,14 +34,21 @@ void Increment(std::string_view key) {
 
 void AccountPrefs::OnCreate() {
     AccountBasePrefs::OnCreate();
-    // TODO(run): on BattleComplete, at the priority First, raise CountCompletedBattle by one for a Campaign battle.
+    BattleMessage::RegisterAction(BattleMessage::Type::BattleComplete, Bind(this, &AccountPrefs::OnBattleComplete),
+                                  BattleMessage::CompletePriority::First);
     GameStateMessage::RegisterAction(GameStateMessage::Type::OnStateChangeFinish,
                                      Bind(this, &AccountPrefs::OnGameStateChanged));
 }
 
 void AccountPrefs::OnDestroy() {
+    BattleMessage::DeregisterAction(BattleMessage::Type::BattleComplete, Bind(this, &AccountPrefs::OnBattleComplete));
     GameStateMessage::DeregisterAction(GameStateMessage::Type::OnStateChangeFinish,
                                        Bind(this, &AccountPrefs::OnGameStateChanged));
+}
+
+void AccountPrefs::OnBattleComplete(const AccountBattleState& battle) {
+    if (battle.m_Context && battle.m_Context->GetBattleType() == BattleContext::BattleType::Campaign)
+        Increment("CountCompletedBattle");
 }
 
 void AccountPrefs::OnGameStateChanged(const GameStateMessage::StateChange& change) {

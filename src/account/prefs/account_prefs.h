@@ -3,6 +3,7 @@
 #include "account/prefs/account_base_prefs.h"
 #include "app/states/game_state_message.h"
 
+class AccountBattleState;
 class IDataDictItem;
 class LocationData;
 
@@ -75,5 +76,6 @@ public:
     void OnDestroy() override;
 
 private:
+    void OnBattleComplete(const AccountBattleState& battle);
     void OnGameStateChanged(const GameStateMessage::StateChange& change);
 };

@@ -9,6 +9,7 @@
 #include "app/states/game_state_manager.h"
 #include "core/options/quor_debug_options.h"
 #include "network/login_response.h"
+#include "run/account_battle.h"
 #include "tutorial/tokens/tutorial_token_db.h"
 
 SuperLoginStateTransition::SuperLoginStateTransition(GameState state)
@@ -60,12 +61,13 @@ Routine SuperLoginStateTransition::OnLoad(Ref<Object> stateChangeData) {
 Routine SuperLoginStateTransition::OnFinish(Ref<Object>) {
     Log("Account initialized choosing game state");
     switch (ChooseBoot()) {
-        // TODO(run): start a sandbox run, a test battle or the first chapter, or resume the stored run if there is one.
-        case BootChoice::Sandbox:
-        case BootChoice::TestBattle:
-        case BootChoice::FirstBattle:
+        case BootChoice::Sandbox: AccountBattle::StartSandbox(); break;
+        case BootChoice::TestBattle: AccountBattle::StartDevBattle(); break;
+        case BootChoice::FirstBattle: AccountBattle::StartFirstCampaign(); break;
         case BootChoice::ResumeBattle:
-        case BootChoice::MainMenu: GameStateManager::RequestState(GameState::MainMenu);
+            if (AccountBattle::TryResumeBattle()) break;
+            [[fallthrough]];
+        case BootChoice::MainMenu: GameStateManager::RequestState(GameState::MainMenu); break;
     }
     co_return;
 }

@@ -7,6 +7,11 @@
 #include "core/options/quor_debug_options.h"
 #include "data/values/global_tunables.h"
 #include "engine/scene/scene.h"
+#include "run/account_battle.h"
+#include "run/battle_context.h"
+#include "run/seed_director.h"
+#include "ui/hub/top_overlay_menu.h"
+#include "ui/menus/menu_manager.h"
 #include "ui/menus/register_canvases.h"
 
 int32_t BattleStateTransition::ChooseBaseSeed(int32_t chapterDirectorSeed) {
@@ -19,20 +24,26 @@ ABMBase::BackgroundDownloadMode BattleStateTransition::GetBackgroundDownloadMode
     return QualityManager::GetBackgroundDownloadMode();
 }
 
-Routine BattleStateTransition::OnLoad(Ref<Object>) {
+Routine BattleStateTransition::OnLoad(Ref<Object> stateChangeData) {
     BootFlow::ReportStep(BootstrapAnalytics::STEP_START_TRANSITION);
     Log("Load Battle scenes");
     if (!RegisterCanvases::IsBatchTypeLoaded(RegisterCanvases::BatchType::Battle))
         co_await AwaitAsyncSceneLoad(GamePaths::Menus::SceneName_Battle, true, false, true);
-    // TODO(run): set the SeedDirector's base seed to ChooseBaseSeed of the battle context's chapter-director seed.
+    const auto context = Cast<BattleContext>(stateChangeData);
+    if (context) Director::GetOrCreate<SeedDirector>()->SetBaseSeed(ChooseBaseSeed(context->ChapterDirectorSeed()));
     co_await AwaitAsyncSceneLoad("FlyingScene", true, false, false);
     co_await AwaitAsyncSceneLoad("Battle", true, false, false);
     engine::Scene::SetActive(engine::Scene::Find("Battle"));
     BootFlow::ReportStep(BootstrapAnalytics::STEP_LOAD_TRANSITION);
 }
 
-Routine BattleStateTransition::OnFinish(Ref<Object>) {
-    // TODO(run): start the account battle's run timer, route BattleStart with the context, and open TopOverlayMenu.
+Routine BattleStateTransition::OnFinish(Ref<Object> stateChangeData) {
+    AccountBattle::StartTimer();
+    if (const auto context = Cast<BattleContext>(stateChangeData))
+        BattleMessage::Route(BattleMessage::Type::BattleStart, context);
+    // A run resumed from the login has no hub menus.
+    if (Ref<TopOverlayMenu> top; MenuManager::Instance()->TryGetMenu(top))
+        MenuManager::Instance()->OpenMenu<TopOverlayMenu>();
     Log("Open HUD menu");
     // TODO(run): open BattleHUDMenu.
     co_await NextFrame{};

@@ -2,10 +2,12 @@
 
 #include "app/states/game_state_transition.h"
 
+class AccountBattleState;
+
 /// The context of a request for `MainMenu` at the end of a run.
 struct MainMenuFromBattleContext : virtual Object {
-    // TODO(run): give BattleState the class of the account's battle record.
-    Ref<Object> BattleState;
+    /// The run as it was finished.
+    Ref<AccountBattleState> BattleState;
 };
 
 /// Loads the hub's scenes and opens its menus.

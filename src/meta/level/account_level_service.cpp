@@ -23,6 +23,13 @@ bool AccountLevelService::TryGetRequiredExperienceForLevelIndex(int index, int& 
     return level != nullptr;
 }
 
+int AccountLevelService::GetLevelIndexForExperience(int xp) {
+    int index = 0;
+    while (index < AccountLevelDB::MaxLevelIndex() && AccountLevelDB::FindLevel(index + 1)->ExperienceRequired() <= xp)
+        ++index;
+    return index;
+}
+
 float AccountLevelService::GetCurrentExperienceAsPercent(int additionalExp) {
     if (IsMaxLevel()) return 1;
     int from = 0;

@@ -10,6 +10,8 @@ public:
     static bool IsMaxLevel();
     /// False, with 0, for an index that has no row.
     static bool TryGetRequiredExperienceForLevelIndex(int index, int& xp);
+    /// The highest level whose required experience this reaches; 0 below the first.
+    static int GetLevelIndexForExperience(int xp);
     /// The fraction of the way to the next level. It passes 1 until that level is granted, and is 1 at the last.
     static float GetCurrentExperienceAsPercent(int additionalExp);
     static std::string GetLevelString(int level) { return std::to_string(level + 1); }

@@ -1,8 +1,11 @@
 #include "run/chapters/chapter_room_list.h"
 
 #include "data/authoring/validate_attributes.h"
+#include "engine/base/format.h"
 #include "engine/reflect/register.h"
 #include "items/dispensers/item_dispenser_data.h"
+#include "rooms/encounters/room_data.h"
+#include "run/loot/chapter_room_loot_modifier.h"
 
 Ref<ItemDispenserData> ChapterRoomListData::RoomCompleteDispenser() const {
     return ItemDispenserDB::GetOrDefault(m_RoomCompleteDispenser);
@@ -24,6 +27,11 @@ Ref<ItemDispenserData> ChapterRoomListData::PuzzleDispenser() const {
     return ItemDispenserDB::GetOrDefault(m_PuzzleDispenser);
 }
 
+bool ChapterRoomListData::TryGetChapterRoomLootCollection(
+    Ref<DataCollection<ChapterRoomLootModifierData>>& rows) const {
+    return ChapterRoomLootModifierDB::TryGetCollection(m_ChapterRoomLootModGroupID, rows);
+}
+
 bool ChapterRoomListData::TryGetPuzzleDispenser(Ref<ItemDispenserData>& dispenser) const {
     return ItemDispenserDB::TryGet(m_PuzzleDispenser, dispenser);
 }
@@ -37,15 +45,61 @@ Ref<ItemDispenserData> ChapterRoomListData::TryGetLootDispenserForMob(DispenserT
     }
 }
 
+std::vector<std::string> ChapterRoomListData::GetAllRoomIDs() const {
+    Ref<DataCollection<RoomSetData>> set;
+    if (!RoomSetDataDB::TryGetCollection(m_RoomID, set)) return {m_RoomID};
+    std::vector<std::string> ids;
+    for (const Ref<RoomSetData>& row : *set) ids.push_back(row->RoomID());
+    return ids;
+}
+
+int ChapterRoomListData::PossibleRoomsCount() const {
+    Ref<DataCollection<RoomSetData>> set;
+    return RoomSetDataDB::TryGetCollection(m_RoomID, set) ? set->Count() : 0;
+}
+
+void ChapterRoomListData::GetAllRooms(std::vector<Ref<IRoomData>>& rooms, const OrderedSet<std::string>& used) const {
+    rooms.clear();
+    const bool isSet = PossibleRoomsCount() > 0;
+    for (const std::string& id : GetAllRoomIDs()) {
+        Ref<IRoomData> room;
+        if ((!isSet || !used.contains(id)) && RoomDB::TryGet(id, room)) rooms.push_back(room);
+    }
+}
+
 std::string ChapterRoomListData::OnDataValidate() {
     if (m_MobBudgetPercent > 0 || m_MobBudgetPercent < -1) {
         return m_ID + " MobBudgetPercent should be in the range of 0 to -1";
     }
+    if (!RoomDB::Contains(m_RoomID) && !RoomSetDataDB::ContainsCollection(m_RoomID))
+        return Concat(m_ID, " RoomID ", m_RoomID, " names no room and no room set");
+    if (!m_ChapterRoomLootModGroupID.empty() &&
+        !ChapterRoomLootModifierDB::ContainsCollection(m_ChapterRoomLootModGroupID))
+        return Concat(m_ID, " ChapterRoomLootModGroupID ", m_ChapterRoomLootModGroupID, " names no loot modifiers");
     return {};
 }
 
 void ChapterRoomListDataDB::AddValidationDependencies(TypeList& dependencies) {
     dependencies.push_back(&TypeOf<ItemDispenserDB>());
+    dependencies.push_back(&TypeOf<ChapterRoomLootModifierDB>());
+    dependencies.push_back(&TypeOf<RoomLegacyDB>());
+    dependencies.push_back(&TypeOf<RoomSetDataDB>());
+}
+
+std::string ChapterRoomListDataDB::OnDataValidate() {
+    for (const auto& list : GetCollections()) {
+        OrderedMap<std::string, int> draws;
+        for (const Ref<ChapterRoomListData>& row : *list) {
+            if (row->PossibleRoomsCount() > 0) ++draws[row->RoomID()];
+        }
+        for (const auto& [set, count] : draws) {
+            const int rooms = RoomSetDataDB::GetCollectionCount(set);
+            if (rooms < count)
+                return Format("{0} RoomID {1} has {2} distinct rooms, but {3} rows of the list draw from it",
+                              list->CollectionID(), set, rooms, count);
+        }
+    }
+    return {};
 }
 
 QUOR_ENUM(DispenserTypeEnum, None, Mob, MiniBoss, FinalBoss);

@@ -2,6 +2,8 @@
 
 #include "data/tables/collection_table.h"
 
+class ChapterRoomLootModifierData;
+class IRoomData;
 class ItemDispenserData;
 
 /// Which of a room's dispensers a mob drops from.
@@ -40,10 +42,16 @@ public:
     Ref<ItemDispenserData> TryGetLootDispenserForMob(DispenserTypeEnum kind) const;
     bool TryGetPuzzleDispenser(Ref<ItemDispenserData>& dispenser) const;
 
-    // TODO(rooms): PossibleRoomsCount, GetAllRoomIDs and GetAllRooms; check the skin, the exit and the wave ability
-    // group, and that each list has enough unique rooms.
+    /// The rooms that the slot may become: those of its room set in set order, or the one room that it names.
+    std::vector<std::string> GetAllRoomIDs() const;
+    /// How many rooms of its set the slot uses up, so that later slots cannot draw them: 0 for a single room.
+    int PossibleRoomsCount() const;
+    /// Refills the list with the slot's rooms that are not among `used`. A single room is never used up.
+    void GetAllRooms(std::vector<Ref<IRoomData>>& rooms, const OrderedSet<std::string>& used) const;
+    // TODO(rooms): check the skin, the exit and the wave ability group.
     // TODO(combat/enemies): TryGetMobSet and GetAllMobData; check the mob set.
-    // TODO(run): TryGetChapterRoomLootCollection, and its check, with the run's loot modifiers.
+    /// The mobs' loot modifiers of this slot; false when it names none.
+    bool TryGetChapterRoomLootCollection(Ref<DataCollection<ChapterRoomLootModifierData>>& rows) const;
 
     std::string OnDataValidate() override;
 
@@ -71,9 +79,12 @@ private:
 };
 
 /// The room lists, each in play order.
-class ChapterRoomListDataDB : public DataBaseWithCollectionBin<ChapterRoomListDataDB, ChapterRoomListData> {
+class ChapterRoomListDataDB : public DataBaseWithCollectionBin<ChapterRoomListDataDB, ChapterRoomListData>,
+                              public virtual IDataValidate {
 public:
     void AddValidationDependencies(TypeList& dependencies) override;
+    /// A room set must hold at least as many rooms as the slots of one list that draw from it.
+    std::string OnDataValidate() override;
 };
 
 using ChapterRoomListCollection = DataCollection<ChapterRoomListData>;

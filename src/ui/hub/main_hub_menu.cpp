@@ -11,6 +11,8 @@
 #include "items/sets/item_set.h"
 #include "liveops/features/feature_token_data.h"
 #include "platform/notifications/notification_manager.h"
+#include "run/account_battle.h"
+#include "run/battle_context.h"
 #include "run/chapters/campaign_data.h"
 #include "run/chapters/chapter_data.h"
 #include "ui/buttons/cost_button.h"
@@ -18,7 +20,6 @@
 #include "ui/localization/loc_util.h"
 #include "ui/menus/display_handlers.h"
 #include "ui/menus/menu_manager.h"
-#include "ui/popups/more_to_come_popup.h"
 #include "ui/tooltips/tooltip_data.h"
 
 namespace {
@@ -91,8 +92,14 @@ void MainHubMenu::UpdateChapter() {
 }
 
 void MainHubMenu::OnPlay() {
-    // TODO(run): start the run instead, by way of the consumables popup once that feature is unlocked.
-    MoreToComePopup::OpenItSelf();
+    // TODO(items/consumables): by way of the consumables popup, once that feature is unlocked.
+    StartBattle();
+}
+
+void MainHubMenu::StartBattle() {
+    if (!m_Campaign || !m_Campaign->Chapter()) return;
+    AccountBattle::StartNewBattle(BattleContext::CreateCampaign(Loadout::CreateForBattle(), m_Campaign->Chapter()->ID(),
+                                                                m_Campaign->NumberRaw(), {}));
 }
 
 void MainHubMenu::OnUnlockFail() {

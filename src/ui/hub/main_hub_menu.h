@@ -33,7 +33,10 @@ public:
     Ref<TooltipData> GetTooltipData() const;
     void SetChapter(const Ref<CampaignData>& campData);
     bool IsChapterAvailable() const;
-    // TODO(run): StartBattle, and OnBattleComplete with the BattleType and DungeonChapterID that it remembers.
+    /// Starts a run of the selected campaign's chapter.
+    void StartBattle();
+    // TODO(run/chapters): OnBattleComplete with the BattleType and DungeonChapterID that it remembers, for the dungeon
+    // menu.
 
 private:
     void Awake() override;

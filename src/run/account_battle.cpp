@@ -1,0 +1,498 @@
+#include "run/account_battle.h"
+
+#include <cmath>
+
+#include "account/account_message.h"
+#include "account/account_progress.h"
+#include "account/prefs/account_battle_stats.h"
+#include "account/prefs/account_prefs.h"
+#include "account/quor_account.h"
+#include "app/states/game_state_manager.h"
+#include "app/states/main_menu_state_transition.h"
+#include "core/logging/debug_util.h"
+#include "core/options/quor_debug_options.h"
+#include "core/player_prefs.h"
+#include "engine/base/log.h"
+#include "engine/reflect/register.h"
+#include "items/inventory_transaction.h"
+#include "items/keys/currency_data.h"
+#include "items/keys/item_source_data.h"
+#include "meta/level/account_level_service.h"
+#include "run/battle_context.h"
+#include "run/battle_result.h"
+#include "run/battle_timer.h"
+#include "run/chapter_director.h"
+#include "run/chapters/campaign_data.h"
+#include "run/chapters/chapter_data.h"
+#include "run/loot/loot_manager.h"
+#include "ui/localization/loc_util.h"
+#include "ui/menus/menu_manager.h"
+#include "ui/popups/generic_confirm_menu.h"
+
+QUOR_ENUM(AccountBattleState::CantResumeReason, None, Uninitialized, BattleType, BattleComplete);
+
+QUOR_REGISTER(AccountBattleState) {
+    QUOR_FIELDS(m_Context, m_Result, m_PickedRoomCount);
+}
+
+QUOR_REGISTER(AccountBattle) {}
+
+namespace {
+
+constexpr std::string_view TotalRunsToken = "TK_TotalRuns";
+constexpr std::string_view ChapterRunsTokenPrefix = "TK_Rn_";
+
+Ref<AccountBattle> Battle() {
+    return Director::Get<AccountBattle>();
+}
+
+} // namespace
+
+AccountBattleState::AccountBattleState(Ref<BattleContext> context, Ref<BattleResult> result, int32_t pickedRoomCount)
+    : m_Context(std::move(context)), m_Result(std::move(result)), m_PickedRoomCount(pickedRoomCount) {}
+
+bool AccountBattleState::CanResume(CantResumeReason& reason) const {
+    if (!m_Context || !m_Result) {
+        reason = CantResumeReason::Uninitialized;
+    } else if (!m_Context->IsBattleTypeResumeable()) {
+        reason = CantResumeReason::BattleType;
+    } else {
+        // A run that picked fewer rooms than its chapter has rows ends at its own last room.
+        Ref<ChapterData> chapter;
+        int32_t lastRoom = ChapterDataDB::TryGet(m_Context->Chapter(), chapter) ? chapter->LastRoomIndex() : -1;
+        if (m_PickedRoomCount >= 0) lastRoom = std::min(lastRoom, m_PickedRoomCount - 1);
+        reason = m_Result->RoomIndex < lastRoom ? CantResumeReason::None : CantResumeReason::BattleComplete;
+    }
+    return reason == CantResumeReason::None;
+}
+
+void AccountBattleState::CreateNewResult(const BattleContext& context) {
+    m_Result = New<BattleResult>(context.Chapter());
+}
+
+void AccountBattle::OnCreate() {
+    QuorAccountSubstate::OnCreate();
+    m_Timer = New<BattleTimer>();
+    m_MovementTimer = New<BattleTimer>();
+    using Self = AccountBattle;
+    using Battle = BattleMessage::Type;
+    m_Subscriptions.Add<GameStateMessage>(GameStateMessage::Type::OnAppPause, Bind(this, &Self::OnAppPause));
+    m_Subscriptions.Add<GameStateMessage>(GameStateMessage::Type::OnStateChangeFinish,
+                                          Bind(this, &Self::OnStateChangeFinish));
+    m_Subscriptions.Add<BattleMessage>(Battle::RoomStateChanged, Bind(this, &Self::OnRoomStateChanged));
+    m_Subscriptions.Add<BattleMessage>(Battle::InstantLootTransaction, Bind(this, &Self::OnInstantLoot));
+    m_Subscriptions.Add<BattleMessage>(Battle::OnAbiltiesRolled, Bind(this, &Self::OnAbilitiesRolled));
+    m_Subscriptions.Add<BattleMessage>(Battle::ReviveTriggered, Bind(this, &Self::OnReviveTriggered));
+    m_Subscriptions.Add<BattleMessage>(Battle::Quit, Bind(this, &Self::OnQuit));
+    m_Subscriptions.Add<BattleMessage>(Battle::UltimateUsed, Bind(this, &Self::OnUltimateUsed));
+    m_Subscriptions.Add<BattleMessage>(Battle::RoomEvent, Bind(this, &Self::OnRoomEvent));
+    // TODO(combat/abilities): on AbilityAquired, clear the offer, count NPC abilities as healing and copy the ability
+    // manager's counts and order.
+    // TODO(combat/units): on UnitHit, the enemy damage from the player or from traps; on OnUnitKilled, the room's
+    // kills; the player-moved notification runs the movement timer; the saved vitals at an app pause.
+    // TODO(rooms/zones): ZoneInitialize and ZoneExit into the result's zone statistics.
+    // TODO(liveops/events): the challenge data of ChallengesComponentProgressChanged.
+}
+
+void AccountBattle::OnDestroy() {
+    m_Subscriptions.Clear();
+    m_Timer->Stop();
+    m_MovementTimer->Stop();
+}
+
+void AccountBattle::OnPreWriteToDisk() {
+    const AccountPrefs::AntiExploitBattlePrefs saved = AccountPrefs::GetAntiExploitBattlePrefs();
+    const AccountPrefs::AntiExploitBattlePrefs none;
+    if (saved.HpPercent != none.HpPercent || saved.Armour != none.Armour || saved.ReviveCount != none.ReviveCount)
+        AccountPrefs::ClearAntiExploitBattlePrefs();
+}
+
+// Starting.
+
+void AccountBattle::StartNewBattle(const Ref<BattleContext>& context) {
+    if (const auto battle = Battle()) battle->StartNewBattleInternal(context);
+}
+
+void AccountBattle::StartNewBattleInternal(const Ref<BattleContext>& context) {
+    // The chapter is checked before the stored run is touched, so that a bad request leaves it as it was.
+    Ref<ChapterData> chapter;
+    if (!context || !ChapterDataDB::TryGet(context->Chapter(), chapter)) {
+        engine::Log::Error(Concat("AccountBattle.StartNewBattle() Chapter ", context ? context->Chapter() : "null",
+                                  " doesn't exist, the run is not started"));
+        return;
+    }
+    const int32_t bestRoom = QuorAccount::Progress()->GetRoomIndex(context->Chapter());
+    ReplaceRun(context, "BattleManager.StartBattle()");
+    m_State->m_Result->SetPreviousBestRoomIndex(bestRoom);
+    m_State->m_Result->PendingAccountLevel = AccountLevelService::GetCurrentLevelIndex();
+    m_State->m_Result->InitialAccountXP = AccountLevelService::GetCurrentExperience();
+    m_State->m_Result->AddCosts(*context);
+    Dirty("StartNewBattle");
+    AccountPrefs::SetResumed(false);
+    AccountPrefs::SetAdWheelWatchedInRoom(false);
+    GameStateManager::RequestState(GameState::Battle, context);
+}
+
+void AccountBattle::ReplaceRun(const Ref<BattleContext>& context, std::string_view caller) {
+    if (m_State->m_Context) engine::Log::Warning(Concat(caller, " Has unfinished battle that will be forgotten"));
+    m_State->m_Context = context;
+    m_State->m_PickedRoomCount = -1;
+    m_State->CreateNewResult(*context);
+    ResetRoomResults();
+    m_MovementTimer->Stop();
+}
+
+void AccountBattle::StartSandbox() {
+    const auto battle = Battle();
+    if (!battle) return;
+    battle->ReplaceRun(BattleContext::CreateSandBox(Loadout::CreateForBattle(), BattleContext::DEV_CHAPTER_ID),
+                       "BattleManager.StartSandbox()");
+    battle->Dirty("StartSandbox");
+    AccountPrefs::SetResumed(false);
+    AccountPrefs::SetAdWheelWatchedInRoom(false);
+    GameStateManager::RequestState(GameState::Sandbox, battle->Context());
+}
+
+void AccountBattle::StartDevBattle(const std::string& eventID) {
+    const auto battle = Battle();
+    if (!battle) return;
+    const std::string chapter = DebugOption::GetArg(QuorDebugOptions::BattleTestChapter);
+    int32_t index = -1;
+    if (QuorDebugOptions::BattleTestRoomIndex.IsIntSet(index)) {
+        --index;
+    } else {
+        index = -1;
+    }
+    const auto loadout = Loadout::CreateForBattle();
+    battle->ReplaceRun(eventID.empty() ? BattleContext::CreateDevCampaign(loadout, chapter, index)
+                                       : BattleContext::CreateDevEvent(loadout, chapter, "na", eventID, index),
+                       "BattleManager.StartDevBattle()");
+    battle->Dirty("StartDevBattle");
+    AccountPrefs::SetResumed(false);
+    AccountPrefs::SetAdWheelWatchedInRoom(false);
+    GameStateManager::RequestState(GameState::Battle, battle->Context());
+}
+
+void AccountBattle::StartFirstCampaign() {
+    const Ref<CampaignData> campaign = CampaignDB::GetCount() > 0 ? CampaignDB::GetAtIndex(0) : nullptr;
+    if (!campaign || !campaign->Chapter()) return engine::Log::Error("AccountBattle.StartFirstCampaign() No campaign");
+    StartNewBattle(BattleContext::CreateCampaign(Loadout::CreateForBattle(), campaign->Chapter()->ID(),
+                                                 campaign->NumberRaw(), {}));
+}
+
+bool AccountBattle::CanReplay() {
+    const auto battle = Battle();
+    return battle && battle->ContextIsValid();
+}
+
+void AccountBattle::Replay() {
+    const auto battle = Battle();
+    if (!battle || !battle->ContextIsValid()) {
+        return Core::DebugUtil::DevException(
+            "AccountBatleState.Reload() Null BattleContext, check CanReload() before calling");
+    }
+    const Ref<BattleContext> context = battle->Context();
+    context->_CheatLoadout(Loadout::CreateForBattle());
+    if (context->Chapter() == BattleContext::DEV_CHAPTER_ID) return StartSandbox();
+    StartNewBattle(context);
+}
+
+void AccountBattle::StartTimer() {
+    if (const auto battle = Battle()) battle->m_Timer->Start();
+}
+
+int64_t AccountBattle::GetElapsedBattleMilliseconds() {
+    const auto battle = Battle();
+    return battle ? battle->m_Timer->ElapsedMilliseconds() : 0;
+}
+
+void AccountBattle::SetPickedRoomCount(int32_t count) {
+    if (m_State->m_PickedRoomCount == count) return;
+    m_State->m_PickedRoomCount = count;
+    Dirty("SetPickedRoomCount");
+}
+
+// Rooms.
+
+void AccountBattle::ResetRoomResults() {
+    const Ref<BattleResult>& result = m_State->m_Result;
+    if (result) {
+        result->ResetRoomDeath();
+        result->ResetRoomRevive();
+        result->ResetUltimateUsedCount();
+        result->ResetKillCount();
+        result->ResetSecondsMoved();
+        result->ResetTotalZoneTime();
+        result->SetAdWheelAcceptance("na");
+        result->ResetEnemyHealthTotals();
+        result->PlayerDamageBySource.clear();
+        result->PlayerHitsTakenBySource.clear();
+    }
+    m_MovementTimer->Stop();
+}
+
+void AccountBattle::OnRoomStateChanged(const BattleMessage::RoomStateChangedData& data) {
+    if (!m_State->m_Context) {
+        return engine::Log::Warning("BattleManager.OnRoomStateChanged() How did we get into battle with no context?");
+    }
+    if (data.State == RoomStates::SettingUp) {
+        ResetRoomResults();
+        m_State->m_Context->SetCurrentRoomIndex(data.Index);
+        m_State->m_Context->SetCurrentRoomID(data.ID);
+        m_State->m_Context->SetCurrentRoomStartTime(static_cast<float>(m_Timer->ElapsedSeconds));
+    } else if (data.State == RoomStates::Teardown) {
+        OnRoomTeardown(data);
+    }
+}
+
+void AccountBattle::OnRoomTeardown(const BattleMessage::RoomStateChangedData& data) {
+    m_State->m_Context->SetCompletedRoomIndex(data.Index);
+    m_State->m_Context->SetCompletedRoomID(data.ID);
+    // TODO(run/ui): BattleXP, TotalXP and BattleLevel from the experience manager.
+    // TODO(combat/units): PlayerHpPercent and PlayerArmour from the main player.
+    BankRoomLoot(data);
+    TryLevelUp();
+    Dirty(Concat("OnRoomStateChanged ", engine::EnumName(data.State)));
+}
+
+void AccountBattle::BankRoomLoot(const BattleMessage::RoomStateChangedData& data) {
+    ListPool<Ref<InventoryTransaction>>::Lease loot;
+    if (const auto manager = Director::Get<LootManager>()) {
+        manager->GetAllPendingTransactions(*loot);
+        manager->ClearPendingTransactions();
+    }
+    const Ref<BattleResult>& result = m_State->m_Result;
+    result->CompleteTransaction(*loot);
+    // TODO(combat/enemies): the promoted rooms of the unit-promotion director.
+    result->CompleteRoom(data.Index, data.ID, 0);
+    BattleMessage::Route(BattleMessage::Type::LootUpdated,
+                         New<BattleMessage::LootUpdatedData>(std::vector<Ref<InventoryTransaction>>(*loot)));
+    AccountPrefs::SetAdWheelWatchedInRoom(false);
+}
+
+bool AccountBattle::TryLevelUp() {
+    const Ref<BattleResult>& result = m_State->m_Result;
+    const int64_t gained = int64_t{GetRunAXP()} + GetRunBonusAXP();
+    if (gained <= 0) return false;
+    const int oldLevel = result->PendingAccountLevel;
+    const int newLevel =
+        AccountLevelService::GetLevelIndexForExperience(engine::Saturate<int32_t>(gained + result->InitialAccountXP));
+    if (oldLevel >= newLevel) return false;
+    result->PendingAccountLevel = newLevel;
+    // TODO(meta/level): for each level reached, roll its reward dispenser, add one "Account_Level" and add the set as
+    // an Add transaction from that dispenser.
+    result->AccountLevelDelta = newLevel - oldLevel;
+    AccountMessage::Route(AccountMessage::Type::LevelUp, AccountMessage::LevelUp{{}, newLevel});
+    return true;
+}
+
+void AccountBattle::OnInstantLoot(const Ref<InventoryTransaction>& transaction) {
+    if (!m_State->m_Result) return;
+    m_State->m_Result->AddTransaction(transaction);
+    BattleMessage::Route(BattleMessage::Type::LootUpdated,
+                         New<BattleMessage::LootUpdatedData>(std::vector<Ref<InventoryTransaction>>{transaction}));
+}
+
+void AccountBattle::OnAbilitiesRolled(BattleMessage::AbiltiesRolledData& data) {
+    if (!m_State->m_Result) return;
+    m_State->m_Result->SetLevelUpAbilityIDs(data.AbilityDataIDs);
+    Dirty("OnLevelUpAbilitiesSelected");
+}
+
+void AccountBattle::OnReviveTriggered(const NullMessageData&) {
+    if (!m_State->m_Result) return;
+    m_State->m_Result->SetRevived();
+    m_State->m_Result->PlayerHpPercent = 1;
+    m_State->m_Result->PlayerArmour = 0;
+}
+
+void AccountBattle::OnQuit(const NullMessageData&) {
+    if (m_State->m_Result) m_State->m_Result->SetQuit();
+}
+
+void AccountBattle::OnUltimateUsed(const NullMessageData&) {
+    if (m_State->m_Result) m_State->m_Result->AddUltimateUsedCount();
+}
+
+void AccountBattle::OnRoomEvent(const BattleMessage::RoomEventData& data) {
+    if (data.Event == RoomEvent::PlayerDeath && m_State->m_Result) m_State->m_Result->AddDeath();
+}
+
+// Finishing.
+
+void AccountBattle::FinishBattle() {
+    const auto battle = Battle();
+    if (!battle) return;
+    const auto data = New<MainMenuFromBattleContext>();
+    data->BattleState =
+        New<AccountBattleState>(battle->Context(), battle->Result(), battle->m_State->m_PickedRoomCount);
+    battle->FinishInternal("FinishBattle");
+    GameStateManager::RequestState(GameState::MainMenu, data);
+}
+
+// The finish is one durable step: the listeners' changes and the cleared run reach the store in a single flush, so
+// that a kill at any point leaves either the whole run to finish again or nothing at all.
+void AccountBattle::FinishInternal(std::string_view reason) {
+    if (m_CompletingBattle) {
+        return engine::Log::Error("AccountBattle.FinishInternal() Multiple calls to FinishInternal");
+    }
+    if (!m_State->m_Result) {
+        return engine::Log::Error(
+            "AccountBattle.FinishInternal() Cannot complete a battle with no results, how is this possible?");
+    }
+    if (!m_State->m_Context) {
+        return engine::Log::Error(
+            "AccountBattle.FinishInternal() Looks like the last battle had already been "
+            "completed, context is currently null");
+    }
+    m_CompletingBattle = true;
+    m_Timer->Stop();
+    const PlayerPrefs::SaveHold hold;
+    const Ref<BattleContext> context = m_State->m_Context;
+    const Ref<BattleResult> result = m_State->m_Result;
+    if (!result->DeclinedResume) result->PostProcessRewards(context);
+
+    const auto finished = New<AccountBattleState>(context, result, m_State->m_PickedRoomCount);
+    m_State->m_Context = nullptr;
+    Dirty(reason);
+    try {
+        BattleMessage::Route(BattleMessage::Type::BattleComplete, finished);
+        AccountMessage::Route(AccountMessage::Type::AccountTokenClaimed,
+                              AccountMessage::ClaimData(std::string(TotalRunsToken), 1));
+        AccountMessage::Route(AccountMessage::Type::AccountTokenClaimed,
+                              AccountMessage::ClaimData(Concat(ChapterRunsTokenPrefix, context->Chapter()), 1));
+    } catch (...) {
+        m_CompletingBattle = false;
+        throw;
+    }
+    if (const auto account = Director::Get<QuorAccount>()) account->WriteDirtySubstates();
+    PlayerPrefs::Save();
+    m_CompletingBattle = false;
+}
+
+// Resuming.
+
+bool AccountBattle::TryResumeBattle() {
+    const auto battle = Battle();
+    AccountBattleState::CantResumeReason reason{};
+    if (!battle || !battle->m_State->CanResume(reason)) return false;
+    battle->ResumeBattle();
+    return true;
+}
+
+void AccountBattle::ResumeBattle() {
+    AccountPrefs::SetResumed(true);
+    const AccountPrefs::AntiExploitBattlePrefs saved = AccountPrefs::GetAntiExploitBattlePrefs();
+    if (saved.HpPercent >= -0.00001f) {
+        m_State->m_Result->PlayerHpPercent = saved.HpPercent;
+        m_State->m_Result->PlayerArmour = saved.Armour;
+        m_State->m_Result->ReviveCount = saved.ReviveCount;
+    }
+    GameStateManager::RequestState(GameState::Battle, m_State->m_Context);
+}
+
+void AccountBattle::DeclineResumeBattle() {
+    if (!m_State->m_Result) return;
+    m_State->m_Result->DeclineResume();
+    FinishInternal("DeclineResume");
+}
+
+void AccountBattle::OnStateChangeFinish(const GameStateMessage::StateChange& change) {
+    if (change.State != GameState::MainMenu) return;
+    AccountBattleState::CantResumeReason reason{};
+    if (m_State->CanResume(reason)) return OfferResume();
+    // A run that cannot go on is settled as it stands, so that its banked loot and its cost reach the server.
+    if (reason == AccountBattleState::CantResumeReason::BattleComplete) {
+        FinishInternal("ResolvedPreviouslyCompletedBattle");
+    } else if (reason == AccountBattleState::CantResumeReason::BattleType) {
+        FinishInternal("ResolvedUnresumableBattle");
+    }
+}
+
+void AccountBattle::OfferResume() {
+    const auto manager = MenuManager::Instance();
+    Ref<GenericConfirmMenu> menu;
+    if (!manager || !manager->TryGetMenu(menu)) {
+        return Core::DebugUtil::DevException("Could not find GenericConfirmMenu");
+    }
+    const auto popup = New<ConfirmationData>();
+    popup->LocalizedTitle = LocUtil::Localize("Battle_Resume_Title");
+    popup->LocalizedMessage = LocUtil::Localize("Battle_Resume_Desc");
+    popup->LocalizedAcceptText = LocUtil::Localize("Common_BTN_Yes");
+    popup->LocalizedRejectText = LocUtil::Localize("Common_BTN_No");
+    popup->ShowAcceptButton = true;
+    popup->ShowRejectButton = true;
+    popup->OnAcceptClicked = Bind(this, &AccountBattle::ResumeBattle);
+    popup->OnRejectClicked = Bind(this, &AccountBattle::DeclineResumeBattle);
+    popup->PopupType = PopupMenuType::Resume_Run;
+    manager->EnqueueMenu<GenericConfirmMenu>(MenuManager::QueuePriority::Highest, popup);
+}
+
+void AccountBattle::OnAppPause(const GameStateMessage::Pause& pause) {
+    // TODO(combat/units): while pausing with a main player whose health is not above the result's, save its vitals.
+    if (GameStateManager::IsGameState(GameState::Battle | GameState::Sandbox) && m_State->m_Context)
+        AccountPrefs::SetResumed(true);
+    static_cast<void>(pause);
+}
+
+// Queries.
+
+std::string AccountBattle::Chapter() const {
+    return m_State->m_Context ? m_State->m_Context->Chapter() : BattleContext::DEV_CHAPTER_ID;
+}
+
+double AccountBattle::GetElapsedBattleTime() const {
+    return m_Timer->ElapsedSeconds;
+}
+
+double AccountBattle::GetSecondsMoved() const {
+    const double stored = m_State->m_Result ? m_State->m_Result->SecondsMoved : 0;
+    return stored + (m_MovementTimer->IsStarted() ? m_MovementTimer->ElapsedSeconds : 0);
+}
+
+float AccountBattle::GetCurrentRoomStartTime() const {
+    return m_State->m_Context ? m_State->m_Context->CurrentRoomStartTime() : 0;
+}
+
+int32_t AccountBattle::GetRunAXP() const {
+    const auto& result = m_State->m_Result;
+    return result ? result->GetItemDelta(CurrencyData::XPID, ItemSourceData::RoomEndXPName) : 0;
+}
+
+int32_t AccountBattle::GetRunBonusAXP() const {
+    const auto& result = m_State->m_Result;
+    return result ? result->GetItemDelta(CurrencyData::XPID, ItemSourceData::ChapterCompleteName) : 0;
+}
+
+int AccountBattle::GetNPCCount(std::string_view npcID) const {
+    return m_State->m_Result ? static_cast<int>(std::ranges::count(m_State->m_Result->NpcIDs(), npcID)) : 0;
+}
+
+int AccountBattle::GetUltimateUsedCount() {
+    if (!m_State->m_Result) return 0;
+    return std::exchange(m_State->m_Result->UltimateUsedCount, 0);
+}
+
+float AccountBattle::GetAvgHitsPerMob() const {
+    const int kills = m_State->m_Result ? m_State->m_Result->KillCount : 0;
+    if (kills < 1) return 0;
+    return static_cast<float>(AccountBattleStats::GetInt(AccountBattleStats::ACCURACY_HIT_COUNT)) /
+           static_cast<float>(kills);
+}
+
+float AccountBattle::GetRoomAccuracy() const {
+    const int fired = AccountBattleStats::GetInt(AccountBattleStats::ACCURACY_PROJECTILE_COUNT);
+    if (fired < 1) return 0;
+    return static_cast<float>(AccountBattleStats::GetInt(AccountBattleStats::ACCURACY_HIT_COUNT)) /
+           static_cast<float>(fired);
+}
+
+int AccountBattle::GetMaxZoneTime() const {
+    return m_State->m_Result ? static_cast<int>(m_State->m_Result->GetMaxZoneTime()) : 0;
+}
+
+void AccountBattle::OnPlayerDamaged(const std::string& source, float damage) {
+    if (!m_State->m_Result) return;
+    m_State->m_Result->PlayerDamageBySource[source] += damage;
+    m_State->m_Result->PlayerHitsTakenBySource[source] += 1;
+}

@@ -1,0 +1,115 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "account/account_substate.h"
+#include "app/states/game_state_message.h"
+#include "core/messaging/message_subscriptions.h"
+#include "run/battle_message.h"
+
+class BattleContext;
+class BattleResult;
+class BattleTimer;
+
+/// The run in progress, as it is stored: its context and its result. The result stays after the run is finished,
+/// until the next run replaces it.
+class AccountBattleState : public DiskDirectorData, public IMessageData {
+    QUOR_TYPE(AccountBattleState);
+
+public:
+    enum class CantResumeReason { None = 0, Uninitialized = 1, BattleType = 2, BattleComplete = 3 };
+
+    AccountBattleState() = default;
+    AccountBattleState(Ref<BattleContext> context, Ref<BattleResult> result, int32_t pickedRoomCount);
+
+    /// Whether the stored run can go on, and if not, why.
+    bool CanResume(CantResumeReason& reason) const;
+    void CreateNewResult(const BattleContext& context);
+
+    Ref<BattleContext> m_Context;
+    Ref<BattleResult> m_Result;
+    /// How many rooms the run picked, or -1 before its rooms are picked. A run whose chapter offers fewer distinct
+    /// rooms than it has rows is complete before the chapter's last room index.
+    int32_t m_PickedRoomCount = -1;
+};
+
+/// Owns the run in progress: starts it, resumes or settles a run left over from an earlier launch, banks each room's
+/// loot and progress at its teardown, and finishes it by announcing `BattleComplete`. Main thread only.
+class AccountBattle : public QuorAccountSubstate<AccountBattleState> {
+    QUOR_TYPE(AccountBattle);
+
+public:
+    // Run control. The statics do nothing without the substate.
+    static void StartNewBattle(const Ref<BattleContext>& context);
+    static void StartSandbox();
+    static void StartDevBattle(const std::string& eventID = {});
+    static void StartFirstCampaign();
+    static bool CanReplay();
+    static void Replay();
+    static bool TryResumeBattle();
+    static void FinishBattle();
+    static void StartTimer();
+    /// 0 without the substate.
+    static int64_t GetElapsedBattleMilliseconds();
+
+    void ResumeBattle();
+    void DeclineResumeBattle();
+    /// Told by the chapter director once it has picked the run's rooms.
+    void SetPickedRoomCount(int32_t count);
+
+    // The stored state.
+    const Ref<BattleContext>& Context() const { return m_State->m_Context; }
+    bool ContextIsValid() const { return static_cast<bool>(m_State->m_Context); }
+    /// "Sandbox" without a run.
+    std::string Chapter() const;
+    const Ref<BattleResult>& Result() const { return m_State->m_Result; }
+    double GetElapsedBattleTime() const;
+    double GetSecondsMoved() const;
+    float GetCurrentRoomStartTime() const;
+
+    // Derived from the result.
+    int32_t GetRunAXP() const;
+    int32_t GetRunBonusAXP() const;
+    int GetNPCCount(std::string_view npcID) const;
+    /// The room's count, which this resets.
+    int GetUltimateUsedCount();
+    float GetAvgHitsPerMob() const;
+    float GetRoomAccuracy() const;
+    int GetMaxZoneTime() const;
+    void OnPlayerDamaged(const std::string& source, float damage);
+    // TODO(run/npc): OnNpcOutcome, OnNpcAction and the NPC caches, with the NPC rewards.
+
+    DiskDirectorType Type() const override { return DiskDirectorType::ClientOnly; }
+    engine::TypeTags JSONTypeNameHandling() const override { return engine::TypeTags::WhereNeeded; }
+    void OnCreate() override;
+    void OnDestroy() override;
+
+private:
+    void OnInitializeFromDisk(bool) override {}
+    void OnInitializeFromServer(const LoginResponse&) override {}
+    void OnPreWriteToDisk() override;
+
+    void StartNewBattleInternal(const Ref<BattleContext>& context);
+    void ReplaceRun(const Ref<BattleContext>& context, std::string_view caller);
+    void ResetRoomResults();
+    void FinishInternal(std::string_view reason);
+    void OnRoomStateChanged(const BattleMessage::RoomStateChangedData& data);
+    void OnRoomTeardown(const BattleMessage::RoomStateChangedData& data);
+    void BankRoomLoot(const BattleMessage::RoomStateChangedData& data);
+    bool TryLevelUp();
+    void OnInstantLoot(const Ref<InventoryTransaction>& transaction);
+    void OnAbilitiesRolled(BattleMessage::AbiltiesRolledData& data);
+    void OnReviveTriggered(const NullMessageData&);
+    void OnQuit(const NullMessageData&);
+    void OnUltimateUsed(const NullMessageData&);
+    void OnRoomEvent(const BattleMessage::RoomEventData& data);
+    void OnAppPause(const GameStateMessage::Pause& pause);
+    void OnStateChangeFinish(const GameStateMessage::StateChange& change);
+    void OfferResume();
+
+    Ref<BattleTimer> m_Timer;
+    Ref<BattleTimer> m_MovementTimer;
+    bool m_CompletingBattle = false;
+    MessageSubscriptions m_Subscriptions;
+};

@@ -1,0 +1,110 @@
+#include "run/battle_context.h"
+
+#include "core/util/seed_director_base.h"
+#include "engine/base/exception.h"
+#include "engine/base/log.h"
+#include "engine/reflect/register.h"
+#include "run/chapters/campaign_data.h"
+#include "run/chapters/chapter_data.h"
+
+QUOR_ENUM(Loadout::Type, Battle, Menu);
+QUOR_ENUM(BattleContext::BattleType, Undefined, Campaign, Event, Dungeon);
+
+QUOR_REGISTER(Loadout) {
+    QUOR_FIELDS(m_PerkAbilities, m_Consumables);
+    QUOR_FIELD(m_Gear).Key("Gear");
+}
+
+QUOR_REGISTER(BattleContext) {
+    QUOR_FIELDS(m_Loadout, m_Chapter, m_ChapterNumber, m_CompletedRoomIndex, m_CompletedRoomID, m_CurrentRoomIndex,
+                m_CurrentRoomID, m_CurrentRoomStartTime, m_ChapterDirectorSeed, m_DungeonParentChapterID, m_BattleType,
+                m_EventID, m_AnalyticsContextUUID);
+}
+
+Ref<Loadout> Loadout::Create(Type type) {
+    auto loadout = New<Loadout>();
+    // TODO(meta): take the gear of the account's slots, its outfit and its unlocked perks.
+    static bool s_Announced = false;
+    if (!std::exchange(s_Announced, true))
+        engine::Log::Info("Loadout.Create() The account has no gear yet, so a run takes the default weapon");
+    loadout->EquipDefaultWeapon();
+    // TODO(items/consumables): for a Battle loadout, one entry for each kind of active consumable of the inventory.
+    static_cast<void>(type);
+    return loadout;
+}
+
+void Loadout::EnsureWeaponEquipped() {
+    const std::string* weapon = FindValue(m_Gear, WeaponID);
+    // TODO(meta): also refuse a weapon ID that is in neither the gear table nor the gear-upgrade table.
+    if (weapon && !weapon->empty()) return;
+    engine::Log::Error("Loadout.EnsureWeaponEquipped() Loadout doesn't have a weapon equipped");
+    EquipDefaultWeapon();
+}
+
+BattleContext::BattleContext(const Ref<::Loadout>& loadout, std::string chapterID, std::string chapterNumber,
+                             AnalyticsContextUUID uuids, BattleType type, int32_t completedRoomIndex)
+    : m_Chapter(std::move(chapterID)),
+      m_ChapterNumber(std::move(chapterNumber)),
+      m_CompletedRoomIndex(completedRoomIndex),
+      m_BattleType(type),
+      m_AnalyticsContextUUID(std::move(uuids)) {
+    if (!loadout) throw engine::NullReferenceException("BattleContext() loadout cannot be null");
+    m_Loadout = loadout;
+    m_Loadout->EnsureWeaponEquipped();
+    m_ChapterDirectorSeed = SeedDirectorBase::GenerateSeed();
+}
+
+Ref<BattleContext> BattleContext::CreateCampaign(const Ref<::Loadout>& loadout, std::string chapterID,
+                                                 std::string chapterNumber, std::string_view consumablesMenuUUID) {
+    return New<BattleContext>(loadout, std::move(chapterID), std::move(chapterNumber),
+                              AnalyticsContextUUID(consumablesMenuUUID, {}), BattleType::Campaign, -1);
+}
+
+Ref<BattleContext> BattleContext::CreateDungeon(const Ref<::Loadout>& loadout, std::string floorChapterID,
+                                                std::string parentChapterID, std::string_view consumablesMenuUUID) {
+    auto context = New<BattleContext>(loadout, std::move(floorChapterID), "na",
+                                      AnalyticsContextUUID(consumablesMenuUUID, {}), BattleType::Dungeon, -1);
+    context->m_DungeonParentChapterID = std::move(parentChapterID);
+    return context;
+}
+
+Ref<BattleContext> BattleContext::CreateEvent(const Ref<::Loadout>& loadout, std::string chapterID, std::string eventID,
+                                              std::string_view consumablesMenuUUID,
+                                              std::string_view eventIntroMenuUUID) {
+    auto context =
+        New<BattleContext>(loadout, std::move(chapterID), "na",
+                           AnalyticsContextUUID(consumablesMenuUUID, eventIntroMenuUUID), BattleType::Event, -1);
+    context->m_EventID = std::move(eventID);
+    return context;
+}
+
+Ref<BattleContext> BattleContext::CreateSandBox(const Ref<::Loadout>& loadout, std::string chapterID) {
+    return New<BattleContext>(loadout, std::move(chapterID), "na", AnalyticsContextUUID{}, BattleType::Campaign, -1);
+}
+
+Ref<BattleContext> BattleContext::CreateDevCampaign(const Ref<::Loadout>& loadout, std::string chapterID,
+                                                    int32_t index) {
+    return New<BattleContext>(loadout, std::move(chapterID), "na", AnalyticsContextUUID{}, BattleType::Campaign, index);
+}
+
+Ref<BattleContext> BattleContext::CreateDevEvent(const Ref<::Loadout>& loadout, std::string chapterID,
+                                                 std::string chapterNumber, std::string eventID, int32_t index) {
+    auto context = New<BattleContext>(BattleContext(loadout, std::move(chapterID), std::move(chapterNumber),
+                                                    AnalyticsContextUUID{}, BattleType::Event, index));
+    context->m_EventID = std::move(eventID);
+    return context;
+}
+
+void BattleContext::_CheatLoadout(const Ref<::Loadout>& loadout) {
+    m_Loadout = loadout;
+}
+
+bool BattleContext::IsBattleTypeResumeable() const {
+    return m_BattleType == BattleType::Campaign || m_BattleType == BattleType::Dungeon;
+}
+
+bool BattleContext::TryGetCampaignData(Ref<CampaignBaseData>& campaign) const {
+    Ref<ChapterData> chapter;
+    campaign = ChapterDataDB::TryGet(m_Chapter, chapter) ? CampaignCatalog::GetOwnerCampaign(*chapter) : nullptr;
+    return static_cast<bool>(campaign);
+}

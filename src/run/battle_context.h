@@ -1,0 +1,119 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "analytics/model/analytics_contexts.h"
+#include "core/messaging/messaging.h"
+#include "engine/base/containers.h"
+
+class CampaignBaseData;
+
+/// The equipment that a run or a preview takes: gear by slot, the perks' abilities and, for a run, the active
+/// consumables. Kept with the run, so that a resumed run has the gear that it started with.
+class Loadout : public virtual Object {
+    QUOR_TYPE(Loadout);
+
+public:
+    enum class Type { Battle = 0, Menu = 1 };
+    using EquippedGear = OrderedMap<std::string, std::string>;
+
+    static constexpr const char* DEFAULT_OUTFIT_ID = "Fit_Default";
+    static constexpr const char* DEFAULT_WPN_ID = "Wpn_Pistol_Default";
+    static constexpr const char* WeaponID = "Weapon";
+
+    static Ref<Loadout> CreateForBattle() { return Create(Type::Battle); }
+    static Ref<Loadout> CreateForEquippedOutfit(Type type) { return Create(type); }
+    static Ref<Loadout> Create(Type type);
+
+    const EquippedGear& Gear() const { return m_Gear; }
+    EquippedGear& Gear() { return m_Gear; }
+    const std::vector<std::string>& PerkAbilities() const { return m_PerkAbilities; }
+    const std::vector<std::string>& Consumables() const { return m_Consumables; }
+
+    /// Gives the default weapon to a loadout whose weapon names no gear row.
+    void EnsureWeaponEquipped();
+    void EquipDefaultWeapon() { m_Gear[WeaponID] = DEFAULT_WPN_ID; }
+
+    // TODO(meta): the outfit (EnsureOutfitEquipped, EquipOutfit, GetOutfitInstance, ToonData) and the gear, talents
+    // and perks that Create reads, CreateGarbageItemInstancesAndApplyStats and CreateGarbageInstancesAndGetAbilities.
+
+private:
+    std::vector<std::string> m_PerkAbilities;
+    std::vector<std::string> m_Consumables;
+    EquippedGear m_Gear;
+};
+
+/// What a run is: its kind, chapter, loadout, how far it has got, and the seed that picks its rooms. It is kept with
+/// the run's result, which is how a run outlasts the app.
+class BattleContext : public virtual Object, public IMessageData {
+    QUOR_TYPE(BattleContext);
+
+public:
+    enum class BattleType { Undefined = 0, Campaign = 1, Event = 2, Dungeon = 3 };
+    using UUIDType = AnalyticsContextUUID::UUIDType;
+
+    static constexpr const char* DEV_CHAPTER_ID = "Sandbox";
+
+    /// For reading one back.
+    BattleContext() = default;
+    /// What every factory shares. The loadout must not be empty.
+    BattleContext(const Ref<::Loadout>& loadout, std::string chapterID, std::string chapterNumber,
+                  AnalyticsContextUUID uuids, BattleType type, int32_t completedRoomIndex);
+
+    static Ref<BattleContext> CreateCampaign(const Ref<Loadout>& loadout, std::string chapterID,
+                                             std::string chapterNumber, std::string_view consumablesMenuUUID);
+    static Ref<BattleContext> CreateDungeon(const Ref<Loadout>& loadout, std::string floorChapterID,
+                                            std::string parentChapterID, std::string_view consumablesMenuUUID);
+    static Ref<BattleContext> CreateEvent(const Ref<Loadout>& loadout, std::string chapterID, std::string eventID,
+                                          std::string_view consumablesMenuUUID, std::string_view eventIntroMenuUUID);
+    static Ref<BattleContext> CreateSandBox(const Ref<Loadout>& loadout, std::string chapterID);
+    static Ref<BattleContext> CreateDevCampaign(const Ref<Loadout>& loadout, std::string chapterID, int32_t index);
+    static Ref<BattleContext> CreateDevEvent(const Ref<Loadout>& loadout, std::string chapterID,
+                                             std::string chapterNumber, std::string eventID, int32_t index);
+
+    const Ref<::Loadout>& GetLoadout() const { return m_Loadout; }
+    void _CheatLoadout(const Ref<::Loadout>& loadout);
+    const std::string& Chapter() const { return m_Chapter; }
+    const std::string& ChapterNumber() const { return m_ChapterNumber; }
+    int32_t CompletedRoomIndex() const { return m_CompletedRoomIndex; }
+    void SetCompletedRoomIndex(int32_t index) { m_CompletedRoomIndex = index; }
+    const std::string& CompletedRoomID() const { return m_CompletedRoomID; }
+    void SetCompletedRoomID(std::string id) { m_CompletedRoomID = std::move(id); }
+    int32_t CurrentRoomIndex() const { return m_CurrentRoomIndex; }
+    void SetCurrentRoomIndex(int32_t index) { m_CurrentRoomIndex = index; }
+    const std::string& CurrentRoomID() const { return m_CurrentRoomID; }
+    void SetCurrentRoomID(std::string id) { m_CurrentRoomID = std::move(id); }
+    float CurrentRoomStartTime() const { return m_CurrentRoomStartTime; }
+    void SetCurrentRoomStartTime(float seconds) { m_CurrentRoomStartTime = seconds; }
+    int32_t ChapterDirectorSeed() const { return m_ChapterDirectorSeed; }
+    const std::string& DungeonParentChapterID() const { return m_DungeonParentChapterID; }
+    void SetDungeonParentChapterID(std::string id) { m_DungeonParentChapterID = std::move(id); }
+    BattleType GetBattleType() const { return m_BattleType; }
+    const std::string& GetEventID() const { return m_EventID; }
+
+    bool IsBattleTypeResumeable() const;
+    std::string GetAnalyticsContextUUID(UUIDType type) const { return m_AnalyticsContextUUID.Get(type); }
+    /// The campaign or dungeon whose chapter this is.
+    bool TryGetCampaignData(Ref<CampaignBaseData>& campaign) const;
+    // TODO(liveops/events): TryGetEventState and TryGetEventComponentController, and the gameplay event's UUID of
+    // CreateEvent, with the live events.
+
+    /// The run's ID for analytics; not kept.
+    std::string AnalyticsUUID = "na";
+
+private:
+    Ref<::Loadout> m_Loadout;
+    std::string m_Chapter = DEV_CHAPTER_ID;
+    std::string m_ChapterNumber;
+    int32_t m_CompletedRoomIndex = -1;
+    std::string m_CompletedRoomID;
+    int32_t m_CurrentRoomIndex = -1;
+    std::string m_CurrentRoomID;
+    float m_CurrentRoomStartTime = 0;
+    int32_t m_ChapterDirectorSeed = 0;
+    std::string m_DungeonParentChapterID;
+    BattleType m_BattleType = BattleType::Undefined;
+    std::string m_EventID;
+    AnalyticsContextUUID m_AnalyticsContextUUID;
+};

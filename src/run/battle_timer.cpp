@@ -1,0 +1,53 @@
+#include "run/battle_timer.h"
+
+#include "core/time/chrono.h"
+
+BattleTimer::BattleTimer() {
+    m_Paused.OnStateChanged += Bind(this, &BattleTimer::OnPauseChanged);
+}
+
+void BattleTimer::Start() {
+    if (m_Started) return;
+    ElapsedSeconds = 0;
+    m_Started = true;
+    GameStateMessage::RegisterAction(GameStateMessage::Type::OnAppPause, Bind(this, &BattleTimer::OnAppPause));
+    // TODO(run/ui): on the menu messages Opened and Closed, the pause menu holds PAUSE_SWITCH_GAME and the
+    // battle-complete menus PAUSE_SWITCH_BATTLE_COMPLETE.
+    OnPauseChanged(false);
+}
+
+void BattleTimer::Stop() {
+    if (!m_Started) return;
+    m_Started = false;
+    for (const int key : std::vector(m_Paused.Elements())) m_Paused.SwitchOff(key);
+    GameStateMessage::DeregisterAction(GameStateMessage::Type::OnAppPause, Bind(this, &BattleTimer::OnAppPause));
+    OnPauseChanged(true);
+}
+
+int64_t BattleTimer::ElapsedMilliseconds() const {
+    return static_cast<int64_t>(ElapsedSeconds * 1000);
+}
+
+void BattleTimer::OnUpdate(double deltaTime) {
+    ElapsedSeconds += deltaTime;
+}
+
+/// Counting is being registered with the clock; a stopped timer is never registered.
+void BattleTimer::OnPauseChanged(bool paused) {
+    const bool counts = m_Started && !paused;
+    if (counts == m_Registered) return;
+    m_Registered = counts;
+    if (counts) {
+        Chrono::Register(this, 0);
+    } else {
+        Chrono::Deregister(this);
+    }
+}
+
+void BattleTimer::OnAppPause(const GameStateMessage::Pause& pause) {
+    if (pause.Paused) {
+        m_Paused.SwitchOn(PAUSE_SWITCH_APP);
+    } else {
+        m_Paused.SwitchOff(PAUSE_SWITCH_APP);
+    }
+}

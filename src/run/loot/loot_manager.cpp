@@ -1,0 +1,197 @@
+#include "run/loot/loot_manager.h"
+
+#include "account/account_progress.h"
+#include "account/quor_account.h"
+#include "core/game_util.h"
+#include "core/logging/debug_util.h"
+#include "core/options/quor_debug_options.h"
+#include "core/util/util.h"
+#include "debug/cheat_message.h"
+#include "engine/base/format.h"
+#include "engine/base/log.h"
+#include "engine/reflect/register.h"
+#include "items/dispensers/item_dispenser_data.h"
+#include "items/dispensers/item_dispenser_result.h"
+#include "items/inventory_transaction.h"
+#include "items/item_service.h"
+#include "run/account_battle.h"
+#include "run/battle_context.h"
+#include "run/chapter_director.h"
+#include "run/chapters/chapter_data.h"
+#include "run/chapters/chapter_room_list.h"
+#include "run/loot/chapter_room_loot_modifier.h"
+#include "run/loot/loot_controller.h"
+#include "run/loot/mob_loot_bonus_modifier.h"
+#include "run/seed_director.h"
+
+QUOR_REGISTER(LootManager) {
+    type.Mark(GameStateDirectorCreate{GameState::BattleOrSandbox});
+}
+
+namespace {
+
+/// Loot that belongs to no unit: opened chests, NPC rewards and costs, and the cheat menu's.
+// TODO(combat/units): Unit::INVALID_ID.
+constexpr int NoUnit = 0;
+
+/// The main player's unit ID, while it lives.
+bool TryGetLivingMainPlayer(int& unitID) {
+    // TODO(combat/units): the main player's unit ID while it is not dead.
+    static bool s_Announced = false;
+    if (!std::exchange(s_Announced, true))
+        engine::Log::Info("LootManager There is no main player yet, so rooms and chapters give the player nothing");
+    unitID = 0;
+    return false;
+}
+
+Inventory Roll(const Ref<ItemDispenserData>& dispenser) {
+    Inventory loot;
+    Director::GetOrCreate<ItemService>()->UseDispenser(dispenser, loot);
+    return loot;
+}
+
+Ref<InventoryTransaction> AddTransaction(const Ref<ItemDispenserData>& dispenser, const Inventory& loot) {
+    return New<InventoryTransaction>(InventoryTransaction::DeltaType::Add, dispenser, loot);
+}
+
+} // namespace
+
+void LootManager::OnCreate() {
+    const auto battle = Director::Get<AccountBattle>();
+    const bool isEvent =
+        battle && battle->Context() && battle->Context()->GetBattleType() == BattleContext::BattleType::Event;
+    m_LootController = isEvent ? Ref<ILootController>(New<InstantLootController>())
+                               : Ref<ILootController>(New<PendingLootController>());
+    m_MobLootModifier = {New<ChapterRoomLootModifier>(), New<MobLootBonusModifier>()};
+
+    // TODO(combat/enemies): on OnUnitKilled at -1, roll the room row's dispenser for the mob's DispenserType
+    // (CHEAT_MOB_DROPS while ForceGearSpawn is on, in development builds only), pass the loot through
+    // m_MobLootModifier and store it as an Add transaction for the unit. MobData has no DispenserType yet.
+    BattleMessage::RegisterAction(BattleMessage::Type::RoomStateChanged, Bind(this, &LootManager::OnRoomStateChanged),
+                                  -1);
+    BattleMessage::RegisterAction(BattleMessage::Type::LootTransaction,
+                                  Bind(this, &LootManager::OnGiveLootTransaction));
+    BattleMessage::RegisterAction(BattleMessage::Type::LootChestOpened, Bind(this, &LootManager::OnLootChestOpened));
+    BattleMessage::RegisterAction(BattleMessage::Type::NpcItemAcquired, Bind(this, &LootManager::OnNpcItemAcquired));
+    // The cheat menu's transactions reach the server with the run, so only development builds take them.
+    if (!Core::Util::IsRelease())
+        CheatMessage::RegisterAction(CheatMessage::Type::TransactionBattle,
+                                     Bind(this, &LootManager::OnCheatTransaction));
+}
+
+void LootManager::OnDestroy() {
+    m_LootController->DestroyLoot();
+    BattleMessage::DeregisterAction(BattleMessage::Type::RoomStateChanged,
+                                    Bind(this, &LootManager::OnRoomStateChanged));
+    BattleMessage::DeregisterAction(BattleMessage::Type::LootTransaction,
+                                    Bind(this, &LootManager::OnGiveLootTransaction));
+    BattleMessage::DeregisterAction(BattleMessage::Type::LootChestOpened, Bind(this, &LootManager::OnLootChestOpened));
+    BattleMessage::DeregisterAction(BattleMessage::Type::NpcItemAcquired, Bind(this, &LootManager::OnNpcItemAcquired));
+    CheatMessage::DeregisterAction(CheatMessage::Type::TransactionBattle, Bind(this, &LootManager::OnCheatTransaction));
+}
+
+bool LootManager::CanCollect() const {
+    return m_LootController->CanCollectLoot();
+}
+
+void LootManager::GetAllPendingTransactions(Transactions& transactions) const {
+    m_LootController->GetAllLoot(transactions);
+}
+
+bool LootManager::GetPendingTransactionsForUnit(int unitID, Transactions& transactions) const {
+    return m_LootController->GetLootForUnit(unitID, transactions);
+}
+
+void LootManager::ClearPendingTransactions() {
+    m_LootController->ClearLoot();
+}
+
+// Puzzle loot is rolled for every room at once, from its own stream, so that a run's seed always gives the same chests.
+
+bool LootManager::TryGetPreRolledLoot(const std::string& dispenserID, int roomIndex, Inventory& loot) {
+    InitializePreRolledLoot();
+    const Inventory* found = FindValue(*m_PreRolledLoot, std::pair(dispenserID, roomIndex));
+    loot = found ? *found : Inventory{};
+    return found != nullptr;
+}
+
+void LootManager::InitializePreRolledLoot() {
+    if (m_PreRolledLoot) return;
+    m_PreRolledLoot.emplace();
+    const auto director = Director::Get<ChapterDirector>();
+    if (!director) return;
+    Director::GetOrCreate<SeedDirector>()->ExecuteWithSeed(
+        [&] {
+            int roomIndex = 0;
+            for (const ChapterDirector::PickedRoom& room : director->PickedRooms()) {
+                Ref<ItemDispenserData> dispenser;
+                if (room.m_RoomListData->TryGetPuzzleDispenser(dispenser)) {
+                    Inventory loot = Roll(dispenser);
+                    if (loot.empty()) {
+                        Core::DebugUtil::DevException(
+                            Format("LootManager.AddPreRolledLoot() Using dispenser: '{0}', in room index: {1} did not "
+                                   "give any loot. ",
+                                   dispenser->ID(), roomIndex) +
+                            "This dispenser must be guarenteed to give items");
+                    }
+                    (*m_PreRolledLoot)[std::pair(dispenser->ID(), roomIndex)] = std::move(loot);
+                }
+                ++roomIndex;
+            }
+        },
+        SeedDirector::SeedSources::PreRolledLoot);
+}
+
+// Producers.
+
+void LootManager::OnRoomStateChanged(const BattleMessage::RoomStateChangedData& data) {
+    InitializePreRolledLoot();
+    for (const Ref<IMobLootModifier>& modifier : m_MobLootModifier) modifier->OnRoomStateChanged(data);
+    int player = 0;
+    if (!TryGetLivingMainPlayer(player)) return;
+    if (data.State == RoomStates::Post) CheckForChapterCompleteBonus(data);
+    if (data.State == RoomStates::Complete) CheckForRoomCompleteExp();
+}
+
+void LootManager::CheckForRoomCompleteExp() {
+    const auto director = Director::Get<ChapterDirector>();
+    Ref<ChapterRoomListData> row;
+    if (!director || !director->TryGetChapterRoomListData(row)) return;
+    const Ref<ItemDispenserData> dispenser = row->RoomCompleteDispenser();
+    if (!dispenser) return;
+    StoreForMainPlayer(AddTransaction(dispenser, Roll(dispenser)));
+}
+
+void LootManager::CheckForChapterCompleteBonus(const BattleMessage::RoomStateChangedData& data) {
+    const auto director = Director::Get<ChapterDirector>();
+    if (!director || !director->GetChapterData()) return;
+    const ChapterData& chapter = *director->GetChapterData();
+    const int progress = QuorAccount::Progress()->GetRoomIndex(chapter.ID());
+    const int last = chapter.LastRoomIndex();
+    if (progress == last || data.Index != last) return;
+    const Ref<ItemDispenserData> dispenser = chapter.FirstCompleteBonusDispenser();
+    if (!dispenser) return;
+    StoreForMainPlayer(AddTransaction(dispenser, Roll(dispenser)));
+}
+
+void LootManager::StoreForMainPlayer(const Ref<InventoryTransaction>& transaction) {
+    int player = 0;
+    if (TryGetLivingMainPlayer(player)) m_LootController->AddLootForUnit(player, transaction);
+}
+
+void LootManager::OnGiveLootTransaction(const BattleMessage::LootTransactionData& data) {
+    StoreForMainPlayer(data.Transaction);
+}
+
+void LootManager::OnLootChestOpened(const BattleMessage::LootChestData& data) {
+    if (!data.Dispenser || data.Result.empty()) return;
+    m_LootController->AddLootForUnit(NoUnit, AddTransaction(data.Dispenser, data.Result));
+}
+
+void LootManager::OnNpcItemAcquired(const BattleMessage::NpcItemAquiredData& data) {
+    if (data.Transaction) m_LootController->AddLootForUnit(NoUnit, data.Transaction);
+}
+
+void LootManager::OnCheatTransaction(const Ref<InventoryTransaction>& transaction) {
+    m_LootController->AddLootForUnit(NoUnit, transaction);
+}

@@ -1,0 +1,81 @@
+#include "support/test_run.h"
+
+#include "engine/base/format.h"
+#include "rooms/room_controller.h"
+#include "run/battle_context.h"
+#include "run/chapter_director.h"
+
+namespace test {
+
+Ref<SelfCompletingRoom> SelfCompletingRoom::Join() {
+    const auto room = New<SelfCompletingRoom>();
+    Director::GetOrCreate<Rooms::RoomController>()->RegisterControllable(room);
+    return room;
+}
+
+Ref<SelfCompletingRoom> SelfCompletingRoom::JoinEveryRun() {
+    const auto room = New<SelfCompletingRoom>();
+    room->m_Following = true;
+    BattleMessage::RegisterAction(BattleMessage::Type::RoomStateChanged,
+                                  Bind(room.Get(), &SelfCompletingRoom::OnRoomStateChanged),
+                                  BattleMessage::CompletePriority::First);
+    return room;
+}
+
+SelfCompletingRoom::~SelfCompletingRoom() {
+    if (m_Following)
+        BattleMessage::DeregisterAction(BattleMessage::Type::RoomStateChanged,
+                                        Bind(this, &SelfCompletingRoom::OnRoomStateChanged));
+}
+
+void SelfCompletingRoom::OnRoomStateChanged(const BattleMessage::RoomStateChangedData& data) {
+    if (data.State == RoomStates::SettingUp)
+        Director::GetOrCreate<Rooms::RoomController>()->RegisterControllable(Ref<SelfCompletingRoom>(this));
+}
+
+void SelfCompletingRoom::RoomPre() {
+    if (!HoldAtPre)
+        BattleMessage::Route(BattleMessage::Type::RoomEvent,
+                             BattleMessage::RoomEventData{.Event = RoomEvent::StartRoom});
+}
+
+void SelfCompletingRoom::RoomPost() {
+    BattleMessage::Route(BattleMessage::Type::RoomEvent, BattleMessage::RoomEventData{.Event = RoomEvent::UnloadRoom});
+}
+
+SheetTexts ChapterSheets(int rooms, int setSize) {
+    std::string list = "ID,ChapterID,RoomID,RoomSkinID,ExitID,RoomCompleteDispenser\n";
+    for (int row = 0; row < rooms; ++row)
+        list += Format("Test_{0},Test,Test_Rooms,RoomSkin_Dusk,RoomEndcap_Door,Drops_Room\n", row);
+    std::string legacy = "ID,RoomLayoutID\n";
+    std::string sets = "ID,RoomSetID,RoomID,Weight\n";
+    for (int room = 0; room < setSize; ++room) {
+        legacy += Format("Room_{0},{1}\n", room, room % 2 == 0 ? "RoomLayout_11x21" : "RoomLayout_11x21_4");
+        sets += Format("Set_{0},Test_Rooms,Room_{0},1\n", room);
+    }
+    return {{"ChapterData", "ID,ChapterRoomListID,CostID\nTest,Test,Cost_Chapter"},
+            {"ChapterRoomListData", list},
+            {"RoomLegacyData", legacy},
+            {"RoomSetData", sets},
+            {"CampaignData", "ID,ChapterID,Number\nCampaign01,Test,1"}};
+}
+
+RoomStateLog::RoomStateLog() {
+    BattleMessage::RegisterAction(BattleMessage::Type::RoomStateChanged, Bind(this, &RoomStateLog::OnChanged));
+}
+
+RoomStateLog::~RoomStateLog() {
+    BattleMessage::DeregisterAction(BattleMessage::Type::RoomStateChanged, Bind(this, &RoomStateLog::OnChanged));
+}
+
+void RoomStateLog::OnChanged(const BattleMessage::RoomStateChangedData& data) {
+    States.push_back(Concat(data.Index, ":", engine::EnumName(data.State)));
+}
+
+Ref<ChapterDirector> StartChapter(const Ref<BattleContext>& context) {
+    const auto director = Director::GetOrCreate<ChapterDirector>();
+    director->StartLoading(GameState::Battle, context);
+    return director;
+}
+
+} // namespace test

@@ -1,0 +1,61 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "rooms/room_controllable.h"
+#include "run/battle_message.h"
+#include "support/tables.h"
+
+class BattleContext;
+class ChapterDirector;
+
+namespace test {
+
+/// Takes part in every room and plays it through by itself: it starts the room at `Pre` and leaves it at `Post`, as
+/// the hero's intro and the exit would.
+class SelfCompletingRoom : public IRoomControllable {
+public:
+    /// Registers one with the room controller of the state.
+    static Ref<SelfCompletingRoom> Join();
+    /// Joins the room controller of every run from its first room on, however often the state changes.
+    static Ref<SelfCompletingRoom> JoinEveryRun();
+    ~SelfCompletingRoom() override;
+
+    void RoomSetup() override {}
+    bool IsSetupComplete() const override { return true; }
+    void RoomPre() override;
+    void RoomActive() override {}
+    void RoomComplete() override {}
+    void RoomPost() override;
+    void RoomTeardown() override {}
+
+    /// While set, the room waits at `Pre` for the test.
+    bool HoldAtPre = false;
+
+private:
+    void OnRoomStateChanged(const BattleMessage::RoomStateChangedData& data);
+
+    bool m_Following = false;
+};
+
+/// A chapter of `rooms` rows that each draw from one room set of `setSize` rooms, on the starter layouts, skin and
+/// door.
+SheetTexts ChapterSheets(int rooms, int setSize);
+
+/// Every room state that the run announces, as "<index>:<state>".
+class RoomStateLog : public virtual Object {
+public:
+    RoomStateLog();
+    ~RoomStateLog();
+
+    std::vector<std::string> States;
+
+private:
+    void OnChanged(const BattleMessage::RoomStateChangedData& data);
+};
+
+/// A chapter director that has started loading the run.
+Ref<ChapterDirector> StartChapter(const Ref<BattleContext>& context);
+
+} // namespace test
