@@ -18,6 +18,9 @@ add_compile_options(
     -fno-c++-static-destructors
     "SHELL:-Xclang -fno-pch-timestamp")
 add_link_options(-fuse-ld=mold)
+# A link of the whole game takes about half a gigabyte and every core, so a build runs two at a time.
+set_property(GLOBAL APPEND PROPERTY JOB_POOLS link=2)
+set(CMAKE_JOB_POOL_LINK link)
 
 if(QUOR_SANITIZERS)
     add_compile_options(-fsanitize=${QUOR_SANITIZERS} -fno-sanitize=vptr,function -fno-sanitize-recover=all
