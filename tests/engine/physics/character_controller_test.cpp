@@ -1,8 +1,8 @@
 #include "engine/physics/character_controller.h"
 
 #include "engine/scene/frame_loop.h"
-#include "support/physics_test.h"
 #include "support/near.h"
+#include "support/physics_test.h"
 
 using engine::CharacterController;
 using engine::CollisionFlags;

@@ -40,9 +40,8 @@ TEST_F(TriggerTest, TellsBothSidesOnceOfAnEnterAndAnExit) {
     const auto ball = Sphere("Ball", {5, 0, 0}, 0.5f);
     ball->GetSceneObject()->AddComponent<Watcher>();
     std::vector<std::string> events;
-    m_Zone->TriggerEntered += engine::Bind(m_Watcher.Get(), [&events](const Ref<engine::Collider>& other) {
-        events.push_back("event+" + other->Name());
-    });
+    m_Zone->TriggerEntered += engine::Bind(
+        m_Watcher.Get(), [&events](const Ref<engine::Collider>& other) { events.push_back("event+" + other->Name()); });
     Step();
     EXPECT_THAT(News(), IsEmpty());
 
