@@ -5,7 +5,6 @@
 #include "engine/gfx/material.h"
 #include "engine/gfx/mesh.h"
 #include "engine/gfx/renderer.h"
-#include "engine/reflect/register.h"
 #include "engine/scene/scene_object.h"
 
 namespace Validation {
@@ -68,7 +67,3 @@ ModelInfo ModelUtility::GetInfo(const engine::SceneObject& model) {
 }
 
 } // namespace Validation
-
-QUOR_REGISTER(ModelValidationInfo) {
-    QUOR_FIELDS(m_MaxVertexCount, m_MaxTransparentVertexCount, m_MaxMaterialCount);
-}

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "engine/base/containers.h"
-#include "engine/scene/asset.h"
+#include "engine/base/ref.h"
 
 namespace engine {
 class MeshRenderer;
@@ -13,21 +13,6 @@ class SceneObject;
 } // namespace engine
 
 class SOAtlasSettings;
-
-/// An art budget for one kind of model.
-class ModelValidationInfo : public engine::DataAsset {
-    QUOR_TYPE(ModelValidationInfo);
-
-public:
-    int32_t MaxVertexCount() const { return m_MaxVertexCount; }
-    int32_t MaxTransparentCount() const { return m_MaxTransparentVertexCount; }
-    int32_t MaxMaterialCount() const { return m_MaxMaterialCount; }
-
-private:
-    int32_t m_MaxVertexCount = 2000;
-    int32_t m_MaxTransparentVertexCount = 2000;
-    int32_t m_MaxMaterialCount = 5;
-};
 
 namespace Validation {
 
