@@ -1,5 +1,8 @@
 #include "rooms/skins/room_item_skin.h"
 
+#include "engine/gfx/material.h"
+#include "engine/gfx/mesh.h"
+#include "engine/gfx/renderer.h"
 #include "engine/scene/scene_object.h"
 #include "fx/models/model_validation_info.h"
 #include "rooms/building/room_builder.h"
@@ -62,6 +65,17 @@ TEST_F(RoomSkinTest, ValidationReportsMissingArtSharedArtAndMissingBudgets) {
               "Empty has no referenced game object\n"
               "Pillar is already referenced in: PillarA and also in: PillarB\n"
               "Unchecked has no Validation Info\n");
+
+    // A cube has 24 vertices; the first budget that it passes is the one reported.
+    const auto heavy = Cast<SOTrapModel>(test::BuildAsset(
+        R"({ SOTrapModel: { ValidationInfo: { MaxVertexCount: 20, MaxTransparentVertexCount: 0 } } })"));
+    const auto cube = engine::SceneObject::CreateDormant("Heavy", TypeOf<engine::Transform>());
+    cube->AddComponent<engine::MeshRenderer>()->SetMesh(engine::Mesh::Cube());
+    cube->GetComponent<engine::MeshRenderer>()->SetSharedMaterial(engine::Material::Default());
+    SORoomItemSkin heavySkin;
+    heavySkin.m_RoomItemModels.Set(heavy, cube);
+    EXPECT_TRUE(RoomItemSkinValidationUtil::IsInvalid(heavySkin, report));
+    EXPECT_EQ(report, "Heavy \n   VertexCount: 24 / 20\n\n");
 
     SORoomItemSkin clean;
     clean.m_RoomItemModels.Set(Model("Good"), test::BuildTemplate("{}", "Good"));

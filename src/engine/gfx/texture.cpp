@@ -117,7 +117,7 @@ void Texture::Decode() {
 }
 
 RenderTexture::RenderTexture(int width, int height) {
-    Resize(std::clamp(width, 1, Bitmap::MaxSide), std::clamp(height, 1, Bitmap::MaxSide));
+    SetSize(width, height);
 }
 
 Bitmap RenderTexture::ReadPixels() {
@@ -126,6 +126,10 @@ Bitmap RenderTexture::ReadPixels() {
 
 void RenderTexture::Release() {
     m_Store.reset();
+}
+
+void RenderTexture::SetSize(int width, int height) {
+    Resize(std::clamp(width, 1, Bitmap::MaxSide), std::clamp(height, 1, Bitmap::MaxSide));
 }
 
 gl::TextureStore& RenderTexture::Store() {

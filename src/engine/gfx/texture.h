@@ -78,6 +78,8 @@ public:
     Bitmap ReadPixels();
     /// Frees its GPU memory; it comes back empty at its next use.
     void Release();
+    /// Takes another size, and comes back empty at its next use.
+    void SetSize(int width, int height);
 
     gl::TextureStore& Store() override;
 };

@@ -7,6 +7,7 @@
 #include "engine/gfx/camera.h"
 #include "engine/gfx/quality_settings.h"
 #include "engine/reflect/register.h"
+#include "fx/models/model_viewer.h"
 
 QUOR_REGISTER(ShadowDistanceManager) {}
 
@@ -42,7 +43,7 @@ void ShadowDistanceManager::LateUpdate() {
 float ShadowDistanceManager::WantedDistance() const {
     constexpr float Margin = 5;
     constexpr Vector2 TopLeft{0, 1};
-    // TODO(fx/models): while the model viewer shows a stage, answer with the stage's shadow draw distance.
+    if (float stage = 0; ModelViewer::TryGetShadowDrawDistance(stage)) return stage;
     if (!GameStateManager::IsGameState(GameState::BattleOrSandbox)) return m_DefaultShadowDistance;
     const auto camera = GameUtil::GetMainCamera();
     return camera ? Core::Util::RayDistanceToGround(camera->ViewportPointToRay(TopLeft)) + Margin

@@ -4,6 +4,7 @@
 #include "core/logging/str.h"
 #include "engine/base/containers.h"
 #include "engine/scene/scene_object.h"
+#include "fx/models/model_utility.h"
 #include "fx/models/model_validation_info.h"
 #include "rooms/skins/room_item_skin.h"
 #include "rooms/traps/trap_model.h"
@@ -29,9 +30,18 @@ bool IsInvalid(const SORoomItemSkin& skin, std::string& errorInfo) {
             addLine(Concat(model->Name(), " has no Validation Info"));
             continue;
         }
-        // TODO(fx/models): measure the template with `ModelUtility::GetInfo` and report, in front of the template's
-        // name, the first of "VertexCount", "AlphaVertexCount" and "MaterialCount" that exceeds its budget.
-        Core::DebugUtil::LogOnce("[RoomItemSkinValidationUtil] Art is not measured until the model utility exists");
+        const Validation::ModelInfo info = Validation::ModelUtility::GetInfo(*prefab);
+        const ModelValidationInfo& budget = *model->ValidationInfo();
+        const std::pair<std::string_view, std::pair<int32_t, int32_t>> limits[] = {
+            {"VertexCount", {info.VertexCount, budget.MaxVertexCount()}},
+            {"AlphaVertexCount", {info.AlphaVertexCount, budget.MaxTransparentCount()}},
+            {"MaterialCount", {info.MaterialCount, budget.MaxMaterialCount()}},
+        };
+        for (const auto& [name, counts] : limits) {
+            if (counts.first <= counts.second) continue;
+            report.append(Concat(prefab->Name(), " \n", "   ", name, ": ", counts.first, " / ", counts.second, "\n\n"));
+            break;
+        }
     }
     errorInfo = report;
     return !errorInfo.empty();

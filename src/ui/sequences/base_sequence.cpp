@@ -4,6 +4,8 @@
 #include "engine/reflect/register.h"
 #include "engine/ui/controls/button.h"
 #include "engine/ui/graphics/image.h"
+#include "fx/models/model_viewer.h"
+#include "items/rewards/reward_model_viewer_context.h"
 #include "ui/buttons/uber_button.h"
 #include "ui/util/ui_util.h"
 
@@ -22,6 +24,30 @@ void Hide(const SequenceInfo& step) {
 void BaseSequenceElement::Awake() {
     m_RizevController->Initialize(GetSceneObject());
     if (m_RawImage) m_RawImage->GetSceneObject()->SetActive(false);
+}
+
+void BaseSequenceElement::SetModelViewer(bool active, const std::string& modelAssetName,
+                                         const std::string& stageAssetName, const Ref<engine::RawImage>& rawImage) {
+    if (!m_RawImage) m_RawImage = rawImage;
+    if (!m_RawImage) return;
+    if (!active) {
+        if (m_ModelContext) Director::GetOrCreate<ModelViewer>()->Pop(std::exchange(m_ModelContext, nullptr));
+        return;
+    }
+    if (!m_ModelContext) m_RawImage->GetSceneObject()->SetActive(false);
+    if (modelAssetName.empty() || stageAssetName.empty()) return;
+    if (!m_ModelContext) m_ModelContext = New<RewardModelViewerContext>(m_RawImage, modelAssetName, stageAssetName);
+    Director::GetOrCreate<ModelViewer>()->Push(m_ModelContext, Bind(this, &BaseSequenceElement::ShowRawImage));
+}
+
+void BaseSequenceElement::ShowRawImage() {
+    if (m_RawImage) m_RawImage->GetSceneObject()->SetActive(true);
+}
+
+void BaseSequenceElement::PlayAnimation(const std::string& name) {
+    if (!m_ModelContext) return;
+    m_ModelContext->SetAnimationOrNodeName(name);
+    m_ModelContext->UpdateAnimation();
 }
 
 bool BaseSequence::IsDone(const SequenceInfo& step) {

@@ -4,6 +4,8 @@
 #include "engine/scene/behaviour.h"
 #include "ui/animation/rizev_controller.h"
 
+class RewardModelViewerContext;
+
 namespace engine {
 class Button;
 class RawImage;
@@ -33,7 +35,12 @@ public:
     void Stop() { m_RizevController->Stop(); }
     void SetActive(bool active) { GetSceneObject()->SetActive(active); }
 
-    // TODO(fx/models): SetModelViewer and PlayAnimation, which show a reward's model in the raw image.
+    /// Shows a reward's model in the raw image, adopting `rawImage` when the element has none: on, with both names,
+    /// it pushes its model's context on the model viewer and shows the image once the model is there; off, it pops it.
+    void SetModelViewer(bool active, const std::string& modelAssetName, const std::string& stageAssetName,
+                        const Ref<engine::RawImage>& rawImage);
+    /// Plays an animation on the shown model; nothing without one.
+    void PlayAnimation(const std::string& name);
 
     /// Tells the owner to keep the model when the step ends.
     bool IsModelStay = false;
@@ -41,8 +48,11 @@ public:
 private:
     void Awake() override;
 
+    void ShowRawImage();
+
     Ref<RizevController> m_RizevController = New<RizevController>();
     Ref<engine::RawImage> m_RawImage;
+    Ref<RewardModelViewerContext> m_ModelContext;
 };
 
 /// One step of a sequence. Content sets it up, and the owner adds the callbacks and counters.

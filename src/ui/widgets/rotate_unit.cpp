@@ -3,6 +3,9 @@
 #include "core/util/scene/screen_util.h"
 #include "engine/input/input.h"
 #include "engine/reflect/register.h"
+#include "engine/scene/scene_object.h"
+#include "fx/models/model_viewer.h"
+#include "fx/models/model_viewer_context.h"
 
 namespace UI {
 
@@ -16,8 +19,15 @@ void RotateUnit::OnPointerDown(const engine::PointerEvent&) {
     m_LastScreenPos = engine::Input::PointerPosition();
 }
 
+Ref<engine::Transform> RotateUnit::ShownModel() {
+    const auto viewer = Director::Get<ModelViewer>();
+    const auto context = viewer ? viewer->Peek() : nullptr;
+    const auto model = context ? engine::SceneObject::Find(context->ModelAssetName()) : nullptr;
+    return model ? model->GetTransform() : nullptr;
+}
+
 void RotateUnit::Update() {
-    // TODO(fx/models): without a locator, find the model of the model viewer's top context by its name.
+    if (!m_Locator) m_Locator = ShownModel();
     if (!m_Locator) return;
     if (!m_RotationRoot) {
         m_RotationRoot = m_Locator;

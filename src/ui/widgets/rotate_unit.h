@@ -12,6 +12,8 @@ class RotateUnit : public engine::Behaviour, public engine::IPointerDownHandler,
     void OnPointerDown(const engine::PointerEvent& event) override;
     void OnPointerUp(const engine::PointerEvent&) override { m_Rotating = false; }
     void Update() override;
+    /// The model that the model viewer shows for its top context, found by its name.
+    static Ref<engine::Transform> ShownModel();
 
     Ref<engine::Transform> m_Locator;
     Ref<engine::Transform> m_RotationRoot;
