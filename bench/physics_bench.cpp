@@ -7,6 +7,7 @@
 #include <DetourNavMesh.h>
 #include <DetourNavMeshQuery.h>
 
+#include <chrono>
 #include <random>
 
 #include "engine/nav/nav_mesh.h"
@@ -116,7 +117,10 @@ void ControllerMoveQuor(benchmark::State& state) {
         walkers.push_back(walker);
     }
     float side = 1;
-    for (const auto& walker : walkers) walker->Move({0.05f, 0, 0.05f});
+    for (int frame = 0; frame < 10; ++frame) {
+        side = -side;
+        for (const auto& walker : walkers) walker->Move({0.05f * side, 0, 0.05f * side});
+    }
     const AllocationCounter allocations;
     for (auto _ : state) {
         side = -side;
@@ -187,15 +191,16 @@ void ControllerMovePeer(benchmark::State& state) {
     TearDown();
 }
 
-/// 20 obstacles in a room of 11 by 21, and the mesh built around them.
+/// 20 obstacles in staggered rows across a room of 11 by 21, and the mesh built around them.
 Ref<engine::NavMesh> MakeNavMesh() {
-    std::mt19937 random(3);
-    std::uniform_real_distribution<float> size(0.5f, 2.0f);
     for (int i = 0; i < 20; ++i) {
+        const int row = i / 4;
+        const int column = i % 4;
         const auto object = engine::SceneObject::Create("Obstacle");
-        object->GetTransform()->SetPosition(Somewhere(random, 0));
+        object->GetTransform()->SetPosition({-3.75f + 2.5f * static_cast<float>(column) + (row % 2 ? 1.25f : 0.0f), 0,
+                                             -8 + 4 * static_cast<float>(row)});
         const auto obstacle = object->AddComponent<engine::NavMeshObstacle>();
-        obstacle->Size = {size(random), 2, size(random)};
+        obstacle->Size = {1.4f, 2, 1.4f};
         obstacle->Carve = true;
     }
     const engine::NavMeshFloor floor{{0, 0, 0}, {RoomWidth, RoomLength}};
@@ -206,7 +211,10 @@ constexpr Vector3 PathStart{-4.5f, 0, -10};
 constexpr Vector3 PathEnd{4.5f, 0, 10};
 
 void FindPathQuor(benchmark::State& state) {
+    const auto started = std::chrono::steady_clock::now();
     const auto mesh = MakeNavMesh();
+    state.counters["buildMilliseconds"] =
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count();
     engine::NavMeshPath path;
     mesh->CalculatePath(PathStart, PathEnd, engine::NavMesh::AllAreas, path);
     state.counters["corners"] = static_cast<double>(path.Corners.size());

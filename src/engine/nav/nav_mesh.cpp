@@ -7,6 +7,7 @@
 
 #include <array>
 #include <cmath>
+#include <vector>
 
 #include "engine/base/format.h"
 #include "engine/base/log.h"
@@ -59,8 +60,6 @@ bool MakeGrid(const NavMeshBuildSettings& settings, std::span<const NavMeshFloor
     config.minRegionArea = 8;
     config.mergeRegionArea = 20;
     config.maxVertsPerPoly = VerticesPerPolygon;
-    config.detailSampleDist = 6 * config.cs;
-    config.detailSampleMaxError = config.ch;
     rcVcopy(config.bmin, &min.x);
     rcVcopy(config.bmax, &max.x);
     rcCalcGridSize(config.bmin, config.bmax, config.cs, &config.width, &config.height);
@@ -117,33 +116,47 @@ void MarkObstacles(rcContext& context, const NavMeshBuildSettings& settings, boo
 /// The polygons of one surface, ready for Detour; empty when Recast fails.
 struct Surface {
     rcPolyMesh* Polygons = rcAllocPolyMesh();
-    rcPolyMeshDetail* Detail = rcAllocPolyMeshDetail();
-    ~Surface() {
-        rcFreePolyMesh(Polygons);
-        rcFreePolyMeshDetail(Detail);
+    ~Surface() { rcFreePolyMesh(Polygons); }
+};
+
+/// The sampled floor, which both surfaces start from.
+struct Samples {
+    rcHeightfield* Field = rcAllocHeightfield();
+    rcCompactHeightfield* Compact = rcAllocCompactHeightfield();
+    std::vector<unsigned char> Areas;
+
+    ~Samples() {
+        rcFreeHeightField(Field);
+        rcFreeCompactHeightfield(Compact);
     }
 };
 
-bool BuildSurface(rcContext& context, const Grid& grid, const NavMeshBuildSettings& settings,
-                  std::span<const NavMeshFloor> floors, bool air, Surface& surface) {
+bool SampleFloor(rcContext& context, const Grid& grid, std::span<const NavMeshFloor> floors, Samples& samples) {
     const rcConfig& config = grid.Config;
-    rcHeightfield* field = rcAllocHeightfield();
-    rcCompactHeightfield* compact = rcAllocCompactHeightfield();
+    if (!rcCreateHeightfield(&context, *samples.Field, config.width, config.height, config.bmin, config.bmax, config.cs,
+                             config.ch))
+        return false;
+    RasteriseFloors(context, floors, *samples.Field);
+    if (!rcBuildCompactHeightfield(&context, config.walkableHeight, config.walkableClimb, *samples.Field,
+                                   *samples.Compact))
+        return false;
+    samples.Areas.assign(samples.Compact->areas, samples.Compact->areas + samples.Compact->spanCount);
+    return true;
+}
+
+bool BuildSurface(rcContext& context, const Grid& grid, const NavMeshBuildSettings& settings, bool air,
+                  Samples& samples, Surface& surface) {
+    const rcConfig& config = grid.Config;
+    rcCompactHeightfield& compact = *samples.Compact;
+    std::copy(samples.Areas.begin(), samples.Areas.end(), compact.areas);
+    MarkObstacles(context, settings, air, compact);
     rcContourSet* contours = rcAllocContourSet();
     const bool built =
-        rcCreateHeightfield(&context, *field, config.width, config.height, config.bmin, config.bmax, config.cs,
-                            config.ch) &&
-        (RasteriseFloors(context, floors, *field), true) &&
-        rcBuildCompactHeightfield(&context, config.walkableHeight, config.walkableClimb, *field, *compact) &&
-        (MarkObstacles(context, settings, air, *compact), true) &&
-        rcErodeWalkableArea(&context, config.walkableRadius, *compact) && rcBuildDistanceField(&context, *compact) &&
-        rcBuildRegions(&context, *compact, 0, config.minRegionArea, config.mergeRegionArea) &&
-        rcBuildContours(&context, *compact, config.maxSimplificationError, config.maxEdgeLen, *contours) &&
-        rcBuildPolyMesh(&context, *contours, config.maxVertsPerPoly, *surface.Polygons) &&
-        rcBuildPolyMeshDetail(&context, *surface.Polygons, *compact, config.detailSampleDist,
-                              config.detailSampleMaxError, *surface.Detail);
-    rcFreeHeightField(field);
-    rcFreeCompactHeightfield(compact);
+        rcErodeWalkableArea(&context, config.walkableRadius, compact) &&
+        // Monotone regions cost a fraction of the watershed's, and a flat floor needs no better.
+        rcBuildRegionsMonotone(&context, compact, 0, config.minRegionArea, config.mergeRegionArea) &&
+        rcBuildContours(&context, compact, config.maxSimplificationError, config.maxEdgeLen, *contours) &&
+        rcBuildPolyMesh(&context, *contours, config.maxVertsPerPoly, *surface.Polygons);
     rcFreeContourSet(contours);
     return built;
 }
@@ -166,11 +179,7 @@ bool MakeTileData(const Grid& grid, const NavMeshBuildSettings& settings, Surfac
     params.polyFlags = polygons.flags;
     params.polyCount = polygons.npolys;
     params.nvp = polygons.nvp;
-    params.detailMeshes = surface.Detail->meshes;
-    params.detailVerts = surface.Detail->verts;
-    params.detailVertsCount = surface.Detail->nverts;
-    params.detailTris = surface.Detail->tris;
-    params.detailTriCount = surface.Detail->ntris;
+    // The floor is flat, so the polygons need no detail of their heights.
     params.tileLayer = layer;
     rcVcopy(params.bmin, polygons.bmin);
     rcVcopy(params.bmax, polygons.bmax);
@@ -249,12 +258,13 @@ Ref<NavMesh> NavMesh::Build(const NavMeshBuildSettings& settings, std::span<cons
     params.tileHeight = static_cast<float>(grid.Config.height) * grid.Config.cs;
     params.maxTiles = 2;
     params.maxPolys = 1 << 16;
-    bool built = dtStatusSucceed(state.Mesh->init(&params));
+    Samples samples;
+    bool built = dtStatusSucceed(state.Mesh->init(&params)) && SampleFloor(context, grid, floors, samples);
     for (int layer = 0; built && layer < 2; ++layer) {
         Surface surface;
         unsigned char* data = nullptr;
         int size = 0;
-        built = BuildSurface(context, grid, settings, floors, layer == 1, surface) &&
+        built = BuildSurface(context, grid, settings, layer == 1, samples, surface) &&
                 MakeTileData(grid, settings, surface, layer, data, size) &&
                 dtStatusSucceed(state.Mesh->addTile(data, size, DT_TILE_FREE_DATA, 0, nullptr));
         if (!built && data) dtFree(data);
