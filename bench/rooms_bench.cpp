@@ -6,6 +6,7 @@
 #include "rooms/building/room_builder.h"
 #include "rooms/encounters/room_layout_data.h"
 #include "rooms/exits/room_endcap.h"
+#include "rooms/items/room_item_data_ref.h"
 #include "rooms/items/room_item_generic.h"
 #include "rooms/skins/room_item_skin.h"
 #include "support/content.h"

@@ -5,15 +5,17 @@
 #include "rooms/encounters/room_properties.h"
 #include "rooms/skins/room_item_skin.h"
 #include "run/battle_message.h"
+#include "run/chapter_director.h"
 
 namespace Rooms::CurrentRoom {
 namespace {
 
-// TODO(run): read all of these from the chapter director, which passes the builder's values on.
 Weak<RoomBuilder> s_Builder;
 
+/// The chapter director's builder; without a run, the builder that built last.
 Ref<RoomBuilder> Builder() {
-    Core::DebugUtil::LogOnce("[CurrentRoom] The room is read from its builder until the chapter director exists");
+    if (const auto chapter = Director::Get<ChapterDirector>()) return chapter->Builder();
+    Core::DebugUtil::LogOnce("[CurrentRoom] There is no chapter director: the room is read from its builder");
     return s_Builder.Lock();
 }
 
@@ -24,6 +26,7 @@ void SetBuilder(const Ref<RoomBuilder>& builder) {
 }
 
 Ref<SORoomItemSkin> Skin() {
+    if (const auto chapter = Director::Get<ChapterDirector>()) return chapter->Skin();
     const auto builder = Builder();
     return builder ? builder->ActiveSkin() : nullptr;
 }
@@ -39,6 +42,7 @@ Ref<SORoomEndcap> EntranceEndcap() {
 }
 
 Ref<SORoomEndcap> ExitEndcap() {
+    if (const auto chapter = Director::Get<ChapterDirector>()) return chapter->ExitEndcap();
     const auto builder = Builder();
     return builder ? builder->ExitEndcap() : nullptr;
 }
@@ -54,22 +58,19 @@ Ref<SORoomEndcapVariant> ExitVariant() {
 }
 
 std::optional<RoomStates> State() {
-    // TODO(run): the chapter director's room state.
-    Core::DebugUtil::LogOnce("[CurrentRoom] The room state is unknown until the chapter director exists");
+    if (const auto chapter = Director::Get<ChapterDirector>()) return chapter->RoomState();
     return std::nullopt;
 }
 
 bool IsLastRoom() {
-    // TODO(run): whether the chapter director plays its last room.
-    Core::DebugUtil::LogOnce("[CurrentRoom] No room is the last until the chapter director exists");
-    return false;
+    const auto chapter = Director::Get<ChapterDirector>();
+    return chapter && chapter->IsLastRoom();
 }
 
 bool TryGetRoomProperties(Ref<RoomProperties>& properties) {
-    // TODO(run): the chapter director's properties of the current room.
-    Core::DebugUtil::LogOnce("[CurrentRoom] Rooms have no properties until the chapter director exists");
     properties = nullptr;
-    return false;
+    const auto chapter = Director::Get<ChapterDirector>();
+    return chapter && chapter->TryGetRoomProperties(properties);
 }
 
 } // namespace Rooms::CurrentRoom

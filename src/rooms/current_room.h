@@ -12,10 +12,11 @@ class SORoomEndcapVariant;
 class SORoomItemSkin;
 enum class RoomStates;
 
-/// What room code reads of the room that is being played. The run's chapter director owns these values.
+/// What room code reads of the room that is being played: the chapter director's values. Without a run (a tool, or a
+/// test that drives rooms itself) the builder that built last stands in, and the state and properties are unknown.
 namespace Rooms::CurrentRoom {
 
-/// The builder of the run's rooms. It is told when it builds a room.
+/// Every build tells it its builder.
 void SetBuilder(const Ref<RoomBuilder>& builder);
 
 Ref<SORoomItemSkin> Skin();
@@ -25,8 +26,9 @@ Ref<SORoomEndcap> EntranceEndcap();
 Ref<SORoomEndcap> ExitEndcap();
 Ref<SORoomEndcapVariant> EntranceVariant();
 Ref<SORoomEndcapVariant> ExitVariant();
-/// Empty when nobody knows.
+/// Empty without a run.
 std::optional<RoomStates> State();
+/// False without a run.
 bool IsLastRoom();
 bool TryGetRoomProperties(Ref<RoomProperties>& properties);
 

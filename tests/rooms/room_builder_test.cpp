@@ -3,6 +3,7 @@
 #include "core/game_util.h"
 #include "core/options/quor_debug_options.h"
 #include "engine/base/object.h"
+#include "engine/physics/collider.h"
 #include "engine/scene/frame_loop.h"
 #include "engine/scene/scene.h"
 #include "engine/scene/scene_object.h"
@@ -75,7 +76,10 @@ TEST_F(RoomBuilderTest, PlacesTheEndsOfARoomFromItsExactAndItsRoundedLength) {
 
     // A door 3 wide in a recess 2 deep: a trigger 2 wide, and the bounds line at the back of the recess.
     EXPECT_EQ(m_Room.Setup(), 0);
-    EXPECT_EQ(builder.ExitColliderController()->TriggerSize(), Vector3(2, 10, 0.3f));
+    EXPECT_EQ(builder.ExitColliderController()->Trigger()->Size(), Vector3(2, 10, 0.3f));
+    EXPECT_EQ(builder.ExitColliderController()->Trigger()->GetSceneObject()->Layer(), 13);
+    EXPECT_EQ(builder.Floor()->Size(), Vector3(21, 20, 31));
+    EXPECT_EQ(builder.Wall(1)->Collider()->Size(), Vector3(29, 20, 14));
     EXPECT_EQ(builder.ExitColliderController()->GetTransform()->Position(), Vector3(0, 0, 10));
     const auto& top = builder.Wall(0);
     EXPECT_EQ(top->GetSceneObject()->Layer(), GameUtil::LAYER_INDEX_ROOMENDGAP);

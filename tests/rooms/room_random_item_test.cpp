@@ -8,6 +8,7 @@
 #include "rooms/puzzles/room_item_tile.h"
 #include "rooms/random/room_item_spawn_blocker.h"
 #include "rooms/spawners/room_item_spawner_random_item.h"
+#include "run/seed_director.h"
 #include "support/content.h"
 #include "support/engine_test.h"
 #include "support/test_room.h"
@@ -157,6 +158,27 @@ TEST_F(RoomRandomItemTest, TheBuilderMakesTheChosenItemUnderTheRandomEntrysID) {
     }
     EXPECT_GT(built, 0);
     EXPECT_GT(skipped, 0);
+}
+
+TEST_F(RoomRandomItemTest, TheRunsSeedRepeatsTheChoices) {
+    const auto layout = New<RoomLayoutData>();
+    layout->SetName("Seeded");
+    layout->SetRoomDimensions({9, 9});
+    const std::vector<Ref<Rooms::RoomItem>> prefabs{Prefab("RoomItemFloor", "A"), Prefab("RoomItemFloor", "B"),
+                                                    Prefab("RoomItemFloor", "C")};
+    for (int id = 1; id <= 12; ++id) layout->RoomItemsRefs().push_back(Random(id, -1, {id - 6.0f, 0, 0}, prefabs));
+    test::TestRoom room;
+    const auto choices = [&](int32_t seed) {
+        ::Director::GetOrCreate<SeedDirector>()->SetBaseSeed(seed);
+        EXPECT_TRUE(room.Build(layout));
+        std::vector<int32_t> indices;
+        for (int id = 1; id <= 12; ++id) indices.push_back(Director().GetChosenItemIndexByItemID(id));
+        room.Teardown();
+        return indices;
+    };
+    const auto first = choices(4242);
+    EXPECT_EQ(choices(4242), first);
+    EXPECT_NE(choices(777), first);
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 #include "core/logging/debug_util.h"
 #include "engine/base/containers.h"
 #include "engine/base/random.h"
+#include "engine/physics/collider.h"
 #include "engine/reflect/register.h"
 #include "engine/scene/scene_object.h"
 #include "rooms/bounds/room_bounds.h"
@@ -29,13 +30,15 @@ void RoomBoundryWall::Setup(const RoomBounds& bounds, BoundPosition boundPos, co
     const int width = bounds.Width();
     const int length = bounds.Length();
     const float doorDepth = bounds.Door().Depth();
-    if (!std::exchange(m_Built, true)) GetSceneObject()->SetLayer(GameUtil::LAYER_INDEX_ROOMBOUNDS);
-    const float span = static_cast<float>(std::max(static_cast<float>(width), 2 * doorDepth + length)) + 4;
-    // TODO(engine/physics): a box collider of ColliderSize(span) at ColliderCenter, and a navigation obstacle of
-    // (span, 2, 1) that carves the mesh while it stands still.
-    Core::DebugUtil::LogOnce("[RoomBoundryWall] Walls have no colliders until the engine has collision");
-    static_cast<void>(ColliderSize(span));
-    static_cast<void>(ColliderCenter);
+    if (!m_Collider) {
+        m_Collider = GetSceneObject()->AddComponent<engine::BoxCollider>();
+        GetSceneObject()->SetLayer(GameUtil::LAYER_INDEX_ROOMBOUNDS);
+        // TODO(engine/nav): a navigation obstacle of (span, 2, 1) that carves the mesh while it stands still.
+        Core::DebugUtil::LogOnce("[RoomBoundryWall] Walls carve no navigation mesh until the engine navigates");
+    }
+    const float span = std::max(static_cast<float>(width), 2 * doorDepth + static_cast<float>(length)) + 4;
+    m_Collider->SetSize(ColliderSize(span));
+    m_Collider->SetCenter(ColliderCenter);
     PlaceWall(width, length);
     if (boundPos == BoundPosition::Top) SetupDoor(doorDepth);
     if (!wallArt) return;
@@ -75,8 +78,11 @@ void RoomBoundryWall::SetupDoor(float doorDepth) {
     if (!m_DoorCollider) {
         m_DoorCollider = engine::SceneObject::Create("DoorCollider", GetTransform());
         m_DoorCollider->SetLayer(GameUtil::LAYER_INDEX_ROOMBOUNDS);
-        // TODO(engine/physics): a box collider of the wall's size and centre.
+        m_DoorCollider->AddComponent<engine::BoxCollider>();
     }
+    const auto door = m_DoorCollider->GetComponent<engine::BoxCollider>();
+    door->SetSize(m_Collider->Size());
+    door->SetCenter(m_Collider->Center());
     m_DoorCollider->SetActive(true);
     m_DoorCollider->GetTransform()->SetLocalPosition(engine::Axis::Forward * doorDepth);
     m_DoorCollider->GetTransform()->SetLocalRotation(Quaternion{1, 0, 0, 0});

@@ -6,6 +6,10 @@
 
 class RoomBounds;
 
+namespace engine {
+class BoxCollider;
+}
+
 /// Which edge of the room a wall stands on.
 enum class BoundPosition { Top, Right, Bottom, Left };
 
@@ -25,6 +29,7 @@ public:
     void ClearArt();
 
     BoundPosition GetBoundPosition() const { return m_BoundPosition; }
+    const Ref<engine::BoxCollider>& Collider() const { return m_Collider; }
     /// The 5-unit and 1-unit pieces, shown or hidden.
     const std::vector<Ref<engine::SceneObject>>& WallArts() const { return m_WallArts; }
     const std::vector<Ref<engine::SceneObject>>& SingleWallArts() const { return m_SingleWallArts; }
@@ -37,9 +42,9 @@ private:
     void LayPieces(std::vector<Ref<engine::SceneObject>>& pieces, int count, float firstZ, float step, float x,
                    const std::vector<Template>& choices, int drawFrom);
 
+    Ref<engine::BoxCollider> m_Collider;
     BoundPosition m_BoundPosition = BoundPosition::Top;
     std::vector<Ref<engine::SceneObject>> m_WallArts;
     std::vector<Ref<engine::SceneObject>> m_SingleWallArts;
     Ref<engine::SceneObject> m_DoorCollider;
-    bool m_Built = false;
 };

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "combat/units/combat_unit.h"
+#include "core/game_util.h"
 #include "core/logging/debug_util.h"
 #include "core/util/util.h"
 #include "engine/base/exception.h"
@@ -9,6 +11,7 @@
 #include "engine/fx/particle_system.h"
 #include "engine/gfx/light.h"
 #include "engine/gfx/reflection_probe.h"
+#include "engine/physics/collider.h"
 #include "engine/reflect/register.h"
 #include "engine/scene/scene.h"
 #include "engine/scene/scene_object.h"
@@ -249,10 +252,11 @@ void RoomBuilder::ConstructWalls() {
     At(m_Walls, 0)->Setup(*m_Bounds, BoundPosition::Top, nullptr, nullptr);
     At(m_Walls, 2)->Setup(*m_Bounds, BoundPosition::Bottom, nullptr, nullptr);
 
-    if (!m_Floor) m_Floor = engine::SceneObject::Create("Floor", m_ColliderFolder);
-    // TODO(engine/physics): the floor's box collider of (width + FLOOR_COLLIDER_EXTRA_WIDTH, FLOOR_COLLIDER_DEPTH,
-    // length + FLOOR_COLLIDER_EXTRA_WIDTH), centred at down × FLOOR_COLLIDER_DEPTH × 0.5.
-    Core::DebugUtil::LogOnce("[RoomBuilder] The floor has no collider until the engine has collision");
+    if (!m_Floor) m_Floor = engine::SceneObject::Create("Floor", m_ColliderFolder)->AddComponent<engine::BoxCollider>();
+    // Its top face is the floor, and it reaches 5 beyond every wall.
+    m_Floor->SetSize({static_cast<float>(m_Bounds->Width()) + FLOOR_COLLIDER_EXTRA_WIDTH, FLOOR_COLLIDER_DEPTH,
+                      static_cast<float>(m_Bounds->Length()) + FLOOR_COLLIDER_EXTRA_WIDTH});
+    m_Floor->SetCenter(engine::Axis::Down * FLOOR_COLLIDER_DEPTH * 0.5f);
 }
 
 void RoomBuilder::ConstructExit() {
@@ -288,11 +292,13 @@ void RoomBuilder::DeconstructRoom() {
 }
 
 void RoomBuilder::RemoveClutter() {
-    // TODO(combat/units): spare the main player's object as well.
     const auto scene = engine::Scene::Active();
     if (!scene) return;
+    Ref<CombatUnit> player;
+    const auto playerRoot =
+        GameUtil::TryGetMainPlayer(player) ? player->GetTransform()->Root()->GetSceneObject() : nullptr;
     for (const auto& root : std::vector(scene->Roots())) {
-        if (root && !root->CompareTag(PERSIST_TAG)) Destroy(root);
+        if (root && !root->CompareTag(PERSIST_TAG) && root != playerRoot) Destroy(root);
     }
 }
 

@@ -71,6 +71,7 @@ public:
     const std::vector<Ref<Rooms::RoomItem>>& RoomItems() const { return m_RoomItems; }
     const Ref<RoomBoundryWall>& Wall(int boundPosition) const;
     const Ref<engine::SceneObject>& PlayerSpawner() const { return m_PlayerSpawner; }
+    const Ref<engine::BoxCollider>& Floor() const { return m_Floor; }
     const Ref<Rooms::RoomExitColliderController>& ExitColliderController() const { return m_ExitColliderController; }
 
 private:
@@ -95,7 +96,7 @@ private:
     Ref<RoomBounds> m_Bounds;
     Ref<engine::Transform> m_ColliderFolder;
     std::vector<Ref<RoomBoundryWall>> m_Walls;
-    Ref<engine::SceneObject> m_Floor;
+    Ref<engine::BoxCollider> m_Floor;
     Ref<Rooms::RoomExitColliderController> m_ExitColliderController;
     // TODO(rooms/spawners): a `RoomItemSpawnerPlayer` that brings the hero into each room.
     Ref<engine::SceneObject> m_PlayerSpawner;

@@ -2,6 +2,7 @@
 
 #include "core/logging/debug_util.h"
 #include "engine/reflect/register.h"
+#include "rooms/encounters/room_data.h"
 #include "rooms/encounters/room_layout_data.h"
 
 namespace {
@@ -17,16 +18,22 @@ RoomData::RoomTypeEnum TypeOfLayout(RoomSettings::LayoutTypeEnum layoutType, int
 
 } // namespace
 
-RoomProperties::RoomProperties([[maybe_unused]] const Ref<IRoomData>& roomData, const RoomLayoutData& layout,
-                               int32_t currentRoomIndex, int32_t roomCount)
+RoomProperties::RoomProperties(const Ref<IRoomData>& roomData, const RoomLayoutData& layout, int32_t currentRoomIndex,
+                               int32_t roomCount)
     : m_RoomType(TypeOfLayout(layout.Settings().LayoutType(), currentRoomIndex, roomCount)),
       m_CameraType(layout.Settings().Camera()),
       m_ZoneWaveGroupID(layout.Settings().ZoneWaveGroupID()) {
-    // TODO(rooms/encounters): a legacy room row decides from its own encounter whether the room has mobs and waves.
-    // TODO(rooms/spawners): otherwise the room has mobs when the layout holds a legacy mob-spawner entry.
-    Core::DebugUtil::LogOnce("[RoomProperties] No room is known to have mobs until the spawners and room rows exist");
-    if (m_RoomType == RoomData::RoomTypeEnum::Normal && layout.GetEncounterSettings().HasWaves())
-        m_RoomType = RoomData::RoomTypeEnum::Wave;
+    bool hasWaves = false;
+    if (const auto legacy = Cast<RoomLegacyData>(roomData)) {
+        m_HasMobs = !legacy->EncounterID().empty();
+        // TODO(rooms/encounters): a legacy room whose encounter is a wave collection is a wave room.
+        Core::DebugUtil::LogOnce("[RoomProperties] Legacy rooms are not wave rooms until the wave tables exist");
+    } else {
+        // TODO(rooms/spawners): the room has mobs when the layout holds a legacy mob-spawner entry.
+        Core::DebugUtil::LogOnce("[RoomProperties] Layouts place no mobs until the mob spawners exist");
+        hasWaves = layout.GetEncounterSettings().HasWaves();
+    }
+    if (m_RoomType == RoomData::RoomTypeEnum::Normal && hasWaves) m_RoomType = RoomData::RoomTypeEnum::Wave;
 }
 
 const Ref<RoomProperties>& RoomProperties::EMPTY() {

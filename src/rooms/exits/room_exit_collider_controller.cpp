@@ -1,8 +1,10 @@
 #include "rooms/exits/room_exit_collider_controller.h"
 
 #include "act/graph/act_params.h"
+#include "combat/units/combat_unit.h"
 #include "core/game_util.h"
 #include "core/logging/debug_util.h"
+#include "engine/physics/collider.h"
 #include "engine/reflect/register.h"
 #include "engine/scene/scene_object.h"
 #include "rooms/bounds/room_bounds.h"
@@ -28,14 +30,15 @@ void RoomExitColliderController::RoomSetup() {
     if (!m_ExitTriggerObject) {
         m_ExitTriggerObject = engine::SceneObject::Create("ExitTrigger", GetTransform());
         m_ExitTriggerObject->SetLayer(GameUtil::LAYER_INDEX_TRIGGERROOMEXIT);
-        m_ExitTriggerObject->GetTransform()->SetLocalPosition(TriggerCenter);
-        // TODO(engine/physics): a box collider that is a trigger, whose entries reach OnExitTouched.
-        Core::DebugUtil::LogOnce("[RoomExit] The exit has no trigger volume until the engine has collision");
+        m_ExitTrigger = m_ExitTriggerObject->AddComponent<engine::BoxCollider>();
+        m_ExitTrigger->SetIsTrigger(true);
+        m_ExitTrigger->SetCenter(TriggerCenter);
+        m_ExitTrigger->TriggerEntered += Bind(this, &RoomExitColliderController::OnExitTriggerEntered);
     }
     const auto bounds = CurrentRoom::Bounds();
     const float doorWidth = bounds ? bounds->Door().DoorSize().x : DoorDimensions{}.DoorSize().x;
     const float length = bounds ? static_cast<float>(bounds->Length()) : 1.0f;
-    m_TriggerSize = {doorWidth - 1, 10, 0.3f};
+    m_ExitTrigger->SetSize({doorWidth - 1, 10, 0.3f});
     GetTransform()->SetLocalPosition({0, 0, length * 0.5f - 0.5f});
     m_ExitTriggerObject->SetActive(false);
 }
@@ -51,16 +54,16 @@ void RoomExitColliderController::RoomTeardown() {
     if (m_ExitTriggerObject) m_ExitTriggerObject->SetActive(false);
 }
 
-void RoomExitColliderController::OnExitTouched(const Ref<engine::SceneObject>& other) {
+void RoomExitColliderController::OnExitTriggerEntered(const Ref<engine::Collider>& other) {
     Core::DebugUtil::Log("[RoomExit] Exit trigger hit");
-    if (!m_ExitAvailable || m_ExitTaken) return;
+    if (!m_ExitAvailable || m_ExitTaken || !other) return;
     if (const auto state = CurrentRoom::State(); state && *state != RoomStates::Post) return;
-    // TODO(combat/units): only the main player's combat unit, found on the object or a parent, takes the exit, and
-    // it plays its act node "ExitRoom" with params of its own, which this then follows in Update.
-    Core::DebugUtil::LogOnce("[RoomExit] Whatever touches the exit takes it until the units exist");
-    static_cast<void>(other);
+    const auto unit = other->GetComponentInParent<CombatUnit>();
+    if (!unit || !GameUtil::IsMainPlayer(*unit)) return;
     Core::DebugUtil::Log("[RoomExit] Exit triggered");
     m_ExitTaken = true;
+    // TODO(combat/player): play the hero's act node "ExitRoom" with new params, kept in m_ExitParams for Update.
+    Core::DebugUtil::LogOnce("[RoomExit] The hero leaves at once until it plays act graphs");
     UnloadRoom();
 }
 

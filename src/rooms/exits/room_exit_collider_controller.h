@@ -5,6 +5,11 @@
 
 class ActParams;
 
+namespace engine {
+class BoxCollider;
+class Collider;
+} // namespace engine
+
 namespace Rooms {
 
 /// The exit trigger at the north end of every room. It is closed while the room is played, opens in Post, and starts
@@ -24,17 +29,14 @@ public:
     bool ExitAvailable() const { return m_ExitAvailable; }
     bool ExitTaken() const { return m_ExitTaken; }
     const Ref<engine::SceneObject>& ExitTrigger() const { return m_ExitTriggerObject; }
-    /// The trigger's size.
-    Vector3 TriggerSize() const { return m_TriggerSize; }
-
-    /// What touches the trigger.
-    void OnExitTouched(const Ref<engine::SceneObject>& other);
+    const Ref<engine::BoxCollider>& Trigger() const { return m_ExitTrigger; }
 
 private:
+    void OnExitTriggerEntered(const Ref<engine::Collider>& other);
     void Update() override;
 
     Ref<engine::SceneObject> m_ExitTriggerObject;
-    Vector3 m_TriggerSize{0.0f};
+    Ref<engine::BoxCollider> m_ExitTrigger;
     Ref<ActParams> m_ExitParams;
     bool m_ExitAvailable = false;
     bool m_ExitTaken = false;

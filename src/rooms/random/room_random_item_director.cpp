@@ -1,10 +1,10 @@
 #include "rooms/random/room_random_item_director.h"
 
 #include "core/logging/debug_util.h"
-#include "engine/base/random.h"
 #include "engine/reflect/register.h"
 #include "rooms/items/room_item.h"
 #include "rooms/spawners/room_item_spawner_random_item.h"
+#include "run/seed_director.h"
 
 namespace Rooms {
 
@@ -60,9 +60,7 @@ int32_t RoomRandomItemDirector::PickByWeight(const std::vector<WheightedRoomItem
 }
 
 float RoomRandomItemDirector::DrawUpTo(float total) {
-    // TODO(run): draw from the run's seed director, source `RoomRandomItems`, so that a run repeats its rooms.
-    Core::DebugUtil::LogOnce("[Room Random Item Director] Random items are drawn unseeded until the run's seeds exist");
-    return engine::Random::Range(0.0f, total);
+    return ::Director::GetOrCreate<SeedDirector>()->Range(0.0f, total, SeedDirector::SeedSources::RoomRandomItems);
 }
 
 int32_t RoomRandomItemDirector::GetChosenItemIndexByItemID(int32_t itemID) const {

@@ -8,10 +8,10 @@
 #include "rooms/room_controller.h"
 #include "rooms/skins/room_item_skin.h"
 #include "rooms/traps/trap_model.h"
+#include "run/chapter_director.h"
 
 bool SORoomCondition::Evaluate() const {
-    // TODO(run): false when there is no chapter director.
-    return OnEvaluate();
+    return Director::Exists<ChapterDirector>() && OnEvaluate();
 }
 
 bool SORoomConditionType::OnEvaluate() const {

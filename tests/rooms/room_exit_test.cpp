@@ -1,0 +1,62 @@
+#include "rooms/exits/room_exit_collider_controller.h"
+
+#include "combat/units/combat_unit.h"
+#include "engine/physics/collider.h"
+#include "rooms/building/room_builder.h"
+#include "run/battle_message.h"
+#include "support/combat_arena.h"
+#include "support/test_room.h"
+
+namespace {
+
+using testing::ElementsAre;
+
+/// The hero walks a room of the starter content, whose exit trigger lies at z = 10.3.
+class RoomExitTest : public test::CombatArenaTest {
+protected:
+    RoomExitTest() {
+        BattleMessage::RegisterAction(BattleMessage::Type::RoomEvent, [this](const BattleMessage::RoomEventData& data) {
+            m_Events.push_back(data.Event);
+        });
+    }
+
+    void StartRoom() {
+        ASSERT_TRUE(m_Room.Build(test::TestRoom::Layout("RoomLayout_11x21")));
+        m_Room.Setup();
+        m_Room.Pre();
+        m_Room.Active();
+        m_Room.Complete();
+    }
+
+    test::TestRoom m_Room;
+    std::vector<RoomEvent> m_Events;
+};
+
+TEST_F(RoomExitTest, OnlyTheHeroTakesTheOpenExitAndOnlyOnce) {
+    StartRoom();
+    // The arena's units have no body of their own.
+    const auto body = [](const Ref<CombatUnit>& unit, Vector3 position) {
+        unit->GetSceneObject()->AddComponent<engine::CapsuleCollider>();
+        unit->GetTransform()->SetPosition(position);
+    };
+    const auto hero = m_Arena.SpawnHero();
+    body(m_Arena.SpawnMob("Brute", {}), {0.5f, 0, 10.3f});
+    body(hero, {0, 0, 10.3f});
+    Step(3);
+    EXPECT_THAT(m_Events, ElementsAre()) << "the exit is shut before Post";
+
+    m_Room.Post();
+    Step(3);
+    EXPECT_THAT(m_Events, ElementsAre(RoomEvent::UnloadRoom));
+    EXPECT_TRUE(m_Room.Builder().ExitColliderController()->ExitTaken());
+
+    hero->GetTransform()->SetPosition({0, 0, 0});
+    Step(3);
+    hero->GetTransform()->SetPosition({0, 0, 10.3f});
+    Step(3);
+    EXPECT_THAT(m_Events, ElementsAre(RoomEvent::UnloadRoom));
+    m_Room.Teardown();
+    EXPECT_FALSE(m_Room.Builder().ExitColliderController()->ExitTrigger()->ActiveSelf());
+}
+
+} // namespace
