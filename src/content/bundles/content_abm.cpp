@@ -2,13 +2,14 @@
 
 #include "app/states/game_state_message.h"
 #include "content/bundles/abms.h"
+#include "run/chapters/campaign_data.h"
 
 namespace {
 
 /// Elsewhere the content is expected to be in the package, or to be an update of what is there.
 bool MayDownloadFreely(GameState state) {
-    // TODO(run): not in Battle while CampaignDB::IsFTEChapter().
-    return state == GameState::MainMenu || state == GameState::Battle || state == GameState::Sandbox;
+    if (state == GameState::Battle) return !CampaignDB::IsFTEChapter();
+    return state == GameState::MainMenu || state == GameState::Sandbox;
 }
 
 void OnTransitionStarted(const GameStateMessage::StateChange& change) {
