@@ -14,6 +14,12 @@
 #include "engine/gfx/camera.h"
 #include "engine/scene/background_task.h"
 #include "engine/scene/transform.h"
+#include "items/dispensers/item_dispenser_data.h"
+#include "items/inventory.h"
+#include "rooms/bounds/room_bounds.h"
+#include "run/chapter_director.h"
+#include "run/chapters/chapter_room_list.h"
+#include "run/loot/loot_manager.h"
 #include "ui/util/input_behaviours.h"
 
 namespace GameUtil {
@@ -153,6 +159,31 @@ std::string TaskToString(const engine::BackgroundTask& task) {
                       Core::DebugUtil::ExceptionToString(error));
     }
     return status;
+}
+
+Ref<RoomBounds> GetRoomBounds() {
+    const auto director = Director::Get<ChapterDirector>();
+    return director ? director->Bounds() : nullptr;
+}
+
+bool TryGetCurrentRoomIndex(int& index) {
+    const auto director = Director::Get<ChapterDirector>();
+    index = director ? director->CurrentRoomIndex() : -1;
+    return static_cast<bool>(director);
+}
+
+bool TryGetCurrentRoomListData(Ref<ChapterRoomListData>& row) {
+    const auto director = Director::Get<ChapterDirector>();
+    row = nullptr;
+    return director && director->TryGetChapterRoomListData(row);
+}
+
+bool TryGetPuzzleLootForCurrentRoom(Ref<ItemDispenserData>& dispenser, Inventory& loot) {
+    Ref<ChapterRoomListData> row;
+    int index = -1;
+    if (!TryGetCurrentRoomListData(row) || !TryGetCurrentRoomIndex(index) || !row->TryGetPuzzleDispenser(dispenser))
+        return false;
+    return Director::GetOrCreate<LootManager>()->TryGetPreRolledLoot(dispenser->ID(), index, loot);
 }
 
 } // namespace GameUtil

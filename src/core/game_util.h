@@ -11,6 +11,11 @@
 
 class CombatUnit;
 
+class ChapterRoomListData;
+class Inventory;
+class ItemDispenserData;
+class RoomBounds;
+
 namespace engine {
 class BackgroundTask;
 class Type;
@@ -93,7 +98,13 @@ std::string MaskToString(int32_t mask) {
 }
 std::string TaskToString(const engine::BackgroundTask& task);
 
-// TODO(run): add GetRoomBounds, TryGetCurrentRoomIndex, TryGetCurrentRoomListData and OpenBattleCompleteMenu.
-// TODO(run): add TryGetPuzzleLootForCurrentRoom.
+/// The current room's bounds; empty outside a run or before its first room.
+Ref<RoomBounds> GetRoomBounds();
+/// False outside a run.
+bool TryGetCurrentRoomIndex(int& index);
+bool TryGetCurrentRoomListData(Ref<ChapterRoomListData>& row);
+/// The puzzle dispenser of the current room and what it was rolled to at the start of the run.
+bool TryGetPuzzleLootForCurrentRoom(Ref<ItemDispenserData>& dispenser, Inventory& loot);
+// TODO(run/ui): add OpenBattleCompleteMenu, with the battle-complete menus.
 
 } // namespace GameUtil

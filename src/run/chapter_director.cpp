@@ -10,7 +10,9 @@
 #include "core/util/util.h"
 #include "engine/base/exception.h"
 #include "engine/base/log.h"
+#include "engine/gfx/light.h"
 #include "engine/reflect/register.h"
+#include "rooms/bounds/room_bounds.h"
 #include "rooms/building/room_builder.h"
 #include "rooms/encounters/room_data.h"
 #include "rooms/encounters/room_layout_data.h"
@@ -294,7 +296,12 @@ Routine ChapterDirector::LoadRoomCoroutine() {
     // TODO(debug): in development builds, the popups of a skin in development and of room items over budget.
 
     m_Logger.Log("Build room start");
-    m_Builder->BuildRoom(layout->GetAsset(), m_Skin, m_ExitEndcap);
+    if (!m_Builder->BuildRoom(layout->GetAsset(), m_Skin, m_ExitEndcap)) {
+        // The builder has logged why and taken down what it made; the run ends as it stands, back in the hub.
+        engine::Log::Error(Concat(prefix, "Failed to build room ", roomID, ", the run ends"));
+        AccountBattle::FinishBattle();
+        co_return;
+    }
     co_await NextFrame{};
     m_Logger.Log("Build room finished");
     m_CompletionLocks.clear();
@@ -432,6 +439,30 @@ Ref<RoomProperties> ChapterDirector::CurrentRoomData() const {
     Core::DebugUtil::DevException(
         "ChapterDirector.CurrentRoomData Cannot be called during Inactive or SettingUp must wait unit Pre");
     return RoomProperties::EMPTY();
+}
+
+Ref<RoomLayoutData> ChapterDirector::LayoutData() const {
+    return m_Builder->LayoutData();
+}
+
+Ref<SORoomEndcap> ChapterDirector::EntranceEndcap() const {
+    return m_Builder->EntranceEndcap();
+}
+
+Ref<SORoomEndcapVariant> ChapterDirector::EntranceVariant() const {
+    return m_Builder->EntranceVariant();
+}
+
+Ref<SORoomEndcapVariant> ChapterDirector::ExitVariant() const {
+    return m_Builder->ExitVariant();
+}
+
+Ref<engine::Light> ChapterDirector::ShadowLight() const {
+    return m_Builder->ShadowLight();
+}
+
+Ref<RoomBounds> ChapterDirector::Bounds() const {
+    return m_Builder->Bounds();
 }
 
 bool ChapterDirector::IsFirstPlaythrough() const {

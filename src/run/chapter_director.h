@@ -26,6 +26,9 @@ class SORoomEndcapVariant;
 class SORoomItemSkin;
 template <class T>
 class DataCollection;
+namespace engine {
+class Light;
+}
 namespace Rooms {
 class RoomController;
 }
@@ -98,6 +101,13 @@ public:
     Ref<RoomProperties> CurrentRoomData() const;
     bool IsFirstPlaythrough() const;
     const Ref<RoomBuilder>& Builder() const { return m_Builder; }
+    // What the builder holds of the current room.
+    Ref<RoomLayoutData> LayoutData() const;
+    Ref<SORoomEndcap> EntranceEndcap() const;
+    Ref<SORoomEndcapVariant> EntranceVariant() const;
+    Ref<SORoomEndcapVariant> ExitVariant() const;
+    Ref<engine::Light> ShadowLight() const;
+    Ref<RoomBounds> Bounds() const;
 
     void OnCreate() override;
     void OnDestroy() override;

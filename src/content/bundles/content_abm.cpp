@@ -6,13 +6,14 @@
 #include "content/bundles/bundle_unit_handle.h"
 #include "core/logging/debug_util.h"
 #include "engine/scene/scene_object.h"
+#include "run/chapters/campaign_data.h"
 
 namespace {
 
 /// Elsewhere the content is expected to be in the package, or to be an update of what is there.
 bool MayDownloadFreely(GameState state) {
-    // TODO(run): not in Battle while CampaignDB::IsFTEChapter().
-    return state == GameState::MainMenu || state == GameState::Battle || state == GameState::Sandbox;
+    if (state == GameState::Battle) return !CampaignDB::IsFTEChapter();
+    return state == GameState::MainMenu || state == GameState::Sandbox;
 }
 
 void OnTransitionStarted(const GameStateMessage::StateChange& change) {

@@ -5,11 +5,16 @@
 #include "account/quor_account.h"
 #include "core/build_config.h"
 #include "core/game_util.h"
+#include "core/pools/collection_pool.h"
 #include "data/authoring/import_attributes.h"
 #include "engine/base/format.h"
 #include "engine/reflect/register.h"
+#include "items/inventory_transaction.h"
+#include "run/account_battle.h"
+#include "run/battle_result.h"
 #include "run/chapters/campaign_data.h"
 #include "run/chapters/chapter_data.h"
+#include "run/loot/loot_manager.h"
 
 QUOR_ENUM(ItemTableRequirementData::Operator, Equal, GreaterThanEqual, GreaterThan, LesserThan, LesserThanEqual);
 
@@ -32,6 +37,13 @@ QUOR_REGISTER(ItemTableRequirementDaysSinceInstall) {
     QUOR_FIELDS(m_Min, m_Max);
     QUOR_METHOD(ImportReqVar01);
     QUOR_METHOD(ImportReqVar02);
+}
+
+QUOR_REGISTER(ItemTableRequirementHasLootKeyCount) {
+    QUOR_FIELDS(m_Key, m_Operator, m_Quantity);
+    QUOR_METHOD(ImportReqVar01);
+    QUOR_METHOD(ImportReqVar02);
+    QUOR_METHOD(ImportReqVar03);
 }
 
 QUOR_REGISTER(ItemTableRequirementHasKey) {
@@ -121,6 +133,17 @@ Ref<ItemTableRequirementHasKey> ItemTableRequirementHasKey::CreateNew(std::strin
 
 bool ItemTableRequirementHasKey::Evaluate(const ItemTablePullContext&) const {
     return IsOutsidePlay() || QuorAccount::Inventory()->HasKey(m_Key) == m_Value;
+}
+
+bool ItemTableRequirementHasLootKeyCount::Evaluate(const ItemTablePullContext&) const {
+    if (IsOutsidePlay()) return true;
+    const auto battle = Director::Get<AccountBattle>();
+    if (!battle || !battle->ContextIsValid() || !battle->Result()) return false;
+    int64_t count = battle->Result()->Transactions().Quantity(m_Key);
+    ListPool<Ref<InventoryTransaction>>::Lease pending;
+    Director::GetOrCreate<LootManager>()->GetAllPendingTransactions(*pending);
+    for (const Ref<InventoryTransaction>& transaction : *pending) count += transaction->Delta.Quantity(m_Key);
+    return EvaluateOperator(static_cast<float>(count), m_Operator, static_cast<float>(m_Quantity));
 }
 
 bool ItemTableRequirementHasKeyCount::Evaluate(const ItemTablePullContext&) const {

@@ -29,7 +29,6 @@ protected:
 
 // TODO(liveops/events): ItemTableRequirementEventKeyRequired, and validating this table after the event keys.
 // TODO(meta): ItemTableRequirementHasGearSlot and ItemTableRequirementHasGearSlotCount.
-// TODO(run): ItemTableRequirementHasLootKeyCount, with the loot of a run.
 
 /// Passes once a chapter is complete, or once a certain room of it is.
 class ItemTableRequirementChapterComplete : public ItemTableRequirementData {
@@ -99,6 +98,24 @@ private:
 /// Compares the account's count of a key with a quantity.
 class ItemTableRequirementHasKeyCount : public ItemTableRequirementData {
     QUOR_TYPE(ItemTableRequirementHasKeyCount);
+
+public:
+    bool Evaluate(const ItemTablePullContext& context) const override;
+
+private:
+    void ImportReqVar01(const std::string& key) { m_Key = key; }
+    void ImportReqVar02(Operator op) { m_Operator = op; }
+    void ImportReqVar03(int quantity) { m_Quantity = quantity; }
+
+    std::string m_Key;
+    Operator m_Operator = Operator::Equal;
+    int m_Quantity = 0;
+};
+
+/// Compares how many of a key the run in progress has earned, banked or still pending, with a number. Outside a run
+/// it does not hold, as on the server, which keeps no run.
+class ItemTableRequirementHasLootKeyCount : public ItemTableRequirementData {
+    QUOR_TYPE(ItemTableRequirementHasLootKeyCount);
 
 public:
     bool Evaluate(const ItemTablePullContext& context) const override;

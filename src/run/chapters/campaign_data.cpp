@@ -3,6 +3,7 @@
 #include "content/sprites/sprite_util.h"
 #include "data/authoring/validate_attributes.h"
 #include "engine/reflect/register.h"
+#include "run/chapter_director.h"
 #include "run/chapters/chapter_data.h"
 #include "run/chapters/chapter_requirements.h"
 #include "run/chapters/dungeon_data.h"
@@ -54,6 +55,12 @@ int CampaignDB::CampaignIndexForChapter(const IChapterData& chapter) {
     const auto found =
         std::ranges::find_if(steps, [&](const auto& step) { return step->Chapter()->ID() == chapter.ID(); });
     return found == steps.end() ? -1 : static_cast<int>(found - steps.begin());
+}
+
+bool CampaignDB::IsFTEChapter() {
+    const auto director = Director::Get<ChapterDirector>();
+    Ref<CampaignData> campaign;
+    return director && TryGetCampaignDataForChapter(director->GetChapterData(), campaign) && campaign->Number() == 1;
 }
 
 bool CampaignDB::TryGetCampaignDataForChapter(const Ref<IChapterData>& chapter, Ref<CampaignData>& campaign) {

@@ -67,7 +67,8 @@ public:
     /// -1 when no step has the chapter.
     static int CampaignIndexForChapter(const IChapterData& chapter);
     static bool TryGetCampaignDataForChapter(const Ref<IChapterData>& chapter, Ref<CampaignData>& campaign);
-    // TODO(run): IsFTEChapter, which asks the chapter director.
+    /// Whether the run in progress plays the chapter of the campaign step numbered 1.
+    static bool IsFTEChapter();
 
     const std::vector<Ref<CampaignData>>& GetCampaigns() const override { return m_List; }
     void AddValidationDependencies(TypeList& dependencies) override;

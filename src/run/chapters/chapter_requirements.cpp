@@ -1,8 +1,12 @@
 #include "run/chapters/chapter_requirements.h"
 
+#include "account/account_inventory.h"
 #include "account/account_progress.h"
+#include "account/account_tokens.h"
 #include "account/quor_account.h"
 #include "engine/reflect/register.h"
+#include "run/account_battle.h"
+#include "run/battle_context.h"
 #include "run/chapters/campaign_data.h"
 #include "run/chapters/chapter_data.h"
 
@@ -12,6 +16,27 @@ Ref<ChapterData> ChapterRequirementBase::Chapter() const {
 
 std::string ChapterRequirementBase::OnDataValidate() {
     return ChapterDataDB::Contains(m_ChapterID) ? "" : m_ChapterID + " does not exist in the ChapterDataDB";
+}
+
+bool ChapterRequirement::Evaluate(const RequirementArgs&) const {
+    const auto battle = Director::Get<AccountBattle>();
+    return battle && battle->ContextIsValid() && battle->Context()->Chapter() == m_ChapterID;
+}
+
+std::vector<std::string> ChapterRequirement::Vars() const {
+    return {Chapter()->NameText()};
+}
+
+bool ChapterRunRequirement::Evaluate(const RequirementArgs&) const {
+    const auto battle = Director::Get<AccountBattle>();
+    if (!battle) return false;
+    const std::string key = AccountTokenDataDB::GetRunsPerChapterID(battle->Chapter());
+    return QuorAccount::Inventory()->GetKeyQuantity(key) > m_NumRuns;
+}
+
+std::string ChapterRunRequirement::OnDataValidate() {
+    if (m_NumRuns < 0) return "Run number must be at least 0";
+    return ChapterRequirementBase::OnDataValidate();
 }
 
 bool ChapterCompleteRequirement::Evaluate(const RequirementArgs&) const {
@@ -39,6 +64,13 @@ QUOR_REGISTER(ChapterRequirementBase) {
     type.Abstract();
     QUOR_FIELDS(m_ChapterID);
     QUOR_METHOD(ImportReqVar01);
+}
+
+QUOR_REGISTER(ChapterRequirement) {}
+
+QUOR_REGISTER(ChapterRunRequirement) {
+    QUOR_FIELDS(m_NumRuns);
+    QUOR_METHOD(ImportReqVar02);
 }
 
 QUOR_REGISTER(ChapterCompleteRequirement) {

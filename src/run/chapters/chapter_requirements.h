@@ -20,7 +20,30 @@ private:
     void ImportReqVar01(std::string chapterID) { m_ChapterID = std::move(chapterID); }
 };
 
-// TODO(run): ChapterRequirement and ChapterRunRequirement, which ask about the run in progress.
+/// Holds while the run in progress plays the chapter.
+class ChapterRequirement : public ChapterRequirementBase {
+    QUOR_TYPE(ChapterRequirement);
+
+public:
+    bool Evaluate(const RequirementArgs& args) const override;
+    std::string Loc() const override { return "Requirement_ChapterDesc"; }
+    std::vector<std::string> Vars() const override;
+};
+
+/// Holds once the chapter of the run in progress has been run more than a number of times. Its own chapter is only
+/// checked for existence.
+class ChapterRunRequirement : public ChapterRequirementBase {
+    QUOR_TYPE(ChapterRunRequirement);
+
+public:
+    bool Evaluate(const RequirementArgs& args) const override;
+    std::string OnDataValidate() override;
+
+private:
+    void ImportReqVar02(int runs) { m_NumRuns = runs; }
+
+    int m_NumRuns = 0;
+};
 
 /// Holds once the player has completed a room of the chapter or, without a room index, all of it.
 class ChapterCompleteRequirement : public ChapterRequirementBase {

@@ -1,0 +1,95 @@
+#include "account/account_progress.h"
+#include "app/states/game_state_manager.h"
+#include "core/time/time_scale_manager.h"
+#include "engine/base/json.h"
+#include "engine/scene/scene_object.h"
+#include "engine/text/language_source.h"
+#include "run/account_battle.h"
+#include "run/battle_context.h"
+#include "run/battle_result.h"
+#include "support/account_test.h"
+#include "support/content.h"
+#include "support/content_delivery.h"
+#include "support/test_run.h"
+#include "ui/localization/loc_util.h"
+
+namespace {
+
+using engine::Json;
+
+/// The game's own states play a run against a scripted server that takes every command.
+class WholeRunTest : public AccountTest {
+protected:
+    void SetUp() override {
+        test::LoadAccountTables(test::ChapterSheets(3, 3));
+        m_Server.SetHandler([](const ScriptedServer::Request& request) {
+            return ScriptedServer::Reply{
+                .Body = Json::Object({{"payload", Json::Object({})}, {"last_payload_ts", NewestOffline(request.Body)}})
+                            .Dump(),
+                .Headers = {{"Date", StartDate}}};
+        });
+        LogIn(test::MakeLogin({{"Cur_Energy", 20}, {"Cur_Soft", 10}}));
+        test::StartContent();
+        const auto timeScale = engine::SceneObject::Create("TimeScale");
+        timeScale->AddComponent<Core::TimeScaleManager>();
+        engine::KeepAcrossScenes(timeScale);
+        LocUtil::UpdateSources(test::LoadStarterAsset<engine::LanguageSource>("Texts"));
+        test::LoadStarterScene("Menus");
+        Step();
+    }
+
+    /// The confirmation that a server gives: the newest offline command that the request carries, or 0.
+    static int64_t NewestOffline(const std::string& body) {
+        const Json envelope = Json::Parse(body);
+        int64_t newest = 0;
+        for (const Json& command : Members(envelope)) {
+            if (const Json* stamp = command.At("payload").Find("payload_ts"))
+                newest = std::max(newest, stamp->AsInt64());
+        }
+        return newest;
+    }
+    /// The commands of an envelope: itself, or those of its batch.
+    static std::vector<Json> Members(const Json& envelope) {
+        if (envelope.At("cmd").AsString() != "batch.process") return {envelope};
+        return envelope.At("payload").At("cmds").Items();
+    }
+
+    /// The payloads of one command, whether it came alone or in a batch.
+    std::vector<Json> Sent(std::string_view name) const {
+        std::vector<Json> payloads;
+        for (const Json& envelope : Commands()) {
+            for (const Json& command : Members(envelope)) {
+                if (command.At("cmd").AsString() == name) payloads.push_back(command.At("payload"));
+            }
+        }
+        return payloads;
+    }
+    static bool IsIn(GameState state) {
+        return GameStateManager::IsStateChangeComplete() && GameStateManager::GetGameState() == state;
+    }
+};
+
+TEST_F(WholeRunTest, PlayThreeRoomsAndReturnToTheHubWithTheRunSentOnce) {
+    const auto log = New<test::RoomStateLog>();
+    test::SelfCompletingRoom::JoinEveryRun();
+    const auto context = BattleContext::CreateCampaign(Loadout::CreateForBattle(), "Test", "1", {});
+    AccountBattle::StartNewBattle(context);
+    ASSERT_TRUE(StepUntil([] { return IsIn(GameState::Battle); }, 30));
+    ASSERT_TRUE(StepUntil([] { return IsIn(GameState::MainMenu); }, 60));
+    Settle();
+
+    const auto battle = Director::Get<AccountBattle>();
+    EXPECT_FALSE(battle->ContextIsValid());
+    EXPECT_EQ(std::ranges::count(log->States, std::string("2:Teardown")), 1);
+    EXPECT_EQ(QuorAccount::Progress()->GetRoomIndex("Test"), 2);
+    EXPECT_EQ(QuorAccount::Inventory()->GetKeyQuantity("Cur_Energy"), 15);
+
+    const std::vector<Json> runs = Sent("battle.complete");
+    ASSERT_EQ(runs.size(), 1u);
+    EXPECT_EQ(runs[0].At("room_index").AsInt64(), 2);
+    ASSERT_EQ(runs[0].At("transactions").Items().size(), 1u);
+    EXPECT_EQ(runs[0].At("transactions").Items()[0].At("src").AsString(), "Battle");
+    EXPECT_EQ(runs[0].At("transactions").Items()[0].At("delta").At("Cur_Energy").AsInt64(), -5);
+}
+
+} // namespace
