@@ -21,3 +21,40 @@ private:
     Ref<Unit> m_Unit;
     Ref<Unit> m_Target;
 };
+
+enum class LockPriority;
+class CombatUnit;
+class SOCombatAction;
+
+/// A unit's request that its intention locks may refuse.
+class IntentionParams : public UnitParams {
+public:
+    /// With the unit's current target.
+    IntentionParams(CombatUnit& unit, LockPriority priority);
+
+    LockPriority GetPriority() const { return m_Priority; }
+    std::string ToString() const override;
+
+protected:
+    /// "Kind(unit, target", with "null" for either when missing.
+    std::string TextStart(std::string_view kind) const;
+
+private:
+    Ref<ActParams> Duplicate() const override { return New<IntentionParams>(*this); }
+
+    LockPriority m_Priority;
+};
+
+/// A request that the unit play a combat action.
+class CombatActionParams : public IntentionParams {
+public:
+    CombatActionParams(CombatUnit& unit, Ref<SOCombatAction> action, LockPriority priority);
+
+    const Ref<SOCombatAction>& GetAction() const { return m_Action; }
+    std::string ToString() const override;
+
+private:
+    Ref<ActParams> Duplicate() const override { return New<CombatActionParams>(*this); }
+
+    Ref<SOCombatAction> m_Action;
+};

@@ -1,8 +1,10 @@
 #include "act/hosts/anim_tree_behaviour.h"
 
 #include "combat/stats/applied_stats.h"
+#include "combat/stats/character_intention.h"
 #include "combat/units/combat_unit.h"
 #include "combat/units/hits/hit_params.h"
+#include "core/logging/debug_util.h"
 #include "engine/reflect/register.h"
 
 QUOR_REGISTER(AnimTreeBehaviour) {}
@@ -12,6 +14,34 @@ void AnimTreeBehaviour::OnInitializeUnit(CombatUnit& unit) {
     m_Unit = &unit;
     unit.Stats()->RegisterStatChangedHandler(CoreUnitStat::AnimationSpeedScale,
                                              Bind(this, &AnimTreeBehaviour::OnSpeedChanged));
+}
+
+namespace {
+
+/// Lets through what is no intention, and the intentions that pass the lock.
+class IntentionFilter final : public IActParamsFilter {
+public:
+    IntentionFilter(const AnimTreeBehaviour& host, int lockPriority) : m_Host(host), m_LockPriority(lockPriority) {}
+
+    bool AllowParams(const Ref<ActParams>& params) override {
+        const auto intention = Cast<IntentionParams>(params);
+        if (!intention || CharacterIntention::AllowAction(intention->GetPriority(), m_LockPriority)) return true;
+        Core::DebugUtil::Warning(m_Host.Name(), " AnimTreeController.ClearIntentionParams() skipping button params ",
+                                 intention->ToString());
+        return false;
+    }
+
+private:
+    const AnimTreeBehaviour& m_Host;
+    int m_LockPriority;
+};
+
+} // namespace
+
+void AnimTreeBehaviour::ClearIntentionParams(int lockPriority) {
+    if (!m_Controller) return;
+    IntentionFilter filter(*this, lockPriority);
+    m_Controller->FilterParams(filter);
 }
 
 void AnimTreeBehaviour::OnSpeedChanged() {

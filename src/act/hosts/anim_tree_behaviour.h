@@ -14,9 +14,9 @@ public:
     void OnInitializeUnit(CombatUnit& unit) override;
     Ref<ActParams> CreateParams() override;
     const Ref<CombatUnit>& GetUnit() const { return m_Unit; }
-    // TODO(combat/stats): ClearIntentionParams(lockPriority), which drops the queued IntentionParams whose action
-    // CharacterIntention::AllowAction refuses, with the warning " AnimTreeController.ClearIntentionParams() skipping
-    // button params ".
+    /// Drops the waiting intention params whose kind does not pass a lock of that value, with a warning for each;
+    /// other params stay.
+    void ClearIntentionParams(int lockPriority);
 
 private:
     void OnSpeedChanged();

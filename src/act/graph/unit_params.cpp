@@ -1,0 +1,27 @@
+#include "act/graph/unit_params.h"
+
+#include "combat/stats/lock_priority.h"
+#include "combat/units/blocking/so_block.h"
+#include "combat/units/combat_unit.h"
+#include "engine/base/format.h"
+#include "engine/reflect/enum.h"
+
+IntentionParams::IntentionParams(CombatUnit& unit, LockPriority priority)
+    : UnitParams(unit.GetSceneObject(), &unit, unit.GetTarget()), m_Priority(priority) {}
+
+std::string IntentionParams::TextStart(std::string_view kind) const {
+    const auto name = [](const Ref<Unit>& unit) { return unit ? unit->GetUnitName() : std::string("null"); };
+    return Concat(kind, "(", name(GetUnit()), ", ", name(GetTarget()));
+}
+
+std::string IntentionParams::ToString() const {
+    return Concat(TextStart("IntentionParams"), ", ", engine::EnumName(m_Priority), ")");
+}
+
+CombatActionParams::CombatActionParams(CombatUnit& unit, Ref<SOCombatAction> action, LockPriority priority)
+    : IntentionParams(unit, priority), m_Action(std::move(action)) {}
+
+std::string CombatActionParams::ToString() const {
+    return Concat(TextStart("CombatActionParams"), ", ", m_Action ? m_Action->Name() : "null", ", ",
+                  engine::EnumName(GetPriority()), ")");
+}
