@@ -1,6 +1,8 @@
 #include "support/combat_arena.h"
 
+#include "act/graph/act_condition.h"
 #include "act/graph/act_track.h"
+#include "combat/enemies/targeting_behaviour.h"
 #include "combat/stats/applied_stats.h"
 #include "combat/stats/so_stat.h"
 #include "combat/units/combat_unit.h"
@@ -10,6 +12,7 @@
 #include "combat/units/hits/hit_params.h"
 #include "combat/units/hits/so_hit.h"
 #include "combat/units/loading/unit_loader.h"
+#include "combat/units/presentation/unit_model_behaviour.h"
 #include "combat/units/unit_data.h"
 #include "content/bundles/bundle_unit_handle.h"
 #include "content/bundles/content_abm.h"
@@ -49,15 +52,44 @@ class ArenaPrimitive : public engine::Behaviour {
     Color m_Color{1, 1, 1, 1};
 };
 
-/// The death of the arena's units: it takes the killing blow, plays for its time, and then destroys the unit.
+/// A killing blow.
+class ArenaDeathCondition : public EventCondition<HitParams> {
+    QUOR_TYPE(ArenaDeathCondition);
+
+    bool EvaluateParams(HitParams& params) override { return params.HasResult(HitResult::DeathBlow); }
+};
+
+/// The death of the arena's units: the body falls over and greys, and when the track ends the unit is destroyed.
 class ArenaDeathTrack : public ParamsTrack<HitParams> {
     QUOR_TYPE(ArenaDeathTrack);
 
-    bool TryStart(const Ref<ActParams>& params) override {
-        return ParamsTrack::TryStart(params) && m_Params->HasResult(HitResult::DeathBlow);
+    void OnStart() override {
+        const Ref<CombatUnit> unit = m_Params->GetCombatUnit();
+        if (!unit || !unit->Model()) return;
+        unit->Model()->GetTransform()->SetLocalEulerAngles({90, 0, 0});
+        for (const Ref<engine::Renderer>& renderer : unit->Model()->Renderers()) {
+            renderer->GetMaterial()->SetColor(Color(0.25f, 0.25f, 0.28f, 1));
+        }
     }
     void OnEnd() override {
         if (const Ref<CombatUnit> unit = m_Params->GetCombatUnit()) unit->SafeDestroy();
+    }
+};
+
+/// Spawns the Brutes that the arena asks for, from inside the registry's AI pass, where units ask for targets.
+class ArenaSummonRequest : public engine::Behaviour, public ITargetRequest {
+    QUOR_TYPE(ArenaSummonRequest);
+
+public:
+    int GetPriority() override { return 0; }
+    Ref<BaseTargetingBehaviour> GetTargeting() override { return nullptr; }
+    bool RequestTarget() override {
+        if (CombatArena::PendingSummons > 0) {
+            --CombatArena::PendingSummons;
+            const Vector3 place = GetTransform()->Position() + Vector3{1, 0, 0};
+            CombatArena::Summoned.push_back(CombatArena::SpawnFromLoader("Brute", place, Team::TeamB));
+        }
+        return false;
     }
 };
 
@@ -78,10 +110,15 @@ SourceFolder::Files ArenaFiles() {
         {"content/units/bundle.json", "{}"},
         {"content/units/HP.asset", R"({ SOStatCore: { CoreState: "HP" } })"},
         {"content/units/ArenaAnim.asset",
-         R"({ AnimTree: { /Death: { Tracks: [{ ArenaDeathTrack: { EndTime: 0.1 } }] } } })"},
+         R"({ AnimTree: {
+               /Idle: { Tracks: ["WaitTrack"], Next: [{ To: "Death" }] },
+               /Death: { When: ["ArenaDeathCondition"], Tracks: [{ ArenaDeathTrack: { EndTime: 0.5, Master: true } }] },
+             } })"},
         {"content/units/Vessa.template", Concat("{ CombatUnit: {}, TargetingBehaviour: {},", UNIT_PARTS, "}")},
         {"content/units/Mob.template",
          Concat("{ SimulatedUnit: {}, EnemyTargetingBehaviour: {}, MoveBehaviour: {},", UNIT_PARTS, "}")},
+        {"content/units/Broodmother.template",
+         Concat("{ SimulatedUnit: {}, EnemyTargetingBehaviour: {}, ArenaSummonRequest: {},", UNIT_PARTS, "}")},
         {"content/units/VessaModel.template", Model("#3b7dd8", 0.8f, 1.8f)},
         {"content/units/BruteModel.template", Model("#d8453b", 1.0f, 1.4f)},
         {"content/units/SpitterModel.template", Model("#e0b43a", 0.7f, 1.1f)},
@@ -96,7 +133,7 @@ std::map<std::string, std::string> ArenaSheets() {
          "ID,UnitPrefab,ModelPrefab,Property1,Property2,UltimateValue\n"
          "Brute,Mob,BruteModel,Mob,Melee,1\n"
          "Spitter,Mob,SpitterModel,Mob,Ranged,2\n"
-         "Broodmother,Mob,BroodmotherModel,Mob,Boss,5"},
+         "Broodmother,Broodmother,BroodmotherModel,Mob,Boss,5"},
         {"MobStatData",
          "ID,HP,Damage,Speed,Rank,HealthOrbWeightMin,HealthOrbWeightMax,StatType1,StatValue1\n"
          "Brute,40,5,3,1,2,4,,\n"
@@ -125,6 +162,8 @@ void ArenaHealthEffect::Apply(HitInstance& hit) {
 
 CombatArena::CombatArena(const std::map<std::string, std::string>& sheets) {
     ArenaHealthEffect::Applied.clear();
+    PendingSummons = 0;
+    Summoned.clear();
     m_Stats["SpawnEnemy"] = Cast<SOStat>(BuildAsset(R"({ SOStatCore: { CoreState: "SpawnEnemy" } })", "SpawnEnemy"));
     std::map<std::string, std::string> tables = ArenaSheets();
     for (const auto& [name, text] : sheets) tables[name] = text;
@@ -146,7 +185,7 @@ CombatArena::~CombatArena() {
 void CombatArena::BuildStage() {
     const Ref<SceneObject> camera = SceneObject::Create("ArenaCamera");
     camera->SetTag("MainCamera");
-    camera->GetTransform()->SetPosition({0, 16, -11});
+    camera->GetTransform()->SetPosition({0, 26, -12});
     camera->GetTransform()->LookAt({0, 0, 0.5f});
     camera->AddComponent<engine::Camera>()->BackgroundColor = Color(0.12f, 0.13f, 0.2f, 1);
     m_Stage.push_back(camera);
@@ -197,7 +236,11 @@ Ref<CombatUnit> CombatArena::SpawnHero(Vector3 position) {
 
 Ref<CombatUnit> CombatArena::SpawnMob(const std::string& mobID, Vector3 position, Team team) {
     LoadMob(mobID);
-    const Ref<BundleUnitHandle> handle = Loader()->GetUnitHandle(mobID);
+    return SpawnFromLoader(mobID, position, team);
+}
+
+Ref<CombatUnit> CombatArena::SpawnFromLoader(const std::string& mobID, Vector3 position, Team team) {
+    const Ref<BundleUnitHandle> handle = Director::GetOrCreate<UnitLoader>()->GetUnitHandle(mobID);
     return CombatUnitManager::Get()->Spawn(*handle, position, engine::Euler(0, 0, 0), team);
 }
 
@@ -230,6 +273,7 @@ const Ref<SOStat>& CombatArena::Stat(const std::string& name) const {
 
 void CombatArena::TearDown() {
     if (std::exchange(m_TornDown, true)) return;
+    Summoned.clear();
     if (m_Manager) {
         for (const Ref<CombatUnit>& unit : std::vector(m_Manager->GetUnitList())) {
             if (unit) unit->DestroyImmediate();
@@ -268,3 +312,5 @@ QUOR_REGISTER(test::ArenaPrimitive) {
     QUOR_FIELDS(m_Color);
 }
 QUOR_REGISTER(test::ArenaDeathTrack) {}
+QUOR_REGISTER(test::ArenaDeathCondition) {}
+QUOR_REGISTER(test::ArenaSummonRequest) {}

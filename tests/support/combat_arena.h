@@ -56,6 +56,12 @@ public:
     void LoadMob(const std::string& mobID);
     Ref<CombatUnit> SpawnHero(Vector3 position = {});
     Ref<CombatUnit> SpawnMob(const std::string& mobID, Vector3 position, Team team = Team::TeamB);
+    /// A mob whose templates are loaded already; this is what spawning from inside a frame needs.
+    static Ref<CombatUnit> SpawnFromLoader(const std::string& mobID, Vector3 position, Team team);
+
+    /// A Broodmother spawns this many Brutes from inside the next AI passes, into `Summoned`.
+    static inline int PendingSummons = 0;
+    static inline std::vector<Ref<CombatUnit>> Summoned;
 
     /// A hit made of these effects, hostile or not as they are.
     static Ref<SOHit> MakeHit(const std::string& name, std::vector<Ref<SOHitEffect>> effects);
@@ -90,8 +96,11 @@ private:
 };
 
 /// An `EngineTest` with an arena.
+/// Its arena is torn down before the test's own members go, so handlers that they hold may hear the despawns.
 class CombatArenaTest : public EngineTest {
 protected:
+    void TearDown() override { m_Arena.TearDown(); }
+
     CombatArena m_Arena;
 };
 

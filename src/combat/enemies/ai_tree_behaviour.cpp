@@ -41,9 +41,10 @@ bool SimulatedUnit::UpdateTarget() {
     }
     if (m_MainTargeting) m_MainTargeting->UpdateTarget();
     for (const Ref<ITargetRequest>& request : m_Requests) {
+        const bool wanted = request->RequestTarget();
         const Ref<BaseTargetingBehaviour> targeting = request->GetTargeting();
         if (!targeting) continue;
-        if (request->RequestTarget()) {
+        if (wanted) {
             targeting->UpdateTarget();
         } else {
             targeting->ClearTarget();

@@ -243,6 +243,8 @@ void CombatUnit::ScaleUnit(float scalar) {
 }
 
 void CombatUnit::DestroyImmediate() {
+    // The unit's trees stop before what their tracks work on goes.
+    ActTreeBehaviour::SafeDestroy(GetSceneObject());
     engine::DestroyImmediate(GetSceneObject());
 }
 

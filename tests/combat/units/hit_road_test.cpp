@@ -1,19 +1,40 @@
 #include <gmock/gmock.h>
 
 #include "combat/stats/applied_stats.h"
+#include "combat/units/blocking/so_block.h"
 #include "combat/units/combat_unit.h"
 #include "combat/units/combat_unit_manager.h"
 #include "combat/units/health/health_behaviour.h"
 #include "combat/units/health/hit_reaction_behaviour.h"
+#include "combat/units/hits/hit_hooks.h"
 #include "combat/units/hits/hit_instance.h"
 #include "combat/units/hits/so_hit.h"
+#include "engine/base/random.h"
+#include "engine/reflect/register.h"
+#include "engine/scene/scene_object.h"
 #include "run/battle_message.h"
 #include "support/combat_arena.h"
+#include "support/content.h"
 
 namespace {
 
+using test::ArenaHealthEffect;
 using test::CombatArena;
 using testing::ElementsAre;
+using testing::IsEmpty;
+
+constexpr int HIT = HitResultBit(HitResult::Hit);
+
+/// Counts the hits that reach its unit's receivers.
+class CountingReceiver : public engine::Behaviour, public IHitReciever {
+public:
+    void OnHit(HitInstance& hit) override { ++Count; }
+    int Count = 0;
+};
+
+SOBlock Priority(int value) {
+    return {Cast<SOBlockValue>(test::BuildAsset(Concat("{ SOBlockValue: { Value: ", value, " } }"), "Priority"))};
+}
 
 class HitRoadTest : public test::CombatArenaTest {
 protected:
@@ -21,19 +42,127 @@ protected:
         m_Hero = m_Arena.SpawnHero({0, 0, 0});
         m_Brute = m_Arena.SpawnMob("Brute", {2, 0, 0});
         Step();
+        // Each test has a process of its own, so the handlers need not be taken back.
+        BattleMessage::RegisterAction(BattleMessage::Type::UnitHit,
+                                      [this](HitInstance& hit) { m_LastResults = hit.Results(); });
     }
+
+    /// The results that the hit was routed with.
+    int HitBrute(std::vector<Ref<SOHitEffect>> effects) {
+        m_LastResults = -1;
+        CombatArena::Hit(*m_Hero, *m_Brute, CombatArena::MakeHit("Hit", std::move(effects)));
+        return m_LastResults;
+    }
+    float BruteHealth() const { return m_Brute->GetHealth()->GetCurrentHealth(); }
 
     Ref<CombatUnit> m_Hero;
     Ref<CombatUnit> m_Brute;
+    int m_LastResults = -1;
 };
 
-TEST_F(HitRoadTest, ADamageHitLowersHealthAndIsRouted) {
-    std::vector<int> seen;
-    BattleMessage::RegisterAction(BattleMessage::Type::UnitHit,
-                                  [&](HitInstance& hit) { seen.push_back(hit.Results()); });
-    CombatArena::Hit(*m_Hero, *m_Brute, CombatArena::MakeHit("Slash", {CombatArena::MakeEffect("Cut", -15)}));
-    EXPECT_FLOAT_EQ(m_Brute->GetHealth()->GetCurrentHealth(), 25);
-    EXPECT_THAT(seen, ElementsAre(HitResultBit(HitResult::Hit)));
+TEST_F(HitRoadTest, AHitLandsImmuneDodgedOrAsAScratch) {
+    const Ref<CountingReceiver> receiver = m_Brute->GetSceneObject()->AddComponent<CountingReceiver>();
+    const Ref<HitReactionBehaviour> reaction = m_Brute->GetHitReaction();
+
+    EXPECT_EQ(HitBrute({CombatArena::MakeEffect("Cut", -15)}), HIT);
+    EXPECT_FLOAT_EQ(BruteHealth(), 25);
+    EXPECT_EQ(receiver->Count, 1);
+
+    reaction->AddIgnoreHit(7, Priority(3));
+    EXPECT_EQ(HitBrute({CombatArena::MakeEffect("Cut", -15)}), HitResultBit(HitResult::Immune));
+    EXPECT_FLOAT_EQ(BruteHealth(), 25);
+    EXPECT_EQ(receiver->Count, 1) << "an immune hit tells no receiver";
+    EXPECT_EQ(HitBrute({CombatArena::MakeEffect("Mend", 5)}), HIT) << "a heal is never refused";
+    reaction->RemoveIgnoreHit(7);
+
+    reaction->AddIgnoreInterrupt(8, Priority(1));
+    EXPECT_EQ(HitBrute({CombatArena::MakeEffect("Cut", -1)}), HIT | HitResultBit(HitResult::Scratch));
+    reaction->RemoveIgnoreInterrupt(8);
+
+    m_Brute->Stats()->ModifyStat(CoreUnitStat::Dodge, AppliedStats::ModType::Add, 1.5f, AppliedStats::ModSource::Cheat);
+    EXPECT_EQ(HitBrute({CombatArena::MakeEffect("Cut", -1)}), HitResultBit(HitResult::Dodged));
+    EXPECT_EQ(HitBrute({CombatArena::MakeEffect("Mend", 1)}), HIT) << "a heal is never dodged";
+    EXPECT_EQ(receiver->Count, 4);
+}
+
+TEST_F(HitRoadTest, EffectsRunInAStablePriorityOrder) {
+    ArenaHealthEffect::Applied.clear();
+    HitBrute({CombatArena::MakeEffect("FirstDamage", -1, 5000), CombatArena::MakeEffect("Plain", -1, 0),
+              CombatArena::MakeEffect("SecondDamage", -1, 5000)});
+    EXPECT_THAT(ArenaHealthEffect::Applied, ElementsAre("Plain", "FirstDamage", "SecondDamage"));
+}
+
+TEST_F(HitRoadTest, TypeImmunitySkipsOnlyTheEffectsOfThatType) {
+    const Ref<ArenaHealthEffect> damage = CombatArena::MakeEffect("Damage", -5);
+    damage->SetEffectType(SOHitEffect::HitEffectType::Damage);
+    const Ref<ArenaHealthEffect> process = CombatArena::MakeEffect("Process", -3);
+    process->SetEffectType(SOHitEffect::HitEffectType::Process);
+    // Bit 1 is the damage type.
+    m_Brute->Stats()->ModifyStat(CoreUnitStat::TypeImmunity, AppliedStats::ModType::BinaryOr, 1,
+                                 AppliedStats::ModSource::Cheat);
+    ArenaHealthEffect::Applied.clear();
+    HitBrute({damage, process});
+    EXPECT_THAT(ArenaHealthEffect::Applied, ElementsAre("Process"));
+    EXPECT_FLOAT_EQ(BruteHealth(), 37);
+}
+
+TEST_F(HitRoadTest, ArmourTakesDamageFirstAndHealthKeepsItsFloor) {
+    HealthBehaviour& health = *m_Brute->GetHealth();
+    EXPECT_FLOAT_EQ(health.GetMaxHealth(), 40);
+    EXPECT_FLOAT_EQ(health.GetMaxArmour(), 20);
+    float change = 0;
+    health.HealthChanged(-30, true, change, nullptr);
+    float armourChange = 0;
+    health.SetArmour(5, armourChange);
+    EXPECT_FLOAT_EQ(armourChange, 5);
+
+    health.HealthChanged(-3, true, change, nullptr);
+    EXPECT_FLOAT_EQ(health.GetArmour(), 2);
+    EXPECT_FLOAT_EQ(health.GetCurrentHealth(), 10);
+    health.SetArmour(5, armourChange);
+    health.HealthChanged(-8, true, change, nullptr);
+    EXPECT_FLOAT_EQ(change, -8);
+    EXPECT_FLOAT_EQ(health.GetArmour(), 0);
+    EXPECT_FLOAT_EQ(health.GetCurrentHealth(), 7);
+
+    health.HealthChanged(-20, false, change, nullptr);
+    EXPECT_FLOAT_EQ(health.GetCurrentHealth(), 1);
+    health.HealthChanged(100, false, change, nullptr);
+    EXPECT_FLOAT_EQ(health.GetCurrentHealth(), 40) << "a heal stops at the maximum";
+    EXPECT_FLOAT_EQ(change, 39);
+    EXPECT_FALSE(health.IsDead());
+}
+
+TEST_F(HitRoadTest, ADeathBlowKillsAndTheUnitGoesInTheSecondLateUpdateAfterItsDeath) {
+    static std::vector<int> killed;
+    static int despawned = 0;
+    BattleMessage::RegisterAction(BattleMessage::Type::OnUnitKilled,
+                                  [](CombatUnit& unit) { killed.push_back(unit.GetID()); });
+    BattleMessage::RegisterAction(BattleMessage::Type::OnUnitDespawned, [](const NullMessageData&) { ++despawned; });
+    const int id = m_Brute->GetID();
+
+    EXPECT_EQ(HitBrute({CombatArena::MakeEffect("Smash", -100)}), HIT | HitResultBit(HitResult::DeathBlow));
+    EXPECT_TRUE(m_Brute->GetHealth()->IsDead());
+    EXPECT_THAT(killed, ElementsAre(id));
+    EXPECT_EQ(HitBrute({CombatArena::MakeEffect("Smash", -100)}), HIT) << "the dead die once";
+    EXPECT_THAT(killed, ElementsAre(id));
+
+    ASSERT_TRUE(StepUntil([&] { return m_Brute->IsSafeDestroyRequested(); }, 1));
+    // The request came in an update; that frame's late update is the first after it.
+    EXPECT_TRUE(m_Brute) << "not destroyed in the frame of the request";
+    EXPECT_EQ(despawned, 0);
+    Step();
+    EXPECT_FALSE(m_Brute);
+    EXPECT_EQ(despawned, 1);
+    EXPECT_FALSE(m_Arena.Manager()->GetUnit(id, true));
+}
+
+TEST_F(HitRoadTest, AHitWhoseTakerThrowsStillGoesBackToThePool) {
+    const Ref<SOHit> hit = CombatArena::MakeHit("Hit", {CombatArena::MakeEffect("Cut", -1)});
+    EXPECT_THROW(HitInstance::Apply(HitContext(*m_Hero), *m_Brute, nullptr, HitLocation()), std::invalid_argument);
+    const auto before = engine::CountLiveObjects()["HitInstance"];
+    for (int i = 0; i < 3; ++i) CombatArena::Hit(*m_Hero, *m_Brute, hit);
+    EXPECT_EQ(engine::CountLiveObjects()["HitInstance"], before) << "the record of the failed hit is reused";
 }
 
 } // namespace
