@@ -15,8 +15,10 @@ find_library(RECAST_LIBRARY Recast REQUIRED)
 find_library(DETOUR_LIBRARY Detour REQUIRED)
 
 add_library(libraries INTERFACE)
+# Model import, for the authoring tool; Debian ships it as a library.
+find_library(TINYGLTF_LIBRARY tinygltf REQUIRED)
 target_link_libraries(libraries INTERFACE PkgConfig::LIBRARIES Threads::Threads
-    ${BULLET_COLLISION_LIBRARY} ${BULLET_MATH_LIBRARY} ${RECAST_LIBRARY} ${DETOUR_LIBRARY})
+    ${BULLET_COLLISION_LIBRARY} ${BULLET_MATH_LIBRARY} ${RECAST_LIBRARY} ${DETOUR_LIBRARY} ${TINYGLTF_LIBRARY})
 target_include_directories(libraries SYSTEM INTERFACE "${BULLET_INCLUDE_DIR}" "${RECAST_INCLUDE_DIR}")
 target_include_directories(libraries INTERFACE
     "${PROJECT_SOURCE_DIR}/src" "${PROJECT_SOURCE_DIR}/tests" "${PROJECT_SOURCE_DIR}")

@@ -2,7 +2,9 @@
 
 #include <fmt/format.h>
 
+#include "apps/content/models/model.h"
 #include "apps/content/pack/asset_compiler.h"
+#include "apps/content/pack/tree_context.h"
 #include "engine/assets/scene_loader.h"
 #include "engine/base/strings.h"
 #include "engine/scene/scene.h"
@@ -17,6 +19,9 @@ namespace {
 
 class StarterContent {
 public:
+    // Models become assets of their own before anything is asked for.
+    StarterContent() { models::PackModels(m_Context); }
+
     static StarterContent& Get() {
         static StarterContent& content = *new StarterContent;
         return content;
@@ -60,6 +65,7 @@ private:
     packer::ArtCache m_Art;
     packer::SourceTree m_Tree{"assets", m_Diagnostics};
     packer::AssetCompiler m_Compiler{m_Tree, m_Art, m_Diagnostics};
+    packer::TreeContext m_Context{m_Tree, m_Compiler, m_Diagnostics};
 };
 
 } // namespace

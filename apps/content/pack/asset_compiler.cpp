@@ -99,6 +99,9 @@ PackedAsset* AssetCompiler::Pack(const SourceAsset& asset) {
 }
 
 PackedAsset AssetCompiler::PackSource(const SourceAsset& asset) {
+    if (asset.GeneratedFields && asset.Kind == SourceKind::Template) {
+        return PackDocument(SourceKind::Template, asset.Path, *asset.GeneratedFields);
+    }
     if (asset.GeneratedFields) {
         return {asset.Path, Json::Object({{"type", asset.TypeName}, {"fields", *asset.GeneratedFields}}), {}};
     }

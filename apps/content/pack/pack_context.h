@@ -24,6 +24,8 @@ struct GeneratedAsset {
     engine::Json Fields;
     /// Whether the catalogue names it. Listed names are unique; those of the others need not be.
     bool Listed = true;
+    /// A template, whose `Fields` are its source in the format of a ".template" file.
+    bool IsTemplate = false;
 };
 
 struct AssetInfo {
@@ -49,6 +51,11 @@ public:
     virtual Ref<Object> Inspect(std::string_view nameOrPath) = 0;
 
     virtual void AddAsset(GeneratedAsset asset) = 0;
+    /// A source file of the tree, parsed, with its constants replaced. Throws.
+    virtual engine::Json ParseSource(std::string_view path) const = 0;
+    /// The bundle that an asset at that path of the sources would go to, and who delivers it. Throws when there is
+    /// none.
+    virtual std::string BundleOf(std::string_view path, Delivery& delivery) = 0;
     /// A file of the output folder, such as "server/Base/Items.json".
     virtual void AddFile(std::string path, std::string contents) = 0;
     /// Fails the build, which still goes on to find more. `message` names the object and the field.

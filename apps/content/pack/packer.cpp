@@ -2,7 +2,9 @@
 
 #include <fmt/format.h>
 
+#include "apps/content/models/model.h"
 #include "apps/content/pack/publisher.h"
+#include "apps/content/pack/tree_context.h"
 #include "engine/base/files.h"
 
 namespace packer {
@@ -23,42 +25,34 @@ Hash128 DigestInputs(const fs::path& sourceFolder) {
     return Hash128::Compute(digests);
 }
 
-class PackRun : public PackContext {
+class PackRun {
 public:
     PackRun(const fs::path& sourceFolder, OutputFolder& output, ArtCache& art)
-        : m_Output(output), m_Tree(sourceFolder, m_Diagnostics), m_Compiler(m_Tree, art, m_Diagnostics) {}
+        : m_Output(output),
+          m_Tree(sourceFolder, m_Diagnostics),
+          m_Compiler(m_Tree, art, m_Diagnostics),
+          m_Context(m_Tree, m_Compiler, m_Diagnostics, &output) {}
     PackRun(const PackRun&) = delete;
     PackRun& operator=(const PackRun&) = delete;
-    ~PackRun() override { m_Compiler.DestroyBuiltObjects(); }
+    ~PackRun() { m_Compiler.DestroyBuiltObjects(); }
 
     PackReport Run() {
-        if (fs::is_directory(SourceFolder() / "tables")) {
+        if (fs::is_directory(m_Tree.Folder() / "tables")) {
             m_Tree.ReadTypeNames();
-            m_Diagnostics.Try("tables", [&] { PackTables(*this); });
+            m_Diagnostics.Try("tables", [&] { PackTables(m_Context); });
         }
+        m_Diagnostics.Try("models", [&] { models::PackModels(m_Context); });
         for (const auto& [path, asset] : m_Tree.Assets()) m_Compiler.Compile(asset);
         if (!m_Diagnostics.HasErrors()) Publisher(m_Tree, m_Compiler, m_Output, m_Diagnostics).Publish();
         return {m_Diagnostics.Errors(), m_Diagnostics.Warnings(), {}};
     }
-
-    const fs::path& SourceFolder() const override { return m_Tree.Folder(); }
-    const AssetInfo* FindAsset(std::string_view nameOrPath) const override { return m_Tree.Find(nameOrPath); }
-
-    Ref<Object> Inspect(std::string_view nameOrPath) override {
-        const SourceAsset* asset = m_Tree.Find(nameOrPath);
-        return asset ? m_Compiler.Compile(*asset).Built : nullptr;
-    }
-
-    void AddAsset(GeneratedAsset asset) override { m_Tree.Add(std::move(asset)); }
-    void AddFile(std::string path, std::string contents) override { m_Output.Add(path, contents); }
-    void Error(std::string_view file, std::string_view message) override { m_Diagnostics.Error(file, message); }
-    void Warning(std::string_view file, std::string_view message) override { m_Diagnostics.Warning(file, message); }
 
 private:
     OutputFolder& m_Output;
     Diagnostics m_Diagnostics;
     SourceTree m_Tree;
     AssetCompiler m_Compiler;
+    TreeContext m_Context;
 };
 
 } // namespace

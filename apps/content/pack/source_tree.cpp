@@ -4,6 +4,7 @@
 
 #include <fmt/format.h>
 
+#include "apps/content/models/model.h"
 #include "apps/content/pack/source_text.h"
 #include "engine/assets/bundle_manifest.h"
 #include "engine/assets/packed_asset.h"
@@ -157,7 +158,8 @@ std::string SourceTree::BundleFor(const SourceAsset& asset) {
 }
 
 void SourceTree::AddFile(const std::string& path) {
-    if (IsSettingsFile(path) || path.ends_with(".part")) return;
+    // Models become several assets, which their own step adds.
+    if (IsSettingsFile(path) || path.ends_with(".part") || models::IsModelSource(path)) return;
     const auto* type = std::ranges::find_if(FILE_TYPES, [&](const FileType& t) { return path.ends_with(t.Extension); });
     if (type == std::end(FILE_TYPES)) throw FormatException("unknown kind of file");
 
@@ -208,6 +210,10 @@ const SourceAsset* SourceTree::Add(GeneratedAsset generated) {
     asset.Bundle = generated.Bundle;
     asset.Listed = generated.Listed;
     asset.GeneratedFields = std::move(generated.Fields);
+    if (generated.IsTemplate) {
+        asset.Kind = SourceKind::Template;
+        asset.TypeName = PackedAsset::TemplateType;
+    }
 
     const SourceAsset* added = nullptr;
     m_Diagnostics.Try(generated.Path, [&] {
@@ -218,6 +224,16 @@ const SourceAsset* SourceTree::Add(GeneratedAsset generated) {
         added = &Insert(std::move(asset));
     });
     return added;
+}
+
+std::string SourceTree::BundleOf(std::string_view path, Delivery& delivery) {
+    SourceAsset asset;
+    asset.Path = path;
+    asset.Name = PackedAsset::NameOf(asset.Path);
+    asset.Bundle = BundleFor(asset);
+    const SourceBundle* bundle = FindValue(m_Bundles, asset.Bundle);
+    delivery = bundle ? bundle->DeliveredBy : DeliveryOf(asset.Path);
+    return asset.Bundle;
 }
 
 const SourceAsset* SourceTree::Find(std::string_view nameOrPath) const {

@@ -52,6 +52,8 @@ public:
 
     /// Null, after an error, when its path or name is taken.
     const SourceAsset* Add(GeneratedAsset asset);
+    /// The bundle of an asset at that path. Throws `FormatException` when no folder above it declares one.
+    std::string BundleOf(std::string_view path, Delivery& delivery);
 
     /// The text of a file, parsed and with constants replaced. Throws.
     engine::Json Parse(std::string_view text) const;

@@ -76,6 +76,53 @@ void Mesh::SetGeometry(std::vector<MeshVertex> vertices, std::vector<Triangles> 
     m_Store.reset();
 }
 
+Mesh::Packed Mesh::Pack(const std::vector<MeshVertex>& vertices, std::vector<Triangles> subMeshes) {
+    Packed packed{.SubMeshes = std::move(subMeshes)};
+    for (const MeshVertex& vertex : vertices) {
+        packed.Positions.insert(packed.Positions.end(), {vertex.Position.x, vertex.Position.y, vertex.Position.z});
+        packed.Normals.insert(packed.Normals.end(), {vertex.Normal.x, vertex.Normal.y, vertex.Normal.z});
+        packed.Uvs.insert(packed.Uvs.end(), {vertex.Uv.x, vertex.Uv.y});
+        packed.Uv2s.insert(packed.Uv2s.end(), {vertex.Uv2.x, vertex.Uv2.y});
+        packed.Colors.push_back(vertex.Tint.ToColor());
+        for (int i = 0; i < 4; ++i) {
+            packed.BoneIndices.push_back(vertex.BoneIndices[static_cast<size_t>(i)]);
+            packed.BoneWeights.push_back(vertex.BoneWeights[i]);
+        }
+    }
+    return packed;
+}
+
+void Mesh::SetGeometry(const Packed& packed) {
+    const size_t count = packed.Positions.size() / 3;
+    const auto fits = [count](size_t size, size_t each) { return size == 0 || size == count * each; };
+    if (packed.Positions.size() % 3 != 0 || !fits(packed.Normals.size(), 3) || !fits(packed.Uvs.size(), 2) ||
+        !fits(packed.Uv2s.size(), 2) || !fits(packed.Colors.size(), 1) || !fits(packed.BoneIndices.size(), 4) ||
+        !fits(packed.BoneWeights.size(), 4) || packed.BoneIndices.size() != packed.BoneWeights.size())
+        throw ArgumentException(fmt::format("The lists of the mesh \"{}\" do not match its vertices", Name()));
+    std::vector<MeshVertex> vertices(count);
+    for (size_t i = 0; i < count; ++i) {
+        MeshVertex& vertex = vertices[i];
+        vertex.Position = {packed.Positions[i * 3], packed.Positions[i * 3 + 1], packed.Positions[i * 3 + 2]};
+        if (!packed.Normals.empty())
+            vertex.Normal = {packed.Normals[i * 3], packed.Normals[i * 3 + 1], packed.Normals[i * 3 + 2]};
+        if (!packed.Uvs.empty()) vertex.Uv = {packed.Uvs[i * 2], packed.Uvs[i * 2 + 1]};
+        if (!packed.Uv2s.empty()) vertex.Uv2 = {packed.Uv2s[i * 2], packed.Uv2s[i * 2 + 1]};
+        if (!packed.Colors.empty()) vertex.Tint = Color32(packed.Colors[i]);
+        for (size_t j = 0; j < 4 && !packed.BoneWeights.empty(); ++j) {
+            const int bone = packed.BoneIndices[i * 4 + j];
+            if (bone < 0 || bone > 255)
+                throw ArgumentException(fmt::format("A bone index of the mesh \"{}\" is out of range", Name()));
+            vertex.BoneIndices[j] = static_cast<uint8_t>(bone);
+            vertex.BoneWeights[static_cast<int>(j)] = packed.BoneWeights[i * 4 + j];
+        }
+    }
+    SetGeometry(std::move(vertices), packed.SubMeshes);
+}
+
+void Mesh::OnLoaded() {
+    if (!m_Packed.Positions.empty()) SetGeometry(m_Packed);
+}
+
 void Mesh::CopyUnregisteredState(const Asset& original) {
     const auto& source = static_cast<const Mesh&>(original);
     SetGeometry(source.m_Vertices, source.m_SubMeshes);
@@ -92,4 +139,10 @@ gl::GeometryStore& Mesh::Store() {
 
 } // namespace engine
 
-QUOR_REGISTER(engine::Mesh) {}
+QUOR_REGISTER(engine::Mesh::Packed) {
+    QUOR_FIELDS(Positions, Normals, Uvs, Uv2s, Colors, BoneIndices, BoneWeights, SubMeshes);
+}
+
+QUOR_REGISTER(engine::Mesh) {
+    QUOR_FIELD(m_Packed).Key("geometry");
+}

@@ -5,6 +5,7 @@
 #include <memory>
 #include <vector>
 
+#include "engine/base/color.h"
 #include "engine/base/math.h"
 #include "engine/gfx/color32.h"
 #include "engine/scene/asset.h"
@@ -60,9 +61,27 @@ public:
     /// The copy on the GPU, with the sub-meshes one after another. For the back end only.
     gl::GeometryStore& Store();
 
+    /// The packed form of a mesh: a list for each part of a vertex, and the triangles of each sub-mesh. Loading makes
+    /// the geometry from it; the lists that are given must have a value for every vertex.
+    struct Packed {
+        std::vector<float> Positions;
+        std::vector<float> Normals;
+        std::vector<float> Uvs;
+        std::vector<float> Uv2s;
+        std::vector<Color> Colors;
+        std::vector<int> BoneIndices;
+        std::vector<float> BoneWeights;
+        std::vector<Triangles> SubMeshes;
+    };
+    /// Throws `ArgumentException` as `SetGeometry` does, or for lists of the wrong lengths.
+    static Packed Pack(const std::vector<MeshVertex>& vertices, std::vector<Triangles> subMeshes);
+    void SetGeometry(const Packed& packed);
+    void OnLoaded() override;
+
 private:
     void CopyUnregisteredState(const Asset& original) override;
 
+    Packed m_Packed;
     std::vector<MeshVertex> m_Vertices;
     std::vector<Triangles> m_SubMeshes;
     Bounds m_Bounds;

@@ -68,3 +68,34 @@ void SFXTrack::OnEnd() {
 void SFXTrack::OnInterrupted() {
     if (m_PlayType == PlayType::Loop) m_Player->Stop();
 }
+
+namespace SM {
+
+bool SFXTrack::IsValid() const {
+    return AnimatorTrack::IsValid() && (m_SoundList || m_SoundSingle);
+}
+
+void SFXTrack::OnInit() {
+    if (m_SoundList)
+        m_Player = New<AudioPlayer>(m_SoundList->Name(), Root(), Ref<IAudioClipSource>(m_SoundList), m_Volume, m_Loop);
+    else if (m_SoundSingle)
+        m_Player = New<AudioPlayer>(m_SoundSingle->Name(), Root(), m_SoundSingle, m_Volume, m_Loop);
+}
+
+void SFXTrack::OnStart() {
+    if (m_Player) m_Player->Play();
+}
+
+void SFXTrack::OnEnd() {
+    if (m_Player) m_Player->Stop();
+}
+
+void SFXTrack::OnInterrupted() {
+    if (m_Player) m_Player->Stop();
+}
+
+} // namespace SM
+
+QUOR_REGISTER(SM::SFXTrack) {
+    QUOR_FIELDS(m_SoundSingle, m_SoundList, m_Volume, m_Loop);
+}

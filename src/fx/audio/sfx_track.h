@@ -1,9 +1,9 @@
 #pragma once
 
 #include "act/graph/act_track.h"
+#include "fx/animation/animator_track.h"
 #include "fx/audio/audio_player.h"
 
-// TODO(fx/animation): SM::SFXTrack, which plays a sound in an animator state.
 /// Plays a sound on its owner: once, in a loop, or again and again over the track's duration.
 class SFXTrack : public GOTrack {
     QUOR_TYPE(SFXTrack);
@@ -42,3 +42,34 @@ private:
     SFXRepeat m_Repeat;
     Ref<AudioPlayer> m_Player;
 };
+
+namespace SM {
+
+/// Plays a sound while an animator state plays: once at its start, or in a loop that ends with the track.
+class SFXTrack : public AnimatorTrack {
+    QUOR_TYPE(SFXTrack);
+
+public:
+    const Ref<engine::AudioClip>& SoundSingle() const { return m_SoundSingle; }
+    const Ref<SOSoundList>& SoundList() const { return m_SoundList; }
+    bool ShowSingle() const { return !m_SoundList; }
+    bool ShowList() const { return !m_SoundSingle; }
+
+    bool IsValid() const override;
+    bool HasEndEvent() const override { return m_Loop; }
+    engine::Color _EditorGetColor() const override { return {0.8f, 0.2f, 0.8f, 1}; }
+
+private:
+    void OnInit() override;
+    void OnStart() override;
+    void OnEnd() override;
+    void OnInterrupted() override;
+
+    Ref<engine::AudioClip> m_SoundSingle;
+    Ref<SOSoundList> m_SoundList;
+    float m_Volume = 1;
+    bool m_Loop = false;
+    Ref<AudioPlayer> m_Player;
+};
+
+} // namespace SM
