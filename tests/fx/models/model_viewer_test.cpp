@@ -21,6 +21,8 @@
 #include "support/engine_test.h"
 #include "support/pixels.h"
 #include "support/source_folder.h"
+#include "ui/sequences/base_sequence.h"
+#include "ui/widgets/rotate_unit.h"
 
 using namespace engine;
 using testing::ElementsAre;
@@ -323,6 +325,35 @@ TEST_F(ModelViewerTest, AComponentShowsItsContextWhileShownAndFadesItsImageIn) {
     EXPECT_FALSE(image->GetSceneObject()->ActiveSelf());
     EXPECT_EQ(Viewer()->StackCount(), 0);
     EXPECT_EQ(context->Unloads, 1);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(ModelViewerTest, ARewardStepShowsItsModelAndTheModelCanBeTurned) {
+    const auto step = test::BuildObject("{ BaseSequenceElement: {}, /Chest: { RawImage: {} } }");
+    const auto element = step->GetComponent<BaseSequenceElement>();
+    const auto image = step->GetTransform()->Find("Chest")->GetSceneObject()->GetComponent<RawImage>();
+    element->SetModelViewer(true, "Anvil", "", image);
+    EXPECT_FALSE(image->GetSceneObject()->ActiveSelf());
+    EXPECT_FALSE(Director::Get<ModelViewer>());
+
+    element->SetModelViewer(true, "Anvil", "HeroStage", nullptr);
+    ASSERT_TRUE(Loaded());
+    EXPECT_TRUE(image->GetSceneObject()->ActiveSelf());
+    EXPECT_EQ(Viewer()->ModelInstance()->GetSceneObject()->Name(), "Anvil");
+    // The anvil has no act tree to play its animation on.
+    element->PlayAnimation("Open");
+    EXPECT_THAT(TakeWarnings(),
+                testing::Contains(HasSubstr("Couldn't find a Component to play animation or node: Open")));
+
+    // Without a locator of its own, the turner finds the shown model by its name.
+    EXPECT_EQ(UI::RotateUnit::ShownModel(), Viewer()->ModelInstance()->GetTransform());
+
+    element->SetModelViewer(false, {}, {}, nullptr);
+    EXPECT_EQ(Viewer()->StackCount(), 0);
+    EXPECT_FALSE(UI::RotateUnit::ShownModel());
 }
 
 } // namespace
