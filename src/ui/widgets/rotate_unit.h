@@ -9,11 +9,14 @@ namespace UI {
 class RotateUnit : public engine::Behaviour, public engine::IPointerDownHandler, public engine::IPointerUpHandler {
     QUOR_TYPE(RotateUnit);
 
+public:
+    /// The model that the model viewer shows for its top context, found by its name.
+    static Ref<engine::Transform> ShownModel();
+
+private:
     void OnPointerDown(const engine::PointerEvent& event) override;
     void OnPointerUp(const engine::PointerEvent&) override { m_Rotating = false; }
     void Update() override;
-    /// The model that the model viewer shows for its top context, found by its name.
-    static Ref<engine::Transform> ShownModel();
 
     Ref<engine::Transform> m_Locator;
     Ref<engine::Transform> m_RotationRoot;

@@ -14,12 +14,15 @@
 #include "engine/ui/graphics/image.h"
 #include "engine/ui/rect_transform.h"
 #include "fx/models/model_viewer_behaviours.h"
+#include "fx/models/model_viewer_component.h"
 #include "fx/models/model_viewer_context.h"
 #include "support/content.h"
 #include "support/content_delivery.h"
 #include "support/engine_test.h"
 #include "support/pixels.h"
 #include "support/source_folder.h"
+#include "ui/sequences/base_sequence.h"
+#include "ui/widgets/rotate_unit.h"
 
 using namespace engine;
 using testing::ElementsAre;
@@ -278,6 +281,79 @@ TEST_F(ModelViewerTest, ShowsTheHeroInAHubPanel) {
     const Vector3 centre = Cast<RectTransform>(image->GetTransform())->Position();
     EXPECT_THAT(Graphics::Capture(),
                 testing::Not(test::HasPixel(centre.x, centre.y - 40, Color::FromBytes(0x2b, 0x31, 0x50))));
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(ModelViewerTest, AComponentShowsItsContextWhileShownAndFadesItsImageIn) {
+    const auto card = test::BuildObject(R"({
+        ModelViewerComponent: { ModelImagePlaceholder: "Placeholder", ModelRawImage: "Model" },
+        ModelViewerInitialFadeEffect: { ModelFadeDuration: 0.5 },
+        /Placeholder: { Image: {} }, /Model: { RawImage: { Color: "#404040" } },
+    })");
+    const auto component = card->GetComponent<ModelViewerComponent>();
+    const auto image = card->GetTransform()->Find("Model")->GetSceneObject()->GetComponent<RawImage>();
+    const auto placeholder = card->GetTransform()->Find("Placeholder")->GetSceneObject();
+    EXPECT_THROW(component->Init(nullptr), ArgumentException);
+    component->Show();
+    EXPECT_FALSE(component->IsShowing());
+
+    // The fade effect takes the context's image when it starts, so the context is there first.
+    const auto context = New<TestContext>("Hero", "HeroStage", image);
+    component->Init(context);
+    int shown = 0;
+    component->Shown() += Bind(component, [&shown] { ++shown; });
+    Step();
+    component->Show();
+    component->Show();
+    EXPECT_EQ(shown, 1);
+    EXPECT_TRUE(placeholder->ActiveSelf());
+    // The fade starts again from the image's own colour at each show: a thirtieth of the way after one frame.
+    Step();
+    EXPECT_NEAR(image->GetColor().r, 0.25f + 0.75f / 30, 0.01f);
+    ASSERT_TRUE(Loaded());
+    EXPECT_FALSE(placeholder->ActiveSelf());
+    EXPECT_TRUE(image->GetSceneObject()->ActiveSelf());
+    StepFor(0.5f);
+    EXPECT_EQ(image->GetColor(), Color::White);
+
+    component->Hide();
+    EXPECT_FALSE(component->IsShowing());
+    EXPECT_TRUE(placeholder->ActiveSelf());
+    EXPECT_FALSE(image->GetSceneObject()->ActiveSelf());
+    EXPECT_EQ(Viewer()->StackCount(), 0);
+    EXPECT_EQ(context->Unloads, 1);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(ModelViewerTest, ARewardStepShowsItsModelAndTheModelCanBeTurned) {
+    const auto step = test::BuildObject("{ BaseSequenceElement: {}, /Chest: { RawImage: {} } }");
+    const auto element = step->GetComponent<BaseSequenceElement>();
+    const auto image = step->GetTransform()->Find("Chest")->GetSceneObject()->GetComponent<RawImage>();
+    element->SetModelViewer(true, "Anvil", "", image);
+    EXPECT_FALSE(image->GetSceneObject()->ActiveSelf());
+    EXPECT_FALSE(Director::Get<ModelViewer>());
+
+    element->SetModelViewer(true, "Anvil", "HeroStage", nullptr);
+    ASSERT_TRUE(Loaded());
+    EXPECT_TRUE(image->GetSceneObject()->ActiveSelf());
+    EXPECT_EQ(Viewer()->ModelInstance()->GetSceneObject()->Name(), "Anvil");
+    // The anvil has no act tree to play its animation on.
+    element->PlayAnimation("Open");
+    EXPECT_THAT(TakeWarnings(),
+                testing::Contains(HasSubstr("Couldn't find a Component to play animation or node: Open")));
+
+    // Without a locator of its own, the turner finds the shown model by its name.
+    EXPECT_EQ(UI::RotateUnit::ShownModel(), Viewer()->ModelInstance()->GetTransform());
+
+    element->SetModelViewer(false, {}, {}, nullptr);
+    EXPECT_EQ(Viewer()->StackCount(), 0);
+    EXPECT_FALSE(UI::RotateUnit::ShownModel());
 }
 
 } // namespace
