@@ -6,6 +6,7 @@
 #include "content/bundles/abms.h"
 #include "core/time/chrono.h"
 #include "core/util/util.h"
+#include "engine/assets/bundle_cache.h"
 #include "engine/base/format.h"
 #include "engine/base/log.h"
 #include "engine/reflect/register.h"
@@ -64,9 +65,36 @@ void NetworkWarningService::OnDestroy() {
 }
 
 void NetworkWarningService::OnUpdate(double) {
-    if (Core::InternetReachabilityDirector::IsReachable() || SystemPopup::IsMenuOpen()) return;
+    if (SystemPopup::IsMenuOpen()) return;
+    if (Core::InternetReachabilityDirector::IsReachable()) return CheckContent();
     if (const InternetNeeds needs = FindNeeds(); needs.Any())
         ShowWarning(Core::Util::IsRelease() ? "" : needs.ToString());
+}
+
+void NetworkWarningService::CheckContent() {
+    const int failures = ABMs::EssentialFailureCount();
+    const bool noRoom = ABMs::EssentialFailedToStore();
+    // A new login starts the count again.
+    if (failures < m_FailuresWhenWarned) m_FailuresWhenWarned = 0;
+    // A full disk is worth a word at once, since the game may go on without it.
+    const bool tellNoRoom = noRoom && !std::exchange(m_ToldNoRoom, true);
+    if (!noRoom) m_ToldNoRoom = false;
+    if (!tellNoRoom && failures < m_FailuresWhenWarned + FailuresBeforeContentWarning) return;
+    m_FailuresWhenWarned = failures;
+
+    const std::string folder = engine::BundleCache::Folder().string();
+    engine::Log::Warning(noRoom ? Concat("[NetworkWarningService] The game's content cannot be stored in ", folder)
+                                : Concat("[NetworkWarningService] The game's content keeps failing to download, ",
+                                         failures, " tries so far"));
+    if (noRoom) {
+        SystemPopup::Open(LocUtil::Localize("SysMsg_StorageFull_Title"),
+                          LocUtil::Localize("SysMsg_StorageFull_Body", folder), {}, nullptr, {}, nullptr, {}, {},
+                          PopupMenuType::Connection_Issue);
+    } else {
+        SystemPopup::Open(LocUtil::Localize("SysMsg_ContentUnavailable_Title"),
+                          LocUtil::Localize("SysMsg_ContentUnavailable_Body"), {}, nullptr, {}, nullptr, {}, {},
+                          PopupMenuType::Connection_Issue);
+    }
 }
 
 void NetworkWarningService::ShowWarning(std::string_view reason) {

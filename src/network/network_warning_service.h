@@ -13,9 +13,13 @@ public:
     virtual bool IsInternetRequired() const = 0;
 };
 
-/// Tells the player when the internet is gone while something needs it.
+/// Tells the player when the internet is gone while something needs it, and when the content that the game waits for
+/// keeps failing with the internet there.
 class NetworkWarningService : public IDirector, public IUpdatable {
 public:
+    /// Failed tries of essential content before the player is told, and again after each warning.
+    static constexpr int FailuresBeforeContentWarning = 3;
+
     static void ShowWarning(std::string_view reason);
     /// Ends when the player has closed the warning, or at once when the internet is reachable.
     static Routine ShowWarningAsync(std::string reason);
@@ -24,4 +28,10 @@ public:
     void OnDestroy() override;
     void OnUpdate(double deltaTime) override;
     double DeltaTime() const override { return 1.0; }
+
+private:
+    void CheckContent();
+
+    int m_FailuresWhenWarned = 0;
+    bool m_ToldNoRoom = false;
 };

@@ -104,7 +104,7 @@ void HLogs::Initialize(std::string buildNum, std::string buildNum2, std::string 
     }
     PlayerPrefs::Save();
 
-    engine::Log::Info("[Hlogs] Initalize");
+    engine::Log::Info("[HLogs] Initialize");
     UpdateEnabledState();
 }
 

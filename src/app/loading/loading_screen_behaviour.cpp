@@ -41,7 +41,8 @@ void LoadingScreenBehaviour::RefreshStatus() {
         return m_LoadingAndDownloadingText->SetText(LocUtil::Localize("TXT_LoadingScreen_Loading"));
     m_Downloaded = std::max(m_Downloaded, downloaded);
     m_LoadingAndDownloadingText->SetText(Format("{0} {1}MB / {2}MB", LocUtil::Localize("TXT_LoadingScreen_Downloading"),
-                                                Core::UIUtil::BytesToMB(m_Downloaded), Core::UIUtil::BytesToMB(total)));
+                                                Core::UIUtil::BytesToMB(std::min(m_Downloaded, total)),
+                                                Core::UIUtil::BytesToMB(total)));
 }
 
 void LoadingScreenBehaviour::RefreshTip() {

@@ -17,6 +17,8 @@
 #include "core/options/quor_debug_options.h"
 #include "core/player_prefs.h"
 #include "core/util/color_const.h"
+#include "core/util/util.h"
+#include "engine/base/log.h"
 #include "engine/reflect/register.h"
 #include "engine/scene/application.h"
 #include "engine/scene/scene_object.h"
@@ -53,12 +55,20 @@ void SelectLanguage() {
     Core::DebugUtil::Log("[GameStart] selected language ", engine::Localizer::CurrentLanguage());
 }
 
+/// A player reads the terminal of a release build only for what went wrong; the log file keeps the warnings too.
+void QuietReleaseConsole() {
+    if (Core::Util::IsRelease()) engine::Log::SetConsoleMinimumLevel(engine::LogLevel::Error);
+}
+QUOR_LOAD_HOOK(ApplicationStart, QuietReleaseConsole);
+
 } // namespace
 
 void GameStart::Initialize() {
     const Ref<BuildSettings> build = BuildSettings::Instance();
     // TODO(debug): CheatMenuDebugLog::Init.
-    Harnvik::HLogs::Instance()->Initialize(Concat(build->BuildNumber()), Concat(build->SvnRevision), build->BuildType,
+    // The settings name the endpoint channel, which a release build may share with a development one.
+    const std::string buildType = Core::Util::IsRelease() ? "release" : build->BuildType;
+    Harnvik::HLogs::Instance()->Initialize(Concat(build->BuildNumber()), Concat(build->SvnRevision), buildType,
                                            build->BuildEnv(), build->BuildSubEnv());
 }
 

@@ -42,6 +42,14 @@ bool Advance(const Ref<AssetBundleDownload>& download) {
     return download->IsDone();
 }
 
+int FailuresOf(const Ref<AssetBundleDownload>& download) {
+    return download ? download->FailureCount() : 0;
+}
+
+bool FailedToStore(const Ref<AssetBundleDownload>& download) {
+    return download && download->FailedToStore();
+}
+
 bool NeedsNetwork(const Ref<AssetBundleDownload>& download) {
     return download && !download->IsDone() && download->RequiresDownload();
 }
@@ -104,13 +112,13 @@ bool ABMBase::IsSimulationMode() const {
     return m_AllowSimulation && AssetBundleUtil::IsSimMode();
 }
 
-void ABMBase::PrepareManifestDownload() {
+void ABMBase::PrepareManifestDownload(bool preferCached) {
     const std::string manifestName = AssetBundleUtil::GetManifestBundleName(m_BuildName);
     const std::string name = engine::ToLower(manifestName);
     const std::string url = GetAssetBundleURL(manifestName);
 
     const std::vector<Hash128> cached = BundleCache::GetCachedVersions(name);
-    if (!cached.empty() && !Core::InternetReachabilityDirector::IsReachable()) {
+    if (!cached.empty() && (preferCached || !Core::InternetReachabilityDirector::IsReachable())) {
         m_ManifestDownload = New<AssetBundleDownload>(name, url, cached.front(), 0, false);
         return;
     }
@@ -147,6 +155,14 @@ Routine ABMBase::FetchManifest() {
             // A cached manifest loads at once. This one was damaged and is evicted: take an older one, or the host's.
             Discard(m_ManifestDownload);
             PrepareManifestDownload();
+        } else if (m_ManifestDownload->FailedToStore() &&
+                   !BundleCache::GetCachedVersions(m_ManifestDownload->GetAssetBundleName()).empty()) {
+            // With no room for the new manifest, the game goes on with the one it has.
+            LogWarning("FetchManifest() The new manifest cannot be stored, so the cached one is used: " +
+                       m_ManifestDownload->Error());
+            Discard(m_ManifestDownload);
+            m_ManifestNotStored = true;
+            PrepareManifestDownload(true);
         }
     }
 }
@@ -158,6 +174,7 @@ bool ABMBase::OnManifestDownloadComplete() {
     if (!m_Manifest) {
         LogError(Concat("OnManifestDownloadComplete() ", download->GetSourceURL(), " holds no manifest"));
         BundleCache::ClearCachedVersion(download->GetAssetBundleName(), download->GetHash());
+        ++m_ManifestRefusals;
         return false;
     }
 
@@ -248,6 +265,8 @@ void ABMBase::Reset() {
     Discard(m_CatalogueDownload);
     Discard(m_SizesDownload);
     m_Manifest = nullptr;
+    m_ManifestRefusals = 0;
+    m_ManifestNotStored = false;
     m_Dependencies.clear();
     m_Catalogue = nullptr;
     m_Sizes = nullptr;
@@ -273,6 +292,16 @@ bool ABMBase::IsInternetRequired() const {
     if (m_UsingStreamingAssets) return false;
     return NeedsNetwork(m_ManifestDownload) || NeedsNetwork(m_CatalogueDownload) || NeedsNetwork(m_SizesDownload) ||
            IsDownloadingEssentialBundles();
+}
+
+int ABMBase::EssentialFailureCount() const {
+    return m_ManifestRefusals + FailuresOf(m_ManifestDownload) + FailuresOf(m_CatalogueDownload) +
+           FailuresOf(m_SizesDownload) + m_Downloader->EssentialFailureCount();
+}
+
+bool ABMBase::EssentialFailedToStore() const {
+    return m_ManifestNotStored || FailedToStore(m_ManifestDownload) || FailedToStore(m_CatalogueDownload) ||
+           FailedToStore(m_SizesDownload) || m_Downloader->EssentialFailedToStore();
 }
 
 bool ABMBase::BundleExists(std::string_view bundleName) const {

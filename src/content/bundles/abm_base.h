@@ -40,6 +40,10 @@ public:
     virtual bool IsLoading() const { return IsDownloadingEssentialBundles(); }
     /// Whether it cannot go on without the network.
     bool IsInternetRequired() const;
+    /// The failed tries of what the login waits for: the manifest, its tables and the essential downloads.
+    int EssentialFailureCount() const;
+    /// The last try of one of them arrived but could not be stored, or the manifest of this login could not be.
+    bool EssentialFailedToStore() const;
     /// The queue asks before it starts a non-essential request.
     virtual bool IsDownloadRequestStillValid(std::string_view bundleName) const { return true; }
     virtual void ProcessFinishedDownload(AssetBundleDownload& download) {}
@@ -115,7 +119,8 @@ private:
 
     Routine InitializeRoutine();
     Routine FetchManifest();
-    void PrepareManifestDownload();
+    /// A cached manifest is taken when the network is gone, or when `preferCached` says so.
+    void PrepareManifestDownload(bool preferCached = false);
     bool OnManifestDownloadComplete();
     void InitializeSizesAndCatalog();
     Ref<AssetBundleDownload> PrepareTableDownload(const std::string& bundleName) const;
@@ -141,6 +146,10 @@ private:
     uint64_t m_TotalSize = 0;
     uint64_t m_TotalDownloadSize = 0;
     int32_t m_Version = 0;
+    /// Manifests that arrived but were no manifest.
+    int m_ManifestRefusals = 0;
+    /// Since the last reset, a manifest could not be stored and the cached one is in use.
+    bool m_ManifestNotStored = false;
     bool m_Initialized = false;
     bool m_AllowSimulation = true;
     /// The bundles lie on the device, so nothing needs the network.

@@ -97,6 +97,16 @@ bool ABMs::IsDownloadingEssentialBundles() {
     return Any(&ABMBase::IsDownloadingEssentialBundles);
 }
 
+int ABMs::EssentialFailureCount() {
+    int failures = 0;
+    for (const Entry& entry : Managers()) failures += entry.Manager->EssentialFailureCount();
+    return failures;
+}
+
+bool ABMs::EssentialFailedToStore() {
+    return Any(&ABMBase::EssentialFailedToStore);
+}
+
 bool ABMs::IsInternetRequired() {
     return Any(&ABMBase::IsInternetRequired);
 }

@@ -43,6 +43,9 @@ public:
     static bool IsDownloading();
     static bool IsDownloadingEssentialBundles();
     static bool IsInternetRequired();
+    /// Over all managers: see `ABMBase::EssentialFailureCount` and `EssentialFailedToStore`.
+    static int EssentialFailureCount();
+    static bool EssentialFailedToStore();
     static void GetBytes(uint64_t& current, uint64_t& total);
     static uint64_t GetTotalSize();
     static uint64_t GetTotalDownloadSize();

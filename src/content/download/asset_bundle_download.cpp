@@ -53,6 +53,7 @@ void AssetBundleDownload::TrySendRequest() {
     if (!m_RetryTimer.IsDone()) return;
     if (RequiresDownload() && !Core::InternetReachabilityDirector::IsReachable()) return;
 
+    m_FailedToStore = false;
     ++m_RequestCount;
     m_GUID = engine::Guid::NewGuid().ToString();
     m_Request = m_Hash.IsValid() ? New<BundleRequest>(m_Url, m_AssetBundleName, m_Hash) : New<BundleRequest>(m_Url);
@@ -74,8 +75,15 @@ void AssetBundleDownload::UpdateRequest() {
                       Concat(context, m_Request->Url(), " response code: ", m_Request->ResponseCode()));
     }
 
+    if (m_Request->FailedToStore()) {
+        m_FailedToStore = true;
+        return Failed(Severity::Warning, Concat(context, "cannot be stored: ", m_Request->Error()));
+    }
     TakeBundle();
-    if (!m_AssetBundle) return Failed(Severity::Error, context + "Asset bundle is null");
+    if (!m_AssetBundle) {
+        return Failed(Severity::Error, Concat(context, "Asset bundle is null", m_Request->Error().empty() ? "" : ": ",
+                                              m_Request->Error()));
+    }
     ReleaseRequest();
     m_Done = true;
     if (!RequiresDownload()) return;
@@ -124,6 +132,7 @@ void AssetBundleDownload::TakeBundle() {
 
 void AssetBundleDownload::Failed(Severity severity, std::string text) {
     m_RetryTimer.InitTimer(RETRY_TIME);
+    ++m_FailureCount;
     ReleaseRequest();
     m_Error = std::move(text);
     if (severity == Severity::Warning) {

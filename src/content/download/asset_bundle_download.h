@@ -47,6 +47,10 @@ public:
     /// Names the present attempt.
     const std::string& GUID() const { return m_GUID; }
     const std::string& Error() const { return m_Error; }
+    /// Of all attempts; none has succeeded.
+    int FailureCount() const { return m_FailureCount; }
+    /// The last attempt arrived but could not be stored.
+    bool FailedToStore() const { return m_FailedToStore; }
     int32_t RequestCount() const { return m_RequestCount; }
     Priority DownloadPriority() const { return m_DownloadPriority; }
     void SetDownloadPriority(Priority priority) { m_DownloadPriority = priority; }
@@ -81,6 +85,8 @@ private:
     int32_t m_Frames = 0;
     int32_t m_RequestCount = 0;
     Priority m_DownloadPriority;
+    int m_FailureCount = 0;
+    bool m_FailedToStore = false;
     bool m_Started = false;
     bool m_Done = false;
 };

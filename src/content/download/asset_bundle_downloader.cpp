@@ -191,9 +191,23 @@ void AssetBundleDownloader::GetBytes(uint64_t& current, uint64_t& total) const {
     current = total = m_DownloadedBytes;
     for (const Ref<AssetBundleDownload>& download : m_DownloadSlots) {
         if (!IsEssential(download)) continue;
-        current += download->GetDownloadedBytes();
+        // A host may send more than the size table says; the count never passes the total.
+        current += std::min(download->GetDownloadedBytes(), download->GetTotalBytes());
         total += download->GetTotalBytes();
     }
+}
+
+int AssetBundleDownloader::EssentialFailureCount() const {
+    int failures = 0;
+    for (const Ref<AssetBundleDownload>& download : m_DownloadSlots)
+        if (IsEssential(download)) failures += download->FailureCount();
+    return failures;
+}
+
+bool AssetBundleDownloader::EssentialFailedToStore() const {
+    return std::ranges::any_of(m_DownloadSlots, [](const Ref<AssetBundleDownload>& download) {
+        return IsEssential(download) && download->FailedToStore();
+    });
 }
 
 bool AssetBundleDownloader::IsDownloadingEssentialBundles() const {

@@ -59,6 +59,9 @@ public:
     /// The essential downloads that are running or have finished.
     void GetBytes(uint64_t& current, uint64_t& total) const;
     bool IsDownloadingEssentialBundles() const;
+    /// Over the essential downloads that are under way, and whether the last try of one could not be stored.
+    int EssentialFailureCount() const;
+    bool EssentialFailedToStore() const;
 
     void SetDownloadSlotCount(int count);
     void SetDownloadMode(ABMBase::DownloadMode mode);

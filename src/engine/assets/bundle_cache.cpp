@@ -7,6 +7,7 @@
 
 #include "engine/assets/bundle_manifest.h"
 #include "engine/base/exception.h"
+#include "engine/base/files.h"
 #include "engine/base/strings.h"
 #include "engine/storage/profile.h"
 
@@ -94,14 +95,25 @@ fs::path NewIncomingPath() {
     return folder / std::to_string(++serial);
 }
 
+/// A folder where a version belongs, or a file where a bundle's folder belongs, would fail every commit after it.
+void SetAsideWhatIsInTheWay(const fs::path& target) {
+    std::error_code absent;
+    if (fs::exists(target.parent_path(), absent) && !fs::is_directory(target.parent_path(), absent))
+        SetAsideDamagedFile(target.parent_path());
+    if (fs::exists(target, absent) && !fs::is_regular_file(target, absent)) SetAsideDamagedFile(target);
+}
+
 void Commit(const fs::path& incoming, std::string_view bundleName, Hash128 hash) {
     const fs::path target = PathOf(bundleName, hash);
+    SetAsideWhatIsInTheWay(target);
     std::error_code error;
     fs::create_directories(target.parent_path(), error);
     // The file system's own stamps are too coarse to order two versions that arrive close together.
     fs::last_write_time(incoming, fs::file_time_type::clock::now(), error);
     fs::rename(incoming, target, error);
-    if (error) throw IOException(fmt::format("Cannot cache {}: {}", bundleName, error.message()));
+    if (error) {
+        throw IOException(fmt::format("Cannot cache {} in '{}': {}", bundleName, Folder().string(), error.message()));
+    }
 }
 
 } // namespace engine::BundleCache

@@ -100,7 +100,9 @@ void BundleRequest::FinishTransfer() {
     switch (m_Transfer->GetResult()) {
         case WebRequest::Result::Success: break;
         case WebRequest::Result::ProtocolError: return Finish(Result::ProtocolError, m_Transfer->Error());
-        case WebRequest::Result::DataProcessingError: return Finish(Result::DataError, m_Transfer->Error());
+        case WebRequest::Result::DataProcessingError:
+            m_FailedToStore = m_Transfer->FailedToWrite();
+            return Finish(Result::DataError, m_Transfer->Error());
         default: return Finish(Result::ConnectionError, m_Transfer->Error());
     }
     m_Check = BackgroundTask::Run([file = m_Incoming] { BundleArchive(file).Verify(); });
@@ -117,6 +119,9 @@ void BundleRequest::FinishCheck() {
             BundleCache::Commit(m_Incoming, m_BundleName, m_Hash);
         }
         Finish(Result::Success);
+    } catch (const IOException& error) {
+        m_FailedToStore = true;
+        Finish(Result::DataError, error.what());
     } catch (const Exception& error) {
         Finish(Result::DataError, error.what());
     }

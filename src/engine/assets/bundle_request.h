@@ -38,6 +38,8 @@ public:
     /// 200 for a bundle that is served from the device, 404 for a local file that does not exist.
     int64_t ResponseCode() const { return m_ResponseCode; }
     const std::string& Error() const { return m_Error; }
+    /// The download arrived but could not be kept: the disk is full, or the cache cannot be written to.
+    bool FailedToStore() const { return m_FailedToStore; }
     uint64_t DownloadedBytes() const;
     /// From 0 to 1.
     float Progress() const;
@@ -61,6 +63,7 @@ private:
     int64_t m_ResponseCode = 0;
     uint64_t m_Size = 0;
     std::string m_Error;
+    bool m_FailedToStore = false;
     Ref<WebRequest> m_Transfer;
     std::filesystem::path m_Incoming;
     Ref<BackgroundTask> m_Check;

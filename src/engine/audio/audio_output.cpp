@@ -1,5 +1,7 @@
 #include "engine/audio/audio_output.h"
 
+#include <dlfcn.h>
+
 #include <SDL.h>
 
 #include "engine/base/log.h"
@@ -14,6 +16,18 @@ constexpr Uint16 BufferFrames = 1024;
 
 void FillDeviceBuffer(void* output, Uint8* bytes, int length) {
     static_cast<AudioOutput*>(output)->Mix({reinterpret_cast<AudioFrame*>(bytes), length / sizeof(AudioFrame)});
+}
+
+void IgnoreSoundLibraryError(const char*, int, const char*, int, const char*, ...) {}
+
+/// The sound library prints to the terminal whatever it dislikes about a machine without sound, which nobody can act
+/// on; whether there is a device is logged below. The library is found at run time, as the audio system finds it.
+void SilenceSoundLibrary() {
+    using Handler = void (*)(const char*, int, const char*, int, const char*, ...);
+    static void* const library = dlopen("libasound.so.2", RTLD_LAZY | RTLD_LOCAL);
+    if (!library) return;
+    if (const auto setHandler = reinterpret_cast<int (*)(Handler)>(dlsym(library, "snd_lib_error_set_handler")))
+        setHandler(&IgnoreSoundLibraryError);
 }
 
 void TickAudioClock() {
@@ -38,6 +52,7 @@ void AudioOutput::Open() {
                                .samples = BufferFrames,
                                .callback = FillDeviceBuffer,
                                .userdata = &self};
+    SilenceSoundLibrary();
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) == 0)
         self.m_Device = SDL_OpenAudioDevice(nullptr, false, &format, nullptr, 0);
     if (self.m_Device == 0) {

@@ -21,6 +21,7 @@ struct LogState {
     std::atomic<bool> Enabled = true;
     std::atomic<bool> Console = true;
     std::atomic<LogLevel> Minimum = LogLevel::Info;
+    std::atomic<LogLevel> ConsoleMinimum = LogLevel::Info;
     std::atomic<SecretFilter> Filter = nullptr;
     std::mutex FileMutex;
     std::filesystem::path File;
@@ -47,7 +48,7 @@ void AppendToFile(LogState& state, std::string_view line) {
 void Print(LogState& state, LogLevel level, std::string_view message) {
     constexpr std::string_view labels[] = {"info", "warning", "assert", "error", "exception"};
     const std::string line = Concat("[", labels[static_cast<int>(level)], "] ", MaskSecrets(message), "\n");
-    if (state.Console) std::fwrite(line.data(), 1, line.size(), stderr);
+    if (state.Console && level >= state.ConsoleMinimum) std::fwrite(line.data(), 1, line.size(), stderr);
     if (level >= LogLevel::Warning) AppendToFile(state, line);
 }
 
@@ -119,6 +120,10 @@ LogLevel MinimumLevel() {
 
 void SetConsoleOutput(bool enabled) {
     State().Console = enabled;
+}
+
+void SetConsoleMinimumLevel(LogLevel level) {
+    State().ConsoleMinimum = level;
 }
 
 void SetFile(std::filesystem::path file) {

@@ -31,6 +31,8 @@ void SetMinimumLevel(LogLevel level);
 LogLevel MinimumLevel();
 /// Whether entries are printed to the standard error stream, as they are at first. Listeners hear them either way.
 void SetConsoleOutput(bool enabled);
+/// Entries below this level are not printed, but are kept and heard as before. At first nothing is held back.
+void SetConsoleMinimumLevel(LogLevel level);
 
 /// The id is never 0. What a listener logs itself is printed, but reaches no listener.
 ListenerId AddListener(Listener listener);

@@ -114,8 +114,7 @@ void WebRequest::SetHeader(std::string_view name, std::string_view value) {
 void WebRequest::Send() {
     if (m_Transfer || IsDone()) throw InvalidOperationException("A web request can be sent only once");
     m_Transfer = std::make_unique<Transfer>();
-    if (!m_File.empty() && !m_Transfer->OpenDraft(m_File))
-        return Finish(Result::DataProcessingError, fmt::format("Cannot write '{}'", m_File.string()));
+    if (!m_File.empty() && !m_Transfer->OpenDraft(m_File)) return FailToWrite(errno);
     Configure();
     if (curl_multi_add_handle(Multi(), m_Transfer->Handle) != CURLM_OK)
         return Finish(Result::ConnectionError, "Cannot start the transfer");
@@ -174,7 +173,11 @@ bool WebRequest::Receive(std::string_view bytes) {
         m_TooLarge = true;
         return false;
     }
-    if (!m_File.empty()) return m_Transfer->Draft.write(bytes.data(), std::ssize(bytes)).good();
+    if (!m_File.empty()) {
+        if (m_Transfer->Draft.write(bytes.data(), std::ssize(bytes)).good()) return true;
+        m_WriteError = errno;
+        return false;
+    }
     m_Body += bytes;
     return true;
 }
@@ -195,15 +198,17 @@ void WebRequest::Complete(int curlCode) {
         const bool ownLimit = m_MaxBodySize >= 0 && (!m_File.empty() || m_MaxBodySize <= int64_t{MaxBodyInMemory});
         const int64_t limit = ownLimit ? m_MaxBodySize : int64_t{MaxBodyInMemory};
         Finish(Result::DataProcessingError, fmt::format("The body is larger than the limit of {} bytes", limit));
+    } else if (curlCode == CURLE_WRITE_ERROR && !m_File.empty()) {
+        FailToWrite(m_WriteError);
     } else if (curlCode == CURLE_WRITE_ERROR) {
-        Finish(Result::DataProcessingError, "The body cannot be written");
+        Finish(Result::DataProcessingError, "The body cannot be kept");
     } else if (curlCode != CURLE_OK) {
         const char* detail = m_Transfer->ErrorText;
         Finish(Result::ConnectionError, *detail ? detail : curl_easy_strerror(static_cast<CURLcode>(curlCode)));
     } else if (m_ResponseCode >= 400) {
         Finish(Result::ProtocolError, fmt::format("HTTP status {}", m_ResponseCode));
     } else if (!m_File.empty() && !m_Transfer->KeepDraft(m_File)) {
-        Finish(Result::DataProcessingError, fmt::format("Cannot write '{}'", m_File.string()));
+        FailToWrite(errno);
     } else {
         Finish(Result::Success, {});
     }
@@ -214,6 +219,12 @@ void WebRequest::Finish(Result result, std::string error) {
     m_Error = std::move(error);
     m_Transfer.reset();
     std::erase(InFlight(), this);
+}
+
+void WebRequest::FailToWrite(int error) {
+    m_FailedToWrite = true;
+    Finish(Result::DataProcessingError,
+           fmt::format("Cannot write '{}': {}", m_File.string(), std::generic_category().message(error)));
 }
 
 void WebRequest::SetLowSpeedLimit(int bytesPerSecond, float windowSeconds) {

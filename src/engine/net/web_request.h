@@ -68,6 +68,8 @@ public:
     const char* ResultName() const;
     /// Empty unless the transfer failed.
     const std::string& Error() const { return m_Error; }
+    /// The body's file could not be written: the disk is full, or its folder cannot be written to.
+    bool FailedToWrite() const { return m_FailedToWrite; }
     /// The HTTP status once it is done; 200 for a file that was read, and 0 when there was no reply.
     int ResponseCode() const { return m_ResponseCode; }
     /// The name's case does not matter.
@@ -88,6 +90,7 @@ private:
     void ReceiveHeader(std::string_view line);
     void Complete(int curlCode);
     void Finish(Result result, std::string error);
+    void FailToWrite(int error);
 
     std::string m_Url;
     std::optional<std::string> m_PostBody;
@@ -97,6 +100,8 @@ private:
     int m_LowSpeedBytesPerSecond = LowSpeedBytesPerSecond;
     float m_LowSpeedWindow = LowSpeedWindowSeconds;
     bool m_TooLarge = false;
+    bool m_FailedToWrite = false;
+    int m_WriteError = 0;
     std::filesystem::path m_File;
 
     std::unique_ptr<Transfer> m_Transfer;

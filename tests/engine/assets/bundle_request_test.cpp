@@ -132,6 +132,21 @@ TEST_F(BundleRequestTest, ADamagedEntryIsEvicted) {
     EXPECT_FALSE(BundleCache::IsVersionCached("ui/notes", OLD));
 }
 
+TEST_F(BundleRequestTest, WhatStandsWhereAVersionBelongsIsSetAsideOnce) {
+    const std::filesystem::path version = BundleCache::PathOf("ui/notes", OLD);
+    std::filesystem::create_directories(version / "inside");
+    WriteFileAtomic(BundleCache::PathOf("other", OLD).parent_path(), "a file where a folder belongs");
+    for (const char* name : {"ui/notes", "other"}) {
+        m_Server.Enqueue({.Body = BundleOf("fresh", name)});
+        const Ref<BundleRequest> request = Fetch(OLD, name);
+        EXPECT_TRUE(request->GetAssetBundle()) << request->Error();
+        EXPECT_TRUE(BundleCache::IsVersionCached(name, OLD));
+    }
+    EXPECT_TRUE(std::filesystem::is_directory(version.string() + ".damaged-1"));
+    EXPECT_THAT(BundleCache::GetCachedVersions("ui/notes"), ElementsAre(OLD));
+    EXPECT_EQ(m_Server.Requests().size(), 2u);
+}
+
 TEST_F(BundleRequestTest, ANameThatCouldLeaveItsFolderIsNeverSent) {
     for (const char* name : {"", "../x", "a/../../x", "/etc/x", "a//b", "a\\b", "%2e%2e/x", "a?b", "a#b", "http://x"}) {
         EXPECT_EQ(Fetch(NEW, name)->GetResult(), Result::ConnectionError) << name;
