@@ -2,6 +2,7 @@
 
 #include "account/account_progress.h"
 #include "account/quor_account.h"
+#include "combat/space/circle_world_collider.h"
 #include "content/bundles/content_abm.h"
 #include "core/logging/debug_util.h"
 #include "core/options/quor_debug_options.h"
@@ -89,7 +90,7 @@ void ChapterDirector::OnCreate() {
     m_Builder = New<RoomBuilder>();
     BattleMessage::RegisterAction(BattleMessage::Type::RoomEvent, Bind(this, &ChapterDirector::OnRoomEvent));
     BattleMessage::RegisterAction(BattleMessage::Type::BattleComplete, Bind(this, &ChapterDirector::OnBattleComplete));
-    // TODO(combat/space): get or create the CircleWorldColliderDirector.
+    Director::GetOrCreate<CircleWorldColliderDirector>();
 }
 
 void ChapterDirector::OnDestroy() {

@@ -16,6 +16,7 @@
 #include "combat/units/unit_data.h"
 #include "content/bundles/bundle_unit_handle.h"
 #include "content/bundles/content_abm.h"
+#include "core/game_util.h"
 #include "core/services/director.h"
 #include "engine/base/exception.h"
 #include "engine/gfx/camera.h"
@@ -100,8 +101,11 @@ constexpr const char* UNIT_PARTS = R"(
 )";
 
 std::string Model(std::string_view color, float width, float height) {
-    return Concat("{ /Body: { position: [0, ", engine::ToString(height / 2), ", 0], scale: [", engine::ToString(width),
-                  ", ", engine::ToString(height), ", ", engine::ToString(width),
+    // The capsule gives the unit its size; the unit's collider state reads it and then switches it off.
+    return Concat("{ CapsuleCollider: { Radius: ", engine::ToString(width / 2), ", Height: ", engine::ToString(height),
+                  ", Center: [0, ", engine::ToString(height / 2), ", 0] }, /Body: { position: [0, ",
+                  engine::ToString(height / 2), ", 0], scale: [", engine::ToString(width), ", ",
+                  engine::ToString(height), ", ", engine::ToString(width),
                   "], MeshRenderer: {}, ArenaPrimitive: { Color: \"", color, "\" } } }");
 }
 
@@ -195,20 +199,21 @@ void CombatArena::BuildStage() {
     sun->AddComponent<engine::Light>();
     m_Stage.push_back(sun);
 
-    const auto block = [this](std::string name, Vector3 position, Vector3 size, std::string_view color) {
+    const auto block = [this](std::string name, Vector3 position, Vector3 size, std::string_view color, int layer) {
         const Ref<SceneObject> object =
-            BuildObject(Concat("{ MeshRenderer: {}, ArenaPrimitive: { Color: \"", color, "\" } }"));
+            BuildObject(Concat("{ MeshRenderer: {}, BoxCollider: {}, ArenaPrimitive: { Color: \"", color, "\" } }"));
         object->SetName(std::move(name));
+        object->SetLayer(layer);
         object->GetTransform()->SetPosition(position);
         object->GetTransform()->SetLocalScale(size);
         m_Stage.push_back(object);
     };
-    // TODO(engine/physics): give the floor and the walls colliders on the room's layers.
-    block("Floor", {0, -0.1f, 0}, {16, 0.2f, 16}, "#5f6b5a");
-    block("WallNorth", {0, 0.5f, 8.25f}, {16.5f, 1, 0.5f}, "#8a8f99");
-    block("WallSouth", {0, 0.5f, -8.25f}, {16.5f, 1, 0.5f}, "#8a8f99");
-    block("WallEast", {8.25f, 0.5f, 0}, {0.5f, 1, 16}, "#8a8f99");
-    block("WallWest", {-8.25f, 0.5f, 0}, {0.5f, 1, 16}, "#8a8f99");
+    constexpr int walls = GameUtil::LAYER_INDEX_ROOMBOUNDS;
+    block("Floor", {0, -0.1f, 0}, {16, 0.2f, 16}, "#5f6b5a", 0);
+    block("WallNorth", {0, 0.5f, 8.25f}, {16.5f, 1, 0.5f}, "#8a8f99", walls);
+    block("WallSouth", {0, 0.5f, -8.25f}, {16.5f, 1, 0.5f}, "#8a8f99", walls);
+    block("WallEast", {8.25f, 0.5f, 0}, {0.5f, 1, 16}, "#8a8f99", walls);
+    block("WallWest", {-8.25f, 0.5f, 0}, {0.5f, 1, 16}, "#8a8f99", walls);
 
     const Ref<SceneObject> units = SceneObject::Create("ArenaUnits");
     m_Manager = units->AddComponent<CombatUnitManager>();

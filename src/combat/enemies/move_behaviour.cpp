@@ -2,6 +2,7 @@
 
 #include "combat/stats/applied_stats.h"
 #include "combat/units/combat_unit.h"
+#include "engine/physics/character_controller.h"
 #include "engine/reflect/register.h"
 #include "engine/scene/time.h"
 
@@ -10,7 +11,7 @@ QUOR_REGISTER(MoveBehaviour) {}
 void MoveBehaviour::OnInitializeUnit(CombatUnit& unit) {
     m_Unit = &unit;
     m_LastPosition = unit.GetPosition();
-    // TODO(engine/physics): keep the unit's character controller, which the late update moves.
+    m_Controller = unit.GetComponent<engine::CharacterController>();
 }
 
 float MoveBehaviour::GetScaledSpeed() const {
@@ -18,8 +19,15 @@ float MoveBehaviour::GetScaledSpeed() const {
     return stats->GetFloat(CoreUnitStat::AnimationSpeedScale) * stats->GetFloat(CoreUnitStat::MoveSpeed);
 }
 
+void MoveBehaviour::PressToGround() {
+    if (!m_Controller || !m_Controller->IsActiveAndEnabled()) return;
+    const float height = m_Unit->GetPosition().y;
+    if (std::abs(height) >= 1e-5f) m_Controller->Move(engine::Axis::Down * height);
+}
+
 void MoveBehaviour::LateUpdate() {
     if (!m_Unit) return;
+    PressToGround();
     const Vector3 position = m_Unit->GetPosition();
     const Vector3 step = position - m_LastPosition;
     const float seconds = engine::Time::DeltaTime();

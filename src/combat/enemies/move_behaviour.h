@@ -6,6 +6,10 @@
 
 class UnitMove;
 
+namespace engine {
+class CharacterController;
+}
+
 /// The base of unit movement: what moves the unit in the late update, and its current direction and speed.
 class MoveBehaviour : public engine::Behaviour, public IInitializeUnit {
     QUOR_TYPE(MoveBehaviour);
@@ -22,8 +26,11 @@ public:
 
 protected:
     void LateUpdate() override;
+    /// Every unit comes back to the ground plane through its controller, while that is enabled.
+    void PressToGround();
 
     Ref<CombatUnit> m_Unit;
+    Ref<engine::CharacterController> m_Controller;
     Vector3 m_LastPosition{0};
     Vector3 m_Direction{0};
     float m_CurrentSpeed = 0;

@@ -1,5 +1,6 @@
 #include "combat/enemies/movement_state_behaviour.h"
 
+#include "combat/space/collider_state_behaviour.h"
 #include "combat/units/combat_unit.h"
 #include "engine/reflect/register.h"
 
@@ -13,5 +14,5 @@ void MovementStateBehaviour::OnInitializeUnit(CombatUnit& unit) {
 void MovementStateBehaviour::ChangeMovementState(MovementStates state) {
     if (state == m_CurrentState) return;
     m_CurrentState = state;
-    // TODO(combat/space): ColliderStateBehaviour::SetState(state) of the unit.
+    if (const Ref<CombatUnit> unit = m_Unit.Lock()) unit->ColliderState()->SetState(state);
 }

@@ -7,6 +7,7 @@
 #include "combat/enemies/move_behaviour.h"
 #include "combat/enemies/movement_state_behaviour.h"
 #include "combat/enemies/targeting_behaviour.h"
+#include "combat/space/collider_state_behaviour.h"
 #include "combat/units/combat_unit_manager.h"
 #include "combat/units/health/death_behaviour.h"
 #include "combat/units/health/health_behaviour.h"
@@ -21,6 +22,8 @@
 #include "core/logging/debug_util.h"
 #include "core/options/quor_debug_options.h"
 #include "core/pools/collection_pool.h"
+#include "engine/nav/nav_mesh_agent.h"
+#include "engine/physics/character_controller.h"
 #include "engine/reflect/register.h"
 #include "engine/scene/scene_object.h"
 #include "run/battle_message.h"
@@ -32,17 +35,7 @@ QUOR_REGISTER(CombatUnit) {
     QUOR_FIELDS(m_UnitCenterLocator, m_UnitShadowLocator);
 }
 
-namespace {
-
-/// Said once for each gap, so that a unit that has to do without shows it.
-void AnnounceOnce(bool& said, std::string_view text) {
-    if (std::exchange(said, true)) return;
-    Core::DebugUtil::Log(text);
-}
-
-} // namespace
-
-CombatUnit::CombatUnit() = default;
+CombatUnit::CombatUnit() : m_ColliderState(New<ColliderStateBehaviour>()) {}
 CombatUnit::~CombatUnit() = default;
 
 void CombatUnit::Register(int id, const Ref<UnitData>& data, const Ref<AppliedStats>& stats, Team team, int squad) {
@@ -51,7 +44,7 @@ void CombatUnit::Register(int id, const Ref<UnitData>& data, const Ref<AppliedSt
     m_MotionRoot = GameUtil::GetMotionRoot(GetTransform());
     FindComponents();
     m_StateBehaviour = New<MovementStateBehaviour>();
-    // TODO(combat/space): initialise the ColliderStateBehaviour with this unit before the movement state.
+    m_ColliderState->Initialize(*this);
     m_StateBehaviour->OnInitializeUnit(*this);
     ResolveCenter();
     // TODO(combat/processes): initialise the Processor with this unit and m_Processes.
@@ -94,7 +87,7 @@ void CombatUnit::InitializeComponents() {
         hook->OnInitializeUnit(*this);
         if (!Is<IPostInitUnit>(hook)) hooks->erase(hooks->begin() + static_cast<std::ptrdiff_t>(i));
     }
-    // TODO(combat/space): the ColliderStateBehaviour's post-initialisation.
+    m_ColliderState->PostInitialize();
     for (const Ref<IInitializeUnit>& hook : *hooks) Cast<IPostInitUnit>(hook)->OnPostInitializeUnit(*this);
 }
 
@@ -161,12 +154,7 @@ Vector3 CombatUnit::ShadowAnchorPos() const {
 }
 
 Vector2 CombatUnit::GetExtents() const {
-    // TODO(combat/space): the extents of the ColliderStateBehaviour; until then every unit is a capsule of radius 0.5
-    // and height 2 scaled with the unit.
-    static bool said = false;
-    AnnounceOnce(said, "CombatUnit.GetExtents() uses a capsule of radius 0.5 and height 2 until units have colliders");
-    const Vector3 scale = GetTransform()->WorldScale();
-    return {0.5f * scale.x, 2.0f * scale.y};
+    return m_ColliderState->ModelExtents();
 }
 
 Vector3 CombatUnit::GetExtents3() const {
@@ -238,8 +226,12 @@ void CombatUnit::ScaleUnit(float scalar) {
             bone->SetLocalScale(bone->LocalScale() * scalar);
         }
     }
-    // TODO(combat/space): scale the ColliderStateBehaviour, then set the character controller's radius to the smaller
-    // of its radius times the scalar and the current radius rounded up to a half, and the navigation agent's radius.
+    m_ColliderState->ScaleUnit(scalar);
+    if (const Ref<engine::CharacterController>& controller = m_ColliderState->Controller()) {
+        const float radius = controller->Radius();
+        controller->SetRadius(std::min(radius * scalar, std::ceil(radius * 2) / 2));
+        if (const auto agent = GetComponent<engine::NavMeshAgent>()) agent->Radius = controller->Radius();
+    }
 }
 
 void CombatUnit::DestroyImmediate() {
@@ -256,7 +248,7 @@ void CombatUnit::SafeDestroy() {
 
 void CombatUnit::LateUpdate() {
     UpdateSafeDestroy();
-    // TODO(combat/space): the ColliderStateBehaviour's late update.
+    m_ColliderState->LateUpdate();
 }
 
 void CombatUnit::OnDestroy() {

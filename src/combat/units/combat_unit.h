@@ -14,6 +14,7 @@ class ActParams;
 class AnimTreeBehaviour;
 class BaseLocator;
 class BaseTargetingBehaviour;
+class ColliderStateBehaviour;
 class HealthBehaviour;
 class HitInstance;
 class HitReactionBehaviour;
@@ -49,6 +50,7 @@ public:
     Ref<CombatUnit> GetTarget() const;
     const Ref<BaseTargetingBehaviour>& CurrentTargeting() const { return m_CurrentTargeting; }
     const Ref<MovementStateBehaviour>& MoveState() const { return m_StateBehaviour; }
+    const Ref<ColliderStateBehaviour>& ColliderState() const { return m_ColliderState; }
     const Ref<HitReactionBehaviour>& GetHitReaction() const { return m_HitReaction; }
     const Ref<HealthBehaviour>& GetHealth() const { return m_Health; }
     bool IsReviving() const { return m_Reviving; }
@@ -146,6 +148,7 @@ private:
     Ref<BaseTargetingBehaviour> m_CurrentTargeting;
     std::vector<Ref<ITargetRequest>> m_Requests;
     Ref<MovementStateBehaviour> m_StateBehaviour;
+    Ref<ColliderStateBehaviour> m_ColliderState;
     Ref<HitReactionBehaviour> m_HitReaction;
     Ref<HealthBehaviour> m_Health;
     bool m_Reviving = false;

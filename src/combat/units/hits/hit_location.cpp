@@ -1,5 +1,6 @@
 #include "combat/units/hits/hit_location.h"
 
+#include "combat/space/collider_state_behaviour.h"
 #include "combat/units/combat_unit.h"
 #include "core/game_util.h"
 #include "engine/gfx/camera.h"
@@ -12,8 +13,7 @@ HitLocation::HitLocation(const CombatUnit& unit) {
         toCamera.y = 0;
         if (engine::Magnitude(toCamera) >= 1e-5f) toCamera = engine::Normalized(toCamera);
     }
-    // TODO(combat/space): the ColliderStateBehaviour's model radius; the unit's radius stands in for it.
-    Origin = center + toCamera * unit.GetExtents().x;
+    Origin = center + toCamera * unit.ColliderState()->ModelRadius();
     Direction = -toCamera;
     Normal = toCamera;
 }
