@@ -8,6 +8,7 @@
 #include "rooms/exits/room_endcap.h"
 #include "rooms/items/room_item_data_ref.h"
 #include "rooms/items/room_item_generic.h"
+#include "rooms/room_controller.h"
 #include "rooms/skins/room_item_skin.h"
 #include "support/content.h"
 
@@ -27,16 +28,18 @@ void Settle() {
     engine::FrameLoop::RequestRelease();
 }
 
-/// Builds the 11 × 21 room and takes it down again, with its assets loaded once.
+/// Builds the 11 × 21 room and takes it down again, as a run does between rooms, with its assets loaded once.
 void RoomBuild(benchmark::State& state) {
     const RoomAssets assets;
     const auto builder = New<RoomBuilder>();
-    builder->BuildRoom(assets.Layout, assets.Skin, assets.Endcap);
-    builder->DeconstructRoom();
-    for (auto _ : state) {
+    const auto controller = Director::GetOrCreate<Rooms::RoomController>();
+    const auto round = [&] {
         builder->BuildRoom(assets.Layout, assets.Skin, assets.Endcap);
+        controller->RoomStateTeardown();
         builder->DeconstructRoom();
-    }
+    };
+    round();
+    for (auto _ : state) round();
     Settle();
 }
 

@@ -75,6 +75,10 @@ double Time::RealtimeSinceStartup() {
     return std::chrono::duration<double>(steady_clock::now() - clocks.SteadyStart).count();
 }
 
+double Time::MeasuringSeconds() {
+    return std::chrono::duration<double>(steady_clock::now().time_since_epoch()).count();
+}
+
 int Time::FrameCount() {
     return GetClocks().Frame;
 }

@@ -21,6 +21,9 @@ public:
     static double Elapsed();
     static double UnscaledElapsed();
     static double RealtimeSinceStartup();
+    /// The machine's steady clock, even where the others follow the frames: for reporting how long work took, never
+    /// for what the game does.
+    static double MeasuringSeconds();
     static int FrameCount();
 
     /// The device's own clock.

@@ -75,7 +75,7 @@ Ref<SORoomEndcapVariant> RoomBuilder::ExitVariant() const {
 
 bool RoomBuilder::BuildRoom(const Ref<RoomLayoutData>& layout, const Ref<SORoomItemSkin>& skin,
                             const Ref<SORoomEndcap>& endcap) {
-    const double start = engine::Time::RealtimeSinceStartup();
+    const double start = engine::Time::MeasuringSeconds();
     Rooms::CurrentRoom::SetBuilder(this);
     m_ActiveLayout = layout;
     const bool skinChanged = skin != m_ActiveSkin;
@@ -90,7 +90,7 @@ bool RoomBuilder::BuildRoom(const Ref<RoomLayoutData>& layout, const Ref<SORoomI
     ConstructRoomItems();
     ConstructWalls();
     ConstructExit();
-    Core::DebugUtil::Log(Format("[RoomBuilder] Built room in {0}s", engine::Time::RealtimeSinceStartup() - start));
+    Core::DebugUtil::Log(Format("[RoomBuilder] Built room in {0}s", engine::Time::MeasuringSeconds() - start));
     if (skinChanged) RenderProbes();
     return true;
 }
@@ -268,9 +268,9 @@ void RoomBuilder::ConstructExit() {
 }
 
 void RoomBuilder::RenderProbes() {
-    const double start = engine::Time::RealtimeSinceStartup();
+    const double start = engine::Time::MeasuringSeconds();
     for (const auto& probe : std::vector(engine::ReflectionProbe::All())) probe->Render();
-    Core::DebugUtil::Log(Format("[RoomBuilder] Render probes in {0}s", engine::Time::RealtimeSinceStartup() - start));
+    Core::DebugUtil::Log(Format("[RoomBuilder] Render probes in {0}s", engine::Time::MeasuringSeconds() - start));
 }
 
 void RoomBuilder::DeconstructRoom() {
