@@ -12,6 +12,7 @@
 #include "engine/scene/application.h"
 #include "engine/scene/time.h"
 #include "fx/quality/quality_manager.h"
+#include "run/chapter_director.h"
 #include "tutorial/canvas/tutorial_canvas.h"
 #include "ui/menus/game_menu.h"
 #include "ui/menus/menu_message.h"
@@ -90,8 +91,12 @@ void TechnicalPerformanceAnalytics::AddAnalytics(AnalyticAttributes& attributes)
 
 bool TechnicalPerformanceDirector::IsGameStateDisabled() {
     if (!GameStateManager::IsInGame() || !GameStateManager::IsStateChangeComplete()) return true;
-    // TODO(run): also measure in a room that is not inactive, setting up or tearing down, while no battle menu is open.
-    return GameStateManager::GetGameState() != GameState::MainMenu;
+    if (GameStateManager::GetGameState() == GameState::MainMenu) return false;
+    // TODO(run/ui): also not while a battle menu is open.
+    const auto director = Director::Get<ChapterDirector>();
+    if (!director) return true;
+    const RoomStates room = director->RoomState();
+    return room == RoomStates::Inactive || room == RoomStates::SettingUp || room == RoomStates::Teardown;
 }
 
 void TechnicalPerformanceDirector::OnCreate() {
@@ -107,7 +112,7 @@ void TechnicalPerformanceDirector::OnCreate() {
     m_Subscriptions.Add<MenuMessage>(MenuMessage::Type::Closed, onMenu);
     m_Subscriptions.Add<Canvases>(Canvases::Type::Opened, onCanvas);
     m_Subscriptions.Add<Canvases>(Canvases::Type::Closed, onCanvas);
-    // TODO(run): refresh the flag at each change of room state, and call OnRoomActive when a room becomes active.
+    m_Subscriptions.Add<BattleMessage>(BattleMessage::Type::RoomStateChanged, Bind(this, &Self::OnRoomStateChanged));
     Chrono::RegisterLate(this);
 }
 
@@ -148,6 +153,11 @@ void TechnicalPerformanceDirector::OnRoomActive() {
 void TechnicalPerformanceDirector::OnStateChangeFinish(const GameStateMessage::StateChange& change) {
     OnPlayChanged(change);
     Clear(true);
+}
+
+void TechnicalPerformanceDirector::OnRoomStateChanged(const BattleMessage::RoomStateChangedData& room) {
+    OnPlayChanged(room);
+    if (room.State == RoomStates::Active) OnRoomActive();
 }
 
 void TechnicalPerformanceDirector::OnLateUpdate(double) {

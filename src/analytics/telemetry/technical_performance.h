@@ -9,6 +9,7 @@
 #include "core/services/director.h"
 #include "core/time/updatable.h"
 #include "data/tables/data_table.h"
+#include "run/battle_message.h"
 
 namespace Analytics::Core {
 class AnalyticEvent;
@@ -102,6 +103,7 @@ private:
     }
     void OnAppPause(const GameStateMessage::Pause& pause) { SetDisabled(Disabled::AppPaused, pause.Paused); }
     void OnStateChangeFinish(const GameStateMessage::StateChange& change);
+    void OnRoomStateChanged(const BattleMessage::RoomStateChangedData& room);
     void SpreadOverPeriods(float frameTime);
     void ClosePeriod(float frameTime);
 

@@ -7,7 +7,9 @@
 #include "engine/reflect/register.h"
 #include "engine/scene/time.h"
 #include "fx/music/music_behaviour.h"
+#include "rooms/encounters/room_properties.h"
 #include "run/battle_message.h"
+#include "run/chapter_director.h"
 
 QUOR_ENUM(MusicSourceAction::LayerState, None, Low, High, Hazard);
 QUOR_ENUM(MusicSourceBigBoss::LayerState, None, Low, Mid, High);
@@ -79,8 +81,13 @@ std::string LayeredMusicSource::NoSourceText(std::string_view layer) {
 }
 
 MusicSourceAction::LayerState MusicSourceAction::ChooseLayer() {
-    // TODO(run): in a chapter, `Hazard` in a hazard room, and `High` in a room with mobs until it is complete.
-    return LayerState::Low;
+    const auto director = Director::Get<ChapterDirector>();
+    Ref<RoomProperties> room;
+    if (!director || !director->TryGetRoomProperties(room)) return LayerState::Low;
+    if (room->RoomType() == RoomData::RoomTypeEnum::Hazard) return LayerState::Hazard;
+    const bool fighting =
+        room->HasMobs() && static_cast<int>(director->RoomState()) < static_cast<int>(RoomStates::Complete);
+    return fighting ? LayerState::High : LayerState::Low;
 }
 
 void MusicSourceAction::Play(const MusicBehaviour& behaviour) {

@@ -14,6 +14,8 @@
 #include "rooms/current_room.h"
 #include "rooms/encounters/room_properties.h"
 #include "rooms/room_controller.h"
+#include "run/chapter_director.h"
+#include "run/chapters/chapter_data.h"
 #include "ui/menus/game_menu.h"
 #include "ui/menus/menu_interfaces.h"
 #include "ui/menus/menu_manager.h"
@@ -83,7 +85,11 @@ void MusicManager::RequestState(MusicState state, std::string sourceName) {
 }
 
 std::string MusicManager::GetSourceToUse() const {
-    // TODO(run): in `Battle`, the chapter's forced battle music comes first.
+    if (m_State == MusicState::Battle) {
+        const auto director = Director::Get<ChapterDirector>();
+        if (director && director->GetChapterData() && !director->GetChapterData()->ForcedBattleMusic().empty())
+            return director->GetChapterData()->ForcedBattleMusic();
+    }
     const std::vector<std::string>* names = m_Behaviour ? m_Behaviour->GetSources(m_State) : nullptr;
     if (!names || names->empty()) return {};
     return At(*names, engine::Random::Range(0, CountOf(*names)));

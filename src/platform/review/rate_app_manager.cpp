@@ -17,6 +17,8 @@
 #include "ui/hub/main_hub_menu.h"
 #include "ui/menus/menu_manager.h"
 #include "ui/popups/queue_callback_popup.h"
+#include "run/account_battle.h"
+#include "run/battle_context.h"
 
 namespace Log = engine::Log;
 
@@ -58,7 +60,8 @@ void RateAppManager::OnCreate() {
     m_Subscriptions.Add<AccountMessage>(AccountMessage::Type::InventoryUpdated, Bind(this, &Self::OnInventoryUpdated),
                                         AccountMessage::CompletePriority::Last);
     m_Subscriptions.Add<AccountMessage>(AccountMessage::Type::ChapterComplete, Bind(this, &Self::OnChapterComplete));
-    // TODO(run): subscribe OnBattleComplete, last: an event battle is the one-time moment FirstEventComplete.
+    m_Subscriptions.Add<BattleMessage>(BattleMessage::Type::BattleComplete, Bind(this, &Self::OnBattleComplete),
+                                       BattleMessage::CompletePriority::Last);
     // TODO(meta): subscribe OnOutfitUnlocked: it is the one-time moment FirstOutfitUnlocked.
     m_Subscriptions.Add<GameStateMessage>(GameStateMessage::Type::OnStateChangeFinish,
                                           Bind(this, &Self::OnTransitionFinished));
@@ -94,6 +97,11 @@ void RateAppManager::OnChapterComplete(const AccountMessage::ChapterComplete& da
     const bool isNew = isSecond ? ProcessOnce(LastChapter2CompleteTsKey, CheckConditionType::ChapterComplete_2)
                                 : ProcessOnce(LastChapter3CompleteTsKey, CheckConditionType::ChapterComplete_3);
     if (!isNew) log("The chapter(", data.Chapter, ") was Already completed");
+}
+
+void RateAppManager::OnBattleComplete(const AccountBattleState& battle) {
+    if (battle.m_Context && battle.m_Context->GetBattleType() == BattleContext::BattleType::Event)
+        ProcessOnce(LastFirstEventCompleteTsKey, CheckConditionType::FirstEventComplete);
 }
 
 void RateAppManager::OnTransitionFinished(const GameStateMessage::StateChange& change) {

@@ -7,6 +7,8 @@
 #include "engine/scene/routine.h"
 #include "network/rpc/message.h"
 
+class AccountBattleState;
+
 /// Watches for a moment when the player is likely to be pleased, and then asks for the store's review prompt once the
 /// hub is quiet. A prompt that is still waiting outlasts the run.
 class RateAppManager : public IDirector {
@@ -64,6 +66,7 @@ private:
     void OnSessionStarted(const RPC::Message::SessionStart& data);
     void OnInventoryUpdated(const Ref<InventoryTransaction>& transaction);
     void OnChapterComplete(const AccountMessage::ChapterComplete& data);
+    void OnBattleComplete(const AccountBattleState& battle);
     void OnTransitionFinished(const GameStateMessage::StateChange& change);
     /// For a moment that counts once for each account. False when it has been before.
     bool ProcessOnce(std::string_view key, CheckConditionType type);
