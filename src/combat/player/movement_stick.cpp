@@ -1,6 +1,9 @@
 #include "combat/player/movement_stick.h"
 
-#include "combat/stats/gesture.h"
+#include "combat/stats/character_intention.h"
+#include "combat/units/combat_unit.h"
+#include "combat/units/combat_unit_manager.h"
+#include "combat/units/shared_behaviour.h"
 #include "core/logging/debug_util.h"
 #include "core/options/quor_debug_options.h"
 #include "core/util/scene/screen_util.h"
@@ -274,9 +277,10 @@ void MovementStick::UpdateMousePosition(Vector2 p, float frameTime) {
 }
 
 void MovementStick::SendGesture(Gesture gesture) const {
-    // TODO(combat/units): send the gesture to the main player's PlayerCharacterIntention.
-    static bool s_Announced = false;
-    if (!std::exchange(s_Announced, true)) {
-        Core::DebugUtil::Warning("MovementStick has no main player to tell of ", engine::EnumName(gesture), " yet");
+    Ref<CombatUnitManager> units;
+    Ref<CombatUnit> player;
+    if (!CombatUnitManager::TryGet(units) || !units->TryGetMainPlayer(player)) return;
+    if (const auto intention = SharedBehaviour::GetComponent<PlayerCharacterIntention>(*player->GetSceneObject())) {
+        intention->Gesture(gesture);
     }
 }

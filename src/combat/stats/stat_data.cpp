@@ -170,11 +170,11 @@ Ref<StatData> UnitStatDB::Get(std::string_view id) {
 bool UnitStatDB::TryGet(std::string_view id, Ref<StatData>& data) {
     data = nullptr;
     Ref<MobStatData> mob;
+    Ref<ToonStatData> toon;
     if (MobStatDB::Exists() && MobStatDB::TryGet(id, mob)) {
         data = mob;
-        return true;
+    } else if (ToonStatDB::Exists() && ToonStatDB::TryGet(id, toon)) {
+        data = toon;
     }
-    Ref<ToonStatData> toon;
-    if (ToonStatDB::Exists() && ToonStatDB::TryGet(id, toon)) data = toon;
     return !data.IsEmpty();
 }

@@ -1,5 +1,6 @@
 #include "combat/stats/stat_data.h"
 
+#include "combat/enemies/mob_data.h"
 #include "combat/stats/applied_stats.h"
 #include "combat/stats/stat_fixture.h"
 #include "combat/stats/toon_stat_data.h"
@@ -145,18 +146,19 @@ TEST_F(StatDataTest, TooManyCoreColumnsAreAnErrorThatDropsTheExtraColumn) {
     EXPECT_EQ(row->Apply()->GetFloat(CoreUnitStat::KnockbackPower), 0);
 }
 
-TEST_F(StatDataTest, UnitRowsAndTheCatalogFindHeroRows) {
-    test::LoadTables({{"ToonStatData", "ID,StatType1,StatValue1\nVessa,Power,8"},
+TEST_F(StatDataTest, UnitRowsAndTheCatalogFindMobRowsFirstThenHeroRows) {
+    test::LoadTables({{"ToonStatData", "ID,StatType1,StatValue1\nVessa,Power,8\nTwin,Power,1"},
+                      {"MobStatData", "ID,HP\nTwin,30"},
                       {"StatCatalogData", "ID,Database\nHeroes,ToonStatDB"}});
     EXPECT_EQ(UnitStatDB::Get("Vessa"), ToonStatDB::Get("Vessa"));
+    EXPECT_EQ(UnitStatDB::Get("Twin"), MobStatDB::Get("Twin"));
     Ref<StatData> missing;
     EXPECT_FALSE(UnitStatDB::TryGet("Nobody", missing));
     EXPECT_FALSE(missing);
-    TakeWarnings();
 
     Ref<StatData> found;
     EXPECT_TRUE(StatCatalog::TryGetFromCatalog("Vessa", found));
     EXPECT_EQ(found, ToonStatDB::Get("Vessa"));
     EXPECT_FALSE(StatCatalog::TryGetFromCatalog("Nobody", found));
-    EXPECT_EQ(ToonStatDB::Instance()->CatalogData().size(), 1u);
+    EXPECT_EQ(ToonStatDB::Instance()->CatalogData().size(), 2u);
 }
