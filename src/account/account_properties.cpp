@@ -1,6 +1,8 @@
 #include "account/account_properties.h"
 
 #include "account/prefs/account_battle_stats.h"
+#include "combat/units/combat_unit.h"
+#include "combat/units/hits/hit_instance.h"
 #include "engine/base/format.h"
 #include "engine/base/log.h"
 #include "engine/reflect/register.h"
@@ -55,7 +57,7 @@ void AccountProperties::OnCreate() {
     // Each of these counts 1 at CountOrder, with the message's record as the context, unless it says otherwise.
     // TODO(run): RunStart unless Resumed; RoomClear at a Teardown with more kills than at Active; on BattleComplete,
     // RunComplete for a successful run and then ReportCounts.
-    // TODO(combat/units): at the default order, Hits for a hit on a unit of initial TeamB, and Kills for a DeathBlow.
+    m_Subscriptions.Add<BattleMessage>(BattleMessage::Type::UnitHit, Bind(this, &AccountProperties::OnUnitHit));
     // TODO(combat/abilities): AbilityAcquired.
     // TODO(items/rewards): RewardSequence and ConsumbleUse.
     // TODO(meta): the five gear properties, a fusion counting CollectGear too; outfits, talents and WorkshopCollect.
@@ -111,6 +113,13 @@ void AccountProperties::IncrementProperty(const Ref<AccountPropertyData>& proper
 void AccountProperties::OnInventoryUpdated(const Ref<InventoryTransaction>& transaction) {
     IncrementProperty(AccountPropertyData::Transaction(),
                       New<AccountPropertyContext<Ref<InventoryTransaction>>>(transaction));
+}
+
+void AccountProperties::OnUnitHit(const Ref<HitInstance>& hit) {
+    if (hit->Taker()->GetInitialTeam() != Team::TeamB) return;
+    const Ref<IAccountPropertyContext> context = New<AccountPropertyContext<Ref<HitInstance>>>(hit);
+    IncrementProperty(AccountPropertyData::Hits(), context);
+    if (hit->HasResult(HitResult::DeathBlow)) IncrementProperty(AccountPropertyData::Kills(), context);
 }
 
 void AccountProperties::OnNpcItemAcquired(const BattleMessage::NpcItemAquiredData& item) {

@@ -7,6 +7,8 @@
 #include "network/commands/account_commands.h"
 #include "run/battle_message.h"
 
+class HitInstance;
+
 struct AccountPropertiesDirectorData : DiskDirectorData {};
 
 /// Counts what the player does, tells the challenges of each occurrence, and reports the counts after every run. The
@@ -44,6 +46,7 @@ private:
     bool OnPropertiesReceived(const Ref<GetPropertiesResponse>& response);
     void OnGetPropertiesError(RPC::ErrorType error, int code);
     void OnInventoryUpdated(const Ref<InventoryTransaction>& transaction);
+    void OnUnitHit(const Ref<HitInstance>& hit);
     void OnNpcItemAcquired(const BattleMessage::NpcItemAquiredData& item);
 
     ValueMap m_Properties;

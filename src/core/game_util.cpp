@@ -135,7 +135,7 @@ float PercentToBarFill(float percent) {
 }
 
 Ref<engine::Camera> GetMainCamera() {
-    // TODO(combat/units): prefer the camera of SFCameras::MainCamera while one is registered.
+    // TODO(combat/player): prefer the camera of SFCameras::MainCamera while one is registered.
     return engine::Camera::Main();
 }
 

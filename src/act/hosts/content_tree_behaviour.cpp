@@ -1,5 +1,6 @@
 #include "act/hosts/content_tree_behaviour.h"
 
+#include "combat/units/shared_behaviour.h"
 #include "core/logging/debug_util.h"
 #include "core/util/util.h"
 #include "engine/reflect/register.h"
@@ -8,13 +9,11 @@
 using Core::DebugUtil::Error;
 
 Ref<ContentTreeBehaviour> ContentTreeBehaviour::Find(engine::SceneObject& object) {
-    // TODO(combat): look among the unit's shared components first.
-    return object.GetComponent<ContentTreeBehaviour>();
+    return SharedBehaviour::GetComponent<ContentTreeBehaviour>(object);
 }
 
 Ref<ContentTreeBehaviour> ContentTreeBehaviour::Of(engine::SceneObject& object) {
-    const Ref<ContentTreeBehaviour> host = Find(object);
-    return host ? host : object.AddComponent<ContentTreeBehaviour>();
+    return SharedBehaviour::GetOrAddComponent<ContentTreeBehaviour>(object);
 }
 
 void ContentTreeBehaviour::Add(engine::SceneObject& object, const Ref<SOContentSource>& source,

@@ -1,5 +1,6 @@
 #include "act/variables/act_var_behaviour.h"
 
+#include "combat/units/shared_behaviour.h"
 #include "core/logging/debug_util.h"
 #include "core/services/mono_director.h"
 #include "core/util/util.h"
@@ -10,9 +11,7 @@ using engine::SceneObject;
 using engine::Time;
 
 Ref<ActVarBehaviour> ActVarBehaviour::Get(SceneObject& object) {
-    // TODO(combat): look among the unit's shared components first.
-    const Ref<ActVarBehaviour> store = object.GetComponent<ActVarBehaviour>();
-    return store ? store : object.AddComponent<ActVarBehaviour>();
+    return SharedBehaviour::GetOrAddComponent<ActVarBehaviour>(object);
 }
 
 Ref<ActVarBehaviour> ActVarBehaviour::Get(ActVarSource source, const Ref<SceneObject>& object) {

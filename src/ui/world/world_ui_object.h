@@ -26,7 +26,7 @@ private:
     float m_ScaleFactor = 1;
 };
 
-// TODO(combat/units): TargetIndicatorUIObject and VulnerableIndicatorUIObject, on the units' own base class.
+// TODO(combat/player): TargetIndicatorUIObject and VulnerableIndicatorUIObject, on UnitBehaviourWorldUIObject.
 
 /// A piece of interface that floats over something in the world. `WorldUIManager` hands it out and moves it; its user
 /// gives it back with `Teardown`.

@@ -35,7 +35,8 @@ void UnitLoader::StartLoadingUnits() {
         if (id.empty() || m_BundleUnitHandles.contains(id)) continue;
         Ref<MobData> row;
         if (!MobDB::TryGet(id, row)) {
-            Core::DebugUtil::DevException(Concat("UnitLoader.LoadUnits() Invalid unit (missing from MobDB) ", id));
+            // Logged, never raised, so that the other mobs of the room still load.
+            Core::DebugUtil::Error("UnitLoader.LoadUnits() Invalid unit (missing from MobDB) ", id);
             continue;
         }
         Ref<MobStatData> statRow;
