@@ -2,6 +2,8 @@
 
 #include "account/account_progress.h"
 #include "account/quor_account.h"
+#include "combat/units/combat_unit.h"
+#include "combat/units/health/health_behaviour.h"
 #include "core/game_util.h"
 #include "core/logging/debug_util.h"
 #include "core/options/quor_debug_options.h"
@@ -31,17 +33,14 @@ QUOR_REGISTER(LootManager) {
 namespace {
 
 /// Loot that belongs to no unit: opened chests, NPC rewards and costs, and the cheat menu's.
-// TODO(combat/units): Unit::INVALID_ID.
-constexpr int NoUnit = 0;
+constexpr int NoUnit = Unit::INVALID_ID;
 
 /// The main player's unit ID, while it lives.
 bool TryGetLivingMainPlayer(int& unitID) {
-    // TODO(combat/units): the main player's unit ID while it is not dead.
-    static bool s_Announced = false;
-    if (!std::exchange(s_Announced, true))
-        engine::Log::Info("LootManager There is no main player yet, so rooms and chapters give the player nothing");
-    unitID = 0;
-    return false;
+    Ref<CombatUnit> player;
+    if (!GameUtil::TryGetMainPlayer(player) || !player->GetHealth() || player->GetHealth()->IsDead()) return false;
+    unitID = player->GetID();
+    return true;
 }
 
 Inventory Roll(const Ref<ItemDispenserData>& dispenser) {
