@@ -9,6 +9,9 @@
 #include "account/quor_account.h"
 #include "app/states/game_state_manager.h"
 #include "app/states/main_menu_state_transition.h"
+#include "combat/units/combat_unit.h"
+#include "combat/units/health/health_behaviour.h"
+#include "core/game_util.h"
 #include "core/logging/debug_util.h"
 #include "core/options/quor_debug_options.h"
 #include "core/player_prefs.h"
@@ -38,6 +41,12 @@ QUOR_REGISTER(AccountBattleState) {
 QUOR_REGISTER(AccountBattle) {}
 
 namespace {
+
+/// Empty without a main player.
+Ref<HealthBehaviour> MainPlayerHealth() {
+    Ref<CombatUnit> player;
+    return GameUtil::TryGetMainPlayer(player) ? player->GetHealth() : nullptr;
+}
 
 constexpr std::string_view TotalRunsToken = "TK_TotalRuns";
 constexpr std::string_view ChapterRunsTokenPrefix = "TK_Rn_";
@@ -88,8 +97,9 @@ void AccountBattle::OnCreate() {
     m_Subscriptions.Add<BattleMessage>(Battle::RoomEvent, Bind(this, &Self::OnRoomEvent));
     // TODO(combat/abilities): on AbilityAquired, clear the offer, count NPC abilities as healing and copy the ability
     // manager's counts and order.
-    // TODO(combat/units): on UnitHit, the enemy damage from the player or from traps; on OnUnitKilled, the room's
-    // kills; the player-moved notification runs the movement timer; the saved vitals at an app pause.
+    m_Subscriptions.Add<BattleMessage>(Battle::OnUnitKilled, Bind(this, &Self::OnUnitKilled));
+    // TODO(combat/units): on UnitHit, the enemy damage from the player or from traps; the player-moved notification
+    // runs the movement timer.
     // TODO(rooms/zones): ZoneInitialize and ZoneExit into the result's zone statistics.
     // TODO(liveops/events): the challenge data of ChallengesComponentProgressChanged.
 }
@@ -249,7 +259,10 @@ void AccountBattle::OnRoomTeardown(const BattleMessage::RoomStateChangedData& da
     m_State->m_Context->SetCompletedRoomIndex(data.Index);
     m_State->m_Context->SetCompletedRoomID(data.ID);
     // TODO(run/ui): BattleXP, TotalXP and BattleLevel from the experience manager.
-    // TODO(combat/units): PlayerHpPercent and PlayerArmour from the main player.
+    if (const Ref<HealthBehaviour> health = MainPlayerHealth()) {
+        m_State->m_Result->PlayerHpPercent = health->GetPercent();
+        m_State->m_Result->PlayerArmour = health->GetArmour();
+    }
     BankRoomLoot(data);
     TryLevelUp();
     Dirty(Concat("OnRoomStateChanged ", engine::EnumName(data.State)));
@@ -429,10 +442,19 @@ void AccountBattle::OfferResume() {
 }
 
 void AccountBattle::OnAppPause(const GameStateMessage::Pause& pause) {
-    // TODO(combat/units): while pausing with a main player whose health is not above the result's, save its vitals.
+    // Closing the app in a room must not bring the player back with more health than the last finished room left.
+    const Ref<HealthBehaviour> health = MainPlayerHealth();
+    if (pause.Paused && health && m_State->m_Result && health->GetPercent() <= m_State->m_Result->PlayerHpPercent) {
+        AccountPrefs::ForceSetAntiExploitBattlePrefs(health->GetPercent(), health->GetArmour(),
+                                                     m_State->m_Result->ReviveCount);
+    }
     if (GameStateManager::IsGameState(GameState::Battle | GameState::Sandbox) && m_State->m_Context)
         AccountPrefs::SetResumed(true);
-    static_cast<void>(pause);
+}
+
+void AccountBattle::OnUnitKilled(const Ref<CombatUnit>& unit) {
+    if (unit && m_State->m_Result && unit->GetTeam() == Team::TeamB && !GameUtil::IsMainPlayer(*unit))
+        m_State->m_Result->AddKillCount(1);
 }
 
 // Queries.

@@ -9,6 +9,7 @@
 #include "run/battle_message.h"
 
 class BattleContext;
+class CombatUnit;
 class BattleResult;
 class BattleTimer;
 
@@ -104,6 +105,7 @@ private:
     void OnQuit(const NullMessageData&);
     void OnUltimateUsed(const NullMessageData&);
     void OnRoomEvent(const BattleMessage::RoomEventData& data);
+    void OnUnitKilled(const Ref<CombatUnit>& unit);
     void OnAppPause(const GameStateMessage::Pause& pause);
     void OnStateChangeFinish(const GameStateMessage::StateChange& change);
     void OfferResume();

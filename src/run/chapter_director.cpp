@@ -331,7 +331,9 @@ Routine ChapterDirector::LoadRoomCoroutine() {
 void ChapterDirector::OnRoomEvent(const BattleMessage::RoomEventData& data) {
     if (data.Event == RoomEvent::StartRoom) {
         ChangeRoomState(RoomStates::Active);
-    } else if (data.Event == RoomEvent::UnloadRoom) {
+    } else if (data.Event == RoomEvent::UnloadRoom && !m_Leaving && m_RoomState != RoomStates::Inactive) {
+        // The exit and the room's own sequence may both ask; the room is left once.
+        m_Leaving = true;
         m_Routine = Core::TaskManager::Instance()->StartTask(TransitionToNextRoom(), nullptr);
     }
 }
@@ -344,6 +346,7 @@ Routine ChapterDirector::TransitionToNextRoom() {
         co_await WaitUntil([&] { return fade->MenuState() != GameMenu::State::Opening; });
     }
     ChangeRoomState(RoomStates::Teardown);
+    m_Leaving = false;
     if (m_CurrentRoomIndex < CountOf(m_PickedRooms) - 1) {
         ChangeRoomState(RoomStates::SettingUp);
     } else {

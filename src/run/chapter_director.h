@@ -136,6 +136,8 @@ private:
     Ref<SORoomEndcap> m_ExitEndcap;
     Ref<SORoomItemSkin> m_Skin;
     bool m_IsStateChanging = false;
+    /// From an `UnloadRoom` to the teardown that it leads to.
+    bool m_Leaving = false;
     std::deque<RoomStates> m_StateChangesQueue;
     RoomStates m_LastQueuedState = RoomStates::Teardown;
     RoomStates m_RoomState = RoomStates::Inactive;

@@ -2,6 +2,7 @@
 #include "app/states/game_state_manager.h"
 #include "core/time/time_scale_manager.h"
 #include "engine/base/json.h"
+#include "engine/reflect/serializer.h"
 #include "engine/scene/scene_object.h"
 #include "engine/text/language_source.h"
 #include "run/account_battle.h"
@@ -20,8 +21,10 @@ using engine::Json;
 /// The game's own states play a run against a scripted server that takes every command.
 class WholeRunTest : public AccountTest {
 protected:
+    explicit WholeRunTest(int rooms = 3) : m_Rooms(rooms) {}
+
     void SetUp() override {
-        test::LoadAccountTables(test::ChapterSheets(3, 3));
+        test::LoadAccountTables(test::ChapterSheets(m_Rooms, m_Rooms));
         m_Server.SetHandler([](const ScriptedServer::Request& request) {
             return ScriptedServer::Reply{
                 .Body = Json::Object({{"payload", Json::Object({})}, {"last_payload_ts", NewestOffline(request.Body)}})
@@ -67,6 +70,8 @@ protected:
     static bool IsIn(GameState state) {
         return GameStateManager::IsStateChangeComplete() && GameStateManager::GetGameState() == state;
     }
+
+    int m_Rooms;
 };
 
 TEST_F(WholeRunTest, PlayThreeRoomsAndReturnToTheHubWithTheRunSentOnce) {
@@ -90,6 +95,23 @@ TEST_F(WholeRunTest, PlayThreeRoomsAndReturnToTheHubWithTheRunSentOnce) {
     ASSERT_EQ(runs[0].At("transactions").Items().size(), 1u);
     EXPECT_EQ(runs[0].At("transactions").Items()[0].At("src").AsString(), "Battle");
     EXPECT_EQ(runs[0].At("transactions").Items()[0].At("delta").At("Cur_Energy").AsInt64(), -5);
+}
+
+class LongRunTest : public WholeRunTest {
+protected:
+    LongRunTest() : WholeRunTest(20) {}
+};
+
+TEST_F(LongRunTest, ATwentyRoomRunStaysSmallInStorage) {
+    test::SelfCompletingRoom::JoinEveryRun();
+    size_t bytes = 0;
+    BattleMessage::RegisterAction(BattleMessage::Type::BattleComplete, [&](const AccountBattleState& state) {
+        bytes = engine::ToJson(state, {.Tags = engine::TypeTags::WhereNeeded}).Dump().size();
+    });
+    AccountBattle::StartNewBattle(BattleContext::CreateCampaign(Loadout::CreateForBattle(), "Test", "1", {}));
+    ASSERT_TRUE(StepUntil([&] { return bytes > 0; }, 120));
+    RecordProperty("StoredBytes", static_cast<int>(bytes));
+    EXPECT_LT(bytes, 64u * 1024) << bytes << " bytes";
 }
 
 } // namespace

@@ -38,9 +38,9 @@ constexpr int NoUnit = Unit::INVALID_ID;
 /// The main player's unit ID, while it lives.
 bool TryGetLivingMainPlayer(int& unitID) {
     Ref<CombatUnit> player;
-    const bool living = GameUtil::TryGetMainPlayer(player) && !(player->GetHealth() && player->GetHealth()->IsDead());
-    unitID = living ? player->GetID() : NoUnit;
-    return living;
+    if (!GameUtil::TryGetMainPlayer(player) || !player->GetHealth() || player->GetHealth()->IsDead()) return false;
+    unitID = player->GetID();
+    return true;
 }
 
 Inventory Roll(const Ref<ItemDispenserData>& dispenser) {
