@@ -19,9 +19,4 @@ public:
 
     void RoomSetup() override {}
     bool IsSetupComplete() const override { return true; }
-    void RoomPre() override {}
-    void RoomActive() override {}
-    void RoomComplete() override {}
-    void RoomPost() override {}
-    void RoomTeardown() override {}
 };

@@ -19,6 +19,13 @@ Ref<RoomBuilder> Builder() {
     return s_Builder.Lock();
 }
 
+/// One of the builder's values, or none before the first room.
+template <class T>
+Ref<T> FromBuilder(Ref<T> (*read)(const RoomBuilder&)) {
+    const auto builder = Builder();
+    return builder ? read(*builder) : nullptr;
+}
+
 } // namespace
 
 void SetBuilder(const Ref<RoomBuilder>& builder) {
@@ -27,34 +34,33 @@ void SetBuilder(const Ref<RoomBuilder>& builder) {
 
 Ref<SORoomItemSkin> Skin() {
     if (const auto chapter = Director::Get<ChapterDirector>()) return chapter->Skin();
-    const auto builder = Builder();
-    return builder ? builder->ActiveSkin() : nullptr;
+    return FromBuilder<SORoomItemSkin>(
+        [](const RoomBuilder& builder) -> Ref<SORoomItemSkin> { return builder.ActiveSkin(); });
 }
 
 Ref<RoomBounds> Bounds() {
-    const auto builder = Builder();
-    return builder ? builder->Bounds() : nullptr;
+    return FromBuilder<RoomBounds>([](const RoomBuilder& builder) -> Ref<RoomBounds> { return builder.Bounds(); });
 }
 
 Ref<SORoomEndcap> EntranceEndcap() {
-    const auto builder = Builder();
-    return builder ? builder->EntranceEndcap() : nullptr;
+    return FromBuilder<SORoomEndcap>(
+        [](const RoomBuilder& builder) -> Ref<SORoomEndcap> { return builder.EntranceEndcap(); });
 }
 
 Ref<SORoomEndcap> ExitEndcap() {
     if (const auto chapter = Director::Get<ChapterDirector>()) return chapter->ExitEndcap();
-    const auto builder = Builder();
-    return builder ? builder->ExitEndcap() : nullptr;
+    return FromBuilder<SORoomEndcap>(
+        [](const RoomBuilder& builder) -> Ref<SORoomEndcap> { return builder.ExitEndcap(); });
 }
 
 Ref<SORoomEndcapVariant> EntranceVariant() {
-    const auto builder = Builder();
-    return builder ? builder->EntranceVariant() : nullptr;
+    return FromBuilder<SORoomEndcapVariant>(
+        [](const RoomBuilder& builder) -> Ref<SORoomEndcapVariant> { return builder.EntranceVariant(); });
 }
 
 Ref<SORoomEndcapVariant> ExitVariant() {
-    const auto builder = Builder();
-    return builder ? builder->ExitVariant() : nullptr;
+    return FromBuilder<SORoomEndcapVariant>(
+        [](const RoomBuilder& builder) -> Ref<SORoomEndcapVariant> { return builder.ExitVariant(); });
 }
 
 std::optional<RoomStates> State() {

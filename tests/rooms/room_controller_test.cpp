@@ -53,10 +53,6 @@ public:
     void RoomSetup() override {}
     bool IsSetupComplete() const override { return true; }
     void RoomPre() override { g_Calls.emplace_back("component:Pre"); }
-    void RoomActive() override {}
-    void RoomComplete() override {}
-    void RoomPost() override {}
-    void RoomTeardown() override {}
 };
 
 class RoomService : public BaseRoomDirector {};

@@ -41,10 +41,6 @@ public:
     void RoomSetup() override {}
     /// Mini-boss music in a mini-boss room, the big boss's in a boss room, and battle music in any other.
     void RoomPre() override;
-    void RoomActive() override {}
-    void RoomComplete() override {}
-    void RoomPost() override {}
-    void RoomTeardown() override {}
 
 private:
     std::string GetSourceToUse() const;

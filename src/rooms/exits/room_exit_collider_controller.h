@@ -20,9 +20,6 @@ class RoomExitColliderController : public engine::Behaviour, public IRoomControl
 public:
     void RoomSetup() override;
     bool IsSetupComplete() const override { return true; }
-    void RoomPre() override {}
-    void RoomActive() override {}
-    void RoomComplete() override {}
     void RoomPost() override;
     void RoomTeardown() override;
 

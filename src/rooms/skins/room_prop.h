@@ -45,11 +45,6 @@ public:
 
     void RoomSetup() override;
     bool IsSetupComplete() const override { return true; }
-    void RoomPre() override {}
-    void RoomActive() override {}
-    void RoomComplete() override {}
-    void RoomPost() override {}
-    void RoomTeardown() override {}
 
     Ref<SORoomCondition> m_Condition;
     Ref<SOTrapModel> m_Model;
