@@ -18,7 +18,7 @@ namespace test {
 inline constexpr const char* TEST_HUD = R"(
     /Hud: { template: "OverlayFrame", TestHud: { use: "$overlayMenu" },
             /SafeArea: { /Stick: { rect: "fill", Image: { Color: "#00000000" },
-                                   MovementStick: { ThumbNib: "Nib", ThumbBase: "Base" },
+                                   MovementStick: { ThumbNib: "Nib", ThumbBase: "Base" }, InterceptInputBehaviour: {},
                                    /Base: { Image: { Color: "#ffffff40" } }, /Nib: { Image: {} } } } })";
 
 /// The stick of the open HUD.

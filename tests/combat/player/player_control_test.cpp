@@ -28,14 +28,21 @@ Ref<SOCombatAction> Action(const std::string& name) {
     return action;
 }
 
-/// What the hero's intention sent on, by action name.
-class SentActions final : public IActParamsFilter {
+/// Takes what a tree was sent since its last update, and notes the actions by name. It updates after the HUD and
+/// before the hero, so it sees what the stick sends in the same frame and what the hero's input sends a frame later.
+class SentActions final : public engine::Behaviour, public IActParamsFilter {
 public:
     bool AllowParams(const Ref<ActParams>& params) override {
         if (const auto action = Cast<CombatActionParams>(params)) Names += action->GetAction()->Name() + " ";
         return false;
     }
+    Ref<AnimTreeBehaviour> Tree;
     std::string Names;
+
+protected:
+    void Update() override {
+        if (Tree) Tree->GetController()->FilterParams(*this);
+    }
 };
 
 } // namespace
@@ -48,7 +55,9 @@ protected:
         Menus()->OpenMenu<TestHud>();
         Settle();
         m_Arena.emplace();
+        m_Sent = engine::SceneObject::Create("Recorder")->AddComponent<SentActions>();
         m_Hero = m_Arena->SpawnHero();
+        m_Sent->Tree = m_Hero->GetAnimController();
         const Ref<engine::SceneObject> object = m_Hero->GetSceneObject();
         object->AddComponent<engine::CharacterController>();
         m_Hold = object->AddComponent<HoldInputBehaviour>();
@@ -72,11 +81,7 @@ protected:
         TakeWarnings();
     }
 
-    std::string Sent() const {
-        SentActions sent;
-        m_Hero->GetAnimController()->GetController()->FilterParams(sent);
-        return sent.Names;
-    }
+    std::string Sent() const { return std::exchange(m_Sent->Names, {}); }
     static float MM(float mm) { return mm * Core::Util::GetDPMM(); }
 
     std::optional<test::CombatArena> m_Arena;
@@ -85,6 +90,7 @@ protected:
     Ref<PlayerCharacterIntention> m_Intention;
     Ref<PlayerMoveBehaviour> m_Move;
     Ref<TouchInput> m_Touch;
+    Ref<SentActions> m_Sent;
 };
 
 TEST_F(PlayerControlTest, TheStickMovesTheHeroAtItsSpeedAndTurnsIt) {
@@ -113,7 +119,19 @@ TEST_F(PlayerControlTest, TheStickMovesTheHeroAtItsSpeedAndTurnsIt) {
     Input::InjectTouchUp(down);
     Step(2);
     EXPECT_FALSE(m_Hold->GetHeldAction()); // MoveUp
-    EXPECT_THAT(Sent(), testing::HasSubstr("Stop"));
+    const std::string sent = Sent();
+    EXPECT_THAT(sent, testing::EndsWith("Run Stop "));
+    EXPECT_THAT(sent, testing::Not(testing::HasSubstr("Flick"))); // the stick keeps its touch from the hero's input
+}
+
+TEST_F(PlayerControlTest, AHeroSpawnedBeforeTheHudFindsTheStickOnceItOpens) {
+    Menus()->CloseMenu<TestHud>();
+    Settle();
+    m_Move->OnInitializeUnit(*m_Hero);
+    EXPECT_FALSE(m_Move->Stick());
+    Menus()->OpenMenu<TestHud>();
+    Settle();
+    EXPECT_EQ(m_Move->Stick(), test::HudStick());
 }
 
 TEST_F(PlayerControlTest, TouchesBecomeTapsHoldsAndFlicksAtBothFrameRates) {
