@@ -92,19 +92,19 @@ void CombatUnit::InitializeComponents() {
 }
 
 void CombatUnit::ApplyHit(HitInstance& hit) {
-    Core::DebugUtil::Log(QuorDebugOptions::LogsHealth, Name(), " Unit.ApplyHit() Received ", hit.ToString());
+    const bool logs = QuorDebugOptions::LogsHealth.IsSet();
+    if (logs) Core::DebugUtil::Log(Name(), " Unit.ApplyHit() Received ", hit.ToString());
     if (hit.Taker().Get() != this) {
         return Error(Name(), " Unit.ApplyHit() Hit has different taker id ", hit.ToString());
     }
     m_HitReaction->ComputeResult(hit);
-    Core::DebugUtil::Log(QuorDebugOptions::LogsHealth, Name(), " Unit.ApplyHit() Proccessed ", hit.ToString());
+    if (logs) Core::DebugUtil::Log(Name(), " Unit.ApplyHit() Proccessed ", hit.ToString());
     BattleMessage::Route(BattleMessage::Type::UnitHit, &hit);
     UpdateHitVis(hit);
-    const Ref<HitParams> params = New<HitParams>(*this, hit);
     if (hit.HasResult(HitResult::DeathBlow)) {
-        DeathBehaviour::SimulateKillUnit(params);
+        DeathBehaviour::SimulateKillUnit(New<HitParams>(*this, hit));
     } else if (m_AnimTreeController) {
-        m_AnimTreeController->SendParams(params);
+        m_AnimTreeController->SendParams(New<HitParams>(*this, hit));
     }
 }
 

@@ -127,9 +127,11 @@ void HealthBehaviour::HealthChanged(float deltaHealth, bool canBeFatal, float& r
     const float oldHealth = m_Health;
     const float newHealth = std::clamp(m_Health + deltaHealth, floor, m_MaxHealth);
     resultDeltaHealth += newHealth - oldHealth;
-    Core::DebugUtil::Log(QuorDebugOptions::LogsHealth, Name(),
-                         " HealthBehaviour.HealthChangedInternal() Health: ", engine::ToString(newHealth),
-                         ", previous: ", engine::ToString(oldHealth));
+    // The texts are only made while the option is on, so that a hit allocates nothing.
+    if (QuorDebugOptions::LogsHealth.IsSet()) {
+        Core::DebugUtil::Log(Name(), " HealthBehaviour.HealthChangedInternal() Health: ", engine::ToString(newHealth),
+                             ", previous: ", engine::ToString(oldHealth));
+    }
     m_Health = newHealth;
     m_Dead = NearZero(newHealth);
     OnHealthChanged(resultDeltaHealth);

@@ -1,0 +1,39 @@
+#pragma once
+
+#include "combat/units/unit_hooks.h"
+#include "data/values/so_value.h"
+#include "engine/base/math.h"
+#include "engine/scene/behaviour.h"
+
+namespace engine {
+class CharacterController;
+}
+
+class HitInstance;
+
+/// Pushes its unit back along the hit's normal once enough knockback power has piled up, and plays the push out over
+/// the following late updates.
+class KnockbackBehaviour : public engine::Behaviour, public IInitializeUnit {
+    QUOR_TYPE(KnockbackBehaviour);
+
+public:
+    void OnInitializeUnit(CombatUnit& unit) override;
+    /// `power` and `distance` are the knockback effect's values, read with the hit's giver stats.
+    void ApplyKnockback(const HitInstance& hit, float power, float distance);
+    void ToggleKnockback(bool state) { m_CanBeKnockedBack = state; }
+    float Resistance() const { return m_Resistance; }
+    Vector3 Offset() const { return m_Offset; }
+
+private:
+    void Update() override;
+    void LateUpdate() override;
+
+    SOFloat m_KnockbackSpeed{20};
+    SOFloat m_PowerResistance{4};
+    SOFloat m_PowerResistRegenPerSec{0.25f};
+    SOFloat m_DistReductionPct{0};
+    bool m_CanBeKnockedBack = true;
+    Ref<engine::CharacterController> m_Controller;
+    float m_Resistance = 0;
+    Vector3 m_Offset{0};
+};
