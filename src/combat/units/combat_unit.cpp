@@ -111,7 +111,7 @@ void CombatUnit::ApplyHit(HitInstance& hit) {
 void CombatUnit::UpdateHitVis(HitInstance& hit) {
     // TODO(combat/player): update the UnitWorldUIBehaviour's health display with the hit.
     if (m_HitReaction) m_HitReaction->PlayHitFX(hit);
-    // TODO(fx/models): ShaderAnimationBehaviour::HitEffect(*this, hit) for the hit flash.
+    // TODO(fx/animation): ShaderAnimationBehaviour::HitEffect(*this, hit) for the hit flash.
 }
 
 void CombatUnit::UpdateAI() {

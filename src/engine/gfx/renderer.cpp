@@ -63,10 +63,12 @@ void Renderer::UpdateVisibility() {
     renderers.assign(s_Enabled.begin(), s_Enabled.end());
     for (const Ref<Renderer>& renderer : renderers) {
         if (!renderer || !renderer->IsActiveAndEnabled()) continue;
-        Bounds bounds;
-        const bool shown = renderer->TryGetBounds(bounds);
+        // The bounds are worked out only for a renderer that some camera could see.
         const int layer = renderer->GetSceneObject()->Layer();
-        renderer->SetVisible(shown && std::ranges::any_of(views, [&](const auto& view) {
+        const bool layerSeen = std::ranges::any_of(views, [&](const auto& view) { return view.second->Sees(layer); });
+        Bounds bounds;
+        renderer->SetVisible(layerSeen && renderer->TryGetBounds(bounds) &&
+                             std::ranges::any_of(views, [&](const auto& view) {
                                  return view.second->Sees(layer) && view.first.Overlaps(bounds);
                              }));
     }

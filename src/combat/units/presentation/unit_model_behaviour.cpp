@@ -29,7 +29,7 @@ void UnitModelBehaviour::Awake() {
         renderer->GetSceneObject()->SetLayer(GameUtil::LAYER_INDEX_UNITMODEL);
         if (!IsParticleRenderer(*renderer)) m_RenderersParticlesRemoved.push_back(renderer);
     }
-    // TODO(fx/models): let every BoneScaler on the model object scale its bone of this model.
+    // TODO(fx/animation): let every BoneScaler on the model object scale its bone of this model.
 }
 
 void UnitModelBehaviour::AddBones(const Ref<Transform>& node) {
