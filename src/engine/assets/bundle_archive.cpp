@@ -1,5 +1,8 @@
 #include "engine/assets/bundle_archive.h"
 
+#include <algorithm>
+#include <fstream>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -13,6 +16,9 @@ namespace engine {
 namespace {
 
 constexpr zip_uint64_t MAX_ENTRY_SIZE = 256 << 20;
+/// Bounds the work of a check by the size of the file: deflate alone would allow a thousand times.
+constexpr uint64_t MAX_EXPANSION = 256;
+constexpr uint64_t MAX_UNPACKED_SLACK = 1 << 20;
 constexpr size_t CHUNK_SIZE = 128 << 10;
 /// 1 January 1980, the first day that the format knows.
 constexpr zip_uint16_t FIXED_DATE = (1 << 5) | 1;
@@ -33,6 +39,55 @@ private:
 
 [[noreturn]] void Fail(std::string_view problem) {
     throw FormatException(fmt::format("Bad bundle: {}", problem));
+}
+
+/// Reads `size` bytes at `offset`, or fewer at the end.
+using ReadAt = std::function<std::string(uint64_t offset, size_t size)>;
+
+uint64_t Little(std::string_view bytes, size_t at, size_t width) {
+    if (at + width > bytes.size()) Fail("its directory is cut short");
+    uint64_t value = 0;
+    for (size_t i = width; i-- > 0;) value = value << 8 | static_cast<uint8_t>(bytes[at + i]);
+    return value;
+}
+
+/// The library reads each entry where the directory says, so entries that share their bytes, or that run into each
+/// other or the directory, would make a small file unpack without end. They are refused before anything is unpacked.
+void CheckLayout(const ReadAt& readAt, uint64_t fileSize) {
+    constexpr size_t EndRecord = 22;
+    const size_t tailSize = static_cast<size_t>(std::min<uint64_t>(fileSize, EndRecord + 0xFFFF));
+    const std::string tail = readAt(fileSize - tailSize, tailSize);
+    size_t end = tail.size() < EndRecord ? std::string::npos : tail.size() - EndRecord;
+    while (end != std::string::npos && tail.compare(end, 4, "PK\5\6") != 0)
+        end = end == 0 ? std::string::npos : end - 1;
+    if (end == std::string::npos) return; // The library says what is wrong with such a file.
+
+    const uint64_t count = Little(tail, end + 10, 2);
+    const uint64_t directorySize = Little(tail, end + 12, 4);
+    const uint64_t directoryStart = Little(tail, end + 16, 4);
+    if (count == 0xFFFF || directoryStart == 0xFFFFFFFF) Fail("it is larger than a bundle may be");
+    if (directoryStart + directorySize > fileSize - tailSize + end) Fail("its directory overlaps its end");
+
+    const std::string directory = readAt(directoryStart, static_cast<size_t>(directorySize));
+    std::vector<std::pair<uint64_t, uint64_t>> ranges;
+    uint64_t unpacked = 0;
+    for (size_t at = 0, i = 0; i < count; ++i) {
+        if (Little(directory, at, 4) != 0x02014b50) Fail("its directory is malformed");
+        const uint64_t packed = Little(directory, at + 20, 4);
+        unpacked += Little(directory, at + 24, 4);
+        const uint64_t start = Little(directory, at + 42, 4);
+        at += 46 + Little(directory, at + 28, 2) + Little(directory, at + 30, 2) + Little(directory, at + 32, 2);
+
+        const std::string header = readAt(start, 30);
+        if (Little(header, 0, 4) != 0x04034b50) Fail("an entry is not where its directory says");
+        const uint64_t stop = start + 30 + Little(header, 26, 2) + Little(header, 28, 2) + packed;
+        if (stop > directoryStart) Fail("the sizes of its entries do not add up");
+        ranges.emplace_back(start, stop);
+    }
+    std::ranges::sort(ranges);
+    for (size_t i = 1; i < ranges.size(); ++i)
+        if (ranges[i].first < ranges[i - 1].second) Fail("its entries overlap");
+    if (unpacked > MAX_EXPANSION * fileSize + MAX_UNPACKED_SLACK) Fail("it unpacks to far more than its size");
 }
 
 /// Takes over the source.
@@ -93,15 +148,42 @@ std::string ReadSource(zip_source_t* source) {
 BundleArchive::BundleArchive(const std::filesystem::path& file) {
     ZipError error;
     m_Zip = OpenSource(zip_source_file_create(file.c_str(), 0, -1, error.Get()), ZIP_RDONLY, error);
+    std::ifstream stream(file, std::ios::binary);
+    stream.seekg(0, std::ios::end);
+    const auto size = static_cast<uint64_t>(std::max<std::streamoff>(stream.tellg(), 0));
+    CheckOrDiscard(
+        [&](uint64_t offset, size_t count) {
+            std::string bytes(count, '\0');
+            stream.clear();
+            stream.seekg(static_cast<std::streamoff>(offset));
+            stream.read(bytes.data(), static_cast<std::streamsize>(count));
+            bytes.resize(static_cast<size_t>(std::max<std::streamsize>(stream.gcount(), 0)));
+            return bytes;
+        },
+        size);
 }
 
 BundleArchive::BundleArchive(InMemory contents) : m_Bytes(std::move(contents.Bytes)) {
     ZipError error;
     m_Zip = OpenSource(zip_source_buffer_create(m_Bytes.data(), m_Bytes.size(), 0, error.Get()), ZIP_RDONLY, error);
+    CheckOrDiscard(
+        [this](uint64_t offset, size_t count) {
+            return offset >= m_Bytes.size() ? std::string() : m_Bytes.substr(static_cast<size_t>(offset), count);
+        },
+        m_Bytes.size());
+}
+
+void BundleArchive::CheckOrDiscard(const std::function<std::string(uint64_t, size_t)>& readAt, uint64_t size) {
+    try {
+        CheckLayout(readAt, size);
+    } catch (...) {
+        zip_discard(std::exchange(m_Zip, nullptr));
+        throw;
+    }
 }
 
 BundleArchive::~BundleArchive() {
-    zip_discard(m_Zip);
+    if (m_Zip) zip_discard(m_Zip);
 }
 
 std::string BundleArchive::Pack(const ArchiveEntries& entries) {

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <string>
 
@@ -15,7 +17,8 @@ using ArchiveEntries = std::map<std::string, std::string>;
 /// file throws `FormatException`.
 class BundleArchive {
 public:
-    /// The file stays open, and may be deleted meanwhile.
+    /// The file stays open, and may be deleted meanwhile. Entries that overlap, run into the directory, or unpack to
+    /// far more than the file's size are refused here, so that a check's work is bounded by the file's size.
     explicit BundleArchive(const std::filesystem::path& file);
     struct InMemory {
         std::string Bytes;
@@ -34,6 +37,8 @@ public:
     void Verify() const;
 
 private:
+    void CheckOrDiscard(const std::function<std::string(uint64_t, size_t)>& readAt, uint64_t size);
+
     std::string m_Bytes;
     zip* m_Zip = nullptr;
 };

@@ -16,8 +16,8 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr std::string_view FILE_SCHEME = "file://";
-/// Checking a larger download would hold up the frame.
-constexpr uint64_t MAX_AWAITED_CHECK = 4 << 20;
+/// Checking a larger download would hold up the frame: a file may unpack to 256 times its size.
+constexpr uint64_t MAX_AWAITED_CHECK = 256 << 10;
 
 bool IsOnDevice(std::string_view url) {
     return url.starts_with(FILE_SCHEME) || !Contains(url, "://");
