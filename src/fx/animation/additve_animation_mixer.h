@@ -1,0 +1,46 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "engine/base/ref.h"
+
+namespace engine {
+class AnimationClip;
+class AnimationGraph;
+class AnimationMixer;
+class ClipPlayable;
+} // namespace engine
+
+/// Plays additive clips over what an animation player plays, on the inputs of its mixer after the player's own
+/// layers. Each clip fades in and out on its own clock and leaves once its time has passed its end.
+class AdditveAnimationMixer : public virtual Object {
+public:
+    struct PlayClip {
+        Ref<engine::ClipPlayable> m_Playable;
+        float m_BlendInDuration = 0;
+        float m_BlendOutDuration = 0;
+        /// The clip time at which it is removed.
+        float m_Duration = 0;
+        int32_t m_Index = -1;
+        float m_Weight = 0;
+
+        std::string ToString() const;
+    };
+
+    void Initialize(const Ref<engine::AnimationGraph>& graph, const Ref<engine::AnimationMixer>& mixer);
+    /// A negative duration plays to the clip's end; a request that would then end before it starts is ignored.
+    void Play(const Ref<engine::AnimationClip>& clip, float startTime, float fadeInDuation, float duration,
+              float fadeOutDuration, float speed);
+    void Update();
+    /// Connects every clip again, after the player has rebuilt the mixer's inputs.
+    void Reconnect();
+
+    const std::vector<PlayClip>& Clips() const { return m_Clips; }
+    std::string ToString() const;
+
+private:
+    Ref<engine::AnimationGraph> m_Graph;
+    Ref<engine::AnimationMixer> m_Mixer;
+    std::vector<PlayClip> m_Clips;
+};

@@ -1,0 +1,141 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "engine/base/math.h"
+#include "engine/scene/behaviour.h"
+
+namespace engine {
+class AnimationClip;
+class AnimationGraph;
+class AnimationMixer;
+class Animator;
+class ClipPlayable;
+} // namespace engine
+
+class AdditveAnimationMixer;
+
+/// A small correction of one joint, applied after the pose of a frame is made, by the weight of its clip.
+class AnimationTweak : public virtual Object {
+public:
+    float Weight = 0;
+    Ref<engine::Transform> Joint;
+
+    virtual Vector3 Translation() const { return {}; }
+    virtual Quaternion Rotation() const { return {1, 0, 0, 0}; }
+    void Update() { OnUpdate(); }
+    void Apply();
+
+protected:
+    virtual void OnUpdate() {}
+};
+
+/// Reaches its translation and rotation over a blend time.
+class SimpleTweak : public AnimationTweak {
+public:
+    Vector3 m_Translation;
+    Quaternion m_Rotation{1, 0, 0, 0};
+    float m_BlendDuration = 0;
+    float m_Timer = 0;
+
+    Vector3 Translation() const override { return m_Translation * Progress(); }
+    Quaternion Rotation() const override;
+
+private:
+    void OnUpdate() override;
+    float Progress() const;
+};
+
+/// Plays clips on a model through a graph of its own: each request lies over the clips that play, which freeze, and
+/// fades in until it is alone. It also carries the model's root motion over from one clip to the next and, on
+/// request, steers the object towards a place and a facing in step with the clip's own motion.
+class AnimationBehaviour2 : public engine::Behaviour {
+    QUOR_TYPE(AnimationBehaviour2);
+
+public:
+    /// One clip of the player, reused by later requests for the same clip once it has left the stack.
+    class PlayClip : public virtual Object {
+    public:
+        Ref<engine::ClipPlayable> m_Playable;
+        float m_Weight = 0;
+        int32_t m_Index = -1;
+        float m_Speed = 1;
+        std::vector<Ref<AnimationTweak>> m_Tweaks;
+
+        /// Connected to the mixer: still on the stack.
+        bool IsValid() const { return m_Index >= 0; }
+        std::string ToString() const;
+    };
+
+    Ref<PlayClip> Play(const Ref<engine::AnimationClip>& clip, float blendDuration, float startTime, float speed,
+                       bool rootMotion);
+    void SetSpeed(float speed);
+    void SetRealtime(bool realtime);
+    void AddTweak(const Ref<AnimationTweak>& tweak);
+    void SetRetargetPosition(Vector3 position, float offsetRetargetDuration, float offsetRetargetStartTime);
+    void SetRetargetRotation(Quaternion rotation, float rotationRetargetDuration, float rotationRetargetStartTime);
+    float GetRotationRetargetProgress() const { return m_LastRotationProgress; }
+    /// Seconds of the top clip; 0 before the first `Play`.
+    float GetCurrentAnimationTime() const;
+    void FlipDebtAxis() { m_FlipDebtAxis = true; }
+    Vector3 GetRootMotionDirection() const { return m_RootMotionDirection; }
+    float GetRootMotionDistance() const { return m_RootMotionDistance; }
+    Vector3 GetRootMotionAxis() const { return m_RootMotionAxis; }
+    float GetRootMotionAngle() const { return m_RootMotionAngle; }
+    const Ref<AdditveAnimationMixer>& AdditiveMixer() const { return m_AdditiveMixer; }
+    const std::vector<Ref<PlayClip>>& Stack() const { return m_Stack; }
+
+protected:
+    void Awake() override;
+    void OnDestroy() override;
+
+private:
+    void Update() override;
+    void LateUpdate() override;
+
+    float FrameTime() const;
+    void TakeDebt(float blendDuration);
+    void MeasureRootMotion(const Ref<engine::AnimationClip>& clip, bool rootMotion);
+    Ref<PlayClip> EntryFor(const Ref<engine::AnimationClip>& clip);
+    void RebuildMixer();
+    void ApplyDebt();
+    void Retarget();
+    float Progress(float start, float duration, float measured, float last, const char* lacking) const;
+    static float Step(float progress, float last);
+
+    bool m_Realtime = false;
+    Ref<engine::Transform> m_DebtTransform;
+    Ref<engine::Transform> m_RetargetingTransform;
+    Ref<engine::Transform> m_MotionRoot;
+    Ref<engine::Transform> m_Transform;
+    float m_RetargetOffsetStartTime = 0;
+    float m_RetargetOffsetDuration = -1;
+    Quaternion m_RetargetRotation{1, 0, 0, 0};
+    float m_RetargetRotationStartTime = 0;
+    float m_RetargetRotationDuration = -1;
+    Vector3 m_RootMotionDebt;
+    Quaternion m_RotationDebt{1, 0, 0, 0};
+    Vector3 m_DebtAxis = engine::Axis::Up;
+    float m_DebtAngle = 0;
+    Vector3 m_RootMotionDirection = engine::Axis::Forward;
+    float m_RootMotionDistance = 0;
+    Vector3 m_RootMotionAxis = engine::Axis::Up;
+    float m_RootMotionAngle = 0;
+    bool m_HasDebt = false;
+    Ref<engine::AnimationGraph> m_Graph;
+    Ref<engine::AnimationMixer> m_Mixer;
+    Ref<engine::ClipPlayable> m_Test;
+    Ref<AdditveAnimationMixer> m_AdditiveMixer;
+    std::vector<Ref<PlayClip>> m_Playables;
+    std::vector<Ref<PlayClip>> m_Stack;
+    float m_BlendDuration = -1;
+    Ref<engine::Animator> m_Animator;
+    float m_Speed = 1;
+    bool m_FlipDebtAxis = false;
+    Vector3 m_RetargetPosition;
+    bool m_RetargetingTranslation = false;
+    bool m_RetargetingRotation = false;
+    float m_LastTranslationProgress = 0;
+    float m_LastRotationProgress = 0;
+};
