@@ -12,13 +12,13 @@
 #include "items/inventory_transaction.h"
 #include "platform/device/device_util.h"
 #include "platform/review/rating_tables.h"
+#include "run/account_battle.h"
+#include "run/battle_context.h"
 #include "run/chapters/campaign_data.h"
 #include "run/chapters/chapter_data.h"
 #include "ui/hub/main_hub_menu.h"
 #include "ui/menus/menu_manager.h"
 #include "ui/popups/queue_callback_popup.h"
-#include "run/account_battle.h"
-#include "run/battle_context.h"
 
 namespace Log = engine::Log;
 
