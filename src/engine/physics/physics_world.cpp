@@ -162,7 +162,8 @@ void PhysicsWorld::Add(Collider& collider) {
     body.ShapeChanged = true;
     body.Reported = false;
     m_Colliders.emplace_back(&collider);
-    Update(body, true);
+    // It enters the world at the next query, so that code may add it and then give it its shape.
+    m_State.ShapesChanged = true;
 }
 
 void PhysicsWorld::Remove(Collider& collider) {
@@ -186,24 +187,24 @@ void PhysicsWorld::MarkShapeChanged(Collider& collider) {
 }
 
 void PhysicsWorld::SyncOne(Collider& collider) {
-    if (collider.m_Body >= 0) Update(BodyOf(collider), false);
+    if (collider.m_Body >= 0) Update(BodyOf(collider));
 }
 
 void PhysicsWorld::Sync() {
     const uint64_t latest = Transform::LatestPoseStamp();
     if (latest == m_State.SyncedStamp && !m_State.ShapesChanged) return;
     for (const auto& body : m_State.Bodies) {
-        if (body->Owner) Update(*body, false);
+        if (body->Owner) Update(*body);
     }
     m_State.SyncedStamp = latest;
     m_State.ShapesChanged = false;
 }
 
-void PhysicsWorld::Update(Body& body, bool force) {
+void PhysicsWorld::Update(Body& body) {
     Collider& collider = *body.Owner;
     const Transform& transform = *collider.GetTransform();
     const uint64_t stamp = transform.PoseStamp();
-    if (!force && !body.ShapeChanged && stamp == body.Stamp) return;
+    if (!body.ShapeChanged && stamp == body.Stamp) return;
     body.Stamp = stamp;
 
     const Vector3 scale = transform.WorldScale();
@@ -235,12 +236,9 @@ void PhysicsWorld::Update(Body& body, bool force) {
     body.Reported = false;
     body.Object.setCollisionShape(body.Shape.get());
     body.Object.setWorldTransform(btTransform(ToBullet(Normalized(rotation)), ToBullet(center)));
-    if (!body.InWorld) {
-        m_State.World.addCollisionObject(&body.Object);
-        body.InWorld = true;
-    } else {
-        m_State.World.updateSingleAabb(&body.Object);
-    }
+    if (!std::exchange(body.InWorld, true)) m_State.World.addCollisionObject(&body.Object);
+    // Bullet widens a box by the contact threshold only here, and queries on the exact border of a shape need that.
+    m_State.World.updateSingleAabb(&body.Object);
 }
 
 } // namespace engine

@@ -48,7 +48,7 @@ private:
 
     PhysicsWorld();
     Body& BodyOf(const Collider& collider);
-    void Update(Body& body, bool force);
+    void Update(Body& body);
 
     State& m_State;
     std::vector<Ref<Collider>> m_Colliders;

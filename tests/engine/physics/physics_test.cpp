@@ -1,5 +1,6 @@
 #include "engine/physics/physics.h"
 
+#include "engine/gfx/mesh.h"
 #include "engine/scene/frame_loop.h"
 #include "support/near.h"
 #include "support/physics_test.h"
@@ -127,6 +128,64 @@ TEST_F(RaycastTest, ADegenerateShapeIsRefusedOnceAndMissed) {
     flat->GetTransform()->SetPosition({NAN, 0, 0});
     EXPECT_FALSE(Raycast({0, 0, 0}, {0, 0, 1}, 100, {}, hit));
     EXPECT_THAT(TakeErrors(), ElementsAre(HasSubstr("'Flat' has a degenerate shape")));
+}
+
+} // namespace
+
+namespace {
+
+using SweepAndOverlapTest = PhysicsTest;
+
+TEST_F(SweepAndOverlapTest, SweepsStopWhereTheShapeFirstTouches) {
+    const auto wall = Box("Wall", {0, 0, 5}, {10, 2, 2});
+    RaycastHit hit;
+    ASSERT_TRUE(engine::Physics::SphereCast({0, 0, 0}, 0.5f, {0, 0, 1}, 100, {}, hit));
+    EXPECT_EQ(hit.Collider, wall);
+    EXPECT_NEAR(hit.Distance, 3.5f, 0.01f);
+    EXPECT_THAT(hit.Normal, Near(Vector3(0, 0, -1)));
+    EXPECT_NEAR(hit.Point.z, 4, 0.01f);
+
+    // Lying along x, the capsule's ends reach past the wall's side.
+    ASSERT_TRUE(engine::Physics::CapsuleCast({4, 0, 0}, {7, 0, 0}, 0.5f, {0, 0, 1}, 100, {}, hit));
+    EXPECT_NEAR(hit.Distance, 3.5f, 0.01f);
+    EXPECT_FALSE(engine::Physics::CapsuleCast({5.6f, 0, 0}, {8, 0, 0}, 0.5f, {0, 0, 1}, 100, {}, hit));
+    // Starting inside, a sweep does not see what it overlaps.
+    EXPECT_FALSE(engine::Physics::SphereCast({0, 0, 5}, 0.5f, {0, 0, 1}, 100, {}, hit));
+    EXPECT_FALSE(engine::Physics::SphereCast({0, 0, 0}, 0, {0, 0, 1}, 100, {}, hit));
+}
+
+TEST_F(SweepAndOverlapTest, OverlapsListWhatTheyTouchInTheOrderItWasMade) {
+    const auto a = Sphere("A", {0, 0, 0}, 0.5f);
+    const auto b = Box("B", {1.2f, 0, 0}, {1, 1, 1});
+    const auto c = Capsule("C", {0, -1, 3}, 0.5f, 2, 9);
+    std::vector<Ref<engine::Collider>> found;
+
+    EXPECT_EQ(engine::Physics::OverlapSphere({0.6f, 0, 0}, 0.2f, {.LayerMask = -1}, found), 2);
+    EXPECT_THAT(found, ElementsAre(a, b));
+    EXPECT_EQ(engine::Physics::OverlapBox({0, 0, 2.6f}, {0.5f, 0.5f, 0.5f}, {}, {.LayerMask = -1}, found), 1);
+    EXPECT_THAT(found, ElementsAre(c));
+    EXPECT_EQ(engine::Physics::OverlapBox({0, 0, 2.6f}, {0.5f, 0.5f, 0.5f}, {}, {.LayerMask = 1}, found), 0);
+    EXPECT_EQ(engine::Physics::OverlapCapsule({-3, 0, 0}, {3, 0, 0}, 0.1f, {.LayerMask = -1}, found), 2);
+    EXPECT_FALSE(engine::Physics::CheckSphere({0, 5, 0}, 1));
+    EXPECT_EQ(engine::Physics::OverlapSphere({0, 0, 0}, -1, {}, found), 0);
+}
+
+TEST_F(SweepAndOverlapTest, AMeshColliderIsSolidToRaysOnBothFacesAndScales) {
+    const auto object = Place("Crate", {0, 0, 5});
+    object->GetTransform()->SetLocalScale(Vector3(2));
+    const auto mesh = object->AddComponent<engine::MeshCollider>();
+    mesh->SetMesh(engine::Mesh::Cube());
+    RaycastHit hit;
+    ASSERT_TRUE(Raycast({0, 0, 0}, {0, 0, 1}, 100, {}, hit));
+    EXPECT_EQ(hit.Collider, mesh);
+    EXPECT_NEAR(hit.Distance, 4, 1e-3);
+    ASSERT_TRUE(Raycast({0, 0, 5}, {0, 0, 1}, 100, {}, hit));
+    EXPECT_NEAR(hit.Distance, 1, 1e-3);
+    EXPECT_NEAR(mesh->GetBounds().Size().x, 2, 1e-3);
+
+    mesh->SetMesh(nullptr);
+    EXPECT_FALSE(Raycast({0, 0, 0}, {0, 0, 1}, 100, {}, hit));
+    EXPECT_THAT(TakeErrors(), ElementsAre(HasSubstr("'Crate' has a degenerate shape")));
 }
 
 } // namespace
