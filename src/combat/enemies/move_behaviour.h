@@ -20,7 +20,7 @@ public:
     float GetScaledSpeed() const;
     /// The current move, or null.
     virtual Ref<UnitMove> GetMove() const { return nullptr; }
-    bool IsMoving() const { return m_Moving; }
+    virtual bool IsMoving() const { return m_Moving; }
     Vector3 Direction() const { return m_Direction; }
     float CurrentSpeed() const { return m_CurrentSpeed; }
 

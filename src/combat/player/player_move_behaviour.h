@@ -16,7 +16,8 @@ public:
 
     void OnInitializeUnit(CombatUnit& unit) override;
     void SetMoving(bool moving);
-    bool IsStickMoving() const { return m_StickMoving; }
+    /// Whether the stick moves the unit, in place of whether it moved.
+    bool IsMoving() const override { return m_StickMoving; }
     void SetRotationFromMove(bool rotationFromMove) { m_Rotate = rotationFromMove; }
     const Ref<MovementStick>& Stick() const { return m_VStick; }
 
