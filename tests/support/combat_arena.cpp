@@ -97,8 +97,13 @@ public:
 constexpr const char* UNIT_PARTS = R"(
   HealthBehaviour: { HP: { Stat: "HP" } },
   HitReactionBehaviour: {},
-  AnimTreeBehaviour: { Tree: "ArenaAnim" },
 )";
+
+/// The mobs idle, so that their death can take them out of it. The hero's tree has a node that ends at once, so it
+/// plays nothing and what the hero's intention sends waits in the tree's queue, where tests read it; the hero never
+/// plays a death here.
+constexpr const char* MOB_TREE = R"(AnimTreeBehaviour: { Tree: "ArenaAnim" })";
+constexpr const char* HERO_TREE = R"(AnimTreeBehaviour: { Tree: "VessaAnim" })";
 
 std::string Model(std::string_view color, float width, float height) {
     // The capsule gives the unit its size; the unit's collider state reads it and then switches it off.
@@ -118,11 +123,14 @@ SourceFolder::Files ArenaFiles() {
                /Idle: { Tracks: ["WaitTrack"], Next: [{ To: "Death" }] },
                /Death: { When: ["ArenaDeathCondition"], Tracks: [{ ArenaDeathTrack: { EndTime: 0.5, Master: true } }] },
              } })"},
-        {"content/units/Vessa.template", Concat("{ CombatUnit: {}, TargetingBehaviour: {},", UNIT_PARTS, "}")},
+        {"content/units/VessaAnim.asset", R"({ AnimTree: { /Rest: {} } })"},
+        {"content/units/Vessa.template",
+         Concat("{ CombatUnit: {}, TargetingBehaviour: {},", UNIT_PARTS, HERO_TREE, "}")},
         {"content/units/Mob.template",
-         Concat("{ SimulatedUnit: {}, EnemyTargetingBehaviour: {}, MoveBehaviour: {},", UNIT_PARTS, "}")},
+         Concat("{ SimulatedUnit: {}, EnemyTargetingBehaviour: {}, MoveBehaviour: {},", UNIT_PARTS, MOB_TREE, "}")},
         {"content/units/Broodmother.template",
-         Concat("{ SimulatedUnit: {}, EnemyTargetingBehaviour: {}, ArenaSummonRequest: {},", UNIT_PARTS, "}")},
+         Concat("{ SimulatedUnit: {}, EnemyTargetingBehaviour: {}, ArenaSummonRequest: {},", UNIT_PARTS, MOB_TREE,
+                "}")},
         {"content/units/VessaModel.template", Model("#3b7dd8", 0.8f, 1.8f)},
         {"content/units/BruteModel.template", Model("#d8453b", 1.0f, 1.4f)},
         {"content/units/SpitterModel.template", Model("#e0b43a", 0.7f, 1.1f)},

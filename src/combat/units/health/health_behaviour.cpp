@@ -12,6 +12,8 @@
 #include "data/values/global_tunables.h"
 #include "engine/base/numeric.h"
 #include "engine/reflect/register.h"
+#include "run/account_battle.h"
+#include "run/battle_result.h"
 
 QUOR_REGISTER(HealthBehaviour) {
     QUOR_FIELDS(m_HP, m_HPChangeModifier);
@@ -35,11 +37,16 @@ int DisplayRound(float value, float maximum) {
 
 void HealthBehaviour::OnInitializeUnit(CombatUnit& unit) {
     m_Unit = &unit;
-    const float percent = 1;
-    // TODO(run): for the main player, take the armour and the health fraction that the hero carried out of the last
-    // room from AccountBattle (PlayerArmour, PlayerHpPercent).
+    float percent = 1;
+    const Ref<AccountBattle> battle = Director::Get<AccountBattle>();
+    const Ref<BattleResult> result = battle && battle->ContextIsValid() ? battle->Result() : nullptr;
+    // The hero carries its health and armour from one room of the run to the next.
+    if (result && GameUtil::IsMainPlayer(unit)) {
+        m_Armour = result->PlayerArmour;
+        percent = result->PlayerHpPercent;
+    }
     UpdateMaxHPInternal(percent);
-    // TODO(run): a unit of TeamB adds its maximum health to the run's total enemy starting health.
+    if (result && unit.GetTeam() == Team::TeamB) result->AddEnemyHealth(m_MaxHealth);
 }
 
 float HealthBehaviour::GetHPValue(const Ref<AppliedStats>& stats) const {
