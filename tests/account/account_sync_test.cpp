@@ -10,7 +10,9 @@
 #include "items/inventory_transaction.h"
 #include "items/keys/item_source_data.h"
 #include "network/account_offline_rpc_queue.h"
+#include "network/commands/account_commands.h"
 #include "network/rpc/util.h"
+#include "run/battle_result.h"
 #include "support/account_test.h"
 #include "tutorial/tokens/tutorial_token_db.h"
 
@@ -181,6 +183,22 @@ TEST_F(AccountSyncTest, AWrongMessageNumberKeepsCommandsAndAnyOtherRefusalDropsT
     AwaitCommands(2);
     EXPECT_FALSE(AccountOfflineRPCQueue::OutOfSync());
     EXPECT_THAT(TakeErrors(), Contains(HasSubstr("Completed 1 requests with 1 errors")));
+}
+
+TEST_F(AccountSyncTest, ARefusedRunStaysQueuedAndGoesAgain) {
+    const auto run = New<BattleResult>("Chapter01");
+    const auto command = New<QuorRPC::Command::BattleComplete>(engine::Value::Of(*run));
+    Director::Get<AccountOfflineRPCQueue>()->Enqueue(command, "test");
+    Answer(R"({"error":"no","error_code":7})");
+    AwaitCommands(1);
+    EXPECT_THAT(TakeErrors(), Contains(HasSubstr("kept to try again")));
+    EXPECT_TRUE(AccountOfflineRPCQueue::OutOfSync());
+
+    if (!Service().IsSessionActive()) StartSession();
+    Confirm(command->Timestamp);
+    StepFor(AccountOfflineRPCQueue::RETRY_DELAY + 1);
+    AwaitCommands(2);
+    EXPECT_FALSE(AccountOfflineRPCQueue::OutOfSync());
 }
 
 TEST_F(AccountSyncTest, ReconnectsAfterAFailureButSendsNothingToAnotherAccount) {

@@ -1,5 +1,7 @@
 #include "fx/music/layered_music.h"
 
+#include "account/prefs/account_prefs.h"
+#include "app/states/game_state_manager.h"
 #include "engine/audio/audio_clip.h"
 #include "engine/audio/audio_source.h"
 #include "engine/base/format.h"
@@ -8,8 +10,13 @@
 #include "engine/scene/time.h"
 #include "fx/music/music_behaviour.h"
 #include "rooms/encounters/room_properties.h"
+#include "run/account_battle.h"
+#include "run/battle_context.h"
 #include "run/battle_message.h"
 #include "run/chapter_director.h"
+#include "run/chapters/campaign_data.h"
+#include "run/chapters/chapter_data.h"
+#include "run/chapters/location_data.h"
 
 QUOR_ENUM(MusicSourceAction::LayerState, None, Low, High, Hazard);
 QUOR_ENUM(MusicSourceBigBoss::LayerState, None, Low, Mid, High);
@@ -100,7 +107,19 @@ void MusicSourceAction::Play(const MusicBehaviour& behaviour) {
     m_AudioSourceLow = start(behaviour.AudioSourceLow(), m_Low, LayerState::Low);
     m_AudioSourceHigh = start(behaviour.AudioSourceHigh(), m_High, LayerState::High);
     m_AudioSourceHazard = start(behaviour.AudioSourceHazard(), m_Hazard, LayerState::Hazard);
-    // TODO(run): pause in a campaign battle whose location has yet to show its cinematic.
+    if (WaitsForCinematic()) Pause();
+}
+
+bool MusicSourceAction::WaitsForCinematic() {
+    const auto battle = Director::Get<AccountBattle>();
+    if (!GameStateManager::IsGameState(GameState::Battle) || !battle || !battle->ContextIsValid() ||
+        battle->Context()->GetBattleType() != BattleContext::BattleType::Campaign)
+        return false;
+    Ref<CampaignData> campaign;
+    if (!CampaignDB::TryGetCampaignDataForChapter(ChapterDataDB::GetByID(battle->Context()->Chapter()), campaign))
+        return false;
+    const Ref<LocationData> location = campaign->Location();
+    return location && AccountPrefs::CanShowCinematic(*location, GameState::Battle);
 }
 
 void MusicSourceAction::Update() {

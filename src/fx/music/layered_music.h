@@ -57,6 +57,8 @@ public:
     Source GetAudioSource(LayerState state) const;
 
 private:
+    /// A campaign run whose location has yet to show its cinematic starts silent.
+    static bool WaitsForCinematic();
     static LayerState ChooseLayer();
     void MusicCrossfade(const Source& newAudioSource);
 
