@@ -218,6 +218,12 @@ bool Animator::HasParameter(int32_t hash) const {
     return ParameterIndex(hash) >= 0;
 }
 
+bool Animator::IsTriggerSet(int32_t hash) const {
+    const int index = ParameterIndex(hash);
+    return index >= 0 && Parameters()[static_cast<size_t>(index)].Type == AnimatorParameterType::Trigger &&
+           m_Values[static_cast<size_t>(index)] != 0;
+}
+
 void Animator::ReportUnknown(int32_t hash, std::string_view name) const {
     if (!m_Reported.insert(hash).second) return;
     if (name.empty())

@@ -77,6 +77,8 @@ public:
     void SetInteger(std::string_view name, int value);
     int GetInteger(std::string_view name) const;
     bool HasParameter(int32_t hash) const;
+    /// Whether a trigger is set and waits for a transition to take it; false for anything else.
+    bool IsTriggerSet(int32_t hash) const;
     /// The controller's parameters; empty without one.
     std::span<const AnimatorParameter> Parameters() const;
 

@@ -7,6 +7,7 @@
 #include "engine/fx/particle_system_renderer.h"
 #include "engine/gfx/renderer.h"
 #include "engine/reflect/register.h"
+#include "fx/animation/transform_behaviours.h"
 
 QUOR_REGISTER(UnitModelBehaviour) {}
 
@@ -29,7 +30,7 @@ void UnitModelBehaviour::Awake() {
         renderer->GetSceneObject()->SetLayer(GameUtil::LAYER_INDEX_UNITMODEL);
         if (!IsParticleRenderer(*renderer)) m_RenderersParticlesRemoved.push_back(renderer);
     }
-    // TODO(fx/animation): let every BoneScaler on the model object scale its bone of this model.
+    for (const Ref<BoneScaler>& scaler : GetComponents<BoneScaler>()) scaler->Scale(*this);
 }
 
 void UnitModelBehaviour::AddBones(const Ref<Transform>& node) {
