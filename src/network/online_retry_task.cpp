@@ -79,6 +79,11 @@ void CachedRetryTaskDirector::OnCreate() {
     OnlineRetryTaskDirector::OnCreate();
     const std::string json = PlayerPrefs::GetString(PrefsKey());
     if (json.empty()) return Log("No data on disk");
+    // Left by a build without the limit; reading it would cost every launch as much again.
+    if (json.size() > MaxDocumentSize) {
+        TryParseData(json);
+        return PlayerPrefs::DeleteKey(PrefsKey());
+    }
     Log("Loaded from disk:\n" + RPC::Redact(json));
     TryParseData(json);
 }

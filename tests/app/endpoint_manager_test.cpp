@@ -91,6 +91,7 @@ TEST_F(EndpointManagerTest, AnOversizedDocumentIsRefusedUnparsedAndNeverStored) 
     engine::OverrideReachability(engine::NetworkReachability::NotReachable);
     EXPECT_FALSE(Relaunch()->HasValidEndpoint());
     EXPECT_THAT(TakeErrors(), testing::ElementsAre(testing::HasSubstr("more than the limit")));
+    EXPECT_FALSE(PlayerPrefs::HasKey("EndpointManager"));
 }
 
 TEST_F(EndpointManagerTest, AForcedBundleVersionReplacesOnlyTheVersion) {
