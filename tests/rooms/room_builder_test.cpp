@@ -3,6 +3,7 @@
 #include "core/game_util.h"
 #include "core/options/quor_debug_options.h"
 #include "engine/base/object.h"
+#include "engine/nav/nav_mesh_obstacle.h"
 #include "engine/physics/collider.h"
 #include "engine/scene/frame_loop.h"
 #include "engine/scene/scene.h"
@@ -80,6 +81,8 @@ TEST_F(RoomBuilderTest, PlacesTheEndsOfARoomFromItsExactAndItsRoundedLength) {
     EXPECT_EQ(builder.ExitColliderController()->Trigger()->GetSceneObject()->Layer(), 13);
     EXPECT_EQ(builder.Floor()->Size(), Vector3(21, 20, 31));
     EXPECT_EQ(builder.Wall(1)->Collider()->Size(), Vector3(29, 20, 14));
+    EXPECT_EQ(builder.Wall(1)->Obstacle()->Size, Vector3(29, 2, 1));
+    EXPECT_TRUE(builder.Wall(1)->Obstacle()->Carve);
     EXPECT_EQ(builder.ExitColliderController()->GetTransform()->Position(), Vector3(0, 0, 10));
     const auto& top = builder.Wall(0);
     EXPECT_EQ(top->GetSceneObject()->Layer(), GameUtil::LAYER_INDEX_ROOMENDGAP);

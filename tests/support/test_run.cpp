@@ -40,6 +40,9 @@ void SelfCompletingRoom::RoomPre() {
 }
 
 void SelfCompletingRoom::RoomPost() {
+    // The exit ends the last room by itself; in the others it waits for the hero, for whom this stands in.
+    const auto chapter = Director::Get<ChapterDirector>();
+    if (chapter && chapter->IsLastRoom()) return;
     BattleMessage::Route(BattleMessage::Type::RoomEvent, BattleMessage::RoomEventData{.Event = RoomEvent::UnloadRoom});
 }
 

@@ -4,9 +4,9 @@
 #include <cmath>
 
 #include "core/game_util.h"
-#include "core/logging/debug_util.h"
 #include "engine/base/containers.h"
 #include "engine/base/random.h"
+#include "engine/nav/nav_mesh_obstacle.h"
 #include "engine/physics/collider.h"
 #include "engine/reflect/register.h"
 #include "engine/scene/scene_object.h"
@@ -33,12 +33,14 @@ void RoomBoundryWall::Setup(const RoomBounds& bounds, BoundPosition boundPos, co
     if (!m_Collider) {
         m_Collider = GetSceneObject()->AddComponent<engine::BoxCollider>();
         GetSceneObject()->SetLayer(GameUtil::LAYER_INDEX_ROOMBOUNDS);
-        // TODO(engine/nav): a navigation obstacle of (span, 2, 1) that carves the mesh while it stands still.
-        Core::DebugUtil::LogOnce("[RoomBoundryWall] Walls carve no navigation mesh until the engine navigates");
+        m_Obstacle = GetSceneObject()->AddComponent<engine::NavMeshObstacle>();
+        m_Obstacle->Carve = true;
+        m_Obstacle->CarveOnlyStationary = true;
     }
     const float span = std::max(static_cast<float>(width), 2 * doorDepth + static_cast<float>(length)) + 4;
     m_Collider->SetSize(ColliderSize(span));
     m_Collider->SetCenter(ColliderCenter);
+    m_Obstacle->Size = {span, 2, 1};
     PlaceWall(width, length);
     if (boundPos == BoundPosition::Top) SetupDoor(doorDepth);
     if (!wallArt) return;
@@ -113,5 +115,5 @@ void RoomBoundryWall::ClearArt() {
 QUOR_ENUM(BoundPosition, Top, Right, Bottom, Left);
 
 QUOR_REGISTER(RoomBoundryWall) {
-    QUOR_FIELDS(m_BoundPosition, m_WallArts, m_SingleWallArts);
+    QUOR_FIELDS(m_Collider, m_Obstacle, m_BoundPosition, m_WallArts, m_SingleWallArts);
 }

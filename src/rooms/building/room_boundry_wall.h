@@ -8,7 +8,8 @@ class RoomBounds;
 
 namespace engine {
 class BoxCollider;
-}
+class NavMeshObstacle;
+} // namespace engine
 
 /// Which edge of the room a wall stands on.
 enum class BoundPosition { Top, Right, Bottom, Left };
@@ -30,6 +31,7 @@ public:
 
     BoundPosition GetBoundPosition() const { return m_BoundPosition; }
     const Ref<engine::BoxCollider>& Collider() const { return m_Collider; }
+    const Ref<engine::NavMeshObstacle>& Obstacle() const { return m_Obstacle; }
     /// The 5-unit and 1-unit pieces, shown or hidden.
     const std::vector<Ref<engine::SceneObject>>& WallArts() const { return m_WallArts; }
     const std::vector<Ref<engine::SceneObject>>& SingleWallArts() const { return m_SingleWallArts; }
@@ -43,6 +45,7 @@ private:
                    const std::vector<Template>& choices, int drawFrom);
 
     Ref<engine::BoxCollider> m_Collider;
+    Ref<engine::NavMeshObstacle> m_Obstacle;
     BoundPosition m_BoundPosition = BoundPosition::Top;
     std::vector<Ref<engine::SceneObject>> m_WallArts;
     std::vector<Ref<engine::SceneObject>> m_SingleWallArts;

@@ -113,9 +113,8 @@ void RoomBuilder::BuildLighting() {
         m_LightObject->SetTag(std::string(PERSIST_TAG));
         m_ShadowLight = FindShadowLight(*m_LightObject);
     }
-    // TODO(engine/gfx): a three-colour ambient of the skin's sky, equator and ground colours.
-    Core::DebugUtil::LogOnce("[RoomBuilder] The ambient light takes the equator colour until it has three colours");
-    engine::Light::Ambient() = m_ActiveSkin->EquatorColor();
+    engine::Light::Ambient() =
+        engine::AmbientLight(m_ActiveSkin->SkyColor(), m_ActiveSkin->EquatorColor(), m_ActiveSkin->GroundColor());
 }
 
 void RoomBuilder::MakeRoot() {
