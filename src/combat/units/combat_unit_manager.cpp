@@ -1,6 +1,7 @@
 #include "combat/units/combat_unit_manager.h"
 
 #include "combat/enemies/targeting_behaviour.h"
+#include "combat/space/unit_query.h"
 #include "combat/stats/applied_stats.h"
 #include "combat/units/combat_unit.h"
 #include "combat/units/health/health_behaviour.h"
@@ -35,6 +36,15 @@ void NewUnitQueue::UpdateQueue(bool lateUpdate) {
     m_NewUnits.erase(m_NewUnits.begin(), m_NewUnits.begin() + static_cast<std::ptrdiff_t>(count));
 }
 
+CombatUnitManager::CombatUnitManager() : m_Query(std::make_unique<UnitQuery>(m_UnitList)) {}
+
+CombatUnitManager::~CombatUnitManager() = default;
+
+UnitQuery& CombatUnitManager::GetQuery() {
+    m_Query->Clear();
+    return *m_Query;
+}
+
 bool CombatUnitManager::TryGet(Ref<CombatUnitManager>& manager) {
     manager = s_Singleton;
     return static_cast<bool>(manager);
@@ -43,7 +53,6 @@ bool CombatUnitManager::TryGet(Ref<CombatUnitManager>& manager) {
 void CombatUnitManager::Awake() {
     s_Singleton = this;
     m_NewUnits = GetSceneObject()->AddComponent<NewUnitQueue>();
-    // TODO(combat/space): build the shared UnitQuery over the unit list.
 }
 
 void CombatUnitManager::OnDestroy() {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <memory>
 #include <vector>
 
 #include "combat/units/team.h"
@@ -7,6 +8,7 @@
 
 class BundleUnitHandle;
 class CombatUnit;
+class UnitQuery;
 
 /// Holds the units spawned during a frame until they join the registry.
 class NewUnitQueue : public engine::Behaviour {
@@ -37,6 +39,12 @@ public:
     static bool TryGet(Ref<CombatUnitManager>& manager);
     static bool Exists() { return static_cast<bool>(s_Singleton); }
 
+    CombatUnitManager();
+    ~CombatUnitManager() override;
+
+    /// The battle's one query over the live units, cleared. Read its result before anyone asks for it again.
+    UnitQuery& GetQuery();
+
     Ref<CombatUnit> GetMainPlayer() const;
     bool TryGetMainPlayer(Ref<CombatUnit>& unit) const;
     bool IsMainPlayer(const CombatUnit& unit) const;
@@ -65,6 +73,7 @@ private:
     void Update() override;
     void AdvanceUpdateIndex();
 
+    std::unique_ptr<UnitQuery> m_Query;
     Ref<CombatUnit> m_MainPlayer;
     int m_MainPlayerID = -1;
     Ref<NewUnitQueue> m_NewUnits;
