@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "combat/enemies/targeting_behaviour.h"
+#include "combat/player/cameras/main_camera.h"
 #include "combat/units/combat_unit.h"
 #include "combat/units/combat_unit_manager.h"
 #include "combat/units/health/health_behaviour.h"
@@ -135,7 +136,8 @@ float PercentToBarFill(float percent) {
 }
 
 Ref<engine::Camera> GetMainCamera() {
-    // TODO(combat/player): prefer the camera of SFCameras::MainCamera while one is registered.
+    if (const Ref<SFCameras::MainCamera> battle = SFCameras::MainCamera::Get(); battle && battle->GetCamera())
+        return battle->GetCamera();
     return engine::Camera::Main();
 }
 
