@@ -1,4 +1,5 @@
 #include "rooms/building/room_builder.h"
+#include "rooms/spawners/room_item_spawner_player.h"
 
 #include "core/game_util.h"
 #include "core/options/quor_debug_options.h"

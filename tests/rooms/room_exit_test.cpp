@@ -11,6 +11,7 @@
 #include "rooms/building/room_builder.h"
 #include "rooms/exits/room_endcap.h"
 #include "rooms/skins/room_item_skin.h"
+#include "rooms/spawners/room_item_spawner_player.h"
 #include "run/battle_message.h"
 #include "support/combat_arena.h"
 #include "support/pixels.h"

@@ -15,6 +15,26 @@ Ref<ActParams> AITreeBehaviour::CreateParams() {
     return New<UnitParams>(GetSceneObject(), m_Unit, m_Unit->GetTarget());
 }
 
+int32_t AITreeBehaviour::GetTreeActiveHandle(std::string_view debugSource) {
+    m_Active = false;
+    m_Handles.insert(++m_CurrentHandle);
+    return m_CurrentHandle;
+}
+
+void AITreeBehaviour::ReleaseTreeActiveHandle(int32_t handle, std::string_view debugSource) {
+    m_Handles.erase(handle);
+    m_Active = m_Handles.empty();
+}
+
+void AITreeBehaviour::Update() {
+    // A held tree is stopped, so that its running node ends as interrupted; once released it starts afresh.
+    if (!m_Active) {
+        if (m_Controller) m_Controller->Stop();
+        return;
+    }
+    ActTreeBehaviour::Update();
+}
+
 void SimulatedUnit::Register(int id, const Ref<UnitData>& data, const Ref<AppliedStats>& stats, Team team, int squad) {
     CombatUnit::Register(id, data, stats, team, squad);
     UpdateTarget();

@@ -1,5 +1,9 @@
 #pragma once
 
+#include <cstdint>
+#include <set>
+#include <string_view>
+
 #include "act/hosts/act_tree_behaviour.h"
 #include "combat/units/combat_unit.h"
 #include "combat/units/unit_hooks.h"
@@ -14,8 +18,21 @@ public:
     /// A perceived threat, for the AI to react to.
     void SendThreat(const Ref<ActParams>& threat) { SendParams(threat); }
 
+    /// Opens a hold that keeps the tree from playing, and returns its handle. The tree plays again once every hold is
+    /// released.
+    int32_t GetTreeActiveHandle(std::string_view debugSource);
+    /// A handle that is not open changes nothing.
+    void ReleaseTreeActiveHandle(int32_t handle, std::string_view debugSource);
+    bool IsTreeActive() const { return m_Active; }
+
+protected:
+    void Update() override;
+
 private:
     Ref<CombatUnit> m_Unit;
+    bool m_Active = true;
+    int32_t m_CurrentHandle = 0;
+    std::set<int32_t> m_Handles;
 };
 
 /// A combat unit that chooses its own targets and runs an AI tree.

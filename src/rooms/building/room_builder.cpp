@@ -29,6 +29,7 @@
 #include "rooms/random/room_random_item_director.h"
 #include "rooms/room_controller.h"
 #include "rooms/skins/room_item_skin.h"
+#include "rooms/spawners/room_item_spawner_player.h"
 #include "rooms/spawners/room_item_spawner_random_item.h"
 
 namespace {
@@ -228,11 +229,11 @@ Ref<engine::Transform> RoomBuilder::HierarchyRoot(const engine::Type& type) {
 
 void RoomBuilder::PlacePlayerSpawner() {
     if (!m_PlayerSpawner) {
-        // TODO(rooms/spawners): a `RoomItemSpawnerPlayer` given the ID PLAYER_SPAWNER_ID with `EditorSetID` and kept
-        // registered with the item controller as a persistent item.
-        Core::DebugUtil::LogOnce("[RoomBuilder] The player spawner is an empty object until the spawners exist");
-        m_PlayerSpawner = engine::SceneObject::Create("PlayerSpawner", m_RoomRoot);
-        m_PlayerSpawner->SetTag(std::string(PERSIST_TAG));
+        const auto object = engine::SceneObject::Create("PlayerSpawner", m_RoomRoot);
+        object->SetTag(std::string(PERSIST_TAG));
+        m_PlayerSpawner = object->AddComponent<Rooms::RoomItemSpawnerPlayer>();
+        m_PlayerSpawner->EditorSetID(PLAYER_SPAWNER_ID);
+        m_Controller->RegisterRoomItem(m_PlayerSpawner);
     }
     m_PlayerSpawner->GetTransform()->SetLocalPosition(engine::Axis::Back * m_Bounds->HalfLength() +
                                                       engine::Axis::Forward);

@@ -29,6 +29,7 @@ class RoomExitColliderController;
 class RoomItem;
 class RoomItemDataRef;
 class RoomItemSpawnBlocker;
+class RoomItemSpawnerPlayer;
 class RoomItemSpawnerRandomItemDataRef;
 } // namespace Rooms
 
@@ -70,7 +71,7 @@ public:
     const Ref<engine::SceneObject>& LightObject() const { return m_LightObject; }
     const std::vector<Ref<Rooms::RoomItem>>& RoomItems() const { return m_RoomItems; }
     const Ref<RoomBoundryWall>& Wall(int boundPosition) const;
-    const Ref<engine::SceneObject>& PlayerSpawner() const { return m_PlayerSpawner; }
+    const Ref<Rooms::RoomItemSpawnerPlayer>& PlayerSpawner() const { return m_PlayerSpawner; }
     const Ref<engine::BoxCollider>& Floor() const { return m_Floor; }
     const Ref<Rooms::RoomExitColliderController>& ExitColliderController() const { return m_ExitColliderController; }
 
@@ -98,8 +99,7 @@ private:
     std::vector<Ref<RoomBoundryWall>> m_Walls;
     Ref<engine::BoxCollider> m_Floor;
     Ref<Rooms::RoomExitColliderController> m_ExitColliderController;
-    // TODO(rooms/spawners): a `RoomItemSpawnerPlayer` that brings the hero into each room.
-    Ref<engine::SceneObject> m_PlayerSpawner;
+    Ref<Rooms::RoomItemSpawnerPlayer> m_PlayerSpawner;
     Ref<engine::SceneObject> m_Entrance;
     Ref<engine::SceneObject> m_Exit;
     Ref<RoomExit> m_ExitController;

@@ -1,0 +1,137 @@
+#include "rooms/spawners/room_item_spawner_player.h"
+
+#include <vector>
+
+#include "act/hosts/anim_tree_behaviour.h"
+#include "combat/enemies/ai_tree_behaviour.h"
+#include "combat/stats/applied_stats.h"
+#include "combat/units/combat_unit.h"
+#include "combat/units/combat_unit_manager.h"
+#include "combat/units/unit_data.h"
+#include "content/bundles/bundle_unit_handle.h"
+#include "content/bundles/content_abm.h"
+#include "core/logging/debug_util.h"
+#include "engine/base/random.h"
+#include "engine/reflect/register.h"
+#include "engine/scene/scene.h"
+#include "run/battle_message.h"
+
+QUOR_REGISTER(Rooms::RoomItemSpawnerPlayer) {}
+
+namespace Rooms {
+namespace {
+
+constexpr float MAX_ENTRY_TURN_DEGREES = 20;
+constexpr const char* BATTLE_SCENE = "Battle";
+constexpr const char* REVIVE_NODE = "Revive";
+
+/// The hero's unit row and stats for the run.
+bool TryGetHeroRow(Ref<ToonData>& row, Ref<AppliedStats>& stats) {
+    // TODO(meta): the loadout's ToonData and CreateGarbageItemInstancesAndApplyStats, which give the hero's row and the
+    // stats of its gear, talents and perks.
+    Core::DebugUtil::LogOnce(
+        "[RoomItemSpawnerPlayer] The hero is the first hero row, without stats from its gear, "
+        "until the loadout names its hero");
+    if (ToonDB::GetCount() == 0) {
+        Core::DebugUtil::LogOnce("[RoomItemSpawnerPlayer] No hero row is loaded: the rooms are played without a hero");
+        return false;
+    }
+    row = ToonDB::GetAtIndex(0);
+    stats = AppliedStats::CreateEmpty();
+    return true;
+}
+
+} // namespace
+
+void RoomItemSpawnerPlayer::OnEnable() {
+    BattleMessage::RegisterAction(BattleMessage::Type::ReviveTriggered,
+                                  Bind(this, &RoomItemSpawnerPlayer::OnTryRevive));
+}
+
+void RoomItemSpawnerPlayer::OnDisable() {
+    BattleMessage::DeregisterAction(BattleMessage::Type::ReviveTriggered,
+                                    Bind(this, &RoomItemSpawnerPlayer::OnTryRevive));
+}
+
+Routine RoomItemSpawnerPlayer::OnInternalSetup() {
+    if (m_ActiveBundledUnit) co_return;
+    if (!CombatUnitManager::Exists()) {
+        Core::DebugUtil::LogOnce("[RoomItemSpawnerPlayer] No unit registry in the scene: no hero is spawned");
+        co_return;
+    }
+    Ref<ToonData> row;
+    Ref<AppliedStats> stats;
+    if (!TryGetHeroRow(row, stats)) co_return;
+    m_ActiveBundledUnit = ContentABM::LoadUnitAsync(row, stats);
+    while (!m_ActiveBundledUnit->IsDone()) co_await engine::NextFrame{};
+}
+
+void RoomItemSpawnerPlayer::OnInternalSetupAndSkinningComplete() {
+    SpawnMainPlayer(GetTransform()->Position(), GetTransform()->Rotation());
+    const Ref<CombatUnit> hero = ActiveUnit();
+    if (!hero) return;
+    const auto transform = hero->GetTransform();
+    const float turn = engine::Random::Range(-MAX_ENTRY_TURN_DEGREES, MAX_ENTRY_TURN_DEGREES);
+    transform->SetRotation(engine::AngleAxis(turn, engine::Axis::Up) * transform->Rotation());
+    if (m_Handle < 0) TakeHold();
+}
+
+void RoomItemSpawnerPlayer::SpawnMainPlayer(Vector3 position, Quaternion rotation) {
+    const Ref<CombatUnitManager> units = CombatUnitManager::Get();
+    if (!units) return;
+    m_ActiveUnit = units->GetMainPlayer();
+    if (m_ActiveUnit) {
+        m_ActiveUnit->GetTransform()->SetPositionAndRotation(position, rotation);
+        return;
+    }
+    TrySpawnUnit(position, rotation, Team::TeamA);
+    const Ref<CombatUnit> hero = ActiveUnit();
+    if (!hero) return;
+    if (const Ref<engine::Scene> battle = engine::Scene::Find(BATTLE_SCENE)) battle->Add(hero->GetSceneObject());
+    // TODO(meta/gear): get or add the hero's EquipGearBehaviour and equip m_GearContent without changing layers.
+    Core::DebugUtil::LogOnce("[RoomItemSpawnerPlayer] The hero is spawned without its gear until gear can be loaded");
+}
+
+void RoomItemSpawnerPlayer::OnTryRevive(const NullMessageData&) {
+    m_ReviveNextUpdate = true;
+}
+
+void RoomItemSpawnerPlayer::Update() {
+    if (!m_ReviveNextUpdate) return;
+    m_ReviveNextUpdate = false;
+    Revive();
+}
+
+void RoomItemSpawnerPlayer::Revive() {
+    Vector3 position = GetTransform()->Position();
+    Quaternion rotation = GetTransform()->Rotation();
+    if (const Ref<CombatUnit> fallen = ActiveUnit()) {
+        position = fallen->GetTransform()->Position();
+        rotation = fallen->GetTransform()->Rotation();
+        if (const Ref<CombatUnitManager> units = CombatUnitManager::Get()) units->Despawn(fallen->GetID(), true);
+    } else {
+        Core::DebugUtil::Error(
+            "RoomItemSpawnerPlayer.RespawnMainPlayer() We should not be reviving a destroyed player, "
+            "have we started tearing down the room?");
+    }
+    m_Reviving = true;
+    SpawnMainPlayer(position, rotation);
+    if (const Ref<CombatUnit> hero = ActiveUnit()) {
+        // TODO(combat/units): UnitWorldUIBehaviour.ForceUpdateHealth, so that the hero's health display shows the
+        // revived health at once.
+        if (const auto& anim = hero->GetAnimController()) anim->PlayNode(REVIVE_NODE);
+        // TODO(combat/units): OnRevive on every IOnRevive component of the hero.
+        BattleMessage::Route(BattleMessage::Type::Revived, hero);
+    }
+    m_Reviving = false;
+}
+
+void RoomItemSpawnerPlayer::OnRoomActive() {
+    if (m_Handle >= 1) ReleaseHold();
+}
+
+void RoomItemSpawnerPlayer::OnRoomTeardown() {
+    if (m_Handle < 0) TakeHold();
+}
+
+} // namespace Rooms
