@@ -1,22 +1,18 @@
 #pragma once
 
+#include "run/ui/battle_hud_menu.h"
 #include "support/menu_test.h"
-#include "ui/menus/menu_kinds.h"
 
 class MovementStick;
 
-/// A bare battle HUD: an overlay menu with the movement stick over its whole screen.
-class TestHud : public OverlayMenuT<NullMenuData> {
-    QUOR_TYPE(TestHud);
-
-    void OnOpen(const Ref<NullMenuData>&) override {}
-};
+/// The battle HUD, as the tests of the hero's control open it.
+using TestHud = BattleHUDMenu;
 
 namespace test {
 
-/// For `MenuTest::AddMenus`: the HUD, named "Hud".
+/// For `MenuTest::AddMenus`: a bare battle HUD, named "Hud", with the movement stick over its whole screen.
 inline constexpr const char* TEST_HUD = R"(
-    /Hud: { template: "OverlayFrame", TestHud: { use: "$overlayMenu" },
+    /Hud: { template: "OverlayFrame", BattleHUDMenu: { use: "$fullscreenMenu", Movement: "SafeArea/Stick" },
             /SafeArea: { /Stick: { rect: "fill", Image: { Color: "#00000000" },
                                    MovementStick: { ThumbNib: "Nib", ThumbBase: "Base" }, InterceptInputBehaviour: {},
                                    /Base: { Image: { Color: "#ffffff40" } }, /Nib: { Image: {} } } } })";

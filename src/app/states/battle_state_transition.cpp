@@ -10,6 +10,7 @@
 #include "run/account_battle.h"
 #include "run/battle_context.h"
 #include "run/seed_director.h"
+#include "run/ui/battle_hud_menu.h"
 #include "ui/hub/top_overlay_menu.h"
 #include "ui/menus/menu_manager.h"
 #include "ui/menus/register_canvases.h"
@@ -45,7 +46,7 @@ Routine BattleStateTransition::OnFinish(Ref<Object> stateChangeData) {
     if (Ref<TopOverlayMenu> top; MenuManager::Instance()->TryGetMenu(top))
         MenuManager::Instance()->OpenMenu<TopOverlayMenu>();
     Log("Open HUD menu");
-    // TODO(run): open BattleHUDMenu.
+    MenuManager::Instance()->OpenMenu<BattleHUDMenu>();
     co_await NextFrame{};
     BootFlow::End();
 }

@@ -9,6 +9,7 @@
 #include "engine/scene/scene_object.h"
 #include "engine/scene/time.h"
 #include "engine/scene/transform.h"
+#include "run/ui/battle_hud_menu.h"
 #include "ui/menus/menu_manager.h"
 
 QUOR_REGISTER(PlayerMoveBehaviour) {
@@ -21,14 +22,8 @@ Event<bool>& PlayerMoveBehaviour::OnPlayerMoved() {
 }
 
 Ref<MovementStick> PlayerMoveBehaviour::FindStick() {
-    // TODO(run/ui): the stick of the battle HUD, once that menu exists; until then the first open menu with one.
-    if (!MenuManager::Exists()) return nullptr;
-    const Ref<MenuManager> menus = MenuManager::Instance();
-    for (const Ref<GameMenu>& menu : menus->GetMenus<GameMenu>()) {
-        if (!menu || !menus->IsMenuOpen(menu->GetType())) continue;
-        if (Ref<MovementStick> stick = menu->GetComponentInChildren<MovementStick>()) return stick;
-    }
-    return nullptr;
+    Ref<BattleHUDMenu> hud;
+    return MenuManager::Exists() && MenuManager::Instance()->TryGetOpenMenu(hud) ? hud->VStick() : nullptr;
 }
 
 void PlayerMoveBehaviour::OnInitializeUnit(CombatUnit& unit) {

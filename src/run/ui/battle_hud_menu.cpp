@@ -1,0 +1,120 @@
+#include "run/ui/battle_hud_menu.h"
+
+#include "app/states/game_state_manager.h"
+#include "combat/player/movement_stick.h"
+#include "combat/units/combat_unit.h"
+#include "combat/units/health/health_behaviour.h"
+#include "core/game_util.h"
+#include "core/logging/debug_util.h"
+#include "core/services/director.h"
+#include "engine/gfx/camera.h"
+#include "engine/reflect/register.h"
+#include "engine/scene/scene_object.h"
+#include "run/account_battle.h"
+#include "run/battle_base_menu.h"
+#include "ui/buttons/uber_button.h"
+#include "ui/menus/menu_manager.h"
+#include "ui/popups/generic_confirm_menu.h"
+#include "ui/world/offscreen_indicator.h"
+
+QUOR_REGISTER(BattleHUDMenu) {
+    QUOR_FIELDS(m_Movement, m_PauseButton, m_OffScreenIndicatorWidget);
+}
+
+void BattleHUDMenu::Awake() {
+    FullscreenMenuT::Awake();
+    // TODO(run/ui): CampaignSubMenu and BattleZonesSubMenu, the panels of campaign and event runs; until they exist
+    // no child panel is found and the HUD shows none.
+    if (m_PauseButton) m_PauseButton->RegisterOnActivePressed(Bind(this, &BattleHUDMenu::OnPauseButtonClicked));
+    // TODO(debug): the joystick test button and menu, shown with the JoystickPlaytesting option.
+    BattleMessage::RegisterAction(BattleMessage::Type::RoomStateChanged,
+                                  Bind(this, &BattleHUDMenu::OnRoomStateChanged));
+}
+
+void BattleHUDMenu::OnDestroy() {
+    BattleMessage::DeregisterAction(BattleMessage::Type::RoomStateChanged,
+                                    Bind(this, &BattleHUDMenu::OnRoomStateChanged));
+    BattleMessage::DeregisterAction(BattleMessage::Type::Revived, Bind(this, &BattleHUDMenu::OnRevive));
+    GameStateMessage::DeregisterAction(GameStateMessage::Type::OnAppPause, Bind(this, &BattleHUDMenu::OnAppPaused));
+    FullscreenMenuT::OnDestroy();
+}
+
+void BattleHUDMenu::EnableElementsForTutorial() {
+    if (m_PauseButton) m_PauseButton->GetSceneObject()->SetActive(true);
+}
+
+void BattleHUDMenu::DisableElementsForTutorial() {
+    if (m_PauseButton) m_PauseButton->GetSceneObject()->SetActive(false);
+}
+
+void BattleHUDMenu::OnPauseButtonClicked() {
+    // TODO(run/ui): open the pause menu unless it is open already.
+    Core::DebugUtil::LogOnce("[BattleHUDMenu] There is no pause menu yet; the pause button does nothing.");
+}
+
+void BattleHUDMenu::InitializeMenuType() {
+    const auto battle = Director::Get<AccountBattle>();
+    const auto type =
+        battle && battle->Context() ? battle->Context()->GetBattleType() : BattleContext::BattleType::Undefined;
+    if (type == m_CurrentBattleType) return;
+    m_CurrentBattleType = type;
+    if (m_CurrentMenu && m_CurrentMenu->GetSceneObject()->ActiveSelf()) m_CurrentMenu->OnClosed();
+    m_CurrentMenu = type == BattleContext::BattleType::Event ? m_ZoneSubMenu : m_BattleSubMenu;
+}
+
+void BattleHUDMenu::OnOpen(const Ref<NullMenuData>&) {
+    InitializeMenuType();
+    if (m_CurrentMenu) m_CurrentMenu->OnOpen();
+    if (m_Movement) m_Movement->Reinit();
+    GameStateMessage::DeregisterAction(GameStateMessage::Type::OnAppPause, Bind(this, &BattleHUDMenu::OnAppPaused));
+    GameStateMessage::RegisterAction(GameStateMessage::Type::OnAppPause, Bind(this, &BattleHUDMenu::OnAppPaused));
+    BattleMessage::DeregisterAction(BattleMessage::Type::Revived, Bind(this, &BattleHUDMenu::OnRevive));
+    if (m_OffScreenIndicatorWidget) m_OffScreenIndicatorWidget->Init(engine::Camera::Main());
+}
+
+void BattleHUDMenu::OnRefocused() {
+    OnOpen(MenuData());
+}
+
+void BattleHUDMenu::OnClosed() {
+    // TODO(run/ui): clean up the battle readout widget, destroying its active readouts.
+    if (m_CurrentMenu) m_CurrentMenu->OnClosed();
+    GameStateMessage::DeregisterAction(GameStateMessage::Type::OnAppPause, Bind(this, &BattleHUDMenu::OnAppPaused));
+    // A revive while the HUD is closed opens it again.
+    BattleMessage::DeregisterAction(BattleMessage::Type::Revived, Bind(this, &BattleHUDMenu::OnRevive));
+    BattleMessage::RegisterAction(BattleMessage::Type::Revived, Bind(this, &BattleHUDMenu::OnRevive));
+}
+
+void BattleHUDMenu::OnRevive(const CombatUnit&) {
+    MenuManager::Instance()->OpenMenu<BattleHUDMenu>();
+}
+
+void BattleHUDMenu::OnRoomStateChanged(const BattleMessage::RoomStateChangedData& data) {
+    m_CurrentState = data.State;
+    if (!m_PauseButton) return;
+    const int state = static_cast<int>(data.State);
+    m_PauseButton->GetSceneObject()->SetActive((state & ValidPauseButtonState) == state);
+    if (data.State == RoomStates::Teardown && m_OffScreenIndicatorWidget) m_OffScreenIndicatorWidget->UntrackAll();
+    if (data.State == RoomStates::SettingUp && m_Movement) m_Movement->Reinit();
+}
+
+bool BattleHUDMenu::IsAnyBlockingMenuOpen() {
+    const Ref<MenuManager> menus = MenuManager::Instance();
+    // TODO(run/ui): also the pause, battle-complete and level-up menus.
+    // TODO(run/npc): also the angel, demon, master and wheel menus.
+    return menus->IsMenuOpenOrClosing<GenericConfirmMenu>();
+}
+
+void BattleHUDMenu::OnAppPaused(const GameStateMessage::Pause& pause) {
+    if (!pause.Paused || GameStateManager::GetGameState() != GameState::Battle) return;
+    if (!GameStateManager::IsStateChangeComplete()) {
+        Core::DebugUtil::Log("[BattleHUDMenu] OnAppPaused(): In state change, early out");
+        return;
+    }
+    if (IsAnyBlockingMenuOpen()) return;
+    // TODO(tutorial): stop while a chapter director with room data exists and a tutorial canvas is on top.
+    if (Ref<CombatUnit> player; GameUtil::TryGetMainPlayer(player)) {
+        if (const auto health = player->GetHealth(); health && health->IsDead()) return;
+    }
+    OnPauseButtonClicked();
+}

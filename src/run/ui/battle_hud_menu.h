@@ -1,0 +1,56 @@
+#pragma once
+
+#include "app/states/game_state_message.h"
+#include "run/battle_context.h"
+#include "run/battle_message.h"
+#include "ui/menus/menu_kinds.h"
+
+class BattleSubMenuBase;
+class CombatUnit;
+class MovementStick;
+class OffScreenIndicatorWidget;
+class UberButton;
+
+/// The menu that stays open under every other menu of a run: the movement stick, the pause button, the off-screen
+/// indicators and the panel of the kind of run. The pause button shows only while a room is under way.
+class BattleHUDMenu : public FullscreenMenuT<NullMenuData> {
+    QUOR_TYPE(BattleHUDMenu);
+
+public:
+    /// The room states in which the pause button shows: `Active`, `Complete` and `Post`.
+    static constexpr int ValidPauseButtonState = 56;
+
+    const Ref<MovementStick>& VStick() const { return m_Movement; }
+    const Ref<OffScreenIndicatorWidget>& OffScreenIndicatorWidget() const { return m_OffScreenIndicatorWidget; }
+
+    /// Used by the tutorial, which hides the pause button while it talks.
+    void EnableElementsForTutorial();
+    void DisableElementsForTutorial();
+    void OnPauseButtonClicked();
+
+    bool CloseOnEscapeButton() const override { return true; }
+
+protected:
+    void Awake() override;
+    void OnDestroy() override;
+    void OnOpen(const Ref<NullMenuData>& menuData) override;
+    void OnRefocused() override;
+    void OnClosed() override;
+    void OnCloseOnEscapeButton() override { OnPauseButtonClicked(); }
+
+private:
+    void InitializeMenuType();
+    void OnRoomStateChanged(const BattleMessage::RoomStateChangedData& data);
+    void OnRevive(const CombatUnit& player);
+    void OnAppPaused(const GameStateMessage::Pause& pause);
+    static bool IsAnyBlockingMenuOpen();
+
+    Ref<MovementStick> m_Movement;
+    Ref<UberButton> m_PauseButton;
+    Ref<::OffScreenIndicatorWidget> m_OffScreenIndicatorWidget;
+    RoomStates m_CurrentState = RoomStates::Inactive;
+    Ref<BattleSubMenuBase> m_CurrentMenu;
+    BattleContext::BattleType m_CurrentBattleType = BattleContext::BattleType::Undefined;
+    Ref<BattleSubMenuBase> m_BattleSubMenu;
+    Ref<BattleSubMenuBase> m_ZoneSubMenu;
+};
