@@ -4,6 +4,9 @@
 #include <cstdio>
 #include <thread>
 
+#include <sys/time.h>
+#include <unistd.h>
+
 #include "engine/audio/audio_output.h"
 #include "engine/base/worker_queue.h"
 #include "engine/device/url_opener.h"
@@ -20,14 +23,35 @@ namespace engine {
 namespace {
 
 constexpr float ScriptedFrameSeconds = 1.0f / 60.0f;
+/// How long an orderly end may take before the process ends without it: within a second of the request.
+constexpr suseconds_t ExitDeadlineMicroseconds = 750'000;
 
 Window* s_Window = nullptr;
 volatile std::sig_atomic_t s_Interrupted = 0;
 
-/// The first signal ends the program in good order; a second one kills it.
+/// A frame may be waiting on a worker, and a worker may be in the middle of anything, so no thread is waited for
+/// once the deadline has passed. Only what is safe in a signal handler happens here.
+void OnExitDeadline(int) {
+    _exit(s_Interrupted ? 128 + s_Interrupted : EXIT_FAILURE);
+}
+
+/// One timer of the process; zero disarms it. On Linux this is a plain system call, safe in a signal handler.
+void SetExitDeadline(suseconds_t microseconds) {
+    const itimerval deadline{.it_interval = {}, .it_value = {.tv_sec = 0, .tv_usec = microseconds}};
+    setitimer(ITIMER_REAL, &deadline, nullptr);
+}
+
+void ArmExitDeadline() {
+    std::signal(SIGALRM, OnExitDeadline);
+    SetExitDeadline(ExitDeadlineMicroseconds);
+}
+
+/// The first signal ends the program in good order, or by the deadline if a frame cannot get that far; a second one
+/// kills it.
 void OnInterrupt(int signal) {
-    s_Interrupted = 1;
+    s_Interrupted = signal;
     std::signal(signal, SIG_DFL);
+    ArmExitDeadline();
 }
 
 void PresentWindow() {
@@ -60,6 +84,7 @@ Host::Host(HostOptions options) : m_Options(std::move(options)) {
 }
 
 Host::~Host() {
+    SetExitDeadline(0);
     if (!m_Window) return;
     s_Window = nullptr;
     AudioOutput::Close();
@@ -76,6 +101,8 @@ int Host::Run(const std::function<void()>& loadFirstScene) {
         RunFrame();
         if (script) script->Step();
     }
+    // What is left of the program must not outlast the deadline either, whatever a worker thread holds.
+    ArmExitDeadline();
     Application::NotifyQuit();
 
     if (const std::optional<std::string> failure = script ? script->Verdict() : std::nullopt) {
