@@ -2,9 +2,6 @@
 
 #include "combat/units/combat_unit.h"
 #include "engine/gfx/camera.h"
-#include "engine/gfx/material.h"
-#include "engine/gfx/mesh.h"
-#include "engine/gfx/renderer.h"
 #include "engine/gfx/screen.h"
 #include "engine/physics/collider.h"
 #include "engine/scene/scene_object.h"
@@ -69,41 +66,10 @@ TEST_F(RoomExitTest, OnlyTheHeroTakesTheOpenExitAndOnlyOnce) {
     EXPECT_FALSE(m_Room.Builder().ExitColliderController()->ExitTrigger()->ActiveSelf());
 }
 
-/// Gives a template of the starter skin a flat-coloured box, since models cannot be written as content yet.
-void Dress(const Ref<engine::SceneObject>& prefab, Vector3 size, Vector3 offset, Color color) {
-    const auto box = engine::SceneObject::CreateDormant("Box", TypeOf<engine::Transform>());
-    box->GetTransform()->SetParent(prefab->GetTransform(), false);
-    box->GetTransform()->SetLocalPosition(offset);
-    box->GetTransform()->SetLocalScale(size);
-    const auto renderer = box->AddComponent<engine::MeshRenderer>();
-    renderer->SetMesh(engine::Mesh::Cube());
-    const auto material = New<engine::Material>();
-    material->Shader = engine::Material::LitShader;
-    material->Blend = engine::BlendMode::Opaque;
-    material->SetColor(color);
-    renderer->SetSharedMaterial(material);
-}
-
-void DressStarterSkin(const SORoomItemSkin& skin) {
-    for (const auto* side : {&skin.LeftWall(), &skin.RightWall()}) {
-        for (const auto& piece : *side) Dress(piece, {1, 3, 4.9f}, {0, 1.5f, 2.5f}, Color(0.45f, 0.42f, 0.5f, 1));
-    }
-    for (const auto* side : {&skin.LeftWallSingle(), &skin.RightWallSingle()}) {
-        for (const auto& piece : *side) Dress(piece, {1, 2.4f, 0.9f}, {0, 1.2f, 0}, Color(0.55f, 0.5f, 0.58f, 1));
-    }
-    const Color tiles[] = {Color(0.36f, 0.3f, 0.27f, 1), Color(0.42f, 0.35f, 0.3f, 1)};
-    for (size_t tile = 0; tile < skin.FloorTiles().size(); ++tile)
-        Dress(skin.FloorTiles()[tile], {0.96f, 0.1f, 0.96f}, {0, -0.05f, 0}, tiles[tile % 2]);
-    const auto exit = skin.Exits().Get(test::TestRoom::Endcap());
-    Dress(exit->GetTransform()->Find("Arch")->GetSceneObject(), {3, 0.3f, 2}, {0, 0, 1}, Color(0.85f, 0.6f, 0.25f, 1));
-    Dress(exit->GetTransform()->Find("Gate")->GetSceneObject(), {3, 3, 0.3f}, {0, 1.5f, 2},
-          Color(0.25f, 0.55f, 0.8f, 1));
-}
-
 TEST_F(RoomExitTest, TheHeroWalksOutOfTheFirstRoomIntoTheSecond) {
     engine::Screen::SetDisplaySize(540, 960);
     const auto skin = test::TestRoom::Skin();
-    DressStarterSkin(*skin);
+    test::TestRoom::DressStarterSkin(*skin);
     StartRoom();
     const auto first = m_Room.Builder().ExitVariant();
     m_Room.Post();
