@@ -5,11 +5,13 @@
 #include "combat/player/cameras/follow_camera_punch.h"
 #include "combat/player/cameras/fov_follow_camera_behaviour.h"
 #include "combat/player/cameras/main_camera.h"
+#include "combat/player/cameras/scene_cameras.h"
 #include "core/game_util.h"
 #include "core/time/time_scale_manager.h"
 #include "core/util/geometry/geometry_util.h"
 #include "engine/base/format.h"
 #include "engine/gfx/camera.h"
+#include "engine/gfx/screen.h"
 #include "engine/reflect/enum.h"
 #include "engine/scene/scene_object.h"
 #include "engine/scene/transform.h"
@@ -254,4 +256,21 @@ TEST_F(BattleCameraTest, ModeTracksSwitchOnlyToFollowOrAltar) {
 
     main->EndAnimation();
     EXPECT_EQ(TakeErrors().size(), 1u);
+}
+
+TEST_F(BattleCameraTest, SceneCamerasStartElevenUnitsWideAndMapCamerasFollowTheirJoints) {
+    engine::Screen::SetDisplaySize(540, 960);
+    const auto start = test::BuildObject(R"({ CameraStartLocation: {}, /Cam: { Camera: { Orthographic: true } } })");
+    test::BuildObject("{ CameraStartLocation: {} }");
+    EXPECT_EQ(CameraStartLocation::Get(), start->GetComponent<CameraStartLocation>());
+    const Ref<engine::Camera> ortho = start->GetTransform()->Find("Cam")->GetComponent<engine::Camera>();
+    EXPECT_NEAR(ortho->OrthographicSize * 2 * ortho->Aspect(), 11, 1e-3f);
+
+    const auto rig = test::BuildObject(R"({
+      /Map: { Camera: {}, MapCameraAnim: { cameraJoint: "/Joint", cameraFovJoint: "/Fov" } },
+      /Joint: { position: [1, 2, 3], rotation: [0, 90, 0] }, /Fov: { rotation: [35, 0, 0] } })");
+    Step(2);
+    const Ref<engine::SceneObject> map = rig->GetTransform()->Find("Map")->GetSceneObject();
+    EXPECT_LT(engine::Distance(map->GetTransform()->Position(), {1, 2, 3}), 1e-4f);
+    EXPECT_NEAR(map->GetComponent<engine::Camera>()->FieldOfView, 35, 1e-3f);
 }
