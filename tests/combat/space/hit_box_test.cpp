@@ -7,8 +7,10 @@
 #include "combat/enemies/movement_state_behaviour.h"
 #include "combat/space/hit_box_shapes.h"
 #include "combat/units/combat_unit.h"
+#include "combat/units/hits/hit_instance.h"
 #include "combat/units/hits/so_hit.h"
 #include "engine/base/object.h"
+#include "engine/reflect/register.h"
 #include "support/combat_arena.h"
 #include "support/near.h"
 
@@ -18,6 +20,16 @@ using test::CombatArena;
 using testing::ElementsAre;
 using testing::IsEmpty;
 using States = MovementStateBehaviour::MovementStates;
+
+/// Writes down where each hit landed.
+class ArenaLocationProbe : public SOHitEffect {
+    QUOR_TYPE(ArenaLocationProbe);
+
+public:
+    void Apply(HitInstance& hit) override { m_Locations.push_back(hit.GetHitLocation()); }
+    bool IsHostile() const override { return true; }
+    std::vector<HitLocation> m_Locations;
+};
 
 class HitBoxTest : public test::CombatArenaTest {
 protected:
@@ -131,4 +143,102 @@ TEST_F(HitBoxTest, AContinuousBoxEvaluatesOnTheFirstCallThenEveryThird) {
     EXPECT_EQ(Hits(), 1u);
 }
 
+TEST_F(HitBoxTest, ShapesFindTheGiversEnemiesWhereTheirBodiesReach) {
+    // The Brute (radius 0.5) stands at (2, 0, 0), the hero at the origin.
+    const auto found = [&](const Ref<HitBox>& box, Vector3 origin, Vector3 direction) {
+        HitList list;
+        box->EvaluateNoHits(list, origin, direction, Context(), nullptr, nullptr);
+        return list.size() == 1 && list[0] == m_Brute;
+    };
+    const Ref<ArcHitBox> arc = Box<ArcHitBox>();
+    arc->SetDimensions(60, 1.6f);
+    EXPECT_TRUE(found(arc, {}, {1, 0, 0}));
+    EXPECT_FALSE(found(arc, {}, {0, 0, 1}));
+    arc->SetDimensions(60, 1.4f);
+    EXPECT_FALSE(found(arc, {}, {1, 0, 0}));
+
+    const Ref<CapsuleHitBox> capsule = Box<CapsuleHitBox>();
+    capsule->OverrideDimensions(0.2f, 2);
+    EXPECT_FALSE(found(capsule, {3, 0, 0}, {1, 0, 0})) << "starts beyond the body";
+    capsule->SetCentered(true);
+    EXPECT_TRUE(found(capsule, {3, 0, 0}, {1, 0, 0})) << "reaches length / 2 behind the origin";
+    EXPECT_TRUE(found(capsule, {1, 0, 0}, {1, 0, 0})) << "and length / 2 in front";
+    EXPECT_FALSE(found(capsule, {0.1f, 0, 0}, {1, 0, 0}));
+
+    const Ref<RingHitBox> ring = Box<RingHitBox>();
+    ring->SetRadii(1, 3);
+    EXPECT_TRUE(found(ring, {}, {}));
+    ring->SetRadii(1.2f, 1.2f);
+    EXPECT_FALSE(found(ring, {}, {}));
+    const Ref<UnitRingHitBox> unitRing = Box<UnitRingHitBox>();
+    unitRing->SetRadii(1.2f, 1.2f);
+    EXPECT_TRUE(found(unitRing, {}, {})) << "both edges move out by the hero's radius, to the Brute's body";
+
+    const Ref<UnitRadiusHitBox> unitRadius = Box<UnitRadiusHitBox>();
+    unitRadius->SetRadius(1.2f);
+    EXPECT_TRUE(found(unitRadius, {}, {})) << "grown by the hero's radius";
+    EXPECT_NEAR(unitRadius->GetExtents(Context()).x, 1.6f, 1e-5f);
+
+    const Ref<ModifyableSquareHitbox> square = Box<ModifyableSquareHitbox>();
+    square->SetWidth(3);
+    square->SetLength(1);
+    for (const Vector3& direction : {Vector3{1, 0, 0}, Vector3{0, 0, 1}, Vector3{-1, 0, 0}}) {
+        EXPECT_TRUE(found(square, {}, direction)) << "the direction does not turn the box";
+    }
+    square->SetWidth(2.9f);
+    EXPECT_FALSE(found(square, {}, {0, 0, 1}));
+
+    m_Brute->GetAllegiance().StartChange(Team::TeamA);
+    EXPECT_FALSE(found(square, {}, {0, 0, 1})) << "allies are not hit";
+}
+
+TEST_F(HitBoxTest, HitsLandOnTheSideFacingTheBoxAndPointAtTheUnit) {
+    const Vector3 center = m_Brute->GetCenter();
+    const auto locate = [&](const Ref<HitBox>& box, Vector3 origin, Vector3 direction) {
+        const Ref<ArenaLocationProbe> probe = New<ArenaLocationProbe>();
+        box->Evaluate(origin, direction, CombatArena::MakeHit("Probe", {probe}), Context(), nullptr, nullptr);
+        EXPECT_EQ(probe->m_Locations.size(), 1u);
+        return probe->m_Locations.empty() ? HitLocation() : probe->m_Locations[0];
+    };
+    const Ref<CircleHitBox> circle = Box<CircleHitBox>();
+    circle->SetRadius(3);
+    HitLocation location = locate(circle, {}, {0, 0, 1});
+    EXPECT_NEAR(location.Origin.x, 1.5f, 1e-4f);
+    EXPECT_GT(location.Direction.x, 0);
+    EXPECT_LT(location.Normal.x, 0);
+
+    const Ref<ArcHitBox> arc = Box<ArcHitBox>();
+    arc->SetDimensions(90, 3);
+    location = locate(arc, {0, center.y, 0}, {1, 0, 0});
+    EXPECT_NEAR(location.Origin.x, 1.5f, 1e-4f);
+    EXPECT_NEAR(location.Direction.x, 1, 1e-4f);
+
+    // A capsule passing beside the Brute lands on its body, towards the axis; one through it lands on the axis.
+    const Ref<CapsuleHitBox> capsule = Box<CapsuleHitBox>();
+    capsule->OverrideDimensions(0.5f, 4);
+    location = locate(capsule, {0, center.y, 0.8f}, {1, 0, 0});
+    EXPECT_NEAR(location.Origin.z, 0.5f, 1e-4f);
+    EXPECT_NEAR(location.Origin.x, 2, 1e-4f);
+    EXPECT_LT(location.Direction.z, 0);
+    location = locate(capsule, {0, center.y, 0.2f}, {1, 0, 0});
+    EXPECT_NEAR(location.Origin.z, 0.2f, 1e-4f);
+}
+
+TEST_F(HitBoxTest, ArcExtentsStayFiniteForWideArcs) {
+    const Ref<ArcHitBox> arc = Box<ArcHitBox>();
+    struct Case {
+        float degrees;
+        float side;
+    };
+    for (const Case& c : {Case{0, 0}, Case{60, 2 * std::tan(30 * engine::Deg2Rad)}, Case{90, 2}, Case{180, 2},
+                          Case{270, 2}, Case{360, 2}}) {
+        arc->SetDimensions(c.degrees, 2);
+        const Vector3 extents = arc->GetExtents(Context());
+        EXPECT_NEAR(extents.x, c.side, 1e-4f) << c.degrees;
+        EXPECT_EQ(extents.z, 2) << c.degrees;
+    }
+}
+
 } // namespace
+
+QUOR_REGISTER(ArenaLocationProbe) {}
