@@ -14,16 +14,12 @@
 #include "core/util/vector_util.h"
 #include "engine/scene/time.h"
 
+using Core::Util::NormalizedCopy;
 using Core::Util::NormalizeXZ;
 
 namespace {
 
 constexpr float EPSILON = 1e-5f;
-
-Vector3 Normalized3(Vector3 v) {
-    const float length = engine::Magnitude(v);
-    return length < EPSILON ? v : v / length;
-}
 
 float GiverRadius(const HitContext& context) {
     const Ref<CombatUnit>& giver = context.Giver();
@@ -46,7 +42,7 @@ UnitQuery& StartQuery(const HitContext& context) {
 // The hit lands on the side of the unit that faces `origin`.
 HitLocation FacingLocation(const CombatUnit& unit, Vector3 origin) {
     const Vector3 center = unit.GetCenter();
-    const Vector3 n = Normalized3(origin - center);
+    const Vector3 n = NormalizedCopy(origin - center);
     Vector3 ground = n;
     NormalizeXZ(ground);
     return {center + ground * unit.GetExtents().x, -n, n};
@@ -148,7 +144,7 @@ void ArcHitBox::DrawDebug(const ArcHitBoxData& data, Color color, float duration
 
 HitLocation ArcHitBox::CalculateLocation(const CombatUnit& unit, const ArcHitBoxData& data) const {
     const Vector3 center = unit.GetCenter();
-    const Vector3 n = Normalized3(center - data.m_Origin);
+    const Vector3 n = NormalizedCopy(center - data.m_Origin);
     return {center - n * unit.GetExtents().x, n, -n};
 }
 
@@ -173,7 +169,7 @@ CapsuleHitBoxData CapsuleHitBox::GetData(Vector3 origin, Vector3 direction, cons
     CapsuleHitBoxData data = Common<CapsuleHitBoxData>(origin, direction, context);
     data.m_Length = m_Length.GetValue(context.GiverStats());
     data.m_Radius = m_Radius.GetValue(context.GiverStats());
-    if (m_CenterHitbox) data.m_Origin = origin - Normalized3(direction) * (data.m_Length * 0.5f);
+    if (m_CenterHitbox) data.m_Origin = origin - NormalizedCopy(direction) * (data.m_Length * 0.5f);
     return data;
 }
 
@@ -194,7 +190,7 @@ HitLocation CapsuleHitBox::CalculateLocation(const CombatUnit& unit, const Capsu
     const Vector3 center = unit.GetCenter();
     const float along = std::clamp(engine::Dot(center - data.m_Origin, data.m_Direction), 0.0f, data.m_Length);
     const Vector3 axis = data.m_Origin + data.m_Direction * along;
-    const Vector3 n = Normalized3(axis - center);
+    const Vector3 n = NormalizedCopy(axis - center);
     Vector3 ground = axis - center;
     const float toAxis = NormalizeXZ(ground);
     return {center + ground * std::min(unit.GetExtents().x, toAxis), -n, n};
