@@ -9,10 +9,13 @@
 #include "combat/units/combat_unit.h"
 #include "combat/units/hits/hit_instance.h"
 #include "combat/units/hits/so_hit.h"
+#include "core/options/quor_debug_options.h"
 #include "engine/base/object.h"
+#include "engine/gfx/debug_lines.h"
 #include "engine/reflect/register.h"
 #include "support/combat_arena.h"
 #include "support/near.h"
+#include "support/pixels.h"
 
 namespace {
 
@@ -237,6 +240,39 @@ TEST_F(HitBoxTest, ArcExtentsStayFiniteForWideArcs) {
         EXPECT_NEAR(extents.x, c.side, 1e-4f) << c.degrees;
         EXPECT_EQ(extents.z, 2) << c.degrees;
     }
+}
+
+class HitBoxArenaTest : public test::CombatArenaTest {};
+
+TEST_F(HitBoxArenaTest, TheHerosSwingKillsTheTwoMobsInItsArc) {
+    const Ref<CombatUnit> hero = m_Arena.SpawnHero({0, 0, 0});
+    std::vector<Ref<CombatUnit>> mobs;
+    const char* kinds[] = {"Brute", "Spitter", "Broodmother"};
+    for (int i = 0; i < 20; ++i) {
+        const Vector3 place = engine::Euler(0, static_cast<float>(i) * 18.0f, 0) * Vector3{0, 0, i % 2 ? 6.5f : 4.0f};
+        mobs.push_back(m_Arena.SpawnMob(kinds[i % 3], place));
+    }
+    Step();
+    for (const Ref<CombatUnit>& mob : mobs) mob->MoveState()->ChangeMovementState(States::Grounded);
+
+    // Aimed between the first and the third mob; the second stands beyond the reach.
+    const Ref<ArcHitBox> arc = New<ArcHitBox>();
+    arc->AddAllowedState(States::Grounded);
+    arc->SetDimensions(40, 5);
+    QuorDebugOptions::DrawHitBoxes.Set();
+    engine::DebugLines::SetVisible(true);
+    const Ref<SOHit> slash = CombatArena::MakeHit("Slash", {CombatArena::MakeEffect("Cut", -500)});
+    HitList hit;
+    EXPECT_TRUE(arc->EvaluateWithList(hit, {}, engine::Euler(0, 9, 0) * engine::Axis::Forward, slash, HitContext(*hero),
+                                      nullptr, nullptr));
+    EXPECT_THAT(hit, ElementsAre(mobs[0], mobs[2]));
+    EXPECT_FALSE(engine::DebugLines::Current().empty()) << "the arc is drawn";
+    Step(3);
+    test::SaveScreenshot("hit_box_arc");
+    QuorDebugOptions::DrawHitBoxes.Clear();
+    engine::DebugLines::SetVisible(false);
+    ASSERT_TRUE(StepUntil([&] { return !mobs[0] && !mobs[2]; }, 2));
+    EXPECT_TRUE(mobs[1] && mobs[3]);
 }
 
 } // namespace
