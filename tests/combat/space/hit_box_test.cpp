@@ -9,10 +9,13 @@
 #include "combat/units/combat_unit.h"
 #include "combat/units/hits/hit_instance.h"
 #include "combat/units/hits/so_hit.h"
+#include "core/game_util.h"
 #include "core/options/quor_debug_options.h"
 #include "engine/base/object.h"
 #include "engine/gfx/debug_lines.h"
+#include "engine/physics/collider.h"
 #include "engine/reflect/register.h"
+#include "engine/scene/scene_object.h"
 #include "support/combat_arena.h"
 #include "support/near.h"
 #include "support/pixels.h"
@@ -114,6 +117,24 @@ TEST_F(HitBoxTest, OnlyAllowedMovementStatesAreHit) {
     MoveBrute({6, 0, 0});
     EXPECT_FALSE(circle->Evaluate({}, {0, 0, 1}, m_Hit, Context(), nullptr, nullptr)) << "nobody inside";
     EXPECT_EQ(Hits(), 1u);
+}
+
+TEST_F(HitBoxTest, ABoxThatNeedsSightMissesAUnitBehindAWall) {
+    const Ref<engine::SceneObject> wall = engine::SceneObject::Create("Wall");
+    wall->AddComponent<engine::BoxCollider>();
+    wall->SetLayer(GameUtil::LAYER_INDEX_ROOMBOUNDS);
+    wall->GetTransform()->SetPosition({1, 1, 0});
+    wall->GetTransform()->SetLocalScale({0.2f, 3, 3});
+    Step();
+    const Ref<CircleHitBox> circle = Box<CircleHitBox>();
+    circle->SetRadius(3);
+    EXPECT_TRUE(circle->Evaluate({0, 0.7f, 0}, {0, 0, 1}, m_Hit, Context(), nullptr, nullptr));
+    circle->SetRequireLOS(true, 1 << GameUtil::LAYER_INDEX_ROOMBOUNDS);
+    EXPECT_FALSE(circle->Evaluate({0, 0.7f, 0}, {0, 0, 1}, m_Hit, Context(), nullptr, nullptr));
+    MoveBrute({0, 0, 2});
+    EXPECT_TRUE(circle->Evaluate({0, 0.7f, 0}, {0, 0, 1}, m_Hit, Context(), nullptr, nullptr)) << "clear of it";
+    EXPECT_EQ(Hits(), 2u);
+    engine::DestroyImmediate(wall);
 }
 
 TEST_F(HitBoxTest, AContinuousBoxEvaluatesOnTheFirstCallThenEveryThird) {
