@@ -15,6 +15,7 @@
 #include "engine/scene/scene_object.h"
 #include "engine/scene/transform.h"
 
+using Core::Util::NormalizedCopy;
 using Core::Util::NormalizeXZ;
 using Core::Util::SqrDistanceXZ;
 
@@ -27,12 +28,6 @@ constexpr float HALF_DEGREE_TO_RADIANS = 0.008726646f;
 
 float Radius(const CombatUnit& unit) {
     return unit.GetExtents().x;
-}
-
-// As `Core::Util::Normalize`, over the full length: a vector shorter than the tolerance is left alone.
-Vector3 Normalized3(Vector3 v) {
-    const float length = engine::Magnitude(v);
-    return length < EPSILON ? v : v / length;
 }
 
 } // namespace
@@ -250,13 +245,13 @@ bool UnitQuery::IsAlive(CombatUnit& unit) const {
 
 bool UnitQuery::InSight(const CombatUnit& unit, float radius) const {
     const Vector3 center = unit.GetCenter();
-    Vector3 side = engine::Cross(engine::Axis::Up, Normalized3(center - m_LOSViewerPos));
-    side = Normalized3(side);
+    Vector3 side = engine::Cross(engine::Axis::Up, NormalizedCopy(center - m_LOSViewerPos));
+    side = NormalizedCopy(side);
     const Vector3 targets[] = {center, center + side * radius, center - side * radius};
     for (const Vector3& target : targets) {
         const Vector3 ray = target - m_LOSViewerPos;
         const float length = engine::Magnitude(ray);
-        if (!engine::Physics::Raycast(m_LOSViewerPos, Normalized3(ray), length - EPSILON, m_LOSMask)) return true;
+        if (!engine::Physics::Raycast(m_LOSViewerPos, NormalizedCopy(ray), length - EPSILON, m_LOSMask)) return true;
     }
     return false;
 }

@@ -63,6 +63,11 @@ float Normalize(Vector3& v, bool safe = false);
 float Normalize2(Vector2& v, bool safe = false);
 /// Always clears y.
 float NormalizeXZ(Vector3& v, bool safe = false);
+/// A copy, by `Normalize`.
+inline Vector3 NormalizedCopy(Vector3 v) {
+    Normalize(v);
+    return v;
+}
 
 inline Vector3 Vector3Mul(Vector3 a, Vector3 b) {
     return a * b;
