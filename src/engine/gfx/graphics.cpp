@@ -1,10 +1,12 @@
 #include "engine/gfx/graphics.h"
 
 #include <algorithm>
+#include <optional>
 #include <tuple>
 
 #include <glm/ext/matrix_clip_space.hpp>
 
+#include "engine/base/fingerprint.h"
 #include "engine/gfx/camera.h"
 #include "engine/gfx/debug_lines.h"
 #include "engine/gfx/frustum.h"
@@ -68,6 +70,9 @@ gl::Lighting LightingOf(const Renderer& renderer, const Camera& camera) {
     return lighting;
 }
 
+/// Counts the changes to textures and meshes, which the draw lists do not show.
+constinit uint64_t s_ContentRevision = 0;
+
 /// Turns the scene into the painter's calls. Its lists are members so that a frame allocates none of them.
 class Compositor {
 public:
@@ -78,6 +83,22 @@ public:
 
     void DrawScreen() {
         CollectLists();
+        PaintScreen();
+        m_LastPrint.reset();
+    }
+
+    bool DrawScreenIfChanged() {
+        CollectLists();
+        const std::optional<uint64_t> print = FingerprintScreen();
+        if (print && print == m_LastPrint && s_ContentRevision == m_LastRevision) return false;
+        PaintScreen();
+        m_LastPrint = print;
+        // A texture that is first decoded while it is drawn is in this picture already.
+        m_LastRevision = s_ContentRevision;
+        return true;
+    }
+
+    void PaintScreen() {
         m_Painter.Stats = {};
         const std::vector<Ref<Camera>> cameras = Camera::All();
         for (const Ref<Camera>& camera : cameras) {
@@ -103,12 +124,7 @@ public:
         const Rect area = camera.PixelArea();
         if (area.width < 1 || area.height < 1) return;
         gl::TextureStore& target = camera.TargetTexture ? camera.TargetTexture->Store() : Picture();
-        m_Effects.clear();
-        camera.GetComponents(m_Effects);
-        std::erase_if(m_Effects, [](const Ref<IImageEffect>& effect) {
-            const auto* behaviour = dynamic_cast<const Behaviour*>(effect.Get());
-            return behaviour && !behaviour->IsActiveAndEnabled();
-        });
+        CollectEffects(camera);
         if (m_Effects.empty()) return DrawCameraInto(camera, target, area);
 
         // The effects pass the picture on from texture to texture; the last one is laid over the camera's area.
@@ -163,6 +179,68 @@ public:
     }
 
 private:
+    void CollectEffects(const Camera& camera) {
+        m_Effects.clear();
+        camera.GetComponents(m_Effects);
+        std::erase_if(m_Effects, [](const Ref<IImageEffect>& effect) {
+            const auto* behaviour = dynamic_cast<const Behaviour*>(effect.Get());
+            return behaviour && !behaviour->IsActiveAndEnabled();
+        });
+    }
+
+    /// All that the picture is drawn from, or nothing when it cannot be told, as when an image effect runs.
+    std::optional<uint64_t> FingerprintScreen() {
+        Fingerprint print;
+        print.Add(Screen::Size());
+        for (const DrawQueue::Entry& entry : m_Queue.Entries()) {
+            AddList(print, *entry.List);
+            print.Add(entry.Placement);
+            print.Add(entry.IsOverlay);
+            print.Add(entry.Layer);
+            print.Add(entry.OnlyCamera);
+        }
+        if (DebugLines::IsVisible()) return std::nullopt;
+        for (const Ref<Camera>& camera : Camera::All()) {
+            CollectEffects(*camera);
+            if (!m_Effects.empty()) return std::nullopt;
+            print.Add(camera.Get());
+            print.Add(camera->TargetTexture.Get());
+            print.Add(camera->PixelArea());
+            print.Add(camera->Clear);
+            print.Add(camera->BackgroundColor);
+            print.Add(camera->CullingMask);
+            print.Add(camera->Projection());
+            print.Add(camera->WorldToCamera());
+            CollectMeshes(*camera);
+            for (const MeshDraw& draw : m_Meshes) {
+                print.Add(draw.Source);
+                print.Add(draw.Shape);
+                print.Add(draw.SubMesh);
+                gl::Painter::AddSurfaceTo(print, *draw.Surface, &draw.Source->Overrides);
+                print.Add(draw.Source->GetTransform()->LocalToWorld());
+                print.Add(LightingOf(*draw.Source, *camera));
+                if (const auto* skinned = dynamic_cast<const SkinnedMeshRenderer*>(draw.Source))
+                    print.Add(skinned->SkinningPalette());
+            }
+        }
+        return print.Value();
+    }
+
+    static void AddList(Fingerprint& print, const DrawList& list) {
+        print.Add(std::span(list.Vertices()));
+        print.Add(std::span(list.Indices()));
+        for (const DrawBatch& batch : list.Batches()) {
+            if (batch.State.Surface) gl::Painter::AddSurfaceTo(print, *batch.State.Surface);
+            print.Add(batch.State.Clip.has_value());
+            print.Add(batch.State.Clip.value_or(Rect()));
+            print.Add(batch.State.Mask);
+            print.Add(batch.State.MaskDepth);
+            for (int i = 0; i < batch.TextureCount; ++i) print.Add(batch.Textures.at(i).Get());
+            print.Add(batch.FirstIndex);
+            print.Add(batch.IndexCount);
+        }
+    }
+
     Ref<RenderTexture> EffectTexture(size_t index, Vector2 size) {
         Ref<RenderTexture>& texture = m_EffectTextures[index];
         const Vector2Int pixels(glm::round(size));
@@ -229,6 +307,8 @@ private:
     DrawQueue m_Queue;
     std::vector<MeshDraw> m_Meshes;
     std::vector<DrawVertex> m_LineEnds;
+    std::optional<uint64_t> m_LastPrint;
+    uint64_t m_LastRevision = 0;
 };
 
 } // namespace
@@ -237,7 +317,16 @@ void Graphics::Render() {
     Compositor::Instance().DrawScreen();
 }
 
+bool Graphics::RenderIfChanged() {
+    return Compositor::Instance().DrawScreenIfChanged();
+}
+
+void Graphics::NoteContentChanged() {
+    ++s_ContentRevision;
+}
+
 void Graphics::Render(const Camera& camera) {
+    NoteContentChanged();
     Compositor::Instance().CollectLists();
     Compositor::Instance().DrawCamera(camera);
 }
@@ -253,6 +342,7 @@ Bitmap Graphics::Capture() {
 }
 
 void Graphics::Blit(Texture& source, RenderTexture& destination, const Ref<Material>& material) {
+    NoteContentChanged();
     Compositor::Instance().Blit(source, destination, material);
 }
 

@@ -23,6 +23,11 @@ class Graphics {
 public:
     /// Draws a picture of the screen's size.
     static void Render();
+    /// Draws one only when it would differ from the last that this drew, so that a still screen costs no drawing;
+    /// true when it did.
+    static bool RenderIfChanged();
+    /// Says that the pixels of a texture or the shape of a mesh changed, which the next picture must show.
+    static void NoteContentChanged();
     /// Draws one camera into its target texture now, enabled or not.
     static void Render(const Camera& camera);
     /// Draws a picture and returns it.

@@ -4,6 +4,7 @@
 
 #include "engine/base/exception.h"
 #include "engine/gfx/gl/stores.h"
+#include "engine/gfx/graphics.h"
 #include "engine/reflect/register.h"
 
 namespace engine {
@@ -74,6 +75,7 @@ void Mesh::SetGeometry(std::vector<MeshVertex> vertices, std::vector<Triangles> 
         for (const MeshVertex& vertex : m_Vertices) m_Bounds.Encapsulate(vertex.Position);
     }
     m_Store.reset();
+    Graphics::NoteContentChanged();
 }
 
 Mesh::Packed Mesh::Pack(const std::vector<MeshVertex>& vertices, std::vector<Triangles> subMeshes) {

@@ -5,6 +5,7 @@
 #include "engine/base/exception.h"
 #include "engine/base/log.h"
 #include "engine/gfx/gl/stores.h"
+#include "engine/gfx/graphics.h"
 #include "engine/reflect/register.h"
 
 namespace engine {
@@ -79,6 +80,7 @@ void Texture::Write(const Bitmap& pixels, int x, int y) {
     m_Pixels.Paste(pixels, x, y);
     const int begin = std::clamp(y, 0, m_Pixels.Height());
     const int end = std::clamp(y + pixels.Height(), 0, m_Pixels.Height());
+    Graphics::NoteContentChanged();
     const bool wasCurrent = m_StaleBegin == m_StaleEnd;
     m_StaleBegin = wasCurrent ? begin : std::min(m_StaleBegin, begin);
     m_StaleEnd = wasCurrent ? end : std::max(m_StaleEnd, end);
@@ -93,6 +95,7 @@ gl::TextureStore& Texture::Store() {
 }
 
 void Texture::Resize(int width, int height) {
+    Graphics::NoteContentChanged();
     if (width != m_Width || height != m_Height) m_Store.reset();
     m_Width = width;
     m_Height = height;

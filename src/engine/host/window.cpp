@@ -105,7 +105,10 @@ void Window::Present() {
     }
     Vector2Int size;
     SDL_GL_GetDrawableSize(m_Window, &size.x, &size.y);
-    Graphics::Render();
+    // A still screen is left as it is: the window keeps showing it until it must be shown again.
+    const bool changed = Graphics::RenderIfChanged();
+    if (!changed && !std::exchange(m_MustShow, false) && size == m_ShownSize) return;
+    m_ShownSize = size;
     Graphics::Present(size.x, size.y);
     SDL_GL_SwapWindow(m_Window);
 }
@@ -139,6 +142,8 @@ void Window::Handle(const SDL_Event& event) {
 }
 
 void Window::HandleWindowEvent(int kind) {
+    if (kind == SDL_WINDOWEVENT_EXPOSED || kind == SDL_WINDOWEVENT_SHOWN || kind == SDL_WINDOWEVENT_RESTORED)
+        m_MustShow = true;
     switch (kind) {
         case SDL_WINDOWEVENT_SIZE_CHANGED:
         case SDL_WINDOWEVENT_DISPLAY_CHANGED: return MeasureDisplay();

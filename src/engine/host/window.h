@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "engine/base/math.h"
+
 struct SDL_Window;
 union SDL_Event;
 
@@ -18,7 +20,7 @@ public:
 
     /// Passes what has happened on to `Input`, `Screen` and `Application`.
     void PollEvents();
-    /// Draws a picture and shows it.
+    /// Draws a picture and shows it, unless it would be the one that the window already shows.
     void Present();
     bool IsMinimized() const;
 
@@ -29,6 +31,8 @@ private:
 
     SDL_Window* m_Window;
     int m_SwapInterval = -1;
+    bool m_MustShow = true;
+    Vector2Int m_ShownSize{};
 };
 
 } // namespace engine

@@ -99,6 +99,37 @@ TEST_F(GraphicsTest, SpritesAreUprightAndFollowWritesToTheirTexture) {
     EXPECT_THAT(Graphics::Capture(), AllOf(HasPixel(50, 90, Color::Red), HasPixel(50, 10, Color::Green)));
 }
 
+TEST_F(GraphicsTest, AStillPictureIsDrawnOnceAndAnyChangeThatShowsDrawsItAgain) {
+    const auto camera = AddCamera();
+    const auto cube = AddCube({0, 0, 0}, 2, Color::Red);
+    const auto material = New<Material>();
+    const auto texture = Solid(Color::Blue);
+    const auto refill = [&](Color color) {
+        m_List.Clear();
+        m_List.AddRect({.Surface = material}, texture, {0, 0, 50, 50}, Whole, color);
+    };
+    refill(Color::White);
+    ASSERT_TRUE(Graphics::RenderIfChanged());
+
+    const std::vector<std::pair<std::string, std::function<void()>>> changes = {
+        {"a shape's colour", [&] { refill(Color::Green); }},
+        {"a material's property, set directly", [&] { material->Properties.Colors["_Color"] = Color::Red; }},
+        {"a global that drawing reads", [] { Material::Globals().Floats["_Desaturate"] = 1; }},
+        {"a texture's pixels", [&] { texture->Write(Bitmap(2, 2, Color::Red), 0, 0); }},
+        {"a mesh's place", [&] { cube->GetTransform()->SetPosition({1, 0, 0}); }},
+        {"a camera's background", [&] { camera->BackgroundColor = Color::Green; }},
+        {"the screen's size", [] { Screen::SetDisplaySize(120, 100); }},
+    };
+    for (const auto& [change, make] : changes) {
+        SCOPED_TRACE(change);
+        EXPECT_FALSE(Graphics::RenderIfChanged()) << "before it";
+        make();
+        EXPECT_TRUE(Graphics::RenderIfChanged());
+    }
+    Material::Globals().Floats["_NotDrawn"] = 5;
+    EXPECT_FALSE(Graphics::RenderIfChanged()) << "a property that nothing draws changes nothing";
+}
+
 TEST_F(GraphicsTest, ClippingAndNestedMasksHideWhatLiesOutside) {
     const Rect screen(0, 0, 100, 100);
     const Rect outer(0, 0, 60, 60);

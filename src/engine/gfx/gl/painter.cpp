@@ -5,6 +5,7 @@
 #include <GLES3/gl3.h>
 #include <glm/gtc/type_ptr.hpp>
 
+#include "engine/base/fingerprint.h"
 #include "engine/gfx/material.h"
 #include "engine/gfx/mesh.h"
 #include "engine/gfx/texture.h"
@@ -43,6 +44,21 @@ public:
         } else {
             glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
         }
+    }
+
+    /// Every value that `Apply` and `ApplyHitRim` read, so that a change to any of them shows.
+    void AddTo(Fingerprint& print) const {
+        print.Add(m_Material.Blend);
+        print.Add(std::string_view(m_Material.Shader));
+        print.Add(MainTexture().Get());
+        for (const std::string_view name :
+             {Material::ColorProperty, Material::EmissionProperty, Material::HitInnerProperty,
+              Material::HitOuterProperty, Material::GreyscaleTintProperty})
+            print.Add(Find(&PropertyBlock::Colors, name, Color::Clear));
+        for (const std::string_view name : {Material::HitFadeProperty, Material::DesaturateProperty,
+                                            Material::GreyscaleAmountProperty, Material::BrightnessProperty})
+            print.Add(Find(&PropertyBlock::Floats, name, 0.0f));
+        print.Add(Find(&PropertyBlock::Vectors, Material::TilingProperty, Vector4{}));
     }
 
     /// The flash of a hit, which only the lit shader shows.
@@ -191,6 +207,10 @@ void Painter::DrawLines(std::span<const DrawVertex> ends, const Matrix4& toClip)
     Surface(*Material::Default()).Apply(Program::Use(1, false), toClip);
     glDrawArrays(GL_LINES, 0, static_cast<GLsizei>(ends.size()));
     ++Stats.DrawCalls;
+}
+
+void Painter::AddSurfaceTo(Fingerprint& print, const Material& material, const PropertyBlock* overrides) {
+    Surface(material, overrides).AddTo(print);
 }
 
 void Painter::Draw(Mesh& mesh, int subMesh, const Material& material, const PropertyBlock& overrides,

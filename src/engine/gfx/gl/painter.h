@@ -10,6 +10,7 @@
 #include "engine/gfx/graphics.h"
 
 namespace engine {
+class Fingerprint;
 class Mesh;
 struct PropertyBlock;
 } // namespace engine
@@ -31,6 +32,8 @@ struct Lighting {
 class Painter {
 public:
     static std::string DeviceName();
+    /// Adds what a surface looks like when drawn to a fingerprint of the picture.
+    static void AddSurfaceTo(Fingerprint& print, const Material& material, const PropertyBlock* overrides = nullptr);
 
     /// Directs what follows into an area of a target.
     void Begin(const TextureStore& target, const Rect& area);
