@@ -151,6 +151,19 @@ TEST_F(SettingsMenuTest, ALinkOfThePublisherFlavourThatNothingCanOpenIsSaidToo) 
     PressLinksThatNothingCanOpen(Core::BuildFlavour::Publisher, {"Support", "Delete", "Privacy", "Terms", "Community"});
 }
 
+TEST_F(SettingsMenuTest, WithoutAnEndpointDocumentTheEndpointsLinksAreSaidToBeUnavailable) {
+    Open(Core::BuildFlavour::Publisher);
+    for (const std::string row : {"Privacy", "Terms"}) {
+        SCOPED_TRACE(row);
+        TapAndSettle(m_Menu, row);
+        const auto shown = FindShown(Menu<ToastOverlayMenu>(), "RuntimeToast");
+        ASSERT_TRUE(shown);
+        EXPECT_EQ(shown->GetComponentInChildren<engine::Text>()->GetText(), "Not on this device");
+        StepFor(4);
+    }
+    EXPECT_THAT(m_Outbox->Urls, testing::IsEmpty());
+}
+
 TEST_F(SettingsMenuTest, ConsentToAdsCanBeChangedOnceItWasGiven) {
     Open(Core::BuildFlavour::Publisher);
     for (const char* name : {"Ads", "Google", "Apple"}) EXPECT_FALSE(FindShown(m_Menu, name)) << name;

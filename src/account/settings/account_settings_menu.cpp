@@ -290,11 +290,14 @@ void AccountSettingsMenu::CopyPlayerID() {
 }
 
 void AccountSettingsMenu::PrivacyPolicyLink() {
-    OpenLinkOrSayUnavailable(EndpointManager::Instance()->CurrentEndpoint()->PrivacyURL);
+    // Before an endpoint document has arrived there is no link, and the player is told that it is unavailable.
+    Ref<Endpoint> endpoint;
+    OpenLinkOrSayUnavailable(EndpointManager::TryGetCurrentEndpoint(endpoint) ? endpoint->PrivacyURL : "");
 }
 
 void AccountSettingsMenu::TermsOfServiceLink() {
-    OpenLinkOrSayUnavailable(EndpointManager::Instance()->CurrentEndpoint()->TOSURL);
+    Ref<Endpoint> endpoint;
+    OpenLinkOrSayUnavailable(EndpointManager::TryGetCurrentEndpoint(endpoint) ? endpoint->TOSURL : "");
 }
 
 void AccountSettingsMenu::LinkFirstParty() {

@@ -19,7 +19,7 @@ bool OpenWebpage(const std::string& address) {
 }
 
 void OpenLinkOrSayUnavailable(const std::string& address) {
-    if (!OpenWebpage(address)) SayUnavailable();
+    if (address.empty() || !OpenWebpage(address)) SayUnavailable();
 }
 
 void SayUnavailable() {
