@@ -93,6 +93,7 @@ TEST_F(SettingsMenuTest, SwitchesChangeTheirSettingAndIgnoreAPressWhileMoving) {
     EXPECT_FALSE(AudioMixerManager::Instance()->IsSFXMuted());
     EXPECT_FALSE(NotificationManager::Instance()->GetChannelState("Store"));
     EXPECT_EQ(m_Outbox->Changes, (Texts{"music off", "notification_store off"}));
+    Screenshot("settings_switches_off");
 
     Reopen();
     EXPECT_NEAR(test::ScreenPointOf(FindShown(music, "Knob")).x, knobOn - 80, 1);
