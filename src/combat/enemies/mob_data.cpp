@@ -5,7 +5,7 @@
 #include "engine/reflect/register.h"
 
 QUOR_REGISTER(MobData) {
-    QUOR_FIELDS(m_UltimateValue);
+    QUOR_FIELDS(m_UltimateValue, m_EncounterCost);
 }
 
 QUOR_REGISTER(MobDB) {}

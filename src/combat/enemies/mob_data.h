@@ -13,9 +13,12 @@ class MobData : public UnitData {
 public:
     /// The ultimate meter's points that a kill of this mob is worth.
     float UltimateValue() const { return m_UltimateValue; }
+    /// What the mob costs against the budgets of encounters, waves and spawners.
+    float EncounterCost() const { return m_EncounterCost; }
 
 private:
     float m_UltimateValue = 0;
+    float m_EncounterCost = 1;
 };
 
 class MobDB : public DataBaseBin<MobDB, MobData> {};

@@ -1,0 +1,77 @@
+#include "rooms/spawners/room_item_spawner_mob_base.h"
+
+#include "combat/enemies/mob_data.h"
+#include "combat/units/combat_unit.h"
+#include "content/bundles/bundle_unit_handle.h"
+#include "core/logging/debug_util.h"
+#include "engine/reflect/register.h"
+#include "rooms/skins/room_item_skin.h"
+#include "run/account_battle.h"
+
+QUOR_REGISTER(Rooms::RoomItemSpawnerMobBase) {
+    QUOR_FIELDS(m_SpawnDelaySeconds);
+}
+
+namespace Rooms {
+
+void RoomItemSpawnerMobBase::AssignMobToWave(const Ref<BundleUnitHandle>& handle, int waveIndex) {
+    // TODO(combat/enemies): ask the mob replacement service whether a live event swaps this mob, and take the unit
+    // loader's handle of its replacement.
+    Core::DebugUtil::LogOnce("[RoomItemSpawnerMobBase] No mob is replaced until mob replacement exists");
+    m_Waves[waveIndex] = handle;
+}
+
+float RoomItemSpawnerMobBase::GetSpawnCostForWave(int waveIndex) const {
+    const auto found = m_Waves.find(waveIndex);
+    if (found == m_Waves.end() || !found->second) return 0;
+    const auto mob = Cast<MobData>(found->second->Data());
+    return mob ? mob->EncounterCost() : 0;
+}
+
+void RoomItemSpawnerMobBase::StartWaveSpawn(SpawnComplete onComplete, Team team, int currentWave, int totalWaves) {
+    const auto found = m_Waves.find(currentWave);
+    if (found == m_Waves.end()) return onComplete(nullptr);
+    m_ActiveBundledUnit = found->second;
+    if (totalWaves > 1) {
+        StartRoutine(DelayedSpawn(std::move(onComplete), team));
+        return;
+    }
+    onComplete(TrySpawnMob(team) ? ActiveUnit() : nullptr);
+}
+
+Routine RoomItemSpawnerMobBase::DelayedSpawn(SpawnComplete onComplete, Team team) {
+    if (m_SpawnEffect) {
+        // TODO(fx): play the spawn effect from the pooled visual effects, attached to the spawner, with automatic
+        // lifetime.
+        Core::DebugUtil::LogOnce("[RoomItemSpawnerMobBase] Mobs come without their spawn effect until effects pool");
+    }
+    co_await engine::WaitSeconds(m_SpawnDelaySeconds);
+    onComplete(TrySpawnMob(team) ? ActiveUnit() : nullptr);
+}
+
+bool RoomItemSpawnerMobBase::TrySpawnMob(Team team) {
+    const auto battle = Director::Get<AccountBattle>();
+    if (!battle || !battle->ContextIsValid()) return false;
+    Vector3 position;
+    Quaternion rotation;
+    GetSpawnerPositionAndRotation(position, rotation);
+    if (!TrySpawnUnit(position, rotation, team)) return false;
+    if (ActiveUnit() && m_Started && m_Handle >= 0) ReleaseHold();
+    return true;
+}
+
+void RoomItemSpawnerMobBase::OnRoomActive() {
+    m_Started = true;
+    RoomItemSpawnerBase::OnRoomActive();
+}
+
+void RoomItemSpawnerMobBase::GetSpawnerPositionAndRotation(Vector3& position, Quaternion& rotation) const {
+    position = GetTransform()->Position();
+    rotation = GetTransform()->Rotation();
+}
+
+void RoomItemSpawnerMobBase::OnSkinChanged() {
+    m_SpawnEffect = CurrentSkin() ? CurrentSkin()->SpawnEffect() : nullptr;
+}
+
+} // namespace Rooms
