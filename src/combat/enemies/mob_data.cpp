@@ -39,6 +39,10 @@ QUOR_REGISTER(MobSetData) {
 QUOR_REGISTER(MobSetCollection) {}
 QUOR_REGISTER(MobSetDB) {}
 
+namespace {
+std::vector<std::string> SpawnChain(const std::string& mobToCheck, std::string& cycle);
+}
+
 Ref<MobStatData> MobData::Stats() const {
     return MobStatDB::Get(ID());
 }
@@ -46,6 +50,9 @@ Ref<MobStatData> MobData::Stats() const {
 std::string MobData::OnDataValidate() {
     Ref<MobStatData> stats;
     if (!MobStatDB::TryGet(ID(), stats)) return "No stat data";
+    std::string cycle;
+    SpawnChain(ID(), cycle);
+    if (!cycle.empty()) return Concat("SpawnEnemy comes back to ", cycle, ": the mob would never finish loading");
     static constexpr std::array<std::array<UnitProperty, 2>, 3> groups{{
         {UnitProperty::Melee, UnitProperty::Ranged},
         {UnitProperty::Boss, UnitProperty::Mob},
@@ -64,8 +71,12 @@ void MobDB::AddValidationDependencies(TypeList& dependencies) {
     dependencies.push_back(&TypeOf<MobStatDB>());
 }
 
-std::vector<std::string> MobStatData::GetDependencyMobIDs(const std::string& mobToCheck) {
+namespace {
+
+/// The spawn chain of a mob; `cycle` is the mob that it came back to, or empty.
+std::vector<std::string> SpawnChain(const std::string& mobToCheck, std::string& cycle) {
     std::vector<std::string> ids;
+    cycle.clear();
     Ref<MobStatData> row;
     if (!MobStatDB::TryGet(mobToCheck, row)) return ids;
     while (true) {
@@ -73,11 +84,21 @@ std::vector<std::string> MobStatData::GetDependencyMobIDs(const std::string& mob
         if (next.empty() || !MobStatDB::TryGet(next, row)) break;
         // The data has no cycles; one that slipped in would load for ever, so it ends at the mob it came back to.
         if (next == mobToCheck || std::ranges::find(ids, next) != ids.end()) {
-            Core::DebugUtil::Error("MobStatData.GetDependencyMobIDs() ", mobToCheck, " spawns back to ", next);
+            cycle = next;
             break;
         }
         ids.push_back(next);
     }
+    return ids;
+}
+
+} // namespace
+
+std::vector<std::string> MobStatData::GetDependencyMobIDs(const std::string& mobToCheck) {
+    std::string cycle;
+    std::vector<std::string> ids = SpawnChain(mobToCheck, cycle);
+    if (!cycle.empty())
+        Core::DebugUtil::Error("MobStatData.GetDependencyMobIDs() ", mobToCheck, " spawns back to ", cycle);
     return ids;
 }
 

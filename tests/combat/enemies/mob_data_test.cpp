@@ -49,13 +49,16 @@ TEST_F(MobDataTest, RowsNeedTheirStatsAndOneFlagOfEachPropertyGroup) {
 }
 
 TEST_F(MobDataTest, SpawnChainsFollowTheStatRowsAndEndAtACycle) {
-    Load({{"MobStatData", STATS}, {"MobData", "ID,Property1\nGrub,Mob\nHive,Mob\nQueen,Mob"}});
+    Load({{"MobStatData", STATS},
+          {"MobData", "ID,Property1,Property2,Property3\nGrub,Mob,Melee,Focuser\nOuro,Mob,Melee,Focuser"}});
     EXPECT_THAT(MobStatData::GetDependencyMobIDs("Queen"), ElementsAre("Hive", "Grub"));
     EXPECT_THAT(MobStatData::GetDependencyMobIDs("Grub"), IsEmpty());
     EXPECT_THAT(MobStatData::GetDependencyMobIDs("Lost"), IsEmpty()) << "a spawn without a stat row is not produced";
     EXPECT_THAT(MobStatData::GetDependencyMobIDs("Nobody"), IsEmpty());
     EXPECT_THAT(MobStatData::GetDependencyMobIDs("Ouro"), ElementsAre("Boros"));
     EXPECT_THAT(TakeErrors(), ElementsAre(HasSubstr("Ouro spawns back to Ouro")));
+    EXPECT_THAT(MobDB::Get("Grub")->OnDataValidate(), IsEmpty());
+    EXPECT_THAT(MobDB::Get("Ouro")->OnDataValidate(), HasSubstr("SpawnEnemy comes back to Ouro"));
 }
 
 TEST_F(MobDataTest, AMobSetListsItsMobsAndAMissingSetListsThemAll) {
