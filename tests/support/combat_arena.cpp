@@ -125,7 +125,7 @@ SourceFolder::Files ArenaFiles() {
              } })"},
         {"content/units/VessaAnim.asset", R"({ AnimTree: { /Rest: {} } })"},
         {"content/units/Vessa.template",
-         Concat("{ CombatUnit: {}, TargetingBehaviour: {},", UNIT_PARTS, HERO_TREE, "}")},
+         Concat("{ CombatUnit: {}, PlayerTargetingBehaviour: {},", UNIT_PARTS, HERO_TREE, "}")},
         {"content/units/Mob.template",
          Concat("{ SimulatedUnit: {}, EnemyTargetingBehaviour: {}, MoveBehaviour: {},", UNIT_PARTS, MOB_TREE, "}")},
         {"content/units/Broodmother.template",

@@ -1,38 +1,131 @@
 #include "combat/enemies/ai_tree_behaviour.h"
 
+#include <cmath>
+#include <cstdio>
 #include <limits>
 
-#include "act/graph/unit_params.h"
 #include "combat/enemies/targeting_behaviour.h"
 #include "combat/units/health/health_behaviour.h"
+#include "combat/units/hits/so_hit.h"
+#include "core/logging/debug_util.h"
+#include "core/options/quor_debug_options.h"
+#include "engine/base/format.h"
 #include "engine/reflect/register.h"
+#include "engine/scene/time.h"
 
+QUOR_REGISTER(AITree) {}
 QUOR_REGISTER(AITreeBehaviour) {}
 QUOR_REGISTER(SimulatedUnit) {}
 
-Ref<ActParams> AITreeBehaviour::CreateParams() {
-    if (!m_Unit) return ActTreeBehaviour::CreateParams();
-    return New<UnitParams>(GetSceneObject(), m_Unit, m_Unit->GetTarget());
+namespace {
+
+/// Within this of 0 a threat has landed.
+constexpr float LANDED_TOLERANCE = 0.00001f;
+
+float GameTime() {
+    return static_cast<float>(engine::Time::Elapsed());
 }
 
-int32_t AITreeBehaviour::GetTreeActiveHandle(std::string_view debugSource) {
+std::string NameOr(const Ref<Unit>& unit, std::string_view missing) {
+    return unit ? unit->Name() : std::string(missing);
+}
+
+bool HasLanded(const ThreatParams& threat) {
+    return std::abs(threat.GetTimeToHit()) < LANDED_TOLERANCE;
+}
+
+} // namespace
+
+AIParams::AIParams(CombatUnit& unit) : UnitParams(unit.GetSceneObject(), &unit, unit.GetTarget()) {}
+
+std::string AIParams::ToString() const {
+    return Concat("AIParams(", NameOr(GetUnit(), "null"), ",", NameOr(GetTarget(), "null"), ")");
+}
+
+ThreatParams::ThreatParams(CombatUnit& taker, const Ref<CombatUnit>& giver, Ref<SOHit> hit, float timeToAttack)
+    : UnitParams(taker.GetSceneObject(), &taker, taker.GetTarget()),
+      m_Hit(std::move(hit)),
+      m_Giver(giver),
+      m_TimeStamp(GameTime() + timeToAttack) {}
+
+float ThreatParams::GetTimeToHit() const {
+    return std::max(0.0f, m_TimeStamp - GameTime());
+}
+
+bool ThreatParams::IsValid() const {
+    return GameTime() < m_TimeStamp;
+}
+
+std::string ThreatParams::ToString() const {
+    char time[32];
+    std::snprintf(time, sizeof time, "%.2f", GetTimeToHit());
+    return Concat("ThreatParams(taker: ", NameOr(GetUnit(), "null"), ", giver: ", NameOr(m_Giver, ""), ", ",
+                  m_Hit ? m_Hit->TypeName() : std::string("null"), ", ", time, ")");
+}
+
+Ref<ActParams> AITreeBehaviour::CreateParams() {
+    if (!m_Unit) return ActTreeBehaviour::CreateParams();
+    return New<AIParams>(*m_Unit);
+}
+
+bool AITreeBehaviour::IsActive() const {
+    if (!m_Active) return false;
+    const Team team = m_Unit ? m_Unit->GetTeam() : Team::None;
+    if (team == Team::TeamA && QuorDebugOptions::DisableAITeamA.IsSet()) return false;
+    if (team == Team::TeamB) return !QuorDebugOptions::DisableAITeamB.IsSet();
+    return true;
+}
+
+std::string AITreeBehaviour::UnitName() const {
+    return NameOr(m_Unit, "null");
+}
+
+int AITreeBehaviour::GetTreeActiveHandle(std::string_view debugSource) {
     m_Active = false;
     m_Handles.insert(++m_CurrentHandle);
+    Core::DebugUtil::Log(QuorDebugOptions::LogsTrees, debugSource, " Got handle ", std::to_string(m_CurrentHandle),
+                         " on unit ", UnitName(), " Active handle count is: ", std::to_string(m_Handles.size()));
     return m_CurrentHandle;
 }
 
-void AITreeBehaviour::ReleaseTreeActiveHandle(int32_t handle, std::string_view debugSource) {
+void AITreeBehaviour::ReleaseTreeActiveHandle(int handle, std::string_view debugSource) {
     m_Handles.erase(handle);
+    Core::DebugUtil::Log(QuorDebugOptions::LogsTrees, debugSource, "released handle ", std::to_string(handle),
+                         " on unit ", UnitName(), " Active handle count is: ", std::to_string(m_Handles.size()));
     m_Active = m_Handles.empty();
 }
 
-void AITreeBehaviour::Update() {
-    // A held tree is stopped, so that its running node ends as interrupted; once released it starts afresh.
-    if (!m_Active) {
-        if (m_Controller) m_Controller->Stop();
-        return;
+void AITreeBehaviour::SendThreat(const Ref<ThreatParams>& threat) {
+    for (Ref<ThreatParams>& slot : m_Threats) {
+        if (!slot || HasLanded(*slot)) {
+            slot = threat;
+            return;
+        }
     }
-    ActTreeBehaviour::Update();
+    m_Threats.push_back(threat);
+}
+
+Ref<ThreatParams> AITreeBehaviour::GetThreat() const {
+    Ref<ThreatParams> soonest;
+    for (const Ref<ThreatParams>& threat : m_Threats) {
+        if (!threat || HasLanded(*threat)) continue;
+        if (!soonest || threat->GetTimeToHit() < soonest->GetTimeToHit()) soonest = threat;
+    }
+    return soonest;
+}
+
+void AITreeBehaviour::Start() {
+    m_Controller->Start(!GetDestroy() && IsActive());
+}
+
+void AITreeBehaviour::Update() {
+    if (GetDestroy() || !m_Controller) return;
+    // A held tree is stopped, so that its running node ends as interrupted; once released it starts afresh.
+    if (IsActive()) {
+        m_Controller->Update();
+    } else {
+        m_Controller->Stop();
+    }
 }
 
 void SimulatedUnit::Register(int id, const Ref<UnitData>& data, const Ref<AppliedStats>& stats, Team team, int squad) {
@@ -47,9 +140,9 @@ void SimulatedUnit::UpdateAI() {
 }
 
 void SimulatedUnit::SendThreat(const Ref<ActParams>& threat) {
-    if (m_AI) m_AI->SendThreat(threat);
+    const Ref<ThreatParams> params = Cast<ThreatParams>(threat);
+    if (m_AI && params) m_AI->SendThreat(params);
 }
-
 bool SimulatedUnit::UpdateTarget() {
     const bool dead = GetHealth() && GetHealth()->IsDead();
     if (dead) {

@@ -9,3 +9,7 @@ Tile Tile::Of(Vector2 groundPoint) {
 
 QUOR_FLAG_ENUM(MoveCollision, None, Unit, NOTUSED, UnitMove, Wall, Water, Bounds);
 QUOR_ENUM(UnitRadius, Move, Model, Pathfinding);
+
+QUOR_REGISTER(SOMoveCollision) {
+    QUOR_FIELDS(m_Collision);
+}

@@ -5,6 +5,7 @@
 
 #include "engine/base/math.h"
 #include "engine/reflect/enum.h"
+#include "engine/scene/asset.h"
 
 /// What the move search counts as an obstacle. `None` is 1, not 0.
 enum class MoveCollision : int32_t {
@@ -36,4 +37,19 @@ struct Tile {
 
     static Tile Of(Vector2 groundPoint);
     auto operator<=>(const Tile&) const = default;
+};
+
+/// A named obstacle mask, through which tracks and settings give theirs.
+class SOMoveCollision : public engine::DataAsset {
+    QUOR_TYPE(SOMoveCollision);
+
+public:
+    MoveCollision Mask() const { return m_Collision; }
+    /// The flag and the mask share a bit.
+    bool HasFlag(MoveCollision flag) const { return HasAnyFlag(m_Collision, flag); }
+    void SetMask(MoveCollision mask) { m_Collision = mask; }
+
+private:
+    MoveCollision m_Collision = MoveCollision::Unit | MoveCollision::UnitMove | MoveCollision::Wall |
+                                MoveCollision::Water | MoveCollision::Bounds;
 };

@@ -1,11 +1,20 @@
 #include "combat/enemies/targeting_behaviour.h"
 
+#include <cmath>
 #include <limits>
 
+#include "combat/enemies/move_behaviour.h"
+#include "combat/enemies/move_collision.h"
+#include "combat/space/circle_world_collider.h"
+#include "combat/space/collider_state_behaviour.h"
 #include "combat/units/combat_unit.h"
 #include "combat/units/combat_unit_manager.h"
 #include "core/game_util.h"
 #include "core/logging/debug_util.h"
+#include "core/options/quor_debug_options.h"
+#include "core/services/director.h"
+#include "engine/base/format.h"
+#include "engine/reflect/enum.h"
 #include "engine/reflect/register.h"
 #include "engine/scene/time.h"
 
@@ -23,13 +32,105 @@ QUOR_REGISTER(EnemyTargetingBehaviour) {
     QUOR_FIELDS(m_DistanceWeight, m_MaxDistance);
 }
 
+QUOR_REGISTER(PlayerTargetingBehaviour) {
+    QUOR_FIELDS(m_LOSCollision, m_LOSWeight, m_PartialLOSWeight);
+}
+
+QUOR_ENUM(PriorityTarget::Weight, None, Flare, Taunt);
+
 namespace {
 
 float GameTime() {
     return static_cast<float>(engine::Time::Elapsed());
 }
 
+float Horizontal(Vector3 offset) {
+    return std::sqrt(offset.x * offset.x + offset.z * offset.z);
+}
+
 } // namespace
+
+void PriorityTarget::Init(int unitID, Weight weight) {
+    m_ID = s_NextID++;
+    m_UnitID = unitID;
+    m_Weight = weight;
+}
+
+std::string PriorityTarget::ToString() const {
+    return IsValid() ? Concat(std::to_string(m_ID), "-", engine::EnumName(m_Weight)) : std::string("INVALID");
+}
+
+int PriorityTargets::SetTargetPriority(const CombatUnit* unit, PriorityTarget::Weight weight) {
+    if (!unit) return PriorityTarget::INVALID_ID;
+    for (PriorityTarget& record : m_PriortyTargets) {
+        if (record.IsValid()) continue;
+        record.Init(unit->GetID(), weight);
+        AddWeight(record);
+        return record.GetID();
+    }
+    Core::DebugUtil::Error("PriorityTargets.SetTargetPriority() Ran out of targeting priorites");
+    return PriorityTarget::INVALID_ID;
+}
+
+void PriorityTargets::ClearTargetPriority(int id) {
+    if (id == PriorityTarget::INVALID_ID) return;
+    for (PriorityTarget& record : m_PriortyTargets) {
+        if (!record.IsValid() || record.GetID() != id) continue;
+        RemoveWeight(record);
+        record.Invalidate();
+    }
+}
+
+void PriorityTargets::ClearAllTargetPriorities(PriorityTarget::Weight weight) {
+    for (PriorityTarget& record : m_PriortyTargets) {
+        if (!record.IsValid()) continue;
+        if (weight != PriorityTarget::Weight::None && record.GetWeight() != weight) continue;
+        RemoveWeight(record);
+        record.Invalidate();
+    }
+}
+
+void PriorityTargets::Reset() {
+    for (PriorityTarget& record : m_PriortyTargets) record.Invalidate();
+    m_UnitWeights.clear();
+}
+
+int PriorityTargets::GetPriority(const CombatUnit& unit) const {
+    const int* sum = FindValue(m_UnitWeights, unit.GetID());
+    return sum ? *sum : 0;
+}
+
+void PriorityTargets::AddWeight(const PriorityTarget& record) {
+    if (!record.IsValid()) return;
+    int& sum = m_UnitWeights[record.GetUnitID()];
+    sum += static_cast<int>(record.GetWeight());
+    Core::DebugUtil::Log("PriorityTargets.AddWeight() ", std::to_string(record.GetUnitID()), " ", std::to_string(sum));
+}
+
+void PriorityTargets::RemoveWeight(const PriorityTarget& record) {
+    const auto found = m_UnitWeights.find(record.GetUnitID());
+    if (found == m_UnitWeights.end()) {
+        return Core::DebugUtil::Error("PriorityTargets.RemoveWeight() No weight for unit ",
+                                      std::to_string(record.GetUnitID()));
+    }
+    const int sum = found->second - static_cast<int>(record.GetWeight());
+    Core::DebugUtil::Log("PriorityTargets.RemoveWeight() ", std::to_string(record.GetUnitID()), " ",
+                         std::to_string(sum));
+    if (sum == 0) {
+        m_UnitWeights.erase(found);
+    } else {
+        m_UnitWeights[record.GetUnitID()] = sum;
+    }
+}
+
+bool BaseTargetingBehaviour::LogsScores() {
+    return QuorDebugOptions::LogsTargeting.IsSet() || QuorDebugOptions::LogsTargetSwitch.IsSet() ||
+           QuorDebugOptions::LogsTargetSelected.IsSet();
+}
+
+void BaseTargetingBehaviour::DebugTerm(std::string_view term, float score) const {
+    if (LogsScores()) m_DebugString += Concat(term, engine::ToString(score), "\n");
+}
 
 bool BaseTargetingBehaviour::GetToken() {
     if (s_Tokens < 2) return false;
@@ -75,18 +176,39 @@ Ref<CombatUnit> BaseTargetingBehaviour::AutoTarget() {
     for (size_t i = 0; i < count; ++i) {
         const Ref<CombatUnit> unit = units[i];
         if (!unit || !CanTarget(*unit)) continue;
+        if (LogsScores()) m_DebugString += Concat("Calculate priority for ", unit->Name(), "\n");
         const float score = CalculateTargetPriority(*unit);
+        DebugTerm("Final priority: ", score);
         if (score <= bestScore) {
             bestScore = score;
             best = unit;
         }
     }
+    if (LogsScores()) LogEvaluation(best);
     return best;
+}
+
+void BaseTargetingBehaviour::LogEvaluation(const Ref<CombatUnit>& chosen) {
+    const std::string lines = std::exchange(m_DebugString, {});
+    const Ref<CombatUnit> current = GetTarget();
+    const bool switched = chosen && (!current || current->GetID() != chosen->GetID());
+    const char* heading = nullptr;
+    if (QuorDebugOptions::LogsTargetSwitch.IsSet()) {
+        if (switched) heading = ".AutoTarget() Switched target</color> ";
+    } else if (QuorDebugOptions::LogsTargeting.IsSet()) {
+        heading = ".AutoTarget() Kept target</color> ";
+    }
+    if (!heading) return;
+    const auto name = [](const Ref<CombatUnit>& unit) { return unit ? unit->Name() : std::string("none"); };
+    Core::DebugUtil::Log("<color=blue>", Name(), " ", TypeName(), heading, engine::ToString(GameTime()), "\n", lines,
+                         name(current), " >>> ", name(chosen));
 }
 
 float BaseTargetingBehaviour::CalculateTargetPriority(const CombatUnit& unit) const {
     const Ref<TargetingBehaviour>& targeting = unit.GetTargeting();
-    return targeting ? targeting->GetBasePriority() : 0;
+    const float score = targeting ? targeting->GetBasePriority() : 0;
+    DebugTerm("base ", score);
+    return score;
 }
 
 void BaseTargetingBehaviour::SetTarget(const Ref<CombatUnit>& target) {
@@ -170,6 +292,8 @@ bool TargetingBehaviour::CanTarget(const CombatUnit& unit) const {
 
 float TargetingBehaviour::CalculateTargetPriority(const CombatUnit& unit) const {
     float score = BaseTargetingBehaviour::CalculateTargetPriority(unit);
+    score += static_cast<float>(m_Priorities.GetPriority(unit));
+    DebugTerm("priority targets ", score);
     int targetingCount = unit.GetTargeting() ? unit.GetTargeting()->GetTargetingMeCount() : 0;
     const Ref<CombatUnit> current = GetTarget();
     if (current && current->GetID() == unit.GetID()) {
@@ -178,13 +302,87 @@ float TargetingBehaviour::CalculateTargetPriority(const CombatUnit& unit) const 
         const float squared = offset.x * offset.x + offset.z * offset.z;
         if (!m_Unit->IsMoving() && squared < CLEAR_STICKY_THRESHOLD * CLEAR_STICKY_THRESHOLD) {
             score -= m_StationaryStickyTargetWeight;
+            DebugTerm("sticky targeting ", score);
         }
     }
-    if (targetingCount >= 1) score -= m_AlliesTargetWeight;
+    if (targetingCount >= 1) {
+        score -= m_AlliesTargetWeight;
+        DebugTerm("allies targeting ", score);
+    }
     return score;
 }
 
 float EnemyTargetingBehaviour::CalculateTargetPriority(const CombatUnit& unit) const {
     const float distance = GameUtil::DistanceBetweenUnits(*m_Unit, unit, false);
-    return TargetingBehaviour::CalculateTargetPriority(unit) + m_DistanceWeight * std::min(distance, m_MaxDistance);
+    const float score =
+        TargetingBehaviour::CalculateTargetPriority(unit) + m_DistanceWeight * std::min(distance, m_MaxDistance);
+    DebugTerm("distance ", score);
+    return score;
+}
+
+void PlayerTargetingBehaviour::Update() {
+    const Ref<MoveBehaviour> movement = m_Unit ? m_Unit->GetMovement() : nullptr;
+    m_AutoRetarget = movement && movement->CurrentSpeed() > 0.00001f;
+    TargetingBehaviour::Update();
+}
+
+float PlayerTargetingBehaviour::CalculateTargetPriority(const CombatUnit& unit) const {
+    float score = TargetingBehaviour::CalculateTargetPriority(unit);
+    const Vector3 root = unit.GetRootPosition();
+    score += Horizontal(root - m_Unit->GetDesitination()) - m_Unit->GetExtents().x - unit.GetExtents().x;
+    DebugTerm("distance ", score);
+    if (!m_LOSCollision) return score;
+    Ref<CircleWorldColliderDirector> colliders;
+    if (!Director::TryGet(colliders)) return score;
+    const Vector3 hero = m_Unit->GetRootPosition();
+    Vector3 toHero = hero - root;
+    const float length = glm::length(toHero);
+    if (length > 0.00001f) toHero /= length;
+    const Vector3 side = glm::cross(toHero, Vector3{0, 1, 0});
+    const float radius = unit.ColliderState() ? unit.ColliderState()->ControllerRadius() : 0;
+    const MoveCollision mask = m_LOSCollision->Mask();
+    const int blocked = (colliders->CheckLineCollisions(hero, root + side * radius, mask) ? 1 : 0) +
+                        (colliders->CheckLineCollisions(hero, root - side * radius, mask) ? 1 : 0);
+    if (blocked == 0) {
+        score -= m_LOSWeight;
+        DebugTerm("los ", score);
+    } else if (blocked == 1) {
+        score -= m_PartialLOSWeight;
+        DebugTerm("los partial ", score);
+    }
+    return score;
+}
+
+void PlayerTargetingBehaviour::DodgeTarget(Vector3 direction) {
+    const Ref<CombatUnitManager> manager = CombatUnitManager::Get();
+    if (!m_Unit || !manager) return;
+    const Vector3 aim = glm::length(direction) > 0 ? glm::normalize(direction) : direction;
+    const Vector3 hero = m_Unit->GetRootPosition();
+    Ref<CombatUnit> nearest;
+    float nearestDistance = std::numeric_limits<float>::max();
+    std::string lines;
+    // TODO(combat/space): ask the unit manager's shared query for the valid enemies, once it is built.
+    Core::DebugUtil::LogOnce(
+        "PlayerTargetingBehaviour.DodgeTarget() walks the unit list until the shared unit query is built");
+    for (const Ref<CombatUnit>& enemy : std::vector(manager->GetUnitList())) {
+        if (!enemy || enemy->GetTeam() == m_Unit->GetTeam() || !GameUtil::IsValidTarget(*enemy)) continue;
+        Vector3 offset = enemy->GetRootPosition() - hero;
+        float distance = glm::length(offset);
+        if (distance < 0.00001f) {
+            distance = 0.00001f;
+        } else {
+            offset /= distance;
+        }
+        const float halfAngle = glm::degrees(std::atan((enemy->GetExtents().x + 0.5f) / distance));
+        const float dot = glm::dot(aim, offset);
+        const float angle = glm::degrees(std::acos(std::clamp(dot, -1.0f, 1.0f)));
+        lines += Concat(enemy->Name(), " ", engine::ToString(angle), " < ", engine::ToString(halfAngle), " ",
+                        engine::ToString(distance), "\n");
+        if (dot > std::cos(glm::radians(halfAngle)) && distance <= nearestDistance) {
+            nearestDistance = distance;
+            nearest = enemy;
+        }
+    }
+    Warning(Name(), " PlayerTargetingBehaviour.DodgeTarget()\n", lines);
+    if (nearest) SetTarget(nearest);
 }

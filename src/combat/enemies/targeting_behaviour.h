@@ -1,11 +1,60 @@
 #pragma once
 
+#include <array>
+#include <string>
 #include <vector>
 
 #include "combat/units/unit_hooks.h"
 #include "engine/base/containers.h"
 #include "engine/base/math.h"
 #include "engine/scene/behaviour.h"
+
+class SOMoveCollision;
+
+/// A weight that an effect gives one unit as a target, under an ID that takes it back.
+class PriorityTarget {
+public:
+    static constexpr int INVALID_ID = 0;
+    /// Added to the score: a flare outweighs any other term, a taunt all but a flare.
+    enum class Weight : int { None = 0, Flare = -1000000, Taunt = -10000 };
+
+    void Init(int unitID, Weight weight);
+    bool IsValid() const { return m_ID != INVALID_ID; }
+    void Invalidate() { m_ID = INVALID_ID; }
+    int GetID() const { return m_ID; }
+    int GetUnitID() const { return m_UnitID; }
+    Weight GetWeight() const { return m_Weight; }
+    /// "INVALID", or the ID, "-" and the weight's name.
+    std::string ToString() const;
+
+private:
+    int m_UnitID = 0;
+    Weight m_Weight = Weight::None;
+    int m_ID = INVALID_ID;
+
+    static inline int s_NextID = 1;
+};
+
+/// Ten records of priority weights, and the sum of the valid ones for each unit.
+class PriorityTargets {
+public:
+    static constexpr int CAPACITY = 10;
+
+    /// `INVALID_ID` without a unit, or when all ten records are in use.
+    int SetTargetPriority(const CombatUnit* unit, PriorityTarget::Weight weight);
+    /// An invalid ID clears nothing.
+    void ClearTargetPriority(int id);
+    /// Every record of that weight, or every record for `None`.
+    void ClearAllTargetPriorities(PriorityTarget::Weight weight);
+    void Reset();
+    int GetPriority(const CombatUnit& unit) const;
+    void AddWeight(const PriorityTarget& record);
+    void RemoveWeight(const PriorityTarget& record);
+
+private:
+    std::array<PriorityTarget, CAPACITY> m_PriortyTargets{};
+    OrderedMap<int, int> m_UnitWeights;
+};
 
 /// How a unit chooses its target: by scoring every unit it may target, lowest first. Full re-evaluations are rationed
 /// by a slice of frames per component and by a budget that all components share, which the unit registry refills
@@ -49,12 +98,18 @@ public:
 
     /// The full re-evaluation.
     Ref<CombatUnit> AutoTarget();
+    /// The score of a candidate; lower is better.
+    virtual float CalculateTargetPriority(const CombatUnit& unit) const;
 
 protected:
+    /// Whether a full re-evaluation writes out how it scored each candidate.
+    static bool LogsScores();
+    /// One line of the scoring text, with the running score, while that is written.
+    void DebugTerm(std::string_view term, float score) const;
+    void LogEvaluation(const Ref<CombatUnit>& chosen);
+
     virtual void OnSetTarget(const Ref<CombatUnit>& target, const Ref<CombatUnit>& previous) {}
     virtual bool CanTarget(const CombatUnit& unit) const { return !IsBlackListed(unit); }
-    /// Lower is better.
-    virtual float CalculateTargetPriority(const CombatUnit& unit) const;
     virtual Ref<CombatUnit> QuickTarget() { return nullptr; }
     void Update() override;
 
@@ -71,6 +126,7 @@ private:
     float m_BasePriority = 0;
     int m_TimeSlice = 0;
     bool m_ForceNextUpdate = false;
+    mutable std::string m_DebugString;
 
     static inline int s_Tokens = 0;
 };
@@ -83,26 +139,47 @@ class TargetingBehaviour : public BaseTargetingBehaviour {
 public:
     static constexpr float CLEAR_STICKY_THRESHOLD = 0.5f;
 
+    PriorityTargets& GetPriorities() { return m_Priorities; }
+    float CalculateTargetPriority(const CombatUnit& unit) const override;
+
 protected:
     void OnSetTarget(const Ref<CombatUnit>& target, const Ref<CombatUnit>& previous) override;
     bool CanTarget(const CombatUnit& unit) const override;
-    float CalculateTargetPriority(const CombatUnit& unit) const override;
 
     float m_PerceptionRadius = 100;
     float m_StationaryStickyTargetWeight = 10;
     float m_AlliesTargetWeight = 3;
+    PriorityTargets m_Priorities;
     Vector3 m_TargetAquiredPosition{0};
-    // TODO(combat/enemies): PriorityTargets, the weights given to particular units.
 };
 
 /// A mob's targeting, which also prefers what is near.
 class EnemyTargetingBehaviour : public TargetingBehaviour {
     QUOR_TYPE(EnemyTargetingBehaviour);
 
-protected:
+public:
     float CalculateTargetPriority(const CombatUnit& unit) const override;
 
 private:
     float m_DistanceWeight = 1;
     float m_MaxDistance = 10;
+};
+
+/// The hero's targeting: it keeps its target while it stands still, and prefers mobs near where it is going and mobs
+/// it can see.
+class PlayerTargetingBehaviour : public TargetingBehaviour {
+    QUOR_TYPE(PlayerTargetingBehaviour);
+
+public:
+    /// Targets the nearest enemy that lies in that direction, a unit vector, without drawing from the budget.
+    void DodgeTarget(Vector3 direction);
+    float CalculateTargetPriority(const CombatUnit& unit) const override;
+
+protected:
+    void Update() override;
+
+private:
+    Ref<SOMoveCollision> m_LOSCollision;
+    float m_LOSWeight = 1;
+    float m_PartialLOSWeight = 0.5f;
 };

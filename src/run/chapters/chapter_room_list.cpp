@@ -1,5 +1,6 @@
 #include "run/chapters/chapter_room_list.h"
 
+#include "core/logging/debug_util.h"
 #include "data/authoring/validate_attributes.h"
 #include "engine/base/format.h"
 #include "engine/reflect/register.h"
@@ -67,6 +68,19 @@ void ChapterRoomListData::GetAllRooms(std::vector<Ref<IRoomData>>& rooms, const 
     }
 }
 
+std::vector<Ref<MobData>> ChapterRoomListData::GetAllMobData() const {
+    std::vector<Ref<MobData>> mobs;
+    // TODO(rooms/encounters): first each legacy room's encounter enemies, each followed by the mobs of its
+    // MobStatData::GetDependencyMobIDs, once rooms have encounters.
+    Core::DebugUtil::LogOnce(
+        "ChapterRoomListData.GetAllMobData() lists the mob set alone: rooms have no encounters yet");
+    Ref<MobSetCollection> set;
+    if (TryGetMobSet(set)) {
+        for (const Ref<MobData>& mob : set->GetMobs()) mobs.push_back(mob);
+    }
+    return mobs;
+}
+
 std::string ChapterRoomListData::OnDataValidate() {
     if (m_MobBudgetPercent > 0 || m_MobBudgetPercent < -1) {
         return m_ID + " MobBudgetPercent should be in the range of 0 to -1";
@@ -101,8 +115,6 @@ std::string ChapterRoomListDataDB::OnDataValidate() {
     }
     return {};
 }
-
-QUOR_ENUM(DispenserTypeEnum, None, Mob, MiniBoss, FinalBoss);
 
 QUOR_REGISTER(ChapterRoomListData) {
     const auto dispenser = Data::Validate::String::ForeignKey<ItemDispenserDB>(Data::Blanks::Allowed);

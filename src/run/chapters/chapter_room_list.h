@@ -1,5 +1,6 @@
 #pragma once
 
+#include "combat/enemies/mob_data.h"
 #include "data/tables/collection_table.h"
 
 class ChapterRoomLootModifierData;
@@ -7,7 +8,7 @@ class IRoomData;
 class ItemDispenserData;
 
 /// Which of a room's dispensers a mob drops from.
-enum class DispenserTypeEnum { None, Mob, MiniBoss, FinalBoss };
+using DispenserTypeEnum = MobData::DispenserTypeEnum;
 
 /// One room slot of a chapter: which room or set of rooms, how it looks, who is in it and what it pays.
 class ChapterRoomListData : public DataBin, public virtual IDataCollectionItem, public virtual IDataValidate {
@@ -49,7 +50,10 @@ public:
     /// Refills the list with the slot's rooms that are not among `used`. A single room is never used up.
     void GetAllRooms(std::vector<Ref<IRoomData>>& rooms, const OrderedSet<std::string>& used) const;
     // TODO(rooms): check the skin, the exit and the wave ability group.
-    // TODO(combat/enemies): TryGetMobSet and GetAllMobData; check the mob set.
+    /// The mob set that the slot names; false when it names none.
+    bool TryGetMobSet(Ref<MobSetCollection>& mobSet) const { return MobSetDB::TryGetCollection(m_MobSetID, mobSet); }
+    /// Every mob that the slot may bring into play, so that it can be loaded beforehand.
+    std::vector<Ref<MobData>> GetAllMobData() const;
     /// The mobs' loot modifiers of this slot; false when it names none.
     bool TryGetChapterRoomLootCollection(Ref<DataCollection<ChapterRoomLootModifierData>>& rows) const;
 
