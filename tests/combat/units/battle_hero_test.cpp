@@ -3,10 +3,12 @@
 #include "combat/units/combat_unit.h"
 #include "combat/units/combat_unit_manager.h"
 #include "combat/units/health/health_behaviour.h"
+#include "combat/units/loading/unit_loader.h"
 #include "combat/units/presentation/unit_model_behaviour.h"
 #include "combat/units/unit_data.h"
 #include "content/bundles/bundle_unit_handle.h"
 #include "content/bundles/content_abm.h"
+#include "core/services/director.h"
 #include "engine/anim/animator.h"
 #include "engine/gfx/camera.h"
 #include "engine/gfx/light.h"
@@ -67,6 +69,33 @@ TEST_F(BattleHeroTest, TheStarterHeroSpawnsAsTheMainPlayerWithHerModelAndActs) {
     StepFor(0.5f);
     test::SaveScreenshot("starter-hero-in-room");
     EXPECT_FALSE(hero->GetHealth()->IsDead()) << "her nodes leave her standing";
+}
+
+TEST_F(BattleHeroTest, TheStarterMobsLoadThroughTheUnitLoaderAndSpawnAsTheirOwnKind) {
+    test::TestRoom room;
+    ASSERT_TRUE(room.Build(test::TestRoom::Layout("RoomLayout_11x21")));
+    const Ref<UnitLoader> loader = Director::GetOrCreate<UnitLoader>();
+    loader->StartLoadingUnits({"Gnasher", "Spitter"});
+    ASSERT_TRUE(StepUntil([&] { return loader->IsSetupComplete(); }));
+    const struct {
+        const char* id;
+        UnitProperty kind;
+        Vector3 place;
+    } mobs[] = {{"Gnasher", UnitProperty::Melee, {-2, 0, 3}}, {"Spitter", UnitProperty::Ranged, {2, 0, 4}}};
+    for (const auto& mob : mobs) {
+        SCOPED_TRACE(mob.id);
+        const Ref<BundleUnitHandle> handle = loader->GetUnitHandle(mob.id);
+        ASSERT_TRUE(handle && handle->IsValid());
+        const Ref<CombatUnit> unit = m_Units->Spawn(*handle, mob.place, engine::Euler(0, 180, 0), Team::TeamB);
+        ASSERT_TRUE(unit && unit->Model() && unit->GetHealth());
+        EXPECT_TRUE(unit->Data()->HasProperties(mob.kind | UnitProperty::Mob));
+    }
+    ASSERT_TRUE(SpawnHero());
+    StepFor(0.5f);
+    EXPECT_EQ(m_Units->GetUnitList().size(), 3u);
+    test::SaveScreenshot("starter-units-in-room");
+    for (const Ref<CombatUnit>& unit : std::vector(m_Units->GetUnitList())) unit->DestroyImmediate();
+    loader->UnloadAll();
 }
 
 } // namespace
