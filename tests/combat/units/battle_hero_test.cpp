@@ -1,9 +1,11 @@
 #include "act/hosts/anim_tree_behaviour.h"
 #include "combat/stats/applied_stats.h"
+#include "combat/stats/character_intention.h"
 #include "combat/units/combat_unit.h"
 #include "combat/units/combat_unit_manager.h"
 #include "combat/units/health/health_behaviour.h"
 #include "combat/units/loading/unit_loader.h"
+#include "combat/units/locators/locators.h"
 #include "combat/units/presentation/unit_model_behaviour.h"
 #include "combat/units/unit_data.h"
 #include "content/bundles/bundle_unit_handle.h"
@@ -62,6 +64,9 @@ TEST_F(BattleHeroTest, TheStarterHeroSpawnsAsTheMainPlayerWithHerModelAndActs) {
     ASSERT_TRUE(hero->GetHealth());
     EXPECT_FALSE(hero->GetHealth()->IsDead());
     ASSERT_TRUE(hero->GetAnimController());
+    EXPECT_TRUE(hero->GetSharedComponent<CharacterIntention>()) << "the stick and gestures reach her through it";
+    ASSERT_TRUE(hero->GetCenterLocator());
+    EXPECT_NEAR(hero->GetCenterLocator()->Position().y, 0.9f, 0.05f) << "her centre is half her height up";
     for (const char* node : {"EnterRoom", "Revive", "InMenu", "Victory"}) {
         hero->GetAnimController()->PlayNode(node);
         Step(2);
