@@ -53,6 +53,13 @@ bool HeroCanStillCome() {
     return false;
 }
 
+/// The hero exists for the room once the registry has taken it in: only then has its animation tree learnt its unit.
+bool MainPlayerJoined() {
+    const Ref<CombatUnitManager> units = CombatUnitManager::Get();
+    const Ref<CombatUnit> hero = units->GetMainPlayer();
+    return hero && units->GetUnit(hero->GetID(), false);
+}
+
 void PlayOnMainPlayer(std::string_view node) {
     if (!CombatUnitManager::Exists()) return;
     const Ref<CombatUnit> hero = CombatUnitManager::Get()->GetMainPlayer();
@@ -332,7 +339,7 @@ Routine ChapterDirector::LoadRoomCoroutine() {
     co_await NextFrame{};
     m_Logger.Log("Pre Collect garbage");
     m_Logger.Log("Collected garbage");
-    co_await WaitUntil([] { return !HeroCanStillCome() || CombatUnitManager::Get()->GetMainPlayer(); });
+    co_await WaitUntil([] { return !HeroCanStillCome() || MainPlayerJoined(); });
     PlayOnMainPlayer(ENTER_ROOM_NODE);
     m_Logger.Log("Set up main player");
     m_Logger.OnComplete();

@@ -1,7 +1,15 @@
 #include "run/chapter_director.h"
 #include "account/account_progress.h"
+#include "act/hosts/anim_tree_behaviour.h"
 #include "app/states/game_state_manager.h"
+#include "combat/stats/applied_stats.h"
+#include "combat/units/combat_unit.h"
+#include "combat/units/combat_unit_manager.h"
+#include "combat/units/unit_data.h"
+#include "content/bundles/bundle_unit_handle.h"
+#include "content/bundles/content_abm.h"
 #include "core/util/seed_director_base.h"
+#include "engine/scene/scene_object.h"
 #include "rooms/encounters/room_data.h"
 #include "run/account_battle.h"
 #include "run/battle_context.h"
@@ -120,6 +128,25 @@ TEST_F(ChapterDirectorTest, StatesFollowInOrderAndLocksHoldThemBack) {
     EXPECT_THAT(Warnings(), ElementsAre(testing::HasSubstr("Cannot transition to Post from Pre")));
     EXPECT_THAT(log->States, ElementsAre("0:SettingUp", "0:Pre", "0:Active", "0:Complete", "0:Post", "0:Teardown",
                                          "1:SettingUp", "1:Pre"));
+}
+
+TEST_F(ChapterDirectorTest, TheFirstRoomWaitsForTheHeroAndSheEntersItThroughHerActTree) {
+    const auto log = New<test::RoomStateLog>();
+    const auto room = test::SelfCompletingRoom::Join();
+    room->HoldAtPre = true;
+    const auto units = engine::SceneObject::Create("Units")->AddComponent<CombatUnitManager>();
+    const auto director = test::StartChapter(Run());
+    StepFor(1);
+    EXPECT_THAT(log->States, ElementsAre("0:SettingUp")) << "no hero yet";
+
+    const auto handle = ContentABM::LoadUnitAsync(ToonDB::Get("Vessa"), AppliedStats::CreateEmpty());
+    ASSERT_TRUE(StepUntil([&] { return handle->IsDone(); }));
+    const auto hero = units->Spawn(*handle, {}, engine::Euler(0, 0, 0), Team::TeamA);
+    ASSERT_TRUE(StepUntil([&] { return director->RoomState() == RoomStates::Pre; }, 10));
+    Step(); // a tree plays what it is asked for in its next update
+    EXPECT_TRUE(hero->GetAnimController()->IsPlaying("EnterRoom"));
+    hero->DestroyImmediate();
+    handle->Unload();
 }
 
 } // namespace
