@@ -2,12 +2,8 @@
 #include "account/account_progress.h"
 #include "act/hosts/anim_tree_behaviour.h"
 #include "app/states/game_state_manager.h"
-#include "combat/stats/applied_stats.h"
 #include "combat/units/combat_unit.h"
 #include "combat/units/combat_unit_manager.h"
-#include "combat/units/unit_data.h"
-#include "content/bundles/bundle_unit_handle.h"
-#include "content/bundles/content_abm.h"
 #include "core/util/seed_director_base.h"
 #include "engine/scene/scene_object.h"
 #include "rooms/encounters/room_data.h"
@@ -130,23 +126,17 @@ TEST_F(ChapterDirectorTest, StatesFollowInOrderAndLocksHoldThemBack) {
                                          "1:SettingUp", "1:Pre"));
 }
 
-TEST_F(ChapterDirectorTest, TheFirstRoomWaitsForTheHeroAndSheEntersItThroughHerActTree) {
-    const auto log = New<test::RoomStateLog>();
+TEST_F(ChapterDirectorTest, TheHeroEntersTheFirstRoomThroughHerActTreeOnceSheHasJoined) {
     const auto room = test::SelfCompletingRoom::Join();
     room->HoldAtPre = true;
     const auto units = engine::SceneObject::Create("Units")->AddComponent<CombatUnitManager>();
     const auto director = test::StartChapter(Run());
-    StepFor(1);
-    EXPECT_THAT(log->States, ElementsAre("0:SettingUp")) << "no hero yet";
-
-    const auto handle = ContentABM::LoadUnitAsync(ToonDB::Get("Vessa"), AppliedStats::CreateEmpty());
-    ASSERT_TRUE(StepUntil([&] { return handle->IsDone(); }));
-    const auto hero = units->Spawn(*handle, {}, engine::Euler(0, 0, 0), Team::TeamA);
     ASSERT_TRUE(StepUntil([&] { return director->RoomState() == RoomStates::Pre; }, 10));
+    const Ref<CombatUnit> hero = units->GetMainPlayer();
+    ASSERT_TRUE(hero) << "the room's player spawner brought her in before Pre";
+    EXPECT_TRUE(units->GetUnit(hero->GetID(), false)) << "and the registry holds her";
     Step(); // a tree plays what it is asked for in its next update
     EXPECT_TRUE(hero->GetAnimController()->IsPlaying("EnterRoom"));
-    hero->DestroyImmediate();
-    handle->Unload();
 }
 
 } // namespace
