@@ -2,7 +2,11 @@
 
 #include "account/account_progress.h"
 #include "account/quor_account.h"
+#include "act/hosts/anim_tree_behaviour.h"
 #include "combat/space/circle_world_collider.h"
+#include "combat/units/combat_unit.h"
+#include "combat/units/combat_unit_manager.h"
+#include "combat/units/unit_data.h"
 #include "content/bundles/content_abm.h"
 #include "core/logging/debug_util.h"
 #include "core/options/quor_debug_options.h"
@@ -39,6 +43,28 @@ QUOR_REGISTER(ChapterDirector) {
 namespace {
 
 constexpr std::string_view Tag = "[CHAPTERDIRECTOR] ";
+constexpr std::string_view ENTER_ROOM_NODE = "EnterRoom";
+
+/// A room waits for its hero only while one can be spawned: a battle with no unit registry or no hero row is played
+/// without one, and waiting for it would hold the room in its setup for ever.
+bool HeroCanStillCome() {
+    if (CombatUnitManager::Exists() && ToonDB::GetCount() > 0) return true;
+    Core::DebugUtil::LogOnce(Concat(Tag, "No hero can be spawned: the rooms do not wait for one"));
+    return false;
+}
+
+/// The hero exists for the room once the registry has taken it in: only then has its animation tree learnt its unit.
+bool MainPlayerJoined() {
+    const Ref<CombatUnitManager> units = CombatUnitManager::Get();
+    const Ref<CombatUnit> hero = units->GetMainPlayer();
+    return hero && units->GetUnit(hero->GetID(), false);
+}
+
+void PlayOnMainPlayer(std::string_view node) {
+    if (!CombatUnitManager::Exists()) return;
+    const Ref<CombatUnit> hero = CombatUnitManager::Get()->GetMainPlayer();
+    if (hero && hero->GetAnimController()) hero->GetAnimController()->PlayNode(node);
+}
 
 RoomStates Successor(RoomStates state) {
     return state == RoomStates::Teardown ? RoomStates::SettingUp
@@ -313,7 +339,8 @@ Routine ChapterDirector::LoadRoomCoroutine() {
     co_await NextFrame{};
     m_Logger.Log("Pre Collect garbage");
     m_Logger.Log("Collected garbage");
-    // TODO(combat/units): wait until the main player exists, and play "EnterRoom" on its animation tree.
+    co_await WaitUntil([] { return !HeroCanStillCome() || MainPlayerJoined(); });
+    PlayOnMainPlayer(ENTER_ROOM_NODE);
     m_Logger.Log("Set up main player");
     m_Logger.OnComplete();
     ChangeRoomState(RoomStates::Pre);

@@ -1,7 +1,11 @@
 #include "run/chapter_director.h"
 #include "account/account_progress.h"
+#include "act/hosts/anim_tree_behaviour.h"
 #include "app/states/game_state_manager.h"
+#include "combat/units/combat_unit.h"
+#include "combat/units/combat_unit_manager.h"
 #include "core/util/seed_director_base.h"
+#include "engine/scene/scene_object.h"
 #include "rooms/encounters/room_data.h"
 #include "run/account_battle.h"
 #include "run/battle_context.h"
@@ -120,6 +124,19 @@ TEST_F(ChapterDirectorTest, StatesFollowInOrderAndLocksHoldThemBack) {
     EXPECT_THAT(Warnings(), ElementsAre(testing::HasSubstr("Cannot transition to Post from Pre")));
     EXPECT_THAT(log->States, ElementsAre("0:SettingUp", "0:Pre", "0:Active", "0:Complete", "0:Post", "0:Teardown",
                                          "1:SettingUp", "1:Pre"));
+}
+
+TEST_F(ChapterDirectorTest, TheHeroEntersTheFirstRoomThroughHerActTreeOnceSheHasJoined) {
+    const auto room = test::SelfCompletingRoom::Join();
+    room->HoldAtPre = true;
+    const auto units = engine::SceneObject::Create("Units")->AddComponent<CombatUnitManager>();
+    const auto director = test::StartChapter(Run());
+    ASSERT_TRUE(StepUntil([&] { return director->RoomState() == RoomStates::Pre; }, 10));
+    const Ref<CombatUnit> hero = units->GetMainPlayer();
+    ASSERT_TRUE(hero) << "the room's player spawner brought her in before Pre";
+    EXPECT_TRUE(units->GetUnit(hero->GetID(), false)) << "and the registry holds her";
+    Step(); // a tree plays what it is asked for in its next update
+    EXPECT_TRUE(hero->GetAnimController()->IsPlaying("EnterRoom"));
 }
 
 } // namespace

@@ -101,7 +101,7 @@ constexpr const char* UNIT_PARTS = R"(
 
 /// The mobs idle, so that their death can take them out of it. The hero's tree has a node that ends at once, so it
 /// plays nothing and what the hero's intention sends waits in the tree's queue, where tests read it; the hero never
-/// plays a death here.
+/// plays a death here. Her "ExitRoom" unloads the room, as the starter hero's does.
 constexpr const char* MOB_TREE = R"(AnimTreeBehaviour: { Tree: "ArenaAnim" })";
 constexpr const char* HERO_TREE = R"(AnimTreeBehaviour: { Tree: "VessaAnim" })";
 
@@ -123,7 +123,8 @@ SourceFolder::Files ArenaFiles() {
                /Idle: { Tracks: ["WaitTrack"], Next: [{ To: "Death" }] },
                /Death: { When: ["ArenaDeathCondition"], Tracks: [{ ArenaDeathTrack: { EndTime: 0.5, Master: true } }] },
              } })"},
-        {"content/units/VessaAnim.asset", R"({ AnimTree: { /Rest: {} } })"},
+        {"content/units/VessaAnim.asset",
+         R"({ AnimTree: { /Rest: {}, /ExitRoom: { Tracks: [{ RoomEventTrack: { EventType: "UnloadRoom" } }] } } })"},
         {"content/units/Vessa.template",
          Concat("{ CombatUnit: {}, PlayerTargetingBehaviour: {},", UNIT_PARTS, HERO_TREE, "}")},
         {"content/units/Mob.template",

@@ -1,6 +1,7 @@
 #include "rooms/exits/room_exit_collider_controller.h"
 
 #include "act/graph/act_params.h"
+#include "act/hosts/anim_tree_behaviour.h"
 #include "combat/units/combat_unit.h"
 #include "core/game_util.h"
 #include "core/logging/debug_util.h"
@@ -15,6 +16,7 @@ namespace Rooms {
 namespace {
 
 constexpr Vector3 TriggerCenter{0, 4.9f, 0.3f};
+constexpr std::string_view EXIT_ROOM_NODE = "ExitRoom";
 
 void UnloadRoom() {
     BattleMessage::Route(BattleMessage::Type::RoomEvent, BattleMessage::RoomEventData{.Event = RoomEvent::UnloadRoom});
@@ -62,9 +64,14 @@ void RoomExitColliderController::OnExitTriggerEntered(const Ref<engine::Collider
     if (!unit || !GameUtil::IsMainPlayer(*unit)) return;
     Core::DebugUtil::Log("[RoomExit] Exit triggered");
     m_ExitTaken = true;
-    // TODO(combat/player): play the hero's act node "ExitRoom" with new params, kept in m_ExitParams for Update.
-    Core::DebugUtil::LogOnce("[RoomExit] The hero leaves at once until it plays act graphs");
-    UnloadRoom();
+    // The hero's exit node walks it out and unloads the room; Update watches whether the node took the params.
+    const Ref<AnimTreeBehaviour>& tree = unit->GetAnimController();
+    if (!tree) {
+        Core::DebugUtil::LogOnce("[RoomExit] The hero has no animation tree: the room unloads at once");
+        return UnloadRoom();
+    }
+    m_ExitParams = New<ActParams>();
+    tree->PlayNode(EXIT_ROOM_NODE, m_ExitParams);
 }
 
 void RoomExitColliderController::Update() {

@@ -1,0 +1,106 @@
+#include "act/hosts/anim_tree_behaviour.h"
+#include "combat/stats/applied_stats.h"
+#include "combat/stats/character_intention.h"
+#include "combat/units/combat_unit.h"
+#include "combat/units/combat_unit_manager.h"
+#include "combat/units/health/health_behaviour.h"
+#include "combat/units/loading/unit_loader.h"
+#include "combat/units/locators/locators.h"
+#include "combat/units/presentation/unit_model_behaviour.h"
+#include "combat/units/unit_data.h"
+#include "content/bundles/bundle_unit_handle.h"
+#include "content/bundles/content_abm.h"
+#include "core/services/director.h"
+#include "engine/anim/animator.h"
+#include "engine/gfx/camera.h"
+#include "engine/gfx/light.h"
+#include "engine/scene/scene_object.h"
+#include "support/content_delivery.h"
+#include "support/engine_test.h"
+#include "support/pixels.h"
+#include "support/tables.h"
+#include "support/test_room.h"
+
+using engine::SceneObject;
+
+namespace {
+
+/// The starter tables and content, a unit registry, and a room of the starter skin to stand in.
+class BattleHeroTest : public EngineTest {
+protected:
+    BattleHeroTest() {
+        test::LoadStarterTables();
+        test::StartContent();
+        m_Units = SceneObject::Create("Units")->AddComponent<CombatUnitManager>();
+        const Ref<SceneObject> camera = SceneObject::Create("Camera");
+        camera->SetTag("MainCamera");
+        camera->GetTransform()->SetPosition({0, 12, -8});
+        camera->GetTransform()->LookAt({0, 0.9f, 0});
+        camera->AddComponent<engine::Camera>();
+        SceneObject::Create("Sun")->GetTransform()->SetEulerAngles({50, -30, 0});
+    }
+
+    Ref<CombatUnit> SpawnHero() {
+        const Ref<BundleUnitHandle> handle =
+            ContentABM::LoadUnitAsync(ToonDB::Get("Vessa"), AppliedStats::CreateEmpty());
+        if (!StepUntil([&] { return handle->IsDone(); })) return nullptr;
+        m_Handles.push_back(handle);
+        return m_Units->Spawn(*handle, {}, engine::Euler(0, 0, 0), Team::TeamA);
+    }
+
+    Ref<CombatUnitManager> m_Units;
+    std::vector<Ref<BundleUnitHandle>> m_Handles;
+};
+
+TEST_F(BattleHeroTest, TheStarterHeroSpawnsAsTheMainPlayerWithHerModelAndActs) {
+    test::TestRoom room;
+    ASSERT_TRUE(room.Build(test::TestRoom::Layout("RoomLayout_11x21")));
+    const Ref<CombatUnit> hero = SpawnHero();
+    ASSERT_TRUE(hero);
+    Step(2);
+    EXPECT_EQ(m_Units->GetMainPlayer(), hero);
+    ASSERT_TRUE(hero->Model());
+    EXPECT_TRUE(hero->Model()->GetSceneObject()->GetComponent<engine::Animator>()) << "her model is the skinned Vessa";
+    ASSERT_TRUE(hero->GetHealth());
+    EXPECT_FALSE(hero->GetHealth()->IsDead());
+    ASSERT_TRUE(hero->GetAnimController());
+    EXPECT_TRUE(hero->GetSharedComponent<CharacterIntention>()) << "the stick and gestures reach her through it";
+    ASSERT_TRUE(hero->GetCenterLocator());
+    EXPECT_NEAR(hero->GetCenterLocator()->Position().y, 0.9f, 0.05f) << "her centre is half her height up";
+    for (const char* node : {"EnterRoom", "Revive", "InMenu", "Victory"}) {
+        hero->GetAnimController()->PlayNode(node);
+        Step(2);
+    }
+    StepFor(0.5f);
+    test::SaveScreenshot("starter-hero-in-room");
+    EXPECT_FALSE(hero->GetHealth()->IsDead()) << "her nodes leave her standing";
+}
+
+TEST_F(BattleHeroTest, TheStarterMobsLoadThroughTheUnitLoaderAndSpawnAsTheirOwnKind) {
+    test::TestRoom room;
+    ASSERT_TRUE(room.Build(test::TestRoom::Layout("RoomLayout_11x21")));
+    const Ref<UnitLoader> loader = Director::GetOrCreate<UnitLoader>();
+    loader->StartLoadingUnits({"Gnasher", "Spitter"});
+    ASSERT_TRUE(StepUntil([&] { return loader->IsSetupComplete(); }));
+    const struct {
+        const char* id;
+        UnitProperty kind;
+        Vector3 place;
+    } mobs[] = {{"Gnasher", UnitProperty::Melee, {-2, 0, 3}}, {"Spitter", UnitProperty::Ranged, {2, 0, 4}}};
+    for (const auto& mob : mobs) {
+        SCOPED_TRACE(mob.id);
+        const Ref<BundleUnitHandle> handle = loader->GetUnitHandle(mob.id);
+        ASSERT_TRUE(handle && handle->IsValid());
+        const Ref<CombatUnit> unit = m_Units->Spawn(*handle, mob.place, engine::Euler(0, 180, 0), Team::TeamB);
+        ASSERT_TRUE(unit && unit->Model() && unit->GetHealth());
+        EXPECT_TRUE(unit->Data()->HasProperties(mob.kind | UnitProperty::Mob));
+    }
+    ASSERT_TRUE(SpawnHero());
+    StepFor(0.5f);
+    EXPECT_EQ(m_Units->GetUnitList().size(), 3u);
+    test::SaveScreenshot("starter-units-in-room");
+    for (const Ref<CombatUnit>& unit : std::vector(m_Units->GetUnitList())) unit->DestroyImmediate();
+    loader->UnloadAll();
+}
+
+} // namespace
