@@ -1,10 +1,9 @@
 #include "combat/units/hits/hit_instance.h"
 
-#include "combat/projectiles/projectile2.h"
-
 #include <stdexcept>
 
 #include "combat/processes/so_hit_effect.h"
+#include "combat/projectiles/projectile2.h"
 #include "combat/stats/applied_stats.h"
 #include "combat/units/combat_unit.h"
 #include "combat/units/hits/hit_hooks.h"
