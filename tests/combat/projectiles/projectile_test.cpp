@@ -13,6 +13,7 @@
 #include "engine/scene/transform.h"
 #include "support/combat_arena.h"
 #include "support/content.h"
+#include "support/engine_test.h"
 #include "support/pixels.h"
 
 namespace {
@@ -131,6 +132,62 @@ TEST_F(ProjectileTest, ATemplateNeedsAShapeAMotionAndADestructor) {
     } catch (const std::exception& error) {
         EXPECT_THAT(error.what(), testing::HasSubstr("has not destructor warhead"));
     }
+}
+
+} // namespace
+
+namespace {
+
+/// Posts across the band: each test puts some up and sweeps once from the origin along +z, with +x to the right.
+class ProjectileSweepTest : public EngineTest {
+protected:
+    void Post(Vector3 position, float width = 0.1f) {
+        const Ref<engine::SceneObject> post = test::BuildObject("{ BoxCollider: {} }");
+        m_Posts.push_back(post);
+        post->SetLayer(GameUtil::LAYER_INDEX_HITENEMY);
+        post->GetTransform()->SetPosition(position);
+        post->GetTransform()->SetLocalScale({width, 1, 0.1f});
+    }
+    bool Sweep(float width, engine::RaycastHit& hit) {
+        Step();
+        return CollisionTrigger::RunCollisionChecks(hit, GameUtil::LAYER_ENEMY, {0, 0, 1}, {1, 0, 0}, {0, 0.5f, 0},
+                                                    width, 10);
+    }
+    void ClearPosts() {
+        for (const Ref<engine::SceneObject>& post : m_Posts) Destroy(post);
+        m_Posts.clear();
+        Step();
+    }
+
+    std::vector<Ref<engine::SceneObject>> m_Posts;
+};
+
+TEST_F(ProjectileSweepTest, RaysCoverTheBandEdgeToEdge) {
+    // A band 1.2 wide casts 4 rays 0.4 apart (at -0.6, -0.2, 0.2, 0.6); one 0 wide casts two on the centre line.
+    struct Case {
+        float width;
+        float postX;
+        bool seen;
+    };
+    for (const Case& c : {Case{1.2f, 0.6f, true}, Case{1.2f, -0.2f, true}, Case{1.2f, 0.4f, false},
+                          Case{1.2f, 0.75f, false}, Case{0, 0, true}, Case{0, 0.2f, false}}) {
+        Post({c.postX, 0.5f, 3}, 0.1f);
+        engine::RaycastHit hit;
+        EXPECT_EQ(Sweep(c.width, hit), c.seen) << "width " << c.width << ", post at " << c.postX;
+        ClearPosts();
+    }
+}
+
+TEST_F(ProjectileSweepTest, TheNearestHitWinsAndATieGoesToTheCentreLine) {
+    Post({-0.6f, 0.5f, 5}, 0.2f);
+    Post({0.6f, 0.5f, 2}, 0.2f);
+    engine::RaycastHit hit;
+    ASSERT_TRUE(Sweep(1.2f, hit));
+    EXPECT_NEAR(hit.Point.z, 1.95f, 1e-4f) << "the nearer post, far from the centre line";
+
+    Post({0.2f, 0.5f, 2}, 0.2f);
+    ASSERT_TRUE(Sweep(1.2f, hit));
+    EXPECT_NEAR(hit.Point.x, 0.2f, 0.05f) << "of two at one distance, the one nearer the centre";
 }
 
 } // namespace
