@@ -121,6 +121,25 @@ TEST_F(ProjectileTest, AFlightEndsAtTheBoundsOrOnAWall) {
     EXPECT_FLOAT_EQ(BruteHealth(), 40);
 }
 
+TEST_F(ProjectileTest, OnItsFirstFrameAShotSweepsFromItsGiver) {
+    // The Brute stands between the hero and the point where the arrow appears, so only the first frame's band, which
+    // starts level with the hero, can find it.
+    m_Brute->GetTransform()->SetPosition({2.5f, 0, 2});
+    Step();
+    const Ref<Projectile2> flight = Shoot(Arrow(), {3.6f, 1, 2}, {1, 0, 0});
+    Step();
+    EXPECT_TRUE(flight->IsDestroyed());
+    EXPECT_FLOAT_EQ(BruteHealth(), 25);
+
+    // A shot that has hit something already gets no such start.
+    ProjectileContext used(*m_Hero);
+    used.HitContext.AddHitUnit(*m_Hero);
+    const Ref<Projectile2> later = Projectile2::Create(Arrow(), used, nullptr, {1, 0, 0}, {3.6f, 1, 2}, m_Hit, nullptr);
+    Step();
+    EXPECT_FALSE(later->IsDestroyed());
+    EXPECT_FLOAT_EQ(BruteHealth(), 25);
+}
+
 TEST_F(ProjectileTest, ATemplateNeedsAShapeAMotionAndADestructor) {
     EXPECT_THROW(Shoot(MakeTemplate(R"({ "Motion": "Straight" })", "NoShape"), {2, 1, 2}, {1, 0, 0}),
                  engine::ArgumentNullException);
