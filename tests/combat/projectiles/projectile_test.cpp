@@ -140,6 +140,21 @@ TEST_F(ProjectileTest, OnItsFirstFrameAShotSweepsFromItsGiver) {
     EXPECT_FLOAT_EQ(BruteHealth(), 25);
 }
 
+TEST_F(ProjectileTest, TakingARoomDownKillsEveryFlight) {
+    const Ref<Projectile2> arrow = Arrow();
+    const Ref<Projectile2> one = Shoot(arrow, {2, 1, 3}, {0, 0, 1});
+    const Ref<Projectile2> two = Shoot(arrow, {2, 1, 4}, {0, 0, 1});
+    Step();
+    ProjectileManager::ProtectInstancesFromParentDestruction();
+    for (const Ref<Projectile2>& flight : {one, two}) {
+        EXPECT_TRUE(flight->IsDestroyed());
+        EXPECT_FALSE(flight->GetSceneObject()->ActiveSelf());
+        EXPECT_FALSE(flight->Stats());
+    }
+    Step(10);
+    EXPECT_FLOAT_EQ(BruteHealth(), 40);
+}
+
 TEST_F(ProjectileTest, ATemplateNeedsAShapeAMotionAndADestructor) {
     EXPECT_THROW(Shoot(MakeTemplate(R"({ "Motion": "Straight" })", "NoShape"), {2, 1, 2}, {1, 0, 0}),
                  engine::ArgumentNullException);
