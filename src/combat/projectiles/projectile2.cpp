@@ -8,6 +8,7 @@
 #include "core/debug/debug_draw.h"
 #include "core/logging/debug_util.h"
 #include "core/options/quor_debug_options.h"
+#include "core/pools/collection_pool.h"
 #include "core/services/director.h"
 #include "core/util/vector_util.h"
 #include "engine/base/exception.h"
@@ -140,16 +141,16 @@ void Projectile2::Setup(const Ref<Projectile2>& source, const ProjectileContext&
     for (size_t i = 0; i < m_MutatorInstances.size(); ++i)
         m_MutatorInstances[i]->Initialize(*this, m_MotionMutators[i].m_Values);
     if (const Ref<CombatUnit>& giver = Owner()) {
-        std::vector<Ref<IProjectileTriggerSource>> sources;
-        giver->GetSharedComponents(sources);
-        for (const Ref<IProjectileTriggerSource>& triggerSource : sources)
+        ListPool<Ref<IProjectileTriggerSource>>::Lease sources;
+        giver->GetSharedComponents(*sources);
+        for (const Ref<IProjectileTriggerSource>& triggerSource : *sources)
             triggerSource->AddTriggers(*this, m_AddedTriggers);
         std::stable_sort(m_AddedTriggers.begin(), m_AddedTriggers.end(), [](const auto& a, const auto& b) {
             return a.first->TriggerPriority() < b.first->TriggerPriority();
         });
-        std::vector<Ref<IProjectileSpawned>> listeners;
-        giver->GetSharedComponents(listeners);
-        for (const Ref<IProjectileSpawned>& listener : listeners) listener->OnProjectileSpawned(*this, spawnSource);
+        ListPool<Ref<IProjectileSpawned>>::Lease listeners;
+        giver->GetSharedComponents(*listeners);
+        for (const Ref<IProjectileSpawned>& listener : *listeners) listener->OnProjectileSpawned(*this, spawnSource);
     }
     m_LayerMask = 0;
     ForEachTrigger([this](const TriggerEntry& entry) {

@@ -4,6 +4,7 @@
 #include "combat/processes/processor.h"
 #include "combat/stats/applied_stats.h"
 #include "combat/units/combat_unit.h"
+#include "combat/units/hits/hit_hooks.h"
 #include "engine/reflect/register.h"
 #include "support/combat_arena.h"
 
@@ -48,8 +49,21 @@ protected:
     void OnRefresh(BaseProcess&) override { ++Stacks; }
 };
 
+/// Counts the hits that its unit takes while it runs.
+class TestWard : public PassiveProcess, public IHitReciever {
+    QUOR_TYPE(TestWard);
+
+public:
+    bool IsHostile() const override { return false; }
+    bool AllowedByDefault() const override { return false; }
+    void OnHit(HitInstance&) override { ++Hits; }
+
+    int Hits = 0;
+};
+
 } // namespace
 
+QUOR_REGISTER(TestWard) {}
 QUOR_REGISTER(TestAction) {
     QUOR_FIELDS(m_Kind, m_Frames);
 }
@@ -135,6 +149,22 @@ TEST_F(ProcessorTest, AnIdentifierOfZeroStillCountsAsInitialised) {
     clone->Initialize(HitContext(*m_Hero), *m_Hero, action, 0);
     EXPECT_TRUE(clone->IsInitialized());
     EXPECT_TRUE(Of(*m_Hero).CanRequestProcess(clone));
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(ProcessorTest, ARunningProcessHearsTheHitsOfItsUnit) {
+    const auto ward = Cast<TestWard>(Of(*m_Brute).AddProcess(HitContext(*m_Brute), New<TestWard>()));
+    test::CombatArena::Hit(*m_Hero, *m_Brute,
+                           test::CombatArena::MakeHit("Cut", {test::CombatArena::MakeEffect("Cut", -1)}));
+    EXPECT_EQ(ward->Hits, 0) << "an idle clone hears nothing";
+    Of(*m_Brute).RequestProcess(ward);
+    Step();
+    test::CombatArena::Hit(*m_Hero, *m_Brute,
+                           test::CombatArena::MakeHit("Cut", {test::CombatArena::MakeEffect("Cut", -1)}));
+    EXPECT_EQ(ward->Hits, 1);
 }
 
 } // namespace
