@@ -7,6 +7,8 @@
 #include "combat/enemies/move_behaviour.h"
 #include "combat/enemies/movement_state_behaviour.h"
 #include "combat/enemies/targeting_behaviour.h"
+#include "combat/processes/base_process.h"
+#include "combat/processes/processor.h"
 #include "combat/space/collider_state_behaviour.h"
 #include "combat/units/combat_unit_manager.h"
 #include "combat/units/health/death_behaviour.h"
@@ -32,10 +34,10 @@ using Core::DebugUtil::Error;
 using Core::DebugUtil::Warning;
 
 QUOR_REGISTER(CombatUnit) {
-    QUOR_FIELDS(m_UnitCenterLocator, m_UnitShadowLocator);
+    QUOR_FIELDS(m_UnitCenterLocator, m_UnitShadowLocator, m_Processes);
 }
 
-CombatUnit::CombatUnit() : m_ColliderState(New<ColliderStateBehaviour>()) {}
+CombatUnit::CombatUnit() : m_Processor(New<::Processor>()), m_ColliderState(New<ColliderStateBehaviour>()) {}
 CombatUnit::~CombatUnit() = default;
 
 void CombatUnit::Register(int id, const Ref<UnitData>& data, const Ref<AppliedStats>& stats, Team team, int squad) {
@@ -47,7 +49,7 @@ void CombatUnit::Register(int id, const Ref<UnitData>& data, const Ref<AppliedSt
     m_ColliderState->Initialize(*this);
     m_StateBehaviour->OnInitializeUnit(*this);
     ResolveCenter();
-    // TODO(combat/processes): initialise the Processor with this unit and m_Processes.
+    m_Processor->Initialize(*this, m_Processes);
     InitializeComponents();
 }
 
@@ -115,7 +117,7 @@ void CombatUnit::UpdateHitVis(HitInstance& hit) {
 }
 
 void CombatUnit::UpdateAI() {
-    // TODO(combat/processes): Processor().Update().
+    m_Processor->Update();
 }
 
 void CombatUnit::SetSquad(int squadID) {
@@ -252,6 +254,8 @@ void CombatUnit::LateUpdate() {
 }
 
 void CombatUnit::OnDestroy() {
+    // Running clones stop first, so that none keeps its stat copy, its status trees or its subscriptions.
+    m_Processor->TearDown();
     if (m_Quitting) return;
     if (const Ref<CombatUnitManager> manager = CombatUnitManager::Get()) manager->RemoveUnit(GetID());
 }

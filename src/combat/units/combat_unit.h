@@ -22,6 +22,8 @@ class LocatorTransform;
 class MoveBehaviour;
 class MovementStateBehaviour;
 class SharedBehaviour;
+class BaseProcess;
+class Processor;
 class TargetingBehaviour;
 class UnitMove;
 
@@ -51,6 +53,7 @@ public:
     const Ref<BaseTargetingBehaviour>& CurrentTargeting() const { return m_CurrentTargeting; }
     const Ref<MovementStateBehaviour>& MoveState() const { return m_StateBehaviour; }
     const Ref<ColliderStateBehaviour>& ColliderState() const { return m_ColliderState; }
+    const Ref<::Processor>& Processor() const { return m_Processor; }
     const Ref<HitReactionBehaviour>& GetHitReaction() const { return m_HitReaction; }
     const Ref<HealthBehaviour>& GetHealth() const { return m_Health; }
     bool IsReviving() const { return m_Reviving; }
@@ -143,6 +146,9 @@ private:
 
     Ref<BaseLocator> m_UnitCenterLocator;
     Ref<BaseLocator> m_UnitShadowLocator;
+    /// The template's processes, cloned by the processor at registration.
+    std::vector<Ref<BaseProcess>> m_Processes;
+    Ref<::Processor> m_Processor;
     int m_Squad = -1;
     Ref<TargetingBehaviour> m_MainTargeting;
     Ref<BaseTargetingBehaviour> m_CurrentTargeting;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "combat/projectiles/projectile2.h"
 #include "combat/units/combat_unit.h"
 #include "core/game_util.h"
 #include "core/logging/debug_util.h"
@@ -275,8 +276,9 @@ void RoomBuilder::RenderProbes() {
 
 void RoomBuilder::DeconstructRoom() {
     // TODO(fx): stop the pooled effects and move them back under their pool, so that no room object takes one along.
-    // TODO(combat/projectiles): the same for pooled projectiles.
-    Core::DebugUtil::LogOnce("[RoomBuilder] No pooled effect or projectile is protected until their pools exist");
+    Core::DebugUtil::LogOnce("[RoomBuilder] No pooled effect is protected until the effect pool exists");
+    // Every flight ends with the room, and no projectile goes down with a room object that it sits under.
+    if (ProjectileManager::Exists()) ProjectileManager::ProtectInstancesFromParentDestruction();
     for (auto item = m_RoomItems.rbegin(); item != m_RoomItems.rend(); ++item) {
         if (*item) DestroyImmediate((*item)->GetSceneObject());
     }

@@ -2,6 +2,8 @@
 
 #include "act/graph/act_tree.h"
 #include "act/runtime/act_tree_rt.h"
+#include "combat/processes/base_process.h"
+#include "combat/processes/processor.h"
 #include "combat/stats/applied_stats.h"
 #include "combat/units/blocking/so_block.h"
 #include "combat/units/combat_unit.h"
@@ -84,7 +86,9 @@ void HitReactionBehaviour::ComputeResult(HitInstance& hit) {
     ListPool<Ref<IHitReciever>>::Lease receivers;
     m_Unit->GetSharedComponents(*receivers);
     for (const Ref<IHitReciever>& receiver : *receivers) receiver->OnHit(hit);
-    // TODO(combat/processes): tell the active processes of the unit's Processor that take IHitReciever, in order.
+    receivers->clear();
+    m_Unit->Processor()->GetActiveProcesses(*receivers);
+    for (const Ref<IHitReciever>& receiver : *receivers) receiver->OnHit(hit);
 }
 
 void HitReactionBehaviour::PlayHitFX(HitInstance& hit) {

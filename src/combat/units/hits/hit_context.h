@@ -36,6 +36,8 @@ public:
     bool IsInitialHit() const { return HitCount() < 2; }
     void AddHitUnit(const CombatUnit& unit);
 
+    /// Returns the stats to their pool and forgets them; for the owner of a copy.
+    void DisposeStats() { m_Stats.Dispose(); }
     /// With a copy of the stats, which the caller disposes, and no projectile.
     HitContext Copy() const;
     /// As `Copy`, with no units hit.

@@ -3,6 +3,7 @@
 #include <stdexcept>
 
 #include "combat/processes/so_hit_effect.h"
+#include "combat/projectiles/projectile2.h"
 #include "combat/stats/applied_stats.h"
 #include "combat/units/combat_unit.h"
 #include "combat/units/hits/hit_hooks.h"
@@ -93,7 +94,7 @@ Ref<SOHitEffect> HitInstance::TryInstantiateEffect(const engine::Type& type) {
 void HitInstance::ApplyEffects() {
     CheckDisposed("ApplyEffects");
     m_Context.AddHitUnit(*m_Taker);
-    // TODO(combat/projectiles): the context's projectile records the taker too.
+    if (const Ref<Projectile2>& projectile = m_Context.Projectile()) projectile->AddHitUnit(*m_Taker);
     // A bubble sort that swaps only strictly greater neighbours keeps equal priorities in the order they were added.
     for (size_t end = m_Effects.size(); end > 1; --end) {
         for (size_t i = 0; i + 1 < end; ++i) {

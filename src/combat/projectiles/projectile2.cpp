@@ -1,0 +1,261 @@
+#include "combat/projectiles/projectile2.h"
+
+#include <algorithm>
+
+#include "combat/projectiles/projectile_shape.h"
+#include "combat/stats/applied_stats.h"
+#include "combat/units/combat_unit.h"
+#include "core/debug/debug_draw.h"
+#include "core/logging/debug_util.h"
+#include "core/options/quor_debug_options.h"
+#include "core/pools/collection_pool.h"
+#include "core/services/director.h"
+#include "core/util/vector_util.h"
+#include "engine/base/exception.h"
+#include "engine/reflect/register.h"
+#include "engine/scene/scene_object.h"
+#include "engine/scene/time.h"
+#include "engine/scene/transform.h"
+#include "rooms/bounds/room_bounds.h"
+#include "run/chapter_director.h"
+
+QUOR_FLAG_ENUM(Projectile2::SubProjectileType, Original, OriginalCopy, Sub);
+
+QUOR_REGISTER(Projectile2) {
+    QUOR_FIELDS(m_Properties, m_UpdateRotation, m_Shape, m_ShapeValues, m_Motion, m_MotionValues, m_MotionMutators,
+                m_Triggers);
+}
+QUOR_REGISTER(ProjectileManager) {}
+
+namespace {
+constexpr float EPSILON = 0.00001f;
+}
+
+Projectile2::Projectile2() : m_Bounds(0, 0, 100, 100) {}
+
+Ref<Projectile2> Projectile2::Create(const Ref<Projectile2>& source, const ProjectileContext& context,
+                                     const Ref<SOProjectileSpawnSource>& spawnSource, Vector3 forward, Vector3 position,
+                                     const Ref<SOHit>& hit, const Ref<CombatUnit>& target, float additionalDeltaT,
+                                     SubProjectileType subProjectile) {
+    if (source->m_Initialized) {
+        Core::DebugUtil::Error("Projectile2.Create() Cannot create a projectile from a projectile instance, ",
+                               source->Name(), " the source must ba a prefab");
+        return nullptr;
+    }
+    position.y = std::max(position.y, 0.01f);
+    const Quaternion rotation = Core::Util::SafeLookRotation(forward);
+    const Ref<ProjectileInstance> instance = ProjectileManager::Spawn(source->GetSceneObject(), position, rotation,
+                                                                      nullptr, true, context.HitContext.Giver());
+    if (!instance) return nullptr;
+    const Ref<Projectile2>& projectile = instance->Projectile();
+    projectile->Setup(source, context, spawnSource, hit, target, additionalDeltaT, subProjectile);
+    return projectile;
+}
+
+Vector2 Projectile2::Extents() const {
+    if (m_ShapeInstance) return m_ShapeInstance->Extents(m_ShapeValues);
+    if (m_Shape) return m_Shape->Extents(m_ShapeValues);
+    return {0, 0};
+}
+
+int Projectile2::GetTriggerCount() const {
+    return static_cast<int>(m_AddedTriggers.size() + m_TriggerInstances.size());
+}
+
+const Projectile2::TriggerEntry& Projectile2::GetTriggerInstance(int index) const {
+    const int added = static_cast<int>(m_AddedTriggers.size());
+    if (index < added) return At(m_AddedTriggers, index).second;
+    return At(m_TriggerInstances, index - added);
+}
+
+Vector3 Projectile2::GetMotionMutators(float deltaT) {
+    Vector3 sum{0};
+    for (size_t i = 0; i < m_MutatorInstances.size(); ++i)
+        sum += m_MutatorInstances[i]->GetMutationValue(*this, m_MotionMutators[i].m_Values, deltaT);
+    return sum;
+}
+
+template <class Visit>
+void Projectile2::ForEachTrigger(Visit visit) {
+    for (const IProjectileTriggerSource::Entry& added : m_AddedTriggers) visit(added.second);
+    for (const TriggerEntry& own : m_TriggerInstances) visit(own);
+}
+
+void Projectile2::OnInitialize() {
+    m_Initialized = true;
+    if (!m_Shape)
+        throw engine::ArgumentNullException(Concat("Projectile2.OnInitialize() ", Name(), " has a null shape"));
+    m_ShapeInstance = Instantiate(m_Shape);
+    if (!m_Motion)
+        throw engine::ArgumentNullException(Concat("Projectile2.OnInitialize() ", Name(), " has a null motion"));
+    m_MotionInstance = Instantiate(m_Motion);
+    for (const ProjectileMotionMutator::MotionMutatorForList& entry : m_MotionMutators) {
+        if (!entry.m_Mutator)
+            throw engine::ArgumentNullException(
+                Concat("Projectile2.OnInitialize() ", Name(), " has a null motion mutator"));
+        const Ref<ProjectileMotionMutator> mutator = Instantiate(entry.m_Mutator);
+        mutator->Initialize(*this, entry.m_Values);
+        m_MutatorInstances.push_back(mutator);
+    }
+    bool destructor = false;
+    const Ref<AppliedStats> empty = AppliedStats::CreateEmpty();
+    for (const TriggerEntry& entry : m_Triggers) {
+        if (!entry.m_Trigger)
+            throw engine::ArgumentNullException(Concat("Projectile2.OnInitialize() ", Name(), " has a null trigger"));
+        m_TriggerInstances.push_back(entry.Instatiate());
+        for (const Warhead::WarheadForList& warhead : entry.GetTriggerValues().Warheads()) {
+            if (warhead.m_Warhead && warhead.m_Values.GetBool(Warhead::IS_DESTRUCTOR, empty)) destructor = true;
+        }
+    }
+    empty->Dispose();
+    if (!destructor) Core::DebugUtil::DevException("Projectile2.OnInitialize() {0} has not destructor warhead", Name());
+}
+
+void Projectile2::OnPlay(const Ref<Object>&) {
+    m_FirstFrame = true;
+    m_Destroyed = false;
+    m_LifeTime = 0;
+    if (Ref<ChapterDirector> chapter; Director::TryGet(chapter)) {
+        if (const Ref<RoomBounds> bounds = chapter->Bounds()) m_Bounds = bounds->ProjectileBounds();
+    }
+    // TODO(fx): switch on the blob shadow's object of the projectile.
+}
+
+void Projectile2::Setup(const Ref<Projectile2>& source, const ProjectileContext& context,
+                        const Ref<SOProjectileSpawnSource>& spawnSource, const Ref<SOHit>& hit,
+                        const Ref<CombatUnit>& target, float additionalDelta, SubProjectileType subProjectile) {
+    GetSceneObject()->SetActive(true);
+    m_Source = source;
+    m_Context = context.Copy();
+    m_Context.BouncesMax.clear();
+    m_Context.HitContext.SetProjectile(this);
+    m_Hit = hit;
+    m_Target = target;
+    m_SubProjectile = subProjectile;
+    m_StoredDeltaTime = additionalDelta;
+    if (m_ShapeInstance) {
+        m_ShapeInstance->SpawnArt(m_ShapeValues, *this);
+        m_ShapeInstance->Play(m_ShapeValues, *this);
+    }
+    m_MotionInstance->Initialize(*this, m_MotionValues);
+    for (size_t i = 0; i < m_MutatorInstances.size(); ++i)
+        m_MutatorInstances[i]->Initialize(*this, m_MotionMutators[i].m_Values);
+    if (const Ref<CombatUnit>& giver = Owner()) {
+        ListPool<Ref<IProjectileTriggerSource>>::Lease sources;
+        giver->GetSharedComponents(*sources);
+        for (const Ref<IProjectileTriggerSource>& triggerSource : *sources)
+            triggerSource->AddTriggers(*this, m_AddedTriggers);
+        std::stable_sort(m_AddedTriggers.begin(), m_AddedTriggers.end(), [](const auto& a, const auto& b) {
+            return a.first->TriggerPriority() < b.first->TriggerPriority();
+        });
+        ListPool<Ref<IProjectileSpawned>>::Lease listeners;
+        giver->GetSharedComponents(*listeners);
+        for (const Ref<IProjectileSpawned>& listener : *listeners) listener->OnProjectileSpawned(*this, spawnSource);
+    }
+    m_LayerMask = 0;
+    ForEachTrigger([this](const TriggerEntry& entry) {
+        entry.Play(*this);
+        if (const Ref<CollisionTrigger> collision = Cast<CollisionTrigger>(entry.m_Trigger))
+            m_LayerMask |= collision->Layermask();
+    });
+    if (QuorDebugOptions::DrawProjectiles.IsSet()) {
+        Core::DebugUtil::DrawCapsule(GetTransform()->Position(), GetTransform()->Forward(), Length(), Radius(),
+                                     Color::Green, DEBUG_DRAW_DURATION);
+    }
+}
+
+void Projectile2::OnUpdate() {
+    --m_TimeSlice;
+    const float step = engine::Time::DeltaTime() + m_StoredDeltaTime;
+    m_StoredDeltaTime = 0;
+    if (step < EPSILON) return;
+    m_LifeTime += step;
+    m_MotionInstance->UpdatePosition(*this, step);
+    if (m_ShapeInstance) m_ShapeInstance->UpdateShape(m_ShapeValues, *this);
+    m_TriggerContext.Clear();
+    if (m_TimeSlice < 1 && m_Active && m_LayerMask != 0) {
+        m_TimeSlice = TIME_SLICES;
+        RunCollisionSweep();
+    }
+    const Ref<engine::Transform>& transform = GetTransform();
+    const Vector3 before = transform->Position();
+    ForEachTrigger([this](const TriggerEntry& entry) { entry.Evaluate(*this, m_TriggerContext); });
+    if (m_TriggerContext.IsStop()) {
+        m_Destroyed = true;
+        if (QuorDebugOptions::DrawProjectiles.IsSet()) {
+            Core::DebugUtil::DrawCapsule(transform->Position(), transform->Forward(), Length(), Radius(), Color::Red,
+                                         DEBUG_DRAW_DURATION);
+            if (m_TriggerContext.m_Hit)
+                Core::DebugUtil::DrawBox(m_TriggerContext.m_Hit->point, Color::Red, 0.1f, DEBUG_DRAW_DURATION);
+        }
+        OnStop(m_TriggerContext.IsKill());
+        return;
+    }
+    if (engine::SqrMagnitude(transform->Position() - before) < 0.0001f)
+        transform->SetPosition(m_MotionInstance->CurrentPosition());
+    const Vector3 position = transform->Position();
+    const bool inside = position.x >= m_Bounds.XMin() && position.x < m_Bounds.XMax() &&
+                        position.z >= m_Bounds.YMin() && position.z < m_Bounds.YMax();
+    if (!inside || position.y > 50 || position.y < -1) {
+        m_Destroyed = true;
+        if (QuorDebugOptions::DrawProjectiles.IsSet()) {
+            Core::DebugUtil::DrawCapsule(position, transform->Forward(), Length(), Radius(), Color::Magenta,
+                                         DEBUG_DRAW_DURATION);
+        }
+        OnStop(false);
+        return;
+    }
+    m_FirstFrame = false;
+}
+
+void Projectile2::RunCollisionSweep() {
+    const Vector2 extents = Extents();
+    const bool horizontal = m_ShapeInstance && m_ShapeInstance->Horizontal(m_ShapeValues);
+    const float width = horizontal ? 2 * extents.y + extents.x : 2 * extents.y;
+    const float depth = horizontal ? 2 * extents.y : 2 * extents.y + extents.x;
+    const Ref<engine::Transform>& transform = GetTransform();
+    const Vector3 forward = transform->Forward();
+    engine::RaycastHit hit;
+    if (!CollisionTrigger::ProjectileCollisionChecks(m_FirstFrame, m_Context, hit, m_LayerMask, width, depth, forward,
+                                                     transform->Right(), m_MotionInstance->PreviousPosition(),
+                                                     m_MotionInstance->DeltaDistance()))
+        return;
+    m_TriggerContext.m_Hit = ProjectileTrigger::CollisionInfo(hit);
+    if (const Ref<CombatUnit>& unit = m_TriggerContext.m_Hit->unit) m_Context.HitContext.AddHitUnit(*unit);
+    const float back = horizontal ? extents.y / 2 : extents.x / 2 + extents.y;
+    const float shift = engine::Dot(forward, hit.Point - transform->Position()) - back;
+    transform->SetPosition(transform->Position() + forward * shift);
+    if (QuorDebugOptions::DrawProjectiles.IsSet()) {
+        Core::DebugUtil::DrawCapsule(transform->Position(), forward, Length(), Radius(), Color::Yellow,
+                                     DEBUG_DRAW_DURATION);
+    }
+}
+
+void Projectile2::OnStop(bool kill) {
+    if (m_ShapeInstance) m_ShapeInstance->Stop(m_ShapeValues, *this, kill);
+    // TODO(fx): switch off the blob shadow's object of the projectile.
+    ForEachTrigger([](const TriggerEntry& entry) { entry.Stop(); });
+    for (const IProjectileTriggerSource::Entry& added : m_AddedTriggers) added.second.DestroyInstance();
+    m_AddedTriggers.clear();
+    m_Context.HitContext.DisposeStats();
+    m_Destroyed = true;
+    GetSceneObject()->SetActive(false);
+}
+
+void Projectile2::OnDestroy() {
+    Destroy(m_ShapeInstance);
+    Destroy(m_MotionInstance);
+    for (const Ref<ProjectileMotionMutator>& mutator : m_MutatorInstances) Destroy(mutator);
+    for (const IProjectileTriggerSource::Entry& added : m_AddedTriggers) added.second.DestroyInstance();
+    for (const TriggerEntry& own : m_TriggerInstances) own.DestroyInstance();
+}
+
+const Ref<Projectile2>& ProjectileInstance::Projectile() {
+    if (!m_Projectile) m_Projectile = GetTransform()->GetComponent<Projectile2>();
+    return m_Projectile;
+}
+
+void ProjectileManager::OnCreate() {
+    PoolDirector::OnCreate();
+    GetTransform()->GetSceneObject()->SetTag("Persist");
+}

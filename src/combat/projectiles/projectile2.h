@@ -1,0 +1,169 @@
+#pragma once
+
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "combat/projectiles/projectile_context.h"
+#include "combat/projectiles/projectile_hooks.h"
+#include "combat/projectiles/projectile_motion.h"
+#include "combat/projectiles/projectile_so.h"
+#include "combat/projectiles/projectile_trigger.h"
+#include "combat/units/team.h"
+#include "core/pools/pool_behaviour.h"
+#include "core/pools/pool_director.h"
+#include "core/pools/pool_instance.h"
+#include "engine/scene/behaviour.h"
+
+class AppliedStats;
+class CombatUnit;
+class ProjectileShape;
+class SOHit;
+
+/// A shot, beam, lobbed missile, wave or flying pickup: a pooled scene object that moves by its motion, measures by its
+/// shape, sweeps for what it meets and lets its triggers and their warheads decide what happens. It never hits by
+/// itself.
+class Projectile2 : public engine::Behaviour, public IPoolBehaviour, public IPoolUpdate {
+    QUOR_TYPE(Projectile2);
+
+public:
+    enum class SubProjectileType { Original = 1, OriginalCopy = 2, Sub = 4 };
+    using TriggerEntry = ProjectileTrigger::TriggerForList;
+
+    static constexpr int TIME_SLICES = 1;
+    static constexpr float DEBUG_DRAW_DURATION = 0.33f;
+
+    Projectile2();
+
+    /// A flight of a template, or none when `source` is a pooled instance rather than a template.
+    static Ref<Projectile2> Create(const Ref<Projectile2>& source, const ProjectileContext& context,
+                                   const Ref<SOProjectileSpawnSource>& spawnSource, Vector3 forward, Vector3 position,
+                                   const Ref<SOHit>& hit, const Ref<CombatUnit>& target, float additionalDeltaT = 0,
+                                   SubProjectileType subProjectile = SubProjectileType::Original);
+
+    ProjectileContext& Context() { return m_Context; }
+    ::HitContext HitContext() const { return m_Context.HitContext; }
+    const Ref<CombatUnit>& Owner() const { return m_Context.HitContext.Giver(); }
+    Team GetTeam() const { return m_Context.HitContext.GetTeam(); }
+    /// The flight's own copy of the giver's stats.
+    Ref<AppliedStats> Stats() const { return m_Context.HitContext.GiverStats(); }
+    Ref<ProjectileMotion> Motion() const { return m_MotionInstance ? m_MotionInstance : m_Motion; }
+    /// x is the length, y the radius.
+    Vector2 Extents() const;
+    float Length() const { return Extents().x; }
+    float Radius() const { return Extents().y; }
+    float Width() const { return 2 * Radius(); }
+    float TotalLength() const { return 2 * Radius() + Length(); }
+
+    const SOProjectileProperties& Properties() const { return m_Properties; }
+    bool UpdateRotation() const { return m_UpdateRotation; }
+    const SODefinableValues& MotionValues() const { return m_MotionValues; }
+    const SODefinableValues& ShapeValues() const { return m_ShapeValues; }
+    /// The template's own list.
+    const std::vector<TriggerEntry>& Triggers() const { return m_Triggers; }
+    const Ref<CombatUnit>& Target() const { return m_Target; }
+    const Ref<Projectile2>& Source() const { return m_Source; }
+    const Ref<SOHit>& Hit() const { return m_Hit; }
+    bool Initialized() const { return m_Initialized; }
+    float LifeTime() const { return m_LifeTime; }
+    int32_t LayerMask() const { return m_LayerMask; }
+    SubProjectileType SubProjectile() const { return m_SubProjectile; }
+    const Ref<ProjectileShape>& ShapeInstance() const { return m_ShapeInstance; }
+    bool IsDestroyed() const { return m_Destroyed; }
+    void SetActive(bool state) { m_Active = state; }
+
+    int GetTriggerCount() const;
+    const TriggerEntry& GetTriggerInstance(int index) const;
+    void AddHitUnit(const CombatUnit& taker) { m_Context.HitContext.AddHitUnit(taker); }
+    /// The sum of the mutators' offsets for this step.
+    Vector3 GetMotionMutators(float deltaT);
+    /// The first warhead entry of kind `T` under the template's own triggers.
+    template <class T>
+    bool TryGetWarhead(const Warhead::WarheadForList*& entry) const {
+        for (const TriggerEntry& trigger : m_Triggers) {
+            for (const Warhead::WarheadForList& warhead : trigger.GetTriggerValues().Warheads()) {
+                if (Is<T>(warhead.m_Warhead)) {
+                    entry = &warhead;
+                    return true;
+                }
+            }
+        }
+        entry = nullptr;
+        return false;
+    }
+
+    PoolOrder ExecutionOrder() const override { return PoolOrder::Second; }
+    void OnInitialize() override;
+    void OnReset() override {}
+    void OnPlay(const Ref<Object>& owner) override;
+    void OnStop(bool kill) override;
+    bool KeepAlive() override { return !m_Destroyed; }
+    void OnUpdate() override;
+
+    /// Once per flight, right after the spawn.
+    void Setup(const Ref<Projectile2>& source, const ProjectileContext& context,
+               const Ref<SOProjectileSpawnSource>& spawnSource, const Ref<SOHit>& hit, const Ref<CombatUnit>& target,
+               float additionalDelta, SubProjectileType subProjectile);
+
+protected:
+    void OnDestroy() override;
+
+private:
+    template <class Visit>
+    void ForEachTrigger(Visit visit);
+    void RunCollisionSweep();
+
+    // Set on the template.
+    SOProjectileProperties m_Properties;
+    bool m_UpdateRotation = true;
+    Ref<ProjectileShape> m_Shape;
+    SODefinableValues m_ShapeValues;
+    Ref<ProjectileMotion> m_Motion;
+    SODefinableValues m_MotionValues;
+    std::vector<ProjectileMotionMutator::MotionMutatorForList> m_MotionMutators;
+    std::vector<TriggerEntry> m_Triggers;
+
+    // Of one pooled instance.
+    Ref<ProjectileShape> m_ShapeInstance;
+    Ref<ProjectileMotion> m_MotionInstance;
+    std::vector<Ref<ProjectileMotionMutator>> m_MutatorInstances;
+    std::vector<TriggerEntry> m_TriggerInstances;
+    std::vector<IProjectileTriggerSource::Entry> m_AddedTriggers;
+    ProjectileTrigger::TriggerContext m_TriggerContext;
+    Ref<CombatUnit> m_Target;
+    Ref<Projectile2> m_Source;
+    Ref<SOHit> m_Hit;
+    ProjectileContext m_Context;
+    Rect m_Bounds;
+    bool m_Initialized = false;
+    bool m_FirstFrame = true;
+    bool m_Destroyed = false;
+    float m_StoredDeltaTime = 0;
+    float m_LifeTime = 0;
+    int32_t m_LayerMask = 0;
+    bool m_Active = true;
+    SubProjectileType m_SubProjectile = SubProjectileType::Original;
+    int m_TimeSlice = 0;
+};
+QUOR_FLAG_OPERATORS(Projectile2::SubProjectileType);
+
+/// The pool record of one projectile clone; the clone is in use while its projectile flies.
+class ProjectileInstance : public PoolInstance {
+public:
+    const Ref<Projectile2>& Projectile();
+
+protected:
+    bool IsActiveInternal() override { return false; }
+    void OnInitialize(const Ref<engine::SceneObject>&) override {}
+    void OnStart() override {}
+    void OnStop(bool) override {}
+
+private:
+    Ref<Projectile2> m_Projectile;
+};
+
+/// The pool of every projectile template that was flown.
+class ProjectileManager : public PoolDirector<ProjectileInstance, ProjectileManager> {
+public:
+    void OnCreate() override;
+};

@@ -1,0 +1,32 @@
+#pragma once
+
+#include <map>
+#include <string>
+
+#include "combat/units/hits/hit_context.h"
+#include "combat/units/unit_id_buffer.h"
+
+class CombatUnit;
+
+/// What a flying shot knows of who fired it, and what the bounce, pierce and ricochet warheads count on its way. It is
+/// copied whole; each copy names the same stat set until `Copy` makes its own.
+class ProjectileContext {
+public:
+    ProjectileContext() = default;
+    explicit ProjectileContext(const ::HitContext& hitContext) : HitContext(hitContext) {}
+    /// The giver's own stats and current team.
+    explicit ProjectileContext(CombatUnit& giver);
+    // TODO(rooms/traps): a context from a Trap, with its owner as giver and the trap's stats and team.
+
+    /// With a new pooled copy of the stats, which the caller releases, and no projectile.
+    ProjectileContext Copy() const;
+    /// Neither bounced, pierced, ricocheted nor hit anything yet.
+    bool OriginalProjectile() const;
+
+    ::HitContext HitContext;
+    UnitIDBuffer Ricochets;
+    std::map<std::string, int> BouncesCount;
+    std::map<std::string, int> BouncesMax;
+    bool AlreadyBounced = false;
+    int PierceCount = 0;
+};

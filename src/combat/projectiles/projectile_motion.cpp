@@ -1,0 +1,74 @@
+#include "combat/projectiles/projectile_motion.h"
+
+#include "combat/projectiles/projectile2.h"
+#include "core/debug/debug_draw.h"
+#include "core/options/quor_debug_options.h"
+#include "core/util/vector_util.h"
+#include "engine/reflect/register.h"
+#include "engine/scene/time.h"
+#include "engine/scene/transform.h"
+
+QUOR_REGISTER(ProjectileSO) {
+    type.Abstract();
+}
+QUOR_REGISTER(SOProjectileProperty) {}
+QUOR_REGISTER(SOProjectileProperties) {}
+QUOR_REGISTER(SOProjectileSpawnSource) {}
+
+QUOR_REGISTER(ProjectileMotion) {
+    type.Abstract();
+}
+QUOR_REGISTER(ProjectileMotionMutator) {
+    type.Abstract();
+}
+QUOR_REGISTER(ProjectileMotionMutator::MotionMutatorForList) {
+    QUOR_FIELDS(m_Mutator, m_Values);
+}
+QUOR_REGISTER(ProjectileMotionStraight) {
+    QUOR_FIELDS(m_Realtime);
+}
+QUOR_REGISTER(ProjectileMotionAngled) {}
+
+namespace {
+constexpr float EPSILON = 0.00001f;
+}
+
+void ProjectileMotion::UpdatePosition(Projectile2& projectile, float deltaT) {
+    const Ref<engine::Transform>& transform = projectile.GetTransform();
+    m_Direction = transform->Forward();
+    m_PreviousPosition = transform->Position();
+    const Vector3 next = InternalUpdatePosition(projectile, deltaT) + projectile.GetMotionMutators(deltaT);
+    transform->SetPosition(next);
+    m_CurrentPosition = next;
+    const Vector3 step = m_CurrentPosition - m_PreviousPosition;
+    const float length = engine::Magnitude(step);
+    m_DeltaDistance = length < EPSILON ? EPSILON : length;
+    if (length > EPSILON) m_Direction = step / length;
+    if (projectile.UpdateRotation()) transform->SetRotation(Core::Util::SafeLookRotation(m_Direction));
+    Core::DebugUtil::DrawLine2(QuorDebugOptions::DrawProjectiles, m_PreviousPosition, m_CurrentPosition, Color::Cyan,
+                               Projectile2::DEBUG_DRAW_DURATION);
+}
+
+void ProjectileMotionStraight::AddEditorDefaultValues(std::vector<SODefinableValue>& list) {
+    list.push_back(DELAY);
+    list.push_back(SPEED);
+}
+
+void ProjectileMotionStraight::Initialize(Projectile2& projectile, const SODefinableValues& values) {
+    m_Forward = projectile.GetTransform()->Forward();
+    m_Delay = values.GetFloat(DELAY, projectile.Stats());
+}
+
+Vector3 ProjectileMotionStraight::InternalUpdatePosition(Projectile2& projectile, float deltaT) {
+    const Vector3 position = projectile.GetTransform()->Position();
+    if (m_Delay > EPSILON) {
+        m_Delay -= deltaT;
+        if (m_Delay > EPSILON) return position;
+    }
+    float speed = projectile.MotionValues().GetFloat(SPEED, projectile.Stats());
+    if (m_Realtime) {
+        const float scale = engine::Time::TimeScale();
+        if (scale > EPSILON) speed /= scale;
+    }
+    return position + m_Forward * speed * deltaT;
+}

@@ -1,0 +1,77 @@
+#pragma once
+
+#include <vector>
+
+#include "combat/projectiles/projectile_so.h"
+#include "engine/base/math.h"
+
+/// Where a projectile goes in each update. A pooled projectile clones its motion once and sets it up per flight.
+class ProjectileMotion : public ProjectileSO {
+    QUOR_TYPE(ProjectileMotion);
+
+public:
+    void Initialize(Projectile2& projectile, const SODefinableValues& values) override {}
+    /// Moves the projectile by one step of `deltaT` seconds, mutators included, and turns it when it turns.
+    void UpdatePosition(Projectile2& projectile, float deltaT);
+
+    Vector3 PreviousPosition() const { return m_PreviousPosition; }
+    Vector3 CurrentPosition() const { return m_CurrentPosition; }
+    Vector3 Direction() const { return m_Direction; }
+    /// Never below 1e-5.
+    float DeltaDistance() const { return m_DeltaDistance; }
+
+protected:
+    virtual Vector3 InternalUpdatePosition(Projectile2& projectile, float deltaT) = 0;
+
+private:
+    Vector3 m_PreviousPosition{0};
+    Vector3 m_CurrentPosition{0};
+    Vector3 m_Direction{0};
+    float m_DeltaDistance = 0;
+};
+
+/// A small offset added to a motion's step.
+class ProjectileMotionMutator : public ProjectileSO {
+    QUOR_TYPE(ProjectileMotionMutator);
+
+public:
+    /// An entry of a projectile template's list.
+    struct MotionMutatorForList {
+        QUOR_TYPE(MotionMutatorForList);
+
+        Ref<ProjectileMotionMutator> m_Mutator;
+        SODefinableValues m_Values;
+    };
+
+    Vector3 GetMutationValue(Projectile2& projectile, const SODefinableValues& values, float deltaT) {
+        return GetMutationValueInternal(projectile, values, deltaT);
+    }
+    virtual Vector3 GetMutationValueInternal(Projectile2& projectile, const SODefinableValues& values,
+                                             float deltaT) = 0;
+};
+
+/// Flies along the direction it was fired in, after an optional delay.
+class ProjectileMotionStraight : public ProjectileMotion {
+    QUOR_TYPE(ProjectileMotionStraight);
+
+public:
+    static inline const SODefinableValue DELAY{"Delay", 0.0f};
+    static inline const SODefinableValue SPEED{"Speed", 10.0f};
+
+    void Initialize(Projectile2& projectile, const SODefinableValues& values) override;
+
+protected:
+    void AddEditorDefaultValues(std::vector<SODefinableValue>& list) override;
+    Vector3 InternalUpdatePosition(Projectile2& projectile, float deltaT) override;
+
+private:
+    /// The speed is in real time: a slowed game does not slow the shot.
+    bool m_Realtime = false;
+    Vector3 m_Forward{0};
+    float m_Delay = 0;
+};
+
+/// The straight motion under another name, for shots fired at an angle.
+class ProjectileMotionAngled : public ProjectileMotionStraight {
+    QUOR_TYPE(ProjectileMotionAngled);
+};

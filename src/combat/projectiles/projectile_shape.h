@@ -1,0 +1,56 @@
+#pragma once
+
+#include <vector>
+
+#include "combat/projectiles/projectile_so.h"
+#include "engine/base/math.h"
+
+namespace engine {
+class SceneObject;
+}
+
+/// A projectile's size for the collision sweep, and its look.
+class ProjectileShape : public ProjectileSO {
+    QUOR_TYPE(ProjectileShape);
+
+public:
+    /// x is the capsule's length, y its radius.
+    static inline const SODefinableValue EXTENTS{"Extents", Vector2{1, 1}};
+    static inline const SODefinableValue IS_HORIZONTAL{"Is Horizontal", false};
+
+    void Initialize(Projectile2& projectile, const SODefinableValues& values) override {}
+    virtual void SpawnArt(const SODefinableValues& values, Projectile2& projectile) = 0;
+    virtual void Play(const SODefinableValues& values, Projectile2& projectile) = 0;
+    virtual void Stop(const SODefinableValues& values, Projectile2& projectile, bool kill) = 0;
+    virtual Vector2 Extents(const SODefinableValues& values) const { return values.GetVector2(EXTENTS); }
+    virtual void UpdateShape(const SODefinableValues& values, Projectile2& projectile) {}
+    /// The capsule lies across the direction of travel.
+    bool Horizontal(const SODefinableValues& values) const { return values.GetBool(IS_HORIZONTAL, nullptr); }
+
+protected:
+    void AddEditorDefaultValues(std::vector<SODefinableValue>& list) override;
+};
+
+/// The projectile's own art, with a trail behind it.
+class TrailShape : public ProjectileShape {
+    QUOR_TYPE(TrailShape);
+
+public:
+    static inline const SODefinableValue PROJECTILE_ART{"Projectile Art", SODefinableValue::ValueType::SceneObject};
+    static inline const SODefinableValue TRAIL_ART{"Trail Art", SODefinableValue::ValueType::SceneObject};
+    static inline const SODefinableValue DESPAWN_FX{"Despawn FX", SODefinableValue::ValueType::SceneObject};
+
+    void SpawnArt(const SODefinableValues& values, Projectile2& projectile) override;
+    void Play(const SODefinableValues& values, Projectile2& projectile) override;
+    void Stop(const SODefinableValues& values, Projectile2& projectile, bool kill) override;
+
+    /// Made once and kept for every flight of the pooled projectile.
+    const Ref<engine::SceneObject>& ArtInstance() const { return m_ArtInstance; }
+
+protected:
+    void AddEditorDefaultValues(std::vector<SODefinableValue>& list) override;
+
+private:
+    Ref<engine::SceneObject> m_ArtInstance;
+    // TODO(fx/effects): m_TrailInstance, the pooled trail effect.
+};

@@ -1,0 +1,151 @@
+#include "combat/projectiles/projectile_trigger.h"
+
+#include <cmath>
+
+#include "combat/projectiles/projectile2.h"
+#include "combat/projectiles/projectile_context.h"
+#include "combat/space/collider_state_behaviour.h"
+#include "combat/units/combat_unit.h"
+#include "core/debug/debug_draw.h"
+#include "core/options/quor_debug_options.h"
+#include "engine/physics/collider.h"
+#include "engine/reflect/register.h"
+#include "engine/scene/scene_object.h"
+#include "engine/scene/transform.h"
+
+QUOR_REGISTER(ProjectileTrigger) {
+    type.Abstract();
+}
+QUOR_REGISTER(ProjectileTrigger::TriggerValues) {
+    QUOR_FIELDS(m_Warheads);
+}
+QUOR_REGISTER(ProjectileTrigger::TriggerForList) {
+    QUOR_FIELDS(m_Trigger, m_TriggerValues);
+}
+QUOR_REGISTER(CollisionTrigger) {
+    QUOR_FIELDS(m_Layermask);
+}
+
+namespace {
+constexpr float EPSILON = 0.00001f;
+}
+
+ProjectileCollisionInfo::ProjectileCollisionInfo(const engine::RaycastHit& hit)
+    : collider(hit.Collider), point(hit.Point), normal(hit.Normal) {
+    if (const Ref<engine::SceneObject> object = hit.GetSceneObject()) unit = object->GetComponentInParent<CombatUnit>();
+}
+
+ProjectileCollisionInfo::ProjectileCollisionInfo(CombatUnit& unit, Vector3 point, Vector3 normal)
+    : unit(&unit), point(point), normal(normal) {
+    if (const Ref<ColliderStateBehaviour> state = unit.GetComponent<ColliderStateBehaviour>())
+        collider = state->HitboxCollider();
+}
+
+void ProjectileTriggerContext::SetDestroy(bool kill) {
+    if (DestroyProjectile == DestroyType::Kill) return;
+    DestroyProjectile = kill ? DestroyType::Kill : DestroyType::Stop;
+}
+
+void ProjectileTriggerContext::Clear() {
+    m_Hit.reset();
+    m_UnitsHit.clear();
+    m_DeployedWarheads.clear();
+    m_Position = Vector3{0};
+    DestroyProjectile = DestroyType::None;
+}
+
+ProjectileTrigger::TriggerForList ProjectileTrigger::TriggerForList::Instatiate() const {
+    TriggerForList copy = *this;
+    copy.m_Trigger = Instantiate(m_Trigger);
+    return copy;
+}
+
+void ProjectileTrigger::TriggerForList::Play(Projectile2& projectile) const {
+    m_Trigger->OnProjectilePlay();
+    for (const Warhead::WarheadForList& entry : m_TriggerValues.Warheads()) {
+        if (entry.m_Warhead) entry.m_Warhead->OnProjectilePlay(projectile, entry.m_Values, m_Trigger->Name());
+    }
+}
+
+void ProjectileTrigger::TriggerForList::Evaluate(Projectile2& projectile, TriggerContext& context) const {
+    if (!m_Trigger->Evaluate(projectile, m_TriggerValues, context)) return;
+    for (const Warhead::WarheadForList& entry : m_TriggerValues.Warheads()) {
+        if (entry.m_Warhead) entry.m_Warhead->DeployPayload(projectile, entry.m_Values, context, m_Trigger->Name());
+    }
+}
+
+void ProjectileTrigger::TriggerForList::Stop() const {
+    m_Trigger->OnProjectileStop();
+    for (const Warhead::WarheadForList& entry : m_TriggerValues.Warheads()) {
+        if (entry.m_Warhead) entry.m_Warhead->OnProjectileStop();
+    }
+}
+
+void ProjectileTrigger::TriggerForList::DestroyInstance() const {
+    Destroy(m_Trigger);
+}
+
+void CollisionTrigger::AddEditorDefaultValues(std::vector<SODefinableValue>& list) {
+    list.push_back(SELF_HIT);
+}
+
+bool CollisionTrigger::Evaluate(Projectile2& projectile, const TriggerValues& values, TriggerContext& context) {
+    if (!context.m_Hit) return false;
+    const CollisionInfo& hit = *context.m_Hit;
+    if (!hit.collider) return false;
+    bool self = true;
+    if (values.GetBool(SELF_HIT, projectile.Stats())) self = hit.unit && hit.unit == projectile.Owner();
+    context.m_Position = hit.point;
+    const int layer = hit.collider->GetSceneObject()->Layer();
+    return (m_Layermask & (1 << layer)) != 0 && self;
+}
+
+bool CollisionTrigger::ProjectileCollisionChecks(bool firstFrame, const ProjectileContext& context,
+                                                 engine::RaycastHit& hit, int32_t mask, float width, float length,
+                                                 Vector3 forward, Vector3 right, Vector3 previous, float delta) {
+    const float half = length / 2;
+    Vector3 origin;
+    float reach;
+    const Ref<CombatUnit>& giver = context.HitContext.Giver();
+    if (firstFrame && giver && context.OriginalProjectile()) {
+        const float back = engine::Dot(forward, giver->GetPosition() - previous);
+        origin = previous + forward * back;
+        reach = half - back;
+    } else {
+        origin = previous - forward * half;
+        reach = length;
+    }
+    reach += delta;
+    return RunCollisionChecks(hit, mask, forward, right, origin, width, reach);
+}
+
+bool CollisionTrigger::RunCollisionChecks(engine::RaycastHit& hit, int32_t mask, Vector3 forward, Vector3 right,
+                                          Vector3 origin, float width, float length) {
+    const int rays = width < EPSILON ? 1 : static_cast<int>(std::ceil(width / MIN_RAYCAST_GAP));
+    hit = {};
+    if (rays < 0) return false;
+    bool found = false;
+    float chosenOffset = 0;
+    const Vector3 start = origin - right * (width / 2);
+    for (int i = 0; i <= rays; ++i) {
+        const Vector3 from = start + right * (width / rays * static_cast<float>(i));
+        engine::RaycastHit rayHit;
+        if (!RayCast(from, forward, length, rayHit, mask)) continue;
+        const float offset = std::abs(engine::Dot(right, rayHit.Point - origin));
+        const bool nearer = rayHit.Distance < hit.Distance;
+        const bool tie = std::abs(rayHit.Distance - hit.Distance) < EPSILON && offset < chosenOffset;
+        if (!found || nearer || tie) {
+            hit = rayHit;
+            chosenOffset = offset;
+            found = true;
+        }
+    }
+    return found;
+}
+
+bool CollisionTrigger::RayCast(Vector3 start, Vector3 direction, float distance, engine::RaycastHit& hit,
+                               int32_t mask) {
+    Core::DebugUtil::DrawLine2(QuorDebugOptions::DrawProjectiles, start, start + direction * distance, Color::Yellow,
+                               Projectile2::DEBUG_DRAW_DURATION);
+    return engine::Physics::Raycast(start, direction, distance, engine::QueryFilter{.LayerMask = mask}, hit);
+}

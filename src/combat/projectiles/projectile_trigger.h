@@ -1,0 +1,88 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "combat/projectiles/trigger_context.h"
+#include "combat/projectiles/warhead.h"
+#include "data/values/definable_so.h"
+#include "engine/base/math.h"
+#include "engine/physics/physics.h"
+
+class Projectile2;
+class ProjectileContext;
+
+/// A test that a flying projectile runs once per update; when it passes, its warheads are deployed in list order.
+class ProjectileTrigger : public DefinableSO {
+    QUOR_TYPE(ProjectileTrigger);
+
+public:
+    /// A trigger's named values, and the warheads that it deploys.
+    class TriggerValues : public SODefinableValues {
+        QUOR_TYPE(TriggerValues);
+
+    public:
+        const std::vector<Warhead::WarheadForList>& Warheads() const { return m_Warheads; }
+
+        std::vector<Warhead::WarheadForList> m_Warheads;
+    };
+
+    using CollisionInfo = ProjectileCollisionInfo;
+    using TriggerContext = ProjectileTriggerContext;
+    using DestroyType = ProjectileTriggerContext::DestroyType;
+
+    /// A trigger with its values and warheads, as a projectile template lists it.
+    struct TriggerForList {
+        QUOR_TYPE(TriggerForList);
+
+        const Ref<ProjectileTrigger>& Trigger() const { return m_Trigger; }
+        const TriggerValues& GetTriggerValues() const { return m_TriggerValues; }
+
+        /// A copy that holds its own clone of the trigger.
+        TriggerForList Instatiate() const;
+        void Play(Projectile2& projectile) const;
+        /// Deploys the warheads when the trigger passes.
+        void Evaluate(Projectile2& projectile, TriggerContext& context) const;
+        void Stop() const;
+        /// Destroys the trigger clone of an instantiated entry.
+        void DestroyInstance() const;
+
+        Ref<ProjectileTrigger> m_Trigger;
+        TriggerValues m_TriggerValues;
+    };
+
+    virtual bool Evaluate(Projectile2& projectile, const TriggerValues& values, TriggerContext& context) = 0;
+    virtual void OnProjectilePlay() {}
+    virtual void OnProjectileStop() {}
+};
+
+/// Passes when the projectile's sweep met a collider on one of its layers.
+class CollisionTrigger : public ProjectileTrigger {
+    QUOR_TYPE(CollisionTrigger);
+
+public:
+    static constexpr float MIN_RAYCAST_GAP = 0.5f;
+    static inline const SODefinableValue SELF_HIT{"Self Hit", false};
+
+    int32_t Layermask() const { return m_Layermask; }
+    void SetLayermask(int32_t mask) { m_Layermask = mask; }
+
+    bool Evaluate(Projectile2& projectile, const TriggerValues& values, TriggerContext& context) override;
+
+    /// The sweep of a flight's band of `width` × `length` from the previous position `previous` on, `delta` further.
+    /// On the first frame of a shot that has touched nothing yet, the band starts level with the giver.
+    static bool ProjectileCollisionChecks(bool firstFrame, const ProjectileContext& context, engine::RaycastHit& hit,
+                                          int32_t mask, float width, float length, Vector3 forward, Vector3 right,
+                                          Vector3 previous, float delta);
+    /// Parallel rays across a band `width` wide from `origin` along `forward`; the nearest hit wins, and of hits at one
+    /// distance the one nearest the band's centre line.
+    static bool RunCollisionChecks(engine::RaycastHit& hit, int32_t mask, Vector3 forward, Vector3 right,
+                                   Vector3 origin, float width, float length);
+    static bool RayCast(Vector3 start, Vector3 direction, float distance, engine::RaycastHit& hit, int32_t mask);
+
+protected:
+    void AddEditorDefaultValues(std::vector<SODefinableValue>& list) override;
+
+private:
+    int32_t m_Layermask = 0;
+};

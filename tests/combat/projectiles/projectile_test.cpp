@@ -1,0 +1,227 @@
+#include <gmock/gmock.h>
+
+#include "combat/enemies/movement_state_behaviour.h"
+#include "combat/projectiles/projectile2.h"
+#include "combat/projectiles/projectile_shape.h"
+#include "combat/units/combat_unit.h"
+#include "combat/units/health/health_behaviour.h"
+#include "combat/units/hits/so_hit.h"
+#include "core/game_util.h"
+#include "engine/physics/collider.h"
+#include "engine/reflect/serializer.h"
+#include "engine/scene/scene_object.h"
+#include "engine/scene/transform.h"
+#include "support/combat_arena.h"
+#include "support/content.h"
+#include "support/engine_test.h"
+#include "support/pixels.h"
+
+namespace {
+
+using test::CombatArena;
+
+/// The hero's arrow: a straight shot whose collision trigger hits the first enemy or wall that it meets, and ends.
+class ProjectileTest : public test::CombatArenaTest {
+protected:
+    void SetUp() override {
+        m_Trigger->SetName("OnContact");
+        m_Trigger->SetLayermask(GameUtil::LAYER_ENEMY | GameUtil::LAYER_ROOMBOUNDS);
+        const Ref<engine::SceneObject> art = test::BuildTemplate(
+            R"({ /Shaft: { scale: [0.15, 0.15, 0.8], MeshRenderer: {}, ArenaPrimitive: { Color: "#ffd23f" } } })",
+            "ArrowArt");
+        m_Assets = {{"Straight", m_Motion},
+                    {"Trail", m_Shape},
+                    {"OnContact", m_Trigger},
+                    {"Single", m_Warhead},
+                    {"ArrowArt", art}};
+        m_Hero = m_Arena.SpawnHero({1, 0, 2});
+        m_Brute = m_Arena.SpawnMob("Brute", {6, 0, 2});
+        // What a spawn track does: the mob stands on the ground, and its hit box is on the enemies' layer.
+        m_Brute->MoveState()->ChangeMovementState(MovementStateBehaviour::MovementStates::Grounded);
+        Step();
+    }
+
+    /// A template from the fields of its `Projectile2`, which name the assets above.
+    Ref<Projectile2> MakeTemplate(std::string_view fields, std::string_view name = "Arrow") {
+        const Ref<Projectile2> projectile =
+            test::BuildTemplate("{ Projectile2: {} }", name)->GetComponent<Projectile2>();
+        engine::ReadOptions options = engine::ReadOptions::Authored();
+        options.Resolve = [this](const engine::Json& json, const engine::Type&) -> Ref<Object> {
+            return m_Assets.at(json.AsString());
+        };
+        engine::ReadJson(engine::Json::Parse(fields), engine::Value::Of(*projectile), options);
+        return projectile;
+    }
+    Ref<Projectile2> Arrow() {
+        return MakeTemplate(R"({
+            "Shape": "Trail",
+            "ShapeValues": { "Values": [{ "Name": "Extents", "ValueType": "Vector2", "Vector2": [0.6, 0.1] },
+                                        { "Name": "Projectile Art", "ValueType": "SceneObject", "Object": "ArrowArt" }] },
+            "Motion": "Straight", "MotionValues": { "Values": [{ "Name": "Speed", "Float": 20 }] },
+            "Triggers": [{ "Trigger": "OnContact", "TriggerValues": { "Warheads": [{ "Warhead": "Single" }] } }]
+        })");
+    }
+    Ref<Projectile2> Shoot(const Ref<Projectile2>& source, Vector3 from, Vector3 forward) {
+        return Projectile2::Create(source, ProjectileContext(*m_Hero), nullptr, forward, from, m_Hit, nullptr);
+    }
+    float BruteHealth() const { return m_Brute->GetHealth()->GetCurrentHealth(); }
+
+    Ref<ProjectileMotionStraight> m_Motion = New<ProjectileMotionStraight>();
+    Ref<TrailShape> m_Shape = New<TrailShape>();
+    Ref<CollisionTrigger> m_Trigger = New<CollisionTrigger>();
+    Ref<WarheadSingleHit> m_Warhead = New<WarheadSingleHit>();
+    Ref<SOHit> m_Hit = CombatArena::MakeHit("Arrow", {CombatArena::MakeEffect("Pierce", -15)});
+    std::map<std::string, Ref<Object>> m_Assets;
+    Ref<CombatUnit> m_Hero;
+    Ref<CombatUnit> m_Brute;
+};
+
+TEST_F(ProjectileTest, TheHerosArrowFliesIntoAMobAndHurtsIt) {
+    const Ref<Projectile2> arrow = Arrow();
+    const Ref<Projectile2> flight = Shoot(arrow, {2, 1, 2}, {1, 0, 0});
+    ASSERT_TRUE(flight);
+    EXPECT_TRUE(flight->Initialized());
+    EXPECT_FALSE(arrow->Initialized()) << "the template is never flown";
+    EXPECT_EQ(flight->LayerMask(), GameUtil::LAYER_ENEMY | GameUtil::LAYER_ROOMBOUNDS);
+    EXPECT_EQ(flight->Owner(), m_Hero);
+
+    Step(3);
+    EXPECT_LT(flight->GetTransform()->Position().x, 5) << "still on its way";
+    test::SaveScreenshot("projectile_arrow_flying");
+    EXPECT_FLOAT_EQ(BruteHealth(), 40);
+
+    Step(10);
+    EXPECT_FLOAT_EQ(BruteHealth(), 25);
+    EXPECT_TRUE(flight->IsDestroyed());
+    EXPECT_FALSE(flight->GetSceneObject()->ActiveSelf());
+    EXPECT_FALSE(flight->Stats()) << "the flight's stat copy went back to its pool";
+
+    // The next shot of the template reuses the retired clone, with its parts.
+    Step();
+    const Ref<ProjectileShape> shape = flight->ShapeInstance();
+    const Ref<Projectile2> second = Shoot(arrow, {2, 1, 2}, {1, 0, 0});
+    EXPECT_EQ(second, flight);
+    EXPECT_EQ(second->ShapeInstance(), shape);
+    EXPECT_FALSE(second->IsDestroyed());
+}
+
+TEST_F(ProjectileTest, AFlightEndsAtTheBoundsOrOnAWall) {
+    const Ref<Projectile2> arrow = Arrow();
+    // Rooms give no bounds here, so a flight keeps the square from the origin, 100 on a side.
+    const Ref<Projectile2> away = Shoot(arrow, {2, 1, 2}, {0, 0, -1});
+    const Ref<Projectile2> low = Shoot(arrow, {3, -3, 3}, {0, 0, 1});
+    EXPECT_FLOAT_EQ(low->GetTransform()->Position().y, 0.01f) << "a shot starts above the ground";
+    Step(8);
+    EXPECT_TRUE(away->IsDestroyed());
+    EXPECT_GT(away->GetTransform()->Position().z, -0.5f) << "it ended as it left the square";
+    Step(20);
+    ASSERT_TRUE(low->IsDestroyed());
+    // The wall's face is at z = 8; the arrow's front end (half its length and its radius ahead) stops on it.
+    EXPECT_NEAR(low->GetTransform()->Position().z, 8 - 0.3f - 0.1f, 1e-3f);
+    EXPECT_FLOAT_EQ(BruteHealth(), 40);
+}
+
+TEST_F(ProjectileTest, OnItsFirstFrameAShotSweepsFromItsGiver) {
+    // The Brute stands between the hero and the point where the arrow appears, so only the first frame's band, which
+    // starts level with the hero, can find it.
+    m_Brute->GetTransform()->SetPosition({2.5f, 0, 2});
+    Step();
+    const Ref<Projectile2> flight = Shoot(Arrow(), {3.6f, 1, 2}, {1, 0, 0});
+    Step();
+    EXPECT_TRUE(flight->IsDestroyed());
+    EXPECT_FLOAT_EQ(BruteHealth(), 25);
+
+    // A shot that has hit something already gets no such start.
+    ProjectileContext used(*m_Hero);
+    used.HitContext.AddHitUnit(*m_Hero);
+    const Ref<Projectile2> later = Projectile2::Create(Arrow(), used, nullptr, {1, 0, 0}, {3.6f, 1, 2}, m_Hit, nullptr);
+    Step();
+    EXPECT_FALSE(later->IsDestroyed());
+    EXPECT_FLOAT_EQ(BruteHealth(), 25);
+}
+
+TEST_F(ProjectileTest, TakingARoomDownKillsEveryFlight) {
+    const Ref<Projectile2> arrow = Arrow();
+    const Ref<Projectile2> one = Shoot(arrow, {2, 1, 3}, {0, 0, 1});
+    const Ref<Projectile2> two = Shoot(arrow, {2, 1, 4}, {0, 0, 1});
+    Step();
+    ProjectileManager::ProtectInstancesFromParentDestruction();
+    for (const Ref<Projectile2>& flight : {one, two}) {
+        EXPECT_TRUE(flight->IsDestroyed());
+        EXPECT_FALSE(flight->GetSceneObject()->ActiveSelf());
+        EXPECT_FALSE(flight->Stats());
+    }
+    Step(10);
+    EXPECT_FLOAT_EQ(BruteHealth(), 40);
+}
+
+TEST_F(ProjectileTest, ATemplateNeedsAShapeAMotionAndADestructor) {
+    EXPECT_THROW(Shoot(MakeTemplate(R"({ "Motion": "Straight" })", "NoShape"), {2, 1, 2}, {1, 0, 0}),
+                 engine::ArgumentNullException);
+    EXPECT_THROW(Shoot(MakeTemplate(R"({ "Shape": "Trail" })", "NoMotion"), {2, 1, 2}, {1, 0, 0}),
+                 engine::ArgumentNullException);
+    try {
+        Shoot(MakeTemplate(R"({ "Shape": "Trail", "Motion": "Straight" })", "Endless"), {2, 1, 2}, {1, 0, 0});
+        FAIL() << "a template without a destructor is a developer error";
+    } catch (const std::exception& error) {
+        EXPECT_THAT(error.what(), testing::HasSubstr("has not destructor warhead"));
+    }
+}
+
+} // namespace
+
+namespace {
+
+/// Posts across the band: each test puts some up and sweeps once from the origin along +z, with +x to the right.
+class ProjectileSweepTest : public EngineTest {
+protected:
+    void Post(Vector3 position, float width = 0.1f) {
+        const Ref<engine::SceneObject> post = test::BuildObject("{ BoxCollider: {} }");
+        m_Posts.push_back(post);
+        post->SetLayer(GameUtil::LAYER_INDEX_HITENEMY);
+        post->GetTransform()->SetPosition(position);
+        post->GetTransform()->SetLocalScale({width, 1, 0.1f});
+    }
+    bool Sweep(float width, engine::RaycastHit& hit) {
+        Step();
+        return CollisionTrigger::RunCollisionChecks(hit, GameUtil::LAYER_ENEMY, {0, 0, 1}, {1, 0, 0}, {0, 0.5f, 0},
+                                                    width, 10);
+    }
+    void ClearPosts() {
+        for (const Ref<engine::SceneObject>& post : m_Posts) Destroy(post);
+        m_Posts.clear();
+        Step();
+    }
+
+    std::vector<Ref<engine::SceneObject>> m_Posts;
+};
+
+TEST_F(ProjectileSweepTest, RaysCoverTheBandEdgeToEdge) {
+    // A band 1.2 wide casts 4 rays 0.4 apart (at -0.6, -0.2, 0.2, 0.6); one 0 wide casts two on the centre line.
+    struct Case {
+        float width;
+        float postX;
+        bool seen;
+    };
+    for (const Case& c : {Case{1.2f, 0.6f, true}, Case{1.2f, -0.2f, true}, Case{1.2f, 0.4f, false},
+                          Case{1.2f, 0.75f, false}, Case{0, 0, true}, Case{0, 0.2f, false}}) {
+        Post({c.postX, 0.5f, 3}, 0.1f);
+        engine::RaycastHit hit;
+        EXPECT_EQ(Sweep(c.width, hit), c.seen) << "width " << c.width << ", post at " << c.postX;
+        ClearPosts();
+    }
+}
+
+TEST_F(ProjectileSweepTest, TheNearestHitWinsAndATieGoesToTheCentreLine) {
+    Post({-0.6f, 0.5f, 5}, 0.2f);
+    Post({0.6f, 0.5f, 2}, 0.2f);
+    engine::RaycastHit hit;
+    ASSERT_TRUE(Sweep(1.2f, hit));
+    EXPECT_NEAR(hit.Point.z, 1.95f, 1e-4f) << "the nearer post, far from the centre line";
+
+    Post({0.2f, 0.5f, 2}, 0.2f);
+    ASSERT_TRUE(Sweep(1.2f, hit));
+    EXPECT_NEAR(hit.Point.x, 0.2f, 0.05f) << "of two at one distance, the one nearer the centre";
+}
+
+} // namespace
