@@ -20,6 +20,7 @@
 #include "ui/localization/loc_util.h"
 #include "ui/menus/display_handlers.h"
 #include "ui/menus/menu_manager.h"
+#include "ui/popups/more_to_come_popup.h"
 #include "ui/tooltips/tooltip_data.h"
 
 namespace {
@@ -92,8 +93,11 @@ void MainHubMenu::UpdateChapter() {
 }
 
 void MainHubMenu::OnPlay() {
-    // TODO(items/consumables): by way of the consumables popup, once that feature is unlocked.
-    StartBattle();
+    // TODO(run/ui): call StartBattle() once a run can end on its results. Until the battle menus exist a run would
+    // leave the player in a room with no way back, so Play still says what is to come; developers reach the battle
+    // through the debug option that skips to it.
+    // TODO(items/consumables): start it by way of the consumables popup, once that feature is unlocked.
+    MoreToComePopup::OpenItSelf();
 }
 
 void MainHubMenu::StartBattle() {
