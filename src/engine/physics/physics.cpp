@@ -105,8 +105,11 @@ struct RayProbe {
     float Reach;
 };
 
-struct NearestRayHit : btCollisionWorld::RayResultCallback, RayProbe {
-    NearestRayHit(const QueryFilter& filter, Vector3 origin, Vector3 direction, float reach)
+/// Hands every hit of a ray to `Hits::Take(object, fraction, normal)`: primitives as the broadphase finds them, meshes
+/// through Bullet's triangle test.
+template <class Hits>
+struct RayCollector : btCollisionWorld::RayResultCallback, RayProbe {
+    RayCollector(const QueryFilter& filter, Vector3 origin, Vector3 direction, float reach)
         : RayProbe(origin, direction, reach), Filter(filter) {}
 
     bool needsCollision(btBroadphaseProxy* proxy) const override {
@@ -116,15 +119,22 @@ struct NearestRayHit : btCollisionWorld::RayResultCallback, RayProbe {
         float distance = 0;
         Vector3 normal;
         if (!MeetPrimitive(*object, hit, distance, normal)) return true;
-        if (hit) const_cast<NearestRayHit*>(this)->Take(object, distance / Reach, normal);
+        if (hit) static_cast<Hits*>(const_cast<RayCollector*>(this))->Take(object, distance / Reach, normal);
         return false;
     }
 
     btScalar addSingleResult(btCollisionWorld::LocalRayResult& result, bool normalInWorldSpace) override {
-        Take(result.m_collisionObject, result.m_hitFraction,
-             WorldNormal(*result.m_collisionObject, result.m_hitNormalLocal, normalInWorldSpace));
+        static_cast<Hits*>(this)->Take(
+            result.m_collisionObject, result.m_hitFraction,
+            WorldNormal(*result.m_collisionObject, result.m_hitNormalLocal, normalInWorldSpace));
         return m_closestHitFraction;
     }
+
+    Admission Filter;
+};
+
+struct NearestRayHit : RayCollector<NearestRayHit> {
+    using RayCollector::RayCollector;
 
     void Take(const btCollisionObject* object, float fraction, Vector3 normal) {
         if (IsBefore(fraction, object, Fraction, m_collisionObject)) {
@@ -136,37 +146,18 @@ struct NearestRayHit : btCollisionWorld::RayResultCallback, RayProbe {
         m_closestHitFraction = std::nextafter(Fraction, 2.0f);
     }
 
-    Admission Filter;
     float Fraction = 2.0f;
     Vector3 Normal;
 };
 
-struct AllRayHits : btCollisionWorld::RayResultCallback, RayProbe {
+struct AllRayHits : RayCollector<AllRayHits> {
     struct Entry {
         const btCollisionObject* Object;
         float Fraction;
         Vector3 Normal;
     };
 
-    AllRayHits(const QueryFilter& filter, Vector3 origin, Vector3 direction, float reach)
-        : RayProbe(origin, direction, reach), Filter(filter) {}
-
-    bool needsCollision(btBroadphaseProxy* proxy) const override {
-        if (!Filter.Admits(proxy)) return false;
-        const auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
-        bool hit = false;
-        float distance = 0;
-        Vector3 normal;
-        if (!MeetPrimitive(*object, hit, distance, normal)) return true;
-        if (hit) const_cast<AllRayHits*>(this)->Take(object, distance / Reach, normal);
-        return false;
-    }
-
-    btScalar addSingleResult(btCollisionWorld::LocalRayResult& result, bool normalInWorldSpace) override {
-        Take(result.m_collisionObject, result.m_hitFraction,
-             WorldNormal(*result.m_collisionObject, result.m_hitNormalLocal, normalInWorldSpace));
-        return m_closestHitFraction;
-    }
+    using RayCollector::RayCollector;
 
     /// A mesh may be met by several of its triangles; the nearest counts.
     void Take(const btCollisionObject* object, float fraction, Vector3 normal) {
@@ -179,7 +170,6 @@ struct AllRayHits : btCollisionWorld::RayResultCallback, RayProbe {
         Entries.push_back({object, fraction, normal});
     }
 
-    Admission Filter;
     std::vector<Entry> Entries;
 };
 
