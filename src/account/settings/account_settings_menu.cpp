@@ -28,6 +28,7 @@
 #include "ui/localization/loc_util.h"
 #include "ui/menus/display_handlers.h"
 #include "ui/tooltips/tooltip_data.h"
+#include "ui/tooltips/tooltip_overlay_menu.h"
 
 QUOR_REGISTER(AccountSettingsMenu) {
     QUOR_FIELDS(m_ToggleMusicButton, m_ToggleMusicSlider, m_ActiveMusicController, m_UnactiveMusicController);
@@ -284,7 +285,11 @@ void AccountSettingsMenu::OnDiscordButton() {
 
 void AccountSettingsMenu::CopyPlayerID() {
     if (Ref<TooltipData> tooltip; TooltipDB::TryGet(m_PlayerIDCopiedToolTipID, tooltip)) {
-        TooltipData::TryOpenMenu(tooltip, m_PlayerIDButton->GetTransform(), true);
+        // The notice opens above and to the left of the row's centre: it covers the caption and the button above,
+        // never the ID that was just copied.
+        auto data = New<TooltipMenuData>(m_PlayerIDButton->GetTransform(), tooltip, true);
+        data->m_Pivot = TooltipOverlayMenu::PivotPoint::LowerRight;
+        TooltipOverlayMenu::TryOpen(data);
     }
     engine::Clipboard::SetText(m_PlayerID->GetText());
 }

@@ -123,6 +123,8 @@ void GameMenu::_MenuManagerBackgrounded(bool animate) {
 void GameMenu::_MenuManagerDefocused() {
     if (m_MenuState == State::Closing) return;
     m_MenuState = State::Defocused;
+    // A popup under another popup shows through the shared background; its close button would read as a second one.
+    if (m_CloseButton && HidesCloseButtonWhenDefocused()) m_CloseButton->GetSceneObject()->SetActive(false);
     OnDefocused();
 }
 
@@ -157,6 +159,7 @@ Ref<IGameMenuDisplayHandler> GameMenu::GetDisplayHandler() {
 
 void GameMenu::BeginOpening(const Ref<IMenuData>& data) {
     m_Data = data;
+    if (m_CloseButton) m_CloseButton->GetSceneObject()->SetActive(true);
     m_DisplayHandler->Open();
     SetupSafeArea(false);
     m_MenuState = State::Opening;

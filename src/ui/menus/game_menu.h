@@ -86,6 +86,9 @@ protected:
     virtual void OnRefocused() {}
     virtual void OnDefocused() {}
     virtual void OnCloseOnEscapeButton() { CloseMenu(); }
+    /// Whether the close button is hidden while another menu lies over this one; it is shown again at the next open or
+    /// refocus.
+    virtual bool HidesCloseButtonWhenDefocused() const { return false; }
 
     Ref<engine::RectTransform> m_SafeAreaTransform;
     Ref<UberButton> m_CloseButton;

@@ -15,6 +15,9 @@ public:
     bool UseBackground() const override { return true; }
     virtual bool CloseOnBackgroundClicked() const = 0;
     void BackgroundClick();
+
+protected:
+    bool HidesCloseButtonWhenDefocused() const override { return true; }
 };
 
 /// A layer at a fixed draw order, outside the stack.
