@@ -99,4 +99,25 @@ constexpr T FloorMod(T a, std::type_identity_t<T> b) {
     return rest != 0 && (rest < 0) != (b < 0) ? rest + b : rest;
 }
 
+/// A ratio from data as the decimal that it was written as: the shortest text that reads back as the same value. The
+/// float 0.7f lies a little below 0.7, but ten times it is seven here. Values of more than nine decimals are rounded
+/// to nine; the magnitude is kept below 10^9.
+class DecimalRatio {
+public:
+    explicit DecimalRatio(double value);
+    explicit DecimalRatio(float value);
+
+    /// The largest integer not above `count` times the ratio, saturated to 32 bits.
+    int32_t FloorTimes(int64_t count) const;
+    /// The smallest integer not below `count` divided by the ratio, saturated to 32 bits. A ratio of zero throws
+    /// `ArgumentException`.
+    int32_t CeilDividing(int64_t count) const;
+
+private:
+    void Read(const char* text, const char* end);
+
+    int64_t m_Numerator = 0;
+    int64_t m_Denominator = 1;
+};
+
 } // namespace engine
