@@ -5,10 +5,12 @@
 #include "account/quor_account.h"
 #include "core/logging/debug_util.h"
 #include "engine/reflect/register.h"
+#include "items/exchange/exchange_item_popup.h"
 #include "items/inventory_transaction.h"
 #include "items/keys/item_data.h"
 #include "items/rewards/item_quantity_widget.h"
 #include "items/sets/item_set.h"
+#include "ui/menus/menu_manager.h"
 
 namespace {
 // The lock is evaluated after the funds, so that it has the last word.
@@ -85,6 +87,17 @@ void CostButton::UpdateWidgets() {
 void CostButton::UpdateCanAfford() {
     if (m_Cost) QuorAccount::Inventory()->GetMissingFunds(*m_Cost, m_MissingDelta);
     SetActive(m_Cost && m_MissingDelta.empty());
+}
+
+void CostButton::OnPointerDown(const engine::PointerEvent& event) {
+    OrderedMap<Ref<ExchangeItemData>, int32_t> exchanges;
+    if (m_ItemExchangeContext && ExchangeItemDB::TryGetHardCurrencyExchanges(m_MissingDelta, exchanges) &&
+        exchanges.size() == m_MissingDelta.size()) {
+        const auto& [row, missing] = *exchanges.begin();
+        MenuManager::Instance()->OpenMenu<ExchangeItemPopUp>(
+            New<ExchangeItemPopUpData>(row, missing, m_ItemExchangeContext));
+    }
+    UberButton::OnPointerDown(event);
 }
 
 void LockingCostButton::Initialize(LockCheck lockCheck, const Ref<IItemSet>& costData,

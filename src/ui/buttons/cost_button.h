@@ -34,7 +34,8 @@ public:
     const std::optional<Inventory>& Costs() const { return m_Cost; }
     bool CanPurchase() const { return IsActive(); }
 
-    // TODO(items/exchange): on pointer down, offer the hard-currency exchange when every missing item has one.
+    /// With an exchange context, a touch offers the hard-currency exchange when every missing item has one.
+    void OnPointerDown(const engine::PointerEvent& event) override;
 
 protected:
     void Awake() override;

@@ -1,6 +1,6 @@
 #include "support/engine_test.h"
-#include "support/tables.h"
 #include "support/local_backend.h"
+#include "support/tables.h"
 
 namespace {
 
@@ -35,9 +35,12 @@ TEST_F(ExchangeCommandTest, TradesAtTheRowsRatioAndRefusesWhatItCannotDo) {
     EXPECT_EQ(Held("Cur_Hard"), 93);
     EXPECT_EQ(Held("Cur_Soft"), coins + 70);
 
-    for (const auto& [row, quantity] : std::initializer_list<std::pair<const char*, int64_t>>{
-             {"HardToSoft", 94}, {"HardToSoft", 0}, {"HardToSoft", -1}, {"HardToEnergy", 1001},
-             {"HardToEnergy", 4}, {"NoSuchRow", 1}}) {
+    for (const auto& [row, quantity] : std::initializer_list<std::pair<const char*, int64_t>>{{"HardToSoft", 94},
+                                                                                              {"HardToSoft", 0},
+                                                                                              {"HardToSoft", -1},
+                                                                                              {"HardToEnergy", 1001},
+                                                                                              {"HardToEnergy", 4},
+                                                                                              {"NoSuchRow", 1}}) {
         EXPECT_TRUE(Exchange(row, quantity).Find("error")) << row << " " << quantity;
     }
     EXPECT_EQ(Held("Cur_Hard"), 93);

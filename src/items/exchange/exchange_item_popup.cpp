@@ -1,0 +1,112 @@
+#include "items/exchange/exchange_item_popup.h"
+
+#include "account/account_inventory.h"
+#include "account/quor_account.h"
+#include "content/sprites/sprite_util.h"
+#include "core/logging/debug_util.h"
+#include "engine/base/guid.h"
+#include "engine/base/log.h"
+#include "engine/base/strings.h"
+#include "engine/reflect/register.h"
+#include "engine/text/localizer.h"
+#include "engine/ui/graphics/image.h"
+#include "engine/ui/graphics/text.h"
+#include "items/dispensers/item_dispenser_result.h"
+#include "items/inventory_transaction.h"
+#include "items/item_service.h"
+#include "items/keys/currency_data.h"
+#include "items/keys/item_source_data.h"
+#include "ui/localization/loc_util.h"
+
+QUOR_REGISTER(ExchangeItemPopUpData) {}
+
+QUOR_REGISTER(ExchangeItemPopUp) {
+    QUOR_FIELDS(m_ExchangeButton, m_ItemExchangeTitle, m_ItemOutIcon, m_ItemOutText, m_ItemOutFooterIcon,
+                m_ItemOutQuantityFooterText, m_ItemExchangeTitleLoc, m_ItemOutTextLoc);
+}
+
+namespace {
+
+constexpr const char* ONE_CLICK_SOURCE = "OneClickExchange";
+
+} // namespace
+
+std::string ExchangeItemPopUp::Language() const {
+    return engine::Localizer::CurrentLanguageCode();
+}
+
+void ExchangeItemPopUp::Awake() {
+    PopupMenuT::Awake();
+    m_ExchangeButton->RegisterOnActivePressed(Bind(this, &ExchangeItemPopUp::OnAvailableExchangeClicked));
+    m_ExchangeButton->RegisterOnInactivePressed(Bind(this, &ExchangeItemPopUp::OnUnavailableExchangeClicked));
+}
+
+void ExchangeItemPopUp::OnOpen(const Ref<ExchangeItemPopUpData>& data) {
+    m_IsProcessing = false;
+    m_UUID = data->GUID;
+    m_OnSuccess = data->ExchangeContext ? data->ExchangeContext->OnItemExchange : nullptr;
+    m_ExchangeItemData = data->ExchangeItem;
+    const Ref<CurrencyData> soft = CurrencyData::Soft();
+    m_AnalyticsID = soft ? soft->OutOfResourcesAnalyticsID() : std::string();
+
+    const Ref<ItemData> out = m_ExchangeItemData->OutItem();
+    if (!out) throw engine::KeyNotFoundException("Can't find ItemData with ID " + m_ExchangeItemData->OutItemID());
+    const std::string outName = out->LocalizedName();
+    m_ItemExchangeTitle->SetText(engine::ToUpper(LocUtil::Localize(m_ItemExchangeTitleLoc, outName)));
+    SpriteUtil::SetImageSprite(m_ItemOutIcon, out->PrimaryImageRaw());
+    SpriteUtil::SetImageSprite(m_ItemOutFooterIcon, out->PrimaryImageRaw());
+    m_ItemOutText->SetText(LocUtil::Localize(m_ItemOutTextLoc, outName));
+    m_ItemOutQuantityFooterText->SetText(std::to_string(data->NeededOutQuantity));
+
+    m_NeededInQuantity = m_ExchangeItemData->CalculateNeededInQuantity(data->NeededOutQuantity);
+    m_ExchangeButton->Initialize(Inventory{{m_ExchangeItemData->InItemID(), m_NeededInQuantity}}, nullptr);
+}
+
+void ExchangeItemPopUp::OnAvailableExchangeClicked() {
+    if (m_IsProcessing) return;
+    m_IsProcessing = true;
+    Exchange(engine::Guid::NewGuid().ToString());
+}
+
+void ExchangeItemPopUp::OnUnavailableExchangeClicked() {
+    const Ref<AccountInventory> inventory = QuorAccount::Inventory();
+    if (!inventory) throw engine::InvalidOperationException("AccountInventory does not exist");
+    Inventory missing;
+    inventory->GetMissingFunds(Inventory{{m_ExchangeItemData->InItemID(), m_NeededInQuantity}}, missing);
+    if (missing.empty()) throw engine::InvalidOperationException("No missing funds. This shouldn't be possible");
+    // TODO(store): open the store's sub-menu as a one-click purchase of `missing`'s first amount of hard currency,
+    // with `OnOneClickExchange` as its completion and AnalyticsContext("DollarPurchase", the feature's source).
+    Core::DebugUtil::LogOnce(
+        "[ExchangeItemPopUp] The store cannot sell hard currency yet, so a one-click exchange waits for funds");
+}
+
+void ExchangeItemPopUp::OnOneClickExchange(const Ref<InventoryTransaction>& purchase) {
+    if (m_IsProcessing) return;
+    m_IsProcessing = true;
+    const auto special = purchase ? purchase->ResourceAnalyticsContext : nullptr;
+    StartRoutine(ExchangeAfterPurchase(special ? special->OverrideTransactionID() : std::string()));
+}
+
+Routine ExchangeItemPopUp::ExchangeAfterPurchase(std::string overrideTransactionID) {
+    co_await EndOfFrame();
+    // TODO(items/rewards): wait while the reward sequence or the currency fly-in of the purchase is open or opening.
+    Exchange(std::move(overrideTransactionID));
+}
+
+void ExchangeItemPopUp::Exchange(std::string overrideTransactionID) {
+    const Ref<IResourceAnalyticsContext> source =
+        MenuData()->ExchangeContext ? MenuData()->ExchangeContext->OriginalSource : nullptr;
+    Director::GetOrCreate<ItemService>()->ExchangeItemAsync(
+        ExchangeItemContext::CreateItemExchangeContext(m_ExchangeItemData, source, m_NeededInQuantity, m_UUID,
+                                                       std::move(overrideTransactionID), ONE_CLICK_SOURCE),
+        Bind(this, &ExchangeItemPopUp::OnExchanged), [](RPC::ErrorType type, int code) {
+            // The popup stays processing, so that no second exchange starts until it is opened again.
+            engine::Log::Warning(Format("Dispenser error: {0}: {1}", type, code));
+        });
+}
+
+void ExchangeItemPopUp::OnExchanged(const Ref<ItemExchangeResult>& result) {
+    CloseMenu();
+    if (m_OnSuccess) m_OnSuccess(result);
+    m_IsProcessing = false;
+}
