@@ -8,13 +8,13 @@
 #include "combat/units/hits/so_hit.h"
 #include "core/game_util.h"
 #include "engine/physics/collider.h"
-#include "engine/reflect/serializer.h"
 #include "engine/scene/scene_object.h"
 #include "engine/scene/transform.h"
 #include "support/combat_arena.h"
 #include "support/content.h"
 #include "support/engine_test.h"
 #include "support/pixels.h"
+#include "support/projectile_parts.h"
 
 namespace {
 
@@ -24,16 +24,6 @@ using test::CombatArena;
 class ProjectileTest : public test::CombatArenaTest {
 protected:
     void SetUp() override {
-        m_Trigger->SetName("OnContact");
-        m_Trigger->SetLayermask(GameUtil::LAYER_ENEMY | GameUtil::LAYER_ROOMBOUNDS);
-        const Ref<engine::SceneObject> art = test::BuildTemplate(
-            R"({ /Shaft: { scale: [0.15, 0.15, 0.8], MeshRenderer: {}, ArenaPrimitive: { Color: "#ffd23f" } } })",
-            "ArrowArt");
-        m_Assets = {{"Straight", m_Motion},
-                    {"Trail", m_Shape},
-                    {"OnContact", m_Trigger},
-                    {"Single", m_Warhead},
-                    {"ArrowArt", art}};
         m_Hero = m_Arena.SpawnHero({1, 0, 2});
         m_Brute = m_Arena.SpawnMob("Brute", {6, 0, 2});
         // What a spawn track does: the mob stands on the ground, and its hit box is on the enemies' layer.
@@ -41,37 +31,17 @@ protected:
         Step();
     }
 
-    /// A template from the fields of its `Projectile2`, which name the assets above.
     Ref<Projectile2> MakeTemplate(std::string_view fields, std::string_view name = "Arrow") {
-        const Ref<Projectile2> projectile =
-            test::BuildTemplate("{ Projectile2: {} }", name)->GetComponent<Projectile2>();
-        engine::ReadOptions options = engine::ReadOptions::Authored();
-        options.Resolve = [this](const engine::Json& json, const engine::Type&) -> Ref<Object> {
-            return m_Assets.at(json.AsString());
-        };
-        engine::ReadJson(engine::Json::Parse(fields), engine::Value::Of(*projectile), options);
-        return projectile;
+        return m_Parts.MakeTemplate(fields, name);
     }
-    Ref<Projectile2> Arrow() {
-        return MakeTemplate(R"({
-            "Shape": "Trail",
-            "ShapeValues": { "Values": [{ "Name": "Extents", "ValueType": "Vector2", "Vector2": [0.6, 0.1] },
-                                        { "Name": "Projectile Art", "ValueType": "SceneObject", "Object": "ArrowArt" }] },
-            "Motion": "Straight", "MotionValues": { "Values": [{ "Name": "Speed", "Float": 20 }] },
-            "Triggers": [{ "Trigger": "OnContact", "TriggerValues": { "Warheads": [{ "Warhead": "Single" }] } }]
-        })");
-    }
+    Ref<Projectile2> Arrow() { return m_Parts.Arrow(); }
     Ref<Projectile2> Shoot(const Ref<Projectile2>& source, Vector3 from, Vector3 forward) {
         return Projectile2::Create(source, ProjectileContext(*m_Hero), nullptr, forward, from, m_Hit, nullptr);
     }
     float BruteHealth() const { return m_Brute->GetHealth()->GetCurrentHealth(); }
 
-    Ref<ProjectileMotionStraight> m_Motion = New<ProjectileMotionStraight>();
-    Ref<TrailShape> m_Shape = New<TrailShape>();
-    Ref<CollisionTrigger> m_Trigger = New<CollisionTrigger>();
-    Ref<WarheadSingleHit> m_Warhead = New<WarheadSingleHit>();
+    test::ProjectileParts m_Parts;
     Ref<SOHit> m_Hit = CombatArena::MakeHit("Arrow", {CombatArena::MakeEffect("Pierce", -15)});
-    std::map<std::string, Ref<Object>> m_Assets;
     Ref<CombatUnit> m_Hero;
     Ref<CombatUnit> m_Brute;
 };

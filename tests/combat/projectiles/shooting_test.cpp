@@ -1,0 +1,169 @@
+#include <gmock/gmock.h>
+
+#include <cmath>
+
+#include "combat/enemies/movement_state_behaviour.h"
+#include "combat/projectiles/projectile2.h"
+#include "combat/projectiles/shooting/shoot_shapes.h"
+#include "combat/projectiles/shooting/shoot_target.h"
+#include "combat/projectiles/shooting/shoot_tracks.h"
+#include "combat/units/combat_unit.h"
+#include "combat/units/health/health_behaviour.h"
+#include "combat/units/hits/so_hit.h"
+#include "combat/units/locators/locators.h"
+#include "engine/scene/scene_object.h"
+#include "engine/scene/time.h"
+#include "engine/scene/transform.h"
+#include "support/combat_arena.h"
+#include "support/content.h"
+#include "support/projectile_parts.h"
+
+namespace {
+
+using test::CombatArena;
+using testing::ElementsAre;
+using testing::FloatNear;
+using testing::Pointwise;
+
+/// Writes down where each shot of its unit left from and which way it went.
+class ShotRecorder : public engine::Behaviour, public IProjectileSpawned {
+    QUOR_TYPE(ShotRecorder);
+
+public:
+    void OnProjectileSpawned(Projectile2& projectile, const Ref<SOProjectileSpawnSource>&) override {
+        m_Flights.push_back(&projectile);
+        m_Positions.push_back(projectile.GetTransform()->Position());
+        m_Directions.push_back(projectile.GetTransform()->Forward());
+    }
+    /// Degrees about world up from +z, in the sense of the engine's turns.
+    std::vector<float> Yaws() const {
+        std::vector<float> yaws;
+        for (const Vector3& direction : m_Directions)
+            yaws.push_back(engine::SignedAngle(engine::Axis::Forward, direction, engine::Axis::Up));
+        return yaws;
+    }
+    std::vector<float> Xs() const {
+        std::vector<float> xs;
+        for (const Vector3& position : m_Positions) xs.push_back(position.x);
+        return xs;
+    }
+
+    std::vector<Ref<Projectile2>> m_Flights;
+    std::vector<Vector3> m_Positions;
+    std::vector<Vector3> m_Directions;
+};
+
+/// The hero at the origin facing +z fires the arena's arrow through shapes that the tests start and step by hand.
+class ShootShapeTest : public test::CombatArenaTest {
+protected:
+    void SetUp() override {
+        m_Hero = m_Arena.SpawnHero({0, 0, 0});
+        m_Recorder = Cast<ShotRecorder>(m_Hero->AddSharedComponent(TypeOf<ShotRecorder>()));
+        Step();
+    }
+
+    void Start(ShootShape& shape, float seconds) {
+        const auto locator = New<LocatorTransform>(nullptr, m_Hero->GetTransform());
+        shape.OnStart(*m_Track, m_Arrow, m_Hit, nullptr, locator, engine::Axis::Forward, m_Hero, nullptr, seconds);
+    }
+    size_t Shots() const { return m_Recorder->m_Positions.size(); }
+
+    test::ProjectileParts m_Parts;
+    Ref<Projectile2> m_Arrow = m_Parts.Arrow();
+    Ref<SOHit> m_Hit = CombatArena::MakeHit("Arrow", {CombatArena::MakeEffect("Sting", -5)});
+    Ref<ShootAtTrack> m_Track = New<ShootAtTrack>();
+    Ref<CombatUnit> m_Hero;
+    Ref<ShotRecorder> m_Recorder;
+};
+
+TEST_F(ShootShapeTest, ALineOverOneSecondLeavesAtEvenTimesFromItsRightEndToItsLeft) {
+    const auto line = New<ShootShapeLine>();
+    line->SetWidth(2);
+    Start(*line, 1);
+    EXPECT_EQ(Shots(), 1u) << "the first shot leaves at once";
+    const struct {
+        float time;
+        size_t shots;
+    } steps[] = {{0.2f, 1}, {0.25f, 2}, {0.6f, 3}, {0.7f, 3}};
+    for (const auto& step : steps) {
+        line->UpdateShape(step.time, engine::Time::DeltaTime());
+        EXPECT_EQ(Shots(), step.shots) << "at " << step.time;
+    }
+    // One frame covers the shots due at 0.75 and 1, and both leave.
+    line->UpdateShape(1, engine::Time::DeltaTime());
+    ASSERT_EQ(Shots(), 5u);
+    EXPECT_TRUE(line->FinishedShooting());
+    EXPECT_THAT(m_Recorder->Xs(), Pointwise(FloatNear(1e-4f), {1.0f, 0.5f, 0.0f, -0.5f, -1.0f}));
+}
+
+TEST_F(ShootShapeTest, AFollowingShapeAimsALateShotWhereItsLocatorFacedWhenTheShotFellDue) {
+    const auto line = New<ShootShapeLine>();
+    line->SetFollowLocator(true);
+    Start(*line, 1);
+    Step();
+    m_Hero->GetTransform()->SetRotation(engine::Euler(0, 90, 0));
+    // The second shot fell due half a frame ago, when the hero had turned half way.
+    line->UpdateShape(0.25f + EngineTest::FrameSeconds / 2, engine::Time::DeltaTime());
+    ASSERT_EQ(Shots(), 2u);
+    EXPECT_THAT(m_Recorder->Yaws(), Pointwise(FloatNear(1e-3f), {0.0f, 45.0f}));
+}
+
+TEST_F(ShootShapeTest, ATrackCutShortFiresTheShotsStillDueAtItsEnd) {
+    const auto line = New<ShootShapeLine>();
+    Start(*line, 1);
+    line->UpdateShape(0.3f, engine::Time::DeltaTime());
+    EXPECT_EQ(Shots(), 2u);
+    line->OnEnd();
+    EXPECT_EQ(Shots(), 5u);
+}
+
+TEST_F(ShootShapeTest, AFanSpansItsAngleEvenlyAndAnEvenCountStopsAStepShort) {
+    const struct {
+        int projectiles;
+        float angle;
+        std::vector<float> yaws;
+    } cases[] = {{5, 90, {-45, -22.5f, 0, 22.5f, 45}}, {4, 60, {-30, -15, 0, 15}}, {1, 60, {0}}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.projectiles);
+        m_Recorder->m_Directions.clear();
+        const auto fan = New<ShootShapeArc>();
+        fan->SetProjectiles(c.projectiles);
+        fan->SetAngle(c.angle);
+        Start(*fan, 0);
+        EXPECT_THAT(m_Recorder->Yaws(), Pointwise(FloatNear(1e-3f), c.yaws));
+    }
+}
+
+TEST_F(ShootShapeTest, AFollowingShapeWithNoTimeBetweenUpdatesPlacesItsShotsWhereTheLocatorIs) {
+    const auto line = New<ShootShapeLine>();
+    line->SetFollowLocator(true);
+    Start(*line, 1);
+    // No game time passes between the start and this update, so there is no gap to place the late shots in.
+    line->UpdateShape(0.6f, engine::Time::DeltaTime());
+    ASSERT_EQ(Shots(), 3u);
+    for (const Vector3& position : m_Recorder->m_Positions) {
+        EXPECT_TRUE(std::isfinite(position.x) && std::isfinite(position.z)) << position.x << ", " << position.z;
+    }
+}
+
+TEST_F(ShootShapeTest, AimingRulesTurnTheShotInOrderOnTopOfEachOther) {
+    const Ref<CombatUnit> brute = m_Arena.SpawnMob("Brute", {4, 0, 4});
+    const auto atTarget = New<SOShootTargetDefault>();
+    atTarget->SetIgnoreTarget(false);
+    const auto pan = New<SOShootTargetPan>();
+    pan->SetAngle(10);
+    const LocatorTransform locator(nullptr, m_Hero->GetTransform());
+    const struct {
+        std::vector<Ref<SOShootTarget>> rules;
+        float yaw;
+    } cases[] = {{{}, 0}, {{atTarget}, 45}, {{atTarget, pan}, 55}, {{pan, pan}, 20}};
+    for (const auto& c : cases) {
+        m_Track->SetTargeting(c.rules);
+        const Vector3 direction = m_Track->ShootDirection(locator, brute.Get());
+        EXPECT_NEAR(engine::SignedAngle(engine::Axis::Forward, direction, engine::Axis::Up), c.yaw, 1e-3f);
+    }
+}
+
+} // namespace
+
+QUOR_REGISTER(ShotRecorder) {}
