@@ -5,25 +5,39 @@
 #include "combat/player/world_ui/health_bar_ui_object.h"
 #include "combat/player/world_ui/hit_text.h"
 #include "combat/player/world_ui/unit_world_ui_behaviour.h"
+#include "combat/stats/applied_stats.h"
 #include "combat/units/combat_unit.h"
+#include "combat/units/combat_unit_manager.h"
 #include "combat/units/health/health_behaviour.h"
 #include "combat/units/hits/hit_instance.h"
 #include "combat/units/hits/hit_text_info.h"
 #include "combat/units/hits/so_hit.h"
+#include "combat/units/loading/unit_loader.h"
+#include "combat/units/unit_data.h"
+#include "content/bundles/bundle_unit_handle.h"
+#include "content/bundles/content_abm.h"
+#include "core/services/director.h"
+#include "engine/gfx/light.h"
 #include "engine/scene/scene.h"
 #include "engine/scene/scene_object.h"
 #include "engine/ui/graphics/image.h"
 #include "engine/ui/graphics/text.h"
 #include "support/combat_arena.h"
 #include "support/content.h"
+#include "support/content_delivery.h"
 #include "support/near.h"
 #include "support/pixels.h"
+#include "support/tables.h"
+#include "support/test_room.h"
 
 namespace {
 
 using test::CombatArena;
 using testing::ElementsAre;
-using testing::IsEmpty;
+
+bool MobBarShown(const CombatUnit& unit) {
+    return unit.GetWorldUI()->Elements().at(0)->GetSceneObject()->ActiveSelf();
+}
 
 class WorldUITest : public test::CombatArenaTest {
 protected:
@@ -185,6 +199,47 @@ TEST_F(HealthBarTest, ALossDropsAtOnceAndAHealFillsAtOnceWhileTheirTrailsFollow)
     EXPECT_LT(HealTrail(), 0.7f);
     StepFor(0.6f);
     EXPECT_FLOAT_EQ(HealTrail(), 0.7f);
+}
+
+} // namespace
+
+namespace {
+
+/// The starter units in a room of the battle scene, with the world canvas that the scene gives them.
+class StarterWorldUITest : public EngineTest {};
+
+TEST_F(StarterWorldUITest, TheStarterUnitsShowTheirBarsAndNumbersInTheBattleScene) {
+    test::LoadStarterTables();
+    test::StartContent();
+    test::LoadStarterScene("Battle");
+    const Ref<CombatUnitManager> units = engine::SceneObject::Create("Units")->AddComponent<CombatUnitManager>();
+    engine::SceneObject::Create("Sun")->AddComponent<engine::Light>()->GetTransform()->SetEulerAngles({50, -30, 0});
+    test::TestRoom room;
+    ASSERT_TRUE(room.Build(test::TestRoom::Layout("RoomLayout_11x21")));
+    const Ref<UnitLoader> loader = Director::GetOrCreate<UnitLoader>();
+    loader->StartLoadingUnits({"Gnasher", "Spitter"});
+    ASSERT_TRUE(StepUntil([&] { return loader->IsSetupComplete(); }));
+    const Ref<CombatUnit> gnasher =
+        units->Spawn(*loader->GetUnitHandle("Gnasher"), {-2, 0, 3}, engine::Euler(0, 180, 0), Team::TeamB);
+    const Ref<CombatUnit> spitter =
+        units->Spawn(*loader->GetUnitHandle("Spitter"), {2, 0, 4}, engine::Euler(0, 180, 0), Team::TeamB);
+    const StatData::CoreStatPair core[] = {{CoreUnitStat::HP, TunableValue(200)}};
+    const Ref<BundleUnitHandle> hero =
+        ContentABM::LoadUnitAsync(ToonDB::Get("Vessa"), AppliedStats::Create("Vessa", core, {}));
+    ASSERT_TRUE(StepUntil([&] { return hero->IsDone(); }));
+    const Ref<CombatUnit> vessa = units->Spawn(*hero, {0, 0, -2}, engine::Euler(0, 0, 0), Team::TeamA);
+    Step();
+    vessa->GetTargeting()->SetTarget(gnasher);
+    CombatArena::Hit(*vessa, *gnasher, CombatArena::MakeHit("Cut", {CombatArena::MakeEffect("Cut", -20)}));
+    CombatArena::Hit(*gnasher, *vessa, CombatArena::MakeHit("Bite", {CombatArena::MakeEffect("Bite", -7)}));
+    Step(20);
+    test::SaveScreenshot("world_ui_battle");
+    EXPECT_TRUE(MobBarShown(*gnasher));
+    EXPECT_FALSE(MobBarShown(*spitter));
+    EXPECT_EQ(vessa->GetWorldUI()->Elements().at(0)->GetComponentInChildren<engine::Text>()->GetText(), "193");
+    for (const Ref<CombatUnit>& unit : std::vector(units->GetUnitList())) unit->DestroyImmediate();
+    hero->Unload();
+    loader->UnloadAll();
 }
 
 } // namespace
