@@ -1,5 +1,9 @@
 #include "support/combat_arena.h"
 
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
 #include "act/graph/act_condition.h"
 #include "act/graph/act_track.h"
 #include "combat/enemies/targeting_behaviour.h"
@@ -94,10 +98,35 @@ public:
     }
 };
 
+std::string ReadSource(const std::filesystem::path& path) {
+    std::ifstream file(path, std::ios::binary);
+    if (!file) throw engine::Exception(Concat("No source ", path.string()));
+    std::ostringstream text;
+    text << file.rdbuf();
+    return text.str();
+}
+
 constexpr const char* UNIT_PARTS = R"(
   HealthBehaviour: { HP: { Stat: "HP" } },
   HitReactionBehaviour: {},
+  /TargetRing: { template: "TargetRing" },
 )";
+
+/// The world UI of the game's own units: bars, hit texts and the target ring.
+constexpr const char* MOB_UI =
+    R"(UnitWorldUIBehaviour: { HitRuleset: "UnitHitRules", UIObjectPrefabs: ["@WorldUI_MobBar"],
+  TargetIndicator: "TargetRing" },)";
+constexpr const char* HERO_UI = R"(UnitWorldUIBehaviour: { HitRuleset: "HeroHitRules",
+  UIObjectPrefabs: ["@WorldUI_HeroBar"], TargetIndicator: "TargetRing", OffUntilAttacked: false },)";
+
+/// The game's world UI sources, and the palette that they are written in.
+void AddWorldUIFiles(SourceFolder::Files& files) {
+    const std::filesystem::path folder = "assets/content/units/worldui";
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+        files[Concat("content/units/worldui/", entry.path().filename().string())] = ReadSource(entry.path());
+    }
+    files["content/units/worldui/palette.constants"] = ReadSource("assets/builtin/kit/palette.constants");
+}
 
 /// The mobs idle, so that their death can take them out of it. The hero's tree has a node that ends at once, so it
 /// plays nothing and what the hero's intention sends waits in the tree's queue, where tests read it; the hero never
@@ -115,7 +144,7 @@ std::string Model(std::string_view color, float width, float height) {
 }
 
 SourceFolder::Files ArenaFiles() {
-    return {
+    SourceFolder::Files files{
         {"content/units/bundle.json", "{}"},
         {"content/units/HP.asset", R"({ SOStatCore: { CoreState: "HP" } })"},
         {"content/units/ArenaAnim.asset",
@@ -126,17 +155,19 @@ SourceFolder::Files ArenaFiles() {
         {"content/units/VessaAnim.asset",
          R"({ AnimTree: { /Rest: {}, /ExitRoom: { Tracks: [{ RoomEventTrack: { EventType: "UnloadRoom" } }] } } })"},
         {"content/units/Vessa.template",
-         Concat("{ CombatUnit: {}, PlayerTargetingBehaviour: {},", UNIT_PARTS, HERO_TREE, "}")},
-        {"content/units/Mob.template",
-         Concat("{ SimulatedUnit: {}, EnemyTargetingBehaviour: {}, MoveBehaviour: {},", UNIT_PARTS, MOB_TREE, "}")},
+         Concat("{ CombatUnit: {}, PlayerTargetingBehaviour: {},", UNIT_PARTS, HERO_UI, HERO_TREE, "}")},
+        {"content/units/Mob.template", Concat("{ SimulatedUnit: {}, EnemyTargetingBehaviour: {}, MoveBehaviour: {},",
+                                              UNIT_PARTS, MOB_UI, MOB_TREE, "}")},
         {"content/units/Broodmother.template",
-         Concat("{ SimulatedUnit: {}, EnemyTargetingBehaviour: {}, ArenaSummonRequest: {},", UNIT_PARTS, MOB_TREE,
-                "}")},
+         Concat("{ SimulatedUnit: {}, EnemyTargetingBehaviour: {}, ArenaSummonRequest: {},", UNIT_PARTS, MOB_UI,
+                MOB_TREE, "}")},
         {"content/units/VessaModel.template", Model("#3b7dd8", 0.8f, 1.8f)},
         {"content/units/BruteModel.template", Model("#d8453b", 1.0f, 1.4f)},
         {"content/units/SpitterModel.template", Model("#e0b43a", 0.7f, 1.1f)},
         {"content/units/BroodmotherModel.template", Model("#8e44ad", 1.4f, 2.0f)},
     };
+    AddWorldUIFiles(files);
+    return files;
 }
 
 std::map<std::string, std::string> ArenaSheets() {
@@ -223,6 +254,12 @@ void CombatArena::BuildStage() {
     block("WallSouth", {0, 0.5f, -8.25f}, {16.5f, 1, 0.5f}, "#8a8f99", walls);
     block("WallEast", {8.25f, 0.5f, 0}, {0.5f, 1, 16}, "#8a8f99", walls);
     block("WallWest", {-8.25f, 0.5f, 0}, {0.5f, 1, 16}, "#8a8f99", walls);
+
+    const Ref<SceneObject> worldUI =
+        BuildObject(R"({ scale: 0.01, rect: { size: [100, 100] }, Canvas: { RenderMode: "WorldSpace" },
+                         WorldUIManager: {} })");
+    worldUI->SetName("ArenaWorldUI");
+    m_Stage.push_back(worldUI);
 
     const Ref<SceneObject> units = SceneObject::Create("ArenaUnits");
     m_Manager = units->AddComponent<CombatUnitManager>();

@@ -7,6 +7,7 @@
 #include "combat/enemies/move_behaviour.h"
 #include "combat/enemies/movement_state_behaviour.h"
 #include "combat/enemies/targeting_behaviour.h"
+#include "combat/player/world_ui/unit_world_ui_behaviour.h"
 #include "combat/processes/base_process.h"
 #include "combat/processes/processor.h"
 #include "combat/space/collider_state_behaviour.h"
@@ -59,7 +60,8 @@ void CombatUnit::FindComponents() {
     m_Requests = GetComponents<ITargetRequest>();
     m_HitReaction = GetComponentInChildren<HitReactionBehaviour>();
     m_Health = GetComponentInChildren<HealthBehaviour>();
-    // TODO(combat/player): find the UnitWorldUIBehaviour and the UnitWorldUIOffsetBehaviour.
+    m_WorldUI = GetComponentInChildren<UnitWorldUIBehaviour>();
+    m_WorldUIOffset = GetComponentInChildren<UnitWorldUIOffsetBehaviour>();
     m_AnimTreeController = GetComponentInChildren<AnimTreeBehaviour>();
     m_Movement = GetComponentInChildren<MoveBehaviour>();
     m_SharedBehaviour = GetComponent<SharedBehaviour>();
@@ -111,7 +113,7 @@ void CombatUnit::ApplyHit(HitInstance& hit) {
 }
 
 void CombatUnit::UpdateHitVis(HitInstance& hit) {
-    // TODO(combat/player): update the UnitWorldUIBehaviour's health display with the hit.
+    if (m_WorldUI) m_WorldUI->UpdateHealth(hit);
     if (m_HitReaction) m_HitReaction->PlayHitFX(hit);
     // TODO(fx/animation): ShaderAnimationBehaviour::HitEffect(*this, hit) for the hit flash.
 }
@@ -157,6 +159,19 @@ Vector3 CombatUnit::ShadowAnchorPos() const {
 
 Vector2 CombatUnit::GetExtents() const {
     return m_ColliderState->ModelExtents();
+}
+
+Vector3 CombatUnit::GetWorldUIOffset() const {
+    return m_WorldUIOffset ? m_WorldUIOffset->WorldUIOffset() : Vector3(0);
+}
+
+Vector3 CombatUnit::GetTargetIndicatorOffset() const {
+    return m_WorldUIOffset ? m_WorldUIOffset->TargetIndicatorOffset() : Vector3(0);
+}
+
+float CombatUnit::GetTargetIndicatorScale() const {
+    return m_WorldUIOffset ? m_WorldUIOffset->TargetIndicatorScale()
+                           : UnitWorldUIOffsetBehaviour::DEFAULT_TARGET_INDICATOR_SCALE;
 }
 
 Vector3 CombatUnit::GetExtents3() const {

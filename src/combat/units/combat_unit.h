@@ -26,6 +26,8 @@ class BaseProcess;
 class Processor;
 class TargetingBehaviour;
 class UnitMove;
+class UnitWorldUIBehaviour;
+class UnitWorldUIOffsetBehaviour;
 
 /// The unit that fights. It gathers its components at registration and initialises them in a fixed order, receives
 /// hits, and keeps the move it has reserved.
@@ -60,6 +62,11 @@ public:
     void SetReviving(bool reviving) { m_Reviving = reviving; }
     const Ref<AnimTreeBehaviour>& GetAnimController() const { return m_AnimTreeController; }
     const Ref<MoveBehaviour>& GetMovement() const { return m_Movement; }
+    const Ref<UnitWorldUIBehaviour>& GetWorldUI() const { return m_WorldUI; }
+    /// From the unit's `UnitWorldUIOffsetBehaviour`; zero, zero and 2 without one.
+    Vector3 GetWorldUIOffset() const;
+    Vector3 GetTargetIndicatorOffset() const;
+    float GetTargetIndicatorScale() const;
 
     Vector3 GetPosition() const;
     Quaternion GetRotation() const;
@@ -160,6 +167,8 @@ private:
     bool m_Reviving = false;
     Ref<AnimTreeBehaviour> m_AnimTreeController;
     Ref<MoveBehaviour> m_Movement;
+    Ref<UnitWorldUIBehaviour> m_WorldUI;
+    Ref<UnitWorldUIOffsetBehaviour> m_WorldUIOffset;
     Ref<engine::Transform> m_MotionRoot;
     Ref<LocatorTransform> m_Center;
     Ref<LocatorTransform> m_ShadowAnchor;

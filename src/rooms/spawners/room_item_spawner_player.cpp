@@ -4,6 +4,7 @@
 
 #include "act/hosts/anim_tree_behaviour.h"
 #include "combat/enemies/ai_tree_behaviour.h"
+#include "combat/player/world_ui/unit_world_ui_behaviour.h"
 #include "combat/stats/applied_stats.h"
 #include "combat/units/combat_unit.h"
 #include "combat/units/combat_unit_manager.h"
@@ -117,8 +118,7 @@ void RoomItemSpawnerPlayer::Revive() {
     m_Reviving = true;
     SpawnMainPlayer(position, rotation);
     if (const Ref<CombatUnit> hero = ActiveUnit()) {
-        // TODO(combat/units): UnitWorldUIBehaviour.ForceUpdateHealth, so that the hero's health display shows the
-        // revived health at once.
+        if (const Ref<UnitWorldUIBehaviour>& worldUI = hero->GetWorldUI()) worldUI->ForceUpdateHealth();
         if (const auto& anim = hero->GetAnimController()) anim->PlayNode(REVIVE_NODE);
         // TODO(combat/units): OnRevive on every IOnRevive component of the hero.
         BattleMessage::Route(BattleMessage::Type::Revived, hero);

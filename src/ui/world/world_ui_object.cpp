@@ -70,14 +70,33 @@ void WorldUIManager::OnDestroy() {
 }
 
 Ref<WorldUIObject> WorldUIManager::GetOrCreate(const Ref<WorldUIObject>& original, const Ref<Transform>& anchor) {
-    for (Ref<WorldUIObject> element : m_UIList) {
-        if (!element || element->GetType() != original->GetType() || element->IsInUse()) continue;
-        element->Attach(anchor);
-        element->GetTransform()->SetParent(GetTransform(), false);
-        element->GetTransform()->SetPosition(anchor->Position());
-        return element;
+    for (const Ref<WorldUIObject>& element : m_UIList) {
+        if (element && element->GetType() == original->GetType() && !element->IsInUse()) return Reuse(element, anchor);
     }
+    return Create(original, anchor);
+}
+
+Ref<WorldUIObject> WorldUIManager::GetOrCreateFromTemplate(const Ref<WorldUIObject>& original,
+                                                           const Ref<Transform>& anchor) {
+    // TODO(fx/effects): spawn through the effect pool, which sets m_FXInstance and ends the object with its effect.
+    for (const Ref<WorldUIObject>& element : m_UIList) {
+        if (element && element->m_Template == original && !element->IsInUse()) {
+            return Reuse(element, anchor);
+        }
+    }
+    return Create(original, anchor);
+}
+
+Ref<WorldUIObject> WorldUIManager::Reuse(const Ref<WorldUIObject>& element, const Ref<Transform>& anchor) {
+    element->Attach(anchor);
+    element->GetTransform()->SetParent(GetTransform(), false);
+    element->GetTransform()->SetPosition(anchor->Position());
+    return element;
+}
+
+Ref<WorldUIObject> WorldUIManager::Create(const Ref<WorldUIObject>& original, const Ref<Transform>& anchor) {
     const Ref<WorldUIObject> element = Instantiate(original, GetTransform());
+    element->m_Template = original;
     element->Attach(anchor);
     element->GetTransform()->SetPosition(element->GetOffset());
     m_UIList.push_back(element);

@@ -26,8 +26,6 @@ private:
     float m_ScaleFactor = 1;
 };
 
-// TODO(combat/player): TargetIndicatorUIObject and VulnerableIndicatorUIObject, on UnitBehaviourWorldUIObject.
-
 /// A piece of interface that floats over something in the world. `WorldUIManager` hands it out and moves it; its user
 /// gives it back with `Teardown`.
 class WorldUIObject : public engine::Behaviour {
@@ -66,6 +64,8 @@ private:
     Ref<WorldUIScaler> m_Scaler;
     /// Set when it came from the effect pool.
     Ref<PoolInstance> m_FXInstance;
+    /// What it was made from.
+    Ref<WorldUIObject> m_Template;
 };
 
 /// Sits on a world canvas, and keeps the world UI objects on their anchors and facing the camera.
@@ -79,7 +79,11 @@ public:
     Ref<T> GetOrCreateUIElement(const Ref<T>& original, const Ref<engine::Transform>& anchor) {
         return Cast<T>(GetOrCreate(original, anchor));
     }
-    // TODO(fx/effects): GetOrCreatePooled, which spawns through the effect pool and sets m_FXInstance.
+    /// Reuses a free object that was made from this very template.
+    template <class T>
+    Ref<T> GetOrCreatePooled(const Ref<T>& original, const Ref<engine::Transform>& anchor) {
+        return Cast<T>(GetOrCreateFromTemplate(original, anchor));
+    }
 
     /// Does nothing for an object that is not this manager's.
     void DestroyUIElement(const Ref<WorldUIObject>& element);
@@ -89,6 +93,10 @@ private:
     void OnDestroy() override;
     void LateUpdate() override;
     Ref<WorldUIObject> GetOrCreate(const Ref<WorldUIObject>& original, const Ref<engine::Transform>& anchor);
+    Ref<WorldUIObject> GetOrCreateFromTemplate(const Ref<WorldUIObject>& original,
+                                               const Ref<engine::Transform>& anchor);
+    Ref<WorldUIObject> Reuse(const Ref<WorldUIObject>& element, const Ref<engine::Transform>& anchor);
+    Ref<WorldUIObject> Create(const Ref<WorldUIObject>& original, const Ref<engine::Transform>& anchor);
 
     std::vector<Ref<WorldUIObject>> m_UIList;
 };

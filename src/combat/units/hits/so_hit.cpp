@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "act/graph/act_tree.h"
+#include "combat/player/world_ui/hit_text.h"
 #include "combat/processes/so_hit_effect.h"
 #include "combat/units/combat_unit.h"
 #include "combat/units/hits/hit_instance.h"

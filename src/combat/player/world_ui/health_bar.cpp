@@ -1,0 +1,122 @@
+#include "combat/player/world_ui/health_bar.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "combat/units/combat_unit.h"
+#include "engine/reflect/register.h"
+#include "engine/scene/time.h"
+#include "engine/ui/controls/slider.h"
+#include "engine/ui/graphics/image.h"
+#include "ui/animation/handlers/graphic_handlers.h"
+
+namespace UI {
+
+namespace {
+
+constexpr float EPSILON = 1e-5f;
+/// What a living unit shows at least, above the empty fill.
+constexpr float SLIVER = 0.03f;
+
+void SetAlpha(const Ref<engine::Image>& image, float alpha) {
+    if (!image) return;
+    Color color = image->GetColor();
+    color.a = alpha;
+    image->SetColor(color);
+}
+
+void SetFill(const Ref<engine::Image>& image, float fill) {
+    if (image) image->SetFillAmount(fill);
+}
+
+Color ColorOf(const Ref<engine::Image>& image) {
+    return image ? image->GetColor() : Color::White;
+}
+
+void SetColor(const Ref<engine::Image>& image, const Color& color) {
+    if (image) image->SetColor(color);
+}
+
+} // namespace
+
+void HealthBar::Awake() {
+    m_InitialHealthColor = ColorOf(m_HealthBar);
+    m_InitialHealthLaggyColor = ColorOf(m_HealthLaggyBar);
+    m_InitialHealColor = ColorOf(m_HealBar);
+    m_InitialHealLaggyColor = ColorOf(m_HealLaggyBar);
+}
+
+void HealthBar::Setup(const CombatUnit& unit, float percent) {
+    SetFill(m_HealthLaggyBar, percent);
+    SetFill(m_HealLaggyBar, percent);
+    if (m_HealLaggyBar && m_HealthBar) m_HealLaggyBar->SetColor(m_HealthBar->GetColor());
+    ValidateLagCurve();
+    SetPercents(percent);
+    m_Enemy = unit.GetTeam() != Team::TeamA;
+    if (m_FlashHandler) m_FlashHandler->SetAnimation(m_Enemy ? m_EnemyFlash : m_HealthFlash);
+}
+
+void HealthBar::ValidateLagCurve() {
+    std::vector<engine::Keyframe> keys = m_HealthLagCurve.Keys();
+    // A curve without keys would hold the trail where it is for ever: it runs straight instead.
+    if (keys.empty()) keys = engine::Curve::Linear(0, 0, 1, 1).Keys();
+    if (keys.back().Value < 1) keys.back().Value = 1;
+    engine::Curve validated(std::move(keys));
+    validated.PreWrap = m_HealthLagCurve.PreWrap;
+    validated.PostWrap = m_HealthLagCurve.PostWrap;
+    m_HealthLagCurve = std::move(validated);
+}
+
+void HealthBar::SetPercents(float percent) {
+    const bool empty = std::abs(percent) < EPSILON;
+    if (!empty) percent = std::lerp(m_RemapHealthPercent.x, m_RemapHealthPercent.y, percent);
+    const bool loss = m_HealthBar && percent < m_HealthBar->FillAmount();
+    SetAlpha(m_HealthBar, loss ? 1.0f : 0.0f);
+    SetAlpha(m_HealthLaggyBar, loss ? 1.0f : 0.0f);
+    SetAlpha(m_HealBar, loss ? 0.0f : 1.0f);
+    SetAlpha(m_HealLaggyBar, loss ? 0.0f : 1.0f);
+
+    m_HealthLagPercent = m_HealthLaggyBar ? m_HealthLaggyBar->FillAmount() : percent;
+    m_HealthLagTimer = m_HealthLagDuration;
+    const float fill = empty ? 0.0f : std::max(percent, m_RemapHealthPercent.x + SLIVER);
+    SetFill(m_HealthBar, fill);
+    SetFill(m_HealBar, fill);
+    if (m_Halftone) m_Halftone->SetSize(fill);
+}
+
+void HealthBar::Update() {
+    if (m_HealthLagTimer < 0) return;
+    m_HealthLagTimer -= engine::Time::DeltaTime();
+    const float progress =
+        m_HealthLagDuration > 0 ? 1 - std::clamp(m_HealthLagTimer / m_HealthLagDuration, 0.0f, 1.0f) : 1.0f;
+    const float blend = m_HealthLagCurve.Evaluate(progress);
+    const float target = m_HealthBar ? m_HealthBar->FillAmount() : m_HealthLagPercent;
+    const float fill = std::lerp(m_HealthLagPercent, target, blend);
+    SetFill(m_HealthLaggyBar, fill);
+    SetFill(m_HealLaggyBar, fill);
+}
+
+void HealthBar::Flash() {
+    if (m_FlashHandler) m_FlashHandler->PlayAnimation();
+}
+
+void HealthBar::SetColors(const Color& foreground, const Color& background) {
+    SetColor(m_HealthBar, foreground);
+    SetColor(m_HealthLaggyBar, foreground);
+    SetColor(m_HealBar, foreground);
+    SetColor(m_HealLaggyBar, background);
+}
+
+void HealthBar::ResetColors() {
+    SetColor(m_HealthBar, m_InitialHealthColor);
+    SetColor(m_HealthLaggyBar, m_InitialHealthLaggyColor);
+    SetColor(m_HealBar, m_InitialHealColor);
+    SetColor(m_HealLaggyBar, m_InitialHealLaggyColor);
+}
+
+} // namespace UI
+
+QUOR_REGISTER(UI::HealthBar) {
+    QUOR_FIELDS(m_HealthBar, m_HealthLaggyBar, m_HealBar, m_HealLaggyBar, m_Halftone, m_HealthLagCurve,
+                m_HealthLagDuration, m_EnemyFlash, m_HealthFlash, m_FlashHandler, m_RemapHealthPercent);
+}

@@ -1,0 +1,67 @@
+#pragma once
+
+#include "engine/base/color.h"
+#include "engine/base/curve.h"
+#include "engine/scene/behaviour.h"
+
+namespace engine {
+class Image;
+class Scrollbar;
+} // namespace engine
+
+class CombatUnit;
+
+namespace UI {
+
+struct UIColorAnimation;
+class UIFlashAnimationHandler;
+
+/// One bar of health or armour. A loss drops the bar at once and a trail follows it down; a gain fills the heal bar
+/// at once and the trail, in the health colour, rises to it. A living unit always shows a sliver.
+class HealthBar : public engine::Behaviour {
+    QUOR_TYPE(HealthBar);
+
+public:
+    void Setup(const CombatUnit& unit, float percent);
+    void SetPercents(float percent);
+    void Flash();
+
+    void SetZeroFillAmount(float fill) { m_RemapHealthPercent.x = fill; }
+    void SetFullFillAmount(float fill) { m_RemapHealthPercent.y = fill; }
+    void SetColors(const Color& foreground, const Color& background);
+    void ResetColors();
+
+    const Ref<engine::Image>& GetHealthImage() const { return m_HealthBar; }
+    const Ref<engine::Image>& GetHealthLaggyImage() const { return m_HealthLaggyBar; }
+    const Ref<engine::Image>& GetHealImage() const { return m_HealBar; }
+    const Ref<engine::Image>& GetHealLaggyImage() const { return m_HealLaggyBar; }
+    bool IsEnemy() const { return m_Enemy; }
+
+private:
+    void Awake() override;
+    void Update() override;
+    void ValidateLagCurve();
+
+    Ref<engine::Image> m_HealthBar;
+    Ref<engine::Image> m_HealthLaggyBar;
+    Ref<engine::Image> m_HealBar;
+    Ref<engine::Image> m_HealLaggyBar;
+    Ref<engine::Scrollbar> m_Halftone;
+    engine::Curve m_HealthLagCurve = engine::Curve::Linear(0, 0, 1, 1);
+    float m_HealthLagDuration = 1;
+    Ref<UIColorAnimation> m_EnemyFlash;
+    Ref<UIColorAnimation> m_HealthFlash;
+    Ref<UIFlashAnimationHandler> m_FlashHandler;
+    /// The fill at 0 % and at 100 %.
+    Vector2 m_RemapHealthPercent{0, 1};
+
+    bool m_Enemy = false;
+    float m_HealthLagPercent = 1;
+    float m_HealthLagTimer = -1;
+    Color m_InitialHealthColor = Color::White;
+    Color m_InitialHealthLaggyColor = Color::White;
+    Color m_InitialHealColor = Color::White;
+    Color m_InitialHealLaggyColor = Color::White;
+};
+
+} // namespace UI

@@ -1,0 +1,64 @@
+#include "combat/player/world_ui/hit_text.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+
+#include "combat/units/hits/hit_instance.h"
+#include "combat/units/hits/hit_text_info.h"
+#include "engine/base/format.h"
+#include "engine/base/numeric.h"
+#include "engine/base/random.h"
+#include "engine/reflect/register.h"
+#include "engine/ui/graphics/text.h"
+#include "ui/animation/handlers/ui_base_animation_handler.h"
+
+QUOR_REGISTER(HitText) {
+    QUOR_FIELDS(m_CloudSize, m_UseHitLocation);
+}
+
+QUOR_REGISTER(HitTextDamage) {
+    QUOR_FIELDS(m_DamageText);
+}
+
+void HitText::Awake() {
+    UnitWorldUIObject::Awake();
+    m_Animations = GetComponentsInChildren<UI::UIBaseAnimationHandler>();
+}
+
+void HitText::Setup(const HitInstance& hit, const Ref<CombatUnit>& unit, const HitTextInfo&) {
+    UnitWorldUIObject::Setup(unit);
+    m_HitLocation = hit.GetHitLocation();
+    Vector3 cloud = engine::Random::InsideUnitSphere() * m_CloudSize;
+    cloud.y = std::abs(cloud.y);
+    cloud.z = std::abs(cloud.z);
+    m_CloudOffset = cloud;
+    m_Playing = true;
+}
+
+Vector3 HitText::GetOffset() const {
+    return (m_UseHitLocation ? m_HitLocation.Origin : UnitWorldUIObject::GetOffset()) + m_CloudOffset;
+}
+
+void HitText::Update() {
+    // TODO(fx/effects): spawned through the effect pool, a hit text ends with its effect; until then it gives itself
+    // back once the animations of its template have played.
+    if (!m_Playing || !IsInUse()) return;
+    const bool animating = std::ranges::any_of(m_Animations, [](const Ref<UI::UIBaseAnimationHandler>& animation) {
+        return animation && animation->IsTreePlaying();
+    });
+    if (animating) return;
+    m_Playing = false;
+    Teardown();
+}
+
+void HitTextDamage::Setup(const HitInstance& hit, const Ref<CombatUnit>& unit, const HitTextInfo& hitTextInfo) {
+    HitText::Setup(hit, unit, hitTextInfo);
+    const float change = hitTextInfo.m_UseUncappedDamageDelta ? hit.UncappedDeltaHealth() : hit.ResultDeltaHealth();
+    if (m_DamageText) m_DamageText->SetText(engine::ToString(DisplayedAmount(change)));
+}
+
+int HitTextDamage::DisplayedAmount(float deltaHealth) {
+    const int64_t rounded = engine::RoundToInt64(deltaHealth);
+    return static_cast<int>(std::clamp<int64_t>(rounded < 0 ? -rounded : rounded, 1, INT32_MAX));
+}

@@ -1,0 +1,57 @@
+#pragma once
+
+#include <vector>
+
+#include "combat/player/world_ui/unit_world_ui_object.h"
+#include "combat/units/hits/hit_location.h"
+
+namespace engine {
+class Text;
+}
+
+namespace UI {
+class UIBaseAnimationHandler;
+}
+
+class HitInstance;
+struct HitTextInfo;
+
+/// A word or number that floats up from a hit. It keeps copies of what it shows, taken at `Setup`, since the hit
+/// record goes back to its pool as soon as the hit is over.
+class HitText : public UnitWorldUIObject {
+    QUOR_TYPE(HitText);
+
+public:
+    virtual void Setup(const HitInstance& hit, const Ref<CombatUnit>& unit, const HitTextInfo& hitTextInfo);
+    Vector3 GetOffset() const override;
+    Vector3 CloudOffset() const { return m_CloudOffset; }
+
+protected:
+    void Awake() override;
+    void Update() override;
+
+private:
+    /// The radius of the scatter.
+    float m_CloudSize = 1;
+    /// At the point that the hit landed on, rather than over the unit.
+    bool m_UseHitLocation = false;
+
+    Vector3 m_CloudOffset{0};
+    HitLocation m_HitLocation;
+    std::vector<Ref<UI::UIBaseAnimationHandler>> m_Animations;
+    bool m_Playing = false;
+};
+
+/// A hit text that shows how much health the hit took or gave, never 0.
+class HitTextDamage : public HitText {
+    QUOR_TYPE(HitTextDamage);
+
+public:
+    void Setup(const HitInstance& hit, const Ref<CombatUnit>& unit, const HitTextInfo& hitTextInfo) override;
+    /// The number that a change of health shows.
+    static int DisplayedAmount(float deltaHealth);
+    const Ref<engine::Text>& DamageText() const { return m_DamageText; }
+
+private:
+    Ref<engine::Text> m_DamageText;
+};

@@ -1,0 +1,15 @@
+#include "combat/player/world_ui/unit_indicators.h"
+
+#include "engine/reflect/register.h"
+#include "engine/scene/scene_object.h"
+
+QUOR_REGISTER(TargetIndicatorUIObject) {}
+QUOR_REGISTER(VulnerableIndicatorUIObject) {}
+
+void TargetIndicatorUIObject::OnSetup(UnitWorldUIBehaviour&) {
+    TryShow(false);
+}
+
+void VulnerableIndicatorUIObject::ShowVulnerableIndicator(bool show) {
+    GetSceneObject()->SetActive(show);
+}

@@ -1,0 +1,122 @@
+#include "combat/player/world_ui/unit_world_ui_behaviour.h"
+
+#include <cmath>
+
+#include "combat/enemies/targeting_behaviour.h"
+#include "combat/player/world_ui/health_bar_ui_object.h"
+#include "combat/player/world_ui/hit_text.h"
+#include "combat/player/world_ui/unit_indicators.h"
+#include "combat/units/combat_unit.h"
+#include "combat/units/combat_unit_manager.h"
+#include "combat/units/health/health_behaviour.h"
+#include "combat/units/hits/hit_instance.h"
+#include "combat/units/hits/so_hit.h"
+#include "core/logging/debug_util.h"
+#include "engine/reflect/register.h"
+#include "engine/scene/scene_object.h"
+
+QUOR_REGISTER(UnitWorldUIBehaviour) {
+    QUOR_FIELDS(m_HitRuleset, m_UIObjectPrefabs, m_TargetIndicator, m_OffUntilAttacked, m_ForcShowIndicator);
+}
+
+QUOR_REGISTER(UnitWorldUIOffsetBehaviour) {
+    QUOR_FIELDS(m_WorldUIOffset, m_TargetIndicatorOffset, m_TargetIndicatorScale);
+}
+
+namespace {
+constexpr float EPSILON = 1e-5f;
+}
+
+void UnitWorldUIBehaviour::OnInitializeUnit(CombatUnit& unit) {
+    if (!m_Initialized) m_Unit = &unit;
+}
+
+void UnitWorldUIBehaviour::OnPostInitializeUnit(CombatUnit& unit) {
+    if (m_Initialized) return;
+    m_Initialized = true;
+    m_Unit = &unit;
+    const Ref<WorldUIManager> manager = WorldUIManager::Get();
+    if (!manager && !m_UIObjectPrefabs.empty()) {
+        Core::DebugUtil::Warning(unit.Name(), " UnitWorldUIBehaviour has no world UI manager to show its elements in");
+    }
+    for (const Ref<UnitBehaviourWorldUIObject>& original : m_UIObjectPrefabs) {
+        if (!manager || !original) continue;
+        const Ref<UnitBehaviourWorldUIObject> element =
+            manager->GetOrCreateUIElement(original, unit.GetRootTransform());
+        element->SetCanShow(m_Visible);
+        element->Setup(*this);
+        m_UIObjectInstances.push_back(element);
+    }
+    if (m_TargetIndicator) {
+        const Ref<engine::Transform> ring = m_TargetIndicator->GetTransform();
+        ring->SetParent(unit.GetRootTransform(), false);
+        ring->SetLocalScale(Vector3(1) * unit.GetTargetIndicatorScale() * unit.GetExtents().x);
+        ring->SetLocalPosition(unit.GetTargetIndicatorOffset());
+        m_TargetIndicator->SetActive(m_ForcShowIndicator);
+    }
+}
+
+void UnitWorldUIBehaviour::LateUpdate() {
+    if (!m_Unit) return;
+    m_Targeted = IsTargetedByMainPlayer();
+    const bool shown = m_Targeted || m_ForcShowIndicator;
+    if (m_TargetIndicator && m_TargetIndicator->ActiveSelf() != shown) m_TargetIndicator->SetActive(shown);
+    for (const Ref<UnitBehaviourWorldUIObject>& element : m_UIObjectInstances) {
+        if (Is<TargetIndicatorUIObject>(element)) element->TryShow(shown);
+    }
+}
+
+bool UnitWorldUIBehaviour::IsTargetedByMainPlayer() const {
+    const Ref<TargetingBehaviour>& targeting = m_Unit->GetTargeting();
+    const Ref<CombatUnitManager> manager = CombatUnitManager::Get();
+    if (!targeting || !manager) return false;
+    for (const Weak<BaseTargetingBehaviour>& other : targeting->GetTargetingMe()) {
+        if (other && other->GetUnit() && manager->IsMainPlayer(*other->GetUnit())) return true;
+    }
+    return false;
+}
+
+void UnitWorldUIBehaviour::UpdateHealth(const HitInstance& hit) {
+    if (std::abs(hit.ResultDeltaHealth()) >= EPSILON) PushHealth();
+    HitTextInfo info;
+    if (!m_HitRuleset || !m_HitRuleset->TryGetHitText(hit, false, info)) return;
+    const Ref<HitText> original = Cast<HitText>(info.m_HitText);
+    const Ref<WorldUIManager> manager = WorldUIManager::Get();
+    if (!original || !manager) return;
+    manager->GetOrCreatePooled(original, m_Unit->GetRootTransform())->Setup(hit, m_Unit, info);
+}
+
+void UnitWorldUIBehaviour::ForceUpdateHealth() {
+    PushHealth();
+}
+
+void UnitWorldUIBehaviour::PushHealth() {
+    const Ref<HealthBehaviour>& health = m_Unit ? m_Unit->GetHealth() : nullptr;
+    if (!health) return;
+    const float percent = health->GetCurrentHealth() / health->GetMaxHealth();
+    const float armour = std::abs(health->GetArmour()) < EPSILON ? 0.0f : health->GetDisplayArmourPercent();
+    for (const Ref<UnitBehaviourWorldUIObject>& element : m_UIObjectInstances) {
+        if (const Ref<IHealthBarUIObject> bar = Cast<IHealthBarUIObject>(element)) bar->UpdateHealth(percent, armour);
+    }
+}
+
+void UnitWorldUIBehaviour::SetVisible(bool visible) {
+    if (m_Visible == visible) return;
+    m_Visible = visible;
+    for (const Ref<UnitBehaviourWorldUIObject>& element : m_UIObjectInstances) element->SetCanShow(visible);
+}
+
+void UnitWorldUIBehaviour::SetPromoted(const std::string& iconName, const Color& foreground, const Color& background) {
+    for (const Ref<UnitBehaviourWorldUIObject>& element : m_UIObjectInstances) {
+        if (const Ref<HealthBarUIObject> bar = Cast<HealthBarUIObject>(element)) {
+            bar->SetPromoted(iconName, foreground, background);
+        }
+    }
+}
+
+void UnitWorldUIBehaviour::OnDestroy() {
+    for (const Ref<UnitBehaviourWorldUIObject>& element : m_UIObjectInstances) {
+        if (element) element->Teardown();
+    }
+    m_UIObjectInstances.clear();
+}

@@ -1,0 +1,78 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "combat/units/unit_hooks.h"
+#include "engine/base/color.h"
+#include "engine/scene/behaviour.h"
+
+namespace engine {
+class SceneObject;
+}
+
+class HitInstance;
+class SOHitRuleSet;
+class UnitBehaviourWorldUIObject;
+
+/// Everything a unit shows in the world besides its model: the elements that its templates make (bars, markers),
+/// the hit texts that its hit rules pick, and the ring under it while the hero aims at it.
+class UnitWorldUIBehaviour : public engine::Behaviour, public IInitializeUnit, public IPostInitUnit {
+    QUOR_TYPE(UnitWorldUIBehaviour);
+
+public:
+    void OnInitializeUnit(CombatUnit& unit) override;
+    /// Makes the elements once, after the unit's health knows its maximum.
+    void OnPostInitializeUnit(CombatUnit& unit) override;
+    /// Shows a hit: the bars when it changed health, and the hit text that a rule picks.
+    void UpdateHealth(const HitInstance& hit);
+    /// Gives every bar the unit's health and armour as they are, after a change that came without a hit.
+    void ForceUpdateHealth();
+    void SetVisible(bool visible);
+    void SetPromoted(const std::string& iconName, const Color& foreground, const Color& background);
+    void ForceOnTargetIndicator(bool show) { m_ForcShowIndicator = show; }
+
+    bool OffUntilAttacked() const { return m_OffUntilAttacked; }
+    const Ref<CombatUnit>& Unit() const { return m_Unit; }
+    const std::vector<Ref<UnitBehaviourWorldUIObject>>& Elements() const { return m_UIObjectInstances; }
+    /// Whether the hero's targeting is aimed at the unit, as of the last late update.
+    bool IsTargeted() const { return m_Targeted; }
+
+private:
+    void LateUpdate() override;
+    void OnDestroy() override;
+    void PushHealth();
+    bool IsTargetedByMainPlayer() const;
+
+    Ref<SOHitRuleSet> m_HitRuleset;
+    std::vector<Ref<UnitBehaviourWorldUIObject>> m_UIObjectPrefabs;
+    /// The ring under the unit.
+    Ref<engine::SceneObject> m_TargetIndicator;
+    /// Bars stay hidden until the unit's health first changes.
+    bool m_OffUntilAttacked = true;
+    bool m_ForcShowIndicator = false;
+
+    std::vector<Ref<UnitBehaviourWorldUIObject>> m_UIObjectInstances;
+    Ref<CombatUnit> m_Unit;
+    bool m_Visible = true;
+    bool m_Initialized = false;
+    bool m_Targeted = false;
+};
+
+/// Where a unit's world UI and target ring sit, read through the unit.
+class UnitWorldUIOffsetBehaviour : public engine::Behaviour {
+    QUOR_TYPE(UnitWorldUIOffsetBehaviour);
+
+public:
+    Vector3 WorldUIOffset() const { return m_WorldUIOffset; }
+    Vector3 TargetIndicatorOffset() const { return m_TargetIndicatorOffset; }
+    float TargetIndicatorScale() const { return m_TargetIndicatorScale; }
+
+    /// What a unit without this component uses.
+    static constexpr float DEFAULT_TARGET_INDICATOR_SCALE = 2;
+
+private:
+    Vector3 m_WorldUIOffset{0};
+    Vector3 m_TargetIndicatorOffset{0};
+    float m_TargetIndicatorScale = DEFAULT_TARGET_INDICATOR_SCALE;
+};

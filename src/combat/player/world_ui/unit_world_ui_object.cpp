@@ -1,0 +1,43 @@
+#include "combat/player/world_ui/unit_world_ui_object.h"
+
+#include "combat/player/world_ui/unit_world_ui_behaviour.h"
+#include "combat/units/combat_unit.h"
+#include "engine/reflect/register.h"
+#include "engine/scene/scene_object.h"
+
+QUOR_REGISTER(UnitWorldUIObject) {
+    type.Abstract();
+    QUOR_FIELDS(m_Floating);
+}
+
+QUOR_REGISTER(UnitBehaviourWorldUIObject) {
+    type.Abstract();
+    QUOR_FIELDS(m_CanShow, m_Show);
+}
+
+Vector3 UnitWorldUIObject::GetOffset() const {
+    const Vector3 position = WorldUIObject::GetOffset();
+    if (!m_Unit) return position;
+    const Vector3 lift = m_Floating ? Vector3(0, m_Unit->GetExtents().y, 0) : Vector3(0);
+    return position + m_Unit->GetWorldUIOffset() + lift;
+}
+
+void UnitBehaviourWorldUIObject::Setup(UnitWorldUIBehaviour& behaviour) {
+    m_Unit = behaviour.Unit();
+    OnSetup(behaviour);
+}
+
+void UnitBehaviourWorldUIObject::SetCanShow(bool canShow) {
+    m_CanShow = canShow;
+    ApplyShown();
+}
+
+void UnitBehaviourWorldUIObject::TryShow(bool show) {
+    m_Show = show;
+    ApplyShown();
+}
+
+void UnitBehaviourWorldUIObject::ApplyShown() {
+    const bool active = m_Show && m_CanShow;
+    if (GetSceneObject() && GetSceneObject()->ActiveSelf() != active) GetSceneObject()->SetActive(active);
+}

@@ -1,0 +1,245 @@
+#include <gmock/gmock.h>
+
+#include "combat/enemies/targeting_behaviour.h"
+#include "combat/player/world_ui/health_bar.h"
+#include "combat/player/world_ui/health_bar_ui_object.h"
+#include "combat/player/world_ui/hit_text.h"
+#include "combat/player/world_ui/unit_world_ui_behaviour.h"
+#include "combat/stats/applied_stats.h"
+#include "combat/units/combat_unit.h"
+#include "combat/units/combat_unit_manager.h"
+#include "combat/units/health/health_behaviour.h"
+#include "combat/units/hits/hit_instance.h"
+#include "combat/units/hits/hit_text_info.h"
+#include "combat/units/hits/so_hit.h"
+#include "combat/units/loading/unit_loader.h"
+#include "combat/units/unit_data.h"
+#include "content/bundles/bundle_unit_handle.h"
+#include "content/bundles/content_abm.h"
+#include "core/services/director.h"
+#include "engine/gfx/light.h"
+#include "engine/scene/scene.h"
+#include "engine/scene/scene_object.h"
+#include "engine/ui/graphics/image.h"
+#include "engine/ui/graphics/text.h"
+#include "support/combat_arena.h"
+#include "support/content.h"
+#include "support/content_delivery.h"
+#include "support/near.h"
+#include "support/pixels.h"
+#include "support/tables.h"
+#include "support/test_room.h"
+
+namespace {
+
+using test::CombatArena;
+using testing::ElementsAre;
+
+bool MobBarShown(const CombatUnit& unit) {
+    return unit.GetWorldUI()->Elements().at(0)->GetSceneObject()->ActiveSelf();
+}
+
+class WorldUITest : public test::CombatArenaTest {
+protected:
+    void SetUp() override {
+        m_Hero = m_Arena.SpawnHero({0, 0, -3});
+        m_Brute = m_Arena.SpawnMob("Brute", {-2.5f, 0, 1});
+        m_Spitter = m_Arena.SpawnMob("Spitter", {2.5f, 0, 1});
+        Step();
+    }
+
+    static Ref<HealthBarUIObject> MobBar(const CombatUnit& unit) {
+        return Cast<HealthBarUIObject>(unit.GetWorldUI()->Elements().at(0));
+    }
+    /// The damage numbers that are showing, in the order they were made.
+    static std::vector<std::string> ShownNumbers() {
+        std::vector<std::string> numbers;
+        for (const Ref<HitTextDamage>& text : engine::FindObjectsOfType<HitTextDamage>()) {
+            if (text->IsInUse()) numbers.push_back(text->DamageText()->GetText());
+        }
+        return numbers;
+    }
+    static bool RingShown(const CombatUnit& unit) {
+        return unit.GetTransform()->Find("TargetRing")->GetSceneObject()->ActiveSelf();
+    }
+
+    Ref<CombatUnit> m_Hero;
+    Ref<CombatUnit> m_Brute;
+    Ref<CombatUnit> m_Spitter;
+};
+
+TEST_F(WorldUITest, AHitShowsItsRoundedChangeNeverZeroAndTheTextGoesAway) {
+    struct Case {
+        float Amount;
+        const char* Shown;
+    };
+    for (const Case& c : {Case{-0.4f, "1"}, Case{-12.5f, "12"}, Case{-13.5f, "14"}}) {
+        CombatArena::Hit(*m_Hero, *m_Brute, CombatArena::MakeHit("Cut", {CombatArena::MakeEffect("Cut", c.Amount)}));
+        EXPECT_THAT(ShownNumbers(), ElementsAre(c.Shown)) << c.Amount;
+        ASSERT_TRUE(StepUntil([] { return ShownNumbers().empty(); }, 3));
+    }
+    // The three hits reused one text.
+    EXPECT_EQ(engine::FindObjectsOfType<HitTextDamage>(true).size(), 1u);
+}
+
+TEST_F(WorldUITest, AHitTextStaysWhereItsHitLandedAfterTheRecordIsReused) {
+    const auto original = test::BuildTemplate(R"({ rect: {}, HitTextDamage: { UseHitLocation: true, CloudSize: 0,
+        DamageText: "N:Text" }, /N: { Text: {} }, CanvasGroup: {},
+        UIAlphaAnimationHandler: { Target: ".", Trigger: "OnEnable", Animation: { AlphaCurve: "linear" } } })")
+                              ->GetComponent<HitTextDamage>();
+    Ref<HitTextDamage> text;
+    const auto show = [&](HitInstance& hit) {
+        text = WorldUIManager::Get()->GetOrCreatePooled(original, m_Brute->GetRootTransform());
+        text->Setup(hit, m_Brute, HitTextInfo{});
+    };
+    const Ref<SOHit> cut = CombatArena::MakeHit("Cut", {CombatArena::MakeEffect("Cut", -5)});
+    HitInstance::Apply(HitContext(*m_Hero), *m_Brute, cut, {{-2, 1, 1}, {}, {}}, show);
+    HitInstance::Apply(HitContext(*m_Hero), *m_Spitter, cut, {{7, 7, 7}, {}, {}});
+    Step(2);
+    EXPECT_THAT(text->GetTransform()->Position(), test::Near(Vector3(-2, 1, 1)));
+}
+
+TEST_F(WorldUITest, MobBarsWaitForAWoundThatChangesHealthWhileTheHerosShowsAtOnce) {
+    const Ref<PlayerUIObject> heroBar = Cast<PlayerUIObject>(m_Hero->GetWorldUI()->Elements().at(0));
+    EXPECT_TRUE(heroBar->GetSceneObject()->ActiveSelf());
+    EXPECT_EQ(heroBar->GetComponentInChildren<engine::Text>()->GetText(), "200");
+    EXPECT_FALSE(MobBar(*m_Brute)->GetSceneObject()->ActiveSelf());
+
+    // A hit that changes nothing leaves the bar hidden.
+    CombatArena::Hit(*m_Hero, *m_Brute, CombatArena::MakeHit("Tap", {CombatArena::MakeEffect("Tap", 0)}));
+    EXPECT_FALSE(MobBar(*m_Brute)->GetSceneObject()->ActiveSelf());
+    CombatArena::Hit(*m_Hero, *m_Brute, CombatArena::MakeHit("Cut", {CombatArena::MakeEffect("Cut", -10)}));
+    EXPECT_TRUE(MobBar(*m_Brute)->GetSceneObject()->ActiveSelf());
+    EXPECT_FLOAT_EQ(MobBar(*m_Brute)->GetHealthBar()->GetHealthImage()->FillAmount(), 0.75f);
+    EXPECT_FALSE(MobBar(*m_Spitter)->GetSceneObject()->ActiveSelf());
+
+    CombatArena::Hit(*m_Brute, *m_Hero, CombatArena::MakeHit("Bite", {CombatArena::MakeEffect("Bite", -50)}));
+    EXPECT_EQ(heroBar->GetComponentInChildren<engine::Text>()->GetText(), "150");
+
+    m_Brute->GetWorldUI()->SetVisible(false);
+    EXPECT_FALSE(MobBar(*m_Brute)->GetSceneObject()->ActiveSelf());
+    m_Brute->GetWorldUI()->SetVisible(true);
+    EXPECT_TRUE(MobBar(*m_Brute)->GetSceneObject()->ActiveSelf());
+}
+
+TEST_F(WorldUITest, TheRingShowsUnderTheMobThatTheHeroTargetsOnly) {
+    m_Hero->GetTargeting()->SetTarget(m_Spitter);
+    Step();
+    EXPECT_TRUE(RingShown(*m_Spitter));
+    EXPECT_FALSE(RingShown(*m_Brute));
+    EXPECT_FALSE(RingShown(*m_Hero));
+    // A mob's own aim at another shows nothing.
+    m_Brute->GetTargeting()->SetTarget(m_Spitter);
+    m_Hero->GetTargeting()->SetTarget(m_Brute);
+    Step();
+    EXPECT_TRUE(RingShown(*m_Brute));
+    EXPECT_FALSE(RingShown(*m_Spitter));
+    m_Spitter->GetWorldUI()->ForceOnTargetIndicator(true);
+    Step();
+    EXPECT_TRUE(RingShown(*m_Spitter));
+}
+
+TEST_F(WorldUITest, TheArenaShowsBarsNumbersAndTheRing) {
+    m_Hero->GetTargeting()->SetTarget(m_Brute);
+    CombatArena::Hit(*m_Hero, *m_Brute, CombatArena::MakeHit("Cut", {CombatArena::MakeEffect("Cut", -13)}));
+    CombatArena::Hit(*m_Hero, *m_Spitter, CombatArena::MakeHit("Cut", {CombatArena::MakeEffect("Cut", -20)}));
+    CombatArena::Hit(*m_Brute, *m_Hero, CombatArena::MakeHit("Bite", {CombatArena::MakeEffect("Bite", -30)}));
+    // Past the flash of the bars, before the numbers fade.
+    Step(20);
+    test::SaveScreenshot("world_ui_arena");
+    EXPECT_TRUE(RingShown(*m_Brute));
+    EXPECT_THAT(ShownNumbers(), ElementsAre("13", "20", "30"));
+}
+
+class HealthBarTest : public test::CombatArenaTest {
+protected:
+    void SetUp() override {
+        m_Mob = m_Arena.SpawnMob("Brute", {});
+        m_Bar = test::InstantiateStarter("WorldUI_Bar")->GetComponent<UI::HealthBar>();
+        m_Bar->Setup(*m_Mob, 1);
+    }
+    float Fill() const { return m_Bar->GetHealthImage()->FillAmount(); }
+    float Trail() const { return m_Bar->GetHealthLaggyImage()->FillAmount(); }
+    float HealTrail() const { return m_Bar->GetHealLaggyImage()->FillAmount(); }
+
+    Ref<CombatUnit> m_Mob;
+    Ref<UI::HealthBar> m_Bar;
+};
+
+TEST_F(HealthBarTest, ALivingUnitKeepsASliverAndTheRemapMovesTheEmptyEnd) {
+    struct Case {
+        float ZeroFill;
+        float Percent;
+        float Shown;
+    };
+    for (const Case& c : {Case{0, 0.01f, 0.03f}, Case{0, 0, 0}, Case{0, 0.5f, 0.5f}, Case{0.2f, 0.01f, 0.23f},
+                          Case{0.2f, 0, 0}, Case{0.2f, 0.5f, 0.6f}}) {
+        m_Bar->SetZeroFillAmount(c.ZeroFill);
+        m_Bar->SetPercents(c.Percent);
+        EXPECT_NEAR(Fill(), c.Shown, 1e-5f) << c.ZeroFill << " " << c.Percent;
+    }
+    EXPECT_TRUE(m_Bar->IsEnemy());
+}
+
+TEST_F(HealthBarTest, ALossDropsAtOnceAndAHealFillsAtOnceWhileTheirTrailsFollow) {
+    m_Bar->SetPercents(0.5f);
+    EXPECT_FLOAT_EQ(Fill(), 0.5f);
+    EXPECT_FLOAT_EQ(m_Bar->GetHealthImage()->GetColor().a, 1);
+    EXPECT_FLOAT_EQ(m_Bar->GetHealImage()->GetColor().a, 0);
+    StepFor(1.1f);
+    EXPECT_FLOAT_EQ(Trail(), 0.5f);
+
+    m_Bar->SetPercents(0.7f);
+    EXPECT_FLOAT_EQ(m_Bar->GetHealImage()->FillAmount(), 0.7f);
+    EXPECT_FLOAT_EQ(m_Bar->GetHealImage()->GetColor().a, 1);
+    EXPECT_FLOAT_EQ(m_Bar->GetHealthImage()->GetColor().a, 0);
+    EXPECT_FLOAT_EQ(HealTrail(), 0.5f);
+    StepFor(0.5f);
+    EXPECT_GT(HealTrail(), 0.5f);
+    EXPECT_LT(HealTrail(), 0.7f);
+    StepFor(0.6f);
+    EXPECT_FLOAT_EQ(HealTrail(), 0.7f);
+}
+
+} // namespace
+
+namespace {
+
+/// The starter units in a room of the battle scene, with the world canvas that the scene gives them.
+class StarterWorldUITest : public EngineTest {};
+
+TEST_F(StarterWorldUITest, TheStarterUnitsShowTheirBarsAndNumbersInTheBattleScene) {
+    test::LoadStarterTables();
+    test::StartContent();
+    test::LoadStarterScene("Battle");
+    const Ref<CombatUnitManager> units = engine::SceneObject::Create("Units")->AddComponent<CombatUnitManager>();
+    engine::SceneObject::Create("Sun")->AddComponent<engine::Light>()->GetTransform()->SetEulerAngles({50, -30, 0});
+    test::TestRoom room;
+    ASSERT_TRUE(room.Build(test::TestRoom::Layout("RoomLayout_11x21")));
+    const Ref<UnitLoader> loader = Director::GetOrCreate<UnitLoader>();
+    loader->StartLoadingUnits({"Gnasher", "Spitter"});
+    ASSERT_TRUE(StepUntil([&] { return loader->IsSetupComplete(); }));
+    const Ref<CombatUnit> gnasher =
+        units->Spawn(*loader->GetUnitHandle("Gnasher"), {-2, 0, 3}, engine::Euler(0, 180, 0), Team::TeamB);
+    const Ref<CombatUnit> spitter =
+        units->Spawn(*loader->GetUnitHandle("Spitter"), {2, 0, 4}, engine::Euler(0, 180, 0), Team::TeamB);
+    const StatData::CoreStatPair core[] = {{CoreUnitStat::HP, TunableValue(200)}};
+    const Ref<BundleUnitHandle> hero =
+        ContentABM::LoadUnitAsync(ToonDB::Get("Vessa"), AppliedStats::Create("Vessa", core, {}));
+    ASSERT_TRUE(StepUntil([&] { return hero->IsDone(); }));
+    const Ref<CombatUnit> vessa = units->Spawn(*hero, {0, 0, -2}, engine::Euler(0, 0, 0), Team::TeamA);
+    Step();
+    vessa->GetTargeting()->SetTarget(gnasher);
+    CombatArena::Hit(*vessa, *gnasher, CombatArena::MakeHit("Cut", {CombatArena::MakeEffect("Cut", -20)}));
+    CombatArena::Hit(*gnasher, *vessa, CombatArena::MakeHit("Bite", {CombatArena::MakeEffect("Bite", -7)}));
+    Step(20);
+    test::SaveScreenshot("world_ui_battle");
+    EXPECT_TRUE(MobBarShown(*gnasher));
+    EXPECT_FALSE(MobBarShown(*spitter));
+    EXPECT_EQ(vessa->GetWorldUI()->Elements().at(0)->GetComponentInChildren<engine::Text>()->GetText(), "193");
+    for (const Ref<CombatUnit>& unit : std::vector(units->GetUnitList())) unit->DestroyImmediate();
+    hero->Unload();
+    loader->UnloadAll();
+}
+
+} // namespace
