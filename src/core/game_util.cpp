@@ -18,9 +18,14 @@
 #include "items/dispensers/item_dispenser_data.h"
 #include "items/inventory.h"
 #include "rooms/bounds/room_bounds.h"
+#include "run/account_battle.h"
+#include "run/battle_context.h"
 #include "run/chapter_director.h"
 #include "run/chapters/chapter_room_list.h"
 #include "run/loot/loot_manager.h"
+#include "run/ui/battle_complete_menu.h"
+#include "run/ui/battle_hud_menu.h"
+#include "ui/menus/menu_manager.h"
 #include "ui/util/input_behaviours.h"
 
 namespace GameUtil {
@@ -186,6 +191,27 @@ bool TryGetPuzzleLootForCurrentRoom(Ref<ItemDispenserData>& dispenser, Inventory
     if (!TryGetCurrentRoomListData(row) || !TryGetCurrentRoomIndex(index) || !row->TryGetPuzzleDispenser(dispenser))
         return false;
     return Director::GetOrCreate<LootManager>()->TryGetPreRolledLoot(dispenser->ID(), index, loot);
+}
+
+void OpenBattleCompleteMenu(bool chapterComplete, bool canRevive) {
+    if (!MenuManager::Exists()) return;
+    const Ref<MenuManager> menus = MenuManager::Instance();
+    menus->CloseMenu<BattleHUDMenu>();
+    const auto data = New<BattleCompleteMenuData>(chapterComplete, canRevive);
+    const auto battle = Director::Get<AccountBattle>();
+    const auto type =
+        battle && battle->Context() ? battle->Context()->GetBattleType() : BattleContext::BattleType::Undefined;
+    if (type == BattleContext::BattleType::Dungeon) {
+        menus->OpenMenu<DungeonBattleCompleteMenu>(data);
+        return;
+    }
+    if (type == BattleContext::BattleType::Event) {
+        // TODO(liveops): open the event's own battle-complete menu.
+        Core::DebugUtil::LogOnce(
+            "[GameUtil] There is no event battle-complete menu yet; an event run ends on the "
+            "campaign's");
+    }
+    menus->OpenMenu<BattleCompleteMenu>(data);
 }
 
 } // namespace GameUtil

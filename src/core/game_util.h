@@ -105,6 +105,7 @@ bool TryGetCurrentRoomIndex(int& index);
 bool TryGetCurrentRoomListData(Ref<ChapterRoomListData>& row);
 /// The puzzle dispenser of the current room and what it was rolled to at the start of the run.
 bool TryGetPuzzleLootForCurrentRoom(Ref<ItemDispenserData>& dispenser, Inventory& loot);
-// TODO(run/ui): add OpenBattleCompleteMenu, with the battle-complete menus.
+/// Closes the battle HUD and opens the end screen that fits the run's kind.
+void OpenBattleCompleteMenu(bool chapterComplete, bool canRevive);
 
 } // namespace GameUtil

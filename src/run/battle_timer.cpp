@@ -1,6 +1,8 @@
 #include "run/battle_timer.h"
 
 #include "core/time/chrono.h"
+#include "run/ui/battle_complete_menu.h"
+#include "ui/menus/menu_message.h"
 
 BattleTimer::BattleTimer() {
     m_Paused.OnStateChanged += Bind(this, &BattleTimer::OnPauseChanged);
@@ -11,8 +13,8 @@ void BattleTimer::Start() {
     ElapsedSeconds = 0;
     m_Started = true;
     GameStateMessage::RegisterAction(GameStateMessage::Type::OnAppPause, Bind(this, &BattleTimer::OnAppPause));
-    // TODO(run/ui): on the menu messages Opened and Closed, the pause menu holds PAUSE_SWITCH_GAME and the
-    // battle-complete menus PAUSE_SWITCH_BATTLE_COMPLETE.
+    MenuMessage::RegisterAction(MenuMessage::Type::Opened, Bind(this, &BattleTimer::OnMenuOpened));
+    MenuMessage::RegisterAction(MenuMessage::Type::Closed, Bind(this, &BattleTimer::OnMenuClosed));
     OnPauseChanged(false);
 }
 
@@ -21,6 +23,8 @@ void BattleTimer::Stop() {
     m_Started = false;
     for (const int key : std::vector(m_Paused.Elements())) m_Paused.SwitchOff(key);
     GameStateMessage::DeregisterAction(GameStateMessage::Type::OnAppPause, Bind(this, &BattleTimer::OnAppPause));
+    MenuMessage::DeregisterAction(MenuMessage::Type::Opened, Bind(this, &BattleTimer::OnMenuOpened));
+    MenuMessage::DeregisterAction(MenuMessage::Type::Closed, Bind(this, &BattleTimer::OnMenuClosed));
     OnPauseChanged(true);
 }
 
@@ -50,4 +54,18 @@ void BattleTimer::OnAppPause(const GameStateMessage::Pause& pause) {
     } else {
         m_Paused.SwitchOff(PAUSE_SWITCH_APP);
     }
+}
+
+/// The key that a menu of this kind holds while it is open, or -1.
+int BattleTimer::PauseKeyOf(const GameMenu& menu) {
+    if (dynamic_cast<const BattleCompleteMenu*>(&menu)) return PAUSE_SWITCH_BATTLE_COMPLETE;
+    return -1;
+}
+
+void BattleTimer::OnMenuOpened(const GameMenu& menu) {
+    if (const int key = PauseKeyOf(menu); key >= 0) m_Paused.SwitchOn(key);
+}
+
+void BattleTimer::OnMenuClosed(const GameMenu& menu) {
+    if (const int key = PauseKeyOf(menu); key >= 0) m_Paused.SwitchOff(key);
 }

@@ -4,6 +4,8 @@
 #include "core/messaging/state_switch.h"
 #include "core/time/updatable.h"
 
+class GameMenu;
+
 /// Counts the scaled seconds of play while it is started, except while the app is in the background, the pause menu
 /// is open or the battle-complete menu is. Main thread only.
 class BattleTimer : public IUpdatable {
@@ -29,6 +31,9 @@ public:
 private:
     void OnPauseChanged(bool paused);
     void OnAppPause(const GameStateMessage::Pause& pause);
+    static int PauseKeyOf(const GameMenu& menu);
+    void OnMenuOpened(const GameMenu& menu);
+    void OnMenuClosed(const GameMenu& menu);
 
     bool m_Started = false;
     bool m_Registered = false;

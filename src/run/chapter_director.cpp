@@ -8,6 +8,7 @@
 #include "combat/units/combat_unit_manager.h"
 #include "combat/units/unit_data.h"
 #include "content/bundles/content_abm.h"
+#include "core/game_util.h"
 #include "core/logging/debug_util.h"
 #include "core/options/quor_debug_options.h"
 #include "core/pools/collection_pool.h"
@@ -386,12 +387,7 @@ void ChapterDirector::EndChapter() {
     Controller().RoomStateComplete();
     Ref<RoomFadeMenu> fade;
     if (MenuManager::Exists() && MenuManager::Instance()->TryGetOpenMenu(fade)) fade->CloseMenu();
-    // TODO(run/ui): close the battle HUD and open the battle-complete menu (its dungeon or event variant for those
-    // runs) with chapter complete and no revive. Until then the run is finished here.
-    static bool s_Announced = false;
-    if (!std::exchange(s_Announced, true))
-        engine::Log::Info("ChapterDirector.EndChapter() There is no battle-complete menu yet, so the run ends here");
-    AccountBattle::FinishBattle();
+    GameUtil::OpenBattleCompleteMenu(true, false);
 }
 
 // Locks.

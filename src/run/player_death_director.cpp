@@ -1,6 +1,7 @@
 #include "run/player_death_director.h"
 
 #include "account/prefs/account_prefs.h"
+#include "core/game_util.h"
 #include "engine/base/log.h"
 #include "engine/reflect/register.h"
 #include "run/account_battle.h"
@@ -27,12 +28,7 @@ void PlayerDeathDirector::OnRoomEvent(const BattleMessage::RoomEventData& data) 
     const auto battle = Director::Get<AccountBattle>();
     const int revives = battle && battle->Result() ? battle->Result()->ReviveCount : 0;
     const bool canRevive = revives < ReviveLimitWithoutConsumable;
-    // TODO(run/ui): open the battle-complete menu with chapter complete false and revive allowed `canRevive`.
-    static bool s_Announced = false;
-    if (!std::exchange(s_Announced, true))
-        engine::Log::Info("PlayerDeathDirector There is no battle-complete menu yet, so a death ends the run");
-    static_cast<void>(canRevive);
-    AccountBattle::FinishBattle();
+    GameUtil::OpenBattleCompleteMenu(false, canRevive);
 }
 
 bool PlayerShouldBeDead::Evaluate(const Ref<ActParams>&) {

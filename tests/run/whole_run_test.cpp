@@ -8,11 +8,13 @@
 #include "run/account_battle.h"
 #include "run/battle_context.h"
 #include "run/battle_result.h"
+#include "run/ui/battle_complete_menu.h"
 #include "support/account_test.h"
 #include "support/content.h"
 #include "support/content_delivery.h"
 #include "support/test_run.h"
 #include "ui/localization/loc_util.h"
+#include "ui/menus/menu_manager.h"
 
 namespace {
 
@@ -80,6 +82,13 @@ TEST_F(WholeRunTest, PlayThreeRoomsAndReturnToTheHubWithTheRunSentOnce) {
     const auto context = BattleContext::CreateCampaign(Loadout::CreateForBattle(), "Test", "1", {});
     AccountBattle::StartNewBattle(context);
     ASSERT_TRUE(StepUntil([] { return IsIn(GameState::Battle); }, 30));
+    // The last room ends on the results, whose close control ends the run.
+    ASSERT_TRUE(StepUntil([] { return MenuManager::Instance()->IsMenuOpen<BattleCompleteMenu>(); }, 60));
+    EXPECT_EQ(std::ranges::count(log->States, std::string("2:Teardown")), 1);
+    EXPECT_TRUE(Director::Get<AccountBattle>()->ContextIsValid()) << "the run is over only once the player leaves";
+    Ref<BattleCompleteMenu> results;
+    MenuManager::Instance()->TryGetMenu(results);
+    results->OnMainMenuButtonClicked();
     ASSERT_TRUE(StepUntil([] { return IsIn(GameState::MainMenu); }, 60));
     Settle();
 
@@ -109,7 +118,9 @@ TEST_F(LongRunTest, ATwentyRoomRunStaysSmallInStorage) {
         bytes = engine::ToJson(state, {.Tags = engine::TypeTags::WhereNeeded}).Dump().size();
     });
     AccountBattle::StartNewBattle(BattleContext::CreateCampaign(Loadout::CreateForBattle(), "Test", "1", {}));
-    ASSERT_TRUE(StepUntil([&] { return bytes > 0; }, 120));
+    ASSERT_TRUE(StepUntil([] { return MenuManager::Instance()->IsMenuOpen<BattleCompleteMenu>(); }, 120));
+    AccountBattle::FinishBattle();
+    ASSERT_TRUE(StepUntil([&] { return bytes > 0; }, 30));
     RecordProperty("StoredBytes", static_cast<int>(bytes));
     EXPECT_LT(bytes, 64u * 1024) << bytes << " bytes";
 }

@@ -93,11 +93,8 @@ void MainHubMenu::UpdateChapter() {
 }
 
 void MainHubMenu::OnPlay() {
-    // TODO(run/ui): call StartBattle() once a run can end on its results. Until the battle menus exist a run would
-    // leave the player in a room with no way back, so Play still says what is to come; developers reach the battle
-    // through the debug option that skips to it.
     // TODO(items/consumables): start it by way of the consumables popup, once that feature is unlocked.
-    MoreToComePopup::OpenItSelf();
+    StartBattle();
 }
 
 void MainHubMenu::StartBattle() {

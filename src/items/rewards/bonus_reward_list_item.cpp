@@ -1,0 +1,104 @@
+#include "items/rewards/bonus_reward_list_item.h"
+
+#include "core/logging/debug_util.h"
+#include "engine/base/numeric.h"
+#include "engine/reflect/register.h"
+#include "engine/scene/scene_object.h"
+#include "items/keys/item_data.h"
+#include "items/keys/material_data.h"
+#include "ui/animation/rizev_context.h"
+#include "ui/hub/reward_badges.h"
+
+QUOR_REGISTER(BonusRewardFXWidget) {
+    QUOR_FIELDS(m_RelicFXController, m_WeaponFXController, m_AmuletFXController, m_BackpackFXController,
+                m_BraceletFXController, m_RingFXController, m_OreFXController, m_OutfitFXController,
+                m_RunesFXController);
+}
+
+QUOR_REGISTER(BonusRewardListItem) {
+    QUOR_FIELDS(m_SetBonusQuantity, m_BonusBadge, m_InitialQuantity, m_FinalQuantity);
+    QUOR_FIELD(m_BonusRewardFXWidget).Key("bonusRewardFXWidget");
+}
+
+void BonusRewardFXWidget::Awake() {
+    std::vector<Ref<RizevController>> controllers;
+    AddControllers(controllers);
+    for (const auto& controller : controllers) controller->Initialize(GetSceneObject());
+}
+
+void BonusRewardFXWidget::AddControllers(std::vector<Ref<RizevController>>& controllers) {
+    controllers.insert(controllers.end(), {m_RelicFXController, m_WeaponFXController, m_AmuletFXController,
+                                           m_BackpackFXController, m_BraceletFXController, m_RingFXController,
+                                           m_OreFXController, m_OutfitFXController, m_RunesFXController});
+}
+
+void BonusRewardFXWidget::PlayItemTypeFX(const Ref<ItemData>& itemData) {
+    if (!itemData) return;
+    // TODO(meta): talents play m_RelicFXController, and gear the controller of its slot (weapon, backpack, ring,
+    // bracelet, amulet; none for a relic).
+    if (const auto material = Cast<MaterialData>(itemData)) {
+        switch (material->GetMaterialType()) {
+            case MaterialType::BasicOre:
+            case MaterialType::RareOre:
+            case MaterialType::EpicOre: m_OreFXController->Play(); return;
+            case MaterialType::Runes: m_RunesFXController->Play(); return;
+            case MaterialType::OutfitPiece: m_OutfitFXController->Play(); return;
+            case MaterialType::None: return;
+        }
+    }
+}
+
+void BonusRewardListItem::OnAwake() {
+    m_SetBonusQuantity->Initialize(GetSceneObject());
+}
+
+void BonusRewardListItem::AddControllers(std::vector<Ref<RizevController>>& controllers) {
+    controllers.push_back(m_SetBonusQuantity);
+}
+
+void BonusRewardListItem::OnDisable() {
+    m_SetBonusQuantity->Stop();
+}
+
+void BonusRewardListItem::Setup(const Ref<ItemData>& itemData, int quantity, const OnClickDelegate& onClick) {
+    m_InitialQuantity = quantity;
+    m_FinalQuantity = quantity;
+    m_OnClick = onClick;
+    ItemDataListItem::Setup(itemData, quantity, onClick);
+}
+
+float BonusRewardListItem::GetBonus() const {
+    // TODO(combat/abilities): sum the values of the hero's currency loot modifiers for this item.
+    Core::DebugUtil::LogOnce("[BonusRewardListItem] The hero's abilities give no loot bonus yet");
+    return -1;
+}
+
+int BonusRewardListItem::GetBonusAmountAdded(float bonusPercentage) const {
+    return engine::RoundToInt(static_cast<double>(m_InitialQuantity) * bonusPercentage);
+}
+
+void BonusRewardListItem::CheckBonuses(bool skipAnimation) {
+    if (const float bonus = GetBonus(); bonus > 0) {
+        m_FinalQuantity = m_InitialQuantity + GetBonusAmountAdded(bonus);
+        if (m_BonusBadge) m_BonusBadge->Setup(bonus, skipAnimation);
+        if (skipAnimation) {
+            ItemDataListItem::Setup(GetItemData(), m_FinalQuantity, m_OnClick);
+        } else {
+            UpdateQuantity();
+        }
+    }
+    if (!GetItemData() || !m_BonusRewardFXWidget) {
+        return Core::DebugUtil::DevException(
+            Format("ERROR! {0}.CheckBonuses - Item Data or Bonus Reward FX Widget is NULL!", GetSceneObject()->Name()));
+    }
+    m_BonusRewardFXWidget->PlayItemTypeFX(GetItemData());
+}
+
+void BonusRewardListItem::UpdateQuantity() {
+    if (m_SetBonusQuantity->IsPlaying()) m_SetBonusQuantity->Stop();
+    PlayBonusAnimation(m_FinalQuantity, m_FinalQuantity - m_InitialQuantity);
+}
+
+void BonusRewardListItem::PlayBonusAnimation(int newQuantity, int delta) {
+    if (delta > 0) m_SetBonusQuantity->Play(New<RizevValueContext>(newQuantity));
+}

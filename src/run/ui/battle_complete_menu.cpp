@@ -1,0 +1,165 @@
+#include "run/ui/battle_complete_menu.h"
+
+#include "account/account_inventory.h"
+#include "account/quor_account.h"
+#include "combat/player/cameras/main_camera.h"
+#include "core/logging/debug_util.h"
+#include "core/services/director.h"
+#include "core/time/time_scale_manager.h"
+#include "engine/gfx/camera.h"
+#include "engine/reflect/register.h"
+#include "engine/scene/scene_object.h"
+#include "engine/ui/graphics/image.h"
+#include "fx/models/model_viewer.h"
+#include "fx/models/model_viewer_context.h"
+#include "fx/music/music_manager.h"
+#include "run/account_battle.h"
+#include "run/battle_message.h"
+#include "run/ui/battle_complete_submenu.h"
+#include "ui/buttons/uber_button.h"
+#include "ui/menus/menu_manager.h"
+#include "ui/toasts/toast_overlay_menu.h"
+
+QUOR_REGISTER(BattleCompleteMenuData) {
+    QUOR_FIELDS(ChapterComplete, CanRevive);
+}
+
+QUOR_REGISTER(BattleCompleteMenu) {
+    QUOR_FIELDS(m_OpenBattleCompleteSubmenu, m_CloseBattleCompleteSubmenu, m_OpenReviveSubmenu, m_CloseReviveSubmenu,
+                m_MainMenuButton, m_CharacterContainer, m_CharacterImage, m_CharacterVictoryStageName,
+                m_CharacterDefeatStageName, m_ReviveTimeOutAnimName, m_ReviveAnimName, m_VictoryAnimationName,
+                m_DefeatAnimationName, m_DefeatOneShotName, m_VictoryOneShotName, m_BattleCompleteSubmenu,
+                m_UnlockTokenRevive);
+}
+
+QUOR_REGISTER(DungeonBattleCompleteMenu) {}
+
+void BattleCompleteMenu::Awake() {
+    m_PauseHandle = Core::TimeScaleManager::InvalidHandle();
+    FullscreenMenuT::Awake();
+    if (m_MainMenuButton)
+        m_MainMenuButton->RegisterOnActivePressed(Bind(this, &BattleCompleteMenu::OnMainMenuButtonClicked));
+    if (m_BattleCompleteSubmenu) {
+        m_OpenBattleCompleteSubmenu->Initialize(m_BattleCompleteSubmenu->GetSceneObject());
+        m_CloseBattleCompleteSubmenu->Initialize(m_BattleCompleteSubmenu->GetSceneObject());
+    }
+    // TODO(run/ui): bind the revive animations to the revive sub-menu.
+}
+
+void BattleCompleteMenu::AddControllers(std::vector<Ref<RizevController>>& controllers) {
+    FullscreenMenuT::AddControllers(controllers);
+    controllers.insert(controllers.end(), {m_OpenBattleCompleteSubmenu, m_CloseBattleCompleteSubmenu,
+                                           m_OpenReviveSubmenu, m_CloseReviveSubmenu});
+}
+
+SubMenuType BattleCompleteMenu::CurrentSubMenu() const {
+    // TODO(run/ui): Revive while the revive sub-menu is shown.
+    return SubMenuType::BattleComplete;
+}
+
+void BattleCompleteMenu::OnOpen(const Ref<BattleCompleteMenuData>& menuData) {
+    const Ref<BattleCompleteMenuData> data = menuData ? menuData : New<BattleCompleteMenuData>();
+    EndPause();
+    m_PauseHandle = Core::TimeScaleManager::StartTimeEvent(0, false);
+    if (const auto music = Director::Get<MusicManager>()) music->Pause();
+    ShowToasts(false);
+
+    const auto inventory = QuorAccount::Inventory();
+    const bool offerRevive =
+        inventory && inventory->HasKey(m_UnlockTokenRevive) && data->CanRevive && !data->ChapterComplete;
+    // TODO(run/ui): the revive offer when `offerRevive`.
+    static_cast<void>(offerRevive);
+    ShowResults();
+
+    m_AnimationToUse = data->ChapterComplete ? m_VictoryAnimationName : m_DefeatAnimationName;
+    m_CharacterStageToUse = data->ChapterComplete ? m_CharacterVictoryStageName : m_CharacterDefeatStageName;
+    if (const auto music = Director::Get<MusicManager>())
+        music->PlayOneShot(data->ChapterComplete ? m_VictoryOneShotName : m_DefeatOneShotName);
+    CleanUp();
+    SetupCharacter(m_AnimationToUse);
+    // TODO(run/ui): open the list of the run's abilities.
+}
+
+void BattleCompleteMenu::ShowResults() {
+    if (!m_BattleCompleteSubmenu) return;
+    m_BattleCompleteSubmenu->GetSceneObject()->SetActive(true);
+    m_OpenBattleCompleteSubmenu->Play();
+    m_BattleCompleteSubmenu->OnSetup();
+}
+
+void BattleCompleteMenu::SetupCharacter(const std::string& animation) {
+    if (m_CharacterContainer) m_CharacterContainer->SetActive(false);
+    // TODO(fx/models): VessaModelViewerContext, which shows the equipped outfit's model on m_CharacterStageToUse
+    // playing `animation`, pushed with a callback that shows m_CharacterContainer. Until then the picture stays hidden.
+    static_cast<void>(animation);
+    Core::DebugUtil::LogOnce(
+        "[BattleCompleteMenu] There is no hero model view yet, so the hero's picture stays hidden");
+}
+
+void BattleCompleteMenu::OnFinishedOpening() {
+    if (const auto camera = SFCameras::MainCamera::Get(); camera && camera->GetCamera())
+        camera->GetCamera()->SetEnabled(false);
+}
+
+void BattleCompleteMenu::OnClosing() {
+    if (const auto camera = SFCameras::MainCamera::Get(); camera && camera->GetCamera())
+        camera->GetCamera()->SetEnabled(true);
+}
+
+void BattleCompleteMenu::OnClosed() {
+    EndPause();
+    if (m_BattleCompleteSubmenu) m_BattleCompleteSubmenu->CleanUp();
+    CleanUp();
+}
+
+void BattleCompleteMenu::OnRefocused() {
+    OnOpen(MenuData());
+}
+
+void BattleCompleteMenu::EndPause() {
+    if (m_PauseHandle == Core::TimeScaleManager::InvalidHandle()) return;
+    Core::TimeScaleManager::EndTimeEvent(m_PauseHandle);
+    m_PauseHandle = Core::TimeScaleManager::InvalidHandle();
+}
+
+void BattleCompleteMenu::SetupBattleCompleteSubmenu(const Ref<BattleCompleteMenuData>&) {
+    UpdateModelAnimation(m_ReviveTimeOutAnimName);
+    if (m_MainMenuButton) m_MainMenuButton->SetActive(false);
+    ShowResults();
+}
+
+void BattleCompleteMenu::PlayReviveAnimation() {
+    UpdateModelAnimation(m_ReviveAnimName);
+}
+
+void BattleCompleteMenu::UpdateModelAnimation(const std::string& name) {
+    if (!m_ModelContext) return;
+    // TODO(fx/models): set the context's animation or node name to `name` and play it on the shown model.
+    static_cast<void>(name);
+}
+
+void BattleCompleteMenu::HandleRevive() {
+    BattleMessage::Route(BattleMessage::Type::ReviveTriggered, NullMessageData::Empty);
+    ShowToasts(true);
+    if (const auto music = Director::Get<MusicManager>()) music->UnPause();
+    CloseMenu();
+}
+
+void BattleCompleteMenu::PauseReviveCountdown(bool pause) {
+    static_cast<void>(pause);
+}
+
+void BattleCompleteMenu::CleanUp() {
+    if (!m_ModelContext) return;
+    if (const auto viewer = Director::Get<ModelViewer>()) viewer->Pop(m_ModelContext);
+    m_ModelContext = nullptr;
+}
+
+void BattleCompleteMenu::OnMainMenuButtonClicked() {
+    AccountBattle::FinishBattle();
+}
+
+void BattleCompleteMenu::ShowToasts(bool show) {
+    Ref<ToastOverlayMenu> toasts;
+    if (MenuManager::Exists() && MenuManager::Instance()->TryGetMenu(toasts)) toasts->HideToasts(!show);
+}

@@ -1,0 +1,404 @@
+#include "run/ui/battle_complete_submenu.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "account/account_progress.h"
+#include "account/quor_account.h"
+#include "core/logging/debug_util.h"
+#include "engine/base/color.h"
+#include "engine/reflect/register.h"
+#include "engine/scene/engine_object.h"
+#include "engine/scene/scene_object.h"
+#include "engine/ui/canvas_group.h"
+#include "engine/ui/controls/slider.h"
+#include "engine/ui/graphics/image.h"
+#include "engine/ui/graphics/text.h"
+#include "engine/ui/layout/layout_group.h"
+#include "engine/ui/rect_transform.h"
+#include "items/keys/currency_data.h"
+#include "items/keys/item_data.h"
+#include "items/keys/key_catalog.h"
+#include "items/rewards/bonus_reward_list_item.h"
+#include "meta/level/account_level_service.h"
+#include "run/account_battle.h"
+#include "run/battle_context.h"
+#include "run/battle_result.h"
+#include "run/chapters/campaign_data.h"
+#include "run/chapters/chapter_data.h"
+#include "run/chapters/dungeon_data.h"
+#include "ui/animation/rizev_behaviour.h"
+#include "ui/animation/rizev_context.h"
+#include "ui/buttons/uber_button.h"
+#include "ui/localization/loc_util.h"
+#include "ui/tooltips/tooltip_data.h"
+
+QUOR_REGISTER(BattleCompleteSubmenu) {
+    QUOR_FIELDS(m_Rewards, m_ExpGainedAnimate, m_ExpGainedAnimateNoDelay, m_LevelUpAnimate, m_ProgressSeqController,
+                m_RewardsController, m_NewRecordObjects, m_ProgressTexts, m_ProgressTextFormat, m_AreaText,
+                m_PrimaryRewardImage, m_ChapterTexts, m_LootItemExample, m_LootItemParent, m_MaxRewardsPerRow,
+                m_MaxRewardsOnScreen, m_AccountLevelText, m_ExperienceText, m_ExperienceSlider, m_ExpSliderFillTip,
+                m_NoRewardText, m_ChapterBonusBadge, m_MaxChallengeOverlayWidgets, m_ChallengeOverlayDelay,
+                m_SkipSequenceButton, m_SkipSequenceButtonText, m_TapToSkipLoc, m_TapToCloseLoc,
+                m_EnableCloseButtonDelay);
+}
+
+namespace {
+constexpr Vector2 GRID_SIZE{1180, 530};
+constexpr float CARD_WIDTH = 250;
+
+void SetCanvasAlpha(const Ref<engine::SceneObject>& object, float alpha) {
+    if (!object) return;
+    if (const auto group = object->GetComponent<engine::CanvasGroup>()) group->SetAlpha(alpha);
+}
+
+Ref<BattleContext> RunContext() {
+    const auto battle = Director::Get<AccountBattle>();
+    return battle ? battle->Context() : nullptr;
+}
+
+Ref<BattleResult> RunResult() {
+    const auto battle = Director::Get<AccountBattle>();
+    return battle ? battle->Result() : nullptr;
+}
+
+Ref<CampaignData> CampaignOfChapter(std::string_view chapterID) {
+    if (!CampaignDB::Exists()) return nullptr;
+    for (const auto& campaign : CampaignDB::Instance()->GetCampaigns()) {
+        if (const auto chapter = campaign->Chapter(); chapter && chapter->ID() == chapterID) return campaign;
+    }
+    return nullptr;
+}
+} // namespace
+
+ResultsGridLayout ResultsGridLayout::For(int cards, int perRow, int onScreen) {
+    ResultsGridLayout layout;
+    layout.Columns = perRow;
+    if (cards > onScreen) {
+        layout.Columns = (cards + 1) / 2;
+        layout.Alignment = engine::TextAnchor::UpperLeft;
+        layout.Widen = static_cast<float>(layout.Columns - perRow) * CARD_WIDTH;
+        layout.Shift = layout.Widen / 2;
+    } else {
+        layout.Alignment = cards > perRow ? engine::TextAnchor::UpperCenter : engine::TextAnchor::MiddleCenter;
+    }
+    return layout;
+}
+
+bool ChallengeToastList::TryAdd(const ChallengeToast& toast) {
+    if (static_cast<int>(m_Toasts.size()) < m_Capacity) {
+        m_Toasts.push_back(toast);
+        if (static_cast<int>(m_Toasts.size()) == m_Capacity) UpdateLowestPriority();
+        return true;
+    }
+    if (m_Toasts.empty() || toast.Priority <= m_LowestPriority) return false;
+    m_Toasts[static_cast<size_t>(m_LowestPriorityIndex)] = toast;
+    UpdateLowestPriority();
+    return true;
+}
+
+void ChallengeToastList::UpdateLowestPriority() {
+    m_LowestPriorityIndex = 0;
+    m_LowestPriority = m_Toasts.empty() ? -2147483648.0f : m_Toasts.front().Priority;
+    for (size_t i = 1; i < m_Toasts.size(); ++i) {
+        if (m_Toasts[i].Priority < m_LowestPriority) {
+            m_LowestPriority = m_Toasts[i].Priority;
+            m_LowestPriorityIndex = static_cast<int>(i);
+        }
+    }
+}
+
+void BattleCompleteSubmenu::Awake() {
+    // TODO(meta): the perk factory, which builds a PerkEntry card for each perk unlocked by the run.
+    // Each animation plays on the part that it moves: the bar, the level and the rewards area.
+    const auto own = GetSceneObject();
+    const auto bar = m_ExperienceSlider ? m_ExperienceSlider->GetSceneObject() : own;
+    m_ExpGainedAnimate->Initialize(bar);
+    m_ExpGainedAnimateNoDelay->Initialize(bar);
+    m_LevelUpAnimate->Initialize(m_AccountLevelText ? m_AccountLevelText->GetSceneObject() : own);
+    m_RewardsController->Initialize(m_Rewards ? m_Rewards : own);
+    if (m_SkipSequenceButton)
+        m_SkipSequenceButton->RegisterOnInactivePressed(Bind(this, &BattleCompleteSubmenu::SkipMenuSequence));
+    m_RewardsController->RegisterActionOnEnd(Bind(this, &BattleCompleteSubmenu::OnRewardsAnimationComplete));
+}
+
+void BattleCompleteSubmenu::OnDisable() {
+    CleanUp();
+}
+
+void BattleCompleteSubmenu::AddControllers(std::vector<Ref<RizevController>>& controllers) {
+    controllers.insert(controllers.end(),
+                       {m_ExpGainedAnimate, m_ExpGainedAnimateNoDelay, m_LevelUpAnimate, m_RewardsController});
+}
+
+void BattleCompleteSubmenu::OnSetup() {
+    // TODO(meta): tell the perk director that the battle is over, with the menu's ChapterComplete, so that it clears
+    // the perks of the run and looks for new ones after a cleared chapter.
+    CleanUp();
+    m_ChallengeData.SetCapacity(m_MaxChallengeOverlayWidgets);
+    SetupStaticObjects();
+    CreateListItems();
+}
+
+void BattleCompleteSubmenu::CleanUp() {
+    for (const auto& card : m_LootListItems) {
+        if (card) engine::Destroy(card->GetSceneObject());
+    }
+    m_LootListItems.clear();
+    m_ChallengeData.Clear();
+    m_ChallengeOverlayPlayed = false;
+}
+
+void BattleCompleteSubmenu::SetupStaticObjects() {
+    LocUtil::AssignText(m_SkipSequenceButtonText, LocUtil::Localize(m_TapToSkipLoc));
+    m_SkipSequence = false;
+    if (m_SkipSequenceButton) m_SkipSequenceButton->SetActive(false);
+
+    const auto context = RunContext();
+    const bool dungeon = context && context->GetBattleType() == BattleContext::BattleType::Dungeon;
+    const std::string chapterID = !context  ? std::string()
+                                  : dungeon ? context->DungeonParentChapterID()
+                                            : context->Chapter();
+    const auto campaign = CampaignOfChapter(chapterID);
+    const std::string numberText = campaign ? campaign->NumberRaw() : std::string();
+
+    const int roomsReached = std::max(context ? context->CompletedRoomIndex() : 0, 0);
+    const std::string progress =
+        m_ProgressTextFormat.empty() ? std::to_string(roomsReached) : Format(m_ProgressTextFormat, roomsReached);
+    for (const auto& text : m_ProgressTexts) {
+        if (text) text->SetText(progress);
+    }
+    if (dungeon) SetupDungeonContent(roomsReached);
+
+    const auto accountProgress = QuorAccount::Progress();
+    const int best = accountProgress && context ? accountProgress->GetRoomIndex(context->Chapter()) : -1;
+    for (const auto& record : m_NewRecordObjects) {
+        if (record) record->SetActive(best < roomsReached);
+    }
+    const std::string title = Concat(LocUtil::Localize("Battle_PostGame_ChapterTitle"), " ", numberText);
+    for (const auto& text : m_ChapterTexts) {
+        if (text) LocUtil::AssignText(text, title);
+    }
+
+    CollectChallengeToasts();
+    if (m_ChallengeData.Toasts().empty()) {
+        StartRoutine(RewardsStep(false));
+    } else {
+        StartRoutine(ChallengeOverlayStep(m_ChallengeOverlayDelay));
+    }
+
+    const auto battle = Director::Get<AccountBattle>();
+    m_AxpEarned = battle && battle->Result() ? battle->GetRunAXP() : 0;
+    m_BonusAxpEarned = battle && battle->Result() ? battle->GetRunBonusAXP() : 0;
+    if (m_ExperienceSlider) {
+        m_ExperienceSlider->SetValue(AccountLevelService::GetCurrentExperienceAsPercent(0));
+        if (m_ExpSliderFillTip) m_ExpSliderFillTip->GetSceneObject()->SetActive(false);
+    }
+    StartRoutine(ExperienceBar());
+}
+
+void BattleCompleteSubmenu::SetupDungeonContent(int roomsReached) {
+    const auto context = RunContext();
+    const auto campaign = CampaignOfChapter(context->DungeonParentChapterID());
+    const auto dungeon = campaign && DungeonDB::Exists() ? DungeonDB::GetCampaignDungeon(campaign) : nullptr;
+    int floorIndex = -1;
+    Ref<IChapterData> floor;
+    if (dungeon) {
+        const auto floors = dungeon->Chapters();
+        for (size_t i = 0; i < floors.size(); ++i) {
+            if (floors[i] && floors[i]->ID() == context->Chapter()) {
+                floorIndex = static_cast<int>(i);
+                floor = floors[i];
+                break;
+            }
+        }
+    }
+    if (m_AreaText) m_AreaText->SetText(std::to_string(floorIndex + 1));
+    if (m_PrimaryRewardImage) {
+        const auto progress = QuorAccount::Progress();
+        const int best = progress ? progress->GetRoomIndex(context->Chapter()) : -1;
+        m_PrimaryRewardImage->SetActive(floor && best < roomsReached && roomsReached == floor->LastRoomIndex());
+    }
+}
+
+void BattleCompleteSubmenu::CollectChallengeToasts() {
+    // TODO(liveops): offer a toast through m_ChallengeData.TryAdd for each challenge of today's daily dash, of the
+    // account's events, of its tasks and of its achievements that the run moved on, with its progress as priority.
+    Core::DebugUtil::LogOnce("[BattleCompleteSubmenu] There are no challenges yet, so the results show no toasts");
+}
+
+void BattleCompleteSubmenu::OpenChallengeOverlay() {
+    m_ChallengeOverlayPlayed = true;
+    // TODO(liveops/tasks): open the challenge overlay menu with m_ChallengeData's toasts.
+}
+
+Routine BattleCompleteSubmenu::ChallengeOverlayStep(float delay) {
+    co_await WaitRealSeconds(delay);
+    if (m_ChallengeOverlayPlayed) co_return;
+    OpenChallengeOverlay();
+    StartRoutine(RewardsStep(true));
+}
+
+Routine BattleCompleteSubmenu::RewardsStep(bool overlayUsed) {
+    if (m_SkipSequence) co_return;
+    co_await WaitRealSeconds(overlayUsed ? 3.0f : m_ChallengeOverlayDelay);
+    if (m_SkipSequence) co_return;
+    m_RewardsController->Play();
+    StartRoutine(CloseStep());
+}
+
+Routine BattleCompleteSubmenu::CloseStep() {
+    co_await WaitRealSeconds(m_EnableCloseButtonDelay);
+    EnableExitButton();
+}
+
+void BattleCompleteSubmenu::EnableExitButton() {
+    LocUtil::AssignText(m_SkipSequenceButtonText, LocUtil::Localize(m_TapToCloseLoc));
+    if (m_SkipSequenceButton) m_SkipSequenceButton->SetActive(true);
+}
+
+void BattleCompleteSubmenu::OnRewardsAnimationComplete() {
+    for (const auto& card : m_LootListItems) {
+        if (card) card->CheckBonuses(false);
+    }
+}
+
+void BattleCompleteSubmenu::SkipMenuSequence() {
+    if (m_SkipSequenceButton && m_SkipSequenceButton->IsActive()) return;
+    m_SkipSequence = true;
+    if (m_ProgressSeqController) m_ProgressSeqController->Stop();
+    m_RewardsController->Stop();
+    SetPostSequenceState();
+    StartRoutine(CloseStep());
+}
+
+void BattleCompleteSubmenu::SetPostSequenceState() {
+    SetCanvasAlpha(m_Rewards, 1);
+    for (const auto& card : m_LootListItems) {
+        if (!card) continue;
+        card->FixScaleAndAlpha();
+        card->CheckBonuses(true);
+    }
+    if (m_ProgressSeqController) SetCanvasAlpha(m_ProgressSeqController->GetSceneObject(), 1);
+    if (!m_ChallengeOverlayPlayed && !m_ChallengeData.Toasts().empty()) OpenChallengeOverlay();
+}
+
+void BattleCompleteSubmenu::CreateListItems() {
+    Inventory rewards;
+    if (const auto result = RunResult())
+        result->GetFilteredTransactionDeltas(rewards, {"RoomEndXP", "AccountLevelUpReward"});
+    if (m_LootItemExample) m_LootItemExample->GetSceneObject()->SetActive(true);
+    if (m_NoRewardText) m_NoRewardText->SetActive(rewards.empty());
+    // TODO(meta): a PerkEntry card for each perk newly unlocked by the run, from the outfit perk set table.
+    for (const auto& [id, quantity] : rewards) {
+        if (quantity < 1) continue;
+        Ref<ItemData> item;
+        if (!KeyCatalog::TryGetFromCatalog(id, item)) {
+            Core::DebugUtil::Warning(Format("Can't find ItemData in ItemCatalog: {0}", id));
+            continue;
+        }
+        CreateListItem(item, quantity);
+    }
+    if (m_LootItemExample) m_LootItemExample->GetSceneObject()->SetActive(false);
+
+    if (m_LootItemParent) {
+        m_LootItemParent->SetSizeDelta(GRID_SIZE);
+        const auto grid = m_LootItemParent->GetSceneObject()->GetComponent<engine::GridLayoutGroup>();
+        const auto layout =
+            ResultsGridLayout::For(static_cast<int>(m_LootListItems.size()), m_MaxRewardsPerRow, m_MaxRewardsOnScreen);
+        if (grid) {
+            grid->SetConstraint(engine::GridConstraint::FixedColumnCount);
+            grid->SetConstraintCount(layout.Columns);
+            grid->SetChildAlignment(layout.Alignment);
+        }
+        if (layout.Widen > 0) {
+            m_LootItemParent->SetSizeDelta(GRID_SIZE + Vector2(layout.Widen, 0));
+            m_LootItemParent->SetAnchoredPosition(m_LootItemParent->AnchoredPosition() + Vector2(layout.Shift, 0));
+        }
+    }
+    SortRewardListItems();
+}
+
+void BattleCompleteSubmenu::CreateListItem(const Ref<ItemData>& item, int quantity) {
+    if (m_ChapterBonusBadge) m_ChapterBonusBadge->SetActive(item->ID() == CurrencyData::XPID);
+    if (!m_LootItemExample) return;
+    const Ref<engine::Transform> parent =
+        m_LootItemParent ? Ref<engine::Transform>(m_LootItemParent) : m_LootItemExample->GetTransform()->Parent();
+    const auto card = engine::Instantiate(m_LootItemExample, parent);
+    card->Setup(item, quantity, Bind(this, &BattleCompleteSubmenu::OnItemClicked));
+    m_LootListItems.push_back(card);
+}
+
+void BattleCompleteSubmenu::SortRewardListItems() {
+    std::stable_sort(
+        m_LootListItems.begin(), m_LootListItems.end(),
+        [](const Ref<BonusRewardListItem>& a, const Ref<BonusRewardListItem>& b) { return a->CompareTo(*b) < 0; });
+    for (const auto& card : m_LootListItems) card->GetTransform()->SetAsLastSibling();
+    // TODO(meta): then move each card whose item is a talent to the front as it is met.
+}
+
+void BattleCompleteSubmenu::OnItemClicked(const Ref<ItemDataListItem>& card) {
+    if (!card || !card->GetItemData()) return;
+    TooltipData::TryOpenMenu(card->GetItemData(), card->GetTransform(), true);
+}
+
+void BattleCompleteSubmenu::StopFills() {
+    m_ExpGainedAnimate->Stop();
+    m_ExpGainedAnimateNoDelay->Stop();
+}
+
+Routine BattleCompleteSubmenu::ExperienceBar() {
+    const bool maxed = AccountLevelService::IsMaxLevel();
+    if (m_AccountLevelText) m_AccountLevelText->SetText(AccountLevelService::GetCurrentLevelString());
+    if (m_ExperienceText && maxed) m_ExperienceText->SetText("MAXED");
+    if (!m_ExperienceSlider) co_return;
+    if (m_ExpSliderFillTip) {
+        m_ExpSliderFillTip->GetSceneObject()->SetActive(true);
+        m_ExpSliderFillTip->SetColor(Color::Cyan);
+    }
+    if (m_ExperienceText && !maxed) m_ExperienceText->SetText(Concat("+", m_AxpEarned, " XP"));
+    const float start = AccountLevelService::GetCurrentExperienceAsPercent(0);
+    const float withRooms = AccountLevelService::GetCurrentExperienceAsPercent(m_AxpEarned);
+    m_ExpGainedAnimate->Play(New<RizevFromToPercentContext>(start, withRooms, 1.0f));
+    const Ref<engine::Slider> slider = m_ExperienceSlider;
+    const auto full = [slider] { return slider->NormalizedValue() >= 1; };
+    if (m_BonusAxpEarned >= 1) {
+        while (m_ExpGainedAnimate->IsPlaying()) {
+            if (full()) {
+                m_ExpGainedAnimate->Stop();
+                break;
+            }
+            co_await NextFrame{};
+        }
+        if (m_ExpSliderFillTip) m_ExpSliderFillTip->SetColor(Color::Yellow);
+        if (m_ExperienceText && !maxed) m_ExperienceText->SetText(Concat("BONUS +", m_BonusAxpEarned, " XP"));
+        m_ExpGainedAnimateNoDelay->Play(New<RizevFromToPercentContext>(
+            withRooms, AccountLevelService::GetCurrentExperienceAsPercent(m_AxpEarned + m_BonusAxpEarned), 1.0f));
+    }
+    const float end = AccountLevelService::GetCurrentExperienceAsPercent(m_AxpEarned + m_BonusAxpEarned);
+    if (end > 1) {
+        const float overflow = end - 1;
+        while (m_ExpGainedAnimate->IsPlaying() || m_ExpGainedAnimateNoDelay->IsPlaying()) {
+            if (full()) {
+                StopFills();
+                break;
+            }
+            co_await NextFrame{};
+        }
+        const int current = AccountLevelService::GetCurrentLevelIndex();
+        const int reached = AccountLevelService::GetLevelIndexForExperience(
+            AccountLevelService::GetCurrentExperience() + m_AxpEarned + m_BonusAxpEarned);
+        m_LevelUpAnimate->Play(New<RizevValueContext>(reached + 1));
+        m_ExperienceSlider->SetValue(0);
+        int nextNeed = 0;
+        int reachedNeed = 0;
+        AccountLevelService::TryGetRequiredExperienceForLevelIndex(current + 1, nextNeed);
+        AccountLevelService::TryGetRequiredExperienceForLevelIndex(reached + 1, reachedNeed);
+        const float to =
+            reachedNeed > 0 ? overflow * static_cast<float>(nextNeed) / static_cast<float>(reachedNeed) : 0;
+        m_ExpGainedAnimateNoDelay->Play(New<RizevFromToPercentContext>(0.0f, to, 0.0f));
+    }
+    while (m_ExpGainedAnimate->IsPlaying()) co_await NextFrame{};
+    if (m_ExperienceText) m_ExperienceText->SetText({});
+    if (m_ExpSliderFillTip) m_ExpSliderFillTip->GetSceneObject()->SetActive(false);
+}
