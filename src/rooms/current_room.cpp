@@ -2,6 +2,7 @@
 
 #include "core/logging/debug_util.h"
 #include "rooms/building/room_builder.h"
+#include "rooms/encounters/room_layout_data.h"
 #include "rooms/encounters/room_properties.h"
 #include "rooms/skins/room_item_skin.h"
 #include "run/battle_message.h"
@@ -40,6 +41,11 @@ Ref<SORoomItemSkin> Skin() {
 
 Ref<RoomBounds> Bounds() {
     return FromBuilder<RoomBounds>([](const RoomBuilder& builder) -> Ref<RoomBounds> { return builder.Bounds(); });
+}
+
+Ref<RoomLayoutData> Layout() {
+    return FromBuilder<RoomLayoutData>(
+        [](const RoomBuilder& builder) -> Ref<RoomLayoutData> { return builder.LayoutData(); });
 }
 
 Ref<SORoomEndcap> EntranceEndcap() {

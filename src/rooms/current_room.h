@@ -6,6 +6,7 @@
 
 class RoomBounds;
 class RoomBuilder;
+class RoomLayoutData;
 class RoomProperties;
 class SORoomEndcap;
 class SORoomEndcapVariant;
@@ -22,6 +23,8 @@ void SetBuilder(const Ref<RoomBuilder>& builder);
 Ref<SORoomItemSkin> Skin();
 /// Empty before the first room.
 Ref<RoomBounds> Bounds();
+/// The layout that the room was built from; empty before the first room.
+Ref<RoomLayoutData> Layout();
 Ref<SORoomEndcap> EntranceEndcap();
 Ref<SORoomEndcap> ExitEndcap();
 Ref<SORoomEndcapVariant> EntranceVariant();

@@ -1,9 +1,12 @@
 #include "rooms/encounters/room_properties.h"
 
+#include <algorithm>
+
 #include "core/logging/debug_util.h"
 #include "engine/reflect/register.h"
 #include "rooms/encounters/room_data.h"
 #include "rooms/encounters/room_layout_data.h"
+#include "rooms/spawners/room_item_spawner_mob_legacy.h"
 
 namespace {
 
@@ -26,11 +29,12 @@ RoomProperties::RoomProperties(const Ref<IRoomData>& roomData, const RoomLayoutD
     bool hasWaves = false;
     if (const auto legacy = Cast<RoomLegacyData>(roomData)) {
         m_HasMobs = !legacy->EncounterID().empty();
-        // TODO(rooms/encounters): a legacy room whose encounter is a wave collection is a wave room.
-        Core::DebugUtil::LogOnce("[RoomProperties] Legacy rooms are not wave rooms until the wave tables exist");
+        hasWaves = legacy->HasWaves();
     } else {
-        // TODO(rooms/spawners): the room has mobs when the layout holds a legacy mob-spawner entry.
-        Core::DebugUtil::LogOnce("[RoomProperties] Layouts place no mobs until the mob spawners exist");
+        // Only legacy spawner entries tell; role spawners do not count.
+        m_HasMobs = std::ranges::any_of(layout.RoomItemsRefs(), [](const Ref<Rooms::RoomItemDataRef>& entry) {
+            return Is<Rooms::RoomItemSpawnerMobLegacyDataRef>(entry);
+        });
         hasWaves = layout.GetEncounterSettings().HasWaves();
     }
     if (m_RoomType == RoomData::RoomTypeEnum::Normal && hasWaves) m_RoomType = RoomData::RoomTypeEnum::Wave;

@@ -2,6 +2,7 @@
 
 #include <limits>
 
+#include "app/states/director_marks.h"
 #include "combat/enemies/mob_data.h"
 #include "combat/units/combat_unit.h"
 #include "combat/units/combat_unit_manager.h"
@@ -14,7 +15,9 @@
 #include "run/battle_message.h"
 #include "run/chapter_director.h"
 
-QUOR_REGISTER(Rooms::WaveController) {}
+QUOR_REGISTER(Rooms::WaveController) {
+    type.Mark(GameStateDirectorCreate{GameState::BattleOrSandbox});
+}
 
 namespace Rooms {
 namespace {
@@ -60,6 +63,8 @@ void WaveController::OnRoomSetup(float waveTime, int waveCount, float preStartTi
     m_IsWavePending = true;
     m_LockTimer = LOCK_TIME;
     m_WaveSpawningLock = false;
+    // The chapter director forgets the last room's locks when it sets up the next.
+    m_LockHeld = false;
     // A room without waves starts none, not even an empty one.
     if (waveCount == 0) {
         m_IsWavePending = false;

@@ -4,15 +4,30 @@
 #include "combat/units/combat_unit.h"
 #include "content/bundles/bundle_unit_handle.h"
 #include "core/logging/debug_util.h"
+#include "core/pools/collection_pool.h"
 #include "engine/reflect/register.h"
 #include "rooms/skins/room_item_skin.h"
+#include "rooms/spawners/so_spawner_mob_role.h"
 #include "run/account_battle.h"
 
 QUOR_REGISTER(Rooms::RoomItemSpawnerMobBase) {
+    type.Abstract();
     QUOR_FIELDS(m_SpawnDelaySeconds);
 }
 
 namespace Rooms {
+
+bool RoomItemSpawnerMobBase::TryChooseRole(const std::vector<Ref<MobData>>& mobSet, int waveIndex,
+                                           Ref<SOSpawnerMobRole>& role, UnitSize& maxSize) {
+    maxSize = CalculateMaxMobSize();
+    ListPool<Ref<MobData>>::Lease fitting;
+    fitting->assign(mobSet.begin(), mobSet.end());
+    for (auto i = static_cast<std::ptrdiff_t>(fitting->size()) - 1; i >= 0; --i) {
+        const Ref<MobData>& mob = (*fitting)[i];
+        if (!mob || mob->Size() > maxSize) fitting->erase(fitting->begin() + i);
+    }
+    return TryChooseRoleInternal(MobRoleChoiceContext{.MobSet = *fitting, .WaveIndex = waveIndex}, role);
+}
 
 void RoomItemSpawnerMobBase::AssignMobToWave(const Ref<BundleUnitHandle>& handle, int waveIndex) {
     // TODO(combat/enemies): ask the mob replacement service whether a live event swaps this mob, and take the unit

@@ -2,8 +2,14 @@
 
 #include <functional>
 #include <map>
+#include <vector>
 
 #include "rooms/spawners/room_item_spawner_base.h"
+
+class MobData;
+class SOSpawnerMobRole;
+enum class UnitSize;
+struct MobRoleChoiceContext;
 
 namespace Rooms {
 
@@ -16,6 +22,10 @@ public:
     /// Called exactly once per wave start, with the spawned unit or none.
     using SpawnComplete = std::function<void(const Ref<CombatUnit>&)>;
 
+    /// The role that the spawner takes in that wave, among the mobs of the set that are no larger than the spawner
+    /// takes; `maxSize` is that size. False when it takes none.
+    bool TryChooseRole(const std::vector<Ref<MobData>>& mobSet, int waveIndex, Ref<SOSpawnerMobRole>& role,
+                       UnitSize& maxSize);
     /// At most one unit per wave index; a later one replaces it.
     void AssignMobToWave(const Ref<BundleUnitHandle>& handle, int waveIndex);
     /// The encounter cost of the mob of that wave; 0 without one, or for a unit that is not a mob.
@@ -29,6 +39,8 @@ public:
     void OnRoomActive() override;
 
 protected:
+    virtual UnitSize CalculateMaxMobSize() const = 0;
+    virtual bool TryChooseRoleInternal(const MobRoleChoiceContext& context, Ref<SOSpawnerMobRole>& role) = 0;
     virtual void GetSpawnerPositionAndRotation(Vector3& position, Quaternion& rotation) const;
     void OnSkinChanged() override;
 

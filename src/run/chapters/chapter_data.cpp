@@ -4,6 +4,7 @@
 #include "engine/reflect/register.h"
 #include "items/dispensers/item_dispenser_data.h"
 #include "items/sets/item_set.h"
+#include "rooms/encounters/room_data.h"
 #include "run/chapters/campaign_data.h"
 #include "run/chapters/chapter_room_list.h"
 #include "ui/localization/loc_util.h"
@@ -55,6 +56,53 @@ std::string ChapterData::OnDataValidate() {
     if (firstPlay->Count() == m_RoomCount) return {};
     return Format("FirstPlayRoomList {0} has {1} rooms. It must have {2} rooms, to match the default Room List {3}",
                   m_FirstPlayRoomListID, firstPlay->Count(), m_RoomCount, m_ChapterRoomListID);
+}
+
+const std::vector<std::string>& ChapterDataDB::GRANDFATHERED_CHAPTERS() {
+    static const std::vector<std::string> chapters;
+    return chapters;
+}
+
+namespace {
+
+/// Room ID or layout ID to the grandfathered chapter that it belongs to; built on first use, never again.
+struct GrandfatheredMaps {
+    OrderedMap<std::string, std::string> Rooms;
+    OrderedMap<std::string, std::string> Layouts;
+};
+
+const GrandfatheredMaps& Grandfathered() {
+    static const GrandfatheredMaps maps = [] {
+        GrandfatheredMaps built;
+        for (const std::string& chapterID : ChapterDataDB::GRANDFATHERED_CHAPTERS()) {
+            Ref<ChapterData> chapter;
+            if (!ChapterDataDB::TryGet(chapterID, chapter)) continue;
+            for (const bool firstPlay : {true, false}) {
+                const auto rows = chapter->GetRooms(firstPlay);
+                if (!rows) continue;
+                for (const Ref<ChapterRoomListData>& row : *rows) {
+                    for (const std::string& roomID : row->GetAllRoomIDs()) {
+                        Ref<RoomLegacyData> legacy;
+                        const bool isLegacy = RoomLegacyDB::TryGet(roomID, legacy);
+                        if (isLegacy) built.Rooms.try_emplace(roomID, chapterID);
+                        built.Layouts.try_emplace(isLegacy ? legacy->RoomLayoutID() : roomID, chapterID);
+                    }
+                }
+            }
+        }
+        return built;
+    }();
+    return maps;
+}
+
+} // namespace
+
+bool ChapterDataDB::EditorIsRoomGrandfathered(std::string_view roomID) {
+    return Grandfathered().Rooms.contains(roomID);
+}
+
+bool ChapterDataDB::EditorIsLayoutGrandfathered(std::string_view layoutID) {
+    return Grandfathered().Layouts.contains(layoutID);
 }
 
 void ChapterDataDB::AddValidationDependencies(TypeList& dependencies) {

@@ -82,7 +82,12 @@ class ChapterDataDB : public DataBaseBin<ChapterDataDB, ChapterData>, public vir
 public:
     static Ref<IChapterData> GetByID(std::string_view id) { return Get(id); }
 
-    // TODO(rooms): the authoring checks for the rooms and layouts of grandfathered chapters.
+    /// The chapters whose rooms and layouts predate the cost budgets, and are spared their checks. No chapter of this
+    /// data build is one.
+    static const std::vector<std::string>& GRANDFATHERED_CHAPTERS();
+    /// Whether a room of some slot of a grandfathered chapter's room lists is that room, or uses that layout.
+    static bool EditorIsRoomGrandfathered(std::string_view roomID);
+    static bool EditorIsLayoutGrandfathered(std::string_view layoutID);
 
     void AddValidationDependencies(TypeList& dependencies) override;
     std::string OnSerializeServerJson() override { return SerializeDefaultServerJson(); }

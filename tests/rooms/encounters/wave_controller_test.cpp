@@ -7,7 +7,7 @@
 #include "combat/units/combat_unit.h"
 #include "combat/units/combat_unit_manager.h"
 #include "engine/scene/scene_object.h"
-#include "rooms/spawners/room_item_spawner_mob_base.h"
+#include "rooms/spawners/room_item_spawner_mob_role.h"
 #include "run/battle_message.h"
 #include "support/combat_arena.h"
 #include "support/engine_test.h"
@@ -40,7 +40,7 @@ protected:
     void WithSpawners(int count) {
         std::vector<Ref<Rooms::RoomItemSpawnerMobBase>> spawners;
         for (int i = 0; i < count; ++i)
-            spawners.push_back(engine::SceneObject::Create("Spawner")->AddComponent<Rooms::RoomItemSpawnerMobBase>());
+            spawners.push_back(engine::SceneObject::Create("Spawner")->AddComponent<Rooms::RoomItemSpawnerMobRole>());
         m_Controller->SetEnemySpawners(std::move(spawners));
     }
     void StartRoom(float waveTime, int waves, float preStart = 0) {

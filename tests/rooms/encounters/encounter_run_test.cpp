@@ -1,0 +1,106 @@
+#include <string>
+#include <vector>
+
+#include "app/states/game_state_manager.h"
+#include "combat/units/combat_unit.h"
+#include "combat/units/combat_unit_manager.h"
+#include "combat/units/health/health_behaviour.h"
+#include "combat/units/unit_data.h"
+#include "core/time/time_scale_manager.h"
+#include "engine/scene/scene_object.h"
+#include "rooms/encounters/encounter_director.h"
+#include "rooms/encounters/wave_controller.h"
+#include "run/account_battle.h"
+#include "run/battle_context.h"
+#include "run/battle_message.h"
+#include "run/chapter_director.h"
+#include "support/account_test.h"
+#include "support/content.h"
+#include "support/content_delivery.h"
+#include "support/test_run.h"
+
+namespace {
+
+/// A chapter of two rooms on a starter layout of two waves, with the starter mobs as its mob set. The second room
+/// keeps the run from ending while the test looks at the first.
+test::SheetTexts WaveChapter(const std::string& layout, const std::string& mobSet = "Test_Mobs") {
+    return {{"ChapterData", "ID,ChapterRoomListID,CostID\nTest,Test,Cost_Chapter"},
+            {"ChapterRoomListData",
+             "ID,ChapterID,RoomID,RoomSkinID,ExitID,MobSetID\n"
+             "Test_0,Test,Room_Waves,RoomSkin_Dusk,RoomEndcap_Door," +
+                 mobSet + "\nTest_1,Test,Room_Waves_2,RoomSkin_Dusk,RoomEndcap_Door," + mobSet},
+            {"RoomLegacyData", "ID,RoomLayoutID\nRoom_Waves," + layout + "\nRoom_Waves_2," + layout},
+            {"RoomSetData", "ID,RoomSetID,RoomID,Weight"},
+            {"MobSetData", "ID,SetID,MobID\nTest_Gnasher,Test_Mobs,Gnasher\nTest_Spitter,Test_Mobs,Spitter"},
+            {"CampaignData", "ID,ChapterID,Number\nCampaign01,Test,1"}};
+}
+
+/// Plays a run of the game's own states, offline.
+class EncounterRunTest : public EngineTest {
+protected:
+    void Start(const test::SheetTexts& sheets) {
+        test::LoadAccountTables(sheets);
+        test::CreateAccount({{"Cur_Energy", 20}});
+        test::StartContent();
+        const auto timeScale = engine::SceneObject::Create("TimeScale");
+        timeScale->AddComponent<Core::TimeScaleManager>();
+        engine::KeepAcrossScenes(timeScale);
+        test::LoadStarterScene("Menus");
+        Step();
+        BattleMessage::RegisterAction(
+            BattleMessage::Type::WaveComplete,
+            [this](const BattleMessage::WaveCompleteData& data) { m_Started.push_back(data.WaveCount); });
+        test::SelfCompletingRoom::JoinEveryRun();
+        AccountBattle::StartNewBattle(BattleContext::CreateCampaign(Loadout::CreateForBattle(), "Test", "1", {}));
+    }
+    static bool IsIn(GameState state) {
+        return GameStateManager::IsStateChangeComplete() && GameStateManager::GetGameState() == state;
+    }
+    static std::vector<Ref<CombatUnit>> LivingEnemies() {
+        std::vector<Ref<CombatUnit>> enemies;
+        for (const Ref<CombatUnit>& unit : CombatUnitManager::Get()->GetUnitList()) {
+            if (unit && unit->GetTeam() == Team::TeamB && !unit->GetHealth()->IsDead()) enemies.push_back(unit);
+        }
+        return enemies;
+    }
+    /// Kills the units and lets them go, as their death would.
+    static void Kill(const std::vector<Ref<CombatUnit>>& units) {
+        for (const Ref<CombatUnit>& unit : units) {
+            float delta = 0;
+            unit->GetHealth()->HealthChanged(-10000, true, delta, nullptr);
+            CombatUnitManager::Get()->Despawn(unit->GetID(), false);
+        }
+    }
+
+    std::vector<int> m_Started;
+    test::RoomStateLog m_Log;
+};
+
+TEST_F(EncounterRunTest, ARoomFillsWithTheStarterMobsInTwoWavesAndCompletesOnceClear) {
+    Start(WaveChapter("RoomLayout_Waves_A"));
+    ASSERT_TRUE(StepUntil([] { return IsIn(GameState::Battle); }, 30));
+    const auto waves = Director::Get<Rooms::WaveController>();
+    ASSERT_TRUE(waves);
+    ASSERT_TRUE(StepUntil([&] { return !m_Started.empty() && !waves->IsWaveSpawning(); }, 20));
+    EXPECT_EQ(waves->TotalWaves(), 2);
+    std::vector<Ref<CombatUnit>> first = LivingEnemies();
+    EXPECT_EQ(first.size(), 4u) << "two melee and two ranged spawners, and a budget for each";
+    std::vector<std::string> kinds;
+    for (const auto& unit : first) kinds.push_back(unit->Data()->ID());
+    std::ranges::sort(kinds);
+    EXPECT_EQ(kinds, (std::vector<std::string>{"Gnasher", "Gnasher", "Spitter", "Spitter"}));
+
+    Kill(first);
+    ASSERT_TRUE(StepUntil([&] { return m_Started.size() == 2 && !waves->IsWaveSpawning(); }, 20));
+    EXPECT_EQ(LivingEnemies().size(), 4u);
+    EXPECT_TRUE(waves->IsHoldingRoom());
+    EXPECT_EQ(Director::Get<ChapterDirector>()->RoomState(), RoomStates::Active);
+
+    Kill(LivingEnemies());
+    const auto completed = [&] { return std::ranges::count(m_Log.States, std::string("0:Complete")) == 1; };
+    EXPECT_FALSE(StepUntil(completed, 1.9f)) << "two seconds without an enemy first";
+    EXPECT_TRUE(StepUntil(completed, 0.2f));
+    EXPECT_EQ(m_Started, (std::vector<int>{1, 2}));
+}
+
+} // namespace
