@@ -5,6 +5,7 @@
 #include "content/bundles/bundle_unit_handle.h"
 #include "core/logging/debug_util.h"
 #include "engine/reflect/register.h"
+#include "fx/effects/fx_manager.h"
 #include "rooms/skins/room_item_skin.h"
 #include "run/account_battle.h"
 
@@ -40,11 +41,7 @@ void RoomItemSpawnerMobBase::StartWaveSpawn(SpawnComplete onComplete, Team team,
 }
 
 Routine RoomItemSpawnerMobBase::DelayedSpawn(SpawnComplete onComplete, Team team) {
-    if (m_SpawnEffect) {
-        // TODO(fx): play the spawn effect from the pooled visual effects, attached to the spawner, with automatic
-        // lifetime.
-        Core::DebugUtil::LogOnce("[RoomItemSpawnerMobBase] Mobs come without their spawn effect until effects pool");
-    }
+    if (m_SpawnEffect) Core::FXManager::Spawn(m_SpawnEffect, GetTransform(), true, true);
     co_await engine::WaitSeconds(m_SpawnDelaySeconds);
     onComplete(TrySpawnMob(team) ? ActiveUnit() : nullptr);
 }

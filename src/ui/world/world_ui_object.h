@@ -79,7 +79,11 @@ public:
     Ref<T> GetOrCreateUIElement(const Ref<T>& original, const Ref<engine::Transform>& anchor) {
         return Cast<T>(GetOrCreate(original, anchor));
     }
-    // TODO(fx/effects): GetOrCreatePooled, which spawns through the effect pool and sets m_FXInstance.
+    /// Through the effect pool: it is in use while its pooled instance is, and frees itself when that ends.
+    template <class T>
+    Ref<T> GetOrCreatePooled(const Ref<T>& original, const Ref<engine::Transform>& anchor) {
+        return Cast<T>(GetOrCreatePooled(original, TypeOf<T>(), anchor));
+    }
 
     /// Does nothing for an object that is not this manager's.
     void DestroyUIElement(const Ref<WorldUIObject>& element);
@@ -89,6 +93,8 @@ private:
     void OnDestroy() override;
     void LateUpdate() override;
     Ref<WorldUIObject> GetOrCreate(const Ref<WorldUIObject>& original, const Ref<engine::Transform>& anchor);
+    Ref<WorldUIObject> GetOrCreatePooled(const Ref<WorldUIObject>& original, const engine::Type& type,
+                                         const Ref<engine::Transform>& anchor);
 
     std::vector<Ref<WorldUIObject>> m_UIList;
 };
