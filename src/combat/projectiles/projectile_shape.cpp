@@ -1,11 +1,11 @@
 #include "combat/projectiles/projectile_shape.h"
 
 #include "combat/projectiles/projectile2.h"
-#include "core/logging/debug_util.h"
 #include "engine/gfx/renderer.h"
 #include "engine/reflect/register.h"
 #include "engine/scene/scene_object.h"
 #include "engine/scene/transform.h"
+#include "fx/effects/fx_manager.h"
 
 QUOR_REGISTER(ProjectileShape) {
     type.Abstract();
@@ -38,15 +38,18 @@ void TrailShape::Play(const SODefinableValues& values, Projectile2& projectile) 
              m_ArtInstance->GetComponentsInChildren<engine::MeshRenderer>(true))
             renderer->CastShadows = false;
     }
-    if (values.GetSceneObject(TRAIL_ART)) {
-        // TODO(fx/effects): an attached trail effect, back by r + L/2 from the centre, owned by the shape.
-        Core::DebugUtil::LogOnce("[TrailShape] No trail is drawn until the effect pool exists");
+    if (const Ref<engine::SceneObject> trail = values.GetSceneObject(TRAIL_ART)) {
+        const Vector2 extents = Extents(values);
+        const Vector3 behind = engine::Axis::Back * (extents.y + extents.x / 2);
+        m_TrailInstance =
+            Core::FXManager::Spawn(trail, projectile.GetTransform(), behind, engine::Euler(0, 0, 0), false, this);
     }
 }
 
 void TrailShape::Stop(const SODefinableValues& values, Projectile2& projectile, bool kill) {
-    if (values.GetSceneObject(DESPAWN_FX)) {
-        // TODO(fx/effects): stop the trail with kill, and spawn "Despawn FX" where the projectile ends.
-        Core::DebugUtil::LogOnce("[TrailShape] No despawn effect is shown until the effect pool exists");
+    if (m_TrailInstance) m_TrailInstance->Stop(kill);
+    if (const Ref<engine::SceneObject> despawn = values.GetSceneObject(DESPAWN_FX)) {
+        const Ref<engine::Transform>& at = projectile.GetTransform();
+        Core::FXManager::Spawn(despawn, at->Position(), at->Rotation(), nullptr, true, this);
     }
 }

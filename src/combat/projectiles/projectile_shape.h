@@ -8,6 +8,9 @@
 namespace engine {
 class SceneObject;
 }
+namespace Core {
+class FXInstance;
+}
 
 /// A projectile's size for the collision sweep, and its look.
 class ProjectileShape : public ProjectileSO {
@@ -52,5 +55,6 @@ protected:
 
 private:
     Ref<engine::SceneObject> m_ArtInstance;
-    // TODO(fx/effects): m_TrailInstance, the pooled trail effect.
+    /// The pooled trail of the present flight; kept after it stops.
+    Ref<Core::FXInstance> m_TrailInstance;
 };

@@ -7,6 +7,7 @@
 #include "core/logging/debug_util.h"
 #include "engine/reflect/register.h"
 #include "engine/scene/transform.h"
+#include "fx/effects/fx_manager.h"
 
 QUOR_REGISTER(Warhead) {
     type.Abstract();
@@ -37,10 +38,8 @@ bool WarheadSingleHit::OnDeployPayload(Projectile2& projectile, const SODefinabl
                                        ProjectileTriggerContext& context, const std::string&) {
     if (!context.m_Hit) return true;
     const ProjectileCollisionInfo& collision = *context.m_Hit;
-    if (values.GetSceneObject(FX_ON_HIT)) {
-        // TODO(fx/effects): spawn "FX On Hit" at the collision point, facing along the collision normal.
-        Core::DebugUtil::LogOnce("[WarheadSingleHit] No hit effect is shown until the effect pool exists");
-    }
+    if (const Ref<engine::SceneObject> effect = values.GetSceneObject(FX_ON_HIT))
+        Core::FXManager::Spawn(effect, collision.point, engine::LookRotation(collision.normal), nullptr, true);
     if (collision.unit && projectile.Hit()) {
         HitInstance::Apply(projectile.HitContext(), *collision.unit, projectile.Hit(),
                            HitLocation(collision.point, projectile.GetTransform()->Forward(), collision.normal));

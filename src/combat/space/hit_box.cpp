@@ -13,6 +13,7 @@
 #include "core/options/quor_debug_options.h"
 #include "core/util/vector_util.h"
 #include "engine/scene/time.h"
+#include "fx/effects/fx_manager.h"
 
 using Core::Util::NormalizedCopy;
 using Core::Util::NormalizeXZ;
@@ -57,11 +58,11 @@ T Common(Vector3 origin, Vector3 direction, const HitContext& context) {
     return data;
 }
 
-void SpawnEffect(const Ref<engine::SceneObject>& prefab) {
+void SpawnEffect(const Ref<engine::SceneObject>& prefab, Vector3 origin, Vector3 direction, Vector3 extents) {
     if (!prefab) return;
-    // TODO(fx/effects): spawn the effect from the pool at the origin, looking along the direction, with automatic
-    // lifetime, and scale it by the box's extents.
-    Core::DebugUtil::LogOnce("Hit boxes show no effect until the effect pool exists");
+    const Ref<Core::FXInstance> effect =
+        Core::FXManager::Spawn(prefab, origin, engine::LookRotation(direction), nullptr, true);
+    if (effect) effect->Scale(FXScaleSource::HitBox, extents);
 }
 
 } // namespace
@@ -116,8 +117,9 @@ Vector3 ArcHitBox::GetExtents(const HitContext& context) const {
     return {side, side, radius};
 }
 
-void ArcHitBox::OnEvaluate(Vector3, Vector3, const HitContext&, const Ref<CombatUnit>&, const ArcHitBoxData&) {
-    SpawnEffect(m_FXPrefab);
+void ArcHitBox::OnEvaluate(Vector3 origin, Vector3 direction, const HitContext& context, const Ref<CombatUnit>&,
+                           const ArcHitBoxData&) {
+    SpawnEffect(m_FXPrefab, origin, direction, GetExtents(context));
 }
 
 ArcHitBoxData ArcHitBox::GetData(Vector3 origin, Vector3 direction, const HitContext& context,
@@ -160,8 +162,9 @@ void CapsuleHitBox::OverrideDimensions(float radius, float length) {
     m_Length.SetDefaultValue(length);
 }
 
-void CapsuleHitBox::OnEvaluate(Vector3, Vector3, const HitContext&, const Ref<CombatUnit>&, const CapsuleHitBoxData&) {
-    SpawnEffect(m_FXPrefab);
+void CapsuleHitBox::OnEvaluate(Vector3 origin, Vector3 direction, const HitContext& context, const Ref<CombatUnit>&,
+                               const CapsuleHitBoxData&) {
+    SpawnEffect(m_FXPrefab, origin, direction, GetExtents(context));
 }
 
 CapsuleHitBoxData CapsuleHitBox::GetData(Vector3 origin, Vector3 direction, const HitContext& context,
@@ -207,8 +210,9 @@ float CircleHitBox::GetRadius(const HitContext& context) const {
     return m_Radius.GetValue(context.GiverStats());
 }
 
-void CircleHitBox::OnEvaluate(Vector3, Vector3, const HitContext&, const Ref<CombatUnit>&, const CircleHitBoxData&) {
-    SpawnEffect(m_FXPrefab);
+void CircleHitBox::OnEvaluate(Vector3 origin, Vector3 direction, const HitContext& context, const Ref<CombatUnit>&,
+                              const CircleHitBoxData&) {
+    SpawnEffect(m_FXPrefab, origin, direction, GetExtents(context));
 }
 
 CircleHitBoxData CircleHitBox::GetData(Vector3 origin, Vector3 direction, const HitContext& context,
@@ -249,8 +253,9 @@ float RingHitBox::GetRadius(const HitContext& context) const {
     return m_OuterRadius.GetValue(context.GiverStats());
 }
 
-void RingHitBox::OnEvaluate(Vector3, Vector3, const HitContext&, const Ref<CombatUnit>&, const RingHitBoxData&) {
-    SpawnEffect(m_FXPrefab);
+void RingHitBox::OnEvaluate(Vector3 origin, Vector3 direction, const HitContext& context, const Ref<CombatUnit>&,
+                            const RingHitBoxData&) {
+    SpawnEffect(m_FXPrefab, origin, direction, GetExtents(context));
 }
 
 RingHitBoxData RingHitBox::GetData(Vector3 origin, Vector3 direction, const HitContext& context,

@@ -45,6 +45,8 @@ public:
     /// Values that override those of its materials.
     PropertyBlock Overrides;
     bool CastShadows = true;
+    /// The order among renderers that share a layer of a menu; kept, as drawing goes by depth alone.
+    int SortingOrder = 0;
 
 protected:
     void OnEnable() override;

@@ -4,6 +4,7 @@
 #include "engine/base/log.h"
 #include "engine/reflect/register.h"
 #include "fx/audio/sfx_track.h"
+#include "fx/effects/fx_tracks.h"
 
 namespace SM {
 
@@ -19,7 +20,13 @@ void AnimatorTrackPlayer::InitList(std::vector<Ref<T>>& list, engine::Animator& 
 void AnimatorTrackPlayer::OnStateEnter(engine::Animator& animator, const engine::AnimatorStateInfo& stateInfo,
                                        int layerIndex) {
     m_StateHash = stateInfo.ShortNameHash;
-    if (!std::exchange(m_Made, true)) InitList(m_SFXTrackList, animator, stateInfo, layerIndex);
+    if (!std::exchange(m_Made, true)) {
+        InitList(m_SpawnTrackList, animator, stateInfo, layerIndex);
+        InitList(m_SFXTrackList, animator, stateInfo, layerIndex);
+        InitList(m_CameraShakeTrackList, animator, stateInfo, layerIndex);
+        InitList(m_VisibilityTrackList, animator, stateInfo, layerIndex);
+        InitList(m_DestroyTrackList, animator, stateInfo, layerIndex);
+    }
     if (!m_TrackMaster) {
         m_TrackMaster = animator.GetComponent<AnimatorTrackMaster>();
         if (!m_TrackMaster) m_TrackMaster = animator.GetSceneObject()->AddComponent<AnimatorTrackMaster>();
@@ -91,7 +98,8 @@ void AnimatorTrackMaster::OnApplicationQuit() {
 } // namespace SM
 
 QUOR_REGISTER(SM::AnimatorTrackPlayer) {
-    QUOR_FIELDS(m_TimingList, m_SFXTrackList);
+    QUOR_FIELDS(m_TimingList, m_SpawnTrackList, m_SFXTrackList, m_CameraShakeTrackList, m_VisibilityTrackList,
+                m_DestroyTrackList);
 }
 
 QUOR_REGISTER(SM::AnimatorTrackMaster) {}

@@ -7,7 +7,11 @@
 namespace SM {
 
 class AnimatorTrackMaster;
+class CameraShakeTrack;
+class DestroyTrack;
 class SFXTrack;
+class SpawnTrack;
+class VisibilityTrack;
 
 /// Sits on an animator state and runs the state's tracks: starts them as the state is entered, updates them while
 /// it plays and ends them when it is left. The tracks are made at the first entry and serve every later one.
@@ -33,8 +37,11 @@ private:
                   int layerIndex);
 
     std::vector<Ref<AnimatorTrack::Timing>> m_TimingList;
-    // TODO(fx/effects): the spawn, camera-shake, visibility and destroy track lists, run before and after the sounds.
+    std::vector<Ref<SpawnTrack>> m_SpawnTrackList;
     std::vector<Ref<SFXTrack>> m_SFXTrackList;
+    std::vector<Ref<CameraShakeTrack>> m_CameraShakeTrackList;
+    std::vector<Ref<VisibilityTrack>> m_VisibilityTrackList;
+    std::vector<Ref<DestroyTrack>> m_DestroyTrackList;
     std::vector<Ref<AnimatorTrack>> m_Tracks;
     bool m_Made = false;
     Ref<AnimatorTrackMaster> m_TrackMaster;

@@ -27,5 +27,3 @@ class ModelViewTree : public ActTree {
 public:
     int GetContextMask() const override { return ActContext::DEFAULT | ActContext::MODEL_VIEW_TREE; }
 };
-
-// TODO(fx/effects): FXModelViewTrack, which spawns a pooled effect at a locator of a model-view tree's object.

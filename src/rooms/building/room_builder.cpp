@@ -17,6 +17,7 @@
 #include "engine/scene/scene.h"
 #include "engine/scene/scene_object.h"
 #include "engine/scene/time.h"
+#include "fx/effects/fx_manager.h"
 #include "fx/quality/quality_manager.h"
 #include "rooms/bounds/room_bounds.h"
 #include "rooms/building/room_boundry_wall.h"
@@ -275,8 +276,8 @@ void RoomBuilder::RenderProbes() {
 }
 
 void RoomBuilder::DeconstructRoom() {
-    // TODO(fx): stop the pooled effects and move them back under their pool, so that no room object takes one along.
-    Core::DebugUtil::LogOnce("[RoomBuilder] No pooled effect is protected until the effect pool exists");
+    // No room object takes a pooled effect along.
+    if (Core::FXManager::Exists()) Core::FXManager::ProtectInstancesFromParentDestruction();
     // Every flight ends with the room, and no projectile goes down with a room object that it sits under.
     if (ProjectileManager::Exists()) ProjectileManager::ProtectInstancesFromParentDestruction();
     for (auto item = m_RoomItems.rbegin(); item != m_RoomItems.rend(); ++item) {

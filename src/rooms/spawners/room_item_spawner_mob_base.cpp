@@ -6,6 +6,7 @@
 #include "core/logging/debug_util.h"
 #include "core/pools/collection_pool.h"
 #include "engine/reflect/register.h"
+#include "fx/effects/fx_manager.h"
 #include "rooms/skins/room_item_skin.h"
 #include "rooms/spawners/so_spawner_mob_role.h"
 #include "run/account_battle.h"
@@ -55,11 +56,7 @@ void RoomItemSpawnerMobBase::StartWaveSpawn(SpawnComplete onComplete, Team team,
 }
 
 Routine RoomItemSpawnerMobBase::DelayedSpawn(SpawnComplete onComplete, Team team) {
-    if (m_SpawnEffect) {
-        // TODO(fx): play the spawn effect from the pooled visual effects, attached to the spawner, with automatic
-        // lifetime.
-        Core::DebugUtil::LogOnce("[RoomItemSpawnerMobBase] Mobs come without their spawn effect until effects pool");
-    }
+    if (m_SpawnEffect) Core::FXManager::Spawn(m_SpawnEffect, GetTransform(), true, true);
     co_await engine::WaitSeconds(m_SpawnDelaySeconds);
     onComplete(TrySpawnMob(team) ? ActiveUnit() : nullptr);
 }

@@ -6,6 +6,8 @@
 #include "engine/base/containers.h"
 #include "engine/gfx/camera.h"
 #include "engine/reflect/register.h"
+#include "engine/scene/transform.h"
+#include "fx/effects/fx_manager.h"
 
 using engine::Transform;
 
@@ -76,17 +78,6 @@ Ref<WorldUIObject> WorldUIManager::GetOrCreate(const Ref<WorldUIObject>& origina
     return Create(original, anchor);
 }
 
-Ref<WorldUIObject> WorldUIManager::GetOrCreateFromTemplate(const Ref<WorldUIObject>& original,
-                                                           const Ref<Transform>& anchor) {
-    // TODO(fx/effects): spawn through the effect pool, which sets m_FXInstance and ends the object with its effect.
-    for (const Ref<WorldUIObject>& element : m_UIList) {
-        if (element && element->m_Template == original && !element->IsInUse()) {
-            return Reuse(element, anchor);
-        }
-    }
-    return Create(original, anchor);
-}
-
 Ref<WorldUIObject> WorldUIManager::Reuse(const Ref<WorldUIObject>& element, const Ref<Transform>& anchor) {
     element->Attach(anchor);
     element->GetTransform()->SetParent(GetTransform(), false);
@@ -100,6 +91,21 @@ Ref<WorldUIObject> WorldUIManager::Create(const Ref<WorldUIObject>& original, co
     element->Attach(anchor);
     element->GetTransform()->SetPosition(element->GetOffset());
     m_UIList.push_back(element);
+    return element;
+}
+
+Ref<WorldUIObject> WorldUIManager::GetOrCreatePooled(const Ref<WorldUIObject>& original, const engine::Type& type,
+                                                     const Ref<Transform>& anchor) {
+    if (!original) return nullptr;
+    const Ref<Core::FXInstance> instance =
+        Core::FXManager::Spawn(original->GetSceneObject(), Vector3(0), engine::Euler(0, 0, 0), GetTransform(), true);
+    if (!instance) return nullptr;
+    const Ref<WorldUIObject> element = Cast<WorldUIObject>(instance->GetTransform()->GetComponent(type));
+    if (!element) return nullptr;
+    element->m_FXInstance = instance;
+    if (!ContainsItem(m_UIList, element)) m_UIList.push_back(element);
+    element->Attach(anchor);
+    element->GetTransform()->SetPosition(element->GetOffset());
     return element;
 }
 

@@ -79,10 +79,10 @@ public:
     Ref<T> GetOrCreateUIElement(const Ref<T>& original, const Ref<engine::Transform>& anchor) {
         return Cast<T>(GetOrCreate(original, anchor));
     }
-    /// Reuses a free object that was made from this very template.
+    /// Through the effect pool: it is in use while its pooled instance is, and frees itself when that ends.
     template <class T>
     Ref<T> GetOrCreatePooled(const Ref<T>& original, const Ref<engine::Transform>& anchor) {
-        return Cast<T>(GetOrCreateFromTemplate(original, anchor));
+        return Cast<T>(GetOrCreatePooled(original, TypeOf<T>(), anchor));
     }
 
     /// Does nothing for an object that is not this manager's.
@@ -93,10 +93,10 @@ private:
     void OnDestroy() override;
     void LateUpdate() override;
     Ref<WorldUIObject> GetOrCreate(const Ref<WorldUIObject>& original, const Ref<engine::Transform>& anchor);
-    Ref<WorldUIObject> GetOrCreateFromTemplate(const Ref<WorldUIObject>& original,
-                                               const Ref<engine::Transform>& anchor);
     Ref<WorldUIObject> Reuse(const Ref<WorldUIObject>& element, const Ref<engine::Transform>& anchor);
     Ref<WorldUIObject> Create(const Ref<WorldUIObject>& original, const Ref<engine::Transform>& anchor);
+    Ref<WorldUIObject> GetOrCreatePooled(const Ref<WorldUIObject>& original, const engine::Type& type,
+                                         const Ref<engine::Transform>& anchor);
 
     std::vector<Ref<WorldUIObject>> m_UIList;
 };

@@ -1,5 +1,6 @@
 #include "core/util/scene/renderer_util.h"
 
+#include "engine/fx/particle_system.h"
 #include "engine/gfx/renderer.h"
 #include "engine/gfx/skinned_mesh_renderer.h"
 
@@ -38,6 +39,14 @@ void EnableAll(const Ref<SceneObject>& obj, bool includeInactive, bool enabled) 
 
 void ColorRenderer(const Ref<SceneObject>& obj, const Color& color) {
     for (const Ref<Renderer>& renderer : GetMeshRenderers(obj, true, false)) renderer->GetMaterial()->SetColor(color);
+}
+
+void ColorParticles(const Ref<SceneObject>& obj, const Color& color) {
+    if (!obj) return;
+    for (const Ref<engine::ParticleSystem>& system : obj->GetComponentsInChildren<engine::ParticleSystem>()) {
+        system->ColorOverLifetime = color;
+        system->ColorOverLifetimeEnabled = true;
+    }
 }
 
 std::vector<Ref<Renderer>> GetMeshRenderers(const Ref<SceneObject>& obj, bool unskinned, bool skinned) {

@@ -16,7 +16,8 @@ namespace Core::Util {
 
 /// Tints the rigid meshes, each through its own copy of its material.
 void ColorRenderer(const Ref<engine::SceneObject>& obj, const Color& color);
-// TODO(fx): add ColorParticles(obj, color), which gives each active particle system that colour over its lifetime.
+/// Gives each active particle system that colour over its particles' lifetime.
+void ColorParticles(const Ref<engine::SceneObject>& obj, const Color& color);
 
 /// The rigid meshes come before the skinned ones.
 std::vector<Ref<engine::Renderer>> GetMeshRenderers(const Ref<engine::SceneObject>& obj, bool unskinned = true,

@@ -1,6 +1,8 @@
+#include "core/util/util.h"
 #include "engine/audio/audio_clip.h"
 #include "engine/scene/transform.h"
 #include "fx/audio/audio_player.h"
+#include "fx/effects/fx_manager.h"
 #include "ui/animation/steps/step_support.h"
 #include "ui/menus/menu_manager.h"
 
@@ -54,4 +56,54 @@ QUOR_REGISTER(DererevSound) {
     QUOR_FIELDS(m_SoundSingle, m_SoundList, m_Volume, m_Loop);
 }
 
-// TODO(fx/effects): the step DererevFX, which spawns a pooled effect through Core::FXManager.
+/// Shows a pooled effect on the target from its start time: for as long as the effect's content plays, for ever, or
+/// for a set time.
+class DererevFX : public Dererev<DererevFX> {
+    QUOR_TYPE(DererevFX);
+
+public:
+    enum class DurationType { FromContent, LoopForever, LoopDuration };
+
+    class Player : public RizevPlayer<DererevFX> {
+        bool TryPlay(const Ref<IRizevContext>&) override { return static_cast<bool>(Animation().m_Effect); }
+
+        void OnStart() override {
+            const DererevFX& step = Animation();
+            m_Timer = step.m_LoopDuration;
+            const engine::Transform& target = GetTransform();
+            m_Instance = Core::FXManager::Spawn(step.m_Effect, target.Position(), target.Rotation(),
+                                                step.m_Attach ? Ref<engine::Transform>(&GetTransform()) : nullptr,
+                                                step.m_LoopDuration < Core::Util::EPSILON);
+        }
+
+        bool OnUpdate(float deltaTime) override {
+            switch (Animation().m_DurationType) {
+                case DurationType::LoopForever: return true;
+                case DurationType::LoopDuration: return (m_Timer -= deltaTime) > 0;
+                case DurationType::FromContent: return m_Instance && m_Instance->IsActive();
+            }
+            return false;
+        }
+
+        void OnStop(bool) override {
+            if (m_Instance) m_Instance->Stop(Animation().m_KillOnEnd);
+        }
+
+        Ref<Core::FXInstance> m_Instance;
+        float m_Timer = -1;
+    };
+
+private:
+    std::string OnEditorValidate(engine::SceneObject&) const override { return m_Effect ? "" : "No effect is set"; }
+
+    Ref<engine::SceneObject> m_Effect;
+    bool m_Attach = true;
+    bool m_KillOnEnd = false;
+    DurationType m_DurationType = DurationType::FromContent;
+    float m_LoopDuration = -1;
+};
+
+QUOR_ENUM(DererevFX::DurationType, FromContent, LoopForever, LoopDuration);
+QUOR_REGISTER(DererevFX) {
+    QUOR_FIELDS(m_Effect, m_Attach, m_KillOnEnd, m_DurationType, m_LoopDuration);
+}

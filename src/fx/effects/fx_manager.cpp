@@ -1,0 +1,161 @@
+#include "fx/effects/fx_manager.h"
+
+#include "core/build_config.h"
+#include "core/logging/debug_util.h"
+#include "core/util/scene/hierarchy_util.h"
+#include "engine/anim/animator.h"
+#include "engine/fx/line_renderer.h"
+#include "engine/fx/particle_system.h"
+#include "engine/fx/trail_renderer.h"
+#include "engine/gfx/light.h"
+#include "engine/gfx/renderer.h"
+#include "engine/reflect/register.h"
+#include "engine/scene/time.h"
+#include "engine/scene/transform.h"
+#include "fx/animation/fx_animator_controller.h"
+#include "fx/effects/fx_components.h"
+#include "ui/animation/handlers/ui_base_animation_handler.h"
+
+using engine::SceneObject;
+
+QUOR_ENUM(FXScaleSource, None, Unit, HitBox, Beam);
+QUOR_REGISTER(Core::FXManager) {}
+
+namespace Core {
+
+namespace {
+
+/// Calls `action` on each component that still exists, and reports each one that does not.
+template <class T, class Action>
+void ForLive(const std::vector<Ref<T>>& list, const FXInstance& instance, std::string_view what, Action action) {
+    for (size_t i = 0; i < list.size(); ++i) {
+        const Ref<T> item = list[i];
+        if (item) {
+            action(*item);
+        } else if (BuildConfig::Current().IsEditor) {
+            DebugUtil::Warning(instance.ToString(), what);
+        }
+    }
+}
+
+int ParentLayer(const Ref<engine::Transform>& transform) {
+    const Ref<engine::Transform>& parent = transform->Parent();
+    return parent ? parent->GetSceneObject()->Layer() : 0;
+}
+
+} // namespace
+
+void FXManager::OnCreate() {
+    PoolDirector::OnCreate();
+    GetTransform()->GetSceneObject()->SetTag("Persist");
+}
+
+void FXInstance::Scale(FXScaleSource source, Vector3 scale) {
+    for (const Ref<FXScaleBehaviour>& behaviour : m_ScaleBehaviours) {
+        if (behaviour) behaviour->Scale(source, scale);
+    }
+}
+
+bool FXInstance::IsActiveInternal() {
+    for (const Ref<engine::ParticleSystem>& particles : m_Particles) {
+        if (!particles) {
+            DebugUtil::Error("FXInstance.IsActive() ", ToString(), " one of our systems has gone null");
+        } else if (particles->IsAlive(true)) {
+            return true;
+        }
+    }
+    return std::ranges::any_of(
+        m_UIHandlers, [](const Ref<UI::UIBaseAnimationHandler>& handler) { return handler && handler->IsPlaying(); });
+}
+
+void FXInstance::OnInitialize(const Ref<SceneObject>& original) {
+    m_Scales.clear();
+    for (const Ref<FXScaleBehaviour>& behaviour : original->GetComponentsInChildren<FXScaleBehaviour>())
+        m_Scales.push_back(behaviour->GetTransform()->LocalScale());
+
+    m_Transform->GetComponentsInChildren(false, m_Particles);
+    for (const Ref<engine::ParticleSystem>& particles : m_Particles) particles->PlayOnAwake = false;
+    m_Transform->GetComponentsInChildren(false, m_Lines);
+
+    const auto animators = m_Transform->GetComponentsInChildren<engine::Animator>();
+    for (const Ref<engine::Animator>& animator : animators)
+        m_Interfaces.push_back(animator->GetSceneObject()->AddComponent<FXAnimatorController>());
+    if (animators.empty()) {
+        m_Transform->GetComponentsInChildren(false, m_Meshes);
+    } else {
+        m_Meshes.clear();
+    }
+
+    m_Transform->GetComponentsInChildren(false, m_ScaleBehaviours);
+    m_FXOnEnd = m_Transform->GetComponentInChildren<FXOnEnd>();
+    m_Transform->GetComponentsInChildren(false, m_UIHandlers);
+    m_Transform->GetComponentsInChildren(false, m_Trails2);
+    m_Transform->GetComponentsInChildren(false, m_Light);
+
+    // The pool root has layer 0, so an effect spawned without a parent keeps the template's layers.
+    m_Layer = ParentLayer(m_Transform);
+    if (m_Layer != 0) Util::SetLayer(m_Transform->GetSceneObject(), m_Layer);
+}
+
+void FXInstance::OnStart() {
+    for (size_t i = 0; i < m_ScaleBehaviours.size() && i < m_Scales.size(); ++i) {
+        if (m_ScaleBehaviours[i]) {
+            m_ScaleBehaviours[i]->GetTransform()->SetLocalScale(m_Scales[i]);
+        } else if (BuildConfig::Current().IsEditor) {
+            DebugUtil::Warning(ToString(), " FXScaleBehaviour system was destroyed, why?");
+        }
+    }
+    m_Transform->GetSceneObject()->SetActive(true);
+
+    ForLive(m_Particles, *this, " Particle system was destroyed, why?", [](engine::ParticleSystem& p) { p.Play(); });
+    ForLive(m_Meshes, *this, " Mesh was destroyed, why?", [](engine::MeshRenderer& m) { m.SetEnabled(true); });
+    ForLive(m_Lines, *this, " Line was destroyed, why?", [](engine::LineRenderer& l) { l.SetEnabled(true); });
+    ForLive(m_Light, *this, " Light was destroyed, why?", [](engine::Light& l) { l.SetEnabled(true); });
+    for (const Ref<UI::UIBaseAnimationHandler>& handler : m_UIHandlers) {
+        if (handler && handler->GetTrigger() == UI::UIBaseAnimationHandler::Trigger::OnEnable) handler->PlayAnimation();
+    }
+    ForLive(m_Trails2, *this, " Trail was destroyed, why?", [](engine::TrailRenderer& trail) {
+        trail.Clear();
+        trail.Emitting = true;
+    });
+
+    // A place without a layer takes the instance back to layer 0 when it was given one before.
+    const int layer = ParentLayer(m_Transform);
+    if (layer != 0 || m_Layer != 0) {
+        m_Layer = layer;
+        Util::SetLayer(m_Transform->GetSceneObject(), m_Layer);
+    }
+}
+
+void FXInstance::OnStop(bool kill) {
+    ForLive(m_Particles, *this, " Particle system was destroyed, why?", [kill](engine::ParticleSystem& p) {
+        p.Stop(true, kill ? engine::ParticleSystemStopBehavior::StopEmittingAndClear
+                          : engine::ParticleSystemStopBehavior::StopEmitting);
+    });
+    ForLive(m_Meshes, *this, " Mesh was destroyed, why?", [](engine::MeshRenderer& m) { m.SetEnabled(false); });
+    ForLive(m_Lines, *this, " Line was destroyed, why?", [](engine::LineRenderer& l) { l.SetEnabled(false); });
+    ForLive(m_Light, *this, " Light was destroyed, why?", [](engine::Light& l) { l.SetEnabled(false); });
+    for (const Ref<UI::UIBaseAnimationHandler>& handler : m_UIHandlers) {
+        if (handler) handler->KillAnimation();
+    }
+    ForLive(m_Trails2, *this, " Trail was destroyed, why?", [](engine::TrailRenderer& t) { t.Emitting = false; });
+
+    if (!kill && m_FXOnEnd && m_FXOnEnd->Prefab() && IsValid()) {
+        const Ref<FXInstance> next = FXManager::Spawn(m_FXOnEnd->Prefab(), m_Transform->Position(),
+                                                      m_Transform->Rotation(), m_Transform->Parent(), true);
+        if (next && !m_ScaleBehaviours.empty() && m_ScaleBehaviours.front())
+            next->Scale(m_ScaleBehaviours.front()->Source(), m_ScaleBehaviours.front()->GetLastScale());
+    }
+    if (kill && IsValid()) m_Transform->GetSceneObject()->SetActive(false);
+}
+
+FXLifetime::FXLifetime(const Ref<FXInstance>& instance, float lifetime, bool killOnEnd)
+    : m_Instance(instance), m_TimeStamp(engine::Time::Elapsed() + lifetime), m_KillOnEnd(killOnEnd) {}
+
+bool FXLifetime::Update() {
+    if (engine::Time::Elapsed() <= m_TimeStamp) return true;
+    if (m_Instance) m_Instance->Stop(m_KillOnEnd);
+    return false;
+}
+
+} // namespace Core

@@ -1,0 +1,77 @@
+#pragma once
+
+#include <vector>
+
+#include "core/pools/pool_director.h"
+
+namespace engine {
+class Light;
+class LineRenderer;
+class MeshRenderer;
+class ParticleSystem;
+class TrailRenderer;
+} // namespace engine
+
+namespace UI {
+class UIBaseAnimationHandler;
+}
+
+/// Which scale requests an `FXScaleBehaviour` obeys.
+enum class FXScaleSource { None, Unit, HitBox, Beam };
+
+class FXOnEnd;
+class FXScaleBehaviour;
+
+namespace Core {
+
+/// One pooled effect: the particle systems, lines, trails, meshes, lights and UI animations under one clone of an
+/// effect template, gathered once, and replayed, stopped and scaled together.
+class FXInstance : public PoolInstance {
+public:
+    /// Hands the request to every scale behaviour of the effect that still exists.
+    void Scale(FXScaleSource source, Vector3 scale);
+
+protected:
+    bool IsActiveInternal() override;
+    void OnInitialize(const Ref<engine::SceneObject>& original) override;
+    void OnStart() override;
+    void OnStop(bool kill) override;
+
+private:
+    std::vector<Ref<engine::ParticleSystem>> m_Particles;
+    std::vector<Ref<engine::LineRenderer>> m_Lines;
+    /// Empty when an animator drives the effect: its meshes are the animation's.
+    std::vector<Ref<engine::MeshRenderer>> m_Meshes;
+    Ref<FXOnEnd> m_FXOnEnd;
+    std::vector<Ref<FXScaleBehaviour>> m_ScaleBehaviours;
+    /// The template's local scales of the scale behaviours, in the same order.
+    std::vector<Vector3> m_Scales;
+    std::vector<Ref<UI::UIBaseAnimationHandler>> m_UIHandlers;
+    std::vector<Ref<engine::TrailRenderer>> m_Trails2;
+    std::vector<Ref<engine::Light>> m_Light;
+    /// The layer given at the last start; 0 when none was.
+    int32_t m_Layer = 0;
+};
+
+/// The pool of every effect. It lives from its first spawn until the game state changes, and its root is tagged
+/// "Persist" so that rebuilding a room leaves it standing.
+class FXManager : public PoolDirector<FXInstance, FXManager> {
+public:
+    void OnCreate() override;
+};
+
+/// A timed stop of one effect: the pool's `SetDuration`, as a record that its owner drives.
+class FXLifetime {
+public:
+    FXLifetime(const Ref<FXInstance>& instance, float lifetime, bool killOnEnd);
+
+    /// True while it is still waiting; the call that finds the time passed stops the effect.
+    bool Update();
+
+    Ref<FXInstance> m_Instance;
+    /// In seconds of game time.
+    double m_TimeStamp = 0;
+    bool m_KillOnEnd = false;
+};
+
+} // namespace Core

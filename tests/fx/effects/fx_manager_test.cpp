@@ -1,0 +1,180 @@
+#include "fx/effects/fx_manager.h"
+
+#include "engine/base/json.h"
+#include "engine/fx/particle_system.h"
+#include "engine/fx/particle_system_renderer.h"
+#include "engine/reflect/serializer.h"
+#include "engine/scene/transform.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/rect_transform.h"
+#include "fx/effects/fx_components.h"
+#include "fx/effects/fx_util.h"
+#include "support/content.h"
+#include "support/engine_test.h"
+
+namespace {
+
+using Core::FXInstance;
+using Core::FXManager;
+using engine::ParticleSystem;
+using engine::SceneObject;
+using engine::Transform;
+
+/// A puff of particles that dies after a fifth of a second, with a part that follows units and one that follows hit
+/// boxes.
+Ref<SceneObject> MakePuff(std::string_view name = "Puff") {
+    return test::BuildTemplate(R"({
+        ParticleSystem: { Loop: false, Duration: 0.2, StartLifetime: 0.2, RateOverTime: 0, Bursts: [{ Time: 0, Count: 4 }] },
+        /ByUnit: { scale: 2, FXScaleBehaviour: { Source: "Unit" } },
+        /ByHitBox: { scale: 2, FXScaleBehaviour: { Source: "HitBox" } } })",
+                               name);
+}
+
+Vector3 PartScale(const Ref<FXInstance>& instance, std::string_view part) {
+    for (const Ref<FXScaleBehaviour>& behaviour : instance->GetTransform()->GetComponentsInChildren<FXScaleBehaviour>())
+        if (behaviour->GetSceneObject()->Name() == part) return behaviour->GetTransform()->LocalScale();
+    return Vector3(-1);
+}
+
+class FXManagerTest : public EngineTest {
+protected:
+    Ref<FXInstance> Spawn(bool autoLifetime = true, const Ref<Transform>& parent = nullptr) {
+        return FXManager::Spawn(m_Puff, Vector3(0), engine::Euler(0, 0, 0), parent, autoLifetime);
+    }
+
+    Ref<SceneObject> m_Puff = MakePuff();
+};
+
+TEST_F(FXManagerTest, HandsOutAFinishedEffectAgainAtTheTemplatesScale) {
+    const Ref<FXInstance> first = Spawn();
+    first->Scale(FXScaleSource::Unit, {3, 3, 3});
+    EXPECT_EQ(PartScale(first, "ByUnit"), Vector3(6));
+    EXPECT_NE(Spawn(), first) << "it still plays";
+
+    StepFor(0.5f);
+    const Ref<FXInstance> again = Spawn();
+    EXPECT_EQ(again, first);
+    EXPECT_EQ(PartScale(again, "ByUnit"), Vector3(2));
+    EXPECT_TRUE(again->IsActive());
+}
+
+TEST_F(FXManagerTest, ScalesOnceLikeAFreshInstanceAndCompoundsWithinARun) {
+    const Ref<FXInstance> reused = Spawn();
+    reused->Scale(FXScaleSource::Unit, {1.5f, 1.5f, 1.5f});
+    StepFor(0.5f);
+    ASSERT_EQ(Spawn(), reused);
+    reused->Scale(FXScaleSource::Unit, {1.5f, 2, 4});
+    const Ref<FXInstance> fresh = Spawn();
+    ASSERT_NE(fresh, reused);
+    fresh->Scale(FXScaleSource::Unit, {1.5f, 2, 4});
+    EXPECT_EQ(PartScale(reused, "ByUnit"), PartScale(fresh, "ByUnit"));
+    EXPECT_EQ(PartScale(fresh, "ByUnit"), Vector3(3)) << "the smallest axis, on all three";
+
+    fresh->Scale(FXScaleSource::Unit, {2, 2, 2});
+    EXPECT_EQ(PartScale(fresh, "ByUnit"), Vector3(6));
+}
+
+TEST_F(FXManagerTest, ObeysOnlyItsOwnSourceAndFlattensXZ) {
+    const Ref<FXInstance> instance = Spawn();
+    instance->Scale(FXScaleSource::HitBox, {2, 3, 4});
+    EXPECT_EQ(PartScale(instance, "ByUnit"), Vector3(2));
+    EXPECT_EQ(PartScale(instance, "ByHitBox"), Vector3(4));
+
+    const auto flat = instance->GetTransform()->GetComponentsInChildren<FXScaleBehaviour>()[1];
+    engine::ReadJson(engine::Json::Parse(R"({"ScaleType": "XZ"})"), engine::Value::Of(*flat),
+                     engine::ReadOptions::Authored());
+    flat->Scale(FXScaleSource::HitBox, {2, 3, 4});
+    EXPECT_EQ(flat->GetTransform()->LocalScale(), Vector3(8, 0, 16));
+    EXPECT_EQ(flat->GetLastScale(), Vector3(2, 3, 4));
+}
+
+TEST_F(FXManagerTest, TakesAParentsLayerAndDropsItWithoutOne) {
+    const auto parent = SceneObject::Create("Hero");
+    parent->SetLayer(9);
+    const Ref<FXInstance> instance = Spawn(false, parent->GetTransform());
+    for (const Ref<Transform>& part : instance->GetTransform()->GetComponentsInChildren<Transform>())
+        EXPECT_EQ(part->GetSceneObject()->Layer(), 9) << part->Name();
+
+    instance->Stop(true);
+    ASSERT_EQ(Spawn(false), instance);
+    for (const Ref<Transform>& part : instance->GetTransform()->GetComponentsInChildren<Transform>())
+        EXPECT_EQ(part->GetSceneObject()->Layer(), 0) << part->Name();
+    EXPECT_EQ(instance->GetTransform()->Parent(), FXManager::Instance()->GetTransform());
+}
+
+TEST_F(FXManagerTest, FollowsASoftStopOnceWithItsEndEffectAndAKillWithNothing) {
+    const auto spark = MakePuff("Spark");
+    const auto onEnd = m_Puff->AddComponent<FXOnEnd>();
+    onEnd->GetType().FindField("m_FXPrefab")->Of(engine::Value::Of(*onEnd)).SetTarget(spark);
+
+    const Ref<FXInstance> instance = Spawn(false);
+    instance->Scale(FXScaleSource::Unit, {3, 3, 3});
+    instance->Stop(true);
+    EXPECT_FALSE(FXManager::Exists(spark));
+
+    ASSERT_EQ(Spawn(false), instance);
+    instance->Scale(FXScaleSource::Unit, {3, 3, 3});
+    instance->GetTransform()->SetPosition({1, 0, 5});
+    instance->Stop(false);
+    ASSERT_TRUE(FXManager::Exists(spark));
+    std::vector<Ref<PoolInstance>> sparks;
+    std::string name;
+    FXManager::Instance()->GetDebugItems(spark->InstanceId(), name, sparks);
+    ASSERT_EQ(sparks.size(), 1u);
+    const Ref<FXInstance> follow = Cast<FXInstance>(sparks[0]);
+    EXPECT_EQ(follow->GetTransform()->Position(), Vector3(1, 0, 5));
+    EXPECT_EQ(PartScale(follow, "ByUnit"), Vector3(6));
+
+    StepFor(0.5f);
+    FXManager::Instance()->GetDebugItems(spark->InstanceId(), name, sparks);
+    EXPECT_EQ(sparks.size(), 1u);
+}
+
+TEST_F(FXManagerTest, RecallsRoomEffectsUnderThePoolAsFreeInstances) {
+    const auto room = SceneObject::Create("Room");
+    const Ref<FXInstance> instance = Spawn(false, room->GetTransform());
+    FXManager::ProtectInstancesFromParentDestruction();
+    DestroyImmediate(room);
+
+    EXPECT_TRUE(instance->IsValid());
+    EXPECT_FALSE(instance->IsActive());
+    EXPECT_EQ(instance->GetTransform()->Parent(), FXManager::Instance()->GetTransform());
+    EXPECT_EQ(FXManager::Instance()->GetTransform()->GetSceneObject()->Tag(), "Persist");
+    EXPECT_EQ(Spawn(), instance);
+}
+
+TEST_F(FXManagerTest, DrawsMenuEffectsAboveTheirMenuUnlessAuthoredHigher) {
+    const auto menu = SceneObject::Create("Menu", TypeOf<engine::RectTransform>());
+    menu->AddComponent<engine::Canvas>()->SetSortOrder(10);
+    const auto effect = SceneObject::Create("Glow", menu->GetTransform());
+    const auto low = SceneObject::Create("Low", effect->GetTransform())->AddComponent<engine::ParticleSystemRenderer>();
+    const auto high =
+        SceneObject::Create("High", effect->GetTransform())->AddComponent<engine::ParticleSystemRenderer>();
+    low->SortingOrder = 5;
+    high->SortingOrder = 20;
+    effect->AddComponent<FXSort>();
+    Step();
+    EXPECT_EQ(low->SortingOrder, 15);
+    EXPECT_EQ(high->SortingOrder, 20);
+
+    const auto stray = SceneObject::Create("Stray")->AddComponent<FXSort>();
+    Step();
+    EXPECT_THAT(TakeErrors(), testing::ElementsAre(testing::HasSubstr("FXSort.Start() Stray could not find GameMenu")));
+}
+
+TEST(FXUtilTest, BurstLifetimeEndsWithTheLastBurstsParticlesUnderTheLimit) {
+    ParticleSystem system;
+    system.RateOverTime = 0.0f;
+    system.StartLifetime = 2.0f;
+    system.Bursts = {engine::ParticleBurst{.Time = 0}, engine::ParticleBurst{.Time = 1}};
+    EXPECT_EQ(FXUtil::CalculateParticalSystemLifetime(system), 3);
+    EXPECT_EQ(FXUtil::CalculateParticalSystemLifetime(system, 2.5f), 2);
+
+    system.RateOverTime = 10.0f;
+    system.StartDelay = 0.5f;
+    system.Duration = 1;
+    EXPECT_EQ(FXUtil::CalculateParticalSystemLifetime(system), 3.5f);
+    EXPECT_EQ(FXUtil::CalculateParticalSystemLifetime(system, 3), 0);
+}
+
+} // namespace
