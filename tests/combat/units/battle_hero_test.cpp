@@ -15,6 +15,7 @@
 #include "engine/gfx/camera.h"
 #include "engine/gfx/screen.h"
 #include "engine/scene/scene_object.h"
+#include "support/content.h"
 #include "support/content_delivery.h"
 #include "support/engine_test.h"
 #include "support/pixels.h"
@@ -102,6 +103,9 @@ TEST_F(BattleHeroTest, TheStarterMobsLoadThroughTheUnitLoaderAndSpawnAsTheirOwnK
     room.Pre();
     ASSERT_TRUE(StepUntil([&] { return m_Units->GetMainPlayer() != nullptr; }));
     m_Units->GetMainPlayer()->GetTransform()->SetPosition({0, 0, -1});
+    // The chapter's boss stands beside them by its look alone, to be compared in one picture.
+    const Ref<SceneObject> boss = test::InstantiateStarter("GrimhornModel");
+    boss->GetTransform()->SetPositionAndRotation({0, 0, 6.5f}, engine::Euler(0, 180, 0));
     StepFor(0.5f);
     EXPECT_EQ(m_Units->GetUnitList().size(), 3u);
     test::SaveScreenshot("starter-units-in-room");
