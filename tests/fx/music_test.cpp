@@ -1,3 +1,4 @@
+#include "engine/audio/audio_clip.h"
 #include "engine/audio/audio_mixer.h"
 #include "engine/audio/audio_source.h"
 #include "fx/audio/audio_mixer_manager.h"
@@ -94,5 +95,20 @@ TEST_F(MusicTest, InABattleEachRoomAsksForTheMusicOfItsType) {
     EXPECT_TRUE(music->IsSetupComplete());
 
     Director::GetOrCreate<Rooms::RoomController>()->RoomStatePre();
-    EXPECT_THAT(TakeWarnings(), testing::Contains("[MusicManager] There is no music for the state Battle"));
+    ASSERT_TRUE(StepUntil([&] { return music->IsLoadingDone(); }));
+    EXPECT_GT(Listen(30), 0.01f);
+    EXPECT_THAT(music->GetActiveMusicString(), testing::HasSubstr("Current Music: Music_Battle"));
+}
+
+TEST_F(MusicTest, TheBattleTunesLayersRunInStepAndItsEndingsAreShort) {
+    const auto length = [](std::string_view name) { return test::LoadStarterAsset<engine::AudioClip>(name)->Length(); };
+    const double low = length("Tune_Skirmish_Low");
+    EXPECT_GT(low, 10);
+    EXPECT_EQ(length("Tune_Skirmish_High"), low) << "a crossfade between layers keeps the beat";
+    EXPECT_EQ(length("Tune_Skirmish_Hazard"), low);
+    for (const char* ending : {"mus_clear", "mus_win_shorter", "mus_lose"}) {
+        SCOPED_TRACE(ending);
+        EXPECT_GT(length(ending), 1);
+        EXPECT_LT(length(ending), 8);
+    }
 }

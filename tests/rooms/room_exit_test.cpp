@@ -68,8 +68,6 @@ TEST_F(RoomExitTest, OnlyTheHeroTakesTheOpenExitAndOnlyOnce) {
 
 TEST_F(RoomExitTest, TheHeroWalksOutOfTheFirstRoomIntoTheSecond) {
     engine::Screen::SetDisplaySize(540, 960);
-    const auto skin = test::TestRoom::Skin();
-    test::TestRoom::DressStarterSkin(*skin);
     StartRoom();
     const auto first = m_Room.Builder().ExitVariant();
     m_Room.Post();

@@ -26,8 +26,6 @@ public:
     static Ref<RoomLayoutData> Layout(std::string_view name);
     static Ref<SORoomItemSkin> Skin(std::string_view name = "RoomSkin_Dusk");
     static Ref<SORoomEndcap> Endcap(std::string_view name = "RoomEndcap_Door");
-    /// Gives the starter skin's walls, floor tiles and exit flat-coloured boxes, as it has no models of its own yet.
-    static void DressStarterSkin(const SORoomItemSkin& skin);
 
     /// Builds the room and starts the controller's setup routine. False when the build failed.
     bool Build(const Ref<RoomLayoutData>& layout, const Ref<SORoomItemSkin>& skin = Skin(),

@@ -1,16 +1,12 @@
 #include "combat/player/cameras/fov_follow_camera_behaviour.h"
 #include "combat/player/cameras/main_camera.h"
 #include "content/bundles/abm.h"
-#include "content/bundles/content_abm.h"
 #include "engine/gfx/camera.h"
-#include "engine/gfx/light.h"
 #include "engine/gfx/screen.h"
-#include "engine/scene/scene_object.h"
 #include "engine/scene/transform.h"
 #include "rooms/bounds/room_bounds.h"
 #include "rooms/building/room_builder.h"
 #include "rooms/encounters/room_properties.h"
-#include "rooms/skins/room_item_skin.h"
 #include "run/battle_context.h"
 #include "run/chapter_director.h"
 #include "run/seed_director.h"
@@ -39,12 +35,6 @@ protected:
 
 TEST_F(BattleViewTest, TheFirstRoomIsSeenThroughTheFollowCamera) {
     engine::Screen::SetDisplaySize(540, 960);
-    // The run loads the same skin, which this handle keeps loaded.
-    const auto skin = ContentABM::Instance()->LoadAssetAsyncFromCatalog<SORoomItemSkin>("RoomSkin_Dusk");
-    ASSERT_TRUE(StepUntil([&] { return skin->IsDone(); }, 10));
-    test::TestRoom::DressStarterSkin(*skin->GetAsset());
-    // Nothing of the run lights the room yet.
-    engine::SceneObject::Create("Sun")->AddComponent<engine::Light>()->GetTransform()->SetEulerAngles({50, -30, 0});
     const auto room = test::SelfCompletingRoom::Join();
     room->HoldAtPre = true;
     Director::GetOrCreate<SeedDirector>()->SetBaseSeed(1234);

@@ -13,8 +13,9 @@
 #include "core/services/director.h"
 #include "engine/anim/animator.h"
 #include "engine/gfx/camera.h"
-#include "engine/gfx/light.h"
+#include "engine/gfx/screen.h"
 #include "engine/scene/scene_object.h"
+#include "support/content.h"
 #include "support/content_delivery.h"
 #include "support/engine_test.h"
 #include "support/pixels.h"
@@ -34,10 +35,10 @@ protected:
         m_Units = SceneObject::Create("Units")->AddComponent<CombatUnitManager>();
         const Ref<SceneObject> camera = SceneObject::Create("Camera");
         camera->SetTag("MainCamera");
-        camera->GetTransform()->SetPosition({0, 12, -8});
-        camera->GetTransform()->LookAt({0, 0.9f, 0});
-        camera->AddComponent<engine::Camera>();
-        SceneObject::Create("Sun")->GetTransform()->SetEulerAngles({50, -30, 0});
+        // Where the hero's follow camera stands over her in an 11-wide room.
+        camera->GetTransform()->SetPosition({0, 21, -12});
+        camera->GetTransform()->SetEulerAngles({55, 0, 0});
+        camera->AddComponent<engine::Camera>()->FieldOfView = 40;
     }
 
     Ref<CombatUnit> SpawnHero() {
@@ -55,6 +56,7 @@ protected:
 TEST_F(BattleHeroTest, TheStarterHeroSpawnsAsTheMainPlayerWithHerModelAndActs) {
     test::TestRoom room;
     ASSERT_TRUE(room.Build(test::TestRoom::Layout("RoomLayout_11x21")));
+    room.Setup();
     const Ref<CombatUnit> hero = SpawnHero();
     ASSERT_TRUE(hero);
     Step(2);
@@ -77,8 +79,10 @@ TEST_F(BattleHeroTest, TheStarterHeroSpawnsAsTheMainPlayerWithHerModelAndActs) {
 }
 
 TEST_F(BattleHeroTest, TheStarterMobsLoadThroughTheUnitLoaderAndSpawnAsTheirOwnKind) {
+    engine::Screen::SetDisplaySize(540, 960);
     test::TestRoom room;
     ASSERT_TRUE(room.Build(test::TestRoom::Layout("RoomLayout_11x21")));
+    room.Setup();
     const Ref<UnitLoader> loader = Director::GetOrCreate<UnitLoader>();
     loader->StartLoadingUnits({"Gnasher", "Spitter"});
     ASSERT_TRUE(StepUntil([&] { return loader->IsSetupComplete(); }));
@@ -95,7 +99,13 @@ TEST_F(BattleHeroTest, TheStarterMobsLoadThroughTheUnitLoaderAndSpawnAsTheirOwnK
         ASSERT_TRUE(unit && unit->Model() && unit->GetHealth());
         EXPECT_TRUE(unit->Data()->HasProperties(mob.kind | UnitProperty::Mob));
     }
-    ASSERT_TRUE(SpawnHero());
+    // The room's setup loaded the hero through its player spawner, and Pre puts her at the entrance.
+    room.Pre();
+    ASSERT_TRUE(StepUntil([&] { return m_Units->GetMainPlayer() != nullptr; }));
+    m_Units->GetMainPlayer()->GetTransform()->SetPosition({0, 0, -1});
+    // The chapter's boss stands beside them by its look alone, to be compared in one picture.
+    const Ref<SceneObject> boss = test::InstantiateStarter("GrimhornModel");
+    boss->GetTransform()->SetPositionAndRotation({0, 0, 6.5f}, engine::Euler(0, 180, 0));
     StepFor(0.5f);
     EXPECT_EQ(m_Units->GetUnitList().size(), 3u);
     test::SaveScreenshot("starter-units-in-room");
