@@ -84,6 +84,8 @@ TEST_F(HitEffectsTest, OnlyAHitThatCanBeCriticalDrawsARandomNumber) {
         HitBrute(effect);
         return engine::Random::State();
     };
+    // The first hit warms the effect pool, whose new instances draw for their particles.
+    stateAfter("{ SOHitEffectDamage: { Damage: 10 } }");
     const engine::RandomState plain = stateAfter("{ SOHitEffectDamage: { Damage: 10 } }");
     EXPECT_EQ(stateAfter("{ SOHitEffectDamage: { Damage: 10, CritChance: 0.25 } }"), plain);
     EXPECT_EQ(stateAfter("{ SOHitEffectDamage: { Damage: 10, CritDamage: 1.5 } }"), plain);
