@@ -1,17 +1,30 @@
 #include "combat/enemies/move_behaviour.h"
 
+#include "combat/space/collider_state_behaviour.h"
 #include "combat/stats/applied_stats.h"
 #include "combat/units/combat_unit.h"
+#include "core/util/util.h"
 #include "engine/physics/character_controller.h"
 #include "engine/reflect/register.h"
 #include "engine/scene/time.h"
+#include "engine/scene/transform.h"
 
 QUOR_REGISTER(MoveBehaviour) {}
 
 void MoveBehaviour::OnInitializeUnit(CombatUnit& unit) {
     m_Unit = &unit;
     m_LastPosition = unit.GetPosition();
-    m_Controller = unit.GetComponent<engine::CharacterController>();
+    m_Controller = nullptr;
+    Controller();
+}
+
+const Ref<engine::CharacterController>& MoveBehaviour::Controller() {
+    if (!m_Controller && m_Unit) {
+        if (const Ref<ColliderStateBehaviour>& colliders = m_Unit->ColliderState())
+            m_Controller = colliders->Controller();
+        if (!m_Controller) m_Controller = m_Unit->GetComponentInChildren<engine::CharacterController>();
+    }
+    return m_Controller;
 }
 
 float MoveBehaviour::GetScaledSpeed() const {
@@ -19,23 +32,39 @@ float MoveBehaviour::GetScaledSpeed() const {
     return stats->GetFloat(CoreUnitStat::AnimationSpeedScale) * stats->GetFloat(CoreUnitStat::MoveSpeed);
 }
 
+Vector3 MoveBehaviour::GetDesitination() const {
+    return m_Unit ? m_Unit->GetPosition() : Vector3{0};
+}
+
+Vector3 MoveBehaviour::GetLastMovementForward() const {
+    if (m_LastMovementForward != Vector3{0} || !m_Unit) return m_LastMovementForward;
+    return m_Unit->GetTransform()->Forward();
+}
+
 void MoveBehaviour::PressToGround() {
-    if (!m_Controller || !m_Controller->IsActiveAndEnabled()) return;
+    const Ref<engine::CharacterController>& controller = Controller();
+    if (!controller || !controller->IsActiveAndEnabled()) return;
     const float height = m_Unit->GetPosition().y;
-    if (std::abs(height) >= 1e-5f) m_Controller->Move(engine::Axis::Down * height);
+    if (std::abs(height) >= Core::Util::EPSILON) controller->Move(engine::Axis::Down * height);
 }
 
 void MoveBehaviour::LateUpdate() {
     if (!m_Unit) return;
+    if (m_MoveProvider && Controller()) {
+        const float scale = m_Unit->Stats()->GetFloat(CoreUnitStat::AnimationSpeedScale);
+        Controller()->Move(m_MoveProvider->GetVelocity() * scale * engine::Time::DeltaTime());
+    }
     PressToGround();
     const Vector3 position = m_Unit->GetPosition();
-    const Vector3 step = position - m_LastPosition;
-    const float seconds = engine::Time::DeltaTime();
-    m_Moving = engine::Magnitude(step) > 1e-5f && seconds > 0;
-    if (m_Moving) {
-        m_Direction = engine::Normalized(step);
-        m_CurrentSpeed = engine::Magnitude(step) / seconds;
-        m_LastMovementForward = m_Direction;
+    if (IsMoving()) {
+        const Vector3 travel = position - m_LastPosition;
+        const float length = engine::Magnitude(travel);
+        if (length >= Core::Util::EPSILON) {
+            m_Direction = travel / length;
+            m_CurrentSpeed = length;
+        } else {
+            m_CurrentSpeed = Core::Util::EPSILON;
+        }
     } else {
         m_Direction = Vector3{0};
         m_CurrentSpeed = 0;

@@ -8,7 +8,14 @@ class UnitMove;
 
 namespace engine {
 class CharacterController;
-}
+class NavMeshAgent;
+} // namespace engine
+
+/// A source of velocity for a unit, in world units per second, such as a track that pushes it a distance.
+class IMoveProvider : public virtual Object {
+public:
+    virtual Vector3 GetVelocity() = 0;
+};
 
 /// The base of unit movement: what moves the unit in the late update, and its current direction and speed.
 class MoveBehaviour : public engine::Behaviour, public IInitializeUnit {
@@ -20,21 +27,34 @@ public:
     float GetScaledSpeed() const;
     /// The current move, or null.
     virtual Ref<UnitMove> GetMove() const { return nullptr; }
-    virtual bool IsMoving() const { return m_Moving; }
+    virtual Ref<engine::NavMeshAgent> Agent() const { return nullptr; }
+    virtual bool IsMoving() const { return false; }
+    /// Where the unit is going; its position in the base.
+    virtual Vector3 GetDesitination() const;
+    /// The unit direction of the last measured travel; zero while not moving.
+    Vector3 GetCurrentDirection() const { return m_Direction; }
+    /// The length of the last measured travel, per late update; 0 while not moving.
+    float GetCurrentSpeed() const { return m_CurrentSpeed; }
     Vector3 Direction() const { return m_Direction; }
     float CurrentSpeed() const { return m_CurrentSpeed; }
+    /// The direction of the last move started, or the unit's facing before the first.
+    Vector3 GetLastMovementForward() const;
+    /// A later provider replaces an earlier one; null clears the slot.
+    void SetMoveProvider(const Ref<IMoveProvider>& provider) { m_MoveProvider = provider; }
+    const Ref<IMoveProvider>& GetMoveProvider() const { return m_MoveProvider; }
 
 protected:
     void LateUpdate() override;
     /// Every unit comes back to the ground plane through its controller, while that is enabled.
     void PressToGround();
+    /// The unit's character controller, which its collider state adds; null before that.
+    const Ref<engine::CharacterController>& Controller();
 
     Ref<CombatUnit> m_Unit;
     Ref<engine::CharacterController> m_Controller;
     Vector3 m_LastPosition{0};
     Vector3 m_Direction{0};
     float m_CurrentSpeed = 0;
-    Vector3 m_LastMovementForward{0, 0, 1};
-    bool m_Moving = false;
-    // TODO(combat/enemies): m_MoveProvider and the navigation agent, which the move tracks set.
+    Vector3 m_LastMovementForward{0};
+    Ref<IMoveProvider> m_MoveProvider;
 };

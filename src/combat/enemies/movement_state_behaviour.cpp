@@ -1,5 +1,7 @@
 #include "combat/enemies/movement_state_behaviour.h"
 
+#include "combat/enemies/mob_data.h"
+
 #include "combat/space/collider_state_behaviour.h"
 #include "combat/units/combat_unit.h"
 #include "engine/reflect/register.h"
@@ -9,6 +11,8 @@ QUOR_ENUM(MovementStateBehaviour::MovementStates, None, Grounded, Flying, Burrow
 
 void MovementStateBehaviour::OnInitializeUnit(CombatUnit& unit) {
     m_Unit = &unit;
+    const Ref<MobData> mob = Cast<MobData>(unit.Data());
+    ChangeMovementState(mob ? mob->StartingMovementState() : MovementStates::Grounded);
 }
 
 void MovementStateBehaviour::ChangeMovementState(MovementStates state) {

@@ -43,10 +43,7 @@ void PlayerMoveBehaviour::LateUpdate() {
         const Vector2 stick = m_VStick->MovementVector();
         const Vector3 v{stick.x, 0, stick.y};
         const float step = engine::Time::DeltaTime() * GetScaledSpeed();
-        // TODO(combat/enemies): the base's m_Controller, kept at unit initialisation, in place of this look-up.
-        if (const auto controller = m_Unit->GetComponentInChildren<engine::CharacterController>()) {
-            controller->Move(v * step);
-        }
+        if (const Ref<engine::CharacterController>& controller = Controller()) controller->Move(v * step);
         if (m_Rotate && engine::Dot(v, v) >= 1e-4f) m_Unit->GetTransform()->SetRotation(engine::LookRotation(v));
         Core::DebugUtil::DrawRay(QuorDebugOptions::DrawPlayerMovement, m_Unit->GetCenter(), v * step, Color::White);
     }

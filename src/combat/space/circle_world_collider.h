@@ -27,13 +27,6 @@ private:
     Ref<CircleWorldColliderDirector> m_CircleWorldColliderDirector;
 };
 
-/// What the move search asks of a circle: where it is and what it searches for.
-struct MoveSearch {
-    Vector2 Position;
-    float Radius = 0;
-    MoveCollision Mask = MoveCollision::None;
-};
-
 /// The round obstacles of the room, as a flat table of slots scanned with squared distances, and an index of the
 /// one-unit tiles they stand on.
 class CircleWorldColliderDirector : public IDirector {

@@ -1,0 +1,162 @@
+#pragma once
+
+#include <optional>
+
+#include "combat/enemies/ai_tree_behaviour.h"
+#include "combat/space/hit_box_shapes.h"
+#include "combat/stats/lock_priority.h"
+
+class BaseLocator;
+class BaseUnitLambda;
+class CharacterIntention;
+class CombatActionParams;
+class HitBox;
+class SOCombatAction;
+class SOHit;
+
+/// Asks the unit's intention to play a combat action against its target, and keeps its node alive while the request
+/// waits for the lock and while the action holds it.
+class RequestCombatActionTrack : public UnitTrack<UnitParams> {
+    QUOR_TYPE(RequestCombatActionTrack);
+
+public:
+    static int GetContextMask() { return ActContext::AI_TREE; }
+    Color _EditorGetColor() const override { return TrackColors::Hit; }
+
+protected:
+    bool OnInitialize(const Ref<ActParams>& defaultParams) override;
+    bool TryStart(const Ref<ActParams>& params) override;
+    void OnStart() override;
+    bool OnUpdate(float time) override;
+    bool ForceMaster() const override { return true; }
+
+private:
+    Ref<SOCombatAction> m_Action;
+    LockPriority m_ActionPriority = LockPriority::ImportantCombatAction;
+    bool m_TryOnce = false;
+    Ref<CharacterIntention> m_Intention;
+    Ref<CombatActionParams> m_RequestParams;
+    Ref<CombatUnit> m_Target;
+    bool m_Reqested = false;
+};
+
+/// What the attack tracks share: the target of the node's params, and where the locator puts the blow.
+class AttackTrackBase : public UnitTrack<UnitParams> {
+public:
+    static int GetContextMask() { return ActContext::ANIM_TREE; }
+    Color _EditorGetColor() const override { return TrackColors::Hit; }
+
+protected:
+    Ref<CombatUnit> ParamsTarget() const;
+    /// The locator's position and forward, or the unit's centre and its motion root's forward without one.
+    void Place(const Ref<BaseLocator>& locator, Vector3& origin, Vector3& direction) const;
+};
+
+/// Melee blows over the length of the track: a hit box evaluated on one update and then skipped for a few, with a
+/// history that keeps a unit from being hit again too soon. A track of one frame or less hits once at its start.
+class MeleeAttackTrack : public AttackTrackBase {
+    QUOR_TYPE(MeleeAttackTrack);
+
+public:
+    struct AdvancedSettings {
+        int SkipFrames = 2;
+    };
+
+    EndEventType GetEndEventType() const override { return EndEventType::PositiveEndTime; }
+    bool IsSingleHit() const { return m_SingleHit; }
+
+protected:
+    bool OnInitialize(const Ref<ActParams>& defaultParams) override;
+    void OnStart() override;
+    bool OnUpdate(float time) override;
+
+private:
+    Ref<BaseLocator> m_Locator;
+    Ref<HitBox> m_HitBox;
+    Ref<SOHit> m_Hit;
+    AdvancedSettings m_AdvancedSettings;
+    std::optional<ContinuousHitbox> m_RealHitbox;
+    bool m_SingleHit = false;
+};
+
+/// One blow at its start.
+class MeleeSingleHitTrack : public AttackTrackBase {
+    QUOR_TYPE(MeleeSingleHitTrack);
+
+public:
+    EndEventType GetEndEventType() const override { return EndEventType::NoEndEvent; }
+
+protected:
+    void OnStart() override;
+
+private:
+    Ref<BaseLocator> m_Locator;
+    Ref<HitBox> m_HitBox;
+    Ref<SOHit> m_Hit;
+};
+
+/// One blow when the track reaches its end time; a node cut short deals none.
+class HitTrack : public AttackTrackBase {
+    QUOR_TYPE(HitTrack);
+
+public:
+    EndEventType GetEndEventType() const override { return EndEventType::PositiveEndTime; }
+
+protected:
+    void OnEnd() override;
+
+private:
+    Ref<SOHit> m_Hit;
+    Ref<HitBox> m_HitBox;
+    Ref<BaseLocator> m_Locator;
+};
+
+/// Hits one unit directly, without a hit box: the provider's unit, or the params' target.
+class HitTargetTrack : public AttackTrackBase {
+    QUOR_TYPE(HitTargetTrack);
+
+public:
+    EndEventType GetEndEventType() const override { return EndEventType::NoEndEvent; }
+
+protected:
+    void OnStart() override;
+
+private:
+    Ref<BaseUnitLambda> m_Target;
+    Ref<SOHit> m_Hit;
+};
+
+/// Holds the unit's intention at a priority while it runs, so that lesser requests wait.
+class LockIntentionTrack : public GOTrack {
+    QUOR_TYPE(LockIntentionTrack);
+
+public:
+    static int GetContextMask() { return ActContext::ANIM_TREE; }
+
+protected:
+    bool ForceSlave() const override { return true; }
+    void OnStart() override;
+    void OnEnd() override;
+    void OnInterrupted() override { OnEnd(); }
+
+private:
+    LockPriority m_Priority = LockPriority::ImportantCombatAction;
+    Ref<CharacterIntention> m_Intention;
+};
+
+/// A mob's body that hurts on contact.
+class EnemyAttackBehaviour : public engine::Behaviour, public IInitializeUnit {
+    QUOR_TYPE(EnemyAttackBehaviour);
+
+public:
+    void OnInitializeUnit(CombatUnit& unit) override;
+
+protected:
+    void Update() override;
+
+private:
+    std::vector<Ref<HitBox>> HitBoxs;
+    Ref<SOHit> m_Hit;
+    std::vector<ContinuousHitbox> m_Hitboxes;
+    Ref<CombatUnit> m_Unit;
+};

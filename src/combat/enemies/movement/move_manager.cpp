@@ -1,0 +1,499 @@
+#include "combat/enemies/movement/move_manager.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "combat/space/circle_world_collider.h"
+#include "combat/space/collider_state_behaviour.h"
+#include "combat/space/unit_query.h"
+#include "combat/stats/lock_priority.h"
+#include "combat/units/combat_unit.h"
+#include "combat/units/combat_unit_manager.h"
+#include "combat/units/health/health_behaviour.h"
+#include "combat/units/unit_move.h"
+#include "core/debug/debug_draw.h"
+#include "core/logging/debug_util.h"
+#include "core/options/quor_debug_options.h"
+#include "core/services/director.h"
+#include "core/util/vector_util.h"
+#include "engine/base/format.h"
+#include "engine/base/numeric.h"
+#include "engine/base/random.h"
+#include "rooms/bounds/room_bounds.h"
+#include "rooms/current_room.h"
+
+using Core::Util::EPSILON;
+using Core::Util::Vector2To3;
+using Core::Util::Vector3To2;
+using Core::Util::VECTOR_EPSILON;
+
+MoveParams::MoveParams(CombatUnit& unit, Ref<UnitMove> move, LockPriority priority, const Ref<CombatUnit>& target)
+    : IntentionParams(unit, priority), m_Move(std::move(move)) {
+    SetTarget(target);
+}
+
+std::string MoveParams::ToString() const {
+    return Concat(TextStart("MoveParams"), ", ", engine::EnumName(GetPriority()), ", ",
+                  m_Move ? m_Move->ToString() : "null", ")");
+}
+
+// ---- Iterators ----
+
+void SpiralGridSearchIterator::Initialize(float diameter, Tile start, SearchOrder order) {
+    m_CurrentDirection = order == SearchOrder::Random ? engine::Random::Range(0, 4) : static_cast<int32_t>(order);
+    Initialize(diameter, start);
+}
+
+void SpiralGridSearchIterator::Initialize(float diameter, Tile start) {
+    m_Offset = start;
+    m_X = 0;
+    m_Y = 0;
+    m_Iterator = 0;
+    m_CountDirectionChanges = 0;
+    m_Layer = 1;
+    // No room is wider than 100, so a wider spiral would only visit tiles outside it.
+    const float bounded = std::clamp(diameter, 0.0f, static_cast<float>(MAX_DIAMETER));
+    m_GridSize = engine::ToInt(bounded * bounded);
+}
+
+Tile SpiralGridSearchIterator::GetNext() {
+    const auto turn = [this](int32_t next) {
+        m_CurrentDirection = next;
+        if (++m_CountDirectionChanges % 4 == 0) ++m_Layer;
+    };
+    switch (m_CurrentDirection) {
+        case 0:
+            if (++m_X == m_Layer) turn(1);
+            break;
+        case 1:
+            if (++m_Y == m_Layer) turn(2);
+            break;
+        case 2:
+            if (--m_X == -m_Layer) turn(3);
+            break;
+        default:
+            if (--m_Y == -m_Layer) turn(0);
+            break;
+    }
+    ++m_Iterator;
+    return m_Offset + Tile{m_X, m_Y};
+}
+
+void RowColumnSearchIterator::Initialize(float diameter, Tile start) {
+    m_Diameter = engine::RoundToInt(diameter);
+    if (m_Diameter == 0) return;
+    if (m_Diameter % 2 == 0) Core::DebugUtil::Error("Even sized mob is not supported");
+    m_Iterator = 0;
+    m_Row = 0;
+    m_Column = 0;
+    m_Radius = (m_Diameter - 1) / 2;
+    m_Origin = start + Tile{-m_Radius, m_Radius};
+}
+
+bool RowColumnSearchIterator::IsNextAvailable() const {
+    if (m_Diameter <= 1 && m_Diameter % 2 != 0) return false;
+    return m_Iterator < m_Diameter * m_Diameter;
+}
+
+Tile RowColumnSearchIterator::GetNext() {
+    if (m_Iterator > 0 && m_Iterator % m_Diameter == 0) {
+        --m_Row;
+        m_Column = 0;
+    }
+    const Tile tile = m_Origin + Tile{m_Column, m_Row};
+    ++m_Column;
+    ++m_Iterator;
+    return tile;
+}
+
+// ---- Units ----
+
+namespace {
+
+bool IsDead(const CombatUnit& unit) {
+    const Ref<HealthBehaviour>& health = unit.GetHealth();
+    return health && health->IsDead();
+}
+
+/// The live units other than the searcher, in the registry's order, with the radius of the search's comparison.
+template <class Visit>
+bool ForEachOtherUnit(const MoveSearch& search, const Visit& visit) {
+    const Ref<CombatUnitManager> manager = CombatUnitManager::Get();
+    if (!manager) return false;
+    for (const Ref<CombatUnit>& unit : manager->GetUnitList()) {
+        if (!unit || unit->GetID() == search.IgnoreID || IsDead(*unit) || !unit->ColliderState()) continue;
+        if (visit(*unit, UnitRadiusExtensions::GetRadius(search.CompareToUnit, *unit))) return true;
+    }
+    return false;
+}
+
+Ref<RoomBounds> CurrentBounds() {
+    return Rooms::CurrentRoom::Bounds();
+}
+
+void DrawCandidate(Vector2 position, float radius, Color color) {
+    Core::DebugUtil::DrawCircle(QuorDebugOptions::DrawPathfinding, Vector2To3(position, MoveManager::DEBUG_DRAW_HEIGHT),
+                                radius, color, MoveManager::DEBUG_DRAW_DURATION);
+}
+
+} // namespace
+
+bool MoveCollider::CheckAgainstMove(Vector2 position, Vector2 theirPosition, float theirRadius,
+                                    const MoveSearch& search) {
+    const float reach = search.Radius + theirRadius - 0.01f;
+    return engine::SqrMagnitude(position - theirPosition) < reach * reach;
+}
+
+bool MoveCollider::CheckAgainstOtherMoves(Vector2 position, const MoveSearch& search, Ref<UnitMove>& hitMove,
+                                          Ref<CombatUnit>& hitUnit) {
+    hitMove = nullptr;
+    hitUnit = nullptr;
+    if (!MoveCollisionExtensions::HasUnitCollider(search.Mask)) return false;
+    const bool moves = search.HasFlag(MoveCollision::UnitMove);
+    return ForEachOtherUnit(search, [&](CombatUnit& unit, float radius) {
+        if (!moves) {
+            if (!CheckAgainstMove(position, Vector3To2(unit.GetPosition()), radius, search)) return false;
+            hitUnit = &unit;
+            return true;
+        }
+        if (CheckAgainstMove(position, unit.GetDesitination2(), radius, search)) {
+            if (Ref<UnitMove> move = unit.GetMove()) {
+                hitMove = std::move(move);
+            } else {
+                hitUnit = &unit;
+            }
+            return true;
+        }
+        const Ref<UnitMove>& reserved = unit.GetReservedMove();
+        if (reserved && CheckAgainstMove(position, reserved->GetEndPos(), radius, search)) {
+            hitMove = reserved;
+            return true;
+        }
+        return false;
+    });
+}
+
+float MoveCollider::CheckCapsuleCollision(Vector2 direction, float length, Vector2 theirPosition, float theirRadius,
+                                          const MoveSearch& search) {
+    const Vector2 toThem = theirPosition - search.Position;
+    const float along = engine::Dot(toThem, direction);
+    const float reach = search.Radius + theirRadius - 0.01f;
+    if (along < -reach || along > reach + length) return -1;
+    const float distance2 = engine::SqrMagnitude(theirPosition - (search.Position + direction * along));
+    if (distance2 > reach * reach) return -1;
+    return along - std::sqrt(reach * reach - distance2);
+}
+
+bool MoveCollider::CheckCapsuleAgainstOtherMoves(Vector2 direction, float length, const MoveSearch& search,
+                                                 float& hitDistance, Ref<UnitMove>& hitMove, Ref<CombatUnit>& hitUnit) {
+    hitDistance = length;
+    hitMove = nullptr;
+    hitUnit = nullptr;
+    if (!MoveCollisionExtensions::HasUnitCollider(search.Mask)) return false;
+    const bool moves = search.HasFlag(MoveCollision::UnitMove);
+    bool taken = false;
+    const auto take = [&](Vector2 theirs, float radius) {
+        const float t = CheckCapsuleCollision(direction, hitDistance, theirs, radius, search);
+        if (t > -0.00001f && t < hitDistance) {
+            hitDistance = t;
+            return taken = true;
+        }
+        return false;
+    };
+    ForEachOtherUnit(search, [&](CombatUnit& unit, float radius) {
+        if (!moves) {
+            if (take(Vector3To2(unit.GetPosition()), radius)) {
+                hitMove = nullptr;
+                hitUnit = &unit;
+            }
+            return false;
+        }
+        if (take(unit.GetDesitination2(), radius)) {
+            hitMove = unit.GetMove();
+            hitUnit = nullptr;
+        }
+        const Ref<UnitMove>& reserved = unit.GetReservedMove();
+        if (reserved && take(reserved->GetEndPos(), radius)) {
+            hitMove = reserved;
+            hitUnit = nullptr;
+        }
+        return false;
+    });
+    return taken;
+}
+
+// ---- Searches ----
+
+float MoveManager::SafeRadius(float radius) {
+    return std::isfinite(radius) ? std::max(radius, VECTOR_EPSILON) : VECTOR_EPSILON;
+}
+
+bool MoveManager::CheckPosition(Vector2 position, const MoveSearch& search) {
+    if (const Ref<RoomBounds> bounds = CurrentBounds(); bounds && !bounds->IsPointInRoom(position, search.Radius)) {
+        DrawCandidate(position, search.Radius, Color::Magenta);
+        return false;
+    }
+    if (MoveCollisionExtensions::HasWorldCollider(search.Mask)) {
+        const Ref<CircleWorldColliderDirector> circles = Director::Get<CircleWorldColliderDirector>();
+        if (circles && circles->CheckCollisions(position, search)) {
+            DrawCandidate(position, search.Radius, Color::Magenta);
+            return false;
+        }
+    }
+    Ref<UnitMove> hitMove;
+    Ref<CombatUnit> hitUnit;
+    if (MoveCollider::CheckAgainstOtherMoves(position, search, hitMove, hitUnit)) {
+        if (QuorDebugOptions::DrawPathfinding.IsSet()) {
+            const Vector2 blocker = hitMove ? hitMove->GetEndPos() : Vector3To2(hitUnit->GetPosition());
+            DrawCandidate(position, search.Radius, Color::Yellow);
+            Core::DebugUtil::DrawLine2(QuorDebugOptions::DrawPathfinding, Vector2To3(position, DEBUG_DRAW_HEIGHT),
+                                       Vector2To3(blocker, DEBUG_DRAW_HEIGHT), Color::Yellow, DEBUG_DRAW_DURATION);
+        }
+        return false;
+    }
+    DrawCandidate(position, search.Radius, Color::Blue);
+    return true;
+}
+
+bool MoveManager::FindPosition(Vector2 center, Vector2 searchDirection, float innerRadius, float outerRadius, float arc,
+                               bool nearToFar, const MoveSearch& given, Vector2& foundPosition) {
+    foundPosition = Vector2{0};
+    MoveSearch search = given;
+    search.Radius = SafeRadius(search.Radius);
+    if (!std::isfinite(innerRadius) || !std::isfinite(outerRadius) || !std::isfinite(arc)) return false;
+    if (engine::SqrMagnitude(searchDirection) < EPSILON) {
+        searchDirection = {0, 1};
+    } else {
+        searchDirection = engine::Normalized(searchDirection);
+    }
+    outerRadius -= 0.01f;
+    const int rings = engine::RoundToInt((outerRadius - innerRadius) / search.Radius + 0.5f);
+    if (rings < 0) return false;
+    const int lastRing = std::min(rings, MAX_RINGS);
+    const float step = lastRing == 0 ? 0 : (outerRadius - innerRadius) / static_cast<float>(lastRing);
+    const float halfArc = arc * 0.5f;
+    int candidates = 0;
+    for (int i = 0; i <= lastRing; ++i) {
+        const float radius =
+            nearToFar ? innerRadius + step * static_cast<float>(i) : outerRadius - step * static_cast<float>(i);
+        if (radius < EPSILON) {
+            if (++candidates > MAX_CANDIDATES) return false;
+            if (CheckPosition(center, search)) {
+                foundPosition = center;
+                return true;
+            }
+            continue;
+        }
+        if (arc <= 0) continue;
+        const float angleStep =
+            search.Radius > radius ? 360.0f : 2 * std::asin(search.Radius / radius) / engine::Deg2Rad;
+        for (int k = 0; static_cast<float>(k) * angleStep < halfArc; ++k) {
+            for (const float side : {1.0f, -1.0f}) {
+                if (k == 0 && side < 0) continue;
+                if (++candidates > MAX_CANDIDATES) return false;
+                const float degrees = side * static_cast<float>(k) * angleStep;
+                const Vector2 candidate =
+                    center + Core::Util::Rotate2D(searchDirection, degrees * engine::Deg2Rad) * radius;
+                if (CheckPosition(candidate, search)) {
+                    foundPosition = candidate;
+                    return true;
+                }
+            }
+            if (search.Radius > radius) break;
+        }
+    }
+    return false;
+}
+
+float MoveManager::RequestMoveByRay(Vector2 direction, float distance, const MoveSearch& search) {
+    Ref<UnitMove> hitMove;
+    Ref<CombatUnit> hitUnit;
+    float free = distance;
+    float hit = free;
+    if (MoveCollider::CheckCapsuleAgainstOtherMoves(direction, free, search, hit, hitMove, hitUnit)) free = hit;
+    if (MoveCollisionExtensions::HasWorldCollider(search.Mask)) {
+        const Ref<CircleWorldColliderDirector> circles = Director::Get<CircleWorldColliderDirector>();
+        if (circles && circles->CheckCapsuleCollisions(direction, free, search, hit)) free = std::max(0.0f, hit);
+    }
+    if (search.HasFlag(MoveCollision::Bounds)) {
+        if (const Ref<RoomBounds> bounds = CurrentBounds();
+            bounds && bounds->CheckBoundsCollision(direction, free, search.Position, search.Radius, hit)) {
+            free = std::clamp(hit, 0.0f, free);
+        }
+    }
+    Core::DebugUtil::DrawLine2(QuorDebugOptions::DrawPathfinding, Vector2To3(search.Position, DEBUG_DRAW_HEIGHT),
+                               Vector2To3(search.Position + direction * free, DEBUG_DRAW_HEIGHT), Color::Blue,
+                               DEBUG_DRAW_DURATION);
+    return free;
+}
+
+bool MoveManager::RequestMoveByRay(Vector2& endPosition, CombatUnit& unit, Vector3 direction, float maxDistance,
+                                   float minDistance, MoveCollision rayMask, MoveCollision endPositionMask) {
+    MoveSearch search = MoveSearch::Of(unit, rayMask);
+    search.Radius = SafeRadius(search.Radius);
+    const Vector2 ground = Vector3To2(direction);
+    const float distance = RequestMoveByRay(ground, maxDistance, search);
+    endPosition = Vector2{0};
+    if (!(distance >= minDistance)) return false;
+    Vector2 end = search.Position + ground * distance;
+    if (endPositionMask == rayMask) {
+        endPosition = end;
+        return true;
+    }
+    search.Mask = endPositionMask;
+    if (CheckPosition(end, search)) {
+        endPosition = end;
+        return true;
+    }
+    const float steps = std::ceil(distance / (search.Radius * 0.5f));
+    if (!(steps >= 2)) return false;
+    const int count = std::min(static_cast<int>(steps), MAX_STEPS);
+    const Vector2 back = ground * (distance / static_cast<float>(count));
+    for (int i = 1; i < count; ++i) {
+        end -= back;
+        if (CheckPosition(end, search)) {
+            endPosition = end;
+            return true;
+        }
+    }
+    return false;
+}
+
+Ref<UnitMove> MoveManager::RequestCombatMove(CombatUnit& unit, const Ref<CombatUnit>& target, MoveCollision mask,
+                                             float minRange, float maxRange, float arc, float fallbackMin,
+                                             float fallbackMax, float fallbackArc) {
+    if (!target) return nullptr;
+    const MoveSearch search = MoveSearch::Of(unit, mask);
+    const Vector2 center = target->GetDesitination2();
+    const Vector2 toUnit = search.Position - center;
+    const float reach = UnitRadiusExtensions::GetRadius(UnitRadius::Move, *target) + search.Radius;
+    Vector2 found;
+    if (FindPosition(center, toUnit, reach + minRange, reach + maxRange, arc, true, search, found) ||
+        FindPosition(center, toUnit, reach + fallbackMin, reach + fallbackMax, fallbackArc, true, search, found)) {
+        return New<UnitMove>(unit, found.x, found.y);
+    }
+    return nullptr;
+}
+
+Ref<UnitMove> MoveManager::RequestShootingPosition(CombatUnit& unit, const Ref<CombatUnit>& target, float minRange,
+                                                   float maxRange, MoveCollision mask) {
+    if (!target) return nullptr;
+    MoveSearch search = MoveSearch::Of(unit, mask);
+    search.Radius = SafeRadius(search.Radius);
+    const Vector2 targetPosition = Vector3To2(target->GetPosition());
+    Vector2 away = search.Position - targetPosition;
+    const float distance = Core::Util::Normalize2(away);
+    const float reach = UnitRadiusExtensions::GetRadius(UnitRadius::Move, *target) + search.Radius;
+    const float preferred = std::clamp(distance, reach + minRange, std::max(reach + minRange, reach + maxRange));
+    const Ref<CombatUnitManager> manager = CombatUnitManager::Get();
+    for (int offset = 0; offset <= 85; offset += 5) {
+        for (const int side : {1, -1}) {
+            if (offset == 0 && side < 0) continue;
+            const Vector2 direction = Core::Util::Rotate2D(away, static_cast<float>(side * offset) * engine::Deg2Rad);
+            if (manager) {
+                UnitQuery& query = manager->GetQuery();
+                query.SetCollisionType(UnitQuery::CollisionType::Move);
+                query.SetCapsule(target->GetPosition(), Vector2To3(direction), 100, 0.2f);
+                query.AddIgnoreID(target->GetID());
+                query.AddIgnoreID(unit.GetID());
+                if (query.Exists()) continue;
+            }
+            float length = preferred;
+            for (int step = 0; step < MAX_STEPS && length > minRange; ++step) {
+                const Vector2 candidate = targetPosition + direction * length;
+                if (CheckPosition(candidate, search)) return New<UnitMove>(unit, candidate.x, candidate.y);
+                length -= search.Radius + 0.5f;
+            }
+        }
+    }
+    return nullptr;
+}
+
+bool MoveManager::TryGetColliderInGridRadius(Vector2& position, Vector3 center, MoveCollision obstacleMask,
+                                             const MoveSearch& search, IGridSearchIterator& tiles, float maxRadius,
+                                             float minRadius, IGridSearchIterator* footprint) {
+    position = Vector2{0};
+    const Ref<CircleWorldColliderDirector> circles = Director::Get<CircleWorldColliderDirector>();
+    if (!circles) return false;
+    const Ref<RoomBounds> bounds = CurrentBounds();
+    const Vector2 middle = Vector3To2(center);
+    while (tiles.IsNextAvailable()) {
+        const Tile tile = tiles.GetNext();
+        const Vector2 point = tile.TileToVector2();
+        if (bounds && !bounds->IsPointInRoom(point, search.Radius)) continue;
+        const float distance2 = engine::SqrMagnitude(point - middle);
+        if (distance2 > maxRadius * maxRadius || distance2 < minRadius * minRadius) continue;
+        if (!circles->DoesTileExist(tile, obstacleMask) || !CheckPosition(point, search)) continue;
+        if (footprint && !SearchAdjacentTiles(tile, search.Radius * 2, obstacleMask, *footprint)) continue;
+        position = point;
+        return true;
+    }
+    return false;
+}
+
+bool MoveManager::SearchAdjacentTiles(Tile tile, float diameter, MoveCollision obstacleMask,
+                                      IGridSearchIterator& footprint) {
+    const Ref<CircleWorldColliderDirector> circles = Director::Get<CircleWorldColliderDirector>();
+    footprint.Initialize(diameter, tile);
+    while (footprint.IsNextAvailable()) {
+        if (!circles || !circles->DoesTileExist(footprint.GetNext(), obstacleMask)) return false;
+    }
+    return true;
+}
+
+Ref<UnitMove> MoveManager::RequestStepMove(CombatUnit& unit, Vector3 direction, float distance, float width,
+                                           bool insideOut, MoveCollision mask) {
+    Vector2 result;
+    if (!RequestStepMoveInternal(result, Vector3To2(direction), distance, width, insideOut,
+                                 MoveSearch::Of(unit, mask))) {
+        return nullptr;
+    }
+    return New<UnitMove>(unit, result.x, result.y);
+}
+
+bool MoveManager::RequestStepMoveInternal(Vector2& result, Vector2 direction, float distance, float width,
+                                          bool insideOut, const MoveSearch& given) {
+    result = Vector2{0};
+    if (!std::isfinite(distance) || !std::isfinite(width) || distance <= 0) return false;
+    MoveSearch search = given;
+    search.Radius = SafeRadius(search.Radius);
+    const Vector2 perpendicular = Core::Util::Rotate2D(direction, 90 * engine::Deg2Rad);
+    const int lanes = width > EPSILON ? std::min(static_cast<int>(std::ceil(width / search.Radius)), MAX_STEPS) : 1;
+    const int steps = std::clamp(static_cast<int>(std::ceil(distance / (search.Radius * 0.5f))), 1, MAX_STEPS);
+    const float stepLength = distance / static_cast<float>(steps);
+    const float spacing = width * 0.5f / static_cast<float>(lanes);
+    float furthest = 0;
+    Vector2 furthestBlock{0};
+    for (int lane = 0; lane <= lanes; ++lane) {
+        for (const float side : {1.0f, -1.0f}) {
+            if (lane == 0 && side < 0) continue;
+            const Vector2 laneDirection =
+                engine::Normalized(direction * distance + perpendicular * (spacing * side * static_cast<float>(lane)));
+            float travelled = 0;
+            bool blocked = false;
+            Vector2 block{0};
+            for (int i = 0; i <= steps; ++i) {
+                const float along =
+                    insideOut ? stepLength * static_cast<float>(i) : distance - stepLength * static_cast<float>(i);
+                const Vector2 point = search.Position + laneDirection * along;
+                if (!CheckPosition(point, search)) {
+                    blocked = true;
+                    block = point;
+                    break;
+                }
+                travelled = stepLength * static_cast<float>(i);
+            }
+            if (!blocked) {
+                result = insideOut ? search.Position + laneDirection * distance : search.Position;
+                return true;
+            }
+            if (travelled > furthest) {
+                furthest = travelled;
+                furthestBlock = block;
+            }
+        }
+    }
+    if (furthest <= EPSILON) return false;
+    result = furthestBlock;
+    return true;
+}

@@ -1,0 +1,139 @@
+#pragma once
+
+#include <cstdint>
+
+#include "act/graph/unit_params.h"
+#include "combat/enemies/move_collision.h"
+#include "engine/base/math.h"
+
+class CombatUnit;
+class UnitMove;
+
+/// The move request that a behaviour tree sends to a unit's animation tree.
+class MoveParams : public IntentionParams {
+public:
+    MoveParams(CombatUnit& unit, Ref<UnitMove> move, LockPriority priority, const Ref<CombatUnit>& target);
+
+    const Ref<UnitMove>& GetMove() const { return m_Move; }
+    /// "MoveParams(unit, target, priority, move)", with "null" for a missing unit or target.
+    std::string ToString() const override;
+
+private:
+    Ref<ActParams> Duplicate() const override { return New<MoveParams>(*this); }
+
+    Ref<UnitMove> m_Move;
+};
+
+/// The order in which a tile search visits the tiles around a start tile. Each track owns its iterators and reuses
+/// them for every search.
+class IGridSearchIterator {
+public:
+    virtual ~IGridSearchIterator() = default;
+    virtual void Initialize(float diameter, Tile start) = 0;
+    virtual bool IsNextAvailable() const = 0;
+    virtual Tile GetNext() = 0;
+};
+
+/// Rings outward from the start tile, which is never given itself; diameter² tiles in all.
+class SpiralGridSearchIterator : public IGridSearchIterator {
+public:
+    /// The first direction; `Random` draws one from the shared random source.
+    enum class SearchOrder { Random = -1, East = 0, North = 1, West = 2, South = 3 };
+    static constexpr int MAX_DIAMETER = 201;
+
+    void Initialize(float diameter, Tile start, SearchOrder order);
+    /// Keeps the direction that the last search ended in (`East` at first).
+    void Initialize(float diameter, Tile start) override;
+    bool IsNextAvailable() const override { return m_Iterator < m_GridSize; }
+    Tile GetNext() override;
+
+private:
+    int32_t m_GridSize = 0;
+    Tile m_Offset;
+    int32_t m_Layer = 1;
+    int32_t m_CurrentDirection = 0;
+    int32_t m_CountDirectionChanges = 0;
+    int32_t m_X = 0;
+    int32_t m_Y = 0;
+    int32_t m_Iterator = 0;
+};
+
+/// The square footprint of a unit around its tile, row by row from the top-left corner, left to right. A footprint
+/// of one tile gives nothing, since that tile is tested already.
+class RowColumnSearchIterator : public IGridSearchIterator {
+public:
+    void Initialize(float diameter, Tile start) override;
+    bool IsNextAvailable() const override;
+    Tile GetNext() override;
+
+private:
+    int32_t m_Diameter = 0;
+    int32_t m_Radius = 0;
+    int32_t m_Iterator = 0;
+    int32_t m_Row = 0;
+    int32_t m_Column = 0;
+    Tile m_Origin;
+};
+
+/// The unit side of the move search: tests against the live units of the registry, in its order, at their present
+/// positions (`Unit`) or at where they are going and the moves they have reserved (`UnitMove`).
+namespace MoveCollider {
+/// Whether a unit conflicts with the search circle placed at `position`; the outputs name what it was.
+bool CheckAgainstOtherMoves(Vector2 position, const MoveSearch& search, Ref<UnitMove>& hitMove,
+                            Ref<CombatUnit>& hitUnit);
+bool CheckAgainstMove(Vector2 position, Vector2 theirPosition, float theirRadius, const MoveSearch& search);
+/// How far the circle travels from the search's position along `direction` before it touches theirs; -1 for a miss,
+/// negative when they overlap at the start.
+float CheckCapsuleCollision(Vector2 direction, float length, Vector2 theirPosition, float theirRadius,
+                            const MoveSearch& search);
+/// Units that already overlap the start are ignored, so a unit can always leave a crowd.
+bool CheckCapsuleAgainstOtherMoves(Vector2 direction, float length, const MoveSearch& search, float& hitDistance,
+                                   Ref<UnitMove>& hitMove, Ref<CombatUnit>& hitUnit);
+} // namespace MoveCollider
+
+/// The ground-plane questions of mob movement: where a unit may stand, how far it may go, where it may shoot from.
+/// Stateless; it reads the live units, the room's round obstacles and the current room's rectangle. Searches allocate
+/// nothing but the move they return, and each one is bounded whatever the room or the radii in the data.
+namespace MoveManager {
+inline constexpr float DEBUG_DRAW_DURATION = 0.5f;
+inline constexpr float DEBUG_DRAW_HEIGHT = 1;
+inline constexpr float DEBUG_DRAW_CIRCLE_COLLIDER_RADIUS = 0.25f;
+/// The most rings and candidates of one ring search, and the most steps of one walk along a line.
+inline constexpr int MAX_RINGS = 128;
+inline constexpr int MAX_CANDIDATES = 4096;
+inline constexpr int MAX_STEPS = 256;
+
+/// A search radius never below `VECTOR_EPSILON`, so that rings and steps stay finite.
+float SafeRadius(float radius);
+
+/// The room (with the radius as margin), the round obstacles of the mask and the units of the mask leave it free.
+bool CheckPosition(Vector2 position, const MoveSearch& search);
+/// The first free position on rings between the two radii around `center`, nearest the search direction first.
+bool FindPosition(Vector2 center, Vector2 searchDirection, float innerRadius, float outerRadius, float arc,
+                  bool nearToFar, const MoveSearch& search, Vector2& foundPosition);
+/// The free distance along a unit direction from the search's position.
+float RequestMoveByRay(Vector2 direction, float distance, const MoveSearch& search);
+/// A straight move of the unit: as far as the ray mask lets it, then back until the end mask is satisfied.
+bool RequestMoveByRay(Vector2& endPosition, CombatUnit& unit, Vector3 direction, float maxDistance, float minDistance,
+                      MoveCollision rayMask, MoveCollision endPositionMask);
+/// A move into a band around where the target is going, on the unit's side of it, or into the fallback band.
+Ref<UnitMove> RequestCombatMove(CombatUnit& unit, const Ref<CombatUnit>& target, MoveCollision mask, float minRange,
+                                float maxRange, float arc, float fallbackMin, float fallbackMax, float fallbackArc);
+/// A free position with no unit on the line of fire to the target, in steps of 5 degrees away from the present line.
+Ref<UnitMove> RequestShootingPosition(CombatUnit& unit, const Ref<CombatUnit>& target, float minRange, float maxRange,
+                                      MoveCollision mask);
+/// A tile holding a round obstacle of `obstacleMask` that is itself free for the search, such as water to dive into.
+bool TryGetColliderInGridRadius(Vector2& position, Vector3 center, MoveCollision obstacleMask, const MoveSearch& search,
+                                IGridSearchIterator& tiles, float maxRadius, float minRadius,
+                                IGridSearchIterator* footprint);
+/// Every tile of the footprint holds an obstacle of the mask.
+bool SearchAdjacentTiles(Tile tile, float diameter, MoveCollision obstacleMask, IGridSearchIterator& footprint);
+/// A step of `distance` along the direction, tried in lanes fanned across `width`.
+Ref<UnitMove> RequestStepMove(CombatUnit& unit, Vector3 direction, float distance, float width, bool insideOut,
+                              MoveCollision mask);
+/// The lanes of a step move. The first lane that passes the whole distance wins: inside-out it gives the far end,
+/// far-end-inward it gives the start, which is what that order has to show for a free lane. When no lane passes, the
+/// lane that got furthest gives the point where it was blocked, if it got further than `EPSILON`.
+bool RequestStepMoveInternal(Vector2& result, Vector2 direction, float distance, float width, bool insideOut,
+                             const MoveSearch& search);
+} // namespace MoveManager

@@ -1,0 +1,91 @@
+#include "act/hosts/anim_tree_behaviour.h"
+#include "combat/enemies/ai_tree_behaviour.h"
+#include "combat/enemies/movement/enemy_move_behaviour.h"
+#include "combat/stats/applied_stats.h"
+#include "combat/units/combat_unit.h"
+#include "combat/units/combat_unit_manager.h"
+#include "combat/units/hits/hit_instance.h"
+#include "combat/units/loading/unit_loader.h"
+#include "combat/units/unit_data.h"
+#include "content/bundles/bundle_unit_handle.h"
+#include "content/bundles/content_abm.h"
+#include "core/services/director.h"
+#include "core/util/vector_util.h"
+#include "engine/gfx/camera.h"
+#include "engine/scene/scene_object.h"
+#include "engine/scene/transform.h"
+#include "run/battle_message.h"
+#include "support/content_delivery.h"
+#include "support/engine_test.h"
+#include "support/pixels.h"
+#include "support/tables.h"
+#include "support/test_room.h"
+
+using engine::SceneObject;
+
+namespace {
+
+/// The starter mobs fighting a hero who stands still, in a room of the starter content.
+class MobFightTest : public EngineTest {
+protected:
+    MobFightTest() {
+        test::LoadStarterTables();
+        test::StartContent();
+        m_Units = SceneObject::Create("Units")->AddComponent<CombatUnitManager>();
+        const Ref<SceneObject> camera = SceneObject::Create("Camera");
+        camera->SetTag("MainCamera");
+        camera->GetTransform()->SetPosition({0, 14, -12});
+        camera->GetTransform()->LookAt({0, 0, 0});
+        camera->AddComponent<engine::Camera>();
+        SceneObject::Create("Sun")->GetTransform()->SetEulerAngles({50, -30, 0});
+        EXPECT_TRUE(m_Room.Build(test::TestRoom::Layout("RoomLayout_11x21")));
+        m_Loader = Director::GetOrCreate<UnitLoader>();
+        m_Loader->StartLoadingUnits({"Gnasher", "Spitter"});
+        EXPECT_TRUE(StepUntil([&] { return m_Loader->IsSetupComplete(); }));
+        // Each test has a process of its own, so the handler need not be taken back.
+        BattleMessage::RegisterAction(BattleMessage::Type::UnitHit, [this](HitInstance& hit) {
+            if (hit.Taker() && hit.Taker()->GetTeam() == Team::TeamA && hit.Giver()) {
+                m_HeroHitBy.push_back(hit.Giver()->GetID());
+            }
+        });
+    }
+
+    ~MobFightTest() override {
+        for (const Ref<CombatUnit>& unit : std::vector(m_Units->GetUnitList())) unit->DestroyImmediate();
+        m_Loader->UnloadAll();
+    }
+
+    Ref<CombatUnit> SpawnHero(Vector3 position) {
+        const Ref<BundleUnitHandle> handle =
+            ContentABM::LoadUnitAsync(ToonDB::Get("Vessa"), AppliedStats::CreateEmpty());
+        if (!StepUntil([&] { return handle->IsDone(); })) return nullptr;
+        m_Handles.push_back(handle);
+        const Ref<CombatUnit> hero = m_Units->Spawn(*handle, position, engine::Euler(0, 0, 0), Team::TeamA);
+        return hero;
+    }
+
+    Ref<CombatUnit> SpawnMob(const std::string& id, Vector3 position) {
+        return m_Units->Spawn(*m_Loader->GetUnitHandle(id), position, engine::Euler(0, 180, 0), Team::TeamB);
+    }
+
+    test::TestRoom m_Room;
+    Ref<CombatUnitManager> m_Units;
+    Ref<UnitLoader> m_Loader;
+    std::vector<Ref<BundleUnitHandle>> m_Handles;
+    /// Who gave each hit that the hero took.
+    std::vector<int> m_HeroHitBy;
+};
+
+TEST_F(MobFightTest, AGnasherRunsToAStillHeroAndBitesHer) {
+    const Ref<CombatUnit> hero = SpawnHero({0, 0, -6});
+    const Ref<CombatUnit> gnasher = SpawnMob("Gnasher", {1, 0, 5});
+    ASSERT_TRUE(hero && gnasher);
+    ASSERT_TRUE(Is<EnemyMoveBehaviour>(gnasher->GetMovement()));
+    ASSERT_TRUE(StepUntil([&] { return !m_HeroHitBy.empty(); }, 10)) << "the Gnasher never bit";
+    EXPECT_EQ(m_HeroHitBy.front(), gnasher->GetID());
+    EXPECT_LT(Core::Util::DistanceXZ(gnasher->GetPosition(), hero->GetPosition()), 2.0f) << "it bites from beside her";
+    EXPECT_LT(Core::Util::DistanceXZ(hero->GetPosition(), {0, 0, -6}), 0.1f) << "she has stood still";
+    test::SaveScreenshot("gnasher-bites");
+}
+
+} // namespace

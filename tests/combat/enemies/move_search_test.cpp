@@ -1,0 +1,131 @@
+#include <cmath>
+#include <limits>
+#include <vector>
+
+#include "combat/enemies/movement/move_manager.h"
+#include "combat/space/circle_world_collider.h"
+#include "combat/units/combat_unit.h"
+#include "core/util/vector_util.h"
+#include "engine/scene/scene_object.h"
+#include "engine/scene/transform.h"
+#include "support/combat_arena.h"
+#include "support/engine_test.h"
+
+using testing::ElementsAre;
+using testing::ElementsAreArray;
+using testing::HasSubstr;
+
+namespace {
+
+std::vector<Tile> Walk(IGridSearchIterator& tiles, int most = 100) {
+    std::vector<Tile> given;
+    while (tiles.IsNextAvailable() && static_cast<int>(given.size()) < most) given.push_back(tiles.GetNext());
+    return given;
+}
+
+class MoveGridTest : public EngineTest {};
+
+TEST_F(MoveGridTest, TilesRoundHalvesToEvenAndHashWithoutOverflow) {
+    const struct {
+        float x, y;
+        Tile tile;
+    } cases[] = {{2.5f, -0.5f, {2, 0}}, {3.5f, 1.5f, {4, 2}}, {-2.5f, 0.49f, {-2, 0}}, {0.51f, -1.5f, {1, -2}}};
+    for (const auto& c : cases) EXPECT_EQ(Tile(c.x, c.y), c.tile) << c.x << ", " << c.y;
+    EXPECT_EQ(Tile(Vector3{1.4f, 9, -3.6f}), Tile(1, -4)) << "a position's x and z";
+    EXPECT_EQ(Tile(3, 4).Hash(), 300000004u);
+    // 30 × 10⁸ wraps in 32 bits; computed unsigned, it is defined.
+    EXPECT_EQ(Tile(30, 1).Hash(), static_cast<uint32_t>(30ull * 100000000ull + 1));
+    EXPECT_EQ(Tile(std::numeric_limits<int32_t>::max(), 0) + Tile(1, 0), Tile(std::numeric_limits<int32_t>::min(), 0));
+}
+
+TEST_F(MoveGridTest, TheSpiralCoversEachRingBeforeTheNextAndNeverTheStart) {
+    SpiralGridSearchIterator spiral;
+    spiral.Initialize(3, {0, 0}, SpiralGridSearchIterator::SearchOrder::East);
+    EXPECT_THAT(Walk(spiral), ElementsAre(Tile(1, 0), Tile(1, 1), Tile(0, 1), Tile(-1, 1), Tile(-1, 0), Tile(-1, -1),
+                                          Tile(0, -1), Tile(1, -1), Tile(2, -1)));
+    for (const auto order : {SpiralGridSearchIterator::SearchOrder::North, SpiralGridSearchIterator::SearchOrder::West,
+                             SpiralGridSearchIterator::SearchOrder::South}) {
+        spiral.Initialize(3, {5, 5}, order);
+        const std::vector<Tile> ring = Walk(spiral, 8);
+        for (const Tile tile : ring) {
+            EXPECT_LE(std::abs(tile.X() - 5), 1);
+            EXPECT_LE(std::abs(tile.Y() - 5), 1);
+            EXPECT_NE(tile, Tile(5, 5));
+        }
+        EXPECT_EQ(ring.size(), 8u);
+    }
+    spiral.Initialize(1e9f, {0, 0});
+    EXPECT_EQ(Walk(spiral, std::numeric_limits<int>::max()).size(), 201u * 201u) << "bounded by the widest room";
+}
+
+TEST_F(MoveGridTest, TheFootprintGoesRowByRowFromTheTopLeft) {
+    RowColumnSearchIterator footprint;
+    footprint.Initialize(3, {5, 5});
+    EXPECT_THAT(Walk(footprint), ElementsAre(Tile(4, 6), Tile(5, 6), Tile(6, 6), Tile(4, 5), Tile(5, 5), Tile(6, 5),
+                                             Tile(4, 4), Tile(5, 4), Tile(6, 4)));
+    footprint.Initialize(1, {5, 5});
+    EXPECT_TRUE(Walk(footprint).empty());
+    footprint.Initialize(2, {5, 5});
+    EXPECT_THAT(TakeErrors(), ElementsAre(HasSubstr("Even sized mob is not supported")));
+    EXPECT_THAT(Walk(footprint), ElementsAre(Tile(5, 5), Tile(6, 5), Tile(5, 4), Tile(6, 4)));
+}
+
+/// Searches in the arena, against its units and round obstacles.
+class MoveSearchTest : public test::CombatArenaTest {
+protected:
+    Ref<CombatUnit> Mob(Vector3 position) {
+        const Ref<CombatUnit> mob = m_Arena.SpawnMob("Brute", position);
+        Step();
+        return mob;
+    }
+
+    static MoveSearch Searcher(Vector2 position, float radius, MoveCollision mask = MoveCollision::Unit) {
+        return {.Position = position, .Radius = radius, .Mask = mask};
+    }
+};
+
+TEST_F(MoveSearchTest, TheRingSearchPrefersTheSearchDirectionAndThenTurnsBothWays) {
+    Vector2 found;
+    ASSERT_TRUE(MoveManager::FindPosition({0, 0}, {0, 0}, 2, 3, 180, true, Searcher({0, 0}, 0.5f), found));
+    EXPECT_NEAR(found.x, 0, 1e-4);
+    EXPECT_NEAR(found.y, 2, 1e-4) << "a search direction of no length prefers +y";
+    // A mob where the search looks first: the next candidate is one searcher's diameter round the ring.
+    const Ref<CombatUnit> brute = Mob({0, 0, 2});
+    ASSERT_TRUE(MoveManager::FindPosition({0, 0}, {0, 1}, 2, 3, 360, true, Searcher({0, 0}, 0.5f), found));
+    EXPECT_GT(Core::Util::DistanceXZ(brute->GetPosition(), Core::Util::Vector2To3(found)), 0.5f);
+    EXPECT_NEAR(engine::Magnitude(found), 2, 0.6f);
+}
+
+TEST_F(MoveSearchTest, RingsOfAnEmptyBandAndOfASmallRingTryOnlyWhatTheyMust) {
+    Vector2 found;
+    ASSERT_TRUE(MoveManager::FindPosition({0, 0}, {1, 0}, 2, 2, 90, true, Searcher({0, 0}, 0.5f), found));
+    EXPECT_NEAR(found.x, 2, 1e-4) << "near to far, the one ring lies at the inner radius";
+    ASSERT_TRUE(MoveManager::FindPosition({0, 0}, {1, 0}, 2, 2, 90, false, Searcher({0, 0}, 0.5f), found));
+    EXPECT_NEAR(found.x, 1.99f, 1e-4) << "far to near, at the reduced outer radius";
+    EXPECT_FALSE(MoveManager::FindPosition({0, 0}, {1, 0}, 2, 2, 0, true, Searcher({0, 0}, 0.5f), found));
+    // A ring smaller than the searcher tries only the preferred direction.
+    Mob({0.3f, 0, 0});
+    EXPECT_FALSE(MoveManager::FindPosition({0, 0}, {1, 0}, 0.3f, 0.31f, 360, true, Searcher({5, 5}, 1), found));
+    EXPECT_EQ(found, Vector2(0, 0)) << "a failure leaves the position at the origin";
+}
+
+TEST_F(MoveSearchTest, ASearchRadiusOfNothingStaysBounded) {
+    // A full room of candidates, each taken: without a floor on the radius and a cap on the rings this never ends.
+    Vector2 found;
+    for (const float radius : {0.0f, -1.0f, std::numeric_limits<float>::quiet_NaN()}) {
+        EXPECT_TRUE(MoveManager::FindPosition({0, 0}, {1, 0}, 0, 10, 360, true, Searcher({0, 0}, radius), found));
+    }
+    const Ref<CombatUnit> brute = Mob({0, 0, 0});
+    const float free = MoveManager::RequestMoveByRay({1, 0}, 10, Searcher({-5, 0}, 0));
+    EXPECT_NEAR(free, 5 - brute->GetExtents().x - 0.25f, 0.05f);
+    Vector2 stepped;
+    EXPECT_TRUE(MoveManager::RequestStepMoveInternal(stepped, {0, 1}, 1e6f, 0, true, Searcher({-5, 0}, 0)));
+}
+
+TEST_F(MoveSearchTest, TheRayQueryIgnoresWhatAlreadyOverlapsItsStart) {
+    Mob({0, 0, 0});
+    EXPECT_FLOAT_EQ(MoveManager::RequestMoveByRay({1, 0}, 4, Searcher({0.2f, 0}, 0.5f)), 4);
+    EXPECT_LT(MoveManager::RequestMoveByRay({1, 0}, 4, Searcher({-3, 0}, 0.5f)), 3);
+}
+
+} // namespace
