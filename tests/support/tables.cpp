@@ -3,8 +3,10 @@
 #include "apps/content/tables/table_project.h"
 #include "apps/content/tables/variant_import.h"
 #include "data/authoring/data_validation_util.h"
+#include "data/authoring/project_assets.h"
 #include "engine/base/exception.h"
 #include "engine/base/strings.h"
+#include "support/content.h"
 
 namespace test {
 namespace {
@@ -41,6 +43,38 @@ std::string FlattenReport(const std::string& report) {
     return engine::Join("\n", errors);
 }
 
+/// Lets the starter sheets name the starter content's assets, as the packer does, while they are imported.
+class StarterAssets final : public ProjectAssets {
+public:
+    StarterAssets() : m_Previous(Current()) {
+        if (!m_Previous) SetCurrent(this);
+    }
+    ~StarterAssets() override {
+        if (Current() == this) SetCurrent(m_Previous);
+    }
+
+    bool Exists(std::string_view name, const engine::Type& type, std::string_view) const override {
+        return Find(name, type) != nullptr;
+    }
+    bool IsSprite(std::string_view) const override { return false; }
+    bool HasComponent(std::string_view, const engine::Type&, std::string_view) override { return false; }
+    Ref<Object> Load(std::string_view name, const engine::Type& type) override { return Find(name, type); }
+    Ref<Object> LoadOrCreate(std::string_view name, const engine::Type& type, std::string_view) override {
+        return Find(name, type);
+    }
+
+private:
+    static Ref<Object> Find(std::string_view name, const engine::Type& type) {
+        try {
+            return LoadStarterAsset(name, type);
+        } catch (const engine::Exception&) {
+            return nullptr;
+        }
+    }
+
+    ProjectAssets* m_Previous;
+};
+
 } // namespace
 
 void LoadTables(const SheetTexts& sheets) {
@@ -50,6 +84,7 @@ void LoadTables(const SheetTexts& sheets) {
 
 void LoadStarterTables(const SheetTexts& replacements, const std::string& variant) {
     DataValidationUtil::Flush();
+    const StarterAssets assets;
     RunOrThrow(*PrepareImport(variant, tables::TableProject("assets/tables").ReadSheets(variant), replacements));
 }
 

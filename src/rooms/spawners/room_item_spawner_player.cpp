@@ -6,6 +6,7 @@
 #include "combat/enemies/ai_tree_behaviour.h"
 #include "combat/player/world_ui/unit_world_ui_behaviour.h"
 #include "combat/stats/applied_stats.h"
+#include "combat/stats/stat_data.h"
 #include "combat/units/combat_unit.h"
 #include "combat/units/combat_unit_manager.h"
 #include "combat/units/unit_data.h"
@@ -38,7 +39,9 @@ bool TryGetHeroRow(Ref<ToonData>& row, Ref<AppliedStats>& stats) {
         return false;
     }
     row = ToonDB::GetAtIndex(0);
-    stats = AppliedStats::CreateEmpty();
+    // The hero's own stat row is what the loadout will add its gear, talents and perks to.
+    Ref<StatData> statRow;
+    stats = UnitStatDB::TryGet(row->ID(), statRow) ? statRow->Apply() : AppliedStats::CreateEmpty();
     return true;
 }
 

@@ -1,0 +1,54 @@
+#include "app/states/game_state_manager.h"
+#include "combat/units/combat_unit.h"
+#include "combat/units/combat_unit_manager.h"
+#include "core/time/time_scale_manager.h"
+#include "engine/scene/scene_object.h"
+#include "run/account_battle.h"
+#include "run/battle_context.h"
+#include "support/account_test.h"
+#include "support/content.h"
+#include "support/content_delivery.h"
+#include "support/ui.h"
+
+namespace {
+
+/// The starter hero in the first room of a run of the game's own states, offline, with the battle HUD.
+class HeroStickTest : public EngineTest {
+protected:
+    void SetUp() override {
+        test::LoadAccountTables();
+        test::CreateAccount({{"Cur_Energy", 20}});
+        test::StartContent();
+        const auto timeScale = engine::SceneObject::Create("TimeScale");
+        timeScale->AddComponent<Core::TimeScaleManager>();
+        engine::KeepAcrossScenes(timeScale);
+        test::LoadStarterScene("Menus");
+        Step();
+        AccountBattle::StartNewBattle(BattleContext::CreateCampaign(Loadout::CreateForBattle(), "Chapter01", "1", {}));
+        ASSERT_TRUE(
+            StepUntil([&] { return CombatUnitManager::Get() && CombatUnitManager::Get()->TryGetMainPlayer(m_Hero); }));
+        StepFor(1);
+    }
+
+    Ref<CombatUnit> m_Hero;
+};
+
+TEST_F(HeroStickTest, ADragOnTheStickRunsTheHeroThatWay) {
+    const Vector3 start = m_Hero->GetTransform()->Position();
+    test::PressAt({540, 500});
+    for (int i = 1; i <= 30; ++i) {
+        test::MoveTo({540, 500 + 10.0f * std::min(i, 20)});
+        Step();
+    }
+    const Vector3 held = m_Hero->GetTransform()->Position();
+    test::ReleaseAt({540, 700});
+    StepFor(0.5f);
+    // Up the screen is up the room, away from the camera.
+    EXPECT_GT(held.z - start.z, 0.5f) << start.z << " " << held.z;
+    EXPECT_NEAR(held.x, start.x, 0.2f);
+    const Vector3 rested = m_Hero->GetTransform()->Position();
+    StepFor(0.5f);
+    EXPECT_NEAR(m_Hero->GetTransform()->Position().z, rested.z, 1e-3f);
+}
+
+} // namespace
