@@ -11,6 +11,7 @@
 #include "app/states/main_menu_state_transition.h"
 #include "combat/abilities/ability_data.h"
 #include "combat/abilities/ability_manager.h"
+#include "combat/abilities/player_ultimate_behaviour.h"
 #include "combat/units/combat_unit.h"
 #include "combat/units/health/health_behaviour.h"
 #include "core/game_util.h"
@@ -366,7 +367,11 @@ void AccountBattle::OnQuit(const NullMessageData&) {
     if (m_State->m_Result) m_State->m_Result->SetQuit();
 }
 
-void AccountBattle::OnUltimateUsed(const NullMessageData&) {
+void AccountBattle::AddUltimatePoints(float points) {
+    if (m_State->m_Result) m_State->m_Result->AddUltimatePoints(points);
+}
+
+void AccountBattle::OnUltimateUsed(const Ref<PlayerUltimateBehaviour>&) {
     if (m_State->m_Result) m_State->m_Result->AddUltimateUsedCount();
 }
 

@@ -9,6 +9,7 @@
 #include "run/battle_message.h"
 
 class AbilityData;
+class PlayerUltimateBehaviour;
 class AbilityStateBase;
 class BattleContext;
 class CombatUnit;
@@ -81,6 +82,8 @@ public:
     float GetRoomAccuracy() const;
     int GetMaxZoneTime() const;
     void OnPlayerDamaged(const std::string& source, float damage);
+    /// Into the run's statistics.
+    void AddUltimatePoints(float points);
     /// On the run's result; false without one.
     bool TryGetAbilityState(const std::string& key, Ref<AbilityStateBase>& state) const;
     void SetAbilityState(const std::string& key, const Ref<AbilityStateBase>& state);
@@ -110,7 +113,7 @@ private:
     void TrackAbilityHealing(const AbilityData& ability);
     void OnReviveTriggered(const NullMessageData&);
     void OnQuit(const NullMessageData&);
-    void OnUltimateUsed(const NullMessageData&);
+    void OnUltimateUsed(const Ref<PlayerUltimateBehaviour>& ultimate);
     void OnRoomEvent(const BattleMessage::RoomEventData& data);
     void OnUnitKilled(const Ref<CombatUnit>& unit);
     void OnAppPause(const GameStateMessage::Pause& pause);
