@@ -9,6 +9,7 @@
 #include "combat/units/hits/hit_context.h"
 #include "combat/units/hits/hit_instance.h"
 #include "combat/units/hits/hit_location.h"
+#include "combat/units/hits/so_hit.h"
 #include "core/logging/debug_util.h"
 #include "engine/reflect/register.h"
 #include "engine/scene/scene_object.h"

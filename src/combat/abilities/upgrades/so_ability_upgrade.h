@@ -10,6 +10,7 @@ class AppliedStats;
 class CombatUnit;
 class Projectile2;
 class SOHit;
+class SOHitEffect;
 
 namespace engine {
 class SceneObject;
