@@ -1,6 +1,7 @@
 #include "account/account_properties.h"
 
 #include "account/prefs/account_battle_stats.h"
+#include "combat/abilities/ability_data.h"
 #include "combat/units/combat_unit.h"
 #include "combat/units/hits/hit_instance.h"
 #include "engine/base/format.h"
@@ -58,7 +59,8 @@ void AccountProperties::OnCreate() {
     // TODO(run): RunStart unless Resumed; RoomClear at a Teardown with more kills than at Active; on BattleComplete,
     // RunComplete for a successful run and then ReportCounts.
     m_Subscriptions.Add<BattleMessage>(BattleMessage::Type::UnitHit, Bind(this, &AccountProperties::OnUnitHit));
-    // TODO(combat/abilities): AbilityAcquired.
+    m_Subscriptions.Add<BattleMessage>(BattleMessage::Type::AbilityAquired,
+                                       Bind(this, &AccountProperties::OnAbilityAcquired), CountOrder);
     // TODO(items/rewards): RewardSequence and ConsumbleUse.
     // TODO(meta): the five gear properties, a fusion counting CollectGear too; outfits, talents and WorkshopCollect.
     // TODO(store): StorePurchase.
@@ -120,6 +122,10 @@ void AccountProperties::OnUnitHit(const Ref<HitInstance>& hit) {
     const Ref<IAccountPropertyContext> context = New<AccountPropertyContext<Ref<HitInstance>>>(hit);
     IncrementProperty(AccountPropertyData::Hits(), context);
     if (hit->HasResult(HitResult::DeathBlow)) IncrementProperty(AccountPropertyData::Kills(), context);
+}
+
+void AccountProperties::OnAbilityAcquired(const Ref<AbilityData>& ability) {
+    IncrementProperty(AccountPropertyData::AbilityAcquired(), New<AccountPropertyContext<Ref<AbilityData>>>(ability));
 }
 
 void AccountProperties::OnNpcItemAcquired(const BattleMessage::NpcItemAquiredData& item) {

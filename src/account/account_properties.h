@@ -7,6 +7,7 @@
 #include "network/commands/account_commands.h"
 #include "run/battle_message.h"
 
+class AbilityData;
 class HitInstance;
 
 struct AccountPropertiesDirectorData : DiskDirectorData {};
@@ -47,6 +48,7 @@ private:
     void OnGetPropertiesError(RPC::ErrorType error, int code);
     void OnInventoryUpdated(const Ref<InventoryTransaction>& transaction);
     void OnUnitHit(const Ref<HitInstance>& hit);
+    void OnAbilityAcquired(const Ref<AbilityData>& ability);
     void OnNpcItemAcquired(const BattleMessage::NpcItemAquiredData& item);
 
     ValueMap m_Properties;

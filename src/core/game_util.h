@@ -77,6 +77,7 @@ float DistanceBetweenUnits(const CombatUnit& a, const CombatUnit& b, bool allowN
 /// False without a unit registry.
 bool IsMainPlayer(const CombatUnit& unit);
 bool TryGetMainPlayer(Ref<CombatUnit>& unit);
+Ref<Object> MainPlayerComponent(const CombatUnit& player, const engine::Type& type);
 /// The main player's shared component of that class.
 template <class T>
 bool TryGetMainPlayerComponent(Ref<T>& component) {
@@ -84,7 +85,6 @@ bool TryGetMainPlayerComponent(Ref<T>& component) {
     component = TryGetMainPlayer(player) ? Cast<T>(MainPlayerComponent(*player, TypeOf<T>())) : nullptr;
     return component != nullptr;
 }
-Ref<Object> MainPlayerComponent(const CombatUnit& player, const engine::Type& type);
 
 /// Maps 0 to 1 onto a fill that leaves a sliver showing at either end.
 float PercentToBarFill(float percent);

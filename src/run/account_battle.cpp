@@ -9,6 +9,9 @@
 #include "account/quor_account.h"
 #include "app/states/game_state_manager.h"
 #include "app/states/main_menu_state_transition.h"
+#include "combat/abilities/ability_data.h"
+#include "combat/abilities/ability_manager.h"
+#include "combat/abilities/player_ultimate_behaviour.h"
 #include "combat/units/combat_unit.h"
 #include "combat/units/health/health_behaviour.h"
 #include "core/game_util.h"
@@ -95,8 +98,7 @@ void AccountBattle::OnCreate() {
     m_Subscriptions.Add<BattleMessage>(Battle::Quit, Bind(this, &Self::OnQuit));
     m_Subscriptions.Add<BattleMessage>(Battle::UltimateUsed, Bind(this, &Self::OnUltimateUsed));
     m_Subscriptions.Add<BattleMessage>(Battle::RoomEvent, Bind(this, &Self::OnRoomEvent));
-    // TODO(combat/abilities): on AbilityAquired, clear the offer, count NPC abilities as healing and copy the ability
-    // manager's counts and order.
+    m_Subscriptions.Add<BattleMessage>(Battle::AbilityAquired, Bind(this, &Self::OnAbilityAcquired));
     m_Subscriptions.Add<BattleMessage>(Battle::OnUnitKilled, Bind(this, &Self::OnUnitKilled));
     // TODO(combat/units): on UnitHit, the enemy damage from the player or from traps; the player-moved notification
     // runs the movement timer.
@@ -312,6 +314,48 @@ void AccountBattle::OnAbilitiesRolled(BattleMessage::AbiltiesRolledData& data) {
     Dirty("OnLevelUpAbilitiesSelected");
 }
 
+void AccountBattle::OnAbilityAcquired(const Ref<AbilityData>& ability) {
+    const Ref<BattleResult>& result = m_State->m_Result;
+    if (!result) return;
+    result->ClearLevelUpAbilityIDs();
+    if (ability->SpecialType() != AbilityData::AbilitySpecialType::None) TrackAbilityHealing(*ability);
+    if (const Ref<AbilityManager> manager = Director::Get<AbilityManager>()) {
+        result->Abilities = manager->AbilityCounts();
+        result->AbilityOrder = manager->AbilityOrder();
+    }
+    Dirty("OnAbilityAcquired");
+}
+
+void AccountBattle::TrackAbilityHealing(const AbilityData& ability) {
+    Ref<CombatUnit> player;
+    if (!GameUtil::TryGetMainPlayer(player)) throw engine::InvalidOperationException("No main player to heal");
+    const Ref<AbilityStatData> stats = ability.Stats();
+    for (const StatData::StatPair& pair : stats->Stats()) {
+        if (!pair.StatType) continue;
+        const HealthBehaviour& health = *player->GetHealth();
+        const float max = health.GetMaxHealth();
+        const float value = pair.StatValue.FloatValue();
+        if (stats->ID() == "HPBoost") {
+            m_State->m_Result->AddHealingBySource(HealingSource::Boost, max * value);
+        } else {
+            m_State->m_Result->AddHealingBySource(HealingSource::Heal,
+                                                  std::min(max * value, max - health.GetCurrentHealth()));
+        }
+        return;
+    }
+}
+
+bool AccountBattle::TryGetAbilityState(const std::string& key, Ref<AbilityStateBase>& state) const {
+    state = nullptr;
+    return m_State->m_Result && m_State->m_Result->TryGetAbilityState(key, state);
+}
+
+void AccountBattle::SetAbilityState(const std::string& key, const Ref<AbilityStateBase>& state) {
+    if (!m_State->m_Result) return;
+    m_State->m_Result->SetAbilityState(key, state);
+    Dirty("SetAbilityState");
+}
+
 void AccountBattle::OnReviveTriggered(const NullMessageData&) {
     if (!m_State->m_Result) return;
     m_State->m_Result->SetRevived();
@@ -323,7 +367,11 @@ void AccountBattle::OnQuit(const NullMessageData&) {
     if (m_State->m_Result) m_State->m_Result->SetQuit();
 }
 
-void AccountBattle::OnUltimateUsed(const NullMessageData&) {
+void AccountBattle::AddUltimatePoints(float points) {
+    if (m_State->m_Result) m_State->m_Result->AddUltimatePoints(points);
+}
+
+void AccountBattle::OnUltimateUsed(const Ref<PlayerUltimateBehaviour>&) {
     if (m_State->m_Result) m_State->m_Result->AddUltimateUsedCount();
 }
 

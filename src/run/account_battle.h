@@ -8,6 +8,9 @@
 #include "core/messaging/message_subscriptions.h"
 #include "run/battle_message.h"
 
+class AbilityData;
+class PlayerUltimateBehaviour;
+class AbilityStateBase;
 class BattleContext;
 class CombatUnit;
 class BattleResult;
@@ -79,6 +82,11 @@ public:
     float GetRoomAccuracy() const;
     int GetMaxZoneTime() const;
     void OnPlayerDamaged(const std::string& source, float damage);
+    /// Into the run's statistics.
+    void AddUltimatePoints(float points);
+    /// On the run's result; false without one.
+    bool TryGetAbilityState(const std::string& key, Ref<AbilityStateBase>& state) const;
+    void SetAbilityState(const std::string& key, const Ref<AbilityStateBase>& state);
     // TODO(run/npc): OnNpcOutcome, OnNpcAction and the NPC caches, with the NPC rewards.
 
     DiskDirectorType Type() const override { return DiskDirectorType::ClientOnly; }
@@ -101,9 +109,11 @@ private:
     bool TryLevelUp();
     void OnInstantLoot(const Ref<InventoryTransaction>& transaction);
     void OnAbilitiesRolled(BattleMessage::AbiltiesRolledData& data);
+    void OnAbilityAcquired(const Ref<AbilityData>& ability);
+    void TrackAbilityHealing(const AbilityData& ability);
     void OnReviveTriggered(const NullMessageData&);
     void OnQuit(const NullMessageData&);
-    void OnUltimateUsed(const NullMessageData&);
+    void OnUltimateUsed(const Ref<PlayerUltimateBehaviour>& ultimate);
     void OnRoomEvent(const BattleMessage::RoomEventData& data);
     void OnUnitKilled(const Ref<CombatUnit>& unit);
     void OnAppPause(const GameStateMessage::Pause& pause);

@@ -1,6 +1,7 @@
 #include "run/battle_result.h"
 
 #include "analytics/model/zone_wave_analytics.h"
+#include "combat/abilities/ability_manager.h"
 #include "core/time/chrono.h"
 #include "engine/base/numeric.h"
 #include "engine/reflect/register.h"
@@ -41,6 +42,7 @@ QUOR_REGISTER(BattleResult) {
     QUOR_FIELD(m_CostTransanction).Mark(clientOnly);
     QUOR_FIELD(Abilities).Key("abilities").Mark(clientOnly);
     QUOR_FIELD(AbilityOrder).Key("ability_order").Mark(clientOnly);
+    QUOR_FIELD(AbilityStates).Key("ability_values").Mark(clientOnly);
     QUOR_FIELD(AdWheelAction).Key("s__luckywheel_outcome").Mark(clientOnly);
     QUOR_FIELD(PreviousBestRoomIndex).Key("previous_best_room_index").Mark(clientOnly);
     QUOR_FIELD(Quit).Key("Quit").Mark(clientOnly);
@@ -51,6 +53,12 @@ QUOR_REGISTER(BattleResult) {
     QUOR_FIELD(DeathCount).Key("DeathCount").Mark(clientOnly);
     QUOR_FIELD(m_AdReshuffleCount).Mark(clientOnly);
     QUOR_FIELD(m_NPCIDs).Mark(clientOnly);
+}
+
+bool BattleResult::TryGetAbilityState(const std::string& key, Ref<AbilityStateBase>& state) const {
+    const Ref<AbilityStateBase>* found = FindValue(AbilityStates, key);
+    state = found ? *found : nullptr;
+    return found != nullptr;
 }
 
 namespace BattleResultUtility {

@@ -7,6 +7,7 @@
 #include "engine/reflect/marks.h"
 #include "items/inventory.h"
 
+class AbilityStateBase;
 class BattleContext;
 class InventoryTransaction;
 class RoomComplete;
@@ -110,7 +111,10 @@ public:
     void AddNpcID(std::string npcID) { m_NPCIDs.push_back(std::move(npcID)); }
     // TODO(run/npc): NpcChoices, the lucky-wheel and ad-wheel outcomes, SetNpcOutcome and the NPC health caches, with
     // the NPC interaction record.
-    // TODO(combat/abilities): AbilityStates, and the ability-selection record of the level-up flow.
+    /// None when nothing is stored under the key.
+    bool TryGetAbilityState(const std::string& key, Ref<AbilityStateBase>& state) const;
+    void SetAbilityState(const std::string& key, const Ref<AbilityStateBase>& state) { AbilityStates[key] = state; }
+    // TODO(run/ui): the ability-selection record of the level-up flow, ResultAbilitySelectionDictionary.
     // TODO(combat/enemies): the promotion pack records of the run and of the room.
     // TODO(liveops): the challenge data of events, tasks and achievements.
 
@@ -127,6 +131,8 @@ public:
     float PlayerArmour = 0;
     OrderedMap<std::string, int32_t> Abilities;
     std::vector<std::string> AbilityOrder;
+    /// What ability upgrades keep through a resumed run, by ability.
+    OrderedMap<std::string, Ref<AbilityStateBase>> AbilityStates;
     std::string AdWheelAction = "na";
     int32_t PreviousBestRoomIndex = -1;
     bool Quit = false;

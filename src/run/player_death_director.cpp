@@ -1,6 +1,7 @@
 #include "run/player_death_director.h"
 
 #include "account/prefs/account_prefs.h"
+#include "combat/abilities/upgrades/event_upgrades.h"
 #include "core/game_util.h"
 #include "engine/base/log.h"
 #include "engine/reflect/register.h"
@@ -23,11 +24,14 @@ void PlayerDeathDirector::OnDestroy() {
 
 void PlayerDeathDirector::OnRoomEvent(const BattleMessage::RoomEventData& data) {
     if (data.Event != RoomEvent::PlayerDeath) return;
-    // TODO(combat/abilities): let the revive consumable try first; `Used` ends here, and `AlreadyUsed` raises the
-    // limit to ReviveLimitAfterConsumable. Until then the player holds none.
+    // The revive consumable tries first; once it has been used, one more revive may be offered.
+    const SOAbilityReviveConsumable::State consumable = SOAbilityReviveConsumable::TryRevive();
+    if (consumable == SOAbilityReviveConsumable::State::Used) return;
+    const int limit = consumable == SOAbilityReviveConsumable::State::AlreadyUsed ? ReviveLimitAfterConsumable
+                                                                                  : ReviveLimitWithoutConsumable;
     const auto battle = Director::Get<AccountBattle>();
     const int revives = battle && battle->Result() ? battle->Result()->ReviveCount : 0;
-    const bool canRevive = revives < ReviveLimitWithoutConsumable;
+    const bool canRevive = revives < limit;
     GameUtil::OpenBattleCompleteMenu(false, canRevive);
 }
 

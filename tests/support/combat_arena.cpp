@@ -147,6 +147,7 @@ SourceFolder::Files ArenaFiles() {
     SourceFolder::Files files{
         {"content/units/bundle.json", "{}"},
         {"content/units/HP.asset", R"({ SOStatCore: { CoreState: "HP" } })"},
+        {"content/units/Damage.asset", R"({ SOStatCore: { CoreState: "Damage" } })"},
         {"content/units/ArenaAnim.asset",
          R"({ AnimTree: {
                /Idle: { Tracks: ["WaitTrack"], Next: [{ To: "Death" }] },
@@ -155,7 +156,12 @@ SourceFolder::Files ArenaFiles() {
         {"content/units/VessaAnim.asset",
          R"({ AnimTree: { /Rest: {}, /ExitRoom: { Tracks: [{ RoomEventTrack: { EventType: "UnloadRoom" } }] } } })"},
         {"content/units/Vessa.template",
-         Concat("{ CombatUnit: {}, PlayerTargetingBehaviour: {},", UNIT_PARTS, HERO_UI, HERO_TREE, "}")},
+         Concat("{ CombatUnit: {}, PlayerTargetingBehaviour: {}, AbilityCollectionBehaviour: {},", UNIT_PARTS,
+                HERO_UI, HERO_TREE, "}")},
+        {"content/abilities/bundle.json", "{}"},
+        {"content/abilities/Upg_Fury.asset",
+         R"({ SOAbilityModifyStat: { ModifierValue: 0.5, Modifier: "MultiplySum", Stat: "Damage" } })"},
+        {"content/abilities/Upg_Vigour.asset", R"({ SOAbilityHP: {} })"},
         {"content/units/Mob.template", Concat("{ SimulatedUnit: {}, EnemyTargetingBehaviour: {}, MoveBehaviour: {},",
                                               UNIT_PARTS, MOB_UI, MOB_TREE, "}")},
         {"content/units/Broodmother.template",
@@ -183,6 +189,19 @@ std::map<std::string, std::string> ArenaSheets() {
          "Brute,40,5,3,1,2,4,,\n"
          "Spitter,25,4,4,1,1,3,SpawnEnemy,Brute\n"
          "Broodmother,120,8,2,2,4,8,SpawnEnemy,Spitter"},
+        // The hero's abilities: two that only change stats, one with an upgrade, and one without a limit.
+        {"AbilityData",
+         "ID,NameLoc,DescriptionLoc,MaxUses,Property1,Ability1,DescStat1,DescType1\n"
+         "DamageBoostMinor,Arena_Edge,Arena_Edge_Desc,-1,Minor,,Damage,Integer\n"
+         "Fury,Arena_Fury,Arena_Fury_Desc,2,Major,Upg_Fury,,\n"
+         "Vigour,Arena_Vigour,Arena_Vigour_Desc,3,Minor,Upg_Vigour,HP,Integer\n"
+         "Focus,Arena_Focus,Arena_Focus_Desc,1,Minor,,CritChance,Percentage"},
+        {"AbilityStatData",
+         "ID,StatType1,StatValue1\nDamageBoostMinor,Damage,3\nFury,,\nVigour,HP,50\nFocus,CritChance,0.2"},
+        {"AbilitySetData",
+         "ID,SetID,AbilityID,Weight\nA_Edge,Arena,DamageBoostMinor,1\nA_Fury,Arena,Fury,1\nA_Vigour,Arena,Vigour,1\n"
+         "A_Focus,Arena,Focus,1"},
+        {"AbilityCatalogData", "ID,Database\nRun,AbilityDB"},
     };
 }
 
@@ -204,11 +223,12 @@ void ArenaHealthEffect::Apply(HitInstance& hit) {
     if (!wasDead && health.IsDead()) hit.AddResult(HitResult::DeathBlow);
 }
 
-CombatArena::CombatArena(const std::map<std::string, std::string>& sheets) {
+CombatArena::CombatArena(const std::map<std::string, std::string>& sheets, const SourceFolder::Files& files) {
     ArenaHealthEffect::Applied.clear();
     PendingSummons = 0;
     Summoned.clear();
-    m_Stats["SpawnEnemy"] = Cast<SOStat>(BuildAsset(R"({ SOStatCore: { CoreState: "SpawnEnemy" } })", "SpawnEnemy"));
+    for (const char* core : {"SpawnEnemy", "Damage", "HP", "CritChance"})
+        m_Stats[core] = Cast<SOStat>(BuildAsset(Concat("{ SOStatCore: { CoreState: \"", core, "\" } }"), core));
     std::map<std::string, std::string> tables = ArenaSheets();
     for (const auto& [name, text] : sheets) tables[name] = text;
     ProjectAssets* const previous = ProjectAssets::Current();
@@ -217,6 +237,7 @@ CombatArena::CombatArena(const std::map<std::string, std::string>& sheets) {
     ProjectAssets::SetCurrent(previous);
 
     m_Source.Write(ArenaFiles());
+    m_Source.Write(files);
     m_Source.MustBuild();
     StartManagers((m_Source.Output() / "host").string());
     BuildStage();

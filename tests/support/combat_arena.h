@@ -48,8 +48,8 @@ public:
 /// through the `UnitLoader` and every unit is spawned by `CombatUnitManager::Spawn`.
 class CombatArena : private ProjectAssets {
 public:
-    /// Extra sheets replace the arena's own of that name.
-    explicit CombatArena(const std::map<std::string, std::string>& sheets = {});
+    /// Extra sheets replace the arena's own of that name; extra files join its content.
+    explicit CombatArena(const std::map<std::string, std::string>& sheets = {}, const SourceFolder::Files& files = {});
     ~CombatArena() override;
 
     /// Loads the mob's templates and steps until they are in.

@@ -43,31 +43,32 @@ std::string FlattenReport(const std::string& report) {
     return engine::Join("\n", errors);
 }
 
-/// Lets the starter sheets name the starter content's assets, as the packer does, while they are imported.
-class StarterAssets final : public ProjectAssets {
+/// Lets the starter sheets name the starter assets (stat keys and the like), as the packer does, while it lives.
+class StarterAssets : public ProjectAssets {
 public:
-    StarterAssets() : m_Previous(Current()) {
-        if (!m_Previous) SetCurrent(this);
-    }
-    ~StarterAssets() override {
-        if (Current() == this) SetCurrent(m_Previous);
-    }
+    StarterAssets() : m_Previous(Current()) { SetCurrent(this); }
+    ~StarterAssets() override { SetCurrent(m_Previous); }
 
     bool Exists(std::string_view name, const engine::Type& type, std::string_view) const override {
-        return Find(name, type) != nullptr;
+        return m_Previous ? m_Previous->Exists(name, type, "") : Find(name, type) != nullptr;
     }
-    bool IsSprite(std::string_view) const override { return false; }
-    bool HasComponent(std::string_view, const engine::Type&, std::string_view) override { return false; }
-    Ref<Object> Load(std::string_view name, const engine::Type& type) override { return Find(name, type); }
+    bool IsSprite(std::string_view name) const override { return m_Previous && m_Previous->IsSprite(name); }
+    bool HasComponent(std::string_view name, const engine::Type& component, std::string_view folder) override {
+        return m_Previous && m_Previous->HasComponent(name, component, folder);
+    }
+    Ref<Object> Load(std::string_view name, const engine::Type& type) override {
+        return m_Previous ? m_Previous->Load(name, type) : Find(name, type);
+    }
     Ref<Object> LoadOrCreate(std::string_view name, const engine::Type& type, std::string_view) override {
-        return Find(name, type);
+        return Load(name, type);
     }
 
 private:
     static Ref<Object> Find(std::string_view name, const engine::Type& type) {
         try {
-            return LoadStarterAsset(name, type);
-        } catch (const engine::Exception&) {
+            const Ref<Object> asset = LoadStarterAsset(name, type);
+            return asset && asset->GetType().IsA(type) ? asset : nullptr;
+        } catch (const std::exception&) {
             return nullptr;
         }
     }

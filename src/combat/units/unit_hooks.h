@@ -28,3 +28,9 @@ public:
     /// Whether this request wants a target now.
     virtual bool RequestTarget() = 0;
 };
+
+/// A component of the hero that hears when she has been revived, after her new unit has initialised.
+class IOnRevive : public virtual Object {
+public:
+    virtual void OnRevive() = 0;
+};

@@ -1,5 +1,6 @@
 #include "items/display/item_dispenser_display_data.h"
 
+#include "combat/abilities/ability_data.h"
 #include "content/bundles/content_abm.h"
 #include "engine/base/exception.h"
 #include "engine/base/format.h"
@@ -26,6 +27,8 @@ QUOR_REGISTER(ItemDispenserDisplayDataItem) {
     QUOR_METHOD(ImportVariable01);
     QUOR_METHOD(ImportVariable02);
 }
+
+QUOR_REGISTER(ItemDispenserDisplayDataAbility) {}
 
 QUOR_REGISTER(ItemDispenserDisplayDataGroup) {
     QUOR_FIELDS(m_GroupReferenceID, m_ReverseSearch);
@@ -111,6 +114,14 @@ Ref<DisplayEntry> ItemDispenserDisplayDataItem::TryGetDisplayEntry(const ItemDis
         if (KeyCatalog::TryGetFromCatalog(itemID, item) && Matches(*item)) {
             return CreateEntry(entry.Source(), *item, range, item);
         }
+    }
+    return nullptr;
+}
+
+Ref<DisplayEntry> ItemDispenserDisplayDataAbility::TryGetDisplayEntry(const ItemDispenserSummaryEntry& entry) const {
+    for (const auto& [itemID, range] : entry.GetItems()) {
+        Ref<AbilityData> ability;
+        if (AbilityDB::TryGet(itemID, ability)) return CreateEntry(entry.Source(), *ability, range, ability);
     }
     return nullptr;
 }

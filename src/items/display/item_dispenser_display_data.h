@@ -79,7 +79,13 @@ private:
 };
 
 // TODO(meta/gear): the kinds Gear and GearKit, and validating the table after the gear rarities.
-// TODO(combat/abilities): the kind Ability.
+/// Shows a source's first item that is an ability row, with the ability's name, icon and description.
+class ItemDispenserDisplayDataAbility : public ItemDispenserDisplayData {
+    QUOR_TYPE(ItemDispenserDisplayDataAbility);
+
+public:
+    Ref<DisplayEntry> TryGetDisplayEntry(const ItemDispenserSummaryEntry& entry) const override;
+};
 
 /// Dresses anew the tile of the first row of another group that accepts the source. The tile's extra data is that row.
 class ItemDispenserDisplayDataGroup : public ItemDispenserDisplayData, public virtual IDataValidate {

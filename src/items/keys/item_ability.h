@@ -3,6 +3,9 @@
 #include <string>
 
 #include "engine/base/object.h"
+#include "engine/base/ref.h"
+
+class BaseAbilityData;
 
 /// An ability that an item grants.
 class ItemAbility {
@@ -17,7 +20,8 @@ public:
     /// Whether the item lists it.
     bool Show() const { return m_Show; }
     int Level() const { return m_Level; }
-    // TODO(combat/abilities): Data, the row of the ability catalog, or nothing when it has none.
+    /// The row of the ability catalog, or none when it has none.
+    Ref<BaseAbilityData> Data() const;
 
 private:
     std::string m_AbilityID;

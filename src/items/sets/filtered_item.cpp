@@ -2,6 +2,10 @@
 
 #include "account/account_inventory.h"
 #include "account/quor_account.h"
+#include "combat/abilities/ability_data.h"
+#include "combat/abilities/ability_manager.h"
+#include "combat/abilities/ability_set.h"
+#include "core/services/director.h"
 #include "data/authoring/import_attributes.h"
 #include "engine/reflect/register.h"
 #include "items/keys/key_catalog.h"
@@ -13,6 +17,11 @@ QUOR_REGISTER(FilteredItemDataMaxLimit) {
     QUOR_METHOD(ImportVariable01);
     QUOR_METHOD(ImportVariable02).Mark(Data::Import::DefaultArgument(Self::DefaultMaxIncrement));
     QUOR_METHOD(ImportVariable03).Mark(Data::Import::DefaultArgument(Self::DefaultMaxAllowedQuantity));
+}
+
+QUOR_REGISTER(FilteredItemDataAbilitySet) {
+    QUOR_FIELDS(m_AbilitySetID);
+    QUOR_METHOD(ImportVariable01);
 }
 
 QUOR_REGISTER(FilteredItemDB) {}
@@ -35,10 +44,23 @@ void FilteredItemDataMaxLimit::GetItemsInternal(ItemRanges& ids) const {
     if (room >= 1) ids[m_ItemID] = MinMax(static_cast<float>(std::min<int64_t>(m_MaxIncrement, room)));
 }
 
+void FilteredItemDataAbilitySet::GetItemsInternal(ItemRanges& ids) const {
+    for (const Ref<AbilityData>& ability : Director::GetOrCreate<AbilityManager>()->Roll(m_AbilitySetID, 1, true))
+        ids[ability->ID()] = MinMax(1);
+}
+
+std::string FilteredItemDataAbilitySet::OnDataValidate() {
+    if (m_AbilitySetID.empty()) return "AbilitySetID cannot be empty";
+    if (!AbilitySetDB::ContainsCollection(m_AbilitySetID))
+        return Concat("Can't find AbilitySet: '", m_AbilitySetID, "'");
+    return {};
+}
+
 std::string FilteredItemDataMaxLimit::OnDataValidate() {
     return KeyCatalog::CatalogContains(m_ItemID) ? "" : "Cannot find ItemData with ID: " + m_ItemID;
 }
 
 void FilteredItemDB::AddValidationDependencies(TypeList& dependencies) {
+    dependencies.push_back(&TypeOf<AbilitySetDB>());
     KeyCatalog::AddValidationDependenciesAndSelf(dependencies);
 }

@@ -15,7 +15,21 @@ protected:
     virtual void GetItemsInternal(ItemRanges& ids) const;
 };
 
-// TODO(combat/abilities): FilteredItemDataAbilitySet, and validating this table after that of the ability sets.
+/// One ability of an ability set, rolled by the run's ability manager with its list of abilities already handed out.
+class FilteredItemDataAbilitySet : public FilteredItemData, public virtual IDataValidate {
+    QUOR_TYPE(FilteredItemDataAbilitySet);
+
+public:
+    std::string OnDataValidate() override;
+
+private:
+    void GetItemsInternal(ItemRanges& ids) const override;
+
+    void ImportVariable01(const std::string& setID) { m_AbilitySetID = setID; }
+
+    std::string m_AbilitySetID;
+};
+
 // TODO(meta): FilteredItemDataGear.
 
 /// Tops an item up, a few at a time, until the account holds a certain count.

@@ -1,5 +1,6 @@
 #include "items/sets/item_set.h"
 
+#include "combat/abilities/ability_data.h"
 #include "engine/base/exception.h"
 #include "engine/base/format.h"
 #include "engine/base/json.h"
@@ -66,8 +67,9 @@ void ItemSetData::GetItems(ItemsByRow& items) const {
 
 std::string ItemSetData::OnDataValidate() {
     if (std::string error = ValidateNesting(*this, RowsOfNamedSet); !error.empty()) return error;
-    // TODO(combat/abilities): accept an ability's ID too, and validate this table after that of the abilities.
-    if (m_ItemID.empty() || KeyCatalog::CatalogContains(m_ItemID) || ItemSetDB::Contains(m_ItemID)) return {};
+    if (m_ItemID.empty() || KeyCatalog::CatalogContains(m_ItemID) || ItemSetDB::Contains(m_ItemID) ||
+        AbilityDB::Contains(m_ItemID))
+        return {};
     return Concat("Can't find Item ID ", m_ItemID, " in KeyCatalog or ItemSetDB");
 }
 
@@ -121,6 +123,7 @@ bool ItemSetDB::TryGetItems(std::string_view setID, Inventory& items) {
 
 void ItemSetDB::AddValidationDependencies(TypeList& dependencies) {
     KeyCatalog::AddValidationDependenciesAndSelf(dependencies);
+    dependencies.push_back(&TypeOf<AbilityDB>());
 }
 
 std::string ItemSetDB::OnSerializeServerJson() {

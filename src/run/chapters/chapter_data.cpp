@@ -1,10 +1,12 @@
 #include "run/chapters/chapter_data.h"
 
+#include "combat/abilities/ability_set.h"
 #include "data/authoring/validate_attributes.h"
 #include "engine/reflect/register.h"
 #include "items/dispensers/item_dispenser_data.h"
 #include "items/sets/item_set.h"
 #include "rooms/encounters/room_data.h"
+#include "run/chapter_director.h"
 #include "run/chapters/campaign_data.h"
 #include "run/chapters/chapter_room_list.h"
 #include "ui/localization/loc_util.h"
@@ -15,6 +17,36 @@ Ref<ChapterRoomListCollection> ChapterData::GetRooms(bool firstPlay) const {
     Ref<ChapterRoomListCollection> rooms;
     if (firstPlay && ChapterRoomListDataDB::TryGetCollection(m_FirstPlayRoomListID, rooms)) return rooms;
     return ChapterRoomListDataDB::GetCollection(m_ChapterRoomListID);
+}
+
+Ref<AbilitySetCollection> ChapterData::AbilitySet() const {
+    return AbilitySetDB::GetCollection(m_AbilitySetID);
+}
+
+Ref<AbilitySetCollection> ChapterData::FirstPlayAbilitySet() const {
+    return AbilitySetDB::GetCollection(m_FirstPlayAbilitySetID);
+}
+
+std::vector<Ref<AbilitySetData>> ChapterData::GetCampaignAbilitySet() const {
+    const auto append = [](std::vector<Ref<AbilitySetData>>& rows, const Ref<AbilitySetCollection>& set) {
+        if (set) rows.insert(rows.end(), set->begin(), set->end());
+    };
+    std::vector<Ref<AbilitySetData>> rows;
+    const Ref<ChapterDirector> director = Director::Get<ChapterDirector>();
+    if (director && director->IsFirstPlaythrough() && !m_FirstPlayAbilitySetID.empty()) {
+        append(rows, FirstPlayAbilitySet());
+        return rows;
+    }
+    Ref<CampaignData> campaign;
+    if (CampaignDB::TryGetCampaignDataForChapter(Ref<IChapterData>(const_cast<ChapterData*>(this)), campaign)) {
+        for (const Ref<CampaignData>& step : CampaignDB::GetValues()) {
+            if (step->Number() > campaign->Number()) continue;
+            if (const Ref<ChapterData> chapter = step->Chapter()) append(rows, chapter->AbilitySet());
+        }
+        return rows;
+    }
+    append(rows, AbilitySet());
+    return rows;
 }
 
 std::string ChapterData::NameText() const {

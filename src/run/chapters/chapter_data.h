@@ -4,6 +4,8 @@
 #include "data/tables/data_table.h"
 #include "ui/menus/menu_data.h"
 
+class AbilitySetCollection;
+class AbilitySetData;
 class CampaignBaseData;
 class ChapterRoomListData;
 class ItemDispenserData;
@@ -49,7 +51,12 @@ public:
     /// The campaign step or dungeon that holds it, if any.
     Ref<CampaignBaseData> GetOwnerCampaign() const;
 
-    // TODO(combat/abilities): AbilitySet, FirstPlayAbilitySet and GetCampaignAbilitySet.
+    /// The ability sets of the chapter; a missing set is a developer error.
+    Ref<AbilitySetCollection> AbilitySet() const;
+    Ref<AbilitySetCollection> FirstPlayAbilitySet() const;
+    /// What level-ups offer in a run of this chapter: the first-play set on a first play when there is one; else, for
+    /// a campaign's chapter, the sets of every campaign up to its own; else the chapter's own set.
+    std::vector<Ref<AbilitySetData>> GetCampaignAbilitySet() const;
     // TODO(combat/enemies): UnitPromotion.
 
     void OnDataPostImport() override;

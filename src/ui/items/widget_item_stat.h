@@ -34,4 +34,27 @@ private:
     Ref<engine::SceneObject> m_Arrow;
 };
 
-// TODO(combat/abilities): WidgetItemAbility and its record, a line with an ability's description for given stats.
+class BaseAbilityData;
+class ProgressionStatData;
+
+/// An ability and the stats that fill its description's numbers.
+class WidgetItemAbilityData : public IWidgetItemData {
+public:
+    WidgetItemAbilityData(Ref<BaseAbilityData> ability, Ref<ProgressionStatData> stats)
+        : Ability(std::move(ability)), Stats(std::move(stats)) {}
+
+    Ref<BaseAbilityData> Ability;
+    Ref<ProgressionStatData> Stats;
+};
+
+/// A line with an ability's description.
+class WidgetItemAbility : public engine::Behaviour, public IWidgetItem {
+    QUOR_TYPE(WidgetItemAbility);
+
+public:
+    Ref<engine::SceneObject> GetAttachedObject() const override { return GetSceneObject(); }
+    void Setup(const Ref<IWidgetItemData>& data) override;
+
+private:
+    Ref<engine::Text> m_AbilityDescriptionTxt;
+};

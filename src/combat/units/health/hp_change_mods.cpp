@@ -4,6 +4,8 @@
 #include <limits>
 
 #include "act/variables/act_var_behaviour.h"
+#include "combat/processes/base_process.h"
+#include "combat/processes/processor.h"
 #include "combat/stats/applied_stats.h"
 #include "combat/units/combat_unit.h"
 #include "combat/units/health/health_behaviour.h"
@@ -48,6 +50,12 @@ QUOR_REGISTER(SOHpChangeModUnitProperties::Mod) {
     QUOR_FIELDS(TakerUnitProperty, Op, Value);
 }
 QUOR_REGISTER(SOHpChangeModUnitProperties) {
+    QUOR_FIELDS(m_Mods);
+}
+QUOR_REGISTER(SOHpChangeModUnitProcess::Mod) {
+    QUOR_FIELDS(TakerUnitProcess, Op, Value);
+}
+QUOR_REGISTER(SOHpChangeModUnitProcess) {
     QUOR_FIELDS(m_Mods);
 }
 QUOR_REGISTER(SOHPChangeModCheatDeath) {
@@ -160,6 +168,21 @@ void SOHpChangeModUnitProperties::AddMods(float, HitInstance& hit, std::vector<M
         if (hit.Taker()->HasProperties(mod.TakerUnitProperty)) {
             mods.push_back({mod.Op, mod.Value.GetValue(hit.GiverStats())});
         }
+    }
+}
+
+void SOHpChangeModUnitProcess::AddMods(float, HitInstance& hit, std::vector<Modifier>& mods) {
+    if (!std::exchange(m_DictionaryBuilt, true)) {
+        for (const Mod& mod : m_Mods) {
+            if (mod.TakerUnitProcess) m_Dictionary.try_emplace(mod.TakerUnitProcess->InstanceId(), &mod);
+        }
+    }
+    const Ref<::Processor>& processor = hit.Taker()->Processor();
+    if (!processor) return;
+    for (const Ref<PassiveProcess>& process : processor->GetPassives()) {
+        const auto found = m_Dictionary.find(process->Source()->InstanceId());
+        if (found != m_Dictionary.end())
+            mods.push_back({found->second->Op, found->second->Value.GetValue(hit.GiverStats())});
     }
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <unordered_map>
 #include <vector>
 
 #include "combat/stats/stat_value.h"
@@ -150,4 +151,24 @@ private:
     Ref<SOActVar> m_CountVar;
 };
 
-// TODO(combat/processes): SOHpChangeModUnitProcess, whose entries apply while the taker runs a passive process.
+class PassiveProcess;
+
+/// Per entry, while the taker runs a passive process made from the entry's asset.
+class SOHpChangeModUnitProcess : public SOHPChangeModBase {
+    QUOR_TYPE(SOHpChangeModUnitProcess);
+
+public:
+    struct Mod {
+        Ref<PassiveProcess> TakerUnitProcess;
+        Operator Op = Operator::ScaleAmount;
+        StatValue::Unit::Float Value;
+    };
+
+    void AddMods(float deltaHealth, HitInstance& hit, std::vector<Modifier>& mods) override;
+
+private:
+    std::vector<Mod> m_Mods;
+    /// By the instance id of the entry's process asset; built on first use.
+    std::unordered_map<int32_t, const Mod*> m_Dictionary;
+    bool m_DictionaryBuilt = false;
+};

@@ -1,0 +1,224 @@
+#pragma once
+
+#include "combat/processes/base_process.h"
+#include "combat/stats/applied_stat_mod.h"
+#include "combat/stats/stat_value.h"
+#include "combat/units/blocking/so_block.h"
+#include "combat/units/hits/hit_hooks.h"
+
+class ActTree;
+class HitReactionBehaviour;
+class SOHit;
+class SOStatUnit;
+class StatusTree;
+
+// The processes that designers put on units and push through hits, abilities, affixes and tracks. Numbers are stat
+// values: those read "with the giver" use the copy of the giver's stats that the clone keeps, the others the live
+// stats of the unit it runs on. Timers count down by the scaled frame time.
+
+/// An action of the unit that lasts a given time, played through its act graph.
+class TimedActive : public ActiveProcess {
+    QUOR_TYPE(TimedActive);
+
+protected:
+    void OnActivate() override;
+    bool OnUpdateActive() override;
+
+    StatValue::Unit::Float m_Duration{5};
+    float m_Timer = 0;
+};
+
+/// Holds the unit still for a while, then keeps it from being stunned again until its immunity has run out.
+class StunActive : public TimedActive {
+    QUOR_TYPE(StunActive);
+
+public:
+    LockPriority ProcessPriority() const override { return LockPriority::ProcActiveStun; }
+    bool IsHostile() const override { return true; }
+    bool AllowedByDefault() const override { return false; }
+    bool CanActivate() override;
+    void OnFrame() override;
+
+protected:
+    void OnInitialize() override;
+    void OnActivate() override;
+
+private:
+    Ref<ActTree> m_StunTree;
+    StatValue::Unit::Float m_ImmuneDuration{-1};
+    float m_ImmuneTimer = -1;
+};
+
+/// Carries the unit through a room's teleporter, for as long as the teleporter says.
+class TeleportActive : public ActiveProcess {
+    QUOR_TYPE(TeleportActive);
+
+public:
+    LockPriority ProcessPriority() const override { return LockPriority::ProcActiveTeleport; }
+    bool IsHostile() const override { return false; }
+    bool AllowedByDefault() const override { return false; }
+    void SetTeleportActive() { m_TeleportActive = true; }
+    void ClearTeleportActive() { m_TeleportActive = false; }
+
+protected:
+    bool OnUpdateActive() override { return ActiveProcess::OnUpdateActive() && m_TeleportActive; }
+
+private:
+    bool m_TeleportActive = false;
+};
+
+/// A passive that lasts a given time; a negative duration lasts until it is stopped. A refresh never shortens it.
+class TimedPassive : public PassiveProcess {
+    QUOR_TYPE(TimedPassive);
+
+public:
+    bool AllowedByDefault() const override { return false; }
+    float RemainingTime() const { return m_Timer; }
+
+protected:
+    void OnActivate() override;
+    bool OnUpdateActive() override;
+    void OnRefresh(BaseProcess& process) override;
+
+    StatValue::Unit::Float m_Duration{5};
+    float m_Timer = 0;
+};
+
+/// A timed passive that a refresh by the same giver stacks, up to a limit.
+class TimedStackingPassive : public TimedPassive {
+    QUOR_TYPE(TimedStackingPassive);
+
+public:
+    bool IsMaxReached() const { return m_MaxStacksValue >= 1 && m_Stacks == m_MaxStacksValue; }
+    int Stacks() const { return m_Stacks; }
+
+protected:
+    void OnActivate() override;
+    bool CanRefresh(BaseProcess& process) override;
+    void OnRefresh(BaseProcess& process) override;
+
+    StatValue::Unit::Int m_MaxStacks{1};
+    int m_Stacks = 0;
+    int m_MaxStacksValue = 0;
+};
+
+/// Changes one stat of the unit while it runs, by its value times its stacks.
+class ModifyStatPassive : public TimedStackingPassive {
+    QUOR_TYPE(ModifyStatPassive);
+
+public:
+    bool IsHostile() const override { return m_Hostile; }
+    /// The modifier's value in the unit's stats; 0 without one.
+    float GetStatModValue() const;
+    /// The value with the giver, in percent.
+    float FloatTickValue() const;
+    bool IsStackLimitReached() const { return IsMaxReached(); }
+
+protected:
+    void OnActivate() override;
+    void OnRefresh(BaseProcess& process) override;
+    void OnDeactivate() override;
+    virtual void ApplyMod();
+    void RemoveMod();
+
+    Ref<SOStatUnit> m_Stat;
+    AppliedStatMod::ModType m_ModType = AppliedStatMod::ModType::Add;
+    StatValue::Unit::Float m_ModValue{1};
+    bool m_Hostile = true;
+    Ref<StatusTree> m_Tree;
+    int m_ModID = 0;
+};
+
+/// A stat change that moves the unit's maximum health, which follows at once.
+class HPChangePassive : public ModifyStatPassive {
+    QUOR_TYPE(HPChangePassive);
+
+protected:
+    void OnDeactivate() override;
+    void ApplyMod() override;
+};
+
+/// Changes the unit's resistance to all damage while it runs.
+class ModifyArmourPassive : public TimedPassive {
+    QUOR_TYPE(ModifyArmourPassive);
+
+public:
+    bool IsHostile() const override { return m_ModifyValue < 0; }
+
+protected:
+    void OnActivate() override;
+    void OnDeactivate() override;
+
+private:
+    int m_ModID = 0;
+    float m_ModifyValue = 0;
+};
+
+/// Lets the unit ignore the hits that its block value stops, while it runs.
+class IgnoreHitsPassive : public TimedPassive {
+    QUOR_TYPE(IgnoreHitsPassive);
+
+public:
+    bool IsHostile() const override { return false; }
+
+protected:
+    void OnActivate() override;
+    void OnDeactivate() override;
+    bool CanRefresh(BaseProcess& process) override;
+
+private:
+    SOBlock m_Block;
+    Ref<StatusTree> m_Tree;
+    Ref<HitReactionBehaviour> m_HitReactionBehaviour;
+};
+
+/// Hits its unit every period until it is stopped; a refresh by the same giver adds a stack, which scales the damage.
+class HitPassive : public PassiveProcess {
+    QUOR_TYPE(HitPassive);
+
+public:
+    bool IsHostile() const override;
+    bool AllowedByDefault() const override { return false; }
+    bool CanActivate() override { return !m_Hit.IsEmpty(); }
+    int Stacks() const { return m_Stacks; }
+
+protected:
+    void OnActivate() override;
+    bool OnUpdateActive() override;
+    bool CanRefresh(BaseProcess& process) override;
+    void OnRefresh(BaseProcess& process) override;
+    virtual void ApplyHit();
+
+    StatValue::Unit::Float m_Period{1};
+    StatValue::Unit::Int m_MaxStats{1};
+    Ref<SOHit> m_Hit;
+    float m_ActualPeriod = 1;
+    float m_Timer = 0;
+    int m_Stacks = 0;
+    int m_MaxStacks = 0;
+};
+
+/// A given number of hits spread evenly over a duration, the first one period after it starts.
+class HitOverTimePassive : public HitPassive {
+    QUOR_TYPE(HitOverTimePassive);
+
+public:
+    /// A period at or below this makes a single tick.
+    static constexpr float MIN_PERIOD = 1e-5f;
+
+    int Ticks() const { return m_Ticks; }
+    int TicksLeft() const { return m_TickCount; }
+
+protected:
+    void OnActivate() override;
+    bool OnUpdateActive() override;
+    void OnRefresh(BaseProcess& process) override;
+    void OnDeactivate() override;
+    void ApplyHit() override;
+
+private:
+    StatValue::Unit::Float m_Duration{5};
+    Ref<StatusTree> m_Tree;
+    int m_Ticks = 1;
+    int m_TickCount = 1;
+};

@@ -1,0 +1,154 @@
+#include <gmock/gmock.h>
+
+#include "account/prefs/account_prefs.h"
+#include "app/states/game_state_manager.h"
+#include "combat/abilities/ability_collection_behaviour.h"
+#include "combat/abilities/ability_data.h"
+#include "combat/abilities/ability_manager.h"
+#include "combat/abilities/upgrades/so_ability_upgrade.h"
+#include "combat/stats/applied_stats.h"
+#include "combat/units/combat_unit.h"
+#include "combat/units/health/health_behaviour.h"
+#include "core/services/director.h"
+#include "engine/reflect/register.h"
+#include "engine/scene/scene_object.h"
+#include "run/account_battle.h"
+#include "run/battle_result.h"
+#include "support/account_test.h"
+#include "support/combat_arena.h"
+
+namespace {
+
+using testing::ElementsAre;
+
+/// Counts what the collection does to its copies.
+class CountingUpgrade : public SOAbilityUpgrade {
+    QUOR_TYPE(CountingUpgrade);
+
+public:
+    static inline int Initialized = 0;
+    static inline int Terminated = 0;
+    static inline int Resumed = 0;
+
+protected:
+    void OnInitialize() override {
+        ++Initialized;
+        Resumed += ResumedRun() ? 1 : 0;
+    }
+    void OnTerminate() override { ++Terminated; }
+};
+
+std::map<std::string, std::string> Sheets() {
+    return {
+        {"AbilityData",
+         "ID,MaxUses,Ability1\nDamageBoostMinor,-1,\nFury,2,Upg_Fury\nVigour,3,Upg_Vigour\nFocus,1,\n"
+         "Counted,-1,Upg_Count"},
+        {"AbilityStatData",
+         "ID,StatType1,StatValue1\nDamageBoostMinor,Damage,3\nFury,,\nVigour,HP,50\nFocus,CritChance,0.2\n"
+         "Counted,Damage,1"},
+        {"AccountPropertyData", "ID,BaselineValue,MaxValue,Enabled\nAbilityAcquired,1,1000000,T"},
+    };
+}
+
+/// The arena's hero with her ability collection, and the loader that battles have.
+class AbilityCollectionTest : public EngineTest {
+protected:
+    AbilityCollectionTest() : m_Arena(Sheets(), {{"content/abilities/Upg_Count.asset", "{ CountingUpgrade: {} }"}}) {}
+
+    void SetUp() override {
+        CountingUpgrade::Initialized = CountingUpgrade::Terminated = CountingUpgrade::Resumed = 0;
+        const Ref<Services::AbilityLoader> loader = Director::GetOrCreate<Services::AbilityLoader>();
+        ASSERT_TRUE(StepUntil([&] { return loader->IsLoadingDone(); }));
+    }
+    void TearDown() override {
+        m_Arena.TearDown();
+        Director::Destroy<AbilityManager>();
+        Director::Destroy<Services::AbilityLoader>();
+    }
+
+    static float Damage(const CombatUnit& unit) { return unit.Stats()->GetFloat(CoreUnitStat::Damage); }
+    static std::vector<std::string> Copies(const CombatUnit& unit) {
+        std::vector<std::string> names;
+        for (const auto& copy : unit.GetSceneObject()->GetComponent<AbilityCollectionBehaviour>()->Instances())
+            names.push_back(copy->Name());
+        return names;
+    }
+
+    test::CombatArena m_Arena;
+};
+
+TEST_F(AbilityCollectionTest, APickThroughTheManagerRaisesTheHerosDamageEachTime) {
+    const Ref<CombatUnit> hero = m_Arena.SpawnHero();
+    Step();
+    ASSERT_FLOAT_EQ(Damage(*hero), 10);
+    const Ref<AbilityManager> manager = Director::GetOrCreate<AbilityManager>();
+
+    // As the level-up menu does it: deal the cards, then take one.
+    const std::vector<Ref<AbilityData>> offer = manager->Roll("Arena", 3, true);
+    ASSERT_EQ(offer.size(), 3u);
+    manager->AddAbility(AbilityDB::Get("DamageBoostMinor"));
+    EXPECT_FLOAT_EQ(Damage(*hero), 13) << "the stat row adds its damage";
+    manager->AddAbility(AbilityDB::Get("Fury"));
+    EXPECT_FLOAT_EQ(Damage(*hero), 19.5f) << "the upgrade's copy multiplies it";
+    manager->AddAbility(AbilityDB::Get("DamageBoostMinor"));
+    EXPECT_FLOAT_EQ(Damage(*hero), 24) << "a second gain applies the row again";
+    EXPECT_THAT(Copies(*hero), ElementsAre("Upg_Fury"));
+    EXPECT_EQ(manager->GetAbilityCount("DamageBoostMinor"), 2);
+    EXPECT_THAT(manager->GetSelectionOrderForAbility("DamageBoostMinor"), ElementsAre(1, 3));
+}
+
+TEST_F(AbilityCollectionTest, AnAbilityWithoutUpgradesStillChangesStatsAndAMaxHealthRefreshFollows) {
+    const Ref<CombatUnit> hero = m_Arena.SpawnHero();
+    Step();
+    Director::GetOrCreate<AbilityManager>()->AddAbility(AbilityDB::Get("Vigour"));
+    EXPECT_FLOAT_EQ(hero->GetHealth()->GetMaxHealth(), 250);
+    EXPECT_FLOAT_EQ(hero->GetHealth()->GetCurrentHealth(), 250) << "the health keeps its fraction";
+}
+
+TEST_F(AbilityCollectionTest, AnUnknownUpgradeIsLeftOutAndTheRestOfTheAbilityApplies) {
+    const Ref<CombatUnit> hero = m_Arena.SpawnHero();
+    Step();
+    const Ref<AbilityCollectionBehaviour> collection =
+        hero->GetSceneObject()->GetComponent<AbilityCollectionBehaviour>();
+    Director::Destroy<Services::AbilityLoader>();
+    EXPECT_THROW(collection->AddAbilityAndStats(AbilityDB::Get("Fury"), false), std::exception)
+        << "a development build raises the missing upgrade";
+    EXPECT_TRUE(collection->Instances().empty());
+}
+
+TEST_F(AbilityCollectionTest, AResumedRunRestoresEachGainAndEveryCopyIsTerminatedOnce) {
+    test::CreateAccount();
+    AccountBattle::StartSandbox();
+    GameStateManager::RequestState(GameState::None);
+    const Ref<AccountBattle> battle = Director::Get<AccountBattle>();
+    battle->Result()->Abilities = {{"Fury", 2}, {"DamageBoostMinor", 1}, {"Counted", 2}};
+    AccountPrefs::SetResumed(true);
+
+    const Ref<CombatUnit> hero = m_Arena.SpawnHero();
+    Step();
+    EXPECT_FLOAT_EQ(Damage(*hero), (10 + 3 + 2) * 2) << "two copies of Fury over the edge and two counted rows";
+    EXPECT_THAT(Copies(*hero), ElementsAre("Upg_Fury", "Upg_Fury", "Upg_Count", "Upg_Count"));
+    EXPECT_EQ(CountingUpgrade::Initialized, 2);
+    EXPECT_EQ(CountingUpgrade::Resumed, 2) << "copies made while restoring know the run was resumed";
+
+    const Ref<AbilityManager> manager = Director::GetOrCreate<AbilityManager>();
+    EXPECT_EQ(manager->GetAbilityCount("Fury"), 2);
+    EXPECT_THAT(manager->GetSelectionOrderForAbility("Fury"), ElementsAre(1));
+    EXPECT_THAT(manager->GetSelectionOrderForAbility("DamageBoostMinor"), ElementsAre(2));
+    EXPECT_THAT(manager->Roll("Arena", 2, false), testing::Not(testing::Contains(AbilityDB::Get("Fury"))))
+        << "Fury is at its limit of two";
+
+    manager->AddAbility(AbilityDB::Get("Focus"));
+    EXPECT_EQ(battle->Result()->Abilities.at("Focus"), 1) << "the run keeps the counts";
+    EXPECT_THAT(battle->Result()->AbilityOrder, ElementsAre("Fury", "DamageBoostMinor", "Counted", "Focus"));
+
+    manager->AddAbility(AbilityDB::Get("Counted"));
+    EXPECT_EQ(CountingUpgrade::Resumed, 2) << "a gain after the restore is no resume";
+    hero->DestroyImmediate();
+    EXPECT_EQ(CountingUpgrade::Terminated, 3);
+    EXPECT_EQ(CountingUpgrade::Initialized, 3);
+}
+
+} // namespace
+
+QUOR_REGISTER(CountingUpgrade) {}

@@ -1,0 +1,48 @@
+#include <gmock/gmock.h>
+
+#include "combat/abilities/ability_data.h"
+#include "support/combat_arena.h"
+
+namespace {
+
+using testing::ElementsAre;
+
+class AbilityDataTest : public EngineTest {};
+
+TEST_F(AbilityDataTest, DescriptionValuesShowByTheirDisplayType) {
+    test::CombatArena arena({
+        {"AbilityData",
+         "ID,MaxUses,Property1,Property2,DescStat1,DescType1,DescStat2,DescType2,DescStat3,DescType3,DescStat4,"
+         "DescType4,DescStat5,DescType5\n"
+         "DamageBoostMinor,-1,Fire,Buff,CritChance,Percentage,Damage,NormalizedPercentage,Damage,AbsPercentage,HP,"
+         "PercentageInteger,CritChance,Float\n"
+         "Plain,1,,,,,,,,,,,,"},
+        {"AbilityStatData",
+         "ID,StatType1,StatValue1,StatType2,StatValue2,StatType3,StatValue3\n"
+         "DamageBoostMinor,CritChance,0.25,Damage,-0.25,HP,3\nPlain,,,,,,"},
+    });
+    const Ref<AbilityData> shown = AbilityDB::Get("DamageBoostMinor");
+    EXPECT_THAT(*shown->GetDescriptionArgs(), ElementsAre("25%", "75%", "25%", "3%", "0.25"));
+    EXPECT_FLOAT_EQ(shown->GetRawValueForStat(shown->Stats(), 1), -0.25f);
+    EXPECT_FLOAT_EQ(shown->GetRawValueForStat(shown->Stats(), 5), -1) << "past the lists";
+    EXPECT_EQ(shown->GetStringForStat(shown->Stats(), 5), "");
+
+    EXPECT_EQ(static_cast<int>(shown->Properties()), 18);
+    EXPECT_TRUE(shown->HasProperties(AbilityProperty::Fire | AbilityProperty::Ice));
+    EXPECT_FALSE(shown->HasAllProperties(AbilityProperty::Fire | AbilityProperty::Ice));
+    EXPECT_FALSE(shown->HasProperties(AbilityProperty::None));
+    EXPECT_TRUE(shown->HasAllProperties(AbilityProperty::None));
+
+    const Ref<AbilityData> plain = AbilityDB::Get("Plain");
+    EXPECT_FALSE(plain->GetDescriptionArgs().has_value()) << "no values is none, not an empty list";
+    EXPECT_TRUE(shown->AreStatsEqual(shown->Stats(), *shown, shown->Stats()));
+    EXPECT_FALSE(plain->AreStatsEqual(plain->Stats(), *plain, plain->Stats())) << "nothing to compare is no match";
+    EXPECT_FALSE(shown->AreStatsEqual(shown->Stats(), *plain, plain->Stats()));
+}
+
+TEST_F(AbilityDataTest, ADescriptionTakesTheKeyAndAtMostFiveValues) {
+    EXPECT_EQ(BaseAbilityData::LocalizeDescriptionParameters({}), "");
+    EXPECT_EQ(BaseAbilityData::LocalizeDescriptionParameters({"k", "1", "2", "3", "4", "5", "6"}), "");
+}
+
+} // namespace

@@ -1,0 +1,134 @@
+#include <gmock/gmock.h>
+
+#include "combat/abilities/upgrades/event_upgrades.h"
+#include "combat/abilities/upgrades/stat_upgrades.h"
+#include "combat/processes/process_kinds.h"
+#include "combat/processes/processor.h"
+#include "combat/stats/applied_stats.h"
+#include "combat/units/combat_unit.h"
+#include "combat/units/health/health_behaviour.h"
+#include "combat/units/hits/so_hit.h"
+#include "engine/reflect/value.h"
+#include "engine/scene/engine_object.h"
+#include "run/battle_message.h"
+#include "support/combat_arena.h"
+#include "support/content.h"
+
+namespace {
+
+using test::CombatArena;
+
+class UpgradeKindsTest : public test::CombatArenaTest {
+protected:
+    void SetUp() override {
+        m_Hero = m_Arena.SpawnHero();
+        Step();
+    }
+    void TearDown() override {
+        for (const Ref<SOAbilityUpgrade>& upgrade : m_Upgrades) upgrade->Terminate();
+        test::CombatArenaTest::TearDown();
+    }
+
+    /// A copy of the upgrade made from content, given to the hero as the ability collection gives it.
+    template <class T>
+    Ref<T> Give(std::string_view fields, bool resumedRun = false) {
+        const auto asset = test::BuildAsset(Concat("{ ", TypeOf<T>().Name(), ": { ", fields, " } }"), "Upgrade");
+        const Ref<T> copy = Cast<T>(engine::Instantiate(Cast<SOAbilityUpgrade>(asset)));
+        copy->Initialize(*m_Hero, "Ability", resumedRun);
+        m_Upgrades.push_back(copy);
+        return copy;
+    }
+    static void Room(RoomStates state, int index) {
+        BattleMessage::Route(BattleMessage::Type::RoomStateChanged,
+                             BattleMessage::RoomStateChangedData{.State = state, .Index = index, .ID = "Room"});
+    }
+    static void CleanRoom(int index) {
+        Room(RoomStates::Active, index);
+        Room(RoomStates::Complete, index);
+    }
+    float Damage() const { return m_Hero->Stats()->GetFloat(CoreUnitStat::Damage); }
+
+    Ref<CombatUnit> m_Hero;
+    std::vector<Ref<SOAbilityUpgrade>> m_Upgrades;
+};
+
+TEST_F(UpgradeKindsTest, CleanRoomsStackUpToTheLimitButNeverTheFirstRoomOrARoomWithABlow) {
+    const auto stacks = Give<SOAbilityModifyStatIfNoDamage>(R"(ModValue: 1, ModType: "Add", StatToModify: "Damage")");
+    CleanRoom(0);
+    EXPECT_EQ(stacks->StackCount(), 0) << "nothing in the first room";
+    CleanRoom(1);
+    EXPECT_EQ(stacks->StackCount(), 1);
+    EXPECT_FLOAT_EQ(Damage(), 11);
+
+    Room(RoomStates::Active, 2);
+    CombatArena::Hit(*m_Hero, *m_Hero, CombatArena::MakeHit("Scratch", {CombatArena::MakeEffect("Scratch", -1)}));
+    Room(RoomStates::Complete, 2);
+    EXPECT_EQ(stacks->StackCount(), 1) << "a blow in the room earns nothing, and takes nothing";
+
+    Room(RoomStates::Active, 3);
+    CombatArena::Hit(*m_Hero, *m_Hero, CombatArena::MakeHit("Mend", {CombatArena::MakeEffect("Mend", 5)}));
+    Room(RoomStates::Complete, 3);
+    EXPECT_EQ(stacks->StackCount(), 2) << "healing is no damage";
+
+    for (int room = 4; room < 30; ++room) CleanRoom(room);
+    EXPECT_EQ(stacks->StackCount(), 16);
+    EXPECT_FLOAT_EQ(Damage(), 26);
+}
+
+TEST_F(UpgradeKindsTest, APeriodicProcessPushesOnTheFirstFrameThenAPeriodAfterEachClone) {
+    const auto periodic =
+        Give<SOAbilityPeriodicProcess>(R"(Period: 10, Process: { ModifyArmourPassive: { Duration: 3 } })");
+    const auto pushes = [this] {
+        Ref<ModifyArmourPassive> clone;
+        return m_Hero->Processor()->TryGetProcess(clone, true);
+    };
+    periodic->Update();
+    Step();
+    EXPECT_TRUE(pushes());
+    StepFor(3.1f);
+    EXPECT_FALSE(pushes());
+    for (float t = 0; t < 9.5f; t += EngineTest::FrameSeconds) {
+        periodic->Update();
+        Step();
+    }
+    EXPECT_FALSE(pushes()) << "the period counts from the end of the clone";
+    for (int i = 0; i < 60; ++i) {
+        periodic->Update();
+        Step();
+    }
+    EXPECT_TRUE(pushes());
+}
+
+TEST_F(UpgradeKindsTest, RewardScalingRoundsHalvesToEven) {
+    struct Case {
+        float Scale;
+        int Coins;
+        int Expected;
+    };
+    for (const Case& c : {Case{0.2f, 25, 30}, Case{0.2f, 12, 14}, Case{0.5f, 3, 4}, Case{0.5f, 5, 8}}) {
+        const auto bonus = Give<SOAbilityLootModCurrency>(Concat(R"(ItemID: "Cur_Soft", ModifierValue: )", c.Scale));
+        const Ref<BattleMessage::PostProcessBattleRewardData> rewards =
+            New<BattleMessage::PostProcessBattleRewardData>();
+        rewards->Rewards.Increase("Cur_Soft", c.Coins);
+        BattleMessage::Route(BattleMessage::Type::PostProccessBattleRewards, rewards);
+        EXPECT_EQ(rewards->Rewards.Quantity("Cur_Soft"), c.Expected) << c.Scale << " on " << c.Coins;
+        bonus->Terminate();
+        m_Upgrades.pop_back();
+    }
+}
+
+TEST_F(UpgradeKindsTest, AHitOnGainIsSkippedWhenTheRunIsResumed) {
+    const float full = m_Hero->GetHealth()->GetCurrentHealth();
+    const Ref<SOHit> hit = CombatArena::MakeHit("Toll", {CombatArena::MakeEffect("Toll", -20)});
+    for (const bool resumed : {true, false}) {
+        const Ref<SOAbilityApplyHit> upgrade = New<SOAbilityApplyHit>();
+        upgrade->SetName("Toll");
+        upgrade->GetType().FindField("m_HitData")->Of(engine::Value::Of(*upgrade)).As<Ref<SOHit>>() = hit;
+        upgrade->Initialize(*m_Hero, "Ability", resumed);
+    }
+    EXPECT_FLOAT_EQ(m_Hero->GetHealth()->GetCurrentHealth(), full - 20) << "only the fresh gain hits";
+    EXPECT_EQ(SOAbilityReviveConsumable::TryRevive(), SOAbilityReviveConsumable::State::None)
+        << "a hero without the consumable";
+}
+
+} // namespace

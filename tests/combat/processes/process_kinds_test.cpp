@@ -1,0 +1,153 @@
+#include <gmock/gmock.h>
+
+#include "combat/processes/process_kinds.h"
+#include "combat/processes/processor.h"
+#include "combat/stats/applied_stats.h"
+#include "combat/stats/character_intention.h"
+#include "combat/stats/so_stat.h"
+#include "combat/units/combat_unit.h"
+#include "combat/units/health/health_behaviour.h"
+#include "combat/units/health/hp_change_mods.h"
+#include "combat/units/hits/so_hit.h"
+#include "engine/reflect/value.h"
+#include "support/combat_arena.h"
+#include "support/content.h"
+
+namespace {
+
+using test::ArenaHealthEffect;
+using test::CombatArena;
+using testing::HasSubstr;
+
+/// Sets a registered field that content would set, such as a reference to an asset that the test made.
+template <class T>
+void SetField(Object& object, std::string_view name, T value) {
+    object.GetType().FindField(name)->Of(engine::Value::Of(object)).As<T>() = std::move(value);
+}
+
+class ProcessKindsTest : public test::CombatArenaTest {
+protected:
+    void SetUp() override {
+        m_Hero = m_Arena.SpawnHero({1, 0, 1});
+        m_Brute = m_Arena.SpawnMob("Brute", {4, 0, 1});
+        Step();
+        ArenaHealthEffect::Applied.clear();
+    }
+
+    template <class T>
+    static Ref<T> Make(std::string_view fields, const char* name = "Process") {
+        return Cast<T>(test::BuildAsset(Concat("{ ", TypeOf<T>().Name(), ": { ", fields, " } }"), name));
+    }
+    Ref<BaseProcess> PushOnBrute(const Ref<BaseProcess>& process) {
+        return m_Brute->Processor()->PushProcess(HitContext(*m_Hero), process);
+    }
+    float BruteDamage() const { return m_Brute->Stats()->GetFloat(CoreUnitStat::Damage); }
+
+    Ref<CombatUnit> m_Hero;
+    Ref<CombatUnit> m_Brute;
+};
+
+TEST_F(ProcessKindsTest, AStatPassiveStacksToItsLimitAndARefreshNeverShortensIt) {
+    // The Brute's damage is 5.
+    const auto rage = Make<ModifyStatPassive>(R"(Duration: 2, MaxStacks: 3, Stat: "Damage", ModValue: 1)");
+    const auto clone = Cast<ModifyStatPassive>(PushOnBrute(rage));
+    ASSERT_TRUE(clone);
+    Step();
+    EXPECT_FLOAT_EQ(BruteDamage(), 6);
+    StepFor(1.5f);
+    PushOnBrute(rage);
+    PushOnBrute(rage);
+    Step();
+    EXPECT_EQ(clone->Stacks(), 3);
+    EXPECT_FLOAT_EQ(BruteDamage(), 8) << "three stacks of one";
+    PushOnBrute(rage);
+    Step();
+    EXPECT_EQ(clone->Stacks(), 3) << "a fourth refresh only extends the time";
+    EXPECT_TRUE(clone->IsMaxReached());
+    EXPECT_NEAR(clone->RemainingTime(), 2, 0.05f);
+
+    StepFor(2.1f);
+    EXPECT_FALSE(clone->IsActive());
+    EXPECT_FLOAT_EQ(BruteDamage(), 5) << "the modifier goes with the clone";
+}
+
+TEST_F(ProcessKindsTest, ANegativeDurationLastsUntilStoppedAndZeroEndsAtOnce) {
+    const auto forever = Cast<TimedPassive>(PushOnBrute(Make<ModifyArmourPassive>("Duration: -1, ModifyValue: 0.5")));
+    const auto never =
+        Cast<TimedPassive>(PushOnBrute(Make<ModifyArmourPassive>("Duration: 0, ModifyValue: 0.25", "B")));
+    Step(2);
+    EXPECT_FALSE(never->IsActive());
+    StepFor(10);
+    EXPECT_TRUE(forever->IsActive());
+    EXPECT_FLOAT_EQ(m_Brute->Stats()->GetFloat(CoreUnitStat::ResistAll), 0.5f);
+    m_Brute->Processor()->TearDown();
+    EXPECT_FLOAT_EQ(m_Brute->Stats()->GetFloat(CoreUnitStat::ResistAll), 0);
+}
+
+TEST_F(ProcessKindsTest, AHitOverTimeSpreadsItsTicksOverItsDuration) {
+    struct Case {
+        float Period;
+        int Ticks;
+        float FirstAfter;
+    };
+    // Duration 5: 2.5 rounds to the even 2; 1.25 to 1; 0.25 to none; a period of nothing gives one tick.
+    for (const Case& c : {Case{2, 2, 2.5f}, Case{4, 1, 5}, Case{20, 0, 0}, Case{0, 1, 5}}) {
+        SCOPED_TRACE(Concat("period ", c.Period));
+        ArenaHealthEffect::Applied.clear();
+        TakeWarnings();
+        const Ref<SOHit> hit = CombatArena::MakeHit("Poison", {CombatArena::MakeEffect("Sting", -1)});
+        const auto poison = Make<HitOverTimePassive>(Concat("Duration: 5, Period: ", c.Period));
+        poison->SetName(Concat("Poison", c.Period));
+        const auto clone = Cast<HitOverTimePassive>(m_Brute->Processor()->AddProcess(HitContext(*m_Hero), poison));
+        ASSERT_TRUE(clone);
+        SetField(*clone, "m_Hit", hit);
+        ASSERT_TRUE(m_Brute->Processor()->RequestProcess(clone));
+        Step();
+        EXPECT_EQ(clone->Ticks(), c.Ticks);
+        if (c.Ticks > 0) {
+            StepFor(c.FirstAfter - 0.1f);
+            EXPECT_TRUE(ArenaHealthEffect::Applied.empty());
+            StepFor(0.2f);
+            EXPECT_EQ(ArenaHealthEffect::Applied.size(), 1u);
+        }
+        StepFor(6);
+        EXPECT_EQ(static_cast<int>(ArenaHealthEffect::Applied.size()), c.Ticks);
+        EXPECT_FALSE(clone->IsActive());
+        if (c.Period == 0) EXPECT_THAT(TakeWarnings(), testing::Contains(HasSubstr("is too short, one tick")));
+    }
+}
+
+TEST_F(ProcessKindsTest, AStunnedMobIsImmuneToAnotherStunUntilItsImmunityRunsOut) {
+    // The arena's mobs act without an intention; a stun is played through one.
+    m_Brute->GetSceneObject()->AddComponent<CharacterIntention>();
+    const auto stun = Cast<StunActive>(
+        m_Brute->Processor()->AddProcess(HitContext(*m_Hero), Make<StunActive>("Duration: 1, ImmuneDuration: 3")));
+    ASSERT_TRUE(m_Brute->Processor()->RequestProcess(stun));
+    Step();
+    EXPECT_TRUE(stun->IsActive() || m_Brute->Processor()->CurrentActive() == stun);
+    StepFor(1.5f);
+    EXPECT_FALSE(stun->IsActive()) << "the stun is over";
+    EXPECT_FALSE(stun->CanActivate()) << "and the mob is immune";
+    EXPECT_FALSE(m_Brute->Processor()->RequestProcess(stun));
+    StepFor(1.6f);
+    EXPECT_TRUE(stun->CanActivate()) << "until three seconds after the stun began";
+}
+
+TEST_F(ProcessKindsTest, AHealthModifierAppliesWhileTheTakerRunsItsProcess) {
+    const auto ward = Make<ModifyArmourPassive>("Duration: 3", "Ward");
+    const auto modifier = New<SOHpChangeModUnitProcess>();
+    SetField(*modifier, "m_Mods",
+             std::vector<SOHpChangeModUnitProcess::Mod>{
+                 {ward, SOHPChangeModBase::Operator::ScaleAmount, StatValue::Unit::Float(-0.5f)}});
+    m_Brute->GetHealth()->SetHPChangeModifier(modifier);
+    const Ref<SOHit> hit = CombatArena::MakeHit("Cut", {CombatArena::MakeEffect("Cut", -10)});
+
+    CombatArena::Hit(*m_Hero, *m_Brute, hit);
+    EXPECT_FLOAT_EQ(m_Brute->GetHealth()->GetCurrentHealth(), 30);
+    PushOnBrute(ward);
+    Step();
+    CombatArena::Hit(*m_Hero, *m_Brute, hit);
+    EXPECT_FLOAT_EQ(m_Brute->GetHealth()->GetCurrentHealth(), 25) << "half the damage while the ward runs";
+}
+
+} // namespace
