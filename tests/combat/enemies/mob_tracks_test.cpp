@@ -1,0 +1,155 @@
+#include <vector>
+
+#include "act/graph/act_track.h"
+#include "act/graph/unit_params.h"
+#include "combat/enemies/ai/attack_tracks.h"
+#include "combat/enemies/ai/token_manager.h"
+#include "combat/enemies/move_behaviour.h"
+#include "combat/enemies/movement/enemy_move_behaviour.h"
+#include "combat/enemies/movement/move_manager.h"
+#include "combat/enemies/movement/move_tracks.h"
+#include "combat/enemies/movement/request_move_track.h"
+#include "combat/stats/applied_stats.h"
+#include "combat/stats/character_intention.h"
+#include "combat/units/combat_unit.h"
+#include "combat/units/health/health_behaviour.h"
+#include "combat/units/hits/hit_instance.h"
+#include "combat/units/unit_move.h"
+#include "engine/scene/scene_object.h"
+#include "run/battle_message.h"
+#include "support/combat_arena.h"
+#include "support/content.h"
+
+using testing::Contains;
+using testing::HasSubstr;
+
+namespace {
+
+/// Plays tracks by hand on the arena's units, one update at a time, as a node of their trees would.
+class MobTracksTest : public test::CombatArenaTest {
+protected:
+    template <class T>
+    static Ref<T> Track(std::string_view source) {
+        return Cast<T>(test::BuildAsset(source, "Track"));
+    }
+
+    static Ref<UnitParams> ParamsOf(CombatUnit& unit, const Ref<CombatUnit>& target = nullptr) {
+        return New<UnitParams>(unit.GetSceneObject(), &unit, target);
+    }
+
+    /// Initialises and starts the track; false when either refuses.
+    static bool Start(ActTrack& track, CombatUnit& unit, const Ref<ActParams>& params, float timeScale = 1) {
+        if (!track.Initialize(nullptr, nullptr, ParamsOf(unit))) return false;
+        track.StateEnter(timeScale, params);
+        return true;
+    }
+
+    static void Update(ActTrack& track, float time, const Ref<ActParams>& params, float delta = 1.0f / 30) {
+        track.StateUpdate(1, delta, time, params);
+    }
+};
+
+TEST_F(MobTracksTest, APushNeedsTimeLeftAfterItsDelay) {
+    const Ref<CombatUnit> brute = m_Arena.SpawnMob("Brute", {0, 0, 0});
+    Step();
+    const Ref<ActParams> params = ParamsOf(*brute);
+    const auto push = Track<MoveDistanceTrack>("{ MoveDistanceTrack: { EndTime: 1.5, MoveDelay: 0.5, Distance: 5 } }");
+    ASSERT_TRUE(Start(*push, *brute, params));
+    EXPECT_FLOAT_EQ(push->Speed(), 5) << "five units over the second after the delay";
+    Update(*push, 0.6f, params, 0.6f);
+    Update(*push, 0.7f, params);
+    EXPECT_EQ(brute->GetMovement()->GetMoveProvider(), Ref<IMoveProvider>(push));
+    push->StateExit(params, true);
+    EXPECT_FALSE(brute->GetMovement()->GetMoveProvider()) << "an interruption stops the push at once";
+
+    // A delay as long as the track leaves no time to push in: nothing is flung, nothing becomes NaN.
+    const auto late = Track<MoveDistanceTrack>("{ MoveDistanceTrack: { EndTime: 1, MoveDelay: 1, Distance: 5 } }");
+    ASSERT_TRUE(Start(*late, *brute, params));
+    EXPECT_THAT(TakeWarnings(), Contains(HasSubstr("MoveDistanceTrack has no time left to push in")));
+    Update(*late, 0.5f, params, 1.5f);
+    EXPECT_FALSE(brute->GetMovement()->GetMoveProvider());
+    const auto instant = Track<MoveDistance2Track>(
+        "{ MoveDistance2Track: { EndTime: 0, Direction: { ConstantDirectionLambda: {} }, Distance: 5 } }");
+    ASSERT_TRUE(Start(*instant, *brute, params));
+    EXPECT_FALSE(brute->GetMovement()->GetMoveProvider());
+    EXPECT_THAT(TakeWarnings(), Contains(HasSubstr("MoveDistance2Track has no time left to push in")));
+}
+
+TEST_F(MobTracksTest, AMoveTrackOverridesTheSpeedAndTakesItBackHoweverItEnds) {
+    const Ref<CombatUnit> brute = m_Arena.SpawnMob("Brute", {0, 0, 0});
+    Step();
+    const float base = brute->Stats()->GetFloat(CoreUnitStat::MoveSpeed);
+    for (const bool interrupted : {false, true}) {
+        SCOPED_TRACE(interrupted ? "interrupted" : "ended");
+        const auto walk = Track<MoveTrack>("{ MoveTrack: { OverrideSpeed: 6 } }");
+        const Ref<ActParams> params =
+            New<MoveParams>(*brute, New<UnitMove>(*brute, 3, 0), LockPriority::None, brute->GetTarget());
+        ASSERT_TRUE(Start(*walk, *brute, params));
+        EXPECT_FLOAT_EQ(brute->Stats()->GetFloat(CoreUnitStat::MoveSpeed), 6) << "base " << base << " plus the rest";
+        EXPECT_TRUE(brute->IsMoving());
+        walk->StateExit(params, interrupted);
+        EXPECT_FLOAT_EQ(brute->Stats()->GetFloat(CoreUnitStat::MoveSpeed), base);
+        EXPECT_FALSE(brute->IsMoving());
+    }
+}
+
+TEST_F(MobTracksTest, ATokenIsHeldPerTargetAndADeadHoldersIsTakenOver) {
+    const Ref<CombatUnit> hero = m_Arena.SpawnHero({0, 0, 0});
+    const Ref<CombatUnit> other = m_Arena.SpawnHero({4, 0, 0});
+    const Ref<CombatUnit> a = m_Arena.SpawnMob("Brute", {2, 0, 0});
+    const Ref<CombatUnit> b = m_Arena.SpawnMob("Brute", {-2, 0, 0});
+    Step();
+    const auto token = Cast<SOAttackToken>(test::BuildAsset("{ SOAttackToken: {} }", "Token_Bite"));
+    ASSERT_TRUE(TokenManager::GetToken(a.Get(), hero.Get(), *token));
+    EXPECT_FALSE(TokenManager::CanGetToken(a.Get(), hero.Get(), *token)) << "not even for its holder";
+    EXPECT_FALSE(TokenManager::CanGetToken(b.Get(), hero.Get(), *token));
+    EXPECT_TRUE(TokenManager::CanGetToken(b.Get(), other.Get(), *token)) << "another target has a token of its own";
+    EXPECT_FALSE(TokenManager::GetToken(b.Get(), hero.Get(), *token));
+    EXPECT_THAT(TakeWarnings(), Contains(HasSubstr("need to check CanGetToken() first")));
+    TokenManager::ReleaseToken(b.Get(), hero.Get(), *token);
+    EXPECT_FALSE(TokenManager::CanGetToken(b.Get(), hero.Get(), *token)) << "only the holder gives it back";
+
+    test::CombatArena::Hit(*hero, *a,
+                           test::CombatArena::MakeHit("Kill", {test::CombatArena::MakeEffect("Kill", -1000)}));
+    ASSERT_TRUE(a->GetHealth()->IsDead());
+    EXPECT_TRUE(TokenManager::GetToken(b.Get(), hero.Get(), *token)) << "a dead holder's token is free";
+    TokenManager::ReleaseToken(b.Get(), hero.Get(), *token);
+    EXPECT_TRUE(TokenManager::CanGetToken(a.Get(), hero.Get(), *token));
+}
+
+TEST_F(MobTracksTest, AMeleeAttackHitsOnEveryThirdUpdateAndAShortOneOnceAtItsStart) {
+    const Ref<CombatUnit> hero = m_Arena.SpawnHero({0, 0, 0});
+    const Ref<CombatUnit> brute = m_Arena.SpawnMob("Brute", {1.5f, 0, 0});
+    Step();
+    int hits = 0;
+    BattleMessage::RegisterAction(BattleMessage::Type::UnitHit, [&](HitInstance&) { ++hits; });
+    const std::string box =
+        R"(HitBox: { UnitRadiusHitBox: { Radius: 2, HitCooldown: 0.01, AllowHitStates: ["None", "Grounded"] } },
+           Hit: { SOHit: {} })";
+    // The hits counted after the start and after each update.
+    const struct {
+        float end;
+        std::vector<int> hitsAfter;
+    } cases[] = {
+        {1, {0, 1, 1, 1, 2, 2, 2, 3}},
+        {1.0f / 30, {1, 1, 1}},
+        {0, {1, 1}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.end);
+        hits = 0;
+        const auto bite = Track<MeleeAttackTrack>(Concat("{ MeleeAttackTrack: { EndTime: ", c.end, ", ", box, " } }"));
+        const Ref<ActParams> params = ParamsOf(*brute, hero);
+        ASSERT_TRUE(Start(*bite, *brute, params));
+        std::vector<int> seen{hits};
+        while (seen.size() < c.hitsAfter.size()) {
+            Step();
+            Update(*bite, 0.001f * static_cast<float>(seen.size()), params);
+            seen.push_back(hits);
+        }
+        EXPECT_EQ(seen, c.hitsAfter);
+        bite->StateExit(params, false);
+    }
+}
+
+} // namespace
