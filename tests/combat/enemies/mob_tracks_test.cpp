@@ -2,7 +2,9 @@
 
 #include "act/graph/act_track.h"
 #include "act/graph/unit_params.h"
+#include "act/providers/lambda.h"
 #include "combat/enemies/ai/attack_tracks.h"
+#include "combat/enemies/ai/behaviour_tracks.h"
 #include "combat/enemies/ai/token_manager.h"
 #include "combat/enemies/move_behaviour.h"
 #include "combat/enemies/movement/enemy_move_behaviour.h"
@@ -11,17 +13,29 @@
 #include "combat/enemies/movement/request_move_track.h"
 #include "combat/stats/applied_stats.h"
 #include "combat/stats/character_intention.h"
+#include "combat/stats/lock_priority.h"
 #include "combat/units/combat_unit.h"
 #include "combat/units/health/health_behaviour.h"
 #include "combat/units/hits/hit_instance.h"
 #include "combat/units/unit_move.h"
+#include "engine/reflect/register.h"
 #include "engine/scene/scene_object.h"
+#include "engine/scene/transform.h"
 #include "run/battle_message.h"
 #include "support/combat_arena.h"
 #include "support/content.h"
 
 using testing::Contains;
 using testing::HasSubstr;
+
+/// Always the same point, (4, 3, -2).
+class FixedSpot : public PolePositionLambda {
+    QUOR_TYPE(FixedSpot);
+
+public:
+    Vector3 EvaluatePoling(const Ref<Unit>&) const override { return {4, 3, -2}; }
+};
+QUOR_REGISTER(FixedSpot) {}
 
 namespace {
 
@@ -150,6 +164,55 @@ TEST_F(MobTracksTest, AMeleeAttackHitsOnEveryThirdUpdateAndAShortOneOnceAtItsSta
         EXPECT_EQ(seen, c.hitsAfter);
         bite->StateExit(params, false);
     }
+}
+
+TEST_F(MobTracksTest, TurnsAndSlidesWithNoTimeLeftFinishAtOnceRatherThanDivideByNothing) {
+    const struct {
+        float delta, duration, elapsed, share;
+    } cases[] = {{0.1f, 1, 0.5f, 0.2f}, {0.1f, 1, 1, 1}, {0, 0, 0, 1}, {0.1f, 0.5f, 0.9f, 1}, {0, 1, 0.5f, 0}};
+    for (const auto& c : cases) {
+        EXPECT_FLOAT_EQ(FaceDirectionTrack::RemainingShare(c.delta, c.duration, c.elapsed), c.share)
+            << c.delta << " of " << c.duration << " after " << c.elapsed;
+    }
+    const Ref<CombatUnit> brute = m_Arena.SpawnMob("Brute", {1, 0, 1});
+    Step();
+    // A second update at the end time, as a paused frame gives: no time is left, and the unit lands on the target
+    // rather than on NaN.
+    const auto slide = Track<RetargetUnitTrack>(R"({ RetargetUnitTrack: { EndTime: 1, TranslateX: true,
+        TranslateZ: true, TargetPosition: { FixedSpot: {} } } })");
+    const Ref<ActParams> params = ParamsOf(*brute);
+    ASSERT_TRUE(Start(*slide, *brute, params));
+    slide->StateUpdate(1, 0.5f, 0.5f, params);
+    EXPECT_NEAR(brute->GetTransform()->Position().x, 2.5f, 1e-4) << "halfway at half time";
+    slide->StateUpdate(1, 0.5f, 1, params);
+    slide->StateUpdate(1, 0, 1, params);
+    const Vector3 at = brute->GetTransform()->Position();
+    EXPECT_FLOAT_EQ(at.x, 4);
+    EXPECT_FLOAT_EQ(at.y, 0) << "the height was not chosen";
+    EXPECT_FLOAT_EQ(at.z, -2);
+}
+
+TEST_F(MobTracksTest, OverlappingIntentionLocksHoldTheHigherUntilItEnds) {
+    const Ref<CombatUnit> brute = m_Arena.SpawnMob("Brute", {0, 0, 0});
+    Step();
+    const Ref<CharacterIntention> intention = brute->GetSharedComponent<CharacterIntention>();
+    const Ref<ActParams> params = ParamsOf(*brute);
+    const auto high = Track<LockIntentionTrack>("{ LockIntentionTrack: { EndTime: 1, Priority: \"Execute\" } }");
+    const auto low = Track<LockIntentionTrack>("{ LockIntentionTrack: { EndTime: 1, Priority: \"Move\" } }");
+    ASSERT_TRUE(Start(*low, *brute, params) && Start(*high, *brute, params));
+    EXPECT_EQ(intention->GetLockPriority(), LockPriorityExtensions::ToInt(LockPriority::Execute));
+    high->StateExit(params, false);
+    EXPECT_EQ(intention->GetLockPriority(), LockPriorityExtensions::ToInt(LockPriority::Move));
+    low->StateExit(params, true);
+    EXPECT_EQ(intention->GetLockPriority(), CharacterIntention::PRIORITY_NONE);
+
+    const auto wait = Track<RandomWaitTrack>("{ RandomWaitTrack: {} }");
+    ASSERT_TRUE(Start(*wait, *brute, params));
+    EXPECT_FLOAT_EQ(wait->Duration(), 1) << "30 frames to 30 frames";
+    const auto stay = Track<ChangeMovementStateTrack>("{ ChangeMovementStateTrack: {} }");
+    const auto before = brute->MoveState()->CurrentState();
+    ASSERT_TRUE(Start(*stay, *brute, params));
+    EXPECT_EQ(brute->MoveState()->CurrentState(), before) << "None changes nothing";
 }
 
 } // namespace
