@@ -57,8 +57,9 @@ protected:
     }
 
     Ref<CombatUnit> SpawnHero(Vector3 position) {
+        const StatData::CoreStatPair core[] = {{CoreUnitStat::HP, TunableValue(500)}};
         const Ref<BundleUnitHandle> handle =
-            ContentABM::LoadUnitAsync(ToonDB::Get("Vessa"), AppliedStats::CreateEmpty());
+            ContentABM::LoadUnitAsync(ToonDB::Get("Vessa"), AppliedStats::Create("Vessa", core, {}));
         if (!StepUntil([&] { return handle->IsDone(); })) return nullptr;
         m_Handles.push_back(handle);
         const Ref<CombatUnit> hero = m_Units->Spawn(*handle, position, engine::Euler(0, 0, 0), Team::TeamA);
@@ -88,6 +89,27 @@ TEST_F(MobFightTest, AGnasherRunsToAStillHeroAndBitesHer) {
     EXPECT_LT(Core::Util::DistanceXZ(hero->GetPosition(), {0, 0, -6}), 0.1f) << "she has stood still";
     EXPECT_LT(hero->GetHealth()->GetCurrentHealth(), hero->GetHealth()->GetMaxHealth()) << "the bite hurts";
     test::SaveScreenshot("gnasher-bites");
+}
+
+TEST_F(MobFightTest, TwoGnashersOnOneTokenBiteInTurn) {
+    const Ref<CombatUnit> hero = SpawnHero({0, 0, -4});
+    const Ref<CombatUnit> left = SpawnMob("Gnasher", {-2, 0, 1});
+    const Ref<CombatUnit> right = SpawnMob("Gnasher", {2, 0, 1});
+    ASSERT_TRUE(hero && left && right);
+    // Each bite holds the token for the length of its node, so the two never bite at once.
+    int together = 0;
+    const auto biting = [](const Ref<CombatUnit>& mob) {
+        return mob->GetSharedComponent<AITreeBehaviour>()->IsPlaying("Bite");
+    };
+    ASSERT_TRUE(StepUntil(
+        [&] {
+            together += biting(left) && biting(right);
+            return std::ranges::count(m_HeroHitBy, left->GetID()) > 0 &&
+                   std::ranges::count(m_HeroHitBy, right->GetID()) > 0;
+        },
+        15))
+        << "both should have bitten";
+    EXPECT_EQ(together, 0);
 }
 
 TEST_F(MobFightTest, ASpitterFindsAClearLinePastAnotherMobAndSpitsAtTheHero) {
