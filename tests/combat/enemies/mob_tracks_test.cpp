@@ -215,4 +215,14 @@ TEST_F(MobTracksTest, OverlappingIntentionLocksHoldTheHigherUntilItEnds) {
     EXPECT_EQ(brute->MoveState()->CurrentState(), before) << "None changes nothing";
 }
 
+TEST_F(MobTracksTest, ASpreadShotFiresOneMoreThanItsVariableUpToItsAimingRules) {
+    const struct {
+        float value;
+        int rules, shots;
+    } cases[] = {{2, 5, 3}, {5, 2, 2}, {0, 3, 1}, {1.6f, 9, 3}, {-4, 3, 0}, {3, 0, 0}};
+    for (const auto& c : cases) {
+        EXPECT_EQ(SpreadShotTrack::ShotCount(c.value, c.rules), c.shots) << c.value << " with " << c.rules;
+    }
+}
+
 } // namespace
