@@ -7,6 +7,7 @@
 #include "combat/enemies/ai/behaviour_tracks.h"
 #include "combat/enemies/ai/token_manager.h"
 #include "combat/enemies/move_behaviour.h"
+#include "combat/enemies/move_collision.h"
 #include "combat/enemies/movement/enemy_move_behaviour.h"
 #include "combat/enemies/movement/move_manager.h"
 #include "combat/enemies/movement/move_tracks.h"
@@ -36,6 +37,19 @@ public:
     Vector3 EvaluatePoling(const Ref<Unit>&) const override { return {4, 3, -2}; }
 };
 QUOR_REGISTER(FixedSpot) {}
+
+/// A move request that counts its searches and offers a new spot at each, alternating sides.
+class CountingMoveTrack : public RequestMoveTrack {
+    QUOR_TYPE(CountingMoveTrack);
+
+public:
+    Ref<UnitMove> FindMove() override {
+        ++Searches;
+        return New<UnitMove>(*m_Unit, Searches % 2 == 0 ? 2.0f : -2.0f, 3);
+    }
+    int Searches = 0;
+};
+QUOR_REGISTER(CountingMoveTrack) {}
 
 namespace {
 
@@ -223,6 +237,28 @@ TEST_F(MobTracksTest, ASpreadShotFiresOneMoreThanItsVariableUpToItsAimingRules) 
     for (const auto& c : cases) {
         EXPECT_EQ(SpreadShotTrack::ShotCount(c.value, c.rules), c.shots) << c.value << " with " << c.rules;
     }
+}
+
+TEST_F(MobTracksTest, AMoveRequestSearchesAgainOnEveryFifthUpdateAndTakesATie) {
+    const Ref<CombatUnit> hero = m_Arena.SpawnHero({0, 0, -3});
+    const Ref<CombatUnit> brute = m_Arena.SpawnMob("Brute", {0, 0, 3});
+    ASSERT_TRUE(StepUntil([&] { return brute->GetTarget() == hero; }, 2));
+    const auto track =
+        Track<CountingMoveTrack>(R"({ CountingMoveTrack: { DestinationAndMoveMask: { SOMoveCollision: {} } } })");
+    const Ref<ActParams> params = ParamsOf(*brute, hero);
+    ASSERT_TRUE(Start(*track, *brute, params));
+    std::vector<int> searches;
+    for (int update = 1; update <= 11; ++update) {
+        Update(*track, 0.01f * static_cast<float>(update), params);
+        searches.push_back(track->Searches);
+    }
+    // The first update finds and sends a move; the sent one is searched again on the fifth update after it, and so
+    // on. Both spots lie as far from the mob and the target, so each new one replaces the one before.
+    EXPECT_EQ(searches, (std::vector<int>{1, 1, 1, 1, 1, 2, 2, 2, 2, 2, 3}));
+    ASSERT_TRUE(brute->GetReservedMove());
+    EXPECT_FLOAT_EQ(brute->GetReservedMove()->GetEndPos().x, -2) << "the third search's spot is reserved";
+    track->StateExit(params, true);
+    EXPECT_FALSE(brute->GetReservedMove()) << "ending lets the reservation go";
 }
 
 } // namespace
