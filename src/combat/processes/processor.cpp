@@ -242,3 +242,32 @@ Ref<BaseProcess> Processor::FindProcess(int processIndex) const {
     }
     return nullptr;
 }
+
+bool Processor::IsExactly(const BaseProcess& process, const engine::Type& type) {
+    return &process.GetType() == &type;
+}
+
+bool Processor::IsActiveClone(const BaseProcess& process) {
+    return process.IsActive();
+}
+
+Ref<BaseProcess> Processor::FirstOfSource(const BaseProcess& process, bool byNameHash) const {
+    const Ref<BaseProcess> source = process.Source();
+    for (const Ref<BaseProcess>& clone : m_Processes) {
+        const Ref<BaseProcess> theirs = clone->Source();
+        const bool same = byNameHash ? source && theirs && theirs->NameHash() == source->NameHash() : theirs == source;
+        if (same) return clone;
+    }
+    return nullptr;
+}
+
+Ref<BaseProcess> Processor::FirstOfSourceAndGiver(const BaseProcess& process, const HitContext& context) const {
+    const Ref<BaseProcess> source = process.Source();
+    const Ref<AppliedStats> stats = context.GiverStats();
+    for (const Ref<BaseProcess>& clone : m_Processes) {
+        if (clone->Source() != source) continue;
+        const Ref<AppliedStats> theirs = clone->Context().GiverStats();
+        if (theirs && stats && theirs->ID() == stats->ID()) return clone;
+    }
+    return nullptr;
+}

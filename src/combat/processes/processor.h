@@ -52,6 +52,47 @@ public:
         return ok;
     }
     Ref<BaseProcess> FindProcess(int processIndex) const;
+
+    // Typed questions over the clones, in the order they were added. A clone "is a T" when its class is T or derives
+    // from it.
+    /// Empties the list, then fills it with the clones that are a `T`, only the running ones with `activeOnly`.
+    template <class T>
+    void GetProcesses(std::vector<Ref<T>>& list, bool activeOnly) const {
+        list.clear();
+        for (const Ref<BaseProcess>& process : m_Processes) {
+            if (Ref<T> match = Cast<T>(process); match && (!activeOnly || IsActiveClone(*process))) {
+                list.push_back(std::move(match));
+            }
+        }
+    }
+    /// The first clone of the same source object, when it is a `T`; a first clone of another kind ends the search.
+    template <class T>
+    Ref<T> GetProcessFromSource(const BaseProcess& process) const {
+        const Ref<BaseProcess> found = FirstOfSource(process, false);
+        return found ? Cast<T>(found) : nullptr;
+    }
+    /// As `GetProcessFromSource`, with sources told apart by the hash of their asset name.
+    template <class T>
+    bool TryGetProcessFromSource(const BaseProcess& process, Ref<T>& found) const {
+        const Ref<BaseProcess> first = FirstOfSource(process, true);
+        found = first ? Cast<T>(first) : nullptr;
+        return static_cast<bool>(found);
+    }
+    /// The first clone of the same source object whose giver's stats have the ID of the context's.
+    template <class T>
+    bool TryGetSameProcess(const BaseProcess& process, const HitContext& context, Ref<T>& found) const {
+        const Ref<BaseProcess> first = FirstOfSourceAndGiver(process, context);
+        found = first ? Cast<T>(first) : nullptr;
+        return static_cast<bool>(found);
+    }
+    /// The first clone of exactly the class `T`, not of a subclass, that the processor accepts.
+    template <class T>
+    Ref<T> RequestProcess() {
+        for (const Ref<BaseProcess>& process : std::vector(m_Processes)) {
+            if (IsExactly(*process, TypeOf<T>()) && RequestProcess(process)) return Cast<T>(process);
+        }
+        return nullptr;
+    }
     /// The running clones that are a `T`, in the order added.
     template <class T>
     void GetActiveProcesses(std::vector<Ref<T>>& found) const {
@@ -65,6 +106,10 @@ public:
 
 private:
     static bool IsRunning(const BaseProcess& process);
+    static bool IsActiveClone(const BaseProcess& process);
+    static bool IsExactly(const BaseProcess& process, const engine::Type& type);
+    Ref<BaseProcess> FirstOfSource(const BaseProcess& process, bool byNameHash) const;
+    Ref<BaseProcess> FirstOfSourceAndGiver(const BaseProcess& process, const HitContext& context) const;
     void Append(const Ref<BaseProcess>& clone);
     bool UpdateRequestedActive();
     void ActivateActive(const Ref<ActiveProcess>& process);

@@ -1,7 +1,9 @@
 #include "rooms/spawners/room_item_spawner_mob_base.h"
 
 #include "combat/enemies/mob_data.h"
+#include "combat/enemies/mobs/mob_replacement.h"
 #include "combat/units/combat_unit.h"
+#include "combat/units/loading/unit_loader.h"
 #include "content/bundles/bundle_unit_handle.h"
 #include "core/logging/debug_util.h"
 #include "core/pools/collection_pool.h"
@@ -31,9 +33,14 @@ bool RoomItemSpawnerMobBase::TryChooseRole(const std::vector<Ref<MobData>>& mobS
 }
 
 void RoomItemSpawnerMobBase::AssignMobToWave(const Ref<BundleUnitHandle>& handle, int waveIndex) {
-    // TODO(combat/enemies): ask the mob replacement service whether a live event swaps this mob, and take the unit
-    // loader's handle of its replacement.
-    Core::DebugUtil::LogOnce("[RoomItemSpawnerMobBase] No mob is replaced until mob replacement exists");
+    std::string replacement;
+    const Ref<MobReplacementDirector> replacements = Director::Get<MobReplacementDirector>();
+    const Ref<UnitLoader> loader = Director::Get<UnitLoader>();
+    if (handle && replacements && loader &&
+        replacements->HasEventWithMobReplacement(GetSceneObject().Get(), *handle, replacement)) {
+        m_Waves[waveIndex] = loader->GetUnitHandle(replacement);
+        return;
+    }
     m_Waves[waveIndex] = handle;
 }
 

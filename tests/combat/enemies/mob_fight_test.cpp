@@ -4,6 +4,7 @@
 #include "combat/stats/applied_stats.h"
 #include "combat/units/combat_unit.h"
 #include "combat/units/combat_unit_manager.h"
+#include "combat/units/health/health_behaviour.h"
 #include "combat/units/hits/hit_instance.h"
 #include "combat/units/loading/unit_loader.h"
 #include "combat/units/unit_data.h"
@@ -56,8 +57,9 @@ protected:
     }
 
     Ref<CombatUnit> SpawnHero(Vector3 position) {
+        const StatData::CoreStatPair core[] = {{CoreUnitStat::HP, TunableValue(500)}};
         const Ref<BundleUnitHandle> handle =
-            ContentABM::LoadUnitAsync(ToonDB::Get("Vessa"), AppliedStats::CreateEmpty());
+            ContentABM::LoadUnitAsync(ToonDB::Get("Vessa"), AppliedStats::Create("Vessa", core, {}));
         if (!StepUntil([&] { return handle->IsDone(); })) return nullptr;
         m_Handles.push_back(handle);
         const Ref<CombatUnit> hero = m_Units->Spawn(*handle, position, engine::Euler(0, 0, 0), Team::TeamA);
@@ -85,7 +87,45 @@ TEST_F(MobFightTest, AGnasherRunsToAStillHeroAndBitesHer) {
     EXPECT_EQ(m_HeroHitBy.front(), gnasher->GetID());
     EXPECT_LT(Core::Util::DistanceXZ(gnasher->GetPosition(), hero->GetPosition()), 2.0f) << "it bites from beside her";
     EXPECT_LT(Core::Util::DistanceXZ(hero->GetPosition(), {0, 0, -6}), 0.1f) << "she has stood still";
+    EXPECT_LT(hero->GetHealth()->GetCurrentHealth(), hero->GetHealth()->GetMaxHealth()) << "the bite hurts";
     test::SaveScreenshot("gnasher-bites");
+}
+
+TEST_F(MobFightTest, TwoGnashersOnOneTokenBiteInTurn) {
+    const Ref<CombatUnit> hero = SpawnHero({0, 0, -4});
+    const Ref<CombatUnit> left = SpawnMob("Gnasher", {-2, 0, 1});
+    const Ref<CombatUnit> right = SpawnMob("Gnasher", {2, 0, 1});
+    ASSERT_TRUE(hero && left && right);
+    // Each bite holds the token for the length of its node, so the two never bite at once.
+    int together = 0;
+    const auto biting = [](const Ref<CombatUnit>& mob) {
+        return mob->GetSharedComponent<AITreeBehaviour>()->IsPlaying("Bite");
+    };
+    ASSERT_TRUE(StepUntil(
+        [&] {
+            together += biting(left) && biting(right);
+            return std::ranges::count(m_HeroHitBy, left->GetID()) > 0 &&
+                   std::ranges::count(m_HeroHitBy, right->GetID()) > 0;
+        },
+        15))
+        << "both should have bitten";
+    EXPECT_EQ(together, 0);
+}
+
+TEST_F(MobFightTest, ASpitterFindsAClearLinePastAnotherMobAndSpitsAtTheHero) {
+    // Without a run a shot flies only over positive x and z.
+    const Ref<CombatUnit> hero = SpawnHero({3, 0, 1});
+    // A Gnasher that stands still, between the two.
+    const Ref<CombatUnit> blocker = SpawnMob("Gnasher", {3, 0, 5});
+    blocker->GetSharedComponent<AITreeBehaviour>()->GetTreeActiveHandle("test");
+    const Ref<CombatUnit> spitter = SpawnMob("Spitter", {3, 0, 8});
+    ASSERT_TRUE(hero && blocker && spitter);
+    ASSERT_TRUE(StepUntil([&] { return std::ranges::count(m_HeroHitBy, spitter->GetID()) > 0; }, 15))
+        << "the Spitter never hit her";
+    EXPECT_EQ(std::ranges::count(m_HeroHitBy, blocker->GetID()), 0);
+    EXPECT_GT(std::abs(spitter->GetPosition().x - 3), 0.5f) << "it stepped aside of the Gnasher's line";
+    EXPECT_LT(hero->GetHealth()->GetCurrentHealth(), hero->GetHealth()->GetMaxHealth());
+    test::SaveScreenshot("spitter-spits");
 }
 
 } // namespace

@@ -1,6 +1,11 @@
 #include "combat/enemies/ai/attack_tracks.h"
 
 #include "act/providers/lambda.h"
+#include "act/variables/act_var_behaviour.h"
+#include "combat/projectiles/projectile2.h"
+#include "combat/projectiles/projectile_context.h"
+#include "combat/projectiles/projectile_so.h"
+#include "combat/projectiles/shooting/shoot_target.h"
 #include "act/runtime/act_tree_rt.h"
 #include "combat/enemies/movement_state_behaviour.h"
 #include "combat/space/hit_box.h"
@@ -12,6 +17,8 @@
 #include "combat/units/hits/so_hit.h"
 #include "combat/units/locators/locators.h"
 #include "core/logging/debug_util.h"
+#include "core/util/vector_util.h"
+#include "engine/base/numeric.h"
 #include "engine/base/exception.h"
 #include "engine/reflect/register.h"
 #include "engine/scene/scene_object.h"
@@ -37,6 +44,9 @@ QUOR_REGISTER(HitTrack) {
 }
 QUOR_REGISTER(HitTargetTrack) {
     QUOR_FIELDS(m_Target, m_Hit);
+}
+QUOR_REGISTER(SpreadShotTrack) {
+    QUOR_FIELDS(m_NumShotsVar, m_Locator, m_Hit, m_SpawnSource, m_Projectile, m_Targeting);
 }
 QUOR_REGISTER(LockIntentionTrack) {
     QUOR_FIELDS(m_Priority);
@@ -157,6 +167,34 @@ void HitTargetTrack::OnStart() {
     if (!taker) taker = ParamsTarget();
     if (!taker || !m_Hit) return;
     HitInstance::Apply(HitContext(*m_Unit), *taker, m_Hit, HitLocation(*m_Unit));
+}
+
+int SpreadShotTrack::ShotCount(float value, int rules) {
+    // Indices run from 0 up to and including the value, so a value of n fires up to n + 1 shots.
+    return std::clamp(engine::RoundToInt(value) + 1, 0, std::max(rules, 0));
+}
+
+bool SpreadShotTrack::OnInitialize(const Ref<ActParams>& defaultParams) {
+    if (!UnitTrack::OnInitialize(defaultParams)) return false;
+    m_Vars = ActVarBehaviour::Get(*m_SceneObject);
+    return true;
+}
+
+void SpreadShotTrack::OnStart() {
+    const Ref<LocatorTransform> locator =
+        m_Locator ? m_Locator->GetLocator(*m_Unit) : New<LocatorTransform>(nullptr, m_Transform);
+    if (!locator || !m_Projectile) return;
+    const Quaternion base = Core::Util::SafeLookRotation(locator->Forward());
+    const Ref<CombatUnit> target = ParamsTarget();
+    const int shots = ShotCount(m_NumShotsVar ? m_Vars->GetVarFloat(m_NumShotsVar) : 0,
+                                static_cast<int>(m_Targeting.size()));
+    for (int i = 0; i < shots; ++i) {
+        const Ref<SOShootTarget>& rule = m_Targeting[static_cast<size_t>(i)];
+        if (!rule) continue;
+        const Vector3 direction = rule->GetShootTargetDir(*locator, target.Get()) * base * engine::Axis::Forward;
+        Projectile2::Create(m_Projectile, ProjectileContext(*m_Unit), m_SpawnSource, direction, locator->Position(),
+                            m_Hit, target);
+    }
 }
 
 // ---- The intention lock ----

@@ -6,7 +6,12 @@
 #include "combat/space/hit_box_shapes.h"
 #include "combat/stats/lock_priority.h"
 
+class ActVarBehaviour;
 class BaseLocator;
+class Projectile2;
+class SOActVar;
+class SOProjectileSpawnSource;
+class SOShootTarget;
 class BaseUnitLambda;
 class CharacterIntention;
 class CombatActionParams;
@@ -124,6 +129,29 @@ protected:
 private:
     Ref<BaseUnitLambda> m_Target;
     Ref<SOHit> m_Hit;
+};
+
+/// A fan of shots from the locator: one for each aiming rule, up to one more than the act variable says.
+class SpreadShotTrack : public AttackTrackBase {
+    QUOR_TYPE(SpreadShotTrack);
+
+public:
+    EndEventType GetEndEventType() const override { return EndEventType::NoEndEvent; }
+    /// How many shots a variable value of `value` fires with `rules` aiming rules.
+    static int ShotCount(float value, int rules);
+
+protected:
+    bool OnInitialize(const Ref<ActParams>& defaultParams) override;
+    void OnStart() override;
+
+private:
+    Ref<SOActVar> m_NumShotsVar;
+    Ref<BaseLocator> m_Locator;
+    Ref<SOHit> m_Hit;
+    Ref<SOProjectileSpawnSource> m_SpawnSource;
+    Ref<Projectile2> m_Projectile;
+    std::vector<Ref<SOShootTarget>> m_Targeting;
+    Ref<ActVarBehaviour> m_Vars;
 };
 
 /// Holds the unit's intention at a priority while it runs, so that lesser requests wait.
