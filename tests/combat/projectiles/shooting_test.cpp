@@ -25,33 +25,7 @@ using testing::ElementsAre;
 using testing::FloatNear;
 using testing::Pointwise;
 
-/// Writes down where each shot of its unit left from and which way it went.
-class ShotRecorder : public engine::Behaviour, public IProjectileSpawned {
-    QUOR_TYPE(ShotRecorder);
-
-public:
-    void OnProjectileSpawned(Projectile2& projectile, const Ref<SOProjectileSpawnSource>&) override {
-        m_Flights.push_back(&projectile);
-        m_Positions.push_back(projectile.GetTransform()->Position());
-        m_Directions.push_back(projectile.GetTransform()->Forward());
-    }
-    /// Degrees about world up from +z, in the sense of the engine's turns.
-    std::vector<float> Yaws() const {
-        std::vector<float> yaws;
-        for (const Vector3& direction : m_Directions)
-            yaws.push_back(engine::SignedAngle(engine::Axis::Forward, direction, engine::Axis::Up));
-        return yaws;
-    }
-    std::vector<float> Xs() const {
-        std::vector<float> xs;
-        for (const Vector3& position : m_Positions) xs.push_back(position.x);
-        return xs;
-    }
-
-    std::vector<Ref<Projectile2>> m_Flights;
-    std::vector<Vector3> m_Positions;
-    std::vector<Vector3> m_Directions;
-};
+using test::ShotRecorder;
 
 /// The hero at the origin facing +z fires the arena's arrow through shapes that the tests start and step by hand.
 class ShootShapeTest : public test::CombatArenaTest {
@@ -165,5 +139,3 @@ TEST_F(ShootShapeTest, AimingRulesTurnTheShotInOrderOnTopOfEachOther) {
 }
 
 } // namespace
-
-QUOR_REGISTER(ShotRecorder) {}

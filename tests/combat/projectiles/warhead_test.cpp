@@ -22,19 +22,7 @@ using test::CombatArena;
 using testing::FloatNear;
 using testing::Pointwise;
 
-/// Keeps every flight of its unit, copies included.
-class FlightRecorder : public engine::Behaviour, public IProjectileSpawned {
-    QUOR_TYPE(FlightRecorder);
-
-public:
-    void OnProjectileSpawned(Projectile2& projectile, const Ref<SOProjectileSpawnSource>&) override {
-        m_Flights.push_back(&projectile);
-        m_Directions.push_back(projectile.GetTransform()->Forward());
-    }
-
-    std::vector<Ref<Projectile2>> m_Flights;
-    std::vector<Vector3> m_Directions;
-};
+using FlightRecorder = test::ShotRecorder;
 
 /// The hero fires arrows whose one trigger lists the warheads of each test. Without a room a flight keeps the square
 /// of 100 from the origin, so everything stands at positive x and z.
@@ -167,10 +155,7 @@ TEST_F(WarheadTest, ANovaSpansItsArcEvenly) {
         Shoot(arrow, {4, 1, 5}, {0, 0, 1});
         Step(10);
         ASSERT_EQ(m_Recorder->m_Directions.size(), static_cast<size_t>(c.count) + 1);
-        std::vector<float> yaws;
-        for (size_t i = 1; i < m_Recorder->m_Directions.size(); ++i)
-            yaws.push_back(engine::SignedAngle({0, 0, 1}, m_Recorder->m_Directions[i], engine::Axis::Up));
-        EXPECT_THAT(yaws, Pointwise(FloatNear(1e-3f), c.yaws));
+        EXPECT_THAT(m_Recorder->Yaws(1), Pointwise(FloatNear(1e-3f), c.yaws));
     }
 }
 
@@ -190,5 +175,3 @@ TEST_F(WarheadTest, EveryFlyingPickupHoldsTheGateUntilItIsCollectedOrEnds) {
 }
 
 } // namespace
-
-QUOR_REGISTER(FlightRecorder) {}
