@@ -17,6 +17,7 @@
 #include "combat/units/health/knockback_behaviour.h"
 #include "combat/units/hits/hit_instance.h"
 #include "combat/units/hits/so_hit.h"
+#include "core/game_util.h"
 #include "core/logging/debug_util.h"
 #include "core/options/quor_debug_options.h"
 #include "core/tasks/task_manager.h"
@@ -26,6 +27,7 @@
 #include "engine/scene/routine.h"
 #include "engine/scene/scene_object.h"
 #include "engine/scene/transform.h"
+#include "fx/effects/fx_manager.h"
 
 QUOR_ENUM(SOHitEffectNova2::Angle, WorldNorth, HitDirection);
 QUOR_REGISTER(SOHitEffectArmourChange) {
@@ -73,10 +75,9 @@ float SpawnDistance(Vector2 extents) {
     return std::max({1.0f, extents.x, extents.y});
 }
 
-void ShowEffect(const Ref<engine::SceneObject>& effect) {
-    // TODO(fx/effects): spawn the effect from the pool at the taker's motion root, not parented, with automatic
-    // lifetime.
-    if (effect) Core::DebugUtil::LogOnce("[SOHitEffectSmite] No smite effect is shown until the effect pool exists");
+/// At the unit's motion root, not parented, ending by itself.
+void ShowEffect(const Ref<engine::SceneObject>& effect, const CombatUnit& unit) {
+    if (effect) Core::FXManager::Spawn(effect, GameUtil::GetMotionRoot(unit.GetTransform()), false, true);
 }
 } // namespace
 
@@ -144,7 +145,7 @@ void SOHitEffectSmite::Apply(HitInstance& hit) {
     const int draw = engine::Random::Range(0, std::max(tries - s_TryCount, 1));
     if (draw < hits - s_HitCount) {
         ++s_HitCount;
-        ShowEffect(m_OnHitFX);
+        ShowEffect(m_OnHitFX, taker);
         if (m_Hit) {
             HitInstance::Apply(::HitContext(hit.Giver(), stats, hit.GiverTeam()), *hit.Taker(), m_Hit,
                                hit.GetHitLocation());

@@ -15,6 +15,7 @@
 #include "engine/reflect/register.h"
 #include "engine/scene/time.h"
 #include "engine/scene/transform.h"
+#include "fx/effects/fx_manager.h"
 #include "run/loot/loot_manager.h"
 
 QUOR_REGISTER(ProjectileMotionStationary) {}
@@ -280,8 +281,9 @@ void ProjectileMotionBeam::AddEditorDefaultValues(std::vector<SODefinableValue>&
 }
 
 void ProjectileMotionBeam::Initialize(Projectile2& projectile, const SODefinableValues& values) {
-    if (values.GetSceneObject(BEAM_PREFAB)) {
-        Core::DebugUtil::LogOnce("[ProjectileMotionBeam] A beam shows no effect until the effect pool exists");
+    if (const Ref<engine::SceneObject> beam = values.GetSceneObject(BEAM_PREFAB)) {
+        const Ref<engine::Transform>& transform = projectile.GetTransform();
+        m_Beam = Core::FXManager::Spawn(beam, transform->Position(), transform->Rotation(), nullptr, true);
     }
     m_Timer = values.GetFloat(HIT_DELAY, projectile.Stats());
     if (values.GetBool(TRACK_TARGET, projectile.Stats())) m_Target = projectile.Target();
@@ -289,8 +291,18 @@ void ProjectileMotionBeam::Initialize(Projectile2& projectile, const SODefinable
 }
 
 void ProjectileMotionBeam::UpdateBeam(Projectile2& projectile) {
-    // TODO(fx/effects): face the target, cast along the projectile's forward over 100 against its layer mask, and
-    // stretch the beam effect to the hit's distance.
+    if (!m_Beam) return;
+    if (!m_Beam->IsActive()) {
+        m_Beam = nullptr;
+        return;
+    }
+    UpdateFacing(projectile);
+    const Vector3 forward = projectile.GetTransform()->Forward();
+    const Ref<engine::Transform>& beam = m_Beam->GetTransform();
+    engine::RaycastHit hit;
+    if (!CollisionTrigger::RayCast(beam->Position(), forward, 100, hit, projectile.LayerMask())) return;
+    beam->SetLocalScale({1, 1, hit.Distance});
+    beam->SetRotation(Core::Util::SafeLookRotation(forward));
 }
 
 void ProjectileMotionBeam::UpdateFacing(Projectile2& projectile) const {

@@ -8,6 +8,10 @@
 class CombatUnit;
 class LootManager;
 
+namespace Core {
+class FXInstance;
+}
+
 namespace engine {
 class SceneObject;
 }
@@ -195,7 +199,7 @@ private:
     void UpdateBeam(Projectile2& projectile);
     void UpdateFacing(Projectile2& projectile) const;
 
-    // TODO(fx/effects): m_Beam, the pooled effect of "Beam Prefab" that shows the beam's length.
+    Ref<Core::FXInstance> m_Beam;
     float m_Timer = 0;
     int m_TimeSlice = TIME_SLICE;
     Ref<CombatUnit> m_Target;

@@ -20,6 +20,7 @@
 #include "engine/reflect/register.h"
 #include "engine/scene/scene_object.h"
 #include "engine/scene/transform.h"
+#include "fx/effects/fx_manager.h"
 #include "run/chapter_director.h"
 #include "run/loot/loot_manager.h"
 #include "run/room_locks.h"
@@ -50,10 +51,9 @@ Vector3 FlatNormalized(Vector3 v) {
     return v;
 }
 
-/// Effects come from the effect pool, which the game does not have yet.
-void ShowEffect(const Ref<engine::SceneObject>& effect) {
-    // TODO(fx/effects): spawn the effect from the pool, with automatic lifetime, where the warhead says.
-    if (effect) Core::DebugUtil::LogOnce("[Warhead] No warhead effect is shown until the effect pool exists");
+/// An effect of the pool that ends by itself, at a place in the world.
+void ShowEffect(const Ref<engine::SceneObject>& effect, Vector3 position, Quaternion rotation) {
+    if (effect) Core::FXManager::Spawn(effect, position, rotation, nullptr, true);
 }
 
 Ref<Projectile2> ProjectileOf(const Ref<engine::SceneObject>& object) {
@@ -84,7 +84,8 @@ bool WarheadBasicHit::OnDeployPayload(Projectile2& projectile, const SODefinable
     const Vector3 forward = projectile.GetTransform()->Forward();
     for (const Ref<CombatUnit>& unit : std::vector(context.m_UnitsHit)) {
         if (!unit) continue;
-        ShowEffect(values.GetSceneObject(FX_ON_HIT));
+        ShowEffect(values.GetSceneObject(FX_ON_HIT), unit->GetPosition(),
+                   Core::Util::SafeLookRotation(unit->GetTransform()->Up()));
         if (projectile.Hit()) {
             HitInstance::Apply(projectile.HitContext(), *unit, projectile.Hit(),
                                HitLocation(unit->GetPosition(), forward, unit->GetTransform()->Up()));
@@ -100,7 +101,10 @@ void WarheadEmpty::AddEditorDefaultValues(std::vector<SODefinableValue>& list) {
 
 bool WarheadEmpty::OnDeployPayload(Projectile2&, const SODefinableValues& values, ProjectileTriggerContext& context,
                                    const std::string&) {
-    if (context.m_Hit) ShowEffect(values.GetSceneObject(FX));
+    if (context.m_Hit) {
+        ShowEffect(values.GetSceneObject(FX), context.m_Hit->point,
+                   Core::Util::SafeLookRotation(context.m_Hit->normal));
+    }
     return true;
 }
 
@@ -313,9 +317,14 @@ void WarheadItem::RemoveLock(Projectile2& projectile) {
 bool WarheadItem::OnDeployPayload(Projectile2& projectile, const SODefinableValues& values,
                                   ProjectileTriggerContext& context, const std::string&) {
     if (!Director::GetOrCreate<LootManager>()->CanCollect()) return false;
-    if (const Ref<CombatUnitManager> manager = CombatUnitManager::Get(); manager && manager->GetMainPlayer()) {
-        ShowEffect(values.GetSceneObject(FX_ON_BODY));
-        if (context.m_Hit) ShowEffect(values.GetSceneObject(FX_ON_HIT));
+    const Ref<CombatUnitManager> manager = CombatUnitManager::Get();
+    if (const Ref<CombatUnit> player = manager ? manager->GetMainPlayer() : nullptr) {
+        if (const Ref<engine::SceneObject> body = values.GetSceneObject(FX_ON_BODY))
+            Core::FXManager::Spawn(body, GameUtil::GetMotionRoot(player->GetTransform()), true, true);
+        if (context.m_Hit) {
+            ShowEffect(values.GetSceneObject(FX_ON_HIT), context.m_Hit->point,
+                       Core::Util::SafeLookRotation(context.m_Hit->normal));
+        }
     }
     RemoveLock(projectile);
     return true;

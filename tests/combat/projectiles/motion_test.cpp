@@ -5,10 +5,12 @@
 #include "combat/enemies/movement_state_behaviour.h"
 #include "combat/projectiles/projectile2.h"
 #include "combat/projectiles/projectile_motions.h"
+#include "combat/projectiles/projectile_shape.h"
 #include "combat/units/combat_unit.h"
 #include "combat/units/health/health_behaviour.h"
 #include "combat/units/hits/so_hit.h"
 #include "engine/base/format.h"
+#include "engine/reflect/serializer.h"
 #include "engine/scene/transform.h"
 #include "support/combat_arena.h"
 #include "support/projectile_parts.h"
@@ -73,6 +75,30 @@ TEST_F(MotionTest, AnArcWithoutATargetLandsItsMinimumDistanceAwayJustBelowTheFlo
     const Vector3 position = flight->GetTransform()->Position();
     EXPECT_NEAR(position.z, 12, 1e-3f);
     EXPECT_NEAR(position.y, -0.01f, 1e-4f);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(MotionTest, AnExpandingShapeWidensEachSecondUpToItsMaximum) {
+    SODefinableValues values;
+    engine::ReadJson(engine::Json::Parse(R"({ "Values": [
+        { "Name": "Extents", "ValueType": "Vector2", "Vector2": [2, 0.5] },
+        { "Name": "Scale Factor", "ValueType": "Vector2", "Vector2": [1, 0] },
+        { "Name": "Max Scale", "ValueType": "Vector2", "Vector2": [2, 1] }] })"),
+                     engine::Value::Of(values), engine::ReadOptions::Authored());
+    const auto shape = New<ExpandingShape>();
+    const Ref<Projectile2> flight = Fire("Homing", {2, 1, 2}, {0, 0, 1}, nullptr);
+    shape->Play(values, *flight);
+    EXPECT_EQ(shape->Extents(values), Vector2(2, 0.5f));
+    Step();
+    for (int i = 0; i < 30; ++i) shape->UpdateShape(values, *flight);
+    EXPECT_NEAR(shape->Extents(values).x, 2 * 1.5f, 1e-3f) << "half a second of growth";
+    for (int i = 0; i < 60; ++i) shape->UpdateShape(values, *flight);
+    EXPECT_EQ(shape->Extents(values), Vector2(4, 0.5f)) << "no wider than twice its extents";
+    shape->Play(values, *flight);
+    EXPECT_EQ(shape->Extents(values), Vector2(2, 0.5f)) << "each flight starts anew";
 }
 
 } // namespace
