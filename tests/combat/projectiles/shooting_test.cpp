@@ -4,6 +4,7 @@
 
 #include "combat/enemies/movement_state_behaviour.h"
 #include "combat/projectiles/projectile2.h"
+#include "combat/projectiles/shooting/shoot_controllers.h"
 #include "combat/projectiles/shooting/shoot_shapes.h"
 #include "combat/projectiles/shooting/shoot_target.h"
 #include "combat/projectiles/shooting/shoot_tracks.h"
@@ -138,4 +139,78 @@ TEST_F(ShootShapeTest, AimingRulesTurnTheShotInOrderOnTopOfEachOther) {
     }
 }
 
+/// Counts its salvos.
+class CountingController : public ShootControllerTimed {
+    QUOR_TYPE(CountingController);
+
+public:
+    int m_Salvos = 0;
+
+protected:
+    void OnSalvo() override { ++m_Salvos; }
+};
+
+TEST_F(ShootShapeTest, ATimedControllerFiresItsSalvosOnItsTiming) {
+    const auto params = New<UnitParams>(m_Hero->GetSceneObject(), m_Hero, nullptr);
+    const auto single = New<CountingController>();
+    single->SetShot(m_Arrow, m_Hit);
+    single->SetSalvoCounts(0, 1);
+    EXPECT_EQ(single->GetEndEventType(), Act::EndEventType::NoEndEvent);
+    for (int i = 0; i < 5; ++i) {
+        single->StartController(params);
+        EXPECT_EQ(single->m_Salvos, i + 1) << "one salvo at once, whatever was drawn";
+    }
+    const auto several = New<CountingController>();
+    several->SetShot(m_Arrow, m_Hit);
+    several->SetSalvoCounts(3, 3);
+    several->StartController(params);
+    EXPECT_EQ(several->m_Salvos, 0) << "the first one interval after the start";
+    EXPECT_TRUE(several->OnUpdate(0.6f));
+    EXPECT_TRUE(several->OnUpdate(0.6f));
+    EXPECT_EQ(several->m_Salvos, 1);
+    EXPECT_TRUE(several->OnUpdate(1.1f));
+    EXPECT_FALSE(several->OnUpdate(1.1f)) << "the third salvo was the last";
+    EXPECT_EQ(several->m_Salvos, 3);
+}
+
+TEST_F(ShootShapeTest, AControllerTrackRunsItsOwnCopyOfAValidController) {
+    const auto params = New<UnitParams>(m_Hero->GetSceneObject(), m_Hero, nullptr);
+    const auto controller = New<CountingController>();
+    const auto track = New<ShootControllerTrack>();
+    track->SetController(controller);
+    EXPECT_FALSE(track->Initialize(nullptr, nullptr, params)) << "no shot, no hit";
+    controller->SetShot(m_Arrow, m_Hit);
+    const auto other = New<ShootControllerTrack>();
+    other->SetController(controller);
+    ASSERT_TRUE(track->Initialize(nullptr, nullptr, params));
+    ASSERT_TRUE(other->Initialize(nullptr, nullptr, params));
+    track->StateEnter(1, params);
+    EXPECT_EQ(Cast<CountingController>(track->Instance())->m_Salvos, 1);
+    EXPECT_EQ(Cast<CountingController>(other->Instance())->m_Salvos, 0);
+    EXPECT_EQ(controller->m_Salvos, 0) << "the shared asset keeps no count";
+}
+
+TEST_F(ShootShapeTest, LaneGapsLeaveTheOtherLanesFiring) {
+    const auto lanes = New<ShootControllerRoomLanes>();
+    std::vector<ShootControllerRoomLanes::Segment> segments;
+    const auto firing = [&] {
+        int count = 0;
+        for (const auto& segment : segments) count += ShootControllerRoomLanes::CalculateSegmentSize(segment);
+        return count;
+    };
+    for (int round = 0; round < 20; ++round) {
+        lanes->FragmentSpawnSegments(segments, 10, 1);
+        EXPECT_EQ(firing(), 8);
+        lanes->FragmentSpawnSegments(segments, 10, 3);
+        EXPECT_EQ(firing(), 4);
+        for (const auto& segment : segments) EXPECT_LE(segment.first, segment.second);
+    }
+    lanes->SetGapSizes(10, 12);
+    lanes->FragmentSpawnSegments(segments, 10, 1);
+    EXPECT_TRUE(segments.empty());
+    EXPECT_THAT(TakeWarnings(), testing::Contains(testing::HasSubstr("Gaps filled every lane")));
+}
+
 } // namespace
+
+QUOR_REGISTER(CountingController) {}
