@@ -1,8 +1,10 @@
 #include "support/projectile_parts.h"
 
 #include "core/game_util.h"
+#include "engine/reflect/register.h"
 #include "engine/reflect/serializer.h"
 #include "engine/scene/scene_object.h"
+#include "engine/scene/transform.h"
 #include "support/content.h"
 
 namespace test {
@@ -19,12 +21,16 @@ ProjectileParts::ProjectileParts() {
 
 Ref<Projectile2> ProjectileParts::MakeTemplate(std::string_view fields, std::string_view name) {
     const Ref<Projectile2> projectile = BuildTemplate("{ Projectile2: {} }", name)->GetComponent<Projectile2>();
+    Read(fields, engine::Value::Of(*projectile));
+    return projectile;
+}
+
+void ProjectileParts::Read(std::string_view fields, const engine::Value& target) {
     engine::ReadOptions options = engine::ReadOptions::Authored();
     options.Resolve = [this](const engine::Json& json, const engine::Type&) -> Ref<Object> {
         return m_Assets.at(json.AsString());
     };
-    engine::ReadJson(engine::Json::Parse(fields), engine::Value::Of(*projectile), options);
-    return projectile;
+    engine::ReadJson(engine::Json::Parse(fields), target, options);
 }
 
 Ref<Projectile2> ProjectileParts::Arrow() {
@@ -37,4 +43,25 @@ Ref<Projectile2> ProjectileParts::Arrow() {
     })");
 }
 
+void ShotRecorder::OnProjectileSpawned(Projectile2& projectile, const Ref<SOProjectileSpawnSource>&) {
+    m_Flights.push_back(&projectile);
+    m_Positions.push_back(projectile.GetTransform()->Position());
+    m_Directions.push_back(projectile.GetTransform()->Forward());
+}
+
+std::vector<float> ShotRecorder::Yaws(size_t from) const {
+    std::vector<float> yaws;
+    for (size_t i = from; i < m_Directions.size(); ++i)
+        yaws.push_back(engine::SignedAngle(engine::Axis::Forward, m_Directions[i], engine::Axis::Up));
+    return yaws;
+}
+
+std::vector<float> ShotRecorder::Xs() const {
+    std::vector<float> xs;
+    for (const Vector3& position : m_Positions) xs.push_back(position.x);
+    return xs;
+}
+
 } // namespace test
+
+QUOR_REGISTER(test::ShotRecorder) {}

@@ -221,7 +221,8 @@ void Projectile2::RunCollisionSweep() {
                                                      m_MotionInstance->DeltaDistance()))
         return;
     m_TriggerContext.m_Hit = ProjectileTrigger::CollisionInfo(hit);
-    if (const Ref<CombatUnit>& unit = m_TriggerContext.m_Hit->unit) m_Context.HitContext.AddHitUnit(*unit);
+    // The hit that a warhead applies counts the unit in the flight's context.
+    if (const Ref<CombatUnit>& unit = m_TriggerContext.m_Hit->unit) m_TriggerContext.m_UnitsHit.push_back(unit);
     const float back = horizontal ? extents.y / 2 : extents.x / 2 + extents.y;
     const float shift = engine::Dot(forward, hit.Point - transform->Position()) - back;
     transform->SetPosition(transform->Position() + forward * shift);
@@ -234,7 +235,7 @@ void Projectile2::RunCollisionSweep() {
 void Projectile2::OnStop(bool kill) {
     if (m_ShapeInstance) m_ShapeInstance->Stop(m_ShapeValues, *this, kill);
     // TODO(fx): switch off the blob shadow's object of the projectile.
-    ForEachTrigger([](const TriggerEntry& entry) { entry.Stop(); });
+    ForEachTrigger([this](const TriggerEntry& entry) { entry.Stop(*this); });
     for (const IProjectileTriggerSource::Entry& added : m_AddedTriggers) added.second.DestroyInstance();
     m_AddedTriggers.clear();
     m_Context.HitContext.DisposeStats();

@@ -1,9 +1,13 @@
 #include "combat/projectiles/projectile_shape.h"
 
 #include "combat/projectiles/projectile2.h"
+#include "core/util/vector_util.h"
 #include "engine/gfx/renderer.h"
+#include "engine/physics/collider.h"
+#include "engine/physics/physics.h"
 #include "engine/reflect/register.h"
 #include "engine/scene/scene_object.h"
+#include "engine/scene/time.h"
 #include "engine/scene/transform.h"
 #include "fx/effects/fx_manager.h"
 
@@ -11,6 +15,8 @@ QUOR_REGISTER(ProjectileShape) {
     type.Abstract();
 }
 QUOR_REGISTER(TrailShape) {}
+QUOR_REGISTER(ExpandingShape) {}
+QUOR_REGISTER(BeamShape) {}
 
 void ProjectileShape::AddEditorDefaultValues(std::vector<SODefinableValue>& list) {
     list.push_back(EXTENTS);
@@ -52,4 +58,92 @@ void TrailShape::Stop(const SODefinableValues& values, Projectile2& projectile, 
         const Ref<engine::Transform>& at = projectile.GetTransform();
         Core::FXManager::Spawn(despawn, at->Position(), at->Rotation(), nullptr, true, this);
     }
+}
+
+void ExpandingShape::AddEditorDefaultValues(std::vector<SODefinableValue>& list) {
+    ProjectileShape::AddEditorDefaultValues(list);
+    list.insert(list.end(), {CAP_ART, SCALING_ART, SCALE_FACTOR, MAX_SCALE});
+}
+
+void ExpandingShape::SpawnArt(const SODefinableValues& values, Projectile2& projectile) {
+    const Quaternion none = engine::Euler(0, 0, 0);
+    if (const Ref<engine::SceneObject> cap = values.GetSceneObject(CAP_ART)) {
+        m_CapInstance1 = Core::FXManager::Spawn(cap, projectile.GetTransform(), Vector3{0}, none, false, this);
+        m_CapInstance2 = Core::FXManager::Spawn(cap, projectile.GetTransform(), Vector3{0}, none, false, this);
+    }
+    if (const Ref<engine::SceneObject> scaling = values.GetSceneObject(SCALING_ART))
+        m_ScalingInstance = Core::FXManager::Spawn(scaling, projectile.GetTransform(), Vector3{0}, none, false, this);
+}
+
+Vector2 ExpandingShape::Extents(const SODefinableValues& values) const {
+    return ProjectileShape::Extents(values) * m_CurrentScaleFactor;
+}
+
+void ExpandingShape::Play(const SODefinableValues& values, Projectile2&) {
+    m_CurrentScaleFactor = {1, 1};
+    PlaceArt(values);
+}
+
+void ExpandingShape::UpdateShape(const SODefinableValues& values, Projectile2&) {
+    const Vector2 grown = m_CurrentScaleFactor + values.GetVector2(SCALE_FACTOR) * engine::Time::DeltaTime();
+    m_CurrentScaleFactor = glm::min(grown, values.GetVector2(MAX_SCALE));
+    PlaceArt(values);
+}
+
+void ExpandingShape::PlaceArt(const SODefinableValues& values) {
+    const Vector2 extents = Extents(values);
+    if (m_CapInstance1) m_CapInstance1->GetTransform()->SetLocalPosition({extents.x / 2, 0, 0});
+    if (m_CapInstance2) m_CapInstance2->GetTransform()->SetLocalPosition({-extents.x / 2, 0, 0});
+    if (m_ScalingInstance && m_CapInstance1 && m_CapInstance2) {
+        const float between = engine::Distance(m_CapInstance1->GetTransform()->LocalPosition(),
+                                               m_CapInstance2->GetTransform()->LocalPosition());
+        m_ScalingInstance->GetTransform()->SetLocalScale({between, 1, extents.y});
+    }
+}
+
+void ExpandingShape::Stop(const SODefinableValues&, Projectile2&, bool kill) {
+    for (const Ref<Core::FXInstance>& effect : {m_CapInstance1, m_CapInstance2, m_ScalingInstance}) {
+        if (!effect) continue;
+        effect->GetTransform()->SetParent(nullptr);
+        effect->Stop(kill);
+    }
+}
+
+void BeamShape::AddEditorDefaultValues(std::vector<SODefinableValue>& list) {
+    ProjectileShape::AddEditorDefaultValues(list);
+    list.push_back(BEAM_FX);
+}
+
+void BeamShape::SpawnArt(const SODefinableValues& values, Projectile2& projectile) {
+    if (const Ref<engine::SceneObject> beam = values.GetSceneObject(BEAM_FX)) {
+        const Ref<engine::Transform>& at = projectile.GetTransform();
+        m_BeamInstance = Core::FXManager::Spawn(beam, at->Position(), at->Rotation(), nullptr, false, this);
+    }
+}
+
+Vector2 BeamShape::Extents(const SODefinableValues& values) const {
+    return {m_TargetDistance, ProjectileShape::Extents(values).y};
+}
+
+void BeamShape::UpdateShape(const SODefinableValues& values, Projectile2& projectile) {
+    if (m_TimeSlice-- >= 2) return;
+    const float width = 2 * Extents(values).y;
+    const Ref<engine::Transform>& transform = projectile.GetTransform();
+    const Vector3 forward = transform->Forward();
+    engine::RaycastHit hit;
+    if (CollisionTrigger::RunCollisionChecks(hit, projectile.LayerMask(), forward, transform->Right(),
+                                             transform->Position(), width, 100)) {
+        m_TargetDistance = Core::Util::DistanceXZ(transform->Position(), hit.Collider->GetTransform()->Position());
+        if (m_BeamInstance) {
+            m_BeamInstance->GetTransform()->SetLocalScale({width, 1, m_TargetDistance});
+            m_BeamInstance->GetTransform()->SetRotation(Core::Util::SafeLookRotation(forward));
+        }
+    }
+    m_TimeSlice = 2;
+}
+
+void BeamShape::Stop(const SODefinableValues&, Projectile2&, bool kill) {
+    if (!m_BeamInstance) return;
+    m_BeamInstance->Stop(kill);
+    m_BeamInstance = nullptr;
 }

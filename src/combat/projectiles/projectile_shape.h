@@ -58,3 +58,55 @@ private:
     /// The pooled trail of the present flight; kept after it stops.
     Ref<Core::FXInstance> m_TrailInstance;
 };
+
+/// A wall that widens as it travels: two caps at its ends and a stretched piece between them.
+class ExpandingShape : public ProjectileShape {
+    QUOR_TYPE(ExpandingShape);
+
+public:
+    static inline const SODefinableValue CAP_ART{"Cap Art", SODefinableValue::ValueType::SceneObject};
+    static inline const SODefinableValue SCALING_ART{"Scaling Art", SODefinableValue::ValueType::SceneObject};
+    static inline const SODefinableValue SCALE_FACTOR{"Scale Factor", Vector2{1, 1}};
+    static inline const SODefinableValue MAX_SCALE{"Max Scale", Vector2{1, 1}};
+
+    void SpawnArt(const SODefinableValues& values, Projectile2& projectile) override;
+    /// Each flight starts at the template's own extents.
+    void Play(const SODefinableValues& values, Projectile2& projectile) override;
+    void Stop(const SODefinableValues& values, Projectile2& projectile, bool kill) override;
+    Vector2 Extents(const SODefinableValues& values) const override;
+    /// Grows by "Scale Factor" each second, up to "Max Scale" times the extents.
+    void UpdateShape(const SODefinableValues& values, Projectile2& projectile) override;
+
+protected:
+    void AddEditorDefaultValues(std::vector<SODefinableValue>& list) override;
+
+private:
+    void PlaceArt(const SODefinableValues& values);
+
+    Ref<Core::FXInstance> m_CapInstance1;
+    Ref<Core::FXInstance> m_CapInstance2;
+    Ref<Core::FXInstance> m_ScalingInstance;
+    Vector2 m_CurrentScaleFactor{1, 1};
+};
+
+/// A beam whose length follows the first thing across it, measured every second update.
+class BeamShape : public ProjectileShape {
+    QUOR_TYPE(BeamShape);
+
+public:
+    static inline const SODefinableValue BEAM_FX{"Beam FX", SODefinableValue::ValueType::SceneObject};
+
+    void SpawnArt(const SODefinableValues& values, Projectile2& projectile) override;
+    void Play(const SODefinableValues& values, Projectile2& projectile) override {}
+    void Stop(const SODefinableValues& values, Projectile2& projectile, bool kill) override;
+    Vector2 Extents(const SODefinableValues& values) const override;
+    void UpdateShape(const SODefinableValues& values, Projectile2& projectile) override;
+
+protected:
+    void AddEditorDefaultValues(std::vector<SODefinableValue>& list) override;
+
+private:
+    Ref<Core::FXInstance> m_BeamInstance;
+    float m_TargetDistance = 1;
+    int m_TimeSlice = 0;
+};

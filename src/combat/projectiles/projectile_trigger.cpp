@@ -74,10 +74,10 @@ void ProjectileTrigger::TriggerForList::Evaluate(Projectile2& projectile, Trigge
     }
 }
 
-void ProjectileTrigger::TriggerForList::Stop() const {
+void ProjectileTrigger::TriggerForList::Stop(Projectile2& projectile) const {
     m_Trigger->OnProjectileStop();
     for (const Warhead::WarheadForList& entry : m_TriggerValues.Warheads()) {
-        if (entry.m_Warhead) entry.m_Warhead->OnProjectileStop();
+        if (entry.m_Warhead) entry.m_Warhead->OnProjectileStop(projectile);
     }
 }
 

@@ -43,7 +43,7 @@ public:
         void Play(Projectile2& projectile) const;
         /// Deploys the warheads when the trigger passes.
         void Evaluate(Projectile2& projectile, TriggerContext& context) const;
-        void Stop() const;
+        void Stop(Projectile2& projectile) const;
         /// Destroys the trigger clone of an instantiated entry.
         void DestroyInstance() const;
 

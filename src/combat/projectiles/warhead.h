@@ -35,7 +35,7 @@ public:
     virtual bool IsDestructorKill() const = 0;
     virtual void OnProjectilePlay(Projectile2& projectile, const SODefinableValues& values,
                                   const std::string& instanceID) {}
-    virtual void OnProjectileStop() {}
+    virtual void OnProjectileStop(Projectile2& projectile) {}
 
     const Ref<SOProjectileSpawnSource>& SpawnSource() const { return m_SpawnSource; }
 

@@ -4,6 +4,7 @@
 
 #include "combat/enemies/movement_state_behaviour.h"
 #include "combat/projectiles/projectile2.h"
+#include "combat/projectiles/shooting/shoot_controllers.h"
 #include "combat/projectiles/shooting/shoot_shapes.h"
 #include "combat/projectiles/shooting/shoot_target.h"
 #include "combat/projectiles/shooting/shoot_tracks.h"
@@ -25,33 +26,7 @@ using testing::ElementsAre;
 using testing::FloatNear;
 using testing::Pointwise;
 
-/// Writes down where each shot of its unit left from and which way it went.
-class ShotRecorder : public engine::Behaviour, public IProjectileSpawned {
-    QUOR_TYPE(ShotRecorder);
-
-public:
-    void OnProjectileSpawned(Projectile2& projectile, const Ref<SOProjectileSpawnSource>&) override {
-        m_Flights.push_back(&projectile);
-        m_Positions.push_back(projectile.GetTransform()->Position());
-        m_Directions.push_back(projectile.GetTransform()->Forward());
-    }
-    /// Degrees about world up from +z, in the sense of the engine's turns.
-    std::vector<float> Yaws() const {
-        std::vector<float> yaws;
-        for (const Vector3& direction : m_Directions)
-            yaws.push_back(engine::SignedAngle(engine::Axis::Forward, direction, engine::Axis::Up));
-        return yaws;
-    }
-    std::vector<float> Xs() const {
-        std::vector<float> xs;
-        for (const Vector3& position : m_Positions) xs.push_back(position.x);
-        return xs;
-    }
-
-    std::vector<Ref<Projectile2>> m_Flights;
-    std::vector<Vector3> m_Positions;
-    std::vector<Vector3> m_Directions;
-};
+using test::ShotRecorder;
 
 /// The hero at the origin facing +z fires the arena's arrow through shapes that the tests start and step by hand.
 class ShootShapeTest : public test::CombatArenaTest {
@@ -164,6 +139,78 @@ TEST_F(ShootShapeTest, AimingRulesTurnTheShotInOrderOnTopOfEachOther) {
     }
 }
 
+/// Counts its salvos.
+class CountingController : public ShootControllerTimed {
+    QUOR_TYPE(CountingController);
+
+public:
+    int m_Salvos = 0;
+
+protected:
+    void OnSalvo() override { ++m_Salvos; }
+};
+
+TEST_F(ShootShapeTest, ATimedControllerFiresItsSalvosOnItsTiming) {
+    const auto params = New<UnitParams>(m_Hero->GetSceneObject(), m_Hero, nullptr);
+    const auto single = New<CountingController>();
+    single->SetShot(m_Arrow, m_Hit);
+    single->SetSalvoCounts(0, 1);
+    EXPECT_EQ(single->GetEndEventType(), Act::EndEventType::NoEndEvent);
+    for (int i = 0; i < 5; ++i) {
+        single->StartController(params);
+        EXPECT_EQ(single->m_Salvos, i + 1) << "one salvo at once, whatever was drawn";
+    }
+    const auto several = New<CountingController>();
+    several->SetShot(m_Arrow, m_Hit);
+    several->SetSalvoCounts(3, 3);
+    several->StartController(params);
+    EXPECT_EQ(several->m_Salvos, 0) << "the first one interval after the start";
+    EXPECT_TRUE(several->OnUpdate(0.6f));
+    EXPECT_TRUE(several->OnUpdate(0.6f));
+    EXPECT_EQ(several->m_Salvos, 1);
+    EXPECT_TRUE(several->OnUpdate(1.1f));
+    EXPECT_FALSE(several->OnUpdate(1.1f)) << "the third salvo was the last";
+    EXPECT_EQ(several->m_Salvos, 3);
+}
+
+TEST_F(ShootShapeTest, AControllerTrackRunsItsOwnCopyOfAValidController) {
+    const auto params = New<UnitParams>(m_Hero->GetSceneObject(), m_Hero, nullptr);
+    const auto controller = New<CountingController>();
+    const auto track = New<ShootControllerTrack>();
+    track->SetController(controller);
+    EXPECT_FALSE(track->Initialize(nullptr, nullptr, params)) << "no shot, no hit";
+    controller->SetShot(m_Arrow, m_Hit);
+    const auto other = New<ShootControllerTrack>();
+    other->SetController(controller);
+    ASSERT_TRUE(track->Initialize(nullptr, nullptr, params));
+    ASSERT_TRUE(other->Initialize(nullptr, nullptr, params));
+    track->StateEnter(1, params);
+    EXPECT_EQ(Cast<CountingController>(track->Instance())->m_Salvos, 1);
+    EXPECT_EQ(Cast<CountingController>(other->Instance())->m_Salvos, 0);
+    EXPECT_EQ(controller->m_Salvos, 0) << "the shared asset keeps no count";
+}
+
+TEST_F(ShootShapeTest, LaneGapsLeaveTheOtherLanesFiring) {
+    const auto lanes = New<ShootControllerRoomLanes>();
+    std::vector<ShootControllerRoomLanes::Segment> segments;
+    const auto firing = [&] {
+        int count = 0;
+        for (const auto& segment : segments) count += ShootControllerRoomLanes::CalculateSegmentSize(segment);
+        return count;
+    };
+    for (int round = 0; round < 20; ++round) {
+        lanes->FragmentSpawnSegments(segments, 10, 1);
+        EXPECT_EQ(firing(), 8);
+        lanes->FragmentSpawnSegments(segments, 10, 3);
+        EXPECT_EQ(firing(), 4);
+        for (const auto& segment : segments) EXPECT_LE(segment.first, segment.second);
+    }
+    lanes->SetGapSizes(10, 12);
+    lanes->FragmentSpawnSegments(segments, 10, 1);
+    EXPECT_TRUE(segments.empty());
+    EXPECT_THAT(TakeWarnings(), testing::Contains(testing::HasSubstr("Gaps filled every lane")));
+}
+
 } // namespace
 
-QUOR_REGISTER(ShotRecorder) {}
+QUOR_REGISTER(CountingController) {}

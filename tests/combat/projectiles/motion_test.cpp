@@ -1,0 +1,104 @@
+#include <gmock/gmock.h>
+
+#include <cmath>
+
+#include "combat/enemies/movement_state_behaviour.h"
+#include "combat/projectiles/projectile2.h"
+#include "combat/projectiles/projectile_motions.h"
+#include "combat/projectiles/projectile_shape.h"
+#include "combat/units/combat_unit.h"
+#include "combat/units/health/health_behaviour.h"
+#include "combat/units/hits/so_hit.h"
+#include "engine/base/format.h"
+#include "engine/reflect/serializer.h"
+#include "engine/scene/transform.h"
+#include "support/combat_arena.h"
+#include "support/projectile_parts.h"
+
+namespace {
+
+using test::CombatArena;
+
+/// Arrows of the arena with other motions, fired by the hero from the arena's positive corner.
+class MotionTest : public test::CombatArenaTest {
+protected:
+    void SetUp() override {
+        m_Hero = m_Arena.SpawnHero({1, 0, 1});
+        m_Parts.m_Assets["Homing"] = New<ProjectileMotionHoming>();
+        m_Parts.m_Assets["Spline"] = New<ProjectileMotionSpline>();
+        m_Parts.m_Assets["Arcing"] = New<ProjectileMotionArcing>();
+        Step();
+    }
+    Ref<Projectile2> Fire(std::string_view motion, Vector3 from, Vector3 forward, const Ref<CombatUnit>& target) {
+        const Ref<Projectile2> arrow = m_Parts.MakeTemplate(Concat(R"({
+            "Shape": "Trail", "ShapeValues": { "Values": [{ "Name": "Extents", "ValueType": "Vector2", "Vector2": [0.6, 0.1] }] },
+            "Motion": ")",
+                                                                   motion, R"(",
+            "Triggers": [{ "Trigger": "OnContact", "TriggerValues": { "Warheads": [{ "Warhead": "Single" }] } }] })"),
+                                                            motion);
+        return Projectile2::Create(arrow, ProjectileContext(*m_Hero), nullptr, forward, from, m_Hit, target);
+    }
+    static bool Finite(Vector3 v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
+
+    test::ProjectileParts m_Parts;
+    Ref<SOHit> m_Hit = CombatArena::MakeHit("Arrow", {CombatArena::MakeEffect("Sting", -5)});
+    Ref<CombatUnit> m_Hero;
+};
+
+TEST_F(MotionTest, AHomingShotWithItsTargetDeadAheadFliesStraightIntoIt) {
+    const Ref<CombatUnit> brute = m_Arena.SpawnMob("Brute", {6, 0, 2});
+    brute->MoveState()->ChangeMovementState(MovementStateBehaviour::MovementStates::Grounded);
+    Step();
+    const Vector3 from{2, brute->GetCenter().y, 2};
+    const Ref<Projectile2> flight = Fire("Homing", from, {1, 0, 0}, brute);
+    Step(3);
+    EXPECT_TRUE(Finite(flight->GetTransform()->Position()));
+    EXPECT_NEAR(flight->GetTransform()->Position().z, 2, 1e-4f) << "it never turned";
+    Step(20);
+    EXPECT_FLOAT_EQ(brute->GetHealth()->GetCurrentHealth(), 35);
+}
+
+TEST_F(MotionTest, ASplineWithoutATargetHeadsOnStraightAndStops) {
+    const Ref<Projectile2> flight = Fire("Spline", {2, 1, 2}, {0, 0, 1}, nullptr);
+    StepFor(1.2f);
+    const Vector3 position = flight->GetTransform()->Position();
+    ASSERT_TRUE(Finite(position));
+    EXPECT_NEAR(position.z, 2 + 10, 0.5f) << "a second's way at its speed, then it rests there";
+    EXPECT_NEAR(position.x, 2, 1e-3f);
+}
+
+TEST_F(MotionTest, AnArcWithoutATargetLandsItsMinimumDistanceAwayJustBelowTheFloor) {
+    const Ref<Projectile2> flight = Fire("Arcing", {2, 1, 2}, {0, 0, 1}, nullptr);
+    StepFor(0.5f);
+    EXPECT_GT(flight->GetTransform()->Position().y, 4) << "half way it is high up";
+    StepFor(0.6f);
+    const Vector3 position = flight->GetTransform()->Position();
+    EXPECT_NEAR(position.z, 12, 1e-3f);
+    EXPECT_NEAR(position.y, -0.01f, 1e-4f);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(MotionTest, AnExpandingShapeWidensEachSecondUpToItsMaximum) {
+    SODefinableValues values;
+    engine::ReadJson(engine::Json::Parse(R"({ "Values": [
+        { "Name": "Extents", "ValueType": "Vector2", "Vector2": [2, 0.5] },
+        { "Name": "Scale Factor", "ValueType": "Vector2", "Vector2": [1, 0] },
+        { "Name": "Max Scale", "ValueType": "Vector2", "Vector2": [2, 1] }] })"),
+                     engine::Value::Of(values), engine::ReadOptions::Authored());
+    const auto shape = New<ExpandingShape>();
+    const Ref<Projectile2> flight = Fire("Homing", {2, 1, 2}, {0, 0, 1}, nullptr);
+    shape->Play(values, *flight);
+    EXPECT_EQ(shape->Extents(values), Vector2(2, 0.5f));
+    Step();
+    for (int i = 0; i < 30; ++i) shape->UpdateShape(values, *flight);
+    EXPECT_NEAR(shape->Extents(values).x, 2 * 1.5f, 1e-3f) << "half a second of growth";
+    for (int i = 0; i < 60; ++i) shape->UpdateShape(values, *flight);
+    EXPECT_EQ(shape->Extents(values), Vector2(4, 0.5f)) << "no wider than twice its extents";
+    shape->Play(values, *flight);
+    EXPECT_EQ(shape->Extents(values), Vector2(2, 0.5f)) << "each flight starts anew";
+}
+
+} // namespace
