@@ -10,6 +10,7 @@
 #include "engine/scene/scene.h"
 #include "engine/scene/scene_object.h"
 #include "engine/scene/transform.h"
+#include "fx/effects/fx_manager.h"
 #include "support/allocations.h"
 
 namespace {
@@ -99,7 +100,57 @@ void PlainParticles(benchmark::State& state) {
     }
 }
 
+/// A hit spark as an effect template carries it: a burst of particles and a short trail.
+Ref<engine::SceneObject> MakeSpark() {
+    const auto spark = engine::SceneObject::CreateDormant("Spark", TypeOf<engine::Transform>());
+    const auto system = spark->AddComponent<engine::ParticleSystem>();
+    system->Loop = false;
+    system->RateOverTime = 0.0f;
+    system->Bursts = {engine::ParticleBurst{.Time = 0, .Count = 8}};
+    system->StartLifetime = 0.3f;
+    engine::SceneObject::Create("Streak", spark->GetTransform())->AddComponent<engine::TrailRenderer>();
+    return spark;
+}
+
+constexpr int Spawns = 100;
+
+/// Spawns and stops 100 effects from the pool, which hands the same instances out again.
+void SpawnPooled(benchmark::State& state) {
+    const Ref<engine::SceneObject> spark = MakeSpark();
+    std::vector<Ref<Core::FXInstance>> live(Spawns);
+    const auto round = [&] {
+        for (int i = 0; i < Spawns; ++i)
+            live[static_cast<size_t>(i)] = Core::FXManager::Spawn(spark, OnCircle(i, 0), Quaternion(), nullptr, false);
+        for (const Ref<Core::FXInstance>& instance : live) instance->Stop(true);
+    };
+    round();
+    const AllocationCounter allocations;
+    for (auto _ : state) round();
+    state.counters["allocations"] = static_cast<double>(allocations.Count());
+    live.clear();
+    engine::Scene::UnloadAll();
+    engine::FrameLoop::RequestRelease();
+}
+
+/// Makes the 100 effects from the template and destroys them again.
+void SpawnFromTemplate(benchmark::State& state) {
+    const Ref<engine::SceneObject> spark = MakeSpark();
+    const Ref<engine::Transform> root = engine::SceneObject::Create("Effects")->GetTransform();
+    std::vector<Ref<engine::SceneObject>> live(Spawns);
+    for (auto _ : state) {
+        for (int i = 0; i < Spawns; ++i) {
+            live[static_cast<size_t>(i)] = Instantiate(spark, root);
+            live[static_cast<size_t>(i)]->GetTransform()->SetPosition(OnCircle(i, 0));
+        }
+        for (const Ref<engine::SceneObject>& object : live) DestroyImmediate(object);
+    }
+    live.clear();
+    engine::Scene::UnloadAll();
+    engine::FrameLoop::RequestRelease();
+}
 } // namespace
 
 BENCHMARK(Particles)->Name("Particles/quor");
 BENCHMARK(PlainParticles)->Name("Particles/peer");
+BENCHMARK(SpawnPooled)->Name("FXSpawn/quor");
+BENCHMARK(SpawnFromTemplate)->Name("FXSpawn/peer");

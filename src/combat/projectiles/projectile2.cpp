@@ -16,6 +16,7 @@
 #include "engine/scene/scene_object.h"
 #include "engine/scene/time.h"
 #include "engine/scene/transform.h"
+#include "fx/lighting/blob_shadows.h"
 #include "rooms/bounds/room_bounds.h"
 #include "run/chapter_director.h"
 
@@ -118,7 +119,8 @@ void Projectile2::OnPlay(const Ref<Object>&) {
     if (Ref<ChapterDirector> chapter; Director::TryGet(chapter)) {
         if (const Ref<RoomBounds> bounds = chapter->Bounds()) m_Bounds = bounds->ProjectileBounds();
     }
-    // TODO(fx): switch on the blob shadow's object of the projectile.
+    if (const Ref<BlobShadowBehaviour> blob = GetComponent<BlobShadowBehaviour>(); blob && blob->Shadow())
+        blob->Shadow()->GetSceneObject()->SetActive(true);
 }
 
 void Projectile2::Setup(const Ref<Projectile2>& source, const ProjectileContext& context,
@@ -234,7 +236,8 @@ void Projectile2::RunCollisionSweep() {
 
 void Projectile2::OnStop(bool kill) {
     if (m_ShapeInstance) m_ShapeInstance->Stop(m_ShapeValues, *this, kill);
-    // TODO(fx): switch off the blob shadow's object of the projectile.
+    if (const Ref<BlobShadowBehaviour> blob = GetComponent<BlobShadowBehaviour>(); blob && blob->Shadow())
+        blob->Shadow()->GetSceneObject()->SetActive(false);
     ForEachTrigger([this](const TriggerEntry& entry) { entry.Stop(*this); });
     for (const IProjectileTriggerSource::Entry& added : m_AddedTriggers) added.second.DestroyInstance();
     m_AddedTriggers.clear();

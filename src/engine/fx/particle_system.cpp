@@ -47,11 +47,15 @@ const std::vector<Ref<ParticleSystem>>& ParticleSystem::Family(bool withChildren
 }
 
 void ParticleSystem::Play(bool withChildren) {
-    for (const Ref<ParticleSystem>& system : std::vector(Family(withChildren))) {
-        if (!system->m_Playing) system->Restart();
-        system->m_Playing = true;
-        system->m_Paused = false;
-    }
+    if (!withChildren) return PlayOne();
+    // A copy, as a restart may log, and a listener may play other systems.
+    for (const Ref<ParticleSystem>& system : std::vector(Family(true))) system->PlayOne();
+}
+
+void ParticleSystem::PlayOne() {
+    if (!m_Playing) Restart();
+    m_Playing = true;
+    m_Paused = false;
 }
 
 void ParticleSystem::Stop(bool withChildren, ParticleSystemStopBehavior behavior) {

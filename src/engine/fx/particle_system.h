@@ -48,7 +48,7 @@ class ParticleSystem : public Behaviour {
 
 public:
     /// These act on the particle systems below this one too, unless `withChildren` is false.
-    /// Starts emitting, or goes on after `Simulate` without starting over.
+    /// Starts emitting, or goes on after `Simulate` without starting over. Playing only this one allocates nothing.
     void Play(bool withChildren = true);
     void Stop(bool withChildren = true, ParticleSystemStopBehavior behavior = ParticleSystemStopBehavior::StopEmitting);
     /// Removes the living particles; emission goes on.
@@ -106,6 +106,7 @@ private:
 
     /// This one, and with `withChildren` those below it. The list is shared: use it before the next call.
     const std::vector<Ref<ParticleSystem>>& Family(bool withChildren) const;
+    void PlayOne();
     void Restart();
     void Advance(float seconds);
     void AgeParticles(float seconds);

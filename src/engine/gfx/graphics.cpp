@@ -285,6 +285,12 @@ private:
         for (const MeshDraw& draw : m_Meshes) {
             if (const auto* skinned = dynamic_cast<const SkinnedMeshRenderer*>(draw.Source))
                 m_Painter.Skin = skinned->SkinningPalette();
+            const std::vector<LightmapData>& lightmaps = Lightmaps::All();
+            const int index = draw.Source->LightmapIndex;
+            if (index >= 0 && index < CountOf(lightmaps) && lightmaps[static_cast<size_t>(index)].LightmapColor) {
+                m_Painter.Lightmap = lightmaps[static_cast<size_t>(index)].LightmapColor;
+                m_Painter.LightmapScaleOffset = draw.Source->LightmapScaleOffset;
+            }
             m_Painter.Draw(*draw.Shape, draw.SubMesh, *draw.Surface, draw.Source->Overrides,
                            draw.Source->GetTransform()->LocalToWorld(), worldToClip, LightingOf(*draw.Source, camera));
         }

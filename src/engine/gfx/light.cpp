@@ -1,6 +1,7 @@
 #include "engine/gfx/light.h"
 
 #include "engine/base/containers.h"
+#include "engine/gfx/texture.h"
 #include "engine/reflect/register.h"
 
 namespace engine {
@@ -8,11 +9,21 @@ namespace {
 
 std::vector<Ref<Light>> s_Enabled;
 AmbientLight s_Ambient;
+std::vector<LightmapData> s_Lightmaps;
+LightmapsMode s_LightmapsMode = LightmapsMode::NonDirectional;
 
 } // namespace
 
 const std::vector<Ref<Light>>& Light::All() {
     return s_Enabled;
+}
+
+std::vector<LightmapData>& Lightmaps::All() {
+    return s_Lightmaps;
+}
+
+LightmapsMode& Lightmaps::Mode() {
+    return s_LightmapsMode;
 }
 
 AmbientLight& Light::Ambient() {
@@ -37,6 +48,11 @@ void Light::OnDisable() {
 
 QUOR_ENUM(engine::LightType, Directional, Point);
 QUOR_ENUM(engine::AmbientMode, Flat, Trilight);
+QUOR_ENUM(engine::LightmapsMode, NonDirectional, CombinedDirectional);
+
+QUOR_REGISTER(engine::LightmapData) {
+    QUOR_FIELDS(LightmapColor, LightmapDir);
+}
 
 QUOR_REGISTER(engine::AmbientLight) {
     QUOR_FIELDS(Mode, Sky, Equator, Ground);

@@ -31,6 +31,25 @@ struct AmbientLight {
     Color Ground{0.3f, 0.3f, 0.3f};
 };
 
+class Texture;
+
+enum class LightmapsMode { NonDirectional, CombinedDirectional };
+
+/// One baked lightmap of the scene: the light that reached each texel, and for directional maps where it came from.
+struct LightmapData {
+    QUOR_TYPE(LightmapData);
+
+    Ref<Texture> LightmapColor;
+    Ref<Texture> LightmapDir;
+};
+
+/// The scene's baked lightmaps. A lit mesh whose renderer names one of them, and which has second texture
+/// coordinates, is lit by its colour map in place of the ambient light and the lights; directions are only kept.
+struct Lightmaps {
+    static std::vector<LightmapData>& All();
+    static LightmapsMode& Mode();
+};
+
 /// Lights the lit materials on the layers of its mask. A directional light shines along its forward axis.
 class Light : public Behaviour {
     QUOR_TYPE(Light);

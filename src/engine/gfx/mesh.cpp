@@ -67,6 +67,7 @@ void Mesh::SetGeometry(std::vector<MeshVertex> vertices, std::vector<Triangles> 
     }
     m_BoneCount = boneCount;
     m_Skinned = boneCount > 0;
+    m_HasUv2 = std::ranges::any_of(vertices, [](const MeshVertex& vertex) { return vertex.Uv2 != Vector2(0); });
     m_Vertices = std::move(vertices);
     m_SubMeshes = std::move(subMeshes);
     m_Bounds = {};

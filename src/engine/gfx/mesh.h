@@ -55,6 +55,8 @@ public:
     const Bounds& GetBounds() const { return m_Bounds; }
     /// True when some vertex has a bone weight: then it is drawn deformed by the bones of its renderer.
     bool IsSkinned() const { return m_Skinned; }
+    /// True when some vertex has second texture coordinates: only such a mesh shows a lightmap.
+    bool HasUv2() const { return m_HasUv2; }
     /// One more than the highest bone index that a weight uses.
     int BoneCount() const { return m_BoneCount; }
 
@@ -86,6 +88,7 @@ private:
     std::vector<Triangles> m_SubMeshes;
     Bounds m_Bounds;
     bool m_Skinned = false;
+    bool m_HasUv2 = false;
     int m_BoneCount = 0;
     std::unique_ptr<gl::GeometryStore> m_Store;
 };

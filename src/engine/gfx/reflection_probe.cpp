@@ -30,3 +30,7 @@ QUOR_ENUM(engine::ReflectionProbeTimeSlicingMode, AllFacesAtOnce, IndividualFace
 QUOR_REGISTER(engine::ReflectionProbe) {
     QUOR_FIELDS(RefreshMode, TimeSlicingMode, Hdr);
 }
+
+QUOR_REGISTER(engine::LightProbeGroup) {
+    QUOR_FIELDS(ProbePositions);
+}

@@ -34,4 +34,14 @@ private:
     int32_t m_RenderCount = 0;
 };
 
+/// The points at which baked light is sampled for moving objects. Probes are not drawn: a group only keeps its points,
+/// which the content tools generate.
+class LightProbeGroup : public Behaviour {
+    QUOR_TYPE(LightProbeGroup);
+
+public:
+    /// In the group's local space.
+    std::vector<Vector3> ProbePositions;
+};
+
 } // namespace engine

@@ -47,6 +47,10 @@ public:
     bool CastShadows = true;
     /// The order among renderers that share a layer of a menu; kept, as drawing goes by depth alone.
     int SortingOrder = 0;
+    /// Which of the scene's lightmaps this renderer shows, -1 for none, and where its second texture coordinates lie
+    /// on it: scale in x and y, offset in z and w.
+    int LightmapIndex = -1;
+    Vector4 LightmapScaleOffset{1, 1, 0, 0};
 
 protected:
     void OnEnable() override;

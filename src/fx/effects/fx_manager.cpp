@@ -107,7 +107,8 @@ void FXInstance::OnStart() {
     }
     m_Transform->GetSceneObject()->SetActive(true);
 
-    ForLive(m_Particles, *this, " Particle system was destroyed, why?", [](engine::ParticleSystem& p) { p.Play(); });
+    ForLive(m_Particles, *this, " Particle system was destroyed, why?",
+            [](engine::ParticleSystem& p) { p.Play(false); });
     ForLive(m_Meshes, *this, " Mesh was destroyed, why?", [](engine::MeshRenderer& m) { m.SetEnabled(true); });
     ForLive(m_Lines, *this, " Line was destroyed, why?", [](engine::LineRenderer& l) { l.SetEnabled(true); });
     ForLive(m_Light, *this, " Light was destroyed, why?", [](engine::Light& l) { l.SetEnabled(true); });
@@ -129,8 +130,8 @@ void FXInstance::OnStart() {
 
 void FXInstance::OnStop(bool kill) {
     ForLive(m_Particles, *this, " Particle system was destroyed, why?", [kill](engine::ParticleSystem& p) {
-        p.Stop(true, kill ? engine::ParticleSystemStopBehavior::StopEmittingAndClear
-                          : engine::ParticleSystemStopBehavior::StopEmitting);
+        p.Stop(false, kill ? engine::ParticleSystemStopBehavior::StopEmittingAndClear
+                           : engine::ParticleSystemStopBehavior::StopEmitting);
     });
     ForLive(m_Meshes, *this, " Mesh was destroyed, why?", [](engine::MeshRenderer& m) { m.SetEnabled(false); });
     ForLive(m_Lines, *this, " Line was destroyed, why?", [](engine::LineRenderer& l) { l.SetEnabled(false); });

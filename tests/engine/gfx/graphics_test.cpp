@@ -299,6 +299,28 @@ TEST_F(GraphicsTest, ThreeColourAmbientLightsSurfacesByTheWayTheyFace) {
     EXPECT_THAT(Graphics::Capture(), HasPixel(50, 50, Color(0.4f, 0.4f, 0.4f)));
 }
 
+TEST_F(GraphicsTest, ALightmapLightsOnlyAMeshWithSecondCoordinates) {
+    AddCamera();
+    Light::Ambient() = Color(0.2f, 0.2f, 0.2f);
+    Lightmaps::All() = {{.LightmapColor = Solid(Color(0, 0.5f, 1))}};
+    const auto plain = AddCube({-2, 0, 0}, 2, Color::White);
+    const auto baked = AddCube({2, 0, 0}, 2, Color::White);
+    std::vector<MeshVertex> vertices = Mesh::Cube()->Vertices();
+    for (MeshVertex& vertex : vertices) vertex.Uv2 = vertex.Uv;
+    const auto unwrapped = New<Mesh>();
+    unwrapped->SetGeometry(std::move(vertices), Mesh::Cube()->SubMeshes());
+    baked->SetMesh(unwrapped);
+    for (const auto& cube : {plain, baked}) {
+        cube->GetMaterial()->Shader = Material::LitShader;
+        cube->LightmapIndex = 0;
+    }
+
+    const Bitmap picture = Graphics::Capture();
+    EXPECT_THAT(picture, HasPixel(30, 50, Color(0.2f, 0.2f, 0.2f))) << "no second coordinates, no lightmap";
+    EXPECT_THAT(picture, HasPixel(70, 50, Color(0, 0.5f, 1)));
+    Lightmaps::All().clear();
+}
+
 TEST_F(GraphicsTest, AHitAddsItsInnerColourFacingTheCameraAndItsOuterOneTowardsTheOutline) {
     AddCamera();
     Light::Ambient() = Color::Black;

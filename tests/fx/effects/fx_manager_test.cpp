@@ -9,8 +9,12 @@
 #include "engine/ui/rect_transform.h"
 #include "fx/effects/fx_components.h"
 #include "fx/effects/fx_util.h"
+#include "rooms/building/room_builder.h"
+#include "rooms/items/room_item.h"
+#include "support/allocations.h"
 #include "support/content.h"
 #include "support/engine_test.h"
+#include "support/test_room.h"
 
 namespace {
 
@@ -141,6 +145,43 @@ TEST_F(FXManagerTest, RecallsRoomEffectsUnderThePoolAsFreeInstances) {
     EXPECT_EQ(instance->GetTransform()->Parent(), FXManager::Instance()->GetTransform());
     EXPECT_EQ(FXManager::Instance()->GetTransform()->GetSceneObject()->Tag(), "Persist");
     EXPECT_EQ(Spawn(), instance);
+}
+
+TEST_F(FXManagerTest, KeepsNoMoreInstancesAfterTenRoomsThanAfterTheFirstAndRespawnsWithoutAllocating) {
+    const auto pooled = [] {
+        size_t count = 0;
+        for (const int32_t id : FXManager::Instance()->GetIDs()) {
+            std::string name;
+            std::vector<Ref<PoolInstance>> instances;
+            FXManager::Instance()->GetDebugItems(id, name, instances);
+            count += instances.size();
+        }
+        return count;
+    };
+    test::TestRoom room;
+    size_t afterFirst = 0;
+    for (int index = 0; index < 10; ++index) {
+        ASSERT_TRUE(room.Build(test::TestRoom::Layout("RoomLayout_11x21")));
+        ASSERT_GE(room.Setup(), 0);
+        room.Pre();
+        for (const Ref<Rooms::RoomItem>& item : room.Builder().RoomItems()) Spawn(false, item->GetTransform());
+        Spawn(true, room.Builder().RoomItems().front()->GetTransform());
+        room.Active();
+        room.Complete();
+        room.Post();
+        room.Teardown();
+        if (index == 0) afterFirst = pooled();
+    }
+    EXPECT_GT(afterFirst, 0u);
+    EXPECT_EQ(pooled(), afterFirst);
+
+    const Ref<FXInstance> warm = Spawn(false);
+    warm->Stop(true);
+    const AllocationCounter allocations;
+    const Ref<FXInstance> again = Spawn(false);
+    again->Stop(true);
+    EXPECT_EQ(allocations.Count(), 0u);
+    EXPECT_EQ(again, warm);
 }
 
 TEST_F(FXManagerTest, DrawsMenuEffectsAboveTheirMenuUnlessAuthoredHigher) {

@@ -216,6 +216,8 @@ void Painter::AddSurfaceTo(Fingerprint& print, const Material& material, const P
 void Painter::Draw(Mesh& mesh, int subMesh, const Material& material, const PropertyBlock& overrides,
                    const Matrix4& toWorld, const Matrix4& worldToClip, const Lighting& lighting) {
     const std::span<const Matrix4> bones = std::exchange(Skin, {});
+    Ref<Texture> lightmap = std::exchange(Lightmap, nullptr);
+    if (!mesh.HasUv2()) lightmap = nullptr;
     const Surface surface(material, &overrides);
     BindTexture(0, surface.MainTexture());
     const bool lit = material.Shader == Material::LitShader;
@@ -225,6 +227,12 @@ void Painter::Draw(Mesh& mesh, int subMesh, const Material& material, const Prop
     if (lit) {
         ApplyLighting(program, toWorld, lighting);
         surface.ApplyHitRim(program);
+        glUniform1f(program.UseLightmap, lightmap ? 1.0f : 0.0f);
+        if (lightmap) {
+            BindTexture(Program::LightmapUnit, lightmap);
+            glUniform4fv(program.LightmapScaleOffset, 1, glm::value_ptr(LightmapScaleOffset));
+            glActiveTexture(GL_TEXTURE0);
+        }
     }
 
     SetDepth(true, material.Blend == BlendMode::Opaque);

@@ -12,6 +12,7 @@
 namespace engine {
 class Fingerprint;
 class Mesh;
+class Texture;
 struct PropertyBlock;
 } // namespace engine
 
@@ -50,6 +51,10 @@ public:
     /// The skinning matrices of the next mesh that `Draw` draws, at most `Program::MaxBones`; none for a rigid mesh.
     /// `Draw` forgets them.
     std::span<const Matrix4> Skin;
+    /// The baked light of the next lit mesh that `Draw` draws, and where its second coordinates lie on it; `Draw`
+    /// forgets it. Only a mesh with second coordinates shows it.
+    Ref<Texture> Lightmap;
+    Vector4 LightmapScaleOffset{1, 1, 0, 0};
 
 private:
     void DrawTriangles(size_t firstIndex, size_t count);

@@ -19,6 +19,7 @@ layout(location = 1) in vec2 uv;
 layout(location = 2) in vec4 tint;
 layout(location = 3) in vec3 normal;
 layout(location = 4) in float textureSlot;
+layout(location = 5) in vec2 uv2;
 
 #if SKINNED
 layout(location = 6) in vec4 boneIndices;
@@ -54,6 +55,11 @@ out vec4 shade;
 flat out float slot;
 
 #if LIT
+// With a lightmap the baked light takes the place of the ambient light and the lights.
+uniform vec4 LightmapScaleOffset;
+uniform float UseLightmap;
+out vec2 lightmapCoordinates;
+
 uniform mat4 ToWorld;
 // What a surface facing up, sideways and down receives besides the lights.
 uniform vec3 AmbientSky;
@@ -106,7 +112,9 @@ void main() {
 #if LIT
     vec3 place = (ToWorld * vec4(position, 1.0)).xyz;
     vec3 facing = normalize(transpose(inverse(mat3(ToWorld))) * normal);
-    shade.rgb = shade.rgb * Lighting(place, facing) + HitRim(place, facing);
+    vec3 received = UseLightmap > 0.5 ? vec3(1.0) : Lighting(place, facing);
+    shade.rgb = shade.rgb * received + HitRim(place, facing);
+    lightmapCoordinates = uv2 * LightmapScaleOffset.xy + LightmapScaleOffset.zw;
 #endif
     shade.rgb *= shade.a;
 }
@@ -125,6 +133,11 @@ in vec2 local;
 in vec2 coordinates;
 in vec4 shade;
 flat in float slot;
+#if LIT
+uniform sampler2D Lightmap;
+uniform float UseLightmap;
+in vec2 lightmapCoordinates;
+#endif
 
 out vec4 result;
 
@@ -144,6 +157,9 @@ void main() {
 #endif
     if (color.a < AlphaCutoff || any(lessThan(local, ClipRect.xy)) || any(greaterThan(local, ClipRect.zw))) discard;
     color *= shade;
+#if LIT
+    if (UseLightmap > 0.5) color.rgb *= texture(Lightmap, lightmapCoordinates).rgb;
+#endif
     color.rgb += Emission * color.a;
     color.rgb = mix(color.rgb, vec3(dot(color.rgb, vec3(0.299, 0.587, 0.114))), Desaturate);
     color *= GreyTint;
@@ -190,6 +206,7 @@ Program Build(int textureCount, bool lit, bool skinned) {
     constexpr GLint units[DrawBatch::MaxTextures] = {0, 1, 2, 3};
     glUseProgram(name);
     glUniform1iv(uniform("Textures"), textureCount, units);
+    if (lit) glUniform1i(uniform("Lightmap"), Program::LightmapUnit);
     return {.Name = name,
             .ToClip = uniform("ToClip"),
             .ToWorld = uniform("ToWorld"),
@@ -210,7 +227,9 @@ Program Build(int textureCount, bool lit, bool skinned) {
             .Viewer = uniform("Viewer"),
             .HitInner = uniform("HitInner"),
             .HitOuter = uniform("HitOuter"),
-            .HitFade = uniform("HitFade")};
+            .HitFade = uniform("HitFade"),
+            .UseLightmap = uniform("UseLightmap"),
+            .LightmapScaleOffset = uniform("LightmapScaleOffset")};
 }
 
 } // namespace

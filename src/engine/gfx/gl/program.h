@@ -11,6 +11,8 @@ struct Program {
     static constexpr int MaxLights = 4;
     /// Three rows of a matrix each: the weakest GPU we serve has 256 vectors for all uniforms of a vertex.
     static constexpr int MaxBones = 64;
+    /// The texture unit of the lightmap, past those of the draw lists.
+    static constexpr int LightmapUnit = 4;
 
     /// Compiles it on first use, and makes it the current one.
     /// A skinned one moves each vertex by the bones in `Bones`.
@@ -37,6 +39,8 @@ struct Program {
     int HitInner = -1;
     int HitOuter = -1;
     int HitFade = -1;
+    int UseLightmap = -1;
+    int LightmapScaleOffset = -1;
 };
 
 } // namespace engine::gl

@@ -1,0 +1,61 @@
+#include "fx/lighting/blob_shadows.h"
+
+#include "combat/projectiles/projectile2.h"
+#include "combat/units/combat_unit.h"
+#include "core/util/util.h"
+#include "engine/gfx/skinned_mesh_renderer.h"
+#include "engine/reflect/register.h"
+#include "engine/scene/transform.h"
+
+QUOR_REGISTER(BlobShadowBehaviour) {
+    QUOR_FIELDS(m_Shadow, m_ShadowScaleCurve, m_ShadowSizeMod);
+}
+QUOR_REGISTER(CharacterShadowBlobBehaviour) {
+    QUOR_FIELDS(m_ShadowBlob, m_ShadowScaleCurve, m_ShadowSizeMod);
+}
+
+namespace {
+
+/// Whether a blob at this height needs scaling again.
+bool Moved(float y, float neutral, float cached) {
+    return y >= neutral && !Core::Util::ApproximatelyLowPrecision(y, cached);
+}
+
+} // namespace
+
+void BlobShadowBehaviour::OnEnable() {
+    m_NeutralYValue = 0;
+    const Ref<Projectile2> projectile = GetComponent<Projectile2>();
+    m_MaxScale = Vector3(1) * (projectile ? projectile->Radius() : 1.0f) * m_ShadowSizeMod;
+    ScaleShadow();
+}
+
+void BlobShadowBehaviour::ScaleShadow() {
+    if (!m_Shadow) return;
+    const Vector3 position = GetTransform()->Position();
+    if (!Moved(position.y, m_NeutralYValue, m_CachedYVal)) return;
+    const float a = m_ShadowScaleCurve.Evaluate(std::min(position.y - m_NeutralYValue, MAXHEIGHT) / MAXHEIGHT);
+    m_Shadow->SetPositionAndRotation({position.x, 0.2f, position.z}, Quaternion());
+    m_Shadow->SetLocalScale({a * m_MaxScale.x, 0.1f, a * m_MaxScale.z});
+    m_CachedYVal = position.y;
+}
+
+void CharacterShadowBlobBehaviour::OnInitializeUnit(CombatUnit& unit) {
+    if (std::exchange(m_Initialized, true)) return;
+    m_Unit = &unit;
+    for (const Ref<engine::SkinnedMeshRenderer>& renderer :
+         unit.GetComponentsInChildren<engine::SkinnedMeshRenderer>(true))
+        renderer->CastShadows = false;
+    m_NeutralYValue = unit.ShadowAnchorPos().y;
+    m_MaxScale = Vector3(1) * unit.GetExtents().x * m_ShadowSizeMod;
+    ScaleShadow();
+}
+
+void CharacterShadowBlobBehaviour::ScaleShadow() {
+    if (!m_ShadowBlob || !m_Unit) return;
+    const float y = m_Unit->ShadowAnchorPos().y;
+    if (!Moved(y, m_NeutralYValue, m_CachedYVal)) return;
+    const float a = m_ShadowScaleCurve.Evaluate(std::min(y - m_NeutralYValue, MAXHEIGHT) / MAXHEIGHT);
+    m_ShadowBlob->SetLocalScale({a * m_MaxScale.x, 0.1f, a * m_MaxScale.z});
+    m_CachedYVal = y;
+}

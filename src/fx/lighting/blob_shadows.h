@@ -1,0 +1,53 @@
+#pragma once
+
+#include "combat/units/unit_hooks.h"
+#include "engine/base/curve.h"
+#include "engine/scene/behaviour.h"
+
+class Projectile2;
+
+/// A flat dark blob on the ground under a projectile, shrinking or growing with its height along a curve.
+class BlobShadowBehaviour : public engine::Behaviour {
+    QUOR_TYPE(BlobShadowBehaviour);
+
+public:
+    /// The height over which the curve runs.
+    static constexpr float MAXHEIGHT = 5;
+
+    const Ref<engine::Transform>& Shadow() const { return m_Shadow; }
+    void ScaleShadow();
+
+private:
+    void OnEnable() override;
+    void LateUpdate() override { ScaleShadow(); }
+
+    Ref<engine::Transform> m_Shadow;
+    engine::Curve m_ShadowScaleCurve = engine::Curve::Linear(0, 0, 1, 1);
+    float m_ShadowSizeMod = 1;
+    Vector3 m_MaxScale{1};
+    float m_CachedYVal = -1;
+    float m_NeutralYValue = -1;
+};
+
+/// A blob that travels with a unit in place of real shadows, scaled by how high the unit's shadow anchor is.
+class CharacterShadowBlobBehaviour : public engine::Behaviour, public IInitializeUnit {
+    QUOR_TYPE(CharacterShadowBlobBehaviour);
+
+public:
+    static constexpr float MAXHEIGHT = 7;
+
+    void OnInitializeUnit(CombatUnit& unit) override;
+    void ScaleShadow();
+
+private:
+    void Update() override { ScaleShadow(); }
+
+    Ref<engine::Transform> m_ShadowBlob;
+    engine::Curve m_ShadowScaleCurve = engine::Curve::Linear(0, 0, 1, 1);
+    float m_ShadowSizeMod = 1;
+    Ref<CombatUnit> m_Unit;
+    bool m_Initialized = false;
+    Vector3 m_MaxScale{1};
+    float m_CachedYVal = -1;
+    float m_NeutralYValue = -1;
+};
