@@ -47,6 +47,8 @@ public:
     bool CastShadows = true;
     /// The order among renderers that share a layer of a menu; kept, as drawing goes by depth alone.
     int SortingOrder = 0;
+    /// It only casts a shadow, and is never drawn itself.
+    bool ShadowsOnly = false;
 
 protected:
     void OnEnable() override;
