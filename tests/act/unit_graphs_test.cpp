@@ -6,13 +6,16 @@
 #include "act/variables/act_float.h"
 #include "act/variables/act_var_behaviour.h"
 #include "act/variables/act_var_conditions.h"
+#include "combat/enemies/movement/move_manager.h"
 #include "combat/enemies/movement_state_behaviour.h"
 #include "combat/enemies/targeting_behaviour.h"
+#include "combat/stats/lock_priority.h"
 #include "combat/units/combat_unit.h"
 #include "combat/units/health/health_behaviour.h"
 #include "combat/units/hits/hit_instance.h"
 #include "combat/units/hits/hit_params.h"
 #include "combat/units/presentation/unit_model_behaviour.h"
+#include "combat/units/unit_move.h"
 #include "engine/reflect/enum.h"
 #include "engine/scene/scene_object.h"
 #include "support/combat_arena.h"
@@ -108,6 +111,23 @@ TEST_F(UnitGraphsTest, ProvidersReadTheUnitOrTheirEventAndOtherwiseGiveTheirDefa
     EXPECT_THAT(direction("HitNormalEventDirectionLambda", *hit), test::Near(Vector3(0, 1, 0)));
     EXPECT_EQ(direction("HitNormalEventDirectionLambda", *params), engine::Axis::Forward);
     EXPECT_THAT(direction("ForwardDirectionLambda", *params), test::Near(engine::Axis::Forward));
+
+    // A move's end, and the way to it; a move that goes nowhere warns and gives the default.
+    const MoveParams move(*m_Hero, New<UnitMove>(*m_Hero, 3, 4), LockPriority::Move, m_Brute);
+    EXPECT_THAT(vector("{ MyDestinationLambda: {} }", move), test::Near(Vector3(3, 0, 4)));
+    EXPECT_THAT(direction("MoveEventDirectionLambda", move), test::Near(Vector3(0.6f, 0, 0.8f)));
+    const MoveParams still(*m_Hero, New<UnitMove>(*m_Hero, 0, 0), LockPriority::Move, m_Brute);
+    EXPECT_EQ(direction("MoveEventDirectionLambda", still), engine::Axis::Forward);
+    EXPECT_THAT(TakeWarnings(), testing::Contains(testing::HasSubstr("Move length is zero MoveParams(")));
+}
+
+TEST_F(UnitGraphsTest, ALineOfSightIsBlockedByAUnitBetweenUnlessItNamesNoCollision) {
+    constexpr auto sight = R"({ LineOfSightCondition: { Collision: { SOMoveCollision: {} } } })";
+    EXPECT_TRUE(Passes(sight, New<UnitParams>(*m_Hero)));
+    m_Arena.SpawnMob("Spitter", {0, 0, 2});
+    Step();
+    EXPECT_FALSE(Passes(sight, New<UnitParams>(*m_Hero)));
+    EXPECT_TRUE(Passes("{ LineOfSightCondition: {} }", New<UnitParams>(*m_Hero)));
 }
 
 TEST_F(UnitGraphsTest, HitConditionsReadTheResultsPropertiesAndTypeOfTheHit) {

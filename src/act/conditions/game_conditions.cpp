@@ -4,6 +4,7 @@
 
 #include "act/providers/lambda.h"
 #include "combat/enemies/move_collision.h"
+#include "combat/enemies/movement/move_manager.h"
 #include "combat/player/hold_input_behaviour.h"
 #include "combat/units/combat_unit.h"
 #include "combat/units/health/health_behaviour.h"
@@ -32,17 +33,26 @@ std::string NameOr(const Ref<T>& asset, std::string_view missing) {
     return asset ? asset->Name() : std::string(missing);
 }
 
-/// Whether nothing that the collision asset names stands between the two units.
-bool IsLineClear(const CombatUnit& looker, const CombatUnit& other, const Ref<SOMoveCollision>& collision) {
+/// Whether nothing that the collision asset names stands between the two units: a probe of radius 0.2 moves from the
+/// looker towards the other unit's edge, and the line is clear when it gets all the way.
+bool IsLineClear(CombatUnit& looker, const CombatUnit& other, const Ref<SOMoveCollision>& collision) {
     if (!collision) return true;
-    // TODO(combat/enemies): move a probe of radius 0.2 from the looker towards the other unit for their ground
-    // distance less the other's extent, 0.2 and 0.00001, on the looker's team and the asset's layers, and call the
-    // line clear when the probe travels all of it.
-    static bool s_Told = false;
-    if (!std::exchange(s_Told, true)) {
-        Core::DebugUtil::Warning("LineOfSightCondition has no move probe yet: every line counts as clear");
-    }
-    return true;
+    constexpr float PROBE_RADIUS = 0.2f;
+    const Vector3 from = looker.GetPosition();
+    Vector2 direction{other.GetPosition().x - from.x, other.GetPosition().z - from.z};
+    const float length = engine::Magnitude(direction);
+    if (length >= EPSILON) direction /= length;
+    const float distance = std::max(length, EPSILON) - other.GetExtents().x - PROBE_RADIUS - EPSILON;
+    // Units that touch have nothing between them.
+    if (distance <= 0) return true;
+    MoveSearch probe;
+    probe.Position = {from.x, from.z};
+    probe.Radius = PROBE_RADIUS;
+    probe.IgnoreID = Unit::INVALID_ID;
+    probe.Team = looker.GetTeam();
+    probe.Mask = collision->Mask();
+    probe.CompareToUnit = UnitRadius::Model;
+    return std::abs(MoveManager::RequestMoveByRay(direction, distance, probe) - distance) < EPSILON;
 }
 
 } // namespace
@@ -62,7 +72,7 @@ bool ButtonDownCondition::EvaluateParams(UnitParams& params) {
 }
 
 bool LineOfSightCondition::EvaluateParams(UnitParams& params) {
-    const CombatUnit* unit = AsCombatUnit(params.GetUnit());
+    CombatUnit* unit = AsCombatUnit(params.GetUnit());
     const CombatUnit* target = AsCombatUnit(params.GetTarget());
     return unit && target && IsLineClear(*unit, *target, m_Collision);
 }
@@ -72,7 +82,7 @@ std::string UnitLineOfSightCondition::ToString() const {
 }
 
 bool UnitLineOfSightCondition::EvaluateParams(UnitParams& params) {
-    const CombatUnit* looker = AsCombatUnit(params.GetUnit());
+    CombatUnit* looker = AsCombatUnit(params.GetUnit());
     const CombatUnit* other = m_Unit ? AsCombatUnit(m_Unit->Evaluate(params)) : nullptr;
     return looker && other && IsLineClear(*looker, *other, m_Collision);
 }

@@ -3,11 +3,13 @@
 #include <cmath>
 
 #include "combat/enemies/move_behaviour.h"
+#include "combat/enemies/movement/move_manager.h"
 #include "combat/space/unit_query.h"
 #include "combat/units/combat_unit.h"
 #include "combat/units/combat_unit_manager.h"
 #include "combat/units/health/health_behaviour.h"
 #include "combat/units/hits/hit_params.h"
+#include "combat/units/unit_move.h"
 #include "core/logging/debug_util.h"
 #include "engine/reflect/register.h"
 #include "engine/scene/transform.h"
@@ -103,7 +105,9 @@ Vector3 EndcapPositionLambda::EvaluatePoling(const Ref<Unit>&) const {
 }
 
 Vector3 MyDestinationLambda::Evaluate(const UnitParams& params) const {
-    // TODO(combat/enemies): for move params, the end position of their move.
+    if (const auto* move = dynamic_cast<const MoveParams*>(&params); move && move->GetMove()) {
+        return move->GetMove()->GetEndPos3();
+    }
     return params.GetUnit() ? params.GetUnit()->GetTransform()->Position() : GetDefaultValue();
 }
 
@@ -117,9 +121,15 @@ Vector3 HitNormalEventDirectionLambda::EvaluateEvent(const UnitParams& params) c
 }
 
 Vector3 MoveEventDirectionLambda::EvaluateEvent(const UnitParams& params) const {
-    // TODO(combat/enemies): for move params, the way from the unit to the end of their move, normalised, with the
-    // warning "MoveEventDirectionLambda.EvaluateEvent() Move length is zero " and the default for a move of no length.
-    return GetDefaultValue();
+    const auto* move = dynamic_cast<const MoveParams*>(&params);
+    if (!move || !move->GetMove() || !move->GetUnit()) return GetDefaultValue();
+    const Vector3 way = move->GetMove()->GetEndPos3() - move->GetUnit()->GetTransform()->Position();
+    const float length = engine::Magnitude(way);
+    if (length < EPSILON) {
+        Core::DebugUtil::Warning("MoveEventDirectionLambda.EvaluateEvent() Move length is zero ", move->ToString());
+        return GetDefaultValue();
+    }
+    return way / length;
 }
 
 QUOR_REGISTER(CurrentHealthPercentFloatLambda) {}
