@@ -6,12 +6,20 @@
 #include "engine/base/format.h"
 #include "engine/reflect/enum.h"
 
-IntentionParams::IntentionParams(CombatUnit& unit, LockPriority priority)
-    : UnitParams(unit.GetSceneObject(), &unit, unit.GetTarget()), m_Priority(priority) {}
+UnitParams::UnitParams(CombatUnit& unit) : UnitParams(unit.GetSceneObject(), &unit, unit.GetTarget()) {}
+
+std::string UnitParams::NameOf(const Ref<Unit>& unit) {
+    return unit ? unit->GetUnitName() : std::string("null");
+}
+
+std::string UnitParams::ToString() const {
+    return Concat("UnitParams(", NameOf(GetUnit()), ",", NameOf(GetTarget()), ")");
+}
+
+IntentionParams::IntentionParams(CombatUnit& unit, LockPriority priority) : UnitParams(unit), m_Priority(priority) {}
 
 std::string IntentionParams::TextStart(std::string_view kind) const {
-    const auto name = [](const Ref<Unit>& unit) { return unit ? unit->GetUnitName() : std::string("null"); };
-    return Concat(kind, "(", name(GetUnit()), ", ", name(GetTarget()));
+    return Concat(kind, "(", NameOf(GetUnit()), ", ", NameOf(GetTarget()));
 }
 
 std::string IntentionParams::ToString() const {

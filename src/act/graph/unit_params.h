@@ -2,18 +2,26 @@
 
 #include "act/graph/act_params.h"
 
+class CombatUnit;
 class Unit;
 
 /// Params that concern a unit, with the target that it had when they were made.
 class UnitParams : public GOParams {
 public:
-    // TODO(combat): make these from the unit alone, and name the unit and the target in the text form.
+    /// On the unit's scene object, with the target of its current targeting at this moment.
+    explicit UnitParams(CombatUnit& unit);
     UnitParams(Ref<engine::SceneObject> sceneObject, Ref<Unit> unit, Ref<Unit> target)
         : GOParams(std::move(sceneObject)), m_Unit(std::move(unit)), m_Target(std::move(target)) {}
 
     const Ref<Unit>& GetUnit() const { return m_Unit; }
     const Ref<Unit>& GetTarget() const { return m_Target; }
     void SetTarget(const Ref<Unit>& target) { m_Target = target; }
+    /// "UnitParams(unit,target)", with "null" for either when missing.
+    std::string ToString() const override;
+
+protected:
+    /// A unit's name for the text forms, or "null".
+    static std::string NameOf(const Ref<Unit>& unit);
 
 private:
     Ref<ActParams> Duplicate() const override { return New<UnitParams>(*this); }
@@ -23,7 +31,6 @@ private:
 };
 
 enum class LockPriority;
-class CombatUnit;
 class SOCombatAction;
 
 /// A unit's request that its intention locks may refuse.

@@ -16,31 +16,17 @@ void AnimTreeBehaviour::OnInitializeUnit(CombatUnit& unit) {
                                              Bind(this, &AnimTreeBehaviour::OnSpeedChanged));
 }
 
-namespace {
-
-/// Lets through what is no intention, and the intentions that pass the lock.
-class IntentionFilter final : public IActParamsFilter {
-public:
-    IntentionFilter(const AnimTreeBehaviour& host, int lockPriority) : m_Host(host), m_LockPriority(lockPriority) {}
-
-    bool AllowParams(const Ref<ActParams>& params) override {
-        const auto intention = Cast<IntentionParams>(params);
-        if (!intention || CharacterIntention::AllowAction(intention->GetPriority(), m_LockPriority)) return true;
-        Core::DebugUtil::Warning(m_Host.Name(), " AnimTreeController.ClearIntentionParams() skipping button params ",
-                                 intention->ToString());
-        return false;
-    }
-
-private:
-    const AnimTreeBehaviour& m_Host;
-    int m_LockPriority;
-};
-
-} // namespace
+bool AnimTreeBehaviour::IntentionFilter::AllowParams(const Ref<ActParams>& params) {
+    const auto intention = Cast<IntentionParams>(params);
+    if (!intention || CharacterIntention::AllowAction(intention->GetPriority(), m_LockPriority)) return true;
+    Core::DebugUtil::Warning(m_Owner->Name(), " AnimTreeController.ClearIntentionParams() skipping button params ",
+                             intention->ToString());
+    return false;
+}
 
 void AnimTreeBehaviour::ClearIntentionParams(int lockPriority) {
     if (!m_Controller) return;
-    IntentionFilter filter(*this, lockPriority);
+    IntentionFilter filter(this, lockPriority);
     m_Controller->FilterParams(filter);
 }
 
@@ -50,12 +36,12 @@ void AnimTreeBehaviour::OnSpeedChanged() {
 
 Ref<ActParams> AnimTreeBehaviour::CreateParams() {
     if (!m_Unit) return ActTreeBehaviour::CreateParams();
-    return New<UnitParams>(GetSceneObject(), m_Unit, m_Unit->GetTarget());
+    return New<UnitParams>(*m_Unit);
 }
 
 Ref<ActParams> AdditiveTreeBehaviour::CreateParams() {
     if (!m_Unit) return ActTreeBehaviour::CreateParams();
-    return New<UnitParams>(GetSceneObject(), m_Unit, m_Unit->GetTarget());
+    return New<UnitParams>(*m_Unit);
 }
 
 void AdditiveTreeBehaviour::OnHit(HitInstance& hit) {

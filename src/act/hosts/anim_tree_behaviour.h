@@ -1,6 +1,7 @@
 #pragma once
 
 #include "act/hosts/act_tree_behaviour.h"
+#include "act/runtime/act_sequence_controller.h"
 #include "combat/units/hits/hit_hooks.h"
 #include "combat/units/unit_hooks.h"
 
@@ -11,6 +12,19 @@ class AnimTreeBehaviour : public ActTreeBehaviour, public IInitializeUnit {
     QUOR_TYPE(AnimTreeBehaviour);
 
 public:
+    /// Lets through what is no intention, and the intentions that a lock of that value allows; warns of the rest.
+    class IntentionFilter final : public IActParamsFilter {
+    public:
+        IntentionFilter(const Ref<AnimTreeBehaviour>& owner, int lockPriority)
+            : m_Owner(owner), m_LockPriority(lockPriority) {}
+
+        bool AllowParams(const Ref<ActParams>& params) override;
+
+    private:
+        Ref<AnimTreeBehaviour> m_Owner;
+        int m_LockPriority;
+    };
+
     void OnInitializeUnit(CombatUnit& unit) override;
     Ref<ActParams> CreateParams() override;
     const Ref<CombatUnit>& GetUnit() const { return m_Unit; }

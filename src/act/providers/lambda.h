@@ -7,8 +7,6 @@
 // Value providers: shared assets that work out a value from act params, or by polling a unit. They keep no state and
 // never fail; whatever is missing gives the family's default.
 
-// TODO(combat): the providers that read a unit, a hit or a move.
-
 class LambdaBase : public engine::DataAsset {};
 
 /// The dispatch that the number, unit, position and direction families share.

@@ -268,7 +268,7 @@ private:
         for (const Ref<Renderer>& renderer : Renderer::All()) {
             const Ref<Mesh> mesh = renderer->GetMesh();
             Bounds bounds;
-            if (!mesh || !camera.Sees(renderer->GetSceneObject()->Layer())) continue;
+            if (!mesh || renderer->ShadowsOnly || !camera.Sees(renderer->GetSceneObject()->Layer())) continue;
             if (!renderer->TryGetBounds(bounds) || !view.Overlaps(bounds)) continue;
             const float distance = MultiplyPoint(worldToCamera, renderer->GetTransform()->Position()).z;
             const std::vector<Ref<Material>>& materials = renderer->SharedMaterials();

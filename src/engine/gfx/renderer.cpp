@@ -94,7 +94,7 @@ void Renderer::OnDisable() {
 QUOR_FRAME_HOOK(Layout, engine::Renderer::UpdateVisibility);
 
 QUOR_REGISTER(engine::Renderer) {
-    QUOR_FIELDS(m_Materials, CastShadows, SortingOrder, LightmapIndex, LightmapScaleOffset);
+    QUOR_FIELDS(m_Materials, CastShadows, SortingOrder, LightmapIndex, LightmapScaleOffset, ShadowsOnly);
 }
 
 QUOR_REGISTER(engine::MeshRenderer) {

@@ -51,6 +51,8 @@ public:
     /// on it: scale in x and y, offset in z and w.
     int LightmapIndex = -1;
     Vector4 LightmapScaleOffset{1, 1, 0, 0};
+    /// It only casts a shadow, and is never drawn itself.
+    bool ShadowsOnly = false;
 
 protected:
     void OnEnable() override;

@@ -87,7 +87,6 @@ Ref<WorldUIObject> WorldUIManager::Reuse(const Ref<WorldUIObject>& element, cons
 
 Ref<WorldUIObject> WorldUIManager::Create(const Ref<WorldUIObject>& original, const Ref<Transform>& anchor) {
     const Ref<WorldUIObject> element = Instantiate(original, GetTransform());
-    element->m_Template = original;
     element->Attach(anchor);
     element->GetTransform()->SetPosition(element->GetOffset());
     m_UIList.push_back(element);

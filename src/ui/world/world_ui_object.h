@@ -64,8 +64,6 @@ private:
     Ref<WorldUIScaler> m_Scaler;
     /// Set when it came from the effect pool.
     Ref<PoolInstance> m_FXInstance;
-    /// What it was made from.
-    Ref<WorldUIObject> m_Template;
 };
 
 /// Sits on a world canvas, and keeps the world UI objects on their anchors and facing the camera.

@@ -4,6 +4,7 @@
 #include "combat/player/world_ui/health_bar.h"
 #include "combat/player/world_ui/health_bar_ui_object.h"
 #include "combat/player/world_ui/hit_text.h"
+#include "combat/player/world_ui/unit_shadow_behaviour.h"
 #include "combat/player/world_ui/unit_world_ui_behaviour.h"
 #include "combat/stats/applied_stats.h"
 #include "combat/units/combat_unit.h"
@@ -13,11 +14,15 @@
 #include "combat/units/hits/hit_text_info.h"
 #include "combat/units/hits/so_hit.h"
 #include "combat/units/loading/unit_loader.h"
+#include "combat/units/presentation/unit_model_behaviour.h"
 #include "combat/units/unit_data.h"
 #include "content/bundles/bundle_unit_handle.h"
 #include "content/bundles/content_abm.h"
 #include "core/services/director.h"
 #include "engine/gfx/light.h"
+#include "engine/gfx/quality_settings.h"
+#include "engine/gfx/renderer.h"
+#include "engine/physics/collider.h"
 #include "engine/scene/scene.h"
 #include "engine/scene/scene_object.h"
 #include "engine/ui/graphics/image.h"
@@ -240,6 +245,41 @@ TEST_F(StarterWorldUITest, TheStarterUnitsShowTheirBarsAndNumbersInTheBattleScen
     for (const Ref<CombatUnit>& unit : std::vector(units->GetUnitList())) unit->DestroyImmediate();
     hero->Unload();
     loader->UnloadAll();
+}
+
+} // namespace
+
+namespace {
+
+class UnitShadowTest : public test::CombatArenaTest {};
+
+TEST_F(UnitShadowTest, ACopyOfTheModelCastsTheShadowAndFollowsItsBonesUnlessThereAreNoShadows) {
+    const Ref<CombatUnit> brute = m_Arena.SpawnMob("Brute", {});
+    const auto shadow = brute->GetSceneObject()->AddComponent<UnitShadowBehaviour>();
+    shadow->OnInitializeUnit(*brute);
+    const Ref<UnitModelBehaviour> copy = shadow->ShadowModel();
+    ASSERT_TRUE(copy);
+    EXPECT_EQ(copy->GetSceneObject()->Name(), "ShadowModel");
+    EXPECT_FALSE(copy->GetSceneObject()->GetComponent<engine::Collider>());
+    for (const auto& renderer : copy->GetComponentsInChildren<engine::Renderer>()) EXPECT_TRUE(renderer->ShadowsOnly);
+    for (const auto& renderer : brute->Model()->GetComponentsInChildren<engine::Renderer>()) {
+        EXPECT_FALSE(renderer->CastShadows);
+    }
+    const Ref<engine::Transform> body = brute->Model()->GetBone("Body");
+    ASSERT_TRUE(body);
+    body->SetLocalEulerAngles({90, 0, 0});
+    Step();
+    EXPECT_THAT(copy->GetBone("Body")->LocalRotation(), test::Near(body->LocalRotation()));
+
+    const auto flat = New<engine::RenderPipelineSettings>();
+    flat->SupportsMainLightShadows = false;
+    engine::QualitySettings::SetPipeline(flat);
+    const Ref<CombatUnit> spitter = m_Arena.SpawnMob("Spitter", {3, 0, 0});
+    const auto none = spitter->GetSceneObject()->AddComponent<UnitShadowBehaviour>();
+    none->OnInitializeUnit(*spitter);
+    Step();
+    EXPECT_FALSE(none);
+    EXPECT_FALSE(spitter->GetTransform()->Find("ShadowModel"));
 }
 
 } // namespace

@@ -11,7 +11,6 @@
 #include "engine/base/random.h"
 #include "engine/reflect/register.h"
 #include "engine/ui/graphics/text.h"
-#include "ui/animation/handlers/ui_base_animation_handler.h"
 
 QUOR_REGISTER(HitText) {
     QUOR_FIELDS(m_CloudSize, m_UseHitLocation);
@@ -21,11 +20,6 @@ QUOR_REGISTER(HitTextDamage) {
     QUOR_FIELDS(m_DamageText);
 }
 
-void HitText::Awake() {
-    UnitWorldUIObject::Awake();
-    m_Animations = GetComponentsInChildren<UI::UIBaseAnimationHandler>();
-}
-
 void HitText::Setup(const HitInstance& hit, const Ref<CombatUnit>& unit, const HitTextInfo&) {
     UnitWorldUIObject::Setup(unit);
     m_HitLocation = hit.GetHitLocation();
@@ -33,23 +27,10 @@ void HitText::Setup(const HitInstance& hit, const Ref<CombatUnit>& unit, const H
     cloud.y = std::abs(cloud.y);
     cloud.z = std::abs(cloud.z);
     m_CloudOffset = cloud;
-    m_Playing = true;
 }
 
 Vector3 HitText::GetOffset() const {
     return (m_UseHitLocation ? m_HitLocation.Origin : UnitWorldUIObject::GetOffset()) + m_CloudOffset;
-}
-
-void HitText::Update() {
-    // TODO(fx/effects): spawned through the effect pool, a hit text ends with its effect; until then it gives itself
-    // back once the animations of its template have played.
-    if (!m_Playing || !IsInUse()) return;
-    const bool animating = std::ranges::any_of(m_Animations, [](const Ref<UI::UIBaseAnimationHandler>& animation) {
-        return animation && animation->IsTreePlaying();
-    });
-    if (animating) return;
-    m_Playing = false;
-    Teardown();
 }
 
 void HitTextDamage::Setup(const HitInstance& hit, const Ref<CombatUnit>& unit, const HitTextInfo& hitTextInfo) {

@@ -1,7 +1,5 @@
 #pragma once
 
-#include <vector>
-
 #include "combat/player/world_ui/unit_world_ui_object.h"
 #include "combat/units/hits/hit_location.h"
 
@@ -9,15 +7,11 @@ namespace engine {
 class Text;
 }
 
-namespace UI {
-class UIBaseAnimationHandler;
-}
-
 class HitInstance;
 struct HitTextInfo;
 
-/// A word or number that floats up from a hit. It keeps copies of what it shows, taken at `Setup`, since the hit
-/// record goes back to its pool as soon as the hit is over.
+/// A word or number that floats up from a hit, as a pooled effect that ends with its template's animations. It keeps
+/// copies of what it shows, taken at `Setup`, since the hit record goes back to its pool as soon as the hit is over.
 class HitText : public UnitWorldUIObject {
     QUOR_TYPE(HitText);
 
@@ -25,10 +19,6 @@ public:
     virtual void Setup(const HitInstance& hit, const Ref<CombatUnit>& unit, const HitTextInfo& hitTextInfo);
     Vector3 GetOffset() const override;
     Vector3 CloudOffset() const { return m_CloudOffset; }
-
-protected:
-    void Awake() override;
-    void Update() override;
 
 private:
     /// The radius of the scatter.
@@ -38,8 +28,6 @@ private:
 
     Vector3 m_CloudOffset{0};
     HitLocation m_HitLocation;
-    std::vector<Ref<UI::UIBaseAnimationHandler>> m_Animations;
-    bool m_Playing = false;
 };
 
 /// A hit text that shows how much health the hit took or gave, never 0.

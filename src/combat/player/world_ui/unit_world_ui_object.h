@@ -29,6 +29,7 @@ class UnitBehaviourWorldUIObject : public UnitWorldUIObject {
     QUOR_TYPE(UnitBehaviourWorldUIObject);
 
 public:
+    using UnitWorldUIObject::Setup;
     void Setup(UnitWorldUIBehaviour& behaviour);
     void SetCanShow(bool canShow);
     void TryShow(bool show);

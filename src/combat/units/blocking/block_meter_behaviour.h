@@ -30,6 +30,3 @@ private:
     OrderedSet<int> m_Block;
     Ref<CombatUnit> m_Unit;
 };
-
-// TODO(combat/stats): BlockButton, the screen button that holds a block, once PlayerCharacterIntention takes the
-// gestures Button1Hold and Button1Release.
