@@ -1,6 +1,7 @@
 #include "rooms/encounters/wave_readout.h"
 
 #include "engine/scene/scene_object.h"
+#include "engine/scene/transform.h"
 #include "engine/ui/graphics/text.h"
 #include "rooms/encounters/wave_controller.h"
 #include "support/content.h"
@@ -36,6 +37,21 @@ TEST_F(WaveReadoutTest, CountsTheWavesAndShowsTheTimeLeftUntilTheLastHasStarted)
     StepFor(20.6f);
     EXPECT_EQ(Shown("Count"), "2/2") << "no enemy lives, so the second wave follows";
     EXPECT_EQ(Shown("Timer"), "(hidden)") << "no wave is left to wait for";
+}
+
+TEST_F(WaveReadoutTest, SwellsAsEachWaveAfterTheFirstComesIn) {
+    const auto scaleAfter = [&](int wave) {
+        BattleMessage::Route(BattleMessage::Type::WaveComplete,
+                             BattleMessage::WaveCompleteData{.WaveCount = wave, .TotalWaves = 3});
+        StepFor(0.1f);
+        const float scale = m_Readout->GetTransform()->LocalScale().x;
+        Settle();
+        return scale;
+    };
+    EXPECT_FLOAT_EQ(scaleAfter(1), 1);
+    EXPECT_GT(scaleAfter(2), 1.05f);
+    EXPECT_GT(scaleAfter(3), 1.05f);
+    EXPECT_FLOAT_EQ(m_Readout->GetTransform()->LocalScale().x, 1) << "and settles back";
 }
 
 } // namespace
