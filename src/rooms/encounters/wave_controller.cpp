@@ -8,6 +8,7 @@
 #include "combat/units/combat_unit_manager.h"
 #include "combat/units/health/health_behaviour.h"
 #include "core/logging/debug_util.h"
+#include "core/options/quor_debug_options.h"
 #include "core/time/chrono.h"
 #include "data/values/global_tunables.h"
 #include "engine/reflect/register.h"
@@ -44,8 +45,8 @@ void WaveController::OnCreate() {
     Chrono::Register(this, 0);
     // TODO(liveops/events): look up the zone-control event component of the run's battle context; with one, zone
     // waves take over its controller.
-    // An ordinary battle has none, so this is a plain line rather than an error.
-    Core::DebugUtil::Log("ERROR! COULDN'T FIND A ZONE EVENT CONTROLLER!");
+    // An ordinary battle has none, so this is a verbose line rather than an error.
+    Core::DebugUtil::Log(QuorDebugOptions::LogsWaves, "ERROR! COULDN'T FIND A ZONE EVENT CONTROLLER!");
 }
 
 void WaveController::OnDestroy() {
