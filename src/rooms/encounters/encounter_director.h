@@ -90,6 +90,8 @@ class EncounterDirector : public BaseRoomDirector {
     QUOR_TYPE(EncounterDirector);
 
 public:
+    /// Stops a setup that is still under way.
+    void OnDestroy() override { m_Routine.Stop(); }
     void RoomSetup() override;
     bool IsSetupComplete() const override { return m_SetupComplete; }
     void RoomActive() override;

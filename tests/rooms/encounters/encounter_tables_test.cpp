@@ -265,6 +265,8 @@ TEST_F(EncounterTablesTest, AbilityOffersAreFoundByWaveInIncreasingOrder) {
 
 TEST_F(EncounterTablesTest, LegacyRoomsThatCostMoreThanTheirLimitAreReported) {
     const std::string report = test::ValidateTables(Sheets());
+    EXPECT_EQ(report.find("EncounterData:"), std::string::npos) << report;
+    EXPECT_EQ(report.find("WaveData:"), std::string::npos) << "their keys resolve: " << report;
     EXPECT_NE(
         report.find("Room 'Room_Waves' has wave 'Mixed' with Total Cost (14) exceeds Max Wave Encounter Cost (12)"),
         std::string::npos)
