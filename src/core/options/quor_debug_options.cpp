@@ -63,6 +63,7 @@ QUOR_DEBUG_OPTIONS(QuorDebugOptions) {
     LogsMobReplacement.Declare(Group::Log, "Logs Mob Replacement");
     LogsFeaturePrefs.Declare(Group::Log, "Logs Feature Prefs Progress");
     LogsSpriteLoader.Declare(Group::Log, "Logs Sprite Loaders");
+    LogsWaves.Declare(Group::Log, "Logs Waves");
 
     TutorialSkipAll.Declare(Group::FTE, "FTE Tutorial Skip All");
     TutorialEventSkipAll.Declare(Group::FTE, "FTE Tutorial Events Skip All");

@@ -28,7 +28,7 @@ struct QuorDebugOptions : DebugOptionList<QuorDebugOptions> {
     static inline Toggle LogsTrees, LogsHealth, LogsCharacterIntention, LogsTargeting, LogsTargetSwitch,
         LogsTargetSelected, LogsSelectedAnimation, LogsChallengeEvents, LogsAnalytics, LogAnalyticControllers,
         LogsRoomLootModifier, LogsMobLootModifier, LogsPromotions, LogsMobReplacement, LogsFeaturePrefs,
-        LogsSpriteLoader;
+        LogsSpriteLoader, LogsWaves;
 
     static inline Toggle TutorialSkipAll, TutorialEventSkipAll, FeatureUnlockAll;
 

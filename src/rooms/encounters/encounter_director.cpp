@@ -143,19 +143,25 @@ EncounterControllerFromLegacyData::Wave EncounterControllerFromLegacyData::RollW
     const auto seeds = Director::GetOrCreate<SeedDirector>();
     for (const auto& [spawnerID, group] : groups) {
         const float draw = seeds->Range(0.0f, group.m_TotalWeight, SeedDirector::SeedSources::MobSelect);
-        float sum = 0;
-        for (const Ref<EncounterData>& row : group.m_Datas) {
-            sum += row->Weight();
-            if (draw >= sum) continue;
-            if (wave.m_Spawns.contains(spawnerID)) {
-                engine::Log::Error("SpawnID rolled twice for some reason");
-            } else {
-                wave.m_Spawns[spawnerID] = ActiveEncounter{.m_MobID = row->EnemyID(), .m_SpawnCounter = row->Max()};
-            }
-            break;
+        const Ref<EncounterData> row = ChooseByWeight(group.m_Datas, draw);
+        if (!row) continue;
+        if (wave.m_Spawns.contains(spawnerID)) {
+            engine::Log::Error("SpawnID rolled twice for some reason");
+        } else {
+            wave.m_Spawns[spawnerID] = ActiveEncounter{.m_MobID = row->EnemyID(), .m_SpawnCounter = row->Max()};
         }
     }
     return wave;
+}
+
+Ref<EncounterData> EncounterControllerFromLegacyData::ChooseByWeight(const std::vector<Ref<EncounterData>>& rows,
+                                                                     float draw) {
+    float sum = 0;
+    for (const Ref<EncounterData>& row : rows) {
+        sum += row->Weight();
+        if (draw < sum) return row;
+    }
+    return nullptr;
 }
 
 std::vector<std::string> EncounterControllerFromLegacyData::GetAllMobIDs() const {

@@ -9,6 +9,7 @@
 
 class AppliedEncounter;
 class EncounterCollection;
+class EncounterData;
 class RoomLayoutData;
 class RoomLegacyData;
 class MobData;
@@ -73,6 +74,8 @@ public:
 
     /// Draws, for each spawner ID of the collection, one of its rows by weight.
     static Wave RollWave(const EncounterCollection& collection);
+    /// The first row whose running sum of weights exceeds the draw; none when the draw reaches the total.
+    static Ref<EncounterData> ChooseByWeight(const std::vector<Ref<EncounterData>>& rows, float draw);
 
 private:
     OrderedMap<int, Wave> m_Waves;
@@ -87,6 +90,8 @@ class EncounterDirector : public BaseRoomDirector {
     QUOR_TYPE(EncounterDirector);
 
 public:
+    /// Stops a setup that is still under way.
+    void OnDestroy() override { m_Routine.Stop(); }
     void RoomSetup() override;
     bool IsSetupComplete() const override { return m_SetupComplete; }
     void RoomActive() override;

@@ -8,12 +8,15 @@
 #include "combat/units/combat_unit_manager.h"
 #include "combat/units/health/health_behaviour.h"
 #include "core/logging/debug_util.h"
+#include "core/options/quor_debug_options.h"
 #include "core/time/chrono.h"
 #include "data/values/global_tunables.h"
 #include "engine/reflect/register.h"
+#include "rooms/encounters/wave_ability_selection.h"
 #include "rooms/spawners/room_item_spawner_mob_base.h"
 #include "run/battle_message.h"
 #include "run/chapter_director.h"
+#include "run/chapters/chapter_room_list.h"
 
 QUOR_REGISTER(Rooms::WaveController) {
     type.Mark(GameStateDirectorCreate{GameState::BattleOrSandbox});
@@ -42,8 +45,8 @@ void WaveController::OnCreate() {
     Chrono::Register(this, 0);
     // TODO(liveops/events): look up the zone-control event component of the run's battle context; with one, zone
     // waves take over its controller.
-    // An ordinary battle has none, so this is a plain line rather than an error.
-    Core::DebugUtil::Log("ERROR! COULDN'T FIND A ZONE EVENT CONTROLLER!");
+    // An ordinary battle has none, so this is a verbose line rather than an error.
+    Core::DebugUtil::Log(QuorDebugOptions::LogsWaves, "ERROR! COULDN'T FIND A ZONE EVENT CONTROLLER!");
 }
 
 void WaveController::OnDestroy() {
@@ -181,10 +184,17 @@ void WaveController::EndWaveSpawning() {
 }
 
 void WaveController::OfferAbilitySelection(int wave) {
-    if (!Director::Exists<ChapterDirector>()) return;
-    // TODO(rooms/encounters): the room-list row's wave ability selection group: queue the selection popup for the
-    // group's row of this wave, and take that row's next-wave delay into m_WaveDelayTime.
-    Core::DebugUtil::LogOnce("[WaveController] No ability selection is offered between waves yet");
+    const auto chapter = Director::Get<ChapterDirector>();
+    if (!chapter) return;
+    const auto row = chapter->GetChapterRoomListData();
+    Ref<WaveAbilitySelectionGroupData> offer;
+    if (row && !row->WaveAbilitySelectionGroupID().empty() &&
+        WaveAbilitySelectionGroupDB::TryGetByWave(row->WaveAbilitySelectionGroupID(), wave, offer)) {
+        m_PreviousWaveSelectionGroupData = offer;
+        // TODO(run/ui): queue the AbilitySelectionPopup at Medium with an AbilitySelectionMenuData of the offer.
+        Core::DebugUtil::LogOnce("[WaveController] An ability selection is due, but there is no popup to offer it");
+    }
+    m_WaveDelayTime = m_PreviousWaveSelectionGroupData ? m_PreviousWaveSelectionGroupData->StartNextWaveDelay() : 0;
 }
 
 void WaveController::SetLock() {

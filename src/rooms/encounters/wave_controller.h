@@ -8,6 +8,7 @@
 #include "run/room_locks.h"
 
 class CombatUnit;
+class WaveAbilitySelectionGroupData;
 
 namespace Rooms {
 
@@ -68,6 +69,8 @@ private:
     /// Counts the starts, so that a spawner that reports after the next wave began is not counted for that one.
     int m_WaveStartSerial = 0;
     std::vector<Ref<CombatUnit>> m_SpawnedUnitsInWave;
+    /// Stays from room to room until another offer replaces it: its delay holds every later wave.
+    Ref<WaveAbilitySelectionGroupData> m_PreviousWaveSelectionGroupData;
 };
 
 } // namespace Rooms

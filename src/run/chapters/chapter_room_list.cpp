@@ -5,7 +5,9 @@
 #include "engine/base/format.h"
 #include "engine/reflect/register.h"
 #include "items/dispensers/item_dispenser_data.h"
+#include "rooms/encounters/encounter_data.h"
 #include "rooms/encounters/room_data.h"
+#include "rooms/encounters/wave_ability_selection.h"
 #include "run/loot/chapter_room_loot_modifier.h"
 
 Ref<ItemDispenserData> ChapterRoomListData::RoomCompleteDispenser() const {
@@ -70,10 +72,17 @@ void ChapterRoomListData::GetAllRooms(std::vector<Ref<IRoomData>>& rooms, const 
 
 std::vector<Ref<MobData>> ChapterRoomListData::GetAllMobData() const {
     std::vector<Ref<MobData>> mobs;
-    // TODO(rooms/encounters): first each legacy room's encounter enemies, each followed by the mobs of its
-    // MobStatData::GetDependencyMobIDs, once rooms have encounters.
-    Core::DebugUtil::LogOnce(
-        "ChapterRoomListData.GetAllMobData() lists the mob set alone: rooms have no encounters yet");
+    std::vector<Ref<IRoomData>> rooms;
+    GetAllRooms(rooms, {});
+    for (const Ref<IRoomData>& room : rooms) {
+        const auto legacy = Cast<RoomLegacyData>(room);
+        if (!legacy) continue;
+        for (const Ref<EncounterData>& encounter : legacy->GetEncounters()) {
+            mobs.push_back(encounter->Enemy());
+            for (const std::string& id : MobStatData::GetDependencyMobIDs(encounter->EnemyID()))
+                mobs.push_back(MobDB::Get(id));
+        }
+    }
     Ref<MobSetCollection> set;
     if (TryGetMobSet(set)) {
         for (const Ref<MobData>& mob : set->GetMobs()) mobs.push_back(mob);
@@ -90,6 +99,10 @@ std::string ChapterRoomListData::OnDataValidate() {
     if (!m_ChapterRoomLootModGroupID.empty() &&
         !ChapterRoomLootModifierDB::ContainsCollection(m_ChapterRoomLootModGroupID))
         return Concat(m_ID, " ChapterRoomLootModGroupID ", m_ChapterRoomLootModGroupID, " names no loot modifiers");
+    if (!m_WaveAbilitySelectionGroupID.empty() &&
+        !WaveAbilitySelectionGroupDB::ContainsCollection(m_WaveAbilitySelectionGroupID))
+        return Concat(m_ID, " WaveAbilitySelectionGroupID ", m_WaveAbilitySelectionGroupID,
+                      " names no wave ability selection group");
     return {};
 }
 
@@ -98,6 +111,7 @@ void ChapterRoomListDataDB::AddValidationDependencies(TypeList& dependencies) {
     dependencies.push_back(&TypeOf<ChapterRoomLootModifierDB>());
     dependencies.push_back(&TypeOf<RoomLegacyDB>());
     dependencies.push_back(&TypeOf<RoomSetDataDB>());
+    dependencies.push_back(&TypeOf<WaveAbilitySelectionGroupDB>());
 }
 
 std::string ChapterRoomListDataDB::OnDataValidate() {

@@ -38,7 +38,7 @@ test::SheetTexts WaveChapter(const std::string& layout, const std::string& mobSe
 /// Plays a run of the game's own states, offline.
 class EncounterRunTest : public EngineTest {
 protected:
-    void Start(const test::SheetTexts& sheets) {
+    void Start(const test::SheetTexts& sheets, const std::string& chapter = "Test") {
         test::LoadAccountTables(sheets);
         test::CreateAccount({{"Cur_Energy", 20}});
         test::StartContent();
@@ -51,7 +51,7 @@ protected:
             BattleMessage::Type::WaveComplete,
             [this](const BattleMessage::WaveCompleteData& data) { m_Started.push_back(data.WaveCount); });
         test::SelfCompletingRoom::JoinEveryRun();
-        AccountBattle::StartNewBattle(BattleContext::CreateCampaign(Loadout::CreateForBattle(), "Test", "1", {}));
+        AccountBattle::StartNewBattle(BattleContext::CreateCampaign(Loadout::CreateForBattle(), chapter, "1", {}));
     }
     static bool IsIn(GameState state) {
         return GameStateManager::IsStateChangeComplete() && GameStateManager::GetGameState() == state;
@@ -101,6 +101,15 @@ TEST_F(EncounterRunTest, ARoomFillsWithTheStarterMobsInTwoWavesAndCompletesOnceC
     EXPECT_FALSE(StepUntil(completed, 1.9f)) << "two seconds without an enemy first";
     EXPECT_TRUE(StepUntil(completed, 0.2f));
     EXPECT_EQ(m_Started, (std::vector<int>{1, 2}));
+}
+
+TEST_F(EncounterRunTest, ChapterOneBeginsWithTwoWavesOfTheStarterMobs) {
+    Start({}, "Chapter01");
+    ASSERT_TRUE(StepUntil([] { return IsIn(GameState::Battle); }, 30));
+    const auto waves = Director::Get<Rooms::WaveController>();
+    ASSERT_TRUE(StepUntil([&] { return !m_Started.empty() && !waves->IsWaveSpawning(); }, 20));
+    EXPECT_EQ(waves->TotalWaves(), 2);
+    EXPECT_EQ(LivingEnemies().size(), 4u);
 }
 
 } // namespace
