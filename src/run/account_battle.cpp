@@ -314,9 +314,21 @@ void AccountBattle::OnAbilitiesRolled(BattleMessage::AbiltiesRolledData& data) {
 
 void AccountBattle::OnReviveTriggered(const NullMessageData&) {
     if (!m_State->m_Result) return;
+    if (!std::exchange(m_ReviveRecorded, false)) m_State->m_Result->SetRevived();
+    m_State->m_Result->PlayerHpPercent = 1;
+    m_State->m_Result->PlayerArmour = 0;
+}
+
+void AccountBattle::RecordPaidRevive() {
+    if (!m_State->m_Result || m_ReviveRecorded) return;
+    m_ReviveRecorded = true;
     m_State->m_Result->SetRevived();
     m_State->m_Result->PlayerHpPercent = 1;
     m_State->m_Result->PlayerArmour = 0;
+    const PlayerPrefs::SaveHold hold;
+    const AccountPrefs::AntiExploitBattlePrefs none;
+    AccountPrefs::ForceSetAntiExploitBattlePrefs(none.HpPercent, none.Armour, none.ReviveCount);
+    ForceDirty("RecordPaidRevive");
 }
 
 void AccountBattle::OnQuit(const NullMessageData&) {

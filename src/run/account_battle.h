@@ -79,6 +79,10 @@ public:
     float GetRoomAccuracy() const;
     int GetMaxZoneTime() const;
     void OnPlayerDamaged(const std::string& source, float damage);
+    /// Records a revive that the server has been paid for, at once and durably: the count, full health, and no saved
+    /// vitals, so that a run resumed before the hero is back starts alive and is not charged again. The revive that
+    /// follows is then not counted twice.
+    void RecordPaidRevive();
     // TODO(run/npc): OnNpcOutcome, OnNpcAction and the NPC caches, with the NPC rewards.
 
     DiskDirectorType Type() const override { return DiskDirectorType::ClientOnly; }
@@ -113,5 +117,6 @@ private:
     Ref<BattleTimer> m_Timer;
     Ref<BattleTimer> m_MovementTimer;
     bool m_CompletingBattle = false;
+    bool m_ReviveRecorded = false;
     MessageSubscriptions m_Subscriptions;
 };
