@@ -12,6 +12,8 @@
 #include "engine/scene/scene_object.h"
 #include "run/account_battle.h"
 #include "run/battle_base_menu.h"
+#include "run/ui/battle_complete_menu.h"
+#include "run/ui/pause_menu.h"
 #include "ui/buttons/uber_button.h"
 #include "ui/menus/menu_manager.h"
 #include "ui/popups/generic_confirm_menu.h"
@@ -48,8 +50,7 @@ void BattleHUDMenu::DisableElementsForTutorial() {
 }
 
 void BattleHUDMenu::OnPauseButtonClicked() {
-    // TODO(run/ui): open the pause menu unless it is open already.
-    Core::DebugUtil::LogOnce("[BattleHUDMenu] There is no pause menu yet; the pause button does nothing.");
+    if (!MenuManager::Instance()->IsMenuOpen<PauseMenu>()) MenuManager::Instance()->OpenMenu<PauseMenu>();
 }
 
 void BattleHUDMenu::InitializeMenuType() {
@@ -100,9 +101,9 @@ void BattleHUDMenu::OnRoomStateChanged(const BattleMessage::RoomStateChangedData
 
 bool BattleHUDMenu::IsAnyBlockingMenuOpen() {
     const Ref<MenuManager> menus = MenuManager::Instance();
-    // TODO(run/ui): also the pause, battle-complete and level-up menus.
     // TODO(run/npc): also the angel, demon, master and wheel menus.
-    return menus->IsMenuOpenOrClosing<GenericConfirmMenu>();
+    return menus->IsMenuOpenOrClosing<GenericConfirmMenu>() || menus->IsMenuOpenOrClosing<PauseMenu>() ||
+           menus->IsMenuTypeOpen<BattleCompleteMenu>();
 }
 
 void BattleHUDMenu::OnAppPaused(const GameStateMessage::Pause& pause) {
