@@ -28,6 +28,7 @@
 #include "run/chapters/campaign_data.h"
 #include "run/chapters/chapter_data.h"
 #include "run/loot/loot_manager.h"
+#include "run/ui/battle_experience_manager.h"
 #include "ui/localization/loc_util.h"
 #include "ui/menus/menu_manager.h"
 #include "ui/popups/generic_confirm_menu.h"
@@ -258,7 +259,11 @@ void AccountBattle::OnRoomStateChanged(const BattleMessage::RoomStateChangedData
 void AccountBattle::OnRoomTeardown(const BattleMessage::RoomStateChangedData& data) {
     m_State->m_Context->SetCompletedRoomIndex(data.Index);
     m_State->m_Context->SetCompletedRoomID(data.ID);
-    // TODO(run/ui): BattleXP, TotalXP and BattleLevel from the experience manager.
+    if (const auto experience = Director::Get<BattleExperienceManager>()) {
+        m_State->m_Result->BattleXP = experience->CurrentXP();
+        m_State->m_Result->TotalXP = experience->TotalXP();
+        m_State->m_Result->BattleLevel = experience->CurrentLevel();
+    }
     if (const Ref<HealthBehaviour> health = MainPlayerHealth()) {
         m_State->m_Result->PlayerHpPercent = health->GetPercent();
         m_State->m_Result->PlayerArmour = health->GetArmour();

@@ -13,6 +13,7 @@
 #include "run/account_battle.h"
 #include "run/battle_base_menu.h"
 #include "run/ui/battle_complete_menu.h"
+#include "run/ui/level_up_menu.h"
 #include "run/ui/pause_menu.h"
 #include "ui/buttons/uber_button.h"
 #include "ui/menus/menu_manager.h"
@@ -103,7 +104,7 @@ bool BattleHUDMenu::IsAnyBlockingMenuOpen() {
     const Ref<MenuManager> menus = MenuManager::Instance();
     // TODO(run/npc): also the angel, demon, master and wheel menus.
     return menus->IsMenuOpenOrClosing<GenericConfirmMenu>() || menus->IsMenuOpenOrClosing<PauseMenu>() ||
-           menus->IsMenuTypeOpen<BattleCompleteMenu>();
+           menus->IsMenuTypeOpen<BattleCompleteMenu>() || menus->IsMenuOpenOrClosing<LevelUpMenu>();
 }
 
 void BattleHUDMenu::OnAppPaused(const GameStateMessage::Pause& pause) {
