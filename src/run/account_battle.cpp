@@ -28,6 +28,7 @@
 #include "run/chapters/campaign_data.h"
 #include "run/chapters/chapter_data.h"
 #include "run/loot/loot_manager.h"
+#include "run/ui/ability_selection_records.h"
 #include "run/ui/battle_experience_manager.h"
 #include "ui/localization/loc_util.h"
 #include "ui/menus/menu_manager.h"
@@ -237,6 +238,7 @@ void AccountBattle::ResetRoomResults() {
         result->SetAdWheelAcceptance("na");
         result->ResetEnemyHealthTotals();
         result->PlayerDamageBySource.clear();
+        result->AbilitySelections->Reset();
         result->PlayerHitsTakenBySource.clear();
     }
     m_MovementTimer->Stop();

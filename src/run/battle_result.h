@@ -8,6 +8,7 @@
 #include "items/inventory.h"
 
 class BattleContext;
+class ResultAbilitySelectionDictionary;
 class InventoryTransaction;
 class RoomComplete;
 class RoomInventoryTransaction;
@@ -144,6 +145,8 @@ public:
     int32_t UltimateUsedCount = 0;
     float UltimatePointsAdded = 0;
     OrderedMap<std::string, float> PlayerDamageBySource;
+    /// The ability offers of the current room.
+    Ref<ResultAbilitySelectionDictionary> AbilitySelections = New<ResultAbilitySelectionDictionary>();
     OrderedMap<std::string, int32_t> PlayerHitsTakenBySource;
     float TotalEnemyHealth = 0;
     float TotalEnemyDamageFromPlayer = 0;
