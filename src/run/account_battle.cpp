@@ -31,6 +31,8 @@
 #include "run/chapters/campaign_data.h"
 #include "run/chapters/chapter_data.h"
 #include "run/loot/loot_manager.h"
+#include "run/ui/ability_selection_records.h"
+#include "run/ui/battle_experience_manager.h"
 #include "ui/localization/loc_util.h"
 #include "ui/menus/menu_manager.h"
 #include "ui/popups/generic_confirm_menu.h"
@@ -238,6 +240,7 @@ void AccountBattle::ResetRoomResults() {
         result->SetAdWheelAcceptance("na");
         result->ResetEnemyHealthTotals();
         result->PlayerDamageBySource.clear();
+        result->AbilitySelections->Reset();
         result->PlayerHitsTakenBySource.clear();
     }
     m_MovementTimer->Stop();
@@ -260,7 +263,11 @@ void AccountBattle::OnRoomStateChanged(const BattleMessage::RoomStateChangedData
 void AccountBattle::OnRoomTeardown(const BattleMessage::RoomStateChangedData& data) {
     m_State->m_Context->SetCompletedRoomIndex(data.Index);
     m_State->m_Context->SetCompletedRoomID(data.ID);
-    // TODO(run/ui): BattleXP, TotalXP and BattleLevel from the experience manager.
+    if (const auto experience = Director::Get<BattleExperienceManager>()) {
+        m_State->m_Result->BattleXP = experience->CurrentXP();
+        m_State->m_Result->TotalXP = experience->TotalXP();
+        m_State->m_Result->BattleLevel = experience->CurrentLevel();
+    }
     if (const Ref<HealthBehaviour> health = MainPlayerHealth()) {
         m_State->m_Result->PlayerHpPercent = health->GetPercent();
         m_State->m_Result->PlayerArmour = health->GetArmour();
@@ -358,9 +365,21 @@ void AccountBattle::SetAbilityState(const std::string& key, const Ref<AbilitySta
 
 void AccountBattle::OnReviveTriggered(const NullMessageData&) {
     if (!m_State->m_Result) return;
+    if (!std::exchange(m_ReviveRecorded, false)) m_State->m_Result->SetRevived();
+    m_State->m_Result->PlayerHpPercent = 1;
+    m_State->m_Result->PlayerArmour = 0;
+}
+
+void AccountBattle::RecordPaidRevive() {
+    if (!m_State->m_Result || m_ReviveRecorded) return;
+    m_ReviveRecorded = true;
     m_State->m_Result->SetRevived();
     m_State->m_Result->PlayerHpPercent = 1;
     m_State->m_Result->PlayerArmour = 0;
+    const PlayerPrefs::SaveHold hold;
+    const AccountPrefs::AntiExploitBattlePrefs none;
+    AccountPrefs::ForceSetAntiExploitBattlePrefs(none.HpPercent, none.Armour, none.ReviveCount);
+    ForceDirty("RecordPaidRevive");
 }
 
 void AccountBattle::OnQuit(const NullMessageData&) {

@@ -87,6 +87,10 @@ public:
     /// On the run's result; false without one.
     bool TryGetAbilityState(const std::string& key, Ref<AbilityStateBase>& state) const;
     void SetAbilityState(const std::string& key, const Ref<AbilityStateBase>& state);
+    /// Records a revive that the server has been paid for, at once and durably: the count, full health, and no saved
+    /// vitals, so that a run resumed before the hero is back starts alive and is not charged again. The revive that
+    /// follows is then not counted twice.
+    void RecordPaidRevive();
     // TODO(run/npc): OnNpcOutcome, OnNpcAction and the NPC caches, with the NPC rewards.
 
     DiskDirectorType Type() const override { return DiskDirectorType::ClientOnly; }
@@ -123,5 +127,6 @@ private:
     Ref<BattleTimer> m_Timer;
     Ref<BattleTimer> m_MovementTimer;
     bool m_CompletingBattle = false;
+    bool m_ReviveRecorded = false;
     MessageSubscriptions m_Subscriptions;
 };

@@ -14,6 +14,7 @@
 #include "run/battle_message.h"
 #include "run/chapter_director.h"
 #include "run/chapters/chapter_data.h"
+#include "run/ui/ability_selection_records.h"
 
 QUOR_ENUM(HealingSource, Leech, Orb, Heal, Boost);
 

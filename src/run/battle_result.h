@@ -9,6 +9,7 @@
 
 class AbilityStateBase;
 class BattleContext;
+class ResultAbilitySelectionDictionary;
 class InventoryTransaction;
 class RoomComplete;
 class RoomInventoryTransaction;
@@ -150,6 +151,8 @@ public:
     int32_t UltimateUsedCount = 0;
     float UltimatePointsAdded = 0;
     OrderedMap<std::string, float> PlayerDamageBySource;
+    /// The ability offers of the current room.
+    Ref<ResultAbilitySelectionDictionary> AbilitySelections = New<ResultAbilitySelectionDictionary>();
     OrderedMap<std::string, int32_t> PlayerHitsTakenBySource;
     float TotalEnemyHealth = 0;
     float TotalEnemyDamageFromPlayer = 0;

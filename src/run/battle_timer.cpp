@@ -2,6 +2,7 @@
 
 #include "core/time/chrono.h"
 #include "run/ui/battle_complete_menu.h"
+#include "run/ui/pause_menu.h"
 #include "ui/menus/menu_message.h"
 
 BattleTimer::BattleTimer() {
@@ -58,6 +59,7 @@ void BattleTimer::OnAppPause(const GameStateMessage::Pause& pause) {
 
 /// The key that a menu of this kind holds while it is open, or -1.
 int BattleTimer::PauseKeyOf(const GameMenu& menu) {
+    if (dynamic_cast<const PauseMenu*>(&menu)) return PAUSE_SWITCH_GAME;
     if (dynamic_cast<const BattleCompleteMenu*>(&menu)) return PAUSE_SWITCH_BATTLE_COMPLETE;
     return -1;
 }

@@ -7,6 +7,7 @@
 #include "run/battle_context.h"
 #include "run/battle_result.h"
 #include "run/battle_timer.h"
+#include "run/player_death_director.h"
 #include "support/account_test.h"
 #include "support/menu_test.h"
 #include "support/test_run.h"
@@ -138,6 +139,28 @@ TEST_F(AccountBattleTest, TheRunTimerCountsOnlyWhileTheAppIsInFront) {
     const double stopped = timer.ElapsedSeconds;
     StepFor(1);
     EXPECT_EQ(timer.ElapsedSeconds, stopped);
+}
+
+TEST_F(AccountBattleTest, APaidReviveIsStoredAtOnceSoThatAResumedRunStartsAliveAndIsNotChargedAgain) {
+    PlayFirstRoom(Campaign());
+    // The hero died, and the app went to the background over the offer: the saved vitals are those of the dead hero.
+    AccountPrefs::ForceSetAntiExploitBattlePrefs(0, 0, 0);
+    m_Battle->RecordPaidRevive();
+    EXPECT_EQ(m_Battle->Result()->ReviveCount, 1);
+    EXPECT_LT(AccountPrefs::GetAntiExploitBattlePrefs().HpPercent, 0) << "the dead hero's vitals are gone";
+
+    // Killed here, and resumed: the run starts alive, with the paid revive counted.
+    m_Battle->ResumeBattle();
+    StayOutOfTheStates();
+    EXPECT_EQ(m_Battle->Result()->PlayerHpPercent, 1);
+    EXPECT_EQ(m_Battle->Result()->ReviveCount, 1);
+    EXPECT_FALSE(PlayerShouldBeDead().Evaluate(nullptr));
+
+    // Not killed: the revive that follows the payment is not counted a second time, but the next one is.
+    BattleMessage::Route(BattleMessage::Type::ReviveTriggered, NullMessageData::Empty);
+    EXPECT_EQ(m_Battle->Result()->ReviveCount, 1);
+    BattleMessage::Route(BattleMessage::Type::ReviveTriggered, NullMessageData::Empty);
+    EXPECT_EQ(m_Battle->Result()->ReviveCount, 2);
 }
 
 } // namespace

@@ -70,31 +70,6 @@ void ShowConnectedTooltip(const UberButton& button) {
 
 } // namespace
 
-void AccountSettingsMenu::Switch::Initialize(const Ref<engine::SceneObject>& slider,
-                                             const Delegate<void()>& onPressed) const {
-    Button->RegisterOnActivePressed(onPressed);
-    Button->RegisterOnInactivePressed(onPressed);
-    TurnOff->Initialize(slider);
-    TurnOn->Initialize(slider);
-}
-
-bool AccountSettingsMenu::Switch::IsMoving() const {
-    return TurnOff->IsPlaying() || TurnOn->IsPlaying();
-}
-
-void AccountSettingsMenu::Switch::Show(bool on) const {
-    if (Button->IsActive() == on) return;
-    (on ? TurnOn : TurnOff)->Play();
-    Button->SetActive(on);
-}
-
-bool AccountSettingsMenu::Switch::TryFlip(bool& on) const {
-    if (IsMoving()) return false;
-    on = !Button->IsActive();
-    Show(on);
-    return true;
-}
-
 void AccountSettingsMenu::ReportSettingsChanged(SettingsType type, std::string state) const {
     const auto mixer = AudioMixerManager::Instance();
     AnalyticsSettingsChange change;

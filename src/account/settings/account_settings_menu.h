@@ -1,6 +1,7 @@
 #pragma once
 
 #include "analytics/events/analytics_settings.h"
+#include "ui/buttons/animated_switch.h"
 #include "ui/menus/menu_kinds.h"
 
 namespace engine {
@@ -24,18 +25,7 @@ public:
 
 private:
     /// The parts of one animated switch. The button is active while the setting is on.
-    struct Switch {
-        void Initialize(const Ref<engine::SceneObject>& slider, const Delegate<void()>& onPressed) const;
-        bool IsMoving() const;
-        /// Does nothing when it shows that state already.
-        void Show(bool on) const;
-        /// False, with nothing changed, while it is moving.
-        bool TryFlip(bool& on) const;
-
-        Ref<UberButton> Button;
-        Ref<RizevController> TurnOff;
-        Ref<RizevController> TurnOn;
-    };
+    using Switch = AnimatedSwitch;
 
     void Awake() override;
     void OnOpen(const Ref<NullMenuData>& menuData) override;

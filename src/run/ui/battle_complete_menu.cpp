@@ -16,6 +16,7 @@
 #include "run/account_battle.h"
 #include "run/battle_message.h"
 #include "run/ui/battle_complete_submenu.h"
+#include "run/ui/revive_submenu.h"
 #include "ui/buttons/uber_button.h"
 #include "ui/menus/menu_manager.h"
 #include "ui/toasts/toast_overlay_menu.h"
@@ -28,11 +29,17 @@ QUOR_REGISTER(BattleCompleteMenu) {
     QUOR_FIELDS(m_OpenBattleCompleteSubmenu, m_CloseBattleCompleteSubmenu, m_OpenReviveSubmenu, m_CloseReviveSubmenu,
                 m_MainMenuButton, m_CharacterContainer, m_CharacterImage, m_CharacterVictoryStageName,
                 m_CharacterDefeatStageName, m_ReviveTimeOutAnimName, m_ReviveAnimName, m_VictoryAnimationName,
-                m_DefeatAnimationName, m_DefeatOneShotName, m_VictoryOneShotName, m_BattleCompleteSubmenu,
-                m_UnlockTokenRevive);
+                m_DefeatAnimationName, m_DefeatOneShotName, m_VictoryOneShotName, m_ReviveSubmenu,
+                m_BattleCompleteSubmenu, m_UnlockTokenRevive);
 }
 
 QUOR_REGISTER(DungeonBattleCompleteMenu) {}
+
+namespace {
+bool IsActive(const Ref<engine::Behaviour>& part) {
+    return part && part->GetSceneObject()->ActiveSelf();
+}
+} // namespace
 
 void BattleCompleteMenu::Awake() {
     m_PauseHandle = Core::TimeScaleManager::InvalidHandle();
@@ -43,7 +50,12 @@ void BattleCompleteMenu::Awake() {
         m_OpenBattleCompleteSubmenu->Initialize(m_BattleCompleteSubmenu->GetSceneObject());
         m_CloseBattleCompleteSubmenu->Initialize(m_BattleCompleteSubmenu->GetSceneObject());
     }
-    // TODO(run/ui): bind the revive animations to the revive sub-menu.
+    if (m_ReviveSubmenu) {
+        m_OpenReviveSubmenu->Initialize(m_ReviveSubmenu->GetSceneObject());
+        m_CloseReviveSubmenu->Initialize(m_ReviveSubmenu->GetSceneObject());
+        // The hero comes back once the revive has been shown: when the offer's close animation ends.
+        m_CloseReviveSubmenu->RegisterActionOnEnd(Bind(this, &BattleCompleteMenu::OnReviveShown));
+    }
 }
 
 void BattleCompleteMenu::AddControllers(std::vector<Ref<RizevController>>& controllers) {
@@ -53,8 +65,7 @@ void BattleCompleteMenu::AddControllers(std::vector<Ref<RizevController>>& contr
 }
 
 SubMenuType BattleCompleteMenu::CurrentSubMenu() const {
-    // TODO(run/ui): Revive while the revive sub-menu is shown.
-    return SubMenuType::BattleComplete;
+    return IsActive(m_ReviveSubmenu) ? SubMenuType::Revive : SubMenuType::BattleComplete;
 }
 
 void BattleCompleteMenu::OnOpen(const Ref<BattleCompleteMenuData>& menuData) {
@@ -67,9 +78,19 @@ void BattleCompleteMenu::OnOpen(const Ref<BattleCompleteMenuData>& menuData) {
     const auto inventory = QuorAccount::Inventory();
     const bool offerRevive =
         inventory && inventory->HasKey(m_UnlockTokenRevive) && data->CanRevive && !data->ChapterComplete;
-    // TODO(run/ui): the revive offer when `offerRevive`.
-    static_cast<void>(offerRevive);
-    ShowResults();
+    if (offerRevive && m_ReviveSubmenu) {
+        if (IsActive(m_BattleCompleteSubmenu)) {
+            m_CloseBattleCompleteSubmenu->Play();
+            m_BattleCompleteSubmenu->CleanUp();
+            m_BattleCompleteSubmenu->GetSceneObject()->SetActive(false);
+        }
+        m_ReviveSubmenu->GetSceneObject()->SetActive(true);
+        m_OpenReviveSubmenu->Play();
+        m_ReviveSubmenu->OnSetup();
+    } else {
+        if (IsActive(m_ReviveSubmenu)) m_ReviveSubmenu->GetSceneObject()->SetActive(false);
+        ShowResults();
+    }
 
     m_AnimationToUse = data->ChapterComplete ? m_VictoryAnimationName : m_DefeatAnimationName;
     m_CharacterStageToUse = data->ChapterComplete ? m_CharacterVictoryStageName : m_CharacterDefeatStageName;
@@ -109,6 +130,7 @@ void BattleCompleteMenu::OnClosing() {
 void BattleCompleteMenu::OnClosed() {
     EndPause();
     if (m_BattleCompleteSubmenu) m_BattleCompleteSubmenu->CleanUp();
+    if (m_ReviveSubmenu) m_ReviveSubmenu->Reset();
     CleanUp();
 }
 
@@ -124,6 +146,7 @@ void BattleCompleteMenu::EndPause() {
 
 void BattleCompleteMenu::SetupBattleCompleteSubmenu(const Ref<BattleCompleteMenuData>&) {
     UpdateModelAnimation(m_ReviveTimeOutAnimName);
+    if (IsActive(m_ReviveSubmenu)) m_ReviveSubmenu->GetSceneObject()->SetActive(false);
     if (m_MainMenuButton) m_MainMenuButton->SetActive(false);
     ShowResults();
 }
@@ -138,6 +161,10 @@ void BattleCompleteMenu::UpdateModelAnimation(const std::string& name) {
     static_cast<void>(name);
 }
 
+void BattleCompleteMenu::OnReviveShown() {
+    if (m_ReviveSubmenu && m_ReviveSubmenu->IsReviving()) HandleRevive();
+}
+
 void BattleCompleteMenu::HandleRevive() {
     BattleMessage::Route(BattleMessage::Type::ReviveTriggered, NullMessageData::Empty);
     ShowToasts(true);
@@ -146,7 +173,7 @@ void BattleCompleteMenu::HandleRevive() {
 }
 
 void BattleCompleteMenu::PauseReviveCountdown(bool pause) {
-    static_cast<void>(pause);
+    if (m_ReviveSubmenu) m_ReviveSubmenu->PauseReviveCountdown(pause);
 }
 
 void BattleCompleteMenu::CleanUp() {

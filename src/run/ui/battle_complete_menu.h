@@ -52,6 +52,7 @@ public:
 
     const Ref<RizevController>& CloseReviveSubmenu() const { return m_CloseReviveSubmenu; }
     const Ref<BattleCompleteSubmenu>& Results() const { return m_BattleCompleteSubmenu; }
+    const Ref<::ReviveSubmenu>& Revive() const { return m_ReviveSubmenu; }
     const Ref<UberButton>& MainMenuButton() const { return m_MainMenuButton; }
     /// The time-scale event that holds the battle, or the invalid handle.
     int32_t PauseHandle() const { return m_PauseHandle; }
@@ -67,6 +68,7 @@ protected:
 
 private:
     void EndPause();
+    void OnReviveShown();
     void ShowResults();
     void SetupCharacter(const std::string& animation);
     static void ShowToasts(bool show);
@@ -88,6 +90,7 @@ private:
     std::string m_AnimationToUse;
     std::string m_DefeatOneShotName = "mus_lose";
     std::string m_VictoryOneShotName = "mus_win_shorter";
+    Ref<::ReviveSubmenu> m_ReviveSubmenu;
     Ref<BattleCompleteSubmenu> m_BattleCompleteSubmenu;
     std::string m_UnlockTokenRevive;
     Ref<IModelViewerContext> m_ModelContext;

@@ -12,6 +12,10 @@
 #include "engine/scene/scene_object.h"
 #include "run/account_battle.h"
 #include "run/battle_base_menu.h"
+#include "run/ui/battle_complete_menu.h"
+#include "run/ui/campaign_sub_menu.h"
+#include "run/ui/level_up_menu.h"
+#include "run/ui/pause_menu.h"
 #include "ui/buttons/uber_button.h"
 #include "ui/menus/menu_manager.h"
 #include "ui/popups/generic_confirm_menu.h"
@@ -23,8 +27,11 @@ QUOR_REGISTER(BattleHUDMenu) {
 
 void BattleHUDMenu::Awake() {
     FullscreenMenuT::Awake();
-    // TODO(run/ui): CampaignSubMenu and BattleZonesSubMenu, the panels of campaign and event runs; until they exist
-    // no child panel is found and the HUD shows none.
+    if (const auto campaign = GetSceneObject()->GetComponentInChildren<CampaignSubMenu>(true)) {
+        m_BattleSubMenu = campaign;
+        campaign->GetSceneObject()->SetActive(false);
+    }
+    // TODO(run/ui): BattleZonesSubMenu, the zones panel of event runs; until it exists an event run shows no panel.
     if (m_PauseButton) m_PauseButton->RegisterOnActivePressed(Bind(this, &BattleHUDMenu::OnPauseButtonClicked));
     // TODO(debug): the joystick test button and menu, shown with the JoystickPlaytesting option.
     BattleMessage::RegisterAction(BattleMessage::Type::RoomStateChanged,
@@ -48,15 +55,15 @@ void BattleHUDMenu::DisableElementsForTutorial() {
 }
 
 void BattleHUDMenu::OnPauseButtonClicked() {
-    // TODO(run/ui): open the pause menu unless it is open already.
-    Core::DebugUtil::LogOnce("[BattleHUDMenu] There is no pause menu yet; the pause button does nothing.");
+    if (!MenuManager::Instance()->IsMenuOpen<PauseMenu>()) MenuManager::Instance()->OpenMenu<PauseMenu>();
 }
 
 void BattleHUDMenu::InitializeMenuType() {
     const auto battle = Director::Get<AccountBattle>();
     const auto type =
         battle && battle->Context() ? battle->Context()->GetBattleType() : BattleContext::BattleType::Undefined;
-    if (type == m_CurrentBattleType) return;
+    // The first opening chooses a panel whatever the kind, an undefined one too.
+    if (type == m_CurrentBattleType && m_CurrentMenu) return;
     m_CurrentBattleType = type;
     if (m_CurrentMenu && m_CurrentMenu->GetSceneObject()->ActiveSelf()) m_CurrentMenu->OnClosed();
     m_CurrentMenu = type == BattleContext::BattleType::Event ? m_ZoneSubMenu : m_BattleSubMenu;
@@ -100,9 +107,9 @@ void BattleHUDMenu::OnRoomStateChanged(const BattleMessage::RoomStateChangedData
 
 bool BattleHUDMenu::IsAnyBlockingMenuOpen() {
     const Ref<MenuManager> menus = MenuManager::Instance();
-    // TODO(run/ui): also the pause, battle-complete and level-up menus.
     // TODO(run/npc): also the angel, demon, master and wheel menus.
-    return menus->IsMenuOpenOrClosing<GenericConfirmMenu>();
+    return menus->IsMenuOpenOrClosing<GenericConfirmMenu>() || menus->IsMenuOpenOrClosing<PauseMenu>() ||
+           menus->IsMenuTypeOpen<BattleCompleteMenu>() || menus->IsMenuOpenOrClosing<LevelUpMenu>();
 }
 
 void BattleHUDMenu::OnAppPaused(const GameStateMessage::Pause& pause) {

@@ -1,11 +1,18 @@
 #include "run/ui/battle_complete_menu.h"
 
+#include "account/account_inventory.h"
+#include "account/quor_account.h"
+#include "core/build_config.h"
 #include "engine/scene/scene_object.h"
 #include "engine/scene/time.h"
 #include "engine/ui/graphics/text.h"
+#include "items/inventory_transaction.h"
+#include "items/keys/item_source_data.h"
 #include "run/battle_timer.h"
 #include "run/ui/battle_complete_submenu.h"
+#include "run/ui/revive_submenu.h"
 #include "support/account_test.h"
+#include "support/item_test.h"
 #include "support/menu_test.h"
 #include "ui/buttons/uber_button.h"
 
@@ -93,6 +100,132 @@ TEST_F(BattleCompleteMenuTest, WithoutASkipTheCloseControlComesAfterTheRewards) 
     StepFor(1.0f);
     EXPECT_TRUE(m_Menu->MainMenuButton()->IsActive());
     EXPECT_FALSE(m_Menu->Results()->SequenceSkipped());
+}
+
+/// A death with a revive left, on an account that has unlocked the offer.
+class ReviveOfferTest : public MenuTest {
+protected:
+    void Start(float seconds, const Inventory& held, const char* adReviveCost = "") {
+        test::LoadAccountTables(
+            {{"GlobalTunableData", "ID,Value\nItemMaxLimit,999\nWaitForReviveSec," + engine::ToString(seconds)},
+             {"ItemSetData",
+              "ID,GroupID,ItemID,Quantity\nItemCost,ItemCost,Cur_Revive,1\nGemCost,GemCost,Cur_Hard,30\n"
+              "AdCost,AdCost,Cur_ReviveAds,1"},
+             {"ItemDispenserData", test::DispenserColumns +
+                                       "\nRevive,Item,ItemCost,Battle,Cur_Revive,0,,\n"
+                                       "ReviveHard,Item,GemCost,Battle,Cur_Revive,0,,\nAd_Revive,Item," +
+                                       adReviveCost + ",Battle,Cur_ReviveAds,1,,"}});
+        Inventory items = held;
+        items.Increase("Key_ReviveUnlocked", 1);
+        test::CreateAccount(items);
+        MenuTest::SetUp();
+        AddMenus(R"(/Complete: { template: "BattleCompleteMenu" })");
+        m_Menu = Menu<BattleCompleteMenu>();
+        Menus()->OpenMenu<BattleCompleteMenu>(New<BattleCompleteMenuData>(false, true));
+        Step();
+    }
+    void SetUp() override {}
+
+    Ref<ReviveSubmenu> Offer() const { return m_Menu->Revive(); }
+    std::string Seconds() const { return Offer()->CountDownText()->GetText(); }
+    bool Shown(std::string_view name) const { return static_cast<bool>(FindShown(m_Menu, name)); }
+
+    static void SetHeld(const char* item, int count) {
+        const int delta = count - QuorAccount::Inventory()->GetKeyQuantity(item);
+        if (delta != 0)
+            QuorAccount::Inventory()->ApplyTransaction(New<InventoryTransaction>(
+                InventoryTransaction::DeltaType::Signed, ItemSourceData::Cheat(), item, delta));
+    }
+    void Reopen() {
+        m_Menu->CloseMenu();
+        Settle();
+        Menus()->OpenMenu<BattleCompleteMenu>(New<BattleCompleteMenuData>(false, true));
+        Step();
+    }
+
+    Ref<BattleCompleteMenu> m_Menu;
+};
+
+TEST_F(ReviveOfferTest, TheCountdownShowsWholeSecondsAndEndsOnTheResults) {
+    Start(10, {});
+    ASSERT_EQ(m_Menu->CurrentSubMenu(), SubMenuType::Revive);
+    EXPECT_EQ(Seconds(), "9");
+    StepFor(5);
+    EXPECT_EQ(m_Menu->CurrentSubMenu(), SubMenuType::Revive);
+    EXPECT_EQ(Seconds(), "4");
+    Screenshot("revive-offer");
+    StepFor(5.1f);
+    EXPECT_EQ(m_Menu->CurrentSubMenu(), SubMenuType::BattleComplete);
+    EXPECT_TRUE(Shown("Results"));
+    EXPECT_EQ(engine::Time::TimeScale(), 0) << "the battle stays held under the results";
+}
+
+TEST_F(ReviveOfferTest, WithoutTunablesTheResultsComeAtOnce) {
+    Start(0, {});
+    Step();
+    EXPECT_EQ(m_Menu->CurrentSubMenu(), SubMenuType::BattleComplete);
+}
+
+TEST_F(ReviveOfferTest, ARevivePaidForFreezesTheCountdownAndBringsTheHeroBackOnce) {
+    Start(3, {});
+    int revives = 0;
+    BattleMessage::RegisterAction(BattleMessage::Type::ReviveTriggered, [&](const NullMessageData&) { ++revives; });
+    // The ad is being watched: the countdown stands still, and a second press is ignored.
+    Offer()->OnAdReviveButton();
+    Offer()->OnAdReviveButton();
+    EXPECT_TRUE(Offer()->IsTryingToRevive());
+    StepFor(4);
+    EXPECT_EQ(m_Menu->CurrentSubMenu(), SubMenuType::Revive) << "the countdown must not end a revive under way";
+    // A menu over the offer closes, and the offer is set up again: the request stays under way.
+    Offer()->OnSetup();
+    EXPECT_TRUE(Offer()->IsTryingToRevive());
+    StepFor(4);
+    EXPECT_EQ(m_Menu->CurrentSubMenu(), SubMenuType::Revive);
+
+    // Granted: the offer fades out, the hero comes back, and the battle goes on.
+    Offer()->OnAdTransactionSuccess({});
+    StepFor(0.3f);
+    EXPECT_EQ(revives, 0) << "the revive waits for its presentation";
+    Settle();
+    EXPECT_EQ(revives, 1);
+    EXPECT_FALSE(m_Menu->IsOpen());
+    EXPECT_EQ(engine::Time::TimeScale(), 1);
+}
+
+TEST_F(ReviveOfferTest, TheControlsFollowTheAdsTheItemsHeldAndWhatCanBePaid) {
+    Start(10, {}, "AdCost");
+    struct Case {
+        Core::BuildFlavour flavour;
+        int revives, adTokens;
+        bool item, ad;
+    };
+    using enum Core::BuildFlavour;
+    // A new account has the store feature locked, so hard currency is never offered here; the ad key of the
+    // template is one that no account holds.
+    const Case cases[] = {
+        {Publisher, 2, 1, true, false},
+        {Publisher, 0, 1, false, false},
+        {Tavorin, 2, 1, false, true},
+        {Tavorin, 2, 0, false, false},
+    };
+    int row = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(row++);
+        Core::BuildConfig::Current().Flavour = c.flavour;
+        SetHeld("Cur_Revive", c.revives);
+        SetHeld("Cur_ReviveAds", c.adTokens);
+        Reopen();
+        ASSERT_EQ(m_Menu->CurrentSubMenu(), SubMenuType::Revive);
+        EXPECT_EQ(Shown("Item"), c.item);
+        EXPECT_FALSE(Shown("Gems"));
+        EXPECT_EQ(Shown("Ad"), c.ad);
+        EXPECT_TRUE(Shown("Decline"));
+        if (row == 3) {
+            StepFor(1);
+            Screenshot("revive-free");
+        }
+    }
+    Core::BuildConfig::Current().Flavour = Tavorin;
 }
 
 } // namespace

@@ -1,0 +1,57 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "engine/scene/behaviour.h"
+#include "ui/animation/rizev_controller.h"
+
+namespace engine {
+class SceneObject;
+}
+
+class UberButton;
+
+/// The panel of the pause and battle-complete menus that lists what the hero carries in this run: a card for each
+/// copy of each ability taken, each active consumable and each unlocked perk. The pause menu's switches show or hide
+/// each group.
+class PlayerAbilitiesWidget : public engine::Behaviour, public IRizevControllerSource {
+    QUOR_TYPE(PlayerAbilitiesWidget);
+
+public:
+    /// When the owning menu opens, and when it closes.
+    void HandleOpen();
+    void HandleClose();
+    void UpdateAbilityMenu();
+    void ToggleAbilities(bool on);
+    void ToggleConsumables(bool on);
+    void TogglePerks(bool on);
+    /// The panel's button.
+    void ToggleAcquiredAbilities();
+    void AddControllers(std::vector<Ref<RizevController>>& controllers) override;
+
+    bool IsPanelShown() const;
+    bool AbilitiesShown() const { return m_AbilitiesShown; }
+    bool ConsumablesShown() const { return m_ConsumablesShown; }
+    bool PerksShown() const { return m_PerksShown; }
+
+protected:
+    void Awake() override;
+
+private:
+    void CleanUp();
+    void ShowRestingState();
+
+    Ref<RizevController> m_OpenController = New<RizevController>();
+    Ref<RizevController> m_CloseController = New<RizevController>();
+    Ref<engine::SceneObject> m_PlayerAbilitiesPanel;
+    Ref<UberButton> m_PlayerAbilitiesButton;
+    Ref<engine::SceneObject> m_AbilityGrid;
+    Ref<engine::SceneObject> m_NoAbilitiesText;
+    bool m_OpenOnStart = false;
+    std::vector<std::string> m_AbilityDataIdsToHide;
+
+    bool m_AbilitiesShown = true;
+    bool m_ConsumablesShown = true;
+    bool m_PerksShown = true;
+};

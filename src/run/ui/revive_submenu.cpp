@@ -1,0 +1,270 @@
+#include "run/ui/revive_submenu.h"
+
+#include <cmath>
+
+#include "account/account_inventory.h"
+#include "account/quor_account.h"
+#include "analytics/model/analytics_contexts.h"
+#include "core/logging/debug_util.h"
+#include "core/services/director.h"
+#include "data/values/global_tunables.h"
+#include "engine/base/log.h"
+#include "engine/reflect/register.h"
+#include "engine/scene/scene_object.h"
+#include "engine/scene/time.h"
+#include "engine/ui/controls/button.h"
+#include "engine/ui/graphics/image.h"
+#include "engine/ui/graphics/text.h"
+#include "items/dispensers/item_dispenser_data.h"
+#include "items/item_service.h"
+#include "items/sets/item_set.h"
+#include "liveops/features/feature_manager.h"
+#include "run/account_battle.h"
+#include "run/battle_context.h"
+#include "run/chapter_director.h"
+#include "run/chapters/chapter_data.h"
+#include "run/ui/battle_complete_menu.h"
+#include "store/ads/ad_button_toggle_widget.h"
+#include "store/ads/ad_manager.h"
+#include "ui/buttons/cost_button.h"
+#include "ui/localization/loc_util.h"
+
+QUOR_REGISTER(ReviveSubmenu) {
+    QUOR_FIELDS(m_BattleCompleteMenu, m_CountDownText, m_CountdownCircle, m_StagesCompletedNumber, m_FreeReviveItemText,
+                m_CloseButton, m_RightSideContainer, m_FreeReviveButton, m_HardCurReviveButton, m_AdButtonToggleWidget,
+                m_UnlockTokenAdReviveButton, m_FreeDispenserID, m_HardCurDispenserID, m_DeathCountSFX);
+}
+
+namespace {
+void Show(const Ref<engine::Behaviour>& part, bool shown) {
+    if (part) part->GetSceneObject()->SetActive(shown);
+}
+
+Ref<ItemDispenserData> FindDispenser(const std::string& id) {
+    Ref<ItemDispenserData> dispenser;
+    return ItemDispenserDB::Exists() && ItemDispenserDB::TryGet(id, dispenser) ? dispenser : nullptr;
+}
+
+bool CanAfford(const Ref<ItemDispenserData>& dispenser) {
+    Ref<IItemSet> cost;
+    if (!dispenser || !dispenser->TryGetCostItemSet(cost)) return true;
+    Inventory items;
+    cost->GetItems(items);
+    return QuorAccount::Inventory()->HasInventory(items);
+}
+} // namespace
+
+void ReviveSubmenu::Awake() {
+    if (m_CloseButton) m_CloseButton->Clicked += Bind(this, &ReviveSubmenu::OnCloseButton);
+    if (m_FreeReviveButton) m_FreeReviveButton->RegisterOnActivePressed(Bind(this, &ReviveSubmenu::OnFreeReviveButton));
+    if (m_HardCurReviveButton) {
+        m_HardCurReviveButton->RegisterOnActivePressed(Bind(this, &ReviveSubmenu::OnHardCurReviveButton));
+        m_HardCurReviveButton->RegisterOnInactivePressed(Bind(this, &ReviveSubmenu::OnAffordFail));
+    }
+    m_DeathCountSFX->Initialize(GetSceneObject());
+}
+
+void ReviveSubmenu::AddControllers(std::vector<Ref<RizevController>>& controllers) {
+    controllers.push_back(m_DeathCountSFX);
+}
+
+void ReviveSubmenu::OnSetup() {
+    // A revive paid for or under way keeps its frozen countdown: the menu is set up anew when a menu above it closes.
+    if (m_TryingToRevive || m_Revived) return;
+    UpdateFreeReviveCount();
+    SetupReviveButtons();
+    UpdateStaticObjects();
+    Clear();
+    m_Pause = false;
+    m_UpdateTime = StartRoutine(UpdateTime(GlobalTunableDB::WaitForReviveSec()));
+}
+
+void ReviveSubmenu::UpdateFreeReviveCount() {
+    m_FreeReviveQuantity = 0;
+    const auto dispenser = FindDispenser(m_FreeDispenserID);
+    Ref<IItemSet> cost;
+    if (!dispenser || !dispenser->TryGetCostItemSet(cost)) return;
+    Inventory items;
+    cost->GetItems(items);
+    if (!items.empty()) m_FreeReviveQuantity = QuorAccount::Inventory()->GetKeyQuantity(items.front().first);
+}
+
+void ReviveSubmenu::SetupReviveButtons() {
+    Show(m_FreeReviveButton, false);
+    Show(m_HardCurReviveButton, false);
+    Show(m_AdButtonToggleWidget, false);
+
+    const auto adDispenser = ItemDispenserDB::AdReviveDispenser();
+    const bool affordable = CanAfford(adDispenser);
+    const bool adsOn = QuorAdDirector::IsAdsEnabled();
+    const bool showAd =
+        adsOn ? affordable && QuorAccount::Inventory()->HasKey(m_UnlockTokenAdReviveButton) : affordable;
+    Show(m_AdButtonToggleWidget, showAd);
+    if (showAd && m_AdButtonToggleWidget) {
+        const auto battle = Director::Get<AccountBattle>();
+        const auto context = battle ? battle->Context() : nullptr;
+        const auto director = Director::Get<ChapterDirector>();
+        const bool inRoom = director && director->CurrentRoomIndex() >= 0 &&
+                            director->CurrentRoomIndex() < CountOf(director->PickedRooms());
+        const auto analytics = New<AdBattleAnalyticsSpecialContext>(
+            context ? context->GetAnalyticsContextUUID(BattleContext::UUIDType::GameplayEvent) : std::string("na"),
+            context ? context->Chapter() : std::string(), director ? director->CurrentRoomIndex() : 0,
+            inRoom ? director->CurrentRoom().RoomID() : std::string());
+        m_AdButtonToggleWidget->Initialize(AdTransactionRequest::CreateAdTransactionRequest(
+            adDispenser, analytics, Bind(this, &ReviveSubmenu::OnAdTransactionSuccess),
+            Bind(this, &ReviveSubmenu::OnAdWatchFailure), Bind(this, &ReviveSubmenu::OnAdReviveButton)));
+    }
+
+    if (m_RightSideContainer) m_RightSideContainer->SetActive(true);
+    if (adsOn && m_FreeReviveQuantity > 0) {
+        Show(m_FreeReviveButton, true);
+        LocUtil::AssignText(m_FreeReviveItemText,
+                            Format("{0} {1}", LocUtil::Localize(REVIVE_LOC), m_FreeReviveQuantity));
+        Ref<IItemSet> cost;
+        if (const auto dispenser = FindDispenser(m_FreeDispenserID);
+            m_FreeReviveButton && dispenser && dispenser->TryGetCostItemSet(cost))
+            m_FreeReviveButton->Initialize(cost, nullptr);
+        return;
+    }
+    if (!adsOn && showAd) {
+        if (m_RightSideContainer) m_RightSideContainer->SetActive(false);
+        return;
+    }
+    const bool store = FeatureManager::Instance()->IsUnlocked(FeatureTokenData::Store());
+    Show(m_HardCurReviveButton, store);
+    Ref<IItemSet> cost;
+    if (const auto dispenser = FindDispenser(m_HardCurDispenserID);
+        store && m_HardCurReviveButton && dispenser && dispenser->TryGetCostItemSet(cost))
+        m_HardCurReviveButton->Initialize(cost, nullptr);
+}
+
+void ReviveSubmenu::UpdateStaticObjects() {
+    if (!m_StagesCompletedNumber) return;
+    const auto battle = Director::Get<AccountBattle>();
+    const int completed = battle && battle->Context() ? battle->Context()->CompletedRoomIndex() : 0;
+    const auto director = Director::Get<ChapterDirector>();
+    const int last = director && director->GetChapterData() ? director->GetChapterData()->LastRoomIndex() : 0;
+    m_StagesCompletedNumber->SetText(Concat(completed, " / ", last));
+}
+
+void ReviveSubmenu::Reset() {
+    m_UpdateTime.Stop();
+    m_UpdateTime = {};
+    m_TryingToRevive = false;
+    m_Revived = false;
+    m_Pause = false;
+}
+
+void ReviveSubmenu::Clear() {
+    if (m_TryingToRevive || m_Revived) return;
+    m_UpdateTime.Stop();
+    m_UpdateTime = {};
+}
+
+Routine ReviveSubmenu::UpdateTime(float seconds) {
+    float elapsed = 0;
+    int tick = static_cast<int>(seconds - 1);
+    while (elapsed < seconds) {
+        while (m_Pause) co_await NextFrame{};
+        if (!m_TryingToRevive && !m_Revived) elapsed += engine::Time::UnscaledDeltaTime();
+        const int left = static_cast<int>(std::floor(seconds - elapsed));
+        LocUtil::AssignText(m_CountDownText, Format("{0:N0}", std::max(0, left)));
+        if (m_CountdownCircle) m_CountdownCircle->SetFillAmount(1 - elapsed / seconds);
+        if (left == tick) {
+            tick = left - 1;
+            m_DeathCountSFX->Play();
+        }
+        co_await NextFrame{};
+    }
+    // A revive under way or done outlives the countdown: its end must not show the results after a spend.
+    if (m_TryingToRevive || m_Revived) co_return;
+    OnCloseButton();
+}
+
+void ReviveSubmenu::OnFreeReviveButton() {
+    if (m_TryingToRevive || m_Revived) return;
+    engine::Log::Info("[ReviveMenu] OnFreeReviveButton");
+    StartSpend(m_FreeDispenserID);
+}
+
+void ReviveSubmenu::OnHardCurReviveButton() {
+    if (m_TryingToRevive || m_Revived) return;
+    engine::Log::Info("[ReviveMenu] OnHardCurReviveButton");
+    StartSpend(m_HardCurDispenserID);
+}
+
+void ReviveSubmenu::StartSpend(const std::string& dispenserID) {
+    m_TryingToRevive = true;
+    Director::GetOrCreate<ItemService>()->UseDispenserAsync(AsyncDispenserContext(dispenserID),
+                                                            Bind(this, &ReviveSubmenu::OnSpendItemSuccess),
+                                                            Bind(this, &ReviveSubmenu::OnSpendItemError));
+}
+
+void ReviveSubmenu::OnSpendItemSuccess(const Ref<ItemDispenserResult>&) {
+    // Paid: the stored run learns of the revive now, so that a kill before the hero is back cannot charge again.
+    if (const auto battle = Director::Get<AccountBattle>()) battle->RecordPaidRevive();
+    Revive();
+}
+
+void ReviveSubmenu::OnSpendItemError(RPC::ErrorType errorType, int errorCode) {
+    m_TryingToRevive = false;
+    engine::Log::Error(Format("[ReviveMenu] OnSpendItemError : errorType({0}), errorCode({1})", errorType, errorCode));
+}
+
+void ReviveSubmenu::OnAffordFail() {
+    m_Pause = true;
+    Inventory missing;
+    Ref<IItemSet> cost;
+    if (const auto dispenser = FindDispenser(m_HardCurDispenserID); dispenser && dispenser->TryGetCostItemSet(cost))
+        QuorAccount::Inventory()->GetMissingFunds(*cost, missing);
+    if (missing.empty()) {
+        m_Pause = false;
+        return Core::DebugUtil::DevException("No missing funds. This shouldn't be possible");
+    }
+    // TODO(store): open StoreSubMenu as a one-click exchange of "Cur_Hard" for the first missing amount, whose
+    // completed purchase (None) starts OnHardCurReviveButton. Until there is a store the countdown goes on.
+    Core::DebugUtil::LogOnce("[ReviveMenu] There is no store yet, so hard currency cannot be bought here");
+    m_Pause = false;
+}
+
+void ReviveSubmenu::OnAdReviveButton() {
+    if (m_TryingToRevive || m_Revived) return;
+    engine::Log::Info("[ReviveMenu] OnAdReviveButton");
+    m_TryingToRevive = true;
+}
+
+void ReviveSubmenu::OnAdTransactionSuccess(const Inventory&) {
+    if (const auto battle = Director::Get<AccountBattle>()) battle->RecordPaidRevive();
+    Revive();
+}
+
+void ReviveSubmenu::OnAdWatchFailure() {
+    Core::DebugUtil::Warning("Failed to watch Ad for Revive");
+    m_TryingToRevive = false;
+    Clear();
+    ShowResults();
+}
+
+void ReviveSubmenu::Revive() {
+    m_UpdateTime.Stop();
+    m_Revived = true;
+    Show(m_FreeReviveButton, false);
+    Show(m_HardCurReviveButton, false);
+    Show(m_AdButtonToggleWidget, false);
+    m_TryingToRevive = false;
+    if (m_BattleCompleteMenu) {
+        m_BattleCompleteMenu->PlayReviveAnimation();
+        m_BattleCompleteMenu->CloseReviveSubmenu()->Play();
+    }
+}
+
+void ReviveSubmenu::OnCloseButton() {
+    if (m_TryingToRevive || m_Revived) return;
+    Clear();
+    ShowResults();
+}
+
+void ReviveSubmenu::ShowResults() {
+    if (m_BattleCompleteMenu)
+        m_BattleCompleteMenu->SetupBattleCompleteSubmenu(New<BattleCompleteMenuData>(false, false));
+}

@@ -1,0 +1,97 @@
+#include "run/ui/pause_menu.h"
+
+#include "engine/scene/time.h"
+#include "fx/audio/audio_mixer_manager.h"
+#include "run/battle_message.h"
+#include "run/battle_timer.h"
+#include "run/ui/battle_complete_menu.h"
+#include "run/ui/player_abilities_widget.h"
+#include "support/account_test.h"
+#include "support/content.h"
+#include "support/menu_test.h"
+#include "ui/buttons/uber_button.h"
+#include "ui/popups/generic_confirm_menu.h"
+
+namespace {
+
+class PauseMenuTest : public MenuTest {
+protected:
+    void SetUp() override {
+        test::CreateAccount();
+        MenuTest::SetUp();
+        test::InstantiateStarter("AudioManager");
+        AddMenus(R"(/Pause: { template: "PauseMenu" }, /Complete: { template: "BattleCompleteMenu" })");
+        m_Timer.Start();
+    }
+    void Open() {
+        m_Pause = Menus()->OpenMenu<PauseMenu>();
+        Settle();
+    }
+
+    BattleTimer m_Timer;
+    Ref<PauseMenu> m_Pause;
+};
+
+TEST_F(PauseMenuTest, ThePauseHoldsTheBattleAndTheTimerAndResumeLetsThemGo) {
+    Open();
+    ASSERT_TRUE(m_Pause && m_Pause->IsOpen());
+    EXPECT_EQ(engine::Time::TimeScale(), 0);
+    EXPECT_TRUE(m_Timer.IsPaused());
+    const double counted = m_Timer.ElapsedSeconds;
+    StepFor(1);
+    EXPECT_EQ(m_Timer.ElapsedSeconds, counted) << "the run timer reads the same before and after the pause";
+    Screenshot("pause");
+    TapAndSettle(m_Pause, "Resume");
+    EXPECT_FALSE(m_Pause->IsOpen());
+    EXPECT_EQ(engine::Time::TimeScale(), 1);
+    EXPECT_FALSE(m_Timer.IsPaused());
+}
+
+TEST_F(PauseMenuTest, TheMusicSwitchShowsAMuteAndOnePressUndoesIt) {
+    AudioMixerManager::Instance()->MuteMusic(true);
+    Open();
+    const auto music = FindShown(m_Pause, "Music")->GetComponentInChildren<UberButton>();
+    EXPECT_FALSE(music->IsActive());
+    m_Pause->ToggleMusic();
+    Settle();
+    EXPECT_TRUE(music->IsActive());
+    EXPECT_FALSE(AudioMixerManager::Instance()->IsMusicMuted());
+}
+
+TEST_F(PauseMenuTest, AGroupHiddenComesBackAtTheNextPause) {
+    Open();
+    TapAndSettle(m_Pause, "Consumables");
+    EXPECT_FALSE(m_Pause->Abilities()->ConsumablesShown());
+    EXPECT_TRUE(m_Pause->Abilities()->AbilitiesShown());
+    TapAndSettle(m_Pause, "Resume");
+    Open();
+    EXPECT_TRUE(m_Pause->Abilities()->ConsumablesShown());
+}
+
+TEST_F(PauseMenuTest, HomeAsksFirstAndEndsTheRunAsQuitOnItsResults) {
+    int quits = 0;
+    BattleMessage::RegisterAction(BattleMessage::Type::Quit, [&](const NullMessageData&) { ++quits; });
+    Open();
+    // Declined: the question and the pause close, and the battle goes on.
+    TapAndSettle(m_Pause, "Home");
+    ASSERT_TRUE(Menus()->IsMenuOpen<GenericConfirmMenu>());
+    Menu<GenericConfirmMenu>()->OnRejectButtonClicked();
+    Settle();
+    EXPECT_FALSE(Menus()->IsMenuOpen<GenericConfirmMenu>());
+    EXPECT_FALSE(m_Pause->IsOpen());
+    EXPECT_EQ(engine::Time::TimeScale(), 1);
+
+    Open();
+    TapAndSettle(m_Pause, "Home");
+    Screenshot("pause-home");
+    Menu<GenericConfirmMenu>()->OnAcceptButtonClicked();
+    Settle();
+    EXPECT_EQ(quits, 1);
+    const auto complete = Menu<BattleCompleteMenu>();
+    ASSERT_TRUE(complete->IsOpen());
+    EXPECT_EQ(complete->CurrentSubMenu(), SubMenuType::BattleComplete);
+    EXPECT_EQ(engine::Time::TimeScale(), 0);
+    EXPECT_TRUE(m_Timer.IsPaused());
+}
+
+} // namespace
