@@ -7,6 +7,7 @@
 #include "combat/units/health/health_behaviour.h"
 #include "combat/units/unit_data.h"
 #include "core/time/time_scale_manager.h"
+#include "engine/base/format.h"
 #include "engine/scene/scene_object.h"
 #include "rooms/encounters/encounter_director.h"
 #include "rooms/encounters/wave_controller.h"
@@ -17,6 +18,7 @@
 #include "support/account_test.h"
 #include "support/content.h"
 #include "support/content_delivery.h"
+#include "support/pixels.h"
 #include "support/test_run.h"
 
 namespace {
@@ -102,5 +104,30 @@ TEST_F(EncounterRunTest, ARoomFillsWithTheStarterMobsInTwoWavesAndCompletesOnceC
     EXPECT_TRUE(StepUntil(completed, 0.2f));
     EXPECT_EQ(m_Started, (std::vector<int>{1, 2}));
 }
+
+/// A later room of the first chapter, with the waves its layout gives.
+struct ChapterRoom {
+    const char* Layout;
+    int Waves;
+};
+
+class ChapterRoomTest : public EncounterRunTest, public testing::WithParamInterface<ChapterRoom> {};
+
+TEST_P(ChapterRoomTest, FillsInItsOwnWaves) {
+    Start(WaveChapter(GetParam().Layout));
+    ASSERT_TRUE(StepUntil([] { return IsIn(GameState::Battle); }, 30));
+    const auto waves = Director::Get<Rooms::WaveController>();
+    ASSERT_TRUE(waves);
+    ASSERT_TRUE(StepUntil([&] { return !m_Started.empty() && !waves->IsWaveSpawning(); }, 20));
+    EXPECT_EQ(waves->TotalWaves(), GetParam().Waves);
+    EXPECT_EQ(waves->EnemySpawners().size(), 5u);
+    EXPECT_FALSE(LivingEnemies().empty());
+    StepFor(1);
+    test::SaveScreenshot(Concat("chapter01-", GetParam().Layout));
+}
+
+INSTANTIATE_TEST_SUITE_P(FirstChapter, ChapterRoomTest,
+                         testing::Values(ChapterRoom{"RoomLayout_Waves_C", 3}, ChapterRoom{"RoomLayout_Waves_D", 2}),
+                         [](const auto& info) { return std::string(info.param.Layout); });
 
 } // namespace
