@@ -23,8 +23,8 @@
 
 namespace {
 
-/// A chapter of two rooms on a starter layout of two waves, with the starter mobs as its mob set. The second room
-/// keeps the run from ending while the test looks at the first.
+/// A chapter of two rooms on a starter layout of two waves, with the starter mobs and the boss as its mob set. The
+/// second room keeps the run from ending while the test looks at the first.
 test::SheetTexts WaveChapter(const std::string& layout, const std::string& mobSet = "Test_Mobs") {
     return {{"ChapterData", "ID,ChapterRoomListID,CostID\nTest,Test,Cost_Chapter"},
             {"ChapterRoomListData",
@@ -33,7 +33,9 @@ test::SheetTexts WaveChapter(const std::string& layout, const std::string& mobSe
                  mobSet + "\nTest_1,Test,Room_Waves_2,RoomSkin_Dusk,RoomEndcap_Door," + mobSet},
             {"RoomLegacyData", "ID,RoomLayoutID\nRoom_Waves," + layout + "\nRoom_Waves_2," + layout},
             {"RoomSetData", "ID,RoomSetID,RoomID,Weight"},
-            {"MobSetData", "ID,SetID,MobID\nTest_Gnasher,Test_Mobs,Gnasher\nTest_Spitter,Test_Mobs,Spitter"},
+            {"MobSetData",
+             "ID,SetID,MobID\nTest_Gnasher,Test_Mobs,Gnasher\nTest_Spitter,Test_Mobs,Spitter\n"
+             "Test_Grimhorn,Test_Mobs,Grimhorn"},
             {"CampaignData", "ID,ChapterID,Number\nCampaign01,Test,1"}};
 }
 
@@ -57,6 +59,12 @@ protected:
     }
     static bool IsIn(GameState state) {
         return GameStateManager::IsStateChangeComplete() && GameStateManager::GetGameState() == state;
+    }
+    static std::vector<std::string> Kinds(const std::vector<Ref<CombatUnit>>& units) {
+        std::vector<std::string> kinds;
+        for (const auto& unit : units) kinds.push_back(unit->Data()->ID());
+        std::ranges::sort(kinds);
+        return kinds;
     }
     static std::vector<Ref<CombatUnit>> LivingEnemies() {
         std::vector<Ref<CombatUnit>> enemies;
@@ -87,10 +95,8 @@ TEST_F(EncounterRunTest, ARoomFillsWithTheStarterMobsInTwoWavesAndCompletesOnceC
     EXPECT_EQ(waves->TotalWaves(), 2);
     std::vector<Ref<CombatUnit>> first = LivingEnemies();
     EXPECT_EQ(first.size(), 4u) << "two melee and two ranged spawners, and a budget for each";
-    std::vector<std::string> kinds;
-    for (const auto& unit : first) kinds.push_back(unit->Data()->ID());
-    std::ranges::sort(kinds);
-    EXPECT_EQ(kinds, (std::vector<std::string>{"Gnasher", "Gnasher", "Spitter", "Spitter"}));
+    EXPECT_EQ(Kinds(first), (std::vector<std::string>{"Gnasher", "Gnasher", "Spitter", "Spitter"}))
+        << "the boss is too big for their spawners";
 
     Kill(first);
     ASSERT_TRUE(StepUntil([&] { return m_Started.size() == 2 && !waves->IsWaveSpawning(); }, 20));
@@ -103,6 +109,21 @@ TEST_F(EncounterRunTest, ARoomFillsWithTheStarterMobsInTwoWavesAndCompletesOnceC
     EXPECT_FALSE(StepUntil(completed, 1.9f)) << "two seconds without an enemy first";
     EXPECT_TRUE(StepUntil(completed, 0.2f));
     EXPECT_EQ(m_Started, (std::vector<int>{1, 2}));
+}
+
+TEST_F(EncounterRunTest, TheBossRoomSendsGrimhornWithItsSecondWave) {
+    Start(WaveChapter("RoomLayout_Boss01"));
+    ASSERT_TRUE(StepUntil([] { return IsIn(GameState::Battle); }, 30));
+    const auto waves = Director::Get<Rooms::WaveController>();
+    ASSERT_TRUE(waves);
+    ASSERT_TRUE(StepUntil([&] { return !m_Started.empty() && !waves->IsWaveSpawning(); }, 20));
+    EXPECT_EQ(Kinds(LivingEnemies()), (std::vector<std::string>{"Gnasher", "Gnasher", "Spitter", "Spitter"}));
+    Kill(LivingEnemies());
+    ASSERT_TRUE(StepUntil([&] { return m_Started.size() == 2 && !waves->IsWaveSpawning(); }, 20));
+    const std::vector<std::string> second = Kinds(LivingEnemies());
+    EXPECT_EQ(std::ranges::count(second, std::string("Grimhorn")), 1) << testing::PrintToString(second);
+    StepFor(1.5f);
+    test::SaveScreenshot("chapter01-boss");
 }
 
 /// A later room of the first chapter, with the waves its layout gives.
