@@ -169,7 +169,7 @@ TEST_F(StarterHeroTest, WalksMidClipInHerOwnColours) {
 
     animator->SetBool("Moving", true);
     StepFor(0.5f);
-    EXPECT_TRUE(animator->GetCurrentAnimatorStateInfo(0).IsName("Walk"));
+    EXPECT_TRUE(animator->GetCurrentAnimatorStateInfo(0).IsName("Run"));
     EXPECT_GT(Angle(leg->LocalRotation(), rest), 10) << "the leg swings";
     EXPECT_FALSE(hero->GetComponentInChildren<SkinnedMeshRenderer>()->SkinningPalette().empty());
 

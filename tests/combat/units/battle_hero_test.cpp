@@ -1,5 +1,4 @@
 #include "act/hosts/anim_tree_behaviour.h"
-#include "combat/stats/applied_stats.h"
 #include "combat/stats/character_intention.h"
 #include "combat/units/combat_unit.h"
 #include "combat/units/combat_unit_manager.h"
@@ -9,7 +8,6 @@
 #include "combat/units/presentation/unit_model_behaviour.h"
 #include "combat/units/unit_data.h"
 #include "content/bundles/bundle_unit_handle.h"
-#include "content/bundles/content_abm.h"
 #include "core/services/director.h"
 #include "engine/anim/animator.h"
 #include "engine/gfx/camera.h"
@@ -41,26 +39,26 @@ protected:
         camera->AddComponent<engine::Camera>()->FieldOfView = 40;
     }
 
-    Ref<CombatUnit> SpawnHero() {
-        const Ref<BundleUnitHandle> handle =
-            ContentABM::LoadUnitAsync(ToonDB::Get("Vessa"), AppliedStats::CreateEmpty());
-        if (!StepUntil([&] { return handle->IsDone(); })) return nullptr;
-        m_Handles.push_back(handle);
-        return m_Units->Spawn(*handle, {}, engine::Euler(0, 0, 0), Team::TeamA);
+    /// Builds the starter room and sets it up, which loads the hero through its player spawner, and enters Pre, which
+    /// places her at the entrance.
+    Ref<CombatUnit> EnterRoomWithHero(test::TestRoom& room) {
+        if (!room.Build(test::TestRoom::Layout("RoomLayout_11x21"))) return nullptr;
+        room.Setup();
+        room.Pre();
+        if (!StepUntil([&] { return m_Units->GetMainPlayer() != nullptr; })) return nullptr;
+        return m_Units->GetMainPlayer();
     }
 
     Ref<CombatUnitManager> m_Units;
-    std::vector<Ref<BundleUnitHandle>> m_Handles;
 };
 
 TEST_F(BattleHeroTest, TheStarterHeroSpawnsAsTheMainPlayerWithHerModelAndActs) {
     test::TestRoom room;
-    ASSERT_TRUE(room.Build(test::TestRoom::Layout("RoomLayout_11x21")));
-    room.Setup();
-    const Ref<CombatUnit> hero = SpawnHero();
+    const Ref<CombatUnit> hero = EnterRoomWithHero(room);
     ASSERT_TRUE(hero);
+    hero->GetTransform()->SetPosition({0, 0, -1});
     Step(2);
-    EXPECT_EQ(m_Units->GetMainPlayer(), hero);
+    EXPECT_TRUE(Is<ToonData>(hero->Data())) << "she is the starter hero of the toon table";
     ASSERT_TRUE(hero->Model());
     EXPECT_TRUE(hero->Model()->GetSceneObject()->GetComponent<engine::Animator>()) << "her model is the skinned Vessa";
     ASSERT_TRUE(hero->GetHealth());
@@ -74,6 +72,8 @@ TEST_F(BattleHeroTest, TheStarterHeroSpawnsAsTheMainPlayerWithHerModelAndActs) {
         Step(2);
     }
     StepFor(0.5f);
+    const Ref<engine::Transform> arm = hero->Model()->GetTransform()->FindDescendant("armR");
+    EXPECT_LT(arm->Up().y, -0.5f) << "her victory clip holds her pistol arm high";
     test::SaveScreenshot("starter-hero-in-room");
     EXPECT_FALSE(hero->GetHealth()->IsDead()) << "her nodes leave her standing";
 }
@@ -81,8 +81,9 @@ TEST_F(BattleHeroTest, TheStarterHeroSpawnsAsTheMainPlayerWithHerModelAndActs) {
 TEST_F(BattleHeroTest, TheStarterMobsLoadThroughTheUnitLoaderAndSpawnAsTheirOwnKind) {
     engine::Screen::SetDisplaySize(540, 960);
     test::TestRoom room;
-    ASSERT_TRUE(room.Build(test::TestRoom::Layout("RoomLayout_11x21")));
-    room.Setup();
+    const Ref<CombatUnit> hero = EnterRoomWithHero(room);
+    ASSERT_TRUE(hero);
+    hero->GetTransform()->SetPosition({0, 0, -1});
     const Ref<UnitLoader> loader = Director::GetOrCreate<UnitLoader>();
     loader->StartLoadingUnits({"Gnasher", "Spitter"});
     ASSERT_TRUE(StepUntil([&] { return loader->IsSetupComplete(); }));
@@ -99,10 +100,6 @@ TEST_F(BattleHeroTest, TheStarterMobsLoadThroughTheUnitLoaderAndSpawnAsTheirOwnK
         ASSERT_TRUE(unit && unit->Model() && unit->GetHealth());
         EXPECT_TRUE(unit->Data()->HasProperties(mob.kind | UnitProperty::Mob));
     }
-    // The room's setup loaded the hero through its player spawner, and Pre puts her at the entrance.
-    room.Pre();
-    ASSERT_TRUE(StepUntil([&] { return m_Units->GetMainPlayer() != nullptr; }));
-    m_Units->GetMainPlayer()->GetTransform()->SetPosition({0, 0, -1});
     // The chapter's boss stands beside them by its look alone, to be compared in one picture.
     const Ref<SceneObject> boss = test::InstantiateStarter("GrimhornModel");
     boss->GetTransform()->SetPositionAndRotation({0, 0, 6.5f}, engine::Euler(0, 180, 0));
