@@ -12,11 +12,18 @@
 
 namespace {
 
-/// The starter hero in the first room of a run of the game's own states, offline, with the battle HUD.
+/// The starter hero in a room of a run of the game's own states, offline, with the battle HUD.
 class HeroStickTest : public EngineTest {
 protected:
     void SetUp() override {
-        test::LoadAccountTables();
+        // Two plain rooms: the first chapter's gate would open its free ability pick over the stick, and a last room
+        // would end the run at once.
+        test::LoadAccountTables(
+            {{"ChapterData", "ID,ChapterRoomListID,CostID\nTest,Test,Cost_Chapter"},
+             {"ChapterRoomListData",
+              "ID,ChapterID,RoomID,RoomSkinID,ExitID\nTest_0,Test,Room_Gate01,RoomSkin_Dusk,RoomEndcap_Door\n"
+              "Test_1,Test,Room_Gate01,RoomSkin_Dusk,RoomEndcap_Door"},
+             {"CampaignData", "ID,ChapterID,Number\nCampaign01,Test,1"}});
         test::CreateAccount({{"Cur_Energy", 20}});
         test::StartContent();
         const auto timeScale = engine::SceneObject::Create("TimeScale");
@@ -24,7 +31,7 @@ protected:
         engine::KeepAcrossScenes(timeScale);
         test::LoadStarterScene("Menus");
         Step();
-        AccountBattle::StartNewBattle(BattleContext::CreateCampaign(Loadout::CreateForBattle(), "Chapter01", "1", {}));
+        AccountBattle::StartNewBattle(BattleContext::CreateCampaign(Loadout::CreateForBattle(), "Test", "1", {}));
         ASSERT_TRUE(
             StepUntil([&] { return CombatUnitManager::Get() && CombatUnitManager::Get()->TryGetMainPlayer(m_Hero); }));
         StepFor(1);
