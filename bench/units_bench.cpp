@@ -3,6 +3,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include "bench_units.h"
+
 #include "combat/enemies/ai_tree_behaviour.h"
 #include "combat/enemies/mob_data.h"
 #include "combat/enemies/targeting_behaviour.h"
@@ -47,21 +49,9 @@ Ref<BenchHealthEffect> Effect(float amount, int order) {
     return effect;
 }
 
-template <class TUnit>
-Ref<CombatUnit> MakeUnit(const std::string& name, int id, Team team) {
-    const auto object = engine::SceneObject::Create(name);
-    const Ref<TUnit> unit = object->AddComponent<TUnit>();
-    object->AddComponent<EnemyTargetingBehaviour>();
-    object->AddComponent<HealthBehaviour>();
-    object->AddComponent<HitReactionBehaviour>();
-    const StatData::CoreStatPair core[] = {{CoreUnitStat::HP, TunableValue(1000000)}};
-    unit->Register(id, DataBin::Create<MobData>(name), AppliedStats::Create(name, core, {}), team, -1);
-    return unit;
-}
-
 void HitApply(benchmark::State& state) {
-    const Ref<CombatUnit> giver = MakeUnit<CombatUnit>("Giver", 1, Team::TeamA);
-    const Ref<CombatUnit> taker = MakeUnit<CombatUnit>("Taker", 2, Team::TeamB);
+    const Ref<CombatUnit> giver = bench::MakeUnit<CombatUnit>("Giver", 1, Team::TeamA, 1000000);
+    const Ref<CombatUnit> taker = bench::MakeUnit<CombatUnit>("Taker", 2, Team::TeamB, 1000000);
     const Ref<SOHit> hit = New<SOHit>();
     hit->SetEffects({Effect(-2, 5000), Effect(1, 0), Effect(1, 0)});
     const HitContext context(*giver);
@@ -114,8 +104,8 @@ void UnitRegistry(benchmark::State& state) {
     const auto host = engine::SceneObject::Create("Registry");
     const Ref<CombatUnitManager> manager = host->AddComponent<CombatUnitManager>();
     for (int i = 0; i < RegistryUnits; ++i) {
-        const Ref<CombatUnit> unit =
-            MakeUnit<SimulatedUnit>("Unit", UnitManager::GetNextUnitID(), i % 2 == 0 ? Team::TeamA : Team::TeamB);
+        const Ref<CombatUnit> unit = bench::MakeUnit<SimulatedUnit>("Unit", UnitManager::GetNextUnitID(),
+                                                                    i % 2 == 0 ? Team::TeamA : Team::TeamB, 1000000);
         unit->GetTransform()->SetPosition({static_cast<float>(i % 10), 0, static_cast<float>(i / 10)});
         manager->AddUnit(unit);
     }

@@ -2,6 +2,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include "bench_units.h"
+
 #include "combat/enemies/mob_data.h"
 #include "combat/player/world_ui/health_bar_ui_object.h"
 #include "combat/player/world_ui/hit_text.h"
@@ -29,12 +31,7 @@ Vector3 PlaceOf(int unit) {
 }
 
 Ref<CombatUnit> MakeUnit(int id) {
-    const auto object = engine::SceneObject::Create("Unit");
-    const Ref<CombatUnit> unit = object->AddComponent<CombatUnit>();
-    object->AddComponent<HealthBehaviour>();
-    object->AddComponent<HitReactionBehaviour>();
-    const StatData::CoreStatPair core[] = {{CoreUnitStat::HP, TunableValue(100)}};
-    unit->Register(id, DataBin::Create<MobData>("Unit"), AppliedStats::Create("Unit", core, {}), Team::TeamB, -1);
+    const Ref<CombatUnit> unit = bench::MakeUnit<CombatUnit>("Unit", id, Team::TeamB, 100, false);
     unit->GetTransform()->SetPosition(PlaceOf(id - 1));
     return unit;
 }

@@ -24,10 +24,6 @@ namespace {
 
 constexpr float EPSILON = 1e-5f;
 
-CombatUnit* AsCombatUnit(const Ref<Unit>& unit) {
-    return unit ? dynamic_cast<CombatUnit*>(unit.Get()) : nullptr;
-}
-
 template <class T>
 std::string NameOr(const Ref<T>& asset, std::string_view missing) {
     return asset ? asset->Name() : std::string(missing);
@@ -63,7 +59,7 @@ std::string ButtonDownCondition::ToString() const {
 
 bool ButtonDownCondition::EvaluateParams(UnitParams& params) {
     if (!m_HoldInput) {
-        const CombatUnit* unit = AsCombatUnit(params.GetUnit());
+        const Ref<CombatUnit> unit = Cast<CombatUnit>(params.GetUnit());
         if (unit) m_HoldInput = unit->GetSharedComponent<HoldInputBehaviour>();
     }
     if (!m_HoldInput || !m_Action.m_Value) return false;
@@ -72,8 +68,8 @@ bool ButtonDownCondition::EvaluateParams(UnitParams& params) {
 }
 
 bool LineOfSightCondition::EvaluateParams(UnitParams& params) {
-    CombatUnit* unit = AsCombatUnit(params.GetUnit());
-    const CombatUnit* target = AsCombatUnit(params.GetTarget());
+    const Ref<CombatUnit> unit = Cast<CombatUnit>(params.GetUnit());
+    const Ref<CombatUnit> target = Cast<CombatUnit>(params.GetTarget());
     return unit && target && IsLineClear(*unit, *target, m_Collision);
 }
 
@@ -82,8 +78,8 @@ std::string UnitLineOfSightCondition::ToString() const {
 }
 
 bool UnitLineOfSightCondition::EvaluateParams(UnitParams& params) {
-    CombatUnit* looker = AsCombatUnit(params.GetUnit());
-    const CombatUnit* other = m_Unit ? AsCombatUnit(m_Unit->Evaluate(params)) : nullptr;
+    const Ref<CombatUnit> looker = Cast<CombatUnit>(params.GetUnit());
+    const Ref<CombatUnit> other = m_Unit ? Cast<CombatUnit>(m_Unit->Evaluate(params)) : nullptr;
     return looker && other && IsLineClear(*looker, *other, m_Collision);
 }
 
@@ -100,7 +96,7 @@ std::string UnitMovementStateCondition::ToString() const {
 }
 
 bool UnitMovementStateCondition::EvaluateParams(UnitParams& params) {
-    const CombatUnit* unit = m_Unit ? AsCombatUnit(m_Unit->Evaluate(params)) : nullptr;
+    const Ref<CombatUnit> unit = m_Unit ? Cast<CombatUnit>(m_Unit->Evaluate(params)) : nullptr;
     return unit && unit->MoveState() && unit->MoveState()->CurrentState() == m_State;
 }
 
@@ -109,7 +105,7 @@ std::string UnitShouldShowBuffFXCondition::ToString() const {
 }
 
 bool UnitShouldShowBuffFXCondition::EvaluateParams(UnitParams& params) {
-    const CombatUnit* unit = m_Unit ? AsCombatUnit(m_Unit->Evaluate(params)) : nullptr;
+    const Ref<CombatUnit> unit = m_Unit ? Cast<CombatUnit>(m_Unit->Evaluate(params)) : nullptr;
     if (!unit) return false;
     if (unit->MoveState()) {
         const MovementStates state = unit->MoveState()->CurrentState();
@@ -168,7 +164,7 @@ bool FloatCondition::RequiresEvent() const {
 bool FloatCondition::Evaluate(const Ref<ActParams>& params) {
     const Ref<UnitParams> unitParams = Cast<UnitParams>(params);
     if (!unitParams) return false;
-    const CombatUnit* unit = AsCombatUnit(unitParams->GetUnit());
+    const Ref<CombatUnit> unit = Cast<CombatUnit>(unitParams->GetUnit());
     const auto stat = [&](const StatValue::Unit::Float& value) {
         return value.Assigned() && unit ? value.GetValue(unit->Stats()) : value.DefaultValue();
     };

@@ -20,10 +20,6 @@ namespace {
 
 constexpr float EPSILON = 1e-5f;
 
-CombatUnit* AsCombatUnit(const Ref<Unit>& unit) {
-    return unit ? dynamic_cast<CombatUnit*>(unit.Get()) : nullptr;
-}
-
 const HitParams* AsHit(const UnitParams& params) {
     return dynamic_cast<const HitParams*>(&params);
 }
@@ -31,13 +27,13 @@ const HitParams* AsHit(const UnitParams& params) {
 } // namespace
 
 float CurrentHealthPercentFloatLambda::EvaluatePoling(const Ref<Unit>& unit) const {
-    const CombatUnit* combat = AsCombatUnit(unit);
+    const Ref<CombatUnit> combat = Cast<CombatUnit>(unit);
     const HealthBehaviour* health = combat ? combat->GetHealth().Get() : nullptr;
     return health ? health->GetCurrentHealth() / health->GetMaxHealth() * 100 : GetDefaultValue();
 }
 
 float CurrentArmourPercentFloatLambda::EvaluatePoling(const Ref<Unit>& unit) const {
-    const CombatUnit* combat = AsCombatUnit(unit);
+    const Ref<CombatUnit> combat = Cast<CombatUnit>(unit);
     const HealthBehaviour* health = combat ? combat->GetHealth().Get() : nullptr;
     if (!health || std::abs(health->GetArmour()) < EPSILON) return GetDefaultValue();
     return health->GetArmour() / health->GetMaxHealth() * 100;
@@ -56,12 +52,12 @@ float UnitCountLambda::EvaluatePoling(const Ref<Unit>&) const {
 }
 
 float CurrentSpeedFloatLambda::Evaluate(const UnitParams& params) const {
-    const CombatUnit* unit = m_Unit ? AsCombatUnit(m_Unit->Evaluate(params)) : nullptr;
+    const Ref<CombatUnit> unit = m_Unit ? Cast<CombatUnit>(m_Unit->Evaluate(params)) : nullptr;
     return unit && unit->GetMovement() ? unit->GetMovement()->CurrentSpeed() : GetDefaultValue();
 }
 
 float CurrentSpeedFloatLambda::EvaluatePoling(const Ref<Unit>& unit) const {
-    const CombatUnit* polled = m_Unit ? AsCombatUnit(m_Unit->EvaluatePoling(unit)) : nullptr;
+    const Ref<CombatUnit> polled = m_Unit ? Cast<CombatUnit>(m_Unit->EvaluatePoling(unit)) : nullptr;
     return polled && polled->GetMovement() ? polled->GetMovement()->CurrentSpeed() : GetDefaultValue();
 }
 
@@ -76,7 +72,7 @@ float SourceDeltaHPHitEventFloatLambda::EvaluateEvent(const UnitParams& params) 
 }
 
 Ref<Unit> AutoTargetUnitLambda::EvaluatePoling(const Ref<Unit>& unit) const {
-    const CombatUnit* combat = AsCombatUnit(unit);
+    const Ref<CombatUnit> combat = Cast<CombatUnit>(unit);
     return combat ? Ref<Unit>(combat->GetTarget()) : GetDefaultValue();
 }
 
@@ -90,12 +86,12 @@ Vector3 MyPositionLambda::EvaluatePoling(const Ref<Unit>& unit) const {
 }
 
 Vector3 RootPositionLambda::EvaluatePoling(const Ref<Unit>& unit) const {
-    const CombatUnit* combat = AsCombatUnit(unit);
+    const Ref<CombatUnit> combat = Cast<CombatUnit>(unit);
     return combat ? combat->GetRootPosition() : GetDefaultValue();
 }
 
 Vector3 CenterPositionLambda::EvaluatePoling(const Ref<Unit>& unit) const {
-    const CombatUnit* combat = AsCombatUnit(unit);
+    const Ref<CombatUnit> combat = Cast<CombatUnit>(unit);
     return combat ? combat->GetCenter() : GetDefaultValue();
 }
 
