@@ -15,7 +15,9 @@ class BaseProcess;
 class CharacterIntention;
 class HitReactionBehaviour;
 class ProcessParams;
+class MovementStick;
 class RotateCharacterBehaviour;
+class RotateCharacterJointBehaviour;
 class SOStat;
 class TargetingBehaviour;
 
@@ -141,6 +143,27 @@ private:
     Ref<BaseDirectionLambda> m_Direction;
 };
 
+/// Turns one joint of the unit toward a direction: over the track's time, or at a bounded speed when it has none.
+class FaceJointDirectionTrack : public UnitTrack<UnitParams> {
+    QUOR_TYPE(FaceJointDirectionTrack);
+
+protected:
+    bool OnInitialize(const Ref<ActParams>& defaultParams) override;
+    void OnStart() override;
+    bool OnUpdate(float time) override;
+    void OnEnd() override;
+
+private:
+    Ref<BaseDirectionLambda> m_Direction;
+    std::string m_JointName;
+    float m_DegreesPerSecond = 360;
+    Ref<engine::Transform> m_TargetTransform;
+    float m_Duration = 0;
+    Quaternion m_FromRotation{1, 0, 0, 0};
+    Quaternion m_ToRotation{1, 0, 0, 0};
+    Ref<RotateCharacterJointBehaviour> m_RotateBehaviour;
+};
+
 /// The turning tracks that steer the unit's `RotateCharacterBehaviour`.
 class RotateTrackBase : public UnitTrack<UnitParams> {
 protected:
@@ -150,6 +173,30 @@ protected:
     void StopTurning();
 
     Ref<RotateCharacterBehaviour> m_RotateBehaviour;
+};
+
+/// Turns the player the way the stick points while it is held.
+class FaceJoystickTrack : public RotateTrackBase {
+    QUOR_TYPE(FaceJoystickTrack);
+
+public:
+    static int GetContextMask() { return ActContext::ANIM_TREE; }
+    EndEventType GetEndEventType() const override {
+        return m_MaxDegreesPerSecond <= 0 ? EndEventType::PositiveEndTime : EndEventType::EndTime;
+    }
+
+protected:
+    bool OnInitialize(const Ref<ActParams>& defaultParams) override;
+    void OnStart() override;
+    bool OnUpdate(float time) override;
+    void OnEnd() override;
+    void OnInterrupted() override { OnEnd(); }
+
+private:
+    Ref<BaseLocator> m_Locator;
+    float m_MaxDegreesPerSecond = -1;
+    Ref<engine::Transform> m_LocatorTransform;
+    Ref<MovementStick> m_VStick;
 };
 
 class FaceObjectTrack : public RotateTrackBase {
