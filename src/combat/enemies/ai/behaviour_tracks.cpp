@@ -44,15 +44,15 @@ QUOR_REGISTER(FaceDirectionTrack) {
 QUOR_REGISTER(FaceJointDirectionTrack) {
     QUOR_FIELDS(m_Direction, m_JointName, m_DegreesPerSecond);
 }
-QUOR_REGISTER(FaceJoystickTrack) {
+QUOR_REGISTER(LocatorTurnTrack) {
+    type.Abstract();
     QUOR_FIELDS(m_Locator, m_MaxDegreesPerSecond);
 }
+QUOR_REGISTER(FaceJoystickTrack) {}
 QUOR_REGISTER(FaceObjectTrack) {
     QUOR_FIELDS(m_TargetObject);
 }
-QUOR_REGISTER(FaceTargetTrack) {
-    QUOR_FIELDS(m_Locator, m_MaxDegreesPerSecond);
-}
+QUOR_REGISTER(FaceTargetTrack) {}
 QUOR_REGISTER(RotateTrack) {}
 QUOR_REGISTER(IgnoreHitsTrack) {
     QUOR_FIELDS(m_Block);
@@ -263,12 +263,18 @@ bool FaceJoystickTrack::OnInitialize(const Ref<ActParams>& defaultParams) {
     return m_VStick && RotateTrackBase::OnInitialize(defaultParams);
 }
 
-void FaceJoystickTrack::OnStart() {
+void LocatorTurnTrack::BeginTurn() {
+    m_LocatorTransform = nullptr;
     if (m_Locator) {
         if (const Ref<LocatorTransform> at = m_Locator->GetLocator(*m_Unit))
             m_LocatorTransform = at->TopLevelTransform();
     }
     if (m_MaxDegreesPerSecond > 0) m_RotateBehaviour->SetOverrideSpeed(m_MaxDegreesPerSecond);
+}
+
+void LocatorTurnTrack::OnEnd() {
+    if (m_RotateBehaviour) m_RotateBehaviour->SetOverrideSpeed(-1);
+    StopTurning();
 }
 
 bool FaceJoystickTrack::OnUpdate(float) {
@@ -279,11 +285,6 @@ bool FaceJoystickTrack::OnUpdate(float) {
     const Vector2 stick = m_VStick->MovementVector();
     m_RotateBehaviour->SetAllowed(true, Vector3{stick.x, 0, stick.y}, GetScaledDuration(), m_LocatorTransform);
     return true;
-}
-
-void FaceJoystickTrack::OnEnd() {
-    if (m_RotateBehaviour) m_RotateBehaviour->SetOverrideSpeed(-1);
-    StopTurning();
 }
 
 bool RotateTrackBase::OnInitialize(const Ref<ActParams>& defaultParams) {
@@ -304,17 +305,8 @@ void FaceObjectTrack::OnStart() {
 void FaceTargetTrack::OnStart() {
     const Ref<CombatUnit> target = Cast<CombatUnit>(m_Params->GetTarget());
     if (!target) return;
-    Ref<engine::Transform> locator;
-    if (m_Locator) {
-        if (const Ref<LocatorTransform> at = m_Locator->GetLocator(*m_Unit)) locator = at->TopLevelTransform();
-    }
-    if (m_MaxDegreesPerSecond > 0) m_RotateBehaviour->SetOverrideSpeed(m_MaxDegreesPerSecond);
-    m_RotateBehaviour->SetAllowed(true, GetScaledDuration(), locator, target->GetRootTransform());
-}
-
-void FaceTargetTrack::OnEnd() {
-    if (m_RotateBehaviour) m_RotateBehaviour->SetOverrideSpeed(-1);
-    StopTurning();
+    BeginTurn();
+    m_RotateBehaviour->SetAllowed(true, GetScaledDuration(), m_LocatorTransform, target->GetRootTransform());
 }
 
 void RotateTrack::OnStart() {

@@ -175,9 +175,10 @@ protected:
     Ref<RotateCharacterBehaviour> m_RotateBehaviour;
 };
 
-/// Turns the player the way the stick points while it is held.
-class FaceJoystickTrack : public RotateTrackBase {
-    QUOR_TYPE(FaceJoystickTrack);
+/// A turn relative to a locator on the unit, at an overriding speed when one is given; without one it lasts to its end
+/// time.
+class LocatorTurnTrack : public RotateTrackBase {
+    QUOR_TYPE(LocatorTurnTrack);
 
 public:
     static int GetContextMask() { return ActContext::ANIM_TREE; }
@@ -186,16 +187,26 @@ public:
     }
 
 protected:
-    bool OnInitialize(const Ref<ActParams>& defaultParams) override;
-    void OnStart() override;
-    bool OnUpdate(float time) override;
+    /// Takes the locator's parent transform and sets the speed override.
+    void BeginTurn();
     void OnEnd() override;
     void OnInterrupted() override { OnEnd(); }
 
-private:
     Ref<BaseLocator> m_Locator;
     float m_MaxDegreesPerSecond = -1;
     Ref<engine::Transform> m_LocatorTransform;
+};
+
+/// Turns the player the way the stick points while it is held.
+class FaceJoystickTrack : public LocatorTurnTrack {
+    QUOR_TYPE(FaceJoystickTrack);
+
+protected:
+    bool OnInitialize(const Ref<ActParams>& defaultParams) override;
+    void OnStart() override { BeginTurn(); }
+    bool OnUpdate(float time) override;
+
+private:
     Ref<MovementStick> m_VStick;
 };
 
@@ -212,24 +223,12 @@ private:
     Ref<BaseGameObjectLambda> m_TargetObject;
 };
 
-/// Turns toward the params' target for the track's time, at an overriding speed when one is given.
-class FaceTargetTrack : public RotateTrackBase {
+/// Turns toward the params' target for the track's time.
+class FaceTargetTrack : public LocatorTurnTrack {
     QUOR_TYPE(FaceTargetTrack);
-
-public:
-    static int GetContextMask() { return ActContext::ANIM_TREE; }
-    EndEventType GetEndEventType() const override {
-        return m_MaxDegreesPerSecond <= 0 ? EndEventType::PositiveEndTime : EndEventType::EndTime;
-    }
 
 protected:
     void OnStart() override;
-    void OnEnd() override;
-    void OnInterrupted() override { OnEnd(); }
-
-private:
-    Ref<BaseLocator> m_Locator;
-    float m_MaxDegreesPerSecond = -1;
 };
 
 /// Lets the unit turn toward the params' target for as long as it runs.
