@@ -261,4 +261,28 @@ TEST_F(MobTracksTest, AMoveRequestSearchesAgainOnEveryFifthUpdateAndTakesATie) {
     EXPECT_FALSE(brute->GetReservedMove()) << "ending lets the reservation go";
 }
 
+TEST_F(MobTracksTest, AnAngledMoveOfFourAtFortyFiveTriesTheDiagonals) {
+    const Ref<CombatUnit> hero = m_Arena.SpawnHero({0, 0, -6});
+    const Ref<CombatUnit> brute = m_Arena.SpawnMob("Brute", {0, 0, 0});
+    ASSERT_TRUE(StepUntil([&] { return brute->GetTarget() == hero; }, 2));
+    brute->GetTransform()->SetRotation(engine::Euler(0, 90, 0));
+    const auto track = Track<RequestAngledMoveTrack>(R"({ RequestAngledMoveTrack: {
+        DestinationAndMoveMask: { SOMoveCollision: {} }, MaxRandMovementDistance: 2, MinRandMovementDistance: 2,
+        DestinationRandomOffset: 0 } })");
+    const Ref<ActParams> params = ParamsOf(*brute, hero);
+    ASSERT_TRUE(Start(*track, *brute, params));
+    ASSERT_TRUE(track->FindMove());
+    std::vector<Vector2> directions;
+    for (const RequestAngledMoveTrack::Choice& choice : track->Choices()) directions.push_back(choice.Direction);
+    // From world +z, turned toward the right: 45 is (+x, +z), 135 (+x, -z), 225 (-x, -z), 315 (-x, +z); the mob's own
+    // facing plays no part unless the track turns locally.
+    const float d = std::sqrt(0.5f);
+    const std::vector<Vector2> expected{{d, d}, {d, -d}, {-d, -d}, {-d, d}};
+    ASSERT_EQ(directions.size(), expected.size());
+    for (size_t i = 0; i < expected.size(); ++i) {
+        EXPECT_NEAR(directions[i].x, expected[i].x, 1e-4) << i;
+        EXPECT_NEAR(directions[i].y, expected[i].y, 1e-4) << i;
+    }
+}
+
 } // namespace

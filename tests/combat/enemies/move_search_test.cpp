@@ -5,6 +5,7 @@
 #include "combat/enemies/movement/move_manager.h"
 #include "combat/space/circle_world_collider.h"
 #include "combat/units/combat_unit.h"
+#include "combat/units/unit_move.h"
 #include "core/util/vector_util.h"
 #include "engine/scene/scene_object.h"
 #include "engine/scene/transform.h"
@@ -126,6 +127,21 @@ TEST_F(MoveSearchTest, TheRayQueryIgnoresWhatAlreadyOverlapsItsStart) {
     Mob({0, 0, 0});
     EXPECT_FLOAT_EQ(MoveManager::RequestMoveByRay({1, 0}, 4, Searcher({0.2f, 0}, 0.5f)), 4);
     EXPECT_LT(MoveManager::RequestMoveByRay({1, 0}, 4, Searcher({-3, 0}, 0.5f)), 3);
+}
+
+TEST_F(MoveSearchTest, AShooterTurnsAwayFromABlockedLineByFivesAndTriesTheLeftFirst) {
+    const Ref<CombatUnit> target = m_Arena.SpawnHero({0, 0, 0});
+    const Ref<CombatUnit> shooter = Mob({0, 0, 6});
+    const Ref<CombatUnit> blocker = Mob({0, 0, 3});
+    const float reach = blocker->GetExtents().x + 0.2f;
+    // The first line clear of the blocker turns by the smallest multiple of five whose sine puts it past the reach.
+    int clear = 0;
+    while (3 * std::sin(static_cast<float>(clear) * engine::Deg2Rad) <= reach) clear += 5;
+    const Ref<UnitMove> move = MoveManager::RequestShootingPosition(*shooter, target, 4, 8, MoveCollision::Unit);
+    ASSERT_TRUE(move);
+    const float turned = std::atan2(-move->GetEndPos().x, move->GetEndPos().y) / engine::Deg2Rad;
+    EXPECT_NEAR(turned, static_cast<float>(clear), 0.01f) << "a positive turn, toward -x here, comes first";
+    EXPECT_NEAR(engine::Magnitude(move->GetEndPos()), 6, 0.01f) << "at the distance it had, within its band";
 }
 
 } // namespace

@@ -4,7 +4,9 @@
 
 #include "act/providers/lambda.h"
 #include "combat/enemies/targeting_behaviour.h"
+#include "combat/player/movement_stick.h"
 #include "combat/player/rotate_character_behaviour.h"
+#include "combat/player/rotate_character_joint_behaviour.h"
 #include "combat/player/world_ui/unit_world_ui_behaviour.h"
 #include "combat/processes/base_process.h"
 #include "combat/processes/processor.h"
@@ -23,6 +25,8 @@
 #include "engine/reflect/register.h"
 #include "engine/scene/scene_object.h"
 #include "engine/scene/transform.h"
+#include "run/ui/battle_hud_menu.h"
+#include "ui/menus/menu_manager.h"
 
 QUOR_REGISTER(ActionIntentionTrack) {}
 QUOR_REGISTER(ChangeMovementStateTrack) {
@@ -37,12 +41,18 @@ QUOR_REGISTER(DisablePlayerIndicatorTrack) {}
 QUOR_REGISTER(FaceDirectionTrack) {
     QUOR_FIELDS(m_Direction);
 }
+QUOR_REGISTER(FaceJointDirectionTrack) {
+    QUOR_FIELDS(m_Direction, m_JointName, m_DegreesPerSecond);
+}
+QUOR_REGISTER(LocatorTurnTrack) {
+    type.Abstract();
+    QUOR_FIELDS(m_Locator, m_MaxDegreesPerSecond);
+}
+QUOR_REGISTER(FaceJoystickTrack) {}
 QUOR_REGISTER(FaceObjectTrack) {
     QUOR_FIELDS(m_TargetObject);
 }
-QUOR_REGISTER(FaceTargetTrack) {
-    QUOR_FIELDS(m_Locator, m_MaxDegreesPerSecond);
-}
+QUOR_REGISTER(FaceTargetTrack) {}
 QUOR_REGISTER(RotateTrack) {}
 QUOR_REGISTER(IgnoreHitsTrack) {
     QUOR_FIELDS(m_Block);
@@ -204,6 +214,79 @@ void FaceDirectionTrack::OnEnd() {
     if (m_Params && m_Transform) m_Transform->SetRotation(Core::Util::SafeLookRotation(Direction()));
 }
 
+namespace {
+
+/// A joint by its path under the transform, or else the first of that name, depth first.
+Ref<engine::Transform> FindJoint(const engine::Transform& root, const std::string& name) {
+    if (const Ref<engine::Transform> direct = root.Find(name)) return direct;
+    for (int i = 0; i < root.ChildCount(); ++i) {
+        const Ref<engine::Transform> child = root.GetChild(i);
+        if (child->GetSceneObject()->Name() == name) return child;
+        if (const Ref<engine::Transform> found = FindJoint(*child, name)) return found;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+bool FaceJointDirectionTrack::OnInitialize(const Ref<ActParams>& defaultParams) {
+    if (!m_Direction || !UnitTrack::OnInitialize(defaultParams)) return false;
+    m_RotateBehaviour = m_Unit->GetSharedComponent<RotateCharacterJointBehaviour>();
+    if (!m_RotateBehaviour) return false;
+    if (!m_TargetTransform && !m_JointName.empty()) m_TargetTransform = FindJoint(*m_Transform, m_JointName);
+    return static_cast<bool>(m_TargetTransform);
+}
+
+void FaceJointDirectionTrack::OnStart() {
+    m_Duration = GetEndTime() - GetStartTime();
+    m_FromRotation = m_TargetTransform->Rotation();
+}
+
+bool FaceJointDirectionTrack::OnUpdate(float time) {
+    m_ToRotation = Core::Util::SafeLookRotation(m_Direction->Evaluate(*m_Params));
+    const Quaternion turned =
+        m_Duration > 0
+            ? engine::Slerp(m_FromRotation, m_ToRotation, std::clamp(time / m_Duration, 0.0f, 1.0f))
+            : engine::RotateTowards(m_TargetTransform->Rotation(), m_ToRotation, m_DegreesPerSecond * DeltaTime());
+    m_RotateBehaviour->SetJointToRotate(m_TargetTransform, turned);
+    return true;
+}
+
+void FaceJointDirectionTrack::OnEnd() {
+    if (m_RotateBehaviour && m_TargetTransform) m_RotateBehaviour->SetJointToRotate(m_TargetTransform, m_ToRotation);
+}
+
+bool FaceJoystickTrack::OnInitialize(const Ref<ActParams>& defaultParams) {
+    Ref<BattleHUDMenu> hud;
+    if (!MenuManager::Exists() || !MenuManager::Instance()->TryGetOpenMenu(hud)) return false;
+    m_VStick = hud->VStick();
+    return m_VStick && RotateTrackBase::OnInitialize(defaultParams);
+}
+
+void LocatorTurnTrack::BeginTurn() {
+    m_LocatorTransform = nullptr;
+    if (m_Locator) {
+        if (const Ref<LocatorTransform> at = m_Locator->GetLocator(*m_Unit))
+            m_LocatorTransform = at->TopLevelTransform();
+    }
+    if (m_MaxDegreesPerSecond > 0) m_RotateBehaviour->SetOverrideSpeed(m_MaxDegreesPerSecond);
+}
+
+void LocatorTurnTrack::OnEnd() {
+    if (m_RotateBehaviour) m_RotateBehaviour->SetOverrideSpeed(-1);
+    StopTurning();
+}
+
+bool FaceJoystickTrack::OnUpdate(float) {
+    if (!m_VStick->IsMouseDown()) {
+        StopTurning();
+        return true;
+    }
+    const Vector2 stick = m_VStick->MovementVector();
+    m_RotateBehaviour->SetAllowed(true, Vector3{stick.x, 0, stick.y}, GetScaledDuration(), m_LocatorTransform);
+    return true;
+}
+
 bool RotateTrackBase::OnInitialize(const Ref<ActParams>& defaultParams) {
     if (!UnitTrack::OnInitialize(defaultParams)) return false;
     m_RotateBehaviour = m_Unit->GetSharedComponent<RotateCharacterBehaviour>();
@@ -222,17 +305,8 @@ void FaceObjectTrack::OnStart() {
 void FaceTargetTrack::OnStart() {
     const Ref<CombatUnit> target = Cast<CombatUnit>(m_Params->GetTarget());
     if (!target) return;
-    Ref<engine::Transform> locator;
-    if (m_Locator) {
-        if (const Ref<LocatorTransform> at = m_Locator->GetLocator(*m_Unit)) locator = at->TopLevelTransform();
-    }
-    if (m_MaxDegreesPerSecond > 0) m_RotateBehaviour->SetOverrideSpeed(m_MaxDegreesPerSecond);
-    m_RotateBehaviour->SetAllowed(true, GetScaledDuration(), locator, target->GetRootTransform());
-}
-
-void FaceTargetTrack::OnEnd() {
-    if (m_RotateBehaviour) m_RotateBehaviour->SetOverrideSpeed(-1);
-    StopTurning();
+    BeginTurn();
+    m_RotateBehaviour->SetAllowed(true, GetScaledDuration(), m_LocatorTransform, target->GetRootTransform());
 }
 
 void RotateTrack::OnStart() {

@@ -15,7 +15,9 @@ class BaseProcess;
 class CharacterIntention;
 class HitReactionBehaviour;
 class ProcessParams;
+class MovementStick;
 class RotateCharacterBehaviour;
+class RotateCharacterJointBehaviour;
 class SOStat;
 class TargetingBehaviour;
 
@@ -141,6 +143,27 @@ private:
     Ref<BaseDirectionLambda> m_Direction;
 };
 
+/// Turns one joint of the unit toward a direction: over the track's time, or at a bounded speed when it has none.
+class FaceJointDirectionTrack : public UnitTrack<UnitParams> {
+    QUOR_TYPE(FaceJointDirectionTrack);
+
+protected:
+    bool OnInitialize(const Ref<ActParams>& defaultParams) override;
+    void OnStart() override;
+    bool OnUpdate(float time) override;
+    void OnEnd() override;
+
+private:
+    Ref<BaseDirectionLambda> m_Direction;
+    std::string m_JointName;
+    float m_DegreesPerSecond = 360;
+    Ref<engine::Transform> m_TargetTransform;
+    float m_Duration = 0;
+    Quaternion m_FromRotation{1, 0, 0, 0};
+    Quaternion m_ToRotation{1, 0, 0, 0};
+    Ref<RotateCharacterJointBehaviour> m_RotateBehaviour;
+};
+
 /// The turning tracks that steer the unit's `RotateCharacterBehaviour`.
 class RotateTrackBase : public UnitTrack<UnitParams> {
 protected:
@@ -150,6 +173,41 @@ protected:
     void StopTurning();
 
     Ref<RotateCharacterBehaviour> m_RotateBehaviour;
+};
+
+/// A turn relative to a locator on the unit, at an overriding speed when one is given; without one it lasts to its end
+/// time.
+class LocatorTurnTrack : public RotateTrackBase {
+    QUOR_TYPE(LocatorTurnTrack);
+
+public:
+    static int GetContextMask() { return ActContext::ANIM_TREE; }
+    EndEventType GetEndEventType() const override {
+        return m_MaxDegreesPerSecond <= 0 ? EndEventType::PositiveEndTime : EndEventType::EndTime;
+    }
+
+protected:
+    /// Takes the locator's parent transform and sets the speed override.
+    void BeginTurn();
+    void OnEnd() override;
+    void OnInterrupted() override { OnEnd(); }
+
+    Ref<BaseLocator> m_Locator;
+    float m_MaxDegreesPerSecond = -1;
+    Ref<engine::Transform> m_LocatorTransform;
+};
+
+/// Turns the player the way the stick points while it is held.
+class FaceJoystickTrack : public LocatorTurnTrack {
+    QUOR_TYPE(FaceJoystickTrack);
+
+protected:
+    bool OnInitialize(const Ref<ActParams>& defaultParams) override;
+    void OnStart() override { BeginTurn(); }
+    bool OnUpdate(float time) override;
+
+private:
+    Ref<MovementStick> m_VStick;
 };
 
 class FaceObjectTrack : public RotateTrackBase {
@@ -165,24 +223,12 @@ private:
     Ref<BaseGameObjectLambda> m_TargetObject;
 };
 
-/// Turns toward the params' target for the track's time, at an overriding speed when one is given.
-class FaceTargetTrack : public RotateTrackBase {
+/// Turns toward the params' target for the track's time.
+class FaceTargetTrack : public LocatorTurnTrack {
     QUOR_TYPE(FaceTargetTrack);
-
-public:
-    static int GetContextMask() { return ActContext::ANIM_TREE; }
-    EndEventType GetEndEventType() const override {
-        return m_MaxDegreesPerSecond <= 0 ? EndEventType::PositiveEndTime : EndEventType::EndTime;
-    }
 
 protected:
     void OnStart() override;
-    void OnEnd() override;
-    void OnInterrupted() override { OnEnd(); }
-
-private:
-    Ref<BaseLocator> m_Locator;
-    float m_MaxDegreesPerSecond = -1;
 };
 
 /// Lets the unit turn toward the params' target for as long as it runs.
