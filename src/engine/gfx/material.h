@@ -41,6 +41,8 @@ public:
     static constexpr std::string_view TilingProperty = "_MainTex_ST";
     /// From 0, full colour, to 1, grey.
     static constexpr std::string_view DesaturateProperty = "_Desaturate";
+    /// In x and y, the step in texture coordinates between the taps of a blur along one axis; zero draws unblurred.
+    static constexpr std::string_view BlurStepProperty = "_BlurStep";
     /// Added to the colour.
     static constexpr std::string_view EmissionProperty = "_EmissionColor";
     /// The flash of a hit, under the lit shader: a colour where the surface faces the camera, one at its outline,

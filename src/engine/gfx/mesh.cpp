@@ -87,11 +87,14 @@ Mesh::Packed Mesh::Pack(const std::vector<MeshVertex>& vertices, std::vector<Tri
         packed.Uvs.insert(packed.Uvs.end(), {vertex.Uv.x, vertex.Uv.y});
         packed.Uv2s.insert(packed.Uv2s.end(), {vertex.Uv2.x, vertex.Uv2.y});
         packed.Colors.push_back(vertex.Tint.ToColor());
+        packed.Tangents.insert(packed.Tangents.end(),
+                               {vertex.Tangent.x, vertex.Tangent.y, vertex.Tangent.z, vertex.Tangent.w});
         for (int i = 0; i < 4; ++i) {
             packed.BoneIndices.push_back(vertex.BoneIndices[static_cast<size_t>(i)]);
             packed.BoneWeights.push_back(vertex.BoneWeights[i]);
         }
     }
+    if (std::ranges::all_of(packed.Tangents, [](float value) { return value == 0; })) packed.Tangents.clear();
     return packed;
 }
 
@@ -99,8 +102,9 @@ void Mesh::SetGeometry(const Packed& packed) {
     const size_t count = packed.Positions.size() / 3;
     const auto fits = [count](size_t size, size_t each) { return size == 0 || size == count * each; };
     if (packed.Positions.size() % 3 != 0 || !fits(packed.Normals.size(), 3) || !fits(packed.Uvs.size(), 2) ||
-        !fits(packed.Uv2s.size(), 2) || !fits(packed.Colors.size(), 1) || !fits(packed.BoneIndices.size(), 4) ||
-        !fits(packed.BoneWeights.size(), 4) || packed.BoneIndices.size() != packed.BoneWeights.size())
+        !fits(packed.Uv2s.size(), 2) || !fits(packed.Tangents.size(), 4) || !fits(packed.Colors.size(), 1) ||
+        !fits(packed.BoneIndices.size(), 4) || !fits(packed.BoneWeights.size(), 4) ||
+        packed.BoneIndices.size() != packed.BoneWeights.size())
         throw ArgumentException(fmt::format("The lists of the mesh \"{}\" do not match its vertices", Name()));
     std::vector<MeshVertex> vertices(count);
     for (size_t i = 0; i < count; ++i) {
@@ -110,6 +114,10 @@ void Mesh::SetGeometry(const Packed& packed) {
             vertex.Normal = {packed.Normals[i * 3], packed.Normals[i * 3 + 1], packed.Normals[i * 3 + 2]};
         if (!packed.Uvs.empty()) vertex.Uv = {packed.Uvs[i * 2], packed.Uvs[i * 2 + 1]};
         if (!packed.Uv2s.empty()) vertex.Uv2 = {packed.Uv2s[i * 2], packed.Uv2s[i * 2 + 1]};
+        if (!packed.Tangents.empty()) {
+            vertex.Tangent = {packed.Tangents[i * 4], packed.Tangents[i * 4 + 1], packed.Tangents[i * 4 + 2],
+                              packed.Tangents[i * 4 + 3]};
+        }
         if (!packed.Colors.empty()) vertex.Tint = Color32(packed.Colors[i]);
         for (size_t j = 0; j < 4 && !packed.BoneWeights.empty(); ++j) {
             const int bone = packed.BoneIndices[i * 4 + j];
@@ -143,7 +151,7 @@ gl::GeometryStore& Mesh::Store() {
 } // namespace engine
 
 QUOR_REGISTER(engine::Mesh::Packed) {
-    QUOR_FIELDS(Positions, Normals, Uvs, Uv2s, Colors, BoneIndices, BoneWeights, SubMeshes);
+    QUOR_FIELDS(Positions, Normals, Uvs, Uv2s, Tangents, Colors, BoneIndices, BoneWeights, SubMeshes);
 }
 
 QUOR_REGISTER(engine::Mesh) {

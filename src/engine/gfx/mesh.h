@@ -22,8 +22,10 @@ struct MeshVertex {
     Vector3 Normal{0.0f, 1.0f, 0.0f};
     Vector2 Uv;
     Color32 Tint{255, 255, 255, 255};
-    /// A second set of texture coordinates, for the shaders that take one.
+    /// A second set of texture coordinates, for the lightmap.
     Vector2 Uv2;
+    /// Along the texture's u axis, with the sign of the bitangent in w; kept for the tools, which carry it through.
+    Vector4 Tangent{0};
     /// Up to four bones that move the vertex, and their weights, which sum to 1 on a skinned mesh. A vertex whose
     /// weights are all 0 belongs to no bone.
     std::array<uint8_t, 4> BoneIndices{};
@@ -70,6 +72,8 @@ public:
         std::vector<float> Normals;
         std::vector<float> Uvs;
         std::vector<float> Uv2s;
+        /// Four a vertex; left out when every tangent is zero.
+        std::vector<float> Tangents;
         std::vector<Color> Colors;
         std::vector<int> BoneIndices;
         std::vector<float> BoneWeights;

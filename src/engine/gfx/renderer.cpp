@@ -93,6 +93,17 @@ void Renderer::OnDisable() {
 
 QUOR_FRAME_HOOK(Layout, engine::Renderer::UpdateVisibility);
 
+namespace engine {
+
+void StaticBatching::Combine(const std::vector<Ref<SceneObject>>& objects, const Ref<SceneObject>&) {
+    for (const Ref<SceneObject>& object : objects) {
+        if (!object) continue;
+        for (const Ref<Renderer>& renderer : object->GetComponents<Renderer>()) renderer->m_StaticBatched = true;
+    }
+}
+
+} // namespace engine
+
 QUOR_REGISTER(engine::Renderer) {
     QUOR_FIELDS(m_Materials, CastShadows, SortingOrder, LightmapIndex, LightmapScaleOffset, ShadowsOnly);
 }

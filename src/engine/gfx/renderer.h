@@ -50,6 +50,8 @@ public:
     /// Which of the scene's lightmaps this renderer shows, -1 for none, and where its second texture coordinates lie
     /// on it: scale in x and y, offset in z and w.
     int LightmapIndex = -1;
+    /// Set by `StaticBatching::Combine`; drawing does not merge batches, so it only tells the tools.
+    bool IsPartOfStaticBatch() const { return m_StaticBatched; }
     Vector4 LightmapScaleOffset{1, 1, 0, 0};
     /// It only casts a shadow, and is never drawn itself.
     bool ShadowsOnly = false;
@@ -63,7 +65,15 @@ private:
 
     std::vector<Ref<Material>> m_Materials;
     std::vector<Weak<Material>> m_OwnMaterials;
+    bool m_StaticBatched = false;
+
+    friend struct StaticBatching;
     bool m_Visible = false;
+};
+
+/// Marks the renderers under objects as one static batch below a root.
+struct StaticBatching {
+    static void Combine(const std::vector<Ref<SceneObject>>& objects, const Ref<SceneObject>& root);
 };
 
 /// Shows a rigid mesh.

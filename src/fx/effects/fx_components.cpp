@@ -92,7 +92,7 @@ void FXSortBaseShell::Start() {
         m_RootCanvas =
             GetTransform()->Parent() ? GetTransform()->Parent()->GetComponentInParent<engine::Canvas>(true) : nullptr;
     if (!m_RootCanvas) {
-        Core::DebugUtil::Error(GetType().Name(), ".Start() ", GetSceneObject()->Name(),
+        Core::DebugUtil::Error(GetType().Name(), ".Start() ", GetSceneObject()->Path(),
                                " could not find GameMenu in parent");
         return;
     }

@@ -67,7 +67,7 @@ void ForEachStorage(const engine::Transform& transform, Visit visit) {
             storage = renderer->GetSceneObject()->AddComponent<RendererInfoStorage>();
             Core::DebugUtil::Log(
                 Format("RendererInfoStorage.StoreLightmapInfo: Added a RendererInfoStorage component to {0}.",
-                       Core::DebugUtil::GetScenePath(*renderer->GetSceneObject())));
+                       renderer->GetSceneObject()->Path()));
         }
         visit(*renderer, *storage);
     }
@@ -118,8 +118,7 @@ void RendererInfoStorage::StoreShaderInfo(const engine::Transform& transform) {
         for (const Ref<engine::Material>& material : renderer.SharedMaterials()) {
             if (!material) {
                 Core::DebugUtil::Error("RendererInfoStorage.StoreShaderInfo: MeshRenderer on GameObject ",
-                                       Core::DebugUtil::GetScenePath(*renderer.GetSceneObject()),
-                                       " has a null material.");
+                                       renderer.GetSceneObject()->Path(), " has a null material.");
             }
             storage.m_ShaderNames.push_back(material ? material->Shader : std::string());
         }

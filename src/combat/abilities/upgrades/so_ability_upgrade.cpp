@@ -13,6 +13,7 @@
 #include "core/logging/debug_util.h"
 #include "engine/reflect/register.h"
 #include "engine/scene/scene_object.h"
+#include "fx/effects/fx_manager.h"
 
 QUOR_REGISTER(SOAbilityUpgrade) {
     type.Abstract();
@@ -48,12 +49,10 @@ void SOAbilityUpgrade::ApplyHitToSelf(const Ref<SOHit>& hit) const {
 }
 
 void SOAbilityUpgrade::SpawnEffect(const Ref<engine::SceneObject>& effect) const {
-    // TODO(fx/effects): spawn the effect from the effect pool at the unit's root, unrotated, with an automatic
-    // lifetime and scaled to the unit's extents.
-    static bool warned = false;
-    if (!std::exchange(warned, true))
-        Core::DebugUtil::Warning("SOAbilityUpgrade.SpawnEffect() shows no effects until there is an effect pool");
-    static_cast<void>(effect);
+    if (!effect || !m_Unit) return;
+    const Ref<Core::FXInstance> instance =
+        Core::FXManager::Spawn(effect, m_Unit->GetRootPosition(), Quaternion(), nullptr, true);
+    if (instance) instance->Scale(FXScaleSource::Unit, m_Unit->GetExtents3());
 }
 
 void SOAbilityModifyStat::Apply(AppliedStats& stats) const {

@@ -38,6 +38,8 @@ public:
         glUniform4f(program.ClipRect, -far, -far, far, far);
         glUniform1f(program.AlphaCutoff, 0.0f);
         glUniform1f(program.AlphaFloor, m_Material.Blend == BlendMode::Opaque ? 1.0f : 0.0f);
+        const Vector4 blur = Find(&PropertyBlock::Vectors, Material::BlurStepProperty, Vector4{0});
+        glUniform2f(program.BlurStep, blur.x, blur.y);
         glEnable(GL_BLEND);
         if (m_Material.Blend == BlendMode::Additive) {
             glBlendFuncSeparate(GL_ONE, GL_ONE, GL_ZERO, GL_ONE);
@@ -59,6 +61,7 @@ public:
                                             Material::GreyscaleAmountProperty, Material::BrightnessProperty})
             print.Add(Find(&PropertyBlock::Floats, name, 0.0f));
         print.Add(Find(&PropertyBlock::Vectors, Material::TilingProperty, Vector4{}));
+        print.Add(Find(&PropertyBlock::Vectors, Material::BlurStepProperty, Vector4{}));
     }
 
     /// The flash of a hit, which only the lit shader shows.

@@ -128,6 +128,7 @@ uniform vec4 GreyTint;
 uniform vec4 ClipRect;
 uniform float AlphaCutoff;
 uniform float AlphaFloor;
+uniform vec2 BlurStep;
 
 in vec2 local;
 in vec2 coordinates;
@@ -146,6 +147,13 @@ out vec4 result;
 
 void main() {
     vec4 color = SAMPLE(0);
+#if TEXTURES == 1
+    if (BlurStep != vec2(0.0)) {
+        color = (texture(Textures[0], coordinates - 1.5 * BlurStep) + texture(Textures[0], coordinates - 0.5 * BlurStep) +
+                 texture(Textures[0], coordinates + 0.5 * BlurStep) + texture(Textures[0], coordinates + 1.5 * BlurStep)) *
+                0.25;
+    }
+#endif
 #if TEXTURES > 1
     color = mix(color, SAMPLE(1), step(0.5, slot));
 #endif
@@ -228,6 +236,7 @@ Program Build(int textureCount, bool lit, bool skinned) {
             .HitInner = uniform("HitInner"),
             .HitOuter = uniform("HitOuter"),
             .HitFade = uniform("HitFade"),
+            .BlurStep = uniform("BlurStep"),
             .UseLightmap = uniform("UseLightmap"),
             .LightmapScaleOffset = uniform("LightmapScaleOffset")};
 }

@@ -39,6 +39,7 @@ struct Program {
     int HitInner = -1;
     int HitOuter = -1;
     int HitFade = -1;
+    int BlurStep = -1;
     int UseLightmap = -1;
     int LightmapScaleOffset = -1;
 };
