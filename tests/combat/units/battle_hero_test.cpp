@@ -1,5 +1,7 @@
 #include "act/hosts/anim_tree_behaviour.h"
+#include "combat/player/player_move_behaviour.h"
 #include "combat/stats/character_intention.h"
+#include "combat/stats/gesture.h"
 #include "combat/units/combat_unit.h"
 #include "combat/units/combat_unit_manager.h"
 #include "combat/units/health/health_behaviour.h"
@@ -108,6 +110,21 @@ TEST_F(BattleHeroTest, TheStarterMobsLoadThroughTheUnitLoaderAndSpawnAsTheirOwnK
     test::SaveScreenshot("starter-units-in-room");
     for (const Ref<CombatUnit>& unit : std::vector(m_Units->GetUnitList())) unit->DestroyImmediate();
     loader->UnloadAll();
+}
+
+TEST_F(BattleHeroTest, ThePushOfTheStickHoldsHerInHerRunUntilItIsLetGo) {
+    test::TestRoom room;
+    const Ref<CombatUnit> hero = EnterRoomWithHero(room);
+    ASSERT_TRUE(hero);
+    const auto intention = Cast<PlayerCharacterIntention>(hero->GetSharedComponent<CharacterIntention>());
+    const auto move = Cast<PlayerMoveBehaviour>(hero->GetMovement());
+    ASSERT_TRUE(intention && move);
+    intention->Gesture(Gesture::MoveDown);
+    StepFor(0.3f);
+    EXPECT_TRUE(move->IsMoving()) << "her run node moves her by the stick";
+    intention->Gesture(Gesture::MoveUp);
+    StepFor(0.2f);
+    EXPECT_FALSE(move->IsMoving()) << "and lets go of her when it is let go";
 }
 
 } // namespace
