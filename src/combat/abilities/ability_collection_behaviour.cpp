@@ -31,6 +31,10 @@ void AbilityCollectionBehaviour::OnDisable() {
                                     Bind(this, &AbilityCollectionBehaviour::OnAbilityAdded));
 }
 
+void AbilityCollectionBehaviour::OnInitializeUnit(CombatUnit& unit) {
+    m_Unit = &unit;
+}
+
 void AbilityCollectionBehaviour::OnPostInitializeUnit(CombatUnit& unit) {
     m_Unit = &unit;
     // Without an account (a test arena, the sandbox of the authoring tool) nothing was resumed.

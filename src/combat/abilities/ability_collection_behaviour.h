@@ -29,7 +29,7 @@ class AbilityCollectionBehaviour : public engine::Behaviour,
     QUOR_TYPE(AbilityCollectionBehaviour);
 
 public:
-    void OnInitializeUnit(CombatUnit& unit) override { m_Unit = &unit; }
+    void OnInitializeUnit(CombatUnit& unit) override;
     /// Restores the template's, the run's and the loadout's abilities.
     void OnPostInitializeUnit(CombatUnit& unit) override;
 

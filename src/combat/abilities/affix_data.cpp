@@ -160,6 +160,10 @@ void ForEachRunning(const CombatUnit* unit, F&& visit) {
 
 } // namespace
 
+void AffixCollectionBehaviour::OnInitializeUnit(CombatUnit& unit) {
+    m_Unit = &unit;
+}
+
 void AffixCollectionBehaviour::OnModifyHit(HitInstance& hit) {
     ForEachRunning<IHitModifier>(m_Unit.Get(), [&hit](IHitModifier& process) { process.OnModifyHit(hit); });
 }

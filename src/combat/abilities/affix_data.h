@@ -164,7 +164,7 @@ class AffixCollectionBehaviour : public engine::Behaviour,
     QUOR_TYPE(AffixCollectionBehaviour);
 
 public:
-    void OnInitializeUnit(CombatUnit& unit) override { m_Unit = &unit; }
+    void OnInitializeUnit(CombatUnit& unit) override;
     void OnModifyHit(HitInstance& hit) override;
     void OnProjectileSpawned(Projectile2& projectile, const Ref<SOProjectileSpawnSource>& spawnSource) override;
     void OnRevive() override;

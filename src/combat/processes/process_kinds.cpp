@@ -7,6 +7,7 @@
 #include "act/hosts/anim_tree_behaviour.h"
 #include "act/runtime/act_sequence_controller.h"
 #include "combat/abilities/upgrades/so_ability_upgrade.h"
+#include "combat/processes/hp_change_effects.h"
 #include "combat/stats/applied_stats.h"
 #include "combat/stats/so_stat.h"
 #include "combat/units/combat_unit.h"
@@ -250,13 +251,15 @@ void HitPassive::ApplyHit() {
     if (!m_Hit || !Unit()) return;
     CombatUnit& carrier = *Unit();
     const Vector3 position = carrier.GetRootPosition();
-    HitInstance::Apply(Context(), carrier, m_Hit, HitLocation(position, {0, 0, 0}, {0, 0, 0}), [this](HitInstance&) {
-        // TODO(combat/processes): with more than one stack, give the hit's own copy of its SOHitEffectDamage a
-        // PercentDelta modifier of (stacks - 1), once the damage effect is in.
-        static bool warned = false;
-        if (m_Stacks > 1 && !std::exchange(warned, true))
-            Core::DebugUtil::Warning("HitPassive.ApplyHit() stacks do not scale damage until there is a damage effect");
-    });
+    HitInstance::Apply(
+        Context(), carrier, m_Hit, HitLocation(position, {0, 0, 0}, {0, 0, 0}), [this](HitInstance& hit) {
+            // Each stack past the first deals the damage once more.
+            Ref<SOHitEffectDamage> damage;
+            if (m_Stacks > 1 && hit.TryInstantiateEffect(damage)) {
+                damage->ModifyDamage(StatValue::Unit::FloatMod(
+                    StatValue::FloatModifierTypes::ModifierType::PercentDelta, static_cast<float>(m_Stacks - 1)));
+            }
+        });
 }
 
 void HitOverTimePassive::OnActivate() {

@@ -1,5 +1,7 @@
 #include "items/rewards/bonus_reward_list_item.h"
 
+#include "combat/abilities/ability_collection_behaviour.h"
+#include "combat/abilities/upgrades/event_upgrades.h"
 #include "core/logging/debug_util.h"
 #include "engine/base/numeric.h"
 #include "engine/reflect/register.h"
@@ -68,9 +70,15 @@ void BonusRewardListItem::Setup(const Ref<ItemData>& itemData, int quantity, con
 }
 
 float BonusRewardListItem::GetBonus() const {
-    // TODO(combat/abilities): sum the values of the hero's currency loot modifiers for this item.
-    Core::DebugUtil::LogOnce("[BonusRewardListItem] The hero's abilities give no loot bonus yet");
-    return -1;
+    float bonus = 0;
+    bool found = false;
+    for (const Ref<SOAbilityLootModCurrency>& modifier :
+         AbilityCollectionBehaviour::GetMainPlayerAbilities<SOAbilityLootModCurrency>()) {
+        if (modifier->ItemID() != GetItemData()->ID()) continue;
+        bonus += modifier->ModifierValue();
+        found = true;
+    }
+    return found ? bonus : -1;
 }
 
 int BonusRewardListItem::GetBonusAmountAdded(float bonusPercentage) const {

@@ -2,6 +2,7 @@
 
 #include "app/states/game_state_manager.h"
 #include "combat/abilities/player_ultimate_behaviour.h"
+#include "combat/abilities/ultimate_bar_ui_object.h"
 #include "combat/stats/character_intention.h"
 #include "combat/units/blocking/so_block.h"
 #include "combat/units/combat_unit.h"
@@ -9,6 +10,8 @@
 #include "engine/gfx/screen.h"
 #include "engine/input/input.h"
 #include "engine/scene/scene_object.h"
+#include "engine/scene/transform.h"
+#include "engine/ui/graphics/image.h"
 #include "rooms/room_controller.h"
 #include "run/account_battle.h"
 #include "run/battle_context.h"
@@ -16,6 +19,7 @@
 #include "run/battle_result.h"
 #include "support/account_test.h"
 #include "support/combat_arena.h"
+#include "support/content.h"
 
 namespace {
 
@@ -140,6 +144,27 @@ TEST_F(PlayerUltimateTest, AKillOfTheHerosOwnSideAddsNothingAndAGoneHeroLeavesTh
     second->DestroyImmediate();
     EXPECT_THAT(rooms->Controllables(), testing::Not(testing::Contains(Ref<IRoomControllable>(meter))));
     Director::Destroy<Rooms::RoomController>();
+}
+
+TEST_F(PlayerUltimateTest, TheBarFollowsTheMeterAndSaysWhenItIsReady) {
+    const Ref<engine::SceneObject> object = test::BuildObject(R"({
+        rect: { size: [200, 20] }, UltimateBarUIObject: { Root: ".", Bar: "Fill", BarLag: "Lag", LagDuration: 0.5 },
+        /Lag: { rect: { size: [200, 20] }, Image: { Type: "Filled" } },
+        /Fill: { rect: { size: [200, 20] }, Image: { Type: "Filled" } },
+      })");
+    const Ref<UltimateBarUIObject> bar = object->GetComponent<UltimateBarUIObject>();
+    bar->Setup(m_Hero);
+    Step();
+    const Ref<engine::Image> fill =
+        object->GetTransform()->Find("Fill")->GetSceneObject()->GetComponent<engine::Image>();
+    EXPECT_FLOAT_EQ(fill->FillAmount(), 0);
+    Kill();
+    Step();
+    EXPECT_FLOAT_EQ(fill->FillAmount(), 0.6f);
+    EXPECT_FALSE(bar->Available());
+    Kill();
+    Step();
+    EXPECT_TRUE(bar->Available());
 }
 
 } // namespace

@@ -117,6 +117,22 @@ TEST_F(ProcessKindsTest, AHitOverTimeSpreadsItsTicksOverItsDuration) {
     }
 }
 
+TEST_F(ProcessKindsTest, EachStackOfAHitPassiveDealsItsDamageOnceMore) {
+    const auto bite = Cast<SOHitEffect>(test::BuildAsset(R"({ SOHitEffectDamage: { Damage: 4 } })", "Bite"));
+    const Ref<SOHit> hit = CombatArena::MakeHit("Gnaw", {bite});
+    const auto gnaw = Make<HitPassive>("Period: 1, MaxStats: 2");
+    const auto clone = Cast<HitPassive>(m_Brute->Processor()->AddProcess(HitContext(*m_Hero), gnaw));
+    SetField(*clone, "m_Hit", hit);
+    m_Brute->Processor()->RequestProcess(clone);
+    Step();
+    m_Brute->Processor()->RequestProcess(clone);
+    Step();
+    ASSERT_EQ(clone->Stacks(), 2);
+    const float before = m_Brute->GetHealth()->GetCurrentHealth();
+    StepFor(1);
+    EXPECT_FLOAT_EQ(m_Brute->GetHealth()->GetCurrentHealth(), before - 8);
+}
+
 TEST_F(ProcessKindsTest, AStunnedMobIsImmuneToAnotherStunUntilItsImmunityRunsOut) {
     // The arena's mobs act without an intention; a stun is played through one.
     m_Brute->GetSceneObject()->AddComponent<CharacterIntention>();

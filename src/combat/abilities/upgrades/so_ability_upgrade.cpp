@@ -1,5 +1,6 @@
 #include "combat/abilities/upgrades/so_ability_upgrade.h"
 
+#include "combat/player/world_ui/unit_world_ui_behaviour.h"
 #include "combat/projectiles/projectile2.h"
 #include "combat/projectiles/shooting/auto_shooter_behaviour.h"
 #include "combat/stats/applied_stats.h"
@@ -80,5 +81,6 @@ void SOAbilityAutoShoot::OnInitialize() {
 
 void RefreshMaxHealth(CombatUnit& unit) {
     if (const Ref<HealthBehaviour>& health = unit.GetHealth()) health->UpdateMaxHP();
-    // TODO(combat/player): refresh the unit's world health display, UnitWorldUIBehaviour.ForceUpdateHealth.
+    if (const Ref<UnitWorldUIBehaviour> worldUI = unit.GetSharedComponent<UnitWorldUIBehaviour>())
+        worldUI->ForceUpdateHealth();
 }

@@ -1,5 +1,6 @@
 #include "combat/player/world_ui/health_bar_ui_object.h"
 
+#include "combat/abilities/ultimate_bar_ui_object.h"
 #include "combat/player/world_ui/health_bar.h"
 #include "combat/player/world_ui/unit_world_ui_behaviour.h"
 #include "combat/units/combat_unit.h"
@@ -18,7 +19,7 @@ QUOR_REGISTER(HealthBarUIObject) {
 QUOR_REGISTER(PlayerHealthBarUIObject) {}
 
 QUOR_REGISTER(PlayerUIObject) {
-    QUOR_FIELDS(m_HealthBar, m_ArmourBar, m_HealthText);
+    QUOR_FIELDS(m_HealthBar, m_ArmourBar, m_UltimateBar, m_HealthText);
 }
 
 namespace {
@@ -79,6 +80,7 @@ void HealthBarUIObject::SetPromoted(const std::string& iconName, const Color& fo
 
 void PlayerUIObject::OnSetup(UnitWorldUIBehaviour&) {
     SetupBars(*m_Unit, m_HealthBar, m_ArmourBar);
+    if (m_UltimateBar) m_UltimateBar->Setup(m_Unit);
     UpdateHealthText();
 }
 

@@ -10,6 +10,8 @@ class Image;
 class Text;
 } // namespace engine
 
+class UltimateBarUIObject;
+
 namespace UI {
 class HealthBar;
 }
@@ -56,6 +58,6 @@ protected:
 
     Ref<UI::HealthBar> m_HealthBar;
     Ref<UI::HealthBar> m_ArmourBar;
-    // TODO(combat/abilities): m_UltimateBar, the ultimate's bar, set up with the unit.
+    Ref<UltimateBarUIObject> m_UltimateBar;
     Ref<engine::Text> m_HealthText;
 };

@@ -64,10 +64,7 @@ private:
     bool m_ArmourChanged = false;
 };
 
-// TODO(combat/processes): HealthOrbTrack, the shoot track that asks CanSpawnHealthOrb with a weight drawn from the
-// unit's HealthOrbWeightMin and HealthOrbWeightMax and the chapter's orb scale, and counts the orb in the run.
-
-/// Accumulates the weight of dying units until a health orb is due.
+/// Accumulates the weight of dying units until a health orb is due; `HealthOrbTrack` asks it.
 class HealthDirector : public IDirector {
     QUOR_TYPE(HealthDirector);
 
