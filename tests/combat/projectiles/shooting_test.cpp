@@ -2,10 +2,12 @@
 
 #include <cmath>
 
+#include "combat/abilities/upgrades/so_ability_upgrade.h"
 #include "combat/enemies/movement_state_behaviour.h"
 #include "combat/enemies/targeting_behaviour.h"
 #include "combat/processes/hp_change_effects.h"
 #include "combat/projectiles/projectile2.h"
+#include "combat/projectiles/shooting/auto_shooter_behaviour.h"
 #include "combat/projectiles/shooting/shoot_controllers.h"
 #include "combat/projectiles/shooting/shoot_shapes.h"
 #include "combat/projectiles/shooting/shoot_target.h"
@@ -175,6 +177,36 @@ TEST_F(ShootShapeTest, TheHeroClearsTenMobsShootingHerTargetAtEachTurn) {
     }
     EXPECT_EQ(alive(), 0);
     EXPECT_GE(Shots(), 20u) << "two bolts for each mob at least";
+}
+
+TEST_F(ShootShapeTest, TheTurretFiresEachAbilityOnceForEachRuleEveryPeriodWhileTheRoomIsActive) {
+    const auto turret = Cast<AutoShooterBehaviour>(m_Hero->AddSharedComponent(TypeOf<AutoShooterBehaviour>()));
+    turret->OnInitializeUnit(*m_Hero);
+    turret->SetHit(m_Hit);
+    const auto left = New<SOShootTargetPan>();
+    left->SetAngle(-30);
+    const auto right = New<SOShootTargetPan>();
+    right->SetAngle(30);
+    turret->SetTargeting({left, right});
+    const auto ability = New<SOAbilityAutoShoot>();
+    ability->SetProjectile(m_Arrow);
+    turret->AddAbility(ability);
+    StepFor(1);
+    EXPECT_EQ(Shots(), 0u) << "not before the room is active";
+    BattleMessage::RoomStateChangedData active;
+    active.State = RoomStates::Active;
+    BattleMessage::Route(BattleMessage::Type::RoomStateChanged, active);
+    Step();
+    EXPECT_THAT(m_Recorder->Yaws(), Pointwise(FloatNear(1e-3f), {-30.0f, 30.0f}));
+    StepFor(1.05f);
+    EXPECT_EQ(Shots(), 6u) << "and again every half second";
+    BattleMessage::RoomStateChangedData teardown;
+    teardown.State = RoomStates::Teardown;
+    BattleMessage::Route(BattleMessage::Type::RoomStateChanged, teardown);
+    StepFor(1);
+    EXPECT_EQ(Shots(), 6u);
+    turret->OnRevive();
+    EXPECT_TRUE(turret->Active());
 }
 
 /// Counts its salvos.

@@ -16,13 +16,12 @@ class SOShootTarget;
 
 /// A turret on a unit: while its room is active it fires each auto-shoot ability's projectile once a period, one shot
 /// for each of its aiming rules. Without rules it fires nothing.
-class AutoShooterBehaviour : public engine::Behaviour, public IInitializeUnit {
+class AutoShooterBehaviour : public engine::Behaviour, public IInitializeUnit, public IOnRevive {
     QUOR_TYPE(AutoShooterBehaviour);
 
 public:
     void OnInitializeUnit(CombatUnit& unit) override { m_Unit = &unit; }
-    // TODO(combat/abilities): take this from the revive interface of the ability collection once it exists.
-    void OnRevive() { m_Active = true; }
+    void OnRevive() override { m_Active = true; }
 
     void AddAbility(const Ref<SOAbilityAutoShoot>& ability) { m_Abilities.push_back(ability); }
     const std::vector<Ref<SOAbilityAutoShoot>>& Abilities() const { return m_Abilities; }
