@@ -2,8 +2,12 @@
 
 #include <cmath>
 
+#include "combat/abilities/upgrades/so_ability_upgrade.h"
 #include "combat/enemies/movement_state_behaviour.h"
+#include "combat/enemies/targeting_behaviour.h"
+#include "combat/processes/hp_change_effects.h"
 #include "combat/projectiles/projectile2.h"
+#include "combat/projectiles/shooting/auto_shooter_behaviour.h"
 #include "combat/projectiles/shooting/shoot_controllers.h"
 #include "combat/projectiles/shooting/shoot_shapes.h"
 #include "combat/projectiles/shooting/shoot_target.h"
@@ -17,6 +21,7 @@
 #include "engine/scene/transform.h"
 #include "support/combat_arena.h"
 #include "support/content.h"
+#include "support/pixels.h"
 #include "support/projectile_parts.h"
 
 namespace {
@@ -137,6 +142,71 @@ TEST_F(ShootShapeTest, AimingRulesTurnTheShotInOrderOnTopOfEachOther) {
         const Vector3 direction = m_Track->ShootDirection(locator, brute.Get());
         EXPECT_NEAR(engine::SignedAngle(engine::Axis::Forward, direction, engine::Axis::Up), c.yaw, 1e-3f);
     }
+}
+
+TEST_F(ShootShapeTest, TheHeroClearsTenMobsShootingHerTargetAtEachTurn) {
+    std::vector<Ref<CombatUnit>> mobs;
+    for (int i = 0; i < 10; ++i) {
+        const Vector3 at{1.5f + static_cast<float>(i % 5) * 1.2f, 0, 3.5f + static_cast<float>(i / 5) * 2};
+        mobs.push_back(m_Arena.SpawnMob("Brute", at));
+        mobs.back()->MoveState()->ChangeMovementState(MovementStateBehaviour::MovementStates::Grounded);
+    }
+    auto& targeting = static_cast<PlayerTargetingBehaviour&>(*m_Hero->GetTargeting());
+    const auto track = New<ShootAtTrack>();
+    track->SetProjectile(m_Arrow);
+    track->SetHit(CombatArena::MakeHit(
+        "Bolt", {Cast<SOHitEffect>(test::BuildAsset("{ SOHitEffectDamage: { Damage: 20 } }", "Bolt"))}));
+    const auto atTarget = New<SOShootTargetDefault>();
+    atTarget->SetIgnoreTarget(false);
+    track->SetTargeting({atTarget});
+    // From her body's middle, so that the bolts meet the mobs' capsules.
+    track->SetLocator(Cast<BaseLocator>(test::BuildAsset(R"({ ObjLocator: { ParentName: "Body" } })", "Chest")));
+    const auto alive = [&] {
+        return std::ranges::count_if(mobs,
+                                     [](const Ref<CombatUnit>& mob) { return mob && !mob->GetHealth()->IsDead(); });
+    };
+    // Each turn she picks her target as her targeting does while she stands, and her shoot track fires at it.
+    for (int turn = 0; turn < 40 && alive() > 0; ++turn) {
+        targeting.ForceNextUpdate();
+        targeting.UpdateTarget();
+        const auto params = New<UnitParams>(m_Hero->GetSceneObject(), m_Hero, m_Hero->GetTarget());
+        ASSERT_TRUE(track->Initialize(nullptr, nullptr, params));
+        track->StateEnter(1, params);
+        StepFor(0.25f);
+        if (turn == 6) test::SaveScreenshot("arena-hero-clears-mobs");
+    }
+    EXPECT_EQ(alive(), 0);
+    EXPECT_GE(Shots(), 20u) << "two bolts for each mob at least";
+}
+
+TEST_F(ShootShapeTest, TheTurretFiresEachAbilityOnceForEachRuleEveryPeriodWhileTheRoomIsActive) {
+    const auto turret = Cast<AutoShooterBehaviour>(m_Hero->AddSharedComponent(TypeOf<AutoShooterBehaviour>()));
+    turret->OnInitializeUnit(*m_Hero);
+    turret->SetHit(m_Hit);
+    const auto left = New<SOShootTargetPan>();
+    left->SetAngle(-30);
+    const auto right = New<SOShootTargetPan>();
+    right->SetAngle(30);
+    turret->SetTargeting({left, right});
+    const auto ability = New<SOAbilityAutoShoot>();
+    ability->SetProjectile(m_Arrow);
+    turret->AddAbility(ability);
+    StepFor(1);
+    EXPECT_EQ(Shots(), 0u) << "not before the room is active";
+    BattleMessage::RoomStateChangedData active;
+    active.State = RoomStates::Active;
+    BattleMessage::Route(BattleMessage::Type::RoomStateChanged, active);
+    Step();
+    EXPECT_THAT(m_Recorder->Yaws(), Pointwise(FloatNear(1e-3f), {-30.0f, 30.0f}));
+    StepFor(1.05f);
+    EXPECT_EQ(Shots(), 6u) << "and again every half second";
+    BattleMessage::RoomStateChangedData teardown;
+    teardown.State = RoomStates::Teardown;
+    BattleMessage::Route(BattleMessage::Type::RoomStateChanged, teardown);
+    StepFor(1);
+    EXPECT_EQ(Shots(), 6u);
+    turret->OnRevive();
+    EXPECT_TRUE(turret->Active());
 }
 
 /// Counts its salvos.

@@ -49,10 +49,10 @@ protected:
     }
 
     /// Without a chapter a flight keeps the square of 100 from the origin, so the units stand at positive x and z.
-    void SetUpRoom() {
+    void SetUpRoom(float health = 200, float damage = 10) {
         ASSERT_TRUE(m_Room.Build(test::TestRoom::Layout("RoomLayout_11x21")));
-        const StatData::CoreStatPair core[] = {{CoreUnitStat::HP, TunableValue(200)},
-                                               {CoreUnitStat::Damage, TunableValue(10)}};
+        const StatData::CoreStatPair core[] = {{CoreUnitStat::HP, TunableValue(health)},
+                                               {CoreUnitStat::Damage, TunableValue(damage)}};
         const Ref<BundleUnitHandle> hero =
             ContentABM::LoadUnitAsync(ToonDB::Get("Vessa"), AppliedStats::Create("Vessa", core, {}));
         ASSERT_TRUE(StepUntil([&] { return hero->IsDone(); }));

@@ -15,6 +15,9 @@
 #include "run/chapter_director.h"
 
 QUOR_ENUM(ShootControllerRoomLanes::LaneAxis, Vertical, Horizontal);
+QUOR_REGISTER(ShootControllerRoomLanes::Segment) {
+    QUOR_FIELDS(first, second);
+}
 QUOR_REGISTER(ShootControllerTimed) {
     type.Abstract();
     QUOR_FIELDS(m_Projectile, m_Hit, m_SpawnSource, m_SalvoMinCount, m_SalvoMaxCount, m_TimeBetweenSalvos);

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <utility>
 #include <vector>
 
 #include "act/graph/unit_params.h"
@@ -77,7 +76,16 @@ class ShootControllerRoomLanes : public ShootControllerTimed {
 public:
     enum class LaneAxis { Vertical = 0, Horizontal = 1 };
     /// First and last lane, both included.
-    using Segment = std::pair<int, int>;
+    struct Segment {
+        QUOR_TYPE(Segment);
+
+        Segment() = default;
+        Segment(int firstLane, int lastLane) : first(firstLane), second(lastLane) {}
+        bool operator==(const Segment&) const = default;
+
+        int first = 0;
+        int second = 0;
+    };
 
     bool IsValid() const override;
     /// The lanes that fire: all of them but the gaps, which are drawn in place and size.
