@@ -7,11 +7,13 @@
 #include "engine/base/format.h"
 #include "engine/reflect/register.h"
 #include "rooms/encounters/encounter_data.h"
+#include "rooms/encounters/room_layout_data.h"
 #include "run/chapters/chapter_data.h"
 #include "run/chapters/chapter_room_list.h"
 
 QUOR_REGISTER(RoomLegacyData) {
-    QUOR_FIELDS(m_RoomLayoutID, m_EncounterID, m_WaveTime);
+    QUOR_FIELD(m_RoomLayoutID).Mark(Data::Validate::String::AssetExistsAttribute(TypeOf<RoomLayoutData>()));
+    QUOR_FIELDS(m_EncounterID, m_WaveTime);
 }
 
 QUOR_REGISTER(RoomLegacyDB) {
