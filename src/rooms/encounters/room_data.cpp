@@ -99,7 +99,7 @@ RoomGeneratedDataSource::DataStruct RoomGeneratedDataSource::OnGenerateData(std:
 
 QUOR_REGISTER(RoomSetData) {
     QUOR_FIELD(m_RoomSetID);
-    QUOR_FIELD(m_RoomID).Mark(Data::Validate::String::ForeignKey<RoomLegacyDB>());
+    QUOR_FIELD(m_RoomID).Mark(Data::Validate::String::ForeignKey<RoomLegacyDB, RoomGeneratedDB>());
     QUOR_FIELD(m_Weight);
 }
 
@@ -109,6 +109,7 @@ QUOR_REGISTER(RoomSetDataDB) {
 
 void RoomSetDataDB::AddValidationDependencies(TypeList& dependencies) {
     dependencies.push_back(&TypeOf<RoomLegacyDB>());
+    dependencies.push_back(&TypeOf<RoomGeneratedDB>());
 }
 
 std::string RoomSetDataDB::OnDataValidate() {

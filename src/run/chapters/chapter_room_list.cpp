@@ -112,6 +112,7 @@ void ChapterRoomListDataDB::AddValidationDependencies(TypeList& dependencies) {
     dependencies.push_back(&TypeOf<ItemDispenserDB>());
     dependencies.push_back(&TypeOf<ChapterRoomLootModifierDB>());
     dependencies.push_back(&TypeOf<RoomLegacyDB>());
+    dependencies.push_back(&TypeOf<RoomGeneratedDB>());
     dependencies.push_back(&TypeOf<RoomSetDataDB>());
     dependencies.push_back(&TypeOf<WaveAbilitySelectionGroupDB>());
 }
