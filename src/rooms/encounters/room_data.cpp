@@ -7,11 +7,13 @@
 #include "engine/base/format.h"
 #include "engine/reflect/register.h"
 #include "rooms/encounters/encounter_data.h"
+#include "rooms/encounters/room_layout_data.h"
 #include "run/chapters/chapter_data.h"
 #include "run/chapters/chapter_room_list.h"
 
 QUOR_REGISTER(RoomLegacyData) {
-    QUOR_FIELDS(m_RoomLayoutID, m_EncounterID, m_WaveTime);
+    QUOR_FIELD(m_RoomLayoutID).Mark(Data::Validate::String::AssetExistsAttribute(TypeOf<RoomLayoutData>()));
+    QUOR_FIELDS(m_EncounterID, m_WaveTime);
 }
 
 QUOR_REGISTER(RoomLegacyDB) {
@@ -97,7 +99,7 @@ RoomGeneratedDataSource::DataStruct RoomGeneratedDataSource::OnGenerateData(std:
 
 QUOR_REGISTER(RoomSetData) {
     QUOR_FIELD(m_RoomSetID);
-    QUOR_FIELD(m_RoomID).Mark(Data::Validate::String::ForeignKey<RoomLegacyDB>());
+    QUOR_FIELD(m_RoomID).Mark(Data::Validate::String::ForeignKey<RoomLegacyDB, RoomGeneratedDB>());
     QUOR_FIELD(m_Weight);
 }
 
@@ -107,6 +109,7 @@ QUOR_REGISTER(RoomSetDataDB) {
 
 void RoomSetDataDB::AddValidationDependencies(TypeList& dependencies) {
     dependencies.push_back(&TypeOf<RoomLegacyDB>());
+    dependencies.push_back(&TypeOf<RoomGeneratedDB>());
 }
 
 std::string RoomSetDataDB::OnDataValidate() {

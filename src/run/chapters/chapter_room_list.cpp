@@ -8,6 +8,8 @@
 #include "rooms/encounters/encounter_data.h"
 #include "rooms/encounters/room_data.h"
 #include "rooms/encounters/wave_ability_selection.h"
+#include "rooms/exits/room_endcap.h"
+#include "rooms/skins/room_item_skin.h"
 #include "run/loot/chapter_room_loot_modifier.h"
 
 Ref<ItemDispenserData> ChapterRoomListData::RoomCompleteDispenser() const {
@@ -110,6 +112,7 @@ void ChapterRoomListDataDB::AddValidationDependencies(TypeList& dependencies) {
     dependencies.push_back(&TypeOf<ItemDispenserDB>());
     dependencies.push_back(&TypeOf<ChapterRoomLootModifierDB>());
     dependencies.push_back(&TypeOf<RoomLegacyDB>());
+    dependencies.push_back(&TypeOf<RoomGeneratedDB>());
     dependencies.push_back(&TypeOf<RoomSetDataDB>());
     dependencies.push_back(&TypeOf<WaveAbilitySelectionGroupDB>());
 }
@@ -132,8 +135,11 @@ std::string ChapterRoomListDataDB::OnDataValidate() {
 
 QUOR_REGISTER(ChapterRoomListData) {
     const auto dispenser = Data::Validate::String::ForeignKey<ItemDispenserDB>(Data::Blanks::Allowed);
-    QUOR_FIELDS(m_ChapterID, m_RoomID, m_RoomSkinID, m_ExitID, m_MobSetID, m_MobBudgetPercent, m_HPMod, m_DMGMod,
-                m_ChapterRoomLootModGroupID, m_BattleXPMin, m_BattleXPMax);
+    QUOR_FIELDS(m_ChapterID, m_RoomID);
+    QUOR_FIELD(m_RoomSkinID).Mark(Data::Validate::String::AssetExistsAttribute(TypeOf<SORoomItemSkin>()));
+    QUOR_FIELD(m_ExitID).Mark(Data::Validate::String::AssetExistsAttribute(TypeOf<SORoomEndcap>()));
+    QUOR_FIELDS(m_MobSetID, m_MobBudgetPercent, m_HPMod, m_DMGMod, m_ChapterRoomLootModGroupID, m_BattleXPMin,
+                m_BattleXPMax);
     QUOR_FIELD(m_RoomCompleteDispenser).Mark(dispenser);
     QUOR_FIELD(m_MobDispenser).Mark(dispenser);
     QUOR_FIELD(m_MiniBossDispenser).Mark(dispenser);

@@ -49,7 +49,6 @@ public:
     int PossibleRoomsCount() const;
     /// Refills the list with the slot's rooms that are not among `used`. A single room is never used up.
     void GetAllRooms(std::vector<Ref<IRoomData>>& rooms, const OrderedSet<std::string>& used) const;
-    // TODO(rooms): check that the skin and the exit name assets of the content catalogue.
     /// The mob set that the slot names; false when it names none.
     bool TryGetMobSet(Ref<MobSetCollection>& mobSet) const { return MobSetDB::TryGetCollection(m_MobSetID, mobSet); }
     /// Every mob that the slot may bring into play, so that it can be loaded beforehand.

@@ -6,6 +6,7 @@
 #include "combat/units/combat_unit_manager.h"
 #include "combat/units/health/health_behaviour.h"
 #include "combat/units/unit_data.h"
+#include "core/options/quor_debug_options.h"
 #include "core/time/time_scale_manager.h"
 #include "engine/base/format.h"
 #include "engine/scene/scene_object.h"
@@ -112,6 +113,8 @@ TEST_F(EncounterRunTest, ARoomFillsWithTheStarterMobsInTwoWavesAndCompletesOnceC
 }
 
 TEST_F(EncounterRunTest, ChapterOneBeginsWithTwoWavesOfTheStarterMobs) {
+    // The free ability of the first room would hold the battle paused in its menu.
+    QuorDebugOptions::SkipLevelUpSequence.Set();
     Start({}, "Chapter01");
     ASSERT_TRUE(StepUntil([] { return IsIn(GameState::Battle); }, 30));
     const auto waves = Director::Get<Rooms::WaveController>();
