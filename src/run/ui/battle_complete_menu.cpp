@@ -42,7 +42,6 @@ bool IsActive(const Ref<engine::Behaviour>& part) {
 } // namespace
 
 void BattleCompleteMenu::Awake() {
-    m_PauseHandle = Core::TimeScaleManager::InvalidHandle();
     FullscreenMenuT::Awake();
     if (m_MainMenuButton)
         m_MainMenuButton->RegisterOnActivePressed(Bind(this, &BattleCompleteMenu::OnMainMenuButtonClicked));
@@ -70,10 +69,9 @@ SubMenuType BattleCompleteMenu::CurrentSubMenu() const {
 
 void BattleCompleteMenu::OnOpen(const Ref<BattleCompleteMenuData>& menuData) {
     const Ref<BattleCompleteMenuData> data = menuData ? menuData : New<BattleCompleteMenuData>();
-    EndPause();
-    m_PauseHandle = Core::TimeScaleManager::StartTimeEvent(0, false);
+    m_Pause.Start(0, false);
     if (const auto music = Director::Get<MusicManager>()) music->Pause();
-    ShowToasts(false);
+    ToastOverlayMenu::HideToastsIfAny(true);
 
     const auto inventory = QuorAccount::Inventory();
     const bool offerRevive =
@@ -128,7 +126,7 @@ void BattleCompleteMenu::OnClosing() {
 }
 
 void BattleCompleteMenu::OnClosed() {
-    EndPause();
+    m_Pause.End();
     if (m_BattleCompleteSubmenu) m_BattleCompleteSubmenu->CleanUp();
     if (m_ReviveSubmenu) m_ReviveSubmenu->Reset();
     CleanUp();
@@ -136,12 +134,6 @@ void BattleCompleteMenu::OnClosed() {
 
 void BattleCompleteMenu::OnRefocused() {
     OnOpen(MenuData());
-}
-
-void BattleCompleteMenu::EndPause() {
-    if (m_PauseHandle == Core::TimeScaleManager::InvalidHandle()) return;
-    Core::TimeScaleManager::EndTimeEvent(m_PauseHandle);
-    m_PauseHandle = Core::TimeScaleManager::InvalidHandle();
 }
 
 void BattleCompleteMenu::SetupBattleCompleteSubmenu(const Ref<BattleCompleteMenuData>&) {
@@ -167,7 +159,7 @@ void BattleCompleteMenu::OnReviveShown() {
 
 void BattleCompleteMenu::HandleRevive() {
     BattleMessage::Route(BattleMessage::Type::ReviveTriggered, NullMessageData::Empty);
-    ShowToasts(true);
+    ToastOverlayMenu::HideToastsIfAny(false);
     if (const auto music = Director::Get<MusicManager>()) music->UnPause();
     CloseMenu();
 }
@@ -184,9 +176,4 @@ void BattleCompleteMenu::CleanUp() {
 
 void BattleCompleteMenu::OnMainMenuButtonClicked() {
     AccountBattle::FinishBattle();
-}
-
-void BattleCompleteMenu::ShowToasts(bool show) {
-    Ref<ToastOverlayMenu> toasts;
-    if (MenuManager::Exists() && MenuManager::Instance()->TryGetMenu(toasts)) toasts->HideToasts(!show);
 }

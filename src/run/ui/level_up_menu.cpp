@@ -33,29 +33,20 @@ QUOR_REGISTER(LevelUpMenu) {
                 m_BlockSelectionInterval, m_BlockerPanel, m_AdButtonToggleWidget);
 }
 
-namespace {
-void ShowToasts(bool show) {
-    Ref<ToastOverlayMenu> toasts;
-    if (MenuManager::Exists() && MenuManager::Instance()->TryGetMenu(toasts)) toasts->HideToasts(!show);
-}
-} // namespace
-
 void LevelUpMenu::Awake() {
-    m_PauseHandle = Core::TimeScaleManager::InvalidHandle();
     BattleBaseMenu::Awake();
     if (m_ContinueButton) m_ContinueButton->Clicked += Bind(this, &LevelUpMenu::OnContinueButtonClicked);
 }
 
 void LevelUpMenu::OnOpenInternal(const Ref<LevelUpMenuData>& menuData) {
     const bool free = menuData && menuData->Free;
-    EndPause();
-    m_PauseHandle = Core::TimeScaleManager::StartTimeEvent(0, false);
+    m_Pause.Start(0, false);
     if (const auto music = Director::Get<MusicManager>()) music->PlayOneShot("mus_clear");
     m_AllowSelect = true;
     if (m_LevelUpTextContainer) m_LevelUpTextContainer->SetActive(!free);
     if (m_FreeTextContainer) m_FreeTextContainer->SetActive(free);
     if (m_NextLevelText) m_NextLevelText->SetText(std::to_string(BattleExperienceManager::Instance()->CurrentLevel()));
-    ShowToasts(false);
+    ToastOverlayMenu::HideToastsIfAny(true);
     const auto battle = Director::Get<AccountBattle>();
     DealCards(battle && battle->Result() ? &battle->Result()->LevelUpAbilityIDs() : nullptr);
 
@@ -126,12 +117,6 @@ void LevelUpMenu::OnContinueButtonClicked() {
 }
 
 void LevelUpMenu::OnClosedInternal() {
-    EndPause();
-    ShowToasts(true);
-}
-
-void LevelUpMenu::EndPause() {
-    if (m_PauseHandle == Core::TimeScaleManager::InvalidHandle()) return;
-    Core::TimeScaleManager::EndTimeEvent(m_PauseHandle);
-    m_PauseHandle = Core::TimeScaleManager::InvalidHandle();
+    m_Pause.End();
+    ToastOverlayMenu::HideToastsIfAny(false);
 }

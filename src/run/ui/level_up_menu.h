@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/time/time_scale_manager.h"
 #include "items/inventory.h"
 #include "run/battle_base_menu.h"
 
@@ -36,7 +37,7 @@ public:
     /// What the debug option that skips the level-up sequence calls; it grants nothing.
     void GiveRandomAbility() {}
     void ToggleBlockerPanel(bool shown);
-    int32_t PauseHandle() const { return m_PauseHandle; }
+    int32_t PauseHandle() const { return m_Pause.Handle(); }
 
     /// Whether a reroll may be offered: the feature is unlocked, the ad can be paid, the chapter allows another in
     /// this run, and a draw in [0, 100] is not above the chapter's probability, which is a percentage.
@@ -49,7 +50,6 @@ protected:
     void OnRefocused() override { OnOpenInternal(MenuData()); }
 
 private:
-    void EndPause();
     void DealCards(const std::vector<std::string>* abilityIDs);
     void OnReroll(const Inventory& reward);
 
@@ -62,7 +62,7 @@ private:
     Ref<engine::SceneObject> m_BlockerPanel;
     Ref<AdButtonToggleWidget> m_AdButtonToggleWidget;
 
-    int32_t m_PauseHandle;
+    Core::TimeScaleHold m_Pause;
     bool m_AllowSelect = false;
     bool m_IsAdRerollAvailable = false;
 };

@@ -25,11 +25,8 @@ protected:
         MenuTest::SetUp();
         test::LoadStarterScene("Menu_Battle");
         Step();
-        // A run that the account does not hold, so that nothing changes the game state, held in its first room.
-        m_Room = test::SelfCompletingRoom::Join();
-        m_Room->HoldAtPre = true;
-        m_Director = test::StartChapter(BattleContext::CreateDevCampaign(Loadout::CreateForBattle(), "Test", -1));
-        ASSERT_TRUE(StepUntil([this] { return m_Director->RoomState() == RoomStates::Pre; }, 30));
+        m_Director = test::StartChapterHeldAtPre(m_Room);
+        ASSERT_TRUE(m_Director);
         m_Experience = BattleExperienceManager::Instance();
         BattleMessage::RegisterAction(BattleMessage::Type::ExpChanged,
                                       [this](const BattleMessage::ExpChangedData& data) { m_Shown.push_back(data); });
