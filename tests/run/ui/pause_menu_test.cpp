@@ -5,6 +5,7 @@
 #include "run/battle_message.h"
 #include "run/battle_timer.h"
 #include "run/ui/battle_complete_menu.h"
+#include "run/ui/battle_hud_menu.h"
 #include "run/ui/player_abilities_widget.h"
 #include "support/account_test.h"
 #include "support/content.h"
@@ -45,6 +46,25 @@ TEST_F(PauseMenuTest, ThePauseHoldsTheBattleAndTheTimerAndResumeLetsThemGo) {
     EXPECT_FALSE(m_Pause->IsOpen());
     EXPECT_EQ(engine::Time::TimeScale(), 1);
     EXPECT_FALSE(m_Timer.IsPaused());
+}
+
+TEST_F(PauseMenuTest, ThePauseButtonOpensThePauseWithinAFrame) {
+    AddMenus(R"(/Hud: { template: "BattleHUDMenu" })");
+    const auto hud = Menus()->OpenMenu<BattleHUDMenu>();
+    Settle();
+    m_Pause = Menu<PauseMenu>();
+    const double before = m_Timer.ElapsedSeconds;
+    hud->OnPauseButtonClicked();
+    int frames = 0;
+    while (!m_Pause->IsOpen() && frames < 10) {
+        Step();
+        ++frames;
+    }
+    RecordProperty("FramesFromTriggerToOpen", frames);
+    EXPECT_LE(frames, 1);
+    EXPECT_EQ(engine::Time::TimeScale(), 0);
+    StepFor(2);
+    EXPECT_EQ(m_Timer.ElapsedSeconds, before);
 }
 
 TEST_F(PauseMenuTest, TheMusicSwitchShowsAMuteAndOnePressUndoesIt) {
