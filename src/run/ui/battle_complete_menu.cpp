@@ -16,6 +16,7 @@
 #include "run/account_battle.h"
 #include "run/battle_message.h"
 #include "run/ui/battle_complete_submenu.h"
+#include "run/ui/player_abilities_widget.h"
 #include "run/ui/revive_submenu.h"
 #include "ui/buttons/uber_button.h"
 #include "ui/menus/menu_manager.h"
@@ -30,7 +31,7 @@ QUOR_REGISTER(BattleCompleteMenu) {
                 m_MainMenuButton, m_CharacterContainer, m_CharacterImage, m_CharacterVictoryStageName,
                 m_CharacterDefeatStageName, m_ReviveTimeOutAnimName, m_ReviveAnimName, m_VictoryAnimationName,
                 m_DefeatAnimationName, m_DefeatOneShotName, m_VictoryOneShotName, m_ReviveSubmenu,
-                m_BattleCompleteSubmenu, m_UnlockTokenRevive);
+                m_BattleCompleteSubmenu, m_PlayerAbilitiesWidget, m_UnlockTokenRevive);
 }
 
 QUOR_REGISTER(DungeonBattleCompleteMenu) {}
@@ -96,7 +97,7 @@ void BattleCompleteMenu::OnOpen(const Ref<BattleCompleteMenuData>& menuData) {
         music->PlayOneShot(data->ChapterComplete ? m_VictoryOneShotName : m_DefeatOneShotName);
     CleanUp();
     SetupCharacter(m_AnimationToUse);
-    // TODO(run/ui): open the list of the run's abilities.
+    if (m_PlayerAbilitiesWidget) m_PlayerAbilitiesWidget->HandleOpen();
 }
 
 void BattleCompleteMenu::ShowResults() {
@@ -127,6 +128,7 @@ void BattleCompleteMenu::OnClosing() {
 
 void BattleCompleteMenu::OnClosed() {
     m_Pause.End();
+    if (m_PlayerAbilitiesWidget) m_PlayerAbilitiesWidget->HandleClose();
     if (m_BattleCompleteSubmenu) m_BattleCompleteSubmenu->CleanUp();
     if (m_ReviveSubmenu) m_ReviveSubmenu->Reset();
     CleanUp();

@@ -91,6 +91,7 @@ private:
     std::string m_VictoryOneShotName = "mus_win_shorter";
     Ref<::ReviveSubmenu> m_ReviveSubmenu;
     Ref<BattleCompleteSubmenu> m_BattleCompleteSubmenu;
+    Ref<PlayerAbilitiesWidget> m_PlayerAbilitiesWidget;
     std::string m_UnlockTokenRevive;
     Ref<IModelViewerContext> m_ModelContext;
     Core::TimeScaleHold m_Pause;
