@@ -10,13 +10,15 @@
 #include "engine/ui/controls/button.h"
 #include "engine/ui/graphics/image.h"
 #include "engine/ui/graphics/text.h"
+#include "fx/filters/graphic_filter.h"
+#include "fx/filters/ui_graphic_filter_controller.h"
 #include "run/ui/battle_complete_menu.h"
 #include "run/ui/pause_menu.h"
 #include "ui/menus/menu_manager.h"
 #include "ui/tooltips/tooltip_data.h"
 
 QUOR_REGISTER(UpgradeWidget) {
-    QUOR_FIELDS(m_SelectButton, m_DescriptionButton, m_Sprite, m_DisplayName, m_Description, m_Count);
+    QUOR_FIELDS(m_SelectButton, m_DescriptionButton, m_Sprite, m_DisplayName, m_Description, m_Count, m_Graphics);
 }
 
 void UpgradeWidget::Awake() {
@@ -41,7 +43,15 @@ void UpgradeWidget::Initialize(const Ref<AbilityData>& ability, const OnClickDel
         manager && GameStateManager::IsGameState(GameState::Battle) && manager->HasAbility(ability->ID()))
         count = manager->GetAbilityCount(ability->ID());
     if (m_Count) m_Count->SetText(std::to_string(count));
-    // TODO(fx/filters): the card filter of m_Graphics, red for an NPCDemon ability and green for an NPCAngel one.
+    using Special = AbilityData::AbilitySpecialType;
+    for (const auto& graphic : m_Graphics) {
+        if (!graphic) continue;
+        switch (ability->SpecialType()) {
+            case Special::NPCDemon: graphic->ChangeFilter(GraphicFilter::Instance()->RedCardFilter()); break;
+            case Special::NPCAngel: graphic->ChangeFilter(GraphicFilter::Instance()->GreenCardFilter()); break;
+            case Special::None: graphic->ChangeDefaultFilter(); break;
+        }
+    }
 }
 
 void UpgradeWidget::OnSelectButtonPressed() {

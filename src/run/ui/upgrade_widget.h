@@ -1,5 +1,7 @@
 #pragma once
 
+#include <vector>
+
 #include "engine/base/delegate.h"
 #include "engine/scene/behaviour.h"
 
@@ -11,6 +13,7 @@ class Transform;
 } // namespace engine
 
 class AbilityData;
+class UIGraphicFilterController;
 
 /// One ability card: of the level-up offer, and of the lists of what the hero carries.
 class UpgradeWidget : public engine::Behaviour {
@@ -33,6 +36,7 @@ private:
     Ref<engine::Text> m_DisplayName;
     Ref<engine::Text> m_Description;
     Ref<engine::Text> m_Count;
+    std::vector<Ref<UIGraphicFilterController>> m_Graphics;
     OnClickDelegate m_OnClickCallback;
     Ref<AbilityData> m_Data;
     bool m_Clicked = false;
