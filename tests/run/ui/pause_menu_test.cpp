@@ -1,5 +1,7 @@
 #include "run/ui/pause_menu.h"
 
+#include "combat/abilities/ability_data.h"
+#include "combat/abilities/ability_manager.h"
 #include "engine/scene/time.h"
 #include "fx/audio/audio_mixer_manager.h"
 #include "run/battle_message.h"
@@ -7,8 +9,10 @@
 #include "run/ui/battle_complete_menu.h"
 #include "run/ui/battle_hud_menu.h"
 #include "run/ui/player_abilities_widget.h"
+#include "run/ui/upgrade_widget.h"
 #include "support/account_test.h"
 #include "support/content.h"
+#include "support/content_delivery.h"
 #include "support/menu_test.h"
 #include "ui/buttons/uber_button.h"
 #include "ui/popups/generic_confirm_menu.h"
@@ -19,6 +23,7 @@ class PauseMenuTest : public MenuTest {
 protected:
     void SetUp() override {
         test::CreateAccount();
+        test::StartContent();
         MenuTest::SetUp();
         test::InstantiateStarter("AudioManager");
         AddMenus(R"(/Pause: { template: "PauseMenu" }, /Complete: { template: "BattleCompleteMenu" })");
@@ -76,6 +81,20 @@ TEST_F(PauseMenuTest, TheMusicSwitchShowsAMuteAndOnePressUndoesIt) {
     Settle();
     EXPECT_TRUE(music->IsActive());
     EXPECT_FALSE(AudioMixerManager::Instance()->IsMusicMuted());
+}
+
+TEST_F(PauseMenuTest, TheListShowsACardForEachCopyOfAnAbilityAndTheGroupSwitchHidesThem) {
+    const auto abilities = Director::GetOrCreate<AbilityManager>();
+    const Ref<AbilityData> ability = AbilityDB::GetValues().front();
+    abilities->AddAbility(ability);
+    abilities->AddAbility(ability);
+    Open();
+    const auto cards = m_Pause->Abilities()->GetComponentsInChildren<UpgradeWidget>();
+    ASSERT_EQ(cards.size(), 2u) << "one card for each copy";
+    EXPECT_FALSE(FindShown(m_Pause, "Nothing"));
+    Screenshot("pause-abilities");
+    TapAndSettle(m_Pause, "Abilities");
+    EXPECT_EQ(m_Pause->Abilities()->GetComponentsInChildren<UpgradeWidget>().size(), 0u);
 }
 
 TEST_F(PauseMenuTest, AGroupHiddenComesBackAtTheNextPause) {
