@@ -4,6 +4,7 @@
 #include "rooms/room_controller.h"
 #include "run/battle_context.h"
 #include "run/chapter_director.h"
+#include "support/engine_test.h"
 
 namespace test {
 
@@ -79,6 +80,14 @@ Ref<ChapterDirector> StartChapter(const Ref<BattleContext>& context) {
     const auto director = Director::GetOrCreate<ChapterDirector>();
     director->StartLoading(GameState::Battle, context);
     return director;
+}
+
+Ref<ChapterDirector> StartChapterHeldAtPre(Ref<SelfCompletingRoom>& room) {
+    room = SelfCompletingRoom::Join();
+    room->HoldAtPre = true;
+    const auto director = StartChapter(BattleContext::CreateDevCampaign(Loadout::CreateForBattle(), "Test", -1));
+    const bool reached = EngineTest::StepUntil([&director] { return director->RoomState() == RoomStates::Pre; }, 30);
+    return reached ? director : nullptr;
 }
 
 } // namespace test

@@ -58,4 +58,8 @@ private:
 /// A chapter director that has started loading the run.
 Ref<ChapterDirector> StartChapter(const Ref<BattleContext>& context);
 
+/// A run of the chapter "Test" that the account does not hold, so that nothing changes the game state, held at `Pre`
+/// of its first room by `room`; empty when it never gets there. Needs the scene "Menu_Battle".
+Ref<ChapterDirector> StartChapterHeldAtPre(Ref<SelfCompletingRoom>& room);
+
 } // namespace test

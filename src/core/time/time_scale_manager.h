@@ -110,4 +110,25 @@ private:
     int32_t m_EditorSlowMo = 100;
 };
 
+/// One time-scale event held by its owner from a start to an end, such as a menu that stops the game while it is open.
+/// A start ends the event still held; an end without one does nothing.
+class TimeScaleHold {
+public:
+    void Start(float scale, bool affectsAudio) {
+        End();
+        m_Handle = TimeScaleManager::StartTimeEvent(scale, affectsAudio);
+    }
+    void End() {
+        if (!IsHeld()) return;
+        TimeScaleManager::EndTimeEvent(m_Handle);
+        m_Handle = TimeScaleManager::INVALID_HANDLE;
+    }
+    bool IsHeld() const { return m_Handle != TimeScaleManager::INVALID_HANDLE; }
+    /// The invalid handle while none is held.
+    int32_t Handle() const { return m_Handle; }
+
+private:
+    int32_t m_Handle = TimeScaleManager::INVALID_HANDLE;
+};
+
 } // namespace Core

@@ -16,6 +16,7 @@
 #include "run/account_battle.h"
 #include "run/battle_message.h"
 #include "run/ui/battle_complete_submenu.h"
+#include "run/ui/player_abilities_widget.h"
 #include "run/ui/revive_submenu.h"
 #include "ui/buttons/uber_button.h"
 #include "ui/menus/menu_manager.h"
@@ -30,7 +31,7 @@ QUOR_REGISTER(BattleCompleteMenu) {
                 m_MainMenuButton, m_CharacterContainer, m_CharacterImage, m_CharacterVictoryStageName,
                 m_CharacterDefeatStageName, m_ReviveTimeOutAnimName, m_ReviveAnimName, m_VictoryAnimationName,
                 m_DefeatAnimationName, m_DefeatOneShotName, m_VictoryOneShotName, m_ReviveSubmenu,
-                m_BattleCompleteSubmenu, m_UnlockTokenRevive);
+                m_BattleCompleteSubmenu, m_PlayerAbilitiesWidget, m_UnlockTokenRevive);
 }
 
 QUOR_REGISTER(DungeonBattleCompleteMenu) {}
@@ -42,7 +43,6 @@ bool IsActive(const Ref<engine::Behaviour>& part) {
 } // namespace
 
 void BattleCompleteMenu::Awake() {
-    m_PauseHandle = Core::TimeScaleManager::InvalidHandle();
     FullscreenMenuT::Awake();
     if (m_MainMenuButton)
         m_MainMenuButton->RegisterOnActivePressed(Bind(this, &BattleCompleteMenu::OnMainMenuButtonClicked));
@@ -70,10 +70,9 @@ SubMenuType BattleCompleteMenu::CurrentSubMenu() const {
 
 void BattleCompleteMenu::OnOpen(const Ref<BattleCompleteMenuData>& menuData) {
     const Ref<BattleCompleteMenuData> data = menuData ? menuData : New<BattleCompleteMenuData>();
-    EndPause();
-    m_PauseHandle = Core::TimeScaleManager::StartTimeEvent(0, false);
+    m_Pause.Start(0, false);
     if (const auto music = Director::Get<MusicManager>()) music->Pause();
-    ShowToasts(false);
+    ToastOverlayMenu::HideToastsIfAny(true);
 
     const auto inventory = QuorAccount::Inventory();
     const bool offerRevive =
@@ -98,7 +97,7 @@ void BattleCompleteMenu::OnOpen(const Ref<BattleCompleteMenuData>& menuData) {
         music->PlayOneShot(data->ChapterComplete ? m_VictoryOneShotName : m_DefeatOneShotName);
     CleanUp();
     SetupCharacter(m_AnimationToUse);
-    // TODO(run/ui): open the list of the run's abilities.
+    if (m_PlayerAbilitiesWidget) m_PlayerAbilitiesWidget->HandleOpen();
 }
 
 void BattleCompleteMenu::ShowResults() {
@@ -128,7 +127,8 @@ void BattleCompleteMenu::OnClosing() {
 }
 
 void BattleCompleteMenu::OnClosed() {
-    EndPause();
+    m_Pause.End();
+    if (m_PlayerAbilitiesWidget) m_PlayerAbilitiesWidget->HandleClose();
     if (m_BattleCompleteSubmenu) m_BattleCompleteSubmenu->CleanUp();
     if (m_ReviveSubmenu) m_ReviveSubmenu->Reset();
     CleanUp();
@@ -136,12 +136,6 @@ void BattleCompleteMenu::OnClosed() {
 
 void BattleCompleteMenu::OnRefocused() {
     OnOpen(MenuData());
-}
-
-void BattleCompleteMenu::EndPause() {
-    if (m_PauseHandle == Core::TimeScaleManager::InvalidHandle()) return;
-    Core::TimeScaleManager::EndTimeEvent(m_PauseHandle);
-    m_PauseHandle = Core::TimeScaleManager::InvalidHandle();
 }
 
 void BattleCompleteMenu::SetupBattleCompleteSubmenu(const Ref<BattleCompleteMenuData>&) {
@@ -167,7 +161,7 @@ void BattleCompleteMenu::OnReviveShown() {
 
 void BattleCompleteMenu::HandleRevive() {
     BattleMessage::Route(BattleMessage::Type::ReviveTriggered, NullMessageData::Empty);
-    ShowToasts(true);
+    ToastOverlayMenu::HideToastsIfAny(false);
     if (const auto music = Director::Get<MusicManager>()) music->UnPause();
     CloseMenu();
 }
@@ -184,9 +178,4 @@ void BattleCompleteMenu::CleanUp() {
 
 void BattleCompleteMenu::OnMainMenuButtonClicked() {
     AccountBattle::FinishBattle();
-}
-
-void BattleCompleteMenu::ShowToasts(bool show) {
-    Ref<ToastOverlayMenu> toasts;
-    if (MenuManager::Exists() && MenuManager::Instance()->TryGetMenu(toasts)) toasts->HideToasts(!show);
 }

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "core/time/time_scale_manager.h"
 #include "ui/menus/menu_kinds.h"
 
 namespace engine {
@@ -55,7 +56,7 @@ public:
     const Ref<::ReviveSubmenu>& Revive() const { return m_ReviveSubmenu; }
     const Ref<UberButton>& MainMenuButton() const { return m_MainMenuButton; }
     /// The time-scale event that holds the battle, or the invalid handle.
-    int32_t PauseHandle() const { return m_PauseHandle; }
+    int32_t PauseHandle() const { return m_Pause.Handle(); }
 
 protected:
     void Awake() override;
@@ -67,11 +68,9 @@ protected:
     void AddControllers(std::vector<Ref<RizevController>>& controllers) override;
 
 private:
-    void EndPause();
     void OnReviveShown();
     void ShowResults();
     void SetupCharacter(const std::string& animation);
-    static void ShowToasts(bool show);
 
     Ref<RizevController> m_OpenBattleCompleteSubmenu = New<RizevController>();
     Ref<RizevController> m_CloseBattleCompleteSubmenu = New<RizevController>();
@@ -92,9 +91,10 @@ private:
     std::string m_VictoryOneShotName = "mus_win_shorter";
     Ref<::ReviveSubmenu> m_ReviveSubmenu;
     Ref<BattleCompleteSubmenu> m_BattleCompleteSubmenu;
+    Ref<PlayerAbilitiesWidget> m_PlayerAbilitiesWidget;
     std::string m_UnlockTokenRevive;
     Ref<IModelViewerContext> m_ModelContext;
-    int32_t m_PauseHandle;
+    Core::TimeScaleHold m_Pause;
 };
 
 /// The end screen of a dungeon floor, with a template of its own.

@@ -3,12 +3,15 @@
 #include "account/account_inventory.h"
 #include "account/quor_account.h"
 #include "analytics/model/analytics_contexts.h"
+#include "combat/abilities/ability_data.h"
+#include "combat/abilities/ability_manager.h"
 #include "core/logging/debug_util.h"
 #include "core/services/director.h"
 #include "core/time/time_scale_manager.h"
 #include "engine/base/random.h"
 #include "engine/reflect/register.h"
 #include "engine/scene/scene_object.h"
+#include "engine/scene/time.h"
 #include "engine/ui/controls/button.h"
 #include "engine/ui/graphics/text.h"
 #include "fx/music/music_manager.h"
@@ -20,8 +23,10 @@
 #include "run/battle_result.h"
 #include "run/chapters/chapter_data.h"
 #include "run/ui/battle_experience_manager.h"
+#include "run/ui/upgrade_widget.h"
 #include "store/ads/ad_button_toggle_widget.h"
 #include "ui/menus/menu_manager.h"
+#include "ui/toasts/toast_data.h"
 #include "ui/toasts/toast_overlay_menu.h"
 
 QUOR_REGISTER(LevelUpMenuData) {
@@ -30,32 +35,25 @@ QUOR_REGISTER(LevelUpMenuData) {
 
 QUOR_REGISTER(LevelUpMenu) {
     QUOR_FIELDS(m_LevelUpTextContainer, m_FreeTextContainer, m_NextLevelText, m_ContinueButton, m_ToastDuration,
-                m_BlockSelectionInterval, m_BlockerPanel, m_AdButtonToggleWidget);
+                m_BlockSelectionInterval, m_BlockerPanel, m_AdButtonToggleWidget, m_Upgrades);
 }
-
-namespace {
-void ShowToasts(bool show) {
-    Ref<ToastOverlayMenu> toasts;
-    if (MenuManager::Exists() && MenuManager::Instance()->TryGetMenu(toasts)) toasts->HideToasts(!show);
-}
-} // namespace
 
 void LevelUpMenu::Awake() {
-    m_PauseHandle = Core::TimeScaleManager::InvalidHandle();
     BattleBaseMenu::Awake();
     if (m_ContinueButton) m_ContinueButton->Clicked += Bind(this, &LevelUpMenu::OnContinueButtonClicked);
 }
 
 void LevelUpMenu::OnOpenInternal(const Ref<LevelUpMenuData>& menuData) {
     const bool free = menuData && menuData->Free;
-    EndPause();
-    m_PauseHandle = Core::TimeScaleManager::StartTimeEvent(0, false);
+    m_Pause.Start(0, false);
     if (const auto music = Director::Get<MusicManager>()) music->PlayOneShot("mus_clear");
     m_AllowSelect = true;
+    m_RollType = ResultAbilitySelectionDictionary::RollType::LevelUp;
+    if (const auto abilities = Director::Get<AbilityManager>()) abilities->ClearAlreadySeenAbilities();
     if (m_LevelUpTextContainer) m_LevelUpTextContainer->SetActive(!free);
     if (m_FreeTextContainer) m_FreeTextContainer->SetActive(free);
     if (m_NextLevelText) m_NextLevelText->SetText(std::to_string(BattleExperienceManager::Instance()->CurrentLevel()));
-    ShowToasts(false);
+    ToastOverlayMenu::HideToastsIfAny(true);
     const auto battle = Director::Get<AccountBattle>();
     DealCards(battle && battle->Result() ? &battle->Result()->LevelUpAbilityIDs() : nullptr);
 
@@ -94,24 +92,74 @@ bool LevelUpMenu::DecideAdReroll(float draw) {
 }
 
 void LevelUpMenu::DealCards(const std::vector<std::string>* abilityIDs) {
-    // TODO(combat/abilities): deal the cards: the stored offer's abilities that the ability table still holds, or else
-    // a fresh RollChapterAbilities of one per card, announced with OnAbiltiesRolled; then hold the cards for
-    // m_BlockSelectionInterval, and let a pick add the ability, record the roll and queue its toast. Until then
-    // the menu deals nothing, and the player goes on with Continue.
-    static_cast<void>(abilityIDs);
-    Core::DebugUtil::LogOnce("[LevelUpMenu] There are no abilities to deal yet; the level-up only asks to continue");
-    if (m_ContinueButton) m_ContinueButton->GetSceneObject()->SetActive(true);
+    m_RolledAbilities.clear();
+    if (abilityIDs && !abilityIDs->empty()) {
+        // An ability of the stored offer that the table no longer holds is left out.
+        for (const std::string& id : *abilityIDs) {
+            Ref<AbilityData> ability;
+            if (AbilityDB::TryGet(id, ability)) m_RolledAbilities.push_back(ability);
+        }
+    } else {
+        m_RolledAbilities = Director::GetOrCreate<AbilityManager>()->RollChapterAbilities(CountOf(m_Upgrades));
+        const auto rolled = New<BattleMessage::AbiltiesRolledData>();
+        rolled->AbilityDataIDs = RolledIDs();
+        BattleMessage::Route(BattleMessage::Type::OnAbiltiesRolled, rolled);
+    }
+    if (m_ContinueButton) m_ContinueButton->GetSceneObject()->SetActive(m_RolledAbilities.empty());
+    m_BlockSelectionTimer = m_BlockSelectionInterval;
+    m_Blocked = true;
+    ToggleBlockerPanel(true);
+    // A card without an ability of its own is hidden: a stored offer may have lost some.
+    for (size_t i = 0; i < m_Upgrades.size(); ++i) {
+        const bool dealt = i < m_RolledAbilities.size();
+        m_Upgrades[i]->GetSceneObject()->SetActive(dealt);
+        if (dealt) m_Upgrades[i]->Initialize(m_RolledAbilities[i], Bind(this, &LevelUpMenu::OnAbilityClicked));
+    }
+}
+
+std::vector<std::string> LevelUpMenu::RolledIDs() const {
+    std::vector<std::string> ids;
+    for (const auto& ability : m_RolledAbilities) ids.push_back(ability->ID());
+    return ids;
+}
+
+void LevelUpMenu::Update() {
+    if (!m_Blocked) return;
+    m_BlockSelectionTimer -= engine::Time::UnscaledDeltaTime();
+    if (m_BlockSelectionTimer > 0) return;
+    m_Blocked = false;
     ToggleBlockerPanel(false);
 }
 
 void LevelUpMenu::OnReroll(const Inventory&) {
     if (m_AdButtonToggleWidget) m_AdButtonToggleWidget->SetActiveGOCurrent(false);
     ToggleBlockerPanel(false);
-    // TODO(combat/abilities): record the reroll of the dealt abilities under the current roll type, switch it to Ads
-    // and deal a fresh roll.
-    if (const auto battle = Director::Get<AccountBattle>(); battle && battle->Result())
+    const auto battle = Director::Get<AccountBattle>();
+    if (battle && battle->Result()) {
+        battle->Result()->AbilitySelections->Add(m_RollType, ResultAbilitySelectionChoice::CreateReroll(RolledIDs()));
         battle->Result()->AddAdReshuffleCount();
+    }
+    m_RollType = ResultAbilitySelectionDictionary::RollType::Ads;
     DealCards(nullptr);
+}
+
+void LevelUpMenu::OnAbilityClicked(const Ref<AbilityData>& ability, const Ref<UpgradeWidget>&) {
+    if (!m_AllowSelect || m_Blocked || !ability) return;
+    m_AllowSelect = false;
+    CloseMenu();
+    Director::GetOrCreate<AbilityManager>()->AddAbility(ability);
+    if (const auto battle = Director::Get<AccountBattle>(); battle && battle->Result()) {
+        const auto& records = battle->Result()->AbilitySelections;
+        records->Add(m_RollType, ResultAbilitySelectionChoice::CreateFinalRoll(RolledIDs(), {ability->ID()}));
+        if (m_RollType == ResultAbilitySelectionDictionary::RollType::LevelUp)
+            records->Add(ResultAbilitySelectionDictionary::RollType::Ads,
+                         m_IsAdRerollAvailable ? ResultAbilitySelectionChoice::CreateRejected()
+                                               : ResultAbilitySelectionChoice::CreateNotAvailable());
+    }
+    BattleExperienceManager::Instance()->FinishLevelUp();
+    ToastOverlayMenu::EnqueueToast(
+        New<RuntimeToast>(ability->LocalizedName(), ability->LocalizedDescription(), m_ToastDuration));
+    ToastOverlayMenu::HideToastsIfAny(false);
 }
 
 void LevelUpMenu::ToggleBlockerPanel(bool shown) {
@@ -126,12 +174,6 @@ void LevelUpMenu::OnContinueButtonClicked() {
 }
 
 void LevelUpMenu::OnClosedInternal() {
-    EndPause();
-    ShowToasts(true);
-}
-
-void LevelUpMenu::EndPause() {
-    if (m_PauseHandle == Core::TimeScaleManager::InvalidHandle()) return;
-    Core::TimeScaleManager::EndTimeEvent(m_PauseHandle);
-    m_PauseHandle = Core::TimeScaleManager::InvalidHandle();
+    m_Pause.End();
+    ToastOverlayMenu::HideToastsIfAny(false);
 }

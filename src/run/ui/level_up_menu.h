@@ -1,7 +1,9 @@
 #pragma once
 
+#include "core/time/time_scale_manager.h"
 #include "items/inventory.h"
 #include "run/battle_base_menu.h"
+#include "run/ui/ability_selection_records.h"
 
 namespace engine {
 class Button;
@@ -9,7 +11,9 @@ class SceneObject;
 class Text;
 } // namespace engine
 
+class AbilityData;
 class AdButtonToggleWidget;
+class UpgradeWidget;
 
 /// Whether the level-up menu serves a level-up or the free ability at the start of a room.
 class LevelUpMenuData : public IMenuData {
@@ -31,12 +35,15 @@ public:
     bool CloseOnEscapeButton() const override { return false; }
 
     void OnContinueButtonClicked();
+    /// The pick: the callback of every card.
+    void OnAbilityClicked(const Ref<AbilityData>& ability, const Ref<UpgradeWidget>& card);
+    const std::vector<Ref<AbilityData>>& RolledAbilities() const { return m_RolledAbilities; }
     /// Decided once for each opening.
     bool IsAdRerollAvailable() const { return m_IsAdRerollAvailable; }
     /// What the debug option that skips the level-up sequence calls; it grants nothing.
     void GiveRandomAbility() {}
     void ToggleBlockerPanel(bool shown);
-    int32_t PauseHandle() const { return m_PauseHandle; }
+    int32_t PauseHandle() const { return m_Pause.Handle(); }
 
     /// Whether a reroll may be offered: the feature is unlocked, the ad can be paid, the chapter allows another in
     /// this run, and a draw in [0, 100] is not above the chapter's probability, which is a percentage.
@@ -49,9 +56,10 @@ protected:
     void OnRefocused() override { OnOpenInternal(MenuData()); }
 
 private:
-    void EndPause();
     void DealCards(const std::vector<std::string>* abilityIDs);
     void OnReroll(const Inventory& reward);
+    void Update() override;
+    std::vector<std::string> RolledIDs() const;
 
     Ref<engine::SceneObject> m_LevelUpTextContainer;
     Ref<engine::SceneObject> m_FreeTextContainer;
@@ -61,8 +69,14 @@ private:
     float m_BlockSelectionInterval = 2;
     Ref<engine::SceneObject> m_BlockerPanel;
     Ref<AdButtonToggleWidget> m_AdButtonToggleWidget;
+    std::vector<Ref<UpgradeWidget>> m_Upgrades;
 
-    int32_t m_PauseHandle;
+    std::vector<Ref<AbilityData>> m_RolledAbilities;
+    ResultAbilitySelectionDictionary::RollType m_RollType = ResultAbilitySelectionDictionary::RollType::LevelUp;
+    float m_BlockSelectionTimer = 0;
+    bool m_Blocked = false;
+
+    Core::TimeScaleHold m_Pause;
     bool m_AllowSelect = false;
     bool m_IsAdRerollAvailable = false;
 };

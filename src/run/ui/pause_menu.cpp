@@ -28,11 +28,6 @@ QUOR_REGISTER(PauseMenu) {
 QUOR_ENUM(PowerupType, Undefined, Ability, Consumable, Perk);
 
 namespace {
-void ShowToasts(bool show) {
-    Ref<ToastOverlayMenu> toasts;
-    if (MenuManager::Exists() && MenuManager::Instance()->TryGetMenu(toasts)) toasts->HideToasts(!show);
-}
-
 void BindToggle(const Ref<UberButton>& button, const Ref<RizevController>& on, const Ref<RizevController>& off,
                 const Delegate<void()>& pressed) {
     if (!button) return;
@@ -43,7 +38,6 @@ void BindToggle(const Ref<UberButton>& button, const Ref<RizevController>& on, c
 } // namespace
 
 void PauseMenu::Awake() {
-    m_PauseHandle = Core::TimeScaleManager::InvalidHandle();
     BattleBaseMenu::Awake();
     if (m_ResumeButton) m_ResumeButton->RegisterOnActivePressed(Bind(this, &PauseMenu::OnResume));
     if (m_HomeButton) m_HomeButton->RegisterOnActivePressed(Bind(this, &PauseMenu::OnHomeButton));
@@ -75,8 +69,7 @@ AnimatedSwitch PauseMenu::SFXSwitch() const {
 }
 
 void PauseMenu::OnOpenInternal(const Ref<NullMenuData>&) {
-    EndPause();
-    m_PauseHandle = Core::TimeScaleManager::StartTimeEvent(0, false);
+    m_Pause.Start(0, false);
     if (const auto director = Director::Get<ChapterDirector>()) {
         if (const auto chapter = director->GetChapterData(); chapter && m_ChapterText)
             m_ChapterText->SetText(chapter->NameText());
@@ -85,20 +78,14 @@ void PauseMenu::OnOpenInternal(const Ref<NullMenuData>&) {
     UpdateAudioToggles();
     ResetPowerupToggles();
     if (m_PlayerAbilitiesWidget) m_PlayerAbilitiesWidget->HandleOpen();
-    ShowToasts(false);
+    ToastOverlayMenu::HideToastsIfAny(true);
     // TODO(tutorial): hide the tutorial message canvas while the pause menu is open, and show the top one again after.
 }
 
 void PauseMenu::OnClosedInternal() {
-    ShowToasts(true);
-    EndPause();
+    ToastOverlayMenu::HideToastsIfAny(false);
+    m_Pause.End();
     if (m_PlayerAbilitiesWidget) m_PlayerAbilitiesWidget->HandleClose();
-}
-
-void PauseMenu::EndPause() {
-    if (m_PauseHandle == Core::TimeScaleManager::InvalidHandle()) return;
-    Core::TimeScaleManager::EndTimeEvent(m_PauseHandle);
-    m_PauseHandle = Core::TimeScaleManager::InvalidHandle();
 }
 
 void PauseMenu::UpdateAudioToggles() {
@@ -171,7 +158,7 @@ void PauseMenu::OnHomeButton() {
 
 void PauseMenu::OnHomeConfirmation() {
     MenuManager::Instance()->CloseMenu<GenericConfirmMenu>();
-    EndPause();
+    m_Pause.End();
     BattleMessage::Route(BattleMessage::Type::Quit, NullMessageData::Empty);
     GameUtil::OpenBattleCompleteMenu(false, false);
 }

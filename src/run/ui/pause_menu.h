@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/time/time_scale_manager.h"
 #include "engine/scene/routine.h"
 #include "run/battle_base_menu.h"
 #include "ui/buttons/animated_switch.h"
@@ -36,7 +37,7 @@ public:
     void ResetPowerupToggles();
     void AddControllers(std::vector<Ref<RizevController>>& controllers) override;
 
-    int32_t PauseHandle() const { return m_PauseHandle; }
+    int32_t PauseHandle() const { return m_Pause.Handle(); }
     const Ref<PlayerAbilitiesWidget>& Abilities() const { return m_PlayerAbilitiesWidget; }
 
 protected:
@@ -47,7 +48,6 @@ protected:
 
 private:
     void TogglePowerUps(const Ref<RizevController>& on, const Ref<RizevController>& off, bool& flag, PowerupType type);
-    void EndPause();
     AnimatedSwitch MusicSwitch() const;
     AnimatedSwitch SFXSwitch() const;
     Routine CloseAfterConfirmation();
@@ -75,7 +75,7 @@ private:
     Ref<RizevController> m_ActivePerksToggleController = New<RizevController>();
     Ref<RizevController> m_UnactivePerksToggleController = New<RizevController>();
 
-    int32_t m_PauseHandle;
+    Core::TimeScaleHold m_Pause;
     bool m_AbiltiesToggled = true;
     bool m_ConsumablesToggled = true;
     bool m_PerksToggled = true;

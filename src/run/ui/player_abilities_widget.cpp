@@ -1,13 +1,21 @@
 #include "run/ui/player_abilities_widget.h"
 
-#include "core/logging/debug_util.h"
+#include <algorithm>
+
+#include "combat/abilities/ability_data.h"
+#include "combat/abilities/ability_manager.h"
+#include "core/services/director.h"
 #include "engine/reflect/register.h"
+#include "engine/scene/engine_object.h"
 #include "engine/scene/scene_object.h"
+#include "engine/scene/transform.h"
+#include "run/ui/upgrade_widget.h"
 #include "ui/buttons/uber_button.h"
+#include "ui/tooltips/tooltip_data.h"
 
 QUOR_REGISTER(PlayerAbilitiesWidget) {
     QUOR_FIELDS(m_OpenController, m_CloseController, m_PlayerAbilitiesPanel, m_PlayerAbilitiesButton, m_AbilityGrid,
-                m_NoAbilitiesText, m_OpenOnStart, m_AbilityDataIdsToHide);
+                m_NoAbilitiesText, m_OpenOnStart, m_AbilityDataIdsToHide, m_AbilityWidgetTemplate);
 }
 
 void PlayerAbilitiesWidget::Awake() {
@@ -35,6 +43,7 @@ void PlayerAbilitiesWidget::ShowRestingState() {
 }
 
 void PlayerAbilitiesWidget::HandleOpen() {
+    m_AbilitiesShown = m_ConsumablesShown = m_PerksShown = true;
     ShowRestingState();
     UpdateAbilityMenu();
 }
@@ -53,21 +62,55 @@ void PlayerAbilitiesWidget::HandleClose() {
 
 void PlayerAbilitiesWidget::UpdateAbilityMenu() {
     CleanUp();
-    // TODO(combat/abilities): an UpgradeWidget card, pooled, for each copy of each ability that the AbilityManager
-    // counts and the ability table holds, but for m_AbilityDataIdsToHide, ordered by SortPriority.
+    const auto manager = Director::Get<AbilityManager>();
+    if (manager) {
+        for (const auto& [id, count] : manager->AbilityCounts()) {
+            Ref<AbilityData> ability;
+            if (!AbilityDB::TryGet(id, ability) ||
+                std::ranges::find(m_AbilityDataIdsToHide, id) != m_AbilityDataIdsToHide.end())
+                continue;
+            for (int i = 0; i < count; ++i) m_AquiredAbilityDataList.push_back(ability);
+        }
+    }
+    std::ranges::stable_sort(m_AquiredAbilityDataList, {}, [](const Ref<AbilityData>& a) { return a->SortPriority(); });
+    for (const auto& ability : m_AquiredAbilityDataList)
+        GetPooledCard()->Initialize(ability, Bind(this, &PlayerAbilitiesWidget::OnAbilityClicked));
+    if (!m_AbilitiesShown) ToggleAbilities(false);
     // TODO(items/consumables): a PauseConsumableWidget card for each active consumable of the inventory.
     // TODO(meta): a PausePerkWidget card for each perk that the perk director reports unlocked.
-    // Until then nothing is listed, which the panel says.
-    Core::DebugUtil::LogOnce("[PlayerAbilitiesWidget] Abilities, consumables and perks are not listed yet");
-    if (m_NoAbilitiesText) m_NoAbilitiesText->SetActive(true);
+    const bool heldNone = !manager || manager->AbilityCounts().empty();
+    if (m_NoAbilitiesText) m_NoAbilitiesText->SetActive(heldNone);
+}
+
+Ref<UpgradeWidget> PlayerAbilitiesWidget::GetPooledCard() {
+    for (const auto& card : m_AbilityWidgetPool) {
+        if (card->GetSceneObject()->ActiveSelf()) continue;
+        card->GetSceneObject()->SetActive(true);
+        return card;
+    }
+    m_AbilityWidgetTemplate->GetSceneObject()->SetActive(true);
+    const auto parent =
+        m_AbilityGrid ? m_AbilityGrid->GetTransform() : m_AbilityWidgetTemplate->GetTransform()->Parent();
+    const auto card = engine::Instantiate(m_AbilityWidgetTemplate, parent);
+    m_AbilityWidgetPool.push_back(card);
+    m_AbilityWidgetTemplate->GetSceneObject()->SetActive(false);
+    return card;
+}
+
+void PlayerAbilitiesWidget::OnAbilityClicked(const Ref<AbilityData>& ability, const Ref<UpgradeWidget>& card) {
+    if (ability && card) TooltipData::TryOpenMenu(ability, card->TooltipTransform(), false);
 }
 
 void PlayerAbilitiesWidget::CleanUp() {
-    m_AbilitiesShown = m_ConsumablesShown = m_PerksShown = true;
+    for (const auto& card : m_AbilityWidgetPool) card->GetSceneObject()->SetActive(false);
+    if (m_AbilityWidgetTemplate) m_AbilityWidgetTemplate->GetSceneObject()->SetActive(false);
+    m_AquiredAbilityDataList.clear();
 }
 
 void PlayerAbilitiesWidget::ToggleAbilities(bool on) {
     m_AbilitiesShown = on;
+    for (size_t i = 0; i < m_AbilityWidgetPool.size() && i < m_AquiredAbilityDataList.size(); ++i)
+        m_AbilityWidgetPool[i]->GetSceneObject()->SetActive(on);
 }
 
 void PlayerAbilitiesWidget::ToggleConsumables(bool on) {

@@ -10,7 +10,9 @@ namespace engine {
 class SceneObject;
 }
 
+class AbilityData;
 class UberButton;
+class UpgradeWidget;
 
 /// The panel of the pause and battle-complete menus that lists what the hero carries in this run: a card for each
 /// copy of each ability taken, each active consumable and each unlocked perk. The pause menu's switches show or hide
@@ -41,6 +43,8 @@ protected:
 private:
     void CleanUp();
     void ShowRestingState();
+    Ref<UpgradeWidget> GetPooledCard();
+    void OnAbilityClicked(const Ref<AbilityData>& ability, const Ref<UpgradeWidget>& card);
 
     Ref<RizevController> m_OpenController = New<RizevController>();
     Ref<RizevController> m_CloseController = New<RizevController>();
@@ -50,6 +54,9 @@ private:
     Ref<engine::SceneObject> m_NoAbilitiesText;
     bool m_OpenOnStart = false;
     std::vector<std::string> m_AbilityDataIdsToHide;
+    Ref<UpgradeWidget> m_AbilityWidgetTemplate;
+    std::vector<Ref<UpgradeWidget>> m_AbilityWidgetPool;
+    std::vector<Ref<AbilityData>> m_AquiredAbilityDataList;
 
     bool m_AbilitiesShown = true;
     bool m_ConsumablesShown = true;

@@ -26,6 +26,11 @@ void ToastOverlayMenu::EnqueueToast(const Ref<IToastData>& data) {
     if (!overlay->IsShowingToast()) overlay->ShowNextToast();
 }
 
+void ToastOverlayMenu::HideToastsIfAny(bool hide) {
+    Ref<ToastOverlayMenu> overlay;
+    if (MenuManager::Exists() && MenuManager::Instance()->TryGetMenu(overlay)) overlay->HideToasts(hide);
+}
+
 void ToastOverlayMenu::HideToasts(bool hide) {
     if (hide) {
         for (const Widget& entry : m_Widgets) entry.m_Widget->GetSceneObject()->SetActive(false);

@@ -28,6 +28,8 @@ public:
 
     /// Takes the toast on screen away, or brings it back for the time it had left, unless a newer one has replaced it.
     void HideToasts(bool hide);
+    /// `HideToasts` on the overlay, when there is one.
+    static void HideToastsIfAny(bool hide);
 
 private:
     void OnInitialize() override { HideToasts(true); }

@@ -25,11 +25,8 @@ protected:
         MenuTest::SetUp();
         test::LoadStarterScene("Menu_Battle");
         Step();
-        // A run that the account does not hold, so that nothing changes the game state, held in its first room.
-        m_Room = test::SelfCompletingRoom::Join();
-        m_Room->HoldAtPre = true;
-        m_Director = test::StartChapter(BattleContext::CreateDevCampaign(Loadout::CreateForBattle(), "Test", -1));
-        ASSERT_TRUE(StepUntil([this] { return m_Director->RoomState() == RoomStates::Pre; }, 30));
+        m_Director = test::StartChapterHeldAtPre(m_Room);
+        ASSERT_TRUE(m_Director);
         m_Experience = BattleExperienceManager::Instance();
         BattleMessage::RegisterAction(BattleMessage::Type::ExpChanged,
                                       [this](const BattleMessage::ExpChangedData& data) { m_Shown.push_back(data); });
@@ -44,8 +41,15 @@ protected:
     }
     bool Held() const { return m_Director->HasGateLock(*m_Experience); }
     bool MenuOpen() const { return Menus()->IsMenuOpen<LevelUpMenu>(); }
-    void Continue() {
-        Menu<LevelUpMenu>()->OnContinueButtonClicked();
+    /// Takes the first card once the cards can be pressed, or goes on when none was dealt.
+    void Answer() {
+        const auto menu = Menu<LevelUpMenu>();
+        StepFor(2.1f);
+        if (menu->RolledAbilities().empty()) {
+            menu->OnContinueButtonClicked();
+        } else {
+            menu->OnAbilityClicked(menu->RolledAbilities().front(), nullptr);
+        }
         Settle();
     }
 
@@ -66,12 +70,12 @@ TEST_F(BattleExperienceTest, EnoughForTwoLevelsOpensTheOfferTwiceAndThenLetsTheR
     EXPECT_TRUE(Held());
     Screenshot("level-up");
 
-    Continue();
+    Answer();
     EXPECT_EQ(m_Experience->CurrentLevel(), 3) << "the rest of the experience takes the next level";
     EXPECT_EQ(m_Experience->CurrentXP(), 50);
     StepFor(1.2f);
     ASSERT_TRUE(MenuOpen());
-    Continue();
+    Answer();
     EXPECT_FALSE(m_Experience->InMenu());
     EXPECT_FALSE(Held());
     EXPECT_EQ(m_Experience->TotalXP(), 250);

@@ -23,10 +23,8 @@ protected:
         MenuTest::SetUp();
         test::LoadStarterScene("Menu_Battle");
         Step();
-        m_Room = test::SelfCompletingRoom::Join();
-        m_Room->HoldAtPre = true;
-        m_Director = test::StartChapter(BattleContext::CreateDevCampaign(Loadout::CreateForBattle(), "Test", -1));
-        ASSERT_TRUE(StepUntil([this] { return m_Director->RoomState() == RoomStates::Pre; }, 30));
+        m_Director = test::StartChapterHeldAtPre(m_Room);
+        ASSERT_TRUE(m_Director);
         m_Hud = Menus()->OpenMenu<BattleHUDMenu>();
         Settle();
     }

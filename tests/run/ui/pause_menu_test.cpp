@@ -1,13 +1,18 @@
 #include "run/ui/pause_menu.h"
 
+#include "combat/abilities/ability_data.h"
+#include "combat/abilities/ability_manager.h"
 #include "engine/scene/time.h"
 #include "fx/audio/audio_mixer_manager.h"
 #include "run/battle_message.h"
 #include "run/battle_timer.h"
 #include "run/ui/battle_complete_menu.h"
+#include "run/ui/battle_hud_menu.h"
 #include "run/ui/player_abilities_widget.h"
+#include "run/ui/upgrade_widget.h"
 #include "support/account_test.h"
 #include "support/content.h"
+#include "support/content_delivery.h"
 #include "support/menu_test.h"
 #include "ui/buttons/uber_button.h"
 #include "ui/popups/generic_confirm_menu.h"
@@ -18,6 +23,7 @@ class PauseMenuTest : public MenuTest {
 protected:
     void SetUp() override {
         test::CreateAccount();
+        test::StartContent();
         MenuTest::SetUp();
         test::InstantiateStarter("AudioManager");
         AddMenus(R"(/Pause: { template: "PauseMenu" }, /Complete: { template: "BattleCompleteMenu" })");
@@ -47,6 +53,25 @@ TEST_F(PauseMenuTest, ThePauseHoldsTheBattleAndTheTimerAndResumeLetsThemGo) {
     EXPECT_FALSE(m_Timer.IsPaused());
 }
 
+TEST_F(PauseMenuTest, ThePauseButtonOpensThePauseWithinAFrame) {
+    AddMenus(R"(/Hud: { template: "BattleHUDMenu" })");
+    const auto hud = Menus()->OpenMenu<BattleHUDMenu>();
+    Settle();
+    m_Pause = Menu<PauseMenu>();
+    const double before = m_Timer.ElapsedSeconds;
+    hud->OnPauseButtonClicked();
+    int frames = 0;
+    while (!m_Pause->IsOpen() && frames < 10) {
+        Step();
+        ++frames;
+    }
+    RecordProperty("FramesFromTriggerToOpen", frames);
+    EXPECT_LE(frames, 1);
+    EXPECT_EQ(engine::Time::TimeScale(), 0);
+    StepFor(2);
+    EXPECT_EQ(m_Timer.ElapsedSeconds, before);
+}
+
 TEST_F(PauseMenuTest, TheMusicSwitchShowsAMuteAndOnePressUndoesIt) {
     AudioMixerManager::Instance()->MuteMusic(true);
     Open();
@@ -56,6 +81,20 @@ TEST_F(PauseMenuTest, TheMusicSwitchShowsAMuteAndOnePressUndoesIt) {
     Settle();
     EXPECT_TRUE(music->IsActive());
     EXPECT_FALSE(AudioMixerManager::Instance()->IsMusicMuted());
+}
+
+TEST_F(PauseMenuTest, TheListShowsACardForEachCopyOfAnAbilityAndTheGroupSwitchHidesThem) {
+    const auto abilities = Director::GetOrCreate<AbilityManager>();
+    const Ref<AbilityData> ability = AbilityDB::GetValues().front();
+    abilities->AddAbility(ability);
+    abilities->AddAbility(ability);
+    Open();
+    const auto cards = m_Pause->Abilities()->GetComponentsInChildren<UpgradeWidget>();
+    ASSERT_EQ(cards.size(), 2u) << "one card for each copy";
+    EXPECT_FALSE(FindShown(m_Pause, "Nothing"));
+    Screenshot("pause-abilities");
+    TapAndSettle(m_Pause, "Abilities");
+    EXPECT_EQ(m_Pause->Abilities()->GetComponentsInChildren<UpgradeWidget>().size(), 0u);
 }
 
 TEST_F(PauseMenuTest, AGroupHiddenComesBackAtTheNextPause) {
