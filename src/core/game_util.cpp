@@ -196,7 +196,9 @@ bool TryGetPuzzleLootForCurrentRoom(Ref<ItemDispenserData>& dispenser, Inventory
 void OpenBattleCompleteMenu(bool chapterComplete, bool canRevive) {
     if (!MenuManager::Exists()) return;
     const Ref<MenuManager> menus = MenuManager::Instance();
-    menus->CloseMenu<BattleHUDMenu>();
+    // Under the pause menu (a run left through Home) the HUD is not the top menu, and only the top menu can close;
+    // the results then cover it, and leaving the battle takes it down with the other menus.
+    if (menus->IsMenuOnTopOfStack(TypeOf<BattleHUDMenu>())) menus->CloseMenu<BattleHUDMenu>();
     const auto data = New<BattleCompleteMenuData>(chapterComplete, canRevive);
     const auto battle = Director::Get<AccountBattle>();
     const auto type =
