@@ -29,6 +29,7 @@
 #include "engine/physics/character_controller.h"
 #include "engine/reflect/register.h"
 #include "engine/scene/scene_object.h"
+#include "fx/animation/shader_animation_behaviour.h"
 #include "run/battle_message.h"
 
 using Core::DebugUtil::Error;
@@ -93,6 +94,7 @@ void CombatUnit::InitializeComponents() {
     }
     m_ColliderState->PostInitialize();
     for (const Ref<IInitializeUnit>& hook : *hooks) Cast<IPostInitUnit>(hook)->OnPostInitializeUnit(*this);
+    m_ComponentsInitialized = true;
 }
 
 void CombatUnit::ApplyHit(HitInstance& hit) {
@@ -115,7 +117,7 @@ void CombatUnit::ApplyHit(HitInstance& hit) {
 void CombatUnit::UpdateHitVis(HitInstance& hit) {
     if (m_WorldUI) m_WorldUI->UpdateHealth(hit);
     if (m_HitReaction) m_HitReaction->PlayHitFX(hit);
-    // TODO(fx/animation): ShaderAnimationBehaviour::HitEffect(*this, hit) for the hit flash.
+    ShaderAnimationBehaviour::HitEffect(*this, hit);
 }
 
 void CombatUnit::UpdateAI() {
@@ -282,7 +284,12 @@ Ref<engine::Component> CombatUnit::GetSharedComponent(const engine::Type& type) 
 
 Ref<engine::Component> CombatUnit::AddSharedComponent(const engine::Type& type) {
     if (m_SharedBehaviour) return m_SharedBehaviour->AddSharedComponent(type);
-    return GetSceneObject()->AddComponent(type);
+    // A component added once the unit is set up learns its unit as those of the template did.
+    const Ref<engine::Component> component = GetSceneObject()->AddComponent(type);
+    if (const Ref<IInitializeUnit> hook = Cast<IInitializeUnit>(component); hook && m_ComponentsInitialized) {
+        hook->OnInitializeUnit(*this);
+    }
+    return component;
 }
 
 const std::vector<Ref<engine::Component>>& CombatUnit::SharedComponentList() const {

@@ -157,6 +157,7 @@ private:
     std::vector<Ref<BaseProcess>> m_Processes;
     Ref<::Processor> m_Processor;
     int m_Squad = -1;
+    bool m_ComponentsInitialized = false;
     Ref<TargetingBehaviour> m_MainTargeting;
     Ref<BaseTargetingBehaviour> m_CurrentTargeting;
     std::vector<Ref<ITargetRequest>> m_Requests;

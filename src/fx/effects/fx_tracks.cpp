@@ -18,6 +18,7 @@
 #include "engine/reflect/register.h"
 #include "engine/scene/scene.h"
 #include "engine/scene/transform.h"
+#include "fx/animation/shader_animation_behaviour.h"
 #include "fx/colors/rim_color.h"
 
 using Core::FXInstance;
@@ -190,10 +191,24 @@ Ref<CombatUnit> FXUnitTrack::GetTarget() const {
 
 bool FXRimTrack::OnInitialize(const Ref<ActParams>& defaultParams) {
     if (!UnitTrack::OnInitialize(defaultParams)) return false;
-    // TODO(fx/animation): fetch or add the unit's ShaderAnimationBehaviour and start and stop this track's status
-    // highlight on its rim stack.
-    Core::DebugUtil::LogOnce("[FXRimTrack] No status rim is shown until units animate their shaders");
-    return false;
+    m_ShaderAnim = m_Unit->GetOrAddSharedComponent<ShaderAnimationBehaviour>();
+    return true;
+}
+
+void FXRimTrack::OnStart() {
+    if (m_ShaderAnim && m_StatusRim) m_ShaderAnim->Status().StartStatusHighlight(this, m_StatusRim);
+}
+
+void FXRimTrack::OnEnd() {
+    StopHighlight();
+}
+
+void FXRimTrack::OnInterrupted() {
+    StopHighlight();
+}
+
+void FXRimTrack::StopHighlight() {
+    if (m_ShaderAnim) m_ShaderAnim->Status().StopStatusHighlight(this);
 }
 
 bool MaterialSwapTrack::OnInitialize(const Ref<ActParams>& defaultParams) {

@@ -12,6 +12,7 @@ class BaseLocator;
 class BaseUnitLambda;
 class HitBox;
 class LocatorTransform;
+class ShaderAnimationBehaviour;
 class SORimColorStacking;
 
 namespace engine {
@@ -95,9 +96,15 @@ public:
 
 protected:
     bool OnInitialize(const Ref<ActParams>& defaultParams) override;
+    void OnStart() override;
+    void OnEnd() override;
+    void OnInterrupted() override;
 
 private:
+    void StopHighlight();
+
     Ref<SORimColorStacking> m_StatusRim;
+    Ref<ShaderAnimationBehaviour> m_ShaderAnim;
 };
 
 /// Dresses every renderer of its unit in one material while it runs.

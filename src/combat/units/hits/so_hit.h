@@ -66,6 +66,7 @@ public:
 
     void SetEffects(std::vector<Ref<SOHitEffect>> effects) { m_Effects = std::move(effects); }
     void SetHitType(const Ref<SOHitType>& type) { m_HitType = type; }
+    void SetShaderColorFX(const Ref<SORimColorHit>& flash) { m_ShaderFX = flash; }
     SOHitProperties& EditProperties() { return m_Properties; }
 
 private:

@@ -3,9 +3,6 @@
 #include "act/hosts/content_tree_behaviour.h"
 #include "combat/units/unit_hooks.h"
 
-// TODO(fx/animation): UnitAnimationSpeedBehaviour, which gives AnimationBehaviour2 the AnimationSpeedScale stat on each
-// of its changes.
-
 /// The content trees of a unit, which run at the unit's animation speed.
 class UnitContentTreeBehaviour : public ContentTreeBehaviour, public IInitializeUnit {
     QUOR_TYPE(UnitContentTreeBehaviour);
