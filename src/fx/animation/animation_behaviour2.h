@@ -71,6 +71,7 @@ public:
     Ref<PlayClip> Play(const Ref<engine::AnimationClip>& clip, float blendDuration, float startTime, float speed,
                        bool rootMotion);
     void SetSpeed(float speed);
+    float GetSpeed() const { return m_Speed; }
     void SetRealtime(bool realtime);
     void AddTweak(const Ref<AnimationTweak>& tweak);
     void SetRetargetPosition(Vector3 position, float offsetRetargetDuration, float offsetRetargetStartTime);
