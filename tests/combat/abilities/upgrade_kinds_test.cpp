@@ -2,6 +2,7 @@
 
 #include "combat/abilities/upgrades/event_upgrades.h"
 #include "combat/abilities/upgrades/stat_upgrades.h"
+#include "combat/abilities/upgrades/unit_upgrades.h"
 #include "combat/processes/process_kinds.h"
 #include "combat/processes/processor.h"
 #include "combat/stats/applied_stats.h"
@@ -10,6 +11,8 @@
 #include "combat/units/hits/so_hit.h"
 #include "engine/reflect/value.h"
 #include "engine/scene/engine_object.h"
+#include "engine/scene/scene_object.h"
+#include "engine/scene/transform.h"
 #include "run/battle_message.h"
 #include "support/combat_arena.h"
 #include "support/content.h"
@@ -132,3 +135,37 @@ TEST_F(UpgradeKindsTest, AHitOnGainIsSkippedWhenTheRunIsResumed) {
 }
 
 } // namespace
+
+TEST_F(UpgradeKindsTest, TwoMineUpgradesShareOneLayerThatLaysTheirMinesHalfATurnApart) {
+    const auto trap = engine::SceneObject::Create("Trap");
+    trap->SetActive(false);
+    const char* fields =
+        R"(MinesPassive: { MinesPassive: { AllowedByDefault: true, StationaryDuration: 0.5, MultiMineOffsetDist: 1 } })";
+    for (int i = 0; i < 2; ++i) {
+        const auto mine = Give<SOAbilityProximityMine>(fields);
+        mine->GetType().FindField("m_TrapPrefab")->Of(engine::Value::Of(*mine)).As<Ref<engine::SceneObject>>() = trap;
+    }
+    std::vector<Ref<MinesPassive>> layers;
+    m_Hero->Processor()->GetProcesses(layers, false);
+    ASSERT_EQ(layers.size(), 1u);
+    Room(RoomStates::Active, 1);
+    StepFor(0.6f);
+    ASSERT_FALSE(layers[0]->MineInstances().empty());
+    const auto& cluster = layers[0]->MineInstances()[0];
+    ASSERT_EQ(cluster.size(), 2u);
+    const Vector3 at = m_Hero->GetRootPosition();
+    const Vector3 a = cluster[0]->GetTransform()->Position() - at;
+    const Vector3 b = cluster[1]->GetTransform()->Position() - at;
+    EXPECT_NEAR(engine::Magnitude(a), 1, 1e-3f);
+    EXPECT_NEAR(engine::Dot(a, b), -1, 1e-3f) << "180 degrees apart";
+}
+
+TEST_F(UpgradeKindsTest, AnActVariableUpgradeMovesTheUnitsVariable) {
+    const auto named = Cast<SOActVar>(test::BuildAsset("{ SOActVar: {} }", "AV_Charges"));
+    const auto asset = test::BuildAsset(R"({ SOAbilityActVar: { Operator: "Subtract", Value: 3 } })", "Upgrade");
+    const auto upgrade = Cast<SOAbilityActVar>(engine::Instantiate(Cast<SOAbilityUpgrade>(asset)));
+    upgrade->GetType().FindField("m_Var")->Of(engine::Value::Of(*upgrade)).As<Ref<SOActVar>>() = named;
+    upgrade->Initialize(*m_Hero, "Ability", false);
+    m_Upgrades.push_back(upgrade);
+    EXPECT_EQ(ActVarBehaviour::Get(*m_Hero->GetSceneObject())->GetVarValue(named), -3);
+}
