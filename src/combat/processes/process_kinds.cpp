@@ -12,6 +12,7 @@
 #include "combat/enemies/move_behaviour.h"
 #include "combat/enemies/movement_state_behaviour.h"
 #include "combat/processes/hp_change_effects.h"
+#include "combat/processes/processor.h"
 #include "combat/stats/applied_stats.h"
 #include "combat/stats/so_stat.h"
 #include "combat/units/combat_unit.h"
@@ -386,6 +387,22 @@ void InvincibilityOnRoomEndPassive::OnHit(HitInstance&) {
 }
 
 // The mine layer.
+
+bool MinesPassive::Join(CombatUnit& unit, const HitContext& context, const Ref<MinesPassive>& layer,
+                        const Ref<IMine>& mine, bool runningOnly, std::string_view who) {
+    const Ref<::Processor>& processor = unit.Processor();
+    Ref<MinesPassive> found;
+    if (processor && !processor->TryGetProcess(found, runningOnly) && layer)
+        found = Cast<MinesPassive>(processor->PushProcess(context, layer));
+    if (!found) {
+        // Say, a lock of the unit refuses the layer: this source lays nothing.
+        Core::DebugUtil::Warning(
+            Concat(who, " MinesPassive: ", unit.Name(), " has no mine layer, no mines will be laid"));
+        return false;
+    }
+    found->AddMine(mine);
+    return true;
+}
 
 float MinesPassive::TimeToDeploy() const {
     const Ref<AppliedStats> stats = Unit() ? Unit()->Stats() : nullptr;

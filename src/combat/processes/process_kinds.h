@@ -277,6 +277,10 @@ public:
     bool IsHostile() const override { return m_IsHostile; }
     bool AllowedByDefault() const override { return m_AllowedByDefault; }
     void AddMine(const Ref<IMine>& mine) { m_MineAbilities.push_back(mine); }
+    /// Adds the mine to the unit's layer (only a running one with `runningOnly`), pushing `layer` with the context
+    /// when it has none. False, with a warning naming `who`, when the unit has no layer and takes none.
+    static bool Join(CombatUnit& unit, const HitContext& context, const Ref<MinesPassive>& layer,
+                     const Ref<IMine>& mine, bool runningOnly, std::string_view who);
     /// Seconds still to stand before the next mine; never below 0.
     float TimeToDeploy() const;
     /// The mines laid and still there, slot by slot.

@@ -59,18 +59,7 @@ void SOAbilityActVar::OnInitialize() {
 }
 
 void SOAbilityProximityMine::OnInitialize() {
-    const Ref<::Processor>& processor = Unit()->Processor();
-    if (!processor) return;
-    Ref<MinesPassive> layer;
-    if (!processor->TryGetProcess(layer) && m_MinesPassive)
-        layer = Cast<MinesPassive>(processor->PushProcess(HitContext(*Unit()), m_MinesPassive));
-    if (!layer) {
-        // The unit takes no mine layer now (say, one of its locks refuses it): this upgrade lays nothing.
-        Core::DebugUtil::Warning(Concat(AbilityID(), " SOAbilityProximityMine: ", Unit()->Name(),
-                                        " has no mine layer, no mines will be laid"));
-        return;
-    }
-    layer->AddMine(this);
+    MinesPassive::Join(*Unit(), HitContext(*Unit()), m_MinesPassive, this, false, AbilityID());
 }
 
 void SOAbilityShield::OnInitialize() {
