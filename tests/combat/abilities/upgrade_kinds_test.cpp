@@ -1,6 +1,7 @@
 #include <gmock/gmock.h>
 
 #include "combat/abilities/upgrades/event_upgrades.h"
+#include "combat/abilities/upgrades/on_hit_upgrades.h"
 #include "combat/abilities/upgrades/stat_upgrades.h"
 #include "combat/abilities/upgrades/unit_upgrades.h"
 #include "combat/processes/process_kinds.h"
@@ -13,13 +14,23 @@
 #include "engine/scene/engine_object.h"
 #include "engine/scene/scene_object.h"
 #include "engine/scene/transform.h"
+#include "items/inventory_transaction.h"
+#include "items/keys/item_source_data.h"
 #include "run/battle_message.h"
+#include "run/loot/loot_controller.h"
+#include "run/loot/loot_manager.h"
+#include "support/account_test.h"
 #include "support/combat_arena.h"
 #include "support/content.h"
 
 namespace {
 
 using test::CombatArena;
+
+template <class T, class V>
+void SetFieldOf(Object& object, std::string_view name, V value) {
+    object.GetType().FindField(name)->Of(engine::Value::Of(object)).As<T>() = std::move(value);
+}
 
 class UpgradeKindsTest : public test::CombatArenaTest {
 protected:
@@ -168,4 +179,36 @@ TEST_F(UpgradeKindsTest, AnActVariableUpgradeMovesTheUnitsVariable) {
     upgrade->Initialize(*m_Hero, "Ability", false);
     m_Upgrades.push_back(upgrade);
     EXPECT_EQ(ActVarBehaviour::Get(*m_Hero->GetSceneObject())->GetVarValue(named), -3);
+}
+
+TEST_F(UpgradeKindsTest, AKillOfTheRightKindAddsABonusShareOfTheMobsCurrency) {
+    const auto brute = m_Arena.SpawnMob("Brute", {4, 0, 1});
+    Step();
+    // The item sources, which the arena's own tables lack.
+    test::LoadAccountTables();
+    const auto loot = Director::GetOrCreate<LootManager>();
+    loot->Controller()->AddLootForUnit(brute->GetID(),
+                                       New<InventoryTransaction>(InventoryTransaction::DeltaType::Add,
+                                                                 ItemSourceData::BonusLootAbility(), "Cur_Soft", 30));
+    const auto fire = Cast<SOHitProperty>(test::BuildAsset("{ SOHitProperty: {} }", "Fire"));
+    const auto asset =
+        Cast<SOOnHitAbilityLoot>(test::BuildAsset(R"({ SOOnHitAbilityLoot: { LootCurrencyID: "Cur_Soft" } })", "Up"));
+    SOHitProperties properties;
+    properties.Add(fire);
+    SetFieldOf<SOHitProperties>(*asset, "m_Properties", properties);
+    const auto upgrade = Cast<SOOnHitAbilityLoot>(engine::Instantiate(Cast<SOAbilityUpgrade>(asset)));
+    upgrade->Initialize(*m_Hero, "Ability", false);
+    m_Upgrades.push_back(upgrade);
+    std::vector<int> bonuses;
+    const auto listen = [&bonuses](const BattleMessage::LootTransactionData& data) {
+        bonuses.push_back(data.Transaction->Delta.Quantity("Cur_Soft"));
+    };
+    BattleMessage::RegisterAction(BattleMessage::Type::LootTransaction, listen);
+
+    const auto blow = CombatArena::MakeHit("Blaze", {CombatArena::MakeEffect("Blaze", -1000)});
+    blow->EditProperties().Add(fire);
+    CombatArena::Hit(*m_Hero, *brute, blow);
+    Step(3);
+    BattleMessage::DeregisterAction(BattleMessage::Type::LootTransaction, listen);
+    EXPECT_THAT(bonuses, testing::ElementsAre(2)) << "5 % of 30, rounded up";
 }
