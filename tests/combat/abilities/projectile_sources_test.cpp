@@ -16,11 +16,6 @@ namespace {
 
 using test::CombatArena;
 
-template <class T, class V>
-void SetField(Object& object, std::string_view name, V value) {
-    object.GetType().FindField(name)->Of(engine::Value::Of(object)).As<T>() = std::move(value);
-}
-
 /// The hooks by which abilities and affixes change the projectiles that their unit fires.
 class ProjectileSourcesTest : public test::CombatArenaTest {
 protected:
@@ -75,10 +70,10 @@ TEST_F(ProjectileSourcesTest, TriggerSourcesAddTheirTriggersOncePerFlightThatPas
         return entry;
     };
     const auto upgrade = Upgrade<SOAbilityProjectileTrigger>(R"(RequireProperties: "None")");
-    SetField<ProjectileTrigger::TriggerForList>(*upgrade, "m_Trigger", slot());
+    test::SetField(*upgrade, "m_Trigger", slot());
     const auto affixAsset = Cast<SOAffixProjectileTrigger>(
         test::BuildAsset(R"({ SOAffixProjectileTrigger: { RequireProperties: "None" } })", "Affix"));
-    SetField<std::vector<ProjectileTrigger::TriggerForList>>(*affixAsset, "m_Triggers", std::vector{slot(), slot()});
+    test::SetField(*affixAsset, "m_Triggers", std::vector{slot(), slot()});
     const auto affix = Cast<SOAffixProjectileTrigger>(m_Hero->Processor()->PushProcess(affixAsset));
     ASSERT_TRUE(affix);
 

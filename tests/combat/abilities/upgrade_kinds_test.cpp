@@ -27,11 +27,6 @@ namespace {
 
 using test::CombatArena;
 
-template <class T, class V>
-void SetFieldOf(Object& object, std::string_view name, V value) {
-    object.GetType().FindField(name)->Of(engine::Value::Of(object)).As<T>() = std::move(value);
-}
-
 class UpgradeKindsTest : public test::CombatArenaTest {
 protected:
     void SetUp() override {
@@ -154,7 +149,7 @@ TEST_F(UpgradeKindsTest, TwoMineUpgradesShareOneLayerThatLaysTheirMinesHalfATurn
         R"(MinesPassive: { MinesPassive: { AllowedByDefault: true, StationaryDuration: 0.5, MultiMineOffsetDist: 1 } })";
     for (int i = 0; i < 2; ++i) {
         const auto mine = Give<SOAbilityProximityMine>(fields);
-        mine->GetType().FindField("m_TrapPrefab")->Of(engine::Value::Of(*mine)).As<Ref<engine::SceneObject>>() = trap;
+        test::SetField(*mine, "m_TrapPrefab", trap);
     }
     std::vector<Ref<MinesPassive>> layers;
     m_Hero->Processor()->GetProcesses(layers, false);
@@ -175,7 +170,7 @@ TEST_F(UpgradeKindsTest, AnActVariableUpgradeMovesTheUnitsVariable) {
     const auto named = Cast<SOActVar>(test::BuildAsset("{ SOActVar: {} }", "AV_Charges"));
     const auto asset = test::BuildAsset(R"({ SOAbilityActVar: { Operator: "Subtract", Value: 3 } })", "Upgrade");
     const auto upgrade = Cast<SOAbilityActVar>(engine::Instantiate(Cast<SOAbilityUpgrade>(asset)));
-    upgrade->GetType().FindField("m_Var")->Of(engine::Value::Of(*upgrade)).As<Ref<SOActVar>>() = named;
+    test::SetField(*upgrade, "m_Var", named);
     upgrade->Initialize(*m_Hero, "Ability", false);
     m_Upgrades.push_back(upgrade);
     EXPECT_EQ(ActVarBehaviour::Get(*m_Hero->GetSceneObject())->GetVarValue(named), -3);
@@ -195,7 +190,7 @@ TEST_F(UpgradeKindsTest, AKillOfTheRightKindAddsABonusShareOfTheMobsCurrency) {
         Cast<SOOnHitAbilityLoot>(test::BuildAsset(R"({ SOOnHitAbilityLoot: { LootCurrencyID: "Cur_Soft" } })", "Up"));
     SOHitProperties properties;
     properties.Add(fire);
-    SetFieldOf<SOHitProperties>(*asset, "m_Properties", properties);
+    test::SetField(*asset, "m_Properties", properties);
     const auto upgrade = Cast<SOOnHitAbilityLoot>(engine::Instantiate(Cast<SOAbilityUpgrade>(asset)));
     upgrade->Initialize(*m_Hero, "Ability", false);
     m_Upgrades.push_back(upgrade);

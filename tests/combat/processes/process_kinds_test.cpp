@@ -20,13 +20,8 @@ namespace {
 
 using test::ArenaHealthEffect;
 using test::CombatArena;
+using test::SetField;
 using testing::HasSubstr;
-
-/// Sets a registered field that content would set, such as a reference to an asset that the test made.
-template <class T>
-void SetField(Object& object, std::string_view name, T value) {
-    object.GetType().FindField(name)->Of(engine::Value::Of(object)).As<T>() = std::move(value);
-}
 
 class ProcessKindsTest : public test::CombatArenaTest {
 protected:
