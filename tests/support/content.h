@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "engine/reflect/type.h"
+#include "engine/reflect/value.h"
 
 namespace engine {
 class Scene;
@@ -29,6 +30,12 @@ Ref<Object> LoadStarterAsset(std::string_view name, const engine::Type& type);
 Ref<engine::SceneObject> InstantiateStarter(std::string_view name, const Ref<engine::Transform>& parent = nullptr);
 /// Opens the scene beside the others.
 Ref<engine::Scene> LoadStarterScene(std::string_view name);
+
+/// Sets a registered field of an object, as content would, to something the test made, such as a live template.
+template <class T>
+void SetField(Object& object, std::string_view name, T value) {
+    object.GetType().FindField(name)->Of(engine::Value::Of(object)).As<T>() = std::move(value);
+}
 
 template <class T>
 Ref<T> LoadStarterAsset(std::string_view name) {

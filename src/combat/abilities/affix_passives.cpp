@@ -39,6 +39,18 @@ QUOR_REGISTER(SOAffixModifyStat) {
     QUOR_FIELDS(m_ModifierValue, m_Modifier, m_Stat);
 }
 QUOR_REGISTER(SOAffixModifyHP) {}
+QUOR_REGISTER(SOAffixActTree) {
+    QUOR_FIELDS(m_ActTree);
+}
+QUOR_REGISTER(SOAffixActVar) {
+    QUOR_FIELDS(m_Var, m_Operator, m_Value);
+}
+QUOR_REGISTER(SOAffixProjectileTrigger) {
+    QUOR_FIELDS(m_RequireProperties, m_ProjectileProperties, m_AllowSubProjectile, m_TriggerPriority, m_Triggers);
+}
+QUOR_REGISTER(SOAffixProximityMine) {
+    QUOR_FIELDS(m_TrapPrefab, m_MinesPassive);
+}
 QUOR_REGISTER(SOAffixSet) {
     QUOR_FIELDS(m_Affixes);
 }
@@ -109,4 +121,31 @@ void SOAffixSet::OnInitialize() {
     for (const Ref<SOAffixPassive>& affix : m_Affixes) {
         if (affix) Unit()->Processor()->PushProcess(HitContext(*Unit()), affix);
     }
+}
+
+void SOAffixActTree::OnInitialize() {
+    if (m_ActTree && Unit()->Processor()) Unit()->Processor()->PushProcess(Context(), m_ActTree);
+}
+
+void SOAffixActVar::OnInitialize() {
+    if (m_Var) {
+        ActVarBehaviour::Get(*Unit()->GetSceneObject())
+            ->VarMath(m_Var, m_Operator, static_cast<float>(m_Value.Value()));
+    }
+}
+
+bool SOAffixProjectileTrigger::EvaluateProperties(const Projectile2& projectile) const {
+    return ProjectileFilter::Passes(m_RequireProperties, projectile.Properties(), m_ProjectileProperties);
+}
+
+void SOAffixProjectileTrigger::AddTriggers(Projectile2& projectile, std::vector<Entry>& list) {
+    if ((static_cast<int>(m_AllowSubProjectile) & static_cast<int>(projectile.SubProjectile())) == 0) return;
+    if (!EvaluateProperties(projectile) || ProjectileFilter::HasEntryFrom(list, GetInstanceID())) return;
+    for (const ProjectileTrigger::TriggerForList& slot : m_Triggers) {
+        if (slot.Trigger()) list.emplace_back(this, slot.Instatiate());
+    }
+}
+
+void SOAffixProximityMine::OnInitialize() {
+    MinesPassive::Join(*Unit(), Context(), m_MinesPassive, this, true, Name());
 }

@@ -1,9 +1,16 @@
 #pragma once
 
+#include <vector>
+
+#include "act/variables/act_var_behaviour.h"
+#include "combat/abilities/projectile_filter.h"
 #include "combat/processes/base_process.h"
+#include "combat/processes/process_kinds.h"
+#include "combat/projectiles/projectile2.h"
 #include "combat/stats/applied_stat_mod.h"
 #include "combat/stats/stat_value.h"
 #include "combat/units/hits/hit_hooks.h"
+#include "data/values/so_value.h"
 
 class SOHit;
 class SOHitEffect;
@@ -115,4 +122,68 @@ protected:
 
 private:
     std::vector<Ref<SOAffixPassive>> m_Affixes;
+};
+
+/// Gives the mob an act graph of its own when it is made; the affix itself then never runs.
+class SOAffixActTree : public SOAffixPassive {
+    QUOR_TYPE(SOAffixActTree);
+
+public:
+    bool CanActivate() override { return false; }
+
+protected:
+    void OnInitialize() override;
+
+private:
+    Ref<SOAdditiveActTree> m_ActTree;
+};
+
+/// Moves one of the mob's act variables when it is made.
+class SOAffixActVar : public SOAffixPassive {
+    QUOR_TYPE(SOAffixActVar);
+
+protected:
+    void OnInitialize() override;
+
+private:
+    Ref<SOActVar> m_Var;
+    SOActVar::Operator m_Operator = SOActVar::Operator::Add;
+    SOInt m_Value{1};
+};
+
+/// Adds its triggers to the mob's projectiles whose kind and tags pass its tests, once per projectile.
+class SOAffixProjectileTrigger : public SOAffixPassive, public IProjectileTriggerSource {
+    QUOR_TYPE(SOAffixProjectileTrigger);
+
+public:
+    using Operator = ProjectileRequirement;
+
+    int TriggerPriority() const override { return m_TriggerPriority; }
+    void AddTriggers(Projectile2& projectile, std::vector<Entry>& list) override;
+    std::vector<ProjectileTrigger::TriggerForList> GetTriggers() const override { return m_Triggers; }
+    int GetInstanceID() const override { return InstanceId(); }
+    bool EvaluateProperties(const Projectile2& projectile) const;
+
+private:
+    Operator m_RequireProperties = Operator::All;
+    SOProjectileProperties m_ProjectileProperties;
+    Projectile2::SubProjectileType m_AllowSubProjectile =
+        Projectile2::SubProjectileType::Original | Projectile2::SubProjectileType::OriginalCopy;
+    int m_TriggerPriority = 0;
+    std::vector<ProjectileTrigger::TriggerForList> m_Triggers{1};
+};
+
+/// One more mine in every cluster of the mob's mine layer; the first such affix brings the layer.
+class SOAffixProximityMine : public SOAffixPassive, public MinesPassive::IMine {
+    QUOR_TYPE(SOAffixProximityMine);
+
+public:
+    Ref<engine::SceneObject> TrapPrefab() const override { return m_TrapPrefab; }
+
+protected:
+    void OnInitialize() override;
+
+private:
+    Ref<engine::SceneObject> m_TrapPrefab;
+    Ref<MinesPassive> m_MinesPassive;
 };

@@ -1,12 +1,25 @@
 #pragma once
 
+#include <optional>
+#include <vector>
+
+#include "act/runtime/act_sequence_controller.h"
 #include "combat/processes/base_process.h"
 #include "combat/stats/applied_stat_mod.h"
 #include "combat/stats/stat_value.h"
 #include "combat/units/blocking/so_block.h"
 #include "combat/units/hits/hit_hooks.h"
+#include "core/messaging/message_subscriptions.h"
+#include "run/battle_message.h"
 
 class ActTree;
+class ChapterDirector;
+namespace Core {
+class FXInstance;
+}
+namespace Rooms {
+class WaveController;
+}
 class HitReactionBehaviour;
 class SOHit;
 class SOStatUnit;
@@ -221,4 +234,124 @@ private:
     Ref<StatusTree> m_Tree;
     int m_Ticks = 1;
     int m_TickCount = 1;
+};
+
+/// Keeps its unit from taking damage once a room's last wave is beaten, until the next room. It starts by itself.
+class InvincibilityOnRoomEndPassive : public TimedPassive, public IHitReciever {
+    QUOR_TYPE(InvincibilityOnRoomEndPassive);
+
+public:
+    bool IsHostile() const override { return false; }
+    bool AllowedByDefault() const override { return true; }
+    bool CanActivate() override;
+    /// Shows its effect on the unit when none of it plays.
+    void OnHit(HitInstance& hit) override;
+
+protected:
+    void OnInitialize() override;
+    void OnActivate() override;
+    bool OnUpdateActive() override;
+    void OnDeactivate() override;
+
+private:
+    Ref<engine::SceneObject> m_OnHitFXPrefab;
+    Ref<ChapterDirector> m_ChapterDirector;
+    Ref<Rooms::WaveController> m_WaveController;
+    Ref<Core::FXInstance> m_FXInstance;
+    int m_RoomIndex = 0;
+    int m_Handle = 0;
+};
+
+/// Lays mines where its unit stands still: one mine per source added, around the unit, in a limited number of slots
+/// that free up as mines go off. A room's teardown clears them all.
+class MinesPassive : public PassiveProcess {
+    QUOR_TYPE(MinesPassive);
+
+public:
+    /// Something that gives the layer a mine to lay.
+    class IMine : public virtual Object {
+    public:
+        virtual Ref<engine::SceneObject> TrapPrefab() const = 0;
+    };
+
+    bool IsHostile() const override { return m_IsHostile; }
+    bool AllowedByDefault() const override { return m_AllowedByDefault; }
+    void AddMine(const Ref<IMine>& mine) { m_MineAbilities.push_back(mine); }
+    /// Adds the mine to the unit's layer (only a running one with `runningOnly`), pushing `layer` with the context
+    /// when it has none. False, with a warning naming `who`, when the unit has no layer and takes none.
+    static bool Join(CombatUnit& unit, const HitContext& context, const Ref<MinesPassive>& layer,
+                     const Ref<IMine>& mine, bool runningOnly, std::string_view who);
+    /// Seconds still to stand before the next mine; never below 0.
+    float TimeToDeploy() const;
+    /// The mines laid and still there, slot by slot.
+    const std::vector<std::vector<Ref<engine::SceneObject>>>& MineInstances() const { return m_MineInstances; }
+
+protected:
+    void OnInitialize() override;
+    void OnActivate() override;
+    bool OnUpdateActive() override;
+    void OnDeactivate() override;
+
+private:
+    void OnRoomState(const BattleMessage::RoomStateChangedData& data);
+    void HandleRoomState(RoomStates state);
+    void StopSetupFX();
+    bool IsStandingStill() const;
+    void Deploy(std::vector<Ref<engine::SceneObject>>& cluster);
+
+    bool m_IsHostile = false;
+    bool m_AllowedByDefault = false;
+    StatValue::Unit::Float m_StationaryDuration{0.5f};
+    StatValue::Unit::Int m_MaxMineCount{5};
+    StatValue::Unit::Float m_MinDistanceBetweenMines{0.5f};
+    StatValue::Unit::Float m_MineTriggerRadius{1};
+    StatValue::Unit::Float m_MultiMineOffsetDist{0.25f};
+    Ref<engine::SceneObject> m_SetupFXPrefab;
+    std::vector<Ref<IMine>> m_MineAbilities;
+    std::vector<std::vector<Ref<engine::SceneObject>>> m_MineInstances;
+    std::optional<Vector3> m_LastSpawnPosition;
+    Ref<Core::FXInstance> m_SetupFXInstance;
+    float m_StationaryTimer = 0;
+    bool m_IsActive = true;
+    MessageSubscriptions m_Subscriptions;
+};
+
+/// Plays an act graph on its unit, on top of whatever else it plays, for as long as it runs.
+class SOAdditiveActTree : public PassiveProcess, public IActSequenceOwner, public IActSequenceControllerOwner {
+    QUOR_TYPE(SOAdditiveActTree);
+
+public:
+    /// Marks the object's act-tree hosts to stop; an object without any is destroyed at once.
+    static void SafeDestroy(const Ref<engine::SceneObject>& object);
+
+    bool IsHostile() const override { return m_IsHostile; }
+    bool AllowedByDefault() const override { return m_AllowedByDefault; }
+    void OnLateFrame() override;
+
+    const Ref<ActTree>& GetSourceTree() const { return m_Tree; }
+    const std::string& StartNode() const { return m_StartNode; }
+    const Ref<ActSequenceController>& Controller() const { return m_Controller; }
+    const Ref<ActSequenceController>& GetController() const { return m_Controller; }
+    bool GetDestroy() const { return m_SafeDestroy; }
+    void SendParams(const Ref<ActParams>& params);
+    void SafeDestroy() { m_SafeDestroy = true; }
+    std::string OwnerName() const override { return Name(); }
+    Ref<ActParams> CreateParams() override;
+
+protected:
+    void OnInitialize() override;
+    void OnActivate() override;
+    bool OnUpdateActive() override;
+    void OnReset() override;
+    void OnDeactivate() override;
+
+private:
+    bool m_IsHostile = false;
+    bool m_AllowedByDefault = false;
+    Ref<ActTree> m_Tree;
+    std::vector<Ref<ActTree>> m_SecondaryTrees;
+    std::string m_StartNode;
+    ActSequenceController::UpdateMode m_UpdateMode = ActSequenceController::UpdateMode::GameTime;
+    Ref<ActSequenceController> m_Controller;
+    bool m_SafeDestroy = false;
 };

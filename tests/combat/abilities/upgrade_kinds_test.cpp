@@ -1,7 +1,9 @@
 #include <gmock/gmock.h>
 
 #include "combat/abilities/upgrades/event_upgrades.h"
+#include "combat/abilities/upgrades/on_hit_upgrades.h"
 #include "combat/abilities/upgrades/stat_upgrades.h"
+#include "combat/abilities/upgrades/unit_upgrades.h"
 #include "combat/processes/process_kinds.h"
 #include "combat/processes/processor.h"
 #include "combat/stats/applied_stats.h"
@@ -10,7 +12,14 @@
 #include "combat/units/hits/so_hit.h"
 #include "engine/reflect/value.h"
 #include "engine/scene/engine_object.h"
+#include "engine/scene/scene_object.h"
+#include "engine/scene/transform.h"
+#include "items/inventory_transaction.h"
+#include "items/keys/item_source_data.h"
 #include "run/battle_message.h"
+#include "run/loot/loot_controller.h"
+#include "run/loot/loot_manager.h"
+#include "support/account_test.h"
 #include "support/combat_arena.h"
 #include "support/content.h"
 
@@ -132,3 +141,69 @@ TEST_F(UpgradeKindsTest, AHitOnGainIsSkippedWhenTheRunIsResumed) {
 }
 
 } // namespace
+
+TEST_F(UpgradeKindsTest, TwoMineUpgradesShareOneLayerThatLaysTheirMinesHalfATurnApart) {
+    const auto trap = engine::SceneObject::Create("Trap");
+    trap->SetActive(false);
+    const char* fields =
+        R"(MinesPassive: { MinesPassive: { AllowedByDefault: true, StationaryDuration: 0.5, MultiMineOffsetDist: 1 } })";
+    for (int i = 0; i < 2; ++i) {
+        const auto mine = Give<SOAbilityProximityMine>(fields);
+        test::SetField(*mine, "m_TrapPrefab", trap);
+    }
+    std::vector<Ref<MinesPassive>> layers;
+    m_Hero->Processor()->GetProcesses(layers, false);
+    ASSERT_EQ(layers.size(), 1u);
+    Room(RoomStates::Active, 1);
+    StepFor(0.6f);
+    ASSERT_FALSE(layers[0]->MineInstances().empty());
+    const auto& cluster = layers[0]->MineInstances()[0];
+    ASSERT_EQ(cluster.size(), 2u);
+    const Vector3 at = m_Hero->GetRootPosition();
+    const Vector3 a = cluster[0]->GetTransform()->Position() - at;
+    const Vector3 b = cluster[1]->GetTransform()->Position() - at;
+    EXPECT_NEAR(engine::Magnitude(a), 1, 1e-3f);
+    EXPECT_NEAR(engine::Dot(a, b), -1, 1e-3f) << "180 degrees apart";
+}
+
+TEST_F(UpgradeKindsTest, AnActVariableUpgradeMovesTheUnitsVariable) {
+    const auto named = Cast<SOActVar>(test::BuildAsset("{ SOActVar: {} }", "AV_Charges"));
+    const auto asset = test::BuildAsset(R"({ SOAbilityActVar: { Operator: "Subtract", Value: 3 } })", "Upgrade");
+    const auto upgrade = Cast<SOAbilityActVar>(engine::Instantiate(Cast<SOAbilityUpgrade>(asset)));
+    test::SetField(*upgrade, "m_Var", named);
+    upgrade->Initialize(*m_Hero, "Ability", false);
+    m_Upgrades.push_back(upgrade);
+    EXPECT_EQ(ActVarBehaviour::Get(*m_Hero->GetSceneObject())->GetVarValue(named), -3);
+}
+
+TEST_F(UpgradeKindsTest, AKillOfTheRightKindAddsABonusShareOfTheMobsCurrency) {
+    const auto brute = m_Arena.SpawnMob("Brute", {4, 0, 1});
+    Step();
+    // The item sources, which the arena's own tables lack.
+    test::LoadAccountTables();
+    const auto loot = Director::GetOrCreate<LootManager>();
+    loot->Controller()->AddLootForUnit(brute->GetID(),
+                                       New<InventoryTransaction>(InventoryTransaction::DeltaType::Add,
+                                                                 ItemSourceData::BonusLootAbility(), "Cur_Soft", 30));
+    const auto fire = Cast<SOHitProperty>(test::BuildAsset("{ SOHitProperty: {} }", "Fire"));
+    const auto asset =
+        Cast<SOOnHitAbilityLoot>(test::BuildAsset(R"({ SOOnHitAbilityLoot: { LootCurrencyID: "Cur_Soft" } })", "Up"));
+    SOHitProperties properties;
+    properties.Add(fire);
+    test::SetField(*asset, "m_Properties", properties);
+    const auto upgrade = Cast<SOOnHitAbilityLoot>(engine::Instantiate(Cast<SOAbilityUpgrade>(asset)));
+    upgrade->Initialize(*m_Hero, "Ability", false);
+    m_Upgrades.push_back(upgrade);
+    std::vector<int> bonuses;
+    const auto listen = [&bonuses](const BattleMessage::LootTransactionData& data) {
+        bonuses.push_back(data.Transaction->Delta.Quantity("Cur_Soft"));
+    };
+    BattleMessage::RegisterAction(BattleMessage::Type::LootTransaction, listen);
+
+    const auto blow = CombatArena::MakeHit("Blaze", {CombatArena::MakeEffect("Blaze", -1000)});
+    blow->EditProperties().Add(fire);
+    CombatArena::Hit(*m_Hero, *brute, blow);
+    Step(3);
+    BattleMessage::DeregisterAction(BattleMessage::Type::LootTransaction, listen);
+    EXPECT_THAT(bonuses, testing::ElementsAre(2)) << "5 % of 30, rounded up";
+}

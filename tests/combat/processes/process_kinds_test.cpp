@@ -10,6 +10,9 @@
 #include "combat/units/health/hp_change_mods.h"
 #include "combat/units/hits/so_hit.h"
 #include "engine/reflect/value.h"
+#include "engine/scene/scene_object.h"
+#include "engine/scene/transform.h"
+#include "run/battle_message.h"
 #include "support/combat_arena.h"
 #include "support/content.h"
 
@@ -17,13 +20,8 @@ namespace {
 
 using test::ArenaHealthEffect;
 using test::CombatArena;
+using test::SetField;
 using testing::HasSubstr;
-
-/// Sets a registered field that content would set, such as a reference to an asset that the test made.
-template <class T>
-void SetField(Object& object, std::string_view name, T value) {
-    object.GetType().FindField(name)->Of(engine::Value::Of(object)).As<T>() = std::move(value);
-}
 
 class ProcessKindsTest : public test::CombatArenaTest {
 protected:
@@ -167,3 +165,83 @@ TEST_F(ProcessKindsTest, AHealthModifierAppliesWhileTheTakerRunsItsProcess) {
 }
 
 } // namespace
+
+namespace {
+
+/// A mine source that lays copies of one template.
+class TestMine : public MinesPassive::IMine {
+public:
+    explicit TestMine(Ref<engine::SceneObject> trap) : m_Trap(std::move(trap)) {}
+    Ref<engine::SceneObject> TrapPrefab() const override { return m_Trap; }
+
+private:
+    Ref<engine::SceneObject> m_Trap;
+};
+
+void Room(RoomStates state) {
+    BattleMessage::Route(BattleMessage::Type::RoomStateChanged,
+                         BattleMessage::RoomStateChangedData{.State = state, .Index = 1, .ID = "Room"});
+}
+
+std::vector<Ref<engine::SceneObject>> Mines(const MinesPassive& layer) {
+    std::vector<Ref<engine::SceneObject>> mines;
+    for (const auto& cluster : layer.MineInstances()) {
+        for (const auto& mine : cluster) {
+            if (mine) mines.push_back(mine);
+        }
+    }
+    return mines;
+}
+
+} // namespace
+
+TEST_F(ProcessKindsTest, ThreeMineSourcesLayATriangleWhereTheUnitStandsAndTeardownClearsThem) {
+    const auto trap = engine::SceneObject::Create("Trap");
+    trap->SetActive(false);
+    const auto layer = Cast<MinesPassive>(m_Hero->Processor()->PushProcess(Make<MinesPassive>(
+        "AllowedByDefault: true, StationaryDuration: 1, MaxMineCount: 2, MinDistanceBetweenMines: 2, "
+        "MultiMineOffsetDist: 1.5")));
+    ASSERT_TRUE(layer);
+    for (int i = 0; i < 3; ++i) layer->AddMine(New<TestMine>(trap));
+    Room(RoomStates::Active);
+    StepFor(0.8f);
+    EXPECT_TRUE(Mines(*layer).empty()) << "it stands for a second first";
+    EXPECT_GT(layer->TimeToDeploy(), 0);
+    StepFor(0.4f);
+    const auto laid = Mines(*layer);
+    ASSERT_EQ(laid.size(), 3u);
+    const Vector3 at = m_Hero->GetRootPosition();
+    for (size_t i = 0; i < laid.size(); ++i) {
+        const Vector3 offset = laid[i]->GetTransform()->Position() - at;
+        EXPECT_NEAR(engine::Magnitude(offset), 1.5f, 1e-3f) << "mine " << i;
+        const Vector3 next = laid[(i + 1) % 3]->GetTransform()->Position() - at;
+        EXPECT_NEAR(engine::Dot(offset, next) / (1.5f * 1.5f), -0.5f, 1e-3f) << "120 degrees apart";
+    }
+
+    StepFor(3);
+    EXPECT_EQ(Mines(*layer).size(), 3u) << "no second cluster before the unit moves away";
+    m_Hero->GetTransform()->SetPosition(at + Vector3(3, 0, 0));
+    StepFor(1.2f);
+    EXPECT_EQ(Mines(*layer).size(), 6u) << "the second slot";
+    m_Hero->GetTransform()->SetPosition(at + Vector3(6, 0, 0));
+    StepFor(1.2f);
+    EXPECT_EQ(Mines(*layer).size(), 6u) << "every slot is taken";
+
+    Room(RoomStates::Teardown);
+    Step();
+    EXPECT_TRUE(Mines(*layer).empty());
+    for (const auto& mine : laid) EXPECT_FALSE(mine);
+    Room(RoomStates::Active);
+    StepFor(1.2f);
+    EXPECT_EQ(Mines(*layer).size(), 3u) << "the slots are free again";
+}
+
+TEST_F(ProcessKindsTest, RoomEndInvincibilityNeedsARoomPastTheFirst) {
+    const auto shield =
+        m_Hero->Processor()->AddProcess(HitContext(*m_Hero), Make<InvincibilityOnRoomEndPassive>("Duration: -1"));
+    ASSERT_TRUE(shield);
+    EXPECT_FALSE(m_Hero->Processor()->RequestProcess(shield)) << "no run, no room to end";
+    StepFor(1);
+    EXPECT_FALSE(shield->IsActive());
+    EXPECT_FLOAT_EQ(m_Hero->Stats()->GetFloat(CoreUnitStat::ResistAll), 0);
+}
