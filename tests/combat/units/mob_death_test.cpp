@@ -17,11 +17,15 @@
 #include "run/account_battle.h"
 #include "run/battle_context.h"
 #include "run/battle_message.h"
+#include "run/battle_result.h"
+#include "run/ui/battle_complete_menu.h"
 #include "support/account_test.h"
 #include "support/content.h"
 #include "support/content_delivery.h"
 #include "support/pixels.h"
 #include "support/test_run.h"
+#include "ui/menus/menu_interfaces.h"
+#include "ui/menus/menu_manager.h"
 
 namespace {
 
@@ -29,8 +33,7 @@ namespace {
 /// offline. A plain second room keeps the run going once the first is clear.
 class MobDeathTest : public EngineTest {
 protected:
-    void SetUp() override {
-        QuorDebugOptions::PlayerInvincible.Set();
+    void Start() {
         test::LoadAccountTables(
             {{"ChapterData", "ID,ChapterRoomListID,CostID\nTest,Test,Cost_Chapter"},
              {"ChapterRoomListData",
@@ -41,7 +44,7 @@ protected:
              {"RoomSetData", "ID,RoomSetID,RoomID,Weight"},
              {"MobSetData", "ID,SetID,MobID\nTest_Gnasher,Test_Mobs,Gnasher\nTest_Spitter,Test_Mobs,Spitter"},
              {"CampaignData", "ID,ChapterID,Number\nCampaign01,Test,1"}});
-        test::CreateAccount({{"Cur_Energy", 20}});
+        test::CreateAccount({{"Cur_Energy", 20}, {"Key_ReviveUnlocked", 1}});
         test::StartContent();
         const auto timeScale = engine::SceneObject::Create("TimeScale");
         timeScale->AddComponent<Core::TimeScaleManager>();
@@ -79,6 +82,8 @@ protected:
 };
 
 TEST_F(MobDeathTest, TheHerosBoltsKillAWaveAndTheNextOneComes) {
+    QuorDebugOptions::PlayerInvincible.Set();
+    Start();
     const auto waves = [&] { return Director::Get<Rooms::WaveController>(); };
     ASSERT_TRUE(StepUntil([&] { return !m_Waves.empty() && waves() && !waves()->IsWaveSpawning(); }, 40));
     const std::vector<Ref<CombatUnit>> first = Enemies();
@@ -113,6 +118,23 @@ TEST_F(MobDeathTest, TheHerosBoltsKillAWaveAndTheNextOneComes) {
     EXPECT_TRUE(Enemies().empty());
     StepFor(0.5f);
     test::SaveScreenshot("room-cleared");
+}
+
+TEST_F(MobDeathTest, TheHerosFallOffersTheReviveAndLeavesHerLyingThere) {
+    // A mob's first blow is her last.
+    QuorDebugOptions::CheatPlayerOneShotDeaths.Set();
+    Start();
+    Ref<CombatUnit> hero;
+    ASSERT_TRUE(
+        StepUntil([&] { return CombatUnitManager::Get() && CombatUnitManager::Get()->TryGetMainPlayer(hero); }));
+    ASSERT_TRUE(StepUntil([&] { return hero->GetHealth()->IsDead(); }, 90));
+    StepFor(0.6f);
+    test::SaveScreenshot("hero-fallen");
+    Ref<BattleCompleteMenu> menu;
+    ASSERT_TRUE(StepUntil([&] { return MenuManager::Instance()->TryGetOpenMenu(menu); }, 1));
+    EXPECT_TRUE(hero) << "she waits for the revive where she fell";
+    EXPECT_EQ(menu->CurrentSubMenu(), SubMenuType::Revive) << "a run without the item still has one revive";
+    EXPECT_EQ(Director::Get<AccountBattle>()->Result()->DeathCount, 1);
 }
 
 } // namespace
