@@ -18,6 +18,7 @@
 #include "run/battle_context.h"
 #include "run/battle_message.h"
 #include "run/battle_result.h"
+#include "run/loot/loot_manager.h"
 #include "run/ui/battle_complete_menu.h"
 #include "support/account_test.h"
 #include "support/content.h"
@@ -37,9 +38,9 @@ protected:
         test::LoadAccountTables(
             {{"ChapterData", "ID,ChapterRoomListID,CostID\nTest,Test,Cost_Chapter"},
              {"ChapterRoomListData",
-              "ID,ChapterID,RoomID,RoomSkinID,ExitID,MobSetID\n"
-              "Test_0,Test,Room_Waves,RoomSkin_Dusk,RoomEndcap_Door,Test_Mobs\n"
-              "Test_1,Test,Room_Gate01,RoomSkin_Dusk,RoomEndcap_Door,"},
+              "ID,ChapterID,RoomID,RoomSkinID,ExitID,MobSetID,MobDispenser\n"
+              "Test_0,Test,Room_Waves,RoomSkin_Dusk,RoomEndcap_Door,Test_Mobs,Drops_Mob\n"
+              "Test_1,Test,Room_Gate01,RoomSkin_Dusk,RoomEndcap_Door,,"},
              {"RoomLegacyData", "ID,RoomLayoutID\nRoom_Gate01,RoomLayout_11x21\nRoom_Waves,RoomLayout_Waves_A"},
              {"RoomSetData", "ID,RoomSetID,RoomID,Weight"},
              {"MobSetData", "ID,SetID,MobID\nTest_Gnasher,Test_Mobs,Gnasher\nTest_Spitter,Test_Mobs,Spitter"},
@@ -105,6 +106,10 @@ TEST_F(MobDeathTest, TheHerosBoltsKillAWaveAndTheNextOneComes) {
     EXPECT_FALSE(dying->ColliderState()->HitboxCollider()->Enabled()) << "its body no longer soaks up bolts";
     EXPECT_GE(CountBursts(), 1);
     EXPECT_GE(m_Killed, 1);
+    LootManager::Transactions drops;
+    EXPECT_TRUE(Director::Get<LootManager>()->GetPendingTransactionsForUnit(dying->GetID(), drops))
+        << "the room's mob drops are rolled for it as it dies";
+    EXPECT_EQ(drops.size(), 1u);
     test::SaveScreenshot("mob-dying");
     EXPECT_TRUE(StepUntil([&] { return !dying; }, 2)) << "the death ends with the mob gone";
 
