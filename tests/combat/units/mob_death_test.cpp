@@ -67,6 +67,16 @@ protected:
         }
         return enemies;
     }
+    /// Live projectiles whose name starts with `name`.
+    static int CountShots(std::string_view name) {
+        const Ref<engine::SceneObject> pool = engine::SceneObject::Find("ProjectileManager");
+        int shots = 0;
+        if (!pool) return shots;
+        for (const Ref<engine::Transform>& shot : pool->GetTransform()->Children()) {
+            shots += shot->Name().starts_with(name) && shot->GetSceneObject()->ActiveInHierarchy();
+        }
+        return shots;
+    }
     /// Death bursts now playing in the effect pool.
     static int CountBursts() {
         int bursts = 0;
@@ -110,17 +120,20 @@ TEST_F(MobDeathTest, TheHerosBoltsKillAWaveAndTheNextOneComes) {
     EXPECT_TRUE(Director::Get<LootManager>()->GetPendingTransactionsForUnit(dying->GetID(), drops))
         << "the room's mob drops are rolled for it as it dies";
     EXPECT_EQ(drops.size(), 1u);
+    EXPECT_GE(CountShots("Prj_LootCoin"), 1) << "and shown as coins where it fell";
     test::SaveScreenshot("mob-dying");
     EXPECT_TRUE(StepUntil([&] { return !dying; }, 2)) << "the death ends with the mob gone";
 
     ASSERT_TRUE(StepUntil([&] { return std::ranges::none_of(first, [](const auto& unit) { return bool(unit); }); }, 90))
         << "the hero clears the first wave";
     EXPECT_GE(m_Killed, static_cast<int>(first.size()));
+    test::SaveScreenshot("wave-fallen");
     ASSERT_TRUE(StepUntil([&] { return m_Waves.size() == 2 && !Enemies().empty(); }, 20)) << "its spawners are free";
 
     const auto cleared = [&] { return std::ranges::count(m_Log.States, std::string("0:Complete")) == 1; };
     ASSERT_TRUE(StepUntil(cleared, 120)) << "the second wave falls the same way";
     EXPECT_TRUE(Enemies().empty());
+    EXPECT_TRUE(StepUntil([] { return CountShots("Prj_LootCoin") == 0; }, 5)) << "the coins fly to the hero";
     StepFor(0.5f);
     test::SaveScreenshot("room-cleared");
 }
