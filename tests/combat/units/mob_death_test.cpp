@@ -46,11 +46,7 @@ protected:
              {"MobSetData", "ID,SetID,MobID\nTest_Gnasher,Test_Mobs,Gnasher\nTest_Spitter,Test_Mobs,Spitter"},
              {"CampaignData", "ID,ChapterID,Number\nCampaign01,Test,1"}});
         test::CreateAccount({{"Cur_Energy", 20}, {"Key_ReviveUnlocked", 1}});
-        test::StartContent();
-        const auto timeScale = engine::SceneObject::Create("TimeScale");
-        timeScale->AddComponent<Core::TimeScaleManager>();
-        engine::KeepAcrossScenes(timeScale);
-        test::LoadStarterScene("Menus");
+        test::OpenStarterMenus();
         Step();
         BattleMessage::RegisterAction(
             BattleMessage::Type::WaveComplete,
