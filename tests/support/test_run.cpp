@@ -1,12 +1,24 @@
 #include "support/test_run.h"
 
+#include "core/time/time_scale_manager.h"
 #include "engine/base/format.h"
+#include "engine/scene/scene_object.h"
 #include "rooms/room_controller.h"
 #include "run/battle_context.h"
 #include "run/chapter_director.h"
+#include "support/content.h"
+#include "support/content_delivery.h"
 #include "support/engine_test.h"
 
 namespace test {
+
+void OpenStarterMenus() {
+    StartContent();
+    const auto timeScale = engine::SceneObject::Create("TimeScale");
+    timeScale->AddComponent<Core::TimeScaleManager>();
+    engine::KeepAcrossScenes(timeScale);
+    LoadStarterScene("Menus");
+}
 
 Ref<SelfCompletingRoom> SelfCompletingRoom::Join() {
     const auto room = New<SelfCompletingRoom>();

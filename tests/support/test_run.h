@@ -55,6 +55,10 @@ private:
     void OnChanged(const BattleMessage::RoomStateChangedData& data);
 };
 
+/// Starts the content and opens the starter menus, with the time scale that a run's menus hold, as the game boots into
+/// its hub. Step once before starting a battle.
+void OpenStarterMenus();
+
 /// A chapter director that has started loading the run.
 Ref<ChapterDirector> StartChapter(const Ref<BattleContext>& context);
 

@@ -2,6 +2,7 @@
 
 #include "account/account_progress.h"
 #include "account/quor_account.h"
+#include "combat/enemies/mob_data.h"
 #include "combat/units/combat_unit.h"
 #include "combat/units/health/health_behaviour.h"
 #include "core/game_util.h"
@@ -63,9 +64,7 @@ void LootManager::OnCreate() {
                                : Ref<ILootController>(New<PendingLootController>());
     m_MobLootModifier = {New<ChapterRoomLootModifier>(), New<MobLootBonusModifier>()};
 
-    // TODO(combat/enemies): on OnUnitKilled at -1, roll the room row's dispenser for the mob's DispenserType
-    // (CHEAT_MOB_DROPS while ForceGearSpawn is on, in development builds only), pass the loot through
-    // m_MobLootModifier and store it as an Add transaction for the unit. MobData has no DispenserType yet.
+    BattleMessage::RegisterAction(BattleMessage::Type::OnUnitKilled, Bind(this, &LootManager::OnUnitKilled), -1);
     BattleMessage::RegisterAction(BattleMessage::Type::RoomStateChanged, Bind(this, &LootManager::OnRoomStateChanged),
                                   -1);
     BattleMessage::RegisterAction(BattleMessage::Type::LootTransaction,
@@ -80,6 +79,7 @@ void LootManager::OnCreate() {
 
 void LootManager::OnDestroy() {
     m_LootController->DestroyLoot();
+    BattleMessage::DeregisterAction(BattleMessage::Type::OnUnitKilled, Bind(this, &LootManager::OnUnitKilled));
     BattleMessage::DeregisterAction(BattleMessage::Type::RoomStateChanged,
                                     Bind(this, &LootManager::OnRoomStateChanged));
     BattleMessage::DeregisterAction(BattleMessage::Type::LootTransaction,
@@ -142,6 +142,24 @@ void LootManager::InitializePreRolledLoot() {
 }
 
 // Producers.
+
+// A mob's drop is rolled as it dies and kept under its ID, so that its death can show it as coins and globes.
+void LootManager::OnUnitKilled(const Ref<CombatUnit>& unit) {
+    const Ref<MobData> mob = unit ? Cast<MobData>(unit->Data()) : nullptr;
+    if (!mob || mob->DispenserType() == MobData::DispenserTypeEnum::None) return;
+    const auto director = Director::Get<ChapterDirector>();
+    Ref<ChapterRoomListData> row;
+    if (!director || !director->TryGetChapterRoomListData(row)) return;
+    Ref<ItemDispenserData> dispenser = row->TryGetLootDispenserForMob(mob->DispenserType());
+    if (!dispenser) return;
+    // The cheat's drops reach the server with the run, so only development builds take them.
+    if (QuorDebugOptions::ForceGearSpawn.IsSet() && !Core::Util::IsRelease()) {
+        dispenser = ItemDispenserDB::Get(CHEAT_MOB_DROPS);
+    }
+    Inventory loot = Roll(dispenser);
+    for (const Ref<IMobLootModifier>& modifier : m_MobLootModifier) modifier->OnUnitKilled(loot, *mob);
+    m_LootController->AddLootForUnit(unit->GetID(), AddTransaction(dispenser, loot));
+}
 
 void LootManager::OnRoomStateChanged(const BattleMessage::RoomStateChangedData& data) {
     InitializePreRolledLoot();

@@ -10,6 +10,7 @@
 #include "items/inventory.h"
 #include "run/battle_message.h"
 
+class CombatUnit;
 class ILootController;
 class IMobLootModifier;
 class InventoryTransaction;
@@ -42,6 +43,7 @@ public:
 
 private:
     void InitializePreRolledLoot();
+    void OnUnitKilled(const Ref<CombatUnit>& unit);
     void OnRoomStateChanged(const BattleMessage::RoomStateChangedData& data);
     void CheckForRoomCompleteExp();
     void CheckForChapterCompleteBonus(const BattleMessage::RoomStateChangedData& data);

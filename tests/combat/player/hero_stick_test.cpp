@@ -9,6 +9,7 @@
 #include "support/account_test.h"
 #include "support/content.h"
 #include "support/content_delivery.h"
+#include "support/test_run.h"
 #include "support/ui.h"
 
 namespace {
@@ -31,11 +32,7 @@ protected:
              {"MobSetData", "ID,SetID,MobID\nTest_Gnasher,Test_Mobs,Gnasher"},
              {"CampaignData", "ID,ChapterID,Number\nCampaign01,Test,1"}});
         test::CreateAccount({{"Cur_Energy", 20}});
-        test::StartContent();
-        const auto timeScale = engine::SceneObject::Create("TimeScale");
-        timeScale->AddComponent<Core::TimeScaleManager>();
-        engine::KeepAcrossScenes(timeScale);
-        test::LoadStarterScene("Menus");
+        test::OpenStarterMenus();
         Step();
         AccountBattle::StartNewBattle(BattleContext::CreateCampaign(Loadout::CreateForBattle(), "Test", "1", {}));
         ASSERT_TRUE(

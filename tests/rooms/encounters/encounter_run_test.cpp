@@ -46,11 +46,7 @@ protected:
     void Start(const test::SheetTexts& sheets, const std::string& chapter = "Test") {
         test::LoadAccountTables(sheets);
         test::CreateAccount({{"Cur_Energy", 20}});
-        test::StartContent();
-        const auto timeScale = engine::SceneObject::Create("TimeScale");
-        timeScale->AddComponent<Core::TimeScaleManager>();
-        engine::KeepAcrossScenes(timeScale);
-        test::LoadStarterScene("Menus");
+        test::OpenStarterMenus();
         Step();
         BattleMessage::RegisterAction(
             BattleMessage::Type::WaveComplete,

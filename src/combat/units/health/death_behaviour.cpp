@@ -33,6 +33,8 @@ void DeathBehaviour::SendDeath() {
 
 void DeathBehaviour::LateUpdate() {
     if (!m_DeathParams) return;
+    // The death node ended by removing the unit; its trees stopped with the death in hand.
+    if (const Ref<CombatUnit> unit = m_DeathParams->GetCombatUnit(); unit && unit->IsSafeDestroyRequested()) return;
     const ActParams::State state = m_DeathParams->GetState();
     const bool development = !Core::BuildConfig::Current().IsRelease;
     if (state == ActParams::State::Processed || state == ActParams::State::Interrupted) {
