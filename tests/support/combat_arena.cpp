@@ -156,8 +156,8 @@ SourceFolder::Files ArenaFiles() {
         {"content/units/VessaAnim.asset",
          R"({ AnimTree: { /Rest: {}, /ExitRoom: { Tracks: [{ RoomEventTrack: { EventType: "UnloadRoom" } }] } } })"},
         {"content/units/Vessa.template",
-         Concat("{ CombatUnit: {}, PlayerTargetingBehaviour: {}, AbilityCollectionBehaviour: {},", UNIT_PARTS,
-                HERO_UI, HERO_TREE, "}")},
+         Concat("{ CombatUnit: {}, PlayerTargetingBehaviour: {}, AbilityCollectionBehaviour: {},", UNIT_PARTS, HERO_UI,
+                HERO_TREE, "}")},
         {"content/abilities/bundle.json", "{}"},
         {"content/abilities/Upg_Fury.asset",
          R"({ SOAbilityModifyStat: { ModifierValue: 0.5, Modifier: "MultiplySum", Stat: "Damage" } })"},
@@ -230,6 +230,8 @@ CombatArena::CombatArena(const std::map<std::string, std::string>& sheets, const
     Summoned.clear();
     for (const char* core : {"SpawnEnemy", "Damage", "HP", "CritChance"})
         m_Stats[core] = Cast<SOStat>(BuildAsset(Concat("{ SOStatCore: { CoreState: \"", core, "\" } }"), core));
+    // How many units of its spawn type a mob brings; rows that spawn nothing leave it at 0.
+    m_Stats["SpawnCount"] = Cast<SOStat>(BuildAsset("{ SOStatUnitData: {} }", "SpawnCount"));
     std::map<std::string, std::string> tables = ArenaSheets();
     for (const auto& [name, text] : sheets) tables[name] = text;
     ProjectAssets* const previous = ProjectAssets::Current();

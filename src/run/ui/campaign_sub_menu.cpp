@@ -1,5 +1,6 @@
 #include "run/ui/campaign_sub_menu.h"
 
+#include "combat/stats/so_stat.h"
 #include "core/services/director.h"
 #include "engine/reflect/register.h"
 #include "engine/scene/scene_object.h"
@@ -8,10 +9,13 @@
 #include "run/chapter_director.h"
 #include "run/chapters/chapter_room_list.h"
 #include "run/ui/battle_experience_manager.h"
+#include "run/ui/battle_hud_health_controller.h"
 #include "run/ui/battle_hud_ui.h"
+#include "run/ui/boss_hud_healthbar.h"
 
 QUOR_REGISTER(CampaignSubMenu) {
-    QUOR_FIELDS(m_ExpBar, m_WaveBar, m_BossBar, m_LevelText, m_CurrentRoomText, m_TotalRoomText);
+    QUOR_FIELDS(m_ExpBar, m_WaveBar, m_BossBar, m_LevelText, m_CurrentRoomText, m_TotalRoomText, m_SpawnID,
+                m_SpawnCount);
 }
 
 namespace {
@@ -72,6 +76,10 @@ void CampaignSubMenu::SetProgress(float percent) {
     if (m_ExpBar) m_ExpBar->SetExpPercent(percent);
 }
 
+Ref<BattleHudHealthController> CampaignSubMenu::CreateHealthController() const {
+    return New<BattleHudHealthController>(m_SpawnID, m_SpawnCount);
+}
+
 void CampaignSubMenu::SetRoomProgress() {
     const auto director = Director::Get<ChapterDirector>();
     if (!director) return;
@@ -96,8 +104,6 @@ void CampaignSubMenu::UpdateWidgets() {
     bossRoom = IsBossRoom(properties->RoomType());
     const bool active = state == RoomStates::Active;
     if (m_WaveBar) m_WaveBar->SetActive(active && properties->RoomType() == RoomData::RoomTypeEnum::Wave);
-    // TODO(run/ui): the boss bar, a BossHudHealthbar over the room's bosses; until it is built the slot holds any HUD
-    // element, which is opened and closed here.
     if (m_BossBar) m_BossBar->SetActive(active && bossRoom);
     const bool bossClosed = !m_BossBar || m_BossBar->IsClosed();
     if (m_ExpBar)

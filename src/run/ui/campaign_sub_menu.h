@@ -7,8 +7,11 @@ namespace engine {
 class Text;
 }
 
+class BattleHudHealthController;
 class BattleHudUI;
+class BossHudHealthbar;
 class ExperienceBar;
+class SOStat;
 
 /// The battle HUD's panel of every run but an event's: the run level and its bar, the room counter, and the wave
 /// and boss bars of the rooms that have them. The experience bar shows only while no health bar does.
@@ -26,8 +29,11 @@ public:
     void SetProgress(float percent);
     void SetRoomProgress();
     void UpdateWidgets();
+    /// A health controller that knows which stats say what a unit spawns; the health bars get theirs here.
+    Ref<BattleHudHealthController> CreateHealthController() const;
 
     const Ref<ExperienceBar>& ExpBar() const { return m_ExpBar; }
+    const Ref<BossHudHealthbar>& BossBar() const { return m_BossBar; }
 
 protected:
     void Awake() override;
@@ -42,7 +48,9 @@ private:
 
     Ref<ExperienceBar> m_ExpBar;
     Ref<BattleHudUI> m_WaveBar;
-    Ref<BattleHudUI> m_BossBar;
+    Ref<BossHudHealthbar> m_BossBar;
+    Ref<SOStat> m_SpawnID;
+    Ref<SOStat> m_SpawnCount;
     Ref<engine::Text> m_LevelText;
     Ref<engine::Text> m_CurrentRoomText;
     Ref<engine::Text> m_TotalRoomText;

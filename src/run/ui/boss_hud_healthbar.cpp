@@ -1,0 +1,67 @@
+#include "run/ui/boss_hud_healthbar.h"
+
+#include "combat/space/unit_query.h"
+#include "combat/units/combat_unit_manager.h"
+#include "core/logging/debug_util.h"
+#include "core/services/director.h"
+#include "engine/reflect/register.h"
+#include "engine/scene/scene_object.h"
+#include "engine/ui/graphics/image.h"
+#include "engine/ui/graphics/text.h"
+#include "fx/music/music_manager.h"
+#include "run/ui/battle_hud_health_controller.h"
+#include "run/ui/campaign_sub_menu.h"
+#include "ui/localization/loc_util.h"
+
+QUOR_REGISTER(BossHudHealthbar) {
+    QUOR_FIELDS(m_HeaderText, m_HeaderLoc, m_AffixContainer, m_AffixText, m_PromotionIcon,
+                m_PromotionIconCoverHealthPercent);
+}
+
+namespace {
+constexpr float LAYER_MID_BELOW = 0.67f;
+constexpr float LAYER_HIGH_BELOW = 0.34f;
+} // namespace
+
+std::optional<MusicSourceBigBoss::LayerState> BossHudHealthbar::MusicLayerFor(float percent) {
+    if (percent < LAYER_HIGH_BELOW) return MusicSourceBigBoss::LayerState::High;
+    if (percent < LAYER_MID_BELOW) return MusicSourceBigBoss::LayerState::Mid;
+    return std::nullopt;
+}
+
+void BossHudHealthbar::Initialize() {
+    BattleHudBar::Initialize();
+    LocUtil::AssignText(m_HeaderText, LocUtil::Localize(m_HeaderLoc));
+    if (m_AffixContainer) m_AffixContainer->SetActive(false);
+    if (m_PromotionIcon) m_PromotionIcon->SetEnabled(false);
+}
+
+void BossHudHealthbar::OnOpen() {
+    // TODO(combat/enemies): first hand back a promoted boss pack whose handler is gone (TryCleanupPromoted), and let
+    // SetPromoted give the bar to a promoted pack's controller, with its title, affixes and icon.
+    if (m_Controller) return;
+    const Ref<CampaignSubMenu> panel = CampaignSubMenu::Instance();
+    if (!panel)
+        return Core::DebugUtil::Error("[BossHudHealthbar] Opened without a campaign panel to make its controller");
+    m_Controller = panel->CreateHealthController();
+    m_Controller->SetHUDBar(this, false);
+    const Ref<CombatUnitManager> manager = CombatUnitManager::Get();
+    if (!manager) return;
+    UnitQuery& query = manager->GetQuery();
+    query.SetProperties(UnitProperty::Boss, UnitQuery::PropertyLogic::Any);
+    // Copied, as the query's list is reused by the next question.
+    const UnitQuery::UnitList bosses = query.Query(0);
+    for (const Ref<CombatUnit>& boss : bosses) m_Controller->AddUnit(boss, false);
+}
+
+void BossHudHealthbar::OnClosed() {
+    if (!m_Controller) return;
+    m_Controller->CleanupInstant();
+    m_Controller = nullptr;
+}
+
+void BossHudHealthbar::PercentSet(float percent) {
+    const auto layer = MusicLayerFor(percent);
+    if (!layer) return;
+    if (const auto music = Director::Get<MusicManager>()) music->ChangeBigBossMusicLayer(*layer);
+}
