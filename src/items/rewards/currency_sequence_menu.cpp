@@ -124,19 +124,23 @@ bool CurrencySequenceMenu::TryPickTemplate(const ItemData& item, Ref<CurrencySeq
 
 Ref<CurrencySequenceItem> CurrencySequenceMenu::TakePiece(const Ref<CurrencySequenceItem>& prefab, const ItemData& item,
                                                           bool ownImage) {
-    if (m_PrefabPool.empty()) return Instantiate(prefab, GetTransform());
-    Ref<CurrencySequenceItem> piece = m_PrefabPool.front();
-    m_PrefabPool.pop_front();
-    piece->GetSceneObject()->SetActive(true);
+    Ref<CurrencySequenceItem> piece;
+    if (m_PrefabPool.empty()) {
+        piece = Instantiate(prefab, GetTransform());
+    } else {
+        piece = m_PrefabPool.front();
+        m_PrefabPool.pop_front();
+        piece->GetSceneObject()->SetActive(true);
+        if (piece->Animator() && prefab->Animator() && prefab->Animator()->Controller()) {
+            piece->Animator()->SetController(prefab->Animator()->Controller());
+        }
+    }
     if (piece->Image()) {
         if (ownImage && prefab->Image()) {
             piece->Image()->SetSprite(prefab->Image()->GetSprite());
         } else {
             SpriteUtil::SetImageSprite(piece->Image(), item.PrimaryImageRaw());
         }
-    }
-    if (piece->Animator() && prefab->Animator() && prefab->Animator()->Controller()) {
-        piece->Animator()->SetController(prefab->Animator()->Controller());
     }
     return piece;
 }

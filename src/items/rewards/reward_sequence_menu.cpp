@@ -3,6 +3,7 @@
 #include "account/account_inventory.h"
 #include "account/quor_account.h"
 #include "core/logging/debug_util.h"
+#include "core/services/director.h"
 #include "engine/reflect/register.h"
 #include "engine/ui/controls/button.h"
 #include "engine/ui/graphics/image.h"
@@ -253,7 +254,7 @@ void RewardSequenceMenu::SetItem(SequenceInfo& step, const std::vector<Reward>& 
     SetShown(m_ItemDescText, describe);
     if (describe && m_ItemDescText) m_ItemDescText->SetText(item ? item->LocalizedDescription() : std::string());
     if (MenuData()->RewardType == ::RewardType::CurrencyOrFullScreen) {
-        MusicManager::Instance()->PlayOneShot(m_StoreChestSFXName);
+        if (const auto music = Director::Get<MusicManager>()) music->PlayOneShot(m_StoreChestSFXName);
         // TODO(meta/gear): the rarity effects of a gear row (rays and the loop of its rarity).
     }
     // TODO(meta/gear): the localised rarity of a gear row or gear kit; other items show no type.
