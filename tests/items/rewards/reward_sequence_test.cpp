@@ -1,6 +1,13 @@
+#include "account/account_message.h"
+#include "engine/ui/controls/slider.h"
 #include "engine/ui/graphics/text.h"
 #include "fx/filters/graphic_filter.h"
+#include "items/inventory_transaction.h"
+#include "items/keys/item_data.h"
+#include "items/keys/item_source_data.h"
+#include "items/keys/key_catalog.h"
 #include "items/rewards/currency_sequence_menu.h"
+#include "items/rewards/item_quantity_widget.h"
 #include "items/rewards/reward_sequence_menu.h"
 #include "items/rewards/reward_sequence_model_data.h"
 #include "items/rewards/reward_sequence_util.h"
@@ -245,6 +252,8 @@ TEST_F(RewardSequenceTest, APieceFliesForEachCoinUpToTheCapAndTheMenuClosesAfter
     EXPECT_NE(menu->ActivePieces()[0][0]->TargetLocation->GetSceneObject()->Name(), "Target");
     Step(6);
     Screenshot("currency-fly-in");
+    size_t made = 0;
+    for (const auto& pieces : menu->ActivePieces()) made += pieces.size();
 
     ASSERT_TRUE(StepUntil([&] { return !menu->IsOpen(); }, 5));
     Settle();
@@ -252,6 +261,40 @@ TEST_F(RewardSequenceTest, APieceFliesForEachCoinUpToTheCapAndTheMenuClosesAfter
         for (const auto& piece : pieces) EXPECT_FALSE(piece->IsPlaying());
     }
     EXPECT_EQ(m_Completed, 1);
+
+    // A later fly-in takes its pieces from those of the last one, and makes none.
+    const auto before = menu->GetComponentsInChildren<CurrencySequenceItem>(true).size();
+    RewardSequenceUtil::PlaySequenceMenu(
+        New<CurrencySequenceMenuData>(::RewardType::CurrencyOrFullScreen, pairs, nullptr, nullptr));
+    EXPECT_EQ(menu->GetComponentsInChildren<CurrencySequenceItem>(true).size(), before);
+    size_t reused = 0;
+    for (const auto& pieces : menu->ActivePieces()) reused += pieces.size();
+    EXPECT_EQ(reused, made);
+}
+
+TEST_F(RewardSequenceTest, AQuantityWidgetFollowsWhatIsHeld) {
+    const auto widget = test::BuildObject(R"({
+        ItemQuantityWidget: { ItemQuantity: "Need", OwnedQuantityText: "Have", Slider: "Bar" },
+        /Need: { Text: {} }, /Have: { Text: {} }, /Bar: { Slider: {} },
+    })",
+                                          test::CreateCanvas())
+                            ->GetComponent<ItemQuantityWidget>();
+    const auto text = [&](std::string_view name) {
+        return FindShown(widget, name)->GetComponent<engine::Text>()->GetText();
+    };
+    const auto bar = FindShown(widget, "Bar")->GetComponent<engine::Slider>();
+
+    widget->Setup(KeyCatalog::GetFromCatalog<ItemData>("Cur_Soft"), 50, "");
+    EXPECT_EQ(text("Need"), "x50");
+    EXPECT_EQ(text("Have"), "x20");
+    EXPECT_FLOAT_EQ(bar->GetValue(), 0.4f);
+    EXPECT_EQ(widget->State(), ItemQuantityWidget::CanAfford::No);
+
+    AccountMessage::Route(AccountMessage::Type::ItemDispenserUsed,
+                          New<InventoryTransaction>(InventoryTransaction::DeltaType::Signed, ItemSourceData::Cheat(),
+                                                    Inventory{{"Cur_Soft", 40}}));
+    EXPECT_EQ(text("Have"), "x60");
+    EXPECT_EQ(widget->State(), ItemQuantityWidget::CanAfford::Yes);
 }
 
 TEST_F(RewardSequenceTest, ChestTagsAreFilledInOrder) {
