@@ -8,6 +8,7 @@
 #include "items/keys/key_catalog.h"
 #include "items/rewards/currency_sequence_menu.h"
 #include "items/rewards/item_quantity_widget.h"
+#include "items/rewards/reward_item.h"
 #include "items/rewards/reward_sequence_menu.h"
 #include "items/rewards/reward_sequence_model_data.h"
 #include "items/rewards/reward_sequence_util.h"
@@ -295,6 +296,26 @@ TEST_F(RewardSequenceTest, AQuantityWidgetFollowsWhatIsHeld) {
                                                     Inventory{{"Cur_Soft", 40}}));
     EXPECT_EQ(text("Have"), "x60");
     EXPECT_EQ(widget->State(), ItemQuantityWidget::CanAfford::Yes);
+}
+
+TEST_F(RewardSequenceTest, ARewardItemShowsItsAmountOnlyWhenAsked) {
+    const auto reward = test::BuildObject(R"({
+        CanvasGroup: {}, RewardItem: { ItemIcon: "Icon", QuantityText: "Amount", SummaryIntro: "$animPopIn" },
+        /Icon: { Image: {} }, /Amount: { Text: {} },
+    })",
+                                          test::CreateCanvas())
+                            ->GetComponent<RewardItem>();
+    reward->Init({"Cur_Soft", 12}, true);
+    EXPECT_EQ(FindShown(reward, "Amount")->GetComponent<engine::Text>()->GetText(), "12");
+    reward->Init("Cur_Hard", 3, false);
+    EXPECT_FALSE(FindShown(reward, "Amount"));
+    reward->Init("Nope", 3, true);
+    EXPECT_THAT(TakeErrors(), ElementsAre("Can't find ItemData with ID Nope"));
+    EXPECT_FALSE(FindShown(reward, "Amount"));
+
+    const RoutineHandle intro = reward->StartRoutine(reward->PlayAnimation(RewardItem::AnimationType::Intro, 0.1f));
+    Settle();
+    EXPECT_FALSE(intro.IsRunning());
 }
 
 TEST_F(RewardSequenceTest, ChestTagsAreFilledInOrder) {
