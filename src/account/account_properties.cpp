@@ -8,6 +8,7 @@
 #include "engine/base/log.h"
 #include "engine/reflect/register.h"
 #include "items/inventory_transaction.h"
+#include "items/rewards/reward_sequence_util.h"
 
 QUOR_REGISTER(AccountPropertiesDirectorData) {}
 QUOR_REGISTER(AccountProperties) {}
@@ -61,7 +62,9 @@ void AccountProperties::OnCreate() {
     m_Subscriptions.Add<BattleMessage>(BattleMessage::Type::UnitHit, Bind(this, &AccountProperties::OnUnitHit));
     m_Subscriptions.Add<BattleMessage>(BattleMessage::Type::AbilityAquired,
                                        Bind(this, &AccountProperties::OnAbilityAcquired), CountOrder);
-    // TODO(items/rewards): RewardSequence and ConsumbleUse.
+    m_Subscriptions.Add<RewardSequenceMessage>(RewardSequenceMessage::Type::RewardSequenceOpened,
+                                               Bind(this, &AccountProperties::OnRewardSequenceOpened), CountOrder);
+    // TODO(items/consumables): ConsumbleUse.
     // TODO(meta): the five gear properties, a fusion counting CollectGear too; outfits, talents and WorkshopCollect.
     // TODO(store): StorePurchase.
     // TODO(liveops/tasks): DailyDashComplete, and DailyLogin at the default order and without a context.
@@ -126,6 +129,10 @@ void AccountProperties::OnUnitHit(const Ref<HitInstance>& hit) {
 
 void AccountProperties::OnAbilityAcquired(const Ref<AbilityData>& ability) {
     IncrementProperty(AccountPropertyData::AbilityAcquired(), New<AccountPropertyContext<Ref<AbilityData>>>(ability));
+}
+
+void AccountProperties::OnRewardSequenceOpened(const Ref<SequenceMenuData>& sequence) {
+    IncrementProperty(AccountPropertyData::RewardSequence(), sequence);
 }
 
 void AccountProperties::OnNpcItemAcquired(const BattleMessage::NpcItemAquiredData& item) {

@@ -9,6 +9,7 @@
 
 class AbilityData;
 class HitInstance;
+class SequenceMenuData;
 
 struct AccountPropertiesDirectorData : DiskDirectorData {};
 
@@ -49,6 +50,7 @@ private:
     void OnInventoryUpdated(const Ref<InventoryTransaction>& transaction);
     void OnUnitHit(const Ref<HitInstance>& hit);
     void OnAbilityAcquired(const Ref<AbilityData>& ability);
+    void OnRewardSequenceOpened(const Ref<SequenceMenuData>& sequence);
     void OnNpcItemAcquired(const BattleMessage::NpcItemAquiredData& item);
 
     ValueMap m_Properties;

@@ -13,6 +13,7 @@
 #include "items/keys/item_source_data.h"
 #include "items/keys/key_catalog.h"
 #include "items/loot/item_table.h"
+#include "items/rewards/reward_sequence_model_data.h"
 #include "items/sets/item_set.h"
 
 using engine::Json;
@@ -77,7 +78,16 @@ void ItemDispenserData::OnDataPostImport() {
     m_AllowRPC = !m_CostItemSetID.empty() || HasItemTableRequirements();
 }
 
+Ref<::RewardSequenceModelData> ItemDispenserData::RewardSequenceModelData() const {
+    if (m_RewardSequenceModelID.empty()) return nullptr;
+    return RewardSequenceModelDB::Get(m_RewardSequenceModelID);
+}
+
 std::string ItemDispenserData::OnDataValidate() {
+    if (!m_RewardSequenceModelID.empty() && !RewardSequenceModelDB::Contains(m_RewardSequenceModelID)) {
+        return Concat("RewardSequenceModelID: ", m_RewardSequenceModelID,
+                      " could not be found in RewardSequenceModelDB");
+    }
     if (m_CostItemSetID.empty() || ItemSetDB::ContainsItemSet(m_CostItemSetID)) return {};
     return Concat("CostItemSetID: ", m_CostItemSetID, " could not be found in ItemSetDB's IDs or GroupIDs");
 }
@@ -234,8 +244,9 @@ std::string ItemDispenserDB::GetOutfitUnlockDispenserID(const IDataDictItem& out
 }
 
 void ItemDispenserDB::AddValidationDependencies(TypeList& dependencies) {
-    dependencies.insert(dependencies.end(), {&TypeOf<ItemSourceDB>(), &TypeOf<ItemTableDB>(),
-                                             &TypeOf<ItemDispenserDisplayDB>(), &TypeOf<ItemSetDB>()});
+    dependencies.insert(dependencies.end(),
+                        {&TypeOf<ItemSourceDB>(), &TypeOf<RewardSequenceModelDB>(), &TypeOf<ItemTableDB>(),
+                         &TypeOf<ItemDispenserDisplayDB>(), &TypeOf<ItemSetDB>()});
     KeyCatalog::AddValidationDependenciesAndSelf(dependencies);
 }
 

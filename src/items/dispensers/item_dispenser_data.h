@@ -5,6 +5,7 @@
 #include "items/resource_analytics_context.h"
 
 class IItemSet;
+class RewardSequenceModelData;
 class ItemDispenserDataResultInstance;
 class ItemDispenserSummary;
 
@@ -32,7 +33,8 @@ public:
     /// Empty for a free dispenser.
     const std::string& CostItemSetID() const { return m_CostItemSetID; }
     const std::string& RewardSequenceModelID() const { return m_RewardSequenceModelID; }
-    // TODO(items/rewards): RewardSequenceModelData, and the check that a model's ID names a row.
+    /// Empty when the ID is.
+    Ref<::RewardSequenceModelData> RewardSequenceModelData() const;
     const std::string& SourceID() const { return m_SourceID; }
     /// Empty when there is no such source.
     Ref<ItemSourceData> Source() const;

@@ -1,5 +1,9 @@
 #include "items/exchange/exchange_item_popup.h"
 
+#include "items/rewards/currency_sequence_menu.h"
+#include "items/rewards/reward_sequence_menu.h"
+#include "ui/menus/menu_manager.h"
+
 #include "account/account_inventory.h"
 #include "account/quor_account.h"
 #include "content/sprites/sprite_util.h"
@@ -89,7 +93,11 @@ void ExchangeItemPopUp::OnOneClickExchange(const Ref<InventoryTransaction>& purc
 
 Routine ExchangeItemPopUp::ExchangeAfterPurchase(std::string overrideTransactionID) {
     co_await EndOfFrame();
-    // TODO(items/rewards): wait while the reward sequence or the currency fly-in of the purchase is open or opening.
+    // The purchase shows what it bought first.
+    co_await WaitWhile([] {
+        return MenuManager::Instance()->IsMenuOpen<RewardSequenceMenu>() ||
+               MenuManager::Instance()->IsMenuOpen<CurrencySequenceMenu>();
+    });
     Exchange(std::move(overrideTransactionID));
 }
 

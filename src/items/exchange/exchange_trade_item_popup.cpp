@@ -1,5 +1,8 @@
 #include "items/exchange/exchange_trade_item_popup.h"
 
+#include "items/rewards/reward_sequence_menu_data.h"
+#include "items/rewards/reward_sequence_util.h"
+
 #include "account/account_inventory.h"
 #include "account/quor_account.h"
 #include "content/sprites/sprite_util.h"
@@ -124,10 +127,9 @@ void ExchangeTradeItemPopup::OnExchanged(const Ref<ItemExchangeResult>&) {
     m_ActionDone = ActionDoneAccept;
     CloseMenu();
     m_IsProcessing = false;
-    // TODO(items/rewards): play the reward sequence of one reward, the out item times `OutItemAmount`, made with
-    // `CreateCurrencyOrFullScreen` without model, context, completion or fly-to target.
-    Core::DebugUtil::LogOnce(
-        "[ExchangeTradeItemPopup] A finished trade is not presented until the reward sequence exists");
+    const Inventory::Entry reward{data->ExchangeItem->OutItemID(), data->OutItemAmount};
+    RewardSequenceUtil::SelectAndPlaySequenceMenu(
+        RewardSequenceMenuData::CreateCurrencyOrFullScreen(std::span(&reward, 1), nullptr, nullptr, nullptr, nullptr));
     if (data->ResultCallback) data->ResultCallback(true);
 }
 

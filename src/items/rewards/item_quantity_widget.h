@@ -29,6 +29,8 @@ public:
     void SetState(const Ref<ItemData>& item, int quantity);
     void SetVisuals(const std::string& imageID, const std::string& itemQuantity, const std::string& ownedQuantity,
                     bool canAfford, float sliderValue, const Ref<ITooltipData>& tooltip);
+    /// Whether the shown quantity is held.
+    CanAfford State() const { return m_ActiveState.State(); }
     /// May be empty.
     const Ref<TooltipButtonBase>& GetTooltipButton();
     void AddControllers(std::vector<Ref<RizevController>>& controllers) override;

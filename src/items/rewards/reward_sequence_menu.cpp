@@ -1,0 +1,312 @@
+#include "items/rewards/reward_sequence_menu.h"
+
+#include "account/account_inventory.h"
+#include "account/quor_account.h"
+#include "core/logging/debug_util.h"
+#include "core/services/director.h"
+#include "engine/reflect/register.h"
+#include "engine/ui/controls/button.h"
+#include "engine/ui/graphics/image.h"
+#include "engine/ui/graphics/text.h"
+#include "fx/filters/ui_graphic_filter_controller.h"
+#include "fx/music/music_manager.h"
+#include "items/keys/item_data.h"
+#include "items/keys/key_catalog.h"
+#include "network/network_overlays.h"
+#include "ui/animation/rizev_controller.h"
+#include "ui/items/widget_item_list.h"
+#include "ui/items/widget_item_reward.h"
+#include "ui/lists/scroll_item_cache.h"
+#include "ui/localization/loc_util.h"
+#include "ui/menus/menu_manager.h"
+#include "ui/sequences/base_sequence.h"
+#include "ui/util/ui_util.h"
+
+QUOR_REGISTER(RewardSequenceMenu) {
+    QUOR_FIELDS(m_BaseSequence, presentationForRewardType, m_SingleRewardItem, m_ItemNameText, m_ItemTypeText,
+                m_ItemDescText, m_ItemCount, m_CloseText, m_RewardSequenceHeaderS1, m_RewardSequenceHeaderS2,
+                m_RarityGraphics, m_SkipAllButton, m_SkipSingleButton, m_ScrollItemCache, m_RawImage, m_GearRays,
+                m_AnvilRawImage, m_WidgetItemList, m_ItemStatExample, m_ItemAbilityExample, m_ItemAbilityPlusExample,
+                m_NetworkDelayTimer, m_RawImageFade, m_GearFXLoopEnd, m_ItemIntroTimeGap, m_ItemOutroTimeGap,
+                m_ItemOutroFinalDelay, m_StoreChestSFXName, m_RewardsSequenceHeaderS1, m_RewardsSquenceCraftingHeaderS1,
+                m_RewardsSequenceHeaderS2, m_RewardsSquenceCraftingHeaderS2);
+}
+
+namespace {
+
+enum Step { Presentation = 0, SingleReveal = 1, Summary = 2 };
+
+void SetShown(const Ref<engine::Component>& component, bool shown) {
+    if (component) component->GetSceneObject()->SetActive(shown);
+}
+
+void SetShown(const Ref<engine::SceneObject>& object, bool shown) {
+    if (object) object->SetActive(shown);
+}
+
+void SetNextInteractable(const SequenceInfo& step, bool interactable) {
+    if (step.nextButton) step.nextButton->SetInteractable(interactable);
+}
+
+} // namespace
+
+void RewardSequenceMenu::Awake() {
+    PopupMenuT::Awake();
+    if (!m_BaseSequence) m_BaseSequence = GetComponentInChildren<BaseSequence>(true);
+    m_BaseSequence->SetEnabled(false);
+    for (const Ref<BaseSequenceElement>& element : presentationForRewardType) {
+        if (!element) continue;
+        element->SetActive(false);
+        element->SetModelViewer(false, {}, {}, m_RawImage);
+    }
+    for (const auto& animation : {m_RawImageFade, m_GearFXLoopEnd}) animation->Initialize(GetSceneObject());
+    // TODO(store): the buy-again offer's buttons, once store items can be bought again from here.
+    if (m_SkipSingleButton)
+        UIUtil::SetOnClick(*m_SkipSingleButton, Bind(this, &RewardSequenceMenu::OnSkipSingle), true);
+}
+
+void RewardSequenceMenu::OnOpen(const Ref<RewardSequenceMenuData>& data) {
+    if (MenuManager::Instance()->IsMenuOpen<NetworkOverlayMenu>())
+        MenuManager::Instance()->CloseMenu<NetworkOverlayMenu>();
+    if (data->ServerTask && !data->ServerTask->Complete()) {
+        m_AwaitingPendingRewardResponse = true;
+        if (m_NetworkDelayTimer) m_NetworkDelayTimer->Begin(kPENDING_REWARD_TIME_LIMIT);
+    }
+    StopAllRarityFX();
+    OpenHandling(data);
+}
+
+void RewardSequenceMenu::OpenHandling(const Ref<RewardSequenceMenuData>& data) {
+    m_ShowReadout = false;
+    SetShown(m_GearRays, false);
+    MenuManager::Instance()->TryGetMenu(m_TopOverlayMenu);
+    if (m_TopOverlayMenu) m_TopOverlayMenu->ForceUpdate(*this);
+    // TODO(store): keep the context as the purchased store item when the player holds the buy-again token.
+    SetShown(m_SingleRewardItem, false);
+    SetShown(m_ScrollItemCache, false);
+    SetShown(m_ItemDescText, false);
+    SetShown(m_RawImage, false);
+
+    SequenceInfo& presentation = (*m_BaseSequence)[Presentation];
+    const auto type = static_cast<size_t>(data->RewardType);
+    presentation.element = type < presentationForRewardType.size() ? presentationForRewardType[type] : nullptr;
+    if (presentation.element && data->RewardSequenceModelData) {
+        presentation.element->SetActive(true);
+        presentation.element->SetModelViewer(true, data->RewardSequenceModelData->ModelAsset(),
+                                             data->RewardSequenceModelData->StageAsset(), m_RawImage);
+    }
+    if (data->ServerTask && !data->ServerTask->Complete()) {
+        m_IsRewardPendingServerResponse = true;
+        data->ServerTask->Start(Bind(this, &RewardSequenceMenu::OnServerTaskComplete));
+    }
+    if (!data->Inventory.empty()) {
+        m_IsRewardPendingServerResponse = false;
+        RevealRewards(data);
+    }
+}
+
+void RewardSequenceMenu::OnServerTaskComplete() {
+    // A task that delivered its rewards has reopened this menu with them by now. One that did not has failed, and
+    // its feature reports that: the player is not left waiting.
+    if (!m_IsRewardPendingServerResponse || !IsOpen()) return;
+    Core::DebugUtil::Warning("[RewardSequenceMenu] The server task ended without rewards to show");
+    CloseMenu();
+}
+
+void RewardSequenceMenu::Reopen(const Ref<IMenuData>& data) {
+    const Ref<RewardSequenceMenuData> typed = Cast<RewardSequenceMenuData>(data);
+    if (!typed) return;
+    m_MenuData = typed;
+    if (m_IsRewardPendingServerResponse) return RevealRewards(typed);
+    CloseHandling();
+    OpenHandling(typed);
+}
+
+void RewardSequenceMenu::Resume(const Ref<RewardSequenceMenuData>& data) {
+    m_MenuData = data;
+    RevealRewards(data);
+}
+
+Routine RewardSequenceMenu::DelayedRevealReward(Ref<RewardSequenceMenuData> data) {
+    co_await WaitSeconds(10);
+    Resume(data);
+}
+
+void RewardSequenceMenu::OnSkipSingle() {
+    (*m_BaseSequence)[Presentation].forceSkip = true;
+}
+
+void RewardSequenceMenu::RevealRewards(const Ref<RewardSequenceMenuData>& data) {
+    if (m_AwaitingPendingRewardResponse) {
+        m_AwaitingPendingRewardResponse = false;
+        if (m_NetworkDelayTimer) m_NetworkDelayTimer->End();
+    }
+    MenuManager::Instance()->TryGetMenu(m_TopOverlayMenu);
+    IsFusionItem = data->RewardType == ::RewardType::GearFusion;
+    BuildRewardLists(*data);
+    isMultiItemS1 = m_RewardListS1.size() > 1;
+    isMultiItemS2 = IsFusionItem ? !m_RewardListS2.empty() : m_RewardListS2.size() > 1;
+    if (m_WidgetItemList) m_WidgetItemList->CleanUp();
+
+    ConfigurePresentation((*m_BaseSequence)[Presentation]);
+    ConfigureSingleReveal((*m_BaseSequence)[SingleReveal]);
+    ConfigureSummary((*m_BaseSequence)[Summary]);
+    (*m_BaseSequence)[SingleReveal].skiptoDisplay = IsSkipSingleSequence(data->RewardType);
+
+    // Enabling the runner starts it from the first step, also when it already ran.
+    m_BaseSequence->SetEnabled(false);
+    m_BaseSequence->SetEnabled(true);
+    m_IsRewardPendingServerResponse = false;
+}
+
+void RewardSequenceMenu::BuildRewardLists(const RewardSequenceMenuData& data) {
+    m_RewardListS1.clear();
+    m_RewardListS2.clear();
+    // TODO(meta/gear): a gear row with a count above 1 is revealed one piece at a time, and a fusion reveals its
+    // gear alone, its other rewards going to the summary; the gear table is needed to tell gear rows apart.
+    Core::DebugUtil::LogOnce("[RewardSequenceMenu] Gear rows are revealed like other items until gear exists");
+    for (const auto& [id, count] : data.Inventory) {
+        m_RewardListS1.emplace_back(id, count);
+        m_RewardListS2.emplace_back(id, count);
+    }
+}
+
+void RewardSequenceMenu::ConfigurePresentation(SequenceInfo& step) {
+    step.actionStart = Bind(this, [this] {
+        SequenceInfo& presentation = (*m_BaseSequence)[Presentation];
+        presentation.contentsCount = 1;
+        if (presentation.element) {
+            presentation.element->SetActive(true);
+            presentation.element->PlayAnimation("Open");
+        }
+        SetShown(m_CloseText, false);
+    });
+    step.actionNext = nullptr;
+    step.actionEnd = Bind(this, [this] {
+        const SequenceInfo& presentation = (*m_BaseSequence)[Presentation];
+        if (presentation.element && !presentation.element->IsModelStay) {
+            presentation.element->SetModelViewer(false, {}, {}, m_RawImage);
+        }
+    });
+}
+
+void RewardSequenceMenu::ConfigureSingleReveal(SequenceInfo& step) {
+    step.actionStart = Bind(this, [this] {
+        SequenceInfo& single = (*m_BaseSequence)[SingleReveal];
+        single.contentsCount = static_cast<int>(m_RewardListS1.size());
+        SetShown(m_SingleRewardItem, true);
+        LocUtil::LocalizeAndAssignText(m_RewardSequenceHeaderS1,
+                                       IsFusionItem ? m_RewardsSquenceCraftingHeaderS1 : m_RewardsSequenceHeaderS1);
+        SetItem(single, m_RewardListS1);
+        SetItemFusionData();
+        m_RawImageFade->Play();
+        SetShown(m_ItemCount, isMultiItemS1);
+        SetShown(m_SkipAllButton, isMultiItemS1);
+        SetShown(m_CloseText, !isMultiItemS1);
+        if (!isMultiItemS1) OfferAtEndOfReveal(single);
+    });
+    step.actionNext = Bind(this, [this] {
+        if (isMultiItemS1 || isMultiItemS2) return SetItem((*m_BaseSequence)[SingleReveal], m_RewardListS1);
+        CloseMenu();
+    });
+    step.actionEnd = Bind(this, [this] { SetShown(m_SingleRewardItem, false); });
+}
+
+void RewardSequenceMenu::ConfigureSummary(SequenceInfo& step) {
+    step.actionStart = Bind(this, [this] { ShowSummary((*m_BaseSequence)[Summary]); });
+    step.actionNext = Bind(this, [this] { StartRoutine(CloseMenuCrt(m_BaseSequence->SequenceInfoList.at(Summary))); });
+    step.actionEnd = Bind(this, [this] { SetShown(m_ScrollItemCache, false); });
+}
+
+void RewardSequenceMenu::ShowSummary(SequenceInfo& step) {
+    m_GearFXLoopEnd->Play();
+    step.contentsCount = 1;
+    SetShown(m_ScrollItemCache, true);
+    m_ScrollItemCache->SetItems<WidgetItemReward>(
+        m_RewardListS2, [this](WidgetItemReward& widget, const Reward& reward, int index) {
+            widget.Setup(New<WidgetItemRewardData>(reward.first, reward.second));
+            widget.StartRoutine(widget.PlayAnimation(WidgetItemReward::AnimationType::Intro,
+                                                     m_ItemIntroTimeGap * static_cast<float>(index)));
+        });
+    LocUtil::LocalizeAndAssignText(m_RewardSequenceHeaderS2,
+                                   IsFusionItem ? m_RewardsSquenceCraftingHeaderS2 : m_RewardsSequenceHeaderS2);
+    SetShown(m_CloseText, true);
+    OfferAtEndOfReveal(step);
+}
+
+void RewardSequenceMenu::OfferAtEndOfReveal(SequenceInfo& step) {
+    // TODO(store): with a buy-again item, show the offer and the readouts, hide the close text and make the next
+    // button inactive.
+    SetNextInteractable(step, true);
+}
+
+void RewardSequenceMenu::SetItem(SequenceInfo& step, const std::vector<Reward>& list) {
+    const int entries = static_cast<int>(list.size());
+    const int index = entries - step.contentsCount;
+    if (index < 0 || index >= entries) return;
+    const auto& [id, count] = list[static_cast<size_t>(index)];
+    m_SingleRewardItem->Setup(New<WidgetItemRewardData>(id, count));
+
+    Ref<ItemData> item;
+    if (!KeyCatalog::TryGetFromCatalog(id, item)) Core::DebugUtil::Warning("Can't find ItemData with id ", id);
+    if (m_ItemNameText) m_ItemNameText->SetText(item ? item->LocalizedName() : std::string());
+    const bool describe = MenuData()->RewardType != ::RewardType::GearFusion;
+    SetShown(m_ItemDescText, describe);
+    if (describe && m_ItemDescText) m_ItemDescText->SetText(item ? item->LocalizedDescription() : std::string());
+    if (MenuData()->RewardType == ::RewardType::CurrencyOrFullScreen) {
+        if (const auto music = Director::Get<MusicManager>()) music->PlayOneShot(m_StoreChestSFXName);
+        // TODO(meta/gear): the rarity effects of a gear row (rays and the loop of its rarity).
+    }
+    // TODO(meta/gear): the localised rarity of a gear row or gear kit; other items show no type.
+    SetShown(m_ItemTypeText, false);
+    const Ref<SOGraphicFilter> filter = ItemData::GetPrimaryOrDefaultGraphicFilter(id);
+    for (const Ref<UIGraphicFilterController>& graphic : m_RarityGraphics) {
+        if (graphic) graphic->ChangeFilter(filter);
+    }
+    if (m_ItemCount) m_ItemCount->SetText(Format("{0}/{1}", index + 1, entries));
+    SetShown(m_ItemCount, entries > 1);
+    if (step.element) step.element->Play();
+}
+
+void RewardSequenceMenu::SetItemFusionData() {
+    // TODO(meta/gear): for a fusion, the anvil, the fusion effect and sound of the new piece's rarity, and the rows
+    // of its maximum level, stat changes and abilities.
+    SetShown(m_AnvilRawImage, false);
+    SetShown(m_WidgetItemList, false);
+}
+
+void RewardSequenceMenu::StopAllRarityFX() {
+    m_GearFXLoopEnd->Play();
+}
+
+Routine RewardSequenceMenu::CloseMenuCrt(Ref<SequenceInfo> step) {
+    step->waitForEnd = true;
+    int shown = 0;
+    for (const Ref<WidgetItemReward>& widget : m_ScrollItemCache->GetList<WidgetItemReward>()) {
+        if (!widget->GetSceneObject()->ActiveSelf()) continue;
+        widget->StartRoutine(widget->PlayAnimation(WidgetItemReward::AnimationType::Outro,
+                                                   m_ItemOutroTimeGap * static_cast<float>(shown)));
+        ++shown;
+    }
+    co_await WaitSeconds(m_ItemOutroTimeGap * static_cast<float>(shown) + m_ItemOutroFinalDelay);
+    step->waitForEnd = false;
+    CloseMenu();
+}
+
+void RewardSequenceMenu::CloseHandling() {
+    m_BaseSequence->SetEnabled(false);
+    for (const Ref<BaseSequenceElement>& element : presentationForRewardType) {
+        if (!element) continue;
+        element->SetActive(false);
+        element->SetModelViewer(false, {}, {}, m_RawImage);
+    }
+    StopAllRarityFX();
+}
+
+void RewardSequenceMenu::OnClosed() {
+    CloseHandling();
+    if (m_NetworkDelayTimer) m_NetworkDelayTimer->End();
+    m_IsRewardPendingServerResponse = m_AwaitingPendingRewardResponse = false;
+    // TODO(store): when the store menu is registered and on top, open it again with its current data.
+    if (MenuData() && MenuData()->OnComplete) MenuData()->OnComplete();
+}
