@@ -1,5 +1,7 @@
 #include "apps/server/controls.h"
 
+#include "apps/server/account.h"
+
 #include "engine/base/containers.h"
 #include "engine/base/files.h"
 #include "engine/base/format.h"
@@ -44,6 +46,8 @@ void ReadControl(Controls& controls, const std::string& key, const Json& value) 
         controls.LinkConflict = value.AsBool();
     } else if (key == "clockOffset") {
         controls.ClockOffset = engine::Saturate<int32_t>(value.AsInt64());
+    } else if (key == "newAccountItems") {
+        controls.NewAccountItems = ReadInventory(value);
     } else if (key == "abtest") {
         controls.Test = ReadTest(value);
     } else {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/base/json.h"
+#include "items/inventory.h"
 
 namespace server {
 
@@ -36,6 +37,8 @@ struct Controls {
     bool LinkConflict = false;
     int64_t ClockOffset = 0;
     std::optional<ABTest> Test;
+    /// Given to each account that is made, beside the starting rows of the tables.
+    Inventory NewAccountItems;
 };
 
 /// The control file, which may change at any time.

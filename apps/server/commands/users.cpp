@@ -10,7 +10,6 @@ namespace {
 
 constexpr size_t AccountIDBytes = 8;
 constexpr const char* BannedKey = "Key_AccountBanned";
-constexpr const char* FirstTutorialToken = "Key_Tutorial_Intro";
 
 /// A variant and the test that chose it.
 struct Assignment {
@@ -60,8 +59,9 @@ void FollowClientVariant(const Call& call, Account& account, const Assignment& a
     account.Variant = isKnown ? named->AsString() : assignment.Variant;
 }
 
-/// A version that the table lacks stands for the latest, which is the one that begins last in the table.
-void GiveStartingItems(Account& account, int64_t version) {
+/// A version that the table lacks stands for the latest, which is the one that begins last in the table. The operator
+/// may add items, such as a tutorial token for a player who is to start in the hub.
+void GiveStartingItems(const World& world, Account& account, int64_t version) {
     OrderedMap<int64_t, std::vector<const Json*>> versions;
     for (const Json& row : account.GetTables().Rows("AccountInitInventoryData"))
         versions[row.At("VersionNum").AsInt64()].push_back(&row);
@@ -69,8 +69,7 @@ void GiveStartingItems(Account& account, int64_t version) {
         for (const Json* row : versions.contains(version) ? versions.at(version) : versions.back().second)
             account.Apply({{row->At("KeyID").AsString(), engine::Saturate<int32_t>(row->At("Quantity").AsInt64())}});
     }
-    // TODO(tutorial): drop this token once the first battle, which a player without one boots into, can be played.
-    if (account.Count(FirstTutorialToken) == 0) account.Apply({{FirstTutorialToken, 1}});
+    account.Apply(world.Operator.NewAccountItems);
 }
 
 Json UserRecord(const Account& account, const std::string& password, bool isBanned) {
@@ -118,7 +117,7 @@ Account BlankAccount(const World& world, bool isTavorin) {
 Account NewAccount(const World& world, bool isTavorin) {
     Account account = BlankAccount(world, isTavorin);
     account.Variant = Assign(world, account, 0).Variant;
-    GiveStartingItems(account, -1);
+    GiveStartingItems(world, account, -1);
     return account;
 }
 
@@ -129,7 +128,7 @@ QUOR_SERVER_COMMAND(Plain, "user.create2") {
     account.CreationBuildVersion = call.Text("build_version");
     const Assignment assignment = AssignAsWished(call, account);
     FollowClientVariant(call, account, assignment);
-    GiveStartingItems(account, call.Integer("version_num"));
+    GiveStartingItems(world, account, call.Integer("version_num"));
 
     Json reply = LogIn(world, account, world.Storage.IssuePassword(account.ID), assignment);
     reply.Set("new_account", true);

@@ -58,8 +58,7 @@ Routine SuperLoginStateTransition::OnLoad(Ref<Object> stateChangeData) {
     co_await m_AccountSetupSubTransition->Load(context);
 }
 
-Routine SuperLoginStateTransition::OnFinish(Ref<Object>) {
-    Log("Account initialized choosing game state");
+void SuperLoginStateTransition::Boot() {
     switch (ChooseBoot()) {
         case BootChoice::Sandbox: AccountBattle::StartSandbox(); break;
         case BootChoice::TestBattle: AccountBattle::StartDevBattle(); break;
@@ -69,6 +68,11 @@ Routine SuperLoginStateTransition::OnFinish(Ref<Object>) {
             [[fallthrough]];
         case BootChoice::MainMenu: GameStateManager::RequestState(GameState::MainMenu); break;
     }
+}
+
+Routine SuperLoginStateTransition::OnFinish(Ref<Object>) {
+    Log("Account initialized choosing game state");
+    Boot();
     co_return;
 }
 

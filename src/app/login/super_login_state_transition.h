@@ -56,6 +56,8 @@ public:
 
     /// Needs the tables and the account.
     static BootChoice ChooseBoot();
+    /// Requests the state of `ChooseBoot`, or starts the battle that it names.
+    static void Boot();
 
     bool IsInternetRequired() const override;
 

@@ -65,6 +65,20 @@ TEST_F(ItemCommandsTest, BothSidesAgreeAfterAUseAndARefusalChangesNeither) {
     EXPECT_EQ(m_Player->Items(), server::WriteInventory(afterUse));
 }
 
+TEST_F(ItemCommandsTest, ARunsRevivesAreSpentOnBothSides) {
+    LogGameIn();
+    ASSERT_TRUE(GameUses("ReviveHard"));
+    const int revives = QuorAccount::Inventory()->GetKeyQuantity("Cur_Revive");
+    for (int i = 0; i < revives; ++i) ASSERT_TRUE(GameUses("Revive"));
+    // A refusal ends the session, as any does, so it comes last.
+    EXPECT_FALSE(GameUses("Revive")) << "every revive item is spent";
+    TakeErrors();
+    const Inventory after = QuorAccount::Inventory()->Counts();
+    EXPECT_EQ(after.Quantity("Cur_Hard"), 70);
+    EXPECT_EQ(after.Quantity("Cur_Revive"), 0);
+    EXPECT_EQ(m_Player->Items(), server::WriteInventory(after));
+}
+
 TEST_F(ItemCommandsTest, SeveralDispensersArePaidForTogetherOrNotAtAll) {
     for (const char* ids : {R"(["Buy_Energy","Buy_Revive","Buy_Revive"])", R"(["Buy_Revive","CheatMobDrops"])",
                             R"(["Buy_Revive","Unknown"])"}) {
