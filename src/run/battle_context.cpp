@@ -1,9 +1,11 @@
 #include "run/battle_context.h"
 
+#include "account/account_inventory.h"
 #include "core/util/seed_director_base.h"
 #include "engine/base/exception.h"
 #include "engine/base/log.h"
 #include "engine/reflect/register.h"
+#include "items/consumables/consumable_data.h"
 #include "run/chapters/campaign_data.h"
 #include "run/chapters/chapter_data.h"
 
@@ -28,8 +30,12 @@ Ref<Loadout> Loadout::Create(Type type) {
     if (!std::exchange(s_Announced, true))
         engine::Log::Info("Loadout.Create() The account has no gear yet, so a run takes the default weapon");
     loadout->EquipDefaultWeapon();
-    // TODO(items/consumables): for a Battle loadout, one entry for each kind of active consumable of the inventory.
-    static_cast<void>(type);
+    // One entry for each consumable whose active key the account holds.
+    Ref<AccountInventory> inventory;
+    if (type == Type::Battle && Director::TryGet(inventory)) {
+        for (const auto& [active, count] : inventory->GetActiveConsumables())
+            loadout->m_Consumables.push_back(active->ConsumableID());
+    }
     return loadout;
 }
 

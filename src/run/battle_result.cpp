@@ -5,6 +5,7 @@
 #include "core/time/chrono.h"
 #include "engine/base/numeric.h"
 #include "engine/reflect/register.h"
+#include "items/consumables/consumable_data.h"
 #include "items/inventory_transaction.h"
 #include "items/keys/item_source_data.h"
 #include "items/sets/item_set.h"
@@ -91,8 +92,11 @@ void BattleResult::AddCosts(const BattleContext& context) {
     if (ChapterDataDB::TryGet(context.Chapter(), chapter)) {
         if (const auto set = chapter->Cost()) set->GetItems(*cost);
     }
-    // TODO(items/consumables): one of the active-consumable ID of each consumable of the loadout that the consumable
-    // table knows.
+    // A run spends one of the active key of each consumable that it took.
+    for (const std::string& id : context.GetLoadout()->Consumables()) {
+        Ref<ConsumableData> consumable;
+        if (ConsumableDB::TryGet(id, consumable)) cost->Increase(consumable->ActiveID(), 1);
+    }
     const char* source = context.GetBattleType() == BattleContext::BattleType::Campaign
                              ? ItemSourceData::CostBattleStartName
                              : ItemSourceData::CostEventStartName;

@@ -105,7 +105,8 @@ TEST_F(DispenserTest, TheServerIsToldWhichRowsAClientMayAskFor) {
     const Json rows = Json::Parse(ItemDispenserDB::Instance()->OnSerializeServerJson());
     std::string open;
     for (const Json& row : rows.Items()) open += row.At("AllowRPC").AsBool() ? row.At("ID").AsString() + " " : "";
-    EXPECT_EQ(open, "Item Paid Mixed Nested ");
+    // The activation dispensers of the consumables come with the tables.
+    EXPECT_EQ(open, "Item Paid Mixed Nested Cons_Whetstone_Dispenser Cons_Tonic_Dispenser ");
     EXPECT_EQ(rows.Items().at(3), Json::Parse(R"({"ID":"Free","AllowRPC":false,"Type":"Table","CostItemSetID":"",
         "Variable01":"Fixed","Variable02":"2","Variable03":"1","Variable04":"Group"})"));
 }
