@@ -7,6 +7,7 @@
 #include "engine/base/format.h"
 #include "engine/base/log.h"
 #include "engine/reflect/register.h"
+#include "items/consumables/consumable_data.h"
 #include "items/inventory_transaction.h"
 #include "items/rewards/reward_sequence_util.h"
 
@@ -64,7 +65,8 @@ void AccountProperties::OnCreate() {
                                        Bind(this, &AccountProperties::OnAbilityAcquired), CountOrder);
     m_Subscriptions.Add<RewardSequenceMessage>(RewardSequenceMessage::Type::RewardSequenceOpened,
                                                Bind(this, &AccountProperties::OnRewardSequenceOpened), CountOrder);
-    // TODO(items/consumables): ConsumbleUse.
+    m_Subscriptions.Add<ConsumablesMessage>(ConsumablesMessage::Type::Used,
+                                            Bind(this, &AccountProperties::OnConsumableUsed), CountOrder);
     // TODO(meta): the five gear properties, a fusion counting CollectGear too; outfits, talents and WorkshopCollect.
     // TODO(store): StorePurchase.
     // TODO(liveops/tasks): DailyDashComplete, and DailyLogin at the default order and without a context.
@@ -129,6 +131,10 @@ void AccountProperties::OnUnitHit(const Ref<HitInstance>& hit) {
 
 void AccountProperties::OnAbilityAcquired(const Ref<AbilityData>& ability) {
     IncrementProperty(AccountPropertyData::AbilityAcquired(), New<AccountPropertyContext<Ref<AbilityData>>>(ability));
+}
+
+void AccountProperties::OnConsumableUsed(const Ref<ConsumableData>& consumable) {
+    IncrementProperty(AccountPropertyData::ConsumbleUse(), consumable);
 }
 
 void AccountProperties::OnRewardSequenceOpened(const Ref<SequenceMenuData>& sequence) {

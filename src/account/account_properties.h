@@ -8,6 +8,7 @@
 #include "run/battle_message.h"
 
 class AbilityData;
+class ConsumableData;
 class HitInstance;
 class SequenceMenuData;
 
@@ -50,6 +51,7 @@ private:
     void OnInventoryUpdated(const Ref<InventoryTransaction>& transaction);
     void OnUnitHit(const Ref<HitInstance>& hit);
     void OnAbilityAcquired(const Ref<AbilityData>& ability);
+    void OnConsumableUsed(const Ref<ConsumableData>& consumable);
     void OnRewardSequenceOpened(const Ref<SequenceMenuData>& sequence);
     void OnNpcItemAcquired(const BattleMessage::NpcItemAquiredData& item);
 

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "account/account_property_context.h"
 #include "combat/abilities/ability_data.h"
 #include "combat/stats/stat_data.h"
 #include "core/messaging/messaging.h"
@@ -46,7 +47,10 @@ public:
 
 /// An item that, switched on before a run, adds an ability and its stats to that run. One of each type at most is
 /// switched on at once; its activation dispenser turns one held into its active key.
-class ConsumableData : public ItemData, public IMessageData, public virtual IDataPostImport {
+class ConsumableData : public ItemData,
+                       public IMessageData,
+                       public IAccountPropertyContext,
+                       public virtual IDataPostImport {
     QUOR_TYPE(ConsumableData);
 
 public:

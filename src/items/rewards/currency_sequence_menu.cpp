@@ -8,6 +8,7 @@
 #include "engine/base/random.h"
 #include "engine/reflect/register.h"
 #include "engine/ui/graphics/image.h"
+#include "items/consumables/consumable_data.h"
 #include "items/keys/currency_data.h"
 #include "items/keys/key_catalog.h"
 #include "items/keys/material_data.h"
@@ -29,8 +30,7 @@ QUOR_REGISTER(CurrencySequenceMenu) {
 
 bool CurrencySequenceMenuData::IsCurrencySequenceItem(const ItemData& item) {
     const engine::Type& type = item.GetType();
-    // TODO(items/consumables): ConsumableData flies as well, once consumables exist.
-    return &type == &TypeOf<CurrencyData>() || &type == &TypeOf<MaterialData>();
+    return &type == &TypeOf<CurrencyData>() || &type == &TypeOf<MaterialData>() || &type == &TypeOf<ConsumableData>();
 }
 
 void CurrencySequenceItem::Awake() {
@@ -118,7 +118,11 @@ bool CurrencySequenceMenu::TryPickTemplate(const ItemData& item, Ref<CurrencySeq
         prefab = m_MaterialPrefab;
         return true;
     }
-    // TODO(items/consumables): ConsumableData flies with m_ConsumablesPrefab and its own image.
+    if (dynamic_cast<const ConsumableData*>(&item)) {
+        prefab = m_ConsumablesPrefab;
+        ownImage = true;
+        return true;
+    }
     return false;
 }
 

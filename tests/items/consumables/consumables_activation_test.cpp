@@ -1,6 +1,8 @@
 #include "items/consumables/consumables_activation.h"
 
 #include "account/account_inventory.h"
+#include "account/account_property_data.h"
+#include "account/prefs/account_battle_stats.h"
 #include "support/account_test.h"
 
 namespace {
@@ -52,6 +54,7 @@ TEST_F(ConsumablesActivationTest, ADoublePlaySendsOneActivationPerConsumable) {
     EXPECT_THAT(m_Outcome->Used, ElementsAre("Cons_Whetstone", "Cons_Tonic"));
     EXPECT_EQ(Held("Cons_Whetstone"), 1);
     EXPECT_EQ(Held("Cons_Tonic_Active"), 1);
+    EXPECT_EQ(AccountBattleStats::GetFloat(AccountPropertyData::ConsumbleUse()->ID()), 2);
 }
 
 TEST_F(ConsumablesActivationTest, ARetryAfterAFailureSendsOnlyWhatWasNotConfirmed) {
