@@ -111,6 +111,8 @@ private:
 };
 
 TEST_F(SecretsTest, NoLogAndNoFileHoldsOneAfterAFullRun) {
+    // The account starts in the hub rather than in its first battle.
+    m_Backend.Control(R"({ "newAccountItems": { "Key_Tutorial_Intro": 1 } })");
     ASSERT_NO_FATAL_FAILURE(Play("wait-state MainMenu\nwait 5\n"));
     // The profile also has to find its server on another port.
     m_Backend.MoveToAnotherPort();
