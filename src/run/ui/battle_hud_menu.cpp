@@ -13,6 +13,7 @@
 #include "run/account_battle.h"
 #include "run/battle_base_menu.h"
 #include "run/ui/battle_complete_menu.h"
+#include "run/ui/battle_zones_sub_menu.h"
 #include "run/ui/campaign_sub_menu.h"
 #include "run/ui/level_up_menu.h"
 #include "run/ui/pause_menu.h"
@@ -31,7 +32,10 @@ void BattleHUDMenu::Awake() {
         m_BattleSubMenu = campaign;
         campaign->GetSceneObject()->SetActive(false);
     }
-    // TODO(run/ui): BattleZonesSubMenu, the zones panel of event runs; until it exists an event run shows no panel.
+    if (const auto zones = GetSceneObject()->GetComponentInChildren<BattleZonesSubMenu>(true)) {
+        m_ZoneSubMenu = zones;
+        zones->GetSceneObject()->SetActive(false);
+    }
     if (m_PauseButton) m_PauseButton->RegisterOnActivePressed(Bind(this, &BattleHUDMenu::OnPauseButtonClicked));
     // TODO(debug): the joystick test button and menu, shown with the JoystickPlaytesting option.
     BattleMessage::RegisterAction(BattleMessage::Type::RoomStateChanged,
