@@ -1,13 +1,13 @@
 #include "combat/enemies/ai/attack_tracks.h"
 
 #include "act/providers/lambda.h"
+#include "act/runtime/act_tree_rt.h"
 #include "act/variables/act_var_behaviour.h"
+#include "combat/enemies/movement_state_behaviour.h"
 #include "combat/projectiles/projectile2.h"
 #include "combat/projectiles/projectile_context.h"
 #include "combat/projectiles/projectile_so.h"
 #include "combat/projectiles/shooting/shoot_target.h"
-#include "act/runtime/act_tree_rt.h"
-#include "combat/enemies/movement_state_behaviour.h"
 #include "combat/space/hit_box.h"
 #include "combat/stats/character_intention.h"
 #include "combat/units/blocking/so_block.h"
@@ -18,8 +18,8 @@
 #include "combat/units/locators/locators.h"
 #include "core/logging/debug_util.h"
 #include "core/util/vector_util.h"
-#include "engine/base/numeric.h"
 #include "engine/base/exception.h"
+#include "engine/base/numeric.h"
 #include "engine/reflect/register.h"
 #include "engine/scene/scene_object.h"
 #include "engine/scene/transform.h"
@@ -186,8 +186,8 @@ void SpreadShotTrack::OnStart() {
     if (!locator || !m_Projectile) return;
     const Quaternion base = Core::Util::SafeLookRotation(locator->Forward());
     const Ref<CombatUnit> target = ParamsTarget();
-    const int shots = ShotCount(m_NumShotsVar ? m_Vars->GetVarFloat(m_NumShotsVar) : 0,
-                                static_cast<int>(m_Targeting.size()));
+    const int shots =
+        ShotCount(m_NumShotsVar ? m_Vars->GetVarFloat(m_NumShotsVar) : 0, static_cast<int>(m_Targeting.size()));
     for (int i = 0; i < shots; ++i) {
         const Ref<SOShootTarget>& rule = m_Targeting[static_cast<size_t>(i)];
         if (!rule) continue;
