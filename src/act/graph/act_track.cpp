@@ -1,6 +1,9 @@
 #include "act/graph/act_track.h"
 
+#include <algorithm>
+
 #include "core/util/util.h"
+#include "engine/base/numeric.h"
 #include "engine/reflect/register.h"
 #include "engine/scene/scene_object.h"
 
@@ -111,3 +114,12 @@ QUOR_REGISTER(ActTrack) {
 }
 
 QUOR_REGISTER(WaitTrack) {}
+
+void AddRepeatSubTimes(float duration, int total, std::vector<float>& times) {
+    constexpr float FramesPerSecond = 30;
+    const float gap = duration / static_cast<float>(std::max(total - 1, 1));
+    for (int mark = 0; mark < total; ++mark) {
+        const int frames = engine::RoundToInt(static_cast<float>(mark) * gap * FramesPerSecond);
+        times.push_back(static_cast<float>(frames) / FramesPerSecond);
+    }
+}

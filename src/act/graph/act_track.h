@@ -123,3 +123,6 @@ public:
 private:
     bool ForceMaster() const override { return true; }
 };
+
+/// For the editor's time line: `total` marks spread evenly over `duration`, each on a frame at 30 a second.
+void AddRepeatSubTimes(float duration, int total, std::vector<float>& times);

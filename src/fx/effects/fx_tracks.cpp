@@ -104,13 +104,7 @@ Act::EndEventType FXTrack::GetEndEventType() const {
 }
 
 void FXTrack::_EditorAddSubTimes(std::vector<float>& times) const {
-    constexpr float FramesPerSecond = 30;
-    if (m_PlayType != PlayType::Repeat) return;
-    const float gap = GetFixedDuration() / static_cast<float>(std::max(m_Repeat.m_Total - 1, 1));
-    for (int mark = 0; mark < m_Repeat.m_Total; ++mark) {
-        const int frames = engine::RoundToInt(static_cast<float>(mark) * gap * FramesPerSecond);
-        times.push_back(static_cast<float>(frames) / FramesPerSecond);
-    }
+    if (m_PlayType == PlayType::Repeat) AddRepeatSubTimes(GetFixedDuration(), m_Repeat.m_Total, times);
 }
 
 bool FXTrack::OnInitialize(const Ref<ActParams>& defaultParams) {
