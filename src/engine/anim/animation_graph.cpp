@@ -98,6 +98,15 @@ void AnimationGraph::SetOutput(const Ref<Animator>& animator, Ref<AnimationPlaya
     }
 }
 
+Ref<ClipPlayable> AnimationGraph::PoseAt(const Ref<AnimationClip>& clip, double seconds) {
+    auto node = New<ClipPlayable>(clip);
+    node->Pause();
+    node->SetTime(seconds);
+    SetSource(node);
+    Evaluate(0);
+    return node;
+}
+
 void AnimationGraph::Evaluate(float seconds) {
     if (m_Destroyed) return;
     if (m_Source) m_Source->Advance(seconds);

@@ -118,6 +118,9 @@ public:
     bool IsPlaying() const { return m_Playing; }
     /// Moves every playing node by `seconds` and poses the animator now.
     void Evaluate(float seconds = 0);
+    /// Poses the animator at `seconds` into `clip`, from a paused clip node that becomes the graph's source and is
+    /// returned; the caller sets its own source back when done.
+    Ref<ClipPlayable> PoseAt(const Ref<AnimationClip>& clip, double seconds);
     /// Lets go of the animator; the graph can be used no more.
     void Destroy();
     bool IsValid() const { return !m_Destroyed; }

@@ -140,11 +140,7 @@ void AnimationBehaviour::MeasureRootMotion(const Ref<AnimationClip>& clip, bool 
     m_RootMotionAngle = 0;
     if (!rootMotion || !m_MotionRoot) return;
     // The model shows the clip's last frame while it is measured.
-    m_Test = New<ClipPlayable>(clip);
-    m_Test->Pause();
-    m_Test->SetTime(clip->Length());
-    m_Graph->SetSource(m_Test);
-    m_Graph->Evaluate(0);
+    m_Test = m_Graph->PoseAt(clip, clip->Length());
     const Vector3 travel =
         Inverse(m_DebtTransform->Rotation()) * (m_MotionRoot->Position() - m_DebtTransform->Position());
     if (SqrMagnitude(travel) > EPSILON * EPSILON) {

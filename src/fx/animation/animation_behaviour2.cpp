@@ -177,11 +177,7 @@ void AnimationBehaviour2::MeasureRootMotion(const Ref<AnimationClip>& clip, bool
     m_RootMotionAngle = 0;
     if (!rootMotion || !m_MotionRoot) return;
     // The model shows the clip's last frame while it is measured.
-    m_Test = New<ClipPlayable>(clip);
-    m_Test->Pause();
-    m_Test->SetTime(clip->Length());
-    m_Graph->SetSource(m_Test);
-    m_Graph->Evaluate(0);
+    m_Test = m_Graph->PoseAt(clip, clip->Length());
     const Vector3 travel = m_MotionRoot->Position() - m_DebtTransform->Position();
     if (!IsZero(travel)) {
         const Vector3 local = Inverse(m_DebtTransform->Rotation()) * travel;
