@@ -115,8 +115,9 @@ void Projection::Setup(const Ref<CombatUnit>& owner, Vector3 start, Vector3 end,
     DestoryFX();
     m_Forward = {end.x - start.x, 0, end.z - start.z};
     Core::Util::Normalize(m_Forward);
+    // It ends by itself when its effect does, unless its owner stops it first.
     m_ProjectFX = Core::FXManager::Spawn(effect, {start.x, m_ProjectionHeight, start.z},
-                                         engine::LookRotation(m_Forward), nullptr, false);
+                                         engine::LookRotation(m_Forward), nullptr, true);
     UpdateProjection();
 }
 
