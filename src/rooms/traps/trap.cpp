@@ -114,6 +114,18 @@ void Trap::InitializeFromUnit(CombatUnit& owner, Quaternion rotation) {
     FinishInitialize();
 }
 
+void Trap::InitializeFromHitContext(const HitContext& context, Quaternion rotation) {
+    if (!BeginInitialize()) return;
+    m_Owner = context.Giver();
+    m_Team = context.GetTeam();
+    GetTransform()->SetRotation(rotation);
+    const Ref<AppliedStats> stats = context.GiverStats();
+    m_TrapStats = PooledHandle<AppliedStats>(stats ? stats->Copy() : AppliedStats::CreateEmpty());
+    MakeEffect();
+    MakeTrigger(m_Trigger);
+    FinishInitialize();
+}
+
 void Trap::Initialize() {
     if (!BeginInitialize()) return;
     m_TrapStats = PooledHandle<AppliedStats>(AppliedStats::CreateEmpty());

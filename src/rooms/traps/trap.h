@@ -94,6 +94,9 @@ public:
     void InitializeFromRoom(Rooms::RoomItemTrap& roomItem);
     /// A trap laid by a unit: the owner's team and a copy of its stats now.
     void InitializeFromUnit(CombatUnit& owner, Quaternion rotation);
+    /// As `InitializeFromUnit`, from what a shot carries: its giver (who may be gone by now), a copy of the stats and
+    /// the team it was fired with.
+    void InitializeFromHitContext(const HitContext& context, Quaternion rotation);
     /// No owner and no table stats.
     void Initialize();
     /// Whether one of the three initialisations has run; a trap is initialised once.
