@@ -1,7 +1,9 @@
 #include "support/trap_test.h"
 
 #include "engine/reflect/register.h"
+#include "engine/scene/scene.h"
 #include "engine/scene/scene_object.h"
+#include "support/content.h"
 
 namespace test {
 
@@ -14,6 +16,23 @@ Ref<Trap> TrapTest::MakeTrap(const Ref<TrapTrigger>& trigger, const Ref<SOTrapEf
     trap->SetTemplates(trigger, effect);
     object->SetActive(true);
     return trap;
+}
+
+Ref<Trap> TrapTest::MakeTemplate(const Ref<TrapTrigger>& trigger, const Ref<SOTrapEffect>& effect, float lifeTime) {
+    const Ref<Trap> trap = BuildTemplate("{}", "TrapTemplate")->AddComponent<Trap>();
+    trap->SetTemplates(trigger, effect);
+    trap->SetLifeTime(lifeTime);
+    return trap;
+}
+
+std::vector<Ref<Trap>> TrapTest::LiveTraps() {
+    std::vector<Ref<Trap>> traps;
+    for (const Ref<engine::SceneObject>& root : engine::Scene::AllRoots()) {
+        for (const Ref<Trap>& trap : root->GetComponentsInChildren<Trap>()) {
+            if (trap && trap->IsInitialized()) traps.push_back(trap);
+        }
+    }
+    return traps;
 }
 
 } // namespace test

@@ -53,6 +53,11 @@ protected:
     /// An active trap of these templates at the position, not yet initialised.
     static Ref<Trap> MakeTrap(const Ref<TrapTrigger>& trigger, const Ref<SOTrapEffect>& effect, Vector3 position = {},
                               Quaternion rotation = {});
+    /// A dormant trap template of these, as content holds one.
+    static Ref<Trap> MakeTemplate(const Ref<TrapTrigger>& trigger, const Ref<SOTrapEffect>& effect,
+                                  float lifeTime = -1);
+    /// Every live trap in the scene.
+    static std::vector<Ref<Trap>> LiveTraps();
     /// The copies the trap made of its templates.
     template <class T>
     static Ref<T> EffectOf(const Ref<Trap>& trap) {
