@@ -34,7 +34,7 @@ class RoomLockTrack : public ActTrack, public IRoomLock {
 public:
     Color _EditorGetColor() const override { return TrackColors::Room; }
 
-private:
+protected:
     void OnStart() override;
     void OnEnd() override;
     void OnInterrupted() override { OnEnd(); }

@@ -1,0 +1,68 @@
+#include "rooms/traps/room_tracks.h"
+
+#include "combat/units/combat_unit.h"
+#include "engine/scene/scene_object.h"
+#include "rooms/bounds/room_bounds.h"
+#include "rooms/traps/trap_effects.h"
+#include "run/chapter_director.h"
+#include "support/puzzle_room.h"
+#include "support/trap_test.h"
+
+namespace {
+
+/// A lock track driven by the test as its node would.
+class LockProbe : public RoomLockTrack {
+public:
+    using RoomLockTrack::OnEnd;
+    using RoomLockTrack::OnStart;
+};
+
+class RoomTrapTest : public test::PuzzleRoomTest {};
+
+TEST_F(RoomTrapTest, TheRollingWallAdvancesFromTheEntranceButNeverPastTheHero) {
+    StartRoom();
+    const Ref<RoomBounds> bounds = m_Director->Bounds();
+    const float back = -bounds->HalfLength();
+    MoveHero(0, back + 4);
+    const Ref<test::ScriptedTrigger> trigger = New<test::ScriptedTrigger>();
+    trigger->On = true;
+    const Ref<TrapEffectExtendingHitbox> wall = New<TrapEffectExtendingHitbox>();
+    wall->SetHit(New<SOHit>(), 2);
+    const auto object = engine::SceneObject::Create("Wall");
+    object->SetActive(false);
+    const Ref<Trap> trap = object->AddComponent<Trap>();
+    trap->SetTemplates(trigger, wall);
+    object->SetActive(true);
+    trap->Initialize();
+    const auto running = Cast<TrapEffectExtendingHitbox>(trap->Effect());
+    EXPECT_FALSE(running->Collider()->ActiveSelf()) << "hidden until it rolls";
+    StepFor(1);
+    EXPECT_NEAR(running->Length(), 2, 0.1f) << "two tiles a second";
+    StepFor(3);
+    EXPECT_NEAR(running->Length(), 4, 0.05f) << "stopped at the hero";
+    EXPECT_TRUE(running->Collider()->ActiveSelf());
+    EXPECT_NEAR(running->Collider()->GetTransform()->Position().z, back + 4, 0.05f);
+    MoveHero(0, back + 6);
+    StepFor(2);
+    EXPECT_NEAR(running->Length(), 6, 0.05f) << "and rolls on when the hero does";
+    MoveHero(0, back + 1);
+    StepFor(1);
+    EXPECT_NEAR(running->Length(), 6, 0.05f) << "never back";
+    Destroy(object);
+    Step();
+}
+
+TEST_F(RoomTrapTest, ALockTrackHoldsTheRoomInActiveUntilItEnds) {
+    RoomStateCondition isActive;
+    EXPECT_FALSE(isActive.Evaluate(nullptr)) << "Pre";
+    StartRoom();
+    EXPECT_TRUE(isActive.Evaluate(nullptr));
+    EXPECT_EQ(isActive.ToString(), "RoomState(Active)");
+    LockProbe lock;
+    lock.OnStart();
+    EXPECT_TRUE(m_Director->HasCompletionLock(lock));
+    lock.OnEnd();
+    EXPECT_FALSE(m_Director->HasCompletionLock(lock));
+}
+
+} // namespace
