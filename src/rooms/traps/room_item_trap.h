@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "data/authoring/pickers.h"
 #include "data/values/so_definable_values.h"
 #include "rooms/puzzles/room_item_switchable.h"
 
@@ -42,3 +43,12 @@ class RoomItemTrapDataRef : public RoomItemSwitchableDataRef {
 public:
     SODefinableValues m_TrapVals;
 };
+
+namespace QuorPicker {
+
+/// Offers the trap room items of the item folder.
+struct RoomItemTrapAttribute : UberPicker::AssetAttribute {
+    RoomItemTrapAttribute() : AssetAttribute(true, "Assets/Prefabs/Rooms/RoomItems/UsableItems/Locator/Traps") {}
+};
+
+} // namespace QuorPicker
