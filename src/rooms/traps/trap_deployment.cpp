@@ -46,6 +46,12 @@ void SOTrapDeploymentShape::RunDeployment(const Ref<Trap>& trapPrefab, const Uni
     }
 }
 
+float SOTrapDeploymentShape::SpreadOver(float span, float gap) {
+    if (m_Count.GetValue(UnitStats()) < 1)
+        m_ToSpawn = CapDeployCount(gap != 0 ? engine::RoundToInt(span / gap) : 0, Name());
+    return m_ToSpawn > 0 ? span / static_cast<float>(m_ToSpawn) : 0;
+}
+
 void SOTrapDeploymentShape::Update() {
     const float delay = m_Delay.GetValue(UnitStats());
     if (m_DelayTimer > 0) m_DelayTimer -= engine::Time::DeltaTime();
@@ -75,10 +81,7 @@ void SOTrapDeploymentShape::PlaceTrap(Vector2 groundPoint) {
 void TrapArcDeployment::RunDeployment(const Ref<Trap>& trapPrefab, const UnitParams& param,
                                       const Ref<BaseUnitLambda>& unitLambda, const Ref<BaseLocator>& locator) {
     SOTrapDeploymentShape::RunDeployment(trapPrefab, param, unitLambda, locator);
-    const float arc = m_ArcAngle.GetValue(UnitStats());
-    if (m_Count.GetValue(UnitStats()) < 1)
-        m_ToSpawn = CapDeployCount(m_SpawnGap != 0 ? engine::RoundToInt(arc / m_SpawnGap) : 0, Name());
-    m_ActualSpawnGap = m_ToSpawn > 0 ? arc / static_cast<float>(m_ToSpawn) : 0;
+    m_ActualSpawnGap = SpreadOver(m_ArcAngle.GetValue(UnitStats()), m_SpawnGap);
 }
 
 void TrapArcDeployment::DeploySingleTrap() {
@@ -109,10 +112,7 @@ void TrapCircleDeployment::DeploySingleTrap() {
 void TrapLineDeployment::RunDeployment(const Ref<Trap>& trapPrefab, const UnitParams& param,
                                        const Ref<BaseUnitLambda>& unitLambda, const Ref<BaseLocator>& locator) {
     SOTrapDeploymentShape::RunDeployment(trapPrefab, param, unitLambda, locator);
-    const float range = m_Range.GetValue(UnitStats());
-    if (m_Count.GetValue(UnitStats()) < 1)
-        m_ToSpawn = CapDeployCount(m_SpawnGap != 0 ? engine::RoundToInt(range / m_SpawnGap) : 0, Name());
-    m_ActualSpawnGap = m_ToSpawn > 0 ? range / static_cast<float>(m_ToSpawn) : 0;
+    m_ActualSpawnGap = SpreadOver(m_Range.GetValue(UnitStats()), m_SpawnGap);
 }
 
 void TrapLineDeployment::DeploySingleTrap() {

@@ -40,6 +40,8 @@ protected:
     /// A copy of the template at the ground point, facing `m_TargetDir`, laid by the unit.
     void PlaceTrap(Vector2 groundPoint);
     Vector2 Center() const { return {m_TargetPos.x, m_TargetPos.z}; }
+    /// With a count below 1, as many traps as the gap fits in the span; the gap that shares the span among them.
+    float SpreadOver(float span, float gap);
     Ref<AppliedStats> UnitStats() const;
 
     StatValue::Unit::Int m_Count{1};

@@ -27,6 +27,15 @@ Ref<Core::FXInstance> SpawnOnTrap(const Ref<engine::SceneObject>& prefab, Trap& 
     return instance;
 }
 
+/// Counts a positive timer down by the frame: false while it stays positive, and `ranOut` on the update that ends it.
+bool CountDown(float& timer, bool& ranOut) {
+    ranOut = false;
+    if (timer <= 0) return true;
+    timer -= engine::Time::DeltaTime();
+    ranOut = timer <= 0;
+    return ranOut;
+}
+
 void StopGracefully(Ref<Core::FXInstance>& instance) {
     if (instance) instance->Stop();
     instance = nullptr;
@@ -42,14 +51,12 @@ void TrapTriggerTimed::OnInitialize() {
 }
 
 bool TrapTriggerTimed::TryTrigger(Ref<CombatUnit>& triggerer) {
-    if (m_Timer > 0) {
-        m_Timer -= engine::Time::DeltaTime();
-        if (m_Timer > 0) {
-            triggerer = nullptr;
-            return false;
-        }
-        OnEnterPhase();
+    bool ranOut = false;
+    if (!CountDown(m_Timer, ranOut)) {
+        triggerer = nullptr;
+        return false;
     }
+    if (ranOut) OnEnterPhase();
     if (!TryTriggerInternal(triggerer)) return false;
     m_Timer = m_Looping;
     if (m_Looping > 0) OnExitPhase();
@@ -103,14 +110,12 @@ void TrapTriggerTimedSingle::OnInitialize() {
 }
 
 bool TrapTriggerTimedSingle::TryTrigger(Ref<CombatUnit>& triggerer) {
-    if (m_Timer > 0) {
-        m_Timer -= engine::Time::DeltaTime();
-        if (m_Timer > 0) {
-            triggerer = nullptr;
-            return false;
-        }
-        OnEnterPhase();
+    bool ranOut = false;
+    if (!CountDown(m_Timer, ranOut)) {
+        triggerer = nullptr;
+        return false;
     }
+    if (ranOut) OnEnterPhase();
     if (!TryTriggerInternal(triggerer)) return false;
     OnExitPhase();
     return true;
