@@ -1,5 +1,10 @@
 #include "rooms/traps/room_tracks.h"
 
+#include "combat/stats/applied_stats.h"
+#include "engine/reflect/register.h"
+#include "rooms/traps/room_item_trap.h"
+#include "support/content.h"
+
 #include "combat/units/combat_unit.h"
 #include "engine/scene/scene_object.h"
 #include "rooms/bounds/room_bounds.h"
@@ -17,7 +22,51 @@ public:
     using RoomLockTrack::OnStart;
 };
 
-class RoomTrapTest : public test::PuzzleRoomTest {};
+/// A layout trap whose skin changes are the test's to make.
+class TrapItemProbe : public Rooms::RoomItemTrap {
+    QUOR_TYPE(TrapItemProbe);
+
+public:
+    using RoomItemTrap::OnSkinChanged;
+};
+
+class RoomTrapTest : public test::PuzzleRoomTest {
+protected:
+    Ref<TrapItemProbe> PlaceTrapItem(int32_t id, const std::string& trapID) {
+        const auto object = engine::SceneObject::Create("Spikes");
+        object->SetActive(false);
+        const Ref<TrapItemProbe> item = object->AddComponent<TrapItemProbe>();
+        test::SetField(*item, "m_TrapID", trapID);
+        const Ref<Trap> trap = object->AddComponent<Trap>();
+        trap->SetTemplates(New<test::ScriptedTrigger>(), New<test::CountingEffect>());
+        object->SetActive(true);
+        PlaceExisting(item, id, New<RoomItemTrapDataRef>());
+        return item;
+    }
+};
+
+TEST_F(RoomTrapTest, ALayoutTrapTakesItsTableRowOnceWhateverTheSkinChanges) {
+    const Ref<TrapItemProbe> item = PlaceTrapItem(900, "SpikeTrap");
+    item->OnSkinChanged();
+    const Ref<Trap> trap = item->GetTrap();
+    ASSERT_TRUE(trap->IsInitialized());
+    EXPECT_NEAR(trap->Stats()->GetFloat(CoreUnitStat::Damage), 15 * (1 + m_Director->CurrentRoomDMGMod()), 1e-4f);
+    const Ref<SOTrapEffect> effect = trap->Effect();
+    const Ref<AppliedStats> stats = trap->Stats();
+    item->OnSkinChanged();
+    EXPECT_EQ(trap->Effect(), effect) << "no second copy";
+    EXPECT_EQ(trap->Stats(), stats);
+    EXPECT_EQ(Cast<test::CountingEffect>(effect)->Initialized, 1);
+}
+
+TEST_F(RoomTrapTest, ALayoutTrapWithoutATableRowRunsWithNoStats) {
+    const Ref<TrapItemProbe> item = PlaceTrapItem(901, "NoSuchTrap");
+    item->OnSkinChanged();
+    EXPECT_THAT(TakeErrors(),
+                testing::ElementsAre(testing::HasSubstr(" Trap.InitializeFromRoom() Cannot find stats for trap ")));
+    EXPECT_EQ(item->GetTrap()->Stats()->GetFloat(CoreUnitStat::Damage), 0);
+    EXPECT_TRUE(item->GetTrap()->Effect());
+}
 
 TEST_F(RoomTrapTest, TheRollingWallAdvancesFromTheEntranceButNeverPastTheHero) {
     StartRoom();
@@ -66,3 +115,5 @@ TEST_F(RoomTrapTest, ALockTrackHoldsTheRoomInActiveUntilItEnds) {
 }
 
 } // namespace
+
+QUOR_REGISTER(TrapItemProbe) {}

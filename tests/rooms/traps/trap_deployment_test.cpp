@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "act/graph/unit_params.h"
+#include "combat/enemies/move_collision.h"
 #include "combat/enemies/movement/spawn_tracks.h"
 #include "combat/enemies/movement_state_behaviour.h"
 #include "combat/units/combat_unit.h"
@@ -193,6 +194,40 @@ TEST_F(TrapDeploymentTest, ATrailDropsATrapEveryTwoRadiiWhileItsLastOneLasts) {
         track.OnEnd();
         for (const Ref<Trap>& trap : LiveTraps()) Destroy(trap->GetSceneObject());
         Step();
+    }
+}
+
+/// A spawn track set up by the test as its tree would.
+class SpawnProbe : public SpawnUnitTrack {
+public:
+    bool Setup(CombatUnit& unit) { return OnInitialize(New<UnitParams>(unit)); }
+};
+
+TEST_F(TrapDeploymentTest, ASpawnTrackWhoseSearchMayLeaveTheRoomNeverRuns) {
+    struct Case {
+        MoveCollision mask;
+        bool valid;
+        const char* error;
+    };
+    for (const Case& test : {Case{MoveCollision::Unit | MoveCollision::Wall, false,
+                                  "must contain Bounds otherwise units "
+                                  "can spawn outside of room bounds"},
+                             Case{MoveCollision::Unit | MoveCollision::Bounds, true, ""}}) {
+        SpawnProbe track;
+        const Ref<SOMoveCollision> collision = New<SOMoveCollision>();
+        collision->SetMask(test.mask);
+        test::SetField(track, "m_SearchCollision", collision);
+        test::SetField(track, "m_Locator", Ref<BaseLocator>(New<WorldObjLocator>()));
+        // A development build throws the developer error out of the set-up, which ends the track's initialisation.
+        std::string error;
+        bool valid = false;
+        try {
+            valid = track.Setup(*m_Hero);
+        } catch (const std::exception& exception) {
+            error = exception.what();
+        }
+        EXPECT_EQ(valid, test.valid);
+        EXPECT_THAT(error, testing::HasSubstr(test.error));
     }
 }
 
