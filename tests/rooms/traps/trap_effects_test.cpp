@@ -190,4 +190,43 @@ TEST_F(TrapEffectTest, ATimedEffectReportsHowFarItsStartDelayHasRun) {
     EXPECT_EQ(running->StartPercent(), 1);
 }
 
+TEST_F(TrapEffectTest, AnAnimatedHitBoxHitsOnceAnApplicationAtItsHitFrame) {
+    const Ref<CombatUnit> hero = m_Arena.SpawnHero({0.5f, 0, 0});
+    Step();
+    hero->MoveState()->ChangeMovementState(States::Grounded);
+    const Ref<TrapEffectAnimatedHitbox> animated = New<TrapEffectAnimatedHitbox>();
+    test::SetField(*animated, "m_HitBox", Ref<HitBox>(Circle(1)));
+    test::SetField(*animated, "m_Hit", Damage());
+    const Ref<TrapEffectAnimatedHitbox> running = Run(animated);
+    // The first application comes on the trap's first update, one frame in.
+    std::vector<float> hitTimes;
+    for (int frame = 1; frame <= 132; ++frame) {
+        const size_t before = Hits();
+        Step();
+        if (Hits() > before) hitTimes.push_back(static_cast<float>(frame - 1) * FrameSeconds);
+    }
+    ASSERT_EQ(hitTimes.size(), 2u) << "applied at 0, 1 and 2 s, each hitting half a second on";
+    EXPECT_NEAR(hitTimes[0], 0.5f, 1.5f * FrameSeconds);
+    EXPECT_NEAR(hitTimes[1], 1.5f, 1.5f * FrameSeconds);
+}
+
+TEST_F(TrapEffectTest, AFireballLandsWhereItsTrapStoodWhenTriggered) {
+    const Ref<CombatUnit> hero = m_Arena.SpawnHero({0.5f, 0, 0});
+    Step();
+    hero->MoveState()->ChangeMovementState(States::Grounded);
+    const Ref<TrapEffectFireball> fireball = New<TrapEffectFireball>();
+    fireball->SetHit(Circle(1), Damage());
+    const Ref<Trap> trap = MakeTrap(m_Trigger, fireball);
+    trap->SetPersistsAfterTrigger(false);
+    trap->Initialize();
+    Room(RoomStates::Active);
+    Step();
+    trap->GetTransform()->SetPosition({6, 0, 6});
+    StepFor(0.9f);
+    EXPECT_EQ(Hits(), 0u);
+    StepFor(0.2f);
+    EXPECT_EQ(Hits(), 1u) << "a second after the trigger, at the old spot";
+    EXPECT_FALSE(trap) << "and the trap goes with it";
+}
+
 } // namespace
