@@ -3,7 +3,9 @@
 #include "combat/enemies/movement_state_behaviour.h"
 #include "combat/units/combat_unit.h"
 #include "engine/base/format.h"
+#include "engine/base/random.h"
 #include "engine/scene/scene_object.h"
+#include "fx/models/object_locators.h"
 #include "rooms/traps/trap_effects_shoot.h"
 #include "support/content.h"
 #include "support/near.h"
@@ -227,6 +229,31 @@ TEST_F(TrapEffectTest, AFireballLandsWhereItsTrapStoodWhenTriggered) {
     StepFor(0.2f);
     EXPECT_EQ(Hits(), 1u) << "a second after the trigger, at the old spot";
     EXPECT_FALSE(trap) << "and the trap goes with it";
+}
+
+TEST_F(TrapEffectTest, ARandomTurretAimsAtAUnitOfItsTeamOrElseAnywhere) {
+    const Ref<CombatUnit> hero = m_Arena.SpawnHero({0, 0, 0});
+    const auto recorder = Cast<test::ShotRecorder>(hero->AddSharedComponent(TypeOf<test::ShotRecorder>()));
+    test::ProjectileParts parts;
+    engine::Random::InitState(7);
+    for (const Team team : {Team::TeamA, Team::None}) {
+        SCOPED_TRACE(engine::EnumName(team));
+        recorder->m_Flights.clear();
+        recorder->m_Directions.clear();
+        const Ref<TrapEffectShootRandom> random = New<TrapEffectShootRandom>();
+        random->SetShot(parts.Arrow(), Damage(), New<WorldObjLocator>(), team);
+        random->SetTiming(0, 10);
+        const Ref<TrapEffectShootRandom> running = Run(random, hero, {4, 0, 3});
+        Step();
+        ASSERT_EQ(recorder->m_Directions.size(), 1u);
+        const Vector3 aim = engine::Normalized(recorder->m_Directions[0]);
+        const Vector3 atHero = engine::Normalized(hero->GetCenter() - Vector3(4, 0, 3));
+        if (team == Team::TeamA) {
+            EXPECT_NEAR(engine::Dot(aim, atHero), 1, 1e-3f) << "at the hero's centre";
+        } else {
+            EXPECT_NEAR(aim.y, 0, 1e-4f) << "a turn of the locator's forward about world up";
+        }
+    }
 }
 
 } // namespace
