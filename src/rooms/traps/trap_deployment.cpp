@@ -26,6 +26,10 @@ int CapDeployCount(int count, std::string_view owner) {
     return MAX_DEPLOY_COUNT;
 }
 
+std::string SOTrapDeploymentShape::Owner() const {
+    return Concat(Name(), " of ", m_Unit ? m_Unit->Name() : std::string("no unit"));
+}
+
 Ref<AppliedStats> SOTrapDeploymentShape::UnitStats() const {
     return m_Unit ? m_Unit->Stats() : nullptr;
 }
@@ -35,7 +39,7 @@ void SOTrapDeploymentShape::RunDeployment(const Ref<Trap>& trapPrefab, const Uni
     m_Unit = Cast<CombatUnit>(param.GetUnit());
     m_FinishedDeployment = false;
     m_Spawned = 0;
-    m_ToSpawn = CapDeployCount(m_Count.GetValue(UnitStats()), Name());
+    m_ToSpawn = CapDeployCount(m_Count.GetValue(UnitStats()), Owner());
     m_TrapPrefab = trapPrefab;
     Ref<CombatUnit> source = unitLambda ? Cast<CombatUnit>(unitLambda->Evaluate(param)) : nullptr;
     if (!source) source = m_Unit;
@@ -48,7 +52,7 @@ void SOTrapDeploymentShape::RunDeployment(const Ref<Trap>& trapPrefab, const Uni
 
 float SOTrapDeploymentShape::SpreadOver(float span, float gap) {
     if (m_Count.GetValue(UnitStats()) < 1)
-        m_ToSpawn = CapDeployCount(gap != 0 ? engine::RoundToInt(span / gap) : 0, Name());
+        m_ToSpawn = CapDeployCount(gap != 0 ? engine::RoundToInt(span / gap) : 0, Owner());
     return m_ToSpawn > 0 ? span / static_cast<float>(m_ToSpawn) : 0;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <string>
 #include <string_view>
 
 #include "combat/stats/stat_value.h"
@@ -43,6 +44,8 @@ protected:
     /// With a count below 1, as many traps as the gap fits in the span; the gap that shares the span among them.
     float SpreadOver(float span, float gap);
     Ref<AppliedStats> UnitStats() const;
+    /// The shape and its unit, for warnings.
+    std::string Owner() const;
 
     StatValue::Unit::Int m_Count{1};
     StatValue::Unit::Float m_Delay{-1};
