@@ -8,7 +8,6 @@
 #include "core/debug/debug_draw.h"
 #include "core/game_util.h"
 #include "core/services/director.h"
-#include "core/util/scene/hierarchy_util.h"
 #include "engine/anim/animator.h"
 #include "engine/physics/collider.h"
 #include "engine/reflect/register.h"
@@ -20,8 +19,9 @@
 
 namespace {
 
+/// Depth-first, below the trap.
 Ref<engine::Transform> FindChild(const Ref<engine::Transform>& parent, const std::string& name) {
-    return name.empty() ? nullptr : Core::Util::FindInTransformChildren(parent, name);
+    return name.empty() ? nullptr : parent->FindDescendant(name);
 }
 
 void StopFX(Ref<Core::FXInstance>& instance, bool kill = false) {

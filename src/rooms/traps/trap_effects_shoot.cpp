@@ -8,7 +8,6 @@
 #include "combat/units/combat_unit_manager.h"
 #include "combat/units/hits/so_hit.h"
 #include "combat/units/locators/locators.h"
-#include "core/util/scene/hierarchy_util.h"
 #include "engine/anim/animator.h"
 #include "engine/base/random.h"
 #include "engine/reflect/register.h"
@@ -33,7 +32,7 @@ void Fire(const Trap& trap, const Ref<Projectile2>& prefab, const Ref<SOProjecti
 
 void TrapEffectShoot::OnInitialize() {
     for (const std::string& name : m_ShootLocators) {
-        if (const Ref<engine::Transform> muzzle = Core::Util::FindInTransformChildren(GetTransform(), name))
+        if (const Ref<engine::Transform> muzzle = GetTransform()->FindDescendant(name))
             m_ShootTransforms.push_back(muzzle);
     }
     m_Animator = m_Trap->GetSceneObject()->GetComponentInChildren<engine::Animator>();
@@ -151,7 +150,7 @@ void TrapEffectFireball::OnDestroy() {
 // Toggled object.
 
 void TrapEffectToggleObject::OnInitialize() {
-    if (!m_ObjectName.empty()) m_Object = Core::Util::FindInTransformChildren(GetTransform(), m_ObjectName);
+    if (!m_ObjectName.empty()) m_Object = GetTransform()->FindDescendant(m_ObjectName);
     m_AnimatorController.OnInitialize(*m_Trap->GetSceneObject());
     OnStop();
 }

@@ -1,6 +1,7 @@
 #include "rooms/traps/room_tracks.h"
 
 #include "combat/stats/applied_stats.h"
+#include "combat/units/health/health_behaviour.h"
 #include "engine/reflect/register.h"
 #include "rooms/traps/room_item_trap.h"
 #include "support/content.h"
@@ -57,6 +58,25 @@ TEST_F(RoomTrapTest, ALayoutTrapTakesItsTableRowOnceWhateverTheSkinChanges) {
     EXPECT_EQ(trap->Effect(), effect) << "no second copy";
     EXPECT_EQ(trap->Stats(), stats);
     EXPECT_EQ(Cast<test::CountingEffect>(effect)->Initialized, 1);
+}
+
+TEST_F(RoomTrapTest, TheStarterSpikesRiseUnderTheHeroAndStingHerWithTheirTableDamage) {
+    const auto object = test::InstantiateStarter("RoomItem_SpikeTrap");
+    object->GetTransform()->SetPosition({2, 0, 0});
+    const Ref<Rooms::RoomItemTrap> item = object->GetComponent<Rooms::RoomItemTrap>();
+    PlaceExisting(item, 902, New<RoomItemTrapDataRef>());
+    item->ChangeSkin(m_Director->Skin());
+    StartRoom();
+    const Ref<engine::SceneObject> spikes = object->GetTransform()->Find("Spikes")->GetSceneObject();
+    const float health = Hero()->GetHealth()->GetCurrentHealth();
+    MoveHero(-2, 0);
+    StepFor(0.5f);
+    EXPECT_FALSE(spikes->ActiveSelf());
+    EXPECT_EQ(Hero()->GetHealth()->GetCurrentHealth(), health);
+    MoveHero(2, 0);
+    StepFor(0.2f);
+    EXPECT_TRUE(spikes->ActiveSelf());
+    EXPECT_NEAR(Hero()->GetHealth()->GetCurrentHealth(), health - 15, 1e-3f);
 }
 
 TEST_F(RoomTrapTest, ALayoutTrapWithoutATableRowRunsWithNoStats) {
