@@ -4,6 +4,7 @@
 #include "combat/units/health/health_behaviour.h"
 #include "engine/reflect/register.h"
 #include "rooms/traps/room_item_trap.h"
+#include "rooms/traps/trap_triggers.h"
 #include "support/content.h"
 
 #include "combat/units/combat_unit.h"
@@ -31,17 +32,30 @@ public:
     using RoomItemTrap::OnSkinChanged;
 };
 
+/// A switch that the test flips.
+class TestSwitch : public Rooms::RoomItem, public Rooms::IRoomItemSwitch {
+    QUOR_TYPE(TestSwitch);
+
+public:
+    bool SwitchedOn() const override { return On; }
+    const Ref<engine::Transform>& SwitchTransform() const override { return GetTransform(); }
+    bool On = false;
+};
+
 class RoomTrapTest : public test::PuzzleRoomTest {
 protected:
-    Ref<TrapItemProbe> PlaceTrapItem(int32_t id, const std::string& trapID) {
+    Ref<TrapItemProbe> PlaceTrapItem(int32_t id, const std::string& trapID,
+                                     const Ref<RoomItemTrapDataRef>& entry = New<RoomItemTrapDataRef>(),
+                                     const Ref<TrapTriggerSwitch>& switchTrigger = nullptr) {
         const auto object = engine::SceneObject::Create("Spikes");
         object->SetActive(false);
         const Ref<TrapItemProbe> item = object->AddComponent<TrapItemProbe>();
         test::SetField(*item, "m_TrapID", trapID);
+        test::SetField(*item, "m_TrapTriggerSwitch", switchTrigger);
         const Ref<Trap> trap = object->AddComponent<Trap>();
         trap->SetTemplates(New<test::ScriptedTrigger>(), New<test::CountingEffect>());
         object->SetActive(true);
-        PlaceExisting(item, id, New<RoomItemTrapDataRef>());
+        PlaceExisting(item, id, entry);
         return item;
     }
 };
@@ -77,6 +91,21 @@ TEST_F(RoomTrapTest, TheStarterSpikesRiseUnderTheHeroAndStingHerWithTheirTableDa
     StepFor(0.2f);
     EXPECT_TRUE(spikes->ActiveSelf());
     EXPECT_NEAR(Hero()->GetHealth()->GetCurrentHealth(), health - 15, 1e-3f);
+}
+
+TEST_F(RoomTrapTest, ASwitchedLayoutTrapFollowsItsSwitchesFromItsDefaultState) {
+    const Ref<TestSwitch> lever = Place<TestSwitch>(910, {3, 0, 0});
+    const Ref<RoomItemTrapDataRef> entry = New<RoomItemTrapDataRef>();
+    entry->m_DefaultTriggerState = true;
+    entry->EditorSetTriggers({910});
+    const Ref<TrapItemProbe> item = PlaceTrapItem(911, "SpikeTrap", entry, New<TrapTriggerSwitch>());
+    item->OnSkinChanged();
+    const auto trigger = Cast<TrapTriggerSwitch>(item->GetTrap()->Trigger());
+    ASSERT_TRUE(trigger) << "the item's switches drive the trap";
+    Ref<CombatUnit> by;
+    EXPECT_TRUE(trigger->TryTrigger(by)) << "on by default until every switch is on";
+    lever->On = true;
+    EXPECT_FALSE(trigger->TryTrigger(by));
 }
 
 TEST_F(RoomTrapTest, ALayoutTrapWithoutATableRowRunsWithNoStats) {
@@ -137,3 +166,4 @@ TEST_F(RoomTrapTest, ALockTrackHoldsTheRoomInActiveUntilItEnds) {
 } // namespace
 
 QUOR_REGISTER(TrapItemProbe) {}
+QUOR_REGISTER(TestSwitch) {}
