@@ -1,7 +1,10 @@
 #include <string>
 #include <vector>
 
+#include "analytics/model/analytics_util.h"
 #include "app/states/game_state_manager.h"
+#include "combat/abilities/ability_data.h"
+#include "combat/abilities/ability_manager.h"
 #include "combat/units/combat_unit.h"
 #include "combat/units/combat_unit_manager.h"
 #include "combat/units/health/health_behaviour.h"
@@ -10,28 +13,36 @@
 #include "core/time/time_scale_manager.h"
 #include "engine/base/format.h"
 #include "engine/scene/scene_object.h"
+#include "engine/scene/time.h"
 #include "rooms/encounters/encounter_director.h"
 #include "rooms/encounters/wave_controller.h"
 #include "run/account_battle.h"
 #include "run/battle_context.h"
 #include "run/battle_message.h"
 #include "run/chapter_director.h"
+#include "run/ui/ability_selection_popup.h"
+#include "run/ui/ability_selection_widget.h"
+#include "run/ui/battle_experience_manager.h"
+#include "run/ui/level_up_menu.h"
 #include "support/account_test.h"
 #include "support/content.h"
 #include "support/content_delivery.h"
 #include "support/pixels.h"
 #include "support/test_run.h"
+#include "ui/menus/menu_manager.h"
 
 namespace {
 
 /// A chapter of two rooms on a starter layout of two waves, with the starter mobs and the boss as its mob set. The
 /// second room keeps the run from ending while the test looks at the first.
-test::SheetTexts WaveChapter(const std::string& layout, const std::string& mobSet = "Test_Mobs") {
-    return {{"ChapterData", "ID,ChapterRoomListID,CostID\nTest,Test,Cost_Chapter"},
+/// The first room may name a group of picks between waves.
+test::SheetTexts WaveChapter(const std::string& layout, const std::string& mobSet = "Test_Mobs",
+                             const std::string& pickGroup = "") {
+    return {{"ChapterData", "ID,ChapterRoomListID,CostID,AbilitySetID\nTest,Test,Cost_Chapter,Chapter01"},
             {"ChapterRoomListData",
-             "ID,ChapterID,RoomID,RoomSkinID,ExitID,MobSetID\n"
+             "ID,ChapterID,RoomID,RoomSkinID,ExitID,MobSetID,WaveAbilitySelectionGroupID\n"
              "Test_0,Test,Room_Waves,RoomSkin_Dusk,RoomEndcap_Door," +
-                 mobSet + "\nTest_1,Test,Room_Waves_2,RoomSkin_Dusk,RoomEndcap_Door," + mobSet},
+                 mobSet + "," + pickGroup + "\nTest_1,Test,Room_Waves_2,RoomSkin_Dusk,RoomEndcap_Door," + mobSet + ","},
             {"RoomLegacyData", "ID,RoomLayoutID\nRoom_Waves," + layout + "\nRoom_Waves_2," + layout},
             {"RoomSetData", "ID,RoomSetID,RoomID,Weight"},
             {"MobSetData",
@@ -51,7 +62,7 @@ protected:
         BattleMessage::RegisterAction(
             BattleMessage::Type::WaveComplete,
             [this](const BattleMessage::WaveCompleteData& data) { m_Started.push_back(data.WaveCount); });
-        test::SelfCompletingRoom::JoinEveryRun();
+        m_Room = test::SelfCompletingRoom::JoinEveryRun();
         AccountBattle::StartNewBattle(BattleContext::CreateCampaign(Loadout::CreateForBattle(), chapter, "1", {}));
     }
     static bool IsIn(GameState state) {
@@ -81,6 +92,7 @@ protected:
 
     std::vector<int> m_Started;
     test::RoomStateLog m_Log;
+    Ref<test::SelfCompletingRoom> m_Room;
 };
 
 TEST_F(EncounterRunTest, ARoomFillsWithTheStarterMobsInTwoWavesAndCompletesOnceClear) {
@@ -106,6 +118,64 @@ TEST_F(EncounterRunTest, ARoomFillsWithTheStarterMobsInTwoWavesAndCompletesOnceC
     EXPECT_FALSE(StepUntil(completed, 1.9f)) << "two seconds without an enemy first";
     EXPECT_TRUE(StepUntil(completed, 0.2f));
     EXPECT_EQ(m_Started, (std::vector<int>{1, 2}));
+}
+
+TEST_F(EncounterRunTest, APickWithTheSecondWaveHoldsTheBattleAndIsRecordedForTheRoom) {
+    // The first chapter's group: with the second wave, two of four from the chapter's set.
+    Start(WaveChapter("RoomLayout_Waves_A", "Test_Mobs", "Chapter01_Waves"));
+    ASSERT_TRUE(StepUntil([] { return IsIn(GameState::Battle); }, 30));
+    const auto waves = Director::Get<Rooms::WaveController>();
+    ASSERT_TRUE(StepUntil([&] { return !m_Started.empty() && !waves->IsWaveSpawning(); }, 20));
+    EXPECT_FALSE(MenuManager::Instance()->IsMenuOpen<AbilitySelectionPopup>());
+    Kill(LivingEnemies());
+    ASSERT_TRUE(StepUntil([] { return MenuManager::Instance()->IsMenuOpen<AbilitySelectionPopup>(); }, 5));
+    EXPECT_EQ(m_Started, (std::vector<int>{1, 2})) << "offered as the second wave is released";
+    StepFor(3);
+    EXPECT_EQ(engine::Time::TimeScale(), 0) << "the battle holds still until the pick is made";
+
+    Ref<AbilitySelectionPopup> popup;
+    ASSERT_TRUE(MenuManager::Instance()->TryGetMenu(popup));
+    ASSERT_EQ(popup->AbilityItems().size(), 4u);
+    popup->AbilityItems()[1]->OnWidgetClicked();
+    popup->AbilityItems()[2]->OnWidgetClicked();
+    const std::string second = popup->AbilityItems()[1]->Ability()->ID();
+    popup->OnContinueClicked();
+    StepFor(0.6f);
+    EXPECT_FALSE(popup->IsOpen());
+    EXPECT_EQ(engine::Time::TimeScale(), 1);
+    const std::string record =
+        AnalyticsUtil::GetAbilityDecisionByRoll(ResultAbilitySelectionDictionary::RollType::Events);
+    EXPECT_NE(record.find(R"({"id":")" + second + R"(","le":1,"or":2,"se":1})"), std::string::npos) << record;
+    EXPECT_NE(record.find(R"("or":1,"se":0})"), std::string::npos) << record;
+    EXPECT_EQ(std::ranges::count(record, '{'), 5) << "four cards in one object";
+}
+
+TEST_F(EncounterRunTest, ChapterOneOffersItsFreeAbilityAsTheFirstRoomBecomesActive) {
+    Start({}, "Chapter01");
+    // As in the game, the room starts once the battle is on screen, its HUD too.
+    m_Room->HoldAtPre = true;
+    ASSERT_TRUE(StepUntil([] { return IsIn(GameState::Battle); }, 30));
+    ASSERT_TRUE(StepUntil([] { return Director::Get<ChapterDirector>()->RoomState() == RoomStates::Pre; }, 30));
+    const auto menus = MenuManager::Instance();
+    EXPECT_FALSE(menus->IsMenuOpen<LevelUpMenu>());
+    BattleMessage::Route(BattleMessage::Type::RoomEvent, BattleMessage::RoomEventData{.Event = RoomEvent::StartRoom});
+    ASSERT_TRUE(StepUntil([&] { return menus->IsMenuOpen<LevelUpMenu>(); }, 5));
+    EXPECT_EQ(Director::Get<ChapterDirector>()->RoomState(), RoomStates::Active);
+    EXPECT_EQ(engine::Time::TimeScale(), 0);
+    Ref<LevelUpMenu> menu;
+    ASSERT_TRUE(menus->TryGetMenu(menu));
+    EXPECT_TRUE(menu->MenuData()->Free);
+    StepFor(3);
+    EXPECT_EQ(engine::Time::TimeScale(), 0) << "the battle holds still until the gift is taken";
+
+    ASSERT_FALSE(menu->RolledAbilities().empty());
+    const auto gift = menu->RolledAbilities().front();
+    menu->OnAbilityClicked(gift, nullptr);
+    StepFor(0.6f);
+    EXPECT_FALSE(menu->IsOpen());
+    EXPECT_TRUE(Director::Get<AbilityManager>()->HasAbility(gift->ID()));
+    EXPECT_EQ(BattleExperienceManager::Instance()->CurrentLevel(), 1) << "a gift, not a level";
+    EXPECT_EQ(engine::Time::TimeScale(), 1);
 }
 
 TEST_F(EncounterRunTest, ChapterOneBeginsWithTwoWavesOfTheStarterMobs) {
