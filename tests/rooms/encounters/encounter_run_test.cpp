@@ -3,6 +3,7 @@
 
 #include "analytics/model/analytics_util.h"
 #include "app/states/game_state_manager.h"
+#include "app/states/game_state_message.h"
 #include "combat/abilities/ability_data.h"
 #include "combat/abilities/ability_manager.h"
 #include "combat/units/combat_unit.h"
@@ -24,6 +25,7 @@
 #include "run/ui/ability_selection_widget.h"
 #include "run/ui/battle_experience_manager.h"
 #include "run/ui/level_up_menu.h"
+#include "run/ui/pause_menu.h"
 #include "support/account_test.h"
 #include "support/content.h"
 #include "support/content_delivery.h"
@@ -167,6 +169,12 @@ TEST_F(EncounterRunTest, ChapterOneOffersItsFreeAbilityAsTheFirstRoomBecomesActi
     EXPECT_TRUE(menu->MenuData()->Free);
     StepFor(3);
     EXPECT_EQ(engine::Time::TimeScale(), 0) << "the battle holds still until the gift is taken";
+    const auto sendToBackground = [] {
+        GameStateMessage::Route(GameStateMessage::Type::OnAppPause, New<GameStateMessage::Pause>(true));
+        StepFor(0.6f);
+    };
+    sendToBackground();
+    EXPECT_FALSE(menus->IsMenuOpen<PauseMenu>()) << "no pause over the gift";
 
     ASSERT_FALSE(menu->RolledAbilities().empty());
     const auto gift = menu->RolledAbilities().front();
@@ -176,6 +184,8 @@ TEST_F(EncounterRunTest, ChapterOneOffersItsFreeAbilityAsTheFirstRoomBecomesActi
     EXPECT_TRUE(Director::Get<AbilityManager>()->HasAbility(gift->ID()));
     EXPECT_EQ(BattleExperienceManager::Instance()->CurrentLevel(), 1) << "a gift, not a level";
     EXPECT_EQ(engine::Time::TimeScale(), 1);
+    sendToBackground();
+    EXPECT_TRUE(menus->IsMenuOpen<PauseMenu>()) << "once it is taken, the background pauses the fight";
 }
 
 TEST_F(EncounterRunTest, ChapterOneBeginsWithTwoWavesOfTheStarterMobs) {
