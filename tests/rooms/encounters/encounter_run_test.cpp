@@ -2,6 +2,7 @@
 #include <vector>
 
 #include "analytics/model/analytics_util.h"
+#include "analytics/telemetry/technical_performance.h"
 #include "app/states/game_state_manager.h"
 #include "app/states/game_state_message.h"
 #include "combat/abilities/ability_data.h"
@@ -175,6 +176,7 @@ TEST_F(EncounterRunTest, ChapterOneOffersItsFreeAbilityAsTheFirstRoomBecomesActi
     };
     sendToBackground();
     EXPECT_FALSE(menus->IsMenuOpen<PauseMenu>()) << "no pause over the gift";
+    EXPECT_TRUE(TechnicalPerformanceDirector::IsGameStateDisabled()) << "frames under a battle menu are not measured";
 
     ASSERT_FALSE(menu->RolledAbilities().empty());
     const auto gift = menu->RolledAbilities().front();
@@ -184,6 +186,7 @@ TEST_F(EncounterRunTest, ChapterOneOffersItsFreeAbilityAsTheFirstRoomBecomesActi
     EXPECT_TRUE(Director::Get<AbilityManager>()->HasAbility(gift->ID()));
     EXPECT_EQ(BattleExperienceManager::Instance()->CurrentLevel(), 1) << "a gift, not a level";
     EXPECT_EQ(engine::Time::TimeScale(), 1);
+    EXPECT_FALSE(TechnicalPerformanceDirector::IsGameStateDisabled());
     sendToBackground();
     EXPECT_TRUE(menus->IsMenuOpen<PauseMenu>()) << "once it is taken, the background pauses the fight";
 }

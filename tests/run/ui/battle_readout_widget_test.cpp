@@ -91,6 +91,7 @@ TEST_F(BattleReadoutWidgetTest, AnEventPointsReadoutOutsideAZoneControlEventIsAn
     Start({pointsZone, Zone(R"("BattleReadout_SoftCurrency")")});
     const auto errors = TakeErrors();
     ASSERT_EQ(errors.size(), 1u);
+    EXPECT_THAT(errors[0], HasSubstr("The readout BattleReadout_Points of zone"));
     EXPECT_THAT(errors[0], HasSubstr("[SOBattleReadoutEventPoints] Event  does not have a ZoneControl"));
     EXPECT_EQ(Placed(), 2) << "the broken readout stays, empty; the next zone's is set up";
 }

@@ -1,5 +1,6 @@
 #include "run/ui/readouts/battle_readout_widget.h"
 
+#include "engine/base/format.h"
 #include "engine/base/log.h"
 #include "engine/reflect/register.h"
 #include "engine/scene/scene_object.h"
@@ -34,8 +35,9 @@ void BattleReadoutWidget::OnWaveZoneStart(const std::vector<Ref<ZoneSettings>>* 
         try {
             Place(*zone);
         } catch (const std::exception& error) {
-            engine::Log::Error("[BattleReadoutWidget] The readout of zone " + zone->Name() +
-                               " is left out: " + error.what());
+            const auto& settings = zone->BattleReadoutSettings();
+            engine::Log::Error(Concat("[BattleReadoutWidget] The readout ", settings ? settings->Name() : "",
+                                      " of zone ", zone->Name(), " is not set up: ", error.what()));
         }
     }
 }
