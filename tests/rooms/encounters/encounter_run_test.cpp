@@ -11,6 +11,7 @@
 #include "combat/units/combat_unit_manager.h"
 #include "combat/units/health/health_behaviour.h"
 #include "combat/units/unit_data.h"
+#include "core/game_util.h"
 #include "core/options/quor_debug_options.h"
 #include "core/time/time_scale_manager.h"
 #include "engine/base/format.h"
@@ -38,14 +39,16 @@ namespace {
 
 /// A chapter of two rooms on a starter layout of two waves, with the starter mobs and the boss as its mob set. The
 /// second room keeps the run from ending while the test looks at the first.
-/// The first room may name a group of picks between waves.
+/// The first room may name a group of picks between waves, and give experience.
 test::SheetTexts WaveChapter(const std::string& layout, const std::string& mobSet = "Test_Mobs",
-                             const std::string& pickGroup = "") {
+                             const std::string& pickGroup = "", int experience = 0) {
+    const std::string xp = engine::ToString(experience);
     return {{"ChapterData", "ID,ChapterRoomListID,CostID,AbilitySetID\nTest,Test,Cost_Chapter,Chapter01"},
             {"ChapterRoomListData",
-             "ID,ChapterID,RoomID,RoomSkinID,ExitID,MobSetID,WaveAbilitySelectionGroupID\n"
+             "ID,ChapterID,RoomID,RoomSkinID,ExitID,MobSetID,WaveAbilitySelectionGroupID,BattleXPMin,BattleXPMax\n"
              "Test_0,Test,Room_Waves,RoomSkin_Dusk,RoomEndcap_Door," +
-                 mobSet + "," + pickGroup + "\nTest_1,Test,Room_Waves_2,RoomSkin_Dusk,RoomEndcap_Door," + mobSet + ","},
+                 mobSet + "," + pickGroup + "," + xp + "," + xp +
+                 "\nTest_1,Test,Room_Waves_2,RoomSkin_Dusk,RoomEndcap_Door," + mobSet + ",,0,0"},
             {"RoomLegacyData", "ID,RoomLayoutID\nRoom_Waves," + layout + "\nRoom_Waves_2," + layout},
             {"RoomSetData", "ID,RoomSetID,RoomID,Weight"},
             {"MobSetData",
@@ -189,6 +192,29 @@ TEST_F(EncounterRunTest, ChapterOneOffersItsFreeAbilityAsTheFirstRoomBecomesActi
     EXPECT_FALSE(TechnicalPerformanceDirector::IsGameStateDisabled());
     sendToBackground();
     EXPECT_TRUE(menus->IsMenuOpen<PauseMenu>()) << "once it is taken, the background pauses the fight";
+}
+
+TEST_F(EncounterRunTest, AHeroWhoFellAsTheRoomCompletedGetsItsExperienceOnceRevived) {
+    Start(WaveChapter("RoomLayout_Waves_A", "Test_Mobs", "", 20));
+    ASSERT_TRUE(StepUntil([] { return IsIn(GameState::Battle); }, 30));
+    const auto waves = Director::Get<Rooms::WaveController>();
+    ASSERT_TRUE(StepUntil([&] { return !m_Started.empty() && !waves->IsWaveSpawning(); }, 20));
+    Kill(LivingEnemies());
+    ASSERT_TRUE(StepUntil([&] { return m_Started.size() == 2 && !waves->IsWaveSpawning(); }, 20));
+    Kill(LivingEnemies());
+    Ref<CombatUnit> hero;
+    ASSERT_TRUE(GameUtil::TryGetMainPlayer(hero));
+    float delta = 0;
+    hero->GetHealth()->HealthChanged(-100000, true, delta, nullptr);
+    ASSERT_TRUE(hero->GetHealth()->IsDead());
+
+    const auto experience = BattleExperienceManager::Instance();
+    ASSERT_TRUE(StepUntil([&] { return std::ranges::count(m_Log.States, std::string("0:Complete")) == 1; }, 5));
+    EXPECT_EQ(experience->CurrentXP(), 0) << "not while she lies fallen";
+    EXPECT_EQ(experience->ExperienceBuffer(), 20);
+    BattleMessage::Route(BattleMessage::Type::ReviveTriggered, NullMessageData::Empty);
+    EXPECT_EQ(experience->CurrentXP(), 20);
+    EXPECT_EQ(experience->ExperienceBuffer(), 0);
 }
 
 TEST_F(EncounterRunTest, ChapterOneBeginsWithTwoWavesOfTheStarterMobs) {
