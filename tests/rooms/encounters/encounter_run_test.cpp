@@ -11,6 +11,7 @@
 #include "combat/units/combat_unit_manager.h"
 #include "combat/units/health/health_behaviour.h"
 #include "combat/units/unit_data.h"
+#include "core/build_config.h"
 #include "core/game_util.h"
 #include "core/options/quor_debug_options.h"
 #include "core/time/time_scale_manager.h"
@@ -32,7 +33,9 @@
 #include "support/content.h"
 #include "support/content_delivery.h"
 #include "support/pixels.h"
+#include "support/test_ad_service.h"
 #include "support/test_run.h"
+#include "support/ui.h"
 #include "ui/menus/menu_manager.h"
 
 namespace {
@@ -215,6 +218,49 @@ TEST_F(EncounterRunTest, AHeroWhoFellAsTheRoomCompletedGetsItsExperienceOnceRevi
     BattleMessage::Route(BattleMessage::Type::ReviveTriggered, NullMessageData::Empty);
     EXPECT_EQ(experience->CurrentXP(), 20);
     EXPECT_EQ(experience->ExperienceBuffer(), 0);
+}
+
+TEST_F(EncounterRunTest, NewCardsForAVideoAskForOneAndAFailedVideoKeepsTheDeal) {
+    auto sheets = WaveChapter("RoomLayout_Waves_A");
+    sheets["ChapterData"] =
+        "ID,ChapterRoomListID,CostID,AbilitySetID,AdRerollProbability,AdRerollTimesPerRun\n"
+        "Test,Test,Cost_Chapter,Chapter01,100,1";
+    auto& rows = sheets["ChapterRoomListData"];
+    rows.replace(rows.find('\n'), 1, ",GiveFreeAbilityOnStart\n");
+    rows.replace(rows.find('\n', rows.find("Test_0")), 1, ",T\n");
+    rows += ",";
+    sheets["FeatureTokenData"] = "ID,Enabled,FeatureStatus\nFtTk_AdRefAbilities,F,Unlocked";
+    const auto ads = test::TestAdService::Install();
+    ads->NextAnswer = test::TestAdService::Answer::Held;
+    Start(sheets);
+    m_Room->HoldAtPre = true;
+    ASSERT_TRUE(StepUntil([] { return IsIn(GameState::Battle); }, 30));
+    ASSERT_TRUE(StepUntil([] { return Director::Get<ChapterDirector>()->RoomState() == RoomStates::Pre; }, 30));
+    BattleMessage::Route(BattleMessage::Type::RoomEvent, BattleMessage::RoomEventData{.Event = RoomEvent::StartRoom});
+    Ref<LevelUpMenu> menu;
+    ASSERT_TRUE(StepUntil([&] { return MenuManager::Instance()->TryGetOpenMenu(menu); }, 5));
+    ASSERT_TRUE(menu->IsAdRerollAvailable());
+    const auto dealt = menu->RolledAbilities();
+    StepFor(2.1f);
+
+    const auto watch = menu->GetTransform()->Find("SafeArea/Reroll/Watch")->GetSceneObject();
+    ASSERT_TRUE(watch->ActiveInHierarchy()) << "where there are ads, new cards cost a video";
+    test::Tap(watch);
+    StepFor(0.3f);
+    test::Tap(watch);
+    StepFor(0.3f);
+    EXPECT_EQ(ads->Shown, (std::vector<std::string>{"Ad_Reshuffle"})) << "one video for two taps";
+    EXPECT_TRUE(menu->GetTransform()->Find("SafeArea/Blocker")->GetSceneObject()->ActiveSelf())
+        << "the cards wait for the video";
+
+    ads->Finish(false);
+    Step();
+    EXPECT_FALSE(menu->GetTransform()->Find("SafeArea/Blocker")->GetSceneObject()->ActiveSelf());
+    EXPECT_EQ(menu->RolledAbilities(), dealt);
+    menu->OnAbilityClicked(dealt.front(), nullptr);
+    StepFor(0.6f);
+    EXPECT_FALSE(menu->IsOpen()) << "a card can still be taken";
+    Core::BuildConfig::Current().Flavour = Core::BuildFlavour::Tavorin;
 }
 
 TEST_F(EncounterRunTest, ChapterOneBeginsWithTwoWavesOfTheStarterMobs) {
