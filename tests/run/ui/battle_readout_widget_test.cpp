@@ -71,6 +71,7 @@ TEST_F(BattleReadoutWidgetTest, EachZoneOfAShownKindPlacesAReadoutUntilTheHudClo
                          New<BattleMessage::LootUpdatedData>(std::vector<Ref<InventoryTransaction>>{}));
     Settle();
     EXPECT_EQ(first->GetComponentInChildren<engine::Text>()->GetText(), "7") << "what is pending counts too";
+    Screenshot("battle-readouts");
 
     Menus()->CloseMenu<BattleHUDMenu>();
     Settle();
