@@ -56,4 +56,3 @@ class ReadoutItemToolTip : public engine::Behaviour {
 
     void Start() override;
 };
-
