@@ -115,7 +115,6 @@ public:
     /// None when nothing is stored under the key.
     bool TryGetAbilityState(const std::string& key, Ref<AbilityStateBase>& state) const;
     void SetAbilityState(const std::string& key, const Ref<AbilityStateBase>& state) { AbilityStates[key] = state; }
-    // TODO(run/ui): the ability-selection record of the level-up flow, ResultAbilitySelectionDictionary.
     // TODO(combat/enemies): the promotion pack records of the run and of the room.
     // TODO(liveops): the challenge data of events, tasks and achievements.
 
