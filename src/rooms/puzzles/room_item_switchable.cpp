@@ -1,6 +1,7 @@
 #include "rooms/puzzles/room_item_switchable.h"
 
 #include "engine/reflect/register.h"
+#include "rooms/puzzles/room_item_symbol_director.h"
 
 namespace Rooms {
 
@@ -18,6 +19,11 @@ void RoomItemSwitchable::OnInitialize() {
     if (!entry) return;
     m_DefaultTriggerState = entry->m_DefaultTriggerState;
     m_Switches.FillFromIDs(entry->Triggers());
+}
+
+void RoomItemSwitchable::OnRoomPre() {
+    RoomItem::OnRoomPre();
+    RoomItemSymbolDirector::Register(*this);
 }
 
 } // namespace Rooms
