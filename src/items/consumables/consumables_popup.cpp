@@ -132,6 +132,8 @@ void ConsumablesPopup::FillList() {
         m_ConsumableWidgetParent ? m_ConsumableWidgetParent : m_ConsumableWidgetExample->GetTransform()->Parent();
     for (const auto& [consumable, count] : offered) {
         const Ref<ConsumablesListItem> item = engine::Instantiate(m_ConsumableWidgetExample, parent);
+        // Named for what it shows, so that a row can be found by its consumable.
+        item->GetSceneObject()->SetName(consumable->ID());
         item->Setup(consumable, count, Ref<ConsumablesPopup>(this));
         m_ConsumableWidgets.push_back(item);
     }
