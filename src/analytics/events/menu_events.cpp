@@ -54,19 +54,19 @@ bool TrySendConsumablesEvent(GameMenu& gameMenu, bool opened) {
     if (opened) {
         const ConsumablesPopupOpenedAnalyticsData& data = popup->OpenedAnalyticsData();
         AnalyticsManager::Instance()->SendEvent(
-            "consumables_displayed",
-            {{"s__cons_uuid", data.UUID},
-             {"s__cons_trigger", data.Trigger},
-             {"s__context_uuid", OrNa(data.ContextUUID)},
-             {"s__inv_consumables",
-              ConsumablesPopup::CapForAnalytics(ConsumablesInventoryRecord::Take(nullptr).ToJson())}});
+            "consumables_displayed", {{"s__cons_uuid", data.UUID},
+                                      {"s__cons_trigger", data.Trigger},
+                                      {"s__context_uuid", OrNa(data.ContextUUID)},
+                                      {"s__inv_consumables", ConsumablesPopup::CapForAnalytics(
+                                                                 ConsumablesInventoryRecord::Take(nullptr).ToJson())}});
     } else {
         const ConsumablesPopupClosedAnalyticsData& data = popup->ClosedAnalyticsData();
         AnalyticsManager::Instance()->SendEvent(
-            "consumables_closed", {{"s__cons_uuid", data.UUID},
-                                   {"s__cons_trigger", data.Trigger},
-                                   {"s__context_uuid", OrNa(data.ContextUUID)},
-                                   {"s__cons_decision", ConsumablesPopup::CapForAnalytics(data.InventoryData.ToJson())}});
+            "consumables_closed",
+            {{"s__cons_uuid", data.UUID},
+             {"s__cons_trigger", data.Trigger},
+             {"s__context_uuid", OrNa(data.ContextUUID)},
+             {"s__cons_decision", ConsumablesPopup::CapForAnalytics(data.InventoryData.ToJson())}});
     }
     return true;
 }

@@ -60,8 +60,8 @@ protected:
 
     Ref<ConsumablesPopup> Open(BattleContext::BattleType type = BattleContext::BattleType::Campaign,
                                ConsumablesButtonPopupStyle style = ConsumablesButtonPopupStyle::Default) {
-        MenuManager::Instance()->OpenMenu<ConsumablesPopup>(New<ConsumablesPopupData>(
-            ChapterDataDB::GetAtIndex(0), style, Bind(m_Caller, &Caller::OnPlay), type));
+        MenuManager::Instance()->OpenMenu<ConsumablesPopup>(
+            New<ConsumablesPopupData>(ChapterDataDB::GetAtIndex(0), style, Bind(m_Caller, &Caller::OnPlay), type));
         SettleMenus();
         Ref<ConsumablesPopup> popup;
         MenuManager::Instance()->TryGetMenu(popup);
@@ -117,9 +117,7 @@ TEST_F(ConsumablesPopupTest, ListsWhatTheBattleOffersMostHeldFirstWithItsCount) 
     EXPECT_THAT(Listed(*popup), ElementsAre("Cons_Tonic", "Cons_Grindstone", "Cons_Whetstone"));
     const auto count = FindShown(Row(*popup, "Cons_Tonic")->GetTransform(), "Count");
     EXPECT_EQ(count->GetComponent<engine::Text>()->GetText(), "x3");
-    EXPECT_EQ(FindShown(Row(*popup, "Cons_Tonic")->GetTransform(), "Detail")
-                  ->GetComponent<engine::Text>()
-                  ->GetText(),
+    EXPECT_EQ(FindShown(Row(*popup, "Cons_Tonic")->GetTransform(), "Detail")->GetComponent<engine::Text>()->GetText(),
               "Max health +60 for one run");
     // The default style shows only the first play button, with the chapter's cost.
     EXPECT_TRUE(FindShown(popup, "Default"));
