@@ -57,9 +57,11 @@ void CurrencySequenceItem::Stop() {
 Routine CurrencySequenceItem::Sequence() {
     co_await NextFrame();
     co_await WaitRealSeconds(engine::Random::Range(0.0f, 0.33f));
-    m_BurstOut->Play(New<RizevPositionContext>(MidPosition));
+    m_BurstContext->SetTarget(MidPosition);
+    m_BurstOut->Play(m_BurstContext);
     co_await WaitWhile([&] { return m_BurstOut->IsPlaying(); });
-    m_FlyToTarget->Play(New<RizevPositionContext>(TargetLocation->Position()));
+    m_FlyContext->SetTarget(TargetLocation->Position());
+    m_FlyToTarget->Play(m_FlyContext);
     co_await WaitWhile([&] { return m_FlyToTarget->IsPlaying(); });
 }
 

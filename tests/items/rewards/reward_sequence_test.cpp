@@ -13,6 +13,7 @@
 #include "items/rewards/reward_sequence_model_data.h"
 #include "items/rewards/reward_sequence_util.h"
 #include "support/account_test.h"
+#include "support/allocations.h"
 #include "support/content.h"
 #include "support/content_delivery.h"
 #include "support/menu_test.h"
@@ -345,6 +346,36 @@ TEST_F(RewardSequenceTest, ChestTagsAreFilledInOrder) {
     // The first empty tag ends them.
     EXPECT_FALSE(model->HasTag("Gold"));
     EXPECT_FALSE(model->HasTag("chest"));
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(RewardSequenceTest, AFlyInAfterTheFirstAllocatesNothingWhileItsPiecesFly) {
+    AddTopBar();
+    const std::vector<Inventory::Entry> pairs{{"Cur_Soft", 30}, {"Cur_Energy", 3}};
+    const auto play = [&] {
+        RewardSequenceUtil::PlaySequenceMenu(
+            New<CurrencySequenceMenuData>(::RewardType::CurrencyOrFullScreen, pairs, nullptr, nullptr));
+    };
+    const auto menu = [] { return Menu<CurrencySequenceMenu>(); };
+    play();
+    ASSERT_TRUE(StepUntil([&] { return !menu()->IsOpen(); }, 5));
+    Settle();
+
+    const auto count = [](int frames) {
+        const AllocationCounter counter;
+        Step(frames);
+        return counter.Count();
+    };
+    const size_t idle = count(30);
+    play();
+    Step();
+    const size_t flown = count(30);
+    RecordProperty("AllocationsWhilePiecesFly", static_cast<int>(flown));
+    RecordProperty("AllocationsOfIdleFrames", static_cast<int>(idle));
+    EXPECT_EQ(flown, idle);
 }
 
 } // namespace
