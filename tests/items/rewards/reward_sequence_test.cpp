@@ -1,4 +1,5 @@
 #include "account/account_message.h"
+#include "engine/ui/controls/button.h"
 #include "engine/ui/controls/slider.h"
 #include "engine/ui/graphics/text.h"
 #include "fx/filters/graphic_filter.h"
@@ -18,6 +19,7 @@
 #include "support/content_delivery.h"
 #include "support/menu_test.h"
 #include "support/tables.h"
+#include "support/test_store.h"
 #include "support/ui.h"
 #include "ui/hub/reward_badges.h"
 #include "ui/popups/more_to_come_popup.h"
@@ -376,6 +378,117 @@ TEST_F(RewardSequenceTest, AFlyInAfterTheFirstAllocatesNothingWhileItsPiecesFly)
     RecordProperty("AllocationsWhilePiecesFly", static_cast<int>(flown));
     RecordProperty("AllocationsOfIdleFrames", static_cast<int>(idle));
     EXPECT_EQ(flown, idle);
+}
+
+} // namespace
+
+namespace {
+
+/// A store purchase of one item, revealed, with the account's store standing by to sell it again.
+class BuyAgainTest : public RewardSequenceTest {
+protected:
+    void SetUp() override {
+        RewardSequenceTest::SetUp();
+        test::CreateAccount({{"Cur_Soft", 20}, {"Cons_Whetstone", 3}, {"Key_Tutorial_Intro", 1}});
+        m_Store = test::TestStore::Install();
+        m_Bought = m_Store->AddItem("Store_Whetstone", "Cons_Whetstone_Dispenser");
+        m_Bought->SetBuyAgain(true, {});
+    }
+
+    Ref<RewardSequenceMenu> Reveal(const Ref<IRewardSequenceContext>& context) {
+        const std::vector<Inventory::Entry> pairs{{"Cons_Tonic", 1}};
+        if (const auto open = Menu<RewardSequenceMenu>(); open && open->IsOpen()) {
+            open->CloseMenu();
+            Settle();
+        }
+        const auto menu =
+            Open(RewardSequenceMenuData::CreateCurrencyOrFullScreen(pairs, nullptr, context, nullptr, nullptr));
+        EXPECT_TRUE(StepUntil([&] { return static_cast<bool>(FindShown(menu, "Single")); }, 3));
+        Settle();
+        return menu;
+    }
+    static bool Offers(const Ref<RewardSequenceMenu>& menu) {
+        return FindShown(menu, "BuyAgain") && !FindShown(menu, "CloseText") && menu->ShowReadout();
+    }
+
+    Ref<test::TestStore> m_Store;
+    Ref<StoreItemData> m_Bought;
+};
+
+TEST_F(BuyAgainTest, AStorePurchaseIsOfferedAgainInTheCloseTextsPlaceAndBackCloses) {
+    const auto menu = Reveal(m_Bought);
+    ASSERT_TRUE(Offers(menu));
+    EXPECT_TRUE(FindShown(menu, "Buy"));
+    EXPECT_FALSE(FindShown(menu, "Ad"));
+    EXPECT_FALSE(FindShown(menu, "Tap")->GetComponent<engine::Button>()->Interactable());
+    Screenshot("reward-sequence-buy-again");
+
+    TapAndSettle(menu, "Buy");
+    ASSERT_EQ(m_Store->Purchases.size(), 1u);
+    EXPECT_EQ(m_Store->Purchases[0].ItemID, "Store_Whetstone");
+    EXPECT_TRUE(menu->IsOpen()) << "the reveal stays for the store to reopen it";
+
+    TapAndSettle(menu, "Back");
+    EXPECT_FALSE(menu->IsOpen());
+}
+
+TEST_F(BuyAgainTest, NoOfferWithoutTheTokenOrAStorePurchaseOrAPurchasableItem) {
+    EXPECT_FALSE(Offers(Reveal(nullptr)));
+    EXPECT_TRUE(FindShown(Menu<RewardSequenceMenu>(), "CloseText"));
+
+    m_Store->Purchasable.clear();
+    EXPECT_FALSE(Offers(Reveal(m_Bought)));
+
+    m_Store->Purchasable.insert("Store_Whetstone");
+    test::CreateAccount({{"Cons_Whetstone", 3}});
+    EXPECT_FALSE(Offers(Reveal(m_Bought)));
+}
+
+TEST_F(BuyAgainTest, AnItemThatCannotBeBoughtAgainOffersTheGroupsHighestPriority) {
+    m_Bought->SetBuyAgain(true, "Store_Gone");
+    m_Store->AddItem("Store_Gone", "Cons_Whetstone_Dispenser", false);
+    m_Bought->SetItemGroup("Grindstones", 1);
+    for (const auto& [id, priority] : {std::pair{"Store_Five", 5}, std::pair{"Store_Nine", 9}}) {
+        const auto item = m_Store->AddItem(id, "Cons_Whetstone_Dispenser");
+        item->SetItemGroup("Grindstones", priority);
+        item->SetBuyAgain(true, {});
+    }
+    const auto menu = Reveal(m_Bought);
+    Ref<StoreItemData> offered;
+    ASSERT_TRUE(menu->TryGetBuyAgainStoreItemData(offered));
+    EXPECT_EQ(offered->ID(), "Store_Nine");
+}
+
+TEST_F(BuyAgainTest, AnAdItemIsOfferedByItsAdButton) {
+    m_Store->Ads.insert("Store_Whetstone");
+    const auto menu = Reveal(m_Bought);
+    ASSERT_TRUE(Offers(menu));
+    EXPECT_TRUE(FindShown(menu, "Ad"));
+    EXPECT_FALSE(FindShown(menu, "Buy"));
+}
+
+TEST_F(BuyAgainTest, ShortOfGemsTheSubMenuSellsThemFirstAndThenTheItemIsBoughtWithItsContext) {
+    test::CreateAccount({{"Key_Tutorial_Intro", 1}});
+    const auto menu = Reveal(m_Bought);
+    ASSERT_TRUE(Offers(menu));
+    TapAndSettle(menu, "Buy");
+    ASSERT_EQ(m_Store->Purchases.size(), 1u);
+    const Ref<StorePurchaseContext> first = m_Store->Purchases[0].Context;
+    ASSERT_TRUE(first && first->OnSubMenuPurchase);
+    EXPECT_EQ(first->OverrideTransactionID.size(), 36u);
+
+    // The sub-menu has sold the gems, and is still shown over the reveal.
+    m_Store->SubMenuShown = true;
+    const auto result = New<StorePurchaseResult>();
+    result->Context = New<StorePurchaseContext>();
+    menu->CloseMenu();
+    Settle();
+    first->OnSubMenuPurchase(result);
+    Settle();
+    EXPECT_FALSE(m_Store->SubMenuShown) << "the routine closes the sub-menu";
+    ASSERT_EQ(m_Store->Purchases.size(), 2u);
+    EXPECT_EQ(m_Store->Purchases[1].ItemID, "Store_Whetstone");
+    EXPECT_EQ(m_Store->Purchases[1].Context, result->Context);
 }
 
 } // namespace
