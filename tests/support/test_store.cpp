@@ -49,8 +49,8 @@ bool TestStore::TryGetGroupForItem(std::string_view itemID, std::string& groupID
 }
 
 void TestStore::HandlePurchaseButtonClick(const Ref<StoreItemData>& item, const Ref<StorePurchaseContext>& context,
-                                          const PurchaseDone&, bool) {
-    Purchases.push_back({item->ID(), context});
+                                          const PurchaseDone& onSuccess, bool) {
+    Purchases.push_back({item->ID(), context, onSuccess});
 }
 
 } // namespace test

@@ -15,6 +15,8 @@ public:
     struct Purchase {
         std::string ItemID;
         Ref<StorePurchaseContext> Context;
+        /// The test completes the purchase by calling it.
+        PurchaseDone OnSuccess;
     };
 
     /// Makes this the account's store.

@@ -1,12 +1,12 @@
 #include "items/consumables/consumables_list_item.h"
 
 #include "content/sprites/sprite_util.h"
-#include "core/logging/debug_util.h"
 #include "engine/reflect/register.h"
 #include "engine/ui/graphics/image.h"
 #include "engine/ui/graphics/text.h"
 #include "items/consumables/consumable_data.h"
 #include "items/consumables/consumables_popup.h"
+#include "store/purchases/account_store.h"
 #include "ui/buttons/uber_button.h"
 #include "ui/localization/loc_util.h"
 #include "ui/tooltips/tooltip_data.h"
@@ -19,9 +19,9 @@ QUOR_REGISTER(ConsumablesListItem) {
 
 bool ConsumablesListItem::CanBuyFromStore(const ConsumableData& consumable) {
     if (consumable.StoreItemID().empty()) return false;
-    // TODO(store): whether the store item can be bought now (AccountStore::IsItemPurchasable).
-    Core::DebugUtil::LogOnce("[ConsumablesListItem] The store sells no consumables yet, so none offers a purchase");
-    return false;
+    const Ref<AccountStore> store = AccountStoreOrAnnounce("no consumable can be bought from its popup");
+    Ref<StoreItemData> item;
+    return store && store->TryGetStoreItem(consumable.StoreItemID(), item) && store->IsItemPurchasable(*item);
 }
 
 void ConsumablesListItem::Awake() {

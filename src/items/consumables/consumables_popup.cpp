@@ -13,8 +13,10 @@
 #include "engine/scene/scene_object.h"
 #include "items/consumables/consumables_activation.h"
 #include "items/consumables/consumables_list_item.h"
+#include "items/consumables/consumables_store_popup.h"
 #include "run/chapters/chapter_data.h"
 #include "ui/buttons/cost_button.h"
+#include "ui/menus/menu_manager.h"
 
 QUOR_ENUM(ConsumablesButtonPopupStyle, Default, Green, Last);
 
@@ -150,10 +152,10 @@ void ConsumablesPopup::RemoveConsumable(const std::string& type, const Ref<Consu
 }
 
 void ConsumablesPopup::OnAddButtonClicked(const Ref<ConsumableData>& consumable) {
-    if (!ConsumablesListItem::CanBuyFromStore(*consumable)) return;
-    // TODO(store): open ConsumablesStorePopup with the consumable, the opened UUID as analytics context and
-    // OnRefresh as its purchase callback; it shows the store's item widget, which the store owes.
-    Core::DebugUtil::LogOnce("[ConsumablesPopup] The store cannot sell a consumable yet");
+    const auto menus = MenuManager::Instance();
+    if (menus->IsMenuOpen<ConsumablesStorePopup>()) return;
+    menus->OpenMenu<ConsumablesStorePopup>(New<ConsumablesStorePopupData>(consumable, m_OpenedAnalyticsData.UUID,
+                                                                          Bind(this, &ConsumablesPopup::OnRefresh)));
 }
 
 void ConsumablesPopup::ActivateConsumables() {

@@ -4,12 +4,14 @@
 #include "engine/text/language_source.h"
 #include "engine/ui/graphics/text.h"
 #include "items/consumables/consumables_list_item.h"
+#include "items/consumables/consumables_store_popup.h"
 #include "run/chapters/chapter_data.h"
 #include "support/account_test.h"
 #include "support/analytics.h"
 #include "support/content.h"
 #include "support/content_delivery.h"
 #include "support/pixels.h"
+#include "support/test_store.h"
 #include "support/ui.h"
 #include "ui/buttons/cost_button.h"
 #include "ui/localization/loc_util.h"
@@ -26,7 +28,7 @@ constexpr const char* CONSUMABLES =
     "ID,NameLoc,DescriptionLoc,PrimaryImage,Duration,AbilityID,StoreItem,ConsumableType,BattleType01,BattleType02\n"
     "Cons_Whetstone,Cons_Whetstone_Name,,Icon_Ability_Damage,1,Cons_Whetstone,,Weapon,Campaign,Dungeon\n"
     "Cons_Tonic,Cons_Tonic_Name,,Icon_Ability_Health,1,Cons_Tonic,,Potion,,\n"
-    "Cons_Grindstone,Cons_Whetstone_Name,,Icon_Ability_Damage,1,Cons_Whetstone,,Weapon,,\n"
+    "Cons_Grindstone,Cons_Whetstone_Name,,Icon_Ability_Damage,1,Cons_Whetstone,Store_Grindstone,Weapon,,\n"
     "Cons_Deep,Cons_Tonic_Name,,Icon_Ability_Health,1,Cons_Tonic,,Deep,Dungeon,\n";
 
 /// Keeps what the popup hands its caller.
@@ -167,6 +169,32 @@ TEST_F(ConsumablesPopupTest, OneHeldByNobodyAndSoldNowhereSaysSo) {
     TapRow(*popup, "Cons_Whetstone");
     EXPECT_TRUE(TooltipShows("You have none of these, and none are for sale now."));
     EXPECT_TRUE(popup->SelectedConsumables().empty());
+}
+
+TEST_F(ConsumablesPopupTest, OneHeldByNobodyButSoldOpensItsStoreAndAPurchaseRebuildsTheList) {
+    const auto store = test::TestStore::Install();
+    store->AddItem("Store_Grindstone", "Cons_Whetstone_Dispenser");
+    test::CreateAccount({{"Cons_Tonic", 1}, {"Cons_Whetstone", 2}});
+    const Ref<ConsumablesPopup> popup = Open();
+    TapRow(*popup, "Cons_Whetstone");
+    ASSERT_TRUE(FindShown(Row(*popup, "Cons_Grindstone")->GetTransform(), "Add"));
+    EXPECT_FALSE(FindShown(Row(*popup, "Cons_Whetstone")->GetTransform(), "Add")) << "it names no store item";
+
+    TapRow(*popup, "Cons_Grindstone");
+    Ref<ConsumablesStorePopup> shop;
+    ASSERT_TRUE(MenuManager::Instance()->TryGetMenu(shop) && shop->IsOpen());
+    test::Tap(FindShown(shop, "Buy"));
+    SettleMenus();
+    ASSERT_EQ(store->Purchases.size(), 1u);
+    EXPECT_EQ(store->Purchases[0].ItemID, "Store_Grindstone");
+    EXPECT_EQ(store->Purchases[0].Context->ContextUUID, popup->OpenedAnalyticsData().UUID);
+
+    test::CreateAccount({{"Cons_Tonic", 1}, {"Cons_Whetstone", 2}, {"Cons_Grindstone", 1}});
+    store->Purchases[0].OnSuccess(New<StorePurchaseResult>());
+    SettleMenus();
+    EXPECT_TRUE(shop->IsOpen()) << "the store popup stays until it is closed";
+    EXPECT_TRUE(popup->SelectedConsumables().empty());
+    EXPECT_TRUE(Row(*popup, "Cons_Grindstone")->IsAvailable());
 }
 
 TEST_F(ConsumablesPopupTest, PlayWithoutAChoiceStartsAtOnceWithTheOpenedUUID) {
