@@ -8,6 +8,7 @@
 #include "items/keys/item_source_data.h"
 #include "items/keys/key_catalog.h"
 #include "items/rewards/currency_sequence_menu.h"
+#include "items/rewards/insufficient_funds_popup.h"
 #include "items/rewards/item_quantity_widget.h"
 #include "items/rewards/reward_item.h"
 #include "items/rewards/reward_sequence_menu.h"
@@ -73,7 +74,7 @@ protected:
                    : RewardSequenceMenuData::CreateCurrencyOrFullScreen(pairs, nullptr, nullptr, done, nullptr);
     }
 
-    static std::string TextOf(const Ref<RewardSequenceMenu>& menu, std::string_view name) {
+    static std::string TextOf(const Ref<engine::Component>& menu, std::string_view name) {
         const auto shown = FindShown(menu, name);
         return shown ? shown->GetComponent<engine::Text>()->GetText() : "(not shown)";
     }
@@ -489,6 +490,48 @@ TEST_F(BuyAgainTest, ShortOfGemsTheSubMenuSellsThemFirstAndThenTheItemIsBoughtWi
     ASSERT_EQ(m_Store->Purchases.size(), 2u);
     EXPECT_EQ(m_Store->Purchases[1].ItemID, "Store_Whetstone");
     EXPECT_EQ(m_Store->Purchases[1].Context, result->Context);
+}
+
+} // namespace
+
+namespace {
+
+class InsufficientFundsTest : public RewardSequenceTest {
+protected:
+    Ref<InsufficientFundsPopup> Open(int32_t needed) {
+        Menus()->OpenMenu<InsufficientFundsPopup>(New<InsufficientFundsData>("Cur_Soft", needed));
+        Settle();
+        return Menu<InsufficientFundsPopup>();
+    }
+};
+
+TEST_F(InsufficientFundsTest, SaysWhatIsHeldNeededAndMissingAndLeadsToTheGroupThatSellsIt) {
+    const auto store = test::TestStore::Install();
+    store->GroupsForItems["Cur_Soft"] = "Group_Gold";
+    const auto popup = Open(50);
+    EXPECT_EQ(TextOf(popup, "Title"), "Not enough Gold");
+    EXPECT_EQ(FindShown(popup, "Owned")->GetComponentsInChildren<engine::Text>().back()->GetText(), "20");
+    EXPECT_EQ(FindShown(popup, "Missing")->GetComponentsInChildren<engine::Text>().back()->GetText(), "30");
+    EXPECT_EQ(TextOf(popup, "Message"), "Get more Gold in the shop.");
+    Screenshot("insufficient-funds");
+    TapAndSettle(popup, "Shop");
+    EXPECT_FALSE(popup->IsOpen());
+    EXPECT_EQ(popup->ActionDone(), "go_to_shop");
+    EXPECT_THAT(store->OpenedGroups, ElementsAre("Group_Gold"));
+}
+
+TEST_F(InsufficientFundsTest, AnItemThatNoGroupSellsHasNoButtonAndClosingLeadsNowhere) {
+    const auto store = test::TestStore::Install();
+    const auto popup = Open(50);
+    EXPECT_FALSE(FindShown(popup, "Shop"));
+    EXPECT_EQ(TextOf(popup, "Message"), "You need more Gold. None is for sale now.");
+    popup->BackgroundClick();
+    Settle();
+    EXPECT_FALSE(popup->IsOpen());
+    EXPECT_EQ(popup->ActionDone(), "cancel");
+    EXPECT_TRUE(store->OpenedGroups.empty());
+    EXPECT_THROW(Menus()->OpenMenu<InsufficientFundsPopup>(New<InsufficientFundsData>("Nope", 1)),
+                 engine::ArgumentException);
 }
 
 } // namespace
