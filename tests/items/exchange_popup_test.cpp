@@ -6,6 +6,7 @@
 #include "support/content.h"
 #include "support/content_delivery.h"
 #include "support/menu_test.h"
+#include "support/test_store.h"
 #include "support/ui.h"
 #include "ui/tooltips/tooltip_overlay_menu.h"
 
@@ -91,6 +92,25 @@ TEST_F(ExchangePopupTest, ATradeCanBeAcceptedOnlyWithTheWholeAmountHeld) {
     EXPECT_TRUE(popup->IsProcessing());
     EXPECT_FALSE(reported);
     EXPECT_THAT(TakeErrors(), testing::Contains(testing::HasSubstr("Cannot request RPC")));
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(ExchangePopupTest, ShortOfGemsTooTheStoreSellsWhatIsMissingFirst) {
+    const auto store = test::TestStore::Install();
+    test::CreateAccount({{"Cur_Soft", 20}, {"Cur_Hard", 10}});
+    const auto context = New<CostButton::ExchangeContext>(ItemSourceData::OneClickExchange(), nullptr);
+    Menus()->OpenMenu<ExchangeItemPopUp>(New<ExchangeItemPopUpData>(ExchangeItemDB::Get("HardToSoft"), 480, context));
+    Settle();
+    const Ref<ExchangeItemPopUp> popup = Menu<ExchangeItemPopUp>();
+    ASSERT_EQ(popup->NeededInQuantity(), 48);
+    TapAndSettle(popup, "Exchange");
+    // 48 gems are needed and 10 held.
+    EXPECT_THAT(store->OneClickExchanges, testing::ElementsAre("Cur_Hard 38 DollarPurchase"));
+    EXPECT_FALSE(popup->IsProcessing());
+    ASSERT_TRUE(store->OnOneClickPurchase);
 }
 
 } // namespace

@@ -1,6 +1,8 @@
 #include "support/test_store.h"
 
+#include "engine/base/format.h"
 #include "items/dispensers/item_dispenser_data.h"
+#include "items/resource_analytics_context.h"
 
 namespace test {
 
@@ -51,6 +53,14 @@ bool TestStore::TryGetGroupForItem(std::string_view itemID, std::string& groupID
 void TestStore::HandlePurchaseButtonClick(const Ref<StoreItemData>& item, const Ref<StorePurchaseContext>& context,
                                           const PurchaseDone& onSuccess, bool) {
     Purchases.push_back({item->ID(), context, onSuccess});
+}
+
+void TestStore::OpenOneClickExchange(const std::string& currencyID, int32_t amount,
+                                     const Ref<IResourceAnalyticsContext>& analyticsContext,
+                                     const Delegate<void(const Ref<InventoryTransaction>&)>& onPurchase) {
+    OneClickExchanges.push_back(
+        Concat(currencyID, " ", amount, " ", analyticsContext ? analyticsContext->Category() : std::string()));
+    OnOneClickPurchase = onPurchase;
 }
 
 } // namespace test

@@ -35,6 +35,9 @@ public:
     bool TryGetGroupForItem(std::string_view itemID, std::string& groupID) const override;
     void HandlePurchaseButtonClick(const Ref<StoreItemData>& item, const Ref<StorePurchaseContext>& context,
                                    const PurchaseDone& onSuccess, bool autoCloseSubMenu) override;
+    void OpenOneClickExchange(const std::string& currencyID, int32_t amount,
+                              const Ref<IResourceAnalyticsContext>& analyticsContext,
+                              const Delegate<void(const Ref<InventoryTransaction>&)>& onPurchase) override;
     bool IsSubMenuShown() const override { return SubMenuShown; }
     void CloseSubMenu() override { SubMenuShown = false; }
     void OpenStoreAt(const std::string& groupID) override { OpenedGroups.push_back(groupID); }
@@ -45,6 +48,9 @@ public:
     std::map<std::string, std::string, std::less<>> GroupsForItems;
     std::vector<Purchase> Purchases;
     std::vector<std::string> OpenedGroups;
+    /// The one-click exchanges asked for, as "currency amount category".
+    std::vector<std::string> OneClickExchanges;
+    Delegate<void(const Ref<InventoryTransaction>&)> OnOneClickPurchase;
     bool SubMenuShown = false;
 
 private:

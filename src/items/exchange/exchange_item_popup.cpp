@@ -20,6 +20,7 @@
 #include "items/item_service.h"
 #include "items/keys/currency_data.h"
 #include "items/keys/item_source_data.h"
+#include "store/purchases/account_store.h"
 #include "ui/localization/loc_util.h"
 
 QUOR_REGISTER(ExchangeItemPopUpData) {}
@@ -78,10 +79,13 @@ void ExchangeItemPopUp::OnUnavailableExchangeClicked() {
     Inventory missing;
     inventory->GetMissingFunds(Inventory{{m_ExchangeItemData->InItemID(), m_NeededInQuantity}}, missing);
     if (missing.empty()) throw engine::InvalidOperationException("No missing funds. This shouldn't be possible");
-    // TODO(store): open the store's sub-menu as a one-click purchase of `missing`'s first amount of hard currency,
-    // with `OnOneClickExchange` as its completion and AnalyticsContext("DollarPurchase", the feature's source).
-    Core::DebugUtil::LogOnce(
-        "[ExchangeItemPopUp] The store cannot sell hard currency yet, so a one-click exchange waits for funds");
+    const Ref<AccountStore> store = AccountStoreOrAnnounce("a one-click exchange waits for funds");
+    if (!store) return;
+    const auto& [currency, amount] = *missing.begin();
+    const Ref<IResourceAnalyticsContext> source =
+        MenuData()->ExchangeContext ? MenuData()->ExchangeContext->OriginalSource : nullptr;
+    store->OpenOneClickExchange(currency, amount, source ? New<AnalyticsContext>("DollarPurchase", source) : nullptr,
+                                Bind(this, &ExchangeItemPopUp::OnOneClickExchange));
 }
 
 void ExchangeItemPopUp::OnOneClickExchange(const Ref<InventoryTransaction>& purchase) {

@@ -7,6 +7,7 @@
 #include "engine/base/delegate.h"
 #include "items/rewards/reward_sequence_menu_data.h"
 
+class IResourceAnalyticsContext;
 class InventoryTransaction;
 class ItemDispenserData;
 
@@ -86,6 +87,10 @@ public:
     /// store's sub-menu to sell it, which calls the context's sub-menu callback when it has.
     virtual void HandlePurchaseButtonClick(const Ref<StoreItemData>& item, const Ref<StorePurchaseContext>& context,
                                            const PurchaseDone& onSuccess, bool autoCloseSubMenu) = 0;
+    /// Opens the sub-menu that sells `amount` of the currency as a one-click exchange; `onPurchase` gets what it sold.
+    virtual void OpenOneClickExchange(const std::string& currencyID, int32_t amount,
+                                      const Ref<IResourceAnalyticsContext>& analyticsContext,
+                                      const Delegate<void(const Ref<InventoryTransaction>&)>& onPurchase) = 0;
     /// The sub-menu that sells hard currency is opening, open, closing or backgrounded.
     virtual bool IsSubMenuShown() const = 0;
     virtual void CloseSubMenu() = 0;
