@@ -41,6 +41,7 @@ public:
     bool IsSubMenuShown() const override { return SubMenuShown; }
     void CloseSubMenu() override { SubMenuShown = false; }
     void OpenStoreAt(const std::string& groupID) override { OpenedGroups.push_back(groupID); }
+    void RefreshStoreMenuIfOnTop() override { ++StoreMenuRefreshes; }
 
     std::set<std::string> Purchasable;
     std::set<std::string> Ads;
@@ -52,6 +53,7 @@ public:
     std::vector<std::string> OneClickExchanges;
     Delegate<void(const Ref<InventoryTransaction>&)> OnOneClickPurchase;
     bool SubMenuShown = false;
+    int StoreMenuRefreshes = 0;
 
 private:
     std::vector<Ref<StoreItemData>> m_Items;

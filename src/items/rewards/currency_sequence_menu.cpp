@@ -12,6 +12,7 @@
 #include "items/keys/currency_data.h"
 #include "items/keys/key_catalog.h"
 #include "items/keys/material_data.h"
+#include "store/purchases/account_store.h"
 #include "ui/animation/rizev_context.h"
 #include "ui/animation/rizev_controller.h"
 #include "ui/hub/reward_badges.h"
@@ -224,6 +225,6 @@ Routine CurrencySequenceMenu::CloseCoroutine() {
 
 void CurrencySequenceMenu::OnClosed() {
     ReturnToPool();
-    // TODO(store): when the store menu is registered and on top, open it again with its current data.
+    if (const Ref<AccountStore> store = AccountStore::Instance()) store->RefreshStoreMenuIfOnTop();
     if (MenuData() && MenuData()->OnComplete) MenuData()->OnComplete();
 }

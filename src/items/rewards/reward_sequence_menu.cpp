@@ -331,7 +331,7 @@ void RewardSequenceMenu::OnClosed() {
     CloseHandling();
     if (m_NetworkDelayTimer) m_NetworkDelayTimer->End();
     m_IsRewardPendingServerResponse = m_AwaitingPendingRewardResponse = false;
-    // TODO(store): when the store menu is registered and on top, open it again with its current data.
+    if (const Ref<AccountStore> store = AccountStore::Instance()) store->RefreshStoreMenuIfOnTop();
     if (MenuData() && MenuData()->OnComplete) MenuData()->OnComplete();
 }
 

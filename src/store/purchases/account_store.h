@@ -96,6 +96,9 @@ public:
     virtual void CloseSubMenu() = 0;
     /// Opens the store at a group, and scrolls to it.
     virtual void OpenStoreAt(const std::string& groupID) = 0;
+    /// When the store menu is on top, opens it again with its present record, so that it shows what a purchase
+    /// changed.
+    virtual void RefreshStoreMenuIfOnTop() = 0;
 };
 
 /// `AccountStore::Instance()`, and a log line the first time that there is none.

@@ -535,3 +535,27 @@ TEST_F(InsufficientFundsTest, AnItemThatNoGroupSellsHasNoButtonAndClosingLeadsNo
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(RewardSequenceTest, TheStoreMenuUnderneathIsRefreshedBeforeTheSequenceCompletes) {
+    const auto store = test::TestStore::Install();
+    int refreshesAtCompletion = -1;
+    const std::vector<Inventory::Entry> pairs{{"Cur_Soft", 5}};
+    const auto menu = Open(RewardSequenceMenuData::CreateCurrencyOrFullScreen(
+        pairs, nullptr, nullptr, [&] { refreshesAtCompletion = store->StoreMenuRefreshes; }, nullptr));
+    ASSERT_TRUE(StepUntil([&] { return static_cast<bool>(FindShown(menu, "Single")); }, 3));
+    Settle();
+    Next(menu, "Single");
+    EXPECT_EQ(refreshesAtCompletion, 1);
+
+    AddTopBar();
+    refreshesAtCompletion = -1;
+    RewardSequenceUtil::PlaySequenceMenu(New<CurrencySequenceMenuData>(
+        ::RewardType::CurrencyOrFullScreen, pairs, [&] { refreshesAtCompletion = store->StoreMenuRefreshes; },
+        nullptr));
+    ASSERT_TRUE(StepUntil([&] { return refreshesAtCompletion >= 0; }, 5));
+    EXPECT_EQ(refreshesAtCompletion, 2);
+}
+
+} // namespace
