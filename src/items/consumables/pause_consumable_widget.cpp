@@ -7,9 +7,7 @@
 #include "engine/ui/graphics/image.h"
 #include "engine/ui/graphics/text.h"
 #include "items/consumables/consumable_data.h"
-#include "run/ui/battle_complete_menu.h"
-#include "run/ui/pause_menu.h"
-#include "ui/menus/menu_manager.h"
+#include "run/ui/upgrade_widget.h"
 #include "ui/tooltips/tooltip_data.h"
 
 QUOR_REGISTER(PauseConsumableWidget) {
@@ -37,10 +35,7 @@ void PauseConsumableWidget::Setup(const Ref<ConsumableActiveData>& consumable, c
 }
 
 void PauseConsumableWidget::OnSelectButtonPressed() {
-    const auto menus = MenuManager::Instance();
-    const bool listOpen = menus->IsMenuOpen<PauseMenu>() || menus->IsMenuTypeOpen<BattleCompleteMenu>();
-    if (m_Clicked && !listOpen) return;
-    m_Clicked = true;
+    if (!TakeCardPress(m_Clicked)) return;
     if (m_OnClickCallback) return m_OnClickCallback(m_Data, this);
     if (m_Data) m_Data->Consumable()->OpenTooltip(TooltipTransform());
 }
