@@ -1,6 +1,7 @@
 #include "engine/ui/graphics/text.h"
 #include "items/exchange/exchange_item_popup.h"
 #include "items/exchange/exchange_trade_item_popup.h"
+#include "items/item_service.h"
 #include "items/keys/item_source_data.h"
 #include "support/account_test.h"
 #include "support/content.h"
@@ -111,6 +112,19 @@ TEST_F(ExchangePopupTest, ShortOfGemsTooTheStoreSellsWhatIsMissingFirst) {
     EXPECT_THAT(store->OneClickExchanges, testing::ElementsAre("Cur_Hard 38 DollarPurchase"));
     EXPECT_FALSE(popup->IsProcessing());
     ASSERT_TRUE(store->OnOneClickPurchase);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(ExchangePopupTest, AnExchangeWithoutTheSourceItIsForIsRefusedBeforeItIsSent) {
+    // The server would trade, and the reply would have no source to be applied with.
+    EXPECT_THROW(Director::GetOrCreate<ItemService>()->ExchangeItemAsync(ExchangeItemContext::CreateItemExchangeContext(
+                     ExchangeItemDB::Get("HardToSoft"), nullptr, 3, "", "", "OneClickExchange")),
+                 engine::InvalidOperationException);
+    Settle();
+    EXPECT_TRUE(TakeErrors().empty()) << "nothing was asked of the server";
 }
 
 } // namespace
