@@ -106,8 +106,11 @@ Routine ExchangeItemPopUp::ExchangeAfterPurchase(std::string overrideTransaction
 }
 
 void ExchangeItemPopUp::Exchange(std::string overrideTransactionID) {
+    // A feature that names no source has its trade counted as a one-click exchange.
+    const auto& context = MenuData()->ExchangeContext;
     const Ref<IResourceAnalyticsContext> source =
-        MenuData()->ExchangeContext ? MenuData()->ExchangeContext->OriginalSource : nullptr;
+        context && context->OriginalSource ? Ref<IResourceAnalyticsContext>(context->OriginalSource)
+                                           : Ref<IResourceAnalyticsContext>(ItemSourceData::OneClickExchange());
     Director::GetOrCreate<ItemService>()->ExchangeItemAsync(
         ExchangeItemContext::CreateItemExchangeContext(m_ExchangeItemData, source, m_NeededInQuantity, m_UUID,
                                                        std::move(overrideTransactionID), ONE_CLICK_SOURCE),
