@@ -2,6 +2,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "account/account_substate.h"
 #include "app/states/game_state_message.h"
@@ -10,6 +11,8 @@
 #include "run/ui/ability_selection_records.h"
 
 class AbilityData;
+class AnalyticsNpcInteraction;
+class NpcReward;
 class PlayerUltimateBehaviour;
 class AbilityStateBase;
 class BattleContext;
@@ -98,7 +101,16 @@ public:
     /// vitals, so that a run resumed before the hero is back starts alive and is not charged again. The revive that
     /// follows is then not counted twice.
     void RecordPaidRevive();
-    // TODO(run/npc): OnNpcOutcome, OnNpcAction and the NPC caches, with the NPC rewards.
+    /// Records a finished encounter under its group, and its outcome by the kind of NPC that gave it.
+    void OnNpcOutcome(const Ref<NpcReward>& outcome, const std::string& npcID);
+    /// The ad wheel's answer, "accept" or "reject".
+    void OnNpcAction(const std::string& action);
+    void CacheHealthBeforeNpcChoice(float health);
+    void CacheHealthAfterNpcChoice(float health);
+    float GetHealthBeforeNpcChoice() const;
+    float GetHealthAfterNpcChoice() const;
+    /// A later list for an NPC already recorded in the room is ignored.
+    void CacheNpcChoice(const std::string& npcID, const std::vector<Ref<AnalyticsNpcInteraction>>& choices);
 
     DiskDirectorType Type() const override { return DiskDirectorType::ClientOnly; }
     engine::TypeTags JSONTypeNameHandling() const override { return engine::TypeTags::WhereNeeded; }
