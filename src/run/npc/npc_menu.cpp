@@ -117,7 +117,9 @@ void NpcMenu::SetupAdLimit(const Ref<AdKeyData>& adkeyData) {
 
 NpcModelViewerMenu::NpcModelViewerContext::NpcModelViewerContext(Ref<engine::RawImage> image, std::string model,
                                                                  std::string stage, std::string node)
-    : m_RawImage(std::move(image)), m_ModelAssetName(std::move(model)), m_StageAssetName(std::move(stage)),
+    : m_RawImage(std::move(image)),
+      m_ModelAssetName(std::move(model)),
+      m_StageAssetName(std::move(stage)),
       m_AnimationOrNodeName(std::move(node)) {}
 
 int NpcModelViewerMenu::NpcModelViewerContext::RenderTextureWidth() const {
@@ -130,6 +132,11 @@ int NpcModelViewerMenu::NpcModelViewerContext::RenderTextureHeight() const {
 
 Routine NpcModelViewerMenu::NpcModelViewerContext::OnLoadCoroutine() {
     co_return;
+}
+
+void NpcModelViewerMenu::OnInitialize() {
+    NpcMenu::OnInitialize();
+    m_Open->RegisterActionOnStart(Bind(this, &NpcModelViewerMenu::RizevSetupModelViewer));
 }
 
 void NpcModelViewerMenu::RizevSetupModelViewer() {

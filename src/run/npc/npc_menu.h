@@ -112,6 +112,8 @@ public:
     const Ref<NpcModelViewerContext>& ModelViewerContext() const { return m_ModelViewerContext; }
 
 protected:
+    /// The opening animation sets the model view up as it starts.
+    void OnInitialize() override;
     void OnClosing() override;
     void OnFinishedOpening() override;
     void OnClosedInternal() override;

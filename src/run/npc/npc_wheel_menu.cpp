@@ -2,9 +2,9 @@
 
 #include <cmath>
 
+#include "account/account_inventory.h"
 #include "account/prefs/account_prefs.h"
 #include "account/quor_account.h"
-#include "account/account_inventory.h"
 #include "analytics/model/analytics_contexts.h"
 #include "combat/abilities/ability_data.h"
 #include "combat/abilities/ability_manager.h"
@@ -23,8 +23,8 @@
 #include "engine/ui/graphics/text.h"
 #include "items/dispensers/item_dispenser_data.h"
 #include "items/display/item_dispenser_display_summary.h"
-#include "items/keys/key_catalog.h"
 #include "items/keys/item_data.h"
+#include "items/keys/key_catalog.h"
 #include "items/rewards/reward_sequence_menu_data.h"
 #include "items/rewards/reward_sequence_util.h"
 #include "items/sets/item_set.h"
@@ -47,15 +47,15 @@ QUOR_REGISTER(NpcWheelMenu::WheelWidget) {
 }
 
 QUOR_REGISTER(NpcWheelMenu) {
-    QUOR_FIELDS(m_CloseButtonContainer, m_StartButtonContainer, m_AdWheelButtonContainer, m_StartButton, m_CloseButton,
+    QUOR_FIELDS(m_CloseButtonContainer, m_StartButtonContainer, m_AdWheelButtonContainer, m_StartButton,
                 m_AdButtonToggleWidget, m_DefaultWidgetExample, m_ExampleWidgetsByType, m_WidgetParents,
                 m_StartingWedgeOffset, m_SpinnerTransform, m_SpinnerGroupNotBlurred, m_SpinnerGroupBlurred,
                 m_MinBlurVelocity, m_MaxBlurVelocity, m_PreloadAngleMin, m_PreloadAngleMax, m_PreloadDurationMin,
                 m_PreloadDurationMax, m_PreloadCurve, m_OnSpinStart, m_SpinAcceleration, m_SpinVelocity,
-                m_SpinMinDuration, m_SpinMaxDuration, m_OnSpinEnd, m_SpinLandingRotationsMin,
-                m_SpinLandingRotationsMax, m_SpinLandingDurationMin, m_SpinLandingDurationMax, m_SpinLandingCurve,
-                m_SpinLandingAngleVariance, m_ToastDuration, m_WheelSwap, m_DelayBeforeWheelSwap,
-                m_DelayBeforeAdWheelCloseButton, m_LuckyWheelBanner, m_SpecialWheelBanner, m_WheelBannerText);
+                m_SpinMinDuration, m_SpinMaxDuration, m_OnSpinEnd, m_SpinLandingRotationsMin, m_SpinLandingRotationsMax,
+                m_SpinLandingDurationMin, m_SpinLandingDurationMax, m_SpinLandingCurve, m_SpinLandingAngleVariance,
+                m_ToastDuration, m_WheelSwap, m_DelayBeforeWheelSwap, m_DelayBeforeAdWheelCloseButton,
+                m_LuckyWheelBanner, m_SpecialWheelBanner, m_WheelBannerText);
 }
 
 namespace {
@@ -71,8 +71,8 @@ float CurveAt(const engine::Curve& curve, float timer, float duration) {
 float NpcWheelMenu::LandingAngle(float currentAngle, float rotations, int sliceCount, int sliceIndex,
                                  float startingWedgeOffset) {
     float end = currentAngle - 360 * rotations;
-    const float target = (-360.0f / static_cast<float>(sliceCount)) * static_cast<float>(sliceIndex) -
-                         startingWedgeOffset;
+    const float target =
+        (-360.0f / static_cast<float>(sliceCount)) * static_cast<float>(sliceIndex) - startingWedgeOffset;
     float wrapped = end;
     while (wrapped <= -360) wrapped += 360;
     while (wrapped > 0) wrapped -= 360;
@@ -85,7 +85,6 @@ float NpcWheelMenu::LandingAngle(float currentAngle, float rotations, int sliceC
 void NpcWheelMenu::OnInitialize() {
     NpcMenu::OnInitialize();
     if (m_StartButton) m_StartButton->Clicked += Bind(this, &NpcWheelMenu::OnStartButtonClicked);
-    if (m_CloseButton) m_CloseButton->Clicked += Bind(this, [this] { CloseMenu(); });
     for (const auto& controller : {m_OnSpinStart, m_OnSpinEnd, m_WheelSwap}) controller->Initialize(GetSceneObject());
     m_Widgets.clear();
 }
@@ -179,8 +178,7 @@ void NpcWheelMenu::CreateWidget(const Ref<ItemDispenserDisplaySummaryEntry>& ent
 }
 
 void NpcWheelMenu::LerpSpinnerGroups(float velocity) {
-    const float t =
-        std::clamp((velocity - m_MinBlurVelocity) / (m_MaxBlurVelocity - m_MinBlurVelocity), 0.0f, 1.0f);
+    const float t = std::clamp((velocity - m_MinBlurVelocity) / (m_MaxBlurVelocity - m_MinBlurVelocity), 0.0f, 1.0f);
     if (m_SpinnerGroupBlurred) m_SpinnerGroupBlurred->SetAlpha(t);
     if (m_SpinnerGroupNotBlurred) m_SpinnerGroupNotBlurred->SetAlpha(1 - t);
 }

@@ -97,7 +97,6 @@ private:
     Ref<engine::SceneObject> m_StartButtonContainer;
     Ref<engine::SceneObject> m_AdWheelButtonContainer;
     Ref<engine::Button> m_StartButton;
-    Ref<engine::Button> m_CloseButton;
     Ref<AdButtonToggleWidget> m_AdButtonToggleWidget;
     Ref<engine::SceneObject> m_DefaultWidgetExample;
     std::vector<WheelWidget> m_ExampleWidgetsByType;
