@@ -12,6 +12,7 @@
 #include "run/npc/npc_manager.h"
 #include "run/npc/npc_menu.h"
 #include "run/npc/npc_wheel_menu.h"
+#include "support/tables.h"
 #include "support/npc_test.h"
 
 namespace {
@@ -199,6 +200,58 @@ TEST_F(NpcRewardTest, ACostOfAbilitiesIsAlwaysAffordableAndIsGivenBeforeTheRewar
     EXPECT_TRUE(npc->TryRedeemReward(*reward));
     ASSERT_EQ(recorder->Abilities.size(), 2u);
     EXPECT_EQ(recorder->Abilities[0], "Focus") << "the curse of the cost comes first";
+}
+
+} // namespace
+
+namespace {
+
+/// The validation report of the NPC sheets with one sheet's rows replaced.
+std::string Validate(const std::string& sheet, const std::string& text) {
+    test::SheetTexts sheets = test::NpcSheets();
+    sheets[sheet] = text;
+    return test::ValidateTables(sheets);
+}
+
+TEST(NpcValidationTest, OnlyRegisteredNpcAndMenuClassesMayBeNamed) {
+    const std::string rows = "ID,MenuType,ClassType\nAngel,NpcAngelMenu,Npc\nWheel,NpcWheelMenu,LuckyWheelNpc\n";
+    EXPECT_THAT(Validate("NpcData", rows), testing::Not(HasSubstr("NpcData: ")));
+    EXPECT_THAT(Validate("NpcData", rows + "Ghost,NpcAngelMenu,NoSuchClass"),
+                HasSubstr("Cannot find class named 'NoSuchClass'"));
+    EXPECT_THAT(Validate("NpcData", rows + "Boss,NpcAngelMenu,NpcManager"), HasSubstr("ClassType must derive from Npc"));
+    EXPECT_THAT(Validate("NpcData", rows + "Gate,PauseMenu,Npc"),
+                HasSubstr("MenuType 'PauseMenu' must name a menu class that derives from NpcMenu"));
+    EXPECT_THAT(Validate("NpcData", rows + "Blank,NpcAngelMenu,"), HasSubstr("ClassType cannot be empty"));
+
+    // At run time too: a row that names another class makes no NPC.
+    const auto data = DataBin::Create<NpcData>("Boss");
+    data->Set("PauseMenu", "NpcManager");
+    EXPECT_FALSE(Npc::Create(data, nullptr));
+    EXPECT_FALSE(NpcMenu::FindMenuType("PauseMenu"));
+    EXPECT_EQ(NpcMenu::FindMenuType("NpcWheelMenu"), &TypeOf<NpcWheelMenu>());
+    EXPECT_FALSE(NpcMenu::FindMenuType("NpcMenu")) << "nor the abstract base";
+}
+
+TEST(NpcValidationTest, AWheelRowNeedsAnAdTableOfExactlyEightItems) {
+    const std::string items = test::NpcSheets()["ItemTableData"];
+    const std::string seven = items.substr(0, items.rfind("\nAd_8"));
+    EXPECT_THAT(Validate("ItemTableData", seven), HasSubstr("Reward table Ad_Wheel has 7 Items, but we need 8"));
+    EXPECT_THAT(Validate("ItemTableData", items + "\nAd_9,Loot_Ad,T,Item,Cur_Soft,F,T,9,9,1"),
+                HasSubstr("Reward table Ad_Wheel has 9 Items, but we need 8"));
+    EXPECT_THAT(Validate("ItemTableData", items), testing::Not(HasSubstr("we need 8")));
+}
+
+TEST(NpcValidationTest, ARequirementIsCheckedAgainstItsKindWhenTheSheetIsImported) {
+    const std::string header = "ID,GroupID,RequirementType,RequirementVar01,RequirementVar02,RequirementVar03\n";
+    const std::string rows = header + "Req_Unhurt,,PlayerNotHit,,,\nReq_Healthy,,PlayerHealthAtEnd,0.5,,\n";
+    EXPECT_THAT(Validate("NpcEncounterRequirementData", rows + "Req_Bad,,PlayerHealthAtEnd,lots,,"),
+                HasSubstr("NpcEncounterRequirementData: [Req_Bad] RequirementVar01: 'lots' is not a number"));
+    EXPECT_THAT(Validate("NpcEncounterRequirementData", rows + "Req_Range,,CampaignNumber,3,three,"),
+                HasSubstr("RequirementVar02: 'three' is not a whole number"));
+    EXPECT_THAT(Validate("NpcEncounterRequirementData", rows + "Req_Cost,,CostItemSet,NoSuchSet,,"),
+                HasSubstr("RequirementVar01: the cost item set 'NoSuchSet' does not exist"));
+    EXPECT_THAT(Validate("NpcEncounterRequirementData", rows + "Req_None,,None,,,"),
+                HasSubstr("RequirementType is empty or invalid"));
 }
 
 } // namespace
