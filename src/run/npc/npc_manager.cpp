@@ -39,10 +39,9 @@ void NpcManager::OnDestroy() {
 
 bool NpcManager::TryRequestNpc(const std::string& npcEncounterID, Ref<Npc>& npc) {
     npc = nullptr;
-    Ref<NpcRequestContext> context;
-    if (!TryGetRequestContext(npcEncounterID, context)) return false;
     try {
-        return TryRequestNpc(*context, npc);
+        Ref<NpcRequestContext> context;
+        return TryGetRequestContext(npcEncounterID, context) && TryRequestNpc(*context, npc);
     } catch (const std::exception& error) {
         // A bad row must not break the room's change of state: the room simply has no NPC.
         engine::Log::Error(Concat("[NpcManager] The request for ", npcEncounterID, " failed: ", error.what()));

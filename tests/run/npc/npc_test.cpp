@@ -4,6 +4,7 @@
 #include "combat/units/combat_unit.h"
 #include "combat/units/health/health_behaviour.h"
 #include "core/util/weighted_pick.h"
+#include "core/services/director.h"
 #include "data/tables/db_manager.h"
 #include "items/dispensers/item_dispenser_result.h"
 #include "run/npc/npc.h"
@@ -12,6 +13,7 @@
 #include "run/npc/npc_manager.h"
 #include "run/npc/npc_menu.h"
 #include "run/npc/npc_wheel_menu.h"
+#include "support/engine_test.h"
 #include "support/tables.h"
 #include "support/npc_test.h"
 
@@ -252,6 +254,19 @@ TEST(NpcValidationTest, ARequirementIsCheckedAgainstItsKindWhenTheSheetIsImporte
                 HasSubstr("RequirementVar01: the cost item set 'NoSuchSet' does not exist"));
     EXPECT_THAT(Validate("NpcEncounterRequirementData", rows + "Req_None,,None,,,"),
                 HasSubstr("RequirementType is empty or invalid"));
+}
+
+} // namespace
+
+namespace {
+
+class NpcServiceTest : public EngineTest {};
+
+TEST_F(NpcServiceTest, ARequestWithoutAHeroGivesNoNpcAndALoggedError) {
+    Ref<Npc> npc;
+    EXPECT_NO_THROW(EXPECT_FALSE(Director::GetOrCreate<NpcManager>()->TryRequestNpc("Angel", npc)));
+    EXPECT_FALSE(npc);
+    EXPECT_THAT(TakeErrors(), Contains(HasSubstr("player is null"))) << "the room goes on without an NPC";
 }
 
 } // namespace
