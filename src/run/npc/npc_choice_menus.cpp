@@ -122,11 +122,12 @@ void NpcAngelMenu::SetupInternal() {
     }
     if (!MainPlayer()) return;
     std::vector<Ref<NpcReward>> offered;
-    for (const auto& [entry, side] : {std::pair{left, "left"}, std::pair{right, "right"}}) {
+    for (const auto& [entry, missing] : {std::pair{left, "Could't get reward for left source: "},
+                                         std::pair{right, "Could't get reward for right source: "}}) {
         if (auto reward = RewardOf(entry)) {
             offered.push_back(std::move(reward));
         } else {
-            engine::Log::Error(Concat("Could't get reward for ", side, " source: ", entry->VisData->LocalizedName()));
+            engine::Log::Error(Concat(missing, entry->VisData->LocalizedName()));
         }
     }
     RecordOffer(offered);

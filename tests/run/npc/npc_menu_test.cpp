@@ -33,7 +33,7 @@ protected:
         test::LoadStarterTables();
         test::CreateAccount();
         AddMenus(R"(/NpcWheelMenu: { template: "NpcWheelMenu" }, /NpcAngelMenu: { template: "NpcAngelMenu" },
-                    /NpcDemonMenu: { template: "NpcDemonMenu" })");
+                    /NpcDemonMenu: { template: "NpcDemonMenu" }, /NpcMasterMenu: { template: "NpcMasterMenu" })");
     }
 
     template <class T>
@@ -132,6 +132,23 @@ TEST_F(NpcMenuTest, RejectingTheDemonHandsBackTheBlessingNotSelected) {
     EXPECT_EQ(m_Log->Outcomes[0], demon->SelectedReward());
     EXPECT_FALSE(m_Log->Outcomes[0]->IsSelected());
     EXPECT_EQ(m_Log->Outcomes[0]->AnalyticsSource, Source::Demon);
+}
+
+TEST_F(NpcMenuTest, RejectingTheMasterHandsBackNoneAndAFailedAdLikewise) {
+    const auto master = Open<NpcMasterMenu>("Master", "Enc_Master");
+    ASSERT_TRUE(master->SelectedReward());
+    Screenshot("npc-master");
+    master->OnRejectButtonClicked();
+    master->OnRejectButtonClicked();
+    ASSERT_EQ(m_Log->Outcomes.size(), 1u);
+    EXPECT_FALSE(m_Log->Outcomes[0]);
+    Settle();
+
+    const auto again = Open<NpcMasterMenu>("Master", "Enc_Master");
+    again->OnAdWatchFailure();
+    EXPECT_THAT(TakeWarnings(), Contains(HasSubstr("Failed to watch Ad for Master")));
+    ASSERT_EQ(m_Log->Outcomes.size(), 2u);
+    EXPECT_FALSE(m_Log->Outcomes[1]);
 }
 
 } // namespace
