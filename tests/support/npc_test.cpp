@@ -11,19 +11,27 @@ namespace test {
 SheetTexts NpcSheets() {
     return {
         // Every counter that the account's properties keep, as the starter sheet has them.
-        {"AccountPropertyData", "ID,BaselineValue,MaxValue,Enabled\nDailyLogin,1,1000000,T\nRunStart,1,1000000,T\nRoomClear,1,1000000,T\nHits,1,1000000,T\nKills,1,1000000,T\nRunComplete,1,1000000,T\nAbilityAcquired,1,1000000,T\nTransaction,1,1000000,T\nNpcItemAcquired,1,1000000,T\nUpgradeGear,1,1000000,T\nFuseGear,1,1000000,T\nEquipGear,1,1000000,T\nDismantleGear,1,1000000,T\nCollectGear,1,1000000,T\nOutfitUnlock,1,1000000,T\nOutfitUpgrade,1,1000000,T\nTalentCollect,1,1000000,T\nTalentUpgrade,1,1000000,T\nRewardSequence,1,1000000,T\nDailyDashComplete,1,1000000,T\nWorkshopCollect,1,1000000,T\nStorePurchase,1,1000000,T\nConsumbleUse,1,1000000,T"},
+        {"AccountPropertyData",
+         "ID,BaselineValue,MaxValue,Enabled\nDailyLogin,1,1000000,T\nRunStart,1,1000000,T\nRoomClear,1,1000000,T\nHits,"
+         "1,1000000,T\nKills,1,1000000,T\nRunComplete,1,1000000,T\nAbilityAcquired,1,1000000,T\nTransaction,1,1000000,"
+         "T\nNpcItemAcquired,1,1000000,T\nUpgradeGear,1,1000000,T\nFuseGear,1,1000000,T\nEquipGear,1,1000000,"
+         "T\nDismantleGear,1,1000000,T\nCollectGear,1,1000000,T\nOutfitUnlock,1,1000000,T\nOutfitUpgrade,1,1000000,"
+         "T\nTalentCollect,1,1000000,T\nTalentUpgrade,1,1000000,T\nRewardSequence,1,1000000,T\nDailyDashComplete,1,"
+         "1000000,T\nWorkshopCollect,1,1000000,T\nStorePurchase,1,1000000,T\nConsumbleUse,1,1000000,T"},
         {"KeyCatalogData", "ID,Database\nKeys,KeyDB\nCurrencies,CurrencyDB\nAdKeys,AdKeyDB"},
         {"KeyData", "ID\nAccount_Level"},
         {"CurrencyData", "ID,NameLoc\nCur_Soft,Soft\nCur_Hard,Hard"},
         {"AdKeyData", "ID\nAdKey_Wheel"},
         {"ItemSourceData", "ID,Category\nBattle,Battle\nNpcLuckyWheel,Battle\nNpcLuckyWheelAd,Battle"},
-        {"ItemSetData", "ID,GroupID,ItemID,Quantity\n"
-                        "Cost_Curse_Focus,Cost_Curse,Focus,1\n"
-                        "Cost_AdWheel_Key,Cost_AdWheel,AdKey_Wheel,1"},
+        {"ItemSetData",
+         "ID,GroupID,ItemID,Quantity\n"
+         "Cost_Curse_Focus,Cost_Curse,Focus,1\n"
+         "Cost_AdWheel_Key,Cost_AdWheel,AdKey_Wheel,1"},
         // The rewards come from the arena's abilities that need no upgrade asset.
-        {"AbilitySetData", "ID,SetID,AbilityID,Weight\nA_Edge,Arena,DamageBoostMinor,1\nA_Fury,Arena,Fury,1\n"
-                           "A_Vigour,Arena,Vigour,1\nA_Focus,Arena,Focus,1\nN_Edge,Npc,DamageBoostMinor,1\n"
-                           "N_Focus,Npc,Focus,1"},
+        {"AbilitySetData",
+         "ID,SetID,AbilityID,Weight\nA_Edge,Arena,DamageBoostMinor,1\nA_Fury,Arena,Fury,1\n"
+         "A_Vigour,Arena,Vigour,1\nA_Focus,Arena,Focus,1\nN_Edge,Npc,DamageBoostMinor,1\n"
+         "N_Focus,Npc,Focus,1"},
         {"FilteredItemData", "ID,Type,Variable01\nAbility_Npc,AbilitySet,Npc"},
         {"ItemTableData",
          "ID,TableID,Enabled,Type,ItemID,Guaranteed,Random,QuantityMin,QuantityMax,Weight\n"

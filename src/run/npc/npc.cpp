@@ -62,9 +62,8 @@ bool NpcReward::ContainsKey() const {
 }
 
 bool NpcReward::ContainsItem() const {
-    return std::ranges::any_of(m_Inventory, [](const auto& entry) {
-        return KeyCatalog::CatalogContains<ItemData>(entry.first);
-    });
+    return std::ranges::any_of(m_Inventory,
+                               [](const auto& entry) { return KeyCatalog::CatalogContains<ItemData>(entry.first); });
 }
 
 bool NpcReward::ContainsAbility() const {
@@ -105,7 +104,8 @@ bool NpcReward::TryGetAbility(std::pair<Ref<AbilityData>, int32_t>& ability) con
 }
 
 std::string NpcReward::ToString() const {
-    std::string text = Concat("NpcReward ", engine::EnumName(AnalyticsSource), isSelected ? " selected:" : " declined:");
+    std::string text =
+        Concat("NpcReward ", engine::EnumName(AnalyticsSource), isSelected ? " selected:" : " declined:");
     for (const auto& [id, count] : m_Inventory) text += Concat(" ", id, " x", count);
     return text;
 }
@@ -184,7 +184,8 @@ Ref<NpcReward> Npc::SelectRandomReward() const {
             sum += weight;
         }
     }
-    const float draw = Director::GetOrCreate<SeedDirector>()->Range(0.0f, sum, SeedDirector::SeedSources::NPCRandomReward);
+    const float draw =
+        Director::GetOrCreate<SeedDirector>()->Range(0.0f, sum, SeedDirector::SeedSources::NPCRandomReward);
     float total = 0;
     const int index = WeightedPick::ByRunningTotal(weights, draw, total);
     if (index < 0) {
@@ -233,8 +234,8 @@ bool Npc::TryDeductCost() const {
                 Concat("Unhandle ItemID '", id, "' in Dispenser Cost '", RewardDispenserID(), "'"));
         }
     }
-    RouteAcquired(New<InventoryTransaction>(InventoryTransaction::DeltaType::Remove, ItemSourceData::NpcLuckyWheel(),
-                                            removal));
+    RouteAcquired(
+        New<InventoryTransaction>(InventoryTransaction::DeltaType::Remove, ItemSourceData::NpcLuckyWheel(), removal));
     return true;
 }
 

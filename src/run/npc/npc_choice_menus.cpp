@@ -23,8 +23,8 @@
 #include "engine/ui/controls/button.h"
 #include "engine/ui/graphics/image.h"
 #include "engine/ui/graphics/text.h"
-#include "items/display/item_dispenser_display_summary.h"
 #include "items/dispensers/item_dispenser_data.h"
+#include "items/display/item_dispenser_display_summary.h"
 #include "run/account_battle.h"
 #include "run/battle_context.h"
 #include "run/npc/npc.h"
@@ -92,13 +92,25 @@ Ref<NpcReward> NpcOfferMenu::RewardOf(const Ref<ItemDispenserDisplaySummaryEntry
     return reward;
 }
 
+Ref<NpcReward> NpcOfferMenu::RollOneReward() {
+    m_Npc->PopulateRewardData();
+    m_DisplaySummary = m_Npc->GetDisplaySummary();
+    if (!m_DisplaySummary || m_DisplaySummary->Count() != 1) {
+        throw engine::InvalidOperationException(Format("Wrong count in display. Have {0}, expect {1}",
+                                                       m_DisplaySummary ? m_DisplaySummary->Count() : 0, 1));
+    }
+    auto reward = RewardOf(m_DisplaySummary->GetEntry(0));
+    if (!reward) throw engine::InvalidOperationException("Can't find reward source somehow?!");
+    return reward;
+}
+
 // Angel.
 
 void NpcAngelMenu::Roll() {
     m_Npc->PopulateRewardData();
     if (m_Npc->SourceCount() != RewardCount) {
-        throw engine::InvalidOperationException(Format("Angel Menu received EncounterData with {0}, but requires exactly {1}",
-                                                       m_Npc->SourceCount(), RewardCount));
+        throw engine::InvalidOperationException(Format(
+            "Angel Menu received EncounterData with {0}, but requires exactly {1}", m_Npc->SourceCount(), RewardCount));
     }
     m_DisplaySummary = m_Npc->GetDisplaySummary();
     if (!m_DisplaySummary || m_DisplaySummary->Count() != RewardCount) {
@@ -137,7 +149,8 @@ void NpcAngelMenu::SetupInternal() {
 void NpcAngelMenu::ShowHealth() {
     const auto player = MainPlayer();
     const HealthBehaviour& health = *player->GetHealth();
-    if (m_CurrentHealthText) m_CurrentHealthText->SetText(engine::ToString(engine::RoundToInt(health.GetCurrentHealth())));
+    if (m_CurrentHealthText)
+        m_CurrentHealthText->SetText(engine::ToString(engine::RoundToInt(health.GetCurrentHealth())));
     if (m_MaxHealthText) m_MaxHealthText->SetText(engine::ToString(engine::ToInt(health.GetMaxHealth())));
     if (m_HealthBar) m_HealthBar->SetFillAmount(health.GetPercent());
     if (m_ArmourBar) m_ArmourBar->SetFillAmount(health.GetArmourPercent());
@@ -188,14 +201,7 @@ void NpcDemonMenu::OnInitialize() {
 void NpcDemonMenu::SetupInternal() {
     m_Clicked = false;
     m_SelectedReward = nullptr;
-    m_Npc->PopulateRewardData();
-    m_DisplaySummary = m_Npc->GetDisplaySummary();
-    if (!m_DisplaySummary || m_DisplaySummary->Count() != 1) {
-        throw engine::InvalidOperationException(
-            Format("Wrong count in display. Have {0}, expect {1}", m_DisplaySummary ? m_DisplaySummary->Count() : 0, 1));
-    }
-    m_SelectedReward = RewardOf(m_DisplaySummary->GetEntry(0));
-    if (!m_SelectedReward) throw engine::InvalidOperationException("Can't find reward source somehow?!");
+    m_SelectedReward = RollOneReward();
     m_SelectedReward->SetAnalyticsSource(Source::Demon);
 
     Inventory cost;
@@ -220,8 +226,8 @@ void NpcDemonMenu::SetupInternal() {
         m_BlessingWidget->StartAnimation(0.35f);
     }
     if (m_SacrificeWidget) {
-        m_SacrificeWidget->Setup(New<ItemDispenserDisplaySummaryEntry>(nullptr, sacrifice, MinMax(1), nullptr, sacrifice),
-                                 nullptr);
+        m_SacrificeWidget->Setup(
+            New<ItemDispenserDisplaySummaryEntry>(nullptr, sacrifice, MinMax(1), nullptr, sacrifice), nullptr);
         m_SacrificeWidget->StartAnimation(0.7f);
     }
     const auto player = MainPlayer();
@@ -229,7 +235,8 @@ void NpcDemonMenu::SetupInternal() {
     RecordOffer({m_SelectedReward});
     const float after = PreviewHealthAfter(sacrifice->ID());
     if (const auto battle = Director::Get<AccountBattle>()) battle->CacheHealthAfterNpcChoice(after);
-    if (m_HealthBeforeText) m_HealthBeforeText->SetText(engine::ToString(engine::ToInt(player->GetHealth()->GetMaxHealth())));
+    if (m_HealthBeforeText)
+        m_HealthBeforeText->SetText(engine::ToString(engine::ToInt(player->GetHealth()->GetMaxHealth())));
     if (m_HealthAfterText) m_HealthAfterText->SetText(engine::ToString(engine::ToInt(after)));
 }
 
@@ -297,18 +304,10 @@ void NpcMasterMenu::SetupInternal() {
         m_AdButtonToggleWidget->GetSceneObject()->SetActive(true);
         m_AdButtonToggleWidget->Initialize(AdTransactionRequest::CreateAdTransactionRequest(
             m_NPCEncounterDataMaster->AdRewardDispenser(), BattleAdContext(),
-            Bind(this, &NpcMasterMenu::OnAdTransactionSuccess), Bind(this, &NpcMasterMenu::OnAdWatchFailure),
-            nullptr));
+            Bind(this, &NpcMasterMenu::OnAdTransactionSuccess), Bind(this, &NpcMasterMenu::OnAdWatchFailure), nullptr));
     }
     m_Clicked = false;
-    m_Npc->PopulateRewardData();
-    m_DisplaySummary = m_Npc->GetDisplaySummary();
-    if (!m_DisplaySummary || m_DisplaySummary->Count() != 1) {
-        throw engine::InvalidOperationException(
-            Format("Wrong count in display. Have {0}, expect {1}", m_DisplaySummary ? m_DisplaySummary->Count() : 0, 1));
-    }
-    m_SelectedReward = RewardOf(m_DisplaySummary->GetEntry(0));
-    if (!m_SelectedReward) throw engine::InvalidOperationException("Can't find reward source somehow?!");
+    m_SelectedReward = RollOneReward();
     if (m_RewardWidget) {
         m_RewardWidget->Setup(m_DisplaySummary->GetEntry(0), nullptr);
         m_RewardWidget->StartAnimation(0.35f);

@@ -24,6 +24,8 @@ protected:
     void RecordOffer(const std::vector<Ref<NpcReward>>& offered) const;
     /// The reward of a display entry's source; none, and the error logged, when the roll lacks it.
     Ref<NpcReward> RewardOf(const Ref<ItemDispenserDisplaySummaryEntry>& entry) const;
+    /// Rolls the one reward that the demon and the master offer; throws when the display shows another count.
+    Ref<NpcReward> RollOneReward();
 
     float m_ToastDuration = 3;
     bool m_Clicked = false;

@@ -152,8 +152,7 @@ std::string NpcEncounterDataWheel::OnKindValidate() {
     }
     if (m_AdWheelDisplayDispenserID.empty()) return "[NpcEncounterDataWheel] Var02 cannot be empty for AdWheels";
     if (!AdWheelDisplayDispenser()) {
-        return Concat("[NpcEncounterDataWheel] ItemDispenserData does not exist: '", m_AdWheelDisplayDispenserID,
-                      "'");
+        return Concat("[NpcEncounterDataWheel] ItemDispenserData does not exist: '", m_AdWheelDisplayDispenserID, "'");
     }
     return NpcEncounterAd::OnKindValidate();
 }

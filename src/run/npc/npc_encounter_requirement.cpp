@@ -76,21 +76,21 @@ std::string CheckParses(std::string_view column, const std::string& text, Parse 
 
 std::string NpcEncounterRequirementData::OnDataValidate() {
     switch (m_RequirementType) {
-    case ReqType::None: return "RequirementType is empty or invalid";
-    case ReqType::PlayerHealthAtEnd:
-    case ReqType::PlayerMaxHealth: return CheckParses("RequirementVar01", m_RequirementVar01, Parse::Float);
-    case ReqType::NpcSpawnCountLessThan: return CheckParses("RequirementVar01", m_RequirementVar01, Parse::Int);
-    case ReqType::CampaignNumber: {
-        std::string error = CheckParses("RequirementVar01", m_RequirementVar01, Parse::Int);
-        return error.empty() ? CheckParses("RequirementVar02", m_RequirementVar02, Parse::Int) : error;
-    }
-    case ReqType::CostItemSet:
-        if (ItemSetDB::ContainsItemSet(m_RequirementVar01)) return {};
-        return Concat("RequirementVar01: the cost item set '", m_RequirementVar01, "' does not exist");
-    case ReqType::NPCSeenCount: return CheckParses("RequirementVar03", m_RequirementVar03, Parse::Int);
-    case ReqType::PlayerNotHit:
-    case ReqType::LastCombatType:
-    case ReqType::AdVideoAvailable: return {};
+        case ReqType::None: return "RequirementType is empty or invalid";
+        case ReqType::PlayerHealthAtEnd:
+        case ReqType::PlayerMaxHealth: return CheckParses("RequirementVar01", m_RequirementVar01, Parse::Float);
+        case ReqType::NpcSpawnCountLessThan: return CheckParses("RequirementVar01", m_RequirementVar01, Parse::Int);
+        case ReqType::CampaignNumber: {
+            std::string error = CheckParses("RequirementVar01", m_RequirementVar01, Parse::Int);
+            return error.empty() ? CheckParses("RequirementVar02", m_RequirementVar02, Parse::Int) : error;
+        }
+        case ReqType::CostItemSet:
+            if (ItemSetDB::ContainsItemSet(m_RequirementVar01)) return {};
+            return Concat("RequirementVar01: the cost item set '", m_RequirementVar01, "' does not exist");
+        case ReqType::NPCSeenCount: return CheckParses("RequirementVar03", m_RequirementVar03, Parse::Int);
+        case ReqType::PlayerNotHit:
+        case ReqType::LastCombatType:
+        case ReqType::AdVideoAvailable: return {};
     }
     return Concat("RequirementType ", engine::ToNumber(m_RequirementType), " is not a requirement kind");
 }
@@ -125,24 +125,24 @@ int32_t NpcRequestContext::GetSpawnCount(std::string_view npcID) const {
 }
 
 std::string NpcRequestContext::ToString() const {
-    std::string text = Concat("EncounterID: ", EncounterGroupID, "\nPlayerHealthAtEnd: ", PlayerHealthAtEnd,
-                              "\nSpawnCounts:");
+    std::string text =
+        Concat("EncounterID: ", EncounterGroupID, "\nPlayerHealthAtEnd: ", PlayerHealthAtEnd, "\nSpawnCounts:");
     for (const auto& [npcID, count] : m_SpawnCounts) text += Concat("\n", npcID, ": ", count);
     return text;
 }
 
 Ref<NpcEncounterRequirement> NpcEncounterRequirement::FromData(const Ref<NpcEncounterRequirementData>& data) {
     switch (data->RequirementType()) {
-    case ReqType::PlayerHealthAtEnd: return New<NpcEncounterRequirementHealthAtEnd>(data);
-    case ReqType::PlayerMaxHealth: return New<NpcEncounterRequirementMaxHealth>(data);
-    case ReqType::PlayerNotHit: return New<NpcEncounterRequirementPlayerNotHit>(data);
-    case ReqType::NpcSpawnCountLessThan: return New<NpcEncounterRequirementSpawnCount>(data);
-    case ReqType::LastCombatType: return New<NpcEncounterRequirementCombatType>(data);
-    case ReqType::CampaignNumber: return New<NpcEncounterRequirementCampaignNumber>(data);
-    case ReqType::CostItemSet: return New<NpcEncounterRequirementCostItemSet>(data);
-    case ReqType::NPCSeenCount: return New<NpcEncounterRequirementNPCSeenCount>(data);
-    case ReqType::AdVideoAvailable: return New<NpcEncounterRequirementAdVideoAvailable>(data);
-    case ReqType::None: break;
+        case ReqType::PlayerHealthAtEnd: return New<NpcEncounterRequirementHealthAtEnd>(data);
+        case ReqType::PlayerMaxHealth: return New<NpcEncounterRequirementMaxHealth>(data);
+        case ReqType::PlayerNotHit: return New<NpcEncounterRequirementPlayerNotHit>(data);
+        case ReqType::NpcSpawnCountLessThan: return New<NpcEncounterRequirementSpawnCount>(data);
+        case ReqType::LastCombatType: return New<NpcEncounterRequirementCombatType>(data);
+        case ReqType::CampaignNumber: return New<NpcEncounterRequirementCampaignNumber>(data);
+        case ReqType::CostItemSet: return New<NpcEncounterRequirementCostItemSet>(data);
+        case ReqType::NPCSeenCount: return New<NpcEncounterRequirementNPCSeenCount>(data);
+        case ReqType::AdVideoAvailable: return New<NpcEncounterRequirementAdVideoAvailable>(data);
+        case ReqType::None: break;
     }
     throw engine::InvalidOperationException(
         Format("Unhandled RequirementType when trying to create an NpcEncounterRequirement: {0}",
@@ -166,7 +166,8 @@ bool NpcEncounterRequirementCombatType::IsMet(const NpcRequestContext& context) 
 }
 
 NpcEncounterRequirementCampaignNumber::NpcEncounterRequirementCampaignNumber(Ref<NpcEncounterRequirementData> data)
-    : NpcEncounterRequirement(std::move(data)), m_Min(m_Data->RequirementVar01AsInt()),
+    : NpcEncounterRequirement(std::move(data)),
+      m_Min(m_Data->RequirementVar01AsInt()),
       m_Max(m_Data->RequirementVar02AsInt()) {}
 
 bool NpcEncounterRequirementCampaignNumber::IsMet(const NpcRequestContext&) const {
@@ -192,7 +193,8 @@ bool NpcEncounterRequirementCostItemSet::IsMet(const NpcRequestContext&) const {
 }
 
 NpcEncounterRequirementNPCSeenCount::NpcEncounterRequirementNPCSeenCount(Ref<NpcEncounterRequirementData> data)
-    : NpcEncounterRequirement(std::move(data)), m_NPCID(m_Data->RequirementVar01()),
+    : NpcEncounterRequirement(std::move(data)),
+      m_NPCID(m_Data->RequirementVar01()),
       m_NPCSeenCount(m_Data->RequirementVar03AsInt()) {}
 
 bool NpcEncounterRequirementNPCSeenCount::IsMet(const NpcRequestContext&) const {

@@ -1,5 +1,6 @@
 #include "run/npc/npc_manager.h"
 
+#include "app/states/director_marks.h"
 #include "combat/units/combat_unit.h"
 #include "combat/units/health/health_behaviour.h"
 #include "core/game_util.h"
@@ -11,7 +12,6 @@
 #include "engine/physics/collider.h"
 #include "engine/reflect/enum.h"
 #include "engine/reflect/register.h"
-#include "app/states/director_marks.h"
 #include "run/chapter_director.h"
 #include "run/npc/npc.h"
 #include "run/npc/npc_data.h"
@@ -26,7 +26,8 @@ using Function = NpcEncounterRequirementData::Function;
 using Action = NpcEncounterRequirementData::Action;
 
 void NpcManager::OnCreate() {
-    m_Subscriptions.Add<BattleMessage>(BattleMessage::Type::RoomStateChanged, Bind(this, &NpcManager::OnRoomStateChanged));
+    m_Subscriptions.Add<BattleMessage>(BattleMessage::Type::RoomStateChanged,
+                                       Bind(this, &NpcManager::OnRoomStateChanged));
     m_Subscriptions.Add<BattleMessage>(BattleMessage::Type::Revived, Bind(this, &NpcManager::OnRevived));
     m_Subscriptions.Add<GameStateMessage>(GameStateMessage::Type::OnStateChangeFinish,
                                           Bind(this, &NpcManager::OnGameState));
@@ -80,9 +81,9 @@ bool NpcManager::TryRequestNpc(const NpcRequestContext& context, Ref<Npc>& npc) 
 
     const auto forced = std::ranges::count_if(*rows, [](const auto& row) { return IsForceUseThis(row); });
     if (forced > 1) {
-        throw engine::InvalidOperationException(Format(
-            "Multiple NpcEncounterData with EncounterGroupID {0} are set to ForceUseThis. This is not allowed.",
-            context.EncounterGroupID));
+        throw engine::InvalidOperationException(
+            Format("Multiple NpcEncounterData with EncounterGroupID {0} are set to ForceUseThis. This is not allowed.",
+                   context.EncounterGroupID));
     }
     if (forced == 1) {
         const auto row = *std::ranges::find_if(*rows, [](const auto& candidate) { return IsForceUseThis(candidate); });
@@ -119,24 +120,25 @@ bool NpcManager::AreEncounterRequirementsMet(const NpcEncounterData& encounter, 
     if (encounter.RequirementIDOrGroupID().empty()) return false;
     const Requirements requirements = GetRequirements(encounter.RequirementIDOrGroupID());
     switch (encounter.RequirementFunction()) {
-    case Function::None:
-        engine::Log::Warning(Format("Encounter {0}, Requirement {1} does not have a RequirementGroupFunction. This "
-                                    "Requirement will always be true.",
-                                    encounter.ID(), encounter.RequirementIDOrGroupID()));
-        return true;
-    case Function::NoneTrue: return NoRequirementsTrue(requirements, context);
-    case Function::AnyTrue: return AnyRequirementTrue(requirements, context);
-    case Function::AllTrue: return AllRequirementsTrue(requirements, context);
+        case Function::None:
+            engine::Log::Warning(
+                Format("Encounter {0}, Requirement {1} does not have a RequirementGroupFunction. This "
+                       "Requirement will always be true.",
+                       encounter.ID(), encounter.RequirementIDOrGroupID()));
+            return true;
+        case Function::NoneTrue: return NoRequirementsTrue(requirements, context);
+        case Function::AnyTrue: return AnyRequirementTrue(requirements, context);
+        case Function::AllTrue: return AllRequirementsTrue(requirements, context);
     }
-    throw engine::InvalidOperationException(Concat("Unhandled NpcEncounterRequirement function: ",
-                                                   engine::EnumName(encounter.RequirementFunction())));
+    throw engine::InvalidOperationException(
+        Concat("Unhandled NpcEncounterRequirement function: ", engine::EnumName(encounter.RequirementFunction())));
 }
 
 NpcManager::Requirements NpcManager::GetRequirements(const std::string& requirementOrGroupID) {
     Requirements requirements;
     if (Ref<NpcEncounterRequirementData> row; NpcEncounterRequirementDB::TryGet(requirementOrGroupID, row)) {
         requirements.push_back(NpcEncounterRequirement::FromData(row));
-    } else if (const NpcEncounterRequirementDB::Group* group;
+    } else if (const NpcEncounterRequirementDB::Group * group;
                NpcEncounterRequirementDB::TryByGroupID(requirementOrGroupID, group)) {
         for (const auto& member : *group) requirements.push_back(NpcEncounterRequirement::FromData(member));
     }
@@ -168,8 +170,9 @@ Ref<Npc> NpcManager::CreateNpc(const Ref<NpcData>& data, const Ref<NpcEncounterD
     m_SpawnedNpcIds.insert(data->ID());
     const auto npc = Npc::Create(data, encounterData);
     // Only registered NPC classes are made; validation refuses any other name, and so does this.
-    if (!npc) engine::Log::Error(Concat("[NpcManager] ClassType '", data->ClassTypeName(), "' of NPC ", data->ID(),
-                                        " is not an Npc class"));
+    if (!npc)
+        engine::Log::Error(
+            Concat("[NpcManager] ClassType '", data->ClassTypeName(), "' of NPC ", data->ID(), " is not an Npc class"));
     return npc;
 }
 
@@ -195,7 +198,8 @@ void NpcManager::AddNearNpcByPlayer(const std::string& npcId) {
 }
 
 void NpcManager::RemoveNearNpc(std::string_view npcId) {
-    if (const auto found = m_NearNpcByPlayer.find(npcId); found != m_NearNpcByPlayer.end()) m_NearNpcByPlayer.erase(found);
+    if (const auto found = m_NearNpcByPlayer.find(npcId); found != m_NearNpcByPlayer.end())
+        m_NearNpcByPlayer.erase(found);
 }
 
 bool NpcManager::IsValidCollider(const Ref<engine::Collider>& collider) {
@@ -209,7 +213,8 @@ bool NpcManager::IsValidCollider(const Ref<engine::Collider>& collider) {
         return false;
     }
     if (!GameUtil::IsMainPlayer(*unit)) {
-        engine::Log::Warning(Format("[NpcManager] Triggered by CombatUnit that isn't the player: {0}", collider->Name()));
+        engine::Log::Warning(
+            Format("[NpcManager] Triggered by CombatUnit that isn't the player: {0}", collider->Name()));
         return false;
     }
     if (unit->GetHealth() && unit->GetHealth()->IsDead()) {

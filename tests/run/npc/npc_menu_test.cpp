@@ -39,8 +39,8 @@ protected:
     template <class T>
     Ref<T> Open(const std::string& npcID, const std::string& encounterID) {
         const auto npc = Npc::Create(NpcDB::Get(npcID), NpcEncounterDB::Get(encounterID));
-        const auto data = New<NpcMenuData>(npc, Bind(m_Log, &test::OutcomeLog::OnCollect),
-                                           Bind(m_Log, &test::OutcomeLog::OnAction));
+        const auto data =
+            New<NpcMenuData>(npc, Bind(m_Log, &test::OutcomeLog::OnCollect), Bind(m_Log, &test::OutcomeLog::OnAction));
         Menus()->OpenMenu<T>(data);
         Settle();
         return Menu<T>();

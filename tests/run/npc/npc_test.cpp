@@ -3,8 +3,8 @@
 #include "combat/abilities/ability_data.h"
 #include "combat/units/combat_unit.h"
 #include "combat/units/health/health_behaviour.h"
-#include "core/util/weighted_pick.h"
 #include "core/services/director.h"
+#include "core/util/weighted_pick.h"
 #include "data/tables/db_manager.h"
 #include "items/dispensers/item_dispenser_result.h"
 #include "run/npc/npc.h"
@@ -14,8 +14,8 @@
 #include "run/npc/npc_menu.h"
 #include "run/npc/npc_wheel_menu.h"
 #include "support/engine_test.h"
-#include "support/tables.h"
 #include "support/npc_test.h"
+#include "support/tables.h"
 
 namespace {
 
@@ -111,8 +111,7 @@ TEST_F(NpcRequestTest, SpawnsAreCountedIntoLaterRequestContexts) {
     EXPECT_EQ(context->PreviousCombatType, NpcRequestContext::CombatType::Standard);
 }
 
-Ref<NpcEncounterRequirementData> Row(ReqType type, std::string var01, std::string var02 = {},
-                                     std::string var03 = {}) {
+Ref<NpcEncounterRequirementData> Row(ReqType type, std::string var01, std::string var02 = {}, std::string var03 = {}) {
     auto row = DataBin::Create<NpcEncounterRequirementData>("Req");
     row->Set({}, type, std::move(var01), std::move(var02), std::move(var03));
     return row;
@@ -220,7 +219,8 @@ TEST(NpcValidationTest, OnlyRegisteredNpcAndMenuClassesMayBeNamed) {
     EXPECT_THAT(Validate("NpcData", rows), testing::Not(HasSubstr("NpcData: ")));
     EXPECT_THAT(Validate("NpcData", rows + "Ghost,NpcAngelMenu,NoSuchClass"),
                 HasSubstr("Cannot find class named 'NoSuchClass'"));
-    EXPECT_THAT(Validate("NpcData", rows + "Boss,NpcAngelMenu,NpcManager"), HasSubstr("ClassType must derive from Npc"));
+    EXPECT_THAT(Validate("NpcData", rows + "Boss,NpcAngelMenu,NpcManager"),
+                HasSubstr("ClassType must derive from Npc"));
     EXPECT_THAT(Validate("NpcData", rows + "Gate,PauseMenu,Npc"),
                 HasSubstr("MenuType 'PauseMenu' must name a menu class that derives from NpcMenu"));
     EXPECT_THAT(Validate("NpcData", rows + "Blank,NpcAngelMenu,"), HasSubstr("ClassType cannot be empty"));
