@@ -12,7 +12,9 @@
 #include "engine/reflect/register.h"
 #include "engine/scene/routine.h"
 #include "engine/scene/scene_object.h"
+#include "engine/scene/transform.h"
 #include "rooms/skins/room_item_skin.h"
+#include "rooms/traps/outter_trigger.h"
 #include "run/account_battle.h"
 #include "run/chapter_director.h"
 #include "run/npc/npc.h"
@@ -131,9 +133,16 @@ void RoomItemNpc::OnNPCSetup() {
     AttachArt(skin->Prefab(), false);
     if (m_Art) m_NpcBehaviour = m_Art->GetComponentInChildren<NpcBehaviour>();
     if (m_NpcBehaviour) m_NpcBehaviour->Setup(m_Npc);
-    // TODO(rooms/traps): the outer trigger around the NPC (OutterTriggerCreator, a box of the collider's size times
-    // m_OutterTriggerMultiplier) whose first entry by the hero calls OnOutterTriggerAction with the encounter ID.
-    Core::DebugUtil::LogOnce("[RoomItemNpc] There are no outer triggers yet, so walking near an NPC reports nothing");
+    // The reach box: its first entry by the living hero tells the NPC service that she came near.
+    OutterTriggerData reach;
+    reach.SourceCollider = m_Collider;
+    reach.SizeMultiplier = m_OutterTriggerMultiplier;
+    reach.TargetParent = GetTransform()->Parent();
+    reach.OnTriggerAction = Bind(this, &RoomItemNpc::OnOutterTriggerAction);
+    reach.DisableOnTrigger = true;
+    reach.NpcId = m_NpcEncounterID;
+    reach.IsValidCollider = &NpcManager::IsValidCollider;
+    OutterTriggerCreator::CreateTrigger(reach, m_Npc->DataID());
 }
 
 void RoomItemNpc::OnOutterTriggerAction(const std::string& npcId) {
