@@ -8,6 +8,7 @@
 #include "engine/scene/scene_object.h"
 #include "engine/scene/time.h"
 #include "engine/scene/transform.h"
+#include "engine/ui/canvas.h"
 #include "run/chapters/campaign_data.h"
 #include "run/chapters/chapter_data.h"
 #include "run/chapters/chapter_select_widget.h"
@@ -73,6 +74,8 @@ void ChapterMapManager::BuildWidgets() {
     const size_t count = std::min(steps.size(), m_Locators.size());
     for (size_t i = 0; i < count; ++i) {
         const Ref<ChapterSelectWidget> widget = engine::Instantiate(m_SourceChapterSelect);
+        // Its world canvas is drawn and tapped through the map's camera.
+        if (const auto canvas = widget->GetComponent<engine::Canvas>()) canvas->SetWorldCamera(m_MapCamera);
         widget->GetSceneObject()->SetActive(true);
         widget->Initialize(steps[i], m_Locators[i]);
         widget->GetTransform()->SetParent(m_Locators[i]->GetTransform(), false);
