@@ -25,6 +25,11 @@ std::string Header(const CampaignData& step) {
     return step.NumberRaw() + ". " + step.Chapter()->NameText();
 }
 
+class AlreadyAnnounced : public MenuOpenFail {
+public:
+    std::string Reason() const override { return "The step was announced already"; }
+};
+
 } // namespace
 
 ChapterUnlockedMenuData::ChapterUnlockedMenuData(const Ref<CampaignData>& data)
@@ -57,6 +62,14 @@ void BaseUnlockedMenu::OnOpen(const Ref<BaseUnlockedMenuData>&) {
     AccountPrefs::SetBool(m_CampaignID + UnlockedMenuSeenID(), true);
 }
 
+bool BaseUnlockedMenu::CanOpen(const Ref<BaseUnlockedMenuData>& data, Ref<MenuOpenFail>& fail) {
+    if (data && UnlockedSeen(CampaignIDOf(*data) + UnlockedMenuSeenID())) {
+        fail = New<AlreadyAnnounced>();
+        return false;
+    }
+    return FullscreenMenuT::CanOpen(data, fail);
+}
+
 void BaseUnlockedMenu::CloseClicked() {
     if (m_Open->IsPlaying()) return m_Open->Stop();
     CloseMenu();
@@ -81,6 +94,10 @@ void ChapterUnlockedMenu::OnGameStateTransition(const GameStateMessage::StateCha
             MenuManager::Instance()->EnqueueMenu<ChapterUnlockedMenu>(MenuManager::QueuePriority::VeryHigh,
                                                                       New<ChapterUnlockedMenuData>(step));
     }
+}
+
+std::string ChapterUnlockedMenu::CampaignIDOf(const BaseUnlockedMenuData& data) const {
+    return data.m_Data ? data.m_Data->ID() : std::string{};
 }
 
 void ChapterUnlockedMenu::OnOpen(const Ref<BaseUnlockedMenuData>& data) {
@@ -138,6 +155,11 @@ void DungeonUnlockedMenu::OnGameStateTransition(const GameStateMessage::StateCha
         MenuManager::Instance()->EnqueueMenu<DungeonUnlockedMenu>(MenuManager::QueuePriority::High,
                                                                   New<DungeonUnlockedMenuData>(dungeon));
     }
+}
+
+std::string DungeonUnlockedMenu::CampaignIDOf(const BaseUnlockedMenuData& data) const {
+    const auto dungeon = Cast<DungeonData>(data.m_Data);
+    return dungeon ? dungeon->CampaignID() : std::string{};
 }
 
 void DungeonUnlockedMenu::OnOpen(const Ref<BaseUnlockedMenuData>& data) {

@@ -61,6 +61,11 @@ protected:
     void OnDestroy() override;
     void OnOpen(const Ref<BaseUnlockedMenuData>& data) override;
     void OnRefocused() override { OnOpen(MenuData()); }
+    /// A step may wait in the queue more than once, as each change of state looks again until its menu opens; only
+    /// the first of those opens.
+    bool CanOpen(const Ref<BaseUnlockedMenuData>& data, Ref<MenuOpenFail>& fail) override;
+    /// The step whose seen flag a record stands for.
+    virtual std::string CampaignIDOf(const BaseUnlockedMenuData& data) const { return {}; }
     Ref<IGameMenuDisplayHandler> GetDisplayHandler() override;
     bool SeenFlagSet() const { return UnlockedSeen(m_CampaignID + UnlockedMenuSeenID()); }
 
@@ -80,6 +85,9 @@ public:
     std::string UnlockedMenuSeenID() const override { return "_CampaignUnlockedMenuSeen"; }
     void OnGameStateTransition(const GameStateMessage::StateChange& change) override;
     void SetupAbilities();
+
+protected:
+    std::string CampaignIDOf(const BaseUnlockedMenuData& data) const override;
 
 private:
     void OnOpen(const Ref<BaseUnlockedMenuData>& data) override;
@@ -102,6 +110,9 @@ public:
     std::string UnlockedMenuSeenID() const override { return "_DungeonUnlockedMenuSeen"; }
     void OnGameStateTransition(const GameStateMessage::StateChange& change) override;
     void OnDungeonTooltipButton();
+
+protected:
+    std::string CampaignIDOf(const BaseUnlockedMenuData& data) const override;
 
 private:
     void Awake() override;
