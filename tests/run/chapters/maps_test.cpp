@@ -12,6 +12,7 @@
 #include "run/battle_message.h"
 #include "run/chapters/campaign_data.h"
 #include "run/chapters/chapter_data.h"
+#include "run/chapters/chapter_info_popup.h"
 #include "run/chapters/chapter_map_manager.h"
 #include "run/chapters/chapter_select_widget.h"
 #include "run/chapters/dungeon_map_manager.h"
@@ -251,6 +252,38 @@ TEST_F(MapsTest, TheChapterMapSelectsTheHubsStepAndGlidesToTheNearestAfterASmall
     test::DragFrom({540, 600}, {0, 900}, 8);
     StepFor(4);
     EXPECT_EQ(hub->SelectedCampaignData()->ID(), "Campaign02");
+}
+
+/// Builds the hub only once the test has changed its tables.
+class BadRowsMapTest : public MenuTest {
+protected:
+    void SetUp() override {}
+};
+
+TEST_F(BadRowsMapTest, AStepWithoutItsChapterIsLeftOffTheMapAndTheOthersStay) {
+    test::LoadStarterTables({{"CampaignData", R"(
+        ID,Requirement,Location,ChapterID,Number,ChapterDescLoc,CampaignBanner
+        Campaign01,,Highlands,Chapter01,1,Chapter01_Desc,Chapter01_Picture
+        Campaign02,,Nowhere,Gone,2,Chapter02_Desc,Chapter02_Picture
+        Campaign03,,Nowhere,Chapter03,3,Chapter03_Desc,Chapter03_Picture)"}});
+    test::CreateAccount();
+    test::StartContent();
+    MenuTest::SetUp();
+    test::LoadStarterScene("Menu_MainMenu");
+    test::LoadStarterScene("MainMenu");
+    Step();
+    EXPECT_THAT(TakeErrors(), testing::Contains(testing::HasSubstr("Campaign02 has no chapter Gone")));
+    const auto hub = Menus()->OpenMenu<MainHubMenu>(New<MainHubMenu::Context>("Campaign03"));
+    Settle();
+    const Ref<ChapterMapManager> map = MonoDirector::Get<ChapterMapManager>();
+    ASSERT_EQ(map->Widgets().size(), 2u);
+    EXPECT_EQ(map->Widgets()[1]->Data()->ID(), "Campaign03");
+    EXPECT_EQ(map->Selected(), map->Widgets()[1]);
+
+    // A step without a location still shows its info, without the location's texts.
+    map->Widgets()[1]->OnInfoClicked();
+    Settle();
+    EXPECT_TRUE(Menus()->IsMenuOpen<ChapterInfoPopup>());
 }
 
 } // namespace
