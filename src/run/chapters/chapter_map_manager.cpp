@@ -230,9 +230,7 @@ float ChapterMapManager::MovementThisFrame() {
     const float deltaTime = engine::Time::UnscaledDeltaTime();
     float movement = 0;
     if (m_Down) {
-        const Vector2 position = engine::Input::PointerPosition();
-        movement = HubMapInput::GroundZ(position, m_MapCamera) - HubMapInput::GroundZ(m_LastPos, m_MapCamera);
-        m_LastPos = position;
+        movement = HubMapInput::DragStep(m_LastPos, m_MapCamera);
     } else {
         const Ref<ChapterSelectWidget> target =
             m_ScrollingByIndex && m_WantedChapterIndex < static_cast<int>(m_Widgets.size())

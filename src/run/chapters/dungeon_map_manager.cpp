@@ -365,9 +365,7 @@ float DungeonMapManager::MovementThisFrame() {
     const float deltaTime = engine::Time::UnscaledDeltaTime();
     float movement = 0;
     if (m_Down) {
-        const Vector2 position = engine::Input::PointerPosition();
-        movement = HubMapInput::GroundZ(position, m_MapCamera) - HubMapInput::GroundZ(m_LastPos, m_MapCamera);
-        m_LastPos = position;
+        movement = HubMapInput::DragStep(m_LastPos, m_MapCamera);
     } else if (m_SelectedNode && m_Speed < m_AutoPilotSpeedThreshold) {
         movement = HubMapInput::GlideStep(m_Speed, m_MinSpeed, DistanceToSelectionLine(*m_SelectedNode), deltaTime);
     } else {

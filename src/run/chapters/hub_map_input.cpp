@@ -2,6 +2,7 @@
 
 #include "core/logging/debug_util.h"
 #include "core/util/geometry/geometry_util.h"
+#include "engine/input/input.h"
 #include "run/chapters/chapter_info_popup.h"
 #include "ui/menus/menu_interfaces.h"
 #include "ui/menus/menu_kinds.h"
@@ -12,6 +13,13 @@ namespace HubMapInput {
 
 float GroundZ(Vector2 screenPosition, const Ref<engine::Camera>& camera) {
     return Core::Util::ScreenToGround({screenPosition.x, screenPosition.y, 0}, camera).z;
+}
+
+float DragStep(Vector2& lastPosition, const Ref<engine::Camera>& camera) {
+    const Vector2 position = engine::Input::PointerPosition();
+    const float step = GroundZ(position, camera) - GroundZ(lastPosition, camera);
+    lastPosition = position;
+    return step;
 }
 
 bool IsPaused(bool alsoQueuedMenus) {

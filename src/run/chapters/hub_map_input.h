@@ -16,6 +16,8 @@ namespace HubMapInput {
 
 /// The z at which the screen point's ray through the camera meets the ground.
 float GroundZ(Vector2 screenPosition, const Ref<engine::Camera>& camera);
+/// How far the ground under the held pointer has moved in z since `lastPosition`, which then becomes the pointer's.
+float DragStep(Vector2& lastPosition, const Ref<engine::Camera>& camera);
 /// Whether a map ignores pointers and glides no further: a popup is on top, or the chapter info popup or the confirm
 /// popup is open; with `alsoQueuedMenus`, also a queued menu on top or the account level-up menu open.
 bool IsPaused(bool alsoQueuedMenus);
