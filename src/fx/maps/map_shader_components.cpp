@@ -29,12 +29,12 @@ QUOR_REGISTER(MapShaderController) {
 
 void MapShaderController::Apply() const {
     engine::PropertyBlock& globals = engine::Material::Globals();
-    globals.Colors.insert_or_assign("_HorizonColor", m_HorizonColor);
-    globals.Colors.insert_or_assign("_PaperColor", m_PaperColor);
-    globals.Vectors.insert_or_assign("_GradientOffset", m_GradientOffset);
-    globals.Vectors.insert_or_assign("_GradientRatio", m_GradientRatio);
-    globals.Vectors.insert_or_assign("_PopUpOffset", Direction(m_PopUpOffset));
-    globals.Floats.insert_or_assign("_PopUpTransition", m_PopUpTransition);
+    globals.Colors.insert_or_assign(std::string(m_IdColor), m_HorizonColor);
+    globals.Colors.insert_or_assign(std::string(m_IdPaperColor), m_PaperColor);
+    globals.Vectors.insert_or_assign(std::string(m_IdGOffset), m_GradientOffset);
+    globals.Vectors.insert_or_assign(std::string(m_IdGRatio), m_GradientRatio);
+    globals.Vectors.insert_or_assign(std::string(m_IdPOffset), Direction(m_PopUpOffset));
+    globals.Floats.insert_or_assign(std::string(m_IdPTransition), m_PopUpTransition);
     globals.Vectors.insert_or_assign("_MapLightDir", Direction(m_LightDir));
     globals.Floats.insert_or_assign("_PaperTilingU", m_NormalTilingU);
     globals.Floats.insert_or_assign("_PaperTilingV", m_NormalTilingV);
@@ -87,17 +87,17 @@ void SpriteMaskController::SetUp() {
 void SpriteMaskController::Refresh() {
     if (!m_IsSet || !m_Material) return;
     const Vector2 position = m_ImageObject ? m_ImageObject->AnchoredPosition() : Vector2{};
-    m_Material->SetVector("_MaskPos", {position.x, position.y, 0, 0});
-    m_Material->SetFloat("_MainTexThreshold", m_TransitionHeight);
-    m_Material->SetFloat("_ColorThreshold", m_ColorGradientHeight);
-    m_Material->SetFloat("_TransitionErosionColor", (1 - m_ColorGradientSmoothness) * 5);
-    m_Material->SetFloat("_ColorTransition", m_ColorGradientSize);
-    m_Material->SetFloat("_TransitionErosion", (1 - m_TransitionSmoothness) * 5);
-    m_Material->SetFloat("_MainTexTransition", m_TransitionSize);
+    m_Material->SetVector(m_idPos, {position.x, position.y, 0, 0});
+    m_Material->SetFloat(m_idHeight, m_TransitionHeight);
+    m_Material->SetFloat(m_idColorHeight, m_ColorGradientHeight);
+    m_Material->SetFloat(m_idColorSmooth, (1 - m_ColorGradientSmoothness) * 5);
+    m_Material->SetFloat(m_idColorSize, m_ColorGradientSize);
+    m_Material->SetFloat(m_idSmooth, (1 - m_TransitionSmoothness) * 5);
+    m_Material->SetFloat(m_idSize, m_TransitionSize);
     if (m_MaskObject && m_ImageObject) {
         const Rect mask = m_MaskObject->GetRect();
         const Rect image = m_ImageObject->GetRect();
-        m_Material->SetVector("_RectProps", {mask.width, mask.height, image.width, image.height});
+        m_Material->SetVector(m_idProps, {mask.width, mask.height, image.width, image.height});
     }
 }
 

@@ -25,6 +25,14 @@ public:
 private:
     void OnEnable() override { Apply(); }
 
+    // The engine's shaders find their values by name, so these names stand for cached property handles.
+    static constexpr std::string_view m_IdColor = "_HorizonColor";
+    static constexpr std::string_view m_IdPaperColor = "_PaperColor";
+    static constexpr std::string_view m_IdGOffset = "_GradientOffset";
+    static constexpr std::string_view m_IdGRatio = "_GradientRatio";
+    static constexpr std::string_view m_IdPOffset = "_PopUpOffset";
+    static constexpr std::string_view m_IdPTransition = "_PopUpTransition";
+
     Color m_HorizonColor{34.0f / 255, 43.0f / 255, 53.0f / 255, 1};
     Color m_PaperColor{0, 0, 0, 1};
     Vector4 m_GradientOffset{0, 0.24f, 0, 0.39f};
@@ -74,6 +82,15 @@ private:
     void OnDisable() override { m_IsSet = false; }
     void Update() override;
     void SetUp();
+
+    static constexpr std::string_view m_idPos = "_MaskPos";
+    static constexpr std::string_view m_idProps = "_RectProps";
+    static constexpr std::string_view m_idHeight = "_MainTexThreshold";
+    static constexpr std::string_view m_idSize = "_MainTexTransition";
+    static constexpr std::string_view m_idSmooth = "_TransitionErosion";
+    static constexpr std::string_view m_idColorHeight = "_ColorThreshold";
+    static constexpr std::string_view m_idColorSmooth = "_TransitionErosionColor";
+    static constexpr std::string_view m_idColorSize = "_ColorTransition";
 
     Ref<engine::RectTransform> m_MaskObject;
     Ref<engine::RectTransform> m_ImageObject;

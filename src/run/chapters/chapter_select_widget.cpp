@@ -2,12 +2,15 @@
 
 #include "account/account_progress.h"
 #include "content/sprites/sprite_loader_behaviour.h"
+#include "core/logging/debug_util.h"
 #include "data/requirements/requirement_db.h"
 #include "engine/reflect/register.h"
 #include "engine/scene/scene_object.h"
 #include "engine/scene/transform.h"
 #include "engine/ui/graphics/image.h"
 #include "engine/ui/graphics/text.h"
+#include "items/display/item_data_list_item.h"
+#include "items/keys/item_data.h"
 #include "run/chapters/campaign_data.h"
 #include "run/chapters/chapter_data.h"
 #include "run/chapters/chapter_info_popup.h"
@@ -16,6 +19,7 @@
 #include "ui/hub/main_hub_menu.h"
 #include "ui/localization/loc_util.h"
 #include "ui/menus/menu_manager.h"
+#include "ui/tooltips/tooltip_data.h"
 #include "ui/util/core_ui_util.h"
 
 namespace {
@@ -148,4 +152,39 @@ void ChapterListItem::OnClick() {
 
 void ChapterListItem::SetSelected(bool selected) {
     if (m_SelectedLayer) m_SelectedLayer->SetActive(selected);
+}
+
+QUOR_REGISTER(ChapterRelicsWidget) {
+    QUOR_FIELDS(m_ItemExample, m_ItemHolder, m_Checkmark, m_Fade, m_SelectedController, m_DeselectedController);
+}
+
+void ChapterRelicsWidget::Awake() {
+    m_SelectedController->Initialize(GetSceneObject());
+    m_DeselectedController->Initialize(GetSceneObject());
+}
+
+void ChapterRelicsWidget::AddControllers(std::vector<Ref<RizevController>>& controllers) {
+    controllers.insert(controllers.end(), {m_SelectedController, m_DeselectedController});
+}
+
+void ChapterRelicsWidget::Initialize(const Ref<CampaignData>& campaign, bool checkOwned) {
+    // TODO(meta): walk the talents whose found-in chapter is the step's and that are key items: the check and the
+    // fade shown when owned (with checkOwned), and the relic row made from the example with the item, 1 and OnClick.
+    Core::DebugUtil::LogOnce("[ChapterRelicsWidget] There are no talents yet, so no chapter shows a relic");
+    if (m_ItemExample) m_ItemExample->GetSceneObject()->SetActive(false);
+    // Without a matching talent the whole widget hides.
+    GetSceneObject()->SetActive(static_cast<bool>(m_Relic));
+}
+
+void ChapterRelicsWidget::SetSelected(bool selected) {
+    if (selected == m_Selected) return;
+    m_Selected = selected;
+    (selected ? m_DeselectedController : m_SelectedController)->Stop();
+    (selected ? m_SelectedController : m_DeselectedController)->Play();
+}
+
+void ChapterRelicsWidget::OnClick(const Ref<ItemDataListItem>& row) {
+    // TODO(meta): away from the chapter-unlocked menu, at a scene point placed at the row's screen position.
+    if (row && row->GetItemData())
+        TooltipData::TryOpenMenu(New<VisDataToolTip>(row->GetItemData()), row->GetTransform(), true);
 }

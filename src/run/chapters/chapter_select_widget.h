@@ -11,6 +11,7 @@ class Text;
 
 class CampaignData;
 class ChapterMapLocator;
+class ItemDataListItem;
 class IRequirementChecker;
 class SpriteLoaderBehaviour;
 class UberButton;
@@ -77,4 +78,30 @@ private:
     bool m_Available = true;
     Ref<CampaignData> m_Data;
     Ref<IRequirementChecker> m_RequirementChecker;
+};
+
+/// The relic that a campaign step's chapter holds, in the chapter-unlocked menu, with a check on it once owned.
+class ChapterRelicsWidget : public engine::Behaviour, public IRizevControllerSource {
+    QUOR_TYPE(ChapterRelicsWidget);
+
+public:
+    void Initialize(const Ref<CampaignData>& campaign, bool checkOwned);
+    /// Changes the look only when the state differs.
+    void SetSelected(bool selected);
+    bool IsSelected() const { return m_Selected; }
+    /// The item's tooltip at the row, unless a tooltip is open.
+    void OnClick(const Ref<ItemDataListItem>& row);
+    void AddControllers(std::vector<Ref<RizevController>>& controllers) override;
+
+private:
+    void Awake() override;
+
+    Ref<ItemDataListItem> m_ItemExample;
+    Ref<engine::Transform> m_ItemHolder;
+    Ref<engine::SceneObject> m_Checkmark;
+    Ref<engine::SceneObject> m_Fade;
+    Ref<RizevController> m_SelectedController = New<RizevController>();
+    Ref<RizevController> m_DeselectedController = New<RizevController>();
+    bool m_Selected = false;
+    Ref<ItemDataListItem> m_Relic;
 };

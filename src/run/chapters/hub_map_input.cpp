@@ -29,7 +29,8 @@ bool IsPaused(bool alsoQueuedMenus) {
     if (Cast<PopupMenu>(top) || menus->IsMenuOpen<ChapterInfoPopup>()) return true;
     if (!alsoQueuedMenus) return menus->IsMenuOpen<GenericConfirmMenu>();
     // TODO(meta/level): also while the account level-up menu is open.
-    Core::DebugUtil::LogOnce("[HubMap] The account level-up menu is not there to hold the dungeon map");
+    [[maybe_unused]] static const bool announced =
+        (Core::DebugUtil::LogOnce("[HubMap] The account level-up menu is not there to hold the dungeon map"), true);
     return static_cast<bool>(Cast<IQueueableMenu>(top));
 }
 

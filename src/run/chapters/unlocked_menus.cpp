@@ -10,6 +10,7 @@
 #include "engine/ui/graphics/text.h"
 #include "run/chapters/campaign_data.h"
 #include "run/chapters/chapter_data.h"
+#include "run/chapters/chapter_select_widget.h"
 #include "run/chapters/dungeon_data.h"
 #include "run/chapters/dungeon_utils.h"
 #include "run/ui/upgrade_widget.h"
@@ -80,7 +81,7 @@ Ref<IGameMenuDisplayHandler> BaseUnlockedMenu::GetDisplayHandler() {
 }
 
 QUOR_REGISTER(ChapterUnlockedMenu) {
-    QUOR_FIELDS(m_AbilityTemplate);
+    QUOR_FIELDS(m_ChapterRelicsWidget, m_AbilityTemplate);
 }
 
 void ChapterUnlockedMenu::OnGameStateTransition(const GameStateMessage::StateChange&) {
@@ -108,7 +109,10 @@ void ChapterUnlockedMenu::OnOpen(const Ref<BaseUnlockedMenuData>& data) {
     BaseUnlockedMenu::OnOpen(data);
     if (m_HeaderText) m_HeaderText->SetText(Header(*m_CampaignData));
     if (m_LevelArt) m_LevelArt->SetSprite(m_CampaignData->Chapter()->SpriteName());
-    // TODO(meta): the relic widget with the step, without the owned check, selected.
+    if (m_ChapterRelicsWidget) {
+        m_ChapterRelicsWidget->Initialize(m_CampaignData, false);
+        m_ChapterRelicsWidget->SetSelected(true);
+    }
     SetupAbilities();
 }
 

@@ -11,6 +11,7 @@ class Text;
 
 class CampaignBaseData;
 class CampaignData;
+class ChapterRelicsWidget;
 class DungeonData;
 class IRequirementChecker;
 class SpriteLoaderBehaviour;
@@ -92,7 +93,7 @@ protected:
 private:
     void OnOpen(const Ref<BaseUnlockedMenuData>& data) override;
 
-    // TODO(meta): m_ChapterRelicsWidget, the step's relic, once talents exist.
+    Ref<ChapterRelicsWidget> m_ChapterRelicsWidget;
     Ref<UpgradeWidget> m_AbilityTemplate;
     std::vector<Ref<UpgradeWidget>> m_ChapterAbilities;
     Ref<CampaignData> m_CampaignData;
