@@ -3,10 +3,12 @@
 #include "account/account_inventory.h"
 #include "account/account_progress.h"
 #include "analytics/events/analytics_button.h"
+#include "analytics/model/analytics_message.h"
 #include "core/logging/debug_util.h"
 #include "engine/reflect/register.h"
 #include "engine/ui/graphics/image.h"
 #include "engine/ui/graphics/text.h"
+#include "items/consumables/consumables_popup.h"
 #include "items/sets/item_set.h"
 #include "liveops/features/feature_manager.h"
 #include "run/account_battle.h"
@@ -145,24 +147,23 @@ void DungeonMenu::OnPlayClicked() {
     const bool floor = static_cast<bool>(Cast<DungeonMapFloorNode>(map->Selected()));
     m_SelectedBattleChapterData = SelectedChapter();
     if (!m_SelectedBattleChapterData) return;
-    if (FeatureManager::Instance()->IsUnlocked(FeatureTokenData::Consumables())) {
-        // TODO(items/consumables): open the consumables popup with the chapter, the default style, this start as its
-        // play action and the battle type, and route the Consumables button press.
-        Core::DebugUtil::LogOnce(
-            "[DungeonMenu] The consumables popup is not there yet, so play starts the run at once");
-    }
-    if (floor)
-        StartBattleForDungeon({});
-    else
-        StartBattleForChapter({});
+    if (!FeatureManager::Instance()->IsUnlocked(FeatureTokenData::Consumables()))
+        return floor ? StartBattleForDungeon({}) : StartBattleForChapter({});
+    const auto start =
+        floor ? Bind(this, &DungeonMenu::StartBattleForDungeon) : Bind(this, &DungeonMenu::StartBattleForChapter);
+    MenuManager::Instance()->OpenMenu<ConsumablesPopup>(
+        New<ConsumablesPopupData>(m_SelectedBattleChapterData, ConsumablesButtonPopupStyle::Default, start,
+                                  floor ? BattleContext::BattleType::Dungeon : BattleContext::BattleType::Campaign));
+    AnalyticsMessage::Route(AnalyticsMessage::Type::ButtonPressed,
+                            AnalyticsButtonPressMessage(AnalyticsButtonBehaviour::ButtonType::Consumables));
 }
 
-void DungeonMenu::StartBattleForChapter(std::string uuid) {
+void DungeonMenu::StartBattleForChapter(const std::string& uuid) {
     AccountBattle::StartNewBattle(
         BattleContext::CreateCampaign(Loadout::CreateForBattle(), m_SelectedBattleChapterData->ID(), "na", uuid));
 }
 
-void DungeonMenu::StartBattleForDungeon(std::string uuid) {
+void DungeonMenu::StartBattleForDungeon(const std::string& uuid) {
     AccountBattle::StartNewBattle(BattleContext::CreateDungeon(
         Loadout::CreateForBattle(), m_SelectedBattleChapterData->ID(), m_ChapterData ? m_ChapterData->ID() : "", uuid));
 }

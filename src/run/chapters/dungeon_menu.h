@@ -38,8 +38,8 @@ public:
     /// The play button's lock check: a chapter node, or a floor that is not locked.
     bool IsPlayableFloorSelected() const;
     void OnPlayClicked();
-    void StartBattleForChapter(std::string uuid);
-    void StartBattleForDungeon(std::string uuid);
+    void StartBattleForChapter(const std::string& uuid);
+    void StartBattleForDungeon(const std::string& uuid);
     void OnAffordFail();
     void OnLockedFloor();
     void OnDungeonFloorButton();
