@@ -48,6 +48,8 @@ void ReadControl(Controls& controls, const std::string& key, const Json& value) 
         controls.ClockOffset = engine::Saturate<int32_t>(value.AsInt64());
     } else if (key == "newAccountItems") {
         controls.NewAccountItems = ReadInventory(value);
+    } else if (key == "newAccountProgress") {
+        controls.NewAccountProgress = ReadInventory(value);
     } else if (key == "abtest") {
         controls.Test = ReadTest(value);
     } else {

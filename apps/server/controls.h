@@ -39,6 +39,8 @@ struct Controls {
     std::optional<ABTest> Test;
     /// Given to each account that is made, beside the starting rows of the tables.
     Inventory NewAccountItems;
+    /// The best room index of each chapter that each account made starts with, as if it had played them.
+    Inventory NewAccountProgress;
 };
 
 /// The control file, which may change at any time.

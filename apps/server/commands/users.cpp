@@ -70,6 +70,9 @@ void GiveStartingItems(const World& world, Account& account, int64_t version) {
             account.Apply({{row->At("KeyID").AsString(), engine::Saturate<int32_t>(row->At("Quantity").AsInt64())}});
     }
     account.Apply(world.Operator.NewAccountItems);
+    if (world.Operator.NewAccountProgress.empty()) return;
+    Json& progress = account.State("chapters");
+    for (const auto& [chapter, roomIndex] : world.Operator.NewAccountProgress) progress.Set(chapter, roomIndex);
 }
 
 Json UserRecord(const Account& account, const std::string& password, bool isBanned) {

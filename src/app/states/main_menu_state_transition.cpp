@@ -4,6 +4,10 @@
 #include "app/startup/game_paths.h"
 #include "app/states/boot_flow.h"
 #include "engine/scene/scene.h"
+#include "run/chapters/campaign_data.h"
+#include "run/chapters/chapter_data.h"
+#include "run/chapters/dungeon_data.h"
+#include "run/chapters/dungeon_menu.h"
 #include "ui/hub/bottom_overlay_menu.h"
 #include "ui/hub/main_hub_menu.h"
 #include "ui/hub/top_overlay_menu.h"
@@ -36,10 +40,25 @@ Routine MainMenuStateTransition::OnFinish(Ref<Object>) {
 }
 
 void MainMenuStateTransition::OpenMenus() {
-    // TODO(run): after a dungeon run whose dungeon is found, log "Set Vorrel menu active" and open DungeonMenu instead.
-    Log("Set main menu scene active");
     const Ref<MenuManager> menus = MenuManager::Instance();
-    menus->OpenMenu<MainHubMenu>(New<MainHubMenu::Context>());
-    menus->OpenMenu<BottomOverlayMenu>();
+    if (!OpenDungeonMenuAfterDungeonRun()) {
+        Log("Set main menu scene active");
+        menus->OpenMenu<MainHubMenu>(New<MainHubMenu::Context>());
+        menus->OpenMenu<BottomOverlayMenu>();
+    }
     menus->OpenMenu<TopOverlayMenu>();
+}
+
+bool MainMenuStateTransition::OpenDungeonMenuAfterDungeonRun() {
+    Ref<MainHubMenu> hub;
+    if (!MenuManager::Instance()->TryGetMenu(hub) || hub->BattleType() != BattleContext::BattleType::Dungeon)
+        return false;
+    Log("Set Vorrel menu active");
+    const Ref<ChapterData> chapter = ChapterDataDB::GetOrDefault(hub->DungeonChapterID());
+    Ref<CampaignData> campaign;
+    const Ref<DungeonData> dungeon =
+        CampaignDB::TryGetCampaignDataForChapter(chapter, campaign) ? DungeonDB::GetCampaignDungeon(campaign) : nullptr;
+    // Without the rows the player lands in the hub rather than in front of no menu at all.
+    return dungeon &&
+           MenuManager::Instance()->OpenMenu<DungeonMenu>(New<DungeonMenu::Context>(dungeon->ID(), chapter->ID()));
 }

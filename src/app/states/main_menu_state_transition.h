@@ -25,4 +25,7 @@ private:
     Routine OnFinish(Ref<Object> stateChangeData) override;
 
     void OpenMenus();
+    /// After a dungeon run, the dungeon menu of the dungeon that the run came from; false when the run was another,
+    /// or its rows are gone.
+    bool OpenDungeonMenuAfterDungeonRun();
 };

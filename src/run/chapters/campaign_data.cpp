@@ -52,8 +52,8 @@ void CampaignData::GetPrimaryImage(const Ref<engine::Image>& image) const {
 
 int CampaignDB::CampaignIndexForChapter(const IChapterData& chapter) {
     const auto& steps = GetValues();
-    const auto found =
-        std::ranges::find_if(steps, [&](const auto& step) { return step->Chapter()->ID() == chapter.ID(); });
+    // By the step's chapter ID, so that a step whose chapter row is missing is passed over rather than failing.
+    const auto found = std::ranges::find_if(steps, [&](const auto& step) { return step->ChapterID() == chapter.ID(); });
     return found == steps.end() ? -1 : static_cast<int>(found - steps.begin());
 }
 

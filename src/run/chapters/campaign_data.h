@@ -30,6 +30,8 @@ class CampaignData : public CampaignBaseData {
 
 public:
     Ref<ChapterData> Chapter() const;
+    /// The ID alone, for a caller that must get by without the row.
+    const std::string& ChapterID() const { return m_ChapterID; }
     std::vector<Ref<IChapterData>> Chapters() const override;
     /// Empty when there is no such row.
     Ref<LocationData> Location() const;

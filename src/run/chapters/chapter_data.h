@@ -51,6 +51,7 @@ public:
     /// The campaign step or dungeon that holds it, if any.
     Ref<CampaignBaseData> GetOwnerCampaign() const;
 
+    const std::string& AbilitySetID() const { return m_AbilitySetID; }
     /// The ability sets of the chapter; a missing set is a developer error.
     Ref<AbilitySetCollection> AbilitySet() const;
     Ref<AbilitySetCollection> FirstPlayAbilitySet() const;

@@ -18,8 +18,9 @@ std::vector<Ref<IChapterData>> DungeonData::Chapters() const {
 }
 
 Ref<DungeonData> DungeonDB::GetCampaignDungeon(const Ref<CampaignData>& campaign) {
+    // By ID, so that a dungeon whose step row is missing is passed over rather than failing the walk.
     for (const Ref<DungeonData>& dungeon : GetValues()) {
-        if (dungeon->Campaign() == campaign) return dungeon;
+        if (campaign && dungeon->CampaignID() == campaign->ID()) return dungeon;
     }
     return nullptr;
 }

@@ -29,6 +29,7 @@ class DungeonData : public CampaignBaseData {
 
 public:
     Ref<CampaignData> Campaign() const { return CampaignDB::Get(m_CampaignID); }
+    const std::string& CampaignID() const { return m_CampaignID; }
     /// The key, not its text.
     const std::string& DungeonCampaignNameLoc() const { return m_DungeonCampaignNameLoc; }
     Ref<DungeonChapterDataCollection> GetChapters() const { return DungeonChapterDataDB::GetCollection(m_ID); }

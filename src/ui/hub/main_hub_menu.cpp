@@ -15,9 +15,14 @@
 #include "platform/notifications/notification_manager.h"
 #include "run/account_battle.h"
 #include "run/battle_context.h"
+#include "run/battle_message.h"
 #include "run/chapters/campaign_data.h"
 #include "run/chapters/chapter_data.h"
+#include "run/chapters/dungeon_data.h"
+#include "run/chapters/dungeon_menu.h"
+#include "run/chapters/dungeon_utils.h"
 #include "ui/buttons/cost_button.h"
+#include "ui/buttons/uber_button.h"
 #include "ui/hub/main_hub_button.h"
 #include "ui/localization/loc_util.h"
 #include "ui/menus/display_handlers.h"
@@ -35,8 +40,8 @@ void SetUpLockedButton(MainHubLockedButton& button, const Ref<FeatureTokenData>&
 } // namespace
 
 QUOR_REGISTER(MainHubMenu) {
-    QUOR_FIELDS(m_TooltipDataID, m_PlayButton, m_PlayButtonText, m_VessaIndicatorIcon, m_AccountSettingsButton,
-                m_ChallengesButton, m_WorkshopButton, m_AnalyticsButton, m_QuitGameHandler);
+    QUOR_FIELDS(m_TooltipDataID, m_PlayButton, m_PlayButtonText, m_VessaIndicatorIcon, m_VorrelsButton,
+                m_AccountSettingsButton, m_ChallengesButton, m_WorkshopButton, m_AnalyticsButton, m_QuitGameHandler);
 }
 
 Ref<TooltipData> MainHubMenu::GetTooltipData() const {
@@ -58,6 +63,13 @@ void MainHubMenu::Awake() {
     // TODO(store): OnAffordFail, the inactive press, which opens the energy sub-store for the first missing amount.
     m_PlayButton->RegisterOnLockedPressed(Bind(this, &MainHubMenu::OnUnlockFail));
     m_AccountSettingsButton->RegisterOnActivePressed(Bind(this, &MainHubMenu::OnAccountSettings));
+    if (m_VorrelsButton) m_VorrelsButton->RegisterOnActivePressed(Bind(this, &MainHubMenu::OnVorrelsButtonPressed));
+    BattleMessage::RegisterAction(BattleMessage::Type::BattleComplete, Bind(this, &MainHubMenu::OnBattleComplete),
+                                  BattleMessage::CompletePriority::Last);
+}
+
+void MainHubMenu::OnDestroy() {
+    BattleMessage::DeregisterAction(BattleMessage::Type::BattleComplete, Bind(this, &MainHubMenu::OnBattleComplete));
 }
 
 void MainHubMenu::OnOpen(const Ref<Context>& menuData) {
@@ -85,6 +97,7 @@ void MainHubMenu::SelectCampaign(const std::string& campaignID) {
 }
 
 void MainHubMenu::UpdateChapter() {
+    if (m_VorrelsButton) m_VorrelsButton->GetSceneObject()->SetActive(DungeonUtils::IsDungeonAvailable(m_Campaign));
     // A free chapter needs an empty cost, or the button would keep that of the chapter before.
     Inventory cost;
     if (const auto set = m_Campaign ? m_Campaign->Chapter()->Cost() : nullptr) set->GetItems(cost);
@@ -108,6 +121,26 @@ void MainHubMenu::StartBattle(const std::string& consumablesMenuUUID) {
     if (!m_Campaign || !m_Campaign->Chapter()) return;
     AccountBattle::StartNewBattle(BattleContext::CreateCampaign(Loadout::CreateForBattle(), m_Campaign->Chapter()->ID(),
                                                                 m_Campaign->NumberRaw(), consumablesMenuUUID));
+}
+
+void MainHubMenu::OnVorrelsButtonPressed() {
+    if (!FeatureManager::Instance()->IsUnlocked(FeatureTokenData::Dungeons()) ||
+        !DungeonUtils::IsDungeonAvailable(m_Campaign))
+        return;
+    const Ref<ChapterData> chapter = ChapterDataDB::GetOrDefault(m_Campaign->ChapterID());
+    Ref<CampaignData> owner;
+    const Ref<DungeonData> dungeon =
+        CampaignDB::TryGetCampaignDataForChapter(chapter, owner) ? DungeonDB::GetCampaignDungeon(owner) : nullptr;
+    if (!chapter || !dungeon) return;
+    // TODO(liveops/tasks): clear the New mark of the step's explored breadcrumb.
+    MenuManager::Instance()->OpenMenu<DungeonMenu>(New<DungeonMenu::Context>(dungeon->ID(), chapter->ID()));
+}
+
+void MainHubMenu::OnBattleComplete(const AccountBattleState& data) {
+    if (!data.m_Context) return;
+    m_BattleType = data.m_Context->GetBattleType();
+    m_DungeonChapterID =
+        m_BattleType == BattleContext::BattleType::Dungeon ? data.m_Context->DungeonParentChapterID() : std::string{};
 }
 
 void MainHubMenu::OnUnlockFail() {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "run/battle_context.h"
 #include "ui/menus/menu_kinds.h"
 
 namespace engine {
@@ -7,6 +8,7 @@ class Image;
 class Text;
 } // namespace engine
 
+class AccountBattleState;
 class AnalyticsCustomButtonBehaviour;
 class CampaignData;
 class IRequirementChecker;
@@ -35,11 +37,14 @@ public:
     bool IsChapterAvailable() const;
     /// Starts a run of the selected campaign's chapter; the UUID is the consumables popup's, when it chose for it.
     void StartBattle(const std::string& consumablesMenuUUID);
-    // TODO(run/chapters): OnBattleComplete with the BattleType and DungeonChapterID that it remembers, for the dungeon
-    // menu.
+    /// The kind of the last finished run and, after a dungeon run, the chapter of the step that owns the dungeon, so
+    /// that the return to the hub can land in the dungeon menu.
+    BattleContext::BattleType BattleType() const { return m_BattleType; }
+    const std::string& DungeonChapterID() const { return m_DungeonChapterID; }
 
 private:
     void Awake() override;
+    void OnDestroy() override;
     void OnOpen(const Ref<Context>& menuData) override;
     void OnRefocused() override { UpdateChapter(); }
     void OnCloseOnEscapeButton() override;
@@ -49,6 +54,8 @@ private:
     void UpdateChapter();
 
     void OnPlay();
+    void OnVorrelsButtonPressed();
+    void OnBattleComplete(const AccountBattleState& data);
     void OnUnlockFail();
     void OnChallenges();
     void OnWorkshop();
@@ -61,11 +68,13 @@ private:
     Ref<UberButton> m_AccountSettingsButton;
     Ref<MainHubLockedButton> m_ChallengesButton;
     Ref<MainHubLockedButton> m_WorkshopButton;
-    // TODO(run): m_VorrelsButton, which opens the chapter's dungeon.
+    Ref<UberButton> m_VorrelsButton;
     // TODO(liveops): the buttons of the mail, the milestones, the daily reward and the tasks.
     // TODO(store): m_CarouselButton.
     Ref<AnalyticsCustomButtonBehaviour> m_AnalyticsButton;
     Ref<QuitGameHandler> m_QuitGameHandler;
     Ref<IRequirementChecker> m_RequirementChecker;
     Ref<CampaignData> m_Campaign;
+    BattleContext::BattleType m_BattleType = BattleContext::BattleType::Undefined;
+    std::string m_DungeonChapterID;
 };
