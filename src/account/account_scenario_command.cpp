@@ -4,10 +4,10 @@
 #include "account/account_inventory.h"
 #include "account/account_record.h"
 #include "core/services/director.h"
-#include "engine/base/format.h"
-#include "network/account_offline_rpc_queue.h"
 #include "engine/base/files.h"
+#include "engine/base/format.h"
 #include "engine/host/scenario_command.h"
+#include "network/account_offline_rpc_queue.h"
 #include "network/rpc/service.h"
 
 /// Waits for a session, and writes the ID of its account to a file.

@@ -36,8 +36,11 @@ public:
     StepData() = default;
     StepData(std::string tokenID, int32_t stepIndex, int32_t stepCount, int32_t giveTokenAfterStep,
              Ref<TutorialStep> step)
-        : m_TokenID(std::move(tokenID)), m_StepIndex(stepIndex), m_StepCount(stepCount),
-          m_GiveTokenAfterStep(giveTokenAfterStep), m_Step(std::move(step)) {}
+        : m_TokenID(std::move(tokenID)),
+          m_StepIndex(stepIndex),
+          m_StepCount(stepCount),
+          m_GiveTokenAfterStep(giveTokenAfterStep),
+          m_Step(std::move(step)) {}
 
     const std::string& TokenID() const { return m_TokenID; }
     /// From 0.

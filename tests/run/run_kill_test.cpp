@@ -28,8 +28,8 @@
 #include "run/account_battle.h"
 #include "run/battle_context.h"
 #include "run/ui/battle_complete_menu.h"
-#include "support/content.h"
 #include "support/account_test.h"
+#include "support/content.h"
 #include "support/content_delivery.h"
 #include "support/engine_test.h"
 #include "support/local_backend.h"
@@ -188,8 +188,8 @@ protected:
             status = AwaitEnd(Fork(trial, folder.Path()));
             if (status != 128 + SIGKILL) break;
         }
-        SCOPED_TRACE(Concat("The client was killed at step ", step, ". The log:\n",
-                            engine::ReadTextFile(folder / "log")));
+        SCOPED_TRACE(
+            Concat("The client was killed at step ", step, ". The log:\n", engine::ReadTextFile(folder / "log")));
         EXPECT_EQ(status, 0);
         if (status == 0) ExpectTheRunOnce(trial, Json::Parse(engine::ReadTextFile(folder / "report.json")));
         return trial.Steps > step;

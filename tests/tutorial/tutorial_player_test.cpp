@@ -43,7 +43,9 @@ public:
 /// Hears the tutorial's messages.
 class Recorder : public virtual Object {
 public:
-    void OnStepStart(const TutSuite::StepData& data) { LoggingCommand::Log.push_back(Concat("start ", data.StepIndex())); }
+    void OnStepStart(const TutSuite::StepData& data) {
+        LoggingCommand::Log.push_back(Concat("start ", data.StepIndex()));
+    }
     void OnStepEnd(const TutSuite::StepData& data) { LoggingCommand::Log.push_back(Concat("end ", data.StepIndex())); }
     void OnGiven(const TutSuite::GiveTokenData&) { ++Given; }
 
@@ -77,7 +79,7 @@ TEST(TutorialConditionsTest, AListIsAnOrOfAndGroupsThatStopsEarly) {
         const char* Name;
         std::vector<Ref<TutSuite::Condition>> List;
         bool Result;
-        std::vector<int> AskedOf;  // how often each scripted entry was asked, in list order
+        std::vector<int> AskedOf; // how often each scripted entry was asked, in list order
     };
     int made = 0;
     const auto t = [&made] { return Gate(Concat(++made), true); };
@@ -108,8 +110,8 @@ class TutorialPlayerTest : public EngineTest {
 protected:
     void SetUp() override {
         EngineTest::SetUp();
-        test::LoadAccountTables({{"TutorialTokenData",
-                                  "ID,TutorialMasterTokenID,StageName,AnalyticsID\nTok_A,TuTk_FEquipment,StageA,a"}});
+        test::LoadAccountTables(
+            {{"TutorialTokenData", "ID,TutorialMasterTokenID,StageName,AnalyticsID\nTok_A,TuTk_FEquipment,StageA,a"}});
         test::CreateAccount();
         Message::RegisterAction(Message::Type::TutorialStepStart, Bind(m_Recorder, &Recorder::OnStepStart));
         Message::RegisterAction(Message::Type::TutorialStepEnd, Bind(m_Recorder, &Recorder::OnStepEnd));
@@ -134,9 +136,8 @@ protected:
         return TutSuite::Commands{{command}};
     }
     Ref<QuorTutorialStage> MakeStage(std::vector<Ref<TutSuite::TutorialStep>> steps, int32_t giveTokenAfterStep) {
-        const auto stage = Cast<QuorTutorialStage>(
-            test::BuildAsset(Concat("{ QuorTutorialStage: { GiveTokenAfterStep: ", giveTokenAfterStep, " } }"),
-                             "StageA"));
+        const auto stage = Cast<QuorTutorialStage>(test::BuildAsset(
+            Concat("{ QuorTutorialStage: { GiveTokenAfterStep: ", giveTokenAfterStep, " } }"), "StageA"));
         test::SetField(*stage, "m_Steps", std::move(steps));
         return stage;
     }
@@ -163,8 +164,8 @@ TEST_F(TutorialPlayerTest, AStageGivesItsTokenOnceWhenItsLastStepEnds) {
 
     ScriptedCondition::Gates["One"] = true;
     Step(3);
-    EXPECT_EQ(m_Log, (std::vector<std::string>{"One.start+", "start 0", "One.start-", "One.end+", "end 0",
-                                               "Two.start+", "start 1", "Two.start-", "Two.end+", "end 1"}));
+    EXPECT_EQ(m_Log, (std::vector<std::string>{"One.start+", "start 0", "One.start-", "One.end+", "end 0", "Two.start+",
+                                               "start 1", "Two.start-", "Two.end+", "end 1"}));
     EXPECT_EQ(Owned(), 1);
     EXPECT_EQ(QuorAccount::Inventory()->GetKeyQuantity("TuTk_FEquipment"), 1);
     EXPECT_FALSE(player->IsPlaying());

@@ -23,8 +23,8 @@ Ref<TutorialTokenData> FindToken(const std::string& stageName) {
 
 Ref<TutorialTokenData> RequireToken(const std::string& stageName, std::string_view kind) {
     if (Ref<TutorialTokenData> row = FindToken(stageName)) return row;
-    throw engine::ArgumentException(Concat(kind, ".Token ", stageName, " Token for ", stageName,
-                                           " stage doesn't exist"));
+    throw engine::ArgumentException(
+        Concat(kind, ".Token ", stageName, " Token for ", stageName, " stage doesn't exist"));
 }
 
 Ref<TutSuite::ITutorialToken> RequiredOf(const std::string& stageName) {

@@ -6,8 +6,7 @@
 #include "tutorial/tokens/tutorial_token.h"
 
 QUOR_REGISTER(TutSuite::TutorialStep) {
-    QUOR_FIELDS(m_DescriptionForDesign, m_PreStartCommands, m_Conditions, m_StartDelay, m_StartCommands,
-                m_EndCommands);
+    QUOR_FIELDS(m_DescriptionForDesign, m_PreStartCommands, m_Conditions, m_StartDelay, m_StartCommands, m_EndCommands);
 }
 
 namespace TutSuite {
