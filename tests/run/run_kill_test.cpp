@@ -1,7 +1,4 @@
 #include <sys/mman.h>
-#include <sys/prctl.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <atomic>
 #include <fstream>
@@ -10,15 +7,9 @@
 #include "account/account_record.h"
 #include "account/quor_account.h"
 #include "app/config/endpoint_manager.h"
-#include "app/login/account_setup_sub_transition.h"
-#include "app/login/login_sub_transition.h"
 #include "app/states/game_state_manager.h"
-#include "core/tasks/task_manager.h"
-#include "core/time/time_scale_manager.h"
 #include "engine/base/files.h"
 #include "engine/base/format.h"
-#include "engine/scene/scene_object.h"
-#include "engine/scene/time.h"
 #include "engine/storage/preferences.h"
 #include "engine/storage/profile.h"
 #include "engine/text/language_source.h"
@@ -30,8 +21,8 @@
 #include "run/ui/battle_complete_menu.h"
 #include "support/account_test.h"
 #include "support/content.h"
-#include "support/content_delivery.h"
 #include "support/engine_test.h"
+#include "support/forked_client.h"
 #include "support/local_backend.h"
 #include "support/relay.h"
 #include "support/tables.h"
@@ -83,7 +74,7 @@ public:
         Director::GetOrCreate<Core::InternetReachabilityDirector>();
         Await([] { return EndpointManager::Instance()->HasValidEndpoint(); });
         RPC::Service::Initialize(m_Relay.Url("/game"), true);
-        LogIn();
+        test::LogInAsTheLoginStateDoes(Await);
         StartGame();
         if (!m_Trial.RunStarted.exchange(true)) {
             m_Trial.EnergyBefore = QuorAccount::Inventory()->GetKeyQuantity("Cur_Energy");
@@ -107,26 +98,10 @@ private:
         return !AccountOfflineRPCQueue::OutOfSync() && !RPC::Service::Instance()->ProcessingRequests();
     }
 
-    void LogIn() const {
-        const auto state = New<SuperLoginStateTransition>(GameState::Login);
-        Complete(New<LoginSubTransition>(*state));
-        Complete(New<AccountSetupSubTransition>(*state));
-    }
-    static void Complete(const Ref<SuperLoginStateTransition::SubTransition>& phase) {
-        const auto context = New<SuperLoginStateTransition::Context>(false);
-        const auto task = Core::TaskManager::Instance()->CreateTask(phase->Load(context));
-        task->Start();
-        Await([&] { return task->Complete(); });
-    }
-
     /// What the game states need beside the account: content, texts, menus and a time scale.
     static void StartGame() {
-        test::StartContent();
-        const auto timeScale = engine::SceneObject::Create("TimeScale");
-        timeScale->AddComponent<Core::TimeScaleManager>();
-        engine::KeepAcrossScenes(timeScale);
         LocUtil::UpdateSources(test::LoadStarterAsset<engine::LanguageSource>("Texts"));
-        test::LoadStarterScene("Menus");
+        test::OpenStarterMenus();
         test::SelfCompletingRoom::JoinEveryRun();
         EngineTest::Step();
     }
@@ -197,25 +172,10 @@ protected:
 
 private:
     pid_t Fork(Trial& trial, const fs::path& folder) const {
-        if (const pid_t process = fork(); process != 0) return process;
-        prctl(PR_SET_PDEATHSIG, SIGKILL);
-        freopen((folder / "log").c_str(), "a", stderr);
-        setvbuf(stderr, nullptr, _IONBF, 0);
-        try {
-            engine::Time::SetUtcNow(m_LaunchTime);
-            New<RunLaunch>(trial, folder, m_Backend->Url())->Play();
-            _exit(EXIT_SUCCESS);
-        } catch (const std::exception& error) {
-            engine::Log::Exception(error);
-            _exit(EXIT_FAILURE);
-        }
+        return test::ForkClient(folder, m_LaunchTime,
+                                [&trial, &folder, this] { New<RunLaunch>(trial, folder, m_Backend->Url())->Play(); });
     }
-
-    static int AwaitEnd(pid_t client) {
-        int status = 0;
-        waitpid(client, &status, 0);
-        return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-    }
+    static int AwaitEnd(pid_t client) { return test::AwaitClient(client); }
 
     /// The run's cost was taken once on both sides, its room is on the server, and no finished run is left to resume.
     void ExpectTheRunOnce(const Trial& trial, const Json& report) const {

@@ -11,11 +11,6 @@ QUOR_REGISTER(TutSuite::Commands) {
 
 namespace TutSuite {
 
-void Command::Initialize(const Ref<StageBase>& stage, const Ref<TutorialStep>& step) {
-    m_Stage = stage;
-    m_Step = step;
-}
-
 void Commands::Initialize(const Ref<StageBase>& stage, const Ref<TutorialStep>& step) {
     for (const Ref<Command>& command : m_Commands) {
         if (command) command->Initialize(stage, step);

@@ -13,11 +13,6 @@ QUOR_REGISTER(TutSuite::Conditions) {
 
 namespace TutSuite {
 
-void Condition::Initialize(const Ref<StageBase>& stage, const Ref<TutorialStep>& step) {
-    m_Stage = stage;
-    m_Step = step;
-}
-
 void Conditions::Initialize(const Ref<StageBase>& stage, const Ref<TutorialStep>& step) {
     for (const Ref<Condition>& condition : m_Conditions) {
         if (condition) condition->Initialize(stage, step);

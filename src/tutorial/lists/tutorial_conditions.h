@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "engine/base/ref.h"
+#include "tutorial/lists/stage_bound.h"
 
 namespace TutSuite {
 
@@ -10,20 +10,9 @@ class StageBase;
 class TutorialStep;
 
 /// A test that decides when a step may start or a stage may be chosen.
-class Condition : public virtual Object {
+class Condition : public StageBound {
 public:
-    /// The step is empty for a stage's start conditions.
-    void Initialize(const Ref<StageBase>& stage, const Ref<TutorialStep>& step);
-
     virtual bool Evaluate() = 0;
-
-protected:
-    const Ref<StageBase>& Stage() const { return m_Stage; }
-    const Ref<TutorialStep>& Step() const { return m_Step; }
-
-private:
-    Ref<StageBase> m_Stage;
-    Ref<TutorialStep> m_Step;
 };
 
 /// In a list: the groups before and after it are alternatives. Never evaluated.
