@@ -198,7 +198,9 @@ void AccountOfflineRPCQueue::UpdatePending() {
             lines += Format("{0} ERROR {1} code {2}\n", command->Name, request->Error(), request->ServerErrorCode());
             ++errors;
         }
-        if (!CanSendAgain(*request) && !IsKeptWhenRefused(*command)) RemoveFromQueue(command->GUID);
+        // A taken command leaves the queue, a finished run too: sending it again would apply it again.
+        if (request->IsSuccess() || (!CanSendAgain(*request) && !IsKeptWhenRefused(*command)))
+            RemoveFromQueue(command->GUID);
     }
     if (errors > 0) {
         engine::Log::Error(Format("DiskServerQueue.UpdatePending() Completed {0} requests with {1} errors\n{2}",

@@ -1,6 +1,13 @@
 // The scenario commands that concern the program as a whole.
 
+#include <chrono>
+#include <ctime>
+#include <fstream>
+#include <map>
+#include <string>
+
 #include "engine/base/exception.h"
+#include "engine/base/files.h"
 #include "engine/gfx/graphics.h"
 #include "engine/gfx/screen.h"
 #include "engine/host/scenario.h"
@@ -106,6 +113,40 @@ class ScreenshotCommand : public ScenarioCommand {
     }
 };
 
+/// Writes how many objects live, in all and by class, one "name count" a line after the total; in a development build,
+/// which counts them.
+class CountObjectsCommand : public ScenarioCommand {
+    bool Step(Scenario&) override {
+        const std::map<std::string, int> counts = CountLiveObjects();
+        int total = 0;
+        std::string lines;
+        for (const auto& [name, count] : counts) {
+            total += count;
+            lines += name + " " + std::to_string(count) + "\n";
+        }
+        WriteFileAtomic(Argument(0), "total " + std::to_string(total) + "\n" + lines);
+        return true;
+    }
+};
+
+/// Appends "LABEL wall-ms cpu-ms" to the file: the real and the process time since the last such line, or since the
+/// start. For figures that a person reads; a scenario asserts no time.
+class StopwatchCommand : public ScenarioCommand {
+    bool Step(Scenario&) override {
+        const auto wall = std::chrono::steady_clock::now();
+        const std::clock_t cpu = std::clock();
+        const double wallMs = std::chrono::duration<double, std::milli>(wall - s_LastWall).count();
+        const double cpuMs = 1000.0 * static_cast<double>(cpu - s_LastCpu) / CLOCKS_PER_SEC;
+        s_LastWall = wall;
+        s_LastCpu = cpu;
+        std::ofstream(Argument(0), std::ios::app) << fmt::format("{} {:.1f} {:.1f}\n", Argument(1), wallMs, cpuMs);
+        return true;
+    }
+
+    static inline std::chrono::steady_clock::time_point s_LastWall = std::chrono::steady_clock::now();
+    static inline std::clock_t s_LastCpu = 0;
+};
+
 /// Ends the program.
 class QuitCommand : public ScenarioCommand {
     bool Step(Scenario&) override {
@@ -130,5 +171,7 @@ QUOR_SCENARIO_COMMAND(engine::NetworkCommand, "network on|off");
 QUOR_SCENARIO_COMMAND(engine::ScreenSizeCommand, "screen WIDTH HEIGHT");
 QUOR_SCENARIO_COMMAND(engine::SafeAreaCommand, "safe-area TOP BOTTOM");
 QUOR_SCENARIO_COMMAND(engine::ScreenshotCommand, "screenshot FILE...");
+QUOR_SCENARIO_COMMAND(engine::CountObjectsCommand, "count-objects FILE...");
+QUOR_SCENARIO_COMMAND(engine::StopwatchCommand, "stopwatch FILE LABEL");
 QUOR_SCENARIO_COMMAND(engine::QuitCommand, "quit");
 QUOR_SCENARIO_COMMAND(engine::WaitQuitCommand, "wait-quit");

@@ -37,6 +37,11 @@ Ref<ScenarioCommand> ParseCommand(const std::string& line) {
     std::vector<std::string> arguments(parameters.size() - 1);
     bool complete = true;
     for (size_t i = 0; i < arguments.size(); ++i) {
+        // A parameter in brackets may be left out, and so may all after it.
+        if (parameters[i + 1].starts_with('[') && (words >> std::ws).eof()) {
+            arguments.resize(i);
+            break;
+        }
         complete = complete && ReadArgument(words, parameters[i + 1].ends_with("..."), arguments[i]);
     }
     if (std::string surplus; !complete || words >> surplus) throw FormatException("the usage is: " + usage);

@@ -18,7 +18,7 @@ namespace engine {
 class Scenario;
 
 /// Marks a `ScenarioCommand` with its name and arguments, as in "drag PATH DX DY". A last argument that ends in "..."
-/// takes the rest of the line.
+/// takes the rest of the line; one in brackets, as "[SECONDS]", may be left out with those after it.
 struct ScenarioUsage {
     std::string Text;
 };
@@ -36,6 +36,7 @@ public:
 
 protected:
     const std::string& Argument(int index) const;
+    bool HasArgument(int index) const { return index >= 0 && static_cast<size_t>(index) < m_Arguments.size(); }
     /// Throws `FormatException`.
     float Number(int index) const;
     /// Returns false, and keeps the reason for the report of a time-out.

@@ -9,6 +9,7 @@
 #include "engine/input/input.h"
 #include "engine/scene/application.h"
 #include "engine/scene/scene.h"
+#include "engine/scene/time.h"
 #include "engine/ui/event_system.h"
 #include "engine/ui/graphics/text.h"
 
@@ -118,13 +119,18 @@ class TapCommand : public GestureCommand {
     }
 };
 
-/// Presses, moves by so many screen pixels with y upwards, and releases.
+/// Presses, moves by so many screen pixels with y upwards, holds there for so many seconds of unscaled time if
+/// asked to, and releases.
 class DragCommand : public GestureCommand {
-    void Check() const override { Offset(); }
+    void Check() const override {
+        Offset();
+        HoldSeconds();
+    }
 
     bool Play(Vector2 start, int frame) override {
-        const Vector2 point = Lerp(start, start + Offset(), static_cast<float>(frame) / DragFrames);
-        const bool isLast = frame > DragFrames;
+        const Vector2 point = Lerp(start, start + Offset(), std::min(static_cast<float>(frame) / DragFrames, 1.0f));
+        if (frame == DragFrames) m_HoldUntil = Time::UnscaledElapsed() + HoldSeconds();
+        const bool isLast = frame > DragFrames && Time::UnscaledElapsed() >= m_HoldUntil;
         const auto inject = frame == 0 ? Input::InjectTouchDown
                             : isLast   ? Input::InjectTouchUp
                                        : Input::InjectTouchMove;
@@ -133,6 +139,9 @@ class DragCommand : public GestureCommand {
     }
 
     Vector2 Offset() const { return {Number(1), Number(2)}; }
+    double HoldSeconds() const { return HasArgument(3) ? Number(3) : 0.0; }
+
+    double m_HoldUntil = 0;
 };
 
 /// Waits until the object, or one inside it, shows exactly that text.
@@ -173,7 +182,7 @@ class DumpCommand : public ScenarioCommand {
 } // namespace engine
 
 QUOR_SCENARIO_COMMAND(engine::TapCommand, "tap PATH...");
-QUOR_SCENARIO_COMMAND(engine::DragCommand, "drag PATH DX DY");
+QUOR_SCENARIO_COMMAND(engine::DragCommand, "drag PATH DX DY [SECONDS]");
 QUOR_SCENARIO_COMMAND(engine::ExpectTextCommand, "expect-text PATH TEXT...");
 QUOR_SCENARIO_COMMAND(engine::WaitForCommand, "wait-for PATH...");
 QUOR_SCENARIO_COMMAND(engine::WaitGoneCommand, "wait-gone PATH...");

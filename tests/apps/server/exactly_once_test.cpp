@@ -1,7 +1,4 @@
 #include <sys/mman.h>
-#include <sys/prctl.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <atomic>
 #include <fstream>
@@ -11,9 +8,6 @@
 #include "account/account_record.h"
 #include "account/quor_account.h"
 #include "app/config/endpoint_manager.h"
-#include "app/login/account_setup_sub_transition.h"
-#include "app/login/login_sub_transition.h"
-#include "core/tasks/task_manager.h"
 #include "engine/base/files.h"
 #include "engine/base/format.h"
 #include "engine/net/reachability.h"
@@ -24,6 +18,7 @@
 #include "network/internet_reachability_director.h"
 #include "network/rpc/service.h"
 #include "support/engine_test.h"
+#include "support/forked_client.h"
 #include "support/local_backend.h"
 #include "support/relay.h"
 #include "support/tables.h"
@@ -89,7 +84,7 @@ public:
         Await([] { return EndpointManager::Instance()->HasValidEndpoint(); });
         RPC::Service::Initialize(m_Relay.Url("/game"), true);
 
-        LogIn();
+        test::LogInAsTheLoginStateDoes([this](const std::function<bool()>& condition) { Await(condition); });
         while (m_Trial.ClaimsBegun < Claims) {
             AwaitMoment(m_Trial.ClaimsBegun);
             Claim(m_Trial.ClaimsBegun++);
@@ -111,20 +106,6 @@ private:
 
     static bool IsSettled() {
         return !AccountOfflineRPCQueue::OutOfSync() && !RPC::Service::Instance()->ProcessingRequests();
-    }
-
-    /// The login state, without the phase that loads content.
-    void LogIn() const {
-        const auto state = New<SuperLoginStateTransition>(GameState::Login);
-        Complete(New<LoginSubTransition>(*state));
-        Complete(New<AccountSetupSubTransition>(*state));
-    }
-
-    void Complete(const Ref<SuperLoginStateTransition::SubTransition>& phase) const {
-        const auto context = New<SuperLoginStateTransition::Context>(false);
-        const auto task = Core::TaskManager::Instance()->CreateTask(phase->Load(context));
-        task->Start();
-        Await([&] { return task->Complete(); });
     }
 
     /// Claims come alone, during a batch, in the frame of a confirmation, and offline.
@@ -213,30 +194,17 @@ protected:
     }
 
 private:
-    /// Every launch starts at the same time of day, so its commands are stamped no later than the last launch's.
     pid_t Fork(Trial& trial, const fs::path& folder) const {
-        if (const pid_t process = fork(); process != 0) return process;
-        prctl(PR_SET_PDEATHSIG, SIGKILL);
-        freopen((folder / "log").c_str(), "a", stderr);
-        setvbuf(stderr, nullptr, _IONBF, 0);
-        try {
-            engine::Time::SetUtcNow(m_LaunchTime);
-            New<Launch>(trial, folder, m_Backend->Url())->Play();
-            _exit(EXIT_SUCCESS);
-        } catch (const std::exception& error) {
-            engine::Log::Exception(error);
-            _exit(EXIT_FAILURE);
-        }
+        return test::ForkClient(folder, m_LaunchTime,
+                                [&trial, &folder, this] { New<Launch>(trial, folder, m_Backend->Url())->Play(); });
     }
 
+    /// The test restarts the server whenever its client stops.
     int AwaitEnd(pid_t client) {
-        int status = 0;
-        while (waitpid(client, &status, WUNTRACED) == client && WIFSTOPPED(status)) {
+        return test::AwaitClient(client, [this] {
             m_Backend->Stop(SIGKILL);
             m_Backend->Start();
-            kill(client, SIGCONT);
-        }
-        return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+        });
     }
 
     void ExpectEachClaimOnce(const Trial& trial, const Json& report) const {

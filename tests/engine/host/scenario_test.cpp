@@ -94,6 +94,25 @@ TEST_F(ScenarioTest, DragAndBackGoThroughTheInput) {
     EXPECT_FALSE(Input::IsPointerHeld());
 }
 
+TEST_F(ScenarioTest, ADragMayHoldAtItsEndBeforeItLetsGo) {
+    BuildMenu();
+    for (const auto& [line, heldAtLeast, heldAtMost] :
+         {std::tuple{"drag Panel 0 100", 0.0f, 0.1f}, {"drag Panel 0 100 1.5", 1.5f, 1.6f}}) {
+        float held = 0;
+        Vector2 moved;
+        EXPECT_EQ(Play(line,
+                       [&] {
+                           for (const Touch& touch : Input::Touches()) moved += touch.DeltaPosition;
+                           if (Input::IsPointerHeld() && Distance(moved, {0, 100}) < 0.01f)
+                               held += Time::UnscaledDeltaTime();
+                       }),
+                  std::nullopt);
+        EXPECT_GE(held, heldAtLeast - 0.01f) << line;
+        EXPECT_LE(held, heldAtMost) << line;
+        EXPECT_FALSE(Input::IsPointerHeld());
+    }
+}
+
 TEST_F(ScenarioTest, OnlyDeclaredErrorsMayBeLoggedAndExpectedOnesMustBe) {
     const auto fail = [] { Log::Error("The door is stuck"); };
     EXPECT_THAT(Play("allow-error window\nwait 1", fail), Optional(HasSubstr("The door is stuck")));

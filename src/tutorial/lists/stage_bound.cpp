@@ -1,0 +1,5 @@
+#include "tutorial/lists/stage_bound.h"
+
+#include "engine/reflect/register.h"
+
+QUOR_REGISTER(TutSuite::StageBound) {}

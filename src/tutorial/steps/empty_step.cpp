@@ -1,0 +1,5 @@
+#include "tutorial/steps/empty_step.h"
+
+#include "engine/reflect/register.h"
+
+QUOR_REGISTER(EmptyStep) {}
