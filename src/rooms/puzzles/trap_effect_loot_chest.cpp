@@ -265,7 +265,7 @@ void TrapEffectLootChest::CloseStep() {
     m_StartingPosition = m_Pedestal ? m_Pedestal->LocalPosition() : Vector3{0.0f};
 }
 
-QUOR_ENUM(TrapEffectLootChest::State, None, Invalid, Closed, Open, Expired);
+QUOR_ENUM(TrapEffectLootChestState, None, Invalid, Closed, Open, Expired);
 
 QUOR_REGISTER(TrapEffectLootChest) {
     QUOR_FIELDS(m_TimeLimitStat, m_PreventsRoomCompletionStat, m_Parameters, m_AnimatorTriggers, m_DropStepTrigger,

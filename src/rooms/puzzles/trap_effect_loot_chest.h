@@ -17,6 +17,9 @@ namespace engine {
 class Animator;
 }
 
+/// The states of a puzzle chest, as `TrapEffectLootChest::State`; a name of its own lets headers name it ahead.
+enum class TrapEffectLootChestState { None = 0, Invalid = 1, Closed = 2, Open = 3, Expired = 4 };
+
 /// The puzzle chest: a timed reward whose switches must all be brought on before its time runs out. It counts down,
 /// sinks its pedestal step by step, holds the room open while it waits, and pays the room's pre-rolled puzzle loot a
 /// moment after it opens. Once expired it stays shut for good.
@@ -24,7 +27,7 @@ class TrapEffectLootChest : public SOTrapEffect, public IUpdatable, public ILate
     QUOR_TYPE(TrapEffectLootChest);
 
 public:
-    enum class State { None = 0, Invalid = 1, Closed = 2, Open = 3, Expired = 4 };
+    using State = TrapEffectLootChestState;
     using OnStateChangedDelegate = Event<State, State>;
 
     State CurrentState() const { return m_State; }

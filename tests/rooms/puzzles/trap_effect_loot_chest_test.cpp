@@ -5,7 +5,10 @@
 #include "analytics/model/analytics_message.h"
 #include "combat/stats/so_stat.h"
 #include "engine/scene/scene_object.h"
+#include "engine/ui/graphics/text.h"
+#include "engine/ui/rect_transform.h"
 #include "items/inventory_transaction.h"
+#include "items/loot/pickups/item_globe.h"
 #include "items/loot/pickups/spawn_loot.h"
 #include "rooms/puzzles/room_item_puzzle_loot.h"
 #include "rooms/puzzles/room_item_switch.h"
@@ -139,11 +142,36 @@ TEST_F(TrapEffectLootChestTest, UnsolvedItExpiresOnceReleasesTheRoomAndHidesTheR
     MoveHero(0, -6);
     const auto item = MakeChest("Chest60");
     const auto chest = ChestOf(item);
+    // The chest's marker: a container per state, and seconds that show only at the end.
+    const auto marker = engine::SceneObject::Create("Marker");
+    std::vector<Ref<engine::SceneObject>> containers;
+    for (int state = 0; state < 5; ++state) {
+        containers.push_back(engine::SceneObject::Create(Format("State{0}", state)));
+        containers.back()->GetTransform()->SetParent(marker->GetTransform());
+    }
+    const auto seconds = engine::SceneObject::Create("Seconds", TypeOf<engine::RectTransform>())->AddComponent<engine::Text>();
+    const auto ui = marker->AddComponent<LootChestUIObject>();
+    test::SetField(*ui, "m_StateContainers", containers);
+    test::SetField(*ui, "m_Timer", seconds);
+    ui->Setup(chest);
+    ui->UpdateContainers(chest->CurrentState());
+    const auto shown = [&] {
+        std::vector<bool> active;
+        for (const auto& container : containers) active.push_back(container->ActiveSelf());
+        return active;
+    };
+    EXPECT_EQ(shown(), (std::vector<bool>{false, false, true, false, false}));
+
     StartRoom();
     RunTo(*chest, 50);
     EXPECT_GT(chest->TimeRemaining(), 9.5f);
+    EXPECT_FALSE(seconds->GetSceneObject()->ActiveSelf());
+    RunTo(*chest, 51.5f);
+    EXPECT_TRUE(seconds->GetSceneObject()->ActiveSelf());
+    EXPECT_EQ(seconds->GetText(), "9");
     RunTo(*chest, 60);
     EXPECT_EQ(chest->CurrentState(), State::Expired);
+    EXPECT_EQ(shown(), (std::vector<bool>{false, false, false, false, true}));
     EXPECT_FALSE(Holds(*chest));
     EXPECT_EQ(m_Expired, 1);
     EXPECT_TRUE(item->PuzzleLoot()->ActiveSelf());
