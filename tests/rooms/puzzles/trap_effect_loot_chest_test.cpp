@@ -210,3 +210,35 @@ TEST_F(TrapEffectLootChestTest, ShortAndUnlimitedChestsDropNothing) {
 }
 
 } // namespace
+
+namespace {
+
+/// The starter puzzle room, as a run builds it.
+class PuzzleRoomContentTest : public TrapEffectLootChestTest {
+protected:
+    test::SheetTexts Sheets() const override {
+        test::SheetTexts sheets = TrapEffectLootChestTest::Sheets();
+        sheets.erase("TrapStatData");
+        sheets["RoomLegacyData"] = "ID,RoomLayoutID\nRoom_0,RoomLayout_Puzzle\nRoom_1,RoomLayout_Puzzle\n";
+        return sheets;
+    }
+};
+
+TEST_F(PuzzleRoomContentTest, TheLeverOpensTheChestAndTheRunGetsItsGems) {
+    Ref<Rooms::RoomItemPuzzleLoot> item;
+    ASSERT_TRUE(Director::GetOrCreate<Rooms::RoomController>()->RoomItems()->TryGet(233, item));
+    const auto chest = ChestOf(item);
+    ASSERT_TRUE(chest);
+    EXPECT_EQ(chest->CurrentState(), State::Closed);
+    EXPECT_EQ(chest->TimeLimit(), 30);
+    EXPECT_EQ(RoomItemSymbolDirector::CurrentPuzzle(), chest);
+    StartRoom();
+    MoveHero(0, -5);
+    StepFor(1.5f);
+    EXPECT_EQ(chest->CurrentState(), State::Open);
+    ASSERT_EQ(m_Paid.size(), 1u);
+    EXPECT_EQ(m_Paid[0].Quantity("Cur_Hard"), 5);
+    EXPECT_EQ(item->LootAssetNameLoc(), "Cur_Hard_Name");
+}
+
+} // namespace

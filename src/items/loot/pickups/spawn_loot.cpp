@@ -48,7 +48,7 @@ void SpawnLootTrackParameters::SpawnItemGlobe(CombatUnit& unit, const Ref<ItemDa
 }
 
 void SpawnLootTrackParameters::SpawnItemGlobe(Trap& trap, const Ref<ItemData>& itemData, int quantity) const {
-    if (!m_LootLocator) return;
+    if (!m_LootLocator || !GetProjectilePrefabForItem(itemData)) return;
     const Ref<LocatorTransform> locator = m_LootLocator->GetLocator(*trap.GetSceneObject());
     SpawnItemGlobeInternal(*locator, ProjectileContext(trap.GetHitContext()), itemData, quantity, -1);
 }
