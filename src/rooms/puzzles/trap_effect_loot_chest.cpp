@@ -22,6 +22,7 @@
 #include "items/keys/key_catalog.h"
 #include "items/loot/pickups/spawn_loot.h"
 #include "rooms/puzzles/puzzle_timer_hud_widget.h"
+#include "run/account_battle.h"
 #include "run/battle_message.h"
 #include "run/chapter_director.h"
 #include "run/chapters/chapter_room_list.h"
@@ -73,6 +74,13 @@ void TrapEffectLootChest::OnInitialize() {
         Core::DebugUtil::Error(Tag, "does not have spawn loot parameters");
         return;
     }
+    if (WasPaidBefore()) {
+        // A resumed room whose chest paid before the run was cut short: it stays open and pays nothing more.
+        m_Triggered = true;
+        m_LootGiven = true;
+        ChangeState(State::Open);
+        return;
+    }
     m_PreventsRoomCompletion = m_PreventsRoomCompletionStat &&
                                static_cast<int>(TrapStats()->GetFloat(*m_PreventsRoomCompletionStat)) != 0;
     if (m_PreventsRoomCompletion) {
@@ -102,6 +110,12 @@ bool TrapEffectLootChest::FindReward() {
                "must be defined in order for the trap loot chest to function properly",
                roomID, index));
     return false;
+}
+
+bool TrapEffectLootChest::WasPaidBefore() {
+    const auto battle = Director::Get<AccountBattle>();
+    int room = -1;
+    return battle && GameUtil::TryGetCurrentRoomIndex(room) && battle->IsPuzzlePaid(room);
 }
 
 void TrapEffectLootChest::ShowOnHud() {

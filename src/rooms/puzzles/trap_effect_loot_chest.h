@@ -58,6 +58,7 @@ protected:
 
 private:
     bool FindReward();
+    static bool WasPaidBefore();
     void SetUpPedestal();
     void SetUpSteps();
     void ShowOnHud();

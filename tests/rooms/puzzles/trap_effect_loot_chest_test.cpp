@@ -232,7 +232,10 @@ TEST_F(PuzzleRoomContentTest, TheLeverOpensTheChestAndTheRunGetsItsGems) {
     EXPECT_EQ(chest->CurrentState(), State::Closed);
     EXPECT_EQ(chest->TimeLimit(), 30);
     EXPECT_EQ(RoomItemSymbolDirector::CurrentPuzzle(), chest);
+    EXPECT_EQ(item->SwitchCount(), 1);
     StartRoom();
+    StepFor(0.5f);
+    EXPECT_EQ(chest->CurrentState(), State::Closed) << "the lever is still off";
     MoveHero(0, -5);
     StepFor(1.5f);
     EXPECT_EQ(chest->CurrentState(), State::Open);
