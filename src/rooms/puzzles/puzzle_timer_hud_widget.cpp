@@ -8,15 +8,16 @@
 #include "engine/scene/scene_object.h"
 #include "engine/ui/graphics/image.h"
 #include "engine/ui/graphics/text.h"
-#include "fx/filters/ui_graphic_filter_controller.h"
 #include "fx/filters/so_graphic_filter.h"
+#include "fx/filters/ui_graphic_filter_controller.h"
 #include "items/keys/item_data.h"
 #include "rooms/puzzles/trap_effect_loot_chest.h"
 #include "ui/localization/loc_util.h"
 
 void PuzzleTimerHUDWidget::Awake() {
     if (!m_LootChest) GetSceneObject()->SetActive(false);
-    for (const auto& controller : {m_IntroController, m_TimeRunningOutController, m_SuccessController, m_FailController})
+    for (const auto& controller :
+         {m_IntroController, m_TimeRunningOutController, m_SuccessController, m_FailController})
         controller->Initialize(GetSceneObject());
     m_TimerTextHelper.emplace(m_TimerText);
 }

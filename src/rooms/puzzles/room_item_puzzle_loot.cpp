@@ -55,7 +55,8 @@ void RoomItemPuzzleLoot::OnInternalSetupAndSkinningComplete() {
     transform->SetParent(locator ? locator : GetTransform(), false);
     transform->SetLocalPosition(Vector3{0.0f});
     transform->SetLocalRotation(Quaternion{1, 0, 0, 0});
-    if (const auto chest = m_Trap ? Cast<TrapEffectLootChest>(m_Trap->Effect()) : nullptr; chest && chest->LootGiven()) {
+    if (const auto chest = m_Trap ? Cast<TrapEffectLootChest>(m_Trap->Effect()) : nullptr;
+        chest && chest->LootGiven()) {
         m_LootGiven = true;
         m_PuzzleLoot->SetActive(false);
     }

@@ -7,11 +7,11 @@
 #include "engine/gfx/skinned_mesh_renderer.h"
 #include "engine/reflect/register.h"
 #include "engine/scene/scene_object.h"
-#include "rooms/puzzles/room_item_puzzle_loot.h"
 #include "rooms/puzzles/room_item_pushable.h"
+#include "rooms/puzzles/room_item_puzzle_loot.h"
+#include "rooms/puzzles/room_item_switchable.h"
 #include "rooms/puzzles/trap_effect_loot_chest.h"
 #include "rooms/traps/trap.h"
-#include "rooms/puzzles/room_item_switchable.h"
 
 namespace {
 

@@ -81,8 +81,8 @@ void TrapEffectLootChest::OnInitialize() {
         ChangeState(State::Open);
         return;
     }
-    m_PreventsRoomCompletion = m_PreventsRoomCompletionStat &&
-                               static_cast<int>(TrapStats()->GetFloat(*m_PreventsRoomCompletionStat)) != 0;
+    m_PreventsRoomCompletion =
+        m_PreventsRoomCompletionStat && static_cast<int>(TrapStats()->GetFloat(*m_PreventsRoomCompletionStat)) != 0;
     if (m_PreventsRoomCompletion) {
         if (const auto chapter = Director::Get<ChapterDirector>()) chapter->AddCompletionLock(Ref<IRoomLock>(this));
     }
@@ -252,7 +252,8 @@ void TrapEffectLootChest::HandOut() {
     BattleMessage::Route(BattleMessage::Type::LootChestOpened, data);
     if (Ref<CombatUnit> player; !GameUtil::TryGetMainPlayer(player)) return;
     for (const auto& [key, count] : data.Result) {
-        if (Ref<ItemData> item; KeyCatalog::TryGetFromCatalog(key, item)) m_Parameters->SpawnItemGlobe(*m_Trap, item, count);
+        if (Ref<ItemData> item; KeyCatalog::TryGetFromCatalog(key, item))
+            m_Parameters->SpawnItemGlobe(*m_Trap, item, count);
     }
 }
 
@@ -264,7 +265,8 @@ void TrapEffectLootChest::OnLateUpdate(double) {
     if (m_StepTimeCounter >= m_ActualTimePerStep - m_DropCurveTime) {
         m_DropTimeCounter += step;
         const float progress = m_StepDropCurve.Evaluate(m_DropTimeCounter);
-        if (m_Pedestal) m_Pedestal->SetLocalPosition(m_StartingPosition + (m_TargetPosition - m_StartingPosition) * progress);
+        if (m_Pedestal)
+            m_Pedestal->SetLocalPosition(m_StartingPosition + (m_TargetPosition - m_StartingPosition) * progress);
     }
 }
 

@@ -206,7 +206,8 @@ void LootManager::OnLootChestOpened(const BattleMessage::LootChestData& data) {
     const auto battle = Director::Get<AccountBattle>();
     int room = -1;
     // A chest pays once a run: its loot is stored with the run at once, not when the room ends.
-    if (battle && battle->Result() && GameUtil::TryGetCurrentRoomIndex(room) && !Cast<InstantLootController>(m_LootController))
+    if (battle && battle->Result() && GameUtil::TryGetCurrentRoomIndex(room) &&
+        !Cast<InstantLootController>(m_LootController))
         return battle->RecordPuzzleLoot(room, transaction);
     m_LootController->AddLootForUnit(NoUnit, transaction);
     if (battle && room >= 0) battle->RecordPuzzleLoot(room, nullptr);

@@ -10,12 +10,12 @@
 #include "items/inventory_transaction.h"
 #include "items/loot/pickups/item_globe.h"
 #include "items/loot/pickups/spawn_loot.h"
+#include "rooms/items/room_item_controller.h"
 #include "rooms/puzzles/room_item_puzzle_loot.h"
 #include "rooms/puzzles/room_item_switch.h"
 #include "rooms/puzzles/room_item_symbol_director.h"
-#include "rooms/traps/trap_triggers.h"
-#include "rooms/items/room_item_controller.h"
 #include "rooms/room_controller.h"
+#include "rooms/traps/trap_triggers.h"
 #include "run/chapter_director.h"
 #include "run/loot/loot_manager.h"
 #include "support/content.h"
@@ -31,18 +31,21 @@ protected:
     test::SheetTexts Sheets() const override {
         test::SheetTexts sheets = test::ChapterSheets(2, 2);
         std::string list = "ID,ChapterID,RoomID,RoomSkinID,ExitID,PuzzleDispenser\n";
-        for (int row = 0; row < 2; ++row) list += Format("Test_{0},Test,Test_Rooms,RoomSkin_Dusk,RoomEndcap_Door,Drops_Puzzle\n", row);
+        for (int row = 0; row < 2; ++row)
+            list += Format("Test_{0},Test,Test_Rooms,RoomSkin_Dusk,RoomEndcap_Door,Drops_Puzzle\n", row);
         sheets["ChapterRoomListData"] = list;
-        sheets["TrapStatData"] = "ID,StatType1,StatValue1,StatType2,StatValue2\n"
-                                 "Chest60,PuzzleTimeLimit,60,PuzzleHoldsRoom,1\n"
-                                 "Chest15,PuzzleTimeLimit,15,PuzzleHoldsRoom,1\n"
-                                 "Chest0,PuzzleTimeLimit,0,,\n";
+        sheets["TrapStatData"] =
+            "ID,StatType1,StatValue1,StatType2,StatValue2\n"
+            "Chest60,PuzzleTimeLimit,60,PuzzleHoldsRoom,1\n"
+            "Chest15,PuzzleTimeLimit,15,PuzzleHoldsRoom,1\n"
+            "Chest0,PuzzleTimeLimit,0,,\n";
         return sheets;
     }
     void SetUp() override {
         PuzzleRoomTest::SetUp();
-        BattleMessage::RegisterAction(BattleMessage::Type::LootChestOpened,
-                                      [this](const BattleMessage::LootChestData& data) { m_Paid.push_back(data.Result); });
+        BattleMessage::RegisterAction(
+            BattleMessage::Type::LootChestOpened,
+            [this](const BattleMessage::LootChestData& data) { m_Paid.push_back(data.Result); });
         AnalyticsMessage::RegisterAction(AnalyticsMessage::Type::PuzzleExpired,
                                          [this](const NullMessageData&) { ++m_Expired; });
     }
@@ -83,7 +86,8 @@ protected:
     float PedestalY(const TrapEffectLootChest& chest) const { return chest.Pedestal()->LocalPosition().y; }
     /// Steps until the chest has counted that many seconds.
     void RunTo(const TrapEffectLootChest& chest, float seconds) {
-        ASSERT_TRUE(StepUntil([&] { return chest.TimeLimit() - chest.TimeRemaining() >= seconds - 1e-4f; }, seconds + 1));
+        ASSERT_TRUE(
+            StepUntil([&] { return chest.TimeLimit() - chest.TimeRemaining() >= seconds - 1e-4f; }, seconds + 1));
     }
 
     Ref<test::ScriptedTrigger> m_Never = New<test::ScriptedTrigger>();
@@ -149,7 +153,8 @@ TEST_F(TrapEffectLootChestTest, UnsolvedItExpiresOnceReleasesTheRoomAndHidesTheR
         containers.push_back(engine::SceneObject::Create(Format("State{0}", state)));
         containers.back()->GetTransform()->SetParent(marker->GetTransform());
     }
-    const auto seconds = engine::SceneObject::Create("Seconds", TypeOf<engine::RectTransform>())->AddComponent<engine::Text>();
+    const auto seconds =
+        engine::SceneObject::Create("Seconds", TypeOf<engine::RectTransform>())->AddComponent<engine::Text>();
     const auto ui = marker->AddComponent<LootChestUIObject>();
     test::SetField(*ui, "m_StateContainers", containers);
     test::SetField(*ui, "m_Timer", seconds);

@@ -10,9 +10,9 @@
 #include "engine/scene/transform.h"
 #include "engine/ui/graphics/image.h"
 #include "engine/ui/graphics/text.h"
+#include "fx/effects/fx_manager.h"
 #include "fx/filters/so_graphic_filter.h"
 #include "fx/filters/ui_graphic_filter_controller.h"
-#include "fx/effects/fx_manager.h"
 #include "items/display/item_data_list_item.h"
 #include "items/keys/item_data.h"
 #include "rooms/puzzles/trap_effect_loot_chest.h"
@@ -108,7 +108,8 @@ void LootChestUIObject::Update() {
     if (!m_Effect || m_StateContainers.size() <= closed || !m_StateContainers[closed] ||
         !m_StateContainers[closed]->ActiveInHierarchy())
         return;
-    if (m_Effect->TimeLimit() <= 0 || m_Effect->TimeRemaining() <= 0) return m_StateContainers[closed]->SetActive(false);
+    if (m_Effect->TimeLimit() <= 0 || m_Effect->TimeRemaining() <= 0)
+        return m_StateContainers[closed]->SetActive(false);
     if (m_TimerImage) m_TimerImage->SetFillAmount(m_Effect->TimeRemainingPercent());
     const int seconds = static_cast<int>(std::ceil(m_Effect->TimeRemaining()));
     if (seconds > 9 || !m_Timer) return;
