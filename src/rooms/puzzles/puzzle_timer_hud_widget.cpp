@@ -16,10 +16,15 @@
 
 void PuzzleTimerHUDWidget::Awake() {
     if (!m_LootChest) GetSceneObject()->SetActive(false);
+    BindControllers();
+}
+
+void PuzzleTimerHUDWidget::BindControllers() {
+    // A chest may come before the widget has first been active.
     for (const auto& controller :
          {m_IntroController, m_TimeRunningOutController, m_SuccessController, m_FailController})
         controller->Initialize(GetSceneObject());
-    m_TimerTextHelper.emplace(m_TimerText);
+    if (!m_TimerTextHelper) m_TimerTextHelper.emplace(m_TimerText);
 }
 
 void PuzzleTimerHUDWidget::AddControllers(std::vector<Ref<RizevController>>& controllers) {
@@ -39,6 +44,7 @@ void PuzzleTimerHUDWidget::SetLootChest(const Ref<TrapEffectLootChest>& lootChes
     m_LootChest = lootChest;
     if (!lootChest || !loot || lootChest->TimeRemaining() <= 0) return GetSceneObject()->SetActive(false);
     GetSceneObject()->SetActive(true);
+    BindControllers();
     ApplyLook(m_LotsOfTimeFilter, m_LotsOfTimeGlowColor);
     if (m_LootImage) m_LootImage->SetSprite(SpriteManager::Instance()->GetSprite(loot->PrimaryImageRaw()));
     if (m_LootQtyText) m_LootQtyText->SetText(Format(m_LootQtyFormat, lootQty));

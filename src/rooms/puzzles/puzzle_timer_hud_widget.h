@@ -36,6 +36,7 @@ protected:
 
 private:
     void Update() override;
+    void BindControllers();
     void ApplyLook(const Ref<SOGraphicFilter>& filter, const Color& glow) const;
 
     Ref<engine::Image> m_FillImage;
