@@ -394,6 +394,18 @@ void AccountBattle::RecordPaidRevive() {
     ForceDirty("RecordPaidRevive");
 }
 
+void AccountBattle::RecordPuzzleLoot(int32_t roomIndex, const Ref<InventoryTransaction>& transaction) {
+    if (!m_State->m_Result || m_State->m_Result->IsPuzzlePaid(roomIndex)) return;
+    const PlayerPrefs::SaveHold hold;
+    if (transaction) m_State->m_Result->AddTransaction(transaction);
+    m_State->m_Result->SetPuzzlePaid(roomIndex);
+    ForceDirty("RecordPuzzleLoot");
+}
+
+bool AccountBattle::IsPuzzlePaid(int32_t roomIndex) const {
+    return m_State->m_Result && m_State->m_Result->IsPuzzlePaid(roomIndex);
+}
+
 void AccountBattle::OnQuit(const NullMessageData&) {
     if (m_State->m_Result) m_State->m_Result->SetQuit();
 }

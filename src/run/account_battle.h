@@ -18,6 +18,7 @@ class AbilityStateBase;
 class BattleContext;
 class CombatUnit;
 class BattleResult;
+class InventoryTransaction;
 class BattleTimer;
 
 /// The run in progress, as it is stored: its context and its result. The result stays after the run is finished,
@@ -63,6 +64,10 @@ public:
 
     void ResumeBattle();
     void DeclineResumeBattle();
+    /// Banks a puzzle chest's pay-out (when given) into the stored run at once and marks the room's puzzle as paid, so
+    /// that a run killed before the room's end keeps the reward once and its chest does not pay again when resumed.
+    void RecordPuzzleLoot(int32_t roomIndex, const Ref<InventoryTransaction>& transaction);
+    bool IsPuzzlePaid(int32_t roomIndex) const;
     /// Told by the chapter director once it has picked the run's rooms.
     void SetPickedRoomCount(int32_t count);
 

@@ -1,5 +1,7 @@
 #include "run/battle_result.h"
 
+#include <algorithm>
+
 #include "analytics/model/analytics_npc_interaction.h"
 #include "analytics/model/zone_wave_analytics.h"
 #include "combat/abilities/ability_data.h"
@@ -66,6 +68,7 @@ QUOR_REGISTER(BattleResult) {
     QUOR_FIELD(DeathCount).Key("DeathCount").Mark(clientOnly);
     QUOR_FIELD(m_AdReshuffleCount).Mark(clientOnly);
     QUOR_FIELD(m_NPCIDs).Mark(clientOnly);
+    QUOR_FIELD(m_PaidPuzzleRooms).Mark(clientOnly);
 }
 
 namespace {
@@ -182,6 +185,14 @@ void BattleResult::RecordCost() {
 void BattleResult::AddTransaction(const Ref<InventoryTransaction>& transaction) {
     BattleResultUtility::AddToFlattenedTransaction(m_FlattenedServerTransactions, *transaction);
     m_RoomInventoryTransactions.back()->AddToFlattenedTransactionList(New<InventoryTransaction>(*transaction));
+}
+
+bool BattleResult::IsPuzzlePaid(int32_t roomIndex) const {
+    return std::ranges::find(m_PaidPuzzleRooms, roomIndex) != m_PaidPuzzleRooms.end();
+}
+
+void BattleResult::SetPuzzlePaid(int32_t roomIndex) {
+    if (!IsPuzzlePaid(roomIndex)) m_PaidPuzzleRooms.push_back(roomIndex);
 }
 
 void BattleResult::CompleteTransaction(const std::vector<Ref<InventoryTransaction>>& transactions) {

@@ -68,6 +68,9 @@ public:
 
     const Inventory& Transactions() const { return m_FlattenedServerTransactions; }
     const std::vector<Ref<RoomComplete>>& RoomsComplete() const { return m_RoomsComplete; }
+    /// Whether the puzzle chest of the room at that index has paid; a resumed room's chest does not pay again.
+    bool IsPuzzlePaid(int32_t roomIndex) const;
+    void SetPuzzlePaid(int32_t roomIndex);
     Ref<RoomComplete> LastRoomComplete() const;
     const std::vector<Ref<RoomInventoryTransaction>>& RoomBuckets() const { return m_RoomInventoryTransactions; }
     const Ref<InventoryTransaction>& CostTransaction() const { return m_CostTransanction; }
@@ -180,6 +183,7 @@ private:
     void OnAfterDeserialize() override;
 
     std::vector<Ref<RoomComplete>> m_RoomsComplete;
+    std::vector<int32_t> m_PaidPuzzleRooms;
     Inventory m_FlattenedServerTransactions;
     std::vector<Ref<RoomInventoryTransaction>> m_RoomInventoryTransactions;
     Ref<InventoryTransaction> m_CostTransanction;

@@ -30,6 +30,8 @@ public:
     virtual bool ReportAnalytics() const { return m_ReportAnalytics; }
     /// The ID when the row has no name.
     virtual std::string LocalizedName() const;
+    /// The localisation key of the name; may be empty.
+    const std::string& NameLoc() const { return m_NameLoc; }
     std::string OnDataValidate() override;
 
 protected:

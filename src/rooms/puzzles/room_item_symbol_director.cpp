@@ -8,7 +8,10 @@
 #include "engine/reflect/register.h"
 #include "engine/scene/scene_object.h"
 #include "rooms/puzzles/room_item_pushable.h"
+#include "rooms/puzzles/room_item_puzzle_loot.h"
 #include "rooms/puzzles/room_item_switchable.h"
+#include "rooms/puzzles/trap_effect_loot_chest.h"
+#include "rooms/traps/trap.h"
 
 namespace {
 
@@ -23,13 +26,14 @@ bool ApplyToRenderers(const engine::SceneObject& object, float index) {
     return any;
 }
 
-// TODO(rooms/puzzles): the puzzle chest's item and its loot-chest effect.
-bool IsPuzzleLoot(const Rooms::RoomItem&) {
-    return false;
+bool IsPuzzleLoot(const Rooms::RoomItem& item) {
+    return dynamic_cast<const Rooms::RoomItemPuzzleLoot*>(&item) != nullptr;
 }
 
-Ref<TrapEffectLootChest> PuzzleChestOf(const Rooms::RoomItem&) {
-    return nullptr;
+/// The chest of a puzzle loot item, when its trap's effect is one.
+Ref<TrapEffectLootChest> PuzzleChestOf(const Rooms::RoomItem& item) {
+    const auto& trap = static_cast<const Rooms::RoomItemPuzzleLoot&>(item).GetTrap();
+    return trap ? Cast<TrapEffectLootChest>(trap->Effect()) : nullptr;
 }
 
 } // namespace

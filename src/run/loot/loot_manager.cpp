@@ -202,7 +202,15 @@ void LootManager::OnGiveLootTransaction(const BattleMessage::LootTransactionData
 
 void LootManager::OnLootChestOpened(const BattleMessage::LootChestData& data) {
     if (!data.Dispenser || data.Result.empty()) return;
-    m_LootController->AddLootForUnit(NoUnit, AddTransaction(data.Dispenser, data.Result));
+    const Ref<InventoryTransaction> transaction = AddTransaction(data.Dispenser, data.Result);
+    const auto battle = Director::Get<AccountBattle>();
+    int room = -1;
+    // A chest pays once a run: its loot is stored with the run at once, not when the room ends.
+    if (battle && battle->Result() && GameUtil::TryGetCurrentRoomIndex(room) &&
+        !Cast<InstantLootController>(m_LootController))
+        return battle->RecordPuzzleLoot(room, transaction);
+    m_LootController->AddLootForUnit(NoUnit, transaction);
+    if (battle && room >= 0) battle->RecordPuzzleLoot(room, nullptr);
 }
 
 void LootManager::OnNpcItemAcquired(const BattleMessage::NpcItemAquiredData& data) {

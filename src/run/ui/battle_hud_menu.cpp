@@ -10,6 +10,7 @@
 #include "engine/gfx/camera.h"
 #include "engine/reflect/register.h"
 #include "engine/scene/scene_object.h"
+#include "rooms/puzzles/puzzle_timer_hud_widget.h"
 #include "run/account_battle.h"
 #include "run/battle_base_menu.h"
 #include "run/npc/npc_menu.h"
@@ -25,7 +26,7 @@
 #include "ui/world/offscreen_indicator.h"
 
 QUOR_REGISTER(BattleHUDMenu) {
-    QUOR_FIELDS(m_Movement, m_PauseButton, m_OffScreenIndicatorWidget, m_BattleReadoutWidget);
+    QUOR_FIELDS(m_Movement, m_PauseButton, m_OffScreenIndicatorWidget, m_BattleReadoutWidget, m_PuzzleTimerWidget);
 }
 
 void BattleHUDMenu::Awake() {

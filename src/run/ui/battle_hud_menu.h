@@ -11,6 +11,7 @@ class BattleSubMenuBase;
 class CombatUnit;
 class MovementStick;
 class OffScreenIndicatorWidget;
+class PuzzleTimerHUDWidget;
 class UberButton;
 
 /// The menu that stays open under every other menu of a run: the movement stick, the pause button, the off-screen
@@ -24,6 +25,8 @@ public:
 
     const Ref<MovementStick>& VStick() const { return m_Movement; }
     const Ref<OffScreenIndicatorWidget>& OffScreenIndicatorWidget() const { return m_OffScreenIndicatorWidget; }
+    /// The countdown of a room's puzzle chest; may be empty.
+    const Ref<PuzzleTimerHUDWidget>& PuzzleTimerWidget() const { return m_PuzzleTimerWidget; }
 
     /// Used by the tutorial, which hides the pause button while it talks.
     void EnableElementsForTutorial();
@@ -54,6 +57,7 @@ private:
     Ref<UberButton> m_PauseButton;
     Ref<::OffScreenIndicatorWidget> m_OffScreenIndicatorWidget;
     Ref<BattleReadoutWidget> m_BattleReadoutWidget;
+    Ref<PuzzleTimerHUDWidget> m_PuzzleTimerWidget;
     RoomStates m_CurrentState = RoomStates::Inactive;
     Ref<BattleSubMenuBase> m_CurrentMenu;
     BattleContext::BattleType m_CurrentBattleType = BattleContext::BattleType::Undefined;

@@ -1,12 +1,21 @@
 #include "items/loot/pickups/item_globe.h"
 
+#include <cmath>
+
 #include "combat/projectiles/projectile2.h"
 #include "core/logging/debug_util.h"
+#include "engine/base/format.h"
 #include "engine/reflect/register.h"
+#include "engine/scene/scene_object.h"
 #include "engine/scene/transform.h"
+#include "engine/ui/graphics/image.h"
+#include "engine/ui/graphics/text.h"
 #include "fx/effects/fx_manager.h"
+#include "fx/filters/so_graphic_filter.h"
+#include "fx/filters/ui_graphic_filter_controller.h"
 #include "items/display/item_data_list_item.h"
 #include "items/keys/item_data.h"
+#include "rooms/puzzles/trap_effect_loot_chest.h"
 
 QUOR_REGISTER(ItemWorldUIObject) {
     QUOR_FIELDS(m_ListItem);
@@ -70,4 +79,55 @@ void ItemGlobeBehaviour::CleanUp() {
         m_WorldPrefabInstance = nullptr;
     }
     m_Projectile = nullptr;
+}
+
+void LootChestUIObject::Setup(const Ref<TrapEffectLootChest>& effect) {
+    if (m_Effect) m_Effect->OnStateChanged -= Bind(this, &LootChestUIObject::OnStateChanged);
+    m_Effect = effect;
+    if (m_Effect) m_Effect->OnStateChanged += Bind(this, &LootChestUIObject::OnStateChanged);
+    UpdateContainers(TrapEffectLootChestState::None);
+    if (m_Timer) m_Timer->GetSceneObject()->SetActive(false);
+    if (m_TimerIcon) m_TimerIcon->SetActive(true);
+    if (m_TimerImage && m_LotsOfTimeFilter) UIGraphicFilterController::Change(m_TimerImage, m_LotsOfTimeFilter);
+    if (m_Timer && m_OutOfTimeFilter) UIGraphicFilterController::Change(m_Timer, m_OutOfTimeFilter);
+}
+
+void LootChestUIObject::UpdateContainers(TrapEffectLootChestState state) {
+    if (m_TimerContainer) m_TimerContainer->SetActive(m_Effect && m_Effect->TimeLimit() > 0);
+    for (size_t i = 0; i < m_StateContainers.size(); ++i) {
+        if (m_StateContainers[i]) m_StateContainers[i]->SetActive(i == static_cast<size_t>(state));
+    }
+}
+
+void LootChestUIObject::OnStateChanged(TrapEffectLootChestState, TrapEffectLootChestState newState) {
+    UpdateContainers(newState);
+}
+
+void LootChestUIObject::Update() {
+    constexpr auto closed = static_cast<size_t>(TrapEffectLootChestState::Closed);
+    if (!m_Effect || m_StateContainers.size() <= closed || !m_StateContainers[closed] ||
+        !m_StateContainers[closed]->ActiveInHierarchy())
+        return;
+    if (m_Effect->TimeLimit() <= 0 || m_Effect->TimeRemaining() <= 0)
+        return m_StateContainers[closed]->SetActive(false);
+    if (m_TimerImage) m_TimerImage->SetFillAmount(m_Effect->TimeRemainingPercent());
+    const int seconds = static_cast<int>(std::ceil(m_Effect->TimeRemaining()));
+    if (seconds > 9 || !m_Timer) return;
+    if (!m_Timer->GetSceneObject()->ActiveSelf()) {
+        m_Timer->GetSceneObject()->SetActive(true);
+        if (m_TimerIcon) m_TimerIcon->SetActive(false);
+        if (m_TimerImage && m_OutOfTimeFilter) UIGraphicFilterController::Change(m_TimerImage, m_OutOfTimeFilter);
+    }
+    m_Timer->SetText(Format("{0}", seconds));
+}
+
+void LootChestUIObject::OnTeardown() {
+    if (m_Effect) m_Effect->OnStateChanged -= Bind(this, &LootChestUIObject::OnStateChanged);
+    m_Effect = nullptr;
+    WorldUIObject::OnTeardown();
+}
+
+QUOR_REGISTER(LootChestUIObject) {
+    QUOR_FIELDS(m_TimerContainer, m_TimerImage, m_Timer, m_TimerIcon, m_LotsOfTimeFilter, m_OutOfTimeFilter,
+                m_StateContainers);
 }

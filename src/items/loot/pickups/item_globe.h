@@ -2,9 +2,19 @@
 
 #include "ui/world/world_ui_object.h"
 
+#include <vector>
+
 class ItemData;
 class ItemDataListItem;
 class Projectile2;
+class SOGraphicFilter;
+class TrapEffectLootChest;
+enum class TrapEffectLootChestState;
+
+namespace engine {
+class Image;
+class Text;
+} // namespace engine
 
 namespace Core {
 class FXInstance;
@@ -55,4 +65,29 @@ private:
     Vector3 m_LastPosition{0};
 };
 
-// TODO(rooms/traps): LootChestUIObject, the timer and state containers of a puzzle loot chest (TrapEffectLootChest).
+/// The marker over a puzzle chest: a container for each chest state, and the chest's countdown, which shows its
+/// seconds only in the last nine.
+class LootChestUIObject : public WorldUIObject {
+    QUOR_TYPE(LootChestUIObject);
+
+public:
+    void Setup(const Ref<TrapEffectLootChest>& effect);
+    /// Shows the container of the state, and the timer only for a chest with a time limit.
+    void UpdateContainers(TrapEffectLootChestState state);
+
+protected:
+    void OnTeardown() override;
+
+private:
+    void Update() override;
+    void OnStateChanged(TrapEffectLootChestState oldState, TrapEffectLootChestState newState);
+
+    Ref<engine::SceneObject> m_TimerContainer;
+    Ref<engine::Image> m_TimerImage;
+    Ref<engine::Text> m_Timer;
+    Ref<engine::SceneObject> m_TimerIcon;
+    Ref<SOGraphicFilter> m_LotsOfTimeFilter;
+    Ref<SOGraphicFilter> m_OutOfTimeFilter;
+    std::vector<Ref<engine::SceneObject>> m_StateContainers;
+    Ref<TrapEffectLootChest> m_Effect;
+};

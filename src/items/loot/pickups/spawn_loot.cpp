@@ -17,6 +17,7 @@
 #include "items/keys/item_data.h"
 #include "items/keys/key_catalog.h"
 #include "items/loot/pickups/item_globe.h"
+#include "rooms/traps/trap.h"
 #include "run/loot/loot_manager.h"
 
 QUOR_REGISTER(SpawnLootTrackParameters::GlobePrefab) {
@@ -44,6 +45,12 @@ void SpawnLootTrackParameters::SpawnItemGlobe(CombatUnit& unit, const Ref<ItemDa
     if (!m_LootLocator) return;
     const Ref<LocatorTransform> locator = m_LootLocator->GetLocator(unit);
     SpawnItemGlobeInternal(*locator, ProjectileContext(unit), itemData, quantity, DEFAULT_HEIGHT);
+}
+
+void SpawnLootTrackParameters::SpawnItemGlobe(Trap& trap, const Ref<ItemData>& itemData, int quantity) const {
+    if (!m_LootLocator || !GetProjectilePrefabForItem(itemData)) return;
+    const Ref<LocatorTransform> locator = m_LootLocator->GetLocator(*trap.GetSceneObject());
+    SpawnItemGlobeInternal(*locator, ProjectileContext(trap.GetHitContext()), itemData, quantity, -1);
 }
 
 Ref<Projectile2> SpawnLootTrackParameters::GetProjectilePrefabForItem(const Ref<ItemData>& item) const {

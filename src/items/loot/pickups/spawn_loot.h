@@ -11,6 +11,7 @@
 
 class BaseLocator;
 class ItemData;
+class Trap;
 class LocatorTransform;
 class Projectile2;
 class ProjectileContext;
@@ -35,7 +36,8 @@ public:
     /// One coin from the unit.
     void SpawnExp(CombatUnit& unit) const;
     void SpawnItemGlobe(CombatUnit& unit, const Ref<ItemData>& itemData, int quantity) const;
-    // TODO(rooms/traps): SpawnItemGlobe(trap, item, quantity), from a puzzle chest at its locator's own height.
+    /// From a puzzle chest, at its locator's own height.
+    void SpawnItemGlobe(Trap& trap, const Ref<ItemData>& itemData, int quantity) const;
     Ref<Projectile2> GetProjectilePrefabForItem(const Ref<ItemData>& item) const;
 
     /// Where a shot from the locator starts: scattered on the ground plane, at `height` unless that is negative.

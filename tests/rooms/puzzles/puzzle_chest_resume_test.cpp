@@ -1,0 +1,106 @@
+#include <string>
+
+#include "app/states/game_state_manager.h"
+#include "combat/units/combat_unit.h"
+#include "combat/units/combat_unit_manager.h"
+#include "engine/base/format.h"
+#include "rooms/items/room_item_controller.h"
+#include "rooms/puzzles/room_item_puzzle_loot.h"
+#include "rooms/puzzles/trap_effect_loot_chest.h"
+#include "rooms/room_controller.h"
+#include "rooms/traps/trap.h"
+#include "run/account_battle.h"
+#include "run/battle_context.h"
+#include "run/battle_result.h"
+#include "run/chapter_director.h"
+#include "run/loot/loot_manager.h"
+#include "run/room_locks.h"
+#include "support/account_test.h"
+#include "support/content.h"
+#include "support/content_delivery.h"
+#include "support/test_run.h"
+
+namespace {
+
+using State = TrapEffectLootChest::State;
+
+class Stay : public IRoomLock {};
+
+/// A campaign of two puzzle rooms, played through the game's own states.
+class PuzzleChestResumeTest : public EngineTest {
+protected:
+    void SetUp() override {
+        test::SheetTexts sheets = test::ChapterSheets(2, 2);
+        std::string list = "ID,ChapterID,RoomID,RoomSkinID,ExitID,PuzzleDispenser\n";
+        for (int row = 0; row < 2; ++row)
+            list += Format("Test_{0},Test,Test_Rooms,RoomSkin_Dusk,RoomEndcap_Door,Drops_Puzzle\n", row);
+        sheets["ChapterRoomListData"] = list;
+        sheets["RoomLegacyData"] = "ID,RoomLayoutID\nRoom_0,RoomLayout_Puzzle\nRoom_1,RoomLayout_Puzzle\n";
+        test::LoadAccountTables(sheets);
+        test::CreateAccount({{"Cur_Energy", 20}});
+        test::OpenStarterMenus();
+        Step();
+        test::SelfCompletingRoom::JoinEveryRun();
+        AccountBattle::StartNewBattle(BattleContext::CreateCampaign(Loadout::CreateForBattle(), "Test", "1", {}));
+    }
+    /// Waits for the room to be under way, kept from ending as the hero's staying in it would.
+    static bool EnterRoom() {
+        const bool ready = StepUntil(
+            [] {
+                const auto chapter = Director::Get<ChapterDirector>();
+                // The locks of the room are set afresh once its items are made.
+                return chapter && chapter->RoomState() == RoomStates::SettingUp && Chest();
+            },
+            40);
+        if (!ready) return false;
+        Director::Get<ChapterDirector>()->AddCompletionLock(New<Stay>());
+        return StepUntil(
+            [] {
+                const auto chapter = Director::Get<ChapterDirector>();
+                return InBattle() && Chest() && chapter && chapter->RoomState() == RoomStates::Active;
+            },
+            20);
+    }
+    static bool InBattle() {
+        return GameStateManager::IsStateChangeComplete() && GameStateManager::GetGameState() == GameState::Battle;
+    }
+    /// The chest of the current room, once the room is under way.
+    static Ref<TrapEffectLootChest> Chest() {
+        Ref<Rooms::RoomItemPuzzleLoot> item;
+        const auto controller = Director::Get<Rooms::RoomController>();
+        if (!controller || !controller->RoomItems()->TryGet(233, item) || !item->GetTrap()) return nullptr;
+        return Cast<TrapEffectLootChest>(item->GetTrap()->Effect());
+    }
+    static void StepOnTheLever() {
+        const auto hero = CombatUnitManager::Get()->GetMainPlayer();
+        hero->GetTransform()->SetPosition({0, 0, -8});
+        Step(3);
+        hero->GetTransform()->SetPosition({0, 0, -5});
+        StepFor(1.5f);
+    }
+    static int Gems() { return Director::Get<AccountBattle>()->Result()->Transactions().Quantity("Cur_Hard"); }
+};
+
+TEST_F(PuzzleChestResumeTest, APaidChestIsStoredAtOnceAndAResumedRoomsChestDoesNotPayAgain) {
+    ASSERT_TRUE(EnterRoom());
+    ASSERT_EQ(Chest()->CurrentState(), State::Closed);
+    StepOnTheLever();
+    ASSERT_EQ(Chest()->CurrentState(), State::Open);
+    ASSERT_TRUE(Chest()->LootGiven());
+    EXPECT_EQ(Gems(), 5) << "stored with the run, not left pending until the room ends";
+    LootManager::Transactions pending;
+    Director::Get<LootManager>()->GetAllPendingTransactions(pending);
+    EXPECT_TRUE(pending.empty());
+    EXPECT_TRUE(Director::Get<AccountBattle>()->IsPuzzlePaid(0));
+
+    // Killed here, before the room's end, and resumed: the same room is built again.
+    Director::Get<AccountBattle>()->ResumeBattle();
+    ASSERT_TRUE(StepUntil([] { return !InBattle(); }, 10)) << "the battle is left";
+    ASSERT_TRUE(EnterRoom());
+    EXPECT_EQ(Director::Get<ChapterDirector>()->CurrentRoomIndex(), 0);
+    EXPECT_EQ(Chest()->CurrentState(), State::Open) << "the chest stands open";
+    StepOnTheLever();
+    EXPECT_EQ(Gems(), 5) << "and pays no more";
+}
+
+} // namespace
