@@ -1,6 +1,7 @@
 #include "run/account_battle.h"
 
 #include <cmath>
+#include "combat/enemies/promotion/unit_promotion_director.h"
 
 #include "account/account_message.h"
 #include "account/account_progress.h"
@@ -228,6 +229,15 @@ void AccountBattle::SetPickedRoomCount(int32_t count) {
 
 // Rooms.
 
+void AccountBattle::AddPromotionPackAnalytics(const UnitPromotion::PromotionPackAnalytics& pack) {
+    if (m_State->m_Result) m_State->m_Result->AddPromotionPackAnalytics(pack);
+}
+
+const std::vector<UnitPromotion::PromotionPackAnalytics>& AccountBattle::GetRoomPromotionPackAnalytics() const {
+    static const std::vector<UnitPromotion::PromotionPackAnalytics> none;
+    return m_State->m_Result ? m_State->m_Result->RoomPromotionPacks() : none;
+}
+
 void AccountBattle::ResetRoomResults() {
     const Ref<BattleResult>& result = m_State->m_Result;
     if (result) {
@@ -237,6 +247,7 @@ void AccountBattle::ResetRoomResults() {
         result->ResetKillCount();
         result->ResetSecondsMoved();
         result->ResetTotalZoneTime();
+        result->ResetRoomPromotionPacks();
         result->SetAdWheelAcceptance("na");
         result->ResetEnemyHealthTotals();
         result->PlayerDamageBySource.clear();
@@ -285,8 +296,8 @@ void AccountBattle::BankRoomLoot(const BattleMessage::RoomStateChangedData& data
     }
     const Ref<BattleResult>& result = m_State->m_Result;
     result->CompleteTransaction(*loot);
-    // TODO(combat/enemies): the promoted rooms of the unit-promotion director.
-    result->CompleteRoom(data.Index, data.ID, 0);
+    const auto promotion = Director::Get<UnitPromotionDirector>();
+    result->CompleteRoom(data.Index, data.ID, promotion ? promotion->PromotedRooms() : 0);
     BattleMessage::Route(BattleMessage::Type::LootUpdated,
                          New<BattleMessage::LootUpdatedData>(std::vector<Ref<InventoryTransaction>>(*loot)));
     AccountPrefs::SetAdWheelWatchedInRoom(false);

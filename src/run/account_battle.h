@@ -2,6 +2,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "account/account_substate.h"
 #include "app/states/game_state_message.h"
@@ -9,6 +10,9 @@
 #include "run/battle_message.h"
 
 class AbilityData;
+namespace UnitPromotion {
+struct PromotionPackAnalytics;
+}
 class PlayerUltimateBehaviour;
 class AbilityStateBase;
 class BattleContext;
@@ -84,6 +88,10 @@ public:
     void OnPlayerDamaged(const std::string& source, float damage);
     /// Into the run's statistics.
     void AddUltimatePoints(float points);
+    /// Keeps a promoted pack for the run's analytics; nothing without a result.
+    void AddPromotionPackAnalytics(const UnitPromotion::PromotionPackAnalytics& pack);
+    /// The packs promoted in the current room.
+    const std::vector<UnitPromotion::PromotionPackAnalytics>& GetRoomPromotionPackAnalytics() const;
     /// On the run's result; false without one.
     bool TryGetAbilityState(const std::string& key, Ref<AbilityStateBase>& state) const;
     void SetAbilityState(const std::string& key, const Ref<AbilityStateBase>& state);

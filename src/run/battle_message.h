@@ -154,4 +154,7 @@ struct BattleMessage : Messaging<BattleMessage> {
     };
 
     struct UltimateFilledData : IMessageData {};
+
+    /// `OnUnitPromoted` carries nothing more.
+    struct UnitPromotedData : IMessageData {};
 };
