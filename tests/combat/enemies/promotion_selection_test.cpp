@@ -148,4 +148,27 @@ TEST_F(PromotionSelectionTest, TheWeightedListFavoursTheLightestOnARollOfNothing
     EXPECT_THROW(WeightedRandomList<Weighted>({}, m_Random), engine::InvalidOperationException);
 }
 
+TEST_F(PromotionSelectionTest, RowsThatWouldFailARunAreReportedByRowAndField) {
+    const std::string report = test::ValidateTables(
+        {{"ChapterUnitPromotionData",
+          "ID,AffixSetID,PackSelectionSetID,PromotionConfigDataID,MaxWaves,MinAffixPerPack,MaxAffixPerPack\n"
+          "NoWaves,Set,Packs,Config,0,0,0\nNoAffixes,None,Packs,Config,1,0,0\nMinAbove,Set,Packs,Config,1,2,1\n"
+          "TwoOfOne,Set,Twice,Config,1,0,0\nSound,Set,Packs,Config,1,1,2"},
+         {"AffixStatData", "ID\nS"},
+         {"AffixData", "ID,StatsID\nA,S"},
+         {"AffixSetData", "ID,SetID,AffixID,Weight\nR,Set,A,1"},
+         {"UnitPackSelectionData",
+          "ID,MinPopulation,MaxPopulation,UnitType\nP1,1,2,Gnasher\nP2,1,1,Gnasher\n"
+          "Bad,2,1,Gnasher\nNoType,1,1,"},
+         {"UnitPackSelectionSetData", "ID,SetID,UnitTypeSelectionID\nA,Packs,P1\nB,Twice,P1\nC,Twice,P2"},
+         {"PromotionConfigData", "ID,PromotionAssetName\nConfig,Promo\nNoAsset,"}});
+    for (const char* expected :
+         {"NoWaves", "MaxWaves 0 must be at least 1", "NoAffixes", "AffixSetID None names no affixes", "MinAbove",
+          "MinAffixPerPack 2 can not be larger than MaxAffixPerPack 1", "TwoOfOne",
+          "has two pack rows of unit type Gnasher", "max population can be less than min population!",
+          "Unit type can not be null or empty!", "asset name can not be null"})
+        EXPECT_NE(report.find(expected), std::string::npos) << expected << "\n" << report;
+    EXPECT_EQ(report.find("Sound"), std::string::npos) << report;
+}
+
 } // namespace

@@ -65,8 +65,10 @@ public:
     static Ref<ChapterUnitPromotionData> ChoosePromotionData(const Ref<ChapterData>& chapter,
                                                              const Ref<ChapterUnitPromotionData>& eventData);
 
-private:
+    /// Takes the run's promotion data and starts loading the run's layouts; the router calls it at battle start.
     void OnBattleStart(const BattleContext& context);
+
+private:
     /// False, with the run left without promotion, when the data cannot drive it.
     bool SetUp(const Ref<ChapterUnitPromotionData>& data);
     Routine LoadingRoutine();
