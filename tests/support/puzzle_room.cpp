@@ -51,12 +51,13 @@ void PuzzleRoomTest::MoveHero(float x, float z) const {
     Hero()->GetTransform()->SetPosition({x, 0, z});
 }
 
-void PuzzleRoomTest::Register(const Ref<Rooms::RoomItem>& item, const Ref<Rooms::RoomItemDataRef>& entry, int32_t id) {
+void PuzzleRoomTest::PlaceExisting(const Ref<Rooms::RoomItem>& item, int32_t id,
+                                   const Ref<Rooms::RoomItemDataRef>& entry, bool initialize) {
     entry->SetID(id);
     entry->SetPose(item->GetTransform()->Position(), item->GetTransform()->Rotation());
     item->Initialize(entry);
     Director::GetOrCreate<Rooms::RoomController>()->RoomItems()->RegisterItem(item);
-    item->OnInitialize();
+    if (initialize) item->OnInitialize();
 }
 
 } // namespace test

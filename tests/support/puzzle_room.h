@@ -34,15 +34,15 @@ protected:
         const auto object = engine::SceneObject::Create(Format("Item{0}", id));
         object->GetTransform()->SetPosition(position);
         const auto item = object->template AddComponent<T>();
-        Register(item, entry, id);
+        PlaceExisting(item, id, entry);
         return item;
     }
+    /// The same for an item made already; `initialize` false leaves its initialisation to the test.
+    static void PlaceExisting(const Ref<Rooms::RoomItem>& item, int32_t id, const Ref<Rooms::RoomItemDataRef>& entry,
+                              bool initialize = true);
 
     Ref<test::SelfCompletingRoom> m_Room;
     Ref<ChapterDirector> m_Director;
-
-private:
-    static void Register(const Ref<Rooms::RoomItem>& item, const Ref<Rooms::RoomItemDataRef>& entry, int32_t id);
 };
 
 } // namespace test
