@@ -14,6 +14,13 @@
 
 namespace test {
 
+namespace {
+
+/// Keeps the room from completing while the test looks at it.
+class TestLock : public IRoomLock {};
+
+} // namespace
+
 void PuzzleRoomTest::SetUp() {
     LoadAccountTables(ChapterSheets(2, 2));
     CreateAccount();
@@ -27,17 +34,12 @@ void PuzzleRoomTest::SetUp() {
     m_Director = StartChapterHeldAtPre(m_Room);
     ASSERT_TRUE(m_Director);
     ASSERT_TRUE(Hero()) << "the room's spawner brings the hero in";
+    // The hero's entrance starts the room by itself a little later; the lock keeps it from completing then.
+    m_Director->AddCompletionLock(New<TestLock>());
 }
 
-namespace {
-
-/// Keeps the room from completing while the test looks at it.
-class TestLock : public IRoomLock {};
-
-} // namespace
-
 void PuzzleRoomTest::StartRoom() {
-    m_Director->AddCompletionLock(New<TestLock>());
+    if (m_Director->RoomState() == RoomStates::Active) return;
     BattleMessage::Route(BattleMessage::Type::RoomEvent, BattleMessage::RoomEventData{.Event = RoomEvent::StartRoom});
     ASSERT_TRUE(StepUntil([this] { return m_Director->RoomState() == RoomStates::Active; }, 10));
 }

@@ -15,13 +15,14 @@ class CombatUnit;
 
 namespace test {
 
-/// A run held at the Pre state of its first room, with the hero in it, into which a test places room items made by
-/// code and moves the hero by code.
+/// A run at the Pre state of its first room, with the hero in it, into which a test places room items made by code
+/// and moves the hero by code. The hero's entrance starts the room after a while; a lock of the test's keeps it from
+/// ever completing.
 class PuzzleRoomTest : public EngineTest {
 protected:
     void SetUp() override;
 
-    /// Lets the room go on to Active, where a lock of the test's holds it.
+    /// Goes on to Active now.
     void StartRoom();
     Ref<CombatUnit> Hero() const;
     /// Puts the hero's root at the point, on the ground.

@@ -7,6 +7,7 @@
 #include "engine/gfx/skinned_mesh_renderer.h"
 #include "engine/reflect/register.h"
 #include "engine/scene/scene_object.h"
+#include "rooms/puzzles/room_item_pushable.h"
 #include "rooms/puzzles/room_item_switchable.h"
 
 namespace {
@@ -57,6 +58,15 @@ void RoomItemSymbolDirector::Register(const Rooms::RoomItemSwitchable& switchabl
 void RoomItemSymbolDirector::Register(const Rooms::RoomItem& roomItem,
                                       const std::vector<Ref<Rooms::RoomItem>>& switches) {
     Director::GetOrCreate<RoomItemSymbolDirector>()->RegisterItem(roomItem, switches);
+}
+
+void RoomItemSymbolDirector::Register(const Rooms::RoomItemPushableNodeNetwork& network) {
+    const ListPool<Ref<Rooms::RoomItem>>::Lease buttons;
+    for (const Ref<Rooms::RoomItemPushableNode>& node : network.Links()) {
+        if (Cast<Rooms::IRoomItemSwitch>(node)) buttons->push_back(node);
+    }
+    if (network.Pillar()) Register(*network.Pillar(), *buttons);
+    Register(network, *buttons);
 }
 
 Ref<TrapEffectLootChest> RoomItemSymbolDirector::CurrentPuzzle() {
