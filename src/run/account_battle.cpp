@@ -1,6 +1,7 @@
 #include "run/account_battle.h"
 
 #include <cmath>
+#include "analytics/model/zone_wave_analytics.h"
 #include "combat/enemies/promotion/unit_promotion_director.h"
 
 #include "account/account_message.h"
@@ -105,7 +106,8 @@ void AccountBattle::OnCreate() {
     m_Subscriptions.Add<BattleMessage>(Battle::OnUnitKilled, Bind(this, &Self::OnUnitKilled));
     // TODO(combat/units): on UnitHit, the enemy damage from the player or from traps; the player-moved notification
     // runs the movement timer.
-    // TODO(rooms/zones): ZoneInitialize and ZoneExit into the result's zone statistics.
+    m_Subscriptions.Add<AnalyticsMessage>(AnalyticsMessage::Type::ZoneInitialize, Bind(this, &Self::OnZoneInitialize));
+    m_Subscriptions.Add<AnalyticsMessage>(AnalyticsMessage::Type::ZoneExit, Bind(this, &Self::OnZoneExit));
     // TODO(liveops/events): the challenge data of ChallengesComponentProgressChanged.
 }
 
@@ -228,6 +230,14 @@ void AccountBattle::SetPickedRoomCount(int32_t count) {
 }
 
 // Rooms.
+
+void AccountBattle::OnZoneInitialize(const AnalyticsMessage::ZoneBehvaviourAnalytics& zone) {
+    if (m_State->m_Result) m_State->m_Result->ZonesWaveAnalyticsData()->AddZone(zone);
+}
+
+void AccountBattle::OnZoneExit(const AnalyticsMessage::ZoneBehvaviourAnalytics& zone) {
+    if (m_State->m_Result) m_State->m_Result->ZonesWaveAnalyticsData()->ZoneExit(zone);
+}
 
 void AccountBattle::AddPromotionPackAnalytics(const UnitPromotion::PromotionPackAnalytics& pack) {
     if (m_State->m_Result) m_State->m_Result->AddPromotionPackAnalytics(pack);

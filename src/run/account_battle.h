@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "account/account_substate.h"
+#include "analytics/model/analytics_message.h"
 #include "app/states/game_state_message.h"
 #include "core/messaging/message_subscriptions.h"
 #include "run/battle_message.h"
@@ -107,6 +108,8 @@ public:
     void OnDestroy() override;
 
 private:
+    void OnZoneInitialize(const AnalyticsMessage::ZoneBehvaviourAnalytics& zone);
+    void OnZoneExit(const AnalyticsMessage::ZoneBehvaviourAnalytics& zone);
     void OnInitializeFromDisk(bool) override {}
     void OnInitializeFromServer(const LoginResponse&) override {}
     void OnPreWriteToDisk() override;
