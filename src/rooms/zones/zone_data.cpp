@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/logging/debug_util.h"
+#include "core/services/director.h"
 #include "engine/base/format.h"
 #include "engine/reflect/register.h"
 #include "rooms/encounters/room_data.h"
@@ -16,6 +17,9 @@ QUOR_REGISTER(ZoneRewardData) {
     QUOR_FIELDS(m_ZoneSettingsID, m_DurationPerPeriod);
 }
 QUOR_REGISTER(ZoneRewardDB) {}
+QUOR_REGISTER(Services::ZoneSettingsLoader) {
+    type.Mark(GameStateDirectorCreate{GameState::BattleOrSandbox});
+}
 QUOR_REGISTER(ZoneWaveData) {
     QUOR_FIELDS(m_WaveGroupID, m_WaveNum, m_ZoneRewardID, m_MinZones, m_MaxZones, m_Timed, m_Duration,
                 m_DisableAnticTime);
@@ -59,6 +63,22 @@ void ZoneWaveGroupDB::AddValidationDependencies(TypeList& dependencies) {
 std::string ZoneRewardData::OnDataValidate() {
     if (m_DurationPerPeriod > 0) return {};
     return Concat("[RoomZoneRewardData] ", ID(), " Must have a DurationPerPeriod greater than 0");
+}
+
+Ref<ZoneSettings> ZoneRewardData::ZoneSettings() const {
+    Ref<::ZoneSettings> settings;
+    if (m_ZoneSettingsID.empty()) return settings;
+    const auto loader = Director::Get<Services::ZoneSettingsLoader>();
+    if (!loader || !loader->TryGet(m_ZoneSettingsID, settings))
+        Core::DebugUtil::Error("[ZoneRewardData] ", ID(), " zone kind ", m_ZoneSettingsID, " is not loaded");
+    return settings;
+}
+
+std::vector<std::string> Services::ZoneSettingsLoader::GetAssetNames() {
+    std::vector<std::string> names;
+    if (!ZoneRewardDB::Exists()) return names;
+    for (const Ref<ZoneRewardData>& row : ZoneRewardDB::GetValues()) names.push_back(row->ZoneSettingsID());
+    return names;
 }
 
 Ref<ZoneRewardData> ZoneWaveData::ZoneReward() const {

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "content/loaders/asset_loader.h"
 #include "data/tables/collection_table.h"
 #include "data/tables/data_table.h"
 
@@ -39,16 +40,30 @@ class ZoneRewardData : public DataBin, public virtual IDataValidate {
     QUOR_TYPE(ZoneRewardData);
 
 public:
-    const Ref<::ZoneSettings>& ZoneSettings() const { return m_ZoneSettingsID; }
+    /// The kind, from the battle's loaded zone kinds; none outside a battle or when it names none.
+    Ref<::ZoneSettings> ZoneSettings() const;
+    const std::string& ZoneSettingsID() const { return m_ZoneSettingsID; }
     float DurationPerPeriod() const { return m_DurationPerPeriod; }
     std::string OnDataValidate() override;
 
 private:
-    Ref<::ZoneSettings> m_ZoneSettingsID;
+    std::string m_ZoneSettingsID;
     float m_DurationPerPeriod = -1;
 };
 
 class ZoneRewardDB : public DataBaseBin<ZoneRewardDB, ZoneRewardData> {};
+
+namespace Services {
+
+/// Holds the zone kinds that the reward rows name while a battle lasts, since tables name content by its name.
+class ZoneSettingsLoader : public AssetLoaderDirector<ZoneSettings> {
+    QUOR_TYPE(ZoneSettingsLoader);
+
+protected:
+    std::vector<std::string> GetAssetNames() override;
+};
+
+} // namespace Services
 
 /// One kind of zone in one wave of a group, with how many of it.
 class ZoneWaveData : public DataBin, public virtual IDataCollectionItem, public virtual IDataValidate {
