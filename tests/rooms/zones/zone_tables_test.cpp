@@ -12,8 +12,9 @@ namespace {
 class ZoneTablesTest : public EngineTest {};
 
 TEST_F(ZoneTablesTest, TheMultiplierIsThatOfTheLastRowReachedAndOneForAnUnknownGroup) {
-    test::LoadTables({{"ZoneWaveBonusMultiplierData",
-                       "ID,ZoneWaveMultiplierGroupID,Wave,Multiplier\nM1,Bonus,1,1.0\nM3,Bonus,3,1.5\nM5,Bonus,5,2.0"}});
+    test::LoadTables(
+        {{"ZoneWaveBonusMultiplierData",
+          "ID,ZoneWaveMultiplierGroupID,Wave,Multiplier\nM1,Bonus,1,1.0\nM3,Bonus,3,1.5\nM5,Bonus,5,2.0"}});
     const struct {
         int wave;
         float multiplier;
@@ -46,14 +47,14 @@ TEST_F(ZoneTablesTest, AGroupsRowsMakeItsWavesAndBadRowsAreReported) {
           "N1,NoAntic,1,Reward,1,1,10,0\n"
           "BadMax,Untimed,2,Reward,0,0,,\nBadMin,Untimed,2,Reward,3,2,,\nNoReward,Untimed,2,Nothing,1,1,,\n"
           "Orphan,Missing,1,Reward,1,1,,"}});
-    for (const char* expected :
-         {"Lost contains an invalid Room_Z", "[RoomZoneRewardData] NoPeriod Must have a DurationPerPeriod greater than 0",
-          "[RoomZoneControlData] BadMax MaxZones must be greater than 0",
-          "[RoomZoneControlData] BadMin MaxZones must be greater or equal than MinZones",
-          "[RoomZoneControlData] NoReward ZoneRewardID Nothing is not contained in ZoneRewardDB",
-          "[ZoneWaveDB] Orphan the WaveGroupID does not exist in ZoneWaveGroupDB",
-          "[ZoneWaveDB] Gaps the WaveGroupID's WavNum is not properly enumerated 1-2",
-          "[ZoneWaveDB] NoAntic wave 1 is timed, but it has no DisableAnticTime"})
+    for (const char* expected : {"Lost contains an invalid Room_Z",
+                                 "[RoomZoneRewardData] NoPeriod Must have a DurationPerPeriod greater than 0",
+                                 "[RoomZoneControlData] BadMax MaxZones must be greater than 0",
+                                 "[RoomZoneControlData] BadMin MaxZones must be greater or equal than MinZones",
+                                 "[RoomZoneControlData] NoReward ZoneRewardID Nothing is not contained in ZoneRewardDB",
+                                 "[ZoneWaveDB] Orphan the WaveGroupID does not exist in ZoneWaveGroupDB",
+                                 "[ZoneWaveDB] Gaps the WaveGroupID's WavNum is not properly enumerated 1-2",
+                                 "[ZoneWaveDB] NoAntic wave 1 is timed, but it has no DisableAnticTime"})
         EXPECT_NE(report.find(expected), std::string::npos) << expected << "\n" << report;
     for (const char* sound : {"Timed", "Untimed "}) EXPECT_EQ(report.find(sound), std::string::npos) << report;
 
