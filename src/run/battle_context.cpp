@@ -1,6 +1,7 @@
 #include "run/battle_context.h"
 
 #include "account/account_inventory.h"
+#include "combat/units/unit_data.h"
 #include "core/util/seed_director_base.h"
 #include "engine/base/exception.h"
 #include "engine/base/log.h"
@@ -21,6 +22,13 @@ QUOR_REGISTER(BattleContext) {
     QUOR_FIELDS(m_Loadout, m_Chapter, m_ChapterNumber, m_CompletedRoomIndex, m_CompletedRoomID, m_CurrentRoomIndex,
                 m_CurrentRoomID, m_CurrentRoomStartTime, m_ChapterDirectorSeed, m_DungeonParentChapterID, m_BattleType,
                 m_EventID, m_AnalyticsContextUUID);
+}
+
+Ref<ToonData> Loadout::GetToonData() const {
+    static bool s_Announced = false;
+    if (!std::exchange(s_Announced, true))
+        engine::Log::Info("Loadout.GetToonData() There are no outfits yet, so the hero is the first hero row");
+    return ToonDB::GetCount() > 0 ? ToonDB::GetAtIndex(0) : nullptr;
 }
 
 Ref<Loadout> Loadout::Create(Type type) {

@@ -8,6 +8,7 @@
 #include "engine/base/containers.h"
 
 class CampaignBaseData;
+class ToonData;
 
 /// The equipment that a run or a preview takes: gear by slot, the perks' abilities and, for a run, the active
 /// consumables. Kept with the run, so that a resumed run has the gear that it started with.
@@ -35,8 +36,12 @@ public:
     void EnsureWeaponEquipped();
     void EquipDefaultWeapon() { m_Gear[WeaponID] = DEFAULT_WPN_ID; }
 
-    // TODO(meta): the outfit (EnsureOutfitEquipped, EquipOutfit, GetOutfitInstance, ToonData) and the gear, talents
-    // and perks that Create reads, CreateGarbageItemInstancesAndApplyStats and CreateGarbageInstancesAndGetAbilities.
+    /// The hero row of the outfit; none when no hero row is loaded.
+    Ref<ToonData> GetToonData() const;
+
+    // TODO(meta): the outfit (EnsureOutfitEquipped, EquipOutfit, GetOutfitInstance, and the outfit's own row for
+    // GetToonData) and the gear, talents and perks that Create reads, CreateGarbageItemInstancesAndApplyStats and
+    // CreateGarbageInstancesAndGetAbilities.
 
 private:
     std::vector<std::string> m_PerkAbilities;

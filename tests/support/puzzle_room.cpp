@@ -22,7 +22,7 @@ class TestLock : public IRoomLock {};
 } // namespace
 
 void PuzzleRoomTest::SetUp() {
-    LoadAccountTables(ChapterSheets(2, 2));
+    LoadAccountTables(Sheets());
     CreateAccount();
     OpenStarterMenus();
     LoadStarterScene("Menu_Battle");

@@ -21,6 +21,8 @@ namespace test {
 class PuzzleRoomTest : public EngineTest {
 protected:
     void SetUp() override;
+    /// The tables of the run: by default two rooms of the starter layouts.
+    virtual SheetTexts Sheets() const { return ChapterSheets(2, 2); }
 
     /// Goes on to Active now.
     void StartRoom();

@@ -1,6 +1,7 @@
 #include "combat/abilities/affix_data.h"
 
 #include "combat/abilities/affix_passives.h"
+#include "combat/enemies/mob_data.h"
 #include "combat/processes/processor.h"
 #include "combat/stats/so_stat.h"
 #include "combat/units/combat_unit.h"
@@ -32,6 +33,11 @@ QUOR_REGISTER(HasPropertyRequirement) {
     QUOR_METHOD(ImportReqVar01);
 }
 QUOR_REGISTER(HasNotPropertyRequirement) {}
+QUOR_REGISTER(MobTypeMatchRequirement) {
+    QUOR_FIELDS(m_MobTypeID);
+    QUOR_METHOD(ImportReqVar01);
+}
+QUOR_REGISTER(MobTypeNotMatchRequirement) {}
 QUOR_REGISTER(AffixCollectionBehaviour) {}
 QUOR_REGISTER(Services::AffixLoader) {
     type.Mark(GameStateDirectorCreate{GameState::BattleOrSandbox});
@@ -118,6 +124,7 @@ bool AffixRequirementData::Evaluate(const RequirementArgs& args) const {
 
 void AffixRequirementDB::AddValidationDependencies(TypeList& dependencies) {
     dependencies.push_back(&TypeOf<AffixDataDB>());
+    dependencies.push_back(&TypeOf<MobTypeDB>());
 }
 
 bool HasAffixRequirement::IsChosen(const AffixSelectionContext& context) const {
@@ -144,6 +151,21 @@ bool HasPropertyRequirement::HasAny(const AffixSelectionContext& context) const 
 
 bool HasPropertyRequirement::Evaluate(const AffixSelectionContext& context) const {
     return HasAny(context);
+}
+
+bool MobTypeMatchRequirement::Matches(const AffixSelectionContext& context) const {
+    const Ref<MobData> mob = Cast<MobData>(context.Unit()->Data());
+    return mob && mob->MobType() == m_MobTypeID;
+}
+
+bool MobTypeMatchRequirement::Evaluate(const AffixSelectionContext& context) const {
+    return Matches(context);
+}
+
+std::string MobTypeMatchRequirement::OnDataValidate() {
+    if (std::string error = AffixRequirementData::OnDataValidate(); !error.empty()) return error;
+    if (!MobTypeDB::Contains(m_MobTypeID)) return m_MobTypeID + " mob type is not valid!";
+    return {};
 }
 
 // The collection.

@@ -154,6 +154,31 @@ public:
     bool Evaluate(const AffixSelectionContext& context) const override { return !HasAny(context); }
 };
 
+/// Met when the unit is a mob of that type; a unit that is no mob has no type.
+class MobTypeMatchRequirement : public AffixRequirementData {
+    QUOR_TYPE(MobTypeMatchRequirement);
+
+public:
+    using AffixRequirementData::Evaluate;
+    bool Evaluate(const AffixSelectionContext& context) const override;
+    std::string OnDataValidate() override;
+
+protected:
+    bool Matches(const AffixSelectionContext& context) const;
+
+private:
+    void ImportReqVar01(const std::string& id) { m_MobTypeID = id; }
+
+    std::string m_MobTypeID;
+};
+
+class MobTypeNotMatchRequirement : public MobTypeMatchRequirement {
+    QUOR_TYPE(MobTypeNotMatchRequirement);
+
+public:
+    bool Evaluate(const AffixSelectionContext& context) const override { return !Matches(context); }
+};
+
 /// Hands a unit's given hits, projectiles and revives to the processes that run on it, affix passives among them.
 class AffixCollectionBehaviour : public engine::Behaviour,
                                  public IInitializeUnit,

@@ -33,6 +33,7 @@
 #include "fx/effects/fx_manager.h"
 #include "rooms/bounds/room_bounds.h"
 #include "rooms/encounters/wave_controller.h"
+#include "rooms/traps/trap.h"
 #include "run/chapter_director.h"
 
 QUOR_REGISTER(TimedActive) {
@@ -517,9 +518,7 @@ void MinesPassive::Deploy(std::vector<Ref<engine::SceneObject>>& cluster) {
         }
         const Ref<engine::SceneObject> trap = Instantiate(prefab);
         trap->GetTransform()->SetPositionAndRotation(position, Quaternion());
-        // TODO(rooms/traps): initialise the copy's Trap from the carrier (its owner and team); until traps exist the
-        // copy stands as it was made.
-        Core::DebugUtil::LogOnce("MinesPassive: traps are not built yet, a mine is laid without its trap's owner");
+        if (const Ref<Trap> mine = trap->GetComponent<Trap>()) mine->InitializeFromUnit(carrier, Quaternion());
         const auto place = std::ranges::find_if(cluster, [](const Ref<engine::SceneObject>& t) { return !t; });
         if (place != cluster.end()) {
             *place = trap;

@@ -1,8 +1,11 @@
 #include "combat/projectiles/projectile_context.h"
 
 #include "combat/units/combat_unit.h"
+#include "rooms/traps/trap.h"
 
 ProjectileContext::ProjectileContext(CombatUnit& giver) : HitContext(giver) {}
+
+ProjectileContext::ProjectileContext(const Trap& trap) : HitContext(trap.GetHitContext()) {}
 
 ProjectileContext ProjectileContext::Copy() const {
     ProjectileContext copy(HitContext.Copy());

@@ -7,6 +7,7 @@
 #include "combat/units/unit_id_buffer.h"
 
 class CombatUnit;
+class Trap;
 
 /// What a flying shot knows of who fired it, and what the bounce, pierce and ricochet warheads count on its way. It is
 /// copied whole; each copy names the same stat set until `Copy` makes its own.
@@ -16,7 +17,8 @@ public:
     explicit ProjectileContext(const ::HitContext& hitContext) : HitContext(hitContext) {}
     /// The giver's own stats and current team.
     explicit ProjectileContext(CombatUnit& giver);
-    // TODO(rooms/traps): a context from a Trap, with its owner as giver and the trap's stats and team.
+    /// The trap's owner as giver, with the trap's stats and team.
+    explicit ProjectileContext(const Trap& trap);
 
     /// With a new pooled copy of the stats, which the caller releases, and no projectile.
     ProjectileContext Copy() const;

@@ -21,6 +21,7 @@
 #include "engine/scene/scene_object.h"
 #include "engine/scene/transform.h"
 #include "fx/effects/fx_manager.h"
+#include "rooms/traps/trap.h"
 #include "run/chapter_director.h"
 #include "run/loot/loot_manager.h"
 #include "run/room_locks.h"
@@ -335,12 +336,15 @@ void WarheadDeployTrap::AddEditorDefaultValues(std::vector<SODefinableValue>& li
     list.push_back(TRAP);
 }
 
-bool WarheadDeployTrap::OnDeployPayload(Projectile2&, const SODefinableValues& values, ProjectileTriggerContext&,
-                                        const std::string&) {
-    // TODO(rooms/traps): copy the template's Trap at (m_Position.x, 0, m_Position.z) and initialise it with the look
-    // rotation of the projectile's flat forward, from the context's team and stats rather than the owner, who may
-    // have died on the way.
-    if (values.GetSceneObject(TRAP))
-        Core::DebugUtil::LogOnce("[WarheadDeployTrap] No trap is deployed until rooms have traps");
-    return false;
+bool WarheadDeployTrap::OnDeployPayload(Projectile2& projectile, const SODefinableValues& values,
+                                        ProjectileTriggerContext& context, const std::string&) {
+    const Ref<engine::SceneObject> prefab = values.GetSceneObject(TRAP);
+    const Ref<Trap> trapTemplate = prefab ? prefab->GetComponent<Trap>() : nullptr;
+    if (!trapTemplate) return false;
+    const Ref<Trap> trap = Instantiate(trapTemplate);
+    trap->GetTransform()->SetPositionAndRotation({context.m_Position.x, 0, context.m_Position.z}, Quaternion());
+    // The shot's own context, not its owner: the owner may have died while it flew.
+    trap->InitializeFromHitContext(projectile.HitContext(),
+                                   Core::Util::XZLookRotation(projectile.GetTransform()->Forward()));
+    return true;
 }

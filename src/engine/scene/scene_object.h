@@ -53,6 +53,12 @@ public:
         return component;
     }
     Ref<Component> AddComponent(const Type& type);
+    /// The first component of type `T`, added when there is none.
+    template <class T>
+    Ref<T> GetOrAddComponent() {
+        if (Ref<T> component = GetComponent<T>()) return component;
+        return AddComponent<T>();
+    }
     /// The transform first, then in the order they were added.
     const std::vector<Ref<Component>>& Components() const { return m_Components; }
 

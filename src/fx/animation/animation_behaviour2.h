@@ -73,6 +73,7 @@ public:
     void SetSpeed(float speed);
     float GetSpeed() const { return m_Speed; }
     void SetRealtime(bool realtime);
+    bool IsRealtime() const { return m_Realtime; }
     void AddTweak(const Ref<AnimationTweak>& tweak);
     void SetRetargetPosition(Vector3 position, float offsetRetargetDuration, float offsetRetargetStartTime);
     void SetRetargetRotation(Quaternion rotation, float rotationRetargetDuration, float rotationRetargetStartTime);

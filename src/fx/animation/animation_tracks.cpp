@@ -18,8 +18,7 @@ using namespace engine;
 
 bool AnimationTrack::OnInitialize(const Ref<ActParams>& actParams) {
     if (!GOTrack::OnInitialize(actParams) || !m_Animation) return false;
-    m_Behaviour = m_SceneObject->GetComponent<AnimationBehaviour2>();
-    if (!m_Behaviour) m_Behaviour = m_SceneObject->AddComponent<AnimationBehaviour2>();
+    m_Behaviour = m_SceneObject->GetOrAddComponent<AnimationBehaviour2>();
     return true;
 }
 

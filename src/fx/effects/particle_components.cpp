@@ -1,5 +1,6 @@
 #include "fx/effects/particle_components.h"
 
+#include "combat/processes/process_kinds.h"
 #include "core/logging/debug_util.h"
 #include "core/time/time_scale_manager.h"
 #include "core/util/util.h"
@@ -13,6 +14,7 @@
 #include "engine/reflect/register.h"
 #include "engine/scene/time.h"
 #include "engine/scene/transform.h"
+#include "rooms/traps/trap.h"
 
 using Core::Util::EPSILON;
 
@@ -128,9 +130,18 @@ float FXTimeFromSource::Step(float duration, float buffer, float remaining, floa
 
 void FXTimeFromSource::Update() {
     if (!m_Owner || !m_ParticleSys || m_Source == Source::None) return;
-    // TODO(rooms/traps): R is a Trap's time till expiry for TrapLifetime, and a MinesPassive's time to deploy for
-    // TrapDeployTime; advance the simulation by Step(duration, m_Buffer, R, delta) into m_Buffer.
-    Core::DebugUtil::LogOnce("[FXTimeFromSource] Effects keep their own pace until traps and mines tell their time");
+    float remaining = 0;
+    if (const auto mines = Cast<MinesPassive>(m_Owner); mines && m_Source == Source::TrapDeployTime) {
+        remaining = mines->TimeToDeploy();
+    } else if (const auto trap = Cast<Trap>(m_Owner); trap && m_Source == Source::TrapLifetime) {
+        remaining = trap->TimeTillExpiry();
+    } else {
+        return;
+    }
+    const float step = Step(m_ParticleSys->Duration, m_Buffer, remaining, engine::Time::DeltaTime());
+    if (step == 0) return;
+    m_Buffer += step;
+    m_ParticleSys->Simulate(step, true, false);
 }
 
 void FXWorldSpaceTrail::Awake() {

@@ -16,6 +16,8 @@
 #include "engine/base/random.h"
 #include "engine/reflect/register.h"
 #include "engine/scene/scene.h"
+#include "run/account_battle.h"
+#include "run/battle_context.h"
 #include "run/battle_message.h"
 
 QUOR_REGISTER(Rooms::RoomItemSpawnerPlayer) {}
@@ -29,16 +31,17 @@ constexpr const char* REVIVE_NODE = "Revive";
 
 /// The hero's unit row and stats for the run.
 bool TryGetHeroRow(Ref<ToonData>& row, Ref<AppliedStats>& stats) {
-    // TODO(meta): the loadout's ToonData and CreateGarbageItemInstancesAndApplyStats, which give the hero's row and the
-    // stats of its gear, talents and perks.
-    Core::DebugUtil::LogOnce(
-        "[RoomItemSpawnerPlayer] The hero is the first hero row, without stats from its gear, "
-        "until the loadout names its hero");
-    if (ToonDB::GetCount() == 0) {
+    // TODO(meta): CreateGarbageItemInstancesAndApplyStats, which adds the stats of the loadout's gear, talents and
+    // perks.
+    Core::DebugUtil::LogOnce("[RoomItemSpawnerPlayer] The hero has no stats from gear yet");
+    const Ref<AccountBattle> battle = Director::Get<AccountBattle>();
+    const Ref<Loadout> loadout =
+        battle && battle->Context() ? battle->Context()->GetLoadout() : Loadout::CreateForBattle();
+    row = loadout ? loadout->GetToonData() : nullptr;
+    if (!row) {
         Core::DebugUtil::LogOnce("[RoomItemSpawnerPlayer] No hero row is loaded: the rooms are played without a hero");
         return false;
     }
-    row = ToonDB::GetAtIndex(0);
     // The hero's own stat row is what the loadout will add its gear, talents and perks to.
     Ref<StatData> statRow;
     stats = UnitStatDB::TryGet(row->ID(), statRow) ? statRow->Apply() : AppliedStats::CreateEmpty();

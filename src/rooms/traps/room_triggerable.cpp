@@ -3,6 +3,7 @@
 #include "core/pools/collection_pool.h"
 #include "engine/anim/animator.h"
 #include "engine/reflect/register.h"
+#include "rooms/exits/room_endcap.h"
 
 void RoomTriggerable::Trigger(std::string_view trigger) {
     ListPool<Ref<RoomTriggerable>>::Lease triggerables;
@@ -19,8 +20,33 @@ void RoomTriggerableAnimator::OnTrigger(std::string_view trigger) {
     }
 }
 
+void RoomTriggerableRizev::Awake() {
+    RoomTriggerable::Awake();
+    for (const RizevTriggerable& record : m_RizevTriggerables) {
+        if (record.Controller) record.Controller->Initialize(GetSceneObject());
+    }
+}
+
+void RoomTriggerableRizev::OnTrigger(std::string_view trigger) {
+    for (const RizevTriggerable& record : m_RizevTriggerables) {
+        if (record.Trigger && record.Controller && record.Trigger->Name() == trigger) record.Controller->Play();
+    }
+}
+
+void RoomTriggerableRizev::AddControllers(std::vector<Ref<RizevController>>& controllers) {
+    for (const RizevTriggerable& record : m_RizevTriggerables) controllers.push_back(record.Controller);
+}
+
 QUOR_REGISTER(RoomTriggerable) {
     type.Abstract();
 }
 
 QUOR_REGISTER(RoomTriggerableAnimator) {}
+
+QUOR_REGISTER(RoomTriggerableRizev::RizevTriggerable) {
+    QUOR_FIELDS(Trigger, Controller);
+}
+
+QUOR_REGISTER(RoomTriggerableRizev) {
+    QUOR_FIELDS(m_RizevTriggerables);
+}

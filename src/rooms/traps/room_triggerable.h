@@ -4,7 +4,10 @@
 #include <vector>
 
 #include "core/services/mono_director.h"
+#include "ui/animation/rizev_controller.h"
 
+class RizevController;
+class SORoomEndcapTrigger;
 namespace engine {
 class Animator;
 }
@@ -31,4 +34,26 @@ private:
     /// Found on first use.
     std::vector<Ref<engine::Animator>> m_Animators;
     bool m_Collected = false;
+};
+
+/// Plays the UI animation of each record whose trigger is broadcast.
+class RoomTriggerableRizev : public RoomTriggerable, public IRizevControllerSource {
+    QUOR_TYPE(RoomTriggerableRizev);
+
+public:
+    struct RizevTriggerable {
+        QUOR_TYPE(RoomTriggerableRizev::RizevTriggerable);
+
+    public:
+        Ref<SORoomEndcapTrigger> Trigger;
+        Ref<RizevController> Controller = New<RizevController>();
+    };
+
+    void OnTrigger(std::string_view trigger) override;
+    void AddControllers(std::vector<Ref<RizevController>>& controllers) override;
+
+private:
+    void Awake() override;
+
+    std::vector<RizevTriggerable> m_RizevTriggerables;
 };

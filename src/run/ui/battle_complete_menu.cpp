@@ -11,9 +11,10 @@
 #include "engine/scene/scene_object.h"
 #include "engine/ui/graphics/image.h"
 #include "fx/models/model_viewer.h"
-#include "fx/models/model_viewer_context.h"
+#include "fx/models/vessa_model_viewer_context.h"
 #include "fx/music/music_manager.h"
 #include "run/account_battle.h"
+#include "run/battle_context.h"
 #include "run/battle_message.h"
 #include "run/ui/battle_complete_submenu.h"
 #include "run/ui/player_abilities_widget.h"
@@ -109,11 +110,22 @@ void BattleCompleteMenu::ShowResults() {
 
 void BattleCompleteMenu::SetupCharacter(const std::string& animation) {
     if (m_CharacterContainer) m_CharacterContainer->SetActive(false);
-    // TODO(fx/models): VessaModelViewerContext, which shows the equipped outfit's model on m_CharacterStageToUse
-    // playing `animation`, pushed with a callback that shows m_CharacterContainer. Until then the picture stays hidden.
-    static_cast<void>(animation);
-    Core::DebugUtil::LogOnce(
-        "[BattleCompleteMenu] There is no hero model view yet, so the hero's picture stays hidden");
+    const Ref<Loadout> loadout = Loadout::CreateForEquippedOutfit(Loadout::Type::Menu);
+    loadout->EnsureWeaponEquipped();
+    const auto context = New<VessaModelViewerContext>(loadout, m_CharacterStageToUse, m_CharacterImage);
+    context->SetForceReload(true);
+    context->SetAnimationOrNodeName(animation);
+    context->SetUpdateInRealtime(true);
+    if (context->ModelAssetName().empty()) {
+        Core::DebugUtil::LogOnce("[BattleCompleteMenu] The hero row names no model view, so her picture stays hidden");
+        return;
+    }
+    m_ModelContext = context;
+    Director::GetOrCreate<ModelViewer>()->Push(context, Bind(this, &BattleCompleteMenu::ShowCharacter));
+}
+
+void BattleCompleteMenu::ShowCharacter() {
+    if (m_CharacterContainer) m_CharacterContainer->SetActive(true);
 }
 
 void BattleCompleteMenu::OnFinishedOpening() {
@@ -151,8 +163,8 @@ void BattleCompleteMenu::PlayReviveAnimation() {
 
 void BattleCompleteMenu::UpdateModelAnimation(const std::string& name) {
     if (!m_ModelContext) return;
-    // TODO(fx/models): set the context's animation or node name to `name` and play it on the shown model.
-    static_cast<void>(name);
+    m_ModelContext->SetAnimationOrNodeName(name);
+    m_ModelContext->UpdateModelAnimation();
 }
 
 void BattleCompleteMenu::OnReviveShown() {

@@ -11,7 +11,7 @@ class SceneObject;
 } // namespace engine
 
 class BattleCompleteSubmenu;
-class IModelViewerContext;
+class VessaModelViewerContext;
 class PlayerAbilitiesWidget;
 class ReviveSubmenu;
 class UberButton;
@@ -71,6 +71,7 @@ private:
     void OnReviveShown();
     void ShowResults();
     void SetupCharacter(const std::string& animation);
+    void ShowCharacter();
 
     Ref<RizevController> m_OpenBattleCompleteSubmenu = New<RizevController>();
     Ref<RizevController> m_CloseBattleCompleteSubmenu = New<RizevController>();
@@ -93,7 +94,7 @@ private:
     Ref<BattleCompleteSubmenu> m_BattleCompleteSubmenu;
     Ref<PlayerAbilitiesWidget> m_PlayerAbilitiesWidget;
     std::string m_UnlockTokenRevive;
-    Ref<IModelViewerContext> m_ModelContext;
+    Ref<VessaModelViewerContext> m_ModelContext;
     Core::TimeScaleHold m_Pause;
 };
 

@@ -6,6 +6,7 @@
 #include "combat/stats/applied_stats.h"
 #include "combat/units/combat_unit.h"
 #include "combat/units/hits/hit_instance.h"
+#include "combat/units/unit_data.h"
 #include "engine/reflect/register.h"
 #include "engine/reflect/value.h"
 #include "engine/scene/time.h"
@@ -118,6 +119,38 @@ TEST_F(AffixTest, RequirementsSeeTheAffixesChosenSoFarAndTheUnitsPropertiesOfPla
     EXPECT_FALSE(AffixRequirementDB::Instance()->MeetsRequirements("Flier", {m_Brute})) << "only a selection context";
     EXPECT_TRUE(AffixDataDB::Get("Shield")->ChildAffix() == AffixDataDB::Get("Shield"));
     EXPECT_THROW(AffixSelectionContext(nullptr, m_Brute), std::exception);
+}
+
+TEST_F(AffixTest, AMobTypeRequirementKnowsMobsByTheirRowAndEveryOtherUnitAsNoMob) {
+    test::LoadTables({
+        {"MobTypeData", "ID\nBeast\nSwarm"},
+        {"AffixRequirementData", R"(ID,GroupID,Type,ReqVar01
+            R1,Beasts,MobTypeMatch,Beast
+            R2,NoBeasts,MobTypeNotMatch,Beast
+            R3,Ghosts,MobTypeMatch,Ghost)"},
+    });
+    const Ref<UnitData> row = m_Brute->Data();
+    row->GetType().FindField("m_MobType")->Of(engine::Value::Of(*row)).As<std::string>() = "Beast";
+    std::vector<Ref<AffixData>> chosen;
+    const auto meets = [&](const char* group, const Ref<CombatUnit>& unit) {
+        return AffixRequirementDB::Instance()->MeetsRequirements(group, {New<AffixSelectionContext>(&chosen, unit)});
+    };
+    const struct {
+        const char* group;
+        bool brute;
+        bool hero;
+    } cases[] = {{"Beasts", true, false}, {"NoBeasts", false, true}, {"Ghosts", false, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.group);
+        EXPECT_EQ(meets(c.group, m_Brute), c.brute);
+        EXPECT_EQ(meets(c.group, m_Hero), c.hero) << "the hero is no mob, so has no type";
+    }
+    const std::string report = test::ValidateTables(
+        {{"MobTypeData", "ID\nBeast"},
+         {"AffixRequirementData",
+          "ID,GroupID,Type,ReqVar01\nR1,Beasts,MobTypeMatch,Beast\nR3,Ghosts,MobTypeMatch,Ghost"}});
+    EXPECT_THAT(report, HasSubstr("Ghost mob type is not valid!"));
+    EXPECT_THAT(report, testing::Not(HasSubstr("Beast mob type")));
 }
 
 } // namespace

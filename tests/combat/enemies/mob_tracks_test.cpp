@@ -12,6 +12,7 @@
 #include "combat/enemies/movement/move_manager.h"
 #include "combat/enemies/movement/move_tracks.h"
 #include "combat/enemies/movement/request_move_track.h"
+#include "combat/projectiles/shooting/attack_projection.h"
 #include "combat/stats/applied_stats.h"
 #include "combat/stats/character_intention.h"
 #include "combat/stats/lock_priority.h"
@@ -22,6 +23,7 @@
 #include "engine/reflect/register.h"
 #include "engine/scene/scene_object.h"
 #include "engine/scene/transform.h"
+#include "fx/effects/fx_manager.h"
 #include "run/battle_message.h"
 #include "support/combat_arena.h"
 #include "support/content.h"
@@ -101,6 +103,26 @@ TEST_F(MobTracksTest, APushNeedsTimeLeftAfterItsDelay) {
     ASSERT_TRUE(Start(*instant, *brute, params));
     EXPECT_FALSE(brute->GetMovement()->GetMoveProvider());
     EXPECT_THAT(TakeWarnings(), Contains(HasSubstr("MoveDistance2Track has no time left to push in")));
+}
+
+TEST_F(MobTracksTest, ATelegraphedLungeShowsItsPathOnTheGroundAndLeavesItToEndByItself) {
+    const Ref<CombatUnit> brute = m_Arena.SpawnMob("Brute", {1, 0, 2});
+    brute->GetTransform()->SetRotation(engine::Euler(0, 90, 0));
+    Step();
+    const Ref<ActParams> params = ParamsOf(*brute);
+    const auto lunge = Track<MoveDistanceWithProjectionTrack>(
+        "{ MoveDistanceWithProjectionTrack: { EndTime: 1, Distance: 4, Projection: { Projection: {} } } }");
+    lunge->SetProjectTargetFX(test::BuildObject("{ }"));
+    ASSERT_TRUE(Start(*lunge, *brute, params));
+    const Ref<Core::FXInstance> effect = lunge->ProjectionInstance()->Effect();
+    ASSERT_TRUE(effect);
+    // From where the brute stands, four ahead of it to the east, as wide as the brute.
+    EXPECT_NEAR(effect->GetTransform()->Position().x, 1, 1e-4f);
+    EXPECT_NEAR(effect->GetTransform()->Position().y, 0.3f, 1e-4f);
+    EXPECT_NEAR(effect->GetTransform()->LocalScale().z, 4, 1e-4f);
+    EXPECT_NEAR(effect->GetTransform()->LocalScale().x, brute->GetExtents().x, 1e-4f);
+    lunge->StateExit(params, true);
+    EXPECT_TRUE(lunge->ProjectionInstance()->Effect()) << "the track does not stop it";
 }
 
 TEST_F(MobTracksTest, AMoveTrackOverridesTheSpeedAndTakesItBackHoweverItEnds) {

@@ -12,6 +12,7 @@
 #include "run/ui/battle_complete_submenu.h"
 #include "run/ui/revive_submenu.h"
 #include "support/account_test.h"
+#include "support/content_delivery.h"
 #include "support/item_test.h"
 #include "support/menu_test.h"
 #include "ui/buttons/uber_button.h"
@@ -52,6 +53,8 @@ class BattleCompleteMenuTest : public MenuTest {
 protected:
     void SetUp() override {
         test::CreateAccount();
+        // The content that the hero's picture is loaded from.
+        test::StartContent();
         MenuTest::SetUp();
         AddMenus(R"(/Complete: { template: "BattleCompleteMenu" })");
         m_Menu = Menu<BattleCompleteMenu>();
@@ -76,6 +79,8 @@ TEST_F(BattleCompleteMenuTest, TheResultsHoldTheBattleAndTheirOneControlFirstSki
     EXPECT_EQ(m_Menu->CurrentSubMenu(), SubMenuType::BattleComplete);
     ASSERT_TRUE(FindShown(m_Menu, "Results"));
     EXPECT_TRUE(FindShown(m_Menu, "Nothing")) << "a run without rewards says so";
+    EXPECT_TRUE(StepUntil([&] { return static_cast<bool>(FindShown(m_Menu, "Picture")); }))
+        << "the hero's picture shows once her model has loaded";
     EXPECT_EQ(ButtonText(), "Tap to skip");
     EXPECT_FALSE(m_Menu->MainMenuButton()->IsActive());
 
@@ -118,6 +123,7 @@ protected:
         Inventory items = held;
         items.Increase("Key_ReviveUnlocked", 1);
         test::CreateAccount(items);
+        test::StartContent();
         MenuTest::SetUp();
         AddMenus(R"(/Complete: { template: "BattleCompleteMenu" })");
         m_Menu = Menu<BattleCompleteMenu>();

@@ -3,6 +3,7 @@
 #include "act/providers/lambda.h"
 #include "combat/enemies/movement/enemy_move_behaviour.h"
 #include "combat/player/player_move_behaviour.h"
+#include "combat/projectiles/shooting/attack_projection.h"
 #include "combat/stats/applied_stat_mod.h"
 #include "combat/stats/applied_stats.h"
 #include "combat/units/combat_unit.h"
@@ -123,8 +124,11 @@ void MoveDistanceTrack::ClearProvider() {
 
 void MoveDistanceWithProjectionTrack::OnStart() {
     MoveDistanceTrack::OnStart();
-    // TODO(combat/projectiles): show the ground telegraph of the push once attack projections exist.
-    if (m_Projection) Core::DebugUtil::LogOnce("MoveDistanceWithProjectionTrack pushes without its ground telegraph");
+    if (!m_Projection) return;
+    m_ProjectionInstance = Instantiate(m_Projection);
+    const Vector3 start = m_Locator ? m_Locator->GetLocator(*m_Unit)->Position() : m_Transform->Position();
+    const Vector3 end = m_Transform->Position() + m_Transform->Forward() * m_Distance.GetValue(m_Unit->Stats());
+    m_ProjectionInstance->Setup(m_Unit, start, end, m_ProjectTargetFX, m_ProjectionHeight, m_Unit->GetExtents().x);
 }
 
 // ---- Pushing along a direction ----

@@ -9,6 +9,7 @@ class BaseDirectionLambda;
 class BaseLocator;
 class EnemyMoveBehaviour;
 class PlayerMoveBehaviour;
+class Projection;
 class UnitMove;
 
 /// Walks a mob to the destination that its behaviour tree sent, for as long as the walk lasts.
@@ -68,14 +69,21 @@ protected:
 class MoveDistanceWithProjectionTrack : public MoveDistanceTrack {
     QUOR_TYPE(MoveDistanceWithProjectionTrack);
 
+public:
+    void SetProjection(const Ref<Projection>& projection) { m_Projection = projection; }
+    void SetProjectTargetFX(const Ref<engine::SceneObject>& effect) { m_ProjectTargetFX = effect; }
+    /// The telegraph of the last push; it is left to end by itself.
+    const Ref<Projection>& ProjectionInstance() const { return m_ProjectionInstance; }
+
 protected:
     void OnStart() override;
 
 private:
-    Ref<engine::SceneObject> m_Projection;
+    Ref<Projection> m_Projection;
     float m_ProjectionHeight = 0.3f;
     Ref<engine::SceneObject> m_ProjectTargetFX;
     Ref<BaseLocator> m_Locator;
+    Ref<Projection> m_ProjectionInstance;
 };
 
 /// Pushes the unit a distance along a direction of the graph over the track's unscaled time.

@@ -1,0 +1,115 @@
+#include <cmath>
+#include <unordered_map>
+#include <vector>
+
+#include <benchmark/benchmark.h>
+
+#include "bench_units.h"
+
+#include "combat/enemies/ai_tree_behaviour.h"
+#include "combat/space/hit_box_shapes.h"
+#include "combat/units/combat_unit_manager.h"
+#include "combat/units/hits/so_hit.h"
+#include "engine/scene/frame_loop.h"
+#include "engine/scene/scene.h"
+#include "engine/scene/scene_object.h"
+#include "rooms/traps/trap_effects.h"
+#include "rooms/traps/trap_triggers.h"
+#include "run/battle_message.h"
+
+namespace {
+
+constexpr float FrameSeconds = 1.0f / 60;
+constexpr int Units = 20;
+
+/// A grid of traps, five rows of ten a unit apart, and the units walking among them: half on the traps' side.
+Vector3 TrapSpot(int i) {
+    return {static_cast<float>(i % 10), 0, static_cast<float>(i / 10)};
+}
+Vector3 UnitSpot(int i) {
+    return {static_cast<float>(i % 10) + 0.3f, 0, static_cast<float>(i / 4) * 1.1f};
+}
+
+/// One frame of a room whose units stand among that many traps that are triggered all the time, each hitting with a
+/// circle of radius 0.5 through its continuous hit box.
+void Traps(benchmark::State& state) {
+    const auto host = engine::SceneObject::Create("Registry");
+    const Ref<CombatUnitManager> manager = host->AddComponent<CombatUnitManager>();
+    for (int i = 0; i < Units; ++i) {
+        const Ref<CombatUnit> unit = bench::MakeUnit<SimulatedUnit>(
+            "Unit", UnitManager::GetNextUnitID(), i % 2 == 0 ? Team::TeamA : Team::TeamB, 1000000, false);
+        unit->GetTransform()->SetPosition(UnitSpot(i));
+        unit->MoveState()->ChangeMovementState(MovementStateBehaviour::MovementStates::Grounded);
+        manager->AddUnit(unit);
+    }
+    const Ref<CircleHitBox> circle = New<CircleHitBox>();
+    circle->SetRadius(0.5f);
+    circle->AddAllowedState(MovementStateBehaviour::MovementStates::Grounded);
+    const Ref<TrapEffectTouch> touch = New<TrapEffectTouch>();
+    touch->SetHit(circle, New<SOHit>());
+    const Ref<TrapTriggerTimed> always = New<TrapTriggerTimed>();
+    for (int i = 0; i < state.range(0); ++i) {
+        const auto object = engine::SceneObject::Create("Trap");
+        object->SetActive(false);
+        object->GetTransform()->SetPosition(TrapSpot(i));
+        const Ref<Trap> trap = object->AddComponent<Trap>();
+        trap->SetTemplates(always, touch);
+        trap->SetTeam(Team::TeamB);
+        object->SetActive(true);
+        trap->Initialize();
+    }
+    BattleMessage::Route(BattleMessage::Type::RoomStateChanged,
+                         BattleMessage::RoomStateChangedData{.State = RoomStates::Active});
+    for (int frame = 0; frame < 30; ++frame) engine::FrameLoop::Step(FrameSeconds);
+    for (auto _ : state) engine::FrameLoop::Step(FrameSeconds);
+    engine::Scene::UnloadAll();
+    engine::FrameLoop::RequestRelease();
+}
+
+/// The same overlap tests as a plain loop: each trap, on every third frame, finds the hostile units within its
+/// radius and keeps their last hit time in a history, as the continuous hit box does.
+struct PlainUnit {
+    int Id;
+    int Team;
+    float X, Z;
+};
+struct PlainTrap {
+    float X, Z;
+    int Slice = 0;
+    std::unordered_map<int, double> History;
+};
+
+void TrapsPeer(benchmark::State& state) {
+    std::vector<PlainUnit> units;
+    for (int i = 0; i < Units; ++i) units.push_back({i + 1, i % 2, UnitSpot(i).x, UnitSpot(i).z});
+    std::vector<PlainTrap> traps;
+    for (int i = 0; i < state.range(0); ++i) traps.push_back({TrapSpot(i).x, TrapSpot(i).z});
+    double now = 0;
+    for (auto _ : state) {
+        now += FrameSeconds;
+        int hits = 0;
+        for (PlainTrap& trap : traps) {
+            if (trap.Slice > 0) {
+                --trap.Slice;
+                continue;
+            }
+            trap.Slice = ContinuousHitbox::DEFAULT_TIME_SLICING;
+            for (const PlainUnit& unit : units) {
+                if (unit.Team == 1) continue;
+                const float dx = unit.X - trap.X;
+                const float dz = unit.Z - trap.Z;
+                if (dx * dx + dz * dz > 0.25f) continue;
+                const auto found = trap.History.find(unit.Id);
+                if (found != trap.History.end() && now - found->second < 0.5) continue;
+                trap.History[unit.Id] = now;
+                ++hits;
+            }
+        }
+        benchmark::DoNotOptimize(hits);
+    }
+}
+
+} // namespace
+
+BENCHMARK(Traps)->Name("Traps/quor")->Arg(0)->Arg(50);
+BENCHMARK(TrapsPeer)->Name("Traps/peer")->Arg(0)->Arg(50);
