@@ -1,4 +1,3 @@
-#include <deque>
 #include <string>
 #include <vector>
 
@@ -7,35 +6,12 @@
 #include "combat/enemies/promotion/promotion_selection.h"
 #include "engine/base/format.h"
 #include "support/engine_test.h"
+#include "support/scripted_random.h"
 #include "support/tables.h"
 
 namespace {
 
-/// Draws that a test scripts: each `Value` and each range takes the next of its list, and counts itself. An empty
-/// list gives 1 for a value (which no draw passes but a sure one) and the start for a range.
-class ScriptedRandom : public IRandom {
-public:
-    int32_t GetRange(const Range& range) override { return GetRange(range.Min, range.Max + 1); }
-    int32_t GetRange(int32_t startInclusive, int32_t) override {
-        ++RangeDraws;
-        if (Ranges.empty()) return startInclusive;
-        const int32_t value = Ranges.front();
-        Ranges.pop_front();
-        return value;
-    }
-    float Value() override {
-        ++ValueDraws;
-        if (Values.empty()) return 1;
-        const float value = Values.front();
-        Values.pop_front();
-        return value;
-    }
-
-    std::deque<float> Values;
-    std::deque<int32_t> Ranges;
-    int ValueDraws = 0;
-    int RangeDraws = 0;
-};
+using test::ScriptedRandom;
 
 OrderedSet<RoomIndex> Rooms(int from, int to) {
     OrderedSet<RoomIndex> rooms;

@@ -1,4 +1,3 @@
-#include <deque>
 #include <string>
 #include <vector>
 
@@ -15,33 +14,12 @@
 #include "data/requirements/requirement_base.h"
 #include "run/battle_message.h"
 #include "support/combat_arena.h"
+#include "support/scripted_random.h"
 #include "ui/localization/loc_util.h"
 
 namespace {
 
-/// Scripted draws: each takes the next of its list; an empty list gives the start of a range and 1 for a value.
-class ScriptedRandom : public IRandom {
-public:
-    int32_t GetRange(const Range& range) override { return GetRange(range.Min, range.Max + 1); }
-    int32_t GetRange(int32_t startInclusive, int32_t) override {
-        ++Draws;
-        if (Ranges.empty()) return startInclusive;
-        const int32_t value = Ranges.front();
-        Ranges.pop_front();
-        return value;
-    }
-    float Value() override {
-        ++Draws;
-        if (Values.empty()) return 1;
-        const float value = Values.front();
-        Values.pop_front();
-        return value;
-    }
-
-    std::deque<float> Values;
-    std::deque<int32_t> Ranges;
-    int Draws = 0;
-};
+using test::ScriptedRandom;
 
 const std::map<std::string, std::string> SHEETS = {
     {"MobData",
@@ -106,7 +84,7 @@ TEST_F(PromotionTest, PacksGroupByMobTypeAndTheSmallestKeysArePromoted) {
     m_Random->Ranges = {1, 2, 1, 0};
     m_Random->Values = {0.7f, 0.3f};
     const std::vector<UnitPack> packs = selector.Select({hero, bruteA, spitter, brood, bruteB});
-    EXPECT_EQ(m_Random->Draws, 6) << "the hero has no mob row: no type, no draw";
+    EXPECT_EQ(m_Random->Draws(), 6) << "the hero has no mob row: no type, no draw";
     ASSERT_EQ(packs.size(), 1u);
     EXPECT_EQ(packs[0].MobTypeID, "Spitter") << "the pack of the smallest key";
 
