@@ -36,9 +36,7 @@ protected:
             "Test_0,Test,RoomLayout_Zones,RoomSkin_Dusk,RoomEndcap_Door,Test_Mobs\n"
             "Test_1,Test,RoomLayout_Waves_A,RoomSkin_Dusk,RoomEndcap_Door,Test_Mobs";
         sheets["ZoneWaveData"] =
-            "ID,WaveGroupID,WaveNum,ZoneRewardID,MinZones,MaxZones,Duration,DisableAnticTime\n"
-            "W1,Zones_Starter,1,Reward_Haste,4,4,30,5\nW2,Zones_Starter,2,Reward_Haste,2,2,20,5\n"
-            "W3,Zones_Starter,3,Reward_Haste,2,2,20,5";
+            "ID,WaveGroupID,WaveNum,ZoneRewardID,MinZones,MaxZones,Duration,DisableAnticTime\n" + ZoneRows();
         test::LoadAccountTables(sheets);
         test::CreateAccount({{"Cur_Energy", 20}});
         test::OpenStarterMenus();
@@ -54,6 +52,11 @@ protected:
         m_Zones = Director::Get<Rooms::ZoneWaveDirector>();
         ASSERT_TRUE(m_Zones);
         ASSERT_TRUE(StepUntil([this] { return m_Zones->TotalWaveCounter() == 1; }, 20));
+    }
+    /// The rows of the room's group: three timed waves of 30, 20 and 20 seconds.
+    virtual std::string ZoneRows() const {
+        return "W1,Zones_Starter,1,Reward_Haste,4,4,30,5\nW2,Zones_Starter,2,Reward_Haste,2,2,20,5\n"
+               "W3,Zones_Starter,3,Reward_Haste,2,2,20,5";
     }
     static bool IsIn(GameState state) {
         return GameStateManager::IsStateChangeComplete() && GameStateManager::GetGameState() == state;
@@ -135,6 +138,20 @@ TEST_F(ZoneRunTest, ARoomWithoutZonesForgetsTheLastZoneRoom) {
     const int counter = m_Zones->TotalWaveCounter();
     StepFor(35);
     EXPECT_EQ(m_Zones->TotalWaveCounter(), counter) << "no wave is placed on the old press zones";
+}
+
+/// A group whose first wave wants more zones than the room's four press zones.
+class GreedyZoneRunTest : public ZoneRunTest {
+protected:
+    std::string ZoneRows() const override { return "W1,Zones_Starter,1,Reward_Haste,5,6,30,5"; }
+};
+
+TEST_F(GreedyZoneRunTest, ARowThatWantsMoreZonesThanPressZonesIsCutToWhatFits) {
+    EXPECT_EQ(Placed().size(), 4u);
+    const std::vector<std::string> errors = TakeErrors();
+    ASSERT_EQ(errors.size(), 1u) << "said once, naming the row";
+    EXPECT_NE(errors[0].find("[ZoneSpawner] W1 MaxZones 6 is more than the 4 press zones"), std::string::npos)
+        << errors[0];
 }
 
 } // namespace
