@@ -391,6 +391,17 @@ void AccountBattle::OnReviveTriggered(const NullMessageData&) {
     m_State->m_Result->PlayerArmour = 0;
 }
 
+void AccountBattle::AddResultAbilitySelectionChoices(ResultAbilitySelectionDictionary::RollType type,
+                                                     const Ref<ResultAbilitySelectionChoice>& choice) {
+    if (m_State->m_Result) m_State->m_Result->AbilitySelections->Add(type, choice);
+}
+
+Ref<ResultAbilitySelectionChoice> AccountBattle::GetAbilitySelectionChoicesByRoll(
+    ResultAbilitySelectionDictionary::RollType type) const {
+    if (!m_State->m_Result) return ResultAbilitySelectionChoice::CreateNotAvailable();
+    return m_State->m_Result->AbilitySelections->GetByRollType(type);
+}
+
 void AccountBattle::RecordPaidRevive() {
     if (!m_State->m_Result || m_ReviveRecorded) return;
     m_ReviveRecorded = true;

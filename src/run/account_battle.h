@@ -9,6 +9,7 @@
 #include "app/states/game_state_message.h"
 #include "core/messaging/message_subscriptions.h"
 #include "run/battle_message.h"
+#include "run/ui/ability_selection_records.h"
 
 class AbilityData;
 namespace UnitPromotion {
@@ -96,6 +97,12 @@ public:
     /// On the run's result; false without one.
     bool TryGetAbilityState(const std::string& key, Ref<AbilityStateBase>& state) const;
     void SetAbilityState(const std::string& key, const Ref<AbilityStateBase>& state);
+    /// Into the records of the room's ability offers; nothing without a result.
+    void AddResultAbilitySelectionChoices(ResultAbilitySelectionDictionary::RollType type,
+                                          const Ref<ResultAbilitySelectionChoice>& choice);
+    /// A `NotAvailable` record when none is stored, or without a result.
+    Ref<ResultAbilitySelectionChoice> GetAbilitySelectionChoicesByRoll(
+        ResultAbilitySelectionDictionary::RollType type) const;
     /// Records a revive that the server has been paid for, at once and durably: the count, full health, and no saved
     /// vitals, so that a run resumed before the hero is back starts alive and is not charged again. The revive that
     /// follows is then not counted twice.

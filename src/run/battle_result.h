@@ -116,7 +116,6 @@ public:
     /// None when nothing is stored under the key.
     bool TryGetAbilityState(const std::string& key, Ref<AbilityStateBase>& state) const;
     void SetAbilityState(const std::string& key, const Ref<AbilityStateBase>& state) { AbilityStates[key] = state; }
-    // TODO(run/ui): the ability-selection record of the level-up flow, ResultAbilitySelectionDictionary.
     /// Into the run's and the room's lists of promoted packs.
     void AddPromotionPackAnalytics(const UnitPromotion::PromotionPackAnalytics& pack);
     void ResetRoomPromotionPacks() { m_RoomPromotionAnalyticsData.clear(); }

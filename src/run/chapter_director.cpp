@@ -33,6 +33,7 @@
 #include "run/chapters/chapter_room_list.h"
 #include "run/room_locks.h"
 #include "run/seed_director.h"
+#include "run/ui/level_up_menu.h"
 #include "ui/menus/game_menu.h"
 #include "ui/menus/menu_manager.h"
 #include "ui/util/input_behaviours.h"
@@ -257,10 +258,18 @@ void ChapterDirector::EnterActive() {
     Ref<ChapterRoomListData> row;
     if (!TryGetChapterRoomListData(row))
         throw engine::NullReferenceException("ChapterDirector.EnterActive() The room has no room-list row");
-    // TODO(run/ui): when the row's GiveFreeAbilityOnStart is set, queue the level-up menu with Free at Medium, or with
-    // SkipLevelUpSequence let that menu give a random ability. Held back until the tests that play chapter 1's first
-    // room answer the offer, which holds the battle still.
+    if (row->GiveFreeAbilityOnStart()) OfferFreeAbility();
     if (m_CompletionLocks.empty()) TryCompleteRoom();
+}
+
+void ChapterDirector::OfferFreeAbility() {
+    if (!MenuManager::Exists()) return;
+    if (!QuorDebugOptions::SkipLevelUpSequence.IsSet()) {
+        MenuManager::Instance()->EnqueueMenu<LevelUpMenu>(MenuManager::QueuePriority::Medium,
+                                                          New<LevelUpMenuData>(true));
+    } else if (Ref<LevelUpMenu> menu; MenuManager::Instance()->TryGetMenu(menu)) {
+        menu->GiveRandomAbility();
+    }
 }
 
 void ChapterDirector::EnterComplete() {

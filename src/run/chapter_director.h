@@ -119,6 +119,8 @@ private:
     void InternalChangeRoomState(RoomStates state);
     void EnterState(RoomStates state);
     void EnterActive();
+    /// The free ability of a room whose row asks for one: the level-up menu with `Free` set.
+    void OfferFreeAbility();
     void EnterComplete();
     void LogState(RoomStates state) const;
     Routine LoadRoomCoroutine();

@@ -37,6 +37,12 @@ void SetField(Object& object, std::string_view name, T value) {
     object.GetType().FindField(name)->Of(engine::Value::Of(object)).As<T>() = std::move(value);
 }
 
+/// A registered field of an object, to look at or change in place.
+template <class T>
+T& GetField(Object& object, std::string_view name) {
+    return object.GetType().FindField(name)->Of(engine::Value::Of(object)).As<T>();
+}
+
 template <class T>
 Ref<T> LoadStarterAsset(std::string_view name) {
     return Cast<T>(LoadStarterAsset(name, TypeOf<T>()));

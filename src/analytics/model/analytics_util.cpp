@@ -9,6 +9,7 @@
 #include "app/config/build_settings.h"
 #include "core/build_config.h"
 #include "core/player_prefs.h"
+#include "core/services/director.h"
 #include "core/time/chrono.h"
 #include "engine/base/guid.h"
 #include "engine/base/version.h"
@@ -17,6 +18,7 @@
 #include "platform/device/device_util.h"
 #include "platform/social/social_authenticator_director.h"
 #include "platform/social/social_util.h"
+#include "run/account_battle.h"
 #include "ui/menus/menu_interfaces.h"
 
 namespace AnalyticsUtil {
@@ -187,6 +189,11 @@ void Log(std::string_view text) {
 
 void LogWarning(std::string_view text) {
     WriteAnalyticsLog(engine::LogLevel::Warning, Tag, text);
+}
+
+std::string GetAbilityDecisionByRoll(ResultAbilitySelectionDictionary::RollType type) {
+    const auto battle = Director::Get<AccountBattle>();
+    return battle ? battle->GetAbilitySelectionChoicesByRoll(type)->ToJson() : DATA_DEFAULT_EMPTY;
 }
 
 } // namespace AnalyticsUtil

@@ -5,6 +5,7 @@
 
 #include "analytics/model/analytic_property.h"
 #include "engine/base/strings.h"
+#include "run/ui/ability_selection_records.h"
 
 class IAnalyticsGameMenu;
 
@@ -58,6 +59,9 @@ inline bool IsTesterAccount() {
 
 /// The ID of a linked sign-in: `NA` when there is no such link, "unavailable" while the links are not known.
 std::string GetFirstPartyID();
+
+/// The run's record of that kind of ability offer in the current room, as JSON text; `DATA_DEFAULT_EMPTY` without one.
+std::string GetAbilityDecisionByRoll(ResultAbilitySelectionDictionary::RollType type);
 std::string GetFacebookID();
 std::string GetSignInWithAppleID();
 std::string GetGooglePlayID();

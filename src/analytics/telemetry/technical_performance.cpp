@@ -15,6 +15,8 @@
 #include "run/chapter_director.h"
 #include "tutorial/canvas/tutorial_canvas.h"
 #include "ui/menus/game_menu.h"
+#include "ui/menus/menu_interfaces.h"
+#include "ui/menus/menu_manager.h"
 #include "ui/menus/menu_message.h"
 
 QUOR_REGISTER(TechnicalPerformanceData) {
@@ -92,11 +94,11 @@ void TechnicalPerformanceAnalytics::AddAnalytics(AnalyticAttributes& attributes)
 bool TechnicalPerformanceDirector::IsGameStateDisabled() {
     if (!GameStateManager::IsInGame() || !GameStateManager::IsStateChangeComplete()) return true;
     if (GameStateManager::GetGameState() == GameState::MainMenu) return false;
-    // TODO(run/ui): also not while a battle menu is open.
     const auto director = Director::Get<ChapterDirector>();
     if (!director) return true;
     const RoomStates room = director->RoomState();
-    return room == RoomStates::Inactive || room == RoomStates::SettingUp || room == RoomStates::Teardown;
+    if (room == RoomStates::Inactive || room == RoomStates::SettingUp || room == RoomStates::Teardown) return true;
+    return MenuManager::Exists() && MenuManager::Instance()->IsMenuTypeOpen<IBattleMenu>();
 }
 
 void TechnicalPerformanceDirector::OnCreate() {

@@ -69,8 +69,9 @@ QUOR_REGISTER(AbilityItemData) {
 
 namespace {
 
+/// Seven significant digits, as a float holds: 0.15 scaled is 15.000001 in floats, and shows as 15.
 std::string Percent(float value) {
-    return Concat(engine::ToString(value * 100), "%");
+    return Concat(engine::ToString(value * 100, "G7"), "%");
 }
 
 } // namespace

@@ -17,6 +17,8 @@
 #include "run/battle_message.h"
 #include "run/chapter_director.h"
 #include "run/chapters/chapter_room_list.h"
+#include "run/ui/ability_selection_popup.h"
+#include "ui/menus/menu_manager.h"
 
 QUOR_REGISTER(Rooms::WaveController) {
     type.Mark(GameStateDirectorCreate{GameState::BattleOrSandbox});
@@ -191,8 +193,9 @@ void WaveController::OfferAbilitySelection(int wave) {
     if (row && !row->WaveAbilitySelectionGroupID().empty() &&
         WaveAbilitySelectionGroupDB::TryGetByWave(row->WaveAbilitySelectionGroupID(), wave, offer)) {
         m_PreviousWaveSelectionGroupData = offer;
-        // TODO(run/ui): queue the AbilitySelectionPopup at Medium with an AbilitySelectionMenuData of the offer.
-        Core::DebugUtil::LogOnce("[WaveController] An ability selection is due, but there is no popup to offer it");
+        if (MenuManager::Exists())
+            MenuManager::Instance()->EnqueueMenu<AbilitySelectionPopup>(MenuManager::QueuePriority::Medium,
+                                                                        New<AbilitySelectionMenuData>(offer));
     }
     m_WaveDelayTime = m_PreviousWaveSelectionGroupData ? m_PreviousWaveSelectionGroupData->StartNextWaveDelay() : 0;
 }

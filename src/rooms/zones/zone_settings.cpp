@@ -13,9 +13,10 @@
 #include "items/keys/item_source_data.h"
 #include "rooms/traps/trap_model.h"
 #include "run/battle_message.h"
+#include "run/ui/readouts/battle_readout_settings.h"
 
 QUOR_REGISTER(ZoneSettings) {
-    QUOR_FIELDS(m_Model, m_Process, m_ZoneTextAmount);
+    QUOR_FIELDS(m_Model, m_Process, m_ZoneTextAmount, m_BattleReadoutSettings);
 }
 QUOR_REGISTER(ZonePointsPassive) {
     QUOR_FIELDS(m_Value);

@@ -11,6 +11,7 @@
 #include "ui/world/world_ui_object.h"
 
 class CombatUnit;
+class SOBattleReadoutSettings;
 class SOTrapModel;
 class ZoneTextAmount;
 
@@ -28,7 +29,8 @@ public:
     const Ref<SOTrapModel>& Model() const { return m_Model; }
     const Ref<BaseProcess>& Process() const { return m_Process; }
     const Ref<BaseProcess>& Current() const { return m_Current; }
-    // TODO(run/ui): BattleReadoutSettings, the kind's readout on the battle HUD, with its readout settings asset.
+    /// How the battle HUD shows what this kind gives; may be empty.
+    const Ref<SOBattleReadoutSettings>& BattleReadoutSettings() const { return m_BattleReadoutSettings; }
 
     /// False unless the running process can show itself and has reached its limit.
     bool IsStackLimitReached() const;
@@ -40,6 +42,7 @@ private:
     Ref<SOTrapModel> m_Model;
     Ref<BaseProcess> m_Process;
     Ref<ZoneTextAmount> m_ZoneTextAmount;
+    Ref<SOBattleReadoutSettings> m_BattleReadoutSettings;
     Ref<BaseProcess> m_Current;
 };
 

@@ -17,13 +17,14 @@
 #include "run/ui/campaign_sub_menu.h"
 #include "run/ui/level_up_menu.h"
 #include "run/ui/pause_menu.h"
+#include "run/ui/readouts/battle_readout_widget.h"
 #include "ui/buttons/uber_button.h"
 #include "ui/menus/menu_manager.h"
 #include "ui/popups/generic_confirm_menu.h"
 #include "ui/world/offscreen_indicator.h"
 
 QUOR_REGISTER(BattleHUDMenu) {
-    QUOR_FIELDS(m_Movement, m_PauseButton, m_OffScreenIndicatorWidget);
+    QUOR_FIELDS(m_Movement, m_PauseButton, m_OffScreenIndicatorWidget, m_BattleReadoutWidget);
 }
 
 void BattleHUDMenu::Awake() {
@@ -88,12 +89,16 @@ void BattleHUDMenu::OnRefocused() {
 }
 
 void BattleHUDMenu::OnClosed() {
-    // TODO(run/ui): clean up the battle readout widget, destroying its active readouts.
+    if (m_BattleReadoutWidget) m_BattleReadoutWidget->Cleanup();
     if (m_CurrentMenu) m_CurrentMenu->OnClosed();
     GameStateMessage::DeregisterAction(GameStateMessage::Type::OnAppPause, Bind(this, &BattleHUDMenu::OnAppPaused));
     // A revive while the HUD is closed opens it again.
     BattleMessage::DeregisterAction(BattleMessage::Type::Revived, Bind(this, &BattleHUDMenu::OnRevive));
     BattleMessage::RegisterAction(BattleMessage::Type::Revived, Bind(this, &BattleHUDMenu::OnRevive));
+}
+
+bool BattleHUDMenu::ShowReadout() const {
+    return m_CurrentMenu && m_CurrentMenu->ShowReadout();
 }
 
 void BattleHUDMenu::OnRevive(const CombatUnit&) {

@@ -3,8 +3,10 @@
 #include "app/states/game_state_message.h"
 #include "run/battle_context.h"
 #include "run/battle_message.h"
+#include "ui/hub/top_overlay_menu.h"
 #include "ui/menus/menu_kinds.h"
 
+class BattleReadoutWidget;
 class BattleSubMenuBase;
 class CombatUnit;
 class MovementStick;
@@ -13,7 +15,7 @@ class UberButton;
 
 /// The menu that stays open under every other menu of a run: the movement stick, the pause button, the off-screen
 /// indicators and the panel of the kind of run. The pause button shows only while a room is under way.
-class BattleHUDMenu : public FullscreenMenuT<NullMenuData> {
+class BattleHUDMenu : public FullscreenMenuT<NullMenuData>, public IReadoutMenu {
     QUOR_TYPE(BattleHUDMenu);
 
 public:
@@ -29,6 +31,9 @@ public:
     void OnPauseButtonClicked();
 
     bool CloseOnEscapeButton() const override { return true; }
+    /// As the panel of the kind of run says.
+    bool ShowReadout() const override;
+    const Ref<BattleReadoutWidget>& ReadoutWidget() const { return m_BattleReadoutWidget; }
 
 protected:
     void Awake() override;
@@ -48,6 +53,7 @@ private:
     Ref<MovementStick> m_Movement;
     Ref<UberButton> m_PauseButton;
     Ref<::OffScreenIndicatorWidget> m_OffScreenIndicatorWidget;
+    Ref<BattleReadoutWidget> m_BattleReadoutWidget;
     RoomStates m_CurrentState = RoomStates::Inactive;
     Ref<BattleSubMenuBase> m_CurrentMenu;
     BattleContext::BattleType m_CurrentBattleType = BattleContext::BattleType::Undefined;

@@ -136,7 +136,7 @@ void LevelUpMenu::OnReroll(const Inventory&) {
     ToggleBlockerPanel(false);
     const auto battle = Director::Get<AccountBattle>();
     if (battle && battle->Result()) {
-        battle->Result()->AbilitySelections->Add(m_RollType, ResultAbilitySelectionChoice::CreateReroll(RolledIDs()));
+        battle->AddResultAbilitySelectionChoices(m_RollType, ResultAbilitySelectionChoice::CreateReroll(RolledIDs()));
         battle->Result()->AddAdReshuffleCount();
     }
     m_RollType = ResultAbilitySelectionDictionary::RollType::Ads;
@@ -149,12 +149,13 @@ void LevelUpMenu::OnAbilityClicked(const Ref<AbilityData>& ability, const Ref<Up
     CloseMenu();
     Director::GetOrCreate<AbilityManager>()->AddAbility(ability);
     if (const auto battle = Director::Get<AccountBattle>(); battle && battle->Result()) {
-        const auto& records = battle->Result()->AbilitySelections;
-        records->Add(m_RollType, ResultAbilitySelectionChoice::CreateFinalRoll(RolledIDs(), {ability->ID()}));
+        battle->AddResultAbilitySelectionChoices(
+            m_RollType, ResultAbilitySelectionChoice::CreateFinalRoll(RolledIDs(), {ability->ID()}));
         if (m_RollType == ResultAbilitySelectionDictionary::RollType::LevelUp)
-            records->Add(ResultAbilitySelectionDictionary::RollType::Ads,
-                         m_IsAdRerollAvailable ? ResultAbilitySelectionChoice::CreateRejected()
-                                               : ResultAbilitySelectionChoice::CreateNotAvailable());
+            battle->AddResultAbilitySelectionChoices(ResultAbilitySelectionDictionary::RollType::Ads,
+                                                     m_IsAdRerollAvailable
+                                                         ? ResultAbilitySelectionChoice::CreateRejected()
+                                                         : ResultAbilitySelectionChoice::CreateNotAvailable());
     }
     BattleExperienceManager::Instance()->FinishLevelUp();
     ToastOverlayMenu::EnqueueToast(

@@ -65,12 +65,21 @@ void AdButtonToggleWidget::OnPressed() {
     if (m_Pending || !m_Request || !m_Request->Dispenser) return;
     m_Pending = true;
     if (m_Request->OnClick) m_Request->OnClick();
-    if (QuorAdDirector::IsAdsEnabled()) {
-        // TODO(store): show the rewarded ad through the ad controller, and use the dispenser on the server once it
-        // has been watched. Until there is a controller no ad can be watched.
-        Core::DebugUtil::LogOnce("[AdButtonToggleWidget] There is no ad controller yet, so no ad can be watched");
+    if (!QuorAdDirector::IsAdsEnabled()) return UseDispenser();
+    const auto ads = QuorAdDirector::Instance();
+    if (!ads->IsRewardedVideoAvailable()) {
+        // TODO(platform): the ad network's controller; until the platform gives one, no ad can be watched.
+        if (!ads->RewardedAdController())
+            Core::DebugUtil::LogOnce("[AdButtonToggleWidget] There is no ad controller yet, so no ad can be watched");
         return OnFailed();
     }
+    // The grant comes from the server, which spends the ad key that the watched video earned.
+    ads->RewardedAdController()->ShowRewardedVideo(m_Request->Dispenser->ID(),
+                                                   Bind(this, &AdButtonToggleWidget::UseDispenser),
+                                                   Bind(this, &AdButtonToggleWidget::OnFailed));
+}
+
+void AdButtonToggleWidget::UseDispenser() {
     Director::GetOrCreate<ItemService>()->UseDispenserAsync(
         AsyncDispenserContext(m_Request->Dispenser->ID(), m_Request->AnalyticsContext),
         Bind(this, [this](const Ref<ItemDispenserResult>& result) { OnSpent(result->GetDeltas()); }),

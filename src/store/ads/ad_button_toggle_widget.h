@@ -47,6 +47,7 @@ private:
     void Awake() override;
     Ref<UberButton> CurrentButton() const;
     void OnPressed();
+    void UseDispenser();
     void OnSpent(const Inventory& deltas);
     void OnFailed();
 

@@ -56,5 +56,3 @@ class ReadoutItemToolTip : public engine::Behaviour {
 
     void Start() override;
 };
-
-// TODO(run): ReadoutBattleItem, ReadoutBattleStat and ReadoutBattleDict, for the readout bar of a run.

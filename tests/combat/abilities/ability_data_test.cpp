@@ -19,10 +19,11 @@ TEST_F(AbilityDataTest, DescriptionValuesShowByTheirDisplayType) {
          "Plain,1,,,,,,,,,,,,"},
         {"AbilityStatData",
          "ID,StatType1,StatValue1,StatType2,StatValue2,StatType3,StatValue3\n"
-         "DamageBoostMinor,CritChance,0.25,Damage,-0.25,HP,3\nPlain,,,,,,"},
+         "DamageBoostMinor,CritChance,0.15,Damage,-0.25,HP,3\nPlain,,,,,,"},
     });
     const Ref<AbilityData> shown = AbilityDB::Get("DamageBoostMinor");
-    EXPECT_THAT(*shown->GetDescriptionArgs(), ElementsAre("25%", "75%", "25%", "3%", "0.25"));
+    EXPECT_THAT(*shown->GetDescriptionArgs(), ElementsAre("15%", "75%", "25%", "3%", "0.15"))
+        << "0.15 scaled in floats is 15.000001";
     EXPECT_FLOAT_EQ(shown->GetRawValueForStat(shown->Stats(), 1), -0.25f);
     EXPECT_FLOAT_EQ(shown->GetRawValueForStat(shown->Stats(), 5), -1) << "past the lists";
     EXPECT_EQ(shown->GetStringForStat(shown->Stats(), 5), "");

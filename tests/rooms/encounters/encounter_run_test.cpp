@@ -1,37 +1,57 @@
 #include <string>
 #include <vector>
 
+#include "analytics/model/analytics_util.h"
+#include "analytics/telemetry/technical_performance.h"
 #include "app/states/game_state_manager.h"
+#include "app/states/game_state_message.h"
+#include "combat/abilities/ability_data.h"
+#include "combat/abilities/ability_manager.h"
 #include "combat/units/combat_unit.h"
 #include "combat/units/combat_unit_manager.h"
 #include "combat/units/health/health_behaviour.h"
 #include "combat/units/unit_data.h"
+#include "core/build_config.h"
+#include "core/game_util.h"
 #include "core/options/quor_debug_options.h"
 #include "core/time/time_scale_manager.h"
 #include "engine/base/format.h"
 #include "engine/scene/scene_object.h"
+#include "engine/scene/time.h"
 #include "rooms/encounters/encounter_director.h"
 #include "rooms/encounters/wave_controller.h"
 #include "run/account_battle.h"
 #include "run/battle_context.h"
 #include "run/battle_message.h"
 #include "run/chapter_director.h"
+#include "run/ui/ability_selection_popup.h"
+#include "run/ui/ability_selection_widget.h"
+#include "run/ui/battle_experience_manager.h"
+#include "run/ui/level_up_menu.h"
+#include "run/ui/pause_menu.h"
 #include "support/account_test.h"
 #include "support/content.h"
 #include "support/content_delivery.h"
 #include "support/pixels.h"
+#include "support/test_ad_service.h"
 #include "support/test_run.h"
+#include "support/ui.h"
+#include "ui/menus/menu_manager.h"
 
 namespace {
 
 /// A chapter of two rooms on a starter layout of two waves, with the starter mobs and the boss as its mob set. The
 /// second room keeps the run from ending while the test looks at the first.
-test::SheetTexts WaveChapter(const std::string& layout, const std::string& mobSet = "Test_Mobs") {
-    return {{"ChapterData", "ID,ChapterRoomListID,CostID\nTest,Test,Cost_Chapter"},
+/// The first room may name a group of picks between waves, and give experience.
+test::SheetTexts WaveChapter(const std::string& layout, const std::string& mobSet = "Test_Mobs",
+                             const std::string& pickGroup = "", int experience = 0) {
+    const std::string xp = engine::ToString(experience);
+    return {{"ChapterData", "ID,ChapterRoomListID,CostID,AbilitySetID\nTest,Test,Cost_Chapter,Chapter01"},
             {"ChapterRoomListData",
-             "ID,ChapterID,RoomID,RoomSkinID,ExitID,MobSetID\n"
+             "ID,ChapterID,RoomID,RoomSkinID,ExitID,MobSetID,WaveAbilitySelectionGroupID,BattleXPMin,BattleXPMax\n"
              "Test_0,Test,Room_Waves,RoomSkin_Dusk,RoomEndcap_Door," +
-                 mobSet + "\nTest_1,Test,Room_Waves_2,RoomSkin_Dusk,RoomEndcap_Door," + mobSet},
+                 mobSet + "," + pickGroup + "," + xp + "," + xp +
+                 "\nTest_1,Test,Room_Waves_2,RoomSkin_Dusk,RoomEndcap_Door," + mobSet + ",,0,0"},
             {"RoomLegacyData", "ID,RoomLayoutID\nRoom_Waves," + layout + "\nRoom_Waves_2," + layout},
             {"RoomSetData", "ID,RoomSetID,RoomID,Weight"},
             {"MobSetData",
@@ -51,7 +71,7 @@ protected:
         BattleMessage::RegisterAction(
             BattleMessage::Type::WaveComplete,
             [this](const BattleMessage::WaveCompleteData& data) { m_Started.push_back(data.WaveCount); });
-        test::SelfCompletingRoom::JoinEveryRun();
+        m_Room = test::SelfCompletingRoom::JoinEveryRun();
         AccountBattle::StartNewBattle(BattleContext::CreateCampaign(Loadout::CreateForBattle(), chapter, "1", {}));
     }
     static bool IsIn(GameState state) {
@@ -81,6 +101,7 @@ protected:
 
     std::vector<int> m_Started;
     test::RoomStateLog m_Log;
+    Ref<test::SelfCompletingRoom> m_Room;
 };
 
 TEST_F(EncounterRunTest, ARoomFillsWithTheStarterMobsInTwoWavesAndCompletesOnceClear) {
@@ -106,6 +127,140 @@ TEST_F(EncounterRunTest, ARoomFillsWithTheStarterMobsInTwoWavesAndCompletesOnceC
     EXPECT_FALSE(StepUntil(completed, 1.9f)) << "two seconds without an enemy first";
     EXPECT_TRUE(StepUntil(completed, 0.2f));
     EXPECT_EQ(m_Started, (std::vector<int>{1, 2}));
+}
+
+TEST_F(EncounterRunTest, APickWithTheSecondWaveHoldsTheBattleAndIsRecordedForTheRoom) {
+    // The first chapter's group: with the second wave, two of four from the chapter's set.
+    Start(WaveChapter("RoomLayout_Waves_A", "Test_Mobs", "Chapter01_Waves"));
+    ASSERT_TRUE(StepUntil([] { return IsIn(GameState::Battle); }, 30));
+    const auto waves = Director::Get<Rooms::WaveController>();
+    ASSERT_TRUE(StepUntil([&] { return !m_Started.empty() && !waves->IsWaveSpawning(); }, 20));
+    EXPECT_FALSE(MenuManager::Instance()->IsMenuOpen<AbilitySelectionPopup>());
+    Kill(LivingEnemies());
+    ASSERT_TRUE(StepUntil([] { return MenuManager::Instance()->IsMenuOpen<AbilitySelectionPopup>(); }, 5));
+    EXPECT_EQ(m_Started, (std::vector<int>{1, 2})) << "offered as the second wave is released";
+    StepFor(3);
+    EXPECT_EQ(engine::Time::TimeScale(), 0) << "the battle holds still until the pick is made";
+
+    Ref<AbilitySelectionPopup> popup;
+    ASSERT_TRUE(MenuManager::Instance()->TryGetMenu(popup));
+    ASSERT_EQ(popup->AbilityItems().size(), 4u);
+    popup->AbilityItems()[1]->OnWidgetClicked();
+    popup->AbilityItems()[2]->OnWidgetClicked();
+    const std::string second = popup->AbilityItems()[1]->Ability()->ID();
+    popup->OnContinueClicked();
+    StepFor(0.6f);
+    EXPECT_FALSE(popup->IsOpen());
+    EXPECT_EQ(engine::Time::TimeScale(), 1);
+    const std::string record =
+        AnalyticsUtil::GetAbilityDecisionByRoll(ResultAbilitySelectionDictionary::RollType::Events);
+    EXPECT_NE(record.find(R"({"id":")" + second + R"(","le":1,"or":2,"se":1})"), std::string::npos) << record;
+    EXPECT_NE(record.find(R"("or":1,"se":0})"), std::string::npos) << record;
+    EXPECT_EQ(std::ranges::count(record, '{'), 5) << "four cards in one object";
+}
+
+TEST_F(EncounterRunTest, ChapterOneOffersItsFreeAbilityAsTheFirstRoomBecomesActive) {
+    Start({}, "Chapter01");
+    // As in the game, the room starts once the battle is on screen, its HUD too.
+    m_Room->HoldAtPre = true;
+    ASSERT_TRUE(StepUntil([] { return IsIn(GameState::Battle); }, 30));
+    ASSERT_TRUE(StepUntil([] { return Director::Get<ChapterDirector>()->RoomState() == RoomStates::Pre; }, 30));
+    const auto menus = MenuManager::Instance();
+    EXPECT_FALSE(menus->IsMenuOpen<LevelUpMenu>());
+    BattleMessage::Route(BattleMessage::Type::RoomEvent, BattleMessage::RoomEventData{.Event = RoomEvent::StartRoom});
+    ASSERT_TRUE(StepUntil([&] { return menus->IsMenuOpen<LevelUpMenu>(); }, 5));
+    EXPECT_EQ(Director::Get<ChapterDirector>()->RoomState(), RoomStates::Active);
+    EXPECT_EQ(engine::Time::TimeScale(), 0);
+    Ref<LevelUpMenu> menu;
+    ASSERT_TRUE(menus->TryGetMenu(menu));
+    EXPECT_TRUE(menu->MenuData()->Free);
+    StepFor(3);
+    EXPECT_EQ(engine::Time::TimeScale(), 0) << "the battle holds still until the gift is taken";
+    const auto sendToBackground = [] {
+        GameStateMessage::Route(GameStateMessage::Type::OnAppPause, New<GameStateMessage::Pause>(true));
+        StepFor(0.6f);
+    };
+    sendToBackground();
+    EXPECT_FALSE(menus->IsMenuOpen<PauseMenu>()) << "no pause over the gift";
+    EXPECT_TRUE(TechnicalPerformanceDirector::IsGameStateDisabled()) << "frames under a battle menu are not measured";
+
+    ASSERT_FALSE(menu->RolledAbilities().empty());
+    const auto gift = menu->RolledAbilities().front();
+    menu->OnAbilityClicked(gift, nullptr);
+    StepFor(0.6f);
+    EXPECT_FALSE(menu->IsOpen());
+    EXPECT_TRUE(Director::Get<AbilityManager>()->HasAbility(gift->ID()));
+    EXPECT_EQ(BattleExperienceManager::Instance()->CurrentLevel(), 1) << "a gift, not a level";
+    EXPECT_EQ(engine::Time::TimeScale(), 1);
+    EXPECT_FALSE(TechnicalPerformanceDirector::IsGameStateDisabled());
+    sendToBackground();
+    EXPECT_TRUE(menus->IsMenuOpen<PauseMenu>()) << "once it is taken, the background pauses the fight";
+}
+
+TEST_F(EncounterRunTest, AHeroWhoFellAsTheRoomCompletedGetsItsExperienceOnceRevived) {
+    Start(WaveChapter("RoomLayout_Waves_A", "Test_Mobs", "", 20));
+    ASSERT_TRUE(StepUntil([] { return IsIn(GameState::Battle); }, 30));
+    const auto waves = Director::Get<Rooms::WaveController>();
+    ASSERT_TRUE(StepUntil([&] { return !m_Started.empty() && !waves->IsWaveSpawning(); }, 20));
+    Kill(LivingEnemies());
+    ASSERT_TRUE(StepUntil([&] { return m_Started.size() == 2 && !waves->IsWaveSpawning(); }, 20));
+    Kill(LivingEnemies());
+    Ref<CombatUnit> hero;
+    ASSERT_TRUE(GameUtil::TryGetMainPlayer(hero));
+    float delta = 0;
+    hero->GetHealth()->HealthChanged(-100000, true, delta, nullptr);
+    ASSERT_TRUE(hero->GetHealth()->IsDead());
+
+    const auto experience = BattleExperienceManager::Instance();
+    ASSERT_TRUE(StepUntil([&] { return std::ranges::count(m_Log.States, std::string("0:Complete")) == 1; }, 5));
+    EXPECT_EQ(experience->CurrentXP(), 0) << "not while she lies fallen";
+    EXPECT_EQ(experience->ExperienceBuffer(), 20);
+    BattleMessage::Route(BattleMessage::Type::ReviveTriggered, NullMessageData::Empty);
+    EXPECT_EQ(experience->CurrentXP(), 20);
+    EXPECT_EQ(experience->ExperienceBuffer(), 0);
+}
+
+TEST_F(EncounterRunTest, NewCardsForAVideoAskForOneAndAFailedVideoKeepsTheDeal) {
+    auto sheets = WaveChapter("RoomLayout_Waves_A");
+    sheets["ChapterData"] =
+        "ID,ChapterRoomListID,CostID,AbilitySetID,AdRerollProbability,AdRerollTimesPerRun\n"
+        "Test,Test,Cost_Chapter,Chapter01,100,1";
+    auto& rows = sheets["ChapterRoomListData"];
+    rows.replace(rows.find('\n'), 1, ",GiveFreeAbilityOnStart\n");
+    rows.replace(rows.find('\n', rows.find("Test_0")), 1, ",T\n");
+    rows += ",";
+    sheets["FeatureTokenData"] = "ID,Enabled,FeatureStatus\nFtTk_AdRefAbilities,F,Unlocked";
+    const auto ads = test::TestAdService::Install();
+    ads->NextAnswer = test::TestAdService::Answer::Held;
+    Start(sheets);
+    m_Room->HoldAtPre = true;
+    ASSERT_TRUE(StepUntil([] { return IsIn(GameState::Battle); }, 30));
+    ASSERT_TRUE(StepUntil([] { return Director::Get<ChapterDirector>()->RoomState() == RoomStates::Pre; }, 30));
+    BattleMessage::Route(BattleMessage::Type::RoomEvent, BattleMessage::RoomEventData{.Event = RoomEvent::StartRoom});
+    Ref<LevelUpMenu> menu;
+    ASSERT_TRUE(StepUntil([&] { return MenuManager::Instance()->TryGetOpenMenu(menu); }, 5));
+    ASSERT_TRUE(menu->IsAdRerollAvailable());
+    const auto dealt = menu->RolledAbilities();
+    StepFor(2.1f);
+
+    const auto watch = menu->GetTransform()->Find("SafeArea/Reroll/Watch")->GetSceneObject();
+    ASSERT_TRUE(watch->ActiveInHierarchy()) << "where there are ads, new cards cost a video";
+    test::Tap(watch);
+    StepFor(0.3f);
+    test::Tap(watch);
+    StepFor(0.3f);
+    EXPECT_EQ(ads->Shown, (std::vector<std::string>{"Ad_Reshuffle"})) << "one video for two taps";
+    EXPECT_TRUE(menu->GetTransform()->Find("SafeArea/Blocker")->GetSceneObject()->ActiveSelf())
+        << "the cards wait for the video";
+
+    ads->Finish(false);
+    Step();
+    EXPECT_FALSE(menu->GetTransform()->Find("SafeArea/Blocker")->GetSceneObject()->ActiveSelf());
+    EXPECT_EQ(menu->RolledAbilities(), dealt);
+    menu->OnAbilityClicked(dealt.front(), nullptr);
+    StepFor(0.6f);
+    EXPECT_FALSE(menu->IsOpen()) << "a card can still be taken";
+    Core::BuildConfig::Current().Flavour = Core::BuildFlavour::Tavorin;
 }
 
 TEST_F(EncounterRunTest, ChapterOneBeginsWithTwoWavesOfTheStarterMobs) {

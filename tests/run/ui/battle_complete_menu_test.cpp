@@ -12,9 +12,11 @@
 #include "run/ui/battle_complete_submenu.h"
 #include "run/ui/revive_submenu.h"
 #include "support/account_test.h"
+#include "support/content.h"
 #include "support/content_delivery.h"
 #include "support/item_test.h"
 #include "support/menu_test.h"
+#include "support/test_ad_service.h"
 #include "ui/buttons/uber_button.h"
 
 namespace {
@@ -196,6 +198,27 @@ TEST_F(ReviveOfferTest, ARevivePaidForFreezesTheCountdownAndBringsTheHeroBackOnc
     EXPECT_EQ(revives, 1);
     EXPECT_FALSE(m_Menu->IsOpen());
     EXPECT_EQ(engine::Time::TimeScale(), 1);
+}
+
+TEST_F(ReviveOfferTest, AnAdRevivePlaysOneVideoAndOneThatFailsEndsOnTheResults) {
+    Start(3, {{"Cur_ReviveAds", 1}}, "AdCost");
+    const auto ads = test::TestAdService::Install();
+    ads->NextAnswer = test::TestAdService::Answer::Held;
+    test::SetField(*Offer(), "m_UnlockTokenAdReviveButton", std::string("Key_ReviveUnlocked"));
+    Reopen();
+    ASSERT_TRUE(Shown("Watch")) << "where there are ads, the offer is a video";
+    EXPECT_FALSE(Shown("Free"));
+    TapAndSettle(m_Menu, "Watch");
+    TapAndSettle(m_Menu, "Watch");
+    EXPECT_EQ(ads->Shown, (std::vector<std::string>{"Ad_Revive"})) << "one video for two taps";
+    EXPECT_TRUE(Offer()->IsTryingToRevive());
+    StepFor(4);
+    EXPECT_EQ(m_Menu->CurrentSubMenu(), SubMenuType::Revive) << "the countdown waits for the video";
+
+    ads->Finish(false);
+    Step();
+    EXPECT_EQ(m_Menu->CurrentSubMenu(), SubMenuType::BattleComplete);
+    Core::BuildConfig::Current().Flavour = Core::BuildFlavour::Tavorin;
 }
 
 TEST_F(ReviveOfferTest, TheControlsFollowTheAdsTheItemsHeldAndWhatCanBePaid) {

@@ -131,9 +131,9 @@ std::optional<TavorinCloudSave::ConflictResolution> CloudSaveAnswer::Conflict() 
 
 namespace TavorinJavaConverter {
 
-SdkApi::BugsnagConfig ToBugsnagConfig(const JavaObject& tavorinCrashConfig) {
-    SdkApi::BugsnagConfig config{.projectId = tavorinCrashConfig.Call<std::string>("getProjectId"),
-                                 .guid = tavorinCrashConfig.Call<std::string>("getGuid")};
+SdkApi::CrashReportConfig ToCrashReportConfig(const JavaObject& tavorinCrashConfig) {
+    SdkApi::CrashReportConfig config{.projectId = tavorinCrashConfig.Call<std::string>("getProjectId"),
+                                     .guid = tavorinCrashConfig.Call<std::string>("getGuid")};
     const auto count = tavorinCrashConfig.Call<int32_t>("getAbTestCount");
     for (int32_t i = 0; i < count; ++i) {
         config.abList.push_back({.testId = tavorinCrashConfig.Call<std::string>("getAbTestNumber", i),

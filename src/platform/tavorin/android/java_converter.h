@@ -35,7 +35,7 @@ struct CloudSaveAnswer {
 namespace TavorinJavaConverter {
 
 /// Throws for a missing configuration.
-SdkApi::BugsnagConfig ToBugsnagConfig(const JavaObject& tavorinCrashConfig);
+SdkApi::CrashReportConfig ToCrashReportConfig(const JavaObject& tavorinCrashConfig);
 TavorinCloudSave::GetSlotIdsResult ToGetSlotIdsResult(int32_t status, const JavaObject& slotIdsList);
 SerializableLeaderboardsModels::LeaderboardEntry ToLeaderboardEntry(const JavaObject& obj);
 LeaderboardEntriesResult ToLeaderboardEntriesResult(const JavaObject& obj);

@@ -65,10 +65,11 @@ void TavorinSdkAndroidImpl::SetLocale(const TavorinSdk::Locale& locale) {
     qxgSdk().Call("setLocale", locale.language, locale.country, locale.variant);
 }
 
-SdkApi::BugsnagConfig TavorinSdkAndroidImpl::GetBugsnagConfig() {
-    QxLog::Log("TavorinSdkAndroidImpl GetBugsnagConfig");
-    BugsnagConfig config = TavorinJavaConverter::ToBugsnagConfig(qxgSdk().Call<JavaObject>("getCrashReporterConfig"));
-    QxLog::Log("TavorinSdkAndroidImpl bugsnagConfig guid=", config.guid);
+SdkApi::CrashReportConfig TavorinSdkAndroidImpl::GetCrashReportConfig() {
+    QxLog::Log("TavorinSdkAndroidImpl GetCrashReportConfig");
+    CrashReportConfig config =
+        TavorinJavaConverter::ToCrashReportConfig(qxgSdk().Call<JavaObject>("getCrashReporterConfig"));
+    QxLog::Log("TavorinSdkAndroidImpl crashReportConfig guid=", config.guid);
     return config;
 }
 

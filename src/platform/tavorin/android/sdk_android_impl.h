@@ -23,7 +23,7 @@ public:
     void ShowTavorinAccessButton() override;
     void HideTavorinAccessButton() override;
     void SetLocale(const TavorinSdk::Locale& locale) override;
-    BugsnagConfig GetBugsnagConfig() override;
+    CrashReportConfig GetCrashReportConfig() override;
     void OnPushToken(const std::string& pushDeviceToken) override;
     void OnMessagingEvent(MessagingEventType eventType, const std::string& jsonString) override;
     void OnDeeplinkReceived(const std::string& deepLinkURL, bool processedByGame) override;

@@ -25,7 +25,7 @@ public:
 /// What an implementation of the SDK offers. It is no `Object`, because the SDK's threads may reach it.
 class SdkApi {
 public:
-    struct BugsnagConfig {
+    struct CrashReportConfig {
         struct AbInfo {
             std::string testId;
             std::string cellId;
@@ -77,11 +77,11 @@ public:
     virtual void SetLocale(const TavorinSdk::Locale& locale) = 0;
 
     /// Starts crash reporting; called once, right after creation.
-    virtual void SetupBugsnag() = 0;
-    virtual BugsnagConfig GetBugsnagConfig() = 0;
+    virtual void SetupCrashReporting() = 0;
+    virtual CrashReportConfig GetCrashReportConfig() = 0;
     virtual void LogHandledException(const std::exception& exception) = 0;
     virtual void LeaveBreadcrumb(const std::string& message) = 0;
-    virtual void UpdateBugsnagConfig() = 0;
+    virtual void UpdateCrashReportConfig() = 0;
 
     virtual void OnPushToken(const std::string& pushDeviceToken) = 0;
     virtual void OnMessagingEvent(MessagingEventType eventType, const std::string& jsonString) = 0;

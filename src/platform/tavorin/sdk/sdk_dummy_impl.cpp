@@ -75,11 +75,11 @@ void TavorinSdkDummyImpl::SetLocale(const TavorinSdk::Locale&) {
     QxLog::Log("TavorinSdkDummyImpl SetLocale.");
 }
 
-void TavorinSdkDummyImpl::SetupBugsnag() {
-    QxLog::Log("SetupBugsnag");
+void TavorinSdkDummyImpl::SetupCrashReporting() {
+    QxLog::Log("SetupCrashReporting");
 }
 
-SdkApi::BugsnagConfig TavorinSdkDummyImpl::GetBugsnagConfig() {
+SdkApi::CrashReportConfig TavorinSdkDummyImpl::GetCrashReportConfig() {
     return {.projectId = engine::Settings::GetString("crashProjectKey", ""), .guid = "guid1"};
 }
 
@@ -91,8 +91,8 @@ void TavorinSdkDummyImpl::LeaveBreadcrumb(const std::string&) {
     QxLog::Log("TavorinSdkDummyImpl LeaveBreadcrumb.");
 }
 
-void TavorinSdkDummyImpl::UpdateBugsnagConfig() {
-    QxLog::Log("UpdateBugsnagConfig");
+void TavorinSdkDummyImpl::UpdateCrashReportConfig() {
+    QxLog::Log("UpdateCrashReportConfig");
 }
 
 void TavorinSdkDummyImpl::OnPushToken(const std::string&) {

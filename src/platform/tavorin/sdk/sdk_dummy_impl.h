@@ -10,8 +10,8 @@ class TavorinSdkDummyImpl final : public SdkApi {
 public:
     static inline constinit std::optional<TavorinSdk::TavorinProfile> EditorCurrentProfile;
 
-    void SetupBugsnag() override;
-    void UpdateBugsnagConfig() override;
+    void SetupCrashReporting() override;
+    void UpdateCrashReportConfig() override;
     void LogHandledException(const std::exception& exception) override;
     void LeaveBreadcrumb(const std::string& message) override;
     std::shared_ptr<Leaderboards> GetLeaderboards() override;
@@ -22,7 +22,7 @@ public:
     void ShowTavorinAccessButton() override;
     void HideTavorinAccessButton() override;
     void SetLocale(const TavorinSdk::Locale& locale) override;
-    BugsnagConfig GetBugsnagConfig() override;
+    CrashReportConfig GetCrashReportConfig() override;
     void OnPushToken(const std::string& pushDeviceToken) override;
     void OnMessagingEvent(MessagingEventType eventType, const std::string& jsonString) override;
     void OnDeeplinkReceived(const std::string& deepLinkURL, bool processedByGame) override;

@@ -66,7 +66,7 @@ void Deliver(const Event::TavorinEvent& event, Event::TavorinEventReceiver& rece
     } else if (event.eventId == Event::ON_USER_STATE_CHANGE) {
         QxLog::Log("TavorinEventSenderImpl ON_USER_STATE_CHANGE");
         const TavorinSdkState state = ReadUserState(event.eventMsg);
-        TavorinEventSenderImpl::UpdateBugsnagConfig(state);
+        TavorinEventSenderImpl::UpdateCrashReportConfig(state);
         receiver.OnUserStateChange(state);
     } else if (event.eventId == Event::ON_TAVORIN_UI_VISIBLE) {
         QxLog::Log("TavorinEventSenderImpl ON_TAVORIN_UI_VISIBLE");
@@ -115,8 +115,8 @@ bool TavorinEventSenderImpl::WasLoggedOut(const TavorinSdkState& sdkState) {
     return !sdkState.currentProfile && sdkState.previousProfile;
 }
 
-void TavorinEventSenderImpl::UpdateBugsnagConfig(const TavorinSdkState& state) {
-    if (WasLoggedIn(state) || WasLoggedOut(state)) SdkProvider::GetSdk().UpdateBugsnagConfig();
+void TavorinEventSenderImpl::UpdateCrashReportConfig(const TavorinSdkState& state) {
+    if (WasLoggedIn(state) || WasLoggedOut(state)) SdkProvider::GetSdk().UpdateCrashReportConfig();
 }
 
 void ResponseManager::AddNewResponseFromAnyThread(std::unique_ptr<ResponseDispatcher> responseDispatcher) {

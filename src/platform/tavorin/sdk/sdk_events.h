@@ -46,7 +46,7 @@ void RegisterEventReceiver(Event::TavorinEventReceiver& eventReceiver);
 void FixEmptyObjects(TavorinSdk::TavorinSdkState& state);
 bool WasLoggedIn(const TavorinSdk::TavorinSdkState& sdkState);
 bool WasLoggedOut(const TavorinSdk::TavorinSdkState& sdkState);
-void UpdateBugsnagConfig(const TavorinSdk::TavorinSdkState& state);
+void UpdateCrashReportConfig(const TavorinSdk::TavorinSdkState& state);
 
 } // namespace TavorinEventSenderImpl
 

@@ -7,11 +7,11 @@ namespace Tavorin {
 
 namespace Telemetry = engine::Telemetry;
 
-void TavorinSdkImpl::SetupBugsnag() {
-    QxLog::Log("SetupBugsnag");
-    UpdateBugsnagConfig();
-    const BugsnagConfig config = CurrentConfig();
-    QxLog::Log("bugsnagConfig.guid ", config.guid);
+void TavorinSdkImpl::SetupCrashReporting() {
+    QxLog::Log("SetupCrashReporting");
+    UpdateCrashReportConfig();
+    const CrashReportConfig config = CurrentConfig();
+    QxLog::Log("crashReportConfig.guid ", config.guid);
 
     const std::string nativeSdkVersion = GetNativeSdkVersion();
     const std::string korbelSdkVersion = GetKorbelSdkVersion();
@@ -30,11 +30,11 @@ void TavorinSdkImpl::SetupBugsnag() {
     QxLog::Log("Crash reporting started");
 }
 
-void TavorinSdkImpl::UpdateBugsnagConfig() {
-    const BugsnagConfig fetched = GetBugsnagConfig();
-    QxLog::Log("UpdateBugsnagConfig guid: ", fetched.guid);
+void TavorinSdkImpl::UpdateCrashReportConfig() {
+    const CrashReportConfig fetched = GetCrashReportConfig();
+    QxLog::Log("UpdateCrashReportConfig guid: ", fetched.guid);
     const std::scoped_lock lock(m_ConfigMutex);
-    bugsnagConfig = fetched;
+    crashReportConfig = fetched;
 }
 
 void TavorinSdkImpl::LogHandledException(const std::exception& exception) {
@@ -47,9 +47,9 @@ void TavorinSdkImpl::LeaveBreadcrumb(const std::string& message) {
     QxLog::Log("LeaveBreadcrumb ", message);
 }
 
-SdkApi::BugsnagConfig TavorinSdkImpl::CurrentConfig() {
+SdkApi::CrashReportConfig TavorinSdkImpl::CurrentConfig() {
     const std::scoped_lock lock(m_ConfigMutex);
-    return bugsnagConfig;
+    return crashReportConfig;
 }
 
 } // namespace Tavorin

@@ -9,8 +9,8 @@ namespace Tavorin {
 /// The base of an implementation on a device, which reports crashes with the configuration that the SDK supplies.
 class TavorinSdkImpl : public SdkApi {
 public:
-    void SetupBugsnag() final;
-    void UpdateBugsnagConfig() final;
+    void SetupCrashReporting() final;
+    void UpdateCrashReportConfig() final;
     void LogHandledException(const std::exception& exception) final;
     void LeaveBreadcrumb(const std::string& message) final;
     std::shared_ptr<Leaderboards> GetLeaderboards() final { return leaderboardsApi(); }
@@ -28,10 +28,10 @@ protected:
 
 private:
     /// Reports are written on whichever thread fails, so the configuration is read under a lock.
-    BugsnagConfig CurrentConfig();
+    CrashReportConfig CurrentConfig();
 
     std::mutex m_ConfigMutex;
-    BugsnagConfig bugsnagConfig;
+    CrashReportConfig crashReportConfig;
 };
 
 } // namespace Tavorin

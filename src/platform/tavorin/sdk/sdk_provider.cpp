@@ -51,7 +51,7 @@ void SdkProvider::InitializeSdkImpl() {
     const std::scoped_lock lock(initializationLock);
     if (IsInitialized()) return;
     sdkImpl = MakeImplementation().release();
-    sdkImpl.load()->SetupBugsnag();
+    sdkImpl.load()->SetupCrashReporting();
 }
 
 void SdkProvider::OnQxEvent(const std::string& eventMessage) {

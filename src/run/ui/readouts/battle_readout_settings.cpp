@@ -1,0 +1,33 @@
+#include "run/ui/readouts/battle_readout_settings.h"
+
+#include "combat/stats/so_stat.h"
+#include "core/services/director.h"
+#include "engine/base/exception.h"
+#include "engine/reflect/register.h"
+#include "items/keys/currency_data.h"
+#include "run/account_battle.h"
+#include "run/battle_context.h"
+
+QUOR_REGISTER(SOBattleReadoutSettings) {}
+QUOR_REGISTER(SOBattleReadoutItemData) {}
+QUOR_REGISTER(SOBattleReadoutCurrency) {
+    QUOR_FIELDS(m_Value);
+}
+QUOR_REGISTER(SOBattleReadoutEventPoints) {}
+QUOR_REGISTER(SOBattleReadoutStat) {
+    QUOR_FIELDS(m_Stat);
+}
+
+Ref<ItemData> SOBattleReadoutCurrency::GetData() const {
+    return CurrencyDB::Get(m_Value);
+}
+
+Ref<ItemData> SOBattleReadoutEventPoints::GetData() const {
+    const auto battle = Director::Get<AccountBattle>();
+    const auto context = battle ? battle->Context() : nullptr;
+    // TODO(liveops): the event-points item of the context's zone-control event component; no event has one yet, so
+    // every run reads as one without.
+    throw engine::InvalidOperationException("[SOBattleReadoutEventPoints] Event " +
+                                            (context ? context->GetEventID() : std::string()) +
+                                            " does not have a ZoneControl");
+}
