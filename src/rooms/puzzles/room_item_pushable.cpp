@@ -61,7 +61,8 @@ void RoomItemPushableNodeButton::OnSkinChanged() {
 void RoomItemPushableNodeButton::Update() {
     bool on = false;
     if (m_Pillar) {
-        const float distance = Core::Util::SqrDistanceXZ(GetTransform()->Position(), m_Pillar->GetTransform()->Position());
+        const float distance =
+            Core::Util::SqrDistanceXZ(GetTransform()->Position(), m_Pillar->GetTransform()->Position());
         on = distance < m_SwitchThreshold * m_SwitchThreshold;
         if (on != m_PillarOn) {
             m_PillarOn = on;
@@ -224,7 +225,8 @@ void RoomItemPushablePillar::Push(CombatUnit& pusher, const engine::ControllerCo
     const bool towardsStart = alignment > 0;
     const Vector3 moveDir = towardsStart ? -segment->Dir : segment->Dir;
     const Vector3 reference = towardsStart ? segment->P2() : segment->P1();
-    float travel = engine::Time::DeltaTime() * m_PercentPlayerSpeed * pusher.Stats()->GetFloat(CoreUnitStat::MoveSpeed) *
+    float travel = engine::Time::DeltaTime() * m_PercentPlayerSpeed *
+                   pusher.Stats()->GetFloat(CoreUnitStat::MoveSpeed) *
                    engine::Dot(moveDir, pusher.GetTransform()->Forward());
     const float reach = engine::Dot(moveDir, position + moveDir * travel - reference);
     if (reach > segment->Distance) travel -= reach - segment->Distance;

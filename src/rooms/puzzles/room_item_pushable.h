@@ -3,11 +3,11 @@
 #include <cstdint>
 #include <vector>
 
+#include "combat/units/unit_hooks.h"
 #include "engine/physics/character_controller.h"
 #include "rooms/items/room_item_data_ref.h"
 #include "rooms/items/room_item_ref.h"
 #include "rooms/puzzles/room_item_switch.h"
-#include "combat/units/unit_hooks.h"
 #include "rooms/traps/trap_effect_animator_controller.h"
 
 class ActVarBehaviour;
@@ -149,7 +149,8 @@ class RoomItemPushableNodeDataRef : public Rooms::RoomItemDataRef {
 public:
     const std::vector<int32_t>& LinkIDs() const { return m_LinkIDs; }
     int32_t PillarID() const { return m_PillarID; }
-    void EditorSetLinks(const Rooms::RoomItemPushablePillarRef& pillar, const Rooms::RoomItemPushableNodeRefList& links);
+    void EditorSetLinks(const Rooms::RoomItemPushablePillarRef& pillar,
+                        const Rooms::RoomItemPushableNodeRefList& links);
 
     std::vector<int32_t> m_LinkIDs;
     int32_t m_PillarID = Rooms::RoomItem::INVALID_ID;
@@ -157,9 +158,7 @@ public:
 
 /// Lets a unit push pillars: a move of its character controller into a pillar pushes it, and marks the unit as
 /// pushing for its act graphs.
-class PushPillarBehaviour : public engine::Behaviour,
-                            public IInitializeUnit,
-                            public engine::IControllerHitListener {
+class PushPillarBehaviour : public engine::Behaviour, public IInitializeUnit, public engine::IControllerHitListener {
     QUOR_TYPE(PushPillarBehaviour);
 
 public:

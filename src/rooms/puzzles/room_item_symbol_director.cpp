@@ -76,9 +76,8 @@ Ref<TrapEffectLootChest> RoomItemSymbolDirector::CurrentPuzzle() {
 RoomItemSymbolDirector::SymbolGroup& RoomItemSymbolDirector::FindOrAddGroup(
     const Rooms::RoomItem& roomItem, const std::vector<Ref<Rooms::RoomItem>>& switches) {
     for (SymbolGroup& group : m_Symbols) {
-        const bool shares = std::ranges::any_of(switches, [&](const Ref<Rooms::RoomItem>& item) {
-            return group.Switches.contains(item);
-        });
+        const bool shares = std::ranges::any_of(
+            switches, [&](const Ref<Rooms::RoomItem>& item) { return group.Switches.contains(item); });
         if (shares) return group;
     }
     SymbolGroup& group = m_Symbols.emplace_back();

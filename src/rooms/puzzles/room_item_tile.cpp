@@ -76,7 +76,8 @@ void RoomItemWater::SpawnEdges() {
     for (const EdgeSlot& slot : EDGE_SLOTS) {
         const int32_t edge = m_Edges[static_cast<size_t>(slot.Index)];
         if (edge != -1 && (edge < 0 || edge >= EDGE_KINDS)) {
-            Core::DebugUtil::Error(Format("{0} m_Edges[{1}] is {2}, which names no water edge", Name(), slot.Index, edge));
+            Core::DebugUtil::Error(
+                Format("{0} m_Edges[{1}] is {2}, which names no water edge", Name(), slot.Index, edge));
             continue;
         }
         SpawnWaterEdge(edge, slot.X, slot.Z, slot.Yaw);
@@ -90,8 +91,7 @@ void RoomItemWater::SpawnWaterEdge(int32_t edgeId, int xOffset, int zOffset, flo
         edgeId >= 0 && edgeId < static_cast<int32_t>(edges.size()) ? edges[static_cast<size_t>(edgeId)] : nullptr;
     if (!prefab) {
         return Core::DebugUtil::Error(Concat("No object set in skin ", m_CurrentSkin ? m_CurrentSkin->Name() : "",
-                                             " for edge type: ",
-                                             engine::EnumName(TypeOf<WaterTileEdges>(), edgeId)));
+                                             " for edge type: ", engine::EnumName(TypeOf<WaterTileEdges>(), edgeId)));
     }
     Ref<engine::Transform> root = m_ArtRoot;
     if (!root) {

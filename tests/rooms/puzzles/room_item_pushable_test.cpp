@@ -128,16 +128,15 @@ TEST_F(RoomItemPushableTest, TheTrackHasEndsCornersAndAStraightAtEachWholeUnit) 
         for (const auto& piece : network.TrackObjects()) {
             const Vector3 at = piece->GetTransform()->Position();
             const Vector3 facing = piece->GetTransform()->Forward();
-            laid.push_back(Format("{0} {1},{2} {3},{4}", piece->Name(), at.x, at.z, std::round(facing.x),
-                                  std::round(facing.z)));
+            laid.push_back(
+                Format("{0} {1},{2} {3},{4}", piece->Name(), at.x, at.z, std::round(facing.x), std::round(facing.z)));
         }
         return laid;
     };
     const auto network = Network({{0, 0}, {3, 0}, {3, 2}}, {0, 0});
     network->ChangeSkin(skin);
-    EXPECT_EQ(pieces(*network),
-              (std::vector<std::string>{"End 0,0 -1,0", "Straight 1,0 1,0", "Straight 2,0 1,0", "Corner 3,0 0,-1",
-                                        "Straight 3,1 0,1", "End 3,2 0,1"}));
+    EXPECT_EQ(pieces(*network), (std::vector<std::string>{"End 0,0 -1,0", "Straight 1,0 1,0", "Straight 2,0 1,0",
+                                                          "Corner 3,0 0,-1", "Straight 3,1 0,1", "End 3,2 0,1"}));
 
     for (const auto& [length, fillers] : {std::pair{2.5f, 1}, std::pair{3.5f, 3}}) {
         const auto straight = Network({{0, 6}, {length, 6}}, {0, 6});

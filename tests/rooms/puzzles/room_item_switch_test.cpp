@@ -6,10 +6,10 @@
 #include "combat/units/combat_unit.h"
 #include "engine/base/random.h"
 #include "engine/scene/scene_object.h"
-#include "support/puzzle_room.h"
 #include "rooms/puzzles/room_item_switch_zone_selector.h"
 #include "rooms/puzzles/room_item_switchable.h"
 #include "support/content.h"
+#include "support/puzzle_room.h"
 
 namespace {
 
@@ -93,7 +93,8 @@ TEST_F(RoomItemSwitchTest, AZoneIsACircleOfItsLargerSideAndRoutesNoAttempt) {
         float z;
         bool on;
     };
-    for (const Case& test : {Case{1.5f, 0, true}, Case{0, -1.5f, true}, Case{1.1f, 1.1f, false}, Case{1.51f, 0, false}}) {
+    for (const Case& test :
+         {Case{1.5f, 0, true}, Case{0, -1.5f, true}, Case{1.1f, 1.1f, false}, Case{1.51f, 0, false}}) {
         StandAt(test.x, test.z);
         EXPECT_EQ(zone->SwitchedOn(), test.on) << test.x << ", " << test.z;
     }
@@ -122,7 +123,8 @@ TEST_F(RoomItemSwitchTest, ASwitchableFollowsAllItsSwitchesFromItsDefault) {
         EXPECT_EQ(item->SwitchedOn(), byDefault) << "the plate is off";
         StandAt(-3, -3);
         EXPECT_EQ(item->SwitchedOn(), !byDefault) << "both are on";
-        const auto alone = Place<Rooms::RoomItemSwitchable>(byDefault ? 9021 : 9020, {}, New<RoomItemSwitchableDataRef>());
+        const auto alone =
+            Place<Rooms::RoomItemSwitchable>(byDefault ? 9021 : 9020, {}, New<RoomItemSwitchableDataRef>());
         EXPECT_TRUE(alone->SwitchedOn()) << "no switches: the opposite of the default false";
     }
 }

@@ -59,7 +59,8 @@ TEST_F(RoomItemSymbolDirectorTest, GroupsTakeTheSymbolsInTurnAndShareOneThroughA
     RoomItemSymbolDirector::Register(*alone, Items{});
     EXPECT_EQ(Shown(alone), 0);
 
-    RoomItemSymbolDirector::SetObjectsGroupSymbol(fresh->GetSceneObject(), RoomItemSymbolDirector::PUZZLE_LOOT_EXPIRING_SYMBOL);
+    RoomItemSymbolDirector::SetObjectsGroupSymbol(fresh->GetSceneObject(),
+                                                  RoomItemSymbolDirector::PUZZLE_LOOT_EXPIRING_SYMBOL);
     EXPECT_EQ(Shown(joiner), 7);
     EXPECT_EQ(Shown(puzzles[0]), 1);
 
