@@ -5,6 +5,7 @@
 #include "account/quor_account.h"
 #include "app/states/director_marks.h"
 #include "core/build_config.h"
+#include "core/logging/debug_util.h"
 #include "core/tasks/task_manager.h"
 #include "engine/base/format.h"
 #include "engine/reflect/register.h"
@@ -171,6 +172,10 @@ void ItemService::UseMultipleDispensersAsync(const AsyncMultipleDispensersContex
 
 void ItemService::ExchangeItemAsync(const ExchangeItemContext& context, ExhangeItemAsyncSuccessDelegate onSuccess,
                                     UseDispenserAsyncErrorDelegate onError) const {
+    // Its reply could not be applied without a source, though the server would have made the trade.
+    if (!context.Source || !context.ExchangeItemData) {
+        return Core::DebugUtil::DevException("[ItemService] An exchange needs its row and the source that it is for");
+    }
     const auto helper = New<AsyncItemExchangeHelper>(context, std::move(onSuccess), std::move(onError));
     Core::TaskManager::Instance()->CreateTask(helper->Run())->Start();
 }

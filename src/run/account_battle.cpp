@@ -33,6 +33,7 @@
 #include "run/chapters/campaign_data.h"
 #include "run/chapters/chapter_data.h"
 #include "run/loot/loot_manager.h"
+#include "run/npc/npc.h"
 #include "run/ui/ability_selection_records.h"
 #include "run/ui/battle_experience_manager.h"
 #include "ui/localization/loc_util.h"
@@ -258,7 +259,7 @@ void AccountBattle::ResetRoomResults() {
         result->ResetSecondsMoved();
         result->ResetTotalZoneTime();
         result->ResetRoomPromotionPacks();
-        result->SetAdWheelAcceptance("na");
+        result->ResetNpcRoomResults();
         result->ResetEnemyHealthTotals();
         result->PlayerDamageBySource.clear();
         result->AbilitySelections->Reset();
@@ -587,6 +588,47 @@ int32_t AccountBattle::GetRunBonusAXP() const {
 
 int AccountBattle::GetNPCCount(std::string_view npcID) const {
     return m_State->m_Result ? static_cast<int>(std::ranges::count(m_State->m_Result->NpcIDs(), npcID)) : 0;
+}
+
+void AccountBattle::OnNpcOutcome(const Ref<NpcReward>& outcome, const std::string& npcID) {
+    const Ref<BattleResult>& result = m_State->m_Result;
+    if (!result) return;
+    result->AddNpcID(npcID);
+    using Source = NpcReward::AnalyticsSourceNpc;
+    const Source source = outcome ? outcome->AnalyticsSource : Source::Undefined;
+    if (outcome && source == Source::LuckyWheel) {
+        result->SetLuckyWheelOutcome(outcome, npcID);
+    } else if (outcome && source == Source::AdWheel) {
+        result->SetAdWheelOutcome(outcome, npcID);
+    } else if (!outcome || source != Source::Undefined) {
+        result->SetNpcOutcome(outcome, npcID);
+    }
+    // The seen count of an encounter group is read by later requests, a resumed run's too.
+    Dirty("OnNpcOutcome");
+}
+
+void AccountBattle::OnNpcAction(const std::string& action) {
+    if (m_State->m_Result) m_State->m_Result->SetAdWheelAcceptance(action);
+}
+
+void AccountBattle::CacheHealthBeforeNpcChoice(float health) {
+    if (m_State->m_Result) m_State->m_Result->HealthBeforeNpcOffer = health;
+}
+
+void AccountBattle::CacheHealthAfterNpcChoice(float health) {
+    if (m_State->m_Result) m_State->m_Result->HealthAfterNpcOffer = health;
+}
+
+float AccountBattle::GetHealthBeforeNpcChoice() const {
+    return m_State->m_Result ? m_State->m_Result->HealthBeforeNpcOffer : 0;
+}
+
+float AccountBattle::GetHealthAfterNpcChoice() const {
+    return m_State->m_Result ? m_State->m_Result->HealthAfterNpcOffer : 0;
+}
+
+void AccountBattle::CacheNpcChoice(const std::string& npcID, const std::vector<Ref<AnalyticsNpcInteraction>>& choices) {
+    if (m_State->m_Result) m_State->m_Result->CacheNpcChoice(npcID, choices);
 }
 
 int AccountBattle::GetUltimateUsedCount() {

@@ -15,6 +15,8 @@ class AbilityData;
 namespace UnitPromotion {
 struct PromotionPackAnalytics;
 }
+class AnalyticsNpcInteraction;
+class NpcReward;
 class PlayerUltimateBehaviour;
 class AbilityStateBase;
 class BattleContext;
@@ -107,7 +109,16 @@ public:
     /// vitals, so that a run resumed before the hero is back starts alive and is not charged again. The revive that
     /// follows is then not counted twice.
     void RecordPaidRevive();
-    // TODO(run/npc): OnNpcOutcome, OnNpcAction and the NPC caches, with the NPC rewards.
+    /// Records a finished encounter under its group, and its outcome by the kind of NPC that gave it.
+    void OnNpcOutcome(const Ref<NpcReward>& outcome, const std::string& npcID);
+    /// The ad wheel's answer, "accept" or "reject".
+    void OnNpcAction(const std::string& action);
+    void CacheHealthBeforeNpcChoice(float health);
+    void CacheHealthAfterNpcChoice(float health);
+    float GetHealthBeforeNpcChoice() const;
+    float GetHealthAfterNpcChoice() const;
+    /// A later list for an NPC already recorded in the room is ignored.
+    void CacheNpcChoice(const std::string& npcID, const std::vector<Ref<AnalyticsNpcInteraction>>& choices);
 
     DiskDirectorType Type() const override { return DiskDirectorType::ClientOnly; }
     engine::TypeTags JSONTypeNameHandling() const override { return engine::TypeTags::WhereNeeded; }

@@ -1,13 +1,18 @@
 #include "run/battle_result.h"
 
+#include "analytics/model/analytics_npc_interaction.h"
 #include "analytics/model/zone_wave_analytics.h"
+#include "combat/abilities/ability_data.h"
 #include "combat/abilities/ability_manager.h"
 #include "core/time/chrono.h"
+#include "engine/base/log.h"
 #include "engine/base/numeric.h"
+#include "engine/reflect/enum.h"
 #include "engine/reflect/register.h"
 #include "items/consumables/consumable_data.h"
 #include "items/inventory_transaction.h"
 #include "items/keys/item_source_data.h"
+#include "items/keys/key_data.h"
 #include "items/sets/item_set.h"
 #include "network/rpc/util.h"
 #include "rooms/traps/room_complete.h"
@@ -15,6 +20,7 @@
 #include "run/battle_message.h"
 #include "run/chapter_director.h"
 #include "run/chapters/chapter_data.h"
+#include "run/npc/npc.h"
 #include "run/ui/ability_selection_records.h"
 
 QUOR_ENUM(HealingSource, Leech, Orb, Heal, Boost);
@@ -47,6 +53,11 @@ QUOR_REGISTER(BattleResult) {
     QUOR_FIELD(Abilities).Key("abilities").Mark(clientOnly);
     QUOR_FIELD(AbilityOrder).Key("ability_order").Mark(clientOnly);
     QUOR_FIELD(AbilityStates).Key("ability_values").Mark(clientOnly);
+    QUOR_FIELD(HealthBeforeNpcOffer).Key("HealthBeforeNpcOffer").Mark(clientOnly);
+    QUOR_FIELD(HealthAfterNpcOffer).Key("HealthAfterNpcOffer").Mark(clientOnly);
+    QUOR_FIELD(NpcChoices).Key("NpcChoices").Mark(clientOnly);
+    QUOR_FIELD(LuckyWheelOutcome).Key("LuckyWheelOutcome").Mark(clientOnly);
+    QUOR_FIELD(AdWheelOutcome).Key("AdWheelOutcome").Mark(clientOnly);
     QUOR_FIELD(AdWheelAction).Key("s__luckywheel_outcome").Mark(clientOnly);
     QUOR_FIELD(PreviousBestRoomIndex).Key("previous_best_room_index").Mark(clientOnly);
     QUOR_FIELD(Quit).Key("Quit").Mark(clientOnly);
@@ -57,6 +68,63 @@ QUOR_REGISTER(BattleResult) {
     QUOR_FIELD(DeathCount).Key("DeathCount").Mark(clientOnly);
     QUOR_FIELD(m_AdReshuffleCount).Mark(clientOnly);
     QUOR_FIELD(m_NPCIDs).Mark(clientOnly);
+}
+
+namespace {
+
+Ref<AnalyticsNpcInteraction> WheelRecord(const NpcReward& outcome, const std::string& npcID) {
+    const auto record = AnalyticsNpcInteraction::GetNewInteraction(outcome, {}, npcID, outcome.IsSelected());
+    if (!record) return nullptr;
+    record->NpcEncGroupID = npcID;
+    record->Amount = 1;
+    return record;
+}
+
+} // namespace
+
+void BattleResult::SetNpcOutcome(const Ref<NpcReward>& outcome, const std::string&) {
+    if (!outcome) return;
+    std::string itemID;
+    if (std::pair<Ref<AbilityData>, int32_t> ability; outcome->TryGetAbility(ability)) {
+        itemID = ability.first->ID();
+    } else if (std::pair<Ref<KeyData>, int32_t> key; outcome->TryGetKey(key)) {
+        itemID = key.first->ID();
+    }
+    for (auto& [npc, choices] : NpcChoices) {
+        for (const auto& choice : choices) {
+            if (!choice || choice->ID != itemID) continue;
+            choice->Source = engine::EnumName(outcome->AnalyticsSource);
+            choice->NpcSetSelection(outcome->IsSelected());
+            return;
+        }
+    }
+}
+
+void BattleResult::SetLuckyWheelOutcome(const Ref<NpcReward>& outcome, const std::string& npcID) {
+    if (!outcome) {
+        LuckyWheelOutcome = nullptr;
+        return;
+    }
+    if (LuckyWheelOutcome) {
+        engine::Log::Warning("[BattleResult] Attempting to overwrite a Lucky Wheel outcome!");
+        return;
+    }
+    LuckyWheelOutcome = WheelRecord(*outcome, npcID);
+}
+
+void BattleResult::SetAdWheelOutcome(const Ref<NpcReward>& outcome, const std::string& npcID) {
+    AdWheelOutcome = outcome ? WheelRecord(*outcome, npcID) : nullptr;
+}
+
+void BattleResult::CacheNpcChoice(const std::string& npcID, const std::vector<Ref<AnalyticsNpcInteraction>>& choices) {
+    if (!NpcChoices.contains(npcID)) NpcChoices[npcID] = choices;
+}
+
+void BattleResult::ResetNpcRoomResults() {
+    NpcChoices.clear();
+    LuckyWheelOutcome = nullptr;
+    AdWheelOutcome = nullptr;
+    AdWheelAction = "na";
 }
 
 bool BattleResult::TryGetAbilityState(const std::string& key, Ref<AbilityStateBase>& state) const {

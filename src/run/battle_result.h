@@ -9,6 +9,8 @@
 #include "items/inventory.h"
 
 class AbilityStateBase;
+class AnalyticsNpcInteraction;
+class NpcReward;
 class BattleContext;
 class ResultAbilitySelectionDictionary;
 class InventoryTransaction;
@@ -111,8 +113,15 @@ public:
     void SetAdWheelAcceptance(std::string action) { AdWheelAction = std::move(action); }
     const std::vector<std::string>& NpcIDs() const { return m_NPCIDs; }
     void AddNpcID(std::string npcID) { m_NPCIDs.push_back(std::move(npcID)); }
-    // TODO(run/npc): NpcChoices, the lucky-wheel and ad-wheel outcomes, SetNpcOutcome and the NPC health caches, with
-    // the NPC interaction record.
+    /// Marks the offer that the outcome took among the room's NPC choices; nothing for no outcome.
+    void SetNpcOutcome(const Ref<NpcReward>& outcome, const std::string& npcID);
+    /// No outcome clears it; a second one in a room is refused with a warning.
+    void SetLuckyWheelOutcome(const Ref<NpcReward>& outcome, const std::string& npcID);
+    /// No outcome clears it; a later one replaces it.
+    void SetAdWheelOutcome(const Ref<NpcReward>& outcome, const std::string& npcID);
+    /// The first list stored for an NPC in a room stands.
+    void CacheNpcChoice(const std::string& npcID, const std::vector<Ref<AnalyticsNpcInteraction>>& choices);
+    void ResetNpcRoomResults();
     /// None when nothing is stored under the key.
     bool TryGetAbilityState(const std::string& key, Ref<AbilityStateBase>& state) const;
     void SetAbilityState(const std::string& key, const Ref<AbilityStateBase>& state) { AbilityStates[key] = state; }
@@ -142,6 +151,12 @@ public:
     std::vector<std::string> AbilityOrder;
     /// What ability upgrades keep through a resumed run, by ability.
     OrderedMap<std::string, Ref<AbilityStateBase>> AbilityStates;
+    float HealthBeforeNpcOffer = 0;
+    float HealthAfterNpcOffer = 0;
+    /// The offers that each NPC of the current room showed.
+    OrderedMap<std::string, std::vector<Ref<AnalyticsNpcInteraction>>> NpcChoices;
+    Ref<AnalyticsNpcInteraction> LuckyWheelOutcome;
+    Ref<AnalyticsNpcInteraction> AdWheelOutcome;
     std::string AdWheelAction = "na";
     int32_t PreviousBestRoomIndex = -1;
     bool Quit = false;

@@ -1,11 +1,13 @@
 #include "engine/ui/graphics/text.h"
 #include "items/exchange/exchange_item_popup.h"
 #include "items/exchange/exchange_trade_item_popup.h"
+#include "items/item_service.h"
 #include "items/keys/item_source_data.h"
 #include "support/account_test.h"
 #include "support/content.h"
 #include "support/content_delivery.h"
 #include "support/menu_test.h"
+#include "support/test_store.h"
 #include "support/ui.h"
 #include "ui/tooltips/tooltip_overlay_menu.h"
 
@@ -91,6 +93,38 @@ TEST_F(ExchangePopupTest, ATradeCanBeAcceptedOnlyWithTheWholeAmountHeld) {
     EXPECT_TRUE(popup->IsProcessing());
     EXPECT_FALSE(reported);
     EXPECT_THAT(TakeErrors(), testing::Contains(testing::HasSubstr("Cannot request RPC")));
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(ExchangePopupTest, ShortOfGemsTooTheStoreSellsWhatIsMissingFirst) {
+    const auto store = test::TestStore::Install();
+    test::CreateAccount({{"Cur_Soft", 20}, {"Cur_Hard", 10}});
+    const auto context = New<CostButton::ExchangeContext>(ItemSourceData::OneClickExchange(), nullptr);
+    Menus()->OpenMenu<ExchangeItemPopUp>(New<ExchangeItemPopUpData>(ExchangeItemDB::Get("HardToSoft"), 480, context));
+    Settle();
+    const Ref<ExchangeItemPopUp> popup = Menu<ExchangeItemPopUp>();
+    ASSERT_EQ(popup->NeededInQuantity(), 48);
+    TapAndSettle(popup, "Exchange");
+    // 48 gems are needed and 10 held.
+    EXPECT_THAT(store->OneClickExchanges, testing::ElementsAre("Cur_Hard 38 DollarPurchase"));
+    EXPECT_FALSE(popup->IsProcessing());
+    ASSERT_TRUE(store->OnOneClickPurchase);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(ExchangePopupTest, AnExchangeWithoutTheSourceItIsForIsRefusedBeforeItIsSent) {
+    // The server would trade, and the reply would have no source to be applied with.
+    EXPECT_THROW(Director::GetOrCreate<ItemService>()->ExchangeItemAsync(ExchangeItemContext::CreateItemExchangeContext(
+                     ExchangeItemDB::Get("HardToSoft"), nullptr, 3, "", "", "OneClickExchange")),
+                 engine::InvalidOperationException);
+    Settle();
+    EXPECT_TRUE(TakeErrors().empty()) << "nothing was asked of the server";
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 #include "analytics/model/analytic_event.h"
 #include "analytics/model/analytics_message.h"
 #include "analytics/model/analytics_util.h"
+#include "items/consumables/consumables_popup.h"
 #include "ui/menus/game_menu.h"
 #include "ui/menus/menu_interfaces.h"
 #include "ui/menus/menu_message.h"
@@ -42,6 +43,34 @@ MenuAttributes* AddCustomAttributes(IAnalyticsGameMenu& menu, AnalyticAttributes
     return custom;
 }
 
+std::string OrNa(const std::string& text) {
+    return text.empty() ? std::string("na") : text;
+}
+
+/// The consumables popup reports its own events, with what was held and what was chosen.
+bool TrySendConsumablesEvent(GameMenu& gameMenu, bool opened) {
+    const auto popup = Cast<ConsumablesPopup>(&gameMenu);
+    if (!popup) return false;
+    if (opened) {
+        const ConsumablesPopupOpenedAnalyticsData& data = popup->OpenedAnalyticsData();
+        AnalyticsManager::Instance()->SendEvent(
+            "consumables_displayed", {{"s__cons_uuid", data.UUID},
+                                      {"s__cons_trigger", data.Trigger},
+                                      {"s__context_uuid", OrNa(data.ContextUUID)},
+                                      {"s__inv_consumables", ConsumablesPopup::CapForAnalytics(
+                                                                 ConsumablesInventoryRecord::Take(nullptr).ToJson())}});
+    } else {
+        const ConsumablesPopupClosedAnalyticsData& data = popup->ClosedAnalyticsData();
+        AnalyticsManager::Instance()->SendEvent(
+            "consumables_closed",
+            {{"s__cons_uuid", data.UUID},
+             {"s__cons_trigger", data.Trigger},
+             {"s__context_uuid", OrNa(data.ContextUUID)},
+             {"s__cons_decision", ConsumablesPopup::CapForAnalytics(data.InventoryData.ToJson())}});
+    }
+    return true;
+}
+
 } // namespace
 
 void AnalyticsManager::SubscribeMenuEvents() {
@@ -54,8 +83,9 @@ void AnalyticsManager::SubscribeMenuEvents() {
     m_Subscriptions.Add<MenuMessage>(Kind::SystemClosed, Bind(this, &AnalyticsManager::OnSystemMenuClosed));
 }
 
-// TODO(meta): the workshop and the consumables popup have events of their own when they open and close.
+// TODO(meta): the workshop has events of its own when it opens and closes.
 void AnalyticsManager::OnMenuOpened(GameMenu& gameMenu) {
+    if (TrySendConsumablesEvent(gameMenu, true)) return;
     const auto menu = FindAnalyticsMenu(gameMenu);
     if (!menu) return;
     m_CurrentPopupContextUUID = AnalyticsUtil::GetMenuContextUUID(*menu);
@@ -64,6 +94,7 @@ void AnalyticsManager::OnMenuOpened(GameMenu& gameMenu) {
 }
 
 void AnalyticsManager::OnMenuClosed(GameMenu& gameMenu) {
+    if (TrySendConsumablesEvent(gameMenu, false)) return;
     const auto menu = FindAnalyticsMenu(gameMenu);
     if (!menu) return;
     SendMenuClosedEvent(*menu);

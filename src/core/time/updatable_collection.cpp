@@ -10,7 +10,7 @@ void UpdatableCollection::Register(IBaseUpdatable& updatable, void* asInterface,
     if (!current || *current != priority) {
         Remove(updatable);
         m_Updatables[priority].push_back(member);
-        m_PrioritiesById[updatable.InstanceId()] = priority;
+        SetPriority(updatable.InstanceId(), priority);
     }
     updatable.OnRegistered();
 }
@@ -43,13 +43,27 @@ void UpdatableCollection::Update() {
 void UpdatableCollection::Reset() {
     m_Updatables.clear();
     m_PrioritiesById.clear();
+    m_SpareEntries.clear();
     m_LastUpdateTimes.clear();
 }
 
+void UpdatableCollection::SetPriority(int32_t id, int32_t priority) {
+    if (m_SpareEntries.empty()) {
+        m_PrioritiesById[id] = priority;
+        return;
+    }
+    auto entry = std::move(m_SpareEntries.back());
+    m_SpareEntries.pop_back();
+    entry.key() = id;
+    entry.mapped() = priority;
+    m_PrioritiesById.insert(std::move(entry));
+}
+
 bool UpdatableCollection::Remove(const IBaseUpdatable& updatable) {
-    const auto entry = m_PrioritiesById.extract(updatable.InstanceId());
+    auto entry = m_PrioritiesById.extract(updatable.InstanceId());
     if (!entry) return false;
     std::erase_if(m_Updatables[entry.mapped()], [&](const Member& member) { return member.Updatable == &updatable; });
+    if (m_SpareEntries.size() < MaxSpareEntries) m_SpareEntries.push_back(std::move(entry));
     return true;
 }
 

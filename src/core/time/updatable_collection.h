@@ -30,6 +30,9 @@ private:
         void* AsInterface;
     };
 
+    static constexpr size_t MaxSpareEntries = 1024;
+
+    void SetPriority(int32_t id, int32_t priority);
     bool Remove(const IBaseUpdatable& updatable);
     void TakeSnapshot(int32_t priority);
     /// True when the updatable has no interval or its interval is over, which then starts again.
@@ -39,6 +42,9 @@ private:
     UpdateAction m_UpdateAction;
     std::map<int32_t, std::vector<Member>> m_Updatables;
     std::unordered_map<int32_t, int32_t> m_PrioritiesById;
+    /// Entries of updatables that left, kept for the next to join, so that animations that start and stop again
+    /// and again allocate nothing once warm.
+    std::vector<std::unordered_map<int32_t, int32_t>::node_type> m_SpareEntries;
     /// Outlasts deregistration, so that registering again does not cut an interval short.
     std::unordered_map<Weak<IBaseUpdatable>, DateTime> m_LastUpdateTimes;
     std::vector<int32_t> m_Keys;

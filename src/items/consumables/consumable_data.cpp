@@ -6,6 +6,7 @@
 #include "engine/reflect/register.h"
 #include "items/keys/item_source_data.h"
 #include "ui/localization/text_arguments.h"
+#include "ui/tooltips/tooltip_overlay_menu.h"
 
 QUOR_REGISTER(ConsumableStatData) {}
 QUOR_REGISTER(ConsumableStatDB) {}
@@ -74,6 +75,20 @@ std::string ConsumableData::LocalizedDescription() const {
 
 std::string ConsumableData::LocalizedDescription(const TextArguments& arguments) const {
     return LocalizeWith(DescriptionLoc(), arguments);
+}
+
+TextArguments ConsumableData::DescriptionArguments() const {
+    TextArguments arguments;
+    const auto ability = GetConsumableAbilityData();
+    if (const auto values = ability ? ability->GetDescriptionArgs() : std::nullopt) {
+        for (const std::string& value : *values) arguments.emplace_back(value);
+    }
+    return arguments;
+}
+
+bool ConsumableData::OpenTooltip(const Ref<engine::Transform>& target) const {
+    return TooltipOverlayMenu::TryOpen(New<TooltipMenuData>(
+        target, Ref<ConsumableData>(const_cast<ConsumableData*>(this)), false, DescriptionArguments()));
 }
 
 std::string ConsumableData::OnDataValidate() {

@@ -79,6 +79,10 @@ public:
     /// The ability's description with its stat values.
     std::string LocalizedDescription() const override;
     std::string LocalizedDescription(const TextArguments& arguments) const override;
+    /// The ability's stat values, which its description's tooltip is filled with.
+    TextArguments DescriptionArguments() const;
+    /// Opens its tooltip at `target`, filled with its stat values.
+    bool OpenTooltip(const Ref<engine::Transform>& target) const;
     std::string OnDataValidate() override;
     /// Names its active key and its activation dispenser after its own ID.
     void OnDataPostImport() override;

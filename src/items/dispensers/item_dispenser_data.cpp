@@ -15,6 +15,7 @@
 #include "items/loot/item_table.h"
 #include "items/rewards/reward_sequence_model_data.h"
 #include "items/sets/item_set.h"
+#include "store/ads/ad_key_data.h"
 
 using engine::Json;
 
@@ -64,6 +65,20 @@ Ref<ItemDispenserDataResultInstance> ItemDispenserData::CreateResultInstance() c
 
 Ref<ItemDispenserSummary> ItemDispenserData::GetSummary(bool) const {
     throw engine::NotSupportedException("Derived classes must implement this");
+}
+
+bool ItemDispenserData::TryGetAdKey(std::string& adKeyID) const {
+    adKeyID.clear();
+    Ref<IItemSet> set;
+    if (!TryGetCostItemSet(set)) return false;
+    Inventory cost;
+    set->GetItems(cost);
+    for (const auto& [id, quantity] : cost) {
+        if (!AdKeyDB::Contains(id)) continue;
+        adKeyID = id;
+        return true;
+    }
+    return false;
 }
 
 std::string ItemDispenserData::Context() const {

@@ -43,7 +43,8 @@ public:
 
     bool HasCost() const;
     bool TryGetCostItemSet(Ref<IItemSet>& set) const;
-    // TODO(store): TryGetAdKey, the first item of the cost that is an ad key.
+    /// The first item of the cost that is an ad key.
+    bool TryGetAdKey(std::string& adKeyID) const;
     /// Whether any row of its loot table, or of a table below that, has requirements.
     virtual bool HasItemTableRequirements() const { return false; }
 

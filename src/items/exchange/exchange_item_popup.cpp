@@ -20,6 +20,7 @@
 #include "items/item_service.h"
 #include "items/keys/currency_data.h"
 #include "items/keys/item_source_data.h"
+#include "store/purchases/account_store.h"
 #include "ui/localization/loc_util.h"
 
 QUOR_REGISTER(ExchangeItemPopUpData) {}
@@ -78,10 +79,13 @@ void ExchangeItemPopUp::OnUnavailableExchangeClicked() {
     Inventory missing;
     inventory->GetMissingFunds(Inventory{{m_ExchangeItemData->InItemID(), m_NeededInQuantity}}, missing);
     if (missing.empty()) throw engine::InvalidOperationException("No missing funds. This shouldn't be possible");
-    // TODO(store): open the store's sub-menu as a one-click purchase of `missing`'s first amount of hard currency,
-    // with `OnOneClickExchange` as its completion and AnalyticsContext("DollarPurchase", the feature's source).
-    Core::DebugUtil::LogOnce(
-        "[ExchangeItemPopUp] The store cannot sell hard currency yet, so a one-click exchange waits for funds");
+    const Ref<AccountStore> store = AccountStoreOrAnnounce("a one-click exchange waits for funds");
+    if (!store) return;
+    const auto& [currency, amount] = *missing.begin();
+    const Ref<IResourceAnalyticsContext> source =
+        MenuData()->ExchangeContext ? MenuData()->ExchangeContext->OriginalSource : nullptr;
+    store->OpenOneClickExchange(currency, amount, source ? New<AnalyticsContext>("DollarPurchase", source) : nullptr,
+                                Bind(this, &ExchangeItemPopUp::OnOneClickExchange));
 }
 
 void ExchangeItemPopUp::OnOneClickExchange(const Ref<InventoryTransaction>& purchase) {
@@ -102,8 +106,11 @@ Routine ExchangeItemPopUp::ExchangeAfterPurchase(std::string overrideTransaction
 }
 
 void ExchangeItemPopUp::Exchange(std::string overrideTransactionID) {
+    // A feature that names no source has its trade counted as a one-click exchange.
+    const auto& context = MenuData()->ExchangeContext;
     const Ref<IResourceAnalyticsContext> source =
-        MenuData()->ExchangeContext ? MenuData()->ExchangeContext->OriginalSource : nullptr;
+        context && context->OriginalSource ? Ref<IResourceAnalyticsContext>(context->OriginalSource)
+                                           : Ref<IResourceAnalyticsContext>(ItemSourceData::OneClickExchange());
     Director::GetOrCreate<ItemService>()->ExchangeItemAsync(
         ExchangeItemContext::CreateItemExchangeContext(m_ExchangeItemData, source, m_NeededInQuantity, m_UUID,
                                                        std::move(overrideTransactionID), ONE_CLICK_SOURCE),

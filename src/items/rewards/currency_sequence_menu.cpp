@@ -12,6 +12,7 @@
 #include "items/keys/currency_data.h"
 #include "items/keys/key_catalog.h"
 #include "items/keys/material_data.h"
+#include "store/purchases/account_store.h"
 #include "ui/animation/rizev_context.h"
 #include "ui/animation/rizev_controller.h"
 #include "ui/hub/reward_badges.h"
@@ -57,9 +58,11 @@ void CurrencySequenceItem::Stop() {
 Routine CurrencySequenceItem::Sequence() {
     co_await NextFrame();
     co_await WaitRealSeconds(engine::Random::Range(0.0f, 0.33f));
-    m_BurstOut->Play(New<RizevPositionContext>(MidPosition));
+    m_BurstContext->SetTarget(MidPosition);
+    m_BurstOut->Play(m_BurstContext);
     co_await WaitWhile([&] { return m_BurstOut->IsPlaying(); });
-    m_FlyToTarget->Play(New<RizevPositionContext>(TargetLocation->Position()));
+    m_FlyContext->SetTarget(TargetLocation->Position());
+    m_FlyToTarget->Play(m_FlyContext);
     co_await WaitWhile([&] { return m_FlyToTarget->IsPlaying(); });
 }
 
@@ -222,6 +225,6 @@ Routine CurrencySequenceMenu::CloseCoroutine() {
 
 void CurrencySequenceMenu::OnClosed() {
     ReturnToPool();
-    // TODO(store): when the store menu is registered and on top, open it again with its current data.
+    if (const Ref<AccountStore> store = AccountStore::Instance()) store->RefreshStoreMenuIfOnTop();
     if (MenuData() && MenuData()->OnComplete) MenuData()->OnComplete();
 }

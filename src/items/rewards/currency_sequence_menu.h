@@ -3,6 +3,7 @@
 #include <array>
 #include <deque>
 
+#include "ui/animation/rizev_context.h"
 #include "ui/menus/menu_kinds.h"
 #include "ui/sequences/sequence_menu_data.h"
 
@@ -52,6 +53,9 @@ private:
 
     Ref<RizevController> m_BurstOut = New<RizevController>();
     Ref<RizevController> m_FlyToTarget = New<RizevController>();
+    /// Kept, so that a pooled piece flies again without allocating.
+    Ref<RizevPositionContext> m_BurstContext = New<RizevPositionContext>(Vector3{});
+    Ref<RizevPositionContext> m_FlyContext = New<RizevPositionContext>(Vector3{});
     Ref<engine::Animator> m_Animator;
     Ref<engine::Image> m_Image;
     RoutineHandle m_Flight;

@@ -2,18 +2,28 @@
 
 #include "account/account_inventory.h"
 #include "account/quor_account.h"
+#include "analytics/model/analytics_contexts.h"
 #include "core/logging/debug_util.h"
 #include "core/services/director.h"
+#include "core/tasks/task_manager.h"
+#include "engine/base/exception.h"
+#include "engine/base/guid.h"
 #include "engine/reflect/register.h"
 #include "engine/ui/controls/button.h"
 #include "engine/ui/graphics/image.h"
 #include "engine/ui/graphics/text.h"
 #include "fx/filters/ui_graphic_filter_controller.h"
 #include "fx/music/music_manager.h"
+#include "items/dispensers/item_dispenser_data.h"
 #include "items/keys/item_data.h"
 #include "items/keys/key_catalog.h"
+#include "items/rewards/currency_sequence_menu.h"
+#include "items/sets/item_set.h"
 #include "network/network_overlays.h"
+#include "store/ads/ad_button_toggle_widget.h"
+#include "store/purchases/account_store.h"
 #include "ui/animation/rizev_controller.h"
+#include "ui/buttons/cost_button.h"
 #include "ui/items/widget_item_list.h"
 #include "ui/items/widget_item_reward.h"
 #include "ui/lists/scroll_item_cache.h"
@@ -27,14 +37,17 @@ QUOR_REGISTER(RewardSequenceMenu) {
                 m_ItemDescText, m_ItemCount, m_CloseText, m_RewardSequenceHeaderS1, m_RewardSequenceHeaderS2,
                 m_RarityGraphics, m_SkipAllButton, m_SkipSingleButton, m_ScrollItemCache, m_RawImage, m_GearRays,
                 m_AnvilRawImage, m_WidgetItemList, m_ItemStatExample, m_ItemAbilityExample, m_ItemAbilityPlusExample,
-                m_NetworkDelayTimer, m_RawImageFade, m_GearFXLoopEnd, m_ItemIntroTimeGap, m_ItemOutroTimeGap,
-                m_ItemOutroFinalDelay, m_StoreChestSFXName, m_RewardsSequenceHeaderS1, m_RewardsSquenceCraftingHeaderS1,
-                m_RewardsSequenceHeaderS2, m_RewardsSquenceCraftingHeaderS2);
+                m_BuyAgainContainer, m_BuyAgainButton, m_BuyAgainAdButton, m_BuyAgainBackButton, m_CloseMenuOnRebuy,
+                m_AllowBuyAgainTutorialToken, m_NetworkDelayTimer, m_RawImageFade, m_GearFXLoopEnd, m_ItemIntroTimeGap,
+                m_ItemOutroTimeGap, m_ItemOutroFinalDelay, m_StoreChestSFXName, m_RewardsSequenceHeaderS1,
+                m_RewardsSquenceCraftingHeaderS1, m_RewardsSequenceHeaderS2, m_RewardsSquenceCraftingHeaderS2);
 }
 
 namespace {
 
 enum Step { Presentation = 0, SingleReveal = 1, Summary = 2 };
+
+constexpr const char* NO_BUY_AGAIN = "Clicked the BuyAgain but that shouldn't be possible";
 
 void SetShown(const Ref<engine::Component>& component, bool shown) {
     if (component) component->GetSceneObject()->SetActive(shown);
@@ -60,7 +73,12 @@ void RewardSequenceMenu::Awake() {
         element->SetModelViewer(false, {}, {}, m_RawImage);
     }
     for (const auto& animation : {m_RawImageFade, m_GearFXLoopEnd}) animation->Initialize(GetSceneObject());
-    // TODO(store): the buy-again offer's buttons, once store items can be bought again from here.
+    if (m_BuyAgainButton) {
+        m_BuyAgainButton->RegisterOnActivePressed(Bind(this, &RewardSequenceMenu::OnBuyAgainButtonClickedActive));
+        m_BuyAgainButton->RegisterOnInactivePressed(Bind(this, &RewardSequenceMenu::OnBuyAgainButtonClickedInactive));
+    }
+    if (m_BuyAgainBackButton)
+        m_BuyAgainBackButton->RegisterOnActivePressed(Bind(this, &RewardSequenceMenu::OnBuyAgainBackButtonClicked));
     if (m_SkipSingleButton)
         UIUtil::SetOnClick(*m_SkipSingleButton, Bind(this, &RewardSequenceMenu::OnSkipSingle), true);
 }
@@ -81,7 +99,9 @@ void RewardSequenceMenu::OpenHandling(const Ref<RewardSequenceMenuData>& data) {
     SetShown(m_GearRays, false);
     MenuManager::Instance()->TryGetMenu(m_TopOverlayMenu);
     if (m_TopOverlayMenu) m_TopOverlayMenu->ForceUpdate(*this);
-    // TODO(store): keep the context as the purchased store item when the player holds the buy-again token.
+    // Without the token the last purchase is kept, which is harmless: the offer needs the token too.
+    if (HoldsBuyAgainToken()) m_PurchasedStoreItem = Cast<StoreItemData>(data->Context);
+    SetShown(m_BuyAgainContainer, false);
     SetShown(m_SingleRewardItem, false);
     SetShown(m_ScrollItemCache, false);
     SetShown(m_ItemDescText, false);
@@ -142,6 +162,7 @@ void RewardSequenceMenu::RevealRewards(const Ref<RewardSequenceMenuData>& data) 
         if (m_NetworkDelayTimer) m_NetworkDelayTimer->End();
     }
     MenuManager::Instance()->TryGetMenu(m_TopOverlayMenu);
+    SetUpBuyAgain();
     IsFusionItem = data->RewardType == ::RewardType::GearFusion;
     BuildRewardLists(*data);
     isMultiItemS1 = m_RewardListS1.size() > 1;
@@ -235,9 +256,12 @@ void RewardSequenceMenu::ShowSummary(SequenceInfo& step) {
 }
 
 void RewardSequenceMenu::OfferAtEndOfReveal(SequenceInfo& step) {
-    // TODO(store): with a buy-again item, show the offer and the readouts, hide the close text and make the next
-    // button inactive.
-    SetNextInteractable(step, true);
+    if (!m_BuyAgainPriced || !CanBuyAgain()) return SetNextInteractable(step, true);
+    m_ShowReadout = true;
+    SetShown(m_BuyAgainContainer, true);
+    if (m_TopOverlayMenu) m_TopOverlayMenu->ForceUpdate(*this);
+    SetShown(m_CloseText, false);
+    SetNextInteractable(step, false);
 }
 
 void RewardSequenceMenu::SetItem(SequenceInfo& step, const std::vector<Reward>& list) {
@@ -307,6 +331,137 @@ void RewardSequenceMenu::OnClosed() {
     CloseHandling();
     if (m_NetworkDelayTimer) m_NetworkDelayTimer->End();
     m_IsRewardPendingServerResponse = m_AwaitingPendingRewardResponse = false;
-    // TODO(store): when the store menu is registered and on top, open it again with its current data.
+    if (const Ref<AccountStore> store = AccountStore::Instance()) store->RefreshStoreMenuIfOnTop();
     if (MenuData() && MenuData()->OnComplete) MenuData()->OnComplete();
+}
+
+bool RewardSequenceMenu::HoldsBuyAgainToken() const {
+    const Ref<AccountInventory> inventory = QuorAccount::Inventory();
+    return inventory && !m_AllowBuyAgainTutorialToken.empty() && inventory->HasKey(m_AllowBuyAgainTutorialToken);
+}
+
+bool RewardSequenceMenu::CanBuyAgain(const Ref<StoreItemData>& storeItem, Ref<StoreItemData>& buyAgainItem) {
+    buyAgainItem = nullptr;
+    if (!storeItem || !storeItem->ShowBuyAgainButton(buyAgainItem)) return false;
+    const Ref<AccountStore> store = AccountStoreOrAnnounce("nothing can be bought again from a reveal");
+    return store && store->IsItemPurchasable(*buyAgainItem);
+}
+
+bool RewardSequenceMenu::CompareStoreItemsByPriority(const Ref<StoreItemData>& x, const Ref<StoreItemData>& y) {
+    return x->ItemGroupPriority() > y->ItemGroupPriority();
+}
+
+Ref<StoreItemData> RewardSequenceMenu::GetBuyAgainItemFromGroup(const Ref<StoreItemData>& purchased) {
+    Ref<StoreItemData> rule;
+    const Ref<AccountStore> store = AccountStore::Instance();
+    if (!store || !purchased->ShowBuyAgainButton(rule)) return nullptr;
+    std::vector<Ref<StoreItemData>> offered;
+    for (const Ref<StoreItemData>& member : store->GetAllItemsInItemGroup(*purchased)) {
+        if (Ref<StoreItemData> item; CanBuyAgain(member, item)) offered.push_back(item);
+    }
+    std::ranges::stable_sort(offered, &RewardSequenceMenu::CompareStoreItemsByPriority);
+    return offered.empty() ? nullptr : offered.front();
+}
+
+bool RewardSequenceMenu::TryGetBuyAgainStoreItemData(Ref<StoreItemData>& item) const {
+    item = nullptr;
+    if (!HoldsBuyAgainToken() || !m_PurchasedStoreItem) return false;
+    if (CanBuyAgain(m_PurchasedStoreItem, item)) return true;
+    item = GetBuyAgainItemFromGroup(m_PurchasedStoreItem);
+    return static_cast<bool>(item);
+}
+
+bool RewardSequenceMenu::CanBuyAgain() const {
+    Ref<StoreItemData> item;
+    return TryGetBuyAgainStoreItemData(item);
+}
+
+void RewardSequenceMenu::SetUpBuyAgain() {
+    m_BuyAgainPriced = false;
+    Ref<StoreItemData> item;
+    if (!TryGetBuyAgainStoreItemData(item)) return;
+    const Ref<AccountStore> store = AccountStore::Instance();
+    const Ref<ItemDispenserData> dispenser = store->GetDispenser(*item);
+    // Buttons are set up while shown; the offer shows at the end of the reveal.
+    SetShown(m_BuyAgainContainer, true);
+    if (store->IsAd(*item)) {
+        SetShown(m_BuyAgainButton, false);
+        SetShown(m_BuyAgainAdButton, true);
+        if (m_BuyAgainAdButton) {
+            m_BuyAgainAdButton->Initialize(AdTransactionRequest::CreateAdTransactionRequest(
+                dispenser, New<AdAnalyticsSpecialContext>(), Bind(this, &RewardSequenceMenu::OnAdSuccess),
+                Bind(this, &RewardSequenceMenu::OnAdFailure), nullptr));
+        }
+        m_BuyAgainPriced = true;
+        return SetShown(m_BuyAgainContainer, false);
+    }
+    SetShown(m_BuyAgainButton, true);
+    SetShown(m_BuyAgainAdButton, false);
+    Ref<IItemSet> cost;
+    if (std::string iapID; store->TryGetIAPID(*item, iapID)) {
+        // TODO(store): the cost button's in-app price, with the sale-cost provider of the item's buy-again root.
+        Core::DebugUtil::LogOnce("[RewardSequenceMenu] An in-app product cannot be priced yet, so it is not offered");
+    } else if (dispenser && dispenser->TryGetCostItemSet(cost)) {
+        // TODO(store): the sale-cost provider of the item's buy-again root, once sales exist.
+        m_BuyAgainButton->Initialize(cost, nullptr);
+        m_BuyAgainPriced = true;
+    } else {
+        SetShown(m_BuyAgainContainer, false);
+        throw engine::InvalidOperationException("RewardSequenceMenu.HandleOpen() Trying to buy " + item->ID() +
+                                                " again, but it has no cost");
+    }
+    SetShown(m_BuyAgainContainer, false);
+}
+
+Ref<StoreItemData> RewardSequenceMenu::RequireBuyAgainItem() const {
+    Ref<StoreItemData> item;
+    if (!TryGetBuyAgainStoreItemData(item)) throw engine::InvalidOperationException(NO_BUY_AGAIN);
+    return item;
+}
+
+void RewardSequenceMenu::OnBuyAgainButtonClickedActive() {
+    const Ref<StoreItemData> item = RequireBuyAgainItem();
+    if (m_CloseMenuOnRebuy) CloseMenu();
+    AccountStore::Instance()->HandlePurchaseButtonClick(item, New<StorePurchaseContext>(),
+                                                        Bind(this, &RewardSequenceMenu::OnBuyAgainSuccess), false);
+}
+
+void RewardSequenceMenu::OnBuyAgainButtonClickedInactive() {
+    const Ref<StoreItemData> item = RequireBuyAgainItem();
+    const auto context = New<StorePurchaseContext>(engine::Guid::NewGuid().ToString(),
+                                                   Bind(this, &RewardSequenceMenu::OnSubMenuPurchase));
+    AccountStore::Instance()->HandlePurchaseButtonClick(item, context,
+                                                        Bind(this, &RewardSequenceMenu::OnBuyAgainSuccess), false);
+}
+
+void RewardSequenceMenu::OnBuyAgainBackButtonClicked() {
+    if (CanBuyAgain()) CloseMenu();
+}
+
+void RewardSequenceMenu::OnAdSuccess(const Inventory&) {
+    OnBuyAgainButtonClickedActive();
+}
+
+void RewardSequenceMenu::OnAdFailure() {
+    Core::DebugUtil::Warning("Failed to watch Ad for Store");
+}
+
+void RewardSequenceMenu::OnSubMenuPurchase(const Ref<StorePurchaseResult>& result) {
+    // It outlives this menu, which may close before the purchase is made.
+    Core::TaskManager::Instance()->CreateTask(BuyAgainAfterSubMenu(result))->Start();
+}
+
+Routine RewardSequenceMenu::BuyAgainAfterSubMenu(Ref<StorePurchaseResult> result) {
+    const Ref<StoreItemData> item = RequireBuyAgainItem();
+    co_await EndOfFrame();
+    const auto menus = MenuManager::Instance();
+    // The currency that the sub-menu sold is shown first.
+    co_await WaitWhile(
+        [menus] { return menus->IsMenuOpen<RewardSequenceMenu>() || menus->IsMenuOpen<CurrencySequenceMenu>(); });
+    const Ref<AccountStore> store = AccountStore::Instance();
+    if (store->IsSubMenuShown()) store->CloseSubMenu();
+    co_await WaitWhile([store] { return store->IsSubMenuShown(); });
+    if (m_CloseMenuOnRebuy) CloseMenu();
+    store->HandlePurchaseButtonClick(item, result ? result->Context : nullptr,
+                                     Bind(this, &RewardSequenceMenu::OnBuyAgainSuccess), false);
 }

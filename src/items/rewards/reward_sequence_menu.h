@@ -10,8 +10,13 @@ class RawImage;
 class Text;
 } // namespace engine
 
+class AdButtonToggleWidget;
 class BaseSequence;
 class BaseSequenceElement;
+class CostButton;
+class StoreItemData;
+struct StorePurchaseResult;
+class UberButton;
 class RizevController;
 class ScrollItemCache;
 class TimeDelayedNetworkOverlay;
@@ -42,6 +47,15 @@ public:
     /// Ends the presentation.
     void OnSkipSingle();
 
+    /// The store item that can be bought again from here, and whether the account's store sells it now.
+    static bool CanBuyAgain(const Ref<StoreItemData>& storeItem, Ref<StoreItemData>& buyAgainItem);
+    /// Of the purchased item's group, the item with the highest group priority that can be bought again.
+    static Ref<StoreItemData> GetBuyAgainItemFromGroup(const Ref<StoreItemData>& purchased);
+    static bool CompareStoreItemsByPriority(const Ref<StoreItemData>& x, const Ref<StoreItemData>& y);
+    /// The buy-again offer of this reveal, when it has one.
+    bool TryGetBuyAgainStoreItemData(Ref<StoreItemData>& item) const;
+    bool CanBuyAgain() const;
+
     const std::vector<Reward>& RewardListS1() const { return m_RewardListS1; }
     const std::vector<Reward>& RewardListS2() const { return m_RewardListS2; }
     BaseSequence& Steps() const { return *m_BaseSequence; }
@@ -66,6 +80,18 @@ private:
     void OnServerTaskComplete();
     Routine CloseMenuCrt(Ref<SequenceInfo> step);
 
+    bool HoldsBuyAgainToken() const;
+    void SetUpBuyAgain();
+    Ref<StoreItemData> RequireBuyAgainItem() const;
+    void OnBuyAgainButtonClickedActive();
+    void OnBuyAgainButtonClickedInactive();
+    void OnBuyAgainBackButtonClicked();
+    void OnAdSuccess(const Inventory&);
+    void OnAdFailure();
+    void OnSubMenuPurchase(const Ref<StorePurchaseResult>& result);
+    Routine BuyAgainAfterSubMenu(Ref<StorePurchaseResult> result);
+    void OnBuyAgainSuccess(const Ref<StorePurchaseResult>&) {}
+
     Ref<BaseSequence> m_BaseSequence;
     std::vector<Ref<BaseSequenceElement>> presentationForRewardType;
     Ref<WidgetItemReward> m_SingleRewardItem;
@@ -87,6 +113,12 @@ private:
     Ref<engine::SceneObject> m_ItemStatExample;
     Ref<engine::SceneObject> m_ItemAbilityExample;
     Ref<engine::SceneObject> m_ItemAbilityPlusExample;
+    Ref<engine::SceneObject> m_BuyAgainContainer;
+    Ref<CostButton> m_BuyAgainButton;
+    Ref<AdButtonToggleWidget> m_BuyAgainAdButton;
+    Ref<UberButton> m_BuyAgainBackButton;
+    bool m_CloseMenuOnRebuy = false;
+    std::string m_AllowBuyAgainTutorialToken;
     Ref<TimeDelayedNetworkOverlay> m_NetworkDelayTimer;
     Ref<RizevController> m_RawImageFade = New<RizevController>();
     Ref<RizevController> m_GearFXLoopEnd = New<RizevController>();
@@ -103,6 +135,9 @@ private:
     bool m_AwaitingPendingRewardResponse = false;
     bool m_IsRewardPendingServerResponse = false;
     bool m_ShowReadout = false;
+    Ref<StoreItemData> m_PurchasedStoreItem;
+    /// The offer's button could be given the item's price.
+    bool m_BuyAgainPriced = false;
 
     std::vector<Reward> m_RewardListS1;
     std::vector<Reward> m_RewardListS2;

@@ -3,8 +3,6 @@
 #include <cstdint>
 #include <vector>
 
-#include "rooms/items/room_item.h"
-#include "rooms/items/room_item_data_ref.h"
 #include "rooms/items/room_item_ref.h"
 #include "rooms/puzzles/room_item_switch.h"
 

@@ -12,6 +12,7 @@
 #include "engine/scene/scene_object.h"
 #include "run/account_battle.h"
 #include "run/battle_base_menu.h"
+#include "run/npc/npc_menu.h"
 #include "run/ui/battle_complete_menu.h"
 #include "run/ui/battle_zones_sub_menu.h"
 #include "run/ui/campaign_sub_menu.h"
@@ -116,9 +117,9 @@ void BattleHUDMenu::OnRoomStateChanged(const BattleMessage::RoomStateChangedData
 
 bool BattleHUDMenu::IsAnyBlockingMenuOpen() {
     const Ref<MenuManager> menus = MenuManager::Instance();
-    // TODO(run/npc): also the angel, demon, master and wheel menus.
     return menus->IsMenuOpenOrClosing<GenericConfirmMenu>() || menus->IsMenuOpenOrClosing<PauseMenu>() ||
-           menus->IsMenuTypeOpen<BattleCompleteMenu>() || menus->IsMenuOpenOrClosing<LevelUpMenu>();
+           menus->IsMenuTypeOpen<BattleCompleteMenu>() || menus->IsMenuOpenOrClosing<LevelUpMenu>() ||
+           menus->IsMenuTypeOpen<NpcMenu>();
 }
 
 void BattleHUDMenu::OnAppPaused(const GameStateMessage::Pause& pause) {

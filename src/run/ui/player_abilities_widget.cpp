@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "account/account_inventory.h"
+#include "account/quor_account.h"
 #include "combat/abilities/ability_data.h"
 #include "combat/abilities/ability_manager.h"
 #include "core/services/director.h"
@@ -9,13 +11,16 @@
 #include "engine/scene/engine_object.h"
 #include "engine/scene/scene_object.h"
 #include "engine/scene/transform.h"
+#include "items/consumables/consumable_data.h"
+#include "items/consumables/pause_consumable_widget.h"
 #include "run/ui/upgrade_widget.h"
 #include "ui/buttons/uber_button.h"
 #include "ui/tooltips/tooltip_data.h"
 
 QUOR_REGISTER(PlayerAbilitiesWidget) {
     QUOR_FIELDS(m_OpenController, m_CloseController, m_PlayerAbilitiesPanel, m_PlayerAbilitiesButton, m_AbilityGrid,
-                m_NoAbilitiesText, m_OpenOnStart, m_AbilityDataIdsToHide, m_AbilityWidgetTemplate);
+                m_NoAbilitiesText, m_OpenOnStart, m_AbilityDataIdsToHide, m_AbilityWidgetTemplate,
+                m_PauseConsumableWidgetTemplate);
 }
 
 void PlayerAbilitiesWidget::Awake() {
@@ -76,9 +81,9 @@ void PlayerAbilitiesWidget::UpdateAbilityMenu() {
     for (const auto& ability : m_AquiredAbilityDataList)
         GetPooledCard()->Initialize(ability, Bind(this, &PlayerAbilitiesWidget::OnAbilityClicked));
     if (!m_AbilitiesShown) ToggleAbilities(false);
-    // TODO(items/consumables): a PauseConsumableWidget card for each active consumable of the inventory.
+    UpdateConsumables();
     // TODO(meta): a PausePerkWidget card for each perk that the perk director reports unlocked.
-    const bool heldNone = !manager || manager->AbilityCounts().empty();
+    const bool heldNone = (!manager || manager->AbilityCounts().empty()) && m_PauseConsumableWidgetsList.empty();
     if (m_NoAbilitiesText) m_NoAbilitiesText->SetActive(heldNone);
 }
 
@@ -101,10 +106,33 @@ void PlayerAbilitiesWidget::OnAbilityClicked(const Ref<AbilityData>& ability, co
     if (ability && card) TooltipData::TryOpenMenu(ability, card->TooltipTransform(), false);
 }
 
+void PlayerAbilitiesWidget::UpdateConsumables() {
+    const Ref<AccountInventory> inventory = QuorAccount::Inventory();
+    if (!m_PauseConsumableWidgetTemplate || !inventory) return;
+    m_PauseConsumableWidgetTemplate->GetSceneObject()->SetActive(true);
+    const auto parent =
+        m_AbilityGrid ? m_AbilityGrid->GetTransform() : m_PauseConsumableWidgetTemplate->GetTransform()->Parent();
+    for (const auto& [active, count] : inventory->GetActiveConsumables()) {
+        const auto card = engine::Instantiate(m_PauseConsumableWidgetTemplate, parent);
+        card->Setup(active, Bind(this, &PlayerAbilitiesWidget::OnConsumableClicked));
+        card->GetSceneObject()->SetActive(m_ConsumablesShown);
+        m_PauseConsumableWidgetsList.push_back(card);
+    }
+    m_PauseConsumableWidgetTemplate->GetSceneObject()->SetActive(false);
+}
+
+void PlayerAbilitiesWidget::OnConsumableClicked(const Ref<ConsumableActiveData>& consumable,
+                                                const Ref<PauseConsumableWidget>& card) {
+    if (consumable && card) consumable->Consumable()->OpenTooltip(card->TooltipTransform());
+}
+
 void PlayerAbilitiesWidget::CleanUp() {
     for (const auto& card : m_AbilityWidgetPool) card->GetSceneObject()->SetActive(false);
     if (m_AbilityWidgetTemplate) m_AbilityWidgetTemplate->GetSceneObject()->SetActive(false);
+    for (const auto& card : m_PauseConsumableWidgetsList) engine::Destroy(card->GetSceneObject());
+    if (m_PauseConsumableWidgetTemplate) m_PauseConsumableWidgetTemplate->GetSceneObject()->SetActive(false);
     m_AquiredAbilityDataList.clear();
+    m_PauseConsumableWidgetsList.clear();
 }
 
 void PlayerAbilitiesWidget::ToggleAbilities(bool on) {
@@ -115,6 +143,7 @@ void PlayerAbilitiesWidget::ToggleAbilities(bool on) {
 
 void PlayerAbilitiesWidget::ToggleConsumables(bool on) {
     m_ConsumablesShown = on;
+    for (const auto& card : m_PauseConsumableWidgetsList) card->GetSceneObject()->SetActive(on);
 }
 
 void PlayerAbilitiesWidget::TogglePerks(bool on) {

@@ -11,6 +11,8 @@ class SceneObject;
 }
 
 class AbilityData;
+class ConsumableActiveData;
+class PauseConsumableWidget;
 class UberButton;
 class UpgradeWidget;
 
@@ -45,6 +47,8 @@ private:
     void ShowRestingState();
     Ref<UpgradeWidget> GetPooledCard();
     void OnAbilityClicked(const Ref<AbilityData>& ability, const Ref<UpgradeWidget>& card);
+    void UpdateConsumables();
+    void OnConsumableClicked(const Ref<ConsumableActiveData>& consumable, const Ref<PauseConsumableWidget>& card);
 
     Ref<RizevController> m_OpenController = New<RizevController>();
     Ref<RizevController> m_CloseController = New<RizevController>();
@@ -55,8 +59,10 @@ private:
     bool m_OpenOnStart = false;
     std::vector<std::string> m_AbilityDataIdsToHide;
     Ref<UpgradeWidget> m_AbilityWidgetTemplate;
+    Ref<PauseConsumableWidget> m_PauseConsumableWidgetTemplate;
     std::vector<Ref<UpgradeWidget>> m_AbilityWidgetPool;
     std::vector<Ref<AbilityData>> m_AquiredAbilityDataList;
+    std::vector<Ref<PauseConsumableWidget>> m_PauseConsumableWidgetsList;
 
     bool m_AbilitiesShown = true;
     bool m_ConsumablesShown = true;

@@ -54,11 +54,16 @@ void UpgradeWidget::Initialize(const Ref<AbilityData>& ability, const OnClickDel
     }
 }
 
-void UpgradeWidget::OnSelectButtonPressed() {
+bool TakeCardPress(bool& clicked) {
     const auto menus = MenuManager::Instance();
     const bool listOpen = menus->IsMenuOpen<PauseMenu>() || menus->IsMenuTypeOpen<BattleCompleteMenu>();
-    if (m_Clicked && !listOpen) return;
-    m_Clicked = true;
+    if (clicked && !listOpen) return false;
+    clicked = true;
+    return true;
+}
+
+void UpgradeWidget::OnSelectButtonPressed() {
+    if (!TakeCardPress(m_Clicked)) return;
     if (m_OnClickCallback) return m_OnClickCallback(m_Data, this);
     if (m_Data) TooltipData::TryOpenMenu(m_Data, TooltipTransform(), false);
 }

@@ -15,6 +15,10 @@ class Transform;
 class AbilityData;
 class UIGraphicFilterController;
 
+/// Whether a card of the lists of what the hero carries takes a press: once, or any number of times while a menu
+/// that lists them is open. Marks it pressed.
+bool TakeCardPress(bool& clicked);
+
 /// One ability card: of the level-up offer, and of the lists of what the hero carries.
 class UpgradeWidget : public engine::Behaviour {
     QUOR_TYPE(UpgradeWidget);

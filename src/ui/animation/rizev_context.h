@@ -51,6 +51,8 @@ public:
     explicit RizevPositionContext(Vector3 target) : m_Target(target) {}
 
     Vector3 Target() const { return m_Target; }
+    /// For an owner that plays its animations again and again with one context.
+    void SetTarget(Vector3 target) { m_Target = target; }
 
 private:
     Vector3 m_Target;

@@ -1,5 +1,6 @@
 #include "ui/animation/rizev_controller.h"
 
+#include "core/pools/collection_pool.h"
 #include "core/time/chrono.h"
 #include "core/util/util.h"
 #include "engine/base/json.h"
@@ -179,13 +180,13 @@ void RizevController::TryStop() {
 
 void RizevController::StopPlayers() {
     // The events are settled before the first is called, as any of them may start the next run.
-    std::vector<Ref<RizevEvent>> owed;
+    ListPool<Ref<RizevEvent>>::Lease owed;
     for (const auto& event : m_Events) {
-        if (event->TryClaimAtStop()) owed.push_back(event);
+        if (event->TryClaimAtStop()) owed->push_back(event);
     }
     const uint32_t run = m_Run;
     for (size_t i = 0; m_Run == run && i < m_Players.size(); ++i) m_Players[i].Lock()->Stop();
-    for (const auto& event : owed) event->Invoke();
+    for (const auto& event : *owed) event->Invoke();
 }
 
 void RizevController::DropUnregisteredEvents() {

@@ -8,7 +8,9 @@
 #include "engine/reflect/register.h"
 #include "engine/ui/graphics/image.h"
 #include "engine/ui/graphics/text.h"
+#include "items/consumables/consumables_popup.h"
 #include "items/sets/item_set.h"
+#include "liveops/features/feature_manager.h"
 #include "liveops/features/feature_token_data.h"
 #include "platform/notifications/notification_manager.h"
 #include "run/account_battle.h"
@@ -93,14 +95,19 @@ void MainHubMenu::UpdateChapter() {
 }
 
 void MainHubMenu::OnPlay() {
-    // TODO(items/consumables): start it by way of the consumables popup, once that feature is unlocked.
-    StartBattle();
+    if (!m_Campaign || !m_Campaign->Chapter()) return;
+    if (!FeatureManager::Instance()->IsUnlocked(FeatureTokenData::Consumables())) return StartBattle({});
+    MenuManager::Instance()->OpenMenu<ConsumablesPopup>(
+        New<ConsumablesPopupData>(m_Campaign->Chapter(), ConsumablesButtonPopupStyle::Default,
+                                  Bind(this, &MainHubMenu::StartBattle), BattleContext::BattleType::Campaign));
+    AnalyticsMessage::Route(AnalyticsMessage::Type::ButtonPressed,
+                            AnalyticsButtonPressMessage(AnalyticsButtonBehaviour::ButtonType::Consumables));
 }
 
-void MainHubMenu::StartBattle() {
+void MainHubMenu::StartBattle(const std::string& consumablesMenuUUID) {
     if (!m_Campaign || !m_Campaign->Chapter()) return;
     AccountBattle::StartNewBattle(BattleContext::CreateCampaign(Loadout::CreateForBattle(), m_Campaign->Chapter()->ID(),
-                                                                m_Campaign->NumberRaw(), {}));
+                                                                m_Campaign->NumberRaw(), consumablesMenuUUID));
 }
 
 void MainHubMenu::OnUnlockFail() {

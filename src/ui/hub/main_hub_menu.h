@@ -33,8 +33,8 @@ public:
     Ref<TooltipData> GetTooltipData() const;
     void SetChapter(const Ref<CampaignData>& campData);
     bool IsChapterAvailable() const;
-    /// Starts a run of the selected campaign's chapter.
-    void StartBattle();
+    /// Starts a run of the selected campaign's chapter; the UUID is the consumables popup's, when it chose for it.
+    void StartBattle(const std::string& consumablesMenuUUID);
     // TODO(run/chapters): OnBattleComplete with the BattleType and DungeonChapterID that it remembers, for the dungeon
     // menu.
 

@@ -6,6 +6,8 @@
 #include "engine/scene/time.h"
 #include "items/dispensers/item_dispenser_data.h"
 #include "items/item_service.h"
+#include "items/loot/item_table_data.h"
+#include "items/sets/filtered_item.h"
 #include "support/item_test.h"
 #include "support/local_backend.h"
 
@@ -89,6 +91,20 @@ TEST_F(ItemCommandsTest, SeveralDispensersArePaidForTogetherOrNotAtAll) {
               Json::Parse(R"({"rewards":{"items":{"Cur_Hard":-80,"Cur_Energy":30,"Cur_Revive":1}}})"));
 }
 
+/// Whether the dispenser draws abilities of a run's ability sets, which only the device rolls (a run's NPCs).
+bool RollsRunAbilities(const ItemDispenserData& dispenser) {
+    const auto table = dynamic_cast<const ItemDispenserDataTable*>(&dispenser);
+    Ref<ItemTableDB::Collection> rows;
+    if (!table || !ItemTableDB::TryGetCollection(table->TableID(), rows)) return false;
+    const auto drawsAbilities = [](const Ref<ItemTableData>& row) {
+        return row->Type() == "FilteredItem" &&
+               Is<FilteredItemDataAbilitySet>(FilteredItemDB::GetOrDefault(row->ItemID()));
+    };
+    return std::ranges::any_of(rows->List(), [&](const Ref<ItemTableData>& row) {
+        return drawsAbilities(row) || std::ranges::any_of(row->GetNestedRows(), drawsAbilities);
+    });
+}
+
 TEST_F(ItemCommandsTest, OneSeedRollsTheSameOnBothSides) {
     const Inventory held{{"Cur_Soft", 10}, {"Cur_Revive", 1}};
     test::CreateAccount(held);
@@ -97,6 +113,7 @@ TEST_F(ItemCommandsTest, OneSeedRollsTheSameOnBothSides) {
     account.Apply(held);
 
     for (const auto& row : ItemDispenserDB::GetValues()) {
+        if (RollsRunAbilities(*row)) continue;
         const Json& serverRow = account.GetTables().Get("ItemDispenserData", row->ID());
         for (int seed = 0; seed < 100; ++seed) {
             engine::Random::InitState(seed);

@@ -1,4 +1,5 @@
 #include "account/account_message.h"
+#include "engine/ui/controls/button.h"
 #include "engine/ui/controls/slider.h"
 #include "engine/ui/graphics/text.h"
 #include "fx/filters/graphic_filter.h"
@@ -7,16 +8,19 @@
 #include "items/keys/item_source_data.h"
 #include "items/keys/key_catalog.h"
 #include "items/rewards/currency_sequence_menu.h"
+#include "items/rewards/insufficient_funds_popup.h"
 #include "items/rewards/item_quantity_widget.h"
 #include "items/rewards/reward_item.h"
 #include "items/rewards/reward_sequence_menu.h"
 #include "items/rewards/reward_sequence_model_data.h"
 #include "items/rewards/reward_sequence_util.h"
 #include "support/account_test.h"
+#include "support/allocations.h"
 #include "support/content.h"
 #include "support/content_delivery.h"
 #include "support/menu_test.h"
 #include "support/tables.h"
+#include "support/test_store.h"
 #include "support/ui.h"
 #include "ui/hub/reward_badges.h"
 #include "ui/popups/more_to_come_popup.h"
@@ -70,7 +74,7 @@ protected:
                    : RewardSequenceMenuData::CreateCurrencyOrFullScreen(pairs, nullptr, nullptr, done, nullptr);
     }
 
-    static std::string TextOf(const Ref<RewardSequenceMenu>& menu, std::string_view name) {
+    static std::string TextOf(const Ref<engine::Component>& menu, std::string_view name) {
         const auto shown = FindShown(menu, name);
         return shown ? shown->GetComponent<engine::Text>()->GetText() : "(not shown)";
     }
@@ -345,6 +349,213 @@ TEST_F(RewardSequenceTest, ChestTagsAreFilledInOrder) {
     // The first empty tag ends them.
     EXPECT_FALSE(model->HasTag("Gold"));
     EXPECT_FALSE(model->HasTag("chest"));
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(RewardSequenceTest, AFlyInAfterTheFirstAllocatesNothingWhileItsPiecesFly) {
+    AddTopBar();
+    const std::vector<Inventory::Entry> pairs{{"Cur_Soft", 30}, {"Cur_Energy", 3}};
+    const auto play = [&] {
+        RewardSequenceUtil::PlaySequenceMenu(
+            New<CurrencySequenceMenuData>(::RewardType::CurrencyOrFullScreen, pairs, nullptr, nullptr));
+    };
+    const auto menu = [] { return Menu<CurrencySequenceMenu>(); };
+    play();
+    ASSERT_TRUE(StepUntil([&] { return !menu()->IsOpen(); }, 5));
+    Settle();
+
+    const auto count = [](int frames) {
+        const AllocationCounter counter;
+        Step(frames);
+        return counter.Count();
+    };
+    const size_t idle = count(30);
+    play();
+    Step();
+    const size_t flown = count(30);
+    RecordProperty("AllocationsWhilePiecesFly", static_cast<int>(flown));
+    RecordProperty("AllocationsOfIdleFrames", static_cast<int>(idle));
+    EXPECT_EQ(flown, idle);
+}
+
+} // namespace
+
+namespace {
+
+/// A store purchase of one item, revealed, with the account's store standing by to sell it again.
+class BuyAgainTest : public RewardSequenceTest {
+protected:
+    void SetUp() override {
+        RewardSequenceTest::SetUp();
+        test::CreateAccount({{"Cur_Soft", 20}, {"Cons_Whetstone", 3}, {"Key_Tutorial_Intro", 1}});
+        m_Store = test::TestStore::Install();
+        m_Bought = m_Store->AddItem("Store_Whetstone", "Cons_Whetstone_Dispenser");
+        m_Bought->SetBuyAgain(true, {});
+    }
+
+    Ref<RewardSequenceMenu> Reveal(const Ref<IRewardSequenceContext>& context) {
+        const std::vector<Inventory::Entry> pairs{{"Cons_Tonic", 1}};
+        if (const auto open = Menu<RewardSequenceMenu>(); open && open->IsOpen()) {
+            open->CloseMenu();
+            Settle();
+        }
+        const auto menu =
+            Open(RewardSequenceMenuData::CreateCurrencyOrFullScreen(pairs, nullptr, context, nullptr, nullptr));
+        EXPECT_TRUE(StepUntil([&] { return static_cast<bool>(FindShown(menu, "Single")); }, 3));
+        Settle();
+        return menu;
+    }
+    static bool Offers(const Ref<RewardSequenceMenu>& menu) {
+        return FindShown(menu, "BuyAgain") && !FindShown(menu, "CloseText") && menu->ShowReadout();
+    }
+
+    Ref<test::TestStore> m_Store;
+    Ref<StoreItemData> m_Bought;
+};
+
+TEST_F(BuyAgainTest, AStorePurchaseIsOfferedAgainInTheCloseTextsPlaceAndBackCloses) {
+    const auto menu = Reveal(m_Bought);
+    ASSERT_TRUE(Offers(menu));
+    EXPECT_TRUE(FindShown(menu, "Buy"));
+    EXPECT_FALSE(FindShown(menu, "Ad"));
+    EXPECT_FALSE(FindShown(menu, "Tap")->GetComponent<engine::Button>()->Interactable());
+    Screenshot("reward-sequence-buy-again");
+
+    TapAndSettle(menu, "Buy");
+    ASSERT_EQ(m_Store->Purchases.size(), 1u);
+    EXPECT_EQ(m_Store->Purchases[0].ItemID, "Store_Whetstone");
+    EXPECT_TRUE(menu->IsOpen()) << "the reveal stays for the store to reopen it";
+
+    TapAndSettle(menu, "Back");
+    EXPECT_FALSE(menu->IsOpen());
+}
+
+TEST_F(BuyAgainTest, NoOfferWithoutTheTokenOrAStorePurchaseOrAPurchasableItem) {
+    EXPECT_FALSE(Offers(Reveal(nullptr)));
+    EXPECT_TRUE(FindShown(Menu<RewardSequenceMenu>(), "CloseText"));
+
+    m_Store->Purchasable.clear();
+    EXPECT_FALSE(Offers(Reveal(m_Bought)));
+
+    m_Store->Purchasable.insert("Store_Whetstone");
+    test::CreateAccount({{"Cons_Whetstone", 3}});
+    EXPECT_FALSE(Offers(Reveal(m_Bought)));
+}
+
+TEST_F(BuyAgainTest, AnItemThatCannotBeBoughtAgainOffersTheGroupsHighestPriority) {
+    m_Bought->SetBuyAgain(true, "Store_Gone");
+    m_Store->AddItem("Store_Gone", "Cons_Whetstone_Dispenser", false);
+    m_Bought->SetItemGroup("Grindstones", 1);
+    for (const auto& [id, priority] : {std::pair{"Store_Five", 5}, std::pair{"Store_Nine", 9}}) {
+        const auto item = m_Store->AddItem(id, "Cons_Whetstone_Dispenser");
+        item->SetItemGroup("Grindstones", priority);
+        item->SetBuyAgain(true, {});
+    }
+    const auto menu = Reveal(m_Bought);
+    Ref<StoreItemData> offered;
+    ASSERT_TRUE(menu->TryGetBuyAgainStoreItemData(offered));
+    EXPECT_EQ(offered->ID(), "Store_Nine");
+}
+
+TEST_F(BuyAgainTest, AnAdItemIsOfferedByItsAdButton) {
+    m_Store->Ads.insert("Store_Whetstone");
+    const auto menu = Reveal(m_Bought);
+    ASSERT_TRUE(Offers(menu));
+    EXPECT_TRUE(FindShown(menu, "Ad"));
+    EXPECT_FALSE(FindShown(menu, "Buy"));
+}
+
+TEST_F(BuyAgainTest, ShortOfGemsTheSubMenuSellsThemFirstAndThenTheItemIsBoughtWithItsContext) {
+    test::CreateAccount({{"Key_Tutorial_Intro", 1}});
+    const auto menu = Reveal(m_Bought);
+    ASSERT_TRUE(Offers(menu));
+    TapAndSettle(menu, "Buy");
+    ASSERT_EQ(m_Store->Purchases.size(), 1u);
+    const Ref<StorePurchaseContext> first = m_Store->Purchases[0].Context;
+    ASSERT_TRUE(first && first->OnSubMenuPurchase);
+    EXPECT_EQ(first->OverrideTransactionID.size(), 36u);
+
+    // The sub-menu has sold the gems, and is still shown over the reveal.
+    m_Store->SubMenuShown = true;
+    const auto result = New<StorePurchaseResult>();
+    result->Context = New<StorePurchaseContext>();
+    menu->CloseMenu();
+    Settle();
+    first->OnSubMenuPurchase(result);
+    Settle();
+    EXPECT_FALSE(m_Store->SubMenuShown) << "the routine closes the sub-menu";
+    ASSERT_EQ(m_Store->Purchases.size(), 2u);
+    EXPECT_EQ(m_Store->Purchases[1].ItemID, "Store_Whetstone");
+    EXPECT_EQ(m_Store->Purchases[1].Context, result->Context);
+}
+
+} // namespace
+
+namespace {
+
+class InsufficientFundsTest : public RewardSequenceTest {
+protected:
+    Ref<InsufficientFundsPopup> Open(int32_t needed) {
+        Menus()->OpenMenu<InsufficientFundsPopup>(New<InsufficientFundsData>("Cur_Soft", needed));
+        Settle();
+        return Menu<InsufficientFundsPopup>();
+    }
+};
+
+TEST_F(InsufficientFundsTest, SaysWhatIsHeldNeededAndMissingAndLeadsToTheGroupThatSellsIt) {
+    const auto store = test::TestStore::Install();
+    store->GroupsForItems["Cur_Soft"] = "Group_Gold";
+    const auto popup = Open(50);
+    EXPECT_EQ(TextOf(popup, "Title"), "Not enough Gold");
+    EXPECT_EQ(FindShown(popup, "Owned")->GetComponentsInChildren<engine::Text>().back()->GetText(), "20");
+    EXPECT_EQ(FindShown(popup, "Missing")->GetComponentsInChildren<engine::Text>().back()->GetText(), "30");
+    EXPECT_EQ(TextOf(popup, "Message"), "Get more Gold in the shop.");
+    Screenshot("insufficient-funds");
+    TapAndSettle(popup, "Shop");
+    EXPECT_FALSE(popup->IsOpen());
+    EXPECT_EQ(popup->ActionDone(), "go_to_shop");
+    EXPECT_THAT(store->OpenedGroups, ElementsAre("Group_Gold"));
+}
+
+TEST_F(InsufficientFundsTest, AnItemThatNoGroupSellsHasNoButtonAndClosingLeadsNowhere) {
+    const auto store = test::TestStore::Install();
+    const auto popup = Open(50);
+    EXPECT_FALSE(FindShown(popup, "Shop"));
+    EXPECT_EQ(TextOf(popup, "Message"), "You need more Gold. None is for sale now.");
+    popup->BackgroundClick();
+    Settle();
+    EXPECT_FALSE(popup->IsOpen());
+    EXPECT_EQ(popup->ActionDone(), "cancel");
+    EXPECT_TRUE(store->OpenedGroups.empty());
+    EXPECT_THROW(Menus()->OpenMenu<InsufficientFundsPopup>(New<InsufficientFundsData>("Nope", 1)),
+                 engine::ArgumentException);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(RewardSequenceTest, TheStoreMenuUnderneathIsRefreshedBeforeTheSequenceCompletes) {
+    const auto store = test::TestStore::Install();
+    int refreshesAtCompletion = -1;
+    const std::vector<Inventory::Entry> pairs{{"Cur_Soft", 5}};
+    const auto menu = Open(RewardSequenceMenuData::CreateCurrencyOrFullScreen(
+        pairs, nullptr, nullptr, [&] { refreshesAtCompletion = store->StoreMenuRefreshes; }, nullptr));
+    ASSERT_TRUE(StepUntil([&] { return static_cast<bool>(FindShown(menu, "Single")); }, 3));
+    Settle();
+    Next(menu, "Single");
+    EXPECT_EQ(refreshesAtCompletion, 1);
+
+    AddTopBar();
+    refreshesAtCompletion = -1;
+    RewardSequenceUtil::PlaySequenceMenu(New<CurrencySequenceMenuData>(
+        ::RewardType::CurrencyOrFullScreen, pairs, [&] { refreshesAtCompletion = store->StoreMenuRefreshes; },
+        nullptr));
+    ASSERT_TRUE(StepUntil([&] { return refreshesAtCompletion >= 0; }, 5));
+    EXPECT_EQ(refreshesAtCompletion, 2);
 }
 
 } // namespace

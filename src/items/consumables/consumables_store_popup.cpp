@@ -1,0 +1,72 @@
+#include "items/consumables/consumables_store_popup.h"
+
+#include "content/sprites/sprite_util.h"
+#include "core/tasks/task_manager.h"
+#include "engine/base/exception.h"
+#include "engine/base/guid.h"
+#include "engine/reflect/register.h"
+#include "engine/ui/graphics/image.h"
+#include "engine/ui/graphics/text.h"
+#include "items/consumables/consumable_data.h"
+#include "items/dispensers/item_dispenser_data.h"
+#include "items/rewards/currency_sequence_menu.h"
+#include "items/sets/item_set.h"
+#include "store/purchases/account_store.h"
+#include "ui/buttons/cost_button.h"
+#include "ui/menus/menu_manager.h"
+
+QUOR_REGISTER(ConsumablesStorePopup) {
+    QUOR_FIELDS(m_ItemIcon, m_ItemName, m_PurchaseButton, m_CloseButtons);
+}
+
+void ConsumablesStorePopup::Awake() {
+    PopupMenuT::Awake();
+    for (const Ref<UberButton>& button : m_CloseButtons) {
+        if (button) button->RegisterOnActivePressed(Bind(this, &ConsumablesStorePopup::CloseMenu));
+    }
+    if (m_PurchaseButton) {
+        m_PurchaseButton->RegisterOnActivePressed(Bind(this, &ConsumablesStorePopup::OnPurchaseClicked));
+        m_PurchaseButton->RegisterOnInactivePressed(Bind(this, &ConsumablesStorePopup::OnPurchaseClicked));
+    }
+}
+
+void ConsumablesStorePopup::OnOpen(const Ref<ConsumablesStorePopupData>& data) {
+    m_OnPurchased = data->OnPurchased;
+    const Ref<AccountStore> store = AccountStore::Instance();
+    m_StoreItem = nullptr;
+    if (!store || !store->TryGetStoreItem(data->Consumable->StoreItemID(), m_StoreItem))
+        throw engine::KeyNotFoundException("StoreItem '" + data->Consumable->StoreItemID() +
+                                           "' does not exist in StoreItemData");
+    if (m_ItemName) m_ItemName->SetText(data->Consumable->LocalizedName());
+    SpriteUtil::SetImageSprite(m_ItemIcon, data->Consumable->PrimaryImageRaw());
+    Ref<IItemSet> cost;
+    const Ref<ItemDispenserData> dispenser = store->GetDispenser(*m_StoreItem);
+    if (dispenser && dispenser->TryGetCostItemSet(cost)) m_PurchaseButton->Initialize(cost, nullptr);
+}
+
+void ConsumablesStorePopup::OnPurchaseClicked() {
+    m_PurchaseContext = New<StorePurchaseContext>(engine::Guid::NewGuid().ToString(),
+                                                  Bind(this, &ConsumablesStorePopup::OnSubMenuPurchase));
+    m_PurchaseContext->ContextUUID = MenuData()->AnalyticsContextUUID;
+    AccountStore::Instance()->HandlePurchaseButtonClick(m_StoreItem, m_PurchaseContext,
+                                                        Bind(this, &ConsumablesStorePopup::OnPurchaseSuccess), true);
+}
+
+void ConsumablesStorePopup::OnSubMenuPurchase(const Ref<StorePurchaseResult>&) {
+    // The second purchase is reported as following the first.
+    Core::TaskManager::Instance()->CreateTask(PurchaseAfterSubMenu(m_PurchaseContext->OverrideTransactionID))->Start();
+}
+
+Routine ConsumablesStorePopup::PurchaseAfterSubMenu(std::string contextUUID) {
+    const Ref<AccountStore> store = AccountStore::Instance();
+    co_await WaitWhile([store] { return store->IsPurchaseInProgress(); });
+    // The currency that the sub-menu sold flies in first.
+    co_await WaitWhile([] { return MenuManager::Instance()->IsMenuOpenOrClosing<CurrencySequenceMenu>(); });
+    const auto context = New<StorePurchaseContext>();
+    context->ContextUUID = std::move(contextUUID);
+    store->HandlePurchaseButtonClick(m_StoreItem, context, Bind(this, &ConsumablesStorePopup::OnPurchaseSuccess), true);
+}
+
+void ConsumablesStorePopup::OnPurchaseSuccess(const Ref<StorePurchaseResult>&) {
+    if (m_OnPurchased) m_OnPurchased();
+}

@@ -1,0 +1,154 @@
+#include <gmock/gmock.h>
+
+#include <cmath>
+
+#include "account/account_inventory.h"
+#include "account/quor_account.h"
+#include "engine/scene/scene_object.h"
+#include "items/display/item_dispenser_display_summary.h"
+#include "network/commands/item_commands.h"
+#include "run/npc/npc.h"
+#include "run/npc/npc_choice_menus.h"
+#include "run/npc/npc_data.h"
+#include "run/npc/npc_menu_widgets.h"
+#include "run/npc/npc_wheel_menu.h"
+#include "support/account_test.h"
+#include "support/content_delivery.h"
+#include "support/menu_test.h"
+#include "support/npc_test.h"
+#include "support/tables.h"
+
+namespace {
+
+using testing::Contains;
+using testing::HasSubstr;
+using Source = NpcReward::AnalyticsSourceNpc;
+
+/// The starter NPC menus and tables, without a hero: the menus show their offers but record none.
+class NpcMenuTest : public MenuTest {
+protected:
+    void SetUp() override {
+        MenuTest::SetUp();
+        test::StartContent();
+        test::LoadStarterTables();
+        test::CreateAccount();
+        AddMenus(R"(/NpcWheelMenu: { template: "NpcWheelMenu" }, /NpcAngelMenu: { template: "NpcAngelMenu" },
+                    /NpcDemonMenu: { template: "NpcDemonMenu" }, /NpcMasterMenu: { template: "NpcMasterMenu" })");
+    }
+
+    template <class T>
+    Ref<T> Open(const std::string& npcID, const std::string& encounterID) {
+        const auto npc = Npc::Create(NpcDB::Get(npcID), NpcEncounterDB::Get(encounterID));
+        const auto data =
+            New<NpcMenuData>(npc, Bind(m_Log, &test::OutcomeLog::OnCollect), Bind(m_Log, &test::OutcomeLog::OnAction));
+        Menus()->OpenMenu<T>(data);
+        Settle();
+        return Menu<T>();
+    }
+
+    Ref<test::OutcomeLog> m_Log = New<test::OutcomeLog>();
+};
+
+TEST_F(NpcMenuTest, TheLuckyWheelGivesItsRewardLandsOnItAndLeavesAWayOut) {
+    const auto wheel = Open<NpcWheelMenu>("LuckyWheel", "Enc_Wheel");
+    ASSERT_EQ(wheel->Widgets().size(), 8u) << "one slice per rolled reward";
+    EXPECT_TRUE(m_Log->Outcomes.empty()) << "the outcome comes back once the wheel has landed";
+    const auto selected = wheel->SelectedReward();
+    int slice = -1;
+    for (int i = 0; i < 8; ++i) {
+        if (wheel->Widgets()[i]->Entry()->Source == selected->Source) slice = i;
+    }
+    ASSERT_GE(slice, 0);
+    wheel->OnStartButtonClicked();
+    ASSERT_TRUE(StepUntil([&] { return !wheel->IsSpinning(); }, 30));
+    float landed = std::fmod(wheel->CurrentSpinAngle() + 360.0f * 100 - (-45.0f * slice), 360.0f);
+    if (landed > 180) landed -= 360;
+    EXPECT_LE(std::abs(landed), 10.001f) << "within the landing's variance of slice " << slice;
+    ASSERT_EQ(m_Log->Outcomes.size(), 1u);
+    EXPECT_EQ(m_Log->Outcomes[0], selected);
+    EXPECT_EQ(m_Log->Outcomes[0]->AnalyticsSource, Source::LuckyWheel);
+    ASSERT_TRUE(StepUntil([&] { return wheel->IsCloseButtonShown(); }, 10)) << "no ad wheel here, so the way out";
+    TakeWarnings();
+    Screenshot("npc-wheel");
+}
+
+TEST_F(NpcMenuTest, AnAdWheelServerErrorLeavesTheCloseButtonAndNoSecondOutcome) {
+    const auto wheel = Open<NpcWheelMenu>("LuckyWheel", "Enc_Wheel");
+    wheel->OnStartButtonClicked();
+    ASSERT_TRUE(StepUntil([&] { return wheel->IsCloseButtonShown(); }, 30));
+    wheel->OnAdWheelButtonClicked();
+    EXPECT_FALSE(wheel->IsCloseButtonShown()) << "hidden while the ad is under way";
+    wheel->OnError(RPC::ErrorType::Server, 500);
+    EXPECT_THAT(TakeErrors(), Contains(HasSubstr("Validate Ad Failure: Server 500")));
+    EXPECT_TRUE(wheel->IsCloseButtonShown()) << "the room may still go on";
+    EXPECT_EQ(m_Log->Outcomes.size(), 1u) << "the lucky wheel's, and no ad outcome";
+    TakeWarnings();
+}
+
+TEST_F(NpcMenuTest, AGrantThatNoSliceShowsIsStillAppliedAndRecorded) {
+    const auto wheel = Open<NpcWheelMenu>("LuckyWheel", "Enc_Wheel");
+    wheel->OnStartButtonClicked();
+    ASSERT_TRUE(StepUntil([&] { return wheel->IsCloseButtonShown(); }, 30));
+    const int32_t before = QuorAccount::Inventory()->GetKeyQuantity("Cur_Soft");
+    const auto response = New<UseItemDispenserResponse>();
+    response->rewards.items = {{"Cur_Soft", 777}, {"AdKey_Wheel", -1}};
+    EXPECT_FALSE(wheel->OnGetItemRewardFromServer(nullptr, response)) << "no spin without a slice";
+    EXPECT_THAT(TakeErrors(), Contains(HasSubstr("Unable to find reward for inventory")));
+    EXPECT_EQ(QuorAccount::Inventory()->GetKeyQuantity("Cur_Soft"), before + 777) << "the server's grant, once";
+    ASSERT_EQ(m_Log->Outcomes.size(), 2u);
+    EXPECT_EQ(m_Log->Outcomes[1]->AnalyticsSource, Source::AdWheel);
+    EXPECT_TRUE(wheel->IsCloseButtonShown());
+    TakeWarnings();
+}
+
+TEST_F(NpcMenuTest, AWheelMenuForAnotherKindOfNpcHandsBackNoOutcomeAndCloses) {
+    const auto wheel = Open<NpcWheelMenu>("Angel", "Enc_Angel");
+    EXPECT_THAT(TakeErrors(), Contains(HasSubstr("LuckyWheelMenu received wrong NPC type")));
+    ASSERT_EQ(m_Log->Outcomes.size(), 1u) << "the room item hears an outcome, and lets the room go on";
+    EXPECT_FALSE(m_Log->Outcomes[0]);
+    EXPECT_FALSE(Menus()->IsMenuOpen<NpcWheelMenu>());
+}
+
+TEST_F(NpcMenuTest, AnAngelGivesOneCardAndASecondTapChangesNothing) {
+    const auto angel = Open<NpcAngelMenu>("Angel", "Enc_Angel");
+    ASSERT_TRUE(angel->LeftWidget()->Entry());
+    Screenshot("npc-angel");
+    angel->OnRewardClicked(angel->LeftWidget()->Entry());
+    angel->OnRewardClicked(angel->RightWidget()->Entry());
+    EXPECT_THAT(TakeErrors(), Contains(HasSubstr("Already clicked me!")));
+    ASSERT_EQ(m_Log->Outcomes.size(), 1u);
+    EXPECT_EQ(m_Log->Outcomes[0]->AnalyticsSource, Source::Angel);
+    EXPECT_TRUE(m_Log->Outcomes[0]->IsSelected());
+    Settle();
+    EXPECT_EQ(m_Log->Outcomes.size(), 1u) << "closing hands back nothing more";
+}
+
+TEST_F(NpcMenuTest, RejectingTheDemonHandsBackTheBlessingNotSelected) {
+    const auto demon = Open<NpcDemonMenu>("Demon", "Enc_Demon");
+    Screenshot("npc-demon");
+    demon->OnRejectButtonClicked();
+    demon->OnAcceptButtonClicked();
+    ASSERT_EQ(m_Log->Outcomes.size(), 1u) << "the accept after the reject changes nothing";
+    EXPECT_EQ(m_Log->Outcomes[0], demon->SelectedReward());
+    EXPECT_FALSE(m_Log->Outcomes[0]->IsSelected());
+    EXPECT_EQ(m_Log->Outcomes[0]->AnalyticsSource, Source::Demon);
+}
+
+TEST_F(NpcMenuTest, RejectingTheMasterHandsBackNoneAndAFailedAdLikewise) {
+    const auto master = Open<NpcMasterMenu>("Master", "Enc_Master");
+    ASSERT_TRUE(master->SelectedReward());
+    Screenshot("npc-master");
+    master->OnRejectButtonClicked();
+    master->OnRejectButtonClicked();
+    ASSERT_EQ(m_Log->Outcomes.size(), 1u);
+    EXPECT_FALSE(m_Log->Outcomes[0]);
+    Settle();
+
+    const auto again = Open<NpcMasterMenu>("Master", "Enc_Master");
+    again->OnAdWatchFailure();
+    EXPECT_THAT(TakeWarnings(), Contains(HasSubstr("Failed to watch Ad for Master")));
+    ASSERT_EQ(m_Log->Outcomes.size(), 2u);
+    EXPECT_FALSE(m_Log->Outcomes[1]);
+}
+
+} // namespace

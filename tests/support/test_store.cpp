@@ -1,0 +1,66 @@
+#include "support/test_store.h"
+
+#include "engine/base/format.h"
+#include "items/dispensers/item_dispenser_data.h"
+#include "items/resource_analytics_context.h"
+
+namespace test {
+
+Ref<TestStore> TestStore::Install() {
+    const auto store = New<TestStore>();
+    AccountStore::SetInstance(store);
+    return store;
+}
+
+Ref<StoreItemData> TestStore::AddItem(const std::string& id, const std::string& dispenserID, bool purchasable) {
+    const auto item = DataBin::Create<StoreItemData>(id);
+    m_Items.push_back(item);
+    m_Dispensers[id] = dispenserID;
+    if (purchasable) Purchasable.insert(id);
+    return item;
+}
+
+bool TestStore::TryGetStoreItem(std::string_view id, Ref<StoreItemData>& item) const {
+    for (const Ref<StoreItemData>& candidate : m_Items) {
+        if (candidate->ID() == id) {
+            item = candidate;
+            return true;
+        }
+    }
+    return false;
+}
+
+Ref<ItemDispenserData> TestStore::GetDispenser(const StoreItemData& item) const {
+    const auto found = m_Dispensers.find(item.ID());
+    return found == m_Dispensers.end() ? nullptr : ItemDispenserDB::GetOrDefault(found->second);
+}
+
+std::vector<Ref<StoreItemData>> TestStore::GetAllItemsInItemGroup(const StoreItemData& item) const {
+    std::vector<Ref<StoreItemData>> group;
+    for (const Ref<StoreItemData>& candidate : m_Items) {
+        if (!item.ItemGroupID().empty() && candidate->ItemGroupID() == item.ItemGroupID()) group.push_back(candidate);
+    }
+    return group;
+}
+
+bool TestStore::TryGetGroupForItem(std::string_view itemID, std::string& groupID) const {
+    const auto found = GroupsForItems.find(itemID);
+    if (found == GroupsForItems.end()) return false;
+    groupID = found->second;
+    return true;
+}
+
+void TestStore::HandlePurchaseButtonClick(const Ref<StoreItemData>& item, const Ref<StorePurchaseContext>& context,
+                                          const PurchaseDone& onSuccess, bool) {
+    Purchases.push_back({item->ID(), context, onSuccess});
+}
+
+void TestStore::OpenOneClickExchange(const std::string& currencyID, int32_t amount,
+                                     const Ref<IResourceAnalyticsContext>& analyticsContext,
+                                     const Delegate<void(const Ref<InventoryTransaction>&)>& onPurchase) {
+    OneClickExchanges.push_back(
+        Concat(currencyID, " ", amount, " ", analyticsContext ? analyticsContext->Category() : std::string()));
+    OnOneClickPurchase = onPurchase;
+}
+
+} // namespace test
