@@ -1,6 +1,8 @@
 #include "run/account_battle.h"
 
 #include <cmath>
+#include "analytics/model/zone_wave_analytics.h"
+#include "combat/enemies/promotion/unit_promotion_director.h"
 
 #include "account/account_message.h"
 #include "account/account_progress.h"
@@ -105,7 +107,8 @@ void AccountBattle::OnCreate() {
     m_Subscriptions.Add<BattleMessage>(Battle::OnUnitKilled, Bind(this, &Self::OnUnitKilled));
     // TODO(combat/units): on UnitHit, the enemy damage from the player or from traps; the player-moved notification
     // runs the movement timer.
-    // TODO(rooms/zones): ZoneInitialize and ZoneExit into the result's zone statistics.
+    m_Subscriptions.Add<AnalyticsMessage>(AnalyticsMessage::Type::ZoneInitialize, Bind(this, &Self::OnZoneInitialize));
+    m_Subscriptions.Add<AnalyticsMessage>(AnalyticsMessage::Type::ZoneExit, Bind(this, &Self::OnZoneExit));
     // TODO(liveops/events): the challenge data of ChallengesComponentProgressChanged.
 }
 
@@ -229,6 +232,23 @@ void AccountBattle::SetPickedRoomCount(int32_t count) {
 
 // Rooms.
 
+void AccountBattle::OnZoneInitialize(const AnalyticsMessage::ZoneBehvaviourAnalytics& zone) {
+    if (m_State->m_Result) m_State->m_Result->ZonesWaveAnalyticsData()->AddZone(zone);
+}
+
+void AccountBattle::OnZoneExit(const AnalyticsMessage::ZoneBehvaviourAnalytics& zone) {
+    if (m_State->m_Result) m_State->m_Result->ZonesWaveAnalyticsData()->ZoneExit(zone);
+}
+
+void AccountBattle::AddPromotionPackAnalytics(const UnitPromotion::PromotionPackAnalytics& pack) {
+    if (m_State->m_Result) m_State->m_Result->AddPromotionPackAnalytics(pack);
+}
+
+const std::vector<UnitPromotion::PromotionPackAnalytics>& AccountBattle::GetRoomPromotionPackAnalytics() const {
+    static const std::vector<UnitPromotion::PromotionPackAnalytics> none;
+    return m_State->m_Result ? m_State->m_Result->RoomPromotionPacks() : none;
+}
+
 void AccountBattle::ResetRoomResults() {
     const Ref<BattleResult>& result = m_State->m_Result;
     if (result) {
@@ -238,6 +258,7 @@ void AccountBattle::ResetRoomResults() {
         result->ResetKillCount();
         result->ResetSecondsMoved();
         result->ResetTotalZoneTime();
+        result->ResetRoomPromotionPacks();
         result->ResetNpcRoomResults();
         result->ResetEnemyHealthTotals();
         result->PlayerDamageBySource.clear();
@@ -286,8 +307,8 @@ void AccountBattle::BankRoomLoot(const BattleMessage::RoomStateChangedData& data
     }
     const Ref<BattleResult>& result = m_State->m_Result;
     result->CompleteTransaction(*loot);
-    // TODO(combat/enemies): the promoted rooms of the unit-promotion director.
-    result->CompleteRoom(data.Index, data.ID, 0);
+    const auto promotion = Director::Get<UnitPromotionDirector>();
+    result->CompleteRoom(data.Index, data.ID, promotion ? promotion->PromotedRooms() : 0);
     BattleMessage::Route(BattleMessage::Type::LootUpdated,
                          New<BattleMessage::LootUpdatedData>(std::vector<Ref<InventoryTransaction>>(*loot)));
     AccountPrefs::SetAdWheelWatchedInRoom(false);

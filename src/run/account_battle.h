@@ -5,12 +5,16 @@
 #include <vector>
 
 #include "account/account_substate.h"
+#include "analytics/model/analytics_message.h"
 #include "app/states/game_state_message.h"
 #include "core/messaging/message_subscriptions.h"
 #include "run/battle_message.h"
 #include "run/ui/ability_selection_records.h"
 
 class AbilityData;
+namespace UnitPromotion {
+struct PromotionPackAnalytics;
+}
 class AnalyticsNpcInteraction;
 class NpcReward;
 class PlayerUltimateBehaviour;
@@ -93,6 +97,10 @@ public:
     void OnPlayerDamaged(const std::string& source, float damage);
     /// Into the run's statistics.
     void AddUltimatePoints(float points);
+    /// Keeps a promoted pack for the run's analytics; nothing without a result.
+    void AddPromotionPackAnalytics(const UnitPromotion::PromotionPackAnalytics& pack);
+    /// The packs promoted in the current room.
+    const std::vector<UnitPromotion::PromotionPackAnalytics>& GetRoomPromotionPackAnalytics() const;
     /// On the run's result; false without one.
     bool TryGetAbilityState(const std::string& key, Ref<AbilityStateBase>& state) const;
     void SetAbilityState(const std::string& key, const Ref<AbilityStateBase>& state);
@@ -123,6 +131,8 @@ public:
     void OnDestroy() override;
 
 private:
+    void OnZoneInitialize(const AnalyticsMessage::ZoneBehvaviourAnalytics& zone);
+    void OnZoneExit(const AnalyticsMessage::ZoneBehvaviourAnalytics& zone);
     void OnInitializeFromDisk(bool) override {}
     void OnInitializeFromServer(const LoginResponse&) override {}
     void OnPreWriteToDisk() override;

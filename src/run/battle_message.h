@@ -13,7 +13,9 @@ class InventoryTransaction;
 class ItemDispenserData;
 class RoomProperties;
 class ZoneSettings;
-class ZoneTimer;
+namespace Rooms {
+class IZoneTimer;
+}
 
 /// The states that a room goes through, in order.
 enum class RoomStates { Inactive = 1, SettingUp = 2, Pre = 4, Active = 8, Complete = 16, Post = 32, Teardown = 64 };
@@ -131,7 +133,7 @@ struct BattleMessage : Messaging<BattleMessage> {
     };
 
     struct ZoneStatusData : IMessageData {
-        Ref<::ZoneTimer> ZoneTimer;
+        Ref<Rooms::IZoneTimer> ZoneTimer;
     };
 
     /// Handlers change the rewards in place.
@@ -154,4 +156,7 @@ struct BattleMessage : Messaging<BattleMessage> {
     };
 
     struct UltimateFilledData : IMessageData {};
+
+    /// `OnUnitPromoted` carries nothing more.
+    struct UnitPromotedData : IMessageData {};
 };

@@ -46,6 +46,8 @@ QUOR_REGISTER(BattleResult) {
     QUOR_FIELD(InitialAccountXP).Key("account_xp").Mark(clientOnly);
     QUOR_FIELD(PlayerHpPercent).Key("player_hp_percent").Mark(clientOnly);
     QUOR_FIELD(PlayerArmour).Key("player_armour").Mark(clientOnly);
+    QUOR_FIELD(m_ChapterPromotionAnalyticsData).Key("promoted_packs").Mark(clientOnly);
+    QUOR_FIELD(m_RoomPromotionAnalyticsData).Key("promoted_curr_packs").Mark(clientOnly);
     QUOR_FIELD(m_RoomsComplete).Key("rooms_complete").Mark(clientOnly);
     QUOR_FIELD(m_FlattenedServerTransactions).Mark(clientOnly);
     QUOR_FIELD(m_RoomInventoryTransactions).Mark(clientOnly);
@@ -345,6 +347,11 @@ void BattleResult::ResetEnemyHealthTotals() {
 
 void BattleResult::ResetTotalZoneTime() {
     m_ZoneWaveAnalyticsData->Clear();
+}
+
+void BattleResult::AddPromotionPackAnalytics(const UnitPromotion::PromotionPackAnalytics& pack) {
+    m_ChapterPromotionAnalyticsData.push_back(pack);
+    m_RoomPromotionAnalyticsData.push_back(pack);
 }
 
 float BattleResult::GetTotalZoneTime() const {

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "combat/enemies/promotion/promotion_pack_analytics.h"
 #include "engine/base/containers.h"
 #include "engine/reflect/marks.h"
 #include "items/inventory.h"
@@ -127,7 +128,15 @@ public:
     /// None when nothing is stored under the key.
     bool TryGetAbilityState(const std::string& key, Ref<AbilityStateBase>& state) const;
     void SetAbilityState(const std::string& key, const Ref<AbilityStateBase>& state) { AbilityStates[key] = state; }
-    // TODO(combat/enemies): the promotion pack records of the run and of the room.
+    /// Into the run's and the room's lists of promoted packs.
+    void AddPromotionPackAnalytics(const UnitPromotion::PromotionPackAnalytics& pack);
+    void ResetRoomPromotionPacks() { m_RoomPromotionAnalyticsData.clear(); }
+    const std::vector<UnitPromotion::PromotionPackAnalytics>& ChapterPromotionPacks() const {
+        return m_ChapterPromotionAnalyticsData;
+    }
+    const std::vector<UnitPromotion::PromotionPackAnalytics>& RoomPromotionPacks() const {
+        return m_RoomPromotionAnalyticsData;
+    }
     // TODO(liveops): the challenge data of events, tasks and achievements.
 
     std::string Chapter;
@@ -190,6 +199,8 @@ private:
     std::vector<std::string> m_LevelUpAbilityIDs;
     int32_t m_AdReshuffleCount = 0;
     Ref<ZoneWaveAnalytics> m_ZoneWaveAnalyticsData;
+    std::vector<UnitPromotion::PromotionPackAnalytics> m_ChapterPromotionAnalyticsData;
+    std::vector<UnitPromotion::PromotionPackAnalytics> m_RoomPromotionAnalyticsData;
     std::vector<std::string> m_NPCIDs;
 
     // Written for the server, and ignored when read back.

@@ -1,5 +1,8 @@
 #include "analytics/model/zone_wave_analytics.h"
 
+#include <algorithm>
+
+#include "core/logging/debug_util.h"
 #include "engine/reflect/register.h"
 
 QUOR_REGISTER(ZoneTypeAnalytics) {
@@ -21,4 +24,23 @@ void ZoneWaveAnalytics::Clear() {
     m_AnalyticsData.clear();
     m_MaxTimeInZone = 0;
     MaxTimeInZone_ = 0;
+}
+
+void ZoneWaveAnalytics::AddZone(const AnalyticsMessage::ZoneBehvaviourAnalytics& zone) {
+    const std::string type = zone.ZoneType();
+    ZoneTypeAnalytics& entry = m_AnalyticsData[type];
+    entry.m_ZType = type;
+    ++entry.m_ZCount;
+}
+
+void ZoneWaveAnalytics::ZoneExit(const AnalyticsMessage::ZoneBehvaviourAnalytics& zone) {
+    const std::string type = zone.ZoneType();
+    ZoneTypeAnalytics* entry = FindValue(m_AnalyticsData, type);
+    if (!entry)
+        return Core::DebugUtil::DevException("[ZoneWaveAnalytics] ZoneExit() recieved zone type " + type +
+                                             " but type was never added first. This shouldn't happen.");
+    entry->m_ZTotalTime += zone.TimeSinceEnter();
+    entry->m_ZCollectCount += zone.RewardCollectCount;
+    m_MaxTimeInZone = std::max(m_MaxTimeInZone, zone.TimeSinceEnter());
+    MaxTimeInZone_ = m_MaxTimeInZone;
 }

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "analytics/model/analytics_message.h"
 #include "engine/base/containers.h"
 #include "engine/base/object.h"
 
@@ -23,7 +24,10 @@ public:
     /// The seconds spent in zones of every kind.
     float GetTotalWaveTime() const;
     void Clear();
-    // TODO(rooms/zones): AddZone and ZoneExit, with the zone record that ZoneInitialize and ZoneExit carry.
+    /// A zone of the kind was placed.
+    void AddZone(const AnalyticsMessage::ZoneBehvaviourAnalytics& zone);
+    /// The hero left a zone of the kind; a kind never added is a developer error.
+    void ZoneExit(const AnalyticsMessage::ZoneBehvaviourAnalytics& zone);
 
 private:
     OrderedMap<std::string, ZoneTypeAnalytics> m_AnalyticsData;

@@ -10,6 +10,7 @@
 #include "combat/units/blocking/so_block.h"
 #include "combat/units/hits/hit_hooks.h"
 #include "core/messaging/message_subscriptions.h"
+#include "rooms/zones/zone_display_presentation.h"
 #include "run/battle_message.h"
 
 class ActTree;
@@ -116,7 +117,7 @@ protected:
 };
 
 /// Changes one stat of the unit while it runs, by its value times its stacks.
-class ModifyStatPassive : public TimedStackingPassive {
+class ModifyStatPassive : public TimedStackingPassive, public IZoneDisplayPresentation {
     QUOR_TYPE(ModifyStatPassive);
 
 public:
@@ -124,8 +125,8 @@ public:
     /// The modifier's value in the unit's stats; 0 without one.
     float GetStatModValue() const;
     /// The value with the giver, in percent.
-    float FloatTickValue() const;
-    bool IsStackLimitReached() const { return IsMaxReached(); }
+    float FloatTickValue() const override;
+    bool IsStackLimitReached() const override { return IsMaxReached(); }
 
 protected:
     void OnActivate() override;

@@ -1,6 +1,7 @@
 #include "core/options/quor_debug_options.h"
 
 #include "app/config/hub_configuration.h"
+#include "combat/enemies/promotion/promotion_data.h"
 #include "core/options/declare_options.h"
 #include "fx/quality/quality_setting_data.h"
 #include "run/chapters/chapter_data.h"
@@ -114,8 +115,10 @@ QUOR_DEBUG_OPTIONS(QuorDebugOptions) {
     SkipLevelUpSequence.Declare(Group::Battle, "Skip Level Up Sequence");
     SkipNPCSequence.Declare(Group::Battle, "Skip NPC Sequence");
     ForceLegacyEncounterConversion.Declare(Group::Battle, "Force Legacy Encounter Conversion");
-    // TODO(combat/enemies): pass the rows of the chapter unit-promotion table when it is loaded.
-    OverrideChapterPromotionsData.Declare(Group::Battle, "Override ChapterPromotionsData ID");
+    OverrideChapterPromotionsData.Declare(Group::Battle, "Override ChapterPromotionsData ID",
+                                          ChapterUnitPromotionDataDB::Exists()
+                                              ? ChapterUnitPromotionDataDB::GetValues()
+                                              : ChapterUnitPromotionDataDB::DataStruct());
 
     BackgroundAppInEditor.Declare(Group::Editor, "Background App in Editor");
     LinkAccount.Declare(Group::Editor, "Account Link");

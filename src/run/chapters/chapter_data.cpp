@@ -1,6 +1,7 @@
 #include "run/chapters/chapter_data.h"
 
 #include "combat/abilities/ability_set.h"
+#include "combat/enemies/promotion/promotion_data.h"
 #include "data/authoring/validate_attributes.h"
 #include "engine/reflect/register.h"
 #include "items/dispensers/item_dispenser_data.h"
@@ -17,6 +18,13 @@ Ref<ChapterRoomListCollection> ChapterData::GetRooms(bool firstPlay) const {
     Ref<ChapterRoomListCollection> rooms;
     if (firstPlay && ChapterRoomListDataDB::TryGetCollection(m_FirstPlayRoomListID, rooms)) return rooms;
     return ChapterRoomListDataDB::GetCollection(m_ChapterRoomListID);
+}
+
+Ref<ChapterUnitPromotionData> ChapterData::UnitPromotion() const {
+    Ref<ChapterUnitPromotionData> data;
+    if (!m_UnitPromotionID.empty() && ChapterUnitPromotionDataDB::Exists())
+        ChapterUnitPromotionDataDB::TryGet(m_UnitPromotionID, data);
+    return data;
 }
 
 Ref<AbilitySetCollection> ChapterData::AbilitySet() const {

@@ -8,6 +8,7 @@ class AbilitySetCollection;
 class AbilitySetData;
 class CampaignBaseData;
 class ChapterRoomListData;
+class ChapterUnitPromotionData;
 class ItemDispenserData;
 class ItemSetCollection;
 
@@ -58,7 +59,8 @@ public:
     /// What level-ups offer in a run of this chapter: the first-play set on a first play when there is one; else, for
     /// a campaign's chapter, the sets of every campaign up to its own; else the chapter's own set.
     std::vector<Ref<AbilitySetData>> GetCampaignAbilitySet() const;
-    // TODO(combat/enemies): UnitPromotion.
+    /// The chapter's promotion data; none when it names none.
+    Ref<ChapterUnitPromotionData> UnitPromotion() const;
 
     void OnDataPostImport() override;
     std::string OnDataValidate() override;

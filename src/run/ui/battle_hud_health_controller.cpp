@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "combat/enemies/promotion/unit_promotion_handler.h"
 #include "combat/stats/applied_stats.h"
 #include "combat/stats/so_stat.h"
 #include "combat/stats/stat_data.h"
@@ -126,8 +127,10 @@ void BattleHudHealthController::OnUnitSpawned(const BattleMessage::UnitSpawnedDa
     if (!ShouldSpawnedUnitBeAdded(spawn)) return;
     const std::string& id = spawn.Unit->GetUnitName();
     --m_NotSpawnedUnitIDs[id];
-    // TODO(combat/enemies): with a promotion handler, hand the unit to its PromoteAndAddUnit instead.
-    AddUnit(spawn.Unit, true);
+    if (const Ref<UnitPromotionHandler> promotion = m_Promotion; promotion && !promotion->IsDestroyed())
+        promotion->PromoteAndAddUnit(spawn.Unit);
+    else
+        AddUnit(spawn.Unit, true);
     std::string expected;
     for (const auto& [type, count] : m_NotSpawnedUnitIDs) expected += Concat("\n", type, ": ", count);
     Log(PREFIX, "OnUnitSpawned() ", id, expected);
@@ -136,7 +139,7 @@ void BattleHudHealthController::OnUnitSpawned(const BattleMessage::UnitSpawnedDa
 void BattleHudHealthController::OnUnitKilled(const Ref<CombatUnit>&) {
     if (!IsAllDead()) return;
     if (m_HudBar) m_HudBar->SetPercents(0);
-    // TODO(combat/enemies): with a promotion handler, its Cleanup.
+    if (const Ref<UnitPromotionHandler> promotion = m_Promotion) promotion->Cleanup();
 }
 
 void BattleHudHealthController::Cleanup() {

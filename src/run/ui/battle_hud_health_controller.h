@@ -13,6 +13,7 @@ class BattleHudBar;
 class CombatUnit;
 class SOStat;
 class StatData;
+class UnitPromotionHandler;
 
 /// Sums the health of a group of enemies into one HUD bar. The health of every unit that the group will spawn later
 /// is counted from the start, so the bar begins full at the group's whole health and empties only once the last
@@ -26,6 +27,9 @@ public:
     BattleHudHealthController(Ref<SOStat> spawnID, Ref<SOStat> spawnCount);
     ~BattleHudHealthController() override;
 
+    /// The promoted pack that the controller counts: units that its members spawn are promoted into it, and it is
+    /// cleaned up when they are all dead.
+    void SetPromotion(const Ref<UnitPromotionHandler>& handler) { m_Promotion = handler; }
     /// The bar may be none. With `closeBarWithController`, cleaning up also closes the bar.
     void SetHUDBar(const Ref<BattleHudBar>& bar, bool closeBarWithController);
     /// A dead unit is refused. With `healthIsAlreadyAdded` the unit was counted in advance as an expected spawn.
@@ -61,6 +65,7 @@ private:
     float m_TotalHealth = 0;
     float m_CurrentHealth = 0;
     Ref<BattleHudBar> m_HudBar;
+    Weak<UnitPromotionHandler> m_Promotion;
     bool m_CloseBarWithController = true;
     bool m_Listening = false;
 };

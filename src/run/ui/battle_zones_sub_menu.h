@@ -6,7 +6,8 @@ namespace engine {
 class SceneObject;
 }
 
-/// The battle HUD's panel of event runs: the wave readout and the puzzle timer, without the run's readouts.
+/// The battle HUD's panel of event runs: the wave readout, the puzzle timer and the zone waves' countdown, without
+/// the run's readouts.
 class BattleZonesSubMenu : public BattleSubMenuBase {
     QUOR_TYPE(BattleZonesSubMenu);
 
@@ -18,4 +19,6 @@ public:
 private:
     Ref<engine::SceneObject> m_WaveBar;
     Ref<engine::SceneObject> m_PuzzleTimerHUDWidget;
+    /// Follows the zone timers by itself once shown.
+    Ref<engine::SceneObject> m_ZoneTimerHUDWidget;
 };

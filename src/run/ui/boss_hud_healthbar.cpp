@@ -1,9 +1,13 @@
 #include "run/ui/boss_hud_healthbar.h"
 
+#include "combat/abilities/affix_data.h"
+#include "combat/enemies/promotion/unit_promotion_handler.h"
 #include "combat/space/unit_query.h"
 #include "combat/units/combat_unit_manager.h"
+#include "content/sprites/sprite_loader_behaviour.h"
 #include "core/logging/debug_util.h"
 #include "core/services/director.h"
+#include "engine/base/strings.h"
 #include "engine/reflect/register.h"
 #include "engine/scene/scene_object.h"
 #include "engine/ui/graphics/image.h"
@@ -37,8 +41,7 @@ void BossHudHealthbar::Initialize() {
 }
 
 void BossHudHealthbar::OnOpen() {
-    // TODO(combat/enemies): first hand back a promoted boss pack whose handler is gone (TryCleanupPromoted), and let
-    // SetPromoted give the bar to a promoted pack's controller, with its title, affixes and icon.
+    TryCleanupPromoted();
     if (m_Controller) return;
     const Ref<CampaignSubMenu> panel = CampaignSubMenu::Instance();
     if (!panel)
@@ -52,6 +55,33 @@ void BossHudHealthbar::OnOpen() {
     // Copied, as the query's list is reused by the next question.
     const UnitQuery::UnitList bosses = query.Query(0);
     for (const Ref<CombatUnit>& boss : bosses) m_Controller->AddUnit(boss, false);
+}
+
+void BossHudHealthbar::SetPromoted(const Ref<UnitPromotionHandler>& handler, const std::vector<Ref<AffixData>>& affixes,
+                                   const std::string& iconName) {
+    TryCleanupPromoted();
+    m_PromotedHandler = handler;
+    LocUtil::AssignText(m_HeaderText, Concat(handler->GetName(), " ", LocUtil::Localize(m_HeaderLoc)));
+    std::vector<std::string> names;
+    for (const Ref<AffixData>& affix : affixes) names.push_back(affix->LocName());
+    LocUtil::AssignText(m_AffixText, engine::Join(" - ", names));
+    if (m_AffixContainer) m_AffixContainer->SetActive(!names.empty());
+    if (m_PromotionIcon) {
+        m_PromotionIcon->SetEnabled(!iconName.empty());
+        if (!iconName.empty()) SpriteLoaderBehaviour::LoadSprite(m_PromotionIcon, iconName);
+    }
+    SetZeroFillAmount(iconName.empty() ? 0 : m_PromotionIconCoverHealthPercent);
+    handler->SetHUDBar(this, false);
+}
+
+bool BossHudHealthbar::TryCleanupPromoted() {
+    if (!m_PromotedHandler || !m_PromotedHandler->IsDestroyed()) return false;
+    std::exchange(m_PromotedHandler, nullptr)->ClearHUDBar();
+    LocUtil::AssignText(m_HeaderText, LocUtil::Localize(m_HeaderLoc));
+    if (m_AffixContainer) m_AffixContainer->SetActive(false);
+    if (m_PromotionIcon) m_PromotionIcon->SetEnabled(false);
+    SetZeroFillAmount(0);
+    return true;
 }
 
 void BossHudHealthbar::OnClosed() {

@@ -2,6 +2,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "fx/music/layered_music.h"
 #include "run/ui/battle_hud_ui.h"
@@ -12,7 +13,9 @@ class SceneObject;
 class Text;
 } // namespace engine
 
+class AffixData;
 class BattleHudHealthController;
+class UnitPromotionHandler;
 
 /// The boss bar of the campaign HUD. Each time it opens without a controller it makes one over the room's bosses,
 /// and the fill that it shows moves the boss music to its later layers.
@@ -25,6 +28,11 @@ public:
 
     void Initialize() override;
     const Ref<BattleHudHealthController>& Controller() const { return m_Controller; }
+    /// Takes on a promoted pack of the boss room: its name before the boss header, its affixes and its icon.
+    void SetPromoted(const Ref<UnitPromotionHandler>& handler, const std::vector<Ref<AffixData>>& affixes,
+                     const std::string& iconName);
+    /// Gives back a pack whose handler is gone and puts the boss header back; false when there was none.
+    bool TryCleanupPromoted();
 
 protected:
     void OnOpen() override;
@@ -39,4 +47,5 @@ private:
     Ref<engine::Image> m_PromotionIcon;
     float m_PromotionIconCoverHealthPercent = 0;
     Ref<BattleHudHealthController> m_Controller;
+    Ref<UnitPromotionHandler> m_PromotedHandler;
 };

@@ -1,9 +1,15 @@
 #include "run/ui/campaign_sub_menu.h"
 
+#include <algorithm>
+
+#include "combat/enemies/promotion/promoted_hud_health_bar.h"
+#include "combat/enemies/promotion/unit_promotion_handler.h"
 #include "combat/stats/so_stat.h"
+#include "core/logging/debug_util.h"
 #include "core/services/director.h"
 #include "engine/reflect/register.h"
 #include "engine/scene/scene_object.h"
+#include "engine/scene/transform.h"
 #include "engine/ui/graphics/text.h"
 #include "rooms/encounters/room_properties.h"
 #include "run/chapter_director.h"
@@ -14,8 +20,8 @@
 #include "run/ui/boss_hud_healthbar.h"
 
 QUOR_REGISTER(CampaignSubMenu) {
-    QUOR_FIELDS(m_ExpBar, m_WaveBar, m_BossBar, m_LevelText, m_CurrentRoomText, m_TotalRoomText, m_SpawnID,
-                m_SpawnCount);
+    QUOR_FIELDS(m_ExpBar, m_WaveBar, m_BossBar, m_PromotedBars, m_LevelText, m_CurrentRoomText, m_TotalRoomText,
+                m_SpawnID, m_SpawnCount);
 }
 
 namespace {
@@ -25,8 +31,10 @@ bool IsBossRoom(RoomData::RoomTypeEnum type) {
 } // namespace
 
 void CampaignSubMenu::Awake() {
-    // TODO(combat/enemies): the promoted packs' health bars, made by CreatePromotedBar from the first one as the
-    // template, each closing with UpdateWidgets.
+    for (const Ref<PromotedHudHealthBar>& bar : m_PromotedBars) {
+        bar->Initialize();
+        bar->OnClosedEvent += Bind(this, &CampaignSubMenu::UpdateWidgets);
+    }
     if (m_ExpBar) m_ExpBar->Initialize();
     if (m_WaveBar) m_WaveBar->Initialize();
     if (m_BossBar) {
@@ -60,6 +68,7 @@ void CampaignSubMenu::OnClosed() {
     if (m_ExpBar) m_ExpBar->CloseInstant();
     if (m_BossBar) m_BossBar->CloseInstant();
     if (m_WaveBar) m_WaveBar->CloseInstant();
+    for (const Ref<PromotedHudHealthBar>& bar : m_PromotedBars) bar->CloseInstant();
 }
 
 void CampaignSubMenu::OnExpChanged(const BattleMessage::ExpChangedData& data) {
@@ -78,6 +87,28 @@ void CampaignSubMenu::SetProgress(float percent) {
 
 Ref<BattleHudHealthController> CampaignSubMenu::CreateHealthController() const {
     return New<BattleHudHealthController>(m_SpawnID, m_SpawnCount);
+}
+
+void CampaignSubMenu::CreatePromotedBar(const Ref<UnitPromotionHandler>& handler,
+                                        const std::vector<Ref<AffixData>>& affixes, const std::string& iconName,
+                                        const Color& foreground, const Color& background) {
+    if (m_ExpBar) m_ExpBar->CloseInstant();
+    const auto director = Director::Get<ChapterDirector>();
+    Ref<RoomProperties> properties;
+    if (m_BossBar && director && director->TryGetRoomProperties(properties) && IsBossRoom(properties->RoomType()))
+        return m_BossBar->SetPromoted(handler, affixes, iconName);
+    if (m_PromotedBars.empty())
+        return Core::DebugUtil::Error("[CampaignSubMenu] No promoted bar to show the pack ", handler->GetName());
+    const auto free = std::ranges::find_if(m_PromotedBars, [](const auto& bar) { return !bar->IsInUse(); });
+    Ref<PromotedHudHealthBar> bar = free != m_PromotedBars.end() ? *free : nullptr;
+    if (!bar) {
+        const Ref<engine::SceneObject>& example = m_PromotedBars.front()->GetSceneObject();
+        bar = engine::Instantiate(example, example->GetTransform()->Parent())->GetComponent<PromotedHudHealthBar>();
+        bar->Initialize();
+        bar->OnClosedEvent += Bind(this, &CampaignSubMenu::UpdateWidgets);
+        m_PromotedBars.push_back(bar);
+    }
+    bar->Setup(handler, affixes, iconName, foreground, background);
 }
 
 void CampaignSubMenu::SetRoomProgress() {
@@ -105,7 +136,9 @@ void CampaignSubMenu::UpdateWidgets() {
     const bool active = state == RoomStates::Active;
     if (m_WaveBar) m_WaveBar->SetActive(active && properties->RoomType() == RoomData::RoomTypeEnum::Wave);
     if (m_BossBar) m_BossBar->SetActive(active && bossRoom);
-    const bool bossClosed = !m_BossBar || m_BossBar->IsClosed();
+    const bool promotedOpen =
+        std::ranges::any_of(m_PromotedBars, [](const auto& bar) { return bar->IsInUse() || !bar->IsClosed(); });
+    const bool bossClosed = (!m_BossBar || m_BossBar->IsClosed()) && !promotedOpen;
     if (m_ExpBar)
         m_ExpBar->SetActive(bossClosed && (!bossRoom || state == RoomStates::Complete || state == RoomStates::Post));
 }

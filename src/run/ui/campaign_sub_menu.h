@@ -1,16 +1,23 @@
 #pragma once
 
+#include <string>
+#include <vector>
 #include "run/battle_base_menu.h"
+
+#include "engine/base/color.h"
 #include "run/battle_message.h"
 
 namespace engine {
 class Text;
 }
 
+class AffixData;
 class BattleHudHealthController;
 class BattleHudUI;
 class BossHudHealthbar;
 class ExperienceBar;
+class PromotedHudHealthBar;
+class UnitPromotionHandler;
 class SOStat;
 
 /// The battle HUD's panel of every run but an event's: the run level and its bar, the room counter, and the wave
@@ -31,6 +38,11 @@ public:
     void UpdateWidgets();
     /// A health controller that knows which stats say what a unit spawns; the health bars get theirs here.
     Ref<BattleHudHealthController> CreateHealthController() const;
+    /// Shows a promoted pack's bar: the boss bar takes it on in a boss room; elsewhere a free promoted bar, or a new
+    /// one made from the first.
+    void CreatePromotedBar(const Ref<UnitPromotionHandler>& handler, const std::vector<Ref<AffixData>>& affixes,
+                           const std::string& iconName, const Color& foreground, const Color& background);
+    const std::vector<Ref<PromotedHudHealthBar>>& PromotedBars() const { return m_PromotedBars; }
 
     const Ref<ExperienceBar>& ExpBar() const { return m_ExpBar; }
     const Ref<BossHudHealthbar>& BossBar() const { return m_BossBar; }
@@ -49,6 +61,7 @@ private:
     Ref<ExperienceBar> m_ExpBar;
     Ref<BattleHudUI> m_WaveBar;
     Ref<BossHudHealthbar> m_BossBar;
+    std::vector<Ref<PromotedHudHealthBar>> m_PromotedBars;
     Ref<SOStat> m_SpawnID;
     Ref<SOStat> m_SpawnCount;
     Ref<engine::Text> m_LevelText;

@@ -1,0 +1,210 @@
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "app/states/game_state_manager.h"
+#include "combat/abilities/affix_data.h"
+#include "combat/enemies/promotion/promoted_hud_health_bar.h"
+#include "combat/enemies/promotion/promotion_data.h"
+#include "combat/enemies/promotion/so_unit_promotion.h"
+#include "combat/enemies/promotion/unit_pack_selection.h"
+#include "combat/enemies/promotion/unit_promotion_director.h"
+#include "combat/enemies/promotion/unit_promotion_handler.h"
+#include "combat/units/combat_unit.h"
+#include "core/options/quor_debug_options.h"
+#include "engine/base/format.h"
+#include "engine/base/json.h"
+#include "run/account_battle.h"
+#include "run/battle_context.h"
+#include "run/battle_result.h"
+#include "run/chapter_director.h"
+#include "run/ui/battle_complete_menu.h"
+#include "run/ui/campaign_sub_menu.h"
+#include "support/account_test.h"
+#include "support/elite_run.h"
+#include "support/test_run.h"
+#include "ui/menus/menu_manager.h"
+
+#if __has_include(<sanitizer/allocator_interface.h>)
+#include <sanitizer/allocator_interface.h>
+#define QUOR_HEAP_BYTES 1
+#endif
+
+namespace {
+
+/// What a run promoted: the rooms it chose, then each pack as "room/wave type×size {affixes}".
+std::vector<std::string> PromotionsOf(const UnitPromotionDirector& director, const BattleResult& result) {
+    std::vector<std::string> record;
+    std::string rooms = "rooms";
+    if (director.SelectedRooms())
+        for (const int32_t room : *director.SelectedRooms()) rooms += Concat(" ", room);
+    record.push_back(rooms);
+    for (const auto& pack : result.ChapterPromotionPacks())
+        record.push_back(Format("{0}/{1} {2}x{3} {4}", pack.Room, pack.Wave, pack.MobTypeID, pack.Size, pack.Affixes));
+    return record;
+}
+
+/// Plays runs of the game's own states, offline, on a chapter whose rooms can all be promoted.
+class EliteRunTest : public AccountTest {
+protected:
+    void SetUp() override {
+        test::SheetTexts sheets = test::EliteChapterSheets(3, "Promotion_Some");
+        sheets["ChapterUnitPromotionData"] =
+            "ID,AffixSetID,PackSelectionSetID,PromotionConfigDataID,MaxAffixPerPack,MinAffixPerPack,MaxRooms,MaxWaves,"
+            "MinRoomsBetweenPromotions,MinPackPerWave,MaxPackPerWave,MaxPackPopulation,MinPackPopulation\n"
+            "Promotion_Some,Elites,Elite_Packs,Elite,2,1,2,1,0,1,2,2,1\n"
+            "Promotion_Broken,Elites,Elite_Packs,Elite,2,1,2,0,0,1,2,2,1\n"
+            "Promotion_All,Elites,Elite_Packs,Elite,2,1,99,99,0,1,2,2,1";
+        test::LoadAccountTables(sheets);
+        m_Server.SetHandler([](const ScriptedServer::Request& request) {
+            const engine::Json reply = engine::Json::Object(
+                {{"payload", engine::Json::Object({})}, {"last_payload_ts", NewestOffline(request.Body)}});
+            return ScriptedServer::Reply{.Body = reply.Dump(), .Headers = {{"Date", StartDate}}};
+        });
+        LogIn(test::MakeLogin({{"Cur_Energy", 50}}));
+        test::OpenStarterMenus();
+        Step();
+        m_Room = test::SelfCompletingRoom::JoinEveryRun();
+    }
+
+    /// The newest offline command that a request carries, which the server confirms.
+    static int64_t NewestOffline(const std::string& body) {
+        const engine::Json envelope = engine::Json::Parse(body);
+        std::vector<engine::Json> commands = {envelope};
+        if (envelope.At("cmd").AsString() == "batch.process") commands = envelope.At("payload").At("cmds").Items();
+        int64_t newest = 0;
+        for (const engine::Json& command : commands)
+            if (const engine::Json* stamp = command.At("payload").Find("payload_ts"))
+                newest = std::max(newest, stamp->AsInt64());
+        return newest;
+    }
+
+    void StartRun(int seed) {
+        QuorDebugOptions::BattleTestSeed.SetInt(seed);
+        AccountBattle::StartNewBattle(BattleContext::CreateCampaign(Loadout::CreateForBattle(), "Test", "1", {}));
+        ASSERT_TRUE(StepUntil([] { return IsIn(GameState::Battle); }, 30));
+    }
+    static bool IsIn(GameState state) {
+        return GameStateManager::IsStateChangeComplete() && GameStateManager::GetGameState() == state;
+    }
+    static bool ResultsOpen() { return MenuManager::Instance()->IsMenuOpen<BattleCompleteMenu>(); }
+
+    /// Clears every wave of every room until the results open, and gives what the run promoted.
+    std::vector<std::string> PlayToTheEnd() {
+        const bool ended = StepUntil(
+            [] {
+                test::KillUnits(test::LivingEnemies());
+                return ResultsOpen();
+            },
+            300);
+        EXPECT_TRUE(ended);
+        const auto director = Director::Get<UnitPromotionDirector>();
+        std::vector<std::string> record = PromotionsOf(*director, *Director::Get<AccountBattle>()->Result());
+        EXPECT_EQ(director->PromotedRooms(), 2) << "the rooms of two wave ends accepted";
+        Ref<BattleCompleteMenu> results;
+        MenuManager::Instance()->TryGetMenu(results);
+        results->OnMainMenuButtonClicked();
+        EXPECT_TRUE(StepUntil([] { return IsIn(GameState::MainMenu); }, 60));
+        return record;
+    }
+
+    Ref<test::SelfCompletingRoom> m_Room;
+};
+
+TEST_F(EliteRunTest, TheSameSeedPromotesTheSameRoomsPacksAndAffixes) {
+    StartRun(4242);
+    const std::vector<std::string> first = PlayToTheEnd();
+    StartRun(4242);
+    const std::vector<std::string> again = PlayToTheEnd();
+    StartRun(777);
+    const std::vector<std::string> other = PlayToTheEnd();
+    ASSERT_GT(first.size(), 2u) << "two rooms chosen, and at least one pack in each";
+    EXPECT_EQ(first, again);
+    EXPECT_NE(first, other);
+}
+
+TEST_F(EliteRunTest, APackPromotedBeforeTheRoomStartsWaitsForIt) {
+    m_Room->HoldAtPre = true;
+    StartRun(11);
+    const auto chapter = Director::Get<ChapterDirector>();
+    ASSERT_TRUE(StepUntil([&] { return chapter->RoomState() == RoomStates::Pre; }, 30));
+    const std::vector<Ref<CombatUnit>> units = {test::SpawnRunMob("Gnasher", {2, 0, 4}),
+                                                test::SpawnRunMob("Gnasher", {-2, 0, 4})};
+    const Ref<PromotionConfigData> config = PromotionConfigDB::Get("Elite");
+    const Ref<SOUnitPromotion> promotion = Services::PromotionConfigLoader::LoadPromotionConfig(*config);
+    ASSERT_TRUE(promotion);
+    const Ref<UnitPromotionHandler> handler =
+        promotion->Promote(config, UnitPack("Gnasher", units), {AffixDataDB::Get("Affix_Tough")});
+    EXPECT_FALSE(units[0]->HasProperties(UnitProperty::Promoted)) << "queued until the room is active";
+    EXPECT_EQ(handler->QueuedCount(), 2);
+    const auto bars = CampaignSubMenu::Instance()->PromotedBars();
+    ASSERT_FALSE(bars.empty());
+    EXPECT_TRUE(bars[0]->IsInUse());
+    EXPECT_EQ(bars[0]->Handle(), handler);
+
+    BattleMessage::Route(BattleMessage::Type::RoomEvent, BattleMessage::RoomEventData{.Event = RoomEvent::StartRoom});
+    ASSERT_TRUE(StepUntil([&] { return chapter->RoomState() == RoomStates::Active; }, 10));
+    EXPECT_TRUE(units[0]->HasProperties(UnitProperty::Promoted));
+    EXPECT_TRUE(units[1]->HasProperties(UnitProperty::Promoted));
+    EXPECT_EQ(handler->UnitCount(), 2);
+}
+
+/// Counts every live object.
+int LiveObjects() {
+    int count = 0;
+    for (const auto& [type, live] : engine::CountLiveObjects()) count += live;
+    return count;
+}
+
+TEST_F(EliteRunTest, WaveEndsBeforeTheRoomsAreChosenWaitForTheChoice) {
+    QuorDebugOptions::OverrideChapterPromotionsData.SetString("Promotion_All");
+    m_Room->HoldAtPre = true;
+    StartRun(5);
+    ASSERT_TRUE(StepUntil([] { return Director::Get<ChapterDirector>()->RoomState() == RoomStates::Pre; }, 30));
+    // A director of its own, told of the battle's start by hand, so that the test holds the moments around it.
+    Director::Destroy<UnitPromotionDirector>();
+    const auto director = Director::GetOrCreate<UnitPromotionDirector>();
+    const auto waveEnd = [](const std::string& mob, float x) {
+        BattleMessage::Route(BattleMessage::Type::WaveSpawnEnded,
+                             BattleMessage::WaveSpawnEndData{.SpawnedUnits = {test::SpawnRunMob(mob, {x, 0, 4})},
+                                                             .CompleteData = {.WaveCount = 1, .TotalWaves = 1}});
+    };
+    waveEnd("Gnasher", 2);
+    const size_t before = UnitPromotionHandler::Instances().size();
+    const int objects = LiveObjects();
+    const int layouts = engine::CountLiveObjects()["RoomLayoutData"];
+#ifdef QUOR_HEAP_BYTES
+    const size_t bytes = __sanitizer_get_current_allocated_bytes();
+#endif
+    director->OnBattleStart(*Director::Get<AccountBattle>()->Context());
+    ASSERT_TRUE(director->IsLoading());
+    waveEnd("Spitter", -2);
+    ASSERT_TRUE(StepUntil([&] { return !director->IsLoading(); }, 10));
+#ifdef QUOR_HEAP_BYTES
+    const auto grown = static_cast<int64_t>(__sanitizer_get_current_allocated_bytes()) - static_cast<int64_t>(bytes);
+    std::cout << "[figure] promotion setup and 3 layouts: " << grown << " bytes" << std::endl;
+#endif
+    std::cout << "[figure] live objects: " << objects << " before, " << LiveObjects() << " after, layouts " << layouts
+              << " before, " << engine::CountLiveObjects()["RoomLayoutData"] << " after" << std::endl;
+    EXPECT_EQ(UnitPromotionHandler::Instances().size(), before + 2)
+        << "the wave before the start and the one during it";
+    EXPECT_EQ(director->PromotedRooms(), 1);
+
+    Director::Destroy<UnitPromotionDirector>();
+    Step(3);
+    EXPECT_EQ(engine::CountLiveObjects()["RoomLayoutData"], layouts)
+        << "the director lets go of every layout it loaded";
+}
+
+TEST_F(EliteRunTest, ARowThatCannotDriveARunLeavesItWithoutElites) {
+    QuorDebugOptions::OverrideChapterPromotionsData.SetString("Promotion_Broken");
+    m_Room->HoldAtPre = true;
+    StartRun(3);
+    const std::vector<std::string> errors = TakeErrors();
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_NE(errors[0].find("Promotion_Broken: MaxWaves 0 must be at least 1"), std::string::npos) << errors[0];
+    EXPECT_FALSE(Director::Get<UnitPromotionDirector>()->PromotionData());
+    EXPECT_TRUE(Director::Get<ChapterDirector>());
+}
+
+} // namespace
