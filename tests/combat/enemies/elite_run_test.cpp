@@ -14,6 +14,7 @@
 #include "core/options/quor_debug_options.h"
 #include "engine/base/format.h"
 #include "engine/base/json.h"
+#include "engine/device/system_info.h"
 #include "run/account_battle.h"
 #include "run/battle_context.h"
 #include "run/battle_result.h"
@@ -24,11 +25,6 @@
 #include "support/elite_run.h"
 #include "support/test_run.h"
 #include "ui/menus/menu_manager.h"
-
-#if __has_include(<sanitizer/allocator_interface.h>)
-#include <sanitizer/allocator_interface.h>
-#define QUOR_HEAP_BYTES 1
-#endif
 
 namespace {
 
@@ -173,17 +169,13 @@ TEST_F(EliteRunTest, WaveEndsBeforeTheRoomsAreChosenWaitForTheChoice) {
     const size_t before = UnitPromotionHandler::Instances().size();
     const int objects = LiveObjects();
     const int layouts = engine::CountLiveObjects()["RoomLayoutData"];
-#ifdef QUOR_HEAP_BYTES
-    const size_t bytes = __sanitizer_get_current_allocated_bytes();
-#endif
+    const int64_t bytes = engine::SystemInfo::HeapBytes();
     director->OnBattleStart(*Director::Get<AccountBattle>()->Context());
     ASSERT_TRUE(director->IsLoading());
     waveEnd("Spitter", -2);
     ASSERT_TRUE(StepUntil([&] { return !director->IsLoading(); }, 10));
-#ifdef QUOR_HEAP_BYTES
-    const auto grown = static_cast<int64_t>(__sanitizer_get_current_allocated_bytes()) - static_cast<int64_t>(bytes);
-    std::cout << "[figure] promotion setup and 3 layouts: " << grown << " bytes" << std::endl;
-#endif
+    std::cout << "[figure] promotion setup and 3 layouts: " << engine::SystemInfo::HeapBytes() - bytes << " bytes"
+              << std::endl;
     std::cout << "[figure] live objects: " << objects << " before, " << LiveObjects() << " after, layouts " << layouts
               << " before, " << engine::CountLiveObjects()["RoomLayoutData"] << " after" << std::endl;
     EXPECT_EQ(UnitPromotionHandler::Instances().size(), before + 2)
