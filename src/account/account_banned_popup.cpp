@@ -59,5 +59,5 @@ void AccountBannedPopup::OnTermsOfService() {
 }
 
 void AccountBannedPopup::OnSupport() {
-    HelpshiftManager::Instance()->ShowConvo();
+    CustomerSupportManager::Instance()->ShowConvo();
 }

@@ -130,7 +130,7 @@ void SettingsMenuTest::PressLinksThatNothingCanOpen(Core::BuildFlavour flavour, 
     setenv("PATH", noPrograms.Path().c_str(), 1);
     Open(flavour);
     engine::RedirectOpenedUrls(nullptr);
-    HelpshiftManager::Instance()->Initialize();
+    CustomerSupportManager::Instance()->Initialize();
     for (const std::string& row : rows) {
         SCOPED_TRACE(row);
         TapAndSettle(m_Menu, row);
@@ -167,7 +167,7 @@ TEST_F(SettingsMenuTest, WithoutAnEndpointDocumentTheEndpointsLinksAreSaidToBeUn
 
 TEST_F(SettingsMenuTest, ConsentToAdsCanBeChangedOnceItWasGiven) {
     Open(Core::BuildFlavour::Publisher);
-    for (const char* name : {"Ads", "Google", "Apple"}) EXPECT_FALSE(FindShown(m_Menu, name)) << name;
+    for (const char* name : {"Ads", "Android", "IOS"}) EXPECT_FALSE(FindShown(m_Menu, name)) << name;
 
     PlayerPrefs::SetInt("AdAccepted", 1);
     Reopen();

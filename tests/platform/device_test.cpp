@@ -55,10 +55,11 @@ TEST_F(DeviceTest, SupportOpensOnceInitialisedAndNamesThePlayer) {
     engine::SupportDesk::Current() = desk;
     test::CreateAccount();
 
-    HelpshiftManager::Instance()->ShowConvo();
-    EXPECT_THAT(TakeErrors(), ElementsAre("[HelpshiftManager] Can't show convo. Sdk is null. Initialized: False"));
-    HelpshiftManager::Instance()->Initialize();
-    HelpshiftManager::Instance()->ShowConvo();
+    CustomerSupportManager::Instance()->ShowConvo();
+    EXPECT_THAT(TakeErrors(),
+                ElementsAre("[CustomerSupportManager] Can't show convo. Sdk is null. Initialized: False"));
+    CustomerSupportManager::Instance()->Initialize();
+    CustomerSupportManager::Instance()->ShowConvo();
     EXPECT_EQ(desk->Shown.At("customMetadata").At("Player ID"), test::AccountID);
 }
 

@@ -92,14 +92,14 @@ TEST_F(SignInTest, ATimeOutFailsTheSignInAndItsLateAnswerIsIgnored) {
 }
 
 TEST_F(SignInTest, UnavailableKindsEndAtOnceWithNoIdentity) {
-    for (const Kind kind : {Kind::FirstParty, Kind::Facebook, Kind::AmazonPrime}) {
+    for (const Kind kind : {Kind::FirstParty, Kind::SocialNetwork, Kind::Membership}) {
         m_Director->Login(kind);
         EXPECT_FALSE(m_Director->SelectedSocialAuthenticator()->Authenticating());
         std::string id = "stale";
         EXPECT_FALSE(m_Director->TryGetSocialAuthenticatorID(kind, id));
         EXPECT_EQ(id, "");
     }
-    EXPECT_EQ(m_Director->SelectedSocialAuthenticator()->AuthenticatorType(), Kind::Facebook);
+    EXPECT_EQ(m_Director->SelectedSocialAuthenticator()->AuthenticatorType(), Kind::SocialNetwork);
     EXPECT_THAT(m_Completed, IsEmpty());
 }
 
@@ -157,19 +157,19 @@ TEST_F(SignInTest, TheAccessButtonIsHiddenOnUnlistedMenusAndWhenTheOverlayCloses
 TEST(SocialUtil, CodesDependOnThePlatform) {
     using namespace QuorRPC::Command::SocialUtil;
     const auto read = [](std::string_view code) {
-        Kind kind = Kind::Facebook;
+        Kind kind = Kind::SocialNetwork;
         const bool known = TryGetAuthenticatorPlatformFromCode(code, kind);
         EXPECT_EQ(known, kind != Kind::Undefined);
         return kind;
     };
-    EXPECT_THAT((std::vector{read("GP"), read("SA"), read("FB"), read("QX"), read("PM")}),
-                ElementsAre(Kind::FirstParty, Kind::Undefined, Kind::Facebook, Kind::Tavorin, Kind::AmazonPrime));
+    EXPECT_THAT((std::vector{read("AN"), read("IO"), read("SN"), read("QX"), read("MS")}),
+                ElementsAre(Kind::FirstParty, Kind::Undefined, Kind::SocialNetwork, Kind::Tavorin, Kind::Membership));
     EXPECT_THROW(read("qx"), engine::InvalidOperationException);
     EXPECT_THROW(GetAuthenticatorPlatformCode(Kind::Undefined), engine::InvalidOperationException);
 
     Core::BuildConfig::Current().Platform = Core::BuildPlatform::IOS;
-    EXPECT_EQ(GetAuthenticatorPlatformCode(Kind::FirstParty), "SA");
-    EXPECT_EQ(read("GP"), Kind::Undefined);
+    EXPECT_EQ(GetAuthenticatorPlatformCode(Kind::FirstParty), "IO");
+    EXPECT_EQ(read("AN"), Kind::Undefined);
 }
 
 } // namespace

@@ -65,7 +65,7 @@ QUOR_SERVER_COMMAND(Plain, "social.has_link") {
     const auto report = [&](const std::string& platform, const std::string& user) {
         links.Set(platform, Json::Object({{"islinked", !user.empty()}, {"platform_user_id", user}}));
     };
-    for (const char* platform : {"GP", "FB", "QX", "PM"}) report(platform, "");
+    for (const char* platform : {"AN", "SN", "QX", "MS"}) report(platform, "");
     for (const SignIn& signIn : call.GetWorld().Storage.LinksOf(ReadAccount(call).ID))
         report(signIn.Platform, signIn.PlatformUserID);
     return Json::Object({{"links", std::move(links)}});

@@ -72,8 +72,8 @@ bool AccountLinkStatusDirector::TryGetFirstPartyLinkInfo(LinkStatusInfo& info) c
     return TryGetLinkInfo(SocialAuthenticatorType::FirstParty, info);
 }
 
-bool AccountLinkStatusDirector::TryGetFacebookLinkInfo(LinkStatusInfo& info) const {
-    return TryGetLinkInfo(SocialAuthenticatorType::Facebook, info);
+bool AccountLinkStatusDirector::TryGetSocialNetworkLinkInfo(LinkStatusInfo& info) const {
+    return TryGetLinkInfo(SocialAuthenticatorType::SocialNetwork, info);
 }
 
 bool AccountLinkStatusDirector::TryGetLinkInfo(SocialAuthenticatorType type, LinkStatusInfo& info) const {

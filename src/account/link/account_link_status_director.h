@@ -12,7 +12,7 @@ public:
     bool IsLinksAvailable() const { return !m_CachedLinks.empty(); }
     bool IsAuthenticatorTypeLinked(SocialAuthenticatorType type) const;
     bool TryGetFirstPartyLinkInfo(LinkStatusInfo& info) const;
-    bool TryGetFacebookLinkInfo(LinkStatusInfo& info) const;
+    bool TryGetSocialNetworkLinkInfo(LinkStatusInfo& info) const;
     /// Asks the server again at the next update, unless it is being asked now.
     void TryUpdate();
 

@@ -42,8 +42,8 @@ QUOR_REGISTER(AccountSettingsMenu) {
                 m_AccountDeletionEmailBodyLoc);
     QUOR_FIELDS(m_OpenLanguageButton, m_CloseLanguageButton, m_CloseLanguageBackgroundButton, m_LanguagePopup,
                 m_LanguageButtonTemplate, m_Container);
-    QUOR_FIELDS(m_SocialLinkingGO, m_FirstPartyButtonGoogle, m_FirstPartyButtonTextGoogle,
-                m_AccountLinkedCheckmarkGoogle, m_FirstPartyButtonApple, m_FacebookButton);
+    QUOR_FIELDS(m_SocialLinkingGO, m_FirstPartyButtonAndroid, m_FirstPartyButtonTextAndroid,
+                m_AccountLinkedCheckmarkAndroid, m_FirstPartyButtonIOS, m_SocialNetworkButton);
 }
 
 using Core::CoreWebUtil::OpenLinkOrSayUnavailable;
@@ -133,13 +133,13 @@ void AccountSettingsMenu::BindButtons() {
     m_PrivacyPolicyButton->RegisterOnActivePressed(Bind(this, &Self::PrivacyPolicyLink));
     m_TermsOfServiceButton->RegisterOnActivePressed(Bind(this, &Self::TermsOfServiceLink));
 
-    m_FirstPartyButtonGoogle->RegisterOnActivePressed(Bind(this, &Self::LinkFirstParty));
-    m_FirstPartyButtonGoogle->RegisterOnInactivePressed(Bind(this, &Self::LinkedFirstPartyGoogle));
-    m_FirstPartyButtonApple->RegisterOnActivePressed(Bind(this, &Self::LinkFirstParty));
-    m_FirstPartyButtonApple->RegisterOnInactivePressed(Bind(this, &Self::LinkedFirstPartyApple));
-    if (m_FacebookButton) {
-        m_FacebookButton->RegisterOnActivePressed(Bind(this, &Self::LinkFacebook));
-        m_FacebookButton->RegisterOnInactivePressed(Bind(this, &Self::LinkedFacebook));
+    m_FirstPartyButtonAndroid->RegisterOnActivePressed(Bind(this, &Self::LinkFirstParty));
+    m_FirstPartyButtonAndroid->RegisterOnInactivePressed(Bind(this, &Self::LinkedFirstPartyAndroid));
+    m_FirstPartyButtonIOS->RegisterOnActivePressed(Bind(this, &Self::LinkFirstParty));
+    m_FirstPartyButtonIOS->RegisterOnInactivePressed(Bind(this, &Self::LinkedFirstPartyIOS));
+    if (m_SocialNetworkButton) {
+        m_SocialNetworkButton->RegisterOnActivePressed(Bind(this, &Self::LinkSocialNetwork));
+        m_SocialNetworkButton->RegisterOnInactivePressed(Bind(this, &Self::LinkedSocialNetwork));
     }
 
     m_EnergyToggle->RegisterOnActivePressed(Bind(this, &Self::ToggleEnergyNotificationChannel));
@@ -177,20 +177,21 @@ void AccountSettingsMenu::RefreshSocialButtons() {
 
     const Core::BuildPlatform platform = Core::BuildConfig::Current().Platform;
     if (platform == Core::BuildPlatform::Android) {
-        LocUtil::LocalizeAndAssignText(m_FirstPartyButtonTextGoogle,
+        LocUtil::LocalizeAndAssignText(m_FirstPartyButtonTextAndroid,
                                        linked ? "Menu_AccountSettings_Connected" : "Menu_AccountSettings_Connect");
-        m_AccountLinkedCheckmarkGoogle->SetActive(linked);
-        m_FirstPartyButtonGoogle->SetActive(!linked);
+        m_AccountLinkedCheckmarkAndroid->SetActive(linked);
+        m_FirstPartyButtonAndroid->SetActive(!linked);
     } else if (platform == Core::BuildPlatform::IOS) {
-        m_FirstPartyButtonApple->SetActive(!linked);
+        m_FirstPartyButtonIOS->SetActive(!linked);
     } else {
         throw engine::NotSupportedException(Format("Unsupported platform! {0}", static_cast<int>(platform)));
     }
-    m_FirstPartyButtonGoogle->GetSceneObject()->SetActive(available && platform == Core::BuildPlatform::Android);
-    m_FirstPartyButtonApple->GetSceneObject()->SetActive(available && platform == Core::BuildPlatform::IOS);
+    m_FirstPartyButtonAndroid->GetSceneObject()->SetActive(available && platform == Core::BuildPlatform::Android);
+    m_FirstPartyButtonIOS->GetSceneObject()->SetActive(available && platform == Core::BuildPlatform::IOS);
 
-    if (m_FacebookButton)
-        m_FacebookButton->SetActive(available && !links->IsAuthenticatorTypeLinked(SocialAuthenticatorType::Facebook));
+    if (m_SocialNetworkButton)
+        m_SocialNetworkButton->SetActive(available &&
+                                         !links->IsAuthenticatorTypeLinked(SocialAuthenticatorType::SocialNetwork));
 }
 
 AccountSettingsMenu::Switch AccountSettingsMenu::MusicSwitch() const {
@@ -243,7 +244,7 @@ void AccountSettingsMenu::ToggleChannel(const std::string& channelID, SettingsTy
 
 void AccountSettingsMenu::ContactSupport() {
     if (GameUtil::IsTavorinBuild()) return OpenLinkOrSayUnavailable(GlobalTunableDB::TavorinSupportLink());
-    if (!HelpshiftManager::Instance()->ShowConvo()) Core::CoreWebUtil::SayUnavailable();
+    if (!CustomerSupportManager::Instance()->ShowConvo()) Core::CoreWebUtil::SayUnavailable();
 }
 
 void AccountSettingsMenu::AccountDeletionRequest() {
@@ -284,20 +285,20 @@ void AccountSettingsMenu::LinkFirstParty() {
     RequestLink(SocialAuthenticatorType::FirstParty);
 }
 
-void AccountSettingsMenu::LinkedFirstPartyGoogle() {
-    ShowConnectedTooltip(*m_FirstPartyButtonGoogle);
+void AccountSettingsMenu::LinkedFirstPartyAndroid() {
+    ShowConnectedTooltip(*m_FirstPartyButtonAndroid);
 }
 
-void AccountSettingsMenu::LinkedFirstPartyApple() {
-    ShowConnectedTooltip(*m_FirstPartyButtonApple);
+void AccountSettingsMenu::LinkedFirstPartyIOS() {
+    ShowConnectedTooltip(*m_FirstPartyButtonIOS);
 }
 
-void AccountSettingsMenu::LinkFacebook() {
-    RequestLink(SocialAuthenticatorType::Facebook);
+void AccountSettingsMenu::LinkSocialNetwork() {
+    RequestLink(SocialAuthenticatorType::SocialNetwork);
 }
 
-void AccountSettingsMenu::LinkedFacebook() {
-    ShowConnectedTooltip(*m_FacebookButton);
+void AccountSettingsMenu::LinkedSocialNetwork() {
+    ShowConnectedTooltip(*m_SocialNetworkButton);
 }
 
 void AccountSettingsMenu::ClickedLanguage() {

@@ -55,10 +55,10 @@ private:
     void PrivacyPolicyLink();
     void TermsOfServiceLink();
     void LinkFirstParty();
-    void LinkedFirstPartyGoogle();
-    void LinkedFirstPartyApple();
-    void LinkFacebook();
-    void LinkedFacebook();
+    void LinkedFirstPartyAndroid();
+    void LinkedFirstPartyIOS();
+    void LinkSocialNetwork();
+    void LinkedSocialNetwork();
     void ClickedLanguage();
     void CloseLanguagePopup();
     void ChangeSelectedLanguage();
@@ -103,10 +103,10 @@ private:
     std::vector<Ref<LanguageButton>> m_LanguageButtons;
 
     Ref<engine::SceneObject> m_SocialLinkingGO;
-    Ref<UberButton> m_FirstPartyButtonGoogle;
-    Ref<engine::Text> m_FirstPartyButtonTextGoogle;
-    Ref<engine::SceneObject> m_AccountLinkedCheckmarkGoogle;
-    Ref<UberButton> m_FirstPartyButtonApple;
+    Ref<UberButton> m_FirstPartyButtonAndroid;
+    Ref<engine::Text> m_FirstPartyButtonTextAndroid;
+    Ref<engine::SceneObject> m_AccountLinkedCheckmarkAndroid;
+    Ref<UberButton> m_FirstPartyButtonIOS;
     /// Optional.
-    Ref<UberButton> m_FacebookButton;
+    Ref<UberButton> m_SocialNetworkButton;
 };

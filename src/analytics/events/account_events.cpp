@@ -33,9 +33,9 @@ void OnAccountLinked(const AccountMessage::Linked& link) {
         {"s__Platform_Account_Id", link.PlatformAuthenticatorID},
         {"s__Platform_Authenticator", link.SocialAuthenticatorCode()},
         {"s__AdID", AnalyticsUtil::GetAdID()},
-        {"s__Apple_ID", AnalyticsUtil::GetSignInWithAppleID()},
-        {"s__Facebook_ID", AnalyticsUtil::GetFacebookID()},
-        {"s__GP_ID", AnalyticsUtil::GetGooglePlayID()},
+        {"s__IOS_ID", AnalyticsUtil::GetIOSSignInID()},
+        {"s__Social_ID", AnalyticsUtil::GetSocialNetworkID()},
+        {"s__Android_ID", AnalyticsUtil::GetAndroidSignInID()},
     };
     AnalyticsManager::Instance()->SendEvent("account_linked", std::move(attributes));
 }
@@ -76,9 +76,9 @@ void SendSessionStartEvent(const AnalyticsMessage::StartSessionData& session) {
         {"i32__NB_Purchases", AnalyticsUtil::GetIAPSuccessfulTransactions()},
         {"s__gdpr_status", consent->AcceptedGDPR() ? "true" : "false"},
         {"s__Sound_Activated", AnalyticsUtil::GetSoundActive()},
-        {"s__Apple_ID", AnalyticsUtil::GetSignInWithAppleID()},
-        {"s__GP_ID", AnalyticsUtil::GetGooglePlayID()},
-        {"s__Facebook_ID", AnalyticsUtil::GetFacebookID()},
+        {"s__IOS_ID", AnalyticsUtil::GetIOSSignInID()},
+        {"s__Android_ID", AnalyticsUtil::GetAndroidSignInID()},
+        {"s__Social_ID", AnalyticsUtil::GetSocialNetworkID()},
         {"s__AdID", AnalyticsUtil::GetAdID()},
         {"f__sampling_number_generated", bootflow->GetSamplingNumber()},
         {"f__threshold_set", bootflow->GetSamplingThreshold()},
@@ -118,9 +118,9 @@ void AnalyticsManager::OnAccountLogin(const LoginResponse& login) {
     if (!login.new_account) return;
     AnalyticAttributes attributes{
         {"s__AdID", AnalyticsUtil::GetAdID()},
-        {"s__Apple_ID", GetFirstPartySignInID(Core::BuildPlatform::IOS)},
-        {"s__Facebook_ID", GetSignInID(SocialAuthenticatorType::Facebook)},
-        {"s__GP_ID", GetFirstPartySignInID(Core::BuildPlatform::Android)},
+        {"s__IOS_ID", GetFirstPartySignInID(Core::BuildPlatform::IOS)},
+        {"s__Social_ID", GetSignInID(SocialAuthenticatorType::SocialNetwork)},
+        {"s__Android_ID", GetFirstPartySignInID(Core::BuildPlatform::Android)},
         {"s__Game_Language", DeviceUtil::GetDeviceLanguage()},
     };
     SendEvent("account_created", std::move(attributes));

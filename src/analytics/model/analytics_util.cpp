@@ -118,15 +118,15 @@ std::string GetFirstPartyID() {
     return GetLinkedID(&AccountLinkStatusDirector::TryGetFirstPartyLinkInfo);
 }
 
-std::string GetFacebookID() {
-    return GetLinkedID(&AccountLinkStatusDirector::TryGetFacebookLinkInfo);
+std::string GetSocialNetworkID() {
+    return GetLinkedID(&AccountLinkStatusDirector::TryGetSocialNetworkLinkInfo);
 }
 
-std::string GetSignInWithAppleID() {
+std::string GetIOSSignInID() {
     return GetFirstPartyIDOn(Core::BuildPlatform::IOS);
 }
 
-std::string GetGooglePlayID() {
+std::string GetAndroidSignInID() {
     return GetFirstPartyIDOn(Core::BuildPlatform::Android);
 }
 

@@ -62,9 +62,9 @@ std::string GetFirstPartyID();
 
 /// The run's record of that kind of ability offer in the current room, as JSON text; `DATA_DEFAULT_EMPTY` without one.
 std::string GetAbilityDecisionByRoll(ResultAbilitySelectionDictionary::RollType type);
-std::string GetFacebookID();
-std::string GetSignInWithAppleID();
-std::string GetGooglePlayID();
+std::string GetSocialNetworkID();
+std::string GetIOSSignInID();
+std::string GetAndroidSignInID();
 /// The code of the selected sign-in, or "Local".
 std::string GetLoginMethod();
 /// "false" only while music and effects are both muted.

@@ -31,7 +31,7 @@ constexpr std::array<std::string_view, 22> StepNames{
     Steps::STEP_GDPR_CONSENT,
     Steps::STEP_INIT_MANAGERS,
     Steps::STEP_OS_PERMISSION,
-    Steps::STEP_INIT_HELPSHIFT,
+    Steps::STEP_INIT_CUSTOMER_SUPPORT,
     Steps::STEP_RESOLVE_CONFLICT,
     Steps::STEP_LOAD_VARIANT,
     Steps::STEP_INIT_AB_TESTING,

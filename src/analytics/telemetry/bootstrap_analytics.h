@@ -41,7 +41,7 @@ public:
     static constexpr const char* STEP_GDPR_CONSENT = "gdpr_consent";
     static constexpr const char* STEP_INIT_MANAGERS = "initialize_managers";
     static constexpr const char* STEP_OS_PERMISSION = "external_os_permission";
-    static constexpr const char* STEP_INIT_HELPSHIFT = "initialize_helpshift";
+    static constexpr const char* STEP_INIT_CUSTOMER_SUPPORT = "initialize_customer_support";
     static constexpr const char* STEP_RESOLVE_CONFLICT = "resolve_conflict";
     static constexpr const char* STEP_LOAD_VARIANT = "load_variant";
     static constexpr const char* STEP_INIT_AB_TESTING = "initialize_ab_testing";

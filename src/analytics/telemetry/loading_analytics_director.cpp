@@ -12,7 +12,7 @@
 
 QUOR_ENUM(LoadingTimeKey, Duration, SocialLinking, Gdpr, GdprConsent, StoragePopup, StoragePermission, Downloading,
           ServerCalls, Endpoints, AppTrackingTransparency, DevStartMenu, Splash, AccountLinkState, EndPointManager,
-          AccountConflicted, Ironsource, ServerCallsLoginRequest, ServerCallsLoginIsDone, ServerCallsLoginIsSuccess,
+          AccountConflicted, AdMediation, ServerCallsLoginRequest, ServerCallsLoginIsDone, ServerCallsLoginIsSuccess,
           ServerCallsLoginResponse, Defocus);
 
 QUOR_REGISTER(LoadingAnalyticsDirector) {

@@ -26,7 +26,7 @@ enum class LoadingTimeKey {
     AccountLinkState,
     EndPointManager,
     AccountConflicted,
-    Ironsource,
+    AdMediation,
     ServerCallsLoginRequest,
     ServerCallsLoginIsDone,
     ServerCallsLoginIsSuccess,

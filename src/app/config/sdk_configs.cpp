@@ -23,11 +23,11 @@ QUOR_REGISTER(DDNAValues) {
 QUOR_REGISTER(DDNAConfig) {}
 QUOR_REGISTER(DDNAConfigSO) {}
 
-QUOR_REGISTER(IronsourceValues) {
+QUOR_REGISTER(AdMediationValues) {
     QUOR_FIELDS(m_iOSAppKey, m_AndroidAppKey);
 }
-QUOR_REGISTER(IronsourceConfig) {}
-QUOR_REGISTER(IronsourceConfigSO) {}
+QUOR_REGISTER(AdMediationConfig) {}
+QUOR_REGISTER(AdMediationConfigSO) {}
 
 QUOR_REGISTER(TapjoyValues) {
     QUOR_FIELDS(m_AndroidSDKKey, m_IOSSDKKey, m_OfferWallPlacementName);

@@ -63,21 +63,21 @@ public:
 };
 
 /// The ad network.
-struct IronsourceValues : IMHConfigStruct {
+struct AdMediationValues : IMHConfigStruct {
     const std::string& AppKey() const { return m_AndroidAppKey; }
 
     std::string m_iOSAppKey;
     std::string m_AndroidAppKey;
 };
 
-class IronsourceConfig : public MHConfigT<IronsourceValues> {
+class AdMediationConfig : public MHConfigT<AdMediationValues> {
 public:
-    using Config = IronsourceValues;
+    using Config = AdMediationValues;
 };
 
-class IronsourceConfigSO : public MHConfigSOT<IronsourceConfig> {
+class AdMediationConfigSO : public MHConfigSOT<AdMediationConfig> {
 public:
-    std::string ConfigName() const override { return "Ironsource"; }
+    std::string ConfigName() const override { return "AdMediation"; }
 };
 
 /// The offer-wall service.

@@ -171,12 +171,12 @@ Routine GameStart::ConnectToEndpoints() {
 }
 
 void GameStart::StartAds() {
-    m_LoadingAnalyticsDirector->StartLoadingTimer(LoadingTimeKey::Ironsource);
-    m_Logger.Log("Ironsource start");
+    m_LoadingAnalyticsDirector->StartLoadingTimer(LoadingTimeKey::AdMediation);
+    m_Logger.Log("Ad mediation start");
     // TODO(store): get or create the QuorAdDirector, and wait until it is initialised.
     BootstrapAnalytics::EndStep(BootstrapAnalytics::STEP_INIT_ADS);
-    m_Logger.Log("Ironsource finished");
-    m_LoadingAnalyticsDirector->EndLoadingTimer(LoadingTimeKey::Ironsource);
+    m_Logger.Log("Ad mediation finished");
+    m_LoadingAnalyticsDirector->EndLoadingTimer(LoadingTimeKey::AdMediation);
 }
 
 Routine GameStart::DoFirstLoad() {
@@ -238,8 +238,8 @@ void GameStart::StartOutsideServices() {
     BootstrapAnalytics::EndStep(BootstrapAnalytics::STEP_OS_PERMISSION);
     m_Logger.Log("Permissions complete");
 
-    m_Logger.Log("Helpshift start");
-    HelpshiftManager::Instance()->Initialize();
-    BootstrapAnalytics::EndStep(BootstrapAnalytics::STEP_INIT_HELPSHIFT);
-    m_Logger.Log("Helpshift finished");
+    m_Logger.Log("Customer support start");
+    CustomerSupportManager::Instance()->Initialize();
+    BootstrapAnalytics::EndStep(BootstrapAnalytics::STEP_INIT_CUSTOMER_SUPPORT);
+    m_Logger.Log("Customer support finished");
 }

@@ -16,7 +16,7 @@
 
 using engine::Json;
 
-QUOR_REGISTER(HelpshiftManager) {
+QUOR_REGISTER(CustomerSupportManager) {
     type.Mark(GameStateDirectorCreate(GameState::Login)).Mark(GameStateDirectorPersist(GameState::All));
 }
 
@@ -29,21 +29,21 @@ std::string PlayerID() {
 
 } // namespace
 
-void HelpshiftManager::LogError(std::string_view error) {
-    engine::Log::Error(Concat("[HelpshiftManager] ", error));
+void CustomerSupportManager::LogError(std::string_view error) {
+    engine::Log::Error(Concat("[CustomerSupportManager] ", error));
 }
 
-void HelpshiftManager::Initialize() {
+void CustomerSupportManager::Initialize() {
     Sdk = engine::SupportDesk::Current();
     Sdk->Install(engine::Settings::GetString("supportPlatformId", ""),
                  engine::Settings::GetString("supportDomain", ""));
 }
 
-void HelpshiftManager::Login(std::string_view) const {
+void CustomerSupportManager::Login(std::string_view) const {
     if (!IsInitialized()) LogError("Tried logging in before initialized");
 }
 
-bool HelpshiftManager::ShowConvo() const {
+bool CustomerSupportManager::ShowConvo() const {
     if (!IsInitialized()) {
         LogError(Format("Can't show convo. Sdk is null. Initialized: {0}", IsInitialized()));
         return false;

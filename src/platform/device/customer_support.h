@@ -7,9 +7,9 @@ class SupportDesk;
 }
 
 /// Opens the screen of the customer-support service.
-class HelpshiftManager : public IDirector {
+class CustomerSupportManager : public IDirector {
 public:
-    static Ref<HelpshiftManager> Instance() { return Director::GetOrCreate<HelpshiftManager>(); }
+    static Ref<CustomerSupportManager> Instance() { return Director::GetOrCreate<CustomerSupportManager>(); }
     static void LogError(std::string_view error);
 
     bool IsInitialized() const { return !Sdk.IsEmpty(); }

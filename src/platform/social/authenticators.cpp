@@ -4,16 +4,16 @@
 #include "engine/base/log.h"
 #include "engine/device/phone_services.h"
 #include "engine/reflect/register.h"
-#include "platform/social/facebook_manager.h"
+#include "platform/social/social_network_manager.h"
 #include "platform/tavorin/tavorin_manager.h"
 
 using engine::GameServices;
 namespace Log = engine::Log;
 
-QUOR_ENUM(SocialAuthenticatorType, Undefined, FirstParty, Facebook, Tavorin, AmazonPrime);
+QUOR_ENUM(SocialAuthenticatorType, Undefined, FirstParty, SocialNetwork, Tavorin, Membership);
 
 QUOR_REGISTER(AndroidSocialAuthenticator) {}
-QUOR_REGISTER(FacebookSocialAuthenticator) {}
+QUOR_REGISTER(SocialNetworkAuthenticator) {}
 QUOR_REGISTER(TavorinSocialAuthenticator) {}
 
 std::string PlatformSocialAuthenticator::ID() const {
@@ -66,28 +66,28 @@ void AndroidSocialAuthenticator::PreAuthenticate() {
         {.RequestServerAuthCode = true, .ForceRefreshToken = false, .RequestIdToken = true});
 }
 
-std::string FacebookSocialAuthenticator::ID() const {
-    return FacebookManager::Instance()->GetUserID();
+std::string SocialNetworkAuthenticator::ID() const {
+    return SocialNetworkManager::Instance()->GetUserID();
 }
 
-bool FacebookSocialAuthenticator::IsAuthenticated() const {
-    return FacebookManager::Instance()->IsLoggedIn();
+bool SocialNetworkAuthenticator::IsAuthenticated() const {
+    return SocialNetworkManager::Instance()->IsLoggedIn();
 }
 
-bool FacebookSocialAuthenticator::Authenticating() const {
-    return FacebookManager::Instance()->LoggingIn();
+bool SocialNetworkAuthenticator::Authenticating() const {
+    return SocialNetworkManager::Instance()->LoggingIn();
 }
 
-void FacebookSocialAuthenticator::Login(LoginCallback onComplete) {
+void SocialNetworkAuthenticator::Login(LoginCallback onComplete) {
     m_OnComplete = std::move(onComplete);
     if (IsAuthenticated()) {
-        Log::Info("[FBSocialLinker] facebook already logged in");
+        Log::Info("[SocialNetworkLinker] already logged in to the social network");
         return OnLoginComplete(false);
     }
-    FacebookManager::Instance()->Login(Bind(this, &FacebookSocialAuthenticator::OnLoginComplete));
+    SocialNetworkManager::Instance()->Login(Bind(this, &SocialNetworkAuthenticator::OnLoginComplete));
 }
 
-void FacebookSocialAuthenticator::OnLoginComplete(bool success) {
+void SocialNetworkAuthenticator::OnLoginComplete(bool success) {
     if (success) Log::Info("[FBSocialLinker] Logged in with user: " + ID());
     if (m_OnComplete) m_OnComplete(success);
 }

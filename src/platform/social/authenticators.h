@@ -35,11 +35,11 @@ protected:
 };
 
 /// Signs in with the social network.
-class FacebookSocialAuthenticator : public ISocialAuthenticator {
+class SocialNetworkAuthenticator : public ISocialAuthenticator {
 public:
     std::string ID() const override;
     std::string UserName() const override { return ID(); }
-    SocialAuthenticatorType AuthenticatorType() const override { return SocialAuthenticatorType::Facebook; }
+    SocialAuthenticatorType AuthenticatorType() const override { return SocialAuthenticatorType::SocialNetwork; }
     bool IsAuthenticated() const override;
     bool Authenticating() const override;
     void Login(LoginCallback onComplete) override;

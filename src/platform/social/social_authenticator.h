@@ -5,7 +5,7 @@
 #include <string>
 
 /// The kinds of outside identity that an account can be linked to.
-enum class SocialAuthenticatorType : int32_t { Undefined = -1, FirstParty, Facebook, Tavorin, AmazonPrime };
+enum class SocialAuthenticatorType : int32_t { Undefined = -1, FirstParty, SocialNetwork, Tavorin, Membership };
 
 /// Signs in with one kind of outside identity. Every registered class is found by the director.
 class ISocialAuthenticator : public virtual Object {

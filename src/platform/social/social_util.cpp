@@ -9,10 +9,10 @@ using enum SocialAuthenticatorType;
 
 std::string GetAuthenticatorPlatformCode(SocialAuthenticatorType linkType) {
     switch (linkType) {
-        case FirstParty: return GameUtil::IsAndroidBuild() ? "GP" : "SA";
-        case Facebook: return "FB";
+        case FirstParty: return GameUtil::IsAndroidBuild() ? "AN" : "IO";
+        case SocialNetwork: return "SN";
         case Tavorin: return "QX";
-        case AmazonPrime: return "PM";
+        case Membership: return "MS";
         case Undefined: break;
     }
     Core::DebugUtil::DevException("Not a supported social authententicator: {0}", linkType);
@@ -21,12 +21,12 @@ std::string GetAuthenticatorPlatformCode(SocialAuthenticatorType linkType) {
 
 bool TryGetAuthenticatorPlatformFromCode(std::string_view code, SocialAuthenticatorType& authenticatorType) {
     authenticatorType = Undefined;
-    for (const SocialAuthenticatorType type : {FirstParty, Facebook, Tavorin, AmazonPrime}) {
+    for (const SocialAuthenticatorType type : {FirstParty, SocialNetwork, Tavorin, Membership}) {
         if (GetAuthenticatorPlatformCode(type) != code) continue;
         authenticatorType = type;
         return true;
     }
-    if (code != "GP" && code != "SA") {
+    if (code != "AN" && code != "IO") {
         Core::DebugUtil::DevException(Concat("Not a supported social authenticator code: ", code));
     }
     return false;

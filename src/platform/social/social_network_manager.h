@@ -6,7 +6,7 @@
 #include <string>
 
 /// The social network's SDK. Token and id are empty while nobody is logged in.
-class IFacebookController : public virtual Object {
+class ISocialNetworkController : public virtual Object {
 public:
     virtual bool LoggingIn() const = 0;
     virtual bool IsInitialized() const = 0;
@@ -17,7 +17,7 @@ public:
 };
 
 /// For builds without that SDK: nobody is logged in, and a login is never answered.
-class FacebookDummyController : public IFacebookController {
+class OfflineSocialNetworkController : public ISocialNetworkController {
 public:
     bool LoggingIn() const override { return false; }
     bool IsInitialized() const override { return false; }
@@ -28,9 +28,9 @@ public:
 };
 
 /// Owns the social network's controller for the whole run, and forwards to it.
-class FacebookManager : public IDirector {
+class SocialNetworkManager : public IDirector {
 public:
-    static Ref<FacebookManager> Instance() { return Director::GetOrCreate<FacebookManager>(); }
+    static Ref<SocialNetworkManager> Instance() { return Director::GetOrCreate<SocialNetworkManager>(); }
 
     void OnCreate() override;
 
@@ -42,5 +42,5 @@ public:
     std::string GetUserID() const { return m_Controller->GetUserID(); }
 
 private:
-    Ref<IFacebookController> m_Controller;
+    Ref<ISocialNetworkController> m_Controller;
 };
