@@ -7,9 +7,10 @@
 #include "account/prefs/player_prefs_value.h"
 #include "items/inventory_transaction.h"
 #include "items/keys/item_source_data.h"
-#include "liveops/tasks/challenge_info.h"
+#include "liveops/challenges/challenge_info.h"
 #include "run/chapters/chapter_data.h"
 #include "support/account_test.h"
+#include "support/test_challenges.h"
 
 using engine::Json;
 using testing::Contains;
@@ -34,9 +35,8 @@ struct Chapter : DataBin, IChapterData {
     int Rooms;
 };
 
-struct Challenge : IChallengeInfo {
-    std::string FeatureId() const override { return "Login"; }
-    std::string ID() const override { return "Day"; }
+struct Challenge : test::TestChallenge {
+    Challenge() : TestChallenge("Login", "Day") {}
 };
 
 TEST_F(AccountSubstatesTest, TransactionsAreClampedAndLogged) {

@@ -4,7 +4,7 @@
 #include "core/logging/debug_util.h"
 #include "core/options/quor_debug_options.h"
 #include "engine/reflect/register.h"
-#include "liveops/tasks/challenge_info.h"
+#include "liveops/challenges/challenge_info.h"
 #include "network/rpc/util.h"
 
 QUOR_REGISTER(FeaturePrefsProgressState) {

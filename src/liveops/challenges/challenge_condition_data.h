@@ -1,0 +1,175 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "data/tables/data_table.h"
+
+class AccountPropertyData;
+class IAccountPropertyContext;
+class IChallengeInfo;
+
+/// Decides whether one account-property update counts for a challenge, and by how much. The "Type" column picks the
+/// kind; a kind's own values come from the columns "Var01" to "Var03". Rows are shared by every owner of challenges,
+/// and an evaluation keeps nothing in them.
+class ChallengeConditionData : public DataBin, public virtual IDataGeneric {
+    QUOR_TYPE(ChallengeConditionData);
+
+public:
+    enum class Operator { Equal = 0, GreaterThanEqual = 1, GreaterThan = 2, LesserThan = 3, LesserThanEqual = 4 };
+
+    /// The measured value is `a`, the row's threshold `b`. Throws `ArgumentException` for a value of no operator.
+    static bool OperationCompare(float a, float b, Operator oper);
+
+    const engine::Type* TypeNameToClassName(const std::string& type, const std::string& sheet) const override;
+
+    /// Whether the account's state alone can meet it, with no update to look at.
+    virtual bool CanProgressOnStart() const { return false; }
+    /// `challenge`, `property` and `context` may each be empty. `delta` matters only when the answer is true. A
+    /// context of the wrong type is reported once for the row and never meets it; nothing here throws for it.
+    virtual bool IsMet(const Ref<IChallengeInfo>& challenge, const Ref<AccountPropertyData>& property,
+                       const Ref<IAccountPropertyContext>& context, int32_t& delta) const;
+
+protected:
+    /// Reports, the first time for this row, that it was handed a context of another type. Answers false.
+    bool WrongContext(const IAccountPropertyContext& context, std::string_view expected) const;
+
+private:
+    mutable bool m_ReportedWrongContext = false;
+};
+
+/// Met when all of its two or three conditions are, with a delta of 1 whatever theirs are.
+class ChallengeConditionDataAND : public ChallengeConditionData {
+    QUOR_TYPE(ChallengeConditionDataAND);
+
+public:
+    bool CanProgressOnStart() const override;
+    bool IsMet(const Ref<IChallengeInfo>& challenge, const Ref<AccountPropertyData>& property,
+               const Ref<IAccountPropertyContext>& context, int32_t& delta) const override;
+
+private:
+    void ImportVar01(const std::string& id) { m_ConditionID1 = id; }
+    void ImportVar02(const std::string& id) { m_ConditionID2 = id; }
+    void ImportVar03(const std::string& id) { m_ConditionID3 = id; }
+
+    std::string m_ConditionID1;
+    std::string m_ConditionID2;
+    std::string m_ConditionID3;
+};
+
+/// Met when any of its conditions is, in order, with the delta of the first that is.
+class ChallengeConditionDataOR : public ChallengeConditionData {
+    QUOR_TYPE(ChallengeConditionDataOR);
+
+public:
+    bool CanProgressOnStart() const override;
+    bool IsMet(const Ref<IChallengeInfo>& challenge, const Ref<AccountPropertyData>& property,
+               const Ref<IAccountPropertyContext>& context, int32_t& delta) const override;
+
+private:
+    void ImportVar01(const std::string& id) { m_ConditionID1 = id; }
+    void ImportVar02(const std::string& id) { m_ConditionID2 = id; }
+    void ImportVar03(const std::string& id) { m_ConditionID3 = id; }
+
+    std::string m_ConditionID1;
+    std::string m_ConditionID2;
+    std::string m_ConditionID3;
+};
+
+/// Always met; counts the account's level, from 1.
+class ChallengeConditionDataAccountLevelCount : public ChallengeConditionData {
+    QUOR_TYPE(ChallengeConditionDataAccountLevelCount);
+
+public:
+    bool CanProgressOnStart() const override { return true; }
+    bool IsMet(const Ref<IChallengeInfo>& challenge, const Ref<AccountPropertyData>& property,
+               const Ref<IAccountPropertyContext>& context, int32_t& delta) const override;
+};
+
+/// Always met, with a delta of 1.
+class ChallengeConditionDataChapterIsComplete : public ChallengeConditionData {
+    QUOR_TYPE(ChallengeConditionDataChapterIsComplete);
+
+public:
+    bool IsMet(const Ref<IChallengeInfo>& challenge, const Ref<AccountPropertyData>& property,
+               const Ref<IAccountPropertyContext>& context, int32_t& delta) const override;
+};
+
+/// Always met; counts the days in a row on which the player logged in.
+class ChallengeConditionDataConsecutiveLoginCount : public ChallengeConditionData {
+    QUOR_TYPE(ChallengeConditionDataConsecutiveLoginCount);
+
+public:
+    bool CanProgressOnStart() const override { return true; }
+    bool IsMet(const Ref<IChallengeInfo>& challenge, const Ref<AccountPropertyData>& property,
+               const Ref<IAccountPropertyContext>& context, int32_t& delta) const override;
+};
+
+/// Met once a login day for each challenge, which keeps the day it last counted in the account's preferences.
+class ChallengeConditionDataDailyLogin : public ChallengeConditionData {
+    QUOR_TYPE(ChallengeConditionDataDailyLogin);
+
+public:
+    bool CanProgressOnStart() const override { return true; }
+    bool IsMet(const Ref<IChallengeInfo>& challenge, const Ref<AccountPropertyData>& property,
+               const Ref<IAccountPropertyContext>& context, int32_t& delta) const override;
+};
+
+/// Met from the account's second day on.
+class ChallengeConditionDataNotFirstAccountDay : public ChallengeConditionData {
+    QUOR_TYPE(ChallengeConditionDataNotFirstAccountDay);
+
+public:
+    bool CanProgressOnStart() const override { return true; }
+    bool IsMet(const Ref<IChallengeInfo>& challenge, const Ref<AccountPropertyData>& property,
+               const Ref<IAccountPropertyContext>& context, int32_t& delta) const override;
+};
+
+/// Met by a reward sequence whose chest has a tag, or is a certain model.
+class ChallengeConditionDataRewardSequenceModel : public ChallengeConditionData, public virtual IDataValidate {
+    QUOR_TYPE(ChallengeConditionDataRewardSequenceModel);
+
+public:
+    bool IsMet(const Ref<IChallengeInfo>& challenge, const Ref<AccountPropertyData>& property,
+               const Ref<IAccountPropertyContext>& context, int32_t& delta) const override;
+    std::string OnDataValidate() override;
+
+private:
+    void ImportVar01(const std::string& tag) { m_Tag = tag; }
+    void ImportVar02(const std::string& model) { m_ModelAsset = model; }
+
+    std::string m_Tag;
+    std::string m_ModelAsset;
+};
+
+/// Counts what a transaction gains, loses, or both, of one or two items.
+class ChallengeConditionDataTransaction : public ChallengeConditionData {
+    QUOR_TYPE(ChallengeConditionDataTransaction);
+
+public:
+    enum class Direction { Gain = 0, Loss = 1, Both = 2 };
+
+    bool IsMet(const Ref<IChallengeInfo>& challenge, const Ref<AccountPropertyData>& property,
+               const Ref<IAccountPropertyContext>& context, int32_t& delta) const override;
+
+private:
+    void ImportVar01(const std::string& item) { m_ItemID1 = item; }
+    void ImportVar02(const std::string& item) { m_ItemID2 = item; }
+    void ImportVar03(Direction direction) { m_ItemDirection = direction; }
+
+    std::string m_ItemID1;
+    std::string m_ItemID2;
+    Direction m_ItemDirection = Direction::Both;
+};
+
+// TODO(meta/gear): the kinds Gear, EquippedGearCount and WorkshopRewards, with GearRarityDB, GearSlotDB and GearDB
+// among the dependencies before RewardSequenceTagsDB.
+// TODO(meta/outfits): the kind Outfit, with OutfitDB among the dependencies before ChapterDataDB.
+// TODO(store): the kind StorePurchase, with StoreItemDB among the dependencies after RewardSequenceTagsDB.
+// The kinds that look at hits, rooms and runs come with the challenges of the battle.
+
+class ChallengeConditionDB : public DataBaseBin<ChallengeConditionDB, ChallengeConditionData> {
+public:
+    void AddValidationDependencies(TypeList& dependencies) override;
+};
