@@ -2,6 +2,7 @@
 
 #include "account/account_progress.h"
 #include "data/requirements/requirement_db.h"
+#include "liveops/breadcrumbs/breadcrumb.h"
 #include "liveops/features/feature_manager.h"
 #include "run/chapters/dungeon_data.h"
 
@@ -49,6 +50,14 @@ bool IsDungeonAvailable(const Ref<CampaignData>& campaign) {
     if (!campaign || IsFeatureLocked()) return false;
     const Ref<AccountProgress> progress = Director::Get<AccountProgress>();
     return progress && progress->IsCampaignComplete(*campaign) && MeetsRequirements(DungeonOf(campaign));
+}
+
+bool IsDungeonUnexplored(const Ref<CampaignData>& campaign) {
+    if (!campaign || GetCompletedDungeonFloors(campaign) > 0) return false;
+    const std::string id = campaign->VorrelExploredBreadcrumbID();
+    if (Ref<Breadcrumb> explored; Breadcrumb::TryGet(id, explored)) return explored->IsNew();
+    if (IsDungeonAvailable(campaign)) Breadcrumb::GetOrCreate(id, true, true);
+    return false;
 }
 
 int GetCompletedDungeonFloors(const Ref<CampaignData>& campaign) {

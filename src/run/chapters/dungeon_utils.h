@@ -38,6 +38,9 @@ bool IsAnyDungeonAvailable();
 bool IsDungeonAvailable(const Ref<CampaignData>& campaign);
 int GetCompletedDungeonFloors(const Ref<CampaignData>& campaign);
 int GetDungeonFloorCount(const Ref<CampaignData>& campaign);
-// TODO(liveops/tasks): IsDungeonUnexplored, which keeps a breadcrumb.
+/// Whether the hub should mark the step's dungeon as new. The first time its dungeon is available it files the step's
+/// explored breadcrumb, New, and answers false; after that, the breadcrumb's New state, until the first floor is
+/// complete.
+bool IsDungeonUnexplored(const Ref<CampaignData>& campaign);
 
 } // namespace DungeonUtils

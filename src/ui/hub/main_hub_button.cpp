@@ -3,13 +3,14 @@
 #include "analytics/events/analytics_button.h"
 #include "engine/reflect/register.h"
 #include "engine/ui/graphics/image.h"
+#include "liveops/breadcrumbs/ui_breadcrumb_behaviour.h"
 #include "liveops/features/feature_manager.h"
 #include "ui/buttons/uber_button.h"
 #include "ui/menus/menu_manager.h"
 #include "ui/tooltips/tooltip_overlay_menu.h"
 
 QUOR_REGISTER(MainHubButton) {
-    QUOR_FIELDS(m_Button, m_Image, m_AnalyticsButton);
+    QUOR_FIELDS(m_Button, m_Image, m_Breadcrumb, m_AnalyticsButton);
 }
 
 QUOR_REGISTER(MainHubLockedButton) {

@@ -9,6 +9,7 @@ class Image;
 
 class AnalyticsButtonBehaviour;
 class FeatureTokenData;
+class UIBreadcrumbBehaviour;
 class UberButton;
 
 /// A button on the hub's home screen.
@@ -21,7 +22,8 @@ protected:
 
     Ref<UberButton> m_Button;
     Ref<engine::Image> m_Image;
-    // TODO(liveops/tasks): m_Breadcrumb.
+    /// For the buttons that file their marker under tags of their own.
+    Ref<UIBreadcrumbBehaviour> m_Breadcrumb;
     Ref<AnalyticsButtonBehaviour> m_AnalyticsButton;
 };
 

@@ -10,6 +10,7 @@
 #include "engine/ui/graphics/text.h"
 #include "items/consumables/consumables_popup.h"
 #include "items/sets/item_set.h"
+#include "liveops/breadcrumbs/breadcrumb.h"
 #include "liveops/features/feature_manager.h"
 #include "liveops/features/feature_token_data.h"
 #include "platform/notifications/notification_manager.h"
@@ -132,7 +133,8 @@ void MainHubMenu::OnVorrelsButtonPressed() {
     const Ref<DungeonData> dungeon =
         CampaignDB::TryGetCampaignDataForChapter(chapter, owner) ? DungeonDB::GetCampaignDungeon(owner) : nullptr;
     if (!chapter || !dungeon) return;
-    // TODO(liveops/tasks): clear the New mark of the step's explored breadcrumb.
+    if (Ref<Breadcrumb> explored; Breadcrumb::TryGet(m_Campaign->VorrelExploredBreadcrumbID(), explored))
+        explored->SetIsNew(false);
     MenuManager::Instance()->OpenMenu<DungeonMenu>(New<DungeonMenu::Context>(dungeon->ID(), chapter->ID()));
 }
 

@@ -1,8 +1,10 @@
 #include "ui/hub/nav_button_widget.h"
 
+#include "account/quor_account.h"
 #include "data/requirements/requirement_db.h"
 #include "engine/reflect/register.h"
 #include "engine/ui/graphics/text.h"
+#include "liveops/breadcrumbs/account_breadcrumbs.h"
 #include "liveops/features/feature_manager.h"
 #include "liveops/features/ui_feature_controller.h"
 #include "ui/buttons/uber_button.h"
@@ -15,8 +17,13 @@ QUOR_REGISTER(NavButtonWidget) {
 }
 
 void NavButtonWidget::Initialize(const BottomOverlayMenu::NavButtonSetup& setup) {
+    m_Setup = setup;
     LocUtil::LocalizeAndAssignText(m_NavText, setup.LocName);
     m_Type = setup.Type.Value();
+}
+
+bool NavButtonWidget::GetState(std::string_view stateName) const {
+    return QuorAccount::Breadcrumbs()->GetCustomTagState(m_Setup.LocName, stateName);
 }
 
 void NavButtonWidget::UpdateButtons(const GameMenu& topMenu) {

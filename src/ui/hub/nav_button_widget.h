@@ -1,5 +1,6 @@
 #pragma once
 
+#include "liveops/breadcrumbs/breadcrumb_item.h"
 #include "ui/hub/bottom_overlay_menu.h"
 
 namespace engine {
@@ -10,14 +11,15 @@ class UIFeatureController;
 struct FeatureMessageData;
 
 /// A button of the navigation bar. A press opens its menu, or says why it can't.
-class NavButtonWidget : public engine::Behaviour, public IRizevControllerSource {
+class NavButtonWidget : public engine::Behaviour, public IBreadcrumbItem, public IRizevControllerSource {
     QUOR_TYPE(NavButtonWidget);
 
 public:
     void Initialize(const BottomOverlayMenu::NavButtonSetup& setup);
     void UpdateButtons(const GameMenu& topMenu);
     void AddControllers(std::vector<Ref<RizevController>>& controllers) override;
-    // TODO(liveops/tasks): GetState, the breadcrumb state under the setup's LocName.
+    /// Whether a breadcrumb under the setup's label key, which is the button's tag, has the state on.
+    bool GetState(std::string_view stateName) const override;
 
 protected:
     virtual void OnButtonClicked();
@@ -36,6 +38,7 @@ private:
     Ref<RizevController> m_Selected = New<RizevController>();
     Ref<RizevController> m_Deselected = New<RizevController>();
     Ref<RizevController> m_Locked = New<RizevController>();
+    BottomOverlayMenu::NavButtonSetup m_Setup;
     const engine::Type* m_Type = nullptr;
     Ref<UIFeatureController> m_UIFeatureController;
 };
