@@ -1,0 +1,125 @@
+#include "liveops/challenges/challenge_progress.h"
+
+#include "app/states/game_state_manager.h"
+#include "core/logging/debug_util.h"
+#include "core/time/chrono.h"
+#include "engine/scene/time.h"
+#include "liveops/challenges/challenge_info.h"
+
+void ChallengeProgress::Enable() {
+    if (m_Enabled) return;
+    m_Enabled = true;
+    Chrono::RegisterLate(this);
+    GameStateMessage::RegisterAction(GameStateMessage::Type::OnStateChangeFinish,
+                                     Bind(this, &ChallengeProgress::OnStateChangeFinish));
+}
+
+void ChallengeProgress::Disable() {
+    if (!m_Enabled) return;
+    m_Enabled = false;
+    Chrono::DeregisterLate(this);
+    GameStateMessage::DeregisterAction(GameStateMessage::Type::OnStateChangeFinish,
+                                       Bind(this, &ChallengeProgress::OnStateChangeFinish));
+}
+
+int32_t ChallengeProgress::PendingDelta(std::string_view key) const {
+    const int32_t* delta = FindValue(m_Deltas, key);
+    return delta ? *delta : 0;
+}
+
+bool ChallengeProgress::TryModifyChallengeProgress(const std::string& key, int32_t delta) {
+    if (delta == 0) return false;
+    int32_t& entry = m_Deltas[key];
+    entry = engine::Saturate<int32_t>(int64_t{entry} + delta);
+    if (GameStateManager::IsGameState(GameState::Battle)) {
+        if (const Ref<IChallengeProgressOwner> owner = m_Owner.Lock()) owner->RouteProgressChanged(m_Deltas);
+    }
+    return true;
+}
+
+bool ChallengeProgress::TrySetChallengeProgress(const std::string& key, int32_t value) {
+    const Ref<IChallengeProgressOwner> owner = m_Owner.Lock();
+    const Ref<IChallengeInfo> challenge = owner ? owner->FindChallengeInfo(key) : nullptr;
+    if (!challenge) {
+        Core::DebugUtil::DevException("TrySetChallengeProgress() " + key +
+                                      " but a challengeInfo does not exist for this id.");
+        return false;
+    }
+    const int64_t delta = int64_t{value} - challenge->Progress() - PendingDelta(key);
+    return TryModifyChallengeProgress(key, engine::Saturate<int32_t>(delta));
+}
+
+bool ChallengeProgress::ProgressChallenge(const std::string& key, const Ref<IChallengeInfo>& challenge,
+                                          const BaseChallengeData& row, PropertyProgress mode,
+                                          const Ref<AccountPropertyData>& property,
+                                          const Ref<IAccountPropertyContext>& context) {
+    int32_t delta = 0;
+    if (!row.IsConditionMet(challenge, property, context, delta)) return false;
+    bool counted = false;
+    switch (mode) {
+        case PropertyProgress::Add: counted = TryModifyChallengeProgress(key, delta); break;
+        case PropertyProgress::Set: counted = TrySetChallengeProgress(key, delta); break;
+        default: return false;
+    }
+    if (counted) {
+        if (const Ref<IChallengeProgressOwner> owner = m_Owner.Lock()) owner->WriteProgressLog("ProgressChallenge()");
+    }
+    return counted;
+}
+
+bool ChallengeProgress::ProgressOnStart(const std::string& key, const Ref<IChallengeInfo>& challenge,
+                                        const BaseChallengeData& row, PropertyProgress mode) {
+    return row.CanProgressOnStart() && ProgressChallenge(key, challenge, row, mode, nullptr, nullptr);
+}
+
+void ChallengeProgress::ReplaceDeltas(ChallengeDeltas deltas) {
+    m_Deltas = std::move(deltas);
+    if (m_Deltas.empty()) return;
+    if (const Ref<IChallengeProgressOwner> owner = m_Owner.Lock()) owner->WriteProgressLog("OnBattleResume()");
+}
+
+void ChallengeProgress::ChallengeProgressUpdateRequest() {
+    const Ref<IChallengeProgressOwner> owner = m_Owner.Lock();
+    if (m_Deltas.empty() || !owner) return;
+    const int32_t batch = m_NextBatch++;
+    const ChallengeDeltas& sent = m_InFlight[batch] = m_Deltas;
+    owner->SendChallengeUpdate(sent, batch);
+}
+
+void ChallengeProgress::OnUpdateSucceeded(int32_t batch) {
+    const auto found = m_InFlight.find(batch);
+    if (found == m_InFlight.end()) return;
+    for (const auto& [key, sent] : found->second) {
+        const auto entry = m_Deltas.find(key);
+        if (entry == m_Deltas.end()) continue;
+        const int32_t left = engine::Saturate<int32_t>(int64_t{entry->second} - sent);
+        if (left == 0) {
+            m_Deltas.erase(entry);
+        } else {
+            m_Deltas[key] = left;
+        }
+    }
+    m_InFlight.erase(batch);
+    m_Failures = 0;
+    m_RetryAt = 0;
+}
+
+void ChallengeProgress::OnUpdateFailed(int32_t batch) {
+    if (!m_InFlight.erase(batch)) return;
+    ++m_Failures;
+    const double wait = std::min(LongestRetryWait, std::ldexp(1.0, std::min(m_Failures - 1, 16)));
+    m_RetryAt = engine::Time::RealtimeSinceStartup() + wait;
+}
+
+void ChallengeProgress::OnLateUpdate(double) {
+    if (IsFlushDue()) ChallengeProgressUpdateRequest();
+}
+
+bool ChallengeProgress::IsFlushDue() const {
+    return !GameStateManager::IsGameState(GameState::Battle) && !GameStateManager::CurrentTransition() &&
+           !IsWaiting() && engine::Time::RealtimeSinceStartup() >= m_RetryAt;
+}
+
+void ChallengeProgress::OnStateChangeFinish(const GameStateMessage::StateChange& change) {
+    if (change.PreviousState == GameState::Battle) ChallengeProgressUpdateRequest();
+}

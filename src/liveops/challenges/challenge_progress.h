@@ -1,0 +1,98 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "app/states/game_state_message.h"
+#include "core/time/updatable.h"
+#include "engine/base/containers.h"
+#include "liveops/challenges/base_challenge_data.h"
+
+class AccountPropertyData;
+class IAccountPropertyContext;
+class IChallengeInfo;
+
+/// Counts by challenge key: what the client counted since the server last confirmed each challenge.
+using ChallengeDeltas = OrderedMap<std::string, int32_t>;
+
+/// What an owner of challenges (tasks, achievements) does for `ChallengeProgress`.
+class IChallengeProgressOwner : public virtual Object {
+public:
+    /// The record of the challenge under the key, or none.
+    virtual Ref<IChallengeInfo> FindChallengeInfo(std::string_view key) const = 0;
+    /// Sends the deltas in the owner's update command. Its reply ends in `OnUpdateSucceeded(batch)`, after the owner
+    /// has applied the confirmed progress to its records, or in `OnUpdateFailed(batch)`.
+    virtual void SendChallengeUpdate(const ChallengeDeltas& deltas, int32_t batch) = 0;
+    /// Routes the owner's progress-changed message with every pending delta, so that the battle keeps them with the
+    /// run.
+    virtual void RouteProgressChanged(const ChallengeDeltas& deltas) = 0;
+    /// A debug log of each challenge's progress, target and pending delta.
+    virtual void WriteProgressLog(std::string_view context) const {}
+};
+
+/// The progress a player sees is the confirmed `Progress` of a challenge plus its pending delta here. Deltas are
+/// counted on every update, kept during a battle, and sent when the game leaves it or, outside a battle and a change
+/// of state, every quarter of a second while no update of this owner waits. A reply takes off what that request sent,
+/// so what was counted meanwhile stays pending, and an entry that comes to 0 goes. A failed update keeps its deltas
+/// and clears the wait, and the periodic flush tries again after 1, 2, 4... up to 60 seconds.
+///
+/// A batch that was applied but whose reply was lost is sent again with the next one, and then counts twice: the
+/// update commands carry no batch ID for the server to recognise.
+///
+/// One per feature instance that sends its own update (tasks: one per task). Its owner enables it while it counts.
+class ChallengeProgress : public ILateUpdatable {
+public:
+    using PropertyProgress = BaseChallengeData::PropertyProgress;
+
+    explicit ChallengeProgress(const Ref<IChallengeProgressOwner>& owner) : m_Owner(owner) {}
+
+    /// Flushes from now on, and when a battle ends.
+    void Enable();
+    void Disable();
+
+    const ChallengeDeltas& DirtyChallengeDeltas() const { return m_Deltas; }
+    /// 0 when the key has no entry.
+    int32_t PendingDelta(std::string_view key) const;
+    bool HasDirtyChallengeProgress() const { return !m_Deltas.empty(); }
+    /// Whether an update of this owner waits for its reply.
+    bool IsWaiting() const { return !m_InFlight.empty(); }
+
+    /// False for a delta of 0. In a battle it routes the owner's progress-changed message.
+    bool TryModifyChallengeProgress(const std::string& key, int32_t delta);
+    /// Makes the visible progress `value`. A key without a record is a developer error.
+    bool TrySetChallengeProgress(const std::string& key, int32_t value);
+    /// Counts one property update (or, with neither property nor context, the state at start) for an in-progress
+    /// challenge, under its row's conditions and mode, and logs when it counted.
+    bool ProgressChallenge(const std::string& key, const Ref<IChallengeInfo>& challenge, const BaseChallengeData& row,
+                           PropertyProgress mode, const Ref<AccountPropertyData>& property,
+                           const Ref<IAccountPropertyContext>& context);
+    /// Counts from the state alone, when the row can.
+    bool ProgressOnStart(const std::string& key, const Ref<IChallengeInfo>& challenge, const BaseChallengeData& row,
+                         PropertyProgress mode);
+    /// Takes the deltas that a resumed run kept.
+    void ReplaceDeltas(ChallengeDeltas deltas);
+
+    /// Sends every pending delta, when there are any.
+    void ChallengeProgressUpdateRequest();
+    void OnUpdateSucceeded(int32_t batch);
+    void OnUpdateFailed(int32_t batch);
+
+    double DeltaTime() const override { return 0.25; }
+    void OnLateUpdate(double deltaTime) override;
+
+private:
+    static constexpr double LongestRetryWait = 60;
+
+    bool IsFlushDue() const;
+    void OnStateChangeFinish(const GameStateMessage::StateChange& change);
+
+    Weak<IChallengeProgressOwner> m_Owner;
+    ChallengeDeltas m_Deltas;
+    /// What each request that waits for its reply sent.
+    OrderedMap<int32_t, ChallengeDeltas> m_InFlight;
+    int32_t m_NextBatch = 1;
+    int32_t m_Failures = 0;
+    double m_RetryAt = 0;
+    bool m_Enabled = false;
+};

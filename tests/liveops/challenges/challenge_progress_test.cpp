@@ -1,0 +1,183 @@
+#include "liveops/challenges/challenge_progress.h"
+
+#include "account/account_properties.h"
+#include "account/account_property_data.h"
+#include "account/prefs/account_prefs.h"
+#include "core/build_config.h"
+#include "support/account_test.h"
+#include "support/parked_state.h"
+#include "support/test_challenge_owner.h"
+
+using engine::Json;
+using testing::HasSubstr;
+using Kind = test::TestChallengeOwner::Kind;
+using Mode = BaseChallengeData::PropertyProgress;
+
+namespace {
+
+const std::string Conditions =
+    "ID,Type,Var01,Var02,Var03\nAlways,ChapterIsComplete,,,\nStreak,ConsecutiveLoginCount,,,";
+
+struct ChallengeProgressTest : AccountTest {
+    void SetUp() override {
+        AccountTest::SetUp();
+        // No feature unlocks here, so that no token claim goes to the server.
+        test::LoadAccountTables({{"ChallengeConditionData", Conditions}, {"FeatureTokenData", "ID"}});
+        LogIn();
+    }
+
+    Ref<test::TestChallengeOwner> MakeOwner(Kind kind, int progress = 0, Mode mode = Mode::Add) {
+        const auto owner = New<test::TestChallengeOwner>(kind);
+        owner->Add(New<test::TestChallenge>("Task1", "C", 10, progress),
+                   New<test::TestChallengeRow>("", "", AccountPropertyData::Kills(), mode));
+        m_Owners.push_back(owner);
+        return owner;
+    }
+
+    void TearDown() override {
+        for (const auto& owner : m_Owners) owner->Stop();
+        AccountTest::TearDown();
+    }
+
+    static void Kill(int times = 1) {
+        for (int i = 0; i < times; ++i)
+            QuorAccount::Properties()->IncrementProperty(AccountPropertyData::Kills(), nullptr);
+    }
+
+    /// The update commands of challenges that the server has received.
+    std::vector<Json> Updates() const {
+        std::vector<Json> updates;
+        for (const Json& command : Commands()) {
+            const std::string& name = command.At("cmd").AsString();
+            if (name.ends_with("challenge_update")) updates.push_back(command.At("payload"));
+        }
+        return updates;
+    }
+
+    /// Answers the next update with the progress that the server confirms, after `meanwhile` has run while it waits.
+    void AnswerUpdate(const std::string& progress, const std::function<void()>& meanwhile = nullptr) {
+        m_Server.Enqueue({.Body = R"({"payload":{"current_progress":)" + progress + "}}",
+                          .Headers = {{"Date", StartDate}},
+                          .Failure = ScriptedServer::Fault::Stall});
+        const size_t sent = Updates().size();
+        ASSERT_TRUE(StepUntil([&] { return Updates().size() > sent; }));
+        if (meanwhile) meanwhile();
+        m_Server.Resume();
+    }
+
+    std::vector<Ref<test::TestChallengeOwner>> m_Owners;
+};
+
+TEST_F(ChallengeProgressTest, SetMakesTheVisibleProgressTheValue) {
+    const auto owner = MakeOwner(Kind::Task, 3);
+    ChallengeProgress& progress = owner->Progress();
+    EXPECT_TRUE(progress.TryModifyChallengeProgress("C", 1));
+    EXPECT_FALSE(progress.TryModifyChallengeProgress("C", 0));
+    EXPECT_TRUE(progress.TrySetChallengeProgress("C", 5));
+    EXPECT_EQ(progress.PendingDelta("C"), 2);
+    EXPECT_TRUE(progress.TrySetChallengeProgress("C", 4));
+    EXPECT_EQ(progress.PendingDelta("C"), 1);
+    EXPECT_FALSE(progress.TrySetChallengeProgress("C", 4));
+    EXPECT_TRUE(progress.TrySetChallengeProgress("C", 1));
+    EXPECT_EQ(progress.PendingDelta("C"), -2);
+
+    Core::BuildConfig::Current().IsRelease = true;
+    EXPECT_FALSE(progress.TrySetChallengeProgress("Gone", 4));
+    EXPECT_THAT(TakeErrors(),
+                testing::ElementsAre(HasSubstr("TrySetChallengeProgress() Gone but a challengeInfo does not exist")));
+}
+
+TEST_F(ChallengeProgressTest, UpdatesCountByTheirConditionsUntilTheConfirmedTargetIsReached) {
+    const auto owner = MakeOwner(Kind::Task, 8);
+    owner->Add(New<test::TestChallenge>("Task1", "Two", 10),
+               New<test::TestChallengeRow>("Always", "Streak", AccountPropertyData::Kills()));
+    owner->Add(New<test::TestChallenge>("Task1", "Level", 10),
+               New<test::TestChallengeRow>("Streak", "", AccountPropertyData::Kills(), Mode::Set));
+    owner->Add(New<test::TestChallenge>("Task1", "Hits", 10),
+               New<test::TestChallengeRow>("", "", AccountPropertyData::Hits()));
+    AccountPrefs::SetConsecutiveLoginDays(6);
+    owner->Progress().Disable();
+    Kill(3);
+    EXPECT_EQ(owner->Progress().PendingDelta("C"), 3);
+    EXPECT_EQ(owner->Progress().PendingDelta("Two"), 18);
+    EXPECT_EQ(owner->Progress().PendingDelta("Level"), 6);
+    EXPECT_EQ(owner->Progress().PendingDelta("Hits"), 0);
+
+    owner->Challenge("C")->ProgressValue = 10;
+    Kill();
+    EXPECT_EQ(owner->Progress().PendingDelta("C"), 3);
+}
+
+struct ChallengeOwnersTest : ChallengeProgressTest, testing::WithParamInterface<Kind> {};
+
+TEST_P(ChallengeOwnersTest, ADeltaCountedWhileAnUpdateWaitsSurvivesItsReply) {
+    const auto owner = MakeOwner(GetParam());
+    Kill(3);
+    AnswerUpdate(R"({"C":3})", [&] {
+        EXPECT_TRUE(owner->Progress().IsWaiting());
+        Kill(2);
+    });
+    ASSERT_TRUE(StepUntil([&] { return !owner->Progress().IsWaiting(); }));
+    EXPECT_EQ(Updates().back().At("current_deltas"), Json::Parse(R"({"C":3})"));
+    EXPECT_EQ(owner->Challenge("C")->Progress(), 3);
+    EXPECT_EQ(owner->Progress().PendingDelta("C"), 2);
+
+    Answer(R"({"payload":{"current_progress":{"C":5}}})");
+    ASSERT_TRUE(StepUntil([&] { return !owner->Progress().HasDirtyChallengeProgress(); }));
+    EXPECT_EQ(Updates().back().At("current_deltas"), Json::Parse(R"({"C":2})"));
+    EXPECT_FALSE(owner->Progress().IsWaiting());
+}
+
+INSTANTIATE_TEST_SUITE_P(BothOwners, ChallengeOwnersTest, testing::Values(Kind::Task, Kind::Achievement));
+
+TEST_F(ChallengeProgressTest, AFailedUpdateKeepsItsDeltasAndIsRetriedLater) {
+    const auto owner = MakeOwner(Kind::Achievement);
+    Kill(4);
+    Answer(R"({"error":"no","error_code":7})");
+    ASSERT_TRUE(StepUntil([&] { return Updates().size() == 1 && !owner->Progress().IsWaiting(); }));
+    TakeErrors();
+    EXPECT_EQ(owner->Progress().PendingDelta("C"), 4);
+    // The refusal ended the session, as any refusal does; the next one begins.
+    StartSession();
+
+    // The next try waits a second, the one after that two.
+    Answer(R"({"error":"no","error_code":7})");
+    StepFor(0.5f);
+    EXPECT_EQ(Updates().size(), 1u);
+    ASSERT_TRUE(StepUntil([&] { return Updates().size() == 2 && !owner->Progress().IsWaiting(); }, 2));
+    TakeErrors();
+    StartSession();
+    Answer(R"({"payload":{"current_progress":{"C":4}}})");
+    StepFor(1.5f);
+    EXPECT_EQ(Updates().size(), 2u);
+    ASSERT_TRUE(StepUntil([&] { return !owner->Progress().HasDirtyChallengeProgress(); }, 2));
+    EXPECT_EQ(Updates().back().At("current_deltas"), Json::Parse(R"({"C":4})"));
+    EXPECT_EQ(owner->Challenge("C")->Progress(), 4);
+}
+
+TEST_F(ChallengeProgressTest, ABattleKeepsItsDeltasUntilItEnds) {
+    const auto owner = MakeOwner(Kind::Task);
+    test::EnterParkedState(GameState::Battle);
+    Kill(2);
+    EXPECT_EQ(owner->ProgressChangedRoutes, 2);
+    StepFor(1);
+    EXPECT_TRUE(Updates().empty());
+
+    // The change of state also claims a token, which goes first in a batch of its own.
+    m_Server.SetHandler([](const ScriptedServer::Request& request) {
+        const Json body = Json::Parse(request.Body);
+        if (body.At("cmd").AsString() != "batch.process")
+            return ScriptedServer::Reply{.Body = R"({"payload":{"current_progress":{"C":2}}})"};
+        const Json& stamp = body.At("payload").At("cmds").Items().back().At("payload").At("payload_ts");
+        return ScriptedServer::Reply{.Body = R"({"payload":{},"last_payload_ts":)" + stamp.Dump() + "}"};
+    });
+    GameStateMessage::Route(GameStateMessage::Type::OnStateChangeFinish,
+                            New<GameStateMessage::StateChange>(GameState::MainMenu, GameState::Battle, nullptr));
+    ASSERT_TRUE(StepUntil([&] { return !owner->Progress().HasDirtyChallengeProgress(); }));
+    EXPECT_EQ(Updates().size(), 1u);
+
+    owner->Progress().ReplaceDeltas({{"C", 7}});
+    EXPECT_EQ(owner->Progress().PendingDelta("C"), 7);
+}
+
+} // namespace

@@ -1,0 +1,74 @@
+#include "support/test_challenge_owner.h"
+
+#include "network/commands/task_commands.h"
+
+namespace test {
+
+TestChallengeOwner::TestChallengeOwner(Kind kind) : m_Kind(kind), m_Progress(New<ChallengeProgress>(this)) {
+    m_Progress->Enable();
+    AccountMessage::RegisterAction(AccountMessage::Type::PropertyUpdated,
+                                   Bind(this, &TestChallengeOwner::OnPropertyUpdated));
+}
+
+TestChallengeOwner::~TestChallengeOwner() = default;
+
+void TestChallengeOwner::Stop() {
+    m_Progress->Disable();
+    AccountMessage::DeregisterAction(AccountMessage::Type::PropertyUpdated,
+                                     Bind(this, &TestChallengeOwner::OnPropertyUpdated));
+}
+
+void TestChallengeOwner::Add(const Ref<TestChallenge>& challenge, const Ref<TestChallengeRow>& row) {
+    m_Challenges[challenge->ID()] = {challenge, row};
+}
+
+const Ref<TestChallenge>& TestChallengeOwner::Challenge(std::string_view key) const {
+    return FindValue(m_Challenges, key)->Record;
+}
+
+Ref<IChallengeInfo> TestChallengeOwner::FindChallengeInfo(std::string_view key) const {
+    const Entry* entry = FindValue(m_Challenges, key);
+    return entry ? entry->Record : nullptr;
+}
+
+void TestChallengeOwner::OnPropertyUpdated(const Ref<AccountMessage::PropertyUpdate>& update) {
+    for (const auto& [key, entry] : m_Challenges) {
+        const TestChallenge& record = *entry.Record;
+        if (record.Claimed() || record.Progress() >= record.Target()) continue;
+        if (entry.Row->Property != update->Property) continue;
+        m_Progress->ProgressChallenge(key, entry.Record, *entry.Row, entry.Row->Mode, update->Property,
+                                      update->Context);
+    }
+}
+
+void TestChallengeOwner::SendChallengeUpdate(const ChallengeDeltas& deltas, int32_t batch) {
+    using namespace QuorRPC::Command;
+    const auto failed = Bind(this, [this, batch](RPC::ErrorType, int) { m_Progress->OnUpdateFailed(batch); });
+    if (m_Kind == Kind::Task) {
+        New<TaskChallengeUpdateRequest>("Task1", deltas)
+            ->RequestResponse<TaskChallengesServerState>(
+                Bind(this,
+                     [this, batch](const Ref<TaskChallengesServerState>& state) {
+                         ApplyProgress(state->current_progress, batch);
+                         return true;
+                     }),
+                failed);
+    } else {
+        New<AchievementChallengeUpdateRequest>(deltas)->RequestResponse<AchievementStateServer>(
+            Bind(this,
+                 [this, batch](const Ref<AchievementStateServer>& state) {
+                     ApplyProgress(state->current_progress, batch);
+                     return true;
+                 }),
+            failed);
+    }
+}
+
+void TestChallengeOwner::ApplyProgress(const ChallengeDeltas& progress, int32_t batch) {
+    for (const auto& [key, value] : progress) {
+        if (Entry* entry = FindValue(m_Challenges, key)) entry->Record->ProgressValue = value;
+    }
+    m_Progress->OnUpdateSucceeded(batch);
+}
+
+} // namespace test
