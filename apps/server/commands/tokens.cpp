@@ -1,14 +1,32 @@
 #include "apps/server/command.h"
 #include "engine/base/format.h"
+#include "engine/base/log.h"
 
 namespace server {
 
-// A token need not have a row, and a refusal would cost the player the rest of the batch. So only claims that no
-// client makes are refused: those that take something away.
+namespace {
+
+/// Whether the ID is a row of one of the token tables that the token catalog lists.
+bool IsToken(const Tables& tables, std::string_view id) {
+    return tables.Find("TokenCatalogData", id) != nullptr;
+}
+
+} // namespace
+
+// A claim carries only tokens: the catalog of token tables says which IDs those are, and anything else, a currency
+// say, is left out with a line in the log, so that the rest of the batch stands. A token need not be known to every
+// client, and a refusal would cost the player the rest of the batch, so only claims that no client makes are refused:
+// those that take something away.
 QUOR_SERVER_COMMAND(Offline, "item.add_tokens") {
-    const Inventory tokens = call.Counts("tokens");
-    for (const auto& [id, count] : tokens) {
+    const Inventory claimed = call.Counts("tokens");
+    Inventory tokens;
+    for (const auto& [id, count] : claimed) {
         if (count < 0) throw Refusal(Concat("A claim cannot take '", id, "' away"));
+        if (IsToken(call.GetTables(), id)) {
+            tokens.Increase(id, count);
+        } else {
+            engine::Log::Warning(Concat("item.add_tokens leaves out '", id, "', which is no token"));
+        }
     }
     call.GetAccount().Apply(tokens);
     return {};

@@ -51,6 +51,10 @@ protected:
             {"ID": "Hits", "IsEnabled": true, "BaselineValue": 1, "MaxValue": 10},
             {"ID": "Off", "IsEnabled": false, "BaselineValue": 1, "MaxValue": 10}])");
         write("server/Base/GlobalTunableData.json", "[]");
+        for (const char* variant : {"server/Base/", "server/Variants/Tavorin/"}) {
+            write((std::string(variant) + "TokenCatalogData.json").c_str(),
+                  R"([{"ID": "Token", "Type": "AccountTokenData"}, {"ID": "FtTk_Shop", "Type": "FeatureTokenData"}])");
+        }
         return m_Content.Path();
     }
 
@@ -145,6 +149,19 @@ TEST_F(BackendTest, CreatesAnAccountThatOnlyItsPasswordOpens) {
         for (const std::string& secret : {m_Player.Password, m_Player.SessionID, m_Player.SessionKey})
             EXPECT_FALSE(engine::Contains(engine::ReadTextFile(file), secret)) << file;
     }
+}
+
+TEST_F(BackendTest, AClaimAppliesTokensOnlyAndLeavesTheRestOfItsBatchStanding) {
+    m_Player.Create();
+    const BackendClient::Command mixed{"item.add_tokens",
+                                       Json::Object({{"tokens", Json::Object({{"FtTk_Shop", 1}, {"Cur_Hard", 500}})}})};
+    EXPECT_EQ(CodeOf(m_Player.SendBatch({mixed, Claim(2)})), 0);
+    const Json items = m_Player.Items();
+    EXPECT_EQ(items.At("FtTk_Shop"), Json(1));
+    EXPECT_EQ(items.At("Token"), Json(2));
+    EXPECT_EQ(items.Find("Cur_Hard"), nullptr);
+    EXPECT_TRUE(engine::Contains(engine::ReadTextFile(m_Backend.DataFolder() / "server.log"),
+                                 "item.add_tokens leaves out 'Cur_Hard', which is no token"));
 }
 
 TEST_F(BackendTest, AppliesABatchWholeOrNotAtAll) {

@@ -172,7 +172,10 @@ private:
 class ExactlyOnceTest : public testing::TestWithParam<Fault> {
 protected:
     ExactlyOnceTest() {
-        test::LoadStarterTables();
+        // The server applies only the tokens of its catalog.
+        std::string tokens = "ID,ReportAnalytics\n";
+        for (int claim = 0; claim < Claims; ++claim) tokens += TokenOf(claim) + ",F\n";
+        test::LoadStarterTables({{"AccountTokenData", tokens}});
         m_Backend.emplace();
     }
     ~ExactlyOnceTest() override { munmap(m_SharedMemory, sizeof(Trial)); }
