@@ -1,10 +1,14 @@
 #include "debug/cheatmenu/cheat_menu_page.h"
 
+#include "app/login/super_login_state_transition.h"
 #include "app/states/game_state_manager.h"
 #include "core/logging/str.h"
 #include "core/util/gui_util.h"
+#include "debug/commands/cheat_message.h"
 #include "engine/base/format.h"
 #include "engine/gui/gui.h"
+#include "items/inventory_transaction.h"
+#include "items/keys/item_source_data.h"
 
 using engine::Gui;
 using engine::GuiStyle;
@@ -111,6 +115,16 @@ void CheatMenuPage::DrawChallenge(std::string_view id, int32_t progress, int32_t
                                   std::string_view additionalText) {
     DrawChallenge(id, id, progress, target, isClaimable, propertyID, condition01, condition02, setProgress,
                   claimChallenge, additionalText);
+}
+
+void CheatMenuPage::RouteTransaction(const Inventory& delta) {
+    CheatMessage::Route(
+        CheatMessage::Type::Transaction,
+        New<InventoryTransaction>(InventoryTransaction::DeltaType::Signed, ItemSourceData::Cheat(), delta));
+}
+
+void CheatMenuPage::RequestLocalLogin() {
+    GameStateManager::RequestState(GameState::Login, New<SuperLoginStateTransition::Context>(false, LoginType::Local));
 }
 
 int32_t CheatMenuPage::IntField(int32_t value) {

@@ -9,6 +9,7 @@
 #include "engine/base/ref.h"
 #include "engine/gui/gui_style.h"
 #include "engine/reflect/type.h"
+#include "items/inventory.h"
 
 namespace engine {
 class Type;
@@ -76,6 +77,10 @@ public:
 protected:
     /// Has the menu close once this pass is over.
     void Close() { CloseMenu = true; }
+    /// Changes holdings on the device and on the server, as one signed transaction from the item source "Cheat".
+    static void RouteTransaction(const Inventory& delta);
+    /// Logs in again without a hotfix, keeping the device's state, so that the whole account is rebuilt from it.
+    static void RequestLocalLogin();
 
     static int32_t IntField(int32_t value);
     int32_t IntField(std::string_view name, int32_t value, int maxLength = 1024) const;
