@@ -25,11 +25,12 @@ constexpr size_t VectorBytes = 16;
 
 } // namespace
 
-Backend::Backend(const fs::path& contentFolder, const fs::path& dataFolder)
+Backend::Backend(const fs::path& contentFolder, const fs::path& dataFolder, bool development)
     : m_ContentFolder(fs::absolute(contentFolder)),
       m_DataFolder(fs::absolute(dataFolder)),
       m_Store(m_DataFolder / "server.db"),
-      m_ControlFile(m_DataFolder / "control.json") {
+      m_ControlFile(m_DataFolder / "control.json"),
+      m_Development(development) {
     LoadKeys();
     m_Content.Refresh(ContentFolder(m_ControlFile.Read()), m_Store);
 }
@@ -81,7 +82,7 @@ HttpReply Backend::Route(const HttpRequest& request, const Controls& controls, i
     const std::string_view path = request.Path;
     if (request.Method == "POST") {
         if (path != GamePath) return {.Status = 404};
-        const World world{m_Store, m_Content.Variants(), controls, now};
+        const World world{m_Store, m_Content.Variants(), controls, now, m_Development};
         return {.Body = AnswerMessage(world, request.Body, request.SessionID)};
     }
     if (path.starts_with(EndpointsPath) && path.ends_with(".json")) {

@@ -14,7 +14,9 @@ namespace server {
 /// The local backend: the endpoint document, the content host and the game protocol behind one port.
 class Backend {
 public:
-    Backend(const std::filesystem::path& contentFolder, const std::filesystem::path& dataFolder);
+    /// Only a development backend answers the "dev." commands.
+    Backend(const std::filesystem::path& contentFolder, const std::filesystem::path& dataFolder,
+            bool development = false);
 
     /// Listens, writes "settings.json" and serves until it is told to end. Port 0 is the last run's when that is
     /// free, so that a client which starts offline still knows where to find the server.
@@ -37,6 +39,7 @@ private:
     ControlFile m_ControlFile;
     ContentHost m_Content;
     std::string m_Url;
+    bool m_Development;
 };
 
 } // namespace server

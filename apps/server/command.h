@@ -47,6 +47,8 @@ struct World {
     const Controls& Operator;
     /// The server's clock, in seconds since 1970.
     int64_t Now;
+    /// Whether the server was started for development, which alone answers the "dev." commands.
+    bool Development = false;
 };
 
 /// One command being carried out. A payload member that is missing or of another kind refuses the message.

@@ -12,10 +12,18 @@ namespace server {
 namespace {
 
 constexpr std::string_view BatchCommand = "batch.process";
+constexpr std::string_view DevelopmentPrefix = "dev.";
+
+/// The development commands move an account wherever the client says, so only a server started for that takes them.
+bool IsWithheld(const World& world, std::string_view command) {
+    return !world.Development && command.starts_with(DevelopmentPrefix);
+}
 
 Json Run(const World& world, const Json& envelope, Form form, Account* account) {
+    const std::string& command = envelope.At("cmd").AsString();
+    if (IsWithheld(world, command)) throw Refusal(Concat("Only a development server answers '", command, "'"));
     Call call(world, envelope.At("payload"), account);
-    Json result = FindCommand(envelope.At("cmd").AsString(), form).Run(call);
+    Json result = FindCommand(command, form).Run(call);
     // A client takes a reply without a payload for a failure.
     return result.IsNull() ? Json::Object() : result;
 }
@@ -26,7 +34,12 @@ Json RunBatch(const World& world, const Json& batch, Account& account) {
 
     int64_t highest = 0;
     for (const Json& envelope : batch.At("cmds").Items()) {
-        Run(world, envelope, Form::Offline, &account);
+        // Left out rather than refused, so that the rest of the batch stands.
+        if (const std::string& command = envelope.At("cmd").AsString(); IsWithheld(world, command)) {
+            engine::Log::Warning(Concat("Left ", command, " out of a batch: only a development server applies it"));
+        } else {
+            Run(world, envelope, Form::Offline, &account);
+        }
         highest = std::max(highest, envelope.At("payload").At("payload_ts").AsInt64());
     }
     if (highest == 0) throw Refusal("The batch has no payload timestamp", ErrorCode::Malformed);

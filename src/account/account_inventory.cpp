@@ -1,8 +1,9 @@
 #include "account/account_inventory.h"
 
 #include "account/account_init_inventory.h"
+#include "core/util/util.h"
 #include "data/values/global_tunables.h"
-#include "debug/cheat_message.h"
+#include "debug/commands/cheat_message.h"
 #include "engine/base/format.h"
 #include "engine/base/log.h"
 #include "engine/base/numeric.h"
@@ -129,7 +130,9 @@ void AccountInventory::OnCreate() {
     m_Subscriptions.Add<AccountMessage>(Account::ItemDispenserUsed, Bind(this, &Self::OnItemDispenserUsed));
     m_Subscriptions.Add<AccountMessage>(Account::AccountTokenClaimed, Bind(this, &Self::OnTokenClaim));
     m_Subscriptions.Add<TutSuite::Message>(TutSuite::Message::Type::GiveToken, Bind(this, &Self::OnGiveTutorialToken));
-    m_Subscriptions.Add<CheatMessage>(CheatMessage::Type::Transaction, Bind(this, &Self::OnCheatItem));
+    // The cheat menu's grants exist only in development builds.
+    if (!Core::Util::IsRelease())
+        m_Subscriptions.Add<CheatMessage>(CheatMessage::Type::Transaction, Bind(this, &Self::OnCheatItem));
     // TODO(liveops/events): Apply the transactions of ItemGenerated and ExchangeItems, as "OnEventItemGenerated" and
     // "OnEventItemExchange".
     // TODO(liveops/tasks): Apply the transaction of TaskReset, as "OnTaskReset".

@@ -2,6 +2,7 @@
 
 #include "account/account_message.h"
 #include "account/account_progress_convertor.h"
+#include "core/util/util.h"
 #include "engine/base/numeric.h"
 #include "engine/reflect/register.h"
 #include "network/login_response.h"
@@ -93,7 +94,9 @@ void AccountProgress::OnCreate() {
     QuorAccountSubstate::OnCreate();
     BattleMessage::RegisterAction(BattleMessage::Type::BattleComplete, Bind(this, &AccountProgress::OnBattleComplete),
                                   BattleMessage::CompletePriority::First);
-    CheatMessage::RegisterAction(CheatMessage::Type::SetChapter, Bind(this, &AccountProgress::OnCheatChapter));
+    // The cheat menu's progress exists only in development builds.
+    if (!Core::Util::IsRelease())
+        CheatMessage::RegisterAction(CheatMessage::Type::SetChapter, Bind(this, &AccountProgress::OnCheatChapter));
 }
 
 void AccountProgress::OnDestroy() {

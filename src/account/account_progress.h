@@ -4,7 +4,7 @@
 #include <string_view>
 
 #include "account/account_substate.h"
-#include "debug/cheat_message.h"
+#include "debug/commands/cheat_message.h"
 #include "engine/base/containers.h"
 
 class AccountBattleState;

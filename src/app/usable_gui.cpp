@@ -68,4 +68,16 @@ UsableScrollRectGUI UsableScrollRectGUI::Use(Vector2& scrollPos, const GuiStyle*
     return {};
 }
 
+UsableAreaGUI UsableAreaGUI::Use(const Rect& area, const GuiStyle* style) {
+    return Use(area, style, Gui::Tint());
+}
+
+UsableAreaGUI UsableAreaGUI::Use(const Rect& area, const GuiStyle* style, Color color) {
+    const Color previous = Gui::Tint();
+    Gui::SetTint(color);
+    Gui::BeginArea(area, style);
+    Gui::SetTint(previous);
+    return {};
+}
+
 } // namespace MasterHarnvik::Editor

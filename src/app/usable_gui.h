@@ -1,5 +1,7 @@
 #pragma once
 
+#include <utility>
+
 #include "engine/gui/gui.h"
 
 namespace MasterHarnvik::Editor {
@@ -9,6 +11,8 @@ class [[nodiscard]] UsableGUI {
 public:
     UsableGUI(const UsableGUI&) = delete;
     UsableGUI& operator=(const UsableGUI&) = delete;
+    /// The moved-from scope closes nothing.
+    UsableGUI(UsableGUI&& other) noexcept : m_End(std::exchange(other.m_End, nullptr)) {}
     ~UsableGUI();
 
     /// Ends the group early.
@@ -52,6 +56,16 @@ public:
 
 private:
     UsableScrollRectGUI() : UsableGUI(engine::Gui::EndScrollView) {}
+};
+
+/// A fixed rectangle of the screen, in GUI units.
+class [[nodiscard]] UsableAreaGUI : public UsableGUI {
+public:
+    static UsableAreaGUI Use(const Rect& area, const engine::GuiStyle* style = nullptr);
+    static UsableAreaGUI Use(const Rect& area, const engine::GuiStyle* style, Color color);
+
+private:
+    UsableAreaGUI() : UsableGUI(engine::Gui::EndArea) {}
 };
 
 } // namespace MasterHarnvik::Editor

@@ -6,7 +6,8 @@
 #include "core/logging/debug_util.h"
 #include "core/player_prefs.h"
 #include "core/time/chrono.h"
-#include "debug/dev_commands.h"
+#include "core/util/util.h"
+#include "debug/commands/dev_commands.h"
 #include "engine/base/log.h"
 #include "engine/base/numeric.h"
 #include "engine/reflect/register.h"
@@ -91,8 +92,10 @@ void AccountOfflineRPCQueue::OnCreate() {
     m_Subscriptions.Add<AccountMessage>(AccountMessage::Type::GenerateItemsOffline, Bind(this, &Self::OnGenerateItems));
     m_Subscriptions.Add<AccountMessage>(AccountMessage::Type::AccountTokenClaimed, Bind(this, &Self::OnTokenClaim));
     m_Subscriptions.Add<TutSuite::Message>(TutSuite::Message::Type::GiveToken, Bind(this, &Self::OnGiveTutorialToken));
-    m_Subscriptions.Add<CheatMessage>(CheatMessage::Type::SetChapter, Bind(this, &Self::OnCheatChapter));
-    m_Subscriptions.Add<CheatMessage>(CheatMessage::Type::Transaction, Bind(this, &Self::OnCheatTransaction));
+    if (!Core::Util::IsRelease()) {
+        m_Subscriptions.Add<CheatMessage>(CheatMessage::Type::SetChapter, Bind(this, &Self::OnCheatChapter));
+        m_Subscriptions.Add<CheatMessage>(CheatMessage::Type::Transaction, Bind(this, &Self::OnCheatTransaction));
+    }
 }
 
 void AccountOfflineRPCQueue::OnDestroy() {

@@ -7,7 +7,7 @@
 #include "account/account_substate.h"
 #include "core/messaging/message_subscriptions.h"
 #include "core/util/timers.h"
-#include "debug/cheat_message.h"
+#include "debug/commands/cheat_message.h"
 #include "engine/reflect/marks.h"
 #include "network/online_rpc_queue.h"
 #include "network/quor_command.h"

@@ -83,7 +83,7 @@ TEST_F(AccountSubstatesTest, ProgressOnlyRisesByRunsAndGivesFinitePercentages) {
     EXPECT_FLOAT_EQ(progress->GetChapterCompletePercentage(Chapter("Nine", 9)), 0.12f);
     EXPECT_EQ(progress->GetChapterCompletePercentage(Chapter("One", 1)), 1);
 
-    CheatMessage::Route(CheatMessage::Type::SetChapter, CheatMessage::SetChapter{{}, "Chapter01", 999});
+    CheatMessage::Route(CheatMessage::Type::SetChapter, CheatMessage::SetChapter("Chapter01", 999));
     EXPECT_EQ(progress->GetRoomIndex("Chapter01"), ChapterDataDB::Get("Chapter01")->LastRoomIndex());
     EXPECT_EQ(progress->GetCurrentCampaignIndex(), 1);
     EXPECT_EQ(progress->GetCompletedCampaignChapterProgress(), 2);

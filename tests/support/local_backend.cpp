@@ -33,7 +33,7 @@ void WriteLiveTables(const fs::path& folder) {
 }
 
 /// The server ends with the thread that started it, also when a test crashes.
-pid_t SpawnServer(const fs::path& content, const fs::path& data, const std::string& port) {
+pid_t SpawnServer(const fs::path& content, const fs::path& data, const std::string& port, bool development) {
     const fs::path log = data / "server.log";
     const pid_t process = fork();
     if (process < 0) throw engine::IOException("Cannot start the backend");
@@ -42,7 +42,7 @@ pid_t SpawnServer(const fs::path& content, const fs::path& data, const std::stri
     prctl(PR_SET_PDEATHSIG, SIGKILL);
     dup2(open(log.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0600), STDERR_FILENO);
     execl("/proc/self/exe", "quor-server", "--content", content.c_str(), "--data", data.c_str(), "--port", port.c_str(),
-          nullptr);
+          development ? "--development" : nullptr, nullptr);
     _exit(127);
 }
 
@@ -58,12 +58,12 @@ httplib::Client Connect(const LocalBackend& backend) {
 
 } // namespace
 
-LocalBackend::LocalBackend() : m_Content(m_Folder / "content") {
+LocalBackend::LocalBackend(Mode mode) : m_Content(m_Folder / "content"), m_Mode(mode) {
     WriteLiveTables(m_Content / "server/Base");
     Start();
 }
 
-LocalBackend::LocalBackend(fs::path contentFolder) : m_Content(std::move(contentFolder)) {
+LocalBackend::LocalBackend(fs::path contentFolder, Mode mode) : m_Content(std::move(contentFolder)), m_Mode(mode) {
     Start();
 }
 
@@ -75,7 +75,7 @@ void LocalBackend::Start(int port) {
     const fs::path settings = DataFolder() / "settings.json";
     fs::create_directories(DataFolder());
     fs::remove(settings);
-    m_Process = SpawnServer(m_Content, DataFolder(), Concat(port));
+    m_Process = SpawnServer(m_Content, DataFolder(), Concat(port), m_Mode == Mode::Development);
     while (!fs::exists(settings)) {
         if (waitpid(m_Process, nullptr, WNOHANG) != 0) {
             m_Process = 0;

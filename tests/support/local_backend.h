@@ -15,10 +15,13 @@
 /// `RPC::Service::Initialize(backend.GameUrl(), true)` is all that the real transport needs.
 class LocalBackend {
 public:
+    /// A development server answers the "dev." commands, as the scenarios' does; a plain one is what players meet.
+    enum class Mode { Development, Plain };
+
     /// Serves no bundles, and as its base variant every table that is loaded now.
-    LocalBackend();
+    explicit LocalBackend(Mode mode = Mode::Development);
     /// Serves what `quor-content` built.
-    explicit LocalBackend(std::filesystem::path contentFolder);
+    explicit LocalBackend(std::filesystem::path contentFolder, Mode mode = Mode::Development);
     ~LocalBackend();
 
     void Start(int port = 0);
@@ -42,6 +45,7 @@ private:
     std::filesystem::path m_Content;
     int m_Port = 0;
     pid_t m_Process = 0;
+    Mode m_Mode;
 };
 
 /// Speaks the game protocol without the game, and waits for each reply. The calls give the whole reply envelope.

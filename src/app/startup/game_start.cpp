@@ -18,6 +18,7 @@
 #include "core/player_prefs.h"
 #include "core/util/color_const.h"
 #include "core/util/util.h"
+#include "debug/cheatmenu/cheat_menu.h"
 #include "engine/base/log.h"
 #include "engine/reflect/register.h"
 #include "engine/scene/application.h"
@@ -65,7 +66,7 @@ QUOR_LOAD_HOOK(ApplicationStart, QuietReleaseConsole);
 
 void GameStart::Initialize() {
     const Ref<BuildSettings> build = BuildSettings::Instance();
-    // TODO(debug): CheatMenuDebugLog::Init.
+    CheatMenu::Install();
     // The settings name the endpoint channel, which a release build may share with a development one.
     const std::string buildType = Core::Util::IsRelease() ? "release" : build->BuildType;
     Harnvik::HLogs::Instance()->Initialize(Concat(build->BuildNumber()), Concat(build->SvnRevision), buildType,

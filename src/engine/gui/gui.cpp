@@ -1,13 +1,16 @@
 #include "engine/gui/gui.h"
 
 #include <algorithm>
+#include <cstring>
 #include <deque>
 
 #include <imgui.h>
 #include <imgui_internal.h>
 
 #include "engine/base/exception.h"
+#include "engine/base/format.h"
 #include "engine/base/log.h"
+#include "engine/gfx/screen.h"
 #include "engine/gui/gui_backend.h"
 #include "engine/input/input.h"
 #include "engine/scene/frame_loop.h"
@@ -48,6 +51,8 @@ struct GuiState {
     /// Controls are told apart by their order in the pass.
     int NextId = 0;
     Rect LastRect;
+    std::vector<GuiControl> Drawn;
+    std::vector<GuiControl> LastPass;
 };
 
 GuiState& State() {
@@ -86,6 +91,16 @@ float Place() {
 
 void RememberRect() {
     State().LastRect = Rect::FromMinMax(FromIm(ImGui::GetItemRectMin()), FromIm(ImGui::GetItemRectMax()));
+}
+
+/// Called once the control's scope has ended.
+void Record(GuiControl::Kind kind, std::string_view text) {
+    GuiState& state = State();
+    state.Drawn.push_back({.Type = kind,
+                           .Text = std::string(text),
+                           .Area = state.LastRect,
+                           .Enabled = state.Enabled,
+                           .Visible = ImGui::IsItemVisible()});
 }
 
 /// Places one control, and applies its style for as long as it lasts.
@@ -221,6 +236,7 @@ void BeginPass(GuiState& state) {
     state.Tint = Color::White;
     state.Enabled = true;
     state.NextId = 0;
+    state.Drawn.clear();
 
     ImGui::SetNextWindowPos({0, 0});
     ImGui::SetNextWindowSize(ImGui::GetIO().DisplaySize);
@@ -234,6 +250,7 @@ void EndPass(GuiState& state) {
     state.Groups.clear();
     ImGui::End();
     state.Backend->EndFrame();
+    std::swap(state.Drawn, state.LastPass);
 }
 
 } // namespace
@@ -245,6 +262,7 @@ Event<>& Gui::Drawing() {
 void Gui::RunPass() {
     GuiState& state = State();
     if (!state.Drawing) {
+        state.LastPass.clear();
         if (state.Backend) state.Backend->Hide();
         return;
     }
@@ -290,38 +308,56 @@ void Gui::SetEnabled(bool enabled) {
 
 void Gui::Label(std::string_view text, const GuiStyle* style, const GuiLayout& layout) {
     const GuiStyle& look = style ? *style : Skin().Label;
-    const Control control(look, layout);
-    ImGui::Dummy(control.SizeFor(text));
-    control.Paint(text, look.Background);
+    {
+        const Control control(look, layout);
+        ImGui::Dummy(control.SizeFor(text));
+        control.Paint(text, look.Background);
+    }
+    Record(GuiControl::Kind::Label, text);
 }
 
 bool Gui::Button(std::string_view text, const GuiStyle* style, const GuiLayout& layout) {
     const GuiStyle& look = style ? *style : Skin().Button;
-    const Control control(look, layout);
-    const bool pressed = ImGui::InvisibleButton("button", control.SizeFor(text));
-    control.Paint(text, ImGui::IsItemActive() ? Lerp(look.Background, Color::White, 0.25f) : look.Background);
+    bool pressed = false;
+    {
+        const Control control(look, layout);
+        pressed = ImGui::InvisibleButton("button", control.SizeFor(text));
+        control.Paint(text, ImGui::IsItemActive() ? Lerp(look.Background, Color::White, 0.25f) : look.Background);
+    }
+    Record(GuiControl::Kind::Button, text);
     return pressed;
 }
 
 bool Gui::Toggle(bool value, std::string_view text) {
-    const Control control(Skin().Field, {});
-    ImGui::Checkbox(std::string(text).c_str(), &value);
+    {
+        const Control control(Skin().Field, {});
+        ImGui::Checkbox(std::string(text).c_str(), &value);
+    }
+    Record(GuiControl::Kind::Toggle, text);
     return value;
 }
 
 std::string Gui::TextField(std::string_view text, int maxLength, const GuiLayout& layout) {
-    const Control control(Skin().Field, layout);
     std::string buffer(text);
-    buffer.resize(std::max(text.size(), static_cast<size_t>(std::max(maxLength, 0))));
-    ImGui::SetNextItemWidth(control.Width(FieldWidthInRow));
-    ImGui::InputText("##text", buffer.data(), buffer.size() + 1);
-    return buffer.c_str();
+    {
+        const Control control(Skin().Field, layout);
+        buffer.resize(std::max(text.size(), static_cast<size_t>(std::max(maxLength, 0))));
+        ImGui::SetNextItemWidth(control.Width(FieldWidthInRow));
+        ImGui::InputText("##text", buffer.data(), buffer.size() + 1);
+    }
+    buffer.resize(std::strlen(buffer.c_str()));
+    Record(GuiControl::Kind::TextField, buffer);
+    return buffer;
 }
 
 float Gui::Slider(float value, float min, float max, const GuiLayout& layout) {
-    const Control control(Skin().Field, layout);
-    ImGui::SetNextItemWidth(control.Width(FieldWidthInRow));
-    ImGui::SliderFloat("##slider", &value, min, max, "", ImGuiSliderFlags_NoInput | ImGuiSliderFlags_NoRoundToFormat);
+    {
+        const Control control(Skin().Field, layout);
+        ImGui::SetNextItemWidth(control.Width(FieldWidthInRow));
+        ImGui::SliderFloat("##slider", &value, min, max, "",
+                           ImGuiSliderFlags_NoInput | ImGuiSliderFlags_NoRoundToFormat);
+    }
+    Record(GuiControl::Kind::Slider, ToString(value));
     return value;
 }
 
@@ -373,6 +409,14 @@ void Gui::BeginArea(const Rect& area, const GuiStyle* style) {
 
 void Gui::EndArea() {
     End(GroupKind::Area);
+}
+
+const std::vector<GuiControl>& Gui::LastPass() {
+    return State().LastPass;
+}
+
+Vector2 Gui::ToScreen(Vector2 point) {
+    return {point.x * Scale(), Screen::Size().y - point.y * Scale()};
 }
 
 int Gui::OpenGroupCount() {

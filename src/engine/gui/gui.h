@@ -2,12 +2,27 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/base/event.h"
 #include "engine/base/math.h"
 #include "engine/gui/gui_style.h"
 
 namespace engine {
+
+/// One control as a pass drew it, so that a test or a scenario can press it by its text.
+struct GuiControl {
+    enum class Kind { Label, Button, Toggle, TextField, Slider };
+
+    Kind Type = Kind::Label;
+    /// What it showed; a field's is its content.
+    std::string Text;
+    /// In GUI units.
+    Rect Area;
+    bool Enabled = true;
+    /// Not scrolled or clipped out of sight.
+    bool Visible = true;
+};
 
 /// The immediate-mode GUI of the development screens, drawn over everything else. Each frame has one pass, in which
 /// every control is drawn anew and returns what the user has just entered; outside the pass, controls and groups throw
@@ -50,6 +65,11 @@ public:
     static void BeginArea(const Rect& area, const GuiStyle* style = nullptr);
     static void EndArea();
     static int OpenGroupCount();
+
+    /// The controls of the last whole pass, in the order they were drawn; none while nobody listens.
+    static const std::vector<GuiControl>& LastPass();
+    /// Where a point in GUI units lies on the screen.
+    static Vector2 ToScreen(Vector2 point);
 };
 
 } // namespace engine

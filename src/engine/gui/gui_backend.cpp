@@ -2,9 +2,11 @@
 
 #include <algorithm>
 #include <bit>
+#include <filesystem>
 
 #include <imgui.h>
 
+#include "engine/base/log.h"
 #include "engine/gfx/screen.h"
 #include "engine/gfx/texture.h"
 #include "engine/input/input.h"
@@ -74,6 +76,19 @@ void GuiBackend::EndFrame() {
     for (int i = 0; i < data.CmdListsCount; ++i) Convert(*data.CmdLists[i], m_Font, m_List);
 }
 
+namespace {
+
+/// The built-in font is Latin only; the development screens also use arrows and geometric shapes as markers.
+void MergeSymbols(ImFontAtlas& atlas, ImFontConfig config) {
+    static constexpr ImWchar Ranges[] = {0x2190, 0x21FF, 0x25A0, 0x25FF, 0};
+    const std::filesystem::path file = "/usr/share/fonts/truetype/noto/NotoSansSymbols2-Regular.ttf";
+    if (!std::filesystem::exists(file)) return Log::Warning("The GUI has no symbols: " + file.string() + " is missing");
+    config.MergeMode = true;
+    atlas.AddFontFromFileTTF(file.c_str(), config.SizePixels, &config, Ranges);
+}
+
+} // namespace
+
 void GuiBackend::LoadFont() {
     ImFontAtlas& atlas = *ImGui::GetIO().Fonts;
     ImFontConfig config;
@@ -81,6 +96,7 @@ void GuiBackend::LoadFont() {
     config.OversampleH = 1;
     atlas.TexGlyphPadding = 4;
     atlas.AddFontDefault(&config);
+    MergeSymbols(atlas, config);
 
     unsigned char* coverage = nullptr;
     int width = 0;

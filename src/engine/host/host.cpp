@@ -69,7 +69,16 @@ float PaceToTransfers() {
 
 QUOR_FRAME_HOOK(Draw, PresentWindow);
 
+namespace {
+bool s_Scripted = false;
+}
+
+bool Host::IsScripted() {
+    return s_Scripted;
+}
+
 Host::Host(HostOptions options) : m_Options(std::move(options)) {
+    s_Scripted = m_Options.Script != nullptr;
     std::signal(SIGINT, OnInterrupt);
     std::signal(SIGTERM, OnInterrupt);
     if (m_Options.Headless || m_Options.Script) {
@@ -84,6 +93,7 @@ Host::Host(HostOptions options) : m_Options(std::move(options)) {
 }
 
 Host::~Host() {
+    s_Scripted = false;
     SetExitDeadline(0);
     if (!m_Window) return;
     s_Window = nullptr;

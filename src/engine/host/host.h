@@ -31,6 +31,9 @@ public:
     /// Returns the program's exit code.
     int Run(const std::function<void()>& loadFirstScene);
 
+    /// Whether a scenario drives the present run.
+    static bool IsScripted();
+
 private:
     using Clock = std::chrono::steady_clock;
 

@@ -71,6 +71,7 @@ std::optional<Key> KeyOf(SDL_Keycode code) {
         case SDLK_DOWN: return Key::Down;
         case SDLK_HOME: return Key::Home;
         case SDLK_END: return Key::End;
+        case SDLK_F1: return Key::F1;
         default: return std::nullopt;
     }
 }

@@ -43,6 +43,7 @@ enum class Key {
     Digit7,
     Digit8,
     Digit9,
+    F1,
     Count
 };
 

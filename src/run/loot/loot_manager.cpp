@@ -9,7 +9,7 @@
 #include "core/logging/debug_util.h"
 #include "core/options/quor_debug_options.h"
 #include "core/util/util.h"
-#include "debug/cheat_message.h"
+#include "debug/commands/cheat_message.h"
 #include "engine/base/format.h"
 #include "engine/base/log.h"
 #include "engine/reflect/register.h"

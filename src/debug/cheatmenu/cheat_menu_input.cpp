@@ -1,0 +1,50 @@
+#include "debug/cheatmenu/cheat_menu_input.h"
+
+#include <algorithm>
+
+#include "engine/input/input.h"
+
+using engine::Gui;
+using engine::GuiControl;
+using engine::Input;
+using engine::Key;
+
+namespace CheatMenuInput {
+namespace {
+
+void PressKey(Key key) {
+    Input::InjectKey(key, true);
+    Input::InjectKey(key, false);
+}
+
+} // namespace
+
+const GuiControl* Find(std::string_view text, std::initializer_list<GuiControl::Kind> kinds) {
+    for (const GuiControl& control : Gui::LastPass()) {
+        if (control.Text == text && control.Visible && std::ranges::find(kinds, control.Type) != kinds.end())
+            return &control;
+    }
+    return nullptr;
+}
+
+const GuiControl* FindFieldAfter(std::string_view label) {
+    bool afterLabel = false;
+    for (const GuiControl& control : Gui::LastPass()) {
+        if (afterLabel && control.Type == GuiControl::Kind::TextField) return control.Visible ? &control : nullptr;
+        afterLabel |= control.Type == GuiControl::Kind::Label && control.Text == label;
+    }
+    return nullptr;
+}
+
+void Press(const GuiControl& control) {
+    Input::InjectTap(Gui::ToScreen(control.Area.Center()));
+}
+
+void Type(const GuiControl& field, std::string_view text) {
+    Press(field);
+    PressKey(Key::End);
+    for (size_t i = 0; i < field.Text.size(); ++i) PressKey(Key::Backspace);
+    Input::InjectText(text);
+}
+
+} // namespace CheatMenuInput
