@@ -39,9 +39,9 @@ TEST_F(DevelopmentCommandTest, APlainServerRefusesThemAloneAndLeavesThemOutOfABa
     EXPECT_THAT(m_Player->Send("dev.raise_error").At("error").AsString(), testing::HasSubstr("development server"));
 
     const int64_t hard = Count("Cur_Hard");
-    const Json batch = m_Player->SendBatch({Grant(R"({"Cur_Hard":500})"), Tokens(R"({"Key_Test":1})")});
+    const Json batch = m_Player->SendBatch({Grant(R"({"Cur_Hard":500})"), Tokens(R"({"TK_LvlUpSeen":1})")});
     EXPECT_EQ(batch.Find("error"), nullptr);
-    EXPECT_EQ(Count("Key_Test"), 1);
+    EXPECT_EQ(Count("TK_LvlUpSeen"), 1);
     EXPECT_EQ(Count("Cur_Hard"), hard);
     // The batch's timestamp still counts the command that was left out, as the device's queue does.
     EXPECT_EQ(User().At("last_payload_ts"), batch.At("last_payload_ts"));
