@@ -39,10 +39,10 @@ public:
     void Retarget(Vector3 direction, float distance, float offsetRetargetDuration, float offsetRetargetStartTime,
                   float rotationRetargetDuration, float rotationRetargetStartTime);
     void AddTweak(const Ref<AnimationTweak>& tweak);
-    Vector3 GetRootMotionDirection() const { return m_RootMotionDirection; }
-    float GetRootMotionDistance() const { return m_RootMotionDistance; }
-    Vector3 GetRootMotionAxis() const { return m_RootMotionAxis; }
-    float GetRootMotionAngle() const { return m_RootMotionAngle; }
+    Vector3 GetRootMotionDirection() const { return m_Measured.Direction; }
+    float GetRootMotionDistance() const { return m_Measured.Distance; }
+    Vector3 GetRootMotionAxis() const { return m_Measured.Axis; }
+    float GetRootMotionAngle() const { return m_Measured.Angle; }
     const std::vector<Ref<Playable>>& Playables() const { return m_Playables; }
 
     void OnInitializeUnit(CombatUnit& unit) override;
@@ -68,10 +68,7 @@ private:
     float m_RetargetRotationDuration = -1;
     Vector3 m_RootMotionDebt;
     Quaternion m_RotationDebt{1, 0, 0, 0};
-    Vector3 m_RootMotionDirection = engine::Axis::Forward;
-    float m_RootMotionDistance = 0;
-    Vector3 m_RootMotionAxis = engine::Axis::Up;
-    float m_RootMotionAngle = 0;
+    RootMotionMeasure m_Measured;
     bool m_RootMotion = false;
     bool m_HasDebt = false;
     Ref<engine::AnimationGraph> m_Graph;

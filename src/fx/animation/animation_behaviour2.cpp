@@ -171,29 +171,26 @@ void AnimationBehaviour2::TakeDebt(float) {
 }
 
 void AnimationBehaviour2::MeasureRootMotion(const Ref<AnimationClip>& clip, bool rootMotion) {
-    m_RootMotionDirection = Axis::Forward;
-    m_RootMotionDistance = 0;
-    m_RootMotionAxis = Axis::Up;
-    m_RootMotionAngle = 0;
+    m_Measured = {};
     if (!rootMotion || !m_MotionRoot) return;
     // The model shows the clip's last frame while it is measured.
     m_Test = m_Graph->PoseAt(clip, clip->Length());
     const Vector3 travel = m_MotionRoot->Position() - m_DebtTransform->Position();
     if (!IsZero(travel)) {
         const Vector3 local = Inverse(m_DebtTransform->Rotation()) * travel;
-        m_RootMotionDistance = Magnitude(local);
-        m_RootMotionDirection = Normalized(local);
+        m_Measured.Distance = Magnitude(local);
+        m_Measured.Direction = Normalized(local);
     }
     const Vector3 modelForward = m_DebtTransform->Forward();
     const Vector3 rootForward = m_MotionRoot->Forward();
-    m_RootMotionAngle = Angle(rootForward, modelForward);
-    if (m_RootMotionAngle >= EPSILON && m_RootMotionAngle <= 180 - EPSILON) {
+    m_Measured.Angle = Angle(rootForward, modelForward);
+    if (m_Measured.Angle >= EPSILON && m_Measured.Angle <= 180 - EPSILON) {
         const Vector3 axis = Cross(modelForward, rootForward);
         if (Magnitude(axis) < EPSILON) {
             Log::Warning(
-                Concat(Name(), " AnimationBehaviour2.PlayClip() Zero axis for root rotation ", m_RootMotionAngle));
+                Concat(Name(), " AnimationBehaviour2.PlayClip() Zero axis for root rotation ", m_Measured.Angle));
         } else {
-            m_RootMotionAxis = Normalized(axis);
+            m_Measured.Axis = Normalized(axis);
         }
     }
     m_Graph->SetSource(m_Mixer);
@@ -246,7 +243,7 @@ void AnimationBehaviour2::SetRetargetPosition(Vector3 position, float duration, 
     m_RetargetPosition = position;
     m_RetargetingTranslation = true;
     if (!m_RetargetingRotation) {
-        m_RetargetRotation = m_Transform->Rotation() * AngleAxis(m_RootMotionAngle, m_RootMotionAxis);
+        m_RetargetRotation = m_Transform->Rotation() * AngleAxis(m_Measured.Angle, m_Measured.Axis);
         m_RetargetingRotation = true;
     }
 }
@@ -341,10 +338,10 @@ void AnimationBehaviour2::Retarget() {
     const Quaternion frame = m_RetargetingTransform->Rotation();
     if (m_RetargetingTranslation) {
         float measured = -1;
-        if (m_RootMotionDistance > EPSILON)
+        if (m_Measured.Distance > EPSILON)
             measured =
-                Dot(m_MotionRoot->Position() - m_RetargetingTransform->Position(), frame * m_RootMotionDirection) /
-                m_RootMotionDistance;
+                Dot(m_MotionRoot->Position() - m_RetargetingTransform->Position(), frame * m_Measured.Direction) /
+                m_Measured.Distance;
         const float last = m_LastTranslationProgress;
         const float p =
             Progress(m_RetargetOffsetStartTime, m_RetargetOffsetDuration, measured, last, " with no root motion");
@@ -353,9 +350,9 @@ void AnimationBehaviour2::Retarget() {
     }
     if (m_RetargetingRotation) {
         float measured = -1;
-        if (m_RootMotionAngle > EPSILON) {
+        if (m_Measured.Angle > EPSILON) {
             const Vector3 f = Inverse(frame) * m_MotionRoot->Forward();
-            measured = Angle(Cross(m_RootMotionAxis, Cross(f, m_RootMotionAxis)), Axis::Forward) / m_RootMotionAngle;
+            measured = Angle(Cross(m_Measured.Axis, Cross(f, m_Measured.Axis)), Axis::Forward) / m_Measured.Angle;
         }
         const float last = m_LastRotationProgress;
         const float p =

@@ -5,6 +5,7 @@
 
 #include "engine/base/math.h"
 #include "engine/scene/behaviour.h"
+#include "fx/animation/root_motion_measure.h"
 
 namespace engine {
 class AnimationClip;
@@ -81,10 +82,10 @@ public:
     /// Seconds of the top clip; 0 before the first `Play`.
     float GetCurrentAnimationTime() const;
     void FlipDebtAxis() { m_FlipDebtAxis = true; }
-    Vector3 GetRootMotionDirection() const { return m_RootMotionDirection; }
-    float GetRootMotionDistance() const { return m_RootMotionDistance; }
-    Vector3 GetRootMotionAxis() const { return m_RootMotionAxis; }
-    float GetRootMotionAngle() const { return m_RootMotionAngle; }
+    Vector3 GetRootMotionDirection() const { return m_Measured.Direction; }
+    float GetRootMotionDistance() const { return m_Measured.Distance; }
+    Vector3 GetRootMotionAxis() const { return m_Measured.Axis; }
+    float GetRootMotionAngle() const { return m_Measured.Angle; }
     const Ref<AdditveAnimationMixer>& AdditiveMixer() const { return m_AdditiveMixer; }
     const std::vector<Ref<PlayClip>>& Stack() const { return m_Stack; }
 
@@ -120,10 +121,7 @@ private:
     Quaternion m_RotationDebt{1, 0, 0, 0};
     Vector3 m_DebtAxis = engine::Axis::Up;
     float m_DebtAngle = 0;
-    Vector3 m_RootMotionDirection = engine::Axis::Forward;
-    float m_RootMotionDistance = 0;
-    Vector3 m_RootMotionAxis = engine::Axis::Up;
-    float m_RootMotionAngle = 0;
+    RootMotionMeasure m_Measured;
     bool m_HasDebt = false;
     Ref<engine::AnimationGraph> m_Graph;
     Ref<engine::AnimationMixer> m_Mixer;
