@@ -1,21 +1,13 @@
-#include <sys/mman.h>
-
 #include <atomic>
-#include <fstream>
+#include <csignal>
 
 #include "account/account_inventory.h"
-#include "account/account_record.h"
 #include "account/quor_account.h"
-#include "app/config/endpoint_manager.h"
 #include "app/states/game_state_manager.h"
 #include "engine/base/files.h"
 #include "engine/base/format.h"
 #include "engine/storage/preferences.h"
-#include "engine/storage/profile.h"
 #include "engine/text/language_source.h"
-#include "network/account_offline_rpc_queue.h"
-#include "network/internet_reachability_director.h"
-#include "network/rpc/service.h"
 #include "run/account_battle.h"
 #include "run/battle_context.h"
 #include "run/ui/battle_complete_menu.h"
@@ -24,7 +16,6 @@
 #include "support/engine_test.h"
 #include "support/forked_client.h"
 #include "support/local_backend.h"
-#include "support/relay.h"
 #include "support/tables.h"
 #include "support/test_run.h"
 #include "ui/localization/loc_util.h"
@@ -44,7 +35,6 @@ enum class Fault {
     KilledBeforeReply,
 };
 
-constexpr int MaxLaunches = 4;
 constexpr int Rooms = 3;
 
 /// What the test and the launches of one trial know together.
@@ -60,21 +50,15 @@ struct Trial {
     std::atomic<int> EnergyBefore = -1;
 };
 
-/// One launch of the client: its real login, account, game states, transport and storage, behind a relay that lets
-/// the fault strike.
-class RunLaunch : public virtual Object {
+/// One launch of the client, behind a relay that lets the fault strike.
+class RunLaunch : public test::ForkedLaunch {
 public:
     RunLaunch(Trial& trial, fs::path folder, std::string backendUrl)
-        : m_Trial(trial), m_Folder(std::move(folder)), m_BackendUrl(std::move(backendUrl)) {}
+        : ForkedLaunch(std::move(folder), std::move(backendUrl)), m_Trial(trial) {}
 
     void Play() {
-        m_Relay.SetHandler([this](const ScriptedServer::Request& request) { return Carry(request); });
         engine::Preferences::Flushing() += Bind(this, &RunLaunch::OnFlush);
-        engine::Profile::Open(m_Folder / "profile");
-        Director::GetOrCreate<Core::InternetReachabilityDirector>();
-        Await([] { return EndpointManager::Instance()->HasValidEndpoint(); });
-        RPC::Service::Initialize(m_Relay.Url("/game"), true);
-        test::LogInAsTheLoginStateDoes(Await);
+        StartAndLogIn();
         StartGame();
         if (!m_Trial.RunStarted.exchange(true)) {
             m_Trial.EnergyBefore = QuorAccount::Inventory()->GetKeyQuantity("Cur_Energy");
@@ -84,18 +68,14 @@ public:
         }
         Await([] { return IsIn(GameState::MainMenu); });
         Await(IsSettled);
-        Report();
+        Json items = Json::Object({});
+        for (const auto& [id, count] : QuorAccount::Inventory()->Counts()) items.Set(id, count);
+        Report(Json::Object({{"items", items}, {"runLeft", Director::Get<AccountBattle>()->ContextIsValid()}}));
     }
 
 private:
-    static void Await(const std::function<bool()>& condition) {
-        if (!EngineTest::StepUntil(condition, 120)) throw engine::InvalidOperationException("The client is stuck");
-    }
     static bool IsIn(GameState state) {
         return GameStateManager::IsStateChangeComplete() && GameStateManager::GetGameState() == state;
-    }
-    static bool IsSettled() {
-        return !AccountOfflineRPCQueue::OutOfSync() && !RPC::Service::Instance()->ProcessingRequests();
     }
 
     /// What the game states need beside the account: content, texts, menus and a time scale.
@@ -121,28 +101,13 @@ private:
         if (m_Trial.Kind == here && m_Trial.Strikes()) raise(SIGKILL);
     }
 
-    ScriptedServer::Reply Carry(const ScriptedServer::Request& request) {
-        const ScriptedServer::Reply reply = test::Relay(request, m_BackendUrl);
+    ScriptedServer::Reply Carry(const ScriptedServer::Request& request) override {
+        const ScriptedServer::Reply reply = ForkedLaunch::Carry(request);
         if (m_Trial.Kind == Fault::KilledBeforeReply && m_Trial.Strikes()) raise(SIGKILL);
         return reply;
     }
 
-    void Report() const {
-        const Ref<IReadonlyQuorAccountRecord> record = AccountRecordDirector::Record();
-        Json items = Json::Object({});
-        for (const auto& [id, count] : QuorAccount::Inventory()->Counts()) items.Set(id, count);
-        const bool offered = Director::Get<AccountBattle>()->ContextIsValid();
-        std::ofstream(m_Folder / "report.json") << Json::Object({{"id", record->AccountID()},
-                                                                 {"password", record->Password()},
-                                                                 {"items", items},
-                                                                 {"runLeft", offered}})
-                                                       .Dump();
-    }
-
     Trial& m_Trial;
-    fs::path m_Folder;
-    std::string m_BackendUrl;
-    ScriptedServer m_Relay;
 };
 
 class RunKillTest : public testing::TestWithParam<Fault> {
@@ -151,55 +116,35 @@ protected:
         test::LoadAccountTables(test::ChapterSheets(Rooms, Rooms));
         m_Backend.emplace();
     }
-    ~RunKillTest() override { munmap(m_SharedMemory, sizeof(Trial)); }
 
     /// False when the finish ended before that step.
     bool PlayWithFaultAt(int step) {
         const TempFolder folder;
-        Trial& trial = *new (m_SharedMemory) Trial{GetParam(), step};
-        m_LaunchTime = std::chrono::system_clock::now();
-        int status = 0;
-        for (int launch = 0; launch < MaxLaunches; ++launch) {
-            status = AwaitEnd(Fork(trial, folder.Path()));
-            if (status != 128 + SIGKILL) break;
-        }
-        SCOPED_TRACE(
-            Concat("The client was killed at step ", step, ". The log:\n", engine::ReadTextFile(folder / "log")));
+        Trial& trial = m_Trial.Make(GetParam(), step);
+        const int status = test::LaunchUntilDone(
+            folder.Path(), [&trial, &folder, this] { New<RunLaunch>(trial, folder.Path(), m_Backend->Url())->Play(); });
+        SCOPED_TRACE(Concat("The client was killed at step ", step, ". ", test::Described(status, folder.Path())));
         EXPECT_EQ(status, 0);
-        if (status == 0) ExpectTheRunOnce(trial, Json::Parse(engine::ReadTextFile(folder / "report.json")));
+        if (status == 0) ExpectTheRunOnce(trial, test::ReadReport(folder.Path()));
         return trial.Steps > step;
     }
 
 private:
-    pid_t Fork(Trial& trial, const fs::path& folder) const {
-        return test::ForkClient(folder, m_LaunchTime,
-                                [&trial, &folder, this] { New<RunLaunch>(trial, folder, m_Backend->Url())->Play(); });
-    }
-    static int AwaitEnd(pid_t client) { return test::AwaitClient(client); }
-
     /// The run's cost was taken once on both sides, its room is on the server, and no finished run is left to resume.
     void ExpectTheRunOnce(const Trial& trial, const Json& report) const {
-        BackendClient inspector(*m_Backend);
-        inspector.UserID = report.At("id").AsString();
-        inspector.Password = report.At("password").AsString();
-        const Json login = inspector.Login();
-        const Json& items = login.At("payload").At("user").At("items");
+        const Json items = test::ServerItems(*m_Backend, report);
         EXPECT_EQ(items.At("Cur_Energy").AsInt64(), trial.EnergyBefore - 5) << "on the server";
-        for (const auto& [id, count] : report.At("items").Members()) {
-            const Json* held = items.Find(id);
-            EXPECT_EQ(held ? held->AsInt64() : 0, count.AsInt64()) << "of " << id << " on the server and the device";
-        }
+        for (const auto& [id, count] : report.At("items").Members())
+            EXPECT_EQ(test::CountIn(items, id), count.AsInt64()) << "of " << id << " on the server and the device";
         EXPECT_FALSE(report.At("runLeft").AsBool()) << "a finished run is offered for resume";
     }
 
-    void* m_SharedMemory = mmap(nullptr, sizeof(Trial), PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS, -1, 0);
-    std::chrono::system_clock::time_point m_LaunchTime;
+    test::Shared<Trial> m_Trial;
     std::optional<LocalBackend> m_Backend;
 };
 
 TEST_P(RunKillTest, TheRunIsAppliedOnceWhereverTheFinishIsKilled) {
-    int step = 0;
-    while (PlayWithFaultAt(step) && !HasFailure()) ++step;
+    const int step = test::ForEveryStep([this](int step) { return PlayWithFaultAt(step); });
     EXPECT_GE(step, 2) << "The finish is too short to show anything";
 }
 
