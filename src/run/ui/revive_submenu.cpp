@@ -1,5 +1,6 @@
 #include "run/ui/revive_submenu.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "account/account_inventory.h"
@@ -141,7 +142,8 @@ void ReviveSubmenu::SetupReviveButtons() {
 void ReviveSubmenu::UpdateStaticObjects() {
     if (!m_StagesCompletedNumber) return;
     const auto battle = Director::Get<AccountBattle>();
-    const int completed = battle && battle->Context() ? battle->Context()->CompletedRoomIndex() : 0;
+    // As the results count rooms reached: none completed yet (-1) reads 0.
+    const int completed = std::max(battle && battle->Context() ? battle->Context()->CompletedRoomIndex() : 0, 0);
     const auto director = Director::Get<ChapterDirector>();
     const int last = director && director->GetChapterData() ? director->GetChapterData()->LastRoomIndex() : 0;
     m_StagesCompletedNumber->SetText(Concat(completed, " / ", last));
