@@ -7,7 +7,6 @@
 #include "engine/base/files.h"
 #include "engine/base/format.h"
 #include "engine/storage/preferences.h"
-#include "engine/text/language_source.h"
 #include "run/account_battle.h"
 #include "run/battle_context.h"
 #include "run/ui/battle_complete_menu.h"
@@ -18,7 +17,6 @@
 #include "support/local_backend.h"
 #include "support/tables.h"
 #include "support/test_run.h"
-#include "ui/localization/loc_util.h"
 #include "ui/menus/menu_manager.h"
 
 // A player finishes a run of three rooms while the client is killed at step N of the finish, for every N: at a write
@@ -59,14 +57,14 @@ public:
     void Play() {
         engine::Preferences::Flushing() += Bind(this, &RunLaunch::OnFlush);
         StartAndLogIn();
-        StartGame();
+        test::StartGameForRuns();
         if (!m_Trial.RunStarted.exchange(true)) {
             m_Trial.EnergyBefore = QuorAccount::Inventory()->GetKeyQuantity("Cur_Energy");
             PlayRun();
         } else {
             GameStateManager::RequestState(GameState::MainMenu);
         }
-        Await([] { return IsIn(GameState::MainMenu); });
+        Await([] { return test::IsInState(GameState::MainMenu); });
         Await(IsSettled);
         Json items = Json::Object({});
         for (const auto& [id, count] : QuorAccount::Inventory()->Counts()) items.Set(id, count);
@@ -74,18 +72,6 @@ public:
     }
 
 private:
-    static bool IsIn(GameState state) {
-        return GameStateManager::IsStateChangeComplete() && GameStateManager::GetGameState() == state;
-    }
-
-    /// What the game states need beside the account: content, texts, menus and a time scale.
-    static void StartGame() {
-        LocUtil::UpdateSources(test::LoadStarterAsset<engine::LanguageSource>("Texts"));
-        test::OpenStarterMenus();
-        test::SelfCompletingRoom::JoinEveryRun();
-        EngineTest::Step();
-    }
-
     void PlayRun() {
         AccountBattle::StartNewBattle(BattleContext::CreateCampaign(Loadout::CreateForBattle(), "Test", "1", {}));
         Await([] { return MenuManager::Instance()->IsMenuOpen<BattleCompleteMenu>(); });
