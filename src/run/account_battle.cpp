@@ -1,9 +1,11 @@
 #include "run/account_battle.h"
 
+#include <algorithm>
 #include <cmath>
 #include "analytics/model/zone_wave_analytics.h"
 #include "combat/enemies/promotion/unit_promotion_director.h"
 
+#include "account/account_inventory.h"
 #include "account/account_message.h"
 #include "account/account_progress.h"
 #include "account/prefs/account_battle_stats.h"
@@ -43,7 +45,7 @@
 QUOR_ENUM(AccountBattleState::CantResumeReason, None, Uninitialized, BattleType, BattleComplete);
 
 QUOR_REGISTER(AccountBattleState) {
-    QUOR_FIELDS(m_Context, m_Result, m_PickedRoomCount);
+    QUOR_FIELDS(m_Context, m_Result, m_PickedRoomCount, m_PendingReviveCost, m_PendingReviveHeld);
 }
 
 QUOR_REGISTER(AccountBattle) {}
@@ -155,6 +157,8 @@ void AccountBattle::ReplaceRun(const Ref<BattleContext>& context, std::string_vi
     if (m_State->m_Context) engine::Log::Warning(Concat(caller, " Has unfinished battle that will be forgotten"));
     m_State->m_Context = context;
     m_State->m_PickedRoomCount = -1;
+    m_State->m_PendingReviveCost.clear();
+    m_State->m_PendingReviveHeld.clear();
     m_State->CreateNewResult(*context);
     ResetRoomResults();
     m_MovementTimer->Stop();
@@ -406,13 +410,59 @@ Ref<ResultAbilitySelectionChoice> AccountBattle::GetAbilitySelectionChoicesByRol
 void AccountBattle::RecordPaidRevive() {
     if (!m_State->m_Result || m_ReviveRecorded) return;
     m_ReviveRecorded = true;
+    const PlayerPrefs::SaveHold hold;
+    ApplyRevive();
+    ForceDirty("RecordPaidRevive");
+}
+
+void AccountBattle::ApplyRevive() {
+    m_State->m_PendingReviveCost.clear();
+    m_State->m_PendingReviveHeld.clear();
     m_State->m_Result->SetRevived();
     m_State->m_Result->PlayerHpPercent = 1;
     m_State->m_Result->PlayerArmour = 0;
-    const PlayerPrefs::SaveHold hold;
     const AccountPrefs::AntiExploitBattlePrefs none;
     AccountPrefs::ForceSetAntiExploitBattlePrefs(none.HpPercent, none.Armour, none.ReviveCount);
-    ForceDirty("RecordPaidRevive");
+}
+
+void AccountBattle::RecordPendingRevive(const Inventory& cost) {
+    if (!m_State->m_Result || cost.empty()) return;
+    m_State->m_PendingReviveCost = cost;
+    m_State->m_PendingReviveHeld.clear();
+    for (const auto& [id, count] : cost)
+        m_State->m_PendingReviveHeld.Increase(id, QuorAccount::Inventory()->GetKeyQuantity(id));
+    ForceDirtyKeepingVitals("RecordPendingRevive");
+}
+
+void AccountBattle::ClearPendingRevive() {
+    if (!HasPendingRevive()) return;
+    m_State->m_PendingReviveCost.clear();
+    m_State->m_PendingReviveHeld.clear();
+    ForceDirtyKeepingVitals("ClearPendingRevive");
+}
+
+void AccountBattle::ForceDirtyKeepingVitals(std::string_view log) {
+    // A write of the run resets the saved vitals, as the run's own health then stands for the hero. These writes
+    // change only the pending revive, so the vitals of a hero who fell since still hold.
+    const PlayerPrefs::SaveHold hold;
+    const AccountPrefs::AntiExploitBattlePrefs vitals = AccountPrefs::GetAntiExploitBattlePrefs();
+    ForceDirty(log);
+    AccountPrefs::ForceSetAntiExploitBattlePrefs(vitals.HpPercent, vitals.Armour, vitals.ReviveCount);
+}
+
+void AccountBattle::SettlePendingRevive() {
+    if (!HasPendingRevive() || !m_State->m_Result) return;
+    // Nothing else spends a revive's cost while the run lies stored, so the server took it exactly when every cost
+    // item is down by at least its cost since the spend was sent.
+    const bool spent = std::ranges::all_of(m_State->m_PendingReviveCost, [this](const Inventory::Entry& cost) {
+        return QuorAccount::Inventory()->GetKeyQuantity(cost.first) <=
+               int64_t{m_State->m_PendingReviveHeld.Quantity(cost.first)} - cost.second;
+    });
+    engine::Log::Info(Concat("[AccountBattle] The revive pending at the kill was ", spent ? "" : "not ", "paid"));
+    if (!spent) return ClearPendingRevive();
+    const PlayerPrefs::SaveHold hold;
+    ApplyRevive();
+    ForceDirty("SettlePendingRevive");
 }
 
 void AccountBattle::RecordPuzzleLoot(int32_t roomIndex, const Ref<InventoryTransaction>& transaction) {
@@ -507,6 +557,7 @@ bool AccountBattle::TryResumeBattle() {
 
 void AccountBattle::ResumeBattle() {
     AccountPrefs::SetResumed(true);
+    SettlePendingRevive();
     const AccountPrefs::AntiExploitBattlePrefs saved = AccountPrefs::GetAntiExploitBattlePrefs();
     if (saved.HpPercent >= -0.00001f) {
         m_State->m_Result->PlayerHpPercent = saved.HpPercent;

@@ -8,6 +8,7 @@
 #include "analytics/model/analytics_message.h"
 #include "app/states/game_state_message.h"
 #include "core/messaging/message_subscriptions.h"
+#include "items/inventory.h"
 #include "run/battle_message.h"
 #include "run/ui/ability_selection_records.h"
 
@@ -45,6 +46,10 @@ public:
     /// How many rooms the run picked, or -1 before its rooms are picked. A run whose chapter offers fewer distinct
     /// rooms than it has rows is complete before the chapter's last room index.
     int32_t m_PickedRoomCount = -1;
+    /// A revive whose spend was sent and not yet answered: its cost, and what the account held of each cost item
+    /// before. Both empty when none is pending.
+    Inventory m_PendingReviveCost;
+    Inventory m_PendingReviveHeld;
 };
 
 /// Owns the run in progress: starts it, resumes or settles a run left over from an earlier launch, banks each room's
@@ -114,6 +119,13 @@ public:
     /// vitals, so that a run resumed before the hero is back starts alive and is not charged again. The revive that
     /// follows is then not counted twice.
     void RecordPaidRevive();
+    /// Before a revive's spend is sent: keeps its cost with the stored run, durably. A run resumed after a kill that
+    /// lost the reply then learns from the server's counts, which the login brought, whether the spend was made: if
+    /// so the revive is honoured, and the hero is not charged again.
+    void RecordPendingRevive(const Inventory& cost);
+    /// The spend was refused, or never made: nothing was taken.
+    void ClearPendingRevive();
+    bool HasPendingRevive() const { return !m_State->m_PendingReviveCost.empty(); }
     /// Records a finished encounter under its group, and its outcome by the kind of NPC that gave it.
     void OnNpcOutcome(const Ref<NpcReward>& outcome, const std::string& npcID);
     /// The ad wheel's answer, "accept" or "reject".
@@ -157,6 +169,9 @@ private:
     void OnAppPause(const GameStateMessage::Pause& pause);
     void OnStateChangeFinish(const GameStateMessage::StateChange& change);
     void OfferResume();
+    void ApplyRevive();
+    void SettlePendingRevive();
+    void ForceDirtyKeepingVitals(std::string_view log);
 
     Ref<BattleTimer> m_Timer;
     Ref<BattleTimer> m_MovementTimer;

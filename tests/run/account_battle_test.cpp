@@ -145,6 +145,7 @@ TEST_F(AccountBattleTest, APaidReviveIsStoredAtOnceSoThatAResumedRunStartsAliveA
     PlayFirstRoom(Campaign());
     // The hero died, and the app went to the background over the offer: the saved vitals are those of the dead hero.
     AccountPrefs::ForceSetAntiExploitBattlePrefs(0, 0, 0);
+    ASSERT_EQ(AccountPrefs::GetAntiExploitBattlePrefs().HpPercent, 0) << "a fallen hero's vitals are kept";
     m_Battle->RecordPaidRevive();
     EXPECT_EQ(m_Battle->Result()->ReviveCount, 1);
     EXPECT_LT(AccountPrefs::GetAntiExploitBattlePrefs().HpPercent, 0) << "the dead hero's vitals are gone";

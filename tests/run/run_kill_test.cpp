@@ -1,34 +1,29 @@
-#include <sys/mman.h>
-
+#include <algorithm>
+#include <array>
 #include <atomic>
-#include <fstream>
+#include <csignal>
+#include <random>
 
 #include "account/account_inventory.h"
-#include "account/account_record.h"
 #include "account/quor_account.h"
-#include "app/config/endpoint_manager.h"
 #include "app/states/game_state_manager.h"
 #include "engine/base/files.h"
 #include "engine/base/format.h"
 #include "engine/storage/preferences.h"
-#include "engine/storage/profile.h"
-#include "engine/text/language_source.h"
-#include "network/account_offline_rpc_queue.h"
-#include "network/internet_reachability_director.h"
-#include "network/rpc/service.h"
 #include "run/account_battle.h"
 #include "run/battle_context.h"
+#include "run/chapter_director.h"
 #include "run/ui/battle_complete_menu.h"
 #include "support/account_test.h"
 #include "support/content.h"
 #include "support/engine_test.h"
 #include "support/forked_client.h"
 #include "support/local_backend.h"
-#include "support/relay.h"
 #include "support/tables.h"
 #include "support/test_run.h"
-#include "ui/localization/loc_util.h"
+#include "support/ui.h"
 #include "ui/menus/menu_manager.h"
+#include "ui/popups/generic_confirm_menu.h"
 
 // A player finishes a run of three rooms while the client is killed at step N of the finish, for every N: at a write
 // of the store, or with a message of the finish on its way. Each launch of the client is a forked process.
@@ -44,7 +39,6 @@ enum class Fault {
     KilledBeforeReply,
 };
 
-constexpr int MaxLaunches = 4;
 constexpr int Rooms = 3;
 
 /// What the test and the launches of one trial know together.
@@ -60,52 +54,30 @@ struct Trial {
     std::atomic<int> EnergyBefore = -1;
 };
 
-/// One launch of the client: its real login, account, game states, transport and storage, behind a relay that lets
-/// the fault strike.
-class RunLaunch : public virtual Object {
+/// One launch of the client, behind a relay that lets the fault strike.
+class RunLaunch : public test::ForkedLaunch {
 public:
     RunLaunch(Trial& trial, fs::path folder, std::string backendUrl)
-        : m_Trial(trial), m_Folder(std::move(folder)), m_BackendUrl(std::move(backendUrl)) {}
+        : ForkedLaunch(std::move(folder), std::move(backendUrl)), m_Trial(trial) {}
 
     void Play() {
-        m_Relay.SetHandler([this](const ScriptedServer::Request& request) { return Carry(request); });
         engine::Preferences::Flushing() += Bind(this, &RunLaunch::OnFlush);
-        engine::Profile::Open(m_Folder / "profile");
-        Director::GetOrCreate<Core::InternetReachabilityDirector>();
-        Await([] { return EndpointManager::Instance()->HasValidEndpoint(); });
-        RPC::Service::Initialize(m_Relay.Url("/game"), true);
-        test::LogInAsTheLoginStateDoes(Await);
-        StartGame();
+        StartAndLogIn();
+        test::StartGameForRuns();
         if (!m_Trial.RunStarted.exchange(true)) {
             m_Trial.EnergyBefore = QuorAccount::Inventory()->GetKeyQuantity("Cur_Energy");
             PlayRun();
         } else {
             GameStateManager::RequestState(GameState::MainMenu);
         }
-        Await([] { return IsIn(GameState::MainMenu); });
+        Await([] { return test::IsInState(GameState::MainMenu); });
         Await(IsSettled);
-        Report();
+        Json items = Json::Object({});
+        for (const auto& [id, count] : QuorAccount::Inventory()->Counts()) items.Set(id, count);
+        Report(Json::Object({{"items", items}, {"runLeft", Director::Get<AccountBattle>()->ContextIsValid()}}));
     }
 
 private:
-    static void Await(const std::function<bool()>& condition) {
-        if (!EngineTest::StepUntil(condition, 120)) throw engine::InvalidOperationException("The client is stuck");
-    }
-    static bool IsIn(GameState state) {
-        return GameStateManager::IsStateChangeComplete() && GameStateManager::GetGameState() == state;
-    }
-    static bool IsSettled() {
-        return !AccountOfflineRPCQueue::OutOfSync() && !RPC::Service::Instance()->ProcessingRequests();
-    }
-
-    /// What the game states need beside the account: content, texts, menus and a time scale.
-    static void StartGame() {
-        LocUtil::UpdateSources(test::LoadStarterAsset<engine::LanguageSource>("Texts"));
-        test::OpenStarterMenus();
-        test::SelfCompletingRoom::JoinEveryRun();
-        EngineTest::Step();
-    }
-
     void PlayRun() {
         AccountBattle::StartNewBattle(BattleContext::CreateCampaign(Loadout::CreateForBattle(), "Test", "1", {}));
         Await([] { return MenuManager::Instance()->IsMenuOpen<BattleCompleteMenu>(); });
@@ -121,28 +93,13 @@ private:
         if (m_Trial.Kind == here && m_Trial.Strikes()) raise(SIGKILL);
     }
 
-    ScriptedServer::Reply Carry(const ScriptedServer::Request& request) {
-        const ScriptedServer::Reply reply = test::Relay(request, m_BackendUrl);
+    ScriptedServer::Reply Carry(const ScriptedServer::Request& request) override {
+        const ScriptedServer::Reply reply = ForkedLaunch::Carry(request);
         if (m_Trial.Kind == Fault::KilledBeforeReply && m_Trial.Strikes()) raise(SIGKILL);
         return reply;
     }
 
-    void Report() const {
-        const Ref<IReadonlyQuorAccountRecord> record = AccountRecordDirector::Record();
-        Json items = Json::Object({});
-        for (const auto& [id, count] : QuorAccount::Inventory()->Counts()) items.Set(id, count);
-        const bool offered = Director::Get<AccountBattle>()->ContextIsValid();
-        std::ofstream(m_Folder / "report.json") << Json::Object({{"id", record->AccountID()},
-                                                                 {"password", record->Password()},
-                                                                 {"items", items},
-                                                                 {"runLeft", offered}})
-                                                       .Dump();
-    }
-
     Trial& m_Trial;
-    fs::path m_Folder;
-    std::string m_BackendUrl;
-    ScriptedServer m_Relay;
 };
 
 class RunKillTest : public testing::TestWithParam<Fault> {
@@ -151,59 +108,194 @@ protected:
         test::LoadAccountTables(test::ChapterSheets(Rooms, Rooms));
         m_Backend.emplace();
     }
-    ~RunKillTest() override { munmap(m_SharedMemory, sizeof(Trial)); }
 
     /// False when the finish ended before that step.
     bool PlayWithFaultAt(int step) {
         const TempFolder folder;
-        Trial& trial = *new (m_SharedMemory) Trial{GetParam(), step};
-        m_LaunchTime = std::chrono::system_clock::now();
-        int status = 0;
-        for (int launch = 0; launch < MaxLaunches; ++launch) {
-            status = AwaitEnd(Fork(trial, folder.Path()));
-            if (status != 128 + SIGKILL) break;
-        }
-        SCOPED_TRACE(
-            Concat("The client was killed at step ", step, ". The log:\n", engine::ReadTextFile(folder / "log")));
+        Trial& trial = m_Trial.Make(GetParam(), step);
+        const int status = test::LaunchUntilDone(
+            folder.Path(), [&trial, &folder, this] { New<RunLaunch>(trial, folder.Path(), m_Backend->Url())->Play(); });
+        SCOPED_TRACE(Concat("The client was killed at step ", step, ". ", test::Described(status, folder.Path())));
         EXPECT_EQ(status, 0);
-        if (status == 0) ExpectTheRunOnce(trial, Json::Parse(engine::ReadTextFile(folder / "report.json")));
+        if (status == 0) ExpectTheRunOnce(trial, test::ReadReport(folder.Path()));
         return trial.Steps > step;
     }
 
 private:
-    pid_t Fork(Trial& trial, const fs::path& folder) const {
-        return test::ForkClient(folder, m_LaunchTime,
-                                [&trial, &folder, this] { New<RunLaunch>(trial, folder, m_Backend->Url())->Play(); });
-    }
-    static int AwaitEnd(pid_t client) { return test::AwaitClient(client); }
-
     /// The run's cost was taken once on both sides, its room is on the server, and no finished run is left to resume.
     void ExpectTheRunOnce(const Trial& trial, const Json& report) const {
-        BackendClient inspector(*m_Backend);
-        inspector.UserID = report.At("id").AsString();
-        inspector.Password = report.At("password").AsString();
-        const Json login = inspector.Login();
-        const Json& items = login.At("payload").At("user").At("items");
+        const Json items = test::ServerItems(*m_Backend, report);
         EXPECT_EQ(items.At("Cur_Energy").AsInt64(), trial.EnergyBefore - 5) << "on the server";
-        for (const auto& [id, count] : report.At("items").Members()) {
-            const Json* held = items.Find(id);
-            EXPECT_EQ(held ? held->AsInt64() : 0, count.AsInt64()) << "of " << id << " on the server and the device";
-        }
+        for (const auto& [id, count] : report.At("items").Members())
+            EXPECT_EQ(test::CountIn(items, id), count.AsInt64()) << "of " << id << " on the server and the device";
         EXPECT_FALSE(report.At("runLeft").AsBool()) << "a finished run is offered for resume";
     }
 
-    void* m_SharedMemory = mmap(nullptr, sizeof(Trial), PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS, -1, 0);
-    std::chrono::system_clock::time_point m_LaunchTime;
+    test::Shared<Trial> m_Trial;
     std::optional<LocalBackend> m_Backend;
 };
 
 TEST_P(RunKillTest, TheRunIsAppliedOnceWhereverTheFinishIsKilled) {
-    int step = 0;
-    while (PlayWithFaultAt(step) && !HasFailure()) ++step;
+    const int step = test::ForEveryStep([this](int step) { return PlayWithFaultAt(step); });
     EXPECT_GE(step, 2) << "The finish is too short to show anything";
 }
 
 INSTANTIATE_TEST_SUITE_P(, RunKillTest,
                          testing::Values(Fault::KilledBeforeFlush, Fault::KilledAfterFlush, Fault::KilledBeforeReply));
+
+} // namespace
+
+// The client is killed at a moment drawn at random in the middle of a run of three rooms, and launched again. The
+// player resumes the run, or declines it.
+namespace {
+
+enum class Relaunch { Resume, Decline };
+
+struct MidRunTrial {
+    Relaunch Choice;
+    /// 0 for none.
+    int KillFrame;
+    std::atomic<int> Frames = 0;
+    std::atomic<bool> RunStarted = false;
+    std::atomic<bool> Killed = false;
+    std::atomic<int> EnergyBefore = -1;
+    /// What the store held of the run at its last write before the kill.
+    std::atomic<int> StoredCompletedRoom = -2;
+    std::array<char, 256> Rooms{};
+    std::atomic<int> ResumedAtRoom = -2;
+    std::array<char, 256> ResumedRooms{};
+};
+
+/// The run's rooms, as the chapter director picked them.
+std::string PickedRooms() {
+    std::string rooms;
+    if (const auto director = Director::Get<ChapterDirector>())
+        for (const auto& room : director->PickedRooms()) rooms += room.RoomID() + " ";
+    return rooms;
+}
+
+void Keep(std::array<char, 256>& into, const std::string& text) {
+    into.fill(0);
+    std::copy_n(text.begin(), std::min(text.size(), into.size() - 1), into.begin());
+}
+
+class MidRunLaunch : public test::ForkedLaunch {
+public:
+    MidRunLaunch(MidRunTrial& trial, fs::path folder, std::string backendUrl)
+        : ForkedLaunch(std::move(folder), std::move(backendUrl)), m_Trial(trial) {}
+
+    void Play() {
+        engine::Preferences::Flushing() += Bind(this, &MidRunLaunch::OnFlush);
+        StartAndLogIn();
+        test::StartGameForRuns();
+        if (!m_Trial.RunStarted.exchange(true)) {
+            m_Trial.EnergyBefore = QuorAccount::Inventory()->GetKeyQuantity("Cur_Energy");
+            AccountBattle::StartNewBattle(BattleContext::CreateCampaign(Loadout::CreateForBattle(), "Test", "1", {}));
+            Await([this] {
+                if (++m_Trial.Frames == m_Trial.KillFrame) Kill();
+                return MenuManager::Instance()->IsMenuOpen<BattleCompleteMenu>();
+            });
+        } else {
+            GameStateManager::RequestState(GameState::MainMenu);
+            // A run killed after its last room is settled at the hub without asking.
+            Ref<GenericConfirmMenu> offer;
+            Await([&] {
+                return (MenuManager::Instance()->TryGetMenu(offer) && offer->IsOpen()) ||
+                       (test::IsInState(GameState::MainMenu) && !Director::Get<AccountBattle>()->ContextIsValid());
+            });
+            if (offer && offer->IsOpen()) {
+                test::Tap(test::FindShown(offer, m_Trial.Choice == Relaunch::Resume ? "Accept" : "Reject"));
+                if (m_Trial.Choice == Relaunch::Resume) PlayResumedRun();
+            }
+        }
+        if (MenuManager::Instance()->IsMenuOpen<BattleCompleteMenu>()) {
+            Ref<BattleCompleteMenu> results;
+            MenuManager::Instance()->TryGetMenu(results);
+            results->OnMainMenuButtonClicked();
+        }
+        Await([] { return test::IsInState(GameState::MainMenu); });
+        Await(IsSettled);
+        Json items = Json::Object({});
+        for (const auto& [id, count] : QuorAccount::Inventory()->Counts()) items.Set(id, count);
+        Report(Json::Object({{"items", items}, {"runLeft", Director::Get<AccountBattle>()->ContextIsValid()}}));
+    }
+
+private:
+    void Kill() {
+        Keep(m_Trial.Rooms, PickedRooms());
+        m_Trial.Killed = true;
+        raise(SIGKILL);
+    }
+
+    void PlayResumedRun() {
+        BattleMessage::RegisterAction(BattleMessage::Type::RoomStateChanged,
+                                      Bind(this, &MidRunLaunch::OnResumedRoomChanged));
+        Await([] { return MenuManager::Instance()->IsMenuOpen<BattleCompleteMenu>(); });
+    }
+
+    void OnResumedRoomChanged(const BattleMessage::RoomStateChangedData& data) {
+        if (m_Trial.ResumedAtRoom != -2) return;
+        m_Trial.ResumedAtRoom = data.Index;
+        Keep(m_Trial.ResumedRooms, PickedRooms());
+    }
+
+    void OnFlush(engine::Preferences::FlushStage stage) {
+        const auto battle = Director::Get<AccountBattle>();
+        if (stage == engine::Preferences::FlushStage::After && !m_Trial.Killed && battle && battle->Context())
+            m_Trial.StoredCompletedRoom = battle->Context()->CompletedRoomIndex();
+    }
+
+    MidRunTrial& m_Trial;
+};
+
+class MidRunKillTest : public testing::TestWithParam<Relaunch> {
+protected:
+    MidRunKillTest() {
+        test::LoadAccountTables(test::ChapterSheets(Rooms, Rooms));
+        m_Backend.emplace();
+    }
+
+    test::Shared<MidRunTrial> m_Trial;
+    std::optional<LocalBackend> m_Backend;
+};
+
+TEST_P(MidRunKillTest, TheRunGoesOnInTheSameRoomOrIsDeclinedAndIsAppliedOnce) {
+    // The moments are drawn from the frames of a run played without a kill, the same in every run of the test.
+    std::mt19937 random(20261229);
+    int runFrames = 0;
+    int struck = 0;
+    for (int draw = 0; draw <= 5 && !HasFailure(); ++draw) {
+        const int frame = draw == 0 ? 0 : std::uniform_int_distribution(1, runFrames)(random);
+        SCOPED_TRACE(Concat("The client was killed at frame ", frame, " of the run"));
+        const TempFolder folder;
+        MidRunTrial& trial = m_Trial.Make(GetParam(), frame);
+        const int status = test::LaunchUntilDone(folder.Path(), [&trial, &folder, this] {
+            New<MidRunLaunch>(trial, folder.Path(), m_Backend->Url())->Play();
+        });
+        SCOPED_TRACE(test::Described(status, folder.Path()));
+        ASSERT_EQ(status, 0);
+        if (draw == 0) runFrames = trial.Frames;
+
+        // The run's cost was taken once on both sides, and no run is left to resume.
+        const Json report = test::ReadReport(folder.Path());
+        const Json items = test::ServerItems(*m_Backend, report);
+        EXPECT_EQ(items.At("Cur_Energy").AsInt64(), trial.EnergyBefore - 5) << "on the server";
+        for (const auto& [id, count] : report.At("items").Members())
+            EXPECT_EQ(test::CountIn(items, id), count.AsInt64()) << "of " << id << " on the server and the device";
+        EXPECT_FALSE(report.At("runLeft").AsBool());
+        if (trial.ResumedAtRoom == -2) continue;
+        ++struck;
+        // The run goes on in the room after the last one it had stored as done, among the same rooms.
+        EXPECT_EQ(trial.ResumedAtRoom, trial.StoredCompletedRoom + 1);
+        if (trial.Rooms.front() != 0)
+            EXPECT_EQ(std::string(trial.ResumedRooms.data()), std::string(trial.Rooms.data()));
+    }
+    if (GetParam() == Relaunch::Resume) EXPECT_GE(struck, 2) << "Too few kills struck inside the run";
+}
+
+INSTANTIATE_TEST_SUITE_P(, MidRunKillTest, testing::Values(Relaunch::Resume, Relaunch::Decline),
+                         [](const testing::TestParamInfo<Relaunch>& info) {
+                             return info.param == Relaunch::Resume ? "Resumed" : "Declined";
+                         });
 
 } // namespace

@@ -1,21 +1,39 @@
 #include "support/forked_client.h"
 
+#include <gtest/gtest.h>
+#include <sys/mman.h>
 #include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <csignal>
 #include <cstdio>
+#include <fstream>
 
+#include "account/account_record.h"
+#include "app/config/endpoint_manager.h"
 #include "app/login/account_setup_sub_transition.h"
 #include "app/login/login_sub_transition.h"
+#include "core/services/director.h"
 #include "core/tasks/task_manager.h"
+#include "engine/base/files.h"
+#include "engine/base/format.h"
 #include "engine/base/log.h"
 #include "engine/scene/time.h"
+#include "engine/storage/profile.h"
+#include "network/account_offline_rpc_queue.h"
+#include "network/internet_reachability_director.h"
+#include "network/rpc/service.h"
+#include "support/engine_test.h"
+#include "support/local_backend.h"
+#include "support/relay.h"
 
 namespace test {
 
-pid_t ForkClient(const std::filesystem::path& folder, std::chrono::system_clock::time_point launchTime,
+namespace fs = std::filesystem;
+using engine::Json;
+
+pid_t ForkClient(const fs::path& folder, std::chrono::system_clock::time_point launchTime,
                  const std::function<void()>& play) {
     if (const pid_t process = fork(); process != 0) return process;
     prctl(PR_SET_PDEATHSIG, SIGKILL);
@@ -40,6 +58,40 @@ int AwaitClient(pid_t client, const std::function<void()>& onStop) {
     return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
 }
 
+bool WasKilled(int status) {
+    return status == 128 + SIGKILL;
+}
+
+int LaunchUntilDone(const fs::path& folder, const std::function<void()>& play, const Relaunching& relaunching) {
+    const auto launchTime = std::chrono::system_clock::now();
+    int status = 0;
+    for (int launch = 0; launch < relaunching.MaxLaunches; ++launch) {
+        status = AwaitClient(ForkClient(folder, launchTime, play), relaunching.OnStop);
+        if (!relaunching.Again(status)) break;
+    }
+    return status;
+}
+
+int ForEveryStep(const std::function<bool(int)>& trial) {
+    int step = 0;
+    while (trial(step) && !testing::Test::HasFailure()) ++step;
+    return step;
+}
+
+std::string Described(int status, const fs::path& folder) {
+    return Concat("The last launch ended with ", status, ". Its log:\n", engine::ReadTextFile(folder / "log"));
+}
+
+void* MapSharedMemory(size_t size) {
+    void* memory = mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS, -1, 0);
+    if (memory == MAP_FAILED) throw std::bad_alloc();
+    return memory;
+}
+
+void UnmapSharedMemory(void* memory, size_t size) {
+    munmap(memory, size);
+}
+
 void LogInAsTheLoginStateDoes(const Await& await) {
     const auto state = New<SuperLoginStateTransition>(GameState::Login);
     for (const Ref<SuperLoginStateTransition::SubTransition>& phase :
@@ -50,6 +102,53 @@ void LogInAsTheLoginStateDoes(const Await& await) {
         task->Start();
         await([&] { return task->Complete(); });
     }
+}
+
+ForkedLaunch::ForkedLaunch(fs::path folder, std::string backendUrl)
+    : m_Folder(std::move(folder)), m_BackendUrl(std::move(backendUrl)) {}
+
+void ForkedLaunch::StartAndLogIn() {
+    m_Relay.SetHandler([this](const ScriptedServer::Request& request) { return Carry(request); });
+    engine::Profile::Open(m_Folder / "profile");
+    Director::GetOrCreate<Core::InternetReachabilityDirector>();
+    Await([] { return EndpointManager::Instance()->HasValidEndpoint(); });
+    RPC::Service::Initialize(m_Relay.Url("/game"), true);
+    LogInAsTheLoginStateDoes([this](const std::function<bool()>& condition) { Await(condition); });
+}
+
+void ForkedLaunch::Await(const std::function<bool()>& condition) const {
+    if (!EngineTest::StepUntil(condition, 120)) throw engine::InvalidOperationException("The client is stuck");
+}
+
+ScriptedServer::Reply ForkedLaunch::Carry(const ScriptedServer::Request& request) {
+    return Relay(request, m_BackendUrl);
+}
+
+bool ForkedLaunch::IsSettled() {
+    return !AccountOfflineRPCQueue::OutOfSync() && !RPC::Service::Instance()->ProcessingRequests();
+}
+
+void ForkedLaunch::Report(Json fields) const {
+    const Ref<IReadonlyQuorAccountRecord> record = AccountRecordDirector::Record();
+    fields.Set("id", record->AccountID());
+    fields.Set("password", record->Password());
+    std::ofstream(m_Folder / "report.json") << fields.Dump();
+}
+
+Json ReadReport(const fs::path& folder) {
+    return Json::Parse(engine::ReadTextFile(folder / "report.json"));
+}
+
+Json ServerItems(const LocalBackend& backend, const Json& report) {
+    BackendClient inspector(backend);
+    inspector.UserID = report.At("id").AsString();
+    inspector.Password = report.At("password").AsString();
+    return inspector.Items();
+}
+
+int64_t CountIn(const Json& items, const std::string& id) {
+    const Json* count = items.Find(id);
+    return count ? count->AsInt64() : 0;
 }
 
 } // namespace test

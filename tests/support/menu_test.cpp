@@ -30,10 +30,7 @@ void MenuTest::TapAndSettle(const Ref<engine::Component>& root, std::string_view
 }
 
 Ref<engine::SceneObject> MenuTest::FindShown(const Ref<engine::Component>& root, std::string_view name) {
-    for (const auto& node : root->GetComponentsInChildren<engine::Transform>()) {
-        if (node->Name() == name && node->GetSceneObject()->ActiveInHierarchy()) return node->GetSceneObject();
-    }
-    return nullptr;
+    return test::FindShown(root, name);
 }
 
 void MenuTest::Screenshot(std::string_view name) {

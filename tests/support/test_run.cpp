@@ -1,14 +1,18 @@
 #include "support/test_run.h"
 
+#include "app/states/game_state_manager.h"
 #include "core/time/time_scale_manager.h"
 #include "engine/base/format.h"
 #include "engine/scene/scene_object.h"
+#include "engine/text/language_source.h"
+#include "liveops/features/feature_manager.h"
 #include "rooms/room_controller.h"
 #include "run/battle_context.h"
 #include "run/chapter_director.h"
 #include "support/content.h"
 #include "support/content_delivery.h"
 #include "support/engine_test.h"
+#include "ui/localization/loc_util.h"
 
 namespace test {
 
@@ -18,6 +22,20 @@ void OpenStarterMenus() {
     timeScale->AddComponent<Core::TimeScaleManager>();
     engine::KeepAcrossScenes(timeScale);
     LoadStarterScene("Menus");
+}
+
+Ref<SelfCompletingRoom> StartGameForRuns() {
+    LocUtil::UpdateSources(LoadStarterAsset<engine::LanguageSource>("Texts"));
+    OpenStarterMenus();
+    // The login state makes it, which the client's login in a test goes around; the next state change reads features.
+    FeatureManager::Instance();
+    const auto room = SelfCompletingRoom::JoinEveryRun();
+    EngineTest::Step();
+    return room;
+}
+
+bool IsInState(GameState state) {
+    return GameStateManager::IsStateChangeComplete() && GameStateManager::GetGameState() == state;
 }
 
 Ref<SelfCompletingRoom> SelfCompletingRoom::Join() {

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "app/states/game_state.h"
 #include "rooms/room_controllable.h"
 #include "run/battle_message.h"
 #include "support/tables.h"
@@ -58,6 +59,13 @@ private:
 /// Starts the content and opens the starter menus, with the time scale that a run's menus hold, as the game boots into
 /// its hub. Step once before starting a battle.
 void OpenStarterMenus();
+
+/// What a run's game states need beside the account, as a forked client that a test drives starts them: content,
+/// texts, the starter menus and a time scale, and rooms that play themselves, whichever run comes. Steps once.
+Ref<SelfCompletingRoom> StartGameForRuns();
+
+/// The state change to it is complete.
+bool IsInState(GameState state);
 
 /// A chapter director that has started loading the run.
 Ref<ChapterDirector> StartChapter(const Ref<BattleContext>& context);

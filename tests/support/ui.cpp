@@ -52,4 +52,11 @@ bool CanTap(const Ref<SceneObject>& object) {
     return hit && hit->GetTransform()->IsChildOf(object->GetTransform());
 }
 
+Ref<engine::SceneObject> FindShown(const Ref<engine::Component>& root, std::string_view name) {
+    for (const auto& node : root->GetComponentsInChildren<engine::Transform>()) {
+        if (node->Name() == name && node->GetSceneObject()->ActiveInHierarchy()) return node->GetSceneObject();
+    }
+    return nullptr;
+}
+
 } // namespace test

@@ -34,6 +34,9 @@ void Drag(const Ref<T>& target, Vector2 pixels, int frames = 10) {
     DragFrom(ScreenPointOf(target), pixels, frames);
 }
 
+/// The first active object of that name below `root`, if any.
+Ref<engine::SceneObject> FindShown(const Ref<engine::Component>& root, std::string_view name);
+
 /// True when a tap on the object's middle would hit it or something below it in the hierarchy.
 bool CanTap(const Ref<engine::SceneObject>& object);
 

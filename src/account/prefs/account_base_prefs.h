@@ -76,6 +76,11 @@ public:
     static void SetBool(std::string_view key, bool value) {
         if (GetBool(key) != value) StateToChange().SetBool(key, value);
     }
+    /// For a value read with the default `absent`: compares with what that getter gives, so that a value equal to the
+    /// type's default is still stored over an absent key.
+    static void SetFloat(std::string_view key, float value, float absent) {
+        if (GetFloat(key, absent) != value) StateToChange().SetFloat(key, value);
+    }
     /// Flushes the change at once.
     static void ForceSetFloat(std::string_view key, float value) {
         if (GetFloat(key) == value) return;

@@ -113,8 +113,10 @@ AccountPrefs::AntiExploitBattlePrefs AccountPrefs::GetAntiExploitBattlePrefs() {
 }
 
 void AccountPrefs::SetAntiExploitBattlePrefs(float hpPercent, float armour, int reviveCount) {
-    SetFloat(HpPercentKey, hpPercent);
-    SetFloat(ArmourKey, armour);
+    // They are read with "none" (-1) as the default: a fallen hero's 0 must be stored though it is a float's default.
+    const AntiExploitBattlePrefs none;
+    SetFloat(HpPercentKey, hpPercent, none.HpPercent);
+    SetFloat(ArmourKey, armour, none.Armour);
     SetInt(ReviveCountKey, reviveCount);
 }
 

@@ -162,7 +162,8 @@ void BattleCompleteSubmenu::SetupStaticObjects() {
     const auto campaign = CampaignOfChapter(chapterID);
     const std::string numberText = campaign ? campaign->NumberRaw() : std::string();
 
-    const int roomsReached = std::max(context ? context->CompletedRoomIndex() : 0, 0);
+    const int completedIndex = context ? context->CompletedRoomIndex() : -1;
+    const int roomsReached = std::max(completedIndex, 0);
     const std::string progress =
         m_ProgressTextFormat.empty() ? std::to_string(roomsReached) : Format(m_ProgressTextFormat, roomsReached);
     for (const auto& text : m_ProgressTexts) {
@@ -172,8 +173,9 @@ void BattleCompleteSubmenu::SetupStaticObjects() {
 
     const auto accountProgress = QuorAccount::Progress();
     const int best = accountProgress && context ? accountProgress->GetRoomIndex(context->Chapter()) : -1;
+    // Against the room index itself: a run that completed no room (-1) sets no record over a chapter never played.
     for (const auto& record : m_NewRecordObjects) {
-        if (record) record->SetActive(best < roomsReached);
+        if (record) record->SetActive(best < completedIndex);
     }
     const std::string title = Concat(LocUtil::Localize("Battle_PostGame_ChapterTitle"), " ", numberText);
     for (const auto& text : m_ChapterTexts) {

@@ -1,5 +1,6 @@
 #include "run/ui/revive_submenu.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "account/account_inventory.h"
@@ -45,12 +46,24 @@ Ref<ItemDispenserData> FindDispenser(const std::string& id) {
     return ItemDispenserDB::Exists() && ItemDispenserDB::TryGet(id, dispenser) ? dispenser : nullptr;
 }
 
-bool CanAfford(const Ref<ItemDispenserData>& dispenser) {
-    Ref<IItemSet> cost;
-    if (!dispenser || !dispenser->TryGetCostItemSet(cost)) return true;
+/// Empty for a dispenser without a cost, or none.
+Inventory CostOf(const Ref<ItemDispenserData>& dispenser) {
     Inventory items;
-    cost->GetItems(items);
-    return QuorAccount::Inventory()->HasInventory(items);
+    if (Ref<IItemSet> cost; dispenser && dispenser->TryGetCostItemSet(cost)) cost->GetItems(items);
+    return items;
+}
+
+bool CanAfford(const Ref<ItemDispenserData>& dispenser) {
+    return QuorAccount::Inventory()->HasInventory(CostOf(dispenser));
+}
+
+/// The stored run keeps what a revive's spend costs until its answer comes.
+void RecordPendingRevive(const Ref<ItemDispenserData>& dispenser) {
+    if (const auto battle = Director::Get<AccountBattle>()) battle->RecordPendingRevive(CostOf(dispenser));
+}
+
+void ClearPendingRevive() {
+    if (const auto battle = Director::Get<AccountBattle>()) battle->ClearPendingRevive();
 }
 } // namespace
 
@@ -141,7 +154,8 @@ void ReviveSubmenu::SetupReviveButtons() {
 void ReviveSubmenu::UpdateStaticObjects() {
     if (!m_StagesCompletedNumber) return;
     const auto battle = Director::Get<AccountBattle>();
-    const int completed = battle && battle->Context() ? battle->Context()->CompletedRoomIndex() : 0;
+    // As the results count rooms reached: none completed yet (-1) reads 0.
+    const int completed = std::max(battle && battle->Context() ? battle->Context()->CompletedRoomIndex() : 0, 0);
     const auto director = Director::Get<ChapterDirector>();
     const int last = director && director->GetChapterData() ? director->GetChapterData()->LastRoomIndex() : 0;
     m_StagesCompletedNumber->SetText(Concat(completed, " / ", last));
@@ -195,6 +209,7 @@ void ReviveSubmenu::OnHardCurReviveButton() {
 
 void ReviveSubmenu::StartSpend(const std::string& dispenserID) {
     m_TryingToRevive = true;
+    RecordPendingRevive(FindDispenser(dispenserID));
     Director::GetOrCreate<ItemService>()->UseDispenserAsync(AsyncDispenserContext(dispenserID),
                                                             Bind(this, &ReviveSubmenu::OnSpendItemSuccess),
                                                             Bind(this, &ReviveSubmenu::OnSpendItemError));
@@ -208,6 +223,8 @@ void ReviveSubmenu::OnSpendItemSuccess(const Ref<ItemDispenserResult>&) {
 
 void ReviveSubmenu::OnSpendItemError(RPC::ErrorType errorType, int errorCode) {
     m_TryingToRevive = false;
+    // A refusal took nothing; a reply lost on the way may still have been a spend, which a resumed run must honour.
+    if (errorType != RPC::ErrorType::Network) ClearPendingRevive();
     engine::Log::Error(Format("[ReviveMenu] OnSpendItemError : errorType({0}), errorCode({1})", errorType, errorCode));
 }
 
@@ -231,6 +248,7 @@ void ReviveSubmenu::OnAdReviveButton() {
     if (m_TryingToRevive || m_Revived) return;
     engine::Log::Info("[ReviveMenu] OnAdReviveButton");
     m_TryingToRevive = true;
+    RecordPendingRevive(ItemDispenserDB::AdReviveDispenser());
 }
 
 void ReviveSubmenu::OnAdTransactionSuccess(const Inventory&) {
@@ -241,6 +259,7 @@ void ReviveSubmenu::OnAdTransactionSuccess(const Inventory&) {
 void ReviveSubmenu::OnAdWatchFailure() {
     Core::DebugUtil::Warning("Failed to watch Ad for Revive");
     m_TryingToRevive = false;
+    ClearPendingRevive();
     Clear();
     ShowResults();
 }

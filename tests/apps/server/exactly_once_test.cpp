@@ -1,26 +1,17 @@
-#include <sys/mman.h>
-
 #include <atomic>
-#include <fstream>
+#include <csignal>
 
 #include "account/account_inventory.h"
 #include "account/account_message.h"
-#include "account/account_record.h"
 #include "account/quor_account.h"
-#include "app/config/endpoint_manager.h"
 #include "engine/base/files.h"
 #include "engine/base/format.h"
 #include "engine/net/reachability.h"
-#include "engine/scene/time.h"
 #include "engine/storage/preferences.h"
-#include "engine/storage/profile.h"
-#include "network/account_offline_rpc_queue.h"
-#include "network/internet_reachability_director.h"
 #include "network/rpc/service.h"
 #include "support/engine_test.h"
 #include "support/forked_client.h"
 #include "support/local_backend.h"
-#include "support/relay.h"
 #include "support/tables.h"
 
 // A player earns offline commands while one fault strikes at step N, for every N. Each launch of the client is a
@@ -46,7 +37,6 @@ enum class Fault {
 
 constexpr int Claims = 6;
 constexpr int Attempts = 3;
-constexpr int MaxLaunches = 4;
 constexpr int MustLogInAgain = 3;
 
 std::string TokenOf(int claim) {
@@ -69,43 +59,35 @@ struct Trial {
     std::array<bool, Claims> IsStored{};
 };
 
-/// One launch of the client: its real login, account, transport and storage, behind a relay that injects the fault.
-class Launch : public virtual Object {
+/// One launch of the client, behind a relay that injects the fault.
+class Launch : public test::ForkedLaunch {
 public:
     Launch(Trial& trial, fs::path folder, std::string backendUrl)
-        : m_Trial(trial), m_Folder(std::move(folder)), m_BackendUrl(std::move(backendUrl)) {}
+        : ForkedLaunch(std::move(folder), std::move(backendUrl)), m_Trial(trial) {}
 
     void Play() {
-        m_Relay.SetHandler([this](const ScriptedServer::Request& request) { return Carry(request); });
         engine::Preferences::Flushing() += Bind(this, &Launch::OnFlush);
         RPC::Message::RegisterAction(RPC::Message::Type::SessionEnded, Bind(this, &Launch::OnSessionEnded));
-        engine::Profile::Open(m_Folder / "profile");
-        Director::GetOrCreate<Core::InternetReachabilityDirector>();
-        Await([] { return EndpointManager::Instance()->HasValidEndpoint(); });
-        RPC::Service::Initialize(m_Relay.Url("/game"), true);
-
-        test::LogInAsTheLoginStateDoes([this](const std::function<bool()>& condition) { Await(condition); });
+        StartAndLogIn();
         while (m_Trial.ClaimsBegun < Claims) {
             AwaitMoment(m_Trial.ClaimsBegun);
             Claim(m_Trial.ClaimsBegun++);
         }
         engine::OverrideReachability({});
         Await(IsSettled);
-        Report();
+        Json counts = Json::Array();
+        for (int claim = 0; claim < Claims; ++claim)
+            counts.Append(QuorAccount::Inventory()->GetKeyQuantity(TokenOf(claim)));
+        Report(Json::Object({{"counts", counts}}));
     }
 
 private:
-    void Await(const std::function<bool()>& condition) const {
-        if (!EngineTest::StepUntil([&] { return m_SessionEnded || condition(); }, 120))
-            throw engine::InvalidOperationException("The client is stuck");
+    void Await(const std::function<bool()>& condition) const override {
+        ForkedLaunch::Await([&] { return m_SessionEnded || condition(); });
         if (!m_SessionEnded) return;
         // The player reads a popup, and is taken back through the login.
         EngineTest::StepFor(1);
         _exit(MustLogInAgain);
-    }
-
-    static bool IsSettled() {
-        return !AccountOfflineRPCQueue::OutOfSync() && !RPC::Service::Instance()->ProcessingRequests();
     }
 
     /// Claims come alone, during a batch, in the frame of a confirmation, and offline.
@@ -133,9 +115,9 @@ private:
 
     void OnSessionEnded(const RPC::RequestBase&) { m_SessionEnded = true; }
 
-    ScriptedServer::Reply Carry(const ScriptedServer::Request& request) {
+    ScriptedServer::Reply Carry(const ScriptedServer::Request& request) override {
         const ScriptedServer::Reply lost{.Failure = ScriptedServer::Fault::Cut};
-        const auto relay = [&] { return test::Relay(request, m_BackendUrl); };
+        const auto relay = [&] { return ForkedLaunch::Carry(request); };
         if (m_Trial.Kind >= Fault::ClientKilledBeforeFlush || !m_Trial.Strikes()) return relay();
 
         if (m_Trial.Kind == Fault::RequestLost || m_Trial.Kind == Fault::RequestsLost) return lost;
@@ -152,19 +134,7 @@ private:
     /// The test restarts the server whenever its client stops.
     static void HaveServerRestarted() { raise(SIGSTOP); }
 
-    void Report() const {
-        const Ref<IReadonlyQuorAccountRecord> record = AccountRecordDirector::Record();
-        Json counts = Json::Array();
-        for (int claim = 0; claim < Claims; ++claim)
-            counts.Append(QuorAccount::Inventory()->GetKeyQuantity(TokenOf(claim)));
-        std::ofstream(m_Folder / "report.json")
-            << Json::Object({{"id", record->AccountID()}, {"password", record->Password()}, {"counts", counts}}).Dump();
-    }
-
     Trial& m_Trial;
-    fs::path m_Folder;
-    std::string m_BackendUrl;
-    ScriptedServer m_Relay;
     std::optional<int> m_Claiming;
     bool m_SessionEnded = false;
 };
@@ -178,60 +148,43 @@ protected:
         test::LoadStarterTables({{"AccountTokenData", tokens}});
         m_Backend.emplace();
     }
-    ~ExactlyOnceTest() override { munmap(m_SharedMemory, sizeof(Trial)); }
 
     /// False when the trial ended before that step.
     bool PlayWithFaultAt(int step) {
         const TempFolder folder;
-        Trial& trial = *new (m_SharedMemory) Trial{GetParam(), step};
-        m_LaunchTime = std::chrono::system_clock::now();
-        int status = 0;
-        for (int launch = 0; launch < MaxLaunches; ++launch) {
-            status = AwaitEnd(Fork(trial, folder.Path()));
-            if (status != MustLogInAgain && status != 128 + SIGKILL) break;
-        }
-        SCOPED_TRACE(Concat("The fault struck at step ", step, ". The log:\n", engine::ReadTextFile(folder / "log")));
+        Trial& trial = m_Trial.Make(GetParam(), step);
+        const int status = test::LaunchUntilDone(
+            folder.Path(), [&trial, &folder, this] { New<Launch>(trial, folder.Path(), m_Backend->Url())->Play(); },
+            {.Again = [](int status) { return status == MustLogInAgain || test::WasKilled(status); },
+             // The test restarts the server whenever its client stops.
+             .OnStop =
+                 [this] {
+                     m_Backend->Stop(SIGKILL);
+                     m_Backend->Start();
+                 }});
+        SCOPED_TRACE(Concat("The fault struck at step ", step, ". ", test::Described(status, folder.Path())));
         EXPECT_EQ(status, 0);
-        if (status == 0) ExpectEachClaimOnce(trial, Json::Parse(engine::ReadTextFile(folder / "report.json")));
+        if (status == 0) ExpectEachClaimOnce(trial, test::ReadReport(folder.Path()));
         return trial.Steps > step;
     }
 
 private:
-    pid_t Fork(Trial& trial, const fs::path& folder) const {
-        return test::ForkClient(folder, m_LaunchTime,
-                                [&trial, &folder, this] { New<Launch>(trial, folder, m_Backend->Url())->Play(); });
-    }
-
-    /// The test restarts the server whenever its client stops.
-    int AwaitEnd(pid_t client) {
-        return test::AwaitClient(client, [this] {
-            m_Backend->Stop(SIGKILL);
-            m_Backend->Start();
-        });
-    }
-
     void ExpectEachClaimOnce(const Trial& trial, const Json& report) const {
-        BackendClient inspector(*m_Backend);
-        inspector.UserID = report.At("id").AsString();
-        inspector.Password = report.At("password").AsString();
-        const Json items = inspector.Items();
+        const Json items = test::ServerItems(*m_Backend, report);
         for (int claim = 0; claim < Claims; ++claim) {
             const int64_t expected = trial.IsStored.at(claim) ? 1 : 0;
-            const Json* applied = items.Find(TokenOf(claim));
-            EXPECT_EQ(applied ? applied->AsInt64() : 0, expected) << "on the server, of claim " << claim;
+            EXPECT_EQ(test::CountIn(items, TokenOf(claim)), expected) << "on the server, of claim " << claim;
             EXPECT_EQ(At(report.At("counts").Items(), claim).AsInt64(), expected)
                 << "on the device, of claim " << claim;
         }
     }
 
-    void* m_SharedMemory = mmap(nullptr, sizeof(Trial), PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS, -1, 0);
-    std::chrono::system_clock::time_point m_LaunchTime;
+    test::Shared<Trial> m_Trial;
     std::optional<LocalBackend> m_Backend;
 };
 
 TEST_P(ExactlyOnceTest, WithTheFaultAtEveryStep) {
-    int step = 0;
-    while (PlayWithFaultAt(step) && !HasFailure()) ++step;
+    const int step = test::ForEveryStep([this](int step) { return PlayWithFaultAt(step); });
     EXPECT_GE(step, 5) << "The trial is too short to show anything";
 }
 

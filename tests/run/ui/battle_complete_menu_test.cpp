@@ -2,12 +2,15 @@
 
 #include "account/account_inventory.h"
 #include "account/quor_account.h"
+#include "app/states/game_state_manager.h"
 #include "core/build_config.h"
 #include "engine/scene/scene_object.h"
 #include "engine/scene/time.h"
 #include "engine/ui/graphics/text.h"
 #include "items/inventory_transaction.h"
 #include "items/keys/item_source_data.h"
+#include "run/account_battle.h"
+#include "run/battle_context.h"
 #include "run/battle_timer.h"
 #include "run/ui/battle_complete_submenu.h"
 #include "run/ui/revive_submenu.h"
@@ -16,6 +19,7 @@
 #include "support/content_delivery.h"
 #include "support/item_test.h"
 #include "support/menu_test.h"
+#include "support/test_run.h"
 #include "support/test_ad_service.h"
 #include "ui/buttons/uber_button.h"
 
@@ -258,3 +262,51 @@ TEST_F(ReviveOfferTest, TheControlsFollowTheAdsTheItemsHeldAndWhatCanBePaid) {
 }
 
 } // namespace
+
+/// The rooms that the revive offer and the results count in a run of the chapter "Test".
+class RunProgressTextsTest : public MenuTest {
+protected:
+    void SetUp() override {
+        test::SheetTexts sheets = test::ChapterSheets(3, 3);
+        sheets.insert_or_assign("GlobalTunableData", "ID,Value\nWaitForReviveSec,10");
+        test::LoadAccountTables(sheets);
+        test::CreateAccount({{"Key_ReviveUnlocked", 1}});
+        test::StartContent();
+        MenuTest::SetUp();
+        AddMenus(R"(/Complete: { template: "BattleCompleteMenu" })");
+        m_Menu = Menu<BattleCompleteMenu>();
+        AccountBattle::StartNewBattle(BattleContext::CreateCampaign(Loadout::CreateForBattle(), "Test", "1", {}));
+        // The run is only stored: the test stays out of the battle state.
+        GameStateManager::RequestState(GameState::None);
+    }
+
+    std::string TextOf(std::string_view name) const {
+        return FindShown(m_Menu, name)->GetComponent<engine::Text>()->GetText();
+    }
+
+    Ref<BattleCompleteMenu> m_Menu;
+};
+
+TEST_F(RunProgressTextsTest, ARunBeforeItsFirstRoomReadsNoRoomsAndSetsNoRecord) {
+    struct Case {
+        int completed;
+        const char* offer;
+        const char* reached;
+        bool record;
+    };
+    // Without a chapter director the offer's last room reads 0. The chapter was never played.
+    for (const Case& c : {Case{-1, "0 / 0", "0", false}, Case{0, "0 / 0", "0", true}, Case{2, "2 / 0", "2", true}}) {
+        SCOPED_TRACE(c.completed);
+        Director::Get<AccountBattle>()->Context()->SetCompletedRoomIndex(c.completed);
+        Menus()->OpenMenu<BattleCompleteMenu>(New<BattleCompleteMenuData>(false, true));
+        Step();
+        ASSERT_EQ(m_Menu->CurrentSubMenu(), SubMenuType::Revive);
+        EXPECT_EQ(TextOf("Rooms"), c.offer);
+        TapAndSettle(m_Menu, "Decline");
+        ASSERT_EQ(m_Menu->CurrentSubMenu(), SubMenuType::BattleComplete);
+        EXPECT_EQ(TextOf("Rooms"), c.reached);
+        EXPECT_EQ(static_cast<bool>(FindShown(m_Menu, "NewRecord")), c.record);
+        m_Menu->CloseMenu();
+        Settle();
+    }
+}
