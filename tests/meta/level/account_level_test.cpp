@@ -124,6 +124,7 @@ TEST_F(AccountLevelUpMenuTest, EachUnseenStepQueuesAMenuOfTheLevelReachedOldestF
     EXPECT_EQ(RewardTexts(), (std::vector<std::string>{"Icon_Cur_Soft", "Icon_Cur_Hard"}));
     EXPECT_EQ(AccountLevelService::GetLastSeenLevelUpSequence(), 1);
     EXPECT_EQ(s_Shown, 1);
+    StepFor(1);
     Screenshot("account_level_up");
 
     TapAndSettle(Menu<AccountLevelUpMenu>(), "Continue");

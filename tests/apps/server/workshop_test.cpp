@@ -1,0 +1,72 @@
+#include "support/engine_test.h"
+#include "support/local_backend.h"
+#include "support/tables.h"
+
+namespace {
+
+using engine::Json;
+
+// The starter workshop: level 1 lasts 3600 s; cycle 1 is "Online" (0.5), so 1800 s, and cycle 2 likewise. Set 1 makes
+// Material_Iron.
+class WorkshopCommandTest : public EngineTest {
+protected:
+    WorkshopCommandTest() {
+        test::LoadStarterTables();
+        m_Player.emplace(m_Backend.emplace());
+        m_Backend->Control(R"({"newAccountItems": {"FtTk_Workshop": 1}})");
+        m_Player->Create();
+    }
+
+    Json Info() { return m_Player->Send("workshop.get_info").At("payload").At("workshop_info"); }
+    int64_t Held(std::string_view item) {
+        const Json items = m_Player->Items();
+        const Json* count = items.Find(item);
+        return count ? count->AsInt64() : 0;
+    }
+
+    std::optional<LocalBackend> m_Backend;
+    std::optional<BackendClient> m_Player;
+};
+
+TEST_F(WorkshopCommandTest, CyclesRunOnTheServersClockAndEachEndAddsItsItem) {
+    const Json first = Info();
+    EXPECT_EQ(first.At("current_cycle").AsInt64(), 1);
+    EXPECT_EQ(first.At("reward_id").AsString(), "Iron");
+    EXPECT_EQ(first.At("next_item_id").AsString(), "Material_Iron");
+    EXPECT_EQ(first.At("status_list"), Json::Parse(R"({"0":"Online"})"));
+    EXPECT_EQ(first.At("current_item_ids"), Json::Object());
+    const int64_t end = first.At("next_item_ts").AsInt64();
+
+    // Two cycles of 1800 s have ended; the third has "Online" and "Tired": 1.5 x 0.5 x 3600.
+    m_Backend->Control(R"({"newAccountItems": {"FtTk_Workshop": 1}, "clockOffset": 3700})");
+    const Json later = Info();
+    EXPECT_EQ(later.At("current_cycle").AsInt64(), 3);
+    EXPECT_EQ(later.At("current_item_ids"), Json::Parse(R"({"Material_Iron":2})"));
+    EXPECT_EQ(later.At("next_item_ts").AsInt64(), end + 1800 + 2700);
+    EXPECT_EQ(later.At("status_list"), Json::Parse(R"({"0":"Online","1":"Tired"})"));
+}
+
+TEST_F(WorkshopCommandTest, AClaimTakesWhatWaitsOnceAndASecondGivesNothing) {
+    const int64_t iron = Held("Material_Iron");
+    Info();
+    m_Backend->Control(R"({"newAccountItems": {"FtTk_Workshop": 1}, "clockOffset": 1900})");
+    const Json claim = m_Player->Send("workshop.claim").At("payload");
+    EXPECT_EQ(claim.At("rewards"), Json::Parse(R"({"items":{"Material_Iron":1}})"));
+    EXPECT_EQ(claim.At("workshop_info").At("current_item_ids"), Json::Object());
+    EXPECT_EQ(Held("Material_Iron"), iron + 1);
+
+    const Json again = m_Player->Send("workshop.claim").At("payload");
+    EXPECT_EQ(again.At("rewards"), Json::Parse(R"({"items":{}})"));
+    EXPECT_EQ(Held("Material_Iron"), iron + 1);
+}
+
+TEST_F(WorkshopCommandTest, AClaimIsRefusedWithoutTheWorkshopsTokenAndTheOddsShareTheRewards) {
+    m_Backend->Control("{}");
+    BackendClient stranger(*m_Backend);
+    stranger.Create();
+    EXPECT_TRUE(stranger.Send("workshop.claim").Find("error"));
+    EXPECT_EQ(stranger.Send("workshop.get_probability").At("payload"),
+              Json::Parse(R"({"workshop_probability":{"Iron":"50","Moonstone":"50"}})"));
+}
+
+} // namespace
