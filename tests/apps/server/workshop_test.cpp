@@ -6,7 +6,7 @@ namespace {
 
 using engine::Json;
 
-// The starter workshop: level 1 lasts 3600 s; cycle 1 is "Online" (0.5), so 1800 s, and cycle 2 likewise. Set 1 makes
+// The starter workshop: level 1 lasts 600 s; cycle 1 is "Online" (0.5), so 300 s, and cycle 2 likewise. Set 1 makes
 // Material_Iron.
 class WorkshopCommandTest : public EngineTest {
 protected:
@@ -37,19 +37,19 @@ TEST_F(WorkshopCommandTest, CyclesRunOnTheServersClockAndEachEndAddsItsItem) {
     EXPECT_EQ(first.At("current_item_ids"), Json::Object());
     const int64_t end = first.At("next_item_ts").AsInt64();
 
-    // Two cycles of 1800 s have ended; the third has "Online" and "Tired": 1.5 x 0.5 x 3600.
-    m_Backend->Control(R"({"newAccountItems": {"FtTk_Workshop": 1}, "clockOffset": 3700})");
+    // Two cycles of 300 s have ended; the third has "Online" and "Tired": 1.5 x 0.5 x 600.
+    m_Backend->Control(R"({"newAccountItems": {"FtTk_Workshop": 1}, "clockOffset": 700})");
     const Json later = Info();
     EXPECT_EQ(later.At("current_cycle").AsInt64(), 3);
     EXPECT_EQ(later.At("current_item_ids"), Json::Parse(R"({"Material_Iron":2})"));
-    EXPECT_EQ(later.At("next_item_ts").AsInt64(), end + 1800 + 2700);
+    EXPECT_EQ(later.At("next_item_ts").AsInt64(), end + 300 + 450);
     EXPECT_EQ(later.At("status_list"), Json::Parse(R"({"0":"Online","1":"Tired"})"));
 }
 
 TEST_F(WorkshopCommandTest, AClaimTakesWhatWaitsOnceAndASecondGivesNothing) {
     const int64_t iron = Held("Material_Iron");
     Info();
-    m_Backend->Control(R"({"newAccountItems": {"FtTk_Workshop": 1}, "clockOffset": 1900})");
+    m_Backend->Control(R"({"newAccountItems": {"FtTk_Workshop": 1}, "clockOffset": 400})");
     const Json claim = m_Player->Send("workshop.claim").At("payload");
     EXPECT_EQ(claim.At("rewards"), Json::Parse(R"({"items":{"Material_Iron":1}})"));
     EXPECT_EQ(claim.At("workshop_info").At("current_item_ids"), Json::Object());
