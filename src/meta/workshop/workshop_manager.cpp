@@ -17,6 +17,8 @@
 #include "items/keys/item_source_data.h"
 #include "items/rewards/reward_sequence_menu_data.h"
 #include "items/rewards/reward_sequence_util.h"
+#include "liveops/breadcrumbs/breadcrumb.h"
+#include "liveops/breadcrumbs/breadcrumb_utility.h"
 #include "liveops/features/feature_manager.h"
 #include "meta/workshop/workshop_data.h"
 #include "meta/workshop/workshop_menu.h"
@@ -159,11 +161,13 @@ std::optional<std::string> WorkshopManager::GetRewardType() const {
     return std::nullopt;
 }
 
+Ref<Breadcrumb> WorkshopManager::GetBreadcrumb() {
+    return Breadcrumb::GetOrCreate(WorkshopMenuBreadcrumbID, false, false, {BreadcrumbUtility::MainMenuWorkshopTag});
+}
+
 void WorkshopManager::UpdateBreadcrumbs() {
     if (!m_WorkshopInfo) return;
-    // TODO(liveops/breadcrumbs): the breadcrumb "WorkshopBreadcrumb" (tag "Menu_Main_Workshop") is available exactly
-    // while current_item_ids has an entry.
-    Core::DebugUtil::LogOnce("[WorkshopManager] Breadcrumbs are not there yet, so the workshop's marker is not shown");
+    GetBreadcrumb()->SetIsAvailable(!m_WorkshopInfo->current_item_ids.empty());
 }
 
 void WorkshopManager::UpdateDidSeeWorkshopLogin(int oldCycle, int newCycle) {
@@ -303,9 +307,7 @@ void WorkshopManager::OnSetRewardIDCheatError(RPC::ErrorType error, int code) {
 
 void WorkshopManager::OnChangeFeatureStatus(const Ref<FeatureMessageData>& data) {
     if (data->FeatureKey != FeatureTokenData::WorkshopName) return;
-    // TODO(liveops/breadcrumbs): fetch or create the breadcrumb "WorkshopBreadcrumb" with the tag
-    // "Menu_Main_Workshop" and mark it new.
-    Core::DebugUtil::LogOnce("[WorkshopManager] Breadcrumbs are not there yet, so the unlocked workshop is not marked");
+    GetBreadcrumb()->SetIsNew(true);
 }
 
 Ref<WorkshopMenu> WorkshopManager::Menu() const {

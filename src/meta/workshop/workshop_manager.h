@@ -7,6 +7,7 @@
 #include "core/util/timers.h"
 #include "network/rpc/error.h"
 
+class Breadcrumb;
 struct FeatureMessageData;
 struct WorkshopClaimResponse;
 struct WorkshopGearProbability;
@@ -49,6 +50,8 @@ public:
     /// The slot name of the group's common gear.
     std::optional<std::string> GetRewardType() const;
     void UpdateBreadcrumbs();
+    /// "WorkshopBreadcrumb", filed under the hub's workshop tag.
+    static Ref<Breadcrumb> GetBreadcrumb();
     static void UpdateDidSeeWorkshopLogin(int oldCycle, int newCycle);
 
     void SetCycleCheat(int cycle);

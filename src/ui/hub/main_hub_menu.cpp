@@ -11,6 +11,7 @@
 #include "items/consumables/consumables_popup.h"
 #include "items/sets/item_set.h"
 #include "liveops/breadcrumbs/breadcrumb.h"
+#include "liveops/breadcrumbs/breadcrumb.h"
 #include "liveops/features/feature_manager.h"
 #include "liveops/features/feature_token_data.h"
 #include "meta/workshop/workshop_manager.h"
@@ -160,7 +161,7 @@ void MainHubMenu::OnChallenges() {
 void MainHubMenu::OnWorkshop() {
     const auto workshop = Director::Get<WorkshopManager>();
     if (Core::InternetReachabilityDirector::IsReachable() && workshop && workshop->WorkshopInfo()) {
-        // TODO(liveops/breadcrumbs): clear the "new" flag of the breadcrumb "WorkshopBreadcrumb" first.
+        WorkshopManager::GetBreadcrumb()->SetIsNew(false);
         MenuManager::Instance()->OpenMenu<WorkshopMenu>();
         return;
     }

@@ -12,6 +12,7 @@
 #include "fx/filters/graphic_filter.h"
 #include "items/inventory_transaction.h"
 #include "items/rewards/reward_sequence_menu.h"
+#include "liveops/breadcrumbs/breadcrumb.h"
 #include "liveops/features/feature_manager.h"
 #include "meta/workshop/workshop_manager.h"
 #include "meta/workshop/workshop_menu.h"
@@ -158,6 +159,7 @@ TEST_F(WorkshopTest, ACollectionAddsTheItemsTagsThemAndRenewsTheIdentifier) {
     Serve(R"({"a":"Online"})", 600, R"({"Material_Iron":2})");
     Fetch();
     const auto menu = OpenMenu();
+    EXPECT_TRUE(Breadcrumb::IsBreadcrumbAvailable(WorkshopManager::WorkshopMenuBreadcrumbID));
     const std::string uuid = WorkshopManager::GetUUID();
     EXPECT_EQ(WorkshopManager::GetUUID(), uuid);
     Ref<InventoryTransaction> collected;
@@ -184,6 +186,14 @@ TEST_F(WorkshopTest, ACollectionAddsTheItemsTagsThemAndRenewsTheIdentifier) {
     EXPECT_NE(WorkshopManager::GetUUID(), uuid);
     EXPECT_EQ(AccountBattleStats::GetFloat("WorkshopCollect"), 1);
     EXPECT_TRUE(MenuManager::Instance()->IsMenuOpen<RewardSequenceMenu>());
+    EXPECT_FALSE(Breadcrumb::IsBreadcrumbAvailable(WorkshopManager::WorkshopMenuBreadcrumbID));
+}
+
+TEST_F(WorkshopTest, UnlockingTheWorkshopMarksItNew) {
+    WorkshopManager::Instance();
+    FeatureMessage::Route(FeatureMessage::Type::ChangeFeatureStatus,
+                          New<FeatureMessageData>("FtTk_Workshop", FeatureTokenData::FeatureStatus::Unlocked));
+    EXPECT_TRUE(Breadcrumb::IsBreadcrumbNew(WorkshopManager::WorkshopMenuBreadcrumbID));
 }
 
 TEST_F(WorkshopTest, WithNothingMadeTheCollectButtonOnlySaysSo) {
