@@ -31,6 +31,16 @@ double SpeedOf(const Tables& tables, const std::string& status) {
     return row ? row->At("Speed").AsDouble() : 0;
 }
 
+/// The first item that one roll of the reward row's dispenser gives.
+std::string ItemOf(const Call& call, const Json& reward) {
+    engine::RandomGenerator random;
+    Dispensers dispensers(call.GetAccount(), call.Now(), random);
+    const Inventory made =
+        dispensers.Roll(call.GetTables().Get("ItemDispenserData", reward.At("RewardDispenserID").AsString()));
+    if (made.empty()) throw Refusal(Concat("The workshop's reward '", reward.At("ID").AsString(), "' makes nothing"));
+    return made.begin()->first;
+}
+
 Cycle DescribeCycle(const Call& call, int64_t number) {
     const Tables& tables = call.GetTables();
     Cycle cycle;
@@ -52,12 +62,7 @@ Cycle DescribeCycle(const Call& call, int64_t number) {
     const int64_t set = (number - 1) / CyclesPerSet;
     const Json& reward = rewards[static_cast<size_t>(set % static_cast<int64_t>(rewards.size()))];
     cycle.RewardID = reward.At("ID").AsString();
-    engine::RandomGenerator random;
-    Dispensers dispensers(call.GetAccount(), call.Now(), random);
-    const Inventory made =
-        dispensers.Roll(tables.Get("ItemDispenserData", reward.At("RewardDispenserID").AsString()));
-    if (made.empty()) throw Refusal(Concat("The workshop's reward '", cycle.RewardID, "' makes nothing"));
-    cycle.NextItem = made.begin()->first;
+    cycle.NextItem = ItemOf(call, reward);
     return cycle;
 }
 
@@ -146,6 +151,32 @@ QUOR_SERVER_COMMAND(Online, "workshop.claim") {
     for (const auto& [id, count] : items) changes.Increase(id, int64_t{account.Count(id)} - before.Quantity(id));
     return Json::Object(
         {{"rewards", Json::Object({{"items", WriteInventory(changes)}})}, {"workshop_info", Info(state)}});
+}
+
+// Only a development server answers these two (see protocol.cpp).
+
+/// Starts that cycle now; what waits to be collected stays.
+QUOR_SERVER_COMMAND(Online, "dev.set_workshop_cycle") {
+    const int64_t cycle = call.Integer("cycle");
+    if (cycle < 1) throw Refusal(Concat("There is no workshop cycle ", cycle));
+    Json& state = CurrentState(call);
+    BeginCycle(call, state, cycle, call.Now());
+    return Json::Object({{"workshop_info", Info(state)}});
+}
+
+/// Works towards that reward row for the rest of the cycle, and puts that many of its item among what waits.
+QUOR_SERVER_COMMAND(Online, "dev.set_workshop_reward") {
+    const Json& reward = call.GetTables().Get("WorkshopRewardData", call.Text("reward_id"));
+    const int64_t amount = call.Integer("reward_amount");
+    if (amount < 1) throw Refusal(Concat("A workshop reward of ", amount, " is not possible"));
+    Json& state = CurrentState(call);
+    const std::string item = ItemOf(call, reward);
+    state.Set("reward", reward.At("ID"));
+    state.Set("next", item);
+    Inventory items = ReadInventory(state.At("items"));
+    items.Increase(item, amount);
+    state.Set("items", WriteInventory(items));
+    return Json::Object({{"workshop_info", Info(state)}});
 }
 
 } // namespace server

@@ -64,9 +64,41 @@ TEST_F(WorkshopCommandTest, AClaimIsRefusedWithoutTheWorkshopsTokenAndTheOddsSha
     m_Backend->Control("{}");
     BackendClient stranger(*m_Backend);
     stranger.Create();
-    EXPECT_TRUE(stranger.Send("workshop.claim").Find("error"));
+    EXPECT_THAT(stranger.Send("workshop.claim").At("error").AsString(),
+                testing::HasSubstr("The workshop is not open to this account"));
     EXPECT_EQ(stranger.Send("workshop.get_probability").At("payload"),
               Json::Parse(R"({"workshop_probability":{"Iron":"50","Moonstone":"50"}})"));
+}
+
+TEST_F(WorkshopCommandTest, DevelopmentCommandsSetTheCycleAndTheRewardOnlyOnADevelopmentServer) {
+    const Json cycle = m_Player->Send("dev.set_workshop_cycle", Json::Object({{"cycle", 7}})).At("payload");
+    EXPECT_EQ(cycle.At("workshop_info").At("current_cycle").AsInt64(), 7);
+    EXPECT_EQ(cycle.At("workshop_info").At("reward_id").AsString(), "Moonstone");
+    const Json reward =
+        m_Player->Send("dev.set_workshop_reward", Json::Object({{"reward_id", "Iron"}, {"reward_amount", 3}}));
+    EXPECT_EQ(reward.At("payload").At("workshop_info").At("current_item_ids"),
+              Json::Parse(R"({"Material_Iron":3})"));
+    const struct {
+        const char* Name;
+        const char* Payload;
+        const char* Error;
+    } refusals[] = {
+        {"dev.set_workshop_cycle", R"({"cycle":0})", "There is no workshop cycle 0"},
+        {"dev.set_workshop_reward", R"({"reward_id":"Nope","reward_amount":1})", "Nope"},
+        {"dev.set_workshop_reward", R"({"reward_id":"Iron","reward_amount":0})", "A workshop reward of 0"},
+    };
+    for (const auto& refusal : refusals) {
+        // An error ends the session, so each goes in a session of its own.
+        m_Player->Login();
+        const Json reply = m_Player->Send(refusal.Name, Json::Parse(refusal.Payload));
+        ASSERT_TRUE(reply.Find("error")) << refusal.Payload;
+        EXPECT_THAT(reply.At("error").AsString(), testing::HasSubstr(refusal.Error));
+    }
+
+    LocalBackend plain(LocalBackend::Mode::Plain);
+    BackendClient player(plain);
+    player.Create();
+    EXPECT_TRUE(player.Send("dev.set_workshop_cycle", Json::Object({{"cycle", 2}})).Find("error"));
 }
 
 } // namespace
