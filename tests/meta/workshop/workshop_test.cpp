@@ -12,7 +12,10 @@
 #include "fx/filters/graphic_filter.h"
 #include "items/inventory_transaction.h"
 #include "items/rewards/reward_sequence_menu.h"
+#include "account/account_property_data.h"
 #include "liveops/breadcrumbs/breadcrumb.h"
+#include "liveops/challenges/challenge_condition_data.h"
+#include "meta/workshop/workshop_message.h"
 #include "liveops/features/feature_manager.h"
 #include "meta/workshop/workshop_manager.h"
 #include "meta/workshop/workshop_menu.h"
@@ -165,6 +168,13 @@ TEST_F(WorkshopTest, ACollectionAddsTheItemsTagsThemAndRenewsTheIdentifier) {
     Ref<InventoryTransaction> collected;
     auto keep = Bind(menu, [&collected](const Ref<InventoryTransaction>& transaction) { collected = transaction; });
     AccountMessage::RegisterAction(AccountMessage::Type::InventoryUpdated, keep);
+    // A challenge counts what the collection brought, as the menu still shows it.
+    int32_t counted = -1;
+    auto count = Bind(menu, [&counted](const Ref<WorkshopMenu>& collecting) {
+        ChallengeConditionDB::Get("Cond_WorkshopCollect")
+            ->IsMet(nullptr, AccountPropertyData::WorkshopCollect(), collecting, counted);
+    });
+    WorkshopMessage::RegisterAction(WorkshopMessage::Type::Collected, count);
     const int iron = QuorAccount::Inventory()->GetKeyQuantity("Material_Iron");
     {
         std::lock_guard lock(m_Mutex);
@@ -179,6 +189,8 @@ TEST_F(WorkshopTest, ACollectionAddsTheItemsTagsThemAndRenewsTheIdentifier) {
     Settle();
     StepFor(0.6f);
     AccountMessage::DeregisterAction(AccountMessage::Type::InventoryUpdated, keep);
+    WorkshopMessage::DeregisterAction(WorkshopMessage::Type::Collected, count);
+    EXPECT_EQ(counted, 2);
     EXPECT_EQ(QuorAccount::Inventory()->GetKeyQuantity("Material_Iron"), iron + 2);
     ASSERT_TRUE(collected);
     EXPECT_EQ(collected->SourceOrDispenserID, "Workshop_Collect");
@@ -187,6 +199,16 @@ TEST_F(WorkshopTest, ACollectionAddsTheItemsTagsThemAndRenewsTheIdentifier) {
     EXPECT_EQ(AccountBattleStats::GetFloat("WorkshopCollect"), 1);
     EXPECT_TRUE(MenuManager::Instance()->IsMenuOpen<RewardSequenceMenu>());
     EXPECT_FALSE(Breadcrumb::IsBreadcrumbAvailable(WorkshopManager::WorkshopMenuBreadcrumbID));
+}
+
+TEST_F(WorkshopTest, TheRewardsConditionRefusesAnotherContextOnce) {
+    int32_t delta = -1;
+    const auto condition = ChallengeConditionDB::Get("Cond_WorkshopCollect");
+    const auto other = New<AccountPropertyContext<int>>(3);
+    EXPECT_FALSE(condition->IsMet(nullptr, AccountPropertyData::WorkshopCollect(), other, delta));
+    EXPECT_FALSE(condition->IsMet(nullptr, AccountPropertyData::WorkshopCollect(), other, delta));
+    EXPECT_EQ(delta, 0);
+    EXPECT_THAT(TakeErrors(), testing::ElementsAre(testing::HasSubstr("expected WorkshopMenu")));
 }
 
 TEST_F(WorkshopTest, UnlockingTheWorkshopMarksItNew) {
