@@ -10,6 +10,8 @@
 #include "items/consumables/consumable_data.h"
 #include "items/inventory_transaction.h"
 #include "items/rewards/reward_sequence_util.h"
+#include "meta/workshop/workshop_menu.h"
+#include "meta/workshop/workshop_message.h"
 
 QUOR_REGISTER(AccountPropertiesDirectorData) {}
 QUOR_REGISTER(AccountProperties) {}
@@ -67,7 +69,9 @@ void AccountProperties::OnCreate() {
                                                Bind(this, &AccountProperties::OnRewardSequenceOpened), CountOrder);
     m_Subscriptions.Add<ConsumablesMessage>(ConsumablesMessage::Type::Used,
                                             Bind(this, &AccountProperties::OnConsumableUsed), CountOrder);
-    // TODO(meta): the five gear properties, a fusion counting CollectGear too; outfits, talents and WorkshopCollect.
+    m_Subscriptions.Add<WorkshopMessage>(WorkshopMessage::Type::Collected,
+                                         Bind(this, &AccountProperties::OnWorkshopCollected), CountOrder);
+    // TODO(meta): the five gear properties, a fusion counting CollectGear too; outfits and talents.
     // TODO(store): StorePurchase.
     // TODO(liveops/tasks): DailyDashComplete, and DailyLogin at the default order and without a context.
 }
@@ -135,6 +139,10 @@ void AccountProperties::OnAbilityAcquired(const Ref<AbilityData>& ability) {
 
 void AccountProperties::OnConsumableUsed(const Ref<ConsumableData>& consumable) {
     IncrementProperty(AccountPropertyData::ConsumbleUse(), consumable);
+}
+
+void AccountProperties::OnWorkshopCollected(const Ref<WorkshopMenu>& menu) {
+    IncrementProperty(AccountPropertyData::WorkshopCollect(), menu);
 }
 
 void AccountProperties::OnRewardSequenceOpened(const Ref<SequenceMenuData>& sequence) {

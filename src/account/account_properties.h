@@ -11,6 +11,7 @@ class AbilityData;
 class ConsumableData;
 class HitInstance;
 class SequenceMenuData;
+class WorkshopMenu;
 
 struct AccountPropertiesDirectorData : DiskDirectorData {};
 
@@ -53,6 +54,7 @@ private:
     void OnAbilityAcquired(const Ref<AbilityData>& ability);
     void OnConsumableUsed(const Ref<ConsumableData>& consumable);
     void OnRewardSequenceOpened(const Ref<SequenceMenuData>& sequence);
+    void OnWorkshopCollected(const Ref<WorkshopMenu>& menu);
     void OnNpcItemAcquired(const BattleMessage::NpcItemAquiredData& item);
 
     ValueMap m_Properties;

@@ -24,9 +24,13 @@
 #include "core/player_prefs.h"
 #include "engine/base/log.h"
 #include "engine/reflect/register.h"
+#include "items/dispensers/item_dispenser_data.h"
 #include "items/inventory_transaction.h"
+#include "items/item_service.h"
 #include "items/keys/currency_data.h"
 #include "items/keys/item_source_data.h"
+#include "items/keys/key_data.h"
+#include "meta/level/account_level_data.h"
 #include "meta/level/account_level_service.h"
 #include "run/battle_context.h"
 #include "run/battle_result.h"
@@ -324,11 +328,18 @@ bool AccountBattle::TryLevelUp() {
     if (gained <= 0) return false;
     const int oldLevel = result->PendingAccountLevel;
     const int newLevel =
-        AccountLevelService::GetLevelIndexForExperience(engine::Saturate<int32_t>(gained + result->InitialAccountXP));
+        AccountLevelService::GetLevelFromExperience(engine::Saturate<int32_t>(gained + result->InitialAccountXP));
     if (oldLevel >= newLevel) return false;
+    for (int level = oldLevel + 1; level <= newLevel; ++level) {
+        const Ref<AccountLevelData> row = AccountLevelDB::FindLevel(level);
+        const Ref<ItemDispenserData> dispenser = row ? row->Dispenser() : nullptr;
+        if (!dispenser) continue;
+        Inventory rewards;
+        Director::GetOrCreate<ItemService>()->UseDispenser(dispenser, rewards);
+        rewards.Increase(KeyData::AccountLevelID, 1);
+        result->AddTransaction(New<InventoryTransaction>(InventoryTransaction::DeltaType::Add, dispenser, rewards));
+    }
     result->PendingAccountLevel = newLevel;
-    // TODO(meta/level): for each level reached, roll its reward dispenser, add one "Account_Level" and add the set as
-    // an Add transaction from that dispenser.
     result->AccountLevelDelta = newLevel - oldLevel;
     AccountMessage::Route(AccountMessage::Type::LevelUp, AccountMessage::LevelUp{{}, newLevel});
     return true;

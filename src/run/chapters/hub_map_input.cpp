@@ -1,8 +1,8 @@
 #include "run/chapters/hub_map_input.h"
 
-#include "core/logging/debug_util.h"
 #include "core/util/geometry/geometry_util.h"
 #include "engine/input/input.h"
+#include "meta/level/account_level_up_menu.h"
 #include "run/chapters/chapter_info_popup.h"
 #include "ui/menus/menu_interfaces.h"
 #include "ui/menus/menu_kinds.h"
@@ -28,10 +28,7 @@ bool IsPaused(bool alsoQueuedMenus) {
     const Ref<GameMenu> top = menus->TopMenu();
     if (Cast<PopupMenu>(top) || menus->IsMenuOpen<ChapterInfoPopup>()) return true;
     if (!alsoQueuedMenus) return menus->IsMenuOpen<GenericConfirmMenu>();
-    // TODO(meta/level): also while the account level-up menu is open.
-    [[maybe_unused]] static const bool announced =
-        (Core::DebugUtil::LogOnce("[HubMap] The account level-up menu is not there to hold the dungeon map"), true);
-    return static_cast<bool>(Cast<IQueueableMenu>(top));
+    return Cast<IQueueableMenu>(top) || menus->IsMenuOpen<AccountLevelUpMenu>();
 }
 
 } // namespace HubMapInput

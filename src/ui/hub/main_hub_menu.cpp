@@ -11,8 +11,12 @@
 #include "items/consumables/consumables_popup.h"
 #include "items/sets/item_set.h"
 #include "liveops/breadcrumbs/breadcrumb.h"
+#include "liveops/breadcrumbs/breadcrumb.h"
 #include "liveops/features/feature_manager.h"
 #include "liveops/features/feature_token_data.h"
+#include "meta/workshop/workshop_manager.h"
+#include "meta/workshop/workshop_menu.h"
+#include "network/internet_reachability_director.h"
 #include "platform/notifications/notification_manager.h"
 #include "run/account_battle.h"
 #include "run/battle_context.h"
@@ -155,7 +159,12 @@ void MainHubMenu::OnChallenges() {
 }
 
 void MainHubMenu::OnWorkshop() {
-    // TODO(meta): online and with the workshop's info, clear its breadcrumb and open WorkshopMenu instead.
+    const auto workshop = Director::Get<WorkshopManager>();
+    if (Core::InternetReachabilityDirector::IsReachable() && workshop && workshop->WorkshopInfo()) {
+        WorkshopManager::GetBreadcrumb()->SetIsNew(false);
+        MenuManager::Instance()->OpenMenu<WorkshopMenu>();
+        return;
+    }
     const auto tooltip =
         SimpleTooltip::CreateSimple("TXT_Workshop_MenuUnreachable_Title", "TXT_Workshop_MenuUnreachable_Desc");
     TooltipData::TryOpenMenu(tooltip, m_WorkshopButton->GetTransform(), true);

@@ -6,6 +6,7 @@
 #include "items/keys/currency_data.h"
 #include "items/keys/material_data.h"
 #include "meta/level/account_level_service.h"
+#include "meta/level/account_level_up_menu.h"
 
 QUOR_REGISTER(ReadoutXP) {
     QUOR_FIELDS(m_LevelText, m_LevelProgress, m_PortraitImage);
@@ -14,6 +15,14 @@ QUOR_REGISTER(ReadoutXP) {
 bool ReadoutXP::CanItemFlyTo(const ItemData& itemData) const {
     return GetSceneObject()->ActiveInHierarchy() &&
            (dynamic_cast<const MaterialData*>(&itemData) || itemData.ID() == CurrencyData::TalentID);
+}
+
+void ReadoutXP::OnEnable() {
+    AccountLevelUpMenu::OnLevelUpSequenceShown() += Bind(this, &ReadoutXP::OnLevelUpSequenceShown);
+}
+
+void ReadoutXP::OnDisable() {
+    AccountLevelUpMenu::OnLevelUpSequenceShown() -= Bind(this, &ReadoutXP::OnLevelUpSequenceShown);
 }
 
 void ReadoutXP::OnOpen(const Ref<Object>&) {

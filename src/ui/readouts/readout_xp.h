@@ -15,9 +15,11 @@ public:
     bool CanItemFlyTo(const ItemData& itemData) const override;
 
 private:
-    // TODO(meta/level): while enabled, refresh on AccountLevelUpMenu::OnLevelUpSequenceShown.
+    void OnEnable() override;
+    void OnDisable() override;
     void OnOpen(const Ref<Object>& init) override;
     void Refresh();
+    void OnLevelUpSequenceShown(int previousLevelIndex) { Refresh(); }
 
     Ref<engine::Text> m_LevelText;
     Ref<engine::Image> m_LevelProgress;

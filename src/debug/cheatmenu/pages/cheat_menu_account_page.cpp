@@ -82,7 +82,7 @@ void CheatMenuAccountPage::DrawLevel() {
         engine::ToInt(Gui::Slider(static_cast<float>(m_TargetExperience), 0.0f, static_cast<float>(m_MaxExperience)));
     if (experience != m_TargetExperience) {
         m_TargetExperience = experience;
-        m_TargetLevel = AccountLevelService::GetLevelIndexForExperience(experience) + 1;
+        m_TargetLevel = std::max(AccountLevelService::GetLevelFromExperience(experience), 0) + 1;
     }
     Gui::SetEnabled(IsDirty());
     if (Gui::Button("Apply")) Apply();

@@ -1,0 +1,12 @@
+#pragma once
+
+#include "liveops/challenges/challenge_condition_data.h"
+
+/// Counts what one collection of the workshop brought: the sum of the positive counts of the collected items.
+class ChallengeConditionDataWorkshopRewards : public ChallengeConditionData {
+    QUOR_TYPE(ChallengeConditionDataWorkshopRewards);
+
+public:
+    bool IsMet(const Ref<IChallengeInfo>& challenge, const Ref<AccountPropertyData>& property,
+               const Ref<IAccountPropertyContext>& context, int32_t& delta) const override;
+};
