@@ -169,7 +169,8 @@ QUOR_SERVER_COMMAND(Online, "item.gear_fusion") {
         pieces += count;
         if (const Json* kit = tables.Find("GearKitData", item)) {
             if (kit->At("Rarity").AsString() != base.Rarity()) throw Refusal(Concat("'", item, "' is another rarity"));
-            if (account.Count(item) < count) throw Refusal(Concat("The account does not hold ", count, " of '", item, "'"));
+            if (account.Count(item) < count)
+                throw Refusal(Concat("The account does not hold ", count, " of '", item, "'"));
             kits += count;
             continue;
         }

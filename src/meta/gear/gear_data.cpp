@@ -145,7 +145,8 @@ void GearDB::AddValidationDependencies(TypeList& dependencies) {
 }
 
 std::string GearDB::OnDataValidate() {
-    return Contains(Loadout::DEFAULT_WPN_ID) ? std::string() : Concat("Must contain default weapon ", Loadout::DEFAULT_WPN_ID);
+    return Contains(Loadout::DEFAULT_WPN_ID) ? std::string()
+                                             : Concat("Must contain default weapon ", Loadout::DEFAULT_WPN_ID);
 }
 
 // Slots.

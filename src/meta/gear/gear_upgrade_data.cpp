@@ -129,8 +129,9 @@ Ref<GearDismantleData> GearDismantleCollection::GetBaseData() const {
     for (const Ref<GearDismantleData>& row : List()) {
         if (row->Level() == 1) return row;
     }
-    Core::DebugUtil::DevException("GearDismantleDB.Collection GetBaseData() base data could not be found. There should "
-                                  "always be a level one dismantle data.");
+    Core::DebugUtil::DevException(
+        "GearDismantleDB.Collection GetBaseData() base data could not be found. There should "
+        "always be a level one dismantle data.");
     return nullptr;
 }
 

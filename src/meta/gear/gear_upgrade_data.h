@@ -34,7 +34,8 @@ private:
 };
 
 /// Upgrade rows are made by `GearUpgradeDataSource`, never read from a sheet.
-class GearUpgradeDB : public KeyDBBase<GearUpgradeDB, GearUpgradeData>, public virtual IOverrideExcelToJsonSerialization {
+class GearUpgradeDB : public KeyDBBase<GearUpgradeDB, GearUpgradeData>,
+                      public virtual IOverrideExcelToJsonSerialization {
 public:
     static std::string GetUpgradeDataID(const GearData& gear, int level);
     static bool TryGetUpgradeData(const GearData& gear, int level, Ref<GearUpgradeData>& upgrade);
@@ -217,7 +218,8 @@ private:
     int m_MaxKitsAllowed = 0;
 };
 
-class GearFusionDB : public DataBaseBin<GearFusionDB, GearFusionData>, public virtual IOverrideExcelToJsonSerialization {
+class GearFusionDB : public DataBaseBin<GearFusionDB, GearFusionData>,
+                     public virtual IOverrideExcelToJsonSerialization {
 public:
     static bool TryGetBySlotAndRarity(GearSlot slot, const GearRarityData& rarity, Ref<GearFusionData>& fusion);
     static bool TryGetForGearData(const GearData& gear, Ref<GearFusionData>& fusion);

@@ -42,9 +42,9 @@ public:
     void ImportFormula(const std::string& text, int index);
 
 private:
-#define QUOR_PROGRESSION_SLOT(N)                                                                 \
-    void ImportModifier##N(AppliedStatMod::ModType m) { ImportModifier(m, N - 1); }             \
-    void ImportDisplayType##N(StatDisplayType t) { ImportDisplayType(t, N - 1); }               \
+#define QUOR_PROGRESSION_SLOT(N)                                                    \
+    void ImportModifier##N(AppliedStatMod::ModType m) { ImportModifier(m, N - 1); } \
+    void ImportDisplayType##N(StatDisplayType t) { ImportDisplayType(t, N - 1); }   \
     void ImportFormula##N(const std::string& text) { ImportFormula(text, N - 1); }
     QUOR_PROGRESSION_SLOT(1)
     QUOR_PROGRESSION_SLOT(2)

@@ -12,7 +12,8 @@ protected:
         test::LoadStarterTables();
         m_Backend.emplace();
         // Two level-1 bands, one band at level 3, a blaster of the last rarity, one kit of each of two rarities.
-        m_Backend->Control(R"({"newAccountItems": {"Cur_Soft": 500, "Material_Iron": 10, "Rng_Band_C": 3, "GrUpRng_Band_C_03": 1,
+        m_Backend->Control(
+            R"({"newAccountItems": {"Cur_Soft": 500, "Material_Iron": 10, "Rng_Band_C": 3, "GrUpRng_Band_C_03": 1,
             "Wpn_Blaster_L": 1, "Kit_Common": 2, "Kit_Rare": 1, "Brc_Cuff_C": 1, "GrUpBrc_Cuff_C_05": 1}})");
         m_Player.emplace(*m_Backend);
         m_Player->Create();
@@ -50,11 +51,11 @@ TEST_F(GearCommandTest, AnUpgradePaysTheNextLevelAndSwapsTheUpgradeItem) {
 TEST_F(GearCommandTest, RefusesWhatTheAccountCannotDo) {
     const Json before = m_Player->Items();
     for (const auto& [command, gear] : std::initializer_list<std::pair<const char*, const char*>>{
-             {"item.gear_upgrade", "Wpn_Blaster_C"},             // not held
-             {"item.gear_upgrade", "GrUpRng_Band_C_04"},         // not held at that level
-             {"item.gear_upgrade", "GrUpBrc_Cuff_C_05"},         // at the rarity's maximum
-             {"item.gear_upgrade", "Cur_Soft"},                  // no gear
-             {"item.gear_dismantle", "Bpk_Satchel_C"},           // not held
+             {"item.gear_upgrade", "Wpn_Blaster_C"},     // not held
+             {"item.gear_upgrade", "GrUpRng_Band_C_04"}, // not held at that level
+             {"item.gear_upgrade", "GrUpBrc_Cuff_C_05"}, // at the rarity's maximum
+             {"item.gear_upgrade", "Cur_Soft"},          // no gear
+             {"item.gear_dismantle", "Bpk_Satchel_C"},   // not held
              {"item.gear_dismantle", "NoSuchGear"}}) {
         EXPECT_TRUE(Send(command, gear).Find("error")) << command << " " << gear;
     }
@@ -92,14 +93,15 @@ TEST_F(GearCommandTest, AFusedLevelThreeIngredientRefundsWhatItsLevelsAdded) {
 TEST_F(GearCommandTest, RefusesAFusionThatBreaksItsRules) {
     const Json before = m_Player->Items();
     for (const auto& [gear, ingredients] : std::initializer_list<std::pair<const char*, const char*>>{
-             {"Wpn_Blaster_L", R"({})"},                            // the last rarity
-             {"Rng_Band_C", R"({"Rng_Band_C": 1})"},                // one ingredient short
-             {"Rng_Band_C", R"({"Rng_Band_C": 2, "Kit_Common": 1})"}, // one too many
-             {"Rng_Band_C", R"({"Kit_Common": 2})"},                // more kits than the row allows
-             {"Rng_Band_C", R"({"Rng_Band_C": 1, "Kit_Rare": 1})"}, // a kit of another rarity
-             {"Rng_Band_C", R"({"Rng_Band_C": 3})"},                // more copies than are held
+             {"Wpn_Blaster_L", R"({})"},                                    // the last rarity
+             {"Rng_Band_C", R"({"Rng_Band_C": 1})"},                        // one ingredient short
+             {"Rng_Band_C", R"({"Rng_Band_C": 2, "Kit_Common": 1})"},       // one too many
+             {"Rng_Band_C", R"({"Kit_Common": 2})"},                        // more kits than the row allows
+             {"Rng_Band_C", R"({"Rng_Band_C": 1, "Kit_Rare": 1})"},         // a kit of another rarity
+             {"Rng_Band_C", R"({"Rng_Band_C": 3})"},                        // more copies than are held
              {"Rng_Band_C", R"({"Rng_Band_C": 1, "Wpn_Blaster_C": 1})"}}) { // an ingredient not held
-        EXPECT_TRUE(Send("item.gear_fusion", gear, Json::Parse(ingredients)).Find("error")) << gear << " " << ingredients;
+        EXPECT_TRUE(Send("item.gear_fusion", gear, Json::Parse(ingredients)).Find("error"))
+            << gear << " " << ingredients;
     }
     EXPECT_EQ(m_Player->Items(), before);
 }
