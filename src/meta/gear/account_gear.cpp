@@ -16,6 +16,9 @@
 #include "engine/reflect/register.h"
 #include "items/inventory_transaction.h"
 #include "items/keys/item_source_data.h"
+#include "liveops/breadcrumbs/account_breadcrumbs.h"
+#include "liveops/breadcrumbs/breadcrumb.h"
+#include "liveops/breadcrumbs/breadcrumb_utility.h"
 #include "meta/gear/gear_data.h"
 #include "meta/gear/gear_instance.h"
 #include "meta/gear/gear_message.h"
@@ -167,17 +170,58 @@ void AccountGear::UnequipSlot(const GearSlotData& slot) {
 
 // Markers.
 
-void AccountGear::SetSeen(const GearInstance* instance) {
-    if (!instance) throw engine::ArgumentNullException("instance");
-    // TODO(liveops/breadcrumbs): clear the "New" state of the piece's marker (GetBreadcrumb).
+Ref<Breadcrumb> AccountGear::GetBreadcrumb(const GearInstance* instance) const {
+    if (!instance || !instance->IsPersistent() || !Director::Get<AccountBreadcrumbs>()) return nullptr;
+    std::vector<std::string> tags{BreadcrumbUtility::GearMenuTag, BreadcrumbUtility::GearFusionMenuTag,
+                                  BreadcrumbUtility::GetFusionMenuSlotTag(engine::EnumName(instance->Slot()))};
+    for (const Ref<GearSlotData>& slot : GearSlotDB::BySlot(instance->Slot()))
+        tags.push_back(BreadcrumbUtility::GetGearSlotTag(slot->ID()));
+    const Ref<Breadcrumb> marker = Breadcrumb::GetOrCreate(instance->BreadcrumbID(), tags);
+    for (const std::string& tag : tags) marker->AddTag(tag);
+    return marker;
 }
 
+void AccountGear::SetSeen(const GearInstance* instance) {
+    if (!instance) throw engine::ArgumentNullException("instance");
+    if (const Ref<Breadcrumb> marker = GetBreadcrumb(instance)) marker->SetIsNew(false);
+}
+
+void AccountGear::RemoveBreadcrumb(const GearInstance& piece) const {
+    if (const Ref<AccountBreadcrumbs> markers = Director::Get<AccountBreadcrumbs>())
+        markers->Remove(piece.BreadcrumbID());
+}
+
+void AccountGear::MarkCollected(const GearInstance& piece) const {
+    const Ref<Breadcrumb> marker = GetBreadcrumb(&piece);
+    if (!marker) return;
+    marker->SetIsNew(true);
+    marker->SetIsAvailable(IsUpgradeAvailableBreadcrumbActive(piece));
+    marker->SetState(AvailableFusionState, IsFusionAvailable(piece));
+}
+
+// Only markers whose ID is a gear row's, an underscore and a number read as gear markers: outfit and perk markers share
+// the gear menu's tag, and their IDs are data IDs that may end in digits too.
 void AccountGear::UpdateAvailableBreadcrumbs() {
-    // TODO(liveops/breadcrumbs): set "Available" and "AvailableFusion" on each piece's marker, and sweep the markers
-    // tagged "Menu_Gear" whose ID reads as a gear marker (TryGetInstanceIDFromBreadcrumbID) of a piece that is gone.
-    static bool s_Announced = false;
-    if (!std::exchange(s_Announced, true))
-        engine::Log::Info("[AccountGear] There are no breadcrumbs yet, so gear pieces show no markers");
+    const Ref<AccountBreadcrumbs> markers = Director::Get<AccountBreadcrumbs>();
+    if (!markers) return;
+    for (const auto& [id, piece] : m_State->GetInstances()) {
+        const Ref<Breadcrumb> marker = GetBreadcrumb(piece.Get());
+        if (!marker) continue;
+        marker->SetIsAvailable(IsUpgradeAvailableBreadcrumbActive(*piece));
+        marker->SetState(AvailableFusionState, IsFusionAvailable(*piece));
+    }
+    std::vector<std::string> orphans;
+    for (const Ref<Breadcrumb>& marker : markers->GetAll()) {
+        int32_t instanceID = 0;
+        if (!marker->HasTag(BreadcrumbUtility::GearMenuTag) ||
+            !GearInstance::TryGetInstanceIDFromBreadcrumbID(marker->ID(), instanceID))
+            continue;
+        Ref<GearInstance> piece;
+        if (m_State->TryGetInstance(instanceID, piece) && piece->BreadcrumbID() == marker->ID()) continue;
+        engine::Log::Info(Concat("[AccountGear] Found an orphan Gear Breadcrumb and removing it: ", marker->ID()));
+        orphans.push_back(marker->ID());
+    }
+    for (const std::string& id : orphans) markers->Remove(id);
 }
 
 bool AccountGear::IsUpgradeAvailableBreadcrumbActive(const GearInstance& instance) const {
@@ -294,7 +338,7 @@ bool AccountGear::OnDismantleGearSuccess(const Ref<GearDismantleRequest>&, const
     m_DismantleGearErrorCallback = nullptr;
     ApplyReply(*response, ItemSourceData::GearDismantle(), nullptr);
     UnequipGear(piece.Get());
-    // TODO(liveops/breadcrumbs): remove the piece's marker from the marker store.
+    RemoveBreadcrumb(*piece);
     m_State->RemoveInstance(*piece);
     GearMessage::Route(GearMessage::Type::Dismantle, piece);
     UpdateAvailableBreadcrumbs();
@@ -402,7 +446,7 @@ void AccountGear::RetireFusedPiece(const GearInstance& used, const Ref<GearInsta
             engine::Log::Error(Concat("Failed to equip newly fused Gear?! ", newGear->DataID()));
     }
     m_State->RemoveInstance(used);
-    // TODO(liveops/breadcrumbs): remove the consumed piece's marker from the marker store.
+    RemoveBreadcrumb(used);
 }
 
 void AccountGear::OnFuseGearError(RPC::ErrorType, int) {
@@ -512,8 +556,7 @@ void AccountGear::OnInventoryUpdated(const Ref<InventoryTransaction>& transactio
                 list->erase(list->begin());
             }
             const Ref<GearInstance> piece = m_State->CreatePersistentInstance(id, upgrade);
-            // TODO(liveops/breadcrumbs): the new piece's marker: "New" on, "Available" and "AvailableFusion" as the
-            // piece allows.
+            MarkCollected(*piece);
             GearMessage::Route(GearMessage::Type::Collect, piece);
             Dirty("collected gear");
         }

@@ -9,6 +9,7 @@
 #include "network/commands/item_commands.h"
 #include "network/rpc/request.h"
 
+class Breadcrumb;
 class GearData;
 class GearInstance;
 class GearKitInstance;
@@ -64,6 +65,8 @@ public:
     void UnequipSlot(const GearSlotData& slot);
 
     // Markers.
+    /// None for no piece or a temporary one, and while the account has no breadcrumbs.
+    Ref<Breadcrumb> GetBreadcrumb(const GearInstance* instance) const;
     void SetSeen(const GearInstance* instance);
     void UpdateAvailableBreadcrumbs();
     bool IsUpgradeAvailableBreadcrumbActive(const GearInstance& instance) const;
@@ -118,6 +121,8 @@ private:
                            const Ref<GearServerResponse>& response);
     void OnFuseGearError(RPC::ErrorType type, int code);
     void RetireFusedPiece(const GearInstance& used, const Ref<GearInstance>& newGear);
+    void RemoveBreadcrumb(const GearInstance& piece) const;
+    void MarkCollected(const GearInstance& piece) const;
 
     MessageSubscriptions m_Subscriptions;
     std::vector<Ref<GearKitInstance>> m_KitInstances;

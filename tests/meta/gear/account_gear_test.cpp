@@ -1,5 +1,8 @@
 #include "meta/gear/account_gear.h"
 
+#include "liveops/breadcrumbs/breadcrumb.h"
+#include "liveops/challenges/challenge_condition_data.h"
+
 #include "account/account_message.h"
 #include "items/inventory_transaction.h"
 #include "items/keys/item_source_data.h"
@@ -159,6 +162,56 @@ TEST_F(AccountGearTest, FusionAvailabilityCountsKitsUpToTheRowsLimit) {
     EXPECT_FALSE(m_Gear->IsFusionAvailable(*band, false));
     EXPECT_TRUE(m_Gear->IsFusionAvailable(GearSlot::Ring));
     EXPECT_FALSE(m_Gear->IsFusionAvailable(GearSlot::Weapon));
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(AccountGearTest, MarkersFollowThePiecesAndTheSweepKeepsMarkersOfOtherThings) {
+    Start({{"Rng_Band_C", 1}, {"Cur_Soft", 1000}, {"Material_Iron", 10}});
+    const Ref<GearInstance> band = Piece(1);
+    // An outfit's marker that ends in digits, and the marker of a piece that is gone.
+    Breadcrumb::GetOrCreate("Fit_Default_2", true, false, {"Menu_Gear"});
+    Breadcrumb::GetOrCreate("Rng_Band_C_7", true, false, {"Menu_Gear"});
+    m_Gear->UpdateAvailableBreadcrumbs();
+
+    const Ref<Breadcrumb> marker = m_Gear->GetBreadcrumb(band.Get());
+    ASSERT_TRUE(marker);
+    EXPECT_EQ(marker->ID(), "Rng_Band_C_1");
+    EXPECT_THAT(marker->GetTags(),
+                ElementsAre("Menu_Gear", "Menu_Gear_Craft", "Craft_Ring", "Menu_Gear_Ring01", "Menu_Gear_Ring02"));
+    EXPECT_TRUE(marker->IsAvailable());
+    EXPECT_TRUE(Breadcrumb::Exists("Fit_Default_2"));
+    EXPECT_FALSE(Breadcrumb::Exists("Rng_Band_C_7"));
+    EXPECT_FALSE(m_Gear->GetBreadcrumb(GearInstance::CreateTemp(*band->GearData()).Get()));
+}
+
+TEST_F(AccountGearTest, GearConditionsLookAtThePieceAndAtTheWornSlots) {
+    Start({{"Rng_Band_C", 2}, {"Bpk_Satchel_U", 1}},
+          {{"ChallengeConditionData",
+            "ID,Type,Var01,Var02,Var03\n"
+            "Common,Gear,Common,,\nRing,Gear,,Ring,Rng_Band\n"
+            "Worn,EquippedGearCount,,,\nRing01,EquippedGearCount,,Ring01,\n"}});
+    const auto met = [](std::string_view row, const Ref<IAccountPropertyContext>& context, int32_t& delta) {
+        return ChallengeConditionDB::Get(row)->IsMet(nullptr, nullptr, context, delta);
+    };
+    int32_t delta = 0;
+    EXPECT_TRUE(met("Common", Piece(1), delta));
+    EXPECT_EQ(delta, 1);
+    EXPECT_FALSE(met("Common", Piece(3), delta));
+    EXPECT_TRUE(met("Ring", Piece(2), delta));
+    EXPECT_FALSE(met("Ring", Piece(3), delta));
+
+    EXPECT_FALSE(met("Worn", nullptr, delta));
+    m_Gear->TryEquipGear(GearSlotData::Ring01().Get(), Piece(1));
+    m_Gear->TryEquipGear(GearSlotData::Backpack().Get(), Piece(3));
+    EXPECT_TRUE(met("Worn", nullptr, delta));
+    EXPECT_EQ(delta, 2);
+    EXPECT_TRUE(met("Ring01", nullptr, delta));
+    EXPECT_EQ(delta, 1);
+    m_Gear->TryEquipGear(GearSlotData::Ring02().Get(), Piece(1));
+    EXPECT_FALSE(met("Ring01", nullptr, delta));
 }
 
 } // namespace

@@ -29,6 +29,8 @@
 #include "items/keys/key_catalog.h"
 #include "items/rewards/reward_sequence_menu_data.h"
 #include "items/rewards/reward_sequence_util.h"
+#include "liveops/breadcrumbs/breadcrumb.h"
+#include "liveops/breadcrumbs/ui_breadcrumb_behaviour.h"
 #include "meta/gear/account_gear.h"
 #include "meta/gear/gear_data.h"
 #include "meta/gear/gear_instance.h"
@@ -100,6 +102,13 @@ void GearEntry::OnDisable() {
     GearMessage::DeregisterAction(GearMessage::Type::Upgrade, Bind(this, &GearEntry::OnGearUpgraded));
 }
 
+bool GearEntry::GetState(std::string_view stateName) const {
+    const Ref<AccountGear> gear = Director::Get<AccountGear>();
+    const Ref<Breadcrumb> marker = m_Instance && gear ? gear->GetBreadcrumb(m_Instance.Get()) : nullptr;
+    bool state = false;
+    return marker && marker->TryGetState(stateName, state) && state;
+}
+
 Ref<GearData> GearEntry::Data() const {
     return m_Instance ? m_Instance->GearData() : nullptr;
 }
@@ -109,7 +118,7 @@ void GearEntry::Init(const Ref<GearInstance>& instance, const Ref<GearSlotData>&
     m_Instance = instance;
     m_ClickAction = std::move(onClick);
     m_GearSlotData = slot;
-    // TODO(liveops/breadcrumbs): force the update of the entry's breadcrumb marker.
+    if (const auto marker = GetComponent<UIBreadcrumbBehaviour>()) marker->ForceUpdate();
     bool background = false;
     if (instance) {
         const Ref<GearData> row = instance->GearData();

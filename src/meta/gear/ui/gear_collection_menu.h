@@ -5,6 +5,7 @@
 
 #include "fx/models/model_viewer_context.h"
 #include "items/inventory.h"
+#include "liveops/breadcrumbs/breadcrumb_item.h"
 #include "ui/menus/menu_kinds.h"
 #include "ui/popups/confirm_panel.h"
 
@@ -48,7 +49,7 @@ private:
 };
 
 /// One piece in a list, or an empty entry.
-class GearEntry : public engine::Behaviour {
+class GearEntry : public engine::Behaviour, public IBreadcrumbItem {
     QUOR_TYPE(GearEntry);
 
 public:
@@ -60,6 +61,8 @@ public:
     const Ref<GearInstance>& Instance() const { return m_Instance; }
     Ref<GearData> Data() const;
     bool IsEmpty() const { return !m_Instance; }
+    /// The named state of the piece's marker; false for an empty entry.
+    bool GetState(std::string_view stateName) const override;
 
 private:
     void Awake() override;

@@ -13,6 +13,10 @@
 #include "fx/filters/so_graphic_filter.h"
 #include "fx/models/model_viewer.h"
 #include "fx/models/vessa_model_viewer_context.h"
+#include "liveops/breadcrumbs/account_breadcrumbs.h"
+#include "liveops/breadcrumbs/breadcrumb.h"
+#include "liveops/breadcrumbs/breadcrumb_utility.h"
+#include "liveops/breadcrumbs/ui_breadcrumb_behaviour.h"
 #include "liveops/features/feature_manager.h"
 #include "liveops/features/ui_feature_controller.h"
 #include "meta/gear/account_gear.h"
@@ -52,6 +56,21 @@ void GearSlotWidget::OnDestroy() {
                                      Bind(this, &GearSlotWidget::OnFeatureStatusChanged));
 }
 
+void GearSlotWidget::OnEnable() {
+    if (const auto marker = GetComponent<UIBreadcrumbBehaviour>()) marker->ForceUpdate();
+}
+
+bool GearSlotWidget::GetState(std::string_view stateName) const {
+    const Ref<AccountBreadcrumbs> markers = Director::Get<AccountBreadcrumbs>();
+    const Ref<AccountGear> gear = Director::Get<AccountGear>();
+    if (!markers || !gear) return false;
+    if (stateName == Breadcrumb::AvailableStateName) {
+        const Ref<GearInstance> worn = gear->GetEquippedGear(SlotData().Get());
+        return worn && markers->GetCustomState(worn->BreadcrumbID(), stateName);
+    }
+    return markers->GetCustomTagState(BreadcrumbUtility::GetGearSlotTag(m_SlotID), stateName);
+}
+
 Ref<GearSlotData> GearSlotWidget::SlotData() const {
     return GearSlotDB::GetOrDefault(m_SlotID);
 }
@@ -65,7 +84,7 @@ void GearSlotWidget::ApplyRarityFilter(const std::string& filterID) {
 void GearSlotWidget::Init() {
     Ref<AccountGear> gear;
     if (!Director::TryGet(gear)) return;
-    // TODO(liveops/breadcrumbs): force the update of the slot's breadcrumb marker.
+    if (const auto marker = GetComponent<UIBreadcrumbBehaviour>()) marker->ForceUpdate();
     const std::string neutral = m_NoRarityFilter ? m_NoRarityFilter->Name() : GraphicFilter::DEFAULT_RARITY;
     const auto show = [](const Ref<engine::SceneObject>& object, bool active) {
         if (object) object->SetActive(active);

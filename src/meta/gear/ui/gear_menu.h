@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "liveops/breadcrumbs/breadcrumb_item.h"
 #include "ui/menus/menu_kinds.h"
 
 class AppliedStats;
@@ -22,16 +23,19 @@ class Text;
 
 /// One equipment slot of the gear menu: locked, empty, or showing the worn piece. A press opens the slot's
 /// collection.
-class GearSlotWidget : public engine::Behaviour {
+class GearSlotWidget : public engine::Behaviour, public IBreadcrumbItem {
     QUOR_TYPE(GearSlotWidget);
 
 public:
     void Init();
     Ref<GearSlotData> SlotData() const;
     bool GearChanged() const { return m_GearChanged; }
+    /// "Available" is that of the worn piece's marker; any other state that of the slot's tag.
+    bool GetState(std::string_view stateName) const override;
 
 private:
     void Awake() override;
+    void OnEnable() override;
     void OnDestroy() override;
     void OnClick();
     void OnLockedClick();
