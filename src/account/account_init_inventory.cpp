@@ -6,11 +6,13 @@
 #include "engine/base/exception.h"
 #include "engine/reflect/register.h"
 #include "items/keys/key_catalog.h"
+#include "meta/gear/gear_data.h"
 
 QUOR_REGISTER(AccountInitInventoryData) {
     QUOR_FIELDS(m_VersionNum);
     QUOR_FIELD(m_KeyID).Mark(Data::Validate::String::ExistsInCatalog<KeyCatalog>());
-    QUOR_FIELDS(m_Quantity, m_EquippedSlot);
+    QUOR_FIELDS(m_Quantity);
+    QUOR_FIELD(m_EquippedSlot).Mark(Data::Validate::String::ForeignKey<GearSlotDB>(Data::Blanks::Allowed));
 }
 
 QUOR_REGISTER(AccountInitInventoryCollection) {
@@ -21,6 +23,10 @@ QUOR_REGISTER(AccountInitInventoryDB) {}
 
 Ref<KeyData> AccountInitInventoryData::GetKeyData() const {
     return KeyCatalog::GetFromCatalog(m_KeyID);
+}
+
+Ref<GearSlotData> AccountInitInventoryData::EquippedSlot() const {
+    return GearSlotDB::GetOrDefault(m_EquippedSlot);
 }
 
 const std::string& AccountInitInventoryData::CollectionID() const {

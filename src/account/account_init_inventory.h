@@ -2,6 +2,7 @@
 
 #include "data/tables/collection_table.h"
 
+class GearSlotData;
 class KeyData;
 
 /// Something that a new account starts with.
@@ -13,8 +14,9 @@ public:
     const std::string& KeyID() const { return m_KeyID; }
     int Quantity() const { return m_Quantity; }
     Ref<KeyData> GetKeyData() const;
-    // TODO(meta): add EquippedSlot(), the row of the gear slot table, and validate the ID against that table.
     const std::string& EquippedSlotID() const { return m_EquippedSlot; }
+    /// The gear slot row that the item is worn in from the start; none for most rows.
+    Ref<GearSlotData> EquippedSlot() const;
 
     const std::string& CollectionID() const override;
 

@@ -10,6 +10,8 @@
 #include "items/consumables/consumable_data.h"
 #include "items/inventory_transaction.h"
 #include "items/rewards/reward_sequence_util.h"
+#include "meta/gear/gear_instance.h"
+#include "meta/gear/gear_message.h"
 #include "meta/workshop/workshop_menu.h"
 #include "meta/workshop/workshop_message.h"
 
@@ -22,6 +24,7 @@ using ValueMap = AccountProperties::ValueMap;
 
 /// After the handlers that act on an event, and before the challenges' own.
 constexpr int32_t CountOrder = BattleMessage::CompletePriority::Properties;
+constexpr int32_t GearOrder = 10;
 
 std::string Tagged(std::string_view text) {
     return Concat("[AccountProperties] ", text);
@@ -71,7 +74,16 @@ void AccountProperties::OnCreate() {
                                             Bind(this, &AccountProperties::OnConsumableUsed), CountOrder);
     m_Subscriptions.Add<WorkshopMessage>(WorkshopMessage::Type::Collected,
                                          Bind(this, &AccountProperties::OnWorkshopCollected), CountOrder);
-    // TODO(meta): the five gear properties, a fusion counting CollectGear too; outfits and talents.
+    m_Subscriptions.Add<GearMessage>(GearMessage::Type::Upgrade, Bind(this, &AccountProperties::OnGearUpgraded),
+                                     GearOrder);
+    m_Subscriptions.Add<GearMessage>(GearMessage::Type::Fuse, Bind(this, &AccountProperties::OnGearFused), GearOrder);
+    m_Subscriptions.Add<GearMessage>(GearMessage::Type::Equip, Bind(this, &AccountProperties::OnGearEquipped),
+                                     GearOrder);
+    m_Subscriptions.Add<GearMessage>(GearMessage::Type::Dismantle, Bind(this, &AccountProperties::OnGearDismantled),
+                                     GearOrder);
+    m_Subscriptions.Add<GearMessage>(GearMessage::Type::Collect, Bind(this, &AccountProperties::OnGearCollected),
+                                     GearOrder);
+    // TODO(meta/outfits): the outfit properties. TODO(meta/talents): the talent properties.
     // TODO(store): StorePurchase.
     // TODO(liveops/tasks): DailyDashComplete, and DailyLogin at the default order and without a context.
 }
@@ -147,6 +159,27 @@ void AccountProperties::OnWorkshopCollected(const Ref<WorkshopMenu>& menu) {
 
 void AccountProperties::OnRewardSequenceOpened(const Ref<SequenceMenuData>& sequence) {
     IncrementProperty(AccountPropertyData::RewardSequence(), sequence);
+}
+
+void AccountProperties::OnGearUpgraded(const Ref<GearInstance>& piece) {
+    IncrementProperty(AccountPropertyData::UpgradeGear(), piece);
+}
+
+void AccountProperties::OnGearFused(const Ref<GearInstance>& piece) {
+    IncrementProperty(AccountPropertyData::FuseGear(), piece);
+    IncrementProperty(AccountPropertyData::CollectGear(), piece);
+}
+
+void AccountProperties::OnGearEquipped(const Ref<GearInstance>& piece) {
+    IncrementProperty(AccountPropertyData::EquipGear(), piece);
+}
+
+void AccountProperties::OnGearDismantled(const Ref<GearInstance>& piece) {
+    IncrementProperty(AccountPropertyData::DismantleGear(), piece);
+}
+
+void AccountProperties::OnGearCollected(const Ref<GearInstance>& piece) {
+    IncrementProperty(AccountPropertyData::CollectGear(), piece);
 }
 
 void AccountProperties::OnNpcItemAcquired(const BattleMessage::NpcItemAquiredData& item) {

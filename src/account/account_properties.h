@@ -9,6 +9,7 @@
 
 class AbilityData;
 class ConsumableData;
+class GearInstance;
 class HitInstance;
 class SequenceMenuData;
 class WorkshopMenu;
@@ -56,6 +57,11 @@ private:
     void OnRewardSequenceOpened(const Ref<SequenceMenuData>& sequence);
     void OnWorkshopCollected(const Ref<WorkshopMenu>& menu);
     void OnNpcItemAcquired(const BattleMessage::NpcItemAquiredData& item);
+    void OnGearUpgraded(const Ref<GearInstance>& piece);
+    void OnGearFused(const Ref<GearInstance>& piece);
+    void OnGearEquipped(const Ref<GearInstance>& piece);
+    void OnGearDismantled(const Ref<GearInstance>& piece);
+    void OnGearCollected(const Ref<GearInstance>& piece);
 
     ValueMap m_Properties;
     ValueMap m_RawProperties;

@@ -1,12 +1,19 @@
 #include "run/battle_context.h"
 
 #include "account/account_inventory.h"
+#include "combat/stats/applied_stats.h"
+#include "combat/stats/stat_data.h"
 #include "combat/units/unit_data.h"
 #include "core/util/seed_director_base.h"
 #include "engine/base/exception.h"
 #include "engine/base/log.h"
 #include "engine/reflect/register.h"
 #include "items/consumables/consumable_data.h"
+#include "meta/gear/account_gear.h"
+#include "meta/gear/equipped_gear.h"
+#include "meta/gear/gear_data.h"
+#include "meta/gear/gear_instance.h"
+#include "meta/gear/gear_upgrade_data.h"
 #include "run/chapters/campaign_data.h"
 #include "run/chapters/chapter_data.h"
 
@@ -31,13 +38,25 @@ Ref<ToonData> Loadout::GetToonData() const {
     return ToonDB::GetCount() > 0 ? ToonDB::GetAtIndex(0) : nullptr;
 }
 
+Ref<AppliedStats> Loadout::CreateGarbageItemInstancesAndApplyStats() const {
+    const Ref<ToonData> hero = GetToonData();
+    Ref<StatData> row;
+    const Ref<AppliedStats> stats =
+        hero && UnitStatDB::TryGet(hero->ID(), row) ? row->Apply() : AppliedStats::CreateEmpty();
+    for (const Ref<AppliedStats>& piece : CreateGarbageGearInstancesAndApplyStats(m_Gear))
+        stats->AddAppliedStats(*piece, AppliedStatMod::ModSource::Gear);
+    return stats;
+}
+
 Ref<Loadout> Loadout::Create(Type type) {
     auto loadout = New<Loadout>();
-    // TODO(meta): take the gear of the account's slots, its outfit and its unlocked perks.
-    static bool s_Announced = false;
-    if (!std::exchange(s_Announced, true))
-        engine::Log::Info("Loadout.Create() The account has no gear yet, so a run takes the default weapon");
-    loadout->EquipDefaultWeapon();
+    // TODO(meta/talents): the unlocked perks' abilities.
+    Ref<AccountGear> gear;
+    if (Director::TryGet(gear)) {
+        for (const Ref<GearInstance>& piece : gear->GetAllEquipedGear())
+            SetGear(loadout->m_Gear, *piece->EquippedSlot(), piece.Get());
+    }
+    if (!loadout->m_Gear.contains(WeaponID)) loadout->EquipDefaultWeapon();
     // One entry for each consumable whose active key the account holds.
     Ref<AccountInventory> inventory;
     if (type == Type::Battle && Director::TryGet(inventory)) {
@@ -49,8 +68,7 @@ Ref<Loadout> Loadout::Create(Type type) {
 
 void Loadout::EnsureWeaponEquipped() {
     const std::string* weapon = FindValue(m_Gear, WeaponID);
-    // TODO(meta): also refuse a weapon ID that is in neither the gear table nor the gear-upgrade table.
-    if (weapon && !weapon->empty()) return;
+    if (weapon && (GearDB::Contains(*weapon) || GearUpgradeDB::Contains(*weapon))) return;
     engine::Log::Error("Loadout.EnsureWeaponEquipped() Loadout doesn't have a weapon equipped");
     EquipDefaultWeapon();
 }

@@ -7,6 +7,7 @@
 #include "core/messaging/messaging.h"
 #include "engine/base/containers.h"
 
+class AppliedStats;
 class CampaignBaseData;
 class ToonData;
 
@@ -38,9 +39,13 @@ public:
 
     /// The hero row of the outfit; none when no hero row is loaded.
     Ref<ToonData> GetToonData() const;
+    /// The hero's stats with those of the worn gear (source `Gear`) on top; empty without a hero row. The caller
+    /// disposes them.
+    Ref<AppliedStats> CreateGarbageItemInstancesAndApplyStats() const;
 
-    // TODO(meta): the outfit (EnsureOutfitEquipped, EquipOutfit, GetOutfitInstance, and the outfit's own row for
-    // GetToonData) and the gear, talents and perks that Create reads, CreateGarbageItemInstancesAndApplyStats and
+    // TODO(meta/outfits): the outfit (EnsureOutfitEquipped, EquipOutfit, GetOutfitInstance, and the outfit's own row
+    // for GetToonData and for the stats that CreateGarbageItemInstancesAndApplyStats starts from).
+    // TODO(meta/talents): the talents' and perks' stats and abilities, in CreateGarbageItemInstancesAndApplyStats and
     // CreateGarbageInstancesAndGetAbilities.
 
 private:

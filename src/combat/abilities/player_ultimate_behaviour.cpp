@@ -13,6 +13,8 @@
 #include "engine/reflect/register.h"
 #include "engine/scene/scene_object.h"
 #include "engine/scene/time.h"
+#include "meta/gear/equipped_gear.h"
+#include "meta/gear/gear_data.h"
 #include "rooms/room_controller.h"
 #include "run/account_battle.h"
 #include "run/battle_context.h"
@@ -34,9 +36,6 @@ QUOR_REGISTER(PlayerUltimateBehaviour) {
 
 namespace {
 
-/// The slot of the loadout's gear that holds the relic.
-constexpr const char* RELIC_SLOT = "Relic";
-
 bool IsPauseMenu(const GameMenu& menu) {
     // The pause menu belongs to the battle's menus; it is known here by its class's name.
     const engine::Type* pause = engine::TypeTable::Find("PauseMenu");
@@ -46,9 +45,10 @@ bool IsPauseMenu(const GameMenu& menu) {
 } // namespace
 
 std::string UltimateData::OnDataValidate() {
-    // TODO(meta/gear): "Ultimate data must have an entry in GearData with the same ID and gear slot Relic", once the
-    // gear table exists.
-    return {};
+    const Ref<GearData> relic = GearDB::GetOrDefault(ID());
+    return relic && relic->Slot() == GearSlot::Relic
+               ? std::string()
+               : "Ultimate data must have an entry in GearData with the same ID and gear slot Relic";
 }
 
 // The meter.
@@ -108,11 +108,8 @@ void PlayerUltimateBehaviour::SendFilledMessageIfDue() {
 Ref<UltimateData> PlayerUltimateBehaviour::FindEquippedUltimate() {
     const Ref<AccountBattle> battle = Director::Get<AccountBattle>();
     if (!battle || !battle->ContextIsValid() || !battle->Context()->GetLoadout()) return nullptr;
-    // TODO(meta/gear): a relic slot that holds an upgrade row names its base row's ultimate
-    // (EquippedGear.TryGetEquippedUltimateData).
-    const std::string* relic = FindValue(battle->Context()->GetLoadout()->Gear(), RELIC_SLOT);
     Ref<UltimateData> data;
-    if (relic) UltimateDB::TryGet(*relic, data);
+    TryGetEquippedUltimateData(battle->Context()->GetLoadout()->Gear(), data);
     return data;
 }
 

@@ -15,6 +15,7 @@
 #include "items/rewards/reward_sequence_model_data.h"
 #include "liveops/challenges/challenge_info.h"
 #include "liveops/login/daily_login_reward_manager.h"
+#include "meta/gear/gear_data.h"
 #include "meta/level/account_level_service.h"
 #include "run/battle_message.h"
 #include "run/chapters/chapter_data.h"
@@ -241,6 +242,9 @@ bool ChallengeConditionDataTransaction::IsMet(const Ref<IChallengeInfo>&, const 
 
 void ChallengeConditionDB::AddValidationDependencies(TypeList& dependencies) {
     dependencies.push_back(&TypeOf<NpcDB>());
+    dependencies.push_back(&TypeOf<GearRarityDB>());
+    dependencies.push_back(&TypeOf<GearSlotDB>());
+    dependencies.push_back(&TypeOf<GearDB>());
     dependencies.push_back(&TypeOf<RewardSequenceTagsDB>());
     dependencies.push_back(&TypeOf<ChapterDataDB>());
     dependencies.push_back(&TypeOf<MobDB>());

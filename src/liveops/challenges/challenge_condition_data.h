@@ -163,8 +163,8 @@ private:
     Direction m_ItemDirection = Direction::Both;
 };
 
-// TODO(meta/gear): the kinds Gear, EquippedGearCount and WorkshopRewards, with GearRarityDB, GearSlotDB and GearDB
-// among the dependencies before RewardSequenceTagsDB.
+// The kinds Gear and EquippedGearCount are in meta/gear/gear_conditions.h.
+// TODO(meta/workshop): the kind WorkshopRewards.
 // TODO(meta/outfits): the kind Outfit, with OutfitDB among the dependencies before ChapterDataDB.
 // TODO(store): the kind StorePurchase, with StoreItemDB among the dependencies after RewardSequenceTagsDB.
 // The kinds that look at hits, rooms and runs come with the challenges of the battle.

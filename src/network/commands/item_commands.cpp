@@ -2,6 +2,7 @@
 
 #include "engine/reflect/register.h"
 #include "items/dispensers/item_dispenser_data.h"
+#include "meta/gear/gear_instance.h"
 
 QUOR_REGISTER(ServerItems) {
     QUOR_FIELDS(items);
@@ -38,17 +39,18 @@ ExchangeItemRequest::ExchangeItemRequest(std::string_view exchangeID, int32_t qt
     AddToPayload("qty", qty);
 }
 
-GearUpgradeRequest::GearUpgradeRequest(std::string_view gearID) : Online("item.gear_upgrade", CommandType::Read) {
-    AddToPayload("gear_id", gearID);
+GearUpgradeRequest::GearUpgradeRequest(const GearInstance& gear) : Online("item.gear_upgrade", CommandType::Read) {
+    AddToPayload("gear_id", gear.UpgradeDataID());
 }
 
-GearDismantleRequest::GearDismantleRequest(std::string_view gearID) : Online("item.gear_dismantle", CommandType::Read) {
-    AddToPayload("gear_id", gearID);
+GearDismantleRequest::GearDismantleRequest(const GearInstance& gear)
+    : Online("item.gear_dismantle", CommandType::Read) {
+    AddToPayload("gear_id", gear.UpgradeDataID());
 }
 
-GearFusionRequest::GearFusionRequest(std::string_view gearID, const Inventory& ingredients)
+GearFusionRequest::GearFusionRequest(const GearInstance& gear, const Inventory& ingredients)
     : Online("item.gear_fusion", CommandType::Read) {
-    AddToPayload("gear_id", gearID);
+    AddToPayload("gear_id", gear.UpgradeDataID());
     AddToPayload("ingredients", ingredients);
 }
 

@@ -4,6 +4,7 @@
 #include "items/inventory.h"
 #include "network/quor_command.h"
 
+class GearInstance;
 class ItemDispenserData;
 
 /// The form in which replies carry items.
@@ -55,21 +56,22 @@ public:
     ExchangeItemRequest(std::string_view exchangeID, int32_t qty);
 };
 
-// TODO(meta): the gear commands take the gear, and send its upgrade data ID, or its data ID when it has none.
+// The gear commands send the piece's item: its upgrade item above level 1, else its gear item.
 
 class GearUpgradeRequest : public Online {
 public:
-    explicit GearUpgradeRequest(std::string_view gearID);
+    explicit GearUpgradeRequest(const GearInstance& gear);
 };
 
 class GearDismantleRequest : public Online {
 public:
-    explicit GearDismantleRequest(std::string_view gearID);
+    explicit GearDismantleRequest(const GearInstance& gear);
 };
 
+/// `ingredients` counts the consumed items, the base left out.
 class GearFusionRequest : public Online {
 public:
-    GearFusionRequest(std::string_view gearID, const Inventory& ingredients);
+    GearFusionRequest(const GearInstance& gear, const Inventory& ingredients);
 };
 
 } // namespace QuorRPC::Command

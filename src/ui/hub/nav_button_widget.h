@@ -43,5 +43,4 @@ private:
     Ref<UIFeatureController> m_UIFeatureController;
 };
 
-// TODO(meta/gear): NavButtonWidgetGear, whose breadcrumb follows the upgrades of the equipped gear.
 // TODO(store): NavButtonWidgetStore, and the shortcut NavButtonStore, which retries only once after a refresh.

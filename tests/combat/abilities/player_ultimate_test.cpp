@@ -48,7 +48,7 @@ protected:
         AccountBattle::StartSandbox();
         GameStateManager::RequestState(GameState::None);
         m_Battle = Director::Get<AccountBattle>();
-        m_Battle->Context()->GetLoadout()->Gear()["Relic"] = "Relic_Test";
+        m_Battle->Context()->GetLoadout()->Gear()["Relic01"] = "Relic_Test";
         m_Hero = m_Arena.SpawnHero();
         m_Brute = m_Arena.SpawnMob("Brute", {3, 0, 0});
         Step();
