@@ -28,6 +28,8 @@ using test::CombatArena;
 std::map<std::string, std::string> Sheets() {
     return {
         {"UltimateData", "ID,PointsToActivate,MaxPoints,DecayRate,DecayDelay\nRelic_Test,80,100,10,2"},
+        // The loadout's default weapon and the relic that names the ultimate are gear rows.
+        {"GearData", "ID,Slot,Rarity\nWpn_Pistol_Default,Weapon,Common\nRelic_Test,Relic,Rare"},
         // Brutes are worth 1 point; the tests kill with worthier mobs through the message.
         {"MobData", "ID,UnitPrefab,ModelPrefab,Property1,Property2,UltimateValue\nBrute,Mob,BruteModel,Mob,Melee,40"},
     };

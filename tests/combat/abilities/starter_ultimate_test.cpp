@@ -46,7 +46,7 @@ protected:
         test::CreateAccount();
         AccountBattle::StartSandbox();
         GameStateManager::RequestState(GameState::None);
-        Director::Get<AccountBattle>()->Context()->GetLoadout()->Gear()["Relic"] = "Relic_Stormcaller";
+        Director::Get<AccountBattle>()->Context()->GetLoadout()->Gear()["Relic01"] = "Relic_Stormcaller";
         test::LoadStarterScene("Battle");
         m_Units = engine::SceneObject::Create("Units")->AddComponent<CombatUnitManager>();
         engine::SceneObject::Create("Sun")->AddComponent<engine::Light>()->GetTransform()->SetEulerAngles({50, -30, 0});
