@@ -42,12 +42,13 @@ QUOR_REGISTER(WorkshopMaterials) {
 // Status cards.
 
 void WorkshopStatusCard::Start() {
-    for (const auto& controller : {m_OpenTooltipController, m_CloseTooltipController, m_OpenController,
-                                   m_OnlineFXController}) {
+    for (const auto& controller :
+         {m_OpenTooltipController, m_CloseTooltipController, m_OpenController, m_OnlineFXController}) {
         controller->Initialize(GetSceneObject());
     }
     if (m_TooltipButton) m_TooltipButton->RegisterOnActivePressed(Bind(this, &WorkshopStatusCard::OnButtonPressed));
-    if (m_TooltipCloseButton) m_TooltipCloseButton->RegisterOnActivePressed(Bind(this, &WorkshopStatusCard::CloseTooltip));
+    if (m_TooltipCloseButton)
+        m_TooltipCloseButton->RegisterOnActivePressed(Bind(this, &WorkshopStatusCard::CloseTooltip));
 }
 
 void WorkshopStatusCard::AddControllers(std::vector<Ref<RizevController>>& controllers) {
@@ -165,7 +166,8 @@ bool WorkshopMaterials::SetUp() {
     m_IdColorDarker = "_EffectColorDarker";
     std::vector<Ref<engine::Renderer>> renderers;
     for (const auto& renderer : GetComponentsInChildren<engine::MeshRenderer>(true)) renderers.push_back(renderer);
-    for (const auto& renderer : GetComponentsInChildren<engine::SkinnedMeshRenderer>(true)) renderers.push_back(renderer);
+    for (const auto& renderer : GetComponentsInChildren<engine::SkinnedMeshRenderer>(true))
+        renderers.push_back(renderer);
     for (const auto& renderer : renderers) {
         const auto shared = renderer->SharedMaterial();
         if (shared && shared->HasProperty(m_IdOutline)) m_Materials.push_back(renderer->GetMaterial());

@@ -388,8 +388,8 @@ Routine BattleCompleteSubmenu::ExperienceBar() {
             co_await NextFrame{};
         }
         const int current = AccountLevelService::GetCurrentLevelIndex();
-        const int reached = AccountLevelService::GetLevelFromExperience(
-            AccountLevelService::GetCurrentExperience() + m_AxpEarned + m_BonusAxpEarned);
+        const int reached = AccountLevelService::GetLevelFromExperience(AccountLevelService::GetCurrentExperience() +
+                                                                        m_AxpEarned + m_BonusAxpEarned);
         m_LevelUpAnimate->Play(New<RizevValueContext>(reached + 1));
         m_ExperienceSlider->SetValue(0);
         int nextNeed = 0;

@@ -11,7 +11,6 @@
 #include "items/consumables/consumables_popup.h"
 #include "items/sets/item_set.h"
 #include "liveops/breadcrumbs/breadcrumb.h"
-#include "liveops/breadcrumbs/breadcrumb.h"
 #include "liveops/features/feature_manager.h"
 #include "liveops/features/feature_token_data.h"
 #include "meta/workshop/workshop_manager.h"
