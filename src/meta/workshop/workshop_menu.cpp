@@ -52,8 +52,7 @@ void WorkshopMenu::OnInitialize() {
     m_CollectButton->RegisterOnInactivePressed(Bind(this, &WorkshopMenu::OnClaimButton));
     if (m_HowToButton) m_HowToButton->RegisterOnActivePressed(Bind(this, &WorkshopMenu::OnHowToButton));
     m_GearSelectionInfoButton->RegisterOnActivePressed(Bind(this, &WorkshopMenu::OnGearSelectionInfoButton));
-    m_GearSelectionCloseInfoButton->RegisterOnActivePressed(
-        Bind(this, &WorkshopMenu::OnGearSelectionInfoCloseButton));
+    m_GearSelectionCloseInfoButton->RegisterOnActivePressed(Bind(this, &WorkshopMenu::OnGearSelectionInfoCloseButton));
     for (const auto& controller :
          {m_ProgressBarInProgressController, m_BuffedController, m_DebuffedController, m_CompleteController}) {
         controller->Initialize(GetSceneObject());
@@ -82,7 +81,8 @@ void WorkshopMenu::OnOpen(const Ref<NullMenuData>&) {
         m_CollectButton->SetActive(!info->current_item_ids.empty());
     }
     if (m_GearSelectionInfoPopup) m_GearSelectionInfoPopup->Close();
-    AccountMessage::RegisterAction(AccountMessage::Type::WorkshopInfoUpdated, Bind(this, &WorkshopMenu::OnInfoReceived));
+    AccountMessage::RegisterAction(AccountMessage::Type::WorkshopInfoUpdated,
+                                   Bind(this, &WorkshopMenu::OnInfoReceived));
 }
 
 void WorkshopMenu::OnClosed() {
@@ -106,8 +106,8 @@ void WorkshopMenu::OnInfoReceived(const Ref<WorkshopInfo>& data) {
     CreateRewardItems(data->current_item_ids);
     UpdateProgressBarAnimation();
     UpdateStatusState();
-    UpdateCycleProgressBarTimerText(static_cast<int>(std::max<int64_t>(
-        WorkshopManager::Instance()->GetSecondsUntilCycleEnd(), 0)));
+    UpdateCycleProgressBarTimerText(
+        static_cast<int>(std::max<int64_t>(WorkshopManager::Instance()->GetSecondsUntilCycleEnd(), 0)));
     std::vector<std::string> statuses;
     for (const auto& [key, status] : data->status_list) statuses.push_back(status);
     CreateStatusCards(statuses);

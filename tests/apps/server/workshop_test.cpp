@@ -76,8 +76,7 @@ TEST_F(WorkshopCommandTest, DevelopmentCommandsSetTheCycleAndTheRewardOnlyOnADev
     EXPECT_EQ(cycle.At("workshop_info").At("reward_id").AsString(), "Moonstone");
     const Json reward =
         m_Player->Send("dev.set_workshop_reward", Json::Object({{"reward_id", "Iron"}, {"reward_amount", 3}}));
-    EXPECT_EQ(reward.At("payload").At("workshop_info").At("current_item_ids"),
-              Json::Parse(R"({"Material_Iron":3})"));
+    EXPECT_EQ(reward.At("payload").At("workshop_info").At("current_item_ids"), Json::Parse(R"({"Material_Iron":3})"));
     const struct {
         const char* Name;
         const char* Payload;

@@ -2,6 +2,7 @@
 #include <mutex>
 
 #include "account/account_inventory.h"
+#include "account/account_property_data.h"
 #include "account/prefs/account_battle_stats.h"
 #include "account/prefs/account_prefs.h"
 #include "app/states/game_state_message.h"
@@ -12,13 +13,12 @@
 #include "fx/filters/graphic_filter.h"
 #include "items/inventory_transaction.h"
 #include "items/rewards/reward_sequence_menu.h"
-#include "account/account_property_data.h"
 #include "liveops/breadcrumbs/breadcrumb.h"
 #include "liveops/challenges/challenge_condition_data.h"
-#include "meta/workshop/workshop_message.h"
 #include "liveops/features/feature_manager.h"
 #include "meta/workshop/workshop_manager.h"
 #include "meta/workshop/workshop_menu.h"
+#include "meta/workshop/workshop_message.h"
 #include "meta/workshop/workshop_widgets.h"
 #include "network/commands/workshop_commands.h"
 #include "support/account_test.h"
