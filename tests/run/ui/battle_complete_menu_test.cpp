@@ -19,8 +19,8 @@
 #include "support/content_delivery.h"
 #include "support/item_test.h"
 #include "support/menu_test.h"
-#include "support/test_run.h"
 #include "support/test_ad_service.h"
+#include "support/test_run.h"
 #include "ui/buttons/uber_button.h"
 
 namespace {
