@@ -64,6 +64,8 @@ class DBSingleton : public TBase {
 public:
     static bool Exists() { return DBManager::Find(OwnSlot()) != nullptr; }
     static Ref<TSingleton> Instance() { return Live(); }
+    /// The live instance, or none, without a report: for a cache that must notice a reload.
+    static TSingleton* Current() { return static_cast<TSingleton*>(DBManager::Find(OwnSlot())); }
 
 protected:
     static TSingleton* Live() { return static_cast<TSingleton*>(DBManager::Require(OwnSlot())); }

@@ -13,11 +13,33 @@ QUOR_REGISTER(BaseChallengeData) {
 bool BaseChallengeData::IsConditionMet(const std::string& condition01, const std::string& condition02,
                                        const Ref<IChallengeInfo>& challenge, const Ref<AccountPropertyData>& property,
                                        const Ref<IAccountPropertyContext>& context, int32_t& delta) {
+    return IsConditionMet(ChallengeConditionDB::GetOrDefault(condition01).Get(),
+                          ChallengeConditionDB::GetOrDefault(condition02).Get(), challenge, property, context, delta);
+}
+
+bool BaseChallengeData::CanProgressOnStart(const std::string& condition01, const std::string& condition02) {
+    return CanProgressOnStart(condition01.empty() && condition02.empty(),
+                              ChallengeConditionDB::GetOrDefault(condition01).Get(),
+                              ChallengeConditionDB::GetOrDefault(condition02).Get());
+}
+
+bool BaseChallengeData::IsConditionMet(const Ref<IChallengeInfo>& challenge, const Ref<AccountPropertyData>& property,
+                                       const Ref<IAccountPropertyContext>& context, int32_t& delta) const {
+    return IsConditionMet(m_Link01.Find(m_Condition01), m_Link02.Find(m_Condition02), challenge, property, context,
+                          delta);
+}
+
+bool BaseChallengeData::CanProgressOnStart() const {
+    return CanProgressOnStart(m_Condition01.empty() && m_Condition02.empty(), m_Link01.Find(m_Condition01),
+                              m_Link02.Find(m_Condition02));
+}
+
+bool BaseChallengeData::IsConditionMet(const ChallengeConditionData* first, const ChallengeConditionData* second,
+                                       const Ref<IChallengeInfo>& challenge, const Ref<AccountPropertyData>& property,
+                                       const Ref<IAccountPropertyContext>& context, int32_t& delta) {
     delta = 1;
-    if (const Ref<ChallengeConditionData> first = ChallengeConditionDB::GetOrDefault(condition01)) {
-        if (!first->IsMet(challenge, property, context, delta)) return false;
-    }
-    if (const Ref<ChallengeConditionData> second = ChallengeConditionDB::GetOrDefault(condition02)) {
+    if (first && !first->IsMet(challenge, property, context, delta)) return false;
+    if (second) {
         int32_t secondDelta = 0;
         if (!second->IsMet(challenge, property, context, secondDelta)) return false;
         delta = std::max(delta, secondDelta);
@@ -25,11 +47,8 @@ bool BaseChallengeData::IsConditionMet(const std::string& condition01, const std
     return true;
 }
 
-bool BaseChallengeData::CanProgressOnStart(const std::string& condition01, const std::string& condition02) {
-    if (condition01.empty() && condition02.empty()) return false;
-    for (const std::string* id : {&condition01, &condition02}) {
-        const Ref<ChallengeConditionData> row = ChallengeConditionDB::GetOrDefault(*id);
-        if (row && !row->CanProgressOnStart()) return false;
-    }
-    return true;
+bool BaseChallengeData::CanProgressOnStart(bool bothEmpty, const ChallengeConditionData* first,
+                                           const ChallengeConditionData* second) {
+    if (bothEmpty) return false;
+    return (!first || first->CanProgressOnStart()) && (!second || second->CanProgressOnStart());
 }

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "data/tables/data_row.h"
+#include "liveops/challenges/challenge_condition_data.h"
 
 class AccountPropertyData;
 class IAccountPropertyContext;
@@ -29,12 +30,20 @@ public:
     const std::string& Condition02() const { return m_Condition02; }
 
     bool IsConditionMet(const Ref<IChallengeInfo>& challenge, const Ref<AccountPropertyData>& property,
-                        const Ref<IAccountPropertyContext>& context, int32_t& delta) const {
-        return IsConditionMet(m_Condition01, m_Condition02, challenge, property, context, delta);
-    }
-    bool CanProgressOnStart() const { return CanProgressOnStart(m_Condition01, m_Condition02); }
+                        const Ref<IAccountPropertyContext>& context, int32_t& delta) const;
+    bool CanProgressOnStart() const;
 
 protected:
     std::string m_Condition01;
     std::string m_Condition02;
+
+private:
+    static bool IsConditionMet(const ChallengeConditionData* first, const ChallengeConditionData* second,
+                               const Ref<IChallengeInfo>& challenge, const Ref<AccountPropertyData>& property,
+                               const Ref<IAccountPropertyContext>& context, int32_t& delta);
+    static bool CanProgressOnStart(bool bothEmpty, const ChallengeConditionData* first,
+                                   const ChallengeConditionData* second);
+
+    ChallengeConditionLink m_Link01;
+    ChallengeConditionLink m_Link02;
 };

@@ -73,24 +73,21 @@ QUOR_REGISTER(ChallengeConditionDB) {}
 
 namespace {
 
-/// A composite's part. One that names no row was reported by validation; here it is simply not met.
-const ChallengeConditionData* Part(const std::string& id) {
-    return ChallengeConditionDB::GetOrDefault(id).Get();
-}
-
-bool IsPartMet(const std::string& id, const Ref<IChallengeInfo>& challenge, const Ref<AccountPropertyData>& property,
-               const Ref<IAccountPropertyContext>& context, int32_t& delta) {
-    const ChallengeConditionData* part = Part(id);
+// A composite's part that names no row was reported by validation; here it is simply not met.
+bool IsPartMet(const ChallengeConditionLink& link, const std::string& id, const Ref<IChallengeInfo>& challenge,
+               const Ref<AccountPropertyData>& property, const Ref<IAccountPropertyContext>& context, int32_t& delta) {
+    const ChallengeConditionData* part = link.Find(id);
     return part && part->IsMet(challenge, property, context, delta);
 }
 
-bool CanPartProgressOnStart(const std::string& id) {
-    const ChallengeConditionData* part = Part(id);
+bool CanPartProgressOnStart(const ChallengeConditionLink& link, const std::string& id) {
+    const ChallengeConditionData* part = link.Find(id);
     return part && part->CanProgressOnStart();
 }
 
-bool IsProperty(const Ref<AccountPropertyData>& property, const Ref<AccountPropertyData>& expected) {
-    return property && expected && property.Get() == expected.Get();
+/// By ID, so that a test on every hit costs no look-up in the property table.
+bool IsProperty(const Ref<AccountPropertyData>& property, std::string_view expected) {
+    return property && property->ID() == expected;
 }
 
 /// The transaction of a "Transaction" update, whichever of its two wrappings it comes in; none for another context.
@@ -103,6 +100,16 @@ const InventoryTransaction* FindTransaction(const IAccountPropertyContext& conte
 }
 
 } // namespace
+
+const ChallengeConditionData* ChallengeConditionLink::Find(const std::string& id) const {
+    if (id.empty()) return nullptr;
+    ChallengeConditionDB* table = ChallengeConditionDB::Current();
+    if (m_Table.Get() != table || !table) {
+        m_Table = table;
+        m_Row = table ? ChallengeConditionDB::GetOrDefault(id) : nullptr;
+    }
+    return m_Row.Get();
+}
 
 bool ChallengeConditionData::OperationCompare(float a, float b, Operator oper) {
     switch (oper) {
@@ -134,31 +141,32 @@ bool ChallengeConditionData::WrongContext(const IAccountPropertyContext& context
 }
 
 bool ChallengeConditionDataAND::CanProgressOnStart() const {
-    return CanPartProgressOnStart(m_ConditionID1) && CanPartProgressOnStart(m_ConditionID2) &&
-           (m_ConditionID3.empty() || CanPartProgressOnStart(m_ConditionID3));
+    return CanPartProgressOnStart(m_Part1, m_ConditionID1) && CanPartProgressOnStart(m_Part2, m_ConditionID2) &&
+           (m_ConditionID3.empty() || CanPartProgressOnStart(m_Part3, m_ConditionID3));
 }
 
 bool ChallengeConditionDataAND::IsMet(const Ref<IChallengeInfo>& challenge, const Ref<AccountPropertyData>& property,
                                       const Ref<IAccountPropertyContext>& context, int32_t& delta) const {
     int32_t second = 0;
     int32_t third = 0;
-    const bool met = IsPartMet(m_ConditionID1, challenge, property, context, delta) &&
-                     IsPartMet(m_ConditionID2, challenge, property, context, second) &&
-                     (m_ConditionID3.empty() || IsPartMet(m_ConditionID3, challenge, property, context, third));
+    const bool met =
+        IsPartMet(m_Part1, m_ConditionID1, challenge, property, context, delta) &&
+        IsPartMet(m_Part2, m_ConditionID2, challenge, property, context, second) &&
+        (m_ConditionID3.empty() || IsPartMet(m_Part3, m_ConditionID3, challenge, property, context, third));
     delta = met ? 1 : 0;
     return met;
 }
 
 bool ChallengeConditionDataOR::CanProgressOnStart() const {
-    return CanPartProgressOnStart(m_ConditionID1) || CanPartProgressOnStart(m_ConditionID2) ||
-           (!m_ConditionID3.empty() && CanPartProgressOnStart(m_ConditionID3));
+    return CanPartProgressOnStart(m_Part1, m_ConditionID1) || CanPartProgressOnStart(m_Part2, m_ConditionID2) ||
+           (!m_ConditionID3.empty() && CanPartProgressOnStart(m_Part3, m_ConditionID3));
 }
 
 bool ChallengeConditionDataOR::IsMet(const Ref<IChallengeInfo>& challenge, const Ref<AccountPropertyData>& property,
                                      const Ref<IAccountPropertyContext>& context, int32_t& delta) const {
-    if (IsPartMet(m_ConditionID1, challenge, property, context, delta)) return true;
-    if (IsPartMet(m_ConditionID2, challenge, property, context, delta)) return true;
-    if (!m_ConditionID3.empty() && IsPartMet(m_ConditionID3, challenge, property, context, delta)) return true;
+    if (IsPartMet(m_Part1, m_ConditionID1, challenge, property, context, delta)) return true;
+    if (IsPartMet(m_Part2, m_ConditionID2, challenge, property, context, delta)) return true;
+    if (!m_ConditionID3.empty() && IsPartMet(m_Part3, m_ConditionID3, challenge, property, context, delta)) return true;
     delta = 0;
     return false;
 }
@@ -223,7 +231,7 @@ std::string ChallengeConditionDataRewardSequenceModel::OnDataValidate() {
 bool ChallengeConditionDataTransaction::IsMet(const Ref<IChallengeInfo>&, const Ref<AccountPropertyData>& property,
                                               const Ref<IAccountPropertyContext>& context, int32_t& delta) const {
     delta = 0;
-    if (!context || !IsProperty(property, AccountPropertyData::Transaction())) return false;
+    if (!context || !IsProperty(property, "Transaction")) return false;
     const InventoryTransaction* transaction = FindTransaction(*context);
     if (!transaction) return WrongContext(*context, "LootTransactionData");
 

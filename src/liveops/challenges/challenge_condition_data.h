@@ -39,6 +39,19 @@ private:
     mutable bool m_ReportedWrongContext = false;
 };
 
+class ChallengeConditionDB;
+
+/// The condition row that an ID names, found once for each load of the condition table: conditions are asked on every
+/// hit. Empty for an empty ID, or one that names no row.
+class ChallengeConditionLink {
+public:
+    const ChallengeConditionData* Find(const std::string& id) const;
+
+private:
+    mutable Weak<ChallengeConditionDB> m_Table;
+    mutable Weak<ChallengeConditionData> m_Row;
+};
+
 /// Met when all of its two or three conditions are, with a delta of 1 whatever theirs are.
 class ChallengeConditionDataAND : public ChallengeConditionData {
     QUOR_TYPE(ChallengeConditionDataAND);
@@ -56,6 +69,9 @@ private:
     std::string m_ConditionID1;
     std::string m_ConditionID2;
     std::string m_ConditionID3;
+    ChallengeConditionLink m_Part1;
+    ChallengeConditionLink m_Part2;
+    ChallengeConditionLink m_Part3;
 };
 
 /// Met when any of its conditions is, in order, with the delta of the first that is.
@@ -75,6 +91,9 @@ private:
     std::string m_ConditionID1;
     std::string m_ConditionID2;
     std::string m_ConditionID3;
+    ChallengeConditionLink m_Part1;
+    ChallengeConditionLink m_Part2;
+    ChallengeConditionLink m_Part3;
 };
 
 /// Always met; counts the account's level, from 1.
