@@ -78,11 +78,29 @@ void ChallengeProgress::ReplaceDeltas(ChallengeDeltas deltas) {
     if (const Ref<IChallengeProgressOwner> owner = m_Owner.Lock()) owner->WriteProgressLog("OnBattleResume()");
 }
 
+ChallengeDeltas ChallengeProgress::Unsent() const {
+    ChallengeDeltas unsent = m_Deltas;
+    for (const auto& [batch, sent] : m_InFlight) {
+        for (const auto& [key, delta] : sent) {
+            const auto entry = unsent.find(key);
+            if (entry == unsent.end()) continue;
+            if (const int32_t left = engine::Saturate<int32_t>(int64_t{entry->second} - delta); left != 0) {
+                unsent[key] = left;
+            } else {
+                unsent.erase(entry);
+            }
+        }
+    }
+    return unsent;
+}
+
 void ChallengeProgress::ChallengeProgressUpdateRequest() {
     const Ref<IChallengeProgressOwner> owner = m_Owner.Lock();
     if (m_Deltas.empty() || !owner) return;
+    ChallengeDeltas unsent = m_InFlight.empty() ? m_Deltas : Unsent();
+    if (unsent.empty()) return;
     const int32_t batch = m_NextBatch++;
-    const ChallengeDeltas& sent = m_InFlight[batch] = m_Deltas;
+    const ChallengeDeltas& sent = m_InFlight[batch] = std::move(unsent);
     owner->SendChallengeUpdate(sent, batch);
 }
 

@@ -33,7 +33,8 @@ public:
 
 /// The progress a player sees is the confirmed `Progress` of a challenge plus its pending delta here. Deltas are
 /// counted on every update, kept during a battle, and sent when the game leaves it or, outside a battle and a change
-/// of state, every quarter of a second while no update of this owner waits. A reply takes off what that request sent,
+/// of state, every quarter of a second while no update of this owner waits. An update carries only what no waiting
+/// one does, and its reply takes off what it sent,
 /// so what was counted meanwhile stays pending, and an entry that comes to 0 goes. A failed update keeps its deltas
 /// and clears the wait, and the periodic flush tries again after 1, 2, 4... up to 60 seconds.
 ///
@@ -73,7 +74,7 @@ public:
     /// Takes the deltas that a resumed run kept.
     void ReplaceDeltas(ChallengeDeltas deltas);
 
-    /// Sends every pending delta, when there are any.
+    /// Sends what is pending and no waiting update carries, when there is any.
     void ChallengeProgressUpdateRequest();
     void OnUpdateSucceeded(int32_t batch);
     void OnUpdateFailed(int32_t batch);
@@ -85,6 +86,8 @@ private:
     static constexpr double LongestRetryWait = 60;
 
     bool IsFlushDue() const;
+    /// The pending deltas less what the waiting updates carry.
+    ChallengeDeltas Unsent() const;
     void OnStateChangeFinish(const GameStateMessage::StateChange& change);
 
     Weak<IChallengeProgressOwner> m_Owner;

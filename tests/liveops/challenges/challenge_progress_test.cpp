@@ -65,6 +65,17 @@ struct ChallengeProgressTest : AccountTest {
         m_Server.Resume();
     }
 
+    /// Confirms every batch of offline commands, and answers every other request with this progress.
+    static ScriptedServer::Handler ConfirmingBatchesAndProgress(std::string progress) {
+        return [progress](const ScriptedServer::Request& request) {
+            const Json body = Json::Parse(request.Body);
+            if (body.At("cmd").AsString() != "batch.process")
+                return ScriptedServer::Reply{.Body = R"({"payload":{"current_progress":)" + progress + "}}"};
+            const Json& stamp = body.At("payload").At("cmds").Items().back().At("payload").At("payload_ts");
+            return ScriptedServer::Reply{.Body = R"({"payload":{},"last_payload_ts":)" + stamp.Dump() + "}"};
+        };
+    }
+
     std::vector<Ref<test::TestChallengeOwner>> m_Owners;
 };
 
@@ -128,6 +139,27 @@ TEST_P(ChallengeOwnersTest, ADeltaCountedWhileAnUpdateWaitsSurvivesItsReply) {
     EXPECT_FALSE(owner->Progress().IsWaiting());
 }
 
+TEST_P(ChallengeOwnersTest, TheFlushAtTheEndOfABattleSendsOnlyWhatNoWaitingUpdateCarries) {
+    const auto owner = MakeOwner(GetParam());
+    Kill(3);
+    AnswerUpdate(R"({"C":3})", [&] {
+        Kill(2);
+        // A battle ends while the first update waits. What the end of the change claims goes in a batch of its own.
+        m_Server.SetHandler(ConfirmingBatchesAndProgress(R"({"C":5})"));
+        GameStateMessage::Route(GameStateMessage::Type::OnStateChangeFinish,
+                                New<GameStateMessage::StateChange>(GameState::MainMenu, GameState::Battle, nullptr));
+        EXPECT_EQ(owner->Progress().PendingDelta("C"), 5);
+    });
+    ASSERT_TRUE(StepUntil([&] { return !owner->Progress().IsWaiting(); }));
+    ASSERT_TRUE(StepUntil([&] { return Updates().size() == 2 && !owner->Progress().IsWaiting(); }));
+    const std::vector<Json> updates = Updates();
+    ASSERT_EQ(updates.size(), 2u);
+    EXPECT_EQ(updates[0].At("current_deltas"), Json::Parse(R"({"C":3})"));
+    EXPECT_EQ(updates[1].At("current_deltas"), Json::Parse(R"({"C":2})"));
+    EXPECT_FALSE(owner->Progress().HasDirtyChallengeProgress());
+    EXPECT_EQ(owner->Challenge("C")->Progress(), 5);
+}
+
 INSTANTIATE_TEST_SUITE_P(BothOwners, ChallengeOwnersTest, testing::Values(Kind::Task, Kind::Achievement));
 
 TEST_F(ChallengeProgressTest, AFailedUpdateKeepsItsDeltasAndIsRetriedLater) {
@@ -164,13 +196,7 @@ TEST_F(ChallengeProgressTest, ABattleKeepsItsDeltasUntilItEnds) {
     EXPECT_TRUE(Updates().empty());
 
     // The change of state also claims a token, which goes first in a batch of its own.
-    m_Server.SetHandler([](const ScriptedServer::Request& request) {
-        const Json body = Json::Parse(request.Body);
-        if (body.At("cmd").AsString() != "batch.process")
-            return ScriptedServer::Reply{.Body = R"({"payload":{"current_progress":{"C":2}}})"};
-        const Json& stamp = body.At("payload").At("cmds").Items().back().At("payload").At("payload_ts");
-        return ScriptedServer::Reply{.Body = R"({"payload":{},"last_payload_ts":)" + stamp.Dump() + "}"};
-    });
+    m_Server.SetHandler(ConfirmingBatchesAndProgress(R"({"C":2})"));
     GameStateMessage::Route(GameStateMessage::Type::OnStateChangeFinish,
                             New<GameStateMessage::StateChange>(GameState::MainMenu, GameState::Battle, nullptr));
     ASSERT_TRUE(StepUntil([&] { return !owner->Progress().HasDirtyChallengeProgress(); }));
