@@ -69,6 +69,7 @@ private:
     void Awake() override;
     void OnDestroy() override;
     void Update() override;
+    void OnApplicationQuit() override;
 
     void MakePages();
     bool WasOpeningGesture() const;
