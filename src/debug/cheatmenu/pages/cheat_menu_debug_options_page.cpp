@@ -140,7 +140,7 @@ void CheatMenuDebugOptionsPage::DrawOption(DebugOption& option) {
     const bool hasTooltip = !option.Tooltip().empty();
     {
         const auto row = UsableHorizontal::Use();
-        const float width = CheatMenu::Width() - (hasTooltip ? TooltipButtonWidth : 0.0f);
+        const float width = CheatMenu::ContentWidth() - (hasTooltip ? TooltipButtonWidth : 0.0f);
         if (Gui::Button(BulletRow(isSet, option.Name()), &RowStyle(), {.Width = width})) {
             if (isSet) {
                 option.Clear();
@@ -172,7 +172,7 @@ std::string CheatMenuDebugOptionsPage::DrawArgument(DebugOption& option, const s
         const int32_t number = DebugOption::GetInt(option);
         const auto row = UsableHorizontal::Use();
         const float value = Gui::Slider(static_cast<float>(number), static_cast<float>(min), static_cast<float>(max),
-                                        {.Width = CheatMenu::Width() - SliderFieldWidth});
+                                        {.Width = CheatMenu::ContentWidth() - SliderFieldWidth});
         const int32_t slid = engine::RoundToInt(value);
         const std::string typed = field(engine::ToString(number), {.Width = SliderFieldWidth});
         return slid != number ? engine::ToString(slid) : typed;
@@ -184,7 +184,7 @@ std::string CheatMenuDebugOptionsPage::DrawArgument(DebugOption& option, const s
         std::string edited;
         {
             const auto row = UsableHorizontal::Use();
-            edited = field(argument, {.Width = CheatMenu::Width() - (hasPresets ? PresetButtonWidth : 0.0f)});
+            edited = field(argument, {.Width = CheatMenu::ContentWidth() - (hasPresets ? PresetButtonWidth : 0.0f)});
             if (hasPresets && Gui::Button("-", nullptr, {.Width = PresetButtonWidth}))
                 m_ActivePresets = m_ActivePresets == &option ? nullptr : &option;
         }
@@ -216,7 +216,7 @@ std::string CheatMenuDebugOptionsPage::DrawPresets(const DebugOption& option, co
     for (int first = 0; first < count; first += inRow) {
         const auto row = UsableHorizontal::Use();
         const int last = std::min(first + inRow, count);
-        const float width = CheatMenu::Width() / static_cast<float>(last - first);
+        const float width = CheatMenu::ContentWidth() / static_cast<float>(last - first);
         for (int i = first; i < last; ++i) {
             Gui::SetTint(presets[i] == current ? CurrentPreset : Color::White);
             if (Gui::Button(presets[i], &ExtraSmallButtonStyle(), {.Width = width})) picked = presets[i];
@@ -290,7 +290,7 @@ void CheatMenuDebugFunctionPage::DrawGUI() {
         const auto row = UsableHorizontal::Use();
         for (size_t i = first; i < std::min(first + CategoriesPerRow, m_Categories.size()); ++i) {
             Gui::SetTint(m_Categories[i] == m_Category ? CurrentPreset : Color::White);
-            if (Gui::Button(m_Categories[i], nullptr, {.Width = CheatMenu::Width() / CategoriesPerRow}))
+            if (Gui::Button(m_Categories[i], nullptr, {.Width = CheatMenu::ContentWidth() / CategoriesPerRow}))
                 m_Category = m_Categories[i];
             Gui::SetTint(Color::White);
         }
