@@ -36,7 +36,7 @@ public:
     static constexpr float HalfWidth() { return Width() / 2; }
     static constexpr float HalfHeight() { return Height() / 2; }
     /// What a page has across, inside the panel's padding and beside the page's scroll bar.
-    static constexpr float ContentWidth() { return Width() - 28; }
+    static constexpr float ContentWidth() { return Width() - 36; }
 
     /// Keeps a page class, and those derived from it, off the menu.
     struct IgnorePageAttribute {};
