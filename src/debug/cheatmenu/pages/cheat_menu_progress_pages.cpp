@@ -75,16 +75,10 @@ void CheatMenuProgressPage::DrawGUI() {
 
 void CheatMenuProgressPage::DrawChapter(const Ref<ChapterData>& chapter) {
     const std::string& id = chapter->ID();
-    if (const int32_t* pending = FindValue(m_Pending, id)) {
-        const int32_t entered = m_Pending[id] = IntField(id, *pending);
-        if (Gui::Button("Apply")) {
-            m_Pending.erase(id);
-            // Sent as typed; the device clamps it to the chapter's rooms.
-            SetChapter(id, entered);
-            RequestLocalLogin();
-        }
-    } else if (const int32_t current = RoomIndex(id, 0), entered = IntField(id, current); entered != current) {
-        m_Pending[id] = entered;
+    if (const std::optional<int32_t> applied = DrawEditedRow(id, id)) {
+        // Sent as typed; the device clamps it to the chapter's rooms.
+        SetChapter(id, *applied);
+        RequestLocalLogin();
     }
     if (Gui::Button("Complete")) {
         CompleteChapter(chapter);
@@ -96,20 +90,27 @@ void CheatMenuProgressPage::DrawChapter(const Ref<ChapterData>& chapter) {
     }
 }
 
+std::optional<int32_t> CheatMenuProgressPage::DrawEditedRow(const std::string& id, const std::string& label) {
+    const int32_t* pending = FindValue(m_Pending, id);
+    if (!pending) {
+        // An edit takes the pending form from the next pass on.
+        if (const int32_t current = RoomIndex(id, 0), entered = IntField(label, current); entered != current)
+            m_Pending[id] = entered;
+        return std::nullopt;
+    }
+    const int32_t entered = m_Pending[id] = IntField(label, *pending);
+    if (!Gui::Button("Apply")) return std::nullopt;
+    m_Pending.erase(id);
+    return entered;
+}
+
 void CheatMenuProgressPage::DrawDungeon(const DungeonData& dungeon) {
     const Ref<CampaignData> campaign = dungeon.Campaign();
     const Ref<ChapterData> first = campaign ? campaign->Chapter() : nullptr;
     const std::string label = Concat(first ? first->ID() : dungeon.ID(), " - Dungeon");
-    const std::string& id = dungeon.ID();
-    if (const int32_t* pending = FindValue(m_Pending, id)) {
-        const int32_t entered = m_Pending[id] = IntField(label, *pending);
-        if (Gui::Button("Apply")) {
-            m_Pending.erase(id);
-            CompleteDungeon(dungeon, entered);
-            RequestLocalLogin();
-        }
-    } else if (const int32_t current = RoomIndex(id, 0), entered = IntField(label, current); entered != current) {
-        m_Pending[id] = entered;
+    if (const std::optional<int32_t> applied = DrawEditedRow(dungeon.ID(), label)) {
+        CompleteDungeon(dungeon, *applied);
+        RequestLocalLogin();
     }
     if (Gui::Button("Complete")) {
         CompleteDungeon(dungeon);

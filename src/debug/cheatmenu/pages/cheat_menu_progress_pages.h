@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 
 #include "debug/cheatmenu/cheat_menu_page.h"
@@ -19,6 +20,8 @@ public:
 private:
     void DrawChapter(const Ref<ChapterData>& chapter);
     void DrawDungeon(const DungeonData& dungeon);
+    /// The row's number, and the value to apply in the pass in which its "Apply" is pressed.
+    std::optional<int32_t> DrawEditedRow(const std::string& id, const std::string& label);
 
     /// The edited value of a row, by chapter or dungeon ID, until it is applied; it outlasts closing the menu.
     OrderedMap<std::string, int32_t> m_Pending;
