@@ -14,6 +14,7 @@
 #include "core/pools/collection_pool.h"
 #include "core/tasks/task_manager.h"
 #include "core/util/util.h"
+#include "debug/cheatmenu/debug_method_attribute.h"
 #include "engine/base/exception.h"
 #include "engine/base/log.h"
 #include "engine/gfx/light.h"
@@ -40,6 +41,7 @@
 
 QUOR_REGISTER(ChapterDirector) {
     type.Mark(GameStateDirectorCreate{GameState::BattleOrSandbox});
+    QUOR_METHOD(DebugRenderProbes).Mark(DebugMethodAttribute("Rendering/Render Probes"));
 }
 
 namespace {
@@ -443,6 +445,11 @@ bool ChapterDirector::HasGateLock(const IGateLock& lock) const {
 }
 
 // Queries.
+
+void ChapterDirector::DebugRenderProbes() {
+    if (const Ref<ChapterDirector> chapter = Director::Get<ChapterDirector>(); chapter && chapter->m_Builder)
+        chapter->m_Builder->RenderProbes();
+}
 
 const ChapterDirector::PickedRoom& ChapterDirector::CurrentRoom() const {
     return At(m_PickedRooms, m_CurrentRoomIndex);

@@ -101,6 +101,8 @@ public:
     Ref<RoomProperties> CurrentRoomData() const;
     bool IsFirstPlaythrough() const;
     const Ref<RoomBuilder>& Builder() const { return m_Builder; }
+    /// Has the builder of the running chapter, if any, render the room's probes.
+    static void DebugRenderProbes();
     // What the builder holds of the current room.
     Ref<RoomLayoutData> LayoutData() const;
     Ref<SORoomEndcap> EntranceEndcap() const;

@@ -47,6 +47,8 @@ void CheatMenuTest::EnterState(GameState state) {
     const Ref<GameStateManager> manager =
         GameStateManager::Exists() ? engine::FindObjectOfType<GameStateManager>() : GameStateManager::Create();
     manager->SetTransition(transition);
+    // The pages log in again after many of their changes; such a login stands too.
+    if (state != GameState::Login) manager->SetTransition(New<StandingTransition>(GameState::Login));
     GameStateManager::RequestState(state);
     ASSERT_TRUE(StepUntil([&] { return transition->Entered; }));
 }

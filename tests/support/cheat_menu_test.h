@@ -11,7 +11,8 @@ class CheatMenuTest : public AccountTest {
 protected:
     CheatMenuTest();
 
-    /// Has the game-state machine enter the state, and stay in it, without loading anything.
+    /// Has the game-state machine enter the state, and stay in it, without loading anything. A later login stands in
+    /// the same way.
     static void EnterState(GameState state);
     /// Opens the menu on the listed page of that name, and waits for the panel to come to rest.
     static Ref<CheatMenu> OpenPage(std::string_view name);

@@ -19,6 +19,7 @@
 #include "core/util/color_const.h"
 #include "core/util/util.h"
 #include "debug/cheatmenu/cheat_menu.h"
+#include "debug/cheatmenu/pages/cheat_menu_debug_options_page.h"
 #include "engine/base/log.h"
 #include "engine/reflect/register.h"
 #include "engine/scene/application.h"
@@ -66,6 +67,7 @@ QUOR_LOAD_HOOK(ApplicationStart, QuietReleaseConsole);
 
 void GameStart::Initialize() {
     const Ref<BuildSettings> build = BuildSettings::Instance();
+    CheatMenuDebugLog::Init();
     CheatMenu::Install();
     // The settings name the endpoint channel, which a release build may share with a development one.
     const std::string buildType = Core::Util::IsRelease() ? "release" : build->BuildType;

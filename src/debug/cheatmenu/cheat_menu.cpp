@@ -7,6 +7,7 @@
 #include "core/util/gui_util.h"
 #include "core/util/util.h"
 #include "debug/cheatmenu/cheat_menu_page.h"
+#include "debug/cheatmenu/pages/cheat_menu_debug_options_page.h"
 #include "engine/base/format.h"
 #include "engine/base/log.h"
 #include "engine/gfx/screen.h"
@@ -87,6 +88,10 @@ void CheatMenu::Awake() {
 void CheatMenu::OnDestroy() {
     if (m_IsOpen) Gui::Drawing() -= engine::Bind(this, &CheatMenu::Draw);
     StaticManager::OnDestroy();
+}
+
+void CheatMenu::OnApplicationQuit() {
+    CheatMenuDebugLog::OnApplicationQuit();
 }
 
 void CheatMenu::MakePages() {

@@ -35,6 +35,8 @@ public:
     static constexpr float Height() { return HEIGHT * HEIGHT_SCALE; }
     static constexpr float HalfWidth() { return Width() / 2; }
     static constexpr float HalfHeight() { return Height() / 2; }
+    /// What a page has across, inside the panel's padding and beside the page's scroll bar.
+    static constexpr float ContentWidth() { return Width() - 36; }
 
     /// Keeps a page class, and those derived from it, off the menu.
     struct IgnorePageAttribute {};
@@ -69,6 +71,7 @@ private:
     void Awake() override;
     void OnDestroy() override;
     void Update() override;
+    void OnApplicationQuit() override;
 
     void MakePages();
     bool WasOpeningGesture() const;

@@ -65,6 +65,6 @@ class CheatTypeCommand : public CheatControlCommand {
     void Touch(const GuiControl& control) override { CheatMenuInput::Type(control, Argument(1)); }
 };
 
-QUOR_SCENARIO_COMMAND(CheatMenuCommand, "cheat-menu [PAGE...]");
+QUOR_SCENARIO_COMMAND(CheatMenuCommand, "cheat-menu [PAGE]");
 QUOR_SCENARIO_COMMAND(CheatPressCommand, "cheat-press LABEL...");
 QUOR_SCENARIO_COMMAND(CheatTypeCommand, "cheat-type LABEL TEXT...");

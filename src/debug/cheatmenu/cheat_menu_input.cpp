@@ -31,7 +31,7 @@ const GuiControl* FindFieldAfter(std::string_view label) {
     bool afterLabel = false;
     for (const GuiControl& control : Gui::LastPass()) {
         if (afterLabel && control.Type == GuiControl::Kind::TextField) return control.Visible ? &control : nullptr;
-        afterLabel |= control.Type == GuiControl::Kind::Label && control.Text == label;
+        afterLabel |= control.Type != GuiControl::Kind::TextField && control.Text == label;
     }
     return nullptr;
 }

@@ -13,7 +13,7 @@ namespace CheatMenuInput {
 const engine::GuiControl* Find(std::string_view text,
                                std::initializer_list<engine::GuiControl::Kind> kinds = {
                                    engine::GuiControl::Kind::Button, engine::GuiControl::Kind::Toggle});
-/// The first text field drawn after the label, if it is visible.
+/// The first text field drawn after the label, or the button, that shows this text, if the field is visible.
 const engine::GuiControl* FindFieldAfter(std::string_view label);
 
 /// A tap in its middle, which reaches it over the next frames.

@@ -337,17 +337,32 @@ bool Gui::Toggle(bool value, std::string_view text) {
     return value;
 }
 
-std::string Gui::TextField(std::string_view text, int maxLength, const GuiLayout& layout) {
+namespace {
+
+std::string EditText(std::string_view text, int maxLength, const GuiLayout& layout, ImGuiInputTextFlags flags) {
     std::string buffer(text);
     {
-        const Control control(Skin().Field, layout);
+        const Control control(Gui::Skin().Field, layout);
         buffer.resize(std::max(text.size(), static_cast<size_t>(std::max(maxLength, 0))));
         ImGui::SetNextItemWidth(control.Width(FieldWidthInRow));
-        ImGui::InputText("##text", buffer.data(), buffer.size() + 1);
+        ImGui::InputText("##text", buffer.data(), buffer.size() + 1, flags);
     }
     buffer.resize(std::strlen(buffer.c_str()));
-    Record(GuiControl::Kind::TextField, buffer);
     return buffer;
+}
+
+} // namespace
+
+std::string Gui::TextField(std::string_view text, int maxLength, const GuiLayout& layout) {
+    std::string entered = EditText(text, maxLength, layout, ImGuiInputTextFlags_None);
+    Record(GuiControl::Kind::TextField, entered);
+    return entered;
+}
+
+std::string Gui::PasswordField(std::string_view text, int maxLength, const GuiLayout& layout) {
+    std::string entered = EditText(text, maxLength, layout, ImGuiInputTextFlags_Password);
+    Record(GuiControl::Kind::TextField, std::string(entered.size(), '*'));
+    return entered;
 }
 
 float Gui::Slider(float value, float min, float max, const GuiLayout& layout) {

@@ -49,6 +49,8 @@ public:
     static bool Toggle(bool value, std::string_view text);
     /// `maxLength` counts bytes.
     static std::string TextField(std::string_view text, int maxLength = 1024, const GuiLayout& layout = {});
+    /// A text field that shows a mark for each character, and records none of them.
+    static std::string PasswordField(std::string_view text, int maxLength = 1024, const GuiLayout& layout = {});
     static float Slider(float value, float min, float max, const GuiLayout& layout = {});
     static void Space(float size);
     /// Where the last control or group lies.

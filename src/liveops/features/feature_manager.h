@@ -30,6 +30,9 @@ public:
 
     const OrderedMap<std::string, FeatureStatus>& FeatureStatusMap() const { return m_FeatureStatusMap; }
     FeatureStatus GetCurStatus(std::string_view key, FeatureStatus defaultStatus) const;
+    /// For the cheat menu: sets a status whatever the conditions say. An unlocked feature claims its token, so the
+    /// status outlasts the next login.
+    void UpdateForceStatus(const std::string& key, FeatureStatus status) { UpdateStatusInternal(key, status, true); }
     /// False without a row, and for an enabled feature that has no status yet.
     bool IsStatus(const Ref<FeatureTokenData>& data, FeatureStatus status) const;
     bool IsHidden(const Ref<FeatureTokenData>& data) const { return IsStatus(data, FeatureStatus::Hidden); }

@@ -3,6 +3,7 @@
 #include "account/credits/credit_item_widget.h"
 #include "core/logging/debug_util.h"
 #include "core/pools/collection_pool.h"
+#include "debug/cheatmenu/debug_method_attribute.h"
 #include "engine/reflect/register.h"
 #include "ui/localization/loc_util.h"
 #include "ui/menus/menu_manager.h"
@@ -12,6 +13,7 @@ QUOR_REGISTER(InGameCreditsPopup) {
     QUOR_FIELDS(m_AutoScrollVerticalBehavior, m_CreditStudioItemWidgetExample, m_CreditGroupItemWidgetExample,
                 m_CreditMemberItemWidgetExample, m_CreditSpaceItemExample, m_LegalRequirementText, m_CreditsContainer);
     QUOR_METHOD(ResetScroll);
+    QUOR_METHOD(OpenItSelf).Mark(DebugMethodAttribute("PopUps/InGameCredits", true));
 }
 
 namespace {

@@ -1,5 +1,6 @@
 #include "ui/popups/more_to_come_popup.h"
 
+#include "debug/cheatmenu/debug_method_attribute.h"
 #include "engine/base/log.h"
 #include "engine/reflect/register.h"
 #include "ui/buttons/uber_button.h"
@@ -7,6 +8,7 @@
 
 QUOR_REGISTER(MoreToComePopup) {
     QUOR_FIELDS(m_ContinueButton);
+    QUOR_METHOD(OpenItSelf).Mark(DebugMethodAttribute("PopUps/MoreToComePopup", true));
 }
 
 void MoreToComePopup::OpenItSelf() {

@@ -1,5 +1,7 @@
 #include "ui/popups/system_popup.h"
 
+#include "debug/overlays/debug_util.h"
+
 #include "core/game_util.h"
 #include "core/util/util.h"
 #include "engine/base/guid.h"
@@ -103,9 +105,9 @@ void SystemPopup::EndPause() {
 }
 
 void SystemPopup::OnBug() {
-    // TODO(debug): DebugUtil::CopyDebugInfoToClipboard.
+    DebugUtil::CopyDebugInfoToClipboard();
 }
 
 void SystemPopup::OnJira() {
-    // TODO(debug): DebugUtil::OpenBugEmail.
+    DebugUtil::OpenBugEmail();
 }

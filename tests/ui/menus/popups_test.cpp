@@ -1,3 +1,4 @@
+#include "engine/device/clipboard.h"
 #include "engine/gfx/sprite.h"
 #include "engine/reflect/register.h"
 #include "engine/scene/time.h"
@@ -7,6 +8,7 @@
 #include "probe_menus.h"
 #include "support/content.h"
 #include "support/ui.h"
+#include "support/url_catcher.h"
 #include "ui/popups/confirm_panel.h"
 #include "ui/popups/generic_confirm_menu.h"
 #include "ui/popups/more_to_come_popup.h"
@@ -176,6 +178,23 @@ TEST_F(PopupTest, TheSystemPopupPausesUntilItsOneAnswer) {
     EXPECT_EQ(SystemPopup::Result(), SystemPopup::CloseResult::Decline);
     EXPECT_EQ(engine::Time::TimeScale(), 1);
     EXPECT_FALSE(FindShown(popup, "Root"));
+}
+
+TEST_F(PopupTest, TheSystemPopupsBugButtonsCopyAndMailTheDebugInformation) {
+    const auto popup = CreateSystemPopup();
+    const UrlCatcher opener;
+    SystemPopup::Open("Broken", "Something went wrong.");
+    // Developer messages, which hold the two buttons, are switched off; the buttons are shown by hand.
+    for (const auto& node : popup->GetComponentsInChildren<engine::Transform>(true)) {
+        if (node->Name() == "DevBody") node->GetSceneObject()->SetActive(true);
+    }
+    Settle();
+    TapAndSettle(popup, "Bug");
+    EXPECT_THAT(engine::Clipboard::Text(), testing::StartsWith("uid: ?-"));
+    TapAndSettle(popup, "Report");
+    ASSERT_EQ(opener.Urls().size(), 1u);
+    EXPECT_THAT(opener.Urls()[0], testing::StartsWith("mailto:"));
+    EXPECT_THAT(opener.Urls()[0], testing::HasSubstr("Do%20not%20modify%20anything%20below%20here"));
 }
 
 TEST_F(PopupTest, ASystemPopupReopenedByItsCallbackStillEndsItsPause) {
