@@ -2,6 +2,7 @@
 
 #include "apps/server/controls.h"
 #include "apps/server/store.h"
+#include "apps/server/store_items.h"
 #include "engine/base/numeric.h"
 #include "engine/base/strings.h"
 
@@ -75,7 +76,7 @@ void GiveStartingItems(const World& world, Account& account, int64_t version) {
     for (const auto& [chapter, roomIndex] : world.Operator.NewAccountProgress) progress.Set(chapter, roomIndex);
 }
 
-Json UserRecord(const Account& account, const std::string& password, bool isBanned) {
+Json UserRecord(const Account& account, const std::string& password, bool isBanned, Json purchaseStats) {
     Json items = WriteInventory(account.Items());
     if (isBanned) items.Set(BannedKey, 1);
     const Json* chapters = account.FindState("chapters");
@@ -91,10 +92,13 @@ Json UserRecord(const Account& account, const std::string& password, bool isBann
                          {"validation_fail_count", 0},
                          {"creation_ts", account.CreationTime},
                          {"creation_asset_version", account.CreationAssetVersion},
-                         {"creation_build_version", account.CreationBuildVersion}});
+                         {"creation_build_version", account.CreationBuildVersion},
+                         {"purchase_stats", std::move(purchaseStats)}});
 }
 
-Json LogIn(const World& world, const Account& account, const std::string& password, const Assignment& assignment) {
+Json LogIn(const World& world, Account& account, const std::string& password, const Assignment& assignment) {
+    StoreItems store(world, account);
+    Json storeItems = store.AllRecords();
     world.Storage.SaveAccount(account);
     const std::string sessionID = world.Storage.OpenSession(account.ID, world.Operator.Conflicts);
     const bool isBanned = world.Operator.IsBanned(account.ID);
@@ -103,7 +107,8 @@ Json LogIn(const World& world, const Account& account, const std::string& passwo
                          {"is_banned", isBanned},
                          {"session", Json::Object({{"session_id", sessionID},
                                                    {"encryption_key", world.Storage.SessionKey(sessionID)}})},
-                         {"user", UserRecord(account, password, isBanned)},
+                         {"user", UserRecord(account, password, isBanned, store.PurchaseStats())},
+                         {"store_items", std::move(storeItems)},
                          {"abtest", assignment.ToJson()}});
 }
 

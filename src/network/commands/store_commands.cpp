@@ -1,6 +1,7 @@
 #include "network/commands/store_commands.h"
 
 #include "engine/reflect/register.h"
+#include "store/tables/store_item_data.h"
 
 QUOR_REGISTER(GetStoreItemsResponse) {
     QUOR_FIELDS(store_items);
@@ -14,10 +15,21 @@ namespace QuorRPC::Command {
 
 GetStoreItemsRequest::GetStoreItemsRequest() : Online("store.get_items", CommandType::Read) {}
 
-PurchaseStoreItemRequest::PurchaseStoreItemRequest(std::string_view storeItemID, std::string_view receipt)
-    : Online("store.purchase_item", CommandType::Write) {
-    AddToPayload("store_item_id", storeItemID);
+PurchaseStoreItemRequest::PurchaseStoreItemRequest(const Ref<StoreItemData>& item,
+                                                   const PurchaseAnalyticsContext& context, std::string_view receipt,
+                                                   std::string_view sentItemID)
+    : Online("store.purchase_item", CommandType::Write), StoreItem(item), AnalyticsContext(context) {
+    AddToPayload("store_item_id", sentItemID.empty() ? std::string_view(item->ID()) : sentItemID);
     AddToPayload("receipt", receipt);
 }
 
 } // namespace QuorRPC::Command
+
+namespace QuorRPC::DevCommand {
+
+ByPassStoreItemsRequest::ByPassStoreItemsRequest(const std::vector<std::string>& storeItemIDs)
+    : Online("dev.store_pass_requirements", CommandType::Write) {
+    AddToPayload("store_item_ids", storeItemIDs);
+}
+
+} // namespace QuorRPC::DevCommand

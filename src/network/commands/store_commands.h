@@ -1,17 +1,22 @@
 #pragma once
 
-#include "network/commands/item_commands.h"
+#include <optional>
+#include <vector>
 
-// TODO(store): give store_items and updated their record types.
+#include "network/commands/item_commands.h"
+#include "store/purchases/store_item_server.h"
+
+class StoreItemData;
 
 struct GetStoreItemsResponse : virtual Object {
-    engine::Json store_items;
+    std::optional<StoreItemsServer> store_items;
 };
 
 struct PurchaseStoreItemResponse : virtual Object {
-    ServerItems rewards;
-    engine::Json store_items;
-    engine::Json updated;
+    /// Absent when the server granted nothing, which fails the purchase.
+    std::optional<ServerItems> rewards;
+    std::optional<StoreItemsServer> store_items;
+    StoreUpdate updated;
 };
 
 namespace QuorRPC::Command {
@@ -22,11 +27,31 @@ public:
     GetStoreItemsRequest();
 };
 
-/// Answered by `PurchaseStoreItemResponse`.
+/// Where a purchase came from, for analytics; a later step may name its transaction.
+struct PurchaseAnalyticsContext {
+    std::string ContextUUID;
+    std::string Subcontext;
+    std::string OverrideTransactionID;
+};
+
+/// Answered by `PurchaseStoreItemResponse`. The receipt is empty for an item paid in currency.
 class PurchaseStoreItemRequest : public Online {
 public:
-    // TODO(store): take the store item and the purchase context; keep them as StoreItem and AnalyticsContext.
-    PurchaseStoreItemRequest(std::string_view storeItemID, std::string_view receipt = {});
+    PurchaseStoreItemRequest(const Ref<StoreItemData>& item, const PurchaseAnalyticsContext& context,
+                             std::string_view receipt, std::string_view sentItemID = {});
+
+    Ref<StoreItemData> StoreItem;
+    PurchaseAnalyticsContext AnalyticsContext;
 };
 
 } // namespace QuorRPC::Command
+
+namespace QuorRPC::DevCommand {
+
+/// For development servers: the account may buy these items as if it met their requirements.
+class ByPassStoreItemsRequest : public Command::Online {
+public:
+    explicit ByPassStoreItemsRequest(const std::vector<std::string>& storeItemIDs);
+};
+
+} // namespace QuorRPC::DevCommand
