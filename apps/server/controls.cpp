@@ -52,8 +52,6 @@ void ReadControl(Controls& controls, const std::string& key, const Json& value) 
         controls.NewAccountProgress = ReadInventory(value);
     } else if (key == "storeOnSale") {
         controls.StoreOnSale = ReadTexts(value);
-    } else if (key == "country") {
-        controls.Country = value.AsString();
     } else if (key == "testStore") {
         controls.TestStore = value.AsString();
         if (controls.TestStore != "pay" && controls.TestStore != "cancel" && controls.TestStore != "fail")

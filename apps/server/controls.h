@@ -43,8 +43,6 @@ struct Controls {
     Inventory NewAccountProgress;
     /// Store items on sale whatever their sale schedule says, for those that have a sale dispenser.
     std::vector<std::string> StoreOnSale;
-    /// The country that store requirements of the kind `Location` compare with; the server locates no one.
-    std::string Country;
     /// What the test store does with the next purchase sheet's Buy: "pay", "cancel" or "fail".
     std::string TestStore = "pay";
 };

@@ -270,7 +270,12 @@ bool StoreItems::MeetsRow(const Json& requirement, int depth) const {
         return Compare(m_Account.Count(Text(requirement, "Key")), Text(requirement, "Operator"),
                        Int(requirement, "Quantity"));
     if (kind == "IsTavorin") return m_Account.IsTavorin == requirement.At("Value").AsBool();
-    if (kind == "Location") return engine::EqualsIgnoreCase(m_World.Operator.Country, Text(requirement, "CountryCode"));
+    if (kind == "Location") {
+        // The country code that the device sent with its last login.
+        const Json* store = m_Account.FindState("store");
+        const Json* country = store ? store->Find("country") : nullptr;
+        return country && engine::EqualsIgnoreCase(country->AsString(), Text(requirement, "CountryCode"));
+    }
     if (kind == "PlayerLevel")
         return inRange(m_Account.Count("Account_Level"), Int(requirement, "MinLevel"), Int(requirement, "MaxLevel"));
     if (kind == "TimeSinceInstall")

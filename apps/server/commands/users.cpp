@@ -76,6 +76,12 @@ void GiveStartingItems(const World& world, Account& account, int64_t version) {
     for (const auto& [chapter, roomIndex] : world.Operator.NewAccountProgress) progress.Set(chapter, roomIndex);
 }
 
+/// The store's requirements of a country read what the device last said; an older client may say nothing.
+void RememberCountry(const Call& call, Account& account) {
+    if (const Json* location = call.Payload().Find("location"); location && location->IsString())
+        account.State("store").Set("country", location->AsString());
+}
+
 Json UserRecord(const Account& account, const std::string& password, bool isBanned, Json purchaseStats) {
     Json items = WriteInventory(account.Items());
     if (isBanned) items.Set(BannedKey, 1);
@@ -137,6 +143,7 @@ QUOR_SERVER_COMMAND(Plain, "user.create2") {
     const Assignment assignment = AssignAsWished(call, account);
     FollowClientVariant(call, account, assignment);
     GiveStartingItems(world, account, call.Integer("version_num"));
+    RememberCountry(call, account);
 
     Json reply = LogIn(world, account, world.Storage.IssuePassword(account.ID), assignment);
     reply.Set("new_account", true);
@@ -152,6 +159,7 @@ QUOR_SERVER_COMMAND(Plain, "user.login") {
     account.IsTavorin = call.Payload().At("is_tavorin").AsBool();
     const Assignment assignment = AssignAsWished(call, account);
     FollowClientVariant(call, account, assignment);
+    RememberCountry(call, account);
     return LogIn(world, account, call.Text("password"), assignment);
 }
 

@@ -240,8 +240,8 @@ void AccountStore::WriteNewMarks(const OrderedMap<std::string, bool>& states) {
         const bool flag = isNew && row->AllowNewBadge();
         if (flag && row->IsAd()) LogStore(Concat("AD: ", id, " set as available"));
     }
-    // TODO(liveops/breadcrumbs): set each item's breadcrumb, tagged "Menu_Store", to its flag, and the breadcrumb
-    // "TapjoyButtonBreadcrumb" to whether the offer-wall button needs it.
+    // TODO(liveops/breadcrumbs): set each item's breadcrumb, tagged "Menu_Store", to its flag, and that of the
+    // offer-wall button to whether the button needs it.
     Core::DebugUtil::LogOnce("[AccountStore] There are no breadcrumbs yet, so no store item shows its New mark");
 }
 

@@ -64,7 +64,7 @@ double StoreSaleDataIAP::GetCostValue() const {
 std::string StoreSaleDataIAP::GetLocalizedCost() const {
     Ref<IAPProductData> product;
     if (!IAPProductDB::TryGet(m_ReferenceIAPProductID, product)) {
-        throw engine::InvalidOperationException(Concat("No playfab item on StoreSaleData->IAP ", m_ID,
+        throw engine::InvalidOperationException(Concat("No product item on StoreSaleData->IAP ", m_ID,
                                                        ". This should have been caught during data build."));
     }
     return ProductPriceText(product->IAPID());
