@@ -11,7 +11,16 @@ QUOR_REGISTER(PurchaseStoreItemResponse) {
     QUOR_FIELDS(rewards, store_items, updated);
 }
 
+QUOR_REGISTER(TestStorePurchaseResponse) {
+    QUOR_FIELDS(outcome, receipt, transaction_id);
+}
+
 namespace QuorRPC::Command {
+
+TestStorePurchaseRequest::TestStorePurchaseRequest(std::string_view productID)
+    : RPC::Command("teststore.purchase", Flags{}) {
+    AddToPayload("product_id", productID);
+}
 
 GetStoreItemsRequest::GetStoreItemsRequest() : Online("store.get_items", CommandType::Read) {}
 

@@ -46,6 +46,24 @@ public:
 
 } // namespace QuorRPC::Command
 
+/// What the local backend's test store says to a Buy on its purchase sheet.
+struct TestStorePurchaseResponse : virtual Object {
+    /// "pay", "cancel" or "fail".
+    std::string outcome;
+    std::string receipt;
+    std::string transaction_id;
+};
+
+namespace QuorRPC::Command {
+
+/// Asks the local backend's test store to take the payment for a product; answered by `TestStorePurchaseResponse`.
+class TestStorePurchaseRequest : public RPC::Command {
+public:
+    explicit TestStorePurchaseRequest(std::string_view productID);
+};
+
+} // namespace QuorRPC::Command
+
 namespace QuorRPC::DevCommand {
 
 /// For development servers: the account may buy these items as if it met their requirements.

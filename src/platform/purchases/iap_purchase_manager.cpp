@@ -3,6 +3,8 @@
 #include "core/logging/debug_util.h"
 #include "engine/base/format.h"
 #include "engine/reflect/register.h"
+#include "engine/storage/settings.h"
+#include "platform/purchases/test_store_controller.h"
 
 namespace Harnvik {
 
@@ -15,7 +17,13 @@ void LogDummy(std::string_view message) {
 } // namespace
 
 void IAPPurchaseManager::OnCreate() {
-    m_SelectedController = New<DummyIAPPurchaseController>();
+    // A desktop has no platform store; the local backend names its test store in the settings.
+    const engine::Json* testStore = engine::Settings::Find("testStore");
+    if (testStore && testStore->IsBool() && testStore->AsBool()) {
+        m_SelectedController = New<TestStoreIAPPurchaseController>();
+    } else {
+        m_SelectedController = New<DummyIAPPurchaseController>();
+    }
 }
 
 void IAPPurchaseManager::Init(const std::vector<IAPProduct>& products, const InitDone& onComplete) {
