@@ -100,7 +100,7 @@ QUOR_SERVER_COMMAND(Online, "store.purchase_item") {
                                                    {"purchase_stats", store.PurchaseStats()}})}});
 }
 
-// The local backend is a development server, so its development commands are always there.
+// A server started for development answers these alone.
 QUOR_SERVER_COMMAND(Online, "dev.store_pass_requirements") {
     Json& state = call.GetAccount().State("store");
     if (!state.Find("bypassed")) state.Set("bypassed", Json::Object());
