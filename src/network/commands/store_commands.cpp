@@ -33,12 +33,3 @@ PurchaseStoreItemRequest::PurchaseStoreItemRequest(const Ref<StoreItemData>& ite
 }
 
 } // namespace QuorRPC::Command
-
-namespace QuorRPC::DevCommand {
-
-ByPassStoreItemsRequest::ByPassStoreItemsRequest(const std::vector<std::string>& storeItemIDs)
-    : Online("dev.store_pass_requirements", CommandType::Write) {
-    AddToPayload("store_item_ids", storeItemIDs);
-}
-
-} // namespace QuorRPC::DevCommand

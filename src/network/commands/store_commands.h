@@ -1,7 +1,6 @@
 #pragma once
 
 #include <optional>
-#include <vector>
 
 #include "network/commands/item_commands.h"
 #include "store/purchases/store_item_server.h"
@@ -63,13 +62,3 @@ public:
 };
 
 } // namespace QuorRPC::Command
-
-namespace QuorRPC::DevCommand {
-
-/// For development servers: the account may buy these items as if it met their requirements.
-class ByPassStoreItemsRequest : public Command::Online {
-public:
-    explicit ByPassStoreItemsRequest(const std::vector<std::string>& storeItemIDs);
-};
-
-} // namespace QuorRPC::DevCommand

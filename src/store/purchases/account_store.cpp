@@ -8,6 +8,7 @@
 #include "core/logging/debug_util.h"
 #include "core/options/quor_debug_options.h"
 #include "core/time/chrono.h"
+#include "debug/commands/dev_commands.h"
 #include "engine/base/format.h"
 #include "engine/base/guid.h"
 #include "engine/reflect/enum.h"
