@@ -1,10 +1,13 @@
 #include "store/purchases/account_store.h"
 
 #include "account/account_inventory.h"
+#include "account/account_property_data.h"
 #include "core/time/chrono.h"
 #include "engine/base/format.h"
 #include "engine/scene/time.h"
 #include "items/inventory_transaction.h"
+#include "liveops/breadcrumbs/breadcrumb.h"
+#include "liveops/challenges/challenge_condition_data.h"
 #include "network/login_response.h"
 #include "platform/purchases/iap_purchase_manager.h"
 #include "store/sales/store_sale_data.h"
@@ -37,6 +40,7 @@ const test::SheetTexts STORE = {
         Offer,PersonalOffer,,,Shop_Gold,,,,,,,,)"},
     {"IAPProductData", "ID,IAPID,ReferenceUSD,ProductType\nProd_Gems_Small,quor.gems.small,0.99,Consumable"},
     {"CronData", "ID,Expression,Duration\nCron_Weekend,0 0 * * 6,172800"},
+    {"ChallengeConditionData", "ID,Type,Var01,Var02,Var03\nAny,StorePurchase,,,\nGoldOnly,StorePurchase,Gold,,"},
 };
 
 StoreItemServer Open(int32_t purchases = 0) {
@@ -185,7 +189,9 @@ TEST_F(AccountStoreTest, TheNextRefreshIsTheEarliestFutureEndAndFires) {
 
 TEST_F(AccountStoreTest, AMainItemIsNewWhenFirstOfferedOrInANewPeriodAndAnOfferNever) {
     const int64_t now = Chrono::UtcNowTimestamp();
-    // The login stored every item; a new period of "Gold" and an item seen for the first time are new.
+    // The login stored every item; a new period of "Gold" and an item seen for the first time are new, and one that
+    // was looked at since the login is not.
+    m_Store->SetSeen(*Item("Gems"));
     const auto states =
         m_Store->ComputeNewStates(StoreItemsServer{{"Gold", {.start = now, .end = now + 10, .available = true}},
                                                    {"Gems", Open()},
@@ -198,6 +204,22 @@ TEST_F(AccountStoreTest, AMainItemIsNewWhenFirstOfferedOrInANewPeriodAndAnOfferN
     EXPECT_FALSE(states.at("Offer"));
     EXPECT_FALSE(states.at("Energy"));
     EXPECT_FALSE(states.at("Free")); // no record
+}
+
+TEST_F(AccountStoreTest, AMarkSeenStaysOffUntilTheItemsNextPeriodAndAnOfferNeverHasOne) {
+    const int64_t now = Chrono::UtcNowTimestamp();
+    const auto periods = [](int64_t start) {
+        return StoreItemsServer{{"Gold", {.start = start, .end = start + 10, .available = true, .reqs_met = true}},
+                                {"Offer", Open()}};
+    };
+    Apply(periods(now));
+    EXPECT_TRUE(Breadcrumb::IsBreadcrumbNew("Gold"));
+    EXPECT_FALSE(Breadcrumb::IsBreadcrumbNew("Offer"));
+    m_Store->SetSeen(*Item("Gold"));
+    Apply(periods(now));
+    EXPECT_FALSE(Breadcrumb::IsBreadcrumbNew("Gold"));
+    Apply(periods(now + 10));
+    EXPECT_TRUE(Breadcrumb::IsBreadcrumbNew("Gold"));
 }
 
 class StorePurchaseTest : public AccountStoreTest {
@@ -234,6 +256,21 @@ TEST_F(StorePurchaseTest, ACurrencyPurchaseAppliesTheServersRewardsAndRecords) {
     EXPECT_EQ(m_Store->GetPurchaseCount(*Item("Gold")), 1);
     EXPECT_FALSE(m_Store->IsPurchaseInProgress());
     EXPECT_FALSE(m_Store->Receipt().PreviousID());
+}
+
+TEST_F(StorePurchaseTest, APurchaseMeetsTheStorePurchaseConditionsOfAnyItemOrOfItsOwn) {
+    StoreMessage::ItemPurchase purchase{.Data = Item("Gold")};
+    const auto context = New<AccountPropertyContext<StoreMessage::ItemPurchase>>(purchase);
+    int32_t delta = 0;
+    const auto store = AccountPropertyData::StorePurchase();
+    EXPECT_TRUE(ChallengeConditionDB::Get("Any")->IsMet(nullptr, store, context, delta));
+    EXPECT_EQ(delta, 1);
+    EXPECT_TRUE(ChallengeConditionDB::Get("GoldOnly")->IsMet(nullptr, store, context, delta));
+    purchase.Data = Item("Gems");
+    EXPECT_FALSE(ChallengeConditionDB::Get("GoldOnly")
+                     ->IsMet(nullptr, store, New<AccountPropertyContext<StoreMessage::ItemPurchase>>(purchase), delta));
+    EXPECT_EQ(delta, 0);
+    EXPECT_FALSE(ChallengeConditionDB::Get("Any")->IsMet(nullptr, AccountPropertyData::Transaction(), context, delta));
 }
 
 TEST_F(StorePurchaseTest, RefusalsComeAtOnceWithTheirReason) {

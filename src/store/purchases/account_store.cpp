@@ -23,6 +23,8 @@
 #include "items/rewards/currency_sequence_menu.h"
 #include "items/rewards/reward_sequence_menu.h"
 #include "items/sets/item_set.h"
+#include "liveops/breadcrumbs/account_breadcrumbs.h"
+#include "liveops/breadcrumbs/breadcrumb.h"
 #include "network/commands/store_commands.h"
 #include "network/login_response.h"
 #include "network/network_overlays.h"
@@ -219,6 +221,7 @@ void AccountStore::HandleStoreItemRefresh(const std::optional<StoreItemsServer>&
 
 OrderedMap<std::string, bool> AccountStore::ComputeNewStates(const std::optional<StoreItemsServer>& items) const {
     OrderedMap<std::string, bool> states;
+    const Ref<AccountBreadcrumbs> breadcrumbs = Director::Get<AccountBreadcrumbs>();
     for (const Ref<StoreItemData>& row : StoreItemDB::GetValues()) {
         const StoreItemServer* entry = items ? FindValue(*items, row->ID()) : nullptr;
         const StoreItemState* stored = m_State->TryGet(row->ID());
@@ -226,8 +229,8 @@ OrderedMap<std::string, bool> AccountStore::ComputeNewStates(const std::optional
         if (row->IsAd()) {
             isNew = entry && stored && entry->available && stored->available && !IsItemInCooldown(*row);
         } else if (entry && row->StoreGroup()->GroupID() == DefaultGroupName && entry->available) {
-            // TODO(liveops/breadcrumbs): otherwise keep the New state of the item's breadcrumb.
-            isNew = !stored || (entry->HasDuration() && entry->start >= stored->end) || !stored->available;
+            isNew = !stored || (entry->HasDuration() && entry->start >= stored->end) || !stored->available ||
+                    (breadcrumbs && breadcrumbs->IsNew(row->ID()));
         }
         states[row->ID()] = isNew;
     }
@@ -235,15 +238,15 @@ OrderedMap<std::string, bool> AccountStore::ComputeNewStates(const std::optional
 }
 
 void AccountStore::WriteNewMarks(const OrderedMap<std::string, bool>& states) {
+    if (!Director::Exists<AccountBreadcrumbs>()) return;
     for (const auto& [id, isNew] : states) {
         Ref<StoreItemData> row;
         if (!StoreItemDB::TryGet(id, row)) continue;
         const bool flag = isNew && row->AllowNewBadge();
         if (flag && row->IsAd()) LogStore(Concat("AD: ", id, " set as available"));
+        Breadcrumb::GetOrCreate(id, flag, false, {std::string(StoreBreadcrumbTag)})->SetIsNew(flag);
     }
-    // TODO(liveops/breadcrumbs): set each item's breadcrumb, tagged "Menu_Store", to its flag, and that of the
-    // offer-wall button to whether the button needs it.
-    Core::DebugUtil::LogOnce("[AccountStore] There are no breadcrumbs yet, so no store item shows its New mark");
+    // TODO(store/ui): the breadcrumb of the offer-wall button, New while the button needs it.
 }
 
 std::vector<Ref<StoreItemData>> AccountStore::GetAllItems() const {
@@ -279,9 +282,9 @@ std::string AccountStore::GetServerRequirementID(const StoreItemData& item) cons
 }
 
 void AccountStore::SetSeen(const StoreItemData& item) {
-    if (item.IsAd()) return;
-    // TODO(liveops/breadcrumbs): clear the New state of the breadcrumb with the item's ID, when there is one.
-    Core::DebugUtil::LogOnce("[AccountStore] There are no breadcrumbs yet, so a store item seen keeps no record of it");
+    Ref<Breadcrumb> breadcrumb;
+    if (Director::Exists<AccountBreadcrumbs>() && Breadcrumb::TryGet(item.ID(), breadcrumb) && !item.IsAd())
+        breadcrumb->SetIsNew(false);
 }
 
 void AccountStore::LogState() const {

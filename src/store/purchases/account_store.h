@@ -81,6 +81,8 @@ public:
     using PurchaseItemDelegate = Delegate<void(const Ref<StorePurchaseResult>&)>;
 
     static constexpr std::string_view DefaultGroupName = "Main";
+    /// The tag of every store item's breadcrumb.
+    static constexpr const char* StoreBreadcrumbTag = "Menu_Store";
     static constexpr std::string_view TokenPurchaseSuccess = "TK_IAP_TSucessfull";
     static constexpr std::string_view TokenPurchaseFailure = "TK_IAP_TFailure";
     /// How long a platform purchase may take before the store gives up on its answer.
