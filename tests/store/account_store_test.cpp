@@ -5,6 +5,7 @@
 #include "core/time/chrono.h"
 #include "engine/base/format.h"
 #include "engine/scene/time.h"
+#include "engine/storage/preferences.h"
 #include "items/inventory_transaction.h"
 #include "liveops/breadcrumbs/breadcrumb.h"
 #include "liveops/challenges/challenge_condition_data.h"
@@ -303,6 +304,40 @@ TEST_F(StorePurchaseTest, WithoutAPlatformStoreAProductFailsAtOnceAndACurrencyPu
     const auto bought = BuyWithReply("Gold", R"({"payload":{"rewards":{"items":{"Cur_Hard":-20}},"store_items":{}}})");
     ASSERT_TRUE(bought);
     EXPECT_EQ(bought->ErrorReason, Reason::None);
+}
+
+/// A platform store that takes every payment at once.
+class PayingController : public Harnvik::DummyIAPPurchaseController {
+public:
+    void PurchaseProduct(const std::string& productID, const PurchaseSuccess& onSuccess,
+                         const PurchaseFailure&) override {
+        onSuccess(Receipt,
+                  New<HarnvikProduct>(productID, productID, "USD", 0.99, "$0.99", "tx-98765432", true, true, Receipt));
+    }
+    static constexpr const char* Receipt = "a-receipt-that-proves-payment";
+};
+
+TEST_F(StorePurchaseTest, APaidPurchaseWhoseReplyIsLostIsKeptProtectedAndGrantedAtTheNextSession) {
+    Director::GetOrCreate<Harnvik::IAPPurchaseManager>()->SetController(New<PayingController>());
+    for (int i = 0; i < 3; ++i) m_Server.Enqueue({.Failure = ScriptedServer::Fault::Cut});
+    Buy("Gems");
+    ASSERT_TRUE(StepUntil([this] { return !m_Store->IsPurchaseInProgress(); }));
+    TakeErrors();
+    ASSERT_TRUE(m_Store->HasPendingPurchase());
+    const std::string stored =
+        engine::Preferences::GetString(AccountSubstateBase::KeyFor(test::AccountID, TypeOf<AccountStore>()));
+    EXPECT_THAT(stored, testing::HasSubstr("pending_purchase"));
+    EXPECT_THAT(stored, testing::Not(testing::HasSubstr(PayingController::Receipt)));
+
+    // The failure's token goes first.
+    Answer(Concat(R"({"payload":{},"last_payload_ts":)", Chrono::UtcNowTimestamp(), "}"));
+    Answer(R"({"payload":{"rewards":{"items":{"Cur_Hard":80}},"store_items":{}}})");
+    m_Store->UpdateFromServer(*test::MakeLogin({{"Cur_Hard", 100}}));
+    ASSERT_TRUE(StepUntil([this] { return !m_Store->HasPendingPurchase(); }));
+    EXPECT_EQ(QuorAccount::Inventory()->GetKeyQuantity("Cur_Hard"), 180);
+    const std::string resent = Bodies().back();
+    EXPECT_THAT(resent, testing::HasSubstr("store.purchase_item"));
+    EXPECT_THAT(resent, testing::HasSubstr(PayingController::Receipt));
 }
 
 TEST(StoreSaleTest, TheDiscountIsCutTowardsZero) {

@@ -158,6 +158,8 @@ public:
                       const PurchaseItemDelegate& onComplete);
     void FinalizePurchase();
     const StoreIAPReceipt& Receipt() const { return *m_IAPReceipt; }
+    /// A product paid for whose grant the server has not confirmed yet; it is sent again at each login.
+    bool HasPendingPurchase() const { return m_State->pending_purchase.has_value(); }
 
     // The seam that other areas use.
     bool TryGetStoreItem(std::string_view id, Ref<StoreItemData>& item) const override;
