@@ -3,6 +3,7 @@
 #include <chrono>
 
 #include "apps/server/protocol.h"
+#include "apps/server/store_items.h"
 #include "engine/base/date_time.h"
 #include "engine/base/files.h"
 #include "engine/base/format.h"
@@ -22,6 +23,7 @@ constexpr std::string_view EndpointsPath = "/endpoints/";
 constexpr std::string_view ContentPath = "/content/v";
 constexpr std::string_view GamePath = "/game";
 constexpr size_t VectorBytes = 16;
+constexpr size_t TestStoreKeyBytes = 32;
 
 } // namespace
 
@@ -50,6 +52,10 @@ void Backend::LoadKeys() {
         m_Store.SetValue("iv", engine::ToBase64(engine::SecureRandomBytes(VectorBytes)));
         m_Store.SetValue("preSessionKey", engine::ToBase64(engine::SecureRandomBytes(RPC::Cipher::KeySize * 3 / 4)));
     });
+    m_Store.Transact([this] {
+        if (m_Store.GetValue(TestStoreKeyName).empty())
+            m_Store.SetValue(TestStoreKeyName, engine::ToBase64(engine::SecureRandomBytes(TestStoreKeyBytes)));
+    });
     for (const char* key : {"preSessionKey", "iv"}) Settings::Set(key, m_Store.GetValue(key));
 }
 
@@ -66,7 +72,8 @@ void Backend::WriteSettings() const {
     const Json settings = Json::Object({{"endpoints", Concat(m_Url, EndpointsPath)},
                                         {"preSessionKey", Settings::GetString("preSessionKey")},
                                         {"iv", Settings::GetString("iv")},
-                                        {"backendControl", m_ControlFile.Path().string()}});
+                                        {"backendControl", m_ControlFile.Path().string()},
+                                        {"testStore", true}});
     engine::WriteFileAtomic(m_DataFolder / "settings.json", settings.Dump(2) + "\n", engine::FileAccess::OwnerOnly);
 }
 

@@ -50,6 +50,12 @@ void ReadControl(Controls& controls, const std::string& key, const Json& value) 
         controls.NewAccountItems = ReadInventory(value);
     } else if (key == "newAccountProgress") {
         controls.NewAccountProgress = ReadInventory(value);
+    } else if (key == "storeOnSale") {
+        controls.StoreOnSale = ReadTexts(value);
+    } else if (key == "testStore") {
+        controls.TestStore = value.AsString();
+        if (controls.TestStore != "pay" && controls.TestStore != "cancel" && controls.TestStore != "fail")
+            throw engine::FormatException("The test store can \"pay\", \"cancel\" or \"fail\"");
     } else if (key == "abtest") {
         controls.Test = ReadTest(value);
     } else {

@@ -41,6 +41,10 @@ struct Controls {
     Inventory NewAccountItems;
     /// The best room index of each chapter that each account made starts with, as if it had played them.
     Inventory NewAccountProgress;
+    /// Store items on sale whatever their sale schedule says, for those that have a sale dispenser.
+    std::vector<std::string> StoreOnSale;
+    /// What the test store does with the next purchase sheet's Buy: "pay", "cancel" or "fail".
+    std::string TestStore = "pay";
 };
 
 /// The control file, which may change at any time.

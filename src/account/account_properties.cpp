@@ -14,6 +14,7 @@
 #include "meta/gear/gear_message.h"
 #include "meta/workshop/workshop_menu.h"
 #include "meta/workshop/workshop_message.h"
+#include "store/purchases/store_message.h"
 
 QUOR_REGISTER(AccountPropertiesDirectorData) {}
 QUOR_REGISTER(AccountProperties) {}
@@ -84,7 +85,8 @@ void AccountProperties::OnCreate() {
     m_Subscriptions.Add<GearMessage>(GearMessage::Type::Collect, Bind(this, &AccountProperties::OnGearCollected),
                                      GearOrder);
     // TODO(meta/outfits): the outfit properties. TODO(meta/talents): the talent properties.
-    // TODO(store): StorePurchase.
+    m_Subscriptions.Add<StoreMessage>(StoreMessage::Type::ItemPurchase, Bind(this, &AccountProperties::OnStorePurchase),
+                                      CountOrder);
     // TODO(liveops/tasks): DailyDashComplete, and DailyLogin at the default order and without a context.
 }
 
@@ -147,6 +149,11 @@ void AccountProperties::OnUnitHit(const Ref<HitInstance>& hit) {
 
 void AccountProperties::OnAbilityAcquired(const Ref<AbilityData>& ability) {
     IncrementProperty(AccountPropertyData::AbilityAcquired(), New<AccountPropertyContext<Ref<AbilityData>>>(ability));
+}
+
+void AccountProperties::OnStorePurchase(const StoreMessage::ItemPurchase& purchase) {
+    IncrementProperty(AccountPropertyData::StorePurchase(),
+                      New<AccountPropertyContext<StoreMessage::ItemPurchase>>(purchase));
 }
 
 void AccountProperties::OnConsumableUsed(const Ref<ConsumableData>& consumable) {

@@ -6,6 +6,7 @@
 #include "core/messaging/message_subscriptions.h"
 #include "network/commands/account_commands.h"
 #include "run/battle_message.h"
+#include "store/purchases/store_message.h"
 
 class AbilityData;
 class ConsumableData;
@@ -54,6 +55,7 @@ private:
     void OnUnitHit(const Ref<HitInstance>& hit);
     void OnAbilityAcquired(const Ref<AbilityData>& ability);
     void OnConsumableUsed(const Ref<ConsumableData>& consumable);
+    void OnStorePurchase(const StoreMessage::ItemPurchase& purchase);
     void OnRewardSequenceOpened(const Ref<SequenceMenuData>& sequence);
     void OnWorkshopCollected(const Ref<WorkshopMenu>& menu);
     void OnNpcItemAcquired(const BattleMessage::NpcItemAquiredData& item);

@@ -9,6 +9,7 @@
 #include "network/commands/account_commands.h"
 #include "network/commands/event_commands.h"
 #include "network/rpc/request.h"
+#include "store/purchases/store_item_server.h"
 
 /// Where the player stands in one campaign.
 struct ChapterProgress {
@@ -40,7 +41,7 @@ public:
         int64_t creation_ts = 0;
         int32_t creation_asset_version = 0;
         std::string creation_build_version;
-        engine::Json purchase_stats;
+        PurchaseStats purchase_stats;
     };
 
     /// A login cannot be carried through without a user, a session, a key that can encipher and a timestamp.
@@ -54,7 +55,6 @@ public:
     EventsStateServer::Events events;
     TasksStateServer::Tasks tasks;
     Ref<AchievementStateServer> achievement;
-    // TODO(store): give store_items and user.purchase_stats their record types.
-    engine::Json store_items;
+    std::optional<StoreItemsServer> store_items;
     std::optional<ABTestAssignment> abtest;
 };

@@ -3,6 +3,7 @@
 #include "network/commands/account_commands.h"
 #include "network/commands/event_commands.h"
 #include "network/commands/store_commands.h"
+#include "store/tables/store_item_data.h"
 #include "support/rpc_test.h"
 
 namespace {
@@ -36,7 +37,9 @@ TEST_F(RpcCommand, PayloadsKeepTheirKeyOrderAndLeaveClientOnlyFieldsOut) {
     EXPECT_EQ(PayloadOf(New<BattleComplete>(engine::Value::Of(run))),
               R"({"rooms":3,"killer":null,"payload_ts":1700000000})");
     EXPECT_EQ(PayloadOf(New<ClaimTokens>("Key", 3)), R"({"payload_ts":1700000000,"tokens":{"Key":3}})");
-    EXPECT_EQ(PayloadOf(New<PurchaseStoreItemRequest>("Gems")), R"({"store_item_id":"Gems","receipt":""})");
+    EXPECT_EQ(PayloadOf(New<PurchaseStoreItemRequest>(DataBin::Create<StoreItemData>("Gems"),
+                                                      PurchaseAnalyticsContext{}, "")),
+              R"({"store_item_id":"Gems","receipt":""})");
     EXPECT_EQ(PayloadOf(New<UseItemDispensersRequest>(AsyncMultipleDispensersContext{.DispenserIDs = {"b", "a"}})),
               R"({"dispenser_ids":["b","a"]})");
     EXPECT_EQ(PayloadOf(New<UpdatePropertiesRequest>(OrderedMap<std::string, float>{{"p", 0.1f}})),

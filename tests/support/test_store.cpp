@@ -8,7 +8,7 @@ namespace test {
 
 Ref<TestStore> TestStore::Install() {
     const auto store = New<TestStore>();
-    AccountStore::SetInstance(store);
+    StoreService::SetInstance(store);
     return store;
 }
 

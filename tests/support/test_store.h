@@ -5,12 +5,12 @@
 #include <string>
 #include <vector>
 
-#include "store/purchases/account_store.h"
+#include "store/purchases/store_service.h"
 
 namespace test {
 
 /// A store of a few items that the test sets up, which records the purchases asked of it and makes none.
-class TestStore : public AccountStore {
+class TestStore : public StoreService {
 public:
     struct Purchase {
         std::string ItemID;

@@ -2,6 +2,7 @@
 
 #include "apps/server/controls.h"
 #include "apps/server/store.h"
+#include "apps/server/store_items.h"
 #include "engine/base/numeric.h"
 #include "engine/base/strings.h"
 
@@ -75,7 +76,13 @@ void GiveStartingItems(const World& world, Account& account, int64_t version) {
     for (const auto& [chapter, roomIndex] : world.Operator.NewAccountProgress) progress.Set(chapter, roomIndex);
 }
 
-Json UserRecord(const Account& account, const std::string& password, bool isBanned) {
+/// The store's requirements of a country read what the device last said; an older client may say nothing.
+void RememberCountry(const Call& call, Account& account) {
+    if (const Json* location = call.Payload().Find("location"); location && location->IsString())
+        account.State("store").Set("country", location->AsString());
+}
+
+Json UserRecord(const Account& account, const std::string& password, bool isBanned, Json purchaseStats) {
     Json items = WriteInventory(account.Items());
     if (isBanned) items.Set(BannedKey, 1);
     const Json* chapters = account.FindState("chapters");
@@ -91,10 +98,13 @@ Json UserRecord(const Account& account, const std::string& password, bool isBann
                          {"validation_fail_count", 0},
                          {"creation_ts", account.CreationTime},
                          {"creation_asset_version", account.CreationAssetVersion},
-                         {"creation_build_version", account.CreationBuildVersion}});
+                         {"creation_build_version", account.CreationBuildVersion},
+                         {"purchase_stats", std::move(purchaseStats)}});
 }
 
-Json LogIn(const World& world, const Account& account, const std::string& password, const Assignment& assignment) {
+Json LogIn(const World& world, Account& account, const std::string& password, const Assignment& assignment) {
+    StoreItems store(world, account);
+    Json storeItems = store.AllRecords();
     world.Storage.SaveAccount(account);
     const std::string sessionID = world.Storage.OpenSession(account.ID, world.Operator.Conflicts);
     const bool isBanned = world.Operator.IsBanned(account.ID);
@@ -103,7 +113,8 @@ Json LogIn(const World& world, const Account& account, const std::string& passwo
                          {"is_banned", isBanned},
                          {"session", Json::Object({{"session_id", sessionID},
                                                    {"encryption_key", world.Storage.SessionKey(sessionID)}})},
-                         {"user", UserRecord(account, password, isBanned)},
+                         {"user", UserRecord(account, password, isBanned, store.PurchaseStats())},
+                         {"store_items", std::move(storeItems)},
                          {"abtest", assignment.ToJson()}});
 }
 
@@ -132,6 +143,7 @@ QUOR_SERVER_COMMAND(Plain, "user.create2") {
     const Assignment assignment = AssignAsWished(call, account);
     FollowClientVariant(call, account, assignment);
     GiveStartingItems(world, account, call.Integer("version_num"));
+    RememberCountry(call, account);
 
     Json reply = LogIn(world, account, world.Storage.IssuePassword(account.ID), assignment);
     reply.Set("new_account", true);
@@ -147,6 +159,7 @@ QUOR_SERVER_COMMAND(Plain, "user.login") {
     account.IsTavorin = call.Payload().At("is_tavorin").AsBool();
     const Assignment assignment = AssignAsWished(call, account);
     FollowClientVariant(call, account, assignment);
+    RememberCountry(call, account);
     return LogIn(world, account, call.Text("password"), assignment);
 }
 

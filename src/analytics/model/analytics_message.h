@@ -3,6 +3,7 @@
 #include <string>
 
 #include "core/messaging/messaging.h"
+#include "store/purchases/store_purchase.h"
 
 class AchievementChallengeController;
 class AchievementChallengeData;
@@ -21,17 +22,6 @@ class SOCacheName;
 namespace Harnvik::Mail {
 class MailMessage;
 }
-
-enum class StorePurchaseFailureReason {
-    None = 0,
-    PurchaseInProgress = 1,
-    ItemNotAvailable = 2,
-    CannotAfford = 3,
-    NetworkError = 4,
-    PlatformError = 5,
-    UserCancelled = 6,
-    Unknown = 7,
-};
 
 /// What brought the player into a game session.
 enum class SessionTrigger { Launch = 0, Background = 1, Local_Notification = 2, Push_Notification = 3, DeepLink = 4 };

@@ -9,6 +9,7 @@
 #include "content/bundles/content_abm.h"
 #include "content/bundles/data_abm.h"
 #include "content/loaders/bundle_download_service.h"
+#include "core/logging/debug_util.h"
 #include "core/pools/collection_pool.h"
 #include "data/tables/db_master.h"
 #include "data/values/global_tunables.h"
@@ -19,6 +20,8 @@
 #include "network/online_rpc_queue.h"
 #include "network/rpc/service.h"
 #include "platform/notifications/quor_notification_scheduler.h"
+#include "platform/purchases/iap_purchase_manager.h"
+#include "store/tables/iap_product_data.h"
 #include "tutorial/canvas/tutorial_canvas_manager.h"
 #include "ui/localization/loc_util.h"
 #include "ui/menus/menu_manager.h"
@@ -111,7 +114,12 @@ Routine HotfixSubTransition::LoadTables() {
 
 void HotfixSubTransition::InitializePurchases() {
     Log("PurchaseManager Start");
-    // TODO(store): log each row of the in-app product table, and initialise the purchase manager with their products.
+    std::vector<Harnvik::IAPProduct> products;
+    for (const Ref<IAPProductData>& row : IAPProductDB::GetValues()) {
+        Core::DebugUtil::Log(Concat("[IAPPurchaseManager] registering product ", row->IAPID(), " with ShopService"));
+        products.push_back({.m_Id = row->IAPID(), .m_Type = row->ProductType()});
+    }
+    Director::GetOrCreate<Harnvik::IAPPurchaseManager>()->Init(products, nullptr);
     BootstrapAnalytics::EndStep(BootstrapAnalytics::STEP_INIT_IAPS);
     Log("PurchaseManager Finished");
 }

@@ -7,6 +7,7 @@
 #include "run/chapters/campaign_data.h"
 #include "run/chapters/chapter_data.h"
 #include "run/chapters/dungeon_data.h"
+#include "platform/purchases/iap_purchase_manager.h"
 #include "run/chapters/dungeon_menu.h"
 #include "ui/hub/bottom_overlay_menu.h"
 #include "ui/hub/main_hub_menu.h"
@@ -20,7 +21,8 @@ constexpr const char* HubScene = "MainMenu";
 
 Routine MainMenuStateTransition::OnLoad(Ref<Object>) {
     BootFlow::ReportStep(BootstrapAnalytics::STEP_START_TRANSITION);
-    // TODO(store): get or create the purchase manager, and wait until it is initialised or has timed out.
+    const auto purchases = Director::GetOrCreate<Harnvik::IAPPurchaseManager>();
+    co_await WaitUntil([purchases] { return purchases->IsInitialized() || purchases->IsTimedOut(); });
     co_await AwaitAsyncSceneLoad(HubScene, true, false, false);
     if (!RegisterCanvases::IsBatchTypeLoaded(RegisterCanvases::BatchType::MainMenu))
         co_await AwaitAsyncSceneLoad(GamePaths::Menus::SceneName_MainMenu, true, false, true);

@@ -2,6 +2,7 @@
 
 #include "core/game_util.h"
 #include "engine/reflect/register.h"
+#include "store/purchases/account_store.h"
 
 QUOR_REGISTER(BuildFactRequirement) {
     QUOR_FIELDS(m_Value);
@@ -33,8 +34,8 @@ bool IsTavorinRequirement::Fact() const {
 }
 
 bool USDSpentRequirement::Evaluate(const RequirementArgs&) const {
-    // TODO(store): read CashSpent from the account's store substate.
-    const float spent = 0;
+    const auto store = Director::Get<AccountStore>();
+    const float spent = store ? store->CashSpent() : 0;
     return m_min <= spent && spent <= m_max;
 }
 

@@ -7,6 +7,7 @@
 #include <fmt/format.h>
 #include <openssl/err.h>
 #include <openssl/evp.h>
+#include <openssl/hmac.h>
 #include <openssl/rand.h>
 
 namespace engine {
@@ -112,6 +113,16 @@ Bytes Md5(ByteView bytes) {
 
 Bytes Sha256(ByteView bytes) {
     return Digest(EVP_sha256()).Add(bytes).Finish();
+}
+
+Bytes HmacSha256(ByteView key, ByteView message) {
+    Bytes result(EVP_MAX_MD_SIZE);
+    unsigned int size = 0;
+    Require(
+        HMAC(EVP_sha256(), key.data(), SizeOf(key), message.data(), message.size(), result.data(), &size) != nullptr,
+        "The message authentication code is not available");
+    result.resize(size);
+    return result;
 }
 
 Bytes Sha256OfFile(const std::filesystem::path& file) {

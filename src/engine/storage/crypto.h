@@ -24,6 +24,8 @@ std::string ToHex(ByteView bytes);
 
 Bytes Md5(ByteView bytes);
 Bytes Sha256(ByteView bytes);
+/// HMAC over SHA-256.
+Bytes HmacSha256(ByteView key, ByteView message);
 /// Reads the file piece by piece. Throws IOException.
 Bytes Sha256OfFile(const std::filesystem::path& file);
 

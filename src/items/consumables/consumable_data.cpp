@@ -5,6 +5,7 @@
 #include "engine/base/format.h"
 #include "engine/reflect/register.h"
 #include "items/keys/item_source_data.h"
+#include "store/tables/store_item_data.h"
 #include "ui/localization/text_arguments.h"
 #include "ui/tooltips/tooltip_overlay_menu.h"
 
@@ -92,8 +93,8 @@ bool ConsumableData::OpenTooltip(const Ref<engine::Transform>& target) const {
 }
 
 std::string ConsumableData::OnDataValidate() {
-    // TODO(store): "StoreItem '<ID>' does not exist in StoreItemData" once the store item table exists, before the
-    // checks of every key.
+    if (!m_StoreItem.empty() && !StoreItemDB::Contains(m_StoreItem))
+        return Concat("StoreItem '", m_StoreItem, "' does not exist in StoreItemData");
     return ItemData::OnDataValidate();
 }
 

@@ -6,7 +6,7 @@
 #include "engine/ui/graphics/text.h"
 #include "items/consumables/consumable_data.h"
 #include "items/consumables/consumables_popup.h"
-#include "store/purchases/account_store.h"
+#include "store/purchases/store_service.h"
 #include "ui/buttons/uber_button.h"
 #include "ui/localization/loc_util.h"
 #include "ui/tooltips/tooltip_data.h"
@@ -19,7 +19,7 @@ QUOR_REGISTER(ConsumablesListItem) {
 
 bool ConsumablesListItem::CanBuyFromStore(const ConsumableData& consumable) {
     if (consumable.StoreItemID().empty()) return false;
-    const Ref<AccountStore> store = AccountStoreOrAnnounce("no consumable can be bought from its popup");
+    const Ref<StoreService> store = StoreServiceOrAnnounce("no consumable can be bought from its popup");
     Ref<StoreItemData> item;
     return store && store->TryGetStoreItem(consumable.StoreItemID(), item) && store->IsItemPurchasable(*item);
 }

@@ -11,7 +11,7 @@
 #include "items/dispensers/item_dispenser_data.h"
 #include "items/rewards/currency_sequence_menu.h"
 #include "items/sets/item_set.h"
-#include "store/purchases/account_store.h"
+#include "store/purchases/store_service.h"
 #include "ui/buttons/cost_button.h"
 #include "ui/menus/menu_manager.h"
 
@@ -32,7 +32,7 @@ void ConsumablesStorePopup::Awake() {
 
 void ConsumablesStorePopup::OnOpen(const Ref<ConsumablesStorePopupData>& data) {
     m_OnPurchased = data->OnPurchased;
-    const Ref<AccountStore> store = AccountStore::Instance();
+    const Ref<StoreService> store = StoreService::Instance();
     m_StoreItem = nullptr;
     if (!store || !store->TryGetStoreItem(data->Consumable->StoreItemID(), m_StoreItem))
         throw engine::KeyNotFoundException("StoreItem '" + data->Consumable->StoreItemID() +
@@ -48,7 +48,7 @@ void ConsumablesStorePopup::OnPurchaseClicked() {
     m_PurchaseContext = New<StorePurchaseContext>(engine::Guid::NewGuid().ToString(),
                                                   Bind(this, &ConsumablesStorePopup::OnSubMenuPurchase));
     m_PurchaseContext->ContextUUID = MenuData()->AnalyticsContextUUID;
-    AccountStore::Instance()->HandlePurchaseButtonClick(m_StoreItem, m_PurchaseContext,
+    StoreService::Instance()->HandlePurchaseButtonClick(m_StoreItem, m_PurchaseContext,
                                                         Bind(this, &ConsumablesStorePopup::OnPurchaseSuccess), true);
 }
 
@@ -58,7 +58,7 @@ void ConsumablesStorePopup::OnSubMenuPurchase(const Ref<StorePurchaseResult>&) {
 }
 
 Routine ConsumablesStorePopup::PurchaseAfterSubMenu(std::string contextUUID) {
-    const Ref<AccountStore> store = AccountStore::Instance();
+    const Ref<StoreService> store = StoreService::Instance();
     co_await WaitWhile([store] { return store->IsPurchaseInProgress(); });
     // The currency that the sub-menu sold flies in first.
     co_await WaitWhile([] { return MenuManager::Instance()->IsMenuOpenOrClosing<CurrencySequenceMenu>(); });

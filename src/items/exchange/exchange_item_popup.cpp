@@ -20,7 +20,7 @@
 #include "items/item_service.h"
 #include "items/keys/currency_data.h"
 #include "items/keys/item_source_data.h"
-#include "store/purchases/account_store.h"
+#include "store/purchases/store_service.h"
 #include "ui/localization/loc_util.h"
 
 QUOR_REGISTER(ExchangeItemPopUpData) {}
@@ -79,7 +79,7 @@ void ExchangeItemPopUp::OnUnavailableExchangeClicked() {
     Inventory missing;
     inventory->GetMissingFunds(Inventory{{m_ExchangeItemData->InItemID(), m_NeededInQuantity}}, missing);
     if (missing.empty()) throw engine::InvalidOperationException("No missing funds. This shouldn't be possible");
-    const Ref<AccountStore> store = AccountStoreOrAnnounce("a one-click exchange waits for funds");
+    const Ref<StoreService> store = StoreServiceOrAnnounce("a one-click exchange waits for funds");
     if (!store) return;
     const auto& [currency, amount] = *missing.begin();
     const Ref<IResourceAnalyticsContext> source =

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <optional>
+#include <string>
+
 #include "items/keys/item_data.h"
 
 /// An item that prices are given in.
@@ -40,7 +43,8 @@ public:
     const std::string& StoreItemID() const { return m_StoreItemID; }
     /// What analytics reports when the player has too little of it.
     const std::string& OutOfResourcesAnalyticsID() const { return m_OutOfResourcesAnalyticsID; }
-    // TODO(store): StoreGroupID, the group of the store item, or nothing when there is no such item.
+    /// The store group of the store item, or nothing when there is no such item.
+    std::optional<std::string> StoreGroupID() const;
 
     std::string OnDataValidate() override;
 
@@ -51,8 +55,8 @@ private:
     std::string m_OutOfResourcesAnalyticsID;
 };
 
-// TODO(store): validate this table after that of the store items.
 class CurrencyDB : public KeyDBBase<CurrencyDB, CurrencyData>, public virtual IDataValidate {
 public:
     std::string OnDataValidate() override { return ValidateIDsExist(CurrencyData::VALIDATE_CURRENCY_IDS_EXIST); }
+    void AddValidationDependencies(TypeList& dependencies) override;
 };

@@ -12,7 +12,7 @@
 #include "items/keys/currency_data.h"
 #include "items/keys/key_catalog.h"
 #include "items/keys/material_data.h"
-#include "store/purchases/account_store.h"
+#include "store/purchases/store_service.h"
 #include "ui/animation/rizev_context.h"
 #include "ui/animation/rizev_controller.h"
 #include "ui/hub/reward_badges.h"
@@ -225,6 +225,6 @@ Routine CurrencySequenceMenu::CloseCoroutine() {
 
 void CurrencySequenceMenu::OnClosed() {
     ReturnToPool();
-    if (const Ref<AccountStore> store = AccountStore::Instance()) store->RefreshStoreMenuIfOnTop();
+    if (const Ref<StoreService> store = StoreService::Instance()) store->RefreshStoreMenuIfOnTop();
     if (MenuData() && MenuData()->OnComplete) MenuData()->OnComplete();
 }

@@ -12,7 +12,7 @@
 #include "engine/ui/graphics/text.h"
 #include "items/keys/item_data.h"
 #include "items/keys/key_catalog.h"
-#include "store/purchases/account_store.h"
+#include "store/purchases/store_service.h"
 #include "ui/buttons/uber_button.h"
 #include "ui/localization/loc_util.h"
 
@@ -45,7 +45,7 @@ void InsufficientFundsPopup::OnOpen(const Ref<InsufficientFundsData>& data) {
         throw engine::ArgumentException("ItemID " + data->ItemID + " does not exist");
     const Ref<AccountInventory> inventory = QuorAccount::Inventory();
     if (!inventory) throw engine::InvalidOperationException("No AccountInventory available");
-    const Ref<AccountStore> store = AccountStoreOrAnnounce("an item that is lacking leads to no store group");
+    const Ref<StoreService> store = StoreServiceOrAnnounce("an item that is lacking leads to no store group");
     // TODO(store): raise "No StoreService available" here once the store always exists outside tests.
 
     const int32_t held = inventory->GetKeyQuantity(data->ItemID);
@@ -69,14 +69,14 @@ void InsufficientFundsPopup::OnOpen(const Ref<InsufficientFundsData>& data) {
 
 void InsufficientFundsPopup::OnButtonPressed() {
     if (m_TargetTab.empty()) return Core::DebugUtil::Warning("Clicked on Button but no tab was assigned!");
-    if (!AccountStore::Instance()) return Core::DebugUtil::Warning("StoreService does not exist");
+    if (!StoreService::Instance()) return Core::DebugUtil::Warning("StoreService does not exist");
     m_ActionDone = "go_to_shop";
     CloseMenu();
 }
 
 void InsufficientFundsPopup::OnClosed() {
     if (m_TargetTab.empty()) return;
-    const Ref<AccountStore> store = AccountStore::Instance();
+    const Ref<StoreService> store = StoreService::Instance();
     if (!store) return Core::DebugUtil::Warning("StoreMenu can't be found");
     store->OpenStoreAt(m_TargetTab);
 }

@@ -21,7 +21,7 @@
 #include "items/sets/item_set.h"
 #include "network/network_overlays.h"
 #include "store/ads/ad_button_toggle_widget.h"
-#include "store/purchases/account_store.h"
+#include "store/purchases/store_service.h"
 #include "ui/animation/rizev_controller.h"
 #include "ui/buttons/cost_button.h"
 #include "ui/items/widget_item_list.h"
@@ -331,7 +331,7 @@ void RewardSequenceMenu::OnClosed() {
     CloseHandling();
     if (m_NetworkDelayTimer) m_NetworkDelayTimer->End();
     m_IsRewardPendingServerResponse = m_AwaitingPendingRewardResponse = false;
-    if (const Ref<AccountStore> store = AccountStore::Instance()) store->RefreshStoreMenuIfOnTop();
+    if (const Ref<StoreService> store = StoreService::Instance()) store->RefreshStoreMenuIfOnTop();
     if (MenuData() && MenuData()->OnComplete) MenuData()->OnComplete();
 }
 
@@ -343,7 +343,7 @@ bool RewardSequenceMenu::HoldsBuyAgainToken() const {
 bool RewardSequenceMenu::CanBuyAgain(const Ref<StoreItemData>& storeItem, Ref<StoreItemData>& buyAgainItem) {
     buyAgainItem = nullptr;
     if (!storeItem || !storeItem->ShowBuyAgainButton(buyAgainItem)) return false;
-    const Ref<AccountStore> store = AccountStoreOrAnnounce("nothing can be bought again from a reveal");
+    const Ref<StoreService> store = StoreServiceOrAnnounce("nothing can be bought again from a reveal");
     return store && store->IsItemPurchasable(*buyAgainItem);
 }
 
@@ -353,7 +353,7 @@ bool RewardSequenceMenu::CompareStoreItemsByPriority(const Ref<StoreItemData>& x
 
 Ref<StoreItemData> RewardSequenceMenu::GetBuyAgainItemFromGroup(const Ref<StoreItemData>& purchased) {
     Ref<StoreItemData> rule;
-    const Ref<AccountStore> store = AccountStore::Instance();
+    const Ref<StoreService> store = StoreService::Instance();
     if (!store || !purchased->ShowBuyAgainButton(rule)) return nullptr;
     std::vector<Ref<StoreItemData>> offered;
     for (const Ref<StoreItemData>& member : store->GetAllItemsInItemGroup(*purchased)) {
@@ -380,7 +380,7 @@ void RewardSequenceMenu::SetUpBuyAgain() {
     m_BuyAgainPriced = false;
     Ref<StoreItemData> item;
     if (!TryGetBuyAgainStoreItemData(item)) return;
-    const Ref<AccountStore> store = AccountStore::Instance();
+    const Ref<StoreService> store = StoreService::Instance();
     const Ref<ItemDispenserData> dispenser = store->GetDispenser(*item);
     // Buttons are set up while shown; the offer shows at the end of the reveal.
     SetShown(m_BuyAgainContainer, true);
@@ -422,7 +422,7 @@ Ref<StoreItemData> RewardSequenceMenu::RequireBuyAgainItem() const {
 void RewardSequenceMenu::OnBuyAgainButtonClickedActive() {
     const Ref<StoreItemData> item = RequireBuyAgainItem();
     if (m_CloseMenuOnRebuy) CloseMenu();
-    AccountStore::Instance()->HandlePurchaseButtonClick(item, New<StorePurchaseContext>(),
+    StoreService::Instance()->HandlePurchaseButtonClick(item, New<StorePurchaseContext>(),
                                                         Bind(this, &RewardSequenceMenu::OnBuyAgainSuccess), false);
 }
 
@@ -430,7 +430,7 @@ void RewardSequenceMenu::OnBuyAgainButtonClickedInactive() {
     const Ref<StoreItemData> item = RequireBuyAgainItem();
     const auto context = New<StorePurchaseContext>(engine::Guid::NewGuid().ToString(),
                                                    Bind(this, &RewardSequenceMenu::OnSubMenuPurchase));
-    AccountStore::Instance()->HandlePurchaseButtonClick(item, context,
+    StoreService::Instance()->HandlePurchaseButtonClick(item, context,
                                                         Bind(this, &RewardSequenceMenu::OnBuyAgainSuccess), false);
 }
 
@@ -458,7 +458,7 @@ Routine RewardSequenceMenu::BuyAgainAfterSubMenu(Ref<StorePurchaseResult> result
     // The currency that the sub-menu sold is shown first.
     co_await WaitWhile(
         [menus] { return menus->IsMenuOpen<RewardSequenceMenu>() || menus->IsMenuOpen<CurrencySequenceMenu>(); });
-    const Ref<AccountStore> store = AccountStore::Instance();
+    const Ref<StoreService> store = StoreService::Instance();
     if (store->IsSubMenuShown()) store->CloseSubMenu();
     co_await WaitWhile([store] { return store->IsSubMenuShown(); });
     if (m_CloseMenuOnRebuy) CloseMenu();

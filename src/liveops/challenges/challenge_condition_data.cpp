@@ -20,6 +20,8 @@
 #include "run/battle_message.h"
 #include "run/chapters/chapter_data.h"
 #include "run/npc/npc_data.h"
+#include "store/purchases/store_message.h"
+#include "store/tables/store_item_data.h"
 
 using Data::Blanks;
 using Data::Validate::String::ForeignKey;
@@ -60,6 +62,11 @@ QUOR_REGISTER(ChallengeConditionDataRewardSequenceModel) {
     QUOR_FIELDS(m_ModelAsset);
     QUOR_METHOD(ImportVar01);
     QUOR_METHOD(ImportVar02);
+}
+
+QUOR_REGISTER(ChallengeConditionDataStorePurchase) {
+    QUOR_FIELDS(m_ItemID);
+    QUOR_METHOD(ImportVar01);
 }
 
 QUOR_REGISTER(ChallengeConditionDataTransaction) {
@@ -228,6 +235,17 @@ std::string ChallengeConditionDataRewardSequenceModel::OnDataValidate() {
     return {};
 }
 
+bool ChallengeConditionDataStorePurchase::IsMet(const Ref<IChallengeInfo>&, const Ref<AccountPropertyData>& property,
+                                                const Ref<IAccountPropertyContext>& context, int32_t& delta) const {
+    delta = 0;
+    if (!context || !IsProperty(property, AccountPropertyData::StorePurchase())) return false;
+    const auto* purchase = dynamic_cast<const AccountPropertyContext<StoreMessage::ItemPurchase>*>(context.Get());
+    if (!purchase) return WrongContext(*context, "ItemPurchase");
+    const bool met = m_ItemID.empty() || (purchase->Value.Data && purchase->Value.Data->ID() == m_ItemID);
+    delta = met ? 1 : 0;
+    return met;
+}
+
 bool ChallengeConditionDataTransaction::IsMet(const Ref<IChallengeInfo>&, const Ref<AccountPropertyData>& property,
                                               const Ref<IAccountPropertyContext>& context, int32_t& delta) const {
     delta = 0;
@@ -254,6 +272,7 @@ void ChallengeConditionDB::AddValidationDependencies(TypeList& dependencies) {
     dependencies.push_back(&TypeOf<GearSlotDB>());
     dependencies.push_back(&TypeOf<GearDB>());
     dependencies.push_back(&TypeOf<RewardSequenceTagsDB>());
+    dependencies.push_back(&TypeOf<StoreItemDB>());
     dependencies.push_back(&TypeOf<ChapterDataDB>());
     dependencies.push_back(&TypeOf<MobDB>());
 }

@@ -162,6 +162,20 @@ private:
     std::string m_ModelAsset;
 };
 
+/// Met by a purchase of one store item, or of any when it names none.
+class ChallengeConditionDataStorePurchase : public ChallengeConditionData {
+    QUOR_TYPE(ChallengeConditionDataStorePurchase);
+
+public:
+    bool IsMet(const Ref<IChallengeInfo>& challenge, const Ref<AccountPropertyData>& property,
+               const Ref<IAccountPropertyContext>& context, int32_t& delta) const override;
+
+private:
+    void ImportVar01(const std::string& item) { m_ItemID = item; }
+
+    std::string m_ItemID;
+};
+
 /// Counts what a transaction gains, loses, or both, of one or two items.
 class ChallengeConditionDataTransaction : public ChallengeConditionData {
     QUOR_TYPE(ChallengeConditionDataTransaction);
@@ -185,7 +199,6 @@ private:
 // The kinds Gear and EquippedGearCount are in meta/gear/gear_conditions.h.
 // TODO(meta/workshop): the kind WorkshopRewards.
 // TODO(meta/outfits): the kind Outfit, with OutfitDB among the dependencies before ChapterDataDB.
-// TODO(store): the kind StorePurchase, with StoreItemDB among the dependencies after RewardSequenceTagsDB.
 // The kinds that look at hits, rooms and runs come with the challenges of the battle.
 
 class ChallengeConditionDB : public DataBaseBin<ChallengeConditionDB, ChallengeConditionData> {

@@ -1,17 +1,21 @@
 #pragma once
 
-#include "network/commands/item_commands.h"
+#include <optional>
 
-// TODO(store): give store_items and updated their record types.
+#include "network/commands/item_commands.h"
+#include "store/purchases/store_item_server.h"
+
+class StoreItemData;
 
 struct GetStoreItemsResponse : virtual Object {
-    engine::Json store_items;
+    std::optional<StoreItemsServer> store_items;
 };
 
 struct PurchaseStoreItemResponse : virtual Object {
-    ServerItems rewards;
-    engine::Json store_items;
-    engine::Json updated;
+    /// Absent when the server granted nothing, which fails the purchase.
+    std::optional<ServerItems> rewards;
+    std::optional<StoreItemsServer> store_items;
+    StoreUpdate updated;
 };
 
 namespace QuorRPC::Command {
@@ -22,11 +26,39 @@ public:
     GetStoreItemsRequest();
 };
 
-/// Answered by `PurchaseStoreItemResponse`.
+/// Where a purchase came from, for analytics; a later step may name its transaction.
+struct PurchaseAnalyticsContext {
+    std::string ContextUUID;
+    std::string Subcontext;
+    std::string OverrideTransactionID;
+};
+
+/// Answered by `PurchaseStoreItemResponse`. The receipt is empty for an item paid in currency.
 class PurchaseStoreItemRequest : public Online {
 public:
-    // TODO(store): take the store item and the purchase context; keep them as StoreItem and AnalyticsContext.
-    PurchaseStoreItemRequest(std::string_view storeItemID, std::string_view receipt = {});
+    PurchaseStoreItemRequest(const Ref<StoreItemData>& item, const PurchaseAnalyticsContext& context,
+                             std::string_view receipt, std::string_view sentItemID = {});
+
+    Ref<StoreItemData> StoreItem;
+    PurchaseAnalyticsContext AnalyticsContext;
+};
+
+} // namespace QuorRPC::Command
+
+/// What the local backend's test store says to a Buy on its purchase sheet.
+struct TestStorePurchaseResponse : virtual Object {
+    /// "pay", "cancel" or "fail".
+    std::string outcome;
+    std::string receipt;
+    std::string transaction_id;
+};
+
+namespace QuorRPC::Command {
+
+/// Asks the local backend's test store to take the payment for a product; answered by `TestStorePurchaseResponse`.
+class TestStorePurchaseRequest : public RPC::Command {
+public:
+    explicit TestStorePurchaseRequest(std::string_view productID);
 };
 
 } // namespace QuorRPC::Command

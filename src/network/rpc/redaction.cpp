@@ -16,7 +16,8 @@ namespace {
 using engine::Json;
 
 constexpr std::string_view Mask = "<redacted>";
-constexpr std::string_view SecretKeys[] = {"password", "session_id", "sessionid", "encryption_key"};
+constexpr std::string_view SecretKeys[] = {"password",       "session_id", "sessionid",
+                                           "encryption_key", "receipt",    "transaction_id"};
 /// Ends like a secret's key, but only names a stretch of play in the analytics.
 constexpr std::string_view PublicKey = "game_session_id";
 constexpr std::string_view Quoting = "\\\"' \t\r\n";

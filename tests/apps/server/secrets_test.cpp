@@ -65,6 +65,7 @@ protected:
             const Json reply = Json::Parse(RPC::Cipher::Decrypt(body, Settings::GetString("preSessionKey")));
             const Json& payload = reply.At("payload");
             if (const Json* password = payload.Find("password")) secrets.insert(password->AsString());
+            if (const Json* receipt = payload.Find("receipt")) secrets.insert(receipt->AsString());
             if (const Json* session = payload.Find("session")) {
                 secrets.insert(payload.At("user").At("password").AsString());
                 secrets.insert(session->At("session_id").AsString());
@@ -74,6 +75,16 @@ protected:
         }
         secrets.erase("");
         return secrets;
+    }
+
+    std::set<std::string> TransactionIDs() {
+        const std::scoped_lock lock(m_Mutex);
+        std::set<std::string> ids;
+        for (const std::string& body : m_PlainReplies) {
+            const Json reply = Json::Parse(RPC::Cipher::Decrypt(body, Settings::GetString("preSessionKey")));
+            if (const Json* id = reply.At("payload").Find("transaction_id")) ids.insert(id->AsString());
+        }
+        return ids;
     }
 
     static void ExpectNoneIn(const fs::path& folder, const std::set<std::string>& secrets) {
@@ -113,7 +124,10 @@ private:
 TEST_F(SecretsTest, NoLogAndNoFileHoldsOneAfterAFullRun) {
     // The account starts in the hub rather than in its first battle.
     m_Backend.Control(R"({ "newAccountItems": { "Key_Tutorial_Intro": 1 } })");
-    ASSERT_NO_FATAL_FAILURE(Play("wait-state MainMenu\nwait 5\n"));
+    // A product bought in the test store brings a receipt and a transaction ID, which are secrets too.
+    ASSERT_NO_FATAL_FAILURE(
+        Play("wait-state MainMenu\nwait 5\nbuy Shop_Gems_Small\nwait-for SystemPopup/Root/Window\n"
+             "tap Buttons/Accept\nwait-purchase\nwait 2\n"));
     // The profile also has to find its server on another port.
     m_Backend.MoveToAnotherPort();
     ASSERT_NO_FATAL_FAILURE(Play("wait-state MainMenu\nwait 5\n"));
@@ -125,8 +139,12 @@ TEST_F(SecretsTest, NoLogAndNoFileHoldsOneAfterAFullRun) {
         EXPECT_TRUE(engine::Contains(text, "Response user.create2") && engine::Contains(text, "Response user.login"))
             << log << " lacks the lines that could hold a secret";
     }
+    EXPECT_TRUE(std::ranges::any_of(secrets, [](const std::string& secret) { return secret.find('.') != secret.npos; }))
+        << "The receipt of the purchase";
     ExpectNoneIn(m_Folder.Path(), secrets);
     ExpectNoneIn(m_Backend.DataFolder(), secrets);
+    // The server keeps the IDs of the transactions that it applied, but the client tells them to nobody.
+    ExpectNoneIn(m_Folder.Path(), TransactionIDs());
 }
 
 } // namespace

@@ -1,0 +1,135 @@
+#include "apps/server/store.h"
+#include "apps/server/command.h"
+#include "apps/server/controls.h"
+#include "apps/server/dispensers.h"
+#include "apps/server/store_items.h"
+#include "engine/base/format.h"
+#include "engine/base/guid.h"
+#include "engine/storage/crypto.h"
+
+namespace server {
+
+namespace {
+
+// The test store stands in for a platform's: it signs what it sells with a key that only this server holds, so a
+// receipt that the client made up, or changed, is refused.
+
+engine::Bytes TestStoreKey(Store& storage) {
+    return engine::FromBase64(storage.GetValue(TestStoreKeyName));
+}
+
+std::string Sign(Store& storage, std::string_view body) {
+    return engine::ToHex(engine::HmacSha256(TestStoreKey(storage), engine::AsBytes(body)));
+}
+
+/// The transaction that a receipt names, once its signature and its product are checked.
+std::string CheckReceipt(const Call& call, const std::string& receipt, const std::string& productID) {
+    const size_t dot = receipt.find('.');
+    if (dot == receipt.npos || Sign(call.GetWorld().Storage, receipt.substr(0, dot)) != receipt.substr(dot + 1))
+        throw Refusal("The receipt is not one that the store signed");
+    Json body;
+    try {
+        body = Json::Parse(engine::AsText(engine::FromBase64(receipt.substr(0, dot))));
+    } catch (const engine::Exception&) {
+        throw Refusal("The receipt cannot be read");
+    }
+    if (body.At("product").AsString() != productID)
+        throw Refusal(Concat("The receipt is for another product than ", productID));
+    return body.At("transaction").AsString();
+}
+
+double ReferenceUSD(const Tables& tables, const std::string& productID) {
+    for (const Json& row : tables.Rows("IAPProductData")) {
+        if (row.At("IAPID").AsString() == productID) return row.At("ReferenceUSD").AsDouble();
+    }
+    return 0;
+}
+
+Json Changes(const Account& account, const Inventory& before, const Inventory& cost) {
+    Inventory changes;
+    for (const auto& paid : cost) changes.try_emplace(paid.first, 0);
+    for (const auto& [id, count] : account.Items()) {
+        if (count != before.Quantity(id)) changes.Increase(id, int64_t{count} - before.Quantity(id));
+    }
+    return WriteInventory(changes);
+}
+
+} // namespace
+
+QUOR_SERVER_COMMAND(Online, "store.get_items") {
+    return Json::Object({{"store_items", StoreItems(call.GetWorld(), call.GetAccount()).AllRecords()}});
+}
+
+// A product is paid on the device, and the receipt proves it: it must be signed, name the item's product (its sale
+// product while on sale) and be new. Each transaction is granted once; sent again, it is refused as applied already.
+QUOR_SERVER_COMMAND(Online, "store.purchase_item") {
+    const std::string& id = call.Text("store_item_id");
+    const std::string& receipt = call.Text("receipt");
+    Account& account = call.GetAccount();
+    const Json& row = call.GetTables().Get("StoreItemData", id);
+    StoreItems store(call.GetWorld(), account);
+    const Json record = store.Record(row);
+    const bool onSale = record.At("on_sale").AsBool();
+
+    const std::string& productID = row.At(onSale ? "SaleIAPID" : "IAPID").AsString();
+    std::string transaction;
+    if (!productID.empty()) {
+        transaction = CheckReceipt(call, receipt, productID);
+        Json& store_state = account.State("store");
+        if (!store_state.Find("transactions")) store_state.Set("transactions", Json::Object());
+        if (store_state.At("transactions").Find(transaction))
+            throw Refusal(Concat("The transaction of this receipt was applied already"), ErrorCode::Conflict);
+    }
+    store.CheckPurchasable(row, record);
+
+    const Json& dispenser = call.GetTables().Get("ItemDispenserData",
+                                                 row.At(onSale ? "SaleItemDispenserID" : "ItemDispenserID").AsString());
+    engine::RandomGenerator random;
+    Dispensers dispensers(account, call.Now(), random);
+    const Inventory cost = dispensers.Cost(dispenser);
+    const Inventory rewards = dispensers.Roll(dispenser);
+    const Inventory before = account.Items();
+    account.Spend(cost);
+    account.Apply(rewards);
+
+    if (!transaction.empty()) account.State("store").Find("transactions")->Set(transaction, call.Now());
+    store.RecordPurchase(row, record, productID.empty() ? 0 : ReferenceUSD(call.GetTables(), productID));
+    return Json::Object({{"rewards", Json::Object({{"items", Changes(account, before, cost)}})},
+                         {"store_items", store.AllRecords()},
+                         {"updated", Json::Object({{"items", WriteInventory(account.Items())},
+                                                   {"purchase_stats", store.PurchaseStats()}})}});
+}
+
+// A server started for development answers these alone.
+QUOR_SERVER_COMMAND(Online, "dev.store_pass_requirements") {
+    Json& state = call.GetAccount().State("store");
+    if (!state.Find("bypassed")) state.Set("bypassed", Json::Object());
+    for (const Json& id : call.Payload().At("store_item_ids").Items()) {
+        call.GetTables().Get("StoreItemData", id.AsString());
+        state.Find("bypassed")->Set(id.AsString(), true);
+    }
+    return Json::Object({{"store_items", StoreItems(call.GetWorld(), call.GetAccount()).AllRecords()}});
+}
+
+QUOR_SERVER_COMMAND(Online, "dev.reset_store_items") {
+    Json& state = call.GetAccount().State("store");
+    state.Set("items", Json::Object());
+    state.Set("bypassed", Json::Object());
+    return Json::Object({{"store_items", StoreItems(call.GetWorld(), call.GetAccount()).AllRecords()}});
+}
+
+// The test store's purchase sheet asks for a receipt once the player has pressed Buy. The control "testStore" makes
+// it cancel or fail instead.
+QUOR_SERVER_COMMAND(Plain, "teststore.purchase") {
+    const std::string& productID = call.Text("product_id");
+    const std::string& outcome = call.GetWorld().Operator.TestStore;
+    if (outcome != "pay") return Json::Object({{"outcome", outcome}});
+    const std::string transaction = engine::Guid::NewGuid().ToString();
+    const Json body = Json::Object({{"product", productID}, {"transaction", transaction}, {"issued", call.Now()}});
+    const std::string signedPart = engine::ToBase64(engine::AsBytes(body.Dump()));
+    return Json::Object({{"outcome", "pay"},
+                         {"receipt", Concat(signedPart, ".", Sign(call.GetWorld().Storage, signedPart))},
+                         {"transaction_id", transaction}});
+}
+
+} // namespace server

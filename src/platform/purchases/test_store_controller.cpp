@@ -1,0 +1,113 @@
+#include "platform/purchases/test_store_controller.h"
+
+#include <cmath>
+
+#include "engine/base/format.h"
+#include "network/commands/store_commands.h"
+#include "network/rpc/redaction.h"
+#include "store/tables/iap_product_data.h"
+#include "ui/localization/loc_util.h"
+#include "ui/popups/system_popup.h"
+
+namespace Harnvik {
+
+void TestStoreIAPPurchaseController::Init(const std::vector<IAPProduct>& products, const InitDone&) {
+    m_Products = products;
+}
+
+bool TestStoreIAPPurchaseController::TryGetProductCost(const std::string& productID, double& price) const {
+    float usd = 0;
+    const bool known = IAPProductDB::TryGetUSDCostbyIAPID(productID, usd);
+    price = known ? usd : std::numeric_limits<double>::max();
+    return known;
+}
+
+double TestStoreIAPPurchaseController::GetProductCost(const std::string& productID) const {
+    double price = 0;
+    TryGetProductCost(productID, price);
+    return price;
+}
+
+std::optional<std::string> TestStoreIAPPurchaseController::GetProductCostString(const std::string& productID,
+                                                                                const std::string& fallback) const {
+    double price = 0;
+    if (!TryGetProductCost(productID, price)) return fallback;
+    return Concat("$", Format("{0:F2}", price));
+}
+
+bool TestStoreIAPPurchaseController::TryGetCurrencyCode(const std::string& productID,
+                                                        std::optional<std::string>& code) const {
+    double price = 0;
+    code = TryGetProductCost(productID, price) ? std::optional<std::string>("USD") : std::nullopt;
+    return code.has_value();
+}
+
+bool TestStoreIAPPurchaseController::IsProductAvailable(const std::string& productID) const {
+    double price = 0;
+    return TryGetProductCost(productID, price);
+}
+
+void TestStoreIAPPurchaseController::PurchaseProduct(const std::string& productID, const PurchaseSuccess& onSuccess,
+                                                     const PurchaseFailure& onFailure) {
+    if (m_OnSuccess || m_OnFailure) {
+        if (onFailure) onFailure(productID, New<QuorPurchaseFailureReason>(false, "A purchase sheet is open already"));
+        return;
+    }
+    // The sheet is the system popup, which lies above every menu as a platform's sheet lies above the game.
+    if (SystemPopup::IsMenuOpen() || !IsProductAvailable(productID)) {
+        if (onFailure) onFailure(productID, New<QuorPurchaseFailureReason>(false, "The test store cannot sell it now"));
+        return;
+    }
+    m_ProductID = productID;
+    m_OnSuccess = onSuccess;
+    m_OnFailure = onFailure;
+    SystemPopup::Open(LocUtil::Localize("Menu_Shop_Sheet_Title"),
+                      Concat(productID, "\n", GetProductCostString(productID, "").value_or("")),
+                      LocUtil::Localize("Menu_Shop_Sheet_Buy"), Bind(this, &TestStoreIAPPurchaseController::OnBuy),
+                      LocUtil::Localize("Menu_Shop_Sheet_Cancel"),
+                      Bind(this, &TestStoreIAPPurchaseController::OnCancel));
+    // Without a popup to show it, nothing could answer the purchase.
+    if (!SystemPopup::IsMenuOpen()) Fail(false, "The test store has no sheet to show");
+}
+
+void TestStoreIAPPurchaseController::OnBuy() {
+    New<QuorRPC::Command::TestStorePurchaseRequest>(m_ProductID)
+        ->RequestResponse<TestStorePurchaseResponse>(Bind(this, &TestStoreIAPPurchaseController::OnReceipt),
+                                                     Bind(this, &TestStoreIAPPurchaseController::OnStoreError));
+}
+
+void TestStoreIAPPurchaseController::OnCancel() {
+    Fail(true, "The player cancelled the purchase");
+}
+
+bool TestStoreIAPPurchaseController::OnReceipt(const Ref<TestStorePurchaseResponse>& response) {
+    if (response->outcome == "cancel") {
+        Fail(true, "The test store cancelled the purchase");
+    } else if (response->outcome != "pay" || response->receipt.empty()) {
+        Fail(false, "The test store refused the payment");
+    } else {
+        RPC::RememberSecret(response->receipt);
+        RPC::RememberSecret(response->transaction_id);
+        double price = 0;
+        TryGetProductCost(m_ProductID, price);
+        const auto product = New<HarnvikProduct>(m_ProductID, m_ProductID, "USD", price,
+                                                 GetProductCostString(m_ProductID, "").value_or(""),
+                                                 response->transaction_id, true, true, response->receipt);
+        const PurchaseSuccess onSuccess = std::exchange(m_OnSuccess, nullptr);
+        m_OnFailure = nullptr;
+        if (onSuccess) onSuccess(response->receipt, product);
+    }
+    return true;
+}
+
+void TestStoreIAPPurchaseController::OnStoreError(RPC::ErrorType, int) {
+    Fail(false, "The test store could not be reached");
+}
+
+void TestStoreIAPPurchaseController::Fail(bool cancelled, const std::string& message) {
+    const PurchaseFailure onFailure = std::exchange(m_OnFailure, nullptr);
+    m_OnSuccess = nullptr;
+    if (onFailure) onFailure(m_ProductID, New<QuorPurchaseFailureReason>(cancelled, message));
+}
+
+} // namespace Harnvik

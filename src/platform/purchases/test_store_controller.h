@@ -1,0 +1,40 @@
+#pragma once
+
+#include "network/rpc/error.h"
+#include "platform/purchases/iap_purchase_controller.h"
+
+struct TestStorePurchaseResponse;
+
+namespace Harnvik {
+
+/// The purchase service of a desktop that plays against the local backend, whose test store takes the payments: a
+/// purchase shows a sheet with the product's reference price in US dollars, and Buy asks the backend for a signed
+/// receipt. Each purchase is answered exactly once.
+class TestStoreIAPPurchaseController : public IIAPPurchaseController {
+public:
+    void Init(const std::vector<IAPProduct>& products, const InitDone& onComplete) override;
+    bool IsInitialized() const override { return true; }
+    void PurchaseProduct(const std::string& productID, const PurchaseSuccess& onSuccess,
+                         const PurchaseFailure& onFailure) override;
+    double GetProductCost(const std::string& productID) const override;
+    bool TryGetProductCost(const std::string& productID, double& price) const override;
+    std::optional<std::string> GetProductCostString(const std::string& productID,
+                                                    const std::string& fallback) const override;
+    bool TryGetCurrencyCode(const std::string& productID, std::optional<std::string>& code) const override;
+    bool IsProductAvailable(const std::string& productID) const override;
+    bool IsTimedOut() const override { return false; }
+
+private:
+    void OnBuy();
+    void OnCancel();
+    bool OnReceipt(const Ref<TestStorePurchaseResponse>& response);
+    void OnStoreError(RPC::ErrorType errorType, int errorCode);
+    void Fail(bool cancelled, const std::string& message);
+
+    std::vector<IAPProduct> m_Products;
+    std::string m_ProductID;
+    PurchaseSuccess m_OnSuccess;
+    PurchaseFailure m_OnFailure;
+};
+
+} // namespace Harnvik

@@ -1,0 +1,197 @@
+#include "store/store_menu_utility.h"
+
+#include <cmath>
+
+#include "account/account_inventory.h"
+#include "core/build_config.h"
+#include "core/logging/debug_util.h"
+#include "engine/base/format.h"
+#include "engine/base/numeric.h"
+#include "engine/reflect/enum.h"
+#include "items/dispensers/item_dispenser_data.h"
+#include "items/inventory_transaction.h"
+#include "items/rewards/reward_sequence_menu.h"
+#include "items/rewards/reward_sequence_menu_data.h"
+#include "items/rewards/reward_sequence_model_data.h"
+#include "items/rewards/reward_sequence_util.h"
+#include "items/sets/item_set.h"
+#include "platform/purchases/iap_purchase_manager.h"
+#include "store/purchases/account_store.h"
+#include "store/sales/store_sale_data.h"
+#include "ui/localization/loc_util.h"
+#include "ui/menus/menu_manager.h"
+#include "ui/popups/generic_confirm_menu.h"
+
+using Reason = StorePurchaseFailureReason;
+
+namespace {
+
+StoreMenuUtility::PurchaseCompleteDelegate& OnSuccess() {
+    static StoreMenuUtility::PurchaseCompleteDelegate s_OnSuccess;
+    return s_OnSuccess;
+}
+
+double CurrentPrice(const StoreItemData& item, const AccountStore* store) {
+    if (std::string productID; store && store->TryGetIAPID(item, productID)) {
+        if (Core::BuildConfig::Current().IsEditor) return 99.99;
+        double price = 0;
+        const auto manager = Director::Get<Harnvik::IAPPurchaseManager>();
+        if (manager && manager->TryGetProductCost(productID, price)) return price;
+        Core::DebugUtil::DevException(
+            Concat("[StoreMenuUtility] IAP ", productID, " unable to get the cost. This is not supported"));
+        return 99.99;
+    }
+    Ref<IItemSet> set;
+    const Ref<ItemDispenserData> dispenser = item.ItemDispenser();
+    if (!dispenser || !dispenser->TryGetCostItemSet(set)) {
+        Core::DebugUtil::DevException(
+            Concat("[StoreMenuUtility] StoreItem ", item.ID(), " does not have cost. This is not supported"));
+        return 99;
+    }
+    Inventory costs;
+    set->GetItems(costs);
+    Inventory::Entry first;
+    return costs.TryGetFirst(first) ? first.second : 0;
+}
+
+} // namespace
+
+void StoreMenuUtility::HandlePurchaseButtonClick(const Ref<StoreItemData>& item,
+                                                 const PurchaseCompleteDelegate& onSuccess) {
+    HandlePurchaseButtonClick(item, New<StorePurchaseContext>(), onSuccess, false);
+}
+
+void StoreMenuUtility::HandlePurchaseButtonClick(const Ref<StoreItemData>& item,
+                                                 const Ref<StorePurchaseContext>& context,
+                                                 const PurchaseCompleteDelegate& onSuccess, bool autoCloseSubMenu) {
+    if (!item) throw engine::ArgumentNullException("item");
+    if (!context) throw engine::ArgumentNullException("context");
+    const Ref<AccountStore> store = Director::Get<AccountStore>();
+    if (!store) throw engine::InvalidOperationException("StoreService does not exist");
+    OnSuccess() = onSuccess;
+
+    Inventory costs;
+    store->GetCosts(*item, costs);
+    const bool purchasable = store->IsItemPurchasable(*item);
+    const bool affordable = store->IsItemAffordable(*item);
+    if (purchasable && affordable) {
+        store->PurchaseItem(item, context, &StoreMenuUtility::OnItemPurchaseComplete);
+        return;
+    }
+    if (affordable) {
+        Core::DebugUtil::Log(Concat("[StoreMenuUtility] Affordable but not purchaseable: ", item->ID()));
+        return;
+    }
+    const Ref<AccountInventory> inventory = Director::Get<AccountInventory>();
+    if (!inventory) throw engine::InvalidOperationException("AccountInventory does not exist");
+    Inventory missing;
+    inventory->GetMissingFunds(costs, missing);
+    Inventory::Entry first;
+    if (!missing.TryGetFirst(first))
+        throw engine::InvalidOperationException("No missing funds. This shouldn't be possible");
+    OpenSubStore(context, first.second, autoCloseSubMenu);
+}
+
+void StoreMenuUtility::OpenSubStore(const Ref<StorePurchaseContext>& context, int32_t amount, bool autoCloseSubMenu) {
+    // TODO(store/ui): open StoreSubMenu for that amount of "Cur_Hard", as a one-click exchange that calls the
+    // context's OnSubMenuPurchase when it has one, or reopen the one that is open.
+    Core::DebugUtil::LogOnce(
+        Format("[StoreMenuUtility] There is no sub-store yet, so {0} hard currency that a purchase "
+               "lacks cannot be bought (closes by itself: {1}, one-click: {2})",
+               amount, autoCloseSubMenu, static_cast<bool>(context->OnSubMenuPurchase)));
+}
+
+void StoreMenuUtility::OnItemPurchaseComplete(const Ref<StorePurchaseResult>& result) {
+    switch (result->ErrorReason) {
+        case Reason::None: {
+            if (OnSuccess()) OnSuccess()(result);
+            Inventory::Map deltas;
+            result->Transaction->GetPositiveDeltas(deltas);
+            const Ref<ItemDispenserData> dispenser = result->Item->ItemDispenser();
+            const auto data = RewardSequenceMenuData::CreateCurrencyOrFullScreen(
+                deltas.values_container(), dispenser ? dispenser->RewardSequenceModelData() : nullptr, result->Item,
+                nullptr, nullptr);
+            Ref<RewardSequenceMenu> open;
+            if (MenuManager::Exists() && MenuManager::Instance()->TryGetOpenMenu(open)) {
+                open->Reopen(data);
+            } else {
+                RewardSequenceUtil::SelectAndPlaySequenceMenu(data);
+            }
+            return;
+        }
+        case Reason::PurchaseInProgress:
+        case Reason::NetworkError:
+        case Reason::UserCancelled: return;
+        case Reason::PlatformError:
+            Core::DebugUtil::Error(Concat("Store purchase platform error: ", result->ErrorMessage.value_or("")));
+            return ShowError("Menu_Shop_IAP_Error_Title", "Menu_Shop_IAP_Error_Message");
+        case Reason::ItemNotAvailable:
+        case Reason::CannotAfford:
+        case Reason::Unknown:
+            // The player is told, and the store asks the server again, since what it showed was out of date.
+            Core::DebugUtil::Warning(Format("StorePurchase failed: {0}, {1}, {2}", EnumName(result->ErrorReason),
+                                            result->ErrorMessage.value_or(""),
+                                            result->Item ? result->Item->ID() : std::string()));
+            ShowError("Menu_Shop_Error_Title", "Menu_Shop_Error_Message");
+            if (const auto store = Director::Get<AccountStore>()) store->RefreshItems(false);
+            return;
+    }
+}
+
+void StoreMenuUtility::ShowError(std::string_view titleKey, std::string_view messageKey) {
+    if (!MenuManager::Exists()) return;
+    const auto menus = MenuManager::Instance();
+    const auto data = New<ErrorConfirmationData>();
+    data->LocalizedTitle = LocUtil::Localize(titleKey);
+    data->LocalizedMessage = LocUtil::Localize(messageKey);
+    data->ShowAcceptButton = true;
+    data->LocalizedAcceptText = LocUtil::Localize("Menu_Okay");
+    menus->OpenMenu<GenericConfirmMenu>(data);
+}
+
+void StoreMenuUtility::ShowPurchasePending() {
+    ShowError("Menu_Shop_IAP_Pending_Title", "Menu_Shop_IAP_Pending_Message");
+}
+
+int StoreMenuUtility::CalculateSaleDiscountPercent(const ISaleCostProvider* saleCostProvider,
+                                                   const StoreItemData* item) {
+    if (!saleCostProvider) {
+        Core::DebugUtil::DevException("[StoreMenuUtility] SaleCostProvider or  is null");
+        return 99;
+    }
+    if (!item) {
+        Core::DebugUtil::DevException("[StoreMenuUtility] StoreItemData is null");
+        return 99;
+    }
+    const double current = CurrentPrice(*item, Director::Get<AccountStore>().Get());
+    const double reference = saleCostProvider->GetCostValue();
+    const double percent = (reference - current) / reference * 100.0;
+    return std::isfinite(percent) ? engine::Saturate<int>(std::trunc(percent)) : 0;
+}
+
+void StoreMenuUtility::OpenOneClickExchange(const std::string& currencyID, int32_t amount,
+                                            const Ref<IResourceAnalyticsContext>&,
+                                            const Delegate<void(const Ref<InventoryTransaction>&)>&) {
+    // TODO(store/ui): StoreSubMenu as a one-click exchange of that amount of the currency.
+    Core::DebugUtil::LogOnce(Format(
+        "[StoreMenuUtility] There is no sub-store yet, so {0} {1} cannot be bought in one click", amount, currencyID));
+}
+
+bool StoreMenuUtility::IsSubMenuShown() {
+    // TODO(store/ui): whether StoreSubMenu is opening, open, closing or backgrounded.
+    return false;
+}
+
+void StoreMenuUtility::CloseSubMenu() {
+    // TODO(store/ui): close StoreSubMenu.
+}
+
+void StoreMenuUtility::OpenStoreAt(const std::string& groupID) {
+    // TODO(store/ui): open StoreMenu at that group and scroll to it.
+    Core::DebugUtil::LogOnce(
+        Concat("[StoreMenuUtility] There is no store menu yet, so the group ", groupID, " cannot be shown"));
+}
+
+void StoreMenuUtility::RefreshStoreMenuIfOnTop() {
+    // TODO(store/ui): reopen StoreMenu with its record when it is on top of the stack.
+}

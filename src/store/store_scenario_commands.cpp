@@ -1,0 +1,35 @@
+#include "engine/host/scenario_command.h"
+#include "network/rpc/service.h"
+#include "store/purchases/account_store.h"
+#include "store/store_menu_utility.h"
+
+namespace {
+
+/// Presses the purchase button of a store item, as every store surface does, once the store is live.
+class BuyCommand : public engine::ScenarioCommand {
+    bool Step(engine::Scenario&) override {
+        const Ref<AccountStore> store = Director::Get<AccountStore>();
+        if (!store || !store->IsAvailable()) return Waiting("the store has no records yet");
+        const Ref<RPC::Service> service = RPC::Service::Instance();
+        if (!service || !service->IsSessionActive()) return Waiting("there is no session");
+        if (store->IsPurchaseInProgress()) return Waiting("another purchase is under way");
+        Ref<StoreItemData> item;
+        if (!store->TryGetStoreItem(Argument(0), item))
+            throw engine::InvalidOperationException("There is no store item " + Argument(0));
+        StoreMenuUtility::HandlePurchaseButtonClick(item, nullptr);
+        return true;
+    }
+};
+
+/// Waits until no purchase is under way.
+class WaitPurchaseCommand : public engine::ScenarioCommand {
+    bool Step(engine::Scenario&) override {
+        const Ref<AccountStore> store = Director::Get<AccountStore>();
+        return store && !store->IsPurchaseInProgress() ? true : Waiting("a purchase is under way");
+    }
+};
+
+} // namespace
+
+QUOR_SCENARIO_COMMAND(BuyCommand, "buy STORE_ITEM");
+QUOR_SCENARIO_COMMAND(WaitPurchaseCommand, "wait-purchase");
