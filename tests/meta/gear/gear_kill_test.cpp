@@ -94,9 +94,8 @@ private:
         for (const auto& [id, count] : QuorAccount::Inventory()->Counts()) items.Set(id, count);
         Json pieces = Json::Array();
         for (const Ref<GearInstance>& piece : QuorAccount::Gear()->GetGearInstances()) {
-            pieces.Append(Json::Object({{"id", piece->InstanceID()},
-                                        {"level", piece->Level()},
-                                        {"slot", piece->EquippedSlotID()}}));
+            pieces.Append(Json::Object(
+                {{"id", piece->InstanceID()}, {"level", piece->Level()}, {"slot", piece->EquippedSlotID()}}));
         }
         std::ofstream(m_Folder / "report.json") << Json::Object({{"id", record->AccountID()},
                                                                  {"password", record->Password()},
@@ -154,8 +153,7 @@ protected:
             const Json* held = items.Find(id);
             EXPECT_EQ(held ? held->AsInt64() : 0, count.AsInt64()) << "of " << id << " on the server and the device";
         }
-        EXPECT_EQ(report.At("pieces"),
-                  Json::Parse(Format(R"([{{"id": 1, "level": {0}, "slot": "Weapon"}}])", level)));
+        EXPECT_EQ(report.At("pieces"), Json::Parse(Format(R"([{{"id": 1, "level": {0}, "slot": "Weapon"}}])", level)));
     }
 
     void* m_SharedMemory = mmap(nullptr, sizeof(Trial), PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS, -1, 0);
