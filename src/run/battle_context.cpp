@@ -68,7 +68,8 @@ Ref<Loadout> Loadout::Create(Type type) {
 
 void Loadout::EnsureWeaponEquipped() {
     const std::string* weapon = FindValue(m_Gear, WeaponID);
-    if (weapon && (GearDB::Contains(*weapon) || GearUpgradeDB::Contains(*weapon))) return;
+    // The default weapon is always a gear row: the gear table refuses to load without it.
+    if (weapon && (*weapon == DEFAULT_WPN_ID || GearDB::Contains(*weapon) || GearUpgradeDB::Contains(*weapon))) return;
     engine::Log::Error("Loadout.EnsureWeaponEquipped() Loadout doesn't have a weapon equipped");
     EquipDefaultWeapon();
 }

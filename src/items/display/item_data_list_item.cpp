@@ -10,6 +10,7 @@
 #include "fx/filters/ui_graphic_filter_controller.h"
 #include "items/keys/currency_data.h"
 #include "items/keys/material_data.h"
+#include "meta/gear/gear_data.h"
 #include "ui/buttons/uber_button.h"
 
 QUOR_REGISTER(ItemDataListItem) {
@@ -22,7 +23,7 @@ namespace {
 enum class Position { Gear, Talent, TalentCurrency, OutfitMaterial, Currency, Material, Other };
 
 Position PositionOf(const Ref<ItemData>& item) {
-    // TODO(meta/gear): gear takes Position::Gear.
+    if (Cast<GearData>(item)) return Position::Gear;
     // TODO(meta/talents): a talent takes Position::Talent.
     if (Cast<CurrencyData>(item)) {
         return item->ID() == CurrencyData::TalentID ? Position::TalentCurrency : Position::Currency;
@@ -74,9 +75,11 @@ void ItemDataListItem::ShowImages() {
 }
 
 void ItemDataListItem::ShowRarity() {
-    // TODO(meta/gear): gear takes the filter of its rarity, whatever the default is.
-    const std::string& filter =
-        m_DefaultGraphicsFilter.empty() ? m_ItemData->PrimaryGraphicFilter() : m_DefaultGraphicsFilter;
+    const Ref<GearData> gear = Cast<GearData>(m_ItemData);
+    const Ref<GearRarityData> rarity = gear ? gear->Rarity() : nullptr;
+    const std::string& filter = rarity                            ? rarity->GraphicFilterID()
+                                : m_DefaultGraphicsFilter.empty() ? m_ItemData->PrimaryGraphicFilter()
+                                                                  : m_DefaultGraphicsFilter;
     for (const auto& controller : m_RarityGraphics) controller->ChangeFilter(filter);
 }
 

@@ -19,6 +19,7 @@
 #include "items/keys/key_catalog.h"
 #include "items/rewards/currency_sequence_menu.h"
 #include "items/sets/item_set.h"
+#include "meta/gear/gear_data.h"
 #include "network/network_overlays.h"
 #include "store/ads/ad_button_toggle_widget.h"
 #include "store/purchases/store_service.h"
@@ -281,8 +282,10 @@ void RewardSequenceMenu::SetItem(SequenceInfo& step, const std::vector<Reward>& 
         if (const auto music = Director::Get<MusicManager>()) music->PlayOneShot(m_StoreChestSFXName);
         // TODO(meta/gear): the rarity effects of a gear row (rays and the loop of its rarity).
     }
-    // TODO(meta/gear): the localised rarity of a gear row or gear kit; other items show no type.
-    SetShown(m_ItemTypeText, false);
+    Ref<GearRarityData> rarity;
+    if (const Ref<IGearWithRarity> gear = Cast<IGearWithRarity>(item)) rarity = gear->Rarity();
+    SetShown(m_ItemTypeText, static_cast<bool>(rarity));
+    if (rarity && m_ItemTypeText) m_ItemTypeText->SetText(rarity->LocalizedName());
     const Ref<SOGraphicFilter> filter = ItemData::GetPrimaryOrDefaultGraphicFilter(id);
     for (const Ref<UIGraphicFilterController>& graphic : m_RarityGraphics) {
         if (graphic) graphic->ChangeFilter(filter);

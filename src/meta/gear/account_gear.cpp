@@ -541,11 +541,8 @@ void AccountGear::OnInventoryUpdated(const Ref<InventoryTransaction>& transactio
         std::vector<std::string>& list = upgrades[upgrade->GearDataID()];
         for (int32_t copy = 0; copy < delta; ++copy) list.push_back(id);
     }
-    for (auto entry = upgrades.begin(); entry != upgrades.end(); ++entry) {
-        std::ranges::stable_sort(entry.value(), [](const std::string& x, const std::string& y) {
-            return AccountGearData::CompareGearUpgradeData(x, y) < 0;
-        });
-    }
+    for (auto entry = upgrades.begin(); entry != upgrades.end(); ++entry)
+        AccountGearData::SortHighestFirst(entry.value());
     for (const auto& [id, delta] : transaction->Delta) {
         if (delta <= 0 || !GearDB::Contains(id)) continue;
         std::vector<std::string>* list = FindValue(upgrades, id);

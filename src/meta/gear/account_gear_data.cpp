@@ -24,12 +24,6 @@ int LevelOf(std::string_view upgradeID) {
     return upgrade ? upgrade->Level() : 1;
 }
 
-void SortHighestFirst(std::vector<std::string>& upgrades) {
-    std::ranges::stable_sort(upgrades, [](const std::string& x, const std::string& y) {
-        return AccountGearData::CompareGearUpgradeData(x, y) < 0;
-    });
-}
-
 /// The held upgrade items of each gear that no piece has taken, highest first.
 UpgradeLists RemainingUpgrades(const Inventory& upgradeCounts) {
     UpgradeLists lists;
@@ -38,11 +32,16 @@ UpgradeLists RemainingUpgrades(const Inventory& upgradeCounts) {
         std::vector<std::string>& list = lists[upgrade->GearDataID()];
         for (int32_t copy = 0; copy < count; ++copy) list.push_back(id);
     }
-    for (auto entry = lists.begin(); entry != lists.end(); ++entry) SortHighestFirst(entry.value());
+    for (auto entry = lists.begin(); entry != lists.end(); ++entry) AccountGearData::SortHighestFirst(entry.value());
     return lists;
 }
 
 } // namespace
+
+void AccountGearData::SortHighestFirst(std::vector<std::string>& upgrades) {
+    std::ranges::stable_sort(
+        upgrades, [](const std::string& x, const std::string& y) { return CompareGearUpgradeData(x, y) < 0; });
+}
 
 int AccountGearData::CompareGearUpgradeData(std::string_view x, std::string_view y) {
     const int levelX = LevelOf(x);

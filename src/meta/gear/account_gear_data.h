@@ -40,6 +40,8 @@ public:
 
     /// Highest level first.
     static int CompareGearUpgradeData(std::string_view x, std::string_view y);
+    /// Sorts upgrade item IDs with `CompareGearUpgradeData`, keeping the order of equal levels.
+    static void SortHighestFirst(std::vector<std::string>& upgrades);
 
 private:
     int32_t m_LastInstanceID = 0;

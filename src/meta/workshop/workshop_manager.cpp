@@ -20,6 +20,7 @@
 #include "liveops/breadcrumbs/breadcrumb.h"
 #include "liveops/breadcrumbs/breadcrumb_utility.h"
 #include "liveops/features/feature_manager.h"
+#include "meta/gear/gear_data.h"
 #include "meta/workshop/workshop_data.h"
 #include "meta/workshop/workshop_menu.h"
 #include "meta/workshop/workshop_message.h"
@@ -156,9 +157,10 @@ float WorkshopManager::GetCurrentCycleProgressPercent() const {
 
 std::optional<std::string> WorkshopManager::GetRewardType() const {
     if (!m_WorkshopInfo) return std::nullopt;
-    // TODO(meta/gear): the GearSlot name of the gear row reward_id + "_C", the group's common gear.
-    Core::DebugUtil::LogOnce("[WorkshopManager] Gear rows are not there yet, so a reward has no gear type");
-    return std::nullopt;
+    // A reward names a gear family; its common member has the family's ID and "_C".
+    const Ref<GearData> gear = GearDB::GetOrDefault(m_WorkshopInfo->reward_id + "_C");
+    if (!gear) return std::nullopt;
+    return engine::EnumName(gear->Slot());
 }
 
 Ref<Breadcrumb> WorkshopManager::GetBreadcrumb() {

@@ -8,6 +8,7 @@
 #include "fx/filters/ui_graphic_filter_controller.h"
 #include "items/keys/item_data.h"
 #include "items/keys/key_catalog.h"
+#include "meta/gear/gear_data.h"
 #include "ui/buttons/uber_button.h"
 #include "ui/menus/menu_manager.h"
 #include "ui/tooltips/tooltip_overlay_menu.h"
@@ -63,7 +64,9 @@ void WidgetItemReward::Setup(const Ref<IWidgetItemData>& data) {
     m_Quantity.SetQuantity(m_Data->Amount);
     m_Quantity.SetActive(true);
     for (const auto& controller : m_RarityGraphics) controller->ChangeFilter(m_Data->GraphicFilter);
-    // TODO(meta/gear): play m_SummaryGlow for gear that is rare, epic or legendary.
+    const Ref<GearData> gear = Cast<GearData>(m_Data->ItemData);
+    const Ref<GearRarityData> rarity = gear ? gear->Rarity() : nullptr;
+    if (rarity && GearRarityData::Rare() && rarity->CompareTo(*GearRarityData::Rare()) >= 0) m_SummaryGlow->Play();
 }
 
 void WidgetItemReward::ShowBackground() {
