@@ -10,8 +10,8 @@
 #include "app/states/game_state_manager.h"
 #include "engine/base/files.h"
 #include "engine/base/format.h"
-#include "engine/text/language_source.h"
 #include "engine/storage/profile.h"
+#include "engine/text/language_source.h"
 #include "liveops/features/feature_manager.h"
 #include "meta/level/account_level_service.h"
 #include "meta/level/account_level_up_menu.h"
@@ -70,7 +70,9 @@ public:
         FeatureManager::Instance();
         EngineTest::Step();
         GameStateManager::RequestState(GameState::MainMenu);
-        Await([] { return GameStateManager::IsStateChangeComplete() && GameStateManager::IsGameState(GameState::MainMenu); });
+        Await([] {
+            return GameStateManager::IsStateChangeComplete() && GameStateManager::IsGameState(GameState::MainMenu);
+        });
         if (workshop) {
             PlayWorkshop(launch);
         } else {
@@ -110,7 +112,8 @@ private:
         const auto workshop = WorkshopManager::Instance();
         if (launch == 0) {
             Await([&] { return workshop->WorkshopInfo() != nullptr; });
-            m_Backend.Control(R"({"newAccountItems": {"Key_Tutorial_Intro": 1, "FtTk_Workshop": 1}, "clockOffset": 400})");
+            m_Backend.Control(
+                R"({"newAccountItems": {"Key_Tutorial_Intro": 1, "FtTk_Workshop": 1}, "clockOffset": 400})");
             workshop->GetServerInfo();
             Await([&] { return !workshop->WorkshopInfo()->current_item_ids.empty(); });
             m_Trial.IronBefore = QuorAccount::Inventory()->GetKeyQuantity("Material_Iron");
