@@ -20,6 +20,7 @@
 #include "liveops/breadcrumbs/breadcrumb.h"
 #include "liveops/breadcrumbs/breadcrumb_utility.h"
 #include "liveops/features/feature_manager.h"
+#include "meta/gear/gear_data.h"
 #include "meta/workshop/workshop_data.h"
 #include "meta/workshop/workshop_menu.h"
 #include "meta/workshop/workshop_message.h"
@@ -60,7 +61,7 @@ void WorkshopManager::OnCreate() {
     Chrono::Register(Ref<IUpdatable>(this));
     GetServerInfo();
     GetGearProbability();
-    MenuManager::Instance()->TryGetMenu(m_WorkshopMenu);
+    if (MenuManager::Exists()) MenuManager::Instance()->TryGetMenu(m_WorkshopMenu);
     FeatureMessage::RegisterAction(FeatureMessage::Type::ChangeFeatureStatus,
                                    Bind(this, &WorkshopManager::OnChangeFeatureStatus));
 }
@@ -155,10 +156,9 @@ float WorkshopManager::GetCurrentCycleProgressPercent() const {
 }
 
 std::optional<std::string> WorkshopManager::GetRewardType() const {
-    if (!m_WorkshopInfo) return std::nullopt;
-    // TODO(meta/gear): the GearSlot name of the gear row reward_id + "_C", the group's common gear.
-    Core::DebugUtil::LogOnce("[WorkshopManager] Gear rows are not there yet, so a reward has no gear type");
-    return std::nullopt;
+    Ref<GearData> gear;
+    if (!m_WorkshopInfo || !GearDB::TryGet(m_WorkshopInfo->reward_id + "_C", gear)) return std::nullopt;
+    return std::string(EnumName(gear->Slot()));
 }
 
 Ref<Breadcrumb> WorkshopManager::GetBreadcrumb() {
