@@ -20,8 +20,8 @@ QUOR_REGISTER(AccountLevelUpMenu) {
                 m_ItemExample, m_ItemParent, m_ConfirmButton, m_ExperienceBar);
 }
 
-Event<int>& AccountLevelUpMenu::OnLevelUpSequenceShown() {
-    static auto* shown = new Event<int>();
+AccountLevelUpMenu::OnShownDelegate& AccountLevelUpMenu::OnLevelUpSequenceShown() {
+    static auto* shown = new OnShownDelegate();
     return *shown;
 }
 

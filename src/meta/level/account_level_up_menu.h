@@ -33,8 +33,10 @@ class AccountLevelUpMenu : public FullscreenMenuT<AccountLevelUpMenuData>, publi
     QUOR_TYPE(AccountLevelUpMenu);
 
 public:
+    using OnShownDelegate = Event<int>;
+
     /// Raised with the previous level index of each step, once it has been counted as seen.
-    static Event<int>& OnLevelUpSequenceShown();
+    static OnShownDelegate& OnLevelUpSequenceShown();
 
     void AddControllers(std::vector<Ref<RizevController>>& controllers) override;
     void OnDequeued() override;

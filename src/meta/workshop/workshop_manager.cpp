@@ -41,14 +41,14 @@ std::string Tagged(std::string_view text) {
     return Concat("[WorkshopManager] ", text);
 }
 
-bool WarnIfLocked(std::string_view operation) {
+bool WarnIfLocked(std::string_view warning) {
     if (WorkshopManager::IsFeatureUnlocked()) return false;
-    engine::Log::Warning(Tagged(operation));
+    engine::Log::Warning(warning);
     return true;
 }
 
-void LogError(std::string_view what, RPC::ErrorType error, int code) {
-    engine::Log::Error(Tagged(Format("{0}: {1}, code {2}", what, error, code)));
+void LogError(std::string_view format, RPC::ErrorType error, int code) {
+    engine::Log::Error(Format(format, error, code));
 }
 
 } // namespace
@@ -61,7 +61,7 @@ void WorkshopManager::OnCreate() {
     Chrono::Register(Ref<IUpdatable>(this));
     GetServerInfo();
     GetGearProbability();
-    MenuManager::Instance()->TryGetMenu(m_WorkshopMenu);
+    if (MenuManager::Exists()) MenuManager::Instance()->TryGetMenu(m_WorkshopMenu);
     FeatureMessage::RegisterAction(FeatureMessage::Type::ChangeFeatureStatus,
                                    Bind(this, &WorkshopManager::OnChangeFeatureStatus));
 }
@@ -73,13 +73,13 @@ void WorkshopManager::OnDestroy() {
 }
 
 void WorkshopManager::GetServerInfo() {
-    if (WarnIfLocked("GetServerInfo: Feature is locked")) return;
+    if (WarnIfLocked("[WorkshopManager] GetServerInfo: Feature is locked")) return;
     New<GetWorkshopInfoRequest>()->RequestResponse<WorkshopResponse>(
         Bind(this, &WorkshopManager::OnGetWorkshopInfoComplete), Bind(this, &WorkshopManager::OnGetWorkshopInfoError));
 }
 
 void WorkshopManager::GetGearProbability() {
-    if (WarnIfLocked("GetGearProbability: Feature is locked")) return;
+    if (WarnIfLocked("[WorkshopManager] GetGearProbability: Feature is locked")) return;
     New<WorkshopProbabilityRequest>()->RequestResponse<WorkshopGearProbability>(
         Bind(this, &WorkshopManager::OnWorkshopProbabilityComplete),
         Bind(this, &WorkshopManager::OnWorkshopProbabilityError));
@@ -92,20 +92,20 @@ void WorkshopManager::CheckForStaleProbabilityInfo() {
 }
 
 void WorkshopManager::ClaimRewards() {
-    if (WarnIfLocked("ClaimRewards: Feature is locked. How did you get here?")) return;
+    if (WarnIfLocked("[WorkshopManager] ClaimRewards: Feature is locked. How did you get here?")) return;
     New<ClaimWorkshopRewardsRequest>()->RequestResponseWithOverlay<WorkshopClaimResponse>(
         Bind(this, &WorkshopManager::OnClaimWorkshopRewardsComplete),
         Bind(this, &WorkshopManager::OnClaimWorkshopRewardsError));
 }
 
 void WorkshopManager::SetCycleCheat(int cycle) {
-    if (WarnIfLocked("SetCycleCheat: Feature is locked")) return;
+    if (WarnIfLocked("[WorkshopManager] SetCycleCheat: Feature is locked")) return;
     New<SetWorkshopCycleRequest>(cycle)->RequestResponse<WorkshopResponse>(
         Bind(this, &WorkshopManager::OnSetCycleCheatComplete), Bind(this, &WorkshopManager::OnSetCycleCheatError));
 }
 
 void WorkshopManager::SetRewardIDCheat(const std::string& rewardID, int rewardAmount) {
-    if (WarnIfLocked("SetRewardIDCheat: Feature is locked")) return;
+    if (WarnIfLocked("[WorkshopManager] SetRewardIDCheat: Feature is locked")) return;
     New<SetWorkshopRewardRequest>(rewardID, rewardAmount)
         ->RequestResponse<WorkshopResponse>(Bind(this, &WorkshopManager::OnSetRewardIDCheatComplete),
                                             Bind(this, &WorkshopManager::OnSetRewardIDCheatError));
@@ -156,11 +156,9 @@ float WorkshopManager::GetCurrentCycleProgressPercent() const {
 }
 
 std::optional<std::string> WorkshopManager::GetRewardType() const {
-    if (!m_WorkshopInfo) return std::nullopt;
-    // A reward names a gear family; its common member has the family's ID and "_C".
-    const Ref<GearData> gear = GearDB::GetOrDefault(m_WorkshopInfo->reward_id + "_C");
-    if (!gear) return std::nullopt;
-    return engine::EnumName(gear->Slot());
+    Ref<GearData> gear;
+    if (!m_WorkshopInfo || !GearDB::TryGet(m_WorkshopInfo->reward_id + "_C", gear)) return std::nullopt;
+    return std::string(EnumName(gear->Slot()));
 }
 
 Ref<Breadcrumb> WorkshopManager::GetBreadcrumb() {
@@ -287,24 +285,24 @@ bool WorkshopManager::OnSetRewardIDCheatComplete(const Ref<WorkshopResponse>& re
 }
 
 void WorkshopManager::OnGetWorkshopInfoError(RPC::ErrorType error, int code) {
-    LogError("Error getting Workshop info", error, code);
+    LogError("[WorkshopManager] Error getting Workshop info: {0}, code {1}", error, code);
     if (m_CompletionStarted) ScheduleRetry();
 }
 
 void WorkshopManager::OnWorkshopProbabilityError(RPC::ErrorType error, int code) {
-    LogError("Error getting Workshop probability", error, code);
+    LogError("[WorkshopManager] Error getting Workshop probability: {0}, code {1}", error, code);
 }
 
 void WorkshopManager::OnClaimWorkshopRewardsError(RPC::ErrorType error, int code) {
-    LogError("Error claiming Workshop rewards", error, code);
+    LogError("[WorkshopManager] Error claiming Workshop rewards: {0}, code {1}", error, code);
 }
 
 void WorkshopManager::OnSetCycleCheatError(RPC::ErrorType error, int code) {
-    LogError("Error setting Workshop cycle cheat", error, code);
+    LogError("[WorkshopManager] Error setting Workshop cycle cheat: {0}, code {1}", error, code);
 }
 
 void WorkshopManager::OnSetRewardIDCheatError(RPC::ErrorType error, int code) {
-    LogError("Error setting reward ID cheat", error, code);
+    LogError("[WorkshopManager] Error setting reward ID cheat: {0}, code {1}", error, code);
 }
 
 void WorkshopManager::OnChangeFeatureStatus(const Ref<FeatureMessageData>& data) {

@@ -8,10 +8,13 @@
 #include "engine/reflect/register.h"
 #include "engine/ui/graphics/image.h"
 #include "engine/ui/graphics/text.h"
+#include "fx/models/model_viewer.h"
 #include "items/keys/item_data.h"
 #include "items/keys/key_catalog.h"
+#include "meta/gear/gear_data.h"
 #include "meta/workshop/workshop_data.h"
 #include "meta/workshop/workshop_manager.h"
+#include "meta/workshop/workshop_model_viewer_context.h"
 #include "meta/workshop/workshop_widgets.h"
 #include "network/commands/workshop_commands.h"
 #include "ui/animation/rizev_context.h"
@@ -195,12 +198,19 @@ Routine WorkshopMenu::CompleteSequence() {
 }
 
 void WorkshopMenu::PushModelContext() {
-    // TODO(meta/gear): push a WorkshopModelViewerContext of the gear row reward_id + "_C", m_ModelViewerImage and
-    // m_DefaultStatusStageName to the model viewer, with OnModelLoaded as its completion.
-    Core::DebugUtil::LogOnce("[WorkshopMenu] Gear rows are not there yet, so the workshop shows no model");
+    const Ref<WorkshopInfo>& info = HeldInfo();
+    Ref<GearData> gear;
+    // A group without a common gear row, or one whose row names no workshop model, has no model to show.
+    if (!info || !GearDB::TryGet(info->reward_id + "_C", gear) || gear->ModelViewerWorkshopAssetName().empty()) return;
+    PopModelContext();
+    m_ModelViewerContext = New<WorkshopModelViewerContext>(gear, m_ModelViewerImage, m_DefaultStatusStageName, this);
+    Director::GetOrCreate<ModelViewer>()->Push(m_ModelViewerContext, Bind(this, &WorkshopMenu::OnModelLoaded));
 }
 
-void WorkshopMenu::PopModelContext() {}
+void WorkshopMenu::PopModelContext() {
+    if (!m_ModelViewerContext) return;
+    Director::GetOrCreate<ModelViewer>()->Pop(std::exchange(m_ModelViewerContext, nullptr));
+}
 
 void WorkshopMenu::OnModelLoaded() {
     if (m_ModelViewerImage) m_ModelViewerImage->GetSceneObject()->SetActive(true);

@@ -18,6 +18,7 @@ struct WorkshopInfo;
 class UberButton;
 class WorkshopProbabilityWidget;
 class WorkshopRewardItem;
+class WorkshopModelViewerContext;
 class WorkshopStatusCard;
 
 /// The popup of the workshop: the countdown of the current cycle and its bar, a card per status, the item the cycle
@@ -41,6 +42,7 @@ public:
     const Ref<WorkshopProbabilityWidget>& GearSelectionInfoPopup() const { return m_GearSelectionInfoPopup; }
     const Ref<WorkshopStatusCard>& ActiveTooltip() const { return m_ActiveTooltip; }
     void SetActiveTooltip(const Ref<WorkshopStatusCard>& card) { m_ActiveTooltip = card; }
+    void SetAnimator(const Ref<engine::Animator>& animator) { m_ModelViewerAnimator = animator; }
 
     /// The values that analytics and challenges read.
     int Set() const;
@@ -67,7 +69,6 @@ private:
     void PushModelContext();
     void PopModelContext();
     void OnModelLoaded();
-    void SetAnimator(const Ref<engine::Animator>& animator) { m_ModelViewerAnimator = animator; }
 
     void OnClaimButton();
     void OnHowToButton();
@@ -99,4 +100,5 @@ private:
     std::vector<Ref<WorkshopStatusCard>> m_WorkshopStatusCardList;
     TimerTextHelper m_CycleTimerTextHelper;
     Ref<WorkshopStatusCard> m_ActiveTooltip;
+    Ref<WorkshopModelViewerContext> m_ModelViewerContext;
 };

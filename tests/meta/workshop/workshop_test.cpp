@@ -78,11 +78,11 @@ protected:
 
     /// What the server says from now on.
     void Serve(std::string_view statuses, int64_t secondsLeft, std::string_view items = "{}", int level = 1,
-               int cycle = 1) {
+               int cycle = 1, std::string_view reward = "Iron") {
         std::lock_guard lock(m_Mutex);
-        m_Info = Format(R"({{"reward_id":"Iron","status_list":{0},"current_cycle":{1},"next_item_ts":{2},)"
+        m_Info = Format(R"({{"reward_id":"{5}","status_list":{0},"current_cycle":{1},"next_item_ts":{2},)"
                         R"("next_item_id":"Material_Iron","current_item_ids":{3},"level":{4}}})",
-                        statuses, cycle, Chrono::UtcNowTimestamp() + secondsLeft, items, level);
+                        statuses, cycle, Chrono::UtcNowTimestamp() + secondsLeft, items, level, reward);
     }
     void Fetch() {
         WorkshopManager::Instance()->GetServerInfo();
@@ -123,6 +123,17 @@ TEST_F(WorkshopTest, TheCycleTimeMultipliesTheOtherStatusesTheOnlineOnesAndTheBa
     EXPECT_EQ(WorkshopManager::Instance()->GetCycleTime(), 0);
     EXPECT_EQ(WorkshopManager::Instance()->GetCurrentCycleProgressPercent(), 0);
     EXPECT_THAT(TakeErrors(), testing::ElementsAre(testing::HasSubstr("WorkshopLevelData has no row '7' (column ID)")));
+}
+
+TEST_F(WorkshopTest, TheGearTypeIsTheSlotOfTheGroupsCommonGear) {
+    Serve("{}", 600);
+    Fetch();
+    const auto menu = OpenMenu();
+    EXPECT_EQ(menu->GearType(), "na");
+    Serve("{}", 600, "{}", 1, 1, "Rng_Band");
+    Fetch();
+    EXPECT_EQ(menu->GearType(), "Ring");
+    EXPECT_EQ(menu->GearID(), "Rng_Band");
 }
 
 TEST_F(WorkshopTest, CyclesComeInSetsOfSix) {
