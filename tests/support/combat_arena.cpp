@@ -180,6 +180,8 @@ SourceFolder::Files ArenaFiles() {
 std::map<std::string, std::string> ArenaSheets() {
     return {
         {"ToonData", "ID,UnitPrefab,ModelPrefab,Property1\nVessa,Vessa,VessaModel,Ground"},
+        // The weapon that a run's loadout falls back on, so that a run started here wears a known one.
+        {"GearData", "ID,GroupID,Slot,Rarity\nWpn_Pistol_Default,Wpn_Pistol,Weapon,Common"},
         {"MobData",
          "ID,UnitPrefab,ModelPrefab,Property1,Property2,UltimateValue\n"
          "Brute,Mob,BruteModel,Mob,Melee,1\n"

@@ -77,10 +77,16 @@ void AbilityCollectionBehaviour::AddAbility(const Ref<BaseAbilityData>& ability,
                                                  name));
             continue;
         }
-        const Ref<SOAbilityUpgrade> copy = engine::Instantiate(asset);
-        copy->Initialize(*m_Unit, name, resumedRun);
-        m_AbilityInstances.push_back(copy);
+        AddUpgrade(asset, name, resumedRun);
     }
+}
+
+void AbilityCollectionBehaviour::AddUpgrade(const Ref<SOAbilityUpgrade>& asset, const std::string& name,
+                                            bool resumedRun) {
+    if (!asset || !m_Unit) return;
+    const Ref<SOAbilityUpgrade> copy = engine::Instantiate(asset);
+    copy->Initialize(*m_Unit, name, resumedRun);
+    m_AbilityInstances.push_back(copy);
 }
 
 void AbilityCollectionBehaviour::OnAbilityAdded(const Ref<AbilityData>& ability) {

@@ -37,6 +37,8 @@ public:
     void AddAbilityAndStats(const Ref<BaseAbilityData>& ability, bool resumedRun);
     /// Its upgrades alone. An upgrade that is not loaded is a developer error, and only it is left out.
     void AddAbility(const Ref<BaseAbilityData>& ability, bool resumedRun);
+    /// A copy of one loaded upgrade, initialised on the unit under the upgrade's name.
+    void AddUpgrade(const Ref<SOAbilityUpgrade>& asset, const std::string& name, bool resumedRun);
     const std::vector<Ref<SOAbilityUpgrade>>& Instances() const { return m_AbilityInstances; }
 
     void OnModifyHit(HitInstance& hit) override;

@@ -12,6 +12,7 @@
 #include "core/services/director.h"
 #include "core/util/vector_util.h"
 #include "engine/base/exception.h"
+#include "engine/base/sort.h"
 #include "engine/reflect/register.h"
 #include "engine/scene/scene_object.h"
 #include "engine/scene/time.h"
@@ -147,7 +148,7 @@ void Projectile2::Setup(const Ref<Projectile2>& source, const ProjectileContext&
         giver->GetSharedComponents(*sources);
         for (const Ref<IProjectileTriggerSource>& triggerSource : *sources)
             triggerSource->AddTriggers(*this, m_AddedTriggers);
-        std::stable_sort(m_AddedTriggers.begin(), m_AddedTriggers.end(), [](const auto& a, const auto& b) {
+        InsertionSort(m_AddedTriggers, [](const auto& a, const auto& b) {
             return a.first->TriggerPriority() < b.first->TriggerPriority();
         });
         ListPool<Ref<IProjectileSpawned>>::Lease listeners;
@@ -239,8 +240,7 @@ void Projectile2::OnStop(bool kill) {
     if (const Ref<BlobShadowBehaviour> blob = GetComponent<BlobShadowBehaviour>(); blob && blob->Shadow())
         blob->Shadow()->GetSceneObject()->SetActive(false);
     ForEachTrigger([this](const TriggerEntry& entry) { entry.Stop(*this); });
-    for (const IProjectileTriggerSource::Entry& added : m_AddedTriggers) added.second.DestroyInstance();
-    m_AddedTriggers.clear();
+    ReleaseAddedTriggers();
     m_Context.HitContext.DisposeStats();
     m_Destroyed = true;
     GetSceneObject()->SetActive(false);
@@ -250,8 +250,19 @@ void Projectile2::OnDestroy() {
     Destroy(m_ShapeInstance);
     Destroy(m_MotionInstance);
     for (const Ref<ProjectileMotionMutator>& mutator : m_MutatorInstances) Destroy(mutator);
-    for (const IProjectileTriggerSource::Entry& added : m_AddedTriggers) added.second.DestroyInstance();
+    ReleaseAddedTriggers();
     for (const TriggerEntry& own : m_TriggerInstances) own.DestroyInstance();
+}
+
+void Projectile2::ReleaseAddedTriggers() {
+    for (IProjectileTriggerSource::Entry& added : m_AddedTriggers) {
+        if (added.first) {
+            added.first->ReleaseTrigger(std::move(added.second));
+        } else {
+            added.second.DestroyInstance();
+        }
+    }
+    m_AddedTriggers.clear();
 }
 
 const Ref<Projectile2>& ProjectileInstance::Projectile() {

@@ -107,6 +107,8 @@ public:
 
 protected:
     void OnDestroy() override;
+    /// Hands the triggers that the giver's sources added back to them.
+    void ReleaseAddedTriggers();
 
 private:
     template <class Visit>

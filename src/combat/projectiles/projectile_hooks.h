@@ -19,6 +19,9 @@ public:
     virtual void AddTriggers(Projectile2& projectile, std::vector<Entry>& list) = 0;
     virtual std::vector<ProjectileTrigger::TriggerForList> GetTriggers() const = 0;
     virtual int GetInstanceID() const = 0;
+    /// Takes back an entry that this source added, once its flight is over. A source that keeps its copies for
+    /// later flights keeps this one; by default it is destroyed.
+    virtual void ReleaseTrigger(ProjectileTrigger::TriggerForList&& entry) { entry.DestroyInstance(); }
 };
 
 /// A component of a giver that hears of every projectile that the giver creates.

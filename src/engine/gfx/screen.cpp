@@ -70,4 +70,10 @@ void Screen::SetDisplaySize(int width, int height) {
     s_Display.Height = height;
 }
 
+void Screen::SetPhoneDisplaySize(int width, int height) {
+    SetDisplaySize(width, height);
+    const DisplayInfo phone;
+    s_Display.Dpi = s_Display.MeasuredDpi = phone.Dpi * static_cast<float>(height) / static_cast<float>(phone.Height);
+}
+
 } // namespace engine

@@ -37,6 +37,9 @@ public:
     /// For the host and for tests.
     static void SetDisplay(const DisplayInfo& display);
     static void SetDisplaySize(int width, int height);
+    /// As a phone of that height reports it: the density of the reference phone scaled by the height, so that what is
+    /// sized in millimetres keeps its share of the screen. The window and a scenario's screen size both use it.
+    static void SetPhoneDisplaySize(int width, int height);
 };
 
 } // namespace engine

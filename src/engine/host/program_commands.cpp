@@ -84,7 +84,7 @@ class ScreenSizeCommand : public ScenarioCommand {
     }
 
     bool Step(Scenario&) override {
-        Screen::SetDisplaySize(ToInt(Number(0)), ToInt(Number(1)));
+        Screen::SetPhoneDisplaySize(ToInt(Number(0)), ToInt(Number(1)));
         return true;
     }
 };

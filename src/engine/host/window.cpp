@@ -159,13 +159,14 @@ void Window::HandleWindowEvent(int kind) {
 
 void Window::MeasureDisplay() {
     const DisplayInfo phone;
-    DisplayInfo display = Screen::Display();
-    SDL_GL_GetDrawableSize(m_Window, &display.Width, &display.Height);
-    if (display.Width < 1 || display.Height < 1) return;
+    int width = 0;
+    int height = 0;
+    SDL_GL_GetDrawableSize(m_Window, &width, &height);
+    if (width < 1 || height < 1) return;
 
     // The window counts as a phone's height whatever its size, so gestures measured in millimetres keep their shape.
-    display.Dpi = display.MeasuredDpi =
-        phone.Dpi * static_cast<float>(display.Height) / static_cast<float>(phone.Height);
+    Screen::SetPhoneDisplaySize(width, height);
+    DisplayInfo display = Screen::Display();
     SDL_DisplayMode mode{};
     SDL_GetCurrentDisplayMode(SDL_GetWindowDisplayIndex(m_Window), &mode);
     display.RefreshRate = mode.refresh_rate > 0 ? mode.refresh_rate : phone.RefreshRate;

@@ -1,5 +1,6 @@
 #include <gmock/gmock.h>
 
+#include "combat/abilities/ability_collection_behaviour.h"
 #include "combat/abilities/affix_passives.h"
 #include "combat/abilities/upgrades/projectile_upgrades.h"
 #include "combat/processes/processor.h"
@@ -101,6 +102,40 @@ TEST_F(ProjectileSourcesTest, TriggerSourcesAddTheirTriggersOncePerFlightThatPas
             entry.second.DestroyInstance();
         }
     }
+}
+
+TEST_F(ProjectileSourcesTest, ATriggerCopyBackFromItsFlightServesTheNextOneAndGoesWithItsUpgrade) {
+    const auto upgrade = Upgrade<SOAbilityProjectileTrigger>(R"(RequireProperties: "None")");
+    ProjectileTrigger::TriggerForList slot;
+    slot.m_Trigger = m_Parts.m_Trigger;
+    test::SetField(*upgrade, "m_Trigger", slot);
+    Ref<AbilityCollectionBehaviour> collection = m_Hero->GetSharedComponent<AbilityCollectionBehaviour>();
+    if (!collection) {
+        collection = Cast<AbilityCollectionBehaviour>(m_Hero->AddSharedComponent(TypeOf<AbilityCollectionBehaviour>()));
+        collection->OnInitializeUnit(*m_Hero);
+    }
+    ASSERT_TRUE(collection);
+    collection->AddUpgrade(upgrade, "Ability", false);
+    const auto copy = Cast<SOAbilityProjectileTrigger>(collection->Instances().back());
+
+    // Added triggers come before the template's own.
+    const auto added = [](const Projectile2& flight) {
+        return flight.GetTriggerCount() > 1 ? flight.GetTriggerInstance(0).m_Trigger : Ref<ProjectileTrigger>();
+    };
+    const Ref<Projectile2> first = Shoot();
+    ASSERT_TRUE(first);
+    const Ref<ProjectileTrigger> trigger = added(*first);
+    ASSERT_TRUE(trigger) << "the upgrade added its copy";
+    first->OnStop(true);
+    EXPECT_TRUE(trigger) << "the copy is kept once its flight is over";
+    const Ref<Projectile2> second = Shoot();
+    ASSERT_TRUE(second);
+    EXPECT_EQ(added(*second), trigger) << "and serves the next flight";
+
+    second->OnStop(true);
+    copy->Terminate();
+    Step();
+    EXPECT_FALSE(trigger) << "the upgrade's end destroys the copies it keeps";
 }
 
 } // namespace

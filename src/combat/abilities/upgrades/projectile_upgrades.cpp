@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <numeric>
+#include <utility>
 
 #include "combat/projectiles/projectile2.h"
 #include "combat/stats/applied_stats.h"
@@ -37,5 +38,19 @@ void SOAbilityProjectileTrigger::AddTriggers(Projectile2& projectile, std::vecto
     if (!m_Trigger.Trigger()) return;
     if (!ProjectileFilter::Passes(m_RequireProperties, projectile.Properties(), m_ProjectileProperties)) return;
     if (ProjectileFilter::HasEntryFrom(list, GetInstanceID())) return;
-    list.emplace_back(this, m_Trigger.Instatiate());
+    if (m_FreeCopies.empty()) {
+        list.emplace_back(this, m_Trigger.Instatiate());
+        return;
+    }
+    list.emplace_back(this, std::move(m_FreeCopies.back()));
+    m_FreeCopies.pop_back();
+}
+
+void SOAbilityProjectileTrigger::ReleaseTrigger(ProjectileTrigger::TriggerForList&& entry) {
+    if (!entry.Trigger()) return;
+    m_FreeCopies.push_back(std::move(entry));
+}
+
+void SOAbilityProjectileTrigger::OnTerminate() {
+    for (const ProjectileTrigger::TriggerForList& copy : std::exchange(m_FreeCopies, {})) copy.DestroyInstance();
 }

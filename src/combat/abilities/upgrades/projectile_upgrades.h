@@ -48,10 +48,16 @@ public:
     void AddTriggers(Projectile2& projectile, std::vector<Entry>& list) override;
     std::vector<ProjectileTrigger::TriggerForList> GetTriggers() const override { return {m_Trigger}; }
     int GetInstanceID() const override { return InstanceId(); }
+    /// Keeps the copy for a later flight, so that a warm unit's shots make no new ones.
+    void ReleaseTrigger(ProjectileTrigger::TriggerForList&& entry) override;
 
 private:
+    void OnTerminate() override;
+
     Operator m_RequireProperties = Operator::All;
     SOProjectileProperties m_ProjectileProperties;
     int m_TriggerPriority = 0;
     ProjectileTrigger::TriggerForList m_Trigger;
+    /// Copies of the trigger back from their flights.
+    std::vector<ProjectileTrigger::TriggerForList> m_FreeCopies;
 };
