@@ -67,8 +67,15 @@ void BattleFrame(benchmark::State& state) {
     RunBattle(state, {.Mobs = static_cast<int>(state.range(0)), .Shots = static_cast<int>(state.range(1))});
 }
 
-/// The same frame on plain structs: each mob steps a three-state machine (rest, chase, strike) against the hero and
-/// ticks two timers that change a number, each shot moves and casts two rays, and each bar is projected to the screen.
+/// What 30 mobs decide in a frame of an 11 x 21 room with the hero in it: targeting, their behaviour and animation
+/// trees, move searches and walks, with no shots but their own.
+void MobAI(benchmark::State& state) {
+    RunBattle(state, {.Mobs = 30, .Shots = 0});
+}
+
+/// The same frame on plain structs: each mob looks for its nearest enemy every ten frames, steps a three-state machine
+/// (rest, chase, strike) against the hero and ticks two timers that change a number, each shot moves and casts two
+/// rays, and each bar is projected to the screen.
 struct PlainMob {
     Vector3 Position;
     int State = 0;
@@ -76,6 +83,8 @@ struct PlainMob {
     float Passive[2] = {0, 0};
     float Damage = 8;
     float Health = 1e6f;
+    int Slice = 0;
+    float Nearest = 0;
 };
 
 struct PlainShot {
@@ -124,6 +133,13 @@ void PlainBattle(benchmark::State& state, int mobs, int shots, int bars) {
         for (size_t i = 0; i < units.size(); ++i) {
             PlainMob& mob = units[i];
             mob.Timer += FrameSeconds;
+            // Targeting: a full look over every unit once every ten frames.
+            if (--mob.Slice <= 0) {
+                mob.Slice = 10;
+                mob.Nearest = engine::SqrMagnitude(hero - mob.Position);
+                for (const PlainMob& other : units)
+                    mob.Nearest = std::min(mob.Nearest, engine::SqrMagnitude(other.Position - mob.Position) + 1e6f);
+            }
             const Vector3 to = hero - mob.Position;
             const float distance = engine::Magnitude(to);
             if (mob.State == 0 && mob.Timer > 0.2f) mob.State = 1, mob.Timer = 0;
@@ -173,6 +189,12 @@ void PlainBattle(benchmark::State& state, int mobs, int shots, int bars) {
     }
 }
 
+/// The mobs' half of the plain frame: each mob also picks the nearest enemy, as a full re-evaluation of targeting
+/// does, once every ten frames.
+void MobAIPeer(benchmark::State& state) {
+    PlainBattle(state, 30, 0, 0);
+}
+
 void ArenaFramePeer(benchmark::State& state) {
     PlainBattle(state, 30, 150, 40);
 }
@@ -186,5 +208,7 @@ void BattleFramePeer(benchmark::State& state) {
 
 BENCHMARK(ArenaFrame)->Name("ArenaFrame/quor")->Unit(benchmark::kMillisecond);
 BENCHMARK(ArenaFramePeer)->Name("ArenaFrame/peer")->Unit(benchmark::kMillisecond);
+BENCHMARK(MobAI)->Name("MobAI/quor")->Unit(benchmark::kMillisecond);
+BENCHMARK(MobAIPeer)->Name("MobAI/peer")->Unit(benchmark::kMillisecond);
 BENCHMARK(BattleFrame)->Name("BattleFrame/quor")->Args({30, 150})->Args({100, 1000})->Unit(benchmark::kMillisecond);
 BENCHMARK(BattleFramePeer)->Name("BattleFrame/peer")->Args({30, 150})->Args({100, 1000})->Unit(benchmark::kMillisecond);
