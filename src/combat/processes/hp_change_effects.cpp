@@ -47,9 +47,10 @@ float TakerMaxHealth(const HitInstance& hit) {
 } // namespace
 
 void SOHitEffectHPChange::Apply(HitInstance& hit) {
+    // The log lines are only worded while they are wanted: a hit is no place to build texts for nobody.
+    const bool logs = QuorDebugOptions::LogsHealth.IsSet();
     if (!hit.HasResult(HitResult::Hit)) {
-        Core::DebugUtil::Log(QuorDebugOptions::LogsHealth, Name(), " SOHitEffectHPChange.Apply() skipped ",
-                             hit.ToString());
+        if (logs) Core::DebugUtil::Log(Name(), " SOHitEffectHPChange.Apply() skipped ", hit.ToString());
         return;
     }
     if (!hit.GiverStats()) {
@@ -64,8 +65,10 @@ void SOHitEffectHPChange::Apply(HitInstance& hit) {
     health.HealthChanged(delta, CanBeFatal(), change, &hit);
     hit.AddResultDeltaHP(change, delta);
     if (!wasDead && health.IsDead()) hit.AddResult(HitResult::DeathBlow);
-    Core::DebugUtil::Log(QuorDebugOptions::LogsHealth, Name(), " SOHitEffectHPChange.Apply() ", engine::ToString(delta),
-                         " -> ", engine::ToString(change), " ", hit.ToString());
+    if (logs) {
+        Core::DebugUtil::Log(Name(), " SOHitEffectHPChange.Apply() ", engine::ToString(delta), " -> ",
+                             engine::ToString(change), " ", hit.ToString());
+    }
 }
 
 int SOHitEffectDamage::Priority() const {

@@ -19,7 +19,7 @@
 #include "engine/scene/transform.h"
 #include "fx/lighting/blob_shadows.h"
 #include "rooms/bounds/room_bounds.h"
-#include "run/chapter_director.h"
+#include "rooms/current_room.h"
 
 QUOR_FLAG_ENUM(Projectile2::SubProjectileType, Original, OriginalCopy, Sub);
 
@@ -117,9 +117,8 @@ void Projectile2::OnPlay(const Ref<Object>&) {
     m_FirstFrame = true;
     m_Destroyed = false;
     m_LifeTime = 0;
-    if (Ref<ChapterDirector> chapter; Director::TryGet(chapter)) {
-        if (const Ref<RoomBounds> bounds = chapter->Bounds()) m_Bounds = bounds->ProjectileBounds();
-    }
+    // The run's room, or without a run the room that was built last.
+    if (const Ref<RoomBounds> bounds = Rooms::CurrentRoom::Bounds()) m_Bounds = bounds->ProjectileBounds();
     if (const Ref<BlobShadowBehaviour> blob = GetComponent<BlobShadowBehaviour>(); blob && blob->Shadow())
         blob->Shadow()->GetSceneObject()->SetActive(true);
 }

@@ -260,8 +260,8 @@ bool UnitQuery::Filter(const Ref<CombatUnit>& unitRef) {
     if (!unitRef) return false;
     CombatUnit& unit = *unitRef;
     const int id = unit.GetID();
-    if (m_IgnoreIDs.contains(id)) return false;
-    if (!m_AllowedIDs.empty() && !m_AllowedIDs.contains(id)) return false;
+    if (IsIgnored(id)) return false;
+    if (!m_AllowedIDs.empty() && std::ranges::find(m_AllowedIDs, id) == m_AllowedIDs.end()) return false;
     if ((m_Mask & CHANCE) && engine::Random::Value() > m_Chance) return false;
     if ((m_Mask & DEAD) && IsAlive(unit) == m_Dead) return false;
     if (m_Mask & TARGETABLE) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <unordered_set>
@@ -51,9 +52,13 @@ public:
     /// Leaves only the alive filter on.
     void Clear();
     void SetCollisionType(CollisionType type) { m_CollisionType = type; }
-    void AddIgnoreID(int unitID) { m_IgnoreIDs.insert(unitID); }
+    void AddIgnoreID(int unitID) {
+        if (!IsIgnored(unitID)) m_IgnoreIDs.push_back(unitID);
+    }
     /// Once one id is allowed, no other passes.
-    void AddAllowedID(int unitID) { m_AllowedIDs.insert(unitID); }
+    void AddAllowedID(int unitID) {
+        if (std::ranges::find(m_AllowedIDs, unitID) == m_AllowedIDs.end()) m_AllowedIDs.push_back(unitID);
+    }
     /// A unit in its death sequence counts as alive with `intoDeathIsAlive`.
     void SetAlive(bool alive, bool intoDeathIsAlive);
     void SetTargetable(bool targetable);
@@ -108,6 +113,7 @@ public:
 
 private:
     bool IsAlive(CombatUnit& unit) const;
+    bool IsIgnored(int unitID) const { return std::ranges::find(m_IgnoreIDs, unitID) != m_IgnoreIDs.end(); }
     bool InSight(const CombatUnit& unit, float radius) const;
 
     int32_t m_Mask = 0;
@@ -115,8 +121,9 @@ private:
     const UnitList& m_Units;
     UnitList m_Result;
     std::vector<std::pair<float, Ref<CombatUnit>>> m_SortedResult;
-    std::unordered_set<int> m_IgnoreIDs;
-    std::unordered_set<int> m_AllowedIDs;
+    /// A few ids at most; lists that keep their room between queries, so that a query allocates nothing.
+    std::vector<int> m_IgnoreIDs;
+    std::vector<int> m_AllowedIDs;
     bool m_Dead = false;
     bool m_IntoDeathIsAlive = false;
     bool m_Targetable = false;

@@ -1,5 +1,7 @@
 #include "combat/stats/applied_stats.h"
 
+#include <algorithm>
+
 #include "combat/stats/so_stat.h"
 #include "engine/base/exception.h"
 #include "engine/base/format.h"
@@ -70,13 +72,22 @@ void AppliedStats::Initialize(const AppliedStats& copyStats) {
         m_HasTables = true;
     }
     m_ID = copyStats.m_ID;
-    for (const auto& [key, index] : copyStats.m_Dict) m_Dict.emplace(key, index);
+    // A pooled copy that last held stats of the same names takes its old index of them back: a shot copies its
+    // shooter's stats at every flight, and building the index anew would allocate each time.
+    if (std::ranges::equal(m_SpareDict, copyStats.m_Dict)) {
+        std::swap(m_Dict, m_SpareDict);
+    } else {
+        for (const auto& [key, index] : copyStats.m_Dict) m_Dict.emplace(key, index);
+    }
     m_Values.insert(m_Values.end(), copyStats.m_Values.begin(), copyStats.m_Values.end());
     for (size_t i = 0; i < copyStats.m_Mods.size(); ++i) AddMod(static_cast<int>(i), copyStats.m_Mods[i].get());
 }
 
 void AppliedStats::Clear() {
-    m_Dict.clear();
+    if (!m_Dict.empty()) {
+        std::swap(m_Dict, m_SpareDict);
+        m_Dict.clear();
+    }
     m_Values.clear();
     for (const std::unique_ptr<AppliedStatModSet>& mods : m_Mods) {
         if (mods) mods->Clear();

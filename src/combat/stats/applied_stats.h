@@ -131,6 +131,8 @@ private:
 
     /// Key text to index; indices count up in the order the stats were added.
     OrderedMap<std::string, int> m_Dict;
+    /// The index of the last use, kept by `Clear` for a copy of the same names.
+    OrderedMap<std::string, int> m_SpareDict;
     std::vector<TunableValueRT> m_Values;
     /// May be longer than the stats: slots past `Count` are leftovers of an earlier use, kept to be refilled.
     std::vector<std::unique_ptr<AppliedStatModSet>> m_Mods;

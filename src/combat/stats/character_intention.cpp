@@ -33,7 +33,9 @@ void CharacterIntention::LogIntention(std::string_view what) const {
 
 void CharacterIntention::LockIntention(int handle, LockPriority priority) {
     m_LockIntention.Add(handle, priority);
-    LogIntention(Concat(".LockIntention() ", engine::EnumName(priority)));
+    // The texts of these lines are made only while they are logged: locks and refusals come many times a frame.
+    if (QuorDebugOptions::LogsCharacterIntention.IsSet())
+        LogIntention(Concat(".LockIntention() ", engine::EnumName(priority)));
     ClearIntention(m_LockIntention.GetPriority());
 }
 
@@ -45,8 +47,10 @@ void CharacterIntention::UnlockIntention(int handle) {
 Ref<CombatActionParams> CharacterIntention::RequestAction(const Ref<SOCombatAction>& action,
                                                           LockPriority actionPriority) {
     if (!AllowAction(actionPriority)) {
-        LogIntention(Concat(".SendParams() Intention locked ", action ? action->Name() : "null", " with priority ",
-                            engine::EnumName(actionPriority)));
+        if (QuorDebugOptions::LogsCharacterIntention.IsSet()) {
+            LogIntention(Concat(".SendParams() Intention locked ", action ? action->Name() : "null", " with priority ",
+                                engine::EnumName(actionPriority)));
+        }
         return nullptr;
     }
     const Ref<CombatActionParams> params = New<CombatActionParams>(*m_Unit, action, actionPriority);
@@ -56,7 +60,8 @@ Ref<CombatActionParams> CharacterIntention::RequestAction(const Ref<SOCombatActi
 
 bool CharacterIntention::SendParams(const Ref<IntentionParams>& actionParams) {
     if (!AllowAction(actionParams->GetPriority())) {
-        LogIntention(Concat(".SendParams() Intention locked ", actionParams->ToString()));
+        if (QuorDebugOptions::LogsCharacterIntention.IsSet())
+            LogIntention(Concat(".SendParams() Intention locked ", actionParams->ToString()));
         return false;
     }
     if (m_AnimController) m_AnimController->SendParams(actionParams);

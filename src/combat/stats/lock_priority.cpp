@@ -1,5 +1,7 @@
 #include "combat/stats/lock_priority.h"
 
+#include <algorithm>
+
 #include "combat/stats/priority_ref_count.h"
 #include "core/logging/debug_util.h"
 #include "engine/reflect/register.h"
@@ -35,12 +37,20 @@ int LockPriorityExtensions::ToInt(LockPriority kind) {
 }
 
 void PriorityRefCount::Add(int handle, LockPriority kind) {
-    m_References[handle] = kind;
+    const auto held = std::ranges::find(m_References, handle, &Reference::first);
+    if (held != m_References.end()) {
+        held->second = kind;
+    } else {
+        m_References.emplace_back(handle, kind);
+    }
     Recompute();
 }
 
 void PriorityRefCount::Remove(int handle) {
-    if (m_References.erase(handle) != 0) Recompute();
+    const auto held = std::ranges::find(m_References, handle, &Reference::first);
+    if (held == m_References.end()) return;
+    m_References.erase(held);
+    Recompute();
 }
 
 void PriorityRefCount::Recompute() {

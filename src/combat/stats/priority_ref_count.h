@@ -1,6 +1,7 @@
 #pragma once
 
-#include <map>
+#include <utility>
+#include <vector>
 
 #include "combat/stats/lock_priority.h"
 
@@ -25,6 +26,8 @@ public:
 private:
     void Recompute();
 
-    std::map<int, LockPriority> m_References;
+    using Reference = std::pair<int, LockPriority>;
+    /// A few at a time; a list keeps its room, so that locking a unit in every attack allocates nothing once warm.
+    std::vector<Reference> m_References;
     int m_Priority = PRIORITY_NONE;
 };

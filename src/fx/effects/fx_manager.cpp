@@ -57,10 +57,12 @@ void FXInstance::Scale(FXScaleSource source, Vector3 scale) {
 }
 
 bool FXInstance::IsActiveInternal() {
+    // The list holds every system under the effect, so each is asked about itself alone: asking with its children
+    // would walk the hierarchy again for each one, and the pools ask this of every instance they pass over.
     for (const Ref<engine::ParticleSystem>& particles : m_Particles) {
         if (!particles) {
             DebugUtil::Error("FXInstance.IsActive() ", ToString(), " one of our systems has gone null");
-        } else if (particles->IsAlive(true)) {
+        } else if (particles->IsAlive(false)) {
             return true;
         }
     }

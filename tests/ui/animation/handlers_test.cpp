@@ -99,12 +99,17 @@ TEST_F(AnimationHandlerTest, TranslateTakesItsTimeFromTheDistanceAndLands) {
 TEST_F(AnimationHandlerTest, FlashLaysAnOverlayOverItsTargetWhileItPlays) {
     const auto handler = Build(R"(rect: { size: [30, 40] }, Image: {}, UIFlashAnimationHandler: { Target: ".",
         Animation: { ColorGradient: ["#ff0000"], SourceColorCurve: 1 } })");
-    handler->PlayAnimation();
-    const auto overlay = m_Object->GetComponentsInChildren<engine::Image>().back();
-    EXPECT_EQ(overlay->GetColor(), Color::Red);
-    EXPECT_EQ(overlay->GetRectTransform()->Size(), Vector2(30, 40));
-    Advance(1.25f);
-    EXPECT_EQ(m_Object->GetTransform()->ChildCount(), 0);
+    // The overlay of the first play is hidden at its end and shown again by the second.
+    for (int play = 0; play < 2; ++play) {
+        handler->PlayAnimation();
+        const auto overlay = m_Object->GetComponentsInChildren<engine::Image>().back();
+        EXPECT_EQ(overlay->GetColor(), Color::Red);
+        EXPECT_EQ(overlay->GetRectTransform()->Size(), Vector2(30, 40));
+        Advance(1.25f);
+        EXPECT_THAT(m_Object->GetComponentsInChildren<engine::Image>(),
+                    ElementsAre(m_Object->GetComponent<engine::Image>()));
+    }
+    EXPECT_EQ(m_Object->GetTransform()->ChildCount(), 1);
 }
 
 TEST_F(AnimationHandlerTest, MissingContentEndsItWithoutStarting) {

@@ -36,13 +36,16 @@ void UIColorAnimationHandler::AnimateValues(float progress) {
 void UIFlashAnimationHandler::SetFlashParent(const Ref<engine::Transform>& parent) {
     KillAnimation();
     m_FlashParent = parent;
+    // The next play lays its overlay under the new parent.
+    RemoveOverlay();
 }
 
 void UIFlashAnimationHandler::InitializeCustomAnimation() {
-    RemoveOverlay();
-    const Ref<Image> shape = AddOverlayImage(Name() + "_Flash", m_FlashParent ? m_FlashParent : GetTransform());
-    m_Flash = shape->GetSceneObject();
-    m_Flash->AddComponent<engine::Mask>()->SetShowGraphic(false);
+    // The overlay is made at the first play and kept hidden between plays, so that a bar that flashes at every hit
+    // makes no objects.
+    if (!m_Flash || !m_FlashImage) MakeOverlay();
+    m_Flash->SetActive(true);
+    const Ref<Image> shape = m_Flash->GetComponent<Image>();
     shape->SetSprite(m_Target->GetSprite());
     shape->SetImageType(m_Target->GetImageType());
 
@@ -51,11 +54,17 @@ void UIFlashAnimationHandler::InitializeCustomAnimation() {
     area->SetPivot(targetArea->Pivot());
     area->SetPosition(targetArea->Position());
     area->SetSizeDelta(targetArea->Size());
-
-    m_FlashImage = AddOverlayImage("FlashImage", area);
-    m_FlashImage->GetRectTransform()->FillParent();
     // Nothing shows during a start delay.
     m_FlashImage->SetColor(Color::Clear);
+}
+
+void UIFlashAnimationHandler::MakeOverlay() {
+    RemoveOverlay();
+    const Ref<Image> shape = AddOverlayImage(Name() + "_Flash", m_FlashParent ? m_FlashParent : GetTransform());
+    m_Flash = shape->GetSceneObject();
+    m_Flash->AddComponent<engine::Mask>()->SetShowGraphic(false);
+    m_FlashImage = AddOverlayImage("FlashImage", shape->GetRectTransform());
+    m_FlashImage->GetRectTransform()->FillParent();
 }
 
 void UIFlashAnimationHandler::AnimateValues(float progress) {
@@ -65,7 +74,7 @@ void UIFlashAnimationHandler::AnimateValues(float progress) {
 }
 
 void UIFlashAnimationHandler::OnAnimationEnd(bool) {
-    RemoveOverlay();
+    if (m_Flash) m_Flash->SetActive(false);
 }
 
 void UIFlashAnimationHandler::OnDestroy() {

@@ -29,6 +29,7 @@ private:
     void AnimateValues(float progress) override;
     void OnAnimationEnd(bool interrupted) override;
     void OnDestroy() override;
+    void MakeOverlay();
     void RemoveOverlay();
 
     Ref<engine::Transform> m_FlashParent;

@@ -1,0 +1,67 @@
+#include <algorithm>
+
+#include "combat/enemies/targeting_behaviour.h"
+#include "combat/units/combat_unit.h"
+#include "combat/units/health/health_behaviour.h"
+#include "engine/base/object.h"
+#include "support/allocations.h"
+#include "support/battle_room.h"
+#include "support/engine_test.h"
+
+namespace {
+
+class BattleRoomTest : public EngineTest {};
+
+/// The clones of the pools that a fight draws from: shots, effects and hit texts.
+int PooledClones() {
+    int clones = 0;
+    for (const auto& [type, count] : engine::CountLiveObjects()) {
+        if (type == "Projectile2" || type == "FXInstance" || type.starts_with("HitText")) clones += count;
+    }
+    return clones;
+}
+
+/// Once the fight is warm, the pools have every clone they need and a frame reuses them: mobs think, move and strike,
+/// passives tick, shots fly and end and are fired again, bars flash and hit texts follow. What a frame still
+/// allocates is the few records of the units' decisions and hits (a move, the params sent to a tree), far fewer than
+/// one per unit; the bars' flashes, the shots' stat copies, unit queries and intention locks allocate nothing.
+TEST_F(BattleRoomTest, AWarmBattleReusesItsPoolsAndAllocatesLittle) {
+    test::BattleRoom room({.Mobs = 30, .Shots = 150, .Passives = true});
+    room.Play(6);
+    const float heroBefore = room.Hero()->GetHealth()->GetCurrentHealth();
+    const float mobBefore = room.Mobs().front()->GetHealth()->GetCurrentHealth();
+    const int clonesBefore = PooledClones();
+    int fewestShots = 150;
+    constexpr int Frames = 300;
+    const AllocationCounter allocations;
+    for (int frame = 0; frame < Frames; ++frame) {
+        room.Frame();
+        fewestShots = std::min(fewestShots, room.ShotsInFlight());
+    }
+    const size_t allocated = allocations.Count();
+    RecordProperty("AllocationsPerFrame", static_cast<int>(allocated / Frames));
+    EXPECT_LT(allocated, static_cast<size_t>(Frames * 10)) << "31 units";
+    EXPECT_EQ(PooledClones(), clonesBefore);
+    // It is a real fight: the hero is bitten and spat at, the mobs are shot and stung, and the shots keep flying.
+    EXPECT_LT(room.Hero()->GetHealth()->GetCurrentHealth(), heroBefore);
+    EXPECT_LT(room.Mobs().front()->GetHealth()->GetCurrentHealth(), mobBefore);
+    EXPECT_GT(fewestShots, 100);
+}
+
+/// The targeting budget holds with 30 mobs: never more than nine full re-evaluations in one update of the registry.
+TEST_F(BattleRoomTest, ThirtyMobsReEvaluateAtMostNineTimesAnUpdate) {
+    test::BattleRoom room({.Mobs = 30, .Shots = 0});
+    int most = 0;
+    int total = 0;
+    for (int frame = 0; frame < 600; ++frame) {
+        room.Frame();
+        const int used = BaseTargetingBehaviour::TOKENS - BaseTargetingBehaviour::Tokens();
+        most = std::max(most, used);
+        total += used;
+    }
+    EXPECT_LE(most, 9);
+    // 31 units, each due every ten frames: about three a frame.
+    EXPECT_GT(total, 600);
+}
+
+} // namespace

@@ -1,0 +1,168 @@
+#include "support/battle_room.h"
+
+#include <cmath>
+
+#include "combat/enemies/movement_state_behaviour.h"
+#include "combat/processes/process_kinds.h"
+#include "combat/processes/processor.h"
+#include "combat/projectiles/projectile2.h"
+#include "combat/projectiles/shooting/shoot_shapes.h"
+#include "combat/stats/applied_stats.h"
+#include "combat/units/combat_unit.h"
+#include "combat/units/combat_unit_manager.h"
+#include "combat/units/hits/hit_context.h"
+#include "combat/units/hits/so_hit.h"
+#include "combat/units/loading/unit_loader.h"
+#include "combat/units/unit_data.h"
+#include "content/bundles/bundle_unit_handle.h"
+#include "content/bundles/content_abm.h"
+#include "core/services/director.h"
+#include "engine/base/exception.h"
+#include "engine/gfx/camera.h"
+#include "engine/scene/frame_loop.h"
+#include "engine/scene/scene_object.h"
+#include "engine/scene/transform.h"
+#include "support/content.h"
+#include "support/content_delivery.h"
+#include "support/engine_test.h"
+#include "support/tables.h"
+
+using engine::SceneObject;
+
+namespace test {
+namespace {
+
+/// Health that a fight of minutes cannot take.
+constexpr float Unhurt = 1e6f;
+
+/// The starter mobs, with the starter numbers but their health.
+SheetTexts UnhurtMobs() {
+    return {{"MobStatData",
+             Concat("ID,HP,Damage,Speed,Rank,HealthOrbWeightMin,HealthOrbWeightMax\n", "Gnasher,",
+                    engine::ToString(Unhurt), ",8,3.5,1,2,4\n", "Spitter,", engine::ToString(Unhurt), ",6,3,1,1,3")}};
+}
+
+void BuildStage() {
+    const Ref<SceneObject> camera = SceneObject::Create("Camera");
+    camera->SetTag("MainCamera");
+    camera->GetTransform()->SetPosition({0, 14, -12});
+    camera->GetTransform()->LookAt({0, 0, 0});
+    camera->AddComponent<engine::Camera>();
+    SceneObject::Create("Sun")->GetTransform()->SetEulerAngles({50, -30, 0});
+    BuildObject(
+        R"({ scale: 0.01, rect: { size: [100, 100] }, Canvas: { RenderMode: "WorldSpace" }, WorldUIManager: {} })");
+}
+
+/// What the spawn tracks of a room do: the unit stands on the ground, with its hit box on its team's layer.
+void Ground(CombatUnit& unit) {
+    if (unit.MoveState()) unit.MoveState()->ChangeMovementState(MovementStateBehaviour::MovementStates::Grounded);
+}
+
+} // namespace
+
+BattleRoom::BattleRoom(const Setup& setup) : m_Setup(setup) {
+    LoadStarterTables(UnhurtMobs());
+    StartContent();
+    m_Units = SceneObject::Create("Units")->AddComponent<CombatUnitManager>();
+    BuildStage();
+    if (!m_Room.Build(TestRoom::Layout(setup.Layout))) throw engine::Exception("The battle room did not build");
+    m_Loader = Director::GetOrCreate<UnitLoader>();
+    m_Loader->StartLoadingUnits({"Gnasher", "Spitter"});
+    if (!EngineTest::StepUntil([this] { return m_Loader->IsSetupComplete(); }))
+        throw engine::Exception("The starter mobs did not load");
+    SpawnHero();
+    SpawnMobs(setup.Mobs);
+    if (setup.Passives) GiveMobsPassives();
+
+    m_Shot = LoadStarterAsset<SceneObject>("Prj_VessaShot")->GetComponent<Projectile2>();
+    m_ShotHit = LoadStarterAsset<SOHit>("Hit_VessaShot");
+    m_Flights.resize(static_cast<size_t>(setup.Shots));
+    // Shots cross the room from either end, spread over its width and fanned, so that some meet mobs and some a wall.
+    constexpr int Lanes = 97;
+    for (int i = 0; i < Lanes; ++i) {
+        const float across = static_cast<float>(i) / (Lanes - 1);
+        const float end = i % 2 == 0 ? 1.0f : -1.0f;
+        const float angle = (across - 0.5f) * engine::Pi / 3 * end;
+        m_Lanes.push_back({{(across - 0.5f) * 9, 1, -9 * end}, {std::sin(angle), 0, std::cos(angle) * end}});
+    }
+}
+
+BattleRoom::~BattleRoom() {
+    m_Flights.clear();
+    for (const Ref<CombatUnit>& unit : std::vector(m_Units->GetUnitList())) unit->DestroyImmediate();
+    if (m_HeroHandle) m_HeroHandle->Unload();
+    m_Loader->UnloadAll();
+    m_Room.Teardown();
+    EngineTest::Step();
+}
+
+void BattleRoom::SpawnHero() {
+    const StatData::CoreStatPair core[] = {{CoreUnitStat::HP, TunableValue(Unhurt)},
+                                           {CoreUnitStat::Damage, TunableValue(10)}};
+    m_HeroHandle = ContentABM::LoadUnitAsync(ToonDB::Get("Vessa"), AppliedStats::Create("Vessa", core, {}));
+    if (!EngineTest::StepUntil([this] { return m_HeroHandle->IsDone(); }))
+        throw engine::Exception("The hero did not load");
+    m_Hero = m_Units->Spawn(*m_HeroHandle, {0, 0, -7}, engine::Euler(0, 0, 0), Team::TeamA);
+    if (!m_Hero) throw engine::Exception("The hero did not spawn");
+    Ground(*m_Hero);
+}
+
+void BattleRoom::SpawnMobs(int count) {
+    // Rows across the room's far end and middle, a Gnasher and a Spitter in turn.
+    constexpr int PerRow = 8;
+    for (int i = 0; i < count; ++i) {
+        const float x = -4.2f + 1.2f * static_cast<float>(i % PerRow);
+        const float z = 8.5f - 1.2f * static_cast<float>(i / PerRow);
+        const std::string& id = i % 2 == 0 ? "Gnasher" : "Spitter";
+        const Ref<CombatUnit> mob =
+            m_Units->Spawn(*m_Loader->GetUnitHandle(id), {x, 0, z}, engine::Euler(0, 180, 0), Team::TeamB);
+        if (!mob) throw engine::Exception("A mob did not spawn");
+        Ground(*mob);
+        m_Mobs.push_back(mob);
+    }
+}
+
+void BattleRoom::GiveMobsPassives() {
+    const Ref<Object> rage =
+        BuildAsset(R"({ ModifyStatPassive: { Duration: -1, MaxStacks: 3, Stat: "Damage", ModValue: 1 } })", "Rage");
+    const Ref<Object> sting = BuildAsset(R"({ HitPassive: { Period: 0.5, Hit: "Hit_VessaShot" } })", "Sting");
+    for (const Ref<CombatUnit>& mob : m_Mobs) {
+        for (const Ref<Object>& passive : {rage, sting}) {
+            const Ref<BaseProcess> clone =
+                mob->Processor()->AddProcess(HitContext(*m_Hero), Cast<BaseProcess>(passive));
+            if (!clone || !mob->Processor()->RequestProcess(clone))
+                throw engine::Exception("A passive of a mob did not start");
+            m_Passives.push_back(clone);
+        }
+    }
+}
+
+void BattleRoom::FireEndedShots() {
+    // First forget every ended flight, so that a clone that the pool hands out again is in one slot only.
+    for (Ref<Projectile2>& flight : m_Flights) {
+        if (flight && flight->IsDestroyed()) flight = nullptr;
+    }
+    for (Ref<Projectile2>& flight : m_Flights) {
+        if (flight) continue;
+        const Lane& lane = m_Lanes[static_cast<size_t>(m_NextLane)];
+        m_NextLane = (m_NextLane + 1) % static_cast<int>(m_Lanes.size());
+        flight = Shooting::Shoot(*m_Hero, m_Shot, m_ShotHit, nullptr, lane.Direction, lane.From, nullptr);
+    }
+}
+
+void BattleRoom::Frame() {
+    FireEndedShots();
+    engine::FrameLoop::Step(EngineTest::FrameSeconds);
+}
+
+void BattleRoom::Play(float seconds) {
+    for (float played = 0; played < seconds; played += EngineTest::FrameSeconds) Frame();
+}
+
+int BattleRoom::ShotsInFlight() const {
+    int flying = 0;
+    for (const Ref<Projectile2>& flight : m_Flights) flying += flight && !flight->IsDestroyed();
+    return flying;
+}
+
+} // namespace test
