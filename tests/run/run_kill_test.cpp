@@ -202,17 +202,9 @@ public:
                 return MenuManager::Instance()->IsMenuOpen<BattleCompleteMenu>();
             });
         } else {
-            GameStateManager::RequestState(GameState::MainMenu);
             // A run killed after its last room is settled at the hub without asking.
-            Ref<GenericConfirmMenu> offer;
-            Await([&] {
-                return (MenuManager::Instance()->TryGetMenu(offer) && offer->IsOpen()) ||
-                       (test::IsInState(GameState::MainMenu) && !Director::Get<AccountBattle>()->ContextIsValid());
-            });
-            if (offer && offer->IsOpen()) {
-                test::Tap(test::FindShown(offer, m_Trial.Choice == Relaunch::Resume ? "Accept" : "Reject"));
-                if (m_Trial.Choice == Relaunch::Resume) PlayResumedRun();
-            }
+            const bool resume = m_Trial.Choice == Relaunch::Resume;
+            if (test::AnswerResumeOffer(Awaiter(), resume) && resume) PlayResumedRun();
         }
         if (MenuManager::Instance()->IsMenuOpen<BattleCompleteMenu>()) {
             Ref<BattleCompleteMenu> results;
@@ -331,10 +323,8 @@ public:
         m_Room = test::StartGameForRuns();
         m_Room->HoldAtPre = true;
         if (!m_Trial.Killed) return PickThenKill();
-        GameStateManager::RequestState(GameState::MainMenu);
-        Ref<GenericConfirmMenu> offer;
-        Await([&] { return MenuManager::Instance()->TryGetMenu(offer) && offer->IsOpen(); });
-        test::Tap(test::FindShown(offer, "Accept"));
+        if (!test::AnswerResumeOffer(Awaiter(), true))
+            throw engine::InvalidOperationException("The run was not offered for resume");
         AwaitRoom(1);
         const Ref<BattleResult> result = Director::Get<AccountBattle>()->Result();
         Report(Json::Object({{"counted", Director::GetOrCreate<AbilityManager>()->GetAbilityCount(Picked)},
