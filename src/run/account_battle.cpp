@@ -484,6 +484,16 @@ void AccountBattle::RecordPuzzleLoot(int32_t roomIndex, const Ref<InventoryTrans
     ForceDirty("RecordPuzzleLoot");
 }
 
+void AccountBattle::RecordFreeAbility(int32_t roomIndex) {
+    if (!m_State->m_Result) return;
+    m_State->m_Result->SetFreeAbilityTaken(roomIndex);
+    ForceDirtyKeepingVitals("RecordFreeAbility");
+}
+
+bool AccountBattle::IsFreeAbilityTaken(int32_t roomIndex) const {
+    return m_State->m_Result && m_State->m_Result->IsFreeAbilityTaken(roomIndex);
+}
+
 bool AccountBattle::IsPuzzlePaid(int32_t roomIndex) const {
     return m_State->m_Result && m_State->m_Result->IsPuzzlePaid(roomIndex);
 }

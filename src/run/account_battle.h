@@ -77,6 +77,10 @@ public:
     /// that a run killed before the room's end keeps the reward once and its chest does not pay again when resumed.
     void RecordPuzzleLoot(int32_t roomIndex, const Ref<InventoryTransaction>& transaction);
     bool IsPuzzlePaid(int32_t roomIndex) const;
+    /// Marks the room's free ability as taken in the stored run at once, with the ability, so that a run killed
+    /// before the room's end neither loses the pick nor offers a second one when the room is played again.
+    void RecordFreeAbility(int32_t roomIndex);
+    bool IsFreeAbilityTaken(int32_t roomIndex) const;
     /// Told by the chapter director once it has picked the run's rooms.
     void SetPickedRoomCount(int32_t count);
 

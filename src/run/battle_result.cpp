@@ -71,6 +71,7 @@ QUOR_REGISTER(BattleResult) {
     QUOR_FIELD(m_AdReshuffleCount).Mark(clientOnly);
     QUOR_FIELD(m_NPCIDs).Mark(clientOnly);
     QUOR_FIELD(m_PaidPuzzleRooms).Mark(clientOnly);
+    QUOR_FIELD(m_FreeAbilityRooms).Mark(clientOnly);
 }
 
 namespace {
@@ -191,6 +192,14 @@ void BattleResult::AddTransaction(const Ref<InventoryTransaction>& transaction) 
 
 bool BattleResult::IsPuzzlePaid(int32_t roomIndex) const {
     return std::ranges::find(m_PaidPuzzleRooms, roomIndex) != m_PaidPuzzleRooms.end();
+}
+
+bool BattleResult::IsFreeAbilityTaken(int32_t roomIndex) const {
+    return ContainsItem(m_FreeAbilityRooms, roomIndex);
+}
+
+void BattleResult::SetFreeAbilityTaken(int32_t roomIndex) {
+    if (!IsFreeAbilityTaken(roomIndex)) m_FreeAbilityRooms.push_back(roomIndex);
 }
 
 void BattleResult::SetPuzzlePaid(int32_t roomIndex) {

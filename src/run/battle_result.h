@@ -72,6 +72,9 @@ public:
     /// Whether the puzzle chest of the room at that index has paid; a resumed room's chest does not pay again.
     bool IsPuzzlePaid(int32_t roomIndex) const;
     void SetPuzzlePaid(int32_t roomIndex);
+    /// Whether the free ability of the room at that index was taken; a resumed room does not offer it again.
+    bool IsFreeAbilityTaken(int32_t roomIndex) const;
+    void SetFreeAbilityTaken(int32_t roomIndex);
     Ref<RoomComplete> LastRoomComplete() const;
     const std::vector<Ref<RoomInventoryTransaction>>& RoomBuckets() const { return m_RoomInventoryTransactions; }
     const Ref<InventoryTransaction>& CostTransaction() const { return m_CostTransanction; }
@@ -193,6 +196,7 @@ private:
 
     std::vector<Ref<RoomComplete>> m_RoomsComplete;
     std::vector<int32_t> m_PaidPuzzleRooms;
+    std::vector<int32_t> m_FreeAbilityRooms;
     Inventory m_FlattenedServerTransactions;
     std::vector<Ref<RoomInventoryTransaction>> m_RoomInventoryTransactions;
     Ref<InventoryTransaction> m_CostTransanction;

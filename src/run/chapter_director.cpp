@@ -260,7 +260,9 @@ void ChapterDirector::EnterActive() {
     Ref<ChapterRoomListData> row;
     if (!TryGetChapterRoomListData(row))
         throw engine::NullReferenceException("ChapterDirector.EnterActive() The room has no room-list row");
-    if (row->GiveFreeAbilityOnStart()) OfferFreeAbility();
+    const auto battle = Director::Get<AccountBattle>();
+    if (row->GiveFreeAbilityOnStart() && !(battle && battle->IsFreeAbilityTaken(m_CurrentRoomIndex)))
+        OfferFreeAbility();
     if (m_CompletionLocks.empty()) TryCompleteRoom();
 }
 
@@ -271,6 +273,7 @@ void ChapterDirector::OfferFreeAbility() {
                                                           New<LevelUpMenuData>(true));
     } else if (Ref<LevelUpMenu> menu; MenuManager::Instance()->TryGetMenu(menu)) {
         menu->GiveRandomAbility();
+        if (const auto battle = Director::Get<AccountBattle>()) battle->RecordFreeAbility(m_CurrentRoomIndex);
     }
 }
 

@@ -87,10 +87,8 @@ private:
     }
 
     void Resume() {
-        GameStateManager::RequestState(GameState::MainMenu);
-        Ref<GenericConfirmMenu> offer;
-        Await([&] { return MenuManager::Instance()->TryGetMenu(offer) && offer->IsOpen(); });
-        test::Tap(test::FindShown(offer, "Accept"));
+        if (!test::AnswerResumeOffer(Awaiter(), true))
+            throw engine::InvalidOperationException("The run was not offered for resume");
         Await([] { return test::IsInState(GameState::Battle); });
         const Ref<BattleResult> result = Director::Get<AccountBattle>()->Result();
         Report(Json::Object({{"revives", result->ReviveCount},

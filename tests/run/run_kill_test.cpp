@@ -7,11 +7,17 @@
 #include "account/account_inventory.h"
 #include "account/quor_account.h"
 #include "app/states/game_state_manager.h"
+#include "combat/abilities/ability_collection_behaviour.h"
+#include "combat/abilities/ability_data.h"
+#include "combat/abilities/ability_manager.h"
+#include "combat/units/combat_unit.h"
+#include "core/game_util.h"
 #include "engine/base/files.h"
 #include "engine/base/format.h"
 #include "engine/storage/preferences.h"
 #include "run/account_battle.h"
 #include "run/battle_context.h"
+#include "run/battle_result.h"
 #include "run/chapter_director.h"
 #include "run/ui/battle_complete_menu.h"
 #include "support/account_test.h"
@@ -196,17 +202,9 @@ public:
                 return MenuManager::Instance()->IsMenuOpen<BattleCompleteMenu>();
             });
         } else {
-            GameStateManager::RequestState(GameState::MainMenu);
             // A run killed after its last room is settled at the hub without asking.
-            Ref<GenericConfirmMenu> offer;
-            Await([&] {
-                return (MenuManager::Instance()->TryGetMenu(offer) && offer->IsOpen()) ||
-                       (test::IsInState(GameState::MainMenu) && !Director::Get<AccountBattle>()->ContextIsValid());
-            });
-            if (offer && offer->IsOpen()) {
-                test::Tap(test::FindShown(offer, m_Trial.Choice == Relaunch::Resume ? "Accept" : "Reject"));
-                if (m_Trial.Choice == Relaunch::Resume) PlayResumedRun();
-            }
+            const bool resume = m_Trial.Choice == Relaunch::Resume;
+            if (test::AnswerResumeOffer(Awaiter(), resume) && resume) PlayResumedRun();
         }
         if (MenuManager::Instance()->IsMenuOpen<BattleCompleteMenu>()) {
             Ref<BattleCompleteMenu> results;
@@ -297,5 +295,100 @@ INSTANTIATE_TEST_SUITE_P(, MidRunKillTest, testing::Values(Relaunch::Resume, Rel
                          [](const testing::TestParamInfo<Relaunch>& info) {
                              return info.param == Relaunch::Resume ? "Resumed" : "Declined";
                          });
+
+} // namespace
+
+// The hero takes two copies of an ability in the first room, as the level-up menu gives them, and the client is killed
+// in the second room. The resumed run holds the same abilities, each counted once, with the same upgrade copies.
+namespace {
+
+struct PicksTrial {
+    std::atomic<bool> Killed = false;
+    std::atomic<int> CopiesBefore = -1;
+};
+
+/// The upgrade copies that the hero's abilities hold.
+int UpgradeCopies() {
+    Ref<AbilityCollectionBehaviour> collection;
+    return GameUtil::TryGetMainPlayerComponent(collection) ? CountOf(collection->Instances()) : -1;
+}
+
+class PicksLaunch : public test::ForkedLaunch {
+public:
+    PicksLaunch(PicksTrial& trial, fs::path folder, std::string backendUrl)
+        : ForkedLaunch(std::move(folder), std::move(backendUrl)), m_Trial(trial) {}
+
+    void Play() {
+        StartAndLogIn();
+        m_Room = test::StartGameForRuns();
+        m_Room->HoldAtPre = true;
+        if (!m_Trial.Killed) return PickThenKill();
+        if (!test::AnswerResumeOffer(Awaiter(), true))
+            throw engine::InvalidOperationException("The run was not offered for resume");
+        AwaitRoom(1);
+        const Ref<BattleResult> result = Director::Get<AccountBattle>()->Result();
+        Report(Json::Object({{"counted", Director::GetOrCreate<AbilityManager>()->GetAbilityCount(Picked)},
+                             {"stored", *FindValue(result->Abilities, Picked)},
+                             {"copies", UpgradeCopies()}}));
+    }
+
+private:
+    static constexpr const char* Picked = "DamageBoostMinor";
+
+    void PickThenKill() {
+        AccountBattle::StartNewBattle(BattleContext::CreateCampaign(Loadout::CreateForBattle(), "Test", "1", {}));
+        AwaitRoom(0);
+        for (int pick = 0; pick < 2; ++pick)
+            Director::GetOrCreate<AbilityManager>()->AddAbility(AbilityDB::Get(Picked));
+        EngineTest::Step();
+        m_Trial.CopiesBefore = UpgradeCopies();
+        // The room plays through, and the run is stored at its end.
+        BattleMessage::Route(BattleMessage::Type::RoomEvent,
+                             BattleMessage::RoomEventData{.Event = RoomEvent::StartRoom});
+        AwaitRoom(1);
+        EngineTest::Step();
+        m_Trial.Killed = true;
+        raise(SIGKILL);
+    }
+
+    void AwaitRoom(int room) {
+        Await([room] {
+            Ref<CombatUnit> hero;
+            const auto director = Director::Get<ChapterDirector>();
+            return test::IsInState(GameState::Battle) && director && director->CurrentRoomIndex() == room &&
+                   GameUtil::TryGetMainPlayer(hero);
+        });
+    }
+
+    PicksTrial& m_Trial;
+    Ref<test::SelfCompletingRoom> m_Room;
+};
+
+class PicksKillTest : public testing::Test {
+protected:
+    PicksKillTest() {
+        test::SheetTexts sheets = test::ChapterSheets(Rooms, Rooms);
+        sheets["ChapterData"] = "ID,ChapterRoomListID,CostID,AbilitySetID\nTest,Test,Cost_Chapter,Chapter01";
+        test::LoadAccountTables(sheets);
+        m_Backend.emplace();
+    }
+
+    test::Shared<PicksTrial> m_Trial;
+    std::optional<LocalBackend> m_Backend;
+};
+
+TEST_F(PicksKillTest, AResumedRunHoldsThePickedAbilitiesEachCountedOnce) {
+    const TempFolder folder;
+    PicksTrial& trial = m_Trial.Make();
+    const int status = test::LaunchUntilDone(
+        folder.Path(), [&trial, &folder, this] { New<PicksLaunch>(trial, folder.Path(), m_Backend->Url())->Play(); });
+    SCOPED_TRACE(test::Described(status, folder.Path()));
+    ASSERT_EQ(status, 0);
+    ASSERT_TRUE(trial.Killed);
+    const Json report = test::ReadReport(folder.Path());
+    EXPECT_EQ(report.At("counted").AsInt64(), 2);
+    EXPECT_EQ(report.At("stored").AsInt64(), 2);
+    EXPECT_EQ(report.At("copies").AsInt64(), trial.CopiesBefore);
+}
 
 } // namespace

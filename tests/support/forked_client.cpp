@@ -113,7 +113,7 @@ void ForkedLaunch::StartAndLogIn() {
     Director::GetOrCreate<Core::InternetReachabilityDirector>();
     Await([] { return EndpointManager::Instance()->HasValidEndpoint(); });
     RPC::Service::Initialize(m_Relay.Url("/game"), true);
-    LogInAsTheLoginStateDoes([this](const std::function<bool()>& condition) { Await(condition); });
+    LogInAsTheLoginStateDoes(Awaiter());
 }
 
 void ForkedLaunch::Await(const std::function<bool()>& condition) const {

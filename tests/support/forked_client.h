@@ -100,6 +100,10 @@ protected:
     void StartAndLogIn();
     /// Until the condition holds; throws when the client is stuck.
     virtual void Await(const std::function<bool()>& condition) const;
+    /// `Await`, for helpers that take one.
+    test::Await Awaiter() const {
+        return [this](const std::function<bool()>& condition) { Await(condition); };
+    }
     /// A request on its way to the backend; it is relayed as it is. Called on the relay's thread.
     virtual ScriptedServer::Reply Carry(const ScriptedServer::Request& request);
     /// Nothing queued or in flight.

@@ -7,12 +7,16 @@
 #include "engine/text/language_source.h"
 #include "liveops/features/feature_manager.h"
 #include "rooms/room_controller.h"
+#include "run/account_battle.h"
 #include "run/battle_context.h"
 #include "run/chapter_director.h"
 #include "support/content.h"
 #include "support/content_delivery.h"
 #include "support/engine_test.h"
+#include "support/ui.h"
 #include "ui/localization/loc_util.h"
+#include "ui/menus/menu_manager.h"
+#include "ui/popups/generic_confirm_menu.h"
 
 namespace test {
 
@@ -36,6 +40,18 @@ Ref<SelfCompletingRoom> StartGameForRuns() {
 
 bool IsInState(GameState state) {
     return GameStateManager::IsStateChangeComplete() && GameStateManager::GetGameState() == state;
+}
+
+bool AnswerResumeOffer(const std::function<void(const std::function<bool()>&)>& await, bool resume) {
+    GameStateManager::RequestState(GameState::MainMenu);
+    Ref<GenericConfirmMenu> offer;
+    await([&] {
+        return (MenuManager::Instance()->TryGetMenu(offer) && offer->IsOpen()) ||
+               (IsInState(GameState::MainMenu) && !Director::Get<AccountBattle>()->ContextIsValid());
+    });
+    if (!offer || !offer->IsOpen()) return false;
+    Tap(FindShown(offer, resume ? "Accept" : "Reject"));
+    return true;
 }
 
 Ref<SelfCompletingRoom> SelfCompletingRoom::Join() {

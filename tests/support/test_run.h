@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -66,6 +67,10 @@ Ref<SelfCompletingRoom> StartGameForRuns();
 
 /// The state change to it is complete.
 bool IsInState(GameState state);
+
+/// Goes to the hub, as a relaunched client does, and answers the offer to resume the stored run there; false when the
+/// run was settled without one. `await` steps frames until its condition holds.
+bool AnswerResumeOffer(const std::function<void(const std::function<bool()>&)>& await, bool resume);
 
 /// A chapter director that has started loading the run.
 Ref<ChapterDirector> StartChapter(const Ref<BattleContext>& context);

@@ -1,6 +1,7 @@
 // The scenario commands that concern the program as a whole.
 
 #include <chrono>
+#include <csignal>
 #include <ctime>
 #include <fstream>
 #include <map>
@@ -155,6 +156,14 @@ class QuitCommand : public ScenarioCommand {
     }
 };
 
+/// Ends the program at once, as the system ends an app in the background: nothing more is written or sent.
+class KillCommand : public ScenarioCommand {
+    bool Step(Scenario&) override {
+        std::raise(SIGKILL);
+        return true;
+    }
+};
+
 /// Waits for the game to end the program.
 class WaitQuitCommand : public ScenarioCommand {
     bool Step(Scenario&) override { return Application::IsQuitRequested(); }
@@ -174,4 +183,5 @@ QUOR_SCENARIO_COMMAND(engine::ScreenshotCommand, "screenshot FILE...");
 QUOR_SCENARIO_COMMAND(engine::CountObjectsCommand, "count-objects FILE...");
 QUOR_SCENARIO_COMMAND(engine::StopwatchCommand, "stopwatch FILE LABEL");
 QUOR_SCENARIO_COMMAND(engine::QuitCommand, "quit");
+QUOR_SCENARIO_COMMAND(engine::KillCommand, "kill");
 QUOR_SCENARIO_COMMAND(engine::WaitQuitCommand, "wait-quit");

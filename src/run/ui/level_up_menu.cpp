@@ -21,6 +21,7 @@
 #include "run/account_battle.h"
 #include "run/battle_context.h"
 #include "run/battle_result.h"
+#include "run/chapter_director.h"
 #include "run/chapters/chapter_data.h"
 #include "run/ui/battle_experience_manager.h"
 #include "run/ui/upgrade_widget.h"
@@ -45,6 +46,7 @@ void LevelUpMenu::Awake() {
 
 void LevelUpMenu::OnOpenInternal(const Ref<LevelUpMenuData>& menuData) {
     const bool free = menuData && menuData->Free;
+    m_Free = free;
     m_Pause.Start(0, false);
     if (const auto music = Director::Get<MusicManager>()) music->PlayOneShot("mus_clear");
     m_AllowSelect = true;
@@ -149,6 +151,8 @@ void LevelUpMenu::OnAbilityClicked(const Ref<AbilityData>& ability, const Ref<Up
     CloseMenu();
     Director::GetOrCreate<AbilityManager>()->AddAbility(ability);
     if (const auto battle = Director::Get<AccountBattle>(); battle && battle->Result()) {
+        if (const auto chapter = Director::Get<ChapterDirector>(); m_Free && chapter)
+            battle->RecordFreeAbility(chapter->CurrentRoomIndex());
         battle->AddResultAbilitySelectionChoices(
             m_RollType, ResultAbilitySelectionChoice::CreateFinalRoll(RolledIDs(), {ability->ID()}));
         if (m_RollType == ResultAbilitySelectionDictionary::RollType::LevelUp)

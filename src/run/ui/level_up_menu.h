@@ -63,6 +63,8 @@ private:
 
     Ref<engine::SceneObject> m_LevelUpTextContainer;
     Ref<engine::SceneObject> m_FreeTextContainer;
+    /// The open deal is a room's free ability.
+    bool m_Free = false;
     Ref<engine::Text> m_NextLevelText;
     Ref<engine::Button> m_ContinueButton;
     float m_ToastDuration = 3;

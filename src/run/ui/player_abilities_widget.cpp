@@ -67,7 +67,8 @@ void PlayerAbilitiesWidget::HandleClose() {
 
 void PlayerAbilitiesWidget::UpdateAbilityMenu() {
     CleanUp();
-    const auto manager = Director::Get<AbilityManager>();
+    // Made on first use, from the stored run: a resumed run shows its abilities before it has gained another.
+    const auto manager = Director::GetOrCreate<AbilityManager>();
     if (manager) {
         for (const auto& [id, count] : manager->AbilityCounts()) {
             Ref<AbilityData> ability;

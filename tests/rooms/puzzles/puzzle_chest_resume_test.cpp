@@ -134,10 +134,8 @@ public:
         StartAndLogIn();
         test::StartGameForRuns();
         if (!m_Paid) return OpenTheChest();
-        GameStateManager::RequestState(GameState::MainMenu);
-        Ref<GenericConfirmMenu> offer;
-        Await([&] { return MenuManager::Instance()->TryGetMenu(offer) && offer->IsOpen(); });
-        test::Tap(test::FindShown(offer, "Accept"));
+        if (!test::AnswerResumeOffer(Awaiter(), true))
+            throw engine::InvalidOperationException("The run was not offered for resume");
         if (!EnterRoom()) throw engine::InvalidOperationException("The resumed room never got under way");
         const bool open = Chest()->CurrentState() == State::Open;
         StepOnTheLever();
