@@ -238,7 +238,7 @@ std::string ChallengeConditionDataRewardSequenceModel::OnDataValidate() {
 bool ChallengeConditionDataStorePurchase::IsMet(const Ref<IChallengeInfo>&, const Ref<AccountPropertyData>& property,
                                                 const Ref<IAccountPropertyContext>& context, int32_t& delta) const {
     delta = 0;
-    if (!context || !IsProperty(property, AccountPropertyData::StorePurchase())) return false;
+    if (!context || !IsProperty(property, "StorePurchase")) return false;
     const auto* purchase = dynamic_cast<const AccountPropertyContext<StoreMessage::ItemPurchase>*>(context.Get());
     if (!purchase) return WrongContext(*context, "ItemPurchase");
     const bool met = m_ItemID.empty() || (purchase->Value.Data && purchase->Value.Data->ID() == m_ItemID);
