@@ -47,3 +47,7 @@ public:
     void AddValidationDependencies(TypeList& dependencies) override;
     std::string OnDataValidate() override;
 };
+
+/// The rows of one test, and all tests.
+using ABTestCollection = ABTestDB::Collection;
+using ABTestCollections = ABTestDB::Collections;
