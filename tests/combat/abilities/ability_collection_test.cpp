@@ -47,6 +47,8 @@ std::map<std::string, std::string> Sheets() {
          "ID,StatType1,StatValue1\nDamageBoostMinor,Damage,3\nFury,,\nVigour,HP,50\nFocus,CritChance,0.2\n"
          "Counted,Damage,1"},
         {"AccountPropertyData", "ID,BaselineValue,MaxValue,Enabled\nAbilityAcquired,1,1000000,T"},
+        // A run's loadout carries the default weapon, which is a gear row.
+        {"GearData", "ID,Slot,Rarity\nWpn_Pistol_Default,Weapon,Common"},
     };
 }
 
