@@ -10,10 +10,13 @@
 #include <cstdio>
 #include <fstream>
 
+#include "account/account_inventory.h"
 #include "account/account_record.h"
+#include "account/quor_account.h"
 #include "app/config/endpoint_manager.h"
 #include "app/login/account_setup_sub_transition.h"
 #include "app/login/login_sub_transition.h"
+#include "core/player_prefs.h"
 #include "core/services/director.h"
 #include "core/tasks/task_manager.h"
 #include "engine/base/files.h"
@@ -144,6 +147,17 @@ Json ServerItems(const LocalBackend& backend, const Json& report) {
     inspector.UserID = report.At("id").AsString();
     inspector.Password = report.At("password").AsString();
     return inspector.Items();
+}
+
+int64_t ForkedLaunch::StoredCount(const std::string& id) {
+    const Ref<QuorAccount> account = Director::Get<QuorAccount>();
+    if (!account || !account->UserData()) return 0;
+    const std::string text = PlayerPrefs::GetGlobalString(
+        AccountSubstateBase::KeyFor(account->UserData()->ID(), TypeOf<AccountInventory>()));
+    if (text.empty()) return 0;
+    const Json stored = Json::Parse(text);
+    const Json* inventory = stored.Find("Inventory");
+    return inventory ? CountIn(*inventory, id) : 0;
 }
 
 int64_t CountIn(const Json& items, const std::string& id) {

@@ -108,6 +108,9 @@ protected:
     virtual ScriptedServer::Reply Carry(const ScriptedServer::Request& request);
     /// Nothing queued or in flight.
     static bool IsSettled();
+    /// The count of an item in the account's inventory as the device's store holds it. Asked as a save ends, it is
+    /// what a relaunch would read: a claim routed in the middle of a save is stored only once this counts it.
+    static int64_t StoredCount(const std::string& id);
 
     /// Writes "report.json": the account's credentials, and `fields`.
     void Report(engine::Json fields) const;

@@ -108,7 +108,7 @@ private:
 
     void OnFlush(engine::Preferences::FlushStage stage) {
         const bool isAfter = stage == engine::Preferences::FlushStage::After;
-        if (m_Claiming && isAfter) m_Trial.IsStored.at(*m_Claiming) = true;
+        if (m_Claiming && isAfter && StoredCount(TokenOf(*m_Claiming)) > 0) m_Trial.IsStored.at(*m_Claiming) = true;
         const Fault here = isAfter ? Fault::ClientKilledAfterFlush : Fault::ClientKilledBeforeFlush;
         if (m_Trial.Kind == here && m_Trial.Strikes()) raise(SIGKILL);
     }

@@ -56,7 +56,7 @@ public:
 private:
     void OnFlush(engine::Preferences::FlushStage stage) {
         const bool isAfter = stage == engine::Preferences::FlushStage::After;
-        if (m_Granting && isAfter) m_Trial.IsStored = true;
+        if (m_Granting && isAfter && StoredCount(Granted) >= Amount) m_Trial.IsStored = true;
         if ((isAfter ? Kill::AfterFlush : Kill::BeforeFlush) == m_Trial.When && m_Trial.Steps++ == m_Trial.FaultyStep)
             raise(SIGKILL);
     }
