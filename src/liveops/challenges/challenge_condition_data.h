@@ -197,7 +197,7 @@ private:
 };
 
 // The kinds Gear and EquippedGearCount are in meta/gear/gear_conditions.h.
-// TODO(meta/workshop): the kind WorkshopRewards.
+// The kind WorkshopRewards is in meta/workshop/workshop_rewards_condition.h.
 // TODO(meta/outfits): the kind Outfit, with OutfitDB among the dependencies before ChapterDataDB.
 // The kinds that look at hits, rooms and runs come with the challenges of the battle.
 
