@@ -4,6 +4,7 @@
 #include "engine/reflect/register.h"
 #include "items/dispensers/item_dispenser_data.h"
 #include "items/sets/item_set.h"
+#include "store/purchases/store_service.h"
 #include "store/tables/iap_product_data.h"
 #include "store/tables/store_group_data.h"
 #include "store/tables/store_item_requirement_data.h"
@@ -102,7 +103,11 @@ bool StoreItemData::AllowNewBadge() const {
 bool StoreItemData::ShowBuyAgainButton(Ref<StoreItemData>& item) const {
     item = nullptr;
     if (!m_ShowBuyAgainButton) return false;
-    if (!StoreItemDB::TryGet(m_BuyAgainStoreItemID, item)) item = Ref<StoreItemData>(const_cast<StoreItemData*>(this));
+    // The store looks its items up in this table; a test's store may hold rows of its own.
+    const Ref<StoreService> store = StoreService::Instance();
+    const bool found =
+        store ? store->TryGetStoreItem(m_BuyAgainStoreItemID, item) : StoreItemDB::TryGet(m_BuyAgainStoreItemID, item);
+    if (!found || m_BuyAgainStoreItemID.empty()) item = Ref<StoreItemData>(const_cast<StoreItemData*>(this));
     return true;
 }
 
@@ -179,10 +184,11 @@ void StoreItemDB::AddValidationDependencies(TypeList& dependencies) {
 
 void StoreItemDB::OnInitialize() {
     m_BuyAgainRootItems.clear();
+    // From this table's own rows: the live tables may be others while this one is being built.
     for (const Ref<StoreItemData>& row : m_List) {
-        Ref<StoreItemData> buyAgain;
-        if (row->ShowBuyAgainButton(buyAgain) && buyAgain->ID() != row->ID())
-            m_BuyAgainRootItems.try_emplace(buyAgain->ID(), row);
+        const std::string& buyAgainID = row->BuyAgainStoreItemID();
+        if (row->HasBuyAgainButton() && ContainsKey(buyAgainID) && buyAgainID != row->ID())
+            m_BuyAgainRootItems.try_emplace(buyAgainID, row);
     }
     FillCatalogCache();
 }

@@ -72,6 +72,7 @@ public:
     bool InvertPurchaseCountDisplay() const { return m_InvertPurchaseCountDisplay; }
     int32_t CoolDownDuration() const { return m_CoolDownDuration; }
     const std::string& BuyAgainStoreItemID() const { return m_BuyAgainStoreItemID; }
+    bool HasBuyAgainButton() const { return m_ShowBuyAgainButton; }
 
     /// False unless the row enables its buy-again button; `item` is then the row named, or this one.
     bool ShowBuyAgainButton(Ref<StoreItemData>& item) const;
