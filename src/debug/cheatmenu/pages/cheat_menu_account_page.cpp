@@ -14,6 +14,7 @@
 #include "items/keys/currency_data.h"
 #include "meta/level/account_level_data.h"
 #include "meta/level/account_level_service.h"
+#include "network/rpc/request.h"
 
 QUOR_REGISTER(CheatMenuAccountPage) {}
 
@@ -108,17 +109,21 @@ void CheatMenuAccountPage::SetDaysSinceCreation() {
     Director::Get<QuorAccount>()->DebugSetDaysSinceAccountCreation(m_DaysSinceCreation);
     // The account's age lives on the server; the login after its reply brings it to the device.
     m_Status = "The request has been sent";
-    New<QuorRPC::Command::SetDaysSinceAccountCreationRequest>(m_DaysSinceCreation)
-        ->RequestResponse<QuorRPC::Command::SetDaysSinceAccountCreationResponse>(
-            engine::Bind(this,
-                         [this](const Ref<QuorRPC::Command::SetDaysSinceAccountCreationResponse>&) {
-                             m_Status = "The account's creation time is set";
-                             RequestLocalLogin();
-                             return true;
-                         }),
-            engine::Bind(this, [this](RPC::ErrorType type, int code) {
-                m_Status = Format("The server refused it: {0} {1}", type, code);
-            }));
+    m_CreationRequest = New<QuorRPC::Command::SetDaysSinceAccountCreationRequest>(m_DaysSinceCreation)
+                            ->RequestResponse<QuorRPC::Command::SetDaysSinceAccountCreationResponse>(
+                                engine::Bind(this,
+                                             [this](const Ref<QuorRPC::Command::SetDaysSinceAccountCreationResponse>&) {
+                                                 m_Status = "The account's creation time is set";
+                                                 RequestLocalLogin();
+                                                 return true;
+                                             }),
+                                engine::Bind(this, [this](RPC::ErrorType type, int code) {
+                                    // The server's own words, when it answered at all.
+                                    const std::string said =
+                                        m_CreationRequest ? m_CreationRequest->ErrorMessage() : std::string();
+                                    m_Status = said.empty() ? Format("The request failed: {0} {1}", type, code)
+                                                            : "The server refused it: " + said;
+                                }));
 }
 
 void CheatMenuAccountPage::DrawAccountProperties() {

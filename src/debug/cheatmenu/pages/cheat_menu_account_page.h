@@ -4,6 +4,10 @@
 
 #include "debug/cheatmenu/cheat_menu_page.h"
 
+namespace RPC {
+class RequestBase;
+}
+
 /// Sets the account's level, experience and age, and lists its server-side properties or the run's statistics.
 class CheatMenuAccountPage : public CheatMenuPage {
     QUOR_TYPE(CheatMenuAccountPage);
@@ -32,4 +36,5 @@ private:
     bool m_DrawBattleProperties = false;
     /// What became of the last request to the server, shown under its button.
     std::string m_Status;
+    Ref<RPC::RequestBase> m_CreationRequest;
 };

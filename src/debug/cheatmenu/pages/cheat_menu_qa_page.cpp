@@ -45,9 +45,9 @@ std::string GroupLabel(int entry) {
     return entry == 0 ? "Clear" : std::string(1, static_cast<char>('A' + entry - 1));
 }
 
-void LogEntries(std::string_view kind, const Inventory& entries) {
-    // Every line is numbered 0, as testers know it.
-    for (const auto& [id, count] : entries) engine::Log::Info(Format("{0}[{1}]: {2}: {3}", kind, 0, id, count));
+/// Every line is numbered 0, as testers know it.
+void LogEntries(std::string_view format, const Inventory& entries) {
+    for (const auto& [id, count] : entries) engine::Log::Info(Format(format, 0, id, count));
 }
 
 } // namespace
@@ -129,8 +129,8 @@ void CheatMenuQaPage::TestDispenser() const {
     }
     // A pull on the device alone: it fills an inventory of its own, and the account stays as it was.
     const Ref<ItemDispenserResult> result = Director::GetOrCreate<ItemService>()->UseDispenser(dispenser);
-    LogEntries("Reward", result->GetRewards());
-    LogEntries("Cost", result->GetCosts());
+    LogEntries("Reward[{0}]: {1}: {2}", result->GetRewards());
+    LogEntries("Cost[{0}]: {1}: {2}", result->GetCosts());
 }
 
 void CheatMenuQaPage::DrawEquipmentLoadouts() {
