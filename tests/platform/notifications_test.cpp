@@ -22,6 +22,7 @@
 #include "support/content.h"
 #include "support/content_delivery.h"
 #include "support/menu_test.h"
+#include "support/parked_state.h"
 #include "ui/hub/main_hub_menu.h"
 #include "ui/popups/more_to_come_popup.h"
 
@@ -67,22 +68,6 @@ public:
 
 private:
     int m_Runs = 0;
-};
-
-/// Enters its state, and stops short of its scenes and services.
-class BareTransition : public GameStateTransition {
-public:
-    explicit BareTransition(GameState state) : GameStateTransition(state) {}
-
-    bool Entered = false;
-
-private:
-    Routine OnUnload(Ref<Object>, GameState) override {
-        Entered = true;
-        co_await WaitUntil([] { return false; });
-    }
-    Routine OnLoad(Ref<Object>) override { co_return; }
-    Routine OnFinish(Ref<Object>) override { co_return; }
 };
 
 } // namespace
@@ -222,7 +207,7 @@ protected:
 
     void EnterHub() {
         RPC::Service::Initialize(m_Server.Url("/"), false);
-        const auto transition = New<BareTransition>(GameState::MainMenu);
+        const auto transition = New<test::ParkedTransition>(GameState::MainMenu);
         GameStateManager::Create()->SetTransition(transition);
         GameStateManager::RequestState(GameState::MainMenu);
         ASSERT_TRUE(StepUntil([&] { return transition->Entered; }));

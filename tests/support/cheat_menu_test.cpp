@@ -8,24 +8,9 @@
 #include "engine/gfx/screen.h"
 #include "engine/input/input.h"
 #include "engine/scene/scene.h"
+#include "support/parked_state.h"
 
 namespace {
-
-/// Enters its state, and stays in it.
-class StandingTransition : public GameStateTransition {
-public:
-    explicit StandingTransition(GameState state) : GameStateTransition(state) {}
-
-    bool Entered = false;
-
-private:
-    Routine OnUnload(Ref<Object>, GameState) override {
-        Entered = true;
-        co_await WaitUntil([] { return false; });
-    }
-    Routine OnLoad(Ref<Object>) override { co_return; }
-    Routine OnFinish(Ref<Object>) override { co_return; }
-};
 
 void SettleInput() {
     ASSERT_TRUE(EngineTest::StepUntil([] { return !engine::Input::HasPendingEvents(); }));
@@ -43,12 +28,12 @@ CheatMenuTest::CheatMenuTest() {
 void CheatMenuTest::EnterState(GameState state) {
     if (!Core::TimeScaleManager::Exists())
         engine::SceneObject::Create("TimeScale")->AddComponent<Core::TimeScaleManager>();
-    const auto transition = New<StandingTransition>(state);
+    const auto transition = New<test::ParkedTransition>(state);
     const Ref<GameStateManager> manager =
         GameStateManager::Exists() ? engine::FindObjectOfType<GameStateManager>() : GameStateManager::Create();
     manager->SetTransition(transition);
     // The pages log in again after many of their changes; such a login stands too.
-    if (state != GameState::Login) manager->SetTransition(New<StandingTransition>(GameState::Login));
+    if (state != GameState::Login) manager->SetTransition(New<test::ParkedTransition>(GameState::Login));
     GameStateManager::RequestState(state);
     ASSERT_TRUE(StepUntil([&] { return transition->Entered; }));
 }

@@ -8,25 +8,6 @@
 
 namespace test {
 
-namespace {
-
-class ParkedTransition : public GameStateTransition {
-public:
-    explicit ParkedTransition(GameState state) : GameStateTransition(state) {}
-
-    bool Entered = false;
-
-private:
-    Routine OnUnload(Ref<Object>, GameState) override {
-        Entered = true;
-        co_await WaitUntil([] { return false; });
-    }
-    Routine OnLoad(Ref<Object>) override { co_return; }
-    Routine OnFinish(Ref<Object>) override { co_return; }
-};
-
-} // namespace
-
 void EnterParkedState(GameState state) {
     // A change of state ends the time events, which needs the manager of the time scale; a second one goes at once.
     engine::SceneObject::Create("TimeScale")->AddComponent<Core::TimeScaleManager>();
