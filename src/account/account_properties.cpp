@@ -1,5 +1,7 @@
 #include "account/account_properties.h"
 
+#include <utility>
+
 #include "account/prefs/account_battle_stats.h"
 #include "combat/abilities/ability_data.h"
 #include "combat/units/combat_unit.h"
@@ -129,10 +131,15 @@ void AccountProperties::IncrementProperty(const Ref<AccountPropertyData>& proper
 
     AccountBattleStats::SetFloat(id, AccountBattleStats::GetFloat(id) + delta);
     // A handler may cause another count; later handlers of this one must still see this one.
-    const AccountMessage::PropertyUpdate outer = *m_UpdateData;
-    *m_UpdateData = {property, delta, context};
+    // The fields are swapped one by one: a record copied whole would be a new object, and hits count every frame.
+    AccountMessage::PropertyUpdate& update = *m_UpdateData;
+    Ref<AccountPropertyData> outerProperty = std::exchange(update.Property, property);
+    const float outerDelta = std::exchange(update.Delta, delta);
+    Ref<IAccountPropertyContext> outerContext = std::exchange(update.Context, context);
     AccountMessage::Route(AccountMessage::Type::PropertyUpdated, m_UpdateData);
-    *m_UpdateData = outer;
+    update.Property = std::move(outerProperty);
+    update.Delta = outerDelta;
+    update.Context = std::move(outerContext);
 }
 
 void AccountProperties::OnInventoryUpdated(const Ref<InventoryTransaction>& transaction) {
@@ -142,9 +149,11 @@ void AccountProperties::OnInventoryUpdated(const Ref<InventoryTransaction>& tran
 
 void AccountProperties::OnUnitHit(const Ref<HitInstance>& hit) {
     if (hit->Taker()->GetInitialTeam() != Team::TeamB) return;
-    const Ref<IAccountPropertyContext> context = New<AccountPropertyContext<Ref<HitInstance>>>(hit);
-    IncrementProperty(AccountPropertyData::Hits(), context);
-    if (hit->HasResult(HitResult::DeathBlow)) IncrementProperty(AccountPropertyData::Kills(), context);
+    // One context serves every hit; a hit counted from inside a handler gives the outer one its value back.
+    Ref<HitInstance> outer = std::exchange(m_HitContext->Value, hit);
+    IncrementProperty(AccountPropertyData::Hits(), m_HitContext);
+    if (hit->HasResult(HitResult::DeathBlow)) IncrementProperty(AccountPropertyData::Kills(), m_HitContext);
+    m_HitContext->Value = std::move(outer);
 }
 
 void AccountProperties::OnAbilityAcquired(const Ref<AbilityData>& ability) {

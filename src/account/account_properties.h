@@ -1,6 +1,7 @@
 #pragma once
 
 #include "account/account_message.h"
+#include "account/account_property_context.h"
 #include "account/account_property_data.h"
 #include "account/account_substate.h"
 #include "core/messaging/message_subscriptions.h"
@@ -68,6 +69,7 @@ private:
     ValueMap m_Properties;
     ValueMap m_RawProperties;
     Ref<AccountMessage::PropertyUpdate> m_UpdateData = New<AccountMessage::PropertyUpdate>();
+    Ref<AccountPropertyContext<Ref<HitInstance>>> m_HitContext = New<AccountPropertyContext<Ref<HitInstance>>>(nullptr);
     Ref<QuorRPC::Command::GetPropertiesRequest> m_GetPropertiesRequest;
     MessageSubscriptions m_Subscriptions;
 };

@@ -2,29 +2,21 @@
 
 #include "act/graph/act_tree.h"
 #include "core/logging/debug_util.h"
+#include "core/pools/record_memory.h"
 #include "engine/base/exception.h"
 #include "engine/reflect/register.h"
 #include "engine/scene/scene_object.h"
 
 using Core::DebugUtil::Error;
 
-namespace {
-
-std::pmr::memory_resource& ParamsMemory() {
-    static std::pmr::unsynchronized_pool_resource memory;
-    return memory;
-}
-
-} // namespace
-
-ActParams::ActParams() : m_State(&ParamsMemory()) {}
+ActParams::ActParams() : m_State(&RecordMemory()) {}
 
 void* ActParams::operator new(size_t size) {
-    return ParamsMemory().allocate(size);
+    return RecordMemory().allocate(size);
 }
 
 void ActParams::operator delete(void* memory, size_t size) {
-    ParamsMemory().deallocate(memory, size);
+    RecordMemory().deallocate(memory, size);
 }
 
 ActParams::State ActParams::GetState() const {

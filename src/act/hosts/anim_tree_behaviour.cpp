@@ -26,8 +26,8 @@ bool AnimTreeBehaviour::IntentionFilter::AllowParams(const Ref<ActParams>& param
 
 void AnimTreeBehaviour::ClearIntentionParams(int lockPriority) {
     if (!m_Controller) return;
-    IntentionFilter filter(this, lockPriority);
-    m_Controller->FilterParams(filter);
+    m_IntentionFilter.SetLockPriority(lockPriority);
+    m_Controller->FilterParams(m_IntentionFilter);
 }
 
 void AnimTreeBehaviour::OnSpeedChanged() {

@@ -15,14 +15,14 @@ public:
     /// Lets through what is no intention, and the intentions that a lock of that value allows; warns of the rest.
     class IntentionFilter final : public IActParamsFilter {
     public:
-        IntentionFilter(const Ref<AnimTreeBehaviour>& owner, int lockPriority)
-            : m_Owner(owner), m_LockPriority(lockPriority) {}
+        explicit IntentionFilter(const Weak<AnimTreeBehaviour>& owner) : m_Owner(owner) {}
 
+        void SetLockPriority(int lockPriority) { m_LockPriority = lockPriority; }
         bool AllowParams(const Ref<ActParams>& params) override;
 
     private:
-        Ref<AnimTreeBehaviour> m_Owner;
-        int m_LockPriority;
+        Weak<AnimTreeBehaviour> m_Owner;
+        int m_LockPriority = 0;
     };
 
     void OnInitializeUnit(CombatUnit& unit) override;
@@ -36,6 +36,8 @@ private:
     void OnSpeedChanged();
 
     Ref<CombatUnit> m_Unit;
+    /// Kept, since a lock taken in a fight clears the tree's intentions often.
+    IntentionFilter m_IntentionFilter{this};
 };
 
 /// A unit's tree that plays on top of its animation, and turns every hit the unit takes into params.

@@ -157,11 +157,14 @@ void BaseTargetingBehaviour::UpdateTarget() {
     if (const Ref<CombatUnit> quick = QuickTarget()) return SetTarget(quick);
     if (m_TimeSlice > 0) return;
     if (!GetToken()) {
+        // A crowded fight refuses the same unit frame after frame: it says so once for each stretch of refusals.
+        if (std::exchange(m_Skipped, true)) return;
         return Warning(
             m_Unit ? m_Unit->Name() : Name(),
             " BaseTargetingBehaviour.UpdateTarget() Too many units updating targeting, we're getting skipped ",
             engine::ToString(GameTime()));
     }
+    m_Skipped = false;
     m_TimeSlice = TIME_SLICE;
     SetTarget(AutoTarget());
 }

@@ -126,6 +126,8 @@ private:
     float m_BasePriority = 0;
     int m_TimeSlice = 0;
     bool m_ForceNextUpdate = false;
+    /// Refused by the budget since its last full re-evaluation.
+    bool m_Skipped = false;
     mutable std::string m_DebugString;
 
     static inline int s_Tokens = 0;

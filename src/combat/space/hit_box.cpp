@@ -12,6 +12,8 @@
 #include "core/logging/debug_util.h"
 #include "core/options/quor_debug_options.h"
 #include "core/util/vector_util.h"
+#include "engine/base/exception.h"
+#include "engine/base/format.h"
 #include "engine/scene/time.h"
 #include "fx/effects/fx_manager.h"
 
@@ -75,6 +77,22 @@ void detail::ApplyHit(const HitContext& context, CombatUnit& unit, const Ref<SOH
     HitInstance::Apply(context, unit, hit, location);
 }
 
+std::vector<HitHistory::Entry>::const_iterator HitHistory::Find(int unitID) const {
+    return std::find_if(m_Entries.begin(), m_Entries.end(), [unitID](const Entry& entry) { return entry.first == unitID; });
+}
+
+double HitHistory::at(int unitID) const {
+    const auto found = Find(unitID);
+    if (found == m_Entries.end()) throw engine::Exception(Concat("No hit of unit ", unitID, " in the history"));
+    return found->second;
+}
+
+double& HitHistory::operator[](int unitID) {
+    const auto found = Find(unitID);
+    if (found != m_Entries.end()) return m_Entries[static_cast<size_t>(found - m_Entries.begin())].second;
+    return m_Entries.emplace_back(unitID, 0).second;
+}
+
 void HitBoxBase::Filter(UnitQuery& query, Vector3 origin, const HitContext& context, HitHistory* history, HitList& list,
                         const std::function<bool(CombatUnit&)>& canHit) {
     query.SetMovementStates(m_AllowHitStates);
@@ -89,7 +107,7 @@ void HitBoxBase::Filter(UnitQuery& query, Vector3 origin, const HitContext& cont
     const float cooldown = m_HitCooldown.GetValue(context.GiverStats());
     if (cooldown > EPSILON) {
         // Entries past their cooldown are dropped rather than kept for ever; the rest keep their units out.
-        std::erase_if(*history, [&](const auto& entry) { return now >= entry.second + cooldown; });
+        erase_if(*history, [&](const auto& entry) { return now >= entry.second + cooldown; });
         for (const auto& [unitID, time] : *history) query.AddIgnoreID(unitID);
         query.Query(list, -1);
         std::erase_if(list, cannotHit);

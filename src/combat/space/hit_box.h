@@ -1,7 +1,7 @@
 #pragma once
 
 #include <functional>
-#include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "combat/enemies/movement_state_behaviour.h"
@@ -20,7 +20,35 @@ class UnitQuery;
 
 /// Which units an evaluation with a history has hit: unit id to the game time of its last recorded hit. Entries whose
 /// cooldown has run out are dropped, so a long-lived box holds only the units it may not hit yet.
-using HitHistory = std::unordered_map<int, double>;
+/// A flat list keeps its room as units come and go, which a hashed map would not.
+class HitHistory {
+public:
+    using Entry = std::pair<int, double>;
+
+    void reserve(size_t count) { m_Entries.reserve(count); }
+    void clear() { m_Entries.clear(); }
+    bool empty() const { return m_Entries.empty(); }
+    size_t size() const { return m_Entries.size(); }
+    auto begin() const { return m_Entries.begin(); }
+    auto end() const { return m_Entries.end(); }
+    bool contains(int unitID) const { return Find(unitID) != m_Entries.end(); }
+    /// Throws for a unit that is not in the history.
+    double at(int unitID) const;
+    /// The unit's time, added at 0 when it is not there yet.
+    double& operator[](int unitID);
+    void emplace(int unitID, double time) {
+        if (!contains(unitID)) m_Entries.emplace_back(unitID, time);
+    }
+    template <class F>
+    friend size_t erase_if(HitHistory& history, F&& remove) {
+        return std::erase_if(history.m_Entries, std::forward<F>(remove));
+    }
+
+private:
+    std::vector<Entry>::const_iterator Find(int unitID) const;
+
+    std::vector<Entry> m_Entries;
+};
 using HitList = std::vector<Ref<CombatUnit>>;
 
 /// The area that an attack covers. One evaluation at an origin and a direction finds the units inside, and may hit

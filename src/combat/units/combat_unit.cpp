@@ -234,6 +234,16 @@ void CombatUnit::AddBone(const std::string& name, const Ref<engine::Transform>& 
     if (Model()) Model()->AddBone(name, bone);
 }
 
+Ref<LocatorTransform> CombatUnit::GetLocatorTransform(const Ref<SOTransformModifier>& root,
+                                                      const Ref<engine::Transform>& bone) {
+    for (Ref<LocatorTransform>& kept : m_Locators) {
+        if (kept->RootLocator() != root) continue;
+        if (kept->TopLevelTransform() != bone) kept = New<LocatorTransform>(root, bone);
+        return kept;
+    }
+    return m_Locators.emplace_back(New<LocatorTransform>(root, bone));
+}
+
 void CombatUnit::ScaleUnit(float scalar) {
     if (scalar < 1) {
         Warning(Format(

@@ -22,6 +22,7 @@ class LocatorTransform;
 class MoveBehaviour;
 class MovementStateBehaviour;
 class SharedBehaviour;
+class SOTransformModifier;
 class BaseProcess;
 class Processor;
 class TargetingBehaviour;
@@ -101,6 +102,9 @@ public:
     std::vector<std::vector<Ref<engine::Material>>> GetMaterials() const;
     Ref<engine::Transform> GetBone(std::string_view name) const;
     void AddBone(const std::string& name, const Ref<engine::Transform>& bone);
+    /// The record of the locator `root` on `bone`, made at its first use and kept while the bone lives, since blows
+    /// and shots ask for their locator every time.
+    Ref<LocatorTransform> GetLocatorTransform(const Ref<SOTransformModifier>& root, const Ref<engine::Transform>& bone);
 
     /// Grows the unit's model and colliders; shrinking warns, since nothing else follows.
     void ScaleUnit(float scalar);
@@ -173,6 +177,7 @@ private:
     Ref<engine::Transform> m_MotionRoot;
     Ref<LocatorTransform> m_Center;
     Ref<LocatorTransform> m_ShadowAnchor;
+    std::vector<Ref<LocatorTransform>> m_Locators;
     Ref<SharedBehaviour> m_SharedBehaviour;
     Ref<UnitMove> m_Move;
     bool m_Quitting = false;

@@ -2,6 +2,7 @@
 
 #include "combat/units/combat_unit.h"
 #include "core/game_util.h"
+#include "core/pools/record_memory.h"
 #include "engine/base/format.h"
 #include "engine/reflect/register.h"
 
@@ -12,6 +13,14 @@ UnitMove::UnitMove(const CombatUnit& unit, float endX, float endY)
     const Vector3 start = unit.GetPosition();
     m_StartX = start.x;
     m_StartY = start.z;
+}
+
+void* UnitMove::operator new(size_t size) {
+    return RecordMemory().allocate(size);
+}
+
+void UnitMove::operator delete(void* memory, size_t size) {
+    RecordMemory().deallocate(memory, size);
 }
 
 std::string UnitMove::FlagsToString() const {

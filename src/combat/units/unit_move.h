@@ -14,6 +14,10 @@ public:
 
     UnitMove(const CombatUnit& unit, float endX, float endY);
 
+    // Every search and request makes moves, so their memory is recycled.
+    static void* operator new(size_t size);
+    static void operator delete(void* memory, size_t size);
+
     Vector2 GetStartPos() const { return {m_StartX, m_StartY}; }
     Vector2 GetEndPos() const { return {m_EndX, m_EndY}; }
     Vector3 GetStartPos3() const { return {m_StartX, 0, m_StartY}; }

@@ -28,15 +28,16 @@ void AnimationTrack::OnStart() {
 }
 
 bool AnimationTrack::OnUpdate(float) {
-    const std::string name = m_SceneObject ? m_SceneObject->Name() : std::string();
+    // The name is worded only for an error, since this runs every frame of every playing clip.
+    const auto name = [this] { return m_SceneObject ? m_SceneObject->Name() : std::string(); };
     if (!m_Playable) {
-        Log::Error(Concat(name, " AnimationGOTrack.OnUpdate() Not playing anything"));
+        Log::Error(Concat(name(), " AnimationGOTrack.OnUpdate() Not playing anything"));
         return false;
     }
     if (!HasNegativeEndTime() || m_Animation->IsLooping()) return true;
     if (!m_Playable->IsValid()) return false;
     if (!m_Playable->m_Playable) {
-        Log::Error(Concat(name, " AnimationGOTrack.OnUpdate() No playable"));
+        Log::Error(Concat(name(), " AnimationGOTrack.OnUpdate() No playable"));
         return false;
     }
     return m_Playable->m_Playable->Time() <= m_Animation->Length();

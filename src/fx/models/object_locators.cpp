@@ -30,7 +30,7 @@ bool ObjLocator::TryGetEarlyOut(CombatUnit& unit, Ref<LocatorTransform>& locator
     if (!bone && (bone = Core::Util::FindInTransformChildren(unit.GetTransform(), GetName()))) {
         unit.AddBone(GetName(), bone);
     }
-    if (bone) locator = New<LocatorTransform>(Ref<SOTransformModifier>(this), bone);
+    if (bone) locator = unit.GetLocatorTransform(Ref<SOTransformModifier>(this), bone);
     return static_cast<bool>(bone);
 }
 
@@ -66,7 +66,7 @@ Ref<engine::Transform> ObjLocator::CreateLocatorTransform(const Ref<engine::Tran
 Ref<LocatorTransform> ObjLocator::Register(CombatUnit& unit, const Ref<engine::Transform>& parent) {
     const Ref<engine::Transform> created = CreateLocatorTransform(parent);
     unit.AddBone(GetName(), created);
-    return New<LocatorTransform>(Ref<SOTransformModifier>(this), created);
+    return unit.GetLocatorTransform(Ref<SOTransformModifier>(this), created);
 }
 
 Ref<LocatorTransform> ObjLocator::GetLocator(CombatUnit& unit) {

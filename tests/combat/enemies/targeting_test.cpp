@@ -1,3 +1,5 @@
+#include <algorithm>
+
 #include <gmock/gmock.h>
 
 #include "combat/enemies/targeting_behaviour.h"
@@ -38,9 +40,23 @@ TEST_F(TargetingTest, TenDueUnitsShareTheBudgetNineAtATimeAndTheTenthGoesNext) {
         }
         return evaluated;
     };
+    const auto skipWarnings = [&] {
+        return std::ranges::count_if(TakeWarnings(), [](const std::string& line) {
+            return line.find("Too many units updating targeting") != std::string::npos;
+        });
+    };
+    TakeWarnings();
     EXPECT_EQ(refreshAll(), 9);
     EXPECT_EQ(BaseTargetingBehaviour::Tokens(), 1);
     EXPECT_TRUE(mobs.back()->GetTargeting()->CanUpdate()) << "the last one was refused and stays due";
+    EXPECT_EQ(skipWarnings(), 1);
+    // Refused again and again without being served, it does not say so again.
+    for (int i = 0; i < 3; ++i) {
+        BaseTargetingBehaviour::ReplenishTokens();
+        while (BaseTargetingBehaviour::GetToken()) {}
+        mobs.back()->GetTargeting()->UpdateTarget();
+    }
+    EXPECT_EQ(skipWarnings(), 0) << "one warning for a stretch of refusals";
     EXPECT_EQ(refreshAll(), 1);
 
     // Left to the unit manager, no update draws more than nine, and the budget still reaches every mob in turn.

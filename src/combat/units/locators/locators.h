@@ -46,6 +46,7 @@ public:
     Vector3 Right() const { return Rotation() * engine::Axis::Right; }
     Vector3 Up() const { return Rotation() * engine::Axis::Up; }
     const Ref<engine::Transform>& TopLevelTransform() const { return m_Parent; }
+    const Ref<SOTransformModifier>& RootLocator() const { return m_RootLocator; }
 
 private:
     Quaternion Rotation() const;
