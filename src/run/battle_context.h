@@ -106,8 +106,22 @@ public:
     std::string GetAnalyticsContextUUID(UUIDType type) const { return m_AnalyticsContextUUID.Get(type); }
     /// The campaign or dungeon whose chapter this is.
     bool TryGetCampaignData(Ref<CampaignBaseData>& campaign) const;
-    // TODO(liveops/events): TryGetEventState and TryGetEventComponentController, and the gameplay event's UUID of
-    // CreateEvent, with the live events.
+    /// Live events give the run of an event the controllers of its state's components as they start it; they are
+    /// not kept with the run.
+    void AddEventComponentController(const Ref<Object>& controller) {
+        m_EventComponentControllers.push_back(controller);
+    }
+    /// True, with the controller, when the run belongs to a live event whose state has a controller of type `T`.
+    template <class T>
+    bool TryGetEventComponentController(Ref<T>& controller) const {
+        for (const Ref<Object>& each : m_EventComponentControllers) {
+            if ((controller = Cast<T>(each))) return true;
+        }
+        controller = nullptr;
+        return false;
+    }
+    // TODO(liveops/events): TryGetEventState, the controllers of the event's state at the start of its runs, and the
+    // gameplay event's UUID of CreateEvent, with the live events.
 
     /// The run's ID for analytics; not kept.
     std::string AnalyticsUUID = "na";
@@ -126,4 +140,5 @@ private:
     BattleType m_BattleType = BattleType::Undefined;
     std::string m_EventID;
     AnalyticsContextUUID m_AnalyticsContextUUID;
+    std::vector<Ref<Object>> m_EventComponentControllers;
 };

@@ -78,7 +78,8 @@ void detail::ApplyHit(const HitContext& context, CombatUnit& unit, const Ref<SOH
 }
 
 std::vector<HitHistory::Entry>::const_iterator HitHistory::Find(int unitID) const {
-    return std::find_if(m_Entries.begin(), m_Entries.end(), [unitID](const Entry& entry) { return entry.first == unitID; });
+    return std::find_if(m_Entries.begin(), m_Entries.end(),
+                        [unitID](const Entry& entry) { return entry.first == unitID; });
 }
 
 double HitHistory::at(int unitID) const {

@@ -6,12 +6,17 @@
 #include "combat/processes/processor.h"
 #include "combat/units/combat_unit.h"
 #include "core/logging/debug_util.h"
+#include "core/services/director.h"
 #include "engine/base/format.h"
 #include "engine/reflect/register.h"
 #include "engine/ui/graphics/text.h"
 #include "items/inventory_transaction.h"
+#include "items/keys/item_data.h"
 #include "items/keys/item_source_data.h"
+#include "liveops/events/event_component_zone_control_controller.h"
 #include "rooms/traps/trap_model.h"
+#include "run/account_battle.h"
+#include "run/battle_context.h"
 #include "run/battle_message.h"
 #include "run/ui/readouts/battle_readout_settings.h"
 
@@ -54,9 +59,12 @@ bool ZoneSettings::TryDisplayFloatValuePresentation(const Ref<engine::Transform>
 
 void ZonePointsPassive::OnInitialize() {
     PassiveProcess::OnInitialize();
-    // TODO(liveops/events): the running zone-control component of the run's battle context
-    // (TryGetEventComponentController), whose event points item this process gives.
-    Core::DebugUtil::Error("[ZonePointsProcess] No active EventComponent found for zone");
+    const auto battle = Director::Get<AccountBattle>();
+    const Ref<BattleContext> context = battle ? battle->Context() : nullptr;
+    Ref<EventComponentZoneControlController> zoneControl;
+    if (!context || !context->TryGetEventComponentController(zoneControl) || !zoneControl->EventPoints())
+        return Core::DebugUtil::Error("[ZonePointsProcess] No active EventComponent found for zone");
+    m_EventPointsID = zoneControl->EventPoints()->ID();
 }
 
 void ZonePointsPassive::OnActivate() {

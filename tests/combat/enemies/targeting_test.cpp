@@ -53,7 +53,8 @@ TEST_F(TargetingTest, TenDueUnitsShareTheBudgetNineAtATimeAndTheTenthGoesNext) {
     // Refused again and again without being served, it does not say so again.
     for (int i = 0; i < 3; ++i) {
         BaseTargetingBehaviour::ReplenishTokens();
-        while (BaseTargetingBehaviour::GetToken()) {}
+        while (BaseTargetingBehaviour::GetToken()) {
+        }
         mobs.back()->GetTargeting()->UpdateTarget();
     }
     EXPECT_EQ(skipWarnings(), 0) << "one warning for a stretch of refusals";

@@ -1,5 +1,9 @@
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
+
+#include <gmock/gmock.h>
 
 #include "app/states/game_state_manager.h"
 #include "combat/units/combat_unit.h"
@@ -7,6 +11,8 @@
 #include "core/options/quor_debug_options.h"
 #include "engine/scene/scene_object.h"
 #include "engine/scene/transform.h"
+#include "items/inventory_transaction.h"
+#include "items/keys/item_data.h"
 #include "rooms/puzzles/room_item_switch.h"
 #include "rooms/zones/zone_behaviour.h"
 #include "rooms/zones/zone_data.h"
@@ -17,9 +23,11 @@
 #include "run/battle_context.h"
 #include "run/chapter_director.h"
 #include "run/room_locks.h"
+#include "run/ui/readouts/battle_readout_settings.h"
 #include "support/account_test.h"
 #include "support/elite_run.h"
 #include "support/test_run.h"
+#include "support/zone_control.h"
 
 namespace {
 
@@ -37,6 +45,7 @@ protected:
             "Test_1,Test,RoomLayout_Waves_A,RoomSkin_Dusk,RoomEndcap_Door,Test_Mobs";
         sheets["ZoneWaveData"] =
             "ID,WaveGroupID,WaveNum,ZoneRewardID,MinZones,MaxZones,Duration,DisableAnticTime\n" + ZoneRows();
+        EditSheets(sheets);
         test::LoadAccountTables(sheets);
         test::CreateAccount({{"Cur_Energy", 20}});
         test::OpenStarterMenus();
@@ -46,12 +55,16 @@ protected:
         m_Room = test::SelfCompletingRoom::JoinEveryRun();
         BattleMessage::RegisterAction(BattleMessage::Type::ZoneEnable,
                                       [this](const BattleMessage::ZoneStatusData&) { ++m_Enabled; });
-        AccountBattle::StartNewBattle(BattleContext::CreateCampaign(Loadout::CreateForBattle(), "Test", "1", {}));
+        AccountBattle::StartNewBattle(MakeContext());
         ASSERT_TRUE(StepUntil([] { return IsIn(GameState::Battle); }, 30));
         Director::Get<ChapterDirector>()->AddCompletionLock(m_Hold);
         m_Zones = Director::Get<Rooms::ZoneWaveDirector>();
         ASSERT_TRUE(m_Zones);
         ASSERT_TRUE(StepUntil([this] { return m_Zones->TotalWaveCounter() == 1; }, 20));
+    }
+    virtual void EditSheets(test::SheetTexts&) const {}
+    virtual Ref<BattleContext> MakeContext() const {
+        return BattleContext::CreateCampaign(Loadout::CreateForBattle(), "Test", "1", {});
     }
     /// The rows of the room's group: three timed waves of 30, 20 and 20 seconds.
     virtual std::string ZoneRows() const {
@@ -152,6 +165,63 @@ TEST_F(GreedyZoneRunTest, ARowThatWantsMoreZonesThanPressZonesIsCutToWhatFits) {
     ASSERT_EQ(errors.size(), 1u) << "said once, naming the row";
     EXPECT_NE(errors[0].find("[ZoneSpawner] W1 MaxZones 6 is more than the 4 press zones"), std::string::npos)
         << errors[0];
+}
+
+/// One untimed wave of points zones in a run of a zone-control event, whose points are the currency "Cur_EvPoints".
+class PointsZoneRunTest : public ZoneRunTest {
+protected:
+    std::string ZoneRows() const override { return "W1,Zones_Starter,1,Reward_Points,4,4,0,0"; }
+    void EditSheets(test::SheetTexts& sheets) const override {
+        sheets["ZoneRewardData"] =
+            "ID,ZoneSettingsID,DurationPerPeriod\nReward_Haste,ZoneKind_Haste,2\nReward_Points,ZoneKind_Points,1";
+        std::ifstream currencies("assets/tables/Base/ItemData/CurrencyData.csv");
+        sheets["CurrencyData"] = std::string(std::istreambuf_iterator<char>(currencies), {}) +
+                                 "\nCur_EvPoints,Cur_Soft_Name,Cur_Soft_Desc,Icon_Cur_Soft";
+    }
+    Ref<BattleContext> MakeContext() const override {
+        const Ref<BattleContext> context =
+            BattleContext::CreateEvent(Loadout::CreateForBattle(), "Test", "Ev_Zones", {}, {});
+        if (JoinsEvent()) test::JoinZoneControlEvent(*context, "Cur_EvPoints");
+        return context;
+    }
+    virtual bool JoinsEvent() const { return true; }
+
+    /// Stands the hero in the first zone for that long, and gives the event points that the run's loot was given.
+    int PointsFor(float seconds) {
+        int points = 0;
+        const auto listen = [&points](const BattleMessage::LootTransactionData& data) {
+            points += data.Transaction->Delta.Quantity("Cur_EvPoints");
+        };
+        BattleMessage::RegisterAction(BattleMessage::Type::LootTransaction, listen);
+        PutHero(Placed().front()->CurrentRoomItemSwitchPressZone()->GetTransform()->Position());
+        StepFor(seconds);
+        BattleMessage::DeregisterAction(BattleMessage::Type::LootTransaction, listen);
+        return points;
+    }
+};
+
+TEST_F(PointsZoneRunTest, StandingInAPointsZoneGivesTheEventsPointsAtEachTick) {
+    const Ref<ZoneBehaviour> zone = Placed().front();
+    // A tick for each second inside, of five points each.
+    EXPECT_EQ(PointsFor(3.5f), 3 * 5);
+    EXPECT_EQ(Cast<ZonePointsPassive>(zone->ZoneSettings()->Current())->EventPointsID(), "Cur_EvPoints");
+    const auto readout = Cast<SOBattleReadoutItemData>(zone->ZoneSettings()->BattleReadoutSettings());
+    ASSERT_TRUE(readout);
+    EXPECT_EQ(readout->GetData()->ID(), "Cur_EvPoints") << "the HUD shows the event's points";
+}
+
+/// The same zones in an event run that has no zone control.
+class PointsZoneWithoutEventTest : public PointsZoneRunTest {
+protected:
+    bool JoinsEvent() const override { return false; }
+};
+
+TEST_F(PointsZoneWithoutEventTest, APointsZoneOutsideAZoneControlEventFailsItsInitialisationAndGivesNothing) {
+    EXPECT_EQ(PointsFor(2), 0);
+    std::vector<std::string> errors = TakeErrors();
+    ASSERT_FALSE(errors.empty());
+    EXPECT_THAT(errors,
+                testing::Contains(testing::HasSubstr("[ZonePointsProcess] No active EventComponent found for zone")));
 }
 
 } // namespace

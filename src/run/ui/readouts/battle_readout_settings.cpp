@@ -5,6 +5,7 @@
 #include "engine/base/exception.h"
 #include "engine/reflect/register.h"
 #include "items/keys/currency_data.h"
+#include "liveops/events/event_component_zone_control_controller.h"
 #include "run/account_battle.h"
 #include "run/battle_context.h"
 
@@ -25,8 +26,8 @@ Ref<ItemData> SOBattleReadoutCurrency::GetData() const {
 Ref<ItemData> SOBattleReadoutEventPoints::GetData() const {
     const auto battle = Director::Get<AccountBattle>();
     const auto context = battle ? battle->Context() : nullptr;
-    // TODO(liveops): the event-points item of the context's zone-control event component; no event has one yet, so
-    // every run reads as one without.
+    Ref<EventComponentZoneControlController> zoneControl;
+    if (context && context->TryGetEventComponentController(zoneControl)) return zoneControl->EventPoints();
     throw engine::InvalidOperationException("[SOBattleReadoutEventPoints] Event " +
                                             (context ? context->GetEventID() : std::string()) +
                                             " does not have a ZoneControl");
