@@ -1,5 +1,7 @@
 #include "engine/base/exception.h"
 #include "engine/gfx/camera.h"
+#include "engine/gfx/mesh.h"
+#include "engine/gfx/renderer.h"
 #include "engine/ui/controls/scroll_view.h"
 #include "engine/ui/graphics/text.h"
 #include "support/content.h"
@@ -327,6 +329,7 @@ TEST_F(WidgetTest, AnIndicatorPointsAtItsTargetFromTheEdgeUntilThatIsDestroyed) 
         /Bound: { rect: { margin: 40 } }, /All: { rect: "fill" } })");
     widget->Init(engine::Camera::Main());
     const auto chest = SceneObject::Create("Chest");
+    chest->AddComponent<engine::MeshRenderer>()->SetMesh(engine::Mesh::Cube());
     chest->GetTransform()->SetPosition({0, 0, 10});
     widget->Track(chest);
     Step(2);

@@ -10,6 +10,7 @@
 #include "content/bundles/bundle_unit_handle.h"
 #include "core/game_util.h"
 #include "core/logging/debug_util.h"
+#include "engine/anim/animator.h"
 #include "engine/reflect/register.h"
 #include "engine/scene/scene_object.h"
 #include "engine/scene/time.h"
@@ -29,9 +30,11 @@ void NewUnitQueue::UpdateQueue(bool lateUpdate) {
         if (!unit) continue;
         unit->UpdateAI();
         if (manager) manager->AddUnit(unit);
-        // TODO(engine/anim): when late, advance the first animator of the unit's hierarchy by the frame's time, so
-        // that the unit is posed before it is drawn.
-        (void)lateUpdate;
+        // A unit that arrives after this frame's animation pass is posed here, so that it is not drawn unposed.
+        if (lateUpdate) {
+            if (const Ref<engine::Animator> animator = unit->GetComponentInChildren<engine::Animator>())
+                animator->Update(engine::Time::DeltaTime());
+        }
     }
     m_NewUnits.erase(m_NewUnits.begin(), m_NewUnits.begin() + static_cast<std::ptrdiff_t>(count));
 }

@@ -3,8 +3,10 @@
 #include "core/util/util.h"
 #include "engine/anim/animation_clip.h"
 #include "engine/anim/animation_graph.h"
+#include "engine/anim/animator.h"
 #include "engine/base/format.h"
 #include "engine/base/math.h"
+#include "engine/reflect/register.h"
 
 using namespace engine;
 
@@ -78,4 +80,36 @@ std::string AdditveAnimationMixer::ToString() const {
     std::string text;
     for (const PlayClip& entry : m_Clips) text += entry.ToString() + "\n";
     return text;
+}
+
+QUOR_REGISTER(AdditiveAnimationTest) {
+    QUOR_FIELDS(m_MainClip, m_AddClip, m_Weight);
+}
+
+void AdditiveAnimationTest::Start() {
+    m_Graph = New<AnimationGraph>(AnimationTimeMode::GameTime);
+    m_Mixer = New<AnimationMixer>(MixMode::Layered, 2);
+    const auto main = New<AnimationMixer>(MixMode::Layered, 1);
+    main->Connect(0, New<ClipPlayable>(m_MainClip));
+    main->SetInputWeight(0, 1);
+    m_AddMixer = New<AnimationMixer>(MixMode::Layered, 1);
+    m_AddMixer->Connect(0, New<ClipPlayable>(m_AddClip));
+    m_Mixer->Connect(0, main);
+    m_Mixer->SetInputWeight(0, 1);
+    m_Mixer->Connect(1, m_AddMixer);
+    m_Mixer->SetInputAdditive(1, true);
+    m_Graph->SetOutput(GetSceneObject()->GetOrAddComponent<Animator>(), m_Mixer);
+    m_Graph->Play();
+}
+
+void AdditiveAnimationTest::Update() {
+    if (!m_Graph) return;
+    m_Weight = Clamp01(m_Weight);
+    m_Mixer->SetInputWeight(1, m_Weight);
+    m_AddMixer->SetInputWeight(0, m_Weight);
+}
+
+void AdditiveAnimationTest::OnDisable() {
+    if (m_Graph) m_Graph->Destroy();
+    m_Graph = nullptr;
 }

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/base/ref.h"
+#include "engine/scene/behaviour.h"
 
 namespace engine {
 class AnimationClip;
@@ -43,4 +44,25 @@ private:
     Ref<engine::AnimationGraph> m_Graph;
     Ref<engine::AnimationMixer> m_Mixer;
     std::vector<PlayClip> m_Clips;
+};
+
+/// Tries additive layering by hand: a main clip with an additive clip over it, the additive weight set in the scene.
+class AdditiveAnimationTest : public engine::Behaviour {
+    QUOR_TYPE(AdditiveAnimationTest);
+
+public:
+    const Ref<engine::AnimationGraph>& Graph() const { return m_Graph; }
+    const Ref<engine::AnimationMixer>& Mixer() const { return m_Mixer; }
+
+private:
+    void Start() override;
+    void Update() override;
+    void OnDisable() override;
+
+    Ref<engine::AnimationClip> m_MainClip;
+    Ref<engine::AnimationClip> m_AddClip;
+    float m_Weight = 0;
+    Ref<engine::AnimationGraph> m_Graph;
+    Ref<engine::AnimationMixer> m_Mixer;
+    Ref<engine::AnimationMixer> m_AddMixer;
 };

@@ -232,6 +232,7 @@ void UltimateLightingTrack::OnStart() {
     for (const Ref<engine::Light>& light : engine::FindObjectsOfType<engine::Light>(true)) {
         if (!light->IsActiveAndEnabled()) continue;
         m_Lights.emplace_back(light, light->CullingMask);
+        // The one layer of unit models, "FX_UnitModel".
         light->CullingMask = 1 << GameUtil::LAYER_INDEX_UNITMODEL;
     }
 }

@@ -90,17 +90,24 @@ std::vector<Vector3> LightProbeTetrahedralGrid::GetLocalProbePositions() {
     return positions;
 }
 
+int LightProbeTetrahedralGrid::CalculateCylinderIterations(const TriangleProps& props, float radius) {
+    return std::max(0,
+                    static_cast<int>(std::ceil((props.Height + radius - props.InscribedCircleRadius) / props.Height)));
+}
+
+void LightProbeTetrahedralGrid::AttemptAdding(Vector3 point, Vector3 axis, float radius,
+                                              std::vector<Vector3>& positions) {
+    if (engine::SqrMagnitude(point - axis) < radius * radius) positions.push_back(point);
+}
+
 void LightProbeTetrahedralGrid::GenerateCylinder(const TriangleProps& props, float radius, float height,
                                                  uint32_t levels, std::vector<Vector3>& positions) const {
-    const int count =
-        std::max(0, static_cast<int>(std::ceil((props.Height + radius - props.InscribedCircleRadius) / props.Height)));
+    const int count = CalculateCylinderIterations(props, radius);
     for (uint32_t level = 0; level < levels; ++level) {
         const float y = LevelHeight(level, levels, height);
         const bool even = level % 2 == 0;
         const Vector3 axis{0, y, 0};
-        const auto attemptAdding = [&](Vector3 point) {
-            if (engine::SqrMagnitude(point - axis) < radius * radius) positions.push_back(point);
-        };
+        const auto attemptAdding = [&](Vector3 point) { AttemptAdding(point, axis, radius, positions); };
         for (int j = 0; j < count; ++j) {
             const float f = static_cast<float>(even ? 1 + 3 * j : 3 * j);
             const int segments = even ? 3 * j + 1 : 3 * j;

@@ -66,6 +66,10 @@ public:
     std::vector<Vector3> GetLocalProbePositions() override;
 
 private:
+    /// Triangles per level of a disc of that radius.
+    static int CalculateCylinderIterations(const TriangleProps& props, float radius);
+    /// Keeps a point strictly inside the radius around the level's axis point.
+    static void AttemptAdding(Vector3 point, Vector3 axis, float radius, std::vector<Vector3>& positions);
     void GenerateCylinder(const TriangleProps& props, float radius, float height, uint32_t levels,
                           std::vector<Vector3>& positions) const;
     void GenerateRing(const TriangleProps& props, float radius, float innerRadius, float height, uint32_t levels,

@@ -130,24 +130,25 @@ void EdgeMask::LateUpdate() {
     if (!m_Canvas) {
         const auto scaler = GetComponentInParent<engine::CanvasScaler>(true);
         m_Canvas = scaler ? scaler->GetComponent<engine::Canvas>() : nullptr;
+        m_CanvasTransform = m_Canvas ? m_Canvas->GetRectTransform() : nullptr;
     }
-    if (m_Canvas) {
-        const Rect canvas = m_Canvas->GetRectTransform()->GetRect();
-        globals.Floats["_CanvasWidth"] = canvas.width;
-        globals.Floats["_CanvasHeight"] = canvas.height;
+    if (m_CanvasTransform) {
+        const Rect canvas = m_CanvasTransform->GetRect();
+        globals.Floats[std::string(m_CanvasWidthID)] = canvas.width;
+        globals.Floats[std::string(m_CanvasHeightID)] = canvas.height;
     }
-    globals.Floats["_EdgeMaskOn"] = 1;
+    globals.Floats[std::string(m_IsOnId)] = 1;
     const Vector3 p = m_RectTransform->Position();
     const Rect rect = m_RectTransform->GetRect();
     const Vector3 s = Core::Util::GetWorldScale(m_RectTransform);
     m_RectData = {p.x - rect.width * s.x / 2, p.y - rect.height * s.y / 2, p.x + rect.width * s.x / 2,
                   p.y + rect.height * s.y / 2};
-    globals.Vectors["_EdgeRect"] = m_RectData;
-    globals.Floats["_EdgeSize"] = m_EdgeTransition;
+    globals.Vectors[std::string(m_EdgeRectId)] = m_RectData;
+    globals.Floats[std::string(m_EdgeSizeId)] = m_EdgeTransition;
     // Only the game's own cameras draw here: there is no editor view.
-    globals.Floats["_IsGameCamera"] = 1;
+    globals.Floats[std::string(m_CameraTypeId)] = 1;
 }
 
 void EdgeMask::OnDisable() {
-    engine::Material::Globals().Floats["_EdgeMaskOn"] = 0;
+    engine::Material::Globals().Floats[std::string(m_IsOnId)] = 0;
 }

@@ -60,7 +60,15 @@ private:
     void LateUpdate() override;
 
     float m_EdgeTransition = 0.05f;
+    // The global shader properties it writes.
+    static constexpr std::string_view m_EdgeRectId = "_EdgeRect";
+    static constexpr std::string_view m_EdgeSizeId = "_EdgeSize";
+    static constexpr std::string_view m_CameraTypeId = "_IsGameCamera";
+    static constexpr std::string_view m_IsOnId = "_EdgeMaskOn";
+    static constexpr std::string_view m_CanvasWidthID = "_CanvasWidth";
+    static constexpr std::string_view m_CanvasHeightID = "_CanvasHeight";
     Ref<engine::RectTransform> m_RectTransform;
     Ref<engine::Canvas> m_Canvas;
+    Ref<engine::RectTransform> m_CanvasTransform;
     Vector4 m_RectData{0};
 };

@@ -54,10 +54,12 @@ void ModelViewer::Push(const Ref<IModelViewerContext>& context, const Core::Task
 
 void ModelViewer::Pop(const Ref<IModelViewerContext>& context) {
     const std::string text = context ? context->ToString() : "null";
-    if (m_Stack.empty()) return engine::Log::Warning("[ModelViewer] Tried popping an empty Stack. context:\n" + text);
+    if (m_Stack.empty())
+        return engine::Log::Warning(Format("[ModelViewer] Tried popping an empty Stack. context:\n{0}", text));
     const auto found = std::ranges::find(m_Stack, context);
     if (found == m_Stack.end()) {
-        return engine::Log::Warning("[ModelViewer] Couldn't pop context, it's not on the stack. context:\n" + text);
+        return engine::Log::Warning(
+            Format("[ModelViewer] Couldn't pop context, it's not on the stack. context:\n{0}", text));
     }
     const bool wasTop = found == m_Stack.end() - 1;
     m_Stack.erase(found);

@@ -7,6 +7,7 @@
 #include "engine/base/guarded.h"
 #include "engine/reflect/register.h"
 #include "engine/ui/graphics/image.h"
+#include "fx/animation/visibility_behaviours.h"
 #include "ui/animation/rizev_behaviour.h"
 
 using engine::SceneObject;
@@ -33,12 +34,8 @@ void OffscreenObjectIndicator::BindTarget() {
     m_Notifier = Core::Util::GetOrAddComponent<SceneObjectDestroyNotifier>(m_Target);
     m_Notifier->Destroyed += Bind(this, &OffscreenObjectIndicator::OnTargetDestroyed);
 
-    if (!m_Target->TryGetComponent(m_Detector)) {
-        // TODO(fx): add a RendererVisibilityOffscreenDetection instead, which judges by the object's whole shape.
-        const auto detector = m_Target->AddComponent<ScreenSpaceOffscreenDetection>();
-        detector->Init(Bind(m_Transformer, &WorldToScreenTransformer::GetCamera));
-        m_Detector = detector;
-    }
+    if (!m_Target->TryGetComponent(m_Detector))
+        m_Detector = m_Target->AddComponent<RendererVisibilityOffscreenDetection>();
     m_Detector->BecameOffScreen += Bind(this, &OffscreenObjectIndicator::Show);
     m_Detector->BecameOnScreen += Bind(this, &OffscreenObjectIndicator::Hide);
 }

@@ -2,6 +2,7 @@
 #include <vector>
 
 #include "app/states/game_state_manager.h"
+#include "combat/projectiles/projectile2.h"
 #include "combat/space/collider_state_behaviour.h"
 #include "combat/units/combat_unit.h"
 #include "combat/units/combat_unit_manager.h"
@@ -13,11 +14,14 @@
 #include "engine/scene/scene_object.h"
 #include "engine/scene/transform.h"
 #include "fx/effects/fx_manager.h"
+#include "items/inventory_transaction.h"
+#include "items/keys/item_source_data.h"
 #include "rooms/encounters/wave_controller.h"
 #include "run/account_battle.h"
 #include "run/battle_context.h"
 #include "run/battle_message.h"
 #include "run/battle_result.h"
+#include "run/loot/loot_controller.h"
 #include "run/loot/loot_manager.h"
 #include "run/ui/battle_complete_menu.h"
 #include "support/account_test.h"
@@ -63,13 +67,34 @@ protected:
         }
         return enemies;
     }
-    /// Live projectiles whose name starts with `name`.
-    static int CountShots(std::string_view name) {
+    /// The enemies of the first wave, once it has spawned.
+    std::vector<Ref<CombatUnit>> FirstWave() {
+        const auto waves = [&] { return Director::Get<Rooms::WaveController>(); };
+        EXPECT_TRUE(StepUntil([&] { return !m_Waves.empty() && waves() && !waves()->IsWaveSpawning(); }, 40));
+        return Enemies();
+    }
+    /// The first of them that dies, or none within a minute.
+    static Ref<CombatUnit> FirstToFall(const std::vector<Ref<CombatUnit>>& units) {
+        Ref<CombatUnit> dying;
+        EXPECT_TRUE(StepUntil(
+            [&] {
+                for (const Ref<CombatUnit>& unit : units) {
+                    if (unit && unit->GetHealth()->IsDead()) dying = unit;
+                }
+                return static_cast<bool>(dying);
+            },
+            60));
+        return dying;
+    }
+    /// Live projectiles whose name starts with `name`, and that `owner` threw out when one is given.
+    static int CountShots(std::string_view name, const Ref<CombatUnit>& owner = nullptr) {
         const Ref<engine::SceneObject> pool = engine::SceneObject::Find("ProjectileManager");
         int shots = 0;
         if (!pool) return shots;
         for (const Ref<engine::Transform>& shot : pool->GetTransform()->Children()) {
-            shots += shot->Name().starts_with(name) && shot->GetSceneObject()->ActiveInHierarchy();
+            if (!shot->Name().starts_with(name) || !shot->GetSceneObject()->ActiveInHierarchy()) continue;
+            const auto projectile = shot->GetComponent<Projectile2>();
+            shots += !owner || (projectile && projectile->Owner() == owner);
         }
         return shots;
     }
@@ -91,21 +116,11 @@ protected:
 TEST_F(MobDeathTest, TheHerosBoltsKillAWaveAndTheNextOneComes) {
     QuorDebugOptions::PlayerInvincible.Set();
     Start();
-    const auto waves = [&] { return Director::Get<Rooms::WaveController>(); };
-    ASSERT_TRUE(StepUntil([&] { return !m_Waves.empty() && waves() && !waves()->IsWaveSpawning(); }, 40));
-    const std::vector<Ref<CombatUnit>> first = Enemies();
+    const std::vector<Ref<CombatUnit>> first = FirstWave();
     ASSERT_FALSE(first.empty());
 
     // The first mob to fall: its death holds it in place, out of reach, while its burst plays.
-    Ref<CombatUnit> dying;
-    ASSERT_TRUE(StepUntil(
-        [&] {
-            for (const Ref<CombatUnit>& unit : first) {
-                if (unit && unit->GetHealth()->IsDead()) dying = unit;
-            }
-            return static_cast<bool>(dying);
-        },
-        60));
+    const Ref<CombatUnit> dying = FirstToFall(first);
     StepFor(0.1f);
     ASSERT_TRUE(dying);
     EXPECT_TRUE(dying->GetSharedComponent<DeathBehaviour>());
@@ -132,6 +147,34 @@ TEST_F(MobDeathTest, TheHerosBoltsKillAWaveAndTheNextOneComes) {
     EXPECT_TRUE(StepUntil([] { return CountShots("Prj_LootCoin") == 0; }, 5)) << "the coins fly to the hero";
     StepFor(0.5f);
     test::SaveScreenshot("room-cleared");
+}
+
+TEST_F(MobDeathTest, WhatAMobDroppedFallsAsOneCoinForAllItsGoldAndNoGlobeForWhatSumsToNothing) {
+    QuorDebugOptions::PlayerInvincible.Set();
+    Start();
+    const std::vector<Ref<CombatUnit>> first = FirstWave();
+    ASSERT_FALSE(first.empty());
+    const auto loot = [](InventoryTransaction::DeltaType type, Inventory delta) {
+        return New<InventoryTransaction>(type, ItemSourceDB::Get(ItemSourceData::RoomEndXPName), delta);
+    };
+    // With what its death rolls (a few coins, perhaps one iron) each holds more than 37 coins and less than no iron.
+    const Ref<LootManager> manager = Director::Get<LootManager>();
+    for (const Ref<CombatUnit>& mob : first) {
+        manager->Controller()->AddLootForUnit(mob->GetID(),
+                                              loot(InventoryTransaction::DeltaType::Add, {{"Cur_Soft", 37}}));
+        manager->Controller()->AddLootForUnit(mob->GetID(),
+                                              loot(InventoryTransaction::DeltaType::Remove, {{"Material_Iron", 5}}));
+    }
+    // Its death throws out the stored loot: the coins sum to one coin, and an item whose sum is not above 0 (a cost)
+    // to nothing.
+    const Ref<CombatUnit> dying = FirstToFall(first);
+    StepFor(0.1f);
+    ASSERT_TRUE(dying) << "still falling, so that its pickups are known by it";
+    EXPECT_EQ(CountShots("Prj_LootCoin", dying), 1) << "37 coins and what its death rolled: one coin";
+    EXPECT_EQ(CountShots("Prj_LootGlobe", dying), 0) << "the iron sums to less than nothing";
+    LootManager::Transactions drops;
+    manager->GetPendingTransactionsForUnit(dying->GetID(), drops);
+    EXPECT_EQ(drops.size(), 3u) << "the pickups leave the stored loot as it was";
 }
 
 TEST_F(MobDeathTest, TheHerosFallOffersTheReviveAndLeavesHerLyingThere) {

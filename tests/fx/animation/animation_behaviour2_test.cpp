@@ -4,6 +4,7 @@
 #include "engine/anim/animation_graph.h"
 #include "engine/anim/animator.h"
 #include "fx/animation/additve_animation_mixer.h"
+#include "support/content.h"
 #include "support/engine_test.h"
 
 using namespace engine;
@@ -89,4 +90,29 @@ TEST_F(AnimationBehaviour2Test, AdditiveClipsFadeOnTheirOwnClockAndLeave) {
     Step(20, 1.0f / 60);
     EXPECT_EQ(mixer.Clips().size(), 1u) << "the short clip left after its end";
     EXPECT_TRUE(std::isfinite(ArmX()));
+}
+
+class AdditiveLayeringTest : public EngineTest {};
+
+TEST_F(AdditiveLayeringTest, TheAddedClipRidesOnTheMainOneByTheSceneWeightClampedToOne) {
+    const auto model = SceneObject::Create("Model");
+    const Ref<Transform> arm = SceneObject::Create("arm", model->GetTransform())->GetTransform();
+    auto hold = New<AnimationClip>();
+    hold->SetTracks({{.Bone = "arm", .Positions = {{0, {1, 0, 0}}, {1, {1, 0, 0}}}}}, {});
+    hold->SetLooping(true);
+    const auto layered = model->AddComponent<AdditiveAnimationTest>();
+    test::SetField(*layered, "m_MainClip", hold);
+    test::SetField(*layered, "m_AddClip", Slide(2, true));
+    Step(10);
+    EXPECT_FLOAT_EQ(arm->LocalPosition().x, 1) << "at weight 0 only the main clip shows";
+
+    test::SetField(*layered, "m_Weight", 3.0f);
+    Step(20);
+    EXPECT_FLOAT_EQ(test::GetField<float>(*layered, "m_Weight"), 1);
+    const auto added = Cast<ClipPlayable>(Cast<AnimationMixer>(layered->Mixer()->GetInput(1))->GetInput(0));
+    EXPECT_NEAR(arm->LocalPosition().x, 1 + 2 * added->PreviousTime(), 0.05f) << "the slide from its first key on top";
+
+    const Ref<AnimationGraph> graph = layered->Graph();
+    model->SetActive(false);
+    EXPECT_FALSE(graph->IsValid()) << "its graph goes when it is disabled";
 }

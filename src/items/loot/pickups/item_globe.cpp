@@ -3,7 +3,6 @@
 #include <cmath>
 
 #include "combat/projectiles/projectile2.h"
-#include "core/logging/debug_util.h"
 #include "engine/base/format.h"
 #include "engine/reflect/register.h"
 #include "engine/scene/scene_object.h"
@@ -15,6 +14,7 @@
 #include "fx/filters/ui_graphic_filter_controller.h"
 #include "items/display/item_data_list_item.h"
 #include "items/keys/item_data.h"
+#include "meta/gear/gear_data.h"
 #include "rooms/puzzles/trap_effect_loot_chest.h"
 
 QUOR_REGISTER(ItemWorldUIObject) {
@@ -50,10 +50,15 @@ void ItemGlobeBehaviour::Setup(const Ref<Projectile2>& projectile, const Ref<Ite
     }
 }
 
-Ref<engine::SceneObject> ItemGlobeBehaviour::RarityEffect(const ItemData&) const {
-    // TODO(meta/gear): a gear row with the item's ID picks the effect of its rarity ("Uncommon", "Rare", "Epic",
-    // "Legendary", else common), and none at all while any of the five templates is unset.
-    Core::DebugUtil::LogOnce("[ItemGlobeBehaviour] Every globe glows as common until gear has rarities");
+Ref<engine::SceneObject> ItemGlobeBehaviour::RarityEffect(const ItemData& item) const {
+    Ref<GearData> gear;
+    if (!GearDB::TryGet(item.ID(), gear)) return RarityCommonFX;
+    if (!RarityCommonFX || !RarityUncommonFX || !RarityRareFX || !RarityEpicFX || !RarityLegendaryFX) return nullptr;
+    const std::string& rarity = gear->RarityID();
+    if (rarity == "Uncommon") return RarityUncommonFX;
+    if (rarity == "Rare") return RarityRareFX;
+    if (rarity == "Epic") return RarityEpicFX;
+    if (rarity == "Legendary") return RarityLegendaryFX;
     return RarityCommonFX;
 }
 

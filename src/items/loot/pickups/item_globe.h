@@ -47,11 +47,13 @@ public:
 
     const Ref<Core::FXInstance>& RarityParticles() const { return m_RarityParticles; }
     const Ref<ItemWorldUIObject>& Label() const { return m_WorldPrefabInstance; }
+    /// The glow of the item's gear rarity: common for an item that is no gear, none for gear while any of the five
+    /// templates is unset.
+    Ref<engine::SceneObject> RarityEffect(const ItemData& item) const;
 
 private:
     void Update() override;
     void OnDisable() override { CleanUp(); }
-    Ref<engine::SceneObject> RarityEffect(const ItemData& item) const;
 
     Ref<ItemWorldUIObject> m_WorldUIPrefab;
     Ref<ItemWorldUIObject> m_WorldPrefabInstance;

@@ -3,6 +3,13 @@
 #include <gtest/gtest.h>
 
 #include "engine/base/math.h"
+#include "engine/scene/scene_object.h"
+#include "items/keys/key_catalog.h"
+#include "items/loot/pickups/item_globe.h"
+#include "meta/gear/gear_data.h"
+#include "support/content.h"
+#include "support/engine_test.h"
+#include "support/tables.h"
 
 namespace {
 
@@ -39,6 +46,39 @@ TEST(SpawnLootTrackParametersTest, PickupsFromAUnitStartAtTheirHeightScatteredOn
         EXPECT_EQ(SpawnLootTrackParameters::ScatteredStart({4, 1.3f, -2}, 1, -1).y, 1.3f)
             << "a negative height keeps the locator's";
     }
+}
+
+class ItemGlobeTest : public EngineTest {
+protected:
+    ItemGlobeTest() {
+        test::LoadStarterTables({{"GearData",
+                                  "ID,Slot,Rarity,GroupID\nGap_C,Ring,Common,Gap,\nGap_U,Ring,Uncommon,Gap\n"
+                                  "Gap_R,Ring,Rare,Gap\nGap_E,Ring,Epic,Gap\nTop_L,Amulet,Legendary,Top\n"}});
+        for (const char* field : Fields) {
+            m_Effects.push_back(engine::SceneObject::Create(field));
+            test::SetField(*m_Globe, field, m_Effects.back());
+        }
+    }
+    Ref<engine::SceneObject> EffectOf(std::string_view id) const {
+        return m_Globe->RarityEffect(*KeyCatalog::GetFromCatalog<ItemData>(id));
+    }
+
+    static constexpr const char* Fields[] = {"RarityCommonFX", "RarityUncommonFX", "RarityRareFX", "RarityEpicFX",
+                                             "RarityLegendaryFX"};
+    Ref<ItemGlobeBehaviour> m_Globe = engine::SceneObject::Create("Globe")->AddComponent<ItemGlobeBehaviour>();
+    std::vector<Ref<engine::SceneObject>> m_Effects;
+};
+
+TEST_F(ItemGlobeTest, AGearGlobeGlowsInItsRarityAndOtherItemsAsCommon) {
+    const std::pair<const char*, int> cases[] = {{"Gap_C", 0}, {"Gap_U", 1},    {"Gap_R", 2},        {"Gap_E", 3},
+                                                 {"Top_L", 4}, {"Cur_Soft", 0}, {"Material_Iron", 0}};
+    for (const auto& [id, effect] : cases) EXPECT_EQ(EffectOf(id), m_Effects[static_cast<size_t>(effect)]) << id;
+
+    // One template unset: gear shows no glow at all, any other item keeps the common one.
+    test::SetField(*m_Globe, "RarityRareFX", Ref<engine::SceneObject>());
+    EXPECT_FALSE(EffectOf("Gap_E"));
+    EXPECT_FALSE(EffectOf("Gap_C"));
+    EXPECT_EQ(EffectOf("Material_Iron"), m_Effects[0]);
 }
 
 } // namespace
