@@ -247,6 +247,11 @@ bool ChallengeConditionDataStorePurchase::IsMet(const Ref<IChallengeInfo>&, cons
     return met;
 }
 
+std::string ChallengeConditionDataStorePurchase::OnDataValidate() {
+    if (m_ItemID.empty()) return "Var1 can not be null or empty";
+    return StoreItemDB::Contains(m_ItemID) ? "" : m_ItemID + " could not be found in the StoreItemDB";
+}
+
 bool ChallengeConditionDataTransaction::IsMet(const Ref<IChallengeInfo>&, const Ref<AccountPropertyData>& property,
                                               const Ref<IAccountPropertyContext>& context, int32_t& delta) const {
     delta = 0;

@@ -160,12 +160,13 @@ private:
     std::string m_ModelAsset;
 };
 
-/// Met by a purchase of one store item, or of any when it names none.
-class ChallengeConditionDataStorePurchase : public ChallengeConditionData {
+/// Met by a purchase of one store item. Validation refuses a row that names none, which would be met by any.
+class ChallengeConditionDataStorePurchase : public ChallengeConditionData, public virtual IDataValidate {
     QUOR_TYPE(ChallengeConditionDataStorePurchase);
 
 public:
     QUOR_CONDITION_IS_MET;
+    std::string OnDataValidate() override;
 
 private:
     void ImportVar01(const std::string& item) { m_ItemID = item; }
