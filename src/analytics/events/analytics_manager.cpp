@@ -64,6 +64,7 @@ void AnalyticsManager::AddInventoryProperties(AnalyticAttributes& attributes) {
 
 void AnalyticsManager::OnCreate() {
     SubscribeAccountEvents();
+    SubscribeFeatureEvents();
     SubscribeMenuEvents();
     SubscribeSystemEvents();
     // TODO(run): the events of chapters, rooms, puzzles and deaths.

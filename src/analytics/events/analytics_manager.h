@@ -55,6 +55,8 @@ private:
     void SubscribeAccountEvents();
     void OnAccountLogin(const LoginResponse& login);
 
+    void SubscribeFeatureEvents();
+
     void SubscribeMenuEvents();
     void OnMenuOpened(GameMenu& gameMenu);
     void OnMenuClosed(GameMenu& gameMenu);

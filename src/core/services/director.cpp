@@ -2,6 +2,7 @@
 
 #include "core/types/type_utility.h"
 #include "engine/base/containers.h"
+#include "engine/base/format.h"
 #include "engine/scene/application.h"
 
 QUOR_LOAD_HOOK(AfterFirstScene, Director::Initialize);
@@ -20,6 +21,10 @@ OrderedMap<const engine::Type*, Entry>& Directors() {
 }
 
 } // namespace
+
+std::string DirectorNotAvailableMessage(const engine::Type& type) {
+    return Format("Director of type: {0} is not available!", type.FullName());
+}
 
 void Director::Initialize() {
     for (const engine::Type* type : TypeUtility::GetTypesImplementingInterface(TypeOf<IDirector>())) {

@@ -124,12 +124,14 @@ private:
     static bool Destroy(const engine::Type& type);
 };
 
+/// The text of a missing service's error, for the type of that service.
+std::string DirectorNotAvailableMessage(const engine::Type& type);
+
 /// For a caller that cannot go on without the service `T`. The registry never throws it.
 template <class T>
 class DirectorNotAvailableException : public engine::Exception {
 public:
-    DirectorNotAvailableException()
-        : Exception("Director of type: " + DirectorType().FullName() + " is not available!") {}
+    DirectorNotAvailableException() : Exception(DirectorNotAvailableMessage(DirectorType())) {}
 
     static const engine::Type& DirectorType() { return TypeOf<T>(); }
 };

@@ -111,55 +111,39 @@ void ShaderOnOff(std::string_view name) {
     }
 }
 
-UsableHorizontal::Scope UsableHorizontal::Use(const GuiLayout& layout) {
+template <class GroupScope>
+GroupScope UsableGroup<GroupScope>::Use(const GuiLayout& layout) {
     return Scope::Use(layout);
 }
 
-UsableHorizontal::Scope UsableHorizontal::Use(const GuiStyle* style, const GuiLayout& layout) {
+template <class GroupScope>
+GroupScope UsableGroup<GroupScope>::Use(const GuiStyle* style, const GuiLayout& layout) {
     return Scope::Use(style, layout);
 }
 
-UsableHorizontal::Scope UsableHorizontal::Use(std::string_view text, const GuiStyle* style, const GuiLayout& layout) {
+template <class GroupScope>
+GroupScope UsableGroup<GroupScope>::Use(std::string_view text, const GuiStyle* style, const GuiLayout& layout) {
     return WithText(Scope::Use(style, layout), text);
 }
 
-UsableHorizontal::Scope UsableHorizontal::Use(Color color, const GuiLayout& layout) {
+template <class GroupScope>
+GroupScope UsableGroup<GroupScope>::Use(Color color, const GuiLayout& layout) {
     return Scope::Use(&Gui::Skin().Label, color, layout);
 }
 
-UsableHorizontal::Scope UsableHorizontal::Use(const GuiStyle* style, Color color, const GuiLayout& layout) {
+template <class GroupScope>
+GroupScope UsableGroup<GroupScope>::Use(const GuiStyle* style, Color color, const GuiLayout& layout) {
     return Scope::Use(style, color, layout);
 }
 
-UsableHorizontal::Scope UsableHorizontal::Use(std::string_view text, const GuiStyle* style, Color color,
-                                              const GuiLayout& layout) {
+template <class GroupScope>
+GroupScope UsableGroup<GroupScope>::Use(std::string_view text, const GuiStyle* style, Color color,
+                                        const GuiLayout& layout) {
     return WithText(Scope::Use(style, color, layout), text);
 }
 
-UsableVertical::Scope UsableVertical::Use(const GuiLayout& layout) {
-    return Scope::Use(layout);
-}
-
-UsableVertical::Scope UsableVertical::Use(const GuiStyle* style, const GuiLayout& layout) {
-    return Scope::Use(style, layout);
-}
-
-UsableVertical::Scope UsableVertical::Use(std::string_view text, const GuiStyle* style, const GuiLayout& layout) {
-    return WithText(Scope::Use(style, layout), text);
-}
-
-UsableVertical::Scope UsableVertical::Use(Color color, const GuiLayout& layout) {
-    return Scope::Use(&Gui::Skin().Label, color, layout);
-}
-
-UsableVertical::Scope UsableVertical::Use(const GuiStyle* style, Color color, const GuiLayout& layout) {
-    return Scope::Use(style, color, layout);
-}
-
-UsableVertical::Scope UsableVertical::Use(std::string_view text, const GuiStyle* style, Color color,
-                                          const GuiLayout& layout) {
-    return WithText(Scope::Use(style, color, layout), text);
-}
+template struct UsableGroup<MasterHarnvik::Editor::UsableHorizontalGUI>;
+template struct UsableGroup<MasterHarnvik::Editor::UsableVerticalGUI>;
 
 UsableScrollRect::Scope UsableScrollRect::Use(Vector2& position, const ScrollRectOptions& options,
                                               const GuiLayout& layout) {

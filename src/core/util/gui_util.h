@@ -30,9 +30,11 @@ void GameObjectOnOff(std::string_view name);
 void ShaderOnOff(std::string_view name);
 
 /// Each opens a group and returns the scope that closes it. A text is shown at the top inside the group; a colour
-/// tints only the group itself, and a colour without a style tints the skin's label look.
-struct UsableHorizontal {
-    using Scope = MasterHarnvik::Editor::UsableHorizontalGUI;
+/// tints only the group itself, and a colour without a style tints the skin's label look. Made for the row and the
+/// column scopes only.
+template <class GroupScope>
+struct UsableGroup {
+    using Scope = GroupScope;
     static Scope Use(const engine::GuiLayout& layout = {});
     static Scope Use(const engine::GuiStyle* style, const engine::GuiLayout& layout = {});
     static Scope Use(std::string_view text, const engine::GuiStyle* style, const engine::GuiLayout& layout = {});
@@ -42,16 +44,10 @@ struct UsableHorizontal {
                      const engine::GuiLayout& layout = {});
 };
 
-struct UsableVertical {
-    using Scope = MasterHarnvik::Editor::UsableVerticalGUI;
-    static Scope Use(const engine::GuiLayout& layout = {});
-    static Scope Use(const engine::GuiStyle* style, const engine::GuiLayout& layout = {});
-    static Scope Use(std::string_view text, const engine::GuiStyle* style, const engine::GuiLayout& layout = {});
-    static Scope Use(Color color, const engine::GuiLayout& layout = {});
-    static Scope Use(const engine::GuiStyle* style, Color color, const engine::GuiLayout& layout = {});
-    static Scope Use(std::string_view text, const engine::GuiStyle* style, Color color,
-                     const engine::GuiLayout& layout = {});
-};
+using UsableHorizontal = UsableGroup<MasterHarnvik::Editor::UsableHorizontalGUI>;
+using UsableVertical = UsableGroup<MasterHarnvik::Editor::UsableVerticalGUI>;
+extern template struct UsableGroup<MasterHarnvik::Editor::UsableHorizontalGUI>;
+extern template struct UsableGroup<MasterHarnvik::Editor::UsableVerticalGUI>;
 
 /// The engine's scroll views have neither scrollbar styles nor always-shown bars, so a scroll rectangle is its
 /// background, its tint and a text at its top.

@@ -42,8 +42,8 @@ const char* NetworkName(engine::NetworkReachability reachability) {
 
 } // namespace
 
-engine::Event<>& DebugHUD::OnCheatHide() {
-    static engine::Event<> handlers;
+DebugHUD::OnCheatCalled& DebugHUD::OnCheatHide() {
+    static OnCheatCalled handlers;
     return handlers;
 }
 

@@ -33,9 +33,11 @@ private:
     void RefreshRoomLines();
     static void ShowLine(const Ref<engine::Text>& text, bool shown);
 
+    /// The handlers told of every change of the visibility.
+    using OnCheatCalled = engine::Event<>;
+
     static inline bool s_HideHUD = true;
-    /// Told of every change of the visibility.
-    static engine::Event<>& OnCheatHide();
+    static OnCheatCalled& OnCheatHide();
 
     Ref<engine::Canvas> m_Canvas;
     Ref<engine::Text> m_SloMeText;

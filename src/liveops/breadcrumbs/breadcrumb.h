@@ -20,6 +20,7 @@ public:
     using States = OrderedMap<std::string, bool>;
     using Tags = std::vector<std::string>;
 
+    // Both carry `BreadcrumbStateNameAttribute` (listed in breadcrumb_utility.h).
     static constexpr const char* NewStateName = "New";
     static constexpr const char* AvailableStateName = "Available";
 
@@ -28,7 +29,7 @@ public:
     Breadcrumb(std::string id, States states, Tags tags)
         : m_ID(std::move(id)), m_States(std::move(states)), m_Tags(std::move(tags)) {}
 
-    // These throw `InvalidOperationException` while the account has no breadcrumbs.
+    // These throw `DirectorNotAvailableException` while the account has no breadcrumbs.
     /// The stored breadcrumb of that ID unchanged, or a new one with these states, filed under the tags that are not
     /// empty, each once. A new one is saved at once.
     static Ref<Breadcrumb> GetOrCreate(const std::string& id, bool isNew, bool isAvailable,

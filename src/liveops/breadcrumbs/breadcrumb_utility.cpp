@@ -2,6 +2,8 @@
 
 #include "engine/base/format.h"
 #include "engine/base/strings.h"
+#include "liveops/breadcrumbs/breadcrumb.h"
+#include "meta/gear/account_gear.h"
 
 namespace BreadcrumbUtility {
 
@@ -9,7 +11,21 @@ namespace {
 
 constexpr std::string_view EventTagPrefix = "Menu_Events_";
 
+// TODO(meta/outfits): the outfit states "AvailableOutfitUnlock", "AvailableOutfitUpgrade" and "AvailableOutfitRankUp".
+constexpr std::array<std::string_view, 3> KnownStateNames{Breadcrumb::NewStateName, Breadcrumb::AvailableStateName,
+                                                          AccountGear::AvailableFusionState};
+
 } // namespace
+
+template <>
+std::span<const std::string_view> KnownNames<BreadcrumbTagAttribute>() {
+    return KnownTags;
+}
+
+template <>
+std::span<const std::string_view> KnownNames<BreadcrumbStateNameAttribute>() {
+    return KnownStateNames;
+}
 
 std::string GetGearSlotTag(std::string_view gearSlotID) {
     return Concat("Menu_Gear_", gearSlotID);

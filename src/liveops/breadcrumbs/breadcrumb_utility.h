@@ -2,9 +2,17 @@
 
 #include <array>
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
+
+/// Marks a text constant that names a breadcrumb tag. It has no members: a constant carries it by being listed in
+/// `BreadcrumbUtility::KnownNames<BreadcrumbTagAttribute>`, so that the known tags can be listed. Nothing in the game
+/// reads it.
+struct BreadcrumbTagAttribute {};
+/// Marks a text constant that names a breadcrumb state, in the same way.
+struct BreadcrumbStateNameAttribute {};
 
 /// The tags under which features file their breadcrumbs, and the builders of tags and IDs. A tag names the way
 /// through the menus to a thing: fixed ones begin "Menu_", those of one object add its ID.
@@ -26,11 +34,20 @@ inline constexpr const char* DailyDashTag = "Menu_DailyDash";
 inline constexpr const char* MainMenuDailyLoginTag = "Menu_Main_DailyLogin";
 inline constexpr const char* PiggyBankFilledTag = "Filled";
 
-/// Every fixed tag, for whoever lists them; nothing in the game reads this.
+/// Every fixed tag: those that carry `BreadcrumbTagAttribute`.
 inline constexpr std::array<std::string_view, 15> KnownTags{
     GearMenuTag,          GearFusionMenuTag,   GearOutfitMenuTag, TalentMenuTag,         EventMenuTag,
     TaskMenuTag,          AchievementMenuTag,  StoreMenuTag,      MainMenuTag,           MainMenuMailTag,
     MainMenuMilestoneTag, MainMenuWorkshopTag, DailyDashTag,      MainMenuDailyLoginTag, PiggyBankFilledTag};
+
+/// The constants that carry the marker `Attribute`, for whoever lists them; nothing in the game reads these.
+template <class Attribute>
+std::span<const std::string_view> KnownNames();
+template <>
+std::span<const std::string_view> KnownNames<BreadcrumbTagAttribute>();
+/// The states "New" and "Available" of every breadcrumb, and those that features add.
+template <>
+std::span<const std::string_view> KnownNames<BreadcrumbStateNameAttribute>();
 
 /// "Menu_Gear_" and the gear slot row's ID.
 std::string GetGearSlotTag(std::string_view gearSlotID);

@@ -90,4 +90,4 @@ public:
 };
 
 // TODO(liveops/tasks): AchievementChallengeWidget, the row of an achievement: its current tier's text, its claim
-// through the achievements, and the next tier after a claim.
+// through the achievements' ChallengeClaimRequest of the current tier, and the next tier after a claim.

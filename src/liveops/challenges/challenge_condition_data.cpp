@@ -33,7 +33,8 @@ QUOR_REGISTER(ChallengeConditionData) {
     type.Abstract();
 }
 
-QUOR_REGISTER(ChallengeConditionDataAND) {
+QUOR_REGISTER(ChallengeConditionDataGroup) {
+    type.Abstract();
     QUOR_FIELD(m_ConditionID1).Mark(ForeignKey<ChallengeConditionDB>(Blanks::Refused, "Var01"));
     QUOR_FIELD(m_ConditionID2).Mark(ForeignKey<ChallengeConditionDB>(Blanks::Refused, "Var02"));
     QUOR_FIELD(m_ConditionID3).Mark(ForeignKey<ChallengeConditionDB>(Blanks::Allowed, "Var03"));
@@ -42,15 +43,8 @@ QUOR_REGISTER(ChallengeConditionDataAND) {
     QUOR_METHOD(ImportVar03);
 }
 
-QUOR_REGISTER(ChallengeConditionDataOR) {
-    QUOR_FIELD(m_ConditionID1).Mark(ForeignKey<ChallengeConditionDB>(Blanks::Refused, "Var01"));
-    QUOR_FIELD(m_ConditionID2).Mark(ForeignKey<ChallengeConditionDB>(Blanks::Refused, "Var02"));
-    QUOR_FIELD(m_ConditionID3).Mark(ForeignKey<ChallengeConditionDB>(Blanks::Allowed, "Var03"));
-    QUOR_METHOD(ImportVar01);
-    QUOR_METHOD(ImportVar02);
-    QUOR_METHOD(ImportVar03);
-}
-
+QUOR_REGISTER(ChallengeConditionDataAND) {}
+QUOR_REGISTER(ChallengeConditionDataOR) {}
 QUOR_REGISTER(ChallengeConditionDataAccountLevelCount) {}
 QUOR_REGISTER(ChallengeConditionDataChapterIsComplete) {}
 QUOR_REGISTER(ChallengeConditionDataConsecutiveLoginCount) {}
@@ -79,18 +73,6 @@ QUOR_REGISTER(ChallengeConditionDataTransaction) {
 QUOR_REGISTER(ChallengeConditionDB) {}
 
 namespace {
-
-// A composite's part that names no row was reported by validation; here it is simply not met.
-bool IsPartMet(const ChallengeConditionLink& link, const std::string& id, const Ref<IChallengeInfo>& challenge,
-               const Ref<AccountPropertyData>& property, const Ref<IAccountPropertyContext>& context, int32_t& delta) {
-    const ChallengeConditionData* part = link.Find(id);
-    return part && part->IsMet(challenge, property, context, delta);
-}
-
-bool CanPartProgressOnStart(const ChallengeConditionLink& link, const std::string& id) {
-    const ChallengeConditionData* part = link.Find(id);
-    return part && part->CanProgressOnStart();
-}
 
 /// By ID, so that a test on every hit costs no look-up in the property table.
 bool IsProperty(const Ref<AccountPropertyData>& property, std::string_view expected) {
@@ -147,33 +129,52 @@ bool ChallengeConditionData::WrongContext(const IAccountPropertyContext& context
     return false;
 }
 
+const ChallengeConditionData* ChallengeConditionDataGroup::Part(int index) const {
+    switch (index) {
+        case 0: return m_Part1.Find(m_ConditionID1);
+        case 1: return m_Part2.Find(m_ConditionID2);
+        case 2: return m_Part3.Find(m_ConditionID3);
+        default: return nullptr;
+    }
+}
+
+bool ChallengeConditionDataGroup::IsPartMet(int index, const Ref<IChallengeInfo>& challenge,
+                                            const Ref<AccountPropertyData>& property,
+                                            const Ref<IAccountPropertyContext>& context, int32_t& delta) const {
+    const ChallengeConditionData* part = Part(index);
+    return part && part->IsMet(challenge, property, context, delta);
+}
+
+bool ChallengeConditionDataGroup::CanPartProgressOnStart(int index) const {
+    const ChallengeConditionData* part = Part(index);
+    return part && part->CanProgressOnStart();
+}
+
 bool ChallengeConditionDataAND::CanProgressOnStart() const {
-    return CanPartProgressOnStart(m_Part1, m_ConditionID1) && CanPartProgressOnStart(m_Part2, m_ConditionID2) &&
-           (m_ConditionID3.empty() || CanPartProgressOnStart(m_Part3, m_ConditionID3));
+    return CanPartProgressOnStart(0) && CanPartProgressOnStart(1) && (!HasThirdPart() || CanPartProgressOnStart(2));
 }
 
 bool ChallengeConditionDataAND::IsMet(const Ref<IChallengeInfo>& challenge, const Ref<AccountPropertyData>& property,
                                       const Ref<IAccountPropertyContext>& context, int32_t& delta) const {
     int32_t second = 0;
     int32_t third = 0;
-    const bool met =
-        IsPartMet(m_Part1, m_ConditionID1, challenge, property, context, delta) &&
-        IsPartMet(m_Part2, m_ConditionID2, challenge, property, context, second) &&
-        (m_ConditionID3.empty() || IsPartMet(m_Part3, m_ConditionID3, challenge, property, context, third));
+    const bool met = IsPartMet(0, challenge, property, context, delta) &&
+                     IsPartMet(1, challenge, property, context, second) &&
+                     (!HasThirdPart() || IsPartMet(2, challenge, property, context, third));
     delta = met ? 1 : 0;
     return met;
 }
 
 bool ChallengeConditionDataOR::CanProgressOnStart() const {
-    return CanPartProgressOnStart(m_Part1, m_ConditionID1) || CanPartProgressOnStart(m_Part2, m_ConditionID2) ||
-           (!m_ConditionID3.empty() && CanPartProgressOnStart(m_Part3, m_ConditionID3));
+    return CanPartProgressOnStart(0) || CanPartProgressOnStart(1) || (HasThirdPart() && CanPartProgressOnStart(2));
 }
 
 bool ChallengeConditionDataOR::IsMet(const Ref<IChallengeInfo>& challenge, const Ref<AccountPropertyData>& property,
                                      const Ref<IAccountPropertyContext>& context, int32_t& delta) const {
-    if (IsPartMet(m_Part1, m_ConditionID1, challenge, property, context, delta)) return true;
-    if (IsPartMet(m_Part2, m_ConditionID2, challenge, property, context, delta)) return true;
-    if (!m_ConditionID3.empty() && IsPartMet(m_Part3, m_ConditionID3, challenge, property, context, delta)) return true;
+    for (int index = 0; index < 3; ++index) {
+        if (index == 2 && !HasThirdPart()) break;
+        if (IsPartMet(index, challenge, property, context, delta)) return true;
+    }
     delta = 0;
     return false;
 }
@@ -244,6 +245,11 @@ bool ChallengeConditionDataStorePurchase::IsMet(const Ref<IChallengeInfo>&, cons
     const bool met = m_ItemID.empty() || (purchase->Value.Data && purchase->Value.Data->ID() == m_ItemID);
     delta = met ? 1 : 0;
     return met;
+}
+
+std::string ChallengeConditionDataStorePurchase::OnDataValidate() {
+    if (m_ItemID.empty()) return "Var1 can not be null or empty";
+    return StoreItemDB::Contains(m_ItemID) ? "" : m_ItemID + " could not be found in the StoreItemDB";
 }
 
 bool ChallengeConditionDataTransaction::IsMet(const Ref<IChallengeInfo>&, const Ref<AccountPropertyData>& property,

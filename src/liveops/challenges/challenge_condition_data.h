@@ -41,6 +41,11 @@ private:
 
 class ChallengeConditionDB;
 
+/// Declares a kind's override of `IsMet`, whose parameters every kind shares.
+#define QUOR_CONDITION_IS_MET                                                                  \
+    bool IsMet(const Ref<IChallengeInfo>& challenge, const Ref<AccountPropertyData>& property, \
+               const Ref<IAccountPropertyContext>& context, int32_t& delta) const override
+
 /// The condition row that an ID names, found once for each load of the condition table: conditions are asked on every
 /// hit. Empty for an empty ID, or one that names no row.
 class ChallengeConditionLink {
@@ -52,19 +57,22 @@ private:
     mutable Weak<ChallengeConditionData> m_Row;
 };
 
-/// Met when all of its two or three conditions are, with a delta of 1 whatever theirs are.
-class ChallengeConditionDataAND : public ChallengeConditionData {
-    QUOR_TYPE(ChallengeConditionDataAND);
+/// The base of the kinds that combine two conditions, or three, named in "Var01" to "Var03"; the third may be blank.
+class ChallengeConditionDataGroup : public ChallengeConditionData {
+    QUOR_TYPE(ChallengeConditionDataGroup);
 
-public:
-    bool CanProgressOnStart() const override;
-    bool IsMet(const Ref<IChallengeInfo>& challenge, const Ref<AccountPropertyData>& property,
-               const Ref<IAccountPropertyContext>& context, int32_t& delta) const override;
+protected:
+    /// Whether part `index` (0 to 2) is met. A part that names no row was reported by validation and is never met.
+    bool IsPartMet(int index, const Ref<IChallengeInfo>& challenge, const Ref<AccountPropertyData>& property,
+                   const Ref<IAccountPropertyContext>& context, int32_t& delta) const;
+    bool CanPartProgressOnStart(int index) const;
+    bool HasThirdPart() const { return !m_ConditionID3.empty(); }
 
 private:
     void ImportVar01(const std::string& id) { m_ConditionID1 = id; }
     void ImportVar02(const std::string& id) { m_ConditionID2 = id; }
     void ImportVar03(const std::string& id) { m_ConditionID3 = id; }
+    const ChallengeConditionData* Part(int index) const;
 
     std::string m_ConditionID1;
     std::string m_ConditionID2;
@@ -74,26 +82,22 @@ private:
     ChallengeConditionLink m_Part3;
 };
 
+/// Met when all of its two or three conditions are, with a delta of 1 whatever theirs are.
+class ChallengeConditionDataAND : public ChallengeConditionDataGroup {
+    QUOR_TYPE(ChallengeConditionDataAND);
+
+public:
+    bool CanProgressOnStart() const override;
+    QUOR_CONDITION_IS_MET;
+};
+
 /// Met when any of its conditions is, in order, with the delta of the first that is.
-class ChallengeConditionDataOR : public ChallengeConditionData {
+class ChallengeConditionDataOR : public ChallengeConditionDataGroup {
     QUOR_TYPE(ChallengeConditionDataOR);
 
 public:
     bool CanProgressOnStart() const override;
-    bool IsMet(const Ref<IChallengeInfo>& challenge, const Ref<AccountPropertyData>& property,
-               const Ref<IAccountPropertyContext>& context, int32_t& delta) const override;
-
-private:
-    void ImportVar01(const std::string& id) { m_ConditionID1 = id; }
-    void ImportVar02(const std::string& id) { m_ConditionID2 = id; }
-    void ImportVar03(const std::string& id) { m_ConditionID3 = id; }
-
-    std::string m_ConditionID1;
-    std::string m_ConditionID2;
-    std::string m_ConditionID3;
-    ChallengeConditionLink m_Part1;
-    ChallengeConditionLink m_Part2;
-    ChallengeConditionLink m_Part3;
+    QUOR_CONDITION_IS_MET;
 };
 
 /// Always met; counts the account's level, from 1.
@@ -102,8 +106,7 @@ class ChallengeConditionDataAccountLevelCount : public ChallengeConditionData {
 
 public:
     bool CanProgressOnStart() const override { return true; }
-    bool IsMet(const Ref<IChallengeInfo>& challenge, const Ref<AccountPropertyData>& property,
-               const Ref<IAccountPropertyContext>& context, int32_t& delta) const override;
+    QUOR_CONDITION_IS_MET;
 };
 
 /// Always met, with a delta of 1.
@@ -111,8 +114,7 @@ class ChallengeConditionDataChapterIsComplete : public ChallengeConditionData {
     QUOR_TYPE(ChallengeConditionDataChapterIsComplete);
 
 public:
-    bool IsMet(const Ref<IChallengeInfo>& challenge, const Ref<AccountPropertyData>& property,
-               const Ref<IAccountPropertyContext>& context, int32_t& delta) const override;
+    QUOR_CONDITION_IS_MET;
 };
 
 /// Always met; counts the days in a row on which the player logged in.
@@ -121,8 +123,7 @@ class ChallengeConditionDataConsecutiveLoginCount : public ChallengeConditionDat
 
 public:
     bool CanProgressOnStart() const override { return true; }
-    bool IsMet(const Ref<IChallengeInfo>& challenge, const Ref<AccountPropertyData>& property,
-               const Ref<IAccountPropertyContext>& context, int32_t& delta) const override;
+    QUOR_CONDITION_IS_MET;
 };
 
 /// Met once a login day for each challenge, which keeps the day it last counted in the account's preferences.
@@ -131,8 +132,7 @@ class ChallengeConditionDataDailyLogin : public ChallengeConditionData {
 
 public:
     bool CanProgressOnStart() const override { return true; }
-    bool IsMet(const Ref<IChallengeInfo>& challenge, const Ref<AccountPropertyData>& property,
-               const Ref<IAccountPropertyContext>& context, int32_t& delta) const override;
+    QUOR_CONDITION_IS_MET;
 };
 
 /// Met from the account's second day on.
@@ -141,8 +141,7 @@ class ChallengeConditionDataNotFirstAccountDay : public ChallengeConditionData {
 
 public:
     bool CanProgressOnStart() const override { return true; }
-    bool IsMet(const Ref<IChallengeInfo>& challenge, const Ref<AccountPropertyData>& property,
-               const Ref<IAccountPropertyContext>& context, int32_t& delta) const override;
+    QUOR_CONDITION_IS_MET;
 };
 
 /// Met by a reward sequence whose chest has a tag, or is a certain model.
@@ -150,8 +149,7 @@ class ChallengeConditionDataRewardSequenceModel : public ChallengeConditionData,
     QUOR_TYPE(ChallengeConditionDataRewardSequenceModel);
 
 public:
-    bool IsMet(const Ref<IChallengeInfo>& challenge, const Ref<AccountPropertyData>& property,
-               const Ref<IAccountPropertyContext>& context, int32_t& delta) const override;
+    QUOR_CONDITION_IS_MET;
     std::string OnDataValidate() override;
 
 private:
@@ -162,13 +160,13 @@ private:
     std::string m_ModelAsset;
 };
 
-/// Met by a purchase of one store item, or of any when it names none.
-class ChallengeConditionDataStorePurchase : public ChallengeConditionData {
+/// Met by a purchase of one store item. Validation refuses a row that names none, which would be met by any.
+class ChallengeConditionDataStorePurchase : public ChallengeConditionData, public virtual IDataValidate {
     QUOR_TYPE(ChallengeConditionDataStorePurchase);
 
 public:
-    bool IsMet(const Ref<IChallengeInfo>& challenge, const Ref<AccountPropertyData>& property,
-               const Ref<IAccountPropertyContext>& context, int32_t& delta) const override;
+    QUOR_CONDITION_IS_MET;
+    std::string OnDataValidate() override;
 
 private:
     void ImportVar01(const std::string& item) { m_ItemID = item; }
@@ -183,8 +181,7 @@ class ChallengeConditionDataTransaction : public ChallengeConditionData {
 public:
     enum class Direction { Gain = 0, Loss = 1, Both = 2 };
 
-    bool IsMet(const Ref<IChallengeInfo>& challenge, const Ref<AccountPropertyData>& property,
-               const Ref<IAccountPropertyContext>& context, int32_t& delta) const override;
+    QUOR_CONDITION_IS_MET;
 
 private:
     void ImportVar01(const std::string& item) { m_ItemID1 = item; }

@@ -16,7 +16,11 @@ class IChallengeInfo;
 /// Counts by challenge key: what the client counted since the server last confirmed each challenge.
 using ChallengeDeltas = OrderedMap<std::string, int32_t>;
 
-/// What an owner of challenges (tasks, achievements) does for `ChallengeProgress`.
+/// What an owner of challenges (tasks, achievements) does for `ChallengeProgress`. The owner's rows name the property
+/// they listen to (column `PlayerProperty`) and their mode (`ModifyType` of tasks and achievements, `OnPropertyProgress`
+/// of events), which the owner passes to `ProgressChallenge`.
+// TODO(liveops/tasks): the task and achievement owners, their rows and AchievementMessage.
+// TODO(liveops/dash): DashChallengeData, which tests its conditions with no challenge record.
 class IChallengeProgressOwner : public virtual Object {
 public:
     /// The record of the challenge under the key, or none.
@@ -25,7 +29,7 @@ public:
     /// has applied the confirmed progress to its records, or in `OnUpdateFailed(batch)`.
     virtual void SendChallengeUpdate(const ChallengeDeltas& deltas, int32_t batch) = 0;
     /// Routes the owner's progress-changed message with every pending delta, so that the battle keeps them with the
-    /// run.
+    /// run (achievements: `AchievementMessage::ChallengeProgressChanged`).
     virtual void RouteProgressChanged(const ChallengeDeltas& deltas) = 0;
     /// A debug log of each challenge's progress, target and pending delta.
     virtual void WriteProgressLog(std::string_view context) const {}

@@ -27,10 +27,11 @@ public:
     /// An ending value above the target is kept as the target; the starting value stays as it is.
     ChallengeToastData(std::string titleLoc, std::string toastLoc, int32_t startingValue, int32_t endingValue,
                        int32_t targetValue, float priority);
-    // TODO(liveops/dash): the toast of a dash challenge, from its row, its daily record, a delta and a priority.
-    // TODO(liveops/events): the toast of an event challenge, from its row and record.
-    // TODO(liveops/tasks): the toasts of a task challenge (with its task) and of an achievement, from the confirmed
-    // progress and the owner's pending delta.
+    // TODO(liveops/dash): the toast of a dash challenge, from its row (titled by its OriginLoc, told by its ToastLoc),
+    // its daily record, a delta and a priority.
+    // TODO(liveops/events): EventChallengeToastData, from the event challenge's row (OriginLoc, ToastLoc) and record.
+    // TODO(liveops/tasks): the toasts of a task challenge (with its task) and of an achievement (titled
+    // "TXT_TaskTitle_Achievements"), from the confirmed progress and the owner's pending delta.
 
     std::string LocalizedTitle() const override;
     std::string LocalizedToast() const override;

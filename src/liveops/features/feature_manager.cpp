@@ -7,6 +7,7 @@
 #include "app/states/director_marks.h"
 #include "core/game_util.h"
 #include "core/player_prefs.h"
+#include "engine/base/log.h"
 #include "engine/base/strings.h"
 #include "engine/reflect/register.h"
 
@@ -68,17 +69,32 @@ void FeatureManager::OnDestroy() {
                                        Bind(this, &FeatureManager::OnTransitionStarted));
 }
 
-void FeatureManager::OnTransitionStarted(const GameStateMessage::StateChange& change) {
-    if (!HasAnyFlag(change.State, GameState::InGame)) return;
-    for (const Ref<FeatureTokenData>& row : FeatureTokenDB::GetValues()) UpdateStatus(*row);
+void FeatureManager::UpdateAllForceStatus(FeatureStatus status) {
+    for (const Ref<FeatureTokenData>& row : FeatureTokenDB::GetValues()) {
+        if (row) UpdateForceStatus(row->ID(), status);
+    }
 }
 
-void FeatureManager::UpdateStatus(const FeatureTokenData& data) {
-    const FeatureStatus* known = FindValue(m_FeatureStatusMap, data.ID());
-    if (!known) return UpdateStatusInternal(data.ID(), FirstStatus(data), false);
-    if (*known == FeatureStatus::Unlocked) return;
+void FeatureManager::OnTransitionStarted(const GameStateMessage::StateChange& change) {
+    if (HasAnyFlag(change.State, GameState::InGame)) UpdateAllStatus(!m_FeatureStatusMap.empty());
+}
 
-    const FeatureStatus status = CheckStatus(data);
+void FeatureManager::UpdateAllStatus(bool exceptUnlocked) {
+    for (const Ref<FeatureTokenData>& row : FeatureTokenDB::GetValues()) {
+        if (row) {
+            UpdateStatus(*row, exceptUnlocked);
+        } else {
+            CheckStatus(nullptr);
+        }
+    }
+}
+
+void FeatureManager::UpdateStatus(const FeatureTokenData& data, bool exceptUnlocked) {
+    const FeatureStatus* known = FindValue(m_FeatureStatusMap, data.ID());
+    if (exceptUnlocked && known && *known == FeatureStatus::Unlocked) return;
+    if (!known) return UpdateStatusInternal(data.ID(), FirstStatus(data), false);
+
+    const FeatureStatus status = CheckStatus(&data);
     if (status == *known) return;
     SendFeatureStatusUnlockedAnalytics(data.ID(), status);
     UpdateStatusInternal(data.ID(), status, true);
@@ -87,13 +103,17 @@ void FeatureManager::UpdateStatus(const FeatureTokenData& data) {
 FeatureStatus FeatureManager::FirstStatus(const FeatureTokenData& data) {
     if (QuorAccount::Inventory()->HasKey(data.ID())) return FeatureStatus::Unlocked;
     if (const FeatureStatus local = GetLocal(data.DeprecatedID()); local != FeatureStatus::None) return local;
-    const FeatureStatus status = CheckStatus(data);
+    const FeatureStatus status = CheckStatus(&data);
     SendFeatureStatusUnlockedAnalytics(data.ID(), status);
     return status;
 }
 
-FeatureStatus FeatureManager::CheckStatus(const FeatureTokenData& data) {
-    return IsConditionMet(data) ? FeatureStatus::Unlocked : data.DefaultStatus();
+FeatureStatus FeatureManager::CheckStatus(const FeatureTokenData* data) {
+    if (!data) {
+        engine::Log::Warning("[FeatureManager] CheckStatus : FeatureData is null");
+        return FeatureStatus::None;
+    }
+    return IsConditionMet(*data) ? FeatureStatus::Unlocked : data->DefaultStatus();
 }
 
 FeatureStatus FeatureManager::GetLocal(const std::string& key) {

@@ -33,6 +33,8 @@ public:
     /// For the cheat menu: sets a status whatever the conditions say. An unlocked feature claims its token, so the
     /// status outlasts the next login.
     void UpdateForceStatus(const std::string& key, FeatureStatus status) { UpdateStatusInternal(key, status, true); }
+    /// The same for every feature of the table.
+    void UpdateAllForceStatus(FeatureStatus status);
     /// False without a row, and for an enabled feature that has no status yet.
     bool IsStatus(const Ref<FeatureTokenData>& data, FeatureStatus status) const;
     bool IsHidden(const Ref<FeatureTokenData>& data) const { return IsStatus(data, FeatureStatus::Hidden); }
@@ -43,14 +45,17 @@ public:
     void OnDestroy() override;
 
 private:
-    static FeatureStatus CheckStatus(const FeatureTokenData& data);
+    /// None, with a warning, for no row.
+    static FeatureStatus CheckStatus(const FeatureTokenData* data);
     static FeatureStatus FirstStatus(const FeatureTokenData& data);
     static FeatureStatus GetLocal(const std::string& key);
     static void SendFeatureStatusUnlockedAnalytics(const std::string& key, FeatureStatus status);
     static void TryClaimFeatureToken(const std::string& key, FeatureStatus status);
 
     void OnTransitionStarted(const GameStateMessage::StateChange& change);
-    void UpdateStatus(const FeatureTokenData& data);
+    /// Every row in table order; with `exceptUnlocked`, what is unlocked is left as it is.
+    void UpdateAllStatus(bool exceptUnlocked);
+    void UpdateStatus(const FeatureTokenData& data, bool exceptUnlocked);
     void UpdateStatusInternal(const std::string& key, FeatureStatus status, bool sendMessage);
 
     OrderedMap<std::string, FeatureStatus> m_FeatureStatusMap;

@@ -38,6 +38,10 @@ Ref<FeatureTokenData> FeatureTokenData::Store() {
 }
 
 std::string FeatureTokenData::ValidateCondition() const {
+    // An empty value of a build condition has its own report, before the general one.
+    if (m_ConditionType == ConditionType::TavorinBuild && m_ConditionValue.empty()) {
+        return Format("token of type :{0} can not have empty condition value!", m_ConditionType);
+    }
     int32_t value = 0;
     if (!engine::TryParse(m_ConditionValue, value)) {
         return m_ID + " : ValueForVisible and ValueForUnlocked should be set as Integer.";

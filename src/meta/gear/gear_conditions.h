@@ -15,8 +15,7 @@ class ChallengeConditionDataGear : public ChallengeConditionData, public virtual
     QUOR_TYPE(ChallengeConditionDataGear);
 
 public:
-    bool IsMet(const Ref<IChallengeInfo>& challenge, const Ref<AccountPropertyData>& property,
-               const Ref<IAccountPropertyContext>& context, int32_t& delta) const override;
+    QUOR_CONDITION_IS_MET;
     std::string OnDataValidate() override { return ValidateGearGroupID(m_GearGroupID); }
 
 private:
@@ -35,8 +34,7 @@ class ChallengeConditionDataEquippedGearCount : public ChallengeConditionData, p
 
 public:
     bool CanProgressOnStart() const override { return true; }
-    bool IsMet(const Ref<IChallengeInfo>& challenge, const Ref<AccountPropertyData>& property,
-               const Ref<IAccountPropertyContext>& context, int32_t& delta) const override;
+    QUOR_CONDITION_IS_MET;
     std::string OnDataValidate() override { return ValidateGearGroupID(m_GearGroupID); }
 
 private:

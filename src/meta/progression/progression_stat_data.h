@@ -12,6 +12,12 @@ namespace Equations {
 class Equation;
 }
 
+/// Calls `SLOT(N)` for each of the numbered column groups of a progression row, from 1 to `DISPLAY_STAT_COUNT`.
+#define QUOR_PROGRESSION_SLOTS(SLOT)                                                                             \
+    SLOT(1)                                                                                                      \
+    SLOT(2) SLOT(3) SLOT(4) SLOT(5) SLOT(6) SLOT(7) SLOT(8) SLOT(9) SLOT(10) SLOT(11) SLOT(12) SLOT(13) SLOT(14) \
+        SLOT(15) SLOT(16)
+
 /// How a stat of a progression row is shown.
 enum class StatDisplayType { Hidden = 0, Int = 1, Float = 2, Percent = 3, LocString = 4 };
 
@@ -46,22 +52,7 @@ private:
     void ImportModifier##N(AppliedStatMod::ModType m) { ImportModifier(m, N - 1); } \
     void ImportDisplayType##N(StatDisplayType t) { ImportDisplayType(t, N - 1); }   \
     void ImportFormula##N(const std::string& text) { ImportFormula(text, N - 1); }
-    QUOR_PROGRESSION_SLOT(1)
-    QUOR_PROGRESSION_SLOT(2)
-    QUOR_PROGRESSION_SLOT(3)
-    QUOR_PROGRESSION_SLOT(4)
-    QUOR_PROGRESSION_SLOT(5)
-    QUOR_PROGRESSION_SLOT(6)
-    QUOR_PROGRESSION_SLOT(7)
-    QUOR_PROGRESSION_SLOT(8)
-    QUOR_PROGRESSION_SLOT(9)
-    QUOR_PROGRESSION_SLOT(10)
-    QUOR_PROGRESSION_SLOT(11)
-    QUOR_PROGRESSION_SLOT(12)
-    QUOR_PROGRESSION_SLOT(13)
-    QUOR_PROGRESSION_SLOT(14)
-    QUOR_PROGRESSION_SLOT(15)
-    QUOR_PROGRESSION_SLOT(16)
+    QUOR_PROGRESSION_SLOTS(QUOR_PROGRESSION_SLOT)
 #undef QUOR_PROGRESSION_SLOT
 
     std::vector<AppliedStatMod::ModType> m_Modifiers;

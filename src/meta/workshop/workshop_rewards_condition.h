@@ -7,6 +7,5 @@ class ChallengeConditionDataWorkshopRewards : public ChallengeConditionData {
     QUOR_TYPE(ChallengeConditionDataWorkshopRewards);
 
 public:
-    bool IsMet(const Ref<IChallengeInfo>& challenge, const Ref<AccountPropertyData>& property,
-               const Ref<IAccountPropertyContext>& context, int32_t& delta) const override;
+    QUOR_CONDITION_IS_MET;
 };

@@ -18,11 +18,12 @@ QUOR_REGISTER(SystemPopup) {
 }
 
 void SystemPopup::Open(std::string_view title, std::string_view body, std::string_view accept, const Action& onAccept,
-                       std::string_view declineText, const Action& onDecline, std::string_view, std::string_view,
-                       PopupMenuType popupType) {
+                       std::string_view declineText, const Action& onDecline, std::string_view,
+                       std::string_view devBody, PopupMenuType popupType) {
     const Ref<SystemPopup> popup = s_Singleton;
     if (!popup || popup->IsOpen()) return;
     popup->SetMessage(title, body, popupType);
+    popup->SetDevBody(devBody);
     popup->SystemMenuBase::Open();
     popup->SetAnswers(accept, onAccept, declineText, onDecline);
     popup->m_RootObject->SetActive(true);
@@ -37,6 +38,14 @@ Routine SystemPopup::OpenAsync(std::string title, std::string body, std::string 
     // Not just until it is closed: another message that waited may be open by the time this looks again.
     const std::string opening = s_Singleton ? s_Singleton->m_UUID : "";
     co_await WaitWhile([&] { return IsMenuOpen() && s_Singleton->m_UUID == opening; });
+}
+
+void SystemPopup::DevOpen(std::string_view devTitle, std::string_view devBody, const Action& onConfirm,
+                          PopupMenuType popupType) {
+    if (Core::Util::IsRelease() || !s_Singleton || s_Singleton->IsOpen()) return;
+    Open(devTitle, {}, {}, onConfirm, {}, nullptr, devTitle, devBody, popupType);
+    // The developer body says it all.
+    s_Singleton->m_BodyText->GetSceneObject()->SetActive(false);
 }
 
 Routine SystemPopup::DevOpenAsync(std::string devTitle, std::string devBody) {
@@ -76,6 +85,12 @@ void SystemPopup::SetMessage(std::string_view title, std::string_view body, Popu
     m_DevBody->SetActive(false);
     m_ID = AnalyticsID(popupType);
     m_UUID = engine::Guid::NewGuid().ToString();
+}
+
+void SystemPopup::SetDevBody(std::string_view devBody) {
+    if (Core::Util::IsRelease() || devBody.empty()) return;
+    m_DevBodyText->SetText(std::string(devBody));
+    m_DevBody->SetActive(true);
 }
 
 void SystemPopup::SetAnswers(std::string_view accept, const Action& onAccept, std::string_view declineText,

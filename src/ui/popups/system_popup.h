@@ -12,7 +12,8 @@ class Text;
 class UberButton;
 
 /// Shows a message that must be seen in any game state, one at a time, and holds the game still meanwhile. While no
-/// instance exists, the static operations do nothing. Developer titles and bodies are never shown.
+/// instance exists, the static operations do nothing. A development build also shows a developer body, below the
+/// message, with the tools that copy the debug information and mail a problem report; a release build never does.
 class SystemPopup : public SystemMenuBase, public IAnalyticsGameMenu {
     QUOR_TYPE(SystemPopup);
 
@@ -30,9 +31,10 @@ public:
     /// Waits for its turn, opens, and ends once it has been answered.
     static Routine OpenAsync(std::string title, std::string body, std::string accept = {}, std::string declineText = {},
                              PopupMenuType popupType = PopupMenuType::Undefined);
-    /// Developer messages are switched off, so this shows nothing.
+    /// A developer's message, in a development build only: the title and, in the developer body, the text and its
+    /// tools. `onConfirm` runs when it is accepted.
     static void DevOpen(std::string_view devTitle, std::string_view devBody, const Action& onConfirm = nullptr,
-                        PopupMenuType popupType = PopupMenuType::Undefined) {}
+                        PopupMenuType popupType = PopupMenuType::Undefined);
     static Routine DevOpenAsync(std::string devTitle, std::string devBody);
 
     static bool IsMenuOpen() { return s_Singleton && s_Singleton->IsOpen(); }
@@ -50,6 +52,8 @@ private:
     void OnClosed() override;
 
     void SetMessage(std::string_view title, std::string_view body, PopupMenuType popupType);
+    /// Shows the developer body in a development build, when there is one.
+    void SetDevBody(std::string_view devBody);
     void SetAnswers(std::string_view accept, const Action& onAccept, std::string_view declineText,
                     const Action& onDecline);
     void OnAccept() { Answer(CloseResult::Accept); }

@@ -217,6 +217,10 @@ TEST_F(ChallengeConditionsTest, BadRowsAreDataErrors) {
                                       {"RewardSequenceTagsData", "ID\nGold"},
                                       {"ChallengeConditionData", Header + "A,RewardSequenceModel,Gold,Chest,"}}),
                 HasSubstr("Condition can not watch for both a tag and model name"));
+    EXPECT_THAT(test::ValidateTables({{"ChallengeConditionData", Header + "A,StorePurchase,,,"}}),
+                HasSubstr("Var1 can not be null or empty"));
+    EXPECT_THAT(test::ValidateTables({{"ChallengeConditionData", Header + "A,StorePurchase,Shop_Nothing,,"}}),
+                HasSubstr("Shop_Nothing could not be found in the StoreItemDB"));
     EXPECT_ANY_THROW(test::LoadTables({{"ChallengeConditionData", Header + "A,Teleport,,,"}}));
 }
 

@@ -6,6 +6,8 @@
 #include "engine/base/format.h"
 #include "engine/scene/time.h"
 #include "support/account_test.h"
+#include "support/analytics.h"
+#include "support/tables.h"
 
 using Status = FeatureTokenData::FeatureStatus;
 
@@ -27,8 +29,8 @@ struct Listener : virtual Object {
 };
 
 struct FeatureManagerTest : EngineTest {
-    void Load(const std::string& rows, const Inventory& items = {}) {
-        test::LoadAccountTables({{"FeatureTokenData", Header + rows}});
+    void Load(const std::string& rows, const Inventory& items = {}, const std::string& header = Header) {
+        test::LoadAccountTables({{"FeatureTokenData", header + rows}});
         test::CreateAccount(items);
         AnalyticsMessage::RegisterAction(AnalyticsMessage::Type::FeatureStatusUnlocked,
                                          Bind(m_Listener.Get(), &Listener::OnAnalytics));
@@ -106,6 +108,43 @@ TEST_F(FeatureManagerTest, ATokenHeldAtLaunchUnlocksSilently) {
     // A disabled row never enters the map, and answers its default.
     EXPECT_TRUE(m_Manager->IsUnlocked(FeatureTokenDB::Get("FtTk_Off")));
     EXPECT_EQ(m_Manager->GetCurStatus("FtTk_Off", Status::Locked), Status::Locked);
+}
+
+TEST_F(FeatureManagerTest, AnUnlockIsReportedWithTheRowsAnalyticsNames) {
+    test::StartAnalytics();
+    Load("FtTk_Shop,T,KeyCGreaterEqual,Locked,Key_Shop,1,store,chapter1_room3\n", {},
+         "ID,Enabled,ConditionType,FeatureStatus,ConditionKey,ConditionValue,AnalyticsID,AnalyticsRequirment\n");
+    AccountMessage::Route(AccountMessage::Type::AccountTokenClaimed, AccountMessage::ClaimData("Key_Shop", 1));
+    EnterHub();
+    const std::vector<engine::Json> sent = test::SentEvents("feature_unlocked");
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0].At("s__feature_unlocked"), "store");
+    EXPECT_EQ(sent[0].At("s__feature_requirement"), "chapter1_room3");
+    EXPECT_EQ(sent[0].At("f__feature_availability"), -1);
+
+    AnalyticsMessage::Route(AnalyticsMessage::Type::FeatureStatusUnlocked,
+                            New<FeatureMessageData>("FtTk_Nothing", Status::Unlocked));
+    EXPECT_EQ(test::SentEvents("feature_unlocked").size(), 1u);
+}
+
+TEST(FeatureTokenValidation, ABadConditionIsReportedForItsRow) {
+    struct Case {
+        std::string Row;
+        std::string Error;
+    };
+    const Case cases[] = {
+        {"FtTk_A,T,Days,Locked,,three,", "FtTk_A : ValueForVisible and ValueForUnlocked should be set as Integer."},
+        {"FtTk_A,T,TavorinBuild,Locked,,,", "token of type :TavorinBuild can not have empty condition value!"},
+        {"FtTk_A,T,TavorinBuild,Locked,,2,", "condition value is not a valid boolean value!"},
+        {"FtTk_A,T,Room,Locked,Nowhere,2,", "Room : ConditionKey Nowhere for Type Room is Incorrect."},
+        {"FtTk_A,T,KeyCEqual,Locked,,2,", "KeyCEqual : ConditionKey  for Type Inventory Key is Empty."},
+        {"FtTk_A,T,KeyCEqual,Locked,Key_Nothing,2,",
+         "KeyCEqual : ConditionKey Key_Nothing for Type Inventory Key is Incorrect."},
+    };
+    for (const Case& test : cases) {
+        EXPECT_THAT(test::ValidateTables({{"FeatureTokenData", Header + test.Row}}), testing::HasSubstr(test.Error))
+            << test.Row;
+    }
 }
 
 } // namespace

@@ -1,3 +1,4 @@
+#include "core/build_config.h"
 #include "engine/device/clipboard.h"
 #include "engine/gfx/sprite.h"
 #include "engine/reflect/register.h"
@@ -183,18 +184,35 @@ TEST_F(PopupTest, TheSystemPopupPausesUntilItsOneAnswer) {
 TEST_F(PopupTest, TheSystemPopupsBugButtonsCopyAndMailTheDebugInformation) {
     const auto popup = CreateSystemPopup();
     const UrlCatcher opener;
-    SystemPopup::Open("Broken", "Something went wrong.");
-    // Developer messages, which hold the two buttons, are switched off; the buttons are shown by hand.
-    for (const auto& node : popup->GetComponentsInChildren<engine::Transform>(true)) {
-        if (node->Name() == "DevBody") node->GetSceneObject()->SetActive(true);
-    }
+    SystemPopup::DevOpen("Broken", "Something went wrong.", Note("A"));
     Settle();
+    Screenshot("developer");
+    EXPECT_EQ(TextOf(popup, "Title"), "QX Broken");
+    EXPECT_EQ(TextOf(popup, "DevText"), "Something went wrong.");
+    EXPECT_FALSE(FindShown(popup, "Message"));
     TapAndSettle(popup, "Bug");
     EXPECT_THAT(engine::Clipboard::Text(), testing::StartsWith("uid: ?-"));
     TapAndSettle(popup, "Report");
     ASSERT_EQ(opener.Urls().size(), 1u);
     EXPECT_THAT(opener.Urls()[0], testing::StartsWith("mailto:"));
     EXPECT_THAT(opener.Urls()[0], testing::HasSubstr("Do%20not%20modify%20anything%20below%20here"));
+    TapAndSettle(popup, "Accept");
+    EXPECT_EQ(m_Answers, "A");
+
+    // A player's message shows its developer body below it in a development build only.
+    SystemPopup::Open("Offline", "No connection.", "", nullptr, "", nullptr, "", "request 7 timed out");
+    Settle();
+    EXPECT_EQ(TextOf(popup, "DevText"), "request 7 timed out");
+    EXPECT_TRUE(FindShown(popup, "Message"));
+    TapAndSettle(popup, "Accept");
+    Core::BuildConfig::Current().IsRelease = true;
+    SystemPopup::Open("Offline", "No connection.", "", nullptr, "", nullptr, "", "request 8 timed out");
+    Settle();
+    EXPECT_FALSE(FindShown(popup, "DevBody"));
+    TapAndSettle(popup, "Accept");
+    SystemPopup::DevOpen("Broken", "Something went wrong.");
+    Settle();
+    EXPECT_FALSE(SystemPopup::IsMenuOpen());
 }
 
 TEST_F(PopupTest, ASystemPopupReopenedByItsCallbackStillEndsItsPause) {

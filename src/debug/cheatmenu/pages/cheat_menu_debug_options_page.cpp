@@ -39,17 +39,22 @@ const Color CurrentPreset{1.0f, 0.92f, 0.016f};
 
 // ---- The log capture, shared by the process --------------------------------------------------------------------
 
+/// The log page's data, which lives as long as the process and fills before any page exists.
 struct LogCapture {
-    std::deque<std::string> Lines;
-    bool Pause = false;
-    Vector2 ScrollPosition;
-    std::vector<std::string> Filters;
-    std::string SourceFilters;
-    std::string LastLog;
-    int Duplicate = 0;
-    std::string LastError;
-    engine::MainThreadLogListener Listener;
+    std::deque<std::string> m_Logs;
+    bool m_Pause = false;
+    Vector2 m_ScrollPosition;
+    std::vector<std::string> m_Filters;
+    /// The option text that `m_Filters` was made from.
+    std::string m_SourceFilters;
+    std::string m_LastLog;
+    int m_Duplicate = 0;
+    std::string m_LastError;
+    engine::MainThreadLogListener m_Listener;
 };
+
+/// Separates the filter texts of the filter option.
+constexpr char SPLIT = ',';
 
 LogCapture& Capture() {
     static LogCapture capture;
@@ -58,9 +63,9 @@ LogCapture& Capture() {
 
 void StoreLine(std::string line) {
     LogCapture& capture = Capture();
-    if (capture.Pause) return;
-    if (capture.Lines.size() >= CheatMenuDebugLog::MaxLines) capture.Lines.pop_front();
-    capture.Lines.push_back(std::move(line));
+    if (capture.m_Pause) return;
+    if (capture.m_Logs.size() >= CheatMenuDebugLog::MaxLines) capture.m_Logs.pop_front();
+    capture.m_Logs.push_back(std::move(line));
 }
 
 /// A line passes while the filter option is off or empty, and otherwise when it holds one of the option's texts.
@@ -68,14 +73,14 @@ bool PassesFilter(std::string_view text) {
     std::string filter;
     if (!HLogsDebugOptions::HLogsFilter.IsStringSet(filter)) return true;
     LogCapture& capture = Capture();
-    if (filter != capture.SourceFilters) {
-        capture.Filters.clear();
-        for (const std::string& piece : engine::Split(filter, ',')) {
-            if (std::string trimmed = engine::Trim(piece); !trimmed.empty()) capture.Filters.push_back(trimmed);
+    if (filter != capture.m_SourceFilters) {
+        capture.m_Filters.clear();
+        for (const std::string& piece : engine::Split(filter, SPLIT)) {
+            if (std::string trimmed = engine::Trim(piece); !trimmed.empty()) capture.m_Filters.push_back(trimmed);
         }
-        capture.SourceFilters = filter;
+        capture.m_SourceFilters = filter;
     }
-    return std::ranges::any_of(capture.Filters,
+    return std::ranges::any_of(capture.m_Filters,
                                [&](const std::string& piece) { return Core::Str::Contains(text, piece); });
 }
 
@@ -85,21 +90,21 @@ void OnLog(engine::LogLevel level, std::string_view text) {
     // The log keeps no stack traces, so "HLogs Callstacks Disabled" has nothing to drop.
     if (level != LogLevel::Exception && !PassesFilter(text)) return;
     LogCapture& capture = Capture();
-    if (text == capture.LastLog) {
-        ++capture.Duplicate;
+    if (text == capture.m_LastLog) {
+        ++capture.m_Duplicate;
         return;
     }
-    if (capture.Duplicate > 0) {
-        StoreLine(Concat("[DUPLICATE] x", capture.Duplicate, " ", capture.LastLog));
-        capture.Duplicate = 0;
+    if (capture.m_Duplicate > 0) {
+        StoreLine(Concat("[DUPLICATE] x", capture.m_Duplicate, " ", capture.m_LastLog));
+        capture.m_Duplicate = 0;
     }
-    capture.LastLog = text;
+    capture.m_LastLog = text;
     if (level == LogLevel::Error || level == LogLevel::Assert) {
-        capture.LastError = text;
+        capture.m_LastError = text;
         return StoreLine(Concat("[ERROR] ", text));
     }
     if (level == LogLevel::Exception) {
-        capture.LastError = text;
+        capture.m_LastError = text;
         return StoreLine(Concat("[EXCEPTION] ", text));
     }
     StoreLine(std::string(text));
@@ -230,19 +235,19 @@ std::string CheatMenuDebugOptionsPage::DrawPresets(const DebugOption& option, co
 
 void CheatMenuDebugLog::Init() {
     if (Core::Util::IsRelease()) return;
-    Capture().Listener.Start(&OnLog);
+    Capture().m_Listener.Start(&OnLog);
 }
 
 void CheatMenuDebugLog::OnApplicationQuit() {
-    Capture().Listener.Stop();
+    Capture().m_Listener.Stop();
 }
 
 const std::string& CheatMenuDebugLog::LastError() {
-    return Capture().LastError;
+    return Capture().m_LastError;
 }
 
 std::vector<std::string> CheatMenuDebugLog::Lines() {
-    return {Capture().Lines.begin(), Capture().Lines.end()};
+    return {Capture().m_Logs.begin(), Capture().m_Logs.end()};
 }
 
 void CheatMenuDebugLog::DrawGUI() {
@@ -250,15 +255,15 @@ void CheatMenuDebugLog::DrawGUI() {
     LogCapture& capture = Capture();
     {
         const auto row = UsableHorizontal::Use();
-        if (Gui::Button(capture.Pause ? "Resume" : "Pause")) capture.Pause = !capture.Pause;
+        if (Gui::Button(capture.m_Pause ? "Resume" : "Pause")) capture.m_Pause = !capture.m_Pause;
         if (Gui::Button("Copy")) {
-            for (const std::string& line : capture.Lines) Core::Str::AddNewLine(line);
+            for (const std::string& line : capture.m_Logs) Core::Str::AddNewLine(line);
             engine::Clipboard::SetText(Core::Str::Finish());
         }
-        if (Gui::Button("Clear")) capture.Lines.clear();
+        if (Gui::Button("Clear")) capture.m_Logs.clear();
     }
-    const auto scroll = Core::GUIUtil::UsableScrollRect::Use(capture.ScrollPosition);
-    for (const std::string& line : capture.Lines) Gui::Label(line, &SmallStyle());
+    const auto scroll = Core::GUIUtil::UsableScrollRect::Use(capture.m_ScrollPosition);
+    for (const std::string& line : capture.m_Logs) Gui::Label(line, &SmallStyle());
 }
 
 // ---- The debug-functions page ----------------------------------------------------------------------------------

@@ -134,8 +134,9 @@ void CheatMenuQaPage::TestDispenser() const {
 }
 
 void CheatMenuQaPage::DrawEquipmentLoadouts() {
-    // TODO(debug/sandbox): the debug loadouts of AccountDebugInventoryDB, one button each, which the loadout loader
-    // of the play tests applies as well.
+    // TODO(debug/sandbox): the "Equipment Loadouts" of AccountDebugInventoryDB, one button each, which the loadout
+    // loader of the play tests applies as well; an outfit row of level N grants the upgrade reached from the outfit's
+    // FirstUpgrade by N - 2 steps of NextUpgrade, once outfits exist (meta/outfits).
     static bool s_Told = false;
     if (!std::exchange(s_Told, true)) engine::Log::Info("[CheatMenuQaPage] The equipment loadouts are not there yet");
 }
