@@ -152,7 +152,11 @@ TEST_F(ProcessKindsTest, AHealthModifierAppliesWhileTheTakerRunsItsProcess) {
     const auto modifier = New<SOHpChangeModUnitProcess>();
     SetField(*modifier, "m_Mods",
              std::vector<SOHpChangeModUnitProcess::Mod>{
+                 {ward, SOHPChangeModBase::Operator::ScaleAmount, StatValue::Unit::Float(-0.5f)},
                  {ward, SOHPChangeModBase::Operator::ScaleAmount, StatValue::Unit::Float(-0.5f)}});
+    modifier->OnLoaded();
+    EXPECT_THAT(TakeWarnings(),
+                testing::Contains(testing::HasSubstr("Ward cannot have two mods with the same process")));
     m_Brute->GetHealth()->SetHPChangeModifier(modifier);
     const Ref<SOHit> hit = CombatArena::MakeHit("Cut", {CombatArena::MakeEffect("Cut", -10)});
 
@@ -161,7 +165,8 @@ TEST_F(ProcessKindsTest, AHealthModifierAppliesWhileTheTakerRunsItsProcess) {
     PushOnBrute(ward);
     Step();
     CombatArena::Hit(*m_Hero, *m_Brute, hit);
-    EXPECT_FLOAT_EQ(m_Brute->GetHealth()->GetCurrentHealth(), 25) << "half the damage while the ward runs";
+    EXPECT_FLOAT_EQ(m_Brute->GetHealth()->GetCurrentHealth(), 25)
+        << "half the damage while the ward runs, by its first entry only";
 }
 
 } // namespace
