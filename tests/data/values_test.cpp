@@ -96,6 +96,11 @@ TEST_F(DataValuesTest, AValueReferencePrefersItsAsset) {
     EXPECT_EQ(Required().Name(), "NULL");
     EXPECT_EQ(Authored<Required>(R"("Ten")", ten).Value(), 10);
     EXPECT_EQ(Authored<SORef<SOIntValue>>("null").ToString(), "None");
+
+    using Tag = SOBaseValueRef<SOIntValue>;
+    EXPECT_TRUE(Tag().IsNull());
+    EXPECT_EQ(Tag().ToString(), "NULL");
+    EXPECT_EQ(Authored<Tag>(R"("Ten")", ten).Reference(), ten);
 }
 
 TEST_F(DataValuesTest, TheHighestClaimDecides) {

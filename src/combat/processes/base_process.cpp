@@ -19,6 +19,25 @@ QUOR_REGISTER(ActiveProcess) {
 QUOR_REGISTER(PassiveProcess) {
     type.Abstract();
 }
+QUOR_REGISTER(ActiveProcessCondition) {
+    QUOR_FIELDS(m_Process);
+}
+QUOR_REGISTER(ActionCondition) {
+    QUOR_FIELDS(m_Action);
+}
+
+namespace {
+
+/// Whether the parameters come from `process` or from a clone of it.
+bool IsOf(const Ref<ActiveProcess>& process, const ProcessParams& params) {
+    return process && params.GetActiveProcess() && params.GetActiveProcess()->Source() == process;
+}
+
+std::string ConditionText(const Ref<ActiveProcess>& process) {
+    return Concat("ActiveProcess(", process ? process->Name() : std::string(), ")");
+}
+
+} // namespace
 
 int32_t ProcessUtil::GenerateID(int32_t unitInstID, int32_t processIndex) {
     const uint32_t high = static_cast<uint32_t>(processIndex) << 16;
@@ -121,4 +140,20 @@ void ActiveProcess::OnActivate() {
 
 bool ActiveProcess::OnUpdateActive() {
     return m_Params->GetState() == ActParams::State::Sequenced;
+}
+
+std::string ActiveProcessCondition::ToString() const {
+    return ConditionText(m_Process);
+}
+
+bool ActiveProcessCondition::EvaluateParams(ProcessParams& params) {
+    return IsOf(m_Process, params);
+}
+
+std::string ActionCondition::ToString() const {
+    return ConditionText(m_Action);
+}
+
+bool ActionCondition::EvaluateParams(ProcessParams& params) {
+    return IsOf(m_Action, params);
 }

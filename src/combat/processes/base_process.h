@@ -3,6 +3,7 @@
 #include <climits>
 #include <string>
 
+#include "act/graph/act_condition.h"
 #include "act/graph/unit_params.h"
 #include "combat/stats/lock_priority.h"
 #include "combat/units/hits/hit_context.h"
@@ -136,4 +137,33 @@ class PassiveProcess : public BaseProcess {
 
 public:
     LockPriority ProcessPriority() const override { return LockPriority::ProcPassive; }
+};
+
+/// Passes for the parameters of the process that it names: the asset itself or a clone made from it. A condition that
+/// names none never passes.
+class ActiveProcessCondition : public EventCondition<ProcessParams> {
+    QUOR_TYPE(ActiveProcessCondition);
+
+public:
+    std::string ToString() const override;
+
+protected:
+    bool EvaluateParams(ProcessParams& params) override;
+
+private:
+    Ref<ActiveProcess> m_Process;
+};
+
+/// The same test, for a graph that calls the process an action.
+class ActionCondition : public EventCondition<ProcessParams> {
+    QUOR_TYPE(ActionCondition);
+
+public:
+    std::string ToString() const override;
+
+protected:
+    bool EvaluateParams(ProcessParams& params) override;
+
+private:
+    Ref<ActiveProcess> m_Action;
 };

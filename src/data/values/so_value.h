@@ -81,6 +81,31 @@ private:
     Ref<TAsset> m_Reference;
 };
 
+/// A reference that is meant to name an asset whose identity is all that matters, such as a tag.
+template <class TAsset>
+class SOBaseValueRef : public SOValueRefNonNullBase {
+public:
+    QUOR_TEMPLATE_TYPE(SOBaseValueRef) {
+        type.Shorthand(&SOValueRefBase::ExpandShorthand);
+        QUOR_FIELDS(m_Reference);
+    }
+
+    SOBaseValueRef() = default;
+    explicit SOBaseValueRef(Ref<TAsset> reference) : m_Reference(std::move(reference)) {}
+    virtual ~SOBaseValueRef() = default;
+
+    bool IsNull() const { return !m_Reference; }
+    const Ref<TAsset>& Reference() const { return m_Reference; }
+    std::string Name() const { return m_Reference ? m_Reference->Name() : NullName(); }
+    std::string ToString() const { return Name(); }
+
+protected:
+    virtual std::string NullName() const { return "NULL"; }
+
+private:
+    Ref<TAsset> m_Reference;
+};
+
 struct SORefBase {};
 
 /// A reference to a data asset that stands for one shared default instance while it is empty.

@@ -9,6 +9,7 @@
 #include "combat/stats/applied_stats.h"
 #include "combat/units/combat_unit.h"
 #include "combat/units/health/health_behaviour.h"
+#include "combat/units/hits/so_hit.h"
 #include "core/services/director.h"
 #include "engine/reflect/register.h"
 #include "engine/scene/scene_object.h"
@@ -16,6 +17,8 @@
 #include "run/battle_result.h"
 #include "support/account_test.h"
 #include "support/combat_arena.h"
+#include "support/content.h"
+#include "support/pixels.h"
 
 namespace {
 
@@ -81,9 +84,21 @@ protected:
 
 TEST_F(AbilityCollectionTest, APickThroughTheManagerRaisesTheHerosDamageEachTime) {
     const Ref<CombatUnit> hero = m_Arena.SpawnHero();
+    const Ref<CombatUnit> brute = m_Arena.SpawnMob("Brute", {3, 0, 2});
     Step();
     ASSERT_FLOAT_EQ(Damage(*hero), 10);
     const Ref<AbilityManager> manager = Director::GetOrCreate<AbilityManager>();
+    // The hero's strike reads her damage, and its hit text shows it over the Brute.
+    const auto strike = Cast<SOHit>(test::BuildAsset(
+        R"({ SOHit: { Effects: [{ SOHitEffectDamage: { Damage: { Stat: "Damage" } } }] } })", "Strike"));
+    const auto lost = [&] {
+        const float before = brute->GetHealth()->GetCurrentHealth();
+        test::CombatArena::Hit(*hero, *brute, strike);
+        return before - brute->GetHealth()->GetCurrentHealth();
+    };
+    EXPECT_FLOAT_EQ(lost(), 10);
+    Step(6);
+    test::SaveScreenshot("arena-strike-before-picks");
 
     // As the level-up menu does it: deal the cards, then take one.
     const std::vector<Ref<AbilityData>> offer = manager->Roll("Arena", 3, true);
@@ -94,6 +109,10 @@ TEST_F(AbilityCollectionTest, APickThroughTheManagerRaisesTheHerosDamageEachTime
     EXPECT_FLOAT_EQ(Damage(*hero), 19.5f) << "the upgrade's copy multiplies it";
     manager->AddAbility(AbilityDB::Get("DamageBoostMinor"));
     EXPECT_FLOAT_EQ(Damage(*hero), 24) << "a second gain applies the row again";
+    StepFor(1.5f);
+    EXPECT_FLOAT_EQ(lost(), 24);
+    Step(6);
+    test::SaveScreenshot("arena-strike-after-picks");
     EXPECT_THAT(Copies(*hero), ElementsAre("Upg_Fury"));
     EXPECT_EQ(manager->GetAbilityCount("DamageBoostMinor"), 2);
     EXPECT_THAT(manager->GetSelectionOrderForAbility("DamageBoostMinor"), ElementsAre(1, 3));

@@ -16,6 +16,7 @@
 #include "engine/scene/transform.h"
 #include "items/inventory_transaction.h"
 #include "items/keys/item_source_data.h"
+#include "run/account_battle.h"
 #include "run/battle_message.h"
 #include "run/loot/loot_controller.h"
 #include "run/loot/loot_manager.h"
@@ -82,6 +83,27 @@ TEST_F(UpgradeKindsTest, CleanRoomsStackUpToTheLimitButNeverTheFirstRoomOrARoomW
     for (int room = 4; room < 30; ++room) CleanRoom(room);
     EXPECT_EQ(stacks->StackCount(), 16);
     EXPECT_FLOAT_EQ(Damage(), 26);
+}
+
+TEST_F(UpgradeKindsTest, TheCopyOfAResumedRunTakesUpTheStacksOfTheRun) {
+    test::CreateAccount();
+    AccountBattle::StartSandbox();
+    constexpr std::string_view Fields = R"(ModValue: 1, ModType: "Add", StatToModify: "Damage")";
+    const auto stacks = Give<SOAbilityModifyStatIfNoDamage>(Fields);
+    for (int room = 1; room < 4; ++room) CleanRoom(room);
+    ASSERT_EQ(stacks->StackCount(), 3);
+
+    // The resumed run's hero is a new unit, whose new copy of the upgrade finds the run's stacks.
+    stacks->Terminate();
+    std::erase(m_Upgrades, stacks);
+    m_Hero = m_Arena.SpawnHero({2, 0, 0});
+    Step();
+    ASSERT_FLOAT_EQ(Damage(), 10);
+    const auto resumed = Give<SOAbilityModifyStatIfNoDamage>(Fields, true);
+    EXPECT_EQ(resumed->StackCount(), 3);
+    EXPECT_FLOAT_EQ(Damage(), 13);
+    CleanRoom(4);
+    EXPECT_EQ(resumed->StackCount(), 4) << "and goes on from them";
 }
 
 TEST_F(UpgradeKindsTest, APeriodicProcessPushesOnTheFirstFrameThenAPeriodAfterEachClone) {

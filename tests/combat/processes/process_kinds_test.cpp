@@ -15,6 +15,7 @@
 #include "run/battle_message.h"
 #include "support/combat_arena.h"
 #include "support/content.h"
+#include "support/pixels.h"
 
 namespace {
 
@@ -131,20 +132,33 @@ TEST_F(ProcessKindsTest, EachStackOfAHitPassiveDealsItsDamageOnceMore) {
     EXPECT_FLOAT_EQ(m_Brute->GetHealth()->GetCurrentHealth(), before - 8);
 }
 
-TEST_F(ProcessKindsTest, AStunnedMobIsImmuneToAnotherStunUntilItsImmunityRunsOut) {
+TEST_F(ProcessKindsTest, APoisonedMobIsStunnedAndThenImmuneToAnotherStunUntilItsImmunityRunsOut) {
+    const auto poison = Cast<HitOverTimePassive>(
+        m_Brute->Processor()->AddProcess(HitContext(*m_Hero), Make<HitOverTimePassive>("Duration: 6, Period: 1")));
+    SetField(*poison, "m_Hit", CombatArena::MakeHit("Poison", {CombatArena::MakeEffect("Sting", -3)}));
+    ASSERT_TRUE(m_Brute->Processor()->RequestProcess(poison));
+    StepFor(1.6f);
+    EXPECT_EQ(ArenaHealthEffect::Applied.size(), 1u);
+    test::SaveScreenshot("arena-mob-poisoned");
+
     // The arena's mobs act without an intention; a stun is played through one.
     m_Brute->GetSceneObject()->AddComponent<CharacterIntention>();
     const auto stun = Cast<StunActive>(
         m_Brute->Processor()->AddProcess(HitContext(*m_Hero), Make<StunActive>("Duration: 1, ImmuneDuration: 3")));
     ASSERT_TRUE(m_Brute->Processor()->RequestProcess(stun));
     Step();
-    EXPECT_TRUE(stun->IsActive() || m_Brute->Processor()->CurrentActive() == stun);
-    StepFor(1.5f);
+    EXPECT_EQ(m_Brute->Processor()->CurrentActive(), stun);
+    StepFor(0.5f);
+    test::SaveScreenshot("arena-mob-stunned");
+    EXPECT_TRUE(poison->IsActive()) << "the poison ticks on beside the stun";
+    StepFor(1);
     EXPECT_FALSE(stun->IsActive()) << "the stun is over";
     EXPECT_FALSE(stun->CanActivate()) << "and the mob is immune";
     EXPECT_FALSE(m_Brute->Processor()->RequestProcess(stun));
     StepFor(1.6f);
     EXPECT_TRUE(stun->CanActivate()) << "until three seconds after the stun began";
+    EXPECT_EQ(ArenaHealthEffect::Applied.size(), 4u) << "a tick a second";
+    EXPECT_FLOAT_EQ(m_Brute->GetHealth()->GetCurrentHealth(), 28);
 }
 
 TEST_F(ProcessKindsTest, AHealthModifierAppliesWhileTheTakerRunsItsProcess) {
@@ -152,7 +166,11 @@ TEST_F(ProcessKindsTest, AHealthModifierAppliesWhileTheTakerRunsItsProcess) {
     const auto modifier = New<SOHpChangeModUnitProcess>();
     SetField(*modifier, "m_Mods",
              std::vector<SOHpChangeModUnitProcess::Mod>{
+                 {ward, SOHPChangeModBase::Operator::ScaleAmount, StatValue::Unit::Float(-0.5f)},
                  {ward, SOHPChangeModBase::Operator::ScaleAmount, StatValue::Unit::Float(-0.5f)}});
+    modifier->OnLoaded();
+    EXPECT_THAT(TakeWarnings(),
+                testing::Contains(testing::HasSubstr("Ward cannot have two mods with the same process")));
     m_Brute->GetHealth()->SetHPChangeModifier(modifier);
     const Ref<SOHit> hit = CombatArena::MakeHit("Cut", {CombatArena::MakeEffect("Cut", -10)});
 
@@ -161,7 +179,8 @@ TEST_F(ProcessKindsTest, AHealthModifierAppliesWhileTheTakerRunsItsProcess) {
     PushOnBrute(ward);
     Step();
     CombatArena::Hit(*m_Hero, *m_Brute, hit);
-    EXPECT_FLOAT_EQ(m_Brute->GetHealth()->GetCurrentHealth(), 25) << "half the damage while the ward runs";
+    EXPECT_FLOAT_EQ(m_Brute->GetHealth()->GetCurrentHealth(), 25)
+        << "half the damage while the ward runs, by its first entry only";
 }
 
 } // namespace

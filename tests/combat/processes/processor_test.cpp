@@ -5,8 +5,10 @@
 #include "combat/stats/applied_stats.h"
 #include "combat/units/combat_unit.h"
 #include "combat/units/hits/hit_hooks.h"
+#include "engine/base/exception.h"
 #include "engine/reflect/register.h"
 #include "support/combat_arena.h"
+#include "support/content.h"
 
 namespace {
 
@@ -17,18 +19,26 @@ class TestAction : public ActiveProcess {
 public:
     LockPriority ProcessPriority() const override { return m_Kind; }
     bool IsHostile() const override { return true; }
-    bool AllowedByDefault() const override { return false; }
+    bool AllowedByDefault() const override { return m_StartsByItself; }
     bool CanActivate() override { return true; }
+    bool CanSwitchActive() override { return m_Switchable; }
 
     LockPriority m_Kind = LockPriority::ProcActiveStun;
     int m_Frames = 3;
+    bool m_StartsByItself = false;
+    bool m_Switchable = false;
+    /// Takes a refresh from any clone of its kind, not only from itself.
+    bool m_Refreshes = false;
     int Started = 0;
     int Stopped = 0;
+    int Refreshed = 0;
 
 protected:
     void OnActivate() override { ++Started; }
     bool OnUpdateActive() override { return --m_Frames > 0; }
     void OnDeactivate() override { ++Stopped; }
+    bool CanRefresh(BaseProcess& process) override { return m_Refreshes || &process == this; }
+    void OnRefresh(BaseProcess&) override { ++Refreshed; }
 };
 
 /// Damage over time that stacks when its giver pushes it again.
@@ -65,7 +75,7 @@ public:
 
 QUOR_REGISTER(TestWard) {}
 QUOR_REGISTER(TestAction) {
-    QUOR_FIELDS(m_Kind, m_Frames);
+    QUOR_FIELDS(m_Kind, m_Frames, m_StartsByItself, m_Switchable, m_Refreshes);
 }
 QUOR_REGISTER(TestBurn) {}
 
@@ -85,6 +95,13 @@ protected:
         action->m_Kind = kind;
         action->m_Frames = frames;
         return action;
+    }
+    /// A clone that the processor starts by itself, as the unit's own list would hold it.
+    Ref<TestAction> Allowed(CombatUnit& unit, LockPriority kind, bool switchable = false) {
+        const Ref<TestAction> action = Action(kind);
+        action->m_StartsByItself = true;
+        action->m_Switchable = switchable;
+        return Cast<TestAction>(Of(unit).AddProcess(HitContext(unit), action));
     }
     Processor& Of(CombatUnit& unit) { return *unit.Processor(); }
 
@@ -108,6 +125,85 @@ TEST_F(ProcessorTest, AHigherRequestReplacesTheRunningActionAndALowerOneIsRefuse
 
     EXPECT_FALSE(processor.PushProcess(Action(LockPriority::ProcActiveStun))) << "a stun under a teleport is refused";
     EXPECT_FALSE(processor.RequestProcess(teleport)) << "nor is an equal priority";
+}
+
+TEST_F(ProcessorTest, OfAllowedActivesTheFirstOfTheHighestStartsAndOnlyASwitchableOneGivesWay) {
+    Processor& processor = Of(*m_Brute);
+    const Ref<TestAction> first = Allowed(*m_Brute, LockPriority::ProcActiveStun);
+    const Ref<TestAction> second = Allowed(*m_Brute, LockPriority::ProcActiveStun);
+    Step(3);
+    EXPECT_EQ(processor.CurrentActive(), first)
+        << "equal priorities: the earlier one, and the later never displaces it";
+    EXPECT_EQ(second->Started, 0);
+
+    const Ref<TestAction> teleport = Allowed(*m_Brute, LockPriority::ProcActiveTeleport);
+    Step(3);
+    EXPECT_EQ(processor.CurrentActive(), first) << "a running action that cannot be switched runs on";
+    ASSERT_TRUE(processor.RequestProcess(teleport)) << "a request of higher priority is taken";
+    Step();
+    EXPECT_EQ(processor.CurrentActive(), teleport);
+    EXPECT_EQ(first->Stopped, 1);
+
+    const Ref<TestAction> switchable = Allowed(*m_Other, LockPriority::ProcActiveStun, true);
+    Step(2);
+    ASSERT_EQ(Of(*m_Other).CurrentActive(), switchable);
+    const Ref<TestAction> over = Allowed(*m_Other, LockPriority::ProcActiveTeleport);
+    Step(2);
+    EXPECT_EQ(Of(*m_Other).CurrentActive(), over) << "a switchable action gives way to a higher allowed one";
+    EXPECT_EQ(switchable->Stopped, 1);
+}
+
+TEST_F(ProcessorTest, ARequestOfTheRunningKindRefreshesItWhenItAcceptsAndRestartsOtherwise) {
+    Processor& processor = Of(*m_Brute);
+    const Ref<TestAction> running = Cast<TestAction>(processor.PushProcess(Action(LockPriority::ProcActiveStun)));
+    Step();
+    ASSERT_EQ(processor.CurrentActive(), running);
+    running->m_Refreshes = true;
+
+    const auto stronger = [&] {
+        return Cast<TestAction>(processor.PushProcess(HitContext(*m_Hero), Action(LockPriority::ProcActiveTeleport)));
+    };
+    // Same kind, higher priority: taken as a request, but the running clone takes the refresh and keeps running.
+    ASSERT_TRUE(stronger());
+    Step();
+    EXPECT_EQ(processor.CurrentActive(), running);
+    EXPECT_EQ(running->Refreshed, 1);
+    EXPECT_EQ(running->Started, 1) << "refreshed, not restarted";
+
+    running->m_Refreshes = false;
+    const Ref<TestAction> next = stronger();
+    ASSERT_TRUE(next);
+    Step();
+    EXPECT_EQ(processor.CurrentActive(), next) << "one that refuses the refresh gives way to the new clone";
+    EXPECT_EQ(running->Stopped, 1);
+    EXPECT_EQ(next->Started, 1);
+}
+
+TEST_F(ProcessorTest, AProcessConditionPassesForTheParamsOfItsAssetOrAnyCloneOfIt) {
+    const Ref<TestAction> stun = Action(LockPriority::ProcActiveStun);
+    const Ref<BaseProcess> clone = Of(*m_Brute).AddProcess(HitContext(*m_Brute), stun);
+    const auto params = [&](const Ref<BaseProcess>& process) -> Ref<ActParams> {
+        return New<ProcessParams>(Cast<ActiveProcess>(process), *m_Brute, LockPriority::ProcActiveStun);
+    };
+    // The brute has the hero as its target.
+    EXPECT_EQ(params(clone)->ToString(), "ProcessActionParams(Brute, Vessa, Action13, ProcActiveStun)");
+    EXPECT_THROW(ProcessParams(nullptr, *m_Brute, LockPriority::None), engine::NullReferenceException);
+
+    const Ref<ActiveProcessCondition> process = New<ActiveProcessCondition>();
+    const Ref<ActionCondition> action = New<ActionCondition>();
+    for (const Ref<ActCondition>& condition : {Cast<ActCondition>(process), Cast<ActCondition>(action)}) {
+        EXPECT_FALSE(condition->Evaluate(params(clone))) << "naming none, it never passes";
+        EXPECT_EQ(condition->ToString(), "ActiveProcess()");
+    }
+    test::SetField(*process, "m_Process", Cast<ActiveProcess>(stun));
+    test::SetField(*action, "m_Action", Cast<ActiveProcess>(stun));
+    for (const Ref<ActCondition>& condition : {Cast<ActCondition>(process), Cast<ActCondition>(action)}) {
+        EXPECT_EQ(condition->ToString(), "ActiveProcess(Action13)");
+        EXPECT_TRUE(condition->Evaluate(params(clone)));
+        EXPECT_TRUE(condition->Evaluate(params(stun)));
+        EXPECT_FALSE(condition->Evaluate(params(Action(LockPriority::ProcActiveStun)))) << "another asset of one name";
+        EXPECT_FALSE(condition->Evaluate(New<IntentionParams>(*m_Brute, LockPriority::ProcActiveStun)));
+    }
 }
 
 TEST_F(ProcessorTest, EachGiverBurnsOnItsOwnAndASecondPushStacks) {

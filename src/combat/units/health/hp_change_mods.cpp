@@ -11,6 +11,7 @@
 #include "combat/units/health/health_behaviour.h"
 #include "combat/units/hits/hit_instance.h"
 #include "combat/units/unit_data.h"
+#include "core/logging/debug_util.h"
 #include "core/pools/collection_pool.h"
 #include "engine/reflect/register.h"
 
@@ -167,6 +168,19 @@ void SOHpChangeModUnitProperties::AddMods(float, HitInstance& hit, std::vector<M
     for (const Mod& mod : m_Mods) {
         if (hit.Taker()->HasProperties(mod.TakerUnitProperty)) {
             mods.push_back({mod.Op, mod.Value.GetValue(hit.GiverStats())});
+        }
+    }
+}
+
+void SOHpChangeModUnitProcess::OnLoaded() {
+    for (size_t i = 0; i < m_Mods.size(); ++i) {
+        const Ref<PassiveProcess>& process = m_Mods[i].TakerUnitProcess;
+        if (!process) continue;
+        for (size_t j = 0; j < i; ++j) {
+            if (m_Mods[j].TakerUnitProcess != process) continue;
+            Core::DebugUtil::Warning(process->Name(), " cannot have two mods with the same process");
+            m_Mods[i].TakerUnitProcess = nullptr;
+            break;
         }
     }
 }

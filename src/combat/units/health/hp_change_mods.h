@@ -165,6 +165,8 @@ public:
     };
 
     void AddMods(float deltaHealth, HitInstance& hit, std::vector<Modifier>& mods) override;
+    /// A second entry for one process is cleared, with a warning.
+    void OnLoaded() override;
 
 private:
     std::vector<Mod> m_Mods;
