@@ -6,7 +6,7 @@
 #include "engine/base/format.h"
 #include "engine/scene/scene_object.h"
 #include "fx/animation/animation_behaviour2.h"
-#include "fx/models/anvil_model_viewer_context.h"
+#include "fx/models/image_model_viewer_context.h"
 #include "fx/models/model_viewer_behaviours.h"
 #include "run/battle_context.h"
 

@@ -3,26 +3,11 @@
 #include "act/hosts/act_tree_behaviour.h"
 #include "engine/base/format.h"
 #include "engine/base/log.h"
-#include "fx/models/anvil_model_viewer_context.h"
 #include "fx/models/model_viewer_behaviours.h"
 
 RewardModelViewerContext::RewardModelViewerContext(Ref<engine::RawImage> image, std::string modelAssetName,
                                                    std::string stageAssetName)
-    : m_ModelAssetName(std::move(modelAssetName)),
-      m_StageAssetName(std::move(stageAssetName)),
-      m_RawImage(std::move(image)) {}
-
-int RewardModelViewerContext::RenderTextureWidth() const {
-    return ImageTextureSize(m_RawImage).x;
-}
-
-int RewardModelViewerContext::RenderTextureHeight() const {
-    return ImageTextureSize(m_RawImage).y;
-}
-
-Routine RewardModelViewerContext::OnLoadCoroutine() {
-    co_return;
-}
+    : ImageModelViewerContext(std::move(image), std::move(modelAssetName), std::move(stageAssetName), "Intro") {}
 
 void RewardModelViewerContext::OnInstantiate(const Ref<ModelViewerModelBehaviour>& model,
                                              const Ref<ModelViewerStageBehaviour>&) {
@@ -35,7 +20,8 @@ void RewardModelViewerContext::UpdateAnimation() {
     const auto host = m_Model->GetComponent<ActTreeBehaviour>();
     if (!host) {
         return engine::Log::Warning(
-            Format("Couldn't find a Component to play animation or node: {0}", m_AnimationOrNodeName));
+            Format("Couldn't find a Component to play animation or node: {0}", AnimationOrNodeName()));
     }
-    host->PlayNode(m_AnimationOrNodeName.empty() ? host->StartNode() : m_AnimationOrNodeName);
+    const std::string node = AnimationOrNodeName();
+    host->PlayNode(node.empty() ? host->StartNode() : node);
 }

@@ -13,13 +13,17 @@
 #include "engine/ui/graphics/image.h"
 #include "engine/ui/graphics/text.h"
 #include "fx/filters/ui_graphic_filter_controller.h"
+#include "fx/models/anvil_model_viewer_context.h"
+#include "fx/models/model_viewer.h"
 #include "fx/music/music_manager.h"
 #include "items/dispensers/item_dispenser_data.h"
 #include "items/keys/item_data.h"
 #include "items/keys/key_catalog.h"
 #include "items/rewards/currency_sequence_menu.h"
 #include "items/sets/item_set.h"
+#include "meta/gear/account_gear.h"
 #include "meta/gear/gear_data.h"
+#include "meta/gear/gear_instance.h"
 #include "network/network_overlays.h"
 #include "store/ads/ad_button_toggle_widget.h"
 #include "store/purchases/store_service.h"
@@ -27,6 +31,7 @@
 #include "ui/buttons/cost_button.h"
 #include "ui/items/widget_item_list.h"
 #include "ui/items/widget_item_reward.h"
+#include "ui/items/widget_item_stat.h"
 #include "ui/lists/scroll_item_cache.h"
 #include "ui/localization/loc_util.h"
 #include "ui/menus/menu_manager.h"
@@ -39,9 +44,13 @@ QUOR_REGISTER(RewardSequenceMenu) {
                 m_RarityGraphics, m_SkipAllButton, m_SkipSingleButton, m_ScrollItemCache, m_RawImage, m_GearRays,
                 m_AnvilRawImage, m_WidgetItemList, m_ItemStatExample, m_ItemAbilityExample, m_ItemAbilityPlusExample,
                 m_BuyAgainContainer, m_BuyAgainButton, m_BuyAgainAdButton, m_BuyAgainBackButton, m_CloseMenuOnRebuy,
-                m_AllowBuyAgainTutorialToken, m_NetworkDelayTimer, m_RawImageFade, m_GearFXLoopEnd, m_ItemIntroTimeGap,
-                m_ItemOutroTimeGap, m_ItemOutroFinalDelay, m_StoreChestSFXName, m_RewardsSequenceHeaderS1,
-                m_RewardsSquenceCraftingHeaderS1, m_RewardsSequenceHeaderS2, m_RewardsSquenceCraftingHeaderS2);
+                m_AllowBuyAgainTutorialToken, m_NetworkDelayTimer, m_RawImageFade, m_GearCommonFXRizevController,
+                m_GearRareFXRizevController, m_GearEpicFXRizevController, m_GearLegendaryFXRizevController,
+                m_GearRareFXLoop, m_GearEpicFXLoop, m_GearLegendaryFXLoop, m_GearFXLoopEnd, m_ItemIntroTimeGap,
+                m_ItemOutroTimeGap, m_ItemOutroFinalDelay, m_FusionCommonSFXName, m_FusionRareSFXName,
+                m_FusionEpicSFXName, m_FusionLegendarySFXName, m_StoreChestSFXName, m_AnvilModelViewer, m_AnvilStage,
+                m_RewardsSequenceHeaderS1, m_RewardsSquenceCraftingHeaderS1, m_RewardsSequenceHeaderS2,
+                m_RewardsSquenceCraftingHeaderS2);
 }
 
 namespace {
@@ -73,7 +82,10 @@ void RewardSequenceMenu::Awake() {
         element->SetActive(false);
         element->SetModelViewer(false, {}, {}, m_RawImage);
     }
-    for (const auto& animation : {m_RawImageFade, m_GearFXLoopEnd}) animation->Initialize(GetSceneObject());
+    for (const auto& animation :
+         {m_RawImageFade, m_GearCommonFXRizevController, m_GearRareFXRizevController, m_GearEpicFXRizevController,
+          m_GearLegendaryFXRizevController, m_GearRareFXLoop, m_GearEpicFXLoop, m_GearLegendaryFXLoop, m_GearFXLoopEnd})
+        animation->Initialize(GetSceneObject());
     if (m_BuyAgainButton) {
         m_BuyAgainButton->RegisterOnActivePressed(Bind(this, &RewardSequenceMenu::OnBuyAgainButtonClickedActive));
         m_BuyAgainButton->RegisterOnInactivePressed(Bind(this, &RewardSequenceMenu::OnBuyAgainButtonClickedInactive));
@@ -184,12 +196,21 @@ void RewardSequenceMenu::RevealRewards(const Ref<RewardSequenceMenuData>& data) 
 void RewardSequenceMenu::BuildRewardLists(const RewardSequenceMenuData& data) {
     m_RewardListS1.clear();
     m_RewardListS2.clear();
-    // TODO(meta/gear): a gear row with a count above 1 is revealed one piece at a time, and a fusion reveals its
-    // gear alone, its other rewards going to the summary; the gear table is needed to tell gear rows apart.
-    Core::DebugUtil::LogOnce("[RewardSequenceMenu] Gear rows are revealed like other items until gear exists");
     for (const auto& [id, count] : data.Inventory) {
-        m_RewardListS1.emplace_back(id, count);
-        m_RewardListS2.emplace_back(id, count);
+        Ref<GearData> gear;
+        if (!GearDB::TryGet(id, gear)) Core::DebugUtil::Warning("Can't find GearData with id ", id);
+        if (gear && count > 1) {
+            // Each piece is revealed on its own, and a fusion sums up only what is not gear.
+            for (int32_t piece = 0; piece < count; ++piece) {
+                m_RewardListS1.emplace_back(id, 1);
+                if (!IsFusionItem) m_RewardListS2.emplace_back(id, 1);
+            }
+        } else if (IsFusionItem) {
+            (gear ? m_RewardListS1 : m_RewardListS2).emplace_back(id, count);
+        } else {
+            m_RewardListS1.emplace_back(id, count);
+            m_RewardListS2.emplace_back(id, count);
+        }
     }
 }
 
@@ -280,8 +301,10 @@ void RewardSequenceMenu::SetItem(SequenceInfo& step, const std::vector<Reward>& 
     if (describe && m_ItemDescText) m_ItemDescText->SetText(item ? item->LocalizedDescription() : std::string());
     if (MenuData()->RewardType == ::RewardType::CurrencyOrFullScreen) {
         if (const auto music = Director::Get<MusicManager>()) music->PlayOneShot(m_StoreChestSFXName);
-        // TODO(meta/gear): the rarity effects of a gear row (rays and the loop of its rarity).
+        if (const Ref<GearData> gear = Cast<GearData>(item); gear && gear->Rarity())
+            PlayRewardFXByRarity(*gear->Rarity());
     }
+    // A gear row or a gear kit names its rarity.
     Ref<GearRarityData> rarity;
     if (const Ref<IGearWithRarity> gear = Cast<IGearWithRarity>(item)) rarity = gear->Rarity();
     SetShown(m_ItemTypeText, static_cast<bool>(rarity));
@@ -296,14 +319,83 @@ void RewardSequenceMenu::SetItem(SequenceInfo& step, const std::vector<Reward>& 
 }
 
 void RewardSequenceMenu::SetItemFusionData() {
-    // TODO(meta/gear): for a fusion, the anvil, the fusion effect and sound of the new piece's rarity, and the rows
-    // of its maximum level, stat changes and abilities.
-    SetShown(m_AnvilRawImage, false);
-    SetShown(m_WidgetItemList, false);
+    const Ref<RewardSequenceMenuData>& data = MenuData();
+    if (!data || data->RewardType != ::RewardType::GearFusion) {
+        SetShown(m_AnvilRawImage, false);
+        SetShown(m_WidgetItemList, false);
+        return;
+    }
+    if (!m_AnvilModelViewer.empty() && !m_AnvilStage.empty()) {
+        if (const auto viewer = Director::Get<ModelViewer>()) {
+            m_AnvilContext = New<AnvilModelViewerContext>(m_AnvilModelViewer, m_AnvilStage, m_AnvilRawImage);
+            viewer->Push(m_AnvilContext, Bind(this, [this] { SetShown(m_AnvilRawImage, true); }));
+        }
+    }
+    if (data->NewGearData && data->NewGearData->Rarity()) PlayFusionFX(*data->NewGearData->Rarity());
+    for (const auto& example : {m_ItemStatExample, m_ItemAbilityExample, m_ItemAbilityPlusExample}) {
+        SetShown(example, false);
+    }
+    SetShown(m_WidgetItemList, true);
+    AddFusionRows();
+}
+
+void RewardSequenceMenu::AddFusionRows() {
+    const Ref<RewardSequenceMenuData>& data = MenuData();
+    if (!m_WidgetItemList || !data->NewGearData || !data->OldGearData) return;
+    const GearInstance& newGear = *data->NewGearData;
+    const GearInstance& oldGear = *data->OldGearData;
+    const auto maxLevel = [](const GearInstance& piece) {
+        return engine::ToString(piece.Rarity() ? piece.Rarity()->MaxGearLevel() : 0);
+    };
+    m_WidgetItemList->SetupListItem(
+        m_ItemStatExample, New<WidgetItemStatData>(LocUtil::Localize("Menu_RewardSequence_MaxLevel"), maxLevel(oldGear),
+                                                   maxLevel(newGear)));
+    if (const auto gear = Director::Get<AccountGear>()) {
+        std::vector<Ref<WidgetItemStatData>> stats;
+        gear->GetFusionStats(newGear, oldGear, stats);
+        for (const Ref<WidgetItemStatData>& stat : stats) m_WidgetItemList->SetupListItem(m_ItemStatExample, stat);
+    }
+    const Ref<ProgressionStatData> gearStats = newGear.GearData() ? newGear.GearData()->Stats() : nullptr;
+    bool first = true;
+    for (const Ref<BaseAbilityData>& ability : newGear.GetAbilities()) {
+        m_WidgetItemList->SetupListItem(first ? m_ItemAbilityExample : m_ItemAbilityPlusExample,
+                                        New<WidgetItemAbilityData>(ability, gearStats));
+        first = false;
+    }
+}
+
+void RewardSequenceMenu::PlayRewardFXByRarity(const GearRarityData& rarity) {
+    m_GearFXLoopEnd->Play();
+    SetShown(m_GearRays, true);
+    const std::string& id = rarity.ID();
+    if (id == "Rare") m_GearRareFXLoop->Play();
+    if (id == "Epic") m_GearEpicFXLoop->Play();
+    if (id == "Legendary") m_GearLegendaryFXLoop->Play();
+}
+
+void RewardSequenceMenu::PlayFusionFX(const GearRarityData& rarity) {
+    struct Look {
+        const char* Rarity;
+        Ref<RizevController> Effect;
+        const std::string* Sound;
+    };
+    const std::array<Look, 4> looks{{{"Uncommon", m_GearCommonFXRizevController, &m_FusionCommonSFXName},
+                                     {"Rare", m_GearRareFXRizevController, &m_FusionRareSFXName},
+                                     {"Epic", m_GearEpicFXRizevController, &m_FusionEpicSFXName},
+                                     {"Legendary", m_GearLegendaryFXRizevController, &m_FusionLegendarySFXName}}};
+    for (const Look& look : looks) {
+        if (rarity.ID() != look.Rarity) continue;
+        look.Effect->Play();
+        if (const auto music = Director::Get<MusicManager>()) music->PlayOneShot(*look.Sound);
+    }
 }
 
 void RewardSequenceMenu::StopAllRarityFX() {
     m_GearFXLoopEnd->Play();
+    for (const auto& effect : {m_GearCommonFXRizevController, m_GearRareFXRizevController, m_GearEpicFXRizevController,
+                               m_GearLegendaryFXRizevController}) {
+        effect->Stop();
+    }
 }
 
 Routine RewardSequenceMenu::CloseMenuCrt(Ref<SequenceInfo> step) {

@@ -11,6 +11,8 @@ class Text;
 } // namespace engine
 
 class AdButtonToggleWidget;
+class AnvilModelViewerContext;
+class GearRarityData;
 class BaseSequence;
 class BaseSequenceElement;
 class CostButton;
@@ -59,6 +61,9 @@ public:
     const std::vector<Reward>& RewardListS1() const { return m_RewardListS1; }
     const std::vector<Reward>& RewardListS2() const { return m_RewardListS2; }
     BaseSequence& Steps() const { return *m_BaseSequence; }
+    /// The anvil of the last fusion reveal, which this menu leaves in the model viewer when it closes: the fusion
+    /// menu under it takes it out as it comes back to the front.
+    const Ref<AnvilModelViewerContext>& AnvilContext() const { return m_AnvilContext; }
 
 private:
     void Awake() override;
@@ -76,6 +81,9 @@ private:
     void OfferAtEndOfReveal(SequenceInfo& step);
     void SetItem(SequenceInfo& step, const std::vector<Reward>& list);
     void SetItemFusionData();
+    void PlayRewardFXByRarity(const GearRarityData& rarity);
+    void PlayFusionFX(const GearRarityData& rarity);
+    void AddFusionRows();
     void StopAllRarityFX();
     void OnServerTaskComplete();
     Routine CloseMenuCrt(Ref<SequenceInfo> step);
@@ -121,12 +129,26 @@ private:
     std::string m_AllowBuyAgainTutorialToken;
     Ref<TimeDelayedNetworkOverlay> m_NetworkDelayTimer;
     Ref<RizevController> m_RawImageFade = New<RizevController>();
+    Ref<RizevController> m_GearCommonFXRizevController = New<RizevController>();
+    Ref<RizevController> m_GearRareFXRizevController = New<RizevController>();
+    Ref<RizevController> m_GearEpicFXRizevController = New<RizevController>();
+    Ref<RizevController> m_GearLegendaryFXRizevController = New<RizevController>();
+    Ref<RizevController> m_GearRareFXLoop = New<RizevController>();
+    Ref<RizevController> m_GearEpicFXLoop = New<RizevController>();
+    Ref<RizevController> m_GearLegendaryFXLoop = New<RizevController>();
     Ref<RizevController> m_GearFXLoopEnd = New<RizevController>();
 
     float m_ItemIntroTimeGap = 0.2f;
     float m_ItemOutroTimeGap = 0.2f;
     float m_ItemOutroFinalDelay = 0.5f;
+    std::string m_FusionCommonSFXName = "UI_FUSION_SEQUENCE_COMMON";
+    std::string m_FusionRareSFXName = "UI_FUSION_SEQUENCE_RARE";
+    std::string m_FusionEpicSFXName = "UI_FUSION_SEQUENCE_EPIC";
+    std::string m_FusionLegendarySFXName = "UI_FUSION_SEQUENCE_LEGENDARY";
     std::string m_StoreChestSFXName = "UI_LOOT_BOX_ITEM";
+    /// No anvil is shown while either is empty.
+    std::string m_AnvilModelViewer;
+    std::string m_AnvilStage;
     std::string m_RewardsSequenceHeaderS1 = "Menu_RewardSequence_Header";
     std::string m_RewardsSquenceCraftingHeaderS1 = "Menu_RewardSequence_Header_Crafting";
     std::string m_RewardsSequenceHeaderS2 = "TXT_RewardsReceived";
@@ -145,4 +167,5 @@ private:
     bool isMultiItemS1 = false;
     bool isMultiItemS2 = false;
     Ref<TopOverlayMenu> m_TopOverlayMenu;
+    Ref<AnvilModelViewerContext> m_AnvilContext;
 };

@@ -1,5 +1,7 @@
 #include "items/rewards/reward_sequence_menu_data.h"
 
+#include "meta/gear/gear_instance.h"
+
 namespace {
 
 /// Opens up the protected constructor to the factories.
@@ -28,6 +30,15 @@ Ref<RewardSequenceMenuData> RewardSequenceMenuData::CreateFullscreenGrid(Pairs d
                                                                          Delegate<void()> onComplete) {
     Ref<RewardSequenceMenuData> data = New<Made>(::RewardType::FullscreenGrid, deltas, std::move(onComplete), nullptr);
     data->RewardSequenceModelData = std::move(model);
+    return data;
+}
+
+Ref<RewardSequenceMenuData> RewardSequenceMenuData::CreateFullscreenFusion(Pairs deltas, Ref<GearInstance> newGear,
+                                                                           Ref<GearInstance> oldGear,
+                                                                           Delegate<void()> onComplete) {
+    Ref<RewardSequenceMenuData> data = New<Made>(::RewardType::GearFusion, deltas, std::move(onComplete), nullptr);
+    data->NewGearData = std::move(newGear);
+    data->OldGearData = std::move(oldGear);
     return data;
 }
 

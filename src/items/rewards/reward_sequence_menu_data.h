@@ -3,6 +3,8 @@
 #include "core/tasks/task_manager.h"
 #include "ui/sequences/sequence_menu_data.h"
 
+class GearInstance;
+
 /// Where a sequence's rewards came from, such as a purchased store item.
 class IRewardSequenceContext : public virtual Object {};
 
@@ -26,8 +28,9 @@ public:
                                                                   Ref<engine::Transform> flyToTarget);
     static Ref<RewardSequenceMenuData> CreateFullscreenGrid(Pairs deltas, Ref<IRewardSequenceModelData> model,
                                                             Delegate<void()> onComplete);
-    // TODO(meta/gear): CreateFullscreenFusion(deltas, newGear, oldGear, onComplete) with the `NewGearData` and
-    // `OldGearData` members, once gear pieces exist.
+    /// The fused piece is revealed alone with the anvil; the other deltas, such as refunded materials, are summed up.
+    static Ref<RewardSequenceMenuData> CreateFullscreenFusion(Pairs deltas, Ref<GearInstance> newGear,
+                                                              Ref<GearInstance> oldGear, Delegate<void()> onComplete);
     static Ref<RewardSequenceMenuData> CreatePendingRewardData(Ref<IRewardSequenceModelData> model,
                                                                Ref<IRewardSequenceContext> context,
                                                                Ref<Core::TaskManager::Task> task,
@@ -35,6 +38,9 @@ public:
 
     ::RewardType IndexForType() const { return RewardType; }
 
+    /// A fusion's result, and its base piece as it was before.
+    Ref<GearInstance> NewGearData;
+    Ref<GearInstance> OldGearData;
     Ref<IRewardSequenceModelData> RewardSequenceModelData;
     Ref<IRewardSequenceContext> Context;
     Ref<Core::TaskManager::Task> ServerTask;

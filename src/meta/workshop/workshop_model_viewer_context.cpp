@@ -1,7 +1,7 @@
 #include "meta/workshop/workshop_model_viewer_context.h"
 
 #include "engine/anim/animator.h"
-#include "fx/models/anvil_model_viewer_context.h"
+#include "fx/models/image_model_viewer_context.h"
 #include "fx/models/model_viewer_behaviours.h"
 #include "meta/gear/gear_data.h"
 #include "meta/workshop/workshop_menu.h"

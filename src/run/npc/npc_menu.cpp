@@ -14,7 +14,7 @@
 #include "engine/scene/scene_object.h"
 #include "engine/ui/graphics/image.h"
 #include "engine/ui/graphics/text.h"
-#include "fx/models/anvil_model_viewer_context.h"
+#include "fx/models/image_model_viewer_context.h"
 #include "fx/models/model_viewer.h"
 #include "items/generators/item_generator_data.h"
 #include "run/npc/npc.h"
@@ -113,25 +113,6 @@ void NpcMenu::SetupAdLimit(const Ref<AdKeyData>& adkeyData) {
     int32_t held = 0;
     if (!QuorAccount::Inventory()->TryGetKeyQuantity(adkeyData->ID(), held)) return;
     m_AdLimitText->SetText(LocUtil::Localize("TXT_AdLimit_Shared", held, generator->Max()));
-}
-
-NpcModelViewerMenu::NpcModelViewerContext::NpcModelViewerContext(Ref<engine::RawImage> image, std::string model,
-                                                                 std::string stage, std::string node)
-    : m_RawImage(std::move(image)),
-      m_ModelAssetName(std::move(model)),
-      m_StageAssetName(std::move(stage)),
-      m_AnimationOrNodeName(std::move(node)) {}
-
-int NpcModelViewerMenu::NpcModelViewerContext::RenderTextureWidth() const {
-    return ImageTextureSize(m_RawImage).x;
-}
-
-int NpcModelViewerMenu::NpcModelViewerContext::RenderTextureHeight() const {
-    return ImageTextureSize(m_RawImage).y;
-}
-
-Routine NpcModelViewerMenu::NpcModelViewerContext::OnLoadCoroutine() {
-    co_return;
 }
 
 void NpcModelViewerMenu::OnInitialize() {

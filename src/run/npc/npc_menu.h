@@ -4,7 +4,7 @@
 #include <string>
 
 #include "engine/base/delegate.h"
-#include "fx/models/model_viewer_context.h"
+#include "fx/models/image_model_viewer_context.h"
 #include "run/battle_base_menu.h"
 #include "ui/menus/menu_data.h"
 
@@ -84,28 +84,8 @@ class NpcModelViewerMenu : public NpcMenu {
 
 public:
     /// The model viewer's context of an NPC menu.
-    class NpcModelViewerContext : public IModelViewerContext {
-    public:
-        NpcModelViewerContext(Ref<engine::RawImage> image, std::string model, std::string stage, std::string node);
-
-        std::string ModelAssetName() const override { return m_ModelAssetName; }
-        std::string StageAssetName() const override { return m_StageAssetName; }
-        std::string AnimationOrNodeName() const override { return m_AnimationOrNodeName; }
-        bool ForceReload() const override { return false; }
-        bool AllowRawImageControl() const override { return true; }
-        int RenderTextureWidth() const override;
-        int RenderTextureHeight() const override;
-        Ref<engine::RawImage> RawImage() const override { return m_RawImage; }
-        Routine OnLoadCoroutine() override;
-        void OnInstantiate(const Ref<ModelViewerModelBehaviour>&, const Ref<ModelViewerStageBehaviour>&) override {}
-        void OnUnload() override {}
-
-    private:
-        Ref<engine::RawImage> m_RawImage;
-        std::string m_ModelAssetName;
-        std::string m_StageAssetName;
-        std::string m_AnimationOrNodeName;
-    };
+    /// The NPC's model on its stage, playing the menu's node.
+    using NpcModelViewerContext = ImageModelViewerContext;
 
     /// Called by the opening animation.
     void RizevSetupModelViewer();

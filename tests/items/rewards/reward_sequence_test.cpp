@@ -3,6 +3,8 @@
 #include "engine/ui/controls/slider.h"
 #include "engine/ui/graphics/text.h"
 #include "fx/filters/graphic_filter.h"
+#include "fx/models/anvil_model_viewer_context.h"
+#include "fx/models/model_viewer.h"
 #include "items/inventory_transaction.h"
 #include "items/keys/item_data.h"
 #include "items/keys/item_source_data.h"
@@ -14,6 +16,8 @@
 #include "items/rewards/reward_sequence_menu.h"
 #include "items/rewards/reward_sequence_model_data.h"
 #include "items/rewards/reward_sequence_util.h"
+#include "meta/gear/gear_data.h"
+#include "meta/gear/gear_instance.h"
 #include "support/account_test.h"
 #include "support/allocations.h"
 #include "support/content.h"
@@ -138,6 +142,81 @@ TEST_F(RewardSequenceTest, SeveralRewardsArePagedThroughAndThenSummedUpUntilTheG
     Settle();
     EXPECT_FALSE(menu->IsOpen());
     EXPECT_EQ(m_Completed, 1);
+}
+
+TEST_F(RewardSequenceTest, GearPiecesAreRevealedOneByOneAndTheGridClosesAfterTheirOutros) {
+    const auto menu = Open(Rewards({{"Wpn_Blaster_C", 3}, {"Cur_Soft", 100}}, ::RewardType::CurrencyOrFullScreen));
+    const Reward piece{"Wpn_Blaster_C", 1};
+    EXPECT_THAT(menu->RewardListS1(), ElementsAre(piece, piece, piece, Reward{"Cur_Soft", 100}));
+    EXPECT_THAT(menu->RewardListS2(), ElementsAre(piece, piece, piece, Reward{"Cur_Soft", 100}));
+    TakeWarnings();
+    ASSERT_TRUE(StepUntil([&] { return static_cast<bool>(FindShown(menu, "Single")); }, 3));
+    Settle();
+    for (const char* count : {"1/4", "2/4", "3/4"}) {
+        EXPECT_EQ(TextOf(menu, "Count"), count);
+        EXPECT_EQ(TextOf(menu, "Type"), "Common") << "a gear row names its rarity";
+        Next(menu, "Single");
+    }
+    EXPECT_EQ(TextOf(menu, "Count"), "4/4");
+    EXPECT_EQ(TextOf(menu, "Type"), "(not shown)");
+    Next(menu, "Single");
+    ASSERT_TRUE(FindShown(menu, "Summary")) << "the fourth press shows nothing new and ends the reveal";
+
+    // Four tiles: the outros start 0.2 s apart, and the menu closes 0.2 x 4 + 0.5 s after the first. The tap itself
+    // settles for 0.6 s.
+    Next(menu, "Summary");
+    StepFor(0.55f);
+    EXPECT_TRUE(menu->IsOpen());
+    StepFor(0.25f);
+    EXPECT_FALSE(menu->IsOpen());
+}
+
+TEST_F(RewardSequenceTest, AFusionRevealsTheNewPieceWithWhatChangedAndSumsUpOnlyTheReturnedMaterials) {
+    Director::GetOrCreate<ModelViewer>();
+    const auto newGear = New<GearInstance>(*GearDB::Get("Wpn_Pistol_U"), nullptr);
+    const auto oldGear = New<GearInstance>(*GearDB::Get("Wpn_Pistol_Default"), nullptr);
+    const auto fusion = [&](std::vector<Inventory::Entry> deltas) {
+        return Open(
+            RewardSequenceMenuData::CreateFullscreenFusion(deltas, newGear, oldGear, [this] { ++m_Completed; }));
+    };
+    auto menu = fusion({{"Wpn_Pistol_U", 1}, {"Material_Iron", 4}});
+    EXPECT_THAT(menu->RewardListS1(), ElementsAre(Reward{"Wpn_Pistol_U", 1}));
+    EXPECT_THAT(menu->RewardListS2(), ElementsAre(Reward{"Material_Iron", 4}));
+    TakeWarnings();
+    ASSERT_TRUE(StepUntil([&] { return static_cast<bool>(FindShown(menu, "Single")); }, 3));
+    Settle();
+    EXPECT_EQ(TextOf(menu, "Title"), "Fused");
+    EXPECT_EQ(TextOf(menu, "Description"), "(not shown)");
+    EXPECT_EQ(TextOf(menu, "Type"), "Uncommon");
+    EXPECT_TRUE(FindShown(menu, "Anvil")) << "the anvil is shown once it has loaded";
+    ASSERT_TRUE(FindShown(menu, "Details"));
+    const auto rows = FindShown(menu, "Details")->GetTransform()->Children();
+    std::vector<std::string> maxLevel;
+    for (const auto& row : rows) {
+        if (!row->GetSceneObject()->ActiveSelf() || !FindShown(row, "Old")) continue;
+        maxLevel = {TextOf(row, "Name"), TextOf(row, "Old"), TextOf(row, "New")};
+        break;
+    }
+    EXPECT_THAT(maxLevel, ElementsAre("Max level", "5", "8")) << "the first row, before the stats";
+    Screenshot("reward-sequence-fusion");
+    Next(menu, "Single");
+    ASSERT_TRUE(FindShown(menu, "Summary"));
+    EXPECT_EQ(FindShown(menu, "Summary")->GetComponentInChildren<engine::Text>()->GetText(), "Materials returned");
+    Next(menu, "Summary");
+    Settle();
+    ASSERT_FALSE(menu->IsOpen());
+    EXPECT_EQ(m_Completed, 1);
+    EXPECT_TRUE(menu->AnvilContext()) << "the anvil is left for the fusion menu to take out";
+
+    // Without materials there is nothing to sum up: the press on the piece closes.
+    menu = fusion({{"Wpn_Pistol_U", 1}});
+    EXPECT_TRUE(menu->RewardListS2().empty());
+    ASSERT_TRUE(StepUntil([&] { return static_cast<bool>(FindShown(menu, "Single")); }, 3));
+    Settle();
+    Next(menu, "Single");
+    EXPECT_FALSE(menu->IsOpen());
+    EXPECT_EQ(m_Completed, 2);
+    TakeWarnings();
 }
 
 TEST_F(RewardSequenceTest, TheSkipButtonEndsTheRevealAndAGridGoesStraightToTheSummary) {

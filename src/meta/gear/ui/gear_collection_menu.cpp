@@ -155,13 +155,11 @@ void GearEntry::OnGearUpgraded(const Ref<GearInstance>& piece) {
 
 // The model view.
 
-GearCollectionModelViewerContext::GearCollectionModelViewerContext(const GearInstance& instance,
-                                                                   Ref<engine::RawImage> image)
-    : m_GearData(instance.GearData()), m_RawImage(std::move(image)) {
-    if (const Ref<GearSlotData> worn = instance.EquippedSlot()) {
-        m_StageAssetName = worn->ModelViewerStageName();
-        return;
-    }
+namespace {
+
+/// The stage of the slot the piece is worn in, or of the first slot of its kind.
+std::string StageFor(const GearInstance& instance) {
+    if (const Ref<GearSlotData> worn = instance.EquippedSlot()) return worn->ModelViewerStageName();
     const std::vector<Ref<GearSlotData>> slots = GearSlotDB::BySlot(instance.Slot());
     if (slots.empty()) {
         throw engine::InvalidOperationException(
@@ -171,23 +169,17 @@ GearCollectionModelViewerContext::GearCollectionModelViewerContext(const GearIns
         engine::Log::Warning(Format("Found multiple data for gear slot {0}, using first ({1})",
                                     engine::EnumName(instance.Slot()), slots.front()->ID()));
     }
-    m_StageAssetName = slots.front()->ModelViewerStageName();
+    return slots.front()->ModelViewerStageName();
 }
+
+} // namespace
+
+GearCollectionModelViewerContext::GearCollectionModelViewerContext(const GearInstance& instance,
+                                                                   Ref<engine::RawImage> image)
+    : ImageModelViewerContext(std::move(image), {}, StageFor(instance)), m_GearData(instance.GearData()) {}
 
 std::string GearCollectionModelViewerContext::ModelAssetName() const {
     return m_GearData->ModelViewerAssetName();
-}
-
-int GearCollectionModelViewerContext::RenderTextureWidth() const {
-    return m_RawImage ? engine::ToInt(m_RawImage->GetRectTransform()->GetRect().width) : 0;
-}
-
-int GearCollectionModelViewerContext::RenderTextureHeight() const {
-    return m_RawImage ? engine::ToInt(m_RawImage->GetRectTransform()->GetRect().height) : 0;
-}
-
-Routine GearCollectionModelViewerContext::OnLoadCoroutine() {
-    co_return;
 }
 
 // The dismantle question.

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "fx/models/model_viewer_context.h"
+#include "fx/models/image_model_viewer_context.h"
 #include "items/inventory.h"
 #include "liveops/breadcrumbs/breadcrumb_item.h"
 #include "ui/menus/menu_kinds.h"
@@ -86,29 +86,15 @@ private:
 };
 
 /// The model view of one piece, on the stage of the slot it is worn in, or of the first slot of its kind.
-class GearCollectionModelViewerContext : public IModelViewerContext {
+class GearCollectionModelViewerContext : public ImageModelViewerContext {
 public:
     GearCollectionModelViewerContext(const GearInstance& instance, Ref<engine::RawImage> image);
 
     std::string ModelAssetName() const override;
-    std::string StageAssetName() const override { return m_StageAssetName; }
-    std::string AnimationOrNodeName() const override { return m_AnimationOrNodeName; }
-    bool ForceReload() const override { return m_ForceReload; }
-    bool AllowRawImageControl() const override { return true; }
-    int RenderTextureWidth() const override;
-    int RenderTextureHeight() const override;
-    Ref<engine::RawImage> RawImage() const override { return m_RawImage; }
-    Routine OnLoadCoroutine() override;
-    void OnInstantiate(const Ref<ModelViewerModelBehaviour>&, const Ref<ModelViewerStageBehaviour>&) override {}
-    void OnUnload() override {}
     const Ref<::GearData>& GearData() const { return m_GearData; }
 
 private:
     Ref<::GearData> m_GearData;
-    std::string m_StageAssetName;
-    std::string m_AnimationOrNodeName;
-    bool m_ForceReload = false;
-    Ref<engine::RawImage> m_RawImage;
 };
 
 /// The record of the dismantle question.
