@@ -1,8 +1,12 @@
 #include <benchmark/benchmark.h>
 
+#include "core/player_prefs.h"
+#include "engine/base/format.h"
+#include "engine/reflect/serializer.h"
 #include "engine/scene/frame_loop.h"
 #include "engine/scene/scene.h"
 #include "engine/scene/scene_object.h"
+#include "engine/storage/profile.h"
 #include "rooms/building/room_builder.h"
 #include "rooms/encounters/room_layout_data.h"
 #include "rooms/exits/room_endcap.h"
@@ -10,7 +14,12 @@
 #include "rooms/items/room_item_generic.h"
 #include "rooms/room_controller.h"
 #include "rooms/skins/room_item_skin.h"
+#include "run/account_battle.h"
+#include "run/battle_context.h"
+#include "run/battle_result.h"
 #include "support/content.h"
+#include "support/temp_folder.h"
+#include "support/test_room.h"
 
 namespace {
 
@@ -43,32 +52,85 @@ void RoomBuild(benchmark::State& state) {
     Settle();
 }
 
-/// The same objects made and destroyed by plain code: the endcaps, and each floor item with its art.
-void PlainRoom(benchmark::State& state) {
-    const RoomAssets assets;
+/// The objects of one room made and destroyed by plain code: the endcaps, and each floor item with its art.
+void MakePlainRoom(const RoomAssets& assets, const Ref<engine::Transform>& root, const Ref<engine::Transform>& folder) {
     const auto exit = assets.Skin->Exits().Get(assets.Endcap);
     const auto entrance = assets.Skin->Entrances().Get(assets.Endcap);
     const auto& tiles = assets.Skin->FloorTiles();
+    std::vector<Ref<engine::SceneObject>> made{Instantiate(exit, root), Instantiate(entrance, root)};
+    int tile = 0;
+    for (const auto& entry : assets.Layout->RoomItemsRefs()) {
+        const auto item = engine::SceneObject::Create("Floor", folder);
+        item->GetTransform()->SetPositionAndRotation(entry->Position(), entry->Rotation());
+        item->AddComponent<Rooms::RoomItemFloor>();
+        const auto art = engine::SceneObject::Create("Art", item->GetTransform());
+        Instantiate(tiles[++tile % tiles.size()], art->GetTransform());
+        made.push_back(item);
+    }
+    for (auto object = made.rbegin(); object != made.rend(); ++object) DestroyImmediate(*object);
+}
+
+/// The same objects made and destroyed by plain code.
+void PlainRoom(benchmark::State& state) {
+    const RoomAssets assets;
+    const auto root = engine::SceneObject::Create("Room");
+    const auto folder = engine::SceneObject::Create("RoomItemFloor", root->GetTransform());
+    for (auto _ : state) MakePlainRoom(assets, root->GetTransform(), folder->GetTransform());
+    Settle();
+}
+
+/// The step between two rooms of a run on the test room: the teardown walk and deconstruction of the room behind, the
+/// run's record written to the device's store and saved, and the next room built, set up and entered (Pre).
+void RoomCycle(benchmark::State& state) {
+    const TempFolder profile;
+    engine::Profile::Open(profile.Path());
+    {
+        const RoomAssets assets;
+        const auto context = New<BattleContext>();
+        const auto run = New<AccountBattleState>(context, New<BattleResult>(), 20);
+        test::TestRoom room;
+        int index = 0;
+        const auto enter = [&] {
+            room.Build(assets.Layout, assets.Skin, assets.Endcap);
+            room.Setup();
+            room.Pre();
+        };
+        enter();
+        for (auto _ : state) {
+            state.PauseTiming();
+            room.Active();
+            room.Complete();
+            room.Post();
+            state.ResumeTiming();
+            room.Teardown();
+            run->m_Result->CompleteRoom(index, Concat("Room_", index), 0);
+            ++index;
+            run->SetTimestamp();
+            PlayerPrefs::SetGlobalString("AccountBattle", engine::ToJson(*run).Dump());
+            PlayerPrefs::Save();
+            enter();
+        }
+        room.Teardown();
+    }
+    Settle();
+    engine::Profile::Close();
+}
+
+/// A room's objects made by plain code, and one frame stepped: what loading the next room's scene costs.
+void PlainRoomLoad(benchmark::State& state) {
+    const RoomAssets assets;
     const auto root = engine::SceneObject::Create("Room");
     const auto folder = engine::SceneObject::Create("RoomItemFloor", root->GetTransform());
     for (auto _ : state) {
-        std::vector<Ref<engine::SceneObject>> made{Instantiate(exit, root->GetTransform()),
-                                                   Instantiate(entrance, root->GetTransform())};
-        int tile = 0;
-        for (const auto& entry : assets.Layout->RoomItemsRefs()) {
-            const auto item = engine::SceneObject::Create("Floor", folder->GetTransform());
-            item->GetTransform()->SetPositionAndRotation(entry->Position(), entry->Rotation());
-            item->AddComponent<Rooms::RoomItemFloor>();
-            const auto art = engine::SceneObject::Create("Art", item->GetTransform());
-            Instantiate(tiles[++tile % tiles.size()], art->GetTransform());
-            made.push_back(item);
-        }
-        for (auto object = made.rbegin(); object != made.rend(); ++object) DestroyImmediate(*object);
+        MakePlainRoom(assets, root->GetTransform(), folder->GetTransform());
+        engine::FrameLoop::Step(FrameSeconds);
     }
     Settle();
 }
 
 } // namespace
 
+BENCHMARK(RoomCycle)->Name("RoomCycle/quor")->Unit(benchmark::kMillisecond);
+BENCHMARK(PlainRoomLoad)->Name("RoomCycle/peer")->Unit(benchmark::kMillisecond);
 BENCHMARK(RoomBuild)->Name("RoomBuild/quor")->Unit(benchmark::kMillisecond);
 BENCHMARK(PlainRoom)->Name("RoomBuild/peer")->Unit(benchmark::kMillisecond);

@@ -169,8 +169,9 @@ std::string TaskToString(const engine::BackgroundTask& task) {
 }
 
 Ref<RoomBounds> GetRoomBounds() {
-    const auto director = Director::Get<ChapterDirector>();
-    return director ? director->Bounds() : nullptr;
+    if (const auto director = Director::Get<ChapterDirector>()) return director->Bounds();
+    Core::DebugUtil::DevException("GameUtil.GetRoomBounds() Can only be called when ChapterDirector exists");
+    return New<RoomBounds>();
 }
 
 bool TryGetCurrentRoomIndex(int& index) {

@@ -98,7 +98,7 @@ std::string MaskToString(int32_t mask) {
 }
 std::string TaskToString(const engine::BackgroundTask& task);
 
-/// The current room's bounds; empty outside a run or before its first room.
+/// The current room's bounds. Without a chapter director it is a developer error, and fresh 1 x 1 bounds.
 Ref<RoomBounds> GetRoomBounds();
 /// False outside a run.
 bool TryGetCurrentRoomIndex(int& index);

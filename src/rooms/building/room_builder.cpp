@@ -36,8 +36,6 @@
 
 namespace {
 
-constexpr std::string_view WallNames[] = {"Top", "Right", "Bottom", "Left"};
-
 /// Reflection probes of a template render only when asked, whole and without high dynamic range.
 void PrepareProbes(const engine::SceneObject& prefab) {
     for (const auto& probe : prefab.GetComponentsInChildren<engine::ReflectionProbe>(true)) {
@@ -69,7 +67,13 @@ const Ref<engine::SceneObject>& RoomBuilder::RoomRoot() const {
 }
 
 const Ref<RoomBoundryWall>& RoomBuilder::Wall(int boundPosition) const {
-    return At(m_Walls, boundPosition);
+    switch (static_cast<BoundPosition>(boundPosition)) {
+        case BoundPosition::Top: return m_TopWall;
+        case BoundPosition::Right: return m_RightWall;
+        case BoundPosition::Bottom: return m_BottomWall;
+        case BoundPosition::Left: return m_LeftWall;
+    }
+    throw engine::OutOfRangeException(Concat("No wall at bound position ", boundPosition));
 }
 
 Ref<SORoomEndcapVariant> RoomBuilder::ExitVariant() const {
@@ -100,7 +104,8 @@ bool RoomBuilder::BuildRoom(const Ref<RoomLayoutData>& layout, const Ref<SORoomI
 
 void RoomBuilder::ApplySkin(const Ref<SORoomItemSkin>& skin) {
     m_ActiveSkin = skin;
-    for (const auto& wall : m_Walls) wall->ClearArt();
+    for (const auto* wall : {&m_TopWall, &m_RightWall, &m_BottomWall, &m_LeftWall})
+        if (*wall) (*wall)->ClearArt();
     BuildLighting();
 }
 
@@ -243,16 +248,20 @@ void RoomBuilder::PlacePlayerSpawner() {
 
 void RoomBuilder::ConstructWalls() {
     if (!m_ColliderFolder) m_ColliderFolder = engine::SceneObject::Create("Colliders", m_RoomRoot)->GetTransform();
-    if (m_Walls.empty()) {
-        for (const std::string_view name : WallNames)
-            m_Walls.push_back(
-                engine::SceneObject::Create(Concat("Wall_", name), m_ColliderFolder)->AddComponent<RoomBoundryWall>());
-    }
+    const auto make = [this](Ref<RoomBoundryWall>& wall, std::string_view name) {
+        if (!wall)
+            wall =
+                engine::SceneObject::Create(Concat("Wall_", name), m_ColliderFolder)->AddComponent<RoomBoundryWall>();
+    };
+    make(m_TopWall, "Top");
+    make(m_RightWall, "Right");
+    make(m_BottomWall, "Bottom");
+    make(m_LeftWall, "Left");
     const auto* skin = m_ActiveSkin.Get();
-    At(m_Walls, 1)->Setup(*m_Bounds, BoundPosition::Right, &skin->RightWall(), &skin->RightWallSingle());
-    At(m_Walls, 3)->Setup(*m_Bounds, BoundPosition::Left, &skin->LeftWall(), &skin->LeftWallSingle());
-    At(m_Walls, 0)->Setup(*m_Bounds, BoundPosition::Top, nullptr, nullptr);
-    At(m_Walls, 2)->Setup(*m_Bounds, BoundPosition::Bottom, nullptr, nullptr);
+    m_RightWall->Setup(*m_Bounds, BoundPosition::Right, &skin->RightWall(), &skin->RightWallSingle());
+    m_LeftWall->Setup(*m_Bounds, BoundPosition::Left, &skin->LeftWall(), &skin->LeftWallSingle());
+    m_TopWall->Setup(*m_Bounds, BoundPosition::Top, nullptr, nullptr);
+    m_BottomWall->Setup(*m_Bounds, BoundPosition::Bottom, nullptr, nullptr);
 
     if (!m_Floor) m_Floor = engine::SceneObject::Create("Floor", m_ColliderFolder)->AddComponent<engine::BoxCollider>();
     // Its top face is the floor, and it reaches 5 beyond every wall.

@@ -96,7 +96,10 @@ private:
     OrderedMap<const engine::Type*, Ref<engine::Transform>> m_HierarchyRoots;
     Ref<RoomBounds> m_Bounds;
     Ref<engine::Transform> m_ColliderFolder;
-    std::vector<Ref<RoomBoundryWall>> m_Walls;
+    Ref<RoomBoundryWall> m_LeftWall;
+    Ref<RoomBoundryWall> m_RightWall;
+    Ref<RoomBoundryWall> m_TopWall;
+    Ref<RoomBoundryWall> m_BottomWall;
     Ref<engine::BoxCollider> m_Floor;
     Ref<Rooms::RoomExitColliderController> m_ExitColliderController;
     Ref<Rooms::RoomItemSpawnerPlayer> m_PlayerSpawner;

@@ -60,6 +60,9 @@ private:
     std::string m_EncounterID;
 };
 
+using WaveDataCollection = DataCollection<WaveData>;
+using WaveDataCollections = DataCollections<WaveDataCollection>;
+
 /// The waves of each legacy wave room, in row order.
 class WaveDataDB : public DataBaseWithCollectionBin<WaveDataDB, WaveData> {
 public:

@@ -35,7 +35,7 @@ bool RoomLegacyData::HasWaves() const {
 std::vector<Ref<EncounterCollection>> RoomLegacyData::GetEncounterCollections() const {
     std::vector<Ref<EncounterCollection>> collections;
     if (m_EncounterID.empty()) return collections;
-    Ref<WaveDataDB::Collection> waves;
+    Ref<WaveDataCollection> waves;
     Ref<EncounterCollection> single;
     if (WaveDataDB::TryGetCollection(m_EncounterID, waves)) {
         for (const Ref<WaveData>& wave : waves->List())
@@ -55,7 +55,7 @@ std::vector<Ref<EncounterData>> RoomLegacyData::GetEncounters() const {
 }
 
 std::string RoomLegacyData::OnDataValidate() {
-    Ref<WaveDataDB::Collection> waves;
+    Ref<WaveDataCollection> waves;
     if (WaveDataDB::TryGetCollection(m_EncounterID, waves) && waves->Count() == 0)
         return Concat("Wave encounter ", m_EncounterID, " has zero waves");
     if (ChapterDataDB::EditorIsRoomGrandfathered(ID())) return {};

@@ -83,6 +83,9 @@ private:
     int m_Weight = 0;
 };
 
+using RoomSetCollection = DataCollection<RoomSetData>;
+using RoomSetCollections = DataCollections<RoomSetCollection>;
+
 /// The sets that a chapter's room list draws from. No set names a room twice, and each has some weight.
 class RoomSetDataDB : public DataBaseWithCollectionBin<RoomSetDataDB, RoomSetData>, public virtual IDataValidate {
 public:

@@ -356,3 +356,7 @@ QUOR_REGISTER(RoomItemTrapExtendingHitbox) {
 }
 
 QUOR_REGISTER(RoomItemExtendingHitboxDataRef) {}
+
+QUOR_REGISTER(RoomItemHitboxDataRef) {
+    QUOR_FIELDS(m_Direction, m_MoveDistance);
+}

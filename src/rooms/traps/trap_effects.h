@@ -242,3 +242,16 @@ private:
 class RoomItemExtendingHitboxDataRef : public RoomItemSwitchableDataRef {
     QUOR_TYPE(RoomItemExtendingHitboxDataRef);
 };
+
+/// A switchable hit-box entry with a direction and a distance of travel; layouts carry it, and no item reads them.
+class RoomItemHitboxDataRef : public RoomItemSwitchableDataRef {
+    QUOR_TYPE(RoomItemHitboxDataRef);
+
+public:
+    Vector2 Direction() const { return m_Direction; }
+    float MoveDistance() const { return m_MoveDistance; }
+
+private:
+    Vector2 m_Direction{1, 1};
+    float m_MoveDistance = 0;
+};

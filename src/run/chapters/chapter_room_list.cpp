@@ -51,7 +51,7 @@ Ref<ItemDispenserData> ChapterRoomListData::TryGetLootDispenserForMob(DispenserT
 }
 
 std::vector<std::string> ChapterRoomListData::GetAllRoomIDs() const {
-    Ref<DataCollection<RoomSetData>> set;
+    Ref<RoomSetCollection> set;
     if (!RoomSetDataDB::TryGetCollection(m_RoomID, set)) return {m_RoomID};
     std::vector<std::string> ids;
     for (const Ref<RoomSetData>& row : *set) ids.push_back(row->RoomID());
@@ -59,7 +59,7 @@ std::vector<std::string> ChapterRoomListData::GetAllRoomIDs() const {
 }
 
 int ChapterRoomListData::PossibleRoomsCount() const {
-    Ref<DataCollection<RoomSetData>> set;
+    Ref<RoomSetCollection> set;
     return RoomSetDataDB::TryGetCollection(m_RoomID, set) ? set->Count() : 0;
 }
 
