@@ -1,3 +1,4 @@
+#include <array>
 #include <atomic>
 #include <csignal>
 
@@ -15,14 +16,17 @@
 #include "support/account_test.h"
 #include "support/engine_test.h"
 #include "support/forked_client.h"
+#include "support/kill_trial.h"
 #include "support/local_backend.h"
 #include "support/tables.h"
+#include "support/test_ad_service.h"
 #include "support/test_run.h"
 #include "support/ui.h"
 #include "ui/menus/menu_manager.h"
 #include "ui/popups/generic_confirm_menu.h"
 
-// A fallen hero's revive is paid for, and the client is really killed around the spend: before the request leaves,
+// A fallen hero's revive is paid for (a Second Wind, gems, or a Second Wind through a watched video where there are
+// ads), and the client is really killed around the spend: before the request leaves,
 // after the server took it but before its reply arrived, or after the reply. The relaunched client resumes the run:
 // the cost was taken at most once, and when it was, the hero comes back alive and is not asked to pay again.
 namespace {
@@ -30,7 +34,7 @@ namespace {
 namespace fs = std::filesystem;
 using engine::Json;
 
-enum class Payment { SecondWind, Gems };
+enum class Payment { SecondWind, Gems, Ad };
 enum class Kill { BeforeRequest, BeforeReply, AfterReply };
 
 struct Case {
@@ -67,11 +71,14 @@ public:
 private:
     /// The hero falls in the first room, the app is sent to the background over the offer, and the player pays.
     void FallAndPay() {
+        // The video is watched to its end at once; the revive is then spent on the server as the others are.
+        if (m_Trial.Kind.How == Payment::Ad) test::TestAdService::Install();
         AccountBattle::StartNewBattle(BattleContext::CreateCampaign(Loadout::CreateForBattle(), "Test", "1", {}));
         Await([] { return test::IsInState(GameState::Battle) && Director::Get<PlayerDeathDirector>(); });
         BattleMessage::Route(BattleMessage::Type::RoomEvent,
                              BattleMessage::RoomEventData{.Event = RoomEvent::PlayerDeath});
-        const char* control = m_Trial.Kind.How == Payment::SecondWind ? "Free" : "Gems";
+        constexpr std::array<const char*, 3> controls{"Free", "Gems", "Watch"};
+        const char* control = controls.at(static_cast<size_t>(m_Trial.Kind.How));
         Ref<engine::SceneObject> button;
         Await([&] {
             Ref<BattleCompleteMenu> menu;
@@ -115,33 +122,25 @@ private:
     Trial& m_Trial;
 };
 
-class ReviveKillTest : public testing::TestWithParam<Case> {
+class ReviveKillTest : public test::KillTrialTest<Trial, ReviveLaunch, testing::TestWithParam<Case>> {
 protected:
-    ReviveKillTest() {
-        test::LoadAccountTables(test::ChapterSheets(3, 3));
-        m_Backend.emplace();
+    ReviveKillTest() : KillTrialTest(test::ChapterSheets(3, 3)) {
         // A new account holds one Second Wind; the gems are offered only to one that holds none.
-        m_Backend->Control(GetParam().How == Payment::SecondWind
-                               ? R"({"newAccountItems":{"Key_Tutorial_Intro":1}})"
-                               : R"({"newAccountItems":{"Key_Tutorial_Intro":1,"FtTk_Shop":1,"Cur_Revive":-1}})");
+        Backend().Control(GetParam().How == Payment::Gems
+                              ? R"({"newAccountItems":{"Key_Tutorial_Intro":1,"FtTk_Shop":1,"Cur_Revive":-1}})"
+                              : R"({"newAccountItems":{"Key_Tutorial_Intro":1}})");
     }
-
-    test::Shared<Trial> m_Trial;
-    std::optional<LocalBackend> m_Backend;
 };
 
 TEST_P(ReviveKillTest, TheRevivePaidAroundTheKillIsTakenAtMostOnceAndHonouredWhenTaken) {
-    const TempFolder folder;
-    Trial& trial = m_Trial.Make(GetParam());
-    const int status = test::LaunchUntilDone(
-        folder.Path(), [&trial, &folder, this] { New<ReviveLaunch>(trial, folder.Path(), m_Backend->Url())->Play(); });
-    SCOPED_TRACE(test::Described(status, folder.Path()));
-    ASSERT_EQ(status, 0);
+    Trial& trial = MakeTrial(GetParam());
+    Json report;
+    ASSERT_TRUE(PlayTrial(trial, report));
 
-    const Json report = test::ReadReport(folder.Path());
-    const Json items = test::ServerItems(*m_Backend, report);
+    const Json items = test::ServerItems(Backend(), report);
     const bool paid = GetParam().When != Kill::BeforeRequest;
-    const bool secondWind = GetParam().How == Payment::SecondWind;
+    // The video's revive costs what the offer's item does.
+    const bool secondWind = GetParam().How != Payment::Gems;
     EXPECT_EQ(test::CountIn(items, "Cur_Revive"), secondWind && !paid ? 1 : 0);
     EXPECT_EQ(test::CountIn(items, "Cur_Hard"), !secondWind && paid ? 70 : 100);
     for (const char* id : {"Cur_Revive", "Cur_Hard"})
@@ -153,9 +152,9 @@ TEST_P(ReviveKillTest, TheRevivePaidAroundTheKillIsTakenAtMostOnceAndHonouredWhe
 }
 
 std::string NameOf(const testing::TestParamInfo<Case>& info) {
+    constexpr std::array<const char*, 3> payments{"SecondWind", "Gems", "Ad"};
     constexpr std::array<const char*, 3> kills{"KilledBeforeRequest", "KilledBeforeReply", "KilledAfterReply"};
-    return Concat(info.param.How == Payment::SecondWind ? "SecondWind" : "Gems",
-                  kills.at(static_cast<size_t>(info.param.When)));
+    return Concat(payments.at(static_cast<size_t>(info.param.How)), kills.at(static_cast<size_t>(info.param.When)));
 }
 
 INSTANTIATE_TEST_SUITE_P(, ReviveKillTest,
@@ -163,7 +162,9 @@ INSTANTIATE_TEST_SUITE_P(, ReviveKillTest,
                                          Case{Payment::SecondWind, Kill::BeforeReply},
                                          Case{Payment::SecondWind, Kill::AfterReply},
                                          Case{Payment::Gems, Kill::BeforeRequest},
-                                         Case{Payment::Gems, Kill::BeforeReply}, Case{Payment::Gems, Kill::AfterReply}),
+                                         Case{Payment::Gems, Kill::BeforeReply}, Case{Payment::Gems, Kill::AfterReply},
+                                         Case{Payment::Ad, Kill::BeforeRequest}, Case{Payment::Ad, Kill::BeforeReply},
+                                         Case{Payment::Ad, Kill::AfterReply}),
                          NameOf);
 
 } // namespace

@@ -24,6 +24,7 @@
 #include "support/content.h"
 #include "support/engine_test.h"
 #include "support/forked_client.h"
+#include "support/kill_trial.h"
 #include "support/local_backend.h"
 #include "support/tables.h"
 #include "support/test_run.h"
@@ -47,6 +48,29 @@ enum class Fault {
 
 constexpr int Rooms = 3;
 
+/// A launch that ends at the hub, and reports the account's items and whether a run is left to resume.
+class HubLaunch : public test::ForkedLaunch {
+protected:
+    using ForkedLaunch::ForkedLaunch;
+
+    void ReportAtTheHub() {
+        Await([] { return test::IsInState(GameState::MainMenu); });
+        Await(IsSettled);
+        Json items = Json::Object({});
+        for (const auto& [id, count] : QuorAccount::Inventory()->Counts()) items.Set(id, count);
+        Report(Json::Object({{"items", items}, {"runLeft", Director::Get<AccountBattle>()->ContextIsValid()}}));
+    }
+};
+
+/// The run's cost was taken once on both sides, the inventories agree, and no run is left to resume.
+void ExpectTheRunOnce(const LocalBackend& backend, const Json& report, int energyBefore) {
+    const Json items = test::ServerItems(backend, report);
+    EXPECT_EQ(items.At("Cur_Energy").AsInt64(), energyBefore - 5) << "on the server";
+    for (const auto& [id, count] : report.At("items").Members())
+        EXPECT_EQ(test::CountIn(items, id), count.AsInt64()) << "of " << id << " on the server and the device";
+    EXPECT_FALSE(report.At("runLeft").AsBool()) << "a finished run is offered for resume";
+}
+
 /// What the test and the launches of one trial know together.
 struct Trial {
     bool Strikes() { return Finishing && Steps++ == FaultyStep; }
@@ -61,10 +85,10 @@ struct Trial {
 };
 
 /// One launch of the client, behind a relay that lets the fault strike.
-class RunLaunch : public test::ForkedLaunch {
+class RunLaunch : public HubLaunch {
 public:
     RunLaunch(Trial& trial, fs::path folder, std::string backendUrl)
-        : ForkedLaunch(std::move(folder), std::move(backendUrl)), m_Trial(trial) {}
+        : HubLaunch(std::move(folder), std::move(backendUrl)), m_Trial(trial) {}
 
     void Play() {
         engine::Preferences::Flushing() += Bind(this, &RunLaunch::OnFlush);
@@ -76,11 +100,7 @@ public:
         } else {
             GameStateManager::RequestState(GameState::MainMenu);
         }
-        Await([] { return test::IsInState(GameState::MainMenu); });
-        Await(IsSettled);
-        Json items = Json::Object({});
-        for (const auto& [id, count] : QuorAccount::Inventory()->Counts()) items.Set(id, count);
-        Report(Json::Object({{"items", items}, {"runLeft", Director::Get<AccountBattle>()->ContextIsValid()}}));
+        ReportAtTheHub();
     }
 
 private:
@@ -108,37 +128,18 @@ private:
     Trial& m_Trial;
 };
 
-class RunKillTest : public testing::TestWithParam<Fault> {
+class RunKillTest : public test::KillTrialTest<Trial, RunLaunch, testing::TestWithParam<Fault>> {
 protected:
-    RunKillTest() {
-        test::LoadAccountTables(test::ChapterSheets(Rooms, Rooms));
-        m_Backend.emplace();
-    }
+    RunKillTest() : KillTrialTest(test::ChapterSheets(Rooms, Rooms)) {}
 
     /// False when the finish ended before that step.
     bool PlayWithFaultAt(int step) {
-        const TempFolder folder;
-        Trial& trial = m_Trial.Make(GetParam(), step);
-        const int status = test::LaunchUntilDone(
-            folder.Path(), [&trial, &folder, this] { New<RunLaunch>(trial, folder.Path(), m_Backend->Url())->Play(); });
-        SCOPED_TRACE(Concat("The client was killed at step ", step, ". ", test::Described(status, folder.Path())));
-        EXPECT_EQ(status, 0);
-        if (status == 0) ExpectTheRunOnce(trial, test::ReadReport(folder.Path()));
+        SCOPED_TRACE(Concat("The client was killed at step ", step));
+        Trial& trial = MakeTrial(GetParam(), step);
+        Json report;
+        if (PlayTrial(trial, report)) ExpectTheRunOnce(Backend(), report, trial.EnergyBefore);
         return trial.Steps > step;
     }
-
-private:
-    /// The run's cost was taken once on both sides, its room is on the server, and no finished run is left to resume.
-    void ExpectTheRunOnce(const Trial& trial, const Json& report) const {
-        const Json items = test::ServerItems(*m_Backend, report);
-        EXPECT_EQ(items.At("Cur_Energy").AsInt64(), trial.EnergyBefore - 5) << "on the server";
-        for (const auto& [id, count] : report.At("items").Members())
-            EXPECT_EQ(test::CountIn(items, id), count.AsInt64()) << "of " << id << " on the server and the device";
-        EXPECT_FALSE(report.At("runLeft").AsBool()) << "a finished run is offered for resume";
-    }
-
-    test::Shared<Trial> m_Trial;
-    std::optional<LocalBackend> m_Backend;
 };
 
 TEST_P(RunKillTest, TheRunIsAppliedOnceWhereverTheFinishIsKilled) {
@@ -185,10 +186,10 @@ void Keep(std::array<char, 256>& into, const std::string& text) {
     std::copy_n(text.begin(), std::min(text.size(), into.size() - 1), into.begin());
 }
 
-class MidRunLaunch : public test::ForkedLaunch {
+class MidRunLaunch : public HubLaunch {
 public:
     MidRunLaunch(MidRunTrial& trial, fs::path folder, std::string backendUrl)
-        : ForkedLaunch(std::move(folder), std::move(backendUrl)), m_Trial(trial) {}
+        : HubLaunch(std::move(folder), std::move(backendUrl)), m_Trial(trial) {}
 
     void Play() {
         engine::Preferences::Flushing() += Bind(this, &MidRunLaunch::OnFlush);
@@ -211,11 +212,7 @@ public:
             MenuManager::Instance()->TryGetMenu(results);
             results->OnMainMenuButtonClicked();
         }
-        Await([] { return test::IsInState(GameState::MainMenu); });
-        Await(IsSettled);
-        Json items = Json::Object({});
-        for (const auto& [id, count] : QuorAccount::Inventory()->Counts()) items.Set(id, count);
-        Report(Json::Object({{"items", items}, {"runLeft", Director::Get<AccountBattle>()->ContextIsValid()}}));
+        ReportAtTheHub();
     }
 
 private:
@@ -246,15 +243,9 @@ private:
     MidRunTrial& m_Trial;
 };
 
-class MidRunKillTest : public testing::TestWithParam<Relaunch> {
+class MidRunKillTest : public test::KillTrialTest<MidRunTrial, MidRunLaunch, testing::TestWithParam<Relaunch>> {
 protected:
-    MidRunKillTest() {
-        test::LoadAccountTables(test::ChapterSheets(Rooms, Rooms));
-        m_Backend.emplace();
-    }
-
-    test::Shared<MidRunTrial> m_Trial;
-    std::optional<LocalBackend> m_Backend;
+    MidRunKillTest() : KillTrialTest(test::ChapterSheets(Rooms, Rooms)) {}
 };
 
 TEST_P(MidRunKillTest, TheRunGoesOnInTheSameRoomOrIsDeclinedAndIsAppliedOnce) {
@@ -265,22 +256,11 @@ TEST_P(MidRunKillTest, TheRunGoesOnInTheSameRoomOrIsDeclinedAndIsAppliedOnce) {
     for (int draw = 0; draw <= 5 && !HasFailure(); ++draw) {
         const int frame = draw == 0 ? 0 : std::uniform_int_distribution(1, runFrames)(random);
         SCOPED_TRACE(Concat("The client was killed at frame ", frame, " of the run"));
-        const TempFolder folder;
-        MidRunTrial& trial = m_Trial.Make(GetParam(), frame);
-        const int status = test::LaunchUntilDone(folder.Path(), [&trial, &folder, this] {
-            New<MidRunLaunch>(trial, folder.Path(), m_Backend->Url())->Play();
-        });
-        SCOPED_TRACE(test::Described(status, folder.Path()));
-        ASSERT_EQ(status, 0);
+        MidRunTrial& trial = MakeTrial(GetParam(), frame);
+        Json report;
+        if (!PlayTrial(trial, report)) return;
         if (draw == 0) runFrames = trial.Frames;
-
-        // The run's cost was taken once on both sides, and no run is left to resume.
-        const Json report = test::ReadReport(folder.Path());
-        const Json items = test::ServerItems(*m_Backend, report);
-        EXPECT_EQ(items.At("Cur_Energy").AsInt64(), trial.EnergyBefore - 5) << "on the server";
-        for (const auto& [id, count] : report.At("items").Members())
-            EXPECT_EQ(test::CountIn(items, id), count.AsInt64()) << "of " << id << " on the server and the device";
-        EXPECT_FALSE(report.At("runLeft").AsBool());
+        ExpectTheRunOnce(Backend(), report, trial.EnergyBefore);
         if (trial.ResumedAtRoom == -2) continue;
         ++struck;
         // The run goes on in the room after the last one it had stored as done, among the same rooms.
@@ -364,28 +344,23 @@ private:
     Ref<test::SelfCompletingRoom> m_Room;
 };
 
-class PicksKillTest : public testing::Test {
-protected:
-    PicksKillTest() {
-        test::SheetTexts sheets = test::ChapterSheets(Rooms, Rooms);
-        sheets["ChapterData"] = "ID,ChapterRoomListID,CostID,AbilitySetID\nTest,Test,Cost_Chapter,Chapter01";
-        test::LoadAccountTables(sheets);
-        m_Backend.emplace();
-    }
+/// A chapter whose rooms offer the starter abilities.
+test::SheetTexts PicksSheets() {
+    test::SheetTexts sheets = test::ChapterSheets(Rooms, Rooms);
+    sheets["ChapterData"] = "ID,ChapterRoomListID,CostID,AbilitySetID\nTest,Test,Cost_Chapter,Chapter01";
+    return sheets;
+}
 
-    test::Shared<PicksTrial> m_Trial;
-    std::optional<LocalBackend> m_Backend;
+class PicksKillTest : public test::KillTrialTest<PicksTrial, PicksLaunch> {
+protected:
+    PicksKillTest() : KillTrialTest(PicksSheets()) {}
 };
 
 TEST_F(PicksKillTest, AResumedRunHoldsThePickedAbilitiesEachCountedOnce) {
-    const TempFolder folder;
-    PicksTrial& trial = m_Trial.Make();
-    const int status = test::LaunchUntilDone(
-        folder.Path(), [&trial, &folder, this] { New<PicksLaunch>(trial, folder.Path(), m_Backend->Url())->Play(); });
-    SCOPED_TRACE(test::Described(status, folder.Path()));
-    ASSERT_EQ(status, 0);
+    PicksTrial& trial = MakeTrial();
+    Json report;
+    ASSERT_TRUE(PlayTrial(trial, report));
     ASSERT_TRUE(trial.Killed);
-    const Json report = test::ReadReport(folder.Path());
     EXPECT_EQ(report.At("counted").AsInt64(), 2);
     EXPECT_EQ(report.At("stored").AsInt64(), 2);
     EXPECT_EQ(report.At("copies").AsInt64(), trial.CopiesBefore);

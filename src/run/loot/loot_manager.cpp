@@ -73,8 +73,7 @@ void LootManager::OnCreate() {
     BattleMessage::RegisterAction(BattleMessage::Type::NpcItemAcquired, Bind(this, &LootManager::OnNpcItemAcquired));
     // The cheat menu's transactions reach the server with the run, so only development builds take them.
     if (!Core::Util::IsRelease())
-        CheatMessage::RegisterAction(CheatMessage::Type::TransactionBattle,
-                                     Bind(this, &LootManager::OnCheatTransaction));
+        CheatMessage::RegisterAction(CheatMessage::Type::TransactionBattle, Bind(this, &LootManager::OnTransaction));
 }
 
 void LootManager::OnDestroy() {
@@ -86,7 +85,7 @@ void LootManager::OnDestroy() {
                                     Bind(this, &LootManager::OnGiveLootTransaction));
     BattleMessage::DeregisterAction(BattleMessage::Type::LootChestOpened, Bind(this, &LootManager::OnLootChestOpened));
     BattleMessage::DeregisterAction(BattleMessage::Type::NpcItemAcquired, Bind(this, &LootManager::OnNpcItemAcquired));
-    CheatMessage::DeregisterAction(CheatMessage::Type::TransactionBattle, Bind(this, &LootManager::OnCheatTransaction));
+    CheatMessage::DeregisterAction(CheatMessage::Type::TransactionBattle, Bind(this, &LootManager::OnTransaction));
 }
 
 bool LootManager::CanCollect() const {
@@ -116,29 +115,31 @@ bool LootManager::TryGetPreRolledLoot(const std::string& dispenserID, int roomIn
 
 void LootManager::InitializePreRolledLoot() {
     if (m_PreRolledLoot) return;
+    Director::GetOrCreate<SeedDirector>()->ExecuteWithSeed([this] { PreRollLoot(); },
+                                                           SeedDirector::SeedSources::PreRolledLoot);
+}
+
+void LootManager::PreRollLoot() {
     m_PreRolledLoot.emplace();
     const auto director = Director::Get<ChapterDirector>();
     if (!director) return;
-    Director::GetOrCreate<SeedDirector>()->ExecuteWithSeed(
-        [&] {
-            int roomIndex = 0;
-            for (const ChapterDirector::PickedRoom& room : director->PickedRooms()) {
-                Ref<ItemDispenserData> dispenser;
-                if (room.m_RoomListData->TryGetPuzzleDispenser(dispenser)) {
-                    Inventory loot = Roll(dispenser);
-                    if (loot.empty()) {
-                        Core::DebugUtil::DevException(
-                            Format("LootManager.AddPreRolledLoot() Using dispenser: '{0}', in room index: {1} did not "
-                                   "give any loot. ",
-                                   dispenser->ID(), roomIndex) +
-                            "This dispenser must be guarenteed to give items");
-                    }
-                    (*m_PreRolledLoot)[std::pair(dispenser->ID(), roomIndex)] = std::move(loot);
-                }
-                ++roomIndex;
-            }
-        },
-        SeedDirector::SeedSources::PreRolledLoot);
+    int roomIndex = 0;
+    for (const ChapterDirector::PickedRoom& room : director->PickedRooms()) {
+        Ref<ItemDispenserData> dispenser;
+        if (room.m_RoomListData->TryGetPuzzleDispenser(dispenser)) AddPreRolledLoot(dispenser, roomIndex);
+        ++roomIndex;
+    }
+}
+
+void LootManager::AddPreRolledLoot(const Ref<ItemDispenserData>& dispenser, int roomIndex) {
+    Inventory loot = Roll(dispenser);
+    if (loot.empty()) {
+        Core::DebugUtil::DevException(
+            Format("LootManager.AddPreRolledLoot() Using dispenser: '{0}', in room index: {1} did not give any loot. ",
+                   dispenser->ID(), roomIndex) +
+            "This dispenser must be guarenteed to give items");
+    }
+    (*m_PreRolledLoot)[std::pair(dispenser->ID(), roomIndex)] = std::move(loot);
 }
 
 // Producers.
@@ -214,9 +215,9 @@ void LootManager::OnLootChestOpened(const BattleMessage::LootChestData& data) {
 }
 
 void LootManager::OnNpcItemAcquired(const BattleMessage::NpcItemAquiredData& data) {
-    if (data.Transaction) m_LootController->AddLootForUnit(NoUnit, data.Transaction);
+    OnTransaction(data.Transaction);
 }
 
-void LootManager::OnCheatTransaction(const Ref<InventoryTransaction>& transaction) {
-    m_LootController->AddLootForUnit(NoUnit, transaction);
+void LootManager::OnTransaction(const Ref<InventoryTransaction>& transaction) {
+    if (transaction) m_LootController->AddLootForUnit(NoUnit, transaction);
 }

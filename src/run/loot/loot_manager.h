@@ -14,6 +14,7 @@ class CombatUnit;
 class ILootController;
 class IMobLootModifier;
 class InventoryTransaction;
+class ItemDispenserData;
 
 /// Holds the loot that a run earns until the run's result takes it: mob drops, room rewards, the first clear of a
 /// chapter, opened puzzle chests and what NPCs and abilities hand out. Pending runs bank a room's loot at its
@@ -43,6 +44,9 @@ public:
 
 private:
     void InitializePreRolledLoot();
+    /// Inside the pre-roll's own random source.
+    void PreRollLoot();
+    void AddPreRolledLoot(const Ref<ItemDispenserData>& dispenser, int roomIndex);
     void OnUnitKilled(const Ref<CombatUnit>& unit);
     void OnRoomStateChanged(const BattleMessage::RoomStateChangedData& data);
     void CheckForRoomCompleteExp();
@@ -50,7 +54,8 @@ private:
     void OnGiveLootTransaction(const BattleMessage::LootTransactionData& data);
     void OnLootChestOpened(const BattleMessage::LootChestData& data);
     void OnNpcItemAcquired(const BattleMessage::NpcItemAquiredData& data);
-    void OnCheatTransaction(const Ref<InventoryTransaction>& transaction);
+    /// NPC rewards and costs, and the cheat menu's battle transactions: stored as they are, for no unit.
+    void OnTransaction(const Ref<InventoryTransaction>& transaction);
     void StoreForMainPlayer(const Ref<InventoryTransaction>& transaction);
 
     Ref<ILootController> m_LootController;
