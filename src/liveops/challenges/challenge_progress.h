@@ -17,8 +17,8 @@ class IChallengeInfo;
 using ChallengeDeltas = OrderedMap<std::string, int32_t>;
 
 /// What an owner of challenges (tasks, achievements) does for `ChallengeProgress`. The owner's rows name the property
-/// they listen to (column `PlayerProperty`) and their mode (`ModifyType` of tasks and achievements, `OnPropertyProgress`
-/// of events), which the owner passes to `ProgressChallenge`.
+/// they listen to (column `PlayerProperty`) and their mode (`ModifyType` of tasks and achievements,
+/// `OnPropertyProgress` of events), which the owner passes to `ProgressChallenge`.
 // TODO(liveops/tasks): the task and achievement owners, their rows and AchievementMessage.
 // TODO(liveops/dash): DashChallengeData, which tests its conditions with no challenge record.
 class IChallengeProgressOwner : public virtual Object {

@@ -13,10 +13,11 @@ class Equation;
 }
 
 /// Calls `SLOT(N)` for each of the numbered column groups of a progression row, from 1 to `DISPLAY_STAT_COUNT`.
-#define QUOR_PROGRESSION_SLOTS(SLOT)                                                                             \
-    SLOT(1)                                                                                                      \
-    SLOT(2) SLOT(3) SLOT(4) SLOT(5) SLOT(6) SLOT(7) SLOT(8) SLOT(9) SLOT(10) SLOT(11) SLOT(12) SLOT(13) SLOT(14) \
-        SLOT(15) SLOT(16)
+// clang-format off
+#define QUOR_PROGRESSION_SLOTS(SLOT) \
+    SLOT(1) SLOT(2) SLOT(3) SLOT(4) SLOT(5) SLOT(6) SLOT(7) SLOT(8) \
+    SLOT(9) SLOT(10) SLOT(11) SLOT(12) SLOT(13) SLOT(14) SLOT(15) SLOT(16)
+// clang-format on
 
 /// How a stat of a progression row is shown.
 enum class StatDisplayType { Hidden = 0, Int = 1, Float = 2, Percent = 3, LocString = 4 };
