@@ -1,4 +1,5 @@
 #include <iostream>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -44,13 +45,14 @@ std::vector<std::string> PromotionsOf(const UnitPromotionDirector& director, con
 class EliteRunTest : public AccountTest {
 protected:
     void SetUp() override {
-        test::SheetTexts sheets = test::EliteChapterSheets(3, "Promotion_Some");
+        test::SheetTexts sheets = test::EliteChapterSheets(Rooms(), "Promotion_Some");
         sheets["ChapterUnitPromotionData"] =
             "ID,AffixSetID,PackSelectionSetID,PromotionConfigDataID,MaxAffixPerPack,MinAffixPerPack,MaxRooms,MaxWaves,"
             "MinRoomsBetweenPromotions,MinPackPerWave,MaxPackPerWave,MaxPackPopulation,MinPackPopulation\n"
             "Promotion_Some,Elites,Elite_Packs,Elite,2,1,2,1,0,1,2,2,1\n"
             "Promotion_Broken,Elites,Elite_Packs,Elite,2,1,2,0,0,1,2,2,1\n"
             "Promotion_All,Elites,Elite_Packs,Elite,2,1,99,99,0,1,2,2,1";
+        EditSheets(sheets);
         test::LoadAccountTables(sheets);
         m_Server.SetHandler([](const ScriptedServer::Request& request) {
             const engine::Json reply = engine::Json::Object(
@@ -62,6 +64,9 @@ protected:
         Step();
         m_Room = test::SelfCompletingRoom::JoinEveryRun();
     }
+
+    virtual int Rooms() const { return 3; }
+    virtual void EditSheets(test::SheetTexts&) const {}
 
     /// The newest offline command that a request carries, which the server confirms.
     static int64_t NewestOffline(const std::string& body) {
@@ -94,13 +99,22 @@ protected:
             },
             300);
         EXPECT_TRUE(ended);
-        const auto director = Director::Get<UnitPromotionDirector>();
-        std::vector<std::string> record = PromotionsOf(*director, *Director::Get<AccountBattle>()->Result());
-        EXPECT_EQ(director->PromotedRooms(), 2) << "the rooms of two wave ends accepted";
-        Ref<BattleCompleteMenu> results;
-        MenuManager::Instance()->TryGetMenu(results);
-        results->OnMainMenuButtonClicked();
+        std::vector<std::string> record;
+        {
+            const auto director = Director::Get<UnitPromotionDirector>();
+            record = PromotionsOf(*director, *Director::Get<AccountBattle>()->Result());
+            EXPECT_EQ(director->PromotedRooms(), 2) << "the rooms of two wave ends accepted";
+            Ref<BattleCompleteMenu> results;
+            MenuManager::Instance()->TryGetMenu(results);
+            results->OnMainMenuButtonClicked();
+        }
         EXPECT_TRUE(StepUntil([] { return IsIn(GameState::MainMenu); }, 60));
+        Step(3);
+        // Nothing of the run's promotion is left in the hub: the layouts went with the rooms' bundle.
+        std::map<std::string, int> live = engine::CountLiveObjects();
+        for (const char* type : {"UnitPromotionDirector", "RoomLayoutData", "SeededRandom", "RandomAffixSelector",
+                                 "RandomUnitPackSelector", "MultipleWaveSelector", "UnitPromotionHandler"})
+            EXPECT_EQ(live[type], 0) << type << " is left after the battle";
         return record;
     }
 
@@ -186,6 +200,60 @@ TEST_F(EliteRunTest, WaveEndsBeforeTheRoomsAreChosenWaitForTheChoice) {
     Step(3);
     EXPECT_EQ(engine::CountLiveObjects()["RoomLayoutData"], layouts)
         << "the director lets go of every layout it loaded";
+}
+
+/// A chapter of ten rooms of ten layouts, every one of which may be promoted.
+class TenRoomEliteRunTest : public EliteRunTest {
+protected:
+    int Rooms() const override { return 10; }
+    void EditSheets(test::SheetTexts& sheets) const override {
+        const char* layouts[] = {"Waves_A", "Waves_B", "Waves_C", "Waves_D", "11x21",
+                                 "11x21_4", "Boss01",  "Mobs",    "Puzzle",  "Zones"};
+        std::string list = "ID,ChapterID,RoomID,RoomSkinID,ExitID,MobSetID,IsPromotable\n";
+        std::string rooms = "ID,RoomLayoutID";
+        for (int row = 0; row < Rooms(); ++row) {
+            list += Format("Test_{0},Test,Room_{1},RoomSkin_Dusk,RoomEndcap_Door,Test_Mobs,T\n", row, layouts[row]);
+            rooms += Format("\nRoom_{0},RoomLayout_{0}", layouts[row]);
+        }
+        sheets["ChapterRoomListData"] = list;
+        sheets["RoomLegacyData"] = rooms;
+    }
+};
+
+TEST_F(TenRoomEliteRunTest, TheBattleStartLoadsTheLayoutsOfTenRoomsInUnderAMegabyteAndTheEndLetsThemGo) {
+    // The battle starts without elites, so that its rooms' layouts are not loaded yet but the first room's...
+    QuorDebugOptions::OverrideChapterPromotionsData.SetString("Promotion_Broken");
+    m_Room->HoldAtPre = true;
+    StartRun(5);
+    ASSERT_TRUE(StepUntil([] { return Director::Get<ChapterDirector>()->RoomState() == RoomStates::Pre; }, 30));
+    TakeErrors();
+    // ...then a director of its own is told of the start with the row that promotes everything.
+    QuorDebugOptions::OverrideChapterPromotionsData.SetString("Promotion_All");
+    Director::Destroy<UnitPromotionDirector>();
+    Step();
+    std::map<std::string, int> before = engine::CountLiveObjects();
+    const int64_t bytes = engine::SystemInfo::HeapBytes();
+    Ref<UnitPromotionDirector> director = Director::GetOrCreate<UnitPromotionDirector>();
+    director->OnBattleStart(*Director::Get<AccountBattle>()->Context());
+    ASSERT_TRUE(StepUntil([&] { return !director->IsLoading(); }, 10));
+    const int64_t grown = engine::SystemInfo::HeapBytes() - bytes;
+    std::map<std::string, int> loaded = engine::CountLiveObjects();
+    int objects = 0;
+    for (const auto& [type, live] : loaded) objects += live - before[type];
+    std::cout << "[figure] promotion set up for 10 rooms: " << grown << " bytes, " << objects << " more live objects, "
+              << loaded["RoomLayoutData"] << " layouts live (" << before["RoomLayoutData"] << " before), "
+              << director->SelectedRooms()->size() << " rooms chosen" << std::endl;
+    EXPECT_EQ(loaded["RoomLayoutData"], 10) << "each layout of the run once";
+    EXPECT_LT(grown, 1 << 20);
+
+    director = nullptr;
+    Director::Destroy<UnitPromotionDirector>();
+    Step(3);
+    std::map<std::string, int> after = engine::CountLiveObjects();
+    // The layouts stay with the rooms' bundle, which the battle holds until it ends (see PlayToTheEnd).
+    for (const char* type : {"UnitPromotionDirector", "AssetLoader", "BundleAssetHandle", "Task", "SeededRandom",
+                             "RandomAffixSelector", "RandomUnitPackSelector", "MultipleWaveSelector"})
+        EXPECT_EQ(after[type], before[type]) << type << " is left after the promotion ends";
 }
 
 TEST_F(EliteRunTest, ARowThatCannotDriveARunLeavesItWithoutElites) {

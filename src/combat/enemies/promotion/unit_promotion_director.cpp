@@ -75,6 +75,10 @@ void UnitPromotionDirector::OnDestroy() {
                                     Bind(this, &UnitPromotionDirector::OnWaveSpawnEnd));
     if (m_LoadingTask && !m_LoadingTask->Complete()) m_LoadingTask->Stop();
     if (m_AssetLoader) m_AssetLoader->UnloadAll();
+    // The loading routine holds the director, and the director its task: letting go of the task ends the circle, so
+    // that nothing of the run's promotion outlives the battle.
+    m_LoadingTask = nullptr;
+    m_AssetLoader = nullptr;
 }
 
 Ref<ChapterUnitPromotionData> UnitPromotionDirector::ChoosePromotionData(
