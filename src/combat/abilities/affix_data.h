@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "combat/abilities/weighted_item.h"
 #include "combat/projectiles/projectile_hooks.h"
 #include "combat/stats/stat_data.h"
 #include "combat/units/hits/hit_hooks.h"
@@ -52,12 +53,15 @@ public:
 };
 
 /// One affix of a weighted set.
-class AffixSetData : public DataBin, public virtual IDataCollectionItem, public virtual IDataValidate {
+class AffixSetData : public DataBin,
+                     public virtual IDataCollectionItem,
+                     public virtual IDataValidate,
+                     public virtual IWeightedItem {
     QUOR_TYPE(AffixSetData);
 
 public:
     const std::string& CollectionID() const override { return m_SetID; }
-    int Weight() const { return m_Weight; }
+    int Weight() const override { return m_Weight; }
     /// None when the table lacks it.
     Ref<AffixData> Affix() const;
 

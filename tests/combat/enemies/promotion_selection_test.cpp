@@ -97,10 +97,10 @@ TEST_F(PromotionSelectionTest, WavesAreDrawnOncePerRoomAndOneWaveRoomsAlwaysProm
 }
 
 /// An item of a weighted list.
-class Weighted : public virtual Object {
+class Weighted : public IWeightedItem {
 public:
     Weighted(std::string name, int weight) : Name(std::move(name)), m_Weight(weight) {}
-    int Weight() const { return m_Weight; }
+    int Weight() const override { return m_Weight; }
     std::string Name;
 
 private:

@@ -149,14 +149,13 @@ void DisableHealthbarTrack::OnEnd() {
 }
 
 void DisableKnockbackTrack::OnStart() {
-    if (const Ref<KnockbackBehaviour> knockback = m_Unit->GetSharedComponent<KnockbackBehaviour>()) {
-        knockback->ToggleKnockback(false);
-    }
+    m_KnockbackBehaviour = m_Unit->GetSharedComponent<KnockbackBehaviour>();
+    if (m_KnockbackBehaviour) m_KnockbackBehaviour->ToggleKnockback(false);
 }
 
 void DisableKnockbackTrack::OnEnd() {
-    const Ref<KnockbackBehaviour> knockback = m_Unit ? m_Unit->GetSharedComponent<KnockbackBehaviour>() : nullptr;
-    if (knockback) knockback->ToggleKnockback(true);
+    if (m_KnockbackBehaviour) m_KnockbackBehaviour->ToggleKnockback(true);
+    m_KnockbackBehaviour = nullptr;
 }
 
 void DisablePlayerIndicatorTrack::OnStart() {

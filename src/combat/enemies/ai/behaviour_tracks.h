@@ -14,6 +14,7 @@ class BasePositionLambda;
 class BaseProcess;
 class CharacterIntention;
 class HitReactionBehaviour;
+class KnockbackBehaviour;
 class ProcessParams;
 class MovementStick;
 class RotateCharacterBehaviour;
@@ -111,6 +112,10 @@ protected:
     void OnStart() override;
     void OnEnd() override;
     void OnInterrupted() override { OnEnd(); }
+
+private:
+    /// The one it turned off, turned on again at the end.
+    Ref<KnockbackBehaviour> m_KnockbackBehaviour;
 };
 
 class DisablePlayerIndicatorTrack : public UnitTrack<UnitParams> {

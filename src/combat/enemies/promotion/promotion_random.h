@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <type_traits>
 #include <vector>
 
+#include "combat/abilities/weighted_item.h"
 #include "core/util/range.h"
 #include "core/util/seed_director_base.h"
 #include "engine/base/exception.h"
@@ -51,6 +53,8 @@ public:
 /// walk takes it for a roll of 0 too. Items of equal weight keep the order they were given in.
 template <class T>
 class WeightedRandomList {
+    static_assert(std::is_base_of_v<IWeightedItem, T>, "a weighted draw picks weighted items");
+
 public:
     /// Refuses an empty list and a missing random source.
     WeightedRandomList(const std::vector<Ref<T>>& items, const Ref<IRandom>& random)
