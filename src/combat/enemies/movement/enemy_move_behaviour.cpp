@@ -133,21 +133,22 @@ void EnemyMoveBehaviour::Walk() {
     }
 }
 
-const std::vector<Vector3>* EnemyMoveBehaviour::Corners(std::string_view caller) {
+const std::vector<Vector3>* EnemyMoveBehaviour::Corners(std::string_view emptyWarning) {
     if (!m_Move || !m_Agent) return nullptr;
     const std::vector<Vector3>& corners = m_Agent->Path().Corners;
     if (!corners.empty()) return &corners;
-    Warning(Name(), " PathfindingAI.", caller, "() Has zero length path, can this happen?");
+    Warning(Name(), " ", emptyWarning);
     return nullptr;
 }
 
 Vector3 EnemyMoveBehaviour::GetEndPoint() {
-    const std::vector<Vector3>* corners = Corners("GetEndPoint");
+    const std::vector<Vector3>* corners = Corners("PathfindingAI.GetEndPoint() Has zero length path, can this happen?");
     return corners ? corners->back() : m_Unit->GetPosition();
 }
 
 float EnemyMoveBehaviour::GetEngageTime(Vector3 position, float engageDistance) {
-    const std::vector<Vector3>* corners = Corners("GetEngageTime");
+    const std::vector<Vector3>* corners =
+        Corners("PathfindingAI.GetEngageTime() Has zero length path, can this happen?");
     if (!corners || m_Agent->Speed <= 0) return -1;
     float time = 0;
     for (size_t i = 1; i < corners->size(); ++i) {
@@ -158,7 +159,8 @@ float EnemyMoveBehaviour::GetEngageTime(Vector3 position, float engageDistance) 
 }
 
 Vector3 EnemyMoveBehaviour::GetClosestPointOnPath(Vector3 position, float speed, float engageDistance) {
-    const std::vector<Vector3>* corners = Corners("GetClosestPointOnPath");
+    const std::vector<Vector3>* corners =
+        Corners("PathfindingAI.GetClosestPointOnPath() Has zero length path, can this happen?");
     if (!corners) return m_Unit->GetPosition();
     float time = 0;
     for (size_t i = 1; i < corners->size(); ++i) {

@@ -41,7 +41,7 @@ private:
     /// Steers the controller along the agent's path for one frame.
     void Walk();
     /// The corners ahead, or null with a warning when the path has none.
-    const std::vector<Vector3>* Corners(std::string_view caller);
+    const std::vector<Vector3>* Corners(std::string_view emptyWarning);
     void DropMove();
 
     Ref<UnitMove> m_Move;
