@@ -12,8 +12,11 @@
 #include "core/time/chrono.h"
 #include "data/values/global_tunables.h"
 #include "engine/reflect/register.h"
+#include "liveops/events/event_component_zone_control_controller.h"
 #include "rooms/encounters/wave_ability_selection.h"
 #include "rooms/spawners/room_item_spawner_mob_base.h"
+#include "run/account_battle.h"
+#include "run/battle_context.h"
 #include "run/battle_message.h"
 #include "run/chapter_director.h"
 #include "run/chapters/chapter_room_list.h"
@@ -45,8 +48,9 @@ Ref<CombatUnit> FindLivingEnemy() {
 
 void WaveController::OnCreate() {
     Chrono::Register(this, 0);
-    // TODO(liveops/events): look up the zone-control event component of the run's battle context; with one, zone
-    // waves take over its controller.
+    const auto battle = Director::Get<AccountBattle>();
+    const Ref<BattleContext> context = battle ? battle->Context() : nullptr;
+    if (context && context->TryGetEventComponentController(m_ZoneControl)) return;
     // An ordinary battle has none, so this is a verbose line rather than an error.
     Core::DebugUtil::Log(QuorDebugOptions::LogsWaves, "ERROR! COULDN'T FIND A ZONE EVENT CONTROLLER!");
 }

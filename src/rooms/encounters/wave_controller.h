@@ -7,6 +7,8 @@
 #include "core/time/updatable.h"
 #include "run/room_locks.h"
 
+class EventComponentZoneControlController;
+
 class CombatUnit;
 class WaveAbilitySelectionGroupData;
 
@@ -43,6 +45,8 @@ public:
     bool IsWaveSpawning() const { return m_WaveSpawningLock; }
     /// Whether the controller holds the room back from completing.
     bool IsHoldingRoom() const { return m_LockHeld; }
+    /// The zone-control component of the run's event, found when the controller was made; none in other runs.
+    const Ref<EventComponentZoneControlController>& ZoneControl() const { return m_ZoneControl; }
 
 private:
     void StartWave();
@@ -71,6 +75,7 @@ private:
     std::vector<Ref<CombatUnit>> m_SpawnedUnitsInWave;
     /// Stays from room to room until another offer replaces it: its delay holds every later wave.
     Ref<WaveAbilitySelectionGroupData> m_PreviousWaveSelectionGroupData;
+    Ref<EventComponentZoneControlController> m_ZoneControl;
 };
 
 } // namespace Rooms

@@ -13,6 +13,7 @@
 #include "engine/scene/transform.h"
 #include "items/inventory_transaction.h"
 #include "items/keys/item_data.h"
+#include "rooms/encounters/wave_controller.h"
 #include "rooms/puzzles/room_item_switch.h"
 #include "rooms/zones/zone_behaviour.h"
 #include "rooms/zones/zone_data.h"
@@ -208,6 +209,7 @@ TEST_F(PointsZoneRunTest, StandingInAPointsZoneGivesTheEventsPointsAtEachTick) {
     const auto readout = Cast<SOBattleReadoutItemData>(zone->ZoneSettings()->BattleReadoutSettings());
     ASSERT_TRUE(readout);
     EXPECT_EQ(readout->GetData()->ID(), "Cur_EvPoints") << "the HUD shows the event's points";
+    EXPECT_TRUE(Director::Get<Rooms::WaveController>()->ZoneControl()) << "the waves found the event's zone control";
 }
 
 /// The same zones in an event run that has no zone control.
