@@ -4,6 +4,9 @@
 
 #include "fx/models/model_viewer_context.h"
 
+#include "core/tasks/task_manager.h"
+
+class BundleGearHandle;
 class Loadout;
 
 namespace engine {
@@ -36,6 +39,7 @@ public:
     void UpdateStageAnimation();
     /// Shows the loadout's present gear on the shown model.
     void UpdateGear();
+    const Ref<BundleGearHandle>& GearHandle() const { return m_GearHandle; }
 
     void SetAnimationOrNodeName(std::string name) { m_AnimationOrNodeName = std::move(name); }
     void SetStageNodeName(std::string name) { m_StageNodeName = std::move(name); }
@@ -48,6 +52,8 @@ private:
     /// Restarts the act tree of `object` from `node` (from its present start node when `node` is empty), on the
     /// context's clock. False when it has no act tree.
     bool RestartActTree(engine::SceneObject& object, const std::string& node) const;
+    void LoadGear();
+    Routine UpdateGearCoroutine();
 
     Ref<::Loadout> m_Loadout;
     std::string m_StageAssetName;
@@ -57,6 +63,9 @@ private:
     Ref<engine::RawImage> m_RawImage;
     bool m_AllowRawImageControl = true;
     bool m_UpdateInRealtime = false;
+    Ref<BundleGearHandle> m_GearHandle;
+    Ref<BundleGearHandle> m_NewGearHandle;
     Ref<ModelViewerModelBehaviour> m_ModelView;
     Ref<ModelViewerStageBehaviour> m_StageView;
+    Ref<Core::TaskManager::Task> m_UpdateGearTask;
 };
