@@ -42,10 +42,12 @@ public:
     const Ref<BundleGearHandle>& GearHandle() const { return m_GearHandle; }
 
     void SetAnimationOrNodeName(std::string name) { m_AnimationOrNodeName = std::move(name); }
+    const std::string& StageNodeName() const { return m_StageNodeName; }
     void SetStageNodeName(std::string name) { m_StageNodeName = std::move(name); }
     void SetForceReload(bool forceReload) { m_ForceReload = forceReload; }
     /// Model and stage then animate on unscaled time, as menus that pause the game need.
     void SetUpdateInRealtime(bool realtime) { m_UpdateInRealtime = realtime; }
+    bool UpdateInRealtime() const { return m_UpdateInRealtime; }
     const Ref<::Loadout>& Loadout() const { return m_Loadout; }
 
 private:
