@@ -3,6 +3,7 @@
 #include "app/states/game_state_message.h"
 #include "combat/units/unit_data.h"
 #include "content/bundles/abms.h"
+#include "content/bundles/bundle_gear_handle.h"
 #include "content/bundles/bundle_unit_handle.h"
 #include "core/logging/debug_util.h"
 #include "engine/scene/scene_object.h"
@@ -58,4 +59,8 @@ Ref<BundleUnitHandle> ContentABM::LoadUnitAsync(const Ref<UnitData>& data, const
     auto unit = request(data->UnitPrefab());
     auto model = request(data->ModelPrefab());
     return New<BundleUnitHandle>(data, stats, std::move(unit), std::move(model));
+}
+
+Ref<BundleGearHandle> ContentABM::LoadGearAsync(const Loadout::EquippedGear& gear, bool hiFi) {
+    return New<BundleGearHandle>(gear, hiFi);
 }

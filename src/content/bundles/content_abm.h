@@ -1,8 +1,10 @@
 #pragma once
 
 #include "content/bundles/abm.h"
+#include "run/battle_context.h"
 
 class AppliedStats;
+class BundleGearHandle;
 class BundleUnitHandle;
 class UnitData;
 
@@ -21,5 +23,6 @@ struct ContentABM {
     /// Starts loading the row's unit and model templates at the essential priority. A template that the catalogue
     /// does not know is logged with the row, and its handle is done at once and never valid.
     static Ref<BundleUnitHandle> LoadUnitAsync(const Ref<UnitData>& data, const Ref<AppliedStats>& stats);
-    // TODO(meta/gear): LoadGearAsync, with BundleGearHandle.
+    /// Starts loading the content of each worn piece that the catalogue knows, the high-detail one when `hiFi`.
+    static Ref<BundleGearHandle> LoadGearAsync(const Loadout::EquippedGear& gear, bool hiFi);
 };

@@ -2,31 +2,31 @@
 
 #include "act/hosts/act_tree_behaviour.h"
 #include "combat/units/unit_data.h"
+#include "content/bundles/bundle_gear_handle.h"
+#include "content/bundles/content_abm.h"
 #include "core/logging/debug_util.h"
 #include "engine/base/format.h"
 #include "engine/scene/scene_object.h"
 #include "fx/animation/animation_behaviour2.h"
 #include "fx/models/image_model_viewer_context.h"
 #include "fx/models/model_viewer_behaviours.h"
+#include "meta/gear/equip_gear_behaviour.h"
 #include "run/battle_context.h"
 
 namespace {
 
 constexpr const char* NO_ACT_TREE = "Couldn't find a Component to play animation or node: {0}";
 
-void AnnounceGearNotShown() {
-    // TODO(meta/gear): ContentABM.LoadGearAsync of the loadout's gear into m_GearHandle, waited for in
-    // OnLoadCoroutine, attached by the model's EquipGearBehaviour (EquipGearBundle), swapped by UpdateGearCoroutine
-    // and unloaded by OnUnload.
-    Core::DebugUtil::LogOnce("[VessaModelViewerContext] Gear cannot be loaded yet, so the hero is shown without it");
-}
-
 } // namespace
 
 VessaModelViewerContext::VessaModelViewerContext(Ref<::Loadout> loadout, std::string stageAssetName,
                                                  Ref<engine::RawImage> image)
     : m_Loadout(std::move(loadout)), m_StageAssetName(std::move(stageAssetName)), m_RawImage(std::move(image)) {
-    if (m_Loadout && !m_Loadout->Gear().empty()) AnnounceGearNotShown();
+    if (m_Loadout && !m_Loadout->Gear().empty()) LoadGear();
+}
+
+void VessaModelViewerContext::LoadGear() {
+    m_GearHandle = ContentABM::LoadGearAsync(m_Loadout->Gear(), true);
 }
 
 std::string VessaModelViewerContext::ModelAssetName() const {
@@ -43,18 +43,26 @@ int VessaModelViewerContext::RenderTextureHeight() const {
 }
 
 Routine VessaModelViewerContext::OnLoadCoroutine() {
-    co_return;
+    const Ref<BundleGearHandle> gear = m_GearHandle;
+    while (gear && !gear->IsDone()) co_await NextFrame();
 }
 
 void VessaModelViewerContext::OnInstantiate(const Ref<ModelViewerModelBehaviour>& model,
                                             const Ref<ModelViewerStageBehaviour>& stage) {
     m_ModelView = model;
     m_StageView = stage;
+    if (m_GearHandle && m_ModelView) {
+        m_ModelView->GetSceneObject()->GetOrAddComponent<EquipGearBehaviour>()->EquipGearBundle(*m_GearHandle, false);
+    }
     UpdateModelAnimation();
     UpdateStageAnimation();
 }
 
-void VessaModelViewerContext::OnUnload() {}
+void VessaModelViewerContext::OnUnload() {
+    if (m_GearHandle) m_GearHandle->Unload();
+    if (m_NewGearHandle) m_NewGearHandle->Unload();
+    if (m_UpdateGearTask) m_UpdateGearTask->Stop();
+}
 
 bool VessaModelViewerContext::RestartActTree(engine::SceneObject& object, const std::string& node) const {
     const Ref<ActTreeBehaviour> tree = object.GetComponent<ActTreeBehaviour>();
@@ -85,8 +93,37 @@ void VessaModelViewerContext::UpdateGear() {
         Core::DebugUtil::Warning("[VessaModelViewerContext] Loadout.Gear is null");
         return;
     }
-    if (!m_ModelView) Core::DebugUtil::Warning("[VessaModelViewerContext] ModelView is null");
-    AnnounceGearNotShown();
+    if (!m_ModelView) {
+        Core::DebugUtil::Warning("[VessaModelViewerContext] ModelView is null");
+        if (m_GearHandle) m_GearHandle->Unload();
+        LoadGear();
+        return;
+    }
+    if (m_NewGearHandle) {
+        m_NewGearHandle->Unload();
+        m_NewGearHandle = nullptr;
+        if (m_UpdateGearTask) m_UpdateGearTask->Stop();
+    }
+    Core::DebugUtil::Warning("[VessaModelViewerContext] Start UpdateGearCoroutine");
+    m_UpdateGearTask = Core::TaskManager::Instance()->CreateTask(UpdateGearCoroutine());
+    m_UpdateGearTask->Start();
+}
+
+Routine VessaModelViewerContext::UpdateGearCoroutine() {
+    const Ref<VessaModelViewerContext> self(this);
+    const Ref<BundleGearHandle> next = ContentABM::LoadGearAsync(m_Loadout->Gear(), true);
+    m_NewGearHandle = next;
+    while (!next->IsDone()) co_await NextFrame();
+    if (!m_ModelView) co_return;
+    const Ref<EquipGearBehaviour> equip = m_ModelView->GetSceneObject()->GetOrAddComponent<EquipGearBehaviour>();
+    if (m_GearHandle) {
+        equip->UnequipGearBundle(*m_GearHandle);
+        m_GearHandle->Unload();
+    }
+    m_GearHandle = next;
+    m_NewGearHandle = nullptr;
+    equip->EquipGearBundle(*m_GearHandle, true);
+    UpdateModelAnimation();
 }
 
 std::string VessaModelViewerContext::ToString() const {

@@ -4,6 +4,9 @@
 
 #include "fx/models/model_viewer_context.h"
 
+#include "core/tasks/task_manager.h"
+
+class BundleGearHandle;
 class Loadout;
 
 namespace engine {
@@ -36,18 +39,23 @@ public:
     void UpdateStageAnimation();
     /// Shows the loadout's present gear on the shown model.
     void UpdateGear();
+    const Ref<BundleGearHandle>& GearHandle() const { return m_GearHandle; }
 
     void SetAnimationOrNodeName(std::string name) { m_AnimationOrNodeName = std::move(name); }
+    const std::string& StageNodeName() const { return m_StageNodeName; }
     void SetStageNodeName(std::string name) { m_StageNodeName = std::move(name); }
     void SetForceReload(bool forceReload) { m_ForceReload = forceReload; }
     /// Model and stage then animate on unscaled time, as menus that pause the game need.
     void SetUpdateInRealtime(bool realtime) { m_UpdateInRealtime = realtime; }
+    bool UpdateInRealtime() const { return m_UpdateInRealtime; }
     const Ref<::Loadout>& Loadout() const { return m_Loadout; }
 
 private:
     /// Restarts the act tree of `object` from `node` (from its present start node when `node` is empty), on the
     /// context's clock. False when it has no act tree.
     bool RestartActTree(engine::SceneObject& object, const std::string& node) const;
+    void LoadGear();
+    Routine UpdateGearCoroutine();
 
     Ref<::Loadout> m_Loadout;
     std::string m_StageAssetName;
@@ -57,6 +65,9 @@ private:
     Ref<engine::RawImage> m_RawImage;
     bool m_AllowRawImageControl = true;
     bool m_UpdateInRealtime = false;
+    Ref<BundleGearHandle> m_GearHandle;
+    Ref<BundleGearHandle> m_NewGearHandle;
     Ref<ModelViewerModelBehaviour> m_ModelView;
     Ref<ModelViewerStageBehaviour> m_StageView;
+    Ref<Core::TaskManager::Task> m_UpdateGearTask;
 };

@@ -10,12 +10,14 @@
 #include "combat/units/combat_unit.h"
 #include "combat/units/combat_unit_manager.h"
 #include "combat/units/unit_data.h"
+#include "content/bundles/bundle_gear_handle.h"
 #include "content/bundles/bundle_unit_handle.h"
 #include "content/bundles/content_abm.h"
 #include "core/logging/debug_util.h"
 #include "engine/base/random.h"
 #include "engine/reflect/register.h"
 #include "engine/scene/scene.h"
+#include "meta/gear/equip_gear_behaviour.h"
 #include "run/account_battle.h"
 #include "run/battle_context.h"
 #include "run/battle_message.h"
@@ -30,13 +32,12 @@ constexpr const char* BATTLE_SCENE = "Battle";
 constexpr const char* REVIVE_NODE = "Revive";
 
 /// The hero's unit row and stats for the run.
-bool TryGetHeroRow(Ref<ToonData>& row, Ref<AppliedStats>& stats) {
+bool TryGetHeroRow(Ref<Loadout>& loadout, Ref<ToonData>& row, Ref<AppliedStats>& stats) {
     // TODO(meta): CreateGarbageItemInstancesAndApplyStats, which adds the stats of the loadout's gear, talents and
     // perks.
     Core::DebugUtil::LogOnce("[RoomItemSpawnerPlayer] The hero has no stats from gear yet");
     const Ref<AccountBattle> battle = Director::Get<AccountBattle>();
-    const Ref<Loadout> loadout =
-        battle && battle->Context() ? battle->Context()->GetLoadout() : Loadout::CreateForBattle();
+    loadout = battle && battle->Context() ? battle->Context()->GetLoadout() : Loadout::CreateForBattle();
     row = loadout ? loadout->GetToonData() : nullptr;
     if (!row) {
         Core::DebugUtil::LogOnce("[RoomItemSpawnerPlayer] No hero row is loaded: the rooms are played without a hero");
@@ -66,11 +67,13 @@ Routine RoomItemSpawnerPlayer::OnInternalSetup() {
         Core::DebugUtil::LogOnce("[RoomItemSpawnerPlayer] No unit registry in the scene: no hero is spawned");
         co_return;
     }
+    Ref<Loadout> loadout;
     Ref<ToonData> row;
     Ref<AppliedStats> stats;
-    if (!TryGetHeroRow(row, stats)) co_return;
+    if (!TryGetHeroRow(loadout, row, stats)) co_return;
     m_ActiveBundledUnit = ContentABM::LoadUnitAsync(row, stats);
-    while (!m_ActiveBundledUnit->IsDone()) co_await engine::NextFrame{};
+    m_GearContent = ContentABM::LoadGearAsync(loadout->Gear(), false);
+    while (!m_ActiveBundledUnit->IsDone() || !m_GearContent->IsDone()) co_await engine::NextFrame{};
 }
 
 void RoomItemSpawnerPlayer::OnInternalSetupAndSkinningComplete() {
@@ -95,8 +98,7 @@ void RoomItemSpawnerPlayer::SpawnMainPlayer(Vector3 position, Quaternion rotatio
     const Ref<CombatUnit> hero = ActiveUnit();
     if (!hero) return;
     if (const Ref<engine::Scene> battle = engine::Scene::Find(BATTLE_SCENE)) battle->Add(hero->GetSceneObject());
-    // TODO(meta/gear): get or add the hero's EquipGearBehaviour and equip m_GearContent without changing layers.
-    Core::DebugUtil::LogOnce("[RoomItemSpawnerPlayer] The hero is spawned without its gear until gear can be loaded");
+    if (m_GearContent) hero->GetOrAddSharedComponent<EquipGearBehaviour>()->EquipGearBundle(*m_GearContent, false);
 }
 
 void RoomItemSpawnerPlayer::OnTryRevive(const NullMessageData&) {

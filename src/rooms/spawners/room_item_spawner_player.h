@@ -3,6 +3,8 @@
 #include "core/messaging/messaging.h"
 #include "rooms/spawners/room_item_spawner_base.h"
 
+class BundleGearHandle;
+
 namespace Rooms {
 
 /// Brings the hero into every room of a run. The builder makes it once and keeps it; the first room loads the hero and
@@ -31,8 +33,8 @@ private:
     void Update() override;
     void Revive();
 
-    // TODO(meta/gear): m_GearContent, the hero's gear loaded with ContentABM.LoadGearAsync and equipped on each
-    // spawned hero through its EquipGearBehaviour.
+    /// The hero's gear, loaded once and hung on each hero this spawner makes.
+    Ref<BundleGearHandle> m_GearContent;
     bool m_ReviveNextUpdate = false;
 };
 
