@@ -37,7 +37,7 @@ struct Row : BaseChallengeData {
 struct Owner : IChallengeProgressOwner {
     Ref<IChallengeInfo> FindChallengeInfo(std::string_view key) const override {
         for (const Entry& entry : Entries) {
-            if (entry.Key == key) return entry.Challenge;
+            if (entry.Key.Key() == key) return entry.Challenge;
         }
         return nullptr;
     }
@@ -45,7 +45,7 @@ struct Owner : IChallengeProgressOwner {
     void RouteProgressChanged(const ChallengeDeltas&) override {}
 
     struct Entry {
-        std::string Key;
+        ChallengeKey Key;
         Ref<Record> Challenge;
         Ref<Row> Data;
     };
@@ -74,10 +74,10 @@ void ChallengeProgressOfHits(benchmark::State& state) {
     const auto progress = New<ChallengeProgress>(owner);
     for (int i = 0; i < Challenges; ++i) {
         const std::string key = Format("Challenge{0}", i);
-        owner->Entries.push_back({key, New<Record>(key), New<Row>("WonOrDone", "Done", hits)});
+        owner->Entries.push_back({ChallengeKey(key), New<Record>(key), New<Row>("WonOrDone", "Done", hits)});
     }
     const auto update = [&] {
-        for (const Owner::Entry& entry : owner->Entries) {
+        for (Owner::Entry& entry : owner->Entries) {
             const Record& record = *entry.Challenge;
             if (record.Claimed() || record.Progress() >= record.Target() || entry.Data->Property != hits) continue;
             progress->ProgressChallenge(entry.Key, entry.Challenge, *entry.Data,

@@ -19,7 +19,7 @@ void TestChallengeOwner::Stop() {
 }
 
 void TestChallengeOwner::Add(const Ref<TestChallenge>& challenge, const Ref<TestChallengeRow>& row) {
-    m_Challenges[challenge->ID()] = {challenge, row};
+    m_Challenges.insert_or_assign(challenge->ID(), Entry{challenge, row, ChallengeKey(challenge->ID())});
 }
 
 const Ref<TestChallenge>& TestChallengeOwner::Challenge(std::string_view key) const {
@@ -32,11 +32,12 @@ Ref<IChallengeInfo> TestChallengeOwner::FindChallengeInfo(std::string_view key) 
 }
 
 void TestChallengeOwner::OnPropertyUpdated(const Ref<AccountMessage::PropertyUpdate>& update) {
-    for (const auto& [key, entry] : m_Challenges) {
+    for (auto it = m_Challenges.begin(); it != m_Challenges.end(); ++it) {
+        Entry& entry = it.value();
         const TestChallenge& record = *entry.Record;
         if (record.Claimed() || record.Progress() >= record.Target()) continue;
         if (entry.Row->Property != update->Property) continue;
-        m_Progress->ProgressChallenge(key, entry.Record, *entry.Row, entry.Row->Mode, update->Property,
+        m_Progress->ProgressChallenge(entry.Key, entry.Record, *entry.Row, entry.Row->Mode, update->Property,
                                       update->Context);
     }
 }

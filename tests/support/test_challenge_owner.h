@@ -49,6 +49,7 @@ private:
     struct Entry {
         Ref<TestChallenge> Record;
         Ref<TestChallengeRow> Row;
+        ChallengeKey Key;
     };
 
     void OnPropertyUpdated(const Ref<AccountMessage::PropertyUpdate>& update);

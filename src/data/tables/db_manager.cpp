@@ -79,6 +79,7 @@ void DBManager::AddDB(const Ref<DBBase>& db, const DataSourceList& srcs) {
     }
     const Ref<DBBase> copy = engine::Instantiate(db);
     slot.Table = copy;
+    ++s_Generation;
     State().DataBases.push_back(slot.Class);
     copy->Initialize(srcs);
 }
@@ -95,6 +96,7 @@ void DBManager::Clear() {
 void DBManager::Clear(const Type& dbType) {
     if (!RemoveFirst(State().DataBases, &dbType)) return;
     const Ref<DBBase> table = std::exchange(SlotOf(dbType).Table, nullptr);
+    ++s_Generation;
     if (Core::BuildConfig::Current().IsEditor) {
         DestroyImmediate(table);
     } else {

@@ -36,6 +36,9 @@ public:
     /// For code that can run before the data is loaded.
     static bool IsDataAvailable();
 
+    /// Changes whenever a table is added or cleared, so that a cache of rows can tell cheaply that it may be stale.
+    static uint64_t Generation() { return s_Generation; }
+
     static Slot& SlotOf(const engine::Type& dbType);
     /// The live table, or null.
     static DBBase* Find(const Slot& slot);
@@ -55,6 +58,9 @@ public:
     static bool EditorTryInitializeDB(std::string_view path, Ref<DBBase>& dataBase);
     /// `loader` is asked to add a table that a look-up misses. Its own look-ups stay out of the access record.
     static void EditorSetLoader(const TypeAction& loader);
+
+private:
+    static inline uint64_t s_Generation = 1;
 };
 
 /// Gives a table class the static accessors of its one live instance. Without one they log an error and answer as

@@ -63,18 +63,18 @@ std::string CheatMenuPage::BulletRow(bool on, std::string_view name) {
 }
 
 const GuiStyle& CheatMenuPage::SmallStyle() {
-    static const GuiStyle style = MakeSmallStyle();
-    return style;
+    static const GuiStyle m_SmallStyle = MakeSmallStyle();
+    return m_SmallStyle;
 }
 
 const GuiStyle& CheatMenuPage::SmallButtonStyle() {
-    static const GuiStyle style = MakeSmallButtonStyle();
-    return style;
+    static const GuiStyle m_SmallButtonStyle = MakeSmallButtonStyle();
+    return m_SmallButtonStyle;
 }
 
 const GuiStyle& CheatMenuPage::ExtraSmallButtonStyle() {
-    static const GuiStyle style = MakeExtraSmallButtonStyle();
-    return style;
+    static const GuiStyle m_ExtraSmallButtonStyle = MakeExtraSmallButtonStyle();
+    return m_ExtraSmallButtonStyle;
 }
 
 void CheatMenuPage::DrawChallenge(std::string_view displayID, std::string_view id, int32_t progress, int32_t target,

@@ -18,6 +18,10 @@ class Type;
 class CheatMenuTab;
 
 /// The order of the pages in the cheat menu's list, lowest first.
+// TODO(debug/cheatmenu/pages): CheatMenuTutorialPage, CheatMenuDialoguePage, CheatMenuLiveOpsPage,
+// CheatMenuPlayTestPage and the feature pages.
+// TODO(liveops/events): CheatMenuEvents, whose sub-pages derive from CheatMenuEventsPage, which the menu's
+// IgnorePageAttribute leaves out of the list.
 struct CheatMenuPriority {
     static constexpr int DevStart = -1010;
     static constexpr int DebugOptions = -100;

@@ -31,6 +31,16 @@ struct SetDaysSinceAccountCreationResponse : virtual Object {
 };
 
 // The plain development commands below carry no release guard: only a backend started for development answers them.
+//
+// Their senders live in the substates of the features they move:
+// TODO(liveops/events): AccountEvents' _CheatScheduleEvent, _CheatRemoveEvent, _CheatExpireEvent and
+// _CheatTryClaimCompleteKey, and ExpireEvent; the events substate logs "Updating state for cheat" and applies the
+// reply's events; EventComponentTimerCheatResponse with its IntWrapper record.
+// TODO(liveops/tasks): _CheatResetTaskRequest and _CheatResetAchievementsRequest of the tasks and achievements.
+// TODO(liveops/login): the login calendar's CheatSetLoginRewardCalendar, CheatRemovePreviousLoginReward,
+// CheatStartNewCalendar and CheatSetPreviousLoginRewards, behind its "Skip to next calendar" and
+// "Advance Login Progress" buttons.
+// TODO(store): AccountStore::RestoreByPassedItems, which asks again for every by-passed item after each store update.
 
 /// Answered by `LoginRewardResponse`.
 class RemoveLoginRewardDebug : public Online {

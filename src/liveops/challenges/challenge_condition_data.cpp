@@ -6,7 +6,9 @@
 #include "account/prefs/feature_prefs_progress.h"
 #include "account/quor_account.h"
 #include "combat/enemies/mob_data.h"
+#include "core/build_config.h"
 #include "data/authoring/validate_attributes.h"
+#include "data/tables/db_manager.h"
 #include "engine/base/format.h"
 #include "engine/base/log.h"
 #include "engine/base/numeric.h"
@@ -90,13 +92,9 @@ const InventoryTransaction* FindTransaction(const IAccountPropertyContext& conte
 
 } // namespace
 
-const ChallengeConditionData* ChallengeConditionLink::Find(const std::string& id) const {
-    if (id.empty()) return nullptr;
-    ChallengeConditionDB* table = ChallengeConditionDB::Current();
-    if (m_Table.Get() != table || !table) {
-        m_Table = table;
-        m_Row = table ? ChallengeConditionDB::GetOrDefault(id) : nullptr;
-    }
+const ChallengeConditionData* ChallengeConditionLink::Search(const std::string& id) const {
+    m_Generation = Core::BuildConfig::Current().IsEditor ? 0 : DBManager::Generation();
+    m_Row = !id.empty() && ChallengeConditionDB::Current() ? ChallengeConditionDB::GetOrDefault(id) : nullptr;
     return m_Row.Get();
 }
 

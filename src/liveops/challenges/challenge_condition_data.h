@@ -50,10 +50,16 @@ class ChallengeConditionDB;
 /// hit. Empty for an empty ID, or one that names no row.
 class ChallengeConditionLink {
 public:
-    const ChallengeConditionData* Find(const std::string& id) const;
+    const ChallengeConditionData* Find(const std::string& id) const {
+        return m_Generation == DBManager::Generation() ? m_Row.Get() : Search(id);
+    }
 
 private:
-    mutable Weak<ChallengeConditionDB> m_Table;
+    const ChallengeConditionData* Search(const std::string& id) const;
+
+    /// The generation of the registry of tables that `m_Row` was found in; 0 before the first search and in the
+    /// authoring tool, which records every look-up of a table and so must always search.
+    mutable uint64_t m_Generation = 0;
     mutable Weak<ChallengeConditionData> m_Row;
 };
 

@@ -27,9 +27,24 @@ int32_t ChallengeProgress::PendingDelta(std::string_view key) const {
     return delta ? *delta : 0;
 }
 
-bool ChallengeProgress::TryModifyChallengeProgress(const std::string& key, int32_t delta) {
-    if (delta == 0) return false;
-    int32_t& entry = m_Deltas[key];
+uint64_t ChallengeProgress::NextLayout() {
+    static uint64_t s_Last = 0;
+    return ++s_Last;
+}
+
+void ChallengeProgress::Relayout() {
+    m_Layout = NextLayout();
+}
+
+int32_t& ChallengeProgress::Entry(ChallengeKey& key) {
+    if (key.m_Layout == m_Layout && key.m_Index < m_Deltas.size()) return m_Deltas.nth(key.m_Index).value();
+    auto entry = m_Deltas.try_emplace(key.Key(), 0).first;
+    key.m_Layout = m_Layout;
+    key.m_Index = static_cast<size_t>(entry - m_Deltas.begin());
+    return entry.value();
+}
+
+bool ChallengeProgress::Count(int32_t& entry, int32_t delta) {
     entry = engine::Saturate<int32_t>(int64_t{entry} + delta);
     if (GameStateManager::IsGameState(GameState::Battle)) {
         if (const Ref<IChallengeProgressOwner> owner = m_Owner.Lock()) owner->RouteProgressChanged(m_Deltas);
@@ -37,19 +52,32 @@ bool ChallengeProgress::TryModifyChallengeProgress(const std::string& key, int32
     return true;
 }
 
+bool ChallengeProgress::TryModifyChallengeProgress(const std::string& key, int32_t delta) {
+    return delta != 0 && Count(m_Deltas[key], delta);
+}
+
+bool ChallengeProgress::TryModifyChallengeProgress(ChallengeKey& key, int32_t delta) {
+    return delta != 0 && Count(Entry(key), delta);
+}
+
 bool ChallengeProgress::TrySetChallengeProgress(const std::string& key, int32_t value) {
+    ChallengeKey handle(key);
+    return TrySetChallengeProgress(handle, value);
+}
+
+bool ChallengeProgress::TrySetChallengeProgress(ChallengeKey& key, int32_t value) {
     const Ref<IChallengeProgressOwner> owner = m_Owner.Lock();
-    const Ref<IChallengeInfo> challenge = owner ? owner->FindChallengeInfo(key) : nullptr;
+    const Ref<IChallengeInfo> challenge = owner ? owner->FindChallengeInfo(key.Key()) : nullptr;
     if (!challenge) {
-        Core::DebugUtil::DevException("TrySetChallengeProgress() " + key +
+        Core::DebugUtil::DevException("TrySetChallengeProgress() " + key.Key() +
                                       " but a challengeInfo does not exist for this id.");
         return false;
     }
-    const int64_t delta = int64_t{value} - challenge->Progress() - PendingDelta(key);
+    const int64_t delta = int64_t{value} - challenge->Progress() - PendingDelta(key.Key());
     return TryModifyChallengeProgress(key, engine::Saturate<int32_t>(delta));
 }
 
-bool ChallengeProgress::ProgressChallenge(const std::string& key, const Ref<IChallengeInfo>& challenge,
+bool ChallengeProgress::ProgressChallenge(ChallengeKey& key, const Ref<IChallengeInfo>& challenge,
                                           const BaseChallengeData& row, PropertyProgress mode,
                                           const Ref<AccountPropertyData>& property,
                                           const Ref<IAccountPropertyContext>& context) {
@@ -67,13 +95,14 @@ bool ChallengeProgress::ProgressChallenge(const std::string& key, const Ref<ICha
     return counted;
 }
 
-bool ChallengeProgress::ProgressOnStart(const std::string& key, const Ref<IChallengeInfo>& challenge,
+bool ChallengeProgress::ProgressOnStart(ChallengeKey& key, const Ref<IChallengeInfo>& challenge,
                                         const BaseChallengeData& row, PropertyProgress mode) {
     return row.CanProgressOnStart() && ProgressChallenge(key, challenge, row, mode, nullptr, nullptr);
 }
 
 void ChallengeProgress::ReplaceDeltas(ChallengeDeltas deltas) {
     m_Deltas = std::move(deltas);
+    Relayout();
     if (m_Deltas.empty()) return;
     if (const Ref<IChallengeProgressOwner> owner = m_Owner.Lock()) owner->WriteProgressLog("OnBattleResume()");
 }
@@ -108,13 +137,14 @@ void ChallengeProgress::OnUpdateSucceeded(int32_t batch) {
     const auto found = m_InFlight.find(batch);
     if (found == m_InFlight.end()) return;
     for (const auto& [key, sent] : found->second) {
-        const auto entry = m_Deltas.find(key);
+        auto entry = m_Deltas.find(key);
         if (entry == m_Deltas.end()) continue;
         const int32_t left = engine::Saturate<int32_t>(int64_t{entry->second} - sent);
         if (left == 0) {
             m_Deltas.erase(entry);
+            Relayout();
         } else {
-            m_Deltas[key] = left;
+            entry.value() = left;
         }
     }
     m_InFlight.erase(batch);

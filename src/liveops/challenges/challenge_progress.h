@@ -16,6 +16,24 @@ class IChallengeInfo;
 /// Counts by challenge key: what the client counted since the server last confirmed each challenge.
 using ChallengeDeltas = OrderedMap<std::string, int32_t>;
 
+/// A challenge's key as its owner keeps it, which remembers where the key's pending delta lies in the one
+/// `ChallengeProgress` that counted it last, so that counting it again on each hit of a battle hashes nothing. The
+/// place is found again by the key whenever the pending map has been thinned or replaced since.
+class ChallengeKey {
+public:
+    explicit ChallengeKey(std::string key) : m_Key(std::move(key)) {}
+
+    const std::string& Key() const { return m_Key; }
+
+private:
+    friend class ChallengeProgress;
+
+    std::string m_Key;
+    /// The layout of the pending map that `m_Index` belongs to; 0 for none.
+    uint64_t m_Layout = 0;
+    size_t m_Index = 0;
+};
+
 /// What an owner of challenges (tasks, achievements) does for `ChallengeProgress`. The owner's rows name the property
 /// they listen to (column `PlayerProperty`) and their mode (`ModifyType` of tasks and achievements,
 /// `OnPropertyProgress` of events), which the owner passes to `ProgressChallenge`.
@@ -65,15 +83,17 @@ public:
 
     /// False for a delta of 0. In a battle it routes the owner's progress-changed message.
     bool TryModifyChallengeProgress(const std::string& key, int32_t delta);
+    bool TryModifyChallengeProgress(ChallengeKey& key, int32_t delta);
     /// Makes the visible progress `value`. A key without a record is a developer error.
     bool TrySetChallengeProgress(const std::string& key, int32_t value);
+    bool TrySetChallengeProgress(ChallengeKey& key, int32_t value);
     /// Counts one property update (or, with neither property nor context, the state at start) for an in-progress
     /// challenge, under its row's conditions and mode, and logs when it counted.
-    bool ProgressChallenge(const std::string& key, const Ref<IChallengeInfo>& challenge, const BaseChallengeData& row,
+    bool ProgressChallenge(ChallengeKey& key, const Ref<IChallengeInfo>& challenge, const BaseChallengeData& row,
                            PropertyProgress mode, const Ref<AccountPropertyData>& property,
                            const Ref<IAccountPropertyContext>& context);
     /// Counts from the state alone, when the row can.
-    bool ProgressOnStart(const std::string& key, const Ref<IChallengeInfo>& challenge, const BaseChallengeData& row,
+    bool ProgressOnStart(ChallengeKey& key, const Ref<IChallengeInfo>& challenge, const BaseChallengeData& row,
                          PropertyProgress mode);
     /// Takes the deltas that a resumed run kept.
     void ReplaceDeltas(ChallengeDeltas deltas);
@@ -89,6 +109,14 @@ public:
 private:
     static constexpr double LongestRetryWait = 60;
 
+    /// Unique across every progress, so that a key can tell both which progress and which layout it remembers.
+    static uint64_t NextLayout();
+
+    /// The key's entry of the pending map, made 0 when there was none.
+    int32_t& Entry(ChallengeKey& key);
+    bool Count(int32_t& entry, int32_t delta);
+    /// After an entry went or the map was replaced, which moves the places that keys remember.
+    void Relayout();
     bool IsFlushDue() const;
     /// The pending deltas less what the waiting updates carry.
     ChallengeDeltas Unsent() const;
@@ -96,6 +124,7 @@ private:
 
     Weak<IChallengeProgressOwner> m_Owner;
     ChallengeDeltas m_Deltas;
+    uint64_t m_Layout = NextLayout();
     /// What each request that waits for its reply sent.
     OrderedMap<int32_t, ChallengeDeltas> m_InFlight;
     int32_t m_NextBatch = 1;

@@ -7,6 +7,7 @@
 class DailyLoginRewardManager {
 public:
     /// Days added to the login day; only the cheat that moves the calendar on sets it.
+    // TODO(liveops/login): CheatLoginRewardProgress, the development operation of the daily login service that sets it.
     static inline int32_t CurrentDayCheatOffset = 0;
 
     /// The whole days since 1970-01-01 of the corrected UTC clock moved back by the reset time of day, plus the cheat

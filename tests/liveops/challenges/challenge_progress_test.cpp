@@ -98,6 +98,27 @@ TEST_F(ChallengeProgressTest, SetMakesTheVisibleProgressTheValue) {
                 testing::ElementsAre(HasSubstr("TrySetChallengeProgress() Gone but a challengeInfo does not exist")));
 }
 
+TEST_F(ChallengeProgressTest, AKeyFindsItsEntryAgainOnceTheMapHasChanged) {
+    using testing::Pair;
+    const auto owner = MakeOwner(Kind::Task);
+    ChallengeProgress& progress = owner->Progress();
+    ChallengeKey first("A");
+    ChallengeKey second("B");
+    progress.TryModifyChallengeProgress(first, 1);
+    progress.TryModifyChallengeProgress(second, 2);
+    progress.ReplaceDeltas({{"B", 5}});
+    progress.TryModifyChallengeProgress(second, 1);
+    progress.TryModifyChallengeProgress(first, 3);
+    EXPECT_THAT(progress.DirtyChallengeDeltas(), testing::ElementsAre(Pair("B", 6), Pair("A", 3)));
+
+    // A key counted by another owner's progress in between still counts in the right one.
+    const auto other = MakeOwner(Kind::Achievement);
+    other->Progress().TryModifyChallengeProgress(first, 7);
+    progress.TryModifyChallengeProgress(first, 1);
+    EXPECT_EQ(progress.PendingDelta("A"), 4);
+    EXPECT_EQ(other->Progress().PendingDelta("A"), 7);
+}
+
 TEST_F(ChallengeProgressTest, UpdatesCountByTheirConditionsUntilTheConfirmedTargetIsReached) {
     const auto owner = MakeOwner(Kind::Task, 8);
     owner->Add(New<test::TestChallenge>("Task1", "Two", 10),
