@@ -11,6 +11,7 @@
 #include "combat/abilities/upgrades/so_ability_upgrade.h"
 #include "combat/enemies/move_behaviour.h"
 #include "combat/enemies/movement_state_behaviour.h"
+#include "combat/player/world_ui/unit_world_ui_behaviour.h"
 #include "combat/processes/hp_change_effects.h"
 #include "combat/processes/processor.h"
 #include "combat/stats/applied_stats.h"
@@ -205,14 +206,25 @@ float ModifyStatPassive::FloatTickValue() const {
     return m_ModValue.GetValue(Context().GiverStats()) * 100;
 }
 
+void HPChangePassive::OnInitialize() {
+    ModifyStatPassive::OnInitialize();
+    m_HealthBehaviour = Unit()->GetHealth();
+    m_UnitWorldUIBehaviour = Unit()->GetSharedComponent<UnitWorldUIBehaviour>();
+}
+
 void HPChangePassive::ApplyMod() {
     ModifyStatPassive::ApplyMod();
-    if (Unit()) RefreshMaxHealth(*Unit());
+    RefreshHealth();
 }
 
 void HPChangePassive::OnDeactivate() {
     ModifyStatPassive::OnDeactivate();
-    if (Unit()) RefreshMaxHealth(*Unit());
+    RefreshHealth();
+}
+
+void HPChangePassive::RefreshHealth() {
+    if (m_HealthBehaviour) m_HealthBehaviour->UpdateMaxHP();
+    if (m_UnitWorldUIBehaviour) m_UnitWorldUIBehaviour->ForceUpdateHealth();
 }
 
 void ModifyArmourPassive::OnActivate() {

@@ -21,10 +21,12 @@ class FXInstance;
 namespace Rooms {
 class WaveController;
 }
+class HealthBehaviour;
 class HitReactionBehaviour;
 class SOHit;
 class SOStatUnit;
 class StatusTree;
+class UnitWorldUIBehaviour;
 
 // The processes that designers put on units and push through hits, abilities, affixes and tracks. Numbers are stat
 // values: those read "with the giver" use the copy of the giver's stats that the clone keeps, the others the live
@@ -148,8 +150,16 @@ class HPChangePassive : public ModifyStatPassive {
     QUOR_TYPE(HPChangePassive);
 
 protected:
+    void OnInitialize() override;
     void OnDeactivate() override;
     void ApplyMod() override;
+
+private:
+    /// The carrier's maximum health follows each change, and its bar shows it at once.
+    void RefreshHealth();
+
+    Ref<HealthBehaviour> m_HealthBehaviour;
+    Ref<UnitWorldUIBehaviour> m_UnitWorldUIBehaviour;
 };
 
 /// Changes the unit's resistance to all damage while it runs.

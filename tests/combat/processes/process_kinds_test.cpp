@@ -70,6 +70,16 @@ TEST_F(ProcessKindsTest, AStatPassiveStacksToItsLimitAndARefreshNeverShortensIt)
     EXPECT_FLOAT_EQ(BruteDamage(), 5) << "the modifier goes with the clone";
 }
 
+TEST_F(ProcessKindsTest, AHealthPassiveMovesTheMaximumWhileItRuns) {
+    const Ref<HealthBehaviour>& health = m_Brute->GetHealth();
+    ASSERT_FLOAT_EQ(health->GetMaxHealth(), 40);
+    ASSERT_TRUE(PushOnBrute(Make<HPChangePassive>(R"(Duration: 1, Stat: "HP", ModValue: 20)")));
+    Step();
+    EXPECT_FLOAT_EQ(health->GetMaxHealth(), 60);
+    StepFor(1.2f);
+    EXPECT_FLOAT_EQ(health->GetMaxHealth(), 40) << "and gives it back when it ends";
+}
+
 TEST_F(ProcessKindsTest, ANegativeDurationLastsUntilStoppedAndZeroEndsAtOnce) {
     const auto forever = Cast<TimedPassive>(PushOnBrute(Make<ModifyArmourPassive>("Duration: -1, ModifyValue: 0.5")));
     const auto never =
