@@ -295,6 +295,10 @@ TEST_F(RewardSequenceTest, OnlyItemsThatTheHUDShowsFlyInAndEverySequenceIsCounte
     const Inventory mixed{{"Cur_Soft", 30}, {"Cur_Hard", 2}};
     EXPECT_FALSE(RewardSequenceUtil::TryConstructCurrencySequence(::RewardType::CurrencyOrFullScreen, &mixed, nullptr,
                                                                   currency));
+    const Inventory withGear{{"Cur_Soft", 30}, {"Wpn_Pistol_Default", 1}};
+    EXPECT_FALSE(RewardSequenceUtil::TryConstructCurrencySequence(::RewardType::CurrencyOrFullScreen, &withGear,
+                                                                  nullptr, currency))
+        << "one gear row keeps the full screen";
     EXPECT_TRUE(RewardSequenceUtil::TryConstructCurrencySequence(::RewardType::CurrencyOrFullScreen, &mixed, nullptr,
                                                                  currency, Menu<TopOverlayMenu>()->GetTransform()));
 
