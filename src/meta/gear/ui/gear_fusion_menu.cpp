@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/logging/debug_util.h"
+#include "engine/base/format.h"
 #include "engine/base/log.h"
 #include "engine/reflect/register.h"
 #include "engine/scene/engine_object.h"
@@ -134,6 +135,9 @@ void GearFusionMenu::FilterGearInventory(GearSlot slot, bool force) {
         if (next == m_GearInventoryWidgets.size()) {
             m_GearInventoryWidgets.push_back(
                 engine::Instantiate(m_GearInventoryWidgetExample, m_GearInventoryWidgetParent));
+            // Named by their place in the grid, from 1.
+            m_GearInventoryWidgets.back()->GetSceneObject()->SetName(
+                Concat(m_GearInventoryWidgetExample->GetSceneObject()->Name(), m_GearInventoryWidgets.size()));
         }
         const Ref<GearFusionGearInventoryWidget>& item = m_GearInventoryWidgets[next++];
         item->GetSceneObject()->SetActive(false);
