@@ -38,8 +38,9 @@ bool ConsumablesActivation::Start(const std::vector<Ref<ConsumableData>>& select
     const auto items = Director::GetOrCreate<ItemService>();
     for (const auto& consumable : toSend) {
         const auto request = New<Request>(consumable, Weak<ConsumablesActivation>(this));
-        items->UseDispenserAsync(AsyncDispenserContext(consumable->ActivateDispenserID(), New<Context>(uuid)),
-                                 Bind(request, &Request::OnSuccess), Bind(request, &Request::OnError));
+        items->UseDispenserAsync(
+            AsyncDispenserContext(consumable->ActivateDispenserID(), New<ConsumablesContext>(uuid)),
+            Bind(request, &Request::OnSuccess), Bind(request, &Request::OnError));
     }
     return true;
 }

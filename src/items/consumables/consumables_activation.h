@@ -16,9 +16,9 @@ public:
     using Done = engine::Delegate<void()>;
 
     /// The analytics context of an activation: the opening of the popup that chose it.
-    class Context : public IResourceAnalyticsSpecialContext {
+    class ConsumablesContext : public IResourceAnalyticsSpecialContext {
     public:
-        explicit Context(std::string uuid) : m_UUID(std::move(uuid)) {}
+        explicit ConsumablesContext(std::string uuid) : m_UUID(std::move(uuid)) {}
         std::string OverrideTransactionID() const override { return {}; }
         std::string UUID() const override { return m_UUID; }
         std::string SubContext() const override { return "na"; }

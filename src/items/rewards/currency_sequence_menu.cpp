@@ -78,7 +78,7 @@ void CurrencySequenceMenu::OnOpen(const Ref<CurrencySequenceMenuData>& data) {
 }
 
 void CurrencySequenceMenu::ReturnToPool() {
-    for (const auto& pieces : m_ActivePieces) {
+    for (const auto& pieces : m_ActivePrefabs) {
         for (const Ref<CurrencySequenceItem>& piece : pieces) {
             piece->Stop();
             piece->GetSceneObject()->SetName("Pooled");
@@ -88,7 +88,7 @@ void CurrencySequenceMenu::ReturnToPool() {
             m_PrefabPool.push_back(piece);
         }
     }
-    m_ActivePieces.clear();
+    m_ActivePrefabs.clear();
     m_ActiveKeys.clear();
     for (const Ref<KickerItem>& kicker : m_KickerList) engine::Destroy(kicker->GetSceneObject());
     m_KickerList.clear();
@@ -205,18 +205,18 @@ void CurrencySequenceMenu::GetOrCreatePrefabs(const CurrencySequenceMenuData& da
             pieces.push_back(piece);
         }
         m_ActiveKeys.emplace_back(id, count);
-        m_ActivePieces.push_back(std::move(pieces));
+        m_ActivePrefabs.push_back(std::move(pieces));
     }
     SetTemplatesShown(false);
     m_RequestedStartPosition = nullptr;
 }
 
 Routine CurrencySequenceMenu::CloseCoroutine() {
-    for (size_t reward = 0; reward < m_ActivePieces.size(); ++reward) {
-        for (size_t piece = 0; piece < m_ActivePieces[reward].size(); ++piece) {
+    for (size_t reward = 0; reward < m_ActivePrefabs.size(); ++reward) {
+        for (size_t piece = 0; piece < m_ActivePrefabs[reward].size(); ++piece) {
             co_await WaitWhile([&] {
-                return reward < m_ActivePieces.size() && piece < m_ActivePieces[reward].size() &&
-                       m_ActivePieces[reward][piece]->IsPlaying();
+                return reward < m_ActivePrefabs.size() && piece < m_ActivePrefabs[reward].size() &&
+                       m_ActivePrefabs[reward][piece]->IsPlaying();
             });
         }
     }

@@ -74,7 +74,7 @@ public:
     void SetStartPosition(const Ref<engine::Transform>& transform) { m_RequestedStartPosition = transform; }
 
     /// The pieces of each shown reward, in reward order.
-    const std::vector<std::vector<Ref<CurrencySequenceItem>>>& ActivePieces() const { return m_ActivePieces; }
+    const std::vector<std::vector<Ref<CurrencySequenceItem>>>& ActivePieces() const { return m_ActivePrefabs; }
     const std::vector<Ref<KickerItem>>& Kickers() const { return m_KickerList; }
     /// The spray radius of a reward of that count.
     float BurstRadius(int32_t count) const;
@@ -109,6 +109,6 @@ private:
     std::deque<Ref<CurrencySequenceItem>> m_PrefabPool;
     /// Keyed by each reward's (item ID, count), in reward order.
     std::vector<::Inventory::Entry> m_ActiveKeys;
-    std::vector<std::vector<Ref<CurrencySequenceItem>>> m_ActivePieces;
+    std::vector<std::vector<Ref<CurrencySequenceItem>>> m_ActivePrefabs;
     Ref<engine::Transform> m_RequestedStartPosition;
 };

@@ -53,19 +53,13 @@ QUOR_REGISTER(RewardSequenceMenu) {
                 m_RewardsSquenceCraftingHeaderS2);
 }
 
+using UIUtil::SetShown;
+
 namespace {
 
 enum Step { Presentation = 0, SingleReveal = 1, Summary = 2 };
 
 constexpr const char* NO_BUY_AGAIN = "Clicked the BuyAgain but that shouldn't be possible";
-
-void SetShown(const Ref<engine::Component>& component, bool shown) {
-    if (component) component->GetSceneObject()->SetActive(shown);
-}
-
-void SetShown(const Ref<engine::SceneObject>& object, bool shown) {
-    if (object) object->SetActive(shown);
-}
 
 void SetNextInteractable(const SequenceInfo& step, bool interactable) {
     if (step.nextButton) step.nextButton->SetInteractable(interactable);

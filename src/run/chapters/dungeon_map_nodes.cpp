@@ -13,17 +13,9 @@
 #include "run/chapters/chapter_data.h"
 #include "ui/buttons/uber_button.h"
 #include "ui/localization/loc_util.h"
+#include "ui/util/ui_util.h"
 
 namespace {
-
-void Show(const Ref<engine::SceneObject>& object, bool shown) {
-    if (object) object->SetActive(shown);
-}
-
-template <class T>
-void Show(const Ref<T>& component, bool shown) {
-    if (component) component->GetSceneObject()->SetActive(shown);
-}
 
 void SwitchAnimation(RizevController& from, RizevController& to) {
     from.Stop();
@@ -62,15 +54,15 @@ void DungeonMapFloorNode::Initialize(int chapterNumber, int floorNumber, bool op
     m_FloorNumber = floorNumber;
     m_Locked = !open;
     m_Completed = completed;
-    Show(m_Billboard, false);
+    UIUtil::SetShown(m_Billboard, false);
     if (floorNumber == 1) {
-        Show(m_PathLeft, false);
-        Show(m_PathRight, false);
+        UIUtil::SetShown(m_PathLeft, false);
+        UIUtil::SetShown(m_PathRight, false);
     }
     const bool odd = floorNumber % 2 != 0;
-    Show(m_NodeContainerLeft, odd);
-    Show(m_NodeContainerRight, !odd);
-    Show(m_LockedIcon, m_Locked);
+    UIUtil::SetShown(m_NodeContainerLeft, odd);
+    UIUtil::SetShown(m_NodeContainerRight, !odd);
+    UIUtil::SetShown(m_LockedIcon, m_Locked);
     if (m_Locked)
         SetLockedLook();
     else if (m_Completed)
@@ -99,16 +91,16 @@ void DungeonMapFloorNode::SetCurrentLook() {
 void DungeonMapFloorNode::SetOpenLook(bool completed) {
     SetNodeColor(m_CompletedNodeColor);
     SetPathUnlock(1);
-    Show(m_CheckmarkIcon, completed);
+    UIUtil::SetShown(m_CheckmarkIcon, completed);
     Unlock();
-    Show(m_KeyIcon, !completed);
+    UIUtil::SetShown(m_KeyIcon, !completed);
     if (m_FloorText) m_FloorText->SetText(std::to_string(m_ChapterNumber) + "-" + std::to_string(m_FloorNumber));
-    Show(m_Billboard, true);
+    UIUtil::SetShown(m_Billboard, true);
 }
 
 void DungeonMapFloorNode::Unlock() {
     m_Locked = false;
-    Show(m_LockedIcon, false);
+    UIUtil::SetShown(m_LockedIcon, false);
 }
 
 void DungeonMapFloorNode::Select() {

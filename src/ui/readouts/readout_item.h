@@ -22,6 +22,10 @@ public:
     bool CanItemFlyTo(const ItemData& itemData) const override;
     void AddControllers(std::vector<Ref<RizevController>>& controllers) override;
 
+protected:
+    /// The item that the readout counts, once opened.
+    const Ref<ItemData>& Data() const { return m_Data; }
+
 private:
     void OnEnable() override;
     void OnDisable() override;

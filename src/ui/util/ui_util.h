@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/base/delegate.h"
+#include "engine/scene/scene_object.h"
 #include "engine/scene/transform.h"
 
 namespace engine {
@@ -14,6 +15,15 @@ namespace UIUtil {
 void SetOnClick(engine::Button& button, const Delegate<void()>& action, bool clear);
 
 void ReportMissingWidgetExample();
+
+/// Shows or hides the object, or the object of the component; nothing when it is not set.
+inline void SetShown(const Ref<engine::SceneObject>& object, bool shown) {
+    if (object) object->SetActive(shown);
+}
+template <class T>
+void SetShown(const Ref<T>& component, bool shown) {
+    if (component) component->GetSceneObject()->SetActive(shown);
+}
 
 template <class Items, class Display, class TWidget>
 void InternalDisplayWithWidgetList(const Items& toDisplay, Display displayMethod, std::vector<Ref<TWidget>>& widgets,

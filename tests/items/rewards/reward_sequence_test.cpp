@@ -6,9 +6,11 @@
 #include "fx/models/anvil_model_viewer_context.h"
 #include "fx/models/model_viewer.h"
 #include "items/inventory_transaction.h"
+#include "items/keys/currency_data.h"
 #include "items/keys/item_data.h"
 #include "items/keys/item_source_data.h"
 #include "items/keys/key_catalog.h"
+#include "items/rewards/currency_readout_item.h"
 #include "items/rewards/currency_sequence_menu.h"
 #include "items/rewards/insufficient_funds_popup.h"
 #include "items/rewards/item_quantity_widget.h"
@@ -286,9 +288,17 @@ TEST_F(RewardSequenceTest, OnlyItemsThatTheHUDShowsFlyInAndEverySequenceIsCounte
     AddTopBar();
     EXPECT_TRUE(RewardSequenceUtil::TryConstructCurrencySequence(::RewardType::CurrencyOrFullScreen, &coins, nullptr,
                                                                  currency));
+    // The coin readout offers its currency to the store button beside it.
+    const auto readout = Menu<TopOverlayMenu>()->GetComponentInChildren<CurrencyReadoutItem>();
+    ASSERT_TRUE(readout && readout->CurrencyData());
+    EXPECT_EQ(readout->CurrencyData()->ID(), "Cur_Soft");
     const Inventory mixed{{"Cur_Soft", 30}, {"Cur_Hard", 2}};
     EXPECT_FALSE(RewardSequenceUtil::TryConstructCurrencySequence(::RewardType::CurrencyOrFullScreen, &mixed, nullptr,
                                                                   currency));
+    const Inventory withGear{{"Cur_Soft", 30}, {"Wpn_Pistol_Default", 1}};
+    EXPECT_FALSE(RewardSequenceUtil::TryConstructCurrencySequence(::RewardType::CurrencyOrFullScreen, &withGear,
+                                                                  nullptr, currency))
+        << "one gear row keeps the full screen";
     EXPECT_TRUE(RewardSequenceUtil::TryConstructCurrencySequence(::RewardType::CurrencyOrFullScreen, &mixed, nullptr,
                                                                  currency, Menu<TopOverlayMenu>()->GetTransform()));
 

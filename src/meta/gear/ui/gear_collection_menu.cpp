@@ -44,6 +44,7 @@
 #include "ui/menus/menu_manager.h"
 #include "ui/tooltips/tooltip_data.h"
 #include "ui/tooltips/tooltip_overlay_menu.h"
+#include "ui/util/ui_util.h"
 
 QUOR_REGISTER(GearEntry) {
     QUOR_FIELDS(m_LevelText, m_SelectButton, m_EquipmentIcon, m_BackgroundImage, m_Parent, m_EmptyParent, m_EmptyIcon,
@@ -65,15 +66,6 @@ QUOR_REGISTER(GearCollectionMenu) {
 }
 
 namespace {
-
-void Show(const Ref<engine::SceneObject>& object, bool shown) {
-    if (object) object->SetActive(shown);
-}
-
-template <class T>
-void Show(const Ref<T>& component, bool shown) {
-    if (component) component->GetSceneObject()->SetActive(shown);
-}
 
 void Tint(const std::vector<Ref<engine::Image>>& graphics, const std::string& filterID) {
     for (const Ref<engine::Image>& graphic : graphics) {
@@ -128,17 +120,17 @@ void GearEntry::Init(const Ref<GearInstance>& instance, const Ref<GearSlotData>&
         if (background) SpriteUtil::SetImageSprite(m_BackgroundImage, row->BackgroundImageRaw());
         if (const Ref<GearRarityData> rarity = row->Rarity()) Tint(m_RarityGraphics, rarity->GraphicFilterID());
     }
-    Show(m_LevelText, static_cast<bool>(instance));
-    Show(m_EquipmentIcon, static_cast<bool>(instance));
-    Show(m_BackgroundImage, background);
-    for (const Ref<engine::Image>& graphic : m_RarityGraphics) Show(graphic, static_cast<bool>(instance));
+    UIUtil::SetShown(m_LevelText, static_cast<bool>(instance));
+    UIUtil::SetShown(m_EquipmentIcon, static_cast<bool>(instance));
+    UIUtil::SetShown(m_BackgroundImage, background);
+    for (const Ref<engine::Image>& graphic : m_RarityGraphics) UIUtil::SetShown(graphic, static_cast<bool>(instance));
     if (slot) SpriteUtil::SetImageSprite(m_EmptyIcon, slot->EmptySlotIcon());
-    Show(m_EmptyParent, !instance);
-    Show(m_Parent, static_cast<bool>(instance));
+    UIUtil::SetShown(m_EmptyParent, !instance);
+    UIUtil::SetShown(m_Parent, static_cast<bool>(instance));
 }
 
 void GearEntry::ChangeSelectionState(bool selected) {
-    Show(m_Highlight, selected);
+    UIUtil::SetShown(m_Highlight, selected);
 }
 
 void GearEntry::ChangeEquipState(bool equipped) {
@@ -282,7 +274,7 @@ void GearCollectionMenu::UpdateList() {
             m_firstEntry = false;
         });
     }
-    Show(m_EmptyListText, pieces.empty());
+    UIUtil::SetShown(m_EmptyListText, pieces.empty());
     LocUtil::LocalizeAndAssignText(m_EmptyListText, "UI_GearCollection_Noitems", m_Slot->LocalizedName());
     m_EquippedEntry->Init(worn, m_Slot, Bind(this, &GearCollectionMenu::OnEntryClicked));
     LocUtil::LocalizeAndAssignText(m_EquippedGearText, worn ? "TXT_Equipped" : "TXT_Empty");
@@ -300,8 +292,8 @@ void GearCollectionMenu::SelectEntry(const Ref<GearEntry>& entry) {
 
 void GearCollectionMenu::UpdateInformation() {
     UpdateModelViewer();
-    Show(m_MaxLevelText, false);
-    Show(m_UpgradePanel, true);
+    UIUtil::SetShown(m_MaxLevelText, false);
+    UIUtil::SetShown(m_UpgradePanel, true);
     const Ref<GearInstance> piece = m_SelectedEntry ? m_SelectedEntry->Instance() : nullptr;
     const std::string slotName = m_Slot->LocalizedName();
     std::string level;
@@ -313,8 +305,8 @@ void GearCollectionMenu::UpdateInformation() {
         if (m_SelectedRarity) m_SelectedRarity->SetText(rarity ? engine::ToUpper(rarity->LocalizedName()) : "");
         if (piece) level = LocUtil::Localize("LevelReadoutMax", piece->Level(), rarity->MaxGearLevel());
         if (piece && piece->Level() == rarity->MaxGearLevel()) {
-            Show(m_MaxLevelText, true);
-            Show(m_UpgradePanel, false);
+            UIUtil::SetShown(m_MaxLevelText, true);
+            UIUtil::SetShown(m_UpgradePanel, false);
             LocUtil::LocalizeAndAssignText(m_MaxLevelText, rarity == GearRarityData::Legendary()
                                                                ? "UI_GearUpgradeComplete_MaxRarity"
                                                                : "UI_GearUpgradeComplete_LowRarity");
@@ -325,7 +317,7 @@ void GearCollectionMenu::UpdateInformation() {
         level = LocUtil::Localize("LevelReadoutMax", 0, 0);
     }
     if (m_SelectedLevel) m_SelectedLevel->SetText(level);
-    Show(m_SelectedLevelContainer, !level.empty());
+    UIUtil::SetShown(m_SelectedLevelContainer, !level.empty());
 
     int count = 0;
     m_UpgradeCosts.reset();
@@ -354,8 +346,8 @@ void GearCollectionMenu::UpdateInformation() {
     m_DismantleButton->Initialize(Bind(this, &GearCollectionMenu::IsGearDismantable), Inventory(), nullptr);
     const bool filled = m_SelectedEntry && piece;
     if (m_NoSelectedItemImages) SpriteUtil::SetImageSprite(m_NoSelectedItemImages, m_Slot->EmptySlotIcon());
-    Show(m_NoSelectedItemImages, m_SelectedEntry && !piece);
-    Show(m_UpgradeButton, filled);
+    UIUtil::SetShown(m_NoSelectedItemImages, m_SelectedEntry && !piece);
+    UIUtil::SetShown(m_UpgradeButton, filled);
     if (filled && m_UpgradeButton->GetSceneObject()->ActiveInHierarchy()) {
         const auto exchange = New<CostButton::ExchangeContext>(
             ItemSourceData::GearUpgrade(), Bind(this, &GearCollectionMenu::OnUpgradeItemExchangeSuccess));
@@ -370,11 +362,11 @@ void GearCollectionMenu::UpdateInformation() {
         GraphicFilter::Instance()->TryApplyTo(
             rarity ? rarity->GraphicFilterIDForBanner() : GraphicFilter::BANNER_EMPTY_NAME, m_HeaderBGImage);
     }
-    for (const Ref<engine::Text>& text : m_NoEquippedItemTexts) Show(text, !piece);
-    Show(m_BGForCosts, filled);
+    for (const Ref<engine::Text>& text : m_NoEquippedItemTexts) UIUtil::SetShown(text, !piece);
+    UIUtil::SetShown(m_BGForCosts, filled);
     if (!piece) {
         if (m_StatsContainer) m_StatsContainer->DeactivateWidgets();
-        for (const Ref<ProgressionStatWidget>& widget : m_AbilityStatWidgets) Show(widget, false);
+        for (const Ref<ProgressionStatWidget>& widget : m_AbilityStatWidgets) UIUtil::SetShown(widget, false);
     }
 }
 
@@ -385,13 +377,13 @@ void GearCollectionMenu::SetAbilityStats() {
         if (!ability.Show() || next >= m_AbilityStatWidgets.size() || !ability.Data()) continue;
         m_AbilityStatWidgets[next++]->Init(*ability.Data(), piece->GearData()->Stats());
     }
-    for (; next < m_AbilityStatWidgets.size(); ++next) Show(m_AbilityStatWidgets[next], false);
+    for (; next < m_AbilityStatWidgets.size(); ++next) UIUtil::SetShown(m_AbilityStatWidgets[next], false);
 }
 
 void GearCollectionMenu::UpdateModelViewer() {
     const Ref<GearInstance> piece = m_SelectedEntry ? m_SelectedEntry->Instance() : nullptr;
     if (m_ModelViewerContext && piece && piece->GearData() == m_ModelViewerContext->GearData()) return;
-    Show(m_ModelViewerContainer, false);
+    UIUtil::SetShown(m_ModelViewerContainer, false);
     if (!Director::Get<ModelViewer>() && !piece) return;
     CleanUpModelViewer();
     if (!piece) return;
@@ -404,7 +396,7 @@ void GearCollectionMenu::UpdateModelViewer() {
 }
 
 void GearCollectionMenu::OnModelLoaded() {
-    Show(m_ModelViewerContainer, true);
+    UIUtil::SetShown(m_ModelViewerContainer, true);
 }
 
 void GearCollectionMenu::CleanUpModelViewer() {

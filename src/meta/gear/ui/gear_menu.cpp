@@ -23,6 +23,7 @@
 #include "meta/gear/gear_data.h"
 #include "meta/gear/gear_instance.h"
 #include "meta/gear/ui/gear_collection_menu.h"
+#include "meta/gear/ui/gear_fusion_menu.h"
 #include "meta/progression/stat_upgrade_burst.h"
 #include "run/battle_context.h"
 #include "ui/buttons/uber_button.h"
@@ -190,8 +191,7 @@ void GearMenu::PopModelContext() {
 }
 
 void GearMenu::OnCraftButtonClicked() {
-    // The fusion menu is not part of this build: fusions are made through the gear substate alone.
-    Core::DebugUtil::LogOnce("[GearMenu] There is no fusion menu yet, so the craft button opens nothing");
+    MenuManager::Instance()->OpenMenu<GearFusionMenu>();
 }
 
 void GearMenu::OnOutfitsButtonClicked() {
