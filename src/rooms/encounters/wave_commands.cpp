@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <chrono>
+#include <fstream>
 #include <optional>
 
 #include "combat/units/combat_unit.h"
@@ -7,7 +8,6 @@
 #include "combat/units/health/health_behaviour.h"
 #include "core/services/director.h"
 #include "engine/base/format.h"
-#include "engine/base/log.h"
 #include "engine/host/scenario.h"
 #include "rooms/encounters/wave_controller.h"
 
@@ -40,12 +40,13 @@ int LiveEnemies() {
     }));
 }
 
-/// Times the real length of each frame for so many seconds of play, and logs their mean and worst with the number of
-/// living enemies. A headless run does not sleep between frames, so a frame's length is the work it did.
+/// Times the real length of each frame for so many seconds of play, and appends "frames N enemies FEWEST-MOST mean-ms
+/// MEAN worst-ms WORST" to the file, with the number of living enemies. A headless run does not sleep between frames,
+/// so a frame's length is the work it did. For figures that a person reads; a scenario asserts no time.
 class FrameTimesCommand : public engine::ScenarioCommand {
     using Clock = std::chrono::steady_clock;
 
-    void Check() const override { (void)Number(0); }
+    void Check() const override { (void)Number(1); }
 
     bool Step(engine::Scenario& scenario) override {
         const auto now = Clock::now();
@@ -59,13 +60,11 @@ class FrameTimesCommand : public engine::ScenarioCommand {
             m_MostEnemies = std::max(m_MostEnemies, enemies);
         }
         m_Last = now;
-        scenario.AllowTime(Number(0) + 1);
-        if (scenario.Elapsed() < Number(0) || m_Frames == 0) return Waiting("frames are being timed");
-        // A warning, so that the figure reaches the console and the log file, which leave out information lines.
-        engine::Log::Warning(
-            Format("[Scenario] frame-times: {0} frames with {1} to {2} live enemies: mean {3:F2} ms, "
-                   "worst {4:F2} ms",
-                   m_Frames, m_FewestEnemies, m_MostEnemies, m_Total / m_Frames, m_Worst));
+        scenario.AllowTime(Number(1) + 1);
+        if (scenario.Elapsed() < Number(1) || m_Frames == 0) return Waiting("frames are being timed");
+        std::ofstream(Argument(0), std::ios::app)
+            << Format("frames {0} enemies {1}-{2} mean-ms {3:F2} worst-ms {4:F2}\n", m_Frames, m_FewestEnemies,
+                      m_MostEnemies, m_Total / m_Frames, m_Worst);
         return true;
     }
 
@@ -80,4 +79,4 @@ class FrameTimesCommand : public engine::ScenarioCommand {
 } // namespace
 
 QUOR_SCENARIO_COMMAND(KillWaveCommand, "kill-wave");
-QUOR_SCENARIO_COMMAND(FrameTimesCommand, "frame-times SECONDS");
+QUOR_SCENARIO_COMMAND(FrameTimesCommand, "frame-times FILE SECONDS");
