@@ -10,6 +10,7 @@
 #include "combat/units/combat_unit.h"
 #include "combat/units/combat_unit_manager.h"
 #include "combat/units/unit_data.h"
+#include "combat/units/unit_hooks.h"
 #include "content/bundles/bundle_gear_handle.h"
 #include "content/bundles/bundle_unit_handle.h"
 #include "content/bundles/content_abm.h"
@@ -128,7 +129,9 @@ void RoomItemSpawnerPlayer::Revive() {
     if (const Ref<CombatUnit> hero = ActiveUnit()) {
         if (const Ref<UnitWorldUIBehaviour>& worldUI = hero->GetWorldUI()) worldUI->ForceUpdateHealth();
         if (const auto& anim = hero->GetAnimController()) anim->PlayNode(REVIVE_NODE);
-        // TODO(combat/units): OnRevive on every IOnRevive component of the hero.
+        std::vector<Ref<IOnRevive>> listeners;
+        hero->GetSharedComponents(listeners);
+        for (const Ref<IOnRevive>& listener : listeners) listener->OnRevive();
         BattleMessage::Route(BattleMessage::Type::Revived, hero);
     }
     m_Reviving = false;

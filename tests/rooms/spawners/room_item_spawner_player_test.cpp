@@ -4,13 +4,35 @@
 
 #include "combat/units/combat_unit.h"
 #include "combat/units/combat_unit_manager.h"
+#include "combat/units/unit_hooks.h"
+#include "content/bundles/bundle_unit_handle.h"
+#include "content/bundles/content_abm.h"
+#include "engine/reflect/register.h"
+#include "engine/scene/scene_object.h"
 #include "engine/scene/transform.h"
 #include "rooms/building/room_builder.h"
 #include "run/battle_message.h"
 #include "support/combat_arena.h"
 #include "support/test_room.h"
 
+namespace room_item_spawner_player_test {
+
+/// Counts the revives that its unit hears.
+class ReviveRecorder : public engine::Behaviour, public IOnRevive {
+    QUOR_TYPE(ReviveRecorder);
+
+public:
+    void OnRevive() override { ++g_Revives; }
+    static inline int g_Revives = 0;
+};
+
+} // namespace room_item_spawner_player_test
+
+QUOR_REGISTER(room_item_spawner_player_test::ReviveRecorder) {}
+
 namespace {
+
+using room_item_spawner_player_test::ReviveRecorder;
 
 constexpr float MAX_TURN_DEGREES = 20;
 
@@ -59,6 +81,10 @@ TEST_F(RoomItemSpawnerPlayerTest, TwoRevivesInAFrameBringOneNewHeroWhereTheOldOn
     const Quaternion facing = engine::Euler(0, 75, 0);
     fallen->GetTransform()->SetPositionAndRotation(where, facing);
     const int fallenID = fallen->GetID();
+    // The hero's template is the one the run loaded; what is added to it comes with the revived hero.
+    const Ref<BundleUnitHandle> loaded = ContentABM::LoadUnitAsync(fallen->Data(), nullptr);
+    ASSERT_TRUE(StepUntil([&] { return loaded->IsDone(); }));
+    loaded->UnitAsset()->AddComponent<ReviveRecorder>();
 
     std::vector<int> revived;
     BattleMessage::RegisterAction(BattleMessage::Type::Revived,
@@ -72,6 +98,7 @@ TEST_F(RoomItemSpawnerPlayerTest, TwoRevivesInAFrameBringOneNewHeroWhereTheOldOn
     EXPECT_FALSE(fallen);
     EXPECT_NE(hero->GetID(), fallenID);
     EXPECT_EQ(revived, std::vector<int>{hero->GetID()});
+    EXPECT_EQ(ReviveRecorder::g_Revives, 1) << "the revived hero's revive listeners hear it once";
     EXPECT_EQ(hero->GetTransform()->Position(), where);
     EXPECT_LE(engine::Angle(hero->GetTransform()->Forward(), facing * engine::Axis::Forward), 0.01f);
 }
