@@ -126,7 +126,7 @@ void RoomItemSpawnerPlayer::Revive() {
     if (const Ref<CombatUnit> hero = ActiveUnit()) {
         if (const Ref<UnitWorldUIBehaviour>& worldUI = hero->GetWorldUI()) worldUI->ForceUpdateHealth();
         if (const auto& anim = hero->GetAnimController()) anim->PlayNode(REVIVE_NODE);
-        // TODO(combat/units): OnRevive on every IOnRevive component of the hero.
+        for (const Ref<IOnRevive>& listener : hero->GetComponents<IOnRevive>()) listener->OnRevive();
         BattleMessage::Route(BattleMessage::Type::Revived, hero);
     }
     m_Reviving = false;
