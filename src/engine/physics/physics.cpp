@@ -440,8 +440,7 @@ int OverlapBounds(const Bounds& area, const QueryFilter& filter, std::vector<Col
     return CountOf(found);
 }
 
-bool RaycastCollider(const Collider& collider, Vector3 origin, Vector3 direction, float maxDistance,
-                     RaycastHit& hit) {
+bool RaycastCollider(const Collider& collider, Vector3 origin, Vector3 direction, float maxDistance, RaycastHit& hit) {
     if (!IsUsable(origin, direction, maxDistance)) return false;
     auto& world = PhysicsWorld::Get();
     world.Sync();

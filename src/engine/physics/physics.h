@@ -83,8 +83,7 @@ bool CheckSphere(Vector3 center, float radius, const QueryFilter& filter = {});
 /// whose bounds they meet, before the whole world. Gives the count.
 int OverlapBounds(const Bounds& area, const QueryFilter& filter, std::vector<ColliderBounds>& found);
 /// A ray against that collider alone, whatever its layer; false when it is not in the world.
-bool RaycastCollider(const Collider& collider, Vector3 origin, Vector3 direction, float maxDistance,
-                     RaycastHit& hit);
+bool RaycastCollider(const Collider& collider, Vector3 origin, Vector3 direction, float maxDistance, RaycastHit& hit);
 
 } // namespace Physics
 } // namespace engine

@@ -51,14 +51,14 @@ TEST(Math, RaysEnterBoundsAtTheirNearFace) {
         float distance;
     };
     const Case cases[] = {
-        {{0, 0, 0}, Axis::Forward, true, 4},         // straight in
-        {{0, 0, 5}, Axis::Forward, true, 0},         // from inside
-        {{0, 0, 0}, Axis::Back, false, 0},           // away from it
-        {{1, 0, 0}, Axis::Forward, true, 4},         // along a face
-        {{1.01f, 0, 0}, Axis::Forward, false, 0},    // just beside it
-        {{-3, 0, 2}, {1, 0, 1}, true, 2.8284f},      // slanted onto a corner edge
-        {{0, 3, 5}, Axis::Down, true, 2},            // from above
-        {{0, 0, 10}, {0, 0.5f, -1}, false, 0},       // over it
+        {{0, 0, 0}, Axis::Forward, true, 4},      // straight in
+        {{0, 0, 5}, Axis::Forward, true, 0},      // from inside
+        {{0, 0, 0}, Axis::Back, false, 0},        // away from it
+        {{1, 0, 0}, Axis::Forward, true, 4},      // along a face
+        {{1.01f, 0, 0}, Axis::Forward, false, 0}, // just beside it
+        {{-3, 0, 2}, {1, 0, 1}, true, 2.8284f},   // slanted onto a corner edge
+        {{0, 3, 5}, Axis::Down, true, 2},         // from above
+        {{0, 0, 10}, {0, 0.5f, -1}, false, 0},    // over it
     };
     for (const Case& c : cases) {
         float distance = -1;
