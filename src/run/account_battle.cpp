@@ -111,7 +111,7 @@ void AccountBattle::OnCreate() {
     m_Subscriptions.Add<BattleMessage>(Battle::RoomEvent, Bind(this, &Self::OnRoomEvent));
     m_Subscriptions.Add<BattleMessage>(Battle::AbilityAquired, Bind(this, &Self::OnAbilityAcquired));
     m_Subscriptions.Add<BattleMessage>(Battle::OnUnitKilled, Bind(this, &Self::OnUnitKilled));
-    // TODO(combat/units): on UnitHit, the enemy damage from the player or from traps; the player-moved notification
+    // TODO(run): on UnitHit, the enemy damage from the player or from traps; the player-moved notification
     // runs the movement timer.
     m_Subscriptions.Add<AnalyticsMessage>(AnalyticsMessage::Type::ZoneInitialize, Bind(this, &Self::OnZoneInitialize));
     m_Subscriptions.Add<AnalyticsMessage>(AnalyticsMessage::Type::ZoneExit, Bind(this, &Self::OnZoneExit));

@@ -1,5 +1,8 @@
 #include "run/battle_base_menu.h"
 
+#include "act/hosts/anim_tree_behaviour.h"
+#include "combat/units/combat_unit.h"
+#include "core/game_util.h"
 #include "engine/reflect/register.h"
 #include "ui/util/input_behaviours.h"
 
@@ -9,18 +12,31 @@ QUOR_REGISTER(BattleSubMenuBase) {
 
 namespace BattleMenuSteps {
 
+namespace {
+
+/// The main player's animation tree, when there is a main player with one.
+Ref<AnimTreeBehaviour> MainPlayerTree() {
+    Ref<CombatUnit> player;
+    return GameUtil::TryGetMainPlayer(player) ? player->GetAnimController() : nullptr;
+}
+
+} // namespace
+
 void Opened(const std::optional<std::string>& playNodeOnOpen) {
     Core::UI::InterceptInputBehaviour::SetIgnoreAll(false);
-    // TODO(combat/units): play the node on the main player's animation tree, when there is a main player with one.
-    static_cast<void>(playNodeOnOpen);
+    if (!playNodeOnOpen) return;
+    if (const Ref<AnimTreeBehaviour> tree = MainPlayerTree()) tree->PlayNode(*playNodeOnOpen);
 }
 
 void Closed(const std::optional<std::string>& playNodeOnOpen, const std::optional<std::string>& playNodeOnClose) {
     Core::UI::InterceptInputBehaviour::SetIgnoreAll(false);
-    // TODO(combat/units): on the main player's animation tree, play the closing node when there is one, or else reset
-    // the tree when an opening node was played.
-    static_cast<void>(playNodeOnOpen);
-    static_cast<void>(playNodeOnClose);
+    const Ref<AnimTreeBehaviour> tree = MainPlayerTree();
+    if (!tree) return;
+    if (playNodeOnClose) {
+        tree->PlayNode(*playNodeOnClose);
+    } else if (playNodeOnOpen) {
+        tree->Reset();
+    }
 }
 
 } // namespace BattleMenuSteps

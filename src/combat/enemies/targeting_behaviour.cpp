@@ -7,6 +7,7 @@
 #include "combat/enemies/move_collision.h"
 #include "combat/space/circle_world_collider.h"
 #include "combat/space/collider_state_behaviour.h"
+#include "combat/space/unit_query.h"
 #include "combat/units/combat_unit.h"
 #include "combat/units/combat_unit_manager.h"
 #include "core/game_util.h"
@@ -364,11 +365,11 @@ void PlayerTargetingBehaviour::DodgeTarget(Vector3 direction) {
     Ref<CombatUnit> nearest;
     float nearestDistance = std::numeric_limits<float>::max();
     std::string lines;
-    // TODO(combat/space): ask the unit manager's shared query for the valid enemies, once it is built.
-    Core::DebugUtil::LogOnce(
-        "PlayerTargetingBehaviour.DodgeTarget() walks the unit list until the shared unit query is built");
-    for (const Ref<CombatUnit>& enemy : std::vector(manager->GetUnitList())) {
-        if (!enemy || enemy->GetTeam() == m_Unit->GetTeam() || !GameUtil::IsValidTarget(*enemy)) continue;
+    UnitQuery& query = manager->GetQuery();
+    query.SetEnemy(m_Unit->GetTeam());
+    query.ValidTarget();
+    for (const Ref<CombatUnit>& enemy : std::vector(query.Query(-1))) {
+        if (!enemy) continue;
         Vector3 offset = enemy->GetRootPosition() - hero;
         float distance = glm::length(offset);
         if (distance < 0.00001f) {

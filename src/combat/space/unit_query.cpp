@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "act/variables/act_var_behaviour.h"
 #include "combat/enemies/targeting_behaviour.h"
@@ -25,6 +26,9 @@ constexpr float EPSILON = 1e-5f;
 // Range bounds are widened by this much, so that a unit touching the edge counts as inside.
 constexpr float RANGE_SLACK = 0.01f;
 constexpr float HALF_DEGREE_TO_RADIANS = 0.008726646f;
+// The area of sight blockers reaches this far past the range or box, for the units' bodies, and this high and low.
+constexpr float SIGHT_AREA_MARGIN = 2;
+constexpr float SIGHT_AREA_HEIGHT = 100;
 
 float Radius(const CombatUnit& unit) {
     return unit.GetExtents().x;
@@ -35,6 +39,7 @@ float Radius(const CombatUnit& unit) {
 UnitQuery::UnitQuery(const UnitList& units) : m_Units(units) {
     m_Result.reserve(100);
     m_SortedResult.reserve(100);
+    m_SightBlockers.reserve(16);
 }
 
 void UnitQuery::Clear() {
@@ -168,11 +173,12 @@ void UnitQuery::CanHeal() {
 }
 
 void UnitQuery::Query(UnitList& result, int max) {
+    BeginQuery();
     // The list must not change during a query; its length is taken once.
     const size_t count = m_Units.size();
     for (size_t i = 0; i < count; ++i) {
         const Ref<CombatUnit>& unit = m_Units[i];
-        if (!Filter(unit)) continue;
+        if (!Passes(unit)) continue;
         result.push_back(unit);
         if (max > 0 && static_cast<int>(result.size()) >= max) return;
     }
@@ -189,10 +195,11 @@ const UnitQuery::UnitList& UnitQuery::QuerySingle() {
 }
 
 const UnitQuery::UnitList& UnitQuery::SortedQuery(Vector3 position, int max) {
+    BeginQuery();
     const size_t count = m_Units.size();
     for (size_t i = 0; i < count; ++i) {
         const Ref<CombatUnit>& unit = m_Units[i];
-        if (Filter(unit)) m_SortedResult.emplace_back(SqrDistanceXZ(position, unit->GetPosition()), unit);
+        if (Passes(unit)) m_SortedResult.emplace_back(SqrDistanceXZ(position, unit->GetPosition()), unit);
     }
     std::sort(m_SortedResult.begin(), m_SortedResult.end(),
               [](const auto& a, const auto& b) { return a.first < b.first; });
@@ -204,10 +211,11 @@ const UnitQuery::UnitList& UnitQuery::SortedQuery(Vector3 position, int max) {
 
 const UnitQuery::UnitList& UnitQuery::SortByAngle(Vector3 position, Vector3 direction) {
     NormalizeXZ(direction);
+    BeginQuery();
     const size_t count = m_Units.size();
     for (size_t i = 0; i < count; ++i) {
         const Ref<CombatUnit>& unit = m_Units[i];
-        if (!Filter(unit)) continue;
+        if (!Passes(unit)) continue;
         Vector3 toUnit = unit->GetRootPosition() - position;
         NormalizeXZ(toUnit);
         m_SortedResult.emplace_back(engine::Dot(toUnit, direction), unit);
@@ -219,9 +227,10 @@ const UnitQuery::UnitList& UnitQuery::SortByAngle(Vector3 position, Vector3 dire
 }
 
 Ref<CombatUnit> UnitQuery::Exists() {
+    BeginQuery();
     const size_t count = m_Units.size();
     for (size_t i = 0; i < count; ++i) {
-        if (Filter(m_Units[i])) return m_Units[i];
+        if (Passes(m_Units[i])) return m_Units[i];
     }
     return nullptr;
 }
@@ -243,7 +252,42 @@ bool UnitQuery::IsAlive(CombatUnit& unit) const {
     return std::lround(vars->GetVarFloat(SOActVar::DEATH_INTO)) != 0;
 }
 
-bool UnitQuery::InSight(const CombatUnit& unit, float radius) const {
+bool UnitQuery::FindSightArea(engine::Bounds& area) const {
+    if (m_Mask & RANGE) {
+        const float outer = m_OuterRadius + RANGE_SLACK + SIGHT_AREA_MARGIN;
+        area = engine::Bounds(m_RangePosition, Vector3{outer, SIGHT_AREA_HEIGHT, outer} * 2.0f);
+    } else if (m_Mask & AABB) {
+        const Vector3 extents = m_AABBExtents + Vector3{SIGHT_AREA_MARGIN, SIGHT_AREA_HEIGHT, SIGHT_AREA_MARGIN};
+        area = engine::Bounds(m_AABBCenter, extents * 2.0f);
+    } else {
+        return false;
+    }
+    area.Encapsulate(m_LOSViewerPos);
+    return true;
+}
+
+bool UnitQuery::IsClear(Vector3 target, Vector3 direction, float length) const {
+    const float reach = length - EPSILON;
+    if (!m_HasSightArea || !m_SightArea.Contains(target))
+        return !engine::Physics::Raycast(m_LOSViewerPos, direction, reach, m_LOSMask);
+    // The whole ray lies in the area, so only the gathered colliders can stop it.
+    const engine::Ray ray(m_LOSViewerPos, direction);
+    engine::RaycastHit hit;
+    float distance = 0;
+    for (const engine::ColliderBounds& blocker : m_SightBlockers) {
+        if (!blocker.Box.IntersectRay(ray, distance) || distance > length) continue;
+        if (engine::Physics::RaycastCollider(*blocker.Collider, m_LOSViewerPos, direction, reach, hit)) return false;
+    }
+    return true;
+}
+
+bool UnitQuery::InSight(const CombatUnit& unit, float radius) {
+    if (!std::exchange(m_SightBlockersKnown, true)) {
+        m_HasSightArea = FindSightArea(m_SightArea);
+        m_SightBlockers.clear();
+        if (m_HasSightArea)
+            engine::Physics::OverlapBounds(m_SightArea, engine::QueryFilter{.LayerMask = m_LOSMask}, m_SightBlockers);
+    }
     const Vector3 center = unit.GetCenter();
     Vector3 side = engine::Cross(engine::Axis::Up, NormalizedCopy(center - m_LOSViewerPos));
     side = NormalizedCopy(side);
@@ -251,12 +295,17 @@ bool UnitQuery::InSight(const CombatUnit& unit, float radius) const {
     for (const Vector3& target : targets) {
         const Vector3 ray = target - m_LOSViewerPos;
         const float length = engine::Magnitude(ray);
-        if (!engine::Physics::Raycast(m_LOSViewerPos, NormalizedCopy(ray), length - EPSILON, m_LOSMask)) return true;
+        if (IsClear(target, NormalizedCopy(ray), length)) return true;
     }
     return false;
 }
 
-bool UnitQuery::Filter(const Ref<CombatUnit>& unitRef) {
+bool UnitQuery::Filter(const Ref<CombatUnit>& unit) {
+    BeginQuery();
+    return Passes(unit);
+}
+
+bool UnitQuery::Passes(const Ref<CombatUnit>& unitRef) {
     if (!unitRef) return false;
     CombatUnit& unit = *unitRef;
     const int id = unit.GetID();
@@ -284,8 +333,9 @@ bool UnitQuery::Filter(const Ref<CombatUnit>& unitRef) {
     if ((m_Mask & MOVING) && unit.IsMoving() != m_Moving) return false;
 
     const float radius = Radius(unit);
+    const Vector3 position = GetCollisionTestPos(unit);
     if (m_Mask & RANGE) {
-        const float sqrDistance = SqrDistanceXZ(m_RangePosition, GetCollisionTestPos(unit));
+        const float sqrDistance = SqrDistanceXZ(m_RangePosition, position);
         const float outer = m_OuterRadius + radius + RANGE_SLACK;
         if (sqrDistance > outer * outer) return false;
         if (m_InnerRadius > EPSILON) {
@@ -294,7 +344,6 @@ bool UnitQuery::Filter(const Ref<CombatUnit>& unitRef) {
         }
     }
 
-    const Vector3 position = GetCollisionTestPos(unit);
     if (m_Mask & AABB) {
         if (std::abs(position.z - m_AABBCenter.z) > m_AABBExtents.z + radius) return false;
         if (std::abs(position.x - m_AABBCenter.x) > m_AABBExtents.x + radius) return false;

@@ -12,6 +12,7 @@
 #include "combat/units/unit_property.h"
 #include "engine/base/math.h"
 #include "engine/base/ref.h"
+#include "engine/physics/physics.h"
 
 class CombatUnit;
 
@@ -114,7 +115,15 @@ public:
 private:
     bool IsAlive(CombatUnit& unit) const;
     bool IsIgnored(int unitID) const { return std::ranges::find(m_IgnoreIDs, unitID) != m_IgnoreIDs.end(); }
-    bool InSight(const CombatUnit& unit, float radius) const;
+    /// The filters over one unit; the public `Filter` is this as a query of its own.
+    bool Passes(const Ref<CombatUnit>& unit);
+    /// Each run over the list gathers afresh what may block sight.
+    void BeginQuery() { m_SightBlockersKnown = false; }
+    bool InSight(const CombatUnit& unit, float radius);
+    /// Where the sight rays of this query can end, when the range or box filter bounds them.
+    bool FindSightArea(engine::Bounds& area) const;
+    /// Whether a sight ray of that length reaches `target`.
+    bool IsClear(Vector3 target, Vector3 direction, float length) const;
 
     int32_t m_Mask = 0;
     CollisionType m_CollisionType = CollisionType::Unit;
@@ -150,4 +159,10 @@ private:
     PropertyLogic m_PropertyLogic = PropertyLogic::Any;
     Vector3 m_LOSViewerPos{};
     int32_t m_LOSMask = 0;
+    /// The colliders that may block sight within `m_SightArea`, gathered at a query's first sight test: most rays miss
+    /// all their bounds, and the rest are tried against the few they meet rather than the whole collision world.
+    std::vector<engine::ColliderBounds> m_SightBlockers;
+    engine::Bounds m_SightArea;
+    bool m_SightBlockersKnown = false;
+    bool m_HasSightArea = false;
 };

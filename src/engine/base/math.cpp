@@ -2,6 +2,10 @@
 
 #include <glm/gtc/noise.hpp>
 
+#include <algorithm>
+#include <cmath>
+#include <utility>
+
 namespace engine {
 namespace {
 
@@ -310,6 +314,29 @@ bool Bounds::Contains(Vector3 point) const {
 
 bool Bounds::Intersects(const Bounds& other) const {
     return glm::all(glm::lessThanEqual(Min(), other.Max())) && glm::all(glm::lessThanEqual(other.Min(), Max()));
+}
+
+bool Bounds::IntersectRay(const Ray& ray, float& distance) const {
+    float enter = 0;
+    float leave = Infinity;
+    const Vector3 min = Min();
+    const Vector3 max = Max();
+    for (int axis = 0; axis < 3; ++axis) {
+        const float origin = ray.Origin[axis];
+        const float direction = ray.Direction[axis];
+        if (std::abs(direction) < 1e-8f) {
+            if (origin < min[axis] || origin > max[axis]) return false;
+            continue;
+        }
+        float near = (min[axis] - origin) / direction;
+        float far = (max[axis] - origin) / direction;
+        if (near > far) std::swap(near, far);
+        enter = std::max(enter, near);
+        leave = std::min(leave, far);
+        if (enter > leave) return false;
+    }
+    distance = enter;
+    return true;
 }
 
 Vector3 Bounds::ClosestPoint(Vector3 point) const {

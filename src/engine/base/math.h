@@ -203,6 +203,8 @@ struct Bounds {
     Vector3 Size() const { return Extents * 2.0f; }
     bool Contains(Vector3 point) const;
     bool Intersects(const Bounds& other) const;
+    /// Whether the ray meets the box, with the distance to where it enters; 0 for a ray that starts inside.
+    bool IntersectRay(const Ray& ray, float& distance) const;
     Vector3 ClosestPoint(Vector3 point) const;
     void Encapsulate(Vector3 point);
     void Encapsulate(const Bounds& other);

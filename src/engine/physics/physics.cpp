@@ -44,7 +44,8 @@ struct Admission {
     bool Admits(const btCollisionObject* object) const {
         const Collider* collider = PhysicsWorld::ColliderOf(object);
         if (!collider) return false;
-        if ((static_cast<uint32_t>(Filter.LayerMask) >> (collider->Layer() & 31) & 1u) == 0) return false;
+        const int layer = PhysicsWorld::LayerOf(*object);
+        if ((static_cast<uint32_t>(Filter.LayerMask) >> (layer & 31) & 1u) == 0) return false;
         if (collider->IsTrigger() && !Triggers) return false;
         return !Filter.Ignore || !IsWithin(*collider->GetSceneObject(), *Filter.Ignore);
     }
@@ -248,6 +249,16 @@ struct Contacts : btCollisionWorld::ContactResultCallback {
     std::vector<ColliderContact>& Found;
 };
 
+/// The nearest hit of a ray from `origin` along `unit`, if it met anything.
+bool TakeNearest(const NearestRayHit& result, Vector3 origin, Vector3 unit, float reach, RaycastHit& hit) {
+    if (!result.m_collisionObject) return false;
+    hit.Collider = PhysicsWorld::ColliderOf(result.m_collisionObject);
+    hit.Distance = result.Fraction * reach;
+    hit.Point = origin + unit * hit.Distance;
+    hit.Normal = result.Normal;
+    return true;
+}
+
 bool IsUsable(Vector3 origin, Vector3 direction, float maxDistance) {
     return IsFinite(origin) && IsFinite(direction) && SqrMagnitude(direction) > 0 && !(maxDistance < 0) &&
            !std::isnan(maxDistance);
@@ -326,12 +337,7 @@ bool Raycast(Vector3 origin, Vector3 direction, float maxDistance, const QueryFi
     const float reach = Reach(maxDistance);
     NearestRayHit result(filter, origin, unit, reach);
     world.World().rayTest(ToBullet(origin), ToBullet(origin + unit * reach), result);
-    if (!result.m_collisionObject) return false;
-    hit.Collider = PhysicsWorld::ColliderOf(result.m_collisionObject);
-    hit.Distance = result.Fraction * reach;
-    hit.Point = origin + unit * hit.Distance;
-    hit.Normal = result.Normal;
-    return true;
+    return TakeNearest(result, origin, unit, reach, hit);
 }
 
 bool Raycast(Vector3 origin, Vector3 direction, float maxDistance, int32_t layerMask) {
@@ -406,6 +412,56 @@ int OverlapCapsule(Vector3 point1, Vector3 point2, float radius, const QueryFilt
 bool CheckSphere(Vector3 center, float radius, const QueryFilter& filter) {
     std::vector<Ref<Collider>> found;
     return OverlapSphere(center, radius, filter, found) > 0;
+}
+
+int OverlapBounds(const Bounds& area, const QueryFilter& filter, std::vector<ColliderBounds>& found) {
+    struct Collect : btBroadphaseAabbCallback {
+        Collect(const QueryFilter& filter, std::vector<ColliderBounds>& found) : Filter(filter), Found(found) {}
+        bool process(const btBroadphaseProxy* proxy) override {
+            if (!Filter.Admits(proxy)) return true;
+            const auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+            Found.push_back({PhysicsWorld::ColliderOf(object),
+                             Bounds::FromMinMax(FromBullet(proxy->m_aabbMin), FromBullet(proxy->m_aabbMax))});
+            return true;
+        }
+        Admission Filter;
+        std::vector<ColliderBounds>& Found;
+    };
+    found.clear();
+    if (!IsFinite(area.Center) || !IsFinite(area.Extents)) return 0;
+    auto& world = PhysicsWorld::Get();
+    world.Sync();
+    Collect collect(filter, found);
+    world.World().getBroadphase()->aabbTest(ToBullet(area.Min()), ToBullet(area.Max()), collect);
+    // The broadphase's order is not the order the colliders were made in; runs must repeat.
+    std::sort(found.begin(), found.end(), [](const ColliderBounds& a, const ColliderBounds& b) {
+        return a.Collider.InstanceId() < b.Collider.InstanceId();
+    });
+    return CountOf(found);
+}
+
+bool RaycastCollider(const Collider& collider, Vector3 origin, Vector3 direction, float maxDistance, RaycastHit& hit) {
+    if (!IsUsable(origin, direction, maxDistance)) return false;
+    auto& world = PhysicsWorld::Get();
+    world.Sync();
+    btCollisionObject* object = world.ObjectOf(collider);
+    if (!object) return false;
+    const Vector3 unit = Normalized(direction);
+    const float reach = Reach(maxDistance);
+    const QueryFilter any{.LayerMask = ~0, .Triggers = QueryTriggers::Collide};
+    NearestRayHit result(any, origin, unit, reach);
+    bool met = false;
+    float distance = 0;
+    Vector3 normal;
+    if (result.MeetPrimitive(*object, met, distance, normal)) {
+        if (met) result.Take(object, distance / reach, normal);
+    } else {
+        const btTransform from(btQuaternion::getIdentity(), ToBullet(origin));
+        const btTransform to(btQuaternion::getIdentity(), ToBullet(origin + unit * reach));
+        btCollisionWorld::rayTestSingle(from, to, object, object->getCollisionShape(), object->getWorldTransform(),
+                                        result);
+    }
+    return TakeNearest(result, origin, unit, reach, hit);
 }
 
 } // namespace Physics

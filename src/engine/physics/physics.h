@@ -34,6 +34,12 @@ struct ColliderContact {
     float Depth = 0;
 };
 
+/// A collider and the box around it that the world keeps for it.
+struct ColliderBounds {
+    Ref<Collider> Collider;
+    Bounds Box;
+};
+
 /// What a query looks at besides its shape: the layers of its mask, triggers as `Triggers` says, and never the
 /// colliders of `Ignore`'s scene object or its descendants.
 struct QueryFilter {
@@ -70,6 +76,14 @@ int OverlapBox(Vector3 center, Vector3 halfExtents, Quaternion orientation, cons
 int OverlapCapsule(Vector3 point1, Vector3 point2, float radius, const QueryFilter& filter,
                    std::vector<Ref<Collider>>& results);
 bool CheckSphere(Vector3 center, float radius, const QueryFilter& filter = {});
+
+/// Each collider that the filter admits whose bounds, as the world keeps them, meet `area`, with those bounds (a
+/// little wider than the collider); `found` is cleared first. A ray that meets none of these bounds hits none of
+/// those colliders, so many rays through one place can be tried against them, and then against the one collider
+/// whose bounds they meet, before the whole world. Gives the count.
+int OverlapBounds(const Bounds& area, const QueryFilter& filter, std::vector<ColliderBounds>& found);
+/// A ray against that collider alone, whatever its layer; false when it is not in the world.
+bool RaycastCollider(const Collider& collider, Vector3 origin, Vector3 direction, float maxDistance, RaycastHit& hit);
 
 } // namespace Physics
 } // namespace engine

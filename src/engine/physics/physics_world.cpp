@@ -11,6 +11,7 @@
 #include "engine/gfx/mesh.h"
 #include "engine/physics/character_controller.h"
 #include "engine/physics/collider.h"
+#include "engine/scene/scene_object.h"
 #include "engine/scene/transform.h"
 
 namespace engine {
@@ -35,6 +36,7 @@ struct PhysicsWorld::State {
     std::vector<std::unique_ptr<Body>> Bodies;
     std::vector<int32_t> FreeBodies;
     uint64_t SyncedStamp = ~uint64_t{0};
+    uint64_t LayerStamp = ~uint64_t{0};
     bool ShapesChanged = false;
 };
 
@@ -138,6 +140,11 @@ Collider* PhysicsWorld::ColliderOf(const btCollisionObject* object) {
     return object ? static_cast<Collider*>(object->getUserPointer()) : nullptr;
 }
 
+// The layer rides in the object's second user index.
+int PhysicsWorld::LayerOf(const btCollisionObject& object) {
+    return object.getUserIndex2();
+}
+
 btCollisionObject* PhysicsWorld::ObjectOf(const Collider& collider) {
     if (collider.m_Body < 0) return nullptr;
     Body& body = BodyOf(collider);
@@ -192,11 +199,16 @@ void PhysicsWorld::SyncOne(Collider& collider) {
 
 void PhysicsWorld::Sync() {
     const uint64_t latest = Transform::LatestPoseStamp();
-    if (latest == m_State.SyncedStamp && !m_State.ShapesChanged) return;
+    const uint64_t layers = SceneObject::LayerStamp();
+    if (latest == m_State.SyncedStamp && layers == m_State.LayerStamp && !m_State.ShapesChanged) return;
+    const bool relayer = layers != m_State.LayerStamp;
     for (const auto& body : m_State.Bodies) {
-        if (body->Owner) Update(*body);
+        if (!body->Owner) continue;
+        Update(*body);
+        if (relayer) body->Object.setUserIndex2(body->Owner->Layer());
     }
     m_State.SyncedStamp = latest;
+    m_State.LayerStamp = layers;
     m_State.ShapesChanged = false;
 }
 
@@ -236,6 +248,7 @@ void PhysicsWorld::Update(Body& body) {
     body.Reported = false;
     body.Object.setCollisionShape(body.Shape.get());
     body.Object.setWorldTransform(btTransform(ToBullet(Normalized(rotation)), ToBullet(center)));
+    body.Object.setUserIndex2(collider.Layer());
     if (!std::exchange(body.InWorld, true)) m_State.World.addCollisionObject(&body.Object);
     // Bullet widens a box by the contact threshold only here, and queries on the exact border of a shape need that.
     m_State.World.updateSingleAabb(&body.Object);

@@ -37,6 +37,8 @@ public:
     btCollisionWorld& World();
     /// Null for an object that is not a collider's (a query's own shape).
     static Collider* ColliderOf(const btCollisionObject* object);
+    /// The layer of a collider's object as of the last `Sync`, read without reaching the collider.
+    static int LayerOf(const btCollisionObject& object);
     /// Empty while it is not in the world.
     btCollisionObject* ObjectOf(const Collider& collider);
     /// The enabled colliders, in the order they were enabled; some may be out of the world for a bad shape.

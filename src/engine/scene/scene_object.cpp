@@ -1,5 +1,7 @@
 #include "engine/scene/scene_object.h"
 
+#include <utility>
+
 #include "engine/base/containers.h"
 #include "engine/base/exception.h"
 #include "engine/reflect/register.h"
@@ -9,6 +11,8 @@
 namespace engine {
 
 namespace {
+
+uint64_t s_LayerStamp = 0;
 
 constexpr std::array<std::string_view, 32> LayerNames = {"Default", "TransparentFX", "Ignore Raycast",
                                                          "",        "Water",         "UI"};
@@ -94,7 +98,11 @@ void SceneObject::SetActive(bool active) {
 void SceneObject::SetLayer(int layer) {
     if (layer < 0 || layer >= CountOf(LayerNames))
         throw OutOfRangeException(fmt::format("There is no layer {}", layer));
-    m_Layer = layer;
+    if (std::exchange(m_Layer, layer) != layer) ++s_LayerStamp;
+}
+
+uint64_t SceneObject::LayerStamp() {
+    return s_LayerStamp;
 }
 
 Ref<Component> SceneObject::AddComponent(const Type& type) {

@@ -44,6 +44,8 @@ public:
     int Layer() const { return m_Layer; }
     /// 0 to 31; anything else throws.
     void SetLayer(int layer);
+    /// Grows whenever an object's layer changes, so that what keeps layers elsewhere knows when to read them again.
+    static uint64_t LayerStamp();
 
     /// On an active object the component's `Awake` and `OnEnable` run before this returns.
     template <class T>

@@ -13,6 +13,7 @@
 #include "combat/units/combat_unit_manager.h"
 #include "combat/units/health/health_behaviour.h"
 #include "core/game_util.h"
+#include "engine/gfx/mesh.h"
 #include "engine/physics/collider.h"
 #include "engine/scene/scene_object.h"
 #include "support/combat_arena.h"
@@ -159,12 +160,18 @@ TEST_F(UnitQueryTest, SortedQueriesGoNearestFirstAndBestAlignedLast) {
 }
 
 TEST_F(UnitQueryTest, SightNeedsOneOfThreeClearRays) {
-    // A pillar 1 wide at z = 3 between the viewer at the origin and units at z = 6.
+    // A pillar 1 wide at z = 3 between the viewer at the origin and units at z = 6, and a mesh crate at x = -3 that
+    // hides a unit behind it.
     const Ref<engine::SceneObject> pillar = engine::SceneObject::Create("Pillar");
     pillar->AddComponent<engine::BoxCollider>();
     pillar->SetLayer(GameUtil::LAYER_INDEX_ROOMBOUNDS);
     pillar->GetTransform()->SetPosition({0, 0.5f, 3});
     pillar->GetTransform()->SetLocalScale({1, 3, 0.2f});
+    const Ref<engine::SceneObject> crate = engine::SceneObject::Create("Crate");
+    crate->AddComponent<engine::MeshCollider>()->SetMesh(engine::Mesh::Cube());
+    crate->SetLayer(GameUtil::LAYER_INDEX_ROOMBOUNDS);
+    crate->GetTransform()->SetPosition({-3, 0.5f, 3});
+    crate->GetTransform()->SetLocalScale({2, 3, 0.2f});
     Step();
     const int mask = 1 << GameUtil::LAYER_INDEX_ROOMBOUNDS;
     struct Case {
@@ -172,14 +179,30 @@ TEST_F(UnitQueryTest, SightNeedsOneOfThreeClearRays) {
         bool seen;
     };
     // Behind the middle: hidden. Half behind: one edge ray passes the pillar's side. Clear of it: seen.
-    const Case cases[] = {{{0, 0, 6}, false}, {{1.3f, 0, 6}, true}, {{3, 0, 6}, true}};
+    const Case cases[] = {{{0, 0, 6}, false}, {{1.3f, 0, 6}, true}, {{3, 0, 6}, true}, {{-6, 0, 6}, false}};
+    // The rays go to the collision world alone, or, when a range or a box bounds them, first to the blockers found
+    // there.
+    const std::function<void(UnitQuery&)> bounds[] = {
+        [](UnitQuery&) {},
+        [](UnitQuery& q) { q.SetRadius(20, {}); },
+        [](UnitQuery& q) { q.SetAABB({0, 0, 0}, {30, 2, 30}); },
+    };
     for (const Case& c : cases) {
         const Ref<CombatUnit> brute = Spawn("Brute", c.position);
-        EXPECT_EQ(Run([&](UnitQuery& q) { q.SetLOS({0, 0.7f, 0}, mask); }).size(), c.seen ? 1u : 0u) << c.position.x;
-        EXPECT_EQ(Run([&](UnitQuery& q) { q.SetLOS({0, 0.7f, 0}, 0); }).size(), 1u) << "no layer blocks";
+        for (const auto& bound : bounds) {
+            const auto sight = [&](int layers) {
+                return Run([&](UnitQuery& q) {
+                    bound(q);
+                    q.SetLOS({0, 0.7f, 0}, layers);
+                });
+            };
+            EXPECT_EQ(sight(mask).size(), c.seen ? 1u : 0u) << c.position.x;
+            EXPECT_EQ(sight(0).size(), 1u) << "no layer blocks";
+        }
         m_Arena.Manager()->Despawn(brute->GetID(), true);
     }
     engine::DestroyImmediate(pillar);
+    engine::DestroyImmediate(crate);
 }
 
 } // namespace

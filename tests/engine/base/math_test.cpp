@@ -42,6 +42,31 @@ TEST(Math, SmoothDampArrivesWithoutOvershooting) {
     EXPECT_NEAR(value, 1, 1e-4);
 }
 
+TEST(Math, RaysEnterBoundsAtTheirNearFace) {
+    const Bounds box({0, 0, 5}, {2, 2, 2});
+    struct Case {
+        Vector3 origin;
+        Vector3 direction;
+        bool meets;
+        float distance;
+    };
+    const Case cases[] = {
+        {{0, 0, 0}, Axis::Forward, true, 4},      // straight in
+        {{0, 0, 5}, Axis::Forward, true, 0},      // from inside
+        {{0, 0, 0}, Axis::Back, false, 0},        // away from it
+        {{1, 0, 0}, Axis::Forward, true, 4},      // along a face
+        {{1.01f, 0, 0}, Axis::Forward, false, 0}, // just beside it
+        {{-3, 0, 2}, {1, 0, 1}, true, 2.8284f},   // slanted onto a corner edge
+        {{0, 3, 5}, Axis::Down, true, 2},         // from above
+        {{0, 0, 10}, {0, 0.5f, -1}, false, 0},    // over it
+    };
+    for (const Case& c : cases) {
+        float distance = -1;
+        EXPECT_EQ(box.IntersectRay(Ray(c.origin, c.direction), distance), c.meets) << c.origin.x << " " << c.origin.z;
+        if (c.meets) EXPECT_NEAR(distance, c.distance, 1e-3f) << c.origin.x;
+    }
+}
+
 TEST(Numeric, IsDefinedAtTheLimits) {
     EXPECT_EQ(WrapAdd(INT32_MAX, 1), INT32_MIN);
     EXPECT_EQ(SaturatingAdd(INT32_MIN, -1), INT32_MIN);

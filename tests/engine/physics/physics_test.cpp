@@ -170,6 +170,38 @@ TEST_F(SweepAndOverlapTest, OverlapsListWhatTheyTouchInTheOrderItWasMade) {
     EXPECT_EQ(engine::Physics::OverlapSphere({0, 0, 0}, -1, {}, found), 0);
 }
 
+TEST_F(SweepAndOverlapTest, BoundsInAnAreaAndRaysAgainstOneCollider) {
+    const auto far = Box("Far", {0, 0, 20}, {1, 1, 1}, 8);
+    const auto wall = Box("Wall", {0, 0, 5}, {4, 2, 0.5f}, 8);
+    const auto post = Sphere("Post", {1, 0, 3}, 0.5f, 8);
+    Box("Other", {0, 0, 4}, {1, 1, 1}, 9);
+    const engine::Bounds area({0, 0, 4}, {10, 10, 10});
+    std::vector<engine::ColliderBounds> found;
+
+    // Only the layer asked for, and in the order the colliders were made; each box holds its collider.
+    ASSERT_EQ(engine::Physics::OverlapBounds(area, {.LayerMask = 1 << 8}, found), 2);
+    EXPECT_EQ(found[0].Collider, wall);
+    EXPECT_EQ(found[1].Collider, post);
+    EXPECT_TRUE(found[0].Box.Contains({1.9f, 0.9f, 5.2f}));
+    EXPECT_TRUE(found[1].Box.Contains({1.45f, 0, 3}));
+    EXPECT_EQ(engine::Physics::OverlapBounds(area, {.LayerMask = 1 << 10}, found), 0);
+
+    RaycastHit hit;
+    // One collider alone: the wall behind the post is still met, and a ray past the post misses it.
+    ASSERT_TRUE(engine::Physics::RaycastCollider(*wall, {1, 0, 0}, {0, 0, 1}, 100, hit));
+    EXPECT_THAT(hit.Distance, testing::FloatNear(4.75f, 1e-3f));
+    EXPECT_EQ(hit.Collider, wall);
+    EXPECT_FALSE(engine::Physics::RaycastCollider(*post, {-1, 0, 0}, {0, 0, 1}, 100, hit));
+    EXPECT_FALSE(engine::Physics::RaycastCollider(*wall, {0, 0, 0}, {0, 0, 1}, 4, hit)) << "short of it";
+    EXPECT_FALSE(engine::Physics::RaycastCollider(*far, {0, 0, 0}, {0, 0, 0}, 100, hit)) << "no direction";
+
+    // A layer changed after the collider joined the world counts at the next question.
+    post->GetSceneObject()->SetLayer(10);
+    EXPECT_EQ(engine::Physics::OverlapBounds(area, {.LayerMask = 1 << 10}, found), 1);
+    EXPECT_FALSE(Raycast({1, 0, 0}, {0, 0, 1}, 4, 1 << 8));
+    EXPECT_TRUE(Raycast({1, 0, 0}, {0, 0, 1}, 4, 1 << 10));
+}
+
 TEST_F(SweepAndOverlapTest, AMeshColliderIsSolidToRaysOnBothFacesAndScales) {
     const auto object = Place("Crate", {0, 0, 5});
     object->GetTransform()->SetLocalScale(Vector3(2));
