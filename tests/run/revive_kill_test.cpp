@@ -13,7 +13,9 @@
 #include "run/battle_result.h"
 #include "run/player_death_director.h"
 #include "run/ui/battle_complete_menu.h"
+#include "run/ui/revive_submenu.h"
 #include "support/account_test.h"
+#include "support/content.h"
 #include "support/engine_test.h"
 #include "support/forked_client.h"
 #include "support/kill_trial.h"
@@ -77,6 +79,7 @@ private:
         Await([] { return test::IsInState(GameState::Battle) && Director::Get<PlayerDeathDirector>(); });
         BattleMessage::Route(BattleMessage::Type::RoomEvent,
                              BattleMessage::RoomEventData{.Event = RoomEvent::PlayerDeath});
+        if (m_Trial.Kind.How == Payment::Ad) OfferTheVideo();
         constexpr std::array<const char*, 3> controls{"Free", "Gems", "Watch"};
         const char* control = controls.at(static_cast<size_t>(m_Trial.Kind.How));
         Ref<engine::SceneObject> button;
@@ -91,6 +94,15 @@ private:
         m_Trial.Paying = true;
         test::Tap(button);
         Await([] { return false; });
+    }
+
+    /// The starter offer names no key for the video, which ads need; the account holds this one.
+    void OfferTheVideo() {
+        Ref<BattleCompleteMenu> menu;
+        Await(
+            [&] { return MenuManager::Instance()->TryGetMenu(menu) && menu->CurrentSubMenu() == SubMenuType::Revive; });
+        test::SetField(*menu->Revive(), "m_UnlockTokenAdReviveButton", std::string("Key_ReviveUnlocked"));
+        menu->Revive()->OnSetup();
     }
 
     void Resume() {

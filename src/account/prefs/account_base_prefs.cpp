@@ -18,6 +18,16 @@ bool TryGet(const OrderedMap<std::string, T>& values, std::string_view key, T& v
     return found != nullptr;
 }
 
+/// A key that is there already is found by its view, so that a steady count makes no string.
+template <class V, class T>
+void Put(OrderedMap<std::string, V>& map, std::string_view key, T&& value) {
+    if (auto found = map.find(key); found != map.end()) {
+        found.value() = std::forward<T>(value);
+    } else {
+        map.emplace(std::string(key), std::forward<T>(value));
+    }
+}
+
 } // namespace
 
 bool BasePrefsState::TryGetString(std::string_view key, std::string& value) const {
@@ -37,17 +47,17 @@ bool BasePrefsState::TryGetBool(std::string_view key, bool& value) const {
 }
 
 void BasePrefsState::SetString(std::string_view key, std::string_view value) {
-    m_Strings[std::string(key)] = value;
+    Put(m_Strings, key, value);
 }
 
 void BasePrefsState::SetInt(std::string_view key, int value) {
-    m_Ints[std::string(key)] = value;
+    Put(m_Ints, key, value);
 }
 
 void BasePrefsState::SetFloat(std::string_view key, float value) {
-    m_Floats[std::string(key)] = value;
+    Put(m_Floats, key, value);
 }
 
 void BasePrefsState::SetBool(std::string_view key, bool value) {
-    m_Bools[std::string(key)] = value;
+    Put(m_Bools, key, value);
 }
