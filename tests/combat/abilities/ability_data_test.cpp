@@ -1,7 +1,9 @@
 #include <gmock/gmock.h>
 
 #include "combat/abilities/ability_data.h"
+#include "meta/gear/gear_data.h"
 #include "support/combat_arena.h"
+#include "support/tables.h"
 
 namespace {
 
@@ -44,6 +46,30 @@ TEST_F(AbilityDataTest, DescriptionValuesShowByTheirDisplayType) {
 TEST_F(AbilityDataTest, ADescriptionTakesTheKeyAndAtMostFiveValues) {
     EXPECT_EQ(BaseAbilityData::LocalizeDescriptionParameters({}), "");
     EXPECT_EQ(BaseAbilityData::LocalizeDescriptionParameters({"k", "1", "2", "3", "4", "5", "6"}), "");
+}
+
+TEST_F(AbilityDataTest, AnItemGrantsEachAbilityFromItsLevelOn) {
+    // A level cell resets the show flag, so each show cell follows its level cell; an ID that no table has stays a
+    // hole in the list.
+    test::LoadStarterTables(
+        {{"GearData",
+          "ID,GroupID,Slot,Rarity,AbilityID1,AbilityID2,AbilityLevel2,AbilityShow2,AbilityID3,AbilityLevel3\n"
+          "Wpn_Pistol_Default,Wpn_Pistol,Weapon,Common,DamageBoostMinor,Swiftness,3,T,Nowhere,5"}});
+    const Ref<GearData> pistol = GearDB::Get("Wpn_Pistol_Default");
+    const auto ids = [&](int level) {
+        std::vector<std::string> found;
+        for (const Ref<BaseAbilityData>& ability : pistol->GetAbilities(level))
+            found.push_back(ability ? ability->ID() : "none");
+        return found;
+    };
+    EXPECT_THAT(ids(1), ElementsAre("DamageBoostMinor"));
+    EXPECT_THAT(ids(4), ElementsAre("DamageBoostMinor", "Swiftness"));
+    EXPECT_THAT(ids(5), ElementsAre("DamageBoostMinor", "Swiftness", "none"));
+    const std::vector<ItemAbility> entries = pistol->GetItemAbilities(5);
+    ASSERT_EQ(entries.size(), 3u);
+    EXPECT_EQ(entries[0].Level(), 1) << "an ID alone is granted from level 1";
+    EXPECT_TRUE(entries[1].Show());
+    EXPECT_FALSE(entries[2].Show());
 }
 
 } // namespace
