@@ -49,6 +49,7 @@ void UnitQuery::Clear() {
     m_SortedResult.clear();
     m_IgnoreIDs.clear();
     m_AllowedIDs.clear();
+    m_SightBlockers.clear();
     SetAlive(true, false);
 }
 
