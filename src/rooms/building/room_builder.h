@@ -46,8 +46,6 @@ public:
     static constexpr int32_t PLAYER_SPAWNER_ID = -9999;
     /// Rooms are from 1 to this many units on a side; a layout outside is built at the nearest size.
     static constexpr float MAX_ROOM_SIZE = 100;
-    /// The one agent size the navigation mesh keeps clear of walls and blocks.
-    static constexpr float NAV_AGENT_RADIUS = 0.5f;
 
     RoomBuilder();
 
@@ -91,8 +89,6 @@ private:
     void PlacePlayerSpawner();
     void ConstructWalls();
     void ConstructExit();
-    /// The room's navigation mesh, made current; agents go straight when the floor leaves no room to walk.
-    void BuildNavMesh() const;
     void RemoveClutter();
 
     Ref<Rooms::RoomController> m_Controller;
