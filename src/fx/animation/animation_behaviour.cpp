@@ -141,12 +141,12 @@ void AnimationBehaviour::MeasureRootMotion(const Ref<AnimationClip>& clip, bool 
     const Vector3 travel =
         Inverse(m_DebtTransform->Rotation()) * (m_MotionRoot->Position() - m_DebtTransform->Position());
     if (SqrMagnitude(travel) > EPSILON * EPSILON) {
-        m_Measured.Distance = Magnitude(travel);
-        m_Measured.Direction = travel / m_Measured.Distance;
+        m_Measured.m_RootMotionDistance = Magnitude(travel);
+        m_Measured.m_RootMotionDirection = travel / m_Measured.m_RootMotionDistance;
     }
-    m_Measured.Angle = Angle(m_DebtTransform->Forward(), m_MotionRoot->Forward());
-    if (std::abs(m_Measured.Angle) >= EPSILON) {
-        m_Measured.Axis =
+    m_Measured.m_RootMotionAngle = Angle(m_DebtTransform->Forward(), m_MotionRoot->Forward());
+    if (std::abs(m_Measured.m_RootMotionAngle) >= EPSILON) {
+        m_Measured.m_RootMotionAxis =
             Inverse(m_DebtTransform->Rotation()) * Cross(m_DebtTransform->Forward(), m_MotionRoot->Forward());
     }
     m_Graph->SetSource(m_Mixer);
@@ -157,7 +157,7 @@ void AnimationBehaviour::SetRetargetOffset(float distance, float offsetRetargetD
                                            float offsetRetargetStartTime) {
     m_RetargetOffsetDuration = offsetRetargetDuration;
     m_RetargetOffsetStartTime = offsetRetargetStartTime;
-    m_RetargetOffset = m_Measured.Direction * (distance - m_Measured.Distance);
+    m_RetargetOffset = m_Measured.m_RootMotionDirection * (distance - m_Measured.m_RootMotionDistance);
 }
 
 void AnimationBehaviour::SetRetargetRotation(Vector3 targetFacing, float rotationRetargetDuration,
@@ -166,7 +166,7 @@ void AnimationBehaviour::SetRetargetRotation(Vector3 targetFacing, float rotatio
     targetFacing = Normalized(targetFacing);
     m_RetargetRotationDuration = rotationRetargetDuration;
     m_RetargetRotationStartTime = rotationRetargetStartTime;
-    const Vector3 travel = Core::Util::SafeLookRotation(m_Measured.Direction, Axis::Up) * Axis::Forward;
+    const Vector3 travel = Core::Util::SafeLookRotation(m_Measured.m_RootMotionDirection, Axis::Up) * Axis::Forward;
     const Vector3 target = Inverse(GetTransform()->Rotation()) * targetFacing;
     const Quaternion q = AngleAxisOrUp(travel, target);
     Vector3 euler = EulerAngles(q);
@@ -188,8 +188,8 @@ void AnimationBehaviour::Retarget(Vector3 direction, float, float offsetRetarget
     m_RetargetOffsetStartTime = offsetRetargetStartTime;
     m_RetargetRotationDuration = rotationRetargetDuration;
     m_RetargetRotationStartTime = rotationRetargetStartTime;
-    if (std::abs(m_Measured.Angle) < EPSILON && rotationRetargetDuration < EPSILON) return;
-    const Quaternion r = AngleAxis(m_Measured.Angle, m_Measured.Axis);
+    if (std::abs(m_Measured.m_RootMotionAngle) < EPSILON && rotationRetargetDuration < EPSILON) return;
+    const Quaternion r = AngleAxis(m_Measured.m_RootMotionAngle, m_Measured.m_RootMotionAxis);
     const Vector3 travel = r * GetTransform()->Forward();
     m_RetargetRotation = Inverse(r) * AngleAxisOrUp(travel, direction);
 }
@@ -253,9 +253,10 @@ void AnimationBehaviour::LateUpdate() {
         float p = 0;
         if (m_RetargetRotationDuration > 0) {
             p = Clamp01((CurrentTime() - m_RetargetRotationStartTime) / m_RetargetRotationDuration);
-        } else if (m_Measured.Angle > EPSILON && m_MotionRoot) {
+        } else if (m_Measured.m_RootMotionAngle > EPSILON && m_MotionRoot) {
             const Vector3 f = Inverse(m_RetargetingTransform->Rotation()) * m_MotionRoot->Forward();
-            p = Angle(Cross(m_Measured.Axis, Cross(f, m_Measured.Axis)), Axis::Forward) / m_Measured.Angle;
+            p = Angle(Cross(m_Measured.m_RootMotionAxis, Cross(f, m_Measured.m_RootMotionAxis)), Axis::Forward) /
+                m_Measured.m_RootMotionAngle;
         } else {
             Core::DebugUtil::Warning(Name(),
                                      " AnimationBehaviour.Update() Can't retarget animation with no root rotation");
@@ -267,9 +268,10 @@ void AnimationBehaviour::LateUpdate() {
         float p = 0;
         if (m_RetargetOffsetDuration > 0) {
             p = Clamp01((CurrentTime() - m_RetargetOffsetStartTime) / m_RetargetOffsetDuration);
-        } else if (m_Measured.Distance > EPSILON && m_MotionRoot) {
-            const Vector3 along = m_RetargetingTransform->Rotation() * m_Measured.Direction;
-            p = Dot(m_MotionRoot->Position() - m_RetargetingTransform->Position(), along) / m_Measured.Distance;
+        } else if (m_Measured.m_RootMotionDistance > EPSILON && m_MotionRoot) {
+            const Vector3 along = m_RetargetingTransform->Rotation() * m_Measured.m_RootMotionDirection;
+            p = Dot(m_MotionRoot->Position() - m_RetargetingTransform->Position(), along) /
+                m_Measured.m_RootMotionDistance;
         } else {
             Core::DebugUtil::Warning(Name(),
                                      " AnimationBehaviour.Update() Can't retarget animation with no root motion");

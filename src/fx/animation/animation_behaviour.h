@@ -39,10 +39,10 @@ public:
     void Retarget(Vector3 direction, float distance, float offsetRetargetDuration, float offsetRetargetStartTime,
                   float rotationRetargetDuration, float rotationRetargetStartTime);
     void AddTweak(const Ref<AnimationTweak>& tweak);
-    Vector3 GetRootMotionDirection() const { return m_Measured.Direction; }
-    float GetRootMotionDistance() const { return m_Measured.Distance; }
-    Vector3 GetRootMotionAxis() const { return m_Measured.Axis; }
-    float GetRootMotionAngle() const { return m_Measured.Angle; }
+    Vector3 GetRootMotionDirection() const { return m_Measured.m_RootMotionDirection; }
+    float GetRootMotionDistance() const { return m_Measured.m_RootMotionDistance; }
+    Vector3 GetRootMotionAxis() const { return m_Measured.m_RootMotionAxis; }
+    float GetRootMotionAngle() const { return m_Measured.m_RootMotionAngle; }
     const std::vector<Ref<Playable>>& Playables() const { return m_Playables; }
 
     void OnInitializeUnit(CombatUnit& unit) override;

@@ -178,19 +178,19 @@ void AnimationBehaviour2::MeasureRootMotion(const Ref<AnimationClip>& clip, bool
     const Vector3 travel = m_MotionRoot->Position() - m_DebtTransform->Position();
     if (!IsZero(travel)) {
         const Vector3 local = Inverse(m_DebtTransform->Rotation()) * travel;
-        m_Measured.Distance = Magnitude(local);
-        m_Measured.Direction = Normalized(local);
+        m_Measured.m_RootMotionDistance = Magnitude(local);
+        m_Measured.m_RootMotionDirection = Normalized(local);
     }
     const Vector3 modelForward = m_DebtTransform->Forward();
     const Vector3 rootForward = m_MotionRoot->Forward();
-    m_Measured.Angle = Angle(rootForward, modelForward);
-    if (m_Measured.Angle >= EPSILON && m_Measured.Angle <= 180 - EPSILON) {
+    m_Measured.m_RootMotionAngle = Angle(rootForward, modelForward);
+    if (m_Measured.m_RootMotionAngle >= EPSILON && m_Measured.m_RootMotionAngle <= 180 - EPSILON) {
         const Vector3 axis = Cross(modelForward, rootForward);
         if (Magnitude(axis) < EPSILON) {
-            Log::Warning(
-                Concat(Name(), " AnimationBehaviour2.PlayClip() Zero axis for root rotation ", m_Measured.Angle));
+            Log::Warning(Concat(Name(), " AnimationBehaviour2.PlayClip() Zero axis for root rotation ",
+                                m_Measured.m_RootMotionAngle));
         } else {
-            m_Measured.Axis = Normalized(axis);
+            m_Measured.m_RootMotionAxis = Normalized(axis);
         }
     }
     m_Graph->SetSource(m_Mixer);
@@ -243,7 +243,8 @@ void AnimationBehaviour2::SetRetargetPosition(Vector3 position, float duration, 
     m_RetargetPosition = position;
     m_RetargetingTranslation = true;
     if (!m_RetargetingRotation) {
-        m_RetargetRotation = m_Transform->Rotation() * AngleAxis(m_Measured.Angle, m_Measured.Axis);
+        m_RetargetRotation =
+            m_Transform->Rotation() * AngleAxis(m_Measured.m_RootMotionAngle, m_Measured.m_RootMotionAxis);
         m_RetargetingRotation = true;
     }
 }
@@ -338,10 +339,10 @@ void AnimationBehaviour2::Retarget() {
     const Quaternion frame = m_RetargetingTransform->Rotation();
     if (m_RetargetingTranslation) {
         float measured = -1;
-        if (m_Measured.Distance > EPSILON)
-            measured =
-                Dot(m_MotionRoot->Position() - m_RetargetingTransform->Position(), frame * m_Measured.Direction) /
-                m_Measured.Distance;
+        if (m_Measured.m_RootMotionDistance > EPSILON)
+            measured = Dot(m_MotionRoot->Position() - m_RetargetingTransform->Position(),
+                           frame * m_Measured.m_RootMotionDirection) /
+                       m_Measured.m_RootMotionDistance;
         const float last = m_LastTranslationProgress;
         const float p =
             Progress(m_RetargetOffsetStartTime, m_RetargetOffsetDuration, measured, last, " with no root motion");
@@ -350,9 +351,10 @@ void AnimationBehaviour2::Retarget() {
     }
     if (m_RetargetingRotation) {
         float measured = -1;
-        if (m_Measured.Angle > EPSILON) {
+        if (m_Measured.m_RootMotionAngle > EPSILON) {
             const Vector3 f = Inverse(frame) * m_MotionRoot->Forward();
-            measured = Angle(Cross(m_Measured.Axis, Cross(f, m_Measured.Axis)), Axis::Forward) / m_Measured.Angle;
+            measured = Angle(Cross(m_Measured.m_RootMotionAxis, Cross(f, m_Measured.m_RootMotionAxis)), Axis::Forward) /
+                       m_Measured.m_RootMotionAngle;
         }
         const float last = m_LastRotationProgress;
         const float p =

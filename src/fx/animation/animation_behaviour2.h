@@ -82,10 +82,10 @@ public:
     /// Seconds of the top clip; 0 before the first `Play`.
     float GetCurrentAnimationTime() const;
     void FlipDebtAxis() { m_FlipDebtAxis = true; }
-    Vector3 GetRootMotionDirection() const { return m_Measured.Direction; }
-    float GetRootMotionDistance() const { return m_Measured.Distance; }
-    Vector3 GetRootMotionAxis() const { return m_Measured.Axis; }
-    float GetRootMotionAngle() const { return m_Measured.Angle; }
+    Vector3 GetRootMotionDirection() const { return m_Measured.m_RootMotionDirection; }
+    float GetRootMotionDistance() const { return m_Measured.m_RootMotionDistance; }
+    Vector3 GetRootMotionAxis() const { return m_Measured.m_RootMotionAxis; }
+    float GetRootMotionAngle() const { return m_Measured.m_RootMotionAngle; }
     const Ref<AdditveAnimationMixer>& AdditiveMixer() const { return m_AdditiveMixer; }
     const std::vector<Ref<PlayClip>>& Stack() const { return m_Stack; }
 
