@@ -4,6 +4,7 @@
 #include "core/game_util.h"
 #include "core/options/quor_debug_options.h"
 #include "engine/base/object.h"
+#include "engine/nav/nav_mesh.h"
 #include "engine/nav/nav_mesh_obstacle.h"
 #include "engine/physics/collider.h"
 #include "engine/scene/frame_loop.h"
@@ -251,6 +252,26 @@ TEST_F(RoomBuilderTest, FiveRoomsLeaveOnlyWhatPersistsAndLeakNothing) {
     for (int room = 0; room < 4; ++room) m_Room.Play(layout);
     EXPECT_EQ(count(), afterFirst);
     for (const auto& root : engine::Scene::Active()->Roots()) EXPECT_EQ(root->Tag(), "Persist") << root->Name();
+}
+
+TEST_F(RoomBuilderTest, ARoomIsWalkedAroundWhatCarvesItsFloorUntilItIsTornDown) {
+    // A block across most of the room's width, standing before the room is built, as the layout's blocks do.
+    const auto block = engine::SceneObject::Create("Block");
+    block->GetTransform()->SetPosition({-1.5f, 0, 0});
+    const auto obstacle = block->AddComponent<engine::NavMeshObstacle>();
+    obstacle->Size = {8, 2, 1};
+    obstacle->Carve = true;
+    ASSERT_TRUE(m_Room.Build(TestRoom::Layout("RoomLayout_11x21")));
+    const Ref<engine::NavMesh>& mesh = engine::NavMesh::Current();
+    ASSERT_TRUE(mesh);
+    engine::NavMeshPath path;
+    ASSERT_TRUE(mesh->CalculatePath({-3, 0, -8}, {-3, 0, 8}, engine::NavMesh::AllAreas, path));
+    EXPECT_EQ(path.Status, engine::NavMeshPathStatus::PathComplete);
+    // Round the block's open end rather than through it.
+    EXPECT_GT(path.Corners.size(), 2u);
+    EXPECT_GT(path.Length(), 16.5f);
+    m_Room.Teardown();
+    EXPECT_FALSE(engine::NavMesh::Current());
 }
 
 } // namespace

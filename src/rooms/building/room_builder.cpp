@@ -12,6 +12,7 @@
 #include "engine/fx/particle_system.h"
 #include "engine/gfx/light.h"
 #include "engine/gfx/reflection_probe.h"
+#include "engine/nav/nav_mesh.h"
 #include "engine/physics/collider.h"
 #include "engine/reflect/register.h"
 #include "engine/scene/scene.h"
@@ -97,6 +98,7 @@ bool RoomBuilder::BuildRoom(const Ref<RoomLayoutData>& layout, const Ref<SORoomI
     ConstructRoomItems();
     ConstructWalls();
     ConstructExit();
+    BuildNavMesh();
     Core::DebugUtil::Log(Format("[RoomBuilder] Built room in {0}s", engine::Time::MeasuringSeconds() - start));
     if (skinChanged) RenderProbes();
     return true;
@@ -278,6 +280,15 @@ void RoomBuilder::ConstructExit() {
     exit->SetTag(std::string(PERSIST_TAG));
 }
 
+void RoomBuilder::BuildNavMesh() const {
+    // Mobs walk the room's floor around whatever stands on it and carves (walls, blocks, pillars), as placed now.
+    const Vector2 size{static_cast<float>(m_Bounds->Width()), static_cast<float>(m_Bounds->Length())};
+    // A room too narrow for the agent has nowhere to walk: its units go straight.
+    if (std::min(size.x, size.y) <= 2 * NAV_AGENT_RADIUS) return engine::NavMesh::SetCurrent(nullptr);
+    const engine::NavMeshFloor floor{{0, 0, 0}, size};
+    engine::NavMesh::BuildCurrent({.AgentRadius = NAV_AGENT_RADIUS}, std::span(&floor, 1));
+}
+
 void RoomBuilder::RenderProbes() {
     const double start = engine::Time::MeasuringSeconds();
     for (const auto& probe : std::vector(engine::ReflectionProbe::All())) probe->Render();
@@ -293,6 +304,7 @@ void RoomBuilder::DeconstructRoom() {
         if (*item) DestroyImmediate((*item)->GetSceneObject());
     }
     m_RoomItems.clear();
+    engine::NavMesh::SetCurrent(nullptr);
     m_EntranceEndcap = m_ExitEndcap;
     m_EntranceVariant = ExitVariant();
     if (m_Exit) DestroyImmediate(m_Exit);

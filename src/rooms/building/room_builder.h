@@ -46,6 +46,9 @@ public:
     static constexpr int32_t PLAYER_SPAWNER_ID = -9999;
     /// Rooms are from 1 to this many units on a side; a layout outside is built at the nearest size.
     static constexpr float MAX_ROOM_SIZE = 100;
+    /// How far the navigation mesh keeps clear of walls and blocks: no more than the slightest unit's radius, since the
+    /// move search keeps each unit its own radius from the walls and every spot it offers must lie on the mesh.
+    static constexpr float NAV_AGENT_RADIUS = 0.3f;
 
     RoomBuilder();
 
@@ -89,6 +92,8 @@ private:
     void PlacePlayerSpawner();
     void ConstructWalls();
     void ConstructExit();
+    /// The room's navigation mesh, made current; agents go straight when the floor leaves no room to walk.
+    void BuildNavMesh() const;
     void RemoveClutter();
 
     Ref<Rooms::RoomController> m_Controller;
