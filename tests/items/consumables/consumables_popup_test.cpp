@@ -232,9 +232,10 @@ TEST_F(ConsumablesPopupTest, AFailedSwitchLeavesThePopupOpenWithItsChoice) {
     Answer(R"({"error":"no","error_code":7})");
     TapPlay(*popup);
     RpcTest::Settle();
+    // The transport tells of the failure over the popup, which stays open under it; the notice may come a few frames
+    // after the reply.
+    EXPECT_TRUE(StepUntil([&] { return popup->MenuState() == GameMenu::State::Defocused; }));
     TakeErrors();
-    // The transport tells of the failure over the popup, which stays open under it.
-    EXPECT_EQ(popup->MenuState(), GameMenu::State::Defocused);
     EXPECT_TRUE(m_Caller->Plays.empty());
     EXPECT_TRUE(Row(*popup, "Cons_Tonic")->IsSelected());
 }
