@@ -41,7 +41,7 @@ struct Owner : IChallengeProgressOwner {
         }
         return nullptr;
     }
-    void SendChallengeUpdate(const ChallengeDeltas&, int32_t) override {}
+    void SendChallengeUpdate(const ChallengeDeltas&, const std::string&) override {}
     void RouteProgressChanged(const ChallengeDeltas&) override {}
 
     struct Entry {

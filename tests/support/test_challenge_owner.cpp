@@ -42,11 +42,11 @@ void TestChallengeOwner::OnPropertyUpdated(const Ref<AccountMessage::PropertyUpd
     }
 }
 
-void TestChallengeOwner::SendChallengeUpdate(const ChallengeDeltas& deltas, int32_t batch) {
+void TestChallengeOwner::SendChallengeUpdate(const ChallengeDeltas& deltas, const std::string& batch) {
     using namespace QuorRPC::Command;
     const auto failed = Bind(this, [this, batch](RPC::ErrorType, int) { m_Progress->OnUpdateFailed(batch); });
     if (m_Kind == Kind::Task) {
-        New<TaskChallengeUpdateRequest>("Task1", deltas)
+        New<TaskChallengeUpdateRequest>("Task1", deltas, batch)
             ->RequestResponse<TaskChallengesServerState>(
                 Bind(this,
                      [this, batch](const Ref<TaskChallengesServerState>& state) {
@@ -55,7 +55,7 @@ void TestChallengeOwner::SendChallengeUpdate(const ChallengeDeltas& deltas, int3
                      }),
                 failed);
     } else {
-        New<AchievementChallengeUpdateRequest>(deltas)->RequestResponse<AchievementStateServer>(
+        New<AchievementChallengeUpdateRequest>(deltas, batch)->RequestResponse<AchievementStateServer>(
             Bind(this,
                  [this, batch](const Ref<AchievementStateServer>& state) {
                      ApplyProgress(state->current_progress, batch);
@@ -65,7 +65,7 @@ void TestChallengeOwner::SendChallengeUpdate(const ChallengeDeltas& deltas, int3
     }
 }
 
-void TestChallengeOwner::ApplyProgress(const ChallengeDeltas& progress, int32_t batch) {
+void TestChallengeOwner::ApplyProgress(const ChallengeDeltas& progress, const std::string& batch) {
     for (const auto& [key, value] : progress) {
         if (Entry* entry = FindValue(m_Challenges, key)) entry->Record->ProgressValue = value;
     }

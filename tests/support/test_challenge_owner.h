@@ -40,7 +40,7 @@ public:
     const Ref<TestChallenge>& Challenge(std::string_view key) const;
 
     Ref<IChallengeInfo> FindChallengeInfo(std::string_view key) const override;
-    void SendChallengeUpdate(const ChallengeDeltas& deltas, int32_t batch) override;
+    void SendChallengeUpdate(const ChallengeDeltas& deltas, const std::string& batch) override;
     void RouteProgressChanged(const ChallengeDeltas& deltas) override { ++ProgressChangedRoutes; }
 
     int ProgressChangedRoutes = 0;
@@ -53,7 +53,7 @@ private:
     };
 
     void OnPropertyUpdated(const Ref<AccountMessage::PropertyUpdate>& update);
-    void ApplyProgress(const ChallengeDeltas& progress, int32_t batch);
+    void ApplyProgress(const ChallengeDeltas& progress, const std::string& batch);
 
     Kind m_Kind;
     OrderedMap<std::string, Entry> m_Challenges;

@@ -3,8 +3,14 @@
 #include "app/states/game_state_manager.h"
 #include "core/logging/debug_util.h"
 #include "core/time/chrono.h"
+#include "engine/base/guid.h"
+#include "engine/reflect/register.h"
 #include "engine/scene/time.h"
 #include "liveops/challenges/challenge_info.h"
+
+QUOR_REGISTER(ChallengeProgressRecord) {
+    QUOR_FIELDS(pending, unconfirmed);
+}
 
 void ChallengeProgress::Enable() {
     if (m_Enabled) return;
@@ -46,10 +52,19 @@ int32_t& ChallengeProgress::Entry(ChallengeKey& key) {
 
 bool ChallengeProgress::Count(int32_t& entry, int32_t delta) {
     entry = engine::Saturate<int32_t>(int64_t{entry} + delta);
-    if (GameStateManager::IsGameState(GameState::Battle)) {
-        if (const Ref<IChallengeProgressOwner> owner = m_Owner.Lock()) owner->RouteProgressChanged(m_Deltas);
-    }
+    const Ref<IChallengeProgressOwner> owner = m_Owner.Lock();
+    if (!owner) return true;
+    if (GameStateManager::IsGameState(GameState::Battle)) owner->RouteProgressChanged(m_Deltas);
+    owner->OnProgressRecordChanged();
     return true;
+}
+
+void ChallengeProgress::NotifyRecordChanged() const {
+    if (const Ref<IChallengeProgressOwner> owner = m_Owner.Lock()) owner->OnProgressRecordChanged();
+}
+
+bool ChallengeProgress::IsWaiting() const {
+    return std::ranges::any_of(m_Sent, [](const auto& entry) { return entry.second.Waiting; });
 }
 
 bool ChallengeProgress::TryModifyChallengeProgress(const std::string& key, int32_t delta) {
@@ -103,14 +118,28 @@ bool ChallengeProgress::ProgressOnStart(ChallengeKey& key, const Ref<IChallengeI
 void ChallengeProgress::ReplaceDeltas(ChallengeDeltas deltas) {
     m_Deltas = std::move(deltas);
     Relayout();
+    NotifyRecordChanged();
     if (m_Deltas.empty()) return;
     if (const Ref<IChallengeProgressOwner> owner = m_Owner.Lock()) owner->WriteProgressLog("OnBattleResume()");
 }
 
+ChallengeProgressRecord ChallengeProgress::Save() const {
+    ChallengeProgressRecord record{.pending = m_Deltas};
+    for (const auto& [batch, sent] : m_Sent) record.unconfirmed.emplace(batch, sent.Deltas);
+    return record;
+}
+
+void ChallengeProgress::Restore(const ChallengeProgressRecord& record) {
+    m_Deltas = record.pending;
+    Relayout();
+    m_Sent.clear();
+    for (const auto& [batch, deltas] : record.unconfirmed) m_Sent.emplace(batch, SentBatch{.Deltas = deltas});
+}
+
 ChallengeDeltas ChallengeProgress::Unsent() const {
     ChallengeDeltas unsent = m_Deltas;
-    for (const auto& [batch, sent] : m_InFlight) {
-        for (const auto& [key, delta] : sent) {
+    for (const auto& [batch, sent] : m_Sent) {
+        for (const auto& [key, delta] : sent.Deltas) {
             const auto entry = unsent.find(key);
             if (entry == unsent.end()) continue;
             if (const int32_t left = engine::Saturate<int32_t>(int64_t{entry->second} - delta); left != 0) {
@@ -124,19 +153,34 @@ ChallengeDeltas ChallengeProgress::Unsent() const {
 }
 
 void ChallengeProgress::ChallengeProgressUpdateRequest() {
-    const Ref<IChallengeProgressOwner> owner = m_Owner.Lock();
-    if (m_Deltas.empty() || !owner) return;
-    ChallengeDeltas unsent = m_InFlight.empty() ? m_Deltas : Unsent();
+    if (!m_Owner.Lock()) return;
+    // A failed batch may have been applied: only its own ID can tell the server so.
+    for (const auto& [batch, sent] : m_Sent) {
+        if (!sent.Waiting) return Send(batch);
+    }
+    if (m_Deltas.empty()) return;
+    ChallengeDeltas unsent = m_Sent.empty() ? m_Deltas : Unsent();
     if (unsent.empty()) return;
-    const int32_t batch = m_NextBatch++;
-    const ChallengeDeltas& sent = m_InFlight[batch] = std::move(unsent);
-    owner->SendChallengeUpdate(sent, batch);
+    const std::string batch = engine::Guid::NewGuid().ToString("N");
+    m_Sent.emplace(batch, SentBatch{.Deltas = std::move(unsent)});
+    NotifyRecordChanged();
+    Send(batch);
 }
 
-void ChallengeProgress::OnUpdateSucceeded(int32_t batch) {
-    const auto found = m_InFlight.find(batch);
-    if (found == m_InFlight.end()) return;
-    for (const auto& [key, sent] : found->second) {
+void ChallengeProgress::Send(const std::string& batch) {
+    const Ref<IChallengeProgressOwner> owner = m_Owner.Lock();
+    SentBatch* sent = FindValue(m_Sent, batch);
+    if (!owner || !sent) return;
+    sent->Waiting = true;
+    // A copy: the reply may arrive, and end the batch, inside the call.
+    const ChallengeDeltas deltas = sent->Deltas;
+    owner->SendChallengeUpdate(deltas, batch);
+}
+
+void ChallengeProgress::OnUpdateSucceeded(const std::string& batch) {
+    const auto found = m_Sent.find(batch);
+    if (found == m_Sent.end()) return;
+    for (const auto& [key, sent] : found->second.Deltas) {
         auto entry = m_Deltas.find(key);
         if (entry == m_Deltas.end()) continue;
         const int32_t left = engine::Saturate<int32_t>(int64_t{entry->second} - sent);
@@ -147,13 +191,16 @@ void ChallengeProgress::OnUpdateSucceeded(int32_t batch) {
             entry.value() = left;
         }
     }
-    m_InFlight.erase(batch);
+    m_Sent.erase(batch);
     m_Failures = 0;
     m_RetryAt = 0;
+    NotifyRecordChanged();
 }
 
-void ChallengeProgress::OnUpdateFailed(int32_t batch) {
-    if (!m_InFlight.erase(batch)) return;
+void ChallengeProgress::OnUpdateFailed(const std::string& batch) {
+    SentBatch* sent = FindValue(m_Sent, batch);
+    if (!sent || !sent->Waiting) return;
+    sent->Waiting = false;
     ++m_Failures;
     const double wait = std::min(LongestRetryWait, std::ldexp(1.0, std::min(m_Failures - 1, 16)));
     m_RetryAt = engine::Time::RealtimeSinceStartup() + wait;

@@ -16,6 +16,16 @@ class IChallengeInfo;
 /// Counts by challenge key: what the client counted since the server last confirmed each challenge.
 using ChallengeDeltas = OrderedMap<std::string, int32_t>;
 
+/// What of a `ChallengeProgress` outlives the app: every pending delta, and the updates that were sent and not
+/// confirmed, by batch ID. The owner keeps it with its substate, so that a kill loses no count and a relaunch sends each
+/// unconfirmed batch again under its own ID.
+struct ChallengeProgressRecord {
+    ChallengeDeltas pending;
+    OrderedMap<std::string, ChallengeDeltas> unconfirmed;
+
+    bool IsEmpty() const { return pending.empty() && unconfirmed.empty(); }
+};
+
 /// A challenge's key as its owner keeps it, which remembers where the key's pending delta lies in the one
 /// `ChallengeProgress` that counted it last, so that counting it again on each hit of a battle hashes nothing. The
 /// place is found again by the key whenever the pending map has been thinned or replaced since.
@@ -43,25 +53,29 @@ class IChallengeProgressOwner : public virtual Object {
 public:
     /// The record of the challenge under the key, or none.
     virtual Ref<IChallengeInfo> FindChallengeInfo(std::string_view key) const = 0;
-    /// Sends the deltas in the owner's update command. Its reply ends in `OnUpdateSucceeded(batch)`, after the owner
-    /// has applied the confirmed progress to its records, or in `OnUpdateFailed(batch)`.
-    virtual void SendChallengeUpdate(const ChallengeDeltas& deltas, int32_t batch) = 0;
+    /// Sends the deltas in the owner's update command, with the batch ID (payload key "batch_id"). Its reply ends in
+    /// `OnUpdateSucceeded(batch)`, after the owner has applied the confirmed progress to its records, or in
+    /// `OnUpdateFailed(batch)`. A batch may be sent again, always with the same deltas.
+    virtual void SendChallengeUpdate(const ChallengeDeltas& deltas, const std::string& batch) = 0;
     /// Routes the owner's progress-changed message with every pending delta, so that the battle keeps them with the
     /// run (achievements: `AchievementMessage::ChallengeProgressChanged`).
     virtual void RouteProgressChanged(const ChallengeDeltas& deltas) = 0;
     /// A debug log of each challenge's progress, target and pending delta.
     virtual void WriteProgressLog(std::string_view context) const {}
+    /// The pending deltas or the unconfirmed batches changed: what `ChallengeProgress::Save` gives is to be stored.
+    virtual void OnProgressRecordChanged() {}
 };
 
 /// The progress a player sees is the confirmed `Progress` of a challenge plus its pending delta here. Deltas are
 /// counted on every update, kept during a battle, and sent when the game leaves it or, outside a battle and a change
-/// of state, every quarter of a second while no update of this owner waits. An update carries only what no waiting
-/// one does, and its reply takes off what it sent,
-/// so what was counted meanwhile stays pending, and an entry that comes to 0 goes. A failed update keeps its deltas
-/// and clears the wait, and the periodic flush tries again after 1, 2, 4... up to 60 seconds.
+/// of state, every quarter of a second while no update of this owner waits. An update carries only what no other sent
+/// batch does, and its reply takes off what it sent, so what was counted meanwhile stays pending, and an entry that
+/// comes to 0 goes. A failed update keeps its deltas and clears the wait, and the periodic flush tries again after 1,
+/// 2, 4... up to 60 seconds.
 ///
-/// A batch that was applied but whose reply was lost is sent again with the next one, and then counts twice: the
-/// update commands carry no batch ID for the server to recognise.
+/// Each update is a batch with an ID of its own. One that failed, which the server may have applied before its reply
+/// was lost, is sent again under the same ID and with the same deltas before anything new goes, and the server applies
+/// a batch ID once: so nothing counts twice.
 ///
 /// One per feature instance that sends its own update (tasks: one per task). Its owner enables it while it counts.
 class ChallengeProgress : public ILateUpdatable {
@@ -79,7 +93,7 @@ public:
     int32_t PendingDelta(std::string_view key) const;
     bool HasDirtyChallengeProgress() const { return !m_Deltas.empty(); }
     /// Whether an update of this owner waits for its reply.
-    bool IsWaiting() const { return !m_InFlight.empty(); }
+    bool IsWaiting() const;
 
     /// False for a delta of 0. In a battle it routes the owner's progress-changed message.
     bool TryModifyChallengeProgress(const std::string& key, int32_t delta);
@@ -98,10 +112,15 @@ public:
     /// Takes the deltas that a resumed run kept.
     void ReplaceDeltas(ChallengeDeltas deltas);
 
-    /// Sends what is pending and no waiting update carries, when there is any.
+    /// What to store; see `ChallengeProgressRecord`.
+    ChallengeProgressRecord Save() const;
+    /// Takes a stored record in place of every delta and batch; its batches go again before anything new.
+    void Restore(const ChallengeProgressRecord& record);
+
+    /// Sends a batch that failed again, or else what is pending and no sent batch carries, when there is any.
     void ChallengeProgressUpdateRequest();
-    void OnUpdateSucceeded(int32_t batch);
-    void OnUpdateFailed(int32_t batch);
+    void OnUpdateSucceeded(const std::string& batch);
+    void OnUpdateFailed(const std::string& batch);
 
     double DeltaTime() const override { return 0.25; }
     void OnLateUpdate(double deltaTime) override;
@@ -118,16 +137,22 @@ private:
     /// After an entry went or the map was replaced, which moves the places that keys remember.
     void Relayout();
     bool IsFlushDue() const;
-    /// The pending deltas less what the waiting updates carry.
+    /// The pending deltas less what the sent batches carry.
     ChallengeDeltas Unsent() const;
+    void Send(const std::string& batch);
+    void NotifyRecordChanged() const;
     void OnStateChangeFinish(const GameStateMessage::StateChange& change);
 
     Weak<IChallengeProgressOwner> m_Owner;
     ChallengeDeltas m_Deltas;
     uint64_t m_Layout = NextLayout();
-    /// What each request that waits for its reply sent.
-    OrderedMap<int32_t, ChallengeDeltas> m_InFlight;
-    int32_t m_NextBatch = 1;
+    struct SentBatch {
+        ChallengeDeltas Deltas;
+        /// False once it failed, until it is sent again.
+        bool Waiting = false;
+    };
+    /// Every batch sent and not confirmed, in the order they were first sent.
+    OrderedMap<std::string, SentBatch> m_Sent;
     int32_t m_Failures = 0;
     double m_RetryAt = 0;
     bool m_Enabled = false;

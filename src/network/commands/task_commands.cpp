@@ -28,10 +28,12 @@ namespace QuorRPC::Command {
 
 UpdateTasksState::UpdateTasksState() : Online("task.get_state", CommandType::Read) {}
 
-TaskChallengeUpdateRequest::TaskChallengeUpdateRequest(std::string_view taskID, const ChallengeCounts& currentDeltas)
+TaskChallengeUpdateRequest::TaskChallengeUpdateRequest(std::string_view taskID, const ChallengeCounts& currentDeltas,
+                                                       std::string_view batchID)
     : Online("task.challenge_update", CommandType::Write) {
     AddToPayload("task_id", taskID);
     AddToPayload("current_deltas", currentDeltas);
+    AddToPayload("batch_id", batchID);
 }
 
 TaskChallengeClaimRequest::TaskChallengeClaimRequest(std::string_view taskID, std::string_view challengeID)
@@ -42,9 +44,11 @@ TaskChallengeClaimRequest::TaskChallengeClaimRequest(std::string_view taskID, st
 
 UpdateAchievementsState::UpdateAchievementsState() : Online("achievement.get_state", CommandType::Read) {}
 
-AchievementChallengeUpdateRequest::AchievementChallengeUpdateRequest(const ChallengeCounts& currentDeltas)
+AchievementChallengeUpdateRequest::AchievementChallengeUpdateRequest(const ChallengeCounts& currentDeltas,
+                                                                     std::string_view batchID)
     : Online("achievement.challenge_update", CommandType::Write) {
     AddToPayload("current_deltas", currentDeltas);
+    AddToPayload("batch_id", batchID);
 }
 
 AchievementChallengeClaimRequest::AchievementChallengeClaimRequest(std::string_view challengeID)

@@ -48,7 +48,8 @@ public:
 /// Answered by `TaskChallengesServerState`.
 class TaskChallengeUpdateRequest : public Online {
 public:
-    TaskChallengeUpdateRequest(std::string_view taskID, const ChallengeCounts& currentDeltas);
+    /// The server applies one batch ID once.
+    TaskChallengeUpdateRequest(std::string_view taskID, const ChallengeCounts& currentDeltas, std::string_view batchID);
 };
 
 /// Answered by `TaskComponentChallengeClaimResponse`.
@@ -66,7 +67,8 @@ public:
 
 class AchievementChallengeUpdateRequest : public Online {
 public:
-    explicit AchievementChallengeUpdateRequest(const ChallengeCounts& currentDeltas);
+    /// The server applies one batch ID once.
+    AchievementChallengeUpdateRequest(const ChallengeCounts& currentDeltas, std::string_view batchID);
 };
 
 /// Answered by `AchievementComponentChallengeClaimResponse`.

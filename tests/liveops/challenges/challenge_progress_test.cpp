@@ -206,6 +206,42 @@ TEST_F(ChallengeProgressTest, AFailedUpdateKeepsItsDeltasAndIsRetriedLater) {
     ASSERT_TRUE(StepUntil([&] { return !owner->Progress().HasDirtyChallengeProgress(); }, 2));
     EXPECT_EQ(Updates().back().At("current_deltas"), Json::Parse(R"({"C":4})"));
     EXPECT_EQ(owner->Challenge("C")->Progress(), 4);
+    // Each try was the same batch, which the server may have applied already.
+    const std::vector<Json> updates = Updates();
+    EXPECT_FALSE(updates[0].At("batch_id").AsString().empty());
+    for (const Json& update : updates) EXPECT_EQ(update.At("batch_id"), updates[0].At("batch_id"));
+}
+
+TEST_F(ChallengeProgressTest, AnUnconfirmedBatchIsSentAgainUnderItsIDAfterARestoreAndBeforeAnythingNew) {
+    const auto owner = MakeOwner(Kind::Task);
+    Kill(3);
+    Answer(R"({"error":"no","error_code":7})");
+    ASSERT_TRUE(StepUntil([&] { return Updates().size() == 1 && !owner->Progress().IsWaiting(); }));
+    TakeErrors();
+    Kill(2);
+    const ChallengeProgressRecord record = owner->Progress().Save();
+    EXPECT_EQ(record.pending, (ChallengeDeltas{{"C", 5}}));
+    ASSERT_EQ(record.unconfirmed.size(), 1u);
+    EXPECT_EQ(record.unconfirmed.begin()->second, (ChallengeDeltas{{"C", 3}}));
+    const std::string batch = record.unconfirmed.begin()->first;
+    owner->Stop();
+
+    // As after a relaunch: the stored record goes to a new owner, whose first update is the old batch alone.
+    StartSession();
+    const auto relaunched = MakeOwner(Kind::Task);
+    relaunched->Progress().Restore(record);
+    m_Server.SetHandler(ConfirmingBatchesAndProgress(R"({"C":3})"));
+    ASSERT_TRUE(StepUntil([&] { return Updates().size() == 2 && !relaunched->Progress().IsWaiting(); }));
+    EXPECT_EQ(Updates()[1].At("batch_id").AsString(), batch);
+    EXPECT_EQ(Updates()[1].At("current_deltas"), Json::Parse(R"({"C":3})"));
+    EXPECT_EQ(relaunched->Progress().PendingDelta("C"), 2);
+
+    m_Server.SetHandler(ConfirmingBatchesAndProgress(R"({"C":5})"));
+    ASSERT_TRUE(StepUntil([&] { return !relaunched->Progress().HasDirtyChallengeProgress(); }));
+    ASSERT_EQ(Updates().size(), 3u);
+    EXPECT_NE(Updates()[2].At("batch_id").AsString(), batch);
+    EXPECT_EQ(Updates()[2].At("current_deltas"), Json::Parse(R"({"C":2})"));
+    EXPECT_TRUE(relaunched->Progress().Save().IsEmpty());
 }
 
 TEST_F(ChallengeProgressTest, ABattleKeepsItsDeltasUntilItEnds) {
