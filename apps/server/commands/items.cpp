@@ -1,4 +1,5 @@
 #include "apps/server/command.h"
+#include "apps/server/dispenser_guards.h"
 #include "apps/server/dispensers.h"
 #include "engine/base/format.h"
 #include "engine/base/numeric.h"
@@ -25,10 +26,15 @@ Json UseDispensers(const Call& call, const std::vector<Json>& ids) {
         if (!dispenser.At("AllowRPC").AsBool()) {
             throw Refusal(Concat("The dispenser '", id.AsString(), "' is not open to clients"));
         }
+        Inventory granted;
+        for (const DispenserGuard* guard : engine::Registered<DispenserGuard>::All()) {
+            guard->Check(call, id.AsString(), granted);
+        }
         const Inventory cost = dispensers.Cost(dispenser);
         const Inventory rewards = dispensers.Roll(dispenser);
         account.Spend(cost);
         account.Apply(rewards);
+        account.Apply(granted);
         // An item that was paid and won back keeps its entry, or the client could not show it as a reward.
         for (const auto& paid : cost) changes.try_emplace(paid.first, 0);
     }
