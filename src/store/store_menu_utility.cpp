@@ -10,6 +10,7 @@
 #include "engine/reflect/enum.h"
 #include "items/dispensers/item_dispenser_data.h"
 #include "items/inventory_transaction.h"
+#include "items/keys/currency_data.h"
 #include "items/rewards/reward_sequence_menu.h"
 #include "items/rewards/reward_sequence_menu_data.h"
 #include "items/rewards/reward_sequence_model_data.h"
@@ -18,6 +19,9 @@
 #include "platform/purchases/iap_purchase_manager.h"
 #include "store/purchases/account_store.h"
 #include "store/sales/store_sale_data.h"
+#include "store/tables/store_group_data.h"
+#include "store/ui/store_menu.h"
+#include "store/ui/store_sub_menu.h"
 #include "ui/localization/loc_util.h"
 #include "ui/menus/menu_manager.h"
 #include "ui/popups/generic_confirm_menu.h"
@@ -93,12 +97,23 @@ void StoreMenuUtility::HandlePurchaseButtonClick(const Ref<StoreItemData>& item,
 }
 
 void StoreMenuUtility::OpenSubStore(const Ref<StorePurchaseContext>& context, int32_t amount, bool autoCloseSubMenu) {
-    // TODO(store/ui): open StoreSubMenu for that amount of "Cur_Hard", as a one-click exchange that calls the
-    // context's OnSubMenuPurchase when it has one, or reopen the one that is open.
-    Core::DebugUtil::LogOnce(
-        Format("[StoreMenuUtility] There is no sub-store yet, so {0} hard currency that a purchase "
-               "lacks cannot be bought (closes by itself: {1}, one-click: {2})",
-               amount, autoCloseSubMenu, static_cast<bool>(context->OnSubMenuPurchase)));
+    const Ref<CurrencyData> hard = CurrencyData::Hard();
+    const auto data = context->OnSubMenuPurchase ? StoreSubMenuData::CreateOneClickExchange(
+                                                       context->OnSubMenuPurchase, hard, amount, autoCloseSubMenu)
+                                                 : StoreSubMenuData::CreateSubStore(hard, amount, autoCloseSubMenu);
+    OpenOrReopenSubStore(data);
+}
+
+void StoreMenuUtility::OpenOrReopenSubStore(const Ref<StoreSubMenuData>& data) {
+    const auto menus = MenuManager::Instance();
+    Ref<StoreSubMenu> subMenu;
+    if (menus->IsMenuOpenOrClosing<StoreSubMenu>() && menus->TryGetMenu(subMenu)) {
+        subMenu->ReopenMenu(data);
+        return;
+    }
+    Ref<MenuOpenFail> fail;
+    if (!menus->OpenMenu<StoreSubMenu>(data, fail) && fail)
+        Core::DebugUtil::Log(Concat("[StoreMenuUtility] The sub-store did not open: ", fail->Reason()));
 }
 
 void StoreMenuUtility::OnItemPurchaseComplete(const Ref<StorePurchaseResult>& result) {
@@ -170,28 +185,37 @@ int StoreMenuUtility::CalculateSaleDiscountPercent(const ISaleCostProvider* sale
 }
 
 void StoreMenuUtility::OpenOneClickExchange(const std::string& currencyID, int32_t amount,
-                                            const Ref<IResourceAnalyticsContext>&,
-                                            const Delegate<void(const Ref<InventoryTransaction>&)>&) {
-    // TODO(store/ui): StoreSubMenu as a one-click exchange of that amount of the currency.
-    Core::DebugUtil::LogOnce(Format(
-        "[StoreMenuUtility] There is no sub-store yet, so {0} {1} cannot be bought in one click", amount, currencyID));
+                                            const Ref<IResourceAnalyticsContext>& analyticsContext,
+                                            const Delegate<void(const Ref<InventoryTransaction>&)>& onPurchase) {
+    const Ref<CurrencyData> currency = CurrencyDB::Get(currencyID);
+    const PurchaseCompleteDelegate onComplete = Bind(currency, [onPurchase](const Ref<StorePurchaseResult>& result) {
+        if (onPurchase) onPurchase(result->Transaction);
+    });
+    OpenOrReopenSubStore(
+        StoreSubMenuData::CreateOneClickExchange(onComplete, currency, amount, true, analyticsContext));
 }
 
 bool StoreMenuUtility::IsSubMenuShown() {
-    // TODO(store/ui): whether StoreSubMenu is opening, open, closing or backgrounded.
-    return false;
+    return MenuManager::Exists() && MenuManager::Instance()->IsMenuOpenOrClosing<StoreSubMenu>();
 }
 
 void StoreMenuUtility::CloseSubMenu() {
-    // TODO(store/ui): close StoreSubMenu.
+    if (MenuManager::Exists() && MenuManager::Instance()->IsMenuOpen<StoreSubMenu>())
+        MenuManager::Instance()->CloseMenu<StoreSubMenu>();
 }
 
 void StoreMenuUtility::OpenStoreAt(const std::string& groupID) {
-    // TODO(store/ui): open StoreMenu at that group and scroll to it.
-    Core::DebugUtil::LogOnce(
-        Concat("[StoreMenuUtility] There is no store menu yet, so the group ", groupID, " cannot be shown"));
+    Ref<StoreGroupData> group;
+    StoreGroupDB::TryGet(groupID, group);
+    Ref<MenuOpenFail> fail;
+    if (!MenuManager::Instance()->OpenMenu<StoreMenu>(New<StoreMenuData>(group), fail) && fail)
+        Core::DebugUtil::Log(Concat("[StoreMenuUtility] The store did not open at ", groupID, ": ", fail->Reason()));
 }
 
 void StoreMenuUtility::RefreshStoreMenuIfOnTop() {
-    // TODO(store/ui): reopen StoreMenu with its record when it is on top of the stack.
+    if (!MenuManager::Exists()) return;
+    const auto menus = MenuManager::Instance();
+    Ref<StoreMenu> store;
+    if (menus->IsMenuOnTopOfStack(TypeOf<StoreMenu>()) && menus->TryGetMenu(store))
+        menus->OpenMenu<StoreMenu>(store->MenuData());
 }

@@ -8,6 +8,7 @@ class IResourceAnalyticsContext;
 class ISaleCostProvider;
 class InventoryTransaction;
 class StoreItemData;
+class StoreSubMenuData;
 
 /// What every purchase button does: it buys an item that the account may and can pay for, and opens the sub-store
 /// for the hard currency that it lacks otherwise. A purchase that went through plays the reward sequence.
@@ -38,5 +39,6 @@ public:
 
 private:
     static void OpenSubStore(const Ref<StorePurchaseContext>& context, int32_t amount, bool autoCloseSubMenu);
+    static void OpenOrReopenSubStore(const Ref<StoreSubMenuData>& data);
     static void ShowError(std::string_view titleKey, std::string_view messageKey);
 };

@@ -8,8 +8,11 @@
 #include "items/exchange/exchange_item_popup.h"
 #include "items/inventory_transaction.h"
 #include "items/keys/item_data.h"
+#include "items/keys/key_catalog.h"
 #include "items/rewards/item_quantity_widget.h"
 #include "items/sets/item_set.h"
+#include "platform/purchases/iap_purchase_manager.h"
+#include "store/sales/store_sale_data.h"
 #include "ui/menus/menu_manager.h"
 
 namespace {
@@ -27,14 +30,34 @@ QUOR_REGISTER(LockingCostButton) {
 }
 
 void CostButton::Initialize(const Ref<IItemSet>& costData, const Ref<ExchangeContext>& exchangeContext) {
+    m_SaleCostProvider = nullptr;
+    m_ProductID.clear();
     if (!m_Cost) m_Cost.emplace();
     if (costData) costData->GetItems(*m_Cost);
     ShowCost(exchangeContext);
 }
 
 void CostButton::Initialize(const Inventory& inventory, const Ref<ExchangeContext>& exchangeContext) {
+    m_SaleCostProvider = nullptr;
+    m_ProductID.clear();
     m_Cost = inventory;
     ShowCost(exchangeContext);
+}
+
+void CostButton::Initialize(const Ref<IItemSet>& costData, const Ref<ISaleCostProvider>& saleCostProvider,
+                            const Ref<ExchangeContext>& exchangeContext) {
+    m_ProductID.clear();
+    m_SaleCostProvider = saleCostProvider;
+    m_Cost.emplace();
+    if (costData) costData->GetItems(*m_Cost);
+    ShowCost(exchangeContext);
+}
+
+void CostButton::InitializeProduct(const std::string& productID, const Ref<ISaleCostProvider>& saleCostProvider) {
+    m_ProductID = productID;
+    m_SaleCostProvider = saleCostProvider;
+    m_Cost.emplace();
+    ShowCost(nullptr);
 }
 
 void CostButton::ShowCost(const Ref<ExchangeContext>& exchangeContext) {
@@ -70,8 +93,22 @@ void CostButton::CollectWidgets() {
 }
 
 void CostButton::UpdateWidgets() {
-    if (m_FreeContainer) m_FreeContainer->SetActive(m_Cost->empty());
     size_t used = 0;
+    if (!m_ProductID.empty()) {
+        if (m_FreeContainer) m_FreeContainer->SetActive(false);
+        const auto manager = Director::GetOrCreate<Harnvik::IAPPurchaseManager>();
+        const std::string price =
+            manager->GetProductCostString(m_ProductID, Harnvik::IAPPurchaseManager::MissingPriceFallback)
+                .value_or(Harnvik::IAPPurchaseManager::MissingPriceFallback);
+        if (!m_WidgetsInternal.empty()) {
+            m_WidgetsInternal[0]->GetSceneObject()->SetActive(true);
+            m_WidgetsInternal[0]->Setup(price, "{0}");
+            used = 1;
+        }
+        ShowReference(used);
+        return;
+    }
+    if (m_FreeContainer) m_FreeContainer->SetActive(m_Cost->empty());
     for (const auto& [item, count] : m_Cost->GetItemData()) {
         if (used == m_WidgetsInternal.size()) {
             Core::DebugUtil::Warning(Name(), " CostButton.Initialize() Not enough widgets to display entire cost");
@@ -81,12 +118,28 @@ void CostButton::UpdateWidgets() {
         widget->GetSceneObject()->SetActive(true);
         widget->Setup(item, count, "{0}");
     }
-    for (; used < m_WidgetsInternal.size(); ++used) m_WidgetsInternal[used]->GetSceneObject()->SetActive(false);
+    ShowReference(used);
+}
+
+void CostButton::ShowReference(size_t index) {
+    for (size_t i = index; i < m_WidgetsInternal.size(); ++i) m_WidgetsInternal[i]->GetSceneObject()->SetActive(false);
+    if (!m_SaleCostProvider || index >= m_WidgetsInternal.size()) return;
+    const auto& widget = m_WidgetsInternal[index];
+    Ref<ItemData> item;
+    if (const std::string key = m_SaleCostProvider->GetCostKey();
+        m_ProductID.empty() && !key.empty() && KeyCatalog::TryGetFromCatalog(key, item)) {
+        widget->GetSceneObject()->SetActive(true);
+        widget->Setup(item, static_cast<int>(m_SaleCostProvider->GetCostValue()), "{0}");
+    } else if (const std::string text = m_SaleCostProvider->GetLocalizedCost(); !text.empty()) {
+        widget->GetSceneObject()->SetActive(true);
+        widget->Setup(text, "{0}");
+    }
 }
 
 void CostButton::UpdateCanAfford() {
     if (m_Cost) QuorAccount::Inventory()->GetMissingFunds(*m_Cost, m_MissingDelta);
-    SetActive(m_Cost && m_MissingDelta.empty());
+    // A price in money is the platform's to take.
+    SetActive(m_Cost && (m_MissingDelta.empty() || !m_ProductID.empty()));
 }
 
 void CostButton::OnPointerDown(const engine::PointerEvent& event) {

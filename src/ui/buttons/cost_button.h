@@ -4,6 +4,7 @@
 #include "ui/buttons/uber_button.h"
 
 class IItemSet;
+class ISaleCostProvider;
 class InventoryTransaction;
 class ItemExchangeResult;
 class ItemQuantityWidget;
@@ -28,7 +29,12 @@ public:
     /// Without a set the cost stays as it is, which for a new button is free.
     void Initialize(const Ref<IItemSet>& costData, const Ref<ExchangeContext>& exchangeContext);
     void Initialize(const Inventory& inventory, const Ref<ExchangeContext>& exchangeContext);
-    // TODO(store): the Initialize of a sale and that of an in-app product, whose price mode ignores the inventory.
+    /// With a sale, the second cost widget shows the reference price that the sale is measured against.
+    void Initialize(const Ref<IItemSet>& costData, const Ref<ISaleCostProvider>& saleCostProvider,
+                    const Ref<ExchangeContext>& exchangeContext);
+    /// A product paid in money: the first cost widget shows the platform's price, and the button is always active,
+    /// since the inventory plays no part.
+    void InitializeProduct(const std::string& productID, const Ref<ISaleCostProvider>& saleCostProvider);
 
     /// Nothing before the first `Initialize`.
     const std::optional<Inventory>& Costs() const { return m_Cost; }
@@ -50,6 +56,7 @@ private:
     void CollectWidgets();
     void ShowCost(const Ref<ExchangeContext>& exchangeContext);
     void UpdateWidgets();
+    void ShowReference(size_t index);
 
     std::vector<Ref<ItemQuantityWidget>> m_ItemQuantityWidgets;
     Ref<engine::SceneObject> m_FreeContainer;
@@ -57,6 +64,8 @@ private:
     std::optional<Inventory> m_Cost;
     Inventory m_MissingDelta;
     Ref<ExchangeContext> m_ItemExchangeContext;
+    Ref<ISaleCostProvider> m_SaleCostProvider;
+    std::string m_ProductID;
 };
 
 /// A cost button with a lock. While the caller's check fails it looks locked, and a press plays only the locked

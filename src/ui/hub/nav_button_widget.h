@@ -42,5 +42,3 @@ private:
     const engine::Type* m_Type = nullptr;
     Ref<UIFeatureController> m_UIFeatureController;
 };
-
-// TODO(store): NavButtonWidgetStore, and the shortcut NavButtonStore, which retries only once after a refresh.
