@@ -51,4 +51,9 @@ private:
     Rows m_Path;
 };
 
+/// Uses one dispenser for the account, whether clients may ask for it or not: takes its cost, applies one roll, and
+/// gives the changes as they were made after the item limit, so that a client that applies them holds what the
+/// server holds. The reply's "rewards" of a claim.
+Inventory GrantDispenser(Account& account, int64_t now, const engine::Json& dispenser);
+
 } // namespace server

@@ -37,9 +37,8 @@ struct SetDaysSinceAccountCreationResponse : virtual Object {
 // _CheatTryClaimCompleteKey, and ExpireEvent; the events substate logs "Updating state for cheat" and applies the
 // reply's events; EventComponentTimerCheatResponse with its IntWrapper record.
 // TODO(liveops/tasks): _CheatResetTaskRequest and _CheatResetAchievementsRequest of the tasks and achievements.
-// TODO(liveops/login): the login calendar's CheatSetLoginRewardCalendar, CheatRemovePreviousLoginReward,
-// CheatStartNewCalendar and CheatSetPreviousLoginRewards, behind its "Skip to next calendar" and
-// "Advance Login Progress" buttons.
+// The login calendar's are DailyLoginRewardManager's Cheat... operations.
+// TODO(debug/cheatmenu): the login calendar's "Skip to next calendar" and "Advance Login Progress" buttons.
 // TODO(store): AccountStore::RestoreByPassedItems, which asks again for every by-passed item after each store update.
 
 /// Answered by `LoginRewardResponse`.

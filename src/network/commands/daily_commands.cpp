@@ -20,6 +20,11 @@ QUOR_REGISTER(PurchasePreviousWeeklyDashRewardResponse) {}
 
 QUOR_REGISTER(ClearPreviousWeekResponse) {}
 
+QUOR_REGISTER(LoginRewardInfo) {
+    QUOR_FIELDS(calendar_id, last_rewarded, progress, start_ts, end_ts, prev_month_calendar_id, prev_month_rewarded,
+                prev_month_progress, total_month_reward);
+}
+
 QUOR_REGISTER(LoginRewardResponse) {
     QUOR_FIELDS(login_reward_info);
 }

@@ -2,7 +2,7 @@
 
 #include "network/commands/task_commands.h"
 
-// TODO(liveops/tasks): give dash_info and login_reward_info their record types.
+// TODO(liveops/dash): give dash_info its record type.
 
 struct UpdateDailyDashResponse : virtual Object {
     engine::Json dash_info;
@@ -22,12 +22,27 @@ struct PurchasePreviousWeeklyDashRewardResponse : DashRewardResponse {};
 
 struct ClearPreviousWeekResponse : DashRewardResponse {};
 
+/// The account's place in its login calendar, as the server keeps it.
+struct LoginRewardInfo : virtual Object {
+    std::string calendar_id;
+    /// Rewards claimed, and days earned, in the current calendar.
+    int32_t last_rewarded = 0;
+    int32_t progress = 0;
+    /// Seconds since 1970; an `end_ts` of 0 is no end.
+    int64_t start_ts = 0;
+    int64_t end_ts = 0;
+    std::string prev_month_calendar_id;
+    int32_t prev_month_rewarded = 0;
+    int32_t prev_month_progress = 0;
+    int32_t total_month_reward = 0;
+};
+
 struct LoginRewardResponse : virtual Object {
-    engine::Json login_reward_info;
+    Ref<LoginRewardInfo> login_reward_info;
 };
 
 struct LoginRewardClaimResponse : UseItemDispenserResponse {
-    engine::Json login_reward_info;
+    Ref<LoginRewardInfo> login_reward_info;
 };
 
 namespace QuorRPC::Command {
