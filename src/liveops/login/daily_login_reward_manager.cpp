@@ -19,6 +19,7 @@
 #include "items/dispensers/item_dispenser_data.h"
 #include "liveops/breadcrumbs/breadcrumb.h"
 #include "liveops/breadcrumbs/breadcrumb_utility.h"
+#include "liveops/dash/account_dash.h"
 #include "liveops/login/calendar_data.h"
 #include "liveops/login/calendar_menu_data.h"
 #include "liveops/login/daily_login_message.h"
@@ -84,7 +85,10 @@ bool DailyLoginRewardManager::ShouldResetDailyLogin(int32_t currDay, int32_t las
 }
 
 int64_t DailyLoginRewardManager::GetDayTimeRemaining() {
-    // TODO(liveops/dash): the dash's time left in its day, AccountDash::GetDailyTimeRemaining.
+    const Ref<AccountDash> dash = Director::Get<AccountDash>();
+    if (dash && dash->Info() && dash->Info()->Daily) return static_cast<int64_t>(dash->GetDailyTimeRemaining());
+    // Without the dash's day (a player who has not opened the dash), the login day's own end: otherwise the calendar
+    // would be fetched at every try.
     const int64_t ticks = TicksSinceReset();
     int64_t intoDay = ticks % engine::TimeSpan::TicksPerDay;
     if (intoDay < 0) intoDay += engine::TimeSpan::TicksPerDay;

@@ -37,9 +37,10 @@ namespace QuorRPC::Command {
 
 GetDailyDashInfoRequest::GetDailyDashInfoRequest() : Online("dash.get_info", CommandType::Read) {}
 
-UpdateDailyDashRequest::UpdateDailyDashRequest(const ChallengeCounts& deltas)
+UpdateDailyDashRequest::UpdateDailyDashRequest(const ChallengeCounts& deltas, std::string_view batchID)
     : Online("dash.update", CommandType::Write) {
     AddToPayload("deltas", deltas);
+    AddToPayload("batch_id", batchID);
 }
 
 ClaimDailyDashRewardRequest::ClaimDailyDashRewardRequest(std::string_view challengeID)

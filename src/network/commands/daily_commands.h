@@ -2,14 +2,15 @@
 
 #include "network/commands/task_commands.h"
 
-// TODO(liveops/dash): give dash_info its record type.
+#include "liveops/dash/dash_info.h"
 
+/// Either may be missing.
 struct UpdateDailyDashResponse : virtual Object {
-    engine::Json dash_info;
+    Ref<DashInfo> dash_info;
 };
 
 struct DashRewardResponse : UseItemDispenserResponse {
-    engine::Json dash_info;
+    Ref<DashInfo> dash_info;
 };
 
 struct GetDailyDashInfoResponse : DashRewardResponse {};
@@ -54,7 +55,8 @@ public:
 
 class UpdateDailyDashRequest : public Online {
 public:
-    explicit UpdateDailyDashRequest(const ChallengeCounts& deltas);
+    /// The server applies one batch ID once.
+    UpdateDailyDashRequest(const ChallengeCounts& deltas, std::string_view batchID);
 };
 
 class ClaimDailyDashRewardRequest : public Online {
