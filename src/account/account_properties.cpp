@@ -14,6 +14,7 @@
 #include "items/rewards/reward_sequence_util.h"
 #include "meta/gear/gear_instance.h"
 #include "meta/gear/gear_message.h"
+#include "meta/talents/talent_message.h"
 #include "meta/workshop/workshop_menu.h"
 #include "meta/workshop/workshop_message.h"
 #include "store/purchases/store_message.h"
@@ -86,7 +87,11 @@ void AccountProperties::OnCreate() {
                                      GearOrder);
     m_Subscriptions.Add<GearMessage>(GearMessage::Type::Collect, Bind(this, &AccountProperties::OnGearCollected),
                                      GearOrder);
-    // TODO(meta/outfits): the outfit properties. TODO(meta/talents): the talent properties.
+    // TODO(meta/outfits): the outfit properties.
+    m_Subscriptions.Add<TalentMessage>(TalentMessage::Type::Collect, Bind(this, &AccountProperties::OnTalentCollected),
+                                       GearOrder);
+    m_Subscriptions.Add<TalentMessage>(TalentMessage::Type::Upgrade, Bind(this, &AccountProperties::OnTalentUpgraded),
+                                       GearOrder);
     m_Subscriptions.Add<StoreMessage>(StoreMessage::Type::ItemPurchase, Bind(this, &AccountProperties::OnStorePurchase),
                                       CountOrder);
     // TODO(liveops/tasks): DailyDashComplete, and DailyLogin at the default order and without a context.
@@ -175,6 +180,14 @@ void AccountProperties::OnWorkshopCollected(const Ref<WorkshopMenu>& menu) {
 
 void AccountProperties::OnRewardSequenceOpened(const Ref<SequenceMenuData>& sequence) {
     IncrementProperty(AccountPropertyData::RewardSequence(), sequence);
+}
+
+void AccountProperties::OnTalentCollected(const Ref<TalentMessage::TalentCollectData>& collected) {
+    IncrementProperty(AccountPropertyData::TalentCollect(), collected);
+}
+
+void AccountProperties::OnTalentUpgraded(const Ref<TalentMessage::TalentUpgradeData>& upgraded) {
+    IncrementProperty(AccountPropertyData::TalentUpgrade(), upgraded);
 }
 
 void AccountProperties::OnGearUpgraded(const Ref<GearInstance>& piece) {

@@ -5,6 +5,7 @@
 #include "account/account_property_data.h"
 #include "account/account_substate.h"
 #include "core/messaging/message_subscriptions.h"
+#include "meta/talents/talent_message.h"
 #include "network/commands/account_commands.h"
 #include "run/battle_message.h"
 #include "store/purchases/store_message.h"
@@ -65,6 +66,8 @@ private:
     void OnGearEquipped(const Ref<GearInstance>& piece);
     void OnGearDismantled(const Ref<GearInstance>& piece);
     void OnGearCollected(const Ref<GearInstance>& piece);
+    void OnTalentCollected(const Ref<TalentMessage::TalentCollectData>& collected);
+    void OnTalentUpgraded(const Ref<TalentMessage::TalentUpgradeData>& upgraded);
 
     ValueMap m_Properties;
     ValueMap m_RawProperties;

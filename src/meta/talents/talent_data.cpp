@@ -60,14 +60,6 @@ QUOR_REGISTER(TalentSetCompleteRewardDataSourceTable) {}
 
 namespace {
 
-std::string UpgradeCostID(const TalentData& talent, int level) {
-    return Format("{0}{1:00}TalUpCst", talent.ID(), level);
-}
-
-std::string UpgradeRewardID(const TalentData& talent, int level) {
-    return Format("{0}{1:00}TalUpRwrd", talent.ID(), level);
-}
-
 std::string MissingEquationGroup(std::string_view groupID) {
     return Concat("Can't find EquationCostData GroupID ", groupID);
 }
@@ -192,10 +184,6 @@ std::string TalentSetDB::GetTalentSetCompleteDispenserUsedID(std::string_view se
     return Concat("TalDspUsed_", setID);
 }
 
-std::string TalentSetDB::GetTalentSetCompleteRewardID(std::string_view setID) {
-    return Concat(setID, "TalSetCmpltRwrd");
-}
-
 void TalentSetDB::AddValidationDependencies(TypeList& dependencies) {
     dependencies.insert(dependencies.end(), {&TypeOf<LocationDB>(), &TypeOf<ItemDispenserDB>()});
     StatCatalog::AddValidationDependenciesAndSelf(dependencies);
@@ -222,12 +210,12 @@ TalentUpgradeCostDataSource::DataStruct TalentUpgradeCostDataSource::OnGenerateD
             return {};
         }
         for (int level = TalentData::UpgradeStartLevel; level <= talent->UpgradeLevelCount(); ++level) {
-            const std::string group = UpgradeCostID(*talent, level);
+            const std::string group = ItemSetDB::GetTalentUpgradeCostGroupID(*talent, level);
             std::vector<Ref<ItemSetData>> rows;
             for (int i = 0; i < CountOf(equations->List()); ++i) {
                 const Ref<EquationCostData>& equation = equations->List()[i];
-                rows.push_back(
-                    ItemSetData::Create(Concat(group, i), equation->ItemID(), equation->QuantityAtLevel(level), group));
+                rows.push_back(ItemSetData::Create(ItemSetDB::GetTalentUpgradeCostDataID(*talent, level, i),
+                                                   equation->ItemID(), equation->QuantityAtLevel(level), group));
             }
             sets.push_back(New<ItemSetCollection>(group, rows));
         }
@@ -243,9 +231,10 @@ TalentUpgradeRewardDataSource::DataStruct TalentUpgradeRewardDataSource::OnGener
     DataStruct sets;
     for (const Ref<TalentData>& talent : TalentDB::GetValues()) {
         for (int level = TalentData::UpgradeStartLevel; level <= talent->UpgradeLevelCount(); ++level) {
-            const std::string group = UpgradeRewardID(*talent, level);
+            const std::string group = ItemSetDB::GetTalentUpgradeRewardGroupID(*talent, level);
             sets.push_back(New<ItemSetCollection>(
-                group, std::vector<Ref<ItemSetData>>{ItemSetData::Create(Concat(group, 0), talent->ID(), 1, group)}));
+                group, std::vector<Ref<ItemSetData>>{ItemSetData::Create(
+                           ItemSetDB::GetTalentUpgradeRewardDataID(*talent, level, 0), talent->ID(), 1, group)}));
         }
     }
     return sets;
@@ -263,8 +252,9 @@ TalentUpgradeDispenserDataSource::DataStruct TalentUpgradeDispenserDataSource::O
     for (const Ref<TalentData>& talent : talents) {
         for (int level = TalentData::UpgradeStartLevel; level <= talent->UpgradeLevelCount(); ++level) {
             dispensers.push_back(ItemDispenserDataSet::Create(
-                ItemDispenserDB::GetTalentUpgradeDispenserID(*talent, level), UpgradeRewardID(*talent, level),
-                UpgradeCostID(*talent, level), {}, 1, true, source));
+                ItemDispenserDB::GetTalentUpgradeDispenserID(*talent, level),
+                ItemSetDB::GetTalentUpgradeRewardGroupID(*talent, level),
+                ItemSetDB::GetTalentUpgradeCostGroupID(*talent, level), {}, 1, true, source));
         }
     }
     return dispensers;
@@ -285,7 +275,8 @@ TalentSetCompleteDispenserDataSource::DataStruct TalentSetCompleteDispenserDataS
     if (sets.empty() || !TryGetSource("TalentSetComplete", source, error)) return dispensers;
     for (const Ref<TalentSetData>& set : sets) {
         const std::string id = TalentSetDB::GetTalentSetCompleteDispenserID(set->ID());
-        const std::string rewards = TalentSetDB::GetTalentSetCompleteRewardID(set->ID());
+        // Both reward generators name their group alike, and each relic has only the one of its reference's kind.
+        const std::string rewards = ItemSetDB::GetTalentSetCompleteRewardGroupID(*set);
         const Ref<ItemDispenserData> reference = ItemDispenserDB::GetOrDefault(set->ReferenceCompleteDispenserID());
         if (!reference) {
             error =
@@ -325,13 +316,14 @@ TalentSetCompleteRewardDataSourceItemAndSet::DataStruct TalentSetCompleteRewardD
     std::string&) {
     DataStruct groups;
     for (const Ref<TalentSetData>& set : TalentSetDB::GetValues()) {
-        const std::string group = TalentSetDB::GetTalentSetCompleteRewardID(set->ID());
+        const std::string group = ItemSetDB::GetTalentSetCompleteRewardGroupID(*set);
+        const std::string row = ItemSetDB::GetTalentSetCompleteRewardDataID(*set, 0);
         std::vector<Ref<ItemSetData>> rows;
         if (const auto item = ReferenceOfKind<ItemDispenserDataItem>(*set)) {
-            rows.push_back(ItemSetData::Create(Concat(group, 0), item->ItemID(), item->Quantity(), group));
+            rows.push_back(ItemSetData::Create(row, item->ItemID(), item->Quantity(), group));
         } else if (const auto reference = ReferenceOfKind<ItemDispenserDataSet>(*set)) {
             // A row of a set may name another set; the copy keeps it so, and the reward expands as the original's.
-            rows.push_back(ItemSetData::Create(Concat(group, 0), reference->SetID(), 1, group));
+            rows.push_back(ItemSetData::Create(row, reference->SetID(), 1, group));
         } else {
             continue;
         }
@@ -353,11 +345,11 @@ TalentSetCompleteRewardDataSourceTable::DataStruct TalentSetCompleteRewardDataSo
         const auto reference = ReferenceOfKind<ItemDispenserDataTable>(*set);
         Ref<ItemTableDB::Collection> original;
         if (!reference || !ItemTableDB::TryGetCollection(reference->TableID(), original)) continue;
-        const std::string table = TalentSetDB::GetTalentSetCompleteRewardID(set->ID());
+        const std::string table = ItemTableDB::GetTalentSetCompleteRewardTableID(*set);
         std::vector<Ref<ItemTableData>> rows;
         for (const Ref<ItemTableData>& row : original->List()) {
-            rows.push_back(
-                ItemTableData::DuplicateAndSetTableID(row, Concat(table, CountOf(rows)), table, row->RequirementID()));
+            rows.push_back(ItemTableData::DuplicateAndSetTableID(
+                row, ItemTableDB::GetTalentSetCompleteRewardDataID(*set, CountOf(rows)), table, row->RequirementID()));
         }
         tables.push_back(New<ItemTableDB::Collection>(table, rows));
     }

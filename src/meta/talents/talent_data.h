@@ -123,8 +123,6 @@ class TalentSetDB : public KeyDBBaseWithCollectionAndDictionary<TalentSetDB, Tal
 public:
     static std::string GetTalentSetCompleteDispenserID(std::string_view setID);
     static std::string GetTalentSetCompleteDispenserUsedID(std::string_view setID);
-    /// The group of the completion reward, as an item set or as a loot table.
-    static std::string GetTalentSetCompleteRewardID(std::string_view setID);
 
     void AddValidationDependencies(TypeList& dependencies) override;
     std::string OnDataValidate() override { return {}; }
