@@ -50,7 +50,7 @@ Ref<AppliedStats> Loadout::CreateGarbageItemInstancesAndApplyStats() const {
 
 Ref<Loadout> Loadout::Create(Type type) {
     auto loadout = New<Loadout>();
-    // TODO(meta/talents): the unlocked perks' abilities.
+    // TODO(run): the unlocked perks' abilities (GetAllUnlockedPerkAbilities), owed to "Features in battle".
     Ref<AccountGear> gear;
     if (Director::TryGet(gear)) {
         for (const Ref<GearInstance>& piece : gear->GetAllEquipedGear())

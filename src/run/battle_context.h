@@ -45,8 +45,9 @@ public:
 
     // TODO(meta/outfits): the outfit (EnsureOutfitEquipped, EquipOutfit, GetOutfitInstance, and the outfit's own row
     // for GetToonData and for the stats that CreateGarbageItemInstancesAndApplyStats starts from).
-    // TODO(meta/talents): the talents' and perks' stats and abilities, in CreateGarbageItemInstancesAndApplyStats and
-    // CreateGarbageInstancesAndGetAbilities.
+    // TODO(run): the talents' stats, each under its own source (TalentManager::GetAllAppliedStats), in
+    // CreateGarbageItemInstancesAndApplyStats, and their abilities (TalentManager::GetAllAbilities) with the perks' in
+    // CreateGarbageInstancesAndGetAbilities; owed to "Features in battle".
 
 private:
     std::vector<std::string> m_PerkAbilities;

@@ -11,6 +11,7 @@
 #include "items/keys/currency_data.h"
 #include "items/keys/material_data.h"
 #include "meta/gear/gear_data.h"
+#include "meta/talents/talent_data.h"
 #include "ui/buttons/uber_button.h"
 
 QUOR_REGISTER(ItemDataListItem) {
@@ -24,7 +25,7 @@ enum class Position { Gear, Talent, TalentCurrency, OutfitMaterial, Currency, Ma
 
 Position PositionOf(const Ref<ItemData>& item) {
     if (Cast<GearData>(item)) return Position::Gear;
-    // TODO(meta/talents): a talent takes Position::Talent.
+    if (Cast<TalentData>(item)) return Position::Talent;
     if (Cast<CurrencyData>(item)) {
         return item->ID() == CurrencyData::TalentID ? Position::TalentCurrency : Position::Currency;
     }

@@ -116,7 +116,8 @@ std::string TalentData::OnDataValidate() {
 void TalentData::OnDataPostImport() {
     m_FoundInChapterID.clear();
     for (const Ref<CampaignData>& campaign : CampaignDB::GetValues()) {
-        const Ref<ChapterData> chapter = campaign->Chapter();
+        // A step without its chapter is the campaign table's error.
+        const Ref<ChapterData> chapter = ChapterDataDB::GetOrDefault(campaign->ChapterID());
         const auto rooms = chapter ? chapter->GetRooms(false) : nullptr;
         if (!rooms) continue;
         for (const Ref<ChapterRoomListData>& room : rooms->List()) {
@@ -278,11 +279,8 @@ TalentSetCompleteDispenserDataSource::DataStruct TalentSetCompleteDispenserDataS
         // Both reward generators name their group alike, and each relic has only the one of its reference's kind.
         const std::string rewards = ItemSetDB::GetTalentSetCompleteRewardGroupID(*set);
         const Ref<ItemDispenserData> reference = ItemDispenserDB::GetOrDefault(set->ReferenceCompleteDispenserID());
-        if (!reference) {
-            error =
-                Concat("Can't find the completion dispenser ", set->ReferenceCompleteDispenserID(), " of ", set->ID());
-            return {};
-        }
+        // The relic's validation reports a reference that names no row.
+        if (!reference) continue;
         if (const auto table = Cast<ItemDispenserDataTable>(reference)) {
             dispensers.push_back(ItemDispenserDataTable::Create(id, rewards, {}, reference->RewardSequenceModelID(),
                                                                 table->Slots(), table->Rolls(), true,

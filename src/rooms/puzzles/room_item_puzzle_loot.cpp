@@ -35,8 +35,10 @@ Routine RoomItemPuzzleLoot::OnInternalSetup() {
     Ref<ItemDispenserData> dispenser;
     Inventory loot;
     if (!GameUtil::TryGetPuzzleLootForCurrentRoom(dispenser, loot)) co_return;
-    // TODO(meta/talents): a talent reward shows its puzzle-loot model (loaded from the catalogue) and a relic toast.
-    Core::DebugUtil::LogOnce("[RoomItemPuzzleLoot] Talent rewards are not known yet: the chest shows its placeholder");
+    // TODO(run): a relic piece in the loot shows its TalentData::PuzzleLoot3DPrefab (loaded from the catalogue) and a
+    // five-second RelicToast; owed to "Features in battle".
+    Core::DebugUtil::LogOnce(
+        "[RoomItemPuzzleLoot] Relic pieces in the loot are not shown yet: the chest shows its placeholder");
     for (const auto& [key, count] : loot) {
         if (Ref<CurrencyData> currency; KeyCatalog::TryGetFromCatalog(key, currency)) {
             m_LootAssetNameLoc = currency->NameLoc();

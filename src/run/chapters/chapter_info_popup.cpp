@@ -1,12 +1,16 @@
 #include "run/chapters/chapter_info_popup.h"
 
+#include "account/quor_account.h"
 #include "content/sprites/sprite_util.h"
 #include "core/logging/debug_util.h"
+#include "engine/base/format.h"
 #include "engine/reflect/register.h"
 #include "engine/scene/scene_object.h"
 #include "engine/scene/transform.h"
 #include "engine/ui/graphics/image.h"
 #include "engine/ui/graphics/text.h"
+#include "meta/talents/talent_data.h"
+#include "meta/talents/talent_manager.h"
 #include "run/chapters/campaign_data.h"
 #include "run/chapters/location_data.h"
 #include "ui/buttons/uber_button.h"
@@ -23,7 +27,27 @@ void SetText(const Ref<engine::Text>& text, const std::string& value) {
 } // namespace
 
 QUOR_REGISTER(ChapterInfoRelicListItem) {
-    QUOR_FIELDS(m_RelicImage, m_RelicPieceCountText, m_RelicPieceTotalText, m_Button);
+    QUOR_FIELDS(m_RelicImage, m_RelicPieceCountText, m_RelicPieceTotalText, m_Button, m_TalentSet);
+}
+
+void ChapterInfoRelicListItem::Awake() {
+    if (m_Button) {
+        m_Button->RegisterOnActivePressed(Bind(this, &ChapterInfoRelicListItem::OnClicked),
+                                          UberButton::PressCallbackType::OnAnimStart);
+    }
+}
+
+void ChapterInfoRelicListItem::Setup(const Ref<TalentSetData>& talentSet) {
+    m_TalentSet = talentSet;
+    if (m_RelicImage) SpriteUtil::SetImageSprite(m_RelicImage, talentSet->PrimaryImageRaw());
+    const Ref<TalentManager> talents = Director::GetOrCreate<TalentManager>();
+    SetText(m_RelicPieceCountText, engine::ToString(talents->GetOwnedSetCount(talentSet->ID())));
+    SetText(m_RelicPieceTotalText, engine::ToString(talents->GetTotalSetCount(talentSet->ID())));
+}
+
+void ChapterInfoRelicListItem::OnClicked() {
+    if (!m_TalentSet) return;
+    TooltipOverlayMenu::TryOpen(New<TooltipMenuData>(GetTransform(), m_TalentSet, false));
 }
 
 template <class TMenu, class TData>
@@ -68,9 +92,15 @@ void ChapterInfoMenuT<TMenu, TData>::Show(const ChapterData& chapter, const std:
         SetText(m_LocationInfoText, location->LocalizedChapterInfoPopupText());
     }
     if (const Ref<engine::Image> banner = BannerImage()) step->GetPrimaryImage(banner);
-    // TODO(meta): one relic row for each talent set of the step's location, from the talent manager.
-    Core::DebugUtil::LogOnce("[ChapterInfo] There are no talent sets yet, so the info shows no relic rows");
-    if (m_ListItemExample) m_ListItemExample->GetSceneObject()->SetActive(false);
+    if (!m_ListItemExample) return;
+    m_ListItemExample->GetSceneObject()->SetActive(true);
+    for (const Ref<TalentSetData>& set :
+         Director::GetOrCreate<TalentManager>()->GetTalentSetsAtLocation(step->Location())) {
+        const Ref<ChapterInfoRelicListItem> row = engine::Instantiate(m_ListItemExample, m_ListItemParent);
+        row->Setup(set);
+        m_Widgets.push_back(row);
+    }
+    m_ListItemExample->GetSceneObject()->SetActive(false);
 }
 
 template <class TMenu, class TData>

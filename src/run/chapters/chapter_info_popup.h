@@ -15,19 +15,25 @@ class Transform;
 
 class CampaignData;
 class GameMenu;
+class TalentSetData;
 class UberButton;
 
 /// A relic set of a location in the info popups: its picture and how many of its pieces the account holds.
 class ChapterInfoRelicListItem : public engine::Behaviour {
     QUOR_TYPE(ChapterInfoRelicListItem);
 
+public:
+    void Setup(const Ref<TalentSetData>& talentSet);
+
 private:
+    void Awake() override;
+    void OnClicked();
+
     Ref<engine::Image> m_RelicImage;
     Ref<engine::Text> m_RelicPieceCountText;
     Ref<engine::Text> m_RelicPieceTotalText;
     Ref<UberButton> m_Button;
-    // TODO(meta): m_TalentSet and Setup(talentSet), once talent sets exist: picture, pieces held, pieces in all, and
-    // the set's tooltip on a press.
+    Ref<TalentSetData> m_TalentSet;
 };
 
 /// What the chapter and dungeon info popups share: the chapter's texts and picture, its location's, the rows of the

@@ -11,6 +11,9 @@
 #include "engine/ui/graphics/text.h"
 #include "items/display/item_data_list_item.h"
 #include "items/keys/item_data.h"
+#include "items/keys/key_catalog.h"
+#include "meta/talents/talent_data.h"
+#include "meta/talents/talent_manager.h"
 #include "run/chapters/campaign_data.h"
 #include "run/chapters/chapter_data.h"
 #include "run/chapters/chapter_info_popup.h"
@@ -168,12 +171,31 @@ void ChapterRelicsWidget::AddControllers(std::vector<Ref<RizevController>>& cont
 }
 
 void ChapterRelicsWidget::Initialize(const Ref<CampaignData>& campaign, bool checkOwned) {
-    // TODO(meta): walk the talents whose found-in chapter is the step's and that are key items: the check and the
-    // fade shown when owned (with checkOwned), and the relic row made from the example with the item, 1 and OnClick.
-    Core::DebugUtil::LogOnce("[ChapterRelicsWidget] There are no talents yet, so no chapter shows a relic");
+    const Ref<TalentManager> talents = Director::Get<TalentManager>();
+    bool matched = false;
+    for (const Ref<TalentData>& talent : TalentDB::GetValues()) {
+        Ref<ChapterData> chapter;
+        Ref<ItemData> item;
+        if (!talent->TryGetFoundInChapterData(chapter) || chapter->ID() != campaign->ChapterID() ||
+            !KeyCatalog::TryGetFromCatalog(talent->ID(), item))
+            continue;
+        matched = true;
+        if (checkOwned) {
+            const bool owned = talents && talents->OwnsTalent(talent->ID());
+            if (m_Checkmark) m_Checkmark->SetActive(owned);
+            if (m_Fade) m_Fade->SetActive(owned);
+        }
+        if (!m_Relic && m_ItemExample) m_Relic = engine::Instantiate(m_ItemExample, m_ItemHolder);
+        if (!m_Relic) continue;
+        // With several talents of one chapter, the row shows the last.
+        m_Relic->Setup(item, 1, Bind(this, &ChapterRelicsWidget::OnClick));
+        m_Relic->GetSceneObject()->SetActive(true);
+        SetSelected(false);
+    }
     if (m_ItemExample) m_ItemExample->GetSceneObject()->SetActive(false);
+    if (!matched && m_Relic) m_Relic->GetSceneObject()->SetActive(false);
     // Without a matching talent the whole widget hides.
-    GetSceneObject()->SetActive(static_cast<bool>(m_Relic));
+    GetSceneObject()->SetActive(matched);
 }
 
 void ChapterRelicsWidget::SetSelected(bool selected) {

@@ -1,6 +1,7 @@
 #include "run/chapters/location_data.h"
 
 #include "engine/reflect/register.h"
+#include "meta/talents/talent_data.h"
 #include "run/chapters/chapter_data.h"
 #include "ui/localization/loc_util.h"
 
@@ -39,3 +40,11 @@ QUOR_REGISTER(LocationData) {
 }
 
 QUOR_REGISTER(LocationDB) {}
+
+std::vector<Ref<LocationData>> LocationDB::GetAllNonEmptyLocations() {
+    std::vector<Ref<LocationData>> locations;
+    for (const Ref<LocationData>& location : GetValues()) {
+        if (TalentSetDB::ContainsCollection(location->ID())) locations.push_back(location);
+    }
+    return locations;
+}

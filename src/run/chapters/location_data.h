@@ -40,7 +40,8 @@ private:
 
 class LocationDB : public DataBaseBin<LocationDB, LocationData> {
 public:
-    // TODO(meta): GetAllNonEmptyLocations, those that own a relic set.
+    /// The locations, in table order, that have relics.
+    static std::vector<Ref<LocationData>> GetAllNonEmptyLocations();
 
     void AddValidationDependencies(TypeList& dependencies) override;
 };
