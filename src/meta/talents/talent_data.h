@@ -10,6 +10,7 @@
 #include "items/loot/item_table_data.h"
 #include "items/sets/item_set.h"
 #include "meta/progression/progression_stat_data.h"
+#include "ui/menus/menu_data.h"
 #include "ui/tooltips/tooltip_data.h"
 
 class ChapterData;
@@ -44,7 +45,10 @@ private:
 class TalentAbilityDB : public AbilityDBBase<TalentAbilityDB, TalentAbilityData> {};
 
 /// A relic piece. Its count in the inventory is its level: found at 1, raised one level per upgrade.
-class TalentData : public AbilityItemData, public virtual IDataCollectionItem, public virtual IDataPostImport {
+class TalentData : public AbilityItemData,
+                   public IMenuData,
+                   public virtual IDataCollectionItem,
+                   public virtual IDataPostImport {
     QUOR_TYPE(TalentData);
 
 public:
@@ -87,7 +91,7 @@ public:
 
 /// A relic: a set of pieces found in one location. Owning them all lets its completion reward be claimed once, and
 /// from then on it adds its own stats and abilities to every run.
-class TalentSetData : public AbilityItemData, public virtual IDataCollectionItem {
+class TalentSetData : public AbilityItemData, public IMenuData, public virtual IDataCollectionItem {
     QUOR_TYPE(TalentSetData);
 
 public:
