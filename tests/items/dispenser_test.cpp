@@ -105,8 +105,9 @@ TEST_F(DispenserTest, TheServerIsToldWhichRowsAClientMayAskFor) {
     const Json rows = Json::Parse(ItemDispenserDB::Instance()->OnSerializeServerJson());
     std::string open;
     for (const Json& row : rows.Items()) open += row.At("AllowRPC").AsBool() ? row.At("ID").AsString() + " " : "";
-    // The activation dispensers of the consumables come with the tables.
-    EXPECT_EQ(open, "Item Paid Mixed Nested Cons_Whetstone_Dispenser Cons_Tonic_Dispenser ");
+    // The generated dispensers come with the tables: the consumables' activations, then those of outfits and talents.
+    EXPECT_THAT(open, testing::StartsWith("Item Paid Mixed Nested Cons_Whetstone_Dispenser Cons_Tonic_Dispenser "));
+    EXPECT_THAT(open, testing::HasSubstr(" Orvane0102TalUpDsp "));
     EXPECT_EQ(rows.Items().at(3), Json::Parse(R"({"ID":"Free","AllowRPC":false,"Type":"Table","CostItemSetID":"",
         "Variable01":"Fixed","Variable02":"2","Variable03":"1","Variable04":"Group"})"));
 }
