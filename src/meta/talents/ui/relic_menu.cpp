@@ -185,9 +185,13 @@ void RelicSetListItem::Setup(const Ref<LocationData>& location, RelicSelectorBut
     for (int i = 0; i < CountOf(relics->List()); ++i) {
         if (i >= CountOf(m_Widgets)) m_Widgets.push_back(engine::Instantiate(m_Widgets.front(), m_RelicWidgetParent));
         m_Widgets[i]->GetSceneObject()->SetActive(true);
-        m_Widgets[i]->Initialize(relics->List()[i], m_OnRelicClicked);
+        SetupRelicWidget(relics->List()[i], m_Widgets[i]);
     }
     for (int i = CountOf(relics->List()); i < CountOf(m_Widgets); ++i) m_Widgets[i]->GetSceneObject()->SetActive(false);
+}
+
+void RelicSetListItem::SetupRelicWidget(const Ref<TalentSetData>& relic, const Ref<RelicSelectorButton>& button) {
+    button->Initialize(relic, m_OnRelicClicked);
 }
 
 void RelicSetListItem::RefreshLocationText() {
@@ -500,9 +504,7 @@ bool RelicMenu::RegionHasUpgradeableRelicPieces(int index) const {
 void RelicMenu::OnRelicClicked(const Ref<RelicSelectorButton>& button, const Ref<TalentSetData>& relic) {
     if (!relic) return;
     if (!relic->Locked()) return SelectRelic(relic->ID());
-    TooltipOverlayMenu::TryOpen(New<TooltipMenuData>(
-        button->GetTransform(),
-        SimpleTooltip::CreateSimple("Txt_Tooltip_RelicLockedTitle", "Txt_Tooltip_RelicLockedMessage"), false));
+    TooltipOverlayMenu::TryOpen(New<TooltipMenuData>(button->GetTransform(), m_ToolTip, false));
 }
 
 void RelicMenu::OnViewClicked() {

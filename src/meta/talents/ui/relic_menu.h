@@ -8,6 +8,7 @@
 #include "ui/animation/rizev_state_machine.h"
 #include "ui/hub/top_overlay_menu.h"
 #include "ui/menus/menu_kinds.h"
+#include "ui/tooltips/tooltip_data.h"
 
 class ItemDispenserDisplayEntryWidget;
 class ItemDispenserDisplaySummaryEntry;
@@ -79,6 +80,7 @@ public:
 private:
     void Awake() override;
     void TakeTemplate();
+    void SetupRelicWidget(const Ref<TalentSetData>& relic, const Ref<RelicSelectorButton>& button);
 
     Ref<engine::Text> m_LocationRelicText;
     Ref<RelicSelectorButton> m_RelicSelectorButton;
@@ -164,6 +166,9 @@ private:
     bool IsUnpresentedPiece(const TalentData& piece) const;
     void ShowPresentation(const TalentSetData& relic);
 
+    /// The tooltip of a locked relic.
+    Ref<SimpleTooltip> m_ToolTip =
+        SimpleTooltip::CreateSimple("Txt_Tooltip_RelicLockedTitle", "Txt_Tooltip_RelicLockedMessage");
     Ref<engine::SceneObject> m_RelicContainer;
     Ref<engine::RawImage> m_RelicImage;
     Ref<UberButton> m_ViewButton;
