@@ -1,27 +1,16 @@
-#include <sys/mman.h>
-
 #include <atomic>
-#include <fstream>
+#include <csignal>
 
 #include "account/account_inventory.h"
-#include "account/account_record.h"
 #include "account/quor_account.h"
-#include "app/config/endpoint_manager.h"
-#include "engine/base/files.h"
 #include "engine/base/format.h"
 #include "engine/storage/preferences.h"
-#include "engine/storage/profile.h"
 #include "meta/talents/talent_manager.h"
-#include "network/account_offline_rpc_queue.h"
-#include "network/internet_reachability_director.h"
-#include "network/rpc/service.h"
 #include "support/account_test.h"
 #include "support/engine_test.h"
 #include "support/forked_client.h"
 #include "support/local_backend.h"
-#include "support/relay.h"
 #include "support/tables.h"
-#include "support/temp_folder.h"
 
 // A player claims a complete relic's reward while the client is killed at step N of the claim, for every N: at a write
 // of the store, or as the server's reply is on its way. A launch that finds the reward unclaimed claims it again. Each
@@ -33,7 +22,6 @@ using engine::Json;
 
 enum class Fault { KilledBeforeFlush, KilledAfterFlush, KilledBeforeReply };
 
-constexpr int MaxLaunches = 4;
 /// What a new account holds of them.
 constexpr int64_t StartingGems = 100;
 
@@ -46,20 +34,14 @@ struct Trial {
     std::atomic<bool> Claiming = false;
 };
 
-/// One launch: the real login, account, transport and storage, behind a relay that lets the fault strike.
-class RelicLaunch : public virtual Object {
+class RelicLaunch : public test::ForkedLaunch {
 public:
     RelicLaunch(Trial& trial, fs::path folder, std::string backendUrl)
-        : m_Trial(trial), m_Folder(std::move(folder)), m_BackendUrl(std::move(backendUrl)) {}
+        : ForkedLaunch(std::move(folder), std::move(backendUrl)), m_Trial(trial) {}
 
     void Play() {
-        m_Relay.SetHandler([this](const ScriptedServer::Request& request) { return Carry(request); });
         engine::Preferences::Flushing() += Bind(this, &RelicLaunch::OnFlush);
-        engine::Profile::Open(m_Folder / "profile");
-        Director::GetOrCreate<Core::InternetReachabilityDirector>();
-        Await([] { return EndpointManager::Instance()->HasValidEndpoint(); });
-        RPC::Service::Initialize(m_Relay.Url("/game"), true);
-        test::LogInAsTheLoginStateDoes(Await);
+        StartAndLogIn();
         Await(IsSettled);
         const Ref<TalentManager> talents = Director::GetOrCreate<TalentManager>();
         if (!talents->HasTalentSetCompleteRewardBeenClaimed("Orvane")) {
@@ -67,47 +49,27 @@ public:
             talents->ClaimTalentSetCompleteReward("Orvane", nullptr, nullptr);
         }
         Await(IsSettled);
-        Report();
+        Json items = Json::Object({});
+        for (const auto& [id, count] : QuorAccount::Inventory()->Counts()) items.Set(id, count);
+        Report(Json::Object({{"items", items},
+                             {"claimed", talents->HasTalentSetCompleteRewardBeenClaimed("Orvane")},
+                             {"stats", CountOf(talents->GetAllAppliedStats())}}));
     }
 
 private:
-    static void Await(const std::function<bool()>& condition) {
-        if (!EngineTest::StepUntil(condition, 120)) throw engine::InvalidOperationException("The client is stuck");
-    }
-    static bool IsSettled() {
-        return !AccountOfflineRPCQueue::OutOfSync() && !RPC::Service::Instance()->ProcessingRequests();
-    }
-
     void OnFlush(engine::Preferences::FlushStage stage) {
         const bool isAfter = stage == engine::Preferences::FlushStage::After;
         const Fault here = isAfter ? Fault::KilledAfterFlush : Fault::KilledBeforeFlush;
         if (m_Trial.Kind == here && m_Trial.Strikes()) raise(SIGKILL);
     }
 
-    ScriptedServer::Reply Carry(const ScriptedServer::Request& request) {
-        const ScriptedServer::Reply reply = test::Relay(request, m_BackendUrl);
+    ScriptedServer::Reply Carry(const ScriptedServer::Request& request) override {
+        const ScriptedServer::Reply reply = ForkedLaunch::Carry(request);
         if (m_Trial.Kind == Fault::KilledBeforeReply && m_Trial.Strikes()) raise(SIGKILL);
         return reply;
     }
 
-    void Report() const {
-        const Ref<IReadonlyQuorAccountRecord> record = AccountRecordDirector::Record();
-        Json items = Json::Object({});
-        for (const auto& [id, count] : QuorAccount::Inventory()->Counts()) items.Set(id, count);
-        const Ref<TalentManager> talents = Director::GetOrCreate<TalentManager>();
-        std::ofstream(m_Folder / "report.json")
-            << Json::Object({{"id", record->AccountID()},
-                             {"password", record->Password()},
-                             {"items", items},
-                             {"claimed", talents->HasTalentSetCompleteRewardBeenClaimed("Orvane")},
-                             {"stats", CountOf(talents->GetAllAppliedStats())}})
-                   .Dump();
-    }
-
     Trial& m_Trial;
-    fs::path m_Folder;
-    std::string m_BackendUrl;
-    ScriptedServer m_Relay;
 };
 
 class RelicKillTest : public testing::TestWithParam<Fault> {
@@ -118,52 +80,39 @@ protected:
         m_Backend->Control(R"({"newAccountItems": {"Key_Tutorial_Intro": 1, "Orvane01": 1, "Orvane02": 1,
             "Orvane03": 1, "Orvane04": 1, "Orvane05": 1}})");
     }
-    ~RelicKillTest() override { munmap(m_SharedMemory, sizeof(Trial)); }
 
     /// False when the claim ended before that step.
     bool PlayWithFaultAt(int step) {
         const TempFolder folder;
-        Trial& trial = *new (m_SharedMemory) Trial{GetParam(), step};
-        m_LaunchTime = std::chrono::system_clock::now();
-        int status = 0;
-        for (int launch = 0; launch < MaxLaunches; ++launch) {
-            status = test::AwaitClient(test::ForkClient(folder.Path(), m_LaunchTime, [&trial, &folder, this] {
-                New<RelicLaunch>(trial, folder.Path(), m_Backend->Url())->Play();
-            }));
-            if (status != 128 + SIGKILL) break;
-        }
-        SCOPED_TRACE(Concat("Killed at step ", step, ". The log:\n", engine::ReadTextFile(folder / "log")));
+        Trial& trial = m_Trial.Make(GetParam(), step);
+        const int status = test::LaunchUntilDone(folder.Path(), [&trial, &folder, this] {
+            New<RelicLaunch>(trial, folder.Path(), m_Backend->Url())->Play();
+        });
+        SCOPED_TRACE(Concat("Killed at step ", step, ". ", test::Described(status, folder.Path())));
         EXPECT_EQ(status, 0);
-        if (status == 0) ExpectOneClaim(Json::Parse(engine::ReadTextFile(folder / "report.json")));
+        if (status == 0) ExpectOneClaim(test::ReadReport(folder.Path()));
         return trial.Steps > step;
     }
 
     /// The relic shows claimed on the device after the relaunch, its reward was paid once on the server, the device
     /// holds what the server holds, and the run gets the relic's stats once beside the five pieces'.
     void ExpectOneClaim(const Json& report) const {
-        BackendClient inspector(*m_Backend);
-        inspector.UserID = report.At("id").AsString();
-        inspector.Password = report.At("password").AsString();
-        const Json login = inspector.Login();
-        const Json& items = login.At("payload").At("user").At("items");
-        EXPECT_EQ(items.At("TalDspUsed_Orvane").AsInt64(), 1) << "claimed once on the server";
-        EXPECT_EQ(items.At("Cur_Hard").AsInt64(), StartingGems + 50) << "paid once on the server";
+        const Json items = test::ServerItems(*m_Backend, report);
+        EXPECT_EQ(test::CountIn(items, "TalDspUsed_Orvane"), 1) << "claimed once on the server";
+        EXPECT_EQ(test::CountIn(items, "Cur_Hard"), StartingGems + 50) << "paid once on the server";
         for (const auto& [id, count] : report.At("items").Members()) {
-            const Json* held = items.Find(id);
-            EXPECT_EQ(held ? held->AsInt64() : 0, count.AsInt64()) << "of " << id << " on the server and the device";
+            EXPECT_EQ(test::CountIn(items, id), count.AsInt64()) << "of " << id << " on the server and the device";
         }
         EXPECT_TRUE(report.At("claimed").AsBool());
         EXPECT_EQ(report.At("stats").AsInt64(), 6);
     }
 
-    void* m_SharedMemory = mmap(nullptr, sizeof(Trial), PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS, -1, 0);
-    std::chrono::system_clock::time_point m_LaunchTime;
+    test::Shared<Trial> m_Trial;
     std::optional<LocalBackend> m_Backend;
 };
 
 TEST_P(RelicKillTest, ACompletionClaimPaysOnceAndShowsClaimedWhereverItIsKilled) {
-    int step = 0;
-    while (PlayWithFaultAt(step) && !HasFailure()) ++step;
+    const int step = test::ForEveryStep([this](int step) { return PlayWithFaultAt(step); });
     EXPECT_GE(step, 1) << "The claim is too short to show anything";
 }
 
