@@ -70,3 +70,21 @@ private:
     Ref<IResourceAnalyticsContext> m_Base;
     std::string m_Category;
 };
+
+/// The source of the one-click exchange that the previous week's offer opens.
+class PurchasePreviousDashAnalyticsContext : public IResourceAnalyticsContext {
+public:
+    PurchasePreviousDashAnalyticsContext(const Ref<ItemSourceData>& source, std::string category,
+                                         std::string dispenserID);
+
+    const std::string& ID() const override;
+    std::string Context() const override;
+    std::string Category() const override { return m_Category; }
+    std::string DispenserID() const override { return m_DispenserID; }
+    Ref<ItemSourceData> GetData() const override { return m_Source; }
+
+private:
+    Ref<ItemSourceData> m_Source;
+    std::string m_Category;
+    std::string m_DispenserID;
+};

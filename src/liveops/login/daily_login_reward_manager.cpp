@@ -21,9 +21,11 @@
 #include "liveops/breadcrumbs/breadcrumb_utility.h"
 #include "liveops/dash/account_dash.h"
 #include "liveops/login/calendar_data.h"
+#include "liveops/login/calendar_menu.h"
 #include "liveops/login/calendar_menu_data.h"
 #include "liveops/login/daily_login_message.h"
 #include "network/commands/daily_commands.h"
+#include "ui/menus/menu_manager.h"
 
 QUOR_REGISTER(DailyLoginRewardManager) {
     type.Mark(GameStateDirectorCreate{GameState::MainMenu});
@@ -154,6 +156,11 @@ void DailyLoginRewardManager::CountLoginDay() {
     AccountPrefs::SetConsecutiveLoginDays(streak);
     AccountPrefs::SetLastLoginDay(currDay);
     DailyLoginMessage::Route(DailyLoginMessage::Type::DailyLogin, NullMessageData::Empty);
+}
+
+void DailyLoginRewardManager::OpenDailyLoginMenu() {
+    if (m_CurrentCalendarID.empty()) m_CurrentMenuData = New<CalendarMenuData>(kDEFAULT_CALENDAR, m_CalendarEndTime);
+    MenuManager::Instance()->OpenMenu<CalendarMenu>(m_CurrentMenuData);
 }
 
 void DailyLoginRewardManager::UpdateBreadcrumb() const {

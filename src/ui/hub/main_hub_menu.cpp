@@ -1,9 +1,11 @@
 #include "ui/hub/main_hub_menu.h"
 
+#include "account/quor_account.h"
 #include "account/settings/account_settings_menu.h"
 #include "analytics/events/analytics_button.h"
 #include "analytics/model/analytics_message.h"
 #include "app/startup/quit_game_handler.h"
+#include "core/logging/debug_util.h"
 #include "data/requirements/requirement_db.h"
 #include "engine/reflect/register.h"
 #include "engine/ui/graphics/image.h"
@@ -11,11 +13,15 @@
 #include "items/consumables/consumables_popup.h"
 #include "items/sets/item_set.h"
 #include "liveops/breadcrumbs/breadcrumb.h"
+#include "liveops/dash/account_dash.h"
+#include "liveops/dash/challenges_menu.h"
 #include "liveops/features/feature_manager.h"
 #include "liveops/features/feature_token_data.h"
+#include "liveops/login/daily_login_reward_manager.h"
 #include "meta/workshop/workshop_manager.h"
 #include "meta/workshop/workshop_menu.h"
 #include "network/internet_reachability_director.h"
+#include "network/rpc/service.h"
 #include "platform/notifications/notification_manager.h"
 #include "run/account_battle.h"
 #include "run/battle_context.h"
@@ -45,7 +51,8 @@ void SetUpLockedButton(MainHubLockedButton& button, const Ref<FeatureTokenData>&
 
 QUOR_REGISTER(MainHubMenu) {
     QUOR_FIELDS(m_TooltipDataID, m_PlayButton, m_PlayButtonText, m_VessaIndicatorIcon, m_VorrelsButton,
-                m_AccountSettingsButton, m_ChallengesButton, m_WorkshopButton, m_AnalyticsButton, m_QuitGameHandler);
+                m_AccountSettingsButton, m_ChallengesButton, m_WorkshopButton, m_DailyRewardButton, m_AnalyticsButton,
+                m_QuitGameHandler);
 }
 
 Ref<TooltipData> MainHubMenu::GetTooltipData() const {
@@ -68,6 +75,7 @@ void MainHubMenu::Awake() {
     m_PlayButton->RegisterOnLockedPressed(Bind(this, &MainHubMenu::OnUnlockFail));
     m_AccountSettingsButton->RegisterOnActivePressed(Bind(this, &MainHubMenu::OnAccountSettings));
     if (m_VorrelsButton) m_VorrelsButton->RegisterOnActivePressed(Bind(this, &MainHubMenu::OnVorrelsButtonPressed));
+    if (m_DailyRewardButton) m_DailyRewardButton->RegisterOnActivePressed(Bind(this, &MainHubMenu::OnDailyReward));
     BattleMessage::RegisterAction(BattleMessage::Type::BattleComplete, Bind(this, &MainHubMenu::OnBattleComplete),
                                   BattleMessage::CompletePriority::Last);
 }
@@ -153,8 +161,30 @@ void MainHubMenu::OnUnlockFail() {
 }
 
 void MainHubMenu::OnChallenges() {
-    // TODO(liveops): with a session and the dash's info, clear its breadcrumbs and open ChallengesMenu instead.
-    TooltipData::TryOpenMenu(TooltipData::Offline(), m_ChallengesButton->GetTransform(), false);
+    if (!Core::InternetReachabilityDirector::IsReachable() || !RPC::Service::Instance()->IsSessionActive()) {
+        TooltipData::TryOpenMenu(TooltipData::Offline(), m_ChallengesButton->GetTransform(), false);
+        return;
+    }
+    const Ref<AccountDash> dash = QuorAccount::Dash();
+    if (!dash->HasInfo()) {
+        Core::DebugUtil::DevException(
+            "[MainHubMenu] Tried to Open the Daily Dash Popup but the Daily Dash Info is NULL");
+        return;
+    }
+    if (Ref<Breadcrumb> unlocked;
+        Breadcrumb::TryGet(AccountDash::DashUnlockedBreadcrumbID, unlocked) && unlocked->IsNew()) {
+        unlocked->SetIsNew(false);
+    }
+    dash->SetBreadcrumbNewState(false);
+    MenuManager::Instance()->OpenMenu<ChallengesMenu>();
+}
+
+void MainHubMenu::OnDailyReward() {
+    if (!Core::InternetReachabilityDirector::IsReachable()) {
+        TooltipData::TryOpenMenu(TooltipData::Offline(), m_DailyRewardButton->GetTransform(), false);
+        return;
+    }
+    DailyLoginRewardManager::Instance()->OpenDailyLoginMenu();
 }
 
 void MainHubMenu::OnWorkshop() {

@@ -58,6 +58,7 @@ private:
     void OnBattleComplete(const AccountBattleState& data);
     void OnUnlockFail();
     void OnChallenges();
+    void OnDailyReward();
     void OnWorkshop();
     void OnAccountSettings();
 
@@ -69,7 +70,8 @@ private:
     Ref<MainHubLockedButton> m_ChallengesButton;
     Ref<MainHubLockedButton> m_WorkshopButton;
     Ref<UberButton> m_VorrelsButton;
-    // TODO(liveops): the buttons of the mail, the milestones, the daily reward and the tasks.
+    Ref<UberButton> m_DailyRewardButton;
+    // TODO(liveops): the buttons of the mail, the milestones and the tasks.
     // TODO(store): m_CarouselButton.
     Ref<AnalyticsCustomButtonBehaviour> m_AnalyticsButton;
     Ref<QuitGameHandler> m_QuitGameHandler;
