@@ -12,6 +12,8 @@
 #include "items/consumables/consumable_data.h"
 #include "items/inventory_transaction.h"
 #include "items/rewards/reward_sequence_util.h"
+#include "liveops/dash/dash_message.h"
+#include "liveops/login/daily_login_message.h"
 #include "meta/gear/gear_instance.h"
 #include "meta/gear/gear_message.h"
 #include "meta/talents/talent_message.h"
@@ -94,7 +96,10 @@ void AccountProperties::OnCreate() {
                                        GearOrder);
     m_Subscriptions.Add<StoreMessage>(StoreMessage::Type::ItemPurchase, Bind(this, &AccountProperties::OnStorePurchase),
                                       CountOrder);
-    // TODO(liveops/tasks): DailyDashComplete, and DailyLogin at the default order and without a context.
+    m_Subscriptions.Add<DashMessage>(DashMessage::Type::DailyDashComplete,
+                                     Bind(this, &AccountProperties::OnDailyDashComplete), CountOrder);
+    m_Subscriptions.Add<DailyLoginMessage>(DailyLoginMessage::Type::DailyLogin,
+                                           Bind(this, &AccountProperties::OnDailyLogin));
 }
 
 void AccountProperties::OnDestroy() {
@@ -172,6 +177,14 @@ void AccountProperties::OnStorePurchase(const StoreMessage::ItemPurchase& purcha
 
 void AccountProperties::OnConsumableUsed(const Ref<ConsumableData>& consumable) {
     IncrementProperty(AccountPropertyData::ConsumbleUse(), consumable);
+}
+
+void AccountProperties::OnDailyDashComplete(const Ref<DashMessage::DailyData>& data) {
+    IncrementProperty(AccountPropertyData::DailyDashComplete(), data);
+}
+
+void AccountProperties::OnDailyLogin(const NullMessageData&) {
+    IncrementProperty(AccountPropertyData::DailyLogin(), nullptr);
 }
 
 void AccountProperties::OnWorkshopCollected(const Ref<WorkshopMenu>& menu) {

@@ -5,6 +5,7 @@
 #include "account/account_property_data.h"
 #include "account/account_substate.h"
 #include "core/messaging/message_subscriptions.h"
+#include "liveops/dash/dash_message.h"
 #include "meta/talents/talent_message.h"
 #include "network/commands/account_commands.h"
 #include "run/battle_message.h"
@@ -59,6 +60,8 @@ private:
     void OnConsumableUsed(const Ref<ConsumableData>& consumable);
     void OnStorePurchase(const StoreMessage::ItemPurchase& purchase);
     void OnRewardSequenceOpened(const Ref<SequenceMenuData>& sequence);
+    void OnDailyDashComplete(const Ref<DashMessage::DailyData>& data);
+    void OnDailyLogin(const NullMessageData& data);
     void OnWorkshopCollected(const Ref<WorkshopMenu>& menu);
     void OnNpcItemAcquired(const BattleMessage::NpcItemAquiredData& item);
     void OnGearUpgraded(const Ref<GearInstance>& piece);

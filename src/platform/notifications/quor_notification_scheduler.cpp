@@ -10,7 +10,9 @@
 #include "engine/scene/scene_object.h"
 #include "items/generators/account_item_generator.h"
 #include "items/keys/currency_data.h"
+#include "liveops/dash/account_dash.h"
 #include "liveops/features/feature_manager.h"
+#include "liveops/login/daily_login_reward_manager.h"
 #include "platform/notifications/notification_data.h"
 #include "run/chapters/campaign_data.h"
 #include "run/chapters/chapter_data.h"
@@ -65,7 +67,7 @@ void QuorNotificationScheduler::ScheduleAll() {
 void QuorNotificationScheduler::ScheduleReturningPlayerNotifications() {
     ScheduleReturnNotification();
     ScheduleNextChapterNotStartedNotification();
-    // TODO(liveops/tasks): ScheduleLoginRewardNotification.
+    ScheduleLoginRewardNotification();
     ScheduleDailyDashNotification();
     // TODO(store): try the ad chest, the free chest and the hourly coins, and the energy only if none queues anything.
     ScheduleEnergyNotification();
@@ -77,6 +79,20 @@ void QuorNotificationScheduler::ScheduleReturnNotification() {
 
 void QuorNotificationScheduler::ScheduleNextChapterNotStartedNotification() {
     if (IsBetweenChapters()) ScheduleNotification(NotificationDB::NextChapterNotStartedID, 3 * MinutesPerDay);
+}
+
+void QuorNotificationScheduler::ScheduleLoginRewardNotification() {
+    const auto calendar = Director::Get<DailyLoginRewardManager>();
+    if (calendar && (calendar->HasRewardsRemaining() || calendar->HasUnclaimedRewards())) {
+        ScheduleNotification(NotificationDB::LoginRewardID, 2 * MinutesPerDay);
+    }
+}
+
+void QuorNotificationScheduler::ScheduleWeeklyDashCompleteNotification() {
+    const auto dash = Director::Get<AccountDash>();
+    if (dash && dash->GetCurrentWeeklyTimeRemaining() > 86400) {
+        ScheduleNotification(NotificationDB::WeeklyDashCompleteID, MinutesPerDay);
+    }
 }
 
 void QuorNotificationScheduler::ScheduleDailyDashNotification() {

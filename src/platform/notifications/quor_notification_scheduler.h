@@ -15,15 +15,17 @@ public:
     void ScheduleAll() override;
     /// Queues a row of the table, no sooner than the minimum delay.
     void ScheduleNotification(const std::string& notificationID, double timeRemainingMin);
+    /// A day ahead, while the current dash week has more than a day left.
+    void ScheduleWeeklyDashCompleteNotification();
 
 private:
     void ScheduleReturningPlayerNotifications();
     void ScheduleReturnNotification();
     void ScheduleNextChapterNotStartedNotification();
+    void ScheduleLoginRewardNotification();
     void ScheduleDailyDashNotification();
     void ScheduleEnergyNotification();
     // TODO(store): ScheduleMaterialPackNotification, which ScheduleAll does not call.
-    // TODO(liveops/tasks): ScheduleWeeklyDashCompleteNotification, which ScheduleAll does not call.
 
     static void LogNotification(const Notification& notification);
     static void ShowLog(LogLevel level, const std::string& msg);

@@ -1,0 +1,91 @@
+#include "liveops/login/calendar_menu.h"
+#include "app/states/game_state_message.h"
+#include "core/time/time_scale_manager.h"
+#include "engine/text/language_source.h"
+#include "fx/filters/graphic_filter.h"
+#include "liveops/login/calendar_menu_data.h"
+#include "liveops/login/daily_login_reward_manager.h"
+#include "network/commands/daily_commands.h"
+#include "support/account_test.h"
+#include "support/content.h"
+#include "support/content_delivery.h"
+#include "ui/localization/loc_util.h"
+#include "ui/menus/menu_manager.h"
+
+namespace {
+
+/// A calendar "Test" of that many days: every third day gives two items, the others one.
+std::string CalendarSheet(int days) {
+    std::string sheet = "ID,Days,MonthGroupID,DispenserID\n";
+    for (int day = 1; day <= days; ++day) {
+        sheet += Concat("D", day, ",", day, ",Test,", day % 3 == 0 ? "Calendar_Day3" : "Calendar_Day1", "\n");
+    }
+    return sheet;
+}
+
+class CalendarMenuTest : public AccountTest {
+protected:
+    void Open(int days, int earned, int claimed) {
+        test::LoadAccountTables({{"CalendarData", CalendarSheet(days)}});
+        LogIn(test::MakeLogin({{"Key_Tutorial_Intro", 1}}));
+        test::StartContent();
+        ASSERT_TRUE(StepUntil([] { return GraphicFilter::Instance()->IsLoadingDone(); }));
+        engine::SceneObject::Create("TimeScale")->AddComponent<Core::TimeScaleManager>();
+        LocUtil::UpdateSources(test::LoadStarterAsset<engine::LanguageSource>("Texts"));
+        test::LoadStarterScene("Menus");
+        test::LoadStarterScene("Menu_MainMenu");
+        GameStateMessage::Route(GameStateMessage::Type::OnStateChangeStart,
+                                New<GameStateMessage::StateChange>(GameState::MainMenu, GameState::Login, nullptr));
+        Step();
+        LoginRewardInfo info;
+        info.calendar_id = "Test";
+        info.progress = earned;
+        info.last_rewarded = claimed;
+        info.total_month_reward = days;
+        DailyLoginRewardManager::Instance()->HandleServerInfo(info);
+        DailyLoginRewardManager::Instance()->OpenDailyLoginMenu();
+        StepFor(0.6f);
+        MenuManager::Instance()->TryGetMenu(m_Menu);
+    }
+    const Ref<DailyLoginMenu>& Tab() const { return m_Menu->DailyLoginTab(); }
+    bool Shown(std::string_view path) const {
+        const auto object = Tab()->GetTransform()->Find(path);
+        return object && object->GetSceneObject()->ActiveInHierarchy();
+    }
+
+    Ref<CalendarMenu> m_Menu;
+};
+
+TEST_F(CalendarMenuTest, FourteenDaysFillTheWeekPanelInRowsOfFourSlots) {
+    Open(14, 5, 3);
+    ASSERT_TRUE(m_Menu && m_Menu->IsOpen());
+    EXPECT_TRUE(Shown("Week"));
+    EXPECT_FALSE(Shown("Month"));
+    EXPECT_FALSE(Shown("Details"));
+    // Days of one slot, one slot, two slots: 1 + 1 + 2 fills a row, so day 4 starts the next.
+    EXPECT_EQ(CountOf(Tab()->Tiles()), 14);
+    EXPECT_EQ(Tab()->Tiles()[3]->GetTransform()->Parent(), Tab()->Tiles()[4]->GetTransform()->Parent());
+    EXPECT_NE(Tab()->Tiles()[2]->GetTransform()->Parent(), Tab()->Tiles()[3]->GetTransform()->Parent());
+
+    using State = DailyLoginListItem::RewardState;
+    const State expected[] = {State::Claimed,   State::Claimed,   State::Claimed,
+                              State::Claimable, State::Claimable, State::Available};
+    for (int day = 0; day < 6; ++day) EXPECT_EQ(Tab()->Tiles()[day]->GetRewardState(), expected[day]) << day + 1;
+    EXPECT_EQ(Tab()->GetNextClaimableReward(), Tab()->Tiles()[3]);
+    EXPECT_TRUE(Tab()->Tiles()[3]->GetTransform()->Find("Claimable/Next")->GetSceneObject()->ActiveInHierarchy());
+    EXPECT_FALSE(Tab()->Tiles()[4]->GetTransform()->Find("Claimable/Next")->GetSceneObject()->ActiveInHierarchy());
+}
+
+TEST_F(CalendarMenuTest, FifteenDaysFillTheMonthPanelWithItsDetails) {
+    Open(15, 1, 0);
+    ASSERT_TRUE(m_Menu && m_Menu->IsOpen());
+    EXPECT_FALSE(Shown("Week"));
+    EXPECT_TRUE(Shown("Month"));
+    EXPECT_TRUE(Shown("Details"));
+    EXPECT_EQ(CountOf(Tab()->Tiles()), 15);
+    m_Menu->CloseMenu();
+    StepFor(0.6f);
+    EXPECT_TRUE(Tab()->Tiles().empty());
+}
+
+} // namespace
