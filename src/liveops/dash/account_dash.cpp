@@ -559,9 +559,9 @@ void AccountDash::OnBattleComplete(const AccountBattleState&) {
 }
 
 void AccountDash::SendChallengeUpdate(const ChallengeDeltas& deltas, const std::string& batch) {
-    // The batch reaches the disk with the battle's result, before the request can be answered.
-    OnPreWriteToDisk();
-    Dirty("dash.update");
+    // On the disk before the request leaves (with the battle's result, which holds the store's flushes until the end),
+    // so that a relaunch sends it again under its ID.
+    ForceDirty("dash.update");
     New<UpdateDailyDashRequest>(deltas, batch)
         ->RequestResponse<UpdateDailyDashResponse>(
             Bind(this,
