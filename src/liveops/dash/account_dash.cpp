@@ -30,6 +30,7 @@
 #include "liveops/features/feature_manager.h"
 #include "liveops/login/daily_reward_result.h"
 #include "network/commands/daily_commands.h"
+#include "network/rpc/service.h"
 #include "run/account_battle.h"
 
 QUOR_REGISTER(AccountDashDirectorData) {
@@ -144,12 +145,18 @@ void AccountDash::OnInitializeFromServer(const LoginResponse&) {
     RestoreProgress();
 }
 
+bool AccountDash::MayHaveDash() {
+    // The login comes before the feature service works out its statuses: the token the account holds tells sooner.
+    return IsFeatureUnlocked() || (FeatureTokenDB::GetOrDefault(FeatureTokenData::DailyDashName) &&
+                                   QuorAccount::Inventory()->HasKey(FeatureTokenData::DailyDashName));
+}
+
 void AccountDash::OnPostInitializeFromServer(const LoginResponse&) {
-    GetInfo();
+    if (MayHaveDash()) GetInfo();
 }
 
 void AccountDash::OnUpdateFromServer(const LoginResponse&) {
-    if (!HasInfo()) GetInfo();
+    if (!HasInfo() && MayHaveDash()) GetInfo();
 }
 
 void AccountDash::RestoreProgress() {
@@ -177,7 +184,10 @@ void AccountDash::OnProgressRecordChanged() {
 // Queries
 
 bool AccountDash::IsFeatureUnlocked() {
-    return FeatureManager::Instance()->IsUnlocked(FeatureTokenData::DailyDash());
+    // Quietly false where the tables have no dash token, or before the feature service exists.
+    const auto features = Director::Get<FeatureManager>();
+    const Ref<FeatureTokenData> token = FeatureTokenDB::GetOrDefault(FeatureTokenData::DailyDashName);
+    return features && token && features->IsUnlocked(token);
 }
 
 int32_t AccountDash::GetCurrentDay() const {
@@ -415,6 +425,7 @@ bool AccountDash::OnGetInfo(const Ref<DashRewardResponse>& response) {
 
 void AccountDash::OnGetInfoError(RPC::ErrorType error, int code) {
     m_GettingInfo = false;
+    m_Info = nullptr;
     Warn(Format("Error getting dash info: {0}, code {1}; trying again in {2} s", error, code, m_RetryDelay));
     m_RetryAt = Chrono::UtcNowTimestamp() + m_RetryDelay;
     m_RetryDelay = std::min(m_RetryDelay * 2, LastRetrySeconds);
@@ -435,8 +446,9 @@ bool AccountDash::IsRefreshDue() const {
 
 void AccountDash::OnUpdate(double) {
     const int64_t now = Chrono::UtcNowTimestamp();
-    if (!m_Info && !m_GettingInfo && m_RetryAt > 0 && now >= m_RetryAt) {
-        m_RetryAt = 0;
+    // A dash without its info asks for it once it is unlocked, and after a failure once the wait is over.
+    if (!m_Info && !m_GettingInfo && now >= m_RetryAt && IsFeatureUnlocked() &&
+        RPC::Service::Instance()->IsSessionActive()) {
         GetInfo();
         return;
     }
@@ -534,6 +546,7 @@ void AccountDash::UpdateAvailableBreadcrumbs() {
 void AccountDash::OnChangeFeatureStatus(const Ref<FeatureMessageData>& data) {
     if (data->FeatureKey != FeatureTokenData::DailyDashName) return;
     GetBreadcrumb(DashUnlockedBreadcrumbID)->SetIsNew(true);
+    if (!HasInfo()) GetInfo();
 }
 
 // Progress

@@ -161,6 +161,7 @@ private:
         ClaimDailyRewardDelegate Callback;
     };
 
+    static bool MayHaveDash();
     bool IsRefreshDue() const;
     void RestoreProgress();
     /// Day messages, then the markers of the day.

@@ -191,6 +191,7 @@ TEST_F(AccountDashTest, DeltasWaitOnDiskUntilTheirBatchIsConfirmedAndARepeatKeep
 TEST_F(AccountDashTest, AFailedFetchIsTriedAgainAfterAWaitThatGrows) {
     m_FailInfo = 2;
     Fetch();
+    const size_t first = Sent("dash.get_info").size();
     (void)TakeErrors();
     StartSession();
     EXPECT_FALSE(Dash()->HasInfo());
@@ -199,7 +200,7 @@ TEST_F(AccountDashTest, AFailedFetchIsTriedAgainAfterAWaitThatGrows) {
     (void)TakeErrors();
     StartSession();
     EXPECT_FALSE(Dash()->HasInfo());
-    EXPECT_EQ(Sent("dash.get_info").size(), 3u);
+    EXPECT_EQ(Sent("dash.get_info").size(), first + 1);
     StepFor(4.5f);
     Settle();
     EXPECT_TRUE(Dash()->HasInfo());
