@@ -48,7 +48,6 @@ private:
 /// they listen to (column `PlayerProperty`) and their mode (`ModifyType` of tasks and achievements,
 /// `OnPropertyProgress` of events), which the owner passes to `ProgressChallenge`.
 // TODO(liveops/tasks): the task and achievement owners, their rows and AchievementMessage.
-// TODO(liveops/dash): DashChallengeData, which tests its conditions with no challenge record.
 class IChallengeProgressOwner : public virtual Object {
 public:
     /// The record of the challenge under the key, or none.

@@ -1,5 +1,8 @@
 #include "liveops/challenges/challenge_toast_data.h"
 
+#include "engine/base/numeric.h"
+#include "liveops/dash/dash_challenge_data.h"
+
 #include "ui/localization/loc_util.h"
 
 ChallengeToastData::ChallengeToastData(std::string titleLoc, std::string toastLoc, int32_t startingValue,
@@ -24,3 +27,8 @@ std::string ChallengeToastData::LocalizedTitle() const {
 std::string ChallengeToastData::LocalizedToast() const {
     return LocUtil::Localize(m_ToastLoc, m_EndingValue, m_TargetValue);
 }
+
+ChallengeToastData::ChallengeToastData(const DashChallengeData& row, const DashInfo::DailyInfo::ProgressInfo& daily,
+                                       int32_t delta, float priority)
+    : ChallengeToastData(row.OriginLoc(), row.ToastLoc(), daily.CappedProgress(),
+                         engine::Saturate<int32_t>(int64_t{daily.CappedProgress()} + delta), daily.Target, priority) {}

@@ -5,10 +5,13 @@
 #include <vector>
 
 #include "engine/base/ref.h"
+#include "liveops/dash/dash_info.h"
 #include "ui/menus/menu_data.h"
 
 /// What one toast of the challenges overlay shows: whose challenge, its text with its new progress, and how far the
 /// bar fills.
+class DashChallengeData;
+
 class IChallengeToastData : public virtual Object {
 public:
     virtual std::string LocalizedTitle() const = 0;
@@ -27,8 +30,9 @@ public:
     /// An ending value above the target is kept as the target; the starting value stays as it is.
     ChallengeToastData(std::string titleLoc, std::string toastLoc, int32_t startingValue, int32_t endingValue,
                        int32_t targetValue, float priority);
-    // TODO(liveops/dash): the toast of a dash challenge, from its row (titled by its OriginLoc, told by its ToastLoc),
-    // its daily record, a delta and a priority.
+    /// A dash challenge's: titled by its row's `OriginLoc`, told by its `ToastLoc`, from its capped progress on.
+    ChallengeToastData(const DashChallengeData& row, const DashInfo::DailyInfo::ProgressInfo& daily, int32_t delta,
+                       float priority);
     // TODO(liveops/events): EventChallengeToastData, from the event challenge's row (OriginLoc, ToastLoc) and record.
     // TODO(liveops/tasks): the toasts of a task challenge (with its task) and of an achievement (titled
     // "TXT_TaskTitle_Achievements"), from the confirmed progress and the owner's pending delta.

@@ -363,7 +363,8 @@ void DailyLoginMenu::OnRewardClaimComplete(const Ref<LoginRewardClaimResponse>& 
         RewardSequenceMenuData::CreateCurrencyOrFullScreen(
             deltas, dispenser ? dispenser->RewardSequenceModelData() : nullptr, nullptr, nullptr, nullptr),
         tile->GetTransform());
-    // TODO(store/ads): TryShowAdPopup, the DailyLoginAdPopup that offers this day's ad claim, after the sequence.
+    // TODO(liveops/login): TryShowAdPopup, the DailyLoginAdPopup that offers this day's ad claim after the sequence
+    // (ads are off in this flavour, so no player meets it yet).
     if (!isAdReward) tile->OnRewardClaimComplete();
     if (!Manager()->HasUnclaimedRewards()) {
         ShowClaimStatus();
