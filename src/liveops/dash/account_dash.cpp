@@ -546,7 +546,9 @@ void AccountDash::UpdateAvailableBreadcrumbs() {
 void AccountDash::OnChangeFeatureStatus(const Ref<FeatureMessageData>& data) {
     if (data->FeatureKey != FeatureTokenData::DailyDashName) return;
     GetBreadcrumb(DashUnlockedBreadcrumbID)->SetIsNew(true);
-    if (!HasInfo()) GetInfo();
+    // Without a session the login that opens one asks for the info.
+    const Ref<RPC::Service> service = RPC::Service::Instance();
+    if (!HasInfo() && service && service->IsSessionActive()) GetInfo();
 }
 
 // Progress

@@ -6,10 +6,12 @@
 
 void ScrollTabWidget::Activate() {
     Chrono::Register(this);
+    m_Active = true;
 }
 
 void ScrollTabWidget::Deactivate() {
-    Chrono::Deregister(this);
+    if (m_Active) Chrono::Deregister(this);
+    m_Active = false;
     m_LastAnchoredPos.reset();
 }
 

@@ -12,6 +12,7 @@ public:
 
     void SetTabs(std::vector<Ref<UberButton>> tabs) { m_Tabs = std::move(tabs); }
     void Activate();
+    /// Stops following the list; nothing to stop when it was never activated.
     void Deactivate();
     /// Leaves the tabs alone while the scroller is gliding.
     void UpdateTabs();
@@ -22,4 +23,5 @@ private:
     Ref<Core::Scroller> m_Scroller;
     std::vector<Ref<UberButton>> m_Tabs;
     std::optional<Vector2> m_LastAnchoredPos;
+    bool m_Active = false;
 };
