@@ -13,6 +13,7 @@
 #include "items/keys/key_catalog.h"
 #include "items/keys/points_data.h"
 #include "items/sets/item_set.h"
+#include "liveops/tasks/task_message.h"
 #include "network/login_response.h"
 #include "run/account_battle.h"
 #include "run/battle_result.h"
@@ -135,7 +136,7 @@ void AccountInventory::OnCreate() {
         m_Subscriptions.Add<CheatMessage>(CheatMessage::Type::Transaction, Bind(this, &Self::OnCheatItem));
     // TODO(liveops/events): Apply the transactions of ItemGenerated and ExchangeItems, as "OnEventItemGenerated" and
     // "OnEventItemExchange".
-    // TODO(liveops/tasks): Apply the transaction of TaskReset, as "OnTaskReset".
+    m_Subscriptions.Add<TaskMessage>(TaskMessage::Type::TaskReset, Bind(this, &Self::OnTaskReset));
 }
 
 void AccountInventory::OnDestroy() {
@@ -178,6 +179,10 @@ void AccountInventory::OnGenerateItems(const Ref<InventoryTransaction>& transact
 
 void AccountInventory::OnItemDispenserUsed(const Ref<InventoryTransaction>& transaction) {
     Apply(transaction, "OnItemDispenserUsed");
+}
+
+void AccountInventory::OnTaskReset(const Ref<InventoryTransaction>& transaction) {
+    Apply(transaction, "OnTaskReset");
 }
 
 void AccountInventory::OnTokenClaim(const AccountMessage::ClaimData& claim) {

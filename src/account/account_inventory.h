@@ -106,6 +106,7 @@ private:
     void OnGenerateItemsOffline(const AccountMessage::GenerateItems& generation);
     void OnGenerateItems(const Ref<InventoryTransaction>& transaction);
     void OnItemDispenserUsed(const Ref<InventoryTransaction>& transaction);
+    void OnTaskReset(const Ref<InventoryTransaction>& transaction);
     void OnTokenClaim(const AccountMessage::ClaimData& claim);
     void OnGiveTutorialToken(const TutSuite::GiveTokenData& given);
     void OnCheatItem(const Ref<InventoryTransaction>& transaction);

@@ -1,5 +1,6 @@
 #include "apps/server/commands/users.h"
 
+#include "apps/server/commands/tasks.h"
 #include "apps/server/controls.h"
 #include "apps/server/store.h"
 #include "apps/server/store_items.h"
@@ -105,6 +106,7 @@ Json UserRecord(const Account& account, const std::string& password, bool isBann
 Json LogIn(const World& world, Account& account, const std::string& password, const Assignment& assignment) {
     StoreItems store(world, account);
     Json storeItems = store.AllRecords();
+    Json tasks = TasksForLogin(world, account);
     world.Storage.SaveAccount(account);
     const std::string sessionID = world.Storage.OpenSession(account.ID, world.Operator.Conflicts);
     const bool isBanned = world.Operator.IsBanned(account.ID);
@@ -115,6 +117,8 @@ Json LogIn(const World& world, Account& account, const std::string& password, co
                                                    {"encryption_key", world.Storage.SessionKey(sessionID)}})},
                          {"user", UserRecord(account, password, isBanned, store.PurchaseStats())},
                          {"store_items", std::move(storeItems)},
+                         {"tasks", std::move(tasks)},
+                         {"achievement", AchievementsForLogin(account)},
                          {"abtest", assignment.ToJson()}});
 }
 

@@ -118,7 +118,7 @@ struct AddEventScheduleResponse : virtual Object {
 };
 
 struct ResetTaskResponse : virtual Object {
-    TasksStateServer tasks;
+    TasksStateServer::Tasks tasks;
 };
 
 struct ByPassStoreItemsResponse : virtual Object {};

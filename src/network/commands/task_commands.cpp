@@ -1,6 +1,8 @@
 #include "network/commands/task_commands.h"
 
 #include "engine/reflect/register.h"
+#include "liveops/challenges/achievement_data.h"
+#include "liveops/tasks/task_data.h"
 
 QUOR_REGISTER(TaskComponentEmptyServerState) {}
 
@@ -36,10 +38,10 @@ TaskChallengeUpdateRequest::TaskChallengeUpdateRequest(std::string_view taskID, 
     AddToPayload("batch_id", batchID);
 }
 
-TaskChallengeClaimRequest::TaskChallengeClaimRequest(std::string_view taskID, std::string_view challengeID)
-    : Online("task.challenge_claim", CommandType::Write) {
+TaskChallengeClaimRequest::TaskChallengeClaimRequest(std::string_view taskID, const Ref<TaskChallengeData>& data)
+    : Online("task.challenge_claim", CommandType::Write), m_Data(data) {
     AddToPayload("task_id", taskID);
-    AddToPayload("challenge_id", challengeID);
+    AddToPayload("challenge_id", data->ID());
 }
 
 UpdateAchievementsState::UpdateAchievementsState() : Online("achievement.get_state", CommandType::Read) {}
@@ -51,9 +53,9 @@ AchievementChallengeUpdateRequest::AchievementChallengeUpdateRequest(const Chall
     AddToPayload("batch_id", batchID);
 }
 
-AchievementChallengeClaimRequest::AchievementChallengeClaimRequest(std::string_view challengeID)
-    : Online("achievement.challenge_claim", CommandType::Write) {
-    AddToPayload("challenge_id", challengeID);
+AchievementChallengeClaimRequest::AchievementChallengeClaimRequest(const Ref<AchievementChallengeData>& data)
+    : Online("achievement.challenge_claim", CommandType::Write), m_Data(data) {
+    AddToPayload("challenge_id", data->SetID());
 }
 
 } // namespace QuorRPC::Command

@@ -2,6 +2,9 @@
 
 #include "network/commands/item_commands.h"
 
+class AchievementChallengeData;
+class TaskChallengeData;
+
 /// A number for each challenge ID.
 using ChallengeCounts = OrderedMap<std::string, int32_t>;
 
@@ -55,8 +58,12 @@ public:
 /// Answered by `TaskComponentChallengeClaimResponse`.
 class TaskChallengeClaimRequest : public Online {
 public:
-    // TODO(liveops/tasks): take the challenge row, and keep it as Data.
-    TaskChallengeClaimRequest(std::string_view taskID, std::string_view challengeID);
+    TaskChallengeClaimRequest(std::string_view taskID, const Ref<TaskChallengeData>& data);
+
+    const Ref<TaskChallengeData>& Data() const { return m_Data; }
+
+private:
+    Ref<TaskChallengeData> m_Data;
 };
 
 /// Answered by `AchievementStateServer`.
@@ -71,11 +78,15 @@ public:
     AchievementChallengeUpdateRequest(const ChallengeCounts& currentDeltas, std::string_view batchID);
 };
 
-/// Answered by `AchievementComponentChallengeClaimResponse`.
+/// Answered by `AchievementComponentChallengeClaimResponse`. Sends the tier's set ID.
 class AchievementChallengeClaimRequest : public Online {
 public:
-    // TODO(liveops/tasks): take the achievement row, send its set ID, and keep it as Data.
-    explicit AchievementChallengeClaimRequest(std::string_view challengeID);
+    explicit AchievementChallengeClaimRequest(const Ref<AchievementChallengeData>& data);
+
+    const Ref<AchievementChallengeData>& Data() const { return m_Data; }
+
+private:
+    Ref<AchievementChallengeData> m_Data;
 };
 
 } // namespace QuorRPC::Command

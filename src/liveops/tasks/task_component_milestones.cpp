@@ -1,0 +1,126 @@
+#include "liveops/tasks/task_component_milestones.h"
+
+#include "account/account_inventory.h"
+#include "core/logging/debug_util.h"
+#include "core/services/director.h"
+#include "engine/base/format.h"
+#include "engine/reflect/enum.h"
+#include "items/dispensers/async_dispenser_context.h"
+#include "items/dispensers/item_dispenser_data.h"
+#include "items/dispensers/item_dispenser_result.h"
+#include "items/inventory_transaction.h"
+#include "items/item_service.h"
+#include "items/keys/currency_data.h"
+#include "items/rewards/reward_sequence_menu_data.h"
+#include "items/rewards/reward_sequence_model_data.h"
+#include "items/rewards/reward_sequence_util.h"
+#include "liveops/milestones/milestone_list_item.h"
+#include "liveops/tasks/task_data.h"
+#include "liveops/tasks/task_message.h"
+
+TaskComponentMilestones::TaskComponentMilestones(const Ref<TaskController>& task) : TaskComponentBase(task) {
+    AccountMessage::RegisterAction(AccountMessage::Type::InventoryUpdated,
+                                   Bind(this, &TaskComponentMilestones::OnInventoryUpdated));
+}
+
+void TaskComponentMilestones::OnDestroy() {
+    AccountMessage::DeregisterAction(AccountMessage::Type::InventoryUpdated,
+                                     Bind(this, &TaskComponentMilestones::OnInventoryUpdated));
+}
+
+void TaskComponentMilestones::OnInventoryUpdated(const Ref<InventoryTransaction>& transaction) {
+    const Ref<TaskController> task = Task();
+    if (task && task->Data() && transaction && transaction->Delta.contains(task->Data()->PointsID())) OnPointsUpdated();
+}
+
+int32_t TaskComponentMilestones::GetPointsAmount() const {
+    const Ref<TaskController> task = Task();
+    const Ref<AccountInventory> inventory = Director::Get<AccountInventory>();
+    return task && task->Data() && inventory ? inventory->GetKeyQuantity(task->Data()->PointsID()) : 0;
+}
+
+int32_t TaskComponentMilestones::ClaimedCount() const {
+    const Ref<TaskController> task = Task();
+    const Ref<AccountInventory> inventory = Director::Get<AccountInventory>();
+    if (!task || !task->Data() || !inventory) return 0;
+    return inventory->GetKeyQuantity(TaskMilestoneRewardDB::Naming.UsedKeyID(task->Data()->MilestoneSetID()));
+}
+
+std::vector<Ref<IMilestoneRewardData>> TaskComponentMilestones::GetMilestoneRewardData() const {
+    std::vector<Ref<IMilestoneRewardData>> rows;
+    const Ref<TaskController> task = Task();
+    const Ref<TaskMilestoneRewardCollection> set = task && task->Data() ? task->Data()->MilestoneRewards() : nullptr;
+    if (set) rows.assign(set->begin(), set->end());
+    return rows;
+}
+
+bool TaskComponentMilestones::HasMilestoneBeenClaimed(const IMilestoneRewardData& reward) const {
+    if (!Director::Get<AccountInventory>()) return false;
+    return MilestoneTrack::IsClaimed(GetMilestoneRewardData(), ClaimedCount(), reward);
+}
+
+bool TaskComponentMilestones::CanMilestoneRewardBeClaimed(const IMilestoneRewardData& reward,
+                                                          int32_t pointOffset) const {
+    return !HasMilestoneBeenClaimed(reward) && int64_t{GetPointsAmount()} + pointOffset >= reward.RequiredPoints();
+}
+
+Ref<IMilestoneRewardData> TaskComponentMilestones::GetNextClaimableReward(int32_t& index) const {
+    return MilestoneTrack::NextClaimable(GetMilestoneRewardData(), ClaimedCount(), GetPointsAmount(), index);
+}
+
+Ref<IMilestoneRewardData> TaskComponentMilestones::GetNextTargetReward() const {
+    const int32_t points = GetPointsAmount();
+    for (const Ref<IMilestoneRewardData>& row : GetMilestoneRewardData()) {
+        if (row->RequiredPoints() > points) return row;
+    }
+    return nullptr;
+}
+
+int32_t TaskComponentMilestones::GetHighestPointReward(Ref<IMilestoneRewardData>& reward) const {
+    return MilestoneTrack::HighestPoints(GetMilestoneRewardData(), reward);
+}
+
+void TaskComponentMilestones::ClaimMilestoneReward(const Ref<MilestoneListItem>& listItem) {
+    if (listItem) ClaimMilestoneReward(listItem->MilestoneData(), listItem->MilestoneAnalyticsIndex());
+}
+
+void TaskComponentMilestones::ClaimMilestoneReward(const Ref<IMilestoneRewardData>& reward, int32_t analyticsIndex) {
+    const Ref<TaskController> task = Task();
+    if (!task || !reward) return;
+    if (!CanMilestoneRewardBeClaimed(*reward)) {
+        Core::DebugUtil::Error(Concat("Task milestone reward cannot be claimed: ", reward->ID()));
+        return;
+    }
+    const Ref<ItemDispenserData> dispenser = reward->ActualDispenser();
+    if (!dispenser) return;
+    Director::GetOrCreate<ItemService>()->UseDispenserAsync(
+        AsyncDispenserContext(dispenser->ID(), MilestoneContext::CreateEvent(task->ID(), analyticsIndex, reward->ID())),
+        Bind(this,
+             [this](const Ref<ItemDispenserResult>& result) {
+                 TaskMessage::Route(TaskMessage::Type::MilestoneRewardClaimed, TaskMessage::TaskValueChange{});
+                 const Inventory& rewards = result->GetRewards();
+                 if (!rewards.empty()) {
+                     const std::vector<Inventory::Entry> pairs(rewards.begin(), rewards.end());
+                     const Ref<ItemDispenserData>& used = result->Dispenser();
+                     RewardSequenceUtil::SelectAndPlaySequenceMenu(RewardSequenceMenuData::CreateCurrencyOrFullScreen(
+                         pairs, used ? used->RewardSequenceModelData() : nullptr, nullptr, nullptr, nullptr));
+                 }
+                 ClaimedRewardSucceeded();
+             }),
+        Bind(this, [this](RPC::ErrorType type, int code) {
+            Core::DebugUtil::Error(
+                Format("Task milestone reward claim failed with error: {0} {1}", engine::EnumName(type), code));
+            ClaimRewardFailed();
+        }));
+}
+
+MilestonePoint TaskComponentMilestones::Provide() const {
+    const Ref<CurrencyData> currency = GetCurrencyData();
+    if (!currency) return {"", "", ""};
+    return {currency->NameLoc(), currency->DescriptionLoc(), currency->PrimaryImageRaw()};
+}
+
+Ref<CurrencyData> TaskComponentMilestones::GetCurrencyData() const {
+    const Ref<TaskController> task = Task();
+    return task && task->Data() ? task->Data()->Points() : nullptr;
+}
