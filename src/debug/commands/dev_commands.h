@@ -36,7 +36,6 @@ struct SetDaysSinceAccountCreationResponse : virtual Object {
 // TODO(liveops/events): AccountEvents' _CheatScheduleEvent, _CheatRemoveEvent, _CheatExpireEvent and
 // _CheatTryClaimCompleteKey, and ExpireEvent; the events substate logs "Updating state for cheat" and applies the
 // reply's events; EventComponentTimerCheatResponse with its IntWrapper record.
-// TODO(liveops/tasks): _CheatResetTaskRequest and _CheatResetAchievementsRequest of the tasks and achievements.
 // The login calendar's are DailyLoginRewardManager's Cheat... operations.
 // TODO(debug/cheatmenu): the login calendar's "Skip to next calendar" and "Advance Login Progress" buttons.
 // TODO(store): AccountStore::RestoreByPassedItems, which asks again for every by-passed item after each store update.

@@ -17,8 +17,8 @@ class IChallengeInfo;
 using ChallengeDeltas = OrderedMap<std::string, int32_t>;
 
 /// What of a `ChallengeProgress` outlives the app: every pending delta, and the updates that were sent and not
-/// confirmed, by batch ID. The owner keeps it with its substate, so that a kill loses no count and a relaunch sends each
-/// unconfirmed batch again under its own ID.
+/// confirmed, by batch ID. The owner keeps it with its substate, so that a kill loses no count and a relaunch sends
+/// each unconfirmed batch again under its own ID.
 struct ChallengeProgressRecord {
     ChallengeDeltas pending;
     OrderedMap<std::string, ChallengeDeltas> unconfirmed;
@@ -47,7 +47,6 @@ private:
 /// What an owner of challenges (tasks, achievements) does for `ChallengeProgress`. The owner's rows name the property
 /// they listen to (column `PlayerProperty`) and their mode (`ModifyType` of tasks and achievements,
 /// `OnPropertyProgress` of events), which the owner passes to `ProgressChallenge`.
-// TODO(liveops/tasks): the task and achievement owners, their rows and AchievementMessage.
 class IChallengeProgressOwner : public virtual Object {
 public:
     /// The record of the challenge under the key, or none.
