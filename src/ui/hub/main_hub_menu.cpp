@@ -18,6 +18,7 @@
 #include "liveops/features/feature_manager.h"
 #include "liveops/features/feature_token_data.h"
 #include "liveops/login/daily_login_reward_manager.h"
+#include "liveops/tasks/tasks_popup.h"
 #include "meta/workshop/workshop_manager.h"
 #include "meta/workshop/workshop_menu.h"
 #include "network/internet_reachability_director.h"
@@ -51,8 +52,8 @@ void SetUpLockedButton(MainHubLockedButton& button, const Ref<FeatureTokenData>&
 
 QUOR_REGISTER(MainHubMenu) {
     QUOR_FIELDS(m_TooltipDataID, m_PlayButton, m_PlayButtonText, m_VessaIndicatorIcon, m_VorrelsButton,
-                m_AccountSettingsButton, m_ChallengesButton, m_WorkshopButton, m_DailyRewardButton, m_AnalyticsButton,
-                m_QuitGameHandler);
+                m_AccountSettingsButton, m_ChallengesButton, m_WorkshopButton, m_DailyRewardButton, m_TasksButton,
+                m_AnalyticsButton, m_QuitGameHandler);
 }
 
 Ref<TooltipData> MainHubMenu::GetTooltipData() const {
@@ -88,6 +89,8 @@ void MainHubMenu::OnOpen(const Ref<Context>& menuData) {
     if (menuData) SelectCampaign(menuData->CampaignID);
     SetUpLockedButton(*m_ChallengesButton, FeatureTokenData::DailyDash(), Bind(this, &MainHubMenu::OnChallenges));
     SetUpLockedButton(*m_WorkshopButton, FeatureTokenData::Workshop(), Bind(this, &MainHubMenu::OnWorkshop));
+    if (m_TasksButton)
+        SetUpLockedButton(*m_TasksButton, FeatureTokenData::TasksAndAchievements(), Bind(this, &MainHubMenu::OnTasks));
     UpdateChapter();
     // TODO(liveops): update the milestones' breadcrumbs.
     if (const auto push = NotificationManager::Instance()->PushNotification()) push->CheckDeepLink();
@@ -197,6 +200,10 @@ void MainHubMenu::OnWorkshop() {
     const auto tooltip =
         SimpleTooltip::CreateSimple("TXT_Workshop_MenuUnreachable_Title", "TXT_Workshop_MenuUnreachable_Desc");
     TooltipData::TryOpenMenu(tooltip, m_WorkshopButton->GetTransform(), true);
+}
+
+void MainHubMenu::OnTasks() {
+    MenuManager::Instance()->OpenMenu<TasksPopup>();
 }
 
 void MainHubMenu::OnAccountSettings() {

@@ -60,6 +60,7 @@ private:
     void OnChallenges();
     void OnDailyReward();
     void OnWorkshop();
+    void OnTasks();
     void OnAccountSettings();
 
     std::string m_TooltipDataID;
@@ -69,9 +70,11 @@ private:
     Ref<UberButton> m_AccountSettingsButton;
     Ref<MainHubLockedButton> m_ChallengesButton;
     Ref<MainHubLockedButton> m_WorkshopButton;
+    Ref<MainHubLockedButton> m_TasksButton;
     Ref<UberButton> m_VorrelsButton;
     Ref<UberButton> m_DailyRewardButton;
-    // TODO(liveops): the buttons of the mail, the milestones and the tasks.
+    // TODO(liveops): the button of the mail.
+    // TODO(liveops/milestones): the milestone button, which opens the campaign milestone menu.
     // TODO(store): m_CarouselButton.
     Ref<AnalyticsCustomButtonBehaviour> m_AnalyticsButton;
     Ref<QuitGameHandler> m_QuitGameHandler;
