@@ -8,8 +8,7 @@
 #include "liveops/breadcrumbs/breadcrumb.h"
 #include "liveops/breadcrumbs/breadcrumb_utility.h"
 #include "liveops/challenges/achievement_challenge_controller.h"
-#include "liveops/features/feature_manager.h"
-#include "liveops/features/feature_token_data.h"
+#include "liveops/tasks/account_tasks.h"
 #include "network/commands/task_commands.h"
 #include "network/login_response.h"
 
@@ -22,10 +21,6 @@ QUOR_REGISTER(AccountAchievements) {}
 namespace {
 
 constexpr const char* LogContext = "[Achievements]";
-
-bool IsUnlocked() {
-    return FeatureManager::Instance()->IsUnlocked(FeatureTokenData::TasksAndAchievements());
-}
 
 } // namespace
 
@@ -63,7 +58,8 @@ bool AccountAchievements::UpdateInProgress() const {
 
 void AccountAchievements::TryUpdateAchievementState() {
     if (UpdateInProgress()) return Log(LogContext, "TryUpdateAchievementState: Already in progress");
-    if (!IsUnlocked()) return Log(LogContext, "TryUpdateAchievementState: Achievement feature is not unlocked");
+    if (!AccountTasks::IsFeatureUnlocked())
+        return Log(LogContext, "TryUpdateAchievementState: Achievement feature is not unlocked");
     Log(LogContext, "TryUpdateAchievementState: Updating");
     m_UpdateTask = Core::TaskManager::Instance()->CreateTask(UpdateRoutine());
     m_UpdateTask->Start();
@@ -78,7 +74,8 @@ Routine AccountAchievements::UpdateRoutine() {
 }
 
 void AccountAchievements::UpdateState(const Ref<AchievementStateServer>& state) {
-    if (!IsUnlocked()) return Log(LogContext, "Recieved server update, but achievements are locked");
+    if (!AccountTasks::IsFeatureUnlocked())
+        return Log(LogContext, "Recieved server update, but achievements are locked");
     if (!state) return Log(LogContext, "Recieved server update, no achievements");
     Log(LogContext, Format("Update state {0} ({1})", Chrono::UtcNow().ToString(), Chrono::UtcNowTimestamp()));
     // The counts that the device kept go out again under their batch IDs.

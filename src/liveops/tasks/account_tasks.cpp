@@ -33,11 +33,13 @@ namespace {
 
 constexpr const char* LogContext = "[Tasks]";
 
-bool IsUnlocked() {
-    return FeatureManager::Instance()->IsUnlocked(FeatureTokenData::TasksAndAchievements());
-}
-
 } // namespace
+
+bool AccountTasks::IsFeatureUnlocked() {
+    // Tables without the token have no tasks.
+    const Ref<FeatureTokenData> token = FeatureTokenDB::GetOrDefault(FeatureTokenData::TasksAndAchievementsName);
+    return token && FeatureManager::Instance()->IsUnlocked(token);
+}
 
 void AccountTasks::OnCreate() {
     QuorAccountSubstate::OnCreate();
@@ -87,7 +89,7 @@ bool AccountTasks::UpdateInProgress() const {
 
 void AccountTasks::TryUpdateTaskState() {
     if (UpdateInProgress()) return LogTasks("TryUpdateTaskState: Already in progress");
-    if (!IsUnlocked()) return LogTasks("TryUpdateTaskState: Task feature is not unlocked");
+    if (!IsFeatureUnlocked()) return LogTasks("TryUpdateTaskState: Task feature is not unlocked");
     LogTasks("TryUpdateTaskState: Updating");
     m_UpdateStateTask = Core::TaskManager::Instance()->CreateTask(UpdateStateRoutine());
     m_UpdateStateTask->Start();
@@ -106,7 +108,7 @@ Routine AccountTasks::UpdateStateRoutine() {
 }
 
 void AccountTasks::UpdateState(const std::optional<TasksStateServer::Tasks>& received) {
-    if (!IsUnlocked()) return LogTasks("Recieved server update, but tasks are locked");
+    if (!IsFeatureUnlocked()) return LogTasks("Recieved server update, but tasks are locked");
     static const TasksStateServer::Tasks None;
     if (!received) LogTasks("Recieved server update, no tasks");
     const TasksStateServer::Tasks& tasks = received ? *received : None;

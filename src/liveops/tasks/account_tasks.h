@@ -36,6 +36,9 @@ public:
 /// a task ends and whenever the hub loads. Nothing is fetched or applied while the tasks feature is locked.
 class AccountTasks : public QuorAccountSubstate<AccountTasksState>, public IUpdatable, public ILoadingDirector {
 public:
+    /// Whether the tasks and achievements feature is open; it is not while the tables lack its token.
+    static bool IsFeatureUnlocked();
+
     DiskDirectorType Type() const override { return DiskDirectorType::ClientServer; }
     bool LoadFromDiskBeforeServer() const override { return true; }
     void OnCreate() override;

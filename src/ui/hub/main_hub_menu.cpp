@@ -44,7 +44,7 @@
 namespace {
 
 void SetUpLockedButton(MainHubLockedButton& button, const Ref<FeatureTokenData>& token, Delegate<void()> onPressed) {
-    if (!token->Enabled()) return button.GetSceneObject()->SetActive(false);
+    if (!token || !token->Enabled()) return button.GetSceneObject()->SetActive(false);
     button.Initialize(token, std::move(onPressed));
 }
 
@@ -90,7 +90,8 @@ void MainHubMenu::OnOpen(const Ref<Context>& menuData) {
     SetUpLockedButton(*m_ChallengesButton, FeatureTokenData::DailyDash(), Bind(this, &MainHubMenu::OnChallenges));
     SetUpLockedButton(*m_WorkshopButton, FeatureTokenData::Workshop(), Bind(this, &MainHubMenu::OnWorkshop));
     if (m_TasksButton)
-        SetUpLockedButton(*m_TasksButton, FeatureTokenData::TasksAndAchievements(), Bind(this, &MainHubMenu::OnTasks));
+        SetUpLockedButton(*m_TasksButton, FeatureTokenDB::GetOrDefault(FeatureTokenData::TasksAndAchievementsName),
+                          Bind(this, &MainHubMenu::OnTasks));
     UpdateChapter();
     // TODO(liveops): update the milestones' breadcrumbs.
     if (const auto push = NotificationManager::Instance()->PushNotification()) push->CheckDeepLink();

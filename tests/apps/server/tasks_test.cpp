@@ -150,3 +150,41 @@ TEST_F(TaskCommandTest, AnAchievementIsClaimedTierByTierWhileItsProgressReachesE
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(TaskCommandTest, TaskMilestonesArePaidInTrackOrderOnceTheTasksPointsReachThem) {
+    Update(R"({"TC_BuyGold":1,"TC_ClearRooms":10})", "a");
+    Claim("TC_BuyGold");
+    Claim("TC_ClearRooms");
+    const auto use = [&](const char* row) {
+        return Send("item.use_dispenser", Json::Object({{"dispenser_id", std::string("TaskMilestoneDsp_") + row}}));
+    };
+    const int64_t gold = Held("Cur_Soft");
+    const struct {
+        const char* Row;
+        const char* Refusal;
+    } claims[] = {
+        // 40 points: the second row is reached, but the first comes first.
+        {"TM_Daily_2", "is number 2 of TaskMs_Daily, which has 0 claimed"},
+        {"TM_Daily_1", nullptr},
+        {"TM_Daily_1", "is number 1 of TaskMs_Daily, which has 1 claimed"},
+        {"TM_Daily_2", nullptr},
+        {"TM_Daily_3", "needs more points"},
+    };
+    for (const auto& claim : claims) {
+        SCOPED_TRACE(claim.Row);
+        const Json reply = use(claim.Row);
+        if (claim.Refusal) {
+            EXPECT_THAT(reply.At("error").AsString(), testing::HasSubstr(claim.Refusal));
+            m_Player->Login();
+        } else {
+            EXPECT_EQ(reply.At("payload").At("rewards").At("items").At("TaskMilestoneDspUsed_TaskMs_Daily"), 1);
+        }
+    }
+    EXPECT_EQ(Held("Cur_Soft"), gold + 200);
+    EXPECT_EQ(Held("Cur_Hard"), 100 + 20);
+    EXPECT_EQ(Held("TaskMilestoneDspUsed_TaskMs_Daily"), 2);
+}
+
+} // namespace

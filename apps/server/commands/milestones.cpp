@@ -1,0 +1,64 @@
+// The guard of the milestone dispensers that the content build makes. Claims are positional: row k of a track (from 1)
+// is paid only while the track's used key holds k - 1 and the track's points reach the row; the dispenser itself adds
+// the one used key, so a repeated or reordered request cannot pay a row twice or skip one.
+
+#include "apps/server/dispenser_guards.h"
+#include "engine/base/format.h"
+
+namespace server {
+
+namespace {
+
+/// A kind of track: how its dispensers and used keys are named, where its rows are, and what its points are.
+struct MilestoneFamily {
+    std::string_view DispenserPrefix;
+    std::string_view UsedKeyPrefix;
+    std::string_view Sheet;
+    std::string_view TrackColumn;
+    std::string_view PointsColumn;
+    int64_t (*Points)(const Account& account, const std::string& track);
+};
+
+/// A task's points are its points currency.
+int64_t TaskPoints(const Account& account, const std::string& track) {
+    for (const Json& task : account.GetTables().Rows("TaskControllerData")) {
+        if (task.At("MilestoneSetID").AsString() == track) return account.Count(task.At("PointsID").AsString());
+    }
+    return 0;
+}
+
+constexpr MilestoneFamily Families[] = {
+    {"TaskMilestoneDsp_", "TaskMilestoneDspUsed_", "TaskMilestoneRewardData", "SetID", "RequiredPoints", &TaskPoints},
+    // TODO(liveops/milestones): the campaign ("MilestoneDsp_", the best room index of the campaign's chapter) and
+    // dungeon ("DungeonMilestoneDsp_", the dungeon's completed floors) tracks, once their tables exist.
+};
+
+void CheckPosition(const Call& call, const MilestoneFamily& family, const std::string& rowID) {
+    const Account& account = call.GetAccount();
+    const Json* row = call.GetTables().Find(family.Sheet, rowID);
+    if (!row) throw Refusal(Concat("There is no milestone '", rowID, "' in ", family.Sheet));
+    const std::string& track = row->At(family.TrackColumn).AsString();
+    int64_t position = 0;
+    for (const Json& other : call.GetTables().Rows(family.Sheet)) {
+        if (other.At(family.TrackColumn).AsString() != track) continue;
+        ++position;
+        if (other.At("ID").AsString() == rowID) break;
+    }
+    const int64_t used = account.Count(Concat(family.UsedKeyPrefix, track));
+    if (used != position - 1)
+        throw Refusal(
+            Concat("Milestone ", rowID, " is number ", position, " of ", track, ", which has ", used, " claimed"));
+    if (family.Points(account, track) < row->At(family.PointsColumn).AsInt64())
+        throw Refusal(Concat("Milestone ", rowID, " needs more points"));
+}
+
+} // namespace
+
+QUOR_DISPENSER_GUARD("milestones") {
+    for (const MilestoneFamily& family : Families) {
+        if (id.starts_with(family.DispenserPrefix))
+            return CheckPosition(call, family, id.substr(family.DispenserPrefix.size()));
+    }
+}
+
+} // namespace server
