@@ -89,6 +89,7 @@ public:
     void SendChallengeUpdate(const ChallengeDeltas& deltas, const std::string& batch) override;
     void RouteProgressChanged(const ChallengeDeltas& deltas) override;
     void WriteProgressLog(std::string_view context) const override;
+    void LogProgress(std::string_view message) const { WriteProgressLog(message); }
     void OnProgressRecordChanged() override;
 
 private:

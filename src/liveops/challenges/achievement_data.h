@@ -36,6 +36,7 @@ private:
 };
 
 using AchievementChallengeCollection = DataCollection<AchievementChallengeData>;
+using AchievementChallengeCollections = DataCollections<AchievementChallengeCollection>;
 
 /// The achievements, one collection of tiers per set.
 class AchievementChallengeDB : public DataBaseWithCollectionBin<AchievementChallengeDB, AchievementChallengeData> {

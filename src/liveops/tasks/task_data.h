@@ -42,6 +42,9 @@ private:
     std::string m_ToastLoc;
 };
 
+using TaskChallengeCollection = DataCollection<TaskChallengeData>;
+using TaskChallengeCollections = DataCollections<TaskChallengeCollection>;
+
 /// The challenge sets of the tasks, each a collection.
 class TaskChallengeDB : public DataBaseWithCollectionBin<TaskChallengeDB, TaskChallengeData> {
 public:
@@ -89,6 +92,8 @@ class TaskMilestoneRewardCollection : public MilestoneRewardCollectionT<TaskMile
 public:
     using MilestoneRewardCollectionT::MilestoneRewardCollectionT;
 };
+
+using TaskMilestoneRewardCollections = DataCollections<TaskMilestoneRewardCollection>;
 
 /// The milestone sets of the tasks. Position k of a row in its set, counting from 1, is its claim order.
 class TaskMilestoneRewardDB

@@ -16,6 +16,9 @@ struct TaskChallengesServerState : virtual Object {
 };
 
 struct TaskStateServer : virtual Object {
+    using TaskChallengeStateServer = TaskChallengesServerState;
+    using TaskMilestoneStateServer = TaskComponentEmptyServerState;
+
     std::string task_id;
     int32_t start_ts = 0;
     int32_t end_ts = 0;
@@ -25,6 +28,9 @@ struct TaskStateServer : virtual Object {
 
 struct TasksStateServer : virtual Object {
     using Tasks = OrderedMap<std::string, Ref<TaskStateServer>>;
+    /// "updated" is not read; "rewards" are the reset rewards, empty when absent.
+    using UpdatedWrapper = ServerItems;
+    using RewardsWrapper = ServerItems;
 
     Tasks tasks;
     ServerItems updated;
@@ -35,6 +41,10 @@ struct AchievementStateServer : virtual Object {
     ChallengeCounts current_progress;
     ChallengeCounts current_claim_count;
 };
+
+/// The replies of the update commands: their "current_progress", in the record of the whole state.
+using TaskComponentChallengesServerState = TaskChallengesServerState;
+using AchievementChallengesServerState = AchievementStateServer;
 
 struct TaskComponentChallengeClaimResponse : UseItemDispenserResponse {};
 
