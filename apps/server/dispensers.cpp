@@ -243,23 +243,3 @@ Inventory GrantDispenser(Account& account, int64_t now, const Json& dispenser) {
 }
 
 } // namespace server
-
-namespace server {
-
-Inventory UseDispenserFor(Account& account, int64_t now, const Json& dispenser) {
-    const Inventory before = account.Items();
-    engine::RandomGenerator random;
-    Dispensers dispensers(account, now, random);
-    const Inventory cost = dispensers.Cost(dispenser);
-    const Inventory rewards = dispensers.Roll(dispenser);
-    account.Spend(cost);
-    account.Apply(rewards);
-    Inventory changes;
-    for (const auto& paid : cost) changes.try_emplace(paid.first, 0);
-    for (const auto& [id, count] : account.Items()) {
-        if (count != before.Quantity(id)) changes.Increase(id, int64_t{count} - before.Quantity(id));
-    }
-    return changes;
-}
-
-} // namespace server

@@ -57,12 +57,3 @@ private:
 Inventory GrantDispenser(Account& account, int64_t now, const engine::Json& dispenser);
 
 } // namespace server
-
-namespace server {
-
-/// Uses a dispenser for the account, its cost and all, whether or not it is open to clients: for a command that pays
-/// a reward it has checked itself. Gives the changes as the client applies them; an item paid and won back keeps its
-/// entry.
-Inventory UseDispenserFor(Account& account, int64_t now, const engine::Json& dispenser);
-
-} // namespace server

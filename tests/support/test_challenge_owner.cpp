@@ -55,13 +55,13 @@ void TestChallengeOwner::SendChallengeUpdate(const ChallengeDeltas& deltas, cons
                      }),
                 failed);
     } else {
-        New<AchievementChallengeUpdateRequest>(deltas, batch)->RequestResponse<AchievementStateServer>(
-            Bind(this,
-                 [this, batch](const Ref<AchievementStateServer>& state) {
-                     ApplyProgress(state->current_progress, batch);
-                     return true;
-                 }),
-            failed);
+        New<AchievementChallengeUpdateRequest>(deltas, batch)
+            ->RequestResponse<AchievementStateServer>(Bind(this,
+                                                           [this, batch](const Ref<AchievementStateServer>& state) {
+                                                               ApplyProgress(state->current_progress, batch);
+                                                               return true;
+                                                           }),
+                                                      failed);
     }
 }
 

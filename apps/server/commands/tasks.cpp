@@ -218,7 +218,7 @@ QUOR_SERVER_COMMAND(Online, "task.challenge_claim") {
         throw Refusal(Concat(challengeID, " is claimed already"));
     claimed.Set(challengeID, true);
     const Json& dispenser = call.GetTables().Get("ItemDispenserData", row->At("RewardDispenserID").AsString());
-    const Inventory changes = UseDispenserFor(account, call.Now(), dispenser);
+    const Inventory changes = GrantDispenser(account, call.Now(), dispenser);
     return Json::Object({{"rewards", Json::Object({{"items", WriteInventory(changes)}})}});
 }
 
@@ -271,7 +271,7 @@ QUOR_SERVER_COMMAND(Online, "achievement.challenge_claim") {
         throw Refusal(Concat(setID, " has not reached the target of tier ", claims + 1));
     state.At("claims").Set(setID, claims + 1);
     const Json& dispenser = call.GetTables().Get("ItemDispenserData", tier.At("RewardDispenserID").AsString());
-    const Inventory changes = UseDispenserFor(account, call.Now(), dispenser);
+    const Inventory changes = GrantDispenser(account, call.Now(), dispenser);
     return Json::Object({{"rewards", Json::Object({{"items", WriteInventory(changes)}})}});
 }
 
