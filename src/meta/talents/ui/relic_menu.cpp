@@ -541,6 +541,13 @@ void RelicMenu::OnCollectRewardSuccess(const Inventory& rewards) {
     SelectRelic(m_SelectedRelicID);
 }
 
+// The bar opens itself again for a menu of its buttons once the menu has opened, so a presentation that took over the
+// screen during the opening closes it once more.
+void RelicMenu::OnFinishedOpening() {
+    FullscreenMenuT::OnFinishedOpening();
+    if (m_RelicMenuState != RelicMenuState::Normal) MenuManager::Instance()->CloseMenu<BottomOverlayMenu>();
+}
+
 void RelicMenu::OnBackgrounded() {
     FullscreenMenuT::OnBackgrounded();
     PopModelContext();

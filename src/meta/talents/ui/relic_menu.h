@@ -147,6 +147,7 @@ public:
 private:
     void Awake() override;
     void OnOpen(const Ref<NullMenuData>& data) override;
+    void OnFinishedOpening() override;
     void OnClosed() override;
     void OnBackgrounded() override;
     Ref<IGameMenuDisplayHandler> GetDisplayHandler() override;
