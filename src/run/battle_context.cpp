@@ -1,6 +1,7 @@
 #include "run/battle_context.h"
 
 #include "account/account_inventory.h"
+#include "combat/abilities/ability_data.h"
 #include "combat/stats/applied_stats.h"
 #include "combat/stats/stat_data.h"
 #include "combat/units/unit_data.h"
@@ -14,6 +15,7 @@
 #include "meta/gear/gear_data.h"
 #include "meta/gear/gear_instance.h"
 #include "meta/gear/gear_upgrade_data.h"
+#include "meta/talents/talent_manager.h"
 #include "run/chapters/campaign_data.h"
 #include "run/chapters/chapter_data.h"
 
@@ -46,6 +48,29 @@ Ref<AppliedStats> Loadout::CreateGarbageItemInstancesAndApplyStats() const {
     for (const Ref<AppliedStats>& piece : CreateGarbageGearInstancesAndApplyStats(m_Gear))
         stats->AddAppliedStats(*piece, AppliedStatMod::ModSource::Gear);
     return stats;
+}
+
+std::vector<Ref<BaseAbilityData>> Loadout::CreateGarbageInstancesAndGetAbilities() const {
+    std::vector<Ref<BaseAbilityData>> abilities = CreateGarbageGearInstancesAndGetAbilities(m_Gear);
+    // TODO(meta/outfits): the outfit's abilities (GetOutfitInstance), after the gear's.
+    static bool s_Announced = false;
+    if (!std::exchange(s_Announced, true))
+        engine::Log::Info(
+            "Loadout.CreateGarbageInstancesAndGetAbilities() There are no outfits yet, so only gear, "
+            "talents, perks and consumables grant abilities");
+    if (Ref<TalentManager> talents; Director::TryGet(talents)) {
+        for (Ref<BaseAbilityData>& ability : talents->GetAllAbilities())
+            if (ability) abilities.push_back(std::move(ability));
+    }
+    for (const std::string& id : m_PerkAbilities) {
+        Ref<AbilityData> perk;
+        if (AbilityDB::TryGet(id, perk)) abilities.push_back(perk);
+    }
+    for (const std::string& id : m_Consumables) {
+        Ref<ConsumableAbilityData> consumable;
+        if (ConsumableDB::TryGetConsumableAbility(id, consumable)) abilities.push_back(consumable);
+    }
+    return abilities;
 }
 
 Ref<Loadout> Loadout::Create(Type type) {

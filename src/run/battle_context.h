@@ -8,6 +8,7 @@
 #include "engine/base/containers.h"
 
 class AppliedStats;
+class BaseAbilityData;
 class CampaignBaseData;
 class ToonData;
 
@@ -42,12 +43,16 @@ public:
     /// The hero's stats with those of the worn gear (source `Gear`) on top; empty without a hero row. The caller
     /// disposes them.
     Ref<AppliedStats> CreateGarbageItemInstancesAndApplyStats() const;
+    /// The abilities that the loadout grants, from throw-away pieces: those of the worn gear at each piece's level
+    /// (gear order), then the talents', then the ability row of each perk and the ability of each consumable that have
+    /// one. A unit adds
+    /// their upgrades; their stats come with the loadout's stats.
+    std::vector<Ref<BaseAbilityData>> CreateGarbageInstancesAndGetAbilities() const;
 
     // TODO(meta/outfits): the outfit (EnsureOutfitEquipped, EquipOutfit, GetOutfitInstance, and the outfit's own row
     // for GetToonData and for the stats that CreateGarbageItemInstancesAndApplyStats starts from).
     // TODO(run): the talents' stats, each under its own source (TalentManager::GetAllAppliedStats), in
-    // CreateGarbageItemInstancesAndApplyStats, and their abilities (TalentManager::GetAllAbilities) with the perks' in
-    // CreateGarbageInstancesAndGetAbilities; owed to "Features in battle".
+    // CreateGarbageItemInstancesAndApplyStats; owed to "Features in battle".
 
 private:
     std::vector<std::string> m_PerkAbilities;

@@ -10,8 +10,20 @@
 #include "engine/scene/engine_object.h"
 #include "engine/scene/scene_object.h"
 #include "run/account_battle.h"
+#include "run/battle_context.h"
 #include "run/battle_message.h"
 #include "run/battle_result.h"
+
+namespace {
+
+/// The abilities of the run's loadout (gear by level, perks, consumables); none without a run.
+std::vector<Ref<BaseAbilityData>> LoadoutAbilities() {
+    const Ref<AccountBattle> battle = Director::Get<AccountBattle>();
+    if (!battle || !battle->ContextIsValid() || !battle->Context()->GetLoadout()) return {};
+    return battle->Context()->GetLoadout()->CreateGarbageInstancesAndGetAbilities();
+}
+
+} // namespace
 
 QUOR_REGISTER(AbilityCollectionBehaviour) {
     QUOR_FIELDS(m_DefaultAbilities);
@@ -51,8 +63,8 @@ void AbilityCollectionBehaviour::OnPostInitializeUnit(CombatUnit& unit) {
             for (int i = 0; i < count; ++i) AddAbilityAndStats(ability, resumedRun);
         }
     }
-    // TODO(meta): the loadout's gear, talent and perk abilities (Loadout.CreateGarbageInstancesAndGetAbilities), added
-    // through AddAbility; their stats come with the loadout.
+    // Their stats came with the loadout's.
+    for (const Ref<BaseAbilityData>& ability : LoadoutAbilities()) AddAbility(ability, resumedRun);
     Core::DebugUtil::Log(Format("{0} AbilityCollectionBehaviour.Start() Count: {1}{2}", GetSceneObject()->Name(),
                                 m_AbilityInstances.size(), CopyNames()));
 }
@@ -152,6 +164,8 @@ std::vector<std::string> Services::AbilityLoader::GetAssetNames() {
     for (const Ref<AbilityData>& ability : AbilityDB::GetValues()) {
         names.insert(names.end(), ability->GetAbilities().begin(), ability->GetAbilities().end());
     }
-    // TODO(meta): the upgrades of the loadout's abilities, Loadout.CreateGarbageInstancesAndGetAbilities.
+    for (const Ref<BaseAbilityData>& ability : LoadoutAbilities()) {
+        names.insert(names.end(), ability->GetAbilities().begin(), ability->GetAbilities().end());
+    }
     return names;
 }

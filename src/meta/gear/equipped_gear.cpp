@@ -61,6 +61,15 @@ std::vector<Ref<AppliedStats>> CreateGarbageGearInstancesAndApplyStats(const Loa
     return stats;
 }
 
+std::vector<Ref<BaseAbilityData>> CreateGarbageGearInstancesAndGetAbilities(const Loadout::EquippedGear& gear) {
+    std::vector<Ref<BaseAbilityData>> abilities;
+    for (const auto& [slot, piece] : CreateGearInstances(gear)) {
+        for (Ref<BaseAbilityData>& ability : piece->GetAbilities())
+            if (ability) abilities.push_back(std::move(ability));
+    }
+    return abilities;
+}
+
 bool TryGetEquippedUltimateData(const Loadout::EquippedGear& gear, Ref<UltimateData>& ultimate) {
     ultimate = nullptr;
     const std::string* value = FindValue(gear, RelicSlotID);

@@ -7,6 +7,7 @@
 #include "run/battle_context.h"
 
 class AppliedStats;
+class BaseAbilityData;
 class GearData;
 class GearInstance;
 class GearSlotData;
@@ -23,5 +24,8 @@ std::vector<std::pair<std::string, Ref<GearData>>> GetGearData(const Loadout::Eq
 std::vector<std::pair<std::string, Ref<GearInstance>>> CreateGearInstances(const Loadout::EquippedGear& gear);
 /// The stats of each such piece at its level.
 std::vector<Ref<AppliedStats>> CreateGarbageGearInstancesAndApplyStats(const Loadout::EquippedGear& gear);
+/// The abilities that each such piece grants at its level, in gear order; an ability ID that the catalog lacks gives
+/// none.
+std::vector<Ref<BaseAbilityData>> CreateGarbageGearInstancesAndGetAbilities(const Loadout::EquippedGear& gear);
 /// The ultimate of the gear in "Relic01"; the second relic slot gives none.
 bool TryGetEquippedUltimateData(const Loadout::EquippedGear& gear, Ref<UltimateData>& ultimate);

@@ -14,6 +14,7 @@
 #include "engine/reflect/register.h"
 #include "engine/scene/scene_object.h"
 #include "run/account_battle.h"
+#include "run/battle_context.h"
 #include "run/battle_result.h"
 #include "support/account_test.h"
 #include "support/combat_arena.h"
@@ -50,8 +51,13 @@ std::map<std::string, std::string> Sheets() {
          "ID,StatType1,StatValue1\nDamageBoostMinor,Damage,3\nFury,,\nVigour,HP,50\nFocus,CritChance,0.2\n"
          "Counted,Damage,1"},
         {"AccountPropertyData", "ID,BaselineValue,MaxValue,Enabled\nAbilityAcquired,1,1000000,T"},
-        // A run's loadout carries the default weapon, which is a gear row.
-        {"GearData", "ID,Slot,Rarity\nWpn_Pistol_Default,Weapon,Common"},
+        // A run's loadout carries the default weapon, which is a gear row; the ring grants a gear ability from level 1
+        // and another from level 3.
+        {"GearData",
+         "ID,Slot,Rarity,AbilityID1,AbilityID2,AbilityLevel2\nWpn_Pistol_Default,Weapon,Common,,,\n"
+         "Rng_Counting,Ring,Common,Gear_Counted,Gear_Fury,3"},
+        {"GearAbilityData", "ID,Ability1\nGear_Counted,Upg_Count\nGear_Fury,Upg_Fury"},
+        {"AbilityCatalogData", "ID,Database\nRun,AbilityDB\nGear,GearAbilityDB"},
     };
 }
 
@@ -168,6 +174,29 @@ TEST_F(AbilityCollectionTest, AResumedRunRestoresEachGainAndEveryCopyIsTerminate
     hero->DestroyImmediate();
     EXPECT_EQ(CountingUpgrade::Terminated, 3);
     EXPECT_EQ(CountingUpgrade::Initialized, 3);
+}
+
+TEST_F(AbilityCollectionTest, AWornPieceGrantsTheUpgradesOfItsLevelsAbilitiesWithoutTheirStatsOrACount) {
+    test::CreateAccount();
+    AccountBattle::StartSandbox();
+    GameStateManager::RequestState(GameState::None);
+    const Ref<Loadout> loadout = Director::Get<AccountBattle>()->Context()->GetLoadout();
+    loadout->Gear()["Ring01"] = "Rng_Counting";
+    std::vector<std::string> granted;
+    for (const Ref<BaseAbilityData>& ability : loadout->CreateGarbageInstancesAndGetAbilities())
+        granted.push_back(ability->ID());
+    EXPECT_THAT(granted, ElementsAre("Gear_Counted")) << "the ring is at level 1, and its second ability is from 3";
+
+    const Ref<CombatUnit> hero = m_Arena.SpawnHero();
+    Step();
+    EXPECT_THAT(Copies(*hero), ElementsAre("Upg_Count"));
+    EXPECT_EQ(CountingUpgrade::Initialized, 1);
+    EXPECT_EQ(CountingUpgrade::Resumed, 0);
+    EXPECT_FLOAT_EQ(Damage(*hero), 10) << "a gear ability brings no stat row";
+    EXPECT_EQ(Director::GetOrCreate<AbilityManager>()->GetAbilityCount("Gear_Counted"), 0)
+        << "the run does not count what the loadout grants";
+    hero->DestroyImmediate();
+    EXPECT_EQ(CountingUpgrade::Terminated, 1);
 }
 
 } // namespace
