@@ -22,12 +22,13 @@ int PooledClones() {
 }
 
 /// Once the fight is warm, the pools have every clone they need and a frame reuses them: mobs think, move and strike,
-/// passives tick, shots fly and end and are fired again, bars flash and hit texts follow. What a frame still
-/// allocates is the few records of the units' decisions and hits (a move, the params sent to a tree), far fewer than
-/// one per unit; the bars' flashes, the shots' stat copies, unit queries and intention locks allocate nothing.
-TEST_F(BattleRoomTest, AWarmBattleReusesItsPoolsAndAllocatesLittle) {
+/// passives tick, shots fly and end and are fired again, bars flash and hit texts follow. Five seconds of it allocate
+/// nothing: each shot copies its giver's stats into the record it kept from its last flight, and the units' records,
+/// bars, queries and intention locks are reused. The warm-up is long enough for every list to have seen its largest
+/// fill.
+TEST_F(BattleRoomTest, AWarmBattleReusesItsPoolsAndAllocatesNothing) {
     test::BattleRoom room({.Mobs = 30, .Shots = 150, .Passives = true});
-    room.Play(6);
+    room.Play(10);
     const float heroBefore = room.Hero()->GetHealth()->GetCurrentHealth();
     const float mobBefore = room.Mobs().front()->GetHealth()->GetCurrentHealth();
     const int clonesBefore = PooledClones();
@@ -38,9 +39,7 @@ TEST_F(BattleRoomTest, AWarmBattleReusesItsPoolsAndAllocatesLittle) {
         room.Frame();
         fewestShots = std::min(fewestShots, room.ShotsInFlight());
     }
-    const size_t allocated = allocations.Count();
-    RecordProperty("AllocationsPerFrame", static_cast<int>(allocated / Frames));
-    EXPECT_LT(allocated, static_cast<size_t>(Frames * 10)) << "31 units";
+    EXPECT_EQ(allocations.Count(), 0U) << "over 5 s of 31 units and 150 shots";
     EXPECT_EQ(PooledClones(), clonesBefore);
     // It is a real fight: the hero is bitten and spat at, the mobs are shot and stung, and the shots keep flying.
     EXPECT_LT(room.Hero()->GetHealth()->GetCurrentHealth(), heroBefore);

@@ -128,7 +128,7 @@ void Projectile2::Setup(const Ref<Projectile2>& source, const ProjectileContext&
                         const Ref<CombatUnit>& target, float additionalDelta, SubProjectileType subProjectile) {
     GetSceneObject()->SetActive(true);
     m_Source = source;
-    m_Context = context.Copy();
+    m_Context = CopyContext(context);
     m_Context.BouncesMax.clear();
     m_Context.HitContext.SetProjectile(this);
     m_Hit = hit;
@@ -240,6 +240,7 @@ void Projectile2::OnStop(bool kill) {
         blob->Shadow()->GetSceneObject()->SetActive(false);
     ForEachTrigger([this](const TriggerEntry& entry) { entry.Stop(*this); });
     ReleaseAddedTriggers();
+    ReleaseFlightStats(false);
     m_Context.HitContext.DisposeStats();
     m_Destroyed = true;
     GetSceneObject()->SetActive(false);
@@ -251,6 +252,28 @@ void Projectile2::OnDestroy() {
     for (const Ref<ProjectileMotionMutator>& mutator : m_MutatorInstances) Destroy(mutator);
     ReleaseAddedTriggers();
     for (const TriggerEntry& own : m_TriggerInstances) own.DestroyInstance();
+    ReleaseFlightStats(true);
+}
+
+ProjectileContext Projectile2::CopyContext(const ProjectileContext& context) {
+    if (!m_FlightStats || m_FlightStats->PoolID() != m_FlightStatsID) m_FlightStats = AppliedStats::CreateEmpty();
+    ProjectileContext copy = context.Copy(m_FlightStats);
+    m_FlightStatsID = m_FlightStats->PoolID();
+    return copy;
+}
+
+void Projectile2::ReleaseFlightStats(bool dispose) {
+    if (!m_FlightStats) return;
+    // Disposed through a handle during the flight: the record is the pool's again.
+    if (m_FlightStats->PoolID() != m_FlightStatsID) {
+        m_FlightStats = nullptr;
+    } else if (dispose) {
+        m_FlightStats->Dispose();
+        m_FlightStats = nullptr;
+    } else {
+        m_FlightStats->Recycle();
+        m_FlightStatsID = m_FlightStats->PoolID();
+    }
 }
 
 void Projectile2::ReleaseAddedTriggers() {

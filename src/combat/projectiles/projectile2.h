@@ -113,6 +113,10 @@ protected:
 private:
     template <class Visit>
     void ForEachTrigger(Visit visit);
+    /// The giver's context for a new flight, its stats copied into `m_FlightStats`.
+    ProjectileContext CopyContext(const ProjectileContext& context);
+    /// Ends the flight's use of `m_FlightStats`; `dispose` hands the record back to its pool.
+    void ReleaseFlightStats(bool dispose);
     void RunCollisionSweep();
 
     // Set on the template.
@@ -136,6 +140,11 @@ private:
     Ref<Projectile2> m_Source;
     Ref<SOHit> m_Hit;
     ProjectileContext m_Context;
+    /// The stats record that the flights of this instance copy their giver's stats into: shooters of one kind fire one
+    /// template, so its tables fit again at every flight and the copy allocates nothing. Its pool id of the current
+    /// use tells whether anybody disposed it since.
+    Ref<AppliedStats> m_FlightStats;
+    int32_t m_FlightStatsID = 0;
     Rect m_Bounds;
     bool m_Initialized = false;
     bool m_FirstFrame = true;

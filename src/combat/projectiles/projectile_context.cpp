@@ -1,5 +1,6 @@
 #include "combat/projectiles/projectile_context.h"
 
+#include "combat/stats/applied_stats.h"
 #include "combat/units/combat_unit.h"
 #include "rooms/traps/trap.h"
 
@@ -8,7 +9,18 @@ ProjectileContext::ProjectileContext(CombatUnit& giver) : HitContext(giver) {}
 ProjectileContext::ProjectileContext(const Trap& trap) : HitContext(trap.GetHitContext()) {}
 
 ProjectileContext ProjectileContext::Copy() const {
-    ProjectileContext copy(HitContext.Copy());
+    return CopyWith(HitContext.Copy());
+}
+
+ProjectileContext ProjectileContext::Copy(const Ref<AppliedStats>& stats) const {
+    const Ref<AppliedStats> giverStats = HitContext.GiverStats();
+    if (!giverStats || !stats) return Copy();
+    stats->Initialize(*giverStats);
+    return CopyWith(::HitContext(HitContext.Giver(), stats, HitContext.GetTeam(), HitContext.HitUnits(), nullptr));
+}
+
+ProjectileContext ProjectileContext::CopyWith(const ::HitContext& hitContext) const {
+    ProjectileContext copy(hitContext);
     copy.Ricochets = Ricochets;
     copy.BouncesCount = BouncesCount;
     copy.BouncesMax = BouncesMax;

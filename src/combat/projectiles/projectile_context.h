@@ -22,6 +22,9 @@ public:
 
     /// With a new pooled copy of the stats, which the caller releases, and no projectile.
     ProjectileContext Copy() const;
+    /// As `Copy`, with the giver's stats copied into `stats`, a record that the caller keeps. Without stats to copy, as
+    /// `Copy`.
+    ProjectileContext Copy(const Ref<AppliedStats>& stats) const;
     /// Neither bounced, pierced, ricocheted nor hit anything yet.
     bool OriginalProjectile() const;
 
@@ -31,4 +34,8 @@ public:
     std::map<std::string, int> BouncesMax;
     bool AlreadyBounced = false;
     int PierceCount = 0;
+
+private:
+    /// This context's counts, over another hit context.
+    ProjectileContext CopyWith(const ::HitContext& hitContext) const;
 };

@@ -1,6 +1,8 @@
 #include "combat/stats/applied_stats.h"
 
 #include <algorithm>
+#include <mutex>
+#include <unordered_set>
 
 #include "combat/stats/so_stat.h"
 #include "engine/base/exception.h"
@@ -72,22 +74,15 @@ void AppliedStats::Initialize(const AppliedStats& copyStats) {
         m_HasTables = true;
     }
     m_ID = copyStats.m_ID;
-    // A pooled copy that last held stats of the same names takes its old index of them back: a shot copies its
-    // shooter's stats at every flight, and building the index anew would allocate each time.
-    if (std::ranges::equal(m_SpareDict, copyStats.m_Dict)) {
-        std::swap(m_Dict, m_SpareDict);
-    } else {
-        for (const auto& [key, index] : copyStats.m_Dict) m_Dict.emplace(key, index);
-    }
+    // A shot copies its shooter's stats at every flight: the keys are shared texts, so once the pooled record's
+    // tables have grown to the largest set it held, a copy allocates nothing. (A reserve would rebuild the buckets.)
+    for (const auto& [key, index] : copyStats.m_Dict) m_Dict.emplace(key, index);
     m_Values.insert(m_Values.end(), copyStats.m_Values.begin(), copyStats.m_Values.end());
     for (size_t i = 0; i < copyStats.m_Mods.size(); ++i) AddMod(static_cast<int>(i), copyStats.m_Mods[i].get());
 }
 
 void AppliedStats::Clear() {
-    if (!m_Dict.empty()) {
-        std::swap(m_Dict, m_SpareDict);
-        m_Dict.clear();
-    }
+    m_Dict.clear();
     m_Values.clear();
     for (const std::unique_ptr<AppliedStatModSet>& mods : m_Mods) {
         if (mods) mods->Clear();
@@ -109,7 +104,7 @@ void AppliedStats::AddMod(int index, const AppliedStatModSet* modsToCopy) {
 
 int AppliedStats::Add(std::string_view key, const TunableValueRT& stat, const AppliedStatModSet* modsToCopy) {
     const int index = Count();
-    if (!m_Dict.emplace(std::string(key), index).second) {
+    if (!m_Dict.emplace(InternKey(key), index).second) {
         throw engine::ArgumentException(Concat("AppliedStats.Add() ", key, " is already present in ", m_ID));
     }
     m_Values.push_back(stat);
@@ -148,7 +143,7 @@ void AppliedStats::AddAppliedStats(const AppliedStats& other, ModSource source) 
 std::vector<std::string> AppliedStats::Keys() const {
     std::vector<std::string> keys;
     keys.reserve(m_Dict.size());
-    for (const auto& [key, index] : m_Dict) keys.push_back(key);
+    for (const auto& [key, index] : m_Dict) keys.emplace_back(key);
     return keys;
 }
 
@@ -158,6 +153,16 @@ AppliedStats::Key AppliedStats::KeyOf(const SOStat& stat) {
 
 AppliedStats::Key AppliedStats::KeyOf(CoreUnitStat stat) {
     return {CoreUnitStatExtentions::GetName(stat), CoreUnitStatExtentions::GetDefaultValue(stat)};
+}
+
+std::string_view AppliedStats::InternKey(std::string_view key) {
+    // Stat names are few and last the whole run; the set's nodes never move, so the views stay valid.
+    static std::mutex guard;
+    static std::unordered_set<std::string, engine::detail::KeyHash<std::string>, std::equal_to<>> keys;
+    const std::scoped_lock lock(guard);
+    auto found = keys.find(key);
+    if (found == keys.end()) found = keys.emplace(key).first;
+    return *found;
 }
 
 int AppliedStats::IndexOf(std::string_view key) const {
@@ -266,7 +271,7 @@ OrderedMap<std::string, std::vector<std::string>> AppliedStats::GetStatStrings()
         std::vector<std::string> lines{engine::ToString(mods ? mods->ApplyToFloat(base) : base),
                                        Concat("=", base, "(Base)")};
         if (mods) mods->AddDebugStrings(lines);
-        strings.emplace(key, std::move(lines));
+        strings.emplace(std::string(key), std::move(lines));
     }
     return strings;
 }

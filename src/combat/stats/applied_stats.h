@@ -111,6 +111,8 @@ private:
 
     void OnDispose() override { Clear(); }
 
+    /// The one lasting copy of a key text, made at its first use.
+    static std::string_view InternKey(std::string_view key);
     int IndexOf(std::string_view key) const;
     const AppliedStatModSet* ModsAt(int index) const;
     void AddMod(int index, const AppliedStatModSet* modsToCopy);
@@ -129,10 +131,9 @@ private:
     void RegisterStatChangedHandler(const Key& key, const Delegate<void()>& action);
     void DeregisterStatChangedHandler(const Key& key, const Delegate<void()>& action);
 
-    /// Key text to index; indices count up in the order the stats were added.
-    OrderedMap<std::string, int> m_Dict;
-    /// The index of the last use, kept by `Clear` for a copy of the same names.
-    OrderedMap<std::string, int> m_SpareDict;
+    /// Key text to index; indices count up in the order the stats were added. The texts are the shared copies of
+    /// `InternKey`, so that a pooled record filled again, whatever names it held before, allocates no text.
+    OrderedMap<std::string_view, int> m_Dict;
     std::vector<TunableValueRT> m_Values;
     /// May be longer than the stats: slots past `Count` are leftovers of an earlier use, kept to be refilled.
     std::vector<std::unique_ptr<AppliedStatModSet>> m_Mods;

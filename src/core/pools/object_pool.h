@@ -66,6 +66,12 @@ public:
         Pool().Return(static_cast<T*>(this));
         RenewID(s_ID);
     }
+    /// Ends this use as `Dispose` does, so that every handle to it turns invalid, but the record stays with the caller
+    /// for its next use instead of going back to the pool.
+    void Recycle() {
+        OnDispose();
+        RenewID(s_ID);
+    }
 
 protected:
     PooledObject() { RenewID(s_ID); }

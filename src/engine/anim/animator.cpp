@@ -44,7 +44,7 @@ void AnimateAll() {
     const float unscaled = Time::UnscaledDeltaTime();
     // A pose may run callbacks that enable or disable animators. The copy keeps its room from frame to frame.
     static std::vector<Ref<Animator>> s_Walked;
-    s_Walked.assign(s_Enabled.begin(), s_Enabled.end());
+    AssignKeepingRoom(s_Walked, s_Enabled);
     for (const Ref<Animator>& animator : s_Walked) {
         if (!animator || !animator->IsActiveAndEnabled()) continue;
         if (const Ref<AnimationGraph>& graph = animator->m_Graph) {

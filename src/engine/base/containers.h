@@ -79,6 +79,15 @@ bool RemoveFirst(List& list, const T& item) {
     return true;
 }
 
+/// Makes `list` a copy of `items`. Its room at least doubles when it must grow, as a push would (an assignment grows it
+/// to the exact size), so that a list kept from frame to frame soon stops allocating.
+template <class List, class Items>
+void AssignKeepingRoom(List& list, const Items& items) {
+    const size_t size = std::ranges::size(items);
+    if (size > list.capacity()) list.reserve(std::max(size, list.capacity() * 2));
+    list.assign(std::ranges::begin(items), std::ranges::end(items));
+}
+
 } // namespace engine
 
 using engine::At;

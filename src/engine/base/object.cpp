@@ -1,5 +1,6 @@
 #include "engine/base/object.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "engine/base/exception.h"
@@ -16,8 +17,21 @@ Lifetime* s_Live = nullptr;
 Lifetime* s_Spare = nullptr;
 int32_t s_LastInstanceId = 0;
 
+/// Records are never freed, so they are made in blocks that grow with the program: once a fight has made its most
+/// objects at a time, a new object allocates no record.
+Lifetime* TakeSpare() {
+    static size_t s_BlockSize = 64;
+    if (!s_Spare) {
+        auto* block = new Lifetime[s_BlockSize]();
+        for (size_t i = 0; i + 1 < s_BlockSize; ++i) block[i].Next = &block[i + 1];
+        s_Spare = block;
+        s_BlockSize = std::min<size_t>(s_BlockSize * 2, 16384);
+    }
+    return std::exchange(s_Spare, s_Spare->Next);
+}
+
 Lifetime* BeginLifetime(Object* object) {
-    Lifetime* lifetime = s_Spare ? std::exchange(s_Spare, s_Spare->Next) : new Lifetime;
+    Lifetime* lifetime = TakeSpare();
     *lifetime = {.Target = object,
                  .Strong = 1,
                  .Weak = 1,

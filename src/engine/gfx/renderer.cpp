@@ -1,5 +1,6 @@
 #include "engine/gfx/renderer.h"
 
+#include "engine/base/containers.h"
 #include "engine/gfx/camera.h"
 #include "engine/gfx/frustum.h"
 #include "engine/gfx/mesh.h"
@@ -60,7 +61,7 @@ void Renderer::UpdateVisibility() {
         views.emplace_back(Frustum::FromMatrix(camera->Projection() * camera->WorldToCamera()), camera.Get());
     }
     // Listeners may enable and disable renderers.
-    renderers.assign(s_Enabled.begin(), s_Enabled.end());
+    AssignKeepingRoom(renderers, s_Enabled);
     for (const Ref<Renderer>& renderer : renderers) {
         if (!renderer || !renderer->IsActiveAndEnabled()) continue;
         // The bounds are worked out only for a renderer that some camera could see.

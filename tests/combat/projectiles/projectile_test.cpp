@@ -3,6 +3,7 @@
 #include "combat/enemies/movement_state_behaviour.h"
 #include "combat/projectiles/projectile2.h"
 #include "combat/projectiles/projectile_shape.h"
+#include "combat/stats/applied_stats.h"
 #include "combat/units/combat_unit.h"
 #include "combat/units/health/health_behaviour.h"
 #include "combat/units/hits/so_hit.h"
@@ -64,7 +65,7 @@ TEST_F(ProjectileTest, TheHerosArrowFliesIntoAMobAndHurtsIt) {
     EXPECT_FLOAT_EQ(BruteHealth(), 25);
     EXPECT_TRUE(flight->IsDestroyed());
     EXPECT_FALSE(flight->GetSceneObject()->ActiveSelf());
-    EXPECT_FALSE(flight->Stats()) << "the flight's stat copy went back to its pool";
+    EXPECT_FALSE(flight->Stats()) << "the flight's stat copy is released";
 
     // The next shot of the template reuses the retired clone, with its parts.
     Step();
@@ -73,6 +74,35 @@ TEST_F(ProjectileTest, TheHerosArrowFliesIntoAMobAndHurtsIt) {
     EXPECT_EQ(second, flight);
     EXPECT_EQ(second->ShapeInstance(), shape);
     EXPECT_FALSE(second->IsDestroyed());
+}
+
+/// A clone copies its giver's stats into one record from flight to flight, so that a warm fight allocates no stat copy.
+/// Each flight's use ends with the flight; a record that somebody disposed during a flight is left to its pool.
+TEST_F(ProjectileTest, AShotCopiesEachGiversStatsIntoTheRecordItKeeps) {
+    const auto damage = [](const Ref<AppliedStats>& stats) { return stats->GetFloat(CoreUnitStat::Damage); };
+    const Ref<Projectile2> arrow = Arrow();
+    const Ref<Projectile2> flight = Shoot(arrow, {2, 1, 2}, {0, 0, 1});
+    const Ref<AppliedStats> record = flight->Stats();
+    ASSERT_TRUE(record);
+    EXPECT_FLOAT_EQ(damage(record), damage(m_Hero->Stats()));
+    const int32_t firstUse = record->PoolID();
+    ASSERT_TRUE(StepUntil([&] { return flight->IsDestroyed(); }));
+    EXPECT_NE(record->PoolID(), firstUse) << "handles of the first flight no longer reach it";
+
+    const Ref<Projectile2> second =
+        Projectile2::Create(arrow, ProjectileContext(*m_Brute), nullptr, {0, 0, -1}, {6, 1, 4}, m_Hit, nullptr);
+    ASSERT_EQ(second, flight);
+    EXPECT_EQ(second->Stats(), record);
+    EXPECT_FLOAT_EQ(damage(record), damage(m_Brute->Stats())) << "the Brute's stats, not the hero's";
+
+    second->Context().HitContext.DisposeStats();
+    const Ref<AppliedStats> elsewhere = AppliedStats::CreateEmpty();
+    ASSERT_TRUE(StepUntil([&] { return second->IsDestroyed(); }));
+    const Ref<Projectile2> third = Shoot(arrow, {2, 1, 2}, {0, 0, 1});
+    ASSERT_EQ(third, flight);
+    EXPECT_NE(third->Stats(), elsewhere) << "the record taken from the pool has another owner";
+    EXPECT_FLOAT_EQ(damage(third->Stats()), damage(m_Hero->Stats()));
+    elsewhere->Dispose();
 }
 
 TEST_F(ProjectileTest, AFlightEndsAtTheBoundsOrOnAWall) {
