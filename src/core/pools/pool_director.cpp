@@ -2,6 +2,7 @@
 
 #include "core/logging/debug_util.h"
 #include "core/time/chrono.h"
+#include "engine/scene/time.h"
 #include "engine/scene/transform.h"
 
 namespace {
@@ -24,7 +25,10 @@ void PoolDirectorBase::OnCreate() {
 void PoolDirectorBase::OnDestroy() {
     Chrono::Deregister(this);
     Chrono::DeregisterLate(this);
-    for (const Ref<PoolInstance>& instance : AllInstances()) instance->Teardown();
+    for (const Ref<PoolInstance>& instance : AllInstances()) {
+        instance->Teardown();
+        instance->JoinFreeSet(nullptr, -1);
+    }
     m_Instances.clear();
     m_Lifetimes.Clear();
 }
@@ -82,26 +86,40 @@ Ref<PoolInstance> PoolDirectorBase::Instantiate(const Template& original, const 
     const std::shared_ptr<Pool> pool = m_Instances[original.InstanceId()];
     const Parent parent = placement.Parent ? placement.Parent : GetTransform();
 
-    for (int i = 0, count = pool->Instances.Count(); i < count; ++i) {
-        const Ref<PoolInstance> instance = pool->Instances[i];
+    if (const Ref<PoolInstance> instance = FirstFree(*pool)) {
         if (!instance->IsValid()) {
             Core::DebugUtil::Warning(TypeName(), ".Instantiate() Re-initializing ", original->Name(),
                                      " instance, ideally instances should never be invalidated");
             instance->Initialize(original, placement.Position, placement.Rotation, parent, autoLifetime, owner);
             return instance;
         }
-        if (!instance->IsActive()) {
-            instance->Start(placement.Position, placement.Rotation, parent, autoLifetime, owner);
-            return instance;
-        }
+        instance->Start(placement.Position, placement.Rotation, parent, autoLifetime, owner);
+        return instance;
     }
 
     const Ref<PoolInstance> instance = NewInstance();
     instance->Initialize(original, placement.Position, placement.Rotation, parent, autoLifetime, owner);
-    pool->Instances.Add(instance);
+    instance->JoinFreeSet(&pool->Free, pool->Instances.Add(instance));
     if (instance->RequiresUpdate()) m_UpdateInstances.Add(instance);
     if (instance->RequiresLateUpdate()) m_LateUpdateInstances.Add(instance);
     return instance;
+}
+
+Ref<PoolInstance> PoolDirectorBase::FirstFree(Pool& pool) {
+    // An instance stops being in use when it is killed, which it tells the set at once, or when it has played out,
+    // which only asking it finds: that is done once a frame, at the first spawn, rather than at every spawn.
+    if (const int frame = engine::Time::FrameCount(); pool.CheckedFrame != frame) {
+        pool.CheckedFrame = frame;
+        for (int i = 0, count = pool.Instances.Count(); i < count; ++i) {
+            if (!pool.Free.IsFree(i)) pool.Instances[i]->IsActive();
+        }
+    }
+    for (int i = pool.Free.First(); i >= 0; i = pool.Free.First(i + 1)) {
+        const Ref<PoolInstance> instance = pool.Instances[i];
+        // Asking frees an invalid instance too; a free one stays free.
+        if (!instance->IsActive()) return instance;
+    }
+    return nullptr;
 }
 
 bool PoolDirectorBase::HasPool(const Template& original) const {

@@ -54,7 +54,14 @@ private:
     struct Pool {
         std::string DebugTemplateName;
         PoolList<PoolInstance> Instances{MAX_INSTANCES};
+        /// Kept by the instances themselves.
+        PoolFreeSet Free;
+        /// The frame in which the instances in use were last asked whether they have finished.
+        int CheckedFrame = -1;
     };
+
+    /// The first free instance of the pool; each instance in use is asked once a frame whether it has finished.
+    static Ref<PoolInstance> FirstFree(Pool& pool);
 
     std::vector<Ref<PoolInstance>> AllInstances() const;
 

@@ -1,5 +1,7 @@
 #include "core/pools/pool_instance.h"
 
+#include <bit>
+
 #include "core/logging/debug_util.h"
 #include "engine/reflect/register.h"
 #include "engine/scene/time.h"
@@ -74,14 +76,14 @@ void PoolInstance::Initialize(const Ref<SceneObject>& original, Vector3 position
     m_LateUpdates = Implementers<IPoolLateUpdate>(m_Interfaces);
     OnInitialize(original);
 
-    m_Active = true;
+    SetActive(true);
     m_TryingToStop = autoLifetime;
 }
 
 void PoolInstance::Start(Vector3 position, Quaternion rotation, const Ref<Transform>& parent, bool autoLifetime,
                          const Ref<Object>& owner) {
     ++m_UseID;
-    m_Active = true;
+    SetActive(true);
     m_TryingToStop = autoLifetime;
 
     m_Transform->SetParent(parent, !Is<engine::RectTransform>(m_Transform));
@@ -96,7 +98,7 @@ void PoolInstance::Start(Vector3 position, Quaternion rotation, const Ref<Transf
 void PoolInstance::Stop(bool kill) {
     if (m_Teardown) return;
     if (kill) {
-        m_Active = false;
+        SetActive(false);
     } else {
         m_TryingToStop = true;
     }
@@ -113,8 +115,19 @@ void PoolInstance::Stop(bool kill) {
 }
 
 bool PoolInstance::IsActive() {
-    m_Active = m_Active && IsValid() && (!m_TryingToStop || IsActiveInternal() || IsKeptAlive());
+    SetActive(m_Active && IsValid() && (!m_TryingToStop || IsActiveInternal() || IsKeptAlive()));
     return m_Active;
+}
+
+void PoolInstance::JoinFreeSet(PoolFreeSet* freeSet, int index) {
+    m_FreeSet = freeSet;
+    m_PoolIndex = index;
+    if (m_FreeSet) m_FreeSet->Set(m_PoolIndex, !m_Active);
+}
+
+void PoolInstance::SetActive(bool active) {
+    if (m_FreeSet && active != m_Active) m_FreeSet->Set(m_PoolIndex, !active);
+    m_Active = active;
 }
 
 void PoolInstance::Update() {
@@ -143,6 +156,27 @@ bool PoolInstance::IsKeptAlive() {
 
 void PoolInstance::WarnOfMissingBehaviour() const {
     Core::DebugUtil::Warning(ToString(), " FXInterface was destroyed, why?");
+}
+
+void PoolFreeSet::Set(int index, bool free) {
+    const auto word = static_cast<size_t>(index) / 64;
+    if (word >= m_Words.size()) m_Words.resize(word + 1);
+    const uint64_t bit = uint64_t{1} << (index % 64);
+    m_Words[word] = free ? m_Words[word] | bit : m_Words[word] & ~bit;
+}
+
+bool PoolFreeSet::IsFree(int index) const {
+    const auto word = static_cast<size_t>(index) / 64;
+    return word < m_Words.size() && (m_Words[word] >> (index % 64) & 1) != 0;
+}
+
+int PoolFreeSet::First(int from) const {
+    for (auto word = static_cast<size_t>(from) / 64; word < m_Words.size(); ++word) {
+        uint64_t bits = m_Words[word];
+        if (word == static_cast<size_t>(from) / 64) bits &= ~uint64_t{0} << (from % 64);
+        if (bits) return static_cast<int>(word * 64) + std::countr_zero(bits);
+    }
+    return -1;
 }
 
 PoolLifetime::PoolLifetime(const Ref<PoolInstance>& instance, float lifetime, bool killOnEnd)

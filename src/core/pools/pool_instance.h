@@ -11,6 +11,19 @@ class SceneObject;
 class Transform;
 } // namespace engine
 
+/// Which instances of one pool are free, by their index in it. An instance keeps its bit true to its state, so that
+/// a spawn finds the first free one without asking every instance in use.
+class PoolFreeSet {
+public:
+    void Set(int index, bool free);
+    bool IsFree(int index) const;
+    /// The lowest free index from `from` on, or -1.
+    int First(int from = 0) const;
+
+private:
+    std::vector<uint64_t> m_Words;
+};
+
 /// One pooled clone of a template. A subclass knows how its kind of object starts, stops and finishes; its hooks run
 /// after those of the clone's behaviours.
 class PoolInstance : public virtual Object {
@@ -34,6 +47,8 @@ public:
     bool IsValid() const { return static_cast<bool>(m_Transform); }
     /// Whether it is in use. This is also what frees an instance that has finished.
     bool IsActive();
+    /// Keeps the bit at `index` of `freeSet` true to its state from now on; null leaves the set it was in.
+    void JoinFreeSet(PoolFreeSet* freeSet, int index);
     /// Differs for each spawn of this instance.
     uint32_t UseID() const { return m_UseID; }
 
@@ -71,10 +86,13 @@ private:
     void Play(const Ref<Object>& owner);
     bool IsKeptAlive();
     void WarnOfMissingBehaviour() const;
+    void SetActive(bool active);
 
     std::vector<Ref<IPoolUpdate>> m_Updates;
     std::vector<Ref<IPoolLateUpdate>> m_LateUpdates;
     uint32_t m_UseID = 0;
+    PoolFreeSet* m_FreeSet = nullptr;
+    int m_PoolIndex = -1;
     bool m_Active = false;
     bool m_TryingToStop = false;
     bool m_Teardown = false;

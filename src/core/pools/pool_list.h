@@ -17,13 +17,15 @@ public:
     /// Empty for an index outside the slots.
     Ref<T> GetAt(int index) const { return HasSlot(index) ? m_List[index] : nullptr; }
 
-    void Add(const Ref<T>& item) {
+    /// Gives the item's index.
+    int Add(const Ref<T>& item) {
         const int free = IndexOf(m_List, Ref<T>());
         if (free < 0) {
             m_List.push_back(item);
-        } else {
-            m_List[free] = item;
+            return Count() - 1;
         }
+        m_List[free] = item;
+        return free;
     }
     void RemoveAt(int index) {
         if (HasSlot(index)) m_List[index] = nullptr;

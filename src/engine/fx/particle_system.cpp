@@ -84,6 +84,8 @@ void ParticleSystem::Simulate(float seconds, bool withChildren, bool restart, bo
 }
 
 bool ParticleSystem::IsAlive(bool withChildren) const {
+    // Effect pools ask each of their systems alone, and often: that needs no list.
+    if (!withChildren) return IsEmitting() || !m_Particles.empty();
     return std::ranges::any_of(Family(withChildren), [](const Ref<ParticleSystem>& system) {
         return system->IsEmitting() || !system->m_Particles.empty();
     });
