@@ -5,6 +5,7 @@
 #include "apps/server/command.h"
 #include "apps/server/dispensers.h"
 #include "apps/server/recent_batches.h"
+#include "apps/server/reset_time.h"
 #include "engine/base/date_time.h"
 #include "engine/base/format.h"
 #include "engine/base/numeric.h"
@@ -27,28 +28,10 @@ constexpr const char* Token = "FtTk_DailyDash";
 constexpr const char* Points = "Cur_DailyDash";
 constexpr const char* PreviousPoints = "Cur_DailyDashPrev";
 constexpr const char* Hard = "Cur_Hard";
-constexpr int64_t SecondsPerDay = 86400;
 constexpr int64_t DaysPerWeek = 7;
-
-int64_t FloorDiv(int64_t value, int64_t divisor) {
-    return value / divisor - (value % divisor != 0 && value < 0 ? 1 : 0);
-}
 
 const Json* Tunable(const Tables& tables, std::string_view id) {
     return tables.Find("GlobalTunableData", id);
-}
-
-int64_t ResetSeconds(const Tables& tables) {
-    const Json* tunable = Tunable(tables, "TasksResetTime");
-    if (!tunable) return 0;
-    const std::string& text = tunable->At("StringValue").AsString();
-    if (engine::DateTime time; engine::DateTime::TryParse(text, time)) {
-        return static_cast<int64_t>(time.TimeOfDay().TotalSeconds());
-    }
-    if (engine::TimeSpan span; engine::TimeSpan::TryParse(text, span)) {
-        return static_cast<int64_t>(span.TotalSeconds()) % SecondsPerDay;
-    }
-    throw Refusal(Concat("TasksResetTime '", text, "' is not a time of day"));
 }
 
 uint32_t Fnv1a(std::string_view text) {
@@ -68,13 +51,13 @@ public:
           m_Before(m_Account.Items()) {}
 
     int64_t Now() const { return m_Call.Now() + Integer(m_State, "clock_offset"); }
-    int64_t Today() const { return FloorDiv(Now() - m_Reset, SecondsPerDay); }
+    int64_t Today() const { return DayOf(Now(), m_Reset); }
     int64_t DayEnd(int64_t day) const { return (day + 1) * SecondsPerDay + m_Reset; }
 
     /// Brings the week and the day up to the clock.
     void CatchUp() {
         const int64_t today = Today();
-        const int64_t week = FloorDiv(today, DaysPerWeek);
+        const int64_t week = today / DaysPerWeek - (today % DaysPerWeek != 0 && today < 0 ? 1 : 0);
         if (!m_State.Find("week") || Integer(m_State.At("week"), "week_num") != week) BeginWeek(week);
         if (!m_State.Find("day") || Integer(m_State, "day") != today) BeginDay(today);
     }

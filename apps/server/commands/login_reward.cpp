@@ -1,5 +1,6 @@
 #include "apps/server/command.h"
 #include "apps/server/dispensers.h"
+#include "apps/server/reset_time.h"
 #include "engine/base/date_time.h"
 #include "engine/base/format.h"
 
@@ -16,24 +17,6 @@ namespace {
 
 constexpr const char* Feature = "login_reward";
 constexpr const char* DefaultCalendar = "DefaultCalendar";
-constexpr int64_t SecondsPerDay = 86400;
-
-int64_t FloorDiv(int64_t value, int64_t divisor) {
-    return value / divisor - (value % divisor != 0 && value < 0 ? 1 : 0);
-}
-
-int64_t ResetSeconds(const Tables& tables) {
-    const Json* tunable = tables.Find("GlobalTunableData", "TasksResetTime");
-    if (!tunable) return 0;
-    const std::string& text = tunable->At("StringValue").AsString();
-    if (engine::DateTime time; engine::DateTime::TryParse(text, time)) {
-        return static_cast<int64_t>(time.TimeOfDay().TotalSeconds());
-    }
-    if (engine::TimeSpan span; engine::TimeSpan::TryParse(text, span)) {
-        return static_cast<int64_t>(span.TotalSeconds()) % SecondsPerDay;
-    }
-    throw Refusal(Concat("TasksResetTime '", text, "' is not a time of day"));
-}
 
 int64_t Seconds(const std::string& text) {
     return static_cast<int64_t>((engine::DateTime::Parse(text) - engine::DateTime::UnixEpoch()).TotalSeconds());
@@ -60,9 +43,7 @@ public:
         : m_Call(call), m_Tables(call.GetTables()), m_State(call.GetAccount().State(Feature)) {}
 
     /// The login day since 1970 that the server's clock is in.
-    int64_t Today() const {
-        return FloorDiv(m_Call.Now() - ResetSeconds(m_Tables), SecondsPerDay) + Integer("day_offset", 0);
-    }
+    int64_t Today() const { return DayOf(m_Call.Now(), ResetSeconds(m_Tables)) + Integer("day_offset", 0); }
 
     /// Starts a calendar where there is none or the last one is over, and earns today's day.
     void CatchUp() {

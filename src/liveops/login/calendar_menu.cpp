@@ -290,6 +290,7 @@ void DailyLoginMenu::CleanUpListItems() {
 }
 
 void DailyLoginMenu::Update() {
+    if (!IsCalendarOpen() || !Director::Get<DailyLoginRewardManager>()) return;
     m_ClaimTimer.Update(static_cast<int>(std::max<int64_t>(0, DailyLoginRewardManager::GetDayTimeRemaining())));
     if (m_TimerText) {
         // A calendar without an end shows no count of days.
