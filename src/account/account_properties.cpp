@@ -16,6 +16,7 @@
 #include "liveops/login/daily_login_message.h"
 #include "meta/gear/gear_instance.h"
 #include "meta/gear/gear_message.h"
+#include "meta/outfits/outfit_instance.h"
 #include "meta/talents/talent_message.h"
 #include "meta/workshop/workshop_menu.h"
 #include "meta/workshop/workshop_message.h"
@@ -89,10 +90,13 @@ void AccountProperties::OnCreate() {
                                      GearOrder);
     m_Subscriptions.Add<GearMessage>(GearMessage::Type::Collect, Bind(this, &AccountProperties::OnGearCollected),
                                      GearOrder);
-    // TODO(meta/outfits): the outfit properties.
     m_Subscriptions.Add<TalentMessage>(TalentMessage::Type::Collect, Bind(this, &AccountProperties::OnTalentCollected),
                                        GearOrder);
     m_Subscriptions.Add<TalentMessage>(TalentMessage::Type::Upgrade, Bind(this, &AccountProperties::OnTalentUpgraded),
+                                       GearOrder);
+    m_Subscriptions.Add<OutfitMessage>(OutfitMessage::Type::Unlock, Bind(this, &AccountProperties::OnOutfitUnlocked),
+                                       GearOrder);
+    m_Subscriptions.Add<OutfitMessage>(OutfitMessage::Type::Upgrade, Bind(this, &AccountProperties::OnOutfitUpgraded),
                                        GearOrder);
     m_Subscriptions.Add<StoreMessage>(StoreMessage::Type::ItemPurchase, Bind(this, &AccountProperties::OnStorePurchase),
                                       CountOrder);
@@ -218,6 +222,14 @@ void AccountProperties::OnGearEquipped(const Ref<GearInstance>& piece) {
 
 void AccountProperties::OnGearDismantled(const Ref<GearInstance>& piece) {
     IncrementProperty(AccountPropertyData::DismantleGear(), piece);
+}
+
+void AccountProperties::OnOutfitUnlocked(const Ref<OutfitInstance>& outfit) {
+    IncrementProperty(AccountPropertyData::OutfitUnlock(), outfit);
+}
+
+void AccountProperties::OnOutfitUpgraded(const Ref<OutfitInstance>& outfit) {
+    IncrementProperty(AccountPropertyData::OutfitUpgrade(), outfit);
 }
 
 void AccountProperties::OnGearCollected(const Ref<GearInstance>& piece) {

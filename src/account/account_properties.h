@@ -15,6 +15,7 @@ class AbilityData;
 class ConsumableData;
 class GearInstance;
 class HitInstance;
+class OutfitInstance;
 class SequenceMenuData;
 class WorkshopMenu;
 
@@ -71,6 +72,8 @@ private:
     void OnGearCollected(const Ref<GearInstance>& piece);
     void OnTalentCollected(const Ref<TalentMessage::TalentCollectData>& collected);
     void OnTalentUpgraded(const Ref<TalentMessage::TalentUpgradeData>& upgraded);
+    void OnOutfitUnlocked(const Ref<OutfitInstance>& outfit);
+    void OnOutfitUpgraded(const Ref<OutfitInstance>& outfit);
 
     ValueMap m_Properties;
     ValueMap m_RawProperties;

@@ -49,8 +49,10 @@ public:
     /// their upgrades; their stats come with the loadout's stats.
     std::vector<Ref<BaseAbilityData>> CreateGarbageInstancesAndGetAbilities() const;
 
-    // TODO(meta/outfits): the outfit (EnsureOutfitEquipped, EquipOutfit, GetOutfitInstance, and the outfit's own row
-    // for GetToonData and for the stats that CreateGarbageItemInstancesAndApplyStats starts from).
+    // TODO(run): owed to "Features in battle": the outfit (EnsureOutfitEquipped, EquipOutfit, GetOutfitInstance from
+    // AccountOutfits::Equipped, its toon for GetToonData, and its FinalStats, which
+    // CreateGarbageItemInstancesAndApplyStats starts from), and the perk abilities of
+    // PerkDirector::GetAllUnlockedPerkAbilities.
     // TODO(run): the talents' stats, each under its own source (TalentManager::GetAllAppliedStats), in
     // CreateGarbageItemInstancesAndApplyStats; owed to "Features in battle".
 

@@ -4,6 +4,7 @@
 #include "engine/base/strings.h"
 #include "liveops/breadcrumbs/breadcrumb.h"
 #include "meta/gear/account_gear.h"
+#include "meta/outfits/account_outfits.h"
 
 namespace BreadcrumbUtility {
 
@@ -11,9 +12,12 @@ namespace {
 
 constexpr std::string_view EventTagPrefix = "Menu_Events_";
 
-// TODO(meta/outfits): the outfit states "AvailableOutfitUnlock", "AvailableOutfitUpgrade" and "AvailableOutfitRankUp".
-constexpr std::array<std::string_view, 3> KnownStateNames{Breadcrumb::NewStateName, Breadcrumb::AvailableStateName,
-                                                          AccountGear::AvailableFusionState};
+constexpr std::array<std::string_view, 6> KnownStateNames{Breadcrumb::NewStateName,
+                                                          Breadcrumb::AvailableStateName,
+                                                          AccountGear::AvailableFusionState,
+                                                          AccountOutfits::AvailableOutfitUnlockStateName,
+                                                          AccountOutfits::AvailableOutfitUpgradeStateName,
+                                                          AccountOutfits::AvailableOutfitRankUpStateName};
 
 } // namespace
 

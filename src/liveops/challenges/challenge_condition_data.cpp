@@ -19,6 +19,7 @@
 #include "liveops/login/daily_login_reward_manager.h"
 #include "meta/gear/gear_data.h"
 #include "meta/level/account_level_service.h"
+#include "meta/outfits/outfit_data.h"
 #include "run/battle_message.h"
 #include "run/chapters/chapter_data.h"
 #include "run/npc/npc_data.h"
@@ -277,6 +278,7 @@ void ChallengeConditionDB::AddValidationDependencies(TypeList& dependencies) {
     dependencies.push_back(&TypeOf<GearDB>());
     dependencies.push_back(&TypeOf<RewardSequenceTagsDB>());
     dependencies.push_back(&TypeOf<StoreItemDB>());
+    dependencies.push_back(&TypeOf<OutfitDB>());
     dependencies.push_back(&TypeOf<ChapterDataDB>());
     dependencies.push_back(&TypeOf<MobDB>());
 }

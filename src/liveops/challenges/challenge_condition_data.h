@@ -201,7 +201,7 @@ private:
 
 // The kinds Gear and EquippedGearCount are in meta/gear/gear_conditions.h.
 // The kind WorkshopRewards is in meta/workshop/workshop_rewards_condition.h.
-// TODO(meta/outfits): the kind Outfit, with OutfitDB among the dependencies before ChapterDataDB.
+// The kind Outfit is in meta/outfits/outfit_conditions.h.
 // The kinds that look at hits, rooms and runs come with the challenges of the battle.
 
 class ChallengeConditionDB : public DataBaseBin<ChallengeConditionDB, ChallengeConditionData> {

@@ -39,12 +39,13 @@ QUOR_REGISTER(OutfitVisDB) {}
 
 QUOR_REGISTER(OutfitRankStatData) {
     QUOR_FIELDS(m_StatValues, m_Modifiers, m_StatsCount);
-#define QUOR_RANK_STAT_METHODS(N) \
+#define QUOR_RANK_STAT_METHODS(N)    \
     QUOR_METHOD(ImportStatValue##N); \
     QUOR_METHOD(ImportModifier##N);
-    QUOR_RANK_STAT_METHODS(1) QUOR_RANK_STAT_METHODS(2) QUOR_RANK_STAT_METHODS(3) QUOR_RANK_STAT_METHODS(4)
-    QUOR_RANK_STAT_METHODS(5) QUOR_RANK_STAT_METHODS(6) QUOR_RANK_STAT_METHODS(7) QUOR_RANK_STAT_METHODS(8)
-    QUOR_RANK_STAT_METHODS(9) QUOR_RANK_STAT_METHODS(10)
+    QUOR_RANK_STAT_METHODS(1)
+    QUOR_RANK_STAT_METHODS(2) QUOR_RANK_STAT_METHODS(3) QUOR_RANK_STAT_METHODS(4) QUOR_RANK_STAT_METHODS(5)
+        QUOR_RANK_STAT_METHODS(6) QUOR_RANK_STAT_METHODS(7) QUOR_RANK_STAT_METHODS(8) QUOR_RANK_STAT_METHODS(9)
+            QUOR_RANK_STAT_METHODS(10)
 #undef QUOR_RANK_STAT_METHODS
 }
 
@@ -274,9 +275,10 @@ std::string OutfitData::OnDataValidate() {
 }
 
 void OutfitDB::AddValidationDependencies(TypeList& dependencies) {
-    for (const engine::Type* table : {&TypeOf<ToonDB>(), &TypeOf<ItemSetDB>(), &TypeOf<OutfitUpgradeCostSetDB>(),
-                                      &TypeOf<OutfitStatDB>(), &TypeOf<OutfitVisDB>(), &TypeOf<AbilityDB>(),
-                                      &TypeOf<OutfitRankSetDB>(), &TypeOf<OutfitRankStatDB>(), &TypeOf<ExchangeItemDB>()})
+    for (const engine::Type* table :
+         {&TypeOf<ToonDB>(), &TypeOf<ItemSetDB>(), &TypeOf<OutfitUpgradeCostSetDB>(), &TypeOf<OutfitStatDB>(),
+          &TypeOf<OutfitVisDB>(), &TypeOf<AbilityDB>(), &TypeOf<OutfitRankSetDB>(), &TypeOf<OutfitRankStatDB>(),
+          &TypeOf<ExchangeItemDB>()})
         dependencies.push_back(table);
 }
 

@@ -79,15 +79,15 @@ public:
 private:
     void ImportStatValue(const std::string& text, int index);
     void ImportModifier(AppliedStatMod::ModType modifier, int index);
-#define QUOR_RANK_STAT_SLOT(N)                                                              \
-    void ImportStatValue##N(const std::string& text) { ImportStatValue(text, N - 1); }      \
+#define QUOR_RANK_STAT_SLOT(N)                                                         \
+    void ImportStatValue##N(const std::string& text) { ImportStatValue(text, N - 1); } \
     void ImportModifier##N(AppliedStatMod::ModType modifier) { ImportModifier(modifier, N - 1); }
-    QUOR_RANK_STAT_SLOT(1) QUOR_RANK_STAT_SLOT(2) QUOR_RANK_STAT_SLOT(3) QUOR_RANK_STAT_SLOT(4)
-    QUOR_RANK_STAT_SLOT(5) QUOR_RANK_STAT_SLOT(6) QUOR_RANK_STAT_SLOT(7) QUOR_RANK_STAT_SLOT(8)
-    QUOR_RANK_STAT_SLOT(9) QUOR_RANK_STAT_SLOT(10)
+    QUOR_RANK_STAT_SLOT(1)
+    QUOR_RANK_STAT_SLOT(2) QUOR_RANK_STAT_SLOT(3) QUOR_RANK_STAT_SLOT(4) QUOR_RANK_STAT_SLOT(5) QUOR_RANK_STAT_SLOT(6)
+        QUOR_RANK_STAT_SLOT(7) QUOR_RANK_STAT_SLOT(8) QUOR_RANK_STAT_SLOT(9) QUOR_RANK_STAT_SLOT(10)
 #undef QUOR_RANK_STAT_SLOT
 
-    std::vector<std::string> m_StatValues;
+            std::vector<std::string> m_StatValues;
     std::vector<AppliedStatMod::ModType> m_Modifiers;
     int m_StatsCount = 0;
 };

@@ -43,7 +43,7 @@ bool TryGetSource(const char* name, Ref<ItemSourceData>& source, std::string& er
 // Level items.
 
 Ref<OutfitUpgradeData> OutfitUpgradeData::Create(std::string id, const BaseOutfitData& outfit,
-                                                  const Ref<OutfitUpgradeData>& nextUpgrade, int level) {
+                                                 const Ref<OutfitUpgradeData>& nextUpgrade, int level) {
     auto upgrade = KeyData::Create<OutfitUpgradeData>(std::move(id));
     upgrade->m_OutfitID = outfit.ID();
     upgrade->m_Level = level;

@@ -10,6 +10,7 @@
 #include "engine/base/numeric.h"
 #include "engine/reflect/register.h"
 #include "items/inventory_transaction.h"
+#include "meta/outfits/outfit_instance.h"
 #include "platform/device/device_util.h"
 #include "platform/review/rating_tables.h"
 #include "run/account_battle.h"
@@ -62,7 +63,7 @@ void RateAppManager::OnCreate() {
     m_Subscriptions.Add<AccountMessage>(AccountMessage::Type::ChapterComplete, Bind(this, &Self::OnChapterComplete));
     m_Subscriptions.Add<BattleMessage>(BattleMessage::Type::BattleComplete, Bind(this, &Self::OnBattleComplete),
                                        BattleMessage::CompletePriority::Last);
-    // TODO(meta): subscribe OnOutfitUnlocked: it is the one-time moment FirstOutfitUnlocked.
+    m_Subscriptions.Add<OutfitMessage>(OutfitMessage::Type::Unlock, Bind(this, &Self::OnOutfitUnlocked));
     m_Subscriptions.Add<GameStateMessage>(GameStateMessage::Type::OnStateChangeFinish,
                                           Bind(this, &Self::OnTransitionFinished));
 }
@@ -102,6 +103,10 @@ void RateAppManager::OnChapterComplete(const AccountMessage::ChapterComplete& da
 void RateAppManager::OnBattleComplete(const AccountBattleState& battle) {
     if (battle.m_Context && battle.m_Context->GetBattleType() == BattleContext::BattleType::Event)
         ProcessOnce(LastFirstEventCompleteTsKey, CheckConditionType::FirstEventComplete);
+}
+
+void RateAppManager::OnOutfitUnlocked(const Ref<OutfitInstance>&) {
+    ProcessOnce(LastFirstOutfitUnlockedTsKey, CheckConditionType::FirstOutfitUnlocked);
 }
 
 void RateAppManager::OnTransitionFinished(const GameStateMessage::StateChange& change) {

@@ -8,6 +8,7 @@
 #include "network/rpc/message.h"
 
 class AccountBattleState;
+class OutfitInstance;
 
 /// Watches for a moment when the player is likely to be pleased, and then asks for the store's review prompt once the
 /// hub is quiet. A prompt that is still waiting outlasts the run.
@@ -67,6 +68,7 @@ private:
     void OnInventoryUpdated(const Ref<InventoryTransaction>& transaction);
     void OnChapterComplete(const AccountMessage::ChapterComplete& data);
     void OnBattleComplete(const AccountBattleState& battle);
+    void OnOutfitUnlocked(const Ref<OutfitInstance>& outfit);
     void OnTransitionFinished(const GameStateMessage::StateChange& change);
     /// For a moment that counts once for each account. False when it has been before.
     bool ProcessOnce(std::string_view key, CheckConditionType type);

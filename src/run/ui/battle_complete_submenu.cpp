@@ -109,7 +109,8 @@ void ChallengeToastList::UpdateLowestPriority() {
 }
 
 void BattleCompleteSubmenu::Awake() {
-    // TODO(meta): the perk factory, which builds a PerkEntry card for each perk unlocked by the run.
+    // TODO(run): owed to "Features in battle": the perk factory, which builds a PerkEntry card (meta/outfits/ui/)
+    // for each perk unlocked by the run.
     // Each animation plays on the part that it moves: the bar, the level and the rewards area.
     const auto own = GetSceneObject();
     const auto bar = m_ExperienceSlider ? m_ExperienceSlider->GetSceneObject() : own;
@@ -132,8 +133,8 @@ void BattleCompleteSubmenu::AddControllers(std::vector<Ref<RizevController>>& co
 }
 
 void BattleCompleteSubmenu::OnSetup() {
-    // TODO(meta): tell the perk director that the battle is over, with the menu's ChapterComplete, so that it clears
-    // the perks of the run and looks for new ones after a cleared chapter.
+    // TODO(run): owed to "Features in battle": PerkDirector::OnBattleOver with the menu's ChapterComplete, so that
+    // it clears the perks of the run and looks for new ones after a cleared chapter.
     CleanUp();
     m_ChallengeData.SetCapacity(m_MaxChallengeOverlayWidgets);
     SetupStaticObjects();
@@ -291,7 +292,7 @@ void BattleCompleteSubmenu::CreateListItems() {
         result->GetFilteredTransactionDeltas(rewards, {"RoomEndXP", "AccountLevelUpReward"});
     if (m_LootItemExample) m_LootItemExample->GetSceneObject()->SetActive(true);
     if (m_NoRewardText) m_NoRewardText->SetActive(rewards.empty());
-    // TODO(meta): a PerkEntry card for each perk newly unlocked by the run, from the outfit perk set table.
+    // TODO(run): owed to "Features in battle": a PerkEntry card for each of PerkDirector::UnlockedPerks.
     for (const auto& [id, quantity] : rewards) {
         if (quantity < 1) continue;
         Ref<ItemData> item;

@@ -83,7 +83,7 @@ void PlayerAbilitiesWidget::UpdateAbilityMenu() {
         GetPooledCard()->Initialize(ability, Bind(this, &PlayerAbilitiesWidget::OnAbilityClicked));
     if (!m_AbilitiesShown) ToggleAbilities(false);
     UpdateConsumables();
-    // TODO(meta): a PausePerkWidget card for each perk that the perk director reports unlocked.
+    // TODO(run): owed to "Features in battle": a PausePerkWidget card for each of PerkDirector::GetAllUnlockedPerks.
     const bool heldNone = (!manager || manager->AbilityCounts().empty()) && m_PauseConsumableWidgetsList.empty();
     if (m_NoAbilitiesText) m_NoAbilitiesText->SetActive(heldNone);
 }
