@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <charconv>
 
 #include "apps/server/dispenser_guards.h"
@@ -55,6 +56,83 @@ QUOR_DISPENSER_GUARD("talent.set_complete") {
         throw Refusal(Concat("The relic '", set, "' is not complete: ", held, " of ", pieces, " pieces"));
     }
     granted.Increase(used, 1);
+}
+
+} // namespace server
+
+namespace server {
+
+namespace {
+
+constexpr std::string_view OutfitUnlockSuffix = "UnlkDsp";
+constexpr std::string_view OutfitRankKeySuffix = "_rankKey";
+
+/// The outfit's level as the inventory says it: 0 while locked, else 1 or that of its highest level item.
+int OutfitLevel(const Call& call, std::string_view outfitID) {
+    if (call.GetAccount().Count(outfitID) <= 0) return 0;
+    int level = 1;
+    for (const engine::Json& upgrade : call.GetTables().Rows("OutfitUpgradeData")) {
+        if (upgrade.At("OutfitID").AsString() != outfitID || call.GetAccount().Count(upgrade.At("ID").AsString()) <= 0)
+            continue;
+        level = std::max(level, static_cast<int>(upgrade.At("Level").AsInt64()));
+    }
+    return level;
+}
+
+/// The rank row of an outfit's rank-up dispenser, "{outfit}_RankUp{rank:00}_Dsp".
+const engine::Json* FindRankUp(const Call& call, const std::string& id, std::string& outfitID) {
+    for (const engine::Json& outfit : call.GetTables().Rows("OutfitData")) {
+        const std::string& outfitRow = outfit.At("ID").AsString();
+        if (!id.starts_with(outfitRow)) continue;
+        for (const engine::Json& rank : call.GetTables().Rows("OutfitRankSetData")) {
+            if (rank.At("GroupID").AsString() != outfit.At("OutfitRankDataGroupID").AsString()) continue;
+            if (Format("{0}_RankUp{1:00}_Dsp", outfitRow, rank.At("Level").AsInt64()) != id) continue;
+            outfitID = outfitRow;
+            return &rank;
+        }
+    }
+    return nullptr;
+}
+
+} // namespace
+
+// An outfit is unlocked once: a second unlock would take its price again for nothing.
+QUOR_DISPENSER_GUARD("outfit.unlock") {
+    if (!id.ends_with(OutfitUnlockSuffix)) return;
+    const std::string outfitID = id.substr(0, id.size() - OutfitUnlockSuffix.size());
+    if (!call.GetTables().Find("OutfitData", outfitID)) return;
+    if (call.GetAccount().Count(outfitID) > 0) throw Refusal(Concat("The outfit '", outfitID, "' is unlocked already"));
+}
+
+// An upgrade to level L raises an outfit held at L - 1, so that a repeated or reordered request cannot skip a level.
+QUOR_DISPENSER_GUARD("outfit.upgrade") {
+    for (const engine::Json& upgrade : call.GetTables().Rows("OutfitUpgradeData")) {
+        if (upgrade.At("UpgradeDispenserID").AsString() != id) continue;
+        const std::string& outfitID = upgrade.At("OutfitID").AsString();
+        const int level = static_cast<int>(upgrade.At("Level").AsInt64());
+        const int held = OutfitLevel(call, outfitID);
+        if (held != level - 1) {
+            throw Refusal(Concat("The upgrade '", id, "' needs '", outfitID, "' at level ", level - 1, ", not ", held));
+        }
+        return;
+    }
+}
+
+// A rank-up to rank r needs the outfit at rank r - 1, which is its count of rank keys, and at the rank's level.
+QUOR_DISPENSER_GUARD("outfit.rank_up") {
+    std::string outfitID;
+    const engine::Json* rank = FindRankUp(call, id, outfitID);
+    if (!rank) return;
+    const int target = static_cast<int>(rank->At("Level").AsInt64());
+    const int32_t keys = call.GetAccount().Count(Concat(outfitID, OutfitRankKeySuffix));
+    if (keys != target - 1) {
+        throw Refusal(Concat("The rank-up '", id, "' needs '", outfitID, "' at rank ", target - 1, ", not ", keys));
+    }
+    const int level = OutfitLevel(call, outfitID);
+    const int required = static_cast<int>(rank->At("RequiredOutfitLevel").AsInt64());
+    if (level < required) {
+        throw Refusal(Concat("The rank-up '", id, "' needs '", outfitID, "' at level ", required, ", not ", level));
+    }
 }
 
 } // namespace server
