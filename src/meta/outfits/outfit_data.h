@@ -83,8 +83,9 @@ private:
     void ImportStatValue##N(const std::string& text) { ImportStatValue(text, N - 1); } \
     void ImportModifier##N(AppliedStatMod::ModType modifier) { ImportModifier(modifier, N - 1); }
     QUOR_RANK_STAT_SLOT(1)
-    QUOR_RANK_STAT_SLOT(2) QUOR_RANK_STAT_SLOT(3) QUOR_RANK_STAT_SLOT(4) QUOR_RANK_STAT_SLOT(5) QUOR_RANK_STAT_SLOT(6)
-        QUOR_RANK_STAT_SLOT(7) QUOR_RANK_STAT_SLOT(8) QUOR_RANK_STAT_SLOT(9) QUOR_RANK_STAT_SLOT(10)
+    QUOR_RANK_STAT_SLOT(2)
+    QUOR_RANK_STAT_SLOT(3) QUOR_RANK_STAT_SLOT(4) QUOR_RANK_STAT_SLOT(5) QUOR_RANK_STAT_SLOT(6) QUOR_RANK_STAT_SLOT(7)
+        QUOR_RANK_STAT_SLOT(8) QUOR_RANK_STAT_SLOT(9) QUOR_RANK_STAT_SLOT(10)
 #undef QUOR_RANK_STAT_SLOT
 
             std::vector<std::string> m_StatValues;

@@ -6,6 +6,7 @@
 
 #include "account/account_property_context.h"
 #include "core/messaging/messaging.h"
+#include "ui/menus/menu_data.h"
 
 class AbilityData;
 class AppliedStats;
@@ -26,8 +27,8 @@ public:
 };
 
 /// One outfit at one level and rank, as the menus, the perks and the loadout see it. It never changes: a new level or
-/// rank is a new instance.
-class OutfitInstance : public IOutfitInstance, public IMessageData, public IAccountPropertyContext {
+/// rank is a new instance. The outfit menu opens with one.
+class OutfitInstance : public IOutfitInstance, public IMessageData, public IAccountPropertyContext, public IMenuData {
     QUOR_TYPE(OutfitInstance);
 
 public:

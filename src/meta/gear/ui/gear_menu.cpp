@@ -24,6 +24,8 @@
 #include "meta/gear/gear_instance.h"
 #include "meta/gear/ui/gear_collection_menu.h"
 #include "meta/gear/ui/gear_fusion_menu.h"
+#include "meta/outfits/account_outfits.h"
+#include "meta/outfits/ui/outfit_menu.h"
 #include "meta/progression/stat_upgrade_burst.h"
 #include "run/battle_context.h"
 #include "ui/buttons/uber_button.h"
@@ -195,6 +197,8 @@ void GearMenu::OnCraftButtonClicked() {
 }
 
 void GearMenu::OnOutfitsButtonClicked() {
-    // TODO(meta/outfits): open OutfitMenu with the account's equipped outfit (AccountOutfits.Equipped).
-    Core::DebugUtil::LogOnce("[GearMenu] There are no outfits yet, so the outfits button opens nothing");
+    const Ref<OutfitInstance> worn = QuorAccount::Outfits()->Equipped();
+    if (!worn)
+        return Core::DebugUtil::LogOnce("[GearMenu] The account wears no outfit, so the outfits button opens nothing");
+    MenuManager::Instance()->OpenMenu<OutfitMenu>(worn);
 }
