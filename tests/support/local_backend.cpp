@@ -148,6 +148,16 @@ Json BackendClient::SendPlain(std::string_view name, Json payload) const {
     return Post(RPC::Cipher::Encrypt(Envelope(name, 0, std::move(payload)).Dump(), key), "");
 }
 
+int64_t BackendClient::Held(std::string_view item) {
+    const Json items = Items();
+    const Json* count = items.Find(item);
+    return count ? count->AsInt64() : 0;
+}
+
+bool BackendClient::UseDispenser(std::string_view dispenser) {
+    return !Send("item.use_dispenser", Json::Object({{"dispenser_id", std::string(dispenser)}})).Find("error");
+}
+
 Json BackendClient::Send(std::string_view name, Json payload) {
     const Json envelope = Envelope(name, NextNumber, std::move(payload));
     const Json reply = Post(RPC::Cipher::Encrypt(envelope.Dump(), SessionKey), SessionID);

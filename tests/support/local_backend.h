@@ -69,6 +69,10 @@ public:
     Json Login();
     /// Logs in again to read them.
     Json Items() { return Login().At("payload").At("user").At("items"); }
+    /// The count of one of them; 0 when it is not held.
+    int64_t Held(std::string_view item);
+    /// Uses a dispenser through "item.use_dispenser"; false when the server refused it.
+    bool UseDispenser(std::string_view dispenser);
 
     Json SendPlain(std::string_view name, Json payload) const;
     /// Sends the session's next message.

@@ -18,10 +18,15 @@
 #include "ui/localization/loc_util.h"
 
 namespace Validate = Data::Validate::String;
+
+/// The designers' workbook of every outfit sheet.
+constexpr const char* OutfitWorkbook = "KeyData_Outfit.xlsx";
 using Data::Blanks;
 
 QUOR_REGISTER(OutfitStatData) {}
-QUOR_REGISTER(OutfitStatDB) {}
+QUOR_REGISTER(OutfitStatDB) {
+    type.Mark(DatabaseSourceAttribute{OutfitWorkbook});
+}
 
 QUOR_REGISTER(OutfitVisData) {
     QUOR_FIELDS(m_DescriptionLoc);
@@ -35,7 +40,9 @@ QUOR_REGISTER(OutfitVisData) {
     QUOR_FIELDS(m_WhereToFindLoc);
 }
 
-QUOR_REGISTER(OutfitVisDB) {}
+QUOR_REGISTER(OutfitVisDB) {
+    type.Mark(DatabaseSourceAttribute{OutfitWorkbook});
+}
 
 QUOR_REGISTER(OutfitRankStatData) {
     QUOR_FIELDS(m_StatValues, m_Modifiers, m_StatsCount);
@@ -44,12 +51,17 @@ QUOR_REGISTER(OutfitRankStatData) {
     QUOR_METHOD(ImportModifier##N);
     QUOR_RANK_STAT_METHODS(1)
     QUOR_RANK_STAT_METHODS(2)
-    QUOR_RANK_STAT_METHODS(3) QUOR_RANK_STAT_METHODS(4) QUOR_RANK_STAT_METHODS(5) QUOR_RANK_STAT_METHODS(6)
-        QUOR_RANK_STAT_METHODS(7) QUOR_RANK_STAT_METHODS(8) QUOR_RANK_STAT_METHODS(9) QUOR_RANK_STAT_METHODS(10)
+    QUOR_RANK_STAT_METHODS(3)
+    QUOR_RANK_STAT_METHODS(4)
+    QUOR_RANK_STAT_METHODS(5)
+    QUOR_RANK_STAT_METHODS(6) QUOR_RANK_STAT_METHODS(7) QUOR_RANK_STAT_METHODS(8) QUOR_RANK_STAT_METHODS(9)
+        QUOR_RANK_STAT_METHODS(10)
 #undef QUOR_RANK_STAT_METHODS
 }
 
-QUOR_REGISTER(OutfitRankStatDB) {}
+QUOR_REGISTER(OutfitRankStatDB) {
+    type.Mark(DatabaseSourceAttribute{OutfitWorkbook});
+}
 
 QUOR_REGISTER(OutfitRankSetData) {
     QUOR_FIELDS(m_GroupID, m_Level, m_RequiredOutfitLevel);
@@ -58,13 +70,17 @@ QUOR_REGISTER(OutfitRankSetData) {
     QUOR_FIELD(m_OutfitRankStatDataID).Mark(Validate::ForeignKey<OutfitRankStatDB>(Blanks::Allowed));
 }
 
-QUOR_REGISTER(OutfitRankSetDB) {}
+QUOR_REGISTER(OutfitRankSetDB) {
+    type.Mark(DatabaseSourceAttribute{OutfitWorkbook});
+}
 
 QUOR_REGISTER(OutfitUpgradeCostSetData) {
     QUOR_FIELDS(m_GroupID, m_CostItemSetGroupID);
 }
 
-QUOR_REGISTER(OutfitUpgradeCostSetDB) {}
+QUOR_REGISTER(OutfitUpgradeCostSetDB) {
+    type.Mark(DatabaseSourceAttribute{OutfitWorkbook});
+}
 
 QUOR_REGISTER(BaseOutfitData) {
     type.Abstract();
@@ -81,7 +97,9 @@ QUOR_REGISTER(OutfitData) {
     QUOR_FIELDS(m_ExchangeItemId);
 }
 
-QUOR_REGISTER(OutfitDB) {}
+QUOR_REGISTER(OutfitDB) {
+    type.Mark(DatabaseSourceAttribute{OutfitWorkbook});
+}
 
 // Visuals.
 

@@ -16,7 +16,9 @@ QUOR_REGISTER(OutfitPerkSetData) {
     QUOR_FIELD(m_RequirementID).Mark(Data::Validate::String::ForeignKey<RequirementDB>(Data::Blanks::Allowed));
 }
 
-QUOR_REGISTER(OutfitPerkSetDB) {}
+QUOR_REGISTER(OutfitPerkSetDB) {
+    type.Mark(DatabaseSourceAttribute{"KeyData_Outfit.xlsx"});
+}
 
 Ref<AbilityData> OutfitPerkSetData::Ability() const {
     return AbilityDB::Get(m_AbilityDataID);

@@ -21,15 +21,8 @@ protected:
         m_Player->Create();
     }
 
-    bool Use(std::string_view dispenser) {
-        return !m_Player->Send("item.use_dispenser", Json::Object({{"dispenser_id", std::string(dispenser)}}))
-                    .Find("error");
-    }
-    int64_t Held(std::string_view item) {
-        const Json items = m_Player->Items();
-        const Json* count = items.Find(item);
-        return count ? count->AsInt64() : 0;
-    }
+    bool Use(std::string_view dispenser) { return m_Player->UseDispenser(dispenser); }
+    int64_t Held(std::string_view item) { return m_Player->Held(item); }
 
     std::optional<LocalBackend> m_Backend;
     std::optional<BackendClient> m_Player;

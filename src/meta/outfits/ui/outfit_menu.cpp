@@ -1,5 +1,7 @@
 #include "meta/outfits/ui/outfit_menu.h"
 
+#include <algorithm>
+
 #include "account/account_inventory.h"
 #include "account/quor_account.h"
 #include "combat/abilities/ability_data.h"
@@ -131,6 +133,12 @@ void OutfitPropertyWidget::Awake() {
         controller->Initialize(GetSceneObject());
     m_OnHide->RegisterActionOnEnd(Bind(this, &OutfitPropertyWidget::OnHidden));
     OnAwoken();
+}
+
+void OutfitPropertyWidget::AddControllers(std::vector<Ref<RizevController>>& controllers) {
+    for (const Ref<RizevController>& controller : {m_OnGrow, m_OnShrink, m_OnHide, m_OnShow})
+        controllers.push_back(controller);
+    AddExtraControllers(controllers);
 }
 
 void OutfitPropertyWidget::Setup(const Ref<OutfitInstance>& instance, ScaleDelegate onGrowButtonClicked,
@@ -367,8 +375,10 @@ void OutfitPropertiesSubmenu::OnUpgradeComplete(const Ref<OutfitInstance>& insta
 
 // The selector.
 
+const std::array<const std::type_info*, 1> OutfitListItem::CURRENCY_ITEM_TYPES{&typeid(CurrencyData)};
+
 bool OutfitListItem::IsCurrencItem(const Object& item) {
-    return typeid(item) == typeid(CurrencyData);
+    return std::ranges::any_of(CURRENCY_ITEM_TYPES, [&](const std::type_info* type) { return typeid(item) == *type; });
 }
 
 void OutfitListItem::Awake() {
@@ -490,7 +500,8 @@ void OutfitSelectorSubmenu::SelectOutfit(const Ref<OutfitInstance>& outfit) {
         item->Select();
         break;
     }
-    // TODO(ui): the carousel that scrolls to the selected item (Part 0.6's carousel presenter); the row shows all.
+    // TODO(ui): a carousel presenter that scrolls the row to the selected item.
+    Core::DebugUtil::LogOnce("[OutfitMenu] There is no carousel, so the selector's row shows every outfit at once");
 }
 
 // The menu.
@@ -606,7 +617,8 @@ void OutfitMenu::Step(int direction) {
     const int count = OutfitDB::GetCount();
     const int index = CurrentIndex();
     const int target = next ? (index + 1 >= count ? 0 : index + 1) : (index - 1 < 0 ? count - 1 : index - 1);
-    Log(Concat(next ? "Next" : "Previous", " Slide Out End, switching from index ", index, " to index ", target));
+    Log(Concat(next ? "Next Slide Out End, switching from index " : "Previous Slide Out End, switching from index ",
+               index, " to index ", target));
     Reload(Outfits()->GetInstanceOrLocked(OutfitDB::GetAtIndex(target)));
     (next ? m_OnNextOutfitSlideIn : m_OnPreviousOutfitSlideIn)->Play();
     Log(next ? "Next Slide In End" : "Previous Slide In End");

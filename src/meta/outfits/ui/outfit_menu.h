@@ -1,6 +1,8 @@
 #pragma once
 
+#include <array>
 #include <string>
+#include <typeinfo>
 #include <vector>
 
 #include "engine/scene/routine.h"
@@ -39,6 +41,8 @@ public:
     void Grow();
     void Shrink();
     const Ref<OutfitInstance>& Instance() const { return m_Instance; }
+    /// Its four animations, then those of `AddExtraControllers`.
+    void AddControllers(std::vector<Ref<RizevController>>& controllers);
 
 protected:
     virtual void OnAwoken() {}
@@ -47,6 +51,7 @@ protected:
     virtual void OnHide() {}
     virtual void OnShow() {}
     virtual void OnSetup() {}
+    virtual void AddExtraControllers(std::vector<Ref<RizevController>>& controllers) {}
 
 private:
     void Awake() override;
@@ -193,7 +198,9 @@ public:
     void Deselect();
     void Refresh();
     const Ref<OutfitInstance>& Outfit() const { return m_OutfitInstance; }
-    /// Whether the item's exact type is a currency's.
+    /// The item rows that count as currencies, by exact type; the progress never shows them.
+    static const std::array<const std::type_info*, 1> CURRENCY_ITEM_TYPES;
+    /// Whether the item's exact type is one of `CURRENCY_ITEM_TYPES`.
     static bool IsCurrencItem(const Object& item);
 
 private:
