@@ -86,11 +86,15 @@ private:
     QUOR_RANK_STAT_SLOT(2)
     QUOR_RANK_STAT_SLOT(3)
     QUOR_RANK_STAT_SLOT(4)
-    QUOR_RANK_STAT_SLOT(5) QUOR_RANK_STAT_SLOT(6) QUOR_RANK_STAT_SLOT(7) QUOR_RANK_STAT_SLOT(8) QUOR_RANK_STAT_SLOT(9)
-        QUOR_RANK_STAT_SLOT(10)
+    QUOR_RANK_STAT_SLOT(5)
+    QUOR_RANK_STAT_SLOT(6)
+    QUOR_RANK_STAT_SLOT(7)
+    QUOR_RANK_STAT_SLOT(8)
+    QUOR_RANK_STAT_SLOT(9)
+    QUOR_RANK_STAT_SLOT(10)
 #undef QUOR_RANK_STAT_SLOT
 
-            std::vector<std::string> m_StatValues;
+    std::vector<std::string> m_StatValues;
     std::vector<AppliedStatMod::ModType> m_Modifiers;
     int m_StatsCount = 0;
 };
