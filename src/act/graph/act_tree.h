@@ -49,13 +49,23 @@ class NodeSequence final : public ITrack {
     QUOR_TYPE(NodeSequence);
 
 public:
+    /// When in its node's time it is open.
+    struct Window {
+        float StartTime;
+        float EndTime;
+
+        bool IsAvailable(float time) const {
+            return !IsAvailableOnEnd() && time >= StartTime && (time < EndTime || EndTime < 0);
+        }
+        bool IsAvailableOnEnd() const { return StartTime < 0; }
+    };
+
     int GetFromID() const { return m_FromID; }
     int GetToID() const { return m_ToID; }
     float GetEndTime() const { return m_EndTime; }
-    bool IsAvailable(float time) const {
-        return !IsAvailableOnEnd() && time >= m_StartTime && (time < m_EndTime || HasNegativeEndTime());
-    }
-    bool IsAvailableOnEnd() const { return m_StartTime < 0; }
+    Window GetWindow() const { return {m_StartTime, m_EndTime}; }
+    bool IsAvailable(float time) const { return GetWindow().IsAvailable(time); }
+    bool IsAvailableOnEnd() const { return GetWindow().IsAvailableOnEnd(); }
     std::string ToString() const;
 
     int GetNodeID() const override { return m_FromID; }

@@ -34,6 +34,7 @@ Ref<ActSequencer> ActSequencer::Create(const Ref<ActSequencer>& parent, const Re
     sequencer->m_ParentSequencer = parent;
     sequencer->m_Tree = tree;
     sequencer->m_Node = node;
+    sequencer->m_NodeHasTracks = !node->GetTracks().empty();
     sequencer->m_Params = params;
     sequencer->m_Owner = owner;
     sequencer->m_TimeScale = timeScale;
@@ -135,7 +136,7 @@ bool ActSequencer::Update(float deltaTime) {
     }
     const float scaledDelta = m_TimeScale * deltaTime;
     m_Timer += scaledDelta;
-    if (!m_Node->GetTracks().empty()) {
+    if (m_NodeHasTracks) {
         const Ref<ActNodeRT> node = m_Node;
         const Ref<ActParams> params = m_Params;
         for (const Ref<ActTrack>& track : node->GetTracks()) {
@@ -163,12 +164,13 @@ bool ActSequencer::UpdateChild(float deltaTime) {
 
 bool ActSequencer::TrySequenceNode(const Ref<ActParams>& params, Trigger trigger) {
     const ActSequencer& child = *m_ChildSequencer;
-    if (child.m_Node->GetOpportunities().empty()) return false;
+    const ActNodeRT& from = *child.m_Node;
+    if (!(trigger == Trigger::End ? from.HasEndOpportunities() : from.HasTimedOpportunities())) return false;
 
     const Ref<ActNodeRT> source = child.m_Node;
     for (const ActSequenceRT& opportunity : source->GetOpportunities()) {
-        const Act::NodeSequence& sequence = opportunity.GetSequence();
-        const bool open = trigger == Trigger::End ? sequence.IsAvailableOnEnd() : sequence.IsAvailable(child.m_Timer);
+        const Act::NodeSequence::Window& window = opportunity.GetWindow();
+        const bool open = trigger == Trigger::End ? window.IsAvailableOnEnd() : window.IsAvailable(child.m_Timer);
         if (open && SwitchChild(params, trigger == Trigger::Poll, 0, opportunity.GetNode(), Free)) {
             m_ChildSequencer->Play();
             return true;

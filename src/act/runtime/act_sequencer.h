@@ -92,6 +92,8 @@ private:
     /// Scaled seconds since the node started; -1 while it is not playing.
     float m_Timer = -1;
     float m_TimeScale = 1;
+    /// Whether the node has tracks, so that a frame of a node without any need not look at it.
+    bool m_NodeHasTracks = false;
     Ref<ActNodeRT> m_Node;
     Ref<ActSequencer> m_ChildSequencer;
     Ref<ActParams> m_Params;

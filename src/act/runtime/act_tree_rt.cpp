@@ -100,7 +100,9 @@ void ActTreeRT::AddOpportunities() {
         if (!sequence) continue;
         const Ref<ActNodeRT> source = GetNode(sequence->GetFromID());
         const Ref<ActNodeRT> target = GetNode(sequence->GetToID());
-        if (source && target) source->m_Opportunities.emplace_back(sequence, target);
+        if (!source || !target) continue;
+        source->m_Opportunities.emplace_back(*sequence, target);
+        (sequence->IsAvailableOnEnd() ? source->m_HasEndOpportunities : source->m_HasTimedOpportunities) = true;
     }
 }
 

@@ -8,17 +8,18 @@ class ActNodeRT;
 class ActParams;
 class ActTreeRT;
 
-/// An opportunity together with its target.
+/// An opportunity together with its target. Sequencers ask it every frame, so it keeps its own copy of the
+/// opportunity's window (the tree never changes in play) rather than reading the asset.
 class ActSequenceRT {
 public:
-    ActSequenceRT(const Ref<Act::NodeSequence>& sequence, const Ref<ActNodeRT>& node)
-        : m_Sequence(sequence), m_Node(node) {}
+    ActSequenceRT(const Act::NodeSequence& sequence, const Ref<ActNodeRT>& node)
+        : m_Window(sequence.GetWindow()), m_Node(node) {}
 
-    const Act::NodeSequence& GetSequence() const { return *m_Sequence; }
+    const Act::NodeSequence::Window& GetWindow() const { return m_Window; }
     const Weak<ActNodeRT>& GetNode() const { return m_Node; }
 
 private:
-    Ref<Act::NodeSequence> m_Sequence;
+    Act::NodeSequence::Window m_Window;
     Weak<ActNodeRT> m_Node;
 };
 
@@ -38,6 +39,10 @@ public:
     const Ref<ActConditionGroup>& GetConditions() const { return m_Conditions; }
     const std::vector<Ref<ActTrack>>& GetTracks() const { return m_Tracks; }
     const std::vector<ActSequenceRT>& GetOpportunities() const { return m_Opportunities; }
+    /// Whether any opportunity opens within the node's time, or at its end: sequencers ask every frame, and most
+    /// nodes have only one kind.
+    bool HasTimedOpportunities() const { return m_HasTimedOpportunities; }
+    bool HasEndOpportunities() const { return m_HasEndOpportunities; }
 
     Ref<ActNodeRT> GetParent() const { return m_Parent; }
     const std::vector<Weak<ActNodeRT>>& GetChildren() const { return m_Children; }
@@ -56,8 +61,11 @@ private:
     void AddCondition(const Ref<ActCondition>& condition);
     void AddTrack(const Ref<ActTrack>& track);
 
+    // What sequencers read every frame comes first.
     std::vector<Ref<ActTrack>> m_Tracks;
     std::vector<ActSequenceRT> m_Opportunities;
+    bool m_HasTimedOpportunities = false;
+    bool m_HasEndOpportunities = false;
     Ref<ActConditionGroup> m_Conditions;
     std::vector<Weak<ActNodeRT>> m_Children;
     Weak<ActNodeRT> m_Parent;

@@ -29,6 +29,12 @@ constexpr float HALF_DEGREE_TO_RADIANS = 0.008726646f;
 // The area of sight blockers reaches this far past the range or box, for the units' bodies, and this high and low.
 constexpr float SIGHT_AREA_MARGIN = 2;
 constexpr float SIGHT_AREA_HEIGHT = 100;
+// The kept blockers cover this much more on each side than the area of the query that gathered them.
+constexpr float KEPT_AREA_MARGIN = 20;
+
+bool Encloses(const engine::Bounds& outer, const engine::Bounds& inner) {
+    return outer.Contains(inner.Min()) && outer.Contains(inner.Max());
+}
 
 float Radius(const CombatUnit& unit) {
     return unit.GetExtents().x;
@@ -40,6 +46,7 @@ UnitQuery::UnitQuery(const UnitList& units) : m_Units(units) {
     m_Result.reserve(100);
     m_SortedResult.reserve(100);
     m_SightBlockers.reserve(16);
+    m_KeptBlockers.reserve(64);
 }
 
 void UnitQuery::Clear() {
@@ -267,6 +274,21 @@ bool UnitQuery::FindSightArea(engine::Bounds& area) const {
     return true;
 }
 
+void UnitQuery::GatherSightBlockers(const engine::Bounds& area) {
+    const uint64_t stamp = engine::Physics::ChangeStamp(m_LOSMask);
+    if (!m_HasKept || m_KeptMask != m_LOSMask || m_KeptStamp != stamp || !Encloses(m_KeptArea, area)) {
+        m_KeptArea = engine::Bounds(area.Center, area.Size() + Vector3{KEPT_AREA_MARGIN, 0, KEPT_AREA_MARGIN} * 2.0f);
+        engine::Physics::OverlapBounds(m_KeptArea, engine::QueryFilter{.LayerMask = m_LOSMask}, m_KeptBlockers);
+        m_KeptMask = m_LOSMask;
+        m_KeptStamp = stamp;
+        m_HasKept = true;
+    }
+    // A ray that lies in the area cannot reach a collider whose bounds stay out of it.
+    for (const engine::ColliderBounds& blocker : m_KeptBlockers) {
+        if (blocker.Box.Intersects(area)) m_SightBlockers.push_back(blocker);
+    }
+}
+
 bool UnitQuery::IsClear(Vector3 target, Vector3 direction, float length) const {
     const float reach = length - EPSILON;
     if (!m_HasSightArea || !m_SightArea.Contains(target))
@@ -286,17 +308,18 @@ bool UnitQuery::InSight(const CombatUnit& unit, float radius) {
     if (!std::exchange(m_SightBlockersKnown, true)) {
         m_HasSightArea = FindSightArea(m_SightArea);
         m_SightBlockers.clear();
-        if (m_HasSightArea)
-            engine::Physics::OverlapBounds(m_SightArea, engine::QueryFilter{.LayerMask = m_LOSMask}, m_SightBlockers);
+        if (m_HasSightArea) GatherSightBlockers(m_SightArea);
     }
     const Vector3 center = unit.GetCenter();
-    Vector3 side = engine::Cross(engine::Axis::Up, NormalizedCopy(center - m_LOSViewerPos));
-    side = NormalizedCopy(side);
+    // Across the line of sight on the ground: up crossed with the direction to the centre.
+    const Vector3 toCenter = center - m_LOSViewerPos;
+    const Vector3 side = NormalizedCopy({toCenter.z, 0, -toCenter.x});
     const Vector3 targets[] = {center, center + side * radius, center - side * radius};
     for (const Vector3& target : targets) {
-        const Vector3 ray = target - m_LOSViewerPos;
-        const float length = engine::Magnitude(ray);
-        if (IsClear(target, NormalizedCopy(ray), length)) return true;
+        Vector3 direction = target - m_LOSViewerPos;
+        const float length = engine::Magnitude(direction);
+        if (length >= EPSILON) direction /= length;
+        if (IsClear(target, direction, length)) return true;
     }
     return false;
 }
@@ -313,24 +336,8 @@ bool UnitQuery::Passes(const Ref<CombatUnit>& unitRef) {
     if (IsIgnored(id)) return false;
     if (!m_AllowedIDs.empty() && std::ranges::find(m_AllowedIDs, id) == m_AllowedIDs.end()) return false;
     if ((m_Mask & CHANCE) && engine::Random::Value() > m_Chance) return false;
-    if ((m_Mask & DEAD) && IsAlive(unit) == m_Dead) return false;
-    if (m_Mask & TARGETABLE) {
-        const Ref<TargetingBehaviour>& targeting = unit.GetTargeting();
-        const bool targetable = targeting && targeting->IsTargetable();
-        if (targetable != m_Targetable) return false;
-    }
+    // The cheap tests on the unit itself come first, then where it stands, and only then its parts.
     if ((m_Mask & TEAM) && unit.GetTeam() != m_Team) return false;
-    if (m_Mask & PROPERTY) {
-        const UnitProperty properties = unit.Data() ? unit.Data()->Properties() : UnitProperty::None;
-        if (m_PropertyLogic == PropertyLogic::Any ? !HasAnyProperty(properties, m_Properties)
-                                                  : !HasEveryProperty(properties, m_Properties)) {
-            return false;
-        }
-    }
-    if (m_Mask & HEALTH) {
-        const Ref<HealthBehaviour>& health = unit.GetHealth();
-        if (!health || health->GetPercent() > m_HealthPercent) return false;
-    }
     if ((m_Mask & MOVING) && unit.IsMoving() != m_Moving) return false;
 
     const float radius = Radius(unit);
@@ -344,10 +351,27 @@ bool UnitQuery::Passes(const Ref<CombatUnit>& unitRef) {
             if (sqrDistance < inner * inner) return false;
         }
     }
-
     if (m_Mask & AABB) {
         if (std::abs(position.z - m_AABBCenter.z) > m_AABBExtents.z + radius) return false;
         if (std::abs(position.x - m_AABBCenter.x) > m_AABBExtents.x + radius) return false;
+    }
+
+    if ((m_Mask & DEAD) && IsAlive(unit) == m_Dead) return false;
+    if (m_Mask & TARGETABLE) {
+        const Ref<TargetingBehaviour>& targeting = unit.GetTargeting();
+        const bool targetable = targeting && targeting->IsTargetable();
+        if (targetable != m_Targetable) return false;
+    }
+    if (m_Mask & PROPERTY) {
+        const UnitProperty properties = unit.Data() ? unit.Data()->Properties() : UnitProperty::None;
+        if (m_PropertyLogic == PropertyLogic::Any ? !HasAnyProperty(properties, m_Properties)
+                                                  : !HasEveryProperty(properties, m_Properties)) {
+            return false;
+        }
+    }
+    if (m_Mask & HEALTH) {
+        const Ref<HealthBehaviour>& health = unit.GetHealth();
+        if (!health || health->GetPercent() > m_HealthPercent) return false;
     }
     if (m_Mask & UNITIDS) return m_UnitIDs && m_UnitIDs->contains(unit.GetUnitName());
     if (m_Mask & CONE) {

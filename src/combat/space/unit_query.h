@@ -122,6 +122,9 @@ private:
     bool InSight(const CombatUnit& unit, float radius);
     /// Where the sight rays of this query can end, when the range or box filter bounds them.
     bool FindSightArea(engine::Bounds& area) const;
+    /// The colliders of the sight mask that meet the area, from those kept of a wider area while nothing on the
+    /// mask's layers has changed.
+    void GatherSightBlockers(const engine::Bounds& area);
     /// Whether a sight ray of that length reaches `target`.
     bool IsClear(Vector3 target, Vector3 direction, float length) const;
 
@@ -165,4 +168,11 @@ private:
     engine::Bounds m_SightArea;
     bool m_SightBlockersKnown = false;
     bool m_HasSightArea = false;
+    /// What blocks sight in a wider area, kept from query to query: walls and pillars stand still while units move,
+    /// and queries of one battle ask from all over the room.
+    std::vector<engine::ColliderBounds> m_KeptBlockers;
+    engine::Bounds m_KeptArea;
+    int32_t m_KeptMask = 0;
+    uint64_t m_KeptStamp = 0;
+    bool m_HasKept = false;
 };

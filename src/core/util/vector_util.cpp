@@ -13,14 +13,6 @@ bool ComponentsEqual(const V& a, const V& b) {
     return true;
 }
 
-template <class V>
-float NormalizeInPlace(V& v) {
-    const float length = engine::Magnitude(v);
-    if (length < EPSILON) return EPSILON;
-    v /= length;
-    return length;
-}
-
 float DivideChannel(float dividend, float divisor) {
     return divisor > EPSILON ? engine::Clamp01(dividend / divisor) : 0;
 }
@@ -77,19 +69,6 @@ bool ColorEquals(const Color& c1, const Color& c2) {
 
 bool ColorRGBEquals(const Color& c1, const Color& c2) {
     return ComponentsEqual(Vector3(c1.r, c1.g, c1.b), Vector3(c2.r, c2.g, c2.b));
-}
-
-float Normalize(Vector3& v, bool) {
-    return NormalizeInPlace(v);
-}
-
-float Normalize2(Vector2& v, bool) {
-    return NormalizeInPlace(v);
-}
-
-float NormalizeXZ(Vector3& v, bool) {
-    v.y = 0;
-    return NormalizeInPlace(v);
 }
 
 Vector3 Vector3Abs(Vector3 v) {

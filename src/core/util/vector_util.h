@@ -59,10 +59,24 @@ bool ColorRGBEquals(const Color& c1, const Color& c2);
 
 /// These return the length that the vector had, and never less than `EPSILON`: a shorter vector is left as it is.
 /// They are safe whatever `safe` says.
-float Normalize(Vector3& v, bool safe = false);
-float Normalize2(Vector2& v, bool safe = false);
+template <class V>
+float NormalizeInPlace(V& v) {
+    const float length = engine::Magnitude(v);
+    if (length < EPSILON) return EPSILON;
+    v /= length;
+    return length;
+}
+inline float Normalize(Vector3& v, bool safe = false) {
+    return NormalizeInPlace(v);
+}
+inline float Normalize2(Vector2& v, bool safe = false) {
+    return NormalizeInPlace(v);
+}
 /// Always clears y.
-float NormalizeXZ(Vector3& v, bool safe = false);
+inline float NormalizeXZ(Vector3& v, bool safe = false) {
+    v.y = 0;
+    return NormalizeInPlace(v);
+}
 /// A copy, by `Normalize`.
 inline Vector3 NormalizedCopy(Vector3 v) {
     Normalize(v);

@@ -12,12 +12,6 @@ namespace {
 constexpr float Tiny = 1e-5f;
 
 template <class V>
-V SafeNormalize(V v) {
-    const float length = Magnitude(v);
-    return length > Tiny ? v / length : V();
-}
-
-template <class V>
 V StepTowards(V current, V target, float maxDistance) {
     const float distance = glm::length(target - current);
     if (distance == 0 || distance <= maxDistance) return target;
@@ -111,18 +105,6 @@ float Distance(Vector2 a, Vector2 b) {
 
 float Distance(Vector3 a, Vector3 b) {
     return Magnitude(a - b);
-}
-
-Vector3 Cross(Vector3 a, Vector3 b) {
-    return glm::cross(a, b);
-}
-
-Vector2 Normalized(Vector2 v) {
-    return SafeNormalize(v);
-}
-
-Vector3 Normalized(Vector3 v) {
-    return SafeNormalize(v);
 }
 
 bool Approximately(Vector2 a, Vector2 b) {

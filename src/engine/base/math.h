@@ -95,10 +95,18 @@ inline float Magnitude(Vector3 v) {
 }
 float Distance(Vector2 a, Vector2 b);
 float Distance(Vector3 a, Vector3 b);
-Vector3 Cross(Vector3 a, Vector3 b);
+inline Vector3 Cross(Vector3 a, Vector3 b) {
+    return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
+}
 /// Zero for a vector shorter than 0.00001.
-Vector2 Normalized(Vector2 v);
-Vector3 Normalized(Vector3 v);
+inline Vector2 Normalized(Vector2 v) {
+    const float length = Magnitude(v);
+    return length > 1e-5f ? v / length : Vector2();
+}
+inline Vector3 Normalized(Vector3 v) {
+    const float length = Magnitude(v);
+    return length > 1e-5f ? v / length : Vector3();
+}
 /// Closer than 0.00001.
 bool Approximately(Vector2 a, Vector2 b);
 bool Approximately(Vector3 a, Vector3 b);

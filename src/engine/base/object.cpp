@@ -1,6 +1,7 @@
 #include "engine/base/object.h"
 
 #include <algorithm>
+#include <new>
 #include <vector>
 
 #include "engine/base/exception.h"
@@ -13,9 +14,40 @@ using detail::Lifetime;
 namespace {
 
 Lifetime* s_Live = nullptr;
-/// Spent records are kept, so that an object on the stack costs no allocation.
+/// Spent records of objects made on their own are kept, so that an object on the stack costs no allocation.
 Lifetime* s_Spare = nullptr;
 int32_t s_LastInstanceId = 0;
+
+/// Room that `ReserveInlineObject` gave, until an object constructed in it takes its lifetime. Making one object's
+/// arguments may make others, so the rooms nest; only the innermost can be taken.
+struct InlineRoom {
+    Lifetime* Block;
+    const char* Begin;
+    const char* End;
+};
+constexpr size_t DeepestNesting = 32;
+InlineRoom s_Reserved[DeepestNesting];
+size_t s_ReservedCount = 0;
+
+// A block starts on a cache line, and its object this far into its second line, right after its lifetime's last
+// fields: the state that every reference reads and the start of the object then share one line.
+constexpr size_t InlineObjectOffset = (sizeof(Lifetime) + __STDCPP_DEFAULT_NEW_ALIGNMENT__ - 1) /
+                                      __STDCPP_DEFAULT_NEW_ALIGNMENT__ * __STDCPP_DEFAULT_NEW_ALIGNMENT__;
+constexpr size_t InlineLifetimeOffset = InlineObjectOffset - sizeof(Lifetime);
+
+char* BlockOf(Lifetime* lifetime) {
+    return reinterpret_cast<char*>(lifetime) - InlineLifetimeOffset;
+}
+
+/// The reserved block when `object` lies in its room: a member or a base made later starts a lifetime of its own.
+Lifetime* ClaimReserved(const Object* object) {
+    if (s_ReservedCount == 0) return nullptr;
+    const auto* at = reinterpret_cast<const char*>(object);
+    const InlineRoom& room = s_Reserved[s_ReservedCount - 1];
+    if (at < room.Begin || at >= room.End) return nullptr;
+    --s_ReservedCount;
+    return room.Block;
+}
 
 /// Records are never freed, so they are made in blocks that grow with the program: once a fight has made its most
 /// objects at a time, a new object allocates no record.
@@ -31,13 +63,16 @@ Lifetime* TakeSpare() {
 }
 
 Lifetime* BeginLifetime(Object* object) {
-    Lifetime* lifetime = TakeSpare();
-    *lifetime = {.Target = object,
+    Lifetime* lifetime = ClaimReserved(object);
+    const bool inside = lifetime != nullptr;
+    if (!inside) lifetime = TakeSpare();
+    *lifetime = {.Next = s_Live,
+                 .Target = object,
+                 .InstanceId = ++s_LastInstanceId,
                  .Strong = 1,
                  .Weak = 1,
-                 .InstanceId = ++s_LastInstanceId,
                  .Current = Lifetime::State::Alive,
-                 .Next = s_Live};
+                 .Inline = inside};
     if (s_Live) s_Live->Previous = lifetime;
     return s_Live = lifetime;
 }
@@ -52,7 +87,11 @@ void EndLifetime(Lifetime& lifetime) {
 void Release(Lifetime& lifetime) {
     if (lifetime.Current == Lifetime::State::Released) return;
     EndLifetime(lifetime);
-    delete lifetime.Target;
+    if (lifetime.Inline) {
+        lifetime.Target->~Object();
+    } else {
+        delete lifetime.Target;
+    }
 }
 
 } // namespace
@@ -65,7 +104,24 @@ void Lifetime::OnLastStrong() noexcept {
 }
 
 void Lifetime::OnLastWeak() noexcept {
-    Next = std::exchange(s_Spare, this);
+    if (Inline) {
+        ::operator delete(BlockOf(this));
+    } else {
+        Next = std::exchange(s_Spare, this);
+    }
+}
+
+void* detail::ReserveInlineObject(size_t size) {
+    if (s_ReservedCount == DeepestNesting) throw InvalidOperationException("Objects are made too deeply nested");
+    auto* block = static_cast<char*>(::operator new(InlineObjectOffset + size));
+    char* object = block + InlineObjectOffset;
+    s_Reserved[s_ReservedCount++] = {reinterpret_cast<Lifetime*>(block + InlineLifetimeOffset), object, object + size};
+    return object;
+}
+
+void detail::AbandonInlineObject(void* room) noexcept {
+    if (s_ReservedCount == 0 || s_Reserved[s_ReservedCount - 1].Begin != room) return;
+    ::operator delete(BlockOf(s_Reserved[--s_ReservedCount].Block));
 }
 
 void detail::ThrowUnusableReference(const Lifetime* lifetime) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <map>
 #include <string>
@@ -19,23 +20,52 @@ class Type;
 namespace detail {
 
 /// The counts and state of one object. It outlasts the object for as long as anything refers to it.
+///
+/// An object made by `New` or by its type lives in one block with its lifetime, right after it: every use of a
+/// reference reads the state first, so the two share a cache line, and the block is freed when the last reference
+/// goes. The fields that references read come last, next to the object.
 struct Lifetime {
     enum class State : uint8_t { Alive, Destroyed, Released };
 
+    Lifetime* Previous;
+    Lifetime* Next;
+    const std::type_info* CachedClass;
+    const Type* CachedType;
     Object* Target;
+    int32_t InstanceId;
     int32_t Strong;
     /// Weak references, and one more while any strong one is left.
     int32_t Weak;
-    int32_t InstanceId;
     State Current;
-    const std::type_info* CachedClass;
-    const Type* CachedType;
-    Lifetime* Previous;
-    Lifetime* Next;
+    /// The object lives in this block, and is destroyed in place.
+    bool Inline;
 
     void OnLastStrong() noexcept;
     void OnLastWeak() noexcept;
 };
+
+/// Room for an object of that size with its lifetime in front; the first `Object` constructed in it takes that
+/// lifetime.
+void* ReserveInlineObject(size_t size);
+/// After the constructor in reserved room threw: frees the room unless the object's own lifetime already did.
+void AbandonInlineObject(void* room) noexcept;
+
+/// A class that recycles its own memory keeps doing so, with its lifetime apart.
+template <class T>
+concept AllocatesItself = requires { T::operator new(sizeof(T)); };
+
+/// Constructs a `T` in one block with its lifetime; `construct(void* room)` places it there.
+template <class T, class Construct>
+T* NewInline(Construct construct) {
+    static_assert(alignof(T) <= __STDCPP_DEFAULT_NEW_ALIGNMENT__, "the block aligns no further than new does");
+    void* room = ReserveInlineObject(sizeof(T));
+    try {
+        return construct(room);
+    } catch (...) {
+        AbandonInlineObject(room);
+        throw;
+    }
+}
 
 } // namespace detail
 

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <functional>
+#include <new>
 #include <type_traits>
 #include <utility>
 
@@ -112,7 +113,11 @@ using Weak = Reference<T, false>;
 
 template <class T, class... Args>
 Ref<T> New(Args&&... args) {
-    return Ref<T>::Adopt(new T(std::forward<Args>(args)...));
+    if constexpr (detail::AllocatesItself<T>) {
+        return Ref<T>::Adopt(new T(std::forward<Args>(args)...));
+    } else {
+        return Ref<T>::Adopt(detail::NewInline<T>([&](void* room) { return new (room) T(std::forward<Args>(args)...); }));
+    }
 }
 
 /// The object as a `T`, or an empty reference when it is not one.

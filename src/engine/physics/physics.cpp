@@ -50,6 +50,7 @@ struct Admission {
         return !Filter.Ignore || !IsWithin(*collider->GetSceneObject(), *Filter.Ignore);
     }
     bool Admits(const btBroadphaseProxy* proxy) const {
+        if ((proxy->m_collisionFilterGroup & Filter.LayerMask) == 0) return false;
         return Admits(static_cast<const btCollisionObject*>(proxy->m_clientObject));
     }
 
@@ -438,6 +439,10 @@ int OverlapBounds(const Bounds& area, const QueryFilter& filter, std::vector<Col
         return a.Collider.InstanceId() < b.Collider.InstanceId();
     });
     return CountOf(found);
+}
+
+uint64_t ChangeStamp(int32_t layerMask) {
+    return PhysicsWorld::Get().ChangeStamp(layerMask);
 }
 
 bool RaycastCollider(const Collider& collider, Vector3 origin, Vector3 direction, float maxDistance, RaycastHit& hit) {

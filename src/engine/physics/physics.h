@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <vector>
 
 #include "engine/base/math.h"
@@ -84,6 +85,9 @@ bool CheckSphere(Vector3 center, float radius, const QueryFilter& filter = {});
 int OverlapBounds(const Bounds& area, const QueryFilter& filter, std::vector<ColliderBounds>& found);
 /// A ray against that collider alone, whatever its layer; false when it is not in the world.
 bool RaycastCollider(const Collider& collider, Vector3 origin, Vector3 direction, float maxDistance, RaycastHit& hit);
+/// Moves whenever a collider on one of the mask's layers joins or leaves the world, moves, or changes its shape or
+/// layer: what `OverlapBounds` found on those layers stands while it does not.
+uint64_t ChangeStamp(int32_t layerMask);
 
 } // namespace Physics
 } // namespace engine

@@ -2,6 +2,7 @@
 
 #include <btBulletCollisionCommon.h>
 
+#include <array>
 #include <cmath>
 #include <memory>
 
@@ -38,6 +39,10 @@ struct PhysicsWorld::State {
     uint64_t SyncedStamp = ~uint64_t{0};
     uint64_t LayerStamp = ~uint64_t{0};
     bool ShapesChanged = false;
+    /// Per layer, how often a collider on it joined, left, moved or changed its shape or layer.
+    std::array<uint64_t, 32> LayerChanges{};
+
+    void Touch(int layer) { ++LayerChanges[static_cast<uint32_t>(layer) & 31u]; }
 };
 
 namespace {
@@ -140,9 +145,37 @@ Collider* PhysicsWorld::ColliderOf(const btCollisionObject* object) {
     return object ? static_cast<Collider*>(object->getUserPointer()) : nullptr;
 }
 
-// The layer rides in the object's second user index.
+// The layer rides in the object's second user index, and as a bit in its broadphase proxy's filter group, so that
+// a query can pass over a proxy of another layer without reading its object. The world never pairs objects up, so
+// proxies take part in no pair (mask 0).
 int PhysicsWorld::LayerOf(const btCollisionObject& object) {
     return object.getUserIndex2();
+}
+
+int PhysicsWorld::LayerBit(int layer) {
+    return static_cast<int>(1u << (static_cast<uint32_t>(layer) & 31u));
+}
+
+namespace {
+
+/// Gives the layer it had.
+int SetLayer(btCollisionObject& object, int layer) {
+    const int previous = object.getUserIndex2();
+    object.setUserIndex2(layer);
+    if (btBroadphaseProxy* proxy = object.getBroadphaseHandle())
+        proxy->m_collisionFilterGroup = PhysicsWorld::LayerBit(layer);
+    return previous;
+}
+
+} // namespace
+
+uint64_t PhysicsWorld::ChangeStamp(int32_t layerMask) {
+    Sync();
+    uint64_t stamp = 0;
+    for (uint32_t layer = 0; layer < 32; ++layer) {
+        if ((static_cast<uint32_t>(layerMask) >> layer & 1u) != 0) stamp += m_State.LayerChanges[layer];
+    }
+    return stamp;
 }
 
 btCollisionObject* PhysicsWorld::ObjectOf(const Collider& collider) {
@@ -176,7 +209,10 @@ void PhysicsWorld::Add(Collider& collider) {
 void PhysicsWorld::Remove(Collider& collider) {
     if (collider.m_Body < 0) return;
     Body& body = BodyOf(collider);
-    if (body.InWorld) m_State.World.removeCollisionObject(&body.Object);
+    if (body.InWorld) {
+        m_State.World.removeCollisionObject(&body.Object);
+        m_State.Touch(LayerOf(body.Object));
+    }
     body.InWorld = false;
     body.Object.setCollisionShape(nullptr);
     body.Shape.reset();
@@ -205,7 +241,13 @@ void PhysicsWorld::Sync() {
     for (const auto& body : m_State.Bodies) {
         if (!body->Owner) continue;
         Update(*body);
-        if (relayer) body->Object.setUserIndex2(body->Owner->Layer());
+        if (!relayer) continue;
+        const int layer = body->Owner->Layer();
+        const int previous = SetLayer(body->Object, layer);
+        if (previous != layer && body->InWorld) {
+            m_State.Touch(previous);
+            m_State.Touch(layer);
+        }
     }
     m_State.SyncedStamp = latest;
     m_State.LayerStamp = layers;
@@ -238,7 +280,10 @@ void PhysicsWorld::Update(Body& body) {
 
     const bool sound = body.Shape && IsFinite(center) && IsFinite(rotation);
     if (!sound) {
-        if (body.InWorld) m_State.World.removeCollisionObject(&body.Object);
+        if (body.InWorld) {
+            m_State.World.removeCollisionObject(&body.Object);
+            m_State.Touch(LayerOf(body.Object));
+        }
         body.InWorld = false;
         if (!std::exchange(body.Reported, true))
             Log::Error(Concat("[Physics] ", collider.TypeName(), " on '", collider.GetSceneObject()->Path(),
@@ -248,8 +293,9 @@ void PhysicsWorld::Update(Body& body) {
     body.Reported = false;
     body.Object.setCollisionShape(body.Shape.get());
     body.Object.setWorldTransform(btTransform(ToBullet(Normalized(rotation)), ToBullet(center)));
-    body.Object.setUserIndex2(collider.Layer());
-    if (!std::exchange(body.InWorld, true)) m_State.World.addCollisionObject(&body.Object);
+    if (!std::exchange(body.InWorld, true)) m_State.World.addCollisionObject(&body.Object, LayerBit(collider.Layer()), 0);
+    m_State.Touch(SetLayer(body.Object, collider.Layer()));
+    m_State.Touch(collider.Layer());
     // Bullet widens a box by the contact threshold only here, and queries on the exact border of a shape need that.
     m_State.World.updateSingleAabb(&body.Object);
 }

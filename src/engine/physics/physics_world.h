@@ -33,12 +33,17 @@ public:
     void SyncOne(Collider& collider);
     /// Takes the poses and shapes of all colliders that have changed.
     void Sync();
+    /// After a `Sync`: moves whenever a collider on one of these layers joins or leaves the world, moves, or changes
+    /// its shape or layer, so that what a query found there may be kept while it stands still.
+    uint64_t ChangeStamp(int32_t layerMask);
 
     btCollisionWorld& World();
     /// Null for an object that is not a collider's (a query's own shape).
     static Collider* ColliderOf(const btCollisionObject* object);
     /// The layer of a collider's object as of the last `Sync`, read without reaching the collider.
     static int LayerOf(const btCollisionObject& object);
+    /// The filter group of a broadphase proxy on that layer.
+    static int LayerBit(int layer);
     /// Empty while it is not in the world.
     btCollisionObject* ObjectOf(const Collider& collider);
     /// The enabled colliders, in the order they were enabled; some may be out of the world for a bad shape.

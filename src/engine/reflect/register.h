@@ -64,7 +64,9 @@
 // The lambda is written where the class's friend is, so that it may use a private constructor.
 #define QUOR_DESCRIBE_CONSTRUCTION()                                                                   \
     type.SetConstruction<Self>([](auto* tag) -> decltype(new std::remove_pointer_t<decltype(tag)>()) { \
-        return new std::remove_pointer_t<decltype(tag)>();                                             \
+        using Made = std::remove_pointer_t<decltype(tag)>;                                             \
+        if constexpr (::engine::detail::AllocatesItself<Made>) return new Made();                      \
+        else return ::engine::detail::NewInline<Made>([](void* room) { return new (room) Made(); });   \
     })
 
 #define QUOR_EACH_FIELD(member, ...) \
