@@ -205,4 +205,37 @@ TEST_F(UnitQueryTest, SightNeedsOneOfThreeClearRays) {
     engine::DestroyImmediate(crate);
 }
 
+TEST_F(UnitQueryTest, KeptSightBlockersFollowWhatChangesOnTheirLayers) {
+    // A unit 6 ahead of the viewer, and a wall that hides it from all three rays while it stands between them.
+    const Ref<CombatUnit> brute = Spawn("Brute", {0, 0, 6});
+    const int mask = 1 << GameUtil::LAYER_INDEX_ROOMBOUNDS;
+    const auto seen = [&] {
+        return Run([&](UnitQuery& q) {
+                   q.SetRadius(20, {});
+                   q.SetLOS({0, 0.7f, 0}, mask);
+               }).size() == 1;
+    };
+    EXPECT_TRUE(seen());
+    const Ref<engine::SceneObject> wall = engine::SceneObject::Create("Wall");
+    const Ref<engine::BoxCollider> box = wall->AddComponent<engine::BoxCollider>();
+    wall->SetLayer(GameUtil::LAYER_INDEX_ROOMBOUNDS);
+    wall->GetTransform()->SetPosition({0, 0.5f, 3});
+    wall->GetTransform()->SetLocalScale({4, 3, 0.2f});
+    EXPECT_FALSE(seen()) << "a wall that joins";
+    wall->GetTransform()->SetPosition({10, 0.5f, 3});
+    EXPECT_TRUE(seen()) << "a wall moved away";
+    wall->GetTransform()->SetPosition({0, 0.5f, 3});
+    EXPECT_FALSE(seen()) << "a wall moved back";
+    wall->SetLayer(0);
+    EXPECT_TRUE(seen()) << "a wall on another layer";
+    wall->SetLayer(GameUtil::LAYER_INDEX_ROOMBOUNDS);
+    EXPECT_FALSE(seen()) << "a wall back on its layer";
+    box->SetEnabled(false);
+    EXPECT_TRUE(seen()) << "a wall switched off";
+    brute->GetTransform()->SetPosition({0.1f, 0, 6});
+    box->SetEnabled(true);
+    EXPECT_FALSE(seen()) << "a wall switched on";
+    engine::DestroyImmediate(wall);
+}
+
 } // namespace
