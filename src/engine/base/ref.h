@@ -116,7 +116,8 @@ Ref<T> New(Args&&... args) {
     if constexpr (detail::AllocatesItself<T>) {
         return Ref<T>::Adopt(new T(std::forward<Args>(args)...));
     } else {
-        return Ref<T>::Adopt(detail::NewInline<T>([&](void* room) { return new (room) T(std::forward<Args>(args)...); }));
+        return Ref<T>::Adopt(
+            detail::NewInline<T>([&](void* room) { return new (room) T(std::forward<Args>(args)...); }));
     }
 }
 

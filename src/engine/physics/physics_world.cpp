@@ -293,7 +293,8 @@ void PhysicsWorld::Update(Body& body) {
     body.Reported = false;
     body.Object.setCollisionShape(body.Shape.get());
     body.Object.setWorldTransform(btTransform(ToBullet(Normalized(rotation)), ToBullet(center)));
-    if (!std::exchange(body.InWorld, true)) m_State.World.addCollisionObject(&body.Object, LayerBit(collider.Layer()), 0);
+    if (!std::exchange(body.InWorld, true))
+        m_State.World.addCollisionObject(&body.Object, LayerBit(collider.Layer()), 0);
     m_State.Touch(SetLayer(body.Object, collider.Layer()));
     m_State.Touch(collider.Layer());
     // Bullet widens a box by the contact threshold only here, and queries on the exact border of a shape need that.

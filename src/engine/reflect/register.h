@@ -65,8 +65,10 @@
 #define QUOR_DESCRIBE_CONSTRUCTION()                                                                   \
     type.SetConstruction<Self>([](auto* tag) -> decltype(new std::remove_pointer_t<decltype(tag)>()) { \
         using Made = std::remove_pointer_t<decltype(tag)>;                                             \
-        if constexpr (::engine::detail::AllocatesItself<Made>) return new Made();                      \
-        else return ::engine::detail::NewInline<Made>([](void* room) { return new (room) Made(); });   \
+        if constexpr (::engine::detail::AllocatesItself<Made>)                                         \
+            return new Made();                                                                         \
+        else                                                                                           \
+            return ::engine::detail::NewInline<Made>([](void* room) { return new (room) Made(); });    \
     })
 
 #define QUOR_EACH_FIELD(member, ...) \

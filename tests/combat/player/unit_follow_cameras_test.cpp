@@ -18,7 +18,8 @@ using SFCameras::CameraOrientation2;
 namespace {
 
 /// A locator 5 above the unit, looking 45 degrees down and ahead.
-constexpr std::string_view LOCATOR = R"(/Locator: { position: [0, 5, 0], rotation: [45, 0, 0], Camera: { FieldOfView: 40, OrthographicSize: 7 } })";
+constexpr std::string_view LOCATOR =
+    R"(/Locator: { position: [0, 5, 0], rotation: [45, 0, 0], Camera: { FieldOfView: 40, OrthographicSize: 7 } })";
 constexpr float FOV = 60;
 constexpr float ASPECT = 1;
 const float TANGENT = std::tan(30 * engine::Deg2Rad);
@@ -39,8 +40,8 @@ protected:
 
     template <class T>
     Ref<T> MakeCamera(std::string_view type, std::string_view fields) {
-        const auto object = test::BuildObject(engine::Format("{{ {0}: {{ CameraLocator: \"Locator\", {1} }}, {2} }}",
-                                                             type, fields, LOCATOR));
+        const auto object = test::BuildObject(
+            engine::Format("{{ {0}: {{ CameraLocator: \"Locator\", {1} }}, {2} }}", type, fields, LOCATOR));
         const Ref<T> camera = object->GetComponent<T>();
         camera->OnInitializeUnit(*m_Hero);
         return camera;
@@ -56,8 +57,9 @@ TEST_F(UnitFollowCamerasTest, EachRidesUnderItsUnitAndIsTheOneOfItsKind) {
     EXPECT_EQ(FollowCameraBehaviour::Get(), first);
     EXPECT_EQ(FollowCameraBehaviour3::Get(), third);
     EXPECT_EQ(PelmarFollowCameraBehaviour::Get(), flat);
-    for (UnitFollowCamera* camera : {static_cast<UnitFollowCamera*>(first.Get()), static_cast<UnitFollowCamera*>(third.Get()),
-                                     static_cast<UnitFollowCamera*>(flat.Get())}) {
+    for (UnitFollowCamera* camera :
+         {static_cast<UnitFollowCamera*>(first.Get()), static_cast<UnitFollowCamera*>(third.Get()),
+          static_cast<UnitFollowCamera*>(flat.Get())}) {
         const Ref<engine::Transform> locator = camera->GetCameraLocator()->GetTransform();
         EXPECT_EQ(locator->Parent(), m_Hero->GetRootTransform());
         EXPECT_NEAR(locator->LocalPosition().y, 5, 1e-5f);
@@ -159,15 +161,16 @@ TEST_F(UnitFollowCamerasTest, TheOrthographicOneFitsTheRoomAndSlidesOnlyInAPanni
         float ViewX;
     };
     // A room 20 wide keeps a panning view 4 from its edges.
-    for (const Case& c : {Case{CameraType::Normal, 7, 0}, Case{CameraType::Panning, 3, 3}, Case{CameraType::Panning, 9, 6},
-                          Case{CameraType::Panning, -9, -6}}) {
+    for (const Case& c : {Case{CameraType::Normal, 7, 0}, Case{CameraType::Panning, 3, 3},
+                          Case{CameraType::Panning, 9, 6}, Case{CameraType::Panning, -9, -6}}) {
         SCOPED_TRACE(engine::Format("{0} at {1}", static_cast<int>(c.Type), c.UnitX));
         camera->UpdateTarget(c.Type, 20, {c.UnitX, 0, 2});
         const CameraOrientation2 target = camera->GetCameraOrientation();
         EXPECT_NEAR(target.m_TargetLocation.x, c.ViewX, 1e-5f);
         EXPECT_NEAR(target.m_TargetLocation.y, 5, 1e-5f);
         EXPECT_NEAR(target.m_TargetLocation.z, 2, 1e-5f);
-        EXPECT_NEAR(engine::Dot(engine::Normalized(target.m_TargetDirection), engine::Normalized(Vector3{0, -1, 1})), 1, 1e-4f);
+        EXPECT_NEAR(engine::Dot(engine::Normalized(target.m_TargetDirection), engine::Normalized(Vector3{0, -1, 1})), 1,
+                    1e-4f);
         EXPECT_FLOAT_EQ(target.m_OrthoSize, locator.OrthographicSize);
     }
 }

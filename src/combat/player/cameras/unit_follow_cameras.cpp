@@ -143,7 +143,8 @@ void FollowCameraBehaviour::UpdateTarget(float fieldOfView, float aspect, float 
     const UnitQuery::UnitList& units = LiveUnits(Team::None);
 
     Vector3 aim = FlatDirection({}, m_Unit->GetRootTransform()->Forward()) * m_CharacterForwardWeight;
-    if (const Ref<CombatUnit> target = m_Unit->GetTarget()) aim += FlatDirection(root, target->GetRootPosition()) * m_TargetWeight;
+    if (const Ref<CombatUnit> target = m_Unit->GetTarget())
+        aim += FlatDirection(root, target->GetRootPosition()) * m_TargetWeight;
     if (units.size() > 1) {
         Vector3 centre{};
         for (const Ref<CombatUnit>& unit : units) centre += unit->GetRootPosition();
@@ -167,7 +168,7 @@ void FollowCameraBehaviour::UpdateTarget(float fieldOfView, float aspect, float 
     m_Zoom = StepZoom(m_Zoom, zoom, m_ZoomOutMaxSpeed, m_ZoomInMaxSpeed, deltaTime);
     m_TargetLocator->SetLocalPosition({0, 0, -m_Zoom});
     m_TargetOrientation = SFCameras::CameraOrientation2::FromWorldValues(m_TargetLocator->Position(), view.Forward(),
-                                                                          m_CameraLocator->FieldOfView);
+                                                                         m_CameraLocator->FieldOfView);
 }
 
 // The third follow camera.
@@ -202,7 +203,8 @@ void FollowCameraBehaviour3::UpdateTarget(float fieldOfView, float aspect, float
     const size_t enemyCount = enemies.size();
 
     Vector3 aim = FlatDirection({}, m_Unit->GetRootTransform()->Forward()) * m_CharacterForwardWeight;
-    if (const Ref<CombatUnit> target = m_Unit->GetTarget()) aim += FlatDirection(root, target->GetRootPosition()) * m_TargetWeight;
+    if (const Ref<CombatUnit> target = m_Unit->GetTarget())
+        aim += FlatDirection(root, target->GetRootPosition()) * m_TargetWeight;
     if (enemyCount + points.size() > 0) {
         Vector3 centre{};
         for (const Ref<CombatUnit>& enemy : enemies) centre += enemy->GetRootPosition();
@@ -228,7 +230,7 @@ void FollowCameraBehaviour3::UpdateTarget(float fieldOfView, float aspect, float
     m_Zoom = StepZoom(m_Zoom, zoom, m_ZoomOutMaxSpeed, m_ZoomInMaxSpeed, deltaTime);
     m_TargetLocator->SetLocalPosition({0, 0, -m_Zoom});
     m_TargetOrientation = SFCameras::CameraOrientation2::FromWorldValues(m_TargetLocator->Position(), view.Forward(),
-                                                                          m_CameraLocator->OrthographicSize);
+                                                                         m_CameraLocator->OrthographicSize);
 }
 
 // The orthographic follow camera.
