@@ -25,14 +25,17 @@ QUOR_REGISTER(UnitFollowCamera) {
     QUOR_FIELDS(m_CameraLocator);
 }
 
+QUOR_REGISTER(TurningFollowCamera) {
+    QUOR_FIELDS(m_ZoomInMaxSpeed, m_ZoomOutMaxSpeed, m_CharacterForwardWeight, m_TargetWeight, m_MaxRotationSpeed,
+                m_MinZoom);
+}
+
 QUOR_REGISTER(FollowCameraBehaviour) {
-    QUOR_FIELDS(m_EnemyOnScreen, m_ZoomInMaxSpeed, m_ZoomOutMaxSpeed, m_CharacterForwardWeight, m_TargetWeight,
-                m_TargetingMeWeight, m_MaxRotationSpeed, m_MinZoom);
+    QUOR_FIELDS(m_EnemyOnScreen, m_TargetingMeWeight);
 }
 
 QUOR_REGISTER(FollowCameraBehaviour3) {
-    QUOR_FIELDS(m_ZoomInMaxSpeed, m_ZoomOutMaxSpeed, m_CharacterForwardWeight, m_TargetWeight, m_OtherEnemiesWeight,
-                m_MaxRotationSpeed, m_MinZoom, m_MaxViewWidth, m_MaxViewEnemyCount);
+    QUOR_FIELDS(m_OtherEnemiesWeight, m_MaxViewWidth, m_MaxViewEnemyCount);
 }
 
 QUOR_REGISTER(PelmarFollowCameraBehaviour) {
@@ -73,20 +76,9 @@ void TurnTowards(engine::Transform& locator, Vector3 direction, float maxDegrees
     locator.SetRotation(engine::AngleAxis(step, engine::Axis::Up) * locator.Rotation());
 }
 
-/// The zoom moves towards its target at most as fast as it may grow or shrink.
-float StepZoom(float zoom, float target, float outSpeed, float inSpeed, float deltaTime) {
-    const float limit = (target > zoom ? outSpeed : inSpeed) * deltaTime;
-    return engine::MoveTowards(zoom, target, std::max(limit, 0.0f));
-}
-
 /// The tangent of half the horizontal view of a camera of that vertical field of view and aspect.
 float HalfViewTangent(float fieldOfView, float aspect) {
     return std::tan(aspect * fieldOfView * 0.5f / kDegrees);
-}
-
-Ref<engine::Transform> MakeTargetLocator(const Ref<engine::Camera>& locator) {
-    if (!locator) return nullptr;
-    return engine::SceneObject::Create("TargetLocator", locator->GetTransform())->GetTransform();
 }
 
 float RoomWidthOr(float fallback) {
@@ -107,6 +99,34 @@ Ref<engine::Transform> UnitFollowCamera::GetCameraTransform() {
     return m_Unit ? m_Unit->GetRootTransform() : GetTransform();
 }
 
+// What the first and third share.
+
+void TurningFollowCamera::Awake() {
+    if (m_CameraLocator)
+        m_TargetLocator = engine::SceneObject::Create("TargetLocator", m_CameraLocator->GetTransform())->GetTransform();
+}
+
+void TurningFollowCamera::UpdateTarget(SFCameras::MainCamera& mainCamera) {
+    const Ref<engine::Camera>& camera = mainCamera.GetCamera();
+    if (camera) UpdateTarget(camera->FieldOfView, camera->Aspect(), engine::Time::DeltaTime());
+}
+
+Vector3 TurningFollowCamera::UnitAim() const {
+    const Vector3 root = m_Unit->GetRootPosition();
+    Vector3 aim = FlatDirection({}, m_Unit->GetRootTransform()->Forward()) * m_CharacterForwardWeight;
+    if (const Ref<CombatUnit> target = m_Unit->GetTarget())
+        aim += FlatDirection(root, target->GetRootPosition()) * m_TargetWeight;
+    return aim;
+}
+
+void TurningFollowCamera::Frame(Vector3 aim, float zoomTarget, float deltaTime) {
+    engine::Transform& view = *m_CameraLocator->GetTransform();
+    TurnTowards(view, FlatDirection({}, aim), m_MaxRotationSpeed * deltaTime);
+    const float limit = (zoomTarget > m_Zoom ? m_ZoomOutMaxSpeed : m_ZoomInMaxSpeed) * deltaTime;
+    m_Zoom = engine::MoveTowards(m_Zoom, zoomTarget, std::max(limit, 0.0f));
+    m_TargetLocator->SetLocalPosition({0, 0, -m_Zoom});
+}
+
 // The first follow camera.
 
 Ref<FollowCameraBehaviour> FollowCameraBehaviour::Get() {
@@ -115,46 +135,37 @@ Ref<FollowCameraBehaviour> FollowCameraBehaviour::Get() {
 
 void FollowCameraBehaviour::Awake() {
     s_Singleton = this;
-    m_TargetLocator = MakeTargetLocator(m_CameraLocator);
+    TurningFollowCamera::Awake();
 }
 
 void FollowCameraBehaviour::OnDestroy() {
     if (s_Singleton.Lock().Get() == this) s_Singleton = nullptr;
 }
 
-void FollowCameraBehaviour::UpdateTarget(SFCameras::MainCamera& mainCamera) {
-    const Ref<engine::Camera>& camera = mainCamera.GetCamera();
-    if (camera) UpdateTarget(camera->FieldOfView, camera->Aspect(), engine::Time::DeltaTime());
-}
-
 float FollowCameraBehaviour::CalculateZoomDist(const CombatUnit& unit, float tangent) const {
     const engine::Transform& view = *m_CameraLocator->GetTransform();
     const Vector3 offset = unit.GetRootPosition() - view.Position();
     const float share = unit.GetTarget() == m_Unit ? 1 : m_EnemyOnScreen;
-    const float halfWidth = unit.GetExtents().x;
-    const float visible = std::lerp(-1.0f, 1.0f, share) * halfWidth;
+    const float visible = std::lerp(-1.0f, 1.0f, share) * unit.GetExtents().x;
     return (visible + std::abs(engine::Dot(offset, view.Right()))) / tangent - engine::Dot(offset, view.Forward());
 }
 
 void FollowCameraBehaviour::UpdateTarget(float fieldOfView, float aspect, float deltaTime) {
     if (!m_Unit || !m_CameraLocator || !m_TargetLocator) return;
-    engine::Transform& view = *m_CameraLocator->GetTransform();
+    const engine::Transform& view = *m_CameraLocator->GetTransform();
     const Vector3 root = m_Unit->GetRootPosition();
     const UnitQuery::UnitList& units = LiveUnits(Team::None);
 
-    Vector3 aim = FlatDirection({}, m_Unit->GetRootTransform()->Forward()) * m_CharacterForwardWeight;
-    if (const Ref<CombatUnit> target = m_Unit->GetTarget())
-        aim += FlatDirection(root, target->GetRootPosition()) * m_TargetWeight;
+    Vector3 aim = UnitAim();
     if (units.size() > 1) {
         Vector3 centre{};
         for (const Ref<CombatUnit>& unit : units) centre += unit->GetRootPosition();
         centre /= static_cast<float>(units.size());
         aim += FlatDirection(root, centre) * m_TargetingMeWeight;
     }
-    TurnTowards(view, FlatDirection({}, aim), m_MaxRotationSpeed * deltaTime);
-
+    // The zoom is worked out along the view as it was at the start of the update.
     const float tangent = HalfViewTangent(fieldOfView, aspect);
-    float zoom = 0;
+    float zoom = m_Zoom;
     if (std::abs(tangent) > EPSILON) {
         float halfWidths = 0;
         float farthest = 0;
@@ -165,8 +176,7 @@ void FollowCameraBehaviour::UpdateTarget(float fieldOfView, float aspect, float 
         const float along = engine::Dot(root - view.Position(), view.Forward());
         zoom = std::max(halfWidths * m_MinZoom / tangent - along, farthest);
     }
-    m_Zoom = StepZoom(m_Zoom, zoom, m_ZoomOutMaxSpeed, m_ZoomInMaxSpeed, deltaTime);
-    m_TargetLocator->SetLocalPosition({0, 0, -m_Zoom});
+    Frame(aim, zoom, deltaTime);
     m_TargetOrientation = SFCameras::CameraOrientation2::FromWorldValues(m_TargetLocator->Position(), view.Forward(),
                                                                          m_CameraLocator->FieldOfView);
 }
@@ -179,16 +189,11 @@ Ref<FollowCameraBehaviour3> FollowCameraBehaviour3::Get() {
 
 void FollowCameraBehaviour3::Awake() {
     s_Singleton = this;
-    m_TargetLocator = MakeTargetLocator(m_CameraLocator);
+    TurningFollowCamera::Awake();
 }
 
 void FollowCameraBehaviour3::OnDestroy() {
     if (s_Singleton.Lock().Get() == this) s_Singleton = nullptr;
-}
-
-void FollowCameraBehaviour3::UpdateTarget(SFCameras::MainCamera& mainCamera) {
-    const Ref<engine::Camera>& camera = mainCamera.GetCamera();
-    if (camera) UpdateTarget(camera->FieldOfView, camera->Aspect(), engine::Time::DeltaTime());
 }
 
 void FollowCameraBehaviour3::UpdateTarget(float fieldOfView, float aspect, float deltaTime) {
@@ -197,14 +202,12 @@ void FollowCameraBehaviour3::UpdateTarget(float fieldOfView, float aspect, float
     for (const Vector3& point : points)
         Core::DebugUtil::DrawCircle(QuorDebugOptions::CameraFollowing, point, 0.5f, Color::Magenta);
     if (!m_Unit || !m_CameraLocator || !m_TargetLocator) return;
-    engine::Transform& view = *m_CameraLocator->GetTransform();
+    const engine::Transform& view = *m_CameraLocator->GetTransform();
     const Vector3 root = m_Unit->GetRootPosition();
     const UnitQuery::UnitList& enemies = LiveUnits(Team::TeamB);
     const size_t enemyCount = enemies.size();
 
-    Vector3 aim = FlatDirection({}, m_Unit->GetRootTransform()->Forward()) * m_CharacterForwardWeight;
-    if (const Ref<CombatUnit> target = m_Unit->GetTarget())
-        aim += FlatDirection(root, target->GetRootPosition()) * m_TargetWeight;
+    Vector3 aim = UnitAim();
     if (enemyCount + points.size() > 0) {
         Vector3 centre{};
         for (const Ref<CombatUnit>& enemy : enemies) centre += enemy->GetRootPosition();
@@ -212,14 +215,10 @@ void FollowCameraBehaviour3::UpdateTarget(float fieldOfView, float aspect, float
         centre /= static_cast<float>(enemyCount + points.size());
         aim += FlatDirection(root, centre) * m_OtherEnemiesWeight;
     }
-    if (engine::Magnitude(aim) < EPSILON) {
-        Core::DebugUtil::Error("THIS COULD BE THE BUG???");
-    } else {
-        TurnTowards(view, FlatDirection({}, aim), m_MaxRotationSpeed * deltaTime);
-    }
+    if (engine::Magnitude(aim) < EPSILON) Core::DebugUtil::Error("THIS COULD BE THE BUG???");
 
     const float tangent = HalfViewTangent(fieldOfView, aspect);
-    float zoom = 0;
+    float zoom = m_Zoom;
     if (std::abs(tangent) > EPSILON && m_MaxViewEnemyCount > 0) {
         const float halfView = m_MaxViewWidth * 0.5f;
         const float width =
@@ -227,8 +226,7 @@ void FollowCameraBehaviour3::UpdateTarget(float fieldOfView, float aspect, float
         const float along = engine::Dot(root - view.Position(), view.Forward());
         zoom = std::max(width * m_MinZoom / tangent - along, 0.0f);
     }
-    m_Zoom = StepZoom(m_Zoom, zoom, m_ZoomOutMaxSpeed, m_ZoomInMaxSpeed, deltaTime);
-    m_TargetLocator->SetLocalPosition({0, 0, -m_Zoom});
+    Frame(aim, zoom, deltaTime);
     m_TargetOrientation = SFCameras::CameraOrientation2::FromWorldValues(m_TargetLocator->Position(), view.Forward(),
                                                                          m_CameraLocator->OrthographicSize);
 }

@@ -38,18 +38,45 @@ protected:
     SFCameras::CameraOrientation2 m_TargetOrientation;
 };
 
+/// What the first and third follow cameras share: a "TargetLocator" under the locator camera, which they stand back
+/// from the locator by a zoom that changes at a bounded speed, after turning the locator towards where they aim.
+class TurningFollowCamera : public UnitFollowCamera {
+    QUOR_TYPE(TurningFollowCamera);
+
+public:
+    void UpdateTarget(SFCameras::MainCamera& mainCamera) override;
+    /// The same, seen by a camera of that field of view (degrees) and aspect, over that frame time.
+    virtual void UpdateTarget(float fieldOfView, float aspect, float deltaTime) = 0;
+
+    float Zoom() const { return m_Zoom; }
+
+protected:
+    void Awake() override;
+    /// The unit's forward and the flat direction to its target, by their weights.
+    Vector3 UnitAim() const;
+    /// Turns towards the aim, moves the zoom towards its target, and stands the target locator back by it.
+    void Frame(Vector3 aim, float zoomTarget, float deltaTime);
+
+    float m_ZoomInMaxSpeed = 1;
+    float m_ZoomOutMaxSpeed = 1;
+    float m_CharacterForwardWeight = 10;
+    float m_TargetWeight = 10;
+    /// Degrees per second.
+    float m_MaxRotationSpeed = 360;
+    float m_MinZoom = 1;
+    Ref<engine::Transform> m_TargetLocator;
+    float m_Zoom = 0;
+};
+
 /// Turns its locator towards where the fight is and stands back until every live unit is in view.
-class FollowCameraBehaviour : public UnitFollowCamera {
+class FollowCameraBehaviour : public TurningFollowCamera {
     QUOR_TYPE(FollowCameraBehaviour);
 
 public:
     /// Empty while there is none.
     static Ref<FollowCameraBehaviour> Get();
-    void UpdateTarget(SFCameras::MainCamera& mainCamera) override;
-    /// The same, seen by a camera of that field of view (degrees) and aspect, over that frame time.
-    void UpdateTarget(float fieldOfView, float aspect, float deltaTime);
-
-    float Zoom() const { return m_Zoom; }
+    using TurningFollowCamera::UpdateTarget;
+    void UpdateTarget(float fieldOfView, float aspect, float deltaTime) override;
 
 private:
     void Awake() override;
@@ -60,33 +87,21 @@ private:
     static inline Weak<FollowCameraBehaviour> s_Singleton;
 
     float m_EnemyOnScreen = 1;
-    float m_ZoomInMaxSpeed = 1;
-    float m_ZoomOutMaxSpeed = 1;
-    float m_CharacterForwardWeight = 10;
-    float m_TargetWeight = 10;
     float m_TargetingMeWeight = 10;
-    /// Degrees per second.
-    float m_MaxRotationSpeed = 360;
-    float m_MinZoom = 1;
-    Ref<engine::Transform> m_TargetLocator;
-    float m_Zoom = 0;
 };
 
 /// Like `FollowCameraBehaviour`, but aims at the enemies and its points of interest, and stands back by how many
 /// enemies there are.
-class FollowCameraBehaviour3 : public UnitFollowCamera {
+class FollowCameraBehaviour3 : public TurningFollowCamera {
     QUOR_TYPE(FollowCameraBehaviour3);
 
 public:
     /// Empty while there is none.
     static Ref<FollowCameraBehaviour3> Get();
-    void UpdateTarget(SFCameras::MainCamera& mainCamera) override;
-    /// The same, seen by a camera of that field of view (degrees) and aspect, over that frame time.
-    void UpdateTarget(float fieldOfView, float aspect, float deltaTime);
+    using TurningFollowCamera::UpdateTarget;
+    void UpdateTarget(float fieldOfView, float aspect, float deltaTime) override;
     /// Counts towards the aim of the next update only.
     void AddPointOfIntrest(Vector3 point) { m_PointsOfInterest.push_back(point); }
-
-    float Zoom() const { return m_Zoom; }
 
 private:
     void Awake() override;
@@ -94,19 +109,10 @@ private:
 
     static inline Weak<FollowCameraBehaviour3> s_Singleton;
 
-    float m_ZoomInMaxSpeed = 1;
-    float m_ZoomOutMaxSpeed = 1;
-    float m_CharacterForwardWeight = 10;
-    float m_TargetWeight = 10;
     float m_OtherEnemiesWeight = 10;
-    /// Degrees per second.
-    float m_MaxRotationSpeed = 360;
-    float m_MinZoom = 1;
     float m_MaxViewWidth = 10;
     int m_MaxViewEnemyCount = 5;
-    Ref<engine::Transform> m_TargetLocator;
     std::vector<Vector3> m_PointsOfInterest;
-    float m_Zoom = 0;
 };
 
 /// An orthographic view sized to the room's width at creation, over the unit, sliding sideways in a panning room.
