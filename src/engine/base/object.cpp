@@ -29,8 +29,9 @@ constexpr size_t DeepestNesting = 32;
 InlineRoom s_Reserved[DeepestNesting];
 size_t s_ReservedCount = 0;
 
-// A block starts on a cache line, and its object this far into its second line, right after its lifetime's last
-// fields: the state that every reference reads and the start of the object then share one line.
+// The object follows its lifetime at the first offset that new's alignment allows, so that the state every reference
+// reads lies just before the object's first bytes. (Blocks aligned to cache lines measured slower: they spread the
+// objects further apart.)
 constexpr size_t InlineObjectOffset = (sizeof(Lifetime) + __STDCPP_DEFAULT_NEW_ALIGNMENT__ - 1) /
                                       __STDCPP_DEFAULT_NEW_ALIGNMENT__ * __STDCPP_DEFAULT_NEW_ALIGNMENT__;
 constexpr size_t InlineLifetimeOffset = InlineObjectOffset - sizeof(Lifetime);
