@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <numbers>
 
 #include "combat/player/cameras/main_camera.h"
 #include "combat/space/unit_query.h"
@@ -47,8 +46,7 @@ using Core::Util::VectorXZ;
 
 namespace {
 
-constexpr float kDegrees = 180.0f / std::numbers::pi_v<float>;
-constexpr float EPSILON = 1e-5f;
+using Core::Util::EPSILON;
 
 /// The flat direction from `from` to `to`, zero when they stand on one spot.
 Vector3 FlatDirection(Vector3 from, Vector3 to) {
@@ -70,7 +68,7 @@ const UnitQuery::UnitList& LiveUnits(Team team) {
 /// Turns `locator` about the vertical, at most `maxDegrees`, so that its flat forward comes closer to `direction`.
 void TurnTowards(engine::Transform& locator, Vector3 direction, float maxDegrees) {
     Vector3 forward = VectorXZ(locator.Forward());
-    if (NormalizeXZ(forward, true) < EPSILON || engine::Magnitude(direction) < EPSILON) return;
+    if (NormalizeXZ(forward, true) <= EPSILON || engine::Magnitude(direction) < EPSILON) return;
     const float angle = engine::SignedAngle(forward, direction, engine::Axis::Up);
     const float step = std::clamp(angle, -maxDegrees, maxDegrees);
     locator.SetRotation(engine::AngleAxis(step, engine::Axis::Up) * locator.Rotation());
@@ -78,7 +76,7 @@ void TurnTowards(engine::Transform& locator, Vector3 direction, float maxDegrees
 
 /// The tangent of half the horizontal view of a camera of that vertical field of view and aspect.
 float HalfViewTangent(float fieldOfView, float aspect) {
-    return std::tan(aspect * fieldOfView * 0.5f / kDegrees);
+    return std::tan(aspect * fieldOfView * 0.5f * engine::Deg2Rad);
 }
 
 float RoomWidthOr(float fallback) {
