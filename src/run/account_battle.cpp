@@ -721,7 +721,7 @@ int AccountBattle::GetUltimateUsedCount() {
 }
 
 float AccountBattle::GetAvgHitsPerMob() const {
-    const int kills = m_State->m_Result ? m_State->m_Result->KillCount : 0;
+    const int kills = GetKillCount();
     if (kills < 1) return 0;
     return static_cast<float>(AccountBattleStats::GetInt(AccountBattleStats::ACCURACY_HIT_COUNT)) /
            static_cast<float>(kills);
@@ -742,4 +742,50 @@ void AccountBattle::OnPlayerDamaged(const std::string& source, float damage) {
     if (!m_State->m_Result) return;
     m_State->m_Result->PlayerDamageBySource[source] += damage;
     m_State->m_Result->PlayerHitsTakenBySource[source] += 1;
+}
+
+int32_t AccountBattle::PreviousPromotedRooms() const {
+    return m_State->m_Result ? m_State->m_Result->PromotedRoomsCount : 0;
+}
+
+const OrderedMap<std::string, float>& AccountBattle::PlayerDamageTaken() const {
+    static const OrderedMap<std::string, float> none;
+    return m_State->m_Result ? m_State->m_Result->PlayerDamageBySource : none;
+}
+
+const OrderedMap<std::string, int32_t>& AccountBattle::PlayerHitsTaken() const {
+    static const OrderedMap<std::string, int32_t> none;
+    return m_State->m_Result ? m_State->m_Result->PlayerHitsTakenBySource : none;
+}
+
+Ref<ZoneWaveAnalytics> AccountBattle::ZonesWavesAnalyticsInfo() const {
+    return m_State->m_Result ? m_State->m_Result->ZonesWaveAnalyticsData() : nullptr;
+}
+
+int32_t AccountBattle::GetHealingOrbCount() const {
+    return m_State->m_Result ? m_State->m_Result->HealingOrbCount : 0;
+}
+
+int32_t AccountBattle::GetKillCount() const {
+    return m_State->m_Result ? m_State->m_Result->KillCount : 0;
+}
+
+void AccountBattle::AddHealingOrbCount() {
+    if (m_State->m_Result) m_State->m_Result->AddHealingOrbCount();
+}
+
+void AccountBattle::OnHealed(float amount) {
+    if (m_State->m_Result) m_State->m_Result->AddHealing(amount);
+}
+
+void AccountBattle::TrackHealingBySource(HealingSource source, float amount) {
+    if (m_State->m_Result) m_State->m_Result->AddHealingBySource(source, amount);
+}
+
+float AccountBattle::GetTotalHealedByType(HealingSource source) const {
+    return m_State->m_Result ? m_State->m_Result->GetHealingBySource(source) : 0;
+}
+
+void AccountBattle::AddEnemyStartingHealth(float health) {
+    if (m_State->m_Result) m_State->m_Result->AddEnemyHealth(health);
 }

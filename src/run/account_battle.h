@@ -25,6 +25,8 @@ class CombatUnit;
 class BattleResult;
 class InventoryTransaction;
 class BattleTimer;
+class ZoneWaveAnalytics;
+enum class HealingSource;
 
 /// The run in progress, as it is stored: its context and its result. The result stays after the run is finished,
 /// until the next run replaces it.
@@ -104,6 +106,22 @@ public:
     float GetRoomAccuracy() const;
     int GetMaxZoneTime() const;
     void OnPlayerDamaged(const std::string& source, float damage);
+
+    // Forwarded to the result: reads give 0, an empty map or none without one, and writes do nothing.
+    int32_t PreviousPromotedRooms() const;
+    /// The current room's damage and hits taken, by source.
+    const OrderedMap<std::string, float>& PlayerDamageTaken() const;
+    const OrderedMap<std::string, int32_t>& PlayerHitsTaken() const;
+    Ref<ZoneWaveAnalytics> ZonesWavesAnalyticsInfo() const;
+    int32_t GetHealingOrbCount() const;
+    int32_t GetKillCount() const;
+    void AddHealingOrbCount();
+    /// Into the run's healing total.
+    void OnHealed(float amount);
+    void TrackHealingBySource(HealingSource source, float amount);
+    float GetTotalHealedByType(HealingSource source) const;
+    /// A mob's health at its spawn, into the enemy totals.
+    void AddEnemyStartingHealth(float health);
     /// Into the run's statistics.
     void AddUltimatePoints(float points);
     /// Keeps a promoted pack for the run's analytics; nothing without a result.

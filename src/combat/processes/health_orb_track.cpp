@@ -30,6 +30,6 @@ bool HealthOrbTrack::TryStart(const Ref<ActParams>& params) {
     if (!Director::GetOrCreate<HealthDirector>()->CanSpawnHealthOrb(value)) return false;
     // A start that fails now spends the threshold without an orb.
     if (!ShootAtTrack::TryStart(params)) return false;
-    if (battle->Result()) battle->Result()->AddHealingOrbCount();
+    battle->AddHealingOrbCount();
     return true;
 }

@@ -20,7 +20,7 @@ namespace {
 constexpr std::string_view PREFIX = "[BattleHudHealthController] ";
 
 /// The value through the unit's own modifiers of its maximum health.
-float ApplyHealthMods(float value, const CombatUnit& unit) {
+float ApplyHealthMod(float value, const CombatUnit& unit) {
     const Ref<AppliedStats> stats = unit.Stats();
     for (const auto& mod : unit.GetHealth()->GetHPStat().GetMods()) value = mod.Apply(value, stats);
     return value;
@@ -86,7 +86,7 @@ float BattleHudHealthController::GetToBeSpawnedUnitsHealth(const StatData& stats
     if (spawns <= 0 || id.empty() || !UnitStatDB::TryGet(id, spawned)) return 0;
     count *= spawns;
     m_NotSpawnedUnitIDs[id] += count;
-    const float each = ApplyHealthMods(spawned->GetRawValue(CoreUnitStat::HP).FloatValue() * hpMod, unit);
+    const float each = ApplyHealthMod(spawned->GetRawValue(CoreUnitStat::HP).FloatValue() * hpMod, unit);
     return each * static_cast<float>(count) + GetToBeSpawnedUnitsHealth(*spawned, unit, hpMod, count);
 }
 

@@ -20,7 +20,7 @@
 #include "run/ui/boss_hud_healthbar.h"
 
 QUOR_REGISTER(CampaignSubMenu) {
-    QUOR_FIELDS(m_ExpBar, m_WaveBar, m_BossBar, m_PromotedBars, m_LevelText, m_CurrentRoomText, m_TotalRoomText,
+    QUOR_FIELDS(m_ExpBar, m_WaveBar, m_BossBar, m_PromotedBarExample, m_LevelText, m_CurrentRoomText, m_TotalRoomText,
                 m_SpawnID, m_SpawnCount);
 }
 
@@ -31,9 +31,10 @@ bool IsBossRoom(RoomData::RoomTypeEnum type) {
 } // namespace
 
 void CampaignSubMenu::Awake() {
-    for (const Ref<PromotedHudHealthBar>& bar : m_PromotedBars) {
-        bar->Initialize();
-        bar->OnClosedEvent += Bind(this, &CampaignSubMenu::UpdateWidgets);
+    if (m_PromotedBarExample) {
+        m_PromotedBarExample->Initialize();
+        m_PromotedBarExample->OnClosedEvent += Bind(this, &CampaignSubMenu::UpdateWidgets);
+        m_PromotedBars = {m_PromotedBarExample};
     }
     if (m_ExpBar) m_ExpBar->Initialize();
     if (m_WaveBar) m_WaveBar->Initialize();
@@ -111,6 +112,10 @@ void CampaignSubMenu::CreatePromotedBar(const Ref<UnitPromotionHandler>& handler
     bar->Setup(handler, affixes, iconName, foreground, background);
 }
 
+bool CampaignSubMenu::PromotedBarsAreAllClosed() const {
+    return std::ranges::none_of(m_PromotedBars, [](const auto& bar) { return bar->IsInUse() || !bar->IsClosed(); });
+}
+
 void CampaignSubMenu::SetRoomProgress() {
     const auto director = Director::Get<ChapterDirector>();
     if (!director) return;
@@ -136,9 +141,7 @@ void CampaignSubMenu::UpdateWidgets() {
     const bool active = state == RoomStates::Active;
     if (m_WaveBar) m_WaveBar->SetActive(active && properties->RoomType() == RoomData::RoomTypeEnum::Wave);
     if (m_BossBar) m_BossBar->SetActive(active && bossRoom);
-    const bool promotedOpen =
-        std::ranges::any_of(m_PromotedBars, [](const auto& bar) { return bar->IsInUse() || !bar->IsClosed(); });
-    const bool bossClosed = (!m_BossBar || m_BossBar->IsClosed()) && !promotedOpen;
+    const bool bossClosed = (!m_BossBar || m_BossBar->IsClosed()) && PromotedBarsAreAllClosed();
     if (m_ExpBar)
         m_ExpBar->SetActive(bossClosed && (!bossRoom || state == RoomStates::Complete || state == RoomStates::Post));
 }

@@ -43,6 +43,8 @@ public:
     void CreatePromotedBar(const Ref<UnitPromotionHandler>& handler, const std::vector<Ref<AffixData>>& affixes,
                            const std::string& iconName, const Color& foreground, const Color& background);
     const std::vector<Ref<PromotedHudHealthBar>>& PromotedBars() const { return m_PromotedBars; }
+    /// A bar that a pack still holds counts as open.
+    bool PromotedBarsAreAllClosed() const;
 
     const Ref<ExperienceBar>& ExpBar() const { return m_ExpBar; }
     const Ref<BossHudHealthbar>& BossBar() const { return m_BossBar; }
@@ -61,6 +63,9 @@ private:
     Ref<ExperienceBar> m_ExpBar;
     Ref<BattleHudUI> m_WaveBar;
     Ref<BossHudHealthbar> m_BossBar;
+    /// The first promoted bar, and the pattern of any more.
+    Ref<PromotedHudHealthBar> m_PromotedBarExample;
+    /// The example, then every copy made of it.
     std::vector<Ref<PromotedHudHealthBar>> m_PromotedBars;
     Ref<SOStat> m_SpawnID;
     Ref<SOStat> m_SpawnCount;

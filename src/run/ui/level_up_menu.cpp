@@ -8,6 +8,7 @@
 #include "core/logging/debug_util.h"
 #include "core/services/director.h"
 #include "core/time/time_scale_manager.h"
+#include "engine/anim/animator.h"
 #include "engine/base/random.h"
 #include "engine/reflect/register.h"
 #include "engine/scene/scene_object.h"
@@ -36,7 +37,7 @@ QUOR_REGISTER(LevelUpMenuData) {
 
 QUOR_REGISTER(LevelUpMenu) {
     QUOR_FIELDS(m_LevelUpTextContainer, m_FreeTextContainer, m_NextLevelText, m_ContinueButton, m_ToastDuration,
-                m_BlockSelectionInterval, m_BlockerPanel, m_AdButtonToggleWidget, m_Upgrades);
+                m_BlockSelectionInterval, m_BlockerPanel, m_AdButtonToggleWidget, m_Upgrades, m_CardAnimator);
 }
 
 void LevelUpMenu::Awake() {
@@ -50,7 +51,7 @@ void LevelUpMenu::OnOpenInternal(const Ref<LevelUpMenuData>& menuData) {
     m_Pause.Start(0, false);
     if (const auto music = Director::Get<MusicManager>()) music->PlayOneShot("mus_clear");
     m_AllowSelect = true;
-    m_RollType = ResultAbilitySelectionDictionary::RollType::LevelUp;
+    m_CurrentResultAbilitySelectionRollType = ResultAbilitySelectionDictionary::RollType::LevelUp;
     if (const auto abilities = Director::Get<AbilityManager>()) abilities->ClearAlreadySeenAbilities();
     if (m_LevelUpTextContainer) m_LevelUpTextContainer->SetActive(!free);
     if (m_FreeTextContainer) m_FreeTextContainer->SetActive(free);
@@ -111,6 +112,7 @@ void LevelUpMenu::DealCards(const std::vector<std::string>* abilityIDs) {
     m_BlockSelectionTimer = m_BlockSelectionInterval;
     m_Blocked = true;
     ToggleBlockerPanel(true);
+    if (m_CardAnimator) m_CardAnimator->SetTrigger("Show");
     // A card without an ability of its own is hidden: a stored offer may have lost some.
     for (size_t i = 0; i < m_Upgrades.size(); ++i) {
         const bool dealt = i < m_RolledAbilities.size();
@@ -138,10 +140,11 @@ void LevelUpMenu::OnReroll(const Inventory&) {
     ToggleBlockerPanel(false);
     const auto battle = Director::Get<AccountBattle>();
     if (battle && battle->Result()) {
-        battle->AddResultAbilitySelectionChoices(m_RollType, ResultAbilitySelectionChoice::CreateReroll(RolledIDs()));
+        battle->AddResultAbilitySelectionChoices(m_CurrentResultAbilitySelectionRollType,
+                                                 ResultAbilitySelectionChoice::CreateReroll(RolledIDs()));
         battle->Result()->AddAdReshuffleCount();
     }
-    m_RollType = ResultAbilitySelectionDictionary::RollType::Ads;
+    m_CurrentResultAbilitySelectionRollType = ResultAbilitySelectionDictionary::RollType::Ads;
     DealCards(nullptr);
 }
 
@@ -154,8 +157,9 @@ void LevelUpMenu::OnAbilityClicked(const Ref<AbilityData>& ability, const Ref<Up
         if (const auto chapter = Director::Get<ChapterDirector>(); m_Free && chapter)
             battle->RecordFreeAbility(chapter->CurrentRoomIndex());
         battle->AddResultAbilitySelectionChoices(
-            m_RollType, ResultAbilitySelectionChoice::CreateFinalRoll(RolledIDs(), {ability->ID()}));
-        if (m_RollType == ResultAbilitySelectionDictionary::RollType::LevelUp)
+            m_CurrentResultAbilitySelectionRollType,
+            ResultAbilitySelectionChoice::CreateFinalRoll(RolledIDs(), {ability->ID()}));
+        if (m_CurrentResultAbilitySelectionRollType == ResultAbilitySelectionDictionary::RollType::LevelUp)
             battle->AddResultAbilitySelectionChoices(ResultAbilitySelectionDictionary::RollType::Ads,
                                                      m_IsAdRerollAvailable
                                                          ? ResultAbilitySelectionChoice::CreateRejected()

@@ -6,6 +6,7 @@
 #include "run/ui/ability_selection_records.h"
 
 namespace engine {
+class Animator;
 class Button;
 class SceneObject;
 class Text;
@@ -72,9 +73,12 @@ private:
     Ref<engine::SceneObject> m_BlockerPanel;
     Ref<AdButtonToggleWidget> m_AdButtonToggleWidget;
     std::vector<Ref<UpgradeWidget>> m_Upgrades;
+    /// Told "Show" at each deal.
+    Ref<engine::Animator> m_CardAnimator;
 
     std::vector<Ref<AbilityData>> m_RolledAbilities;
-    ResultAbilitySelectionDictionary::RollType m_RollType = ResultAbilitySelectionDictionary::RollType::LevelUp;
+    ResultAbilitySelectionDictionary::RollType m_CurrentResultAbilitySelectionRollType =
+        ResultAbilitySelectionDictionary::RollType::LevelUp;
     float m_BlockSelectionTimer = 0;
     bool m_Blocked = false;
 

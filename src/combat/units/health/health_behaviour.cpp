@@ -46,7 +46,7 @@ void HealthBehaviour::OnInitializeUnit(CombatUnit& unit) {
         percent = result->PlayerHpPercent;
     }
     UpdateMaxHPInternal(percent);
-    if (result && unit.GetTeam() == Team::TeamB) result->AddEnemyHealth(m_MaxHealth);
+    if (result && unit.GetTeam() == Team::TeamB) battle->AddEnemyStartingHealth(m_MaxHealth);
 }
 
 float HealthBehaviour::GetHPValue(const Ref<AppliedStats>& stats) const {
