@@ -1,6 +1,8 @@
 #include <string>
 #include <vector>
 
+#include "account/account_progress.h"
+#include "account/quor_account.h"
 #include "analytics/model/analytics_util.h"
 #include "analytics/telemetry/technical_performance.h"
 #include "app/states/game_state_manager.h"
@@ -18,12 +20,15 @@
 #include "engine/base/format.h"
 #include "engine/scene/scene_object.h"
 #include "engine/scene/time.h"
+#include "items/inventory_transaction.h"
 #include "rooms/encounters/encounter_director.h"
 #include "rooms/encounters/wave_controller.h"
 #include "run/account_battle.h"
 #include "run/battle_context.h"
 #include "run/battle_message.h"
+#include "run/battle_result.h"
 #include "run/chapter_director.h"
+#include "run/loot/loot_manager.h"
 #include "run/ui/ability_selection_popup.h"
 #include "run/ui/ability_selection_widget.h"
 #include "run/ui/battle_experience_manager.h"
@@ -63,9 +68,11 @@ test::SheetTexts WaveChapter(const std::string& layout, const std::string& mobSe
 /// Plays a run of the game's own states, offline.
 class EncounterRunTest : public EngineTest {
 protected:
-    void Start(const test::SheetTexts& sheets, const std::string& chapter = "Test") {
+    /// `progress` is the last room of the chapter that the account has reached before, if any.
+    void Start(const test::SheetTexts& sheets, const std::string& chapter = "Test", int progress = -1) {
         test::LoadAccountTables(sheets);
         test::CreateAccount({{"Cur_Energy", 20}});
+        if (progress >= 0) QuorAccount::Progress()->RecordRun(chapter, progress);
         test::OpenStarterMenus();
         Step();
         BattleMessage::RegisterAction(
@@ -288,6 +295,62 @@ TEST_F(EncounterRunTest, TheBossRoomSendsGrimhornWithItsSecondWave) {
     StepFor(1.5f);
     test::SaveScreenshot("chapter01-boss");
 }
+
+/// A chapter's last room cleared: before, or for the first time, and with the hero standing or fallen.
+struct ChapterClear {
+    const char* Name;
+    int Progress;
+    bool HeroFalls;
+    int Gems;
+};
+
+class FirstClearTest : public EncounterRunTest, public testing::WithParamInterface<ChapterClear> {};
+
+TEST_P(FirstClearTest, TheBonusIsPaidOnceAndOnlyToAStandingHero) {
+    // One room: it is the chapter's last, and its end is the clear. The bonus is 1,000 gold, 50 gems and a key.
+    auto sheets = WaveChapter("RoomLayout_Waves_A");
+    sheets["ChapterData"] =
+        "ID,ChapterRoomListID,CostID,AbilitySetID,FirstCompleteBonusDispenser\n"
+        "Test,Test,Cost_Chapter,Chapter01,Chapter_FirstClear";
+    auto& rows = sheets["ChapterRoomListData"];
+    rows.erase(rows.find("\nTest_1"));
+    const ChapterClear& clear = GetParam();
+    Start(sheets, "Test", clear.Progress);
+    ASSERT_TRUE(StepUntil([] { return IsIn(GameState::Battle); }, 30));
+    const auto waves = Director::Get<Rooms::WaveController>();
+    for (int wave = 1; wave <= 2; ++wave) {
+        ASSERT_TRUE(StepUntil([&] { return CountOf(m_Started) >= wave && !waves->IsWaveSpawning(); }, 20));
+        if (wave == 2 && clear.HeroFalls) {
+            Ref<CombatUnit> hero;
+            ASSERT_TRUE(GameUtil::TryGetMainPlayer(hero));
+            float delta = 0;
+            hero->GetHealth()->HealthChanged(-100000, true, delta, nullptr);
+        }
+        Kill(LivingEnemies());
+    }
+    if (clear.HeroFalls) {
+        // The room ends while she lies fallen: nothing is paid to her.
+        ASSERT_TRUE(StepUntil([&] { return std::ranges::count(m_Log.States, std::string("0:Post")) == 1; }, 10));
+        StepFor(0.5f);
+        std::vector<Ref<InventoryTransaction>> pending;
+        Director::Get<LootManager>()->GetAllPendingTransactions(pending);
+        for (const auto& transaction : pending) EXPECT_EQ(transaction->Delta.Quantity("Cur_Hard"), 0);
+        EXPECT_EQ(Director::Get<AccountBattle>()->Result()->GetItemDelta("Cur_Hard", "ChapterComplete"), 0);
+        return;
+    }
+    ASSERT_TRUE(StepUntil([&] { return std::ranges::count(m_Log.States, std::string("0:Teardown")) == 1; }, 10));
+    StepFor(0.5f);
+    const auto result = Director::Get<AccountBattle>()->Result();
+    ASSERT_TRUE(result);
+    EXPECT_EQ(result->GetItemDelta("Cur_Hard", "ChapterComplete"), clear.Gems);
+    EXPECT_EQ(result->GetItemDelta("Cur_ChestKey", "ChapterComplete"), clear.Gems > 0 ? 1 : 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(LastRoom, FirstClearTest,
+                         testing::Values(ChapterClear{"FirstClear", -1, false, 50},
+                                         ChapterClear{"ClearedBefore", 0, false, 0},
+                                         ChapterClear{"FallenHero", -1, true, 0}),
+                         [](const auto& info) { return std::string(info.param.Name); });
 
 /// A later room of the first chapter, with the waves its layout gives.
 struct ChapterRoom {
