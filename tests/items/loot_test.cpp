@@ -181,6 +181,25 @@ TEST_F(LootTest, RequirementsReadTheAccount) {
     EXPECT_EQ(passing(5), "Holds Exactly2 Room3 Cleared Tavorin ");
 }
 
+TEST_F(LootTest, GearRequirementsCountTheRowsOfASlotThatTheAccountHolds) {
+    test::LoadStarterTables({{"ItemTableRequirementData", test::RequirementColumns + R"(
+        AnyRing,,HasGearSlot,Ring,,
+        TwoRings,,HasGearSlotCount,Ring,GreaterThanEqual,2
+        NoAmulet,,HasGearSlotCount,Amulet,,0)"}});
+    const auto passing = [] {
+        std::string ids;
+        for (const auto& row : ItemTableRequirementDB::GetValues()) {
+            if (row->Evaluate({})) ids += row->ID() + " ";
+        }
+        return ids;
+    };
+    EXPECT_EQ(passing(), "") << "without an account inventory none holds";
+    test::CreateAccount({{"Rng_Band_C", 2}, {"Wpn_Pistol_Default", 1}});
+    EXPECT_EQ(passing(), "AnyRing NoAmulet ") << "one ring row held twice is one row";
+    test::CreateAccount({{"Rng_Band_C", 1}, {"Rng_Band_U", 1}});
+    EXPECT_EQ(passing(), "AnyRing TwoRings NoAmulet ");
+}
+
 TEST_F(LootTest, SetsNestMultiplyAndSaturate) {
     test::LoadTables({{"ItemSetData", test::SetColumns + R"(
         Five,Pair,A,5

@@ -6,10 +6,12 @@
 #include "core/build_config.h"
 #include "core/game_util.h"
 #include "core/pools/collection_pool.h"
+#include "core/services/director.h"
 #include "data/authoring/import_attributes.h"
 #include "engine/base/format.h"
 #include "engine/reflect/register.h"
 #include "items/inventory_transaction.h"
+#include "meta/gear/gear_data.h"
 #include "run/account_battle.h"
 #include "run/battle_result.h"
 #include "run/chapters/campaign_data.h"
@@ -54,6 +56,18 @@ QUOR_REGISTER(ItemTableRequirementHasKey) {
 
 QUOR_REGISTER(ItemTableRequirementHasKeyCount) {
     QUOR_FIELDS(m_Key, m_Operator, m_Quantity);
+    QUOR_METHOD(ImportReqVar01);
+    QUOR_METHOD(ImportReqVar02);
+    QUOR_METHOD(ImportReqVar03);
+}
+
+QUOR_REGISTER(ItemTableRequirementHasGearSlot) {
+    QUOR_FIELDS(m_Slot);
+    QUOR_METHOD(ImportReqVar01);
+}
+
+QUOR_REGISTER(ItemTableRequirementHasGearSlotCount) {
+    QUOR_FIELDS(m_Slot, m_Operator, m_Quantity);
     QUOR_METHOD(ImportReqVar01);
     QUOR_METHOD(ImportReqVar02);
     QUOR_METHOD(ImportReqVar03);
@@ -150,6 +164,33 @@ bool ItemTableRequirementHasKeyCount::Evaluate(const ItemTablePullContext&) cons
     if (IsOutsidePlay()) return true;
     const int32_t held = QuorAccount::Inventory()->GetKeyQuantity(m_Key);
     return EvaluateOperator(static_cast<float>(held), m_Operator, static_cast<float>(m_Quantity));
+}
+
+namespace {
+/// Distinct gear rows of the slot that the account holds; none without an account inventory.
+int HeldGearRowsOfSlot(GearSlot slot, bool firstOnly) {
+    const Ref<AccountInventory> inventory = Director::Get<AccountInventory>();
+    if (!inventory) return 0;
+    int rows = 0;
+    for (const auto& [gear, count] : inventory->GetGear()) {
+        if (count < 1 || !gear || gear->Slot() != slot) continue;
+        ++rows;
+        if (firstOnly) break;
+    }
+    return rows;
+}
+} // namespace
+
+bool ItemTableRequirementHasGearSlot::Evaluate(const ItemTablePullContext&) const {
+    if (IsOutsidePlay()) return true;
+    return HeldGearRowsOfSlot(m_Slot, true) > 0;
+}
+
+bool ItemTableRequirementHasGearSlotCount::Evaluate(const ItemTablePullContext&) const {
+    if (IsOutsidePlay()) return true;
+    if (!Director::Get<AccountInventory>()) return false;
+    return EvaluateOperator(static_cast<float>(HeldGearRowsOfSlot(m_Slot, false)), m_Operator,
+                            static_cast<float>(m_Quantity));
 }
 
 bool ItemTableRequirementIsTavorin::Evaluate(const ItemTablePullContext&) const {

@@ -28,7 +28,6 @@ protected:
 };
 
 // TODO(liveops/events): ItemTableRequirementEventKeyRequired, and validating this table after the event keys.
-// TODO(meta): ItemTableRequirementHasGearSlot and ItemTableRequirementHasGearSlotCount.
 
 /// Passes once a chapter is complete, or once a certain room of it is.
 class ItemTableRequirementChapterComplete : public ItemTableRequirementData {
@@ -126,6 +125,38 @@ private:
     void ImportReqVar03(int quantity) { m_Quantity = quantity; }
 
     std::string m_Key;
+    Operator m_Operator = Operator::Equal;
+    int m_Quantity = 0;
+};
+
+enum class GearSlot;
+
+/// Passes while the account holds some gear of a slot.
+class ItemTableRequirementHasGearSlot : public ItemTableRequirementData {
+    QUOR_TYPE(ItemTableRequirementHasGearSlot);
+
+public:
+    bool Evaluate(const ItemTablePullContext& context) const override;
+
+private:
+    void ImportReqVar01(GearSlot slot) { m_Slot = slot; }
+
+    GearSlot m_Slot{};
+};
+
+/// Compares how many different gear rows of a slot the account holds, whatever the count of each, with a number.
+class ItemTableRequirementHasGearSlotCount : public ItemTableRequirementData {
+    QUOR_TYPE(ItemTableRequirementHasGearSlotCount);
+
+public:
+    bool Evaluate(const ItemTablePullContext& context) const override;
+
+private:
+    void ImportReqVar01(GearSlot slot) { m_Slot = slot; }
+    void ImportReqVar02(Operator op) { m_Operator = op; }
+    void ImportReqVar03(int quantity) { m_Quantity = quantity; }
+
+    GearSlot m_Slot{};
     Operator m_Operator = Operator::Equal;
     int m_Quantity = 0;
 };
