@@ -161,8 +161,9 @@ std::optional<Dispensers::Payout> Dispensers::TryRow(const Json& row, const Winn
 
 std::optional<Dispensers::Payout> Dispensers::PickFiltered(const Json& row) {
     const Json& filter = m_Tables.Get("FilteredItemData", Text(row, "ItemID"));
-    // TODO(meta): pick from the gear filters.
-    if (Text(filter, "$type") != "FilteredItemDataMaxLimit") {
+    const std::string& type = Text(filter, "$type");
+    if (type == "FilteredItemDataGear") return PickGear(row, filter);
+    if (type != "FilteredItemDataMaxLimit") {
         throw Refusal(Concat("The filter '", Text(filter, "ID"), "' is not known to the server"));
     }
     const std::string& itemID = Text(filter, "ItemID");
@@ -173,6 +174,24 @@ std::optional<Dispensers::Payout> Dispensers::PickFiltered(const Json& row) {
     // The client draws which of the filter's items to take, even from one.
     m_Random.Range(0, 1);
     return Payout{&row, itemID, engine::Saturate<int32_t>(amount * DrawQuantity(row))};
+}
+
+std::optional<Dispensers::Payout> Dispensers::PickGear(const Json& row, const Json& filter) {
+    const std::string& slot = Text(filter, "Slot");
+    const std::string& rarity = Text(filter, "Rarity");
+    const std::string& filterID = Text(filter, "FilterID");
+    // Every gear row that passes the filter, in table order, as the client lists them.
+    std::vector<const std::string*> matches;
+    for (const Json& gear : m_Tables.Rows("GearData")) {
+        if (slot != "None" && Text(gear, "Slot") != slot) continue;
+        if (!rarity.empty() && Text(gear, "Rarity") != rarity) continue;
+        const auto carries = [&](std::string_view column) { return Text(gear, column) == filterID; };
+        if (!filterID.empty() && !carries("FilterID01") && !carries("FilterID02") && !carries("FilterID03")) continue;
+        matches.push_back(&Text(gear, "ID"));
+    }
+    if (matches.empty()) return std::nullopt;
+    const std::string& itemID = *matches[static_cast<size_t>(m_Random.Range(0, static_cast<int>(matches.size())))];
+    return Payout{&row, itemID, DrawQuantity(row)};
 }
 
 int32_t Dispensers::DrawQuantity(const Json& row) {
@@ -199,6 +218,16 @@ bool Dispensers::MeetsRequirements(const Json& row) const {
     return std::ranges::all_of(requirements, [this](const Json* requirement) { return Meets(*requirement); });
 }
 
+int Dispensers::HeldGearRows(std::string_view slot, bool firstOnly) const {
+    int rows = 0;
+    for (const Json& gear : m_Tables.Rows("GearData")) {
+        if (Text(gear, "Slot") != slot || m_Account.Count(Text(gear, "ID")) < 1) continue;
+        ++rows;
+        if (firstOnly) break;
+    }
+    return rows;
+}
+
 bool Dispensers::Meets(const Json& requirement) const {
     const auto is = [&](std::string_view kind) {
         return Text(requirement, "$type") == Concat("ItemTableRequirement", kind);
@@ -218,6 +247,13 @@ bool Dispensers::Meets(const Json& requirement) const {
     if (is("HasKeyCount")) {
         return ItemTableRequirementData::EvaluateOperator(
             static_cast<float>(m_Account.Count(Text(requirement, "Key"))),
+            engine::FromJson<ItemTableRequirementData::Operator>(requirement.At("Operator")),
+            static_cast<float>(Number(requirement, "Quantity")));
+    }
+    if (is("HasGearSlot")) return HeldGearRows(Text(requirement, "Slot"), true) > 0;
+    if (is("HasGearSlotCount")) {
+        return ItemTableRequirementData::EvaluateOperator(
+            static_cast<float>(HeldGearRows(Text(requirement, "Slot"), false)),
             engine::FromJson<ItemTableRequirementData::Operator>(requirement.At("Operator")),
             static_cast<float>(Number(requirement, "Quantity")));
     }

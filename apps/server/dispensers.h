@@ -35,11 +35,14 @@ private:
     int PullRow(const engine::Json& row, Winnings& winnings, const Winnings& outermost);
     std::optional<Payout> TryRow(const engine::Json& row, const Winnings& outermost, int& rolls);
     std::optional<Payout> PickFiltered(const engine::Json& row);
+    std::optional<Payout> PickGear(const engine::Json& row, const engine::Json& filter);
     int32_t DrawQuantity(const engine::Json& row);
     size_t DrawByWeight(const Rows& rows);
 
     bool MeetsRequirements(const engine::Json& row) const;
     bool Meets(const engine::Json& requirement) const;
+    /// Distinct gear rows of the slot that the account holds.
+    int HeldGearRows(std::string_view slot, bool firstOnly) const;
 
     /// The rows being expanded, with this one added. It must not be among them already.
     Rows PathThrough(const engine::Json& row) const;

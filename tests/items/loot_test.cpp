@@ -3,7 +3,9 @@
 #include "engine/scene/time.h"
 #include "items/loot/item_table.h"
 #include "items/loot/item_table_requirement.h"
+#include "items/sets/filtered_item.h"
 #include "items/sets/item_set.h"
+#include "meta/gear/gear_data.h"
 #include "support/item_test.h"
 
 namespace {
@@ -198,6 +200,24 @@ TEST_F(LootTest, GearRequirementsCountTheRowsOfASlotThatTheAccountHolds) {
     EXPECT_EQ(passing(), "AnyRing NoAmulet ") << "one ring row held twice is one row";
     test::CreateAccount({{"Rng_Band_C", 1}, {"Rng_Band_U", 1}});
     EXPECT_EQ(passing(), "AnyRing TwoRings NoAmulet ");
+}
+
+TEST_F(LootTest, AGearFilterListsTheGearOfItsSlotRarityAndFilterInTableOrder) {
+    test::LoadStarterTables({{"FilteredItemData", test::FilterColumns + R"(
+        CommonRings,Gear,Ring,Common,
+        Weapons,Gear,None,,Weapon
+        Any,Gear,None,,)"}});
+    const auto listed = [](std::string_view filter) {
+        ItemRanges items;
+        FilteredItemDB::Get(filter)->GetItems(items);
+        std::string ids;
+        for (const auto& [id, range] : items) ids += id + " ";
+        return ids;
+    };
+    EXPECT_EQ(listed("CommonRings"), "Rng_Band_C ");
+    EXPECT_EQ(listed("Weapons").substr(0, 38), "Wpn_Pistol_Default Wpn_Pistol_U Wpn_Pi");
+    EXPECT_EQ(listed("Weapons").find("Bpk_"), std::string::npos);
+    EXPECT_EQ(std::ranges::count(listed("Any"), ' '), GearDB::GetCount());
 }
 
 TEST_F(LootTest, SetsNestMultiplyAndSaturate) {

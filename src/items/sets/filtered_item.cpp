@@ -9,6 +9,7 @@
 #include "data/authoring/import_attributes.h"
 #include "engine/reflect/register.h"
 #include "items/keys/key_catalog.h"
+#include "meta/gear/gear_data.h"
 
 QUOR_REGISTER(FilteredItemData) {}
 
@@ -22,6 +23,13 @@ QUOR_REGISTER(FilteredItemDataMaxLimit) {
 QUOR_REGISTER(FilteredItemDataAbilitySet) {
     QUOR_FIELDS(m_AbilitySetID);
     QUOR_METHOD(ImportVariable01);
+}
+
+QUOR_REGISTER(FilteredItemDataGear) {
+    QUOR_FIELDS(m_Slot, m_Rarity, m_FilterID);
+    QUOR_METHOD(ImportVariable01);
+    QUOR_METHOD(ImportVariable02);
+    QUOR_METHOD(ImportVariable03);
 }
 
 QUOR_REGISTER(FilteredItemDB) {}
@@ -49,6 +57,15 @@ void FilteredItemDataAbilitySet::GetItemsInternal(ItemRanges& ids) const {
         ids[ability->ID()] = MinMax(1);
 }
 
+void FilteredItemDataGear::GetItemsInternal(ItemRanges& ids) const {
+    for (const Ref<GearData>& gear : GearDB::GetValues()) {
+        if (m_Slot != GearSlot::None && gear->Slot() != m_Slot) continue;
+        if (!m_Rarity.empty() && (!gear->Rarity() || gear->Rarity()->ID() != m_Rarity)) continue;
+        if (!m_FilterID.empty() && !gear->ContainsFilterID(m_FilterID)) continue;
+        ids[gear->ID()] = MinMax(1);
+    }
+}
+
 std::string FilteredItemDataAbilitySet::OnDataValidate() {
     if (m_AbilitySetID.empty()) return "AbilitySetID cannot be empty";
     if (!AbilitySetDB::ContainsCollection(m_AbilitySetID))
@@ -62,5 +79,6 @@ std::string FilteredItemDataMaxLimit::OnDataValidate() {
 
 void FilteredItemDB::AddValidationDependencies(TypeList& dependencies) {
     dependencies.push_back(&TypeOf<AbilitySetDB>());
+    dependencies.push_back(&TypeOf<GearDB>());
     KeyCatalog::AddValidationDependenciesAndSelf(dependencies);
 }

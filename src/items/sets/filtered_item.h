@@ -30,7 +30,26 @@ private:
     std::string m_AbilitySetID;
 };
 
-// TODO(meta): FilteredItemDataGear.
+enum class GearSlot;
+
+/// Every gear row of a slot, a rarity and a filter, each of which may be left open.
+class FilteredItemDataGear : public FilteredItemData {
+    QUOR_TYPE(FilteredItemDataGear);
+
+private:
+    void GetItemsInternal(ItemRanges& ids) const override;
+
+    void ImportVariable01(GearSlot slot) { m_Slot = slot; }
+    void ImportVariable02(const std::string& rarity) { m_Rarity = rarity; }
+    void ImportVariable03(const std::string& filterID) { m_FilterID = filterID; }
+
+    /// `None` is any slot.
+    GearSlot m_Slot{};
+    /// A rarity row's ID; empty is any rarity.
+    std::string m_Rarity;
+    /// Empty is any gear.
+    std::string m_FilterID;
+};
 
 /// Tops an item up, a few at a time, until the account holds a certain count.
 class FilteredItemDataMaxLimit : public FilteredItemData, public virtual IDataValidate {
