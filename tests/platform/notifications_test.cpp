@@ -1,3 +1,4 @@
+#include "account/account_message.h"
 #include "account/account_progress.h"
 #include "analytics/telemetry/session_analytics.h"
 #include "app/startup/game_start.h"
@@ -5,6 +6,7 @@
 #include "app/states/game_state_transition.h"
 #include "core/build_config.h"
 #include "core/player_prefs.h"
+#include "core/stored_date.h"
 #include "core/time/chrono.h"
 #include "engine/device/notification_services.h"
 #include "engine/device/phone_services.h"
@@ -12,6 +14,8 @@
 #include "engine/scene/application.h"
 #include "engine/scene/scene_object.h"
 #include "engine/scene/time.h"
+#include "items/inventory_transaction.h"
+#include "items/keys/item_source_data.h"
 #include "platform/consent/permissions_menu.h"
 #include "platform/notifications/notification_permission.h"
 #include "platform/notifications/quor_notification_scheduler.h"
@@ -367,6 +371,33 @@ TEST_F(PlatformPromptTest, AReviewIsAskedForOnceAMomentAndThreeTimesInAll) {
         EXPECT_EQ(returnToHub(), expected);
     }
     EXPECT_THAT(TakeErrors(), testing::Each(HasSubstr("error requesting review Unavailable")));
+}
+
+TEST_F(PlatformPromptTest, GearMomentsComeFromAnEpicFusionOrAnEpicPieceCollected) {
+    Director::GetOrCreate<RateAppManager>();
+    struct Case {
+        const char* context;
+        Inventory delta;
+        bool moment;
+    };
+    const Case cases[] = {
+        {"GearFusion", {{"Wpn_Blaster_E", 1}, {"Wpn_Blaster_R", -3}}, true},
+        {"GearFusion", {{"Wpn_Blaster_L", 1}}, true},
+        {"GearFusion", {{"Wpn_Blaster_R", 1}, {"Wpn_Blaster_E", -1}}, false},
+        {"MailReward", {{"Wpn_Blaster_E", 1}}, true},
+        {"StorePurchase", {{"Wpn_Blaster_E", -1}}, true},
+        {"MailReward", {{"Wpn_Blaster_L", 1}}, false},
+        {"Battle", {{"Wpn_Blaster_E", 1}}, false},
+        {"OneClickExchange", {{"Cur_Soft", 5}}, true},
+    };
+    for (const Case& c : cases) {
+        PlayerPrefs::DeleteKey(RateAppManager::LastRecurringTriggerTsKey);
+        AccountMessage::Route(
+            AccountMessage::Type::InventoryUpdated,
+            New<InventoryTransaction>(InventoryTransaction::DeltaType::Signed, ItemSourceDB::Get(c.context), c.delta));
+        EXPECT_EQ(!StoredDate::IsNever(RateAppManager::LastRecurringTriggerTsKey), c.moment)
+            << c.context << " " << c.delta.ToString();
+    }
 }
 
 TEST_F(PlatformPromptTest, TheHubOpensAPendingLinkAndAReviewWaitsForAQuietMoment) {

@@ -1,5 +1,9 @@
 #include "platform/review/rate_app_manager.h"
 
+#include <algorithm>
+#include <array>
+#include <initializer_list>
+
 #include "app/config/endpoint_manager.h"
 #include "app/states/director_marks.h"
 #include "app/states/game_state_manager.h"
@@ -10,6 +14,7 @@
 #include "engine/base/numeric.h"
 #include "engine/reflect/register.h"
 #include "items/inventory_transaction.h"
+#include "meta/gear/gear_data.h"
 #include "meta/outfits/outfit_instance.h"
 #include "platform/device/device_util.h"
 #include "platform/review/rating_tables.h"
@@ -52,6 +57,28 @@ bool IsChapterOfCampaign(int index, std::string_view chapterID) {
     return chapter && chapter->ID() == chapterID;
 }
 
+/// Whether some item of the change is gear of one of the rarities; `gains` looks only at items that grew.
+bool ChangesGearOf(const Inventory& delta, bool gains, std::initializer_list<std::string_view> rarities) {
+    for (const auto& [id, count] : delta) {
+        Ref<GearData> gear;
+        if (count == 0 || (gains && count < 0) || !GearDB::TryGet(id, gear) || !gear->Rarity()) continue;
+        if (std::ranges::find(rarities, gear->Rarity()->ID()) != rarities.end()) return true;
+    }
+    return false;
+}
+
+/// The recurring moments, by the name of the change's context.
+RateAppManager::CheckConditionType RecurringMoment(std::string_view context, const Inventory& delta) {
+    using enum RateAppManager::CheckConditionType;
+    if (context == "GearFusion")
+        return ChangesGearOf(delta, true, {"Epic", "Legendary"}) ? UpgradeGearToEpicOrMore : None;
+    constexpr std::array<std::string_view, 6> collecting{"ZoneEventMilestone", "StorePurchaseIAP", "StorePurchase",
+                                                         "StorePurchaseFree",  "Calendar",         "MailReward"};
+    if (std::ranges::find(collecting, context) != collecting.end())
+        return ChangesGearOf(delta, false, {"Epic"}) ? CollectEpicGear : None;
+    return context == "OneClickExchange" ? OpenCrateWeeklyDash : None;
+}
+
 } // namespace
 
 void RateAppManager::OnCreate() {
@@ -81,10 +108,10 @@ void RateAppManager::OnInventoryUpdated(const Ref<InventoryTransaction>& transac
     const Ref<IResourceAnalyticsContext> context = transaction->GetAnalyticsContext();
     if (!context) return;
     Log::Info(Concat("[RateApp] OnInventoryUpdated : ID(", context->ID(), ") / SourceName(", context->Context(), ")"));
-    // TODO(meta): the two recurring moments of gear, UpgradeGearToEpicOrMore and CollectEpicGear.
-    if (context->Context() != "OneClickExchange") return;
+    const CheckConditionType type = RecurringMoment(context->Context(), transaction->Delta);
+    if (type == CheckConditionType::None) return;
     StoredDate::SetToNow(LastRecurringTriggerTsKey);
-    DoProcess(CheckConditionType::OpenCrateWeeklyDash);
+    DoProcess(type);
 }
 
 void RateAppManager::OnChapterComplete(const AccountMessage::ChapterComplete& data) {
