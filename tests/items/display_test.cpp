@@ -1,11 +1,18 @@
 #include "engine/base/strings.h"
+#include "engine/scene/scene_object.h"
+#include "engine/ui/graphics/image.h"
 #include "items/dispensers/item_dispenser_data.h"
 #include "items/dispensers/item_dispenser_result.h"
 #include "items/dispensers/item_dispenser_summary.h"
 #include "items/display/item_dispenser_display_data.h"
+#include "items/display/item_dispenser_display_entry_widget.h"
 #include "items/display/item_dispenser_display_summary.h"
 #include "items/keys/item_data.h"
+#include "meta/gear/gear_data.h"
+#include "support/content.h"
+#include "support/content_delivery.h"
 #include "support/item_test.h"
+#include "support/ui.h"
 
 namespace {
 
@@ -14,6 +21,9 @@ using testing::ElementsAre;
 const std::string DisplayColumns =
     "ID,GroupID,Type,Variable01,Variable02,RequiresUI,OverridePrimaryImage,"
     "OverrideQuantityMin,OverrideQuantityMax\n";
+
+/// The starter relic's completion reward names this dispenser, so a table of dispensers must keep it.
+const std::string RelicReward = "Relic_Orvane_Reward,Set,,TalentSetComplete,Set_OrvaneReward,,,";
 
 class ItemDisplayTest : public EngineTest {
 protected:
@@ -32,7 +42,8 @@ protected:
                                  {"ItemDispenserData", test::DispenserColumns + R"(
                                      One,Item,,Battle,Cur_Hard,7,,
                                      Set,Set,,Battle,S,,,
-                                     Table,Table,,Battle,T,1,1,G)"}});
+                                     Table,Table,,Battle,T,1,1,G
+)" + RelicReward}});
     }
 
     static Ref<ItemDispenserDisplaySummary> Display(const char* dispenserID) {
@@ -85,6 +96,71 @@ TEST_F(ItemDisplayTest, GroupAndRowDressAnInnerTileAnew) {
     EXPECT_THAT(Tiles(display), ElementsAre("FirstLook 1 - 3", "LastLook 4 - 6", "OwnLook 4"));
     EXPECT_EQ(Cast<ItemDispenserDisplayData>(display->GetEntry(1)->ExtraData)->ID(), "Last");
     EXPECT_EQ(Cast<ItemData>(display->GetEntry(2)->ExtraData)->ID(), "Material_Iron");
+}
+
+TEST_F(ItemDisplayTest, GearRowsTakeThePiecesOfTheirSlotAndRarityAndKitRowsTheKits) {
+    test::LoadAccountTables(
+        {{"ItemDispenserDisplayData", DisplayColumns + R"(
+                                  UncommonRing,G,Gear,Uncommon,Ring,,,,
+                                  AnyGear,G,Gear,,None,,,,
+                                  CommonKit,G,GearKit,Common,,,,,
+                                  AnyKit,G,GearKit,,,,,,)"},
+         {"ItemTableData", test::LootColumns + R"(
+                                  Blaster,T,T,Item,Wpn_Blaster_E,,F,T,F,1,1,1
+                                  Band,T,T,Item,Rng_Band_U,,F,T,F,1,1,1
+                                  Kit,T,T,Item,Kit_Uncommon,,F,T,F,1,1,1
+                                  Kit2,T,T,Item,Kit_Common,,F,T,F,1,1,1)"},
+         {"ItemDispenserData", test::DispenserColumns + "Table,Table,,Battle,T,1,1,G\n" + RelicReward}});
+    test::StartContent();
+    const auto display = Display("Table");
+    // Each row takes the first source left that it accepts: the ring, the blaster for any gear, then the kits.
+    EXPECT_THAT(Tiles(display),
+                ElementsAre("Icon_Gear_Band 1", "Icon_Gear_Blaster 1", "Icon_Gear_Kit 1", "Icon_Gear_Kit 1"));
+    const auto gearOf = [&](int index) { return Cast<GearDisplayExtraData>(display->GetEntry(index)->ExtraData); };
+    ASSERT_TRUE(gearOf(0));
+    EXPECT_EQ(gearOf(0)->Slot, GearSlot::Ring);
+    ASSERT_TRUE(gearOf(0)->Rarity);
+    EXPECT_EQ(gearOf(0)->Rarity->ID(), "Uncommon");
+    EXPECT_EQ(gearOf(1)->Slot, GearSlot::None);
+    EXPECT_FALSE(gearOf(1)->Rarity);
+    ASSERT_TRUE(Cast<GearRarityData>(display->GetEntry(2)->ExtraData));
+    EXPECT_EQ(Cast<GearRarityData>(display->GetEntry(2)->ExtraData)->ID(), "Common");
+    EXPECT_FALSE(display->GetEntry(3)->ExtraData);
+
+    EXPECT_THAT(test::ValidateTables({{"ItemDispenserDisplayData", DisplayColumns + "Bad,G,GearKit,Mythic,,,,,"}}),
+                testing::HasSubstr("RarityData Mythic does not exist"));
+}
+
+TEST_F(ItemDisplayTest, AGearTileShowsItsSlotOrTheSignForAny) {
+    test::StartContent();
+    const auto canvas = test::CreateCanvas();
+    const auto image = [&](const char* name) {
+        const auto object = engine::SceneObject::Create(name, TypeOf<engine::RectTransform>());
+        object->GetTransform()->SetParent(canvas, false);
+        return object->AddComponent<engine::Image>();
+    };
+    const auto widget = image("Tile")->GetSceneObject()->AddComponent<GenericGearDisplayEntryWidget>();
+    const auto any = image("Any");
+    std::vector<Ref<engine::Image>> slots;
+    for (int slot = 0; slot <= static_cast<int>(GearSlot::Amulet); ++slot) slots.push_back(image("Slot"));
+    test::SetField(*widget, "m_AnyImage", any);
+    test::SetField(*widget, "m_GearTypeImages", slots);
+    const auto shown = [&] {
+        std::string text = any->GetSceneObject()->ActiveSelf() ? "any" : "";
+        for (size_t slot = 0; slot < slots.size(); ++slot)
+            if (slots[slot]->GetSceneObject()->ActiveSelf()) text += engine::ToString(static_cast<int>(slot));
+        return text;
+    };
+    const auto tile = [](Ref<Object> extra) {
+        return New<ItemDispenserDisplaySummaryEntry>(nullptr, GearDB::Get("Rng_Band_C"), MinMax(1), nullptr, extra);
+    };
+
+    widget->SetupWithNoClick(tile(New<GearDisplayExtraData>(GearSlot::Ring, nullptr)));
+    EXPECT_EQ(shown(), "3");
+    widget->SetupWithNoClick(tile(New<GearDisplayExtraData>(GearSlot::None, nullptr)));
+    EXPECT_EQ(shown(), "any");
+    EXPECT_THROW(widget->SetupWithNoClick(tile(nullptr)), std::exception);
+    EXPECT_THROW(widget->SetupWithNoClick(tile(GearRarityDB::Get("Common"))), std::exception);
 }
 
 TEST_F(ItemDisplayTest, RolledLootShowsWhatWasWon) {

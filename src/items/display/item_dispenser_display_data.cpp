@@ -13,6 +13,7 @@
 #include "items/keys/item_data.h"
 #include "items/keys/key_catalog.h"
 #include "items/nesting.h"
+#include "meta/gear/gear_data.h"
 #include "ui/localization/loc_util.h"
 
 QUOR_REGISTER(ItemDispenserDisplayData) {
@@ -29,6 +30,21 @@ QUOR_REGISTER(ItemDispenserDisplayDataItem) {
 }
 
 QUOR_REGISTER(ItemDispenserDisplayDataAbility) {}
+
+QUOR_REGISTER(GearDisplayExtraData) {
+    QUOR_FIELDS(Slot, Rarity);
+}
+
+QUOR_REGISTER(ItemDispenserDisplayDataGear) {
+    QUOR_FIELDS(m_Rarity, m_Slot);
+    QUOR_METHOD(ImportVariable01);
+    QUOR_METHOD(ImportVariable02);
+}
+
+QUOR_REGISTER(ItemDispenserDisplayDataGearKit) {
+    QUOR_FIELDS(m_Rarity);
+    QUOR_METHOD(ImportVariable01);
+}
 
 QUOR_REGISTER(ItemDispenserDisplayDataGroup) {
     QUOR_FIELDS(m_GroupReferenceID, m_ReverseSearch);
@@ -126,6 +142,40 @@ Ref<DisplayEntry> ItemDispenserDisplayDataAbility::TryGetDisplayEntry(const Item
     return nullptr;
 }
 
+GearDisplayExtraData::GearDisplayExtraData(GearSlot slot, Ref<GearRarityData> rarity)
+    : Slot(slot), Rarity(std::move(rarity)) {}
+
+Ref<DisplayEntry> ItemDispenserDisplayDataGear::TryGetDisplayEntry(const ItemDispenserSummaryEntry& entry) const {
+    const Ref<GearRarityData> rarity = m_Rarity.empty() ? nullptr : GearRarityDB::GetOrDefault(m_Rarity);
+    for (const auto& [itemID, range] : entry.GetItems()) {
+        Ref<GearData> gear;
+        if (!GearDB::TryGet(itemID, gear)) continue;
+        if (m_Slot != GearSlot::None && gear->Slot() != m_Slot) continue;
+        if (rarity && gear->Rarity() != rarity) continue;
+        return CreateEntry(entry.Source(), *gear, range, New<GearDisplayExtraData>(m_Slot, rarity));
+    }
+    return nullptr;
+}
+
+Ref<DisplayEntry> ItemDispenserDisplayDataGearKit::TryGetDisplayEntry(const ItemDispenserSummaryEntry& entry) const {
+    const Ref<GearRarityData> rarity = RarityData();
+    for (const auto& [itemID, range] : entry.GetItems()) {
+        Ref<GearKitData> kit;
+        if (!GearKitDB::TryGet(itemID, kit) || (rarity && kit->Rarity() != rarity)) continue;
+        return CreateEntry(entry.Source(), *kit, range, rarity);
+    }
+    return nullptr;
+}
+
+Ref<GearRarityData> ItemDispenserDisplayDataGearKit::RarityData() const {
+    return m_Rarity.empty() ? nullptr : GearRarityDB::GetOrDefault(m_Rarity);
+}
+
+std::string ItemDispenserDisplayDataGearKit::OnDataValidate() {
+    if (m_Rarity.empty() || RarityData()) return {};
+    return Concat("RarityData ", m_Rarity, " does not exist");
+}
+
 bool ItemDispenserDisplayDataItem::Matches(const ItemData& item) const {
     if (!m_ItemID.empty()) return item.ID() == m_ItemID;
     const engine::Type* type = m_SerializedType.Value();
@@ -178,5 +228,6 @@ std::string ItemDispenserDisplayDataRow::OnDataValidate() {
 }
 
 void ItemDispenserDisplayDB::AddValidationDependencies(TypeList& dependencies) {
+    dependencies.push_back(&TypeOf<GearRarityDB>());
     KeyCatalog::AddValidationDependenciesAndSelf(dependencies);
 }

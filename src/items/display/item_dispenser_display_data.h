@@ -78,7 +78,54 @@ private:
     SerializedType m_SerializedType;
 };
 
-// TODO(meta/gear): the kinds Gear and GearKit, and validating the table after the gear rarities.
+enum class GearSlot;
+class GearRarityData;
+
+/// What a gear tile shows: the slot and rarity of the row that chose it.
+class GearDisplayExtraData : public virtual Object {
+    QUOR_TYPE(GearDisplayExtraData);
+
+public:
+    GearDisplayExtraData() = default;
+    GearDisplayExtraData(GearSlot slot, Ref<GearRarityData> rarity);
+
+    GearSlot Slot{};
+    /// None for any rarity.
+    Ref<GearRarityData> Rarity;
+};
+
+/// Shows a source's first gear of a slot and a rarity; slot `None` is any slot, and no rarity any rarity. The tile's
+/// extra data is the row's slot and rarity.
+class ItemDispenserDisplayDataGear : public ItemDispenserDisplayData {
+    QUOR_TYPE(ItemDispenserDisplayDataGear);
+
+public:
+    Ref<DisplayEntry> TryGetDisplayEntry(const ItemDispenserSummaryEntry& entry) const override;
+
+private:
+    void ImportVariable01(const std::string& rarity) { m_Rarity = rarity; }
+    void ImportVariable02(GearSlot slot) { m_Slot = slot; }
+
+    std::string m_Rarity;
+    GearSlot m_Slot{};
+};
+
+/// Shows a source's first gear kit, of the row's rarity when it names one. The tile's extra data is that rarity.
+class ItemDispenserDisplayDataGearKit : public ItemDispenserDisplayData, public virtual IDataValidate {
+    QUOR_TYPE(ItemDispenserDisplayDataGearKit);
+
+public:
+    Ref<DisplayEntry> TryGetDisplayEntry(const ItemDispenserSummaryEntry& entry) const override;
+    std::string OnDataValidate() override;
+
+private:
+    void ImportVariable01(const std::string& rarity) { m_Rarity = rarity; }
+    /// Looked up on use, as the rarities may load after this table; none for no rarity.
+    Ref<GearRarityData> RarityData() const;
+
+    std::string m_Rarity;
+};
+
 /// Shows a source's first item that is an ability row, with the ability's name, icon and description.
 class ItemDispenserDisplayDataAbility : public ItemDispenserDisplayData {
     QUOR_TYPE(ItemDispenserDisplayDataAbility);

@@ -1,10 +1,15 @@
 #pragma once
 
+#include <vector>
+
 #include "items/display/item_dispenser_display_summary.h"
 #include "ui/buttons/uber_button.h"
 #include "ui/widgets/quantity_text.h"
 
 class ItemVisDataWidget;
+namespace engine {
+class Image;
+}
 
 /// Shows one tile of a reward preview. A new set-up replaces the entry and what a press does.
 class ItemDispenserDisplayEntryWidget : public engine::Behaviour {
@@ -41,4 +46,16 @@ private:
     QuantityText m_Quantity;
 };
 
-// TODO(meta/gear): GenericGearDisplayEntryWidget, which shows the slot of a Gear row's tile.
+/// A gear tile that also shows the slot of the row that chose it, or a sign for any slot.
+class GenericGearDisplayEntryWidget : public ItemDispenserDisplayEntryWidget {
+    QUOR_TYPE(GenericGearDisplayEntryWidget);
+
+protected:
+    /// Throws for a tile that a gear row did not make.
+    void OnSetup() override;
+
+private:
+    Ref<engine::Image> m_AnyImage;
+    /// By slot number.
+    std::vector<Ref<engine::Image>> m_GearTypeImages;
+};
