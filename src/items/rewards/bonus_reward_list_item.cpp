@@ -8,6 +8,8 @@
 #include "engine/scene/scene_object.h"
 #include "items/keys/item_data.h"
 #include "items/keys/material_data.h"
+#include "meta/gear/gear_data.h"
+#include "meta/talents/talent_data.h"
 #include "ui/animation/rizev_context.h"
 #include "ui/hub/reward_badges.h"
 
@@ -36,8 +38,19 @@ void BonusRewardFXWidget::AddControllers(std::vector<Ref<RizevController>>& cont
 
 void BonusRewardFXWidget::PlayItemTypeFX(const Ref<ItemData>& itemData) {
     if (!itemData) return;
-    // TODO(meta): talents play m_RelicFXController, and gear the controller of its slot (weapon, backpack, ring,
-    // bracelet, amulet; none for a relic).
+    if (Is<TalentData>(itemData)) return m_RelicFXController->Play();
+    if (const auto gear = Cast<GearData>(itemData)) {
+        switch (gear->Slot()) {
+            case GearSlot::Weapon: m_WeaponFXController->Play(); return;
+            case GearSlot::Backpack: m_BackpackFXController->Play(); return;
+            case GearSlot::Ring: m_RingFXController->Play(); return;
+            case GearSlot::Bracelet: m_BraceletFXController->Play(); return;
+            case GearSlot::Amulet: m_AmuletFXController->Play(); return;
+            case GearSlot::Relic:
+            case GearSlot::None: return;
+        }
+        return;
+    }
     if (const auto material = Cast<MaterialData>(itemData)) {
         switch (material->GetMaterialType()) {
             case MaterialType::BasicOre:
