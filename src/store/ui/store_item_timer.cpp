@@ -84,7 +84,7 @@ void StoreItemCooldownView::UpdateTime(int64_t cooldownSeconds) {
 
 // The New mark.
 
-void StoreItemBreadcrumbRemoval::Start() {
+void StoreItemBreadcrumbRemoval::Awake() {
     m_Store = Director::Get<AccountStore>();
     if (!m_Store) {
         Core::DebugUtil::Error("could not access the account store");

@@ -80,7 +80,7 @@ public:
     bool IsVisible() const { return m_IsVisible; }
 
 private:
-    void Start() override;
+    void Awake() override;
     void OnEnable() override;
     void OnDisable() override;
     void OnDestroy() override;

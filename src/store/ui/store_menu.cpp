@@ -291,6 +291,7 @@ void StoreMenu::CreateTab(const Ref<StoreGroupData>& group, const Ref<engine::Sc
     const auto instance = StoreMenuTabItemWidgetPool::Spawn(prefab, m_TabParent, Vector3(), Quaternion(), false);
     if (!instance || !instance->Widget()) return;
     instance->GetTransform()->SetAsLastSibling();
+    instance->GetTransform()->GetSceneObject()->SetName(group->ID());
     m_Tabs.push_back(instance);
     instance->Widget()->Setup(group, Bind(this, &StoreMenu::OnTabPressed));
 }
@@ -368,6 +369,8 @@ Ref<StoreMenuStoreItemWidget> StoreMenu::SpawnItem(const Ref<StoreItemData>& ite
         StoreMenuStoreItemWidgetPool::Spawn(LoadItemPrefab(item->ItemLayout()), parent, Vector3(), Quaternion(), false);
     instance->GetTransform()->SetAsLastSibling();
     const Ref<StoreMenuStoreItemWidget> widget = instance->Widget();
+    // Named for its item, so that a list can be read and driven by name.
+    widget->GetSceneObject()->SetName(item->ID());
     widget->Setup(item, nullptr, Bind(this, &StoreMenu::OnPurchasePressed), nullptr);
     m_Items[item->StoreGroup()].push_back(instance);
     return widget;

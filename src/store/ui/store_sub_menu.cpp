@@ -161,6 +161,7 @@ void StoreSubMenu::CreateQueuedItems() {
         const auto [prefab, item] = m_ItemCreationQueue.front();
         m_ItemCreationQueue.pop_front();
         const auto widget = engine::Instantiate(prefab, m_ItemParent)->GetComponent<StoreMenuStoreItemWidget>();
+        widget->GetSceneObject()->SetName(item->ID());
         widget->Setup(item, nullptr, Bind(this, &StoreSubMenu::OnPurchaseClicked), nullptr);
         m_ItemInstances[item->StoreGroup()].push_back(widget);
     }
