@@ -195,6 +195,10 @@ void StoreMenuUtility::OpenOneClickExchange(const std::string& currencyID, int32
         StoreSubMenuData::CreateOneClickExchange(onComplete, currency, amount, true, analyticsContext));
 }
 
+void StoreMenuUtility::OpenCurrencySubStore(const std::string& currencyID, int32_t amount) {
+    OpenOrReopenSubStore(StoreSubMenuData::CreateSubStore(CurrencyDB::Get(currencyID), amount, true));
+}
+
 bool StoreMenuUtility::IsSubMenuShown() {
     return MenuManager::Exists() && MenuManager::Instance()->IsMenuOpenOrClosing<StoreSubMenu>();
 }

@@ -32,6 +32,8 @@ public:
     static void OpenOneClickExchange(const std::string& currencyID, int32_t amount,
                                      const Ref<IResourceAnalyticsContext>& analyticsContext,
                                      const Delegate<void(const Ref<InventoryTransaction>&)>& onPurchase);
+    /// Opens the sub-store that sells the currency, showing the pack that best covers `amount`.
+    static void OpenCurrencySubStore(const std::string& currencyID, int32_t amount);
     static bool IsSubMenuShown();
     static void CloseSubMenu();
     static void OpenStoreAt(const std::string& groupID);

@@ -27,6 +27,7 @@
 #include "network/network_overlays.h"
 #include "store/ads/ad_button_toggle_widget.h"
 #include "store/purchases/store_service.h"
+#include "store/sales/store_sale_data.h"
 #include "ui/animation/rizev_controller.h"
 #include "ui/buttons/cost_button.h"
 #include "ui/items/widget_item_list.h"
@@ -487,12 +488,16 @@ void RewardSequenceMenu::SetUpBuyAgain() {
     SetShown(m_BuyAgainButton, true);
     SetShown(m_BuyAgainAdButton, false);
     Ref<IItemSet> cost;
+    // The price before is that of the item first bought, when the offer is another item.
+    Ref<StoreItemData> root;
+    const Ref<ISaleCostProvider> reference = StoreItemDB::TryGetBuyAgainRootItem(item->ID(), root) && root != item
+                                                 ? SaleCostProvider::Create(*root)
+                                                 : nullptr;
     if (std::string iapID; store->TryGetIAPID(*item, iapID)) {
-        // TODO(store): the cost button's in-app price, with the sale-cost provider of the item's buy-again root.
-        Core::DebugUtil::LogOnce("[RewardSequenceMenu] An in-app product cannot be priced yet, so it is not offered");
+        m_BuyAgainButton->InitializeProduct(iapID, reference);
+        m_BuyAgainPriced = true;
     } else if (dispenser && dispenser->TryGetCostItemSet(cost)) {
-        // TODO(store): the sale-cost provider of the item's buy-again root, once sales exist.
-        m_BuyAgainButton->Initialize(cost, nullptr);
+        m_BuyAgainButton->Initialize(cost, reference, nullptr);
         m_BuyAgainPriced = true;
     } else {
         SetShown(m_BuyAgainContainer, false);

@@ -9,6 +9,7 @@
 #include "engine/ui/graphics/image.h"
 #include "engine/ui/graphics/text.h"
 #include "items/consumables/consumables_popup.h"
+#include "items/keys/currency_data.h"
 #include "items/sets/item_set.h"
 #include "liveops/features/feature_manager.h"
 #include "run/account_battle.h"
@@ -18,6 +19,7 @@
 #include "run/chapters/dungeon_data.h"
 #include "run/chapters/dungeon_map_manager.h"
 #include "run/chapters/dungeon_map_nodes.h"
+#include "store/store_menu_utility.h"
 #include "ui/buttons/cost_button.h"
 #include "ui/hub/bottom_overlay_menu.h"
 #include "ui/hub/main_hub_menu.h"
@@ -178,8 +180,7 @@ void DungeonMenu::OnAffordFail() {
     Inventory::Entry first;
     if (!missing.TryGetFirst(first))
         return Core::DebugUtil::DevException("No missing funds. This shouldn't be possible");
-    // TODO(store): open the energy sub-store ("Cur_Energy") for the first missing amount.
-    Core::DebugUtil::LogOnce("[DungeonMenu] The energy sub-store is not there yet, so a run it cannot pay stays put");
+    StoreMenuUtility::OpenCurrencySubStore(CurrencyData::EnergyID, first.second);
 }
 
 void DungeonMenu::OnLockedFloor() {

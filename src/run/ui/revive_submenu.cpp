@@ -18,6 +18,7 @@
 #include "engine/ui/graphics/text.h"
 #include "items/dispensers/item_dispenser_data.h"
 #include "items/item_service.h"
+#include "items/keys/currency_data.h"
 #include "items/sets/item_set.h"
 #include "liveops/features/feature_manager.h"
 #include "run/account_battle.h"
@@ -27,6 +28,7 @@
 #include "run/ui/battle_complete_menu.h"
 #include "store/ads/ad_button_toggle_widget.h"
 #include "store/ads/ad_manager.h"
+#include "store/purchases/store_service.h"
 #include "ui/buttons/cost_button.h"
 #include "ui/localization/loc_util.h"
 
@@ -238,9 +240,24 @@ void ReviveSubmenu::OnAffordFail() {
         m_Pause = false;
         return Core::DebugUtil::DevException("No missing funds. This shouldn't be possible");
     }
-    // TODO(store): open StoreSubMenu as a one-click exchange of "Cur_Hard" for the first missing amount, whose
-    // completed purchase (None) starts OnHardCurReviveButton. Until there is a store the countdown goes on.
-    Core::DebugUtil::LogOnce("[ReviveMenu] There is no store yet, so hard currency cannot be bought here");
+    Inventory::Entry first;
+    missing.TryGetFirst(first);
+    const Ref<StoreService> store = StoreServiceOrAnnounce("[ReviveMenu] hard currency bought for a revive");
+    if (store) {
+        store->OpenOneClickExchange(CurrencyData::HardID, first.second, nullptr,
+                                    Bind(this, [this](const Ref<InventoryTransaction>&) { OnHardCurReviveButton(); }));
+    }
+    // The countdown waits while the sub-store is shown, and goes on when it closes.
+    if (store && store->IsSubMenuShown()) {
+        StartRoutine(ResumeAfterSubStore());
+    } else {
+        m_Pause = false;
+    }
+}
+
+Routine ReviveSubmenu::ResumeAfterSubStore() {
+    const Ref<StoreService> store = StoreService::Instance();
+    co_await WaitWhile([store] { return store && store->IsSubMenuShown(); });
     m_Pause = false;
 }
 

@@ -44,6 +44,7 @@ public:
 
     void OnFreeReviveButton();
     void OnHardCurReviveButton();
+    Routine ResumeAfterSubStore();
     void OnAffordFail();
     void OnAdReviveButton();
     void OnAdTransactionSuccess(const Inventory& reward);

@@ -123,7 +123,11 @@ void CostButton::UpdateWidgets() {
 
 void CostButton::ShowReference(size_t index) {
     for (size_t i = index; i < m_WidgetsInternal.size(); ++i) m_WidgetsInternal[i]->GetSceneObject()->SetActive(false);
-    if (!m_SaleCostProvider || index >= m_WidgetsInternal.size()) return;
+    if (!m_SaleCostProvider) return;
+    if (index >= m_WidgetsInternal.size()) {
+        Core::DebugUtil::Error("Cost Button for IAP Sale does not have enough CostWidgets. Requires 2");
+        return;
+    }
     const auto& widget = m_WidgetsInternal[index];
     Ref<ItemData> item;
     if (const std::string key = m_SaleCostProvider->GetCostKey();

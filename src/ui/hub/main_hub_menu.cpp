@@ -1,5 +1,6 @@
 #include "ui/hub/main_hub_menu.h"
 
+#include "account/account_inventory.h"
 #include "account/quor_account.h"
 #include "account/settings/account_settings_menu.h"
 #include "analytics/events/analytics_button.h"
@@ -11,6 +12,7 @@
 #include "engine/ui/graphics/image.h"
 #include "engine/ui/graphics/text.h"
 #include "items/consumables/consumables_popup.h"
+#include "items/keys/currency_data.h"
 #include "items/sets/item_set.h"
 #include "liveops/breadcrumbs/breadcrumb.h"
 #include "liveops/dash/account_dash.h"
@@ -32,6 +34,7 @@
 #include "run/chapters/dungeon_data.h"
 #include "run/chapters/dungeon_menu.h"
 #include "run/chapters/dungeon_utils.h"
+#include "store/store_menu_utility.h"
 #include "ui/buttons/cost_button.h"
 #include "ui/buttons/uber_button.h"
 #include "ui/hub/main_hub_button.h"
@@ -72,7 +75,7 @@ void MainHubMenu::Awake() {
     FullscreenMenuT::Awake();
     m_RequirementChecker = New<RequirementDataChecker>(RequirementDB::Instance());
     m_PlayButton->RegisterOnActivePressed(Bind(this, &MainHubMenu::OnPlay));
-    // TODO(store): OnAffordFail, the inactive press, which opens the energy sub-store for the first missing amount.
+    m_PlayButton->RegisterOnInactivePressed(Bind(this, &MainHubMenu::OnAffordFail));
     m_PlayButton->RegisterOnLockedPressed(Bind(this, &MainHubMenu::OnUnlockFail));
     m_AccountSettingsButton->RegisterOnActivePressed(Bind(this, &MainHubMenu::OnAccountSettings));
     if (m_VorrelsButton) m_VorrelsButton->RegisterOnActivePressed(Bind(this, &MainHubMenu::OnVorrelsButtonPressed));
@@ -158,6 +161,14 @@ void MainHubMenu::OnBattleComplete(const AccountBattleState& data) {
     m_BattleType = data.m_Context->GetBattleType();
     m_DungeonChapterID =
         m_BattleType == BattleContext::BattleType::Dungeon ? data.m_Context->DungeonParentChapterID() : std::string{};
+}
+
+void MainHubMenu::OnAffordFail() {
+    if (!IsChapterAvailable() || !m_PlayButton->Costs()) return;
+    Inventory missing;
+    QuorAccount::Inventory()->GetMissingFunds(*m_PlayButton->Costs(), missing);
+    if (Inventory::Entry first; missing.TryGetFirst(first))
+        StoreMenuUtility::OpenCurrencySubStore(CurrencyData::EnergyID, first.second);
 }
 
 void MainHubMenu::OnUnlockFail() {

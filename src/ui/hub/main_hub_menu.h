@@ -56,6 +56,7 @@ private:
     void OnPlay();
     void OnVorrelsButtonPressed();
     void OnBattleComplete(const AccountBattleState& data);
+    void OnAffordFail();
     void OnUnlockFail();
     void OnChallenges();
     void OnDailyReward();

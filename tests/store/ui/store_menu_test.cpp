@@ -1,0 +1,243 @@
+#include "store/ui/store_menu.h"
+
+#include "app/states/game_state_message.h"
+#include "content/bundles/content_abm.h"
+#include "core/build_config.h"
+#include "core/time/time_scale_manager.h"
+#include "engine/text/language_source.h"
+#include "engine/ui/graphics/text.h"
+#include "fx/filters/graphic_filter.h"
+#include "items/keys/currency_data.h"
+#include "liveops/features/feature_manager.h"
+#include "network/login_response.h"
+#include "platform/purchases/iap_purchase_manager.h"
+#include "store/purchases/account_store.h"
+#include "store/store_menu_utility.h"
+#include "store/tables/store_group_data.h"
+#include "store/ui/store_item_widget.h"
+#include "store/ui/store_menu_parts.h"
+#include "store/ui/store_sub_menu.h"
+#include "support/account_test.h"
+#include "support/content.h"
+#include "support/content_delivery.h"
+#include "ui/localization/loc_util.h"
+#include "ui/menus/menu_manager.h"
+
+namespace {
+
+// Four tabs: one of rows of three, one of a single item, one of products, one with nothing to show.
+const test::SheetTexts STORE = {
+    {"StoreGroupData", R"(ID,Enabled,GroupID,Priority,NameLoc,AllowNewBadges
+        Tab_Rows,T,Main,30,Menu_Shop_Tab_Daily,T
+        Tab_One,T,Main,20,Menu_Shop_Tab_Chests,T
+        Tab_Gems,T,Main,10,Menu_Shop_Tab_Gems,T
+        Tab_Empty,T,Main,5,Menu_Shop_Tab_Gold,T
+        PersonalOffer,T,PersonalOffer,0,Menu_Shop_Tab_Offers,F)"},
+    {"StoreItemData", R"(ID,StoreGroupID,ItemLayout,RowLayoutID,ItemGroupPriority,ItemDispenserID,IAPProductID
+        Row_A,Tab_Rows,StoreItemWidget,Row_Three,1,Shop_Gold,
+        Row_B,Tab_Rows,StoreItemWidget,Row_Three,3,Shop_FreeCrate,
+        Row_C,Tab_Rows,StoreItemWidget,Row_Three,2,Shop_HourlyCoins,
+        Row_D,Tab_Rows,StoreItemWidget,Row_Three,,Shop_Gold,
+        Row_E,Tab_Rows,StoreItemWidget,Row_Three,,Shop_Gold,
+        Single,Tab_One,StoreItemWidget,,,Shop_Gold,
+        Gems_80,Tab_Gems,StoreItemWidget,Row_Three,,Shop_Gems_Small,Prod_Gems_Small
+        Gems_500,Tab_Gems,StoreItemWidget,Row_Three,,Shop_Gems_Large,Prod_Gems_Large
+        Gems_300,Tab_Gems,StoreItemWidget,Row_Three,,Shop_Starter,Prod_Starter
+        Hidden,Tab_Empty,StoreItemWidget,,,Shop_Gold,
+        Offer,PersonalOffer,StoreItemWidget,,,Shop_Gold,)"},
+};
+
+/// A platform store that has every product, at a dollar.
+class StockedController : public Harnvik::DummyIAPPurchaseController {
+public:
+    bool IsProductAvailable(const std::string&) const override { return true; }
+    bool TryGetProductCost(const std::string&, double& price) const override {
+        price = 0.99;
+        return true;
+    }
+    std::optional<std::string> GetProductCostString(const std::string&, const std::string&) const override {
+        return "$0.99";
+    }
+};
+
+class StoreMenuTest : public AccountTest {
+protected:
+    void SetUp() override {
+        test::SheetTexts sheets = STORE;
+        sheets["CurrencyData"] = CurrencySheet();
+        test::LoadAccountTables(sheets);
+        const auto login = test::MakeLogin({{"Cur_Hard", 5}, {"Cur_Soft", 100}, {"FtTk_Shop", 1}});
+        StoreItemsServer records;
+        for (const char* id :
+             {"Row_A", "Row_B", "Row_C", "Row_D", "Row_E", "Single", "Gems_80", "Gems_500", "Gems_300", "Offer"})
+            records[id] = {.available = true, .reqs_met = true};
+        records["Hidden"] = {.available = false, .reqs_met = true};
+        login->store_items = records;
+        LogIn(login);
+        test::StartContent();
+        ASSERT_TRUE(StepUntil([] { return GraphicFilter::Instance()->IsLoadingDone(); }));
+        // The hub's state loads the store's templates.
+        const auto bundles = ContentABM::Instance()->LoadBundleList({"store", "items"});
+        ASSERT_TRUE(StepUntil([&] { return bundles->IsDone(); }));
+        engine::SceneObject::Create("TimeScale")->AddComponent<Core::TimeScaleManager>();
+        LocUtil::UpdateSources(test::LoadStarterAsset<engine::LanguageSource>("BuiltinTexts"));
+        LocUtil::UpdateSources(test::LoadStarterAsset<engine::LanguageSource>("Texts"));
+        test::LoadStarterScene("Menus");
+        FeatureManager::Instance();
+        GameStateMessage::Route(GameStateMessage::Type::OnStateChangeStart,
+                                New<GameStateMessage::StateChange>(GameState::MainMenu, GameState::Login, nullptr));
+        Step();
+    }
+
+    /// The starter currencies, with the hard one sold by the gems tab.
+    static std::string CurrencySheet() {
+        return R"(ID,NameLoc,PrimaryImage,StoreItemID,OutOfResourcesAnalyticsID
+            Cur_Soft,Cur_Soft_Name,Icon_Cur_Soft,,
+            Cur_Hard,Cur_Hard_Name,Icon_Cur_Hard,Gems_80,out_of_gems
+            Cur_Energy,Cur_Energy_Name,Icon_Cur_Energy,,
+            Cur_Revive,Cur_Revive_Name,,,
+            Cur_XP,Cur_XP_Name,,,
+            Cur_ReviveAds,Cur_ReviveAds_Name,,,
+            Cur_Talent,Cur_Talent_Name,,,
+            Cur_DailyDash,Cur_DailyDash_Name,,,
+            Cur_DailyDashPrev,Cur_DailyDashPrev_Name,,,
+            Cur_DailyTasks,Cur_DailyTasks_Name,,,
+            Cur_WeeklyTasks,Cur_WeeklyTasks_Name,,,
+            Cur_ChestKey,Cur_ChestKey_Name,,,)";
+    }
+
+    static void SellProducts() {
+        Core::BuildConfig::Current().Flavour = Core::BuildFlavour::Publisher;
+        Director::GetOrCreate<Harnvik::IAPPurchaseManager>()->SetController(New<StockedController>());
+    }
+
+    static Ref<StoreMenu> OpenStore(const Ref<StoreMenuData>& data = StoreMenuData::Empty()) {
+        const auto menu = MenuManager::Instance()->OpenMenu<StoreMenu>(data);
+        StepFor(0.6f);
+        return menu;
+    }
+
+    static std::vector<std::string> Shown(const std::vector<Ref<StoreMenuStoreItemWidget>>& widgets) {
+        std::vector<std::string> ids;
+        for (const auto& widget : widgets) ids.push_back(widget->Data()->ID());
+        return ids;
+    }
+
+    static Ref<StoreSubMenu> SubStore() {
+        Ref<StoreSubMenu> menu;
+        MenuManager::Instance()->TryGetMenu(menu);
+        return menu;
+    }
+
+    static std::string Text(const Ref<engine::Component>& root, std::string_view path) {
+        return root->GetTransform()->Find(path)->GetSceneObject()->GetComponent<engine::Text>()->GetText();
+    }
+};
+
+TEST_F(StoreMenuTest, TabsListTheGroupsWithSomethingToShowAndRowsHoldThreeItemsInPriorityOrder) {
+    const auto menu = OpenStore();
+    ASSERT_TRUE(menu && menu->IsOpen());
+    // The products' tab is empty in the streaming service's build, and so is the tab of an unavailable item.
+    std::vector<std::string> tabs;
+    for (const auto& tab : menu->GetTabs()) tabs.push_back(tab->Data()->ID());
+    EXPECT_EQ(tabs, (std::vector<std::string>{"Tab_Rows", "Tab_One"}));
+    EXPECT_FALSE(menu->HasHeader(StoreGroupDB::Get("Tab_Gems")));
+    EXPECT_FALSE(menu->HasHeader(StoreGroupDB::Get("Tab_Empty")));
+
+    const auto rows = StoreGroupDB::Get("Tab_Rows");
+    EXPECT_EQ(Shown(menu->GetItemWidgets(rows)),
+              (std::vector<std::string>{"Row_B", "Row_C", "Row_A", "Row_D", "Row_E"}));
+    ASSERT_TRUE(menu->GetRows(rows));
+    ASSERT_EQ(menu->GetRows(rows)->size(), 2u);
+    EXPECT_EQ(menu->GetRows(rows)->at(0)->CurrentItemCount(), 3);
+    EXPECT_EQ(menu->GetRows(rows)->at(1)->CurrentItemCount(), 2);
+    // An item without a row layout stands in the group on its own.
+    EXPECT_EQ(Shown(menu->GetItemWidgets(StoreGroupDB::Get("Tab_One"))), (std::vector<std::string>{"Single"}));
+    EXPECT_FALSE(menu->GetRows(StoreGroupDB::Get("Tab_One")));
+
+    // Outside that build a product is shown when the platform has it.
+    menu->CloseMenu();
+    StepFor(0.6f);
+    SellProducts();
+    EXPECT_EQ(Shown(OpenStore()->GetItemWidgets(StoreGroupDB::Get("Tab_Gems"))),
+              (std::vector<std::string>{"Gems_80", "Gems_500", "Gems_300"}));
+}
+
+TEST_F(StoreMenuTest, TheStoreRefusesToOpenOnAGroupWithNothingToShowOrWithoutItsRecords) {
+    Ref<MenuOpenFail> fail;
+    EXPECT_FALSE(
+        MenuManager::Instance()->CanOpenMenu<StoreMenu>(New<StoreMenuData>(StoreGroupDB::Get("Tab_Empty")), fail));
+    ASSERT_TRUE(fail);
+    EXPECT_EQ(fail->Reason(), "store has no item to display for group: Tab_Empty");
+
+    Director::Get<AccountStore>()->RefreshItems(false);
+    EXPECT_FALSE(MenuManager::Instance()->CanOpenMenu<StoreMenu>(StoreMenuData::Empty(), fail));
+    ASSERT_TRUE(fail);
+    EXPECT_EQ(fail->Reason(), "store is not available");
+}
+
+TEST_F(StoreMenuTest, OnlyAWidgetWhollyInsideTheViewportIsVisibleAndItsNewMarkClearsAfterTheDelay) {
+    const auto menu = OpenStore();
+    const auto widgets = menu->GetItemWidgets(StoreGroupDB::Get("Tab_Rows"));
+    ASSERT_EQ(widgets.size(), 5u);
+    // The first row is in view; the last group lies below the list's end.
+    EXPECT_TRUE(menu->IsWidgetVisible(widgets[0]));
+    EXPECT_FALSE(menu->IsWidgetVisible(menu->GetItemWidgets(StoreGroupDB::Get("Tab_One")).front()));
+    EXPECT_TRUE(widgets[0]->GetState("New"));
+    StepFor(1.0f);
+    EXPECT_TRUE(widgets[0]->GetState("New")) << "the tunable's delay of 2 s has not passed";
+    StepFor(1.5f);
+    EXPECT_FALSE(widgets[0]->GetState("New"));
+    EXPECT_TRUE(menu->GetItemWidgets(StoreGroupDB::Get("Tab_One")).front()->GetState("New"));
+}
+
+TEST_F(StoreMenuTest, TheSubStoreOffersTheSmallestPackThatCoversTheNeedOrElseTheSmallest) {
+    SellProducts();
+    OpenStore();
+    struct Case {
+        int32_t Missing;
+        std::vector<std::string> Shown;
+        bool NoneFound;
+    };
+    for (const Case& c : std::initializer_list<Case>{{250, {"Gems_300"}, false},
+                                                     {300, {"Gems_300"}, false},
+                                                     {2000, {"Gems_80"}, true},
+                                                     {0, {"Gems_80", "Gems_500", "Gems_300"}, false}}) {
+        StoreMenuUtility::OpenCurrencySubStore(CurrencyData::HardID, c.Missing);
+        StepFor(0.6f);
+        const auto sub = SubStore();
+        ASSERT_TRUE(sub->IsOpen()) << c.Missing;
+        EXPECT_EQ(Shown(sub->GetItemWidgets()), c.Shown) << c.Missing;
+        sub->CloseMenu();
+        StepFor(0.6f);
+    }
+}
+
+TEST_F(StoreMenuTest, APurchaseShortOfGemsOpensTheOneClickSubStoreForWhatIsMissing) {
+    SellProducts();
+    OpenStore();
+    // The gold costs 20 gems, and the account holds 5.
+    const auto context =
+        New<StorePurchaseContext>("", Bind(Director::Get<AccountStore>(), [](const Ref<StorePurchaseResult>&) {}));
+    StoreMenuUtility::HandlePurchaseButtonClick(StoreItemDB::Get("Row_A"), context, nullptr, true);
+    StepFor(0.6f);
+    const auto sub = SubStore();
+    ASSERT_TRUE(sub && sub->IsOpen());
+    EXPECT_EQ(sub->MenuData()->AmountNeeded, 15);
+    EXPECT_TRUE(sub->MenuData()->OneClickExchangeDelegate);
+    EXPECT_TRUE(sub->MenuData()->CloseOnPurchaseSuccess);
+    EXPECT_EQ(Shown(sub->GetItemWidgets()), (std::vector<std::string>{"Gems_80"}));
+    EXPECT_EQ(Text(sub, "SafeArea/Window/Body/Description/Text"),
+              LocUtil::Localize("TXT_SubStore_OORDescription", 15, CurrencyData::Hard()->LocalizedName()));
+
+    // Opened again while it is open, it shows the new need and keeps the record of the purchase that ran short.
+    StoreMenuUtility::OpenCurrencySubStore(CurrencyData::HardID, 400);
+    StepFor(0.6f);
+    EXPECT_EQ(Shown(sub->GetItemWidgets()), (std::vector<std::string>{"Gems_500"}));
+    EXPECT_EQ(sub->MenuData()->AmountNeeded, 15);
+
+    sub->CloseClicked();
+    EXPECT_EQ(sub->ActionDone(), "cancel");
+}
+
+} // namespace
