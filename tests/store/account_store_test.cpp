@@ -340,6 +340,44 @@ TEST_F(StorePurchaseTest, APaidPurchaseWhoseReplyIsLostIsKeptProtectedAndGranted
     EXPECT_THAT(resent, testing::HasSubstr(PayingController::Receipt));
 }
 
+/// A platform store that holds one paid purchase that the game never finished, as after a kill right after the sheet.
+class UnfinishedController : public Harnvik::DummyIAPPurchaseController {
+public:
+    void DeliverUnfinishedPurchases(const PurchaseSuccess& onDelivery) override {
+        ++Deliveries;
+        if (Finished.empty())
+            onDelivery(Receipt, New<HarnvikProduct>("quor.gems.small", "quor.gems.small", "USD", 0.99, "$0.99",
+                                                    "tx-killed", true, true, Receipt));
+    }
+    void FinishPurchase(const std::string& transactionID) override { Finished.push_back(transactionID); }
+
+    static constexpr const char* Receipt = "a-receipt-the-game-never-stored";
+    int Deliveries = 0;
+    std::vector<std::string> Finished;
+};
+
+TEST_F(StorePurchaseTest, APurchaseThePlatformHandsOverAgainIsSentOnceAndFinishedAfterTheServersAnswer) {
+    const auto controller = New<UnfinishedController>();
+    Director::GetOrCreate<Harnvik::IAPPurchaseManager>()->SetController(controller);
+    Answer(R"({"payload":{"rewards":{"items":{"Cur_Hard":80}},"store_items":{}}})");
+    m_Store->UpdateFromServer(*test::MakeLogin({{"Cur_Hard", 100}}));
+    // A second login while the first is out sends nothing more.
+    m_Store->UpdateFromServer(*test::MakeLogin({{"Cur_Hard", 100}}));
+    EXPECT_TRUE(m_Store->HasPendingPurchase());
+    EXPECT_TRUE(controller->Finished.empty()) << "a purchase is finished only once the server has answered";
+    ASSERT_TRUE(StepUntil([this] { return !m_Store->HasPendingPurchase(); }));
+    EXPECT_EQ(controller->Finished, std::vector<std::string>{"tx-killed"});
+    EXPECT_EQ(QuorAccount::Inventory()->GetKeyQuantity("Cur_Hard"), 180);
+    int sent = 0;
+    for (const std::string& body : Bodies()) {
+        if (body.find("store.purchase_item") != std::string::npos) {
+            ++sent;
+            EXPECT_THAT(body, testing::HasSubstr(R"("store_item_id":"Gems")")) << body;
+        }
+    }
+    EXPECT_EQ(sent, 1);
+}
+
 TEST(StoreSaleTest, TheDiscountIsCutTowardsZero) {
     struct Case {
         int32_t Reference;

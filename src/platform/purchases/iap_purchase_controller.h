@@ -85,6 +85,11 @@ public:
     virtual bool IsProductAvailable(const std::string& productID) const = 0;
     /// Initialisation gave up.
     virtual bool IsTimedOut() const = 0;
+
+    /// The game has granted the purchase, or the server has refused it: the platform stops handing it over again.
+    virtual void FinishPurchase(const std::string& transactionID) {}
+    /// Hands over every purchase that was paid and never finished, as a platform does at each start.
+    virtual void DeliverUnfinishedPurchases(const PurchaseSuccess& onDelivery) {}
 };
 
 } // namespace Harnvik

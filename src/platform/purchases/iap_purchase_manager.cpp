@@ -76,6 +76,14 @@ void DummyIAPPurchaseController::PurchaseProduct(const std::string& productID, c
         onFailure(productID, New<QuorPurchaseFailureReason>(false, IAPPurchaseManager::FIRST_PARTY_PURCHASE_ERROR));
 }
 
+void IAPPurchaseManager::FinishPurchase(const std::string& transactionID) {
+    if (m_SelectedController) m_SelectedController->FinishPurchase(transactionID);
+}
+
+void IAPPurchaseManager::DeliverUnfinishedPurchases(const PurchaseSuccess& onDelivery) {
+    if (m_SelectedController) m_SelectedController->DeliverUnfinishedPurchases(onDelivery);
+}
+
 } // namespace Harnvik
 
 QUOR_REGISTER(Harnvik::IAPPurchaseManager) {

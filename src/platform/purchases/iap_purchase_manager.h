@@ -33,6 +33,8 @@ public:
     bool TryGetCurrencyCode(const std::string& productID, std::optional<std::string>& code) const override;
     bool IsProductAvailable(const std::string& productID) const override;
     bool IsTimedOut() const override;
+    void FinishPurchase(const std::string& transactionID) override;
+    void DeliverUnfinishedPurchases(const PurchaseSuccess& onDelivery) override;
 
 private:
     Ref<IIAPPurchaseController> m_SelectedController;

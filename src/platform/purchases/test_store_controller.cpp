@@ -3,6 +3,9 @@
 #include <cmath>
 
 #include "engine/base/format.h"
+#include "engine/base/json.h"
+#include "engine/storage/preferences.h"
+#include "engine/storage/protected_storage.h"
 #include "network/commands/store_commands.h"
 #include "network/rpc/redaction.h"
 #include "store/tables/iap_product_data.h"
@@ -88,11 +91,8 @@ bool TestStoreIAPPurchaseController::OnReceipt(const Ref<TestStorePurchaseRespon
     } else {
         RPC::RememberSecret(response->receipt);
         RPC::RememberSecret(response->transaction_id);
-        double price = 0;
-        TryGetProductCost(m_ProductID, price);
-        const auto product = New<HarnvikProduct>(m_ProductID, m_ProductID, "USD", price,
-                                                 GetProductCostString(m_ProductID, "").value_or(""),
-                                                 response->transaction_id, true, true, response->receipt);
+        KeepUnfinished(m_ProductID, response->transaction_id, response->receipt);
+        const auto product = MakeProduct(m_ProductID, response->transaction_id, response->receipt);
         const PurchaseSuccess onSuccess = std::exchange(m_OnSuccess, nullptr);
         m_OnFailure = nullptr;
         if (onSuccess) onSuccess(response->receipt, product);
@@ -108,6 +108,68 @@ void TestStoreIAPPurchaseController::Fail(bool cancelled, const std::string& mes
     const PurchaseFailure onFailure = std::exchange(m_OnFailure, nullptr);
     m_OnSuccess = nullptr;
     if (onFailure) onFailure(m_ProductID, New<QuorPurchaseFailureReason>(cancelled, message));
+}
+
+Ref<HarnvikProduct> TestStoreIAPPurchaseController::MakeProduct(const std::string& productID,
+                                                                const std::string& transactionID,
+                                                                const std::string& receipt) const {
+    double price = 0;
+    TryGetProductCost(productID, price);
+    return New<HarnvikProduct>(productID, productID, "USD", price, GetProductCostString(productID, "").value_or(""),
+                               transactionID, true, true, receipt);
+}
+
+namespace {
+
+engine::Json ReadUnfinished() {
+    engine::Json list;
+    const std::string text = engine::Preferences::GetString(TestStoreIAPPurchaseController::UnfinishedKey);
+    return engine::Json::TryParse(text, list) && list.IsArray() ? list : engine::Json::Array();
+}
+
+void WriteUnfinished(const engine::Json& list) {
+    engine::Preferences::SetString(TestStoreIAPPurchaseController::UnfinishedKey, list.Dump());
+    // Durable at once, as a platform's own record of a payment is.
+    engine::Preferences::Save();
+}
+
+std::optional<std::string> Secret(const engine::Json& entry, std::string_view key) {
+    const engine::Json* field = entry.IsObject() ? entry.Find(key) : nullptr;
+    return field && field->IsString() ? engine::ProtectedStorage::Unprotect(field->AsString()) : std::nullopt;
+}
+
+} // namespace
+
+void TestStoreIAPPurchaseController::KeepUnfinished(const std::string& productID, const std::string& transactionID,
+                                                    const std::string& receipt) {
+    engine::Json list = ReadUnfinished();
+    engine::Json entry = engine::Json::Object();
+    entry.Set("product", productID);
+    entry.Set("transaction", engine::ProtectedStorage::Protect(transactionID));
+    entry.Set("receipt", engine::ProtectedStorage::Protect(receipt));
+    list.Append(std::move(entry));
+    WriteUnfinished(list);
+}
+
+void TestStoreIAPPurchaseController::FinishPurchase(const std::string& transactionID) {
+    engine::Json list = ReadUnfinished();
+    const size_t before = list.Items().size();
+    std::erase_if(list.Items(),
+                  [&](const engine::Json& entry) { return Secret(entry, "transaction") == transactionID; });
+    if (list.Items().size() != before) WriteUnfinished(list);
+}
+
+void TestStoreIAPPurchaseController::DeliverUnfinishedPurchases(const PurchaseSuccess& onDelivery) {
+    const engine::Json list = ReadUnfinished();
+    for (const engine::Json& entry : list.Items()) {
+        const auto transaction = Secret(entry, "transaction");
+        const auto receipt = Secret(entry, "receipt");
+        const engine::Json* product = entry.Find("product");
+        if (!transaction || !receipt || !product || !product->IsString() || !onDelivery) continue;
+        RPC::RememberSecret(*receipt);
+        RPC::RememberSecret(*transaction);
+        onDelivery(*receipt, MakeProduct(product->AsString(), *transaction, *receipt));
+    }
 }
 
 } // namespace Harnvik

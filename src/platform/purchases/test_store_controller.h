@@ -9,7 +9,8 @@ namespace Harnvik {
 
 /// The purchase service of a desktop that plays against the local backend, whose test store takes the payments: a
 /// purchase shows a sheet with the product's reference price in US dollars, and Buy asks the backend for a signed
-/// receipt. Each purchase is answered exactly once.
+/// receipt. Each purchase is answered exactly once. A paid purchase is kept on the device until the game finishes it,
+/// and handed over again at each start until then, so that a purchase killed before the game stored it is not lost.
 class TestStoreIAPPurchaseController : public IIAPPurchaseController {
 public:
     void Init(const std::vector<IAPProduct>& products, const InitDone& onComplete) override;
@@ -23,6 +24,11 @@ public:
     bool TryGetCurrencyCode(const std::string& productID, std::optional<std::string>& code) const override;
     bool IsProductAvailable(const std::string& productID) const override;
     bool IsTimedOut() const override { return false; }
+    void FinishPurchase(const std::string& transactionID) override;
+    void DeliverUnfinishedPurchases(const PurchaseSuccess& onDelivery) override;
+
+    /// Where the paid purchases wait until they are finished; their receipts are stored protected.
+    static constexpr std::string_view UnfinishedKey = "TestStore.Unfinished";
 
 private:
     void OnBuy();
@@ -30,6 +36,10 @@ private:
     bool OnReceipt(const Ref<TestStorePurchaseResponse>& response);
     void OnStoreError(RPC::ErrorType errorType, int errorCode);
     void Fail(bool cancelled, const std::string& message);
+    Ref<HarnvikProduct> MakeProduct(const std::string& productID, const std::string& transactionID,
+                                    const std::string& receipt) const;
+    static void KeepUnfinished(const std::string& productID, const std::string& transactionID,
+                               const std::string& receipt);
 
     std::vector<IAPProduct> m_Products;
     std::string m_ProductID;

@@ -47,7 +47,7 @@ QUOR_REGISTER(StoreItemState) {
 }
 
 QUOR_REGISTER(PendingStorePurchase) {
-    QUOR_FIELDS(store_item, receipt);
+    QUOR_FIELDS(store_item, receipt, transaction);
 }
 
 QUOR_REGISTER(StoreAccountStateData) {
@@ -146,6 +146,9 @@ void AccountStore::TakeLogin(const LoginResponse& login) {
     m_State->CashSpent = login.user.purchase_stats.cash_spent;
     m_IsAvailable = true;
     ResendPendingPurchase();
+    // A purchase paid and killed before it was stored here comes back from the platform.
+    Director::GetOrCreate<Harnvik::IAPPurchaseManager>()->DeliverUnfinishedPurchases(
+        Bind(this, &AccountStore::OnUnfinishedPurchase));
 }
 
 void AccountStore::OnUpdate(double) {
@@ -246,7 +249,8 @@ void AccountStore::WriteNewMarks(const OrderedMap<std::string, bool>& states) {
         if (flag && row->IsAd()) LogStore(Concat("AD: ", id, " set as available"));
         Breadcrumb::GetOrCreate(id, flag, false, {std::string(StoreBreadcrumbTag)})->SetIsNew(flag);
     }
-    // TODO(store/ui): the breadcrumb of the offer-wall button, New while the button needs it.
+    // TODO(store/ads): TapjoyDirector and the offer-wall item "TapjoyButton", whose breadcrumb is New while the
+    // button needs it.
 }
 
 std::vector<Ref<StoreItemData>> AccountStore::GetAllItems() const {
@@ -608,7 +612,7 @@ Routine AccountStore::PurchaseRoutine(Ref<StoreItemData> item, PurchaseItemDeleg
                 productID, TokenPurchaseFailure);
             co_return;
         }
-        SavePendingPurchase(item->ID(), receipt);
+        SavePendingPurchase(item->ID(), receipt, m_IAPProduct ? m_IAPProduct->TransactionID() : std::string());
         co_await ServerStep(item, receipt);
     }
 
@@ -759,17 +763,45 @@ void AccountStore::FinalizePurchase() {
 
 // A paid purchase that has not been granted.
 
-void AccountStore::SavePendingPurchase(const std::string& itemID, const std::string& receipt) {
-    m_State->pending_purchase =
-        PendingStorePurchase{.store_item = itemID, .receipt = engine::ProtectedStorage::Protect(receipt)};
+void AccountStore::SavePendingPurchase(const std::string& itemID, const std::string& receipt,
+                                       const std::string& transactionID) {
+    m_State->pending_purchase = PendingStorePurchase{.store_item = itemID,
+                                                     .receipt = engine::ProtectedStorage::Protect(receipt),
+                                                     .transaction = engine::ProtectedStorage::Protect(transactionID)};
     // On disk before the request leaves, so that a kill after the payment loses nothing.
     ForceDirty("a paid purchase");
 }
 
 void AccountStore::ClearPendingPurchase() {
     if (!m_State->pending_purchase) return;
+    const std::optional<std::string> transaction =
+        engine::ProtectedStorage::Unprotect(m_State->pending_purchase->transaction);
     m_State->pending_purchase.reset();
     ForceDirty("a granted purchase");
+    if (transaction && !transaction->empty()) {
+        if (const auto manager = Director::Get<Harnvik::IAPPurchaseManager>()) manager->FinishPurchase(*transaction);
+    }
+}
+
+void AccountStore::OnUnfinishedPurchase(const std::string& receipt, const Ref<HarnvikProduct>& product) {
+    // One paid purchase is kept at a time; the platform hands the others over again at the next start.
+    if (m_State->pending_purchase || IsPurchaseInProgress() || !product) return;
+    Ref<StoreItemData> item;
+    for (const Ref<StoreItemData>& row : StoreItemDB::GetValues()) {
+        if (row->IAPID() == product->DefinitionID() || row->SaleIAPID() == product->DefinitionID()) {
+            item = row;
+            break;
+        }
+    }
+    if (!item) {
+        Core::DebugUtil::Error(Concat("[AccountStore] A paid purchase of ", product->DefinitionID(),
+                                      " names no store item, so it cannot be granted"));
+        return;
+    }
+    LogStore(Concat("The platform handed over an unfinished purchase of ", item->ID(), ", receipt ",
+                    ReceiptDigest(receipt)));
+    SavePendingPurchase(item->ID(), receipt, product->TransactionID());
+    ResendPendingPurchase();
 }
 
 void AccountStore::ResendPendingPurchase() {

@@ -43,6 +43,8 @@ struct StoreItemState {
 struct PendingStorePurchase {
     std::string store_item;
     std::string receipt;
+    /// The platform's transaction, protected too, which is finished once the server has answered.
+    std::string transaction;
 };
 
 /// The store substate's record.
@@ -207,8 +209,10 @@ private:
     void ApplyPurchaseReply(const PurchaseStoreItemResponse& response);
 
     // A paid purchase outlives the app until the server has answered it.
-    void SavePendingPurchase(const std::string& itemID, const std::string& receipt);
+    void SavePendingPurchase(const std::string& itemID, const std::string& receipt, const std::string& transactionID);
+    /// The server has answered it: the record goes, and the platform stops handing the purchase over.
     void ClearPendingPurchase();
+    void OnUnfinishedPurchase(const std::string& receipt, const Ref<HarnvikProduct>& product);
     void ResendPendingPurchase();
     bool OnPendingPurchaseGranted(const Ref<QuorRPC::Command::PurchaseStoreItemRequest>& request,
                                   const Ref<PurchaseStoreItemResponse>& response);
