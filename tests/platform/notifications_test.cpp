@@ -14,6 +14,7 @@
 #include "engine/scene/application.h"
 #include "engine/scene/scene_object.h"
 #include "engine/scene/time.h"
+#include "items/dispensers/item_dispenser_data.h"
 #include "items/inventory_transaction.h"
 #include "items/keys/item_source_data.h"
 #include "platform/consent/permissions_menu.h"
@@ -22,6 +23,8 @@
 #include "platform/notifications/quor_push_notifications.h"
 #include "platform/review/rate_app_manager.h"
 #include "platform/review/rate_my_app_popup.h"
+#include "store/purchases/store_message.h"
+#include "store/tables/store_item_data.h"
 #include "support/account_test.h"
 #include "support/content.h"
 #include "support/content_delivery.h"
@@ -327,6 +330,30 @@ TEST_F(PlatformPromptTest, ThePermissionPromptCoolsDownUntilItIsAccepted) {
     Advance(73h);
     EXPECT_FALSE(prompts());
     EXPECT_EQ(manager->PopupOpenCount(), 2);
+}
+
+TEST_F(PlatformPromptTest, OnlyAPurchaseThatCostNeitherMoneyNorCurrencyAsksForThePermission) {
+    Core::BuildConfig::Current().IsEditor = true;
+    const auto manager = NotificationPermissionManager::Instance();
+    const auto popup = Menu<NotificationPermissionPopup>();
+    struct Case {
+        Inventory Delta;
+        float Spent;
+        bool Prompts;
+    };
+    for (const Case& c : std::initializer_list<Case>{{{{"Cur_Hard", -20}, {"Cur_Soft", 1000}}, 0, false},
+                                                     {{{"Cur_Hard", 80}}, 0.99f, false},
+                                                     {{{"AdKey_StoreCrate", -1}, {"Cur_Soft", 400}}, 0, true}}) {
+        StoreMessage::ItemPurchase purchase;
+        purchase.Data = StoreItemDB::Get("Shop_OrdinaryCrate_Ad");
+        purchase.Transaction =
+            New<InventoryTransaction>(InventoryTransaction::DeltaType::Signed, purchase.Data->ItemDispenser(), c.Delta);
+        purchase.TotalSpent = c.Spent;
+        StoreMessage::Route(StoreMessage::Type::ItemPurchase, purchase);
+        Settle();
+        EXPECT_EQ(popup->IsOpen(), c.Prompts) << c.Spent;
+    }
+    EXPECT_EQ(manager->PopupTrigger(), "Shop_OrdinaryCrate_Ad");
 }
 
 TEST_F(PlatformPromptTest, TheStorageMenuStoresItsConfirmation) {

@@ -38,7 +38,7 @@ struct SetDaysSinceAccountCreationResponse : virtual Object {
 // reply's events; EventComponentTimerCheatResponse with its IntWrapper record.
 // The login calendar's are DailyLoginRewardManager's Cheat... operations.
 // TODO(debug/cheatmenu): the login calendar's "Skip to next calendar" and "Advance Login Progress" buttons.
-// TODO(store): AccountStore::RestoreByPassedItems, which asks again for every by-passed item after each store update.
+// AccountStore::RestoreByPassedItems asks again for every by-passed item at each login.
 
 /// Answered by `LoginRewardResponse`.
 class RemoveLoginRewardDebug : public Online {

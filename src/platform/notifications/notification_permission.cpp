@@ -10,8 +10,11 @@
 #include "engine/base/guid.h"
 #include "engine/base/log.h"
 #include "engine/reflect/register.h"
+#include "items/inventory_transaction.h"
 #include "platform/notifications/deep_link_target.h"
 #include "platform/notifications/notification_manager.h"
+#include "store/ads/ad_key_data.h"
+#include "store/tables/store_item_data.h"
 #include "tutorial/tokens/tutorial_token_db.h"
 #include "ui/buttons/uber_button.h"
 #include "ui/localization/loc_util.h"
@@ -39,8 +42,23 @@ void NotificationPermissionManager::OnCreate() {
     m_NotificationsEnabled = PlayerPrefs::HasKey(NOTIFICATIONS_ENABLED);
     m_PopupOpenCount = PlayerPrefs::GetInt(NOTIFICATIONS_OPEN_COUNT);
     m_PushNotifsEnabled = true;
-    // TODO(store): subscribe OnStoreItemPurchased, which calls OnFreeItemPurchased unless money was spent, or any item
-    // but an ad key.
+    StoreMessage::RegisterAction(StoreMessage::Type::ItemPurchase,
+                                 Bind(this, &NotificationPermissionManager::OnStoreItemPurchased));
+}
+
+void NotificationPermissionManager::OnDestroy() {
+    StoreMessage::DeregisterAction(StoreMessage::Type::ItemPurchase,
+                                   Bind(this, &NotificationPermissionManager::OnStoreItemPurchased));
+}
+
+void NotificationPermissionManager::OnStoreItemPurchased(const StoreMessage::ItemPurchase& purchase) {
+    if (purchase.TotalSpent > 0 || !purchase.Data) return;
+    if (purchase.Transaction) {
+        for (const auto& [id, count] : purchase.Transaction->Delta) {
+            if (count < 0 && !AdKeyDB::Contains(id)) return;
+        }
+    }
+    OnFreeItemPurchased(purchase.Data->ID());
 }
 
 void NotificationPermissionManager::OnFreeItemPurchased(const std::string& itemID) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/services/director.h"
+#include "store/purchases/store_message.h"
 #include "ui/menus/menu_kinds.h"
 
 /// Decides whether to ask for leave to notify, after a free purchase. Only the editor ever shows the prompt: on a
@@ -29,8 +30,12 @@ public:
     void NotificationPermissionFailure();
 
     void OnCreate() override;
+    void OnDestroy() override;
 
 private:
+    /// A purchase that cost neither money nor currency asks for the permission.
+    void OnStoreItemPurchased(const StoreMessage::ItemPurchase& purchase);
+
     int m_CooldownPeriodInHours = 0;
     bool m_NotificationsEnabled = false;
     std::string m_PopupTrigger;

@@ -142,7 +142,7 @@ void AccountStore::OnUpdateFromServer(const LoginResponse& login) {
 void AccountStore::TakeLogin(const LoginResponse& login) {
     m_Internal->StorePurchaseHistories(login.user.purchase_stats);
     HandleStoreItemRefresh(login.store_items);
-    if (IsDevelopmentBuild() || Core::BuildConfig::Current().IsEditor) ResendBypasses();
+    if (IsDevelopmentBuild() || Core::BuildConfig::Current().IsEditor) RestoreByPassedItems();
     m_State->CashSpent = login.user.purchase_stats.cash_spent;
     m_IsAvailable = true;
     ResendPendingPurchase();
@@ -515,7 +515,7 @@ void AccountStore::ByPassRequirement(const Ref<StoreItemData>& item) {
         }));
 }
 
-void AccountStore::ResendBypasses() {
+void AccountStore::RestoreByPassedItems() {
     const std::vector<std::string> ids = m_State->GetBypassedItems();
     if (ids.empty()) return;
     New<QuorRPC::DevCommand::ByPassStoreItemsRequest>(ids)->RequestResponse<GetStoreItemsResponse>();

@@ -194,7 +194,7 @@ private:
     void OnLevelUp(const AccountMessage::LevelUp&);
     void OnChapterComplete(const AccountMessage::ChapterComplete&);
     void OnForceRefresh(const StoreMessage::ForceRefreshShopData& data);
-    void ResendBypasses();
+    void RestoreByPassedItems();
     void WriteNewMarks(const OrderedMap<std::string, bool>& states);
 
     Routine PurchaseRoutine(Ref<StoreItemData> item, PurchaseItemDelegate onComplete);
