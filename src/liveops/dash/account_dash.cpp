@@ -147,8 +147,9 @@ void AccountDash::OnInitializeFromServer(const LoginResponse&) {
 
 bool AccountDash::MayHaveDash() {
     // The login comes before the feature service works out its statuses: the token the account holds tells sooner.
-    return IsFeatureUnlocked() || (FeatureTokenDB::GetOrDefault(FeatureTokenData::DailyDashName) &&
-                                   QuorAccount::Inventory()->HasKey(FeatureTokenData::DailyDashName));
+    return IsFeatureUnlocked() ||
+           (FeatureTokenDB::Exists() && FeatureTokenDB::GetOrDefault(FeatureTokenData::DailyDashName) &&
+            QuorAccount::Inventory()->HasKey(FeatureTokenData::DailyDashName));
 }
 
 void AccountDash::OnPostInitializeFromServer(const LoginResponse&) {
@@ -184,7 +185,9 @@ void AccountDash::OnProgressRecordChanged() {
 // Queries
 
 bool AccountDash::IsFeatureUnlocked() {
-    // Quietly false where the tables have no dash token, or before the feature service exists.
+    // Quietly false where the tables have no dash token, while they are being loaded again, or before the feature
+    // service exists.
+    if (!FeatureTokenDB::Exists()) return false;
     const auto features = Director::Get<FeatureManager>();
     const Ref<FeatureTokenData> token = FeatureTokenDB::GetOrDefault(FeatureTokenData::DailyDashName);
     return features && token && features->IsUnlocked(token);

@@ -38,7 +38,7 @@ using namespace QuorRPC::Command;
 constexpr int64_t SecondsPerDay = 86400;
 
 /// The tunable is written as a date and time, of which only the time counts, or as a time of day alone.
-engine::TimeSpan ResetTimeOfDay() {
+engine::TimeSpan ParseResetTimeOfDay() {
     const std::string text = GlobalTunableDB::TasksResetTime();
     if (engine::DateTime time; engine::DateTime::TryParse(text, time)) return time.TimeOfDay();
     if (engine::TimeSpan span; engine::TimeSpan::TryParse(text, span) && span >= engine::TimeSpan::Zero() &&
@@ -46,6 +46,18 @@ engine::TimeSpan ResetTimeOfDay() {
         return span;
     }
     throw engine::FormatException(Concat("TasksResetTime '", text, "' is not a time of day"));
+}
+
+/// The retry of a failed claim asks for it every frame, so it is read once for each load of the tables.
+engine::TimeSpan ResetTimeOfDay() {
+    static const GlobalTunableDB* s_ReadFrom = nullptr;
+    static engine::TimeSpan s_ResetTime;
+    const GlobalTunableDB* tables = GlobalTunableDB::Current();
+    if (!tables || tables != s_ReadFrom) {
+        s_ResetTime = ParseResetTimeOfDay();
+        s_ReadFrom = tables;
+    }
+    return s_ResetTime;
 }
 
 /// Ticks since 1970 of the corrected clock, moved back by the reset time of day.

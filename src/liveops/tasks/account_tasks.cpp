@@ -36,7 +36,8 @@ constexpr const char* LogContext = "[Tasks]";
 } // namespace
 
 bool AccountTasks::IsFeatureUnlocked() {
-    // Tables without the token have no tasks.
+    // Tables without the token have no tasks; nor has the game while it loads its tables again.
+    if (!FeatureTokenDB::Exists()) return false;
     const Ref<FeatureTokenData> token = FeatureTokenDB::GetOrDefault(FeatureTokenData::TasksAndAchievementsName);
     return token && FeatureManager::Instance()->IsUnlocked(token);
 }
