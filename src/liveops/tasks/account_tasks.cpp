@@ -229,7 +229,10 @@ Ref<TaskController> AccountTasks::GetTask(std::string_view id) const {
 
 void AccountTasks::OnUpdate(double) {
     bool ended = false;
-    for (const Ref<TaskController>& task : GetTasks()) ended |= task->Update();
+    m_Ticking.clear();
+    for (const auto& [id, task] : m_Tasks) m_Ticking.push_back(task);
+    for (const Ref<TaskController>& task : m_Ticking) ended |= task->Update();
+    m_Ticking.clear();
     if (ended) TryUpdateTaskState();
 }
 

@@ -78,6 +78,8 @@ private:
     void LogTasks(std::string_view text) const;
 
     OrderedMap<std::string, Ref<TaskController>> m_Tasks;
+    /// The tasks that a tick walks, kept from tick to tick so that a tick allocates nothing.
+    std::vector<Ref<TaskController>> m_Ticking;
     Ref<Core::TaskManager::Task> m_UpdateStateTask;
     std::optional<TasksStateServer::Tasks> m_PendingStateFromLogin;
 };
