@@ -52,12 +52,13 @@ Ref<AppliedStats> Loadout::CreateGarbageItemInstancesAndApplyStats() const {
 
 std::vector<Ref<BaseAbilityData>> Loadout::CreateGarbageInstancesAndGetAbilities() const {
     std::vector<Ref<BaseAbilityData>> abilities = CreateGarbageGearInstancesAndGetAbilities(m_Gear);
-    // TODO(meta/outfits): the outfit's abilities (GetOutfitInstance), after the gear's.
+    // TODO(run): the worn outfit's abilities (AccountOutfits' GetOutfitInstance), after the gear's, with the run's
+    // use of the outfit.
     static bool s_Announced = false;
     if (!std::exchange(s_Announced, true))
         engine::Log::Info(
-            "Loadout.CreateGarbageInstancesAndGetAbilities() There are no outfits yet, so only gear, "
-            "talents, perks and consumables grant abilities");
+            "Loadout.CreateGarbageInstancesAndGetAbilities() A run does not take the outfit's abilities yet: only "
+            "gear, talents, perks and consumables grant abilities");
     if (Ref<TalentManager> talents; Director::TryGet(talents)) {
         for (Ref<BaseAbilityData>& ability : talents->GetAllAbilities())
             if (ability) abilities.push_back(std::move(ability));
