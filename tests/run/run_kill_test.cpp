@@ -39,12 +39,8 @@ namespace {
 namespace fs = std::filesystem;
 using engine::Json;
 
-enum class Fault {
-    /// The steps of these two are the store's flushes; that of the last one the messages to the server.
-    KilledBeforeFlush,
-    KilledAfterFlush,
-    KilledBeforeReply,
-};
+/// The steps of the first two are the store's flushes; that of the last one the messages to the server.
+using Fault = test::KillPoint;
 
 constexpr int Rooms = 3;
 
@@ -85,13 +81,12 @@ struct Trial {
 };
 
 /// One launch of the client, behind a relay that lets the fault strike.
-class RunLaunch : public HubLaunch {
+class RunLaunch : public test::KillingLaunch<Trial, HubLaunch> {
 public:
-    RunLaunch(Trial& trial, fs::path folder, std::string backendUrl)
-        : HubLaunch(std::move(folder), std::move(backendUrl)), m_Trial(trial) {}
+    using KillingLaunch::KillingLaunch;
 
     void Play() {
-        engine::Preferences::Flushing() += Bind(this, &RunLaunch::OnFlush);
+        KillAtWrites();
         StartAndLogIn();
         test::StartGameForRuns();
         if (!m_Trial.RunStarted.exchange(true)) {
@@ -112,20 +107,6 @@ private:
         m_Trial.Finishing = true;
         results->OnMainMenuButtonClicked();
     }
-
-    void OnFlush(engine::Preferences::FlushStage stage) {
-        const bool isAfter = stage == engine::Preferences::FlushStage::After;
-        const Fault here = isAfter ? Fault::KilledAfterFlush : Fault::KilledBeforeFlush;
-        if (m_Trial.Kind == here && m_Trial.Strikes()) raise(SIGKILL);
-    }
-
-    ScriptedServer::Reply Carry(const ScriptedServer::Request& request) override {
-        const ScriptedServer::Reply reply = ForkedLaunch::Carry(request);
-        if (m_Trial.Kind == Fault::KilledBeforeReply && m_Trial.Strikes()) raise(SIGKILL);
-        return reply;
-    }
-
-    Trial& m_Trial;
 };
 
 class RunKillTest : public test::KillTrialTest<Trial, RunLaunch, testing::TestWithParam<Fault>> {

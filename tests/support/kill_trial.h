@@ -2,12 +2,16 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <utility>
 
+#include "engine/base/delegate.h"
 #include "engine/base/json.h"
 #include "engine/base/object.h"
+#include "engine/storage/preferences.h"
 #include "support/account_test.h"
 #include "support/forked_client.h"
 #include "support/local_backend.h"
@@ -15,6 +19,37 @@
 #include "support/temp_folder.h"
 
 namespace test {
+
+/// Where a trial kills the client: before or after a write of the store, or as a reply of the server is on its way.
+enum class KillPoint { KilledBeforeFlush, KilledAfterFlush, KilledBeforeReply };
+
+/// A launch that kills its client at its trial's point, at the step that the trial chooses. `TTrial` has `Kind`, a
+/// `KillPoint`, and `Strikes()`, true at the step to kill; `TBase` is a `ForkedLaunch`. The launch's `Play` calls
+/// `KillAtWrites` before the client starts.
+template <class TTrial, class TBase = ForkedLaunch>
+class KillingLaunch : public TBase {
+public:
+    KillingLaunch(TTrial& trial, std::filesystem::path folder, std::string backendUrl)
+        : TBase(std::move(folder), std::move(backendUrl)), m_Trial(trial) {}
+
+protected:
+    void KillAtWrites() { engine::Preferences::Flushing() += Bind(this, &KillingLaunch::OnFlush); }
+
+    ScriptedServer::Reply Carry(const ScriptedServer::Request& request) override {
+        const ScriptedServer::Reply reply = TBase::Carry(request);
+        if (m_Trial.Kind == KillPoint::KilledBeforeReply && m_Trial.Strikes()) raise(SIGKILL);
+        return reply;
+    }
+
+    TTrial& m_Trial;
+
+private:
+    void OnFlush(engine::Preferences::FlushStage stage) {
+        const bool isAfter = stage == engine::Preferences::FlushStage::After;
+        const KillPoint here = isAfter ? KillPoint::KilledAfterFlush : KillPoint::KilledBeforeFlush;
+        if (m_Trial.Kind == here && m_Trial.Strikes()) raise(SIGKILL);
+    }
+};
 
 /// A test of what survives a kill of the client: the account's tables, a local backend, and trials that are each
 /// played in a fresh profile by launches of `TLaunch` (made from the trial, the profile's folder and the backend's

@@ -9,6 +9,7 @@
 #include "support/account_test.h"
 #include "support/engine_test.h"
 #include "support/forked_client.h"
+#include "support/kill_trial.h"
 #include "support/local_backend.h"
 #include "support/tables.h"
 
@@ -20,7 +21,7 @@ namespace {
 namespace fs = std::filesystem;
 using engine::Json;
 
-enum class Fault { KilledBeforeFlush, KilledAfterFlush, KilledBeforeReply };
+using Fault = test::KillPoint;
 
 /// What a new account holds of them.
 constexpr int64_t StartingGems = 100;
@@ -34,13 +35,12 @@ struct Trial {
     std::atomic<bool> Claiming = false;
 };
 
-class RelicLaunch : public test::ForkedLaunch {
+class RelicLaunch : public test::KillingLaunch<Trial> {
 public:
-    RelicLaunch(Trial& trial, fs::path folder, std::string backendUrl)
-        : ForkedLaunch(std::move(folder), std::move(backendUrl)), m_Trial(trial) {}
+    using KillingLaunch::KillingLaunch;
 
     void Play() {
-        engine::Preferences::Flushing() += Bind(this, &RelicLaunch::OnFlush);
+        KillAtWrites();
         StartAndLogIn();
         Await(IsSettled);
         const Ref<TalentManager> talents = Director::GetOrCreate<TalentManager>();
@@ -55,21 +55,6 @@ public:
                              {"claimed", talents->HasTalentSetCompleteRewardBeenClaimed("Orvane")},
                              {"stats", CountOf(talents->GetAllAppliedStats())}}));
     }
-
-private:
-    void OnFlush(engine::Preferences::FlushStage stage) {
-        const bool isAfter = stage == engine::Preferences::FlushStage::After;
-        const Fault here = isAfter ? Fault::KilledAfterFlush : Fault::KilledBeforeFlush;
-        if (m_Trial.Kind == here && m_Trial.Strikes()) raise(SIGKILL);
-    }
-
-    ScriptedServer::Reply Carry(const ScriptedServer::Request& request) override {
-        const ScriptedServer::Reply reply = ForkedLaunch::Carry(request);
-        if (m_Trial.Kind == Fault::KilledBeforeReply && m_Trial.Strikes()) raise(SIGKILL);
-        return reply;
-    }
-
-    Trial& m_Trial;
 };
 
 class RelicKillTest : public testing::TestWithParam<Fault> {
