@@ -19,6 +19,8 @@
 #include "engine/scene/scene_object.h"
 #include "engine/scene/time.h"
 
+QUOR_REGISTER(HitFXTree) {}
+
 QUOR_REGISTER(HitReactionBehaviour) {
     QUOR_FIELDS(m_HitLocator, m_HitFXTrees);
 }

@@ -2,13 +2,13 @@
 
 #include <vector>
 
+#include "act/graph/act_tree.h"
 #include "act/runtime/act_sequencer.h"
 #include "combat/units/unit_hooks.h"
 #include "data/values/so_value_ref_count.h"
 #include "engine/base/containers.h"
 #include "engine/scene/behaviour.h"
 
-class ActTree;
 class ActTreeRT;
 class BaseLocator;
 class HitInstance;
@@ -16,6 +16,12 @@ class HitParams;
 class LocatorTransform;
 struct SOBlock;
 class SOHit;
+
+/// A hit effect played on the unit that a hit lands on, authored for the hit-reaction context.
+class HitFXTree : public ActTree {
+public:
+    int GetContextMask() const override { return ActContext::DEFAULT | ActContext::HIT_FX_TREE; }
+};
 
 /// Decides what a hit does to its unit (immune, dodged, hit, scratch), applies the hit's effects, tells the unit's
 /// hit receivers, and plays the hit effect trees at the hit point, each to its end within the frame.
