@@ -1,0 +1,139 @@
+#include "store/carousel/carousel_director.h"
+
+#include "app/states/main_menu_state_transition.h"
+#include "core/logging/debug_util.h"
+#include "core/options/quor_debug_options.h"
+#include "engine/base/exception.h"
+#include "engine/reflect/register.h"
+#include "run/account_battle.h"
+#include "run/battle_context.h"
+#include "run/battle_message.h"
+#include "store/carousel/carousel_menu.h"
+#include "ui/menus/menu_manager.h"
+
+QUOR_REGISTER(CarouselStateData) {
+    QUOR_FIELD(m_ShownCounts).Key("shown_counts");
+}
+QUOR_REGISTER(CarouselDirector) {}
+
+// Shown counts.
+
+void CarouselStateData::IncrementShownCount(const Ref<ICarouselInfo>& info) {
+    if (!info) throw engine::ArgumentNullException("info");
+    m_ShownCounts[info->ID()] = GetShownCount(info) + 1;
+}
+
+int32_t CarouselStateData::GetShownCount(const Ref<ICarouselInfo>& info) const {
+    if (!info) throw engine::ArgumentNullException("info");
+    const auto it = m_ShownCounts.find(info->ID());
+    return it == m_ShownCounts.end() ? 0 : it->second;
+}
+
+void CarouselDirector::IncrementShownCount(const Ref<ICarouselInfo>& info) {
+    m_State->IncrementShownCount(info);
+    Dirty("CarouselDirector.IncrementShownCount()");
+}
+
+int32_t CarouselDirector::GetShownCount(const Ref<ICarouselInfo>& info) const {
+    return m_State->GetShownCount(info);
+}
+
+// Providers and sets.
+
+void CarouselDirector::AddProvider(const Ref<ICarouselInfoProvider>& provider) {
+    if (!provider) throw engine::ArgumentNullException("provider");
+    if (!HasProvider(provider)) m_Providers.push_back(provider);
+}
+
+void CarouselDirector::RemoveProvider(const Ref<ICarouselInfoProvider>& provider) {
+    if (!provider) throw engine::ArgumentNullException("provider");
+    std::erase(m_Providers, provider);
+}
+
+bool CarouselDirector::HasProvider(const Ref<ICarouselInfoProvider>& provider) const {
+    return std::ranges::find(m_Providers, provider) != m_Providers.end();
+}
+
+CarouselInfoSet CarouselDirector::GetCarouselSet(CarouselInfoSource source) const {
+    if (m_Providers.empty()) return CarouselInfoSet::Empty;
+    const auto context = New<CarouselInfoContext>(source, m_ContextUUID);
+    // A provider added or removed after this call does not change the set; one walk asks each in turn.
+    return CarouselInfoSet([providers = m_Providers, context] {
+        std::vector<Ref<ICarouselInfo>> infos;
+        for (const Ref<ICarouselInfoProvider>& provider : providers) {
+            for (Ref<ICarouselInfo>& info : provider->GetInfo(context)) infos.push_back(std::move(info));
+        }
+        return infos;
+    });
+}
+
+// Arrival in the hub.
+
+void CarouselDirector::OnStateChangeFinished(const GameStateMessage::StateChange& change) {
+    if (change.State != GameState::MainMenu) return;
+    const bool fromBattle = Cast<MainMenuFromBattleContext>(change.Context) != nullptr;
+    QueueCards(fromBattle ? CarouselInfoSource::OnPostBattle : CarouselInfoSource::OnLogin);
+}
+
+void CarouselDirector::QueueCards(CarouselInfoSource source) {
+    if (!MenuManager::Exists()) return;
+    const auto context = New<CarouselInfoContext>(source, m_ContextUUID);
+    for (const Ref<ICarouselInfo>& info : GetCarouselSet(source).GetInfo()) {
+        if (!info) {
+            Core::DebugUtil::Error("[Carousel] A provider gave a null card; it is left out");
+            continue;
+        }
+        if (HoldBack(info)) continue;
+        MenuManager::Instance()->EnqueueMenu<CarouselMenu>(MenuManager::QueuePriority::Medium,
+                                                           New<CarouselMenuData>(context, info));
+    }
+}
+
+bool CarouselDirector::HoldBack(const Ref<ICarouselInfo>& info) const {
+    if (info->ProviderName() == "event_offers") {
+        // TODO(liveops/events): skip an event store offer whose event's intro popup will be shown
+        // (EventIntroPopupDirector.WillEventIntroPopupBeShown).
+        Core::DebugUtil::LogOnce("[Carousel] Event store offers are queued without asking for their intro popup");
+    }
+    // TODO(liveops/news): a NewsUpdateData card waits for the build notes: keep its menu data, send BuildNotesRequest
+    // on the change into the hub once per application run, and queue the card when both are there.
+    return false;
+}
+
+void CarouselDirector::OnBattleComplete(const AccountBattleState& battle) {
+    const Ref<BattleContext>& context = battle.m_Context;
+    m_ContextUUID = "na";
+    if (!context) return;
+    switch (context->GetBattleType()) {
+        case BattleContext::BattleType::Campaign: m_ContextUUID = context->AnalyticsUUID; break;
+        case BattleContext::BattleType::Event:
+            m_ContextUUID = context->GetAnalyticsContextUUID(BattleContext::UUIDType::GameplayEvent);
+            break;
+        default: break;
+    }
+}
+
+// Queue blocking.
+
+bool CarouselDirector::IsBlocking(const engine::Type& menuType) const {
+    return QuorDebugOptions::SkipMenuQueue.IsSet() && !menuType.IsA(TypeOf<IBattleMenu>());
+}
+
+// Life.
+
+void CarouselDirector::OnCreate() {
+    QuorAccountSubstate::OnCreate();
+    m_Providers.clear();
+    m_ContextUUID = "na";
+    m_Subscriptions.Add<GameStateMessage>(GameStateMessage::Type::OnStateChangeFinish,
+                                          Bind(this, &CarouselDirector::OnStateChangeFinished));
+    m_Subscriptions.Add<BattleMessage>(BattleMessage::Type::BattleComplete,
+                                       Bind(this, &CarouselDirector::OnBattleComplete),
+                                       BattleMessage::CompletePriority::Last);
+    MenuManager::BlockQueueing(Ref<IMenuQueueBlocker>(this));
+}
+
+void CarouselDirector::OnDestroy() {
+    m_Subscriptions.Clear();
+    MenuManager::UnblockQueueing(Ref<IMenuQueueBlocker>(this));
+}
