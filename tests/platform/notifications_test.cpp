@@ -23,6 +23,7 @@
 #include "platform/notifications/quor_push_notifications.h"
 #include "platform/review/rate_app_manager.h"
 #include "platform/review/rate_my_app_popup.h"
+#include "store/purchases/account_store.h"
 #include "store/purchases/store_message.h"
 #include "store/tables/store_item_data.h"
 #include "support/account_test.h"
@@ -212,6 +213,22 @@ protected:
         m_Push->RegisterForPushNotifications();
     }
 
+    /// Gives the store the server's records of the chests and the hourly coins, each ending that long from now or,
+    /// when not named, in 60 days.
+    static void OpenStore(const std::map<std::string, std::chrono::seconds>& endsIn) {
+        const int64_t now = Chrono::UtcNowTimestamp();
+        StoreItemsServer records;
+        for (const char* id :
+             {StoreItemData::DailyFreeChestID, StoreItemData::DailyAdChestID, StoreItemData::HourlyFreeCoinsID}) {
+            const auto named = endsIn.find(id);
+            const std::chrono::seconds end = named == endsIn.end() ? 60 * 24h : named->second;
+            records[id] = {.start = now - 60, .end = now + end.count(), .available = true, .reqs_met = true};
+        }
+        const auto login = test::MakeLogin();
+        login->store_items = records;
+        Director::Get<AccountStore>()->UpdateFromServer(*login);
+    }
+
     void EnterHub() {
         RPC::Service::Initialize(m_Server.Url("/"), false);
         const auto transition = New<test::ParkedTransition>(GameState::MainMenu);
@@ -235,6 +252,7 @@ TEST_F(PlatformPromptTest, TheScheduleFollowsTheAccountAndItsChannels) {
     QuorNotificationScheduler::Install();
     EXPECT_THAT(leave(), IsEmpty());
     EnterHub();
+    OpenStore({});
     Advance(6 * 24h);
     EXPECT_THAT(leave(), IsEmpty());
     Advance(24h);
@@ -246,6 +264,30 @@ TEST_F(PlatformPromptTest, TheScheduleFollowsTheAccountAndItsChannels) {
     EXPECT_THAT(leave(), ElementsAre("Note_ComeBack3@5760", "Note_NextChapter4@4320"));
     QuorAccount::Progress()->RecordRun("Chapter02", 2);
     EXPECT_THAT(leave(), ElementsAre("Note_ComeBack5@5760"));
+}
+
+TEST_F(PlatformPromptTest, TheStoreRulesTakeTheFirstChestOrTheCoinsThatIsDueInsteadOfTheEnergy) {
+    const auto leave = [] {
+        Application::NotifyFocus(true);
+        Application::NotifyFocus(false);
+        return Scheduled();
+    };
+    QuorNotificationScheduler::Install();
+    EnterHub();
+    // A new player hears of the ad chest only when the free chest is not due within two days.
+    OpenStore({{StoreItemData::DailyFreeChestID, 72h}, {StoreItemData::DailyAdChestID, 2h}});
+    EXPECT_THAT(leave(), ElementsAre("Note_FreeChest1@2880"));
+    OpenStore({{StoreItemData::HourlyFreeCoinsID, 47h}});
+    EXPECT_THAT(leave(), ElementsAre("Note_HourlyCoins2@2880"));
+
+    Advance(7 * 24h);
+    SetLocalTime(10h);
+    OpenStore({{StoreItemData::DailyAdChestID, 2h}, {StoreItemData::HourlyFreeCoinsID, 40h}});
+    EXPECT_THAT(leave(), ElementsAre("Note_ComeBack3@5760", "Note_FreeChest4@480", "Note_HourlyCoins5@3120",
+                                     "Note_HourlyCoins6@4560"))
+        << "coins only where they come later than the coins' own time, and no energy";
+    OpenStore({{StoreItemData::HourlyFreeCoinsID, 5h}});
+    EXPECT_THAT(leave(), ElementsAre("Note_ComeBack7@5760", "Note_HourlyCoins8@480"));
 }
 
 TEST_F(PlatformPromptTest, ADayTakesTwoNotificationsNoSoonerThanTheMinimum) {

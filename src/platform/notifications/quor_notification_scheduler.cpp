@@ -3,6 +3,8 @@
 #include "account/account_progress.h"
 #include "account/quor_account.h"
 #include "app/states/game_state_manager.h"
+#include "core/build_config.h"
+#include "core/logging/debug_util.h"
 #include "core/options/quor_debug_options.h"
 #include "data/values/global_tunables.h"
 #include "engine/base/log.h"
@@ -16,6 +18,8 @@
 #include "platform/notifications/notification_data.h"
 #include "run/chapters/campaign_data.h"
 #include "run/chapters/chapter_data.h"
+#include "store/purchases/account_store.h"
+#include "store/tables/store_item_data.h"
 
 QUOR_REGISTER(QuorNotificationScheduler) {}
 
@@ -42,6 +46,11 @@ bool IsBetweenChapters() {
     return anyComplete;
 }
 
+Ref<StoreItemData> FindStoreItem(const char* id) {
+    Ref<StoreItemData> item;
+    return StoreItemDB::TryGet(id, item) ? item : nullptr;
+}
+
 } // namespace
 
 void QuorNotificationScheduler::Install() {
@@ -57,11 +66,20 @@ void QuorNotificationScheduler::Install() {
 
 void QuorNotificationScheduler::ScheduleAll() {
     if (!GameStateManager::IsInGame()) return;
-    if (QuorAccount::User()->DaysSinceAccountCreation() >= NewPlayerDays) ScheduleReturningPlayerNotifications();
-    // TODO(liveops/events): for a newer account, ScheduleNewPlayerNotifications, which begins with the daily discovery.
-    // TODO(store): and goes on with the first that queues anything of the free chest, the ad chest and the hourly
-    // coins.
+    if (QuorAccount::User()->DaysSinceAccountCreation() >= NewPlayerDays) {
+        ScheduleReturningPlayerNotifications();
+    } else {
+        ScheduleNewPlayerNotifications();
+    }
     NotificationManager::Instance()->ShowNotificationQueueLogs();
+}
+
+void QuorNotificationScheduler::ScheduleNewPlayerNotifications() {
+    // TODO(liveops/events): ScheduleDailyDiscoveryNotification(true), from a challenge in progress of a live event.
+    Core::DebugUtil::LogOnce(Concat(LogTag, "The daily discovery notification waits for the live events"));
+    if (ScheduleFreeChestNotification(FindStoreItem(StoreItemData::DailyFreeChestID), true)) return;
+    if (ScheduleFreeChestNotification(FindStoreItem(StoreItemData::DailyAdChestID), true)) return;
+    ScheduleHourlyFreeCoinsNotification(true);
 }
 
 void QuorNotificationScheduler::ScheduleReturningPlayerNotifications() {
@@ -69,7 +87,9 @@ void QuorNotificationScheduler::ScheduleReturningPlayerNotifications() {
     ScheduleNextChapterNotStartedNotification();
     ScheduleLoginRewardNotification();
     ScheduleDailyDashNotification();
-    // TODO(store): try the ad chest, the free chest and the hourly coins, and the energy only if none queues anything.
+    if (ScheduleFreeChestNotification(FindStoreItem(StoreItemData::DailyAdChestID), false)) return;
+    if (ScheduleFreeChestNotification(FindStoreItem(StoreItemData::DailyFreeChestID), false)) return;
+    if (ScheduleHourlyFreeCoinsNotification(false)) return;
     ScheduleEnergyNotification();
 }
 
@@ -83,9 +103,13 @@ void QuorNotificationScheduler::ScheduleNextChapterNotStartedNotification() {
 
 void QuorNotificationScheduler::ScheduleLoginRewardNotification() {
     const auto calendar = Director::Get<DailyLoginRewardManager>();
-    if (calendar && (calendar->HasRewardsRemaining() || calendar->HasUnclaimedRewards())) {
+    if (!calendar) return;
+    if (calendar->HasRewardsRemaining() || calendar->HasUnclaimedRewards()) {
         ScheduleNotification(NotificationDB::LoginRewardID, 2 * MinutesPerDay);
+        return;
     }
+    ShowLog(LogLevel::Warning, "player has no login rewards remaining for current calendar.");
+    ShowLog(LogLevel::Warning, "player has no unclaimed login rewards for current calendar.");
 }
 
 void QuorNotificationScheduler::ScheduleWeeklyDashCompleteNotification() {
@@ -101,6 +125,82 @@ void QuorNotificationScheduler::ScheduleDailyDashNotification() {
     } else {
         ShowLog(LogLevel::Warning, "Daily Dash feature is not unlocked.");
     }
+}
+
+bool QuorNotificationScheduler::ScheduleFreeChestNotification(const Ref<StoreItemData>& chest, bool isNewPlayer) {
+    const Ref<AccountStore> store = AvailableStore(!Core::BuildConfig::Current().IsEditor);
+    if (!store) return false;
+    if (!chest) {
+        ShowLog(LogLevel::Error, Concat("Can't find free chest ID: '", StoreItemData::DailyFreeChestID, "'!"));
+        return false;
+    }
+    const std::optional<double> minutes = RemainingMinutes(*store, *chest, "Free Chest");
+    const double delay = isNewPlayer ? 2 * MinutesPerDay : 8 * MinutesPerHour;
+    if (!minutes || *minutes >= delay) return false;
+    ScheduleNotification(NotificationDB::FreeChestID, delay);
+    if (!isNewPlayer) {
+        for (const double later : {1680.0, 3120.0, 4560.0}) ScheduleSecondaryFreeCoinsNotification(later);
+    }
+    return true;
+}
+
+bool QuorNotificationScheduler::ScheduleHourlyFreeCoinsNotification(bool isNewPlayer) {
+    const std::optional<double> minutes = CoinsRemainingMinutes();
+    const double delay = isNewPlayer ? 2 * MinutesPerDay : 8 * MinutesPerHour;
+    if (!minutes || *minutes >= delay) return false;
+    ScheduleNotification(NotificationDB::HourlyCoinsID, delay);
+    return true;
+}
+
+void QuorNotificationScheduler::ScheduleSecondaryFreeCoinsNotification(double minutes) {
+    const std::optional<double> remaining = CoinsRemainingMinutes();
+    if (remaining && minutes > *remaining) ScheduleNotification(NotificationDB::HourlyCoinsID, minutes);
+}
+
+void QuorNotificationScheduler::ScheduleMaterialPackNotification() {
+    const Ref<AccountStore> store = AvailableStore(true);
+    if (!store) return;
+    const Ref<StoreItemData> pack = FindStoreItem(StoreItemData::MaterialPackID);
+    if (!pack) {
+        ShowLog(LogLevel::Error, Concat("Can't find Material Pack ID: '", StoreItemData::MaterialPackID, "'!"));
+        return;
+    }
+    if (!store->IsItemPurchasable(*pack)) {
+        ShowLog("Can't purchase Material Pack, not scheduling notification");
+        return;
+    }
+    if (const std::optional<double> minutes = RemainingMinutes(*store, *pack, "Material Pack"))
+        ScheduleNotification(NotificationDB::MaterialPackID, *minutes);
+}
+
+std::optional<double> QuorNotificationScheduler::CoinsRemainingMinutes() {
+    const Ref<AccountStore> store = AvailableStore(true);
+    if (!store) return std::nullopt;
+    const Ref<StoreItemData> coins = FindStoreItem(StoreItemData::HourlyFreeCoinsID);
+    if (!coins) {
+        ShowLog(LogLevel::Error, Concat("Can't find Hourly Coins ID: '", StoreItemData::HourlyFreeCoinsID, "'!"));
+        return std::nullopt;
+    }
+    if (!store->IsItemPurchasable(*coins)) {
+        ShowLog("Can't purchase Hourly Coins, not scheduling notification");
+        return std::nullopt;
+    }
+    return RemainingMinutes(*store, *coins, "Hourly Coins");
+}
+
+Ref<AccountStore> QuorNotificationScheduler::AvailableStore(bool complain) {
+    const Ref<AccountStore> store = Director::Get<AccountStore>();
+    if (store && store->IsAvailable()) return store;
+    if (complain) ShowLog(LogLevel::Error, "AccountStore isn't available for some reason?");
+    return nullptr;
+}
+
+std::optional<double> QuorNotificationScheduler::RemainingMinutes(const AccountStore& store, const StoreItemData& item,
+                                                                  std::string_view name) {
+    TimeSpan remaining;
+    if (store.TryGetRemainingScheduledTime(item, remaining)) return remaining.TotalMinutes();
+    ShowLog(LogLevel::Error, Concat("Can't find remaining time until ", name, ", not scheduling notification"));
+    return std::nullopt;
 }
 
 void QuorNotificationScheduler::ScheduleEnergyNotification() {

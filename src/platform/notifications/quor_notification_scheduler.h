@@ -1,6 +1,12 @@
 #pragma once
 
+#include <optional>
+#include <string_view>
+
 #include "platform/notifications/notification_manager.h"
+
+class AccountStore;
+class StoreItemData;
 
 /// The game's rules for which local notifications it wants, and when. Each rule stands alone.
 class QuorNotificationScheduler : public BaseScheduler {
@@ -17,15 +23,27 @@ public:
     void ScheduleNotification(const std::string& notificationID, double timeRemainingMin);
     /// A day ahead, while the current dash week has more than a day left.
     void ScheduleWeeklyDashCompleteNotification();
+    /// When the material pack's sale period ends, while it can be bought.
+    void ScheduleMaterialPackNotification();
 
 private:
+    void ScheduleNewPlayerNotifications();
     void ScheduleReturningPlayerNotifications();
     void ScheduleReturnNotification();
     void ScheduleNextChapterNotStartedNotification();
     void ScheduleLoginRewardNotification();
     void ScheduleDailyDashNotification();
     void ScheduleEnergyNotification();
-    // TODO(store): ScheduleMaterialPackNotification, which ScheduleAll does not call.
+    /// Each is true when it queued its notification.
+    bool ScheduleFreeChestNotification(const Ref<StoreItemData>& chest, bool isNewPlayer);
+    bool ScheduleHourlyFreeCoinsNotification(bool isNewPlayer);
+    void ScheduleSecondaryFreeCoinsNotification(double minutes);
+    /// The minutes left of the hourly coins' period, while they can be bought.
+    static std::optional<double> CoinsRemainingMinutes();
+    /// The store once it holds the server's records; else none, with an error when `complain`.
+    static Ref<AccountStore> AvailableStore(bool complain);
+    static std::optional<double> RemainingMinutes(const AccountStore& store, const StoreItemData& item,
+                                                  std::string_view name);
 
     static void LogNotification(const Notification& notification);
     static void ShowLog(LogLevel level, const std::string& msg);
