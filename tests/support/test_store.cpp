@@ -3,6 +3,7 @@
 #include "engine/base/format.h"
 #include "items/dispensers/item_dispenser_data.h"
 #include "items/resource_analytics_context.h"
+#include "support/content.h"
 
 namespace test {
 
@@ -14,6 +15,8 @@ Ref<TestStore> TestStore::Install() {
 
 Ref<StoreItemData> TestStore::AddItem(const std::string& id, const std::string& dispenserID, bool purchasable) {
     const auto item = DataBin::Create<StoreItemData>(id);
+    // The store's own widgets read the row's dispenser.
+    test::SetField<std::string>(*item, "m_ItemDispenserID", dispenserID);
     m_Items.push_back(item);
     m_Dispensers[id] = dispenserID;
     if (purchasable) Purchasable.insert(id);

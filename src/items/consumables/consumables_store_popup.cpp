@@ -1,32 +1,24 @@
 #include "items/consumables/consumables_store_popup.h"
 
-#include "content/sprites/sprite_util.h"
 #include "core/tasks/task_manager.h"
 #include "engine/base/exception.h"
 #include "engine/base/guid.h"
 #include "engine/reflect/register.h"
-#include "engine/ui/graphics/image.h"
-#include "engine/ui/graphics/text.h"
 #include "items/consumables/consumable_data.h"
-#include "items/dispensers/item_dispenser_data.h"
 #include "items/rewards/currency_sequence_menu.h"
-#include "items/sets/item_set.h"
 #include "store/purchases/store_service.h"
-#include "ui/buttons/cost_button.h"
+#include "store/ui/store_item_widget.h"
+#include "ui/buttons/uber_button.h"
 #include "ui/menus/menu_manager.h"
 
 QUOR_REGISTER(ConsumablesStorePopup) {
-    QUOR_FIELDS(m_ItemIcon, m_ItemName, m_PurchaseButton, m_CloseButtons);
+    QUOR_FIELDS(m_StoreItemWidget, m_CloseButtons);
 }
 
 void ConsumablesStorePopup::Awake() {
     PopupMenuT::Awake();
     for (const Ref<UberButton>& button : m_CloseButtons) {
         if (button) button->RegisterOnActivePressed(Bind(this, &ConsumablesStorePopup::CloseMenu));
-    }
-    if (m_PurchaseButton) {
-        m_PurchaseButton->RegisterOnActivePressed(Bind(this, &ConsumablesStorePopup::OnPurchaseClicked));
-        m_PurchaseButton->RegisterOnInactivePressed(Bind(this, &ConsumablesStorePopup::OnPurchaseClicked));
     }
 }
 
@@ -37,14 +29,11 @@ void ConsumablesStorePopup::OnOpen(const Ref<ConsumablesStorePopupData>& data) {
     if (!store || !store->TryGetStoreItem(data->Consumable->StoreItemID(), m_StoreItem))
         throw engine::KeyNotFoundException("StoreItem '" + data->Consumable->StoreItemID() +
                                            "' does not exist in StoreItemData");
-    if (m_ItemName) m_ItemName->SetText(data->Consumable->LocalizedName());
-    SpriteUtil::SetImageSprite(m_ItemIcon, data->Consumable->PrimaryImageRaw());
-    Ref<IItemSet> cost;
-    const Ref<ItemDispenserData> dispenser = store->GetDispenser(*m_StoreItem);
-    if (dispenser && dispenser->TryGetCostItemSet(cost)) m_PurchaseButton->Initialize(cost, nullptr);
+    m_StoreItemWidget->Setup(m_StoreItem, nullptr, Bind(this, &ConsumablesStorePopup::OnPurchaseClicked), nullptr);
 }
 
-void ConsumablesStorePopup::OnPurchaseClicked() {
+void ConsumablesStorePopup::OnPurchaseClicked(const Ref<StoreMenuStoreItemWidget>& widget) {
+    m_StoreItem = widget->Data();
     m_PurchaseContext = New<StorePurchaseContext>(engine::Guid::NewGuid().ToString(),
                                                   Bind(this, &ConsumablesStorePopup::OnSubMenuPurchase));
     m_PurchaseContext->ContextUUID = MenuData()->AnalyticsContextUUID;

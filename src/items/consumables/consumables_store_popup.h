@@ -6,14 +6,9 @@
 #include "engine/base/delegate.h"
 #include "ui/menus/menu_kinds.h"
 
-namespace engine {
-class Image;
-class Text;
-} // namespace engine
-
 class ConsumableData;
-class CostButton;
 class StoreItemData;
+class StoreMenuStoreItemWidget;
 class UberButton;
 struct StorePurchaseResult;
 
@@ -42,16 +37,13 @@ public:
 private:
     void Awake() override;
     void OnOpen(const Ref<ConsumablesStorePopupData>& data) override;
-    void OnPurchaseClicked();
+    void OnPurchaseClicked(const Ref<StoreMenuStoreItemWidget>& widget);
     void OnSubMenuPurchase(const Ref<StorePurchaseResult>& result);
     Routine PurchaseAfterSubMenu(std::string contextUUID);
     void OnPurchaseSuccess(const Ref<StorePurchaseResult>& result);
 
-    // TODO(store): m_StoreItemWidget, the store's item widget with its price and purchase button; until then the
-    // popup shows the consumable and its own purchase button with the price of the store item's dispenser.
-    Ref<engine::Image> m_ItemIcon;
-    Ref<engine::Text> m_ItemName;
-    Ref<CostButton> m_PurchaseButton;
+    /// The store's own widget of the consumable's store item, with its price and purchase button.
+    Ref<StoreMenuStoreItemWidget> m_StoreItemWidget;
     std::vector<Ref<UberButton>> m_CloseButtons;
     Delegate<void()> m_OnPurchased;
     Ref<StoreItemData> m_StoreItem;

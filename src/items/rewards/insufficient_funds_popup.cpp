@@ -45,8 +45,8 @@ void InsufficientFundsPopup::OnOpen(const Ref<InsufficientFundsData>& data) {
         throw engine::ArgumentException("ItemID " + data->ItemID + " does not exist");
     const Ref<AccountInventory> inventory = QuorAccount::Inventory();
     if (!inventory) throw engine::InvalidOperationException("No AccountInventory available");
-    const Ref<StoreService> store = StoreServiceOrAnnounce("an item that is lacking leads to no store group");
-    // TODO(store): raise "No StoreService available" here once the store always exists outside tests.
+    const Ref<StoreService> store = StoreService::Instance();
+    if (!store) throw engine::InvalidOperationException("No StoreService available");
 
     const int32_t held = inventory->GetKeyQuantity(data->ItemID);
     SetTextIfAny(m_OwnedQuantityText, LocUtil::Localize(m_QuantityFormat, held));
@@ -54,7 +54,7 @@ void InsufficientFundsPopup::OnOpen(const Ref<InsufficientFundsData>& data) {
     SetTextIfAny(m_MissingQuantityText, LocUtil::Localize(m_QuantityFormat, data->NeededQuantity - held));
 
     std::string tab;
-    const bool found = store && store->TryGetGroupForItem(data->ItemID, tab);
+    const bool found = store->TryGetGroupForItem(data->ItemID, tab);
     if (m_ButtonContainer) m_ButtonContainer->SetActive(found);
     const std::string name = item->LocalizedName();
     SetTextIfAny(m_TitleText, LocUtil::Localize(m_TitleTerm, name));

@@ -1,6 +1,7 @@
 #include "items/consumables/consumables_popup.h"
 
 #include "core/time/time_scale_manager.h"
+#include "engine/base/files.h"
 #include "engine/text/language_source.h"
 #include "engine/ui/graphics/text.h"
 #include "items/consumables/consumables_list_item.h"
@@ -50,7 +51,10 @@ protected:
     static void SettleMenus() { StepFor(0.6f); }
 
     void SetUp() override {
-        test::LoadAccountTables({{"ConsumableData", CONSUMABLES}});
+        // The starter's dispensers, and a pack of two grindstones for 60 gems.
+        const std::string dispensers = engine::ReadTextFile("assets/tables/Base/ItemData/ItemDispenserData.csv") +
+                                       "\nShop_Grindstone,Item,Cost_Chest_Gems,StorePurchase,Cons_Grindstone,2\n";
+        test::LoadAccountTables({{"ConsumableData", CONSUMABLES}, {"ItemDispenserData", dispensers}});
         LogIn(test::MakeLogin({{"Cons_Whetstone", 1}, {"Cons_Tonic", 3}, {"Cons_Grindstone", 2}, {"Cur_Energy", 20}}));
         test::StartContent();
         test::StartAnalytics();
@@ -173,8 +177,8 @@ TEST_F(ConsumablesPopupTest, OneHeldByNobodyAndSoldNowhereSaysSo) {
 
 TEST_F(ConsumablesPopupTest, OneHeldByNobodyButSoldOpensItsStoreAndAPurchaseRebuildsTheList) {
     const auto store = test::TestStore::Install();
-    store->AddItem("Store_Grindstone", "Cons_Whetstone_Dispenser");
-    test::CreateAccount({{"Cons_Tonic", 1}, {"Cons_Whetstone", 2}});
+    store->AddItem("Store_Grindstone", "Shop_Grindstone");
+    test::CreateAccount({{"Cons_Tonic", 1}, {"Cons_Whetstone", 2}, {"Cur_Hard", 100}});
     const Ref<ConsumablesPopup> popup = Open();
     TapRow(*popup, "Cons_Whetstone");
     ASSERT_TRUE(FindShown(Row(*popup, "Cons_Grindstone")->GetTransform(), "Add"));
@@ -183,13 +187,14 @@ TEST_F(ConsumablesPopupTest, OneHeldByNobodyButSoldOpensItsStoreAndAPurchaseRebu
     TapRow(*popup, "Cons_Grindstone");
     Ref<ConsumablesStorePopup> shop;
     ASSERT_TRUE(MenuManager::Instance()->TryGetMenu(shop) && shop->IsOpen());
+    test::SaveScreenshot("consumables-store");
     test::Tap(FindShown(shop, "Buy"));
     SettleMenus();
     ASSERT_EQ(store->Purchases.size(), 1u);
     EXPECT_EQ(store->Purchases[0].ItemID, "Store_Grindstone");
     EXPECT_EQ(store->Purchases[0].Context->ContextUUID, popup->OpenedAnalyticsData().UUID);
 
-    test::CreateAccount({{"Cons_Tonic", 1}, {"Cons_Whetstone", 2}, {"Cons_Grindstone", 1}});
+    test::CreateAccount({{"Cons_Tonic", 1}, {"Cons_Whetstone", 2}, {"Cons_Grindstone", 1}, {"Cur_Hard", 40}});
     store->Purchases[0].OnSuccess(New<StorePurchaseResult>());
     SettleMenus();
     EXPECT_TRUE(shop->IsOpen()) << "the store popup stays until it is closed";

@@ -623,6 +623,12 @@ TEST_F(InsufficientFundsTest, AnItemThatNoGroupSellsHasNoButtonAndClosingLeadsNo
                  engine::ArgumentException);
 }
 
+TEST_F(InsufficientFundsTest, DoesNotOpenWithoutAStore) {
+    StoreService::SetInstance(nullptr);
+    EXPECT_THROW(Menus()->OpenMenu<InsufficientFundsPopup>(New<InsufficientFundsData>("Cur_Soft", 1)),
+                 engine::InvalidOperationException);
+}
+
 } // namespace
 
 namespace {
