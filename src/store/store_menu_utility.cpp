@@ -186,13 +186,9 @@ int StoreMenuUtility::CalculateSaleDiscountPercent(const ISaleCostProvider* sale
 
 void StoreMenuUtility::OpenOneClickExchange(const std::string& currencyID, int32_t amount,
                                             const Ref<IResourceAnalyticsContext>& analyticsContext,
-                                            const Delegate<void(const Ref<InventoryTransaction>&)>& onPurchase) {
-    const Ref<CurrencyData> currency = CurrencyDB::Get(currencyID);
-    const PurchaseCompleteDelegate onComplete = Bind(currency, [onPurchase](const Ref<StorePurchaseResult>& result) {
-        if (onPurchase) onPurchase(result->Transaction);
-    });
-    OpenOrReopenSubStore(
-        StoreSubMenuData::CreateOneClickExchange(onComplete, currency, amount, true, analyticsContext));
+                                            const PurchaseCompleteDelegate& onPurchase) {
+    OpenOrReopenSubStore(StoreSubMenuData::CreateOneClickExchange(onPurchase, CurrencyDB::Get(currencyID), amount, true,
+                                                                  analyticsContext));
 }
 
 void StoreMenuUtility::OpenCurrencySubStore(const std::string& currencyID, int32_t amount) {

@@ -31,7 +31,7 @@ public:
     // The store's menus, for the areas that reach the store through its seam.
     static void OpenOneClickExchange(const std::string& currencyID, int32_t amount,
                                      const Ref<IResourceAnalyticsContext>& analyticsContext,
-                                     const Delegate<void(const Ref<InventoryTransaction>&)>& onPurchase);
+                                     const PurchaseCompleteDelegate& onPurchase);
     /// Opens the sub-store that sells the currency, showing the pack that best covers `amount`.
     static void OpenCurrencySubStore(const std::string& currencyID, int32_t amount);
     static bool IsSubMenuShown();

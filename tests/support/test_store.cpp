@@ -60,10 +60,11 @@ void TestStore::HandlePurchaseButtonClick(const Ref<StoreItemData>& item, const 
 
 void TestStore::OpenOneClickExchange(const std::string& currencyID, int32_t amount,
                                      const Ref<IResourceAnalyticsContext>& analyticsContext,
-                                     const Delegate<void(const Ref<InventoryTransaction>&)>& onPurchase) {
+                                     const PurchaseDone& onPurchase) {
     OneClickExchanges.push_back(
         Concat(currencyID, " ", amount, " ", analyticsContext ? analyticsContext->Category() : std::string()));
     OnOneClickPurchase = onPurchase;
+    SubMenuShown = true;
 }
 
 } // namespace test

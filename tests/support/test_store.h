@@ -37,7 +37,7 @@ public:
                                    const PurchaseDone& onSuccess, bool autoCloseSubMenu) override;
     void OpenOneClickExchange(const std::string& currencyID, int32_t amount,
                               const Ref<IResourceAnalyticsContext>& analyticsContext,
-                              const Delegate<void(const Ref<InventoryTransaction>&)>& onPurchase) override;
+                              const PurchaseDone& onPurchase) override;
     bool IsSubMenuShown() const override { return SubMenuShown; }
     void CloseSubMenu() override { SubMenuShown = false; }
     void OpenStoreAt(const std::string& groupID) override { OpenedGroups.push_back(groupID); }
@@ -51,7 +51,7 @@ public:
     std::vector<std::string> OpenedGroups;
     /// The one-click exchanges asked for, as "currency amount category".
     std::vector<std::string> OneClickExchanges;
-    Delegate<void(const Ref<InventoryTransaction>&)> OnOneClickPurchase;
+    PurchaseDone OnOneClickPurchase;
     bool SubMenuShown = false;
     int StoreMenuRefreshes = 0;
 

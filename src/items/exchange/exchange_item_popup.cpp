@@ -20,6 +20,7 @@
 #include "items/item_service.h"
 #include "items/keys/currency_data.h"
 #include "items/keys/item_source_data.h"
+#include "store/purchases/store_purchase.h"
 #include "store/purchases/store_service.h"
 #include "ui/localization/loc_util.h"
 
@@ -88,10 +89,11 @@ void ExchangeItemPopUp::OnUnavailableExchangeClicked() {
                                 Bind(this, &ExchangeItemPopUp::OnOneClickExchange));
 }
 
-void ExchangeItemPopUp::OnOneClickExchange(const Ref<InventoryTransaction>& purchase) {
-    if (m_IsProcessing) return;
+void ExchangeItemPopUp::OnOneClickExchange(const Ref<StorePurchaseResult>& purchase) {
+    // Only currency that arrived pays for the trade.
+    if (m_IsProcessing || !purchase || purchase->ErrorReason != StorePurchaseFailureReason::None) return;
     m_IsProcessing = true;
-    const auto special = purchase ? purchase->ResourceAnalyticsContext : nullptr;
+    const auto special = purchase->Transaction ? purchase->Transaction->ResourceAnalyticsContext : nullptr;
     StartRoutine(ExchangeAfterPurchase(special ? special->OverrideTransactionID() : std::string()));
 }
 

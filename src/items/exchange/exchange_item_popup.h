@@ -9,6 +9,8 @@ class Image;
 class Text;
 } // namespace engine
 
+struct StorePurchaseResult;
+
 /// The record of the one-click exchange: how many of the out item the player lacks, and the cost button's way back to
 /// its feature.
 class ExchangeItemPopUpData : public AnalyticsMenuData {
@@ -60,7 +62,7 @@ public:
     bool IsProcessing() const { return m_IsProcessing; }
     int32_t NeededInQuantity() const { return m_NeededInQuantity; }
     /// What the store's one-click purchase of hard currency calls once it has been paid.
-    void OnOneClickExchange(const Ref<InventoryTransaction>& purchase);
+    void OnOneClickExchange(const Ref<StorePurchaseResult>& purchase);
 
 private:
     void Awake() override;

@@ -28,6 +28,7 @@
 #include "run/ui/battle_complete_menu.h"
 #include "store/ads/ad_button_toggle_widget.h"
 #include "store/ads/ad_manager.h"
+#include "store/purchases/store_purchase.h"
 #include "store/purchases/store_service.h"
 #include "ui/buttons/cost_button.h"
 #include "ui/localization/loc_util.h"
@@ -84,6 +85,7 @@ void ReviveSubmenu::AddControllers(std::vector<Ref<RizevController>>& controller
 }
 
 void ReviveSubmenu::OnSetup() {
+    FindDispensers();
     // A revive paid for or under way keeps its frozen countdown: the menu is set up anew when a menu above it closes.
     if (m_TryingToRevive || m_Revived) return;
     UpdateFreeReviveCount();
@@ -94,11 +96,15 @@ void ReviveSubmenu::OnSetup() {
     m_UpdateTime = StartRoutine(UpdateTime(GlobalTunableDB::WaitForReviveSec()));
 }
 
+void ReviveSubmenu::FindDispensers() {
+    m_FreeItemDispenserData = FindDispenser(m_FreeDispenserID);
+    m_HardCurDispenserData = FindDispenser(m_HardCurDispenserID);
+}
+
 void ReviveSubmenu::UpdateFreeReviveCount() {
     m_FreeReviveQuantity = 0;
-    const auto dispenser = FindDispenser(m_FreeDispenserID);
     Ref<IItemSet> cost;
-    if (!dispenser || !dispenser->TryGetCostItemSet(cost)) return;
+    if (!m_FreeItemDispenserData || !m_FreeItemDispenserData->TryGetCostItemSet(cost)) return;
     Inventory items;
     cost->GetItems(items);
     if (!items.empty()) m_FreeReviveQuantity = QuorAccount::Inventory()->GetKeyQuantity(items.front().first);
@@ -136,8 +142,7 @@ void ReviveSubmenu::SetupReviveButtons() {
         LocUtil::AssignText(m_FreeReviveItemText,
                             Format("{0} {1}", LocUtil::Localize(REVIVE_LOC), m_FreeReviveQuantity));
         Ref<IItemSet> cost;
-        if (const auto dispenser = FindDispenser(m_FreeDispenserID);
-            m_FreeReviveButton && dispenser && dispenser->TryGetCostItemSet(cost))
+        if (m_FreeReviveButton && m_FreeItemDispenserData && m_FreeItemDispenserData->TryGetCostItemSet(cost))
             m_FreeReviveButton->Initialize(cost, nullptr);
         return;
     }
@@ -148,8 +153,7 @@ void ReviveSubmenu::SetupReviveButtons() {
     const bool store = FeatureManager::Instance()->IsUnlocked(FeatureTokenData::Store());
     Show(m_HardCurReviveButton, store);
     Ref<IItemSet> cost;
-    if (const auto dispenser = FindDispenser(m_HardCurDispenserID);
-        store && m_HardCurReviveButton && dispenser && dispenser->TryGetCostItemSet(cost))
+    if (store && m_HardCurReviveButton && m_HardCurDispenserData && m_HardCurDispenserData->TryGetCostItemSet(cost))
         m_HardCurReviveButton->Initialize(cost, nullptr);
 }
 
@@ -200,18 +204,18 @@ Routine ReviveSubmenu::UpdateTime(float seconds) {
 void ReviveSubmenu::OnFreeReviveButton() {
     if (m_TryingToRevive || m_Revived) return;
     engine::Log::Info("[ReviveMenu] OnFreeReviveButton");
-    StartSpend(m_FreeDispenserID);
+    StartSpend(m_FreeDispenserID, m_FreeItemDispenserData);
 }
 
 void ReviveSubmenu::OnHardCurReviveButton() {
     if (m_TryingToRevive || m_Revived) return;
     engine::Log::Info("[ReviveMenu] OnHardCurReviveButton");
-    StartSpend(m_HardCurDispenserID);
+    StartSpend(m_HardCurDispenserID, m_HardCurDispenserData);
 }
 
-void ReviveSubmenu::StartSpend(const std::string& dispenserID) {
+void ReviveSubmenu::StartSpend(const std::string& dispenserID, const Ref<ItemDispenserData>& dispenser) {
     m_TryingToRevive = true;
-    RecordPendingRevive(FindDispenser(dispenserID));
+    RecordPendingRevive(dispenser);
     Director::GetOrCreate<ItemService>()->UseDispenserAsync(AsyncDispenserContext(dispenserID),
                                                             Bind(this, &ReviveSubmenu::OnSpendItemSuccess),
                                                             Bind(this, &ReviveSubmenu::OnSpendItemError));
@@ -234,7 +238,7 @@ void ReviveSubmenu::OnAffordFail() {
     m_Pause = true;
     Inventory missing;
     Ref<IItemSet> cost;
-    if (const auto dispenser = FindDispenser(m_HardCurDispenserID); dispenser && dispenser->TryGetCostItemSet(cost))
+    if (m_HardCurDispenserData && m_HardCurDispenserData->TryGetCostItemSet(cost))
         QuorAccount::Inventory()->GetMissingFunds(*cost, missing);
     if (missing.empty()) {
         m_Pause = false;
@@ -245,7 +249,7 @@ void ReviveSubmenu::OnAffordFail() {
     const Ref<StoreService> store = StoreServiceOrAnnounce("[ReviveMenu] hard currency bought for a revive");
     if (store) {
         store->OpenOneClickExchange(CurrencyData::HardID, first.second, nullptr,
-                                    Bind(this, [this](const Ref<InventoryTransaction>&) { OnHardCurReviveButton(); }));
+                                    Bind(this, &ReviveSubmenu::OnPurchaseResult));
     }
     // The countdown waits while the sub-store is shown, and goes on when it closes.
     if (store && store->IsSubMenuShown()) {
@@ -253,6 +257,13 @@ void ReviveSubmenu::OnAffordFail() {
     } else {
         m_Pause = false;
     }
+}
+
+void ReviveSubmenu::OnPurchaseResult(const Ref<StorePurchaseResult>& result) {
+    // A purchase still in progress has not brought the currency yet: spending now would be refused, or pay twice
+    // once it lands. Only a completed one pays.
+    if (result && result->ErrorReason == StorePurchaseFailureReason::None) return OnHardCurReviveButton();
+    if (const auto store = StoreService::Instance(); store && store->IsSubMenuShown()) store->CloseSubMenu();
 }
 
 Routine ReviveSubmenu::ResumeAfterSubStore() {

@@ -19,7 +19,9 @@ class Text;
 class AdButtonToggleWidget;
 class BattleCompleteMenu;
 class CostButton;
+class ItemDispenserData;
 class ItemDispenserResult;
+struct StorePurchaseResult;
 
 /// The revive offer of the battle-complete menu: a countdown, and up to two ways back, by spending a revive item or
 /// hard currency, or by a rewarded ad. Declining or letting the time run out shows the results.
@@ -46,6 +48,8 @@ public:
     void OnHardCurReviveButton();
     Routine ResumeAfterSubStore();
     void OnAffordFail();
+    /// The one-click exchange's answer: a completed purchase pays for the revive; any other closes the sub-store.
+    void OnPurchaseResult(const Ref<StorePurchaseResult>& result);
     void OnAdReviveButton();
     void OnAdTransactionSuccess(const Inventory& reward);
     void OnAdWatchFailure();
@@ -60,10 +64,12 @@ protected:
     void Awake() override;
 
 private:
+    /// Looks the two dispensers up by their IDs.
+    void FindDispensers();
     void UpdateFreeReviveCount();
     void SetupReviveButtons();
     void UpdateStaticObjects();
-    void StartSpend(const std::string& dispenserID);
+    void StartSpend(const std::string& dispenserID, const Ref<ItemDispenserData>& dispenser);
     void OnSpendItemSuccess(const Ref<ItemDispenserResult>& result);
     void OnSpendItemError(RPC::ErrorType errorType, int errorCode);
     void ShowResults();
@@ -82,6 +88,9 @@ private:
     std::string m_UnlockTokenAdReviveButton;
     std::string m_FreeDispenserID = "Revive";
     std::string m_HardCurDispenserID = "ReviveHard";
+    /// The dispensers of the two IDs, or none when the tables lack them; found at each set-up.
+    Ref<ItemDispenserData> m_FreeItemDispenserData;
+    Ref<ItemDispenserData> m_HardCurDispenserData;
     Ref<RizevController> m_DeathCountSFX = New<RizevController>();
 
     RoutineHandle m_UpdateTime;

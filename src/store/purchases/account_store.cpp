@@ -861,7 +861,7 @@ void AccountStore::HandlePurchaseButtonClick(const Ref<StoreItemData>& item, con
 
 void AccountStore::OpenOneClickExchange(const std::string& currencyID, int32_t amount,
                                         const Ref<IResourceAnalyticsContext>& analyticsContext,
-                                        const Delegate<void(const Ref<InventoryTransaction>&)>& onPurchase) {
+                                        const PurchaseDone& onPurchase) {
     StoreMenuUtility::OpenOneClickExchange(currencyID, amount, analyticsContext, onPurchase);
 }
 

@@ -176,7 +176,7 @@ public:
                                    const PurchaseDone& onSuccess, bool autoCloseSubMenu) override;
     void OpenOneClickExchange(const std::string& currencyID, int32_t amount,
                               const Ref<IResourceAnalyticsContext>& analyticsContext,
-                              const Delegate<void(const Ref<InventoryTransaction>&)>& onPurchase) override;
+                              const PurchaseDone& onPurchase) override;
     bool IsSubMenuShown() const override;
     void CloseSubMenu() override;
     void OpenStoreAt(const std::string& groupID) override;

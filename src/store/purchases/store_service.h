@@ -39,10 +39,11 @@ public:
     /// sub-store to sell it, which calls the context's sub-menu callback when it has.
     virtual void HandlePurchaseButtonClick(const Ref<StoreItemData>& item, const Ref<StorePurchaseContext>& context,
                                            const PurchaseDone& onSuccess, bool autoCloseSubMenu) = 0;
-    /// Opens the sub-store that sells `amount` of the currency as a one-click exchange; `onPurchase` gets what it sold.
+    /// Opens the sub-store that sells `amount` of the currency as a one-click exchange; `onPurchase` gets how its
+    /// purchase went.
     virtual void OpenOneClickExchange(const std::string& currencyID, int32_t amount,
                                       const Ref<IResourceAnalyticsContext>& analyticsContext,
-                                      const Delegate<void(const Ref<InventoryTransaction>&)>& onPurchase) = 0;
+                                      const PurchaseDone& onPurchase) = 0;
     /// The sub-store is opening, open, closing or backgrounded.
     virtual bool IsSubMenuShown() const = 0;
     virtual void CloseSubMenu() = 0;

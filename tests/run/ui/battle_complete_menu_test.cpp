@@ -1,5 +1,7 @@
 #include "run/ui/battle_complete_menu.h"
 
+#include <gmock/gmock.h>
+
 #include "account/account_inventory.h"
 #include "account/quor_account.h"
 #include "app/states/game_state_manager.h"
@@ -14,6 +16,7 @@
 #include "run/battle_timer.h"
 #include "run/ui/battle_complete_submenu.h"
 #include "run/ui/revive_submenu.h"
+#include "store/purchases/store_purchase.h"
 #include "support/account_test.h"
 #include "support/content.h"
 #include "support/content_delivery.h"
@@ -21,6 +24,7 @@
 #include "support/menu_test.h"
 #include "support/test_ad_service.h"
 #include "support/test_run.h"
+#include "support/test_store.h"
 #include "ui/buttons/uber_button.h"
 
 namespace {
@@ -223,6 +227,36 @@ TEST_F(ReviveOfferTest, AnAdRevivePlaysOneVideoAndOneThatFailsEndsOnTheResults) 
     Step();
     EXPECT_EQ(m_Menu->CurrentSubMenu(), SubMenuType::BattleComplete);
     Core::BuildConfig::Current().Flavour = Core::BuildFlavour::Tavorin;
+}
+
+TEST_F(ReviveOfferTest, GemsBoughtInTheSubStorePayOnlyOnceTheirPurchaseHasCompleted) {
+    Start(10, {{"Cur_Hard", 10}});
+    const auto store = test::TestStore::Install();
+    const auto answer = [&](StorePurchaseFailureReason reason) {
+        store->OnOneClickPurchase(New<StorePurchaseResult>(nullptr, nullptr, reason));
+        Step();
+    };
+    // 30 gems cost, 10 held: the sub-store sells the 20 missing, and the countdown waits for it.
+    Offer()->OnAffordFail();
+    EXPECT_THAT(store->OneClickExchanges, testing::ElementsAre("Cur_Hard 20 "));
+    StepFor(3);
+    EXPECT_EQ(Seconds(), "9");
+
+    // Cancelled, or not yet completed: nothing is spent, and a cancel closes the sub-store.
+    answer(StorePurchaseFailureReason::UserCancelled);
+    EXPECT_FALSE(store->SubMenuShown);
+    EXPECT_FALSE(Offer()->IsTryingToRevive());
+    StepFor(1);
+    EXPECT_EQ(Seconds(), "8") << "the countdown goes on once the sub-store is gone";
+    Offer()->OnAffordFail();
+    answer(StorePurchaseFailureReason::PurchaseInProgress);
+    EXPECT_FALSE(Offer()->IsTryingToRevive());
+
+    // The gems arrived: the revive's spend goes out, to a transport that this test has not started.
+    Offer()->OnAffordFail();
+    SetHeld("Cur_Hard", 40);
+    EXPECT_THROW(answer(StorePurchaseFailureReason::None), std::exception);
+    EXPECT_TRUE(Offer()->IsTryingToRevive());
 }
 
 TEST_F(ReviveOfferTest, TheControlsFollowTheAdsTheItemsHeldAndWhatCanBePaid) {
