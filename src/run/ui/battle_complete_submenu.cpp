@@ -21,16 +21,23 @@
 #include "items/keys/key_catalog.h"
 #include "items/rewards/bonus_reward_list_item.h"
 #include "meta/level/account_level_service.h"
+#include "meta/outfits/outfit_perk_data.h"
+#include "meta/outfits/perk_director.h"
+#include "meta/outfits/ui/outfit_perk_views.h"
+#include "meta/talents/talent_data.h"
 #include "run/account_battle.h"
 #include "run/battle_context.h"
 #include "run/battle_result.h"
 #include "run/chapters/campaign_data.h"
 #include "run/chapters/chapter_data.h"
 #include "run/chapters/dungeon_data.h"
+#include "run/ui/battle_complete_menu.h"
 #include "ui/animation/rizev_behaviour.h"
 #include "ui/animation/rizev_context.h"
 #include "ui/buttons/uber_button.h"
+#include "ui/lists/data_to_entry_factory.h"
 #include "ui/localization/loc_util.h"
+#include "ui/menus/menu_manager.h"
 #include "ui/tooltips/tooltip_data.h"
 
 QUOR_REGISTER(BattleCompleteSubmenu) {
@@ -40,7 +47,7 @@ QUOR_REGISTER(BattleCompleteSubmenu) {
                 m_MaxRewardsOnScreen, m_AccountLevelText, m_ExperienceText, m_ExperienceSlider, m_ExpSliderFillTip,
                 m_NoRewardText, m_ChapterBonusBadge, m_MaxChallengeOverlayWidgets, m_ChallengeOverlayDelay,
                 m_SkipSequenceButton, m_SkipSequenceButtonText, m_TapToSkipLoc, m_TapToCloseLoc,
-                m_EnableCloseButtonDelay);
+                m_EnableCloseButtonDelay, m_PerkEntry);
 }
 
 namespace {
@@ -109,8 +116,11 @@ void ChallengeToastList::UpdateLowestPriority() {
 }
 
 void BattleCompleteSubmenu::Awake() {
-    // TODO(run): owed to "Features in battle": the perk factory, which builds a PerkEntry card (meta/outfits/ui/)
-    // for each perk unlocked by the run.
+    if (!m_PerkFactory && m_PerkEntry) {
+        const Ref<engine::Transform> parent =
+            m_LootItemParent ? Ref<engine::Transform>(m_LootItemParent) : m_PerkEntry->GetTransform()->Parent();
+        m_PerkFactory = New<DataToEntryFactory<PerkEntry>>(m_PerkEntry, parent);
+    }
     // Each animation plays on the part that it moves: the bar, the level and the rewards area.
     const auto own = GetSceneObject();
     const auto bar = m_ExperienceSlider ? m_ExperienceSlider->GetSceneObject() : own;
@@ -133,8 +143,10 @@ void BattleCompleteSubmenu::AddControllers(std::vector<Ref<RizevController>>& co
 }
 
 void BattleCompleteSubmenu::OnSetup() {
-    // TODO(run): owed to "Features in battle": PerkDirector::OnBattleOver with the menu's ChapterComplete, so that
-    // it clears the perks of the run and looks for new ones after a cleared chapter.
+    // The run's perks are cleared, and a cleared chapter may unlock new ones.
+    Ref<BattleCompleteMenu> menu;
+    if (MenuManager::Exists() && MenuManager::Instance()->TryGetMenu(menu) && menu->MenuData())
+        PerkDirector::Instance()->OnBattleOver(menu->MenuData()->ChapterComplete);
     CleanUp();
     m_ChallengeData.SetCapacity(m_MaxChallengeOverlayWidgets);
     SetupStaticObjects();
@@ -292,7 +304,7 @@ void BattleCompleteSubmenu::CreateListItems() {
         result->GetFilteredTransactionDeltas(rewards, {"RoomEndXP", "AccountLevelUpReward"});
     if (m_LootItemExample) m_LootItemExample->GetSceneObject()->SetActive(true);
     if (m_NoRewardText) m_NoRewardText->SetActive(rewards.empty());
-    // TODO(run): owed to "Features in battle": a PerkEntry card for each of PerkDirector::UnlockedPerks.
+    CreatePerkEntries();
     for (const auto& [id, quantity] : rewards) {
         if (quantity < 1) continue;
         Ref<ItemData> item;
@@ -322,6 +334,15 @@ void BattleCompleteSubmenu::CreateListItems() {
     SortRewardListItems();
 }
 
+void BattleCompleteSubmenu::CreatePerkEntries() {
+    if (!m_PerkFactory) return;
+    std::vector<Ref<OutfitPerkSetData>> perks;
+    for (const std::string& id : PerkDirector::Instance()->UnlockedPerks()) {
+        if (Ref<OutfitPerkSetData> perk; OutfitPerkSetDB::TryGet(id, perk)) perks.push_back(perk);
+    }
+    m_PerkFactory->Build(perks);
+}
+
 void BattleCompleteSubmenu::CreateListItem(const Ref<ItemData>& item, int quantity) {
     if (m_ChapterBonusBadge) m_ChapterBonusBadge->SetActive(item->ID() == CurrencyData::XPID);
     if (!m_LootItemExample) return;
@@ -337,7 +358,10 @@ void BattleCompleteSubmenu::SortRewardListItems() {
         m_LootListItems.begin(), m_LootListItems.end(),
         [](const Ref<BonusRewardListItem>& a, const Ref<BonusRewardListItem>& b) { return a->CompareTo(*b) < 0; });
     for (const auto& card : m_LootListItems) card->GetTransform()->SetAsLastSibling();
-    // TODO(meta): then move each card whose item is a talent to the front as it is met.
+    // Talents lead: each is moved to the front as it is met, so the later ones come first.
+    for (const auto& card : m_LootListItems) {
+        if (Cast<TalentData>(card->GetItemData())) card->GetTransform()->SetAsFirstSibling();
+    }
 }
 
 void BattleCompleteSubmenu::OnItemClicked(const Ref<ItemDataListItem>& card) {

@@ -19,6 +19,9 @@ class Text;
 class BonusRewardListItem;
 class ItemData;
 class ItemDataListItem;
+class PerkEntry;
+template <class TEntry>
+class DataToEntryFactory;
 class RizevBehaviour;
 class UberButton;
 
@@ -93,6 +96,8 @@ private:
     void CollectChallengeToasts();
     void CreateListItems();
     void CreateListItem(const Ref<ItemData>& item, int quantity);
+    /// A card for each perk that the run unlocked.
+    void CreatePerkEntries();
     void SortRewardListItems();
     void OnItemClicked(const Ref<ItemDataListItem>& item);
     void OpenChallengeOverlay();
@@ -131,6 +136,7 @@ private:
     std::string m_TapToSkipLoc = "UI_TapToSkip";
     std::string m_TapToCloseLoc = "UI_TapToClose";
     float m_EnableCloseButtonDelay = 1;
+    Ref<PerkEntry> m_PerkEntry;
 
     bool m_SkipSequence = false;
     std::vector<Ref<BonusRewardListItem>> m_LootListItems;
@@ -138,4 +144,5 @@ private:
     int m_BonusAxpEarned = 0;
     bool m_ChallengeOverlayPlayed = false;
     ChallengeToastList m_ChallengeData;
+    Ref<DataToEntryFactory<PerkEntry>> m_PerkFactory;
 };

@@ -13,6 +13,9 @@
 #include "engine/scene/transform.h"
 #include "items/consumables/consumable_data.h"
 #include "items/consumables/pause_consumable_widget.h"
+#include "meta/outfits/outfit_perk_data.h"
+#include "meta/outfits/perk_director.h"
+#include "run/ui/pause_perk_widget.h"
 #include "run/ui/upgrade_widget.h"
 #include "ui/buttons/uber_button.h"
 #include "ui/tooltips/tooltip_data.h"
@@ -20,8 +23,33 @@
 QUOR_REGISTER(PlayerAbilitiesWidget) {
     QUOR_FIELDS(m_OpenController, m_CloseController, m_PlayerAbilitiesPanel, m_PlayerAbilitiesButton, m_AbilityGrid,
                 m_NoAbilitiesText, m_OpenOnStart, m_AbilityDataIdsToHide, m_AbilityWidgetTemplate,
-                m_PauseConsumableWidgetTemplate);
+                m_PauseConsumableWidgetTemplate, m_PausePerkWidgetTemplate);
 }
+
+namespace {
+/// A card of `cardTemplate` in `grid` for each item, set up by `setup` and kept in `cards`; the template is shown
+/// only while it is copied.
+template <class TCard, class Items, class Setup>
+void MakeCards(const Ref<TCard>& cardTemplate, const Ref<engine::SceneObject>& grid, const Items& items, bool shown,
+               std::vector<Ref<TCard>>& cards, Setup setup) {
+    cardTemplate->GetSceneObject()->SetActive(true);
+    const auto parent = grid ? grid->GetTransform() : cardTemplate->GetTransform()->Parent();
+    for (const auto& item : items) {
+        const auto card = engine::Instantiate(cardTemplate, parent);
+        setup(*card, item);
+        card->GetSceneObject()->SetActive(shown);
+        cards.push_back(card);
+    }
+    cardTemplate->GetSceneObject()->SetActive(false);
+}
+
+template <class TCard>
+void DestroyCards(const Ref<TCard>& cardTemplate, std::vector<Ref<TCard>>& cards) {
+    for (const auto& card : cards) engine::Destroy(card->GetSceneObject());
+    if (cardTemplate) cardTemplate->GetSceneObject()->SetActive(false);
+    cards.clear();
+}
+} // namespace
 
 void PlayerAbilitiesWidget::Awake() {
     if (m_PlayerAbilitiesButton)
@@ -67,6 +95,16 @@ void PlayerAbilitiesWidget::HandleClose() {
 
 void PlayerAbilitiesWidget::UpdateAbilityMenu() {
     CleanUp();
+    UpdateAbilities();
+    UpdateConsumables();
+    UpdatePerks();
+    const auto manager = Director::Get<AbilityManager>();
+    const bool heldNone = (!manager || manager->AbilityCounts().empty()) && m_PauseConsumableWidgetsList.empty() &&
+                          m_PausePerkWidgetsList.empty();
+    if (m_NoAbilitiesText) m_NoAbilitiesText->SetActive(heldNone);
+}
+
+void PlayerAbilitiesWidget::UpdateAbilities() {
     // Made on first use, from the stored run: a resumed run shows its abilities before it has gained another.
     const auto manager = Director::GetOrCreate<AbilityManager>();
     if (manager) {
@@ -82,10 +120,6 @@ void PlayerAbilitiesWidget::UpdateAbilityMenu() {
     for (const auto& ability : m_AquiredAbilityDataList)
         GetPooledCard()->Initialize(ability, Bind(this, &PlayerAbilitiesWidget::OnAbilityClicked));
     if (!m_AbilitiesShown) ToggleAbilities(false);
-    UpdateConsumables();
-    // TODO(run): owed to "Features in battle": a PausePerkWidget card for each of PerkDirector::GetAllUnlockedPerks.
-    const bool heldNone = (!manager || manager->AbilityCounts().empty()) && m_PauseConsumableWidgetsList.empty();
-    if (m_NoAbilitiesText) m_NoAbilitiesText->SetActive(heldNone);
 }
 
 Ref<UpgradeWidget> PlayerAbilitiesWidget::GetPooledCard() {
@@ -110,16 +144,22 @@ void PlayerAbilitiesWidget::OnAbilityClicked(const Ref<AbilityData>& ability, co
 void PlayerAbilitiesWidget::UpdateConsumables() {
     const Ref<AccountInventory> inventory = QuorAccount::Inventory();
     if (!m_PauseConsumableWidgetTemplate || !inventory) return;
-    m_PauseConsumableWidgetTemplate->GetSceneObject()->SetActive(true);
-    const auto parent =
-        m_AbilityGrid ? m_AbilityGrid->GetTransform() : m_PauseConsumableWidgetTemplate->GetTransform()->Parent();
-    for (const auto& [active, count] : inventory->GetActiveConsumables()) {
-        const auto card = engine::Instantiate(m_PauseConsumableWidgetTemplate, parent);
-        card->Setup(active, Bind(this, &PlayerAbilitiesWidget::OnConsumableClicked));
-        card->GetSceneObject()->SetActive(m_ConsumablesShown);
-        m_PauseConsumableWidgetsList.push_back(card);
-    }
-    m_PauseConsumableWidgetTemplate->GetSceneObject()->SetActive(false);
+    MakeCards(m_PauseConsumableWidgetTemplate, m_AbilityGrid, inventory->GetActiveConsumables(), m_ConsumablesShown,
+              m_PauseConsumableWidgetsList, [this](PauseConsumableWidget& card, const auto& entry) {
+                  card.Setup(entry.first, Bind(this, &PlayerAbilitiesWidget::OnConsumableClicked));
+              });
+}
+
+void PlayerAbilitiesWidget::UpdatePerks() {
+    if (!m_PausePerkWidgetTemplate) return;
+    MakeCards(m_PausePerkWidgetTemplate, m_AbilityGrid, PerkDirector::Instance()->GetAllUnlockedPerks(), m_PerksShown,
+              m_PausePerkWidgetsList, [this](PausePerkWidget& card, const Ref<OutfitPerkSetData>& perk) {
+                  card.Setup(perk, Bind(this, &PlayerAbilitiesWidget::OnPerkClicked));
+              });
+}
+
+void PlayerAbilitiesWidget::OnPerkClicked(const Ref<OutfitPerkSetData>& perk, const Ref<PausePerkWidget>& card) {
+    if (perk && card) TooltipData::TryOpenMenu(perk->Ability(), card->TooltipTransform(), false);
 }
 
 void PlayerAbilitiesWidget::OnConsumableClicked(const Ref<ConsumableActiveData>& consumable,
@@ -130,10 +170,9 @@ void PlayerAbilitiesWidget::OnConsumableClicked(const Ref<ConsumableActiveData>&
 void PlayerAbilitiesWidget::CleanUp() {
     for (const auto& card : m_AbilityWidgetPool) card->GetSceneObject()->SetActive(false);
     if (m_AbilityWidgetTemplate) m_AbilityWidgetTemplate->GetSceneObject()->SetActive(false);
-    for (const auto& card : m_PauseConsumableWidgetsList) engine::Destroy(card->GetSceneObject());
-    if (m_PauseConsumableWidgetTemplate) m_PauseConsumableWidgetTemplate->GetSceneObject()->SetActive(false);
+    DestroyCards(m_PauseConsumableWidgetTemplate, m_PauseConsumableWidgetsList);
+    DestroyCards(m_PausePerkWidgetTemplate, m_PausePerkWidgetsList);
     m_AquiredAbilityDataList.clear();
-    m_PauseConsumableWidgetsList.clear();
 }
 
 void PlayerAbilitiesWidget::ToggleAbilities(bool on) {
@@ -149,6 +188,7 @@ void PlayerAbilitiesWidget::ToggleConsumables(bool on) {
 
 void PlayerAbilitiesWidget::TogglePerks(bool on) {
     m_PerksShown = on;
+    for (const auto& card : m_PausePerkWidgetsList) card->GetSceneObject()->SetActive(on);
 }
 
 void PlayerAbilitiesWidget::ToggleAcquiredAbilities() {

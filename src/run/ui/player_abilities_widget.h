@@ -12,7 +12,9 @@ class SceneObject;
 
 class AbilityData;
 class ConsumableActiveData;
+class OutfitPerkSetData;
 class PauseConsumableWidget;
+class PausePerkWidget;
 class UberButton;
 class UpgradeWidget;
 
@@ -47,8 +49,12 @@ private:
     void ShowRestingState();
     Ref<UpgradeWidget> GetPooledCard();
     void OnAbilityClicked(const Ref<AbilityData>& ability, const Ref<UpgradeWidget>& card);
+    /// The ability cards, one for each copy held, in the abilities' sort order.
+    void UpdateAbilities();
     void UpdateConsumables();
+    void UpdatePerks();
     void OnConsumableClicked(const Ref<ConsumableActiveData>& consumable, const Ref<PauseConsumableWidget>& card);
+    void OnPerkClicked(const Ref<OutfitPerkSetData>& perk, const Ref<PausePerkWidget>& card);
 
     Ref<RizevController> m_OpenController = New<RizevController>();
     Ref<RizevController> m_CloseController = New<RizevController>();
@@ -60,9 +66,11 @@ private:
     std::vector<std::string> m_AbilityDataIdsToHide;
     Ref<UpgradeWidget> m_AbilityWidgetTemplate;
     Ref<PauseConsumableWidget> m_PauseConsumableWidgetTemplate;
+    Ref<PausePerkWidget> m_PausePerkWidgetTemplate;
     std::vector<Ref<UpgradeWidget>> m_AbilityWidgetPool;
     std::vector<Ref<AbilityData>> m_AquiredAbilityDataList;
     std::vector<Ref<PauseConsumableWidget>> m_PauseConsumableWidgetsList;
+    std::vector<Ref<PausePerkWidget>> m_PausePerkWidgetsList;
 
     bool m_AbilitiesShown = true;
     bool m_ConsumablesShown = true;

@@ -5,14 +5,17 @@
 #include "account/account_inventory.h"
 #include "account/quor_account.h"
 #include "app/states/game_state_manager.h"
+#include "combat/abilities/ability_data.h"
 #include "core/build_config.h"
 #include "engine/scene/scene_object.h"
 #include "engine/scene/time.h"
 #include "engine/ui/graphics/text.h"
 #include "items/inventory_transaction.h"
 #include "items/keys/item_source_data.h"
+#include "meta/outfits/ui/outfit_perk_views.h"
 #include "run/account_battle.h"
 #include "run/battle_context.h"
+#include "run/battle_result.h"
 #include "run/battle_timer.h"
 #include "run/ui/battle_complete_submenu.h"
 #include "run/ui/revive_submenu.h"
@@ -300,11 +303,12 @@ TEST_F(ReviveOfferTest, TheControlsFollowTheAdsTheItemsHeldAndWhatCanBePaid) {
 /// The rooms that the revive offer and the results count in a run of the chapter "Test".
 class RunProgressTextsTest : public MenuTest {
 protected:
+    virtual Inventory Held() const { return {{"Key_ReviveUnlocked", 1}}; }
     void SetUp() override {
         test::SheetTexts sheets = test::ChapterSheets(3, 3);
-        sheets.insert_or_assign("GlobalTunableData", "ID,Value\nWaitForReviveSec,10");
+        sheets.insert_or_assign("GlobalTunableData", "ID,Value\nItemMaxLimit,999\nWaitForReviveSec,10");
         test::LoadAccountTables(sheets);
-        test::CreateAccount({{"Key_ReviveUnlocked", 1}});
+        test::CreateAccount(Held());
         test::StartContent();
         MenuTest::SetUp();
         AddMenus(R"(/Complete: { template: "BattleCompleteMenu" })");
@@ -343,4 +347,40 @@ TEST_F(RunProgressTextsTest, ARunBeforeItsFirstRoomReadsNoRoomsAndSetsNoRecord) 
         m_Menu->CloseMenu();
         Settle();
     }
+}
+
+/// An account that has the first outfit and not yet its first perk.
+class ResultsPerksTest : public RunProgressTextsTest {
+protected:
+    Inventory Held() const override { return {{"Fit_Default", 1}, {"Fit_Default_rankKey", 1}}; }
+
+    /// The names on the perk cards shown.
+    std::vector<std::string> PerkCards() const {
+        std::vector<std::string> names;
+        for (const auto& entry : m_Menu->Results()->GetComponentsInChildren<PerkEntry>())
+            names.push_back(entry->GetTransform()->Find("Title")->GetComponent<engine::Text>()->GetText());
+        return names;
+    }
+};
+
+TEST_F(ResultsPerksTest, AClearedChapterUnlocksItsPerksOnTheResultsAndAnotherRunShowsNone) {
+    const auto result = Director::Get<AccountBattle>()->Result();
+    for (int room = 0; room < 10 && !result->ChapterCompletedSuccessfully(); ++room)
+        result->CompleteRoom(room, "Room" + engine::ToString(room), 0);
+    ASSERT_TRUE(result->ChapterCompletedSuccessfully());
+
+    Menus()->OpenMenu<BattleCompleteMenu>(New<BattleCompleteMenuData>(true, false));
+    Step();
+    // The first rank's perk, of the ability "HealthBoost".
+    EXPECT_EQ(PerkCards(), (std::vector<std::string>{AbilityDB::Get("HealthBoost")->LocalizedName()}));
+    EXPECT_EQ(QuorAccount::Inventory()->GetKeyQuantity("Perk_Def_1"), 1);
+    StepFor(5);
+    Screenshot("results-perk");
+    m_Menu->CloseMenu();
+    Settle();
+
+    // A run that did not clear its chapter unlocks nothing and shows no perk of the one before.
+    Menus()->OpenMenu<BattleCompleteMenu>(New<BattleCompleteMenuData>(false, false));
+    Step();
+    EXPECT_TRUE(PerkCards().empty());
 }

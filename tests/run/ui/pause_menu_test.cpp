@@ -4,10 +4,12 @@
 #include "combat/abilities/ability_manager.h"
 #include "engine/scene/time.h"
 #include "fx/audio/audio_mixer_manager.h"
+#include "meta/outfits/outfit_perk_data.h"
 #include "run/battle_message.h"
 #include "run/battle_timer.h"
 #include "run/ui/battle_complete_menu.h"
 #include "run/ui/battle_hud_menu.h"
+#include "run/ui/pause_perk_widget.h"
 #include "run/ui/player_abilities_widget.h"
 #include "run/ui/upgrade_widget.h"
 #include "support/account_test.h"
@@ -21,8 +23,9 @@ namespace {
 
 class PauseMenuTest : public MenuTest {
 protected:
+    virtual Inventory Held() const { return {}; }
     void SetUp() override {
-        test::CreateAccount();
+        test::CreateAccount(Held());
         test::StartContent();
         MenuTest::SetUp();
         test::InstantiateStarter("AudioManager");
@@ -95,6 +98,24 @@ TEST_F(PauseMenuTest, TheListShowsACardForEachCopyOfAnAbilityAndTheGroupSwitchHi
     Screenshot("pause-abilities");
     TapAndSettle(m_Pause, "Abilities");
     EXPECT_EQ(m_Pause->Abilities()->GetComponentsInChildren<UpgradeWidget>().size(), 0u);
+}
+
+/// The first outfit, worn, holds the first of its two perks.
+class PauseMenuPerksTest : public PauseMenuTest {
+protected:
+    Inventory Held() const override { return {{"Fit_Default", 1}, {"Fit_Default_rankKey", 1}, {"Perk_Def_1", 1}}; }
+};
+
+TEST_F(PauseMenuPerksTest, AnUnlockedPerkHasACardOfItsGroupAndAPerkNotHeldHasNone) {
+    Open();
+    const auto cards = m_Pause->Abilities()->GetComponentsInChildren<PausePerkWidget>();
+    ASSERT_EQ(cards.size(), 1u);
+    EXPECT_EQ(cards.front()->Data()->ID(), "Perk_Def_1");
+    EXPECT_FALSE(FindShown(m_Pause, "Nothing")) << "a perk is something carried";
+    Screenshot("pause-perks");
+    TapAndSettle(m_Pause, "Perks");
+    EXPECT_FALSE(m_Pause->Abilities()->PerksShown());
+    EXPECT_TRUE(m_Pause->Abilities()->GetComponentsInChildren<PausePerkWidget>().empty());
 }
 
 TEST_F(PauseMenuTest, AGroupHiddenComesBackAtTheNextPause) {
