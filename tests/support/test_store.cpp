@@ -46,6 +46,13 @@ std::vector<Ref<StoreItemData>> TestStore::GetAllItemsInItemGroup(const StoreIte
     return group;
 }
 
+bool TestStore::TryGetIAPID(const StoreItemData& item, std::string& id) const {
+    const auto found = IAPIDs.find(item.ID());
+    if (found == IAPIDs.end()) return false;
+    id = found->second;
+    return true;
+}
+
 bool TestStore::TryGetGroupForItem(std::string_view itemID, std::string& groupID) const {
     const auto found = GroupsForItems.find(itemID);
     if (found == GroupsForItems.end()) return false;

@@ -29,7 +29,7 @@ public:
     bool IsItemPurchasable(const StoreItemData& item) const override { return Purchasable.contains(item.ID()); }
     bool IsAd(const StoreItemData& item) const override { return Ads.contains(item.ID()); }
     Ref<ItemDispenserData> GetDispenser(const StoreItemData& item) const override;
-    bool TryGetIAPID(const StoreItemData&, std::string&) const override { return false; }
+    bool TryGetIAPID(const StoreItemData& item, std::string& id) const override;
     bool IsPurchaseInProgress() const override { return false; }
     std::vector<Ref<StoreItemData>> GetAllItemsInItemGroup(const StoreItemData& item) const override;
     bool TryGetGroupForItem(std::string_view itemID, std::string& groupID) const override;
@@ -45,6 +45,8 @@ public:
 
     std::set<std::string> Purchasable;
     std::set<std::string> Ads;
+    /// Item ID to the platform product that sells it.
+    std::map<std::string, std::string, std::less<>> IAPIDs;
     /// Item ID to the store group that is sure to give it.
     std::map<std::string, std::string, std::less<>> GroupsForItems;
     std::vector<Purchase> Purchases;

@@ -1,5 +1,6 @@
 #include <gmock/gmock.h>
 
+#include "combat/abilities/ability_collection_behaviour.h"
 #include "combat/abilities/upgrades/event_upgrades.h"
 #include "combat/abilities/upgrades/on_hit_upgrades.h"
 #include "combat/abilities/upgrades/stat_upgrades.h"
@@ -15,7 +16,9 @@
 #include "engine/scene/scene_object.h"
 #include "engine/scene/transform.h"
 #include "items/inventory_transaction.h"
+#include "items/keys/currency_data.h"
 #include "items/keys/item_source_data.h"
+#include "items/rewards/bonus_reward_list_item.h"
 #include "run/account_battle.h"
 #include "run/battle_message.h"
 #include "run/loot/loot_controller.h"
@@ -23,6 +26,7 @@
 #include "support/account_test.h"
 #include "support/combat_arena.h"
 #include "support/content.h"
+#include "support/tables.h"
 
 namespace {
 
@@ -146,6 +150,26 @@ TEST_F(UpgradeKindsTest, RewardScalingRoundsHalvesToEven) {
         bonus->Terminate();
         m_Upgrades.pop_back();
     }
+}
+
+TEST_F(UpgradeKindsTest, ARewardCardAddsTheSumOfTheHerosBonusesForItsItemAlone) {
+    test::LoadStarterTables();
+    const auto collection = m_Hero->GetSceneObject()->GetComponent<AbilityCollectionBehaviour>();
+    ASSERT_TRUE(collection);
+    for (const char* fields : {R"(ItemID: "Cur_Soft", ModifierValue: 0.1)", R"(ItemID: "Cur_Soft", ModifierValue: 0.2)",
+                               R"(ItemID: "Cur_Hard", ModifierValue: 0.5)"}) {
+        collection->AddUpgrade(Cast<SOAbilityUpgrade>(test::BuildAsset(
+                                   Concat("{ SOAbilityLootModCurrency: { ", fields, " } }"), "Upgrade")),
+                               "Bonus", false);
+    }
+    const auto card = engine::SceneObject::Create("Card")->AddComponent<BonusRewardListItem>();
+    card->Setup(CurrencyData::Soft(), 40, {});
+    EXPECT_NEAR(card->GetBonus(), 0.3f, 1e-6f) << "0.1 and 0.2 of the coins; the gems' bonus is not theirs";
+    EXPECT_EQ(card->GetBonusAmountAdded(card->GetBonus()), 12);
+
+    const auto other = engine::SceneObject::Create("Other")->AddComponent<BonusRewardListItem>();
+    other->Setup(CurrencyData::XP(), 40, {});
+    EXPECT_EQ(other->GetBonus(), -1) << "no bonus names it";
 }
 
 TEST_F(UpgradeKindsTest, AHitOnGainIsSkippedWhenTheRunIsResumed) {

@@ -1,3 +1,5 @@
+#include <gmock/gmock.h>
+
 #include "account/account_message.h"
 #include "engine/ui/controls/button.h"
 #include "engine/ui/controls/slider.h"
@@ -20,6 +22,7 @@
 #include "items/rewards/reward_sequence_util.h"
 #include "meta/gear/gear_data.h"
 #include "meta/gear/gear_instance.h"
+#include "platform/purchases/iap_purchase_manager.h"
 #include "support/account_test.h"
 #include "support/allocations.h"
 #include "support/content.h"
@@ -547,6 +550,23 @@ TEST_F(BuyAgainTest, AnItemThatCannotBeBoughtAgainOffersTheGroupsHighestPriority
     Ref<StoreItemData> offered;
     ASSERT_TRUE(menu->TryGetBuyAgainStoreItemData(offered));
     EXPECT_EQ(offered->ID(), "Store_Nine");
+}
+
+TEST_F(BuyAgainTest, AnItemSoldForMoneyShowsThePlatformsPriceInPlaceOfItsCost) {
+    const auto costTexts = [](const Ref<RewardSequenceMenu>& menu) {
+        std::vector<std::string> texts;
+        for (const auto& text : FindShown(menu, "Buy")->GetComponentsInChildren<engine::Text>())
+            texts.push_back(text->GetText());
+        return texts;
+    };
+    const std::vector<std::string> forItems = costTexts(Reveal(m_Bought));
+    m_Store->IAPIDs.emplace("Store_Whetstone", "quor.whetstone");
+    const auto menu = Reveal(m_Bought);
+    ASSERT_TRUE(Offers(menu));
+    const std::vector<std::string> forMoney = costTexts(menu);
+    EXPECT_NE(forMoney, forItems);
+    EXPECT_THAT(forMoney, testing::Contains(Harnvik::IAPPurchaseManager::MissingPriceFallback))
+        << "the platform here knows no price for the product";
 }
 
 TEST_F(BuyAgainTest, AnAdItemIsOfferedByItsAdButton) {
