@@ -2,6 +2,7 @@
 #include <array>
 #include <atomic>
 #include <csignal>
+#include <optional>
 #include <random>
 
 #include "account/account_inventory.h"
@@ -14,6 +15,7 @@
 #include "core/game_util.h"
 #include "engine/base/files.h"
 #include "engine/base/format.h"
+#include "engine/base/strings.h"
 #include "engine/storage/preferences.h"
 #include "run/account_battle.h"
 #include "run/battle_context.h"
@@ -346,5 +348,107 @@ TEST_F(PicksKillTest, AResumedRunHoldsThePickedAbilitiesEachCountedOnce) {
     EXPECT_EQ(report.At("stored").AsInt64(), 2);
     EXPECT_EQ(report.At("copies").AsInt64(), trial.CopiesBefore);
 }
+
+} // namespace
+
+// The client is killed at step N of the teardown of the first room, for every N: before or after each write of the
+// store from the room's teardown to the next room's start. Relaunched, the player resumes the run and plays it out.
+namespace {
+
+struct TeardownTrial {
+    bool Strikes() { return InTeardown && Steps++ == FaultyStep; }
+
+    Fault Kind;
+    /// -1 for none: the run plays out, and its items are what every trial must end with.
+    int FaultyStep;
+    std::atomic<int> Steps = 0;
+    /// From the first room's teardown to the second room's start, in the first launch.
+    std::atomic<bool> InTeardown = false;
+    std::atomic<bool> RunStarted = false;
+    std::atomic<int> EnergyBefore = -1;
+};
+
+class TeardownLaunch : public test::KillingLaunch<TeardownTrial, HubLaunch> {
+public:
+    using KillingLaunch::KillingLaunch;
+
+    void Play() {
+        // The launch that was killed left its window open; a relaunch counts no step.
+        m_Trial.InTeardown = false;
+        KillAtWrites();
+        StartAndLogIn();
+        test::StartGameForRuns();
+        if (!m_Trial.RunStarted.exchange(true)) {
+            m_Trial.EnergyBefore = QuorAccount::Inventory()->GetKeyQuantity("Cur_Energy");
+            BattleMessage::RegisterAction(BattleMessage::Type::RoomStateChanged,
+                                          Bind(this, &TeardownLaunch::OnRoomStateChanged));
+            // One seed for every trial, so that each draws the same rooms and loot.
+            const auto context = BattleContext::CreateCampaign(Loadout::CreateForBattle(), "Test", "1", {});
+            test::SetField(*context, "m_ChapterDirectorSeed", int32_t{261229});
+            AccountBattle::StartNewBattle(context);
+        } else if (!test::AnswerResumeOffer(Awaiter(), true)) {
+            return ReportAtTheHub();
+        }
+        Await([] { return MenuManager::Instance()->IsMenuOpen<BattleCompleteMenu>(); });
+        Ref<BattleCompleteMenu> results;
+        MenuManager::Instance()->TryGetMenu(results);
+        results->OnMainMenuButtonClicked();
+        ReportAtTheHub();
+    }
+
+private:
+    void OnRoomStateChanged(const BattleMessage::RoomStateChangedData& data) {
+        if (data.Index == 0 && data.State == RoomStates::Teardown) m_Trial.InTeardown = true;
+        if (data.Index == 1 && data.State == RoomStates::Pre) m_Trial.InTeardown = false;
+    }
+};
+
+class TeardownKillTest : public test::KillTrialTest<TeardownTrial, TeardownLaunch, testing::TestWithParam<Fault>> {
+protected:
+    TeardownKillTest() : KillTrialTest(FixedLootSheets()) {}
+
+    /// Each room pays the same fixed set, so that every trial of the test ends with the same items.
+    static test::SheetTexts FixedLootSheets() {
+        test::SheetTexts sheets = test::ChapterSheets(Rooms, Rooms);
+        for (auto& [name, text] : sheets) text = engine::Replace(text, ",Drops_Room\n", ",Chapter_FirstClear\n");
+        return sheets;
+    }
+
+    /// The server's items after the trial; none when it failed.
+    std::optional<Json> Play(int step) {
+        TeardownTrial& trial = MakeTrial(GetParam(), step);
+        Json report;
+        if (!PlayTrial(trial, report)) return std::nullopt;
+        ExpectTheRunOnce(Backend(), report, trial.EnergyBefore);
+        m_Steps = trial.Steps;
+        return test::ServerItems(Backend(), report);
+    }
+
+    int m_Steps = 0;
+};
+
+TEST_P(TeardownKillTest, ARoomKilledInItsTeardownIsBankedOnceOrPlayedAgain) {
+    const auto unbroken = Play(-1);
+    ASSERT_TRUE(unbroken);
+    const int teardownSteps = m_Steps;
+    ASSERT_GE(teardownSteps, 1) << "the teardown writes nothing to the store";
+    RecordProperty("TeardownSteps", teardownSteps);
+    for (int step = 0; step < teardownSteps && !HasFailure(); ++step) {
+        SCOPED_TRACE(Concat("The client was killed at step ", step, " of the first room's teardown"));
+        const auto killed = Play(step);
+        ASSERT_TRUE(killed);
+        ASSERT_EQ(m_Steps, step + 1) << "the kill did not strike";
+        // Each trial is a new account: the items it ends with are those of the run played without a kill, but for
+        // the energy, which each account starts with anew, and the count of logins.
+        for (const auto& [id, count] : unbroken->Members()) {
+            if (id != "Cur_Energy" && id != "TK_IsNewAccount")
+                EXPECT_EQ(test::CountIn(*killed, id), count.AsInt64()) << "of " << id;
+        }
+        for (const auto& [id, count] : killed->Members())
+            EXPECT_NE(test::CountIn(*unbroken, id), 0) << id << " came of the kill";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(, TeardownKillTest, testing::Values(Fault::KilledBeforeFlush, Fault::KilledAfterFlush));
 
 } // namespace
