@@ -34,8 +34,8 @@ constexpr const char* REVIVE_NODE = "Revive";
 
 /// The hero's unit row and stats for the run.
 bool TryGetHeroRow(Ref<Loadout>& loadout, Ref<ToonData>& row, Ref<AppliedStats>& stats) {
-    // TODO(meta): CreateGarbageItemInstancesAndApplyStats, which adds the stats of the loadout's gear, talents and
-    // perks.
+    // TODO(meta/gear): the run's use of the worn gear, CreateGarbageItemInstancesAndApplyStats, which adds the stats
+    // of the loadout's gear, talents and perks to the hero's.
     Core::DebugUtil::LogOnce("[RoomItemSpawnerPlayer] The hero has no stats from gear yet");
     const Ref<AccountBattle> battle = Director::Get<AccountBattle>();
     loadout = battle && battle->Context() ? battle->Context()->GetLoadout() : Loadout::CreateForBattle();

@@ -206,7 +206,8 @@ void ChapterRelicsWidget::SetSelected(bool selected) {
 }
 
 void ChapterRelicsWidget::OnClick(const Ref<ItemDataListItem>& row) {
-    // TODO(meta): away from the chapter-unlocked menu, at a scene point placed at the row's screen position.
+    // The tooltip places itself by its target's place on the canvas, so the row itself is the anchor everywhere: a
+    // point of the battle scene under the row would put it where the canvas has nothing.
     if (row && row->GetItemData())
         TooltipData::TryOpenMenu(New<VisDataToolTip>(row->GetItemData()), row->GetTransform(), true);
 }
