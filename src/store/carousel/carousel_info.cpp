@@ -80,5 +80,7 @@ Ref<ICarouselWidget> CarouselWidgetFactory::Create(const Ref<ICarouselInfo>& inf
     const Ref<engine::SceneObject> instance = engine::Instantiate(prefab);
     const auto widget = instance->GetComponent<ICarouselWidget>();
     if (!widget) throw engine::KeyNotFoundException("found no carousel widget on prefab: " + name);
+    // Named for its card, so that a scenario can find it.
+    instance->SetName(info->ID());
     return widget;
 }

@@ -20,8 +20,8 @@ QUOR_REGISTER(CarouselTabWidget) {
     QUOR_FIELDS(m_NameText, m_Button, m_OnSetup, m_BecameActive, m_BecameInactive);
 }
 QUOR_REGISTER(CarouselPopup) {
-    QUOR_FIELDS(m_ItemDuplication, m_CloseButtons, m_CenterTarget, m_TabContainer, m_TabWidgetParent,
-                m_LeftTabTemplate, m_MiddleTabTemplate, m_RightTabTemplate, m_CarouselPresenter);
+    QUOR_FIELDS(m_ItemDuplication, m_CloseButtons, m_CenterTarget, m_TabContainer, m_TabWidgetParent, m_LeftTabTemplate,
+                m_MiddleTabTemplate, m_RightTabTemplate, m_CarouselPresenter);
 }
 
 // Data.
@@ -88,7 +88,8 @@ void CarouselPopup::Awake() {
 }
 
 void CarouselPopup::OnDestroy() {
-    if (m_CarouselPresenter) m_CarouselPresenter->CurrentItemChanged -= Bind(this, &CarouselPopup::OnCurrentItemChanged);
+    if (m_CarouselPresenter)
+        m_CarouselPresenter->CurrentItemChanged -= Bind(this, &CarouselPopup::OnCurrentItemChanged);
 }
 
 void CarouselPopup::OnOpen(const Ref<CarouselPopupData>&) {
@@ -196,8 +197,10 @@ void CarouselPopup::LoseFocus(const Ref<engine::SceneObject>& item, const Ref<IC
     if (widget) widget->OnLostFocused();
     if (widget && m_CarouselPresenter->Contains(item)) {
         CarouselAction action = widget->Action();
-        const bool onTop = MenuManager::Exists() && MenuManager::Instance()->IsMenuOnTopOfStack(TypeOf<CarouselPopup>());
-        if (action != CarouselAction::accept && onTop && MenuData()->Context->Source() == CarouselInfoSource::OnButtonClick)
+        const bool onTop =
+            MenuManager::Exists() && MenuManager::Instance()->IsMenuOnTopOfStack(TypeOf<CarouselPopup>());
+        if (action != CarouselAction::accept && onTop &&
+            MenuData()->Context->Source() == CarouselInfoSource::OnButtonClick)
             action = CarouselAction::swipe;
         ReportCard(widget, action);
     } else {
@@ -227,23 +230,23 @@ void CarouselPopup::OnCallToAction(const CarouselWidgetCallToActionInfo& info) {
     using Response = CarouselWidgetCallToActionInfo::CallToActionResponse;
     m_OverrideAnalyticsItemUUID = info.OverrideAnalyticsItemUUID;
     switch (info.Response) {
-    case Response::None: return;
-    case Response::Rebuild:
-        ReportCard(info.Widget, info.Widget->Action());
-        MenuData()->RemoveInfo(info.Widget->Info());
-        CleanUp();
-        CreateTabWidgets();
-        if (!m_TabWidgets.empty()) {
-            ActivateDefaultTab();
+        case Response::None: return;
+        case Response::Rebuild:
+            ReportCard(info.Widget, info.Widget->Action());
+            MenuData()->RemoveInfo(info.Widget->Info());
+            CleanUp();
+            CreateTabWidgets();
+            if (!m_TabWidgets.empty()) {
+                ActivateDefaultTab();
+                return;
+            }
+            CleanUp();
+            CloseMenu();
             return;
-        }
-        CleanUp();
-        CloseMenu();
-        return;
-    case Response::CloseWindow:
-        ReportCard(info.Widget, info.Widget->Action());
-        CloseMenu();
-        return;
+        case Response::CloseWindow:
+            ReportCard(info.Widget, info.Widget->Action());
+            CloseMenu();
+            return;
     }
     throw engine::InvalidOperationException(Format("Unhandle CTA Response: {0}", info.Response));
 }

@@ -38,8 +38,8 @@ void HorizontalCarouselView::Awake() {
     // The designer's ranges: a glide of 0.01 to 1 second, a snapping speed of 1 to 1000.
     m_ApproximateScrollDuration = std::clamp(m_ApproximateScrollDuration, 0.01f, 1.0f);
     m_MinVelocityToSnap = std::clamp(m_MinVelocityToSnap, 1.0f, 1000.0f);
-    m_Scroller = New<Core::HorizontalScroller>(m_ScrollRect, m_ApproximateScrollDuration,
-                                               std::numeric_limits<float>::max());
+    m_Scroller =
+        New<Core::HorizontalScroller>(m_ScrollRect, m_ApproximateScrollDuration, std::numeric_limits<float>::max());
     UIClosestRectRouter::Message::RegisterAction(UIClosestRectRouter::Message::Type::OnGainedCenterFocus,
                                                  Bind(this, &HorizontalCarouselView::OnGainedCenterFocus));
 }

@@ -73,11 +73,11 @@ void AccountPersonalOffers::SetupPolicies() {
     const auto store = New<QuorAccountStore>();
     m_Policies.push_back(New<NormalPersonalOfferProvider>(m_State, store));
     const auto checker = New<LiveRequirementChecker>();
-    m_Policies.push_back(New<CyclicPersonalOfferProvider>(
-        m_State, store, checker, New<LiveOfferCycleDB>(),
-        [self = Weak<AccountPersonalOffers>(this)](const std::string& text) {
-            if (const auto offers = self.Lock()) offers->Log(text);
-        }));
+    m_Policies.push_back(
+        New<CyclicPersonalOfferProvider>(m_State, store, checker, New<LiveOfferCycleDB>(),
+                                         [self = Weak<AccountPersonalOffers>(this)](const std::string& text) {
+                                             if (const auto offers = self.Lock()) offers->Log(text);
+                                         }));
     m_Policies.push_back(New<OneOffPersonalOfferProvider>(
         m_State, store, [] { return QuorDebugOptions::StoreShowOneOffAllTime.IsSet(); }));
 }
@@ -103,5 +103,6 @@ void AccountPersonalOffers::OnCreate() {
 
 void AccountPersonalOffers::OnDestroy() {
     m_Subscriptions.Clear();
-    if (const auto carousel = Director::Get<CarouselDirector>()) carousel->RemoveProvider(Ref<ICarouselInfoProvider>(this));
+    if (const auto carousel = Director::Get<CarouselDirector>())
+        carousel->RemoveProvider(Ref<ICarouselInfoProvider>(this));
 }

@@ -12,9 +12,9 @@ namespace {
 
 Ref<PersonalOfferVisData> VisDataFor(const IPersonalOfferData& data, CarouselInfoSource source) {
     switch (source) {
-    case CarouselInfoSource::OnLogin:
-    case CarouselInfoSource::OnPostBattle: return data.FullscreenVisData();
-    case CarouselInfoSource::OnButtonClick: return data.PopupVisData();
+        case CarouselInfoSource::OnLogin:
+        case CarouselInfoSource::OnPostBattle: return data.FullscreenVisData();
+        case CarouselInfoSource::OnButtonClick: return data.PopupVisData();
     }
     throw engine::InvalidOperationException(Format("Invalid Source: {0}", static_cast<int>(source)));
 }

@@ -155,8 +155,7 @@ public:
     Ref<IOfferChainNode> GetNodeAt(int index) const override { return (*this)[index]; }
 };
 
-class OfferChainSetDB
-    : public DataBaseWithCollectionBin<OfferChainSetDB, OfferChainSetData, OfferChainSetCollection> {
+class OfferChainSetDB : public DataBaseWithCollectionBin<OfferChainSetDB, OfferChainSetData, OfferChainSetCollection> {
 public:
     void AddValidationDependencies(TypeList& dependencies) override;
 };

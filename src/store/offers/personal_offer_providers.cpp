@@ -65,9 +65,8 @@ void PersonalOfferProvider::Log(const std::string& text) const {
 
 std::vector<Ref<PersonalOfferData>> PersonalOfferProvider::ShownLongEnoughAgo(
     std::vector<Ref<PersonalOfferData>> offers) const {
-    std::erase_if(offers, [this](const Ref<PersonalOfferData>& offer) {
-        return !EnoughTimeHasElapsedSinceLastShow(*offer);
-    });
+    std::erase_if(offers,
+                  [this](const Ref<PersonalOfferData>& offer) { return !EnoughTimeHasElapsedSinceLastShow(*offer); });
     return offers;
 }
 
@@ -81,8 +80,8 @@ std::vector<Ref<PersonalOfferData>> NormalPersonalOfferProvider::GetOffers() con
     return offers;
 }
 
-OneOffPersonalOfferProvider::OneOffPersonalOfferProvider(Ref<IPersonalOfferAccountState> state,
-                                                         Ref<IQuorStore> store, std::function<bool()> debugOverride)
+OneOffPersonalOfferProvider::OneOffPersonalOfferProvider(Ref<IPersonalOfferAccountState> state, Ref<IQuorStore> store,
+                                                         std::function<bool()> debugOverride)
     : PersonalOfferProvider(std::move(state), std::move(store)), m_DebugOverride(std::move(debugOverride)) {}
 
 std::vector<Ref<PersonalOfferData>> OneOffPersonalOfferProvider::GetOffers() const {
@@ -100,7 +99,8 @@ CyclicPersonalOfferProvider::CyclicPersonalOfferProvider(Ref<IPersonalOfferAccou
                                                          Ref<IRequirementChecker> requirementChecker,
                                                          Ref<IOfferCycleDB> offerCycleDB, Logger logger)
     : PersonalOfferProvider(std::move(state), std::move(store), std::move(logger)),
-      m_RequirementChecker(std::move(requirementChecker)), m_OfferCycleDB(std::move(offerCycleDB)) {
+      m_RequirementChecker(std::move(requirementChecker)),
+      m_OfferCycleDB(std::move(offerCycleDB)) {
     if (!m_RequirementChecker) throw engine::ArgumentNullException("requirementChecker");
     if (!m_OfferCycleDB) throw engine::ArgumentNullException("offerCycleDB");
 }
@@ -147,7 +147,8 @@ void CyclicPersonalOfferProvider::MarkCycleCompletion(const IOfferCycle& cycle) 
     m_State->CompleteCycle(cycle.ID());
     const Ref<IOfferChain> chain = cycle.Chain();
     for (int i = 0; i < chain->Count(); ++i) m_State->ClearDisplayRecords(chain->GetNodeAt(i)->Offer()->ID());
-    Log(Format("Completing cycle: {0}, completed time:{1}/{2}", cycle.ID(), m_State->GetCycleCompletionCount(cycle.ID()),
+    Log(Format("Completing cycle: {0}, completed time:{1}/{2}", cycle.ID(),
+               m_State->GetCycleCompletionCount(cycle.ID()),
                cycle.IsInfinite() ? std::string("infinite") : Format("{0}", cycle.Repetition())));
 }
 

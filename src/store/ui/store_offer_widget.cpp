@@ -95,13 +95,13 @@ void StoreOfferWidget::Setup(const CarouselWidgetInfo& info) {
     m_OnWidgetSetup->Play();
     const CarouselInfoSource source = info.Context ? info.Context->Source() : CarouselInfoSource::OnLogin;
     switch (source) {
-    case CarouselInfoSource::OnLogin:
-    case CarouselInfoSource::OnPostBattle:
-        if (m_CloseButton) m_CloseButton->GetSceneObject()->SetActive(true);
-        return;
-    case CarouselInfoSource::OnButtonClick:
-        if (m_CloseButton) m_CloseButton->GetSceneObject()->SetActive(false);
-        return;
+        case CarouselInfoSource::OnLogin:
+        case CarouselInfoSource::OnPostBattle:
+            if (m_CloseButton) m_CloseButton->GetSceneObject()->SetActive(true);
+            return;
+        case CarouselInfoSource::OnButtonClick:
+            if (m_CloseButton) m_CloseButton->GetSceneObject()->SetActive(false);
+            return;
     }
     throw engine::InvalidOperationException(Format("Invalid Source: {0}", static_cast<int>(source)));
 }
@@ -135,8 +135,9 @@ void StoreOfferWidget::OnClosePressed() {
 void StoreOfferWidget::CloseCard() {
     m_Action = CarouselAction::reject;
     if (!m_CallToActionCallback) return;
-    m_CallToActionCallback(CarouselWidgetCallToActionInfo{
-        .Widget = Ref<ICarouselWidget>(this), .Response = CarouselWidgetCallToActionInfo::CallToActionResponse::CloseWindow});
+    m_CallToActionCallback(
+        CarouselWidgetCallToActionInfo{.Widget = Ref<ICarouselWidget>(this),
+                                       .Response = CarouselWidgetCallToActionInfo::CallToActionResponse::CloseWindow});
 }
 
 // Buying.
@@ -145,9 +146,9 @@ void StoreOfferWidget::OnPurchasePressed(const Ref<StoreMenuStoreItemWidget>&) {
     if (!m_Offer) return;
     m_Action = CarouselAction::accept;
     m_PurchaseCount = 1;
-    const auto context = New<StorePurchaseContext>(std::string(), engine::Guid::NewGuid().ToString(),
-                                                   engine::EnumName(Source()),
-                                                   Bind(this, &StoreOfferWidget::OnSubMenuPurchase));
+    const auto context =
+        New<StorePurchaseContext>(std::string(), engine::Guid::NewGuid().ToString(), engine::EnumName(Source()),
+                                  Bind(this, &StoreOfferWidget::OnSubMenuPurchase));
     StoreMenuUtility::HandlePurchaseButtonClick(m_Offer->StoreItemData(), context,
                                                 Bind(this, &StoreOfferWidget::OnPurchaseSuccess), true);
 }
@@ -164,9 +165,8 @@ Routine StoreOfferWidget::BuyAfterExchange(std::string contextUUID) {
         const auto store = Director::Get<AccountStore>();
         return !store || !store->IsPurchaseInProgress();
     });
-    co_await engine::WaitUntil([] {
-        return !MenuManager::Exists() || !MenuManager::Instance()->IsMenuOpenOrClosing<CurrencySequenceMenu>();
-    });
+    co_await engine::WaitUntil(
+        [] { return !MenuManager::Exists() || !MenuManager::Instance()->IsMenuOpenOrClosing<CurrencySequenceMenu>(); });
     if (!m_Offer) co_return;
     StoreMenuUtility::HandlePurchaseButtonClick(m_Offer->StoreItemData(), New<StorePurchaseContext>(contextUUID),
                                                 Bind(this, &StoreOfferWidget::OnPurchaseSuccess), true);
@@ -213,7 +213,9 @@ Routine StoreOfferModelViewerContext::OnLoadCoroutine() {
 
 StoreOfferPopupDisplayedContext::StoreOfferPopupDisplayedContext(Ref<IStoreOffer> offer, std::string contextUUID,
                                                                  std::string trigger)
-    : UUID(engine::Guid::NewGuid().ToString()), Offer(std::move(offer)), ContextUUID(std::move(contextUUID)),
+    : UUID(engine::Guid::NewGuid().ToString()),
+      Offer(std::move(offer)),
+      ContextUUID(std::move(contextUUID)),
       Trigger(std::move(trigger)) {
     AccountPrefs::IncrementStoreOfferSeenCount(Offer->GetUniqueID());
     OfferShownCount = AccountPrefs::GetStoreOfferSeenCount(Offer->GetUniqueID());

@@ -37,7 +37,9 @@ public:
     void Setup(const CarouselWidgetInfo& info) override;
     void OnLostFocused() override;
     void OnFocused() override;
-    void AddControllers(std::vector<Ref<RizevController>>& controllers) override { controllers.push_back(m_OnWidgetSetup); }
+    void AddControllers(std::vector<Ref<RizevController>>& controllers) override {
+        controllers.push_back(m_OnWidgetSetup);
+    }
 
     const Ref<StoreMenuStoreItemWidget>& StoreItemWidget() const { return m_StoreItemWidget; }
 

@@ -34,6 +34,8 @@
 #include "run/chapters/dungeon_data.h"
 #include "run/chapters/dungeon_menu.h"
 #include "run/chapters/dungeon_utils.h"
+#include "store/carousel/carousel_director.h"
+#include "store/carousel/carousel_popup.h"
 #include "store/store_menu_utility.h"
 #include "ui/buttons/cost_button.h"
 #include "ui/buttons/uber_button.h"
@@ -55,8 +57,8 @@ void SetUpLockedButton(MainHubLockedButton& button, const Ref<FeatureTokenData>&
 
 QUOR_REGISTER(MainHubMenu) {
     QUOR_FIELDS(m_TooltipDataID, m_PlayButton, m_PlayButtonText, m_VessaIndicatorIcon, m_VorrelsButton,
-                m_AccountSettingsButton, m_ChallengesButton, m_WorkshopButton, m_DailyRewardButton, m_TasksButton,
-                m_AnalyticsButton, m_QuitGameHandler);
+                m_AccountSettingsButton, m_ChallengesButton, m_WorkshopButton, m_DailyRewardButton, m_CarouselButton,
+                m_TasksButton, m_AnalyticsButton, m_QuitGameHandler);
 }
 
 Ref<TooltipData> MainHubMenu::GetTooltipData() const {
@@ -80,6 +82,7 @@ void MainHubMenu::Awake() {
     m_AccountSettingsButton->RegisterOnActivePressed(Bind(this, &MainHubMenu::OnAccountSettings));
     if (m_VorrelsButton) m_VorrelsButton->RegisterOnActivePressed(Bind(this, &MainHubMenu::OnVorrelsButtonPressed));
     if (m_DailyRewardButton) m_DailyRewardButton->RegisterOnActivePressed(Bind(this, &MainHubMenu::OnDailyReward));
+    if (m_CarouselButton) m_CarouselButton->RegisterOnActivePressed(Bind(this, &MainHubMenu::OnCarousel));
     BattleMessage::RegisterAction(BattleMessage::Type::BattleComplete, Bind(this, &MainHubMenu::OnBattleComplete),
                                   BattleMessage::CompletePriority::Last);
 }
@@ -96,6 +99,7 @@ void MainHubMenu::OnOpen(const Ref<Context>& menuData) {
         SetUpLockedButton(*m_TasksButton, FeatureTokenDB::GetOrDefault(FeatureTokenData::TasksAndAchievementsName),
                           Bind(this, &MainHubMenu::OnTasks));
     UpdateChapter();
+    UpdateCarouselButton();
     // TODO(liveops): update the milestones' breadcrumbs.
     if (const auto push = NotificationManager::Instance()->PushNotification()) push->CheckDeepLink();
 }
@@ -200,6 +204,21 @@ void MainHubMenu::OnDailyReward() {
         return;
     }
     DailyLoginRewardManager::Instance()->OpenDailyLoginMenu();
+}
+
+void MainHubMenu::UpdateCarouselButton() {
+    if (!m_CarouselButton) return;
+    const auto carousel = Director::Get<CarouselDirector>();
+    m_CarouselButton->GetSceneObject()->SetActive(
+        carousel && carousel->GetCarouselSet(CarouselInfoSource::OnButtonClick).HasInfo());
+}
+
+void MainHubMenu::OnCarousel() {
+    const auto carousel = Director::Get<CarouselDirector>();
+    if (!carousel) return;
+    MenuManager::Instance()->OpenMenu<CarouselPopup>(
+        New<CarouselPopupData>(New<CarouselInfoContext>(CarouselInfoSource::OnButtonClick, "na"),
+                               carousel->GetCarouselSet(CarouselInfoSource::OnButtonClick)));
 }
 
 void MainHubMenu::OnWorkshop() {

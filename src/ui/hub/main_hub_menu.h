@@ -60,6 +60,8 @@ private:
     void OnUnlockFail();
     void OnChallenges();
     void OnDailyReward();
+    void OnCarousel();
+    void UpdateCarouselButton();
     void OnWorkshop();
     void OnTasks();
     void OnAccountSettings();
@@ -76,7 +78,7 @@ private:
     Ref<UberButton> m_DailyRewardButton;
     // TODO(liveops): the button of the mail.
     // TODO(liveops/milestones): the milestone button, which opens the campaign milestone menu.
-    // TODO(store): m_CarouselButton.
+    Ref<UberButton> m_CarouselButton;
     Ref<AnalyticsCustomButtonBehaviour> m_AnalyticsButton;
     Ref<QuitGameHandler> m_QuitGameHandler;
     Ref<IRequirementChecker> m_RequirementChecker;

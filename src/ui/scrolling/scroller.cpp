@@ -137,6 +137,14 @@ Vector2 VerticalScroller::GetScrollPosition(const RectTransform& child, Alignmen
 
 Vector2 HorizontalScroller::GetScrollPosition(const RectTransform& child, Alignment alignment, float distance) const {
     if (alignment == Alignment::Top || alignment == Alignment::Bottom) RefuseAlignment(alignment);
+    if (alignment == Alignment::Middle) {
+        // The child's centre goes to the viewport's, past the content's ends if need be.
+        const RectTransform& viewport = *ScrollRect->Viewport();
+        const Vector2 centre = (Vector2(0.5f) - child.Pivot()) * child.Size();
+        const float childX = viewport.InverseTransformPoint(child.TransformPoint(Vector3(centre, 0))).x;
+        const float viewportX = (0.5f - viewport.Pivot().x) * viewport.Size().x;
+        return {AnchoredPos().x + viewportX - childX + distance, AnchoredPos().y};
+    }
     if (ScrollRange() <= 0) return {distance, 0};
 
     float x = ContentOffsetFrom(child);

@@ -166,10 +166,17 @@ TEST_F(PersonalOffersTest, ACycleRunsItsChainWithItsPausesAndStopsAfterItsRepeti
     };
     // A runs 0-100; B waits until 150 and runs 151-251; the pass completes 30 s after B's end, and A starts again.
     const Step steps[] = {
-        {0, {"Offer_CycleA"}, 0},    {99, {"Offer_CycleA"}, 0},   {120, {}, 0},
-        {151, {"Offer_CycleB"}, 0},  {250, {"Offer_CycleB"}, 0},  {270, {}, 0},
-        {282, {"Offer_CycleA"}, 1},  {381, {"Offer_CycleA"}, 1},  {433, {"Offer_CycleB"}, 1},
-        {564, {}, 2},                {10'000, {}, 2},
+        {0, {"Offer_CycleA"}, 0},
+        {99, {"Offer_CycleA"}, 0},
+        {120, {}, 0},
+        {151, {"Offer_CycleB"}, 0},
+        {250, {"Offer_CycleB"}, 0},
+        {270, {}, 0},
+        {282, {"Offer_CycleA"}, 1},
+        {381, {"Offer_CycleA"}, 1},
+        {433, {"Offer_CycleB"}, 1},
+        {564, {}, 2},
+        {10'000, {}, 2},
     };
     for (const Step& step : steps) {
         At(step.At);
@@ -200,9 +207,9 @@ TEST_F(PersonalOffersTest, TheCardsLookAsTheirSourceAsks) {
     EXPECT_EQ(full->GlobalDisplayPriority(), 10);
     EXPECT_EQ(full->ProviderName(), "personal_offers");
     EXPECT_EQ(full->GetUniqueID(), "Item_Normal");
-    EXPECT_THROW(PersonalOffer(full->Data(), CarouselInfoContext(static_cast<CarouselInfoSource>(7), "na"),
-                               Chrono::UtcNow()),
-                 engine::InvalidOperationException);
+    EXPECT_THROW(
+        PersonalOffer(full->Data(), CarouselInfoContext(static_cast<CarouselInfoSource>(7), "na"), Chrono::UtcNow()),
+        engine::InvalidOperationException);
 }
 
 } // namespace
