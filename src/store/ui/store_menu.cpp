@@ -16,6 +16,7 @@
 #include "network/internet_reachability_director.h"
 #include "network/network_overlays.h"
 #include "network/rpc/service.h"
+#include "store/carousel/carousel_presenter.h"
 #include "store/offers/quor_account_store.h"
 #include "store/purchases/account_store.h"
 #include "store/store_menu_utility.h"
@@ -236,6 +237,10 @@ void StoreMenu::CleanUp() {
         }
     }
     m_Rows.clear();
+    for (const auto& [id, carousel] : m_Carousels) {
+        if (carousel) engine::Destroy(carousel->GetSceneObject());
+    }
+    m_Carousels.clear();
     m_ItemPrefabs.clear();
     m_RowPrefabs.clear();
 }
@@ -378,11 +383,11 @@ Ref<StoreMenuStoreItemWidget> StoreMenu::SpawnItem(const Ref<StoreItemData>& ite
 
 void StoreMenu::CreateItem(const Ref<StoreItemData>& item, const Ref<StoreMenuHeader>& header) {
     const Ref<StoreRowLayoutData> layout = item->RowLayout();
-    if (CarouselOf(*item)) {
-        // TODO(store/carousel): CarouselPresenter, the in-store carousel that holds the items of a store carousel row
-        // as its pages; meanwhile they stand in the list, each on its own.
-        Core::DebugUtil::LogOnce("[StoreMenu] There are no in-store carousels yet, so carousel items stand alone");
-        SpawnItem(item, header->Content());
+    if (const Ref<StoreCarouselData> carousel = CarouselOf(*item)) {
+        const Ref<StoreMenuStoreItemWidget> widget = SpawnItem(item, header->Content());
+        const Ref<CarouselPresenter> presenter = GetOrCreateCarousel(*carousel, header);
+        presenter->AddItem(widget->GetSceneObject());
+        presenter->NavigateTo(0);
         return;
     }
     if (!layout) {
@@ -394,6 +399,30 @@ void StoreMenu::CreateItem(const Ref<StoreItemData>& item, const Ref<StoreMenuHe
         throw engine::InvalidOperationException("Couldn't add StoreItem " + item->ID() + " to Layout: " + row->Name());
     SpawnItem(item, row->Parent());
     row->Added();
+}
+
+Ref<CarouselPresenter> StoreMenu::GetOrCreateCarousel(const StoreCarouselData& carousel,
+                                                      const Ref<StoreMenuHeader>& header) {
+    if (const auto found = m_Carousels.find(carousel.ID()); found != m_Carousels.end()) return found->second;
+    const auto prefab = ContentABM::Instance()->LoadAsset<engine::SceneObject>(carousel.PrefabName());
+    if (!prefab) throw engine::InvalidOperationException("could not find carousel prefab!");
+    const Ref<engine::SceneObject> instance = engine::Instantiate(prefab, header->Content());
+    const auto presenter = instance->GetComponent<CarouselPresenter>();
+    if (!presenter) throw engine::KeyNotFoundException("CarouselPresenter was not found on " + carousel.PrefabName());
+    instance->GetTransform()->SetAsLastSibling();
+    presenter->CurrentItemChanged += Bind(this, &StoreMenu::OnCarouselPageChanged);
+    m_Carousels[carousel.ID()] = presenter;
+    return presenter;
+}
+
+// The item in the page that comes to the middle counts as seen; the one that leaves it does no more.
+void StoreMenu::OnCarouselPageChanged(const NavigationChangeEventArg& change) {
+    if (change.Current) {
+        if (const auto widget = change.Current->GetComponent<StoreMenuStoreItemWidget>()) widget->OnBecameVisible();
+    }
+    if (change.Previous) {
+        if (const auto widget = change.Previous->GetComponent<StoreMenuStoreItemWidget>()) widget->OnBecameInvisible();
+    }
 }
 
 Ref<StoreMenuRowLayout> StoreMenu::GetOrCreateRow(const Ref<StoreItemData>& item, const Ref<StoreMenuHeader>& header) {
@@ -478,6 +507,11 @@ void StoreMenu::ScrollToItem(const Ref<StoreItemData>& item) {
     if (!item || !m_Scroller) return;
     for (const auto& widget : GetItemWidgets(item->StoreGroup())) {
         if (widget->Data() != item) continue;
+        if (const Ref<StoreCarouselData> carousel = CarouselOf(*item)) {
+            if (const auto found = m_Carousels.find(carousel->ID()); found != m_Carousels.end())
+                found->second->NavigateTo(widget->GetSceneObject());
+            return;
+        }
         m_Scroller->ScrollTo(widget->GetComponent<engine::RectTransform>(), Core::Scroller::Alignment::Middle);
         return;
     }

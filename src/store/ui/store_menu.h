@@ -15,7 +15,10 @@ namespace Core {
 class VerticalScroller;
 }
 
+class CarouselPresenter;
 class IQuorStore;
+class StoreCarouselData;
+struct NavigationChangeEventArg;
 class ScrollTabWidget;
 class StoreGroupData;
 class StoreItemData;
@@ -109,6 +112,8 @@ private:
     void CreateItem(const Ref<StoreItemData>& item, const Ref<StoreMenuHeader>& header);
     Ref<engine::SceneObject> LoadItemPrefab(const std::string& name);
     Ref<StoreMenuRowLayout> GetOrCreateRow(const Ref<StoreItemData>& item, const Ref<StoreMenuHeader>& header);
+    Ref<CarouselPresenter> GetOrCreateCarousel(const StoreCarouselData& carousel, const Ref<StoreMenuHeader>& header);
+    void OnCarouselPageChanged(const NavigationChangeEventArg& change);
     Ref<StoreMenuStoreItemWidget> SpawnItem(const Ref<StoreItemData>& item, const Ref<engine::RectTransform>& parent);
 
     void UpdateVisibility();
@@ -138,6 +143,8 @@ private:
     OrderedMap<Ref<StoreGroupData>, std::vector<Ref<StoreMenuRowLayout>>> m_Rows;
     OrderedMap<std::string, Ref<engine::SceneObject>> m_ItemPrefabs;
     OrderedMap<std::string, Ref<engine::SceneObject>> m_RowPrefabs;
+    /// By store carousel row ID.
+    OrderedMap<std::string, Ref<CarouselPresenter>> m_Carousels;
     std::vector<Ref<StoreMenuStoreItemWidget>> m_VisibleWidgets;
     Ref<Core::VerticalScroller> m_Scroller;
     Ref<ScrollTabWidget> m_ScrollTabWidget;

@@ -11,6 +11,7 @@
 #include "liveops/features/feature_manager.h"
 #include "network/login_response.h"
 #include "platform/purchases/iap_purchase_manager.h"
+#include "store/carousel/carousel_presenter.h"
 #include "store/purchases/account_store.h"
 #include "store/store_menu_utility.h"
 #include "store/tables/store_group_data.h"
@@ -32,8 +33,10 @@ const test::SheetTexts STORE = {
         Tab_One,T,Main,20,Menu_Shop_Tab_Chests,T
         Tab_Gems,T,Main,10,Menu_Shop_Tab_Gems,T
         Tab_Empty,T,Main,5,Menu_Shop_Tab_Gold,T
+        Tab_Carousel,T,Main,2,Menu_Shop_Tab_Gold,T
         PersonalOffer,T,PersonalOffer,0,Menu_Shop_Tab_Offers,F)"},
-    {"StoreItemData", R"(ID,StoreGroupID,ItemLayout,RowLayoutID,ItemGroupPriority,ItemDispenserID,IAPProductID
+    {"StoreItemData",
+     R"(ID,StoreGroupID,ItemLayout,RowLayoutID,ItemGroupPriority,ItemDispenserID,IAPProductID,ExtraVisID
         Row_A,Tab_Rows,StoreItemWidget,Row_Three,1,Shop_Gold,
         Row_B,Tab_Rows,StoreItemWidget,Row_Three,3,Shop_FreeCrate,
         Row_C,Tab_Rows,StoreItemWidget,Row_Three,2,Shop_HourlyCoins,
@@ -44,7 +47,14 @@ const test::SheetTexts STORE = {
         Gems_500,Tab_Gems,StoreItemWidget,Row_Three,,Shop_Gems_Large,Prod_Gems_Large
         Gems_300,Tab_Gems,StoreItemWidget,Row_Three,,Shop_Starter,Prod_Starter
         Hidden,Tab_Empty,StoreItemWidget,,,Shop_Gold,
+        Car_A,Tab_Carousel,StoreItemWidget,,1,Shop_Gold,,Vis_Starter
+        Car_B,Tab_Carousel,StoreItemWidget,,2,Shop_FreeCrate,,Vis_Starter
         Offer,PersonalOffer,StoreItemWidget,,,Shop_Gold,)"},
+};
+
+struct SeenCounter : virtual Object {
+    void Count() { ++Seen; }
+    int Seen = 0;
 };
 
 /// A platform store that has every product, at a dollar.
@@ -68,8 +78,8 @@ protected:
         test::LoadAccountTables(sheets);
         const auto login = test::MakeLogin({{"Cur_Hard", 5}, {"Cur_Soft", 100}, {"FtTk_Shop", 1}});
         StoreItemsServer records;
-        for (const char* id :
-             {"Row_A", "Row_B", "Row_C", "Row_D", "Row_E", "Single", "Gems_80", "Gems_500", "Gems_300", "Offer"})
+        for (const char* id : {"Row_A", "Row_B", "Row_C", "Row_D", "Row_E", "Single", "Gems_80", "Gems_500", "Gems_300",
+                               "Offer", "Car_A", "Car_B"})
             records[id] = {.available = true, .reqs_met = true};
         records["Hidden"] = {.available = false, .reqs_met = true};
         login->store_items = records;
@@ -140,7 +150,7 @@ TEST_F(StoreMenuTest, TabsListTheGroupsWithSomethingToShowAndRowsHoldThreeItemsI
     // The products' tab is empty in the streaming service's build, and so is the tab of an unavailable item.
     std::vector<std::string> tabs;
     for (const auto& tab : menu->GetTabs()) tabs.push_back(tab->Data()->ID());
-    EXPECT_EQ(tabs, (std::vector<std::string>{"Tab_Rows", "Tab_One"}));
+    EXPECT_EQ(tabs, (std::vector<std::string>{"Tab_Rows", "Tab_One", "Tab_Carousel"}));
     EXPECT_FALSE(menu->HasHeader(StoreGroupDB::Get("Tab_Gems")));
     EXPECT_FALSE(menu->HasHeader(StoreGroupDB::Get("Tab_Empty")));
 
@@ -161,6 +171,26 @@ TEST_F(StoreMenuTest, TabsListTheGroupsWithSomethingToShowAndRowsHoldThreeItemsI
     SellProducts();
     EXPECT_EQ(Shown(OpenStore()->GetItemWidgets(StoreGroupDB::Get("Tab_Gems"))),
               (std::vector<std::string>{"Gems_80", "Gems_500", "Gems_300"}));
+}
+
+TEST_F(StoreMenuTest, ItemsOfAStoreCarouselArePagesOfOneCarouselWhoseMiddlePageIsSeen) {
+    const auto menu = OpenStore();
+    const auto widgets = menu->GetItemWidgets(StoreGroupDB::Get("Tab_Carousel"));
+    ASSERT_EQ(Shown(widgets), (std::vector<std::string>{"Car_B", "Car_A"}));
+    const auto carousel = widgets[0]->GetComponentInParent<CarouselPresenter>();
+    ASSERT_TRUE(carousel);
+    EXPECT_EQ(widgets[1]->GetComponentInParent<CarouselPresenter>(), carousel);
+    EXPECT_EQ(carousel->ItemsCount(), 2);
+    const auto counter = New<SeenCounter>();
+    widgets[1]->BecameVisible += Bind(counter.Get(), &SeenCounter::Count);
+    StepFor(0.5f);
+    EXPECT_EQ(carousel->CurrentItemIndex(), 0);
+
+    menu->ScrollToItem(StoreItemDB::Get("Car_A"));
+    StepFor(1.0f);
+    EXPECT_EQ(carousel->CurrentItemIndex(), 1);
+    EXPECT_GE(counter->Seen, 1) << "the page that comes to the middle is seen";
+    carousel->NavigateTo(7);
 }
 
 TEST_F(StoreMenuTest, TheStoreRefusesToOpenOnAGroupWithNothingToShowOrWithoutItsRecords) {
