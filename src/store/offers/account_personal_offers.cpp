@@ -40,16 +40,23 @@ std::vector<Ref<ICarouselInfo>> AccountPersonalOffers::GetInfo(const Ref<Carouse
 
 std::vector<Ref<PersonalOffer>> AccountPersonalOffers::CreateOffers(const Ref<CarouselInfoContext>& context) {
     std::vector<Ref<PersonalOffer>> offers;
+    const Selector select = GetSelector(*context);
     for (const Ref<PersonalOfferProvider>& provider : m_Policies) {
-        for (const Ref<PersonalOfferData>& offer : Select(*provider, context->Source()))
-            offers.push_back(ConvertOffer(offer, context));
+        for (const Ref<PersonalOfferData>& offer : select(*provider)) offers.push_back(ConvertOffer(offer, context));
     }
     return offers;
 }
 
-std::vector<Ref<PersonalOfferData>> AccountPersonalOffers::Select(PersonalOfferProvider& provider,
-                                                                  CarouselInfoSource source) const {
-    return source == CarouselInfoSource::OnButtonClick ? provider.GetPopupOffers() : provider.GetFullscreenOffers();
+AccountPersonalOffers::Selector AccountPersonalOffers::GetSelector(const CarouselInfoContext& context) {
+    return context.Source() == CarouselInfoSource::OnButtonClick ? &GetPopupOffers : &GetFullscreenOffers;
+}
+
+std::vector<Ref<PersonalOfferData>> AccountPersonalOffers::GetFullscreenOffers(PersonalOfferProvider& provider) {
+    return provider.GetFullscreenOffers();
+}
+
+std::vector<Ref<PersonalOfferData>> AccountPersonalOffers::GetPopupOffers(PersonalOfferProvider& provider) {
+    return provider.GetPopupOffers();
 }
 
 Ref<PersonalOffer> AccountPersonalOffers::ConvertOffer(const Ref<PersonalOfferData>& offer,

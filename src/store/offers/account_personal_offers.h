@@ -51,7 +51,11 @@ private:
     void OnInitializeFromServer(const LoginResponse&) override { SetupPolicies(); }
 
     void SetupPolicies();
-    std::vector<Ref<PersonalOfferData>> Select(PersonalOfferProvider& provider, CarouselInfoSource source) const;
+    using Selector = std::vector<Ref<PersonalOfferData>> (*)(PersonalOfferProvider& provider);
+    /// The popup's offers for the carousel button, the full-screen ones at login and after a battle.
+    static Selector GetSelector(const CarouselInfoContext& context);
+    static std::vector<Ref<PersonalOfferData>> GetFullscreenOffers(PersonalOfferProvider& provider);
+    static std::vector<Ref<PersonalOfferData>> GetPopupOffers(PersonalOfferProvider& provider);
     Ref<PersonalOffer> ConvertOffer(const Ref<PersonalOfferData>& offer, const Ref<CarouselInfoContext>& context);
     void OnCarouselItemClosed(const CarouselMessage::Data& data);
 
