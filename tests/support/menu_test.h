@@ -27,3 +27,11 @@ protected:
         return menu;
     }
 };
+
+namespace test {
+
+/// What the hub gives the store's menus: the content with the store's and items' bundles, a time scale manager, the
+/// texts and the shared menus. False when the content did not load.
+[[nodiscard]] bool StartStoreMenus();
+
+} // namespace test

@@ -97,6 +97,7 @@ bool CarouselDirector::HoldBack(const Ref<ICarouselInfo>& info) const {
     }
     // TODO(liveops/news): a NewsUpdateData card waits for the build notes: keep its menu data, send BuildNotesRequest
     // on the change into the hub once per application run, and queue the card when both are there.
+    Core::DebugUtil::LogOnce("[Carousel] The build notes are not fetched, so no card waits for them");
     return false;
 }
 

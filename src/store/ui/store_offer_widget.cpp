@@ -184,30 +184,23 @@ void StoreOfferWidget::OnPurchaseSuccess(const Ref<StorePurchaseResult>& result)
 
 // The model.
 
-StoreOfferModelViewerContext::StoreOfferModelViewerContext(Ref<engine::RawImage> rawImage, Ref<IStoreOffer> offer)
-    : m_RawImage(std::move(rawImage)), m_Offer(std::move(offer)) {}
+namespace {
 
-std::string StoreOfferModelViewerContext::ModelAssetName() const {
-    const Ref<ModelViewData> view = m_Offer ? m_Offer->ModelViewData() : nullptr;
+std::string ModelName(const Ref<IStoreOffer>& offer) {
+    const Ref<ModelViewData> view = offer ? offer->ModelViewData() : nullptr;
     return view ? view->ModelAssetName() : std::string();
 }
 
-std::string StoreOfferModelViewerContext::StageAssetName() const {
-    const Ref<ModelViewData> view = m_Offer ? m_Offer->ModelViewData() : nullptr;
+std::string StageName(const Ref<IStoreOffer>& offer) {
+    const Ref<ModelViewData> view = offer ? offer->ModelViewData() : nullptr;
     return view ? view->StageAssetName() : std::string();
 }
 
-int StoreOfferModelViewerContext::RenderTextureWidth() const {
-    return m_RawImage ? static_cast<int>(m_RawImage->GetRectTransform()->GetRect().width) : 0;
-}
+} // namespace
 
-int StoreOfferModelViewerContext::RenderTextureHeight() const {
-    return m_RawImage ? static_cast<int>(m_RawImage->GetRectTransform()->GetRect().height) : 0;
-}
-
-Routine StoreOfferModelViewerContext::OnLoadCoroutine() {
-    co_return;
-}
+StoreOfferModelViewerContext::StoreOfferModelViewerContext(Ref<engine::RawImage> rawImage, Ref<IStoreOffer> offer)
+    : ImageModelViewerContext(std::move(rawImage), ModelName(offer), StageName(offer), "Idle"),
+      m_Offer(std::move(offer)) {}
 
 // Analytics records.
 

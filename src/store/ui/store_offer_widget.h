@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "engine/scene/behaviour.h"
-#include "fx/models/model_viewer_context.h"
+#include "fx/models/image_model_viewer_context.h"
 #include "store/carousel/carousel_info.h"
 #include "ui/animation/rizev_controller.h"
 #include "ui/colors/image_color_binding.h"
@@ -73,25 +73,14 @@ private:
     Ref<IModelViewerComponent> m_ModelViewerComponent;
 };
 
-/// Renders an offer's model into its card.
-class StoreOfferModelViewerContext : public IModelViewerContext {
+/// Renders an offer's model into its card, in its idle pose; names are empty for an offer without a model view.
+class StoreOfferModelViewerContext : public ImageModelViewerContext {
 public:
     StoreOfferModelViewerContext(Ref<engine::RawImage> rawImage, Ref<IStoreOffer> offer);
 
-    std::string ModelAssetName() const override;
-    std::string StageAssetName() const override;
-    std::string AnimationOrNodeName() const override { return "Idle"; }
-    bool ForceReload() const override { return false; }
-    bool AllowRawImageControl() const override { return true; }
-    int RenderTextureWidth() const override;
-    int RenderTextureHeight() const override;
-    Ref<engine::RawImage> RawImage() const override { return m_RawImage; }
-    Routine OnLoadCoroutine() override;
-    void OnInstantiate(const Ref<ModelViewerModelBehaviour>&, const Ref<ModelViewerStageBehaviour>&) override {}
-    void OnUnload() override {}
+    const Ref<IStoreOffer>& Offer() const { return m_Offer; }
 
 private:
-    Ref<engine::RawImage> m_RawImage;
     Ref<IStoreOffer> m_Offer;
 };
 

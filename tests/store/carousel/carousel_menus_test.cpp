@@ -1,19 +1,14 @@
 #include "store/carousel/carousel_menu.h"
 
 #include "app/states/game_state_message.h"
-#include "content/bundles/content_abm.h"
-#include "core/time/time_scale_manager.h"
 #include "engine/scene/time.h"
-#include "engine/text/language_source.h"
-#include "fx/filters/graphic_filter.h"
 #include "store/carousel/carousel_popup.h"
 #include "store/carousel/carousel_presenter.h"
 #include "store/carousel/carousel_tab_data.h"
 #include "store/offers/personal_offer.h"
 #include "support/account_test.h"
 #include "support/content.h"
-#include "support/content_delivery.h"
-#include "ui/localization/loc_util.h"
+#include "support/menu_test.h"
 #include "ui/menus/menu_manager.h"
 
 using Response = CarouselWidgetCallToActionInfo::CallToActionResponse;
@@ -36,14 +31,7 @@ protected:
             records[id] = {.available = true, .reqs_met = true};
         login->store_items = records;
         LogIn(login);
-        test::StartContent();
-        ASSERT_TRUE(StepUntil([] { return GraphicFilter::Instance()->IsLoadingDone(); }));
-        const auto bundles = ContentABM::Instance()->LoadBundleList({"store", "items"});
-        ASSERT_TRUE(StepUntil([&] { return bundles->IsDone(); }));
-        engine::SceneObject::Create("TimeScale")->AddComponent<Core::TimeScaleManager>();
-        LocUtil::UpdateSources(test::LoadStarterAsset<engine::LanguageSource>("BuiltinTexts"));
-        LocUtil::UpdateSources(test::LoadStarterAsset<engine::LanguageSource>("Texts"));
-        test::LoadStarterScene("Menus");
+        ASSERT_TRUE(test::StartStoreMenus());
         test::BuildObject(R"({ template: "MenuLoader",
             /CarouselMenu: { template: "CarouselMenu" }, /CarouselPopup: { template: "CarouselPopup" } })");
         Step();

@@ -21,6 +21,7 @@
 #include "support/account_test.h"
 #include "support/content.h"
 #include "support/content_delivery.h"
+#include "support/menu_test.h"
 #include "ui/localization/loc_util.h"
 #include "ui/menus/menu_manager.h"
 
@@ -84,15 +85,7 @@ protected:
         records["Hidden"] = {.available = false, .reqs_met = true};
         login->store_items = records;
         LogIn(login);
-        test::StartContent();
-        ASSERT_TRUE(StepUntil([] { return GraphicFilter::Instance()->IsLoadingDone(); }));
-        // The hub's state loads the store's templates.
-        const auto bundles = ContentABM::Instance()->LoadBundleList({"store", "items"});
-        ASSERT_TRUE(StepUntil([&] { return bundles->IsDone(); }));
-        engine::SceneObject::Create("TimeScale")->AddComponent<Core::TimeScaleManager>();
-        LocUtil::UpdateSources(test::LoadStarterAsset<engine::LanguageSource>("BuiltinTexts"));
-        LocUtil::UpdateSources(test::LoadStarterAsset<engine::LanguageSource>("Texts"));
-        test::LoadStarterScene("Menus");
+        ASSERT_TRUE(test::StartStoreMenus());
         FeatureManager::Instance();
         GameStateMessage::Route(GameStateMessage::Type::OnStateChangeStart,
                                 New<GameStateMessage::StateChange>(GameState::MainMenu, GameState::Login, nullptr));
