@@ -24,9 +24,11 @@ TEST_F(RequirementsTest, AGroupIsMetWhenEveryRowHolds) {
         4,Phone,IsIOS,F,
         5,Unpaid,USDSpent,0,0
         6,Paid,USDSpent,0.99,100
-        7,Stops,AlwaysFalse,,)"}});
+        7,Stops,AlwaysFalse,,
+        8,Shop,StoreReady,,)"}});
     const Ref<RequirementDB> table = RequirementDB::Instance();
-    for (const char* met : {"", "Unknown", "Phone", "Unpaid"}) EXPECT_TRUE(table->MeetsRequirements(met)) << met;
+    for (const char* met : {"", "Unknown", "Phone", "Unpaid", "Shop"})
+        EXPECT_TRUE(table->MeetsRequirements(met)) << met;
     for (const char* unmet : {"Blank", "Paid", "Stops"}) EXPECT_FALSE(table->MeetsRequirements(unmet)) << unmet;
 
     const RequirementDataChecker checker(table);

@@ -20,6 +20,7 @@ QUOR_REGISTER(IsIOSRequirement) {}
 QUOR_REGISTER(IsTavorinRequirement) {}
 QUOR_REGISTER(AlwaysTrueRequirement) {}
 QUOR_REGISTER(AlwaysFalseRequirement) {}
+QUOR_REGISTER(StoreReadyRequirement) {}
 
 bool IsAndroidRequirement::Fact() const {
     return GameUtil::IsAndroidBuild();

@@ -49,6 +49,12 @@ public:
     bool Evaluate(const RequirementArgs&) const override { return true; }
 };
 
+/// A store row's requirement that the store is ready to sell, which it always is once it can be asked.
+class StoreReadyRequirement : public RequirementData {
+public:
+    bool Evaluate(const RequirementArgs&) const override { return true; }
+};
+
 class AlwaysFalseRequirement : public RequirementData {
 public:
     bool Evaluate(const RequirementArgs&) const override { return false; }

@@ -676,6 +676,10 @@ void AccountStore::EndPurchase(const PurchaseItemDelegate& onComplete, const Ref
         FinalizePurchase();
         throw;
     }
+    FinalizeIAPPurchase(productID, tokenID);
+}
+
+void AccountStore::FinalizeIAPPurchase(std::string_view productID, std::string_view tokenID) {
     FinalizePurchase();
     if (!productID.empty() && !tokenID.empty()) {
         AccountMessage::Route(AccountMessage::Type::AccountTokenClaimed,

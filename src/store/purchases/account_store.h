@@ -199,8 +199,11 @@ private:
 
     Routine PurchaseRoutine(Ref<StoreItemData> item, PurchaseItemDelegate onComplete);
     Routine ServerStep(Ref<StoreItemData> item, std::string receipt);
+    /// Answers the caller, then finalises.
     void EndPurchase(const PurchaseItemDelegate& onComplete, const Ref<StorePurchaseResult>& result,
                      std::string_view productID, std::string_view tokenID);
+    /// Ends the purchase; a platform purchase also claims its success or failure token.
+    void FinalizeIAPPurchase(std::string_view productID, std::string_view tokenID);
     bool OnStorePurchaseSuccess(const Ref<QuorRPC::Command::PurchaseStoreItemRequest>& request,
                                 const Ref<PurchaseStoreItemResponse>& response);
     void OnStorePurchaseError(RPC::ErrorType errorType, int errorCode);
