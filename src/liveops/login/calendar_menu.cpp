@@ -8,8 +8,10 @@
 #include "engine/base/format.h"
 #include "engine/base/guid.h"
 #include "engine/base/log.h"
+#include "engine/fx/particle_system.h"
 #include "engine/reflect/register.h"
 #include "engine/scene/engine_object.h"
+#include "engine/ui/graphics/image.h"
 #include "engine/ui/graphics/text.h"
 #include "items/dispensers/item_dispenser_data.h"
 #include "items/dispensers/item_dispenser_result.h"
@@ -17,6 +19,10 @@
 #include "items/display/item_dispenser_display_entry_widget.h"
 #include "items/display/item_dispenser_display_summary.h"
 #include "items/inventory_transaction.h"
+#include "items/item_service.h"
+#include "items/keys/item_data.h"
+#include "items/keys/key_catalog.h"
+#include "items/loot/item_table_data.h"
 #include "items/rewards/currency_sequence_menu.h"
 #include "items/rewards/reward_sequence_menu_data.h"
 #include "items/rewards/reward_sequence_model_data.h"
@@ -35,11 +41,15 @@
 
 QUOR_ENUM(DailyLoginListItem::RewardState, Available, Claimable, Claimed, Unclaimable);
 
+QUOR_REGISTER(DailyLoginRewardSlots) {
+    QUOR_FIELDS(m_RewardImages, m_RewardWidgets, m_AmountTexts);
+}
+
 QUOR_REGISTER(DailyLoginListItem) {
     QUOR_FIELDS(m_NextRewardLoc, m_ClaimableDayLoc, m_AvailablePanel, m_AvailableTitle, m_AvailableSlots,
-                m_ClaimablePanel, m_ClaimableEffect, m_ClaimableTitle, m_NextClaimableButton, m_ClaimableSlots,
-                m_ClaimedPanel, m_CheckMark, m_ClaimStateController, m_CollectedStateController,
-                m_EarnedStateController, m_MaskButton);
+                m_AvailableParticles, m_ClaimablePanel, m_ClaimableEffect, m_ClaimableSpecialEffect, m_ClaimableTitle,
+                m_NextClaimableButton, m_ClaimableSlots, m_ClaimedPanel, m_CheckMark, m_ClaimStateController,
+                m_CollectedStateController, m_EarnedStateController, m_MaskButton);
 }
 
 QUOR_REGISTER(DailyLoginMenu) {
@@ -132,24 +142,84 @@ void DailyLoginListItem::Initialize(const Ref<CalendarData>& row, RewardState st
     }
 }
 
-void DailyLoginListItem::FillSlots(const std::vector<Ref<ItemDispenserDisplayEntryWidget>>& slots) const {
-    const Ref<ItemDispenserDisplaySummary> display = DisplayOf(ItemDispenserDB::GetOrDefault(GetDispenserID()));
-    const int shown = display ? std::min(display->Count(), CountOf(slots)) : 0;
-    for (int slot = 0; slot < CountOf(slots); ++slot) {
-        if (!slots[slot]) continue;
-        slots[slot]->GetSceneObject()->SetActive(slot < shown);
-        if (slot < shown) slots[slot]->SetupWithNoClick(display->GetEntry(slot));
+int DailyLoginRewardSlots::Count() const {
+    return std::min({CountOf(m_RewardImages), CountOf(m_RewardWidgets), CountOf(m_AmountTexts)});
+}
+
+bool DailyLoginListItem::IsItemRandom(const std::string& dispenserID, int slot) {
+    const Ref<ItemDispenserDataTable> table = Cast<ItemDispenserDataTable>(ItemDispenserDB::GetOrDefault(dispenserID));
+    Ref<ItemTableDB::Collection> rows;
+    if (!table || !ItemTableDB::TryGetCollection(table->TableID(), rows)) return false;
+    return slot >= 0 && slot < rows->Count() && (*rows)[slot]->IsRandom();
+}
+
+void DailyLoginListItem::FillSlots(const DailyLoginRewardSlots& slots, bool isAvailablePanel) const {
+    const Ref<ItemDispenserData> dispenser = ItemDispenserDB::GetOrDefault(GetDispenserID());
+    const Ref<ItemDispenserResult> pull =
+        dispenser ? Director::GetOrCreate<ItemService>()->UseDispenser(dispenser) : nullptr;
+    const Ref<ItemDispenserDisplaySummary> display = DisplayOf(dispenser);
+    int index = 0;
+    if (pull) {
+        for (const auto& [itemID, count] : pull->GetRewards()) {
+            // A reward without a whole slot is left out, and the next one tries the same slot.
+            if (index >= slots.Count() || !slots.m_RewardImages[index] || !slots.m_RewardWidgets[index] ||
+                !slots.m_AmountTexts[index])
+                continue;
+            FillSlot(slots, index, itemID, count, *pull, display.Get(), isAvailablePanel);
+            ++index;
+        }
+    }
+    const auto hideFrom = [index](const auto& list) {
+        for (int slot = index; slot < CountOf(list); ++slot) {
+            if (list[slot]) list[slot]->GetSceneObject()->SetActive(false);
+        }
+    };
+    hideFrom(slots.m_RewardImages);
+    hideFrom(slots.m_RewardWidgets);
+    hideFrom(slots.m_AmountTexts);
+}
+
+void DailyLoginListItem::FillSlot(const DailyLoginRewardSlots& slots, int index, const std::string& itemID,
+                                  int64_t count, const ItemDispenserResult& pull,
+                                  const ItemDispenserDisplaySummary* display, bool isAvailablePanel) const {
+    const Ref<ItemDispenserDisplayEntryWidget>& widget = slots.m_RewardWidgets[index];
+    const Ref<engine::Text>& amount = slots.m_AmountTexts[index];
+    slots.m_RewardImages[index]->GetSceneObject()->SetActive(true);
+    widget->GetSceneObject()->SetActive(true);
+    amount->GetSceneObject()->SetActive(true);
+    Ref<ItemData> item;
+    if (!KeyCatalog::TryGetFromCatalog(itemID, item) || !display) {
+        widget->GetSceneObject()->SetActive(false);
+        amount->GetSceneObject()->SetActive(false);
+        return;
+    }
+    const int guaranteed = display->GetGuaranteedCount();
+    const int idx = std::min(index, std::max(0, guaranteed - 1));
+    const auto show = [&](int entry, const std::string& text) {
+        if (entry >= display->Count()) return;
+        widget->SetupWithNoClick(display->GetEntry(entry));
+        amount->SetText(text);
+    };
+    if (!IsItemRandom(GetDispenserID(), index)) {
+        show(idx, Concat("x", count));
+        // Only a pull that gives exactly the guaranteed items says how many of each.
+        amount->GetSceneObject()->SetActive(guaranteed == pull.DeltaCount());
+    } else if (!isAvailablePanel) {
+        show(idx, idx < display->Count() ? Concat("x", display->GetEntry(idx)->Quantity.ToString()) : std::string());
+    } else if (index < display->Count()) {
+        show(index, Concat("x", display->GetEntry(index)->Quantity.ToString()));
     }
 }
 
 void DailyLoginListItem::InitializeAvailable() {
     SetActive(m_AvailablePanel, true);
     if (m_AvailableTitle) m_AvailableTitle->SetText(Concat(LocUtil::Localize(m_NextRewardLoc), " ", Day()));
-    FillSlots(m_AvailableSlots);
+    FillSlots(m_AvailableSlots, true);
     if (Manager()->GetLastRewardEarned() + Manager()->GetCalendarDaysRemaining() < Day()) {
         m_RewardState = RewardState::Unclaimable;
         SetActive(m_ClaimedPanel, true);
         SetActive(m_CheckMark, false);
+        if (m_AvailableParticles) m_AvailableParticles->Stop();
     }
 }
 
@@ -164,7 +234,8 @@ void DailyLoginListItem::InitializeClaimable() {
         m_EarnedStateController->Play();
     }
     if (m_ClaimableTitle) m_ClaimableTitle->SetText(LocUtil::Localize(m_ClaimableDayLoc));
-    FillSlots(m_ClaimableSlots);
+    SetActive(m_ClaimableSpecialEffect, true);
+    FillSlots(m_ClaimableSlots, false);
 }
 
 void DailyLoginListItem::InitializeClaimed() {
@@ -245,7 +316,10 @@ void DailyLoginMenu::ShowClaimStatus() {
 }
 
 void DailyLoginMenu::InitializeItem(const Ref<CalendarData>& day, const Ref<engine::Transform>& panel) {
-    const Ref<ItemDispenserDisplaySummary> display = DisplayOf(ItemDispenserDB::GetOrDefault(day->DispenserID()));
+    const Ref<ItemDispenserData> dispenser = ItemDispenserDB::GetOrDefault(day->DispenserID());
+    // The day's rewards are listed by pulling its dispenser here, without the server.
+    if (!dispenser || !Director::GetOrCreate<ItemService>()->UseDispenser(dispenser)) return;
+    const Ref<ItemDispenserDisplaySummary> display = DisplayOf(dispenser);
     if (!display) return;
     const int claimed = Manager()->GetLastRewardClaimed();
     const int earned = Manager()->GetLastRewardEarned();

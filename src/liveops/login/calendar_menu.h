@@ -8,6 +8,8 @@
 #include "ui/timers/timer_text.h"
 
 namespace engine {
+class Image;
+class ParticleSystem;
 class SceneObject;
 class Text;
 class Transform;
@@ -17,8 +19,20 @@ class CalendarData;
 class CalendarMenuData;
 class DailyLoginMenu;
 class ItemDispenserDisplayEntryWidget;
+class ItemDispenserDisplaySummary;
+class ItemDispenserResult;
 class UberButton;
 struct LoginRewardClaimResponse;
+
+/// The reward slots of one panel of a day's tile: three lists side by side, one entry of each per slot. The image is
+/// the slot itself, the widget the item in it, the text its amount.
+struct DailyLoginRewardSlots {
+    std::vector<Ref<engine::Image>> m_RewardImages;
+    std::vector<Ref<ItemDispenserDisplayEntryWidget>> m_RewardWidgets;
+    std::vector<Ref<engine::Text>> m_AmountTexts;
+
+    int Count() const;
+};
 
 /// One day of the calendar: what it gives, and whether it is to come, earned, claimed or out of reach.
 class DailyLoginListItem : public engine::Behaviour, public IRizevControllerSource {
@@ -40,13 +54,18 @@ public:
     std::string GetDispenserID() const;
     bool IsAdPopupRequired() const;
     /// Two slots wide.
-    bool IsMultipleRewardItem() const { return m_AvailableSlots.size() > 1; }
+    bool IsMultipleRewardItem() const { return m_AvailableSlots.m_RewardImages.size() > 1; }
+    /// Whether the dispenser's slot is drawn at random from its loot table.
+    static bool IsItemRandom(const std::string& dispenserID, int slot);
     int Day() const;
     void SetMenu(const Ref<DailyLoginMenu>& menu) { m_Menu = menu; }
 
 private:
     void Awake() override;
-    void FillSlots(const std::vector<Ref<ItemDispenserDisplayEntryWidget>>& slots) const;
+    void FillSlots(const DailyLoginRewardSlots& slots, bool isAvailablePanel) const;
+    void FillSlot(const DailyLoginRewardSlots& slots, int index, const std::string& itemID, int64_t count,
+                  const ItemDispenserResult& pull, const ItemDispenserDisplaySummary* display,
+                  bool isAvailablePanel) const;
     bool IsNextClaimable() const;
     void OnMaskClicked();
 
@@ -57,12 +76,14 @@ private:
     std::string m_ClaimableDayLoc = "Menu_Calendar_Btn_Claim";
     Ref<engine::SceneObject> m_AvailablePanel;
     Ref<engine::Text> m_AvailableTitle;
-    std::vector<Ref<ItemDispenserDisplayEntryWidget>> m_AvailableSlots;
+    DailyLoginRewardSlots m_AvailableSlots;
+    Ref<engine::ParticleSystem> m_AvailableParticles;
     Ref<engine::SceneObject> m_ClaimablePanel;
     Ref<engine::SceneObject> m_ClaimableEffect;
+    Ref<engine::SceneObject> m_ClaimableSpecialEffect;
     Ref<engine::Text> m_ClaimableTitle;
     Ref<UberButton> m_NextClaimableButton;
-    std::vector<Ref<ItemDispenserDisplayEntryWidget>> m_ClaimableSlots;
+    DailyLoginRewardSlots m_ClaimableSlots;
     Ref<engine::SceneObject> m_ClaimedPanel;
     Ref<engine::SceneObject> m_CheckMark;
     Ref<RizevController> m_ClaimStateController = New<RizevController>();

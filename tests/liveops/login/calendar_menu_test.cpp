@@ -2,7 +2,10 @@
 #include "app/states/game_state_message.h"
 #include "core/time/time_scale_manager.h"
 #include "engine/text/language_source.h"
+#include "engine/ui/graphics/image.h"
+#include "engine/ui/graphics/text.h"
 #include "fx/filters/graphic_filter.h"
+#include "items/display/item_dispenser_display_entry_widget.h"
 #include "liveops/login/calendar_menu_data.h"
 #include "liveops/login/daily_login_reward_manager.h"
 #include "network/commands/daily_commands.h"
@@ -25,8 +28,9 @@ std::string CalendarSheet(int days) {
 
 class CalendarMenuTest : public AccountTest {
 protected:
-    void Open(int days, int earned, int claimed) {
-        test::LoadAccountTables({{"CalendarData", CalendarSheet(days)}});
+    void Open(int days, int earned, int claimed) { Open(CalendarSheet(days), days, earned, claimed); }
+    void Open(const std::string& calendar, int days, int earned, int claimed) {
+        test::LoadAccountTables({{"CalendarData", calendar}});
         LogIn(test::MakeLogin({{"Key_Tutorial_Intro", 1}}));
         test::StartContent();
         ASSERT_TRUE(StepUntil([] { return GraphicFilter::Instance()->IsLoadingDone(); }));
@@ -51,6 +55,11 @@ protected:
     bool Shown(std::string_view path) const {
         const auto object = Tab()->GetTransform()->Find(path);
         return object && object->GetSceneObject()->ActiveInHierarchy();
+    }
+
+    static bool IsShown(const Ref<engine::Component>& part) { return part->GetSceneObject()->ActiveInHierarchy(); }
+    static DailyLoginRewardSlots& SlotsOf(const Ref<DailyLoginListItem>& tile, std::string_view panel) {
+        return test::GetField<DailyLoginRewardSlots>(*tile, panel);
     }
 
     Ref<CalendarMenu> m_Menu;
@@ -86,6 +95,41 @@ TEST_F(CalendarMenuTest, FifteenDaysFillTheMonthPanelWithItsDetails) {
     m_Menu->CloseMenu();
     StepFor(0.6f);
     EXPECT_TRUE(Tab()->Tiles().empty());
+}
+
+TEST_F(CalendarMenuTest, EachSlotShowsItsRewardAndItsAmount) {
+    Open("ID,Days,MonthGroupID,DispenserID\nD1,1,Test,Calendar_Day1\nD2,2,Test,Calendar_Day3\nD3,3,Test,Chest_Gems\n",
+         3, 1, 0);
+    ASSERT_EQ(CountOf(Tab()->Tiles()), 3);
+    const DailyLoginRewardSlots& gold = SlotsOf(Tab()->Tiles()[0], "m_ClaimableSlots");
+    EXPECT_EQ(gold.m_AmountTexts[0]->GetText(), "x500");
+    EXPECT_TRUE(IsShown(gold.m_AmountTexts[0]));
+    const DailyLoginRewardSlots& pair = SlotsOf(Tab()->Tiles()[1], "m_AvailableSlots");
+    EXPECT_EQ(pair.m_AmountTexts[0]->GetText(), "x300");
+    EXPECT_EQ(pair.m_AmountTexts[1]->GetText(), "x10");
+    for (int slot = 0; slot < 2; ++slot) {
+        EXPECT_TRUE(IsShown(pair.m_RewardImages[slot]) && IsShown(pair.m_RewardWidgets[slot])) << slot;
+    }
+
+    // The chest's first row is its guaranteed gold; the others are drawn at random, and show their ranges.
+    const DailyLoginRewardSlots& chest = SlotsOf(Tab()->Tiles()[2], "m_AvailableSlots");
+    EXPECT_THAT(chest.m_AmountTexts[1]->GetText(), testing::StartsWith("x"));
+    EXPECT_FALSE(IsShown(chest.m_AmountTexts[0])) << "a pull of more than the guaranteed gold says no sure amount";
+    EXPECT_FALSE(DailyLoginListItem::IsItemRandom("Chest_Gems", 0));
+    EXPECT_TRUE(DailyLoginListItem::IsItemRandom("Chest_Gems", 1));
+    EXPECT_FALSE(DailyLoginListItem::IsItemRandom("Calendar_Day1", 0)) << "it draws from no table";
+    EXPECT_FALSE(DailyLoginListItem::IsItemRandom("Chest_Gems", 99));
+}
+
+TEST_F(CalendarMenuTest, ATileWhoseFirstSlotLacksItsWidgetShowsNoReward) {
+    Open(3, 1, 0);
+    const Ref<DailyLoginListItem>& pair = Tab()->Tiles()[2];
+    DailyLoginRewardSlots& slots = SlotsOf(pair, "m_AvailableSlots");
+    ASSERT_EQ(slots.Count(), 2);
+    slots.m_RewardWidgets[0] = nullptr;
+    pair->InitializeAvailable();
+    for (const auto& image : slots.m_RewardImages) EXPECT_FALSE(IsShown(image));
+    EXPECT_FALSE(IsShown(slots.m_AmountTexts[0]));
 }
 
 } // namespace
