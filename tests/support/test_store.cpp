@@ -1,11 +1,34 @@
 #include "support/test_store.h"
 
+#include "core/build_config.h"
+#include "core/services/director.h"
 #include "engine/base/format.h"
 #include "items/dispensers/item_dispenser_data.h"
 #include "items/resource_analytics_context.h"
+#include "platform/purchases/iap_purchase_manager.h"
 #include "support/content.h"
 
 namespace test {
+namespace {
+
+class StockedController : public Harnvik::DummyIAPPurchaseController {
+public:
+    bool IsProductAvailable(const std::string&) const override { return true; }
+    bool TryGetProductCost(const std::string&, double& price) const override {
+        price = 0.99;
+        return true;
+    }
+    std::optional<std::string> GetProductCostString(const std::string&, const std::string&) const override {
+        return "$0.99";
+    }
+};
+
+} // namespace
+
+void SellProducts() {
+    Core::BuildConfig::Current().Flavour = Core::BuildFlavour::Publisher;
+    Director::GetOrCreate<Harnvik::IAPPurchaseManager>()->SetController(New<StockedController>());
+}
 
 Ref<TestStore> TestStore::Install() {
     const auto store = New<TestStore>();

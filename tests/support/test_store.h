@@ -62,4 +62,8 @@ private:
     std::map<std::string, std::string> m_Dispensers;
 };
 
+/// Makes this a build that sells products, through a platform store that has every product at $0.99 and takes no
+/// payment.
+void SellProducts();
+
 } // namespace test

@@ -2,7 +2,6 @@
 
 #include "app/states/game_state_message.h"
 #include "content/bundles/content_abm.h"
-#include "core/build_config.h"
 #include "core/time/time_scale_manager.h"
 #include "engine/text/language_source.h"
 #include "engine/ui/graphics/text.h"
@@ -22,6 +21,7 @@
 #include "support/content.h"
 #include "support/content_delivery.h"
 #include "support/menu_test.h"
+#include "support/test_store.h"
 #include "ui/localization/loc_util.h"
 #include "ui/menus/menu_manager.h"
 
@@ -59,18 +59,6 @@ struct SeenCounter : virtual Object {
 };
 
 /// A platform store that has every product, at a dollar.
-class StockedController : public Harnvik::DummyIAPPurchaseController {
-public:
-    bool IsProductAvailable(const std::string&) const override { return true; }
-    bool TryGetProductCost(const std::string&, double& price) const override {
-        price = 0.99;
-        return true;
-    }
-    std::optional<std::string> GetProductCostString(const std::string&, const std::string&) const override {
-        return "$0.99";
-    }
-};
-
 class StoreMenuTest : public AccountTest {
 protected:
     void SetUp() override {
@@ -107,11 +95,6 @@ protected:
             Cur_DailyTasks,Cur_DailyTasks_Name,,,
             Cur_WeeklyTasks,Cur_WeeklyTasks_Name,,,
             Cur_ChestKey,Cur_ChestKey_Name,,,)";
-    }
-
-    static void SellProducts() {
-        Core::BuildConfig::Current().Flavour = Core::BuildFlavour::Publisher;
-        Director::GetOrCreate<Harnvik::IAPPurchaseManager>()->SetController(New<StockedController>());
     }
 
     static Ref<StoreMenu> OpenStore(const Ref<StoreMenuData>& data = StoreMenuData::Empty()) {
@@ -161,7 +144,7 @@ TEST_F(StoreMenuTest, TabsListTheGroupsWithSomethingToShowAndRowsHoldThreeItemsI
     // Outside that build a product is shown when the platform has it.
     menu->CloseMenu();
     StepFor(0.6f);
-    SellProducts();
+    test::SellProducts();
     EXPECT_EQ(Shown(OpenStore()->GetItemWidgets(StoreGroupDB::Get("Tab_Gems"))),
               (std::vector<std::string>{"Gems_80", "Gems_500", "Gems_300"}));
 }
@@ -215,7 +198,7 @@ TEST_F(StoreMenuTest, OnlyAWidgetWhollyInsideTheViewportIsVisibleAndItsNewMarkCl
 }
 
 TEST_F(StoreMenuTest, TheSubStoreOffersTheSmallestPackThatCoversTheNeedOrElseTheSmallest) {
-    SellProducts();
+    test::SellProducts();
     OpenStore();
     struct Case {
         int32_t Missing;
@@ -237,7 +220,7 @@ TEST_F(StoreMenuTest, TheSubStoreOffersTheSmallestPackThatCoversTheNeedOrElseThe
 }
 
 TEST_F(StoreMenuTest, APurchaseShortOfGemsOpensTheOneClickSubStoreForWhatIsMissing) {
-    SellProducts();
+    test::SellProducts();
     OpenStore();
     // The gold costs 20 gems, and the account holds 5.
     const auto context =
