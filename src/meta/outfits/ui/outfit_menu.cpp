@@ -500,7 +500,8 @@ void OutfitSelectorSubmenu::SelectOutfit(const Ref<OutfitInstance>& outfit) {
         item->Select();
         break;
     }
-    // TODO(ui): a carousel presenter that scrolls the row to the selected item.
+    // TODO(store/carousel): the row as a CarouselPresenter over a HorizontalCarouselView, which takes each item as it
+    // is made and is navigated to the selected one's index.
     Core::DebugUtil::LogOnce("[OutfitMenu] There is no carousel, so the selector's row shows every outfit at once");
 }
 
