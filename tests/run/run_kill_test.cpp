@@ -71,13 +71,15 @@ void ExpectTheRunOnce(const LocalBackend& backend, const Json& report, int energ
 
 /// What the test and the launches of one trial know together.
 struct Trial {
-    bool Strikes() { return Finishing && Steps++ == FaultyStep; }
+    bool Strikes() { return Counting && Steps++ == FaultyStep; }
 
     Fault Kind;
+    /// -1 for none.
     int FaultyStep;
     std::atomic<int> Steps = 0;
-    /// From the press of the results' last control on.
-    std::atomic<bool> Finishing = false;
+    /// While the steps are counted: from the press of the results' last control on, or over the stretch of the run
+    /// that the test watches.
+    std::atomic<bool> Counting = false;
     std::atomic<bool> RunStarted = false;
     std::atomic<int> EnergyBefore = -1;
 };
@@ -106,7 +108,7 @@ private:
         Await([] { return MenuManager::Instance()->IsMenuOpen<BattleCompleteMenu>(); });
         Ref<BattleCompleteMenu> results;
         MenuManager::Instance()->TryGetMenu(results);
-        m_Trial.Finishing = true;
+        m_Trial.Counting = true;
         results->OnMainMenuButtonClicked();
     }
 };
@@ -355,26 +357,13 @@ TEST_F(PicksKillTest, AResumedRunHoldsThePickedAbilitiesEachCountedOnce) {
 // store from the room's teardown to the next room's start. Relaunched, the player resumes the run and plays it out.
 namespace {
 
-struct TeardownTrial {
-    bool Strikes() { return InTeardown && Steps++ == FaultyStep; }
-
-    Fault Kind;
-    /// -1 for none: the run plays out, and its items are what every trial must end with.
-    int FaultyStep;
-    std::atomic<int> Steps = 0;
-    /// From the first room's teardown to the second room's start, in the first launch.
-    std::atomic<bool> InTeardown = false;
-    std::atomic<bool> RunStarted = false;
-    std::atomic<int> EnergyBefore = -1;
-};
-
-class TeardownLaunch : public test::KillingLaunch<TeardownTrial, HubLaunch> {
+class TeardownLaunch : public test::KillingLaunch<Trial, HubLaunch> {
 public:
     using KillingLaunch::KillingLaunch;
 
     void Play() {
         // The launch that was killed left its window open; a relaunch counts no step.
-        m_Trial.InTeardown = false;
+        m_Trial.Counting = false;
         KillAtWrites();
         StartAndLogIn();
         test::StartGameForRuns();
@@ -382,7 +371,7 @@ public:
             m_Trial.EnergyBefore = QuorAccount::Inventory()->GetKeyQuantity("Cur_Energy");
             BattleMessage::RegisterAction(BattleMessage::Type::RoomStateChanged,
                                           Bind(this, &TeardownLaunch::OnRoomStateChanged));
-            // One seed for every trial, so that each draws the same rooms and loot.
+            // One seed for every trial, so that each plays the same rooms.
             const auto context = BattleContext::CreateCampaign(Loadout::CreateForBattle(), "Test", "1", {});
             test::SetField(*context, "m_ChapterDirectorSeed", int32_t{261229});
             AccountBattle::StartNewBattle(context);
@@ -398,12 +387,12 @@ public:
 
 private:
     void OnRoomStateChanged(const BattleMessage::RoomStateChangedData& data) {
-        if (data.Index == 0 && data.State == RoomStates::Teardown) m_Trial.InTeardown = true;
-        if (data.Index == 1 && data.State == RoomStates::Pre) m_Trial.InTeardown = false;
+        if (data.Index == 0 && data.State == RoomStates::Teardown) m_Trial.Counting = true;
+        if (data.Index == 1 && data.State == RoomStates::Pre) m_Trial.Counting = false;
     }
 };
 
-class TeardownKillTest : public test::KillTrialTest<TeardownTrial, TeardownLaunch, testing::TestWithParam<Fault>> {
+class TeardownKillTest : public test::KillTrialTest<Trial, TeardownLaunch, testing::TestWithParam<Fault>> {
 protected:
     TeardownKillTest() : KillTrialTest(FixedLootSheets()) {}
 
@@ -416,7 +405,7 @@ protected:
 
     /// The server's items after the trial; none when it failed.
     std::optional<Json> Play(int step) {
-        TeardownTrial& trial = MakeTrial(GetParam(), step);
+        Trial& trial = MakeTrial(GetParam(), step);
         Json report;
         if (!PlayTrial(trial, report)) return std::nullopt;
         ExpectTheRunOnce(Backend(), report, trial.EnergyBefore);
@@ -428,6 +417,7 @@ protected:
 };
 
 TEST_P(TeardownKillTest, ARoomKilledInItsTeardownIsBankedOnceOrPlayedAgain) {
+    // Played without a kill first: its items are what every trial must end with.
     const auto unbroken = Play(-1);
     ASSERT_TRUE(unbroken);
     const int teardownSteps = m_Steps;
