@@ -84,3 +84,13 @@ Ref<ICarouselWidget> CarouselWidgetFactory::Create(const Ref<ICarouselInfo>& inf
     instance->SetName(info->ID());
     return widget;
 }
+
+Ref<ICarouselWidget> TryCreateCarouselWidget(ICarouselWidgetFactory& factory, const Ref<ICarouselInfo>& info) {
+    try {
+        return factory.Create(info);
+    } catch (const engine::Exception& error) {
+        Core::DebugUtil::Error("[Carousel] The card ", info ? info->ID() : std::string("(none)"),
+                               " is not shown: ", error.what());
+        return nullptr;
+    }
+}

@@ -142,6 +142,9 @@ public:
     virtual Ref<ICarouselWidget> Create(const Ref<ICarouselInfo>& info) = 0;
 };
 
+/// The widget, or none when it cannot be made; that is logged as an error naming the card, and the card is left out.
+Ref<ICarouselWidget> TryCreateCarouselWidget(ICarouselWidgetFactory& factory, const Ref<ICarouselInfo>& info);
+
 /// Makes the widget from the template that the info names.
 class CarouselWidgetFactory : public ICarouselWidgetFactory {
 public:

@@ -22,25 +22,30 @@ void CarouselMenu::Awake() {
     }
 }
 
+// A card that cannot be shown would leave an empty screen with nothing to close it, so the menu closes instead.
 void CarouselMenu::OnOpen(const Ref<CarouselMenuData>&) {
     CleanUp();
-    Show();
+    if (!Show()) CloseMenu();
 }
 
-void CarouselMenu::Show() {
-    CreateWidget();
+bool CarouselMenu::Show() {
+    if (!CreateWidget()) return false;
     StartAnalytics();
     if (const auto rect = Cast<engine::RectTransform>(m_WidgetParent)) engine::Layout::RebuildNow(*rect);
+    return true;
 }
 
-void CarouselMenu::CreateWidget() {
+bool CarouselMenu::CreateWidget() {
     const Ref<CarouselMenuData>& data = MenuData();
     if (!data || !data->Info) throw engine::ArgumentNullException("Info");
-    m_Widget = CarouselWidgetFactory().Create(data->Info);
+    CarouselWidgetFactory factory;
+    m_Widget = TryCreateCarouselWidget(factory, data->Info);
+    if (!m_Widget) return false;
     m_Widget->GetSceneObject()->GetTransform()->SetParent(m_WidgetParent, false);
     m_Widget->Setup(CarouselWidgetInfo(Ref<ICarouselMenu>(this), data->Context, data->Info,
                                        Bind(this, &CarouselMenu::OnCallToAction)));
     m_Widget->OnFocused();
+    return true;
 }
 
 void CarouselMenu::StartAnalytics() {

@@ -41,8 +41,9 @@ private:
     void OnClosed() override { CleanUp(); }
     void OnRefocused() override;
 
-    void Show();
-    void CreateWidget();
+    /// False when the card's widget could not be made.
+    bool Show();
+    bool CreateWidget();
     void StartAnalytics();
     void ReportCard();
     void CleanUp();

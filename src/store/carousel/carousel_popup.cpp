@@ -29,8 +29,8 @@ QUOR_REGISTER(CarouselPopup) {
 CarouselPopupData::CarouselPopupData(Ref<CarouselInfoContext> context, const CarouselInfoSet& set,
                                      Ref<CarouselTabData> selectedTab)
     : Context(std::move(context)), SelectedTab(std::move(selectedTab)), m_Infos(set.GetInfo()) {
-    if (std::ranges::find(m_Infos, nullptr) != m_Infos.end())
-        throw engine::NullReferenceException("set contains a null element");
+    // A provider's null card would break the popup; it is reported and left out, and the others are shown.
+    if (std::erase(m_Infos, nullptr) > 0) Core::DebugUtil::Error("[Carousel] set contains a null element");
 }
 
 std::vector<Ref<ICarouselInfo>> CarouselPopupData::GetInfos() const {
@@ -142,7 +142,8 @@ void CarouselPopup::CreateCardWidgets() {
     for (const Ref<ICarouselInfo>& info : MenuData()->GetInfos()) {
         if (info->CarouselTab() != m_ActiveTab) continue;
         for (int i = 0; i < copies; ++i) {
-            const Ref<ICarouselWidget> widget = m_WidgetFactory->Create(info);
+            const Ref<ICarouselWidget> widget = TryCreateCarouselWidget(*m_WidgetFactory, info);
+            if (!widget) break;
             widget->Setup(CarouselWidgetInfo(Ref<ICarouselMenu>(this), MenuData()->Context, info,
                                              Bind(this, &CarouselPopup::OnCallToAction)));
             m_CarouselPresenter->AddItem(widget->GetSceneObject());

@@ -26,7 +26,7 @@ struct NavigationChangeEventArg;
 /// What the hub's carousel popup shows: the cards in display order, asked of the providers once, when it is made.
 class CarouselPopupData : public IMenuData {
 public:
-    /// Throws `NullReferenceException` "set contains a null element" for a null card.
+    /// A null card is logged as an error, "set contains a null element", and left out.
     CarouselPopupData(Ref<CarouselInfoContext> context, const CarouselInfoSet& set,
                       Ref<CarouselTabData> selectedTab = nullptr);
 

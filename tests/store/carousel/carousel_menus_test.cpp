@@ -50,6 +50,24 @@ protected:
     const Ref<Reports> m_Reports = New<Reports>();
 };
 
+/// A card that names a template the content does not have.
+class MissingCard : public ICarouselInfo {
+public:
+    explicit MissingCard(Ref<ICarouselInfo> like) : m_Like(std::move(like)) {}
+    Ref<CarouselTabData> CarouselTab() const override { return m_Like->CarouselTab(); }
+    std::string ID() const override { return "Missing"; }
+    std::string ProviderName() const override { return "test"; }
+    std::string PrefabName() const override { return "NoSuchCard"; }
+    int32_t GlobalDisplayPriority() const override { return 0; }
+    std::string TargetID() const override { return {}; }
+    int32_t SecondsRemainingTieBreakerDisplayPriority() const override { return 0; }
+    float GetSecondsRemaining() const override { return 0; }
+    bool CanShowInCarouselPopup() const override { return true; }
+
+private:
+    Ref<ICarouselInfo> m_Like;
+};
+
 TEST_F(CarouselMenusTest, TheFullScreenMenuCountsEachShowingAndReportsTheCardWithItsTimeOnScreen) {
     const auto cards = Cards(CarouselInfoSource::OnLogin);
     ASSERT_EQ(cards.size(), 2u);
@@ -115,9 +133,21 @@ TEST_F(CarouselMenusTest, ThePopupShowsOneTabWithoutARowReportsASwipeAndClosesWh
     EXPECT_FALSE(popup->IsOpen());
 }
 
-TEST_F(CarouselMenusTest, APopupSetWithANullCardIsRefused) {
-    const auto nullCard = CarouselInfoSet([] { return std::vector<Ref<ICarouselInfo>>{nullptr}; });
-    EXPECT_THROW(CarouselPopupData(New<CarouselInfoContext>(), nullCard), engine::NullReferenceException);
+// A null card, or one whose template is missing, is reported and left out; a full-screen card that cannot be shown
+// closes its menu rather than leave an empty screen.
+TEST_F(CarouselMenusTest, ACardThatCannotBeShownIsReportedAndLeftOut) {
+    const auto cards = Cards(CarouselInfoSource::OnButtonClick);
+    const auto set = CarouselInfoSet([&] { return std::vector<Ref<ICarouselInfo>>{cards[0], nullptr}; });
+    const auto data = New<CarouselPopupData>(New<CarouselInfoContext>(CarouselInfoSource::OnButtonClick, "na"), set);
+    EXPECT_EQ(data->InfoCount(), 1);
+    EXPECT_THAT(TakeErrors(), testing::Contains(testing::HasSubstr("set contains a null element")));
+
+    const auto unknown = New<MissingCard>(cards[0]);
+    const auto menu = MenuManager::Instance()->OpenMenu<CarouselMenu>(
+        New<CarouselMenuData>(New<CarouselInfoContext>(CarouselInfoSource::OnLogin, "na"), unknown));
+    StepFor(0.6f);
+    EXPECT_FALSE(menu->IsOpen());
+    EXPECT_THAT(TakeErrors(), testing::Contains(testing::HasSubstr("found no prefab with name: NoSuchCard")));
 }
 
 } // namespace
