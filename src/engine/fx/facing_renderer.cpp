@@ -10,8 +10,6 @@
 namespace engine {
 namespace {
 
-std::vector<Ref<FacingRenderer>> s_Enabled;
-
 /// Where the camera looks from, as seen from a point: towards its position, or along its axis when orthographic.
 Vector3 TowardsCamera(const Camera& camera, Vector3 point) {
     const Ref<Transform>& view = camera.GetTransform();
@@ -20,23 +18,29 @@ Vector3 TowardsCamera(const Camera& camera, Vector3 point) {
 
 } // namespace
 
+SlotList<FacingRenderer>& FacingRenderer::EnabledList() {
+    static auto& enabled =
+        *new SlotList<FacingRenderer>([](FacingRenderer& renderer) -> int32_t& { return renderer.m_FacingSlot; });
+    return enabled;
+}
+
 void FacingRenderer::OnEnable() {
     Renderer::OnEnable();
     static bool joined = false;
     if (!std::exchange(joined, true)) DrawQueue::Collecting() += &FacingRenderer::Collect;
-    s_Enabled.emplace_back(this);
+    EnabledList().Add(*this);
 }
 
 void FacingRenderer::OnDisable() {
-    RemoveFirst(s_Enabled, this);
+    EnabledList().Remove(*this);
     Renderer::OnDisable();
 }
 
 void FacingRenderer::Collect(DrawQueue& queue) {
     static std::vector<DrawVertex> quads;
-    if (s_Enabled.empty()) return;
+    if (EnabledList().Empty()) return;
     const std::vector<Ref<Camera>> cameras = Camera::All();
-    for (const Ref<FacingRenderer>& renderer : s_Enabled) {
+    for (const Ref<FacingRenderer>& renderer : EnabledList().Items()) {
         const int layer = renderer->GetSceneObject()->Layer();
         renderer->m_Lists.resize(cameras.size());
         const DrawState state{.Surface = renderer->SharedMaterial()};

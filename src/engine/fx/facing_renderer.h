@@ -45,9 +45,11 @@ protected:
                              std::vector<DrawVertex>& quads);
 
 private:
+    static SlotList<FacingRenderer>& EnabledList();
     static void Collect(DrawQueue& queue);
 
     std::vector<DrawList> m_Lists;
+    int32_t m_FacingSlot = -1;
 };
 
 } // namespace engine

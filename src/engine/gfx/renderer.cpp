@@ -10,14 +10,14 @@
 #include "engine/scene/transform.h"
 
 namespace engine {
-namespace {
 
-std::vector<Ref<Renderer>> s_Enabled;
-
-} // namespace
+SlotList<Renderer>& Renderer::EnabledList() {
+    static auto& enabled = *new SlotList<Renderer>([](Renderer& renderer) -> int32_t& { return renderer.m_EnabledSlot; });
+    return enabled;
+}
 
 const std::vector<Ref<Renderer>>& Renderer::All() {
-    return s_Enabled;
+    return EnabledList().Items();
 }
 
 Ref<Material> Renderer::SharedMaterial() const {
@@ -55,13 +55,13 @@ void Renderer::UpdateVisibility() {
     // Kept from frame to frame, so that a frame allocates nothing.
     static std::vector<Ref<Renderer>> renderers;
     static std::vector<std::pair<Frustum, const Camera*>> views;
-    if (s_Enabled.empty()) return;
+    if (EnabledList().Empty()) return;
     views.clear();
     for (const Ref<Camera>& camera : Camera::Enabled()) {
         views.emplace_back(Frustum::FromMatrix(camera->Projection() * camera->WorldToCamera()), camera.Get());
     }
     // Listeners may enable and disable renderers.
-    AssignKeepingRoom(renderers, s_Enabled);
+    AssignKeepingRoom(renderers, EnabledList().Items());
     for (const Ref<Renderer>& renderer : renderers) {
         if (!renderer || !renderer->IsActiveAndEnabled()) continue;
         // The bounds are worked out only for a renderer that some camera could see.
@@ -82,11 +82,11 @@ void Renderer::SetVisible(bool visible) {
 }
 
 void Renderer::OnEnable() {
-    s_Enabled.emplace_back(this);
+    EnabledList().Add(*this);
 }
 
 void Renderer::OnDisable() {
-    RemoveFirst(s_Enabled, this);
+    EnabledList().Remove(*this);
     SetVisible(false);
 }
 

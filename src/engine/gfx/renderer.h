@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "engine/base/event.h"
+#include "engine/base/slot_list.h"
 #include "engine/gfx/material.h"
 #include "engine/scene/behaviour.h"
 
@@ -61,6 +62,7 @@ protected:
     void OnDisable() override;
 
 private:
+    static SlotList<Renderer>& EnabledList();
     void SetVisible(bool visible);
 
     std::vector<Ref<Material>> m_Materials;
@@ -69,6 +71,7 @@ private:
 
     friend struct StaticBatching;
     bool m_Visible = false;
+    int32_t m_EnabledSlot = -1;
 };
 
 /// Marks the renderers under objects as one static batch below a root.

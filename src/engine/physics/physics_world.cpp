@@ -36,9 +36,11 @@ struct PhysicsWorld::State {
     btCollisionWorld World{&Dispatcher, &Broadphase, &Configuration};
     std::vector<std::unique_ptr<Body>> Bodies;
     std::vector<int32_t> FreeBodies;
-    uint64_t SyncedStamp = ~uint64_t{0};
+    /// Bodies that joined or changed their shape since the last sync; some may have left since.
+    std::vector<int32_t> ShapeChanges;
+    /// The colliders whose transforms moved, as the last sync took them.
+    std::vector<Ref<Component>> Moved;
     uint64_t LayerStamp = ~uint64_t{0};
-    bool ShapesChanged = false;
     /// Per layer, how often a collider on it joined, left, moved or changed its shape or layer.
     std::array<uint64_t, 32> LayerChanges{};
 
@@ -203,7 +205,8 @@ void PhysicsWorld::Add(Collider& collider) {
     body.Reported = false;
     m_Colliders.emplace_back(&collider);
     // It enters the world at the next query, so that code may add it and then give it its shape.
-    m_State.ShapesChanged = true;
+    m_State.ShapeChanges.push_back(collider.m_Body);
+    collider.GetTransform()->AddPoseWatcher(collider);
 }
 
 void PhysicsWorld::Remove(Collider& collider) {
@@ -221,12 +224,12 @@ void PhysicsWorld::Remove(Collider& collider) {
     m_State.FreeBodies.push_back(collider.m_Body);
     collider.m_Body = -1;
     RemoveFirst(m_Colliders, &collider);
+    collider.GetTransform()->RemovePoseWatcher(collider);
 }
 
 void PhysicsWorld::MarkShapeChanged(Collider& collider) {
     if (collider.m_Body < 0) return;
-    BodyOf(collider).ShapeChanged = true;
-    m_State.ShapesChanged = true;
+    if (!std::exchange(BodyOf(collider).ShapeChanged, true)) m_State.ShapeChanges.push_back(collider.m_Body);
 }
 
 void PhysicsWorld::SyncOne(Collider& collider) {
@@ -234,14 +237,28 @@ void PhysicsWorld::SyncOne(Collider& collider) {
 }
 
 void PhysicsWorld::Sync() {
-    const uint64_t latest = Transform::LatestPoseStamp();
-    const uint64_t layers = SceneObject::LayerStamp();
-    if (latest == m_State.SyncedStamp && layers == m_State.LayerStamp && !m_State.ShapesChanged) return;
-    const bool relayer = layers != m_State.LayerStamp;
+    if (SceneObject::LayerStamp() != m_State.LayerStamp) return SyncAll();
+    Transform::TakeMovedWatchers(m_State.Moved);
+    for (const Ref<Component>& watcher : m_State.Moved) {
+        const auto& collider = static_cast<const Collider&>(*watcher);
+        if (collider.m_Body >= 0) Update(BodyOf(collider));
+    }
+    m_State.Moved.clear();
+    for (const int32_t index : m_State.ShapeChanges) {
+        Body& body = *m_State.Bodies[static_cast<size_t>(index)];
+        if (body.Owner && body.ShapeChanged) Update(body);
+    }
+    m_State.ShapeChanges.clear();
+}
+
+void PhysicsWorld::SyncAll() {
+    // What moved is covered by the walk.
+    Transform::TakeMovedWatchers(m_State.Moved);
+    m_State.Moved.clear();
+    m_State.ShapeChanges.clear();
     for (const auto& body : m_State.Bodies) {
         if (!body->Owner) continue;
         Update(*body);
-        if (!relayer) continue;
         const int layer = body->Owner->Layer();
         const int previous = SetLayer(body->Object, layer);
         if (previous != layer && body->InWorld) {
@@ -249,9 +266,7 @@ void PhysicsWorld::Sync() {
             m_State.Touch(layer);
         }
     }
-    m_State.SyncedStamp = latest;
-    m_State.LayerStamp = layers;
-    m_State.ShapesChanged = false;
+    m_State.LayerStamp = SceneObject::LayerStamp();
 }
 
 void PhysicsWorld::Update(Body& body) {

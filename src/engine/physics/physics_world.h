@@ -21,7 +21,8 @@ struct QueryFilter;
 /// library's types stay in those sources, and this header only names them.
 ///
 /// A collider joins when it is enabled and leaves when it is disabled. Poses are brought up to date lazily: a query
-/// first calls `Sync`, which costs one comparison while no transform has moved.
+/// first calls `Sync`, which takes the poses of the colliders whose transforms have moved since (it watches them), so
+/// that its cost follows what moved, not how many colliders there are.
 class PhysicsWorld {
 public:
     static PhysicsWorld& Get();
@@ -55,6 +56,8 @@ private:
 
     PhysicsWorld();
     Body& BodyOf(const Collider& collider);
+    /// Walks every body: the layers of scene objects have changed.
+    void SyncAll();
     void Update(Body& body);
 
     State& m_State;

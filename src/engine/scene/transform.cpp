@@ -12,6 +12,12 @@ namespace {
 
 uint64_t s_LatestPoseStamp = 0;
 
+/// The highest transforms with watchers below them that moved since the watchers were last taken.
+std::vector<Ref<Transform>>& MovedTransforms() {
+    static auto& moved = *new std::vector<Ref<Transform>>;
+    return moved;
+}
+
 Vector3 DivideOrZero(Vector3 value, Vector3 divisor) {
     for (int axis = 0; axis < 3; ++axis) value[axis] = divisor[axis] == 0 ? 0 : value[axis] / divisor[axis];
     return value;
@@ -34,6 +40,7 @@ void Transform::SetParent(const Ref<Transform>& parent, bool keepWorldPose) {
     Unlink();
     GetSceneObject()->LeaveScene();
     m_Parent = next;
+    if (next) next->CountWatched(m_WatchedBelow);
     MarkPoseChanged();
     if (next) {
         next->m_Children.push_back(self);
@@ -66,6 +73,7 @@ void Transform::Notify(void (Behaviour::*callback)(), bool withDescendants) {
 void Transform::Unlink() {
     const Ref<Transform> parent = std::exchange(m_Parent, nullptr);
     if (!parent.Get()) return;
+    parent->CountWatched(-m_WatchedBelow);
     RemoveFirst(parent->m_Children, this);
     parent->OnChildrenChanged();
 }
@@ -73,6 +81,8 @@ void Transform::Unlink() {
 void Transform::TearDown() {
     const Ref<Transform> parent = m_Parent;
     Unlink();
+    // The list must not keep it past its release.
+    if (std::exchange(m_ListedAsMoved, false)) RemoveFirst(MovedTransforms(), this);
     if (parent) parent->Notify(&Behaviour::OnTransformChildrenChanged, false);
 }
 
@@ -156,6 +166,36 @@ uint64_t Transform::LatestPoseStamp() {
 
 void Transform::MarkPoseChanged() {
     m_PoseStamp = ++s_LatestPoseStamp;
+    if (m_WatchedBelow > 0 && !std::exchange(m_ListedAsMoved, true)) MovedTransforms().emplace_back(this);
+}
+
+void Transform::AddPoseWatcher(Component& watcher) {
+    m_PoseWatchers.emplace_back(&watcher);
+    CountWatched(1);
+}
+
+void Transform::RemovePoseWatcher(Component& watcher) {
+    if (RemoveFirst(m_PoseWatchers, &watcher)) CountWatched(-1);
+}
+
+void Transform::CountWatched(int32_t count) {
+    if (count == 0) return;
+    for (Transform* up = this; up; up = up->m_Parent.Get()) up->m_WatchedBelow += count;
+}
+
+void Transform::TakeMovedWatchers(std::vector<Ref<Component>>& watchers) {
+    auto& moved = MovedTransforms();
+    for (const Ref<Transform>& transform : moved) {
+        transform->m_ListedAsMoved = false;
+        transform->CollectWatchers(watchers);
+    }
+    moved.clear();
+}
+
+void Transform::CollectWatchers(std::vector<Ref<Component>>& watchers) const {
+    if (m_WatchedBelow == 0) return;
+    watchers.insert(watchers.end(), m_PoseWatchers.begin(), m_PoseWatchers.end());
+    for (const Ref<Transform>& child : m_Children) child->CollectWatchers(watchers);
 }
 
 Vector3 Transform::Position() const {

@@ -62,6 +62,15 @@ public:
     /// The highest stamp of all transforms, so a cache can tell in one comparison that nothing has moved at all.
     static uint64_t LatestPoseStamp();
 
+    /// A watcher hears of every change of this transform's world pose: of its own local pose, an ancestor's or a
+    /// parent. The collision world watches its colliders' transforms, so that it takes the poses of those that moved
+    /// instead of asking every collider. A watcher is added once and removed before it goes.
+    void AddPoseWatcher(Component& watcher);
+    void RemovePoseWatcher(Component& watcher);
+    /// Adds the watchers of every transform whose world pose may have changed since the last call, and forgets that
+    /// they moved; one may come more than once. There is one list, so there is one taker: the collision world.
+    static void TakeMovedWatchers(std::vector<Ref<Component>>& watchers);
+
     Matrix4 LocalMatrix() const;
     Matrix4 LocalToWorld() const;
     Vector3 TransformPoint(Vector3 local) const;
@@ -88,11 +97,18 @@ private:
     void Unlink();
     void Notify(void (Behaviour::*callback)(), bool withDescendants);
     void MarkPoseChanged();
+    /// Adds `count` to the watched counts of this transform and its ancestors.
+    void CountWatched(int32_t count);
+    void CollectWatchers(std::vector<Ref<Component>>& watchers) const;
 
     Vector3 m_LocalPosition;
     Quaternion m_LocalRotation;
     Vector3 m_LocalScale{1.0f};
     uint64_t m_PoseStamp = 0;
+    /// The watchers here and below, so that a move of a part of the tree without any is not listed.
+    int32_t m_WatchedBelow = 0;
+    bool m_ListedAsMoved = false;
+    std::vector<Ref<Component>> m_PoseWatchers;
     Ref<Transform> m_Parent;
     std::vector<Ref<Transform>> m_Children;
 };

@@ -114,6 +114,47 @@ TEST_F(RaycastTest, CollidersFollowTheirTransformAndLeaveWhenDisabledOrDestroyed
     EXPECT_FALSE(Raycast({0, 0, 0}, {0, 0, 1}, 100, {}, hit));
 }
 
+// The world takes the poses of the colliders that moved, so a move of an ancestor, a new parent and a parent that is
+// destroyed while its move is pending must all reach it.
+TEST_F(RaycastTest, CollidersFollowTheirAncestorsAndNewParents) {
+    const auto box = Box("Box", {0, 0, 5}, {2, 2, 2});
+    const auto first = Place("First", {0, 0, 0});
+    const auto second = Place("Second", {0, 0, 0});
+    const auto grip = Place("Grip", {0, 0, 0});
+    grip->GetTransform()->SetParent(first->GetTransform());
+    box->GetTransform()->SetParent(grip->GetTransform());
+    const auto distance = [] {
+        RaycastHit hit;
+        return Raycast({0, 0, 0}, {0, 0, 1}, 100, {}, hit) ? hit.Distance : -1.0f;
+    };
+    EXPECT_NEAR(distance(), 4, 1e-3);
+
+    first->GetTransform()->SetPosition({0, 0, 3});
+    EXPECT_NEAR(distance(), 7, 1e-3);
+    first->GetTransform()->SetLocalScale({1, 1, 2});
+    EXPECT_NEAR(distance(), 11, 1e-3);
+
+    // Moved under the second, it keeps its pose; the first no longer moves it, the second does.
+    grip->GetTransform()->SetParent(second->GetTransform());
+    first->GetTransform()->SetPosition({0, 0, 40});
+    EXPECT_NEAR(distance(), 11, 1e-3);
+    second->GetTransform()->SetPosition({0, 0, 2});
+    EXPECT_NEAR(distance(), 13, 1e-3);
+
+    // A new collider under a moving parent, and a parent destroyed while its move waits for a query.
+    const auto late = Box("Late", {0, 0, 0}, {2, 2, 2});
+    late->GetTransform()->SetParent(first->GetTransform(), false);
+    first->GetTransform()->SetPosition({0, 0, 10});
+    EXPECT_NEAR(distance(), 8, 1e-3);
+    first->GetTransform()->SetPosition({0, 0, 20});
+    engine::DestroyImmediate(first);
+    engine::FrameLoop::RequestRelease();
+    engine::FrameLoop::Step(1.0f / 60);
+    EXPECT_NEAR(distance(), 13, 1e-3);
+    second->GetTransform()->SetPosition({0, 0, 0});
+    EXPECT_NEAR(distance(), 11, 1e-3);
+}
+
 TEST_F(RaycastTest, ADegenerateShapeIsRefusedOnceAndMissed) {
     const auto flat = Box("Flat", {0, 0, 5}, {2, 0, 2});
     RaycastHit hit;

@@ -1,0 +1,60 @@
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "engine/base/ref.h"
+
+namespace engine {
+
+/// A list of objects in the order they joined, from which one leaves in constant time: each item keeps its own place
+/// in the list (`slotOf` reaches it; -1 while it is out), and a leaving item leaves a hole. Holes are closed, keeping
+/// the order, when `Items` is read or when they are half the list. Whoever walks `Items` while items may leave copies
+/// it first.
+template <class T>
+class SlotList {
+public:
+    using SlotOf = int32_t& (*)(T&);
+
+    explicit SlotList(SlotOf slotOf) : m_SlotOf(slotOf) {}
+
+    void Add(T& item) {
+        m_SlotOf(item) = static_cast<int32_t>(m_Items.size());
+        m_Items.emplace_back(&item);
+    }
+
+    void Remove(T& item) {
+        int32_t& slot = m_SlotOf(item);
+        if (slot < 0) return;
+        m_Items[static_cast<size_t>(slot)] = nullptr;
+        slot = -1;
+        if (++m_Holes * 2 > m_Items.size()) Compact();
+    }
+
+    const std::vector<Ref<T>>& Items() {
+        Compact();
+        return m_Items;
+    }
+
+    bool Empty() const { return m_Items.size() == m_Holes; }
+
+private:
+    void Compact() {
+        if (m_Holes == 0) return;
+        size_t kept = 0;
+        for (Ref<T>& item : m_Items) {
+            if (!item.Get()) continue;
+            m_SlotOf(*item.Get()) = static_cast<int32_t>(kept);
+            if (&m_Items[kept] != &item) m_Items[kept] = std::move(item);
+            ++kept;
+        }
+        m_Items.resize(kept);
+        m_Holes = 0;
+    }
+
+    SlotOf m_SlotOf;
+    std::vector<Ref<T>> m_Items;
+    size_t m_Holes = 0;
+};
+
+} // namespace engine
