@@ -158,12 +158,15 @@ void BaseTargetingBehaviour::UpdateTarget() {
     if (const Ref<CombatUnit> quick = QuickTarget()) return SetTarget(quick);
     if (m_TimeSlice > 0) return;
     if (!GetToken()) {
-        // A crowded fight refuses the same unit frame after frame: it says so once for each stretch of refusals.
-        if (std::exchange(m_Skipped, true)) return;
+        // A crowded fight refuses the same unit frame after frame: it says so once for each stretch of refusals,
+        // and all units together say it at most once a second, with the count of those held back.
+        static Core::DebugUtil::LogRateLimit limit(1);
+        int held = 0;
+        if (std::exchange(m_Skipped, true) || !limit.Allow(held)) return;
         return Warning(
             m_Unit ? m_Unit->Name() : Name(),
             " BaseTargetingBehaviour.UpdateTarget() Too many units updating targeting, we're getting skipped ",
-            engine::ToString(GameTime()));
+            engine::ToString(GameTime()), held > 0 ? Concat(" (and ", held, " more since the last)") : std::string());
     }
     m_Skipped = false;
     m_TimeSlice = TIME_SLICE;

@@ -9,6 +9,7 @@
 #include "engine/base/log.h"
 #include "engine/reflect/type.h"
 #include "engine/scene/scene_object.h"
+#include "engine/scene/time.h"
 #include "engine/scene/transform.h"
 
 namespace Core::DebugUtil {
@@ -24,6 +25,17 @@ void LogOnce(std::string_view text) {
     if (logged.contains(text)) return;
     logged.emplace(text);
     engine::Log::Info(text);
+}
+
+bool LogRateLimit::Allow(int& held) {
+    const double now = engine::Time::UnscaledElapsed();
+    if (now < m_NextTime) {
+        ++m_Held;
+        return false;
+    }
+    m_NextTime = now + m_Seconds;
+    held = std::exchange(m_Held, 0);
+    return true;
 }
 
 void detail::ReportNullArgument(std::string_view name) {

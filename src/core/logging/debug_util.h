@@ -85,6 +85,20 @@ void Error(const T&... pieces) {
 /// Logs the text the first time that it is given in this process; for a fallback that should say once that it runs.
 void LogOnce(std::string_view text);
 
+/// Lets a line through at most once in each `seconds` of unscaled game time and counts those it holds back, so that a
+/// line that a crowded fight would write every frame does not fill the log. Each call site keeps its own, as a static.
+class LogRateLimit {
+public:
+    explicit LogRateLimit(double seconds) : m_Seconds(seconds) {}
+    /// True when a line may be written now; `held` is then how many were held back since the last one.
+    bool Allow(int& held);
+
+private:
+    double m_Seconds;
+    double m_NextTime = -1;
+    int m_Held = 0;
+};
+
 /// The text inside a rich-text colour tag.
 std::string ColorString(const Color& color, std::string_view text);
 /// "ClassName: message".

@@ -29,6 +29,8 @@ TEST_F(TargetingTest, TenDueUnitsShareTheBudgetNineAtATimeAndTheTenthGoesNext) {
     std::vector<Ref<CombatUnit>> mobs;
     for (int i = 0; i < 10; ++i) mobs.push_back(m_Arena.SpawnMob("Brute", {-9.0f + 2.0f * i, 0, 0}));
     Freeze();
+    // Past the second in which the first frame's refusals were told.
+    StepFor(1);
     Step(BaseTargetingBehaviour::TIME_SLICE + 1);
     const auto refreshAll = [&] {
         BaseTargetingBehaviour::ReplenishTokens();

@@ -107,3 +107,27 @@ TEST_F(LoggingTest, AnErrorStepMovesTheClockButStaysOutOfTheSummary) {
 }
 
 } // namespace
+
+namespace {
+
+// A line that each frame would repeat goes through once a window, and the next one through says how many it stood for.
+TEST_F(LoggingTest, ARateLimitLetsOneLineThroughEachWindowAndCountsTheRest) {
+    DebugUtil::LogRateLimit limit(1);
+    int held = -1;
+    ASSERT_TRUE(limit.Allow(held));
+    EXPECT_EQ(held, 0);
+    for (int frame = 0; frame < 30; ++frame) {
+        Step();
+        EXPECT_FALSE(limit.Allow(held));
+        EXPECT_FALSE(limit.Allow(held));
+    }
+    StepFor(1);
+    ASSERT_TRUE(limit.Allow(held));
+    EXPECT_EQ(held, 60);
+    EXPECT_FALSE(limit.Allow(held));
+    StepFor(1.5f);
+    ASSERT_TRUE(limit.Allow(held));
+    EXPECT_EQ(held, 1);
+}
+
+} // namespace
