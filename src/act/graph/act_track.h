@@ -73,21 +73,15 @@ protected:
     float CurrentTimeScale() const { return m_CurrentTimeScale; }
     float DeltaTime() const { return m_DeltaTime; }
 
-    Weak<ActTreeRT> m_Tree;
-    Weak<ActNodeRT> m_Node;
-
 private:
     bool IsRunning() const { return m_Started && !m_Ended && m_PlayedEndEvent != EndEventType::NoEndEvent; }
     void Begin(const Ref<ActParams>& params);
     void End();
 
+    // What each frame of a play reads comes first, so that it shares a cache line with the start of the object.
     /// Negative: when the node exits.
     float m_StartTime = 0;
     float m_EndTime = -1.0f / 30;
-    int m_NodeID = 0;
-    bool m_Active = true;
-    bool m_Master = false;
-
     float m_CurrentTimeScale = 1;
     float m_DeltaTime = 0;
     bool m_Started = false;
@@ -95,6 +89,13 @@ private:
     // Asked once a play, not once a frame.
     bool m_PlaysAsMaster = false;
     EndEventType m_PlayedEndEvent = EndEventType::EndTime;
+    int m_NodeID = 0;
+    bool m_Active = true;
+    bool m_Master = false;
+
+protected:
+    Weak<ActTreeRT> m_Tree;
+    Weak<ActNodeRT> m_Node;
 };
 
 /// A track that starts only with params of one kind.
