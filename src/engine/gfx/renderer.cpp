@@ -12,7 +12,8 @@
 namespace engine {
 
 SlotList<Renderer>& Renderer::EnabledList() {
-    static auto& enabled = *new SlotList<Renderer>([](Renderer& renderer) -> int32_t& { return renderer.m_EnabledSlot; });
+    static auto& enabled =
+        *new SlotList<Renderer>([](Renderer& renderer) -> int32_t& { return renderer.m_EnabledSlot; });
     return enabled;
 }
 
