@@ -58,7 +58,6 @@ struct SeenCounter : virtual Object {
     int Seen = 0;
 };
 
-/// A platform store that has every product, at a dollar.
 class StoreMenuTest : public AccountTest {
 protected:
     void SetUp() override {
