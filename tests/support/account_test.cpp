@@ -87,3 +87,9 @@ std::vector<engine::Json> AccountTest::Commands() const {
     for (size_t i = m_LoginRequests; i < bodies.size(); ++i) commands.push_back(engine::Json::Parse(bodies[i]));
     return commands;
 }
+
+std::vector<engine::Json> AccountTest::Sent(std::string_view command) const {
+    std::vector<engine::Json> sent = Commands();
+    std::erase_if(sent, [command](const engine::Json& body) { return body.At("cmd").AsString() != command; });
+    return sent;
+}

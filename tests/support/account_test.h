@@ -35,6 +35,8 @@ protected:
     Ref<QuorAccount> LogIn(const Ref<LoginResponse>& login = test::MakeLogin());
     /// The envelopes that the server has received since `LogIn`.
     std::vector<engine::Json> Commands() const;
+    /// Those of them that carry this command.
+    std::vector<engine::Json> Sent(std::string_view command) const;
 
 private:
     size_t m_LoginRequests = 0;

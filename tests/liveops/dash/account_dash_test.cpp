@@ -65,7 +65,6 @@ protected:
         const Json body = Json::Parse(request.Body);
         const std::string command = body.At("cmd").AsString();
         std::lock_guard lock(m_Mutex);
-        m_Commands.push_back(body);
         if (command == "dash.get_info" && m_FailInfo > 0) {
             --m_FailInfo;
             return {R"({"error":"no","error_code":7})"};
@@ -90,18 +89,8 @@ protected:
             AccountMessage::Type::ItemDispenserUsed,
             New<InventoryTransaction>(InventoryTransaction::DeltaType::Signed, ItemSourceData::Cheat(), items));
     }
-    std::vector<Json> Sent(std::string_view command) {
-        std::lock_guard lock(m_Mutex);
-        std::vector<Json> sent;
-        for (const Json& body : m_Commands) {
-            if (body.At("cmd").AsString() == command) sent.push_back(body);
-        }
-        return sent;
-    }
-
     std::mutex m_Mutex;
     std::string m_Info = DashInfoJson(7, 1, "");
-    std::vector<Json> m_Commands;
     int m_FailInfo = 0;
     bool m_FailUpdate = false;
     std::vector<std::string> m_Messages;

@@ -1,5 +1,3 @@
-#include <mutex>
-
 #include "account/account_message.h"
 #include "app/states/game_state_message.h"
 #include "content/bundles/content_abm.h"
@@ -41,7 +39,7 @@ protected:
         test::LoadAccountTables(
             {{"ExchangeItemData",
               "ID,InItemID,OutItemID,InToOutRatio,MaxInAmount\nHardToDDPrev,Cur_Hard,Cur_DailyDashPrev,2,"}});
-        m_Server.SetHandler([this](const ScriptedServer::Request& request) { return Reply(request); });
+        m_Server.SetHandler(&Reply);
         const auto login = test::MakeLogin({{"FtTk_DailyDash", 1},
                                             {"FtTk_Shop", 1},
                                             {"Key_Tutorial_Intro", 1},
@@ -67,11 +65,8 @@ protected:
         Settle();
     }
 
-    ScriptedServer::Reply Reply(const ScriptedServer::Request& request) {
-        const Json body = Json::Parse(request.Body);
-        const std::string command = body.At("cmd").AsString();
-        std::lock_guard lock(m_Mutex);
-        m_Commands.push_back(body);
+    static ScriptedServer::Reply Reply(const ScriptedServer::Request& request) {
+        const std::string command = Json::Parse(request.Body).At("cmd").AsString();
         if (command == "dash.get_info") return {Concat(R"({"payload":{"dash_info":)", DashInfo, "}}")};
         if (command == "dash.purchase_previous_week") {
             return {Concat(R"({"payload":{"dash_info":)", DashInfo,
@@ -80,22 +75,10 @@ protected:
         return {R"({"payload":{"properties":{},"raw_properties":{}}})"};
     }
 
-    std::vector<Json> Sent(std::string_view command) {
-        std::lock_guard lock(m_Mutex);
-        std::vector<Json> sent;
-        for (const Json& body : m_Commands) {
-            if (body.At("cmd").AsString() == command) sent.push_back(body);
-        }
-        return sent;
-    }
-
     static Ref<StoreSubMenu> SubStore() {
         Ref<StoreSubMenu> menu;
         return MenuManager::Instance()->TryGetMenu(menu) && menu->IsOpen() ? menu : nullptr;
     }
-
-    std::mutex m_Mutex;
-    std::vector<Json> m_Commands;
 };
 
 TEST_F(PreviousWeekPopupTest, TenGemsOfTwentyFiveOpenAOneClickExchangeForFifteenAndThenBuyTheChest) {
