@@ -11,6 +11,7 @@
 #include "engine/base/format.h"
 #include "engine/base/log.h"
 #include "engine/reflect/register.h"
+#include "engine/ui/controls/scroll_view.h"
 #include "engine/ui/graphics/image.h"
 #include "engine/ui/graphics/text.h"
 #include "fx/models/model_viewer.h"
@@ -26,6 +27,7 @@
 #include "meta/outfits/ui/outfit_perk_views.h"
 #include "meta/progression/progression_stat_widget.h"
 #include "run/battle_context.h"
+#include "store/carousel/carousel_presenter.h"
 #include "ui/animation/rizev_controller.h"
 #include "ui/buttons/uber_button.h"
 #include "ui/menus/menu_manager.h"
@@ -71,7 +73,8 @@ QUOR_REGISTER(OutfitListItem) {
 
 QUOR_REGISTER(OutfitSelectorSubmenu) {
     QUOR_FIELDS(m_OutfitLevelParent, m_OutfitNameText, m_OutfitLevelText, m_OutfitMaxLevelText, m_OutfitMaxLevelLabel,
-                m_LockedText, m_ViewButton, m_OutfitSelectorContent, m_ItemTemplate);
+                m_LockedText, m_ViewButton, m_CenterTargetTransform, m_CarouselPresenter, m_OutfitSelectorContent,
+                m_OutfitScrollRect, m_ItemTemplate);
 }
 
 QUOR_REGISTER(OutfitMenu) {
@@ -452,6 +455,7 @@ void OutfitListItem::OnClicked() {
 void OutfitSelectorSubmenu::Awake() {
     if (m_ItemTemplate) m_ItemTemplate->GetSceneObject()->SetActive(false);
     if (m_ViewButton) m_ViewButton->RegisterOnActivePressed(Bind(this, &OutfitSelectorSubmenu::OnViewClicked));
+    if (m_OutfitScrollRect) m_OutfitScrollRect->GetSceneObject()->SetActive(true);
 }
 
 void OutfitSelectorSubmenu::OnViewClicked() {
@@ -468,6 +472,7 @@ void OutfitSelectorSubmenu::Open(const Ref<OutfitInstance>& outfit) {
             item->GetSceneObject()->SetName(row->ID());
             item->Initialize(row);
             item->GetSceneObject()->SetActive(true);
+            if (m_CarouselPresenter) m_CarouselPresenter->AddItem(item->GetSceneObject());
             m_OutfitListItems.push_back(item);
         }
     }
@@ -495,14 +500,12 @@ void OutfitSelectorSubmenu::SelectOutfit(const Ref<OutfitInstance>& outfit) {
     SetText(m_OutfitNameText, outfit->Data()->LocalizedName());
     SetText(m_OutfitMaxLevelText, std::to_string(AccountOutfits::GetMaxOutfitLevel(*outfit->Data())));
     SetText(m_OutfitLevelText, std::to_string(outfit->Level()));
-    for (const Ref<OutfitListItem>& item : m_OutfitListItems) {
-        if (item->Outfit()->Data() != outfit->Data()) continue;
-        item->Select();
+    for (int index = 0; index < CountOf(m_OutfitListItems); ++index) {
+        if (m_OutfitListItems[index]->Outfit()->Data() != outfit->Data()) continue;
+        m_OutfitListItems[index]->Select();
+        if (m_CarouselPresenter) m_CarouselPresenter->NavigateTo(index);
         break;
     }
-    // TODO(store/carousel): the row as a CarouselPresenter over a HorizontalCarouselView, which takes each item as it
-    // is made and is navigated to the selected one's index.
-    Core::DebugUtil::LogOnce("[OutfitMenu] There is no carousel, so the selector's row shows every outfit at once");
 }
 
 // The menu.

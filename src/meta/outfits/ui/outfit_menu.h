@@ -11,6 +11,7 @@
 #include "ui/lists/data_to_entry_factory.h"
 #include "ui/menus/menu_kinds.h"
 
+class CarouselPresenter;
 class OutfitData;
 class OutfitPerksListView;
 class OutfitUpgradeButtonBreadcrumb;
@@ -24,6 +25,8 @@ class VessaModelViewerContext;
 namespace engine {
 class Image;
 class RawImage;
+class RectTransform;
+class ScrollView;
 class Text;
 } // namespace engine
 
@@ -232,6 +235,8 @@ public:
     void SelectOutfit(const Ref<OutfitInstance>& outfit);
     void DeselectOutfits();
     const Ref<OutfitInstance>& SelectedOutfit() const { return m_SelectedOutfit; }
+    /// The middle of the row, where the carousel brings the selected outfit.
+    const Ref<engine::RectTransform>& CenterTarget() const { return m_CenterTargetTransform; }
 
 private:
     void Awake() override;
@@ -244,7 +249,10 @@ private:
     Ref<engine::SceneObject> m_OutfitMaxLevelLabel;
     Ref<engine::SceneObject> m_LockedText;
     Ref<UberButton> m_ViewButton;
+    Ref<engine::RectTransform> m_CenterTargetTransform;
+    Ref<CarouselPresenter> m_CarouselPresenter;
     Ref<engine::Transform> m_OutfitSelectorContent;
+    Ref<engine::ScrollView> m_OutfitScrollRect;
     Ref<OutfitListItem> m_ItemTemplate;
     std::vector<Ref<OutfitListItem>> m_OutfitListItems;
     Ref<OutfitInstance> m_SelectedOutfit;
