@@ -27,10 +27,47 @@ int64_t TaskPoints(const Account& account, const std::string& track) {
     return 0;
 }
 
+/// The best room index that the runs of the account reported for a chapter; -1 for one never played.
+int64_t BestRoomIndex(const Account& account, const std::string& chapterID) {
+    const Json* chapters = account.FindState("chapters");
+    const Json* best = chapters ? chapters->Find(chapterID) : nullptr;
+    return best ? best->AsInt64() : -1;
+}
+
+/// A campaign's points are the best room index of its chapter.
+int64_t CampaignPoints(const Account& account, const std::string& track) {
+    const Json* campaign = account.GetTables().Find("CampaignData", track);
+    return campaign ? BestRoomIndex(account, campaign->At("ChapterID").AsString()) : -1;
+}
+
+/// A chapter is complete once a run reached its last room.
+bool IsChapterComplete(const Account& account, const std::string& chapterID) {
+    const Tables& tables = account.GetTables();
+    const Json* chapter = tables.Find("ChapterData", chapterID);
+    if (!chapter) return false;
+    const std::string& roomList = chapter->At("ChapterRoomListID").AsString();
+    int64_t rooms = 0;
+    for (const Json& room : tables.Rows("ChapterRoomListData")) {
+        if (room.At("ChapterID").AsString() == roomList) ++rooms;
+    }
+    return BestRoomIndex(account, chapterID) >= rooms - 1;
+}
+
+/// A dungeon's points are its completed floors.
+int64_t DungeonPoints(const Account& account, const std::string& track) {
+    int64_t floors = 0;
+    for (const Json& floor : account.GetTables().Rows("DungeonChapterData")) {
+        if (floor.At("DungeonID").AsString() == track && IsChapterComplete(account, floor.At("ChapterID").AsString()))
+            ++floors;
+    }
+    return floors;
+}
+
 constexpr MilestoneFamily Families[] = {
     {"TaskMilestoneDsp_", "TaskMilestoneDspUsed_", "TaskMilestoneRewardData", "SetID", "RequiredPoints", &TaskPoints},
-    // TODO(liveops/milestones): the campaign ("MilestoneDsp_", the best room index of the campaign's chapter) and
-    // dungeon ("DungeonMilestoneDsp_", the dungeon's completed floors) tracks, once their tables exist.
+    {"DungeonMilestoneDsp_", "DungeonMilestoneDspUsed_", "DungeonMilestoneData", "DungeonID", "ChapterIndex",
+     &DungeonPoints},
+    {"MilestoneDsp_", "MilestoneDspUsed_", "CampaignMilestoneData", "CampaignID", "StageIndex", &CampaignPoints},
 };
 
 void CheckPosition(const Call& call, const MilestoneFamily& family, const std::string& rowID) {

@@ -1,6 +1,11 @@
 #include "liveops/milestones/milestone_controller.h"
 
 #include "engine/base/format.h"
+#include "items/dispensers/item_dispenser_data.h"
+#include "items/dispensers/item_dispenser_result.h"
+#include "items/rewards/reward_sequence_menu_data.h"
+#include "items/rewards/reward_sequence_model_data.h"
+#include "items/rewards/reward_sequence_util.h"
 
 namespace {
 
@@ -66,6 +71,15 @@ int32_t HighestPoints(const Rows& rows, Ref<IMilestoneRewardData>& rewardData) {
         }
     }
     return best;
+}
+
+void PresentRewards(const Ref<ItemDispenserResult>& result) {
+    const Inventory& rewards = result->GetRewards();
+    if (rewards.empty()) return;
+    const std::vector<Inventory::Entry> pairs(rewards.begin(), rewards.end());
+    const Ref<ItemDispenserData>& used = result->Dispenser();
+    RewardSequenceUtil::SelectAndPlaySequenceMenu(RewardSequenceMenuData::CreateCurrencyOrFullScreen(
+        pairs, used ? used->RewardSequenceModelData() : nullptr, nullptr, nullptr, nullptr));
 }
 
 } // namespace MilestoneTrack

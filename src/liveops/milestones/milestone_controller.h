@@ -8,6 +8,7 @@
 #include "engine/base/event.h"
 #include "liveops/milestones/milestone_reward_data.h"
 
+class ItemDispenserResult;
 class MilestoneListItem;
 
 /// Everything that the milestone UI asks of one track, and its claim. Dungeons, tasks and live events each have one, so
@@ -75,5 +76,7 @@ Ref<IMilestoneRewardData> NextClaimable(const Rows& rows, int32_t claimed, int32
 Ref<IMilestoneRewardData> NextTarget(const Rows& rows, int32_t claimed, int32_t points);
 /// Among equal thresholds the later row wins.
 int32_t HighestPoints(const Rows& rows, Ref<IMilestoneRewardData>& rewardData);
+/// Plays the reward sequence of a claim's result, from no anchor.
+void PresentRewards(const Ref<ItemDispenserResult>& result);
 
 } // namespace MilestoneTrack

@@ -7,13 +7,9 @@
 #include "engine/reflect/enum.h"
 #include "items/dispensers/async_dispenser_context.h"
 #include "items/dispensers/item_dispenser_data.h"
-#include "items/dispensers/item_dispenser_result.h"
 #include "items/inventory_transaction.h"
 #include "items/item_service.h"
 #include "items/keys/currency_data.h"
-#include "items/rewards/reward_sequence_menu_data.h"
-#include "items/rewards/reward_sequence_model_data.h"
-#include "items/rewards/reward_sequence_util.h"
 #include "liveops/milestones/milestone_list_item.h"
 #include "liveops/tasks/task_data.h"
 #include "liveops/tasks/task_message.h"
@@ -98,13 +94,7 @@ void TaskComponentMilestones::ClaimMilestoneReward(const Ref<IMilestoneRewardDat
         Bind(this,
              [this](const Ref<ItemDispenserResult>& result) {
                  TaskMessage::Route(TaskMessage::Type::MilestoneRewardClaimed, TaskMessage::TaskValueChange{});
-                 const Inventory& rewards = result->GetRewards();
-                 if (!rewards.empty()) {
-                     const std::vector<Inventory::Entry> pairs(rewards.begin(), rewards.end());
-                     const Ref<ItemDispenserData>& used = result->Dispenser();
-                     RewardSequenceUtil::SelectAndPlaySequenceMenu(RewardSequenceMenuData::CreateCurrencyOrFullScreen(
-                         pairs, used ? used->RewardSequenceModelData() : nullptr, nullptr, nullptr, nullptr));
-                 }
+                 MilestoneTrack::PresentRewards(result);
                  ClaimedRewardSucceeded();
              }),
         Bind(this, [this](RPC::ErrorType type, int code) {

@@ -1,0 +1,86 @@
+#include "support/engine_test.h"
+#include "support/local_backend.h"
+#include "support/tables.h"
+
+// The starter tracks: Campaign01 pays at rooms 1, 3 and 5 of Chapter01; Dungeon01 at 1, 2, 3 and 5 completed floors,
+// whose floors are 6-room chapters.
+namespace {
+
+using engine::Json;
+
+class MilestoneCommandTest : public EngineTest {
+protected:
+    void StartWith(const char* progress) {
+        test::LoadStarterTables();
+        m_Backend.emplace();
+        m_Backend->Control(Json::Object({{"newAccountProgress", Json::Parse(progress)}}).Dump());
+        m_Player.emplace(*m_Backend);
+        m_Player->Create();
+    }
+
+    Json Use(const std::string& dispenser) {
+        return m_Player->Send("item.use_dispenser", Json::Object({{"dispenser_id", dispenser}}));
+    }
+    int64_t Held(std::string_view item) {
+        const Json items = m_Player->Items();
+        const Json* count = items.Find(item);
+        return count ? count->AsInt64() : 0;
+    }
+
+    struct Claim {
+        const char* Dispenser;
+        const char* Refusal;
+    };
+    void Walk(std::span<const Claim> claims, const char* usedKey) {
+        for (const Claim& claim : claims) {
+            SCOPED_TRACE(claim.Dispenser);
+            const Json reply = Use(claim.Dispenser);
+            if (claim.Refusal) {
+                EXPECT_THAT(reply.At("error").AsString(), testing::HasSubstr(claim.Refusal));
+                m_Player->Login();
+            } else {
+                EXPECT_EQ(reply.At("payload").At("rewards").At("items").At(usedKey), 1);
+            }
+        }
+    }
+
+    std::optional<LocalBackend> m_Backend;
+    std::optional<BackendClient> m_Player;
+};
+
+TEST_F(MilestoneCommandTest, ACampaignsRowsArePaidInOrderOnceItsChaptersBestRoomReachesThem) {
+    // Room 3 of Chapter01: the first two rows are reached.
+    StartWith(R"({"Chapter01":3})");
+    const int64_t gold = Held("Cur_Soft");
+    const Claim claims[] = {
+        {"MilestoneDsp_CM_C1_2", "is number 2 of Campaign01, which has 0 claimed"},
+        {"MilestoneDsp_CM_C1_1", nullptr},
+        {"MilestoneDsp_CM_C1_1", "is number 1 of Campaign01, which has 1 claimed"},
+        {"MilestoneDsp_CM_C1_2", nullptr},
+        {"MilestoneDsp_CM_C1_3", "needs more points"},
+    };
+    Walk(claims, "MilestoneDspUsed_Campaign01");
+    EXPECT_EQ(Held("Cur_Soft"), gold + 200);
+    EXPECT_EQ(Held("MilestoneDspUsed_Campaign01"), 2);
+}
+
+TEST_F(MilestoneCommandTest, ADungeonsRowsArePaidInOrderOnceEnoughOfItsFloorsAreComplete) {
+    // Two floors complete (last room index 5), the third only begun.
+    StartWith(R"({"Dungeon01_Floor01":5,"Dungeon01_Floor02":5,"Dungeon01_Floor03":2})");
+    const Claim claims[] = {
+        {"DungeonMilestoneDsp_DM_D1_2", "is number 2 of Dungeon01, which has 0 claimed"},
+        {"DungeonMilestoneDsp_DM_D1_1", nullptr},
+        {"DungeonMilestoneDsp_DM_D1_1", "is number 1 of Dungeon01, which has 1 claimed"},
+        {"DungeonMilestoneDsp_DM_D1_2", nullptr},
+        {"DungeonMilestoneDsp_DM_D1_3", "needs more points"},
+    };
+    Walk(claims, "DungeonMilestoneDspUsed_Dungeon01");
+    EXPECT_EQ(Held("DungeonMilestoneDspUsed_Dungeon01"), 2);
+}
+
+TEST_F(MilestoneCommandTest, AChapterNeverPlayedReachesNoRow) {
+    StartWith("{}");
+    EXPECT_THAT(Use("MilestoneDsp_CM_C1_1").At("error").AsString(), testing::HasSubstr("needs more points"));
+}
+
+} // namespace
