@@ -42,15 +42,8 @@ int64_t CampaignPoints(const Account& account, const std::string& track) {
 
 /// A chapter is complete once a run reached its last room.
 bool IsChapterComplete(const Account& account, const std::string& chapterID) {
-    const Tables& tables = account.GetTables();
-    const Json* chapter = tables.Find("ChapterData", chapterID);
-    if (!chapter) return false;
-    const std::string& roomList = chapter->At("ChapterRoomListID").AsString();
-    int64_t rooms = 0;
-    for (const Json& room : tables.Rows("ChapterRoomListData")) {
-        if (room.At("ChapterID").AsString() == roomList) ++rooms;
-    }
-    return BestRoomIndex(account, chapterID) >= rooms - 1;
+    const Json* chapter = account.GetTables().Find("ChapterData", chapterID);
+    return chapter && BestRoomIndex(account, chapterID) >= chapter->At("RoomCount").AsInt64() - 1;
 }
 
 /// A dungeon's points are its completed floors.

@@ -47,6 +47,12 @@ std::string ChapterName(const Ref<ChapterData>& chapter) {
     return chapter ? chapter->NameText() : std::string();
 }
 
+/// The chapter that the campaign names in its requirements; failing one, the chapter of the campaign it requires.
+std::string RequiredChapterName(const CampaignData& campaign, const Ref<CampaignData>& required) {
+    if (const Ref<ChapterData> chapter = campaign.GetRequiredChapter()) return chapter->NameText();
+    return required ? ChapterName(required->Chapter()) : std::string();
+}
+
 /// The chapter's last room index; a chapter without rooms counts as one room.
 int32_t LastRoomIndex(const CampaignData& campaign) {
     const Ref<ChapterData> chapter = campaign.Chapter();
@@ -59,7 +65,8 @@ int32_t LastRoomIndex(const CampaignData& campaign) {
 
 void CampaignMilestoneListItem::Awake() {
     m_CampaignMilestoneCompleteController->Initialize(GetSceneObject());
-    m_AnimateProgressBarController->Initialize(GetSceneObject());
+    // The fill moves the bar's slider, so it plays on the bar.
+    m_AnimateProgressBarController->Initialize(m_ProgressBar ? m_ProgressBar : GetSceneObject());
     m_UnlockChapterController->Initialize(GetSceneObject());
 }
 
@@ -158,8 +165,9 @@ std::optional<std::string> MilestoneMenu::StateText(const CampaignData* campaign
     switch (state) {
         case CampaignMilestoneState::Locked: {
             if (!campaign) return LocUtil::Localize(m_LockedDescriptionLoc, std::string());
-            if (milestones->GetRequiredCampaign(*campaign) || !previousFallback)
-                return LocUtil::Localize(m_LockedDescriptionLoc, ChapterName(campaign->GetRequiredChapter()));
+            const Ref<CampaignData> required = milestones->GetRequiredCampaign(*campaign);
+            if (required || !previousFallback)
+                return LocUtil::Localize(m_LockedDescriptionLoc, RequiredChapterName(*campaign, required));
             const auto& campaigns = CampaignDB::GetValues();
             const int previous = campaign->Number() - 2;
             if (previous < 0 || previous >= static_cast<int>(campaigns.size())) {

@@ -95,6 +95,8 @@ Routine MilestoneRewardsWidget::SetupRoutine() {
         m_EdgeMaskTemplate->SetEnabled(true);
     }
     SizeStrip();
+    // The items find their places in the next layout, and the scrolling asks where they are.
+    co_await NextFrame{};
     co_await FillRoutine(SetupStepTime);
     ShowNextClaimButton();
 }
@@ -235,11 +237,16 @@ void MilestoneRewardsWidget::OnProgressBarButton() {
 
 void MilestoneRewardsWidget::ScrollToMilestone(const Ref<engine::RectTransform>& milestoneRect) {
     if (!milestoneRect || !m_ScrollContent || !m_Scrollview) return;
+    // Moves the content by the item's distance from the view's middle, so that the item comes to the middle; the
+    // content's ends stay at the view's edges.
     const Ref<engine::Transform> view = m_Scrollview->GetTransform();
-    const float contentX = view->InverseTransformPoint(m_ScrollContent->Position()).x;
     const float itemX = view->InverseTransformPoint(milestoneRect->Position()).x;
+    const Vector2 from = m_ScrollContent->AnchoredPosition();
+    const Ref<engine::RectTransform> viewport = m_Scrollview->Viewport();
+    const float overhang = m_ScrollContent->Size().x - (viewport ? viewport->Size().x : 0.0f);
+    const float x = std::clamp(from.x - itemX, -std::max(overhang, 0.0f), 0.0f);
     m_Scroll.Stop();
-    m_Scroll = StartRoutine(ScrollRoutine({contentX - itemX, m_ScrollContent->AnchoredPosition().y}));
+    m_Scroll = StartRoutine(ScrollRoutine({x, from.y}));
 }
 
 Routine MilestoneRewardsWidget::ScrollRoutine(Vector2 target) {

@@ -13,8 +13,10 @@
 #include "liveops/breadcrumbs/ui_breadcrumb_behaviour.h"
 #include "liveops/challenges/account_achievements.h"
 #include "liveops/challenges/achievement_widgets.h"
+#include "liveops/milestones/milestone_rewards_widget.h"
 #include "liveops/tasks/account_tasks.h"
 #include "liveops/tasks/task_component_challenges.h"
+#include "liveops/tasks/task_component_milestones.h"
 #include "liveops/tasks/task_controller.h"
 #include "liveops/tasks/task_data.h"
 #include "liveops/tasks/task_message.h"
@@ -40,7 +42,7 @@ QUOR_REGISTER(TasksBaseSubMenu) {
     QUOR_FIELDS(m_ScrollRect, m_ScrollRectMinChallenges, m_OpenController, m_ChallengeWidget);
 }
 QUOR_REGISTER(TasksSubMenu) {
-    QUOR_FIELDS(m_TaskTimer);
+    QUOR_FIELDS(m_MilestoneWidget, m_TaskTimer);
 }
 QUOR_REGISTER(TasksPopup) {
     QUOR_FIELDS(m_BannerSpriteLoader, m_TitleText, m_TaskMenu, m_AchievementsMenu, m_LeftTab, m_MiddleTab, m_RightTab,
@@ -187,13 +189,25 @@ void TasksSubMenu::OnOpen() {
         m_TaskTimer->GetSceneObject()->SetActive(true);
         m_TaskTimer->Setup(m_Task);
     }
-    // TODO(liveops/milestones): show the task's milestone component in the milestone rewards widget.
+    if (m_MilestoneWidget && m_Task) {
+        m_MilestoneWidget->GetSceneObject()->SetActive(true);
+        m_MilestoneWidget->Setup(m_Task->MilestoneComponent());
+    }
 }
 
 void TasksSubMenu::OnClosed() {
+    if (m_MilestoneWidget) m_MilestoneWidget->GetSceneObject()->SetActive(false);
     if (m_TaskTimer) m_TaskTimer->GetSceneObject()->SetActive(false);
     m_Task = nullptr;
     TasksBaseSubMenu::OnClosed();
+}
+
+void TasksSubMenu::OnRefocused() {
+    if (m_MilestoneWidget) m_MilestoneWidget->OnRefocused();
+}
+
+void TasksSubMenu::OnDefocused() {
+    if (m_MilestoneWidget) m_MilestoneWidget->OnDefocused();
 }
 
 void TasksSubMenu::UpdateChallengeWidgets() {
@@ -238,6 +252,16 @@ void TasksPopup::OnClosing() {
 void TasksPopup::OnClosed() {
     PopupMenuT::OnClosed();
     for (const Ref<TaskTabWidget>& tab : m_TabWidgets) tab->GetSceneObject()->SetActive(false);
+}
+
+void TasksPopup::OnRefocused() {
+    PopupMenuT::OnRefocused();
+    if (m_TaskMenu) m_TaskMenu->OnRefocused();
+}
+
+void TasksPopup::OnDefocused() {
+    PopupMenuT::OnDefocused();
+    if (m_TaskMenu) m_TaskMenu->OnDefocused();
 }
 
 void TasksPopup::SetupTaskTabs() {

@@ -15,6 +15,7 @@ class Text;
 } // namespace engine
 
 class AchievementsSubMenu;
+class MilestoneRewardsWidget;
 class SpriteLoaderBehaviour;
 class TaskChallengeInfo;
 class TaskController;
@@ -139,13 +140,14 @@ public:
     void OnOpen() override;
     void OnClosed() override;
     void UpdateChallengeWidgets() override;
-    void OnRefocused() {}
-    void OnDefocused() {}
+    void OnRefocused();
+    void OnDefocused();
 
 private:
     std::vector<Ref<IChallengeInfo>> GetAllChallenges() const override;
     void SetupChallengeWidget(const Ref<IChallengeInfo>& info, ChallengeWidgetBase& widget) override;
 
+    Ref<MilestoneRewardsWidget> m_MilestoneWidget;
     Ref<TaskTimerWidget> m_TaskTimer;
     Ref<TaskController> m_Task;
 };
@@ -172,6 +174,8 @@ private:
     void OnOpen(const Ref<NullMenuData>& data) override;
     void OnClosing() override;
     void OnClosed() override;
+    void OnRefocused() override;
+    void OnDefocused() override;
     void SetupTaskTabs();
     void ClickFirstTab();
     void OnTaskActive(const Ref<TaskController>& task);

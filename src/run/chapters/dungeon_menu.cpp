@@ -12,6 +12,8 @@
 #include "items/keys/currency_data.h"
 #include "items/sets/item_set.h"
 #include "liveops/features/feature_manager.h"
+#include "liveops/milestones/campaign_milestone_controller.h"
+#include "liveops/milestones/milestone_rewards_widget.h"
 #include "run/account_battle.h"
 #include "run/battle_context.h"
 #include "run/chapters/chapter_data.h"
@@ -19,6 +21,7 @@
 #include "run/chapters/dungeon_data.h"
 #include "run/chapters/dungeon_map_manager.h"
 #include "run/chapters/dungeon_map_nodes.h"
+#include "run/chapters/dungeon_utils.h"
 #include "store/store_menu_utility.h"
 #include "ui/buttons/cost_button.h"
 #include "ui/hub/bottom_overlay_menu.h"
@@ -57,6 +60,7 @@ Ref<ChapterData> FloorChapter(const DungeonData& dungeon, int number) {
 QUOR_REGISTER(DungeonMenu) {
     QUOR_FIELDS(m_ChapterName, m_ChapterProgressText, m_ProgressBarFill, m_PlayButton, m_DungeonHowToButton,
                 m_DungeonFloorButton, m_DungeonInfoButton, m_DungeonFloorIcon, m_HowToGroup, m_BackButtonAnalaytics);
+    QUOR_FIELDS(m_MilestoneWidget);
 }
 
 void DungeonMenu::Awake() {
@@ -91,13 +95,14 @@ void DungeonMenu::OnOpen(const Ref<Context>& context) {
     map->Initialize(context->DungeonID, context->ChapterID);
     if (!Director::Get<AccountProgress>())
         return Core::DebugUtil::DevException(std::string(TypeName()) + ".OnOpen: No Account Progress was found");
-    // TODO(liveops/tasks): the dungeon's milestone controller, with an account progress reporter, and the milestone
-    // widget set up with it.
-    Core::DebugUtil::LogOnce("[DungeonMenu] There are no milestones yet, so the menu shows none");
+    if (m_MilestoneController) m_MilestoneController->Dispose();
+    m_MilestoneController = New<DungeonMilestoneController>(
+        m_DungeonData, New<DungeonAccountProgressReporter>(Director::Get<AccountProgress>()));
     m_ChapterData = ChapterDataDB::GetOrDefault(context->ChapterID);
     if (m_ChapterData && m_ChapterName)
         m_ChapterName->SetText(LocUtil::Localize(m_DungeonData->DungeonCampaignNameLoc()));
     ShowProgress();
+    if (m_MilestoneWidget) m_MilestoneWidget->Setup(m_MilestoneController);
     UpdatePlayButton();
 }
 
@@ -113,11 +118,11 @@ void DungeonMenu::ShowProgress() {
 }
 
 void DungeonMenu::OnRefocused() {
-    // TODO(liveops/tasks): refocus the milestone widget.
+    if (m_MilestoneWidget) m_MilestoneWidget->OnRefocused();
 }
 
 void DungeonMenu::OnDefocused() {
-    // TODO(liveops/tasks): defocus the milestone widget.
+    if (m_MilestoneWidget) m_MilestoneWidget->OnDefocused();
 }
 
 Ref<ChapterData> DungeonMenu::SelectedChapter() const {
@@ -204,6 +209,7 @@ void DungeonMenu::OnDungeonInfoButton() {
 }
 
 void DungeonMenu::OnClosed() {
+    if (m_MilestoneController) m_MilestoneController->Dispose();
     const Ref<MenuManager> menus = MenuManager::Instance();
     if (!menus->IsMenuOpen<MainHubMenu>()) {
         menus->OpenMenu<MainHubMenu>(New<MainHubMenu::Context>());

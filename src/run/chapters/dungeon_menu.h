@@ -10,6 +10,8 @@ class Text;
 class AnalyticsCustomButtonBehaviour;
 class ChapterData;
 class DungeonData;
+class DungeonMilestoneController;
+class MilestoneRewardsWidget;
 class LockingCostButton;
 class UberButton;
 
@@ -69,7 +71,9 @@ private:
     Ref<UberButton> m_DungeonInfoButton;
     std::string m_DungeonFloorIcon;
     std::string m_HowToGroup;
+    Ref<MilestoneRewardsWidget> m_MilestoneWidget;
     Ref<AnalyticsCustomButtonBehaviour> m_BackButtonAnalaytics;
+    Ref<DungeonMilestoneController> m_MilestoneController;
     Ref<ChapterData> m_ChapterData;
     Ref<DungeonData> m_DungeonData;
     Ref<ChapterData> m_SelectedBattleChapterData;

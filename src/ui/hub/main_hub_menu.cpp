@@ -20,6 +20,8 @@
 #include "liveops/features/feature_manager.h"
 #include "liveops/features/feature_token_data.h"
 #include "liveops/login/daily_login_reward_manager.h"
+#include "liveops/milestones/campaign_milestone_menu.h"
+#include "liveops/milestones/milestone_manager.h"
 #include "liveops/tasks/tasks_popup.h"
 #include "meta/workshop/workshop_manager.h"
 #include "meta/workshop/workshop_menu.h"
@@ -59,6 +61,7 @@ QUOR_REGISTER(MainHubMenu) {
     QUOR_FIELDS(m_TooltipDataID, m_PlayButton, m_PlayButtonText, m_VessaIndicatorIcon, m_VorrelsButton,
                 m_AccountSettingsButton, m_ChallengesButton, m_WorkshopButton, m_DailyRewardButton, m_CarouselButton,
                 m_TasksButton, m_AnalyticsButton, m_QuitGameHandler);
+    QUOR_FIELDS(m_CampaignMilestonesButton);
 }
 
 Ref<TooltipData> MainHubMenu::GetTooltipData() const {
@@ -83,6 +86,8 @@ void MainHubMenu::Awake() {
     if (m_VorrelsButton) m_VorrelsButton->RegisterOnActivePressed(Bind(this, &MainHubMenu::OnVorrelsButtonPressed));
     if (m_DailyRewardButton) m_DailyRewardButton->RegisterOnActivePressed(Bind(this, &MainHubMenu::OnDailyReward));
     if (m_CarouselButton) m_CarouselButton->RegisterOnActivePressed(Bind(this, &MainHubMenu::OnCarousel));
+    if (m_CampaignMilestonesButton)
+        m_CampaignMilestonesButton->RegisterOnActivePressed(Bind(this, &MainHubMenu::OnCampaignMilestones));
     BattleMessage::RegisterAction(BattleMessage::Type::BattleComplete, Bind(this, &MainHubMenu::OnBattleComplete),
                                   BattleMessage::CompletePriority::Last);
 }
@@ -100,7 +105,7 @@ void MainHubMenu::OnOpen(const Ref<Context>& menuData) {
                           Bind(this, &MainHubMenu::OnTasks));
     UpdateChapter();
     UpdateCarouselButton();
-    // TODO(liveops): update the milestones' breadcrumbs.
+    MilestoneManager::Instance()->UpdateBreadcrumbs();
     if (const auto push = NotificationManager::Instance()->PushNotification()) push->CheckDeepLink();
 }
 
@@ -235,6 +240,10 @@ void MainHubMenu::OnWorkshop() {
 
 void MainHubMenu::OnTasks() {
     MenuManager::Instance()->OpenMenu<TasksPopup>();
+}
+
+void MainHubMenu::OnCampaignMilestones() {
+    MenuManager::Instance()->OpenMenu<MilestoneMenu>();
 }
 
 void MainHubMenu::OnAccountSettings() {

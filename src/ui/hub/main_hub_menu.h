@@ -64,6 +64,7 @@ private:
     void UpdateCarouselButton();
     void OnWorkshop();
     void OnTasks();
+    void OnCampaignMilestones();
     void OnAccountSettings();
 
     std::string m_TooltipDataID;
@@ -77,8 +78,8 @@ private:
     Ref<UberButton> m_VorrelsButton;
     Ref<UberButton> m_DailyRewardButton;
     // TODO(liveops): the button of the mail.
-    // TODO(liveops/milestones): the milestone button, which opens the campaign milestone menu.
     Ref<UberButton> m_CarouselButton;
+    Ref<UberButton> m_CampaignMilestonesButton;
     Ref<AnalyticsCustomButtonBehaviour> m_AnalyticsButton;
     Ref<QuitGameHandler> m_QuitGameHandler;
     Ref<IRequirementChecker> m_RequirementChecker;
