@@ -88,6 +88,3 @@ public:
     /// Empty while it shows none, or one of another kind.
     Ref<TInfo> Info() const { return Cast<TInfo>(Shown()); }
 };
-
-// TODO(liveops/tasks): AchievementChallengeWidget, the row of an achievement: its current tier's text, its claim
-// through the achievements' ChallengeClaimRequest of the current tier, and the next tier after a claim.

@@ -8,10 +8,13 @@
 #include "liveops/dash/dash_info.h"
 #include "ui/menus/menu_data.h"
 
+class AchievementChallengeInfo;
+class DashChallengeData;
+class TaskChallengeInfo;
+class TaskController;
+
 /// What one toast of the challenges overlay shows: whose challenge, its text with its new progress, and how far the
 /// bar fills.
-class DashChallengeData;
-
 class IChallengeToastData : public virtual Object {
 public:
     virtual std::string LocalizedTitle() const = 0;
@@ -34,8 +37,11 @@ public:
     ChallengeToastData(const DashChallengeData& row, const DashInfo::DailyInfo::ProgressInfo& daily, int32_t delta,
                        float priority);
     // TODO(liveops/events): EventChallengeToastData, from the event challenge's row (OriginLoc, ToastLoc) and record.
-    // TODO(liveops/tasks): the toasts of a task challenge (with its task) and of an achievement (titled
-    // "TXT_TaskTitle_Achievements"), from the confirmed progress and the owner's pending delta.
+    /// A task challenge's: titled by its task's `TitleLoc`, told by the challenge's `ToastLoc`, from the confirmed
+    /// progress to that plus the task's pending delta.
+    ChallengeToastData(const TaskChallengeInfo& challenge, const TaskController& task, float priority);
+    /// An achievement's current tier, from the confirmed progress to that plus the achievements' pending delta.
+    ChallengeToastData(const AchievementChallengeInfo& achievement, float priority);
 
     std::string LocalizedTitle() const override;
     std::string LocalizedToast() const override;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <set>
 
 #include "account/account_progress.h"
 #include "account/quor_account.h"
@@ -20,6 +21,17 @@
 #include "items/keys/item_data.h"
 #include "items/keys/key_catalog.h"
 #include "items/rewards/bonus_reward_list_item.h"
+#include "liveops/challenges/account_achievements.h"
+#include "liveops/challenges/achievement_challenge_controller.h"
+#include "liveops/challenges/achievement_data.h"
+#include "liveops/challenges/challenge_overlay_menu.h"
+#include "liveops/challenges/challenge_toast_data.h"
+#include "liveops/dash/account_dash.h"
+#include "liveops/dash/dash_challenge_data.h"
+#include "liveops/tasks/account_tasks.h"
+#include "liveops/tasks/task_component_challenges.h"
+#include "liveops/tasks/task_controller.h"
+#include "liveops/tasks/task_data.h"
 #include "meta/level/account_level_service.h"
 #include "meta/outfits/outfit_perk_data.h"
 #include "meta/outfits/perk_director.h"
@@ -91,6 +103,15 @@ ResultsGridLayout ResultsGridLayout::For(int cards, int perRow, int onScreen) {
     }
     return layout;
 }
+
+namespace {
+
+/// Challenges that count the same property under the same conditions share one toast.
+std::string ToastKey(const BaseChallengeData& row, const std::string& property) {
+    return Concat(property, row.Condition01(), row.Condition02());
+}
+
+} // namespace
 
 bool ChallengeToastList::TryAdd(const ChallengeToast& toast) {
     if (static_cast<int>(m_Toasts.size()) < m_Capacity) {
@@ -237,14 +258,51 @@ void BattleCompleteSubmenu::SetupDungeonContent(int roomsReached) {
 }
 
 void BattleCompleteSubmenu::CollectChallengeToasts() {
-    // TODO(liveops): offer a toast through m_ChallengeData.TryAdd for each challenge of today's daily dash, of the
-    // account's events, of its tasks and of its achievements that the run moved on, with its progress as priority.
-    Core::DebugUtil::LogOnce("[BattleCompleteSubmenu] There are no challenges yet, so the results show no toasts");
+    const auto offer = [this](Ref<IChallengeToastData> toast) {
+        const float priority = toast->Priority();
+        m_ChallengeData.TryAdd({std::move(toast), priority});
+    };
+    if (const Ref<AccountDash> dash = Director::Get<AccountDash>(); dash && AccountDash::IsFeatureUnlocked()) {
+        for (const auto& [challenge, delta] : dash->GetDeltas()) {
+            Ref<DashInfo::DailyInfo::ProgressInfo> daily;
+            if (delta <= 0 || !dash->TryGetDailyProgressInfo(*challenge, daily) || daily->Target <= 0) continue;
+            const float priority = std::min(static_cast<float>(delta + daily->Progress) / daily->Target, 1.0f);
+            offer(New<ChallengeToastData>(*challenge, *daily, delta, priority));
+        }
+    }
+    // TODO(liveops/events): a toast for each active challenge of the account's events that moved since its last
+    // update, once for each property and conditions.
+    Core::DebugUtil::LogOnce("[BattleCompleteSubmenu] There are no live events yet, so no event challenge is toasted");
+    if (const Ref<AccountTasks> tasks = Director::Get<AccountTasks>()) {
+        for (const Ref<TaskController>& task : tasks->GetTasks()) {
+            const Ref<TaskComponentChallenges>& challenges = task->ChallengeComponent();
+            if (!challenges) continue;
+            std::set<std::string> seen;
+            for (const Ref<TaskChallengeInfo>& challenge : challenges->GetAllChallenges()) {
+                if (!challenge->Data() || !challenges->DirtyChallengeDeltas().contains(challenge->ID())) continue;
+                if (!seen.insert(ToastKey(*challenge->Data(), challenge->Data()->PlayerProperty())).second) continue;
+                offer(New<ChallengeToastData>(*challenge, *task, challenge->NormalizedProgress()));
+            }
+        }
+    }
+    const Ref<AccountAchievements> achievements = Director::Get<AccountAchievements>();
+    if (const Ref<AchievementChallengeController> controller =
+            achievements ? achievements->ChallengeController() : nullptr) {
+        std::set<std::string> seen;
+        for (const Ref<AchievementChallengeInfo>& achievement : controller->GetAllChallenges()) {
+            const Ref<AchievementChallengeData>& tier = achievement->CurrData();
+            if (!controller->DirtyChallengeDeltas().contains(achievement->SetID())) continue;
+            if (!seen.insert(ToastKey(*tier, tier->PlayerProperty())).second) continue;
+            offer(New<ChallengeToastData>(*achievement, achievement->NormalizedProgress()));
+        }
+    }
 }
 
 void BattleCompleteSubmenu::OpenChallengeOverlay() {
     m_ChallengeOverlayPlayed = true;
-    // TODO(liveops/tasks): open the challenge overlay menu with m_ChallengeData's toasts.
+    std::vector<Ref<IChallengeToastData>> toasts;
+    for (const ChallengeToast& toast : m_ChallengeData.Toasts()) toasts.push_back(toast.Data);
+    MenuManager::Instance()->OpenMenu<ChallengeOverlayMenu>(New<ChallengeOverlayData>(std::move(toasts)));
 }
 
 Routine BattleCompleteSubmenu::ChallengeOverlayStep(float delay) {

@@ -17,6 +17,7 @@ class Text;
 } // namespace engine
 
 class BonusRewardListItem;
+class IChallengeToastData;
 class ItemData;
 class ItemDataListItem;
 class PerkEntry;
@@ -39,7 +40,7 @@ struct ResultsGridLayout {
 
 /// A progressed challenge that the results may show in their overlay.
 struct ChallengeToast {
-    Ref<Object> Data;
+    Ref<IChallengeToastData> Data;
     float Priority = 0;
 };
 
