@@ -108,19 +108,21 @@ void CampaignMilestoneListItem::SetupCampaignItem(const std::string& campaignID,
     UpdateDescription(descriptionText);
 }
 
+float CampaignMilestoneListItem::RewardX(float barLength, int32_t lastRoomIndex, int32_t stageIndex, float ownX) {
+    return barLength / static_cast<float>(lastRoomIndex) * static_cast<float>(stageIndex) - barLength / 2 + ownX;
+}
+
 void CampaignMilestoneListItem::BuildRewardItems() {
     const Ref<CampaignData> campaign = GetCampaignData();
     if (!campaign || !m_MilestoneRewardItem || !m_Mask) return;
     ShowComponent(m_MilestoneRewardItem, true);
-    const auto last = static_cast<float>(LastRoomIndex(*campaign));
     for (const auto& [row, entry] : MilestoneManager::Instance()->GetMilestoneRewardsForCampaign(m_CampaignID)) {
         const Ref<MilestoneListItem> item = engine::Instantiate(m_MilestoneRewardItem, m_Mask->GetTransform());
         item->Setup(entry, entry ? entry->Quantity : MinMax::Zero, row);
         m_MilestoneRewardItemsList.push_back(item);
         const Ref<engine::Transform> transform = item->GetTransform();
         const Vector3 own = transform->LocalPosition();
-        const float x =
-            m_ProgressBarLength / last * static_cast<float>(row->StageIndex()) - m_ProgressBarLength / 2 + own.x;
+        const float x = RewardX(m_ProgressBarLength, LastRoomIndex(*campaign), row->StageIndex(), own.x);
         transform->SetLocalPosition({x, own.y, 0});
         if (x > MILESTONE_X_OFFSET) item->SetupRightsideTooltip();
     }

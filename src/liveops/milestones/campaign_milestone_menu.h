@@ -27,6 +27,9 @@ class CampaignMilestoneListItem : public engine::Behaviour, public IRizevControl
 public:
     static constexpr float MILESTONE_X_OFFSET = 300;
 
+    /// Where a reward stands: its room's share of the bar, from the bar's middle, added to its own place.
+    static float RewardX(float barLength, int32_t lastRoomIndex, int32_t stageIndex, float ownX);
+
     void AddControllers(std::vector<Ref<RizevController>>& controllers) override;
     void SetupCampaignItem(const std::string& campaignID, const std::string& headerText,
                            const std::string& descriptionText, CampaignMilestoneState state);

@@ -103,6 +103,9 @@ class TaskMilestoneRewardDB
 public:
     using Table = DataBaseWithCollectionAndDictionaryBin<TaskMilestoneRewardDB, TaskMilestoneRewardData,
                                                          TaskMilestoneRewardCollection>;
+    static constexpr const char* MilestoneRewardGroupIDFormat = "{0}TaskMilestoneRwrd";
+    static constexpr const char* MilestoneRewardDataIDFormat = "{0}TaskMilestoneRwrd{1}";
+    static constexpr const char* MilestoneRewardTableIDFormat = "{0}TaskMilestoneRwrd";
     static constexpr MilestoneNaming Naming{"TaskMilestoneDsp_", "TaskMilestoneDspUsed_", "TaskMilestoneRwrd"};
     /// The item source of the milestone dispensers.
     static constexpr const char* SourceName = "TaskMilestone";
