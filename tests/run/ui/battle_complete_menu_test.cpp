@@ -12,7 +12,12 @@
 #include "engine/ui/graphics/text.h"
 #include "items/inventory_transaction.h"
 #include "items/keys/item_source_data.h"
+#include "liveops/challenges/account_achievements.h"
+#include "liveops/challenges/achievement_challenge_controller.h"
+#include "liveops/challenges/challenge_overlay_menu.h"
+#include "liveops/challenges/challenge_toast_data.h"
 #include "meta/outfits/ui/outfit_perk_views.h"
+#include "network/commands/task_commands.h"
 #include "run/account_battle.h"
 #include "run/battle_context.h"
 #include "run/battle_result.h"
@@ -25,6 +30,7 @@
 #include "support/content_delivery.h"
 #include "support/item_test.h"
 #include "support/menu_test.h"
+#include "support/parked_state.h"
 #include "support/test_ad_service.h"
 #include "support/test_run.h"
 #include "support/test_store.h"
@@ -118,6 +124,31 @@ TEST_F(BattleCompleteMenuTest, WithoutASkipTheCloseControlComesAfterTheRewards) 
     StepFor(1.0f);
     EXPECT_TRUE(m_Menu->MainMenuButton()->IsActive());
     EXPECT_FALSE(m_Menu->Results()->SequenceSkipped());
+}
+
+TEST_F(BattleCompleteMenuTest, TheResultsToastTheAchievementsThatTheRunMovedOn) {
+    // In a battle the counts wait for its end.
+    test::EnterParkedState(GameState::Battle);
+    const Ref<AchievementChallengeController> achievements =
+        Director::Get<AccountAchievements>()->ChallengeController();
+    AchievementStateServer state;
+    state.current_progress = {{"Ach_Foes", 4}};
+    achievements->UpdateFromServer(state);
+    ASSERT_TRUE(achievements->TryModifyChallengeProgress("Ach_Foes", 3));
+    Menus()->OpenMenu<BattleCompleteMenu>(New<BattleCompleteMenuData>(false, false));
+    StepFor(3.5f);
+    // The level achievement counts the account's level as it starts, so it has moved too.
+    const auto& toasts = m_Menu->Results()->ChallengeToasts().Toasts();
+    const auto foes = std::ranges::find_if(
+        toasts, [](const ChallengeToast& toast) { return toast.Data->LocalizedToast() == "Foes defeated"; });
+    ASSERT_NE(foes, toasts.end());
+    EXPECT_EQ(foes->Data->StartingValue(), 4);
+    EXPECT_EQ(foes->Data->EndingValue(), 7);
+    EXPECT_FLOAT_EQ(foes->Priority, 0.4f);
+    const auto overlay = Menu<ChallengeOverlayMenu>();
+    ASSERT_TRUE(overlay);
+    EXPECT_TRUE(overlay->IsOpen());
+    EXPECT_EQ(overlay->Widgets().front()->GetComponentInChildren<engine::Text>()->GetText(), "Achievements");
 }
 
 /// A death with a revive left, on an account that has unlocked the offer.
