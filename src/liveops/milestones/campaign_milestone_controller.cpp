@@ -3,18 +3,12 @@
 #include "account/account_inventory.h"
 #include "account/account_message.h"
 #include "account/prefs/account_prefs.h"
-#include "core/logging/debug_util.h"
 #include "core/services/director.h"
 #include "engine/base/exception.h"
-#include "engine/base/format.h"
-#include "engine/reflect/enum.h"
-#include "items/dispensers/async_dispenser_context.h"
 #include "items/dispensers/item_dispenser_data.h"
 #include "items/inventory_transaction.h"
-#include "items/item_service.h"
 #include "liveops/milestones/campaign_milestone_data.h"
 #include "liveops/milestones/milestone_list_item.h"
-#include "liveops/tasks/task_message.h"
 #include "run/chapters/campaign_data.h"
 #include "run/chapters/dungeon_data.h"
 #include "run/chapters/dungeon_utils.h"
@@ -80,21 +74,8 @@ void CampaignMilestoneBaseController::ClaimMilestoneReward(const Ref<MilestoneLi
         throw engine::InvalidOperationException("can not claim the reward");
     const Ref<ItemDispenserData> dispenser = row->ActualDispenser();
     if (!dispenser) return;
-    Director::GetOrCreate<ItemService>()->UseDispenserAsync(
-        AsyncDispenserContext(dispenser->ID(), CreateContext(*row)),
-        Bind(this,
-             [this](const Ref<ItemDispenserResult>& result) {
-                 // TODO(liveops/events): route EventMessage::MilestoneRewardClaimed, which every track's list items
-                 // listen to; until it exists they listen to the tasks' message of that name.
-                 TaskMessage::Route(TaskMessage::Type::MilestoneRewardClaimed, TaskMessage::TaskValueChange{});
-                 MilestoneTrack::PresentRewards(result);
-                 ClaimedRewardSucceeded();
-             }),
-        Bind(this, [this](RPC::ErrorType type, int code) {
-            Core::DebugUtil::Error(
-                Format("Milestone reward claim failed with error: {0} {1}", engine::EnumName(type), code));
-            ClaimRewardFailed();
-        }));
+    MilestoneTrack::UseDispenser(*this, dispenser->ID(), CreateContext(*row),
+                                 "Milestone reward claim failed with error: {0} {1}");
 }
 
 // The campaign's track.

@@ -1,11 +1,17 @@
 #include "liveops/milestones/milestone_controller.h"
 
+#include "core/logging/debug_util.h"
+#include "core/services/director.h"
 #include "engine/base/format.h"
+#include "engine/reflect/enum.h"
+#include "items/dispensers/async_dispenser_context.h"
 #include "items/dispensers/item_dispenser_data.h"
 #include "items/dispensers/item_dispenser_result.h"
+#include "items/item_service.h"
 #include "items/rewards/reward_sequence_menu_data.h"
 #include "items/rewards/reward_sequence_model_data.h"
 #include "items/rewards/reward_sequence_util.h"
+#include "liveops/tasks/task_message.h"
 
 namespace {
 
@@ -80,6 +86,25 @@ void PresentRewards(const Ref<ItemDispenserResult>& result) {
     const Ref<ItemDispenserData>& used = result->Dispenser();
     RewardSequenceUtil::SelectAndPlaySequenceMenu(RewardSequenceMenuData::CreateCurrencyOrFullScreen(
         pairs, used ? used->RewardSequenceModelData() : nullptr, nullptr, nullptr, nullptr));
+}
+
+void UseDispenser(IMilestoneController& track, const std::string& dispenserID, const Ref<MilestoneContext>& context,
+                  std::string_view failureFormat) {
+    IMilestoneController* target = &track;
+    Director::GetOrCreate<ItemService>()->UseDispenserAsync(
+        AsyncDispenserContext(dispenserID, context),
+        Bind(target,
+             [target](const Ref<ItemDispenserResult>& result) {
+                 // TODO(liveops/events): route EventMessage::MilestoneRewardClaimed, which every track's list items
+                 // listen to; until it exists they listen to the tasks' message of that name.
+                 TaskMessage::Route(TaskMessage::Type::MilestoneRewardClaimed, TaskMessage::TaskValueChange{});
+                 PresentRewards(result);
+                 target->ClaimedRewardSucceeded();
+             }),
+        Bind(target, [target, format = std::string(failureFormat)](RPC::ErrorType type, int code) {
+            Core::DebugUtil::Error(Format(format, engine::EnumName(type), code));
+            target->ClaimRewardFailed();
+        }));
 }
 
 } // namespace MilestoneTrack

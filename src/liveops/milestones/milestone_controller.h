@@ -78,5 +78,10 @@ Ref<IMilestoneRewardData> NextTarget(const Rows& rows, int32_t claimed, int32_t 
 int32_t HighestPoints(const Rows& rows, Ref<IMilestoneRewardData>& rewardData);
 /// Plays the reward sequence of a claim's result, from no anchor.
 void PresentRewards(const Ref<ItemDispenserResult>& result);
+/// A track's claim on the server: on success the list items hear of it, the rewards play and the track raises
+/// `ClaimedRewardSucceeded`; on failure `failureFormat` is logged with the error's kind and code and the track raises
+/// `ClaimRewardFailed`.
+void UseDispenser(IMilestoneController& track, const std::string& dispenserID, const Ref<MilestoneContext>& context,
+                  std::string_view failureFormat);
 
 } // namespace MilestoneTrack

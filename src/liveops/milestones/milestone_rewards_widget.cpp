@@ -128,11 +128,14 @@ void MilestoneRewardsWidget::BuildItems() {
             ShowComponent(m_FinalMilestone, false);
             break;
         }
-        const Ref<MilestoneListItem>& pick =
-            staggered ? (index % 2 == 0 ? m_MilestoneTopTemplate : m_MilestoneBottomTemplate) : m_MilestoneTemplate;
+        // Either staggered template may be missing; the plain one, and the plain parent, stand in for it.
+        const Ref<MilestoneListItem>& staggeredPick =
+            index % 2 == 0 ? m_MilestoneTopTemplate : m_MilestoneBottomTemplate;
+        const Ref<MilestoneListItem>& pick = staggered && staggeredPick ? staggeredPick : m_MilestoneTemplate;
+        const Ref<engine::Transform>& parent =
+            staggered && m_MilestonesStaggeredParent ? m_MilestonesStaggeredParent : m_MilestonesParent;
         const Ref<engine::SceneObject> bar = MakeProgressBar();
-        const Ref<MilestoneListItem> item =
-            engine::Instantiate(pick, staggered ? m_MilestonesStaggeredParent : m_MilestonesParent);
+        const Ref<MilestoneListItem> item = engine::Instantiate(pick, parent);
         item->Setup(rows[i], m_Controller, index, staggered);
         item->SetProgressBar(bar);
         m_MilestoneRewardItems.push_back(item);
@@ -143,8 +146,9 @@ void MilestoneRewardsWidget::BuildItems() {
 }
 
 Ref<engine::SceneObject> MilestoneRewardsWidget::MakeProgressBar() {
-    const Ref<engine::SceneObject> bar =
-        engine::Instantiate(m_ProgressBarTemplate, m_IsStaggered ? m_ProgressBarStaggeredParent : m_MilestonesParent);
+    const Ref<engine::SceneObject> bar = engine::Instantiate(
+        m_ProgressBarTemplate,
+        m_IsStaggered && m_ProgressBarStaggeredParent ? m_ProgressBarStaggeredParent : m_MilestonesParent);
     SetWidth(Cast<engine::RectTransform>(bar->GetTransform()),
              m_IsStaggered ? m_StaggeredMilestoneRewardOffset : m_MilestoneRewardOffset);
     m_ProgressBarContainers.push_back(bar);

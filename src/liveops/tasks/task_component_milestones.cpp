@@ -4,15 +4,11 @@
 #include "core/logging/debug_util.h"
 #include "core/services/director.h"
 #include "engine/base/format.h"
-#include "engine/reflect/enum.h"
-#include "items/dispensers/async_dispenser_context.h"
 #include "items/dispensers/item_dispenser_data.h"
 #include "items/inventory_transaction.h"
-#include "items/item_service.h"
 #include "items/keys/currency_data.h"
 #include "liveops/milestones/milestone_list_item.h"
 #include "liveops/tasks/task_data.h"
-#include "liveops/tasks/task_message.h"
 
 TaskComponentMilestones::TaskComponentMilestones(const Ref<TaskController>& task) : TaskComponentBase(task) {
     AccountMessage::RegisterAction(AccountMessage::Type::InventoryUpdated,
@@ -89,19 +85,9 @@ void TaskComponentMilestones::ClaimMilestoneReward(const Ref<IMilestoneRewardDat
     }
     const Ref<ItemDispenserData> dispenser = reward->ActualDispenser();
     if (!dispenser) return;
-    Director::GetOrCreate<ItemService>()->UseDispenserAsync(
-        AsyncDispenserContext(dispenser->ID(), MilestoneContext::CreateEvent(task->ID(), analyticsIndex, reward->ID())),
-        Bind(this,
-             [this](const Ref<ItemDispenserResult>& result) {
-                 TaskMessage::Route(TaskMessage::Type::MilestoneRewardClaimed, TaskMessage::TaskValueChange{});
-                 MilestoneTrack::PresentRewards(result);
-                 ClaimedRewardSucceeded();
-             }),
-        Bind(this, [this](RPC::ErrorType type, int code) {
-            Core::DebugUtil::Error(
-                Format("Task milestone reward claim failed with error: {0} {1}", engine::EnumName(type), code));
-            ClaimRewardFailed();
-        }));
+    MilestoneTrack::UseDispenser(*this, dispenser->ID(),
+                                 MilestoneContext::CreateEvent(task->ID(), analyticsIndex, reward->ID()),
+                                 "Task milestone reward claim failed with error: {0} {1}");
 }
 
 MilestonePoint TaskComponentMilestones::Provide() const {
