@@ -9,7 +9,7 @@
 #include "core/messaging/message_subscriptions.h"
 #include "items/inventory_query.h"
 #include "run/battle_message.h"
-#include "tutorial/tutorial_message.h"
+#include "tutorial/engine/tutorial_message.h"
 
 class AccountBattleState;
 class ConsumableActiveData;

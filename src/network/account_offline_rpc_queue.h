@@ -12,7 +12,7 @@
 #include "network/online_rpc_queue.h"
 #include "network/quor_command.h"
 #include "run/battle_message.h"
-#include "tutorial/tutorial_message.h"
+#include "tutorial/engine/tutorial_message.h"
 
 class AccountBattleState;
 

@@ -14,7 +14,7 @@
 #include "network/rpc/util.h"
 #include "run/battle_result.h"
 #include "support/account_test.h"
-#include "tutorial/tokens/tutorial_token_db.h"
+#include "tutorial/game/tutorial_token_db.h"
 
 using engine::Json;
 using testing::Contains;

@@ -10,7 +10,7 @@
 #include "core/options/quor_debug_options.h"
 #include "network/login_response.h"
 #include "run/account_battle.h"
-#include "tutorial/tokens/tutorial_token_db.h"
+#include "tutorial/game/tutorial_token_db.h"
 
 SuperLoginStateTransition::SuperLoginStateTransition(GameState state)
     : GameStateTransition(state),

@@ -15,7 +15,7 @@
 #include "platform/notifications/notification_manager.h"
 #include "store/ads/ad_key_data.h"
 #include "store/tables/store_item_data.h"
-#include "tutorial/tokens/tutorial_token_db.h"
+#include "tutorial/game/tutorial_token_db.h"
 #include "ui/buttons/uber_button.h"
 #include "ui/localization/loc_util.h"
 #include "ui/menus/menu_manager.h"

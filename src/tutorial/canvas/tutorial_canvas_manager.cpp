@@ -64,14 +64,8 @@ void TutorialCanvasManager::ResetTutorialCanvas() {
 }
 
 void TutorialCanvasManager::TakeOffStack(const Ref<TutorialCanvas>& canvas) {
-    const auto top = m_CanvasStack.Peek();
-    if (!top || canvas->StackSortOrder() != SortOrder::Tutorial) return;
-    if (top->StackType != &canvas->GetTypeToRegisterAs()) {
-        engine::Log::Error(Format("Tried closing a TutorialCanvas but it is not on the top of the stack: {0}, top: {1}",
-                                  canvas->TypeName(), top->StackType));
-        return;
-    }
-    m_CanvasStack.PopFromStack(*canvas);
+    // A canvas that closes below another takes its own entry along, so that the stack never holds a closed canvas.
+    if (canvas->StackSortOrder() != SortOrder::Tutorial || !m_CanvasStack.RemoveFromStack(*canvas)) return;
     Announce(TutorialCanvasMessaging::Type::Closed, canvas);
 }
 

@@ -129,6 +129,7 @@ public:
     /// Keeps the queue from starting until every id is released. A queue that is running goes on.
     void StopQueuedMenus(const std::string& id);
     void PlayQueuedMenus(const std::string& id);
+    bool IsQueueStoppedBy(const std::string& id) const { return m_QueueRefCount.contains(id); }
     /// Blockers outlast the manager.
     static void BlockQueueing(const Ref<IMenuQueueBlocker>& blocker);
     static void UnblockQueueing(const Ref<IMenuQueueBlocker>& blocker);

@@ -19,6 +19,10 @@ void SortedCanvasBands::ReturnOrder(SortOrder band) {
     CounterOf(band) -= SORT_ORDER_INCREMENT;
 }
 
+void SortedCanvasBands::ResumeOrder(SortOrder band, std::optional<int> highestInUse) {
+    CounterOf(band) = highestInUse ? *highestInUse + SORT_ORDER_INCREMENT : static_cast<int>(band);
+}
+
 int& SortedCanvasBands::CounterOf(SortOrder band) {
     if (band == SortOrder::Tutorial) return m_CurrentTutorialSortOrder;
     return band == SortOrder::PopupStack ? m_CurrentPopupOverlaySortOrder : m_CurrentMenuSortOrder;

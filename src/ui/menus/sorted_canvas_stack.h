@@ -1,5 +1,8 @@
 #pragma once
 
+#include <algorithm>
+#include <optional>
+
 #include "engine/base/format.h"
 #include "engine/reflect/type.h"
 #include "ui/menus/registered_canvases.h"
@@ -28,6 +31,8 @@ protected:
     /// Both take a stacked order.
     int TakeOrder(SortOrder band);
     void ReturnOrder(SortOrder band);
+    /// The next canvas of the band opens above `highestInUse`, or at the band's foot when that is none.
+    void ResumeOrder(SortOrder band, std::optional<int> highestInUse);
 
 private:
     int& CounterOf(SortOrder band);
@@ -78,6 +83,28 @@ public:
         ReturnOrder(sortableStack.StackSortOrder());
     }
 
+    /// Takes off the highest entry of this canvas wherever it lies. The next canvas of its band still opens above
+    /// every entry left. False when the canvas has no entry.
+    bool RemoveFromStack(const ISortableStack& sortableStack) {
+        const SortOrder band = sortableStack.StackSortOrder();
+        const engine::Type* type = &sortableStack.GetTypeToRegisterAs();
+        if (!IsStacked(band)) return false;
+        const auto entry = std::find_if(m_SortedCanvasStack.rbegin(), m_SortedCanvasStack.rend(),
+                                        [type](const StackObject& object) { return object.StackType == type; });
+        if (entry == m_SortedCanvasStack.rend()) return false;
+        m_SortedCanvasStack.erase(std::next(entry).base());
+        std::optional<int> highest;
+        for (const StackObject& object : m_SortedCanvasStack) {
+            if (object.SortOrder >= static_cast<int>(band) && object.SortOrder < static_cast<int>(band) + BAND_WIDTH)
+                highest = std::max(highest.value_or(object.SortOrder), object.SortOrder);
+        }
+        ResumeOrder(band, highest);
+        return true;
+    }
+
 private:
+    /// Orders of one band stay below the foot of the next.
+    static constexpr int BAND_WIDTH = 1000;
+
     std::vector<StackObject> m_SortedCanvasStack;
 };

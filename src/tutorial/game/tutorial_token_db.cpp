@@ -1,4 +1,4 @@
-#include "tutorial/tokens/tutorial_token_db.h"
+#include "tutorial/game/tutorial_token_db.h"
 
 #include <algorithm>
 

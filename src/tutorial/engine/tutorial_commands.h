@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "tutorial/lists/stage_bound.h"
+#include "tutorial/engine/stage_bound.h"
 
 namespace TutSuite {
 

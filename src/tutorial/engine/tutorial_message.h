@@ -5,7 +5,7 @@
 
 #include "core/messaging/messaging.h"
 #include "items/inventory.h"
-#include "tutorial/tokens/tutorial_token.h"
+#include "tutorial/engine/tutorial_token.h"
 
 namespace TutSuite {
 

@@ -1,6 +1,6 @@
-#include "tutorial/tutorial_message.h"
+#include "tutorial/engine/tutorial_message.h"
 
-#include "tutorial/tokens/tutorial_token_db.h"
+#include "tutorial/game/tutorial_token_db.h"
 
 namespace TutSuite {
 

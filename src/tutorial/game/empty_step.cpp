@@ -1,4 +1,4 @@
-#include "tutorial/steps/empty_step.h"
+#include "tutorial/game/empty_step.h"
 
 #include "engine/reflect/register.h"
 

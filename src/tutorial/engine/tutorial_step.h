@@ -3,9 +3,9 @@
 #include <string>
 
 #include "core/util/assets/so_cache_name.h"
-#include "tutorial/lists/tutorial_commands.h"
-#include "tutorial/lists/tutorial_conditions.h"
-#include "tutorial/tutorial_message.h"
+#include "tutorial/engine/tutorial_commands.h"
+#include "tutorial/engine/tutorial_conditions.h"
+#include "tutorial/engine/tutorial_message.h"
 
 namespace TutSuite {
 

@@ -28,6 +28,17 @@ public:
 
     virtual bool HasToken(const Ref<ITutorialToken>& token) const = 0;
 
+    using Tokens = std::vector<Ref<ITutorialToken>>;
+    /// Every chain, by the ID of its first stage: that stage's token, then the tokens of the stages after it.
+    OrderedMap<std::string, Tokens> GetAllChains() const;
+    /// The stage that requires `token`, then the one that requires that stage's token, and so on. A chain that comes
+    /// round to a token again ends there.
+    Tokens GetStagesAfter(const Ref<ITutorialToken>& token) const;
+    /// `token` when `inclusive`, then its stage's required token, then that one's, and so on.
+    Tokens GetStagesBefore(const Ref<ITutorialToken>& token, bool inclusive) const;
+    /// The first stage that requires the token of this ID.
+    bool TryFindWithRequiredToken(const std::string& requiredTokenID, Ref<StageBase>& stage) const;
+
 private:
     OrderedMap<std::string, Ref<StageBase>> m_Stages;
     Ref<StageBase> m_CurrentStage;
@@ -40,7 +51,7 @@ private:
 /// account's inventory as the owner of the tokens. It lives from the login through the hub and the battles.
 class QuorTutorialManager : public TutSuite::TutorialManager, public IDirector, public ILoadingDirector {
 public:
-    static constexpr const char* BUNDLE_NAME = "tutorial";
+    static constexpr const char* TUTORIAL_BUNDLE_NAME = "tutorial";
 
     bool HasToken(const Ref<TutSuite::ITutorialToken>& token) const override;
 

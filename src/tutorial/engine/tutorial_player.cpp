@@ -1,11 +1,11 @@
-#include "tutorial/tutorial_player.h"
+#include "tutorial/engine/tutorial_player.h"
 
 #include "core/time/chrono.h"
 #include "engine/reflect/register.h"
-#include "tutorial/stages/stage_base.h"
-#include "tutorial/tokens/tutorial_token.h"
-#include "tutorial/tutorial_manager.h"
-#include "tutorial/tutorial_message.h"
+#include "tutorial/engine/stage_base.h"
+#include "tutorial/engine/tutorial_token.h"
+#include "tutorial/engine/tutorial_manager.h"
+#include "tutorial/engine/tutorial_message.h"
 #include "ui/menus/game_menu.h"
 #include "ui/menus/menu_message.h"
 

@@ -1,12 +1,12 @@
-#include "tutorial/stages/stage_base.h"
+#include "tutorial/engine/stage_base.h"
 
 #include "core/logging/debug_util.h"
 #include "engine/base/exception.h"
 #include "engine/base/format.h"
 #include "engine/reflect/register.h"
-#include "tutorial/stages/tutorial_step.h"
-#include "tutorial/tokens/tutorial_token.h"
-#include "tutorial/tutorial_utility.h"
+#include "tutorial/engine/tutorial_step.h"
+#include "tutorial/engine/tutorial_token.h"
+#include "tutorial/engine/tutorial_utility.h"
 
 QUOR_REGISTER(TutSuite::StageBase) {
     QUOR_FIELDS(m_GiveTokenAfterStep, m_Steps);
@@ -44,6 +44,7 @@ void StageBase::Initialize() {
         copy->Initialize(Ref<StageBase>(this), index);
         m_Instances.push_back(copy);
     }
+    m_Initialized = true;
     InternalInitialize();
 }
 
@@ -56,7 +57,8 @@ void StageBase::Update() {
     }
     const Ref<TutorialStep> step = m_Instances[m_StepIndex];
     step->Update();
-    if (!step->IsDone()) return;
+    // A skip while the step ran leaves nothing to advance, and no token to give.
+    if (!step->IsDone() || IsDone()) return;
     if (m_GiveTokenAfterStep == m_StepIndex) {
         Log("[Tutorial] Give token early ", TokenID());
         GrantToken();
@@ -81,6 +83,7 @@ void StageBase::Skip() {
 
 void StageBase::OnDestroy() {
     for (const Ref<TutorialStep>& step : std::exchange(m_Instances, {})) Destroy(step);
+    if (std::exchange(m_Initialized, false)) OnReleased();
 }
 
 void StageConditional::InternalInitialize() {

@@ -1,9 +1,9 @@
-#include "tutorial/stages/tutorial_step.h"
+#include "tutorial/engine/tutorial_step.h"
 
 #include "engine/reflect/register.h"
 #include "engine/scene/time.h"
-#include "tutorial/stages/stage_base.h"
-#include "tutorial/tokens/tutorial_token.h"
+#include "tutorial/engine/stage_base.h"
+#include "tutorial/engine/tutorial_token.h"
 
 QUOR_REGISTER(TutSuite::TutorialStep) {
     QUOR_FIELDS(m_DescriptionForDesign, m_PreStartCommands, m_Conditions, m_StartDelay, m_StartCommands, m_EndCommands);

@@ -1,4 +1,4 @@
-#include "tutorial/tutorial_player.h"
+#include "tutorial/engine/tutorial_player.h"
 
 #include <map>
 
@@ -6,13 +6,13 @@
 #include "engine/reflect/register.h"
 #include "support/account_test.h"
 #include "support/content.h"
-#include "tutorial/lists/tutorial_commands.h"
-#include "tutorial/stages/quor_tutorial_stages.h"
-#include "tutorial/steps/empty_step.h"
-#include "tutorial/tokens/tutorial_token_db.h"
-#include "tutorial/tutorial_manager.h"
-#include "tutorial/tutorial_message.h"
-#include "tutorial/tutorial_utility.h"
+#include "tutorial/engine/tutorial_commands.h"
+#include "tutorial/game/quor_tutorial_stages.h"
+#include "tutorial/game/empty_step.h"
+#include "tutorial/game/tutorial_token_db.h"
+#include "tutorial/engine/tutorial_manager.h"
+#include "tutorial/engine/tutorial_message.h"
+#include "tutorial/engine/tutorial_utility.h"
 
 namespace {
 

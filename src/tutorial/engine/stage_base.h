@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "core/util/assets/so_cache_name.h"
-#include "tutorial/lists/tutorial_conditions.h"
+#include "tutorial/engine/tutorial_conditions.h"
 
 namespace TutSuite {
 
@@ -46,6 +46,8 @@ protected:
     /// The last word before the stage plays.
     virtual bool OnPeek(bool bootStrap) { return true; }
     virtual bool CanStartSteps() { return true; }
+    /// A played copy goes, done or not: what its steps held across their ends is let go here.
+    virtual void OnReleased() {}
 
     void OnDestroy() override;
 
@@ -58,6 +60,7 @@ private:
     std::vector<Ref<TutorialStep>> m_Instances;
     int32_t m_StepIndex = 0;
     bool m_Started = false;
+    bool m_Initialized = false;
 };
 
 /// A stage that may play whenever its turn comes.

@@ -1,8 +1,8 @@
-#include "tutorial/lists/tutorial_commands.h"
+#include "tutorial/engine/tutorial_commands.h"
 
 #include "engine/reflect/register.h"
-#include "tutorial/stages/stage_base.h"
-#include "tutorial/stages/tutorial_step.h"
+#include "tutorial/engine/stage_base.h"
+#include "tutorial/engine/tutorial_step.h"
 
 QUOR_REGISTER(TutSuite::Command) {}
 QUOR_REGISTER(TutSuite::Commands) {

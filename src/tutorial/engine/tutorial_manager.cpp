@@ -1,4 +1,4 @@
-#include "tutorial/tutorial_manager.h"
+#include "tutorial/engine/tutorial_manager.h"
 
 #include "account/account_inventory.h"
 #include "account/quor_account.h"
@@ -7,9 +7,9 @@
 #include "core/options/quor_debug_options.h"
 #include "engine/base/format.h"
 #include "engine/reflect/register.h"
-#include "tutorial/stages/stage_base.h"
-#include "tutorial/tokens/tutorial_token_db.h"
-#include "tutorial/tutorial_utility.h"
+#include "tutorial/engine/stage_base.h"
+#include "tutorial/game/tutorial_token_db.h"
+#include "tutorial/engine/tutorial_utility.h"
 
 QUOR_REGISTER(QuorTutorialManager) {
     type.Mark(GameStateDirectorCreate{GameState::Login})
@@ -69,6 +69,56 @@ bool TutorialManager::InProgress(const Ref<ITutorialToken>& token) const {
     return m_CurrentStage && token && m_CurrentStage->Token() == token;
 }
 
+OrderedMap<std::string, TutorialManager::Tokens> TutorialManager::GetAllChains() const {
+    OrderedMap<std::string, Tokens> chains;
+    for (const auto& [id, stage] : m_Stages) {
+        if (stage->RequiredToken()) continue;
+        Tokens chain{stage->Token()};
+        for (const Ref<ITutorialToken>& next : GetStagesAfter(stage->Token())) chain.push_back(next);
+        chains.insert_or_assign(id, std::move(chain));
+    }
+    return chains;
+}
+
+TutorialManager::Tokens TutorialManager::GetStagesAfter(const Ref<ITutorialToken>& token) const {
+    Tokens after;
+    OrderedSet<std::string> seen{token->ID()};
+    Ref<StageBase> stage;
+    for (std::string id = token->ID(); TryFindWithRequiredToken(id, stage);) {
+        const Ref<ITutorialToken> next = stage->Token();
+        if (!seen.insert(next->ID()).second) break;
+        after.push_back(next);
+        id = next->ID();
+    }
+    return after;
+}
+
+TutorialManager::Tokens TutorialManager::GetStagesBefore(const Ref<ITutorialToken>& token, bool inclusive) const {
+    Tokens before;
+    if (inclusive) before.push_back(token);
+    OrderedSet<std::string> seen{token->ID()};
+    for (Ref<ITutorialToken> current = token;;) {
+        const auto stage = m_Stages.find(current->ID());
+        if (stage == m_Stages.end()) break;
+        current = stage->second->RequiredToken();
+        if (!current || !seen.insert(current->ID()).second) break;
+        before.push_back(current);
+    }
+    return before;
+}
+
+bool TutorialManager::TryFindWithRequiredToken(const std::string& requiredTokenID, Ref<StageBase>& stage) const {
+    for (const auto& [id, candidate] : m_Stages) {
+        const Ref<ITutorialToken> required = candidate->RequiredToken();
+        if (required && required->ID() == requiredTokenID) {
+            stage = candidate;
+            return true;
+        }
+    }
+    stage = nullptr;
+    return false;
+}
+
 } // namespace TutSuite
 
 bool QuorTutorialManager::HasToken(const Ref<TutSuite::ITutorialToken>& token) const {
@@ -94,20 +144,20 @@ void QuorTutorialManager::SkipAllTokens() const {
 void QuorTutorialManager::StartLoading(GameState, const Ref<Object>&) {
     m_Loaded = false;
     const Ref<ABM> content = ContentABM::Instance();
-    if (m_Requested || !content->BundleExists(BUNDLE_NAME)) return;
-    content->LoadBundle(BUNDLE_NAME, true);
+    if (m_Requested || !content->BundleExists(TUTORIAL_BUNDLE_NAME)) return;
+    content->LoadBundle(TUTORIAL_BUNDLE_NAME, true);
     m_Requested = true;
 }
 
 bool QuorTutorialManager::IsLoadingDone() {
     if (m_Loaded) return true;
     const Ref<ABM> content = ContentABM::Instance();
-    if (!content->BundleExists(BUNDLE_NAME)) {
+    if (!content->BundleExists(TUTORIAL_BUNDLE_NAME)) {
         // Content without a tutorial: the boot choice still works from the token table alone.
         Initialize(nullptr);
     } else {
-        if (!content->IsAssetBundleLoaded(BUNDLE_NAME)) return false;
-        const Stages stages = content->LoadAllAssets<TutSuite::StageBase>(BUNDLE_NAME);
+        if (!content->IsAssetBundleLoaded(TUTORIAL_BUNDLE_NAME)) return false;
+        const Stages stages = content->LoadAllAssets<TutSuite::StageBase>(TUTORIAL_BUNDLE_NAME);
         Initialize(&stages);
     }
     m_Loaded = true;

@@ -1,4 +1,4 @@
-#include "tutorial/lists/stage_bound.h"
+#include "tutorial/engine/stage_bound.h"
 
 #include "engine/reflect/register.h"
 

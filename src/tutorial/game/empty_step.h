@@ -1,6 +1,6 @@
 #pragma once
 
-#include "tutorial/stages/tutorial_step.h"
+#include "tutorial/engine/tutorial_step.h"
 
 /// A step that ends in the update in which it starts: its conditions, delay and commands are all it does.
 class EmptyStep : public TutSuite::TutorialStep {

@@ -1,8 +1,8 @@
-#include "tutorial/tutorial_utility.h"
+#include "tutorial/engine/tutorial_utility.h"
 
 #include "core/services/director.h"
-#include "tutorial/tutorial_manager.h"
-#include "tutorial/tutorial_message.h"
+#include "tutorial/engine/tutorial_manager.h"
+#include "tutorial/engine/tutorial_message.h"
 
 namespace TutSuite {
 

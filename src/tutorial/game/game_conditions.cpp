@@ -1,4 +1,4 @@
-#include "tutorial/conditions/game_conditions.h"
+#include "tutorial/game/game_conditions.h"
 
 #include "app/states/game_state_manager.h"
 #include "engine/reflect/register.h"

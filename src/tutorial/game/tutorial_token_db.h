@@ -1,7 +1,7 @@
 #pragma once
 
 #include "account/account_tokens.h"
-#include "tutorial/tokens/tutorial_token.h"
+#include "tutorial/engine/tutorial_token.h"
 
 /// The key that an account holds once it has finished one tutorial stage.
 class TutorialTokenData : public AccountTokenData, public virtual TutSuite::ITutorialToken {

@@ -2,7 +2,7 @@
 
 #include "app/states/game_state.h"
 #include "core/util/assets/serialized_type.h"
-#include "tutorial/lists/tutorial_conditions.h"
+#include "tutorial/engine/tutorial_conditions.h"
 
 /// Holds in a game state that has every flag of `m_State`; `None` always holds.
 class GameStateTutorialCondition : public TutSuite::Condition {

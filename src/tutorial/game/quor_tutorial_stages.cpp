@@ -1,11 +1,12 @@
-#include "tutorial/stages/quor_tutorial_stages.h"
+#include "tutorial/game/quor_tutorial_stages.h"
 
 #include "app/states/game_state_manager.h"
 #include "core/logging/debug_util.h"
 #include "engine/base/exception.h"
 #include "engine/reflect/enum.h"
 #include "engine/reflect/register.h"
-#include "tutorial/tokens/tutorial_token_db.h"
+#include "ui/menus/menu_manager.h"
+#include "tutorial/game/tutorial_token_db.h"
 
 QUOR_REGISTER(QuorTutorialStage) {}
 QUOR_REGISTER(QuorTutorialStageConditional) {}
@@ -32,7 +33,26 @@ Ref<TutSuite::ITutorialToken> RequiredOf(const std::string& stageName) {
     return row ? row->RequiredToken() : nullptr;
 }
 
+/// A stage that stopped the menu queue and ended, or went, before it let it play again, lets it play now.
+void ReleaseMenuQueue(const std::string& stageName) {
+    if (!MenuManager::Exists() || !MenuManager::Instance()->IsQueueStoppedBy(stageName)) return;
+    Core::DebugUtil::Log("[Tutorial] ", stageName, " lets the menu queue play as it goes");
+    MenuManager::Instance()->PlayQueuedMenus(stageName);
+}
+
 } // namespace
+
+void QuorTutorialStage::OnReleased() {
+    ReleaseMenuQueue(Name());
+}
+
+void QuorTutorialStageConditional::OnReleased() {
+    ReleaseMenuQueue(Name());
+}
+
+void QuorTutorialStageGameState::OnReleased() {
+    ReleaseMenuQueue(Name());
+}
 
 Ref<TutSuite::ITutorialToken> QuorTutorialStage::Token() const {
     return RequireToken(Name(), "QuorTutorialStage");

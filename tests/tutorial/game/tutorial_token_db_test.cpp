@@ -1,4 +1,4 @@
-#include "tutorial/tokens/tutorial_token_db.h"
+#include "tutorial/game/tutorial_token_db.h"
 
 #include "app/login/super_login_state_transition.h"
 #include "core/options/quor_debug_options.h"

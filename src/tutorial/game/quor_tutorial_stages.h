@@ -1,7 +1,7 @@
 #pragma once
 
 #include "app/states/game_state.h"
-#include "tutorial/stages/stage_base.h"
+#include "tutorial/engine/stage_base.h"
 
 class TutorialTokenData;
 
@@ -14,6 +14,7 @@ public:
 
 protected:
     void InternalInitialize() override {}
+    void OnReleased() override;
 };
 
 class QuorTutorialStageConditional : public TutSuite::StageConditional {
@@ -21,6 +22,9 @@ public:
     Ref<TutSuite::ITutorialToken> Token() const override;
     Ref<TutSuite::ITutorialToken> RequiredToken() const override;
     bool TokenExists() const override;
+
+protected:
+    void OnReleased() override;
 };
 
 /// A stage that plays in one game state. Chosen in another, it asks for its state, at boot always and later only when
@@ -38,6 +42,7 @@ public:
 protected:
     void InternalInitialize() override {}
     bool OnPeek(bool bootStrap) override;
+    void OnReleased() override;
 
 private:
     /// `None` is any state.
