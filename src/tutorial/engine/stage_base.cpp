@@ -81,6 +81,13 @@ void StageBase::Skip() {
     m_StepIndex = static_cast<int32_t>(m_Instances.size());
 }
 
+void StageBase::GiveUp(std::string_view reason) {
+    if (IsDone()) return;
+    Core::DebugUtil::Error("[Tutorial] Stage ", Name(), " is skipped: ", reason);
+    m_GivenUp = true;
+    Skip();
+}
+
 void StageBase::OnDestroy() {
     for (const Ref<TutorialStep>& step : std::exchange(m_Instances, {})) Destroy(step);
     if (std::exchange(m_Initialized, false)) OnReleased();

@@ -40,6 +40,9 @@ public:
     void Update();
     /// Ends the running step and the stage, without the token.
     void Skip();
+    /// Skips a stage that cannot go on, with an error that says why. Its player does not play it again.
+    void GiveUp(std::string_view reason);
+    bool IsGivenUp() const { return m_GivenUp; }
 
 protected:
     virtual void InternalInitialize() = 0;
@@ -61,6 +64,7 @@ private:
     int32_t m_StepIndex = 0;
     bool m_Started = false;
     bool m_Initialized = false;
+    bool m_GivenUp = false;
 };
 
 /// A stage that may play whenever its turn comes.

@@ -55,7 +55,7 @@ void TutorialPlayer::LookForStage() {
     const Ref<TutorialManager> manager = Manager();
     if (m_Stage || !manager) return;
     const Ref<StageBase> definition = manager->RequestNextStage();
-    if (!definition) return;
+    if (!definition || m_GivenUp.contains(definition->Token()->ID())) return;
     if (definition->Peek())
         Play(definition);
     else
@@ -70,7 +70,10 @@ void TutorialPlayer::Play(const Ref<StageBase>& definition) {
 }
 
 void TutorialPlayer::DropStage() {
-    if (const Ref<StageBase> stage = std::exchange(m_Stage, nullptr)) Destroy(stage);
+    const Ref<StageBase> stage = std::exchange(m_Stage, nullptr);
+    if (!stage) return;
+    if (stage->IsGivenUp()) m_GivenUp.insert(stage->Token()->ID());
+    Destroy(stage);
 }
 
 void TutorialPlayer::OnGiveToken(const GiveTokenData& given) {

@@ -4,6 +4,7 @@
 #include "app/states/game_state_message.h"
 #include "core/messaging/message_subscriptions.h"
 #include "core/time/updatable.h"
+#include "engine/base/containers.h"
 #include "run/battle_message.h"
 
 class GameMenu;
@@ -42,6 +43,8 @@ private:
     void OnGiveToken(const GiveTokenData& given);
 
     Ref<StageBase> m_Stage;
+    /// Stages that gave up in this player's life: they wait for the next.
+    OrderedSet<std::string> m_GivenUp;
     bool m_Update = false;
     bool m_Active = true;
 };

@@ -15,6 +15,7 @@ void TutorialStep::Initialize(const Ref<StageBase>& stage, int32_t stepIndex) {
     const Ref<ITutorialToken> token = stage->Token();
     m_StepData = StepData(token ? token->ID() : std::string(), stepIndex, stage->StepCount(),
                           stage->GiveTokenAfterStep(), Ref<TutorialStep>(this));
+    m_Stage = stage;
     const Ref<TutorialStep> self(this);
     m_PreStartCommands.Initialize(stage, self);
     m_StartCommands.Initialize(stage, self);

@@ -37,6 +37,8 @@ protected:
 
     /// A copy that goes before its end takes back what its commands did.
     void OnDestroy() override;
+    /// The stage copy that plays this step copy.
+    const Ref<StageBase>& Stage() const { return m_Stage; }
 
 private:
     void Start();
@@ -49,6 +51,7 @@ private:
     Commands m_StartCommands;
     Commands m_EndCommands;
     StepData m_StepData;
+    Ref<StageBase> m_Stage;
     bool m_PreStart = false;
     bool m_Started = false;
     bool m_Done = false;
