@@ -30,6 +30,8 @@ void TutorialStep::Update() {
         m_PreStart = true;
         OnPreStart();
         m_PreStartCommands.Execute();
+        // A step that gave up its stage as it began goes no further.
+        if (m_Done) return;
     }
     if (m_Started || CanStart()) {
         if (m_StartDelay > 0) {
