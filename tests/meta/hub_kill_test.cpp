@@ -113,7 +113,7 @@ private:
         if (launch == 0) {
             Await([&] { return workshop->WorkshopInfo() != nullptr; });
             m_Backend.Control(
-                R"({"newAccountItems": {"Key_Tutorial_Intro": 1, "FtTk_Workshop": 1}, "clockOffset": 400})");
+                R"({"newAccountItems": {"Key_Tutorial_Intro": 1, "Key_Tutorial_Hub": 1, "FtTk_Workshop": 1}, "clockOffset": 400})");
             workshop->GetServerInfo();
             Await([&] { return !workshop->WorkshopInfo()->current_item_ids.empty(); });
             m_Trial.IronBefore = QuorAccount::Inventory()->GetKeyQuantity("Material_Iron");
@@ -197,7 +197,7 @@ protected:
 };
 
 TEST_F(HubKillTest, TwoUnseenLevelUpsShowTwoMenusAndAKillAfterTheFirstLeavesOne) {
-    m_Backend->Control(R"({"newAccountItems": {"Key_Tutorial_Intro": 1, "Account_Level": 2}})");
+    m_Backend->Control(R"({"newAccountItems": {"Key_Tutorial_Intro": 1, "Key_Tutorial_Hub": 1, "Account_Level": 2}})");
     Json server;
     const Json report = Play(false, server);
     ASSERT_EQ(m_Trial->ShownCount, 2);
@@ -208,7 +208,7 @@ TEST_F(HubKillTest, TwoUnseenLevelUpsShowTwoMenusAndAKillAfterTheFirstLeavesOne)
 }
 
 TEST_F(HubKillTest, ACollectionKilledOnItsWayArrivesOnce) {
-    m_Backend->Control(R"({"newAccountItems": {"Key_Tutorial_Intro": 1, "FtTk_Workshop": 1}})");
+    m_Backend->Control(R"({"newAccountItems": {"Key_Tutorial_Intro": 1, "Key_Tutorial_Hub": 1, "FtTk_Workshop": 1}})");
     Json server;
     const Json report = Play(true, server);
     ASSERT_GE(m_Trial->IronBefore, 0);

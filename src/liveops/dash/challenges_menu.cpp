@@ -39,6 +39,7 @@
 #include "network/rpc/service.h"
 #include "store/purchases/store_purchase.h"
 #include "store/ui/store_sub_menu.h"
+#include "tutorial/story/how_to_popup.h"
 #include "ui/animation/rizev_context.h"
 #include "ui/buttons/cost_button.h"
 #include "ui/buttons/uber_button.h"
@@ -489,8 +490,7 @@ void ChallengesMenu::OnDashInfoUpdated(const DashMessage::UpdateData&) {
 }
 
 void ChallengesMenu::OnHowTo() {
-    // TODO(tutorial): the how-to popup of the menu's help group, "Dash" (HowToPopup with HowToPopupData).
-    engine::Log::Warning(Concat("[ChallengesMenu] There is no how-to popup yet for the help group ", m_HowToGroup));
+    HowToPopup::Open(m_HowToGroup);
     AccountPrefs::SetDidSeeDashHowTo(true);
 }
 

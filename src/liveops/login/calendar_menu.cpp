@@ -33,6 +33,7 @@
 #include "liveops/login/daily_login_reward_manager.h"
 #include "network/commands/daily_commands.h"
 #include "store/ads/ad_manager.h"
+#include "tutorial/story/how_to_popup.h"
 #include "ui/buttons/uber_button.h"
 #include "ui/localization/loc_util.h"
 #include "ui/menus/display_handlers.h"
@@ -392,8 +393,7 @@ void DailyLoginMenu::OnRewardClaimPressedInactive() {
 }
 
 void DailyLoginMenu::OnHowTo() {
-    // TODO(tutorial): the how-to popup of the help group "Calendar".
-    engine::Log::Warning("[DailyLoginMenu] There is no how-to popup yet for the help group Calendar");
+    HowToPopup::Open("Calendar");
 }
 
 Ref<DailyLoginListItem> DailyLoginMenu::GetNextClaimableReward() const {

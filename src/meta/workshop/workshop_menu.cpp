@@ -17,6 +17,7 @@
 #include "meta/workshop/workshop_model_viewer_context.h"
 #include "meta/workshop/workshop_widgets.h"
 #include "network/commands/workshop_commands.h"
+#include "tutorial/story/how_to_popup.h"
 #include "ui/animation/rizev_context.h"
 #include "ui/buttons/uber_button.h"
 #include "ui/menus/display_handlers.h"
@@ -225,8 +226,7 @@ void WorkshopMenu::OnClaimButton() {
 }
 
 void WorkshopMenu::OnHowToButton() {
-    // TODO(tutorial): open the how-to popup of m_HowToGroup.
-    Core::DebugUtil::LogOnce("[WorkshopMenu] There is no how-to popup yet to explain the workshop");
+    HowToPopup::Open(m_HowToGroup);
 }
 
 void WorkshopMenu::OnGearSelectionInfoButton() {

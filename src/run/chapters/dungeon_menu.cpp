@@ -23,6 +23,7 @@
 #include "run/chapters/dungeon_map_nodes.h"
 #include "run/chapters/dungeon_utils.h"
 #include "store/store_menu_utility.h"
+#include "tutorial/story/how_to_popup.h"
 #include "ui/buttons/cost_button.h"
 #include "ui/hub/bottom_overlay_menu.h"
 #include "ui/hub/main_hub_menu.h"
@@ -200,8 +201,7 @@ void DungeonMenu::OnDungeonFloorButton() {
 }
 
 void DungeonMenu::OnDungeonHowToButton() {
-    // TODO(tutorial): open the how-to popup of m_HowToGroup.
-    Core::DebugUtil::LogOnce("[DungeonMenu] The how-to popups are not there yet");
+    HowToPopup::Open(m_HowToGroup);
 }
 
 void DungeonMenu::OnDungeonInfoButton() {

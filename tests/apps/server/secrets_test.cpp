@@ -123,7 +123,7 @@ private:
 
 TEST_F(SecretsTest, NoLogAndNoFileHoldsOneAfterAFullRun) {
     // The account starts in the hub rather than in its first battle.
-    m_Backend.Control(R"({ "newAccountItems": { "Key_Tutorial_Intro": 1 } })");
+    m_Backend.Control(R"({ "newAccountItems": { "Key_Tutorial_Intro": 1, "Key_Tutorial_Hub": 1 } })");
     // A product bought in the test store brings a receipt and a transaction ID, which are secrets too.
     ASSERT_NO_FATAL_FAILURE(
         Play("wait-state MainMenu\nwait 5\nbuy Shop_Gems_Small\nwait-for SystemPopup/Root/Window\n"

@@ -32,7 +32,7 @@ struct Case {
 
 /// The items that each purchase spends and gains, held before it at the start.
 constexpr std::array<const char*, 4> WATCHED{"Cons_Whetstone", "Cons_Whetstone_Active", "Cur_Hard", "Cur_Soft"};
-constexpr const char* START_ITEMS = R"({"Cons_Whetstone":2,"Key_Tutorial_Intro":1})";
+constexpr const char* START_ITEMS = R"({"Cons_Whetstone":2,"Key_Tutorial_Intro":1,"Key_Tutorial_Hub":1})";
 
 /// One launch of the client, behind a relay that may kill it as the reply to the purchase arrives.
 class Launch : public test::ForkedLaunch {

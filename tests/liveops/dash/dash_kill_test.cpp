@@ -90,7 +90,7 @@ private:
 class DashKillTest : public test::KillTrialTest<Trial, DashLaunch, testing::TestWithParam<Kill>> {
 protected:
     DashKillTest() : KillTrialTest({}) {
-        Backend().Control(R"({"newAccountItems":{"Key_Tutorial_Intro":1,"FtTk_DailyDash":1}})");
+        Backend().Control(R"({"newAccountItems":{"Key_Tutorial_Intro":1,"Key_Tutorial_Hub":1,"FtTk_DailyDash":1}})");
     }
 };
 

@@ -120,7 +120,7 @@ class TasksKillTest : public test::KillTrialTest<Trial, TaskLaunch, testing::Tes
 protected:
     TasksKillTest() : KillTrialTest(test::ChapterSheets(3, 3)) {
         Backend().Control(
-            R"({"newAccountItems":{"Key_Tutorial_Intro":1,"FtTk_Tasks":1},"newAccountProgress":{"Chapter01":6}})");
+            R"({"newAccountItems":{"Key_Tutorial_Intro":1,"Key_Tutorial_Hub":1,"FtTk_Tasks":1},"newAccountProgress":{"Chapter01":6}})");
     }
 
     Json ServerTask(const Json& report) {

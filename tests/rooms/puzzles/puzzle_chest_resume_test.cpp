@@ -161,7 +161,7 @@ protected:
     PuzzleChestKillTest() {
         test::LoadAccountTables(PuzzleSheets());
         m_Backend.emplace();
-        m_Backend->Control(R"({"newAccountItems":{"Key_Tutorial_Intro":1}})");
+        m_Backend->Control(R"({"newAccountItems":{"Key_Tutorial_Intro":1,"Key_Tutorial_Hub":1}})");
     }
 
     test::Shared<std::atomic<bool>> m_Paid;

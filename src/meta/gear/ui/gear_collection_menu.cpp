@@ -62,10 +62,22 @@ QUOR_REGISTER(GearCollectionMenu) {
                 m_EquippedGearText, m_UpgradePanel, m_MaxLevelText, m_AbilityStatWidgets, m_StatsContainer,
                 m_StatsScrollView, m_BGForCosts, m_RarityGraphics, m_UpgradeAnimCommon, m_UpgradeAnimUncommon,
                 m_UpgradeAnimRare, m_UpgradeAnimEpic, m_UpgradeAnimLegendary, m_EquipAnim, m_UpgradeOneShotName,
-                m_StatUpgradeBurst, m_EquippedEntry);
+                m_StatUpgradeBurst, m_EquippedEntry, m_ID);
 }
 
 namespace {
+
+/// The first entry after an opening is the one that the tutorial can point at; an entry that is no longer first lets
+/// go of the name.
+void AnchorTutorial(GearEntry& entry, bool first, const SOTutorialWidgetIDSet& id) {
+    Ref<TutorialWidget> widget = entry.GetComponent<TutorialWidget>();
+    if (first && !id.IsNull()) {
+        if (!widget) widget = entry.GetSceneObject()->AddComponent<TutorialWidget>();
+        widget->Initialize(id, nullptr);
+    } else if (widget) {
+        TutorialWidgetManager::TryToDeregister(widget);
+    }
+}
 
 void Tint(const std::vector<Ref<engine::Image>>& graphics, const std::string& filterID) {
     for (const Ref<engine::Image>& graphic : graphics) {
@@ -270,8 +282,7 @@ void GearCollectionMenu::UpdateList() {
     if (m_ScrollItemCache) {
         m_ScrollItemCache->SetItems<GearEntry>(pieces, [this](GearEntry& entry, const Ref<GearInstance>& piece) {
             entry.Init(piece, m_Slot, Bind(this, &GearCollectionMenu::OnEntryClicked));
-            // TODO(tutorial): the first entry after an opening carries the tutorial anchor of m_ID.
-            m_firstEntry = false;
+            AnchorTutorial(entry, std::exchange(m_firstEntry, false), m_ID);
         });
     }
     UIUtil::SetShown(m_EmptyListText, pieces.empty());

@@ -6,6 +6,7 @@
 #include "fx/models/image_model_viewer_context.h"
 #include "items/inventory.h"
 #include "liveops/breadcrumbs/breadcrumb_item.h"
+#include "tutorial/game/tutorial_widget.h"
 #include "ui/menus/menu_kinds.h"
 #include "ui/popups/confirm_panel.h"
 
@@ -218,4 +219,6 @@ private:
     bool m_DismantleInstanceWasEquipped = false;
     bool m_WaitingOnRpc = false;
     bool m_firstEntry = true;
+    /// The tutorial's name for the first entry of the list.
+    SOTutorialWidgetIDSet m_ID;
 };

@@ -18,6 +18,7 @@
 #include "meta/gear/gear_instance.h"
 #include "meta/gear/gear_upgrade_data.h"
 #include "meta/gear/ui/gear_fusion_widgets.h"
+#include "tutorial/story/how_to_popup.h"
 #include "ui/buttons/uber_button.h"
 #include "ui/menus/menu_manager.h"
 #include "ui/tooltips/tooltip_data.h"
@@ -211,8 +212,7 @@ void GearFusionMenu::TearDownModelViewer() {
 }
 
 void GearFusionMenu::OnHowToClicked() {
-    // TODO(tutorial): open the how-to popup with m_HowToDataID as its group.
-    Core::DebugUtil::LogOnce("[GearFusionMenu] There are no how-to popups yet, so the how-to button opens nothing");
+    HowToPopup::Open(m_HowToDataID);
 }
 
 // The selection.
