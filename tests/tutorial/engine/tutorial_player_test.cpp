@@ -4,6 +4,8 @@
 
 #include "engine/base/format.h"
 #include "engine/reflect/register.h"
+#include "engine/base/strings.h"
+#include "engine/scene/time.h"
 #include "support/account_test.h"
 #include "support/content.h"
 #include "tutorial/engine/tutorial_commands.h"
@@ -214,6 +216,115 @@ TEST_F(TutorialPlayerTest, OwnedTokensAreNotGivenAgain) {
     Message::DeregisterAction(Message::Type::GiveToken, Bind(m_Recorder, &Recorder::OnGiven));
     EXPECT_EQ(m_Recorder->Given, 1);
     EXPECT_EQ(Owned(), 1);
+}
+
+TEST_F(TutorialPlayerTest, AStartDelayRunsOnRealTimeWhileTheGameIsPaused) {
+    const auto step = MakeStep("Late", true);
+    test::SetField(*step, "m_StartDelay", 1.5f);
+    Play(MakeStage({step}, -1));
+    engine::Time::SetTimeScale(0);
+    StepFor(1.3f);
+    EXPECT_TRUE(m_Log.empty());
+    StepFor(0.4f);
+    EXPECT_EQ(m_Log, (std::vector<std::string>{"Late.start+", "start 0", "Late.start-", "Late.end+", "end 0"}));
+    engine::Time::SetTimeScale(1);
+}
+
+/// Stages A to E: B ties with A, C outranks both, D needs A first, and E is conditional on its gate.
+class TutorialManagerTest : public TutorialPlayerTest {
+protected:
+    void SetUp() override {
+        EngineTest::SetUp();
+        test::LoadAccountTables({{"TutorialTokenData", "ID,TutorialMasterTokenID,RequiredTokenID,Priority,StageName,AnalyticsID\n"
+                                                       "Tok_A,TuTk_FEquipment,,0,StageA,a\nTok_B,,,0,StageB,b\n"
+                                                       "Tok_C,,,1,StageC,c\nTok_D,,Tok_A,5,StageD,d\n"
+                                                       "Tok_E,,Tok_Gone,9,StageE,e"}});
+        for (const char* name : {"StageA", "StageB", "StageC", "StageD"})
+            m_Stages.push_back(Cast<TutSuite::StageBase>(test::BuildAsset("{ QuorTutorialStage: {} }", name)));
+        const auto conditional = test::BuildAsset("{ QuorTutorialStageConditional: {} }", "StageE");
+        test::SetField(*conditional, "m_StartConditions", TutSuite::Conditions{{Gate("E", false)}});
+        m_Stages.push_back(Cast<TutSuite::StageBase>(conditional));
+        // A stage without a row is left out.
+        m_Stages.push_back(Cast<TutSuite::StageBase>(test::BuildAsset("{ QuorTutorialStage: {} }", "Nameless")));
+    }
+
+    std::string Chosen(const Inventory& owned, bool booting) {
+        test::CreateAccount(owned);
+        const auto manager = Director::GetOrCreate<QuorTutorialManager>();
+        manager->Initialize(&m_Stages);
+        const Ref<TutSuite::StageBase> stage = manager->GetNextStage(booting);
+        return stage ? stage->Name() : "none";
+    }
+
+    TutSuite::TutorialManager::Stages m_Stages;
+};
+
+TEST_F(TutorialManagerTest, TheHighestReadyStageComesFirstAndTheEarlierOfEqualOnes) {
+    struct Case {
+        Inventory Owned;
+        bool Gate;
+        bool Booting;
+        const char* Stage;
+    };
+    for (const Case& test : std::vector<Case>{
+             {{}, false, true, "StageC"},
+             {{}, true, true, "StageC"},
+             {{}, true, false, "StageE"},
+             {{{"Tok_C", 1}}, false, false, "StageA"},
+             {{{"Tok_A", 1}, {"Tok_C", 1}}, false, false, "StageD"},
+             {{{"Tok_A", 1}, {"Tok_B", 1}, {"Tok_C", 1}, {"Tok_D", 1}}, false, true, "none"},
+         }) {
+        ScriptedCondition::Gates["E"] = test.Gate;
+        EXPECT_EQ(Chosen(test.Owned, test.Booting), test.Stage) << test.Owned.size() << test.Gate << test.Booting;
+    }
+}
+
+TEST_F(TutorialManagerTest, TheCurrentStageStaysUntilItsTokenIsOwned) {
+    ScriptedCondition::Gates["E"] = false;
+    EXPECT_EQ(Chosen({}, true), "StageC");
+    const auto manager = Director::Get<QuorTutorialManager>();
+    EXPECT_EQ(manager->RequestNextStage()->Name(), "StageC");
+    ScriptedCondition::Gates["E"] = true;
+    EXPECT_EQ(manager->RequestNextStage()->Name(), "StageC");
+    TutSuite::Utility::GiveToken(TutorialTokenDB::Get("Tok_C"), false);
+    EXPECT_EQ(manager->RequestNextStage()->Name(), "StageE");
+}
+
+TEST_F(TutorialManagerTest, ChainsRunFromTheirFirstStage) {
+    Chosen({}, true);
+    const auto manager = Director::Get<QuorTutorialManager>();
+    const auto ids = [](const TutSuite::TutorialManager::Tokens& tokens) {
+        std::vector<std::string> names;
+        for (const auto& token : tokens) names.push_back(token->ID());
+        return names;
+    };
+    const Ref<TutSuite::ITutorialToken> last = TutorialTokenDB::Get("Tok_D");
+    EXPECT_EQ(ids(manager->GetStagesBefore(last, true)), (std::vector<std::string>{"Tok_D", "Tok_A"}));
+    EXPECT_EQ(ids(manager->GetStagesBefore(last, false)), (std::vector<std::string>{"Tok_A"}));
+    const auto chains = manager->GetAllChains();
+    EXPECT_EQ(ids(chains.at("Tok_A")), (std::vector<std::string>{"Tok_A", "Tok_D"}));
+    EXPECT_EQ(ids(chains.at("Tok_E")), (std::vector<std::string>{"Tok_E"})) << "a missing requirement is none";
+    EXPECT_EQ(chains.size(), 4u);
+}
+
+TEST_F(TutorialManagerTest, AGameStateStageAsksForItsStateAtBootOrWhenItMay) {
+    test::CreateAccount();
+    for (const bool mayRequest : {false, true}) {
+        const auto stage = Cast<TutSuite::StageBase>(test::BuildAsset(
+            Concat(R"({ QuorTutorialStageGameState: { RequiredGameState: "Battle", RequestGameState: )",
+                   mayRequest ? "true" : "false", " } }"),
+            "StageA"));
+        TakeInfos();
+        EXPECT_FALSE(stage->Peek());
+        const auto asked = [this] {
+            for (const std::string& line : TakeInfos())
+                if (engine::Contains(line, "making GameStateChange")) return true;
+            return false;
+        };
+        EXPECT_EQ(asked(), mayRequest);
+        EXPECT_FALSE(stage->PeekOnBoot());
+        EXPECT_TRUE(asked()) << "at boot it always asks";
+    }
 }
 
 } // namespace
