@@ -3,18 +3,18 @@
 #include <map>
 
 #include "engine/base/format.h"
-#include "engine/reflect/register.h"
 #include "engine/base/strings.h"
+#include "engine/reflect/register.h"
 #include "engine/scene/time.h"
 #include "support/account_test.h"
 #include "support/content.h"
 #include "tutorial/engine/tutorial_commands.h"
-#include "tutorial/game/quor_tutorial_stages.h"
-#include "tutorial/game/empty_step.h"
-#include "tutorial/game/tutorial_token_db.h"
 #include "tutorial/engine/tutorial_manager.h"
 #include "tutorial/engine/tutorial_message.h"
 #include "tutorial/engine/tutorial_utility.h"
+#include "tutorial/game/empty_step.h"
+#include "tutorial/game/quor_tutorial_stages.h"
+#include "tutorial/game/tutorial_token_db.h"
 
 namespace {
 
@@ -235,10 +235,11 @@ class TutorialManagerTest : public TutorialPlayerTest {
 protected:
     void SetUp() override {
         EngineTest::SetUp();
-        test::LoadAccountTables({{"TutorialTokenData", "ID,TutorialMasterTokenID,RequiredTokenID,Priority,StageName,AnalyticsID\n"
-                                                       "Tok_A,TuTk_FEquipment,,0,StageA,a\nTok_B,,,0,StageB,b\n"
-                                                       "Tok_C,,,1,StageC,c\nTok_D,,Tok_A,5,StageD,d\n"
-                                                       "Tok_E,,Tok_Gone,9,StageE,e"}});
+        test::LoadAccountTables({{"TutorialTokenData",
+                                  "ID,TutorialMasterTokenID,RequiredTokenID,Priority,StageName,AnalyticsID\n"
+                                  "Tok_A,TuTk_FEquipment,,0,StageA,a\nTok_B,,,0,StageB,b\n"
+                                  "Tok_C,,,1,StageC,c\nTok_D,,Tok_A,5,StageD,d\n"
+                                  "Tok_E,,Tok_Gone,9,StageE,e"}});
         for (const char* name : {"StageA", "StageB", "StageC", "StageD"})
             m_Stages.push_back(Cast<TutSuite::StageBase>(test::BuildAsset("{ QuorTutorialStage: {} }", name)));
         const auto conditional = test::BuildAsset("{ QuorTutorialStageConditional: {} }", "StageE");
