@@ -8,6 +8,7 @@
 #include "core/time/time_scale_manager.h"
 #include "engine/base/format.h"
 #include "engine/gfx/camera.h"
+#include "engine/gfx/sprite.h"
 #include "engine/input/input.h"
 #include "engine/reflect/enum.h"
 #include "engine/reflect/register.h"
@@ -15,7 +16,6 @@
 #include "engine/scene/time.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/controls/button.h"
-#include "engine/gfx/sprite.h"
 #include "engine/ui/graphics/image.h"
 #include "engine/ui/graphics/text.h"
 #include "engine/ui/layout/layout_group.h"
@@ -80,8 +80,9 @@ void TutorialMessageCanvas::OnOpen(const Ref<TutorialMessageData>& data) {
     m_OnClose = data->OnClose();
     m_TutorialData = data;
     m_Timer = 0;
+    // The first image that a message names is loaded once, and every later message that names one shows it.
+    if (!data->Image().empty()) SetShown(m_ImageParent->GetSceneObject(), true);
     if (!data->Image().empty() && !m_AssetHandle) {
-        SetShown(m_ImageParent->GetSceneObject(), true);
         m_AssetHandle = ContentABM::Instance()->LoadAssetAsyncFromCatalog<engine::SceneObject>(data->Image());
         if (!m_AssetHandle) Core::DebugUtil::Error("[Tutorial] No message image named ", data->Image());
     }
@@ -133,15 +134,13 @@ bool TutorialMessageCanvas::IsImageReady() {
 
 bool TutorialMessageCanvas::HasEnded() const {
     switch (m_TutorialData->EndCondition()) {
-        case TutorialEndCondition::Duration:
-            return m_Timer > m_TutorialData->Duration();
+        case TutorialEndCondition::Duration: return m_Timer > m_TutorialData->Duration();
         case TutorialEndCondition::PlayerMoved: {
             const Ref<CombatUnitManager> units = CombatUnitManager::Get();
             const Ref<CombatUnit> player = units ? units->GetMainPlayer() : nullptr;
             return player && player->IsMoving();
         }
-        case TutorialEndCondition::TapToEnd:
-            return engine::Input::WasPointerReleased();
+        case TutorialEndCondition::TapToEnd: return engine::Input::WasPointerReleased();
     }
     return false;
 }
@@ -153,7 +152,8 @@ void TutorialMessageCanvas::OnClose() {
 void TutorialMessageCanvas::OnClosed() {
     m_TutorialData = nullptr;
     m_OnClose = nullptr;
-    if (std::exchange(m_PauseHandle, Core::TimeScaleManager::InvalidHandle()) != Core::TimeScaleManager::InvalidHandle())
+    if (std::exchange(m_PauseHandle, Core::TimeScaleManager::InvalidHandle()) !=
+        Core::TimeScaleManager::InvalidHandle())
         Core::TimeScaleManager::EndTimeEvent(m_PauseHandle);
     SetShown(m_HandImageTap, false);
     SetShown(m_HandImageDrag, false);

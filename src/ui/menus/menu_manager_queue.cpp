@@ -65,8 +65,7 @@ void MenuManager::StartQueueTask() {
 Routine MenuManager::ProcessQueueInternal() {
     // All that is enqueued in this frame competes.
     co_await EndOfFrame();
-    // A stop that came while the task waited holds the rest of the queue too; the last release starts a new task.
-    while (!m_MenuQueue.empty() && m_QueueRefCount.empty()) {
+    while (!m_MenuQueue.empty()) {
         const auto first = std::ranges::min_element(
             m_MenuQueue, [](const QueueObject& x, const QueueObject& y) { return CompareQueueByPriority(x, y) < 0; });
         const QueueObject next = *first;

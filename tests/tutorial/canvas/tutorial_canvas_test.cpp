@@ -19,6 +19,7 @@
 #include "tutorial/game/game_steps.h"
 #include "tutorial/game/quor_tutorial_stages.h"
 #include "tutorial/game/tutorial_token_db.h"
+#include "ui/popups/queue_callback_popup.h"
 
 namespace {
 
@@ -210,6 +211,10 @@ TEST_F(TutorialStageTest, AStepWhoseWidgetNeverComesGivesUpItsStageAndLetsGoOfTh
 TEST_F(TutorialStageTest, AWidgetThatComesLateIsPressedToEndTheStep) {
     const SOTutorialWidgetIDSet id = WidgetID("Widget_Late");
     const auto player = Play(PressStep(id));
+    // A menu queued while the stage holds the queue waits for the stage's end.
+    m_Listener->Log.clear();
+    Menus()->EnqueueMenu<QueueCallbackPopup>(MenuManager::QueuePriority::Medium,
+                                             New<QueueCallbackPopupData>(Bind(m_Listener, &Listener::OnClose), true));
     StepFor(1);
     const auto button = test::BuildObject(R"({ rect: { size: [300, 120] }, Image: {}, Button: {} })");
     const auto widget = button->AddComponent<TutorialWidget>();
@@ -218,6 +223,7 @@ TEST_F(TutorialStageTest, AWidgetThatComesLateIsPressedToEndTheStep) {
     Ref<TutorialButtonCanvas> canvas;
     ASSERT_TRUE(Canvases()->TryGetTutorialCanvas(canvas));
     EXPECT_EQ(canvas->TutorialCanvasState(), TutorialCanvas::State::Opening);
+    EXPECT_THAT(m_Listener->Log, testing::Not(testing::Contains("close"))) << "the queued menu waits";
     EXPECT_EQ(button->GetComponent<engine::Canvas>()->SortOrder(), 4500) << "the widget is lifted above the layer";
 
     canvas->OnClose();
@@ -226,6 +232,7 @@ TEST_F(TutorialStageTest, AWidgetThatComesLateIsPressedToEndTheStep) {
     EXPECT_FALSE(player->IsPlaying());
     EXPECT_TRUE(Owned());
     EXPECT_FALSE(QueueHeld()) << "a stage that ends holding the queue lets it go";
+    EXPECT_THAT(m_Listener->Log, testing::Contains("close")) << "the queued menu opened after the stage";
     EXPECT_FALSE(Canvases()->IsTutorialOpen());
     EXPECT_FALSE(button->GetComponent<engine::Canvas>());
 }
