@@ -138,9 +138,10 @@ class ReviveKillTest : public test::KillTrialTest<Trial, ReviveLaunch, testing::
 protected:
     ReviveKillTest() : KillTrialTest(test::ChapterSheets(3, 3)) {
         // A new account holds one Second Wind; the gems are offered only to one that holds none.
-        Backend().Control(GetParam().How == Payment::Gems
-                              ? R"({"newAccountItems":{"Key_Tutorial_Intro":1,"Key_Tutorial_Hub":1,"FtTk_Shop":1,"Cur_Revive":-1}})"
-                              : R"({"newAccountItems":{"Key_Tutorial_Intro":1,"Key_Tutorial_Hub":1}})");
+        Backend().Control(
+            GetParam().How == Payment::Gems
+                ? R"({"newAccountItems":{"Key_Tutorial_Intro":1,"Key_Tutorial_Hub":1,"FtTk_Shop":1,"Cur_Revive":-1}})"
+                : R"({"newAccountItems":{"Key_Tutorial_Intro":1,"Key_Tutorial_Hub":1}})");
     }
 };
 

@@ -115,8 +115,8 @@ class TutorialHintData : public ITutorialData {
 public:
     enum class HintPosition { Top = 0, Center = 1, Bottom = 2 };
 
-    TutorialHintData(OnCloseCallback onClose, std::string body, bool showIcon, Ref<engine::Sprite> icon,
-                     float tapDelay, bool transparency, HintPosition position, Vector3 offset)
+    TutorialHintData(OnCloseCallback onClose, std::string body, bool showIcon, Ref<engine::Sprite> icon, float tapDelay,
+                     bool transparency, HintPosition position, Vector3 offset)
         : m_OnClose(std::move(onClose)),
           m_Body(std::move(body)),
           m_ShowIcon(showIcon),
@@ -262,6 +262,12 @@ protected:
 /// The frame around a highlighted widget. Its effect grows with its width only.
 class TutorialHighlightFX : public engine::UiBehaviour {
     QUOR_TYPE(TutorialHighlightFX);
+
+public:
+    /// The properties of the frame's mask material, which its material reads; this component does not drive them.
+    static constexpr std::string_view idPos = "_MaskPos";
+    static constexpr std::string_view idProps = "_RectProps";
+    static constexpr std::string_view idSmooth = "_MaskSmoothness";
 
 private:
     void OnEnable() override;

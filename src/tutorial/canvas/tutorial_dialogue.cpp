@@ -74,8 +74,8 @@ void WidgetDialoguePosition::RunDialogueSentence(const Ref<DialogueData>& line) 
 }
 
 void WidgetDialoguePosition::ChangeSprite(const std::string& spriteName) {
-    Log(Format("[Dialogue - {0}] - Changing sprite from [{1}] to [{2}]", engine::EnumName(m_Position),
-               m_LastSpriteName, spriteName));
+    Log(Format("[Dialogue - {0}] - Changing sprite from [{1}] to [{2}]", engine::EnumName(m_Position), m_LastSpriteName,
+               spriteName));
     if (m_IconHolder) SpriteLoaderBehaviour::LoadSprite(m_IconHolder, spriteName);
     m_LastSpriteName = spriteName;
 }

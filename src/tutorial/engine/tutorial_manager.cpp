@@ -8,8 +8,8 @@
 #include "engine/base/format.h"
 #include "engine/reflect/register.h"
 #include "tutorial/engine/stage_base.h"
-#include "tutorial/game/tutorial_token_db.h"
 #include "tutorial/engine/tutorial_utility.h"
+#include "tutorial/game/tutorial_token_db.h"
 
 QUOR_REGISTER(QuorTutorialManager) {
     type.Mark(GameStateDirectorCreate{GameState::Login})

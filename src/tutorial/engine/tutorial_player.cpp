@@ -3,9 +3,9 @@
 #include "core/time/chrono.h"
 #include "engine/reflect/register.h"
 #include "tutorial/engine/stage_base.h"
-#include "tutorial/engine/tutorial_token.h"
 #include "tutorial/engine/tutorial_manager.h"
 #include "tutorial/engine/tutorial_message.h"
+#include "tutorial/engine/tutorial_token.h"
 #include "ui/menus/game_menu.h"
 #include "ui/menus/menu_message.h"
 

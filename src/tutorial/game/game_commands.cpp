@@ -223,5 +223,6 @@ void TutorialOverlayCommand::Open(const Ref<TutorialWidget>&) {
 
 void TutorialOverlayCommand::CleanUp() {
     if (const auto wait = std::exchange(m_Wait, nullptr)) wait->Cancel();
-    if (std::exchange(m_Opened, false)) TutorialCanvasManager::Instance()->CloseCanvas<Tutorial::TutorialOverlayCanvas>();
+    if (std::exchange(m_Opened, false))
+        TutorialCanvasManager::Instance()->CloseCanvas<Tutorial::TutorialOverlayCanvas>();
 }

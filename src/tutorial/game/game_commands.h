@@ -183,4 +183,3 @@ private:
     bool m_Opened = false;
     Ref<TutorialWidgetWait> m_Wait;
 };
-

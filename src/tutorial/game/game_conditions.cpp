@@ -5,16 +5,16 @@
 #include "account/quor_account.h"
 #include "app/states/game_state_manager.h"
 #include "core/logging/debug_util.h"
+#include "engine/reflect/enum.h"
+#include "engine/reflect/register.h"
 #include "liveops/dash/account_dash.h"
 #include "liveops/features/feature_manager.h"
 #include "meta/gear/account_gear.h"
 #include "meta/gear/gear_instance.h"
 #include "network/network_overlays.h"
 #include "run/chapters/dungeon_utils.h"
-#include "ui/popups/generic_confirm_menu.h"
-#include "engine/reflect/enum.h"
-#include "engine/reflect/register.h"
 #include "ui/menus/menu_manager.h"
+#include "ui/popups/generic_confirm_menu.h"
 
 QUOR_REGISTER(GameStateTutorialCondition) {
     QUOR_FIELDS(m_State);
@@ -69,16 +69,11 @@ bool MenuQueueEmptyTutorialCondition::Evaluate() {
 bool InventoryHasKeyTutorialCondition::Evaluate() {
     const int32_t quantity = QuorAccount::Inventory()->GetKeyQuantity(m_Key);
     switch (m_Operator) {
-        case ComparisonOperator::Equal:
-            return quantity == m_Quantity;
-        case ComparisonOperator::Greater:
-            return quantity > m_Quantity;
-        case ComparisonOperator::GreaterOrEqual:
-            return quantity >= m_Quantity;
-        case ComparisonOperator::Less:
-            return quantity < m_Quantity;
-        case ComparisonOperator::LessOrEqual:
-            return quantity <= m_Quantity;
+        case ComparisonOperator::Equal: return quantity == m_Quantity;
+        case ComparisonOperator::Greater: return quantity > m_Quantity;
+        case ComparisonOperator::GreaterOrEqual: return quantity >= m_Quantity;
+        case ComparisonOperator::Less: return quantity < m_Quantity;
+        case ComparisonOperator::LessOrEqual: return quantity <= m_Quantity;
     }
     return false;
 }

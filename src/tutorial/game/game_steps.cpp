@@ -16,8 +16,8 @@ QUOR_REGISTER(DialogueStep) {
     QUOR_FIELDS(m_DialogueDataCollectionID, m_TapDelay);
 }
 QUOR_REGISTER(MessageStep) {
-    QUOR_FIELDS(m_Title, m_SubtTitle, m_TextSpacing, m_Animation, m_Location, m_EndCondition, m_Duration,
-                m_PuzzleImage, m_IsTransparent);
+    QUOR_FIELDS(m_Title, m_SubtTitle, m_TextSpacing, m_Animation, m_Location, m_EndCondition, m_Duration, m_PuzzleImage,
+                m_IsTransparent);
 }
 QUOR_REGISTER(HintStep) {
     QUOR_FIELDS(m_Transparency, m_ShowIcon, m_TapDelay, m_Icon, m_Body, m_Position, m_Offset);
@@ -62,9 +62,9 @@ void DialogueStep::OnStart() {
 }
 
 void MessageStep::OnStart() {
-    OpenCanvas<Tutorial::TutorialMessageCanvas>(New<Tutorial::TutorialMessageData>(
-        CloseCallback(), m_Title, m_SubtTitle, m_TextSpacing, m_Animation, m_Location, m_EndCondition, m_Duration,
-        m_PuzzleImage, m_IsTransparent));
+    OpenCanvas<Tutorial::TutorialMessageCanvas>(
+        New<Tutorial::TutorialMessageData>(CloseCallback(), m_Title, m_SubtTitle, m_TextSpacing, m_Animation,
+                                           m_Location, m_EndCondition, m_Duration, m_PuzzleImage, m_IsTransparent));
 }
 
 void HintStep::OnStart() {
@@ -77,7 +77,8 @@ void ButtonStep::OnStart() {
 }
 
 void ButtonStep::Open(const Ref<TutorialWidget>&) {
-    OpenCanvas<Tutorial::TutorialButtonCanvas>(New<Tutorial::TutorialButtonData>(CloseCallback(), m_ID, m_Transparency));
+    OpenCanvas<Tutorial::TutorialButtonCanvas>(
+        New<Tutorial::TutorialButtonData>(CloseCallback(), m_ID, m_Transparency));
 }
 
 void ButtonStep::OnEnd() {

@@ -5,8 +5,8 @@
 #include "engine/base/exception.h"
 #include "engine/reflect/enum.h"
 #include "engine/reflect/register.h"
-#include "ui/menus/menu_manager.h"
 #include "tutorial/game/tutorial_token_db.h"
+#include "ui/menus/menu_manager.h"
 
 QUOR_REGISTER(QuorTutorialStage) {}
 QUOR_REGISTER(QuorTutorialStageConditional) {}

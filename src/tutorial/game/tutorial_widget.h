@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "core/util/assets/so_cache_name.h"
 #include "core/tasks/task_manager.h"
+#include "core/util/assets/so_cache_name.h"
 #include "engine/base/delegate.h"
 #include "engine/scene/routine.h"
 #include "engine/ui/ui_behaviour.h"

@@ -71,6 +71,7 @@ void HowToPopup::OnClosed() {
 }
 
 void HowToPopup::CleanUp() {
-    for (const Ref<HowToListItem>& card : std::exchange(m_ListItemInstances, {})) engine::Destroy(card->GetSceneObject());
+    for (const Ref<HowToListItem>& card : std::exchange(m_ListItemInstances, {}))
+        engine::Destroy(card->GetSceneObject());
     for (const Ref<engine::SceneObject>& divider : std::exchange(m_SeparatorInstances, {})) engine::Destroy(divider);
 }

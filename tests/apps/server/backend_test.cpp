@@ -137,7 +137,8 @@ TEST_F(BackendTest, CreatesAnAccountThatOnlyItsPasswordOpens) {
     // A tutorial token sends a new player to the hub instead of the first battle.
     m_Backend.Control(R"({"newAccountItems": {"Key_Tutorial_Intro": 1, "Key_Tutorial_Hub": 1}})");
     BackendClient guided(m_Backend);
-    EXPECT_EQ(guided.Create().At("payload").At("user").At("items"), R"({"Coin": 5, "Key_Tutorial_Intro": 1, "Key_Tutorial_Hub": 1})"_json);
+    EXPECT_EQ(guided.Create().At("payload").At("user").At("items"),
+              R"({"Coin": 5, "Key_Tutorial_Intro": 1, "Key_Tutorial_Hub": 1})"_json);
 
     BackendClient other(m_Backend);
     other.Create();

@@ -115,7 +115,8 @@ protected:
     GearKillTest() {
         test::LoadAccountTables();
         m_Backend.emplace();
-        m_Backend->Control(R"({"newAccountItems": {"Key_Tutorial_Intro": 1, "Key_Tutorial_Hub": 1, "Material_Iron": 10}})");
+        m_Backend->Control(
+            R"({"newAccountItems": {"Key_Tutorial_Intro": 1, "Key_Tutorial_Hub": 1, "Material_Iron": 10}})");
     }
     ~GearKillTest() override { munmap(m_SharedMemory, sizeof(Trial)); }
 

@@ -75,7 +75,8 @@ class OutfitKillTest : public test::KillTrialTest<Trial, RankUpLaunch, testing::
 protected:
     OutfitKillTest() : KillTrialTest({}) {
         // The default outfit at level 2, with what its rank 2 costs.
-        Backend().Control(R"({"newAccountItems":{"Key_Tutorial_Intro":1,"Key_Tutorial_Hub":1,"Fit_Default_Up02":1,"Material_Toon":10}})");
+        Backend().Control(
+            R"({"newAccountItems":{"Key_Tutorial_Intro":1,"Key_Tutorial_Hub":1,"Fit_Default_Up02":1,"Material_Toon":10}})");
     }
 };
 

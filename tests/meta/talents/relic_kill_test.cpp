@@ -62,7 +62,8 @@ protected:
     RelicKillTest() {
         test::LoadAccountTables();
         m_Backend.emplace();
-        m_Backend->Control(R"({"newAccountItems": {"Key_Tutorial_Intro": 1, "Key_Tutorial_Hub": 1, "Orvane01": 1, "Orvane02": 1,
+        m_Backend->Control(
+            R"({"newAccountItems": {"Key_Tutorial_Intro": 1, "Key_Tutorial_Hub": 1, "Orvane01": 1, "Orvane02": 1,
             "Orvane03": 1, "Orvane04": 1, "Orvane05": 1}})");
     }
 
