@@ -56,6 +56,14 @@ void ReadControl(Controls& controls, const std::string& key, const Json& value) 
         controls.TestStore = value.AsString();
         if (controls.TestStore != "pay" && controls.TestStore != "cancel" && controls.TestStore != "fail")
             throw engine::FormatException("The test store can \"pay\", \"cancel\" or \"fail\"");
+    } else if (key == "mail") {
+        for (const Json& message : value.Items()) {
+            if (message.At("messageId").AsString().empty()) throw engine::FormatException("A mail needs a messageId");
+        }
+        controls.Mail = value;
+    } else if (key == "buildNotes") {
+        if (!value.IsObject()) throw engine::FormatException("The build notes are an object");
+        controls.BuildNotes = value;
     } else if (key == "abtest") {
         controls.Test = ReadTest(value);
     } else {

@@ -45,6 +45,10 @@ struct Controls {
     std::vector<std::string> StoreOnSale;
     /// What the test store does with the next purchase sheet's Buy: "pay", "cancel" or "fail".
     std::string TestStore = "pay";
+    /// The messages in every account's inbox, each an object of docs/protocol.md's mail form.
+    engine::Json Mail = engine::Json::Array();
+    /// The update notes that "mail.getNote" gives, or null for none.
+    engine::Json BuildNotes;
 };
 
 /// The control file, which may change at any time.

@@ -262,6 +262,18 @@ bool Dispensers::Meets(const Json& requirement) const {
     return false;
 }
 
+namespace {
+
+/// Adds to `changes` how the account's counts have moved since `before`.
+Inventory ChangesSince(const Account& account, const Inventory& before, Inventory changes = {}) {
+    for (const auto& [id, count] : account.Items()) {
+        if (count != before.Quantity(id)) changes.Increase(id, int64_t{count} - before.Quantity(id));
+    }
+    return changes;
+}
+
+} // namespace
+
 Inventory GrantDispenser(Account& account, int64_t now, const Json& dispenser) {
     engine::RandomGenerator random;
     Dispensers dispensers(account, now, random);
@@ -272,10 +284,13 @@ Inventory GrantDispenser(Account& account, int64_t now, const Json& dispenser) {
     account.Apply(rewards);
     Inventory changes;
     for (const auto& paid : cost) changes.try_emplace(paid.first, 0);
-    for (const auto& [id, count] : account.Items()) {
-        if (count != before.Quantity(id)) changes.Increase(id, int64_t{count} - before.Quantity(id));
-    }
-    return changes;
+    return ChangesSince(account, before, std::move(changes));
+}
+
+Inventory Grant(Account& account, const Inventory& rewards) {
+    const Inventory before = account.Items();
+    account.Apply(rewards);
+    return ChangesSince(account, before);
 }
 
 } // namespace server

@@ -58,5 +58,7 @@ private:
 /// gives the changes as they were made after the item limit, so that a client that applies them holds what the
 /// server holds. The reply's "rewards" of a claim.
 Inventory GrantDispenser(Account& account, int64_t now, const engine::Json& dispenser);
+/// Adds the items, and gives the changes as they were made after the item limit.
+Inventory Grant(Account& account, const Inventory& rewards);
 
 } // namespace server
