@@ -17,7 +17,6 @@ class AccountEvents;
 class AccountGear;
 class AccountInventory;
 class AccountItemGenerator;
-class AccountMails;
 class AccountOutfits;
 class AccountPersonalOffers;
 class AccountPrefs;
@@ -27,6 +26,9 @@ class AccountSession;
 class AccountSessionAnalytics;
 class AccountStore;
 class AccountTasks;
+namespace Harnvik::Mail {
+class AccountMails;
+}
 class IAccountSubstate;
 class ItemService;
 class LoginResponse;
@@ -142,7 +144,7 @@ public:
     static Ref<T> PersonalOffers() {
         return Require<T>("AccountPersonalOffers");
     }
-    template <class T = AccountMails>
+    template <class T = Harnvik::Mail::AccountMails>
     static Ref<T> Mails() {
         return Require<T>("AccountMails");
     }

@@ -50,9 +50,7 @@ public:
         return messages;
     }
 
-    void Mark(const std::string& id, std::string_view flag) {
-        Marks(Find(id)).Set(flag, true);
-    }
+    void Mark(const std::string& id, std::string_view flag) { Marks(Find(id)).Set(flag, true); }
 
     Inventory Claim(const std::string& id) {
         const Json& message = Find(id);

@@ -2,9 +2,24 @@
 
 #include "engine/reflect/register.h"
 
+QUOR_REGISTER(Harnvik::Mail::MessageServer) {
+    QUOR_FIELD(MessageId).Key("messageId");
+    QUOR_FIELD(SegmentedMessageId).Key("segmentedMessageId");
+    QUOR_FIELD(ActiveDate).Key("activeDate");
+    QUOR_FIELD(ExpirationDate).Key("expirationDate");
+    QUOR_FIELD(Title).Key("title");
+    QUOR_FIELD(Type).Key("type");
+}
+
+QUOR_REGISTER(Harnvik::Mail::MailMessageServer) {
+    QUOR_FIELDS(Message, HasRead, HasClaimed, Deleted, Content, RewardId, Rewards);
+}
+
 QUOR_REGISTER(Harnvik::Mail::MailInboxResponse) {
     QUOR_FIELDS(messages);
 }
+
+QUOR_REGISTER(Harnvik::Mail::BuildNotesResponse) {}
 
 QUOR_REGISTER(Harnvik::Mail::MailClaimMessageResponse) {}
 

@@ -1,13 +1,41 @@
 #pragma once
 
+#include <optional>
+#include <string>
+
 #include "network/commands/item_commands.h"
 
 namespace Harnvik::Mail {
 
-struct MailInboxResponse : virtual Object {
-    // TODO(liveops/tasks): give messages its record type, and derive BuildNotesResponse from that record.
-    engine::Json messages;
+/// The header of one server message. Dates are decimal texts of seconds since 1970.
+struct MessageServer {
+    std::string MessageId;
+    /// Read and not used.
+    std::string SegmentedMessageId;
+    std::string ActiveDate;
+    std::string ExpirationDate;
+    std::string Title;
+    std::string Type;
 };
+
+/// One message of the server's inbox.
+struct MailMessageServer {
+    MessageServer Message;
+    bool HasRead = false;
+    bool HasClaimed = false;
+    bool Deleted = false;
+    std::string Content;
+    std::string RewardId;
+    std::optional<Inventory> Rewards;
+};
+
+/// Its keys are not read; its order is the order in which new messages enter the inbox.
+struct MailInboxResponse : virtual Object {
+    OrderedMap<std::string, MailMessageServer> messages;
+};
+
+/// The update notes, in the form of a message.
+struct BuildNotesResponse : virtual Object, MailMessageServer {};
 
 struct MailClaimMessageResponse : UseItemDispenserResponse {};
 
