@@ -5,25 +5,26 @@
 
 namespace test {
 
-Ref<TestAdService> TestAdService::Install() {
+Ref<TestAdService> TestAdService::Install(bool consentAnswered) {
     Core::BuildConfig::Current().Flavour = Core::BuildFlavour::Publisher;
     const auto service = New<TestAdService>();
-    QuorAdDirector::Instance()->SetRewardedAdController(service);
+    const auto ads = QuorAdDirector::Instance();
+    ads->SetController(service);
+    if (consentAnswered) ads->SetAdAcceptance(true);
+    service->Acceptances.clear();
     return service;
 }
 
-void TestAdService::ShowRewardedVideo(const std::string& placement, const Action& onWatched, const Action& onFailed) {
+void TestAdService::ShowRewardedVideo(const CompleteCallback& onComplete, const std::string& placement,
+                                      const std::string& offeredUUID) {
     Shown.push_back(placement);
-    m_OnWatched = onWatched;
-    m_OnFailed = onFailed;
+    m_OnComplete = onComplete;
     if (NextAnswer != Answer::Held) Finish(NextAnswer == Answer::Watched);
 }
 
 void TestAdService::Finish(bool watched) {
-    const Action done = watched ? m_OnWatched : m_OnFailed;
-    m_OnWatched = {};
-    m_OnFailed = {};
-    if (done) done();
+    const CompleteCallback done = std::exchange(m_OnComplete, {});
+    if (done) done(watched);
 }
 
 } // namespace test

@@ -31,6 +31,7 @@
 #include "platform/device/customer_support.h"
 #include "platform/notifications/quor_push_notifications.h"
 #include "platform/tavorin/tavorin_manager.h"
+#include "store/ads/ad_manager.h"
 #include "ui/localization/loc_util.h"
 #include "ui/menus/menu_manager.h"
 
@@ -98,7 +99,7 @@ Routine GameStart::Run() {
     co_await NextFrame{};
 
     co_await ConnectToEndpoints();
-    StartAds();
+    co_await StartAds();
     co_await (Director::GetOrCreate<GDPRManager>()->AcceptedGDPR() ? DoSubsequentLoad() : DoFirstLoad());
     m_Logger.OnComplete();
     GameStateManager::RequestState(GameState::AccountLink);
@@ -173,10 +174,11 @@ Routine GameStart::ConnectToEndpoints() {
     m_LoadingAnalyticsDirector->EndLoadingTimer(LoadingTimeKey::Endpoints);
 }
 
-void GameStart::StartAds() {
+Routine GameStart::StartAds() {
     m_LoadingAnalyticsDirector->StartLoadingTimer(LoadingTimeKey::AdMediation);
     m_Logger.Log("Ad mediation start");
-    // TODO(store): get or create the QuorAdDirector, and wait until it is initialised.
+    const Ref<QuorAdDirector> ads = QuorAdDirector::Instance();
+    co_await WaitUntil([&] { return ads->IsInitialized(); });
     BootstrapAnalytics::EndStep(BootstrapAnalytics::STEP_INIT_ADS);
     m_Logger.Log("Ad mediation finished");
     m_LoadingAnalyticsDirector->EndLoadingTimer(LoadingTimeKey::AdMediation);

@@ -27,7 +27,7 @@ private:
     /// A stored account of the other flavour makes this launch a fresh install.
     void CheckFlavourOfAccount();
     Routine ConnectToEndpoints();
-    void StartAds();
+    Routine StartAds();
 
     Routine DoFirstLoad();
     Routine DoSubsequentLoad();

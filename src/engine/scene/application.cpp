@@ -81,6 +81,11 @@ Event<>& Application::Quitting() {
     return event;
 }
 
+Event<>& Application::LowMemory() {
+    static Event<> event;
+    return event;
+}
+
 void Application::NotifyPause(bool paused) {
     if (std::exchange(s_Paused, paused) != paused) Broadcast(&Behaviour::OnApplicationPause, PauseChanged(), paused);
 }
@@ -92,6 +97,10 @@ void Application::NotifyFocus(bool focused) {
 
 void Application::NotifyQuit() {
     Broadcast(&Behaviour::OnApplicationQuit, Quitting());
+}
+
+void Application::NotifyLowMemory() {
+    LowMemory()();
 }
 
 } // namespace engine

@@ -49,11 +49,14 @@ public:
     static Event<bool>& PauseChanged();
     static Event<bool>& FocusChanged();
     static Event<>& Quitting();
+    /// The operating system is short of memory. Phone hosts raise it; the desktop never does.
+    static Event<>& LowMemory();
 
     // For the host and for tests.
     static void NotifyPause(bool paused);
     static void NotifyFocus(bool focused);
     static void NotifyQuit();
+    static void NotifyLowMemory();
 };
 
 } // namespace engine

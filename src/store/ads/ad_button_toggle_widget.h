@@ -1,58 +1,40 @@
 #pragma once
 
-#include "engine/base/delegate.h"
-#include "engine/scene/behaviour.h"
-#include "items/inventory.h"
+#include <functional>
 
+#include "engine/scene/behaviour.h"
+#include "store/ads/ad_transaction_request.h"
+
+class AdButton;
 class CostButton;
-class IResourceAnalyticsSpecialContext;
-class ItemDispenserData;
 class UberButton;
 
-/// A rewarded ad bound to a dispenser whose cost is the ad key: the server uses the dispenser once the ad has been
-/// watched, and the grant reaches `OnSuccess`.
-class AdTransactionRequest : public virtual Object {
-public:
-    using SuccessDelegate = Delegate<void(const Inventory&)>;
-    using Action = Delegate<void()>;
-
-    /// A missing `onSuccess` is an error, and gives no request.
-    static Ref<AdTransactionRequest> CreateAdTransactionRequest(const Ref<ItemDispenserData>& dispenser,
-                                                                const Ref<IResourceAnalyticsSpecialContext>& context,
-                                                                const SuccessDelegate& onSuccess,
-                                                                const Action& onFailure, const Action& onClick);
-
-    Ref<ItemDispenserData> Dispenser;
-    Ref<IResourceAnalyticsSpecialContext> AnalyticsContext;
-    SuccessDelegate OnSuccess;
-    Action OnFailure;
-    Action OnClick;
-};
-
-/// The button of a rewarded ad. Where ads are switched off it is a cost button for the same dispenser, which pays the
-/// dispenser's cost item set through the server and then reports success. A press while a request is under way is
-/// dropped, so one request is sent however often it is tapped.
+/// An ad offer: its ad button, or in the streaming-service build a free button that pays the same cost without a
+/// video.
 class AdButtonToggleWidget : public engine::Behaviour {
     QUOR_TYPE(AdButtonToggleWidget);
 
 public:
+    using AvailabilityTest = std::function<bool()>;
+
+    /// A missing request throws `ArgumentNullException` ("adRequest").
     void Initialize(const Ref<AdTransactionRequest>& request);
+    /// A test that answers false hides both buttons, and leaves the widget shown.
+    void Initialize(const Ref<AdTransactionRequest>& request, const AvailabilityTest& isAvailable);
     /// False deactivates the button in use.
     void SetActive(bool active);
     /// Shows or hides the button in use.
     void SetActiveGOCurrent(bool shown);
-    bool IsRequestPending() const { return m_Pending; }
+    const Ref<UberButton>& CurrentButton() const { return m_CurrentButton; }
 
 private:
-    void Awake() override;
-    Ref<UberButton> CurrentButton() const;
-    void OnPressed();
-    void UseDispenser();
-    void OnSpent(const Inventory& deltas);
-    void OnFailed();
+    void InternalInitialize(const Ref<AdTransactionRequest>& request, const AvailabilityTest& isAvailable);
+    void ShowButtons(bool ad, bool free);
+    void OnFreePressed();
+    void OnFreeInactivePressed();
 
-    Ref<UberButton> m_AdButton;
-    Ref<CostButton> m_CostButton;
+    Ref<AdButton> m_AdButton;
+    Ref<CostButton> m_AdFreeButton;
+    Ref<UberButton> m_CurrentButton;
     Ref<AdTransactionRequest> m_Request;
-    bool m_Pending = false;
 };

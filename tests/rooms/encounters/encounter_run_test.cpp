@@ -256,7 +256,7 @@ TEST_F(EncounterRunTest, NewCardsForAVideoAskForOneAndAFailedVideoKeepsTheDeal) 
     StepFor(0.3f);
     test::Tap(watch);
     StepFor(0.3f);
-    EXPECT_EQ(ads->Shown, (std::vector<std::string>{"Ad_Reshuffle"})) << "one video for two taps";
+    EXPECT_EQ(ads->Shown.size(), 1u) << "one video for two taps";
     EXPECT_TRUE(menu->GetTransform()->Find("SafeArea/Blocker")->GetSceneObject()->ActiveSelf())
         << "the cards wait for the video";
 

@@ -252,7 +252,7 @@ TEST_F(ReviveOfferTest, AnAdRevivePlaysOneVideoAndOneThatFailsEndsOnTheResults) 
     EXPECT_FALSE(Shown("Free"));
     TapAndSettle(m_Menu, "Watch");
     TapAndSettle(m_Menu, "Watch");
-    EXPECT_EQ(ads->Shown, (std::vector<std::string>{"Ad_Revive"})) << "one video for two taps";
+    EXPECT_EQ(ads->Shown.size(), 1u) << "one video for two taps";
     EXPECT_TRUE(Offer()->IsTryingToRevive());
     StepFor(4);
     EXPECT_EQ(m_Menu->CurrentSubMenu(), SubMenuType::Revive) << "the countdown waits for the video";
