@@ -15,7 +15,9 @@ namespace server {
 namespace {
 
 constexpr const char* Feature = "mail";
-/// The end of a message that names none.
+/// How long a message that names no end stays, from the account's first sight of it.
+constexpr int64_t DefaultLifetime = 30 * 86400;
+/// The end of the update notes.
 constexpr int64_t NoExpiration = 4102444800;
 
 /// A text, or an object of texts by language code, of which the asked one, or else English, or else the first.
@@ -113,9 +115,9 @@ private:
         return since ? since->AsInt64() : m_Call.Now();
     }
 
-    static int64_t ExpirationDate(const Json& message) {
+    int64_t ExpirationDate(const Json& message) const {
         const Json* date = message.Find("expirationDate");
-        return date ? date->AsInt64() : NoExpiration;
+        return date ? date->AsInt64() : ActiveDate(message) + DefaultLifetime;
     }
 
     bool IsActive(const Json& message) const { return ActiveDate(message) <= m_Call.Now(); }

@@ -22,6 +22,7 @@
 #include "liveops/login/daily_login_reward_manager.h"
 #include "liveops/milestones/campaign_milestone_menu.h"
 #include "liveops/milestones/milestone_manager.h"
+#include "liveops/mail/account_mail_menu.h"
 #include "liveops/tasks/tasks_popup.h"
 #include "meta/workshop/workshop_manager.h"
 #include "meta/workshop/workshop_menu.h"
@@ -60,7 +61,7 @@ void SetUpLockedButton(MainHubLockedButton& button, const Ref<FeatureTokenData>&
 QUOR_REGISTER(MainHubMenu) {
     QUOR_FIELDS(m_TooltipDataID, m_PlayButton, m_PlayButtonText, m_VessaIndicatorIcon, m_VorrelsButton,
                 m_AccountSettingsButton, m_ChallengesButton, m_WorkshopButton, m_DailyRewardButton, m_CarouselButton,
-                m_TasksButton, m_AnalyticsButton, m_QuitGameHandler);
+                m_TasksButton, m_MailButton, m_AnalyticsButton, m_QuitGameHandler);
     QUOR_FIELDS(m_CampaignMilestonesButton);
 }
 
@@ -88,6 +89,7 @@ void MainHubMenu::Awake() {
     if (m_CarouselButton) m_CarouselButton->RegisterOnActivePressed(Bind(this, &MainHubMenu::OnCarousel));
     if (m_CampaignMilestonesButton)
         m_CampaignMilestonesButton->RegisterOnActivePressed(Bind(this, &MainHubMenu::OnCampaignMilestones));
+    if (m_MailButton) m_MailButton->RegisterOnActivePressed(Bind(this, &MainHubMenu::OnMail));
     BattleMessage::RegisterAction(BattleMessage::Type::BattleComplete, Bind(this, &MainHubMenu::OnBattleComplete),
                                   BattleMessage::CompletePriority::Last);
 }
@@ -201,6 +203,10 @@ void MainHubMenu::OnChallenges() {
     }
     dash->SetBreadcrumbNewState(false);
     MenuManager::Instance()->OpenMenu<ChallengesMenu>();
+}
+
+void MainHubMenu::OnMail() {
+    MenuManager::Instance()->OpenMenu<Harnvik::Mail::AccountMailMenu>();
 }
 
 void MainHubMenu::OnDailyReward() {

@@ -65,6 +65,7 @@ private:
     void OnWorkshop();
     void OnTasks();
     void OnCampaignMilestones();
+    void OnMail();
     void OnAccountSettings();
 
     std::string m_TooltipDataID;
@@ -77,7 +78,7 @@ private:
     Ref<MainHubLockedButton> m_TasksButton;
     Ref<UberButton> m_VorrelsButton;
     Ref<UberButton> m_DailyRewardButton;
-    // TODO(liveops): the button of the mail.
+    Ref<UberButton> m_MailButton;
     Ref<UberButton> m_CarouselButton;
     Ref<UberButton> m_CampaignMilestonesButton;
     Ref<AnalyticsCustomButtonBehaviour> m_AnalyticsButton;
