@@ -51,7 +51,11 @@ bool ServerMailProvider::CanTry() const {
 }
 
 void ServerMailProvider::LogFailure(const RPC::RequestBase& request) const {
-    LogError(Format("Log Error Code [{0}] - {1}", request.ServerErrorCode(), request.Error()));
+    const std::string line = Format("Log Error Code [{0}] - {1}", request.ServerErrorCode(), request.Error());
+    // The transport has reported a lost connection or session already, and the next poll tries again.
+    const RPC::ErrorType error = request.Error();
+    if (error == RPC::ErrorType::Network || error == RPC::ErrorType::NoSession) return LogWarning(line);
+    LogError(line);
 }
 
 Routine ServerMailProvider::TryTask() {
