@@ -5,6 +5,7 @@
 #include "core/options/quor_debug_options.h"
 #include "engine/base/exception.h"
 #include "engine/reflect/register.h"
+#include "liveops/news/news_manager.h"
 #include "run/account_battle.h"
 #include "run/battle_context.h"
 #include "run/battle_message.h"
@@ -84,8 +85,9 @@ void CarouselDirector::QueueCards(CarouselInfoSource source) {
             continue;
         }
         if (HoldBack(info)) continue;
-        MenuManager::Instance()->EnqueueMenu<CarouselMenu>(MenuManager::QueuePriority::Medium,
-                                                           New<CarouselMenuData>(context, info));
+        const auto data = New<CarouselMenuData>(context, info);
+        if (NewsManager::HoldUpdateNotes(info, Bind(data, [data] { Enqueue(data); }))) continue;
+        Enqueue(data);
     }
 }
 
@@ -95,10 +97,12 @@ bool CarouselDirector::HoldBack(const Ref<ICarouselInfo>& info) const {
         // (EventIntroPopupDirector.WillEventIntroPopupBeShown).
         Core::DebugUtil::LogOnce("[Carousel] Event store offers are queued without asking for their intro popup");
     }
-    // TODO(liveops/news): a NewsUpdateData card waits for the build notes: keep its menu data, send BuildNotesRequest
-    // on the change into the hub once per application run, and queue the card when both are there.
-    Core::DebugUtil::LogOnce("[Carousel] The build notes are not fetched, so no card waits for them");
     return false;
+}
+
+void CarouselDirector::Enqueue(const Ref<CarouselMenuData>& data) {
+    if (MenuManager::Exists())
+        MenuManager::Instance()->EnqueueMenu<CarouselMenu>(MenuManager::QueuePriority::Medium, data);
 }
 
 void CarouselDirector::OnBattleComplete(const AccountBattleState& battle) {

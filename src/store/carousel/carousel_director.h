@@ -71,6 +71,7 @@ private:
     void OnStateChangeFinished(const GameStateMessage::StateChange& change);
     void OnBattleComplete(const AccountBattleState& battle);
     void QueueCards(CarouselInfoSource source);
+    static void Enqueue(const Ref<CarouselMenuData>& data);
     /// Whether the card must wait, or is not shown at all.
     bool HoldBack(const Ref<ICarouselInfo>& info) const;
 

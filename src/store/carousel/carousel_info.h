@@ -46,8 +46,8 @@ class ICarouselInfo : public virtual Object {
 public:
     /// The popup's tab that lists the card.
     virtual Ref<CarouselTabData> CarouselTab() const = 0;
-    /// The key of its shown count.
-    virtual std::string ID() const = 0;
+    /// The key of its shown count. A reference, as a table row's ID is.
+    virtual const std::string& ID() const = 0;
     /// "personal_offers", "event_offers" or "news".
     virtual std::string ProviderName() const = 0;
     /// The card's template in the content bundles.

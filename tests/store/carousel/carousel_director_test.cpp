@@ -22,7 +22,7 @@ public:
         : m_ID(std::move(id)), m_Priority(priority), m_Seconds(seconds), m_TieBreaker(tieBreaker), m_InPopup(inPopup) {}
 
     Ref<CarouselTabData> CarouselTab() const override { return nullptr; }
-    std::string ID() const override { return m_ID; }
+    const std::string& ID() const override { return m_ID; }
     std::string ProviderName() const override { return "fake"; }
     std::string PrefabName() const override { return "FakeCard"; }
     int32_t GlobalDisplayPriority() const override { return m_Priority; }

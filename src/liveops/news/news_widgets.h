@@ -1,0 +1,94 @@
+#pragma once
+
+#include <optional>
+
+#include "engine/scene/behaviour.h"
+#include "liveops/news/news_data.h"
+#include "ui/timers/timer_text.h"
+
+class UberButton;
+
+namespace engine {
+class Image;
+class Text;
+} // namespace engine
+
+/// The page of a news row in the carousel: its texts, image and colour, and a close button. Setting a page up marks
+/// the article as seen.
+class NewsWidget : public engine::Behaviour, public ICarouselWidget {
+    QUOR_TYPE(NewsWidget);
+
+public:
+    Ref<engine::SceneObject> GetSceneObject() const override { return engine::Behaviour::GetSceneObject(); }
+    Ref<engine::RectTransform> GetRectTransform() const override;
+    Ref<ICarouselInfo> Info() const override { return m_Info ? m_Info->Info : nullptr; }
+    CarouselAction Action() const override { return m_Action; }
+    int32_t PurchaseCount() const override { return -1; }
+    void OnLostFocused() override {}
+    void OnFocused() override {}
+    void Setup(const CarouselWidgetInfo& info) override;
+    void OnCloseButton();
+
+protected:
+    void OnDestroy() override;
+    virtual void OnDestroyInternal() {}
+    /// Hands the page back to the carousel, or closes it.
+    void CallToAction(CarouselWidgetCallToActionInfo::CallToActionResponse response);
+
+    const Ref<NewsData>& Row() const { return m_NewsData; }
+    CarouselAction m_Action = CarouselAction::na;
+
+private:
+    bool ShowsCloseButton() const;
+
+    Ref<UberButton> m_CloseButton;
+    Ref<engine::Text> m_TitleText;
+    Ref<engine::Text> m_SubtitleText;
+    Ref<engine::Text> m_ContentText;
+    Ref<engine::Image> m_WidgetImage;
+    Ref<engine::Image> m_Background;
+    Ref<NewsData> m_NewsData;
+    std::optional<CarouselWidgetInfo> m_Info;
+};
+
+/// An announcement, with a countdown and a button to the menu it announces.
+class NewsAnnouncementWidget : public NewsWidget {
+    QUOR_TYPE(NewsAnnouncementWidget);
+
+public:
+    void Setup(const CarouselWidgetInfo& info) override;
+    void OnGoToButton();
+
+protected:
+    void Update() override;
+    void OnDestroyInternal() override;
+
+private:
+    Ref<engine::Text> m_ImageTitle;
+    Ref<engine::Text> m_ImageSubTitle;
+    Ref<UberButton> m_GoToButton;
+    Ref<engine::Text> m_TimerText;
+    Ref<NewsAnnouncementData> m_Announcement;
+    std::optional<TimerTextHelper> m_Timer;
+};
+
+/// An article with up to three more pictures; an empty name hides its container.
+class NewsContentWidget : public NewsWidget {
+    QUOR_TYPE(NewsContentWidget);
+
+public:
+    void Setup(const CarouselWidgetInfo& info) override;
+
+private:
+    Ref<engine::Image> m_Image1;
+    Ref<engine::Image> m_Image2;
+    Ref<engine::Image> m_Image3;
+    Ref<engine::SceneObject> m_Image1Container;
+    Ref<engine::SceneObject> m_Image2Container;
+    Ref<engine::SceneObject> m_Image3Container;
+};
+
+/// The update notes' page, with the server's texts.
+class NewsUpdateWidget : public NewsWidget {
+    QUOR_TYPE(NewsUpdateWidget);
+};
