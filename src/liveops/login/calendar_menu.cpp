@@ -29,6 +29,7 @@
 #include "items/rewards/reward_sequence_util.h"
 #include "liveops/login/calendar_data.h"
 #include "liveops/login/calendar_menu_data.h"
+#include "liveops/login/daily_login_ad_popup.h"
 #include "liveops/login/daily_login_message.h"
 #include "liveops/login/daily_login_reward_manager.h"
 #include "network/commands/daily_commands.h"
@@ -387,6 +388,13 @@ void DailyLoginMenu::OnRewardClaimPressed() {
     Manager()->ClaimLoginReward(Bind(this, &DailyLoginMenu::OnRewardClaimComplete), false);
 }
 
+void DailyLoginMenu::TryShowAdPopup() {
+    if (!m_AdRewardListItem || !MenuManager::Exists()) return;
+    const auto popup = MenuManager::Instance()->OpenMenu<DailyLoginAdPopup>(
+        New<DailyLoginAdPopupData>(m_AdRewardListItem->GetDispenserID()));
+    if (popup) popup->SetDailyLoginMenu(this);
+}
+
 void DailyLoginMenu::OnRewardClaimPressedInactive() {
     TooltipData::TryOpenMenu(SimpleTooltip::CreateSimple({}, "TXT_Tooltip_Calendar_InactiveClaimButton"),
                              m_ClaimButton->GetTransform(), true);
@@ -436,10 +444,9 @@ void DailyLoginMenu::OnRewardClaimComplete(const Ref<LoginRewardClaimResponse>& 
     const std::vector<Inventory::Entry> deltas(result->GetDeltas().begin(), result->GetDeltas().end());
     RewardSequenceUtil::SelectAndPlaySequenceMenu(
         RewardSequenceMenuData::CreateCurrencyOrFullScreen(
-            deltas, dispenser ? dispenser->RewardSequenceModelData() : nullptr, nullptr, nullptr, nullptr),
+            deltas, dispenser ? dispenser->RewardSequenceModelData() : nullptr, nullptr,
+            Bind(this, &DailyLoginMenu::TryShowAdPopup), nullptr),
         tile->GetTransform());
-    // TODO(liveops/login): TryShowAdPopup, the DailyLoginAdPopup that offers this day's ad claim after the sequence
-    // (ads are off in this flavour, so no player meets it yet).
     if (!isAdReward) tile->OnRewardClaimComplete();
     if (!Manager()->HasUnclaimedRewards()) {
         ShowClaimStatus();

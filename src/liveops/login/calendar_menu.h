@@ -118,6 +118,8 @@ private:
     void PlaceInRow(const Ref<DailyLoginListItem>& tile, const Ref<engine::Transform>& panel);
     void ShowClaimStatus();
     void OnRewardClaimPressedInactive();
+    /// After a plain claim's rewards, the offer of the day once more for an ad, when the day has one.
+    void TryShowAdPopup();
     void OnHowTo();
     void OnRefreshCalendarState(const DailyLoginMessage::RefreshCalendarState& data);
 

@@ -14,11 +14,11 @@ QUOR_REGISTER(AdButtonToggleWidget) {
     QUOR_FIELDS(m_AdButton, m_AdFreeButton);
 }
 
-void AdButtonToggleWidget::Initialize(const Ref<AdTransactionRequest>& request) {
+void AdButtonToggleWidget::Initialize(const Ref<QuorAdRequest>& request) {
     InternalInitialize(request, nullptr);
 }
 
-void AdButtonToggleWidget::Initialize(const Ref<AdTransactionRequest>& request, const AvailabilityTest& isAvailable) {
+void AdButtonToggleWidget::Initialize(const Ref<QuorAdRequest>& request, const AvailabilityTest& isAvailable) {
     InternalInitialize(request, isAvailable);
 }
 
@@ -27,8 +27,7 @@ void AdButtonToggleWidget::ShowButtons(bool ad, bool free) {
     if (m_AdFreeButton) m_AdFreeButton->GetSceneObject()->SetActive(free);
 }
 
-void AdButtonToggleWidget::InternalInitialize(const Ref<AdTransactionRequest>& request,
-                                              const AvailabilityTest& isAvailable) {
+void AdButtonToggleWidget::InternalInitialize(const Ref<QuorAdRequest>& request, const AvailabilityTest& isAvailable) {
     if (!request) throw engine::ArgumentNullException("adRequest");
     GetSceneObject()->SetActive(true);
     if (isAvailable && !isAvailable()) return ShowButtons(false, false);
@@ -55,7 +54,8 @@ void AdButtonToggleWidget::InternalInitialize(const Ref<AdTransactionRequest>& r
 
 void AdButtonToggleWidget::OnFreePressed() {
     // As a watched ad's click does, the press tells the feature first, which marks its offer as being paid.
-    if (!m_Request || m_Request->IsUsing()) return;
+    if (!m_Request) return;
+    if (const auto transaction = Cast<AdTransactionRequest>(m_Request); transaction && transaction->IsUsing()) return;
     if (m_Request->OnClick()) m_Request->OnClick()();
     m_Request->OnSuccess();
 }

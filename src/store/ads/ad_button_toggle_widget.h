@@ -18,9 +18,9 @@ public:
     using AvailabilityTest = std::function<bool()>;
 
     /// A missing request throws `ArgumentNullException` ("adRequest").
-    void Initialize(const Ref<AdTransactionRequest>& request);
+    void Initialize(const Ref<QuorAdRequest>& request);
     /// A test that answers false hides both buttons, and leaves the widget shown.
-    void Initialize(const Ref<AdTransactionRequest>& request, const AvailabilityTest& isAvailable);
+    void Initialize(const Ref<QuorAdRequest>& request, const AvailabilityTest& isAvailable);
     /// False deactivates the button in use.
     void SetActive(bool active);
     /// Shows or hides the button in use.
@@ -28,7 +28,7 @@ public:
     const Ref<UberButton>& CurrentButton() const { return m_CurrentButton; }
 
 private:
-    void InternalInitialize(const Ref<AdTransactionRequest>& request, const AvailabilityTest& isAvailable);
+    void InternalInitialize(const Ref<QuorAdRequest>& request, const AvailabilityTest& isAvailable);
     void ShowButtons(bool ad, bool free);
     void OnFreePressed();
     void OnFreeInactivePressed();
@@ -36,5 +36,5 @@ private:
     Ref<AdButton> m_AdButton;
     Ref<CostButton> m_AdFreeButton;
     Ref<UberButton> m_CurrentButton;
-    Ref<AdTransactionRequest> m_Request;
+    Ref<QuorAdRequest> m_Request;
 };
