@@ -52,7 +52,7 @@ StoreOfferType PersonalOffer::Type() const {
     return m_Data->OfferType();
 }
 
-std::string PersonalOffer::ID() const {
+const std::string& PersonalOffer::ID() const {
     return m_Data->ID();
 }
 

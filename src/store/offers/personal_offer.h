@@ -28,7 +28,7 @@ public:
     std::string GetUniqueID() const override;
     StoreOfferType Type() const override;
 
-    std::string ID() const override;
+    const std::string& ID() const override;
     std::string ProviderName() const override { return Provider; }
     int32_t GlobalDisplayPriority() const override;
     std::string TargetID() const override { return m_TargetID; }
