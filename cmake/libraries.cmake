@@ -1,5 +1,7 @@
 find_package(PkgConfig REQUIRED)
 find_package(Threads REQUIRED)
+# Time zones, over the system's tzdata.
+find_package(date REQUIRED)
 
 pkg_check_modules(LIBRARIES REQUIRED IMPORTED_TARGET
     sdl2 SDL2_image glesv2 freetype2 raqm harfbuzz fribidi icu-uc fmt libcurl openssl sqlite3 libzip pugixml imgui stb
@@ -17,7 +19,7 @@ find_library(DETOUR_LIBRARY Detour REQUIRED)
 add_library(libraries INTERFACE)
 # Model import, for the authoring tool; Debian ships it as a library.
 find_library(TINYGLTF_LIBRARY tinygltf REQUIRED)
-target_link_libraries(libraries INTERFACE PkgConfig::LIBRARIES Threads::Threads
+target_link_libraries(libraries INTERFACE PkgConfig::LIBRARIES Threads::Threads date::date-tz
     ${BULLET_COLLISION_LIBRARY} ${BULLET_MATH_LIBRARY} ${RECAST_LIBRARY} ${DETOUR_LIBRARY} ${TINYGLTF_LIBRARY})
 target_include_directories(libraries SYSTEM INTERFACE "${BULLET_INCLUDE_DIR}" "${RECAST_INCLUDE_DIR}")
 target_include_directories(libraries INTERFACE

@@ -1,6 +1,28 @@
 #include "network/commands/event_commands.h"
 
 #include "engine/reflect/register.h"
+#include "liveops/events/event_timing.h"
+
+QUOR_REGISTER(EventComponentStateServer) {
+    QUOR_FIELDS(component_id, state_json);
+}
+
+QUOR_REGISTER(EventStateServer) {
+    QUOR_FIELDS(event_id, vis_data_id, state, pre_ts, start_ts, end_ts, post_ts, hidden, components, is_exchanged,
+                expiration_exchanges);
+}
+
+QUOR_REGISTER(EventComponentExchangesServerState) {
+    QUOR_FIELDS(purchase_counts, refresh_ts);
+}
+
+EventPhase EventStateServer::GetPhase() const {
+    if (state == "ends") return EventPhase::Ended;
+    if (state == "pre phase") return EventPhase::Pre;
+    if (state == "main phase") return EventPhase::Main;
+    if (state == "post phase") return EventPhase::Post;
+    return EventPhase::None;
+}
 
 QUOR_REGISTER(EventsStateServer) {
     QUOR_FIELDS(events, updated, rewards);

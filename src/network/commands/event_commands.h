@@ -2,20 +2,57 @@
 
 #include "network/commands/task_commands.h"
 
-// TODO(liveops/events): give events and exchange_update their record types.
+enum class EventPhase : int32_t;
+
+/// One component of a server event: the ID of its row and its state, which the component's kind reads.
+struct EventComponentStateServer : virtual Object {
+    std::string component_id;
+    /// Null for kinds without state.
+    engine::Json state_json;
+};
+
+/// One event as the server holds it for the account. The four moments are signed 32-bit on the wire.
+struct EventStateServer : virtual Object {
+    using Components = OrderedMap<std::string, Ref<EventComponentStateServer>>;
+
+    std::string event_id;
+    std::string vis_data_id;
+    /// "pre phase", "main phase", "post phase" or "ends".
+    std::string state;
+    int32_t pre_ts = 0;
+    int32_t start_ts = 0;
+    int32_t end_ts = 0;
+    int32_t post_ts = 0;
+    bool hidden = false;
+    Components components;
+    /// The server has converted the event's leftover currencies; the conversion is `expiration_exchanges`.
+    bool is_exchanged = false;
+    Inventory expiration_exchanges;
+
+    /// `None` for a missing or unknown text.
+    EventPhase GetPhase() const;
+    bool IsEnded() const { return state == "ends"; }
+    bool IsEndedOrHidden() const { return IsEnded() || hidden; }
+};
 
 struct EventsStateServer : virtual Object {
-    using Events = OrderedMap<std::string, engine::Json>;
+    using Events = OrderedMap<std::string, Ref<EventStateServer>>;
 
     Events events;
     ServerItems updated;
     ServerItems rewards;
 };
 
+/// The exchanges component's state: the purchases since the last refresh, and when the next refresh comes.
+struct EventComponentExchangesServerState : virtual Object {
+    OrderedMap<std::string, int32_t> purchase_counts;
+    int64_t refresh_ts = 0;
+};
+
 struct EventComponentChallengeClaimResponse : UseItemDispenserResponse {};
 
 struct EventComponentExchangesServerResponse : virtual Object {
-    engine::Json exchange_update;
+    Ref<EventComponentExchangesServerState> exchange_update;
     ServerItems rewards;
 };
 
@@ -24,7 +61,7 @@ struct EventDevModes {
 };
 
 struct EventComponentTimerCheatResponse : virtual Object {
-    engine::Json exchange_update;
+    Ref<EventComponentExchangesServerState> exchange_update;
     EventDevModes dev_modes;
 };
 

@@ -4,6 +4,7 @@
 #include "items/keys/currency_data.h"
 #include "items/keys/key_catalog.h"
 #include "items/keys/material_data.h"
+#include "liveops/events/event_definition_data.h"
 #include "ui/tooltips/tooltip_button.h"
 
 QUOR_FLAG_ENUM(Readout, None, XP, HardCurrency, SoftCurrency, Energy, OutfitMaterial, BattleSoftCurrency, Talent,
@@ -24,7 +25,7 @@ Ref<ItemData> ReadoutExtensions::GetCorrespondingItem(Readout readout) {
         case Readout::Energy: return CurrencyData::Energy();
         case Readout::OutfitMaterial: return MaterialData::Outfit();
         case Readout::Talent: return CurrencyData::Talent();
-        // TODO(liveops/events): EventEnergy is the event currency "Cur_EvEnergy01".
+        case Readout::EventEnergy: return EventCurrencyDB::GetOrDefault(EventCurrencyData::EventEnergyID);
         default: return nullptr;
     }
 }
