@@ -13,6 +13,7 @@
 #include "items/keys/key_catalog.h"
 #include "items/keys/points_data.h"
 #include "items/sets/item_set.h"
+#include "liveops/events/event_message.h"
 #include "liveops/tasks/task_message.h"
 #include "network/login_response.h"
 #include "run/account_battle.h"
@@ -134,8 +135,8 @@ void AccountInventory::OnCreate() {
     // The cheat menu's grants exist only in development builds.
     if (!Core::Util::IsRelease())
         m_Subscriptions.Add<CheatMessage>(CheatMessage::Type::Transaction, Bind(this, &Self::OnCheatItem));
-    // TODO(liveops/events): Apply the transactions of ItemGenerated and ExchangeItems, as "OnEventItemGenerated" and
-    // "OnEventItemExchange".
+    m_Subscriptions.Add<EventMessage>(EventMessage::Type::ItemGenerated, Bind(this, &Self::OnEventItemGenerated));
+    m_Subscriptions.Add<EventMessage>(EventMessage::Type::ExchangeItems, Bind(this, &Self::OnEventItemExchange));
     m_Subscriptions.Add<TaskMessage>(TaskMessage::Type::TaskReset, Bind(this, &Self::OnTaskReset));
 }
 
@@ -183,6 +184,14 @@ void AccountInventory::OnItemDispenserUsed(const Ref<InventoryTransaction>& tran
 
 void AccountInventory::OnTaskReset(const Ref<InventoryTransaction>& transaction) {
     Apply(transaction, "OnTaskReset");
+}
+
+void AccountInventory::OnEventItemGenerated(const Ref<InventoryTransaction>& transaction) {
+    Apply(transaction, "OnEventItemGenerated");
+}
+
+void AccountInventory::OnEventItemExchange(const Ref<InventoryTransaction>& transaction) {
+    Apply(transaction, "OnEventItemExchange");
 }
 
 void AccountInventory::OnTokenClaim(const AccountMessage::ClaimData& claim) {

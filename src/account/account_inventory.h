@@ -107,6 +107,8 @@ private:
     void OnGenerateItems(const Ref<InventoryTransaction>& transaction);
     void OnItemDispenserUsed(const Ref<InventoryTransaction>& transaction);
     void OnTaskReset(const Ref<InventoryTransaction>& transaction);
+    void OnEventItemGenerated(const Ref<InventoryTransaction>& transaction);
+    void OnEventItemExchange(const Ref<InventoryTransaction>& transaction);
     void OnTokenClaim(const AccountMessage::ClaimData& claim);
     void OnGiveTutorialToken(const TutSuite::GiveTokenData& given);
     void OnCheatItem(const Ref<InventoryTransaction>& transaction);

@@ -1,5 +1,6 @@
 #include "apps/server/commands/users.h"
 
+#include "apps/server/commands/events.h"
 #include "apps/server/commands/tasks.h"
 #include "apps/server/controls.h"
 #include "apps/server/store.h"
@@ -107,6 +108,7 @@ Json LogIn(const World& world, Account& account, const std::string& password, co
     StoreItems store(world, account);
     Json storeItems = store.AllRecords();
     Json tasks = TasksForLogin(world, account);
+    Json events = EventsForLogin(world, account);
     world.Storage.SaveAccount(account);
     const std::string sessionID = world.Storage.OpenSession(account.ID, world.Operator.Conflicts);
     const bool isBanned = world.Operator.IsBanned(account.ID);
@@ -118,6 +120,7 @@ Json LogIn(const World& world, Account& account, const std::string& password, co
                          {"user", UserRecord(account, password, isBanned, store.PurchaseStats())},
                          {"store_items", std::move(storeItems)},
                          {"tasks", std::move(tasks)},
+                         {"events", std::move(events)},
                          {"achievement", AchievementsForLogin(account)},
                          {"abtest", assignment.ToJson()}});
 }

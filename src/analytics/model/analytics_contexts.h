@@ -65,6 +65,11 @@ struct EventChallengeAnalyticsContext : ResourceAnalyticsSpecialContext {
                                    std::string uuid);
 };
 
+/// The context of a live event's own grants, such as its leftover currency's conversion.
+struct EventContext : ResourceAnalyticsSpecialContext {
+    explicit EventContext(std::string uuid) : ResourceAnalyticsSpecialContext(std::move(uuid), "na") {}
+};
+
 struct EventExchangeAnalyticsContext : ResourceAnalyticsSpecialContext {
     explicit EventExchangeAnalyticsContext(std::string uuid);
 };

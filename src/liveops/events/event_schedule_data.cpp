@@ -148,17 +148,18 @@ std::string EventScheduleData::DateTimeToDDNAString(DateTime moment) {
     return moment.ToString("yyyy-MM-dd'T'HH:mm:ss.fff'Z'");
 }
 
-std::optional<DateTime> EventScheduleData::ReadMoment(const std::string& date, const std::string& timeOfDay) const {
+std::optional<DateTime> EventScheduleData::ReadUtc(TimeZone zone, const std::string& date,
+                                                   const std::string& timeOfDay) {
     DateTime day;
     TimeSpan time;
     if (!TryParseDate(date, day) || !TimeSpan::TryParse(timeOfDay, time)) return std::nullopt;
-    return LocalizedDateTime(day + time, m_TimeZone);
+    return LocalizedDateTime(day + time, zone);
 }
 
-std::optional<DateTime> EventScheduleData::ReadMoment(const std::string& dateTime) const {
+std::optional<DateTime> EventScheduleData::ReadUtc(TimeZone zone, const std::string& dateTime) {
     DateTime moment;
     if (!DateTime::TryParse(dateTime, moment)) return std::nullopt;
-    return LocalizedDateTime(moment, m_TimeZone);
+    return LocalizedDateTime(moment, zone);
 }
 
 void EventScheduleData::WriteMoment(const std::optional<DateTime>& moment, std::string& utc, std::string& ddna) {
@@ -168,10 +169,10 @@ void EventScheduleData::WriteMoment(const std::optional<DateTime>& moment, std::
 
 void EventScheduleData::OnDataPostImport() {
     EventScheduleBaseData::OnDataPostImport();
-    WriteMoment(ReadMoment(m_StartDateTime, m_StartTimeSpan), m_StartTimeUTC, m_StartTimeDDNA);
-    WriteMoment(ReadMoment(m_EndDateTime, m_EndTimeSpan), m_EndTimeUTC, m_EndTimeDDNA);
-    WriteMoment(ReadMoment(m_PreStart), m_PreStartUTC, m_PreStartTimeDDNA);
-    WriteMoment(ReadMoment(m_PostEnd), m_PostEndUTC, m_PostEndTimeDDNA);
+    WriteMoment(ReadUtc(m_TimeZone, m_StartDateTime, m_StartTimeSpan), m_StartTimeUTC, m_StartTimeDDNA);
+    WriteMoment(ReadUtc(m_TimeZone, m_EndDateTime, m_EndTimeSpan), m_EndTimeUTC, m_EndTimeDDNA);
+    WriteMoment(ReadUtc(m_TimeZone, m_PreStart), m_PreStartUTC, m_PreStartTimeDDNA);
+    WriteMoment(ReadUtc(m_TimeZone, m_PostEnd), m_PostEndUTC, m_PostEndTimeDDNA);
 }
 
 EventTiming EventScheduleData::GetTiming() const {

@@ -63,13 +63,15 @@ public:
     static std::string DateTimeToDDNAString(DateTime moment);
     /// The UTC moment of a reading of the zone's clocks. Throws `ArgumentException` when the database lacks the zone.
     static DateTime LocalizedDateTime(DateTime local, TimeZone zone);
+    /// The UTC moment of a day and a time of day written in the zone; none when either text does not read.
+    static std::optional<DateTime> ReadUtc(TimeZone zone, const std::string& date, const std::string& timeOfDay);
+    /// The same for a date and time in one text.
+    static std::optional<DateTime> ReadUtc(TimeZone zone, const std::string& dateTime);
 
     void OnDataPostImport() override;
     std::string OnDataValidate() override;
 
 private:
-    std::optional<DateTime> ReadMoment(const std::string& date, const std::string& timeOfDay) const;
-    std::optional<DateTime> ReadMoment(const std::string& dateTime) const;
     static void WriteMoment(const std::optional<DateTime>& moment, std::string& utc, std::string& ddna);
 
     TimeZone m_TimeZone = TimeZone::UTC;

@@ -52,7 +52,7 @@ EventTiming EventComponentControllerBase::Timing() const {
 }
 
 void EventComponentControllerBase::Initialize(const Ref<EventState>& eventState, const Ref<EventComponentData>& data,
-                                              const Ref<IEventComponentServerState>& state) {
+                                              const Ref<Object>& state) {
     m_Event = eventState;
     m_Data = data;
     OnInitializeState(state);
@@ -62,13 +62,14 @@ void EventComponentControllerBase::UpdateFromServer(const EventComponentStateSer
     const Ref<EventState> event = Event();
     if (!event) return;
     // A state that does not read keeps the last one.
-    if (const Ref<IEventComponentServerState> state = ReadServerState(ServerStateType(), serverComponent, *event)) {
+    if (const Ref<Object> state = ReadServerState(ServerStateType(), serverComponent, *event)) {
         OnUpdateFromServerState(state);
     }
 }
 
-Ref<IEventComponentServerState> EventComponentControllerBase::ReadServerState(
-    const engine::Type& type, const EventComponentStateServer& serverComponent, const EventState& event) {
+Ref<Object> EventComponentControllerBase::ReadServerState(const engine::Type& type,
+                                                          const EventComponentStateServer& serverComponent,
+                                                          const EventState& event) {
     if (serverComponent.state_json.IsNull()) {
         if (type == TypeOf<EventComponentEmptyServerState>()) return New<EventComponentEmptyServerState>();
         Error(Concat("[Events] ", event.EventID(), " Event component ", serverComponent.component_id,
@@ -77,7 +78,7 @@ Ref<IEventComponentServerState> EventComponentControllerBase::ReadServerState(
     }
     const std::string text = serverComponent.state_json.Dump();
     if (const Ref<Object> state = RPC::Util::SafeDeserialize(type, text, RPC::TypeNameHandling::None)) {
-        return Cast<IEventComponentServerState>(state);
+        return state;
     }
     Error(Concat("[Events] ", event.EventID(), " ",
                  Format("Event component {0} could not deserialize state json {1} from server to {2}",

@@ -15,7 +15,7 @@ namespace engine {
 class Json;
 }
 
-/// What a component kind reads its server state into.
+/// What a component kind reads its server state into; the exchanges' record is the network's own.
 class IEventComponentServerState : public virtual Object {};
 
 /// The state of the kinds that keep none.
@@ -72,18 +72,16 @@ public:
     void UpdateFromServer(const EventComponentStateServer& serverComponent) override;
 
     /// Binds the controller to its event and row, and hands it its first state.
-    void Initialize(const Ref<EventState>& eventState, const Ref<EventComponentData>& data,
-                    const Ref<IEventComponentServerState>& state);
+    void Initialize(const Ref<EventState>& eventState, const Ref<EventComponentData>& data, const Ref<Object>& state);
 
 protected:
     /// The component's state read into a record of `type`. A state that does not read, or a missing one of a kind
     /// that keeps state, is logged with the event and component and gives none.
-    static Ref<IEventComponentServerState> ReadServerState(const engine::Type& type,
-                                                           const EventComponentStateServer& serverComponent,
-                                                           const EventState& event);
+    static Ref<Object> ReadServerState(const engine::Type& type, const EventComponentStateServer& serverComponent,
+                                       const EventState& event);
     virtual const engine::Type& ServerStateType() const = 0;
-    virtual void OnInitializeState(const Ref<IEventComponentServerState>& state) = 0;
-    virtual void OnUpdateFromServerState(const Ref<IEventComponentServerState>& state) = 0;
+    virtual void OnInitializeState(const Ref<Object>& state) = 0;
+    virtual void OnUpdateFromServerState(const Ref<Object>& state) = 0;
 
 private:
     Weak<EventState> m_Event;
@@ -114,10 +112,6 @@ protected:
 
 private:
     const engine::Type& ServerStateType() const final { return TypeOf<TServerState>(); }
-    void OnInitializeState(const Ref<IEventComponentServerState>& state) final {
-        OnInitialize(Cast<TServerState>(state));
-    }
-    void OnUpdateFromServerState(const Ref<IEventComponentServerState>& state) final {
-        OnUpdateFromServer(Cast<TServerState>(state));
-    }
+    void OnInitializeState(const Ref<Object>& state) final { OnInitialize(Cast<TServerState>(state)); }
+    void OnUpdateFromServerState(const Ref<Object>& state) final { OnUpdateFromServer(Cast<TServerState>(state)); }
 };

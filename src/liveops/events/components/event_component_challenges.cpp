@@ -1,0 +1,490 @@
+#include "liveops/events/components/event_component_challenges.h"
+
+#include <algorithm>
+
+#include "account/account_property_data.h"
+#include "analytics/model/analytics_contexts.h"
+#include "analytics/model/analytics_message.h"
+#include "app/states/game_state_manager.h"
+#include "core/logging/debug_util.h"
+#include "core/options/quor_debug_options.h"
+#include "core/time/chrono.h"
+#include "engine/base/format.h"
+#include "engine/base/guid.h"
+#include "engine/reflect/register.h"
+#include "items/dispensers/item_dispenser_data.h"
+#include "items/inventory_transaction.h"
+#include "items/rewards/reward_sequence_menu_data.h"
+#include "items/rewards/reward_sequence_model_data.h"
+#include "items/rewards/reward_sequence_util.h"
+#include "liveops/breadcrumbs/account_breadcrumbs.h"
+#include "liveops/breadcrumbs/breadcrumb.h"
+#include "liveops/breadcrumbs/breadcrumb_utility.h"
+#include "liveops/challenges/challenge_condition_data.h"
+#include "liveops/events/event_message.h"
+#include "liveops/events/event_state.h"
+#include "run/battle_message.h"
+#include "ui/localization/loc_util.h"
+
+QUOR_REGISTER(EventChallengesScheduleData) {
+    QUOR_FIELDS(m_SetID, m_StartTime, m_LocalizedName);
+}
+QUOR_REGISTER(EventChallengesScheduleDB) {}
+QUOR_REGISTER(EventChallengeData) {
+    QUOR_FIELDS(m_ScheduleID, m_PlayerProperty, m_OnPropertyProgress, m_TargetValue, m_InitialValue,
+                m_RewardDispenserID, m_DescriptionLoc, m_OriginLoc, m_ToastLoc);
+}
+QUOR_REGISTER(EventChallengeDB) {}
+QUOR_REGISTER(EventComponentChallengesData) {
+    QUOR_FIELDS(m_SetID, m_ShowUnlockedProgress, m_HideChallenges);
+}
+QUOR_REGISTER(EventComponentChallengesDB) {}
+QUOR_REGISTER(EventComponentChallengesServerState) {
+    QUOR_FIELDS(current_progress, current_claimed);
+}
+
+namespace {
+
+constexpr double MaxRetryDelay = 60;
+
+} // namespace
+
+// Rows.
+
+std::string EventChallengesScheduleData::LocalizedName() const {
+    return LocUtil::Localize(m_LocalizedName);
+}
+
+std::vector<Ref<EventChallengeData>> EventChallengesScheduleData::GetChallengesCollection() const {
+    Ref<EventChallengeDB::Collection> set;
+    if (!EventChallengeDB::TryGetCollection(m_ID, set)) return {};
+    return {set->begin(), set->end()};
+}
+
+Ref<AccountPropertyData> EventChallengeData::Property() const {
+    return AccountPropertyDB::GetOrDefault(m_PlayerProperty);
+}
+
+Ref<ItemDispenserData> EventChallengeData::Dispenser() const {
+    return ItemDispenserDB::GetOrDefault(m_RewardDispenserID);
+}
+
+void EventChallengeDB::AddValidationDependencies(TypeList& dependencies) {
+    dependencies.push_back(&TypeOf<AccountPropertyDB>());
+    dependencies.push_back(&TypeOf<ItemDispenserDB>());
+    dependencies.push_back(&TypeOf<ChallengeConditionDB>());
+}
+
+std::vector<Ref<EventChallengesScheduleData>> EventComponentChallengesData::GetChallengeSchedulesCollection() const {
+    Ref<EventChallengesScheduleDB::Collection> set;
+    if (!EventChallengesScheduleDB::TryGetCollection(m_SetID, set)) return {};
+    return {set->begin(), set->end()};
+}
+
+Ref<EventChallengesScheduleData> EventComponentChallengesData::GetFirstChallengeScheduleData() const {
+    const auto schedules = GetChallengeSchedulesCollection();
+    return schedules.empty() ? nullptr : schedules.front();
+}
+
+Ref<EventControllerBase> EventComponentChallengesData::TryCreateEventController(
+    const Ref<EventState>& eventState, const EventComponentStateServer& serverComponent) {
+    return EventComponentChallengesController::TryCreate(this, eventState, serverComponent);
+}
+
+void EventComponentChallengesDB::AddValidationDependencies(TypeList& dependencies) {
+    dependencies.push_back(&TypeOf<EventChallengesScheduleDB>());
+}
+
+// One challenge.
+
+EventChallengeInfo::EventChallengeInfo(const Ref<EventChallengeData>& row, std::string featureID,
+                                       const Ref<EventComponentChallengesController>& owner)
+    : m_Data(row),
+      m_ID(row->ID()),
+      m_Progress(row->InitialValue()),
+      m_Target(row->TargetValue()),
+      m_Owner(owner),
+      m_FeatureId(std::move(featureID)) {
+    if (!Director::Get<AccountBreadcrumbs>()) return;
+    const Ref<Breadcrumb> breadcrumb =
+        Breadcrumb::GetOrCreate(m_ID, false, false,
+                                {BreadcrumbUtility::EventMenuTag, BreadcrumbUtility::GetEventTag(m_FeatureId),
+                                 BreadcrumbUtility::GetEventChallengeTag(m_FeatureId, m_ID)});
+    breadcrumb->SetIsAvailable(IsClaimable());
+}
+
+bool EventChallengeInfo::IsClaimable() const {
+    const Ref<EventComponentChallengesController> owner = m_Owner.Lock();
+    return owner && owner->IsChallengeActive(*m_Data) && !m_Claimed && m_Progress >= m_Target;
+}
+
+bool EventChallengeInfo::SetProgress(int32_t value, bool ignoreLimits) {
+    if (!ignoreLimits) value = std::clamp(value, m_Progress, std::max(m_Progress, m_Target));
+    if (value == m_Progress) return false;
+    m_DeltaSinceUpdate += value - m_Progress;
+    m_Progress = value;
+    UpdateBreadcrumb();
+    OnProgressChanged();
+    return true;
+}
+
+void EventChallengeInfo::SetClaimed(bool value) {
+    if (value && !m_Claimed) OnClaimed();
+    m_Claimed = value;
+    UpdateBreadcrumb();
+}
+
+void EventChallengeInfo::UpdateBreadcrumb() const {
+    if (!Director::Get<AccountBreadcrumbs>()) return;
+    if (Ref<Breadcrumb> breadcrumb; Breadcrumb::TryGet(m_ID, breadcrumb)) breadcrumb->SetIsAvailable(IsClaimable());
+}
+
+// Schedules.
+
+float EventComponentChallengesController::ElapsedSinceStart() const {
+    return Timing().TimeElapsedSinceActive() + static_cast<float>(m_CheatTimeSinceActiveOffset);
+}
+
+bool EventComponentChallengesController::IsScheduleActive(const EventChallengesScheduleData& schedule) const {
+    return schedule.StartTime() <= ElapsedSinceStart();
+}
+
+float EventComponentChallengesController::TimeUntilScheduleTime(const EventChallengesScheduleData& schedule) const {
+    return schedule.StartTime() - ElapsedSinceStart();
+}
+
+bool EventComponentChallengesController::TryGetChallengeScheduleData(std::string_view scheduleID,
+                                                                     Ref<EventChallengesScheduleData>& schedule) const {
+    schedule = nullptr;
+    if (const Ref<EventComponentChallengesData> row = Data()) {
+        for (const Ref<EventChallengesScheduleData>& candidate : row->GetChallengeSchedulesCollection()) {
+            if (candidate->ID() == scheduleID) schedule = candidate;
+        }
+    }
+    return !schedule.IsEmpty();
+}
+
+bool EventComponentChallengesController::IsChallengeActive(const EventChallengeData& challenge) const {
+    Ref<EventChallengesScheduleData> schedule;
+    return TryGetChallengeScheduleData(challenge.ScheduleID(), schedule) && IsScheduleActive(*schedule);
+}
+
+bool EventComponentChallengesController::TryGetFirstInactiveSchedule(Ref<EventChallengesScheduleData>& schedule) const {
+    schedule = nullptr;
+    if (const Ref<EventComponentChallengesData> row = Data()) {
+        for (const Ref<EventChallengesScheduleData>& candidate : row->GetChallengeSchedulesCollection()) {
+            if (!IsScheduleActive(*candidate)) {
+                schedule = candidate;
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+bool EventComponentChallengesController::TryGetLastActiveSchedule(Ref<EventChallengesScheduleData>& schedule) const {
+    schedule = nullptr;
+    if (const Ref<EventComponentChallengesData> row = Data()) {
+        const auto schedules = row->GetChallengeSchedulesCollection();
+        for (auto candidate = schedules.rbegin(); candidate != schedules.rend(); ++candidate) {
+            if (IsScheduleActive(**candidate)) {
+                schedule = *candidate;
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+int EventComponentChallengesController::IndexOf(std::string_view scheduleID) const {
+    const Ref<EventComponentChallengesData> row = Data();
+    if (!row) return -1;
+    const auto schedules = row->GetChallengeSchedulesCollection();
+    for (size_t index = 0; index < schedules.size(); ++index) {
+        if (schedules[index]->ID() == scheduleID) return static_cast<int>(index);
+    }
+    return -1;
+}
+
+// Challenges.
+
+std::vector<Ref<EventChallengeData>> EventComponentChallengesController::GetAllChallenges() const {
+    std::vector<Ref<EventChallengeData>> all;
+    if (const Ref<EventComponentChallengesData> row = Data()) {
+        for (const Ref<EventChallengesScheduleData>& schedule : row->GetChallengeSchedulesCollection()) {
+            for (Ref<EventChallengeData>& challenge : schedule->GetChallengesCollection()) all.push_back(challenge);
+        }
+    }
+    return all;
+}
+
+Ref<EventChallengeData> EventComponentChallengesController::GetChallenge(std::string_view challengeID) const {
+    for (const Ref<EventChallengeData>& challenge : GetAllChallenges()) {
+        if (challenge->ID() == challengeID) return challenge;
+    }
+    return nullptr;
+}
+
+bool EventComponentChallengesController::TryGetChallengeInfo(std::string_view challengeID,
+                                                             Ref<EventChallengeInfo>& info) const {
+    const Ref<EventChallengeInfo>* found = FindValue(m_ChallengeInfo, challengeID);
+    info = found ? *found : nullptr;
+    return !info.IsEmpty();
+}
+
+std::vector<Ref<EventChallengeData>> EventComponentChallengesController::GetNonClaimedChallenges() const {
+    std::vector<Ref<EventChallengeData>> open;
+    for (const Ref<EventChallengeData>& challenge : GetAllChallenges()) {
+        Ref<EventChallengeInfo> info;
+        if (TryGetChallengeInfo(challenge->ID(), info) && !info->Claimed()) open.push_back(challenge);
+    }
+    return open;
+}
+
+std::vector<Ref<EventChallengeData>> EventComponentChallengesController::GetInProgressChallenges() const {
+    std::vector<Ref<EventChallengeData>> going;
+    for (const Ref<EventChallengeData>& challenge : GetAllChallenges()) {
+        Ref<EventChallengeInfo> info;
+        if (!TryGetChallengeInfo(challenge->ID(), info) || !info->IsInProgress()) continue;
+        if (ShouldHideChallenges() && !IsChallengeActive(*challenge)) continue;
+        going.push_back(challenge);
+    }
+    return going;
+}
+
+bool EventComponentChallengesController::CanProgressChallenges() const {
+    return IsMainOrPost(Timing().CurrentPhase());
+}
+
+bool EventComponentChallengesController::ShouldShowProgression() const {
+    const Ref<EventComponentChallengesData> row = Data();
+    return row && row->ShowUnlockedProgress();
+}
+
+bool EventComponentChallengesController::ShouldHideChallenges() const {
+    const Ref<EventComponentChallengesData> row = Data();
+    return row && row->HideChallenges();
+}
+
+// Start and server state.
+
+void EventComponentChallengesController::OnInitialize(const Ref<EventComponentChallengesServerState>& state) {
+    AccountMessage::RegisterAction(AccountMessage::Type::PropertyUpdated,
+                                   Bind(this, &EventComponentChallengesController::OnPropertyUpdated));
+    GameStateMessage::RegisterAction(GameStateMessage::Type::OnStateChangeFinish,
+                                     Bind(this, &EventComponentChallengesController::OnStateChangeFinish), 20);
+    // TODO(run): when a resumed run starts (BattleStart, sort order 20), take the higher of the progress that the
+    // battle kept with it for this event and the unconfirmed map, and apply it to the infos.
+    Chrono::RegisterLate(this, 0);
+    for (const Ref<EventChallengeData>& challenge : GetAllChallenges()) {
+        if (m_ChallengeInfo.contains(challenge->ID())) continue;
+        m_ChallengeInfo.emplace(challenge->ID(), New<EventChallengeInfo>(challenge, EventID(), this));
+    }
+    if (state) ApplyServerState(*state);
+    TryGetFirstInactiveSchedule(m_NextSchedule);
+    for (const Ref<EventChallengeData>& challenge : GetInProgressChallenges()) {
+        if (!challenge->CanProgressOnStart()) continue;
+        if (Ref<EventChallengeInfo> info; TryGetChallengeInfo(challenge->ID(), info)) ProgressChallenge(info, {}, {});
+    }
+}
+
+void EventComponentChallengesController::OnUpdateFromServer(const Ref<EventComponentChallengesServerState>& state) {
+    if (state) ApplyServerState(*state);
+}
+
+void EventComponentChallengesController::ApplyServerState(const EventComponentChallengesServerState& state) {
+    ApplyProgress(state.current_progress);
+    for (const auto& [id, claimed] : state.current_claimed) {
+        Ref<EventChallengeInfo> info;
+        if (!TryGetChallengeInfo(id, info)) {
+            LogError(Concat("Received ", id, " claimed but challenge does not exist."));
+            continue;
+        }
+        info->SetClaimed(claimed);
+    }
+    for (const auto& [id, info] : m_ChallengeInfo) info->ServerWasUpdated();
+}
+
+void EventComponentChallengesController::ApplyProgress(const ProgressMap& progress) {
+    for (const auto& [id, value] : progress) {
+        Ref<EventChallengeInfo> info;
+        if (!TryGetChallengeInfo(id, info)) {
+            LogError(Concat("Received ", id, " progress but challenge does not exist."));
+            continue;
+        }
+        info->SetProgress(value, false);
+    }
+}
+
+void EventComponentChallengesController::OnDestroy() {
+    AccountMessage::DeregisterAction(AccountMessage::Type::PropertyUpdated,
+                                     Bind(this, &EventComponentChallengesController::OnPropertyUpdated));
+    GameStateMessage::DeregisterAction(GameStateMessage::Type::OnStateChangeFinish,
+                                       Bind(this, &EventComponentChallengesController::OnStateChangeFinish));
+    Chrono::DeregisterLate(this);
+}
+
+// Progress.
+
+void EventComponentChallengesController::OnPropertyUpdated(const Ref<AccountMessage::PropertyUpdate>& update) {
+    if (!IsValid() || !CanProgressChallenges() || !update->Property) return;
+    for (const Ref<EventChallengeData>& challenge : GetInProgressChallenges()) {
+        if (challenge->Property() != update->Property) continue;
+        if (Ref<EventChallengeInfo> info; TryGetChallengeInfo(challenge->ID(), info)) {
+            ProgressChallenge(info, update->Property, update->Context);
+        }
+    }
+}
+
+void EventComponentChallengesController::ProgressChallenge(const Ref<EventChallengeInfo>& info,
+                                                           const Ref<AccountPropertyData>& property,
+                                                           const Ref<IAccountPropertyContext>& context) {
+    const Ref<EventChallengeData>& row = info->Data();
+    int32_t amount = 1;
+    if (!row->IsConditionMet(info, property, context, amount)) return;
+    switch (row->OnPropertyProgress()) {
+        case BaseChallengeData::PropertyProgress::Add:
+            InternalTrySetChallengeProgress(info, engine::WrapAdd(info->Progress(), amount), false);
+            break;
+        case BaseChallengeData::PropertyProgress::Set: InternalTrySetChallengeProgress(info, amount, false); break;
+    }
+}
+
+bool EventComponentChallengesController::TryModifyChallengeProgress(const Ref<EventChallengeInfo>& info, int32_t delta,
+                                                                    bool ignoreLimits) {
+    return InternalTrySetChallengeProgress(info, engine::WrapAdd(info->Progress(), delta), ignoreLimits);
+}
+
+bool EventComponentChallengesController::TrySetChallengeProgress(const Ref<EventChallengeInfo>& info, int32_t value,
+                                                                 bool ignoreLimits) {
+    return InternalTrySetChallengeProgress(info, value, ignoreLimits);
+}
+
+bool EventComponentChallengesController::InternalTrySetChallengeProgress(const Ref<EventChallengeInfo>& info,
+                                                                         int32_t value, bool ignoreLimits) {
+    if (!info->SetProgress(value, ignoreLimits)) return false;
+    // The value asked for goes to the server, which clamps it to the target itself.
+    m_DirtyChallengeProgress[info->ID()] = value;
+    if (GameStateManager::IsGameState(GameState::Battle)) {
+        EventMessage::Route(EventMessage::Type::ChallengesComponentProgressChanged,
+                            EventMessage::EventValueChange{.EventID = EventID(), .Context = &m_DirtyChallengeProgress});
+    }
+    WriteProgressLog({});
+    return true;
+}
+
+// Sending.
+
+void EventComponentChallengesController::OnLateUpdate(double) {
+    if (!IsValid()) return;
+    if (Chrono::SecondsSinceStart() < m_NextUpdateTime) return;
+    m_NextUpdateTime = Chrono::SecondsSinceStart() + 1.0;
+    if (GameStateManager::IsGameState(GameState::Battle) || !GameStateManager::IsStateChangeComplete() ||
+        m_IsWaitingForServer) {
+        return;
+    }
+    if (m_NextSchedule && TimeUntilScheduleTime(*m_NextSchedule) <= 0) {
+        TryGetFirstInactiveSchedule(m_NextSchedule);
+        EventMessage::Route(
+            EventMessage::Type::ChallengeScheduleReached,
+            EventMessage::EventScheduleChange{.EventID = EventID(), .NextTargetSchedule = m_NextSchedule});
+    }
+    SendProgress();
+}
+
+void EventComponentChallengesController::OnStateChangeFinish(const Ref<GameStateMessage::StateChange>& change) {
+    if (IsValid() && change->PreviousState == GameState::Battle) SendProgress();
+}
+
+void EventComponentChallengesController::SendProgress() {
+    const Ref<EventComponentData> row = ComponentData();
+    if (m_DirtyChallengeProgress.empty() || !row) return;
+    const ProgressMap sent = m_DirtyChallengeProgress;
+    m_IsWaitingForServer = true;
+    const auto request = New<QuorRPC::Command::EventChallengeUpdateRequest>(EventID(), row->ID(), sent);
+    request->RequestResponse<EventComponentEmptyServerState>(
+        Bind(this, [this, sent](const Ref<EventComponentEmptyServerState>&) { return OnUpdateReply(sent); }),
+        Bind(this, [this](RPC::ErrorType, int) { OnUpdateFailed(); }));
+}
+
+bool EventComponentChallengesController::OnUpdateReply(const ProgressMap& sent) {
+    m_IsWaitingForServer = false;
+    m_RetryDelay = 0;
+    // Only what the server was sent is confirmed: a value raised while the request was under way goes next time.
+    for (const auto& [id, value] : sent) {
+        const int32_t* current = FindValue(m_DirtyChallengeProgress, id);
+        if (!current || *current != value) continue;
+        m_DirtyChallengeProgress.erase(id);
+        if (Ref<EventChallengeInfo> info; TryGetChallengeInfo(id, info)) info->ServerWasUpdated();
+    }
+    return true;
+}
+
+void EventComponentChallengesController::OnUpdateFailed() {
+    m_IsWaitingForServer = false;
+    m_RetryDelay = std::min(m_RetryDelay > 0 ? m_RetryDelay * 2 : 1.0, MaxRetryDelay);
+    m_NextUpdateTime = Chrono::SecondsSinceStart() + m_RetryDelay;
+    LogWarning(Format("The progress update failed; it goes again in {0} s", m_RetryDelay));
+}
+
+// Claims.
+
+void EventComponentChallengesController::ChallengeClaimRequest(const Ref<EventChallengeData>& challenge) {
+    const Ref<EventComponentData> row = ComponentData();
+    if (!challenge || !row) return;
+    const std::string challengeID = challenge->ID();
+    New<QuorRPC::Command::EventChallengeClaimRequest>(EventID(), row->ID(), challengeID)
+        ->RequestResponseWithOverlay<EventComponentChallengeClaimResponse>(
+            Bind(this, [this, challengeID](const Ref<EventComponentChallengeClaimResponse>& response) {
+                return OnClaimReply(challengeID, response);
+            }));
+}
+
+bool EventComponentChallengesController::OnClaimReply(const std::string& challengeID,
+                                                      const Ref<EventComponentChallengeClaimResponse>& response) {
+    Ref<EventChallengeInfo> info;
+    if (!IsValid() || !TryGetChallengeInfo(challengeID, info)) return true;
+    const Ref<EventChallengeData> challenge = info->Data();
+    const Inventory& items = response->rewards.items;
+    // TODO(liveops/events/components): the event milestone's points item among the rewards, once events have a
+    // milestone component; until then a claim awards no milestone points.
+    const int32_t points = 0;
+    const std::string uuid = engine::Guid::NewGuid().ToString();
+    AnalyticsMessage::Route(
+        AnalyticsMessage::Type::EventChallengeRedeemed,
+        AnalyticsMessage::EventChallengeRedeemed{
+            .ChallengeUUID = uuid, .Controller = this, .ChallengeData = challenge, .AwardedPoints = points});
+    info->SetClaimed(true);
+
+    const Ref<ItemDispenserData> dispenser = challenge->Dispenser();
+    if (!items.empty()) {
+        const std::vector<Inventory::Entry> pairs(items.begin(), items.end());
+        RewardSequenceUtil::SelectAndPlaySequenceMenu(
+            RewardSequenceMenuData::CreateCurrencyOrFullScreen(
+                pairs, dispenser ? dispenser->RewardSequenceModelData() : nullptr, nullptr, nullptr, nullptr),
+            nullptr);
+    }
+    int32_t scheduleIndex = IndexOf(challenge->ScheduleID());
+    if (scheduleIndex < 0) Core::DebugUtil::DevException("How?");
+    const auto transaction = New<InventoryTransaction>(InventoryTransaction::DeltaType::Signed, dispenser, items);
+    transaction->ResourceAnalyticsContext =
+        New<EventChallengeAnalyticsContext>(EventID(), scheduleIndex, challengeID, uuid);
+    AccountMessage::Route(AccountMessage::Type::ItemDispenserUsed, transaction);
+    return true;
+}
+
+void EventComponentChallengesController::WriteProgressLog(std::string_view context) const {
+    if (!QuorDebugOptions::LogsChallengeEvents.IsSet()) return;
+    std::string text = context.empty() ? "Current_Progress: " : Concat(" - ", context, "\nCurrent_Progress: ");
+    for (const auto& [id, info] : m_ChallengeInfo) {
+        text += Concat("\n", id, ": ", info->Data()->PlayerProperty(), " - ", info->Progress(), "/", info->Target(),
+                       " - ", info->Claimed() ? "True" : "False");
+    }
+    text += "\n\nDirty_Progress: ";
+    for (const auto& [id, value] : m_DirtyChallengeProgress) text += Concat("\n", id, ": ", value);
+    text += "\n\nDelta_Progress: ";
+    for (const auto& [id, info] : m_ChallengeInfo) {
+        if (info->Delta() != 0) text += Concat("\n", id, ": ", info->Delta());
+    }
+    Log(text);
+}
