@@ -276,8 +276,10 @@ Json GeneratorState(Account& account, const Json& component, std::string_view ev
 
 Json ChallengeState(Account& account, const Tables& tables, const Json& component, std::string_view eventID) {
     Json& state = ComponentState(account, eventID, Text(component, "ID"));
-    Json& progress = Member(state, "progress");
-    Json& claimed = Member(state, "claimed");
+    Member(state, "progress");
+    Member(state, "claimed");
+    Json& progress = state.At("progress");
+    Json& claimed = state.At("claimed");
     for (const Json* challenge : ChallengesOf(tables, component)) {
         const std::string& id = Text(*challenge, "ID");
         if (!progress.Find(id)) progress.Set(id, Number(*challenge, "InitialValue"));
@@ -349,10 +351,11 @@ struct HeldEvent {
 
 std::vector<HeldEvent> HeldEvents(const Tables& tables, Account& account, int64_t now) {
     StartPersonalEvents(tables, account, now);
+    // Copies: adding a member moves the others.
     Json& events = account.State("events");
-    const Json& scheduled = Member(events, "scheduled");
-    const Json& removed = Member(events, "removed");
-    const Json& expired = Member(events, "expired");
+    const Json scheduled = Member(events, "scheduled");
+    const Json removed = Member(events, "removed");
+    const Json expired = Member(events, "expired");
     std::vector<HeldEvent> held;
     const auto add = [&](const std::string& id, const Json& row, Timing timing) {
         if (removed.Find(id)) return;
@@ -520,6 +523,7 @@ QUOR_SERVER_COMMAND(Online, "event.challenge_claim") {
         throw Refusal(Concat(challengeID, " is not complete"));
     if (state.At("claimed").At(challengeID).AsBool()) throw Refusal(Concat(challengeID, " is claimed already"));
     state.At("claimed").Set(challengeID, true);
+    // The claim is stored before the dispenser runs, which may move this feature's state.
     const Json& dispenser = tables.Get("ItemDispenserData", Text(challenge, "RewardDispenserID"));
     const Inventory changes = GrantDispenser(account, call.Now(), dispenser);
     return Json::Object({{"rewards", Json::Object({{"items", WriteInventory(changes)}})}});
@@ -533,15 +537,16 @@ QUOR_SERVER_COMMAND(Online, "event.exchange") {
     const Json* exchange =
         CurrentExchange(call.GetTables(), *running.Component, running.Event.Time, frequency, call.Now(), exchangeID);
     if (!exchange) throw Refusal(Concat(exchangeID, " is not on the shelves of ", running.Event.ID));
-    Json state = ExchangeState(account, *running.Component, running.Event.ID, running.Event.Time, call.Now());
-    Json& stored = ComponentState(account, running.Event.ID, Text(*running.Component, "ID"));
-    Json& counts = stored.At("purchase_counts");
+    const Json state = ExchangeState(account, *running.Component, running.Event.ID, running.Event.Time, call.Now());
+    const Json& counts = state.At("purchase_counts");
     const int64_t count = counts.Find(exchangeID) ? counts.At(exchangeID).AsInt64() : 0;
     const int64_t limit = Number(*exchange, "ExchangeLimit");
     if (limit > 0 && count >= limit) throw Refusal(Concat(exchangeID, " has reached its limit of ", limit));
     const Json& dispenser = call.GetTables().Get("ItemDispenserData", Text(*exchange, "ItemDispenserID"));
     const Inventory changes = GrantDispenser(account, call.Now(), dispenser);
-    counts.Set(exchangeID, count + 1);
+    // The dispenser may have made another feature's state, which moves this one.
+    Json& stored = ComponentState(account, running.Event.ID, Text(*running.Component, "ID"));
+    stored.At("purchase_counts").Set(exchangeID, count + 1);
     return Json::Object({{"exchange_update", stored}, {"rewards", Json::Object({{"items", WriteInventory(changes)}})}});
 }
 
