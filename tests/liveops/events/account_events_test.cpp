@@ -1,0 +1,166 @@
+#include <gmock/gmock.h>
+
+#include "account/account_inventory.h"
+#include "account/account_message.h"
+#include "account/account_record.h"
+#include "account/quor_account.h"
+#include "app/states/game_state_manager.h"
+#include "core/time/chrono.h"
+#include "engine/scene/time.h"
+#include "items/inventory_transaction.h"
+#include "items/keys/item_source_data.h"
+#include "liveops/events/account_events.h"
+#include "liveops/events/components/event_component_challenges.h"
+#include "liveops/events/components/event_component_item_generator.h"
+#include "liveops/features/feature_manager.h"
+#include "liveops/features/feature_token_data.h"
+#include "network/login_response.h"
+#include "network/rpc/service.h"
+#include "support/engine_test.h"
+#include "support/local_backend.h"
+#include "support/parked_state.h"
+#include "support/tables.h"
+
+// The events substate against the real server, with the starter event "Cheat_Harvest" scheduled for the account:
+// its challenge EvC_Harvest_Rooms (target 10), its generator of "Cur_EvEnergy01" (5 at the start of Main) and its
+// shop, whose "Cur_EvCoins01" is converted into "Cur_Soft" when the event ends.
+namespace {
+
+using engine::Json;
+
+class LiveEventsAccountTest : public EngineTest {
+protected:
+    LiveEventsAccountTest() {
+        test::LoadStarterTables();
+        m_Backend.emplace();
+        m_Backend->Control(R"({"newAccountItems": {"FtTk_Events": 1, "Cur_EvCoins01": 20}})");
+        m_Player.emplace(*m_Backend);
+        m_Player->Create();
+    }
+
+    /// Schedules the cheat event, its moments this many seconds from the server's now.
+    void Schedule(int64_t pre, int64_t start, int64_t end, int64_t post) {
+        m_Player->Send(
+            "dev.cheat_add_event",
+            Json::Object(
+                {{"event_id", "Cheat_Harvest"}, {"pre_date", pre}, {"sdt", start}, {"edt", end}, {"post_date", post}}));
+    }
+
+    /// Signs the device in with the server's login reply.
+    Ref<AccountEvents> SignIn() {
+        engine::Time::SetUtcNow(std::chrono::system_clock::now());
+        const auto login =
+            engine::FromJson<Ref<LoginResponse>>(m_Player->Login().At("payload"), engine::ReadOptions::Tolerant());
+        Chrono::Initialize();
+        RPC::Service::Initialize(m_Backend->GameUrl(), true);
+        Director::GetOrCreate<AccountRecordDirector>();
+        AccountMessage::Route(AccountMessage::Type::Login, login);
+        Director::GetOrCreate<QuorAccount>()->InitializeFromServer(login);
+        FeatureManager::Instance()->UpdateForceStatus(FeatureTokenData::EventsName,
+                                                      FeatureManager::FeatureStatus::Unlocked);
+        m_Login = login;
+        return Director::Get<AccountEvents>();
+    }
+
+    /// Gives the device a new session, as its login state would after the server ended the last one.
+    void ResumeSession() {
+        const auto login =
+            engine::FromJson<Ref<LoginResponse>>(m_Player->Login().At("payload"), engine::ReadOptions::Tolerant());
+        RPC::Service::Instance()->StartSession(login->session.session_id, login->session.encryption_key,
+                                               m_Player->LastPayloadTimestamp);
+    }
+
+    /// Signs in anew, which ends the device's session: only for the end of a test.
+    Json ServerEvent() {
+        m_Player->Login();
+        return m_Player->Send("event.get_state").At("payload").At("events").At("Cheat_Harvest");
+    }
+    int32_t Held(std::string_view item) { return QuorAccount::Inventory()->GetKeyQuantity(item); }
+    static bool Fetched(const Ref<AccountEvents>& events) {
+        events->TryUpdateEventState();
+        return StepUntil([&] { return !events->UpdateInProgress(); });
+    }
+
+    std::optional<LocalBackend> m_Backend;
+    std::optional<BackendClient> m_Player;
+    Ref<LoginResponse> m_Login;
+};
+
+TEST_F(LiveEventsAccountTest, AnUpdateConfirmsOnlyWhatItSentAndAFailedOneIsTriedAgain) {
+    Schedule(-10, 0, 3600, 7200);
+    GameStateManager::Create();
+    const Ref<AccountEvents> events = SignIn();
+    events->UpdateState(m_Login->events);
+    Ref<EventComponentChallengesController> challenges;
+    ASSERT_TRUE(events->TryGetController(EventPhase::Main, challenges));
+    Ref<EventChallengeInfo> rooms;
+    ASSERT_TRUE(challenges->TryGetChallengeInfo("EvC_Harvest_Rooms", rooms));
+
+    // A value raised while the update is under way stays unconfirmed, and goes with the next one.
+    ASSERT_TRUE(challenges->TrySetChallengeProgress(rooms, 4, false));
+    challenges->SendProgress();
+    ASSERT_TRUE(challenges->TrySetChallengeProgress(rooms, 6, false));
+    ASSERT_TRUE(StepUntil([&] { return !challenges->IsWaitingForServer(); }));
+    EXPECT_EQ(challenges->DirtyChallengeProgress(), (OrderedMap<std::string, int32_t>{{"EvC_Harvest_Rooms", 6}}));
+    challenges->SendProgress();
+    ASSERT_TRUE(StepUntil([&] { return !challenges->HasDirtyChallengeProgress(); }));
+
+    // A failed update leaves the controller free to try again, which it does by itself once the server takes it.
+    // Here the server refuses it while its clock is past the event's end.
+    m_Backend->Control(R"({"clockOffset": 7300})");
+    ASSERT_TRUE(challenges->TrySetChallengeProgress(rooms, 8, false));
+    challenges->SendProgress();
+    ASSERT_TRUE(StepUntil([&] { return !challenges->IsWaitingForServer(); }));
+    EXPECT_TRUE(challenges->HasDirtyChallengeProgress());
+    TakeErrors();
+    m_Backend->Control(R"({"clockOffset": 0})");
+    ResumeSession();
+    ASSERT_TRUE(StepUntil([&] { return !challenges->HasDirtyChallengeProgress(); }, 120));
+    EXPECT_EQ(ServerEvent()
+                  .At("components")
+                  .At("EvCh_Harvest")
+                  .At("state_json")
+                  .At("current_progress")
+                  .At("EvC_Harvest_Rooms")
+                  .AsInt64(),
+              8);
+}
+
+TEST_F(LiveEventsAccountTest, TheServersOneTimeGrantsReachTheInventoryOnce) {
+    Schedule(-10, 0, 3600, 7200);
+    const Ref<AccountEvents> events = SignIn();
+    // The login reply's inventory holds the generator's first items already; its events are applied in the hub.
+    ASSERT_EQ(Held("Cur_EvEnergy01"), 5);
+    test::EnterParkedState(GameState::MainMenu);
+    events->StartLoading(GameState::MainMenu, nullptr);
+    Ref<EventState> state;
+    ASSERT_TRUE(events->TryGetEvent("Cheat_Harvest", state));
+    ASSERT_TRUE(Fetched(events));
+    EXPECT_EQ(Held("Cur_EvEnergy01"), 5);
+    // Spending them does not bring them back.
+    AccountMessage::Route(AccountMessage::Type::ItemDispenserUsed,
+                          New<InventoryTransaction>(InventoryTransaction::DeltaType::Signed, ItemSourceData::Cheat(),
+                                                    "Cur_EvEnergy01", -3));
+    ASSERT_TRUE(Fetched(events));
+    EXPECT_EQ(Held("Cur_EvEnergy01"), 2);
+}
+
+TEST_F(LiveEventsAccountTest, AnEndedEventsConversionIsAppliedOnceOverThreeFetches) {
+    Schedule(-10, 0, 3600, 7200);
+    GameStateManager::Create();
+    const Ref<AccountEvents> events = SignIn();
+    events->UpdateState(m_Login->events);
+    const int32_t soft = Held("Cur_Soft");
+    ASSERT_EQ(Held("Cur_EvCoins01"), 20);
+    m_Backend->Control(R"({"clockOffset": 7300})");
+    for (int fetch = 0; fetch < 3; ++fetch) {
+        SCOPED_TRACE(fetch);
+        ASSERT_TRUE(Fetched(events));
+        EXPECT_EQ(Held("Cur_EvCoins01"), 0);
+        EXPECT_EQ(Held("Cur_Soft"), soft + 20);
+    }
+    Ref<EventState> state;
+    EXPECT_FALSE(events->TryGetEvent("Cheat_Harvest", state)) << "an ended event is not held";
+}
+
+} // namespace
