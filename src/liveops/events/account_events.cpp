@@ -83,7 +83,8 @@ void AccountEvents::OnInitializeFromServer(const LoginResponse& login) {
 }
 
 void AccountEvents::OnUpdateFromServer(const LoginResponse& login) {
-    if (GameStateManager::IsInGame()) ApplyLoginState(login.events);
+    // A reconnect keeps the device's inventory, so its one-time grants are applied as a fetch's are.
+    if (GameStateManager::IsInGame()) UpdateState(login.events);
 }
 
 void AccountEvents::ApplyLoginState(const EventsStateServer::Events& events) {
@@ -129,7 +130,12 @@ Routine AccountEvents::UpdateStateRoutine() {
     co_await request;
     // A failure changes nothing; the next occasion fetches again.
     if (!request->IsSuccess() || !request->Response()) co_return;
-    self->UpdateState(request->Response()->events);
+    // A task whose routine throws never completes, and would hold the hub's loading and every later fetch.
+    try {
+        self->UpdateState(request->Response()->events);
+    } catch (const std::exception& error) {
+        self->LogError(LogContext, Concat("Update state failed: ", error.what()));
+    }
 }
 
 void AccountEvents::UpdateState(const std::optional<EventsStateServer::Events>& received) {

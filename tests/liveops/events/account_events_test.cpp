@@ -7,6 +7,7 @@
 #include "app/states/game_state_manager.h"
 #include "core/time/chrono.h"
 #include "engine/scene/time.h"
+#include "items/generators/item_generation_query.h"
 #include "items/inventory_transaction.h"
 #include "items/keys/item_source_data.h"
 #include "liveops/events/account_events.h"
@@ -135,6 +136,11 @@ TEST_F(LiveEventsAccountTest, TheServersOneTimeGrantsReachTheInventoryOnce) {
     events->StartLoading(GameState::MainMenu, nullptr);
     Ref<EventState> state;
     ASSERT_TRUE(events->TryGetEvent("Cheat_Harvest", state));
+    // The hub's readout of the energy finds the event's generator.
+    const Ref<IItemGenerationQuery> query = GenerationQueryFinder::FindGeneratorByItemID("Cur_EvEnergy01");
+    ASSERT_TRUE(query);
+    EXPECT_TRUE(query->IsActive());
+    EXPECT_EQ(query->Max(), 10);
     ASSERT_TRUE(Fetched(events));
     EXPECT_EQ(Held("Cur_EvEnergy01"), 5);
     // Spending them does not bring them back.

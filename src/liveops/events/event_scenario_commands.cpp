@@ -1,0 +1,59 @@
+#include "core/services/director.h"
+#include "debug/commands/dev_commands.h"
+#include "engine/base/format.h"
+#include "engine/host/scenario_command.h"
+#include "engine/reflect/enum.h"
+#include "liveops/events/account_events.h"
+
+/// Schedules a live event for the account through the development command, its phases so many seconds long from
+/// now, and waits until the account holds it.
+class ScheduleEventCommand : public engine::ScenarioCommand {
+    bool Step(engine::Scenario&) override {
+        const Ref<AccountEvents> events = Director::Get<AccountEvents>();
+        if (!events) return Waiting("there is no account");
+        if (!AccountEvents::IsFeatureUnlocked()) return Waiting("live events are locked");
+        if (!m_Sent) {
+            m_Sent = true;
+            const QuorRPC::Command::EventSchedule schedule(std::stoi(Argument(1)), std::stoi(Argument(2)),
+                                                           std::stoi(Argument(3)), std::stoi(Argument(4)));
+            events->_CheatScheduleEvent(Argument(0), schedule, nullptr);
+        }
+        Ref<EventState> state;
+        return events->TryGetEvent(Argument(0), state) || Waiting("the server has not scheduled it");
+    }
+
+    bool m_Sent = false;
+};
+
+/// Waits until the account's event is in that phase by the clock, or, for "Ended", is no longer held.
+class WaitEventPhaseCommand : public engine::ScenarioCommand {
+    bool Step(engine::Scenario&) override {
+        const Ref<AccountEvents> events = Director::Get<AccountEvents>();
+        if (!events) return Waiting("there is no account");
+        Ref<EventState> state;
+        if (!events->TryGetEvent(Argument(0), state)) {
+            return Argument(1) == "Ended" || Waiting("the account does not hold the event");
+        }
+        const std::string phase(engine::EnumName(state->Timing().CurrentPhase()));
+        return (phase == Argument(1) && !events->UpdateInProgress()) || Waiting("it is in " + phase);
+    }
+};
+
+/// Fetches the events' state, as the hub does when it loads, and waits for the reply.
+class FetchEventsCommand : public engine::ScenarioCommand {
+    bool Step(engine::Scenario&) override {
+        const Ref<AccountEvents> events = Director::Get<AccountEvents>();
+        if (!events) return Waiting("there is no account");
+        if (!m_Sent) {
+            m_Sent = true;
+            events->TryUpdateEventState();
+        }
+        return !events->UpdateInProgress() || Waiting("there is no reply");
+    }
+
+    bool m_Sent = false;
+};
+
+QUOR_SCENARIO_COMMAND(FetchEventsCommand, "fetch-events");
+QUOR_SCENARIO_COMMAND(ScheduleEventCommand, "schedule-event ID DELAY PRE MAIN POST");
+QUOR_SCENARIO_COMMAND(WaitEventPhaseCommand, "wait-event-phase ID PHASE");
