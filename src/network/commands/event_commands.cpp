@@ -1,6 +1,8 @@
 #include "network/commands/event_commands.h"
 
 #include "engine/reflect/register.h"
+#include "liveops/events/components/event_component_challenges.h"
+#include "liveops/events/event_exchange_set_data.h"
 #include "liveops/events/event_timing.h"
 
 QUOR_REGISTER(EventComponentStateServer) {
@@ -61,19 +63,19 @@ EventChallengeUpdateRequest::EventChallengeUpdateRequest(std::string_view eventI
 }
 
 EventChallengeClaimRequest::EventChallengeClaimRequest(std::string_view eventID, std::string_view componentID,
-                                                       std::string_view challengeID)
-    : Online("event.challenge_claim", CommandType::Write) {
+                                                       const Ref<EventChallengeData>& data)
+    : Online("event.challenge_claim", CommandType::Write), m_Data(data) {
     AddToPayload("event_id", eventID);
     AddToPayload("component_id", componentID);
-    AddToPayload("challenge_id", challengeID);
+    AddToPayload("challenge_id", data->ID());
 }
 
 EventExchangeRequest::EventExchangeRequest(std::string_view eventID, std::string_view componentID,
-                                           std::string_view exchangeID)
-    : Online("event.exchange", CommandType::Write) {
+                                           const Ref<EventExchangeSetData>& data)
+    : Online("event.exchange", CommandType::Write), m_Data(data) {
     AddToPayload("event_id", eventID);
     AddToPayload("component_id", componentID);
-    AddToPayload("exchange_id", exchangeID);
+    AddToPayload("exchange_id", data->ID());
 }
 
 EventExchangeTimerCheatRequest::EventExchangeTimerCheatRequest(std::string_view eventID, std::string_view componentID,

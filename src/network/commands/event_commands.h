@@ -3,6 +3,8 @@
 #include "network/commands/task_commands.h"
 
 enum class EventPhase : int32_t;
+class EventChallengeData;
+class EventExchangeSetData;
 
 /// One component of a server event: the ID of its row and its state, which the component's kind reads.
 struct EventComponentStateServer : virtual Object {
@@ -88,15 +90,24 @@ public:
 /// Answered by `EventComponentChallengeClaimResponse`.
 class EventChallengeClaimRequest : public Online {
 public:
-    // TODO(liveops/events): take the challenge row, and keep it as Data.
-    EventChallengeClaimRequest(std::string_view eventID, std::string_view componentID, std::string_view challengeID);
+    EventChallengeClaimRequest(std::string_view eventID, std::string_view componentID,
+                               const Ref<EventChallengeData>& data);
+
+    const Ref<EventChallengeData>& Data() const { return m_Data; }
+
+private:
+    Ref<EventChallengeData> m_Data;
 };
 
 /// Answered by `EventComponentExchangesServerResponse`.
 class EventExchangeRequest : public Online {
 public:
-    // TODO(liveops/events): take the exchange set row, and keep it as Data.
-    EventExchangeRequest(std::string_view eventID, std::string_view componentID, std::string_view exchangeID);
+    EventExchangeRequest(std::string_view eventID, std::string_view componentID, const Ref<EventExchangeSetData>& data);
+
+    const Ref<EventExchangeSetData>& Data() const { return m_Data; }
+
+private:
+    Ref<EventExchangeSetData> m_Data;
 };
 
 /// Answered by `EventComponentTimerCheatResponse`.

@@ -433,7 +433,7 @@ void EventComponentChallengesController::ChallengeClaimRequest(const Ref<EventCh
     const Ref<EventComponentData> row = ComponentData();
     if (!challenge || !row) return;
     const std::string challengeID = challenge->ID();
-    New<QuorRPC::Command::EventChallengeClaimRequest>(EventID(), row->ID(), challengeID)
+    New<QuorRPC::Command::EventChallengeClaimRequest>(EventID(), row->ID(), challenge)
         ->RequestResponseWithOverlay<EventComponentChallengeClaimResponse>(
             Bind(this, [this, challengeID](const Ref<EventComponentChallengeClaimResponse>& response) {
                 return OnClaimReply(challengeID, response);
@@ -457,13 +457,7 @@ bool EventComponentChallengesController::OnClaimReply(const std::string& challen
     info->SetClaimed(true);
 
     const Ref<ItemDispenserData> dispenser = challenge->Dispenser();
-    if (!items.empty()) {
-        const std::vector<Inventory::Entry> pairs(items.begin(), items.end());
-        RewardSequenceUtil::SelectAndPlaySequenceMenu(
-            RewardSequenceMenuData::CreateCurrencyOrFullScreen(
-                pairs, dispenser ? dispenser->RewardSequenceModelData() : nullptr, nullptr, nullptr, nullptr),
-            nullptr);
-    }
+    PlayRewardSequence(items, dispenser);
     int32_t scheduleIndex = IndexOf(challenge->ScheduleID());
     if (scheduleIndex < 0) Core::DebugUtil::DevException("How?");
     const auto transaction = New<InventoryTransaction>(InventoryTransaction::DeltaType::Signed, dispenser, items);

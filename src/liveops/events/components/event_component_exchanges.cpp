@@ -157,7 +157,7 @@ Ref<EventExchangeSetCollection> EventComponentExchangesController::GetActualSpec
 void EventComponentExchangesController::ExchangeRequest(const Ref<EventExchangeSetData>& exchange) {
     const Ref<EventComponentData> row = ComponentData();
     if (!exchange || !row) return;
-    New<QuorRPC::Command::EventExchangeRequest>(EventID(), row->ID(), exchange->ID())
+    New<QuorRPC::Command::EventExchangeRequest>(EventID(), row->ID(), exchange)
         ->RequestResponseWithOverlay<EventComponentExchangesServerResponse>(
             Bind(this, [this, exchange](const Ref<EventComponentExchangesServerResponse>& response) {
                 return OnExchangeReply(exchange, response);
@@ -175,13 +175,7 @@ bool EventComponentExchangesController::OnExchangeReply(const Ref<EventExchangeS
     ApplyState(response->exchange_update);
     const Inventory& items = response->rewards.items;
     const Ref<ItemDispenserData> dispenser = ItemDispenserDB::GetOrDefault(exchange->ItemDispenserID());
-    if (!items.empty()) {
-        const std::vector<Inventory::Entry> pairs(items.begin(), items.end());
-        RewardSequenceUtil::SelectAndPlaySequenceMenu(
-            RewardSequenceMenuData::CreateCurrencyOrFullScreen(
-                pairs, dispenser ? dispenser->RewardSequenceModelData() : nullptr, nullptr, nullptr, nullptr),
-            nullptr);
-    }
+    PlayRewardSequence(items, dispenser);
     const auto transaction = New<InventoryTransaction>(InventoryTransaction::DeltaType::Signed, dispenser, items);
     transaction->ResourceAnalyticsContext = New<EventExchangeAnalyticsContext>(uuid);
     AccountMessage::Route(AccountMessage::Type::ItemDispenserUsed, transaction);

@@ -3,6 +3,10 @@
 #include "core/logging/debug_util.h"
 #include "engine/base/format.h"
 #include "engine/reflect/register.h"
+#include "items/dispensers/item_dispenser_data.h"
+#include "items/rewards/reward_sequence_menu_data.h"
+#include "items/rewards/reward_sequence_model_data.h"
+#include "items/rewards/reward_sequence_util.h"
 #include "liveops/events/components/event_component_data.h"
 #include "liveops/events/event_state.h"
 #include "network/commands/event_commands.h"
@@ -13,6 +17,15 @@ using Core::DebugUtil::Error;
 using Core::DebugUtil::Warning;
 
 QUOR_REGISTER(EventComponentEmptyServerState) {}
+
+void PlayRewardSequence(const Inventory& items, const Ref<ItemDispenserData>& dispenser) {
+    if (items.empty()) return;
+    const std::vector<Inventory::Entry> pairs(items.begin(), items.end());
+    RewardSequenceUtil::SelectAndPlaySequenceMenu(
+        RewardSequenceMenuData::CreateCurrencyOrFullScreen(
+            pairs, dispenser ? dispenser->RewardSequenceModelData() : nullptr, nullptr, nullptr, nullptr),
+        nullptr);
+}
 
 std::string EventControllerBase::ToString() const {
     const Ref<EventComponentData> row = ComponentData();

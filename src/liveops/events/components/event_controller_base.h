@@ -8,12 +8,17 @@
 #include "liveops/events/event_timing.h"
 
 class EventComponentData;
+class Inventory;
+class ItemDispenserData;
 class EventState;
 struct EventComponentStateServer;
 
 namespace engine {
 class Json;
 }
+
+/// Shows what a claim or an exchange gave, as its dispenser's reward sequence says; nothing for no items.
+void PlayRewardSequence(const Inventory& items, const Ref<ItemDispenserData>& dispenser);
 
 /// What a component kind reads its server state into; the exchanges' record is the network's own.
 class IEventComponentServerState : public virtual Object {};
