@@ -55,7 +55,7 @@ class MissingCard : public ICarouselInfo {
 public:
     explicit MissingCard(Ref<ICarouselInfo> like) : m_Like(std::move(like)) {}
     Ref<CarouselTabData> CarouselTab() const override { return m_Like->CarouselTab(); }
-    std::string ID() const override { return "Missing"; }
+    const std::string& ID() const override { return m_ID; }
     std::string ProviderName() const override { return "test"; }
     std::string PrefabName() const override { return "NoSuchCard"; }
     int32_t GlobalDisplayPriority() const override { return 0; }
@@ -66,6 +66,7 @@ public:
 
 private:
     Ref<ICarouselInfo> m_Like;
+    std::string m_ID = "Missing";
 };
 
 TEST_F(CarouselMenusTest, TheFullScreenMenuCountsEachShowingAndReportsTheCardWithItsTimeOnScreen) {
