@@ -113,25 +113,25 @@ std::string ToastKey(const BaseChallengeData& row, const std::string& property) 
 
 } // namespace
 
-bool ChallengeToastList::TryAdd(const ChallengeToast& toast) {
+bool ChallengeToastList::TryAddChallengeToast(const ChallengeToast& toast) {
     if (static_cast<int>(m_Toasts.size()) < m_Capacity) {
         m_Toasts.push_back(toast);
         if (static_cast<int>(m_Toasts.size()) == m_Capacity) UpdateLowestPriority();
         return true;
     }
-    if (m_Toasts.empty() || toast.Priority <= m_LowestPriority) return false;
-    m_Toasts[static_cast<size_t>(m_LowestPriorityIndex)] = toast;
+    if (m_Toasts.empty() || toast.Priority <= m_ChallengeLowestPriority) return false;
+    m_Toasts[static_cast<size_t>(m_ChallengeLowestPriorityIndex)] = toast;
     UpdateLowestPriority();
     return true;
 }
 
 void ChallengeToastList::UpdateLowestPriority() {
-    m_LowestPriorityIndex = 0;
-    m_LowestPriority = m_Toasts.empty() ? -2147483648.0f : m_Toasts.front().Priority;
+    m_ChallengeLowestPriorityIndex = 0;
+    m_ChallengeLowestPriority = m_Toasts.empty() ? -2147483648.0f : m_Toasts.front().Priority;
     for (size_t i = 1; i < m_Toasts.size(); ++i) {
-        if (m_Toasts[i].Priority < m_LowestPriority) {
-            m_LowestPriority = m_Toasts[i].Priority;
-            m_LowestPriorityIndex = static_cast<int>(i);
+        if (m_Toasts[i].Priority < m_ChallengeLowestPriority) {
+            m_ChallengeLowestPriority = m_Toasts[i].Priority;
+            m_ChallengeLowestPriorityIndex = static_cast<int>(i);
         }
     }
 }
@@ -260,7 +260,7 @@ void BattleCompleteSubmenu::SetupDungeonContent(int roomsReached) {
 void BattleCompleteSubmenu::CollectChallengeToasts() {
     const auto offer = [this](Ref<IChallengeToastData> toast) {
         const float priority = toast->Priority();
-        m_ChallengeData.TryAdd({std::move(toast), priority});
+        m_ChallengeData.TryAddChallengeToast({std::move(toast), priority});
     };
     if (const Ref<AccountDash> dash = Director::Get<AccountDash>(); dash && AccountDash::IsFeatureUnlocked()) {
         for (const auto& [challenge, delta] : dash->GetDeltas()) {

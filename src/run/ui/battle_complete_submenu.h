@@ -50,7 +50,7 @@ class ChallengeToastList {
 public:
     explicit ChallengeToastList(int capacity = 3) : m_Capacity(capacity) {}
 
-    bool TryAdd(const ChallengeToast& toast);
+    bool TryAddChallengeToast(const ChallengeToast& toast);
     void Clear() { m_Toasts.clear(); }
     void SetCapacity(int capacity) { m_Capacity = capacity; }
     const std::vector<ChallengeToast>& Toasts() const { return m_Toasts; }
@@ -60,8 +60,8 @@ private:
 
     std::vector<ChallengeToast> m_Toasts;
     int m_Capacity;
-    float m_LowestPriority = -2147483648.0f;
-    int m_LowestPriorityIndex = 0;
+    float m_ChallengeLowestPriority = -2147483648.0f;
+    int m_ChallengeLowestPriorityIndex = 0;
 };
 
 /// The results of a run inside the battle-complete menu: the chapter and the rooms reached, a new-record mark, the

@@ -61,7 +61,8 @@ TEST(ResultsGridLayoutTest, RowsLongerThanAScreenWidenAndShiftTheGrid) {
 TEST(ChallengeToastListTest, AFullListKeepsTheHighestAndReplacesOnlyTheFirstLowest) {
     ChallengeToastList list(3);
     std::vector<bool> taken;
-    for (const float priority : {0.2f, 0.9f, 0.5f, 0.1f, 0.7f, 0.5f}) taken.push_back(list.TryAdd({nullptr, priority}));
+    for (const float priority : {0.2f, 0.9f, 0.5f, 0.1f, 0.7f, 0.5f})
+        taken.push_back(list.TryAddChallengeToast({nullptr, priority}));
     EXPECT_EQ(taken, (std::vector<bool>{true, true, true, false, true, false}));
     std::vector<float> kept;
     for (const auto& toast : list.Toasts()) kept.push_back(toast.Priority);
