@@ -1,15 +1,31 @@
 #include "support/zone_control.h"
 
-#include "items/keys/currency_data.h"
-#include "liveops/events/event_component_zone_control_controller.h"
+#include "core/time/chrono.h"
+#include "liveops/events/components/event_component_zone_control.h"
+#include "liveops/events/event_definition_data.h"
+#include "liveops/events/event_state.h"
+#include "network/commands/event_commands.h"
 #include "run/battle_context.h"
 
 namespace test {
 
-Ref<EventComponentZoneControlController> JoinZoneControlEvent(BattleContext& context, const std::string& pointsID,
-                                                              std::string multiplierGroupID) {
-    const auto controller =
-        New<EventComponentZoneControlController>(CurrencyDB::Get(pointsID), std::move(multiplierGroupID));
+void AddZoneControlComponent(SheetTexts& sheets, const std::string& pointsID, const std::string& multiplierGroupID) {
+    sheets["EventComponentZoneControlData"] =
+        "ID,EventPointsID,ZoneWaveBonusMultiplierGroupID\nEvZone_Test," + pointsID + "," + multiplierGroupID;
+}
+
+Ref<EventComponentZoneControlController> JoinZoneControlEvent(BattleContext& context) {
+    EventStateServer record;
+    record.event_id = context.GetEventID();
+    record.vis_data_id = "EvVis_Harvest";
+    const Ref<EventComponentStateServer> component = New<EventComponentStateServer>();
+    component->component_id = "EvZone_Test";
+    record.components.emplace(component->component_id, component);
+    // The state lives as long as its controller's run: the context keeps the controller, which keeps its row.
+    static Ref<EventState> state;
+    state = New<EventState>(record, EventVisDB::Get(record.vis_data_id));
+    const auto controller = Cast<EventComponentZoneControlController>(
+        EventComponentZoneControlDB::Get("EvZone_Test")->TryCreateEventController(state, *component));
     context.AddEventComponentController(controller);
     return controller;
 }

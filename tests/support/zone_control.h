@@ -3,15 +3,20 @@
 #include <string>
 
 #include "engine/base/ref.h"
+#include "support/tables.h"
 
 class BattleContext;
 class EventComponentZoneControlController;
 
 namespace test {
 
-/// Stands in for a zone-control live event, which live events do not start yet: gives the run's context the
-/// controller that such an event's state would have, with the currency `pointsID` as the event's points.
-Ref<EventComponentZoneControlController> JoinZoneControlEvent(BattleContext& context, const std::string& pointsID,
-                                                              std::string multiplierGroupID = {});
+/// The zone-control component row "EvZone_Test", whose points are `pointsID` and whose wave bonus is the group
+/// `multiplierGroupID`, added to the sheets.
+void AddZoneControlComponent(SheetTexts& sheets, const std::string& pointsID,
+                             const std::string& multiplierGroupID = {});
+
+/// Gives the run's context the controller that a zone-control event's state makes of "EvZone_Test", as an event
+/// in Main at the start of its runs would.
+Ref<EventComponentZoneControlController> JoinZoneControlEvent(BattleContext& context);
 
 } // namespace test

@@ -75,12 +75,7 @@ QUOR_REGISTER(EventSchedulePersonalTrgDB) {}
 // Components.
 
 void EventScheduleBaseData::OnDataPostImport() {
-    m_ComponentIDs.clear();
-    for (const std::string* entry : {&m_ComponentID01, &m_ComponentID02, &m_ComponentID03}) {
-        for (const Ref<EventComponentData>& component : EventUtil::GetEventComponentData(*entry)) {
-            m_ComponentIDs.push_back(component->ID());
-        }
-    }
+    m_ComponentIDs = EventUtil::ExpandComponentEntries(m_ComponentID01, m_ComponentID02, m_ComponentID03);
 }
 
 void EventScheduleBaseData::AddKeyDependencies(std::vector<std::string>& keyIDs) const {
@@ -92,14 +87,9 @@ void EventScheduleBaseData::AddKeyDependencies(std::vector<std::string>& keyIDs)
 
 std::string EventScheduleBaseData::OnDataValidate() {
     if (m_ComponentID01.empty()) return "ComponentID01 cannot be null or empty";
-    const std::pair<const char*, const std::string*> entries[] = {{"m_ComponentID01 ", &m_ComponentID01},
-                                                                  {"m_ComponentID02 ", &m_ComponentID02},
-                                                                  {"m_ComponentID03 ", &m_ComponentID03}};
-    for (const auto& [name, id] : entries) {
-        if (!id->empty() && !EventUtil::IsComponentOrSet(*id)) {
-            return Concat(name, *id, " doesn't reference a valid EventComponentData or EventComponentSetData");
-        }
-    }
+    std::string bad =
+        EventUtil::ValidateComponentEntries("m_ComponentID", m_ComponentID01, m_ComponentID02, m_ComponentID03);
+    if (!bad.empty()) return bad;
     if (m_ComponentIDs.empty()) {
         return Concat("No valid components exist. [", m_ComponentID01, "] / [", m_ComponentID02, "] / [",
                       m_ComponentID03, "]");

@@ -20,15 +20,15 @@ public:
 
 /// One live event of the account: its timing, looks and one controller per component, in the server's order. The
 /// events substate owns it; it owns its controllers.
-class EventState : public ISchedulableEvent, public IMessageData {
+class EventState : public ISchedulableEvent, public IMessageData, public IEventTimerController {
 public:
     /// None, after a warning, when the looks row or a component row is unknown.
     static Ref<EventState> TryCreate(const EventStateServer& record);
 
     const std::string& ID() const override { return m_EventID; }
-    const std::string& EventID() const { return m_EventID; }
+    std::string EventID() const override { return m_EventID; }
     const Ref<EventVisData>& PrimaryVisData() const { return m_PrimaryVisData; }
-    const EventTiming& Timing() const { return m_Timing; }
+    EventTiming Timing() const override { return m_Timing; }
     EventPhase UpdatedPhase() const { return m_UpdatedPhase; }
     const std::vector<Ref<EventControllerBase>>& Controllers() const { return m_Controllers; }
 
@@ -75,6 +75,12 @@ public:
     bool IsCheat() const;
     std::string ToString() const;
 
+protected:
+    std::vector<Ref<EventControllerBase>> LookupControllers() const override {
+        return GetControllers<EventControllerBase>();
+    }
+
+public:
     /// Use `TryCreate`, which checks the record first.
     EventState(const EventStateServer& record, Ref<EventVisData> visData);
 

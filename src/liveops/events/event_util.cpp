@@ -34,6 +34,28 @@ bool IsComponentOrSet(std::string_view componentOrSetID) {
            EventComponentCatalog::CatalogContains(componentOrSetID);
 }
 
+std::vector<std::string> ExpandComponentEntries(const std::string& entry01, const std::string& entry02,
+                                                const std::string& entry03) {
+    std::vector<std::string> ids;
+    for (const std::string* entry : {&entry01, &entry02, &entry03}) {
+        for (const Ref<EventComponentData>& component : GetEventComponentData(*entry)) ids.push_back(component->ID());
+    }
+    return ids;
+}
+
+std::string ValidateComponentEntries(std::string_view fieldStem, const std::string& entry01, const std::string& entry02,
+                                     const std::string& entry03) {
+    const std::pair<const char*, const std::string*> entries[] = {
+        {"01 ", &entry01}, {"02 ", &entry02}, {"03 ", &entry03}};
+    for (const auto& [number, id] : entries) {
+        if (!id->empty() && !IsComponentOrSet(*id)) {
+            return Concat(fieldStem, number, *id,
+                          " doesn't reference a valid EventComponentData or EventComponentSetData");
+        }
+    }
+    return {};
+}
+
 bool IsPersonalEventComplete(const EventSchedulePersonalData& personalEvent) {
     const Ref<AccountInventory> inventory = Director::Get<AccountInventory>();
     return inventory && inventory->HasKey(personalEvent.EventCompleteKey());

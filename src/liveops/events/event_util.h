@@ -22,6 +22,13 @@ bool IsCheat(std::string_view id);
 std::vector<Ref<EventComponentData>> GetEventComponentData(std::string_view componentOrSetID);
 /// Whether the ID names a component or a component set.
 bool IsComponentOrSet(std::string_view componentOrSetID);
+/// The component IDs that a row's three component entries name, in entry order, each set expanded in set order.
+std::vector<std::string> ExpandComponentEntries(const std::string& entry01, const std::string& entry02,
+                                                const std::string& entry03);
+/// Empty, or the message for the first entry (01, 02, 03) that is neither a component nor a set, its field named
+/// `fieldStem` followed by the entry's number.
+std::string ValidateComponentEntries(std::string_view fieldStem, const std::string& entry01, const std::string& entry02,
+                                     const std::string& entry03);
 /// The account holds the event's completion key.
 bool IsPersonalEventComplete(const EventSchedulePersonalData& personalEvent);
 /// The dated row of that ID, else the personal one.

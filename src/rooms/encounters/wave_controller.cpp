@@ -12,7 +12,7 @@
 #include "core/time/chrono.h"
 #include "data/values/global_tunables.h"
 #include "engine/reflect/register.h"
-#include "liveops/events/event_component_zone_control_controller.h"
+#include "liveops/events/components/event_component_zone_control.h"
 #include "rooms/encounters/wave_ability_selection.h"
 #include "rooms/spawners/room_item_spawner_mob_base.h"
 #include "run/account_battle.h"

@@ -13,7 +13,7 @@
 #include "items/inventory_transaction.h"
 #include "items/keys/item_data.h"
 #include "items/keys/item_source_data.h"
-#include "liveops/events/event_component_zone_control_controller.h"
+#include "liveops/events/components/event_component_zone_control.h"
 #include "rooms/traps/trap_model.h"
 #include "run/account_battle.h"
 #include "run/battle_context.h"

@@ -178,11 +178,12 @@ protected:
         std::ifstream currencies("assets/tables/Base/ItemData/CurrencyData.csv");
         sheets["CurrencyData"] = std::string(std::istreambuf_iterator<char>(currencies), {}) +
                                  "\nCur_EvPoints,Cur_Soft_Name,Cur_Soft_Desc,Icon_Cur_Soft";
+        test::AddZoneControlComponent(sheets, "Cur_EvPoints");
     }
     Ref<BattleContext> MakeContext() const override {
         const Ref<BattleContext> context =
             BattleContext::CreateEvent(Loadout::CreateForBattle(), "Test", "Ev_Zones", {}, {});
-        if (JoinsEvent()) test::JoinZoneControlEvent(*context, "Cur_EvPoints");
+        if (JoinsEvent()) test::JoinZoneControlEvent(*context);
         return context;
     }
     virtual bool JoinsEvent() const { return true; }

@@ -2,6 +2,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/base/ref.h"
 #include "engine/reflect/type.h"
@@ -65,6 +66,30 @@ private:
     std::string LogText(std::string_view text) const;
 
     bool m_Destroyed = false;
+};
+
+/// What timer widgets hold: an event's timing, and the controllers it lets them find.
+class IEventTimerController : public virtual Object {
+public:
+    virtual std::string EventID() const = 0;
+    virtual EventTiming Timing() const = 0;
+
+    /// The first valid `T` among the controllers this source offers, in the event's order.
+    template <class T>
+    bool TryGetController(Ref<T>& controller) const {
+        for (const Ref<EventControllerBase>& candidate : LookupControllers()) {
+            if (Ref<T> typed = Cast<T>(candidate)) {
+                controller = std::move(typed);
+                return true;
+            }
+        }
+        controller = nullptr;
+        return false;
+    }
+
+protected:
+    /// The valid controllers that lookups through this source may give, in the event's order.
+    virtual std::vector<Ref<EventControllerBase>> LookupControllers() const = 0;
 };
 
 /// What every typed component controller does, whatever its row and state types.

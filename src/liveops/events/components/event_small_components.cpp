@@ -62,14 +62,18 @@ void EventComponentChapterPlayDB::AddValidationDependencies(TypeList& dependenci
     dependencies.push_back(&TypeOf<ChapterDataDB>());
 }
 
-void EventComponentChapterPlayController::Play(const std::string& consumablesMenuContextUUID) {
-    const Ref<EventComponentChapterData> row = Data();
-    if (!row) return;
-    const Ref<BattleContext> context =
-        BattleContext::CreateEvent(Loadout::CreateForBattle(), row->ChapterID(), EventID(), consumablesMenuContextUUID,
-                                   m_EventIntroMenuContextUUID);
+void StartEventChapterBattle(const EventComponentChapterData& row, const std::string& eventID,
+                             const std::string& consumablesMenuContextUUID, std::string& eventIntroMenuContextUUID) {
+    const Ref<BattleContext> context = BattleContext::CreateEvent(
+        Loadout::CreateForBattle(), row.ChapterID(), eventID, consumablesMenuContextUUID, eventIntroMenuContextUUID);
     AccountBattle::StartNewBattle(context);
-    m_EventIntroMenuContextUUID.clear();
+    eventIntroMenuContextUUID.clear();
+}
+
+void EventComponentChapterPlayController::Play(const std::string& consumablesMenuContextUUID) {
+    if (const Ref<EventComponentChapterData> row = Data()) {
+        StartEventChapterBattle(*row, EventID(), consumablesMenuContextUUID, m_EventIntroMenuContextUUID);
+    }
 }
 
 // Loot bonus and mob replacement: markers that the loot and spawn code read.

@@ -17,6 +17,10 @@ public:
     virtual void Play(const std::string& consumablesMenuContextUUID) = 0;
 };
 
+/// Starts the battle of an event's chapter row with the menus' analytics contexts, then forgets the intro's.
+void StartEventChapterBattle(const EventComponentChapterData& row, const std::string& eventID,
+                             const std::string& consumablesMenuContextUUID, std::string& eventIntroMenuContextUUID);
+
 /// Plays the event's chapter, for which the player spends its attempts key.
 class EventComponentChapterPlayData : public EventComponentChapterData, public virtual IDataValidate {
     QUOR_TYPE(EventComponentChapterPlayData);

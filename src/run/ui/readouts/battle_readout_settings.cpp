@@ -5,7 +5,7 @@
 #include "engine/base/exception.h"
 #include "engine/reflect/register.h"
 #include "items/keys/currency_data.h"
-#include "liveops/events/event_component_zone_control_controller.h"
+#include "liveops/events/components/event_component_zone_control.h"
 #include "run/account_battle.h"
 #include "run/battle_context.h"
 
