@@ -75,12 +75,6 @@ public:
     bool IsCheat() const;
     std::string ToString() const;
 
-protected:
-    std::vector<Ref<EventControllerBase>> LookupControllers() const override {
-        return GetControllers<EventControllerBase>();
-    }
-
-public:
     /// Use `TryCreate`, which checks the record first.
     EventState(const EventStateServer& record, Ref<EventVisData> visData);
 

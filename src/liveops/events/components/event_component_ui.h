@@ -9,11 +9,26 @@
 #include "ui/menus/menu_data.h"
 
 /// What event menus hold as their menu data: the event's looks, its timing and the controllers the menu works with.
-class IEventUIController : public IEventTimerController, public IMenuData {
+class IEventUIController : public virtual IEventTimerController, public virtual IMenuData {
 public:
     virtual Ref<EventState> Event() const = 0;
+    /// The event's looks that the UI component uses.
     virtual Ref<EventVisData> VisData() const = 0;
+    /// The valid controllers of the event that the component works with, in the event's order.
+    virtual std::vector<Ref<EventControllerBase>> FilteredControllers() const = 0;
 
+    /// The first such `T`.
+    template <class T>
+    bool TryGetController(Ref<T>& controller) const {
+        for (const Ref<EventControllerBase>& candidate : FilteredControllers()) {
+            if (Ref<T> typed = Cast<T>(candidate)) {
+                controller = std::move(typed);
+                return true;
+            }
+        }
+        controller = nullptr;
+        return false;
+    }
     /// Throws `ArgumentException` when the UI's controllers hold no `T`.
     template <class T>
     Ref<T> GetController() const {
@@ -82,22 +97,18 @@ template <class TMainController, class TData, class TServerState>
 class EventComponentUIBaseController : public EventComponentController<TMainController, TData, TServerState>,
                                        public IEventUIController {
 public:
-    std::string EventID() const override { return EventComponentControllerBase::EventID(); }
-    EventTiming Timing() const override { return EventComponentControllerBase::Timing(); }
     Ref<EventState> Event() const override { return EventComponentControllerBase::Event(); }
     Ref<EventVisData> VisData() const override {
         const Ref<TData> row = this->Data();
         return row ? EventUIDetail::VisData(Event(), row->VisDataType()) : nullptr;
     }
-    using IEventUIController::GetController;
-    using IEventUIController::TryGetController;
-
-protected:
-    std::vector<Ref<EventControllerBase>> LookupControllers() const override {
+    std::vector<Ref<EventControllerBase>> FilteredControllers() const override {
         const Ref<TData> row = this->Data();
         return row ? EventUIDetail::FilteredControllers(Event(), row->FilteredComponents())
                    : std::vector<Ref<EventControllerBase>>{};
     }
+    using IEventUIController::GetController;
+    using IEventUIController::TryGetController;
 };
 
 /// Opens the event's menu, the one whose name the row gives.

@@ -2,7 +2,6 @@
 
 #include <string>
 #include <string_view>
-#include <vector>
 
 #include "engine/base/ref.h"
 #include "engine/reflect/type.h"
@@ -27,12 +26,17 @@ class IEventComponentServerState : public virtual Object {};
 /// The state of the kinds that keep none.
 struct EventComponentEmptyServerState : public IEventComponentServerState {};
 
-/// What menus and widgets hold of a controller.
-class IEventController : public virtual Object {
+/// What timer widgets hold: an event's ID and timing.
+class IEventTimerController : public virtual Object {
 public:
     virtual std::string EventID() const = 0;
-    virtual Ref<EventState> Event() const = 0;
     virtual EventTiming Timing() const = 0;
+};
+
+/// What menus and widgets hold of a controller.
+class IEventController : public virtual IEventTimerController {
+public:
+    virtual Ref<EventState> Event() const = 0;
     virtual Ref<EventComponentData> ComponentData() const = 0;
     virtual void HandleCallToAction(const std::string& eventIntroMenuContextUUID) = 0;
     virtual std::string AnalyticsCallToAction() const = 0;
@@ -66,30 +70,6 @@ private:
     std::string LogText(std::string_view text) const;
 
     bool m_Destroyed = false;
-};
-
-/// What timer widgets hold: an event's timing, and the controllers it lets them find.
-class IEventTimerController : public virtual Object {
-public:
-    virtual std::string EventID() const = 0;
-    virtual EventTiming Timing() const = 0;
-
-    /// The first valid `T` among the controllers this source offers, in the event's order.
-    template <class T>
-    bool TryGetController(Ref<T>& controller) const {
-        for (const Ref<EventControllerBase>& candidate : LookupControllers()) {
-            if (Ref<T> typed = Cast<T>(candidate)) {
-                controller = std::move(typed);
-                return true;
-            }
-        }
-        controller = nullptr;
-        return false;
-    }
-
-protected:
-    /// The valid controllers that lookups through this source may give, in the event's order.
-    virtual std::vector<Ref<EventControllerBase>> LookupControllers() const = 0;
 };
 
 /// What every typed component controller does, whatever its row and state types.
