@@ -6,7 +6,7 @@
 
 #include "core/messaging/message_subscriptions.h"
 #include "items/inventory.h"
-#include "liveops/events/ui/event_ui_controller.h"
+#include "liveops/events/components/event_component_ui.h"
 #include "ui/menus/menu_interfaces.h"
 #include "ui/menus/menu_kinds.h"
 

@@ -4,7 +4,7 @@
 #include "engine/reflect/register.h"
 #include "engine/scene/scene_object.h"
 #include "engine/ui/graphics/text.h"
-#include "liveops/events/ui/event_ui_controller.h"
+#include "liveops/events/components/event_component_ui.h"
 #include "ui/localization/loc_util.h"
 
 QUOR_REGISTER(EventTimerWidget) {
