@@ -26,7 +26,7 @@ public:
                 "Trying to access an account password without a valid local account");
         return m_Password;
     }
-    const std::string& PlayfabID() const override { return m_PlayfabID; }
+    const std::string& BackendPlayerID() const override { return m_BackendPlayerID; }
     bool IsTavorin() const override { return m_IsTavorin; }
     int64_t CreationTS() const override { return m_CreationTS; }
     const std::string& CreationBV() const override { return m_CreationBV; }
@@ -37,7 +37,7 @@ public:
     void SetAccountID(std::string id) { m_AccountID = std::move(id); }
     void SetIsTavorin(bool isTavorin) { m_IsTavorin = isTavorin; }
     void SetHasMigrated(bool hasMigrated) { m_HasMigrated = hasMigrated; }
-    void SetPlayfabID(std::string id) { m_PlayfabID = std::move(id); }
+    void SetBackendPlayerID(std::string id) { m_BackendPlayerID = std::move(id); }
     void SetCreationTS(int64_t timestamp) { m_CreationTS = timestamp; }
     void SetCreationBV(std::string version) { m_CreationBV = std::move(version); }
     void SetCreationAV(int32_t version) { m_CreationAV = version; }
@@ -67,14 +67,14 @@ private:
     std::string m_Password;
     bool m_IsTavorin = false;
     bool m_HasMigrated = false;
-    std::string m_PlayfabID;
+    std::string m_BackendPlayerID;
     int64_t m_CreationTS = TS_DEFAULT;
     std::string m_CreationBV;
     int32_t m_CreationAV = AV_DEFAULT;
 };
 
 QUOR_REGISTER(AccountRecordDirector::QuorAccountRecord) {
-    QUOR_FIELDS(m_AccountID, m_Password, m_IsTavorin, m_HasMigrated, m_PlayfabID, m_CreationTS, m_CreationBV,
+    QUOR_FIELDS(m_AccountID, m_Password, m_IsTavorin, m_HasMigrated, m_BackendPlayerID, m_CreationTS, m_CreationBV,
                 m_CreationAV);
 }
 
@@ -155,7 +155,7 @@ void AccountRecordDirector::SetAccountRecord(std::string accountID, std::string 
     record.SetCreationAV(creationAV);
     if (isNewAccount) {
         record.SetHasMigrated(false);
-        record.SetPlayfabID({});
+        record.SetBackendPlayerID({});
     }
     Save();
 }

@@ -18,7 +18,7 @@ public:
     virtual const std::string& AccountID() const = 0;
     /// Throws without a local account.
     virtual const std::string& Password() const = 0;
-    virtual const std::string& PlayfabID() const = 0;
+    virtual const std::string& BackendPlayerID() const = 0;
     /// The flavour of the build that made the record.
     virtual bool IsTavorin() const = 0;
     /// The time, build version and asset version at which the account was created.

@@ -12,19 +12,19 @@ using namespace MasterHarnvik::Configs;
 using namespace testing;
 using engine::Ref;
 
-constexpr char Asset[] = R"({ AdjustConfigSO: { EnvironmentConfigs: [
+constexpr char Asset[] = R"({ AttributionConfigSO: { EnvironmentConfigs: [
     { EnvironmentTags: ["dev", "qa"], Config: { AndroidAppToken: "base" },
       SubConfigs: [{ SubEnv: "a", Config: { AndroidAppToken: "A" } }, { SubEnv: "b", Config: { AndroidAppToken: "B" } }] },
     { EnvironmentTags: ["qa", "prod"], Config: { AndroidAppToken: "live", IOSAppToken: "phone" } },
 ] } })";
 
 std::string Token(const ConfigValues& values) {
-    return values ? dynamic_cast<const MhAdjustConfig::Config&>(*values).AppToken() : "none";
+    return values ? dynamic_cast<const MhAttributionConfig::Config&>(*values).AppToken() : "none";
 }
 
 class ConfigRecordsTest : public EngineTest {
 protected:
-    static Ref<AdjustConfigSO> Build() { return Cast<AdjustConfigSO>(test::BuildAsset(Asset)); }
+    static Ref<AttributionConfigSO> Build() { return Cast<AttributionConfigSO>(test::BuildAsset(Asset)); }
 
     static std::vector<std::vector<std::string>> Tags(const MHConfigSO& asset) {
         std::vector<std::vector<std::string>> tags;
@@ -77,19 +77,19 @@ TEST_F(ConfigRecordsTest, PackedAssetsAreFoundByClassAndFollowTheHub) {
         {"builtin/Configs/HubConfiguration.asset",
          R"({ HubConfiguration: { Environments: ["dev", "qa"], CurrentEnvironment: "qa",
             SubEnvironments: [{ id: "a" }, { id: "b" }], CurrentSubEnvironment: "b" } })"},
-        {"builtin/Configs/Adjust1.asset", Asset},
-        {"builtin/Configs/Adjust2.asset", "{ AdjustConfigSO: {} }"},
+        {"builtin/Configs/Attribution1.asset", Asset},
+        {"builtin/Configs/Attribution2.asset", "{ AttributionConfigSO: {} }"},
     });
     folder.MustBuild();
     engine::Resources::SetPackageFolder(folder.Output() / "package");
 
     MHConfig::ValidateConfigs();
-    EXPECT_EQ(Token(AdjustConfigSO::LoadConfig()->Data()), "B");
-    EXPECT_FALSE(MasterHarnvik::MHConfigComponentStatic<TapjoyConfigSO>::Config());
+    EXPECT_EQ(Token(AttributionConfigSO::LoadConfig()->Data()), "B");
+    EXPECT_FALSE(MasterHarnvik::MHConfigComponentStatic<OfferWallConfigSO>::Config());
     EXPECT_THAT(TakeErrors(), IsEmpty());
 
-    const auto present = New<AdjustConfigComponent>();
-    const auto missing = New<TapjoyConfigComponent>();
+    const auto present = New<AttributionConfigComponent>();
+    const auto missing = New<OfferWallConfigComponent>();
     for (int i = 0; i < 2; ++i) EXPECT_TRUE(present->Config() && !missing->Config());
     EXPECT_THAT(TakeErrors(),
                 ElementsAre(HasSubstr("more than one"), HasSubstr("not be found"), HasSubstr("not be found")));

@@ -11,8 +11,8 @@
 class AccountSelectionDirector : public IDirector {
 public:
     /// The keys of the older sign-in scheme.
-    static constexpr std::string_view PLAYFAB_PREFS_ID_KEY = "pfabguid";
-    static constexpr std::string_view CUSTOM_ID_PREFS_KEY = "pfguid";
+    static constexpr std::string_view BACKEND_PREFS_ID_KEY = "backendguid";
+    static constexpr std::string_view CUSTOM_ID_PREFS_KEY = "customguid";
 
     static Ref<AccountSelectionDirector> Instance() { return Director::GetOrCreate<AccountSelectionDirector>(); }
 

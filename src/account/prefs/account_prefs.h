@@ -30,12 +30,12 @@ public:
     static void SetDidSeeWorkshopLogin(bool value) { SetBool("DidSeeWorkshopLogin", value); }
     static bool DidSeeEventMilestoneHowTo() { return GetBool("DidSeeEventMilestoneHowTo"); }
     static void SetDidSeeEventMilestoneHowTo(bool value) { SetBool("DidSeeEventMilestoneHowTo", value); }
-    static bool DidSendD1AdjustEvent() { return GetBool("DidSendD1SingularEvent"); }
-    static void SetDidSendD1AdjustEvent(bool value) { SetBool("DidSendD1SingularEvent", value); }
-    static bool DidSendD3AdjustEvent() { return GetBool("DidSendD3SingularEvent"); }
-    static void SetDidSendD3AdjustEvent(bool value) { SetBool("DidSendD3SingularEvent", value); }
-    static bool DidSendD7AdjustEvent() { return GetBool("DidSendD7SingularEvent"); }
-    static void SetDidSendD7AdjustEvent(bool value) { SetBool("DidSendD7SingularEvent", value); }
+    static bool DidSendD1AttributionEvent() { return GetBool("DidSendD1AttributionEvent"); }
+    static void SetDidSendD1AttributionEvent(bool value) { SetBool("DidSendD1AttributionEvent", value); }
+    static bool DidSendD3AttributionEvent() { return GetBool("DidSendD3AttributionEvent"); }
+    static void SetDidSendD3AttributionEvent(bool value) { SetBool("DidSendD3AttributionEvent", value); }
+    static bool DidSendD7AttributionEvent() { return GetBool("DidSendD7AttributionEvent"); }
+    static void SetDidSendD7AttributionEvent(bool value) { SetBool("DidSendD7AttributionEvent", value); }
     static int CountCompletedBattle() { return GetInt("CountCompletedBattle"); }
     static void SetCountCompletedBattle(int value) { SetInt("CountCompletedBattle", value); }
     static int LastEarnedReward() { return GetInt("LastEarnedReward"); }

@@ -37,7 +37,7 @@ QUOR_REGISTER(AccountSettingsMenu) {
                 m_UnactiveTargetedAdsController);
     QUOR_FIELDS(m_EnergyToggle, m_StoreToggle, m_DashToggle);
     QUOR_FIELDS(m_ContactSupportButton, m_DeleteAccountRequestButton, m_PrivacyPolicyButton, m_TermsOfServiceButton,
-                m_DiscordButton, m_OpenInGameCreditsButton);
+                m_CommunityButton, m_OpenInGameCreditsButton);
     QUOR_FIELDS(m_PlayerIDButton, m_PlayerID, m_PlayerIDCopiedToolTipID, m_AccountDeletionEmailSubjectLoc,
                 m_AccountDeletionEmailBodyLoc);
     QUOR_FIELDS(m_OpenLanguageButton, m_CloseLanguageButton, m_CloseLanguageBackgroundButton, m_LanguagePopup,
@@ -93,7 +93,7 @@ void AccountSettingsMenu::Awake() {
     CreateLanguageButtons();
     if (GameUtil::IsTavorinBuild()) {
         m_TermsOfServiceButton->GetSceneObject()->SetActive(false);
-        m_DiscordButton->GetSceneObject()->SetActive(false);
+        m_CommunityButton->GetSceneObject()->SetActive(false);
     }
 }
 
@@ -128,7 +128,7 @@ void AccountSettingsMenu::BindButtons() {
     using Self = AccountSettingsMenu;
     m_ContactSupportButton->RegisterOnActivePressed(Bind(this, &Self::ContactSupport));
     m_DeleteAccountRequestButton->RegisterOnActivePressed(Bind(this, &Self::AccountDeletionRequest));
-    m_DiscordButton->RegisterOnActivePressed(Bind(this, &Self::OnDiscordButton));
+    m_CommunityButton->RegisterOnActivePressed(Bind(this, &Self::OnCommunityButton));
     m_PlayerIDButton->RegisterOnActivePressed(Bind(this, &Self::CopyPlayerID));
     m_PrivacyPolicyButton->RegisterOnActivePressed(Bind(this, &Self::PrivacyPolicyLink));
     m_TermsOfServiceButton->RegisterOnActivePressed(Bind(this, &Self::TermsOfServiceLink));
@@ -255,8 +255,8 @@ void AccountSettingsMenu::AccountDeletionRequest() {
         Core::CoreWebUtil::SayUnavailable();
 }
 
-void AccountSettingsMenu::OnDiscordButton() {
-    OpenLinkOrSayUnavailable(GlobalTunableDB::DiscordLink());
+void AccountSettingsMenu::OnCommunityButton() {
+    OpenLinkOrSayUnavailable(GlobalTunableDB::CommunityLink());
 }
 
 void AccountSettingsMenu::CopyPlayerID() {

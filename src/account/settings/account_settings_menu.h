@@ -50,7 +50,7 @@ private:
 
     void ContactSupport();
     void AccountDeletionRequest();
-    void OnDiscordButton();
+    void OnCommunityButton();
     void CopyPlayerID();
     void PrivacyPolicyLink();
     void TermsOfServiceLink();
@@ -86,7 +86,7 @@ private:
     Ref<UberButton> m_DeleteAccountRequestButton;
     Ref<UberButton> m_PrivacyPolicyButton;
     Ref<UberButton> m_TermsOfServiceButton;
-    Ref<UberButton> m_DiscordButton;
+    Ref<UberButton> m_CommunityButton;
     Ref<UberButton> m_OpenInGameCreditsButton;
     Ref<UberButton> m_PlayerIDButton;
     Ref<engine::Text> m_PlayerID;

@@ -5,48 +5,48 @@
 #include "core/services/director.h"
 
 /// The way to a service that knows which campaign an install came from.
-class IAdjustController : public virtual Object {
+class IAttributionController : public virtual Object {
 public:
     virtual void Initialize(bool userConsent) = 0;
     virtual std::string GetCampaign() const = 0;
 };
 
 /// The controller of a game that is connected to no attribution service.
-class AdjustDummyController : public IAdjustController {
+class AttributionDummyController : public IAttributionController {
 public:
     void Initialize(bool userConsent) override {}
     std::string GetCampaign() const override { return "na"; }
 };
 
 /// Owns the attribution controller.
-class AdjustDirector : public IDirector {
+class AttributionDirector : public IDirector {
 public:
-    static Ref<AdjustDirector> Instance() { return Director::GetOrCreate<AdjustDirector>(); }
+    static Ref<AttributionDirector> Instance() { return Director::GetOrCreate<AttributionDirector>(); }
 
-    void Initialize(bool userConsent) { m_AdjustController->Initialize(userConsent); }
-    std::string GetCampaign() const { return m_AdjustController->GetCampaign(); }
+    void Initialize(bool userConsent) { m_AttributionController->Initialize(userConsent); }
+    std::string GetCampaign() const { return m_AttributionController->GetCampaign(); }
 
-    void OnCreate() override { m_AdjustController = New<AdjustDummyController>(); }
+    void OnCreate() override { m_AttributionController = New<AttributionDummyController>(); }
 
 private:
-    Ref<IAdjustController> m_AdjustController;
+    Ref<IAttributionController> m_AttributionController;
 };
 
 /// A conversion event that an attribution controller may send.
-class QuorAdjustEvents {
+class QuorAttributionEvents {
 public:
-    static const QuorAdjustEvents AD_REWARD_GRANTED_KEY;
-    static const QuorAdjustEvents REVENUE_KEY;
-    static const QuorAdjustEvents UNIQUE_PAYMENT_KEY;
-    static const QuorAdjustEvents TUTORIAL_COMPLETED;
-    static const QuorAdjustEvents UNIQUE_AD_WATCHER_KEY;
+    static const QuorAttributionEvents AD_REWARD_GRANTED_KEY;
+    static const QuorAttributionEvents REVENUE_KEY;
+    static const QuorAttributionEvents UNIQUE_PAYMENT_KEY;
+    static const QuorAttributionEvents TUTORIAL_COMPLETED;
+    static const QuorAttributionEvents UNIQUE_AD_WATCHER_KEY;
 
     const char* Name() const { return m_Name; }
     /// The running platform's token, from the setting `attributionTokens: {NAME: {android, ios}}`; empty without one.
     std::string Token() const;
 
 private:
-    constexpr explicit QuorAdjustEvents(const char* name) : m_Name(name) {}
+    constexpr explicit QuorAttributionEvents(const char* name) : m_Name(name) {}
 
     const char* m_Name;
 };

@@ -82,7 +82,7 @@ void SendSessionStartEvent(const AnalyticsMessage::StartSessionData& session) {
         {"s__AdID", AnalyticsUtil::GetAdID()},
         {"f__sampling_number_generated", bootflow->GetSamplingNumber()},
         {"f__threshold_set", bootflow->GetSamplingThreshold()},
-        {"s__is_organic", AdjustDirector::Instance()->GetCampaign()},
+        {"s__is_organic", AttributionDirector::Instance()->GetCampaign()},
     };
     AnalyticsManager::AddInventoryProperties(attributes);
     AnalyticsManager::Instance()->SendEvent("game_session_started", std::move(attributes));

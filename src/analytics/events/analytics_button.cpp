@@ -6,11 +6,11 @@
 #include "engine/ui/controls/button.h"
 #include "ui/buttons/uber_button.h"
 
-QUOR_ENUM(AnalyticsButtonBehaviour::ButtonType, Undefined, Discord, Shop, Talents, Equipment, Craft, Outfits,
+QUOR_ENUM(AnalyticsButtonBehaviour::ButtonType, Undefined, Community, Shop, Talents, Equipment, Craft, Outfits,
           WeaponInventory, UltimateInventory, Ammo1Inventory, Ammo2Inventory, SupplyKitInventory, BraceletInventory,
           AmuletInventory, Event, Customer_Support, Paused, News_Tab, Offers_Tab, Carousel, Consumables,
           Deliberately_Removed, prime_gaming_calendar, Settings, Account_Deleted, Calendar, Dash, Workshop, Mail,
-          NewbieQuests, TasksAndAchievements, PiggyBank, InGameCredits, RankUp, OutfitConvert, Tapjoy);
+          NewbieQuests, TasksAndAchievements, PiggyBank, InGameCredits, RankUp, OutfitConvert, OfferWall);
 
 QUOR_REGISTER(AnalyticsButtonBehaviour) {
     QUOR_FIELDS(m_ButtonType);

@@ -27,7 +27,7 @@ class AnalyticsButtonBehaviour : public AnalyticsButtonBehaviourBase {
 public:
     enum class ButtonType {
         Undefined = -1,
-        Discord,
+        Community,
         Shop,
         Talents,
         Equipment,
@@ -61,7 +61,7 @@ public:
         InGameCredits,
         RankUp,
         OutfitConvert,
-        Tapjoy,
+        OfferWall,
     };
 
     void SetButtonType(ButtonType type) { m_ButtonType = type; }

@@ -8,20 +8,20 @@
 
 using namespace MasterHarnvik::Configs;
 
-QUOR_ENUM(AdjustValues::ConfigEnvironment, Sandbox, Production);
-QUOR_ENUM(AdjustValues::ConfigLogLevel, Verbose, Debug, Info, Warn, Error, Assert, Suppress);
-QUOR_REGISTER(AdjustValues) {
+QUOR_ENUM(AttributionValues::ConfigEnvironment, Sandbox, Production);
+QUOR_ENUM(AttributionValues::ConfigLogLevel, Verbose, Debug, Info, Warn, Error, Assert, Suppress);
+QUOR_REGISTER(AttributionValues) {
     QUOR_FIELDS(m_AndroidAppToken, m_IOSAppToken, m_Environement, m_AllowLogLevel, m_LogLevel);
 }
-QUOR_REGISTER(MhAdjustConfig) {}
-QUOR_REGISTER(AdjustConfigSO) {}
+QUOR_REGISTER(MhAttributionConfig) {}
+QUOR_REGISTER(AttributionConfigSO) {}
 
-QUOR_ENUM(DDNAValues::Environment, Dev, Live);
-QUOR_REGISTER(DDNAValues) {
+QUOR_ENUM(AnalyticsServiceValues::Environment, Dev, Live);
+QUOR_REGISTER(AnalyticsServiceValues) {
     QUOR_FIELDS(m_DevEnvironmentKey, m_LiveEnvironmentKey, m_SelectedKey);
 }
-QUOR_REGISTER(DDNAConfig) {}
-QUOR_REGISTER(DDNAConfigSO) {}
+QUOR_REGISTER(AnalyticsServiceConfig) {}
+QUOR_REGISTER(AnalyticsServiceConfigSO) {}
 
 QUOR_REGISTER(AdMediationValues) {
     QUOR_FIELDS(m_iOSAppKey, m_AndroidAppKey);
@@ -29,11 +29,11 @@ QUOR_REGISTER(AdMediationValues) {
 QUOR_REGISTER(AdMediationConfig) {}
 QUOR_REGISTER(AdMediationConfigSO) {}
 
-QUOR_REGISTER(TapjoyValues) {
+QUOR_REGISTER(OfferWallValues) {
     QUOR_FIELDS(m_AndroidSDKKey, m_IOSSDKKey, m_OfferWallPlacementName);
 }
-QUOR_REGISTER(MhTapjoyConfig) {}
-QUOR_REGISTER(TapjoyConfigSO) {}
+QUOR_REGISTER(MhOfferWallConfig) {}
+QUOR_REGISTER(OfferWallConfigSO) {}
 
 QUOR_REGISTER(EngineSettingsValues) {
     QUOR_FIELDS(m_ProductName, m_AndroidPackageName, m_AndroidIcon, m_AndroidAdaptiveBackground,
@@ -62,7 +62,7 @@ std::string Tagged(std::string_view text) {
 
 } // namespace
 
-const std::string& AdjustValues::AppToken() const {
+const std::string& AttributionValues::AppToken() const {
     return GameUtil::IsIOSBuild() ? m_IOSAppToken : m_AndroidAppToken;
 }
 

@@ -7,8 +7,8 @@
 namespace MasterHarnvik::Configs {
 
 /// The attribution service.
-class AdjustValues : public IMHConfigStruct {
-    QUOR_TYPE(AdjustValues);
+class AttributionValues : public IMHConfigStruct {
+    QUOR_TYPE(AttributionValues);
 
 public:
     enum class ConfigEnvironment { Sandbox, Production };
@@ -29,22 +29,22 @@ private:
     ConfigLogLevel m_LogLevel{};
 };
 
-class MhAdjustConfig : public MHConfigT<AdjustValues> {
+class MhAttributionConfig : public MHConfigT<AttributionValues> {
 public:
-    using Config = AdjustValues;
+    using Config = AttributionValues;
     using ConfigEnvironment = Config::ConfigEnvironment;
     using ConfigLogLevel = Config::ConfigLogLevel;
 };
 
-class AdjustConfigSO : public MHConfigSOT<MhAdjustConfig> {
+class AttributionConfigSO : public MHConfigSOT<MhAttributionConfig> {
 public:
-    std::string ConfigName() const override { return "Adjust"; }
+    std::string ConfigName() const override { return "Attribution"; }
 };
 
-class AdjustConfigComponent : public MHConfigComponent<AdjustConfigSO> {};
+class AttributionConfigComponent : public MHConfigComponent<AttributionConfigSO> {};
 
 /// The analytics service.
-struct DDNAValues : IMHConfigStruct {
+struct AnalyticsServiceValues : IMHConfigStruct {
     enum class Environment { Dev, Live };
 
     std::string m_DevEnvironmentKey;
@@ -52,14 +52,14 @@ struct DDNAValues : IMHConfigStruct {
     Environment m_SelectedKey{};
 };
 
-class DDNAConfig : public MHConfigT<DDNAValues> {
+class AnalyticsServiceConfig : public MHConfigT<AnalyticsServiceValues> {
 public:
-    using Config = DDNAValues;
+    using Config = AnalyticsServiceValues;
 };
 
-class DDNAConfigSO : public MHConfigSOT<DDNAConfig> {
+class AnalyticsServiceConfigSO : public MHConfigSOT<AnalyticsServiceConfig> {
 public:
-    std::string ConfigName() const override { return "DeltaDNA"; }
+    std::string ConfigName() const override { return "AnalyticsService"; }
 };
 
 /// The ad network.
@@ -81,8 +81,8 @@ public:
 };
 
 /// The offer-wall service.
-class TapjoyValues : public IMHConfigStruct {
-    QUOR_TYPE(TapjoyValues);
+class OfferWallValues : public IMHConfigStruct {
+    QUOR_TYPE(OfferWallValues);
 
 public:
     const std::string& SDKKey() const { return m_AndroidSDKKey; }
@@ -94,17 +94,17 @@ private:
     std::string m_OfferWallPlacementName;
 };
 
-class MhTapjoyConfig : public MHConfigT<TapjoyValues> {
+class MhOfferWallConfig : public MHConfigT<OfferWallValues> {
 public:
-    using Config = TapjoyValues;
+    using Config = OfferWallValues;
 };
 
-class TapjoyConfigSO : public MHConfigSOT<MhTapjoyConfig> {
+class OfferWallConfigSO : public MHConfigSOT<MhOfferWallConfig> {
 public:
-    std::string ConfigName() const override { return "Tapjoy"; }
+    std::string ConfigName() const override { return "OfferWall"; }
 };
 
-class TapjoyConfigComponent : public MHConfigComponent<TapjoyConfigSO> {};
+class OfferWallConfigComponent : public MHConfigComponent<OfferWallConfigSO> {};
 
 /// The application's identity.
 struct EngineSettingsValues : IMHConfigStruct {

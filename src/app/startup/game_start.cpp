@@ -236,10 +236,10 @@ Routine GameStart::StartTavorin() {
 
 void GameStart::StartOutsideServices() {
     m_Logger.Log("Permissions start");
-    m_Logger.Log("Adjust start");
+    m_Logger.Log("Attribution start");
     const auto consent = Director::GetOrCreate<GDPRManager>();
-    AdjustDirector::Instance()->Initialize(consent->AcceptedGDPR() && consent->AgeGatePassed());
-    m_Logger.Log("Adjust end");
+    AttributionDirector::Instance()->Initialize(consent->AcceptedGDPR() && consent->AgeGatePassed());
+    m_Logger.Log("Attribution end");
     BootstrapAnalytics::EndStep(BootstrapAnalytics::STEP_OS_PERMISSION);
     m_Logger.Log("Permissions complete");
 

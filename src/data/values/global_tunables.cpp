@@ -61,7 +61,7 @@ const std::array<std::string_view, 35> GlobalTunableDB::VALIDATE_IDS_EXIST{
     "NotificationMinDelay",
     "NotificationChannelName",
     "NotificationChannelDesc",
-    "DiscordLink",
+    "CommunityLink",
     "WeeklyDashChestImage",
     "EventStoreOfferPostBattleInterval",
     "NotificationPermissionPopupCooldown",
@@ -76,7 +76,7 @@ const std::array<std::string_view, 35> GlobalTunableDB::VALIDATE_IDS_EXIST{
     "TasksResetTime",
     "ClientVersionValidation",
     "BootstrapAnalyticsThreshold",
-    "AdjustOrganicCampaign",
+    "AttributionOrganicCampaign",
 };
 
 float GlobalTunableDB::GetFloat(std::string_view id, float defaultValue) {

@@ -58,7 +58,7 @@ public:
     static int NotificationMinDelay() { return GetInt("NotificationMinDelay", 240); }
     static std::string NotificationChannelName() { return GetString("NotificationChannelName"); }
     static std::string NotificationChannelDesc() { return GetString("NotificationChannelDesc"); }
-    static std::string DiscordLink() { return GetString("DiscordLink"); }
+    static std::string CommunityLink() { return GetString("CommunityLink"); }
     static std::string WeeklyDashChestImage() { return GetString("WeeklyDashChestImage"); }
     static int EventStoreOfferPostBattleInterval() { return GetInt("EventStoreOfferPostBattleInterval", 0); }
     static int NotificationPermissionPopupCooldown() { return GetInt("NotificationPermissionPopupCooldown", 0); }
@@ -74,7 +74,7 @@ public:
     static std::string ClientVersionValidation() { return GetString("ClientVersionValidation"); }
     static int BootstrapAnalyticsThreshold() { return GetInt("BootstrapAnalyticsThreshold", 0); }
     static float TopTavorinButtonOffset() { return GetFloat("TopTavorinButtonOffset", 0.08f); }
-    static std::string AdjustOrganicCampaign() { return GetString("AdjustOrganicCampaign"); }
+    static std::string AttributionOrganicCampaign() { return GetString("AttributionOrganicCampaign"); }
     static float StoreItemTagRemovalDelayInSeconds() { return GetFloat("StoreItemTagRemovalDelay", 0); }
 
     std::string OnDataValidate() override { return ValidateIDsExist(VALIDATE_IDS_EXIST); }

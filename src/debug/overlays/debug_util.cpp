@@ -40,7 +40,7 @@ std::string UserID() {
 std::string BackendPlayerID() {
     if (!Director::Exists<AccountRecordDirector>()) return Unknown;
     const Ref<IReadonlyQuorAccountRecord> record = AccountRecordDirector::Record();
-    return record && !record->PlayfabID().empty() ? record->PlayfabID() : Unknown;
+    return record && !record->BackendPlayerID().empty() ? record->BackendPlayerID() : Unknown;
 }
 
 /// A variant's display name, or else its capitals and digits in lower case: "SpringSale2" gives "ss2".

@@ -47,8 +47,8 @@ public:
     static constexpr const char* DungeonMilestoneName = "DungeonMilestone";
     static constexpr const char* TaskResetName = "TaskReset";
     static constexpr const char* PiggyBankName = "PiggyBank";
-    static constexpr const char* TapjoyRewardName = "TapjoyReward";
-    static constexpr const char* TapjoyGameplayCategoryName = "GamePlay";
+    static constexpr const char* OfferWallRewardName = "OfferWallReward";
+    static constexpr const char* OfferWallGameplayCategoryName = "GamePlay";
     static constexpr const char* StorePurchaseFreeName = "StorePurchaseFree";
     static constexpr const char* StorePurchaseIAPName = "StorePurchaseIAP";
     static constexpr const char* CalendarName = "Calendar";
@@ -128,8 +128,8 @@ public:
     static Ref<ItemSourceData> DungeonMilestone() { return Get(DungeonMilestoneName); }
     static Ref<ItemSourceData> TaskReset() { return Get(TaskResetName); }
     static Ref<ItemSourceData> PiggyBank() { return Get(PiggyBankName); }
-    static Ref<ItemSourceData> TapjoyReward() { return Get(TapjoyRewardName); }
-    static Ref<ItemSourceData> TapjoyGameplayCategory() { return Get(TapjoyGameplayCategoryName); }
+    static Ref<ItemSourceData> OfferWallReward() { return Get(OfferWallRewardName); }
+    static Ref<ItemSourceData> OfferWallGameplayCategory() { return Get(OfferWallGameplayCategoryName); }
 
     std::string Context() const override { return m_ID; }
     std::string Category() const override { return m_Category; }

@@ -22,8 +22,8 @@ QUOR_REGISTER(EventScheduleBaseData) {
 
 QUOR_REGISTER(EventScheduleData) {
     QUOR_FIELDS(m_TimeZone, m_PreStart, m_StartDateTime, m_StartTimeSpan, m_EndDateTime, m_EndTimeSpan, m_PostEnd,
-                m_PreStartUTC, m_StartTimeUTC, m_EndTimeUTC, m_PostEndUTC, m_StartTimeDDNA, m_EndTimeDDNA,
-                m_PreStartTimeDDNA, m_PostEndTimeDDNA);
+                m_PreStartUTC, m_StartTimeUTC, m_EndTimeUTC, m_PostEndUTC, m_StartTimeAnalytics, m_EndTimeAnalytics,
+                m_PreStartTimeAnalytics, m_PostEndTimeAnalytics);
 }
 
 QUOR_REGISTER(EventSchedulePersonalData) {
@@ -134,7 +134,7 @@ std::string EventScheduleData::DateTimeToString(DateTime moment) {
     return moment.ToString("yyyy-MM-ddTHH:mm:ss") + "+00:00";
 }
 
-std::string EventScheduleData::DateTimeToDDNAString(DateTime moment) {
+std::string EventScheduleData::DateTimeToAnalyticsString(DateTime moment) {
     return moment.ToString("yyyy-MM-dd'T'HH:mm:ss.fff'Z'");
 }
 
@@ -152,17 +152,17 @@ std::optional<DateTime> EventScheduleData::ReadUtc(TimeZone zone, const std::str
     return LocalizedDateTime(moment, zone);
 }
 
-void EventScheduleData::WriteMoment(const std::optional<DateTime>& moment, std::string& utc, std::string& ddna) {
+void EventScheduleData::WriteMoment(const std::optional<DateTime>& moment, std::string& utc, std::string& analytics) {
     utc = moment ? DateTimeToString(*moment) : std::string();
-    ddna = moment ? DateTimeToDDNAString(*moment) : std::string();
+    analytics = moment ? DateTimeToAnalyticsString(*moment) : std::string();
 }
 
 void EventScheduleData::OnDataPostImport() {
     EventScheduleBaseData::OnDataPostImport();
-    WriteMoment(ReadUtc(m_TimeZone, m_StartDateTime, m_StartTimeSpan), m_StartTimeUTC, m_StartTimeDDNA);
-    WriteMoment(ReadUtc(m_TimeZone, m_EndDateTime, m_EndTimeSpan), m_EndTimeUTC, m_EndTimeDDNA);
-    WriteMoment(ReadUtc(m_TimeZone, m_PreStart), m_PreStartUTC, m_PreStartTimeDDNA);
-    WriteMoment(ReadUtc(m_TimeZone, m_PostEnd), m_PostEndUTC, m_PostEndTimeDDNA);
+    WriteMoment(ReadUtc(m_TimeZone, m_StartDateTime, m_StartTimeSpan), m_StartTimeUTC, m_StartTimeAnalytics);
+    WriteMoment(ReadUtc(m_TimeZone, m_EndDateTime, m_EndTimeSpan), m_EndTimeUTC, m_EndTimeAnalytics);
+    WriteMoment(ReadUtc(m_TimeZone, m_PreStart), m_PreStartUTC, m_PreStartTimeAnalytics);
+    WriteMoment(ReadUtc(m_TimeZone, m_PostEnd), m_PostEndUTC, m_PostEndTimeAnalytics);
 }
 
 EventTiming EventScheduleData::GetTiming() const {

@@ -51,16 +51,16 @@ public:
     const std::string& StartTimeUTC() const { return m_StartTimeUTC; }
     const std::string& EndTimeUTC() const { return m_EndTimeUTC; }
     const std::string& PostEndUTC() const { return m_PostEndUTC; }
-    const std::string& StartTimeDDNA() const { return m_StartTimeDDNA; }
-    const std::string& EndTimeDDNA() const { return m_EndTimeDDNA; }
-    const std::string& PreStartTimeDDNA() const { return m_PreStartTimeDDNA; }
-    const std::string& PostEndTimeDDNA() const { return m_PostEndTimeDDNA; }
+    const std::string& StartTimeAnalytics() const { return m_StartTimeAnalytics; }
+    const std::string& EndTimeAnalytics() const { return m_EndTimeAnalytics; }
+    const std::string& PreStartTimeAnalytics() const { return m_PreStartTimeAnalytics; }
+    const std::string& PostEndTimeAnalytics() const { return m_PostEndTimeAnalytics; }
     EventTiming GetTiming() const;
 
     /// "2021-05-01T16:00:00+00:00".
     static std::string DateTimeToString(DateTime moment);
     /// "2021-05-01T16:00:00.000Z".
-    static std::string DateTimeToDDNAString(DateTime moment);
+    static std::string DateTimeToAnalyticsString(DateTime moment);
     /// The UTC moment of a reading of the zone's clocks. Throws `ArgumentException` when the database lacks the zone.
     static DateTime LocalizedDateTime(DateTime local, TimeZone zone);
     /// The UTC moment of a day and a time of day written in the zone; none when either text does not read.
@@ -72,7 +72,7 @@ public:
     std::string OnDataValidate() override;
 
 private:
-    static void WriteMoment(const std::optional<DateTime>& moment, std::string& utc, std::string& ddna);
+    static void WriteMoment(const std::optional<DateTime>& moment, std::string& utc, std::string& analytics);
 
     TimeZone m_TimeZone = TimeZone::UTC;
     std::string m_PreStart;
@@ -85,10 +85,10 @@ private:
     std::string m_StartTimeUTC;
     std::string m_EndTimeUTC;
     std::string m_PostEndUTC;
-    std::string m_StartTimeDDNA;
-    std::string m_EndTimeDDNA;
-    std::string m_PreStartTimeDDNA;
-    std::string m_PostEndTimeDDNA;
+    std::string m_StartTimeAnalytics;
+    std::string m_EndTimeAnalytics;
+    std::string m_PreStartTimeAnalytics;
+    std::string m_PostEndTimeAnalytics;
 };
 
 /// An event that starts for one player when its trigger holds, and is done once the player holds its completion key.

@@ -198,7 +198,7 @@ void AccountMailMenu::ApplyClaim(const MailMessage& message, const MailClaimResp
 void AccountMailMenu::Grant(const MailClaimResponse& response, const Ref<IResourceAnalyticsContext>& source,
                             const Ref<IRewardSequenceModelData>& model) const {
     const Ref<IResourceAnalyticsContext> context =
-        response.IsTapJoy ? New<MailAnalyticsContext>(source, "TapjoyReward", "GamePlay") : source;
+        response.IsOfferWall ? New<MailAnalyticsContext>(source, "OfferWallReward", "GamePlay") : source;
     const Inventory items = response.Rewards.value_or(Inventory());
     const auto transaction = New<InventoryTransaction>(InventoryTransaction::DeltaType::Signed, context, items);
     transaction->ResourceAnalyticsContext = response.AnalyticsSpecialContext;

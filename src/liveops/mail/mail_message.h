@@ -43,7 +43,7 @@ public:
     std::string Content;
     int64_t ActiveTimeStamp = 0;
     std::optional<Inventory> Rewards;
-    /// "tapjoy", in any case, marks a reward of the offer wall.
+    /// "offerwall", in any case, marks a reward of the offer wall.
     std::string Type;
 };
 
@@ -110,7 +110,7 @@ struct MailClaimResponse : virtual Object {
     RPC::ErrorType ErrorType = RPC::ErrorType::None;
     int32_t ErrorCode = 0;
     Ref<MailAnalyticsSpecialContext> AnalyticsSpecialContext;
-    bool IsTapJoy = false;
+    bool IsOfferWall = false;
 };
 
 using MailMessages = std::vector<Ref<MailMessage>>;

@@ -144,7 +144,7 @@ std::string NpcEncounterDataWheel::OnKindValidate() {
     }
     if (summary->Count() == 0) {
         return Concat("[NpcEncounterDataWheel] Reward table ", m_AdRewardDispenserID, " no members found on ", m_ID,
-                      " PlayfabItemData's Dispensers");
+                      " ItemData's Dispensers");
     }
     if (summary->Count() != AdWheelSlices) {
         return Format("[NpcEncounterDataWheel] Reward table {0} has {1} Items, but we need 8", m_AdRewardDispenserID,

@@ -249,8 +249,8 @@ void AccountStore::WriteNewMarks(const OrderedMap<std::string, bool>& states) {
         if (flag && row->IsAd()) LogStore(Concat("AD: ", id, " set as available"));
         Breadcrumb::GetOrCreate(id, flag, false, {std::string(StoreBreadcrumbTag)})->SetIsNew(flag);
     }
-    // TODO(store): the offer-wall item "TapjoyButton", whose breadcrumb is New while the button needs it; its
-    // button opens TapjoyDirector's offer wall.
+    // TODO(store): the offer-wall item "OfferWallButton", whose breadcrumb is New while the button needs it; its
+    // button opens OfferWallDirector's offer wall.
 }
 
 std::vector<Ref<StoreItemData>> AccountStore::GetAllItems() const {

@@ -41,7 +41,7 @@ QUOR_REGISTER(StoreMenu) {
 
 namespace {
 
-constexpr const char* OfferWallItemID = "TapjoyButton";
+constexpr const char* OfferWallItemID = "OfferWallButton";
 
 Ref<AccountStore> Store() {
     const Ref<AccountStore> store = Director::Get<AccountStore>();

@@ -77,7 +77,7 @@ TEST_F(EventScheduleTest, ADatedRowWritesItsFourMomentsInUtcFromItsZone) {
                      "Van1,Vis,Both,NeedsA,Van,2021-06-30 10:00,2021-07-01,10:00,2021-07-08,10:00,2021-07-09 10:00\n"));
     const Ref<EventScheduleData> summer = EventScheduleDB::Get("Ldn1");
     EXPECT_EQ(summer->StartTimeUTC(), "2021-07-01T09:00:00+00:00");
-    EXPECT_EQ(summer->StartTimeDDNA(), "2021-07-01T09:00:00.000Z");
+    EXPECT_EQ(summer->StartTimeAnalytics(), "2021-07-01T09:00:00.000Z");
     EXPECT_EQ(summer->PreStartUTC(), "2021-06-30T09:00:00+00:00");
     EXPECT_EQ(EventScheduleDB::Get("Ldn2")->StartTimeUTC(), "2021-01-01T10:00:00+00:00");
     const Ref<EventScheduleData> pacific = EventScheduleDB::Get("Van1");

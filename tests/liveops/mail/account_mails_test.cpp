@@ -126,9 +126,9 @@ TEST_F(AccountMailsTest, ReadDeleteAndClaimApplyOnlyWhatTheSourceAccepted) {
     EXPECT_TRUE(a->HasRead);
     EXPECT_FALSE(IsNew("A"));
     EXPECT_TRUE(Await(m_Mails->DeleteMessage(b)));
-    c->Type = "TapJoy";
+    c->Type = "OfferWall";
     const Ref<MailClaimResponse> claimed = Await(m_Mails->ClaimReward(c));
-    EXPECT_TRUE(claimed->IsTapJoy);
+    EXPECT_TRUE(claimed->IsOfferWall);
     EXPECT_EQ(claimed->AnalyticsSpecialContext->SubContext(), "na");
     EXPECT_EQ(Stored(), (std::vector<std::string>{"A"}));
     Ref<Breadcrumb> left;

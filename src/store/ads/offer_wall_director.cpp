@@ -1,7 +1,7 @@
-#include "store/ads/tapjoy_director.h"
+#include "store/ads/offer_wall_director.h"
 
 #include "engine/reflect/register.h"
 
-QUOR_REGISTER(TapjoyDirector) {
+QUOR_REGISTER(OfferWallDirector) {
     type.Mark(PersistentDirector{});
 }

@@ -3,25 +3,25 @@
 #include "core/services/director.h"
 
 /// The offer wall's network.
-class ITapjoyController : public virtual Object {
+class IOfferWallController : public virtual Object {
 public:
     virtual void Connect() = 0;
     virtual void OpenOfferWall() = 0;
 };
 
 /// No offer-wall network is part of this game, so both calls do nothing.
-class TapjoyDummyController : public ITapjoyController {
+class OfferWallDummyController : public IOfferWallController {
 public:
     void Connect() override {}
     void OpenOfferWall() override {}
 };
 
 /// The offer wall, called by the store's offer-wall button.
-class TapjoyDirector : public IDirector {
-    QUOR_TYPE(TapjoyDirector);
+class OfferWallDirector : public IDirector {
+    QUOR_TYPE(OfferWallDirector);
 
 public:
-    void OnCreate() override { m_SelectedController = New<TapjoyDummyController>(); }
+    void OnCreate() override { m_SelectedController = New<OfferWallDummyController>(); }
     void OnDestroy() override { m_SelectedController = nullptr; }
 
     void Connect() {
@@ -32,5 +32,5 @@ public:
     }
 
 private:
-    Ref<ITapjoyController> m_SelectedController;
+    Ref<IOfferWallController> m_SelectedController;
 };
