@@ -37,6 +37,8 @@
 #include "store/store_menu_utility.h"
 #include "store/tables/store_db_provider.h"
 #include "store/tables/store_group_data.h"
+#include "store/tables/store_item_data.h"
+#include "store/ui/store_menu_ui_widget.h"
 #include "ui/menus/menu_manager.h"
 
 using Reason = StorePurchaseFailureReason;
@@ -249,8 +251,9 @@ void AccountStore::WriteNewMarks(const OrderedMap<std::string, bool>& states) {
         if (flag && row->IsAd()) LogStore(Concat("AD: ", id, " set as available"));
         Breadcrumb::GetOrCreate(id, flag, false, {std::string(StoreBreadcrumbTag)})->SetIsNew(flag);
     }
-    // TODO(store): the offer-wall item "OfferWallButton", whose breadcrumb is New while the button needs it; its
-    // button opens OfferWallDirector's offer wall.
+    // A store without the offer-wall item leaves its mark alone: nothing there could clear it.
+    if (StoreItemDB::Contains(StoreMenuUiWidget::OfferWallItemID))
+        StoreMenuUiWidget::GetBreadcrumb()->SetIsNew(StoreMenuUiWidget::IsBreadcrumbNeeded());
 }
 
 std::vector<Ref<StoreItemData>> AccountStore::GetAllItems() const {

@@ -68,7 +68,7 @@ Ref<StoreRowLayoutData> StoreItemData::RowLayout() const {
 }
 
 Ref<ItemDispenserData> StoreItemData::ItemDispenser() const {
-    return ItemDispenserDB::Get(m_ItemDispenserID);
+    return TryGetRow<ItemDispenserDB>(m_ItemDispenserID);
 }
 
 Ref<CronData> StoreItemData::Cron() const {

@@ -25,6 +25,7 @@
 #include "store/tables/store_item_visuals.h"
 #include "store/ui/store_item_widget.h"
 #include "store/ui/store_menu_parts.h"
+#include "store/ui/store_menu_ui_widget.h"
 #include "ui/buttons/uber_button.h"
 #include "ui/localization/loc_util.h"
 #include "ui/menus/menu_manager.h"
@@ -40,8 +41,6 @@ QUOR_REGISTER(StoreMenu) {
 }
 
 namespace {
-
-constexpr const char* OfferWallItemID = "OfferWallButton";
 
 Ref<AccountStore> Store() {
     const Ref<AccountStore> store = Director::Get<AccountStore>();
@@ -256,7 +255,7 @@ std::vector<Ref<StoreGroupData>> StoreMenu::MainGroups() const {
 }
 
 bool StoreMenu::Shows(const Ref<StoreItemData>& item) const {
-    return item->ID() == OfferWallItemID || m_Store->IsItemPurchasable(item);
+    return item->ID() == StoreMenuUiWidget::OfferWallItemID || m_Store->IsItemPurchasable(item);
 }
 
 bool StoreMenu::HasShownItem(const StoreGroupData& group) const {

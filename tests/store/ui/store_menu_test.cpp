@@ -2,11 +2,14 @@
 
 #include "app/states/game_state_message.h"
 #include "content/bundles/content_abm.h"
+#include "core/player_prefs.h"
+#include "core/time/chrono.h"
 #include "core/time/time_scale_manager.h"
 #include "engine/text/language_source.h"
 #include "engine/ui/graphics/text.h"
 #include "fx/filters/graphic_filter.h"
 #include "items/keys/currency_data.h"
+#include "liveops/breadcrumbs/breadcrumb.h"
 #include "liveops/features/feature_manager.h"
 #include "network/login_response.h"
 #include "platform/purchases/iap_purchase_manager.h"
@@ -16,12 +19,14 @@
 #include "store/tables/store_group_data.h"
 #include "store/ui/store_item_widget.h"
 #include "store/ui/store_menu_parts.h"
+#include "store/ui/store_menu_ui_widget.h"
 #include "store/ui/store_sub_menu.h"
 #include "support/account_test.h"
 #include "support/content.h"
 #include "support/content_delivery.h"
 #include "support/menu_test.h"
 #include "support/test_store.h"
+#include "support/ui.h"
 #include "ui/localization/loc_util.h"
 #include "ui/menus/menu_manager.h"
 
@@ -44,6 +49,7 @@ const test::SheetTexts STORE = {
         Row_D,Tab_Rows,StoreItemWidget,Row_Three,,Shop_Gold,
         Row_E,Tab_Rows,StoreItemWidget,Row_Three,,Shop_Gold,
         Single,Tab_One,StoreItemWidget,,,Shop_Gold,
+        OfferWallButton,Tab_One,OfferWallWidget,,,,
         Gems_80,Tab_Gems,StoreItemWidget,Row_Three,,Shop_Gems_Small,Prod_Gems_Small
         Gems_500,Tab_Gems,StoreItemWidget,Row_Three,,Shop_Gems_Large,Prod_Gems_Large
         Gems_300,Tab_Gems,StoreItemWidget,Row_Three,,Shop_Starter,Prod_Starter
@@ -70,6 +76,7 @@ protected:
                                "Offer", "Car_A", "Car_B"})
             records[id] = {.available = true, .reqs_met = true};
         records["Hidden"] = {.available = false, .reqs_met = true};
+        records["OfferWallButton"] = {.available = false, .reqs_met = false};
         login->store_items = records;
         LogIn(login);
         ASSERT_TRUE(test::StartStoreMenus());
@@ -137,7 +144,9 @@ TEST_F(StoreMenuTest, TabsListTheGroupsWithSomethingToShowAndRowsHoldThreeItemsI
     EXPECT_EQ(menu->GetRows(rows)->at(0)->CurrentItemCount(), 3);
     EXPECT_EQ(menu->GetRows(rows)->at(1)->CurrentItemCount(), 2);
     // An item without a row layout stands in the group on its own.
-    EXPECT_EQ(Shown(menu->GetItemWidgets(StoreGroupDB::Get("Tab_One"))), (std::vector<std::string>{"Single"}));
+    // The offer wall, which the server does not sell, is shown all the same.
+    EXPECT_EQ(Shown(menu->GetItemWidgets(StoreGroupDB::Get("Tab_One"))),
+              (std::vector<std::string>{"Single", "OfferWallButton"}));
     EXPECT_FALSE(menu->GetRows(StoreGroupDB::Get("Tab_One")));
 
     // Outside that build a product is shown when the platform has it.
@@ -194,6 +203,37 @@ TEST_F(StoreMenuTest, OnlyAWidgetWhollyInsideTheViewportIsVisibleAndItsNewMarkCl
     StepFor(1.5f);
     EXPECT_FALSE(widgets[0]->GetState("New"));
     EXPECT_TRUE(menu->GetItemWidgets(StoreGroupDB::Get("Tab_One")).front()->GetState("New"));
+}
+
+TEST_F(StoreMenuTest, TheOfferWallIsNewUntilPressedAndAgainAWeekOfDaysAfterThePress) {
+    // The login's store records wrote the mark, under the store's tag, before the store was ever opened.
+    Ref<Breadcrumb> mark;
+    ASSERT_TRUE(Breadcrumb::TryGet(StoreMenuUiWidget::BreadcrumbID, mark));
+    EXPECT_TRUE(mark->IsNew() && mark->HasTag(AccountStore::StoreBreadcrumbTag)) << "never pressed";
+
+    const auto menu = OpenStore();
+    const auto widgets = menu->GetItemWidgets(StoreGroupDB::Get("Tab_One"));
+    ASSERT_EQ(widgets.size(), 2u);
+    EXPECT_TRUE(mark->IsNew());
+    EXPECT_FALSE(mark->IsAvailable());
+    menu->ScrollToItem(StoreItemDB::Get("OfferWallButton"));
+    StepFor(1.0f);
+    test::Tap(test::FindShown(widgets[1], "Open"));
+    StepFor(0.5f);
+    EXPECT_FALSE(mark->IsNew());
+    EXPECT_FALSE(Breadcrumb::IsBreadcrumbNew(StoreMenuUiWidget::BreadcrumbID));
+    EXPECT_EQ(PlayerPrefs::GetString(StoreMenuUiWidget::LastInteractionKey), Chrono::UtcNow().ToString("d"));
+
+    // Whole days count, whatever the hour of the press.
+    const DateTime today = Chrono::UtcNow().Date();
+    for (const auto& [daysAgo, needed] :
+         std::vector<std::pair<int, bool>>{{0, false}, {6, false}, {7, true}, {30, true}}) {
+        PlayerPrefs::SetString(StoreMenuUiWidget::LastInteractionKey,
+                               today.AddDays(-daysAgo).AddHours(23).ToString("d"));
+        EXPECT_EQ(StoreMenuUiWidget::IsBreadcrumbNeeded(), needed) << daysAgo << " days ago";
+    }
+    PlayerPrefs::SetString(StoreMenuUiWidget::LastInteractionKey, "not a date");
+    EXPECT_TRUE(StoreMenuUiWidget::IsBreadcrumbNeeded());
 }
 
 TEST_F(StoreMenuTest, TheSubStoreOffersTheSmallestPackThatCoversTheNeedOrElseTheSmallest) {
