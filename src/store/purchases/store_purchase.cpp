@@ -4,10 +4,17 @@
 #include "core/logging/debug_util.h"
 #include "core/options/quor_debug_options.h"
 #include "engine/base/format.h"
+#include "engine/base/guid.h"
 #include "engine/reflect/enum.h"
 #include "engine/storage/crypto.h"
 #include "items/inventory_transaction.h"
 #include "store/tables/store_item_data.h"
+
+GemsOneClickExchangePurchaseContext::GemsOneClickExchangePurchaseContext(
+    std::string contextUUID, std::string subcontext, Ref<IResourceAnalyticsContext> overrideTransactionAnalyticsContext)
+    : StorePurchaseContext(engine::Guid::NewGuid().ToString(), std::move(contextUUID), std::move(subcontext), {}) {
+    OverrideTransactionAnalyticsContext = std::move(overrideTransactionAnalyticsContext);
+}
 
 StorePurchaseResult::StorePurchaseResult(Ref<StoreItemData> item, Ref<StorePurchaseContext> context,
                                          Ref<InventoryTransaction> transaction)

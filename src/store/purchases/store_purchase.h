@@ -54,6 +54,14 @@ public:
     SubMenuPurchase OnSubMenuPurchase;
 };
 
+/// The purchase of hard currency in a sub-store that runs as a one-click exchange. Its new transaction ID lets
+/// analytics join it to the purchase that it pays for, which is made again under that ID.
+class GemsOneClickExchangePurchaseContext : public StorePurchaseContext {
+public:
+    GemsOneClickExchangePurchaseContext(std::string contextUUID, std::string subcontext,
+                                        Ref<IResourceAnalyticsContext> overrideTransactionAnalyticsContext);
+};
+
 /// How a store purchase went: on success the transaction that it granted, else the reason it failed.
 struct StorePurchaseResult : virtual Object {
     StorePurchaseResult() = default;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "analytics/model/analytics_contexts.h"
 #include "content/bundles/content_abm.h"
 #include "core/logging/debug_util.h"
 #include "core/services/director.h"
@@ -202,11 +203,21 @@ void StoreSubMenu::CloseClicked() {
     PopupMenuT::CloseClicked();
 }
 
-Ref<StorePurchaseContext> StoreSubMenu::PlainContext(const Ref<StoreItemData>&) {
-    // No analytics companion gives one here, so the sub-store makes a plain context itself.
+Ref<StorePurchaseContext> StoreSubMenu::PlainContext(const Ref<StoreItemData>& item) {
+    // No analytics companion gives one here, so the sub-store makes its context itself. A one-click exchange's has
+    // a transaction ID of its own, under which the purchase that it pays for is made again.
+    const Ref<StoreSubMenuData> data = MenuData();
+    if (data && data->OneClickExchangeDelegate) {
+        Ref<IResourceAnalyticsContext> analytics;
+        if (data->OverrideTransactionAnalyticsContext) {
+            const Ref<ItemDispenserData> dispenser = item->ItemDispenser();
+            analytics = New<GemsOneClickExchangePurchaseAnalyticsContext>(data->OverrideTransactionAnalyticsContext,
+                                                                          dispenser ? dispenser->ID() : std::string());
+        }
+        return New<GemsOneClickExchangePurchaseContext>(std::string(), "OneClickExchange", analytics);
+    }
     const auto context = New<StorePurchaseContext>();
-    if (const auto& data = MenuData())
-        context->OverrideTransactionAnalyticsContext = data->OverrideTransactionAnalyticsContext;
+    if (data) context->OverrideTransactionAnalyticsContext = data->OverrideTransactionAnalyticsContext;
     return context;
 }
 
