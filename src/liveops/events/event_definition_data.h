@@ -94,6 +94,10 @@ public:
     std::string LocalizedExchangePostPhaseDescription() const;
     std::string LocalizedEventType() const;
     const std::string& HowToGroup() const { return m_HowToGroup; }
+    /// The two kinds of event that the game tells apart.
+    static constexpr const char* EventTypeEvent = "Event";
+    static constexpr const char* EventTypeAdventure = "Adventure";
+
     /// "Event", "Adventure" and the like.
     const std::string& EventType() const { return m_EventType; }
     /// None when the ID is empty or unknown.

@@ -8,6 +8,8 @@
 #include "engine/reflect/enum.h"
 #include "engine/reflect/register.h"
 #include "liveops/dash/account_dash.h"
+#include "liveops/events/account_events.h"
+#include "liveops/events/event_state.h"
 #include "liveops/features/feature_manager.h"
 #include "meta/gear/account_gear.h"
 #include "meta/gear/gear_instance.h"
@@ -98,8 +100,14 @@ bool HasDashInfoTutorialCondition::Evaluate() {
 }
 
 bool EventIsActiveTutorialCondition::Evaluate() {
-    // TODO(liveops/events): an account event in its main phase, of the primary visual type "Event" and not
-    // "Adventure", with more than m_RequiredSecondsRemainingInEvent seconds before its post phase.
-    Core::DebugUtil::LogOnce("[Tutorial] There are no live events yet: an event condition never holds");
+    const Ref<AccountEvents> events = Director::Get<AccountEvents>();
+    if (!events) return false;
+    for (const Ref<EventState>& event : events->GetEvents(EventPhase::Main)) {
+        const EventTiming timing = event->Timing();
+        if (timing.CurrentPhase() != EventPhase::Main) continue;
+        if (timing.TimeUntilPost() <= static_cast<float>(m_RequiredSecondsRemainingInEvent)) continue;
+        const Ref<EventVisData>& looks = event->PrimaryVisData();
+        if (looks && looks->EventType() == EventVisData::EventTypeEvent) return true;
+    }
     return false;
 }

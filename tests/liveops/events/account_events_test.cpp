@@ -21,6 +21,7 @@
 #include "support/local_backend.h"
 #include "support/parked_state.h"
 #include "support/tables.h"
+#include "tutorial/game/game_conditions.h"
 
 // The events substate against the real server, with the starter event "Cheat_Harvest" scheduled for the account:
 // its challenge EvC_Harvest_Rooms (target 10), its generator of "Cur_EvEnergy01" (5 at the start of Main) and its
@@ -167,6 +168,29 @@ TEST_F(LiveEventsAccountTest, AnEndedEventsConversionIsAppliedOnceOverThreeFetch
     }
     Ref<EventState> state;
     EXPECT_FALSE(events->TryGetEvent("Cheat_Harvest", state)) << "an ended event is not held";
+}
+
+TEST_F(LiveEventsAccountTest, TheTutorialsEventConditionHoldsForAnEventInMainWithMoreThanItsSecondsLeft) {
+    // The starter looks are of the type "Event"; the condition asks for more than 600 seconds before Post.
+    Schedule(-10, 0, 900, 1800);
+    const Ref<AccountEvents> events = SignIn();
+    events->UpdateState(m_Login->events);
+    const auto condition = engine::FromJson<Ref<EventIsActiveTutorialCondition>>(
+        Json::Parse(R"({"EventIsActiveTutorialCondition": {}})"), engine::ReadOptions::Authored());
+    EXPECT_TRUE(condition->Evaluate());
+    // The same event as later replies give it.
+    EventStateServer& record = *m_Login->events.at("Cheat_Harvest");
+    const auto now = static_cast<int32_t>(Chrono::UtcNowTimestamp());
+    for (const auto& [end, holds] : {std::pair{600, false}, {700, true}}) {
+        record.end_ts = now + end;
+        events->UpdateState(m_Login->events);
+        EXPECT_EQ(condition->Evaluate(), holds) << end << " seconds before Post";
+    }
+    record.state = "pre phase";
+    record.pre_ts = now - 10;
+    record.start_ts = now + 10;
+    events->UpdateState(m_Login->events);
+    EXPECT_FALSE(condition->Evaluate()) << "in Pre";
 }
 
 } // namespace
