@@ -115,7 +115,12 @@ void AccountBattle::OnCreate() {
     // runs the movement timer.
     m_Subscriptions.Add<AnalyticsMessage>(AnalyticsMessage::Type::ZoneInitialize, Bind(this, &Self::OnZoneInitialize));
     m_Subscriptions.Add<AnalyticsMessage>(AnalyticsMessage::Type::ZoneExit, Bind(this, &Self::OnZoneExit));
-    // TODO(liveops/events): the challenge data of ChallengesComponentProgressChanged.
+    m_Subscriptions.Add<EventMessage>(EventMessage::Type::ChallengesComponentProgressChanged,
+                                      Bind(this, &Self::OnEventChallengeProgress));
+    m_Subscriptions.Add<TaskMessage>(TaskMessage::Type::ChallengesComponentProgressChanged,
+                                     Bind(this, &Self::OnTaskChallengeProgress));
+    m_Subscriptions.Add<AchievementMessage>(AchievementMessage::Type::ChallengeProgressChanged,
+                                            Bind(this, &Self::OnAchievementChallengeProgress));
 }
 
 void AccountBattle::OnDestroy() {
@@ -246,6 +251,38 @@ void AccountBattle::OnZoneInitialize(const AnalyticsMessage::ZoneBehvaviourAnaly
 
 void AccountBattle::OnZoneExit(const AnalyticsMessage::ZoneBehvaviourAnalytics& zone) {
     if (m_State->m_Result) m_State->m_Result->ZonesWaveAnalyticsData()->ZoneExit(zone);
+}
+
+// Challenge progress kept with the run.
+
+void AccountBattle::OnEventChallengeProgress(const EventMessage::EventValueChange& change) {
+    if (!m_State->m_Result || !change.Context) return;
+    m_State->m_Result->EventChallengeComponentData[change.EventID] = *change.Context;
+    Dirty("OnEventChallengeProgress");
+}
+
+void AccountBattle::OnTaskChallengeProgress(const TaskMessage::TaskValueChange& change) {
+    if (!m_State->m_Result || !change.Context) return;
+    m_State->m_Result->TaskChallengeComponentData[change.TaskID] = *change.Context;
+    Dirty("OnTaskChallengeProgress");
+}
+
+void AccountBattle::OnAchievementChallengeProgress(const AchievementMessage::AchievementValueChange& change) {
+    if (!m_State->m_Result || !change.Context) return;
+    m_State->m_Result->AchievementChallengeData = *change.Context;
+    Dirty("OnAchievementChallengeProgress");
+}
+
+bool AccountBattle::TryGetChallengeEventComponentData(const std::string& eventID, ChallengeDeltas& data) const {
+    return m_State->m_Result && m_State->m_Result->TryGetChallengeEventComponentData(eventID, data);
+}
+
+bool AccountBattle::TryGetChallengeTaskComponentData(const std::string& taskID, ChallengeDeltas& data) const {
+    return m_State->m_Result && m_State->m_Result->TryGetChallengeTaskComponentData(taskID, data);
+}
+
+bool AccountBattle::TryGetChallengeAchievementData(ChallengeDeltas& data) const {
+    return m_State->m_Result && m_State->m_Result->TryGetChallengeAchievementData(data);
 }
 
 void AccountBattle::AddPromotionPackAnalytics(const UnitPromotion::PromotionPackAnalytics& pack) {

@@ -9,6 +9,9 @@
 #include "app/states/game_state_message.h"
 #include "core/messaging/message_subscriptions.h"
 #include "items/inventory.h"
+#include "liveops/challenges/achievement_challenge_controller.h"
+#include "liveops/events/event_message.h"
+#include "liveops/tasks/task_message.h"
 #include "run/battle_message.h"
 #include "run/ui/ability_selection_records.h"
 
@@ -130,6 +133,11 @@ public:
     const std::vector<UnitPromotion::PromotionPackAnalytics>& GetRoomPromotionPackAnalytics() const;
     /// On the run's result; false without one.
     bool TryGetAbilityState(const std::string& key, Ref<AbilityStateBase>& state) const;
+    /// The challenge progress kept with the current run for that event or task, or for the achievements; false
+    /// without a run or when none was kept.
+    bool TryGetChallengeEventComponentData(const std::string& eventID, ChallengeDeltas& data) const;
+    bool TryGetChallengeTaskComponentData(const std::string& taskID, ChallengeDeltas& data) const;
+    bool TryGetChallengeAchievementData(ChallengeDeltas& data) const;
     void SetAbilityState(const std::string& key, const Ref<AbilityStateBase>& state);
     /// Into the records of the room's ability offers; nothing without a result.
     void AddResultAbilitySelectionChoices(ResultAbilitySelectionDictionary::RollType type,
@@ -167,6 +175,9 @@ public:
 private:
     void OnZoneInitialize(const AnalyticsMessage::ZoneBehvaviourAnalytics& zone);
     void OnZoneExit(const AnalyticsMessage::ZoneBehvaviourAnalytics& zone);
+    void OnEventChallengeProgress(const EventMessage::EventValueChange& change);
+    void OnTaskChallengeProgress(const TaskMessage::TaskValueChange& change);
+    void OnAchievementChallengeProgress(const AchievementMessage::AchievementValueChange& change);
     void OnInitializeFromDisk(bool) override {}
     void OnInitializeFromServer(const LoginResponse&) override {}
     void OnPreWriteToDisk() override;

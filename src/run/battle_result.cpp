@@ -55,6 +55,9 @@ QUOR_REGISTER(BattleResult) {
     QUOR_FIELD(Abilities).Key("abilities").Mark(clientOnly);
     QUOR_FIELD(AbilityOrder).Key("ability_order").Mark(clientOnly);
     QUOR_FIELD(AbilityStates).Key("ability_values").Mark(clientOnly);
+    QUOR_FIELD(EventChallengeComponentData).Mark(clientOnly);
+    QUOR_FIELD(TaskChallengeComponentData).Mark(clientOnly);
+    QUOR_FIELD(AchievementChallengeData).Mark(clientOnly);
     QUOR_FIELD(HealthBeforeNpcOffer).Key("HealthBeforeNpcOffer").Mark(clientOnly);
     QUOR_FIELD(HealthAfterNpcOffer).Key("HealthAfterNpcOffer").Mark(clientOnly);
     QUOR_FIELD(NpcChoices).Key("NpcChoices").Mark(clientOnly);
@@ -135,6 +138,23 @@ bool BattleResult::TryGetAbilityState(const std::string& key, Ref<AbilityStateBa
     const Ref<AbilityStateBase>* found = FindValue(AbilityStates, key);
     state = found ? *found : nullptr;
     return found != nullptr;
+}
+
+bool BattleResult::TryGetChallengeEventComponentData(const std::string& eventID, ChallengeDeltas& data) const {
+    const ChallengeDeltas* found = FindValue(EventChallengeComponentData, eventID);
+    if (found) data = *found;
+    return found != nullptr;
+}
+
+bool BattleResult::TryGetChallengeTaskComponentData(const std::string& taskID, ChallengeDeltas& data) const {
+    const ChallengeDeltas* found = FindValue(TaskChallengeComponentData, taskID);
+    if (found) data = *found;
+    return found != nullptr;
+}
+
+bool BattleResult::TryGetChallengeAchievementData(ChallengeDeltas& data) const {
+    if (AchievementChallengeData) data = *AchievementChallengeData;
+    return AchievementChallengeData.has_value();
 }
 
 namespace BattleResultUtility {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -7,6 +8,7 @@
 #include "engine/base/containers.h"
 #include "engine/reflect/marks.h"
 #include "items/inventory.h"
+#include "liveops/challenges/challenge_progress.h"
 
 class AbilityStateBase;
 class AnalyticsNpcInteraction;
@@ -140,7 +142,10 @@ public:
     const std::vector<UnitPromotion::PromotionPackAnalytics>& RoomPromotionPacks() const {
         return m_RoomPromotionAnalyticsData;
     }
-    // TODO(liveops): the challenge data of events, tasks and achievements.
+    /// The challenge progress that the run kept for that event or task, or for the achievements; false when none.
+    bool TryGetChallengeEventComponentData(const std::string& eventID, ChallengeDeltas& data) const;
+    bool TryGetChallengeTaskComponentData(const std::string& taskID, ChallengeDeltas& data) const;
+    bool TryGetChallengeAchievementData(ChallengeDeltas& data) const;
 
     std::string Chapter;
     int32_t RoomIndex = 0;
@@ -157,6 +162,11 @@ public:
     std::vector<std::string> AbilityOrder;
     /// What ability upgrades keep through a resumed run, by ability.
     OrderedMap<std::string, Ref<AbilityStateBase>> AbilityStates;
+    /// The unsent challenge progress that the challenge owners routed during the run, by event and by task, and that
+    /// of the achievements; a later routing replaces the earlier. A resumed run gives it back to them.
+    OrderedMap<std::string, ChallengeDeltas> EventChallengeComponentData;
+    OrderedMap<std::string, ChallengeDeltas> TaskChallengeComponentData;
+    std::optional<ChallengeDeltas> AchievementChallengeData;
     float HealthBeforeNpcOffer = 0;
     float HealthAfterNpcOffer = 0;
     /// The offers that each NPC of the current room showed.

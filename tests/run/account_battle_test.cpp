@@ -2,6 +2,8 @@
 #include "account/account_progress.h"
 #include "account/prefs/account_prefs.h"
 #include "app/states/game_state_manager.h"
+#include "engine/base/json.h"
+#include "engine/reflect/serializer.h"
 #include "items/inventory_transaction.h"
 #include "items/keys/item_source_data.h"
 #include "run/battle_context.h"
@@ -162,6 +164,38 @@ TEST_F(AccountBattleTest, APaidReviveIsStoredAtOnceSoThatAResumedRunStartsAliveA
     EXPECT_EQ(m_Battle->Result()->ReviveCount, 1);
     BattleMessage::Route(BattleMessage::Type::ReviveTriggered, NullMessageData::Empty);
     EXPECT_EQ(m_Battle->Result()->ReviveCount, 2);
+}
+
+TEST_F(AccountBattleTest, TheRunKeepsTheLatestChallengeProgressOfEachOwnerAndStoresIt) {
+    ChallengeDeltas data;
+    EXPECT_FALSE(m_Battle->TryGetChallengeEventComponentData("Ev_A", data)) << "no run";
+    AccountBattle::StartNewBattle(Campaign());
+    StayOutOfTheStates();
+    ChallengeDeltas first{{"Ch_1", 2}};
+    const ChallengeDeltas later{{"Ch_1", 3}, {"Ch_2", 1}};
+    EventMessage::Route(EventMessage::Type::ChallengesComponentProgressChanged,
+                        EventMessage::EventValueChange{.EventID = "Ev_A", .Context = &first});
+    EventMessage::Route(EventMessage::Type::ChallengesComponentProgressChanged,
+                        EventMessage::EventValueChange{.EventID = "Ev_A", .Context = &later});
+    TaskMessage::Route(TaskMessage::Type::ChallengesComponentProgressChanged,
+                       TaskMessage::TaskValueChange{.TaskID = "Task_D", .Context = &first});
+    EXPECT_FALSE(m_Battle->TryGetChallengeAchievementData(data));
+    AchievementMessage::Route(AchievementMessage::Type::ChallengeProgressChanged,
+                              AchievementMessage::AchievementValueChange{.Context = &later});
+    // What was kept is a copy: the owner's map goes on changing.
+    first["Ch_1"] = 9;
+
+    const auto stored = engine::FromJson<Ref<BattleResult>>(engine::ToJson(*m_Battle->Result()));
+    for (const Ref<BattleResult>& result : {m_Battle->Result(), stored}) {
+        ASSERT_TRUE(result->TryGetChallengeEventComponentData("Ev_A", data));
+        EXPECT_EQ(data, later);
+        EXPECT_FALSE(result->TryGetChallengeEventComponentData("Ev_B", data));
+        ASSERT_TRUE(result->TryGetChallengeTaskComponentData("Task_D", data));
+        EXPECT_EQ(data, (ChallengeDeltas{{"Ch_1", 2}}));
+        ASSERT_TRUE(result->TryGetChallengeAchievementData(data));
+        EXPECT_EQ(data, later);
+    }
+    EXPECT_TRUE(m_Battle->TryGetChallengeTaskComponentData("Task_D", data));
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 
 #include "core/messaging/messaging.h"
 #include "engine/base/ref.h"
+#include "liveops/challenges/challenge_progress.h"
 
 class EventChallengesScheduleData;
 
@@ -32,7 +33,7 @@ struct EventMessage : Messaging<EventMessage> {
     struct EventValueChange : IMessageData {
         std::string EventID;
         /// The challenges component's own map of challenge ID to value, not a copy.
-        const void* Context = nullptr;
+        const ChallengeDeltas* Context = nullptr;
     };
 
     struct EventScheduleChange : IMessageData {
