@@ -186,6 +186,7 @@ void AccountEvents::UpdateState(const std::optional<EventsStateServer::Events>& 
     RemoveOldBreadcrumbs();
     LogEvents(Format("Updated {0} {1} ({2})\n{3}", m_Events.size(), Chrono::UtcNow().ToString(),
                      Chrono::UtcNowTimestamp(), Core::Str::Finish()));
+    EventsChanged();
 }
 
 void AccountEvents::ApplyExchanges(const EventsStateServer::Events& events) {

@@ -9,6 +9,7 @@
 #include "app/states/director_marks.h"
 #include "core/tasks/task_manager.h"
 #include "core/time/updatable.h"
+#include "engine/base/event.h"
 #include "liveops/events/event_state.h"
 #include "network/commands/event_commands.h"
 
@@ -79,6 +80,9 @@ public:
 
     void TryUpdateEventState();
     void UpdateState(const std::optional<EventsStateServer::Events>& events);
+    /// Raised after each server update of the events, which follows every change of phase too: what shows the
+    /// events' items (the readouts of an event's generated currency, say) looks again.
+    engine::Event<> EventsChanged;
     /// Ends an event early.
     void ExpireEvent(const std::string& eventID);
     /// Tells the inventory's listeners that a personal event's completion key has arrived.

@@ -1,10 +1,12 @@
 #include "ui/hub/top_overlay_menu.h"
 
+#include "core/services/director.h"
 #include "engine/reflect/register.h"
+#include "liveops/events/account_events.h"
 #include "ui/menus/menu_manager.h"
 #include "ui/popups/queue_callback_popup.h"
 
-QUOR_ENUM(ReadoutAnchor, Left, Right);
+QUOR_ENUM(ReadoutAnchor, Left, Right, Center);
 
 QUOR_REGISTER(MenuReadouts) {
     QUOR_FIELDS(MenuType, Readouts);
@@ -15,7 +17,7 @@ QUOR_REGISTER(ReadoutPair) {
 }
 
 QUOR_REGISTER(TopOverlayMenu) {
-    QUOR_FIELDS(m_LeftAnchor, m_RightAnchor, m_MenuReadouts, m_ReadoutPairs);
+    QUOR_FIELDS(m_LeftAnchor, m_RightAnchor, m_CenterAnchor, m_MenuReadouts, m_ReadoutPairs);
 }
 
 void TopOverlayMenu::ForceUpdate(const GameMenu& menu) {
@@ -47,10 +49,21 @@ void TopOverlayMenu::Awake() {
 
 void TopOverlayMenu::OnEnable() {
     MenuMessage::RegisterAction(MenuMessage::Type::Opened, Bind(this, &TopOverlayMenu::ForceUpdate));
+    m_Events = Director::Get<AccountEvents>();
+    if (const Ref<AccountEvents> events = m_Events.Lock())
+        events->EventsChanged += Bind(this, &TopOverlayMenu::Refresh);
 }
 
 void TopOverlayMenu::OnDisable() {
     MenuMessage::DeregisterAction(MenuMessage::Type::Opened, Bind(this, &TopOverlayMenu::ForceUpdate));
+    if (const Ref<AccountEvents> events = m_Events.Lock())
+        events->EventsChanged -= Bind(this, &TopOverlayMenu::Refresh);
+    m_Events = nullptr;
+}
+
+void TopOverlayMenu::Refresh() {
+    if (!IsOpen()) return;
+    if (const Ref<GameMenu> top = MenuManager::Instance()->TopMenu()) ForceUpdate(*top);
 }
 
 void TopOverlayMenu::OnOpen(const Ref<NullMenuData>&) {
