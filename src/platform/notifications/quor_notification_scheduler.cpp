@@ -13,6 +13,8 @@
 #include "items/generators/account_item_generator.h"
 #include "items/keys/currency_data.h"
 #include "liveops/dash/account_dash.h"
+#include "liveops/events/account_events.h"
+#include "liveops/events/components/event_component_challenges.h"
 #include "liveops/features/feature_manager.h"
 #include "liveops/login/daily_login_reward_manager.h"
 #include "platform/notifications/notification_data.h"
@@ -75,8 +77,7 @@ void QuorNotificationScheduler::ScheduleAll() {
 }
 
 void QuorNotificationScheduler::ScheduleNewPlayerNotifications() {
-    // TODO(liveops/events): ScheduleDailyDiscoveryNotification(true), from a challenge in progress of a live event.
-    Core::DebugUtil::LogOnce(Concat(LogTag, "The daily discovery notification waits for the live events"));
+    ScheduleDailyDiscoveryNotification(true);
     if (ScheduleFreeChestNotification(FindStoreItem(StoreItemData::DailyFreeChestID), true)) return;
     if (ScheduleFreeChestNotification(FindStoreItem(StoreItemData::DailyAdChestID), true)) return;
     ScheduleHourlyFreeCoinsNotification(true);
@@ -116,6 +117,16 @@ void QuorNotificationScheduler::ScheduleWeeklyDashCompleteNotification() {
     const auto dash = Director::Get<AccountDash>();
     if (dash && dash->GetCurrentWeeklyTimeRemaining() > 86400) {
         ScheduleNotification(NotificationDB::WeeklyDashCompleteID, MinutesPerDay);
+    }
+}
+
+void QuorNotificationScheduler::ScheduleDailyDiscoveryNotification(bool isNewPlayer) {
+    const Ref<AccountEvents> events = Director::Get<AccountEvents>();
+    if (!isNewPlayer || !events || !events->ControllersExist<EventComponentChallengesController>()) return;
+    for (const auto& challenges : events->GetControllers<EventComponentChallengesController>(EventPhase::Main)) {
+        if (challenges->GetInProgressChallenges().empty()) continue;
+        ScheduleNotification(NotificationDB::DailyDiscoveryID, MinutesPerDay);
+        return;
     }
 }
 

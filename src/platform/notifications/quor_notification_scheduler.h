@@ -25,6 +25,8 @@ public:
     void ScheduleWeeklyDashCompleteNotification();
     /// When the material pack's sale period ends, while it can be bought.
     void ScheduleMaterialPackNotification();
+    /// A day ahead, for a new player, while a live event in Main has a challenge in progress.
+    void ScheduleDailyDiscoveryNotification(bool isNewPlayer);
 
 private:
     void ScheduleNewPlayerNotifications();

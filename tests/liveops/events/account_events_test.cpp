@@ -6,6 +6,9 @@
 #include "account/quor_account.h"
 #include "app/states/game_state_manager.h"
 #include "core/time/chrono.h"
+#include "engine/device/notification_services.h"
+#include "engine/scene/application.h"
+#include "engine/scene/scene_object.h"
 #include "engine/scene/time.h"
 #include "items/generators/item_generation_query.h"
 #include "items/inventory_transaction.h"
@@ -17,6 +20,8 @@
 #include "liveops/features/feature_token_data.h"
 #include "network/login_response.h"
 #include "network/rpc/service.h"
+#include "platform/notifications/notification_data.h"
+#include "platform/notifications/quor_notification_scheduler.h"
 #include "support/engine_test.h"
 #include "support/local_backend.h"
 #include "support/parked_state.h"
@@ -191,6 +196,29 @@ TEST_F(LiveEventsAccountTest, TheTutorialsEventConditionHoldsForAnEventInMainWit
     record.start_ts = now + 10;
     events->UpdateState(m_Login->events);
     EXPECT_FALSE(condition->Evaluate()) << "in Pre";
+}
+
+TEST_F(LiveEventsAccountTest, ANewPlayerHearsOfTheDailyDiscoveriesWhileAnEventInMainHasAChallengeGoing) {
+    Schedule(-10, 0, 3600, 7200);
+    const Ref<AccountEvents> events = SignIn();
+    QuorNotificationScheduler::Install();
+    const auto scheduler = engine::SceneObject::Create("Rules")->AddComponent<QuorNotificationScheduler>();
+    // Leaving the app hands the queue to the device, which a return clears.
+    const auto scheduled = [&](bool isNewPlayer) {
+        scheduler->ScheduleDailyDiscoveryNotification(isNewPlayer);
+        engine::Application::NotifyFocus(false);
+        std::vector<std::string> ids;
+        for (const auto& [number, sent] : engine::NotificationCenter::Current()->Scheduled) {
+            ids.push_back(sent.IntentData);
+        }
+        engine::Application::NotifyFocus(true);
+        return ids;
+    };
+    EXPECT_THAT(scheduled(true), testing::IsEmpty()) << "before the events arrive";
+    events->UpdateState(m_Login->events);
+    EXPECT_THAT(scheduled(false), testing::IsEmpty()) << "a returning player";
+    // The starter event's one challenge, at 0 of 10, is in progress.
+    EXPECT_THAT(scheduled(true), testing::ElementsAre(testing::StartsWith(NotificationDB::DailyDiscoveryID)));
 }
 
 } // namespace
