@@ -36,6 +36,7 @@ TEST_F(ItemValidationTest, EachKindOfBadRowIsReportedWithItsID) {
         {"ItemTableRequirementData", "Bad,G,DaysSinceInstall,-1,0,", "ReqVar01 must be >= 0"},
         {"ItemTableRequirementData", "Bad,G,DaysSinceInstall,3,2,", "ReqVar02 must >= ReqVar01"},
         {"ItemTableRequirementData", "Bad,G,HasKey,,T,", "ReqVar01 cannot be empty"},
+        {"ItemTableRequirementData", "Bad,G,EventKeyRequired,Key,,", "Key does not exist in the EventKeyCatalog"},
         {"ItemDispenserData", "Bad,Item,Nope,Battle,Gone,1,,", "ItemID Gone doesn't exist"},
         {"ItemDispenserData", "Bad,Set,Nope,Battle,S,,,", "CostItemSetID: Nope could not be found"},
         {"ItemDispenserData", "Bad,Item,,Nope,Key,1,,", "Nope"},

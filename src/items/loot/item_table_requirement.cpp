@@ -1,5 +1,7 @@
 #include "items/loot/item_table_requirement.h"
 
+#include <algorithm>
+
 #include "account/account_inventory.h"
 #include "account/account_progress.h"
 #include "account/quor_account.h"
@@ -11,6 +13,9 @@
 #include "engine/base/format.h"
 #include "engine/reflect/register.h"
 #include "items/inventory_transaction.h"
+#include "liveops/events/account_events.h"
+#include "liveops/events/components/event_component_data.h"
+#include "liveops/events/event_definition_data.h"
 #include "meta/gear/gear_data.h"
 #include "run/account_battle.h"
 #include "run/battle_result.h"
@@ -46,6 +51,11 @@ QUOR_REGISTER(ItemTableRequirementHasLootKeyCount) {
     QUOR_METHOD(ImportReqVar01);
     QUOR_METHOD(ImportReqVar02);
     QUOR_METHOD(ImportReqVar03);
+}
+
+QUOR_REGISTER(ItemTableRequirementEventKeyRequired) {
+    QUOR_FIELDS(m_ItemID);
+    QUOR_METHOD(ImportReqVar01);
 }
 
 QUOR_REGISTER(ItemTableRequirementHasKey) {
@@ -88,6 +98,10 @@ QUOR_REGISTER(ItemTableRequirementPlayerLevelRange) {
 
 QUOR_REGISTER(ItemTableRequirementDB) {}
 
+void ItemTableRequirementDB::AddValidationDependencies(TypeList& dependencies) {
+    EventKeyCatalog::AddValidationDependenciesAndSelf(dependencies);
+}
+
 bool ItemTableRequirementData::EvaluateOperator(float left, Operator op, float right) {
     switch (op) {
         case Operator::Equal: return left == right;
@@ -105,7 +119,10 @@ bool ItemTableRequirementData::Evaluate(const ItemTablePullContext&) const {
 }
 
 const engine::Type* ItemTableRequirementData::TypeNameToClassName(const std::string& type, const std::string&) const {
-    return engine::TypeTable::Find("ItemTableRequirement" + type);
+    // Only a kind of requirement: the name comes from the tables.
+    const engine::Type* kind =
+        engine::TypeTable::Find("ItemTableRequirement" + type, TypeOf<ItemTableRequirementData>());
+    return kind && !kind->IsAbstract() ? kind : nullptr;
 }
 
 bool ItemTableRequirementData::IsOutsidePlay() {
@@ -123,6 +140,20 @@ bool ItemTableRequirementCurrentChapter::Evaluate(const ItemTablePullContext&) c
     if (IsOutsidePlay()) return true;
     const int index = QuorAccount::Progress()->GetCurrentCampaignIndex();
     return index >= 0 && CampaignDB::GetAtIndex(index)->Chapter()->ID() == m_ChapterID;
+}
+
+bool ItemTableRequirementEventKeyRequired::Evaluate(const ItemTablePullContext&) const {
+    const Ref<AccountEvents> events = Director::Get<AccountEvents>();
+    if (!events) return false;
+    std::vector<std::string> keys;
+    for (const Ref<EventControllerBase>& controller : events->GetControllers<EventControllerBase>(EventPhase::Main)) {
+        if (const Ref<EventComponentData> row = controller->ComponentData()) row->AddKeyDependencies(keys);
+    }
+    return std::find(keys.begin(), keys.end(), m_ItemID) != keys.end();
+}
+
+std::string ItemTableRequirementEventKeyRequired::OnDataValidate() {
+    return EventKeyCatalog::CatalogContains(m_ItemID) ? "" : m_ItemID + " does not exist in the EventKeyCatalog";
 }
 
 bool ItemTableRequirementDaysSinceInstall::Evaluate(const ItemTablePullContext&) const {

@@ -27,8 +27,6 @@ protected:
     std::string m_GroupID;
 };
 
-// TODO(liveops/events): ItemTableRequirementEventKeyRequired, and validating this table after the event keys.
-
 /// Passes once a chapter is complete, or once a certain room of it is.
 class ItemTableRequirementChapterComplete : public ItemTableRequirementData {
     QUOR_TYPE(ItemTableRequirementChapterComplete);
@@ -73,6 +71,20 @@ private:
 
     int m_Min = 0;
     int m_Max = 0;
+};
+
+/// Passes while a component of one of the account's events in Main depends on an event key.
+class ItemTableRequirementEventKeyRequired : public ItemTableRequirementData, public virtual IDataValidate {
+    QUOR_TYPE(ItemTableRequirementEventKeyRequired);
+
+public:
+    bool Evaluate(const ItemTablePullContext& context) const override;
+    std::string OnDataValidate() override;
+
+private:
+    void ImportReqVar01(const std::string& itemID) { m_ItemID = itemID; }
+
+    std::string m_ItemID;
 };
 
 /// Passes while the account holds a key, or while it does not.
@@ -197,7 +209,11 @@ private:
 
 /// The requirements, by ID and by group.
 class ItemTableRequirementDB
-    : public DataBaseWithCollectionAndDictionaryBin<ItemTableRequirementDB, ItemTableRequirementData> {};
+    : public DataBaseWithCollectionAndDictionaryBin<ItemTableRequirementDB, ItemTableRequirementData> {
+public:
+    /// After the event keys, which the event key rows name.
+    void AddValidationDependencies(TypeList& dependencies) override;
+};
 
 using ItemTableRequirementCollection = ItemTableRequirementDB::Collection;
 using ItemTableRequirementCollections = ItemTableRequirementDB::Collections;

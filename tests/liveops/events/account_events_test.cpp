@@ -13,6 +13,7 @@
 #include "items/generators/item_generation_query.h"
 #include "items/inventory_transaction.h"
 #include "items/keys/item_source_data.h"
+#include "items/loot/item_table_requirement.h"
 #include "liveops/events/account_events.h"
 #include "liveops/events/components/event_component_challenges.h"
 #include "liveops/events/components/event_component_item_generator.h"
@@ -219,6 +220,26 @@ TEST_F(LiveEventsAccountTest, ANewPlayerHearsOfTheDailyDiscoveriesWhileAnEventIn
     EXPECT_THAT(scheduled(false), testing::IsEmpty()) << "a returning player";
     // The starter event's one challenge, at 0 of 10, is in progress.
     EXPECT_THAT(scheduled(true), testing::ElementsAre(testing::StartsWith(NotificationDB::DailyDiscoveryID)));
+}
+
+TEST_F(LiveEventsAccountTest, ALootRowThatNeedsAnEventKeyPassesWhileAnEventInMainDependsOnIt) {
+    Schedule(-10, 0, 3600, 7200);
+    const Ref<AccountEvents> events = SignIn();
+    const auto requirement = [](const char* key) {
+        return engine::FromJson<Ref<ItemTableRequirementEventKeyRequired>>(Json::Object({{"m_ItemID", key}}),
+                                                                           engine::ReadOptions::Tolerant());
+    };
+    const ItemTablePullContext pull;
+    EXPECT_FALSE(requirement("Cur_EvCoins01")->Evaluate(pull)) << "before the events arrive";
+    events->UpdateState(m_Login->events);
+    // The starter event's shop takes its coins; nothing of it needs gold.
+    EXPECT_TRUE(requirement("Cur_EvCoins01")->Evaluate(pull));
+    EXPECT_FALSE(requirement("Cur_Soft")->Evaluate(pull));
+    EventStateServer& record = *m_Login->events.at("Cheat_Harvest");
+    record.state = "post phase";
+    record.end_ts = static_cast<int32_t>(Chrono::UtcNowTimestamp() - 1);
+    events->UpdateState(m_Login->events);
+    EXPECT_FALSE(requirement("Cur_EvCoins01")->Evaluate(pull)) << "in Post";
 }
 
 } // namespace
