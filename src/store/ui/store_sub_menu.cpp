@@ -17,6 +17,7 @@
 #include "items/dispensers/item_dispenser_result.h"
 #include "items/item_service.h"
 #include "items/keys/currency_data.h"
+#include "liveops/events/event_definition_data.h"
 #include "store/offers/quor_account_store.h"
 #include "store/purchases/account_store.h"
 #include "store/tables/store_group_data.h"
@@ -175,8 +176,10 @@ std::vector<Ref<StoreMenuStoreItemWidget>> StoreSubMenu::GetItemWidgets() const 
 }
 
 void StoreSubMenu::SetTexts(const StoreSubMenuData& data) {
-    // TODO(liveops/events): EventCurrencyData.EventEnergy, whose sub-store shows the event tickets warning.
-    if (m_EventTicketsWarning) m_EventTicketsWarning->SetActive(false);
+    if (m_EventTicketsWarning) {
+        const Ref<EventCurrencyData> eventEnergy = EventCurrencyDB::GetOrDefault(EventCurrencyData::EventEnergyID);
+        m_EventTicketsWarning->SetActive(eventEnergy && data.CurrencyType == eventEnergy);
+    }
     std::string name = data.CurrencyType->LocalizedName();
     const auto setPadding = [&](int32_t top) {
         if (!m_ItemLayoutGroup) return;
