@@ -2,8 +2,10 @@
 
 #include <algorithm>
 
+#include "account/account_inventory.h"
 #include "account/account_message.h"
 #include "account/prefs/feature_prefs_progress.h"
+#include "account/quor_account.h"
 #include "analytics/model/analytics_contexts.h"
 #include "app/states/game_state_manager.h"
 #include "core/logging/debug_util.h"
@@ -346,6 +348,19 @@ void AccountEvents::_CheatScheduleEvent(
 void AccountEvents::_CheatTryClaimCompleteKey(const std::string& personalEventId) {
     if (const Ref<InventoryTransaction> transaction = CompleteKeyTransaction(personalEventId))
         CheatMessage::Route(CheatMessage::Type::Transaction, transaction);
+}
+
+void AccountEvents::_CheatClaimEveryCompleteKey() {
+    Inventory delta;
+    for (const Ref<EventSchedulePersonalData>& row : EventSchedulePersonalDB::GetValues()) {
+        Ref<KeyData> key;
+        if (!row->TryGetEventCompleteKey(key) || delta.contains(key->ID())) continue;
+        if (QuorAccount::Inventory()->GetKeyQuantity(key->ID()) < 1) delta[key->ID()] = 1;
+    }
+    if (delta.empty()) return;
+    CheatMessage::Route(
+        CheatMessage::Type::Transaction,
+        New<InventoryTransaction>(InventoryTransaction::DeltaType::Signed, ItemSourceData::Cheat(), delta));
 }
 
 void AccountEvents::_CheatRemoveEvent(const std::string& eventID) {

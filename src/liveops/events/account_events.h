@@ -99,6 +99,8 @@ public:
     void _CheatScheduleEvent(const std::string& eventID, const QuorRPC::Command::EventSchedule& schedule,
                              std::function<void(const Ref<QuorRPC::DevCommand::AddEventScheduleResponse>&)> callback);
     static void _CheatTryClaimCompleteKey(const std::string& personalEventId);
+    /// Gives, in one transaction, the completion key of every personal event that the account lacks.
+    static void _CheatClaimEveryCompleteKey();
     void _CheatRemoveEvent(const std::string& eventID);
     void _CheatExpireEvent(const std::string& eventID);
 

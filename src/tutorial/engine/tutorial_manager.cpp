@@ -7,6 +7,7 @@
 #include "core/options/quor_debug_options.h"
 #include "engine/base/format.h"
 #include "engine/reflect/register.h"
+#include "liveops/events/account_events.h"
 #include "tutorial/engine/stage_base.h"
 #include "tutorial/engine/tutorial_utility.h"
 #include "tutorial/game/tutorial_token_db.h"
@@ -127,10 +128,7 @@ bool QuorTutorialManager::HasToken(const Ref<TutSuite::ITutorialToken>& token) c
 
 void QuorTutorialManager::OnCreate() {
     if (QuorDebugOptions::TutorialSkipAll.IsSet()) SkipAllTokens();
-    if (QuorDebugOptions::TutorialEventSkipAll.IsSet()) {
-        // TODO(liveops/events): give the event-complete key of every personal event schedule row, as a cheat.
-        Core::DebugUtil::LogOnce("FTE Tutorial Events Skip All: there are no personal events to skip yet");
-    }
+    if (QuorDebugOptions::TutorialEventSkipAll.IsSet()) AccountEvents::_CheatClaimEveryCompleteKey();
 }
 
 void QuorTutorialManager::SkipAllTokens() const {

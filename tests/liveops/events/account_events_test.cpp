@@ -242,4 +242,13 @@ TEST_F(LiveEventsAccountTest, ALootRowThatNeedsAnEventKeyPassesWhileAnEventInMai
     EXPECT_FALSE(requirement("Cur_EvCoins01")->Evaluate(pull)) << "in Post";
 }
 
+TEST_F(LiveEventsAccountTest, SkippingTheTutorialEventsGivesEachMissingCompletionKeyOnce) {
+    SignIn();
+    // The starter personal events: one with the completion key "EvKey_HarvestDone", the cheat event without one.
+    AccountEvents::_CheatClaimEveryCompleteKey();
+    EXPECT_EQ(Held("EvKey_HarvestDone"), 1);
+    AccountEvents::_CheatClaimEveryCompleteKey();
+    EXPECT_EQ(Held("EvKey_HarvestDone"), 1) << "a held key is not given again";
+}
+
 } // namespace
