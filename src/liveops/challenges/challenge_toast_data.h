@@ -36,7 +36,6 @@ public:
     /// A dash challenge's: titled by its row's `OriginLoc`, told by its `ToastLoc`, from its capped progress on.
     ChallengeToastData(const DashChallengeData& row, const DashInfo::DailyInfo::ProgressInfo& daily, int32_t delta,
                        float priority);
-    // TODO(liveops/events): EventChallengeToastData, from the event challenge's row (OriginLoc, ToastLoc) and record.
     /// A task challenge's: titled by its task's `TitleLoc`, told by the challenge's `ToastLoc`, from the confirmed
     /// progress to that plus the task's pending delta.
     ChallengeToastData(const TaskChallengeInfo& challenge, const TaskController& task, float priority);
@@ -53,6 +52,7 @@ public:
 protected:
     void Initialize(std::string titleLoc, std::string toastLoc, int32_t startingValue, int32_t endingValue,
                     int32_t targetValue, float priority);
+    const std::string& ToastLoc() const { return m_ToastLoc; }
 
 private:
     std::string m_TitleLoc;

@@ -110,6 +110,9 @@ TEST_F(LiveEventsAccountTest, AnUpdateConfirmsOnlyWhatItSentAndAFailedOneIsTried
     ASSERT_TRUE(challenges->TrySetChallengeProgress(rooms, 6, false));
     ASSERT_TRUE(StepUntil([&] { return !challenges->IsWaitingForServer(); }));
     EXPECT_EQ(challenges->DirtyChallengeProgress(), (OrderedMap<std::string, int32_t>{{"EvC_Harvest_Rooms", 6}}));
+    // The battle summary's toast runs from the confirmed 4 to 6, of 10.
+    const EventChallengeToastData toast(*EventChallengeDB::Get("EvC_Harvest_Rooms"), *rooms, 0.6f);
+    EXPECT_EQ(std::tuple(toast.StartingValue(), toast.EndingValue(), toast.TargetValue()), std::tuple(4, 6, 10));
     challenges->SendProgress();
     ASSERT_TRUE(StepUntil([&] { return !challenges->HasDirtyChallengeProgress(); }));
 

@@ -153,6 +153,15 @@ float EventComponentChallengesController::TimeUntilScheduleTime(const EventChall
     return schedule.StartTime() - ElapsedSinceStart();
 }
 
+EventChallengeToastData::EventChallengeToastData(const EventChallengeData& row, const EventChallengeInfo& info,
+                                                 float priority)
+    : ChallengeToastData(row.OriginLoc(), row.ToastLoc(), info.Progress() - info.Delta(), info.Progress(),
+                         info.Target(), priority) {}
+
+std::string EventChallengeToastData::LocalizedToast() const {
+    return LocUtil::Localize(ToastLoc(), TargetValue());
+}
+
 bool EventComponentChallengesController::TryGetChallengeScheduleData(std::string_view scheduleID,
                                                                      Ref<EventChallengesScheduleData>& schedule) const {
     schedule = nullptr;
@@ -412,10 +421,9 @@ bool EventComponentChallengesController::OnUpdateReply(const ProgressMap& sent) 
     m_RetryDelay = 0;
     // Only what the server was sent is confirmed: a value raised while the request was under way goes next time.
     for (const auto& [id, value] : sent) {
+        if (Ref<EventChallengeInfo> info; TryGetChallengeInfo(id, info)) info->ServerConfirmed(value);
         const int32_t* current = FindValue(m_DirtyChallengeProgress, id);
-        if (!current || *current != value) continue;
-        m_DirtyChallengeProgress.erase(id);
-        if (Ref<EventChallengeInfo> info; TryGetChallengeInfo(id, info)) info->ServerWasUpdated();
+        if (current && *current == value) m_DirtyChallengeProgress.erase(id);
     }
     return true;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -9,6 +10,7 @@
 #include "data/tables/collection_table.h"
 #include "liveops/challenges/base_challenge_data.h"
 #include "liveops/challenges/challenge_info.h"
+#include "liveops/challenges/challenge_toast_data.h"
 #include "liveops/events/components/event_component_data.h"
 #include "liveops/events/components/event_controller_base.h"
 #include "network/commands/event_commands.h"
@@ -126,6 +128,8 @@ public:
     bool SetProgress(int32_t value, bool ignoreLimits);
     void SetClaimed(bool value);
     void ServerWasUpdated() { m_DeltaSinceUpdate = 0; }
+    /// The server holds this value now: what the challenge gained beyond it is still to be confirmed.
+    void ServerConfirmed(int32_t value) { m_DeltaSinceUpdate = std::max(m_Progress - value, 0); }
     void UpdateBreadcrumb() const;
 
 private:
@@ -142,6 +146,15 @@ private:
 /// Counts an event's challenges while it is in Main or Post, sends the progress that the server has not confirmed
 /// once a second outside battles, and claims rewards. A failed send is tried again after 1, 2, 4... up to 60 seconds;
 /// a reply confirms only the values it was sent, so a value raised meanwhile goes with the next send.
+/// The battle summary's toast of an event challenge that moved since the server last confirmed it: titled by the
+/// row's `OriginLoc`, told by its `ToastLoc` with the target as its one argument.
+class EventChallengeToastData : public ChallengeToastData {
+public:
+    EventChallengeToastData(const EventChallengeData& row, const EventChallengeInfo& info, float priority);
+
+    std::string LocalizedToast() const override;
+};
+
 class EventComponentChallengesController
     : public EventComponentController<EventComponentChallengesController, EventComponentChallengesData,
                                       EventComponentChallengesServerState>,
