@@ -1,5 +1,7 @@
 #include "liveops/milestones/milestone_controller.h"
 
+#include "liveops/events/event_message.h"
+
 #include "core/logging/debug_util.h"
 #include "core/services/director.h"
 #include "engine/base/format.h"
@@ -95,8 +97,9 @@ void UseDispenser(IMilestoneController& track, const std::string& dispenserID, c
         AsyncDispenserContext(dispenserID, context),
         Bind(target,
              [target](const Ref<ItemDispenserResult>& result) {
-                 // TODO(liveops/events): route EventMessage::MilestoneRewardClaimed, which every track's list items
-                 // listen to; until it exists they listen to the tasks' message of that name.
+                 // The list items of every track re-check their claims on the event message; the tasks tell their
+                 // own listeners too.
+                 EventMessage::Route(EventMessage::Type::MilestoneRewardClaimed, NullMessageData::Empty);
                  TaskMessage::Route(TaskMessage::Type::MilestoneRewardClaimed, TaskMessage::TaskValueChange{});
                  PresentRewards(result);
                  target->ClaimedRewardSucceeded();

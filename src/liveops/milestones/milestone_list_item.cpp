@@ -17,7 +17,6 @@
 #include "liveops/milestones/campaign_milestone_menu.h"
 #include "liveops/milestones/milestone_controller.h"
 #include "liveops/milestones/milestone_manager.h"
-#include "liveops/tasks/task_message.h"
 #include "meta/gear/gear_data.h"
 #include "ui/animation/rizev_behaviour.h"
 #include "ui/animation/rizev_context.h"
@@ -206,18 +205,16 @@ Ref<ItemDispenserDisplaySummaryEntry> MilestoneListItem::GetDisplayEntry(const I
 }
 
 void MilestoneListItem::Awake() {
-    // TODO(liveops/events): listen to EventMessage::MilestoneRewardClaimed, which every track's claim will route; the
-    // tracks route the tasks' message of that name until it exists.
-    TaskMessage::RegisterAction(TaskMessage::Type::MilestoneRewardClaimed,
-                                Bind(this, &MilestoneListItem::OnMilestoneRewardClaimed));
+    EventMessage::RegisterAction(EventMessage::Type::MilestoneRewardClaimed,
+                                 Bind(this, &MilestoneListItem::OnMilestoneRewardClaimed));
 }
 
 void MilestoneListItem::OnDestroy() {
-    TaskMessage::DeregisterAction(TaskMessage::Type::MilestoneRewardClaimed,
-                                  Bind(this, &MilestoneListItem::OnMilestoneRewardClaimed));
+    EventMessage::DeregisterAction(EventMessage::Type::MilestoneRewardClaimed,
+                                   Bind(this, &MilestoneListItem::OnMilestoneRewardClaimed));
 }
 
-void MilestoneListItem::OnMilestoneRewardClaimed(const TaskMessage::TaskValueChange&) {
+void MilestoneListItem::OnMilestoneRewardClaimed(const NullMessageData&) {
     if (IsActiveAndEnabled()) CheckClaimedStatus();
 }
 

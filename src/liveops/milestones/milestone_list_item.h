@@ -7,7 +7,7 @@
 #include "engine/base/color.h"
 #include "engine/base/math.h"
 #include "engine/scene/behaviour.h"
-#include "liveops/tasks/task_message.h"
+#include "liveops/events/event_message.h"
 #include "ui/animation/rizev_controller.h"
 #include "ui/widgets/quantity_text.h"
 
@@ -159,7 +159,7 @@ protected:
     float m_ProgressBarValue = 0;
 
 private:
-    void OnMilestoneRewardClaimed(const TaskMessage::TaskValueChange&);
+    void OnMilestoneRewardClaimed(const NullMessageData&);
     void OnCampaignClaimSucceeded();
     void OnCampaignClaimFailed();
 };
