@@ -3,16 +3,30 @@
 #include "core/build_config.h"
 #include "core/time/chrono.h"
 #include "engine/base/exception.h"
+#include "engine/reflect/register.h"
 #include "liveops/events/components/event_component_store_offer.h"
 #include "liveops/events/components/event_component_ui.h"
 #include "liveops/events/components/event_component_zone_control.h"
 #include "liveops/events/components/event_small_components.h"
 #include "liveops/events/event_state.h"
+#include "liveops/events/ui/event_base_menu.h"
 #include "network/commands/event_commands.h"
 #include "support/engine_test.h"
+#include "support/menu_test.h"
 #include "support/tables.h"
 
 using testing::HasSubstr;
+
+// Two event menus, each of its own type as the menu manager keeps one menu a type.
+class EventUIMenuProbe : public EventBaseMenu {
+    QUOR_TYPE(EventUIMenuProbe);
+};
+class EventUIMenuProbeB : public EventUIMenuProbe {
+    QUOR_TYPE(EventUIMenuProbeB);
+};
+
+QUOR_REGISTER(EventUIMenuProbe) {}
+QUOR_REGISTER(EventUIMenuProbeB) {}
 
 namespace {
 
@@ -102,12 +116,48 @@ TEST_F(EventComponentsTest, AUiComponentFindsTheControllersOfItsFilterOrOfTheWho
     EXPECT_EQ(whole->EventID(), "Ev_Test");
 }
 
-TEST_F(EventComponentsTest, ThePrimaryMenuIsThatOfThePrimaryLooksElseOfTheFirstUiComponent) {
-    // No menu of those names is registered, so the menu that the choice fell on is named by the error.
+/// The event menus "Menu_Primary" and "Menu_Secondary", registered with the menu manager.
+class EventUIMenuTest : public MenuTest {
+protected:
+    void SetUp() override {
+        test::LoadTables(ComponentTables);
+        MenuTest::SetUp();
+        AddMenus(R"(/Menu_Primary: { template: "PopupFrame", EventUIMenuProbe: { use: "$popupMenu" } },
+                    /Menu_Secondary: { template: "PopupFrame", EventUIMenuProbeB: { use: "$popupMenu" } })");
+    }
+
+    /// The UI component that the open event menu was given.
+    Ref<EventComponentUIController> OpenedWith() {
+        Settle();
+        const Ref<GameMenu> top = Menus()->TopMenu();
+        const auto probe = Cast<EventUIMenuProbe>(top);
+        if (!probe) return nullptr;
+        const auto controller = Cast<EventComponentUIController>(probe->MenuData());
+        probe->CloseMenu();
+        Settle();
+        return controller;
+    }
+};
+
+TEST_F(EventUIMenuTest, ThePrimaryMenuIsThatOfThePrimaryLooksElseOfTheFirstUiComponent) {
+    const Ref<EventState> both = EventComponentsTest::EventWith({"UI_Secondary", "UI_Primary"});
+    EventComponentUIController::OpenPrimaryMainMenu(both);
+    const Ref<EventComponentUIController> primary = OpenedWith();
+    ASSERT_TRUE(primary);
+    EXPECT_EQ(primary->Data()->ID(), "UI_Primary");
+    EXPECT_EQ(Menus()->TopMenu(), nullptr);
+
+    const Ref<EventState> secondary = EventComponentsTest::EventWith({"UI_Secondary", "Req_A"});
+    EventComponentUIController::OpenPrimaryMainMenu(secondary);
+    const Ref<EventComponentUIController> first = OpenedWith();
+    ASSERT_TRUE(first);
+    EXPECT_EQ(first->Data()->ID(), "UI_Secondary");
+}
+
+TEST_F(EventComponentsTest, AUiComponentWithoutItsMenuRaisesAndOneWithoutUiOnlyLogs) {
     EXPECT_THAT(OpenPrimaryMainMenuError(EventWith({"UI_Secondary", "UI_Primary"})),
                 HasSubstr("EventComponentUIController.OpenMenu() Event Ev_Test could not find any event menu named "
                           "Menu_Primary"));
-    EXPECT_THAT(OpenPrimaryMainMenuError(EventWith({"UI_Secondary", "Req_A"})), HasSubstr("named Menu_Secondary"));
     // Without a UI component the error is only logged.
     TakeErrors();
     EXPECT_EQ(OpenPrimaryMainMenuError(EventWith({"Req_A"})), "no error");

@@ -8,7 +8,7 @@
 #include "engine/reflect/register.h"
 #include "liveops/events/event_state.h"
 #include "liveops/events/event_util.h"
-#include "ui/menus/game_menu.h"
+#include "liveops/events/ui/event_base_menu.h"
 #include "ui/menus/menu_manager.h"
 
 QUOR_REGISTER(EventComponentUIBaseData) {
@@ -20,14 +20,6 @@ QUOR_REGISTER(EventComponentUIData) {
     QUOR_FIELDS(m_ShowInEventList, m_ListWidgetPrefabName, m_MainMenuPrefabName);
 }
 QUOR_REGISTER(EventComponentUIDB) {}
-
-namespace {
-
-/// The class of the event menus, which the UI component opens by name. It is looked up by name, so that the
-/// components do not depend on the menus that depend on them.
-constexpr const char* EventMenuTypeName = "EventBaseMenu";
-
-} // namespace
 
 void IEventUIController::ThrowNoController(const std::string& typeName) {
     throw engine::ArgumentException(
@@ -78,11 +70,10 @@ Ref<EventVisData> VisData(const Ref<EventState>& event, EventVisType visType) {
 void EventComponentUIController::OpenMenu() {
     const Ref<EventComponentUIData> row = Data();
     const std::string menuName = row ? row->MainMenuPrefabName() : std::string();
-    const engine::Type* eventMenuType = engine::TypeTable::Find(EventMenuTypeName, TypeOf<GameMenu>());
-    if (eventMenuType && MenuManager::Exists()) {
+    if (MenuManager::Exists()) {
         const Ref<MenuManager> menus = MenuManager::Instance();
-        for (const Ref<GameMenu>& menu : menus->GetMenus<GameMenu>()) {
-            if (!menu->GetType().IsA(*eventMenuType) || menu->Name() != menuName) continue;
+        for (const Ref<EventBaseMenu>& menu : menus->GetMenus<EventBaseMenu>()) {
+            if (menu->Name() != menuName) continue;
             if (const Ref<EventState> event = Event()) event->ClearIsNewBreadcrumb();
             menus->OpenMenu(menu->GetType(), Ref<IMenuData>(this));
             return;
