@@ -16,7 +16,6 @@
 #include "debug/commands/dev_commands.h"
 #include "engine/base/exception.h"
 #include "engine/base/format.h"
-#include "engine/base/guid.h"
 #include "engine/reflect/enum.h"
 #include "engine/reflect/register.h"
 #include "items/inventory_transaction.h"
@@ -27,6 +26,7 @@
 #include "liveops/breadcrumbs/breadcrumb_utility.h"
 #include "liveops/events/event_message.h"
 #include "liveops/events/event_schedule_data.h"
+#include "liveops/events/ui/event_outro_popup.h"
 #include "liveops/features/feature_manager.h"
 #include "liveops/features/feature_token_data.h"
 #include "network/login_response.h"
@@ -194,18 +194,18 @@ void AccountEvents::UpdateState(const std::optional<EventsStateServer::Events>& 
 void AccountEvents::ApplyExchanges(const EventsStateServer::Events& events) {
     for (const auto& [id, record] : events) {
         if (!record || !record->is_exchanged || record->expiration_exchanges.empty()) continue;
-        // The server converts once, and reports it in every state after; the inventory takes it once.
+        // The server converts once, and reports it in every state after; the inventory takes it once. The mark is
+        // kept on the device before the conversion is applied: a kill in between leaves it to the next login's
+        // inventory, which holds it already.
         if (Contains(m_State->m_HandledExchanges, record->event_id)) continue;
         m_State->m_HandledExchanges.push_back(record->event_id);
         Dirty("Leftover currency exchanged");
         if (m_ApplyingLogin) continue;
-        // TODO(liveops/events/ui): offer the conversion to the outro popup, which shows it.
-        Core::DebugUtil::LogOnce("[Events] Leftover currency conversions are applied without the outro popup");
-        const auto transaction =
-            New<InventoryTransaction>(InventoryTransaction::DeltaType::Signed, ItemSourceData::EventCurrencyDisposal(),
-                                      record->expiration_exchanges);
-        transaction->ResourceAnalyticsContext = New<EventContext>(engine::Guid::NewGuid().ToString());
-        EventMessage::Route(EventMessage::Type::ExchangeItems, transaction);
+        Ref<EventOutroPopupData> data;
+        const Ref<EventOutroPopupDirector> outro = Director::Get<EventOutroPopupDirector>();
+        if (outro && outro->TryEnqueueMenu(record, record->expiration_exchanges, data)) continue;
+        if (!data) data = New<EventOutroPopupData>(record, record->expiration_exchanges);
+        data->ApplyExchange(false);
     }
 }
 

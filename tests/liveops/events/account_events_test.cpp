@@ -17,6 +17,7 @@
 #include "liveops/events/account_events.h"
 #include "liveops/events/components/event_component_challenges.h"
 #include "liveops/events/components/event_component_item_generator.h"
+#include "liveops/events/ui/event_outro_popup.h"
 #include "liveops/features/feature_manager.h"
 #include "liveops/features/feature_token_data.h"
 #include "network/login_response.h"
@@ -252,6 +253,43 @@ TEST_F(LiveEventsAccountTest, SkippingTheTutorialEventsGivesEachMissingCompletio
     EXPECT_EQ(Held("EvKey_HarvestDone"), 1);
     AccountEvents::_CheatClaimEveryCompleteKey();
     EXPECT_EQ(Held("EvKey_HarvestDone"), 1) << "a held key is not given again";
+}
+
+TEST_F(LiveEventsAccountTest, AConversionThatWaitsOutsideTheHubIsAppliedOnceOnArrival) {
+    Schedule(-10, 0, 3600, 7200);
+    GameStateManager::Create();
+    const Ref<AccountEvents> events = SignIn();
+    events->UpdateState(m_Login->events);
+    const Ref<EventOutroPopupDirector> outro = Director::GetOrCreate<EventOutroPopupDirector>();
+    const int32_t soft = Held("Cur_Soft");
+    m_Backend->Control(R"({"clockOffset": 7300})");
+    // Away from the hub the conversion waits for its popup, however many fetches report it.
+    for (int fetch = 0; fetch < 3; ++fetch) ASSERT_TRUE(Fetched(events));
+    EXPECT_EQ(Held("Cur_EvCoins01"), 20);
+    EXPECT_EQ(Held("Cur_Soft"), soft);
+
+    // A second copy of the same event's conversion takes the place of the waiting one.
+    const auto record = New<EventStateServer>();
+    record->event_id = "Cheat_Harvest";
+    record->vis_data_id = "EvVis_Harvest";
+    record->is_exchanged = true;
+    record->expiration_exchanges = Inventory{{"Cur_EvCoins01", -20}, {"Cur_Soft", 20}};
+    Ref<EventOutroPopupData> first;
+    Ref<EventOutroPopupData> second;
+    ASSERT_TRUE(outro->TryEnqueueMenu(record, record->expiration_exchanges, first));
+    ASSERT_TRUE(outro->TryEnqueueMenu(record, record->expiration_exchanges, second));
+    EXPECT_EQ(first, second);
+    EXPECT_EQ(second->Rewards, (Inventory{{"Cur_EvCoins01", -20}, {"Cur_Soft", 20}})) << "replaced, not summed";
+
+    // The hub has no outro popup here, so the arrival applies it as it stands; a later arrival applies nothing.
+    for (int arrival = 0; arrival < 2; ++arrival) {
+        GameStateMessage::Route(GameStateMessage::Type::OnStateChangeFinish,
+                                New<GameStateMessage::StateChange>(GameState::MainMenu, GameState::Battle, nullptr));
+        EXPECT_EQ(Held("Cur_EvCoins01"), 0);
+        EXPECT_EQ(Held("Cur_Soft"), soft + 20);
+    }
+    ASSERT_TRUE(Fetched(events));
+    EXPECT_EQ(Held("Cur_Soft"), soft + 20);
 }
 
 } // namespace
