@@ -176,6 +176,7 @@ void AccountEvents::UpdateState(const std::optional<EventsStateServer::Events>& 
         } else if (!record->components.empty()) {
             if (const Ref<EventState> created = EventState::TryCreate(*record)) {
                 m_Events.emplace(record->event_id, created);
+                RouteArrival(created);
             } else {
                 LogError(LogContext, "Couldn't create state for event " + record->event_id);
             }
@@ -206,6 +207,18 @@ void AccountEvents::ApplyExchanges(const EventsStateServer::Events& events) {
         if (outro && outro->TryEnqueueMenu(record, record->expiration_exchanges, data)) continue;
         if (!data) data = New<EventOutroPopupData>(record, record->expiration_exchanges);
         data->ApplyExchange(false);
+    }
+}
+
+void AccountEvents::RouteArrival(const Ref<EventState>& event) {
+    // An event that arrives already in a phase is announced as entering it, so that what lists events (the hub's
+    // buttons, the event list) shows it; its controllers' phase hooks are not run again.
+    switch (event->UpdatedPhase()) {
+        case EventPhase::Pre: EventMessage::Route(EventMessage::Type::OnPrePhase, event); break;
+        case EventPhase::Main: EventMessage::Route(EventMessage::Type::OnMainPhase, event); break;
+        case EventPhase::Post: EventMessage::Route(EventMessage::Type::OnPostPhase, event); break;
+        case EventPhase::Ended:
+        case EventPhase::None: break;
     }
 }
 

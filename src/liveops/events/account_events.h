@@ -112,6 +112,7 @@ private:
     Routine UpdateStateRoutine();
     void ApplyLoginState(const EventsStateServer::Events& events);
     void ApplyExchanges(const EventsStateServer::Events& events);
+    static void RouteArrival(const Ref<EventState>& event);
     void TrySendPhaseAnalytics();
     void RemoveOldBreadcrumbs() const;
     void LogEvents(std::string_view text) const;

@@ -1,5 +1,8 @@
 #include "ui/localization/loc_util.h"
 
+#include <array>
+#include <charconv>
+
 #include "core/options/harnvik_debug_options.h"
 #include "core/player_prefs.h"
 #include "core/util/util.h"
@@ -11,6 +14,13 @@
 #include "engine/text/localized_text.h"
 #include "engine/ui/graphics/text.h"
 #include "ui/timers/timer_text.h"
+
+namespace {
+
+/// Counts the texts added, so that what keeps a translation knows when to take it again.
+uint32_t s_SourcesRevision = 1;
+
+} // namespace
 
 using engine::Localizer;
 
@@ -91,21 +101,55 @@ void LocUtil::AssignText(const Ref<engine::Text>& component, std::string text) {
 void LocUtil::UpdateSources(const Ref<engine::LanguageSource>& source) {
     if (source) {
         Localizer::AddSource(*source);
+        ++s_SourcesRevision;
     } else {
         engine::Log::Error("LocUtil.UpdateSources() Language source is null");
     }
 }
 
-std::string LocUtil::LocalizeTimerTextData(const TimerTextData& data) {
-    const std::pair<std::optional<int>, std::string_view> units[] = {{data.Days, TIMER_LOC_DAYS},
-                                                                     {data.Hours, TIMER_LOC_HOURS},
-                                                                     {data.Minutes, TIMER_LOC_MINUTES},
-                                                                     {data.Seconds, TIMER_LOC_SECONDS}};
-    std::string text;
-    bool followsNeighbour = false;
-    for (const auto& [count, suffix] : units) {
-        if (count) text += Concat(followsNeighbour ? " " : "", *count, Localize(suffix));
-        followsNeighbour = count.has_value();
+namespace {
+
+/// The translations of the four short units, taken again when the language or the texts change.
+struct TimerUnits {
+    std::string LanguageCode;
+    uint32_t SourcesRevision = 0;
+    std::array<std::string, 4> Suffixes;
+};
+
+const std::array<std::string, 4>& TimerUnitSuffixes() {
+    static TimerUnits units;
+    const std::string code = Localizer::CurrentLanguageCode();
+    if (units.SourcesRevision != s_SourcesRevision || units.LanguageCode != code) {
+        units.LanguageCode = code;
+        units.SourcesRevision = s_SourcesRevision;
+        const std::string_view keys[] = {LocUtil::TIMER_LOC_DAYS, LocUtil::TIMER_LOC_HOURS, LocUtil::TIMER_LOC_MINUTES,
+                                         LocUtil::TIMER_LOC_SECONDS};
+        for (size_t i = 0; i < units.Suffixes.size(); ++i) units.Suffixes[i] = LocUtil::Localize(keys[i]);
     }
+    return units.Suffixes;
+}
+
+} // namespace
+
+std::string LocUtil::LocalizeTimerTextData(const TimerTextData& data) {
+    std::string text;
+    WriteTimerTextData(data, text);
     return text;
+}
+
+void LocUtil::WriteTimerTextData(const TimerTextData& data, std::string& text) {
+    const std::array<std::string, 4>& suffixes = TimerUnitSuffixes();
+    const std::optional<int> counts[] = {data.Days, data.Hours, data.Minutes, data.Seconds};
+    text.clear();
+    bool followsNeighbour = false;
+    for (size_t i = 0; i < suffixes.size(); ++i) {
+        if (counts[i]) {
+            if (followsNeighbour) text += ' ';
+            char digits[16];
+            const auto written = std::to_chars(std::begin(digits), std::end(digits), *counts[i]);
+            text.append(digits, written.ptr);
+            text += suffixes[i];
+        }
+        followsNeighbour = counts[i].has_value();
+    }
 }

@@ -100,6 +100,9 @@ public:
 
     /// Each number with its short unit, as in "2h 5m".
     static std::string LocalizeTimerTextData(const TimerTextData& data);
+    /// The same, written over `text`. The units' translations are kept from call to call, so that a countdown that
+    /// keeps its buffer allocates nothing.
+    static void WriteTimerTextData(const TimerTextData& data, std::string& text);
 };
 
 /// A key that prints as its text. In content it is written as the key.

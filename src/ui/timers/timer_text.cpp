@@ -37,8 +37,9 @@ void TimerTextHelper::Update(int seconds, const Converter& converter) {
 
     const TimerTextData data = converter ? converter(seconds) : TimerTextData::SecondsToTimerTextData(seconds);
     if (std::exchange(m_DataCache, data) == data) return;
-    const std::string text = LocUtil::LocalizeTimerTextData(data);
-    m_Text->SetText(m_WrapperLoc.empty() ? text : LocUtil::Localize(m_WrapperLoc, text));
+    LocUtil::WriteTimerTextData(data, m_Buffer);
+    // A short countdown fits in the text's own storage: rewriting it allocates nothing.
+    m_Text->SetText(m_WrapperLoc.empty() ? m_Buffer : LocUtil::Localize(m_WrapperLoc, m_Buffer));
 }
 
 void TimerView::SetDescription(std::string text) {

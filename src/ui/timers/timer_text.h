@@ -46,6 +46,7 @@ private:
     std::optional<TimerTextData> m_DataCache;
     Ref<engine::Text> m_Text;
     std::string m_WrapperLoc;
+    std::string m_Buffer;
 };
 
 /// A countdown with a description.

@@ -42,7 +42,7 @@ protected:
     LiveEventsAccountTest() {
         test::LoadStarterTables();
         m_Backend.emplace();
-        m_Backend->Control(R"({"newAccountItems": {"FtTk_Events": 1, "Cur_EvCoins01": 20}})");
+        m_Backend->Control(R"({"newAccountItems": {"FtTk_Events": 1, "Cur_EvCoins01": 20, "EvKey_StarterDone": 1}})");
         m_Player.emplace(*m_Backend);
         m_Player->Create();
     }

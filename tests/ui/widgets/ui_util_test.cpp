@@ -3,6 +3,7 @@
 #include "core/game_util.h"
 #include "engine/text/language_source.h"
 #include "engine/ui/graphics/text.h"
+#include "support/allocations.h"
 #include "support/content.h"
 #include "support/engine_test.h"
 #include "support/ui.h"
@@ -45,6 +46,12 @@ TEST_F(UiUtilTest, ATimerWritesOnlyWhenVisibleAndChanged) {
     m_Label->SetText("untouched");
     helper.Update(7299);
     EXPECT_EQ(m_Label->GetText(), "untouched");
+    // A countdown rewritten in every frame, as the hub's event buttons have, allocates nothing.
+    const AllocationCounter allocations;
+    helper.Update(400);
+    helper.Update(399);
+    EXPECT_EQ(allocations.Count(), 0u);
+    EXPECT_EQ(m_Label->GetText(), "6m 39s");
 }
 
 TEST_F(UiUtilTest, DurationsAndSizesChangeUnitAtTheirThresholds) {

@@ -10,6 +10,7 @@
 class EventComponentData;
 class Inventory;
 class ItemDispenserData;
+class MainHubEventButtonWidget;
 class EventState;
 struct EventComponentStateServer;
 
@@ -55,6 +56,8 @@ public:
     virtual void OnMainPhase() {}
     virtual void OnPostPhase() {}
     virtual void OnEnded() {}
+    /// The hub's button of the event, for a component that shows something on it.
+    virtual void RegisterMainHubEventButton(const Ref<MainHubEventButtonWidget>& button) {}
     virtual void OnUpdate() {}
 
     /// Marks the controller destroyed, then lets it let go of what it registered.

@@ -75,8 +75,8 @@ void EventOutroPopup::OnOpen(const Ref<EventOutroPopupData>& data) {
 void EventOutroPopup::SetupWidgets(const Inventory& rewards) {
     UIUtil::DisplayWithExpandableWidgetList(GetCosts(rewards), &EventOutroPopup::SetupDisplayWidget, m_CostWidgets,
                                             m_CostWidgetExample);
-    UIUtil::DisplayWithExpandableWidgetList(GetRewards(rewards), &EventOutroPopup::SetupDisplayWidget,
-                                            m_RewardWidgets, m_RewardWidgetExample);
+    UIUtil::DisplayWithExpandableWidgetList(GetRewards(rewards), &EventOutroPopup::SetupDisplayWidget, m_RewardWidgets,
+                                            m_RewardWidgetExample);
 }
 
 void EventOutroPopup::SetupDisplayWidget(const ItemAmount& pair, ItemQuantityWidget& widget) {

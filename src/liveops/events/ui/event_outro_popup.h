@@ -57,8 +57,7 @@ class EventOutroPopupDirector : public IDirector {
 public:
     /// True when a popup will apply the conversion, false when the caller must apply `data` itself. `data` is set in
     /// either case, to the record that holds the conversion.
-    bool TryEnqueueMenu(const Ref<EventStateServer>& record, const Inventory& rewards,
-                        Ref<EventOutroPopupData>& data);
+    bool TryEnqueueMenu(const Ref<EventStateServer>& record, const Inventory& rewards, Ref<EventOutroPopupData>& data);
     bool TryEnqueueMenu(const Ref<EventOutroPopupData>& data);
     /// Whether the change is a conversion: two entries at least, one of them a negative count of an exchangeable item.
     static bool IsValidEventExchange(const Inventory* rewards);

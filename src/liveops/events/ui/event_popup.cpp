@@ -33,7 +33,8 @@ std::string EventPopupDataServer::ID() const {
 }
 
 EventOutroPopupData::EventOutroPopupData(Ref<::EventStateServer> record, Inventory rewards)
-    : EventPopupDataServer(std::move(record)), Rewards(std::move(rewards)),
+    : EventPopupDataServer(std::move(record)),
+      Rewards(std::move(rewards)),
       m_AnalyticsContext(New<EventContext>(engine::Guid::NewGuid().ToString())) {}
 
 void EventOutroPopupData::ApplyExchange(bool playSequence) {

@@ -78,9 +78,8 @@ public:
     template <class T>
     static std::vector<Ref<T>> GetSortedEventPopups() {
         std::vector<Ref<T>> popups = MenuManager::Instance()->GetMenus<T>();
-        std::stable_sort(popups.begin(), popups.end(), [](const Ref<T>& x, const Ref<T>& y) {
-            return x->DisplayPriority() > y->DisplayPriority();
-        });
+        std::stable_sort(popups.begin(), popups.end(),
+                         [](const Ref<T>& x, const Ref<T>& y) { return x->DisplayPriority() > y->DisplayPriority(); });
         return popups;
     }
 
