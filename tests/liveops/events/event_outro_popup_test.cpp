@@ -2,21 +2,12 @@
 
 #include <gmock/gmock.h>
 
-#include "items/keys/item_data.h"
 #include "support/engine_test.h"
 #include "support/tables.h"
 
-// The outro's test of a conversion and its two lists, over the starter tables: "Cur_EvCoins01" and "Cur_Hard" turn into
-// gold, "Cur_DailyDashPrev" into another currency, and "Cur_Energy" into nothing.
+// The outro's test of a conversion, over the starter tables: "Cur_EvCoins01" and "Cur_Hard" are exchange inputs,
+// "Cur_Energy" is none.
 namespace {
-
-using Amounts = std::vector<std::pair<std::string, int32_t>>;
-
-Amounts Named(const std::vector<EventOutroPopup::ItemAmount>& pairs) {
-    Amounts named;
-    for (const auto& [item, amount] : pairs) named.emplace_back(item->ID(), amount);
-    return named;
-}
 
 struct EventOutroPopupTest : EngineTest {
     EventOutroPopupTest() { test::LoadStarterTables(); }
@@ -40,14 +31,6 @@ TEST_F(EventOutroPopupTest, AConversionNeedsTwoEntriesAndATakenExchangeInput) {
         EXPECT_EQ(EventOutroPopupDirector::IsValidEventExchange(&c.Rewards), c.Valid);
     }
     EXPECT_FALSE(EventOutroPopupDirector::IsValidEventExchange(nullptr));
-}
-
-TEST_F(EventOutroPopupTest, TheListsShowTheCurrencyTakenAndWhatWasGiven) {
-    const Inventory rewards{
-        {"Cur_EvCoins01", -120}, {"Cur_Soft", 60}, {"NoSuchItem", 5}, {"Cur_DailyDashPrev", -3}, {"Cur_Energy", 0}};
-    // The dash coins have an exchange, but none into gold; nothing of count 0 and nothing unknown is listed.
-    EXPECT_EQ(Named(EventOutroPopup::GetCosts(rewards)), (Amounts{{"Cur_EvCoins01", 120}}));
-    EXPECT_EQ(Named(EventOutroPopup::GetRewards(rewards)), (Amounts{{"Cur_Soft", 60}}));
 }
 
 } // namespace

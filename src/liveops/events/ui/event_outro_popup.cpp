@@ -9,9 +9,9 @@
 #include "data/tables/data_catalog.h"
 #include "engine/reflect/register.h"
 #include "items/exchange/exchange_item_data.h"
-#include "items/keys/key_catalog.h"
 #include "items/rewards/item_quantity_widget.h"
 #include "liveops/events/event_definition_data.h"
+#include "liveops/events/ui/event_base_menu.h"
 #include "network/commands/event_commands.h"
 #include "ui/localization/loc_util.h"
 #include "ui/util/ui_util.h"
@@ -25,36 +25,14 @@ QUOR_REGISTER(EventOutroPopupDirector) {
         .Mark(GameStateDirectorPersist{GameState::MainMenu | GameState::BattleOrSandbox});
 }
 
-namespace {
-
-Ref<ItemData> FindItem(std::string_view id) {
-    Ref<ItemData> item;
-    KeyCatalog::TryGetFromCatalog(id, item);
-    return item;
-}
-
-} // namespace
-
 // The popup.
 
 std::vector<EventOutroPopup::ItemAmount> EventOutroPopup::GetCosts(const Inventory& rewards) {
-    std::vector<ItemAmount> costs;
-    for (const auto& [id, count] : rewards) {
-        if (count >= 0) continue;
-        Ref<ExchangeItemData> exchange;
-        if (const Ref<ItemData> item = FindItem(id); item && ExchangeItemDB::TryGetSoftCurrencyExchange(id, exchange))
-            costs.emplace_back(item, -count);
-    }
-    return costs;
+    return EventPopupItemLists::GetCosts(rewards);
 }
 
 std::vector<EventOutroPopup::ItemAmount> EventOutroPopup::GetRewards(const Inventory& rewards) {
-    std::vector<ItemAmount> given;
-    for (const auto& [id, count] : rewards) {
-        if (count < 1) continue;
-        if (const Ref<ItemData> item = FindItem(id)) given.emplace_back(item, count);
-    }
-    return given;
+    return EventPopupItemLists::GetRewards(rewards);
 }
 
 std::string EventOutroPopup::Language() const {
