@@ -1,4 +1,5 @@
 #include "apps/server/command.h"
+#include "apps/server/commands/event_menus.h"
 #include "engine/base/format.h"
 
 namespace server {
@@ -32,10 +33,11 @@ QUOR_SERVER_COMMAND(Offline, "battle.complete") {
     const int64_t roomIndex = call.Integer("room_index");
     if (roomIndex < 0) throw Refusal(Concat("A run cannot end in room ", roomIndex), ErrorCode::Malformed);
 
-    const Inventory delta = RunDelta(call);
+    Inventory delta = RunDelta(call);
     RefuseUnknownItems(call.GetTables(), delta);
 
     Account& account = call.GetAccount();
+    DeriveEventBestRuns(call.GetTables(), account, delta);
     account.Apply(delta);
     // The best room reached in each chapter, which the login reports.
     Json& progress = account.State("chapters");

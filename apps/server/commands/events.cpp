@@ -475,6 +475,20 @@ Json EventsForLogin(const World& world, Account& account) {
     return EventMap(account, world.Now);
 }
 
+std::vector<std::string> RunningEventsWithComponent(Account& account, int64_t now, std::string_view componentID) {
+    std::vector<std::string> running;
+    for (const HeldEvent& event : HeldEvents(account.GetTables(), account, now)) {
+        if (now < event.Time.Start || now >= event.Time.Post) continue;
+        const std::vector<std::string> components = ComponentsOf(*event.Row);
+        if (std::ranges::find(components, componentID) != components.end()) running.push_back(event.ID);
+    }
+    return running;
+}
+
+void ExpireEvent(Account& account, const std::string& eventID, int64_t now) {
+    Expire(account, eventID, now);
+}
+
 QUOR_SERVER_COMMAND(Online, "event.get_state") {
     return StateReply(call.GetAccount(), call.Now());
 }

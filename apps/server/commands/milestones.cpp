@@ -1,6 +1,7 @@
-// The guard of the milestone dispensers that the content build makes. Claims are positional: row k of a track (from 1)
-// is paid only while the track's used key holds k - 1 and the track's points reach the row; the dispenser itself adds
-// the one used key, so a repeated or reordered request cannot pay a row twice or skip one.
+// The guard of the milestone dispensers that the content build makes (tasks, dungeons, campaigns, live events). Claims
+// are positional: row k of a track (from 1) is paid only while the track's used key holds k - 1 and the track's points
+// reach the row; the dispenser itself adds the one used key, so a repeated or reordered request cannot pay a row twice
+// or skip one.
 
 #include "apps/server/dispenser_guards.h"
 #include "engine/base/format.h"
@@ -56,11 +57,22 @@ int64_t DungeonPoints(const Account& account, const std::string& track) {
     return floors;
 }
 
+/// An event milestone's points are the points item of the milestone component whose ladder it is.
+int64_t EventPoints(const Account& account, const std::string& track) {
+    for (const Json& component : account.GetTables().Rows("EventComponentMilestoneData")) {
+        if (component.At("MilestoneRewardID").AsString() == track)
+            return account.Count(component.At("PointsID").AsString());
+    }
+    return 0;
+}
+
 constexpr MilestoneFamily Families[] = {
     {"TaskMilestoneDsp_", "TaskMilestoneDspUsed_", "TaskMilestoneRewardData", "SetID", "RequiredPoints", &TaskPoints},
     {"DungeonMilestoneDsp_", "DungeonMilestoneDspUsed_", "DungeonMilestoneData", "DungeonID", "ChapterIndex",
      &DungeonPoints},
     {"MilestoneDsp_", "MilestoneDspUsed_", "CampaignMilestoneData", "CampaignID", "StageIndex", &CampaignPoints},
+    {"EventMilestoneDsp_", "EventMilestoneDspUsed_", "EventMilestoneRewardData", "GroupID", "RequiredPoints",
+     &EventPoints},
 };
 
 void CheckPosition(const Call& call, const MilestoneFamily& family, const std::string& rowID) {

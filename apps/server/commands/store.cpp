@@ -1,5 +1,6 @@
 #include "apps/server/store.h"
 #include "apps/server/command.h"
+#include "apps/server/commands/event_menus.h"
 #include "apps/server/controls.h"
 #include "apps/server/dispensers.h"
 #include "apps/server/store_items.h"
@@ -62,6 +63,7 @@ QUOR_SERVER_COMMAND(Online, "store.get_items") {
 
 // A product is paid on the device, and the receipt proves it: it must be signed, name the item's product (its sale
 // product while on sale) and be new. Each transaction is granted once; sent again, it is refused as applied already.
+// The piggy banks that the item sells pay out, and their events end, in the same purchase.
 QUOR_SERVER_COMMAND(Online, "store.purchase_item") {
     const std::string& id = call.Text("store_item_id");
     const std::string& receipt = call.Text("receipt");
@@ -91,6 +93,8 @@ QUOR_SERVER_COMMAND(Online, "store.purchase_item") {
     const Inventory before = account.Items();
     account.Spend(cost);
     account.Apply(rewards);
+    // A piggy bank is paid in the purchase itself, so a purchase never stands without its payout.
+    PayPiggyBanks(call, id);
 
     if (!transaction.empty()) account.State("store").Find("transactions")->Set(transaction, call.Now());
     store.RecordPurchase(row, record, productID.empty() ? 0 : ReferenceUSD(call.GetTables(), productID));

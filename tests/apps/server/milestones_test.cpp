@@ -10,10 +10,11 @@ using engine::Json;
 
 class MilestoneCommandTest : public EngineTest {
 protected:
-    void StartWith(const char* progress) {
+    void StartWith(const char* progress, const char* items = nullptr) {
         test::LoadStarterTables();
         m_Backend.emplace();
         m_Backend->Control(Json::Object({{"newAccountProgress", Json::Parse(progress)}}).Dump());
+        if (items) m_Backend->Control(Json::Object({{"newAccountItems", Json::Parse(items)}}).Dump());
         m_Player.emplace(*m_Backend);
         m_Player->Create();
     }
@@ -76,6 +77,20 @@ TEST_F(MilestoneCommandTest, ADungeonsRowsArePaidInOrderOnceEnoughOfItsFloorsAre
     };
     Walk(claims, "DungeonMilestoneDspUsed_Dungeon01");
     EXPECT_EQ(Held("DungeonMilestoneDspUsed_Dungeon01"), 2);
+}
+
+TEST_F(MilestoneCommandTest, AnEventMilestonesRungsArePaidInOrderOnceItsPointsReachThem) {
+    // The harvest ladder asks for 10, 25 and 50 of its points.
+    StartWith("{}", R"({"EvPts_Harvest":25})");
+    const Claim claims[] = {
+        {"EventMilestoneDsp_EvMsR_Harvest_2", "is number 2 of EvMsR_Harvest, which has 0 claimed"},
+        {"EventMilestoneDsp_EvMsR_Harvest_1", nullptr},
+        {"EventMilestoneDsp_EvMsR_Harvest_1", "is number 1 of EvMsR_Harvest, which has 1 claimed"},
+        {"EventMilestoneDsp_EvMsR_Harvest_2", nullptr},
+        {"EventMilestoneDsp_EvMsR_Harvest_3", "needs more points"},
+    };
+    Walk(claims, "EventMilestoneDspUsed_EvMsR_Harvest");
+    EXPECT_EQ(Held("EventMilestoneDspUsed_EvMsR_Harvest"), 2);
 }
 
 TEST_F(MilestoneCommandTest, AChapterNeverPlayedReachesNoRow) {

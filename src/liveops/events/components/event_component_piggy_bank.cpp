@@ -1,0 +1,51 @@
+#include "liveops/events/components/event_component_piggy_bank.h"
+
+#include "core/logging/debug_util.h"
+#include "engine/base/format.h"
+#include "engine/reflect/register.h"
+#include "items/exchange/exchange_item_data.h"
+#include "store/tables/store_item_data.h"
+#include "ui/localization/loc_util.h"
+
+QUOR_REGISTER(EventComponentPiggyBankData) {
+    QUOR_FIELDS(m_StoreItemID, m_ExchangeItemID, m_FootNoteLoc, m_FillPercentage);
+    QUOR_METHOD(ImportVariable01);
+    QUOR_METHOD(ImportVariable02);
+    QUOR_METHOD(ImportVariable03);
+}
+QUOR_REGISTER(EventComponentPiggyBankDB) {}
+
+Ref<StoreItemData> EventComponentPiggyBankData::StoreItemData() const {
+    return StoreItemDB::GetOrDefault(m_StoreItemID);
+}
+
+Ref<ExchangeItemData> EventComponentPiggyBankData::ExchangeItemData() const {
+    return ExchangeItemDB::GetOrDefault(m_ExchangeItemID);
+}
+
+std::string EventComponentPiggyBankData::FootNote() const {
+    return LocUtil::Localize(m_FootNoteLoc);
+}
+
+std::string EventComponentPiggyBankData::OnDataValidate() {
+    if (!StoreItemDB::Contains(m_StoreItemID))
+        return Concat("[EventComponentPiggyBankData] ", m_ID, " must contain a valid ", m_StoreItemID);
+    if (!ExchangeItemDB::Contains(m_ExchangeItemID))
+        return Concat("[EventComponentPiggyBankData] ", m_ID, ": ExchangeItemID '", m_ExchangeItemID,
+                      "' does not exist in ExchangeItemData");
+    return {};
+}
+
+Ref<EventControllerBase> EventComponentPiggyBankData::TryCreateEventController(
+    const Ref<EventState>& eventState, const EventComponentStateServer& serverComponent) {
+    return EventComponentPiggyBankController::TryCreate(this, eventState, serverComponent);
+}
+
+void EventComponentPiggyBankDB::AddValidationDependencies(TypeList& dependencies) {
+    dependencies.push_back(&TypeOf<ExchangeItemDB>());
+    dependencies.push_back(&TypeOf<StoreItemDB>());
+}
+
+void EventComponentPiggyBankController::OnInitialize(const Ref<EventComponentEmptyServerState>&) {
+    Core::DebugUtil::LogOnce("The piggy bank does not show its gains on the hub's event button yet");
+}
