@@ -37,10 +37,13 @@ Ref<EventPointsData> EventComponentMilestoneData::PointsData() const {
     return EventPointsDB::GetOrDefault(m_PointsID);
 }
 
-void EventComponentMilestoneData::OnDataPostImport() {
-    m_EvTkNumberRunsName = Concat(EventTokenData::EVTK_NUMBER_RUNS, "_", m_ID);
-    m_EvTkHighscore = Concat(EventTokenData::EVTK_HIGH_SCORE, "_", m_ID);
-    EventComponentMainData::OnDataPostImport();
+// The token names follow from the row's ID, so they are not stored with the row.
+std::string EventComponentMilestoneData::EvTkNumberRunsName() const {
+    return Concat(EventTokenData::EVTK_NUMBER_RUNS, "_", m_ID);
+}
+
+std::string EventComponentMilestoneData::EvTkHighscore() const {
+    return Concat(EventTokenData::EVTK_HIGH_SCORE, "_", m_ID);
 }
 
 void EventComponentMilestoneData::AddKeyDependencies(std::vector<std::string>& keyIDs) const {

@@ -24,14 +24,13 @@ public:
     const std::string& MilestoneRewardID() const { return m_MilestoneRewardID; }
     const std::string& PointsID() const { return m_PointsID; }
     /// "EVTK_NumRuns_" and the row's ID.
-    const std::string& EvTkNumberRunsName() const { return m_EvTkNumberRunsName; }
+    std::string EvTkNumberRunsName() const;
     /// "EVTK_HighScore_" and the row's ID.
-    const std::string& EvTkHighscore() const { return m_EvTkHighscore; }
+    std::string EvTkHighscore() const;
     /// None when the reward table lacks the ladder.
     Ref<EventMilestoneRewardCollection> Rewards() const;
     Ref<EventPointsData> PointsData() const;
 
-    void OnDataPostImport() override;
     void AddKeyDependencies(std::vector<std::string>& keyIDs) const override;
     Ref<EventControllerBase> TryCreateEventController(const Ref<EventState>& eventState,
                                                       const EventComponentStateServer& serverComponent) override;
@@ -39,8 +38,6 @@ public:
 private:
     std::string m_MilestoneRewardID;
     std::string m_PointsID;
-    std::string m_EvTkNumberRunsName;
-    std::string m_EvTkHighscore;
 };
 
 class EventComponentMilestoneDB : public EventComponentDBBase<EventComponentMilestoneDB, EventComponentMilestoneData> {
