@@ -5,9 +5,11 @@
 #include "account/account_inventory.h"
 #include "account/quor_account.h"
 #include "core/services/director.h"
+#include "debug/commands/dev_commands.h"
 #include "engine/base/exception.h"
 #include "engine/base/format.h"
 #include "engine/storage/preferences.h"
+#include "liveops/events/account_events.h"
 #include "platform/purchases/test_store_controller.h"
 #include "store/purchases/account_store.h"
 #include "support/content.h"
@@ -22,6 +24,9 @@
 // the sheet has taken the payment, once the store has saved the paid purchase, once the purchase has reached the
 // server, and once the server's reply has been taken. The relaunched client ends with the pack granted exactly once,
 // on the server and on the device, the payment counted once, and nothing left unfinished.
+//
+// The same kills strike the purchase of the harvest event's piggy bank, which holds 150 of its coins: the server pays
+// at most the bank's 100 into gems and ends the event, once, in the purchase itself; the other 50 go with the event.
 namespace {
 
 using engine::Json;
@@ -32,6 +37,10 @@ constexpr int64_t StartingGems = 100;
 /// What the small pack gives, and what it costs in US dollars.
 constexpr int64_t PackGems = 80;
 constexpr double PackPrice = 0.99;
+/// What the piggy bank of the harvest event pays from a new account's 150 coins, and what it costs.
+constexpr int64_t StartingCoins = 150;
+constexpr int64_t BankGems = 100;
+constexpr double BankPrice = 2.99;
 
 enum class Kill { AfterSheet, AfterSave, AfterSending, AfterReply };
 
@@ -53,7 +62,10 @@ struct Trial {
     }
 
     Kill When;
+    /// The harvest event's piggy bank, bought while its event runs, in place of the small pack.
+    bool PiggyBank = false;
     KillPoint Kind = When == Kill::AfterSending ? KillPoint::KilledBeforeReply : KillPoint::KilledAfterFlush;
+    std::atomic<bool> Scheduled = false;
     std::atomic<bool> Purchasing = false;
     std::atomic<bool> Paid = false;
     std::atomic<bool> Saved = false;
@@ -79,17 +91,33 @@ public:
         m_Sheet = test::BuildObject(R"({ template: "SystemPopup" })")->GetComponent<SystemPopup>();
         const Ref<AccountStore> store = Director::Get<AccountStore>();
         Await([&] { return IsSettled() && store->IsAvailable() && !store->HasPendingPurchase(); });
+        if (m_Trial.PiggyBank) ScheduleHarvest();
         if (!m_Trial.Purchasing.exchange(true)) Buy(*store);
         Await([&] { return IsSettled() && !store->IsPurchaseInProgress() && !store->HasPendingPurchase(); });
+        // The bank's purchase ends its event, and the events are fetched again.
+        if (m_Trial.PiggyBank)
+            Await([&] { return IsSettled() && !Director::Get<AccountEvents>()->UpdateInProgress(); });
         Report(Json::Object({{"Cur_Hard", QuorAccount::Inventory()->GetKeyQuantity("Cur_Hard")},
                              {"unfinished", static_cast<int64_t>(UnfinishedPurchases())}}));
     }
 
 private:
+    /// Runs the harvest event from a minute ago, once in the trial.
+    void ScheduleHarvest() {
+        if (m_Trial.Scheduled) return;
+        bool answered = false;
+        Director::Get<AccountEvents>()->_CheatScheduleEvent("Cheat_Harvest",
+                                                            QuorRPC::Command::EventSchedule(-60, 30, 600, 60),
+                                                            [&answered](const auto&) { answered = true; });
+        Await([&] { return answered; });
+        m_Trial.Scheduled = true;
+    }
+
     void Buy(AccountStore& store) {
+        const char* id = m_Trial.PiggyBank ? "Ev_PiggyHarvest" : "Shop_Gems_Small";
         Ref<StoreItemData> item;
-        if (!store.TryGetStoreItem("Shop_Gems_Small", item))
-            throw engine::InvalidOperationException("The store sells no small pack of gems");
+        if (!store.TryGetStoreItem(id, item))
+            throw engine::InvalidOperationException(Concat("The store sells no ", id));
         store.PurchaseItem(item, New<StorePurchaseContext>("kill test"), nullptr);
         Await([] { return SystemPopup::IsMenuOpen(); });
         // The player takes a moment before pressing Buy.
@@ -137,6 +165,40 @@ std::string NameOf(const testing::TestParamInfo<Kill>& info) {
 }
 
 INSTANTIATE_TEST_SUITE_P(, StoreKillTest,
+                         testing::Values(Kill::AfterSheet, Kill::AfterSave, Kill::AfterSending, Kill::AfterReply),
+                         NameOf);
+
+class PiggyBankKillTest : public test::KillTrialTest<Trial, PurchaseLaunch, MenuTest>,
+                          public testing::WithParamInterface<Kill> {
+protected:
+    PiggyBankKillTest() : KillTrialTest({}) {
+        Backend().Control(Concat(R"({"newAccountItems":{"Key_Tutorial_Intro":1,"FtTk_Events":1,"Cur_EvCoins01":)",
+                                 StartingCoins, "}}"));
+    }
+};
+
+TEST_P(PiggyBankKillTest, APaidBankPaysOutOnceAndEndsItsEventWhereverTheClientIsKilled) {
+    Trial& trial = MakeTrial(GetParam(), true);
+    Json report;
+    ASSERT_TRUE(PlayTrial(trial, report));
+    EXPECT_TRUE(trial.Struck) << "the kill never struck";
+
+    BackendClient inspector(Backend());
+    inspector.UserID = report.At("id").AsString();
+    inspector.Password = report.At("password").AsString();
+    const Json user = inspector.Login().At("payload").At("user");
+    EXPECT_EQ(test::CountIn(user.At("items"), "Cur_Hard"), StartingGems + BankGems) << "paid out once on the server";
+    // The coins beyond the bank's capacity are left over when the event ends, and converted with it.
+    EXPECT_EQ(test::CountIn(user.At("items"), "Cur_EvCoins01"), 0);
+    // The device's coins follow once the ended event's conversion is applied in the hub.
+    EXPECT_EQ(report.At("Cur_Hard").AsInt64(), StartingGems + BankGems) << "the device holds what the server holds";
+    EXPECT_NEAR(user.At("purchase_stats").At("cash_spent").AsDouble(), BankPrice, 1e-6) << "paid for once";
+    const Json event = inspector.Send("event.get_state").At("payload").At("events").At("Cheat_Harvest");
+    EXPECT_EQ(event.At("state").AsString(), "ends") << "the purchase ended the event";
+    EXPECT_EQ(report.At("unfinished").AsInt64(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(, PiggyBankKillTest,
                          testing::Values(Kill::AfterSheet, Kill::AfterSave, Kill::AfterSending, Kill::AfterReply),
                          NameOf);
 

@@ -1,9 +1,11 @@
 #include "liveops/events/components/event_component_piggy_bank.h"
 
 #include "core/logging/debug_util.h"
+#include "core/services/director.h"
 #include "engine/base/format.h"
 #include "engine/reflect/register.h"
 #include "items/exchange/exchange_item_data.h"
+#include "liveops/events/account_events.h"
 #include "store/tables/store_item_data.h"
 #include "ui/localization/loc_util.h"
 
@@ -48,4 +50,16 @@ void EventComponentPiggyBankDB::AddValidationDependencies(TypeList& dependencies
 
 void EventComponentPiggyBankController::OnInitialize(const Ref<EventComponentEmptyServerState>&) {
     Core::DebugUtil::LogOnce("The piggy bank does not show its gains on the hub's event button yet");
+    m_Subscriptions.Add<StoreMessage>(StoreMessage::Type::ItemPurchase,
+                                      Bind(this, &EventComponentPiggyBankController::OnItemPurchase));
+}
+
+void EventComponentPiggyBankController::OnDestroy() {
+    m_Subscriptions.Clear();
+}
+
+void EventComponentPiggyBankController::OnItemPurchase(const StoreMessage::ItemPurchase& purchase) {
+    const Ref<EventComponentPiggyBankData> row = Data();
+    if (!row || !purchase.Data || purchase.Data->ID() != row->StoreItemID()) return;
+    if (const Ref<AccountEvents> events = Director::Get<AccountEvents>()) events->TryUpdateEventState();
 }

@@ -2,8 +2,10 @@
 
 #include <string>
 
+#include "core/messaging/message_subscriptions.h"
 #include "liveops/events/components/event_component_data.h"
 #include "liveops/events/components/event_controller_base.h"
+#include "store/purchases/store_message.h"
 
 class ExchangeItemData;
 class StoreItemData;
@@ -46,11 +48,20 @@ public:
     void AddValidationDependencies(TypeList& dependencies) override;
 };
 
+/// The piggy bank of one event. Once its store item is bought, the server has paid the bank and ended the event, so
+/// the events are fetched again, whoever completed the purchase (the popup, or a purchase finished after a restart).
 // TODO(liveops/events/ui): the hub half of the piggy bank (the fly-in into the event's hub button, its progress bar
 // and the "Filled" breadcrumb), which waits for the hub event button.
 class EventComponentPiggyBankController
     : public EventComponentController<EventComponentPiggyBankController, EventComponentPiggyBankData,
                                       EventComponentEmptyServerState> {
+public:
+    void OnItemPurchase(const StoreMessage::ItemPurchase& purchase);
+
 protected:
     void OnInitialize(const Ref<EventComponentEmptyServerState>& state) override;
+    void OnDestroy() override;
+
+private:
+    MessageSubscriptions m_Subscriptions;
 };
