@@ -6,6 +6,8 @@
 #include "engine/reflect/register.h"
 #include "items/exchange/exchange_item_data.h"
 #include "liveops/events/account_events.h"
+#include "liveops/events/components/event_component_item_generator.h"
+#include "liveops/events/event_state.h"
 #include "store/tables/store_item_data.h"
 #include "ui/localization/loc_util.h"
 
@@ -62,4 +64,15 @@ void EventComponentPiggyBankController::OnItemPurchase(const StoreMessage::ItemP
     const Ref<EventComponentPiggyBankData> row = Data();
     if (!row || !purchase.Data || purchase.Data->ID() != row->StoreItemID()) return;
     if (const Ref<AccountEvents> events = Director::Get<AccountEvents>()) events->TryUpdateEventState();
+}
+
+int32_t EventComponentPiggyBankController::GetInitialAmount() const {
+    Ref<EventComponentItemGeneratorController> generator;
+    const Ref<EventState> event = Event();
+    if (!event || !event->TryGetController(generator) || !generator->Data()) {
+        Core::DebugUtil::DevException(
+            Format("ERROR! {0}.GetInitalAmount - ItemGeneratorController is NULL!", ToString()));
+        return 0;
+    }
+    return generator->Data()->InitialQuantity();
 }

@@ -56,6 +56,8 @@ class EventComponentPiggyBankController
     : public EventComponentController<EventComponentPiggyBankController, EventComponentPiggyBankData,
                                       EventComponentEmptyServerState> {
 public:
+    /// What the event's item generator starts the bank with; 0, with a developer error, without a generator.
+    int32_t GetInitialAmount() const;
     void OnItemPurchase(const StoreMessage::ItemPurchase& purchase);
 
 protected:
