@@ -3,20 +3,31 @@
 #include "account/prefs/account_prefs.h"
 #include "content/sprites/sprite_util.h"
 #include "core/time/chrono.h"
+#include "data/authoring/import_attributes.h"
+#include "data/authoring/validate_attributes.h"
 #include "data/values/global_tunables.h"
 #include "engine/base/format.h"
 #include "engine/reflect/register.h"
 #include "engine/ui/graphics/image.h"
 #include "liveops/news/news_requirement_data.h"
+#include "liveops/news/news_widgets.h"
 #include "network/commands/mail_commands.h"
 #include "store/carousel/carousel_tab_data.h"
 #include "ui/localization/loc_util.h"
 #include "ui/menus/game_menu.h"
 
 QUOR_REGISTER(NewsData) {
+    using Data::Validate::String::TemplateExistsWithComponentAttribute;
     QUOR_FIELDS(m_TitleLoc, m_SubTitleLoc, m_ContentLoc, m_ImageName, m_ShowInMenu, m_LoginPopup, m_PostBattleShowCount,
-                m_GlobalDisplayPriority, m_TieBreakerDisplayPriority, m_ExpiryTime, m_RequirementID,
-                m_FullscreenTemplatePrefabName, m_MenuTemplatePrefabName, m_BackgroundHexColor);
+                m_GlobalDisplayPriority, m_TieBreakerDisplayPriority, m_RequirementID);
+    QUOR_FIELD(m_ExpiryTime).Mark(Data::Import::String::DateTimeAttribute());
+    QUOR_FIELD(m_FullscreenTemplatePrefabName)
+        .Mark(TemplateExistsWithComponentAttribute(TypeOf<NewsWidget>(), NewsData::TemplateFolder,
+                                                   Data::Blanks::Allowed));
+    QUOR_FIELD(m_MenuTemplatePrefabName)
+        .Mark(TemplateExistsWithComponentAttribute(TypeOf<NewsWidget>(), NewsData::TemplateFolder,
+                                                   Data::Blanks::Allowed));
+    QUOR_FIELDS(m_BackgroundHexColor);
 }
 QUOR_REGISTER(NewsAnnouncementData) {
     QUOR_FIELDS(m_ImageTitle, m_ImageSubTitle, m_GoToMenuName);
@@ -31,7 +42,9 @@ QUOR_REGISTER(NewsContentData) {
     QUOR_METHOD(ImportVariable03);
 }
 QUOR_REGISTER(NewsUpdateData) {}
-QUOR_REGISTER(NewsDB) {}
+QUOR_REGISTER(NewsDB) {
+    type.Mark(DatabaseSourceAttribute{NewsData::Workbook});
+}
 
 namespace {
 

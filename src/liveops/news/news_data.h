@@ -21,6 +21,9 @@ class NewsData : public DataBin, public ICarouselInfo, public virtual IDataGener
 
 public:
     static constexpr const char* SeenSuffix = "_NewsSeen";
+    /// Where the page templates that the rows name must lie.
+    static constexpr const char* Workbook = "NewsData.xlsx";
+    static constexpr const char* TemplateFolder = "Assets/AssetBundles/NewsPrefabs";
 
     Ref<CarouselTabData> CarouselTab() const override;
     const std::string& ID() const override { return DataBin::ID(); }

@@ -1,14 +1,10 @@
 #include "liveops/news/news_manager.h"
 
-#include "analytics/model/analytics_util.h"
 #include "core/logging/debug_util.h"
-#include "core/tasks/task_manager.h"
 #include "engine/base/format.h"
 #include "engine/reflect/register.h"
 #include "liveops/news/news_requirement_data.h"
-#include "network/commands/mail_commands.h"
 #include "store/carousel/carousel_director.h"
-#include "ui/localization/loc_util.h"
 
 QUOR_REGISTER(NewsManager) {
     type.Mark(GameStateDirectorCreate{GameState::InGame}).Mark(GameStateDirectorPersist{GameState::InGame});
@@ -84,23 +80,4 @@ std::vector<Ref<ICarouselInfo>> NewsManager::PostBattleNews() {
         counter = 0;
     }
     return infos;
-}
-
-bool NewsManager::HoldUpdateNotes(const Ref<ICarouselInfo>& info, Delegate<void()> queue) {
-    const Ref<NewsUpdateData> notes = Cast<NewsUpdateData>(info);
-    if (!notes) return false;
-    static bool s_Asked = false;
-    if (std::exchange(s_Asked, true)) return true;
-    Core::TaskManager::Instance()->CreateTask(AwaitNotes(notes, std::move(queue)))->Start();
-    return true;
-}
-
-Routine NewsManager::AwaitNotes(Ref<NewsUpdateData> notes, Delegate<void()> queue) {
-    const auto request =
-        New<QuorRPC::Command::BuildNotesRequest>(AnalyticsUtil::GetBuildVersion(), LocUtil::CurrentLanguage())
-            ->RequestResponse<Harnvik::Mail::BuildNotesResponse>();
-    if (!request) co_return;
-    co_await request;
-    const Ref<Harnvik::Mail::BuildNotesResponse> reply = request->Response();
-    if (request->IsSuccess() && reply && notes->TrySetup(*reply) && queue) queue();
 }

@@ -3,7 +3,6 @@
 #include <vector>
 
 #include "app/states/director_marks.h"
-#include "engine/scene/routine.h"
 #include "liveops/news/news_data.h"
 
 /// Chooses, once for its life, the news rows that are not expired and whose requirement is met, and answers the
@@ -20,15 +19,10 @@ public:
 
     const std::vector<Ref<NewsData>>& Chosen() const { return m_News; }
 
-    /// The update notes' card waits for the server's notes, asked once in each run of the application, and is
-    /// queued by `queue` only when they hold a title or a body. False for any other card, which does not wait.
-    static bool HoldUpdateNotes(const Ref<ICarouselInfo>& info, Delegate<void()> queue);
-
 private:
     void Choose();
     std::vector<Ref<ICarouselInfo>> PostBattleNews();
     void Log(std::string_view text) const;
-    static Routine AwaitNotes(Ref<NewsUpdateData> notes, Delegate<void()> queue);
 
     std::vector<Ref<NewsData>> m_News;
     /// In memory only: a new manager counts from 0.

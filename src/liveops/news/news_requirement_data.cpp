@@ -5,10 +5,13 @@
 #include "core/logging/debug_util.h"
 #include "engine/base/format.h"
 #include "engine/reflect/register.h"
+#include "liveops/news/news_data.h"
 #include "run/chapters/chapter_data.h"
 
 QUOR_REGISTER(NewsRequirementData) {}
-QUOR_REGISTER(NewsRequirementDB) {}
+QUOR_REGISTER(NewsRequirementDB) {
+    type.Mark(DatabaseSourceAttribute{NewsData::Workbook});
+}
 QUOR_REGISTER(NewsRequirementData_ChapterComplete) {
     QUOR_FIELDS(m_Variable01, m_Variable02);
 }

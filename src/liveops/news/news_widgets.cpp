@@ -1,20 +1,21 @@
 #include "liveops/news/news_widgets.h"
 
 #include "content/sprites/sprite_util.h"
-#include "core/logging/debug_util.h"
 #include "engine/base/color.h"
 #include "engine/reflect/register.h"
 #include "engine/scene/scene_object.h"
 #include "engine/ui/graphics/image.h"
 #include "engine/ui/graphics/text.h"
 #include "engine/ui/rect_transform.h"
+#include "store/carousel/carousel_popup.h"
 #include "ui/buttons/uber_button.h"
 #include "ui/menus/menu_manager.h"
 #include "ui/tooltips/tooltip_data.h"
 #include "ui/util/ui_util.h"
+#include "ui/widgets/relative_position_scaler.h"
 
 QUOR_REGISTER(NewsWidget) {
-    QUOR_FIELDS(m_CloseButton, m_TitleText, m_SubtitleText, m_ContentText, m_WidgetImage, m_Background);
+    QUOR_FIELDS(m_CloseButton, m_TitleText, m_SubtitleText, m_ContentText, m_WidgetImage, m_Scaler, m_Background);
 }
 QUOR_REGISTER(NewsAnnouncementWidget) {
     QUOR_FIELDS(m_ImageTitle, m_ImageSubTitle, m_GoToButton, m_TimerText);
@@ -38,10 +39,10 @@ Ref<engine::RectTransform> NewsWidget::GetRectTransform() const {
 
 bool NewsWidget::ShowsCloseButton() const {
     if (m_Info->Context && m_Info->Context->Source() != CarouselInfoSource::OnButtonClick) return true;
-    // TODO(store/carousel): CarouselPopup.IsTabContainerActive, so that a page of a popup without its tab bar shows
-    // its close button; meanwhile a page behind the carousel button has none.
-    Core::DebugUtil::LogOnce("[NewsWidget] Pages behind the carousel button show no close button without the popup");
-    return false;
+    // Inside the popup the tab bar's own close button serves, unless the bar is hidden.
+    Ref<CarouselPopup> popup = Cast<CarouselPopup>(m_Info->ParentMenu);
+    if (!popup && MenuManager::Exists()) MenuManager::Instance()->TryGetOpenMenu(popup);
+    return popup && !popup->IsTabContainerActive();
 }
 
 void NewsWidget::Setup(const CarouselWidgetInfo& info) {
@@ -58,6 +59,7 @@ void NewsWidget::Setup(const CarouselWidgetInfo& info) {
     SetText(m_TitleText, m_NewsData->TitleLoc());
     SetText(m_SubtitleText, m_NewsData->SubTitleLoc());
     SetText(m_ContentText, m_NewsData->ContentLoc());
+    if (m_Scaler && info.ParentMenu) m_Scaler->SetRelativeTransform(info.ParentMenu->CenterTarget());
     if (m_WidgetImage) m_WidgetImage->GetSceneObject()->SetActive(m_NewsData->TryGetNewsImage(m_WidgetImage));
     if (engine::Color color; m_Background && engine::Color::TryParse(m_NewsData->BackgroundColor(), color))
         m_Background->SetColor(color);

@@ -7,6 +7,7 @@
 #include "ui/timers/timer_text.h"
 
 class UberButton;
+class UIRelativePositionScalerBehaviour;
 
 namespace engine {
 class Image;
@@ -46,6 +47,9 @@ private:
     Ref<engine::Text> m_SubtitleText;
     Ref<engine::Text> m_ContentText;
     Ref<engine::Image> m_WidgetImage;
+    /// Optional: keeps the page placed relative to the carousel's centre.
+    Ref<UIRelativePositionScalerBehaviour> m_Scaler;
+    /// Optional: tinted with the row's colour.
     Ref<engine::Image> m_Background;
     Ref<NewsData> m_NewsData;
     std::optional<CarouselWidgetInfo> m_Info;

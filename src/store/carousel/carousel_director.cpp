@@ -1,15 +1,18 @@
 #include "store/carousel/carousel_director.h"
 
+#include "analytics/model/analytics_util.h"
 #include "app/states/main_menu_state_transition.h"
 #include "core/logging/debug_util.h"
 #include "core/options/quor_debug_options.h"
 #include "engine/base/exception.h"
 #include "engine/reflect/register.h"
-#include "liveops/news/news_manager.h"
+#include "liveops/news/news_data.h"
+#include "network/commands/mail_commands.h"
 #include "run/account_battle.h"
 #include "run/battle_context.h"
 #include "run/battle_message.h"
 #include "store/carousel/carousel_menu.h"
+#include "ui/localization/loc_util.h"
 #include "ui/menus/menu_manager.h"
 
 QUOR_REGISTER(CarouselStateData) {
@@ -86,9 +89,37 @@ void CarouselDirector::QueueCards(CarouselInfoSource source) {
         }
         if (HoldBack(info)) continue;
         const auto data = New<CarouselMenuData>(context, info);
-        if (NewsManager::HoldUpdateNotes(info, Bind(data, [data] { Enqueue(data); }))) continue;
+        if (Is<NewsUpdateData>(info)) {
+            m_BuildNotesData = data;
+            TryShowBuildNotes();
+            continue;
+        }
         Enqueue(data);
     }
+}
+
+// Build notes.
+
+void CarouselDirector::OnStateChangeStarted(const GameStateMessage::StateChange& change) {
+    if (change.State != GameState::MainMenu || s_BuildNotesShown) return;
+    // A failed request does nothing: the next arrival asks again.
+    New<QuorRPC::Command::BuildNotesRequest>(AnalyticsUtil::GetBuildVersion(), LocUtil::CurrentLanguage())
+        ->RequestResponse<Harnvik::Mail::BuildNotesResponse>(Bind(this, &CarouselDirector::OnBuildNotes));
+}
+
+bool CarouselDirector::OnBuildNotes(const Ref<Harnvik::Mail::BuildNotesResponse>& reply) {
+    if (reply) m_BuildNotesResponse = reply;
+    TryShowBuildNotes();
+    return true;
+}
+
+void CarouselDirector::TryShowBuildNotes() {
+    if (s_BuildNotesShown || !m_BuildNotesData || !m_BuildNotesResponse) return;
+    s_BuildNotesShown = true;
+    const Ref<NewsUpdateData> notes = Cast<NewsUpdateData>(m_BuildNotesData->Info);
+    if (!notes || !notes->TrySetup(*m_BuildNotesResponse)) return;
+    Enqueue(std::exchange(m_BuildNotesData, nullptr));
+    m_BuildNotesResponse = nullptr;
 }
 
 bool CarouselDirector::HoldBack(const Ref<ICarouselInfo>& info) const {
@@ -130,6 +161,8 @@ void CarouselDirector::OnCreate() {
     QuorAccountSubstate::OnCreate();
     m_Providers.clear();
     m_ContextUUID = "na";
+    m_Subscriptions.Add<GameStateMessage>(GameStateMessage::Type::OnStateChangeStart,
+                                          Bind(this, &CarouselDirector::OnStateChangeStarted));
     m_Subscriptions.Add<GameStateMessage>(GameStateMessage::Type::OnStateChangeFinish,
                                           Bind(this, &CarouselDirector::OnStateChangeFinished));
     m_Subscriptions.Add<BattleMessage>(BattleMessage::Type::BattleComplete,

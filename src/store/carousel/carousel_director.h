@@ -12,6 +12,9 @@
 #include "ui/menus/menu_kinds.h"
 
 class AccountBattleState;
+namespace Harnvik::Mail {
+struct BuildNotesResponse;
+}
 
 /// What the full-screen carousel menu shows: one card, and the query that gave it.
 struct CarouselMenuData : IMenuData {
@@ -40,6 +43,9 @@ public:
 /// how often each card was shown, for analytics.
 ///
 /// Providers add themselves when they are made and remove themselves when they go; adding one twice does nothing.
+///
+/// The update notes' card waits for the server's notes, asked at each arrival in the hub until they have been tried
+/// once in this run of the application; it is queued only when they hold a title or a body.
 class CarouselDirector : public QuorAccountSubstate<CarouselStateData>, public IMenuQueueBlocker {
     QUOR_TYPE(CarouselDirector);
 
@@ -68,7 +74,11 @@ private:
     void OnInitializeFromDisk(bool) override {}
     void OnInitializeFromServer(const LoginResponse&) override {}
 
+    void OnStateChangeStarted(const GameStateMessage::StateChange& change);
     void OnStateChangeFinished(const GameStateMessage::StateChange& change);
+    bool OnBuildNotes(const Ref<Harnvik::Mail::BuildNotesResponse>& reply);
+    /// Once both the card and the reply are here.
+    void TryShowBuildNotes();
     void OnBattleComplete(const AccountBattleState& battle);
     void QueueCards(CarouselInfoSource source);
     static void Enqueue(const Ref<CarouselMenuData>& data);
@@ -77,5 +87,9 @@ private:
 
     std::vector<Ref<ICarouselInfoProvider>> m_Providers;
     std::string m_ContextUUID = "na";
+    Ref<CarouselMenuData> m_BuildNotesData;
+    Ref<Harnvik::Mail::BuildNotesResponse> m_BuildNotesResponse;
+    /// For the whole run of the application, whichever account plays: set once the notes were tried.
+    static inline bool s_BuildNotesShown = false;
     MessageSubscriptions m_Subscriptions;
 };
