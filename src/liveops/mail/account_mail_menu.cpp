@@ -5,6 +5,8 @@
 #include "engine/base/format.h"
 #include "engine/reflect/register.h"
 #include "engine/scene/scene_object.h"
+#include "engine/ui/layout/layout.h"
+#include "engine/ui/rect_transform.h"
 #include "items/dispensers/item_dispenser_data.h"
 #include "items/inventory_transaction.h"
 #include "items/keys/item_source_data.h"
@@ -18,7 +20,7 @@
 QUOR_REGISTER(Harnvik::Mail::AccountMailMenu) {
     QUOR_FIELDS(m_ExpandedMailClaimableWidget, m_ExpandedMailReadableWidget, m_ExpandedMailWidgetSelected,
                 m_ExpandedMailWidgetDeselected, m_widgetItemList, m_ItemMailClaimableExample, m_ItemMailReadableExample,
-                m_MailEmpty);
+                m_MailEmpty, m_WidgetListRectTransform);
 }
 
 namespace Harnvik::Mail {
@@ -85,6 +87,7 @@ void AccountMailMenu::RefreshInbox() {
 }
 
 void AccountMailMenu::ForceResetUILayout() {
+    if (m_WidgetListRectTransform) engine::Layout::RebuildNow(*m_WidgetListRectTransform);
     if (m_widgetItemList) m_widgetItemList->ForceLayout();
 }
 

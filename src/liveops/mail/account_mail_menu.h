@@ -56,6 +56,8 @@ private:
     Ref<engine::SceneObject> m_MailEmpty;
     Ref<WidgetItemMailBase> m_LastSelectedWidget;
     Ref<AccountMails> _accountMails;
+    /// The list's rectangle, laid out again with the list.
+    Ref<engine::RectTransform> m_WidgetListRectTransform;
 };
 
 } // namespace Harnvik::Mail

@@ -9,8 +9,10 @@
 #include "engine/gfx/sprite.h"
 #include "engine/reflect/register.h"
 #include "engine/scene/scene_object.h"
+#include "engine/ui/controls/scroll_view.h"
 #include "engine/ui/graphics/image.h"
 #include "engine/ui/graphics/text.h"
+#include "engine/ui/rect_transform.h"
 #include "items/dispensers/item_dispenser_data.h"
 #include "items/dispensers/item_dispenser_summary.h"
 #include "items/display/item_dispenser_display_entry_widget.h"
@@ -24,6 +26,9 @@
 #include "ui/localization/loc_util.h"
 #include "ui/util/ui_util.h"
 
+QUOR_REGISTER(Harnvik::Mail::ExpandableMailWidget) {
+    QUOR_FIELDS(m_ScrollRect, m_ScrollAreaViewRect);
+}
 QUOR_REGISTER(Harnvik::Mail::WidgetItemMailBase) {
     QUOR_FIELDS(m_LabelText, m_ContentText, m_TranspiredTimeText, m_ExpiryDateText, m_SelectButton, m_BackgroundButton,
                 m_MailIcon, m_OpenMailSprite, m_ClosedMailSprite);
@@ -186,6 +191,21 @@ void WidgetItemMailReadable::Setup(const Ref<IWidgetItemData>& data) {
 
 void WidgetItemMailReadable::OnMailDelete() {
     if (m_ReadableData && m_ReadableData->OnDelete) m_ReadableData->OnDelete(this);
+}
+
+// Expanded views.
+
+void ExpandableMailWidget::OnEnable() {
+    if (m_ScrollRect) StartRoutine(ResetLater());
+}
+
+Routine ExpandableMailWidget::ResetLater() {
+    co_await NextFrame{};
+    if (!m_ScrollRect) co_return;
+    m_ScrollRect->SetVerticalNormalizedPosition(1);
+    const Ref<engine::RectTransform> content = m_ScrollRect->Content();
+    const Ref<engine::RectTransform> view = m_ScrollAreaViewRect ? m_ScrollAreaViewRect : m_ScrollRect->Viewport();
+    m_ScrollRect->SetVertical(content && view && content->GetRect().height > view->GetRect().height);
 }
 
 } // namespace Harnvik::Mail

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/scene/behaviour.h"
+#include "engine/scene/routine.h"
 #include "liveops/breadcrumbs/breadcrumb_item.h"
 #include "liveops/mail/mail_message.h"
 #include "ui/items/widget_item_list.h"
@@ -14,6 +15,8 @@ class UberButton;
 
 namespace engine {
 class Image;
+class RectTransform;
+class ScrollView;
 class Sprite;
 class Text;
 } // namespace engine
@@ -125,6 +128,20 @@ protected:
 private:
     Ref<UberButton> m_DeleteButton;
     Ref<WidgetItemMailReadableData> m_ReadableData;
+};
+
+/// On an expanded view: each time the view shows, its body scrolls back to the top, and scrolls at all only when it is
+/// taller than its area.
+class ExpandableMailWidget : public engine::Behaviour {
+    QUOR_TYPE(ExpandableMailWidget);
+
+private:
+    void OnEnable() override;
+    /// The body has its size only once the view's layout has run.
+    Routine ResetLater();
+
+    Ref<engine::ScrollView> m_ScrollRect;
+    Ref<engine::RectTransform> m_ScrollAreaViewRect;
 };
 
 } // namespace Harnvik::Mail
