@@ -1,5 +1,8 @@
 #include "liveops/login/daily_login_ad_popup.h"
 
+#include <algorithm>
+#include <vector>
+
 #include "analytics/model/analytics_contexts.h"
 #include "core/logging/debug_util.h"
 #include "engine/base/guid.h"
@@ -10,6 +13,7 @@
 #include "items/dispensers/item_dispenser_summary.h"
 #include "items/display/item_dispenser_display_entry_widget.h"
 #include "items/display/item_dispenser_display_summary.h"
+#include "items/item_service.h"
 #include "liveops/login/calendar_menu.h"
 #include "liveops/login/daily_login_reward_manager.h"
 #include "store/ads/ad_button_toggle_widget.h"
@@ -63,9 +67,15 @@ void DailyLoginAdPopup::ShowRewards(const std::string& dispenserID) {
     if (dispenserID.empty() || !m_RewardWidgetTemplate || !ItemDispenserDB::TryGet(dispenserID, dispenser)) return;
     const auto summary = dispenser->GetSummary(true);
     const auto display = summary ? summary->CreateDisplaySummary() : nullptr;
-    if (!display) return;
+    const Ref<ItemDispenserResult> pull = Director::GetOrCreate<ItemService>()->UseDispenser(dispenser);
+    if (!display || !pull) return;
+    // One widget for each reward that this pull gives; past the guaranteed entries, each shows the last of them.
+    const int last = std::max(0, display->GetGuaranteedCount() - 1);
+    std::vector<Ref<ItemDispenserDisplaySummaryEntry>> entries;
+    for (int i = 0; i < std::min(static_cast<int>(pull->GetRewards().size()), display->Count()); ++i)
+        entries.push_back(display->GetEntry(std::min(i, last)));
     UIUtil::DisplayWithExpandableWidgetList(
-        display->GetEntries(),
+        entries,
         [](const Ref<ItemDispenserDisplaySummaryEntry>& entry, ItemDispenserDisplayEntryWidget& widget) {
             widget.SetupWithNoClick(entry);
         },

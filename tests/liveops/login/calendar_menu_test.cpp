@@ -6,7 +6,10 @@
 #include "engine/ui/graphics/text.h"
 #include "fx/filters/graphic_filter.h"
 #include "items/display/item_dispenser_display_entry_widget.h"
+#include "items/display/item_dispenser_display_summary.h"
+#include "items/keys/item_vis_data.h"
 #include "liveops/login/calendar_menu_data.h"
+#include "liveops/login/daily_login_ad_popup.h"
 #include "liveops/login/daily_login_reward_manager.h"
 #include "network/commands/daily_commands.h"
 #include "support/account_test.h"
@@ -130,6 +133,32 @@ TEST_F(CalendarMenuTest, ATileWhoseFirstSlotLacksItsWidgetShowsNoReward) {
     pair->InitializeAvailable();
     for (const auto& image : slots.m_RewardImages) EXPECT_FALSE(IsShown(image));
     EXPECT_FALSE(IsShown(slots.m_AmountTexts[0]));
+}
+
+TEST_F(CalendarMenuTest, TheAdPopupShowsAWidgetForEachRewardOfAPullFromTheGuaranteedEntries) {
+    Open(3, 1, 0);
+    // The pair's two items are both guaranteed; the chest's gold alone is, and its random draws show as the gold.
+    for (const auto& [dispenser, pairs] : {std::pair{"Calendar_Day3", true}, {"Chest_Gems", false}}) {
+        const auto popup = MenuManager::Instance()->OpenMenu<DailyLoginAdPopup>(New<DailyLoginAdPopupData>(dispenser));
+        StepFor(0.6f);
+        ASSERT_TRUE(popup && popup->IsOpen()) << dispenser;
+        const auto panel = popup->GetTransform()->Find("SafeArea/Window/Body/Rewards");
+        std::vector<std::string> shown;
+        for (const auto& child : panel->Children()) {
+            const auto widget = child->GetSceneObject()->GetComponent<ItemDispenserDisplayEntryWidget>();
+            if (widget && child->GetSceneObject()->ActiveSelf() && widget->Entry())
+                shown.push_back(widget->Entry()->VisData->PrimaryImageRaw());
+        }
+        if (pairs) {
+            EXPECT_THAT(shown, testing::ElementsAre("Icon_Cur_Soft", "Icon_Cur_Hard"));
+        } else {
+            EXPECT_FALSE(shown.empty());
+            EXPECT_THAT(shown, testing::Each(testing::Eq("Icon_Cur_Soft")))
+                << "entry min(i, guaranteed - 1) is the gold";
+        }
+        popup->CloseMenu();
+        StepFor(0.6f);
+    }
 }
 
 } // namespace
