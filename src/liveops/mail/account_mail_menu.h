@@ -2,6 +2,7 @@
 
 #include "liveops/mail/mail_widgets.h"
 #include "ui/animation/rizev_controller.h"
+#include "ui/menus/menu_interfaces.h"
 #include "ui/menus/menu_kinds.h"
 
 class IRewardSequenceModelData;
@@ -12,10 +13,12 @@ class AccountMails;
 
 /// The inbox: one item for each message that is still valid, claimable or readable. Selecting one marks it read and
 /// opens its expanded view, where it is claimed or deleted; a claim plays the rewards that the server granted.
-class AccountMailMenu : public FullscreenMenuT<NullMenuData> {
+class AccountMailMenu : public FullscreenMenuT<NullMenuData>, public IQueueableMenu {
     QUOR_TYPE(AccountMailMenu);
 
 public:
+    /// The queue may open it too, as a news page's go-to button does.
+    void OnDequeued() override {}
     void ForceResetUILayout();
     void CloseClicked() override;
 

@@ -1,4 +1,5 @@
 #include "liveops/mail/account_mails.h"
+#include "core/player_prefs.h"
 #include "core/time/chrono.h"
 #include "engine/base/format.h"
 #include "liveops/breadcrumbs/account_breadcrumbs.h"
@@ -163,6 +164,25 @@ TEST_F(AccountMailsTest, TheDispenserWinsOverAPlainList) {
     EXPECT_TRUE(AccountMails::MailHaveItemDispenser(*mail));
     EXPECT_EQ(AccountMails::GetMailRewards(*mail), (AccountMails::RewardPairs{{"Cur_Soft", 500}}));
     EXPECT_THAT(TakeErrors(), testing::Contains(testing::HasSubstr("have both item dispenser and rewards dictionary")));
+}
+
+TEST_F(AccountMailsTest, TheInboxIsStoredUnderTheMembersOwnNamesAndReadsBackAsItsKind) {
+    Director::GetOrCreate<ClientMailProvider>()->SendMail("Test", "Body", 3600);
+    ASSERT_EQ(m_Mails->Mails().size(), 1u);
+    const Ref<MailMessage> mail = m_Mails->Mails()[0];
+    std::string json;
+    ASSERT_TRUE(m_Mails->WriteToDisk(json));
+    const auto stored = engine::Json::Parse(PlayerPrefs::GetGlobalString("user-1.AccountMails"));
+    const engine::Json& message = stored.At("messages").Items().at(0);
+    for (const char* member : {"MessageId", "HasRead", "HasClaimed", "Deleted", "ExpirationTimeStamp", "RewardId",
+                               "Title", "Content", "ActiveTimeStamp", "Type"})
+        EXPECT_NE(message.Find(member), nullptr) << member;
+    EXPECT_EQ(message.At("ActiveTimeStamp").AsInt64(), mail->ActiveTimeStamp);
+
+    m_Mails->InitializeFromDisk(false);
+    ASSERT_EQ(m_Mails->Mails().size(), 1u);
+    EXPECT_TRUE(Is<ClientMailMessage>(m_Mails->Mails()[0]));
+    EXPECT_EQ(m_Mails->Mails()[0]->ExpirationTimeStamp, mail->ExpirationTimeStamp);
 }
 
 } // namespace
