@@ -177,8 +177,8 @@ Routine AccountMails::Claim(Ref<MailMessage> message, Ref<Pending<Ref<MailClaimR
         CreateOrUpdateMailItemBreadcrumb(message);
         RouteAction(Action::Claimed, message);
     }
-    response->IsOfferWall =
-        Is<ServerMailMessage>(message) && !message->Type.empty() && engine::EqualsIgnoreCase(message->Type, "offerwall");
+    response->IsOfferWall = Is<ServerMailMessage>(message) && !message->Type.empty() &&
+                            engine::EqualsIgnoreCase(message->Type, "offerwall");
     response->AnalyticsSpecialContext = New<MailAnalyticsSpecialContext>(message->MessageId, "na");
     done->Complete(response);
 }
