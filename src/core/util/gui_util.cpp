@@ -85,6 +85,22 @@ int32_t DrawTimeBox(std::string_view name, int32_t value) {
     return result;
 }
 
+int SelectionGrid(int selected, std::span<const std::string> names, int perRow) {
+    static constexpr Color Selected{1.0f, 0.92f, 0.016f};
+    const int count = static_cast<int>(names.size());
+    int picked = selected;
+    for (int first = 0; first < count; first += perRow) {
+        const auto row = UsableHorizontal::Use();
+        for (int i = first; i < std::min(first + perRow, count); ++i) {
+            const Color tint = Gui::Tint();
+            if (i == selected) Gui::SetTint(Selected);
+            if (Gui::Button(names[static_cast<size_t>(i)])) picked = i;
+            Gui::SetTint(tint);
+        }
+    }
+    return picked;
+}
+
 bool OnOff(std::string_view name, bool& on) {
     const auto row = UsableHorizontal::Use();
     if (!Gui::Button(Concat(name, on ? " Off" : " On"))) return false;

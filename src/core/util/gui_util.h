@@ -1,5 +1,6 @@
 #pragma once
 
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -22,6 +23,9 @@ float MinMaxFloatField(float value, float min, float max, float increment, std::
 int32_t IntSlider(int32_t value, int32_t min, int32_t max, std::string_view label);
 /// A number of seconds of at most six digits, with buttons that add a minute, an hour or a day.
 int32_t DrawTimeBox(std::string_view name, int32_t value);
+/// A grid of buttons, `perRow` to a row, in which the selected one shows yellow; what is selected after this pass.
+/// A `selected` outside the names selects none.
+int SelectionGrid(int selected, std::span<const std::string> names, int perRow);
 /// A button that offers to turn `on` over; true in the pass in which it did.
 bool OnOff(std::string_view name, bool& on);
 /// Offers to deactivate the active scene object of that name.

@@ -21,6 +21,8 @@ QUOR_REGISTER(QuorRPC::DevCommand::ResetTaskResponse) {
 
 QUOR_REGISTER(QuorRPC::DevCommand::ByPassStoreItemsResponse) {}
 
+QUOR_REGISTER(QuorRPC::DevCommand::UnreadReply) {}
+
 namespace QuorRPC::Command {
 
 std::string EventSchedule::ToString() const {

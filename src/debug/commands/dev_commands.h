@@ -122,6 +122,9 @@ struct ResetTaskResponse : virtual Object {
 
 struct ByPassStoreItemsResponse : virtual Object {};
 
+/// The reply of a development command whose sender only needs to know that it was applied.
+struct UnreadReply : virtual Object {};
+
 /// An online command that only a development build sends. A release build fails the request at once, as a client
 /// error, so that whoever waits for it hears of it.
 class OnlineDevCommand : public Command::Online {

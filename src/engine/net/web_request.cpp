@@ -86,6 +86,12 @@ Ref<WebRequest> WebRequest::Get(std::string url) {
     return New<WebRequest>(std::move(url), std::nullopt);
 }
 
+Ref<WebRequest> WebRequest::Head(std::string url) {
+    auto request = New<WebRequest>(std::move(url), std::nullopt);
+    request->m_HeadersOnly = true;
+    return request;
+}
+
 Ref<WebRequest> WebRequest::Post(std::string url, std::string body, std::string_view contentType) {
     auto request = New<WebRequest>(std::move(url), std::move(body));
     request->SetHeader("Content-Type", contentType);
@@ -140,6 +146,7 @@ void WebRequest::Configure() {
         set(CURLOPT_POSTFIELDS, m_PostBody->data());
         set(CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(m_PostBody->size()));
     } else {
+        if (m_HeadersOnly) set(CURLOPT_NOBODY, 1L);
         set(CURLOPT_FOLLOWLOCATION, 1L);
         set(CURLOPT_MAXREDIRS, MaxRedirects);
         set(CURLOPT_REDIR_PROTOCOLS_STR, strncasecmp(m_Url.c_str(), "https:", 6) == 0 ? "https" : "http,https");

@@ -36,6 +36,8 @@ public:
 
     /// Follows redirects, but never from "https" to "http" nor to a file.
     static Ref<WebRequest> Get(std::string url);
+    /// Asks for the headers alone, and follows redirects as `Get` does.
+    static Ref<WebRequest> Head(std::string url);
     /// Follows no redirects.
     static Ref<WebRequest> Post(std::string url, std::string body, std::string_view contentType);
 
@@ -94,6 +96,7 @@ private:
 
     std::string m_Url;
     std::optional<std::string> m_PostBody;
+    bool m_HeadersOnly = false;
     std::vector<std::string> m_Headers;
     float m_Timeout = 0.0f;
     int64_t m_MaxBodySize = -1;

@@ -3,9 +3,11 @@
 #include "account/account_inventory.h"
 #include "core/logging/debug_util.h"
 #include "core/services/director.h"
+#include "debug/commands/cheat_message.h"
 #include "engine/base/format.h"
 #include "items/dispensers/item_dispenser_data.h"
 #include "items/inventory_transaction.h"
+#include "items/keys/item_source_data.h"
 #include "items/keys/currency_data.h"
 #include "liveops/milestones/milestone_list_item.h"
 #include "liveops/tasks/task_data.h"
@@ -29,6 +31,16 @@ int32_t TaskComponentMilestones::GetPointsAmount() const {
     const Ref<TaskController> task = Task();
     const Ref<AccountInventory> inventory = Director::Get<AccountInventory>();
     return task && task->Data() && inventory ? inventory->GetKeyQuantity(task->Data()->PointsID()) : 0;
+}
+
+void TaskComponentMilestones::DebugSetMilestonePoints(int32_t points) {
+    const Ref<TaskController> task = Task();
+    if (!task || !task->Data() || points == GetPointsAmount()) return;
+    Inventory delta;
+    delta.Increase(task->Data()->PointsID(), int64_t{points} - GetPointsAmount());
+    CheatMessage::Route(CheatMessage::Type::Transaction,
+                        New<InventoryTransaction>(InventoryTransaction::DeltaType::Signed, ItemSourceData::Cheat(),
+                                                  delta));
 }
 
 int32_t TaskComponentMilestones::ClaimedCount() const {

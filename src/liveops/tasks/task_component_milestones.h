@@ -29,7 +29,8 @@ public:
     Ref<CurrencyData> GetCurrencyData() const;
 
     void UpdateFromServer(const TaskStateServer&) override {}
-    void DebugSetMilestonePoints(int32_t) {}
+    /// Moves the task's points to `points` by a cheat transaction of the difference, on the device and the server.
+    void DebugSetMilestonePoints(int32_t points);
     void OnDestroy() override;
     const char* ComponentName() const override { return "TaskComponentMilestones"; }
 

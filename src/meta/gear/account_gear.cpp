@@ -9,6 +9,7 @@
 #include "combat/stats/applied_stats.h"
 #include "combat/stats/so_stat.h"
 #include "core/logging/debug_util.h"
+#include "debug/commands/cheat_message.h"
 #include "engine/base/exception.h"
 #include "engine/base/format.h"
 #include "engine/base/log.h"
@@ -165,7 +166,17 @@ void AccountGear::UnequipSlot(const GearSlotData& slot) {
     if (const Ref<GearInstance> worn = GetEquippedGear(&slot)) {
         worn->Unequip();
         Dirty("unequipped gear");
+        GearMessage::Route(GearMessage::Type::Unequip, worn);
     }
+}
+
+void AccountGear::DebugAddGear(const GearData& gear, int level) {
+    Inventory delta{{gear.ID(), 1}};
+    Ref<GearUpgradeData> upgrade;
+    if (level > 1 && GearUpgradeDB::TryGetUpgradeData(gear, level, upgrade)) delta[upgrade->ID()] = 1;
+    CheatMessage::Route(CheatMessage::Type::Transaction,
+                        New<InventoryTransaction>(InventoryTransaction::DeltaType::Signed, ItemSourceData::Cheat(),
+                                                  delta));
 }
 
 // Markers.

@@ -95,8 +95,9 @@ public:
     void GetFusionStats(const GearInstance& newGear, const GearInstance& oldGear,
                         std::vector<Ref<WidgetItemStatData>>& modifiedStats) const;
 
-    /// For the cheat pages; it does nothing in this build.
-    void DebugAddGear(const GearData& gear, int level) {}
+    /// For the cheat pages: one piece of the gear at that level, with its upgrade item above level 1, as a cheat
+    /// transaction on the device and the server.
+    void DebugAddGear(const GearData& gear, int level);
 
 private:
     void OnInitializeFromDisk(bool firstInit) override;

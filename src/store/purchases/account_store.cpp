@@ -518,6 +518,16 @@ void AccountStore::ByPassRequirement(const Ref<StoreItemData>& item) {
         }));
 }
 
+void AccountStore::DebugReset() {
+    m_State->bypassed_items.clear();
+    Dirty();
+    New<QuorRPC::Command::ResetStoreItemsRequest>()->RequestResponse<GetStoreItemsResponse>(
+        Bind(this, [this](const Ref<GetStoreItemsResponse>&) {
+            OnForceRefresh(StoreMessage::ForceRefreshShopData{.ShowNetworkOverlayMenu = false});
+            return true;
+        }));
+}
+
 void AccountStore::RestoreByPassedItems() {
     const std::vector<std::string> ids = m_State->GetBypassedItems();
     if (ids.empty()) return;

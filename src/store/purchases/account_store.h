@@ -119,7 +119,8 @@ public:
     void LogState() const;
     void DebugForceRefresh(float) {}
     void DebugClearItems() {}
-    void DebugReset() {}
+    /// Asks a development server to forget the account's store records and by-passes, then refreshes the store.
+    void DebugReset();
 
     // The rules.
     bool IsItemAvailable(const StoreItemData& item) const;
