@@ -96,8 +96,10 @@ public:
     double DeltaTime() const override { return 1; }
     void OnUpdate(double deltaTime) override;
 
+    /// A refusal reaches `onRefused`, so that the sender need not wait for ever.
     void _CheatScheduleEvent(const std::string& eventID, const QuorRPC::Command::EventSchedule& schedule,
-                             std::function<void(const Ref<QuorRPC::DevCommand::AddEventScheduleResponse>&)> callback);
+                             std::function<void(const Ref<QuorRPC::DevCommand::AddEventScheduleResponse>&)> callback,
+                             std::function<void(RPC::ErrorType, int)> onRefused = nullptr);
     static void _CheatTryClaimCompleteKey(const std::string& personalEventId);
     /// Gives, in one transaction, the completion key of every personal event that the account lacks.
     static void _CheatClaimEveryCompleteKey();

@@ -187,6 +187,7 @@ public:
     /// Sends the unconfirmed progress now, if there is any.
     void SendProgress();
     void _CheatSetTimeSinceActiveOffset(int32_t seconds) { m_CheatTimeSinceActiveOffset = seconds; }
+    int32_t _CheatTimeSinceActiveOffset() const { return m_CheatTimeSinceActiveOffset; }
 
     void OnLateUpdate(double deltaTime) override;
     double DeltaTime() const override { return 1.0; }
