@@ -59,6 +59,21 @@ class CheatPressCommand : public CheatControlCommand {
     void Touch(const GuiControl& control) override { CheatMenuInput::Press(control); }
 };
 
+/// Presses the last button that shows this text.
+class CheatPressLastCommand : public CheatControlCommand {
+    const GuiControl* Find() const override { return CheatMenuInput::FindLast(Argument(0)); }
+    void Touch(const GuiControl& control) override { CheatMenuInput::Press(control); }
+};
+
+/// Waits until the cheat menu shows this text, in any control.
+class CheatExpectCommand : public engine::ScenarioCommand {
+    bool Step(engine::Scenario&) override {
+        using Kind = GuiControl::Kind;
+        return CheatMenuInput::Find(Argument(0), {Kind::Label, Kind::Button, Kind::Toggle, Kind::TextField}) ||
+               Waiting(Concat("the cheat menu does not show \"", Argument(0), "\""));
+    }
+};
+
 /// Replaces the text of the field that follows the label.
 class CheatTypeCommand : public CheatControlCommand {
     const GuiControl* Find() const override { return CheatMenuInput::FindFieldAfter(Argument(0)); }
@@ -67,4 +82,6 @@ class CheatTypeCommand : public CheatControlCommand {
 
 QUOR_SCENARIO_COMMAND(CheatMenuCommand, "cheat-menu [PAGE]");
 QUOR_SCENARIO_COMMAND(CheatPressCommand, "cheat-press LABEL...");
+QUOR_SCENARIO_COMMAND(CheatPressLastCommand, "cheat-press-last LABEL...");
+QUOR_SCENARIO_COMMAND(CheatExpectCommand, "cheat-expect TEXT...");
 QUOR_SCENARIO_COMMAND(CheatTypeCommand, "cheat-type LABEL TEXT...");

@@ -27,6 +27,15 @@ const GuiControl* Find(std::string_view text, std::initializer_list<GuiControl::
     return nullptr;
 }
 
+const GuiControl* FindLast(std::string_view text) {
+    const GuiControl* last = nullptr;
+    for (const GuiControl& control : Gui::LastPass()) {
+        const bool pressable = control.Type == GuiControl::Kind::Button || control.Type == GuiControl::Kind::Toggle;
+        if (control.Text == text && control.Visible && pressable) last = &control;
+    }
+    return last;
+}
+
 const GuiControl* FindFieldAfter(std::string_view label) {
     bool afterLabel = false;
     for (const GuiControl& control : Gui::LastPass()) {
