@@ -41,6 +41,13 @@ std::string ItemOf(const Call& call, const Json& reward) {
     return made.begin()->first;
 }
 
+const Json* FirstGearOfGroup(const Tables& tables, std::string_view group) {
+    for (const Json& row : tables.Rows("GearData")) {
+        if (row.At("GroupID").AsString() == group) return &row;
+    }
+    return nullptr;
+}
+
 Cycle DescribeCycle(const Call& call, int64_t number) {
     const Tables& tables = call.GetTables();
     Cycle cycle;
@@ -165,13 +172,17 @@ QUOR_SERVER_COMMAND(Online, "dev.set_workshop_cycle") {
 }
 
 /// Works towards that reward row for the rest of the cycle, and puts that many of its item among what waits.
+/// The cheat page names a gear group, which stands for the group's first gear row.
 QUOR_SERVER_COMMAND(Online, "dev.set_workshop_reward") {
-    const Json& reward = call.GetTables().Get("WorkshopRewardData", call.Text("reward_id"));
+    const std::string& rewardID = call.Text("reward_id");
     const int64_t amount = call.Integer("reward_amount");
     if (amount < 1) throw Refusal(Concat("A workshop reward of ", amount, " is not possible"));
+    const Json* reward = call.GetTables().Find("WorkshopRewardData", rewardID);
+    const Json* gear = reward ? nullptr : FirstGearOfGroup(call.GetTables(), rewardID);
+    if (!reward && !gear) throw Refusal(Concat("There is no workshop reward or gear group '", rewardID, "'"));
     Json& state = CurrentState(call);
-    const std::string item = ItemOf(call, reward);
-    state.Set("reward", reward.At("ID"));
+    const std::string item = reward ? ItemOf(call, *reward) : gear->At("ID").AsString();
+    state.Set("reward", rewardID);
     state.Set("next", item);
     Inventory items = ReadInventory(state.At("items"));
     items.Increase(item, amount);

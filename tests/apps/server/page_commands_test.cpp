@@ -56,6 +56,9 @@ const PageCommand Commands[] = {
      [](const Json& reply, BackendClient&) { EXPECT_NE(reply.Find("workshop_info"), nullptr); }},
     {"dev.set_workshop_reward", R"({"reward_id":"Iron","reward_amount":2})",
      [](const Json& reply, BackendClient&) { EXPECT_NE(reply.Find("workshop_info"), nullptr); }},
+    // The workshop page names gear groups: the group's first gear waits to be collected.
+    {"dev.set_workshop_reward", R"({"reward_id":"Wpn_Blaster","reward_amount":1})",
+     [](const Json& reply, BackendClient&) { EXPECT_NE(reply.At("workshop_info").Dump().find("Wpn_Blaster_C"), std::string::npos); }},
     {"dev.remove_prev_dash", "{}",
      [](const Json& reply, BackendClient&) { EXPECT_EQ(reply.At("dash_info").Find("prev_week"), nullptr); }},
     {"dev.remove_cur_dash", "{}", [](const Json& reply, BackendClient&) { EXPECT_NE(reply.Find("dash_info"), nullptr); }},
