@@ -59,9 +59,9 @@ class CheatPressCommand : public CheatControlCommand {
     void Touch(const GuiControl& control) override { CheatMenuInput::Press(control); }
 };
 
-/// Presses the last button that shows this text.
-class CheatPressLastCommand : public CheatControlCommand {
-    const GuiControl* Find() const override { return CheatMenuInput::FindLast(Argument(0)); }
+/// Presses the Nth button that shows this text.
+class CheatPressNthCommand : public CheatControlCommand {
+    const GuiControl* Find() const override { return CheatMenuInput::FindNth(Argument(1), static_cast<int>(Number(0))); }
     void Touch(const GuiControl& control) override { CheatMenuInput::Press(control); }
 };
 
@@ -82,6 +82,6 @@ class CheatTypeCommand : public CheatControlCommand {
 
 QUOR_SCENARIO_COMMAND(CheatMenuCommand, "cheat-menu [PAGE]");
 QUOR_SCENARIO_COMMAND(CheatPressCommand, "cheat-press LABEL...");
-QUOR_SCENARIO_COMMAND(CheatPressLastCommand, "cheat-press-last LABEL...");
+QUOR_SCENARIO_COMMAND(CheatPressNthCommand, "cheat-press-nth N LABEL...");
 QUOR_SCENARIO_COMMAND(CheatExpectCommand, "cheat-expect TEXT...");
 QUOR_SCENARIO_COMMAND(CheatTypeCommand, "cheat-type LABEL TEXT...");

@@ -27,13 +27,12 @@ const GuiControl* Find(std::string_view text, std::initializer_list<GuiControl::
     return nullptr;
 }
 
-const GuiControl* FindLast(std::string_view text) {
-    const GuiControl* last = nullptr;
+const GuiControl* FindNth(std::string_view text, int n) {
     for (const GuiControl& control : Gui::LastPass()) {
         const bool pressable = control.Type == GuiControl::Kind::Button || control.Type == GuiControl::Kind::Toggle;
-        if (control.Text == text && control.Visible && pressable) last = &control;
+        if (control.Text == text && control.Visible && pressable && --n == 0) return &control;
     }
-    return last;
+    return nullptr;
 }
 
 const GuiControl* FindFieldAfter(std::string_view label) {

@@ -13,8 +13,9 @@ namespace CheatMenuInput {
 const engine::GuiControl* Find(std::string_view text,
                                std::initializer_list<engine::GuiControl::Kind> kinds = {
                                    engine::GuiControl::Kind::Button, engine::GuiControl::Kind::Toggle});
-/// The last visible button or toggle that shows exactly this text, for a page that shows one text twice.
-const engine::GuiControl* FindLast(std::string_view text);
+/// The visible button or toggle that shows exactly this text, counting from 1 in drawing order, for a page that shows
+/// one text more than once; null when there are fewer.
+const engine::GuiControl* FindNth(std::string_view text, int n);
 /// The first text field drawn after the label, or the button, that shows this text, if the field is visible.
 const engine::GuiControl* FindFieldAfter(std::string_view label);
 
