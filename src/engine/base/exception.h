@@ -21,6 +21,13 @@ public:
     using Exception::Exception;
 };
 
+/// An operation that a class declares and does not do.
+class NotImplementedException : public Exception {
+public:
+    using Exception::Exception;
+    NotImplementedException() : Exception("The method or operation is not implemented.") {}
+};
+
 class ArgumentException : public Exception {
 public:
     using Exception::Exception;

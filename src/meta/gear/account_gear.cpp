@@ -143,7 +143,7 @@ std::vector<Ref<GearKitInstance>> AccountGear::GetGearKitInstancesOfRarity(const
 bool AccountGear::TryEquipGear(const GearSlotData* slot, const Ref<GearInstance>& gear) {
     if (!slot || !gear || gear->Slot() != slot->Slot()) return false;
     if (!gear->IsPersistent()) {
-        engine::Log::Info(Concat("Tried equipping gear that doesn't exist: ", gear->ToString()));
+        engine::Log::Info(Format("Tried equipping gear that doesn't exist: {0}", gear->ToString()));
         return false;
     }
     if (const Ref<GearInstance> worn = GetEquippedGear(slot)) {
@@ -435,10 +435,10 @@ bool AccountGear::OnFuseGearSuccess(const Ref<GearFusionRequest>&, const Ref<Gea
         engine::Log::Error(Concat("[AccountGear] The fusion of ", base->DataID(),
                                   " has no next gear in the tables; the pieces are rebuilt from the inventory"));
     }
-    RetireFusedPiece(*base, made);
+    OnFuseGearSuccess_ProcessUsedGear(*base, made);
     for (const Ref<IGearFusionIngredient>& ingredient : ingredients) {
         if (const Ref<GearInstance> piece = Cast<GearInstance>(ingredient)) {
-            RetireFusedPiece(*piece, made);
+            OnFuseGearSuccess_ProcessUsedGear(*piece, made);
         } else {
             std::erase_if(m_KitInstances, [&](const Ref<GearKitInstance>& kit) { return kit == ingredient; });
         }
@@ -451,7 +451,7 @@ bool AccountGear::OnFuseGearSuccess(const Ref<GearFusionRequest>&, const Ref<Gea
     return true;
 }
 
-void AccountGear::RetireFusedPiece(const GearInstance& used, const Ref<GearInstance>& newGear) {
+void AccountGear::OnFuseGearSuccess_ProcessUsedGear(const GearInstance& used, const Ref<GearInstance>& newGear) {
     if (const Ref<GearSlotData> slot = used.EquippedSlot(); slot && newGear) {
         if (!TryEquipGear(slot.Get(), newGear))
             engine::Log::Error(Concat("Failed to equip newly fused Gear?! ", newGear->DataID()));

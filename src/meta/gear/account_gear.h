@@ -121,7 +121,7 @@ private:
     bool OnFuseGearSuccess(const Ref<QuorRPC::Command::GearFusionRequest>& request,
                            const Ref<GearServerResponse>& response);
     void OnFuseGearError(RPC::ErrorType type, int code);
-    void RetireFusedPiece(const GearInstance& used, const Ref<GearInstance>& newGear);
+    void OnFuseGearSuccess_ProcessUsedGear(const GearInstance& used, const Ref<GearInstance>& newGear);
     void RemoveBreadcrumb(const GearInstance& piece) const;
     void MarkCollected(const GearInstance& piece) const;
 

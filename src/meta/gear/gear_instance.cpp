@@ -111,13 +111,15 @@ Ref<ProgressionStatsInstance> GearInstance::StatsAt(int level) const {
     return stats;
 }
 
-Ref<AppliedStats> GearInstance::GetStats() const {
+void GearInstance::UpdateStats() const {
     const int level = Level();
-    if (m_CachedLevel != level) {
-        m_CachedStats = StatsAt(level);
-        m_CachedUpgradedStats = StatsAt(level + 1);
-        m_CachedLevel = level;
-    }
+    m_CachedStats = StatsAt(level);
+    m_CachedUpgradedStats = StatsAt(level + 1);
+    m_CachedLevel = level;
+}
+
+Ref<AppliedStats> GearInstance::GetStats() const {
+    if (m_CachedLevel != Level()) UpdateStats();
     return m_CachedStats ? m_CachedStats->Stats() : nullptr;
 }
 

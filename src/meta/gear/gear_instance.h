@@ -29,10 +29,20 @@ public:
     virtual GearFusionIngredientType Type() const = 0;
 };
 
+/// Something held that stands for a row of gear of kind `T`.
+template <class T>
+class IGearData : public virtual Object {
+public:
+    virtual Ref<T> GearData() const = 0;
+};
+
 /// One piece of gear at a level, perhaps worn in a slot. A persistent piece (id 1 and up) belongs to the account's
 /// gear record; a temporary one (-1) serves previews and loadouts. Rows are looked up by ID on each access, and the
 /// stats are made when they are first asked for at a level.
-class GearInstance : public IGearFusionIngredient, public IAccountPropertyContext, public IMessageData {
+class GearInstance : public IGearFusionIngredient,
+                     public IGearData<GearData>,
+                     public IAccountPropertyContext,
+                     public IMessageData {
     QUOR_TYPE(GearInstance);
 
 public:
@@ -40,17 +50,17 @@ public:
 
     GearInstance() = default;
     GearInstance(std::string dataID, std::string upgradeDataID, std::string equippedSlotDataID, int32_t instanceID);
-    GearInstance(const GearData& gear, const GearUpgradeData* upgrade);
+    GearInstance(const ::GearData& gear, const GearUpgradeData* upgrade);
 
-    static Ref<GearInstance> CreateTemp(const GearData& gear);
-    static Ref<GearInstance> CreateTemp(const GearData& gear, const GearUpgradeData& upgrade);
+    static Ref<GearInstance> CreateTemp(const ::GearData& gear);
+    static Ref<GearInstance> CreateTemp(const ::GearData& gear, const GearUpgradeData& upgrade);
     /// False, with 0, for an ID that is not a gear marker's. Only IDs whose text before the last underscore names a
     /// gear row read as gear markers, so outfit and perk markers that end in digits are never mistaken for them.
     static bool TryGetInstanceIDFromBreadcrumbID(std::string_view breadcrumbID, int32_t& instanceID);
 
     const std::string& DataID() const { return m_DataID; }
     /// The row must exist.
-    Ref<::GearData> GearData() const;
+    Ref<::GearData> GearData() const override;
     /// None for an empty or unknown ID.
     Ref<GearUpgradeData> UpgradeData() const;
     const std::string& RawUpgradeDataID() const { return m_UpgradeDataID; }
@@ -80,6 +90,8 @@ public:
     /// Points the piece at another upgrade item of its gear (none for level 1).
     void SetUpgradeDataID(std::string upgradeDataID);
 
+    /// Makes the stats of the piece's level and of the level above it. The stats are kept until the level changes.
+    void UpdateStats() const;
     Ref<AppliedStats> GetStats() const;
     /// None at the maximum level.
     Ref<AppliedStats> GetUpgradeStats() const;
@@ -102,11 +114,11 @@ private:
 };
 
 /// One held gear kit.
-class GearKitInstance : public IGearFusionIngredient {
+class GearKitInstance : public IGearFusionIngredient, public IGearData<GearKitData> {
 public:
     explicit GearKitInstance(const Ref<GearKitData>& kit) : m_GearData(kit) {}
 
-    const Ref<GearKitData>& GearData() const { return m_GearData; }
+    Ref<GearKitData> GearData() const override { return m_GearData; }
     void SetGearData(const Ref<GearKitData>& kit) { m_GearData = kit; }
 
     std::string ID() const override;

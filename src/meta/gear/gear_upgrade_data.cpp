@@ -416,7 +416,7 @@ bool GearFusionDB::TryGetFusionCost(GearSlot slot, const GearRarityData& rarity,
 }
 
 std::string GearFusionDB::GetCostDataGroupID(const GearData& gear, int gearCost, int kitCost) {
-    return Concat("GrFs", gear.ID(), gearCost, kitCost);
+    return Format("GrFs{0}{1}{2}", gear.ID(), gearCost, kitCost);
 }
 
 std::string GearFusionDB::GetDispenserDataID(const GearData& gear, int gearCost, int kitCost) {
@@ -424,7 +424,7 @@ std::string GearFusionDB::GetDispenserDataID(const GearData& gear, int gearCost,
 }
 
 std::string GearFusionDB::GetCostDataID(const GearData& gear, int gearCost, int kitCost, int index) {
-    return Concat(GetCostDataGroupID(gear, gearCost, kitCost), index);
+    return Format("GrFs{0}{1}{2}{3}", gear.ID(), gearCost, kitCost, index);
 }
 
 bool GearFusionDB::TryGetCostData(const GearData& gear, int gearCost, int kitCost, Ref<IItemSet>& cost) {

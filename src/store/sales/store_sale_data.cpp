@@ -42,15 +42,15 @@ std::string ProductPriceText(const std::string& productID) {
 } // namespace
 
 double StoreSaleData::GetCostValue() const {
-    throw engine::NotSupportedException("Base class must implement");
+    throw engine::NotImplementedException("Base class must implement");
 }
 
 std::string StoreSaleData::GetCostKey() const {
-    throw engine::NotSupportedException("Base class must implment");
+    throw engine::NotImplementedException("Base class must implment");
 }
 
 std::string StoreSaleData::GetLocalizedCost() const {
-    throw engine::NotSupportedException("Base class must implement");
+    throw engine::NotImplementedException("Base class must implement");
 }
 
 const engine::Type* StoreSaleData::TypeNameToClassName(const std::string& type, const std::string&) const {

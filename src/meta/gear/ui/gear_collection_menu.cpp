@@ -62,18 +62,19 @@ QUOR_REGISTER(GearCollectionMenu) {
                 m_EquippedGearText, m_UpgradePanel, m_MaxLevelText, m_AbilityStatWidgets, m_StatsContainer,
                 m_StatsScrollView, m_BGForCosts, m_RarityGraphics, m_UpgradeAnimCommon, m_UpgradeAnimUncommon,
                 m_UpgradeAnimRare, m_UpgradeAnimEpic, m_UpgradeAnimLegendary, m_EquipAnim, m_UpgradeOneShotName,
-                m_StatUpgradeBurst, m_EquippedEntry, m_ID);
+                m_StatUpgradeBurst, m_EquippedEntry, m_ID, m_OverrideLocation);
 }
 
 namespace {
 
 /// The first entry after an opening is the one that the tutorial can point at; an entry that is no longer first lets
 /// go of the name.
-void AnchorTutorial(GearEntry& entry, bool first, const SOTutorialWidgetIDSet& id) {
+void AnchorTutorial(GearEntry& entry, bool first, const SOTutorialWidgetIDSet& id,
+                    const Ref<engine::RectTransform>& location) {
     Ref<TutorialWidget> widget = entry.GetComponent<TutorialWidget>();
     if (first && !id.IsNull()) {
         if (!widget) widget = entry.GetSceneObject()->AddComponent<TutorialWidget>();
-        widget->Initialize(id, nullptr);
+        widget->Initialize(id, location);
     } else if (widget) {
         TutorialWidgetManager::TryToDeregister(widget);
     }
@@ -280,15 +281,18 @@ void GearCollectionMenu::UpdateList() {
         return x->Rarity()->CompareTo(*y->Rarity()) > 0;
     });
     if (m_ScrollItemCache) {
-        m_ScrollItemCache->SetItems<GearEntry>(pieces, [this](GearEntry& entry, const Ref<GearInstance>& piece) {
-            entry.Init(piece, m_Slot, Bind(this, &GearCollectionMenu::OnEntryClicked));
-            AnchorTutorial(entry, std::exchange(m_firstEntry, false), m_ID);
-        });
+        m_ScrollItemCache->SetItems<GearEntry>(
+            pieces, [this](GearEntry& entry, const Ref<GearInstance>& piece) { InitEntry(entry, piece); });
     }
     UIUtil::SetShown(m_EmptyListText, pieces.empty());
     LocUtil::LocalizeAndAssignText(m_EmptyListText, "UI_GearCollection_Noitems", m_Slot->LocalizedName());
     m_EquippedEntry->Init(worn, m_Slot, Bind(this, &GearCollectionMenu::OnEntryClicked));
     LocUtil::LocalizeAndAssignText(m_EquippedGearText, worn ? "TXT_Equipped" : "TXT_Empty");
+}
+
+void GearCollectionMenu::InitEntry(GearEntry& entry, const Ref<GearInstance>& piece) {
+    entry.Init(piece, m_Slot, Bind(this, &GearCollectionMenu::OnEntryClicked));
+    AnchorTutorial(entry, std::exchange(m_firstEntry, false), m_ID, m_OverrideLocation);
 }
 
 void GearCollectionMenu::SelectEntry(const Ref<GearEntry>& entry) {
@@ -340,10 +344,8 @@ void GearCollectionMenu::UpdateInformation() {
             cost->GetItems(*m_UpgradeCosts, *set);
         }
         SetAbilityStats();
-        if (const Ref<ProgressionStatData> stats = piece->GearData()->Stats(); stats && m_StatsContainer) {
-            m_StatsContainer->Init(*stats, *piece->GetStats(), piece->GetUpgradeStats().Get(), false);
-            count = m_StatsContainer->GetActiveWidgetsCount();
-        }
+        SetGearStats(*piece);
+        if (m_StatsContainer) count = m_StatsContainer->GetActiveWidgetsCount();
         for (const Ref<ProgressionStatWidget>& widget : m_AbilityStatWidgets)
             count += widget->GetSceneObject()->ActiveSelf() ? 2 : 0;
     }
@@ -379,6 +381,12 @@ void GearCollectionMenu::UpdateInformation() {
         if (m_StatsContainer) m_StatsContainer->DeactivateWidgets();
         for (const Ref<ProgressionStatWidget>& widget : m_AbilityStatWidgets) UIUtil::SetShown(widget, false);
     }
+}
+
+void GearCollectionMenu::SetGearStats(const GearInstance& piece) {
+    const Ref<ProgressionStatData> stats = piece.GearData()->Stats();
+    if (!stats || !m_StatsContainer) return;
+    m_StatsContainer->Init(*stats, *piece.GetStats(), piece.GetUpgradeStats().Get(), false);
 }
 
 void GearCollectionMenu::SetAbilityStats() {

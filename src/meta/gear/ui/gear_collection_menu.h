@@ -160,7 +160,10 @@ private:
     void UpdateModelViewer();
     void CleanUpModelViewer();
     void OnModelLoaded();
+    void InitEntry(GearEntry& entry, const Ref<GearInstance>& piece);
     void SetAbilityStats();
+    /// The piece's stats now and at the next level, in the stats container.
+    void SetGearStats(const GearInstance& piece);
     void OnEntryClicked(const Ref<GearEntry>& entry) { SelectEntry(entry); }
     void ShowTooltip(const Ref<UberButton>& button, const std::string& key);
 
@@ -219,6 +222,7 @@ private:
     bool m_DismantleInstanceWasEquipped = false;
     bool m_WaitingOnRpc = false;
     bool m_firstEntry = true;
-    /// The tutorial's name for the first entry of the list.
+    /// The tutorial's name for the first entry of the list, and where its pointer goes instead of the entry's middle.
     SOTutorialWidgetIDSet m_ID;
+    Ref<engine::RectTransform> m_OverrideLocation;
 };

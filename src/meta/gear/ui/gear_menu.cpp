@@ -4,7 +4,9 @@
 #include "combat/stats/applied_stats.h"
 #include "content/sprites/sprite_util.h"
 #include "core/logging/debug_util.h"
+#include "engine/base/exception.h"
 #include "engine/base/log.h"
+#include "engine/base/random.h"
 #include "engine/reflect/register.h"
 #include "engine/scene/scene_object.h"
 #include "engine/ui/graphics/image.h"
@@ -201,4 +203,30 @@ void GearMenu::OnOutfitsButtonClicked() {
     if (!worn)
         return Core::DebugUtil::LogOnce("[GearMenu] The account wears no outfit, so the outfits button opens nothing");
     MenuManager::Instance()->OpenMenu<OutfitMenu>(worn);
+}
+
+// The A/B test's variant.
+
+QUOR_REGISTER(GearMenu_ABTest) {
+    QUOR_FIELDS(m_Text);
+}
+
+const engine::Type& GearMenu_ABTest::GetTypeToRegisterAs() const {
+    return TypeOf<GearMenu>();
+}
+
+void GearMenu_ABTest::OnOpen(const Ref<NullMenuData>& menuData) {
+    if (m_Text) m_Text->SetText(Concat("TEST ", engine::Random::Range(0, 10)));
+    GearMenu::OnOpen(menuData);
+}
+
+QUOR_REGISTER(NewGearPopupData) {}
+QUOR_REGISTER(NewGearPopup) {}
+
+bool NewGearPopup::CloseOnBackgroundClicked() const {
+    throw engine::NotImplementedException();
+}
+
+void NewGearPopup::OnOpen(const Ref<NewGearPopupData>&) {
+    throw engine::NotImplementedException();
 }

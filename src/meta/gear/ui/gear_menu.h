@@ -72,9 +72,11 @@ public:
 
     const Ref<AppliedStats>& Stats() const { return m_Stats; }
 
+protected:
+    void OnOpen(const Ref<NullMenuData>& menuData) override;
+
 private:
     void Awake() override;
-    void OnOpen(const Ref<NullMenuData>& menuData) override;
     void OnRefocused() override;
     void OnBackgrounded() override { PopModelContext(); }
     void OnClosed() override { PopModelContext(); }
@@ -93,4 +95,34 @@ private:
     std::vector<Ref<StatReadoutWidget>> m_StatWidgets;
     Ref<AppliedStats> m_Stats;
     Ref<VessaModelViewerContext> m_ModelContext;
+};
+
+/// The gear screen of an A/B test's variant, which stands in for `GearMenu` and labels itself with a test number.
+class GearMenu_ABTest : public GearMenu {
+    QUOR_TYPE(GearMenu_ABTest);
+
+public:
+    const engine::Type& GetTypeToRegisterAs() const override;
+
+protected:
+    void OnOpen(const Ref<NullMenuData>& menuData) override;
+
+private:
+    Ref<engine::Text> m_Text;
+};
+
+/// Carries nothing to `NewGearPopup`.
+class NewGearPopupData : public IMenuData {
+    QUOR_TYPE(NewGearPopupData);
+};
+
+/// A popup that gear declares and never opens: opening it, or asking it about a background click, throws.
+class NewGearPopup : public PopupMenuT<NewGearPopupData> {
+    QUOR_TYPE(NewGearPopup);
+
+public:
+    bool CloseOnBackgroundClicked() const override;
+
+protected:
+    void OnOpen(const Ref<NewGearPopupData>& menuData) override;
 };
