@@ -47,11 +47,18 @@ void ProgressionStatData::ImportFormula(const std::string& text, int index) {
     }
 }
 
+Equations::Identifiers& ProgressionStatData::EQUATION_IDENTIFIERS() {
+    static Equations::Identifiers identifiers{{EQUATION_ARG, 0.0}};
+    return identifiers;
+}
+
 bool ProgressionStatData::TryEvaluateFormula(int statIndex, int level, float& value) const {
     value = 0;
     const Ref<Equation>& formula = At(m_Formulas, statIndex);
     if (!formula || formula->Source().empty()) return false;
-    value = static_cast<float>(formula->Evaluate({{EQUATION_ARG, static_cast<double>(level)}}));
+    Equations::Identifiers& identifiers = EQUATION_IDENTIFIERS();
+    identifiers[EQUATION_ARG] = level;
+    value = static_cast<float>(formula->Evaluate(identifiers));
     return true;
 }
 

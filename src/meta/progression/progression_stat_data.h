@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "act/equations/identifiers.h"
 #include "combat/stats/applied_stat_mod.h"
 #include "combat/stats/stat_data.h"
 #include "engine/base/containers.h"
@@ -30,6 +31,9 @@ class ProgressionStatData : public StatData, public virtual IDataValidate {
 public:
     static constexpr int DISPLAY_STAT_COUNT = 16;
     static constexpr const char* EQUATION_ARG = "lvl";
+    /// The variables handed to every formula, shared by all rows: "lvl", set to the level before each evaluation.
+    /// Main thread only.
+    static Equations::Identifiers& EQUATION_IDENTIFIERS();
 
     ProgressionStatData();
 

@@ -6,7 +6,9 @@
 #include "combat/units/health/health_behaviour.h"
 #include "core/game_util.h"
 #include "core/logging/debug_util.h"
+#include "core/options/quor_debug_options.h"
 #include "core/services/director.h"
+#include "debug/battle/joystick_playtesting_menu.h"
 #include "engine/gfx/camera.h"
 #include "engine/reflect/register.h"
 #include "engine/scene/scene_object.h"
@@ -26,7 +28,8 @@
 #include "ui/world/offscreen_indicator.h"
 
 QUOR_REGISTER(BattleHUDMenu) {
-    QUOR_FIELDS(m_Movement, m_PauseButton, m_OffScreenIndicatorWidget, m_BattleReadoutWidget, m_PuzzleTimerWidget);
+    QUOR_FIELDS(m_Movement, m_PauseButton, m_JoystickTestingButton, m_OffScreenIndicatorWidget, m_BattleReadoutWidget,
+                m_PuzzleTimerWidget);
 }
 
 void BattleHUDMenu::Awake() {
@@ -40,7 +43,8 @@ void BattleHUDMenu::Awake() {
         zones->GetSceneObject()->SetActive(false);
     }
     if (m_PauseButton) m_PauseButton->RegisterOnActivePressed(Bind(this, &BattleHUDMenu::OnPauseButtonClicked));
-    // TODO(debug): the joystick test button and menu, shown with the JoystickPlaytesting option.
+    if (m_JoystickTestingButton)
+        m_JoystickTestingButton->RegisterOnActivePressed(Bind(this, &BattleHUDMenu::OnJoystickButtonClicked));
     BattleMessage::RegisterAction(BattleMessage::Type::RoomStateChanged,
                                   Bind(this, &BattleHUDMenu::OnRoomStateChanged));
 }
@@ -65,6 +69,22 @@ void BattleHUDMenu::OnPauseButtonClicked() {
     if (!MenuManager::Instance()->IsMenuOpen<PauseMenu>()) MenuManager::Instance()->OpenMenu<PauseMenu>();
 }
 
+void BattleHUDMenu::OnJoystickButtonClicked() {
+    if (!MenuManager::Instance()->IsMenuOpen<JoystickPlaytestingMenu>())
+        m_JoystickPlaytestingMenu = MenuManager::Instance()->OpenMenu<JoystickPlaytestingMenu>();
+}
+
+// With the option on, the preset last chosen is the stick's at every opening, whether or not the menu is shown.
+void BattleHUDMenu::SetUpJoystickPlaytesting() {
+    const bool on = QuorDebugOptions::JoystickPlaytesting.IsSet();
+    if (m_JoystickTestingButton) m_JoystickTestingButton->GetSceneObject()->SetActive(on);
+    if (!on || MenuManager::Instance()->IsMenuOpen<JoystickPlaytestingMenu>()) return;
+    m_JoystickPlaytestingMenu = MenuManager::Instance()->OpenMenu<JoystickPlaytestingMenu>();
+    if (!m_JoystickPlaytestingMenu) return;
+    m_JoystickPlaytestingMenu->UpdateSelectedJoystickPreset(m_JoystickPlaytestingMenu->SelectedWidgetIndex());
+    m_JoystickPlaytestingMenu->CloseMenu();
+}
+
 void BattleHUDMenu::InitializeMenuType() {
     const auto battle = Director::Get<AccountBattle>();
     const auto type =
@@ -83,6 +103,7 @@ void BattleHUDMenu::OnOpen(const Ref<NullMenuData>&) {
     GameStateMessage::DeregisterAction(GameStateMessage::Type::OnAppPause, Bind(this, &BattleHUDMenu::OnAppPaused));
     GameStateMessage::RegisterAction(GameStateMessage::Type::OnAppPause, Bind(this, &BattleHUDMenu::OnAppPaused));
     BattleMessage::DeregisterAction(BattleMessage::Type::Revived, Bind(this, &BattleHUDMenu::OnRevive));
+    SetUpJoystickPlaytesting();
     if (m_OffScreenIndicatorWidget) m_OffScreenIndicatorWidget->Init(engine::Camera::Main());
 }
 

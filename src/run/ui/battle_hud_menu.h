@@ -9,6 +9,7 @@
 class BattleReadoutWidget;
 class BattleSubMenuBase;
 class CombatUnit;
+class JoystickPlaytestingMenu;
 class MovementStick;
 class OffScreenIndicatorWidget;
 class PuzzleTimerHUDWidget;
@@ -32,6 +33,8 @@ public:
     void EnableElementsForTutorial();
     void DisableElementsForTutorial();
     void OnPauseButtonClicked();
+    /// Opens the joystick test menu of development play-tests, unless it is open.
+    void OnJoystickButtonClicked();
 
     bool CloseOnEscapeButton() const override { return true; }
     /// As the panel of the kind of run says.
@@ -52,9 +55,11 @@ private:
     void OnRevive(const CombatUnit& player);
     void OnAppPaused(const GameStateMessage::Pause& pause);
     static bool IsAnyBlockingMenuOpen();
+    void SetUpJoystickPlaytesting();
 
     Ref<MovementStick> m_Movement;
     Ref<UberButton> m_PauseButton;
+    Ref<UberButton> m_JoystickTestingButton;
     Ref<::OffScreenIndicatorWidget> m_OffScreenIndicatorWidget;
     Ref<BattleReadoutWidget> m_BattleReadoutWidget;
     Ref<PuzzleTimerHUDWidget> m_PuzzleTimerWidget;
@@ -63,4 +68,5 @@ private:
     BattleContext::BattleType m_CurrentBattleType = BattleContext::BattleType::Undefined;
     Ref<BattleSubMenuBase> m_BattleSubMenu;
     Ref<BattleSubMenuBase> m_ZoneSubMenu;
+    Ref<JoystickPlaytestingMenu> m_JoystickPlaytestingMenu;
 };
