@@ -9,6 +9,8 @@
 #include "engine/scene/scene_object.h"
 #include "engine/ui/graphics/image.h"
 #include "engine/ui/rect_transform.h"
+#include "meta/talents/talent_data.h"
+#include "meta/talents/ui/relic_toast.h"
 #include "run/chapters/chapter_map_manager.h"
 #include "run/chapters/dungeon_map_manager.h"
 #include "store/purchases/store_message.h"
@@ -190,12 +192,13 @@ void TutorialSetGOCommand::Execute() {
 
 void TutorialToastCommand::Execute() {
     if (m_Title.empty() && m_Description.empty()) {
-        // TODO(meta/talents): a relic toast of the talent row m_TalentID.
-        Core::DebugUtil::LogOnce("[Tutorial] There are no relic toasts yet: a toast of a talent shows nothing");
-        return;
+        Ref<TalentData> talent;
+        if (!TalentDB::TryGet(m_TalentID, talent)) return;
+        ToastOverlayMenu::EnqueueToast(New<RelicToast>(talent, m_ToastDuration));
+    } else {
+        ToastOverlayMenu::EnqueueToast(
+            New<RuntimeToast>(LocUtil::Localize(m_Title), LocUtil::Localize(m_Description), m_ToastDuration));
     }
-    ToastOverlayMenu::EnqueueToast(
-        New<RuntimeToast>(LocUtil::Localize(m_Title), LocUtil::Localize(m_Description), m_ToastDuration));
     // TODO(run/ui): hide the battle HUD's puzzle timer while the toast shows, and show it again at the clean-up.
 }
 

@@ -6,13 +6,18 @@
 #include "engine/reflect/serializer.h"
 #include "engine/scene/scene_object.h"
 #include "engine/scene/time.h"
+#include "engine/ui/graphics/text.h"
+#include "meta/talents/talent_data.h"
 #include "support/account_test.h"
 #include "support/content.h"
+#include "support/content_delivery.h"
 #include "support/menu_test.h"
+#include "support/tables.h"
 #include "tutorial/engine/tutorial_utility.h"
 #include "tutorial/game/game_conditions.h"
 #include "tutorial/game/tutorial_token_db.h"
 #include "tutorial/game/tutorial_token_unlockable.h"
+#include "ui/toasts/toast_overlay_menu.h"
 #include "ui/util/input_behaviours.h"
 
 namespace {
@@ -97,6 +102,25 @@ TEST_F(TutorialGameCommandsTest, AnUnlockableFollowsTheTokensThatItNames) {
     EXPECT_FALSE(shows(Logic::All, {"Key_Tutorial_Intro", "Key_Tutorial_Hub"}));
     TutSuite::Utility::GiveToken(TutorialTokenDB::Get("Key_Tutorial_Hub"), false);
     EXPECT_TRUE(on->ActiveSelf()) << "a grant is heard while enabled";
+}
+
+TEST_F(TutorialGameCommandsTest, AToastWithoutTextsShowsItsRelicPieceAndAnUnknownPieceShowsNothing) {
+    test::LoadStarterTables();
+    test::StartContent();
+    const auto shownTitle = [] {
+        const auto title = FindShown(Menu<ToastOverlayMenu>(), "Title");
+        return title ? title->GetComponent<engine::Text>()->GetText() : std::string();
+    };
+    Make<TutorialToastCommand>(R"("TalentID": "NoSuchPiece")")->Execute();
+    Settle();
+    EXPECT_EQ(shownTitle(), "");
+
+    Make<TutorialToastCommand>(R"("TalentID": "Orvane01", "ToastDuration": 2)")->Execute();
+    Settle();
+    EXPECT_EQ(shownTitle(), TalentDB::Get("Orvane01")->LocalizedName());
+    EXPECT_TRUE(FindShown(Menu<ToastOverlayMenu>(), "RelicToast")) << "the relic's own widget";
+    StepFor(3);
+    EXPECT_EQ(shownTitle(), "");
 }
 
 } // namespace
