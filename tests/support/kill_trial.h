@@ -20,8 +20,9 @@
 
 namespace test {
 
-/// Where a trial kills the client: before or after a write of the store, or as a reply of the server is on its way.
-enum class KillPoint { KilledBeforeFlush, KilledAfterFlush, KilledBeforeReply };
+/// Where a trial kills the client: before or after a write of the store, as a request is about to leave, or as a reply
+/// of the server is on its way.
+enum class KillPoint { KilledBeforeFlush, KilledAfterFlush, KilledBeforeReply, KilledBeforeRequest };
 
 /// A launch that kills its client at its trial's point, at the step that the trial chooses. `TTrial` has `Kind`, a
 /// `KillPoint`, and `Strikes()`, true at the step to kill; `TBase` is a `ForkedLaunch`. The launch's `Play` calls
@@ -36,6 +37,7 @@ protected:
     void KillAtWrites() { engine::Preferences::Flushing() += Bind(this, &KillingLaunch::OnFlush); }
 
     ScriptedServer::Reply Carry(const ScriptedServer::Request& request) override {
+        if (m_Trial.Kind == KillPoint::KilledBeforeRequest && m_Trial.Strikes()) raise(SIGKILL);
         const ScriptedServer::Reply reply = TBase::Carry(request);
         if (m_Trial.Kind == KillPoint::KilledBeforeReply && m_Trial.Strikes()) raise(SIGKILL);
         return reply;

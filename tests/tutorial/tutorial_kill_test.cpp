@@ -1,5 +1,4 @@
 #include <atomic>
-#include <csignal>
 
 #include "account/account_inventory.h"
 #include "account/quor_account.h"
@@ -76,34 +75,22 @@ bool Trial::Strikes() {
     return true;
 }
 
-class TutorialKillTest : public testing::TestWithParam<Fault> {
+class TutorialKillTest : public test::KillTrialTest<Trial, StageLaunch, testing::TestWithParam<Fault>> {
 protected:
-    TutorialKillTest() {
-        test::LoadAccountTables();
-        m_Backend.emplace();
-        m_Backend->Control(R"({"newAccountItems": {"Key_Tutorial_Intro": 1}})");
-    }
+    TutorialKillTest() : KillTrialTest({}) { Backend().Control(R"({"newAccountItems": {"Key_Tutorial_Intro": 1}})"); }
 
     /// False when the stage's end was over before that step.
     bool PlayWithFaultAt(int step) {
-        const TempFolder folder;
-        Trial& trial = m_Trial.Make(GetParam(), step);
-        const int status = test::LaunchUntilDone(folder.Path(), [&trial, &folder, this] {
-            New<StageLaunch>(trial, folder.Path(), m_Backend->Url())->Play();
-        });
-        SCOPED_TRACE(
-            Concat("Killed at step ", step, " of ", trial.Steps.load(), ". ", test::Described(status, folder.Path())));
-        EXPECT_EQ(status, 0);
-        if (status != 0) return false;
-        const Json report = test::ReadReport(folder.Path());
-        EXPECT_EQ(test::CountIn(test::ServerItems(*m_Backend, report), Token), 1) << "once on the server";
+        Trial& trial = MakeTrial(GetParam(), step);
+        Json report;
+        const bool played = PlayTrial(trial, report);
+        SCOPED_TRACE(Concat("Killed at step ", step, " of ", trial.Steps.load(), "."));
+        if (!played) return false;
+        EXPECT_EQ(test::CountIn(test::ServerItems(Backend(), report), Token), 1) << "once on the server";
         EXPECT_EQ(report.At("device").AsInt64(), 1) << "once on the device";
         if (trial.KeptAtKill) EXPECT_EQ(trial.Plays, 1) << "a kept token's stage does not play again";
         return trial.Steps > step;
     }
-
-    test::Shared<Trial> m_Trial;
-    std::optional<LocalBackend> m_Backend;
 };
 
 TEST_P(TutorialKillTest, AStagesTokenIsHeldOnceAndItsStageIsOverWhereverTheClientIsKilled) {

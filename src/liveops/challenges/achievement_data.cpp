@@ -8,23 +8,9 @@
 
 using namespace Data::Validate;
 
-QUOR_REGISTER(AchievementChallengeData) {
-    QUOR_FIELDS(m_SetID);
-    QUOR_FIELD(m_PlayerProperty).Mark(String::ForeignKey<AccountPropertyDB>());
-    QUOR_FIELDS(m_ModifyType, m_TargetValue);
-    QUOR_FIELD(m_RewardDispenserID).Mark(String::ForeignKey<ItemDispenserDB>());
-    QUOR_FIELDS(m_DescriptionLoc, m_ToastLoc);
-}
+QUOR_REGISTER(AchievementChallengeData) {}
 
 QUOR_REGISTER(AchievementChallengeDB) {}
-
-Ref<AccountPropertyData> AchievementChallengeData::Property() const {
-    return AccountPropertyDB::GetOrDefault(m_PlayerProperty);
-}
-
-Ref<ItemDispenserData> AchievementChallengeData::Dispenser() const {
-    return ItemDispenserDB::Get(m_RewardDispenserID);
-}
 
 void AchievementChallengeDB::AddValidationDependencies(TypeList& dependencies) {
     dependencies.push_back(&TypeOf<AccountPropertyDB>());

@@ -13,11 +13,7 @@ using namespace Data::Validate;
 QUOR_ENUM(TaskControllerData::TaskRefreshType, Daily, Weekly);
 
 QUOR_REGISTER(TaskChallengeData) {
-    QUOR_FIELDS(m_SetID, m_Tier);
-    QUOR_FIELD(m_PlayerProperty).Mark(String::ForeignKey<AccountPropertyDB>());
-    QUOR_FIELDS(m_ModifyType, m_TargetValue);
-    QUOR_FIELD(m_RewardDispenserID).Mark(String::ForeignKey<ItemDispenserDB>());
-    QUOR_FIELDS(m_DescriptionLoc, m_ToastLoc);
+    QUOR_FIELDS(m_Tier);
 }
 
 QUOR_REGISTER(TaskChallengeDB) {}
@@ -45,14 +41,6 @@ QUOR_REGISTER(TaskMilestoneDispenserDataSource) {}
 QUOR_REGISTER(TaskMilestoneDispenserUsedKeyDataSource) {}
 QUOR_REGISTER(TaskMilestoneRewardDataSourceItemAndSet) {}
 QUOR_REGISTER(TaskMilestoneRewardDataSourceTable) {}
-
-Ref<AccountPropertyData> TaskChallengeData::Property() const {
-    return AccountPropertyDB::GetOrDefault(m_PlayerProperty);
-}
-
-Ref<ItemDispenserData> TaskChallengeData::Dispenser() const {
-    return ItemDispenserDB::Get(m_RewardDispenserID);
-}
 
 Ref<TaskChallengeData> TaskChallengeDB::Get(std::string_view collectionID, std::string_view challengeID) {
     Ref<Collection> set;

@@ -5,7 +5,7 @@
 
 #include "data/tables/collection_table.h"
 #include "data/tables/data_table.h"
-#include "liveops/challenges/base_challenge_data.h"
+#include "liveops/challenges/property_challenge_data.h"
 #include "liveops/milestones/milestone_data_sources.h"
 #include "liveops/milestones/milestone_reward_data.h"
 
@@ -13,33 +13,15 @@ class AccountPropertyData;
 class CurrencyData;
 class ItemDispenserData;
 
-/// One challenge of a task's set: the property it listens to, how a counted update changes it, its target and reward.
-class TaskChallengeData : public BaseChallengeData, public virtual IDataCollectionItem {
+/// One challenge of a task's set: the shared columns, and its tier.
+class TaskChallengeData : public PropertyChallengeData {
     QUOR_TYPE(TaskChallengeData);
 
 public:
-    const std::string& CollectionID() const override { return m_SetID; }
-    const std::string& SetID() const { return m_SetID; }
     int32_t Tier() const { return m_Tier; }
-    const std::string& PlayerProperty() const { return m_PlayerProperty; }
-    /// None for an unknown ID, so that no update progresses it.
-    Ref<AccountPropertyData> Property() const;
-    PropertyProgress ModifyType() const { return m_ModifyType; }
-    int32_t TargetValue() const { return m_TargetValue; }
-    const std::string& RewardDispenserID() const { return m_RewardDispenserID; }
-    Ref<ItemDispenserData> Dispenser() const;
-    const std::string& DescriptionLoc() const { return m_DescriptionLoc; }
-    const std::string& ToastLoc() const { return m_ToastLoc; }
 
 private:
-    std::string m_SetID;
     int32_t m_Tier = 0;
-    std::string m_PlayerProperty;
-    PropertyProgress m_ModifyType = PropertyProgress::Add;
-    int32_t m_TargetValue = 2147483647;
-    std::string m_RewardDispenserID;
-    std::string m_DescriptionLoc;
-    std::string m_ToastLoc;
 };
 
 using TaskChallengeCollection = DataCollection<TaskChallengeData>;

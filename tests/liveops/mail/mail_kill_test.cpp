@@ -1,5 +1,4 @@
 #include <atomic>
-#include <csignal>
 
 #include "account/account_inventory.h"
 #include "account/quor_account.h"
@@ -16,18 +15,20 @@ namespace {
 using engine::Json;
 using namespace Harnvik::Mail;
 
-enum class Kill { BeforeRequest, BeforeReply };
+using Kill = test::KillPoint;
 
+/// Strikes at whatever is carried once the claim is on its way.
 struct Trial {
-    Kill When;
+    bool Strikes() const { return Sending; }
+
+    Kill Kind;
     std::atomic<bool> Claimed = false;
     std::atomic<bool> Sending = false;
 };
 
-class MailLaunch : public test::ForkedLaunch {
+class MailLaunch : public test::KillingLaunch<Trial> {
 public:
-    MailLaunch(Trial& trial, std::filesystem::path folder, std::string backendUrl)
-        : ForkedLaunch(std::move(folder), std::move(backendUrl)), m_Trial(trial) {}
+    using KillingLaunch::KillingLaunch;
 
     void Play() {
         m_Trial.Sending = false;
@@ -68,15 +69,6 @@ private:
         }
         return false;
     }
-
-    ScriptedServer::Reply Carry(const ScriptedServer::Request& request) override {
-        if (m_Trial.Sending && m_Trial.When == Kill::BeforeRequest) raise(SIGKILL);
-        const ScriptedServer::Reply reply = ForkedLaunch::Carry(request);
-        if (m_Trial.Sending && m_Trial.When == Kill::BeforeReply) raise(SIGKILL);
-        return reply;
-    }
-
-    Trial& m_Trial;
 };
 
 class MailKillTest : public test::KillTrialTest<Trial, MailLaunch, testing::TestWithParam<Kill>> {
@@ -91,7 +83,7 @@ TEST_P(MailKillTest, AClaimSentAroundTheKillPaysOnceAndIsNoLongerClaimable) {
     Trial& trial = MakeTrial(GetParam());
     Json report;
     ASSERT_TRUE(PlayTrial(trial, report));
-    const bool arrived = GetParam() == Kill::BeforeReply;
+    const bool arrived = GetParam() == Kill::KilledBeforeReply;
     const Json items = test::ServerItems(Backend(), report);
     EXPECT_EQ(test::CountIn(items, "Cur_Soft"), 750) << "the starting 500 and the mail's 250, once";
     EXPECT_EQ(report.At("soft").AsInt64(), arrived ? 750 : 500) << "the relaunched device holds what the server holds";
@@ -99,10 +91,10 @@ TEST_P(MailKillTest, AClaimSentAroundTheKillPaysOnceAndIsNoLongerClaimable) {
     EXPECT_EQ(report.At("againPaid").AsBool(), !arrived);
 }
 
-INSTANTIATE_TEST_SUITE_P(, MailKillTest, testing::Values(Kill::BeforeRequest, Kill::BeforeReply),
+INSTANTIATE_TEST_SUITE_P(, MailKillTest, testing::Values(Kill::KilledBeforeRequest, Kill::KilledBeforeReply),
                          [](const testing::TestParamInfo<Kill>& info) {
-                             return std::string(info.param == Kill::BeforeRequest ? "KilledBeforeRequest"
-                                                                                  : "KilledBeforeReply");
+                             return std::string(info.param == Kill::KilledBeforeRequest ? "KilledBeforeRequest"
+                                                                                        : "KilledBeforeReply");
                          });
 
 } // namespace
