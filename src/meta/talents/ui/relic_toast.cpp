@@ -2,15 +2,13 @@
 
 #include "content/sprites/sprite_util.h"
 #include "engine/reflect/register.h"
-#include "engine/scene/scene_object.h"
 #include "engine/ui/graphics/image.h"
-#include "engine/ui/graphics/text.h"
 #include "meta/talents/talent_data.h"
 
 QUOR_REGISTER(RelicToast) {}
 
 QUOR_REGISTER(RelicToastWidget) {
-    QUOR_FIELDS(m_TitleText, m_PrimaryImage, m_DescriptionContainer, m_DescriptionText);
+    QUOR_FIELDS(m_PrimaryImage);
 }
 
 std::string RelicToast::LocalizedTitle() const {
@@ -22,10 +20,7 @@ std::string RelicToast::LocalizedDescription() const {
 }
 
 void RelicToastWidget::OnSetup() {
-    const std::string description = m_ToastData->LocalizedDescription();
-    if (m_TitleText) m_TitleText->SetText(m_ToastData->LocalizedTitle());
-    if (m_DescriptionText) m_DescriptionText->SetText(description);
-    if (m_DescriptionContainer) m_DescriptionContainer->SetActive(!description.empty());
+    ToastWidget::OnSetup();
     const auto* relic = dynamic_cast<const RelicToast*>(m_ToastData.Get());
     if (m_PrimaryImage && relic && relic->TalentData())
         SpriteUtil::SetImageSprite(m_PrimaryImage, relic->TalentData()->PrimaryImageRaw());

@@ -7,7 +7,6 @@ class TalentData;
 
 namespace engine {
 class Image;
-class Text;
 } // namespace engine
 
 /// A toast of one relic piece: its name and description, with its picture.
@@ -29,16 +28,13 @@ private:
     float m_Duration = 0;
 };
 
-/// Shows a `RelicToast`.
-class RelicToastWidget : public ToastWidgetBase {
+/// Shows a `RelicToast`: the texts as any toast, and the piece's picture.
+class RelicToastWidget : public ToastWidget {
     QUOR_TYPE(RelicToastWidget);
 
 protected:
     void OnSetup() override;
 
 private:
-    Ref<engine::Text> m_TitleText;
     Ref<engine::Image> m_PrimaryImage;
-    Ref<engine::SceneObject> m_DescriptionContainer;
-    Ref<engine::Text> m_DescriptionText;
 };
