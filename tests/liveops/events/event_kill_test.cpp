@@ -1,0 +1,168 @@
+#include <atomic>
+#include <chrono>
+#include <functional>
+#include <thread>
+#include <tuple>
+
+#include "account/account_inventory.h"
+#include "account/quor_account.h"
+#include "app/states/game_state_manager.h"
+#include "core/services/director.h"
+#include "debug/commands/dev_commands.h"
+#include "engine/base/format.h"
+#include "engine/scene/time.h"
+#include "liveops/events/account_events.h"
+#include "liveops/features/feature_manager.h"
+#include "liveops/features/feature_token_data.h"
+#include "support/forked_client.h"
+#include "support/kill_trial.h"
+#include "support/local_backend.h"
+#include "support/parked_state.h"
+#include "support/tables.h"
+#include "support/temp_folder.h"
+
+// The server's one-time grants of a live event while the client is killed at step N of the fetch that brings them,
+// for every N: at a write of the store, or as the server's reply is on its way. One launch schedules the starter
+// cheat event; the next ones wait, on the real clock, for the phase whose fetch brings the grant: the generator's
+// first items at the start of Main, or the conversion of the leftover coins into gold after the end. Each launch of
+// the client is a forked process.
+namespace {
+
+using engine::Json;
+using Fault = test::KillPoint;
+
+constexpr const char* EventID = "Cheat_Harvest";
+constexpr int64_t StartingGold = 500;
+constexpr int64_t StartingCoins = 20;
+
+enum class Grant { InitialItems, Conversion };
+
+struct Trial {
+    bool Strikes() { return Counting && Steps++ == FaultyStep; }
+
+    Grant Of;
+    Fault Kind;
+    int FaultyStep;
+    std::atomic<int> Steps = 0;
+    std::atomic<bool> Counting = false;
+};
+
+class EventLaunch : public test::KillingLaunch<Trial> {
+public:
+    EventLaunch(Trial& trial, std::filesystem::path folder, std::string url, bool schedules)
+        : KillingLaunch(trial, std::move(folder), std::move(url)), m_Schedules(schedules) {}
+
+    /// Until the condition holds, on the real clock: each frame waits a little, so that the frames that the wait
+    /// allows last long enough for the event's phases to pass.
+    void AwaitReal(const std::function<bool()>& condition) const {
+        Await([&] {
+            if (condition()) return true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+            return false;
+        });
+    }
+
+    void Play() {
+        KillAtWrites();
+        StartAndLogIn();
+        Await(IsSettled);
+        // The events reach the account in the hub, whose loading fetches them; the account's token unlocks them.
+        FeatureManager::Instance()->UpdateForceStatus(FeatureTokenData::EventsName,
+                                                      FeatureManager::FeatureStatus::Unlocked);
+        test::EnterParkedState(GameState::MainMenu);
+        // From here the phases pass as the server's do.
+        engine::Time::FollowRealClock();
+        engine::Time::SetUtcNow(std::chrono::system_clock::now());
+        const Ref<AccountEvents> events = Director::Get<AccountEvents>();
+        events->StartLoading(GameState::MainMenu, nullptr);
+        Await([&] { return events->IsLoadingDone() && IsSettled(); });
+        if (m_Schedules) return Schedule(*events);
+        const bool conversion = m_Trial.Of == Grant::Conversion;
+        // Counting from the phase before the one whose fetch brings the grant, so that the kill falls in that fetch.
+        const EventPhase before = conversion ? EventPhase::Post : EventPhase::Pre;
+        Ref<EventState> state;
+        AwaitReal([&] { return !events->TryGetEvent(EventID, state) || state->Timing().CurrentPhase() >= before; });
+        m_Trial.Counting = true;
+        AwaitReal([&] {
+            const bool reached =
+                conversion ? !events->TryGetEvent(EventID, state)
+                           : events->TryGetEvent(EventID, state) && state->Timing().CurrentPhase() == EventPhase::Main;
+            return reached && !events->UpdateInProgress() && IsSettled();
+        });
+        events->TryUpdateEventState();
+        Await([&] { return !events->UpdateInProgress() && IsSettled(); });
+        Json items = Json::Object({});
+        for (const auto& [id, count] : QuorAccount::Inventory()->Counts()) items.Set(id, count);
+        Report(Json::Object({{"items", items}}));
+    }
+
+private:
+    /// The event's Pre begins at once and lasts long enough for the next launch to log in before the grant's phase.
+    void Schedule(AccountEvents& events) {
+        const bool conversion = m_Trial.Of == Grant::Conversion;
+        const QuorRPC::Command::EventSchedule schedule =
+            conversion ? QuorRPC::Command::EventSchedule(0, 4, 4, 4) : QuorRPC::Command::EventSchedule(0, 6, 3600, 60);
+        bool scheduled = false;
+        events._CheatScheduleEvent(EventID, schedule, [&scheduled](const auto&) { scheduled = true; });
+        Await([&] { return scheduled && IsSettled(); });
+        Report(Json::Object({}));
+    }
+
+    bool m_Schedules;
+};
+
+class EventKillTest : public testing::TestWithParam<std::tuple<Grant, Fault>> {
+protected:
+    EventKillTest() {
+        test::LoadAccountTables();
+        m_Backend.emplace();
+        m_Backend->Control(Concat(R"({"newAccountItems": {"Key_Tutorial_Intro": 1, "Key_Tutorial_Hub": 1, )",
+                                  R"("FtTk_Events": 1, "Cur_EvCoins01": )", StartingCoins, "}}"));
+    }
+
+    /// False when the fetch ended before that step.
+    bool PlayWithFaultAt(int step) {
+        const TempFolder folder;
+        const auto [grant, fault] = GetParam();
+        Trial& trial = m_Trial.Make(grant, fault, step);
+        const std::string url = m_Backend->Url();
+        EXPECT_EQ(
+            test::LaunchUntilDone(folder.Path(), [&] { New<EventLaunch>(trial, folder.Path(), url, true)->Play(); }),
+            0);
+        const int status =
+            test::LaunchUntilDone(folder.Path(), [&] { New<EventLaunch>(trial, folder.Path(), url, false)->Play(); });
+        SCOPED_TRACE(Concat("Killed at step ", step, ". ", test::Described(status, folder.Path())));
+        EXPECT_EQ(status, 0);
+        if (status == 0) ExpectAppliedOnce(test::ReadReport(folder.Path()));
+        return trial.Steps > step;
+    }
+
+    /// The device holds what the server holds, and the server gave its grant once.
+    void ExpectAppliedOnce(const Json& report) const {
+        const Json items = test::ServerItems(*m_Backend, report);
+        for (const auto& [id, count] : report.At("items").Members()) {
+            EXPECT_EQ(test::CountIn(items, id), count.AsInt64()) << "of " << id << " on the server and the device";
+        }
+        if (std::get<Grant>(GetParam()) == Grant::InitialItems) {
+            EXPECT_EQ(test::CountIn(items, "Cur_EvEnergy01"), 5) << "the generator's first items, once";
+        } else {
+            EXPECT_EQ(test::CountIn(items, "Cur_EvCoins01"), 0);
+            EXPECT_EQ(test::CountIn(items, "Cur_Soft"), StartingGold + StartingCoins) << "the coins converted once";
+        }
+    }
+
+    test::Shared<Trial> m_Trial;
+    std::optional<LocalBackend> m_Backend;
+};
+
+TEST_P(EventKillTest, AGrantOfTheServerReachesTheDeviceOnceWhereverItsFetchIsKilled) {
+    const int step = test::ForEveryStep([this](int step) { return PlayWithFaultAt(step); });
+    EXPECT_GE(step, 1) << "The fetch is too short to show anything";
+}
+
+INSTANTIATE_TEST_SUITE_P(, EventKillTest,
+                         testing::Combine(testing::Values(Grant::InitialItems, Grant::Conversion),
+                                          testing::Values(Fault::KilledBeforeFlush, Fault::KilledAfterFlush,
+                                                          Fault::KilledBeforeReply)));
+
+} // namespace
