@@ -87,8 +87,9 @@ void EventScheduleBaseData::AddKeyDependencies(std::vector<std::string>& keyIDs)
 
 std::string EventScheduleBaseData::OnDataValidate() {
     if (m_ComponentID01.empty()) return "ComponentID01 cannot be null or empty";
-    std::string bad =
-        EventUtil::ValidateComponentEntries("m_ComponentID", m_ComponentID01, m_ComponentID02, m_ComponentID03);
+    std::string bad = EventUtil::ValidateComponentEntries({{"m_ComponentID01", &m_ComponentID01},
+                                                           {"m_ComponentID02", &m_ComponentID02},
+                                                           {"m_ComponentID03", &m_ComponentID03}});
     if (!bad.empty()) return bad;
     if (m_ComponentIDs.empty()) {
         return Concat("No valid components exist. [", m_ComponentID01, "] / [", m_ComponentID02, "] / [",

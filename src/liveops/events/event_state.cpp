@@ -134,7 +134,7 @@ bool EventState::UpdatePhase() {
 
 bool EventState::Update() {
     const bool changed = UpdatePhase();
-    if (IsActive(m_UpdatedPhase)) {
+    if (EventPhaseExtensions::IsActive(m_UpdatedPhase)) {
         for (size_t index = 0; index < m_Controllers.size(); ++index) {
             const Ref<EventControllerBase> controller = m_Controllers[index];
             controller->OnUpdate();

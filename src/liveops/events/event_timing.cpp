@@ -22,11 +22,11 @@ float SecondsUntil(int64_t moment, int64_t now) {
 
 } // namespace
 
-bool IsActive(EventPhase phase) {
+bool EventPhaseExtensions::IsActive(EventPhase phase) {
     return phase == EventPhase::Pre || phase == EventPhase::Main || phase == EventPhase::Post;
 }
 
-bool IsMainOrPost(EventPhase phase) {
+bool EventPhaseExtensions::IsMainOrPost(EventPhase phase) {
     return phase == EventPhase::Main || phase == EventPhase::Post;
 }
 

@@ -11,8 +11,11 @@ class EventScheduleData;
 /// Where an event stands on its four moments. Each moment belongs to the later phase.
 enum class EventPhase : int32_t { None = 0, Pre = 1, Main = 2, Post = 3, Ended = 4 };
 
+namespace EventPhaseExtensions {
+/// Pre, Main or Post.
 bool IsActive(EventPhase phase);
 bool IsMainOrPost(EventPhase phase);
+} // namespace EventPhaseExtensions
 
 /// An event's four moments, in whole seconds since 1970 UTC. The wire carries them as signed 32-bit numbers; they are
 /// widened with their sign and kept 64-bit here.

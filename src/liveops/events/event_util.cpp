@@ -43,14 +43,10 @@ std::vector<std::string> ExpandComponentEntries(const std::string& entry01, cons
     return ids;
 }
 
-std::string ValidateComponentEntries(std::string_view fieldStem, const std::string& entry01, const std::string& entry02,
-                                     const std::string& entry03) {
-    const std::pair<const char*, const std::string*> entries[] = {
-        {"01 ", &entry01}, {"02 ", &entry02}, {"03 ", &entry03}};
-    for (const auto& [number, id] : entries) {
+std::string ValidateComponentEntries(std::initializer_list<ComponentEntry> entries) {
+    for (const auto& [field, id] : entries) {
         if (!id->empty() && !IsComponentOrSet(*id)) {
-            return Concat(fieldStem, number, *id,
-                          " doesn't reference a valid EventComponentData or EventComponentSetData");
+            return Concat(field, " ", *id, " doesn't reference a valid EventComponentData or EventComponentSetData");
         }
     }
     return {};

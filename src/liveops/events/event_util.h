@@ -1,7 +1,9 @@
 #pragma once
 
+#include <initializer_list>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "engine/base/ref.h"
@@ -25,10 +27,10 @@ bool IsComponentOrSet(std::string_view componentOrSetID);
 /// The component IDs that a row's three component entries name, in entry order, each set expanded in set order.
 std::vector<std::string> ExpandComponentEntries(const std::string& entry01, const std::string& entry02,
                                                 const std::string& entry03);
-/// Empty, or the message for the first entry (01, 02, 03) that is neither a component nor a set, its field named
-/// `fieldStem` followed by the entry's number.
-std::string ValidateComponentEntries(std::string_view fieldStem, const std::string& entry01, const std::string& entry02,
-                                     const std::string& entry03);
+/// A component entry of a row: its field's name and its value.
+using ComponentEntry = std::pair<std::string_view, const std::string*>;
+/// Empty, or the message for the first entry that is neither a component nor a set.
+std::string ValidateComponentEntries(std::initializer_list<ComponentEntry> entries);
 /// The account holds the event's completion key.
 bool IsPersonalEventComplete(const EventSchedulePersonalData& personalEvent);
 /// The dated row of that ID, else the personal one.

@@ -262,7 +262,7 @@ std::vector<Ref<EventChallengeData>> EventComponentChallengesController::GetInPr
 }
 
 bool EventComponentChallengesController::CanProgressChallenges() const {
-    return IsMainOrPost(Timing().CurrentPhase());
+    return EventPhaseExtensions::IsMainOrPost(Timing().CurrentPhase());
 }
 
 bool EventComponentChallengesController::ShouldShowProgression() const {

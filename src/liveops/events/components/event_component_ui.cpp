@@ -33,8 +33,9 @@ void EventComponentUIBaseData::OnDataPostImport() {
 }
 
 std::string EventComponentUIBaseData::ValidateFilteredComponents() const {
-    return EventUtil::ValidateComponentEntries("m_FilteredComponent", m_FilteredComponent01, m_FilteredComponent02,
-                                               m_FilteredComponent03);
+    return EventUtil::ValidateComponentEntries({{"m_FilteredComponent01", &m_FilteredComponent01},
+                                                {"m_FilteredComponent02", &m_FilteredComponent02},
+                                                {"m_FilteredComponent03", &m_FilteredComponent03}});
 }
 
 Ref<EventControllerBase> EventComponentUIData::TryCreateEventController(

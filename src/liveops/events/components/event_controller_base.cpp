@@ -75,14 +75,14 @@ void EventComponentControllerBase::UpdateFromServer(const EventComponentStateSer
     const Ref<EventState> event = Event();
     if (!event) return;
     // A state that does not read keeps the last one.
-    if (const Ref<Object> state = ReadServerState(ServerStateType(), serverComponent, *event)) {
+    if (const Ref<Object> state = DeserializeServerState(ServerStateType(), serverComponent, *event)) {
         OnUpdateFromServerState(state);
     }
 }
 
-Ref<Object> EventComponentControllerBase::ReadServerState(const engine::Type& type,
-                                                          const EventComponentStateServer& serverComponent,
-                                                          const EventState& event) {
+Ref<Object> EventComponentControllerBase::DeserializeServerState(const engine::Type& type,
+                                                                 const EventComponentStateServer& serverComponent,
+                                                                 const EventState& event) {
     if (serverComponent.state_json.IsNull()) {
         if (type == TypeOf<EventComponentEmptyServerState>()) return New<EventComponentEmptyServerState>();
         Error(Concat("[Events] ", event.EventID(), " Event component ", serverComponent.component_id,

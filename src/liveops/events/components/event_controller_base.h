@@ -90,8 +90,9 @@ public:
 protected:
     /// The component's state read into a record of `type`. A state that does not read, or a missing one of a kind
     /// that keeps state, is logged with the event and component and gives none.
-    static Ref<Object> ReadServerState(const engine::Type& type, const EventComponentStateServer& serverComponent,
-                                       const EventState& event);
+    static Ref<Object> DeserializeServerState(const engine::Type& type,
+                                              const EventComponentStateServer& serverComponent,
+                                              const EventState& event);
     virtual const engine::Type& ServerStateType() const = 0;
     virtual void OnInitializeState(const Ref<Object>& state) = 0;
     virtual void OnUpdateFromServerState(const Ref<Object>& state) = 0;
@@ -110,7 +111,7 @@ public:
     static Ref<TController> TryCreate(const Ref<TData>& componentData, const Ref<EventState>& eventState,
                                       const EventComponentStateServer& serverComponent) {
         Ref<TServerState> state =
-            Cast<TServerState>(ReadServerState(TypeOf<TServerState>(), serverComponent, *eventState));
+            Cast<TServerState>(DeserializeServerState(TypeOf<TServerState>(), serverComponent, *eventState));
         if (!state) state = New<TServerState>();
         const Ref<TController> controller = New<TController>();
         controller->Initialize(eventState, componentData, state);
