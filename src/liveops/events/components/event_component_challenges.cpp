@@ -21,6 +21,7 @@
 #include "liveops/breadcrumbs/breadcrumb.h"
 #include "liveops/breadcrumbs/breadcrumb_utility.h"
 #include "liveops/challenges/challenge_condition_data.h"
+#include "liveops/events/components/event_component_milestone.h"
 #include "liveops/events/event_message.h"
 #include "liveops/events/event_state.h"
 #include "run/battle_message.h"
@@ -454,9 +455,12 @@ bool EventComponentChallengesController::OnClaimReply(const std::string& challen
     if (!IsValid() || !TryGetChallengeInfo(challengeID, info)) return true;
     const Ref<EventChallengeData> challenge = info->Data();
     const Inventory& items = response->rewards.items;
-    // TODO(liveops/events/components): the event milestone's points item among the rewards, once events have a
-    // milestone component; until then a claim awards no milestone points.
-    const int32_t points = 0;
+    // The points that the claim gave the event's milestone, when it has one.
+    int32_t points = 0;
+    Ref<EventComponentMilestoneController> milestone;
+    if (const Ref<EventState> event = Event(); event && event->TryGetController(milestone)) {
+        points = items.Quantity(milestone->PointsDataID());
+    }
     const std::string uuid = engine::Guid::NewGuid().ToString();
     AnalyticsMessage::Route(
         AnalyticsMessage::Type::EventChallengeRedeemed,

@@ -156,7 +156,7 @@ void MainHubEventButtons::TryShow(const Ref<EventState>& eventState) {
         return;
     }
     if (!eventState->PrimaryVisData() || !eventState->PrimaryVisData()->ButtonData()) return;
-    if (!IsMainOrPost(eventState->Timing().CurrentPhase())) return;
+    if (!EventPhaseExtensions::IsMainOrPost(eventState->Timing().CurrentPhase())) return;
     if (static_cast<size_t>(m_Index) >= m_Widgets.size())
         m_Widgets.push_back(Instantiate(m_SourceWidget, m_SourceWidget->GetTransform()->Parent()));
     const Ref<MainHubEventButtonWidget>& widget = m_Widgets[static_cast<size_t>(m_Index++)];
