@@ -81,7 +81,7 @@ TEST_F(EventPiggyBankPopupTest, TheChestFillsUpToItsCapacity) {
         const auto popup = Open(coins);
         EXPECT_EQ(popup->InvestedCurrency(), std::min(coins, 100));
         EXPECT_EQ(TextAt(popup, "SafeArea/Window/Body/Bar/Label"), progress);
-        EXPECT_EQ(TextAt(popup, "SafeArea/Window/Body/Chest/Count"), count);
+        EXPECT_EQ(TextAt(popup, "SafeArea/Window/Body/Chest/Count/Label"), count);
         EXPECT_EQ(popup->GetTransform()->Find("SafeArea/Window/Body/Chest/Full")->GetSceneObject()->ActiveSelf(), full);
         // Closing without buying is a rejection.
         EXPECT_EQ(popup->ActionDone(), "reject");

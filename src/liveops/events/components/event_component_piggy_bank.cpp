@@ -12,7 +12,8 @@
 #include "ui/localization/loc_util.h"
 
 QUOR_REGISTER(EventComponentPiggyBankData) {
-    QUOR_FIELDS(m_StoreItemID, m_ExchangeItemID, m_FootNoteLoc, m_FillPercentage);
+    QUOR_FIELDS(m_StoreItemID, m_ExchangeItemID, m_FootNoteLoc, m_ChestFillLightImage, m_ChestFillMediumImage,
+                m_ChestFillFullImage, m_FillPercentage);
     QUOR_METHOD(ImportVariable01);
     QUOR_METHOD(ImportVariable02);
     QUOR_METHOD(ImportVariable03);
