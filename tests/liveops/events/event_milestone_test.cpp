@@ -1,5 +1,7 @@
 #include <gmock/gmock.h>
 
+#include "account/account_message.h"
+#include "app/states/game_state_message.h"
 #include "core/time/chrono.h"
 #include "liveops/events/components/event_component_milestone.h"
 #include "liveops/events/event_state.h"
@@ -113,6 +115,23 @@ TEST_F(EventMilestoneTest, ARunOfItsEventThatBeatsTheBestAddsTheDifferenceToTheB
         EXPECT_EQ(milestone->IsNewHighScore(), newBest);
         EXPECT_EQ(data->Rewards.Quantity("EVTK_HighScore_MsHv"), added);
     }
+}
+
+TEST_F(EventMilestoneTest, EveryBattleOfItsEventCountsOneRunAndAnotherEventsNone) {
+    Start({});
+    std::vector<std::string> claims;
+    const auto onClaim = [&claims](const AccountMessage::ClaimData& claim) {
+        for (const auto& [id, count] : claim.TokensInventory()) claims.push_back(Concat(id, " ", count));
+    };
+    AccountMessage::RegisterAction(AccountMessage::Type::AccountTokenClaimed, onClaim);
+    for (const char* eventID : {"Ev", "Other"}) {
+        GameStateMessage::Route(GameStateMessage::Type::OnStateChangeStart,
+                                New<GameStateMessage::StateChange>(GameState::Battle, GameState::MainMenu,
+                                                                   test::EventBattleContext(eventID)));
+    }
+    AccountMessage::DeregisterAction(AccountMessage::Type::AccountTokenClaimed, onClaim);
+    // Both milestones of the event count it.
+    EXPECT_THAT(claims, testing::ElementsAre("EVTK_NumRuns_MsHv 1", "EVTK_NumRuns_MsEmpty 1"));
 }
 
 } // namespace
