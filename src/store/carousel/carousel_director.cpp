@@ -6,6 +6,8 @@
 #include "core/options/quor_debug_options.h"
 #include "engine/base/exception.h"
 #include "engine/reflect/register.h"
+#include "liveops/events/components/event_controller_base.h"
+#include "liveops/events/ui/event_intro_popup.h"
 #include "liveops/news/news_data.h"
 #include "network/commands/mail_commands.h"
 #include "run/account_battle.h"
@@ -123,12 +125,10 @@ void CarouselDirector::TryShowBuildNotes() {
 }
 
 bool CarouselDirector::HoldBack(const Ref<ICarouselInfo>& info) const {
-    if (info->ProviderName() == "event_offers") {
-        // TODO(liveops/events): skip an event store offer whose event's intro popup will be shown
-        // (EventIntroPopupDirector.WillEventIntroPopupBeShown).
-        Core::DebugUtil::LogOnce("[Carousel] Event store offers are queued without asking for their intro popup");
-    }
-    return false;
+    // An event's offer waits while the event's intro is still to be shown, so that the intro comes first.
+    if (info->ProviderName() != "event_offers") return false;
+    const Ref<IEventController> offer = Cast<IEventController>(info);
+    return offer && EventIntroPopupDirector::WillEventIntroPopupBeShown(offer->EventID());
 }
 
 void CarouselDirector::Enqueue(const Ref<CarouselMenuData>& data) {

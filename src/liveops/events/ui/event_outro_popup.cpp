@@ -41,6 +41,7 @@ std::string EventOutroPopup::Language() const {
 
 void EventOutroPopup::OnOpen(const Ref<EventOutroPopupData>& data) {
     m_Data = data;
+    m_PlaySequenceOnClose = false;
     if (!data) return CloseMenu();
     EventPopup::OnOpen(data);
     UIUtil::SetShown(m_CostWidgetExample, false);
@@ -62,13 +63,14 @@ void EventOutroPopup::SetupDisplayWidget(const ItemAmount& pair, ItemQuantityWid
 }
 
 void EventOutroPopup::OnCallToActionClicked() {
-    if (m_Data) m_Data->ApplyExchange(true);
+    // The reveal opens once the popup has closed, over the hub.
+    m_PlaySequenceOnClose = true;
     EventPopup::OnCallToActionClicked();
 }
 
 void EventOutroPopup::OnClosed() {
     // A close by the background applies the conversion too, so that the inventory keeps to the server's.
-    if (m_Data) m_Data->ApplyExchange(false);
+    if (m_Data) m_Data->ApplyExchange(std::exchange(m_PlaySequenceOnClose, false));
     EventPopup::OnClosed();
 }
 
@@ -135,6 +137,8 @@ bool EventOutroPopupDirector::TryGetOutroPopup(const Ref<EventOutroPopupData>& d
 
 void EventOutroPopupDirector::OnGameStateChangeFinish(const GameStateMessage::StateChange& change) {
     if (change.State != GameState::MainMenu) return;
+    // The hub's popups register with its scene, after this service was made for the state.
+    if (m_Popups.empty() && MenuManager::Exists()) m_Popups = EventPopupBase::GetSortedEventPopups<EventOutroPopup>();
     std::erase_if(m_Enqueued, [](const Ref<EventOutroPopupData>& data) { return data->IsApplied(); });
     std::vector<Ref<EventOutroPopupData>> arrivals(m_Enqueued.begin(), m_Enqueued.end());
     arrivals.insert(arrivals.end(), m_PopupQueue.begin(), m_PopupQueue.end());

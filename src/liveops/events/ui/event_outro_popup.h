@@ -47,6 +47,7 @@ private:
     std::vector<Ref<ItemQuantityWidget>> m_RewardWidgets;
     std::string m_AnalyticsID;
     std::string m_AnalyticsInstanceUUID;
+    bool m_PlaySequenceOnClose = false;
 };
 
 /// Takes each ended event's conversion from the events substate and has an outro popup apply it in the hub. Outside

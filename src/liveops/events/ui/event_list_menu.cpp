@@ -1,0 +1,211 @@
+#include "liveops/events/ui/event_list_menu.h"
+
+#include "analytics/model/analytics_message.h"
+#include "content/sprites/sprite_loader_behaviour.h"
+#include "content/sprites/sprite_util.h"
+#include "core/logging/debug_util.h"
+#include "engine/reflect/register.h"
+#include "engine/scene/engine_object.h"
+#include "engine/ui/controls/scroll_view.h"
+#include "engine/ui/graphics/image.h"
+#include "engine/ui/graphics/text.h"
+#include "liveops/breadcrumbs/breadcrumb_utility.h"
+#include "liveops/breadcrumbs/ui_breadcrumb_behaviour.h"
+#include "liveops/events/account_events.h"
+#include "liveops/events/components/event_component_ui.h"
+#include "liveops/events/event_definition_data.h"
+#include "liveops/events/event_message.h"
+#include "liveops/events/event_state.h"
+#include "liveops/events/ui/event_timer_widget.h"
+#include "ui/buttons/uber_button.h"
+#include "ui/menus/display_handlers.h"
+#include "ui/menus/menu_manager.h"
+#include "ui/tooltips/tooltip_data.h"
+#include "ui/tooltips/tooltip_overlay_menu.h"
+#include "ui/util/ui_util.h"
+
+QUOR_REGISTER(EventListWidget) {
+    type.Abstract();
+    QUOR_FIELDS(m_Button, m_Title, m_Subtitle, m_TimerWidget, m_Breadcrumb, m_EventIconCB, m_EventIconBR, m_Background,
+                m_EventLockedTooltipTitleLoc, m_EventLockedTooltipDescLoc);
+}
+
+QUOR_REGISTER(EventListMilestoneWidget) {}
+
+QUOR_REGISTER(EventListMenu) {
+    QUOR_FIELDS(m_SourceWidgets, m_ActiveEventsHeader, m_UpcomingHeader, m_ListParent, m_ScrollRect,
+                m_MaxWidgetsBeforeScrollEnabled, m_NoUpcomingEventsText, m_ID, m_OverrideLocation,
+                m_RequiredSecondsRemainingInEvent);
+}
+
+// A widget.
+
+void EventListWidget::Awake() {
+    m_Button->RegisterOnActivePressed(Bind(this, &EventListWidget::OnActivePressed));
+    m_Button->RegisterOnInactivePressed(Bind(this, &EventListWidget::OnEventLocked));
+}
+
+Ref<IEventUIController> EventListWidget::EventWidgetController() const {
+    return m_EventWidgetController;
+}
+
+void EventListWidget::Initialize(const Ref<EventComponentUIController>& controller) {
+    m_EventWidgetController = controller;
+    if (const Ref<EventVisData> vis = controller->VisData())
+        SpriteLoaderBehaviour::LoadSprite(m_Background, vis->PrimaryImage());
+    Refresh();
+    OnInitialize();
+}
+
+void EventListWidget::Refresh() {
+    const Ref<EventState> event = m_EventWidgetController->Event();
+    if (!event) return;
+    m_PreviousEventPhase = event->Timing().CurrentPhase();
+    if (const Ref<EventVisData> vis = m_EventWidgetController->VisData()) {
+        if (m_Title) m_Title->SetText(vis->LocalizedName());
+        if (m_Subtitle) m_Subtitle->SetText(vis->LocalizedEventType());
+        SpriteUtil::SetImageSprite(m_EventIconCB, vis->SecondaryImage());
+        SpriteUtil::SetImageSprite(m_EventIconBR, vis->SecondaryImage());
+    }
+    m_Button->SetActive(m_PreviousEventPhase != EventPhase::Pre);
+    if (m_TimerWidget) m_TimerWidget->Setup(m_EventWidgetController);
+    if (m_Breadcrumb) m_Breadcrumb->SetTags({BreadcrumbUtility::GetEventTag(event->EventID())});
+}
+
+void EventListWidget::OnActivePressed() {
+    if (m_EventWidgetController) m_EventWidgetController->OpenMenu();
+}
+
+void EventListWidget::OnEventLocked() {
+    MenuManager::Instance()->OpenMenu<TooltipOverlayMenu>(New<TooltipMenuData>(
+        GetTransform(), TooltipData::CreateSimple(m_EventLockedTooltipTitleLoc, m_EventLockedTooltipDescLoc), true));
+}
+
+bool EventListMilestoneWidget::CanShow(const Ref<EventState>& eventState) const {
+    const EventPhase phase = eventState ? eventState->Timing().CurrentPhase() : EventPhase::None;
+    // TODO(liveops/events/components): also require a valid EventComponentMilestoneController.
+    return phase == EventPhase::Pre || phase == EventPhase::Main || phase == EventPhase::Post;
+}
+
+void EventListMilestoneWidget::OnInitialize() {
+    // TODO(liveops/events/components): the current score, the final reward of the event's milestone track and the
+    // claimable tint, from the event's EventComponentMilestoneController.
+    Core::DebugUtil::LogOnce("[Events] The event list shows no milestone score or final reward yet");
+}
+
+void EventListMilestoneWidget::UpdateRewardParent() const {}
+
+// The menu.
+
+void EventListMenu::Awake() {
+    FullscreenMenuT::Awake();
+    m_Subscriptions.Add<GameStateMessage>(GameStateMessage::Type::OnStateChangeFinish,
+                                          Bind(this, &EventListMenu::OnGameStateTranstionFinished));
+    for (const EventMessage::Type kind : {EventMessage::Type::OnEnded, EventMessage::Type::OnMainPhase,
+                                          EventMessage::Type::OnPostPhase, EventMessage::Type::OnPrePhase}) {
+        m_Subscriptions.Add<EventMessage>(kind, Bind(this, &EventListMenu::OnEventMessage));
+    }
+}
+
+void EventListMenu::OnDestroy() {
+    m_Subscriptions.Clear();
+}
+
+Ref<IGameMenuDisplayHandler> EventListMenu::GetDisplayHandler() {
+    return New<CanvasDisplayHandler>(*this);
+}
+
+void EventListMenu::OnOpen(const Ref<NullMenuData>&) {
+    for (const Ref<EventListWidget>& source : m_SourceWidgets) {
+        if (source) source->GetSceneObject()->SetActive(false);
+    }
+    for (const Ref<EventListWidget>& widget : m_Widgets) engine::Destroy(widget->GetSceneObject());
+    m_Widgets.clear();
+    if (const Ref<AccountEvents> events = Director::Get<AccountEvents>()) {
+        for (const EventPhase phase : {EventPhase::Main, EventPhase::Post, EventPhase::Pre}) {
+            for (const Ref<EventState>& event : events->GetEvents(phase)) TryShow(event);
+        }
+    }
+    RefreshWidgets();
+}
+
+void EventListMenu::TryShow(const Ref<EventState>& eventState) {
+    for (const Ref<EventComponentUIController>& controller : eventState->GetControllers<EventComponentUIController>()) {
+        const Ref<EventComponentUIData> row = controller->Data();
+        if (!row || !row->ShowInEventList()) continue;
+        Ref<EventListWidget> source;
+        for (const Ref<EventListWidget>& candidate : m_SourceWidgets) {
+            if (candidate && candidate->GetSceneObject()->Name() == row->ListWidgetPrefabName()) {
+                source = candidate;
+                break;
+            }
+        }
+        if (!source) {
+            Core::DebugUtil::DevException(Concat("EventListMenu.TryShow() No widget named ",
+                                                 row->ListWidgetPrefabName(), " exists for event ",
+                                                 eventState->EventID()));
+            continue;
+        }
+        const Ref<EventListWidget> widget = Instantiate(source, source->GetTransform()->Parent());
+        widget->GetSceneObject()->SetActive(true);
+        widget->Initialize(controller);
+        m_Widgets.push_back(widget);
+        const Ref<EventVisData> vis = eventState->PrimaryVisData();
+        if (eventState->Timing().CurrentPhase() == EventPhase::Main &&
+            eventState->Timing().TimeUntilPost() > static_cast<float>(m_RequiredSecondsRemainingInEvent) && vis &&
+            vis->EventType() == "Event" && !m_FirstAdventureWidgetSelected) {
+            widget->GetSceneObject()->AddComponent<TutorialWidget>()->Initialize(m_ID, m_OverrideLocation);
+            m_FirstAdventureWidgetSelected = true;
+        }
+    }
+}
+
+void EventListMenu::RefreshWidgets() {
+    UIUtil::SetShown(m_NoUpcomingEventsText, true);
+    std::erase_if(m_Widgets, [](const Ref<EventListWidget>& widget) {
+        const Ref<EventState> event = widget->UIController() ? widget->UIController()->Event() : nullptr;
+        if (event && event->IsValid() && event->Timing().CurrentPhase() != EventPhase::Ended) return false;
+        engine::Destroy(widget->GetSceneObject());
+        return true;
+    });
+    // The active events, then the upcoming header, then the upcoming events, each group in list order.
+    const auto place = [this](const Ref<EventListWidget>& widget) {
+        if (m_ListParent) widget->GetTransform()->SetParent(m_ListParent->GetTransform(), false);
+        widget->GetTransform()->SetAsLastSibling();
+    };
+    const auto isUpcoming = [](const Ref<EventListWidget>& widget) {
+        return widget->UIController()->Event()->Timing().CurrentPhase() == EventPhase::Pre;
+    };
+    for (const Ref<EventListWidget>& widget : m_Widgets) {
+        if (!isUpcoming(widget)) place(widget);
+    }
+    if (m_UpcomingHeader) m_UpcomingHeader->GetTransform()->SetAsLastSibling();
+    for (const Ref<EventListWidget>& widget : m_Widgets) {
+        if (!isUpcoming(widget)) continue;
+        place(widget);
+        UIUtil::SetShown(m_NoUpcomingEventsText, false);
+    }
+    int32_t count = 0;
+    for (const Ref<EventListWidget>& widget : m_Widgets) {
+        if (widget->UIController()->Event()->Timing().CurrentPhase() != widget->PreviousEventPhase()) widget->Refresh();
+        if (const Ref<EventListMilestoneWidget> milestone = Cast<EventListMilestoneWidget>(widget))
+            milestone->UpdateRewardParent();
+        ++count;
+    }
+    if (m_ScrollRect) m_ScrollRect->SetVertical(count >= m_MaxWidgetsBeforeScrollEnabled);
+    UIUtil::SetShown(m_ActiveEventsHeader, count > 0);
+    if (m_NoUpcomingEventsText && m_NoUpcomingEventsText->ActiveSelf())
+        m_NoUpcomingEventsText->GetTransform()->SetAsLastSibling();
+}
+
+void EventListMenu::OnEventMessage(const Ref<EventState>&) {
+    if (IsOpen()) RefreshWidgets();
+}
+
+void EventListMenu::OnGameStateTranstionFinished(const GameStateMessage::StateChange& change) {
+    if (change.State != GameState::MainMenu) return;
+    // TODO(run): after a "SunTemple" or "MoonTemple" run, open the list and press the milestone widgets of the events
+    // whose ID holds that chapter's name; the return-from-battle context names the run's chapter once runs of event
+    // chapters are played.
+    Core::DebugUtil::LogOnce("[Events] The event list does not open itself after a temple run yet");
+}

@@ -1,0 +1,112 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "app/states/game_state_message.h"
+#include "core/messaging/message_subscriptions.h"
+#include "engine/base/color.h"
+#include "liveops/events/event_timing.h"
+#include "tutorial/game/tutorial_widget.h"
+#include "ui/animation/rizev_controller.h"
+#include "ui/menus/menu_kinds.h"
+
+namespace engine {
+class Image;
+class RectTransform;
+class ScrollView;
+class Text;
+} // namespace engine
+
+class EventComponentUIController;
+class EventState;
+class EventTimerWidget;
+class IEventUIController;
+class UIBreadcrumbBehaviour;
+class UberButton;
+
+/// One event in the event list: its name, type, icons, timer and marker. A press opens the event's menu; while the
+/// event is upcoming the press shows that it is locked.
+class EventListWidget : public engine::Behaviour, public IRizevControllerSource {
+    QUOR_TYPE(EventListWidget);
+
+public:
+    virtual bool CanShow(const Ref<EventState>& eventState) const = 0;
+    void Initialize(const Ref<EventComponentUIController>& controller);
+    void Refresh();
+    Ref<IEventUIController> EventWidgetController() const;
+    const Ref<EventComponentUIController>& UIController() const { return m_EventWidgetController; }
+    EventPhase PreviousEventPhase() const { return m_PreviousEventPhase; }
+    void AddControllers(std::vector<Ref<RizevController>>&) override {}
+    virtual void OnActivePressed();
+
+protected:
+    void Awake() override;
+    void Update() override { OnUpdate(); }
+    virtual void OnInitialize() {}
+    virtual void OnUpdate() {}
+    virtual void OnEventLocked();
+
+    Ref<UberButton> m_Button;
+    Ref<engine::Text> m_Title;
+    Ref<engine::Text> m_Subtitle;
+    Ref<EventTimerWidget> m_TimerWidget;
+    Ref<UIBreadcrumbBehaviour> m_Breadcrumb;
+    Ref<engine::Image> m_EventIconCB;
+    Ref<engine::Image> m_EventIconBR;
+    Ref<engine::Image> m_Background;
+    std::string m_EventLockedTooltipTitleLoc = "TXT_EventTooltip_LockedTitle";
+    std::string m_EventLockedTooltipDescLoc = "TXT_EventTooltip_LockedDesc";
+    Ref<EventComponentUIController> m_EventWidgetController;
+    EventPhase m_PreviousEventPhase = EventPhase::None;
+};
+
+/// The list widget of an event with a milestone track.
+class EventListMilestoneWidget : public EventListWidget {
+    QUOR_TYPE(EventListMilestoneWidget);
+
+public:
+    /// The tint of a final reward that can be claimed: the green of the bytes 71, 186 and 26.
+    static constexpr Color m_GreenBackgroundColor = Color::FromBytes(71, 186, 26);
+
+    bool CanShow(const Ref<EventState>& eventState) const override;
+    void UpdateRewardParent() const;
+    /// The same as a press.
+    void AttemptToOpenPopup() { OnActivePressed(); }
+
+private:
+    void OnInitialize() override;
+};
+
+/// The hub's overview of the live events: those in Main and Post first, then the upcoming ones under their header.
+class EventListMenu : public FullscreenMenuT<NullMenuData> {
+    QUOR_TYPE(EventListMenu);
+
+public:
+    void RefreshWidgets();
+    const std::vector<Ref<EventListWidget>>& Widgets() const { return m_Widgets; }
+
+private:
+    void Awake() override;
+    void OnDestroy() override;
+    void OnOpen(const Ref<NullMenuData>& data) override;
+    void OnRefocused() override { RefreshWidgets(); }
+    Ref<IGameMenuDisplayHandler> GetDisplayHandler() override;
+    void OnEventMessage(const Ref<EventState>& eventState);
+    void OnGameStateTranstionFinished(const GameStateMessage::StateChange& change);
+    void TryShow(const Ref<EventState>& eventState);
+
+    std::vector<Ref<EventListWidget>> m_SourceWidgets;
+    Ref<engine::SceneObject> m_ActiveEventsHeader;
+    Ref<engine::SceneObject> m_UpcomingHeader;
+    Ref<engine::SceneObject> m_ListParent;
+    Ref<engine::ScrollView> m_ScrollRect;
+    int32_t m_MaxWidgetsBeforeScrollEnabled = 3;
+    Ref<engine::SceneObject> m_NoUpcomingEventsText;
+    std::vector<Ref<EventListWidget>> m_Widgets;
+    SOTutorialWidgetIDSet m_ID;
+    Ref<engine::RectTransform> m_OverrideLocation;
+    int32_t m_RequiredSecondsRemainingInEvent = 600;
+    bool m_FirstAdventureWidgetSelected = false;
+    MessageSubscriptions m_Subscriptions;
+};
