@@ -14,6 +14,8 @@
 #include "core/pools/collection_pool.h"
 #include "core/tasks/task_manager.h"
 #include "core/util/util.h"
+#include "rooms/skins/room_item_skin_validation_util.h"
+#include "ui/popups/system_popup.h"
 #include "debug/cheatmenu/debug_method_attribute.h"
 #include "engine/base/exception.h"
 #include "engine/base/log.h"
@@ -300,6 +302,16 @@ Rooms::RoomController& ChapterDirector::Controller() {
 
 // Setting up a room.
 
+Routine ChapterDirector::ShowDevelopmentPopups(Ref<SORoomItemSkin> skin) {
+    if (skin->DevelopmentMode())
+        co_await SystemPopup::DevOpenAsync(
+            "UNDER CONSTRUCTION", "This environment is currently IN DEVELOPMENT and may perform poorly as it is NOT OPTIMIZED");
+    std::string errors;
+    if (RoomItemSkinValidationUtil::IsInvalid(*skin, errors))
+        co_await SystemPopup::DevOpenAsync(
+            "ROOM ITEMS OVER BUDGET", Concat("One or more models exceed art budget for skin ", skin->Name(), "\n\n", errors));
+}
+
 Routine ChapterDirector::LoadRoomCoroutine() {
     m_Logger.Log("Setting up");
     m_Properties = nullptr;
@@ -336,7 +348,7 @@ Routine ChapterDirector::LoadRoomCoroutine() {
     if (!m_ExitEndcap) throw engine::Exception(Concat(prefix, "Failed to load endcap ", exitID));
     m_Skin = skin->GetAsset();
     if (!m_Skin) throw engine::Exception(Concat(prefix, "Failed to load skin ", skinID));
-    // TODO(debug): in development builds, the popups of a skin in development and of room items over budget.
+    if (!Core::Util::IsRelease()) co_await ShowDevelopmentPopups(m_Skin);
 
     m_Logger.Log("Build room start");
     if (!m_Builder->BuildRoom(layout->GetAsset(), m_Skin, m_ExitEndcap)) {

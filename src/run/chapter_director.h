@@ -126,6 +126,9 @@ private:
     void EnterComplete();
     void LogState(RoomStates state) const;
     Routine LoadRoomCoroutine();
+    /// In development builds: a skin still in development, and one whose models are over their art budget, each
+    /// stop the room for a popup until it is dismissed.
+    static Routine ShowDevelopmentPopups(Ref<SORoomItemSkin> skin);
     Routine TransitionToNextRoom();
     void EndChapter();
     void OnRoomEvent(const BattleMessage::RoomEventData& data);

@@ -18,10 +18,7 @@ class Type;
 class CheatMenuTab;
 
 /// The order of the pages in the cheat menu's list, lowest first.
-// TODO(debug/cheatmenu/pages): CheatMenuTutorialPage, CheatMenuDialoguePage, CheatMenuLiveOpsPage,
-// CheatMenuPlayTestPage and the feature pages.
-// TODO(liveops/events): CheatMenuEvents, whose sub-pages derive from CheatMenuEventsPage, which the menu's
-// IgnorePageAttribute leaves out of the list.
+// TODO(debug/playtest): CheatMenuPlayTestPage, with the play tests.
 struct CheatMenuPriority {
     static constexpr int DevStart = -1010;
     static constexpr int DebugOptions = -100;

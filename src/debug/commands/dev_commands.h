@@ -32,13 +32,10 @@ struct SetDaysSinceAccountCreationResponse : virtual Object {
 
 // The plain development commands below carry no release guard: only a backend started for development answers them.
 //
-// Their senders live in the substates of the features they move:
-// TODO(liveops/events): AccountEvents' _CheatScheduleEvent, _CheatRemoveEvent, _CheatExpireEvent and
-// _CheatTryClaimCompleteKey, and ExpireEvent; the events substate logs "Updating state for cheat" and applies the
-// reply's events; EventComponentTimerCheatResponse with its IntWrapper record.
-// The login calendar's are DailyLoginRewardManager's Cheat... operations.
-// TODO(debug/cheatmenu): the login calendar's "Skip to next calendar" and "Advance Login Progress" buttons.
-// AccountStore::RestoreByPassedItems asks again for every by-passed item at each login.
+// Their senders live in the substates of the features they move: the events substate's _Cheat... operations, which
+// apply the reply's events; the login calendar's Cheat... operations; the workshop's ...Cheat operations. The dash
+// page sends the dash's commands itself and then fetches the dash. AccountStore::RestoreByPassedItems asks again for
+// every by-passed item at each login.
 
 /// Answered by `LoginRewardResponse`.
 class RemoveLoginRewardDebug : public Online {
