@@ -3,7 +3,9 @@
 #include "app/states/game_state_manager.h"
 #include "core/time/chrono.h"
 #include "debug/cheatmenu/pages/events/cheat_menu_events.h"
+#include "debug/cheatmenu/pages/events/cheat_menu_events_component_pages.h"
 #include "debug/cheatmenu/pages/events/cheat_menu_events_schedule.h"
+#include "engine/base/format.h"
 #include "engine/scene/time.h"
 #include "items/inventory_transaction.h"
 #include "items/keys/item_source_data.h"
@@ -105,6 +107,12 @@ TEST_F(EventPages, TheSubPagesOfferedFollowTheStateAndTheControllersAndKeepTheCh
     EXPECT_EQ(Host()->SelectedPage()->Name(), "Event State");
 }
 
+TEST_F(EventPages, ThePiggyBanksFillIsTheHeldShareOfItsMostInPlainFloatForm) {
+    using PiggyBank = CheatMenuEvents::CheatMenuEventsPagePiggyBank;
+    EXPECT_EQ(Format("{0}", PiggyBank::Percentage(25, 100)), "0.25");
+    EXPECT_EQ(Format("{0}", PiggyBank::Percentage(25, 0)), "0");
+}
+
 TEST_F(EventPages, ABattleOffersTheEventsChallengesAndNoneOfTheHubsSubPages) {
     Give({"Cheat_Harvest"});
     EnterState(GameState::Battle);
@@ -149,24 +157,30 @@ TEST_F(EventPages, AnEventIsScheduledOnlyWhenItsIDAndKeysAndPhasesAllowIt) {
     ASSERT_TRUE(page);
     EXPECT_FALSE(IsEnabled("Use Custom ID"));
 
+    // The keys that two rows share come from the starter content, so only the one that matters is named here.
     const struct {
         const char* ID;
         const char* Error;
+        const char* SharedKey;
     } ids[] = {
-        {"NoSuchEvent", "No event data exist with ID 'NoSuchEvent'"},
-        {" Cheat_Harvest", "No event data exist with ID ' Cheat_Harvest'"},
+        {"NoSuchEvent", "No event data exist with ID 'NoSuchEvent'", ""},
+        {" Cheat_Harvest", "No event data exist with ID ' Cheat_Harvest'", ""},
         // The personal event needs the key that it would share with itself.
-        {"Harvest_Veteran", "Cheat Event Harvest_Veteran and uncompleted Personal Event Harvest_Veteran are both "
-                            "dependent on Keys 'Cur_EvCoins01, EvKey_Harvest' which cannot be shared"},
+        {"Harvest_Veteran",
+         "Cheat Event Harvest_Veteran and uncompleted Personal Event Harvest_Veteran are both dependent on Keys '",
+         "EvKey_Harvest"},
         // Both sell for the shop's coins while the personal event is not done.
-        {"Cheat_Harvest", "Cheat Event Cheat_Harvest and uncompleted Personal Event Harvest_Veteran are both "
-                          "dependent on Keys 'Cur_EvCoins01' which cannot be shared"},
+        {"Cheat_Harvest",
+         "Cheat Event Cheat_Harvest and uncompleted Personal Event Harvest_Veteran are both dependent on Keys '",
+         "Cur_EvCoins01"},
     };
-    for (const auto& [id, error] : ids) {
+    for (const auto& [id, error, key] : ids) {
         page->m_EventID = id;
         std::string failure;
-        EXPECT_EQ(page->ValidateEventID(failure), !*error) << id;
-        EXPECT_EQ(failure, error) << id;
+        EXPECT_FALSE(page->ValidateEventID(failure)) << id;
+        EXPECT_THAT(failure, testing::StartsWith(error)) << id;
+        EXPECT_THAT(failure, testing::HasSubstr(key)) << id;
+        if (*key) EXPECT_THAT(failure, testing::EndsWith("' which cannot be shared")) << id;
     }
 
     QuorAccount::Inventory()->ApplyTransaction(

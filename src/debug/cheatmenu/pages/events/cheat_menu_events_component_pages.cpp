@@ -6,11 +6,13 @@
 #include "engine/base/format.h"
 #include "engine/gui/gui.h"
 #include "engine/reflect/register.h"
+#include "items/exchange/exchange_item_data.h"
 #include "liveops/events/account_events.h"
 #include "liveops/events/components/event_component_challenges.h"
 #include "liveops/events/components/event_component_data.h"
 #include "liveops/events/components/event_component_exchanges.h"
 #include "liveops/events/components/event_component_item_generator.h"
+#include "liveops/events/components/event_component_piggy_bank.h"
 #include "liveops/events/components/event_component_store_offer.h"
 #include "liveops/events/event_exchange_set_data.h"
 #include "liveops/events/event_state.h"
@@ -22,6 +24,7 @@
 QUOR_REGISTER(CheatMenuEvents::CheatMenuEventsPageChallenges) {}
 QUOR_REGISTER(CheatMenuEvents::CheatMenuEventsPageExchanges) {}
 QUOR_REGISTER(CheatMenuEvents::CheatMenuEventsPageItemGenerator) {}
+QUOR_REGISTER(CheatMenuEvents::CheatMenuEventsPagePiggyBank) {}
 QUOR_REGISTER(CheatMenuEvents::CheatMenuEventsPageStoreOffers) {}
 
 using engine::Gui;
@@ -219,6 +222,32 @@ void CheatMenuEvents::CheatMenuEventsPageItemGenerator::DrawGUI() {
                           Core::UIUtil::SecondsToString(static_cast<float>(generator->SecondsToNextCollect()))));
         Gui::Space(GeneratorSpace);
     }
+}
+
+// ---- Piggy Bank --------------------------------------------------------------------------------------------------
+
+bool CheatMenuEvents::CheatMenuEventsPagePiggyBank::IsAvailable() const {
+    if (!(InState(GameState::Battle) || InState(GameState::MainMenu))) return false;
+    const Ref<AccountEvents> events = Events();
+    if (!events || !events->ControllersExist<EventComponentPiggyBankController>()) return false;
+    if (!events->TryGetController(EventPhase::Main, m_ActiveController)) return false;
+    m_Data = m_ActiveController->Data();
+    return true;
+}
+
+float CheatMenuEvents::CheatMenuEventsPagePiggyBank::Percentage(int32_t held, int32_t maxIn) {
+    return maxIn > 0 ? static_cast<float>(held) / static_cast<float>(maxIn) : 0.0f;
+}
+
+void CheatMenuEvents::CheatMenuEventsPagePiggyBank::DrawGUI() {
+    CheatMenuPage::DrawGUI();
+    // Nothing on the device keeps the days since the last purchases nor the last run's gain, so only the fill is
+    // shown.
+    const Ref<ExchangeItemData> exchange = m_Data ? m_Data->ExchangeItemData() : nullptr;
+    if (!exchange) return;
+    const Ref<AccountInventory> inventory = Director::Get<AccountInventory>();
+    const int32_t held = inventory ? inventory->GetKeyQuantity(exchange->InItemID()) : 0;
+    Gui::Label(Format("Piggy Bank Percentage: {0}", Percentage(held, exchange->MaxInAmount())));
 }
 
 // ---- Store Offers ------------------------------------------------------------------------------------------------

@@ -6,6 +6,8 @@
 #include "engine/base/containers.h"
 
 class EventComponentChallengesController;
+class EventComponentPiggyBankController;
+class EventComponentPiggyBankData;
 class EventComponentExchangesController;
 class EventExchangeRefreshedSetData;
 class IInventoryQuery;
@@ -69,6 +71,25 @@ public:
 
 private:
     Ref<IInventoryQuery> m_Query;
+};
+
+/// How full the piggy bank of the first event in Main is.
+class CheatMenuEvents::CheatMenuEventsPagePiggyBank : public CheatMenuEvents::CheatMenuEventsPage {
+    QUOR_TYPE(CheatMenuEvents::CheatMenuEventsPagePiggyBank);
+
+public:
+    std::string Name() const override { return "Piggy Bank"; }
+    int Priority() const override { return ExchangesPriority; }
+    /// Also takes the bank that the page shows.
+    bool IsAvailable() const override;
+    void DrawGUI() override;
+
+    /// The bank's input item held, over the most it takes.
+    static float Percentage(int32_t held, int32_t maxIn);
+
+private:
+    mutable Ref<EventComponentPiggyBankController> m_ActiveController;
+    mutable Ref<EventComponentPiggyBankData> m_Data;
 };
 
 /// The events' store offers, each opening its carousel card.
