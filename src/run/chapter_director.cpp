@@ -14,8 +14,6 @@
 #include "core/pools/collection_pool.h"
 #include "core/tasks/task_manager.h"
 #include "core/util/util.h"
-#include "rooms/skins/room_item_skin_validation_util.h"
-#include "ui/popups/system_popup.h"
 #include "debug/cheatmenu/debug_method_attribute.h"
 #include "engine/base/exception.h"
 #include "engine/base/log.h"
@@ -29,6 +27,7 @@
 #include "rooms/exits/room_endcap.h"
 #include "rooms/room_controller.h"
 #include "rooms/skins/room_item_skin.h"
+#include "rooms/skins/room_item_skin_validation_util.h"
 #include "rooms/traps/room_fade_menu.h"
 #include "run/account_battle.h"
 #include "run/battle_context.h"
@@ -39,6 +38,7 @@
 #include "run/ui/level_up_menu.h"
 #include "ui/menus/game_menu.h"
 #include "ui/menus/menu_manager.h"
+#include "ui/popups/system_popup.h"
 #include "ui/util/input_behaviours.h"
 
 QUOR_REGISTER(ChapterDirector) {
@@ -305,11 +305,13 @@ Rooms::RoomController& ChapterDirector::Controller() {
 Routine ChapterDirector::ShowDevelopmentPopups(Ref<SORoomItemSkin> skin) {
     if (skin->DevelopmentMode())
         co_await SystemPopup::DevOpenAsync(
-            "UNDER CONSTRUCTION", "This environment is currently IN DEVELOPMENT and may perform poorly as it is NOT OPTIMIZED");
+            "UNDER CONSTRUCTION",
+            "This environment is currently IN DEVELOPMENT and may perform poorly as it is NOT OPTIMIZED");
     std::string errors;
     if (RoomItemSkinValidationUtil::IsInvalid(*skin, errors))
         co_await SystemPopup::DevOpenAsync(
-            "ROOM ITEMS OVER BUDGET", Concat("One or more models exceed art budget for skin ", skin->Name(), "\n\n", errors));
+            "ROOM ITEMS OVER BUDGET",
+            Concat("One or more models exceed art budget for skin ", skin->Name(), "\n\n", errors));
 }
 
 Routine ChapterDirector::LoadRoomCoroutine() {

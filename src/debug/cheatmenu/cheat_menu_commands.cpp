@@ -61,7 +61,9 @@ class CheatPressCommand : public CheatControlCommand {
 
 /// Presses the Nth button that shows this text.
 class CheatPressNthCommand : public CheatControlCommand {
-    const GuiControl* Find() const override { return CheatMenuInput::FindNth(Argument(1), static_cast<int>(Number(0))); }
+    const GuiControl* Find() const override {
+        return CheatMenuInput::FindNth(Argument(1), static_cast<int>(Number(0)));
+    }
     void Touch(const GuiControl& control) override { CheatMenuInput::Press(control); }
 };
 

@@ -349,17 +349,16 @@ void AccountEvents::_CheatScheduleEvent(
     std::function<void(RPC::ErrorType, int)> onRefused) {
     using Response = QuorRPC::DevCommand::AddEventScheduleResponse;
     New<QuorRPC::DevCommand::AddEventScheduleRequest>(eventID, schedule)
-        ->RequestResponse<Response>(
-            Bind(this,
-                 [this, callback = std::move(callback)](const Ref<Response>& response) {
-                     if (callback) callback(response);
-                     LogEvents("Updating state for cheat");
-                     UpdateState(response->events);
-                     return true;
-                 }),
-            Bind(this, [onRefused = std::move(onRefused)](RPC::ErrorType error, int code) {
-                if (onRefused) onRefused(error, code);
-            }));
+        ->RequestResponse<Response>(Bind(this,
+                                         [this, callback = std::move(callback)](const Ref<Response>& response) {
+                                             if (callback) callback(response);
+                                             LogEvents("Updating state for cheat");
+                                             UpdateState(response->events);
+                                             return true;
+                                         }),
+                                    Bind(this, [onRefused = std::move(onRefused)](RPC::ErrorType error, int code) {
+                                        if (onRefused) onRefused(error, code);
+                                    }));
     LogEvents(Format("Cheat requested adding event: {0} with schedule: {1}", eventID, schedule.ToString()));
     _CheatTryClaimCompleteKey(eventID);
 }

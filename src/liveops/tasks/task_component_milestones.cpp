@@ -7,8 +7,8 @@
 #include "engine/base/format.h"
 #include "items/dispensers/item_dispenser_data.h"
 #include "items/inventory_transaction.h"
-#include "items/keys/item_source_data.h"
 #include "items/keys/currency_data.h"
+#include "items/keys/item_source_data.h"
 #include "liveops/milestones/milestone_list_item.h"
 #include "liveops/tasks/task_data.h"
 
@@ -38,9 +38,9 @@ void TaskComponentMilestones::DebugSetMilestonePoints(int32_t points) {
     if (!task || !task->Data() || points == GetPointsAmount()) return;
     Inventory delta;
     delta.Increase(task->Data()->PointsID(), int64_t{points} - GetPointsAmount());
-    CheatMessage::Route(CheatMessage::Type::Transaction,
-                        New<InventoryTransaction>(InventoryTransaction::DeltaType::Signed, ItemSourceData::Cheat(),
-                                                  delta));
+    CheatMessage::Route(
+        CheatMessage::Type::Transaction,
+        New<InventoryTransaction>(InventoryTransaction::DeltaType::Signed, ItemSourceData::Cheat(), delta));
 }
 
 int32_t TaskComponentMilestones::ClaimedCount() const {

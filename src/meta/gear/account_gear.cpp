@@ -174,9 +174,9 @@ void AccountGear::DebugAddGear(const GearData& gear, int level) {
     Inventory delta{{gear.ID(), 1}};
     Ref<GearUpgradeData> upgrade;
     if (level > 1 && GearUpgradeDB::TryGetUpgradeData(gear, level, upgrade)) delta[upgrade->ID()] = 1;
-    CheatMessage::Route(CheatMessage::Type::Transaction,
-                        New<InventoryTransaction>(InventoryTransaction::DeltaType::Signed, ItemSourceData::Cheat(),
-                                                  delta));
+    CheatMessage::Route(
+        CheatMessage::Type::Transaction,
+        New<InventoryTransaction>(InventoryTransaction::DeltaType::Signed, ItemSourceData::Cheat(), delta));
 }
 
 // Markers.

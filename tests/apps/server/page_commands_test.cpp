@@ -58,10 +58,13 @@ const PageCommand Commands[] = {
      [](const Json& reply, BackendClient&) { EXPECT_NE(reply.Find("workshop_info"), nullptr); }},
     // The workshop page names gear groups: the group's first gear waits to be collected.
     {"dev.set_workshop_reward", R"({"reward_id":"Wpn_Blaster","reward_amount":1})",
-     [](const Json& reply, BackendClient&) { EXPECT_NE(reply.At("workshop_info").Dump().find("Wpn_Blaster_C"), std::string::npos); }},
+     [](const Json& reply, BackendClient&) {
+         EXPECT_NE(reply.At("workshop_info").Dump().find("Wpn_Blaster_C"), std::string::npos);
+     }},
     {"dev.remove_prev_dash", "{}",
      [](const Json& reply, BackendClient&) { EXPECT_EQ(reply.At("dash_info").Find("prev_week"), nullptr); }},
-    {"dev.remove_cur_dash", "{}", [](const Json& reply, BackendClient&) { EXPECT_NE(reply.Find("dash_info"), nullptr); }},
+    {"dev.remove_cur_dash", "{}",
+     [](const Json& reply, BackendClient&) { EXPECT_NE(reply.Find("dash_info"), nullptr); }},
     {"dev.reset_weekly_dash", "{}",
      [](const Json& reply, BackendClient&) { EXPECT_NE(reply.Find("dash_info"), nullptr); }},
     {"dev.skip_dash_day", R"({"days":1})",

@@ -86,8 +86,8 @@ TEST_F(EventPages, TheSubPagesOfferedFollowTheStateAndTheControllersAndKeepTheCh
     ASSERT_TRUE(Host()->IsAvailable());
     StepFor(0.1f);
     Press("Controllers");
-    EXPECT_THAT(Offered(), ElementsAre("Event State", "Generator", "Schedule", "Challenges", "Exchanges",
-                                       "Controllers", "Popups"));
+    EXPECT_THAT(Offered(), ElementsAre("Event State", "Generator", "Schedule", "Challenges", "Exchanges", "Controllers",
+                                       "Popups"));
     EXPECT_EQ(Host()->SelectedPage()->Name(), "Controllers");
     EXPECT_TRUE(Shows("EventComponentChallengesController"));
     Press("Challenges");
@@ -183,9 +183,8 @@ TEST_F(EventPages, AnEventIsScheduledOnlyWhenItsIDAndKeysAndPhasesAllowIt) {
         if (*key) EXPECT_THAT(failure, testing::EndsWith("' which cannot be shared")) << id;
     }
 
-    QuorAccount::Inventory()->ApplyTransaction(
-        New<InventoryTransaction>(InventoryTransaction::DeltaType::Signed, ItemSourceData::Cheat(),
-                                  Inventory{{"EvKey_HarvestDone", 1}}));
+    QuorAccount::Inventory()->ApplyTransaction(New<InventoryTransaction>(
+        InventoryTransaction::DeltaType::Signed, ItemSourceData::Cheat(), Inventory{{"EvKey_HarvestDone", 1}}));
     page->m_EventID = "Cheat_Harvest";
     std::string failure;
     EXPECT_TRUE(page->ValidateEventID(failure)) << failure;
@@ -197,8 +196,9 @@ TEST_F(EventPages, AnEventIsScheduledOnlyWhenItsIDAndKeysAndPhasesAllowIt) {
     Give({"Harvest_Veteran"}, {"EvReq_Harvest"});
     page->m_EventID = "Harvest_Veteran";
     EXPECT_FALSE(page->ValidateTiming(failure));
-    EXPECT_EQ(failure, "Cheat Event Harvest_Veteran main and/or post phases overlaps Harvest_Veteran and are both "
-                       "dependent on Keys 'EvKey_Harvest' which cannot be shared");
+    EXPECT_EQ(failure,
+              "Cheat Event Harvest_Veteran main and/or post phases overlaps Harvest_Veteran and are both "
+              "dependent on Keys 'EvKey_Harvest' which cannot be shared");
     page->m_Schedule.Delay = 86400;
     EXPECT_TRUE(page->ValidateTiming(failure)) << failure;
     page->m_Schedule.MainDuration = 0;

@@ -243,9 +243,11 @@ void CheatMenuDashPage::DrawGUI() {
 
 void CheatMenuDashPage::Send(const Ref<RPC::Command>& command) {
     m_Status = Concat("Sent ", command->Name);
-    m_Waiting = command->RequestResponse<QuorRPC::DevCommand::UnreadReply>(
-                    engine::Bind(this, &CheatMenuDashPage::OnSent), engine::Bind(this, &CheatMenuDashPage::OnRefused))
-                    .Get() != nullptr;
+    m_Waiting =
+        command
+            ->RequestResponse<QuorRPC::DevCommand::UnreadReply>(engine::Bind(this, &CheatMenuDashPage::OnSent),
+                                                                engine::Bind(this, &CheatMenuDashPage::OnRefused))
+            .Get() != nullptr;
 }
 
 bool CheatMenuDashPage::OnSent(const Ref<QuorRPC::DevCommand::UnreadReply>&) {

@@ -76,7 +76,8 @@ std::vector<Ref<StoreItemData>> CheatMenuStore::Matching(const std::vector<Ref<S
     std::vector<Ref<StoreItemData>> matching;
     for (const Ref<StoreItemData>& item : items) {
         const std::string id = engine::ToLower(item->ID());
-        if (terms.empty() || std::ranges::any_of(terms, [&](const std::string& term) { return id.find(term) != std::string::npos; }))
+        if (terms.empty() ||
+            std::ranges::any_of(terms, [&](const std::string& term) { return id.find(term) != std::string::npos; }))
             matching.push_back(item);
     }
     return matching;
@@ -233,8 +234,9 @@ void CyclicPersonalOfferAnalyzerGUI::DrawOffers() {
     }
 }
 
-void CyclicPersonalOfferAnalyzerGUI::DrawProgressBar(const Rect& rect, float completion, Vector4, std::string_view label,
-                                                     Color backgroundColor, Color foregroundColor, Color labelColor) {
+void CyclicPersonalOfferAnalyzerGUI::DrawProgressBar(const Rect& rect, float completion, Vector4,
+                                                     std::string_view label, Color backgroundColor,
+                                                     Color foregroundColor, Color labelColor) {
     // The engine's GUI draws square corners, so the radii are not drawn.
     static constexpr engine::GuiStyle Fill{.Background = Color::White};
     const Color tint = Gui::Tint();
@@ -243,8 +245,7 @@ void CyclicPersonalOfferAnalyzerGUI::DrawProgressBar(const Rect& rect, float com
     Gui::EndArea();
     if (completion > MinShownCompletion) {
         Gui::SetTint(foregroundColor);
-        Gui::BeginArea({rect.x + BarInset, rect.y + 1, rect.width * completion - 2 * BarInset, rect.height - 2},
-                       &Fill);
+        Gui::BeginArea({rect.x + BarInset, rect.y + 1, rect.width * completion - 2 * BarInset, rect.height - 2}, &Fill);
         Gui::EndArea();
     }
     Gui::SetTint(tint);

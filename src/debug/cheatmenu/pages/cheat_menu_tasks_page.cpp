@@ -114,7 +114,8 @@ void CheatMenuTasks::DrawChallenges() {
             const auto row = UsableHorizontal::Use();
             DrawChallenge(info->ID(), info->SetID(), WithPending(info->Progress(), deltas, info->SetID()),
                           info->Target(), info->IsClaimable(), current->PlayerProperty(), current->Condition01(),
-                          current->Condition02(), SetProgress(Bind(this, &CheatMenuTasks::SetAchievementChallengeProgress)),
+                          current->Condition02(),
+                          SetProgress(Bind(this, &CheatMenuTasks::SetAchievementChallengeProgress)),
                           Claim(Bind(this, &CheatMenuTasks::ClaimAchievementChallenge)),
                           Format("Claim Count: {0}/{1} | Max: {2}", info->ClaimCount(), info->MaxClaimCount(),
                                  info->LastData()->TargetValue()));
@@ -130,8 +131,8 @@ void CheatMenuTasks::DrawChallenges() {
         const auto tiers = UsableVertical::Use();
         int tier = 0;
         for (const Ref<AchievementChallengeData>& row : *info->DataCollection()) {
-            DrawChallenge(Format("{0}: {1}", tier++, row->ID()), row->ID(), info->Progress(), row->TargetValue(),
-                          false, row->PlayerProperty(), row->Condition01(), row->Condition02());
+            DrawChallenge(Format("{0}: {1}", tier++, row->ID()), row->ID(), info->Progress(), row->TargetValue(), false,
+                          row->PlayerProperty(), row->Condition01(), row->Condition02());
         }
     }
 }

@@ -111,7 +111,8 @@ bool CheatMenuEvents::CheatMenuEventsPageChallenges::DrawController(
         if (!controller->TryGetChallengeInfo(challenge->ID(), info)) continue;
         DrawChallenge(challenge->ID(), info->Progress(), info->Target(), info->IsClaimable(),
                       challenge->PlayerProperty(), challenge->Condition01(), challenge->Condition02(),
-                      Delegate<void(const std::string&, int32_t)>(Bind(this, &CheatMenuEventsPageChallenges::SetChallengeProgress)),
+                      Delegate<void(const std::string&, int32_t)>(
+                          Bind(this, &CheatMenuEventsPageChallenges::SetChallengeProgress)),
                       Delegate<void(const std::string&)>(Bind(this, &CheatMenuEventsPageChallenges::ClaimChallenge)));
     }
     return true;
@@ -263,8 +264,8 @@ void CheatMenuEvents::CheatMenuEventsPageStoreOffers::DrawGUI() {
     for (const Ref<EventComponentStoreOfferController>& offer :
          events->GetControllers<EventComponentStoreOfferController>()) {
         if (!Gui::Button(Concat("Open Menu: ", offer->ComponentData()->ID()))) continue;
-        MenuManager::Instance()->OpenMenu<CarouselMenu>(New<CarouselMenuData>(
-            New<CarouselInfoContext>(CarouselInfoSource::OnButtonClick, CheatContext), offer));
+        MenuManager::Instance()->OpenMenu<CarouselMenu>(
+            New<CarouselMenuData>(New<CarouselInfoContext>(CarouselInfoSource::OnButtonClick, CheatContext), offer));
         Close();
         return;
     }

@@ -107,9 +107,9 @@ void CheatMenuEvents::CheatMenuEventsPageEventState::DrawEvent(const EventState&
     const auto box = UsableVertical::Use(&Gui::Skin().Box);
     Gui::Label(event.ID(), &LabelStyle());
     const auto line = UsableHorizontal::Use();
-    Gui::Label(Format("Phase: {0} - {1}", timing.CurrentPhase(),
-                      Core::UIUtil::SecondsToString(timing.CurrentTimeRemaining())),
-               &LabelStyle());
+    Gui::Label(
+        Format("Phase: {0} - {1}", timing.CurrentPhase(), Core::UIUtil::SecondsToString(timing.CurrentTimeRemaining())),
+        &LabelStyle());
     if (!IsPersonalRow(event.ID()) && !event.IsCheat()) return;
     const Ref<AccountEvents> events = Director::Get<AccountEvents>();
     const std::string id = event.ID();
