@@ -68,8 +68,13 @@ void SendSessionStartEvent(const AnalyticsMessage::StartSessionData& session) {
         {"i32__Day_Session_Number", daySessionCount},
         {"i32__server_validation_fail_count", QuorAccount::User()->ServerValidationFailCount()},
         {"b__push_notif_on", NotificationPermissionManager::Instance()->PushNotifsEnabled()},
-        // TODO(liveops): "s__inv_event_currencies".
-        // TODO(meta): "s__inv_consumables" and the capped inventory properties.
+    };
+    AnalyticsUtil::AddCharCappedProperty(AnalyticsUtil::GetEventCurrencies(), "s__inv_event_currencies", attributes,
+                                         true);
+    AnalyticsUtil::AddCharCappedProperty(AnalyticsUtil::GetInventoryStringForConsumablesDisplayed(),
+                                         "s__inv_consumables", attributes, true);
+    AnalyticsManager::AddInventoryCappedProperties(attributes);
+    attributes.insert({
         {"s__Environment", BuildSettings::Instance()->BuildEnv()},
         {"s__Build_Configuration", Core::BuildConfig::Current().IsRelease ? "release" : "debug"},
         {"i32__NB_Receipt_Invalid", AnalyticsUtil::GetIAPFailedTransactions()},
@@ -83,7 +88,7 @@ void SendSessionStartEvent(const AnalyticsMessage::StartSessionData& session) {
         {"f__sampling_number_generated", bootflow->GetSamplingNumber()},
         {"f__threshold_set", bootflow->GetSamplingThreshold()},
         {"s__is_organic", AttributionDirector::Instance()->GetCampaign()},
-    };
+    });
     AnalyticsManager::AddInventoryProperties(attributes);
     AnalyticsManager::Instance()->SendEvent("game_session_started", std::move(attributes));
 }

@@ -10,6 +10,7 @@
 #include "core/time/chrono.h"
 #include "engine/base/numeric.h"
 #include "engine/reflect/register.h"
+#include "meta/gear/gear_data.h"
 
 QUOR_REGISTER(AnalyticsManager) {
     type.Mark(PersistentDirector{});
@@ -46,7 +47,6 @@ void AnalyticsManager::LogWarning(std::string_view text) {
     WriteAnalyticsLog(engine::LogLevel::Warning, Tag, text);
 }
 
-// TODO(meta): AddInventoryCappedProperties and AddTalents, the attribute groups of gear, outfits and talents.
 void AnalyticsManager::AddInventoryProperties(AnalyticAttributes& attributes) {
     constexpr std::pair<const char*, const char*> keys[] = {
         {"i32__inv_energy", "Cur_Energy"},
@@ -62,16 +62,35 @@ void AnalyticsManager::AddInventoryProperties(AnalyticAttributes& attributes) {
     for (const auto& [attribute, key] : keys) attributes[attribute] = inventory->GetKeyQuantity(key);
 }
 
+void AnalyticsManager::AddInventoryCappedProperties(AnalyticAttributes& attributes) {
+    constexpr std::pair<const char*, GearSlot> slots[] = {
+        {"s__inv_gear_mask", GearSlot::Relic},         {"s__inv_gear_weapon", GearSlot::Weapon},
+        {"s__inv_gear_supplykit", GearSlot::Backpack}, {"s__inv_gear_ammo", GearSlot::Ring},
+        {"s__inv_gear_amulet", GearSlot::Amulet},      {"s__inv_gear_bracelet", GearSlot::Bracelet},
+    };
+    AnalyticsUtil::AddCharCappedProperty(AnalyticsUtil::GetInventoryStringForOutfit(), "s__inv_outfit", attributes,
+                                         true);
+    for (const auto& [key, slot] : slots)
+        AnalyticsUtil::AddCharCappedProperty(AnalyticsUtil::GetInventoryStringForSlot(slot), key, attributes, true);
+    AddTalents(attributes);
+}
+
+void AnalyticsManager::AddTalents(AnalyticAttributes& attributes) {
+    AnalyticsUtil::AddCharCappedProperty(AnalyticsUtil::GetTalents(), "s__inv_talents", attributes, true);
+}
+
 void AnalyticsManager::OnCreate() {
     SubscribeAccountEvents();
     SubscribeFeatureEvents();
     SubscribeMenuEvents();
     SubscribeSystemEvents();
+    SubscribeResourceEvents();
+    SubscribeLiveopsEvents();
+    SubscribeDashEvents();
+    SubscribeMailEvents();
+    SubscribeStoreEvents();
+    SubscribeTutorialEvents();
     // TODO(run): the events of chapters, rooms, puzzles and deaths.
-    // TODO(meta): the workshop's events, and "resource_changed".
-    // TODO(store): the events of purchases and ads.
-    // TODO(liveops): the events of live events, tasks, achievements, dashes, logins, features, the carousel and mail.
-    // TODO(tutorial): the events of tutorial steps, narrative scenes and dialogue.
 }
 
 void AnalyticsManager::OnDestroy() {

@@ -11,6 +11,7 @@
 
 class GameMenu;
 class IAnalyticsGameMenu;
+class IMilestoneController;
 class LoginResponse;
 class SystemMenuBase;
 
@@ -32,6 +33,13 @@ public:
 
     /// The currencies that several events report. It needs the account.
     static void AddInventoryProperties(AnalyticAttributes& attributes);
+    /// The outfits, the gear of each slot and the talents held, each as a capped text.
+    static void AddInventoryCappedProperties(AnalyticAttributes& attributes);
+    static void AddTalents(AnalyticAttributes& attributes);
+    /// The points of a milestone track after a claim, and the milestone that the claim reached, if any.
+    static void AddMilestoneControllerAttributes(AnalyticAttributes& attributes,
+                                                 const IMilestoneController* milestoneController,
+                                                 int32_t awardedPoints);
 
     void Initialize();
     bool IsInitialized() const;
@@ -56,6 +64,12 @@ private:
     void OnAccountLogin(const LoginResponse& login);
 
     void SubscribeFeatureEvents();
+    void SubscribeResourceEvents();
+    void SubscribeLiveopsEvents();
+    void SubscribeDashEvents();
+    void SubscribeMailEvents();
+    void SubscribeStoreEvents();
+    void SubscribeTutorialEvents();
 
     void SubscribeMenuEvents();
     void OnMenuOpened(GameMenu& gameMenu);

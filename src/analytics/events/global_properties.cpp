@@ -15,6 +15,7 @@
 #include "network/internet_reachability_director.h"
 #include "platform/consent/gdpr_manager.h"
 #include "platform/device/device_util.h"
+#include "store/purchases/account_store.h"
 
 namespace {
 
@@ -91,7 +92,7 @@ void UpdateAccount(AnalyticAttributes& properties) {
         properties["s__first_session"] = sessions->IsFirstSession() ? "true" : "false";
     properties["i32__player_level"] = inventory->GetKeyQuantity(KeyData::AccountLevelID) + 1;
     properties["f__normal_chapter_progress"] = progress->GetCompletedCampaignChapterProgress();
-    // TODO(store): set "f__Total_Spent" from the store's CashSpent.
+    if (const auto store = Director::Get<AccountStore>()) properties["f__Total_Spent"] = store->CashSpent();
     properties["i32__Global_Session_Number"] = AnalyticsUtil::GetSessionCount();
 }
 

@@ -1,9 +1,11 @@
 #include "analytics/events/analytics_button.h"
 #include "analytics/events/analytics_manager.h"
-#include "analytics/model/analytic_event.h"
+#include "analytics/model/analytics_event_records.h"
 #include "analytics/model/analytics_message.h"
 #include "analytics/model/analytics_util.h"
 #include "items/consumables/consumables_popup.h"
+#include "meta/workshop/workshop_menu.h"
+#include "meta/workshop/workshop_message.h"
 #include "ui/menus/game_menu.h"
 #include "ui/menus/menu_interfaces.h"
 #include "ui/menus/menu_message.h"
@@ -11,20 +13,15 @@
 
 namespace {
 
-class ButtonPressedEvent : public Analytics::Core::AnalyticEvent {
-public:
-    explicit ButtonPressedEvent(const AnalyticsButtonPressMessage& message) : AnalyticEvent("button_clicked") {
-        AddString("button_id", message.ButtonID);
-    }
-};
+using AnalyticsUtil::AddCharCappedProperty;
 
 void OnButtonPressedEvent(const AnalyticsButtonPressMessage& message) {
     if (message.ButtonID.empty()) return;
-    ButtonPressedEvent analytic(message);
+    Analytics::Events::ButtonPressedEvent analytic(message);
     AnalyticsManager::Instance()->SendEvent(analytic);
 }
 
-Ref<IAnalyticsGameMenu> FindAnalyticsMenu(GameMenu& gameMenu) {
+Ref<IAnalyticsGameMenu> TryGetAnalyticsMenu(GameMenu& gameMenu) {
     const auto menu = Cast<IAnalyticsGameMenu>(&gameMenu);
     return menu ? menu : gameMenu.GetComponent<IAnalyticsGameMenu>();
 }
@@ -47,28 +44,46 @@ std::string OrNa(const std::string& text) {
     return text.empty() ? std::string("na") : text;
 }
 
-/// The consumables popup reports its own events, with what was held and what was chosen.
-bool TrySendConsumablesEvent(GameMenu& gameMenu, bool opened) {
-    const auto popup = Cast<ConsumablesPopup>(&gameMenu);
-    if (!popup) return false;
-    if (opened) {
-        const ConsumablesPopupOpenedAnalyticsData& data = popup->OpenedAnalyticsData();
-        AnalyticsManager::Instance()->SendEvent(
-            "consumables_displayed", {{"s__cons_uuid", data.UUID},
-                                      {"s__cons_trigger", data.Trigger},
-                                      {"s__context_uuid", OrNa(data.ContextUUID)},
-                                      {"s__inv_consumables", ConsumablesPopup::CapForAnalytics(
-                                                                 ConsumablesInventoryRecord::Take(nullptr).ToJson())}});
-    } else {
-        const ConsumablesPopupClosedAnalyticsData& data = popup->ClosedAnalyticsData();
-        AnalyticsManager::Instance()->SendEvent(
-            "consumables_closed",
-            {{"s__cons_uuid", data.UUID},
-             {"s__cons_trigger", data.Trigger},
-             {"s__context_uuid", OrNa(data.ContextUUID)},
-             {"s__cons_decision", ConsumablesPopup::CapForAnalytics(data.InventoryData.ToJson())}});
-    }
-    return true;
+AnalyticAttributes GetConsumablesAttributes(const std::string& uuid, const std::string& trigger,
+                                            const std::string& contextUUID) {
+    return {{"s__cons_uuid", uuid}, {"s__cons_trigger", trigger}, {"s__context_uuid", OrNa(contextUUID)}};
+}
+
+void SendConsumableMenuOpenedEvent(const ConsumablesPopup& popup) {
+    const ConsumablesPopupOpenedAnalyticsData& data = popup.OpenedAnalyticsData();
+    AnalyticAttributes attributes = GetConsumablesAttributes(data.UUID, data.Trigger, data.ContextUUID);
+    AddCharCappedProperty(AnalyticsUtil::GetInventoryStringForConsumablesDisplayed(), "s__inv_consumables", attributes,
+                          true);
+    AnalyticsManager::Instance()->SendEvent("consumables_displayed", std::move(attributes));
+}
+
+void SendConsumableMenuClosedEvent(const ConsumablesPopup& popup) {
+    const ConsumablesPopupClosedAnalyticsData& data = popup.ClosedAnalyticsData();
+    AnalyticAttributes attributes = GetConsumablesAttributes(data.UUID, data.Trigger, data.ContextUUID);
+    AddCharCappedProperty(AnalyticsUtil::GetInventoryStringForConsumablesClosed(data.InventoryData), "s__cons_decision",
+                          attributes, true);
+    AnalyticsManager::Instance()->SendEvent("consumables_closed", std::move(attributes));
+}
+
+AnalyticAttributes GetWorkshopAttributes(const WorkshopMenu& menu) {
+    return {
+        {"s__ws_session_uuid", WorkshopMenu::UUID()},
+        {"i32__ws_set", menu.Set()},
+        {"i32__ws_cycle", menu.Cycle()},
+        {"i32__ws_cycle_rate", menu.CycleRate()},
+        {"s__ws_gear_type", menu.GearType()},
+        {"s__ws_gear_id", menu.GearID()},
+    };
+}
+
+void SendWorkshopMenuOpenedEvent(const WorkshopMenu& menu) {
+    AnalyticsManager::Instance()->SendEvent("workshop_session_started", GetWorkshopAttributes(menu));
+}
+
+void OnWorkshopRewardCollected(const WorkshopMenu& menu) {
+    AnalyticAttributes attributes = GetWorkshopAttributes(menu);
+    attributes["s__ws_rewards"] = AnalyticsUtil::GetInventoryStringFromInventory(menu.Rewards());
+    AnalyticsManager::Instance()->SendEvent("workshop_reward_collected", std::move(attributes));
 }
 
 } // namespace
@@ -81,28 +96,33 @@ void AnalyticsManager::SubscribeMenuEvents() {
     m_Subscriptions.Add<MenuMessage>(Kind::Backgrounded, Bind(this, &AnalyticsManager::OnMenuClosed));
     m_Subscriptions.Add<MenuMessage>(Kind::SystemOpened, Bind(this, &AnalyticsManager::OnSystemMenuOpened));
     m_Subscriptions.Add<MenuMessage>(Kind::SystemClosed, Bind(this, &AnalyticsManager::OnSystemMenuClosed));
+    m_Subscriptions.Add<WorkshopMessage>(WorkshopMessage::Type::Collected, &OnWorkshopRewardCollected);
 }
 
-// TODO(meta): the workshop has events of its own when it opens and closes.
 void AnalyticsManager::OnMenuOpened(GameMenu& gameMenu) {
-    if (TrySendConsumablesEvent(gameMenu, true)) return;
-    const auto menu = FindAnalyticsMenu(gameMenu);
-    if (!menu) return;
-    m_CurrentPopupContextUUID = AnalyticsUtil::GetMenuContextUUID(*menu);
-    AnalyticsUtil::IncrementMenuOpenedCount(*menu);
-    SendMenuOpenedEvent(*menu);
+    if (const auto menu = TryGetAnalyticsMenu(gameMenu)) {
+        BeginTimedEvent(menu->UUID());
+        m_CurrentPopupContextUUID = AnalyticsUtil::GetMenuContextUUID(*menu);
+        AnalyticsUtil::IncrementMenuOpenedCount(*menu);
+        SendMenuOpenedEvent(*menu);
+    }
+    if (const auto workshop = Cast<WorkshopMenu>(&gameMenu)) SendWorkshopMenuOpenedEvent(*workshop);
+    if (const auto consumables = Cast<ConsumablesPopup>(&gameMenu)) SendConsumableMenuOpenedEvent(*consumables);
 }
 
 void AnalyticsManager::OnMenuClosed(GameMenu& gameMenu) {
-    if (TrySendConsumablesEvent(gameMenu, false)) return;
-    const auto menu = FindAnalyticsMenu(gameMenu);
-    if (!menu) return;
-    SendMenuClosedEvent(*menu);
-    m_CurrentPopupContextUUID.clear();
+    if (const auto menu = TryGetAnalyticsMenu(gameMenu)) {
+        SendMenuClosedEvent(*menu);
+        m_CurrentPopupContextUUID.clear();
+    }
+    if (const auto consumables = Cast<ConsumablesPopup>(&gameMenu)) SendConsumableMenuClosedEvent(*consumables);
 }
 
 void AnalyticsManager::OnSystemMenuOpened(SystemMenuBase& systemMenu) {
-    if (const auto menu = Cast<IAnalyticsGameMenu>(&systemMenu)) SendMenuOpenedEvent(*menu);
+    const auto menu = Cast<IAnalyticsGameMenu>(&systemMenu);
+    if (!menu) return;
+    BeginTimedEvent(menu->UUID());
+    SendMenuOpenedEvent(*menu);
 }
 
 void AnalyticsManager::OnSystemMenuClosed(SystemMenuBase& systemMenu) {

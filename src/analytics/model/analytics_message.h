@@ -146,6 +146,8 @@ struct AnalyticsMessage : Messaging<AnalyticsMessage> {
         Ref<StoreItemData> StoreItem;
     };
 
+    /// `ReceiptID` is the receipt and `TransactionID` the platform's purchase token: both are secrets, which the
+    /// analytics sends only as digests.
     struct IAPStoreRequest : IAPAnalytics {
         std::string ReceiptID;
         StorePurchaseFailureReason RequestState = StorePurchaseFailureReason::None;

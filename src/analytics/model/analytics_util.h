@@ -8,15 +8,21 @@
 #include "run/ui/ability_selection_records.h"
 
 class IAnalyticsGameMenu;
+class ICarouselInfo;
+class IMilestoneController;
+class Inventory;
+class Loadout;
+enum class CarouselAction;
+enum class EventPhase : int32_t;
+enum class GearSlot;
+enum class StorePurchaseFailureReason;
+struct ConsumablesInventoryRecord;
 
 /// Works out the values of attributes from the state of the game. A value that is not available is `NA`,
 /// `INTEGER_NA` or `DATA_DEFAULT_EMPTY`, never absent.
 namespace AnalyticsUtil {
 
 // TODO(run): the values of chapters, rooms, abilities and NPC encounters, and the battle context.
-// TODO(meta): the inventory and equipment texts of gear and outfits.
-// TODO(store): the offer texts and GetIAPRequestState.
-// TODO(liveops): the texts of events, their currencies and their milestones.
 
 inline constexpr const char* NA = "na";
 inline constexpr const char* NO_MILESTONE_REACHED = NA;
@@ -81,6 +87,33 @@ int32_t GetIAPFailedTransactions();
 int32_t GetSessionCount();
 /// The sessions of this UTC day before the current one.
 int32_t GetDaySessionCount();
+
+/// "Success", "Failure", "Canceled", or "Error" for every other reason.
+std::string GetIAPRequestState(StorePurchaseFailureReason reason);
+
+// The lists that follow are JSON texts {"data":[...]}, `DATA_DEFAULT_EMPTY` without entries.
+
+/// Every owned outfit with its level, in the account's order.
+std::string GetInventoryStringForOutfit();
+/// The owned gear of one slot by gear ID, in first-seen order, each with its levels from the highest down and the
+/// number of pieces at each.
+std::string GetInventoryStringForSlot(GearSlot slot);
+std::string GetInventoryStringFromInventory(const Inventory& inventory);
+/// The worn gear of a loadout, slot by slot, with each piece's base gear ID and level.
+std::string GetEquippedGearString(const Loadout& loadout);
+/// A carousel card's store offer: its dispenser, its price, its sale and whether it was bought; none for another card.
+std::string GetCarouselInfoString(const ICarouselInfo& info, CarouselAction action);
+/// Every consumable with the count held now.
+std::string GetInventoryStringForConsumablesDisplayed();
+std::string GetInventoryStringForConsumablesClosed(const ConsumablesInventoryRecord& data);
+/// The IDs of the events in that phase (`None`: of all), in the account's order; none while events are locked.
+std::string GetEventsInPhase(EventPhase phase);
+/// The reported keys that the events in their Main or Post phase depend on, each listed once, with the count held.
+std::string GetEventCurrencies();
+/// The milestones that the last `runPoints` of the controller's points reached, as "{ID}, {ID}"; `NA` when none.
+std::string GetEventMilestonesReached(const IMilestoneController* milestoneController, int32_t runPoints);
+/// The held talents of level 1 or more, in table order, as a list that is cut at 512 characters.
+std::string GetTalents();
 
 /// These write only while the option `LogsAnalytics` is on.
 void Log(std::string_view text);

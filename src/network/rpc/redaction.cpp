@@ -16,10 +16,10 @@ namespace {
 using engine::Json;
 
 constexpr std::string_view Mask = "<redacted>";
-constexpr std::string_view SecretKeys[] = {"password",       "session_id", "sessionid",
-                                           "encryption_key", "receipt",    "transaction_id"};
-/// Ends like a secret's key, but only names a stretch of play in the analytics.
-constexpr std::string_view PublicKey = "game_session_id";
+constexpr std::string_view SecretKeys[] = {"password", "session_id",     "sessionid",      "encryption_key",
+                                           "receipt",  "transaction_id", "purchase_token", "purchasetoken"};
+/// Keys that end like a secret's but hold none: a stretch of play, and the digest of a purchase token.
+constexpr std::string_view PublicKeys[] = {"game_session_id", "s__Purchase_Token"};
 constexpr std::string_view Quoting = "\\\"' \t\r\n";
 constexpr size_t MaxRemembered = 32;
 /// Anything shorter would be found in ordinary words and numbers.
@@ -33,8 +33,12 @@ std::deque<std::string>& Remembered() {
     return secrets;
 }
 
+bool EndsWithPublicKey(std::string_view text) {
+    return std::ranges::any_of(PublicKeys, [&](auto name) { return text.ends_with(name); });
+}
+
 bool IsSecretKey(std::string_view key) {
-    if (key.ends_with(PublicKey)) return false;
+    if (EndsWithPublicKey(key)) return false;
     return std::ranges::any_of(SecretKeys, [&](auto name) { return engine::EndsWithIgnoreCase(key, name); });
 }
 
@@ -53,7 +57,7 @@ size_t FindSecretValue(std::string_view text) {
             const size_t end = at + key.size();
             const size_t next = lower.find_first_not_of(Quoting, end);
             if (next == std::string::npos || (lower[next] != ':' && lower[next] != '=')) continue;
-            if (text.substr(0, end).ends_with(PublicKey) || StartsWithMask(text.substr(next + 1))) continue;
+            if (EndsWithPublicKey(text.substr(0, end)) || StartsWithMask(text.substr(next + 1))) continue;
             first = std::min(first, next + 1);
         }
     }

@@ -609,16 +609,18 @@ Routine AccountStore::PurchaseRoutine(Ref<StoreItemData> item, PurchaseItemDeleg
         const std::string digest = m_IAPReceipt->isValid() ? ReceiptDigest(receipt) : std::string();
         LogStore(Format("OS Store Closed \n IAPID:{0} \n Failure Reason: {1} \n Recipt:{2}", productID,
                         EnumName(m_PurchaseFailureReason), digest));
+        // Analytics sends the receipt and the platform's token only as their digests.
+        const std::string validReceipt = m_IAPReceipt->isValid() ? receipt : std::string();
         AnalyticsMessage::Route(AnalyticsMessage::Type::StoreRequest,
                                 AnalyticsMessage::IAPStoreRequest{{.UUID = uuid, .StoreItem = item},
-                                                                  digest,
+                                                                  validReceipt,
                                                                   m_PurchaseFailureReason,
                                                                   m_PurchaseFailureMessage.value_or("")});
         if (m_PurchaseFailureReason != Reason::None) {
             AnalyticsMessage::Route(
                 AnalyticsMessage::Type::StoreReciptValidated,
-                AnalyticsMessage::IAPStoreReciptValidated::CreateRecipt(uuid, item, digest, m_PurchaseFailureReason,
-                                                                        m_PurchaseFailureMessage.value_or(""), ""));
+                AnalyticsMessage::IAPStoreReciptValidated::CreateRecipt(
+                    uuid, item, validReceipt, m_PurchaseFailureReason, m_PurchaseFailureMessage.value_or(""), ""));
             EndPurchase(
                 onComplete,
                 New<StorePurchaseResult>(item, m_PurchaseContext, m_PurchaseFailureReason, m_PurchaseFailureMessage),
@@ -629,12 +631,12 @@ Routine AccountStore::PurchaseRoutine(Ref<StoreItemData> item, PurchaseItemDeleg
         co_await ServerStep(item, receipt);
     }
 
-    const std::string digest = m_IAPReceipt->isValid() ? ReceiptDigest(receipt) : std::string();
+    const std::string validReceipt = m_IAPReceipt->isValid() ? receipt : std::string();
     const std::string transactionID = m_IAPProduct ? m_IAPProduct->TransactionID() : std::string();
-    AnalyticsMessage::Route(AnalyticsMessage::Type::StoreReciptValidated,
-                            AnalyticsMessage::IAPStoreReciptValidated::CreateRecipt(
-                                uuid, item, digest, m_PurchaseFailureReason, m_PurchaseFailureMessage.value_or(""),
-                                transactionID.empty() ? std::string() : ReceiptDigest(transactionID)));
+    AnalyticsMessage::Route(
+        AnalyticsMessage::Type::StoreReciptValidated,
+        AnalyticsMessage::IAPStoreReciptValidated::CreateRecipt(uuid, item, validReceipt, m_PurchaseFailureReason,
+                                                                m_PurchaseFailureMessage.value_or(""), transactionID));
     if (m_PurchaseFailureReason != Reason::None) {
         // The player has paid; the pending record brings the items at the next session.
         if (!productID.empty() && m_PurchaseFailureReason == Reason::NetworkError && m_State->pending_purchase)
@@ -660,7 +662,7 @@ Routine AccountStore::PurchaseRoutine(Ref<StoreItemData> item, PurchaseItemDeleg
         throw;
     }
     AnalyticsMessage::Route(AnalyticsMessage::Type::StoreTransactionDone,
-                            AnalyticsMessage::IAPStoreTransactionDone{{.UUID = uuid, .StoreItem = item}, digest});
+                            AnalyticsMessage::IAPStoreTransactionDone{{.UUID = uuid, .StoreItem = item}, validReceipt});
     EndPurchase(nullptr, result, productID, TokenPurchaseSuccess);
 }
 
