@@ -1,6 +1,8 @@
 #include <gmock/gmock.h>
 
 #include "analytics/model/analytics_message.h"
+#include "analytics/model/analytics_util.h"
+#include "core/player_prefs.h"
 #include "engine/base/files.h"
 #include "engine/base/format.h"
 #include "engine/device/telemetry.h"
@@ -41,6 +43,9 @@ TEST_F(AccountEventsTest, SessionsAreCountedInAllAndByDay) {
     EXPECT_EQ(first.At("s__Session_Trigger"), "push_notification");
     EXPECT_EQ(first.At("i32__inv_sc"), 70);
     EXPECT_THAT(counts(first), testing::Pair(1, 0));
+    // The day is kept in one form, whatever the device's language or region.
+    EXPECT_THAT(PlayerPrefs::GetString(AnalyticsUtil::LAST_PLAYED_DATE_PREFS_KEY),
+                testing::MatchesRegex("[0-9]{4}-[0-9]{2}-[0-9]{2}"));
     EXPECT_THAT(counts(StartGameSession()), testing::Pair(2, 1));
     engine::Time::SetUtcNow(engine::Time::UtcNow() + std::chrono::hours(24));
     EXPECT_THAT(counts(StartGameSession()), testing::Pair(3, 0));

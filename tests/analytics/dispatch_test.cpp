@@ -74,19 +74,28 @@ TEST_F(DispatcherTest, AnUnreadableStoreIsReportedAndReplaced) {
     EXPECT_EQ(Json::Parse(Stored()).At("m_CachedEvents").Size(), 1u);
 }
 
-TEST_F(DispatcherTest, SecretsAreMaskedButTheGameSessionIsNot) {
+TEST_F(DispatcherTest, SecretsAreMaskedButTheGameSessionAndATokensDigestAreNot) {
     RPC::RememberSecret("quoted-secret");
     const auto dispatcher = Start();
-    const AnalyticAttributes args{{"s__request", R"({"password":"open-sesame"})"},
-                                  {"s__error", "bad key quoted-secret"},
-                                  {"s__game_session_id", "game-session-1"}};
+    // A purchase request carries the store's receipt, and a platform may name its purchase token.
+    const AnalyticAttributes args{
+        {"s__request", R"({"password":"open-sesame"})"},
+        {"s__error", "bad key quoted-secret"},
+        {"s__function_parameter", R"({"store_item_id":"Shop_Gems_Large","receipt":"receipt-body.sig"})"},
+        {"s__platform", R"({"purchaseToken":"token-body-1","purchase_token":"token-body-2"})"},
+        {"s__game_session_id", "game-session-1"},
+        {"s__Purchase_Token", "digest-of-token"}};
     Send("held", args);
     std::string everything = Stored();
     dispatcher->SetAgeGatePassed({.Passed = true, .UserConsent = true});
     Send("sent", args);
     everything += engine::ReadTextFile(engine::Telemetry::EventsFile()) + PrintToString(TakeInfos());
-    EXPECT_THAT(everything, Not(AnyOf(HasSubstr("open-sesame"), HasSubstr("quoted-secret"))));
-    EXPECT_EQ(SentEvents("sent").at(0).At("s__game_session_id"), "game-session-1");
+    EXPECT_THAT(everything, Not(AnyOf(HasSubstr("open-sesame"), HasSubstr("quoted-secret"), HasSubstr("receipt-body"),
+                                      HasSubstr("token-body"))));
+    const Json sent = SentEvents("sent").at(0);
+    EXPECT_EQ(sent.At("s__game_session_id"), "game-session-1");
+    EXPECT_EQ(sent.At("s__Purchase_Token"), "digest-of-token");
+    EXPECT_THAT(sent.At("s__function_parameter").AsString(), HasSubstr("Shop_Gems_Large"));
 }
 
 using AnalyticsManagerTest = EngineTest;

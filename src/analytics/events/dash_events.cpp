@@ -80,13 +80,13 @@ void OnWeeklyDashComplete(const DashMessage::WeeklyData& data) {
 
 void OnWeeklyDashMissed(const DashMessage::WeeklyData& data) {
     const DashInfo::WeeklyInfo& weekly = *data.WeeklyInfo;
-    // A week without a target counts as done, so that it offers nothing.
-    const float done = weekly.Target > 0 ? static_cast<float>(weekly.Progress) / static_cast<float>(weekly.Target) : 1;
+    const float done = weekly.NormalizedProgress();
     const bool offered = done >= GlobalTunableDB::WeeklyDashPreviousRewardAvailablePercent();
     AnalyticAttributes attributes;
     GetCommonWeeklyDashAttributes(weekly, attributes);
     attributes["f__weekly_dash_progress"] = std::clamp(done * 100, 0.0f, 100.0f);
-    attributes["i32__dash_points_offered"] = offered ? weekly.Target - weekly.Progress : 0;
+    // A week past its target has no points missing.
+    attributes["i32__dash_points_offered"] = offered ? std::max(0, weekly.Target - weekly.Progress) : 0;
     AnalyticsManager::Instance()->SendEvent("weekly_dash_closed", std::move(attributes));
 }
 

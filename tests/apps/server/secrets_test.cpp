@@ -3,6 +3,7 @@
 #include <fstream>
 #include <set>
 
+#include "analytics/model/analytics_util.h"
 #include "analytics/telemetry/quor_hlog_controller.h"
 #include "engine/base/files.h"
 #include "engine/base/format.h"
@@ -144,7 +145,16 @@ TEST_F(SecretsTest, NoLogAndNoFileHoldsOneAfterAFullRun) {
     ExpectNoneIn(m_Folder.Path(), secrets);
     ExpectNoneIn(m_Backend.DataFolder(), secrets);
     // The server keeps the IDs of the transactions that it applied, but the client tells them to nobody.
-    ExpectNoneIn(m_Folder.Path(), TransactionIDs());
+    const std::set<std::string> transactions = TransactionIDs();
+    ExpectNoneIn(m_Folder.Path(), transactions);
+
+    // The analytics tell the purchase by the digests of its receipt and of its platform token.
+    const std::string events = engine::ReadTextFile(m_Folder / "profile/analytics.jsonl");
+    ASSERT_EQ(transactions.size(), 1u);
+    EXPECT_TRUE(engine::Contains(events, AnalyticsUtil::ComputeHash(*transactions.begin()))) << "the token's digest";
+    EXPECT_TRUE(std::ranges::any_of(secrets, [&](const std::string& secret) {
+        return engine::Contains(events, Concat(R"("s__Order_ID":")", AnalyticsUtil::ComputeHash(secret), R"(")"));
+    })) << "the receipt's digest";
 }
 
 } // namespace
