@@ -4,6 +4,7 @@
 #include "engine/base/strings.h"
 #include "engine/reflect/register.h"
 #include "engine/ui/controls/button.h"
+#include "liveops/events/event_state.h"
 #include "ui/buttons/uber_button.h"
 
 QUOR_ENUM(AnalyticsButtonBehaviour::ButtonType, Undefined, Community, Shop, Talents, Equipment, Craft, Outfits,
@@ -45,3 +46,5 @@ std::optional<AnalyticsButtonPressMessage> AnalyticsCustomButtonBehaviour::GetCo
     if (m_Id.empty()) return std::nullopt;
     return AnalyticsButtonPressMessage(m_Id);
 }
+
+AnalyticsButtonPressMessage::AnalyticsButtonPressMessage(const EventState& event) : ButtonID(event.EventID()) {}

@@ -6,6 +6,7 @@
 #include "core/messaging/messaging.h"
 #include "engine/scene/behaviour.h"
 
+class EventState;
 struct AnalyticsButtonPressMessage;
 
 /// Reports the presses of the button on its scene object.
@@ -91,6 +92,7 @@ struct AnalyticsButtonPressMessage : IMessageData {
     /// The type's name in lower case.
     explicit AnalyticsButtonPressMessage(AnalyticsButtonBehaviour::ButtonType type);
     explicit AnalyticsButtonPressMessage(std::string id) : ButtonID(std::move(id)) {}
+    explicit AnalyticsButtonPressMessage(const EventState& event);
 
     std::string ButtonID;
 };

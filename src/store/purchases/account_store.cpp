@@ -2,6 +2,7 @@
 
 #include "account/account_inventory.h"
 #include "account/account_message.h"
+#include "analytics/model/analytics_contexts.h"
 #include "analytics/model/analytics_message.h"
 #include "app/states/game_state_manager.h"
 #include "core/build_config.h"
@@ -717,6 +718,10 @@ bool AccountStore::OnStorePurchaseSuccess(const Ref<PurchaseStoreItemRequest>& r
                                   response->rewards->items, m_IAPReceipt->isValid() ? m_PurchaseGUID : std::string());
     if (m_PurchaseContext && m_PurchaseContext->OverrideTransactionAnalyticsContext)
         transaction->OverrideAnalyticsContext(m_PurchaseContext->OverrideTransactionAnalyticsContext);
+    // The purchase's resource events name the menu that it was started from.
+    const QuorRPC::Command::PurchaseAnalyticsContext& analytics = request->AnalyticsContext;
+    transaction->ResourceAnalyticsContext = New<ResourceAnalyticsSpecialContext>(
+        analytics.ContextUUID, analytics.Subcontext, analytics.OverrideTransactionID);
     ClearPendingPurchase();
     ApplyPurchaseReply(*response);
     m_PurchaseTransaction = transaction;

@@ -206,9 +206,10 @@ void StoreSubMenu::CloseClicked() {
     PopupMenuT::CloseClicked();
 }
 
-Ref<StorePurchaseContext> StoreSubMenu::PlainContext(const Ref<StoreItemData>& item) {
-    // No analytics companion gives one here, so the sub-store makes its context itself. A one-click exchange's has
-    // a transaction ID of its own, under which the purchase that it pays for is made again.
+Ref<StorePurchaseContext> StoreSubMenu::PurchaseContextFor(const Ref<StoreItemData>& item,
+                                                           const std::string& contextUUID) const {
+    // A one-click exchange's context has a transaction ID of its own, under which the purchase that it pays for is
+    // made again.
     const Ref<StoreSubMenuData> data = MenuData();
     if (data && data->OneClickExchangeDelegate) {
         Ref<IResourceAnalyticsContext> analytics;
@@ -217,9 +218,9 @@ Ref<StorePurchaseContext> StoreSubMenu::PlainContext(const Ref<StoreItemData>& i
             analytics = New<GemsOneClickExchangePurchaseAnalyticsContext>(data->OverrideTransactionAnalyticsContext,
                                                                           dispenser ? dispenser->ID() : std::string());
         }
-        return New<GemsOneClickExchangePurchaseContext>(std::string(), "OneClickExchange", analytics);
+        return New<GemsOneClickExchangePurchaseContext>(contextUUID, "OneClickExchange", analytics);
     }
-    const auto context = New<StorePurchaseContext>();
+    const auto context = New<StorePurchaseContext>(contextUUID);
     if (data) context->OverrideTransactionAnalyticsContext = data->OverrideTransactionAnalyticsContext;
     return context;
 }
@@ -231,7 +232,8 @@ void StoreSubMenu::OnPurchaseClicked(const Ref<StoreMenuStoreItemWidget>& widget
     if (widget->CanAffordItem() || item->IsAd()) CloseMenu();
     Ref<StorePurchaseContext> context;
     for (const auto& provider : m_PurchaseButtonClicked) context = provider(item);
-    if (m_PurchaseButtonClicked.empty()) context = PlainContext(item);
+    // Without an analytics companion on its template, the sub-store makes the context itself.
+    if (m_PurchaseButtonClicked.empty()) context = PurchaseContextFor(item, {});
     StoreMenuUtility::HandlePurchaseButtonClick(item, context, Bind(this, &StoreSubMenu::OnPurchaseSuccess), false);
 }
 

@@ -69,6 +69,8 @@ public:
     void AddPurchaseButtonClicked(const ContextProvider& provider) { m_PurchaseButtonClicked.push_back(provider); }
     void RemovePurchaseButtonClicked(const ContextProvider& provider) { std::erase(m_PurchaseButtonClicked, provider); }
     const std::string& ActionDone() const { return m_ActionDone; }
+    /// The context of a purchase started here, with this context UUID (none when empty).
+    Ref<StorePurchaseContext> PurchaseContextFor(const Ref<StoreItemData>& item, const std::string& contextUUID) const;
     std::vector<Ref<StoreMenuStoreItemWidget>> GetItemWidgets() const;
 
 protected:
@@ -84,7 +86,6 @@ private:
     Ref<engine::SceneObject> GetItemPrefab(const StoreItemData& item);
     void OnPurchaseClicked(const Ref<StoreMenuStoreItemWidget>& widget);
     void OnPurchaseSuccess(const Ref<StorePurchaseResult>& result);
-    Ref<StorePurchaseContext> PlainContext(const Ref<StoreItemData>& item);
 
     Ref<engine::RectTransform> m_ItemParent;
     Ref<engine::LayoutGroup> m_ItemLayoutGroup;
