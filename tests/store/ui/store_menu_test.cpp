@@ -1,5 +1,6 @@
 #include "store/ui/store_menu.h"
 
+#include "analytics/model/store_sub_menu_analytics.h"
 #include "app/states/game_state_message.h"
 #include "content/bundles/content_abm.h"
 #include "core/player_prefs.h"
@@ -283,6 +284,28 @@ TEST_F(StoreMenuTest, APurchaseShortOfGemsOpensTheOneClickSubStoreForWhatIsMissi
 
     sub->CloseClicked();
     EXPECT_EQ(sub->ActionDone(), "cancel");
+}
+
+TEST_F(StoreMenuTest, EachOpeningOfTheSubStoreHasAUUIDThatItsPurchasesCarry) {
+    test::SellProducts();
+    OpenStore();
+    std::vector<std::string> uuids;
+    Ref<StoreSubMenuAnalytics> analytics;
+    for (int opening = 0; opening < 2; ++opening) {
+        StoreMenuUtility::OpenCurrencySubStore(CurrencyData::HardID, 0);
+        StepFor(0.6f);
+        analytics = SubStore()->GetComponent<StoreSubMenuAnalytics>();
+        ASSERT_TRUE(analytics);
+        uuids.push_back(analytics->UUID());
+        if (opening == 0) SubStore()->CloseMenu();
+        StepFor(0.6f);
+    }
+    EXPECT_NE(uuids[0], uuids[1]);
+    EXPECT_EQ(analytics->ID(), "out_of_gems");
+    const Ref<StorePurchaseContext> context = analytics->MenuOnPurchaseButtonClicked(StoreItemDB::Get("Gems_80"));
+    EXPECT_EQ(context->ContextUUID, uuids[1]);
+    EXPECT_EQ(context->Subcontext, "na");
+    EXPECT_TRUE(context->OverrideTransactionID.empty());
 }
 
 } // namespace
