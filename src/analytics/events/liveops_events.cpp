@@ -162,6 +162,7 @@ void AnalyticsManager::SubscribeLiveopsEvents() {
     m_Subscriptions.Add<AnalyticsMessage>(Kind::EventChallengeRedeemed, &OnEventChallengeRedeem);
     m_Subscriptions.Add<AnalyticsMessage>(Kind::TaskChallengeRedeemed, &OnTaskChallengeRedeem);
     m_Subscriptions.Add<AnalyticsMessage>(Kind::AchievementChallengeRedeemed, &OnAchievementChallengeRedeem);
-    // TODO(liveops/events/components): "po_displayed" and "po_closed", once the store-offer component routes
-    // `StoreOfferDisplayed` and `StoreOfferClosed` with its popup's contexts.
+    // TODO(store/carousel): "po_displayed" and "po_closed", from the records EventStoreOfferPopupDisplayedContext and
+    // EventStoreOfferPopupClosedContext that the post-battle event offer routes with `StoreOfferDisplayed` and
+    // `StoreOfferClosed`; their "s__offer_info" is AnalyticsUtil::GetStoreOfferPopupInfoString of the offer.
 }

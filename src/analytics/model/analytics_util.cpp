@@ -21,6 +21,7 @@
 #include "items/dispensers/item_dispenser_summary.h"
 #include "items/keys/key_catalog.h"
 #include "liveops/events/account_events.h"
+#include "liveops/events/components/event_component_store_offer.h"
 #include "liveops/events/event_state.h"
 #include "liveops/milestones/milestone_controller.h"
 #include "liveops/milestones/milestone_reward_data.h"
@@ -80,6 +81,33 @@ std::string GetFirstPartyIDOn(Core::BuildPlatform platform) {
 std::string DataList(engine::Json entries) {
     if (entries.Items().empty()) return DATA_DEFAULT_EMPTY;
     return engine::Json::Object({{"data", std::move(entries)}}).Dump();
+}
+
+/// The dispenser of a store item and its price: in the game's currency, or, for a product, as the platform tells it.
+engine::Json GetStoreOfferEntry(const AccountStore& store, const StoreItemData& item) {
+    engine::Json entry = engine::Json::Object();
+    const Ref<ItemDispenserData> dispenser = store.GetDispenser(item);
+    entry.Set("id", dispenser ? dispenser->ID() : std::string(NA));
+    const std::string productID = store.GetIAPID(item);
+    if (productID.empty()) {
+        const Ref<ItemDispenserSummary> summary = dispenser ? dispenser->GetSummary(false) : nullptr;
+        if (summary && summary->HasCost()) {
+            const auto& [currency, amount] = *summary->GetCosts().begin();
+            entry.Set("cr", currency);
+            entry.Set("ca", amount);
+        }
+    } else if (const auto purchases = Director::Get<Harnvik::IAPPurchaseManager>()) {
+        if (std::optional<std::string> code; purchases->TryGetCurrencyCode(productID, code) && code)
+            entry.Set("cr", *code);
+        // The price is a text, as a shop shows it; the game writes numbers in one form, whatever the language.
+        if (double price = 0; purchases->TryGetProductCost(productID, price)) entry.Set("ca", Concat(price));
+    }
+    return entry;
+}
+
+std::string CapStoreOfferEntry(engine::Json entry) {
+    std::string text = DataList(engine::Json::Array({std::move(entry)}));
+    return Analytics::Core::IsLongerThan(text, MAX_CHAR_COUNT) ? std::string(DATA_LENGTH_EXCEEDED) : text;
 }
 
 /// The labels of the worn slots, in the order in which the equipment lists them.
@@ -195,7 +223,7 @@ std::string GetLoginMethod() {
 
 std::string GetMenuContextUUID(const IAnalyticsGameMenu& menu) {
     const std::string id = menu.ID();
-    // TODO(liveops/events/ui): an event's store offer widget reports "fixme" for this ID.
+    // TODO(store/carousel): an event's store offer widget (EventStoreOfferWidget) reports "fixme" for this ID.
     if (id == "go_to_zone_event") return NA;
     if (id == "resume_run") return PlayerPrefs::GetString(CHAPTER_UUID_PREFS_KEY, NA);
     if (ContainsItem(MenusWithoutContext, id)) return NA;
@@ -318,35 +346,25 @@ std::string GetCarouselInfoString(const ICarouselInfo& info, CarouselAction acti
     const Ref<StoreItemData> item = offer ? offer->StoreItemData() : nullptr;
     const auto store = Director::Get<AccountStore>();
     if (!item || !store) return DATA_DEFAULT_EMPTY;
-    engine::Json entry = engine::Json::Object();
-    const Ref<ItemDispenserData> dispenser = store->GetDispenser(*item);
-    entry.Set("id", dispenser ? dispenser->ID() : std::string(NA));
-    const std::string productID = store->GetIAPID(*item);
-    const auto purchases = Director::Get<Harnvik::IAPPurchaseManager>();
-    if (productID.empty()) {
-        const Ref<ItemDispenserSummary> summary = dispenser ? dispenser->GetSummary(false) : nullptr;
-        if (summary && summary->HasCost()) {
-            const auto& [currency, amount] = *summary->GetCosts().begin();
-            entry.Set("cr", currency);
-            entry.Set("ca", amount);
-        }
-    } else if (purchases) {
-        if (std::optional<std::string> code; purchases->TryGetCurrencyCode(productID, code) && code)
-            entry.Set("cr", *code);
-        // The price is a text, as a shop shows it; the game writes numbers in one form, whatever the language.
-        if (double price = 0; purchases->TryGetProductCost(productID, price)) entry.Set("ca", Concat(price));
-    }
-    if (!productID.empty() && !purchases) {
-        // Without the platform's prices there is no sale to tell of either.
-    } else {
+    engine::Json entry = GetStoreOfferEntry(*store, *item);
+    // Without the platform's prices there is no sale of a product to tell of either.
+    if (store->GetIAPID(*item).empty() || Director::Exists<Harnvik::IAPPurchaseManager>()) {
         const Ref<StoreSaleData> sale = offer->HasSaleData() ? offer->StoreSaleData() : nullptr;
         entry.Set("dr", static_cast<int64_t>(
                             sale ? StoreMenuUtility::CalculateSaleDiscountPercent(sale.Get(), item.Get()) : 0));
     }
     entry.Set("pu", action == CarouselAction::accept ? 1 : 0);
-    std::string text = DataList(engine::Json::Array({std::move(entry)}));
-    if (Analytics::Core::IsLongerThan(text, MAX_CHAR_COUNT)) return std::string(DATA_LENGTH_EXCEEDED);
-    return text;
+    return CapStoreOfferEntry(std::move(entry));
+}
+
+std::string GetStoreOfferPopupInfoString(const EventComponentStoreOfferController& offer) {
+    const Ref<StoreItemData> item = offer.StoreItemData();
+    const auto store = Director::Get<AccountStore>();
+    if (!item || !store) return DATA_DEFAULT_EMPTY;
+    engine::Json entry = GetStoreOfferEntry(*store, *item);
+    // The discount needs the platform's prices, and says so.
+    entry.Set("dr", static_cast<int64_t>(offer.GetDiscount() * 100));
+    return CapStoreOfferEntry(std::move(entry));
 }
 
 std::string GetEventsInPhase(EventPhase phase) {

@@ -7,6 +7,7 @@
 #include "engine/base/strings.h"
 #include "run/ui/ability_selection_records.h"
 
+class EventComponentStoreOfferController;
 class IAnalyticsGameMenu;
 class ICarouselInfo;
 class IMilestoneController;
@@ -103,6 +104,9 @@ std::string GetInventoryStringFromInventory(const Inventory& inventory);
 std::string GetEquippedGearString(const Loadout& loadout);
 /// A carousel card's store offer: its dispenser, its price, its sale and whether it was bought; none for another card.
 std::string GetCarouselInfoString(const ICarouselInfo& info, CarouselAction action);
+/// An event's store offer in its popup: its dispenser, its price and its discount. Throws `InvalidOperationException`
+/// without the platform's purchase service.
+std::string GetStoreOfferPopupInfoString(const EventComponentStoreOfferController& offer);
 /// Every consumable with the count held now.
 std::string GetInventoryStringForConsumablesDisplayed();
 std::string GetInventoryStringForConsumablesClosed(const ConsumablesInventoryRecord& data);
