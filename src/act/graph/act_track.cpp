@@ -55,49 +55,46 @@ bool ActTrack::Initialize(const Ref<ActTreeRT>& tree, const Ref<ActNodeRT>& node
     return OnInitialize(defaultParams);
 }
 
-void ActTrack::StateEnter(float timeScale, const Ref<ActParams>& params) {
+ActTrackPlay ActTrack::NewPlay() const {
+    const EndEventType endEvent = GetEndEventType();
+    return {.StartTime = m_StartTime,
+            .EndTime = m_EndTime,
+            .PlaysAsMaster = IsMaster(),
+            .EndsByTime =
+                endEvent == EndEventType::PositiveEndTime || (endEvent == EndEventType::EndTime && m_EndTime >= 0),
+            .EndEvent = endEvent};
+}
+
+void ActTrack::StateEnter(ActTrackPlay& play, float timeScale, const Ref<ActParams>& params) {
     m_CurrentTimeScale = timeScale;
     m_DeltaTime = 0;
-    m_Started = m_Ended = false;
-    m_PlaysAsMaster = IsMaster();
-    m_PlayedEndEvent = GetEndEventType();
-    if (Approximately(m_StartTime, 0)) Begin(params);
+    play = NewPlay();
+    if (Approximately(play.StartTime, 0)) Begin(play, params);
 }
 
-void ActTrack::StateUpdate(float timeScale, float scaledDelta, float time, const Ref<ActParams>& params) {
-    m_CurrentTimeScale = timeScale;
-    m_DeltaTime = scaledDelta;
-    if (!m_Started && m_StartTime > 0 && time > m_StartTime) Begin(params);
-    if (!IsRunning()) return;
-
-    const bool endsByTime = m_PlayedEndEvent == EndEventType::PositiveEndTime ||
-                            (m_PlayedEndEvent == EndEventType::EndTime && m_EndTime >= 0);
-    if ((endsByTime && time > m_EndTime) || !OnUpdate(time - m_StartTime)) End();
-}
-
-void ActTrack::StateExit(const Ref<ActParams>& params, bool interrupted) {
+void ActTrack::StateExit(ActTrackPlay& play, const Ref<ActParams>& params, bool interrupted) {
     m_CurrentTimeScale = 1;
-    if (!m_Started) m_StartTime > 0 ? OnCancelled() : Begin(params);
-    if (IsRunning()) {
-        const bool endWasPending = m_PlayedEndEvent != EndEventType::NegativeEndTime && m_EndTime > 0;
-        m_Ended = true;
+    if (!play.Started) play.StartTime > 0 ? OnCancelled() : Begin(play, params);
+    if (play.IsRunning()) {
+        const bool endWasPending = play.EndEvent != EndEventType::NegativeEndTime && play.EndTime > 0;
+        play.Ended = true;
         interrupted || endWasPending ? OnInterrupted() : OnEnd();
     }
     OnStateExit();
 }
 
-void ActTrack::Begin(const Ref<ActParams>& params) {
-    m_Started = true;
+void ActTrack::Begin(ActTrackPlay& play, const Ref<ActParams>& params) {
+    play.Started = true;
     if (TryStart(params)) {
         OnStart();
     } else {
-        m_Ended = true;
+        play.Ended = true;
     }
 }
 
-void ActTrack::End() {
+void ActTrack::End(ActTrackPlay& play) {
     // Its own update may have stopped the node, which has ended it.
-    if (!std::exchange(m_Ended, true)) OnEnd();
+    if (!std::exchange(play.Ended, true)) OnEnd();
 }
 
 bool GOTrack::OnInitialize(const Ref<ActParams>& defaultParams) {

@@ -8,6 +8,27 @@
 class ActNodeRT;
 class ActTreeRT;
 
+/// Where one play of a track has got to. A node of a run-time tree keeps the plays of all its tracks side by side, so
+/// that a frame learns which tracks have something to do without touching the others; a track played by hand needs
+/// one of its own. It holds the track's times and end event as they were when the play began.
+struct ActTrackPlay {
+    /// Negative: when the node exits.
+    float StartTime = 0;
+    float EndTime = 0;
+    bool Started = false;
+    bool Ended = false;
+    bool PlaysAsMaster = false;
+    /// Whether it ends once the node's time passes its end time.
+    bool EndsByTime = false;
+    Act::EndEventType EndEvent = Act::EndEventType::EndTime;
+
+    bool IsRunning() const { return Started && !Ended && EndEvent != Act::EndEventType::NoEndEvent; }
+    /// Whether it keeps its node playing.
+    bool Alive() const { return PlaysAsMaster && (!Started || IsRunning()); }
+    /// Whether a frame at this node time starts or updates the track.
+    bool IsDue(float time) const { return IsRunning() || (!Started && StartTime > 0 && time > StartTime); }
+};
+
 /// A timed action on a node's timeline. Each owner of a tree has its own copy, so a track may keep state.
 ///
 /// In each play of its node it gets `TryStart` and `OnStart` at its start time (or `OnCancelled` if that never comes),
@@ -46,13 +67,14 @@ public:
     float _EditorDisplayEndTime() const override;
     Color _EditorGetColor() const override { return {0.5f, 0.25f, 0, 1}; }
 
-    // For the run-time tree and its sequencers.
+    // For the run-time tree and its sequencers, or whoever plays a track by hand; each call gets the same play.
     bool Initialize(const Ref<ActTreeRT>& tree, const Ref<ActNodeRT>& node, const Ref<ActParams>& defaultParams);
-    void StateEnter(float timeScale, const Ref<ActParams>& params);
-    void StateUpdate(float timeScale, float scaledDelta, float time, const Ref<ActParams>& params);
-    void StateExit(const Ref<ActParams>& params, bool interrupted);
-    /// Whether it keeps its node playing.
-    bool Alive() const { return m_PlaysAsMaster && (!m_Started || IsRunning()); }
+    /// A play that has not begun.
+    ActTrackPlay NewPlay() const;
+    void StateEnter(ActTrackPlay& play, float timeScale, const Ref<ActParams>& params);
+    /// Only a due play needs the call, and the params are read only when the track starts in it.
+    void StateUpdate(ActTrackPlay& play, float timeScale, float scaledDelta, float time, const Ref<ActParams>& params);
+    void StateExit(ActTrackPlay& play, const Ref<ActParams>& params, bool interrupted);
 
 protected:
     /// Once for each owner. False removes the track from that owner's tree.
@@ -74,21 +96,12 @@ protected:
     float DeltaTime() const { return m_DeltaTime; }
 
 private:
-    bool IsRunning() const { return m_Started && !m_Ended && m_PlayedEndEvent != EndEventType::NoEndEvent; }
-    void Begin(const Ref<ActParams>& params);
-    void End();
+    void Begin(ActTrackPlay& play, const Ref<ActParams>& params);
+    void End(ActTrackPlay& play);
 
-    // What each frame of a play reads comes first, so that it shares a cache line with the start of the object.
     /// Negative: when the node exits.
     float m_StartTime = 0;
     float m_EndTime = -1.0f / 30;
-    float m_CurrentTimeScale = 1;
-    float m_DeltaTime = 0;
-    bool m_Started = false;
-    bool m_Ended = false;
-    // Asked once a play, not once a frame.
-    bool m_PlaysAsMaster = false;
-    EndEventType m_PlayedEndEvent = EndEventType::EndTime;
     int m_NodeID = 0;
     bool m_Active = true;
     bool m_Master = false;
@@ -96,7 +109,23 @@ private:
 protected:
     Weak<ActTreeRT> m_Tree;
     Weak<ActNodeRT> m_Node;
+
+private:
+    // Written in each frame in which the track runs. They come last, next to the fields of the track's own class,
+    // which its update touches anyway.
+    float m_CurrentTimeScale = 1;
+    float m_DeltaTime = 0;
 };
+
+// Inline, since a sequencer calls it for each running track in every frame.
+inline void ActTrack::StateUpdate(ActTrackPlay& play, float timeScale, float scaledDelta, float time,
+                                  const Ref<ActParams>& params) {
+    m_CurrentTimeScale = timeScale;
+    m_DeltaTime = scaledDelta;
+    if (!play.Started && play.StartTime > 0 && time > play.StartTime) Begin(play, params);
+    if (!play.IsRunning()) return;
+    if ((play.EndsByTime && time > play.EndTime) || !OnUpdate(time - play.StartTime)) End(play);
+}
 
 /// A track that starts only with params of one kind.
 template <class TParams>

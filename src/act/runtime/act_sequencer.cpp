@@ -111,8 +111,8 @@ bool ActSequencer::IsBeingSequenced(const Ref<ActNodeRT>& node) const {
     return !IsPlaying() && (m_Node == node || (m_ParentSequencer && m_ParentSequencer->IsBeingSequenced(node)));
 }
 
-// A track may stop the chain that it runs in. The loops below therefore keep the node and the params themselves, and
-// end as soon as the sequencer has stopped.
+// A track may stop the chain that it runs in. The loops below therefore keep the node and the params that they hand
+// on themselves, and end as soon as the sequencer has stopped.
 
 void ActSequencer::Play() {
     if (IsPlaying()) return Error(".Play() ", m_Node->GetName(), " is already being played, call StopPlaying() first.");
@@ -120,8 +120,9 @@ void ActSequencer::Play() {
     const Ref<ActParams> params = m_Params;
     m_Timer = 0;
     params->Play(node->GetID());
-    for (const Ref<ActTrack>& track : node->GetTracks()) {
-        track->StateEnter(m_TimeScale, params);
+    const std::vector<Ref<ActTrack>>& tracks = node->GetTracks();
+    for (size_t i = 0; i < tracks.size(); ++i) {
+        tracks[i]->StateEnter(node->GetTrackPlays()[i], m_TimeScale, params);
         if (m_Node != node) return;
     }
     if (node->GetConditions()) node->GetConditions()->StateEnter(params);
@@ -136,14 +137,7 @@ bool ActSequencer::Update(float deltaTime) {
     }
     const float scaledDelta = m_TimeScale * deltaTime;
     m_Timer += scaledDelta;
-    if (m_NodeHasTracks) {
-        const Ref<ActNodeRT> node = m_Node;
-        const Ref<ActParams> params = m_Params;
-        for (const Ref<ActTrack>& track : node->GetTracks()) {
-            track->StateUpdate(m_TimeScale, scaledDelta, m_Timer, params);
-            if (m_Node != node) return false;
-        }
-    }
+    if (m_NodeHasTracks && !UpdateTracks(scaledDelta)) return false;
 
     if (m_ChildSequencer && UpdateChild(deltaTime)) return IsPlaying();
     if (IsPlaying() && IsAlive()) {
@@ -154,8 +148,26 @@ bool ActSequencer::Update(float deltaTime) {
     return false;
 }
 
+bool ActSequencer::UpdateTracks(float scaledDelta) {
+    // Most plays of a running node have nothing to do but update; the params are kept only for a track that starts
+    // in this frame.
+    const Ref<ActNodeRT> node = m_Node;
+    const std::vector<Ref<ActTrack>>& tracks = node->GetTracks();
+    std::vector<ActTrackPlay>& plays = node->GetTrackPlays();
+    Ref<ActParams> params;
+    for (size_t i = 0; i < plays.size(); ++i) {
+        ActTrackPlay& play = plays[i];
+        if (!play.IsDue(m_Timer)) continue;
+        if (!play.Started && !params) params = m_Params;
+        tracks[i]->StateUpdate(play, m_TimeScale, scaledDelta, m_Timer, params);
+        if (m_Node != node) return false;
+    }
+    return true;
+}
+
 bool ActSequencer::UpdateChild(float deltaTime) {
-    if (TrySequenceNode(m_Params, Trigger::Poll)) return true;
+    // Most nodes have no opportunity to poll.
+    if (m_ChildSequencer->m_Node->HasTimedOpportunities() && TrySequenceNode(m_Params, Trigger::Poll)) return true;
     if (m_ChildSequencer->IsPlaying() && m_ChildSequencer->Update(deltaTime)) return true;
     if (!m_ChildSequencer || !TrySequenceNode(m_Params, Trigger::End)) return false;
     if (m_ChildSequencer) m_ChildSequencer->Update(0);
@@ -180,7 +192,7 @@ bool ActSequencer::TrySequenceNode(const Ref<ActParams>& params, Trigger trigger
 }
 
 bool ActSequencer::IsAlive() const {
-    return std::ranges::any_of(m_Node->GetTracks(), [](const Ref<ActTrack>& track) { return track->Alive(); });
+    return std::ranges::any_of(m_Node->GetTrackPlays(), &ActTrackPlay::Alive);
 }
 
 bool ActSequencer::NewParams(const Ref<ActParams>& params) {
@@ -212,13 +224,10 @@ void ActSequencer::StopSelf(bool interrupted) {
     const Ref<ActParams> params = m_Params;
     m_Timer = -1;
     params->Stop(node->GetID(), interrupted);
-    for (const Ref<ActTrack>& track : node->GetTracks()) track->StateExit(params, interrupted);
+    const std::vector<Ref<ActTrack>>& tracks = node->GetTracks();
+    for (size_t i = 0; i < tracks.size(); ++i) tracks[i]->StateExit(node->GetTrackPlays()[i], params, interrupted);
     if (node->GetConditions()) node->GetConditions()->StateExit();
     DropChild();
-}
-
-void ActSequencer::DropChild() {
-    if (m_ChildSequencer) std::exchange(m_ChildSequencer, nullptr)->StopAndDispose();
 }
 
 void ActSequencer::OnDispose() {

@@ -81,12 +81,16 @@ private:
                      Forced forced);
     bool IsBeingSequenced(const Ref<ActNodeRT>& node) const;
     bool TrySequenceNode(const Ref<ActParams>& params, Trigger trigger);
+    /// False once the sequencer has stopped.
+    bool UpdateTracks(float scaledDelta);
     /// Each level applies its own time scale, so a child gets the unscaled step. False once the child has ended.
     bool UpdateChild(float deltaTime);
     bool NewParamsRecursive(const Ref<ActParams>& params);
     bool IsAlive() const;
     void StopSelf(bool interrupted);
-    void DropChild();
+    void DropChild() {
+        if (m_ChildSequencer) std::exchange(m_ChildSequencer, nullptr)->StopAndDispose();
+    }
     void OnDispose() override;
 
     /// Scaled seconds since the node started; -1 while it is not playing.

@@ -82,6 +82,14 @@ void ActTreeRT::AddConditionsAndTracks() {
             holder->AddTrack(Instantiate(track));
         }
     }
+    // Made once the tracks are, so that the plays of all nodes lie together and the tracks of a node follow each
+    // other in memory.
+    for (const auto& [id, node] : m_Nodes) HolderOf(id)->AddPlays();
+}
+
+void ActNodeRT::AddPlays() {
+    m_TrackPlays.reserve(m_Tracks.size());
+    for (const Ref<ActTrack>& track : m_Tracks) m_TrackPlays.push_back(track->NewPlay());
 }
 
 void ActTreeRT::AddLink(const Act::NodeLink& link) {
@@ -116,14 +124,19 @@ void ActTreeRT::Initialize(const Ref<ActParams>& defaultParams) {
 
 void ActTreeRT::InitializeBlocks(ActNodeRT& holder, const Ref<ActNodeRT>& node, const Ref<ActParams>& defaultParams) {
     if (holder.m_Conditions) holder.m_Conditions->Initialize(this, node, defaultParams);
-    for (const Ref<ActTrack>& track : std::vector(holder.m_Tracks)) {
-        if (track->Initialize(this, node, defaultParams)) continue;
+    for (size_t i = 0; i < holder.m_Tracks.size();) {
+        const Ref<ActTrack> track = holder.m_Tracks[i];
+        if (track->Initialize(this, node, defaultParams)) {
+            ++i;
+            continue;
+        }
         if (track->IsMaster()) {
             Warning(Concat(m_Name, " ActTreeRT.Initialize() Master track ", track->Name(), " in ", node->ToString(),
                            " failed to initialize and will be removed from the tree, removing a master track will "
                            "break the intented logic of this tree"));
         }
-        RemoveFirst(holder.m_Tracks, track);
+        holder.m_Tracks.erase(holder.m_Tracks.begin() + static_cast<ptrdiff_t>(i));
+        holder.m_TrackPlays.erase(holder.m_TrackPlays.begin() + static_cast<ptrdiff_t>(i));
         Destroy(track);
     }
 }

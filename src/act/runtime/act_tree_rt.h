@@ -1,5 +1,6 @@
 #pragma once
 
+#include "act/graph/act_track.h"
 #include "act/graph/act_tree.h"
 #include "engine/base/containers.h"
 
@@ -38,6 +39,9 @@ public:
     /// Empty when it has none.
     const Ref<ActConditionGroup>& GetConditions() const { return m_Conditions; }
     const std::vector<Ref<ActTrack>>& GetTracks() const { return m_Tracks; }
+    /// The present or last play of each track, in the order of `GetTracks`.
+    std::vector<ActTrackPlay>& GetTrackPlays() { return m_TrackPlays; }
+    const std::vector<ActTrackPlay>& GetTrackPlays() const { return m_TrackPlays; }
     const std::vector<ActSequenceRT>& GetOpportunities() const { return m_Opportunities; }
     /// Whether any opportunity opens within the node's time, or at its end: sequencers ask every frame, and most
     /// nodes have only one kind.
@@ -60,9 +64,12 @@ private:
 
     void AddCondition(const Ref<ActCondition>& condition);
     void AddTrack(const Ref<ActTrack>& track);
+    /// One for each track, once all are added.
+    void AddPlays();
 
     // What sequencers read every frame comes first.
     std::vector<Ref<ActTrack>> m_Tracks;
+    std::vector<ActTrackPlay> m_TrackPlays;
     std::vector<ActSequenceRT> m_Opportunities;
     bool m_HasTimedOpportunities = false;
     bool m_HasEndOpportunities = false;

@@ -1,3 +1,4 @@
+#include <unordered_map>
 #include <vector>
 
 #include "act/graph/act_track.h"
@@ -68,15 +69,24 @@ protected:
     }
 
     /// Initialises and starts the track; false when either refuses.
-    static bool Start(ActTrack& track, CombatUnit& unit, const Ref<ActParams>& params, float timeScale = 1) {
+    bool Start(ActTrack& track, CombatUnit& unit, const Ref<ActParams>& params, float timeScale = 1) {
         if (!track.Initialize(nullptr, nullptr, ParamsOf(unit))) return false;
-        track.StateEnter(timeScale, params);
+        track.StateEnter(PlayOf(track), timeScale, params);
         return true;
     }
 
-    static void Update(ActTrack& track, float time, const Ref<ActParams>& params, float delta = 1.0f / 30) {
-        track.StateUpdate(1, delta, time, params);
+    void Update(ActTrack& track, float time, const Ref<ActParams>& params, float delta = 1.0f / 30) {
+        track.StateUpdate(PlayOf(track), 1, delta, time, params);
     }
+
+    void Exit(ActTrack& track, const Ref<ActParams>& params, bool interrupted) {
+        track.StateExit(PlayOf(track), params, interrupted);
+    }
+
+private:
+    ActTrackPlay& PlayOf(const ActTrack& track) { return m_Plays[track.InstanceId()]; }
+
+    std::unordered_map<int32_t, ActTrackPlay> m_Plays;
 };
 
 TEST_F(MobTracksTest, APushNeedsTimeLeftAfterItsDelay) {
@@ -89,7 +99,7 @@ TEST_F(MobTracksTest, APushNeedsTimeLeftAfterItsDelay) {
     Update(*push, 0.6f, params, 0.6f);
     Update(*push, 0.7f, params);
     EXPECT_EQ(brute->GetMovement()->GetMoveProvider(), Ref<IMoveProvider>(push));
-    push->StateExit(params, true);
+    Exit(*push, params, true);
     EXPECT_FALSE(brute->GetMovement()->GetMoveProvider()) << "an interruption stops the push at once";
 
     // A delay as long as the track leaves no time to push in: nothing is flung, nothing becomes NaN.
@@ -121,7 +131,7 @@ TEST_F(MobTracksTest, ATelegraphedLungeShowsItsPathOnTheGroundAndLeavesItToEndBy
     EXPECT_NEAR(effect->GetTransform()->Position().y, 0.3f, 1e-4f);
     EXPECT_NEAR(effect->GetTransform()->LocalScale().z, 4, 1e-4f);
     EXPECT_NEAR(effect->GetTransform()->LocalScale().x, brute->GetExtents().x, 1e-4f);
-    lunge->StateExit(params, true);
+    Exit(*lunge, params, true);
     EXPECT_TRUE(lunge->ProjectionInstance()->Effect()) << "the track does not stop it";
 }
 
@@ -137,7 +147,7 @@ TEST_F(MobTracksTest, AMoveTrackOverridesTheSpeedAndTakesItBackHoweverItEnds) {
         ASSERT_TRUE(Start(*walk, *brute, params));
         EXPECT_FLOAT_EQ(brute->Stats()->GetFloat(CoreUnitStat::MoveSpeed), 6) << "base " << base << " plus the rest";
         EXPECT_TRUE(brute->IsMoving());
-        walk->StateExit(params, interrupted);
+        Exit(*walk, params, interrupted);
         EXPECT_FLOAT_EQ(brute->Stats()->GetFloat(CoreUnitStat::MoveSpeed), base);
         EXPECT_FALSE(brute->IsMoving());
     }
@@ -198,7 +208,7 @@ TEST_F(MobTracksTest, AMeleeAttackHitsOnEveryThirdUpdateAndAShortOneOnceAtItsSta
             seen.push_back(hits);
         }
         EXPECT_EQ(seen, c.hitsAfter);
-        bite->StateExit(params, false);
+        Exit(*bite, params, false);
     }
 }
 
@@ -218,10 +228,10 @@ TEST_F(MobTracksTest, TurnsAndSlidesWithNoTimeLeftFinishAtOnceRatherThanDivideBy
         TranslateZ: true, TargetPosition: { FixedSpot: {} } } })");
     const Ref<ActParams> params = ParamsOf(*brute);
     ASSERT_TRUE(Start(*slide, *brute, params));
-    slide->StateUpdate(1, 0.5f, 0.5f, params);
+    Update(*slide, 0.5f, params, 0.5f);
     EXPECT_NEAR(brute->GetTransform()->Position().x, 2.5f, 1e-4) << "halfway at half time";
-    slide->StateUpdate(1, 0.5f, 1, params);
-    slide->StateUpdate(1, 0, 1, params);
+    Update(*slide, 1, params, 0.5f);
+    Update(*slide, 1, params, 0);
     const Vector3 at = brute->GetTransform()->Position();
     EXPECT_FLOAT_EQ(at.x, 4);
     EXPECT_FLOAT_EQ(at.y, 0) << "the height was not chosen";
@@ -237,9 +247,9 @@ TEST_F(MobTracksTest, OverlappingIntentionLocksHoldTheHigherUntilItEnds) {
     const auto low = Track<LockIntentionTrack>("{ LockIntentionTrack: { EndTime: 1, Priority: \"Move\" } }");
     ASSERT_TRUE(Start(*low, *brute, params) && Start(*high, *brute, params));
     EXPECT_EQ(intention->GetLockPriority(), LockPriorityExtensions::ToInt(LockPriority::Execute));
-    high->StateExit(params, false);
+    Exit(*high, params, false);
     EXPECT_EQ(intention->GetLockPriority(), LockPriorityExtensions::ToInt(LockPriority::Move));
-    low->StateExit(params, true);
+    Exit(*low, params, true);
     EXPECT_EQ(intention->GetLockPriority(), CharacterIntention::PRIORITY_NONE);
 
     const auto wait = Track<RandomWaitTrack>("{ RandomWaitTrack: {} }");
@@ -279,7 +289,7 @@ TEST_F(MobTracksTest, AMoveRequestSearchesAgainOnEveryFifthUpdateAndTakesATie) {
     EXPECT_EQ(searches, (std::vector<int>{1, 1, 1, 1, 1, 2, 2, 2, 2, 2, 3}));
     ASSERT_TRUE(brute->GetReservedMove());
     EXPECT_FLOAT_EQ(brute->GetReservedMove()->GetEndPos().x, -2) << "the third search's spot is reserved";
-    track->StateExit(params, true);
+    Exit(*track, params, true);
     EXPECT_FALSE(brute->GetReservedMove()) << "ending lets the reservation go";
 }
 

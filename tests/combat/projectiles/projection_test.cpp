@@ -78,6 +78,8 @@ protected:
     Ref<test::ShotRecorder> m_Recorder;
     Ref<UnitParams> m_Params;
     std::vector<Ref<engine::SceneObject>> m_Posts;
+    /// That of the one track that a test plays at a time.
+    ActTrackPlay m_Play;
 };
 
 TEST_F(ProjectionTest, ABounceCountOfTwoLaysThreeStripsEachFromTheLastWallHit) {
@@ -87,7 +89,7 @@ TEST_F(ProjectionTest, ABounceCountOfTwoLaysThreeStripsEachFromTheLastWallHit) {
     Face(90);
     const auto track = Track(2);
     EXPECT_EQ(track->CountProjections(), 3);
-    track->StateEnter(1, m_Params);
+    track->StateEnter(m_Play, 1, m_Params);
     const auto& strips = track->CurrentProjection()->Strips();
     ASSERT_EQ(strips.size(), 3u);
     // To the east post, back across to the west one, and east again. The band's two rays sit 0.1 either side of its
@@ -111,15 +113,16 @@ TEST_F(ProjectionTest, ABounceCountOfTwoLaysThreeStripsEachFromTheLastWallHit) {
 TEST_F(ProjectionTest, TheStripsFollowATurnAndStayPutWhileTheAimHolds) {
     Face(90);
     const auto track = Track(1);
-    track->StateEnter(1, m_Params);
+    track->StateEnter(m_Play, 1, m_Params);
     const auto& strips = track->CurrentProjection()->Strips();
     ASSERT_EQ(strips.size(), 2u);
     // Moved by hand: a layout along the same aim would put it back.
     strips[1]->GetTransform()->SetPosition({1, 2, 3});
-    for (int frame = 1; frame <= 3; ++frame) track->StateUpdate(1, 0.02f, 0.02f * static_cast<float>(frame), m_Params);
+    for (int frame = 1; frame <= 3; ++frame)
+        track->StateUpdate(m_Play, 1, 0.02f, 0.02f * static_cast<float>(frame), m_Params);
     EXPECT_NEAR(At(strips[1]).y, 2, 1e-4f) << "the aim has not turned";
     Face(0);
-    track->StateUpdate(1, 0.02f, 0.1f, m_Params);
+    track->StateUpdate(m_Play, 1, 0.02f, 0.1f, m_Params);
     // North: the first strip ends on the north wall, where the second one starts.
     EXPECT_NEAR(Scale(strips[0]).z, 8, 1e-3f);
     EXPECT_NEAR(At(strips[1]).z, 8, 1e-3f);
@@ -132,20 +135,20 @@ TEST_F(ProjectionTest, AnInterruptedShotFiresNothingAndOneThatRunsOutFiresWhereI
         m_Recorder->m_Directions.clear();
         Face(90);
         const auto track = Track(1);
-        track->StateEnter(1, m_Params);
+        track->StateEnter(m_Play, 1, m_Params);
         const Ref<AttackProjection> projection = track->CurrentProjection();
         ASSERT_EQ(projection->Strips().size(), 2u);
         const std::vector<Ref<Core::FXInstance>> strips = projection->Strips();
         Face(0);
         if (interrupted) {
-            track->StateUpdate(1, 0.1f, 0.2f, m_Params);
-            track->StateExit(m_Params, true);
+            track->StateUpdate(m_Play, 1, 0.1f, 0.2f, m_Params);
+            track->StateExit(m_Play, m_Params, true);
             EXPECT_TRUE(m_Recorder->m_Directions.empty());
         } else {
-            track->StateUpdate(1, 0.1f, 0.6f, m_Params);
+            track->StateUpdate(m_Play, 1, 0.1f, 0.6f, m_Params);
             ASSERT_EQ(m_Recorder->m_Directions.size(), 1u);
             EXPECT_NEAR(m_Recorder->m_Directions[0].z, 1, 1e-4f) << "north, as she faced when it ended";
-            track->StateExit(m_Params, false);
+            track->StateExit(m_Play, m_Params, false);
         }
         EXPECT_TRUE(projection->Strips().empty());
         for (const Ref<Core::FXInstance>& strip : strips) EXPECT_FALSE(strip->IsActive());
@@ -157,7 +160,7 @@ TEST_F(ProjectionTest, WithoutAWallAheadNoStripStartsAtAnEmptyHit) {
     m_Hero->GetTransform()->SetPosition({30, 0, 0});
     Face(90);
     const auto track = Track(2);
-    track->StateEnter(1, m_Params);
+    track->StateEnter(m_Play, 1, m_Params);
     const auto& strips = track->CurrentProjection()->Strips();
     ASSERT_EQ(strips.size(), 1u);
     EXPECT_NEAR(Scale(strips[0]).z, 1, 1e-4f) << "a strip as long as the unit direction";
@@ -189,7 +192,7 @@ TEST_F(ProjectionTest, APlannedLeapShowsItsLineOrItsLandingCircleUntilTheTrackSt
         const auto params =
             New<MoveParams>(*m_Hero, New<UnitMove>(*m_Hero, 3.0f, 4.0f), LockPriority::BasicCombatAction, m_Target);
         ASSERT_TRUE(track->Initialize(nullptr, nullptr, New<UnitParams>(m_Hero->GetSceneObject(), m_Hero, m_Target)));
-        track->StateEnter(1, params);
+        track->StateEnter(m_Play, 1, params);
         const Ref<Core::FXInstance> effect = track->ProjectionInstance()->Effect();
         ASSERT_TRUE(effect);
         EXPECT_NEAR(At(effect).x, c.at.x, 1e-4f);
@@ -197,7 +200,7 @@ TEST_F(ProjectionTest, APlannedLeapShowsItsLineOrItsLandingCircleUntilTheTrackSt
         const Vector3 scale = Scale(effect);
         EXPECT_NEAR(scale.x, radius, 1e-4f);
         EXPECT_NEAR(scale.z, c.scale.z == 0 ? radius : c.scale.z, 1e-4f);
-        track->StateExit(params, true);
+        track->StateExit(m_Play, params, true);
         EXPECT_FALSE(track->ProjectionInstance()->Effect());
         EXPECT_FALSE(effect->IsActive());
     }
@@ -208,7 +211,7 @@ TEST_F(ProjectionTest, AProjectionTrackNeedsAPlannedMove) {
     track->SetProjection(Cast<Projection>(test::BuildAsset("{ Projection: {} }", "Leap")));
     const auto params = New<UnitParams>(m_Hero->GetSceneObject(), m_Hero, m_Target);
     ASSERT_TRUE(track->Initialize(nullptr, nullptr, params));
-    track->StateEnter(1, params);
+    track->StateEnter(m_Play, 1, params);
     EXPECT_FALSE(track->ProjectionInstance());
 }
 

@@ -171,7 +171,8 @@ TEST_F(ShootShapeTest, TheHeroClearsTenMobsShootingHerTargetAtEachTurn) {
         targeting.UpdateTarget();
         const auto params = New<UnitParams>(m_Hero->GetSceneObject(), m_Hero, m_Hero->GetTarget());
         ASSERT_TRUE(track->Initialize(nullptr, nullptr, params));
-        track->StateEnter(1, params);
+        ActTrackPlay play;
+        track->StateEnter(play, 1, params);
         StepFor(0.25f);
         if (turn == 6) test::SaveScreenshot("arena-hero-clears-mobs");
     }
@@ -254,7 +255,8 @@ TEST_F(ShootShapeTest, AControllerTrackRunsItsOwnCopyOfAValidController) {
     other->SetController(controller);
     ASSERT_TRUE(track->Initialize(nullptr, nullptr, params));
     ASSERT_TRUE(other->Initialize(nullptr, nullptr, params));
-    track->StateEnter(1, params);
+    ActTrackPlay play;
+    track->StateEnter(play, 1, params);
     EXPECT_EQ(Cast<CountingController>(track->Instance())->m_Salvos, 1);
     EXPECT_EQ(Cast<CountingController>(other->Instance())->m_Salvos, 0);
     EXPECT_EQ(controller->m_Salvos, 0) << "the shared asset keeps no count";

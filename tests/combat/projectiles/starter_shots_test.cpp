@@ -100,7 +100,8 @@ TEST_F(StarterShotsTest, TheSpittersShotFromItsTrackHitsTheHero) {
     ASSERT_TRUE(track->Initialize(nullptr, nullptr, params));
     // The Spitter faces away a little; its aiming rule turns the shot onto the hero.
     m_Spitter->GetTransform()->SetRotation(engine::Euler(0, 150, 0));
-    track->StateEnter(1, params);
+    ActTrackPlay play;
+    track->StateEnter(play, 1, params);
     ASSERT_TRUE(StepUntil([&] { return m_Hero->GetHealth()->GetCurrentHealth() < 200; }, 2));
     EXPECT_FLOAT_EQ(m_Hero->GetHealth()->GetCurrentHealth(), 200 - 6) << "the Spitter's damage row";
 }
