@@ -1,6 +1,7 @@
 #include "meta/talents/ui/relic_toast.h"
 
 #include "content/sprites/sprite_util.h"
+#include "engine/base/exception.h"
 #include "engine/reflect/register.h"
 #include "engine/ui/graphics/image.h"
 #include "meta/talents/talent_data.h"
@@ -20,8 +21,9 @@ std::string RelicToast::LocalizedDescription() const {
 }
 
 void RelicToastWidget::OnSetup() {
-    ToastWidget::OnSetup();
     const auto* relic = dynamic_cast<const RelicToast*>(m_ToastData.Get());
-    if (m_PrimaryImage && relic && relic->TalentData())
+    if (!relic) throw engine::InvalidCastException("RelicToastWidget only supports RelicToast");
+    ToastWidget::OnSetup();
+    if (m_PrimaryImage && relic->TalentData())
         SpriteUtil::SetImageSprite(m_PrimaryImage, relic->TalentData()->PrimaryImageRaw());
 }
