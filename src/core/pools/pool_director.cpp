@@ -107,13 +107,20 @@ Ref<PoolInstance> PoolDirectorBase::Instantiate(const Template& original, const 
 
 Ref<PoolInstance> PoolDirectorBase::FirstFree(Pool& pool) {
     // An instance stops being in use when it is killed, which it tells the set at once, or when it has played out,
-    // which only asking it finds: that is done once a frame, at the first spawn, rather than at every spawn.
+    // which only asking it finds. Those in use are asked only when no instance is known to be free, and at most once a
+    // frame: an instance that is asked anyway each frame, as the world UI asks its texts, frees itself.
+    if (const Ref<PoolInstance> free = FirstKnownFree(pool)) return free;
     if (const int frame = engine::Time::FrameCount(); pool.CheckedFrame != frame) {
         pool.CheckedFrame = frame;
         for (int i = 0, count = pool.Instances.Count(); i < count; ++i) {
             if (!pool.Free.IsFree(i)) pool.Instances[i]->IsActive();
         }
+        return FirstKnownFree(pool);
     }
+    return nullptr;
+}
+
+Ref<PoolInstance> PoolDirectorBase::FirstKnownFree(Pool& pool) {
     for (int i = pool.Free.First(); i >= 0; i = pool.Free.First(i + 1)) {
         const Ref<PoolInstance> instance = pool.Instances[i];
         // Asking frees an invalid instance too; a free one stays free.

@@ -60,8 +60,10 @@ private:
         int CheckedFrame = -1;
     };
 
-    /// The first free instance of the pool; each instance in use is asked once a frame whether it has finished.
+    /// A free instance of the pool; while none is known to be free, those in use are asked, once a frame, whether
+    /// they have finished.
     static Ref<PoolInstance> FirstFree(Pool& pool);
+    static Ref<PoolInstance> FirstKnownFree(Pool& pool);
 
     std::vector<Ref<PoolInstance>> AllInstances() const;
 

@@ -13,6 +13,8 @@ using testing::ElementsAre;
 using testing::HasSubstr;
 
 std::string s_Trace;
+/// How often an instance was asked whether it still plays.
+int s_Asked = 0;
 
 class SparkPart : public engine::Behaviour, public IPoolBehaviour, public IPoolUpdate {
 public:
@@ -35,7 +37,10 @@ private:
 };
 
 class Spark : public PoolInstance {
-    bool IsActiveInternal() override { return false; }
+    bool IsActiveInternal() override {
+        ++s_Asked;
+        return false;
+    }
     void OnInitialize(const Ref<SceneObject>&) override { s_Trace += "INIT "; }
     void OnStart() override { s_Trace += "START "; }
     void OnStop(bool) override { s_Trace += "STOP "; }
@@ -96,6 +101,25 @@ TEST_F(PoolDirectorTest, AStoppingInstanceIsDrivenUntilNothingKeepsItAlive) {
     EXPECT_EQ(part->Updates, 2);
     EXPECT_TRUE(IsShown(spark));
     EXPECT_EQ(Spawn(), spark);
+}
+
+TEST_F(PoolDirectorTest, InstancesInUseAreAskedOnlyWhenNoneIsKnownToBeFree) {
+    const Ref<Spark> fading = Spawn(true);
+    fading->GetFXInterface<SparkPart>()->Glowing = true;
+    const Ref<Spark> killed = Spawn();
+    killed->Stop(true);
+    Step();
+    // It has played out, but nothing has asked it yet.
+    fading->GetFXInterface<SparkPart>()->Glowing = false;
+
+    s_Asked = 0;
+    EXPECT_EQ(Spawn(), killed);
+    EXPECT_EQ(s_Asked, 0) << "a free one is taken without asking those in use";
+    EXPECT_EQ(Spawn(), fading) << "with none free, those in use are asked";
+    EXPECT_GT(s_Asked, 0);
+    const Ref<Spark> added = Spawn();
+    EXPECT_NE(added, fading);
+    EXPECT_NE(added, killed);
 }
 
 TEST_F(PoolDirectorTest, ALifetimeRunsOnGameTimeAndStopsOnlyItsOwnUse) {
