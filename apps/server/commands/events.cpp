@@ -414,7 +414,8 @@ struct Running {
     const Json* Component = nullptr;
 };
 
-Running FindRunning(Call& call, std::string_view kind) {
+/// The held event and component that the call names; refused outside Main and Post unless `anyPhase`.
+Running FindRunning(Call& call, std::string_view kind, bool anyPhase = false) {
     Account& account = call.GetAccount();
     const std::string& eventID = call.Text("event_id");
     const std::string& componentID = call.Text("component_id");
@@ -425,7 +426,7 @@ Running FindRunning(Call& call, std::string_view kind) {
             throw Refusal(Concat(eventID, " has no component ", componentID));
         const Json* component = call.GetTables().Find(kind, componentID);
         if (!component) throw Refusal(Concat(componentID, " is not of the kind ", kind));
-        if (call.Now() < event.Time.Start || call.Now() >= event.Time.Post)
+        if (!anyPhase && (call.Now() < event.Time.Start || call.Now() >= event.Time.Post))
             throw Refusal(Concat(eventID, " is not in its Main or Post phase"));
         return {event, component};
     }
@@ -566,7 +567,9 @@ QUOR_SERVER_COMMAND(Online, "event.exchange") {
 
 QUOR_SERVER_COMMAND(Online, "event.item_generate") {
     Account& account = call.GetAccount();
-    const Running running = FindRunning(call, "EventComponentItemGeneratorData");
+    // A device's clock trails the server's by a second or more, so its generator may ask just after the event has
+    // ended: it is answered with the count as it stands.
+    const Running running = FindRunning(call, "EventComponentItemGeneratorData", true);
     const Json& component = *running.Component;
     GeneratorState(account, component, running.Event.ID, running.Event.Time, call.Now());
     Json& state = ComponentState(account, running.Event.ID, Text(component, "ID"));

@@ -215,6 +215,15 @@ TEST_F(EventCommandTest, TheGeneratorGrantsItsFirstItemsAtMainThenOnePerPeriodUp
                   .At("Cur_EvEnergy01")
                   .AsInt64(),
               10);
+    // A device that trails the server's clock may ask once the event has ended: it gets the count, and nothing more.
+    SetClock(Day * 4 + 1);
+    EXPECT_EQ(Component("event.item_generate", "EvGen_Energy")
+                  .At("payload")
+                  .At("updated")
+                  .At("items")
+                  .At("Cur_EvEnergy01")
+                  .AsInt64(),
+              10);
 }
 
 } // namespace

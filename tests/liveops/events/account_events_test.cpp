@@ -293,3 +293,18 @@ TEST_F(LiveEventsAccountTest, AConversionThatWaitsOutsideTheHubIsAppliedOnceOnAr
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(LiveEventsAccountTest, AnExpiredEventLeavesTheAccountAtTheNextFetch) {
+    Schedule(-10, 0, 3600, 7200);
+    GameStateManager::Create();
+    const Ref<AccountEvents> events = SignIn();
+    events->UpdateState(m_Login->events);
+    Ref<EventState> state;
+    ASSERT_TRUE(events->TryGetEvent("Cheat_Harvest", state));
+    events->_CheatExpireEvent("Cheat_Harvest");
+    EXPECT_TRUE(StepUntil([&] { return !events->TryGetEvent("Cheat_Harvest", state) && !events->UpdateInProgress(); }));
+}
+
+} // namespace

@@ -87,7 +87,8 @@ void EventComponentItemGeneratorController::OnUpdate() {
 
 void EventComponentItemGeneratorController::OnGenerated(const ItemGenerationEventArg& batch) {
     const Ref<EventComponentItemGeneratorData> row = Data();
-    if (!row) return;
+    // A collection that found nothing new (after Main, say) changes nothing.
+    if (!row || batch.Quantity == 0) return;
     EventMessage::Route(EventMessage::Type::ItemGenerated,
                         New<InventoryTransaction>(InventoryTransaction::DeltaType::Signed,
                                                   ItemSourceData::GeneratorEvent(), row->ItemID(), batch.Quantity));
@@ -105,22 +106,20 @@ EventItemGenerationQuery::EventItemGenerationQuery(std::vector<Ref<EventComponen
     if (m_Controllers.empty()) throw engine::OutOfRangeException("controllers");
 }
 
-std::vector<Ref<EventComponentItemGeneratorController>> EventItemGenerationQuery::ActiveControllers() const {
-    std::vector<Ref<EventComponentItemGeneratorController>> active;
-    for (const Ref<EventComponentItemGeneratorController>& controller : m_Controllers) {
-        if (controller->IsValid() && controller->Timing().CurrentPhase() == EventPhase::Main)
-            active.push_back(controller);
-    }
-    return active;
+bool EventItemGenerationQuery::IsActiveController(const EventComponentItemGeneratorController& controller) {
+    return controller.IsValid() && controller.Timing().CurrentPhase() == EventPhase::Main;
 }
 
+// The readouts ask these every second in the idle hub: they walk the controllers without gathering them.
+
 bool EventItemGenerationQuery::IsActive() const {
-    return !ActiveControllers().empty();
+    return std::ranges::any_of(m_Controllers, [](const auto& controller) { return IsActiveController(*controller); });
 }
 
 int32_t EventItemGenerationQuery::Max() const {
     int32_t max = -1;
-    for (const Ref<EventComponentItemGeneratorController>& controller : ActiveControllers()) {
+    for (const Ref<EventComponentItemGeneratorController>& controller : m_Controllers) {
+        if (!IsActiveController(*controller)) continue;
         const int32_t own = controller->Data() ? controller->Data()->Max() : 0;
         max = max < 0 ? own : std::min(max, own);
     }
@@ -130,8 +129,8 @@ int32_t EventItemGenerationQuery::Max() const {
 bool EventItemGenerationQuery::TryGetRemainingTime(int64_t& seconds) const {
     seconds = std::numeric_limits<int64_t>::max();
     bool found = false;
-    for (const Ref<EventComponentItemGeneratorController>& controller : ActiveControllers()) {
-        if (!controller->Core()) continue;
+    for (const Ref<EventComponentItemGeneratorController>& controller : m_Controllers) {
+        if (!IsActiveController(*controller) || !controller->Core()) continue;
         seconds = std::min(seconds, controller->SecondsToNextCollect());
         found = true;
     }

@@ -90,7 +90,7 @@ public:
     bool TryGetRemainingTime(int64_t& seconds) const override;
 
 private:
-    std::vector<Ref<EventComponentItemGeneratorController>> ActiveControllers() const;
+    static bool IsActiveController(const EventComponentItemGeneratorController& controller);
 
     std::vector<Ref<EventComponentItemGeneratorController>> m_Controllers;
 };
