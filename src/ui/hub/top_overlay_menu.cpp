@@ -62,7 +62,8 @@ void TopOverlayMenu::OnDisable() {
 }
 
 void TopOverlayMenu::Refresh() {
-    if (!IsOpen()) return;
+    // While it is still opening too: its opening showed the readouts before the events came.
+    if (MenuState() == State::Closed || MenuState() == State::Closing) return;
     if (const Ref<GameMenu> top = MenuManager::Instance()->TopMenu()) ForceUpdate(*top);
 }
 

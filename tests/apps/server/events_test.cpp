@@ -201,29 +201,19 @@ TEST_F(EventCommandTest, TheGeneratorGrantsItsFirstItemsAtMainThenOnePerPeriodUp
     EXPECT_EQ(state.At("added"), Json::Parse(R"({"Cur_EvEnergy01":5})"));
     EXPECT_EQ(Events().At("Cheat_Harvest").At("components").At("EvGen_Energy").At("state_json"), state);
     EXPECT_EQ(m_Player->Held("Cur_EvEnergy01"), 5);
-    const Json early = Component("event.item_generate", "EvGen_Energy").At("payload");
-    EXPECT_EQ(early.At("updated").At("items").At("Cur_EvEnergy01").AsInt64(), 5);
+    const auto collect = [this] { return Component("event.item_generate", "EvGen_Energy").At("payload"); };
+    const auto total = [](const Json& reply) { return reply.At("updated").At("items").At("Cur_EvEnergy01").AsInt64(); };
+    const Json early = collect();
+    EXPECT_EQ(total(early), 5);
     SetClock(100 + 600 * 3);
-    const Json later = Component("event.item_generate", "EvGen_Energy").At("payload");
-    EXPECT_EQ(later.At("updated").At("items").At("Cur_EvEnergy01").AsInt64(), 8);
+    const Json later = collect();
+    EXPECT_EQ(total(later), 8);
     EXPECT_GT(later.At("next_collect_ts").AsInt64(), early.At("next_collect_ts").AsInt64());
     SetClock(100 + 600 * 20);
-    EXPECT_EQ(Component("event.item_generate", "EvGen_Energy")
-                  .At("payload")
-                  .At("updated")
-                  .At("items")
-                  .At("Cur_EvEnergy01")
-                  .AsInt64(),
-              10);
+    EXPECT_EQ(total(collect()), 10);
     // A device that trails the server's clock may ask once the event has ended: it gets the count, and nothing more.
     SetClock(Day * 4 + 1);
-    EXPECT_EQ(Component("event.item_generate", "EvGen_Energy")
-                  .At("payload")
-                  .At("updated")
-                  .At("items")
-                  .At("Cur_EvEnergy01")
-                  .AsInt64(),
-              10);
+    EXPECT_EQ(total(collect()), 10);
 }
 
 } // namespace
