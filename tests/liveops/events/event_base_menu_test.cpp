@@ -8,6 +8,7 @@
 #include "liveops/events/ui/event_base_menu.h"
 #include "network/commands/event_commands.h"
 #include "support/menu_test.h"
+#include "support/running_event.h"
 #include "support/tables.h"
 
 // A popup over the event menu base that counts its post switches.
@@ -27,20 +28,6 @@ QUOR_REGISTER(EventMenuProbe) {}
 
 namespace {
 
-/// A UI component of an event that works with all of its controllers.
-class ProbeUIController : public IEventUIController {
-public:
-    explicit ProbeUIController(Ref<EventState> event) : m_Event(std::move(event)) {}
-    std::string EventID() const override { return m_Event->EventID(); }
-    EventTiming Timing() const override { return m_Event->Timing(); }
-    Ref<EventState> Event() const override { return m_Event; }
-    Ref<EventVisData> VisData() const override { return m_Event->PrimaryVisData(); }
-    std::vector<Ref<EventControllerBase>> FilteredControllers() const override { return m_Event->Controllers(); }
-
-private:
-    Ref<EventState> m_Event;
-};
-
 Ref<EventState> MakeEvent(const std::string& id) {
     EventStateServer record;
     record.event_id = id;
@@ -58,7 +45,7 @@ protected:
 TEST_F(EventBaseMenuTest, AnOpenPopupFollowsAnyEventIntoPostAndClosesWhenAnyEnds) {
     const Ref<EventState> own = MakeEvent("Own");
     const Ref<EventState> other = MakeEvent("Other");
-    const auto probe = Menus()->OpenMenu<EventMenuProbe>(New<ProbeUIController>(own));
+    const auto probe = Menus()->OpenMenu<EventMenuProbe>(New<test::WholeEventUI>(own));
     Settle();
     EXPECT_EQ(probe->Opens, 1);
     EXPECT_TRUE(probe->MenuData());

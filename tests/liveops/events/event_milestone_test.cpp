@@ -2,14 +2,13 @@
 
 #include "account/account_message.h"
 #include "app/states/game_state_message.h"
-#include "core/time/chrono.h"
 #include "liveops/events/components/event_component_milestone.h"
 #include "liveops/events/event_state.h"
-#include "network/commands/event_commands.h"
 #include "run/battle_context.h"
 #include "support/account_test.h"
 #include "support/engine_test.h"
 #include "support/event_battle.h"
+#include "support/running_event.h"
 
 // The milestone of an event whose ladder asks for 10, 20 and 30 of its points.
 namespace {
@@ -29,21 +28,7 @@ protected:
                                   "MsHv,Ladder,EvPts_Harvest\n"
                                   "MsEmpty,Nothing,EvPts_Harvest\n"}});
         test::CreateAccount(items);
-        EventStateServer record;
-        record.event_id = "Ev";
-        record.vis_data_id = "EvVis_Harvest";
-        const auto now = static_cast<int32_t>(Chrono::UtcNowTimestamp());
-        record.state = "main phase";
-        record.pre_ts = now - 100;
-        record.start_ts = now - 50;
-        record.end_ts = now + 1000;
-        record.post_ts = now + 2000;
-        for (const char* id : {"MsHv", "MsEmpty"}) {
-            const auto component = New<EventComponentStateServer>();
-            component->component_id = id;
-            record.components.emplace(id, component);
-        }
-        m_Event = EventState::TryCreate(record);
+        m_Event = test::MakeRunningEvent("Ev", {{"MsHv", ""}, {"MsEmpty", ""}});
         const std::vector<Ref<Milestone>> milestones = m_Event->GetControllers<Milestone>();
         m_Empty = milestones.at(1);
         return milestones.at(0);

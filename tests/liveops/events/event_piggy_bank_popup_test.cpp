@@ -1,33 +1,18 @@
 #include <gmock/gmock.h>
 
-#include "core/time/chrono.h"
 #include "engine/scene/scene_object.h"
 #include "engine/ui/graphics/text.h"
 #include "liveops/events/components/event_component_piggy_bank.h"
 #include "liveops/events/event_state.h"
 #include "liveops/events/ui/event_piggy_bank_popup.h"
-#include "network/commands/event_commands.h"
 #include "support/account_test.h"
 #include "support/content.h"
 #include "support/menu_test.h"
+#include "support/running_event.h"
 
 // The harvest event's piggy bank: its exchange takes at most 100 "Cur_EvCoins01", it counts as filled from half full,
 // and its generator starts the event with 5 energy.
 namespace {
-
-/// The UI component of an event that works with all of its controllers.
-class BankUIController : public IEventUIController {
-public:
-    explicit BankUIController(Ref<EventState> event) : m_Event(std::move(event)) {}
-    std::string EventID() const override { return m_Event->EventID(); }
-    EventTiming Timing() const override { return m_Event->Timing(); }
-    Ref<EventState> Event() const override { return m_Event; }
-    Ref<EventVisData> VisData() const override { return m_Event->PrimaryVisData(); }
-    std::vector<Ref<EventControllerBase>> FilteredControllers() const override { return m_Event->Controllers(); }
-
-private:
-    Ref<EventState> m_Event;
-};
 
 class EventPiggyBankPopupTest : public EngineTest {
 protected:
@@ -39,24 +24,9 @@ protected:
             Step();
             m_Started = true;
         }
-        EventStateServer record;
-        record.event_id = "Cheat_Harvest";
-        record.vis_data_id = "EvVis_Harvest";
-        const auto now = static_cast<int32_t>(Chrono::UtcNowTimestamp());
-        record.state = "main phase";
-        record.pre_ts = now - 100;
-        record.start_ts = now - 50;
-        record.end_ts = now + 1000;
-        record.post_ts = now + 2000;
-        for (const char* id : {"EvGen_Energy", "EvPb_Harvest"}) {
-            const auto component = New<EventComponentStateServer>();
-            component->component_id = id;
-            if (std::string_view(id) == "EvGen_Energy")
-                component->state_json = engine::Json::Parse(R"({"next_collect_ts":0,"added":{}})");
-            record.components.emplace(id, component);
-        }
-        m_Event = EventState::TryCreate(record);
-        const auto popup = MenuManager::Instance()->OpenMenu<EventPiggyBankPopup>(New<BankUIController>(m_Event));
+        m_Event = test::MakeRunningEvent(
+            "Cheat_Harvest", {{"EvGen_Energy", R"({"next_collect_ts":0,"added":{}})"}, {"EvPb_Harvest", ""}});
+        const auto popup = MenuManager::Instance()->OpenMenu<EventPiggyBankPopup>(New<test::WholeEventUI>(m_Event));
         StepFor(0.6f);
         return popup;
     }

@@ -93,6 +93,11 @@ const std::string& EventComponentMilestoneController::PointsDataID() const {
     return data ? data->PointsID() : none;
 }
 
+Ref<EventPointsData> EventComponentMilestoneController::PointData() const {
+    const Ref<EventComponentMilestoneData> data = Data();
+    return data ? data->PointsData() : nullptr;
+}
+
 std::vector<std::pair<std::string, Ref<IEventRewardDataGroup>>>
 EventComponentMilestoneController::GetSortedRewardGroups() const {
     const Ref<EventComponentMilestoneData> data = Data();
@@ -166,8 +171,7 @@ std::vector<Ref<IMilestoneRewardData>> EventComponentMilestoneController::GetCla
 }
 
 MilestonePoint EventComponentMilestoneController::Provide() const {
-    const Ref<EventComponentMilestoneData> data = Data();
-    const Ref<EventPointsData> points = data ? data->PointsData() : nullptr;
+    const Ref<EventPointsData> points = PointData();
     if (!points) return {{}, {}, {}};
     return {points->NameLoc(), points->DescriptionLoc(), points->PrimaryImageRaw()};
 }

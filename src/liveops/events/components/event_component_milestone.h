@@ -61,6 +61,8 @@ public:
     static constexpr int32_t POST_BATTLE_SORT_ORDER = -10;
 
     const std::string& PointsDataID() const;
+    /// The points row; none without one.
+    Ref<EventPointsData> PointData() const;
     bool IsNewHighScore() const { return m_IsNewHighScore; }
 
     std::vector<std::pair<std::string, Ref<IEventRewardDataGroup>>> GetSortedRewardGroups() const override;

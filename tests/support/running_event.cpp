@@ -1,0 +1,28 @@
+#include "support/running_event.h"
+
+#include "core/time/chrono.h"
+#include "network/commands/event_commands.h"
+
+namespace test {
+
+Ref<EventState> MakeRunningEvent(const std::string& eventID,
+                                 const std::vector<std::pair<std::string, std::string>>& components) {
+    EventStateServer record;
+    record.event_id = eventID;
+    record.vis_data_id = "EvVis_Harvest";
+    const auto now = static_cast<int32_t>(Chrono::UtcNowTimestamp());
+    record.state = "main phase";
+    record.pre_ts = now - 100;
+    record.start_ts = now - 50;
+    record.end_ts = now + 1000;
+    record.post_ts = now + 2000;
+    for (const auto& [id, state] : components) {
+        const auto component = New<EventComponentStateServer>();
+        component->component_id = id;
+        if (!state.empty()) component->state_json = engine::Json::Parse(state);
+        record.components.emplace(id, component);
+    }
+    return EventState::TryCreate(record);
+}
+
+} // namespace test
