@@ -90,6 +90,7 @@ public:
     bool TryGetRemainingTime(int64_t& seconds) const override;
 
 private:
+    /// In Main and not destroyed. The hub's readout asks every second: the answers make no lists.
     static bool IsActiveController(const EventComponentItemGeneratorController& controller);
 
     std::vector<Ref<EventComponentItemGeneratorController>> m_Controllers;
