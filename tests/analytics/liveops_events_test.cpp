@@ -52,14 +52,7 @@ protected:
     }
 
     Ref<AccountEvents> SignIn() {
-        engine::Time::SetUtcNow(std::chrono::system_clock::now());
-        const auto login =
-            engine::FromJson<Ref<LoginResponse>>(m_Player->Login().At("payload"), engine::ReadOptions::Tolerant());
-        Chrono::Initialize();
-        RPC::Service::Initialize(m_Backend->GameUrl(), true);
-        Director::GetOrCreate<AccountRecordDirector>();
-        AccountMessage::Route(AccountMessage::Type::Login, login);
-        Director::GetOrCreate<QuorAccount>()->InitializeFromServer(login);
+        const auto login = m_Player->SignInGame();
         FeatureManager::Instance()->UpdateForceStatus(FeatureTokenData::EventsName,
                                                       FeatureManager::FeatureStatus::Unlocked);
         const auto events = Director::Get<AccountEvents>();
@@ -101,6 +94,8 @@ TEST_F(LiveopsEventsTest, ClaimsAndExchangesTellTheEventsDayTheirSetAndTheirTota
     EXPECT_EQ(exchange.At("i32__redeem_total"), 1);
     EXPECT_EQ(exchange.At("i32__redeem_limit"), 2);
     EXPECT_EQ(exchange.At("s__dispenser_id"), "EvEx_Harvest_Gold");
+    // The event's milestone track counts the exchange's points.
+    EXPECT_TRUE(exchange.Find("i32__set_points_target"));
 
     // A reported currency that the event names twice is listed once.
     const Json currencies = Json::Parse(AnalyticsUtil::GetEventCurrencies());

@@ -9,11 +9,18 @@
 
 #include <httplib.h>
 
+#include "account/account_message.h"
+#include "account/account_record.h"
+#include "account/quor_account.h"
+#include "core/time/chrono.h"
 #include "data/tables/db_manager.h"
 #include "engine/base/files.h"
 #include "engine/base/format.h"
+#include "engine/scene/time.h"
 #include "engine/storage/settings.h"
+#include "network/login_response.h"
 #include "network/rpc/cipher.h"
+#include "network/rpc/service.h"
 
 namespace {
 
@@ -189,4 +196,15 @@ Json BackendClient::Post(const std::string& body, const std::string& sessionID) 
         throw engine::IOException("The backend failed: " + engine::ReadTextFile(m_Backend.DataFolder() / "server.log"));
     const std::string key = sessionID.empty() ? Settings::GetString("preSessionKey") : SessionKey;
     return Json::Parse(RPC::Cipher::Decrypt(result->body, key));
+}
+
+Ref<LoginResponse> BackendClient::SignInGame() {
+    engine::Time::SetUtcNow(std::chrono::system_clock::now());
+    const auto login = engine::FromJson<Ref<LoginResponse>>(Login().At("payload"), engine::ReadOptions::Tolerant());
+    Chrono::Initialize();
+    RPC::Service::Initialize(m_Backend.GameUrl(), true);
+    Director::GetOrCreate<AccountRecordDirector>();
+    AccountMessage::Route(AccountMessage::Type::Login, login);
+    Director::GetOrCreate<QuorAccount>()->InitializeFromServer(login);
+    return login;
 }

@@ -9,7 +9,10 @@
 #include <vector>
 
 #include "engine/base/json.h"
+#include "engine/base/ref.h"
 #include "support/temp_folder.h"
+
+class LoginResponse;
 
 /// The real `quor-server` in a process of its own, with new data. Starting it also loads its settings, so that
 /// `RPC::Service::Initialize(backend.GameUrl(), true)` is all that the real transport needs.
@@ -81,6 +84,8 @@ public:
     Json SendBatch(std::vector<Command> commands);
 
     HttpReply Get(std::string_view path) const;
+    /// Logs in, and hands the new session to the game's own clock, transport and account, as its login state would.
+    Ref<LoginResponse> SignInGame();
     /// Posts a body as it is, and deciphers the reply. An empty `sessionID` sends none.
     Json Post(const std::string& body, const std::string& sessionID) const;
 

@@ -4,6 +4,7 @@
 #include "engine/base/strings.h"
 #include "engine/reflect/register.h"
 #include "engine/ui/controls/button.h"
+#include "liveops/events/components/event_component_ui.h"
 #include "liveops/events/event_state.h"
 #include "ui/buttons/uber_button.h"
 
@@ -48,3 +49,6 @@ std::optional<AnalyticsButtonPressMessage> AnalyticsCustomButtonBehaviour::GetCo
 }
 
 AnalyticsButtonPressMessage::AnalyticsButtonPressMessage(const EventState& event) : ButtonID(event.EventID()) {}
+
+AnalyticsButtonPressMessage::AnalyticsButtonPressMessage(const IEventUIController& controller)
+    : ButtonID(controller.EventID()) {}

@@ -7,6 +7,7 @@
 #include "engine/scene/behaviour.h"
 
 class EventState;
+class IEventUIController;
 struct AnalyticsButtonPressMessage;
 
 /// Reports the presses of the button on its scene object.
@@ -93,6 +94,7 @@ struct AnalyticsButtonPressMessage : IMessageData {
     explicit AnalyticsButtonPressMessage(AnalyticsButtonBehaviour::ButtonType type);
     explicit AnalyticsButtonPressMessage(std::string id) : ButtonID(std::move(id)) {}
     explicit AnalyticsButtonPressMessage(const EventState& event);
+    explicit AnalyticsButtonPressMessage(const IEventUIController& controller);
 
     std::string ButtonID;
 };

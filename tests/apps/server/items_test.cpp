@@ -29,16 +29,7 @@ protected:
     Json Send(std::string_view name, std::string_view payload) { return m_Player->Send(name, Json::Parse(payload)); }
 
     /// Hands a new session to the game's own transport and account.
-    void LogGameIn() {
-        engine::Time::SetUtcNow(std::chrono::system_clock::now());
-        const auto login =
-            engine::FromJson<Ref<LoginResponse>>(m_Player->Login().At("payload"), engine::ReadOptions::Tolerant());
-        Chrono::Initialize();
-        RPC::Service::Initialize(m_Backend->GameUrl(), true);
-        Director::GetOrCreate<AccountRecordDirector>();
-        AccountMessage::Route(AccountMessage::Type::Login, login);
-        Director::GetOrCreate<QuorAccount>()->InitializeFromServer(login);
-    }
+    void LogGameIn() { m_Player->SignInGame(); }
 
     /// Whether the server granted it.
     static bool GameUses(const std::string& dispenserID) {

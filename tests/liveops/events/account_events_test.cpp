@@ -57,14 +57,7 @@ protected:
 
     /// Signs the device in with the server's login reply.
     Ref<AccountEvents> SignIn() {
-        engine::Time::SetUtcNow(std::chrono::system_clock::now());
-        const auto login =
-            engine::FromJson<Ref<LoginResponse>>(m_Player->Login().At("payload"), engine::ReadOptions::Tolerant());
-        Chrono::Initialize();
-        RPC::Service::Initialize(m_Backend->GameUrl(), true);
-        Director::GetOrCreate<AccountRecordDirector>();
-        AccountMessage::Route(AccountMessage::Type::Login, login);
-        Director::GetOrCreate<QuorAccount>()->InitializeFromServer(login);
+        const auto login = m_Player->SignInGame();
         FeatureManager::Instance()->UpdateForceStatus(FeatureTokenData::EventsName,
                                                       FeatureManager::FeatureStatus::Unlocked);
         m_Login = login;

@@ -21,14 +21,7 @@ protected:
             "Orvane03": 1, "Orvane04": 1, "Orvane05": 1}})");
         m_Player.emplace(*m_Backend);
         m_Player->Create();
-        engine::Time::SetUtcNow(std::chrono::system_clock::now());
-        const auto login =
-            engine::FromJson<Ref<LoginResponse>>(m_Player->Login().At("payload"), engine::ReadOptions::Tolerant());
-        Chrono::Initialize();
-        RPC::Service::Initialize(m_Backend->GameUrl(), true);
-        Director::GetOrCreate<AccountRecordDirector>();
-        AccountMessage::Route(AccountMessage::Type::Login, login);
-        Director::GetOrCreate<QuorAccount>()->InitializeFromServer(login);
+        m_Player->SignInGame();
         m_Talents = Director::GetOrCreate<TalentManager>();
     }
 
