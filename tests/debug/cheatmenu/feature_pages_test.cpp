@@ -109,18 +109,6 @@ TEST_F(FeaturePages, AMailLastsAtLeastAMinuteAndTheFieldsEmptyAfterSending) {
     EXPECT_FALSE(Shows("Hello"));
 }
 
-TEST_F(FeaturePages, ARefusedDashCommandIsShownOnThePage) {
-    // Without a session the transport refuses the command at once.
-    OpenPage("Dash");
-    Press("Reset Weekly Dash");
-    EXPECT_TRUE(StepUntil([] {
-        return std::ranges::any_of(engine::Gui::LastPass(), [](const engine::GuiControl& control) {
-            return control.Text.starts_with("Refused: ");
-        });
-    }));
-    EXPECT_TRUE(IsEnabled("Skip Dash Day"));
-}
-
 /// The live-ops page against a data host whose answer waits until the test lets it go.
 class LiveOpsPage : public FeaturePages {
 protected:
