@@ -74,6 +74,14 @@ namespace {
 
 using WeeklyInfo = DashInfo::WeeklyInfo;
 
+/// The widget shows four states; any other value is a fault of the caller.
+WeeklyDashState Handled(WeeklyDashState state) {
+    if (state < WeeklyDashState::PreviousAvailable || state > WeeklyDashState::CurrentClaimed)
+        throw engine::InvalidOperationException(
+            Format("Unhandled {0}: {1}", "WeeklyDashState", static_cast<int>(state)));
+    return state;
+}
+
 Ref<AccountDash> Dash() {
     return QuorAccount::Dash();
 }
@@ -346,7 +354,7 @@ void WeeklyDashWidget::SetupInternal() {
     }
     m_ClaimButton->SetActive(RPC::Service::Instance()->IsSessionActive());
     const Ref<AccountDash> dash = Dash();
-    const WeeklyDashState state = dash->GetWeeklyDashState();
+    const WeeklyDashState state = Handled(dash->GetWeeklyDashState());
     const bool previous = state == WeeklyDashState::PreviousAvailable;
     const bool claimable = previous || state == WeeklyDashState::CurrentReadyToClaim;
     const bool claimed = state == WeeklyDashState::CurrentClaimed;
@@ -375,6 +383,7 @@ void WeeklyDashWidget::SetupInternal() {
 }
 
 void WeeklyDashWidget::UpdateTimer() {
+    Handled(Dash()->GetWeeklyDashState());
     m_Timer.Update(Dash()->GetCurrentWeeklyTimeRemaining());
 }
 

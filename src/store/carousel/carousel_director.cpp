@@ -10,6 +10,7 @@
 #include "liveops/events/ui/event_intro_popup.h"
 #include "liveops/news/news_data.h"
 #include "network/commands/mail_commands.h"
+#include "network/rpc/service.h"
 #include "run/account_battle.h"
 #include "run/battle_context.h"
 #include "run/battle_message.h"
@@ -103,8 +104,8 @@ void CarouselDirector::QueueCards(CarouselInfoSource source) {
 // Build notes.
 
 void CarouselDirector::OnStateChangeStarted(const GameStateMessage::StateChange& change) {
-    if (change.State != GameState::MainMenu || s_BuildNotesShown) return;
-    // A failed request does nothing: the next arrival asks again.
+    // Without a transport there is nothing to ask yet; like a failed request, that leaves it to the next arrival.
+    if (change.State != GameState::MainMenu || s_BuildNotesShown || !RPC::Service::Instance()) return;
     New<QuorRPC::Command::BuildNotesRequest>(AnalyticsUtil::GetBuildVersion(), LocUtil::CurrentLanguage())
         ->RequestResponse<Harnvik::Mail::BuildNotesResponse>(Bind(this, &CarouselDirector::OnBuildNotes));
 }
