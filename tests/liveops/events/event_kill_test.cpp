@@ -116,8 +116,10 @@ protected:
     EventKillTest() {
         test::LoadAccountTables();
         m_Backend.emplace();
+        // The starter event counts as done, so that the test's own event is the only one.
         m_Backend->Control(Concat(R"({"newAccountItems": {"Key_Tutorial_Intro": 1, "Key_Tutorial_Hub": 1, )",
-                                  R"("FtTk_Events": 1, "Cur_EvCoins01": )", StartingCoins, "}}"));
+                                  R"("FtTk_Events": 1, "EvKey_StarterDone": 1, "Cur_EvCoins01": )", StartingCoins,
+                                  "}}"));
     }
 
     /// False when the fetch ended before that step.
