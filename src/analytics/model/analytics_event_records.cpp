@@ -24,10 +24,7 @@ using AnalyticsUtil::NA;
 
 /// The level that "resource_changed" gives an item, and the name it reports it under; false for an item without one.
 bool TryGetResourceLevel(const KeyData& row, std::string& name, int32_t& level) {
-    if (const auto* upgrade = dynamic_cast<const GearUpgradeData*>(&row)) {
-        name = upgrade->GearDataID();
-        level = upgrade->Level();
-    } else if (const auto* upgradeItem = dynamic_cast<const IUpgradeItemData*>(&row)) {
+    if (const auto* upgradeItem = dynamic_cast<const IUpgradeItemData*>(&row)) {
         name = upgradeItem->UpgradableItemData()->ID();
         level = upgradeItem->Level();
     } else if (dynamic_cast<const GearData*>(&row) || dynamic_cast<const BaseOutfitData*>(&row)) {

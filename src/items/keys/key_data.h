@@ -39,6 +39,17 @@ protected:
     bool m_ReportAnalytics = false;
 };
 
+/// A row that upgrade items raise a level at a time: a gear or an outfit.
+class IUpgradableItemData : public virtual Object {};
+
+/// An item that raises an upgradable row to a level; analytics reports every one.
+class IUpgradeItemData : public virtual Object {
+public:
+    virtual bool ReportAnalytics() const = 0;
+    virtual int Level() const = 0;
+    virtual Ref<KeyData> UpgradableItemData() const = 0;
+};
+
 /// The keys that are of no special kind.
 class KeyDB : public KeyDBBase<KeyDB, KeyData>, public virtual IDataValidate {
 public:

@@ -1,6 +1,7 @@
 #include "meta/gear/gear_data.h"
 
 #include "combat/abilities/player_ultimate_behaviour.h"
+#include "content/sprites/sprite_util.h"
 #include "data/authoring/validate_attributes.h"
 #include "engine/base/format.h"
 #include "engine/base/log.h"
@@ -53,6 +54,10 @@ QUOR_REGISTER(GearKitData) {
 QUOR_REGISTER(GearKitDB) {}
 
 // Gear rows.
+
+Ref<engine::Sprite> GearData::GearCollectionHeaderImage() const {
+    return m_GearCollectionHeaderImage.empty() ? nullptr : SpriteUtil::GetSprite(m_GearCollectionHeaderImage);
+}
 
 Ref<GearRarityData> GearData::Rarity() const {
     return GearRarityDB::GetOrDefault(m_Rarity);

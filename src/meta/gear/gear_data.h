@@ -8,6 +8,9 @@
 #include "meta/progression/progression_stat_data.h"
 
 class GearRarityData;
+namespace engine {
+class Sprite;
+}
 class SOGraphicFilter;
 
 enum class GearSlot { None = 0, Weapon = 1, Backpack = 2, Ring = 3, Relic = 4, Bracelet = 5, Amulet = 6 };
@@ -21,13 +24,15 @@ public:
 
 /// One gear item. The player holds it as a key; a family (`GroupID`) holds the same gear at each rarity, and a
 /// fusion moves a piece to the next member.
-class GearData : public AbilityItemData, public virtual IGearWithRarity {
+class GearData : public AbilityItemData, public virtual IUpgradableItemData, public virtual IGearWithRarity {
     QUOR_TYPE(GearData);
 
 public:
     static constexpr const char* HiFiSuffix = "_HiFi";
 
     const std::string& GearCollectionHeaderImageRaw() const { return m_GearCollectionHeaderImage; }
+    /// None without a sprite name.
+    Ref<engine::Sprite> GearCollectionHeaderImage() const;
     const std::string& GroupID() const { return m_GroupID; }
     GearSlot Slot() const { return m_Slot; }
     const std::string& RarityID() const { return m_Rarity; }

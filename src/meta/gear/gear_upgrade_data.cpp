@@ -76,6 +76,10 @@ Ref<GearData> GearUpgradeData::GearData() const {
     return GearDB::Get(m_GearID);
 }
 
+Ref<KeyData> GearUpgradeData::UpgradableItemData() const {
+    return GearData();
+}
+
 Ref<GearRarityData> GearUpgradeData::Rarity() const {
     const Ref<::GearData> gear = GearDB::GetOrDefault(m_GearID);
     return gear ? gear->Rarity() : nullptr;
@@ -289,11 +293,7 @@ std::optional<GearLevelBags> GearUpgradeSetData::ServerFusionDismantleRewards() 
         Inventory& refund = bags[row->Level()];
         if (row->Level() == 1) continue;
         row->GetItems(refund, *this);
-        for (const auto& [item, change] : offset) {
-            if (!refund.contains(item)) continue;
-            refund[item] += change;
-            if (refund[item] < 1) refund.erase(item);
-        }
+        _FusionDismantleModifyReward(refund, offset);
         Inventory scaled;
         for (const auto& [item, count] : refund) {
             Ref<GearExchangeData> exchange;
@@ -305,6 +305,14 @@ std::optional<GearLevelBags> GearUpgradeSetData::ServerFusionDismantleRewards() 
         refund = std::move(scaled);
     }
     return bags;
+}
+
+void GearUpgradeSetData::_FusionDismantleModifyReward(Inventory& refund, const Inventory& offset) {
+    for (const auto& [item, change] : offset) {
+        if (!refund.contains(item)) continue;
+        refund[item] += change;
+        if (refund[item] < 1) refund.erase(item);
+    }
 }
 
 std::string GearUpgradeSetData::OnDataValidate() {

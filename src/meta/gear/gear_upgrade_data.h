@@ -14,7 +14,7 @@ class IItemSet;
 
 /// The upgrade item that gives one gear row one level: "GrUp{gear}_{level:00}". A piece at level L of 2 or more is
 /// one of its gear item and one of this.
-class GearUpgradeData : public KeyData, public virtual IGearWithRarity {
+class GearUpgradeData : public KeyData, public virtual IUpgradeItemData, public virtual IGearWithRarity {
     QUOR_TYPE(GearUpgradeData);
 
 public:
@@ -24,8 +24,12 @@ public:
     /// The row of `m_GearID`; a missing row is the table's error.
     Ref<::GearData> GearData() const;
     const std::string& GearDataID() const { return m_GearID; }
-    int Level() const { return m_Level; }
+    /// The row's ID, as the server's export names it.
+    const std::string& JsonID() const { return ID(); }
+    int Level() const override { return m_Level; }
     bool ReportAnalytics() const override { return true; }
+    /// The gear row.
+    Ref<KeyData> UpgradableItemData() const override;
     Ref<GearRarityData> Rarity() const override;
 
 private:
@@ -137,6 +141,11 @@ public:
     const std::string& DismantleDataID() const { return m_GearDismantleID; }
     /// From 1 to 5.
     const std::string& ItemID(int number) const;
+    const std::string& ItemID01() const { return m_ItemID01; }
+    const std::string& ItemID02() const { return m_ItemID02; }
+    const std::string& ItemID03() const { return m_ItemID03; }
+    const std::string& ItemID04() const { return m_ItemID04; }
+    const std::string& ItemID05() const { return m_ItemID05; }
 
     /// A missing level is a developer error, and adds nothing.
     void GetUpgradeCostItems(Inventory& items, int level) const;
@@ -153,6 +162,9 @@ public:
     void ImportGearSlot(GearSlot slot);
 
 private:
+    /// Takes the level-1 value's share out of one level's refund; an item that falls below 1 is dropped.
+    static void _FusionDismantleModifyReward(Inventory& refund, const Inventory& offset);
+
     std::string m_CollectionID;
     GearSlot m_GearSlot = GearSlot::None;
     std::string m_GearRarity;

@@ -12,14 +12,6 @@ class BaseOutfitData;
 class IItemSet;
 class OutfitData;
 
-/// An item that raises something to a level; analytics reports every one.
-class IUpgradeItemData : public virtual Object {
-public:
-    virtual bool ReportAnalytics() const = 0;
-    virtual int Level() const = 0;
-    virtual Ref<KeyData> UpgradableItemData() const = 0;
-};
-
 /// One level of an outfit as its readers see it.
 class IOutfitUpgradeData : public virtual Object {
 public:
