@@ -137,22 +137,33 @@ private:
     Ref<SystemPopup> m_Sheet;
 };
 
-class StoreKillTest : public test::KillTrialTest<Trial, PurchaseLaunch, MenuTest>,
-                      public testing::WithParamInterface<Kill> {
+/// Plays the trial of the test's kill, then logs in to the server as the account that the client made.
+class PurchaseKillTest : public test::KillTrialTest<Trial, PurchaseLaunch, MenuTest>,
+                         public testing::WithParamInterface<Kill> {
 protected:
-    StoreKillTest() : KillTrialTest({}) { Backend().Control(R"({"newAccountItems":{"Key_Tutorial_Intro":1}})"); }
+    PurchaseKillTest() : KillTrialTest({}) {}
+
+    /// The relaunched client's report, and the server's record of its account.
+    bool PlayKilled(bool piggyBank, Json& report, BackendClient& inspector, Json& user) {
+        Trial& trial = MakeTrial(GetParam(), piggyBank);
+        if (!PlayTrial(trial, report)) return false;
+        EXPECT_TRUE(trial.Struck) << "the kill never struck";
+        inspector.UserID = report.At("id").AsString();
+        inspector.Password = report.At("password").AsString();
+        user = inspector.Login().At("payload").At("user");
+        return true;
+    }
+};
+
+class StoreKillTest : public PurchaseKillTest {
+protected:
+    StoreKillTest() { Backend().Control(R"({"newAccountItems":{"Key_Tutorial_Intro":1}})"); }
 };
 
 TEST_P(StoreKillTest, APaidPackIsGrantedOnceAndCountedOnceWhereverTheClientIsKilled) {
-    Trial& trial = MakeTrial(GetParam());
-    Json report;
-    ASSERT_TRUE(PlayTrial(trial, report));
-    EXPECT_TRUE(trial.Struck) << "the kill never struck";
-
     BackendClient inspector(Backend());
-    inspector.UserID = report.At("id").AsString();
-    inspector.Password = report.At("password").AsString();
-    const Json user = inspector.Login().At("payload").At("user");
+    Json report, user;
+    ASSERT_TRUE(PlayKilled(false, report, inspector, user));
     EXPECT_EQ(test::CountIn(user.At("items"), "Cur_Hard"), StartingGems + PackGems) << "granted once on the server";
     EXPECT_EQ(report.At("Cur_Hard").AsInt64(), StartingGems + PackGems) << "the device holds what the server holds";
     EXPECT_NEAR(user.At("purchase_stats").At("cash_spent").AsDouble(), PackPrice, 1e-6) << "paid for once";
@@ -168,25 +179,18 @@ INSTANTIATE_TEST_SUITE_P(, StoreKillTest,
                          testing::Values(Kill::AfterSheet, Kill::AfterSave, Kill::AfterSending, Kill::AfterReply),
                          NameOf);
 
-class PiggyBankKillTest : public test::KillTrialTest<Trial, PurchaseLaunch, MenuTest>,
-                          public testing::WithParamInterface<Kill> {
+class PiggyBankKillTest : public PurchaseKillTest {
 protected:
-    PiggyBankKillTest() : KillTrialTest({}) {
+    PiggyBankKillTest() {
         Backend().Control(Concat(R"({"newAccountItems":{"Key_Tutorial_Intro":1,"FtTk_Events":1,"Cur_EvCoins01":)",
                                  StartingCoins, "}}"));
     }
 };
 
 TEST_P(PiggyBankKillTest, APaidBankPaysOutOnceAndEndsItsEventWhereverTheClientIsKilled) {
-    Trial& trial = MakeTrial(GetParam(), true);
-    Json report;
-    ASSERT_TRUE(PlayTrial(trial, report));
-    EXPECT_TRUE(trial.Struck) << "the kill never struck";
-
     BackendClient inspector(Backend());
-    inspector.UserID = report.At("id").AsString();
-    inspector.Password = report.At("password").AsString();
-    const Json user = inspector.Login().At("payload").At("user");
+    Json report, user;
+    ASSERT_TRUE(PlayKilled(true, report, inspector, user));
     EXPECT_EQ(test::CountIn(user.At("items"), "Cur_Hard"), StartingGems + BankGems) << "paid out once on the server";
     // The coins beyond the bank's capacity are left over when the event ends, and converted with it.
     EXPECT_EQ(test::CountIn(user.At("items"), "Cur_EvCoins01"), 0);
