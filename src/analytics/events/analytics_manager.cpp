@@ -90,7 +90,7 @@ void AnalyticsManager::OnCreate() {
     SubscribeMailEvents();
     SubscribeStoreEvents();
     SubscribeTutorialEvents();
-    // TODO(run): the events of chapters, rooms, puzzles and deaths.
+    SubscribeBattleEvents();
 }
 
 void AnalyticsManager::OnDestroy() {

@@ -8,7 +8,11 @@
 #include "core/services/director.h"
 #include "engine/base/date_time.h"
 #include "engine/base/main_thread_log_listener.h"
+#include "run/battle_message.h"
 
+class AccountBattleState;
+class BattleContext;
+class BattleResult;
 class GameMenu;
 class IAnalyticsGameMenu;
 class IMilestoneController;
@@ -65,6 +69,22 @@ private:
 
     void SubscribeFeatureEvents();
     void SubscribeResourceEvents();
+    /// Reports the loot of the result's rooms room by room, each room's transactions under that room's context.
+    static void CreateBattleTransaction(BattleResult& result, const std::string& uuid, const std::string& chapterID);
+
+    void SubscribeBattleEvents();
+    void OnBattleStart(BattleContext& context);
+    void OnChapterStarted(BattleContext& context);
+    void OnEventStarted(BattleContext& context);
+    void OnBattleComplete(const AccountBattleState& state);
+    void OnChapterEnded(const AccountBattleState& state);
+    void OnEventEnded(const AccountBattleState& state);
+    void OnRoomStateChanged(const BattleMessage::RoomStateChangedData& data);
+    /// Reports the current room of a run that ended before its last room as ended.
+    void SendRoomEndedEvent();
+    void OnPuzzleAttempted(const NullMessageData&);
+    void OnPuzzleExpired(const NullMessageData&);
+    void OnRoomEvent(const BattleMessage::RoomEventData& data);
     void SubscribeLiveopsEvents();
     void SubscribeDashEvents();
     void SubscribeMailEvents();
@@ -87,6 +107,14 @@ private:
     /// The context of the reported menu that was opened last, until any of them closes.
     std::string m_CurrentPopupContextUUID;
     OrderedMap<std::string, TimeSpan> m_TimedEvents;
+    // Elapsed battle milliseconds, and bytes in use, at the starts of the run and of its room.
+    int64_t m_ChapterStartTime = 0;
+    int64_t m_EventStartTime = 0;
+    int64_t m_RoomStartTime = 0;
+    int64_t m_RoomStartMemory = 0;
+    /// Between the room's last state before `Active` or `Teardown` and the next.
+    bool m_PuzzleAttemptedBeforeExpiry = false;
+    bool m_PuzzleExpired = false;
     /// The title player ID of the last login, where it differs from the user ID.
     std::string m_UID;
 };

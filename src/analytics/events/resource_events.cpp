@@ -2,9 +2,10 @@
 #include "analytics/events/analytics_manager.h"
 #include "analytics/model/analytics_event_records.h"
 #include "analytics/model/analytics_util.h"
-#include "core/logging/debug_util.h"
 #include "items/inventory_transaction.h"
 #include "items/resource_analytics_context.h"
+#include "rooms/traps/room_complete.h"
+#include "run/battle_result.h"
 
 namespace {
 
@@ -34,14 +35,25 @@ void OnInventoryUpdated(const Ref<InventoryTransaction>& transaction) {
     // Battle loot is reported room by room when the run ends.
     if (transaction->SourceOrDispenserID == "Battle") return;
     if (ContainsItem(BattlePaymentSources, transaction->SourceOrDispenserID)) {
-        // TODO(run): report it with the current room's battle context (AnalyticsUtil::GetBattleContext) while a run
-        // is under way; until then it carries its own context.
-        Core::DebugUtil::LogOnce("[Analytics Manager] A payment during a run is reported without the run's context");
+        // During a run it belongs to the run's current room.
+        if (const Ref<IResourceAnalyticsSpecialContext> battle = AnalyticsUtil::GetBattleContext())
+            return OnInventoryUpdatedInternal(transaction, battle);
     }
     OnInventoryUpdatedInternal(transaction, transaction->ResourceAnalyticsContext);
 }
 
 } // namespace
+
+void AnalyticsManager::CreateBattleTransaction(BattleResult& result, const std::string& uuid,
+                                               const std::string& chapterID) {
+    for (const BattleResult::RoomTransactions& room : result.GetRoomTransactions()) {
+        const std::string roomID = room.Room ? room.Room->RoomID : std::string();
+        const Ref<IResourceAnalyticsSpecialContext> context =
+            AnalyticsUtil::CreateBattleContext(uuid, chapterID, room.Index, roomID);
+        for (const Ref<InventoryTransaction>& transaction : *room.Transactions)
+            OnInventoryUpdatedInternal(transaction, context);
+    }
+}
 
 void AnalyticsManager::SubscribeResourceEvents() {
     m_Subscriptions.Add<AccountMessage>(AccountMessage::Type::InventoryUpdated, &OnInventoryUpdated);

@@ -5,9 +5,18 @@
 
 #include "analytics/model/analytic_property.h"
 #include "engine/base/strings.h"
+#include "run/chapter_director.h"
 #include "run/ui/ability_selection_records.h"
 
+class AnalyticsNpcInteraction;
+class BattleResult;
+class CampaignData;
+class DungeonData;
 class EventComponentStoreOfferController;
+class IResourceAnalyticsSpecialContext;
+class IMilestoneRewardData;
+class RoomProperties;
+class TransactionContextBattle;
 class IAnalyticsGameMenu;
 class ICarouselInfo;
 class IMilestoneController;
@@ -18,12 +27,13 @@ enum class EventPhase : int32_t;
 enum class GearSlot;
 enum class StorePurchaseFailureReason;
 struct ConsumablesInventoryRecord;
+namespace UnitPromotion {
+struct PromotionPackAnalytics;
+}
 
 /// Works out the values of attributes from the state of the game. A value that is not available is `NA`,
 /// `INTEGER_NA` or `DATA_DEFAULT_EMPTY`, never absent.
 namespace AnalyticsUtil {
-
-// TODO(run): the values of chapters, rooms, abilities and NPC encounters, and the battle context.
 
 inline constexpr const char* NA = "na";
 inline constexpr const char* NO_MILESTONE_REACHED = NA;
@@ -118,6 +128,76 @@ std::string GetEventCurrencies();
 std::string GetEventMilestonesReached(const IMilestoneController* milestoneController, int32_t runPoints);
 /// The held talents of level 1 or more, in table order, as a list that is cut at 512 characters.
 std::string GetTalents();
+
+// The values of a run: its chapter, its rooms and what the hero did in them. They read the stored run and the
+// directors of the battle where they exist, and stand in with `NA`, `INTEGER_NA`, 0 or `DATA_DEFAULT_EMPTY` where not.
+
+enum class GameMode { Normal = 0, Dungeon = 1 };
+/// Whether a milestone row was reached by that run for the first time.
+using NewMilestoneCheck = bool (*)(const IMilestoneRewardData& reward, const BattleResult& result);
+
+/// `Dungeon` when a dungeon lists the chapter as one of its floors.
+GameMode GetGameMode(std::string_view chapterID);
+/// Throws `NotImplementedException` for a mode of neither kind.
+std::string GetGameModeLiteral(GameMode mode);
+/// The dungeon of the first floor row of that chapter; empty without one.
+std::string GetOwnerDungeonID(std::string_view chapterID);
+Ref<CampaignData> GetCampagin(std::string_view chapterID);
+Ref<DungeonData> GetDungeon(std::string_view chapterID);
+/// {"DungeonID": completed floors, ...} of every dungeon, in table order.
+std::string GetDungeonProgress();
+/// The number of this run among those of its chapter and among all; 0 without the chapter or the account.
+int32_t GetRunsPerChapter(std::string_view chapterID);
+int32_t GetTotalRuns();
+bool IsNewBestRoomLevel(const BattleResult& result);
+bool IsNewMilestoneForCampaign(const IMilestoneRewardData& reward, const BattleResult& result);
+bool IsNewMilestoneForDungeon(const IMilestoneRewardData& reward, const BattleResult& result);
+/// The IDs of the rows that the check takes, joined by ","; `NA` when there are none.
+std::string GetMilestonesReached(const BattleResult& result, const IMilestoneController* controller,
+                                 NewMilestoneCheck check);
+
+/// The context of a change in the current room of the run under way; none without a run or a chapter director.
+Ref<IResourceAnalyticsSpecialContext> GetBattleContext();
+/// "chapter/room index/room ID", under the dungeon's ID for a floor of a dungeon.
+Ref<TransactionContextBattle> CreateBattleContext(const std::string& uuid, std::string_view chapterID,
+                                                  int32_t roomIndex, std::string_view roomID);
+/// The legacy room's encounter, or else the room-list row's mob set; `NA` without either.
+std::string GetEncounterID(const ChapterDirector::PickedRoom& pickedRoom);
+
+// The current room, at its end.
+std::string GetRoomStatus();
+std::string GetRoomType(const RoomProperties* properties);
+/// `INTEGER_NA` for a room of fewer than two waves.
+int32_t GetCompletedWaveCount();
+/// "na" and -1 without a puzzle chest in the room.
+void GetPuzzleStatus(bool puzzleAttemptedBeforeExpiry, std::string& puzzleStatus, int32_t& timeRemaining);
+/// The share of the room's time that the hero spent moving, 0 to 1.
+float GetPercentageTimeMoved(int64_t roomStartTime);
+/// The damage that the hero took from traps, or from everything else, as a positive number.
+float GetPlayerDamageTaken(bool traps);
+int32_t GetRoomTrapCount(std::string_view id);
+/// "GearID/01" or "UpgradeID/LL" of the loadout's slot; `NA` for an empty or unknown slot.
+std::string GetGearString(const Loadout& loadout, std::string_view slotID);
+int32_t GetPromotionUnitCount(const std::vector<UnitPromotion::PromotionPackAnalytics>& packs);
+/// Sets the six drop counts of the room's banked loot under their keys.
+void GetRoomRewards(std::string_view roomID, AnalyticAttributes& attributes);
+
+// Lists of the run, each set under its key with the replacing cap, or returned.
+void GetPlayerAbilities(const std::string& key, AnalyticAttributes& attributes);
+std::string GetPlayerAbilities();
+void GetNpcOutcome(const OrderedMap<std::string, std::vector<Ref<AnalyticsNpcInteraction>>>& npcChoices,
+                   const std::string& key, AnalyticAttributes& attributes);
+std::string GetNpcOutcome(const OrderedMap<std::string, std::vector<Ref<AnalyticsNpcInteraction>>>& npcChoices);
+void GetLuckyWheelOutcome(const AnalyticsNpcInteraction* outcome, const std::string& key,
+                          AnalyticAttributes& attributes);
+void GetAdLuckyWheelOutcome(const AnalyticsNpcInteraction* outcome, const std::string& key,
+                            AnalyticAttributes& attributes);
+void GetPromotionPacks(const std::string& key, AnalyticAttributes& attributes,
+                       const std::vector<UnitPromotion::PromotionPackAnalytics>& packs);
+std::string GetPlayerHazardDamage();
+std::string GetEnemyDamageTaken();
+/// The zone statistics of the run's result, under "data"; `DATA_DEFAULT_EMPTY` when no zone was visited.
+std::string GetZoneInfo();
 
 /// These write only while the option `LogsAnalytics` is on.
 void Log(std::string_view text);

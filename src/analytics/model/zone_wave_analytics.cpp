@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/logging/debug_util.h"
+#include "engine/base/numeric.h"
 #include "engine/reflect/register.h"
 
 QUOR_REGISTER(ZoneTypeAnalytics) {
@@ -18,6 +19,16 @@ float ZoneWaveAnalytics::GetTotalWaveTime() const {
     float total = 0;
     for (const auto& [type, zone] : m_AnalyticsData) total += zone.m_ZTotalTime;
     return total;
+}
+
+engine::Json ZoneWaveAnalytics::ToJsonFormat() const {
+    engine::Json zones = engine::Json::Object();
+    for (const auto& [type, zone] : m_AnalyticsData) {
+        zones.Set(type,
+                  engine::Json::Object(
+                      {{"ct", zone.m_ZCollectCount}, {"du", engine::ToInt(zone.m_ZTotalTime)}, {"nz", zone.m_ZCount}}));
+    }
+    return zones;
 }
 
 void ZoneWaveAnalytics::Clear() {

@@ -4,6 +4,7 @@
 
 #include "analytics/model/analytics_message.h"
 #include "engine/base/containers.h"
+#include "engine/base/json.h"
 #include "engine/base/object.h"
 
 /// Time spent and rewards collected in the zones of one kind, in one room.
@@ -24,6 +25,9 @@ public:
     /// The seconds spent in zones of every kind.
     float GetTotalWaveTime() const;
     void Clear();
+    bool IsEmpty() const { return m_AnalyticsData.empty(); }
+    /// {"Kind":{"ct": rewards collected, "du": whole milliseconds spent, "nz": zones placed}, ...}.
+    engine::Json ToJsonFormat() const;
     /// A zone of the kind was placed.
     void AddZone(const AnalyticsMessage::ZoneBehvaviourAnalytics& zone);
     /// The hero left a zone of the kind; a kind never added is a developer error.
