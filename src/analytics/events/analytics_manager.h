@@ -80,8 +80,9 @@ private:
     void OnChapterEnded(const AccountBattleState& state);
     void OnEventEnded(const AccountBattleState& state);
     void OnRoomStateChanged(const BattleMessage::RoomStateChangedData& data);
+    void ReportRoomState(const BattleMessage::RoomStateChangedData& data, const Ref<BattleContext>& context);
     /// Reports the current room of a run that ended before its last room as ended.
-    void SendRoomEndedEvent();
+    void SendRoomEndedEvent(const Ref<BattleContext>& context);
     void OnPuzzleAttempted(const NullMessageData&);
     void OnPuzzleExpired(const NullMessageData&);
     void OnRoomEvent(const BattleMessage::RoomEventData& data);

@@ -133,7 +133,7 @@ void AnalyticsManager::OnChapterEnded(const AccountBattleState& state) {
     BattleResult& result = *state.m_Result;
     Ref<ChapterData> chapter;
     if (ChapterDataDB::TryGet(context.Chapter(), chapter) && context.CompletedRoomIndex() < chapter->LastRoomIndex())
-        SendRoomEndedEvent();
+        SendRoomEndedEvent(state.m_Context);
     if (PlayerPrefs::HasKey(AnalyticsUtil::CHAPTER_UUID_PREFS_KEY)) {
         context.AnalyticsUUID = PlayerPrefs::GetString(AnalyticsUtil::CHAPTER_UUID_PREFS_KEY);
         PlayerPrefs::DeleteKey(AnalyticsUtil::CHAPTER_UUID_PREFS_KEY);
@@ -248,6 +248,11 @@ void AnalyticsManager::OnEventEnded(const AccountBattleState& state) {
 }
 
 void AnalyticsManager::OnRoomStateChanged(const BattleMessage::RoomStateChangedData& data) {
+    ReportRoomState(data, nullptr);
+}
+
+void AnalyticsManager::ReportRoomState(const BattleMessage::RoomStateChangedData& data,
+                                       const Ref<BattleContext>& context) {
     if (data.ID.empty()) return;
     switch (data.State) {
         case RoomStates::Teardown: {
@@ -255,7 +260,8 @@ void AnalyticsManager::OnRoomStateChanged(const BattleMessage::RoomStateChangedD
                                                      .RoomStartTime = m_RoomStartTime,
                                                      .RoomStartMemory = m_RoomStartMemory,
                                                      .TotalAllocatedMemory = MemoryNow(),
-                                                     .PuzzleAttemptedBeforeExpiry = m_PuzzleAttemptedBeforeExpiry});
+                                                     .PuzzleAttemptedBeforeExpiry = m_PuzzleAttemptedBeforeExpiry,
+                                                     .Context = context});
             SendEvent(event);
             break;
         }
@@ -270,7 +276,7 @@ void AnalyticsManager::OnRoomStateChanged(const BattleMessage::RoomStateChangedD
     }
 }
 
-void AnalyticsManager::SendRoomEndedEvent() {
+void AnalyticsManager::SendRoomEndedEvent(const Ref<BattleContext>& context) {
     const auto chapter = Director::Get<ChapterDirector>();
     if (!chapter) return;
     BattleMessage::RoomStateChangedData data;
@@ -278,7 +284,7 @@ void AnalyticsManager::SendRoomEndedEvent() {
     data.Index = chapter->CurrentRoomIndex();
     if (data.Index >= 0 && data.Index < CountOf(chapter->PickedRooms())) data.ID = chapter->CurrentRoom().RoomID();
     if (Ref<RoomProperties> properties; chapter->TryGetRoomProperties(properties)) data.RoomProperties = properties;
-    OnRoomStateChanged(data);
+    ReportRoomState(data, context);
 }
 
 void AnalyticsManager::OnPuzzleAttempted(const NullMessageData&) {

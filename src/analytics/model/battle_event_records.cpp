@@ -112,8 +112,9 @@ ChapterStartedEvent::ChapterStartedEvent(const BattleContext& battleContext) : A
 
 RoomEndedEvent::RoomEndedEvent(const RoomEndedEventArg& arg) : AnalyticEvent("room_ended") {
     const auto battle = Director::Get<AccountBattle>();
-    if (!battle || !battle->Context() || !battle->Result()) return;
-    const BattleContext& context = *battle->Context();
+    const Ref<BattleContext> run = arg.Context ? arg.Context : battle ? battle->Context() : nullptr;
+    if (!battle || !run || !battle->Result()) return;
+    const BattleContext& context = *run;
     const BattleResult& result = *battle->Result();
     const auto chapter = Director::Get<ChapterDirector>();
     const ChapterDirector::PickedRoom* picked = nullptr;

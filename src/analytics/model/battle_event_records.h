@@ -25,9 +25,11 @@ struct RoomEndedEventArg {
     int64_t RoomStartMemory = 0;
     int64_t TotalAllocatedMemory = 0;
     bool PuzzleAttemptedBeforeExpiry = false;
+    /// The run, where it is no longer the account's: a finished run hands over its context before its end is told.
+    Ref<BattleContext> Context;
 };
 
-/// "room_ended": how the room went, and the hero at its end. Without a stored run it carries no attributes.
+/// "room_ended": how the room went, and the hero at its end. Without a run it carries no attributes.
 class RoomEndedEvent : public Core::AnalyticEvent {
 public:
     explicit RoomEndedEvent(const RoomEndedEventArg& arg);
