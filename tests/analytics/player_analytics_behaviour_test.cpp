@@ -1,0 +1,107 @@
+#include <gmock/gmock.h>
+
+#include "analytics/model/analytics_npc_interaction.h"
+#include "analytics/model/player_analytics_behaviour.h"
+#include "app/states/game_state_manager.h"
+#include "combat/stats/applied_stats.h"
+#include "combat/units/combat_unit.h"
+#include "combat/units/hits/hit_context.h"
+#include "combat/units/hits/hit_instance.h"
+#include "combat/units/hits/hit_location.h"
+#include "combat/units/hits/so_hit.h"
+#include "engine/scene/scene_object.h"
+#include "run/account_battle.h"
+#include "run/battle_result.h"
+#include "support/account_test.h"
+#include "support/combat_arena.h"
+
+namespace {
+
+using test::CombatArena;
+
+/// The hero in a sandbox run, with her hits sorted by a listed kind of healing.
+class PlayerAnalyticsBehaviourTest : public test::CombatArenaTest {
+protected:
+    void SetUp() override {
+        test::CreateAccount();
+        AccountBattle::StartSandbox();
+        GameStateManager::RequestState(GameState::None);
+        m_Hero = m_Arena.SpawnHero();
+        m_Brute = m_Arena.SpawnMob("Brute", {3, 0, 0});
+        Step();
+        m_Leech = New<SOHitProperty>();
+        m_Leech->SetName("Prop_Leech");
+        const auto analytics = m_Hero->GetSceneObject()->AddComponent<PlayerAnalyticsBehaviour>();
+        analytics->SetHealingSources({{.AnalyticsHealingSource = HealingSource::Leech, .HitProperty = m_Leech}});
+    }
+    Ref<SOHit> MakeHit(float amount, bool leech) const {
+        const Ref<SOHit> hit = CombatArena::MakeHit("Hit", {CombatArena::MakeEffect("Change", amount)});
+        if (leech) hit->EditProperties().Add(m_Leech);
+        return hit;
+    }
+    BattleResult& Result() const { return *Director::Get<AccountBattle>()->Result(); }
+
+    Ref<CombatUnit> m_Hero;
+    Ref<CombatUnit> m_Brute;
+    Ref<SOHitProperty> m_Leech;
+};
+
+TEST_F(PlayerAnalyticsBehaviourTest, HitsAreSortedIntoHealingDamageBySourceAndKindsOfHealing) {
+    // A blow of the brute counts under its stats' ID.
+    CombatArena::Hit(*m_Brute, *m_Hero, MakeHit(-10, false));
+    const std::string brute = m_Brute->Stats()->ID();
+    ASSERT_THAT(Result().PlayerDamageBySource, testing::Contains(testing::Key(brute)));
+    EXPECT_FLOAT_EQ(Result().PlayerDamageBySource.at(brute), -10);
+    EXPECT_EQ(Result().PlayerHitsTakenBySource.at(brute), 1);
+    EXPECT_FLOAT_EQ(Result().GetHealingBySource(HealingSource::Leech), 0);
+
+    // A heal of a listed kind is healing, and healing of that kind.
+    CombatArena::Hit(*m_Brute, *m_Hero, MakeHit(4, true));
+    EXPECT_FLOAT_EQ(Result().TotalHealed, 4);
+    EXPECT_FLOAT_EQ(Result().GetHealingBySource(HealingSource::Leech), 4);
+    EXPECT_EQ(Result().PlayerHitsTakenBySource.at(brute), 1) << "a heal is no damage";
+
+    // A blow from nobody has no source, but its kind still counts, whatever its sign.
+    HitInstance::Apply(HitContext(), *m_Hero, MakeHit(-3, true), HitLocation(*m_Hero));
+    EXPECT_EQ(Result().PlayerDamageBySource.size(), 1u);
+    EXPECT_FLOAT_EQ(Result().GetHealingBySource(HealingSource::Leech), 1);
+    EXPECT_FLOAT_EQ(Result().TotalHealed, 4);
+}
+
+} // namespace
+
+TEST_F(PlayerAnalyticsBehaviourTest, AnOffersHealthFiguresFollowItsAbilityAndItsNpc) {
+    const auto battle = Director::Get<AccountBattle>();
+    battle->CacheHealthBeforeNpcChoice(100);
+    battle->CacheHealthAfterNpcChoice(80);
+    const auto offer = [](std::string source, std::string id) {
+        const auto interaction = New<AnalyticsNpcInteraction>();
+        interaction->Source = std::move(source);
+        interaction->ID = std::move(id);
+        interaction->Amount = 3;
+        interaction->HpBeforeChoice = AnalyticsNpcInteraction::GetHealthBeforeChoice();
+        return interaction;
+    };
+    const struct {
+        const char* Source;
+        const char* ID;
+        bool Selected;
+        const char* Currency;
+        float CurrencyAmount, Amount;
+    } cases[] = {
+        // A master's ability of no health kind counts once.
+        {"Master", "Ability_Other", false, "", 0, 1},
+        {"Master", "HPBoost", false, "HPBoost", 0, 0},
+        // A declined demon: the change of health around the choice, over the health before it.
+        {"Demon", "Ability_Other", false, "Heal", -0.2f, 1},
+        // A taken one: the run's healing of the kind Heal, none yet.
+        {"Demon", "Ability_Other", true, "Heal", 0, 1},
+    };
+    for (const auto& [source, id, selected, currency, currencyAmount, amount] : cases) {
+        const auto interaction = offer(source, id);
+        interaction->NpcSetSelection(selected);
+        EXPECT_EQ(interaction->Currency, currency) << source << " " << id;
+        EXPECT_FLOAT_EQ(interaction->CurrencyAmount, currencyAmount) << source << " " << id;
+        EXPECT_FLOAT_EQ(interaction->Amount, amount) << source << " " << id;
+    }
+}
