@@ -1,0 +1,66 @@
+#include <gmock/gmock.h>
+
+#include "liveops/events/components/event_component_milestone.h"
+#include "liveops/events/event_state.h"
+#include "run/account_battle.h"
+#include "run/battle_context.h"
+#include "run/battle_message.h"
+#include "run/battle_result.h"
+#include "support/account_test.h"
+#include "support/analytics.h"
+#include "support/engine_test.h"
+#include "support/event_battle.h"
+#include "support/running_event.h"
+
+namespace {
+
+using engine::Json;
+
+/// An event battle's start and end, routed as the run routes them, for an event whose milestone asks for 10, 20 and
+/// 30 points and that has no zone control.
+class EventBattleEventsTest : public EngineTest {
+protected:
+    void SetUp() override {
+        test::LoadAccountTables(
+            {{"EventMilestoneRewardData",
+              "ID,GroupID,RequiredPoints,DispenserID,HasRarityFX\n"
+              "R1,Ladder,10,Milestone_Gold200,F\n"
+              "R2,Ladder,20,Milestone_Gold200,F\n"
+              "R3,Ladder,30,Milestone_Gold200,F\n"},
+             {"EventComponentMilestoneData", "ID,MilestoneRewardID,PointsID\nMsHv,Ladder,EvPts_Harvest\n"}});
+        test::CreateAccount({{"EvPts_Harvest", 25}, {"EVTK_NumRuns_MsHv", 2}, {"EVTK_HighScore_MsHv", 40}});
+        m_Event = test::MakeRunningEvent("Ev", {{"MsHv", ""}});
+        m_Context = test::EventBattleContext("Ev");
+        m_Context->AddEventComponentController(m_Event->GetControllers<EventComponentMilestoneController>().at(0));
+        test::StartAnalytics();
+    }
+
+    Ref<EventState> m_Event;
+    Ref<BattleContext> m_Context;
+};
+
+TEST_F(EventBattleEventsTest, AnEventRunWithoutZoneControlReportsItsMilestoneWithoutPoints) {
+    // Without the hero there is nothing to tell of her at the start.
+    BattleMessage::Route(BattleMessage::Type::BattleStart, m_Context);
+    EXPECT_THAT(TakeErrors(), testing::ElementsAre(testing::HasSubstr("zone_event_started")));
+    EXPECT_THAT(test::SentEvents("zone_event_started"), testing::IsEmpty());
+    EXPECT_THAT(test::SentEvents("chapter_started"), testing::IsEmpty()) << "an event run is no chapter run";
+
+    const auto result = New<BattleResult>(m_Context->Chapter());
+    result->AddDeath();
+    BattleMessage::Route(BattleMessage::Type::BattleComplete, New<AccountBattleState>(m_Context, result, 3));
+    const std::vector<Json> ended = test::SentEvents("zone_event_ended");
+    ASSERT_EQ(ended.size(), 1u);
+    EXPECT_EQ(ended[0].At("s__liveops_id").AsString(), "Ev");
+    EXPECT_EQ(ended[0].At("s__ze_status").AsString(), "died");
+    EXPECT_EQ(ended[0].At("s__ze_milestone_reached").AsString(), "na");
+    EXPECT_EQ(ended[0].At("i32__ze_num").AsInt64(), 2);
+    EXPECT_EQ(ended[0].At("i32__ze_personal_best").AsInt64(), 40);
+    EXPECT_FALSE(ended[0].At("b__ze_new_best").AsBool());
+    EXPECT_TRUE(ended[0].At("i32__ze_duration").IsNumber());
+    EXPECT_FALSE(ended[0].At("i32__ze_duration").IsInteger()) << "the duration is a float, whatever its key says";
+    EXPECT_EQ(ended[0].Find("i32__zone_points_earned"), nullptr) << "zone figures only with zone control";
+    EXPECT_THAT(test::SentEvents("chapter_ended"), testing::IsEmpty());
+}
+
+} // namespace
