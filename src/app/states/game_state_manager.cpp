@@ -19,6 +19,9 @@
 #include "core/util/color_const.h"
 #include "data/tables/db_manager.h"
 #include "data/variants/data_variant_director.h"
+#include "debug/playtest/play_test_director.h"
+#include "debug/sandbox/profiling_state_transition.h"
+#include "debug/sandbox/sandbox_state_transition.h"
 #include "engine/base/log.h"
 #include "engine/reflect/register.h"
 #include "engine/scene/scene_object.h"
@@ -49,7 +52,8 @@ GameStateManager::GameStateManager() {
     SetTransition(New<BattleStateTransition>(GameState::Battle));
     SetTransition(New<MainMenuStateTransition>(GameState::MainMenu));
     SetTransition(New<AccountLinkStateTransition>(GameState::AccountLink));
-    // TODO(debug): add SandboxStateTransition and ProfilingStateTransition.
+    SetTransition(New<SandboxStateTransition>());
+    SetTransition(New<ProfilingStateTransition>());
 }
 
 void GameStateManager::SetTransition(const Ref<GameStateTransition>& transition) {
@@ -144,7 +148,7 @@ Routine GameStateManager::DoTransition() {
     if (const auto splash = SplashScreenPlayer::Instance(); splash && !SplashScreenPlayer::IsPlaying())
         splash->PlayTransition();
     if (DataVariantDirector::ShouldTryUpdatingVariant(m_PreviousState, m_State)) co_await CheckDataVariant();
-    // TODO(debug): when the PlayTestDirector hijacks this change, log its name and force the state that it gives.
+    if (TryHijackByPlayTest()) co_return;
     co_await WaitWhile(SplashScreenPlayer::IsPlaying);
 
     LeavePreviousState();
@@ -198,6 +202,17 @@ Routine GameStateManager::CheckDataVariant() {
 
     Log("[DataVariantDirector] New Data Variant detected, force client to Hotfix to switch variants");
     ForceStateInternal(GameState::Login, New<SuperLoginStateTransition::Context>(true, LoginType::Local));
+}
+
+bool GameStateManager::TryHijackByPlayTest() {
+    Ref<PlayTestDirector> playTest;
+    if (!Director::TryGet(playTest)) return false;
+    GameState state = GameState::None;
+    Ref<Object> context;
+    if (!playTest->TryHijackGameStateTransition(m_State, m_StateContext, state, context)) return false;
+    Log("[DataVariantDirector] Play Test ", playTest->Name(), " has hijacked game state change");
+    ForceStateInternal(state, context);
+    return true;
 }
 
 void GameStateManager::LeavePreviousState() {

@@ -50,6 +50,8 @@ private:
     Routine DoTransition();
     void StartProgress();
     Routine CheckDataVariant();
+    /// True when the play test takes this change to another state, which is then forced.
+    bool TryHijackByPlayTest();
     void LeavePreviousState();
     void DestroyDirectors() const;
     void CreateDirectors() const;

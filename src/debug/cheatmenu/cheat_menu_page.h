@@ -18,7 +18,6 @@ class Type;
 class CheatMenuTab;
 
 /// The order of the pages in the cheat menu's list, lowest first.
-// TODO(debug/playtest): CheatMenuPlayTestPage, with the play tests.
 struct CheatMenuPriority {
     static constexpr int DevStart = -1010;
     static constexpr int DebugOptions = -100;

@@ -5,10 +5,12 @@
 #include "core/options/quor_debug_options.h"
 #include "core/util/gui_util.h"
 #include "debug/commands/cheat_message.h"
+#include "debug/sandbox/profiling_state_transition.h"
 #include "engine/base/format.h"
 #include "engine/base/log.h"
 #include "engine/gui/gui.h"
 #include "engine/reflect/register.h"
+#include "run/account_battle.h"
 #include "run/chapters/campaign_data.h"
 #include "run/chapters/chapter_data.h"
 #include "run/chapters/chapter_info_popup.h"
@@ -137,13 +139,23 @@ void CheatMenuGameStatePage::DrawGUI() {
         Close();
     }
     if (Gui::Button("Main Menu")) request(GameState::MainMenu);
-    // TODO(debug/sandbox): "Sandbox" (AccountBattle::StartSandbox), the three profiling scenes and one narrative scene
-    // per location, which need the sandbox and profiling states.
+    if (Gui::Button("Sandbox")) {
+        AccountBattle::StartSandbox();
+        Close();
+    }
+    Gui::Space(StateSpace);
+    const auto profile = [this](const char* sceneName) {
+        GameStateManager::RequestState(GameState::Profiling, New<ProfilingStateTransition::Context>(sceneName));
+        Close();
+    };
+    if (Gui::Button("Load Empty Scene")) profile("Empty");
+    if (Gui::Button("Profile UI")) profile("TestUIRes");
+    if (Gui::Button("Profile Bench")) profile("Highlands_Caves_Ridge_Bench_02");
+    if (Gui::Button("Endless Loading Screen")) Close();
+    // TODO(tutorial/story): one button per location row, "<location ID> Narrative Scene Test", opening NarrativeMenu.
     static bool s_Told = false;
     if (!std::exchange(s_Told, true))
-        engine::Log::Info("[CheatMenuGameStatePage] The sandbox, profiling and narrative buttons are not there yet");
-    Gui::Space(StateSpace);
-    if (Gui::Button("Endless Loading Screen")) Close();
+        engine::Log::Info("[CheatMenuGameStatePage] The narrative scene buttons are not there yet");
 }
 
 // ---- Dev start ---------------------------------------------------------------------------------------------------

@@ -8,9 +8,11 @@
 #include "core/player_prefs.h"
 #include "core/util/gui_util.h"
 #include "data/variants/data_variant_director.h"
+#include "debug/cheatmenu/account_debug_inventory_db.h"
 #include "debug/cheatmenu/cheat_menu.h"
 #include "debug/commands/dev_commands.h"
 #include "debug/overlays/debug_util.h"
+#include "debug/sandbox/loadout_loader.h"
 #include "engine/base/exception.h"
 #include "engine/base/format.h"
 #include "engine/base/log.h"
@@ -134,11 +136,18 @@ void CheatMenuQaPage::TestDispenser() const {
 }
 
 void CheatMenuQaPage::DrawEquipmentLoadouts() {
-    // TODO(debug/sandbox): the "Equipment Loadouts" of AccountDebugInventoryDB, one button each, which the loadout
-    // loader of the play tests applies as well; an outfit row of level N grants the upgrade reached from the outfit's
-    // FirstUpgrade by N - 2 steps of NextUpgrade, once outfits exist (meta/outfits).
-    static bool s_Told = false;
-    if (!std::exchange(s_Told, true)) engine::Log::Info("[CheatMenuQaPage] The equipment loadouts are not there yet");
+    if (!AccountDebugInventoryDB::Exists()) return;
+    Gui::Label("Equipment Loadouts");
+    for (const Ref<AccountDebugInventoryCollection>& loadout : AccountDebugInventoryDB::GetCollections()) {
+        if (!Gui::Button(loadout->DebugID())) continue;
+        // A faulty row refuses the whole loadout here, before anything is granted or taken off.
+        Inventory delta;
+        if (!LoadoutLoader::BuildDelta(*loadout, delta)) return;
+        LoadoutLoader::Apply(*loadout, delta);
+        RequestLocalLogin();
+        Close();
+        return;
+    }
 }
 
 void CheatMenuQaPage::DrawDeleteAccount() {
