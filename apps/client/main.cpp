@@ -20,11 +20,12 @@ struct Arguments {
     std::string Settings;
     std::string Profile;
     std::string Scenario;
+    std::string PlayTest;
     bool Headless = false;
 };
 
-void LoadFirstScene() {
-    if (!engine::LoadScene(FirstScene)) {
+void LoadFirstScene(std::string_view scene) {
+    if (!engine::LoadScene(scene)) {
         throw engine::IOException("The game's content is missing or damaged; building the `content` target makes it");
     }
 }
@@ -37,7 +38,8 @@ int Play(const Arguments& arguments) {
                                                     : std::filesystem::path(arguments.Profile));
 
     engine::Host host({.Title = "Quor", .Headless = arguments.Headless, .Script = scenario ? &*scenario : nullptr});
-    const int exitCode = host.Run(LoadFirstScene);
+    const std::string firstScene = arguments.PlayTest.empty() ? std::string(FirstScene) : arguments.PlayTest;
+    const int exitCode = host.Run([&firstScene] { LoadFirstScene(firstScene); });
     engine::Profile::Close();
     return exitCode;
 }
@@ -52,6 +54,8 @@ int main(int argc, char** argv) {
         app.add_option("--profile", arguments.Profile, "The folder for saved state; by default under the XDG folders");
         app.add_flag("--headless", arguments.Headless, "Run without a window or sound");
         app.add_option("--scenario", arguments.Scenario, "A file of commands that drives the game");
+        app.add_option("--play-test", arguments.PlayTest,
+                       "A play-test scene to start in, which sets up its test and then starts the game");
         CLI11_PARSE(app, argc, argv);
         return Play(arguments);
     } catch (const std::exception& error) {

@@ -1,8 +1,12 @@
+#include <algorithm>
+
 #include "app/loading/splash_screen_player.h"
 #include "app/login/super_login_state_transition.h"
 #include "app/states/game_state_manager.h"
+#include "app/states/game_state_message.h"
 #include "engine/base/exception.h"
 #include "engine/base/format.h"
+#include "engine/base/strings.h"
 #include "engine/host/scenario.h"
 
 namespace {
@@ -92,6 +96,41 @@ class RoundTripsCommand : public engine::ScenarioCommand {
     std::map<std::string, int> m_First;
 };
 
+/// Waits until the game has begun these states one right after another, counted from the first time that a command
+/// of this kind was stepped. A state that a change never began, such as one that was taken elsewhere, is not counted.
+class WaitStatesCommand : public engine::ScenarioCommand {
+    void Check() const override { Wanted(); }
+
+    bool Step(engine::Scenario&) override {
+        if (!std::exchange(s_Recording, true))
+            GameStateMessage::RegisterAction(GameStateMessage::Type::OnStateChangeStart, &Record);
+        const std::vector<GameState> wanted = Wanted();
+        if (std::ranges::search(Begun(), wanted).begin() != Begun().end()) return true;
+        std::string begun;
+        for (const GameState state : Begun()) begun += Concat(begun.empty() ? "" : " ", state);
+        return Waiting(Concat("the states begun are [", begun, "]"));
+    }
+
+    std::vector<GameState> Wanted() const {
+        std::vector<GameState> states;
+        for (const std::string& name : engine::Split(Argument(0), ' ', engine::SplitOptions::RemoveEmpty)) {
+            GameState state{};
+            if (!TryParseEnum(name, state)) throw engine::FormatException(name + " is no game state");
+            states.push_back(state);
+        }
+        return states;
+    }
+
+    static void Record(const GameStateMessage::StateChange& change) { Begun().push_back(change.State); }
+    static std::vector<GameState>& Begun() {
+        static std::vector<GameState> begun;
+        return begun;
+    }
+
+    static inline bool s_Recording = false;
+};
+
 QUOR_SCENARIO_COMMAND(WaitStateCommand, "wait-state NAME");
+QUOR_SCENARIO_COMMAND(WaitStatesCommand, "wait-states NAMES...");
 QUOR_SCENARIO_COMMAND(LoginCommand, "login hotfix|plain");
 QUOR_SCENARIO_COMMAND(RoundTripsCommand, "round-trips COUNT hotfix|plain");

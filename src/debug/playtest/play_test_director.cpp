@@ -1,6 +1,7 @@
 #include "debug/playtest/play_test_director.h"
 
 #include "core/tasks/task_manager.h"
+#include "core/util/util.h"
 #include "debug/playtest/so_play_test_config.h"
 #include "engine/assets/scene_loader.h"
 #include "engine/base/log.h"
@@ -70,6 +71,11 @@ void PlayTestStart::Start() {
 }
 
 Routine PlayTestStart::StartPlayTest() {
+    if (Core::Util::IsRelease()) {
+        engine::Log::Error("[PlayTest] A release build runs no play test");
+        engine::LoadScene(GameStartScene);
+        co_return;
+    }
     const Ref<PlayTestDirector> director = Director::GetOrCreate<PlayTestDirector>();
     co_await director->Initialize(m_Config);
     engine::LoadScene(GameStartScene);
