@@ -54,6 +54,20 @@ public:
     /// How far the nib may leave the base centre, in pixels.
     float Travel() const;
 
+    // The tuning that the cheat menu's movement page changes; `Reinit` lays the stick out with new sizes.
+    const std::vector<NamedCurve>& DistanceRamps() const { return m_DistanceRamps; }
+    int DistanceRampIndex() const { return m_DistanceRampIndex; }
+    void SetDistanceRampIndex(int index) { m_DistanceRampIndex = index; }
+    const std::vector<NamedCurve>& GestureRamps() const { return m_GestureRamps; }
+    int GestureRampIndex() const { return m_GestureRampIndex; }
+    void SetGestureRampIndex(int index) { m_GestureRampIndex = index; }
+    float NibDiameterMM() const { return m_NibDiameterMM; }
+    void SetNibDiameterMM(float millimetres) { m_NibDiameterMM = millimetres; }
+    float BaseDiameterMM() const { return m_BaseDiameterMM; }
+    void SetBaseDiameterMM(float millimetres) { m_BaseDiameterMM = millimetres; }
+    float LeashRadiusMM() const { return m_LeashRadiusMM; }
+    void SetLeashRadiusMM(float millimetres) { m_LeashRadiusMM = millimetres; }
+
 protected:
     void Update() override;
     void LateUpdate() override;

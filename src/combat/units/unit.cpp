@@ -6,7 +6,9 @@
 #include "combat/units/presentation/unit_model_behaviour.h"
 #include "combat/units/unit_data.h"
 #include "core/logging/debug_util.h"
+#include "core/logging/str.h"
 #include "engine/reflect/register.h"
+#include "engine/scene/scene_object.h"
 
 QUOR_REGISTER(Unit) {}
 
@@ -72,4 +74,12 @@ void Unit::UpdateSafeDestroy() {
     } else if (m_SafeDestroy) {
         Destroy(GetSceneObject());
     }
+}
+
+std::string Unit::StatDebugName() const {
+    return GetSceneObject()->Name();
+}
+
+std::vector<std::string> Unit::StatDebugLines() const {
+    return {Concat("ID: ", m_ID), Concat("Team: ", EnumName(GetTeam()))};
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "combat/stats/stat_debuggable_util.h"
 #include "combat/units/allegiance.h"
 #include "combat/units/unit_property.h"
 #include "core/pools/object_pool.h"
@@ -11,7 +12,7 @@ class UnitModelBehaviour;
 
 /// Whatever fights: its id, its row, its stats, its model, its team and its properties. How it fights is
 /// `CombatUnit`'s.
-class Unit : public engine::Behaviour {
+class Unit : public engine::Behaviour, public IStatDebuggable {
     QUOR_TYPE(Unit);
 
 public:
@@ -46,6 +47,11 @@ public:
     Ref<UnitModelBehaviour> DeassignModel();
     bool IsModelVisible() const;
     void SetModelVisible(bool visible);
+
+    /// The cheat menu's stat page shows the unit under its object's name, with its id and team.
+    std::string StatDebugName() const override;
+    std::vector<std::string> StatDebugLines() const override;
+    PooledHandle<AppliedStats> StatDebugHandle() const override { return m_Stats; }
 
     /// Destroys the scene object in the second late update from now. A second request changes nothing.
     virtual void SafeDestroy();
