@@ -9,6 +9,7 @@
 
 class BattleContext;
 class CombatUnit;
+class DialogueSequenceData;
 class InventoryTransaction;
 class ItemDispenserData;
 class RoomProperties;
@@ -76,8 +77,10 @@ struct BattleMessage : Messaging<BattleMessage> {
         static constexpr int32_t Perks = Last - 20;
     };
 
-    // TODO(tutorial): make RoomStateChangedData and NpcReachedData dialogue conditions, with CheckCondition.
+    /// Its `CheckCondition` is the battle dialogue's test of a sequence's wanted state (tutorial/battle/).
     struct RoomStateChangedData : IMessageData {
+        bool CheckCondition(const DialogueSequenceData& sequence) const;
+
         RoomStates State = RoomStates::Inactive;
         int32_t Index = 0;
         std::string ID;
@@ -150,7 +153,10 @@ struct BattleMessage : Messaging<BattleMessage> {
         std::vector<Ref<ZoneSettings>> ZoneSettingTypes;
     };
 
+    /// Its `CheckCondition` is the battle dialogue's test of a sequence's wanted NPC (tutorial/battle/).
     struct NpcReachedData : IMessageData {
+        bool CheckCondition(const DialogueSequenceData& sequence) const;
+
         /// The encounter group of the NPC that the player came near.
         std::string NpcReached;
     };

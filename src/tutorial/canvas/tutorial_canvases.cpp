@@ -152,9 +152,9 @@ void TutorialMessageCanvas::OnClose() {
 void TutorialMessageCanvas::OnClosed() {
     m_TutorialData = nullptr;
     m_OnClose = nullptr;
-    if (std::exchange(m_PauseHandle, Core::TimeScaleManager::InvalidHandle()) !=
-        Core::TimeScaleManager::InvalidHandle())
-        Core::TimeScaleManager::EndTimeEvent(m_PauseHandle);
+    if (const int32_t pause = std::exchange(m_PauseHandle, Core::TimeScaleManager::InvalidHandle());
+        pause != Core::TimeScaleManager::InvalidHandle())
+        Core::TimeScaleManager::EndTimeEvent(pause);
     SetShown(m_HandImageTap, false);
     SetShown(m_HandImageDrag, false);
     if (m_ImageParent) SetShown(m_ImageParent->GetSceneObject(), false);
