@@ -6,6 +6,7 @@
 #include "app/states/game_state_manager.h"
 #include "run/account_battle.h"
 #include "run/battle_context.h"
+#include "tutorial/battle/narrative_menu.h"
 #include "tutorial/engine/tutorial_message.h"
 #include "tutorial/engine/tutorial_step.h"
 #include "tutorial/game/tutorial_token_db.h"
@@ -66,6 +67,26 @@ void OnDialogueInstanceCompleted(const AnalyticsMessage::DialogueMessage& dialog
     AnalyticsManager::Instance()->SendEvent("dialogue_instance_completed", std::move(attributes));
 }
 
+AnalyticAttributes NarrativeSceneAttributes(const NarrativeMenu& menu) {
+    const Ref<LocationData>& location = menu.Location();
+    return {
+        {"s__narrative_scene_uuid", menu.UUID()},
+        {"s__narrative_scene_id", menu.SceneID()},
+        {"i32__narrative_scene_num", location ? location->GetSceneNumber() : -1},
+        {"s__voice_actress", menu.VoiceActress()},
+    };
+}
+
+void OnNarrativeSceneStarted(const Ref<NarrativeMenu>& menu) {
+    AnalyticsManager::Instance()->SendEvent("narrative_scene_started", NarrativeSceneAttributes(*menu));
+}
+
+void OnNarrativeSceneEnded(const Ref<NarrativeMenu>& menu) {
+    AnalyticAttributes attributes = NarrativeSceneAttributes(*menu);
+    attributes["s__narrative_scene_status"] = menu->SceneStatus();
+    AnalyticsManager::Instance()->SendEvent("narrative_scene_ended", std::move(attributes));
+}
+
 } // namespace
 
 void AnalyticsManager::SubscribeTutorialEvents() {
@@ -74,6 +95,6 @@ void AnalyticsManager::SubscribeTutorialEvents() {
     m_Subscriptions.Add<TutSuite::Message>(Kind::TutorialStepEnd, &OnTutorialStepEnd);
     m_Subscriptions.Add<AnalyticsMessage>(AnalyticsMessage::Type::DialogueInstanceCompleted,
                                           &OnDialogueInstanceCompleted);
-    // TODO(tutorial/story): "narrative_scene_started" and "narrative_scene_ended", once the narrative menu routes
-    // `NarrativeSceneStarted` and `NarrativeSceneEnded`.
+    m_Subscriptions.Add<AnalyticsMessage>(AnalyticsMessage::Type::NarrativeSceneStarted, &OnNarrativeSceneStarted);
+    m_Subscriptions.Add<AnalyticsMessage>(AnalyticsMessage::Type::NarrativeSceneEnded, &OnNarrativeSceneEnded);
 }

@@ -27,6 +27,8 @@
 #include "run/chapter_director.h"
 #include "run/chapters/chapter_room_list.h"
 #include "run/ui/battle_hud_menu.h"
+#include "tutorial/canvas/tutorial_canvas_manager.h"
+#include "tutorial/canvas/tutorial_canvases.h"
 #include "ui/menus/menu_manager.h"
 #include "ui/world/offscreen_indicator.h"
 
@@ -86,7 +88,9 @@ void TrapEffectLootChest::OnInitialize() {
     if (m_PreventsRoomCompletion) {
         if (const auto chapter = Director::Get<ChapterDirector>()) chapter->AddCompletionLock(Ref<IRoomLock>(this));
     }
-    // TODO(tutorial): point the tutorial message canvas at the chest, once there is one.
+    if (Ref<Tutorial::TutorialMessageCanvas> message;
+        Tutorial::TutorialCanvasManager::Instance()->TryGetTutorialCanvas(message))
+        message->SetImageTarget(GetTrap()->GetSceneObject());
     ShowOnHud();
     SetUpPedestal();
     SetUpSteps();

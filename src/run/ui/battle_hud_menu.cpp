@@ -15,6 +15,7 @@
 #include "rooms/puzzles/puzzle_timer_hud_widget.h"
 #include "run/account_battle.h"
 #include "run/battle_base_menu.h"
+#include "run/chapter_director.h"
 #include "run/npc/npc_menu.h"
 #include "run/ui/battle_complete_menu.h"
 #include "run/ui/battle_zones_sub_menu.h"
@@ -22,6 +23,7 @@
 #include "run/ui/level_up_menu.h"
 #include "run/ui/pause_menu.h"
 #include "run/ui/readouts/battle_readout_widget.h"
+#include "tutorial/canvas/tutorial_canvas_manager.h"
 #include "ui/buttons/uber_button.h"
 #include "ui/menus/menu_manager.h"
 #include "ui/popups/generic_confirm_menu.h"
@@ -151,7 +153,13 @@ void BattleHUDMenu::OnAppPaused(const GameStateMessage::Pause& pause) {
         return;
     }
     if (IsAnyBlockingMenuOpen()) return;
-    // TODO(tutorial): stop while a chapter director with room data exists and a tutorial canvas is on top.
+    // A tutorial canvas over the room has paused the run already, and waits for its own tap.
+    Ref<RoomProperties> room;
+    Ref<Tutorial::TutorialCanvas> top;
+    if (const auto director = Director::Get<ChapterDirector>();
+        director && director->TryGetRoomProperties(room) &&
+        Tutorial::TutorialCanvasManager::Instance()->TryGetTopTutorialCanvas(top))
+        return;
     if (Ref<CombatUnit> player; GameUtil::TryGetMainPlayer(player)) {
         if (const auto health = player->GetHealth(); health && health->IsDead()) return;
     }

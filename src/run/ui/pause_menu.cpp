@@ -11,6 +11,8 @@
 #include "run/chapter_director.h"
 #include "run/chapters/chapter_data.h"
 #include "run/ui/player_abilities_widget.h"
+#include "tutorial/canvas/tutorial_canvas_manager.h"
+#include "tutorial/canvas/tutorial_canvases.h"
 #include "ui/buttons/uber_button.h"
 #include "ui/localization/loc_util.h"
 #include "ui/menus/menu_manager.h"
@@ -79,11 +81,15 @@ void PauseMenu::OnOpenInternal(const Ref<NullMenuData>&) {
     ResetPowerupToggles();
     if (m_PlayerAbilitiesWidget) m_PlayerAbilitiesWidget->HandleOpen();
     ToastOverlayMenu::HideToastsIfAny(true);
-    // TODO(tutorial): hide the tutorial message canvas while the pause menu is open, and show the top one again after.
+    Ref<Tutorial::TutorialMessageCanvas> message;
+    if (Tutorial::TutorialCanvasManager::Instance()->TryGetTutorialCanvas(message))
+        message->GetSceneObject()->SetActive(false);
 }
 
 void PauseMenu::OnClosedInternal() {
     ToastOverlayMenu::HideToastsIfAny(false);
+    if (Ref<Tutorial::TutorialCanvas> top; Tutorial::TutorialCanvasManager::Instance()->TryGetTopTutorialCanvas(top))
+        top->GetSceneObject()->SetActive(true);
     m_Pause.End();
     if (m_PlayerAbilitiesWidget) m_PlayerAbilitiesWidget->HandleClose();
 }

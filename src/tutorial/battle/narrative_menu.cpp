@@ -88,8 +88,7 @@ void NarrativeModelViewerContext::OnInstantiate(const Ref<ModelViewerModelBehavi
             Format("Couldn't find a Component to play animation or node: {0}", AnimationOrNodeName()));
         return;
     }
-    tree->SetStartNodeName(tree->StartNode().empty() ? AnimationOrNodeName() : tree->StartNode());
-    tree->Reset();
+    tree->PlayNode(tree->StartNode().empty() ? AnimationOrNodeName() : tree->StartNode());
 }
 
 // The menu.

@@ -11,8 +11,10 @@
 #include "engine/ui/rect_transform.h"
 #include "meta/talents/talent_data.h"
 #include "meta/talents/ui/relic_toast.h"
+#include "rooms/puzzles/puzzle_timer_hud_widget.h"
 #include "run/chapters/chapter_map_manager.h"
 #include "run/chapters/dungeon_map_manager.h"
+#include "run/ui/battle_hud_menu.h"
 #include "store/purchases/store_message.h"
 #include "store/ui/store_menu.h"
 #include "tutorial/canvas/tutorial_canvas_manager.h"
@@ -199,11 +201,15 @@ void TutorialToastCommand::Execute() {
         ToastOverlayMenu::EnqueueToast(
             New<RuntimeToast>(LocUtil::Localize(m_Title), LocUtil::Localize(m_Description), m_ToastDuration));
     }
-    // TODO(run/ui): hide the battle HUD's puzzle timer while the toast shows, and show it again at the clean-up.
+    Ref<BattleHUDMenu> hud;
+    if (!MenuManager::Instance()->TryGetMenu(hud) || !hud->IsOpenOrBackgrounded() || !hud->PuzzleTimerWidget()) return;
+    m_PuzzleTimer = hud->PuzzleTimerWidget()->GetSceneObject();
+    m_PuzzleTimer->SetActive(false);
 }
 
 void TutorialToastCommand::CleanUp() {
     ToastOverlayMenu::HideToastsIfAny(true);
+    if (const auto timer = std::exchange(m_PuzzleTimer, nullptr)) timer->SetActive(true);
 }
 
 void SetTimeScaleCommand::Execute() {

@@ -153,6 +153,7 @@ private:
     std::string m_Title;
     std::string m_Description;
     std::string m_TalentID;
+    Ref<engine::SceneObject> m_PuzzleTimer;
 };
 
 /// Its own time-scale event, for as long as the step lasts.

@@ -15,6 +15,8 @@
 #include "run/chapters/chapter_data.h"
 #include "run/chapters/chapter_info_popup.h"
 #include "run/chapters/dungeon_data.h"
+#include "run/chapters/location_data.h"
+#include "tutorial/battle/narrative_menu.h"
 #include "ui/menus/menu_manager.h"
 
 QUOR_REGISTER(CheatMenuProgressPage) {}
@@ -152,10 +154,12 @@ void CheatMenuGameStatePage::DrawGUI() {
     if (Gui::Button("Profile UI")) profile("TestUIRes");
     if (Gui::Button("Profile Bench")) profile("Highlands_Caves_Ridge_Bench_02");
     if (Gui::Button("Endless Loading Screen")) Close();
-    // TODO(tutorial/story): one button per location row, "<location ID> Narrative Scene Test", opening NarrativeMenu.
-    static bool s_Told = false;
-    if (!std::exchange(s_Told, true))
-        engine::Log::Info("[CheatMenuGameStatePage] The narrative scene buttons are not there yet");
+    for (const Ref<LocationData>& location : LocationDB::GetValues()) {
+        if (Gui::Button(location->ID() + " Narrative Scene Test")) {
+            MenuManager::Instance()->OpenMenu<NarrativeMenu>(location);
+            Close();
+        }
+    }
 }
 
 // ---- Dev start ---------------------------------------------------------------------------------------------------
