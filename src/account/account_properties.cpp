@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "account/prefs/account_battle_stats.h"
+#include "account/prefs/account_prefs.h"
 #include "combat/abilities/ability_data.h"
 #include "combat/units/combat_unit.h"
 #include "combat/units/hits/hit_instance.h"
@@ -20,6 +21,9 @@
 #include "meta/talents/talent_message.h"
 #include "meta/workshop/workshop_menu.h"
 #include "meta/workshop/workshop_message.h"
+#include "run/account_battle.h"
+#include "run/battle_context.h"
+#include "run/battle_result.h"
 #include "store/purchases/store_message.h"
 
 QUOR_REGISTER(AccountPropertiesDirectorData) {}
@@ -70,8 +74,12 @@ void AccountProperties::OnCreate() {
     m_Subscriptions.Add<BattleMessage>(BattleMessage::Type::NpcItemAcquired,
                                        Bind(this, &AccountProperties::OnNpcItemAcquired), CountOrder);
     // Each of these counts 1 at CountOrder, with the message's record as the context, unless it says otherwise.
-    // TODO(run): RunStart unless Resumed; RoomClear at a Teardown with more kills than at Active; on BattleComplete,
-    // RunComplete for a successful run and then ReportCounts.
+    m_Subscriptions.Add<BattleMessage>(BattleMessage::Type::BattleStart, Bind(this, &AccountProperties::OnBattleStart),
+                                       CountOrder);
+    m_Subscriptions.Add<BattleMessage>(BattleMessage::Type::RoomStateChanged,
+                                       Bind(this, &AccountProperties::OnRoomStateChanged), CountOrder);
+    m_Subscriptions.Add<BattleMessage>(BattleMessage::Type::BattleComplete,
+                                       Bind(this, &AccountProperties::OnBattleComplete), CountOrder);
     m_Subscriptions.Add<BattleMessage>(BattleMessage::Type::UnitHit, Bind(this, &AccountProperties::OnUnitHit));
     m_Subscriptions.Add<BattleMessage>(BattleMessage::Type::AbilityAquired,
                                        Bind(this, &AccountProperties::OnAbilityAcquired), CountOrder);
@@ -168,6 +176,29 @@ void AccountProperties::OnUnitHit(const Ref<HitInstance>& hit) {
     IncrementProperty(AccountPropertyData::Hits(), m_HitContext);
     if (hit->HasResult(HitResult::DeathBlow)) IncrementProperty(AccountPropertyData::Kills(), m_HitContext);
     m_HitContext->Value = std::move(outer);
+}
+
+void AccountProperties::OnBattleStart(const Ref<BattleContext>& context) {
+    if (AccountPrefs::Resumed()) return;
+    IncrementProperty(AccountPropertyData::RunStart(), New<AccountPropertyContext<Ref<BattleContext>>>(context));
+}
+
+void AccountProperties::OnRoomStateChanged(const BattleMessage::RoomStateChangedData& room) {
+    const auto battle = Director::Get<AccountBattle>();
+    const int32_t kills = battle ? battle->GetKillCount() : 0;
+    if (room.State == RoomStates::Active) {
+        m_RoomStartKillCount = kills;
+    } else if (room.State == RoomStates::Teardown && kills > m_RoomStartKillCount) {
+        IncrementProperty(AccountPropertyData::RoomClear(),
+                          New<AccountPropertyContext<BattleMessage::RoomStateChangedData>>(room));
+    }
+}
+
+void AccountProperties::OnBattleComplete(const Ref<AccountBattleState>& battle) {
+    if (battle->m_Result && battle->m_Result->ChapterCompletedSuccessfully())
+        IncrementProperty(AccountPropertyData::RunComplete(),
+                          New<AccountPropertyContext<Ref<AccountBattleState>>>(battle));
+    ReportCounts();
 }
 
 void AccountProperties::OnAbilityAcquired(const Ref<AbilityData>& ability) {

@@ -12,6 +12,8 @@
 #include "store/purchases/store_message.h"
 
 class AbilityData;
+class AccountBattleState;
+class BattleContext;
 class ConsumableData;
 class GearInstance;
 class HitInstance;
@@ -58,6 +60,12 @@ private:
     void OnInventoryUpdated(const Ref<InventoryTransaction>& transaction);
     void OnUnitHit(const Ref<HitInstance>& hit);
     void OnAbilityAcquired(const Ref<AbilityData>& ability);
+    /// A run that is not a resumed one.
+    void OnBattleStart(const Ref<BattleContext>& context);
+    /// A room cleared is one torn down with more kills than it had when it became active.
+    void OnRoomStateChanged(const BattleMessage::RoomStateChangedData& room);
+    /// Counts a successful run, then reports every count.
+    void OnBattleComplete(const Ref<AccountBattleState>& battle);
     void OnConsumableUsed(const Ref<ConsumableData>& consumable);
     void OnStorePurchase(const StoreMessage::ItemPurchase& purchase);
     void OnRewardSequenceOpened(const Ref<SequenceMenuData>& sequence);
@@ -80,5 +88,7 @@ private:
     Ref<AccountMessage::PropertyUpdate> m_UpdateData = New<AccountMessage::PropertyUpdate>();
     Ref<AccountPropertyContext<Ref<HitInstance>>> m_HitContext = New<AccountPropertyContext<Ref<HitInstance>>>(nullptr);
     Ref<QuorRPC::Command::GetPropertiesRequest> m_GetPropertiesRequest;
+    /// The run's kill count when the current room became active.
+    int32_t m_RoomStartKillCount = 0;
     MessageSubscriptions m_Subscriptions;
 };

@@ -16,8 +16,11 @@
 #include "combat/abilities/ability_data.h"
 #include "combat/abilities/ability_manager.h"
 #include "combat/abilities/player_ultimate_behaviour.h"
+#include "combat/player/player_move_behaviour.h"
+#include "combat/stats/applied_stats.h"
 #include "combat/units/combat_unit.h"
 #include "combat/units/health/health_behaviour.h"
+#include "combat/units/hits/hit_instance.h"
 #include "core/game_util.h"
 #include "core/logging/debug_util.h"
 #include "core/options/quor_debug_options.h"
@@ -32,6 +35,7 @@
 #include "items/keys/key_data.h"
 #include "meta/level/account_level_data.h"
 #include "meta/level/account_level_service.h"
+#include "rooms/traps/trap.h"
 #include "run/battle_context.h"
 #include "run/battle_result.h"
 #include "run/battle_timer.h"
@@ -111,8 +115,8 @@ void AccountBattle::OnCreate() {
     m_Subscriptions.Add<BattleMessage>(Battle::RoomEvent, Bind(this, &Self::OnRoomEvent));
     m_Subscriptions.Add<BattleMessage>(Battle::AbilityAquired, Bind(this, &Self::OnAbilityAcquired));
     m_Subscriptions.Add<BattleMessage>(Battle::OnUnitKilled, Bind(this, &Self::OnUnitKilled));
-    // TODO(run): on UnitHit, the enemy damage from the player or from traps; the player-moved notification
-    // runs the movement timer.
+    m_Subscriptions.Add<BattleMessage>(Battle::UnitHit, Bind(this, &Self::OnUnitHit));
+    PlayerMoveBehaviour::OnPlayerMoved() += Bind(this, &Self::OnPlayerMoved);
     m_Subscriptions.Add<AnalyticsMessage>(AnalyticsMessage::Type::ZoneInitialize, Bind(this, &Self::OnZoneInitialize));
     m_Subscriptions.Add<AnalyticsMessage>(AnalyticsMessage::Type::ZoneExit, Bind(this, &Self::OnZoneExit));
     m_Subscriptions.Add<EventMessage>(EventMessage::Type::ChallengesComponentProgressChanged,
@@ -125,6 +129,7 @@ void AccountBattle::OnCreate() {
 
 void AccountBattle::OnDestroy() {
     m_Subscriptions.Clear();
+    PlayerMoveBehaviour::OnPlayerMoved() -= Bind(this, &AccountBattle::OnPlayerMoved);
     m_Timer->Stop();
     m_MovementTimer->Stop();
 }
@@ -676,6 +681,27 @@ void AccountBattle::OnAppPause(const GameStateMessage::Pause& pause) {
 void AccountBattle::OnUnitKilled(const Ref<CombatUnit>& unit) {
     if (unit && m_State->m_Result && unit->GetTeam() == Team::TeamB && !GameUtil::IsMainPlayer(*unit))
         m_State->m_Result->AddKillCount(1);
+}
+
+void AccountBattle::OnUnitHit(const Ref<HitInstance>& hit) {
+    const Ref<BattleResult>& result = m_State->m_Result;
+    if (!result || !hit->Taker() || hit->Taker()->GetInitialTeam() != Team::TeamB) return;
+    const Ref<AppliedStats> giver = hit->GiverStats();
+    if (giver && TrapStatDB::Contains(giver->ID())) {
+        result->AddEnemyDamageFromHazards(hit->ResultDeltaHealth());
+    } else {
+        result->AddEnemyDamageFromPlayer(hit->ResultDeltaHealth());
+    }
+}
+
+void AccountBattle::OnPlayerMoved(bool moving) {
+    if (moving) {
+        if (!m_MovementTimer->IsStarted()) m_MovementTimer->Start();
+        return;
+    }
+    if (!m_MovementTimer->IsStarted()) return;
+    if (m_State->m_Result) m_State->m_Result->AddSecondsMoved(m_MovementTimer->ElapsedSeconds);
+    m_MovementTimer->Stop();
 }
 
 // Queries.

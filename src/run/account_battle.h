@@ -25,6 +25,7 @@ class PlayerUltimateBehaviour;
 class AbilityStateBase;
 class BattleContext;
 class CombatUnit;
+class HitInstance;
 class BattleResult;
 class InventoryTransaction;
 class BattleTimer;
@@ -199,6 +200,10 @@ private:
     void OnUltimateUsed(const Ref<PlayerUltimateBehaviour>& ultimate);
     void OnRoomEvent(const BattleMessage::RoomEventData& data);
     void OnUnitKilled(const Ref<CombatUnit>& unit);
+    /// The enemy damage of the run, by whether a trap or the hero dealt it.
+    void OnUnitHit(const Ref<HitInstance>& hit);
+    /// Runs the movement timer while the hero moves, and banks each stretch in the result.
+    void OnPlayerMoved(bool moving);
     void OnAppPause(const GameStateMessage::Pause& pause);
     void OnStateChangeFinish(const GameStateMessage::StateChange& change);
     void OfferResume();

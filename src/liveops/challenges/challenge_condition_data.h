@@ -7,6 +7,7 @@
 #include "data/tables/data_table.h"
 
 class AccountPropertyData;
+class HitInstance;
 class IAccountPropertyContext;
 class IChallengeInfo;
 
@@ -34,6 +35,9 @@ public:
 protected:
     /// Reports, the first time for this row, that it was handed a context of another type. Answers false.
     bool WrongContext(const IAccountPropertyContext& context, std::string_view expected) const;
+    /// The hit of a "Hits" or "Kills" update; none for no context, a hit without a kind or taker, or a context of
+    /// another type, which is reported as `WrongContext` does.
+    const HitInstance* HitOf(const Ref<IAccountPropertyContext>& context) const;
 
 private:
     mutable bool m_ReportedWrongContext = false;
@@ -202,7 +206,7 @@ private:
 // The kinds Gear and EquippedGearCount are in meta/gear/gear_conditions.h.
 // The kind WorkshopRewards is in meta/workshop/workshop_rewards_condition.h.
 // The kind Outfit is in meta/outfits/outfit_conditions.h.
-// The kinds that look at hits, rooms and runs come with the challenges of the battle.
+// The kinds that look at hits, rooms and runs are in liveops/challenges/battle_conditions.h.
 
 class ChallengeConditionDB : public DataBaseBin<ChallengeConditionDB, ChallengeConditionData> {
 public:
