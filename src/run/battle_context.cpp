@@ -5,8 +5,10 @@
 #include "combat/stats/applied_stats.h"
 #include "combat/stats/stat_data.h"
 #include "combat/units/unit_data.h"
+#include "core/logging/debug_util.h"
 #include "core/util/seed_director_base.h"
 #include "engine/base/exception.h"
+#include "engine/base/format.h"
 #include "engine/base/log.h"
 #include "engine/reflect/register.h"
 #include "items/consumables/consumable_data.h"
@@ -15,6 +17,10 @@
 #include "meta/gear/gear_data.h"
 #include "meta/gear/gear_instance.h"
 #include "meta/gear/gear_upgrade_data.h"
+#include "meta/outfits/account_outfits.h"
+#include "meta/outfits/outfit_data.h"
+#include "meta/outfits/outfit_instance.h"
+#include "meta/outfits/perk_director.h"
 #include "meta/talents/talent_manager.h"
 #include "run/chapters/campaign_data.h"
 #include "run/chapters/chapter_data.h"
@@ -33,32 +39,68 @@ QUOR_REGISTER(BattleContext) {
                 m_EventID, m_AnalyticsContextUUID);
 }
 
-Ref<ToonData> Loadout::GetToonData() const {
-    static bool s_Announced = false;
-    if (!std::exchange(s_Announced, true))
-        engine::Log::Info("Loadout.GetToonData() There are no outfits yet, so the hero is the first hero row");
-    return ToonDB::GetCount() > 0 ? ToonDB::GetAtIndex(0) : nullptr;
+void Loadout::EnsureOutfitEquipped() {
+    const Ref<AccountOutfits> outfits = Director::Get<AccountOutfits>();
+    Ref<OutfitData> fallback;
+    if (outfits && !outfits->Equipped() && OutfitDB::TryGet(DEFAULT_OUTFIT_ID, fallback) &&
+        outfits->IsOutfitUnlocked(*fallback)) {
+        outfits->EquipOutfit(fallback);
+    }
+    if (m_Outfit) return;
+    if (outfits) m_Outfit = outfits->Equipped();
+    if (m_Outfit || !OutfitDB::TryGet(DEFAULT_OUTFIT_ID, fallback)) return;
+    // Equipping a locked outfit on the account would throw, and the run would have no hero at all.
+    Core::DebugUtil::LogOnce(Concat("Loadout.EnsureOutfitEquipped() No account outfit can be worn: the loadout takes ",
+                                    DEFAULT_OUTFIT_ID, " as it stands"));
+    m_Outfit = outfits
+                   ? outfits->GetInstanceOrLocked(fallback)
+                   : New<OutfitInstance>(fallback, nullptr, fallback->MaxRank() > 0 ? fallback->GetRank(1) : nullptr);
 }
 
-Ref<AppliedStats> Loadout::CreateGarbageItemInstancesAndApplyStats() const {
-    const Ref<ToonData> hero = GetToonData();
-    Ref<StatData> row;
-    const Ref<AppliedStats> stats =
-        hero && UnitStatDB::TryGet(hero->ID(), row) ? row->Apply() : AppliedStats::CreateEmpty();
+const Ref<OutfitInstance>& Loadout::GetOutfitInstance() {
+    EnsureOutfitEquipped();
+    return m_Outfit;
+}
+
+Ref<ToonData> Loadout::GetToonData() const {
+    if (m_Outfit) return m_Outfit->Data()->Toon();
+    // Only tables without outfits (a tool's, a test's) leave a loadout without one.
+    if (ToonDB::GetCount() == 0) return nullptr;
+    Core::DebugUtil::LogOnce("Loadout.GetToonData() The tables hold no outfits: the hero is the first hero row");
+    return ToonDB::GetAtIndex(0);
+}
+
+Ref<AppliedStats> Loadout::CreateGarbageItemInstancesAndApplyStats() {
+    EnsureOutfitEquipped();
+    Ref<AppliedStats> stats = m_Outfit ? m_Outfit->FinalStats() : nullptr;
+    if (!stats) stats = AppliedStats::CreateEmpty();
     for (const Ref<AppliedStats>& piece : CreateGarbageGearInstancesAndApplyStats(m_Gear))
         stats->AddAppliedStats(*piece, AppliedStatMod::ModSource::Gear);
+    if (Ref<TalentManager> talents; Director::TryGet(talents)) {
+        for (const auto& [talentStats, source] : talents->GetAllAppliedStats())
+            if (talentStats) stats->AddAppliedStats(*talentStats, source);
+    }
+    for (const std::string& id : m_PerkAbilities) {
+        Ref<AbilityData> perk;
+        if (!AbilityDB::TryGet(id, perk)) continue;
+        if (const Ref<AbilityStatData> perkStats = perk->Stats())
+            perkStats->ApplyTo(*stats, AppliedStatMod::ModSource::Perk);
+    }
+    for (const std::string& id : m_Consumables) {
+        Ref<ConsumableAbilityData> consumable;
+        if (!ConsumableDB::TryGetConsumableAbility(id, consumable)) continue;
+        if (const Ref<ConsumableStatData> consumableStats = consumable->Stats())
+            consumableStats->ApplyTo(*stats, AppliedStatMod::ModSource::Consumable);
+    }
     return stats;
 }
 
-std::vector<Ref<BaseAbilityData>> Loadout::CreateGarbageInstancesAndGetAbilities() const {
+std::vector<Ref<BaseAbilityData>> Loadout::CreateGarbageInstancesAndGetAbilities() {
     std::vector<Ref<BaseAbilityData>> abilities = CreateGarbageGearInstancesAndGetAbilities(m_Gear);
-    // TODO(run): the worn outfit's abilities (AccountOutfits' GetOutfitInstance), after the gear's, with the run's
-    // use of the outfit.
-    static bool s_Announced = false;
-    if (!std::exchange(s_Announced, true))
-        engine::Log::Info(
-            "Loadout.CreateGarbageInstancesAndGetAbilities() A run does not take the outfit's abilities yet: only "
-            "gear, talents, perks and consumables grant abilities");
+    if (const Ref<OutfitInstance>& outfit = GetOutfitInstance()) {
+        for (Ref<AbilityData>& ability : outfit->GetAbilities())
+            if (ability) abilities.push_back(std::move(ability));
+    }
     if (Ref<TalentManager> talents; Director::TryGet(talents)) {
         for (Ref<BaseAbilityData>& ability : talents->GetAllAbilities())
             if (ability) abilities.push_back(std::move(ability));
@@ -74,15 +116,22 @@ std::vector<Ref<BaseAbilityData>> Loadout::CreateGarbageInstancesAndGetAbilities
     return abilities;
 }
 
-Ref<Loadout> Loadout::Create(Type type) {
+Ref<Loadout> Loadout::Create(const Ref<OutfitInstance>& outfit, Type type) {
     auto loadout = New<Loadout>();
-    // TODO(run): the unlocked perks' abilities (GetAllUnlockedPerkAbilities), owed to "Features in battle".
     Ref<AccountGear> gear;
     if (Director::TryGet(gear)) {
         for (const Ref<GearInstance>& piece : gear->GetAllEquipedGear())
             SetGear(loadout->m_Gear, *piece->EquippedSlot(), piece.Get());
     }
     if (!loadout->m_Gear.contains(WeaponID)) loadout->EquipDefaultWeapon();
+    const Ref<AccountOutfits> outfits = Director::Get<AccountOutfits>();
+    loadout->m_Outfit = outfit ? outfit : outfits ? outfits->Equipped() : nullptr;
+    if (!loadout->m_Outfit) {
+        // An account that holds no outfit item wears none; the default outfit then stands in, and the run goes on.
+        if (outfits) Core::DebugUtil::Warning("AccountLoadoutUtil.Create() No outfit equipped");
+        loadout->EnsureOutfitEquipped();
+    }
+    if (Ref<PerkDirector> perks; Director::TryGet(perks)) perks->GetAllUnlockedPerkAbilities(loadout->m_PerkAbilities);
     // One entry for each consumable whose active key the account holds.
     Ref<AccountInventory> inventory;
     if (type == Type::Battle && Director::TryGet(inventory)) {

@@ -10,6 +10,7 @@
 class AppliedStats;
 class BaseAbilityData;
 class CampaignBaseData;
+class OutfitInstance;
 class ToonData;
 
 /// The equipment that a run or a preview takes: gear by slot, the perks' abilities and, for a run, the active
@@ -25,9 +26,10 @@ public:
     static constexpr const char* DEFAULT_WPN_ID = "Wpn_Pistol_Default";
     static constexpr const char* WeaponID = "Weapon";
 
-    static Ref<Loadout> CreateForBattle() { return Create(Type::Battle); }
-    static Ref<Loadout> CreateForEquippedOutfit(Type type) { return Create(type); }
-    static Ref<Loadout> Create(Type type);
+    static Ref<Loadout> CreateForBattle() { return Create(nullptr, Type::Battle); }
+    static Ref<Loadout> CreateForEquippedOutfit(Type type) { return Create(nullptr, type); }
+    /// The account's worn gear and unlocked perks with `outfit`, or the account's worn outfit when none is given.
+    static Ref<Loadout> Create(const Ref<OutfitInstance>& outfit, Type type);
 
     const EquippedGear& Gear() const { return m_Gear; }
     EquippedGear& Gear() { return m_Gear; }
@@ -38,25 +40,28 @@ public:
     void EnsureWeaponEquipped();
     void EquipDefaultWeapon() { m_Gear[WeaponID] = DEFAULT_WPN_ID; }
 
-    /// The hero row of the outfit; none when no hero row is loaded.
-    Ref<ToonData> GetToonData() const;
-    /// The hero's stats with those of the worn gear (source `Gear`) on top; empty without a hero row. The caller
-    /// disposes them.
-    Ref<AppliedStats> CreateGarbageItemInstancesAndApplyStats() const;
-    /// The abilities that the loadout grants, from throw-away pieces: those of the worn gear at each piece's level
-    /// (gear order), then the talents', then the ability row of each perk and the ability of each consumable that have
-    /// one. A unit adds
-    /// their upgrades; their stats come with the loadout's stats.
-    std::vector<Ref<BaseAbilityData>> CreateGarbageInstancesAndGetAbilities() const;
+    /// The outfit is not kept with a stored run: one read back wears the account's outfit of the moment.
+    const Ref<OutfitInstance>& Outfit() const { return m_Outfit; }
+    void EquipOutfit(const Ref<OutfitInstance>& outfit) { m_Outfit = outfit; }
+    /// Gives the account the default outfit when it wears none, and the loadout the account's outfit when it has
+    /// none. An account that cannot wear the default outfit (it is locked, or there is no account) leaves the loadout
+    /// a locked instance of it, so that a run always has a hero.
+    void EnsureOutfitEquipped();
+    const Ref<OutfitInstance>& GetOutfitInstance();
 
-    // TODO(run): owed to "Features in battle": the outfit (EnsureOutfitEquipped, EquipOutfit, GetOutfitInstance from
-    // AccountOutfits::Equipped, its toon for GetToonData, and its FinalStats, which
-    // CreateGarbageItemInstancesAndApplyStats starts from), and the perk abilities of
-    // PerkDirector::GetAllUnlockedPerkAbilities.
-    // TODO(run): the talents' stats, each under its own source (TalentManager::GetAllAppliedStats), in
-    // CreateGarbageItemInstancesAndApplyStats; owed to "Features in battle".
+    /// The hero row of the outfit; without one (tables without outfits), the first hero row.
+    Ref<ToonData> GetToonData() const;
+    /// The hero's starting stats: the outfit's final stats, then the worn gear's (source `Gear`), the talents' (each
+    /// with its own source), the perks' abilities' (`Perk`) and the consumables' (`Consumable`). The caller disposes
+    /// them.
+    Ref<AppliedStats> CreateGarbageItemInstancesAndApplyStats();
+    /// The abilities that the loadout grants, from throw-away pieces: those of the worn gear at each piece's level
+    /// (gear order), then the outfit's, the talents', the ability row of each perk and the ability of each consumable
+    /// that have one. A unit adds their upgrades; their stats come with the loadout's stats.
+    std::vector<Ref<BaseAbilityData>> CreateGarbageInstancesAndGetAbilities();
 
 private:
+    Ref<OutfitInstance> m_Outfit;
     std::vector<std::string> m_PerkAbilities;
     std::vector<std::string> m_Consumables;
     EquippedGear m_Gear;

@@ -329,7 +329,12 @@ std::string GetEquippedGearString(const Loadout& loadout) {
         if (!worn || !TryGetGearLevel(*worn, gearID, level)) continue;
         entries.Append(engine::Json::Object({{"ty", label}, {"id", gearID}, {"le", level}}));
     }
-    // TODO(run): the worn outfit as "Outfit" with its level, once a loadout carries its outfit.
+    // A loadout read back with its run has no outfit of its own and wears the account's.
+    Ref<OutfitInstance> outfit = loadout.Outfit();
+    if (const Ref<AccountOutfits> outfits = Director::Get<AccountOutfits>(); !outfit && outfits)
+        outfit = outfits->Equipped();
+    if (outfit)
+        entries.Append(engine::Json::Object({{"ty", "Outfit"}, {"id", outfit->Data()->ID()}, {"le", outfit->Level()}}));
     return DataList(std::move(entries));
 }
 

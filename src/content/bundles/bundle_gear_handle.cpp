@@ -1,6 +1,7 @@
 #include "content/bundles/bundle_gear_handle.h"
 
 #include "content/bundles/content_abm.h"
+#include "core/logging/debug_util.h"
 #include "engine/base/format.h"
 #include "fx/models/so_gear_content.h"
 #include "meta/gear/equipped_gear.h"
@@ -12,7 +13,14 @@ BundleGearHandle::BundleGearHandle(const Loadout::EquippedGear& equippedGear, bo
     if (!manager) return;
     for (const auto& [slot, gear] : GetGearData(equippedGear)) {
         const std::string content = hiFi ? gear->GearHiFiContentName() : gear->GearContentName();
-        if (!manager->CatalogHasAsset(content)) continue;
+        if (gear->GearContentName().empty()) continue;
+        // A gear row may leave out its high-detail content, and menus then show no parts for it.
+        if (!manager->CatalogHasAsset(content)) {
+            if (!hiFi)
+                Core::DebugUtil::Error("[BundleGearHandle] GearData ", gear->ID(), " names the content asset ", content,
+                                       " that no bundle holds");
+            continue;
+        }
         if (auto handle = manager->LoadAssetAsyncFromCatalog<SOGearContent>(content))
             m_Entries.emplace_back(slot, std::move(handle));
     }

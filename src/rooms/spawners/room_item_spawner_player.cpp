@@ -6,7 +6,6 @@
 #include "combat/enemies/ai_tree_behaviour.h"
 #include "combat/player/world_ui/unit_world_ui_behaviour.h"
 #include "combat/stats/applied_stats.h"
-#include "combat/stats/stat_data.h"
 #include "combat/units/combat_unit.h"
 #include "combat/units/combat_unit_manager.h"
 #include "combat/units/unit_data.h"
@@ -32,21 +31,17 @@ constexpr float MAX_ENTRY_TURN_DEGREES = 20;
 constexpr const char* BATTLE_SCENE = "Battle";
 constexpr const char* REVIVE_NODE = "Revive";
 
-/// The hero's unit row and stats for the run.
+/// The hero's unit row and starting stats for the run: the outfit's, with the gear, talents, perks and consumables of
+/// the run's loadout on top.
 bool TryGetHeroRow(Ref<Loadout>& loadout, Ref<ToonData>& row, Ref<AppliedStats>& stats) {
-    // TODO(meta/gear): the run's use of the worn gear, CreateGarbageItemInstancesAndApplyStats, which adds the stats
-    // of the loadout's gear, talents and perks to the hero's.
-    Core::DebugUtil::LogOnce("[RoomItemSpawnerPlayer] The hero has no stats from gear yet");
     const Ref<AccountBattle> battle = Director::Get<AccountBattle>();
     loadout = battle && battle->Context() ? battle->Context()->GetLoadout() : Loadout::CreateForBattle();
-    row = loadout ? loadout->GetToonData() : nullptr;
+    stats = loadout->CreateGarbageItemInstancesAndApplyStats();
+    row = loadout->GetToonData();
     if (!row) {
         Core::DebugUtil::LogOnce("[RoomItemSpawnerPlayer] No hero row is loaded: the rooms are played without a hero");
         return false;
     }
-    // The hero's own stat row is what the loadout will add its gear, talents and perks to.
-    Ref<StatData> statRow;
-    stats = UnitStatDB::TryGet(row->ID(), statRow) ? statRow->Apply() : AppliedStats::CreateEmpty();
     return true;
 }
 

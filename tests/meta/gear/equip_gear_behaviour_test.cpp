@@ -1,7 +1,11 @@
 #include "meta/gear/equip_gear_behaviour.h"
 
+#include "meta/gear/equip_gear_tracks.h"
+
 #include <gmock/gmock.h>
 
+#include "act/graph/act_tree.h"
+#include "act/hosts/act_tree_behaviour.h"
 #include "core/game_util.h"
 #include "engine/base/format.h"
 #include "engine/scene/scene_object.h"
@@ -21,28 +25,34 @@ Ref<ObjLocator> Locator(std::string_view parent, std::string_view name) {
     return Cast<ObjLocator>(test::BuildAsset(Concat(R"({ ObjLocator: { ParentName: ")", parent, R"(" } })"), name));
 }
 
-/// A model with a hand and a back, and a pistol that is held in the hand and hangs on the back when not in use, and a
-/// charm that is only shown or hidden.
+/// A pistol that is held in the hand and hangs on the back when not in use, a charm that is only shown or hidden, and
+/// an attachment without a model.
+Ref<SOGearContent> PistolAndCharm() {
+    const auto pistol = test::BuildObject("{ /Barrel: {} }");
+    pistol->SetActive(false);
+    std::vector<SOGearContent::Attachement> attachments = {
+        {pistol, Locator("Hand", "Grip"), Locator("Back", "Holster"), "Pistol"},
+        {test::BuildObject("{}"), Locator("Hand", "Wrist"), nullptr, "Charm"},
+        {nullptr, Locator("Hand", "Palm"), nullptr, "Nothing"},
+    };
+    auto content = New<SOGearContent>();
+    test::SetField(*content, "m_Attachments", attachments);
+    return content;
+}
+
+/// A model with a hand and a back.
 class EquipGearBehaviourTest : public EngineTest {
 protected:
-    EquipGearBehaviourTest() {
-        const auto pistol = test::BuildObject("{ /Barrel: {} }");
-        pistol->SetActive(false);
-        std::vector<SOGearContent::Attachement> attachments = {
-            {pistol, Locator("Hand", "Grip"), Locator("Back", "Holster"), "Pistol"},
-            {test::BuildObject("{}"), Locator("Hand", "Wrist"), nullptr, "Charm"},
-            {nullptr, Locator("Hand", "Palm"), nullptr, "Nothing"},
-        };
-        test::SetField(*m_Content, "m_Attachments", attachments);
-    }
+    explicit EquipGearBehaviourTest(std::string_view model = "{ /Hand: {}, /Back: {} }")
+        : m_Model(test::BuildObject(model)) {}
     Ref<SceneObject> Part(std::string_view name) const {
         const auto found = m_Model->GetTransform()->FindDescendant(name);
         return found ? found->GetSceneObject() : nullptr;
     }
 
-    Ref<SceneObject> m_Model = test::BuildObject("{ /Hand: {}, /Back: {} }");
-    Ref<EquipGearBehaviour> m_Gear = m_Model->AddComponent<EquipGearBehaviour>();
-    Ref<SOGearContent> m_Content = New<SOGearContent>();
+    Ref<SceneObject> m_Model;
+    Ref<EquipGearBehaviour> m_Gear = m_Model->GetOrAddComponent<EquipGearBehaviour>();
+    Ref<SOGearContent> m_Content = PistolAndCharm();
 };
 
 TEST_F(EquipGearBehaviourTest, PartsStartHiddenAndMoveBetweenHandAndRest) {
@@ -78,6 +88,62 @@ TEST_F(EquipGearBehaviourTest, PartsStartHiddenAndMoveBetweenHandAndRest) {
     parts.clear();
     m_Gear->GetGearInstancesInSlot("Weapon", parts);
     EXPECT_TRUE(parts.empty());
+}
+
+/// The pistol and the charm played by a tree's gear tracks: in hand for half a second, drawn for good, or hidden. The
+/// tracks find the model's behaviour, or add it.
+class EquipGearTrackTest : public EquipGearBehaviourTest {
+protected:
+    EquipGearTrackTest()
+        : EquipGearBehaviourTest(R"({ /Hand: {}, /Back: {}, ActTreeBehaviour: { Tree: { GOTree: {
+            /Aim: { Tracks: [{ EquipGearTrack: { Slot: "Weapon", EndTime: 0.5 } },
+                             { WaitTrack: { EndTime: 2, Master: true } }] },
+            /Draw: { Tracks: [{ EquipGearTrack: { Slot: "Weapon", OnEnd: "None", EndTime: 0.5 } },
+                              { WaitTrack: { EndTime: 2, Master: true } }] },
+            /Stow: { Tracks: [{ EquipGearTrack: { Slot: "Weapon", OnStart: "Hide", OnEnd: "None" } },
+                              { WaitTrack: { EndTime: 2, Master: true } }] } } } } })") {
+        m_Host = m_Model->GetComponent<ActTreeBehaviour>();
+        m_Gear->EquipGear("Weapon", m_Content, false);
+        TakeErrors();
+    }
+    Ref<ActTreeBehaviour> m_Host;
+};
+
+TEST_F(EquipGearTrackTest, ATrackShowsTheSlotAtItsStartAndItsEndStateAfterward) {
+    const struct {
+        const char* Node;
+        int QuarterSeconds;
+        bool PistolShown;
+        const char* PistolHangsFrom;
+        bool CharmShown;
+    } cases[] = {
+        {"Aim", 1, true, "Hand", true},
+        {"Aim", 4, true, "Back", false},
+        // An end of `None` leaves the parts as the start set them.
+        {"Draw", 4, true, "Hand", true},
+        {"Stow", 4, false, "Hand", false},
+    };
+    std::vector<Ref<EquipGearBehaviour>> behaviours;
+    m_Model->GetComponents(behaviours);
+    EXPECT_EQ(behaviours.size(), 1u) << "the tracks share the model's one behaviour";
+    for (const auto& c : cases) {
+        SCOPED_TRACE(Concat(c.Node, " after ", c.QuarterSeconds, " quarter seconds"));
+        m_Gear->SetEquiped("Weapon", true);
+        m_Host->PlayNode(c.Node);
+        Step(c.QuarterSeconds, 0.25f);
+        const auto pistol = Part("Pistol");
+        EXPECT_EQ(pistol->ActiveSelf(), c.PistolShown);
+        const auto parent = pistol->GetTransform()->Parent();
+        EXPECT_TRUE(parent->Name() == c.PistolHangsFrom || parent->Parent()->Name() == c.PistolHangsFrom);
+        EXPECT_EQ(Part("Charm")->ActiveSelf(), c.CharmShown);
+    }
+}
+
+TEST_F(EquipGearTrackTest, OnlyAnEndStateGivesTheTrackAnEnd) {
+    const auto track = New<EquipGearTrack>();
+    EXPECT_EQ(track->GetEndEventType(), ActTrack::EndEventType::EndTime);
+    test::SetField(*track, "m_OnEnd", EquipGearTrack::State::None);
+    EXPECT_EQ(track->GetEndEventType(), ActTrack::EndEventType::NoEndEvent);
 }
 
 } // namespace

@@ -561,12 +561,11 @@ void OutfitMenu::OnClosed() {
     OutfitMessage::DeregisterAction(OutfitMessage::Type::Equip, Bind(this, &Self::OnOutfitEquipped));
 }
 
-// The hero is shown in a menu loadout. Every starter outfit is the same hero row, so the outfit's own toon is the
-// loadout's once the run takes its outfit.
+// The hero is shown in a menu loadout of the outfit on show, so that its own hero row is the one shown.
 void OutfitMenu::PushModelContext() {
     PopModelContext();
-    const auto context =
-        New<VessaModelViewerContext>(Loadout::Create(Loadout::Type::Menu), m_StageAssetName, m_CharacterImage);
+    const auto context = New<VessaModelViewerContext>(Loadout::Create(m_OutfitInstance, Loadout::Type::Menu),
+                                                      m_StageAssetName, m_CharacterImage);
     context->SetForceReload(true);
     context->SetAnimationOrNodeName("Idle");
     context->SetStageNodeName("ZoomOutIdle");

@@ -1,0 +1,72 @@
+#include <gmock/gmock.h>
+
+#include "combat/stats/applied_stats.h"
+#include "combat/stats/core_unit_stat.h"
+#include "combat/units/unit_data.h"
+#include "engine/reflect/cloner.h"
+#include "meta/outfits/account_outfits.h"
+#include "meta/outfits/outfit_data.h"
+#include "meta/outfits/outfit_instance.h"
+#include "meta/talents/talent_manager.h"
+#include "run/battle_context.h"
+#include "support/account_test.h"
+
+namespace {
+
+using Source = AppliedStatMod::ModSource;
+
+/// What the mods of one source add to a stat.
+float AddedBy(const AppliedStats& stats, CoreUnitStat stat, Source source) {
+    const AppliedStatModSet* mods = nullptr;
+    if (!stats.TryGetMods(stat, mods)) return 0;
+    float sum = 0;
+    for (const AppliedStatMod& mod : *mods)
+        if (mod.Source() == source) sum += mod.Value();
+    return sum;
+}
+
+class LoadoutTest : public EngineTest {
+protected:
+    /// An account that wears the default outfit, with a third of a relic at level 3.
+    LoadoutTest() {
+        test::CreateAccount({{"Fit_Default", 1}, {"Fit_Default_rankKey", 1}, {"Orvane01", 3}});
+        Director::GetOrCreate<TalentManager>();
+    }
+};
+
+TEST_F(LoadoutTest, TheHeroStartsFromHerOutfitWithEachSourceOnTop) {
+    const Ref<Loadout> loadout = Loadout::CreateForBattle();
+    ASSERT_TRUE(loadout->Outfit());
+    EXPECT_EQ(loadout->Outfit()->Data()->ID(), "Fit_Default");
+    EXPECT_EQ(loadout->GetToonData()->ID(), "Vessa");
+    loadout->Gear()["Ring01"] = "Rng_Band_C";
+    const Ref<AppliedStats> stats = loadout->CreateGarbageItemInstancesAndApplyStats();
+    const struct {
+        CoreUnitStat Stat;
+        Source From;
+        float Added;
+    } cases[] = {
+        // The worn band gives 15 health and the default pistol 4 damage; the relic piece at level 3 gives 2 and 3.
+        {CoreUnitStat::HP, Source::Gear, 15},          {CoreUnitStat::Damage, Source::Gear, 4},
+        {CoreUnitStat::Damage, Source::Talent, 2 + 3}, {CoreUnitStat::HP, Source::Talent, 0},
+        {CoreUnitStat::Damage, Source::Perk, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(Concat(engine::EnumName(c.Stat), " from ", engine::EnumName(c.From)));
+        EXPECT_FLOAT_EQ(AddedBy(*stats, c.Stat, c.From), c.Added);
+    }
+    // The outfit's level-1 values are the base that the rest adds to.
+    EXPECT_FLOAT_EQ(stats->GetFloat(CoreUnitStat::HP), 120 + 15);
+    EXPECT_FLOAT_EQ(stats->GetFloat(CoreUnitStat::Damage), 12 + 4 + 5);
+    EXPECT_FLOAT_EQ(stats->GetFloat(CoreUnitStat::MoveSpeed), 5);
+}
+
+TEST_F(LoadoutTest, ALoadoutReadBackWearsTheAccountsOutfitOfTheMoment) {
+    const Ref<Loadout> stored = Loadout::CreateForBattle();
+    const Ref<Loadout> copy = engine::Clone(stored);
+    ASSERT_TRUE(copy);
+    EXPECT_FALSE(copy->Outfit()) << "the outfit is not kept with the run";
+    EXPECT_EQ(copy->GetOutfitInstance(), Director::Get<AccountOutfits>()->Equipped());
+}
+
+} // namespace
