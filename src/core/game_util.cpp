@@ -17,6 +17,7 @@
 #include "engine/scene/transform.h"
 #include "items/dispensers/item_dispenser_data.h"
 #include "items/inventory.h"
+#include "liveops/events/ui/event_battle_complete_menu.h"
 #include "rooms/bounds/room_bounds.h"
 #include "run/account_battle.h"
 #include "run/battle_context.h"
@@ -209,10 +210,8 @@ void OpenBattleCompleteMenu(bool chapterComplete, bool canRevive) {
         return;
     }
     if (type == BattleContext::BattleType::Event) {
-        // TODO(liveops): open the event's own battle-complete menu.
-        Core::DebugUtil::LogOnce(
-            "[GameUtil] There is no event battle-complete menu yet; an event run ends on the "
-            "campaign's");
+        menus->OpenMenu<EventBattleCompleteMenu>(New<EventBattleCompleteMenuData>());
+        return;
     }
     menus->OpenMenu<BattleCompleteMenu>(data);
 }

@@ -9,9 +9,13 @@
 #include "core/util/seed_director_base.h"
 #include "engine/base/exception.h"
 #include "engine/base/format.h"
+#include "engine/base/guid.h"
 #include "engine/base/log.h"
 #include "engine/reflect/register.h"
 #include "items/consumables/consumable_data.h"
+#include "liveops/events/account_events.h"
+#include "liveops/events/components/event_component_zone_control.h"
+#include "liveops/events/event_state.h"
 #include "meta/gear/account_gear.h"
 #include "meta/gear/equipped_gear.h"
 #include "meta/gear/gear_data.h"
@@ -183,6 +187,14 @@ Ref<BattleContext> BattleContext::CreateEvent(const Ref<::Loadout>& loadout, std
         New<BattleContext>(loadout, std::move(chapterID), "na",
                            AnalyticsContextUUID(consumablesMenuUUID, eventIntroMenuUUID), BattleType::Event, -1);
     context->m_EventID = std::move(eventID);
+    Ref<EventState> state;
+    if (context->TryGetEventState(state)) {
+        context->m_EventComponentControllers = context->EventStateControllers();
+        Ref<IEventGameplayController> gameplay;
+        if (state->TryGetController(gameplay)) {
+            context->m_AnalyticsContextUUID.Set(UUIDType::GameplayEvent, engine::Guid::NewGuid().ToString());
+        }
+    }
     return context;
 }
 
@@ -205,6 +217,23 @@ Ref<BattleContext> BattleContext::CreateDevEvent(const Ref<::Loadout>& loadout, 
 
 void BattleContext::_CheatLoadout(const Ref<::Loadout>& loadout) {
     m_Loadout = loadout;
+}
+
+bool BattleContext::TryGetEventState(Ref<EventState>& state) const {
+    state = nullptr;
+    if (m_EventID.empty()) return false;
+    const Ref<AccountEvents> events = Director::Get<AccountEvents>();
+    return events && events->TryGetEvent(m_EventID, state);
+}
+
+std::vector<Ref<Object>> BattleContext::EventStateControllers() const {
+    std::vector<Ref<Object>> controllers;
+    Ref<EventState> state;
+    if (!TryGetEventState(state)) return controllers;
+    for (const Ref<EventControllerBase>& controller : state->Controllers()) {
+        if (controller->IsValid()) controllers.push_back(controller);
+    }
+    return controllers;
 }
 
 bool BattleContext::IsBattleTypeResumeable() const {

@@ -10,6 +10,7 @@
 class AppliedStats;
 class BaseAbilityData;
 class CampaignBaseData;
+class EventState;
 class OutfitInstance;
 class ToonData;
 
@@ -119,27 +120,34 @@ public:
     std::string GetAnalyticsContextUUID(UUIDType type) const { return m_AnalyticsContextUUID.Get(type); }
     /// The campaign or dungeon whose chapter this is.
     bool TryGetCampaignData(Ref<CampaignBaseData>& campaign) const;
-    /// Live events give the run of an event the controllers of its state's components as they start it; they are
-    /// not kept with the run.
+    /// The run's live event, when it has one and the account holds it.
+    bool TryGetEventState(Ref<EventState>& state) const;
+    /// An event run takes the controllers of its event's state as it is made (`CreateEvent`); they are not kept with
+    /// the run. Tests give a run the controllers of a state of their own here.
     void AddEventComponentController(const Ref<Object>& controller) {
         m_EventComponentControllers.push_back(controller);
     }
-    /// True, with the controller, when the run belongs to a live event whose state has a controller of type `T`.
+    /// True, with the controller, when the run belongs to a live event whose state has a controller of type `T`: one
+    /// of those the run took, or else one of the event's state as the account holds it now.
     template <class T>
     bool TryGetEventComponentController(Ref<T>& controller) const {
         for (const Ref<Object>& each : m_EventComponentControllers) {
             if ((controller = Cast<T>(each))) return true;
         }
+        for (const Ref<Object>& each : EventStateControllers()) {
+            if ((controller = Cast<T>(each))) return true;
+        }
         controller = nullptr;
         return false;
     }
-    // TODO(liveops/events): TryGetEventState, the controllers of the event's state at the start of its runs, and the
-    // gameplay event's UUID of CreateEvent, with the live events.
 
     /// The run's ID for analytics; not kept.
     std::string AnalyticsUUID = "na";
 
 private:
+    /// The valid controllers of the event's state, in its order; none without the event.
+    std::vector<Ref<Object>> EventStateControllers() const;
+
     Ref<::Loadout> m_Loadout;
     std::string m_Chapter = DEV_CHAPTER_ID;
     std::string m_ChapterNumber;

@@ -1,12 +1,16 @@
 #include "support/running_event.h"
 
+#include "core/services/director.h"
 #include "core/time/chrono.h"
+#include "liveops/events/account_events.h"
 #include "network/commands/event_commands.h"
 
 namespace test {
 
-Ref<EventState> MakeRunningEvent(const std::string& eventID,
-                                 const std::vector<std::pair<std::string, std::string>>& components) {
+namespace {
+
+EventStateServer RunningRecord(const std::string& eventID,
+                               const std::vector<std::pair<std::string, std::string>>& components) {
     EventStateServer record;
     record.event_id = eventID;
     record.vis_data_id = "EvVis_Harvest";
@@ -22,7 +26,21 @@ Ref<EventState> MakeRunningEvent(const std::string& eventID,
         if (!state.empty()) component->state_json = engine::Json::Parse(state);
         record.components.emplace(id, component);
     }
-    return EventState::TryCreate(record);
+    return record;
+}
+
+} // namespace
+
+Ref<EventState> MakeRunningEvent(const std::string& eventID,
+                                 const std::vector<std::pair<std::string, std::string>>& components) {
+    return EventState::TryCreate(RunningRecord(eventID, components));
+}
+
+void HoldRunningEvents(const RunningEvents& events) {
+    EventsStateServer::Events update;
+    for (const auto& [eventID, components] : events)
+        update.emplace(eventID, New<EventStateServer>(RunningRecord(eventID, components)));
+    Director::Get<AccountEvents>()->UpdateState(update);
 }
 
 } // namespace test

@@ -14,6 +14,11 @@ namespace test {
 Ref<EventState> MakeRunningEvent(const std::string& eventID,
                                  const std::vector<std::pair<std::string, std::string>>& components);
 
+/// Such events, each with its components, held by the account's events as one server update brings them, so that
+/// runs of them find them; the update ends any other event the account held. Live events must be unlocked.
+using RunningEvents = std::vector<std::pair<std::string, std::vector<std::pair<std::string, std::string>>>>;
+void HoldRunningEvents(const RunningEvents& events);
+
 /// The UI component of an event that works with all of its controllers.
 class WholeEventUI : public IEventUIController {
 public:

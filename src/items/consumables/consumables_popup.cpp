@@ -34,11 +34,13 @@ int32_t Held(std::string_view id) {
 } // namespace
 
 ConsumablesPopupData::ConsumablesPopupData(Ref<::ChapterData> chapter, ::ConsumablesButtonPopupStyle style,
-                                           PlayCallback onPlay, BattleContext::BattleType battleType)
+                                           PlayCallback onPlay, BattleContext::BattleType battleType,
+                                           Ref<IEventChapterController> chapterController)
     : ChapterID(chapter ? chapter->ID() : std::string()),
       ChapterData(std::move(chapter)),
       ConsumablesButtonPopupStyle(style),
       BattleType(battleType),
+      ChapterController(std::move(chapterController)),
       OnPlay(std::move(onPlay)) {}
 
 ConsumablesInventoryRecord ConsumablesInventoryRecord::Take(const std::vector<std::string>* selected) {

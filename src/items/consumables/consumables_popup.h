@@ -16,6 +16,7 @@ class ChapterData;
 class ConsumablesActivation;
 class ConsumablesListItem;
 class CostButton;
+class IEventChapterController;
 
 /// Which of the popup's play buttons is shown.
 enum class ConsumablesButtonPopupStyle { Default = 0, Green = 1, Last = 2 };
@@ -27,13 +28,15 @@ public:
     using PlayCallback = Delegate<void(const std::string&)>;
 
     ConsumablesPopupData(Ref<::ChapterData> chapter, ::ConsumablesButtonPopupStyle style, PlayCallback onPlay,
-                         BattleContext::BattleType battleType);
+                         BattleContext::BattleType battleType,
+                         Ref<IEventChapterController> chapterController = nullptr);
 
     std::string ChapterID;
     Ref<::ChapterData> ChapterData;
     ::ConsumablesButtonPopupStyle ConsumablesButtonPopupStyle = ::ConsumablesButtonPopupStyle::Default;
     BattleContext::BattleType BattleType = BattleContext::BattleType::Campaign;
-    // TODO(liveops/events): ChapterController, the event chapter's controller, for the event chapter menu.
+    /// The event chapter's controller when an event's chapter menu opened the popup; none outside events. Only kept.
+    Ref<IEventChapterController> ChapterController;
     PlayCallback OnPlay;
 };
 

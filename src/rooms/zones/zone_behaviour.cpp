@@ -15,10 +15,12 @@
 #include "engine/scene/scene_object.h"
 #include "engine/scene/time.h"
 #include "engine/scene/transform.h"
+#include "liveops/events/ui/event_battle_complete_menu.h"
 #include "rooms/encounters/encounter_director.h"
 #include "rooms/puzzles/room_item_switch.h"
 #include "rooms/zones/zone_data.h"
 #include "rooms/zones/zone_settings.h"
+#include "ui/menus/menu_message.h"
 
 QUOR_REGISTER(ZoneRingBehaviour) {}
 QUOR_REGISTER(ZoneBehaviour) {
@@ -74,14 +76,19 @@ void ZoneBehaviour::OnEnable() {
     if (std::exchange(m_Subscribed, true)) return;
     BattleMessage::RegisterAction(BattleMessage::Type::ZoneEnable, Bind(this, &ZoneBehaviour::OnZoneEnable));
     BattleMessage::RegisterAction(BattleMessage::Type::ZoneDisable, Bind(this, &ZoneBehaviour::OnZoneDisable));
-    // TODO(liveops/events): on the menu message Opened of the event battle-complete menu, OnZoneExit while the
-    // trigger state is on, so that a run ending with the hero in a zone reports the exit.
+    MenuMessage::RegisterAction(MenuMessage::Type::Opened, Bind(this, &ZoneBehaviour::OnMenuOpened));
+}
+
+void ZoneBehaviour::OnMenuOpened(const Ref<GameMenu>& menu) {
+    // A run that ends with the hero in a zone reports her leaving it.
+    if (Cast<EventBattleCompleteMenu>(menu) && GetTriggerState()) OnZoneExit();
 }
 
 void ZoneBehaviour::OnDestroy() {
     if (!std::exchange(m_Subscribed, false)) return;
     BattleMessage::DeregisterAction(BattleMessage::Type::ZoneEnable, Bind(this, &ZoneBehaviour::OnZoneEnable));
     BattleMessage::DeregisterAction(BattleMessage::Type::ZoneDisable, Bind(this, &ZoneBehaviour::OnZoneDisable));
+    MenuMessage::DeregisterAction(MenuMessage::Type::Opened, Bind(this, &ZoneBehaviour::OnMenuOpened));
 }
 
 void ZoneBehaviour::SetUp(const ZoneRewardData& data) {

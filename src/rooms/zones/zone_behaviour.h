@@ -6,6 +6,7 @@
 #include "run/battle_message.h"
 
 class CombatUnit;
+class GameMenu;
 class ZoneRewardData;
 class ZoneSettings;
 
@@ -73,6 +74,7 @@ protected:
     void Update() override;
 
 private:
+    void OnMenuOpened(const Ref<GameMenu>& menu);
     Routine PlayExitAnimation();
     /// `ZoneInitialize`, or `ZoneExit` when `exit`.
     void RouteAnalytics(bool exit, float seconds, int count);

@@ -9,6 +9,8 @@
 #include "engine/reflect/register.h"
 #include "items/dispensers/item_dispenser_data.h"
 #include "items/item_service.h"
+#include "liveops/events/account_events.h"
+#include "liveops/events/components/event_small_components.h"
 #include "run/loot/mob_loot_bonus_requirements.h"
 
 QUOR_REGISTER(MobLootBonusData) {
@@ -35,11 +37,13 @@ void MobLootBonusDB::AddValidationDependencies(TypeList& dependencies) {
 }
 
 void MobLootBonusModifier::OnUnitKilled(Inventory& loot, const MobData& unitKilled) {
-    // TODO(liveops/events): for each event of the account in its main phase, in the account's order, that has a
-    // loot-bonus component controller, give the component's MobLootBonusGroupID to AddGroupBonuses.
-    static_cast<void>(loot);
-    static_cast<void>(unitKilled);
-    Core::DebugUtil::LogOnce("[MobLootBonusModifier] No live events run yet, so kills get no event bonus");
+    const Ref<AccountEvents> events = Director::Get<AccountEvents>();
+    if (!events) return;
+    for (const Ref<EventState>& event : events->GetEvents(EventPhase::Main)) {
+        Ref<EventComponentLootBonusController> controller;
+        if (!event->TryGetController(controller) || !controller->Data()) continue;
+        AddGroupBonuses(event->ID(), controller->Data()->MobLootBonusGroupID(), loot, unitKilled);
+    }
 }
 
 void MobLootBonusModifier::AddGroupBonuses(const std::string& eventID, const std::string& groupID, Inventory& loot,

@@ -8,6 +8,8 @@
 #include "engine/base/format.h"
 #include "engine/reflect/register.h"
 #include "engine/scene/scene_object.h"
+#include "liveops/events/account_events.h"
+#include "liveops/events/components/event_small_components.h"
 #include "run/chapters/campaign_data.h"
 #include "run/seed_director.h"
 
@@ -63,12 +65,19 @@ bool MobReplacementDirector::HasEventWithMobReplacement(const engine::SceneObjec
         return false;
     }
     Log(gameObject, Concat("[", mob->ID(), "] Starting checking for replacement"));
-    // TODO(liveops/events): for each event of the account in its main phase, in the account's order, log
-    // "[<event>][<mob>] Checking event ", skip one without a mob-replacement component with "] No controller found",
-    // and otherwise give its EventComponentMobReplaceData's MobReplacementGroupID to TryReplaceFromGroup.
-    static bool announced = false;
-    if (!std::exchange(announced, true)) {
-        Core::DebugUtil::Log("MobReplacementDirector replaces no mob until live events run");
+    if (const Ref<AccountEvents> events = Director::Get<AccountEvents>()) {
+        for (const Ref<EventState>& event : events->GetEvents(EventPhase::Main)) {
+            const std::string head = Concat("[", event->ID(), "][", mob->ID());
+            Log(gameObject, head + "] Checking event ");
+            Ref<EventComponentMobReplacementController> controller;
+            if (!event->TryGetController(controller) || !controller->Data()) {
+                Log(gameObject, head + "] No controller found");
+                continue;
+            }
+            if (TryReplaceFromGroup(gameObject, event->ID(), controller->Data()->MobReplacementGroupID(), *mob,
+                                    newSpawnId))
+                return true;
+        }
     }
     Log(gameObject, Concat(" No replacement found for ", mob->ID()));
     return false;

@@ -1,6 +1,7 @@
 #include "combat/units/loading/unit_loader.h"
 
 #include "combat/enemies/mob_data.h"
+#include "combat/enemies/mobs/mob_replacement.h"
 #include "combat/stats/applied_stats.h"
 #include "content/bundles/bundle_unit_handle.h"
 #include "content/bundles/content_abm.h"
@@ -8,6 +9,8 @@
 #include "core/options/quor_debug_options.h"
 #include "engine/base/color.h"
 #include "engine/reflect/register.h"
+#include "liveops/events/account_events.h"
+#include "liveops/events/components/event_small_components.h"
 
 QUOR_REGISTER(UnitLoader) {}
 
@@ -55,10 +58,19 @@ void UnitLoader::StartLoadingUnits(const std::vector<std::string>& encounterMobI
 
 void UnitLoader::TryToAddReplacementMobs() {
     // TODO(run): skip this in campaign 1, logging " Not adding replacement mobs for campaign 1".
-    // TODO(liveops/events): for each live event of the account in phase Main with a mob-replacement controller, and
-    // for each row of its MobReplacementDB group, log "[<event id>] Adding <mob> to unit loader" and AddUnit the mob.
-    static bool announced = false;
-    if (!std::exchange(announced, true)) Log("UnitLoader.TryToAddReplacementMobs() adds none until live events run");
+    const Ref<AccountEvents> events = Director::Get<AccountEvents>();
+    if (!events) return;
+    for (const Ref<EventState>& event : events->GetEvents(EventPhase::Main)) {
+        Ref<EventComponentMobReplacementController> controller;
+        if (!event->TryGetController(controller) || !controller->Data()) continue;
+        Ref<MobReplacementCollection> group;
+        if (!MobReplacementDB::TryGetCollection(controller->Data()->MobReplacementGroupID(), group)) continue;
+        for (const Ref<MobReplacementData>& row : group->List()) {
+            Core::DebugUtil::Log(QuorDebugOptions::LogsMobReplacement, Prefix(), "[", event->ID(), "] Adding ",
+                                 row->MobReplacementID(), " to unit loader");
+            AddUnit(row->MobReplacementID());
+        }
+    }
 }
 
 bool UnitLoader::IsSetupComplete() const {

@@ -3,10 +3,13 @@
 #include <cstdint>
 #include <string>
 
+#include "core/messaging/message_subscriptions.h"
 #include "liveops/events/components/event_component_data.h"
 #include "liveops/events/components/event_controller_base.h"
 #include "liveops/events/components/event_small_components.h"
+#include "run/battle_message.h"
 
+class BattleContext;
 class ItemData;
 class SOTrapModel;
 
@@ -63,10 +66,22 @@ public:
 
     Ref<ItemData> EventPoints() const;
     std::string ZoneWaveBonusMultiplierGroupID() const;
-    // TODO(liveops/events): after an event battle, multiply the run's points rewards by the group's multiplier for
-    // the wave controller's current wave (1 for an unknown group) and truncate them, as the battle-complete menu shows;
-    // at the battle's start, grant the row's starting points.
+    /// The wave bonus of the row's group for the wave controller's current wave (wave 0 without one); 1 for an
+    /// unknown group, after its error.
+    float CurrentWaveMultiplier() const;
+    /// `multiplier` × `points` as a 32-bit float, truncated toward zero.
+    static int32_t MultiplyPoints(float multiplier, int64_t points);
+
+protected:
+    void OnInitialize(const Ref<EventComponentEmptyServerState>& state) override;
+    void OnDestroy() override;
 
 private:
+    /// Grants the row's starting points to a battle of this event as it starts.
+    void OnBattleStart(const BattleContext& context);
+    /// Multiplies every points reward of a battle of this event by the current wave's bonus.
+    void OnPostProcessBattleRewards(BattleMessage::PostProcessBattleRewardData& data);
+
     std::string m_EventIntroMenuContextUUID;
+    MessageSubscriptions m_Subscriptions;
 };

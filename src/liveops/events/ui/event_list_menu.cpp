@@ -1,6 +1,7 @@
 #include "liveops/events/ui/event_list_menu.h"
 
 #include "analytics/model/analytics_message.h"
+#include "app/states/main_menu_state_transition.h"
 #include "content/sprites/sprite_loader_behaviour.h"
 #include "content/sprites/sprite_util.h"
 #include "core/logging/debug_util.h"
@@ -17,6 +18,8 @@
 #include "liveops/events/event_message.h"
 #include "liveops/events/event_state.h"
 #include "liveops/events/ui/event_timer_widget.h"
+#include "run/account_battle.h"
+#include "run/battle_context.h"
 #include "ui/buttons/uber_button.h"
 #include "ui/menus/display_handlers.h"
 #include "ui/menus/menu_manager.h"
@@ -204,8 +207,17 @@ void EventListMenu::OnEventMessage(const Ref<EventState>&) {
 
 void EventListMenu::OnGameStateTranstionFinished(const GameStateMessage::StateChange& change) {
     if (change.State != GameState::MainMenu) return;
-    // TODO(run): after a "SunTemple" or "MoonTemple" run, open the list and press the milestone widgets of the events
-    // whose ID holds that chapter's name; the return-from-battle context names the run's chapter once runs of event
-    // chapters are played.
-    Core::DebugUtil::LogOnce("[Events] The event list does not open itself after a temple run yet");
+    const Ref<MainMenuFromBattleContext> fromBattle = Cast<MainMenuFromBattleContext>(change.Context);
+    const Ref<BattleContext> run = fromBattle && fromBattle->BattleState ? fromBattle->BattleState->m_Context : nullptr;
+    if (!run) return;
+    const std::string& chapter = run->Chapter();
+    if (chapter != "SunTemple" && chapter != "MoonTemple") return;
+    // Back from a temple run: the list, with the temple's events' menus over it.
+    MenuManager::Instance()->OpenMenu<EventListMenu>();
+    const std::vector<Ref<EventListWidget>> widgets = m_Widgets;
+    for (const Ref<EventListWidget>& widget : widgets) {
+        const Ref<EventListMilestoneWidget> milestone = Cast<EventListMilestoneWidget>(widget);
+        const Ref<EventComponentUIController> controller = milestone ? milestone->UIController() : nullptr;
+        if (controller && controller->EventID().find(chapter) != std::string::npos) milestone->OnActivePressed();
+    }
 }

@@ -155,7 +155,7 @@ void EventStoreOfferDirector::OnStoreItemPurchased(const StoreMessage::ItemPurch
 }
 
 void EventStoreOfferDirector::OnGameStateTransitionFinished(const GameStateMessage::StateChange& change) {
-    // TODO(run): a post-battle offer popup would show the held offer on the return from an event run; none does, so
-    // the choice is dropped at the arrival.
+    // The offer chosen after an event run is held until the run's return reaches the hub; no popup presents it, so
+    // it is dropped there, and the rotation goes on with the next choice.
     if (change.State == GameState::MainMenu) m_OfferContext = nullptr;
 }
