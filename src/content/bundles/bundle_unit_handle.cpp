@@ -1,8 +1,17 @@
 #include "content/bundles/bundle_unit_handle.h"
 
+#include "combat/enemies/mob_data.h"
 #include "combat/stats/applied_stats.h"
+#include "combat/units/combat_unit.h"
 #include "combat/units/unit_data.h"
+#include "core/game_util.h"
+#include "core/services/director.h"
 #include "engine/scene/scene_object.h"
+#include "liveops/events/components/event_component_zone_control.h"
+#include "liveops/events/event_definition_data.h"
+#include "rooms/encounters/wave_controller.h"
+#include "run/account_battle.h"
+#include "run/battle_context.h"
 
 BundleUnitHandle::BundleUnitHandle(Ref<UnitData> data, const Ref<AppliedStats>& stats,
                                    Ref<BundleAssetHandle<engine::SceneObject>> unit,
@@ -44,10 +53,26 @@ void BundleUnitHandle::Unload() {
     m_Stats.Dispose();
 }
 
+void BundleUnitHandle::ApplyEventMobModifiers(AppliedStats& stats) const {
+    // A zone-control event's battle toughens its mobs by the wave, from the hero's own stats.
+    if (!Cast<MobData>(m_Data)) return;
+    const Ref<AccountBattle> battle = Director::Get<AccountBattle>();
+    const Ref<BattleContext> context = battle ? battle->Context() : nullptr;
+    Ref<EventComponentZoneControlController> zoneControl;
+    if (!context || !context->TryGetEventComponentController(zoneControl) || !zoneControl->Data()) return;
+    const std::string& groupID = zoneControl->Data()->EventMobModifiersGroupID();
+    Ref<CombatUnit> player;
+    if (groupID.empty() || !GameUtil::TryGetMainPlayer(player) || !player->Stats()) return;
+    const Ref<Rooms::WaveController> waves = Director::Get<Rooms::WaveController>();
+    Ref<EventMobModifierData> row;
+    EventMobModifierDB::TryGetEventMobModifier(groupID, waves ? waves->CurrentWave() : 0, row);
+    if (row) row->ApplyEventMobMods(stats, *player->Stats(), AppliedStatMod::ModSource::EventMobModifier);
+}
+
 Ref<AppliedStats> BundleUnitHandle::GetStats() const {
     const Ref<AppliedStats> stats = m_Stats->Copy();
     // TODO(run): for a mob row in a chapter, apply the current room's health and damage multipliers as
     // ChapterProgress modifiers.
-    // TODO(liveops/events): in a zone-control event, apply the event's mob modifiers for the current wave.
+    ApplyEventMobModifiers(*stats);
     return stats;
 }

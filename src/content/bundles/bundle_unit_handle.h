@@ -33,10 +33,13 @@ public:
     Ref<engine::SceneObject> ModelAsset() const;
     /// Releases both templates and the stats.
     void Unload() override;
-    /// A copy of the stats for one unit, which the caller disposes; a mob in a chapter gets the room's multipliers.
+    /// A copy of the stats for one unit, which the caller disposes; a mob in a chapter gets the room's multipliers,
+    /// and in a zone-control event's battle the event's mob modifiers for the current wave.
     Ref<AppliedStats> GetStats() const;
 
 private:
+    void ApplyEventMobModifiers(AppliedStats& stats) const;
+
     Ref<UnitData> m_Data;
     PooledHandle<AppliedStats> m_Stats;
     Ref<BundleAssetHandle<engine::SceneObject>> m_Unit;

@@ -1,7 +1,12 @@
 #include "liveops/events/event_definition_data.h"
 
+#include "act/equations/equation.h"
+#include "combat/stats/applied_stats.h"
+#include "combat/stats/so_stat.h"
+#include "data/authoring/import_attributes.h"
 #include "engine/base/exception.h"
 #include "engine/base/format.h"
+#include "engine/base/random.h"
 #include "engine/reflect/enum.h"
 #include "engine/reflect/register.h"
 #include "items/dispensers/item_dispenser_data.h"
@@ -64,7 +69,17 @@ QUOR_REGISTER(EventTokenData) {}
 QUOR_REGISTER(EventTokenDataDB) {}
 
 QUOR_REGISTER(EventMobModifierData) {
-    QUOR_FIELDS(m_EventMobModifiersGroupID, m_Wave, m_PlayerStatScaleMin, m_PlayerStatScaleMax);
+    QUOR_FIELDS(m_EventMobModifiersGroupID, m_Wave, m_PlayerStatScaleMin, m_PlayerStatScaleMax, m_Modifiers,
+                m_Equations, m_Stats, m_PlayerStatType, m_FormulaImportError);
+    const Data::Import::Reference::AssetAttribute byName;
+    QUOR_METHOD(ImportModifier1);
+    QUOR_METHOD(ImportModifier2);
+    QUOR_METHOD(ImportFormula1);
+    QUOR_METHOD(ImportFormula2);
+    QUOR_METHOD(ImportStatType1).Mark(byName);
+    QUOR_METHOD(ImportStatType2).Mark(byName);
+    QUOR_METHOD(ImportPlayerStatType1).Mark(byName);
+    QUOR_METHOD(ImportPlayerStatType2).Mark(byName);
 }
 
 QUOR_REGISTER(EventMobModifierDB) {}
@@ -185,7 +200,47 @@ void EventCurrencyDB::AddValidationDependencies(TypeList& dependencies) {
 
 // Mob modifiers.
 
+void EventMobModifierData::ImportModifier(AppliedStatMod::ModType modifier, int index) {
+    At(m_Modifiers, index) = modifier;
+}
+
+void EventMobModifierData::ImportFormula(const std::string& text, int index) {
+    if (text.empty()) {
+        At(m_Equations, index) = nullptr;
+        return;
+    }
+    try {
+        At(m_Equations, index) = Equations::Equation::Create(text);
+    } catch (const Equations::EquationException& error) {
+        m_FormulaImportError = Format("Unable to process Formula{0}: {1}\n{2}", index + 1, text, error.what());
+    }
+}
+
+void EventMobModifierData::ImportStatType(const Ref<SOStat>& stat, int index) {
+    At(m_Stats, index) = stat;
+}
+
+void EventMobModifierData::ImportPlayerStatType(const Ref<SOStat>& stat, int index) {
+    At(m_PlayerStatType, index) = stat;
+}
+
+void EventMobModifierData::ApplyEventMobMods(AppliedStats& stats, const AppliedStats& playerStats,
+                                             AppliedStatMod::ModSource statSource) const {
+    const float scale = engine::Random::Range(m_PlayerStatScaleMin, m_PlayerStatScaleMax);
+    for (int slot = 0; slot < DISPLAY_STAT_COUNT; ++slot) {
+        const Ref<Equations::Equation>& formula = At(m_Equations, slot);
+        const Ref<SOStat>& stat = At(m_Stats, slot);
+        const Ref<SOStat>& playerStat = At(m_PlayerStatType, slot);
+        // A slot left empty changes nothing.
+        if (!formula || formula->Source().empty() || !stat || !playerStat) continue;
+        const Equations::Identifiers identifiers{{EQUATION_ARG, playerStats.GetFloat(*playerStat)}};
+        const auto result = static_cast<float>(formula->Evaluate(identifiers));
+        stats.ModifyStat(*stat, At(m_Modifiers, slot), scale * result, statSource);
+    }
+}
+
 std::string EventMobModifierData::OnDataValidate() {
+    if (!m_FormulaImportError.empty()) return m_FormulaImportError;
     const std::string prefix = Concat("[EventMobModifierData] ID:", m_ID, " \n ");
     if (m_EventMobModifiersGroupID.empty()) return prefix + " Must contain a EventMobModifiersGroupID";
     if (m_PlayerStatScaleMin > m_PlayerStatScaleMax) {

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "combat/stats/applied_stat_mod.h"
 #include "data/tables/collection_table.h"
 #include "data/tables/data_catalog.h"
 #include "engine/base/color.h"
@@ -10,8 +11,13 @@
 #include "items/keys/key_data.h"
 #include "items/keys/points_data.h"
 
+class AppliedStats;
 class EventComponentData;
 class ItemData;
+class SOStat;
+namespace Equations {
+class Equation;
+}
 
 /// Which of an event's looks a UI component uses.
 enum class EventVisType { Primary = 0, Secondary = 1, Tertiary = 2 };
@@ -233,14 +239,38 @@ public:
     float PlayerStatScaleMin() const { return m_PlayerStatScaleMin; }
     float PlayerStatScaleMax() const { return m_PlayerStatScaleMax; }
     std::string OnDataValidate() override;
-    // TODO(combat/enemies): the two stat slots (modifier, formula of "PlayerStatType", mob stat, player stat) and
-    // ApplyEventMobMods, for the mob stats of a zone-control battle.
+    /// Changes each slot's mob stat in `stats` by the slot's kind, with its formula of the player's stat times one
+    /// random scale; a slot without a formula or a stat is skipped.
+    void ApplyEventMobMods(AppliedStats& stats, const AppliedStats& playerStats,
+                           AppliedStatMod::ModSource statSource) const;
+
+    static constexpr const char* EQUATION_ARG = "PlayerStatType";
+
+    void ImportModifier(AppliedStatMod::ModType modifier, int index);
+    void ImportFormula(const std::string& text, int index);
+    void ImportStatType(const Ref<SOStat>& stat, int index);
+    void ImportPlayerStatType(const Ref<SOStat>& stat, int index);
 
 private:
+    void ImportModifier1(AppliedStatMod::ModType modifier) { ImportModifier(modifier, 0); }
+    void ImportModifier2(AppliedStatMod::ModType modifier) { ImportModifier(modifier, 1); }
+    void ImportFormula1(const std::string& text) { ImportFormula(text, 0); }
+    void ImportFormula2(const std::string& text) { ImportFormula(text, 1); }
+    void ImportStatType1(const Ref<SOStat>& stat) { ImportStatType(stat, 0); }
+    void ImportStatType2(const Ref<SOStat>& stat) { ImportStatType(stat, 1); }
+    void ImportPlayerStatType1(const Ref<SOStat>& stat) { ImportPlayerStatType(stat, 0); }
+    void ImportPlayerStatType2(const Ref<SOStat>& stat) { ImportPlayerStatType(stat, 1); }
+
     std::string m_EventMobModifiersGroupID;
     int32_t m_Wave = 0;
     float m_PlayerStatScaleMin = 1;
     float m_PlayerStatScaleMax = 1;
+    std::vector<AppliedStatMod::ModType> m_Modifiers =
+        std::vector<AppliedStatMod::ModType>(DISPLAY_STAT_COUNT, AppliedStatMod::ModType::None);
+    std::vector<Ref<Equations::Equation>> m_Equations = std::vector<Ref<Equations::Equation>>(DISPLAY_STAT_COUNT);
+    std::vector<Ref<SOStat>> m_Stats = std::vector<Ref<SOStat>>(DISPLAY_STAT_COUNT);
+    std::vector<Ref<SOStat>> m_PlayerStatType = std::vector<Ref<SOStat>>(DISPLAY_STAT_COUNT);
+    std::string m_FormulaImportError;
 };
 
 class EventMobModifierDB : public DataBaseWithCollectionBin<EventMobModifierDB, EventMobModifierData> {

@@ -3,6 +3,9 @@
 #include <gmock/gmock.h>
 
 #include "app/states/game_state_manager.h"
+#include "combat/stats/applied_stats.h"
+#include "combat/stats/core_unit_stat.h"
+#include "engine/base/exception.h"
 #include "engine/scene/scene_object.h"
 #include "engine/scene/time.h"
 #include "engine/ui/graphics/text.h"
@@ -11,6 +14,7 @@
 #include "items/keys/item_source_data.h"
 #include "items/rewards/bonus_reward_list_item.h"
 #include "liveops/events/components/event_component_zone_control.h"
+#include "liveops/events/event_definition_data.h"
 #include "liveops/features/feature_manager.h"
 #include "liveops/features/feature_token_data.h"
 #include "run/account_battle.h"
@@ -233,6 +237,56 @@ TEST_F(EventRunTest, AnEventRunTakesItsEventsControllersAndAGameplayID) {
     EXPECT_FALSE(stray->TryGetEventState(state));
     EXPECT_FALSE(stray->TryGetEventComponentController(zoneControl));
     EXPECT_EQ(stray->GetAnalyticsContextUUID(BattleContext::UUIDType::GameplayEvent), "na");
+}
+
+} // namespace
+
+namespace {
+
+TEST(EventMobModifierTest, TheWavesRowAddsItsFormulaOfTheHerosStatToTheMobs) {
+    test::LoadAccountTables(
+        {{"EventMobModifierData",
+          "ID,EventMobModifiersGroupID,Wave,PlayerStatScaleMin,PlayerStatScaleMax,Modifier1,Formula1,StatType1,"
+          "PlayerStatType1,Modifier2,Formula2,StatType2,PlayerStatType2\n"
+          "M1,Mods,1,1,1,Add,PlayerStatType*0.5,HP,Damage,,,,\n"
+          "M5,Mods,5,2,2,Add,PlayerStatType*0.5,HP,Damage,Add,3,Damage,HP\n"
+          "M10,Mods,10,1,1,,,,,,,,\n"}});
+    const struct {
+        int Wave;
+        const char* Row;
+        bool Later;
+    } waves[] = {{0, "M1", true}, {4, "M1", true},    {5, "M5", true},
+                 {9, "M5", true}, {10, "M10", false}, {50, "M10", false}};
+    for (const auto& [wave, id, later] : waves) {
+        Ref<EventMobModifierData> row;
+        EXPECT_EQ(EventMobModifierDB::TryGetEventMobModifier("Mods", wave, row), later) << wave;
+        EXPECT_EQ(row ? row->ID() : "none", id) << wave;
+    }
+    EXPECT_THROW(
+        {
+            Ref<EventMobModifierData> row;
+            EventMobModifierDB::TryGetEventMobModifier("Nowhere", 1, row);
+        },
+        engine::ArgumentException);
+
+    const auto hero = New<AppliedStats>();
+    hero->ModifyStat(CoreUnitStat::Damage, AppliedStatMod::ModType::Add, 40, AppliedStatMod::ModSource::Cheat);
+    const float heroDamage = hero->GetFloat(CoreUnitStat::Damage);
+    const struct {
+        int Wave;
+        float Health, Damage;
+    } rows[] = {{1, heroDamage * 0.5f, 0}, {5, 2 * heroDamage * 0.5f, 2 * 3.0f}, {10, 0, 0}};
+    for (const auto& [wave, health, damage] : rows) {
+        SCOPED_TRACE(wave);
+        Ref<EventMobModifierData> row;
+        EventMobModifierDB::TryGetEventMobModifier("Mods", wave, row);
+        const auto mob = New<AppliedStats>();
+        const float baseHealth = mob->GetFloat(CoreUnitStat::HP);
+        const float baseDamage = mob->GetFloat(CoreUnitStat::Damage);
+        row->ApplyEventMobMods(*mob, *hero, AppliedStatMod::ModSource::EventMobModifier);
+        EXPECT_FLOAT_EQ(mob->GetFloat(CoreUnitStat::HP) - baseHealth, health);
+        EXPECT_FLOAT_EQ(mob->GetFloat(CoreUnitStat::Damage) - baseDamage, damage);
+    }
 }
 
 } // namespace
