@@ -6,13 +6,16 @@
 #include "analytics/model/analytics_util.h"
 #include "core/util/timers.h"
 #include "engine/reflect/enum.h"
+#include "engine/text/localizer.h"
 #include "liveops/challenges/achievement_challenge_controller.h"
 #include "liveops/challenges/achievement_data.h"
 #include "liveops/events/components/event_component_challenges.h"
 #include "liveops/events/components/event_component_exchanges.h"
+#include "liveops/events/components/event_component_store_offer.h"
 #include "liveops/events/event_exchange_set_data.h"
 #include "liveops/events/event_message.h"
 #include "liveops/events/event_state.h"
+#include "liveops/events/ui/event_store_offer_director.h"
 #include "liveops/milestones/milestone_controller.h"
 #include "liveops/milestones/milestone_reward_data.h"
 #include "liveops/tasks/task_component_milestones.h"
@@ -137,6 +140,34 @@ void OnAchievementChallengeRedeem(const AnalyticsMessage::AchievementChallengeRe
     AnalyticsManager::Instance()->SendEvent("achievement_redeemed", std::move(attributes));
 }
 
+/// What "po_displayed" and "po_closed" share.
+AnalyticAttributes StoreOfferPopupAttributes(const EventStoreOfferPopupDisplayedContext& displayed) {
+    const Ref<EventComponentStoreOfferController>& offer = displayed.Controller;
+    const Ref<EventComponentData> row = offer ? offer->ComponentData() : nullptr;
+    return {
+        {"s__po_id", row ? row->ID() : std::string(AnalyticsUtil::NA)},
+        {"s__po_uuid", displayed.UUID},
+        {"s__context_uuid", displayed.ContextUUID},
+        {"s__po_trigger", displayed.Trigger},
+        {"s__offer_info",
+         offer ? AnalyticsUtil::GetStoreOfferPopupInfoString(*offer) : std::string(AnalyticsUtil::DATA_DEFAULT_EMPTY)},
+        {"s__po_language", engine::Localizer::CurrentLanguageCode()},
+        {"i32__po_id_num", displayed.OfferShownCount},
+    };
+}
+
+void OnEventStoreOfferPopupDisplayed(const EventStoreOfferPopupDisplayedContext& displayed) {
+    AnalyticsManager::Instance()->SendEvent("po_displayed", StoreOfferPopupAttributes(displayed));
+}
+
+void OnEventStoreOfferPopupClosed(const EventStoreOfferPopupClosedContext& closed) {
+    if (!closed.DisplayedContext) return;
+    AnalyticAttributes attributes = StoreOfferPopupAttributes(*closed.DisplayedContext);
+    attributes["i32__po_num_purchased"] = closed.PurchaseCount;
+    attributes["f__po_duration"] = closed.PopupDuration;
+    AnalyticsManager::Instance()->SendEvent("po_closed", std::move(attributes));
+}
+
 } // namespace
 
 void AnalyticsManager::AddMilestoneControllerAttributes(AnalyticAttributes& attributes,
@@ -162,7 +193,6 @@ void AnalyticsManager::SubscribeLiveopsEvents() {
     m_Subscriptions.Add<AnalyticsMessage>(Kind::EventChallengeRedeemed, &OnEventChallengeRedeem);
     m_Subscriptions.Add<AnalyticsMessage>(Kind::TaskChallengeRedeemed, &OnTaskChallengeRedeem);
     m_Subscriptions.Add<AnalyticsMessage>(Kind::AchievementChallengeRedeemed, &OnAchievementChallengeRedeem);
-    // TODO(store/carousel): "po_displayed" and "po_closed", from the records EventStoreOfferPopupDisplayedContext and
-    // EventStoreOfferPopupClosedContext that the post-battle event offer routes with `StoreOfferDisplayed` and
-    // `StoreOfferClosed`; their "s__offer_info" is AnalyticsUtil::GetStoreOfferPopupInfoString of the offer.
+    m_Subscriptions.Add<EventMessage>(EventMessage::Type::StoreOfferDisplayed, &OnEventStoreOfferPopupDisplayed);
+    m_Subscriptions.Add<EventMessage>(EventMessage::Type::StoreOfferClosed, &OnEventStoreOfferPopupClosed);
 }

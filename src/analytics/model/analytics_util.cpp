@@ -23,6 +23,7 @@
 #include "liveops/events/account_events.h"
 #include "liveops/events/components/event_component_store_offer.h"
 #include "liveops/events/event_state.h"
+#include "liveops/events/ui/event_store_offer_widget.h"
 #include "liveops/milestones/milestone_controller.h"
 #include "liveops/milestones/milestone_reward_data.h"
 #include "meta/gear/account_gear.h"
@@ -223,8 +224,7 @@ std::string GetLoginMethod() {
 
 std::string GetMenuContextUUID(const IAnalyticsGameMenu& menu) {
     const std::string id = menu.ID();
-    // TODO(store/carousel): an event's store offer widget (EventStoreOfferWidget) reports "fixme" for this ID.
-    if (id == "go_to_zone_event") return NA;
+    if (id == "go_to_zone_event") return dynamic_cast<const EventStoreOfferWidget*>(&menu) ? "fixme" : NA;
     if (id == "resume_run") return PlayerPrefs::GetString(CHAPTER_UUID_PREFS_KEY, NA);
     if (ContainsItem(MenusWithoutContext, id)) return NA;
     return ContainsItem(MenusOfTheBoot, id) ? BootstrapAnalytics::EventID() : menu.UUID();

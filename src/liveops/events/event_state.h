@@ -40,15 +40,7 @@ public:
 
     template <class T>
     bool TryGetController(Ref<T>& controller) const {
-        for (const Ref<EventControllerBase>& candidate : m_Controllers) {
-            if (!candidate->IsValid()) continue;
-            if (const Ref<T> typed = Cast<T>(candidate)) {
-                controller = typed;
-                return true;
-            }
-        }
-        controller = nullptr;
-        return false;
+        return TryGetFirstController(m_Controllers, controller);
     }
     /// Throws `ArgumentException` when there is none.
     template <class T>

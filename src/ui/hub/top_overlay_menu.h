@@ -39,6 +39,7 @@ public:
     /// Where the item should fly to, if a readout takes it.
     bool ExistsOnHUD(const ItemData& itemData, Ref<engine::Transform>& target) const;
     const std::vector<ReadoutPair>& ReadoutPairs() const { return m_ReadoutPairs; }
+    const std::vector<Ref<ReadoutBase>>& ReadoutWidgets() const { return m_ReadoutWidgets; }
     const Ref<engine::Transform>& GetAnchor(ReadoutAnchor anchor) const {
         if (anchor == ReadoutAnchor::Center && m_CenterAnchor) return m_CenterAnchor;
         return anchor == ReadoutAnchor::Right ? m_RightAnchor : m_LeftAnchor;

@@ -20,14 +20,7 @@ public:
     /// The first such `T`.
     template <class T>
     bool TryGetController(Ref<T>& controller) const {
-        for (const Ref<EventControllerBase>& candidate : FilteredControllers()) {
-            if (Ref<T> typed = Cast<T>(candidate)) {
-                controller = std::move(typed);
-                return true;
-            }
-        }
-        controller = nullptr;
-        return false;
+        return TryGetFirstController(FilteredControllers(), controller);
     }
     /// Throws `ArgumentException` when the UI's controllers hold no `T`.
     template <class T>

@@ -129,3 +129,17 @@ private:
     void OnInitializeState(const Ref<Object>& state) final { OnInitialize(Cast<TServerState>(state)); }
     void OnUpdateFromServerState(const Ref<Object>& state) final { OnUpdateFromServer(Cast<TServerState>(state)); }
 };
+
+/// The first valid controller of `controllers` that is a `T`; none and false when there is none.
+template <class T, class Range>
+bool TryGetFirstController(const Range& controllers, Ref<T>& controller) {
+    for (const auto& candidate : controllers) {
+        if (!candidate || !candidate->IsValid()) continue;
+        if (Ref<T> typed = Cast<T>(candidate)) {
+            controller = std::move(typed);
+            return true;
+        }
+    }
+    controller = nullptr;
+    return false;
+}

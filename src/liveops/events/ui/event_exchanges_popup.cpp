@@ -15,11 +15,13 @@
 #include "items/rewards/reward_sequence_util.h"
 #include "items/sets/item_set.h"
 #include "liveops/events/components/event_component_exchanges.h"
+#include "liveops/events/components/event_component_milestone.h"
 #include "liveops/events/event_definition_data.h"
 #include "liveops/events/event_exchange_set_data.h"
 #include "liveops/events/event_message.h"
 #include "liveops/events/event_state.h"
 #include "liveops/events/ui/event_vis_data_widget.h"
+#include "liveops/milestones/milestone_rewards_widget.h"
 #include "run/ui/readouts/simple_readout_item.h"
 #include "ui/buttons/cost_button.h"
 #include "ui/buttons/uber_button.h"
@@ -43,12 +45,15 @@ QUOR_REGISTER(EventExchangeContainerWidget) {
     QUOR_FIELDS(m_ExchangeWidget, m_ScrollRect, m_TabWidget);
 }
 
-QUOR_REGISTER(EventExchangeDailyContainerWidget) {}
+QUOR_REGISTER(EventExchangeDailyContainerWidget) {
+    QUOR_FIELDS(m_MilestoneWidget);
+}
 QUOR_REGISTER(EventExchangeSpecialContainerWidget) {}
 
 QUOR_REGISTER(EventExchangesPopup) {
     QUOR_FIELDS(m_VisDataWidget, m_RefreshTimerText, m_RefreshTimerContainer, m_CurrencyWidgets, m_PointsWidget,
-                m_BannerImage, m_PostText, m_TabWidgetDaily, m_TabWidgetSpecial, m_DailyContainer, m_SpecialContainer);
+                m_MilestoneWidget, m_BannerImage, m_PostText, m_TabWidgetDaily, m_TabWidgetSpecial, m_DailyContainer,
+                m_SpecialContainer);
 }
 
 QUOR_REGISTER(EventExchangeWihoutMilestonePopup) {}
@@ -177,9 +182,21 @@ void EventExchangeContainerWidget::Awake() {
 
 void EventExchangeContainerWidget::Setup(const Ref<IEventUIController>&, const Ref<EventExchangeRefreshedSetData>&,
                                          const Ref<EventComponentExchangesController>& exchanges) {
-    // TODO(liveops/events/components): the daily shelf also sets up its milestone track from the event's
-    // EventComponentMilestoneController.
     m_ExchangesController = exchanges;
+}
+
+void EventExchangeDailyContainerWidget::Setup(const Ref<IEventUIController>& controller,
+                                              const Ref<EventExchangeRefreshedSetData>& refreshData,
+                                              const Ref<EventComponentExchangesController>& exchanges) {
+    EventExchangeContainerWidget::Setup(controller, refreshData, exchanges);
+    if (controller) controller->TryGetController(m_MilestonesController);
+    // An event without a milestone has no track to show.
+    UIUtil::SetShown(m_MilestoneWidget, m_MilestonesController != nullptr);
+}
+
+void EventExchangeDailyContainerWidget::EnableContainer() {
+    EventExchangeContainerWidget::EnableContainer();
+    if (m_MilestoneWidget && m_MilestonesController) m_MilestoneWidget->Setup(m_MilestonesController);
 }
 
 void EventExchangeContainerWidget::EnableContainer() {
@@ -259,8 +276,8 @@ void EventExchangesPopup::OnOpenInternal() {
     if (m_CurrentContainerWidget) m_CurrentContainerWidget->EnableContainer();
     const bool isPost = controller->Timing().CurrentPhase() == EventPhase::Post;
     SetMenuPostState(isPost);
-    // TODO(liveops/events/components): outside Post, with ShowMilestoneRewards(), the milestone track plays the idle
-    // animation of its highest reward.
+    if (!isPost && ShowMilestoneRewards() && m_MilestoneWidget && m_MilestoneWidget->Controller())
+        m_MilestoneWidget->PlayIdleOnHighestReward();
 }
 
 void EventExchangesPopup::SetupTabs() {
@@ -287,6 +304,7 @@ void EventExchangesPopup::OnUpdate() {
 
 void EventExchangesPopup::OnRefocused() {
     EventBaseMenu::OnRefocused();
+    if (ShowMilestoneRewards() && m_MilestoneWidget) m_MilestoneWidget->OnRefocused();
     if (!m_ExchangesController) return;
     const EventPhase phase = m_ExchangesController->Timing().CurrentPhase();
     if (phase == EventPhase::Ended) {
@@ -294,6 +312,11 @@ void EventExchangesPopup::OnRefocused() {
     } else if (phase == EventPhase::Post) {
         SetMenuPostState(true);
     }
+}
+
+void EventExchangesPopup::OnDefocused() {
+    EventBaseMenu::OnDefocused();
+    if (ShowMilestoneRewards() && m_MilestoneWidget) m_MilestoneWidget->OnDefocused();
 }
 
 void EventExchangesPopup::OnTabClicked(const Ref<EventExchangeContainerWidget>& container) {

@@ -13,6 +13,8 @@ class Text;
 } // namespace engine
 
 class EventComponentExchangesController;
+class EventComponentMilestoneController;
+class MilestoneRewardsWidget;
 class EventExchangeContainerWidget;
 class EventExchangeRefreshedSetData;
 class EventExchangeSetData;
@@ -103,8 +105,19 @@ protected:
     Ref<EventComponentExchangesController> m_ExchangesController;
 };
 
+/// The daily shelf, with the event's milestone track under it.
 class EventExchangeDailyContainerWidget : public EventExchangeContainerWidget {
     QUOR_TYPE(EventExchangeDailyContainerWidget);
+
+public:
+    void Setup(const Ref<IEventUIController>& controller, const Ref<EventExchangeRefreshedSetData>& refreshData,
+               const Ref<EventComponentExchangesController>& exchanges) override;
+    void EnableContainer() override;
+    const Ref<EventComponentMilestoneController>& MilestonesController() const { return m_MilestonesController; }
+
+private:
+    Ref<EventComponentMilestoneController> m_MilestonesController;
+    Ref<MilestoneRewardsWidget> m_MilestoneWidget;
 };
 
 class EventExchangeSpecialContainerWidget : public EventExchangeContainerWidget {
@@ -130,6 +143,7 @@ protected:
     void Awake() override;
     void OnOpenInternal() override;
     void OnRefocused() override;
+    void OnDefocused() override;
     void SetMenuPostState() override { SetMenuPostState(true); }
     Ref<IGameMenuDisplayHandler> GetDisplayHandler() override;
     void SetupTabs();
@@ -140,6 +154,7 @@ protected:
     Ref<engine::SceneObject> m_RefreshTimerContainer;
     std::vector<Ref<SimpleReadoutItem>> m_CurrencyWidgets;
     Ref<SimpleReadoutItem> m_PointsWidget;
+    Ref<MilestoneRewardsWidget> m_MilestoneWidget;
     Ref<engine::Image> m_BannerImage;
     Ref<engine::Text> m_PostText;
     Ref<EventExchangeTabWidget> m_TabWidgetDaily;

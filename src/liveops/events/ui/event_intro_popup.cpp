@@ -18,6 +18,8 @@
 #include "liveops/events/account_events.h"
 #include "liveops/events/components/event_component_exchanges.h"
 #include "liveops/events/components/event_component_ui.h"
+#include "liveops/events/components/event_component_zone_control.h"
+#include "liveops/events/components/event_milestone_reward_data.h"
 #include "liveops/events/event_definition_data.h"
 #include "liveops/events/event_message.h"
 #include "liveops/events/event_state.h"
@@ -37,6 +39,10 @@ QUOR_REGISTER(EventIntroPopup) {
 
 QUOR_REGISTER(EventIntroExchangesPopup) {
     QUOR_FIELDS(m_ItemWidgets, m_DisplayWidgets);
+}
+
+QUOR_REGISTER(EventIntroMilestonePopup) {
+    QUOR_FIELDS(m_DisplayWidgets);
 }
 
 QUOR_REGISTER(EventIntroPopupDirector) {
@@ -165,6 +171,40 @@ void EventIntroExchangesPopup::SetupDisplayWidgets() {
 void EventIntroExchangesPopup::OnWidgetClicked(const Ref<ItemDispenserDisplayEntryWidget>& widget) {
     MenuManager::Instance()->OpenMenu<TooltipOverlayMenu>(
         New<TooltipMenuData>(widget->GetTransform(), widget->Entry()->TooltipData, false));
+}
+
+// The intro of an event with a milestone track.
+
+bool EventIntroMilestonePopup::CanShow(const Ref<EventPopupData>& data) const {
+    Ref<IEventRewardController> rewards;
+    Ref<IEventGameplayController> gameplay;
+    return EventIntroPopup::CanShow(data) && data->EventState->TryGetController(rewards) &&
+           data->EventState->TryGetController(gameplay);
+}
+
+std::string EventIntroMilestonePopup::ID() const {
+    const Ref<IEventController> controller = Cast<IEventController>(m_GameplayController);
+    return controller ? controller->AnalyticsCallToAction() : std::string();
+}
+
+void EventIntroMilestonePopup::OnOpen(const Ref<EventPopupData>& data) {
+    EventIntroPopup::OnOpen(data);
+    if (!m_Data) return;
+    if (!m_Data->EventState->TryGetController(m_GameplayController))
+        throw engine::InvalidOperationException("Can't find EventController of type IEventGameplayController");
+    if (!m_Data->EventState->TryGetController(m_RewardController))
+        throw engine::InvalidOperationException("Can't find EventController of type IEventRewardController");
+    m_AnalyticsInstanceUUID = engine::Guid::NewGuid().ToString();
+    SetupDisplayWidgets();
+}
+
+void EventIntroMilestonePopup::SetupDisplayWidgets() {
+    UIUtil::DisplayWithWidgetList(
+        GetMilestoneVisDatas(),
+        [this](const std::string& dispenserID, ItemDispenserDisplayEntryWidget& widget) {
+            SetupRewardDisplayWidget(dispenserID, widget);
+        },
+        m_DisplayWidgets);
 }
 
 // The service.

@@ -14,6 +14,8 @@ class Image;
 }
 
 class EventComponentExchangesController;
+class IEventGameplayController;
+class IEventRewardController;
 class EventTimerWidget;
 class ItemData;
 class ItemDispenserDisplayEntryWidget;
@@ -76,6 +78,24 @@ private:
     std::vector<Ref<ItemVisDataWidget>> m_ItemWidgets;
     std::vector<Ref<ItemDispenserDisplayEntryWidget>> m_DisplayWidgets;
     Ref<EventComponentExchangesController> m_Controller;
+};
+
+/// The intro of an event played in battle with a milestone track: the rewards that its milestone looks preview.
+class EventIntroMilestonePopup : public EventIntroPopup {
+    QUOR_TYPE(EventIntroMilestonePopup);
+
+public:
+    bool CanShow(const Ref<EventPopupData>& data) const override;
+    /// The gameplay controller's call to action.
+    std::string ID() const override;
+
+private:
+    void OnOpen(const Ref<EventPopupData>& data) override;
+    void SetupDisplayWidgets() override;
+
+    std::vector<Ref<ItemDispenserDisplayEntryWidget>> m_DisplayWidgets;
+    Ref<IEventGameplayController> m_GameplayController;
+    Ref<IEventRewardController> m_RewardController;
 };
 
 /// Queues the intro of each event in Main that the account has not seen, at every arrival in the hub.

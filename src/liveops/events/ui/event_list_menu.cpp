@@ -1,5 +1,6 @@
 #include "liveops/events/ui/event_list_menu.h"
 
+#include "analytics/events/analytics_button.h"
 #include "analytics/model/analytics_message.h"
 #include "app/states/main_menu_state_transition.h"
 #include "content/sprites/sprite_loader_behaviour.h"
@@ -10,14 +11,19 @@
 #include "engine/ui/controls/scroll_view.h"
 #include "engine/ui/graphics/image.h"
 #include "engine/ui/graphics/text.h"
+#include "items/display/item_dispenser_display_entry_widget.h"
+#include "items/display/item_dispenser_display_summary.h"
 #include "liveops/breadcrumbs/breadcrumb_utility.h"
 #include "liveops/breadcrumbs/ui_breadcrumb_behaviour.h"
 #include "liveops/events/account_events.h"
+#include "liveops/events/components/event_component_challenges.h"
+#include "liveops/events/components/event_component_milestone.h"
 #include "liveops/events/components/event_component_ui.h"
 #include "liveops/events/event_definition_data.h"
 #include "liveops/events/event_message.h"
 #include "liveops/events/event_state.h"
 #include "liveops/events/ui/event_timer_widget.h"
+#include "liveops/milestones/milestone_list_item.h"
 #include "run/account_battle.h"
 #include "run/battle_context.h"
 #include "ui/buttons/uber_button.h"
@@ -33,7 +39,12 @@ QUOR_REGISTER(EventListWidget) {
                 m_EventLockedTooltipTitleLoc, m_EventLockedTooltipDescLoc);
 }
 
-QUOR_REGISTER(EventListMilestoneWidget) {}
+QUOR_REGISTER(EventListMilestoneWidget) {
+    QUOR_FIELDS(m_CurrentScoreBlock, m_CurrentScore, m_FinalRewardBlock, m_FinalRewardScoreBlock, m_FinalRewardScore,
+                m_ClaimBlock, m_ClaimRewardsTimer, m_FinalRewardWidget, m_FinalRewardQuantity, m_FinalRewardSmallImage,
+                m_FinalRewardLargeImage, m_FinalRewardBackground, m_FinalRewardAnim, m_CollectableRewardAnim);
+}
+QUOR_REGISTER(EventListChallengesWidget) {}
 
 QUOR_REGISTER(EventListMenu) {
     QUOR_FIELDS(m_SourceWidgets, m_ActiveEventsHeader, m_UpcomingHeader, m_ListParent, m_ScrollRect,
@@ -86,17 +97,79 @@ void EventListWidget::OnEventLocked() {
 
 bool EventListMilestoneWidget::CanShow(const Ref<EventState>& eventState) const {
     const EventPhase phase = eventState ? eventState->Timing().CurrentPhase() : EventPhase::None;
-    // TODO(liveops/events/components): also require a valid EventComponentMilestoneController.
-    return phase == EventPhase::Pre || phase == EventPhase::Main || phase == EventPhase::Post;
+    Ref<EventComponentMilestoneController> milestone;
+    return (phase == EventPhase::Pre || phase == EventPhase::Main || phase == EventPhase::Post) &&
+           eventState->TryGetController(milestone);
+}
+
+bool EventListChallengesWidget::CanShow(const Ref<EventState>& eventState) const {
+    Ref<EventComponentChallengesController> challenges;
+    return EventListMilestoneWidget::CanShow(eventState) && eventState->TryGetController(challenges);
+}
+
+void EventListMilestoneWidget::Awake() {
+    EventListWidget::Awake();
+    m_ClaimRewardsTimerHelper = TimerTextHelper(m_ClaimRewardsTimer);
+    m_FinalRewardAnim->Initialize(GetSceneObject());
+    m_CollectableRewardAnim->Initialize(GetSceneObject());
 }
 
 void EventListMilestoneWidget::OnInitialize() {
-    // TODO(liveops/events/components): the current score, the final reward of the event's milestone track and the
-    // claimable tint, from the event's EventComponentMilestoneController.
-    Core::DebugUtil::LogOnce("[Events] The event list shows no milestone score or final reward yet");
+    if (!m_EventWidgetController || !m_EventWidgetController->TryGetController(m_MilestoneController)) return;
+    const Ref<EventState> event = m_EventWidgetController->Event();
+    if (m_CurrentScore) m_CurrentScore->SetText(std::to_string(m_MilestoneController->GetPointsAmount()));
+    Ref<IMilestoneRewardData> finalReward;
+    const int32_t finalPoints = m_MilestoneController->GetHighestPointReward(finalReward);
+    if (m_FinalRewardScore) m_FinalRewardScore->SetText(std::to_string(finalPoints));
+    UIUtil::SetShown(m_CurrentScoreBlock, event && event->Timing().CurrentPhase() != EventPhase::Pre);
+    UIUtil::SetShown(m_ClaimBlock, false);
+    UIUtil::SetShown(m_FinalRewardBlock, finalReward != nullptr);
+    UIUtil::SetShown(m_FinalRewardScoreBlock, true);
+    SetupFinalReward(finalReward);
 }
 
-void EventListMilestoneWidget::UpdateRewardParent() const {}
+void EventListMilestoneWidget::SetupFinalReward(const Ref<IMilestoneRewardData>& reward) {
+    if (!reward || !m_MilestoneController) return;
+    const Ref<ItemDispenserDisplaySummaryEntry> entry = MilestoneListItem::GetDisplayEntry(*reward);
+    if (entry && m_FinalRewardWidget) {
+        m_FinalRewardWidget->Setup(entry, UberButton::PressCallbackType::OnAnimEnd);
+        const bool many = entry->Quantity.Max() != 1;
+        UIUtil::SetShown(m_FinalRewardQuantity, many);
+        UIUtil::SetShown(m_FinalRewardSmallImage, many);
+        if (m_FinalRewardLargeImage) {
+            m_FinalRewardLargeImage->GetSceneObject()->SetActive(!many);
+            if (!many && entry->VisData)
+                SpriteUtil::SetImageSprite(m_FinalRewardLargeImage, entry->VisData->PrimaryImageRaw());
+        }
+    }
+    if (!m_MilestoneController->CanMilestoneRewardBeClaimed(*reward)) {
+        m_FinalRewardAnim->Play();
+    } else {
+        m_CollectableRewardAnim->Play();
+        if (m_FinalRewardBackground) m_FinalRewardBackground->SetColor(m_GreenBackgroundColor);
+    }
+}
+
+void EventListMilestoneWidget::OnActivePressed() {
+    if (m_EventWidgetController)
+        AnalyticsMessage::Route(AnalyticsMessage::Type::ButtonPressed,
+                                AnalyticsButtonPressMessage(m_EventWidgetController->EventID()));
+    EventListWidget::OnActivePressed();
+}
+
+void EventListMilestoneWidget::OnUpdate() {
+    const Ref<EventState> event = m_EventWidgetController ? m_EventWidgetController->Event() : nullptr;
+    if (event) m_ClaimRewardsTimerHelper.Update(event->Timing().TimeUntilEnd());
+}
+
+void EventListMilestoneWidget::AddControllers(std::vector<Ref<RizevController>>& controllers) {
+    controllers.push_back(m_FinalRewardAnim);
+    controllers.push_back(m_CollectableRewardAnim);
+}
+
+void EventListMilestoneWidget::UpdateRewardParent() const {
+    if (m_CurrentScoreBlock && m_FinalRewardBlock) m_FinalRewardBlock->GetTransform()->SetAsLastSibling();
+}
 
 // The menu.
 

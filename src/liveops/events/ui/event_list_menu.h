@@ -10,6 +10,7 @@
 #include "tutorial/game/tutorial_widget.h"
 #include "ui/animation/rizev_controller.h"
 #include "ui/menus/menu_kinds.h"
+#include "ui/timers/timer_text.h"
 
 namespace engine {
 class Image;
@@ -18,10 +19,13 @@ class ScrollView;
 class Text;
 } // namespace engine
 
+class EventComponentMilestoneController;
 class EventComponentUIController;
 class EventState;
 class EventTimerWidget;
 class IEventUIController;
+class IMilestoneRewardData;
+class ItemDispenserDisplayEntryWidget;
 class UIBreadcrumbBehaviour;
 class UberButton;
 
@@ -61,7 +65,8 @@ protected:
     EventPhase m_PreviousEventPhase = EventPhase::None;
 };
 
-/// The list widget of an event with a milestone track.
+/// The list widget of an event with a milestone track: also its points and the final reward of the track, tinted
+/// once it can be claimed.
 class EventListMilestoneWidget : public EventListWidget {
     QUOR_TYPE(EventListMilestoneWidget);
 
@@ -69,13 +74,46 @@ public:
     /// The tint of a final reward that can be claimed: the green of the bytes 71, 186 and 26.
     static constexpr Color m_GreenBackgroundColor = Color::FromBytes(71, 186, 26);
 
+    /// An event in Pre, Main or Post with a milestone.
     bool CanShow(const Ref<EventState>& eventState) const override;
     void UpdateRewardParent() const;
+    void SetupFinalReward(const Ref<IMilestoneRewardData>& reward);
     /// The same as a press.
     void AttemptToOpenPopup() { OnActivePressed(); }
+    void OnActivePressed() override;
+    void AddControllers(std::vector<Ref<RizevController>>& controllers) override;
+    const Ref<EventComponentMilestoneController>& MilestoneController() const { return m_MilestoneController; }
+
+protected:
+    void Awake() override;
+    void OnInitialize() override;
+    void OnUpdate() override;
 
 private:
-    void OnInitialize() override;
+    Ref<engine::SceneObject> m_CurrentScoreBlock;
+    Ref<engine::Text> m_CurrentScore;
+    Ref<engine::SceneObject> m_FinalRewardBlock;
+    Ref<engine::SceneObject> m_FinalRewardScoreBlock;
+    Ref<engine::Text> m_FinalRewardScore;
+    Ref<engine::SceneObject> m_ClaimBlock;
+    Ref<engine::Text> m_ClaimRewardsTimer;
+    Ref<ItemDispenserDisplayEntryWidget> m_FinalRewardWidget;
+    Ref<engine::SceneObject> m_FinalRewardQuantity;
+    Ref<engine::SceneObject> m_FinalRewardSmallImage;
+    Ref<engine::Image> m_FinalRewardLargeImage;
+    Ref<engine::Image> m_FinalRewardBackground;
+    Ref<RizevController> m_FinalRewardAnim = New<RizevController>();
+    Ref<RizevController> m_CollectableRewardAnim = New<RizevController>();
+    Ref<EventComponentMilestoneController> m_MilestoneController;
+    TimerTextHelper m_ClaimRewardsTimerHelper;
+};
+
+/// The widget of an event with a milestone track and challenges.
+class EventListChallengesWidget : public EventListMilestoneWidget {
+    QUOR_TYPE(EventListChallengesWidget);
+
+public:
+    bool CanShow(const Ref<EventState>& eventState) const override;
 };
 
 /// The hub's overview of the live events: those in Main and Post first, then the upcoming ones under their header.

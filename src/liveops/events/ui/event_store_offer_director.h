@@ -25,7 +25,7 @@ public:
 };
 
 /// A post-battle offer chosen for its popup: which offer, after which battle, and how often it has been shown.
-class EventStoreOfferPopupDisplayedContext : public virtual Object {
+class EventStoreOfferPopupDisplayedContext : public virtual Object, public IMessageData {
 public:
     /// Counts the showing in the account's preferences.
     EventStoreOfferPopupDisplayedContext(Ref<EventComponentStoreOfferController> controller, std::string contextUUID,
@@ -41,7 +41,7 @@ public:
 };
 
 /// How a post-battle offer popup was closed.
-class EventStoreOfferPopupClosedContext : public virtual Object {
+class EventStoreOfferPopupClosedContext : public virtual Object, public IMessageData {
 public:
     EventStoreOfferPopupClosedContext(Ref<EventStoreOfferPopupDisplayedContext> displayed, int32_t purchaseCount,
                                       float popupDuration)

@@ -106,6 +106,10 @@ void MainHubEventButtonWidget::ShowProgressBar(float minAmount, float lastAmount
                                                 std::move(onProgressComplete));
 }
 
+void MainHubEventButtonWidget::SetBreadcrumbTags(std::vector<std::string> tags) {
+    if (m_Breadcrumb) m_Breadcrumb->SetTags(std::move(tags));
+}
+
 void MainHubEventButtonWidget::OnActivePressed() {
     if (!m_EventState) {
         Core::DebugUtil::Error(

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <string>
 #include <vector>
 
 #include "core/messaging/message_subscriptions.h"
@@ -52,6 +53,7 @@ public:
     void ShowProgressBar(float minAmount, float lastAmount, float currentAmount, int32_t maxAmount,
                          Delegate<void()> onProgressComplete);
     const Ref<EventState>& State() const { return m_EventState; }
+    void SetBreadcrumbTags(std::vector<std::string> tags);
 
 private:
     void OnActivePressed() override;

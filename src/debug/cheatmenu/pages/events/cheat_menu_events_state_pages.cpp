@@ -4,6 +4,7 @@
 
 #include "account/account_inventory.h"
 #include "core/logging/debug_util.h"
+#include "core/services/director.h"
 #include "core/util/gui_util.h"
 #include "engine/base/format.h"
 #include "engine/gui/gui.h"
@@ -12,6 +13,7 @@
 #include "liveops/events/account_events.h"
 #include "liveops/events/event_schedule_data.h"
 #include "liveops/events/event_state.h"
+#include "liveops/events/ui/event_intro_popup.h"
 #include "ui/util/core_ui_util.h"
 
 QUOR_REGISTER(CheatMenuEvents::CheatMenuEventsPageEventState) {}
@@ -147,8 +149,7 @@ void CheatMenuEvents::CheatMenuEventsPageEventPopupPage::DrawGUI() {
     Gui::Label("Main", &TitleStyle());
     for (const Ref<EventState>& event : inMain) {
         if (!Gui::Button(event->ID())) continue;
-        // TODO(liveops/events/ui): EventIntroPopupDirector.OpenIntroPopupByEventState(event), then Close() when it
-        // opened the popup.
-        Core::DebugUtil::LogOnce("[CheatMenuEvents] The event intro popups cannot be opened from here yet");
+        const Ref<EventIntroPopupDirector> intros = Director::Get<EventIntroPopupDirector>();
+        if (intros && intros->OpenIntroPopupByEventState(event)) Close();
     }
 }
