@@ -4,12 +4,14 @@
 
 #include "analytics/model/analytics_message.h"
 #include "combat/stats/so_stat.h"
+#include "engine/scene/scene.h"
 #include "engine/scene/scene_object.h"
 #include "engine/ui/graphics/text.h"
 #include "engine/ui/rect_transform.h"
 #include "items/inventory_transaction.h"
 #include "items/loot/pickups/item_globe.h"
 #include "items/loot/pickups/spawn_loot.h"
+#include "meta/talents/ui/relic_toast.h"
 #include "rooms/items/room_item_controller.h"
 #include "rooms/puzzles/room_item_puzzle_loot.h"
 #include "rooms/puzzles/room_item_switch.h"
@@ -247,6 +249,47 @@ TEST_F(PuzzleRoomContentTest, TheLeverOpensTheChestAndTheRunGetsItsGems) {
     ASSERT_EQ(m_Paid.size(), 1u);
     EXPECT_EQ(m_Paid[0].Quantity("Cur_Hard"), 5);
     EXPECT_EQ(item->LootAssetNameLoc(), "Cur_Hard_Name");
+}
+
+} // namespace
+
+namespace {
+
+/// A chest whose reward is a relic piece with a puzzle model of its own.
+class RelicChestTest : public TrapEffectLootChestTest {
+protected:
+    test::SheetTexts Sheets() const override {
+        test::SheetTexts sheets = TrapEffectLootChestTest::Sheets();
+        sheets["ItemDispenserData"] =
+            "ID,Type,CostItemSetID,SourceID,Variable01,Variable02\n"
+            "Drops_Puzzle,Item,,Battle,Orvane01,1";
+        sheets["TalentData"] =
+            "ID,NameLoc,DescriptionLoc,TalentSetID,EquationCostGroupID,UpgradeLevels,PuzzleLoot3DPrefab\n"
+            "Orvane01,Relic_Orvane01_Name,Relic_Orvane01_Desc,Orvane,TalentCost,10,LootGlobe";
+        return sheets;
+    }
+};
+
+TEST_F(RelicChestTest, ARelicPieceShowsItsModelInPlaceOfThePlaceholderAndItsToastOncePaid) {
+    MoveHero(0, -6);
+    const auto item = MakeChest("Chest60");
+    ASSERT_TRUE(StepUntil([&] { return item->PuzzleLoot() && item->PuzzleLoot()->Name() != "Placeholder"; }, 5));
+    EXPECT_THAT(item->PuzzleLoot()->Name(), testing::HasSubstr("LootGlobe"));
+    EXPECT_EQ(item->PuzzleLoot()->GetTransform()->Parent()->Name(), "LootLocator");
+    EXPECT_FALSE(item->GetTransform()->Find("Placeholder")->GetSceneObject()->ActiveSelf());
+    EXPECT_EQ(item->LootAssetNameLoc(), "Relic_Orvane01_Name");
+
+    StartRoom();
+    MoveHero(3, -3);
+    StepFor(1.5f);
+    ASSERT_EQ(m_Paid.size(), 1u);
+    EXPECT_FALSE(item->PuzzleLoot()->ActiveSelf());
+    const auto toast = engine::FindObjectOfType<RelicToastWidget>();
+    ASSERT_TRUE(toast) << "the relic's own toast";
+    StepFor(4.5f);
+    EXPECT_TRUE(engine::FindObjectOfType<RelicToastWidget>()) << "for five seconds";
+    StepFor(1.5f);
+    EXPECT_FALSE(engine::FindObjectOfType<RelicToastWidget>());
 }
 
 } // namespace
