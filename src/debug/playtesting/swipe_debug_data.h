@@ -24,6 +24,13 @@ public:
     struct GestureData {
         std::vector<Point> points;
         Gesture gesture = Gesture::None;
+
+        /// From the first point to the last; 0 without points.
+        float GetDuration() const { return points.empty() ? 0 : points.back().timeStamp - points.front().timeStamp; }
+        /// In screen pixels; zero without points.
+        Vector2 GetVector() const {
+            return points.empty() ? Vector2{0, 0} : points.back().position - points.front().position;
+        }
     };
 
     static void Add(Vector2 position);
