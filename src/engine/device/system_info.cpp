@@ -120,6 +120,14 @@ int SystemMemoryMB() {
     return static_cast<int>(sysconf(_SC_PHYS_PAGES) * sysconf(_SC_PAGESIZE) >> 20);
 }
 
+int64_t ProcessUsedBytes() {
+    std::ifstream statm("/proc/self/statm");
+    int64_t totalPages = 0;
+    int64_t residentPages = 0;
+    if (!(statm >> totalPages >> residentPages)) return 0;
+    return residentPages * sysconf(_SC_PAGESIZE);
+}
+
 int64_t HeapBytes() {
 #if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
     return static_cast<int64_t>(__sanitizer_get_current_allocated_bytes());

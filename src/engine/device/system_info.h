@@ -58,6 +58,8 @@ float ProcessorTemperatureCelsius();
 int SystemMemoryMB();
 /// What this process has allocated and not freed.
 int64_t HeapBytes();
+/// The memory of this process that is resident now; 0 where the system does not tell.
+int64_t ProcessUsedBytes();
 
 /// From the locale variables of the environment; English in the plain "C" locale.
 SystemLanguage Language();
