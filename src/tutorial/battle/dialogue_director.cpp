@@ -203,15 +203,20 @@ void DialogueDirector::OnDialogueInstanceStart(const Ref<DialogueData>& line) {
 
 void DialogueDirector::OnDialogueInstanceEnd(const Ref<DialogueData>& line) {
     Log("DialogueData showed [" + line->ID() + "][" + line->CollectionID() + "]");
+    AnalyticsMessage::Route(AnalyticsMessage::Type::DialogueInstanceCompleted, GetAnalyticsData(*line));
+}
+
+AnalyticsMessage::DialogueMessage DialogueDirector::GetAnalyticsData(const DialogueData& line) const {
     AnalyticsMessage::DialogueMessage record;
     record.DialogueDataCollectionId = m_CurrentCollection->CollectionID();
+    // The unit of this play is claimed only at the close.
     record.TokenQuantity = TokenQuantity(m_CurrentSequenceData->TokenId());
     record.DialogueDataCollectionSize = m_CurrentCollection->Count();
-    record.DialogueDataId = line->ID();
-    record.DialogueDataDuration = static_cast<float>(AnalyticsManager::Instance()->EndTimedEvent(line->ID()));
+    record.DialogueDataId = line.ID();
+    record.DialogueDataDuration = static_cast<float>(AnalyticsManager::Instance()->EndTimedEvent(line.ID()));
     record.IsRandom = m_CurrentSelectionMode == DialogueSelectionMode::Random;
     record.DialogueSetDataSetId = m_CurrentSequenceData->DialogueDataCollectionID();
-    AnalyticsMessage::Route(AnalyticsMessage::Type::DialogueInstanceCompleted, record);
+    return record;
 }
 
 void DialogueDirector::OnDialogueEnds() {

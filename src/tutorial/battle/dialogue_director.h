@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "analytics/model/analytics_message.h"
 #include "app/states/director_marks.h"
 #include "core/messaging/message_subscriptions.h"
 #include "core/services/director.h"
@@ -53,6 +54,7 @@ private:
     void OnDialogueInstanceStart(const Ref<DialogueData>& line);
     void OnDialogueInstanceEnd(const Ref<DialogueData>& line);
     void OnDialogueEnds();
+    AnalyticsMessage::DialogueMessage GetAnalyticsData(const DialogueData& line) const;
 
     static float Draw(float max);
 

@@ -154,8 +154,10 @@ void TutorialOverlayMenu::StartSegment() {
     }
     SetShown(m_HandImageDrag, segment.Animation == TutorialAnimation::DragHand);
     SetShown(m_HandImageTap, segment.Animation == TutorialAnimation::TapHand);
-    if (segment.EndCondition == TutorialEndCondition::TapToEnd)
+    if (segment.EndCondition == TutorialEndCondition::TapToEnd) {
         m_PauseHandle = Core::TimeScaleManager::StartTimeEvent(0, false);
+        m_PressSeen = false;
+    }
     AnalyticsMessage::Route(AnalyticsMessage::Type::TutorialStart, segment);
 }
 
@@ -178,14 +180,19 @@ bool TutorialOverlayMenu::IsImageReady() {
     return true;
 }
 
-bool TutorialOverlayMenu::HasEnded() const {
+bool TutorialOverlayMenu::HasEnded() {
     switch (m_CurrentSegment->EndCondition) {
         case TutorialEndCondition::Duration: return m_Timer > m_CurrentSegment->StartDelay + m_CurrentSegment->Duration;
         case TutorialEndCondition::PlayerMoved: {
             Ref<CombatUnit> player;
             return GameUtil::TryGetMainPlayer(player) && player->IsMoving();
         }
-        case TutorialEndCondition::TapToEnd: return engine::Input::WasPointerReleased();
+        case TutorialEndCondition::TapToEnd: {
+            // Only a tap on the lesson ends it: the finger that steered the hero into the room, lifted now, would
+            // dismiss it unread and for good.
+            if (engine::Input::WasPointerPressed()) m_PressSeen = true;
+            return m_PressSeen && engine::Input::WasPointerReleased();
+        }
     }
     return false;
 }

@@ -61,7 +61,7 @@ private:
 
     void StartSegment();
     bool IsImageReady();
-    bool HasEnded() const;
+    bool HasEnded();
     void EndSegment();
     void HideAll();
 
@@ -74,6 +74,8 @@ private:
 
     float m_Timer = 0;
     bool m_TutorialActive = false;
+    /// A press that began after the lesson showed.
+    bool m_PressSeen = false;
     int32_t m_PauseHandle = Core::TimeScaleManager::INVALID_HANDLE;
     Ref<BundleAssetHandle<engine::SceneObject>> m_AssetHandle;
     Ref<engine::SceneObject> m_Image;
