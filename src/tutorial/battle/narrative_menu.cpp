@@ -131,7 +131,7 @@ void NarrativeMenu::OnOpen(const Ref<LocationData>& location) {
     m_Handle = ContentABM::Instance()->LoadAssetAsyncFromCatalog<NarrativeChapterSO>(location->NarrativeChapterSOName(),
                                                                                      m_DefaultAssetName);
     m_UUID = AnalyticsUtil::NewUUID();
-    if (const auto music = MusicManager::Instance()) music->Pause();
+    if (const auto music = Director::Get<MusicManager>()) music->Pause();
     m_HandleLoaded = false;
     m_EnableSkipPressed = false;
     m_SkipPressed = false;
@@ -233,7 +233,7 @@ void NarrativeMenu::OnClosing() {
 
 void NarrativeMenu::OnClosed() {
     AnalyticsMessage::Route(AnalyticsMessage::Type::NarrativeSceneEnded, this);
-    if (const auto music = MusicManager::Instance()) music->UnPause();
+    if (const auto music = Director::Get<MusicManager>()) music->UnPause();
     const Ref<LocationData> location = Location();
     AccountPrefs::SetCinematicSeen(*location);
     // Each scene plays once: its asset is not kept for another opening.

@@ -51,10 +51,13 @@ TEST_F(NarrativeMenuTest, WithoutAnySceneToLoadItClosesAtOnceAndStillCountsAsSee
     Menus()->OpenMenu<NarrativeMenu>(m_Location);
     Settle();
     EXPECT_FALSE(m_Menu->IsOpen());
-    EXPECT_THAT(TakeErrors(), testing::Contains(testing::HasSubstr("No narrative scene named NoSuchSceneEither")));
     EXPECT_TRUE(test::SentEvents("narrative_scene_started").empty());
     EXPECT_EQ(test::SentEvents("narrative_scene_ended").size(), 1u);
     EXPECT_FALSE(AccountPrefs::CanShowCinematic(*m_Location, GameState::MainMenu));
+    Settle();
+    const std::vector<std::string> errors = TakeErrors();
+    EXPECT_THAT(errors, testing::Contains(testing::HasSubstr("NoSuchSceneEither or fallback NoSuchScene")));
+    EXPECT_THAT(errors, testing::Contains(testing::HasSubstr("No narrative scene named NoSuchSceneEither")));
 }
 
 } // namespace
