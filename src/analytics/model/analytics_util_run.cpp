@@ -90,18 +90,6 @@ engine::Json WheelEntry(const AnalyticsNpcInteraction& outcome) {
         {engine::Json::Object({{"npcid", outcome.NpcName}, {"id", outcome.ID}, {"am", outcome.Amount}})});
 }
 
-/// One wheel's outcome when it came from that source; a note in the analytics log otherwise.
-void SetWheelOutcome(const AnalyticsNpcInteraction* outcome, std::string_view source, std::string_view tag,
-                     const std::string& key, AnalyticAttributes& attributes) {
-    if (outcome && outcome->Source == source) return SetCapped(DataOf(WheelEntry(*outcome)), key, attributes);
-    if (outcome) {
-        Log(Concat(tag, "Wrong ", source == "AdWheel" ? "ad " : "", "lucky wheel source: ", outcome->Source));
-    } else {
-        Log(Concat(tag, "No ", source == "AdWheel" ? "ad " : "", "lucky wheel outcome"));
-    }
-    attributes[key] = DATA_DEFAULT_EMPTY;
-}
-
 bool IsTrapSource(std::string_view source) {
     return engine::Contains(engine::ToLower(source), "trap");
 }
@@ -407,12 +395,18 @@ void GetNpcOutcome(const OrderedMap<std::string, std::vector<Ref<AnalyticsNpcInt
 
 void GetLuckyWheelOutcome(const AnalyticsNpcInteraction* outcome, const std::string& key,
                           AnalyticAttributes& attributes) {
-    SetWheelOutcome(outcome, "LuckyWheel", "[AnalyticsTest] ", key, attributes);
+    attributes[key] = DATA_DEFAULT_EMPTY;
+    if (!outcome) return Log("[AnalyticsTest] No lucky wheel outcome");
+    if (outcome->Source != "LuckyWheel") return Log("[AnalyticsTest] Wrong lucky wheel source: " + outcome->Source);
+    SetCapped(DataOf(WheelEntry(*outcome)), key, attributes);
 }
 
 void GetAdLuckyWheelOutcome(const AnalyticsNpcInteraction* outcome, const std::string& key,
                             AnalyticAttributes& attributes) {
-    SetWheelOutcome(outcome, "AdWheel", "", key, attributes);
+    attributes[key] = DATA_DEFAULT_EMPTY;
+    if (!outcome) return Log("No ad lucky wheel outcome");
+    if (outcome->Source != "AdWheel") return Log("Wrong ad lucky wheel source: " + outcome->Source);
+    SetCapped(DataOf(WheelEntry(*outcome)), key, attributes);
 }
 
 void GetPromotionPacks(const std::string& key, AnalyticAttributes& attributes,
