@@ -226,6 +226,11 @@ bool BattleContext::TryGetEventState(Ref<EventState>& state) const {
     return events && events->TryGetEvent(m_EventID, state);
 }
 
+bool BattleContext::IsLiveController(const Ref<Object>& controller) {
+    const Ref<EventControllerBase> base = Cast<EventControllerBase>(controller);
+    return !base || base->IsValid();
+}
+
 std::vector<Ref<Object>> BattleContext::EventStateControllers() const {
     std::vector<Ref<Object>> controllers;
     Ref<EventState> state;

@@ -132,7 +132,7 @@ public:
     template <class T>
     bool TryGetEventComponentController(Ref<T>& controller) const {
         for (const Ref<Object>& each : m_EventComponentControllers) {
-            if ((controller = Cast<T>(each))) return true;
+            if (IsLiveController(each) && (controller = Cast<T>(each))) return true;
         }
         for (const Ref<Object>& each : EventStateControllers()) {
             if ((controller = Cast<T>(each))) return true;
@@ -147,6 +147,8 @@ public:
 private:
     /// The valid controllers of the event's state, in its order; none without the event.
     std::vector<Ref<Object>> EventStateControllers() const;
+    /// False for a controller whose event has ended since the run took it.
+    static bool IsLiveController(const Ref<Object>& controller);
 
     Ref<::Loadout> m_Loadout;
     std::string m_Chapter = DEV_CHAPTER_ID;

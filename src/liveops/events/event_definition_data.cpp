@@ -233,7 +233,7 @@ void EventMobModifierData::ApplyEventMobMods(AppliedStats& stats, const AppliedS
         const Ref<SOStat>& playerStat = At(m_PlayerStatType, slot);
         // A slot left empty changes nothing.
         if (!formula || formula->Source().empty() || !stat || !playerStat) continue;
-        const Equations::Identifiers identifiers{{EQUATION_ARG, playerStats.GetFloat(*playerStat)}};
+        const Equations::Identifiers identifiers{{EQUATION_ARGS[0], playerStats.GetFloat(*playerStat)}};
         const auto result = static_cast<float>(formula->Evaluate(identifiers));
         stats.ModifyStat(*stat, At(m_Modifiers, slot), scale * result, statSource);
     }

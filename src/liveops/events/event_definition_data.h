@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <string>
 #include <vector>
 
@@ -244,7 +245,8 @@ public:
     void ApplyEventMobMods(AppliedStats& stats, const AppliedStats& playerStats,
                            AppliedStatMod::ModSource statSource) const;
 
-    static constexpr const char* EQUATION_ARG = "PlayerStatType";
+    /// The one variable that the formulas see: the hero's stat of the slot.
+    static constexpr std::array<const char*, 1> EQUATION_ARGS{"PlayerStatType"};
 
     void ImportModifier(AppliedStatMod::ModType modifier, int index);
     void ImportFormula(const std::string& text, int index);
