@@ -1,5 +1,7 @@
 #include "liveops/events/ui/event_list_menu.h"
 
+#include <utility>
+
 #include "analytics/events/analytics_button.h"
 #include "analytics/model/analytics_message.h"
 #include "app/states/main_menu_state_transition.h"
@@ -203,6 +205,7 @@ void EventListMenu::OnOpen(const Ref<NullMenuData>&) {
         }
     }
     RefreshWidgets();
+    if (!m_TempleReturn.empty()) OpenTempleMenus(std::exchange(m_TempleReturn, {}));
 }
 
 void EventListMenu::TryShow(const Ref<EventState>& eventState) {
@@ -285,12 +288,16 @@ void EventListMenu::OnGameStateTranstionFinished(const GameStateMessage::StateCh
     if (!run) return;
     const std::string& chapter = run->Chapter();
     if (chapter != "SunTemple" && chapter != "MoonTemple") return;
-    // Back from a temple run: the list, with the temple's events' menus over it.
+    // Back from a temple run: the list, with the temple's events' menus over it, once it has opened.
+    m_TempleReturn = chapter;
     MenuManager::Instance()->OpenMenu<EventListMenu>();
+}
+
+void EventListMenu::OpenTempleMenus(const std::string& temple) {
     const std::vector<Ref<EventListWidget>> widgets = m_Widgets;
     for (const Ref<EventListWidget>& widget : widgets) {
         const Ref<EventListMilestoneWidget> milestone = Cast<EventListMilestoneWidget>(widget);
         const Ref<EventComponentUIController> controller = milestone ? milestone->UIController() : nullptr;
-        if (controller && controller->EventID().find(chapter) != std::string::npos) milestone->OnActivePressed();
+        if (controller && controller->EventID().find(temple) != std::string::npos) milestone->OnActivePressed();
     }
 }

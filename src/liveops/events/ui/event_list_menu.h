@@ -133,6 +133,8 @@ private:
     void OnEventMessage(const Ref<EventState>& eventState);
     void OnGameStateTranstionFinished(const GameStateMessage::StateChange& change);
     void TryShow(const Ref<EventState>& eventState);
+    /// Presses the milestone widgets of the events whose ID holds the temple's name.
+    void OpenTempleMenus(const std::string& temple);
 
     std::vector<Ref<EventListWidget>> m_SourceWidgets;
     Ref<engine::SceneObject> m_ActiveEventsHeader;
@@ -146,5 +148,7 @@ private:
     Ref<engine::RectTransform> m_OverrideLocation;
     int32_t m_RequiredSecondsRemainingInEvent = 600;
     bool m_FirstAdventureWidgetSelected = false;
+    /// The temple of the run just back, whose events' menus the next opening opens; empty otherwise.
+    std::string m_TempleReturn;
     MessageSubscriptions m_Subscriptions;
 };
