@@ -74,6 +74,8 @@ public:
     void StateEnter(ActTrackPlay& play, float timeScale, const Ref<ActParams>& params);
     /// Only a due play needs the call, and the params are read only when the track starts in it.
     void StateUpdate(ActTrackPlay& play, float timeScale, float scaledDelta, float time, const Ref<ActParams>& params);
+    /// `StateUpdate` of a play that is running already, which needs no params.
+    void UpdateRunning(ActTrackPlay& play, float timeScale, float scaledDelta, float time);
     void StateExit(ActTrackPlay& play, const Ref<ActParams>& params, bool interrupted);
 
 protected:
@@ -97,6 +99,8 @@ protected:
 
 private:
     void Begin(ActTrackPlay& play, const Ref<ActParams>& params);
+    /// One update of a running play.
+    void Step(ActTrackPlay& play, float time);
     void End(ActTrackPlay& play);
 
     /// Negative: when the node exits.
@@ -123,7 +127,16 @@ inline void ActTrack::StateUpdate(ActTrackPlay& play, float timeScale, float sca
     m_CurrentTimeScale = timeScale;
     m_DeltaTime = scaledDelta;
     if (!play.Started && play.StartTime > 0 && time > play.StartTime) Begin(play, params);
-    if (!play.IsRunning()) return;
+    if (play.IsRunning()) Step(play, time);
+}
+
+inline void ActTrack::UpdateRunning(ActTrackPlay& play, float timeScale, float scaledDelta, float time) {
+    m_CurrentTimeScale = timeScale;
+    m_DeltaTime = scaledDelta;
+    Step(play, time);
+}
+
+inline void ActTrack::Step(ActTrackPlay& play, float time) {
     if ((play.EndsByTime && time > play.EndTime) || !OnUpdate(time - play.StartTime)) End(play);
 }
 

@@ -1,5 +1,7 @@
 #include "act/runtime/act_sequencer.h"
 
+#include <span>
+
 #include "act/graph/act_track.h"
 #include "act/runtime/act_condition_group.h"
 #include "core/logging/debug_util.h"
@@ -35,6 +37,7 @@ Ref<ActSequencer> ActSequencer::Create(const Ref<ActSequencer>& parent, const Re
     sequencer->m_Tree = tree;
     sequencer->m_Node = node;
     sequencer->m_NodeHasTracks = !node->GetTracks().empty();
+    sequencer->m_NodeHasTimedOpportunities = node->HasTimedOpportunities();
     sequencer->m_Params = params;
     sequencer->m_Owner = owner;
     sequencer->m_TimeScale = timeScale;
@@ -141,7 +144,8 @@ bool ActSequencer::Update(float deltaTime) {
 
     if (m_ChildSequencer && UpdateChild(deltaTime)) return IsPlaying();
     if (IsPlaying() && IsAlive()) {
-        DropChild();
+        // A leaf has no child to drop, and is the most common case.
+        if (!m_ChildSequencer.IsEmpty()) DropChild();
         return true;
     }
     StopSelf(false);
@@ -149,17 +153,21 @@ bool ActSequencer::Update(float deltaTime) {
 }
 
 bool ActSequencer::UpdateTracks(float scaledDelta) {
-    // Most plays of a running node have nothing to do but update; the params are kept only for a track that starts
-    // in this frame.
+    // Most plays of a running node have nothing to do but update, and need no params. A node's tracks and plays stay
+    // where they are while the tree is played, so the loop holds them for the frame.
     const Ref<ActNodeRT> node = m_Node;
-    const std::vector<Ref<ActTrack>>& tracks = node->GetTracks();
-    std::vector<ActTrackPlay>& plays = node->GetTrackPlays();
-    Ref<ActParams> params;
+    const std::span<const Ref<ActTrack>> tracks = node->GetTracks();
+    const std::span<ActTrackPlay> plays = node->GetTrackPlays();
     for (size_t i = 0; i < plays.size(); ++i) {
         ActTrackPlay& play = plays[i];
-        if (!play.IsDue(m_Timer)) continue;
-        if (!play.Started && !params) params = m_Params;
-        tracks[i]->StateUpdate(play, m_TimeScale, scaledDelta, m_Timer, params);
+        if (play.IsRunning()) {
+            tracks[i]->UpdateRunning(play, m_TimeScale, scaledDelta, m_Timer);
+        } else if (play.IsDue(m_Timer)) {
+            const Ref<ActParams> params = m_Params;
+            tracks[i]->StateUpdate(play, m_TimeScale, scaledDelta, m_Timer, params);
+        } else {
+            continue;
+        }
         if (m_Node != node) return false;
     }
     return true;
@@ -167,7 +175,7 @@ bool ActSequencer::UpdateTracks(float scaledDelta) {
 
 bool ActSequencer::UpdateChild(float deltaTime) {
     // Most nodes have no opportunity to poll.
-    if (m_ChildSequencer->m_Node->HasTimedOpportunities() && TrySequenceNode(m_Params, Trigger::Poll)) return true;
+    if (m_ChildSequencer->m_NodeHasTimedOpportunities && TrySequenceNode(m_Params, Trigger::Poll)) return true;
     if (m_ChildSequencer->IsPlaying() && m_ChildSequencer->Update(deltaTime)) return true;
     if (!m_ChildSequencer || !TrySequenceNode(m_Params, Trigger::End)) return false;
     if (m_ChildSequencer) m_ChildSequencer->Update(0);

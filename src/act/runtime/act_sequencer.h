@@ -96,8 +96,9 @@ private:
     /// Scaled seconds since the node started; -1 while it is not playing.
     float m_Timer = -1;
     float m_TimeScale = 1;
-    /// Whether the node has tracks, so that a frame of a node without any need not look at it.
+    // What a frame asks of the node, kept here so that a node without tracks or timed opportunities is not looked at.
     bool m_NodeHasTracks = false;
+    bool m_NodeHasTimedOpportunities = false;
     Ref<ActNodeRT> m_Node;
     Ref<ActSequencer> m_ChildSequencer;
     Ref<ActParams> m_Params;

@@ -62,15 +62,6 @@ bool FacingRenderer::TryGetBounds(Bounds& bounds) const {
     return AddSpheres(bounds);
 }
 
-void FacingRenderer::AddSphere(Bounds& bounds, bool& first, Vector3 center, float radius) {
-    const Bounds sphere(center, Vector3(std::abs(radius) * 2));
-    if (std::exchange(first, false)) {
-        bounds = sphere;
-    } else {
-        bounds.Encapsulate(sphere);
-    }
-}
-
 void FacingRenderer::AddStrip(const Camera& camera, std::span<const StripPoint> points,
                               std::vector<DrawVertex>& quads) {
     if (points.size() < 2) return;

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <cmath>
 #include <span>
+#include <utility>
 #include <vector>
 
 #include "engine/base/color.h"
@@ -36,7 +38,15 @@ protected:
     virtual void BuildQuads(const Camera& camera, std::vector<DrawVertex>& quads) = 0;
     /// Widens the box by a sphere for each shape: its centre in world space, and its radius. False when there is none.
     virtual bool AddSpheres(Bounds& bounds) const = 0;
-    static void AddSphere(Bounds& bounds, bool& first, Vector3 center, float radius);
+    /// Inline, since bounds are asked of every particle of every enabled system in each frame.
+    static void AddSphere(Bounds& bounds, bool& first, Vector3 center, float radius) {
+        const Vector3 reach(std::abs(radius));
+        if (std::exchange(first, false)) {
+            bounds = Bounds(center, reach * 2.0f);
+        } else {
+            bounds = Bounds::FromMinMax(glm::min(bounds.Min(), center - reach), glm::max(bounds.Max(), center + reach));
+        }
+    }
 
     /// A ribbon through the points, turned about its own line towards the camera, with u running along it.
     static void AddStrip(const Camera& camera, std::span<const StripPoint> points, std::vector<DrawVertex>& quads);
