@@ -9,7 +9,15 @@
 class OptionScenarioCommand : public engine::ScenarioCommand {
 public:
     bool Step(engine::Scenario&) override {
-        Find(Argument(0)).SetString(Argument(1));
+        DebugOption& option = Find(Argument(0));
+        const bool wanted = !Argument(1).empty();
+        option.SetString(Argument(1));
+        // A release build fixes most options, whatever is stored: a scenario that counts on one must not go on
+        // without it.
+        if (option.IsSet() != wanted) {
+            throw engine::InvalidOperationException(Concat("The debug option \"", Argument(0), "\" cannot be turned ",
+                                                           wanted ? "on" : "off", " in this build"));
+        }
         return true;
     }
 

@@ -7,6 +7,7 @@
 #include "core/player_prefs.h"
 #include "data/tables/data_row.h"
 #include "engine/base/exception.h"
+#include "engine/host/scenario.h"
 #include "engine/reflect/register.h"
 #include "support/engine_test.h"
 
@@ -19,7 +20,9 @@ QUOR_ENUM(Spice, Hot, Mild);
 namespace {
 
 using testing::ElementsAre;
+using testing::HasSubstr;
 using testing::IsEmpty;
+using testing::Optional;
 using Options = QuorDebugOptions;
 
 using DebugOptionTest = EngineTest;
@@ -61,6 +64,19 @@ TEST_F(DebugOptionTest, AReleaseBuildFollowsTheReleaseSettingUnderItsOwnKeys) {
     EXPECT_EQ(PlayerPrefs::GetInt("Release_Player Invincible"), 1);
     BuildFromMenuDebugOptions::AnalyticsAutoOptIn.Clear();
     EXPECT_TRUE(BuildFromMenuDebugOptions::AnalyticsAutoOptIn.IsSet());
+}
+
+TEST_F(DebugOptionTest, AScenarioStopsAtAnOptionThatTheBuildFixes) {
+    Core::BuildConfig::Current().IsRelease = true;
+    const auto play = [](std::string_view text) {
+        engine::Scenario scenario("test", text);
+        for (scenario.Step(); !scenario.IsOver(); scenario.Step()) Step();
+        return scenario.Verdict();
+    };
+    EXPECT_THAT(play("option \"Player Invincible\" on"), Optional(HasSubstr("cannot be turned on in this build")));
+    EXPECT_FALSE(Options::PlayerInvincible.IsSet());
+    EXPECT_EQ(play("option \"Use Default\" on"), std::nullopt) << "a release build leaves this one to be set";
+    EXPECT_TRUE(Options::DefaultSeed.IsSet());
 }
 
 TEST_F(DebugOptionTest, TheRegistryFindsUnusedListsAndSortsWithoutRegardToCase) {
