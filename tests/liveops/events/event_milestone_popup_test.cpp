@@ -15,6 +15,7 @@
 #include "support/content.h"
 #include "support/menu_test.h"
 #include "support/running_event.h"
+#include "support/ui.h"
 #include "ui/tooltips/tooltip_overlay_menu.h"
 
 // The harvest event's milestone MsHv: its ladder asks for 10, 25 and 50 "EvPts_Harvest", and its points are named
@@ -71,6 +72,9 @@ TEST_F(EventMilestoneMenusTest, ThePopupCountsThePointsUpAndShowsTheLadderUntilP
     // The event's reaching Post hides its story while the popup is open.
     EventMessage::Route(EventMessage::Type::OnPostPhase, event);
     EXPECT_FALSE(ShownAt(popup, "SafeArea/Window/Body/Banner/Description"));
+    test::Tap(popup->GetTransform()->Find("SafeArea/Window/Close")->GetSceneObject());
+    StepFor(1.0f);
+    EXPECT_EQ(popup->MenuState(), GameMenu::State::Closed);
 }
 
 TEST_F(EventMilestoneMenusTest, ThePointsButtonOpensTheirTooltipOnceAtATime) {

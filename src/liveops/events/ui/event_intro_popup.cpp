@@ -73,6 +73,12 @@ void EventIntroPopup::OnOpen(const Ref<EventPopupData>& data) {
     m_AnalyticsInstanceUUID.clear();
     m_Data = data;
     if (!data || !data->EventState) return CloseMenu();
+    // A queued intro whose event has left Main since (a bought piggy bank ends its event) announces nothing; it stays
+    // unseen, and no later arrival queues it, as only events in Main get one.
+    if (!CanShow(data)) {
+        m_Data = nullptr;
+        return CloseMenu();
+    }
     EventPopup::OnOpen(data);
     if (m_TimerWidget) m_TimerWidget->Setup(data->EventState);
     if (Color colour; data->VisData() && data->VisData()->TryGetIntroColour(colour)) {

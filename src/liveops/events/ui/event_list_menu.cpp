@@ -1,5 +1,7 @@
 #include "liveops/events/ui/event_list_menu.h"
 
+#include <algorithm>
+#include <functional>
 #include <utility>
 
 #include "analytics/events/analytics_button.h"
@@ -233,10 +235,18 @@ void EventListMenu::TryShow(const Ref<EventState>& eventState) {
         if (eventState->Timing().CurrentPhase() == EventPhase::Main &&
             eventState->Timing().TimeUntilPost() > static_cast<float>(m_RequiredSecondsRemainingInEvent) && vis &&
             vis->EventType() == "Event" && !m_FirstAdventureWidgetSelected) {
-            widget->GetSceneObject()->AddComponent<TutorialWidget>()->Initialize(m_ID, m_OverrideLocation);
+            AnchorTutorial(*widget);
             m_FirstAdventureWidgetSelected = true;
         }
     }
+}
+
+void EventListMenu::AnchorTutorial(EventListWidget& widget) const {
+    // A widget that wakes active registers itself at once, so it is given its ID while its object is inactive.
+    const Ref<engine::SceneObject> object = widget.GetSceneObject();
+    object->SetActive(false);
+    object->AddComponent<TutorialWidget>()->Initialize(m_ID, m_OverrideLocation);
+    object->SetActive(true);
 }
 
 void EventListMenu::RefreshWidgets() {
@@ -272,7 +282,8 @@ void EventListMenu::RefreshWidgets() {
         ++count;
     }
     if (m_ScrollRect) m_ScrollRect->SetVertical(count >= m_MaxWidgetsBeforeScrollEnabled);
-    UIUtil::SetShown(m_ActiveEventsHeader, count > 0);
+    // The header of the events on now heads only those: with upcoming events alone it would stand over nothing.
+    UIUtil::SetShown(m_ActiveEventsHeader, std::ranges::any_of(m_Widgets, std::not_fn(isUpcoming)));
     if (m_NoUpcomingEventsText && m_NoUpcomingEventsText->ActiveSelf())
         m_NoUpcomingEventsText->GetTransform()->SetAsLastSibling();
 }

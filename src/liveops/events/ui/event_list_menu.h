@@ -135,6 +135,7 @@ private:
     void TryShow(const Ref<EventState>& eventState);
     /// Presses the milestone widgets of the events whose ID holds the temple's name.
     void OpenTempleMenus(const std::string& temple);
+    void AnchorTutorial(EventListWidget& widget) const;
 
     std::vector<Ref<EventListWidget>> m_SourceWidgets;
     Ref<engine::SceneObject> m_ActiveEventsHeader;
