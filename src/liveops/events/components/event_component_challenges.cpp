@@ -494,3 +494,21 @@ void EventComponentChallengesController::WriteProgressLog(std::string_view conte
     }
     Log(text);
 }
+
+std::vector<ComponentChallengeDispenser> EventComponentChallengesDB::GetComponentChallengeDispenserTuples() {
+    std::vector<ComponentChallengeDispenser> tuples;
+    for (const Ref<EventComponentChallengesData>& component : GetValues()) {
+        for (const Ref<EventChallengesScheduleData>& schedule : component->GetChallengeSchedulesCollection()) {
+            for (const Ref<EventChallengeData>& challenge : schedule->GetChallengesCollection()) {
+                const Ref<ItemDispenserData> dispenser = ItemDispenserDB::GetOrDefault(challenge->RewardDispenserID());
+                if (!dispenser) {
+                    tuples.push_back(
+                        {.Error = "Couldn't retrieve dispenser from challenges set data: " + challenge->ID()});
+                    continue;
+                }
+                tuples.push_back({component, challenge, dispenser, {}});
+            }
+        }
+    }
+    return tuples;
+}

@@ -95,10 +95,20 @@ private:
     bool m_HideChallenges = false;
 };
 
+/// A challenge of a challenges row with the dispenser that pays it; without the dispenser, only the error.
+struct ComponentChallengeDispenser {
+    Ref<EventComponentChallengesData> Component;
+    Ref<EventChallengeData> Challenge;
+    Ref<ItemDispenserData> Dispenser;
+    std::string Error;
+};
+
 class EventComponentChallengesDB
     : public EventComponentDBBase<EventComponentChallengesDB, EventComponentChallengesData> {
 public:
     void AddValidationDependencies(TypeList& dependencies) override;
+    /// Every challenge of every schedule of every row, in order; for the tools that build the tables.
+    static std::vector<ComponentChallengeDispenser> GetComponentChallengeDispenserTuples();
 };
 
 /// The challenges component's server state.

@@ -195,3 +195,27 @@ void EventComponentExchangesController::TimerCheatRequest(int32_t seconds) {
                 return true;
             }));
 }
+
+std::vector<ComponentExchangeToDuplicate> EventComponentExchangesDB::GetComponentExchangeDispenserTuples() {
+    std::vector<ComponentExchangeToDuplicate> tuples;
+    const auto add = [&tuples](const Ref<EventComponentExchangesData>& component,
+                               const Ref<EventExchangeRefreshedSetData>& refreshed,
+                               const Ref<EventExchangeSetCollection>& reference) {
+        if (!reference) return;
+        for (const Ref<EventExchangeSetData>& exchange : *reference) {
+            const Ref<ItemDispenserData> dispenser = ItemDispenserDB::GetOrDefault(exchange->ItemDispenserID());
+            if (!dispenser) {
+                tuples.push_back({.Error = "Couldn't retrieve dispenser from exchange set data: " + exchange->ID()});
+                continue;
+            }
+            tuples.push_back({component, refreshed, exchange, dispenser, {}});
+        }
+    };
+    for (const Ref<EventComponentExchangesData>& component : GetValues()) {
+        for (const Ref<EventExchangeRefreshedSetData>& refreshed : component->ExchangeRefreshedSet()) {
+            add(component, refreshed, refreshed->GetDailyReferenceExchangesCollection());
+            add(component, refreshed, refreshed->GetSpecialReferenceExchangesCollection());
+        }
+    }
+    return tuples;
+}

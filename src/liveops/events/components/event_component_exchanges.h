@@ -39,9 +39,22 @@ private:
     mutable std::optional<std::vector<Ref<EventCurrencyData>>> m_Currencies;
 };
 
+/// An exchange of a refreshed set of an exchanges row, with its dispenser, which the generated shop duplicates;
+/// without the dispenser, only the error.
+struct ComponentExchangeToDuplicate {
+    Ref<EventComponentExchangesData> Component;
+    Ref<EventExchangeRefreshedSetData> RefreshedSet;
+    Ref<EventExchangeSetData> Exchange;
+    Ref<ItemDispenserData> Dispenser;
+    std::string Error;
+};
+
 class EventComponentExchangesDB : public EventComponentDBBase<EventComponentExchangesDB, EventComponentExchangesData> {
 public:
     void AddValidationDependencies(TypeList& dependencies) override;
+    /// For every row, every refreshed set and every exchange of its daily then its special reference set; for the
+    /// tools that build the tables.
+    static std::vector<ComponentExchangeToDuplicate> GetComponentExchangeDispenserTuples();
 };
 
 /// The event shop: the current refreshed set by the time since the event's start, the purchases since the last
