@@ -64,8 +64,9 @@ TEST_F(EventStoreOfferWidgetTest, ACardShowsItsEventAndClosesOnlyWhenItCameByIts
         EXPECT_EQ(card->GetTransform()->Find("Close")->GetSceneObject()->ActiveSelf(), closable);
         EXPECT_EQ(card->GetTransform()->Find("Banner/Top/Name")->GetComponent<engine::Text>()->GetText(),
                   "Harvest Festival");
-        // The event's Post phase ends in 2000 seconds.
-        EXPECT_EQ(card->GetTransform()->Find("EndsIn/Value")->GetComponent<engine::Text>()->GetText(), "33m 20s");
+        // The event's Post phase ends in 2000 seconds, less what the test's set-up took of the real clock.
+        EXPECT_THAT(card->GetTransform()->Find("EndsIn/Value")->GetComponent<engine::Text>()->GetText(),
+                    testing::StartsWith("33m "));
     }
 }
 
