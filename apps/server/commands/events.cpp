@@ -558,12 +558,7 @@ QUOR_SERVER_COMMAND(Online, "event.exchange") {
     const int64_t limit = Number(*exchange, "ExchangeLimit");
     if (limit > 0 && count >= limit) throw Refusal(Concat(exchangeID, " has reached its limit of ", limit));
     const Json& dispenser = call.GetTables().Get("ItemDispenserData", Text(*exchange, "ItemDispenserID"));
-    Inventory changes = GrantDispenser(account, call.Now(), dispenser);
-    // The exchange's points go to the event's score with its reward, in the same reply.
-    const int64_t points = Number(*exchange, "AwardedPoints");
-    const std::string& pointsID = Text(*running.Component, "PointsID");
-    if (points > 0 && !pointsID.empty())
-        changes.Combine(Grant(account, Inventory{{pointsID, engine::Saturate<int32_t>(points)}}));
+    const Inventory changes = GrantDispenser(account, call.Now(), dispenser);
     // The dispenser may have made another feature's state, which moves this one.
     Json& stored = ComponentState(account, running.Event.ID, Text(*running.Component, "ID"));
     stored.At("purchase_counts").Set(exchangeID, count + 1);

@@ -153,9 +153,7 @@ TEST_F(EventCommandTest, AnExchangeKeepsToItsLimitUntilTheShelvesRefresh) {
     Claim("EvC_Harvest_Rooms");
     const std::string first = "EventExchange_Daily_EvExR_Harvest_1_0";
     const Json bought = Exchange(first).At("payload");
-    // The exchange's 10 points come with its reward.
-    EXPECT_EQ(bought.At("rewards"),
-              Json::Parse(R"({"items":{"Cur_EvCoins01":-10,"Cur_Soft":200,"EvPts_Harvest":10}})"));
+    EXPECT_EQ(bought.At("rewards"), Json::Parse(R"({"items":{"Cur_EvCoins01":-10,"Cur_Soft":200}})"));
     EXPECT_EQ(bought.At("exchange_update").At("purchase_counts"), Json::Parse(R"({")" + first + R"(":1})"));
     const int64_t refresh = bought.At("exchange_update").At("refresh_ts").AsInt64();
     EXPECT_EQ(Exchange(first).Find("error"), nullptr);

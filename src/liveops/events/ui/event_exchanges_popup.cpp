@@ -304,7 +304,7 @@ void EventExchangesPopup::OnUpdate() {
 
 void EventExchangesPopup::OnRefocused() {
     EventBaseMenu::OnRefocused();
-    if (ShowMilestoneRewards() && m_MilestoneWidget) m_MilestoneWidget->OnRefocused();
+    if (ShowsMilestoneTrack()) m_MilestoneWidget->OnRefocused();
     if (!m_ExchangesController) return;
     const EventPhase phase = m_ExchangesController->Timing().CurrentPhase();
     if (phase == EventPhase::Ended) {
@@ -314,9 +314,14 @@ void EventExchangesPopup::OnRefocused() {
     }
 }
 
+bool EventExchangesPopup::ShowsMilestoneTrack() const {
+    // The track lives on the daily shelf, which is hidden while the special one is shown.
+    return ShowMilestoneRewards() && m_MilestoneWidget && m_MilestoneWidget->GetSceneObject()->ActiveInHierarchy();
+}
+
 void EventExchangesPopup::OnDefocused() {
     EventBaseMenu::OnDefocused();
-    if (ShowMilestoneRewards() && m_MilestoneWidget) m_MilestoneWidget->OnDefocused();
+    if (ShowsMilestoneTrack()) m_MilestoneWidget->OnDefocused();
 }
 
 void EventExchangesPopup::OnTabClicked(const Ref<EventExchangeContainerWidget>& container) {

@@ -144,6 +144,7 @@ protected:
     void OnOpenInternal() override;
     void OnRefocused() override;
     void OnDefocused() override;
+    bool ShowsMilestoneTrack() const;
     void SetMenuPostState() override { SetMenuPostState(true); }
     Ref<IGameMenuDisplayHandler> GetDisplayHandler() override;
     void SetupTabs();
