@@ -21,6 +21,7 @@
 #include "meta/talents/talent_message.h"
 #include "meta/workshop/workshop_menu.h"
 #include "meta/workshop/workshop_message.h"
+#include "network/rpc/service.h"
 #include "run/account_battle.h"
 #include "run/battle_context.h"
 #include "run/battle_result.h"
@@ -198,7 +199,8 @@ void AccountProperties::OnBattleComplete(const Ref<AccountBattleState>& battle) 
     if (battle->m_Result && battle->m_Result->ChapterCompletedSuccessfully())
         IncrementProperty(AccountPropertyData::RunComplete(),
                           New<AccountPropertyContext<Ref<AccountBattleState>>>(battle));
-    ReportCounts();
+    // Without the transport (a run played with no backend at all) there is no one to report the counts to.
+    if (RPC::Service::Instance()) ReportCounts();
 }
 
 void AccountProperties::OnAbilityAcquired(const Ref<AbilityData>& ability) {

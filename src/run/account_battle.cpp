@@ -278,16 +278,23 @@ void AccountBattle::OnAchievementChallengeProgress(const AchievementMessage::Ach
     Dirty("OnAchievementChallengeProgress");
 }
 
-bool AccountBattle::TryGetChallengeEventComponentData(const std::string& eventID, ChallengeDeltas& data) const {
-    return m_State->m_Result && m_State->m_Result->TryGetChallengeEventComponentData(eventID, data);
+bool AccountBattle::TryGetChallengeEventComponentData(const std::string& eventID, ChallengeDeltas& data,
+                                                      bool banked) const {
+    return m_State->m_Result && m_State->m_Result->TryGetChallengeEventComponentData(eventID, data, banked);
 }
 
-bool AccountBattle::TryGetChallengeTaskComponentData(const std::string& taskID, ChallengeDeltas& data) const {
-    return m_State->m_Result && m_State->m_Result->TryGetChallengeTaskComponentData(taskID, data);
+bool AccountBattle::TryGetChallengeTaskComponentData(const std::string& taskID, ChallengeDeltas& data,
+                                                     bool banked) const {
+    return m_State->m_Result && m_State->m_Result->TryGetChallengeTaskComponentData(taskID, data, banked);
 }
 
-bool AccountBattle::TryGetChallengeAchievementData(ChallengeDeltas& data) const {
-    return m_State->m_Result && m_State->m_Result->TryGetChallengeAchievementData(data);
+bool AccountBattle::TryGetChallengeAchievementData(ChallengeDeltas& data, bool banked) const {
+    return m_State->m_Result && m_State->m_Result->TryGetChallengeAchievementData(data, banked);
+}
+
+bool AccountBattle::HoldsUnfinishedRun() {
+    const auto battle = Battle();
+    return battle && battle->m_State->m_Context && battle->m_State->m_Result;
 }
 
 void AccountBattle::AddPromotionPackAnalytics(const UnitPromotion::PromotionPackAnalytics& pack) {
@@ -345,6 +352,7 @@ void AccountBattle::OnRoomTeardown(const BattleMessage::RoomStateChangedData& da
         m_State->m_Result->PlayerArmour = health->GetArmour();
     }
     BankRoomLoot(data);
+    m_State->m_Result->BankChallengeProgress();
     TryLevelUp();
     Dirty(Concat("OnRoomStateChanged ", engine::EnumName(data.State)));
 }
@@ -603,6 +611,9 @@ void AccountBattle::FinishInternal(std::string_view reason) {
         m_CompletingBattle = false;
         throw;
     }
+    // What the listeners counted belongs to the finished run, which a relaunch after a lost update reads back.
+    result->BankChallengeProgress();
+    Dirty("BankChallengeProgress");
     if (const auto account = Director::Get<QuorAccount>()) account->WriteDirtySubstates();
     PlayerPrefs::Save();
     m_CompletingBattle = false;

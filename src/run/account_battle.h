@@ -136,9 +136,13 @@ public:
     bool TryGetAbilityState(const std::string& key, Ref<AbilityStateBase>& state) const;
     /// The challenge progress kept with the current run for that event or task, or for the achievements; false
     /// without a run or when none was kept.
-    bool TryGetChallengeEventComponentData(const std::string& eventID, ChallengeDeltas& data) const;
-    bool TryGetChallengeTaskComponentData(const std::string& taskID, ChallengeDeltas& data) const;
-    bool TryGetChallengeAchievementData(ChallengeDeltas& data) const;
+    bool TryGetChallengeEventComponentData(const std::string& eventID, ChallengeDeltas& data,
+                                           bool banked = false) const;
+    bool TryGetChallengeTaskComponentData(const std::string& taskID, ChallengeDeltas& data, bool banked = false) const;
+    bool TryGetChallengeAchievementData(ChallengeDeltas& data, bool banked = false) const;
+    /// A run is stored that has not been finished: its challenge progress stays with it until it is resumed or
+    /// settled, as a resumed run plays its unbanked room again.
+    static bool HoldsUnfinishedRun();
     void SetAbilityState(const std::string& key, const Ref<AbilityStateBase>& state);
     /// Into the records of the room's ability offers; nothing without a result.
     void AddResultAbilitySelectionChoices(ResultAbilitySelectionDictionary::RollType type,

@@ -58,6 +58,9 @@ QUOR_REGISTER(BattleResult) {
     QUOR_FIELD(EventChallengeComponentData).Mark(clientOnly);
     QUOR_FIELD(TaskChallengeComponentData).Mark(clientOnly);
     QUOR_FIELD(AchievementChallengeData).Mark(clientOnly);
+    QUOR_FIELD(BankedEventChallengeData).Mark(clientOnly);
+    QUOR_FIELD(BankedTaskChallengeData).Mark(clientOnly);
+    QUOR_FIELD(BankedAchievementChallengeData).Mark(clientOnly);
     QUOR_FIELD(HealthBeforeNpcOffer).Key("HealthBeforeNpcOffer").Mark(clientOnly);
     QUOR_FIELD(HealthAfterNpcOffer).Key("HealthAfterNpcOffer").Mark(clientOnly);
     QUOR_FIELD(NpcChoices).Key("NpcChoices").Mark(clientOnly);
@@ -140,21 +143,30 @@ bool BattleResult::TryGetAbilityState(const std::string& key, Ref<AbilityStateBa
     return found != nullptr;
 }
 
-bool BattleResult::TryGetChallengeEventComponentData(const std::string& eventID, ChallengeDeltas& data) const {
-    const ChallengeDeltas* found = FindValue(EventChallengeComponentData, eventID);
+bool BattleResult::TryGetChallengeEventComponentData(const std::string& eventID, ChallengeDeltas& data,
+                                                     bool banked) const {
+    const ChallengeDeltas* found = FindValue(banked ? BankedEventChallengeData : EventChallengeComponentData, eventID);
     if (found) data = *found;
     return found != nullptr;
 }
 
-bool BattleResult::TryGetChallengeTaskComponentData(const std::string& taskID, ChallengeDeltas& data) const {
-    const ChallengeDeltas* found = FindValue(TaskChallengeComponentData, taskID);
+bool BattleResult::TryGetChallengeTaskComponentData(const std::string& taskID, ChallengeDeltas& data,
+                                                    bool banked) const {
+    const ChallengeDeltas* found = FindValue(banked ? BankedTaskChallengeData : TaskChallengeComponentData, taskID);
     if (found) data = *found;
     return found != nullptr;
 }
 
-bool BattleResult::TryGetChallengeAchievementData(ChallengeDeltas& data) const {
-    if (AchievementChallengeData) data = *AchievementChallengeData;
-    return AchievementChallengeData.has_value();
+bool BattleResult::TryGetChallengeAchievementData(ChallengeDeltas& data, bool banked) const {
+    const std::optional<ChallengeDeltas>& kept = banked ? BankedAchievementChallengeData : AchievementChallengeData;
+    if (kept) data = *kept;
+    return kept.has_value();
+}
+
+void BattleResult::BankChallengeProgress() {
+    BankedEventChallengeData = EventChallengeComponentData;
+    BankedTaskChallengeData = TaskChallengeComponentData;
+    BankedAchievementChallengeData = AchievementChallengeData;
 }
 
 namespace BattleResultUtility {

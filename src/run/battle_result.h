@@ -142,10 +142,14 @@ public:
     const std::vector<UnitPromotion::PromotionPackAnalytics>& RoomPromotionPacks() const {
         return m_RoomPromotionAnalyticsData;
     }
-    /// The challenge progress that the run kept for that event or task, or for the achievements; false when none.
-    bool TryGetChallengeEventComponentData(const std::string& eventID, ChallengeDeltas& data) const;
-    bool TryGetChallengeTaskComponentData(const std::string& taskID, ChallengeDeltas& data) const;
-    bool TryGetChallengeAchievementData(ChallengeDeltas& data) const;
+    /// The challenge progress that the run kept for that event or task, or for the achievements, as routed last or,
+    /// with `banked`, as it stood when the run last banked a room or finished; false when none.
+    bool TryGetChallengeEventComponentData(const std::string& eventID, ChallengeDeltas& data,
+                                           bool banked = false) const;
+    bool TryGetChallengeTaskComponentData(const std::string& taskID, ChallengeDeltas& data, bool banked = false) const;
+    bool TryGetChallengeAchievementData(ChallengeDeltas& data, bool banked = false) const;
+    /// Takes the progress routed last as what a resumed run starts from: a room that is played again counts again.
+    void BankChallengeProgress();
 
     std::string Chapter;
     int32_t RoomIndex = 0;
@@ -167,6 +171,10 @@ public:
     OrderedMap<std::string, ChallengeDeltas> EventChallengeComponentData;
     OrderedMap<std::string, ChallengeDeltas> TaskChallengeComponentData;
     std::optional<ChallengeDeltas> AchievementChallengeData;
+    /// The same, as of the last banked room or the finish.
+    OrderedMap<std::string, ChallengeDeltas> BankedEventChallengeData;
+    OrderedMap<std::string, ChallengeDeltas> BankedTaskChallengeData;
+    std::optional<ChallengeDeltas> BankedAchievementChallengeData;
     float HealthBeforeNpcOffer = 0;
     float HealthAfterNpcOffer = 0;
     /// The offers that each NPC of the current room showed.

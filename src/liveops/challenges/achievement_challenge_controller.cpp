@@ -1,6 +1,7 @@
 #include "liveops/challenges/achievement_challenge_controller.h"
 
 #include "account/account_property_data.h"
+#include "account/prefs/account_prefs.h"
 #include "analytics/model/analytics_contexts.h"
 #include "analytics/model/analytics_message.h"
 #include "core/logging/debug_util.h"
@@ -14,6 +15,9 @@
 #include "liveops/breadcrumbs/breadcrumb.h"
 #include "liveops/breadcrumbs/breadcrumb_utility.h"
 #include "liveops/challenges/account_achievements.h"
+#include "run/account_battle.h"
+#include "run/battle_context.h"
+#include "run/battle_message.h"
 
 namespace {
 
@@ -74,8 +78,9 @@ bool AchievementChallengeController::Initialize() {
     if (m_Initialized) return false;
     AccountMessage::RegisterAction(AccountMessage::Type::PropertyUpdated,
                                    Bind(this, &AchievementChallengeController::OnPropertyUpdated));
-    // TODO(run): when a resumed run starts, take the deltas that the battle kept with it
-    // (`AccountBattle.TryGetChallengeAchievementData`) through `ChallengeProgress::ReplaceDeltas`.
+    BattleMessage::RegisterAction(BattleMessage::Type::BattleStart,
+                                  Bind(this, &AchievementChallengeController::OnBattleStart),
+                                  BattleMessage::CompletePriority::Achievements);
     m_Progress->Enable();
     for (const Ref<AchievementChallengeCollection>& collection : AchievementChallengeDB::GetCollections()) {
         if (m_Challenges.contains(collection->CollectionID()) || collection->Count() == 0) continue;
@@ -89,8 +94,19 @@ void AchievementChallengeController::Destroy() {
     if (!m_Initialized) return;
     AccountMessage::DeregisterAction(AccountMessage::Type::PropertyUpdated,
                                      Bind(this, &AchievementChallengeController::OnPropertyUpdated));
+    BattleMessage::DeregisterAction(BattleMessage::Type::BattleStart,
+                                    Bind(this, &AchievementChallengeController::OnBattleStart));
     m_Progress->Disable();
     m_Challenges.clear();
+}
+
+void AchievementChallengeController::OnBattleStart(const Ref<BattleContext>&) {
+    const auto battle = Director::Get<AccountBattle>();
+    ChallengeDeltas kept;
+    ChallengeDeltas banked;
+    if (!AccountPrefs::Resumed() || !battle || !battle->TryGetChallengeAchievementData(kept)) return;
+    battle->TryGetChallengeAchievementData(banked, true);
+    m_Progress->ResumeRun(kept, banked);
 }
 
 void AchievementChallengeController::UpdateFromServer(const AchievementStateServer& state,

@@ -10,6 +10,7 @@
 #include "liveops/challenges/challenge_progress.h"
 #include "network/commands/task_commands.h"
 
+class BattleContext;
 struct AchievementStateServer;
 struct AchievementComponentChallengeClaimResponse;
 
@@ -95,6 +96,8 @@ public:
 private:
     void ApplyProgress(const ChallengeCounts& progress);
     void OnPropertyUpdated(const Ref<AccountMessage::PropertyUpdate>& update);
+    /// A resumed run takes off what its unbanked room counted, which it plays again.
+    void OnBattleStart(const Ref<BattleContext>& context);
     bool OnClaimReply(const Ref<AchievementChallengeData>& tier,
                       const Ref<AchievementComponentChallengeClaimResponse>& response);
 

@@ -7,6 +7,7 @@
 #include "engine/reflect/register.h"
 #include "engine/scene/time.h"
 #include "liveops/challenges/challenge_info.h"
+#include "run/account_battle.h"
 
 QUOR_REGISTER(ChallengeProgressRecord) {
     QUOR_FIELDS(pending, unconfirmed);
@@ -123,6 +124,27 @@ void ChallengeProgress::ReplaceDeltas(ChallengeDeltas deltas) {
     if (const Ref<IChallengeProgressOwner> owner = m_Owner.Lock()) owner->WriteProgressLog("OnBattleResume()");
 }
 
+void ChallengeProgress::ResumeRun(const ChallengeDeltas& kept, const ChallengeDeltas& banked) {
+    bool changed = false;
+    for (const auto& [key, count] : kept) {
+        auto entry = m_Deltas.find(key);
+        if (entry == m_Deltas.end()) continue;
+        const int32_t* bankedCount = FindValue(banked, key);
+        const int64_t unbanked = int64_t{count} - (bankedCount ? *bankedCount : 0);
+        if (unbanked == 0) continue;
+        changed = true;
+        if (const int32_t left = engine::Saturate<int32_t>(entry->second - unbanked); left != 0) {
+            entry.value() = left;
+        } else {
+            m_Deltas.erase(entry);
+        }
+    }
+    if (!changed) return;
+    Relayout();
+    NotifyRecordChanged();
+    if (const Ref<IChallengeProgressOwner> owner = m_Owner.Lock()) owner->WriteProgressLog("OnBattleResume()");
+}
+
 ChallengeProgressRecord ChallengeProgress::Save() const {
     ChallengeProgressRecord record{.pending = m_Deltas};
     for (const auto& [batch, sent] : m_Sent) record.unconfirmed.emplace(batch, sent.Deltas);
@@ -212,9 +234,10 @@ void ChallengeProgress::OnLateUpdate(double) {
 
 bool ChallengeProgress::IsFlushDue() const {
     return !GameStateManager::IsGameState(GameState::Battle) && !GameStateManager::CurrentTransition() &&
-           !IsWaiting() && engine::Time::RealtimeSinceStartup() >= m_RetryAt;
+           !IsWaiting() && engine::Time::RealtimeSinceStartup() >= m_RetryAt && !AccountBattle::HoldsUnfinishedRun();
 }
 
 void ChallengeProgress::OnStateChangeFinish(const GameStateMessage::StateChange& change) {
-    if (change.PreviousState == GameState::Battle) ChallengeProgressUpdateRequest();
+    if (change.PreviousState == GameState::Battle && !AccountBattle::HoldsUnfinishedRun())
+        ChallengeProgressUpdateRequest();
 }

@@ -71,6 +71,9 @@ public:
 /// comes to 0 goes. A failed update keeps its deltas and clears the wait, and the periodic flush tries again after 1,
 /// 2, 4... up to 60 seconds.
 ///
+/// While a run is stored that was not finished, nothing is sent: the run may yet be resumed, and play its unbanked room
+/// again (`ResumeRun`).
+///
 /// Each update is a batch with an ID of its own. One that failed, which the server may have applied before its reply
 /// was lost, is sent again under the same ID and with the same deltas before anything new goes, and the server applies
 /// a batch ID once: so nothing counts twice.
@@ -109,6 +112,11 @@ public:
                          PropertyProgress mode);
     /// Takes the deltas that a resumed run kept.
     void ReplaceDeltas(ChallengeDeltas deltas);
+    /// As a resumed run starts: `kept` is the pending map that the run kept as of the last write before the kill, and
+    /// `banked` as of its last banked room. The stored record is as of that same write, so taking off what the
+    /// unbanked room counted (`kept` less `banked`) leaves what counted since the relaunch and lets the replayed
+    /// room count once. A key the record no longer holds (its period ended) stays out.
+    void ResumeRun(const ChallengeDeltas& kept, const ChallengeDeltas& banked);
 
     /// What to store; see `ChallengeProgressRecord`.
     ChallengeProgressRecord Save() const;

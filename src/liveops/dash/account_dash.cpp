@@ -419,10 +419,7 @@ bool AccountDash::OnGetInfo(const Ref<DashRewardResponse>& response) {
                               New<InventoryTransaction>(InventoryTransaction::DeltaType::Signed,
                                                         ItemSourceData::OneClickExchange(), response->rewards.items));
     }
-    // An update whose reply never came goes again now, under its own batch ID.
-    if (IsFeatureUnlocked() && !m_Progress->IsWaiting() && !m_Progress->Save().unconfirmed.empty()) {
-        m_Progress->ChallengeProgressUpdateRequest();
-    }
+    SendLeftovers(true);
     return true;
 }
 
@@ -447,8 +444,22 @@ bool AccountDash::IsRefreshDue() const {
     return due >= 1 && Chrono::UtcNowTimestamp() >= due;
 }
 
+void AccountDash::SendLeftovers(bool withPending) {
+    const auto service = RPC::Service::Instance();
+    if (!m_Info || !IsFeatureUnlocked() || m_Progress->IsWaiting() || !service || !service->IsSessionActive()) return;
+    // An update whose reply never came goes again, under its own batch ID; so does, with `withPending`, what a finished
+    // run counted when the client was killed before its update left, which would otherwise wait for the next run.
+    const ChallengeProgressRecord record = m_Progress->Save();
+    const bool runCountsLeft = withPending && !record.pending.empty() &&
+                               !GameStateManager::IsGameState(GameState::Battle) &&
+                               !AccountBattle::HoldsUnfinishedRun();
+    if (!record.unconfirmed.empty() || runCountsLeft) m_Progress->ChallengeProgressUpdateRequest();
+}
+
 void AccountDash::OnUpdate(double) {
     const int64_t now = Chrono::UtcNowTimestamp();
+    // The feature may open only after the info came, as the hub's services start.
+    if (!GameStateManager::IsGameState(GameState::Battle)) SendLeftovers(false);
     // A dash without its info asks for it once it is unlocked, and after a failure once the wait is over.
     if (!m_Info && !m_GettingInfo && now >= m_RetryAt && IsFeatureUnlocked() &&
         RPC::Service::Instance()->IsSessionActive()) {

@@ -180,6 +180,8 @@ private:
 
     bool OnGetInfo(const Ref<DashRewardResponse>& response);
     void OnGetInfoError(RPC::ErrorType error, int code);
+    /// Sends an unconfirmed batch again, and with `withPending` what a finished run left unsent.
+    void SendLeftovers(bool withPending);
     bool OnUpdate(const Ref<UpdateDailyDashResponse>& response, const std::string& batch);
     void OnUpdateError(RPC::ErrorType error, int code, const std::string& batch);
     bool OnClaimDaily(const Ref<DashRewardResponse>& response);

@@ -1,6 +1,7 @@
 #include "liveops/tasks/task_component_challenges.h"
 
 #include "account/account_property_data.h"
+#include "account/prefs/account_prefs.h"
 #include "analytics/model/analytics_contexts.h"
 #include "analytics/model/analytics_message.h"
 #include "core/logging/debug_util.h"
@@ -17,6 +18,9 @@
 #include "liveops/tasks/account_tasks.h"
 #include "liveops/tasks/task_data.h"
 #include "liveops/tasks/task_message.h"
+#include "run/account_battle.h"
+#include "run/battle_context.h"
+#include "run/battle_message.h"
 
 // The challenge record.
 
@@ -56,14 +60,27 @@ TaskComponentChallenges::TaskComponentChallenges(const Ref<TaskController>& task
     m_Progress->Enable();
     AccountMessage::RegisterAction(AccountMessage::Type::PropertyUpdated,
                                    Bind(this, &TaskComponentChallenges::OnPropertyUpdated));
-    // TODO(run): when a resumed run starts, take the deltas that the battle kept with it for this task
-    // (`AccountBattle.TryGetChallengeTaskComponentData`) through `ChallengeProgress::ReplaceDeltas`.
+    BattleMessage::RegisterAction(BattleMessage::Type::BattleStart, Bind(this, &TaskComponentChallenges::OnBattleStart),
+                                  BattleMessage::CompletePriority::Tasks);
+}
+
+void TaskComponentChallenges::OnBattleStart(const Ref<BattleContext>&) {
+    const auto battle = Director::Get<AccountBattle>();
+    const Ref<TaskController> task = Task();
+    ChallengeDeltas kept;
+    ChallengeDeltas banked;
+    if (!AccountPrefs::Resumed() || !battle || !task || !battle->TryGetChallengeTaskComponentData(task->ID(), kept))
+        return;
+    battle->TryGetChallengeTaskComponentData(task->ID(), banked, true);
+    m_Progress->ResumeRun(kept, banked);
 }
 
 void TaskComponentChallenges::OnDestroy() {
     m_Progress->Disable();
     AccountMessage::DeregisterAction(AccountMessage::Type::PropertyUpdated,
                                      Bind(this, &TaskComponentChallenges::OnPropertyUpdated));
+    BattleMessage::DeregisterAction(BattleMessage::Type::BattleStart,
+                                    Bind(this, &TaskComponentChallenges::OnBattleStart));
     for (const auto& [id, info] : m_ChallengeInfo) info->OnDestroy();
 }
 

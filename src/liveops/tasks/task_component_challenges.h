@@ -9,6 +9,8 @@
 #include "liveops/tasks/task_controller.h"
 #include "network/commands/task_commands.h"
 
+class BattleContext;
+
 namespace engine {
 class Transform;
 }
@@ -90,6 +92,8 @@ private:
     void TakeOffer(const ChallengeCounts& progress, const OrderedMap<std::string, bool>* claimed);
     void ProgressOnStart();
     void OnPropertyUpdated(const Ref<AccountMessage::PropertyUpdate>& update);
+    /// A resumed run takes off what its unbanked room counted, which it plays again.
+    void OnBattleStart(const Ref<BattleContext>& context);
     bool OnUpdateReply(const std::string& batch, const Ref<TaskChallengesServerState>& state);
     bool OnClaimReply(const std::string& challengeID, const Ref<TaskComponentChallengeClaimResponse>& response);
 

@@ -11,6 +11,7 @@
 #include "engine/reflect/register.h"
 #include "liveops/events/account_events.h"
 #include "liveops/events/components/event_small_components.h"
+#include "run/chapters/campaign_data.h"
 
 QUOR_REGISTER(UnitLoader) {}
 
@@ -57,7 +58,7 @@ void UnitLoader::StartLoadingUnits(const std::vector<std::string>& encounterMobI
 }
 
 void UnitLoader::TryToAddReplacementMobs() {
-    // TODO(run): skip this in campaign 1, logging " Not adding replacement mobs for campaign 1".
+    if (CampaignDB::IsFTEChapter()) return Log(" Not adding replacement mobs for campaign 1");
     const Ref<AccountEvents> events = Director::Get<AccountEvents>();
     if (!events) return;
     for (const Ref<EventState>& event : events->GetEvents(EventPhase::Main)) {

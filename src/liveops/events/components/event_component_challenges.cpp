@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "account/account_property_data.h"
+#include "account/prefs/account_prefs.h"
 #include "analytics/model/analytics_contexts.h"
 #include "analytics/model/analytics_message.h"
 #include "app/states/game_state_manager.h"
@@ -24,6 +25,8 @@
 #include "liveops/events/components/event_component_milestone.h"
 #include "liveops/events/event_message.h"
 #include "liveops/events/event_state.h"
+#include "run/account_battle.h"
+#include "run/battle_context.h"
 #include "run/battle_message.h"
 #include "ui/localization/loc_util.h"
 
@@ -283,14 +286,18 @@ void EventComponentChallengesController::OnInitialize(const Ref<EventComponentCh
                                    Bind(this, &EventComponentChallengesController::OnPropertyUpdated));
     GameStateMessage::RegisterAction(GameStateMessage::Type::OnStateChangeFinish,
                                      Bind(this, &EventComponentChallengesController::OnStateChangeFinish), 20);
-    // TODO(run): when a resumed run starts (BattleStart, sort order 20), take the higher of the progress that the
-    // battle kept with it for this event and the unconfirmed map, and apply it to the infos.
+    BattleMessage::RegisterAction(BattleMessage::Type::BattleStart,
+                                  Bind(this, &EventComponentChallengesController::OnBattleStart),
+                                  BattleMessage::CompletePriority::Events);
     Chrono::RegisterLate(this, 0);
     for (const Ref<EventChallengeData>& challenge : GetAllChallenges()) {
         if (m_ChallengeInfo.contains(challenge->ID())) continue;
         m_ChallengeInfo.emplace(challenge->ID(), New<EventChallengeInfo>(challenge, EventID(), this));
     }
     if (state) ApplyServerState(*state);
+    // The last run keeps what it counted for the event until its next run: a kill after that run before the update's
+    // reply would otherwise lose it. Values are absolute, so sending one the server has already is harmless.
+    MergeRunProgress("OnInitialize()");
     TryGetFirstInactiveSchedule(m_NextSchedule);
     for (const Ref<EventChallengeData>& challenge : GetInProgressChallenges()) {
         if (!challenge->CanProgressOnStart()) continue;
@@ -331,7 +338,30 @@ void EventComponentChallengesController::OnDestroy() {
                                      Bind(this, &EventComponentChallengesController::OnPropertyUpdated));
     GameStateMessage::DeregisterAction(GameStateMessage::Type::OnStateChangeFinish,
                                        Bind(this, &EventComponentChallengesController::OnStateChangeFinish));
+    BattleMessage::DeregisterAction(BattleMessage::Type::BattleStart,
+                                    Bind(this, &EventComponentChallengesController::OnBattleStart));
     Chrono::DeregisterLate(this);
+}
+
+void EventComponentChallengesController::OnBattleStart(const Ref<BattleContext>&) {
+    if (AccountPrefs::Resumed()) MergeRunProgress("OnBattleResume()");
+}
+
+void EventComponentChallengesController::MergeRunProgress(std::string_view context) {
+    const auto battle = Director::Get<AccountBattle>();
+    ProgressMap kept;
+    if (!battle || !battle->TryGetChallengeEventComponentData(EventID(), kept, true)) return;
+    bool changed = false;
+    for (const auto& [id, value] : kept) {
+        Ref<EventChallengeInfo> info;
+        if (!TryGetChallengeInfo(id, info) || info->Progress() >= value) continue;
+        const int32_t* dirty = FindValue(m_DirtyChallengeProgress, id);
+        m_DirtyChallengeProgress[id] = dirty ? std::max(*dirty, value) : value;
+        changed = true;
+    }
+    if (!changed) return;
+    ApplyProgress(m_DirtyChallengeProgress);
+    WriteProgressLog(context);
 }
 
 // Progress.

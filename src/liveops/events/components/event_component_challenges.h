@@ -15,6 +15,7 @@
 #include "liveops/events/components/event_controller_base.h"
 #include "network/commands/event_commands.h"
 
+class BattleContext;
 class AccountPropertyData;
 class ItemDispenserData;
 class EventChallengeData;
@@ -211,6 +212,9 @@ private:
     float ElapsedSinceStart() const;
     void ApplyServerState(const EventComponentChallengesServerState& state);
     void ApplyProgress(const ProgressMap& progress);
+    /// Takes the higher of each value that the last run banked for the event and the unconfirmed one, and shows it.
+    void MergeRunProgress(std::string_view context);
+    void OnBattleStart(const Ref<BattleContext>& context);
     void ProgressChallenge(const Ref<EventChallengeInfo>& info, const Ref<AccountPropertyData>& property,
                            const Ref<IAccountPropertyContext>& context);
     bool InternalTrySetChallengeProgress(const Ref<EventChallengeInfo>& info, int32_t value, bool ignoreLimits);
