@@ -8,7 +8,6 @@
 #include "core/game_util.h"
 #include "core/logging/debug_util.h"
 #include "core/options/quor_debug_options.h"
-#include "engine/gfx/camera.h"
 #include "engine/input/input.h"
 #include "engine/reflect/enum.h"
 #include "engine/reflect/register.h"
@@ -18,6 +17,7 @@
 #include "engine/ui/rect_transform.h"
 #include "run/chapter_director.h"
 #include "run/chapters/chapter_data.h"
+#include "tutorial/canvas/tutorial_canvases.h"
 #include "tutorial/game/tutorial_token_db.h"
 #include "ui/localization/loc_util.h"
 #include "ui/menus/menu_manager.h"
@@ -168,15 +168,7 @@ bool TutorialOverlayMenu::IsImageReady() {
     if (m_Image) return true;
     const Ref<engine::SceneObject> image = m_AssetHandle->GetAsset();
     if (!image || !m_ImageParent) return true;
-    m_Image = engine::Instantiate(image, m_ImageParent);
-    m_Image->GetTransform()->SetLocalScale(Vector3(1));
-    const Ref<engine::Camera> camera = engine::Camera::Main();
-    Vector2 local;
-    if (m_TargetPosition && camera) {
-        const Vector3 screen = camera->WorldToScreenPoint(m_TargetPosition->GetTransform()->Position());
-        if (m_ImageParent->TryScreenToLocalPoint(Vector2(screen), nullptr, local))
-            m_Image->GetTransform()->SetLocalPosition(Vector3(local, 0));
-    }
+    m_Image = Tutorial::ShowImageAtTarget(image, m_ImageParent, m_TargetPosition);
     return true;
 }
 

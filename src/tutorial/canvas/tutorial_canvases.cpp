@@ -120,15 +120,7 @@ bool TutorialMessageCanvas::IsImageReady() {
     if (m_Image) return true;
     const Ref<engine::SceneObject> image = m_AssetHandle->GetAsset();
     if (!image) return true;
-    m_Image = engine::Instantiate(image, m_ImageParent);
-    m_Image->GetTransform()->SetLocalScale(Vector3(1));
-    const Ref<engine::Camera> camera = engine::Camera::Main();
-    Vector2 local;
-    if (m_TargetPosition && camera) {
-        const Vector3 screen = camera->WorldToScreenPoint(m_TargetPosition->GetTransform()->Position());
-        if (m_ImageParent->TryScreenToLocalPoint(Vector2(screen), nullptr, local))
-            m_Image->GetTransform()->SetLocalPosition(Vector3(local, 0));
-    }
+    m_Image = ShowImageAtTarget(image, m_ImageParent, m_TargetPosition);
     return true;
 }
 
@@ -306,6 +298,21 @@ void TutorialHighlightFX::Update() {
     if (!m_Effect || !m_ThisObject || m_OriginalWidth <= 0) return;
     const float scale = m_ThisObject->Size().x / m_OriginalWidth;
     m_Effect->GetTransform()->SetLocalScale(Vector3(scale, scale, 1));
+}
+
+Ref<engine::SceneObject> ShowImageAtTarget(const Ref<engine::SceneObject>& image,
+                                           const Ref<engine::RectTransform>& parent,
+                                           const Ref<engine::SceneObject>& target) {
+    const Ref<engine::SceneObject> shown = engine::Instantiate(image, parent);
+    shown->GetTransform()->SetLocalScale(Vector3(1));
+    const Ref<engine::Camera> camera = engine::Camera::Main();
+    Vector2 local;
+    if (target && camera) {
+        const Vector3 screen = camera->WorldToScreenPoint(target->GetTransform()->Position());
+        if (parent->TryScreenToLocalPoint(Vector2(screen), nullptr, local))
+            shown->GetTransform()->SetLocalPosition(Vector3(local, 0));
+    }
+    return shown;
 }
 
 } // namespace Tutorial

@@ -286,5 +286,9 @@ private:
 bool LiftAboveTutorial(const Ref<engine::RectTransform>& target);
 /// Takes back what the lift added.
 void DropLift(const Ref<engine::RectTransform>& target, bool addedCanvas);
+/// Puts a copy of the image under the parent, over the screen point of the target when there is one.
+Ref<engine::SceneObject> ShowImageAtTarget(const Ref<engine::SceneObject>& image,
+                                           const Ref<engine::RectTransform>& parent,
+                                           const Ref<engine::SceneObject>& target);
 
 } // namespace Tutorial
