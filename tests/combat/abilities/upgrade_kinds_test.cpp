@@ -1,5 +1,6 @@
 #include <gmock/gmock.h>
 
+#include "app/states/game_state_manager.h"
 #include "combat/abilities/ability_collection_behaviour.h"
 #include "combat/abilities/upgrades/event_upgrades.h"
 #include "combat/abilities/upgrades/on_hit_upgrades.h"
@@ -91,7 +92,9 @@ TEST_F(UpgradeKindsTest, CleanRoomsStackUpToTheLimitButNeverTheFirstRoomOrARoomW
 
 TEST_F(UpgradeKindsTest, TheCopyOfAResumedRunTakesUpTheStacksOfTheRun) {
     test::CreateAccount();
+    // The run alone, without the sandbox's scenes.
     AccountBattle::StartSandbox();
+    GameStateManager::RequestState(GameState::None);
     constexpr std::string_view Fields = R"(ModValue: 1, ModType: "Add", StatToModify: "Damage")";
     const auto stacks = Give<SOAbilityModifyStatIfNoDamage>(Fields);
     for (int room = 1; room < 4; ++room) CleanRoom(room);
