@@ -20,7 +20,7 @@
 #include "support/tables.h"
 
 // The analytics of a live event against the real server: the starter event "Cheat_Harvest", whose challenge
-// EvC_Harvest_Rooms (target 10) and whose shop's exchange EvE_Gold_1 (10 "Cur_EvCoins01") are claimed. The device's
+// EvC_Harvest_Rooms (target 10) and whose shop's first daily exchange (10 "Cur_EvCoins01") are claimed. The device's
 // shop refreshes its list never, and names its currency twice, which the server does not know.
 namespace {
 
@@ -87,13 +87,13 @@ TEST_F(LiveopsEventsTest, ClaimsAndExchangesTellTheEventsDayTheirSetAndTheirTota
 
     Ref<EventComponentExchangesController> exchanges;
     ASSERT_TRUE(events->TryGetController(EventPhase::Main, exchanges));
-    exchanges->ExchangeRequest(EventExchangeSetDB::Get("EvE_Gold_1"));
+    exchanges->ExchangeRequest(EventExchangeSetDB::Get("EventExchange_Daily_EvExR_Harvest_1_0"));
     ASSERT_TRUE(StepUntil([] { return !SentEvents("exchange_redeemed").empty(); }));
     const Json exchange = SentEvents("exchange_redeemed").at(0);
     EXPECT_EQ(exchange.At("i32__exchange_set"), 0);
     EXPECT_EQ(exchange.At("i32__redeem_total"), 1);
     EXPECT_EQ(exchange.At("i32__redeem_limit"), 2);
-    EXPECT_EQ(exchange.At("s__dispenser_id"), "EvEx_Harvest_Gold");
+    EXPECT_EQ(exchange.At("s__dispenser_id"), "EventExchangeDispencer_EvExR_Harvest_1_EvE_Gold_1");
     // The event's milestone track counts the exchange's points.
     EXPECT_TRUE(exchange.Find("i32__set_points_target"));
 

@@ -20,10 +20,12 @@
 #include <algorithm>
 #include <optional>
 
+#include "apps/server/dispenser_guards.h"
 #include "apps/server/dispensers.h"
 #include "engine/base/format.h"
 #include "engine/base/log.h"
 #include "engine/base/numeric.h"
+#include "liveops/events/event_exchange_set_data.h"
 #include "liveops/events/event_schedule_data.h"
 
 namespace server {
@@ -461,8 +463,9 @@ const Json* CurrentExchange(const Tables& tables, const Json& component, const T
     const int64_t elapsed = std::max<int64_t>(now - timing.Start, 0);
     const int64_t periods = frequency > 0 ? elapsed / frequency : 0;
     const Json& current = *sets[static_cast<size_t>(periods % static_cast<int64_t>(sets.size()))];
-    for (const char* key : {"EventExchangeSetDataID", "EventExchangeSpecialSetDataID", "ReferenceEventExchangeSetID",
-                            "ReferenceEventExchangeSpecialSetID"}) {
+    // Only the generated shelves sell: their rows' dispensers pay the points, and the reference rows would count
+    // apart from them, past the limit.
+    for (const char* key : {"EventExchangeSetDataID", "EventExchangeSpecialSetDataID"}) {
         for (const Json& exchange : tables.Rows("EventExchangeSetData")) {
             if (Text(exchange, "SetID") == Text(current, key) && Text(exchange, "ID") == exchangeID) return &exchange;
         }
@@ -563,6 +566,12 @@ QUOR_SERVER_COMMAND(Online, "event.exchange") {
     Json& stored = ComponentState(account, running.Event.ID, Text(*running.Component, "ID"));
     stored.At("purchase_counts").Set(exchangeID, count + 1);
     return Json::Object({{"exchange_update", stored}, {"rewards", Json::Object({{"items", WriteInventory(changes)}})}});
+}
+
+// The generated exchange dispensers pay only through "event.exchange", which keeps each exchange's limit.
+QUOR_DISPENSER_GUARD("event.exchange") {
+    if (id.starts_with(EventExchangeSetDB::DispenserPrefix))
+        throw Refusal(Concat("The dispenser '", id, "' pays only through its event's exchange"));
 }
 
 QUOR_SERVER_COMMAND(Online, "event.item_generate") {

@@ -144,10 +144,7 @@ ConsumableActivateDispenserDataSource::DataStruct ConsumableActivateDispenserDat
     const auto consumables = ConsumableDB::GetValues();
     if (consumables.empty()) return dispensers;
     Ref<ItemSourceData> source;
-    if (!ItemSourceDB::TryGet(ItemSourceData::ConsumableActivateName, source)) {
-        error = Concat("ItemSource '", ItemSourceData::ConsumableActivateName, "' does not exist in ItemSourceData");
-        return dispensers;
-    }
+    if (!ItemSourceDB::TryGetForGeneration(ItemSourceData::ConsumableActivateName, source, error)) return dispensers;
     for (const auto& consumable : consumables) {
         // The held count of the active key is the remaining duration, so one activation gives all of it.
         dispensers.push_back(

@@ -144,5 +144,7 @@ private:
 
 class ItemSourceDB : public DataBaseBin<ItemSourceDB, ItemSourceData>, public virtual IDataValidate {
 public:
+    /// For the generators of rows: the named source, or in `error` the reason why it is missing.
+    static bool TryGetForGeneration(std::string_view name, Ref<ItemSourceData>& source, std::string& error);
     std::string OnDataValidate() override { return ValidateIDsExist(ItemSourceData::VALIDATE_IDS_EXIST); }
 };

@@ -1,14 +1,14 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "data/tables/collection_table.h"
 #include "data/tables/data_source.h"
-
-class ItemDispenserData;
-class ItemSetDB;
-class ItemTableDB;
+#include "items/dispensers/item_dispenser_data.h"
+#include "items/loot/item_table_data.h"
+#include "items/sets/item_set.h"
 
 /// One exchange of an event shop: its dispenser takes the cost and pays the reward, so many times per refresh.
 class EventExchangeSetData : public DataBin, public virtual IDataCollectionItem {
@@ -39,6 +39,8 @@ class EventExchangeRefreshedSetData;
 class EventExchangeSetDB : public DataBaseWithCollectionAndDictionaryBin<EventExchangeSetDB, EventExchangeSetData> {
 public:
     static constexpr const char* GroupPrefix = "EventExchangeGroup_";
+    /// The generated dispensers' names begin so; the spelling is the one that stored data and the server know.
+    static constexpr std::string_view DispenserPrefix = "EventExchangeDispencer_";
 
     static std::string GetDailyExchangeSetID(const EventExchangeRefreshedSetData& refreshed);
     static std::string GetSpecialExchangeSetID(const EventExchangeRefreshedSetData& refreshed);
@@ -55,6 +57,7 @@ public:
 };
 
 using EventExchangeSetCollection = EventExchangeSetDB::Collection;
+using EventExchangeSetCollections = EventExchangeSetDB::Collections;
 
 /// One shelf pairing of an exchanges component: a daily and a special exchange set, shown for one refresh period.
 class EventExchangeRefreshedSetData : public DataBin,
@@ -92,7 +95,50 @@ public:
     void AddValidationDependencies(TypeList& dependencies) override;
 };
 
-/// The generated shelves: each exchange of a refreshed set's reference sets, under the set's generated ID.
+// The rows generated for the shops, so that the client and the server read the same ones. Each exchange E of a
+// refreshed set R's reference sets, for the exchanges component K that rotates through R, gets
+// - a row `GetDailyExchangeID(R, i)` or `GetSpecialExchangeID(R, i)` of the generated set, with E's limit and points;
+// - the dispenser `GetActualDispenserID(R, E)`, which takes the cost of E's dispenser and gives the reward group
+//   `GetActualDispenserGroupID(R, E)`: E's reward and K's points together, so that both come in one signed payout;
+// - that group: an item set for a dispenser that gives an item or a set (its reward, then the points), or a loot
+//   table for one that pulls a table (copies of the table's rows, then the points, guaranteed); its rows are named
+//   `GetRewardDataID(K, R, E, index)`.
+// A reference set that several refreshed sets name is generated once, by the first of them.
+
+/// The generated exchanges' dispensers.
+class EventExchangesDispenserDataSource : public DataSource<ItemDispenserDB> {
+    QUOR_TYPE(EventExchangesDispenserDataSource);
+
+public:
+    void AddDependencies(TypeList& dependencies) override;
+
+protected:
+    DataStruct OnGenerateData(std::string& error) override;
+};
+
+/// The reward groups of the generated exchanges whose dispenser gives an item or a set.
+class EventExchangesRewardDataSourceItemAndSet : public DataSource<ItemSetDB> {
+    QUOR_TYPE(EventExchangesRewardDataSourceItemAndSet);
+
+public:
+    void AddDependencies(TypeList& dependencies) override;
+
+protected:
+    DataStruct OnGenerateData(std::string& error) override;
+};
+
+/// The reward tables of the generated exchanges whose dispenser pulls a loot table.
+class EventExchangesRewardDataSourceTable : public DataSource<ItemTableDB> {
+    QUOR_TYPE(EventExchangesRewardDataSourceTable);
+
+public:
+    void AddDependencies(TypeList& dependencies) override;
+
+protected:
+    DataStruct OnGenerateData(std::string& error) override;
+};
+
+/// The generated shelves.
 class EventExchangesSetDataSource : public DataSource<EventExchangeSetDB> {
     QUOR_TYPE(EventExchangesSetDataSource);
 

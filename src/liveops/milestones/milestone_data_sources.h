@@ -51,11 +51,8 @@ protected:
     DataStruct OnGenerateData(std::string& error) override {
         DataStruct dispensers;
         if (TDB::Table::GetValues().empty()) return dispensers;
-        const Ref<ItemSourceData> source = ItemSourceDB::GetOrDefault(TDB::SourceName);
-        if (!source) {
-            error = Concat("ItemSource '", TDB::SourceName, "' does not exist in ItemSourceData");
-            return dispensers;
-        }
+        Ref<ItemSourceData> source;
+        if (!ItemSourceDB::TryGetForGeneration(TDB::SourceName, source, error)) return dispensers;
         MilestoneSources::ForEachReferenced<TDB>(error, [&](const auto& row, const ItemDispenserData& reference) {
             const std::string id = TDB::Naming.DispenserID(row.ID());
             const std::string rewards = TDB::Naming.RewardGroupID(row.ID());

@@ -31,13 +31,6 @@ int UpgradeCount(const OutfitData& outfit) {
     return static_cast<int>(outfit.UpgradeCosts().size());
 }
 
-/// The named source, or the reason why it is missing.
-bool TryGetSource(const char* name, Ref<ItemSourceData>& source, std::string& error) {
-    if (ItemSourceDB::TryGet(name, source)) return true;
-    error = Concat("ItemSource '", name, "' does not exist in ItemSourceData");
-    return false;
-}
-
 } // namespace
 
 // Level items.
@@ -124,7 +117,8 @@ void OutfitUnlockDispenserDataSource::AddDependencies(TypeList& dependencies) {
 OutfitUnlockDispenserDataSource::DataStruct OutfitUnlockDispenserDataSource::OnGenerateData(std::string& error) {
     DataStruct dispensers;
     Ref<ItemSourceData> source;
-    if (OutfitDB::GetValues().empty() || !TryGetSource(ItemSourceData::OutfitUnlockName, source, error))
+    if (OutfitDB::GetValues().empty() ||
+        !ItemSourceDB::TryGetForGeneration(ItemSourceData::OutfitUnlockName, source, error))
         return dispensers;
     for (const Ref<OutfitData>& outfit : OutfitDB::GetValues()) {
         dispensers.push_back(ItemDispenserDataSet::Create(
@@ -185,7 +179,8 @@ void OutfitUpgradeDispenserDataSource::AddDependencies(TypeList& dependencies) {
 OutfitUpgradeDispenserDataSource::DataStruct OutfitUpgradeDispenserDataSource::OnGenerateData(std::string& error) {
     DataStruct dispensers;
     Ref<ItemSourceData> source;
-    if (OutfitDB::GetValues().empty() || !TryGetSource(ItemSourceData::OutfitUpgradeName, source, error))
+    if (OutfitDB::GetValues().empty() ||
+        !ItemSourceDB::TryGetForGeneration(ItemSourceData::OutfitUpgradeName, source, error))
         return dispensers;
     for (const Ref<OutfitData>& outfit : OutfitDB::GetValues()) {
         for (int level = 2; level <= UpgradeCount(*outfit) + 1; ++level) {
@@ -241,7 +236,8 @@ void OutfitRankUpDispenserDataSource::AddDependencies(TypeList& dependencies) {
 OutfitRankUpDispenserDataSource::DataStruct OutfitRankUpDispenserDataSource::OnGenerateData(std::string& error) {
     DataStruct dispensers;
     Ref<ItemSourceData> source;
-    if (OutfitDB::GetValues().empty() || !TryGetSource(ItemSourceData::OutfitRankUpName, source, error))
+    if (OutfitDB::GetValues().empty() ||
+        !ItemSourceDB::TryGetForGeneration(ItemSourceData::OutfitRankUpName, source, error))
         return dispensers;
     for (const Ref<OutfitData>& outfit : OutfitDB::GetValues()) {
         for (int rank = 2; rank <= outfit->MaxRank(); ++rank) {

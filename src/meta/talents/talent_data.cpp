@@ -64,12 +64,6 @@ std::string MissingEquationGroup(std::string_view groupID) {
     return Concat("Can't find EquationCostData GroupID ", groupID);
 }
 
-bool TryGetSource(std::string_view name, Ref<ItemSourceData>& source, std::string& error) {
-    if (ItemSourceDB::TryGet(name, source)) return true;
-    error = Concat("ItemSource '", name, "' does not exist in ItemSourceData");
-    return false;
-}
-
 /// The reference dispenser of a relic, when it is of one of the kinds that a generator copies.
 template <class T>
 Ref<T> ReferenceOfKind(const TalentSetData& set) {
@@ -249,7 +243,7 @@ TalentUpgradeDispenserDataSource::DataStruct TalentUpgradeDispenserDataSource::O
     DataStruct dispensers;
     const auto& talents = TalentDB::GetValues();
     Ref<ItemSourceData> source;
-    if (talents.empty() || !TryGetSource("TalentUpgrade", source, error)) return dispensers;
+    if (talents.empty() || !ItemSourceDB::TryGetForGeneration("TalentUpgrade", source, error)) return dispensers;
     for (const Ref<TalentData>& talent : talents) {
         for (int level = TalentData::UpgradeStartLevel; level <= talent->UpgradeLevelCount(); ++level) {
             dispensers.push_back(ItemDispenserDataSet::Create(
@@ -273,7 +267,7 @@ TalentSetCompleteDispenserDataSource::DataStruct TalentSetCompleteDispenserDataS
     DataStruct dispensers;
     const auto& sets = TalentSetDB::GetValues();
     Ref<ItemSourceData> source;
-    if (sets.empty() || !TryGetSource("TalentSetComplete", source, error)) return dispensers;
+    if (sets.empty() || !ItemSourceDB::TryGetForGeneration("TalentSetComplete", source, error)) return dispensers;
     for (const Ref<TalentSetData>& set : sets) {
         const std::string id = TalentSetDB::GetTalentSetCompleteDispenserID(set->ID());
         // Both reward generators name their group alike, and each relic has only the one of its reference's kind.

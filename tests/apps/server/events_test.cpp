@@ -153,12 +153,26 @@ TEST_F(EventCommandTest, AnExchangeKeepsToItsLimitUntilTheShelvesRefresh) {
     Claim("EvC_Harvest_Rooms");
     const std::string first = "EventExchange_Daily_EvExR_Harvest_1_0";
     const Json bought = Exchange(first).At("payload");
-    EXPECT_EQ(bought.At("rewards"), Json::Parse(R"({"items":{"Cur_EvCoins01":-10,"Cur_Soft":200}})"));
+    // The generated dispenser pays the exchange's 10 points with its reward.
+    EXPECT_EQ(bought.At("rewards"),
+              Json::Parse(R"({"items":{"Cur_EvCoins01":-10,"Cur_Soft":200,"EvPts_Harvest":10}})"));
     EXPECT_EQ(bought.At("exchange_update").At("purchase_counts"), Json::Parse(R"({")" + first + R"(":1})"));
     const int64_t refresh = bought.At("exchange_update").At("refresh_ts").AsInt64();
     EXPECT_EQ(Exchange(first).Find("error"), nullptr);
     EXPECT_THAT(Exchange(first).At("error").AsString(), HasSubstr("has reached its limit of 2"));
     m_Player->Login();
+    EXPECT_EQ(m_Player->Held("EvPts_Harvest"), 20);
+    EXPECT_EQ(m_Player->Held("Cur_EvCoins01"), 10);
+    // Neither the reference row, which counts apart, nor the dispenser on its own sells past the limit.
+    EXPECT_THAT(Exchange("EvE_Gold_1").At("error").AsString(), HasSubstr("is not on the shelves"));
+    m_Player->Login();
+    EXPECT_THAT(Send("item.use_dispenser",
+                     Json::Object({{"dispenser_id", "EventExchangeDispencer_EvExR_Harvest_1_EvE_Gold_1"}}))
+                    .At("error")
+                    .AsString(),
+                HasSubstr("pays only through its event's exchange"));
+    m_Player->Login();
+    EXPECT_EQ(m_Player->Held("EvPts_Harvest"), 20);
 
     // A day later the second refreshed set is on the shelves, and the counts start again.
     SetClock(Day);

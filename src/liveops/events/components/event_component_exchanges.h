@@ -19,6 +19,7 @@ class EventComponentExchangesData : public EventComponentData {
 public:
     const std::string& ExchangeRefreshedSetID() const { return m_ExchangeRefreshedSetID; }
     int32_t ListRefreshFrequency() const { return m_ListRefreshFrequency; }
+    const std::string& PointsID() const { return m_PointsID; }
     Ref<EventPointsData> GetPointsData() const;
     /// The rows of both currencies that exist, in order.
     const std::vector<Ref<EventCurrencyData>>& GetCurrencies() const;
