@@ -63,6 +63,15 @@ std::vector<std::string> Rewards(std::string_view groupID) {
     return rows;
 }
 
+/// The fixture is no whole game, so only the reports of the shop's own tables count.
+std::vector<std::string> ShopReports(const test::SheetTexts& sheets) {
+    std::vector<std::string> reports;
+    for (const std::string& line : engine::Split(test::ValidateTables(sheets), '\n')) {
+        if (line.starts_with("EventExchange")) reports.push_back(line);
+    }
+    return reports;
+}
+
 using EventExchangeGenerationTest = EngineTest;
 
 TEST_F(EventExchangeGenerationTest, EachShelvedExchangeGetsARowADispenserAndARewardWithItsPoints) {
@@ -104,16 +113,35 @@ TEST_F(EventExchangeGenerationTest, AMissingDispenserFailsValidationNamingTheTab
     sheets["ItemDispenserData"] = test::DispenserColumns +
                                   "GoldDsp,Item,Cost10,EventExchange,Cur_Soft,200,,\n"
                                   "ChestDsp,Table,Cost10,EventExchange,ChestLoot,2,3,Chests";
-    // The fixture is no whole game, so only the reports of the shop's own tables count here. The shelves still
-    // load, without the exchange's dispenser.
-    std::vector<std::string> reports;
-    for (const std::string& line : engine::Split(test::ValidateTables(sheets), '\n')) {
-        if (line.starts_with("EventExchange")) reports.push_back(line);
-    }
-    EXPECT_THAT(reports, ElementsAre("EventExchangeSetData: [Gems,ItemDispenserID] = {GemsDsp} "
-                                     "Data.Validate.String.ForeignKeyAttribute Could not find foreign key in "
-                                     "ItemDispenserDB"));
+    // The shelves still load, without the exchange's dispenser.
+    EXPECT_THAT(ShopReports(sheets),
+                ElementsAre("EventExchangeSetData: [Gems,ItemDispenserID] = {GemsDsp} "
+                            "Data.Validate.String.ForeignKeyAttribute Could not find foreign key in "
+                            "ItemDispenserDB"));
     EXPECT_FALSE(ItemDispenserDB::GetOrDefault("EventExchangeDispencer_R1_Gems"));
+}
+
+TEST_F(EventExchangeGenerationTest, ARefreshedSetKeepsItsReferencesAndReportsTheFirstMissingOne) {
+    test::LoadTables(Shop);
+    const Ref<EventExchangeRefreshedSetData> first = EventExchangeRefreshedSetDB::Get("R1");
+    EXPECT_EQ(Concat(first->ReferenceEventExchangeSetID(), " ", first->ReferenceEventExchangeSpecialSetID(), " ",
+                     first->EventExchangeSetDataID(), " ", first->EventExchangeSpecialSetDataID()),
+              "D1 S EventExchangeGroup_D1 EventExchangeGroup_S");
+
+    const struct {
+        const char* Row;
+        const char* Report;
+    } cases[] = {
+        {"R3,Shelves,Nowhere,Neither",
+         "[R3] Couldn't get m_ReferenceEventExchangeSetID [Nowhere] from EventExchangeSetDB"},
+        {"R3,Shelves,D1,Neither",
+         "[R3] Couldn't get m_ReferenceEventExchangeSpecialSetID [Neither] from EventExchangeSetDB"},
+    };
+    for (const auto& c : cases) {
+        test::SheetTexts sheets = Shop;
+        sheets["EventExchangeRefreshedSetData"] += Concat("\n", c.Row);
+        EXPECT_THAT(ShopReports(sheets), ElementsAre(Concat("EventExchangeRefreshedSetData: ", c.Report))) << c.Row;
+    }
 }
 
 } // namespace
