@@ -12,6 +12,7 @@
 #include "rooms/encounters/wave_controller.h"
 #include "run/account_battle.h"
 #include "run/battle_context.h"
+#include "run/chapter_director.h"
 
 BundleUnitHandle::BundleUnitHandle(Ref<UnitData> data, const Ref<AppliedStats>& stats,
                                    Ref<BundleAssetHandle<engine::SceneObject>> unit,
@@ -53,6 +54,16 @@ void BundleUnitHandle::Unload() {
     m_Stats.Dispose();
 }
 
+void BundleUnitHandle::ApplyChapterMobModifiers(AppliedStats& stats) const {
+    // Deeper rooms toughen their mobs: each factor adds its fraction on top of the row's value.
+    const Ref<ChapterDirector> chapter = Director::Get<ChapterDirector>();
+    if (!chapter || !Cast<MobData>(m_Data)) return;
+    stats.ModifyStat(CoreUnitStat::Damage, AppliedStatMod::ModType::MultiplySumIfPositive, chapter->CurrentRoomDMGMod(),
+                     AppliedStatMod::ModSource::ChapterProgress);
+    stats.ModifyStat(CoreUnitStat::HP, AppliedStatMod::ModType::MultiplySumIfPositive, chapter->CurrentRoomHPMod(),
+                     AppliedStatMod::ModSource::ChapterProgress);
+}
+
 void BundleUnitHandle::ApplyEventMobModifiers(AppliedStats& stats) const {
     // A zone-control event's battle toughens its mobs by the wave, from the hero's own stats.
     if (!Cast<MobData>(m_Data)) return;
@@ -71,8 +82,7 @@ void BundleUnitHandle::ApplyEventMobModifiers(AppliedStats& stats) const {
 
 Ref<AppliedStats> BundleUnitHandle::GetStats() const {
     const Ref<AppliedStats> stats = m_Stats->Copy();
-    // TODO(run): for a mob row in a chapter, apply the current room's health and damage multipliers as
-    // ChapterProgress modifiers.
+    ApplyChapterMobModifiers(*stats);
     ApplyEventMobModifiers(*stats);
     return stats;
 }

@@ -38,6 +38,7 @@ public:
     Ref<AppliedStats> GetStats() const;
 
 private:
+    void ApplyChapterMobModifiers(AppliedStats& stats) const;
     void ApplyEventMobModifiers(AppliedStats& stats) const;
 
     Ref<UnitData> m_Data;

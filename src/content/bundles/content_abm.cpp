@@ -6,7 +6,10 @@
 #include "content/bundles/bundle_gear_handle.h"
 #include "content/bundles/bundle_unit_handle.h"
 #include "core/logging/debug_util.h"
+#include "core/services/director.h"
 #include "engine/scene/scene_object.h"
+#include "rooms/skins/room_item_skin.h"
+#include "run/chapter_director.h"
 #include "run/chapters/campaign_data.h"
 
 namespace {
@@ -47,18 +50,25 @@ Ref<ABM> ContentABM::Create() {
 
 Ref<BundleUnitHandle> ContentABM::LoadUnitAsync(const Ref<UnitData>& data, const Ref<AppliedStats>& stats) {
     const Ref<ABM> manager = Instance();
-    const auto request = [&](const std::string& assetName) -> Ref<BundleAssetHandle<engine::SceneObject>> {
-        auto handle = manager ? manager->LoadAssetAsyncFromCatalog<engine::SceneObject>(assetName) : nullptr;
+    const auto request = [&](const std::string& assetName,
+                             const std::string& fallback) -> Ref<BundleAssetHandle<engine::SceneObject>> {
+        auto handle = manager ? manager->LoadAssetAsyncFromCatalog<engine::SceneObject>(assetName, fallback) : nullptr;
         if (!handle) {
             Core::DebugUtil::Error("ContentABM.LoadUnitAsync() Cannot load template ", assetName, " of unit ",
                                    data->ID());
         }
         return handle;
     };
-    // TODO(run): ask for the model with the current chapter skin's mob suffix first, then the plain name.
-    auto unit = request(data->UnitPrefab());
-    auto model = request(data->ModelPrefab());
-    return New<BundleUnitHandle>(data, stats, std::move(unit), std::move(model));
+    // The chapter's skin may dress the mobs: its variant of a model where the catalogue has one, the plain one if not.
+    std::string model = data->ModelPrefab();
+    std::string fallback;
+    const Ref<ChapterDirector> chapter = Director::Get<ChapterDirector>();
+    if (const Ref<SORoomItemSkin> skin = chapter ? chapter->Skin() : nullptr; skin && !skin->MobSkinSuffix().empty()) {
+        fallback = std::exchange(model, model + skin->MobSkinSuffix());
+    }
+    auto unit = request(data->UnitPrefab(), {});
+    auto modelHandle = request(model, fallback);
+    return New<BundleUnitHandle>(data, stats, std::move(unit), std::move(modelHandle));
 }
 
 Ref<BundleGearHandle> ContentABM::LoadGearAsync(const Loadout::EquippedGear& gear, bool hiFi) {

@@ -20,8 +20,9 @@ struct ContentABM {
     /// Makes the manager unless it exists.
     static Ref<ABM> Create();
 
-    /// Starts loading the row's unit and model templates at the essential priority. A template that the catalogue
-    /// does not know is logged with the row, and its handle is done at once and never valid.
+    /// Starts loading the row's unit and model templates at the essential priority. In a chapter whose skin has a mob
+    /// suffix, the model is the skin's variant when the catalogue has it. A template that the catalogue does not know
+    /// is logged with the row, and its handle is done at once and never valid.
     static Ref<BundleUnitHandle> LoadUnitAsync(const Ref<UnitData>& data, const Ref<AppliedStats>& stats);
     /// Starts loading the content of each worn piece that the catalogue knows, the high-detail one when `hiFi`.
     static Ref<BundleGearHandle> LoadGearAsync(const Loadout::EquippedGear& gear, bool hiFi);
