@@ -1,5 +1,6 @@
 #include "apps/server/dispensers.h"
 
+#include "apps/server/campaign_progress.h"
 #include "apps/server/errors.h"
 #include "apps/server/tables.h"
 #include "engine/base/format.h"
@@ -257,8 +258,19 @@ bool Dispensers::Meets(const Json& requirement) const {
             engine::FromJson<ItemTableRequirementData::Operator>(requirement.At("Operator")),
             static_cast<float>(Number(requirement, "Quantity")));
     }
+    if (is("ChapterComplete")) {
+        const CampaignProgress progress(m_Account);
+        const std::string& chapterID = Text(requirement, "ChapterID");
+        const int32_t roomIndex = Number(requirement, "RoomIndex");
+        return roomIndex == ItemTableRequirementChapterComplete::WholeChapter
+                   ? progress.IsChapterComplete(chapterID)
+                   : progress.RoomIndex(chapterID) >= roomIndex;
+    }
+    if (is("CurrentChapter")) {
+        const Json* campaign = CampaignProgress(m_Account).CurrentCampaign();
+        return campaign && Text(*campaign, "ChapterID") == Text(requirement, "ChapterID");
+    }
     // The other kinds ask about what the server does not keep, so their rows take no part.
-    // TODO(run): test "ChapterComplete" and "CurrentChapter" against the progress that runs report.
     return false;
 }
 

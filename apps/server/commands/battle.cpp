@@ -1,3 +1,4 @@
+#include "apps/server/campaign_progress.h"
 #include "apps/server/command.h"
 #include "apps/server/commands/event_menus.h"
 #include "engine/base/format.h"
@@ -39,10 +40,7 @@ QUOR_SERVER_COMMAND(Offline, "battle.complete") {
     Account& account = call.GetAccount();
     DeriveEventBestRuns(call.GetTables(), account, delta);
     account.Apply(delta);
-    // The best room reached in each chapter, which the login reports.
-    Json& progress = account.State("chapters");
-    const Json* best = progress.Find(chapter);
-    if (!best || best->AsInt64() < roomIndex) progress.Set(chapter, roomIndex);
+    CampaignProgress::RecordRun(account, chapter, roomIndex);
     return {};
 }
 

@@ -1,3 +1,4 @@
+#include "apps/server/campaign_progress.h"
 #include "apps/server/commands/users.h"
 #include "apps/server/controls.h"
 #include "apps/server/store.h"
@@ -17,9 +18,11 @@ Account ReadAccount(const Call& call) {
     return call.GetWorld().Storage.LoadAccount(call.GetWorld().Variants, call.Text("user_id"));
 }
 
+/// The chapter is the number of the campaign that the account is playing, as the chapter list shows it; 0 without one.
 Json AccountInfo(const Account& account) {
-    // TODO(run): report the chapter that the account has reached.
-    return Json::Object({{"level", account.Count("Account_Level")}, {"chapter", 0}, {"user_id", account.ID}});
+    const Json* campaign = CampaignProgress(account).CurrentCampaign();
+    const int64_t chapter = campaign ? campaign->At("Number").AsInt64() : 0;
+    return Json::Object({{"level", account.Count("Account_Level")}, {"chapter", chapter}, {"user_id", account.ID}});
 }
 
 void GiveToRival(const World& world, const SignIn& signIn, bool isTavorin) {
