@@ -149,7 +149,8 @@ void Loadout::EnsureWeaponEquipped() {
     const std::string* weapon = FindValue(m_Gear, WeaponID);
     // The default weapon is always a gear row: the gear table refuses to load without it.
     if (weapon && (*weapon == DEFAULT_WPN_ID || GearDB::Contains(*weapon) || GearUpgradeDB::Contains(*weapon))) return;
-    engine::Log::Error("Loadout.EnsureWeaponEquipped() Loadout doesn't have a weapon equipped");
+    engine::Log::Error(weapon ? Concat("Loadout.EnsureWeaponEquipped() Weapon ID ", *weapon, " doesn't exist")
+                              : std::string("Loadout.EnsureWeaponEquipped() Loadout doesn't have a weapon equipped"));
     EquipDefaultWeapon();
 }
 

@@ -69,4 +69,22 @@ TEST_F(LoadoutTest, ALoadoutReadBackWearsTheAccountsOutfitOfTheMoment) {
     EXPECT_EQ(copy->GetOutfitInstance(), Director::Get<AccountOutfits>()->Equipped());
 }
 
+TEST_F(LoadoutTest, ARunWithoutAKnownWeaponWearsTheDefaultPistolAndSaysWhy) {
+    const struct {
+        std::optional<std::string> Weapon;
+        const char* Error;
+    } cases[] = {
+        {"Wpn_Nowhere", "Loadout.EnsureWeaponEquipped() Weapon ID Wpn_Nowhere doesn't exist"},
+        {std::nullopt, "Loadout.EnsureWeaponEquipped() Loadout doesn't have a weapon equipped"},
+    };
+    for (const auto& c : cases) {
+        const Ref<Loadout> loadout = Loadout::CreateForBattle();
+        loadout->Gear().erase(Loadout::WeaponID);
+        if (c.Weapon) loadout->Gear()[Loadout::WeaponID] = *c.Weapon;
+        const auto context = BattleContext::CreateDevCampaign(loadout, "Chapter01", -1);
+        EXPECT_EQ(context->GetLoadout()->Gear().at(Loadout::WeaponID), Loadout::DEFAULT_WPN_ID);
+        EXPECT_THAT(TakeErrors(), testing::ElementsAre(testing::HasSubstr(c.Error)));
+    }
+}
+
 } // namespace
