@@ -28,6 +28,9 @@
 #include "liveops/challenges/challenge_toast_data.h"
 #include "liveops/dash/account_dash.h"
 #include "liveops/dash/dash_challenge_data.h"
+#include "liveops/events/account_events.h"
+#include "liveops/events/components/event_component_challenges.h"
+#include "liveops/events/event_state.h"
 #include "liveops/tasks/account_tasks.h"
 #include "liveops/tasks/task_component_challenges.h"
 #include "liveops/tasks/task_controller.h"
@@ -270,9 +273,23 @@ void BattleCompleteSubmenu::CollectChallengeToasts() {
             offer(New<ChallengeToastData>(*challenge, *daily, delta, priority));
         }
     }
-    // TODO(liveops/events): a toast for each active challenge of the account's events that moved since its last
-    // update, once for each property and conditions.
-    Core::DebugUtil::LogOnce("[BattleCompleteSubmenu] There are no live events yet, so no event challenge is toasted");
+    if (const Ref<AccountEvents> events = Director::Get<AccountEvents>()) {
+        // One set over every event: two events counting the same thing show it once.
+        std::set<std::string> seen;
+        for (const Ref<EventState>& event : events->GetEvents()) {
+            Ref<EventComponentChallengesController> challenges;
+            if (!event->TryGetController(challenges)) continue;
+            for (const Ref<EventChallengeData>& challenge : challenges->GetAllChallenges()) {
+                Ref<EventChallengeInfo> info;
+                if (!challenges->TryGetChallengeInfo(challenge->ID(), info) ||
+                    !challenges->IsChallengeActive(*challenge))
+                    continue;
+                if (info->Delta() < 1 || !seen.insert(ToastKey(*challenge, challenge->PlayerProperty())).second)
+                    continue;
+                offer(New<EventChallengeToastData>(*challenge, *info, info->NormalizedProgress()));
+            }
+        }
+    }
     if (const Ref<AccountTasks> tasks = Director::Get<AccountTasks>()) {
         for (const Ref<TaskController>& task : tasks->GetTasks()) {
             const Ref<TaskComponentChallenges>& challenges = task->ChallengeComponent();

@@ -7,6 +7,8 @@
 #include "app/states/game_state_manager.h"
 #include "combat/abilities/ability_data.h"
 #include "core/build_config.h"
+#include "engine/base/format.h"
+#include "engine/base/json.h"
 #include "engine/scene/scene_object.h"
 #include "engine/scene/time.h"
 #include "engine/ui/graphics/text.h"
@@ -16,6 +18,11 @@
 #include "liveops/challenges/achievement_challenge_controller.h"
 #include "liveops/challenges/challenge_overlay_menu.h"
 #include "liveops/challenges/challenge_toast_data.h"
+#include "liveops/events/account_events.h"
+#include "liveops/events/components/event_component_challenges.h"
+#include "liveops/events/event_state.h"
+#include "liveops/features/feature_manager.h"
+#include "liveops/features/feature_token_data.h"
 #include "meta/outfits/ui/outfit_perk_views.h"
 #include "network/commands/task_commands.h"
 #include "run/account_battle.h"
@@ -31,6 +38,7 @@
 #include "support/item_test.h"
 #include "support/menu_test.h"
 #include "support/parked_state.h"
+#include "support/running_event.h"
 #include "support/test_ad_service.h"
 #include "support/test_run.h"
 #include "support/test_store.h"
@@ -150,6 +158,84 @@ TEST_F(BattleCompleteMenuTest, TheResultsToastTheAchievementsThatTheRunMovedOn) 
     ASSERT_TRUE(overlay);
     EXPECT_TRUE(overlay->IsOpen());
     EXPECT_EQ(overlay->Widgets().front()->GetComponentInChildren<engine::Text>()->GetText(), "Achievements");
+}
+
+/// A running event "Ev" whose first day counts rooms twice under the same conditions, quick rooms, and foes, and
+/// whose second day, still ahead, counts foes too.
+class EventChallengeToastsTest : public BattleCompleteMenuTest {
+protected:
+    void SetUp() override {
+        const std::string row = ",Add,{0},0,EvCh_Harvest_Coins,TXT_EvC_Rooms,TXT_EvC_Origin,TXT_EvC_Rooms_Toast,";
+        test::LoadAccountTables(
+            {{"EventChallengeData",
+              "ID,ScheduleID,PlayerProperty,OnPropertyProgress,TargetValue,InitialValue,RewardDispenserID,"
+              "DescriptionLoc,OriginLoc,ToastLoc,Condition01,Condition02\n" +
+                  Format("Rooms,EvChS_Harvest_Day1,RoomClear" + row + ",\n", 10) +
+                  Format("RoomsAgain,EvChS_Harvest_Day1,RoomClear" + row + ",\n", 20) +
+                  Format("QuickRooms,EvChS_Harvest_Day1,RoomClear" + row + "Cond_QuickRoom,\n", 4) +
+                  Format("Foes,EvChS_Harvest_Day1,Kills" + row + ",\n", 50) +
+                  Format("LaterFoes,EvChS_Harvest_Day2,Kills" + row + ",", 30)}});
+        BattleCompleteMenuTest::SetUp();
+        FeatureManager::Instance()->UpdateForceStatus(FeatureTokenData::EventsName,
+                                                      FeatureManager::FeatureStatus::Unlocked);
+        test::HoldRunningEvents({{"Ev", {{"EvCh_Harvest", "{}"}}}});
+        Ref<EventState> event;
+        ASSERT_TRUE(Director::Get<AccountEvents>()->TryGetEvent("Ev", event));
+        ASSERT_TRUE(event->TryGetController(m_Challenges));
+    }
+
+    void Move(const char* challenge, int32_t value) {
+        Ref<EventChallengeInfo> info;
+        ASSERT_TRUE(m_Challenges->TryGetChallengeInfo(challenge, info));
+        ASSERT_TRUE(m_Challenges->TrySetChallengeProgress(info, value, false));
+    }
+
+    Ref<EventComponentChallengesController> m_Challenges;
+};
+
+TEST_F(EventChallengeToastsTest, TheResultsToastEachMovedChallengeOfAnOpenDayOnceForWhatItCounts) {
+    test::EnterParkedState(GameState::Battle);
+    Move("Rooms", 9);
+    Move("RoomsAgain", 5);
+    Move("QuickRooms", 4);
+    Move("LaterFoes", 2);
+    Menus()->OpenMenu<BattleCompleteMenu>(New<BattleCompleteMenuData>(false, false));
+    StepFor(3.5f);
+
+    struct Toast {
+        std::string Title;
+        std::string Text;
+        int32_t From;
+        int32_t To;
+        float Priority;
+        bool operator==(const Toast&) const = default;
+    };
+    std::vector<Toast> toasts;
+    for (const ChallengeToast& toast : m_Menu->Results()->ChallengeToasts().Toasts()) {
+        if (!Cast<EventChallengeToastData>(toast.Data)) continue;
+        toasts.push_back({toast.Data->LocalizedTitle(), toast.Data->LocalizedToast(), toast.Data->StartingValue(),
+                          toast.Data->EndingValue(), toast.Priority});
+    }
+    // The second rooms challenge counts what the first does and shares its toast; the quick rooms are counted under
+    // a condition of their own. Foes did not move, and the second day's are not open yet.
+    EXPECT_EQ(toasts, (std::vector<Toast>{{"Harvest Festival", "Clear 10 rooms", 0, 9, 0.9f},
+                                          {"Harvest Festival", "Clear 4 rooms", 0, 4, 1.0f}}));
+    const auto overlay = Menu<ChallengeOverlayMenu>();
+    ASSERT_TRUE(overlay);
+    EXPECT_TRUE(overlay->IsOpen());
+}
+
+TEST_F(EventChallengeToastsTest, WhatTheServerConfirmedIsNoLongerToasted) {
+    Move("Rooms", 3);
+    EventComponentStateServer confirmed;
+    confirmed.component_id = "EvCh_Harvest";
+    confirmed.state_json = engine::Json::Parse(R"({"current_progress": {"Rooms": 3}})");
+    m_Challenges->UpdateFromServer(confirmed);
+    test::EnterParkedState(GameState::Battle);
+    Menus()->OpenMenu<BattleCompleteMenu>(New<BattleCompleteMenuData>(false, false));
+    Step();
+    for (const ChallengeToast& toast : m_Menu->Results()->ChallengeToasts().Toasts())
+        EXPECT_FALSE(Cast<EventChallengeToastData>(toast.Data)) << toast.Data->LocalizedToast();
 }
 
 /// A death with a revive left, on an account that has unlocked the offer.

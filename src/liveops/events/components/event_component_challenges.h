@@ -154,9 +154,6 @@ private:
     std::string m_FeatureId;
 };
 
-/// Counts an event's challenges while it is in Main or Post, sends the progress that the server has not confirmed
-/// once a second outside battles, and claims rewards. A failed send is tried again after 1, 2, 4... up to 60 seconds;
-/// a reply confirms only the values it was sent, so a value raised meanwhile goes with the next send.
 /// The battle summary's toast of an event challenge that moved since the server last confirmed it: titled by the
 /// row's `OriginLoc`, told by its `ToastLoc` with the target as its one argument.
 class EventChallengeToastData : public ChallengeToastData {
@@ -166,6 +163,9 @@ public:
     std::string LocalizedToast() const override;
 };
 
+/// Counts an event's challenges while it is in Main or Post, sends the progress that the server has not confirmed
+/// once a second outside battles, and claims rewards. A failed send is tried again after 1, 2, 4... up to 60 seconds;
+/// a reply confirms only the values it was sent, so a value raised meanwhile goes with the next send.
 class EventComponentChallengesController
     : public EventComponentController<EventComponentChallengesController, EventComponentChallengesData,
                                       EventComponentChallengesServerState>,
