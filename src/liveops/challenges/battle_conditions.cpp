@@ -18,6 +18,7 @@
 #include "combat/units/unit_data.h"
 #include "core/game_util.h"
 #include "core/logging/debug_util.h"
+#include "data/authoring/import_attributes.h"
 #include "engine/base/format.h"
 #include "engine/reflect/register.h"
 #include "run/account_battle.h"
@@ -68,7 +69,7 @@ QUOR_REGISTER(ChallengeConditionDataHealthDelta) {
 
 QUOR_REGISTER(ChallengeConditionDataHitProperty) {
     QUOR_FIELDS(m_Property);
-    QUOR_METHOD(ImportVar01);
+    QUOR_METHOD(ImportVar01).Mark(Data::Import::Reference::AssetAttribute());
 }
 
 QUOR_REGISTER(ChallengeConditionDataHitResult) {
@@ -101,7 +102,7 @@ QUOR_REGISTER(ChallengeConditionDataPlayerHealthPercent) {
 
 QUOR_REGISTER(ChallengeConditionDataProjectileProperty) {
     QUOR_FIELDS(m_Property);
-    QUOR_METHOD(ImportVar01);
+    QUOR_METHOD(ImportVar01).Mark(Data::Import::Reference::AssetAttribute());
 }
 
 QUOR_REGISTER(ChallengeConditionDataRunComplete) {
