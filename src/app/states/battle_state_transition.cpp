@@ -11,6 +11,7 @@
 #include "run/battle_context.h"
 #include "run/seed_director.h"
 #include "run/ui/battle_hud_menu.h"
+#include "ui/hub/main_hub_menu.h"
 #include "ui/hub/top_overlay_menu.h"
 #include "ui/menus/menu_manager.h"
 #include "ui/menus/register_canvases.h"
@@ -39,6 +40,7 @@ Routine BattleStateTransition::OnLoad(Ref<Object> stateChangeData) {
 }
 
 Routine BattleStateTransition::OnFinish(Ref<Object> stateChangeData) {
+    MainHubMenu::SetActiveInHub(false);
     AccountBattle::StartTimer();
     if (const auto context = Cast<BattleContext>(stateChangeData))
         BattleMessage::Route(BattleMessage::Type::BattleStart, context);

@@ -43,6 +43,7 @@ Routine MainMenuStateTransition::OnFinish(Ref<Object>) {
 
 void MainMenuStateTransition::OpenMenus() {
     const Ref<MenuManager> menus = MenuManager::Instance();
+    MainHubMenu::SetActiveInHub(true);
     if (!OpenDungeonMenuAfterDungeonRun()) {
         Log("Set main menu scene active");
         menus->OpenMenu<MainHubMenu>(New<MainHubMenu::Context>());

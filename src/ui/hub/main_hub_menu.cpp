@@ -9,6 +9,7 @@
 #include "core/logging/debug_util.h"
 #include "data/requirements/requirement_db.h"
 #include "engine/reflect/register.h"
+#include "engine/scene/scene_object.h"
 #include "engine/ui/graphics/image.h"
 #include "engine/ui/graphics/text.h"
 #include "items/consumables/consumables_popup.h"
@@ -63,6 +64,13 @@ QUOR_REGISTER(MainHubMenu) {
                 m_AccountSettingsButton, m_ChallengesButton, m_WorkshopButton, m_DailyRewardButton, m_CarouselButton,
                 m_TasksButton, m_MailButton, m_AnalyticsButton, m_QuitGameHandler);
     QUOR_FIELDS(m_CampaignMilestonesButton);
+}
+
+void MainHubMenu::SetActiveInHub(bool active) {
+    if (!MenuManager::Exists()) return;
+    const Ref<MenuManager> menus = MenuManager::Instance();
+    if (Ref<MainHubMenu> hub; menus->TryGetMenu(hub)) hub->GetSceneObject()->SetActive(active);
+    if (Ref<DungeonMenu> dungeon; menus->TryGetMenu(dungeon)) dungeon->GetSceneObject()->SetActive(active);
 }
 
 Ref<TooltipData> MainHubMenu::GetTooltipData() const {

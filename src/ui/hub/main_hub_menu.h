@@ -31,6 +31,11 @@ class MainHubMenu : public FullscreenMenuT<MainHubMenuContext> {
 public:
     using Context = MainHubMenuContext;
 
+    /// Takes the home screen and the dungeon menu out of the scene while a battle runs, so that nothing of theirs
+    /// (their input blockers among them) lives under it, and puts them back for the hub. Either does nothing for
+    /// menus that are not loaded.
+    static void SetActiveInHub(bool active);
+
     const Ref<CampaignData>& SelectedCampaignData() const { return m_Campaign; }
     Ref<TooltipData> GetTooltipData() const;
     void SetChapter(const Ref<CampaignData>& campData);

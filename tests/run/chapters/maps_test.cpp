@@ -1,6 +1,7 @@
 #include "account/account_progress.h"
 #include "core/player_prefs.h"
 #include "core/services/mono_director.h"
+#include "core/util/scene/screen_util.h"
 #include "engine/gfx/camera.h"
 #include "engine/scene/scene_object.h"
 #include "engine/scene/transform.h"
@@ -179,6 +180,31 @@ TEST_F(MapsTest, TheDungeonMenuFollowsTheSelectedFloorAndStartsADungeonRunOfIt) 
     EXPECT_EQ(context->GetBattleType(), BattleContext::BattleType::Dungeon);
     EXPECT_EQ(context->Chapter(), "Dungeon01_Floor03");
     EXPECT_EQ(context->DungeonParentChapterID(), "Chapter01");
+}
+
+TEST_F(MapsTest, TheHubsMenusLeaveTheSceneForABattleSoTheirBlockersTakeNoTapAndComeBackForTheHub) {
+    OpenDungeon();
+    const auto hub = Menus()->OpenMenu<MainHubMenu>(New<MainHubMenu::Context>());
+    const auto dungeon = Menus()->OpenMenu<DungeonMenu>(New<DungeonMenu::Context>("Dungeon01", "Chapter01"));
+    Settle();
+    const auto milestones = Cast<engine::RectTransform>(dungeon->GetTransform()->Find("SafeArea/Milestones"));
+    const Vector2 centre = Core::Util::ScreenRectForUIRect(milestones).Center();
+    ASSERT_TRUE(InterceptInputBehaviour::IgnoreInput(centre)) << "the open dungeon menu keeps a tap off its map";
+
+    // As the battle's entry does: the change of state resets the menus, and the battle takes the hub's away.
+    Menus()->ResetMenus();
+    MainHubMenu::SetActiveInHub(false);
+    Step();
+    EXPECT_FALSE(hub->GetSceneObject()->ActiveInHierarchy());
+    EXPECT_FALSE(dungeon->GetSceneObject()->ActiveInHierarchy());
+    EXPECT_FALSE(InterceptInputBehaviour::IgnoreInput(centre)) << "a double tap over the stick reaches the battle";
+
+    MainHubMenu::SetActiveInHub(true);
+    Menus()->OpenMenu<DungeonMenu>(New<DungeonMenu::Context>("Dungeon01", "Chapter01"));
+    Settle();
+    EXPECT_TRUE(hub->GetSceneObject()->ActiveInHierarchy());
+    EXPECT_TRUE(Menus()->IsMenuOpen<DungeonMenu>());
+    EXPECT_TRUE(InterceptInputBehaviour::IgnoreInput(centre)) << "back in the hub, the menu blocks again";
 }
 
 TEST_F(MapsTest, AMissingDungeonRowLeavesTheMenuForTheHub) {
