@@ -1,7 +1,8 @@
 #include "combat/stats/stat_debuggable_util.h"
 
+#include <span>
 #include "combat/stats/applied_stats.h"
-#include "engine/base/strings.h"
+
 #include "engine/gui/gui.h"
 
 using engine::Gui;
@@ -9,14 +10,21 @@ using engine::Gui;
 namespace StatDebuggableUtil {
 namespace {
 
-/// One column: its heading, then one line per stat.
-template <class Line>
-void Column(std::string_view heading, float width, const engine::GuiStyle& style, Line line,
-            const OrderedMap<std::string, std::vector<std::string>>& strings) {
-    Gui::BeginVertical(nullptr, {.Width = width});
-    Gui::Label(heading, &style, {.Width = width});
-    for (const auto& [key, lines] : strings) Gui::Label(line(key, lines), &style, {.Width = width});
+struct Styles {
+    engine::GuiStyle Left;
+    engine::GuiStyle Right;
+};
+
+/// One stat: its key and its total in their columns, then its inspection lines one under another in the rest of the
+/// row, so that each source stays readable beside its value on a narrow page.
+void Row(std::string_view key, std::string_view total, std::span<const std::string> mods, const Styles& styles) {
+    Gui::BeginHorizontal();
+    Gui::Label(key, &styles.Right, {.Width = KEY_WIDTH});
+    Gui::Label(total, &styles.Left, {.Width = TOTAL_WIDTH});
+    Gui::BeginVertical();
+    for (const std::string& line : mods) Gui::Label(line, &styles.Left);
     Gui::EndVertical();
+    Gui::EndHorizontal();
 }
 
 } // namespace
@@ -31,21 +39,16 @@ void DrawStats(const IStatDebuggable& draw) {
     for (const std::string& line : draw.StatDebugLines()) Gui::Label(line);
     Gui::Space(20);
 
-    const auto strings = handle->GetStatStrings();
-    engine::GuiStyle left = Gui::Skin().Label;
-    left.WordWrap = false;
-    engine::GuiStyle right = left;
-    right.Alignment = engine::TextAnchor::UpperRight;
-    Gui::BeginHorizontal();
-    Column("Stat", KEY_WIDTH, right, [](const std::string& key, const auto&) { return key; }, strings);
-    Column("Total", TOTAL_WIDTH, left, [](const std::string&, const auto& lines) { return lines.at(0); }, strings);
-    Column(
-        "Mods", MODS_WIDTH, left,
-        [](const std::string&, const std::vector<std::string>& lines) {
-            return engine::Join(" ", std::vector<std::string>(lines.begin() + 1, lines.end()));
-        },
-        strings);
-    Gui::EndHorizontal();
+    Styles styles{.Left = Gui::Skin().Label};
+    styles.Left.WordWrap = false;
+    styles.Right = styles.Left;
+    styles.Right.Alignment = engine::TextAnchor::UpperRight;
+    const std::string heading = "Mods";
+    Gui::BeginVertical();
+    Row("Stat", "Total", {&heading, 1}, styles);
+    for (const auto& [key, lines] : handle->GetStatStrings())
+        Row(key, lines.at(0), std::span(lines).subspan(1), styles);
+    Gui::EndVertical();
 }
 
 } // namespace StatDebuggableUtil

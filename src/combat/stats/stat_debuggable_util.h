@@ -20,10 +20,9 @@ namespace StatDebuggableUtil {
 
 inline constexpr float KEY_WIDTH = 150;
 inline constexpr float TOTAL_WIDTH = 40;
-inline constexpr float MODS_WIDTH = 150;
 
 /// Draws the page in the current GUI pass: the name, then either "Stats Disposed" or the extra lines and one row per
-/// stat with its key, its modified value and the rest of its inspection lines.
+/// stat with its key, its modified value and the rest of its inspection lines, one under another.
 void DrawStats(const IStatDebuggable& draw);
 
 } // namespace StatDebuggableUtil

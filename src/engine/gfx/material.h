@@ -45,6 +45,8 @@ public:
     static constexpr std::string_view BlurStepProperty = "_BlurStep";
     /// Added to the colour.
     static constexpr std::string_view EmissionProperty = "_EmissionColor";
+    /// Added to the colour as well: the glow that worn equipment takes from its wearer's animations.
+    static constexpr std::string_view EmissionMapProperty = "_EmissionMapColor";
     /// The flash of a hit, under the lit shader: a colour where the surface faces the camera, one at its outline,
     /// and how much of the two is added. Black and 0 show nothing.
     static constexpr std::string_view HitInnerProperty = "_HitInner";

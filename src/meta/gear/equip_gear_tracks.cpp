@@ -56,6 +56,6 @@ void AddEquipmentShaderTrack::ChangeMaterialColor() {
         if (!instance) continue;
         const Ref<engine::SkinnedMeshRenderer> renderer =
             instance->GetComponentInChildren<engine::SkinnedMeshRenderer>(true);
-        if (renderer) renderer->GetMaterial()->SetColor(EmissionColorProperty, m_Color);
+        if (renderer) renderer->GetMaterial()->SetColor(engine::Material::EmissionMapProperty, m_Color);
     }
 }

@@ -39,8 +39,6 @@ class AddEquipmentShaderTrack : public UnitTrack<UnitParams> {
     QUOR_TYPE(AddEquipmentShaderTrack);
 
 public:
-    static constexpr const char* EmissionColorProperty = "_EmissionMapColor";
-
     static int GetContextMask() { return ActContext::ANIM_TREE; }
     Color _EditorGetColor() const override { return TrackColors::FX; }
 

@@ -26,7 +26,8 @@ public:
     /// Sets every uniform but those of lighting, with no clipping.
     void Apply(const Program& program, const Matrix4& toClip) const {
         const Color tint = Find(&PropertyBlock::Colors, Material::ColorProperty, Color{1, 1, 1, 1});
-        const Color emission = Find(&PropertyBlock::Colors, Material::EmissionProperty, Color{0, 0, 0, 0});
+        const Color emission = Find(&PropertyBlock::Colors, Material::EmissionProperty, Color{0, 0, 0, 0}) +
+                               Find(&PropertyBlock::Colors, Material::EmissionMapProperty, Color{0, 0, 0, 0});
         const Vector4 tiling = Find(&PropertyBlock::Vectors, Material::TilingProperty, Vector4{1, 1, 0, 0});
         constexpr float far = std::numeric_limits<float>::max();
 
@@ -54,8 +55,8 @@ public:
         print.Add(std::string_view(m_Material.Shader));
         print.Add(MainTexture().Get());
         for (const std::string_view name :
-             {Material::ColorProperty, Material::EmissionProperty, Material::HitInnerProperty,
-              Material::HitOuterProperty, Material::GreyscaleTintProperty})
+             {Material::ColorProperty, Material::EmissionProperty, Material::EmissionMapProperty,
+              Material::HitInnerProperty, Material::HitOuterProperty, Material::GreyscaleTintProperty})
             print.Add(Find(&PropertyBlock::Colors, name, Color::Clear));
         for (const std::string_view name : {Material::HitFadeProperty, Material::DesaturateProperty,
                                             Material::GreyscaleAmountProperty, Material::BrightnessProperty})
