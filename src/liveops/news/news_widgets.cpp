@@ -33,10 +33,6 @@ void SetText(const Ref<engine::Text>& text, const std::string& value) {
 
 } // namespace
 
-Ref<engine::RectTransform> NewsWidget::GetRectTransform() const {
-    return Cast<engine::RectTransform>(GetTransform());
-}
-
 bool NewsWidget::ShowsCloseButton() const {
     if (m_Info->Context && m_Info->Context->Source() != CarouselInfoSource::OnButtonClick) return true;
     // Inside the popup the tab bar's own close button serves, unless the bar is hidden.
@@ -46,8 +42,7 @@ bool NewsWidget::ShowsCloseButton() const {
 }
 
 void NewsWidget::Setup(const CarouselWidgetInfo& info) {
-    m_Info = info;
-    m_Action = CarouselAction::na;
+    TakeInfo(info);
     m_NewsData = Cast<NewsData>(info.Info);
     if (!m_NewsData) return;
     if (!m_NewsData->IsSeen()) m_NewsData->MarkSeen();

@@ -2,8 +2,8 @@
 
 #include <optional>
 
-#include "engine/scene/behaviour.h"
 #include "liveops/news/news_data.h"
+#include "store/carousel/carousel_widget_behaviour.h"
 #include "ui/timers/timer_text.h"
 
 class UberButton;
@@ -16,14 +16,11 @@ class Text;
 
 /// The page of a news row in the carousel: its texts, image and colour, and a close button. Setting a page up marks
 /// the article as seen.
-class NewsWidget : public engine::Behaviour, public ICarouselWidget {
+class NewsWidget : public CarouselWidgetBehaviour {
     QUOR_TYPE(NewsWidget);
 
 public:
-    Ref<engine::SceneObject> GetSceneObject() const override { return engine::Behaviour::GetSceneObject(); }
-    Ref<engine::RectTransform> GetRectTransform() const override;
-    Ref<ICarouselInfo> Info() const override { return m_Info ? m_Info->Info : nullptr; }
-    CarouselAction Action() const override { return m_Action; }
+    /// A page sells nothing.
     int32_t PurchaseCount() const override { return -1; }
     void OnLostFocused() override {}
     void OnFocused() override {}
@@ -37,7 +34,6 @@ protected:
     void CallToAction(CarouselWidgetCallToActionInfo::CallToActionResponse response);
 
     const Ref<NewsData>& Row() const { return m_NewsData; }
-    CarouselAction m_Action = CarouselAction::na;
 
 private:
     bool ShowsCloseButton() const;
@@ -52,7 +48,6 @@ private:
     /// Optional: tinted with the row's colour.
     Ref<engine::Image> m_Background;
     Ref<NewsData> m_NewsData;
-    std::optional<CarouselWidgetInfo> m_Info;
 };
 
 /// An announcement, with a countdown and a button to the menu it announces.

@@ -44,14 +44,6 @@ void StoreOfferWidget::OnDestroy() {
     if (m_ModelViewerComponent) m_ModelViewerComponent->Hide();
 }
 
-Ref<engine::RectTransform> StoreOfferWidget::GetRectTransform() const {
-    return Cast<engine::RectTransform>(GetTransform());
-}
-
-Ref<ICarouselInfo> StoreOfferWidget::Info() const {
-    return m_Info ? m_Info->Info : nullptr;
-}
-
 CarouselInfoSource StoreOfferWidget::Source() const {
     return m_Info && m_Info->Context ? m_Info->Context->Source() : CarouselInfoSource::OnLogin;
 }
@@ -67,9 +59,7 @@ void StoreOfferWidget::OnFocused() {
 // Set-up.
 
 void StoreOfferWidget::Setup(const CarouselWidgetInfo& info) {
-    m_Info = info;
-    m_Action = CarouselAction::na;
-    m_PurchaseCount = 0;
+    TakeInfo(info);
     m_Offer = Cast<IStoreOffer>(info.Info);
     if (m_Offer) {
         const Ref<ISaleCostProvider> saleCost =

@@ -3,9 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/scene/behaviour.h"
 #include "fx/models/image_model_viewer_context.h"
-#include "store/carousel/carousel_info.h"
+#include "store/carousel/carousel_widget_behaviour.h"
 #include "ui/animation/rizev_controller.h"
 #include "ui/colors/image_color_binding.h"
 
@@ -24,15 +23,10 @@ struct StorePurchaseResult;
 /// A personal offer's card in the carousel: its store item with the price before the offer, its model or its still
 /// pictures, its colours and a close button. It buys the item, goes on after a one-click exchange of currency, and
 /// tells the carousel whether the player accepted, rejected or bought.
-class StoreOfferWidget : public engine::Behaviour, public ICarouselWidget, public IRizevControllerSource {
+class StoreOfferWidget : public CarouselWidgetBehaviour, public IRizevControllerSource {
     QUOR_TYPE(StoreOfferWidget);
 
 public:
-    Ref<engine::SceneObject> GetSceneObject() const override { return engine::Behaviour::GetSceneObject(); }
-    Ref<engine::RectTransform> GetRectTransform() const override;
-    Ref<ICarouselInfo> Info() const override;
-    CarouselAction Action() const override { return m_Action; }
-    int32_t PurchaseCount() const override { return m_PurchaseCount; }
     /// Throws `InvalidOperationException` "Invalid Source: {0}" for an unknown source.
     void Setup(const CarouselWidgetInfo& info) override;
     void OnLostFocused() override;
@@ -65,9 +59,6 @@ private:
     std::vector<ImageColorBindingSet> m_ColoredImages;
     Ref<RizevController> m_OnWidgetSetup = New<RizevController>();
 
-    std::optional<CarouselWidgetInfo> m_Info;
-    CarouselAction m_Action = CarouselAction::na;
-    int32_t m_PurchaseCount = 0;
     Ref<IStoreOffer> m_Offer;
     CarouselPopupDelegates::CallToActionDelegate m_CallToActionCallback;
     Ref<IModelViewerComponent> m_ModelViewerComponent;

@@ -27,18 +27,8 @@ void EventStoreOfferWidget::Awake() {
     }
 }
 
-Ref<engine::RectTransform> EventStoreOfferWidget::GetRectTransform() const {
-    return Cast<engine::RectTransform>(GetTransform());
-}
-
-Ref<ICarouselInfo> EventStoreOfferWidget::Info() const {
-    return m_Info ? m_Info->Info : nullptr;
-}
-
 void EventStoreOfferWidget::Setup(const CarouselWidgetInfo& info) {
-    m_Info = info;
-    m_Action = CarouselAction::na;
-    m_PurchaseCount = 0;
+    TakeInfo(info);
     m_Controller = Cast<EventComponentStoreOfferController>(info.Info);
     RefreshTimer();
     const Ref<EventState> event = m_Controller ? m_Controller->Event() : nullptr;

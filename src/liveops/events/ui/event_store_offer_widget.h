@@ -1,10 +1,8 @@
 #pragma once
 
-#include <optional>
 #include <vector>
 
-#include "engine/scene/behaviour.h"
-#include "store/carousel/carousel_info.h"
+#include "store/carousel/carousel_widget_behaviour.h"
 #include "ui/timers/timer_text.h"
 
 namespace engine {
@@ -21,15 +19,10 @@ struct StorePurchaseResult;
 
 /// An event offer's card in the carousel: the event's looks, its store item and the time until the event ends. A
 /// card that came by itself has close buttons; one opened from a store button has none.
-class EventStoreOfferWidget : public engine::Behaviour, public ICarouselWidget {
+class EventStoreOfferWidget : public CarouselWidgetBehaviour {
     QUOR_TYPE(EventStoreOfferWidget);
 
 public:
-    Ref<engine::SceneObject> GetSceneObject() const override { return engine::Behaviour::GetSceneObject(); }
-    Ref<engine::RectTransform> GetRectTransform() const override;
-    Ref<ICarouselInfo> Info() const override;
-    CarouselAction Action() const override { return m_Action; }
-    int32_t PurchaseCount() const override { return m_PurchaseCount; }
     void Setup(const CarouselWidgetInfo& info) override;
     void OnFocused() override {}
     void OnLostFocused() override {}
@@ -53,8 +46,5 @@ private:
     Ref<engine::Image> m_ColorFooter;
 
     TimerTextHelper m_EndsInValueTextHelper;
-    std::optional<CarouselWidgetInfo> m_Info;
     Ref<EventComponentStoreOfferController> m_Controller;
-    CarouselAction m_Action = CarouselAction::na;
-    int32_t m_PurchaseCount = 0;
 };
