@@ -192,7 +192,11 @@ void StoreMenuUtility::OpenOneClickExchange(const std::string& currencyID, int32
 }
 
 void StoreMenuUtility::OpenCurrencySubStore(const std::string& currencyID, int32_t amount) {
-    OpenOrReopenSubStore(StoreSubMenuData::CreateSubStore(CurrencyDB::Get(currencyID), amount, true));
+    OpenCurrencySubStore(CurrencyDB::Get(currencyID), amount);
+}
+
+void StoreMenuUtility::OpenCurrencySubStore(const Ref<CurrencyData>& currency, int32_t amount) {
+    OpenOrReopenSubStore(StoreSubMenuData::CreateSubStore(currency, amount, true));
 }
 
 bool StoreMenuUtility::IsSubMenuShown() {

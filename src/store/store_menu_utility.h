@@ -4,6 +4,7 @@
 
 #include "store/purchases/store_purchase.h"
 
+class CurrencyData;
 class IResourceAnalyticsContext;
 class ISaleCostProvider;
 class InventoryTransaction;
@@ -34,6 +35,8 @@ public:
                                      const PurchaseCompleteDelegate& onPurchase);
     /// Opens the sub-store that sells the currency, showing the pack that best covers `amount`.
     static void OpenCurrencySubStore(const std::string& currencyID, int32_t amount);
+    /// The same for a currency of another table, such as an event's.
+    static void OpenCurrencySubStore(const Ref<CurrencyData>& currency, int32_t amount);
     static bool IsSubMenuShown();
     static void CloseSubMenu();
     static void OpenStoreAt(const std::string& groupID);

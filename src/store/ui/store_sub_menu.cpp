@@ -1,6 +1,7 @@
 #include "store/ui/store_sub_menu.h"
 
 #include <algorithm>
+#include <optional>
 
 #include "analytics/model/analytics_contexts.h"
 #include "content/bundles/content_abm.h"
@@ -69,7 +70,13 @@ void StoreSubMenu::OnInitialize() {
 bool StoreSubMenu::CanOpen(const Ref<StoreSubMenuData>& data, Ref<MenuOpenFail>& fail) {
     fail = nullptr;
     if (!data || !data->CurrencyType) throw engine::ArgumentNullException("data");
-    const std::string groupID = data->CurrencyType->StoreGroupID().value_or(std::string());
+    // A currency that no store item sells, as an event's may be, has no shelf to show.
+    const std::optional<std::string> soldIn = data->CurrencyType->StoreGroupID();
+    if (!soldIn) {
+        fail = New<SubStoreHasNoItem>(data->CurrencyType);
+        return false;
+    }
+    const std::string groupID = *soldIn;
     const auto storeData = New<StoreMenuData>(StoreGroupDB::Get(groupID));
     Ref<StoreMenu> store;
     if (!MenuManager::Instance()->TryGetMenu(store)) return false;

@@ -111,9 +111,9 @@ TEST_F(EventCommandTest, APersonalEventStartsWhenItsTriggerHoldsAndRunsOnce) {
     EXPECT_EQ(event.At("state").AsString(), "pre phase");
     EXPECT_EQ(event.At("start_ts").AsInt64() - event.At("pre_ts").AsInt64(), 3600);
     EXPECT_EQ(event.At("end_ts").AsInt64() - event.At("start_ts").AsInt64(), 3 * Day);
-    // The harvest set (generator, challenges, exchanges, milestone, piggy bank, store offer, the menus of the bank,
-    // the challenges, the milestone and the shop) and the required keys.
-    EXPECT_EQ(event.At("components").Size(), 11u);
+    // The harvest set (generator, challenges, exchanges, milestone, piggy bank, store offer, the fields' zone control,
+    // the menus of the bank, the challenges, the milestone and the shop) and the required keys.
+    EXPECT_EQ(event.At("components").Size(), 12u);
     // Once it has run, it does not start again.
     SetClock(40 * Day);
     EXPECT_EQ(Events().At("Harvest_Veteran").At("state").AsString(), "ends");

@@ -1,16 +1,20 @@
 #include <gmock/gmock.h>
 
+#include "engine/base/exception.h"
 #include "engine/scene/scene_object.h"
 #include "engine/ui/graphics/image.h"
 #include "engine/ui/graphics/text.h"
 #include "liveops/events/components/event_component_milestone.h"
 #include "liveops/events/components/event_component_ui.h"
+#include "liveops/events/components/event_small_components.h"
 #include "liveops/events/event_message.h"
 #include "liveops/events/event_state.h"
 #include "liveops/events/ui/event_exchanges_popup.h"
 #include "liveops/events/ui/event_list_menu.h"
 #include "liveops/events/ui/event_milestone_popup.h"
 #include "liveops/milestones/milestone_rewards_widget.h"
+#include "run/account_battle.h"
+#include "run/battle_context.h"
 #include "support/account_test.h"
 #include "support/content.h"
 #include "support/menu_test.h"
@@ -19,14 +23,18 @@
 #include "ui/tooltips/tooltip_overlay_menu.h"
 
 // The harvest event's milestone MsHv: its ladder asks for 10, 25 and 50 "EvPts_Harvest", and its points are named
-// "Harvest Points", their ladder "Harvest rewards".
+// "Harvest Points", their ladder "Harvest rewards". Its zone control EvZone_HvFields plays the harvest fields, whose
+// run costs one "Cur_EvEnergy01".
 namespace {
 
 class EventMilestoneMenusTest : public EngineTest {
 protected:
     /// An account with these points and claimed rungs, and the harvest event with these components.
-    Ref<EventState> Start(int32_t points, int32_t claimed, const std::vector<std::string>& components = {"MsHv"}) {
-        test::CreateAccount({{"EvPts_Harvest", points}, {"EventMilestoneDspUsed_EvMsR_Harvest", claimed}});
+    Ref<EventState> Start(int32_t points, int32_t claimed,
+                          const std::vector<std::string>& components = {"MsHv", "EvZone_HvFields"},
+                          int32_t energy = 0) {
+        test::CreateAccount(
+            {{"EvPts_Harvest", points}, {"EventMilestoneDspUsed_EvMsR_Harvest", claimed}, {"Cur_EvEnergy01", energy}});
         if (!m_Started) {
             EXPECT_TRUE(test::StartStoreMenus());
             test::BuildObject(R"({ template: "MenuLoader",
@@ -38,9 +46,9 @@ protected:
         }
         std::vector<std::pair<std::string, std::string>> states;
         for (const std::string& id : components)
-            states.emplace_back(id, id == "EvGen_Energy"                     ? R"({"next_collect_ts":0,"added":{}})"
-                                    : id.starts_with("EvUI") || id == "MsHv" ? ""
-                                                                             : "{}");
+            states.emplace_back(id, id == "EvGen_Energy" ? R"({"next_collect_ts":0,"added":{}})"
+                                    : id.starts_with("EvUI") || id == "MsHv" || id.starts_with("EvZone") ? ""
+                                                                                                         : "{}");
         return test::MakeRunningEvent("Cheat_Harvest", states);
     }
     Ref<EventMilestonePopup> OpenPopup(const Ref<EventState>& event) {
@@ -75,6 +83,47 @@ TEST_F(EventMilestoneMenusTest, ThePopupCountsThePointsUpAndShowsTheLadderUntilP
     test::Tap(popup->GetTransform()->Find("SafeArea/Window/Close")->GetSceneObject());
     StepFor(1.0f);
     EXPECT_EQ(popup->MenuState(), GameMenu::State::Closed);
+    EXPECT_FALSE(ShownAt(popup, "SafeArea/Window")) << "a closed popup hides its window, not only its canvas";
+}
+
+TEST_F(EventMilestoneMenusTest, ThePlayButtonIsPricedAtTheChapterAndHiddenInPost) {
+    const Ref<EventState> event = Start(0, 0, {"MsHv", "EvZone_HvFields"}, 3);
+    const auto popup = OpenPopup(event);
+    ASSERT_TRUE(popup->ChapterController());
+    EXPECT_EQ(popup->ChapterController()->ChapterComponentData()->ChapterID(), "HarvestFields");
+    EXPECT_TRUE(ShownAt(popup, "SafeArea/Window/Buttons/Play"));
+    EXPECT_EQ(TextAt(popup, "SafeArea/Window/Buttons/Play/Label"), "PLAY");
+    EXPECT_EQ(TextAt(popup, "SafeArea/Window/Buttons/Play/Cost/Quantity"), "1");
+    EventMessage::Route(EventMessage::Type::OnPostPhase, event);
+    EXPECT_FALSE(ShownAt(popup, "SafeArea/Window/Buttons/Play"));
+}
+
+TEST_F(EventMilestoneMenusTest, PlayStartsTheEventsRunInItsChapter) {
+    const auto popup = OpenPopup(Start(0, 0, {"MsHv", "EvZone_HvFields"}, 3));
+    test::Tap(popup->GetTransform()->Find("SafeArea/Window/Buttons/Play")->GetSceneObject());
+    StepFor(0.5f);
+    const Ref<AccountBattle> battle = Director::Get<AccountBattle>();
+    ASSERT_TRUE(battle->ContextIsValid());
+    EXPECT_EQ(battle->Context()->GetBattleType(), BattleContext::BattleType::Event);
+    EXPECT_EQ(battle->Context()->GetEventID(), "Cheat_Harvest");
+    EXPECT_EQ(battle->Context()->Chapter(), "HarvestFields");
+}
+
+TEST_F(EventMilestoneMenusTest, WithoutEnergyPlayStartsNoRunAndAsksTheSubStoreForTheEnergy) {
+    const auto popup = OpenPopup(Start(0, 0, {"MsHv", "EvZone_HvFields"}, 0));
+    // The starter store sells no event energy, so the sub-store says it has nothing to show; it used to fail on
+    // looking the event's currency up among the plain ones.
+    TakeInfos();
+    test::Tap(popup->GetTransform()->Find("SafeArea/Window/Buttons/Play")->GetSceneObject());
+    StepFor(0.5f);
+    EXPECT_FALSE(Director::Get<AccountBattle>()->ContextIsValid());
+    EXPECT_THAT(TakeInfos(), testing::Contains(testing::HasSubstr("display for curreency: Cur_EvEnergy01")));
+}
+
+TEST_F(EventMilestoneMenusTest, AnEventWithoutAChapterCannotOpenThePopup) {
+    const Ref<EventState> event = Start(0, 0, {"MsHv"});
+    EXPECT_THROW(MenuManager::Instance()->OpenMenu<EventMilestonePopup>(New<test::WholeEventUI>(event)),
+                 engine::NullReferenceException);
 }
 
 TEST_F(EventMilestoneMenusTest, ThePointsButtonOpensTheirTooltipOnceAtATime) {

@@ -16,7 +16,6 @@
 #include "ui/animation/rizev_context.h"
 #include "ui/buttons/uber_button.h"
 #include "ui/localization/loc_util.h"
-#include "ui/menus/display_handlers.h"
 #include "ui/menus/menu_manager.h"
 #include "ui/tooltips/tooltip_data.h"
 #include "ui/tooltips/tooltip_overlay_menu.h"
@@ -74,17 +73,14 @@ void EventMilestoneListItem::HideTooltipPopup() {
 // The popup.
 
 void EventMilestonePopup::Awake() {
-    EventBaseMenu::Awake();
     if (m_EventPointPersonalBestButton)
         m_EventPointPersonalBestButton->RegisterOnActivePressed(
             Bind(this, &EventMilestonePopup::OnEventPointPersonalBestButton));
-}
-
-Ref<IGameMenuDisplayHandler> EventMilestonePopup::GetDisplayHandler() {
-    return New<CanvasDisplayHandler>(*this);
+    EventWithChapterBaseMenu::Awake();
 }
 
 void EventMilestonePopup::OnOpenInternal() {
+    EventWithChapterBaseMenu::OnOpenInternal();
     const Ref<IEventUIController>& ui = MenuData();
     m_MilestoneController = ui->GetController<EventComponentMilestoneController>();
     const Ref<EventPointsData> points = m_MilestoneController->PointData();
@@ -119,21 +115,22 @@ void EventMilestonePopup::DisplayPoints() {
 }
 
 void EventMilestonePopup::SetMenuPostState() {
+    EventWithChapterBaseMenu::SetMenuPostState();
     if (m_VisDataWidget) m_VisDataWidget->SetDescriptionTextActive(false);
 }
 
 void EventMilestonePopup::OnRefocused() {
-    EventBaseMenu::OnRefocused();
+    EventWithChapterBaseMenu::OnRefocused();
     if (m_MilestoneWidget) m_MilestoneWidget->OnRefocused();
 }
 
 void EventMilestonePopup::OnDefocused() {
-    EventBaseMenu::OnDefocused();
+    EventWithChapterBaseMenu::OnDefocused();
     if (m_MilestoneWidget) m_MilestoneWidget->OnDefocused();
 }
 
 void EventMilestonePopup::AddControllers(std::vector<Ref<RizevController>>& controllers) {
-    EventBaseMenu::AddControllers(controllers);
+    EventWithChapterBaseMenu::AddControllers(controllers);
     controllers.push_back(m_AnimatePersonalBest);
 }
 

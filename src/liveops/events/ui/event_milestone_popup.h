@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "liveops/events/ui/event_base_menu.h"
+#include "liveops/events/ui/event_with_chapter_base_menu.h"
 #include "liveops/milestones/milestone_list_item.h"
 #include "ui/animation/rizev_controller.h"
 
@@ -46,10 +46,9 @@ private:
     Ref<EventMilestoneRewardData> m_EventData;
 };
 
-/// An event's milestone menu: the points reached, the event's looks and its reward track.
-// TODO(liveops/events/ui): derive from EventWithChapterBaseMenu, whose play button starts a run in the event's
-// chapter; until then the popup has no play button.
-class EventMilestonePopup : public EventBaseMenu {
+/// An event's milestone menu: the points reached, the event's looks, its reward track and the play button of the
+/// event's chapter, whose runs earn the points.
+class EventMilestonePopup : public EventWithChapterBaseMenu {
     QUOR_TYPE(EventMilestonePopup);
 
 public:
@@ -70,7 +69,6 @@ protected:
     void SetMenuPostState() override;
     void OnRefocused() override;
     void OnDefocused() override;
-    Ref<IGameMenuDisplayHandler> GetDisplayHandler() override;
 
 private:
     Ref<EventVisDataWidget> m_VisDataWidget;

@@ -84,5 +84,5 @@ void EventWithChapterBaseMenu::OnAffordFail() {
     Director::Get<AccountInventory>()->GetMissingFunds(ChapterCost(*m_ChapterController), missing);
     Inventory::Entry first;
     if (!missing.TryGetFirst(first)) throw engine::Exception("No missing funds. This shouldn't be possible");
-    StoreMenuUtility::OpenCurrencySubStore(EventCurrencyData::EventEnergyID, first.second);
+    StoreMenuUtility::OpenCurrencySubStore(EventCurrencyData::EventEnergy(), first.second);
 }
