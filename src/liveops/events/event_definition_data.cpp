@@ -11,6 +11,7 @@
 #include "engine/reflect/register.h"
 #include "items/dispensers/item_dispenser_data.h"
 #include "liveops/events/components/event_component_data.h"
+#include "liveops/events/components/event_component_milestone.h"
 #include "store/tables/store_item_data.h"
 #include "ui/localization/loc_util.h"
 
@@ -67,6 +68,11 @@ QUOR_REGISTER(EventPointsData) {
 QUOR_REGISTER(EventPointsDB) {}
 QUOR_REGISTER(EventTokenData) {}
 QUOR_REGISTER(EventTokenDataDB) {}
+QUOR_REGISTER(EventTokenDataSource) {}
+
+void EventTokenDataSource::AddDependencies(TypeList& dependencies) {
+    dependencies.push_back(&TypeOf<EventComponentMilestoneDB>());
+}
 
 QUOR_REGISTER(EventMobModifierData) {
     QUOR_FIELDS(m_EventMobModifiersGroupID, m_Wave, m_PlayerStatScaleMin, m_PlayerStatScaleMax, m_Modifiers,

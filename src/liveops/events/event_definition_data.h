@@ -7,6 +7,7 @@
 #include "combat/stats/applied_stat_mod.h"
 #include "data/tables/collection_table.h"
 #include "data/tables/data_catalog.h"
+#include "data/tables/data_source.h"
 #include "engine/base/color.h"
 #include "items/keys/currency_data.h"
 #include "items/keys/key_data.h"
@@ -227,6 +228,15 @@ public:
 };
 
 class EventTokenDataDB : public KeyDBBase<EventTokenDataDB, EventTokenData> {};
+
+/// The source of the event token rows. The rows are authored beside the milestone components that count them, so it
+/// makes none of its own; it only has the tokens built after those components.
+class EventTokenDataSource : public DataSource<EventTokenDataDB> {
+    QUOR_TYPE(EventTokenDataSource);
+
+public:
+    void AddDependencies(TypeList& dependencies) override;
+};
 
 /// One wave step of a zone-control event's mob modifiers.
 class EventMobModifierData : public DataBin, public virtual IDataCollectionItem, public virtual IDataValidate {
