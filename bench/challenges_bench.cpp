@@ -11,7 +11,6 @@
 #include "combat/units/hits/hit_instance.h"
 #include "combat/units/hits/so_hit.h"
 #include "combat/units/unit_data.h"
-#include "core/time/chrono.h"
 #include "data/tables/db_manager.h"
 #include "data/tables/raw_data.h"
 #include "engine/base/exception.h"
@@ -25,11 +24,11 @@
 #include "liveops/challenges/challenge_progress.h"
 #include "liveops/events/components/event_component_challenges.h"
 #include "liveops/events/event_state.h"
-#include "network/commands/event_commands.h"
 #include "run/battle_message.h"
 #include "support/allocations.h"
 #include "support/battle_room.h"
 #include "support/content.h"
+#include "support/running_event.h"
 #include "support/tables.h"
 #include "support/temp_folder.h"
 
@@ -163,24 +162,6 @@ void LoadEventChallenges() {
     test::LoadStarterTables({{"EventChallengeData", sheet}});
 }
 
-/// The starter festival in Main, with its challenges component.
-Ref<EventState> RunningFestival() {
-    EventStateServer record;
-    record.event_id = "Starter_Harvest";
-    record.vis_data_id = "EvVis_Harvest";
-    const auto now = static_cast<int32_t>(Chrono::UtcNowTimestamp());
-    record.state = "main phase";
-    record.pre_ts = now - 100;
-    record.start_ts = now - 50;
-    record.end_ts = now + 100000;
-    record.post_ts = now + 200000;
-    const auto component = New<EventComponentStateServer>();
-    component->component_id = "EvCh_Harvest";
-    component->state_json = engine::Json::Parse("{}");
-    record.components.emplace(component->component_id, component);
-    return EventState::TryCreate(record);
-}
-
 /// A room of the starter battle until the hero's first shot lands on a Gnasher; `onHit` runs inside that hit, as the
 /// challenges count it.
 template <class OnHit>
@@ -212,7 +193,7 @@ void InsideAHitOnAGnasher(OnHit onHit) {
 void ChallengeProgressOfHitKinds(benchmark::State& state) {
     InsideAHitOnAGnasher([&state](const Ref<HitInstance>& hit) {
         LoadEventChallenges();
-        const Ref<EventState> festival = RunningFestival();
+        const Ref<EventState> festival = test::MakeRunningEvent("Starter_Harvest", {{"EvCh_Harvest", "{}"}});
         const Ref<AccountPropertyData> hits = AccountPropertyData::Hits();
         // Tasks and the dash count through the one scheme of pending deltas, each under its own owner.
         const auto tasks = New<Owner>();
