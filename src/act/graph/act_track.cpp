@@ -74,27 +74,28 @@ void ActTrack::StateEnter(ActTrackPlay& play, float timeScale, const Ref<ActPara
 
 void ActTrack::StateExit(ActTrackPlay& play, const Ref<ActParams>& params, bool interrupted) {
     m_CurrentTimeScale = 1;
-    if (!play.Started) play.StartTime > 0 ? OnCancelled() : Begin(play, params);
+    if (!play.Started()) play.StartTime > 0 ? OnCancelled() : Begin(play, params);
     if (play.IsRunning()) {
         const bool endWasPending = play.EndEvent != EndEventType::NegativeEndTime && play.EndTime > 0;
-        play.Ended = true;
+        play.Now = ActTrackPlay::Stage::Over;
         interrupted || endWasPending ? OnInterrupted() : OnEnd();
     }
     OnStateExit();
 }
 
 void ActTrack::Begin(ActTrackPlay& play, const Ref<ActParams>& params) {
-    play.Started = true;
+    // It counts as running while it starts, so that a start that stops the node ends it.
+    play.Now = play.EndEvent == EndEventType::NoEndEvent ? ActTrackPlay::Stage::Over : ActTrackPlay::Stage::Running;
     if (TryStart(params)) {
         OnStart();
     } else {
-        play.Ended = true;
+        play.Now = ActTrackPlay::Stage::Over;
     }
 }
 
 void ActTrack::End(ActTrackPlay& play) {
     // Its own update may have stopped the node, which has ended it.
-    if (!std::exchange(play.Ended, true)) OnEnd();
+    if (std::exchange(play.Now, ActTrackPlay::Stage::Over) != ActTrackPlay::Stage::Over) OnEnd();
 }
 
 bool GOTrack::OnInitialize(const Ref<ActParams>& defaultParams) {

@@ -12,21 +12,24 @@ class ActTreeRT;
 /// that a frame learns which tracks have something to do without touching the others; a track played by hand needs
 /// one of its own. It holds the track's times and end event as they were when the play began.
 struct ActTrackPlay {
+    /// A play runs from its start until it ends; one without an end event is over as soon as it starts.
+    enum class Stage : uint8_t { Waiting, Running, Over };
+
     /// Negative: when the node exits.
     float StartTime = 0;
     float EndTime = 0;
-    bool Started = false;
-    bool Ended = false;
+    Stage Now = Stage::Waiting;
     bool PlaysAsMaster = false;
     /// Whether it ends once the node's time passes its end time.
     bool EndsByTime = false;
     Act::EndEventType EndEvent = Act::EndEventType::EndTime;
 
-    bool IsRunning() const { return Started && !Ended && EndEvent != Act::EndEventType::NoEndEvent; }
+    bool Started() const { return Now != Stage::Waiting; }
+    bool IsRunning() const { return Now == Stage::Running; }
     /// Whether it keeps its node playing.
-    bool Alive() const { return PlaysAsMaster && (!Started || IsRunning()); }
+    bool Alive() const { return PlaysAsMaster && Now != Stage::Over; }
     /// Whether a frame at this node time starts or updates the track.
-    bool IsDue(float time) const { return IsRunning() || (!Started && StartTime > 0 && time > StartTime); }
+    bool IsDue(float time) const { return IsRunning() || (Now == Stage::Waiting && StartTime > 0 && time > StartTime); }
 };
 
 /// A timed action on a node's timeline. Each owner of a tree has its own copy, so a track may keep state.
@@ -126,7 +129,7 @@ inline void ActTrack::StateUpdate(ActTrackPlay& play, float timeScale, float sca
                                   const Ref<ActParams>& params) {
     m_CurrentTimeScale = timeScale;
     m_DeltaTime = scaledDelta;
-    if (!play.Started && play.StartTime > 0 && time > play.StartTime) Begin(play, params);
+    if (play.Now == ActTrackPlay::Stage::Waiting && play.StartTime > 0 && time > play.StartTime) Begin(play, params);
     if (play.IsRunning()) Step(play, time);
 }
 

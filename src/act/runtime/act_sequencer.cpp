@@ -156,19 +156,19 @@ bool ActSequencer::UpdateTracks(float scaledDelta) {
     // Most plays of a running node have nothing to do but update, and need no params. A node's tracks and plays stay
     // where they are while the tree is played, so the loop holds them for the frame.
     const Ref<ActNodeRT> node = m_Node;
-    const std::span<const Ref<ActTrack>> tracks = node->GetTracks();
-    const std::span<ActTrackPlay> plays = node->GetTrackPlays();
-    for (size_t i = 0; i < plays.size(); ++i) {
-        ActTrackPlay& play = plays[i];
+    const Ref<ActTrack>* track = node->GetTracks().data();
+    for (ActTrackPlay& play : node->GetTrackPlays()) {
         if (play.IsRunning()) {
-            tracks[i]->UpdateRunning(play, m_TimeScale, scaledDelta, m_Timer);
+            (*track)->UpdateRunning(play, m_TimeScale, scaledDelta, m_Timer);
         } else if (play.IsDue(m_Timer)) {
             const Ref<ActParams> params = m_Params;
-            tracks[i]->StateUpdate(play, m_TimeScale, scaledDelta, m_Timer, params);
+            (*track)->StateUpdate(play, m_TimeScale, scaledDelta, m_Timer, params);
         } else {
+            ++track;
             continue;
         }
         if (m_Node != node) return false;
+        ++track;
     }
     return true;
 }
