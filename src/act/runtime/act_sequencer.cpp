@@ -132,6 +132,13 @@ void ActSequencer::Play() {
     if (m_ChildSequencer) m_ChildSequencer->Play();
 }
 
+inline bool ActSequencer::UpdateChild(float deltaTime) {
+    // Most nodes have no opportunity to poll, and most children go on playing.
+    if (m_ChildSequencer->m_NodeHasTimedOpportunities && TrySequenceNode(m_Params, Trigger::Poll)) return true;
+    ActSequencer& child = *m_ChildSequencer;
+    return (child.IsPlaying() && child.Update(deltaTime)) || SequenceAfterChild();
+}
+
 bool ActSequencer::Update(float deltaTime) {
     if (!IsPlaying()) {
         Error(".UpdateRecursive() Trying to call Update() on ", m_Node ? m_Node->GetName() : "",
@@ -173,10 +180,7 @@ bool ActSequencer::UpdateTracks(float scaledDelta) {
     return true;
 }
 
-bool ActSequencer::UpdateChild(float deltaTime) {
-    // Most nodes have no opportunity to poll.
-    if (m_ChildSequencer->m_NodeHasTimedOpportunities && TrySequenceNode(m_Params, Trigger::Poll)) return true;
-    if (m_ChildSequencer->IsPlaying() && m_ChildSequencer->Update(deltaTime)) return true;
+bool ActSequencer::SequenceAfterChild() {
     if (!m_ChildSequencer || !TrySequenceNode(m_Params, Trigger::End)) return false;
     if (m_ChildSequencer) m_ChildSequencer->Update(0);
     return true;

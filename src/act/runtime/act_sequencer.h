@@ -85,6 +85,8 @@ private:
     bool UpdateTracks(float scaledDelta);
     /// Each level applies its own time scale, so a child gets the unscaled step. False once the child has ended.
     bool UpdateChild(float deltaTime);
+    /// Follows an opportunity at the end of the child's node, and gives the new child its first, empty step.
+    bool SequenceAfterChild();
     bool NewParamsRecursive(const Ref<ActParams>& params);
     bool IsAlive() const;
     void StopSelf(bool interrupted);
