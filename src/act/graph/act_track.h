@@ -8,9 +8,9 @@
 class ActNodeRT;
 class ActTreeRT;
 
-/// Where one play of a track has got to. A node of a run-time tree keeps the plays of all its tracks side by side, so
-/// that a frame learns which tracks have something to do without touching the others; a track played by hand needs
-/// one of its own. It holds the track's times and end event as they were when the play began.
+/// Where one play of a track has got to. A node of a run-time tree keeps the plays of all its tracks side by side, each
+/// beside its track, so that a frame learns which tracks have something to do without touching the others; a track
+/// played by hand needs one of its own. It holds the track's times and end event as they were when the play began.
 struct ActTrackPlay {
     /// A play runs from its start until it ends; one without an end event is over as soon as it starts.
     enum class Stage : uint8_t { Waiting, Running, Over };

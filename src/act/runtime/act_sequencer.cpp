@@ -123,9 +123,9 @@ void ActSequencer::Play() {
     const Ref<ActParams> params = m_Params;
     m_Timer = 0;
     params->Play(node->GetID());
-    const std::vector<Ref<ActTrack>>& tracks = node->GetTracks();
-    for (size_t i = 0; i < tracks.size(); ++i) {
-        tracks[i]->StateEnter(node->GetTrackPlays()[i], m_TimeScale, params);
+    std::vector<ActTrackSlot>& slots = node->GetTrackSlots();
+    for (size_t i = 0; i < slots.size(); ++i) {
+        slots[i].Track->StateEnter(slots[i].Play, m_TimeScale, params);
         if (m_Node != node) return;
     }
     if (node->GetConditions()) node->GetConditions()->StateEnter(params);
@@ -163,19 +163,16 @@ bool ActSequencer::UpdateTracks(float scaledDelta) {
     // Most plays of a running node have nothing to do but update, and need no params. A node's tracks and plays stay
     // where they are while the tree is played, so the loop holds them for the frame.
     const Ref<ActNodeRT> node = m_Node;
-    const Ref<ActTrack>* track = node->GetTracks().data();
-    for (ActTrackPlay& play : node->GetTrackPlays()) {
-        if (play.IsRunning()) {
-            (*track)->UpdateRunning(play, m_TimeScale, scaledDelta, m_Timer);
-        } else if (play.IsDue(m_Timer)) {
+    for (ActTrackSlot& slot : node->GetTrackSlots()) {
+        if (slot.Play.IsRunning()) {
+            slot.Track->UpdateRunning(slot.Play, m_TimeScale, scaledDelta, m_Timer);
+        } else if (slot.Play.IsDue(m_Timer)) {
             const Ref<ActParams> params = m_Params;
-            (*track)->StateUpdate(play, m_TimeScale, scaledDelta, m_Timer, params);
+            slot.Track->StateUpdate(slot.Play, m_TimeScale, scaledDelta, m_Timer, params);
         } else {
-            ++track;
             continue;
         }
         if (m_Node != node) return false;
-        ++track;
     }
     return true;
 }
@@ -204,7 +201,7 @@ bool ActSequencer::TrySequenceNode(const Ref<ActParams>& params, Trigger trigger
 }
 
 bool ActSequencer::IsAlive() const {
-    return std::ranges::any_of(m_Node->GetTrackPlays(), &ActTrackPlay::Alive);
+    return std::ranges::any_of(m_Node->GetTrackSlots(), [](const ActTrackSlot& slot) { return slot.Play.Alive(); });
 }
 
 bool ActSequencer::NewParams(const Ref<ActParams>& params) {
@@ -236,8 +233,8 @@ void ActSequencer::StopSelf(bool interrupted) {
     const Ref<ActParams> params = m_Params;
     m_Timer = -1;
     params->Stop(node->GetID(), interrupted);
-    const std::vector<Ref<ActTrack>>& tracks = node->GetTracks();
-    for (size_t i = 0; i < tracks.size(); ++i) tracks[i]->StateExit(node->GetTrackPlays()[i], params, interrupted);
+    std::vector<ActTrackSlot>& slots = node->GetTrackSlots();
+    for (size_t i = 0; i < slots.size(); ++i) slots[i].Track->StateExit(slots[i].Play, params, interrupted);
     if (node->GetConditions()) node->GetConditions()->StateExit();
     DropChild();
 }

@@ -82,14 +82,14 @@ void ActTreeRT::AddConditionsAndTracks() {
             holder->AddTrack(Instantiate(track));
         }
     }
-    // Made once the tracks are, so that the plays of all nodes lie together and the tracks of a node follow each
+    // Made once the tracks are, so that the slots of all nodes lie together and the tracks of a node follow each
     // other in memory.
-    for (const auto& [id, node] : m_Nodes) HolderOf(id)->AddPlays();
+    for (const auto& [id, node] : m_Nodes) HolderOf(id)->AddSlots();
 }
 
-void ActNodeRT::AddPlays() {
-    m_TrackPlays.reserve(m_Tracks.size());
-    for (const Ref<ActTrack>& track : m_Tracks) m_TrackPlays.push_back(track->NewPlay());
+void ActNodeRT::AddSlots() {
+    m_TrackSlots.reserve(m_Tracks.size());
+    for (const Ref<ActTrack>& track : m_Tracks) m_TrackSlots.push_back({track->NewPlay(), track});
 }
 
 void ActTreeRT::AddLink(const Act::NodeLink& link) {
@@ -136,7 +136,7 @@ void ActTreeRT::InitializeBlocks(ActNodeRT& holder, const Ref<ActNodeRT>& node, 
                            "break the intented logic of this tree"));
         }
         holder.m_Tracks.erase(holder.m_Tracks.begin() + static_cast<ptrdiff_t>(i));
-        holder.m_TrackPlays.erase(holder.m_TrackPlays.begin() + static_cast<ptrdiff_t>(i));
+        holder.m_TrackSlots.erase(holder.m_TrackSlots.begin() + static_cast<ptrdiff_t>(i));
         Destroy(track);
     }
 }

@@ -24,6 +24,12 @@ private:
     Weak<ActNodeRT> m_Node;
 };
 
+/// A track of a node beside where its present or last play has got, so that a frame reads the two together.
+struct ActTrackSlot {
+    ActTrackPlay Play;
+    Ref<ActTrack> Track;
+};
+
 /// One node of an `ActTreeRT`, with that owner's copies of its conditions and tracks.
 class ActNodeRT : public virtual Object {
 public:
@@ -39,9 +45,9 @@ public:
     /// Empty when it has none.
     const Ref<ActConditionGroup>& GetConditions() const { return m_Conditions; }
     const std::vector<Ref<ActTrack>>& GetTracks() const { return m_Tracks; }
-    /// The present or last play of each track, in the order of `GetTracks`.
-    std::vector<ActTrackPlay>& GetTrackPlays() { return m_TrackPlays; }
-    const std::vector<ActTrackPlay>& GetTrackPlays() const { return m_TrackPlays; }
+    /// Each track with its present or last play, in the order of `GetTracks`.
+    std::vector<ActTrackSlot>& GetTrackSlots() { return m_TrackSlots; }
+    const std::vector<ActTrackSlot>& GetTrackSlots() const { return m_TrackSlots; }
     const std::vector<ActSequenceRT>& GetOpportunities() const { return m_Opportunities; }
     /// Whether any opportunity opens within the node's time, or at its end: sequencers ask every frame, and most
     /// nodes have only one kind.
@@ -65,11 +71,11 @@ private:
     void AddCondition(const Ref<ActCondition>& condition);
     void AddTrack(const Ref<ActTrack>& track);
     /// One for each track, once all are added.
-    void AddPlays();
+    void AddSlots();
 
     // What sequencers read every frame comes first.
+    std::vector<ActTrackSlot> m_TrackSlots;
     std::vector<Ref<ActTrack>> m_Tracks;
-    std::vector<ActTrackPlay> m_TrackPlays;
     std::vector<ActSequenceRT> m_Opportunities;
     bool m_HasTimedOpportunities = false;
     bool m_HasEndOpportunities = false;
