@@ -186,6 +186,31 @@ TEST_F(PersonalOffersTest, ACycleRunsItsChainWithItsPausesAndStopsAfterItsRepeti
     EXPECT_EQ(Offers()->State()->GetCycleCompletionCount("Cycle_Never"), 0);
 }
 
+// A server may know fewer store items than the client: a limited cyclic offer without a record is not on offer, and
+// the carousel still gets the others.
+TEST_F(PersonalOffersTest, ALimitedOfferWhoseItemTheServerDidNotSendIsLeftOut) {
+    test::SheetTexts sheets = OFFERS;
+    sheets["StoreItemData"] = R"(ID,StoreGroupID,ItemDispenserID,PurchaseLimit
+        Item_Normal,PersonalOffer,Shop_Gold,
+        Item_OneOff,PersonalOffer,Shop_Gold,
+        Item_CycleA,PersonalOffer,Shop_Gold,1
+        Item_CycleB,PersonalOffer,Shop_Gold,)";
+    sheets["RequirementData"] = "ID,GroupID,Type,ReqVar01,ReqVar02\nStoreRefreshed,StoreRefreshed,StoreRefreshed,,";
+    test::LoadAccountTables(sheets);
+    const auto login = test::MakeLogin();
+    StoreItemsServer records;
+    for (const char* id : {"Item_Normal", "Item_CycleB"}) records[id] = {.available = true, .reqs_met = true};
+    login->store_items = records;
+    LogIn(login);
+
+    EXPECT_THAT(IDs(CarouselInfoSource::OnButtonClick), ElementsAre("Offer_Normal"));
+    const auto cyclic = Offers()->GetPolicy<CyclicPersonalOfferProvider>();
+    const OfferCycleState state = cyclic->GetCycleState(OfferCycleDB::Get("Cycle_1"));
+    ASSERT_EQ(state.Nodes.size(), 2u);
+    EXPECT_FALSE(state.Nodes[0].IsAvailable);
+    EXPECT_TRUE(state.Nodes[1].IsAvailable);
+}
+
 TEST_F(PersonalOffersTest, ACycleWhoseStopRequirementIsMetOffersNothingAndSaysSo) {
     LogInWithStore();
     const auto cyclic = Offers()->GetPolicy<CyclicPersonalOfferProvider>();

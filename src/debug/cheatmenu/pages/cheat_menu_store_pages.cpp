@@ -175,7 +175,8 @@ void CyclicPersonalOfferAnalyzerGUI::DrawTimeScale() {
 void CyclicPersonalOfferAnalyzerGUI::DrawCycleSelectionBox() {
     Gui::Label("Select offer cycle");
     const auto box = UsableVertical::Use(engine::GuiLayout{.Height = SelectionBoxHeight});
-    const auto scroll = UsableScrollRect::Use(m_CycleSelectionScrollPos);
+    // A scroll view without a height fills the rest of the page, which would push the cycle's offers out of sight.
+    const auto scroll = UsableScrollRect::Use(m_CycleSelectionScrollPos, {}, {.Height = SelectionBoxHeight});
     for (const Ref<IOfferCycle>& cycle : *m_Cycles) {
         if (Gui::Button(cycle->DebugName())) m_SelectedCycle = cycle;
     }
