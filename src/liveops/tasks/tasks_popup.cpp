@@ -203,7 +203,8 @@ void TasksSubMenu::OnClosed() {
 }
 
 void TasksSubMenu::OnRefocused() {
-    if (m_MilestoneWidget) m_MilestoneWidget->OnRefocused();
+    // While another tab is shown the track is hidden and can animate nothing; its tab sets it up again on opening.
+    if (m_MilestoneWidget && m_MilestoneWidget->GetSceneObject()->ActiveInHierarchy()) m_MilestoneWidget->OnRefocused();
 }
 
 void TasksSubMenu::OnDefocused() {
