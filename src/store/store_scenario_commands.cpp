@@ -29,7 +29,17 @@ class WaitPurchaseCommand : public engine::ScenarioCommand {
     }
 };
 
+/// Waits until the store has its records and is not asking the server for new ones.
+class WaitStoreCommand : public engine::ScenarioCommand {
+    bool Step(engine::Scenario&) override {
+        const Ref<AccountStore> store = Director::Get<AccountStore>();
+        if (!store || !store->IsAvailable()) return Waiting("the store has no records");
+        return !store->IsRefreshing() || Waiting("the store is refreshing its records");
+    }
+};
+
 } // namespace
 
 QUOR_SCENARIO_COMMAND(BuyCommand, "buy STORE_ITEM");
 QUOR_SCENARIO_COMMAND(WaitPurchaseCommand, "wait-purchase");
+QUOR_SCENARIO_COMMAND(WaitStoreCommand, "wait-store");
