@@ -221,7 +221,9 @@ OfferCycleState CyclicPersonalOfferProvider::GetCycleState(const Ref<IOfferCycle
     return {
         .Data = cycle,
         .CompletionCount = m_State->GetCycleCompletionCount(cycle->ID()),
-        .IsRequirementMet = required && m_RequirementChecker->MeetsRequirements(required),
+        // A cycle without a stop requirement never stops by one, though an empty requirement counts as met.
+        .IsRequirementMet = required && !required->RequirementCollectionID().empty() &&
+                            m_RequirementChecker->MeetsRequirements(required),
         .Nodes = GetNodes(cycle),
     };
 }

@@ -221,6 +221,7 @@ TEST_F(PersonalOffersTest, ACycleWhoseStopRequirementIsMetOffersNothingAndSaysSo
     EXPECT_THAT(TakeInfos(), testing::Contains(testing::HasSubstr(
                                  "Requirement was met for cycle: Cycle_Stopped, stopping the cycle process")));
     EXPECT_TRUE(cyclic->GetCycleState(OfferCycleDB::Get("Cycle_Stopped")).IsRequirementMet);
+    EXPECT_FALSE(cyclic->GetCycleState(OfferCycleDB::Get("Cycle_1")).IsRequirementMet) << "it has none";
 }
 
 TEST_F(PersonalOffersTest, TheCardsLookAsTheirSourceAsks) {
