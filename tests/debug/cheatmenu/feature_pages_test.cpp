@@ -61,6 +61,19 @@ TEST_F(FeaturePages, TheStoreSearchMatchesAnyTermOfTheIDInLowerCase) {
     EXPECT_TRUE(Shows("Result: 0 Store Items found"));
 }
 
+// The cycle list is a short box of its own, so the chosen cycle and its offers are drawn in sight below it.
+TEST_F(FeaturePages, TheOffersPageShowsTheChosenCycleAndItsOffersBelowTheList) {
+    OpenPage("Offers");
+    EXPECT_FALSE(Shows("selected cycle: Whisperpine pack"));
+    Press("Whisperpine pack");
+    EXPECT_TRUE(Shows("selected cycle: Whisperpine pack"));
+    EXPECT_TRUE(Shows("stop requirement met: False"));
+    EXPECT_TRUE(Shows("completed reps: 0/2"));
+    // The tests load no texts, so the offer's name is its text key.
+    EXPECT_TRUE(Shows("!!!Shop_Offer_Chapter2Pack_Desc!!! (Offer_Chapter2Pack) (not available)"));
+    EXPECT_TRUE(Shows("Make Available"));
+}
+
 TEST_F(FeaturePages, TalentsGoToThirtyOrToZeroByOneTransaction) {
     const Inventory toThirty = CheatMenuTalents::DeltaToLevel({"Orvane01", "Orvane02", "Orvane03"}, 30);
     EXPECT_THAT(toThirty, ElementsAre(std::pair{"Orvane01", 30}, std::pair{"Orvane02", 18}, std::pair{"Orvane03", 0}));
