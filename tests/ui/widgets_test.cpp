@@ -4,6 +4,7 @@
 #include "engine/gfx/renderer.h"
 #include "engine/ui/controls/scroll_view.h"
 #include "engine/ui/graphics/text.h"
+#include "fx/effects/fx_manager.h"
 #include "support/content.h"
 #include "support/engine_test.h"
 #include "support/near.h"
@@ -308,6 +309,38 @@ TEST_F(WidgetTest, WorldObjectsFollowTheirAnchorAndAreReused) {
     Step(2);
     EXPECT_THAT(first->GetTransform()->Position(), Near(Vector3(0, 2, 20)));
     EXPECT_THAT(first->GetTransform()->Find("S")->LocalScale(), Near(Vector3(2)));
+}
+
+TEST_F(WidgetTest, APooledObjectIsListedOnceByEachManagerThatSpawnsIt) {
+    AddCamera();
+    // It plays for seconds after each spawn, so its pooled instance stays in use.
+    const auto original = test::BuildTemplate(R"({ rect: {}, Marker: { Offset: [0, 2, 0] }, CanvasGroup: {},
+        UIAlphaAnimationHandler: { Target: ".", Trigger: "OnEnable", Animation: { ContentDuration: 5 } } })")
+                              ->GetComponent<Marker>();
+    const auto anchor = SceneObject::Create("Anchor")->GetTransform();
+    auto manager = Build<WorldUIManager>("{ WorldUIManager: {} }");
+    const auto first = manager->GetOrCreatePooled(original, anchor);
+    ASSERT_TRUE(first);
+    anchor->SetPosition({0, 0, 20});
+    Step();
+    EXPECT_THAT(first->GetTransform()->Position(), Near(Vector3(0, 2, 20)));
+
+    // The effect pool keeps its instance through the change of manager; the new one lists it and moves it.
+    Core::FXManager::ProtectInstancesFromParentDestruction();
+    engine::DestroyImmediate(m_Root);
+    manager = Build<WorldUIManager>("{ WorldUIManager: {} }");
+    const auto again = manager->GetOrCreatePooled(original, anchor);
+    ASSERT_EQ(again, first);
+    anchor->SetPosition({0, 0, 10});
+    Step();
+    EXPECT_THAT(again->GetTransform()->Position(), Near(Vector3(0, 2, 10)));
+
+    const auto other = test::BuildObject("{ WorldUIManager: {} }", m_Canvas)->GetComponent<WorldUIManager>();
+    other->DestroyUIElement(again);
+    EXPECT_TRUE(again) << "only the manager that lists an object destroys it";
+    manager->DestroyUIElement(again);
+    Step();
+    EXPECT_FALSE(again);
 }
 
 TEST_F(WidgetTest, ProjectedElementsAreDrawnFromFarToNear) {

@@ -9,7 +9,8 @@ namespace engine {
 template <class Visit>
 void ParticleSystemRenderer::ForEachParticle(Visit visit) const {
     if (!m_System) m_System = GetComponent<ParticleSystem>();
-    if (!m_System) return;
+    // Most pooled effects sit idle between uses: they need no pose.
+    if (!m_System || m_System->GetParticles().empty()) return;
     const bool local = m_System->SimulationSpace == ParticleSystemSimulationSpace::Local;
     const Matrix4 toWorld = GetTransform()->LocalToWorld();
     const float scale = SizeScale * (local ? GetTransform()->WorldScale().x : 1.0f);

@@ -1,5 +1,7 @@
 #include "engine/gfx/renderer.h"
 
+#include <ranges>
+
 #include "engine/base/containers.h"
 #include "engine/gfx/camera.h"
 #include "engine/gfx/frustum.h"
@@ -53,8 +55,9 @@ bool Renderer::TryGetBounds(Bounds& bounds) const {
 }
 
 void Renderer::UpdateVisibility() {
-    // Kept from frame to frame, so that a frame allocates nothing.
-    static std::vector<Ref<Renderer>> renderers;
+    // Kept from frame to frame, so that a frame allocates nothing. Plain pointers are safe for the walk: a renderer
+    // that a listener destroys is disabled at once and kept until the frame is over.
+    static std::vector<Renderer*> renderers;
     static std::vector<std::pair<Frustum, const Camera*>> views;
     if (EnabledList().Empty()) return;
     views.clear();
@@ -62,8 +65,8 @@ void Renderer::UpdateVisibility() {
         views.emplace_back(Frustum::FromMatrix(camera->Projection() * camera->WorldToCamera()), camera.Get());
     }
     // Listeners may enable and disable renderers.
-    AssignKeepingRoom(renderers, EnabledList().Items());
-    for (const Ref<Renderer>& renderer : renderers) {
+    AssignKeepingRoom(renderers, EnabledList().Items() | std::views::transform(&Ref<Renderer>::Get));
+    for (Renderer* renderer : renderers) {
         if (!renderer || !renderer->IsActiveAndEnabled()) continue;
         // The bounds are worked out only for a renderer that some camera could see.
         const int layer = renderer->GetSceneObject()->Layer();

@@ -89,7 +89,7 @@ Ref<WorldUIObject> WorldUIManager::Create(const Ref<WorldUIObject>& original, co
     const Ref<WorldUIObject> element = Instantiate(original, GetTransform());
     element->Attach(anchor);
     element->GetTransform()->SetPosition(element->GetOffset());
-    m_UIList.push_back(element);
+    List(element);
     return element;
 }
 
@@ -102,7 +102,7 @@ Ref<WorldUIObject> WorldUIManager::GetOrCreatePooled(const Ref<WorldUIObject>& o
     const Ref<WorldUIObject> element = Cast<WorldUIObject>(instance->GetTransform()->GetComponent(type));
     if (!element) return nullptr;
     element->m_FXInstance = instance;
-    if (!ContainsItem(m_UIList, element)) m_UIList.push_back(element);
+    if (element->m_ListedBy.Get() != this) List(element);
     element->Attach(anchor);
     element->GetTransform()->SetPosition(element->GetOffset());
     return element;
@@ -110,9 +110,15 @@ Ref<WorldUIObject> WorldUIManager::GetOrCreatePooled(const Ref<WorldUIObject>& o
 
 void WorldUIManager::DestroyUIElement(const Ref<WorldUIObject>& element) {
     const Ref<WorldUIObject> kept = element;
-    if (!kept || !RemoveFirst(m_UIList, kept)) return;
+    if (!kept || kept->m_ListedBy.Get() != this || !RemoveFirst(m_UIList, kept)) return;
+    kept->m_ListedBy = nullptr;
     kept->Teardown();
     Destroy(kept->GetSceneObject());
+}
+
+void WorldUIManager::List(const Ref<WorldUIObject>& element) {
+    element->m_ListedBy = this;
+    m_UIList.push_back(element);
 }
 
 void WorldUIManager::LateUpdate() {
@@ -120,11 +126,12 @@ void WorldUIManager::LateUpdate() {
     if (m_UIList.empty()) return;
     const Ref<engine::Camera> camera = GameUtil::GetMainCamera();
     const Quaternion facing = camera ? engine::LookRotation(camera->GetTransform()->Forward()) : Quaternion();
+    const Vector3 cameraPosition = camera ? camera->GetTransform()->Position() : Vector3(0);
     for (int i = CountOf(m_UIList) - 1; i >= 0; --i) {
         const Ref<WorldUIObject> element = At(m_UIList, i);
         if (!element->IsInUse() || !element->m_Parent) continue;
         element->UpdateBillboards(facing);
-        if (camera) element->UpdateScale(camera->GetTransform()->Position());
+        if (camera) element->UpdateScale(cameraPosition);
         if (element->FollowsParent()) element->GetTransform()->SetPosition(element->GetOffset());
     }
 }

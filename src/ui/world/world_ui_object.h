@@ -3,6 +3,7 @@
 #include "engine/scene/behaviour.h"
 
 class PoolInstance;
+class WorldUIManager;
 
 /// Turns a part of a world UI object towards the camera.
 class WorldUIBillboard : public engine::Behaviour {
@@ -64,6 +65,8 @@ private:
     Ref<WorldUIScaler> m_Scaler;
     /// Set when it came from the effect pool.
     Ref<PoolInstance> m_FXInstance;
+    /// The manager whose list holds it, so that a pooled spawn need not search the list.
+    Ref<WorldUIManager> m_ListedBy;
 };
 
 /// Sits on a world canvas, and keeps the world UI objects on their anchors and facing the camera.
@@ -95,6 +98,7 @@ private:
     Ref<WorldUIObject> Create(const Ref<WorldUIObject>& original, const Ref<engine::Transform>& anchor);
     Ref<WorldUIObject> GetOrCreatePooled(const Ref<WorldUIObject>& original, const engine::Type& type,
                                          const Ref<engine::Transform>& anchor);
+    void List(const Ref<WorldUIObject>& element);
 
     std::vector<Ref<WorldUIObject>> m_UIList;
 };
