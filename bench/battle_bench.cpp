@@ -5,6 +5,7 @@
 
 #include <btBulletCollisionCommon.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 
@@ -12,6 +13,8 @@
 #include <vector>
 
 #include "combat/projectiles/projectile_trigger.h"
+#include "combat/units/combat_unit.h"
+#include "combat/units/health/health_behaviour.h"
 #include "engine/base/log.h"
 #include "engine/physics/physics.h"
 #include "engine/physics/physics_world.h"
@@ -26,6 +29,19 @@ namespace {
 
 constexpr float FrameSeconds = 1.0f / 60;
 
+/// Whether every mob has taken a hit: a bar makes its flash at its first wound, which a steady fight has behind it.
+bool EveryMobHurt(const test::BattleRoom& room) {
+    return std::ranges::all_of(room.Mobs(), [](const Ref<CombatUnit>& mob) {
+        return mob->GetHealth()->GetCurrentHealth() < mob->GetHealth()->GetMaxHealth();
+    });
+}
+
+/// Six seconds of the fight, and then, where shots fly, until each mob has been hit once (a minute at most).
+void WarmUp(test::BattleRoom& room, const test::BattleRoom::Setup& setup) {
+    room.Play(6);
+    for (int frame = 0; setup.Shots > 0 && frame < 3600 && !EveryMobHurt(room); ++frame) room.Frame();
+}
+
 /// Runs the room's frames; the time of each iteration is one frame of game logic. Reports the frame as a share of a
 /// 60 Hz frame, and the allocations per frame once warm.
 void RunBattle(benchmark::State& state, const test::BattleRoom::Setup& setup) {
@@ -36,7 +52,7 @@ void RunBattle(benchmark::State& state, const test::BattleRoom::Setup& setup) {
     engine::Log::SetConsoleMinimumLevel(engine::LogLevel::Error);
     {
         test::BattleRoom room(setup);
-        room.Play(6);
+        WarmUp(room, setup);
         int shots = 0;
         const AllocationCounter allocations;
         const auto start = std::chrono::steady_clock::now();
