@@ -6,14 +6,26 @@
 
 #include "act/graph/act_tree.h"
 #include "act/hosts/act_tree_behaviour.h"
+#include "act/hosts/anim_tree_behaviour.h"
+#include "combat/stats/character_intention.h"
+#include "combat/stats/gesture.h"
+#include "combat/units/combat_unit.h"
+#include "combat/units/combat_unit_manager.h"
 #include "core/game_util.h"
+#include "core/util/color_const.h"
 #include "engine/base/format.h"
+#include "engine/gfx/camera.h"
+#include "engine/gfx/material.h"
+#include "engine/gfx/skinned_mesh_renderer.h"
 #include "engine/scene/scene_object.h"
 #include "engine/scene/transform.h"
 #include "fx/models/object_locators.h"
 #include "fx/models/so_gear_content.h"
 #include "support/content.h"
+#include "support/content_delivery.h"
 #include "support/engine_test.h"
+#include "support/tables.h"
+#include "support/test_room.h"
 
 using engine::SceneObject;
 using testing::ElementsAre;
@@ -144,6 +156,56 @@ TEST_F(EquipGearTrackTest, OnlyAnEndStateGivesTheTrackAnEnd) {
     EXPECT_EQ(track->GetEndEventType(), ActTrack::EndEventType::EndTime);
     test::SetField(*track, "m_OnEnd", EquipGearTrack::State::None);
     EXPECT_EQ(track->GetEndEventType(), ActTrack::EndEventType::NoEndEvent);
+}
+
+/// The starter hero in a room of the starter content.
+class StarterHeroGearTest : public EngineTest {
+protected:
+    StarterHeroGearTest() {
+        test::LoadStarterTables();
+        test::StartContent();
+        SceneObject::Create("Units")->AddComponent<CombatUnitManager>();
+        const Ref<SceneObject> camera = SceneObject::Create("Camera");
+        camera->SetTag("MainCamera");
+        camera->AddComponent<engine::Camera>();
+    }
+};
+
+TEST_F(StarterHeroGearTest, HerBackpackGlowsStormBlueWhileHerUltimatePlaysAndWarmInTheIdleAfter) {
+    test::TestRoom room;
+    ASSERT_TRUE(room.Build(test::TestRoom::Layout("RoomLayout_11x21")));
+    room.Setup();
+    room.Pre();
+    Ref<CombatUnit> hero;
+    ASSERT_TRUE(StepUntil([&] { return GameUtil::TryGetMainPlayer(hero); }));
+    room.Active();
+    const auto gear = hero->GetSharedComponent<EquipGearBehaviour>();
+    ASSERT_TRUE(gear) << "her act tree's gear tracks give her the behaviour";
+    auto content = New<SOGearContent>();
+    test::SetField(*content, "m_Attachments",
+                   std::vector<SOGearContent::Attachement>{{test::BuildObject("{ /Bag: { SkinnedMeshRenderer: {} } }"),
+                                                            Locator("armR", "Back"), nullptr, "Bag"}});
+    gear->EquipGear("Backpack", content, false);
+    TakeErrors(); // the bag brings no act content of its own
+    std::vector<Ref<SceneObject>> parts;
+    gear->GetGearInstancesInSlot("Backpack", parts);
+    ASSERT_EQ(parts.size(), 1u);
+    const auto bag = parts[0]->GetComponentInChildren<engine::SkinnedMeshRenderer>(true);
+    const auto glows = [&](std::string_view hex) {
+        const Color glow = bag->GetMaterial()->GetColor(engine::Material::EmissionMapProperty);
+        const Color wanted = ColorConst::FromHex(hex);
+        return std::abs(glow.r - wanted.r) < 0.01f && std::abs(glow.g - wanted.g) < 0.01f &&
+               std::abs(glow.b - wanted.b) < 0.01f;
+    };
+
+    // Fired as her double tap fires it.
+    hero->GetSharedComponent<PlayerCharacterIntention>()->Gesture(::Gesture::Ultimate, {0, 0});
+    ASSERT_TRUE(StepUntil([&] { return hero->GetAnimController()->IsPlaying("Ultimate"); }, 1));
+    Step(2);
+    EXPECT_TRUE(glows("#2F7FA0"));
+    ASSERT_TRUE(StepUntil([&] { return hero->GetAnimController()->IsPlaying("Idle"); }, 2));
+    Step(2);
+    EXPECT_TRUE(glows("#5A3A10"));
 }
 
 } // namespace
