@@ -1,15 +1,37 @@
 #include <benchmark/benchmark.h>
 
+#include <cmath>
+
+#include "account/account_message.h"
 #include "account/account_property_context.h"
 #include "account/account_property_data.h"
+#include "combat/enemies/mob_data.h"
+#include "combat/projectiles/projectile2.h"
+#include "combat/units/combat_unit.h"
+#include "combat/units/hits/hit_instance.h"
+#include "combat/units/hits/so_hit.h"
+#include "combat/units/unit_data.h"
+#include "core/time/chrono.h"
 #include "data/tables/db_manager.h"
 #include "data/tables/raw_data.h"
+#include "engine/base/exception.h"
 #include "engine/base/format.h"
+#include "engine/base/log.h"
+#include "engine/scene/frame_loop.h"
+#include "engine/scene/scene.h"
+#include "engine/storage/profile.h"
 #include "liveops/challenges/challenge_condition_data.h"
 #include "liveops/challenges/challenge_info.h"
 #include "liveops/challenges/challenge_progress.h"
+#include "liveops/events/components/event_component_challenges.h"
+#include "liveops/events/event_state.h"
+#include "network/commands/event_commands.h"
+#include "run/battle_message.h"
 #include "support/allocations.h"
+#include "support/battle_room.h"
 #include "support/content.h"
+#include "support/tables.h"
+#include "support/temp_folder.h"
 
 namespace {
 
@@ -125,7 +147,173 @@ void PlainChallengeLoop(benchmark::State& state) {
     }
 }
 
+// The hit kinds, over the challenges that a run counts: every hit of the hero on a mob is offered to each active task,
+// dash and event challenge of "Hits", whose conditions are the starter rows of a tagged hit, a hit on a Gnasher and a
+// heavy hit, in turn.
+
+constexpr int HitChallenges = 60;
+constexpr const char* HitKinds[] = {"Cond_TaggedHit", "Cond_OnGnasher", "Cond_HeavyHit"};
+
+/// The event's challenges as the table has them: all on the starter festival's first day. The other tables stay the
+/// starter ones; the room's units keep what they were spawned with.
+void LoadEventChallenges() {
+    std::string sheet = "ID,ScheduleID,PlayerProperty,OnPropertyProgress,Condition01\n";
+    for (int i = 0; i < HitChallenges; ++i)
+        sheet += Format("EvC_Bench_{0},EvChS_Harvest_Day1,Hits,Add,{1}\n", i, HitKinds[i % 3]);
+    test::LoadStarterTables({{"EventChallengeData", sheet}});
+}
+
+/// The starter festival in Main, with its challenges component.
+Ref<EventState> RunningFestival() {
+    EventStateServer record;
+    record.event_id = "Starter_Harvest";
+    record.vis_data_id = "EvVis_Harvest";
+    const auto now = static_cast<int32_t>(Chrono::UtcNowTimestamp());
+    record.state = "main phase";
+    record.pre_ts = now - 100;
+    record.start_ts = now - 50;
+    record.end_ts = now + 100000;
+    record.post_ts = now + 200000;
+    const auto component = New<EventComponentStateServer>();
+    component->component_id = "EvCh_Harvest";
+    component->state_json = engine::Json::Parse("{}");
+    record.components.emplace(component->component_id, component);
+    return EventState::TryCreate(record);
+}
+
+/// A room of the starter battle until the hero's first shot lands on a Gnasher; `onHit` runs inside that hit, as the
+/// challenges count it.
+template <class OnHit>
+void InsideAHitOnAGnasher(OnHit onHit) {
+    const TempFolder profile;
+    engine::Profile::Open(profile.Path());
+    engine::Log::SetConsoleMinimumLevel(engine::LogLevel::Error);
+    {
+        test::BattleRoom room({.Mobs = 2, .Shots = 40});
+        bool done = false;
+        const auto listener = [&](const Ref<HitInstance>& hit) {
+            const Ref<UnitData>& mob = hit->Taker()->Data();
+            if (done || !mob || mob->ID() != "Gnasher" || !hit->Context().Projectile()) return;
+            done = true;
+            onHit(hit);
+        };
+        BattleMessage::RegisterAction(BattleMessage::Type::UnitHit, listener);
+        for (int frame = 0; frame < 600 && !done; ++frame) room.Frame();
+        BattleMessage::DeregisterAction(BattleMessage::Type::UnitHit, listener);
+        if (!done) throw engine::Exception("No shot of the hero landed on a Gnasher");
+    }
+    engine::Log::SetConsoleMinimumLevel(engine::LogLevel::Info);
+    engine::Scene::UnloadAll();
+    engine::FrameLoop::RequestRelease();
+    engine::FrameLoop::Step(1.0f / 60);
+    engine::Profile::Close();
+}
+
+void ChallengeProgressOfHitKinds(benchmark::State& state) {
+    InsideAHitOnAGnasher([&state](const Ref<HitInstance>& hit) {
+        LoadEventChallenges();
+        const Ref<EventState> festival = RunningFestival();
+        const Ref<AccountPropertyData> hits = AccountPropertyData::Hits();
+        // Tasks and the dash count through the one scheme of pending deltas, each under its own owner.
+        const auto tasks = New<Owner>();
+        const auto dash = New<Owner>();
+        const auto taskProgress = New<ChallengeProgress>(tasks);
+        const auto dashProgress = New<ChallengeProgress>(dash);
+        for (int i = 0; i < HitChallenges; ++i) {
+            for (const auto& [owner, prefix] : {std::pair{tasks, "TC_Bench_"}, std::pair{dash, "Dash_Bench_"}}) {
+                const std::string key = Format("{0}{1}", prefix, i);
+                owner->Entries.push_back({ChallengeKey(key), New<Record>(key), New<Row>(HitKinds[i % 3], "", hits)});
+            }
+        }
+        const auto update =
+            New<AccountMessage::PropertyUpdate>(hits, 1.0f, New<AccountPropertyContext<Ref<HitInstance>>>(hit));
+        const auto count = [&](Owner& owner, ChallengeProgress& progress) {
+            for (Owner::Entry& entry : owner.Entries) {
+                const Record& record = *entry.Challenge;
+                if (record.Claimed() || record.Progress() >= record.Target() || entry.Data->Property != hits) continue;
+                progress.ProgressChallenge(entry.Key, entry.Challenge, *entry.Data,
+                                           BaseChallengeData::PropertyProgress::Add, hits, update->Context);
+            }
+        };
+        const auto offer = [&] {
+            count(*tasks, *taskProgress);
+            count(*dash, *dashProgress);
+            AccountMessage::Route(AccountMessage::Type::PropertyUpdated, update);
+        };
+        offer();
+        const AllocationCounter allocations;
+        offer();
+        state.counters["allocations"] = static_cast<double>(allocations.Count());
+        for (auto _ : state) offer();
+        Ref<EventComponentChallengesController> event;
+        festival->TryGetController(event);
+        int moved = 0;
+        for (int i = 0; i < HitChallenges; ++i) {
+            Ref<EventChallengeInfo> info;
+            if (event && event->TryGetChallengeInfo(Format("EvC_Bench_{0}", i), info) && info->Progress() > 0) ++moved;
+            if (taskProgress->PendingDelta(Format("TC_Bench_{0}", i)) > 0) ++moved;
+            if (dashProgress->PendingDelta(Format("Dash_Bench_{0}", i)) > 0) ++moved;
+        }
+        // The shot is tagged and lands on a Gnasher, but is no heavy hit: two thirds of the challenges move.
+        state.counters["moved"] = moved;
+        festival->OnDestroy();
+    });
+}
+
+/// The same work as plain data: a struct for each challenge and for the hit, a switch for each kind.
+void PlainHitKindsLoop(benchmark::State& state) {
+    enum class Kind { Tagged, OnMob, Heavy };
+    struct Hit {
+        std::vector<int32_t> Tags;
+        std::string MobID;
+        float HealthChange = 0;
+    };
+    struct Plain {
+        int Property = 0;
+        Kind Condition = Kind::Tagged;
+        int32_t Progress = 0;
+        int32_t Target = 2147483647;
+        int32_t Pending = 0;
+    };
+    constexpr int hits = 7;
+    constexpr int32_t shotTag = 12345;
+    const Hit hit{{shotTag}, "Gnasher", -10};
+    const std::string wanted = "Gnasher";
+    std::vector<Plain> counted(static_cast<size_t>(HitChallenges * 2));
+    std::vector<Plain> event(static_cast<size_t>(HitChallenges));
+    for (size_t i = 0; i < counted.size(); ++i) counted[i] = {.Property = hits, .Condition = Kind(i / 2 % 3)};
+    for (size_t i = 0; i < event.size(); ++i) event[i] = {.Property = hits, .Condition = Kind(i % 3)};
+    const auto met = [&](Kind kind, int32_t& delta) {
+        switch (kind) {
+            case Kind::Tagged: delta = 1; return std::find(hit.Tags.begin(), hit.Tags.end(), shotTag) != hit.Tags.end();
+            case Kind::OnMob: delta = 1; return hit.MobID == wanted;
+            case Kind::Heavy:
+                delta = static_cast<int32_t>(std::floor(std::fabs(hit.HealthChange)));
+                return hit.HealthChange < -50;
+        }
+        return false;
+    };
+    benchmark::DoNotOptimize(counted.data());
+    benchmark::DoNotOptimize(event.data());
+    for (auto _ : state) {
+        for (Plain& challenge : counted) {
+            int32_t delta = 0;
+            if (challenge.Property == hits && challenge.Progress < challenge.Target && met(challenge.Condition, delta))
+                challenge.Pending += delta;
+        }
+        // Event challenges keep absolute values, raised to the target at most.
+        for (Plain& challenge : event) {
+            int32_t delta = 0;
+            if (challenge.Property == hits && challenge.Progress < challenge.Target && met(challenge.Condition, delta))
+                challenge.Progress = std::min(challenge.Target, challenge.Progress + delta);
+        }
+        benchmark::ClobberMemory();
+    }
+}
+
 } // namespace
 
 BENCHMARK(ChallengeProgressOfHits)->Name("ChallengeProgress/quor");
 BENCHMARK(PlainChallengeLoop)->Name("ChallengeProgress/peer");
+BENCHMARK(ChallengeProgressOfHitKinds)->Name("ChallengeProgress/quor/hit_kinds")->Iterations(20000);
+BENCHMARK(PlainHitKindsLoop)->Name("ChallengeProgress/peer/hit_kinds")->Iterations(20000);

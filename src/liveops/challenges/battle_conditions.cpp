@@ -1,6 +1,7 @@
 #include "liveops/challenges/battle_conditions.h"
 
 #include <cmath>
+#include <typeinfo>
 
 #include "account/account_progress.h"
 #include "account/account_property_context.h"
@@ -119,11 +120,12 @@ bool IsProperty(const Ref<AccountPropertyData>& property, std::string_view expec
     return property && property->ID() == expected;
 }
 
-/// The record that the context wraps, when it wraps one of that exact type.
+/// The record that the context wraps, when it wraps one of that exact type. Every hit asks this of every condition
+/// of its challenges, so the exact type is compared rather than searched for.
 template <class T>
 const T* ValueOf(const IAccountPropertyContext& context) {
-    const auto* wrapped = dynamic_cast<const AccountPropertyContext<T>*>(&context);
-    return wrapped ? &wrapped->Value : nullptr;
+    if (typeid(context) != typeid(AccountPropertyContext<T>)) return nullptr;
+    return &static_cast<const AccountPropertyContext<T>&>(context).Value;
 }
 
 /// The battle kinds need a run, and so the state machine in the `Battle` state.

@@ -368,11 +368,15 @@ void EventComponentChallengesController::MergeRunProgress(std::string_view conte
 
 void EventComponentChallengesController::OnPropertyUpdated(const Ref<AccountMessage::PropertyUpdate>& update) {
     if (!IsValid() || !CanProgressChallenges() || !update->Property) return;
-    for (const Ref<EventChallengeData>& challenge : GetInProgressChallenges()) {
-        if (challenge->Property() != update->Property) continue;
-        if (Ref<EventChallengeInfo> info; TryGetChallengeInfo(challenge->ID(), info)) {
-            ProgressChallenge(info, update->Property, update->Context);
-        }
+    // Every hit of a run comes here: the challenges are walked in place and matched by the property's ID, so that a
+    // hit builds no list and looks nothing up.
+    const std::string& property = update->Property->ID();
+    const bool onlyActive = ShouldHideChallenges();
+    for (const auto& [id, info] : m_ChallengeInfo) {
+        const EventChallengeData& row = *info->Data();
+        if (row.PlayerProperty() != property || !info->IsInProgress()) continue;
+        if (onlyActive && !IsChallengeActive(row)) continue;
+        ProgressChallenge(info, update->Property, update->Context);
     }
 }
 
@@ -404,7 +408,7 @@ bool EventComponentChallengesController::InternalTrySetChallengeProgress(const R
                                                                          int32_t value, bool ignoreLimits) {
     if (!info->SetProgress(value, ignoreLimits)) return false;
     // The value asked for goes to the server, which clamps it to the target itself.
-    m_DirtyChallengeProgress[info->ID()] = value;
+    m_DirtyChallengeProgress[info->Data()->ID()] = value;
     if (GameStateManager::IsGameState(GameState::Battle)) {
         EventMessage::Route(EventMessage::Type::ChallengesComponentProgressChanged,
                             EventMessage::EventValueChange{.EventID = EventID(), .Context = &m_DirtyChallengeProgress});
