@@ -11,6 +11,7 @@
 #include "combat/units/combat_unit.h"
 #include "combat/units/hits/hit_instance.h"
 #include "combat/units/hits/so_hit.h"
+#include "combat/units/unit_data.h"
 #include "engine/base/json.h"
 #include "engine/reflect/serializer.h"
 #include "engine/reflect/value.h"
@@ -19,6 +20,7 @@
 #include "run/battle_message.h"
 #include "run/battle_result.h"
 #include "support/account_test.h"
+#include "support/battle_room.h"
 #include "support/combat_arena.h"
 #include "support/parked_state.h"
 
@@ -275,6 +277,29 @@ TEST_F(BattleRunConditionsTest, TheCurrentCampaignIsTheOneAfterTheLastCompleted)
         EXPECT_EQ(IsMet("ThisCampaign", nullptr, nullptr), test.This);
         EXPECT_EQ(IsMet("OrOneBefore", nullptr, nullptr), test.OrOneBefore);
     }
+}
+
+/// The starter rows of tagged hits and shots name the tags that the starter content puts on its shots: the hero's bolt
+/// landing on a Gnasher meets both, as it meets the row of hits on Gnashers, and is no heavy hit.
+class StarterHitConditionsTest : public EngineTest {};
+
+TEST_F(StarterHitConditionsTest, TheHerosBoltOnAGnasherMeetsTheStarterTaggedRows) {
+    test::BattleRoom room({.Mobs = 2, .Shots = 40});
+    std::map<std::string, bool> met;
+    const auto listener = [&met](const Ref<HitInstance>& hit) {
+        const Ref<UnitData>& mob = hit->Taker()->Data();
+        if (!met.empty() || !mob || mob->ID() != "Gnasher" || !hit->Context().Projectile()) return;
+        const auto context = New<AccountPropertyContext<Ref<HitInstance>>>(hit);
+        for (const char* id : {"Cond_TaggedHit", "Cond_TaggedShot", "Cond_OnGnasher", "Cond_HeavyHit"})
+            Evaluate(id, AccountPropertyData::Hits(), context, met[id]);
+    };
+    BattleMessage::RegisterAction(BattleMessage::Type::UnitHit, listener);
+    for (int frame = 0; frame < 600 && met.empty(); ++frame) room.Frame();
+    BattleMessage::DeregisterAction(BattleMessage::Type::UnitHit, listener);
+    EXPECT_EQ(
+        met,
+        (std::map<std::string, bool>{
+            {"Cond_HeavyHit", false}, {"Cond_OnGnasher", true}, {"Cond_TaggedHit", true}, {"Cond_TaggedShot", true}}));
 }
 
 } // namespace
