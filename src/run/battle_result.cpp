@@ -362,7 +362,9 @@ std::string BattleResult::GetAnalyticsStatusString() const {
 std::string BattleResult::GetEventAnalyticsStatusString() const {
     if (Quit) return "quit";
     if (DeclinedResume) return "declined_return";
-    return DeathCount > 0 ? "died" : "error";
+    // Neither quit nor died: the run was played to its end.
+    if (DeathCount > 0) return "died";
+    return DeathCount == 0 ? "cleared" : "error";
 }
 
 float BattleResult::GetHealingBySource(HealingSource source) const {

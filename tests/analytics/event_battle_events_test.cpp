@@ -1,5 +1,7 @@
 #include <gmock/gmock.h>
 
+#include <functional>
+
 #include "liveops/events/components/event_component_milestone.h"
 #include "liveops/events/event_state.h"
 #include "run/account_battle.h"
@@ -61,6 +63,28 @@ TEST_F(EventBattleEventsTest, AnEventRunWithoutZoneControlReportsItsMilestoneWit
     EXPECT_FALSE(ended[0].At("i32__ze_duration").IsInteger()) << "the duration is a float, whatever its key says";
     EXPECT_EQ(ended[0].Find("i32__zone_points_earned"), nullptr) << "zone figures only with zone control";
     EXPECT_THAT(test::SentEvents("chapter_ended"), testing::IsEmpty());
+}
+
+TEST_F(EventBattleEventsTest, AnEventRunsEndTellsHowItEnded) {
+    struct Case {
+        const char* Name;
+        std::function<void(BattleResult&)> Play;
+        const char* Status;
+    };
+    const std::vector<Case> cases = {
+        {"played out", [](BattleResult&) {}, "cleared"},
+        {"died", [](BattleResult& result) { result.AddDeath(); }, "died"},
+        {"quit", [](BattleResult& result) { result.SetQuit(); }, "quit"},
+        {"declined", [](BattleResult& result) { result.DeclineResume(); }, "declined_return"},
+    };
+    for (const Case& c : cases) {
+        const auto result = New<BattleResult>(m_Context->Chapter());
+        c.Play(*result);
+        BattleMessage::Route(BattleMessage::Type::BattleComplete, New<AccountBattleState>(m_Context, result, 3));
+        const std::vector<Json> ended = test::SentEvents("zone_event_ended");
+        ASSERT_FALSE(ended.empty()) << c.Name;
+        EXPECT_EQ(ended.back().At("s__ze_status").AsString(), c.Status) << c.Name;
+    }
 }
 
 } // namespace

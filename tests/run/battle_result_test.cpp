@@ -99,7 +99,7 @@ TEST_F(BattleResultTest, StatusWords) {
     BattleResult quit("Chapter01");
     quit.SetQuit();
     EXPECT_EQ(quit.GetAnalyticsStatusString(), "quit");
-    EXPECT_EQ(BattleResult("Chapter01").GetEventAnalyticsStatusString(), "error");
+    EXPECT_EQ(BattleResult("Chapter01").GetEventAnalyticsStatusString(), "cleared") << "an event run played out";
 }
 
 } // namespace
