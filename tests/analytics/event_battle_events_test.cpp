@@ -59,8 +59,7 @@ TEST_F(EventBattleEventsTest, AnEventRunWithoutZoneControlReportsItsMilestoneWit
     EXPECT_EQ(ended[0].At("i32__ze_num").AsInt64(), 2);
     EXPECT_EQ(ended[0].At("i32__ze_personal_best").AsInt64(), 40);
     EXPECT_FALSE(ended[0].At("b__ze_new_best").AsBool());
-    EXPECT_TRUE(ended[0].At("i32__ze_duration").IsNumber());
-    EXPECT_FALSE(ended[0].At("i32__ze_duration").IsInteger()) << "the duration is a float, whatever its key says";
+    EXPECT_TRUE(ended[0].At("i32__ze_duration").IsInteger()) << "an integer key carries a whole number";
     EXPECT_EQ(ended[0].Find("i32__zone_points_earned"), nullptr) << "zone figures only with zone control";
     EXPECT_THAT(test::SentEvents("chapter_ended"), testing::IsEmpty());
 }

@@ -205,7 +205,8 @@ void AnalyticsManager::OnEventEnded(const AccountBattleState& state) {
     attributes["s__ze_layout_id"] = context.Chapter();
     const auto zoneWaves = Director::Get<Rooms::ZoneWaveDirector>();
     attributes["s__ze_encounter_id"] = AnalyticsUtil::OrNA(zoneWaves ? zoneWaves->ZoneWaveGroupID() : std::string());
-    attributes["i32__ze_duration"] = duration;
+    // Integer keys carry whole numbers: the milliseconds and points are truncated here, as the service reads them.
+    attributes["i32__ze_duration"] = engine::ToInt(duration);
     attributes["i32__ze_waves_cleared"] = waves;
     attributes["i32__ze_mob_killed"] = battle ? battle->GetKillCount() : 0;
     int32_t runPoints = 0;
@@ -222,7 +223,7 @@ void AnalyticsManager::OnEventEnded(const AccountBattleState& state) {
         attributes["f__ze_waves_multiplier"] = multiplier;
         attributes["i32__max_zone_time"] = battle ? battle->GetMaxZoneTime() : 0;
         attributes["i32__total_zone_time"] = engine::ToInt(result.GetTotalZoneTime());
-        attributes["i32__zone_points_earned"] = points;
+        attributes["i32__zone_points_earned"] = engine::ToInt(points);
         attributes["f__zone_points_per_sec"] = duration > 0 ? points / (duration * 0.001f) : 0.0f;
         AnalyticsUtil::AddCharCappedProperty(AnalyticsUtil::GetZoneInfo(), "s__zone_info", attributes, true);
     }
