@@ -1,5 +1,6 @@
 #include <gmock/gmock.h>
 
+#include "account/prefs/account_prefs.h"
 #include "analytics/model/analytics_npc_interaction.h"
 #include "analytics/model/analytics_util.h"
 #include "app/states/game_state_manager.h"
@@ -142,13 +143,25 @@ TEST_F(BattleEventsTest, AWholeRunReportsItsStartEachRoomAndItsEndUnderOneID) {
 }
 
 TEST_F(BattleEventsTest, ARunQuitInItsSecondRoomReportsThatRoomBeforeItsEnd) {
-    // A run that started before a relaunch keeps the ID that it stored then.
-    PlayerPrefs::SetString(AnalyticsUtil::CHAPTER_UUID_PREFS_KEY, "stored-id");
+    // An earlier run was left without an end, and its ID is still stored: a new run takes an ID of its own.
+    PlayerPrefs::SetString(AnalyticsUtil::CHAPTER_UUID_PREFS_KEY, "left-run-id");
     m_Room->HoldAtPre = true;
     StartRun();
     ReachPre(0);
+    const std::vector<Json> started = test::SentEvents("chapter_started");
+    ASSERT_EQ(started.size(), 1u);
+    const std::string uuid = Text(started[0], "s__chapter_uuid");
+    EXPECT_NE(uuid, "left-run-id");
+    EXPECT_EQ(PlayerPrefs::GetString(AnalyticsUtil::CHAPTER_UUID_PREFS_KEY), uuid);
     BattleMessage::Route(BattleMessage::Type::RoomEvent, BattleMessage::RoomEventData{.Event = RoomEvent::StartRoom});
     ReachPre(1);
+    // Resumed after a relaunch, the run keeps the ID that it stored, and tells of no second start.
+    const Ref<BattleContext> context = Director::Get<AccountBattle>()->Context();
+    context->AnalyticsUUID.clear();
+    AccountPrefs::SetResumed(true);
+    BattleMessage::Route(BattleMessage::Type::BattleStart, context);
+    EXPECT_EQ(context->AnalyticsUUID, uuid);
+    EXPECT_EQ(test::SentEvents("chapter_started").size(), 1u);
     BattleMessage::Route(BattleMessage::Type::RoomEvent, BattleMessage::RoomEventData{.Event = RoomEvent::PlayerDeath});
     BattleMessage::Route(BattleMessage::Type::Quit, NullMessageData::Empty);
     AccountBattle::FinishBattle();
@@ -158,16 +171,16 @@ TEST_F(BattleEventsTest, ARunQuitInItsSecondRoomReportsThatRoomBeforeItsEnd) {
     ASSERT_EQ(deaths.size(), 1u) << "only a death is reported";
     EXPECT_EQ(deaths[0].At("i32__room_number").AsInt64(), 1);
     EXPECT_EQ(deaths[0].At("i32__death_count").AsInt64(), 1);
-    EXPECT_EQ(Text(deaths[0], "s__chapter_uuid"), "stored-id");
+    EXPECT_EQ(Text(deaths[0], "s__chapter_uuid"), uuid);
 
     const std::vector<Json> rooms = test::SentEvents("room_ended");
     ASSERT_EQ(rooms.size(), 2u);
     EXPECT_EQ(rooms[1].At("i32__room_number").AsInt64(), 1);
     EXPECT_EQ(Text(rooms[1], "s__room_status"), "quit");
-    EXPECT_EQ(Text(rooms[1], "s__chapter_uuid"), "stored-id");
+    EXPECT_EQ(Text(rooms[1], "s__chapter_uuid"), uuid);
     const std::vector<Json> ended = test::SentEvents("chapter_ended");
     ASSERT_EQ(ended.size(), 1u);
-    EXPECT_EQ(Text(ended[0], "s__chapter_uuid"), "stored-id");
+    EXPECT_EQ(Text(ended[0], "s__chapter_uuid"), uuid);
     EXPECT_EQ(ended[0].At("i32__death_count").AsInt64(), 1);
 }
 

@@ -80,8 +80,9 @@ void AnalyticsManager::OnBattleStart(BattleContext& context) {
 
 void AnalyticsManager::OnChapterStarted(BattleContext& context) {
     m_ChapterStartTime = ElapsedMs();
-    // One ID for the whole chapter run, kept through a relaunch and a resumed run.
-    if (PlayerPrefs::HasKey(AnalyticsUtil::CHAPTER_UUID_PREFS_KEY)) {
+    // One ID for the whole chapter run, kept through a relaunch and a resumed run. A new run takes a new one, also
+    // when an earlier run was left without an end and its ID is still stored.
+    if (AccountPrefs::Resumed() && PlayerPrefs::HasKey(AnalyticsUtil::CHAPTER_UUID_PREFS_KEY)) {
         context.AnalyticsUUID = PlayerPrefs::GetString(AnalyticsUtil::CHAPTER_UUID_PREFS_KEY);
     } else {
         context.AnalyticsUUID = AnalyticsUtil::NewUUID();
