@@ -2,6 +2,11 @@
 
 #include <functional>
 
+#include "analytics/model/analytics_message.h"
+#include "analytics/model/zone_wave_analytics.h"
+#include "core/util/assets/so_cache_name.h"
+#include "items/inventory_transaction.h"
+#include "items/keys/item_source_data.h"
 #include "liveops/events/components/event_component_milestone.h"
 #include "liveops/events/event_state.h"
 #include "run/account_battle.h"
@@ -13,6 +18,8 @@
 #include "support/engine_test.h"
 #include "support/event_battle.h"
 #include "support/running_event.h"
+#include "support/tables.h"
+#include "support/zone_control.h"
 
 namespace {
 
@@ -84,6 +91,53 @@ TEST_F(EventBattleEventsTest, AnEventRunsEndTellsHowItEnded) {
         ASSERT_FALSE(ended.empty()) << c.Name;
         EXPECT_EQ(ended.back().At("s__ze_status").AsString(), c.Status) << c.Name;
     }
+}
+
+/// A run of a zone-control event whose points are soft currency, with no wave bonus.
+class ZoneControlEventsTest : public EngineTest {
+protected:
+    void SetUp() override {
+        test::SheetTexts sheets;
+        test::AddZoneControlComponent(sheets, "Cur_Soft");
+        test::LoadAccountTables(sheets);
+        test::CreateAccount({});
+        m_Context = test::EventBattleContext("Ev");
+        test::JoinZoneControlEvent(*m_Context);
+        test::StartAnalytics();
+    }
+
+    Ref<BattleContext> m_Context;
+};
+
+TEST_F(ZoneControlEventsTest, TheZoneFiguresAreTheFinishedRunsInWholeNumbers) {
+    const auto result = New<BattleResult>(m_Context->Chapter());
+    result->AddTransaction(
+        New<InventoryTransaction>(InventoryTransaction::DeltaType::Add, ItemSourceData::ZonePoints(), "Cur_Soft", 105));
+    const auto points = New<Core::SOCacheName>();
+    points->SetName("ZoneKind_Points");
+    // Two stays in the zone, of 2.5 and 4.25 seconds.
+    for (const float seconds : {2.5f, 4.25f}) {
+        AnalyticsMessage::ZoneBehvaviourAnalytics visit;
+        visit.ZoneSettings = points;
+        result->ZonesWaveAnalyticsData()->AddZone(visit);
+        visit.SecondsSinceEnter = seconds;
+        result->ZonesWaveAnalyticsData()->ZoneExit(visit);
+    }
+    BattleMessage::Route(BattleMessage::Type::BattleComplete, New<AccountBattleState>(m_Context, result, 1));
+
+    const std::vector<Json> ended = test::SentEvents("zone_event_ended");
+    ASSERT_EQ(ended.size(), 1u);
+    struct Case {
+        const char* Key;
+        int64_t Value;
+    };
+    for (const Case& c :
+         {Case{"i32__zone_points_earned", 105}, Case{"i32__total_zone_time", 6750}, Case{"i32__max_zone_time", 4250}}) {
+        ASSERT_TRUE(ended[0].At(c.Key).IsInteger()) << c.Key;
+        EXPECT_EQ(ended[0].At(c.Key).AsInt64(), c.Value) << c.Key;
+    }
+    EXPECT_TRUE(ended[0].At("i32__ze_duration").IsInteger());
+    EXPECT_EQ(ended[0].At("f__ze_waves_multiplier").AsDouble(), 0) << "no bonus group, no bonus";
 }
 
 } // namespace

@@ -222,7 +222,9 @@ void AnalyticsManager::OnEventEnded(const AccountBattleState& state) {
             static_cast<float>(pointsItem ? result.GetItemDelta(pointsItem->ID(), std::string_view()) : 0);
         runPoints = engine::ToInt(multiplier * points);
         attributes["f__ze_waves_multiplier"] = multiplier;
-        attributes["i32__max_zone_time"] = battle ? battle->GetMaxZoneTime() : 0;
+        // Both zone figures come from the finished run's own record, which the director's current run may no
+        // longer be.
+        attributes["i32__max_zone_time"] = engine::ToInt(result.GetMaxZoneTime());
         attributes["i32__total_zone_time"] = engine::ToInt(result.GetTotalZoneTime());
         attributes["i32__zone_points_earned"] = engine::ToInt(points);
         attributes["f__zone_points_per_sec"] = duration > 0 ? points / (duration * 0.001f) : 0.0f;
