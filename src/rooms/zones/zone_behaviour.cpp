@@ -81,7 +81,12 @@ void ZoneBehaviour::OnEnable() {
 
 void ZoneBehaviour::OnMenuOpened(const Ref<GameMenu>& menu) {
     // A run that ends with the hero in a zone reports her leaving it.
-    if (Cast<EventBattleCompleteMenu>(menu) && GetTriggerState()) OnZoneExit();
+    if (Cast<EventBattleCompleteMenu>(menu) && std::exchange(m_IsEntered, false)) OnZoneExit();
+}
+
+void ZoneBehaviour::OnDisable() {
+    // A zone put away at the end of its wave, with the hero in it, reports her stay.
+    if (std::exchange(m_IsEntered, false)) OnZoneExit();
 }
 
 void ZoneBehaviour::OnDestroy() {
@@ -92,6 +97,8 @@ void ZoneBehaviour::OnDestroy() {
 }
 
 void ZoneBehaviour::SetUp(const ZoneRewardData& data) {
+    // Reused for another wave: the stay in its last place ends, under its old kind.
+    if (std::exchange(m_IsEntered, false)) OnZoneExit();
     m_ZoneSettings = data.ZoneSettings();
     m_DurationPerPeriod = data.DurationPerPeriod();
 }

@@ -22,6 +22,7 @@
 #include "rooms/zones/zone_wave_director.h"
 #include "run/account_battle.h"
 #include "run/battle_context.h"
+#include "run/battle_result.h"
 #include "run/chapter_director.h"
 #include "run/room_locks.h"
 #include "run/ui/readouts/battle_readout_settings.h"
@@ -135,6 +136,19 @@ TEST_F(ZoneRunTest, TimeInsideCarriesOverAndTheRingShowsAtMostNinetySevenHundred
     EXPECT_TRUE(StepUntil([&] { return static_cast<bool>(zone->ZoneSettings()->Current()); }, 0.6f))
         << "the first tick 0.5 s after coming back";
     EXPECT_LT(zone->PeriodTimer(), 0.2f);
+}
+
+TEST_F(ZoneRunTest, AZonePutAwayWithTheHeroInItReportsHerStay) {
+    // The next wave wants two zones, and the first two are reused: the last one is put away with the hero in it.
+    const Ref<ZoneBehaviour> zone = Placed().back();
+    PutHero(zone->CurrentRoomItemSwitchPressZone()->GetTransform()->Position());
+    Step(2);
+    ASSERT_TRUE(zone->IsEntered());
+    ASSERT_TRUE(StepUntil([this] { return m_Zones->TotalWaveCounter() == 2; }, 60));
+    ASSERT_FALSE(zone->GetSceneObject()->ActiveInHierarchy());
+    EXPECT_FALSE(zone->IsEntered());
+    EXPECT_GT(Director::Get<AccountBattle>()->Result()->GetTotalZoneTime(), 5000)
+        << "her stay, counted while the zone ticks";
 }
 
 TEST_F(ZoneRunTest, ARoomWithoutZonesForgetsTheLastZoneRoom) {
