@@ -124,6 +124,7 @@ void MilestoneRewardsWidget::BuildItems() {
             final->Setup(rows[i], m_Controller, index, staggered);
             final->GetTransform()->SetPosition(m_FinalMilestone->GetTransform()->Position());
             m_MilestoneRewardItems.push_back(final);
+            m_FinalMilestoneItem = final;
             final->SetProgressBar(bar);
             ShowComponent(m_FinalMilestone, false);
             break;
@@ -195,7 +196,8 @@ void MilestoneRewardsWidget::PlayIdles() {
 }
 
 void MilestoneRewardsWidget::PlayIdleOnHighestReward() {
-    if (m_FinalMilestone) m_FinalMilestone->PlayHighestRewardIdle();
+    // The shown final reward glows; its template is hidden and has no animation to play.
+    if (m_FinalMilestoneItem) m_FinalMilestoneItem->PlayHighestRewardIdle();
 }
 
 Ref<MilestoneListItem> MilestoneRewardsWidget::NextClaimableItem() const {
@@ -334,6 +336,7 @@ void MilestoneRewardsWidget::CleanUp() {
     for (const Ref<MilestoneListItem>& item : m_MilestoneRewardItems) engine::Destroy(item->GetSceneObject());
     for (const Ref<engine::SceneObject>& bar : m_ProgressBarContainers) engine::Destroy(bar);
     m_MilestoneRewardItems.clear();
+    m_FinalMilestoneItem = nullptr;
     m_ProgressBarContainers.clear();
     if (m_EdgeMaskTemplate) {
         m_EdgeMaskTemplate->SetEnabled(false);

@@ -99,6 +99,8 @@ private:
 
     Ref<IMilestoneController> m_Controller;
     std::vector<Ref<MilestoneListItem>> m_MilestoneRewardItems;
+    /// The item made from the final template, which is itself never set up and stays hidden.
+    Ref<MilestoneListItem> m_FinalMilestoneItem;
     std::vector<Ref<engine::SceneObject>> m_ProgressBarContainers;
     int32_t m_LeftmostMilestoneIndex = 0;
     int32_t m_RightmostMilestoneIndex = 0;

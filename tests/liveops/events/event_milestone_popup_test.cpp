@@ -1,9 +1,11 @@
 #include <gmock/gmock.h>
 
+#include "core/util/scene/screen_util.h"
 #include "engine/base/exception.h"
 #include "engine/scene/scene_object.h"
 #include "engine/ui/graphics/image.h"
 #include "engine/ui/graphics/text.h"
+#include "engine/ui/rect_transform.h"
 #include "liveops/events/components/event_component_milestone.h"
 #include "liveops/events/components/event_component_ui.h"
 #include "liveops/events/components/event_small_components.h"
@@ -60,6 +62,10 @@ protected:
         const auto object = root->GetTransform()->Find(path);
         return object ? object->GetComponent<engine::Text>()->GetText() : "missing";
     }
+    static Rect RectAt(const Ref<engine::Component>& root, std::string_view path) {
+        const auto object = root->GetTransform()->Find(path);
+        return object ? Core::Util::ScreenRectForUIRect(Cast<engine::RectTransform>(object)) : Rect();
+    }
     static bool ShownAt(const Ref<engine::Component>& root, std::string_view path) {
         const auto object = root->GetTransform()->Find(path);
         return object && object->GetSceneObject()->ActiveInHierarchy();
@@ -70,16 +76,22 @@ protected:
 
 TEST_F(EventMilestoneMenusTest, ThePopupCountsThePointsUpAndShowsTheLadderUntilPost) {
     const Ref<EventState> event = Start(30, 0);
+    TakeWarnings();
     const auto popup = OpenPopup(event);
+    // The final reward's glow plays on the shown reward, not on its hidden, never set up template.
+    EXPECT_THAT(TakeWarnings(), testing::Not(testing::Contains(testing::HasSubstr("uninitialized controller"))));
     EXPECT_EQ(TextAt(popup, "SafeArea/Window/Body/Points/Value"), "30");
     EXPECT_EQ(TextAt(popup, "SafeArea/Window/Body/Points/Label"), "Harvest rewards");
     const auto track = popup->GetComponentInChildren<MilestoneRewardsWidget>();
     ASSERT_TRUE(track);
     EXPECT_EQ(track->Controller().Get(), popup->MilestoneController().Get());
-    EXPECT_TRUE(ShownAt(popup, "SafeArea/Window/Body/Banner/Description"));
+    EXPECT_TRUE(ShownAt(popup, "SafeArea/Window/Body/Description"));
+    EXPECT_FALSE(RectAt(popup, "SafeArea/Window/Body/Description")
+                     .Overlaps(RectAt(popup, "SafeArea/Window/Body/Banner/Picture")))
+        << "the story reads clear of the event's picture";
     // The event's reaching Post hides its story while the popup is open.
     EventMessage::Route(EventMessage::Type::OnPostPhase, event);
-    EXPECT_FALSE(ShownAt(popup, "SafeArea/Window/Body/Banner/Description"));
+    EXPECT_FALSE(ShownAt(popup, "SafeArea/Window/Body/Description"));
     test::Tap(popup->GetTransform()->Find("SafeArea/Window/Close")->GetSceneObject());
     StepFor(1.0f);
     EXPECT_EQ(popup->MenuState(), GameMenu::State::Closed);

@@ -2,7 +2,10 @@
 #include "app/states/game_state_message.h"
 #include "combat/player/movement_stick.h"
 #include "combat/units/combat_unit.h"
+#include "core/util/scene/screen_util.h"
+#include "engine/gfx/screen.h"
 #include "engine/scene/scene_object.h"
+#include "engine/ui/rect_transform.h"
 #include "support/menu_test.h"
 
 namespace {
@@ -47,6 +50,35 @@ TEST_F(BattleHUDMenuTest, ThePauseButtonShowsOnlyWhileARoomIsUnderWay) {
     EXPECT_FALSE(FindShown(m_Hud, "Pause"));
     m_Hud->EnableElementsForTutorial();
     EXPECT_TRUE(FindShown(m_Hud, "Pause"));
+}
+
+TEST_F(BattleHUDMenuTest, AnEventRunsWaveCounterItsSecondsAndTheZoneCountdownLieApartOnEveryPhone) {
+    for (const std::string_view path : {"SafeArea/Zones", "SafeArea/Zones/Waves", "SafeArea/Zones/ZoneTimer/Container"})
+        m_Hud->GetTransform()->Find(path)->GetSceneObject()->SetActive(true);
+    const auto rect = [this](std::string_view path) {
+        return Core::Util::ScreenRectForUIRect(Cast<engine::RectTransform>(m_Hud->GetTransform()->Find(path)));
+    };
+    const struct {
+        int Width, Height;
+    } phones[] = {{540, 960}, {540, 1170}, {1080, 2400}, {720, 1280}};
+    for (const auto& [width, height] : phones) {
+        SCOPED_TRACE(testing::Message() << width << "x" << height);
+        engine::Screen::SetDisplaySize(width, height);
+        Step(2);
+        const Rect count = rect("SafeArea/Zones/Waves/Count");
+        const Rect seconds = rect("SafeArea/Zones/Waves/Timer");
+        const Rect zone = rect("SafeArea/Zones/ZoneTimer/Container");
+        const Rect pause = rect("SafeArea/Pause");
+        EXPECT_GT(count.width, 0);
+        EXPECT_FALSE(zone.Overlaps(count)) << "the zone countdown covers the wave counter";
+        EXPECT_FALSE(zone.Overlaps(seconds)) << "the zone countdown covers the wave's seconds";
+        EXPECT_FALSE(count.Overlaps(seconds));
+        EXPECT_FALSE(pause.Overlaps(count) || pause.Overlaps(zone));
+        EXPECT_TRUE(Rect(0, 0, static_cast<float>(width), static_cast<float>(height)).Contains(zone.Min()));
+    }
+    engine::Screen::SetDisplaySize(540, 960);
+    Step();
+    Screenshot("battle-hud-zones");
 }
 
 TEST_F(BattleHUDMenuTest, ARevivedHeroReopensTheClosedHudOnce) {
