@@ -1,5 +1,6 @@
 #include "account/account_inventory.h"
 #include "account/settings/account_settings_menu.h"
+#include "engine/scene/time.h"
 #include "engine/ui/graphics/image.h"
 #include "engine/ui/graphics/text.h"
 #include "items/inventory_transaction.h"
@@ -7,6 +8,10 @@
 #include "items/keys/item_source_data.h"
 #include "items/sets/item_set.h"
 #include "run/chapters/campaign_data.h"
+#include "store/carousel/carousel_director.h"
+#include "store/carousel/carousel_popup.h"
+#include "store/carousel/carousel_tab_data.h"
+#include "store/purchases/store_message.h"
 #include "support/account_test.h"
 #include "support/content.h"
 #include "support/content_delivery.h"
@@ -74,6 +79,70 @@ TEST_F(HubTest, ALockedChapterStaysLockedWhenItBecomesAffordable) {
 
     m_Hub->SetChapter(CampaignDB::Get("Campaign01"));
     EXPECT_TRUE(m_Play->CanPurchase());
+}
+
+/// An offer's card that may show in the popup until its end.
+class TimedCard : public ICarouselInfo {
+public:
+    explicit TimedCard(float seconds)
+        : m_End(engine::Time::UtcNow() + std::chrono::milliseconds(int(seconds * 1000))) {}
+    Ref<CarouselTabData> CarouselTab() const override { return CarouselTabData::Offers(); }
+    const std::string& ID() const override { return m_ID; }
+    std::string ProviderName() const override { return "personal_offers"; }
+    std::string PrefabName() const override { return "Offer_Gold"; }
+    int32_t GlobalDisplayPriority() const override { return 0; }
+    std::string TargetID() const override { return {}; }
+    int32_t SecondsRemainingTieBreakerDisplayPriority() const override { return 0; }
+    float GetSecondsRemaining() const override {
+        return std::chrono::duration<float>(m_End - engine::Time::UtcNow()).count();
+    }
+    bool CanShowInCarouselPopup() const override { return GetSecondsRemaining() > 0; }
+
+private:
+    std::chrono::system_clock::time_point m_End;
+    std::string m_ID = "Timed";
+};
+
+struct TestCards : ICarouselInfoProvider {
+    std::vector<Ref<ICarouselInfo>> GetInfo(const Ref<CarouselInfoContext>&) override { return Cards; }
+    std::vector<Ref<ICarouselInfo>> Cards;
+};
+
+TEST_F(HubTest, TheCarouselButtonFollowsTheCardsWhileTheHubIsUp) {
+    const auto shown = [this] { return static_cast<bool>(FindShown(m_Hub, "Carousel")); };
+    const auto advance = [](float seconds) {
+        engine::Time::SetUtcNow(engine::Time::UtcNow() + std::chrono::milliseconds(int(seconds * 1000)));
+        StepFor(seconds);
+    };
+    EXPECT_FALSE(shown()) << "a new account has no offer";
+    const Ref<TestCards> cards = New<TestCards>();
+    Director::Get<CarouselDirector>()->AddProvider(cards);
+
+    // An offer that comes with a store refresh shows the button; one that runs out takes it away by itself.
+    cards->Cards = {New<TimedCard>(2.0f)};
+    StoreMessage::Route(StoreMessage::Type::RefreshComplete, StoreMessage::Refresh{});
+    EXPECT_TRUE(shown());
+    advance(3.0f);
+    EXPECT_FALSE(shown()) << "the offer's time is over";
+
+    // A purchase that sells the last offer takes the button away.
+    cards->Cards = {New<TimedCard>(600.0f)};
+    StoreMessage::Route(StoreMessage::Type::RefreshComplete, StoreMessage::Refresh{});
+    ASSERT_TRUE(shown());
+    cards->Cards.clear();
+    StoreMessage::Route(StoreMessage::Type::ItemPurchase, StoreMessage::ItemPurchase{});
+    EXPECT_FALSE(shown());
+
+    // A button that is still up when its last card has gone opens no empty popup; it goes.
+    cards->Cards = {New<TimedCard>(600.0f)};
+    StoreMessage::Route(StoreMessage::Type::RefreshComplete, StoreMessage::Refresh{});
+    ASSERT_TRUE(shown());
+    cards->Cards.clear();
+    TapAndSettle(m_Hub, "Carousel");
+    EXPECT_FALSE(Menus()->IsMenuOpen<CarouselPopup>());
+    EXPECT_FALSE(shown());
+    EXPECT_THAT(TakeErrors(), testing::IsEmpty());
+    Director::Get<CarouselDirector>()->RemoveProvider(cards);
 }
 
 TEST_F(HubTest, TwoQuickTapsOnTheGearOpenTheSettingsOnce) {

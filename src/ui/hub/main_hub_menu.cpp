@@ -1,5 +1,7 @@
 #include "ui/hub/main_hub_menu.h"
 
+#include <algorithm>
+
 #include "account/account_inventory.h"
 #include "account/quor_account.h"
 #include "account/settings/account_settings_menu.h"
@@ -100,10 +102,19 @@ void MainHubMenu::Awake() {
     if (m_MailButton) m_MailButton->RegisterOnActivePressed(Bind(this, &MainHubMenu::OnMail));
     BattleMessage::RegisterAction(BattleMessage::Type::BattleComplete, Bind(this, &MainHubMenu::OnBattleComplete),
                                   BattleMessage::CompletePriority::Last);
+    StoreMessage::RegisterAction(StoreMessage::Type::RefreshComplete, Bind(this, &MainHubMenu::OnStoreRefreshed));
+    StoreMessage::RegisterAction(StoreMessage::Type::ItemPurchase, Bind(this, &MainHubMenu::OnStorePurchase));
 }
 
 void MainHubMenu::OnDestroy() {
     BattleMessage::DeregisterAction(BattleMessage::Type::BattleComplete, Bind(this, &MainHubMenu::OnBattleComplete));
+    StoreMessage::DeregisterAction(StoreMessage::Type::RefreshComplete, Bind(this, &MainHubMenu::OnStoreRefreshed));
+    StoreMessage::DeregisterAction(StoreMessage::Type::ItemPurchase, Bind(this, &MainHubMenu::OnStorePurchase));
+}
+
+void MainHubMenu::OnRefocused() {
+    UpdateChapter();
+    UpdateCarouselButton();
 }
 
 void MainHubMenu::OnOpen(const Ref<Context>& menuData) {
@@ -226,18 +237,41 @@ void MainHubMenu::OnDailyReward() {
 }
 
 void MainHubMenu::UpdateCarouselButton() {
-    if (!m_CarouselButton) return;
+    // Asking builds the offers, so a hub that is not up (in a battle, or before it first opens) does not ask.
+    if (!m_CarouselButton || !IsOpen() || !GetSceneObject()->ActiveInHierarchy()) return;
+    m_CarouselTimer.Stop();
     const auto carousel = Director::Get<CarouselDirector>();
-    m_CarouselButton->GetSceneObject()->SetActive(
-        carousel && carousel->GetCarouselSet(CarouselInfoSource::OnButtonClick).HasInfo());
+    const CarouselInfoSet set =
+        carousel ? carousel->GetCarouselSet(CarouselInfoSource::OnButtonClick) : CarouselInfoSet::Empty;
+    const bool shown = set.HasInfo();
+    m_CarouselButton->GetSceneObject()->SetActive(shown);
+    if (!shown) return;
+    // A card that runs out goes from the popup with no message; the button looks again when the first one does.
+    // An hour at most, so that a far end is not waited on in one go.
+    float soonest = 3600;
+    for (const Ref<ICarouselInfo>& info : set.Unsorted()) {
+        if (!info || !info->CanShowInCarouselPopup()) continue;
+        if (const float left = info->GetSecondsRemaining(); left > 0) soonest = std::min(soonest, left);
+    }
+    m_CarouselTimer = StartRoutine(UpdateCarouselButtonAfter(soonest + 0.5f));
+}
+
+Routine MainHubMenu::UpdateCarouselButtonAfter(float seconds) {
+    co_await engine::WaitRealSeconds(seconds);
+    UpdateCarouselButton();
 }
 
 void MainHubMenu::OnCarousel() {
     const auto carousel = Director::Get<CarouselDirector>();
     if (!carousel) return;
+    const CarouselInfoSet set = carousel->GetCarouselSet(CarouselInfoSource::OnButtonClick);
+    // The last card may have gone since the button was shown: the button goes too, and no empty popup opens.
+    if (!set.HasInfo()) {
+        UpdateCarouselButton();
+        return;
+    }
     MenuManager::Instance()->OpenMenu<CarouselPopup>(
-        New<CarouselPopupData>(New<CarouselInfoContext>(CarouselInfoSource::OnButtonClick, "na"),
-                               carousel->GetCarouselSet(CarouselInfoSource::OnButtonClick)));
+        New<CarouselPopupData>(New<CarouselInfoContext>(CarouselInfoSource::OnButtonClick, "na"), set));
 }
 
 void MainHubMenu::OnWorkshop() {

@@ -1,6 +1,8 @@
 #pragma once
 
+#include "engine/scene/routine.h"
 #include "run/battle_context.h"
+#include "store/purchases/store_message.h"
 #include "ui/menus/menu_kinds.h"
 
 namespace engine {
@@ -51,7 +53,7 @@ private:
     void Awake() override;
     void OnDestroy() override;
     void OnOpen(const Ref<Context>& menuData) override;
-    void OnRefocused() override { UpdateChapter(); }
+    void OnRefocused() override;
     void OnCloseOnEscapeButton() override;
     Ref<IGameMenuDisplayHandler> GetDisplayHandler() override;
 
@@ -66,7 +68,13 @@ private:
     void OnChallenges();
     void OnDailyReward();
     void OnCarousel();
+    /// Shows the carousel button while the popup has a card to show. The hub asks again whenever the offers may
+    /// have changed under it: on regaining focus, after each store refresh and purchase, and when the first of the
+    /// shown cards runs out of time.
     void UpdateCarouselButton();
+    void OnStoreRefreshed(const StoreMessage::Refresh&) { UpdateCarouselButton(); }
+    void OnStorePurchase(const StoreMessage::ItemPurchase&) { UpdateCarouselButton(); }
+    Routine UpdateCarouselButtonAfter(float seconds);
     void OnWorkshop();
     void OnTasks();
     void OnCampaignMilestones();
@@ -90,6 +98,7 @@ private:
     Ref<QuitGameHandler> m_QuitGameHandler;
     Ref<IRequirementChecker> m_RequirementChecker;
     Ref<CampaignData> m_Campaign;
+    RoutineHandle m_CarouselTimer;
     BattleContext::BattleType m_BattleType = BattleContext::BattleType::Undefined;
     std::string m_DungeonChapterID;
 };
