@@ -98,6 +98,21 @@ TEST_F(EventMilestoneMenusTest, ThePopupCountsThePointsUpAndShowsTheLadderUntilP
     EXPECT_FALSE(ShownAt(popup, "SafeArea/Window")) << "a closed popup hides its window, not only its canvas";
 }
 
+TEST_F(EventMilestoneMenusTest, TheFinalRewardStandsOnTheTrackLikeTheOthersWithTheCollectButtonClearOfIt) {
+    const auto popup = OpenPopup(Start(30, 0));
+    const auto track = popup->GetComponentInChildren<MilestoneRewardsWidget>();
+    ASSERT_TRUE(track);
+    const std::vector<Ref<MilestoneListItem>>& items = track->MilestoneRewardItems();
+    ASSERT_EQ(items.size(), 3u);
+    const Rect first = RectAt(items.front(), "Card");
+    const Rect final = RectAt(items.back(), "Card");
+    // The final reward's glow swells it a little, so its card is not quite still.
+    EXPECT_NEAR(final.y, first.y, 0.05f * final.height) << "the final reward's card stands on the line of the others";
+    const Rect collect = RectAt(track, "Collect");
+    EXPECT_FALSE(collect.Overlaps(final));
+    EXPECT_FALSE(collect.Overlaps(RectAt(items.back(), "Final")));
+}
+
 TEST_F(EventMilestoneMenusTest, ThePlayButtonIsPricedAtTheChapterAndHiddenInPost) {
     const Ref<EventState> event = Start(0, 0, {"MsHv", "EvZone_HvFields"}, 3);
     const auto popup = OpenPopup(event);
