@@ -9,6 +9,8 @@
 #include "app/states/game_state_message.h"
 #include "combat/abilities/ability_data.h"
 #include "combat/abilities/ability_manager.h"
+#include "combat/stats/applied_stats.h"
+#include "combat/stats/core_unit_stat.h"
 #include "combat/units/combat_unit.h"
 #include "combat/units/combat_unit_manager.h"
 #include "combat/units/health/health_behaviour.h"
@@ -270,15 +272,29 @@ TEST_F(EncounterRunTest, NewCardsForAVideoAskForOneAndAFailedVideoKeepsTheDeal) 
     Core::BuildConfig::Current().Flavour = Core::BuildFlavour::Tavorin;
 }
 
-TEST_F(EncounterRunTest, ChapterOneBeginsWithTwoWavesOfTheStarterMobs) {
+TEST_F(EncounterRunTest, ChapterOneBeginsWithAQuietRoomAndThenGentleMobsOneKindAtATime) {
     // The free ability of the first room would hold the battle paused in its menu.
     QuorDebugOptions::SkipLevelUpSequence.Set();
     Start({}, "Chapter01");
-    ASSERT_TRUE(StepUntil([] { return IsIn(GameState::Battle); }, 30));
+    ASSERT_TRUE(StepUntil(
+        [] {
+            return Director::Get<ChapterDirector>() &&
+                   Director::Get<ChapterDirector>()->RoomState() == RoomStates::Active;
+        },
+        30));
     const auto waves = Director::Get<Rooms::WaveController>();
-    ASSERT_TRUE(StepUntil([&] { return !m_Started.empty() && !waves->IsWaveSpawning(); }, 20));
+    ASSERT_TRUE(waves);
+    EXPECT_FALSE(StepUntil([&] { return !m_Started.empty(); }, 1.8f)) << "the room stays empty while the lesson shows";
+    ASSERT_TRUE(StepUntil([&] { return !m_Started.empty() && !waves->IsWaveSpawning(); }, 5));
     EXPECT_EQ(waves->TotalWaves(), 2);
-    EXPECT_EQ(LivingEnemies().size(), 4u);
+    const std::vector<Ref<CombatUnit>> first = LivingEnemies();
+    EXPECT_EQ(Kinds(first), (std::vector<std::string>{"Gnasher", "Gnasher"})) << "the biters come alone";
+    for (const Ref<CombatUnit>& gnasher : first)
+        EXPECT_FLOAT_EQ(gnasher->Stats()->GetFloat(CoreUnitStat::Damage), 4) << "half of a Gnasher's bite";
+
+    Kill(first);
+    ASSERT_TRUE(StepUntil([&] { return m_Started.size() == 2 && !waves->IsWaveSpawning(); }, 5));
+    EXPECT_EQ(Kinds(LivingEnemies()), (std::vector<std::string>{"Spitter", "Spitter"}));
 }
 
 TEST_F(EncounterRunTest, TheBossRoomSendsGrimhornWithItsSecondWave) {
