@@ -74,6 +74,9 @@ TEST_F(BattleHUDMenuTest, AnEventRunsWaveCounterItsSecondsAndTheZoneCountdownLie
         EXPECT_FALSE(zone.Overlaps(seconds)) << "the zone countdown covers the wave's seconds";
         EXPECT_FALSE(count.Overlaps(seconds));
         EXPECT_FALSE(pause.Overlaps(count) || pause.Overlaps(zone));
+        const Rect points = rect("SafeArea/Readouts");
+        EXPECT_FALSE(points.Overlaps(count) || points.Overlaps(seconds) || points.Overlaps(zone))
+            << "the zones' points pills keep to the left of the wave counter";
         EXPECT_TRUE(Rect(0, 0, static_cast<float>(width), static_cast<float>(height)).Contains(zone.Min()));
     }
     engine::Screen::SetDisplaySize(540, 960);
