@@ -272,16 +272,15 @@ TEST_F(EncounterRunTest, NewCardsForAVideoAskForOneAndAFailedVideoKeepsTheDeal) 
     Core::BuildConfig::Current().Flavour = Core::BuildFlavour::Tavorin;
 }
 
-TEST_F(EncounterRunTest, ChapterOneBeginsWithAQuietRoomAndThenGentleMobsOneKindAtATime) {
+TEST_F(EncounterRunTest, ChapterOnesFirstPlayBeginsWithAQuietRoomAndThenGentleMobsOneKindAtATime) {
     // The free ability of the first room would hold the battle paused in its menu.
     QuorDebugOptions::SkipLevelUpSequence.Set();
     Start({}, "Chapter01");
-    ASSERT_TRUE(StepUntil(
-        [] {
-            return Director::Get<ChapterDirector>() &&
-                   Director::Get<ChapterDirector>()->RoomState() == RoomStates::Active;
-        },
-        30));
+    const auto active = [] {
+        const auto chapter = Director::Get<ChapterDirector>();
+        return chapter && chapter->RoomState() == RoomStates::Active;
+    };
+    ASSERT_TRUE(StepUntil(active, 30));
     const auto waves = Director::Get<Rooms::WaveController>();
     ASSERT_TRUE(waves);
     EXPECT_FALSE(StepUntil([&] { return !m_Started.empty(); }, 1.8f)) << "the room stays empty while the lesson shows";
@@ -295,6 +294,19 @@ TEST_F(EncounterRunTest, ChapterOneBeginsWithAQuietRoomAndThenGentleMobsOneKindA
     Kill(first);
     ASSERT_TRUE(StepUntil([&] { return m_Started.size() == 2 && !waves->IsWaveSpawning(); }, 5));
     EXPECT_EQ(Kinds(LivingEnemies()), (std::vector<std::string>{"Spitter", "Spitter"}));
+}
+
+TEST_F(EncounterRunTest, ChapterOnePlayedPastItsFirstRoomBeginsWithTwoFullWavesOfTheStarterMobs) {
+    QuorDebugOptions::SkipLevelUpSequence.Set();
+    Start({}, "Chapter01", 1);
+    ASSERT_TRUE(StepUntil([] { return IsIn(GameState::Battle); }, 30));
+    const auto waves = Director::Get<Rooms::WaveController>();
+    ASSERT_TRUE(StepUntil([&] { return !m_Started.empty() && !waves->IsWaveSpawning(); }, 20));
+    EXPECT_EQ(waves->TotalWaves(), 2);
+    const std::vector<Ref<CombatUnit>> first = LivingEnemies();
+    EXPECT_EQ(Kinds(first), (std::vector<std::string>{"Gnasher", "Gnasher", "Spitter", "Spitter"}));
+    for (const Ref<CombatUnit>& mob : first)
+        EXPECT_FLOAT_EQ(mob->Stats()->GetFloat(CoreUnitStat::Damage), mob->Data()->ID() == "Gnasher" ? 8 : 6);
 }
 
 TEST_F(EncounterRunTest, TheBossRoomSendsGrimhornWithItsSecondWave) {
