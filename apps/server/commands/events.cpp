@@ -568,10 +568,15 @@ QUOR_SERVER_COMMAND(Online, "event.exchange") {
     return Json::Object({{"exchange_update", stored}, {"rewards", Json::Object({{"items", WriteInventory(changes)}})}});
 }
 
-// The generated exchange dispensers pay only through "event.exchange", which keeps each exchange's limit.
+// A dispenser that an exchange sells pays only through "event.exchange", which checks that its event is running and
+// that the exchange is on the shelves, and keeps its limit. That holds for the generated dispensers and for the
+// reference ones that the generated ones copy, which would otherwise sell their reward without a limit, at any time.
 QUOR_DISPENSER_GUARD("event.exchange") {
-    if (id.starts_with(EventExchangeSetDB::DispenserPrefix))
-        throw Refusal(Concat("The dispenser '", id, "' pays only through its event's exchange"));
+    const bool sold = id.starts_with(EventExchangeSetDB::DispenserPrefix) ||
+                      std::ranges::any_of(call.GetTables().Rows("EventExchangeSetData"), [&](const Json& exchange) {
+                          return Text(exchange, "ItemDispenserID") == id;
+                      });
+    if (sold) throw Refusal(Concat("The dispenser '", id, "' pays only through its event's exchange"));
 }
 
 QUOR_SERVER_COMMAND(Online, "event.item_generate") {

@@ -185,6 +185,32 @@ TEST_F(EventCommandTest, AnExchangeKeepsToItsLimitUntilTheShelvesRefresh) {
     EXPECT_EQ(Exchange("EventExchange_Daily_EvExR_Harvest_2_0").Find("error"), nullptr);
 }
 
+TEST_F(EventCommandTest, AnExchangesReferenceDispenserSellsNothingOnItsOwn) {
+    // The claim's 30 coins would pay three of EvEx_Harvest_Gold (10 coins for 200 gold), which its exchanges sell
+    // twice a refresh, with their points, while the event runs.
+    Schedule(-10, 0, Day * 3, Day * 4);
+    Progress(R"({"EvC_Harvest_Rooms":10})");
+    Claim("EvC_Harvest_Rooms");
+    m_Player->Login();
+    const int64_t gold = m_Player->Held("Cur_Soft");
+    const auto use = [&](const char* dispenser) {
+        const Json reply = Send("item.use_dispenser", Json::Object({{"dispenser_id", dispenser}}));
+        m_Player->Login();
+        return reply;
+    };
+    for (const char* reference : {"EvEx_Harvest_Gold", "EvEx_Harvest_Gems"}) {
+        SCOPED_TRACE(reference);
+        EXPECT_THAT(use(reference).At("error").AsString(), HasSubstr("pays only through its event's exchange"));
+    }
+    EXPECT_EQ(m_Player->Held("Cur_EvCoins01"), 30);
+    EXPECT_EQ(m_Player->Held("Cur_Soft"), gold);
+    EXPECT_EQ(m_Player->Held("EvPts_Harvest"), 0);
+    // Nor before the event, when no exchange sells at all.
+    Schedule(10, 20, Day, Day * 2);
+    EXPECT_THAT(use("EvEx_Harvest_Gold").At("error").AsString(), HasSubstr("pays only through its event's exchange"));
+    EXPECT_EQ(m_Player->Held("Cur_EvCoins01"), 30);
+}
+
 TEST_F(EventCommandTest, AnEndedEventsLeftoverCurrencyIsConvertedOnceAndReportedAfter) {
     Schedule(-10, 0, 100, 200);
     Progress(R"({"EvC_Harvest_Rooms":10})");
