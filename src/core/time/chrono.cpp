@@ -1,5 +1,7 @@
 #include "core/time/chrono.h"
 
+#include <algorithm>
+
 #include "core/logging/debug_util.h"
 #include "engine/gfx/material.h"
 #include "engine/reflect/register.h"
@@ -13,6 +15,7 @@ namespace {
 
 constinit Weak<Chrono> s_Instance;
 constinit double s_OffsetMS = 0;
+constinit double s_ServerLeadMS = 0;
 
 template <class Phase, void (Phase::*Operation)(double), float (*TimeStep)() = engine::Time::DeltaTime>
 void RunPhase(void* updatable) {
@@ -40,6 +43,7 @@ void Chrono::Initialize() {
 void Chrono::Reset() {
     Chrono& chrono = Instance();
     s_OffsetMS = 0;
+    s_ServerLeadMS = 0;
     chrono.m_ShaderTimeSinceStart = 0;
     chrono.m_EarlyUpdatables.Reset();
     chrono.m_Updatables.Reset();
@@ -95,6 +99,14 @@ TimeSpan Chrono::UtcTimeSinceStart() {
 
 void Chrono::SetTimeOffsetMS(double milliseconds) {
     s_OffsetMS = milliseconds;
+}
+
+double Chrono::ServerLeadMS() {
+    return s_ServerLeadMS;
+}
+
+void Chrono::SetServerLeadMS(double milliseconds) {
+    s_ServerLeadMS = std::max(milliseconds, 0.0);
 }
 
 float Chrono::ShaderTime() {

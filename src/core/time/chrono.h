@@ -49,6 +49,10 @@ public:
     static TimeSpan UtcTimeSinceStart();
     static double SecondsSinceStart() { return UtcTimeSinceStart().TotalSeconds(); }
     static void SetTimeOffsetMS(double milliseconds);
+    /// How far the server's clock was ahead of this one when the offset was last set. The offset never sets a device
+    /// clock forward, so a device that is behind stays that far behind.
+    static double ServerLeadMS();
+    static void SetServerLeadMS(double milliseconds);
 
     /// Unscaled seconds that rise to 300, and then over and over from -300.
     static float ShaderTime();

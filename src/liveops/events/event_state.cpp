@@ -1,5 +1,6 @@
 #include "liveops/events/event_state.h"
 
+#include <cmath>
 #include <ranges>
 
 #include "core/logging/debug_util.h"
@@ -24,11 +25,13 @@ using Core::DebugUtil::Warning;
 
 namespace {
 
-/// The server's phase is taken on trust within a second of a moment: the two clocks are never closer than that.
+/// The server's phase is taken on trust within a second of a moment: the two clocks are never closer than that. A
+/// device clock that was behind the server's stays behind it by as much, so the server may be that much further on.
+/// Phases follow one another in time, so the server's lies between those of the two ends.
 bool PhaseMatchesWithinASecond(const EventTiming& timing, EventPhase serverPhase) {
     const int64_t now = Chrono::UtcNowTimestamp();
-    return timing.GetPhase(now) == serverPhase || timing.GetPhase(now + 1) == serverPhase ||
-           timing.GetPhase(now - 1) == serverPhase;
+    const auto lead = static_cast<int64_t>(std::ceil(Chrono::ServerLeadMS() / 1000.0));
+    return timing.GetPhase(now - 1) <= serverPhase && serverPhase <= timing.GetPhase(now + 1 + lead);
 }
 
 void CheckPhase(const EventStateServer& record) {

@@ -26,6 +26,7 @@ void UpdateServerTime(std::string_view dateHeader, double roundTripMS) {
     const TimeSpan drift = *server - device;
     const double offset = std::min(drift.TotalMilliseconds(), MaxOffsetMS);
     Chrono::SetTimeOffsetMS(offset);
+    Chrono::SetServerLeadMS(drift.TotalMilliseconds() - offset);
     engine::Log::Info(Concat("[RPC]", " UpdateServerTime ", Format("server offset: {0}ms\n", offset),
                              Format("system time: {0} ts: {1}\n", device, Chrono::DateTimeToTimestamp(device)),
                              Format("server time: {0} ts: {1}\n", *server, Chrono::DateTimeToTimestamp(*server)),
