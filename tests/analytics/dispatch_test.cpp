@@ -5,11 +5,29 @@
 #include "core/player_prefs.h"
 #include "engine/base/files.h"
 #include "engine/device/telemetry.h"
+#include "engine/reflect/register.h"
 #include "engine/storage/profile.h"
 #include "network/rpc/redaction.h"
 #include "support/analytics.h"
 #include "support/menu_test.h"
 #include "ui/popups/generic_confirm_menu.h"
+
+/// A reported popup that opens over another.
+class AnalyticsProbePopup : public PopupMenuT<NullMenuData>, public IAnalyticsGameMenu {
+    QUOR_TYPE(AnalyticsProbePopup);
+
+public:
+    bool CloseOnBackgroundClicked() const override { return false; }
+    std::string ID() const override { return "probe"; }
+    std::string UUID() const override { return "probe-opening"; }
+    std::string Language() const override { return "en"; }
+    std::string ActionDone() const override { return "none"; }
+
+protected:
+    void OnOpen(const Ref<NullMenuData>&) override {}
+};
+
+QUOR_REGISTER(AnalyticsProbePopup) {}
 
 namespace {
 
@@ -144,6 +162,37 @@ TEST_F(PopupAnalyticsTest, APopupIsReportedWithItsCountItsDurationAndItsOwnAttri
         EXPECT_NEAR(closed.At("f__pp_duration").AsDouble(), 2.25, 0.35);
     }
     EXPECT_EQ(SentEvents("popup_displayed").size(), 2u);
+}
+
+TEST_F(PopupAnalyticsTest, APopupCoveredByAnotherIsReportedOnceForItsWholeStay) {
+    test::StartAnalytics();
+    AddMenus(R"(/Probe: { template: "PopupFrame", AnalyticsProbePopup: { use: "$popupMenu" } })");
+    const auto data = New<ConfirmationData>();
+    data->PopupType = PopupMenuType::Permissions;
+    Menus()->OpenMenu<GenericConfirmMenu>(data);
+    StepFor(1);
+    Menus()->OpenMenu<AnalyticsProbePopup>();
+    StepFor(1);
+    Menus()->CloseMenu<AnalyticsProbePopup>();
+    Settle();
+    StepFor(1);
+    Menus()->CloseMenu<GenericConfirmMenu>();
+    Settle();
+
+    std::vector<std::string> displayed;
+    for (const Json& event : SentEvents("popup_displayed")) displayed.push_back(event.At("s__pp_uuid").AsString());
+    EXPECT_THAT(displayed, testing::ElementsAre(data->GUID, "probe-opening"));
+    const std::vector<Json> closed = SentEvents("popup_closed");
+    ASSERT_EQ(closed.size(), 2u);
+    EXPECT_EQ(closed[1].At("s__pp_uuid"), data->GUID);
+    EXPECT_EQ(closed[1].At("i32__pp_id_number"), 1);
+    // From its opening, under the other popup too, to its close.
+    EXPECT_GT(closed[1].At("f__pp_duration").AsDouble(), 3.0);
+
+    // Opened again, it is a new opening.
+    Menus()->OpenMenu<AnalyticsProbePopup>();
+    Settle();
+    EXPECT_EQ(SentEvents("popup_displayed").size(), 3u);
 }
 
 } // namespace

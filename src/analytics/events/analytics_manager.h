@@ -107,6 +107,9 @@ private:
     engine::MainThreadLogListener m_LogListener;
     /// The context of the reported menu that was opened last, until any of them closes.
     std::string m_CurrentPopupContextUUID;
+    /// The openings reported and not yet closed: a menu that comes back on top routes another opening, which is not
+    /// one.
+    OrderedSet<std::string> m_DisplayedMenuUUIDs;
     OrderedMap<std::string, TimeSpan> m_TimedEvents;
     // Elapsed battle milliseconds, and bytes in use, at the starts of the run and of its room.
     int64_t m_ChapterStartTime = 0;

@@ -100,7 +100,10 @@ void AnalyticsManager::SubscribeMenuEvents() {
 }
 
 void AnalyticsManager::OnMenuOpened(GameMenu& gameMenu) {
-    if (const auto menu = TryGetAnalyticsMenu(gameMenu)) {
+    // Back on top after another menu covered it, a menu goes on with the opening that was reported, timed from its
+    // start.
+    const auto menu = TryGetAnalyticsMenu(gameMenu);
+    if (menu && (menu->UUID().empty() || m_DisplayedMenuUUIDs.insert(menu->UUID()).second)) {
         BeginTimedEvent(menu->UUID());
         m_CurrentPopupContextUUID = AnalyticsUtil::GetMenuContextUUID(*menu);
         AnalyticsUtil::IncrementMenuOpenedCount(*menu);
@@ -112,6 +115,8 @@ void AnalyticsManager::OnMenuOpened(GameMenu& gameMenu) {
 
 void AnalyticsManager::OnMenuClosed(GameMenu& gameMenu) {
     if (const auto menu = TryGetAnalyticsMenu(gameMenu)) {
+        // One sent to the background is reported closed, but its return to the front is no new opening.
+        if (gameMenu.MenuState() != GameMenu::State::Background) m_DisplayedMenuUUIDs.erase(menu->UUID());
         SendMenuClosedEvent(*menu);
         m_CurrentPopupContextUUID.clear();
     }
