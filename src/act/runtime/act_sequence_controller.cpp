@@ -34,10 +34,11 @@ void ActSequenceController::Update() {
     if (!m_ScriptedNode.empty()) PlayScriptedNode();
     if (!m_NewParamsList.empty() && DeliverParams()) return;
     if (!m_Sequencer) return ReSequence();
+    ActSequencer& chain = *m_Sequencer;
 
     const float deltaTime = m_UpdateMode == UpdateMode::Realtime ? Time::UnscaledDeltaTime() : Time::DeltaTime();
     // A chain without a master track has ended in its first, empty step.
-    if (!m_Sequencer->IsPlaying() || !m_Sequencer->Update(deltaTime)) ReSequence();
+    if (!chain.IsPlaying() || !chain.Update(deltaTime)) ReSequence();
     if (!m_NewParamsList.empty()) DeliverParams();
 }
 

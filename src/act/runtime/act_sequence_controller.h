@@ -72,15 +72,16 @@ private:
     void StopChain();
     void DropQueue();
 
+    // What every update reads comes first, side by side.
+    bool m_UpdatedThisFrame = false;
+    bool m_Resequence = false;
+    UpdateMode m_UpdateMode;
+    int m_NodeID = Act::Node::INVALID_ID;
     Ref<ActSequencer> m_Sequencer;
     /// Entries that have been delivered or filtered out are blanked.
     std::vector<Ref<ActParams>> m_NewParamsList;
-    int m_NodeID = Act::Node::INVALID_ID;
-    bool m_Resequence = false;
-    bool m_UpdatedThisFrame = false;
-    UpdateMode m_UpdateMode;
-    float m_Speed = 1;
     std::string m_ScriptedNode;
+    float m_Speed = 1;
     Ref<ActParams> m_ScriptedParams;
     Ref<ActParams> m_NodeIDParams;
 

@@ -1,7 +1,5 @@
 #include "act/runtime/act_sequencer.h"
 
-#include <span>
-
 #include "act/graph/act_track.h"
 #include "act/runtime/act_condition_group.h"
 #include "core/logging/debug_util.h"
@@ -36,7 +34,7 @@ Ref<ActSequencer> ActSequencer::Create(const Ref<ActSequencer>& parent, const Re
     sequencer->m_ParentSequencer = parent;
     sequencer->m_Tree = tree;
     sequencer->m_Node = node;
-    sequencer->m_NodeHasTracks = !node->GetTracks().empty();
+    sequencer->m_Slots = node->GetTrackSlots();
     sequencer->m_NodeHasTimedOpportunities = node->HasTimedOpportunities();
     sequencer->m_Params = params;
     sequencer->m_Owner = owner;
@@ -134,8 +132,8 @@ void ActSequencer::Play() {
 
 inline bool ActSequencer::UpdateChild(float deltaTime) {
     // Most nodes have no opportunity to poll, and most children go on playing.
-    if (m_ChildSequencer->m_NodeHasTimedOpportunities && TrySequenceNode(m_Params, Trigger::Poll)) return true;
     ActSequencer& child = *m_ChildSequencer;
+    if (child.m_NodeHasTimedOpportunities && TrySequenceNode(m_Params, Trigger::Poll)) return true;
     return (child.IsPlaying() && child.Update(deltaTime)) || SequenceAfterChild();
 }
 
@@ -147,7 +145,7 @@ bool ActSequencer::Update(float deltaTime) {
     }
     const float scaledDelta = m_TimeScale * deltaTime;
     m_Timer += scaledDelta;
-    if (m_NodeHasTracks && !UpdateTracks(scaledDelta)) return false;
+    if (!m_Slots.empty() && !UpdateTracks(scaledDelta)) return false;
 
     if (m_ChildSequencer && UpdateChild(deltaTime)) return IsPlaying();
     if (IsPlaying() && IsAlive()) {
@@ -160,10 +158,11 @@ bool ActSequencer::Update(float deltaTime) {
 }
 
 bool ActSequencer::UpdateTracks(float scaledDelta) {
-    // Most plays of a running node have nothing to do but update, and need no params. A node's tracks and plays stay
-    // where they are while the tree is played, so the loop holds them for the frame.
-    const Ref<ActNodeRT> node = m_Node;
-    for (ActTrackSlot& slot : node->GetTrackSlots()) {
+    // Most plays of a running node have nothing to do but update, and need no params. The slots stay where they are
+    // while the tree is played: a track that stops the chain, or has this sequencer play another node, shows as
+    // other slots here, and the loop reads none of the old ones after that.
+    const std::span<ActTrackSlot> slots = m_Slots;
+    for (ActTrackSlot& slot : slots) {
         if (slot.Play.IsRunning()) {
             slot.Track->UpdateRunning(slot.Play, m_TimeScale, scaledDelta, m_Timer);
         } else if (slot.Play.IsDue(m_Timer)) {
@@ -172,7 +171,7 @@ bool ActSequencer::UpdateTracks(float scaledDelta) {
         } else {
             continue;
         }
-        if (m_Node != node) return false;
+        if (m_Slots.data() != slots.data()) return false;
     }
     return true;
 }
@@ -201,7 +200,7 @@ bool ActSequencer::TrySequenceNode(const Ref<ActParams>& params, Trigger trigger
 }
 
 bool ActSequencer::IsAlive() const {
-    return std::ranges::any_of(m_Node->GetTrackSlots(), [](const ActTrackSlot& slot) { return slot.Play.Alive(); });
+    return std::ranges::any_of(m_Slots, [](const ActTrackSlot& slot) { return slot.Play.Alive(); });
 }
 
 bool ActSequencer::NewParams(const Ref<ActParams>& params) {
@@ -240,6 +239,7 @@ void ActSequencer::StopSelf(bool interrupted) {
 }
 
 void ActSequencer::OnDispose() {
+    m_Slots = {};
     m_Tree = nullptr;
     m_Node = nullptr;
     m_ChildSequencer = nullptr;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <span>
+
 #include "act/graph/act_params.h"
 #include "act/runtime/act_tree_rt.h"
 #include "core/pools/object_pool.h"
@@ -95,14 +97,17 @@ private:
     }
     void OnDispose() override;
 
+    // What a frame reads comes first, side by side.
+
     /// Scaled seconds since the node started; -1 while it is not playing.
     float m_Timer = -1;
     float m_TimeScale = 1;
-    // What a frame asks of the node, kept here so that a node without tracks or timed opportunities is not looked at.
-    bool m_NodeHasTracks = false;
+    /// Kept here so that a frame does not look at the node for them.
     bool m_NodeHasTimedOpportunities = false;
-    Ref<ActNodeRT> m_Node;
+    /// The node's track slots, which stay where they are once its tree is initialised; empty once disposed.
+    std::span<ActTrackSlot> m_Slots;
     Ref<ActSequencer> m_ChildSequencer;
+    Ref<ActNodeRT> m_Node;
     Ref<ActParams> m_Params;
     Ref<ActTreeRT> m_Tree;
     Weak<ActSequencer> m_ParentSequencer;
