@@ -8,11 +8,14 @@ namespace engine {
 
 namespace {
 
-/// A behaviour that leaves is blanked, and the gaps are closed between passes. The pointers are safe: a behaviour
-/// leaves before it is destroyed, and `Destruction` keeps it until the frame is over.
+/// A behaviour that leaves is blanked, and the gaps are closed between passes once they are a good share of the
+/// list, so that a frame in which a few of many thousands leave does not move them all. The pointers are safe: a
+/// behaviour leaves before it is destroyed, and `Destruction` keeps it until the frame is over.
 struct PhaseList {
     std::vector<Behaviour*> Members;
-    bool HasGaps = false;
+    size_t Gaps = 0;
+    /// No gap lies before it.
+    size_t FirstGap = 0;
 };
 
 constinit std::array<PhaseList, 4> s_Phases;
@@ -94,15 +97,21 @@ void UpdateLists::Enter(Behaviour& behaviour, Behaviour::Phase phase) {
 void UpdateLists::Leave(Behaviour& behaviour, Behaviour::Phase phase) {
     const int32_t slot = std::exchange(behaviour.m_PhaseSlots[phase], -1);
     if (slot < 0) return;
-    s_Phases[phase].Members[slot] = nullptr;
-    s_Phases[phase].HasGaps = true;
+    PhaseList& list = s_Phases[phase];
+    list.Members[slot] = nullptr;
+    ++list.Gaps;
+    list.FirstGap = std::min(list.FirstGap, static_cast<size_t>(slot));
 }
 
 void UpdateLists::Compact(Behaviour::Phase phase) {
-    auto& [members, hasGaps] = s_Phases[phase];
-    if (!std::exchange(hasGaps, false)) return;
-    std::erase(members, nullptr);
-    for (size_t i = 0; i < members.size(); ++i) members[i]->m_PhaseSlots[phase] = static_cast<int32_t>(i);
+    auto& [members, gaps, firstGap] = s_Phases[phase];
+    // Closing the gaps costs a move of everything after the first, so it waits until they are an eighth of the list.
+    if (gaps == 0 || gaps * 8 < members.size()) return;
+    members.erase(std::remove(members.begin() + static_cast<std::ptrdiff_t>(firstGap), members.end(), nullptr),
+                  members.end());
+    for (size_t i = firstGap; i < members.size(); ++i) members[i]->m_PhaseSlots[phase] = static_cast<int32_t>(i);
+    gaps = 0;
+    firstGap = members.size();
 }
 
 void UpdateLists::RunStarts() {

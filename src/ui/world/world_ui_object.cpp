@@ -122,18 +122,24 @@ void WorldUIManager::List(const Ref<WorldUIObject>& element) {
 }
 
 void WorldUIManager::LateUpdate() {
-    std::erase(m_UIList, nullptr);
     if (m_UIList.empty()) return;
     const Ref<engine::Camera> camera = GameUtil::GetMainCamera();
     const Quaternion facing = camera ? engine::LookRotation(camera->GetTransform()->Forward()) : Quaternion();
     const Vector3 cameraPosition = camera ? camera->GetTransform()->Position() : Vector3(0);
+    // The objects that are gone are dropped after the pass, so that the list is walked once.
+    bool anyGone = false;
     for (int i = CountOf(m_UIList) - 1; i >= 0; --i) {
         const Ref<WorldUIObject> element = At(m_UIList, i);
+        if (!element) {
+            anyGone = true;
+            continue;
+        }
         if (!element->IsInUse() || !element->m_Parent) continue;
         element->UpdateBillboards(facing);
         if (camera) element->UpdateScale(cameraPosition);
         if (element->FollowsParent()) element->GetTransform()->SetPosition(element->GetOffset());
     }
+    if (anyGone) std::erase(m_UIList, nullptr);
 }
 
 QUOR_REGISTER(WorldUIBillboard) {

@@ -1,5 +1,7 @@
 #include "engine/scene/behaviour.h"
 
+#include <sstream>
+
 #include "engine/base/exception.h"
 #include "engine/reflect/register.h"
 #include "engine/scene/background_task.h"
@@ -147,6 +149,41 @@ TEST_F(SceneTest, ACopyRefersIntoItselfAndSharesWhatIsOutside) {
     EXPECT_EQ(TakeTrace(), "a.Awake a.Enable b.Awake b.Enable");
     EXPECT_EQ(copy->Friend->GetSceneObject()->Path(), "outside/a/b");
     EXPECT_EQ(copy->Friend->Friend, outside);
+}
+
+// The list of a phase closes its gaps only now and then: between, those that leave and come back still run once a
+// pass, in the order they were enabled.
+TEST_F(SceneTest, UpdatesKeepTheOrderOfEnablingWhileManyComeAndGo) {
+    const auto name = [](int i) { return "p" + std::to_string(i); };
+    std::vector<Ref<Probe>> probes;
+    for (int i = 0; i < 20; ++i) probes.push_back(Make<Probe>(name(i)));
+    Step();
+    const auto updates = [] {
+        std::vector<std::string> order;
+        std::istringstream trace(TakeTrace());
+        for (std::string entry; trace >> entry;) {
+            if (entry.ends_with(".Update")) order.push_back(entry.substr(0, entry.find('.')));
+        }
+        return order;
+    };
+    std::vector<std::string> expected;
+    for (int i = 0; i < 20; ++i) expected.push_back(name(i));
+    // One leaves and comes back, then a few at a time, then most of them.
+    for (const std::vector<int>& leaving : std::vector<std::vector<int>>{{3}, {0, 7, 19}, {1, 2, 4, 5, 6, 8, 9, 10}}) {
+        TakeTrace();
+        for (int i : leaving) probes[i]->SetEnabled(false);
+        Step();
+        std::vector<std::string> running = expected;
+        for (int i : leaving) std::erase(running, name(i));
+        EXPECT_EQ(updates(), running);
+        for (int i : leaving) {
+            probes[i]->SetEnabled(true);
+            std::erase(expected, name(i));
+            expected.push_back(name(i));
+        }
+        Step();
+        EXPECT_EQ(updates(), expected);
+    }
 }
 
 TEST_F(SceneTest, ReparentingKeepsTheWorldPose) {
