@@ -36,6 +36,9 @@ public:
         return m_Items;
     }
 
+    /// Without closing the holes first: a walk that skips empty items pays for them, not for moving the rest.
+    const std::vector<Ref<T>>& ItemsWithHoles() const { return m_Items; }
+
     bool Empty() const { return m_Items.size() == m_Holes; }
 
 private:

@@ -65,7 +65,7 @@ void Renderer::UpdateVisibility() {
         views.emplace_back(Frustum::FromMatrix(camera->Projection() * camera->WorldToCamera()), camera.Get());
     }
     // Listeners may enable and disable renderers.
-    AssignKeepingRoom(renderers, EnabledList().Items() | std::views::transform(&Ref<Renderer>::Get));
+    AssignKeepingRoom(renderers, EnabledList().ItemsWithHoles() | std::views::transform(&Ref<Renderer>::Get));
     for (Renderer* renderer : renderers) {
         if (!renderer || !renderer->IsActiveAndEnabled()) continue;
         // The bounds are worked out only for a renderer that some camera could see.
