@@ -4,6 +4,7 @@
 #include <csignal>
 #include <optional>
 #include <random>
+#include <tuple>
 
 #include "account/account_inventory.h"
 #include "account/quor_account.h"
@@ -113,27 +114,38 @@ private:
     }
 };
 
-class RunKillTest : public test::KillTrialTest<Trial, RunLaunch, testing::TestWithParam<Fault>> {
+/// Each trial launches the client twice and loads the hub; the steps of one kind of fault are shared among this many
+/// tests, so that each ends in a few minutes on a busy machine.
+constexpr int Shares = 6;
+
+class RunKillTest : public test::KillTrialTest<Trial, RunLaunch, testing::TestWithParam<std::tuple<Fault, int>>> {
 protected:
     RunKillTest() : KillTrialTest(test::ChapterSheets(Rooms, Rooms)) {}
 
     /// False when the finish ended before that step.
     bool PlayWithFaultAt(int step) {
         SCOPED_TRACE(Concat("The client was killed at step ", step));
-        Trial& trial = MakeTrial(GetParam(), step);
+        Trial& trial = MakeTrial(std::get<Fault>(GetParam()), step);
         Json report;
         if (PlayTrial(trial, report)) ExpectTheRunOnce(Backend(), report, trial.EnergyBefore);
+        m_FinishSteps = trial.Steps;
         return trial.Steps > step;
     }
+
+    /// The steps of the last trial's finish.
+    int m_FinishSteps = 0;
 };
 
 TEST_P(RunKillTest, TheRunIsAppliedOnceWhereverTheFinishIsKilled) {
-    const int step = test::ForEveryStep([this](int step) { return PlayWithFaultAt(step); });
-    EXPECT_GE(step, 2) << "The finish is too short to show anything";
+    test::ForEveryStep([this](int step) { return PlayWithFaultAt(step); }, {std::get<int>(GetParam()), Shares});
+    RecordProperty("FinishSteps", m_FinishSteps);
+    EXPECT_GE(m_FinishSteps, 2) << "The finish is too short to show anything";
 }
 
 INSTANTIATE_TEST_SUITE_P(, RunKillTest,
-                         testing::Values(Fault::KilledBeforeFlush, Fault::KilledAfterFlush, Fault::KilledBeforeReply));
+                         testing::Combine(testing::Values(Fault::KilledBeforeFlush, Fault::KilledAfterFlush,
+                                                          Fault::KilledBeforeReply),
+                                          testing::Range(0, Shares)));
 
 } // namespace
 

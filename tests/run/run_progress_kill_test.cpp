@@ -2,6 +2,7 @@
 #include <chrono>
 #include <csignal>
 #include <thread>
+#include <tuple>
 
 #include "account/quor_account.h"
 #include "app/states/game_state_manager.h"
@@ -193,7 +194,12 @@ test::SheetTexts Sheets() {
     return sheets;
 }
 
-class RunProgressKillTest : public test::KillTrialTest<Trial, ProgressLaunch, testing::TestWithParam<Fault>> {
+/// Each trial plays a run and launches the client twice; the steps of one kind of fault are shared among this many
+/// tests, so that each ends in a few minutes on a busy machine.
+constexpr int Shares = 6;
+
+class RunProgressKillTest
+    : public test::KillTrialTest<Trial, ProgressLaunch, testing::TestWithParam<std::tuple<Fault, int>>> {
 protected:
     RunProgressKillTest() : KillTrialTest(Sheets()) {
         Backend().Control(
@@ -204,11 +210,15 @@ protected:
     /// False when the run's end was over before that step.
     bool PlayWithFaultAt(int step) {
         SCOPED_TRACE(Concat("The client was killed at step ", step));
-        Trial& trial = MakeTrial(GetParam(), step);
+        Trial& trial = MakeTrial(std::get<Fault>(GetParam()), step);
         Json report;
         if (PlayTrial(trial, report)) ExpectEachProgressOnce(report);
+        m_EndSteps = trial.Steps;
         return trial.Steps > step;
     }
+
+    /// The steps of the last trial's end of the run.
+    int m_EndSteps = 0;
 
     void ExpectEachProgressOnce(const Json& report) {
         BackendClient inspector(Backend());
@@ -230,12 +240,14 @@ protected:
 };
 
 TEST_P(RunProgressKillTest, EachProgressOfTheRunReachesTheServerOnce) {
-    const int step = test::ForEveryStep([this](int step) { return PlayWithFaultAt(step); });
-    EXPECT_GE(step, 4) << "The run's end is too short to show anything";
+    test::ForEveryStep([this](int step) { return PlayWithFaultAt(step); }, {std::get<int>(GetParam()), Shares});
+    RecordProperty("EndSteps", m_EndSteps);
+    EXPECT_GE(m_EndSteps, 4) << "The run's end is too short to show anything";
 }
 
 INSTANTIATE_TEST_SUITE_P(, RunProgressKillTest,
-                         testing::Values(Fault::KilledBeforeFlush, Fault::KilledAfterFlush, Fault::KilledBeforeRequest,
-                                         Fault::KilledBeforeReply));
+                         testing::Combine(testing::Values(Fault::KilledBeforeFlush, Fault::KilledAfterFlush,
+                                                          Fault::KilledBeforeRequest, Fault::KilledBeforeReply),
+                                          testing::Range(0, Shares)));
 
 } // namespace

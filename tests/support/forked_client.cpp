@@ -75,9 +75,9 @@ int LaunchUntilDone(const fs::path& folder, const std::function<void()>& play, c
     return status;
 }
 
-int ForEveryStep(const std::function<bool(int)>& trial) {
-    int step = 0;
-    while (trial(step) && !testing::Test::HasFailure()) ++step;
+int ForEveryStep(const std::function<bool(int)>& trial, StepShare share) {
+    int step = share.Index;
+    while (trial(step) && !testing::Test::HasFailure()) step += share.Count;
     return step;
 }
 

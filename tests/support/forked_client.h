@@ -43,9 +43,16 @@ struct Relaunching {
 int LaunchUntilDone(const std::filesystem::path& folder, const std::function<void()>& play,
                     const Relaunching& relaunching = {});
 
-/// Plays the trial with its fault at step 0, then at 1, 2 and on, until a trial ends before its faulty step (`trial`
-/// gives false) or the test has failed; gives the step that stopped it.
-int ForEveryStep(const std::function<bool(int step)>& trial);
+/// Which of the steps one test plays, when the trials of a long sequence are split among several tests that can run
+/// side by side: share `Index` of `Count` plays the steps `Index`, `Index + Count`, `Index + 2 * Count` and on.
+struct StepShare {
+    int Index = 0;
+    int Count = 1;
+};
+
+/// Plays the trial with its fault at step 0, then at 1, 2 and on (or at the steps of `share`), until a trial ends
+/// before its faulty step (`trial` gives false) or the test has failed; gives the step that stopped it.
+int ForEveryStep(const std::function<bool(int step)>& trial, StepShare share = {});
 
 /// The exit status and the log, for a test's message.
 std::string Described(int status, const std::filesystem::path& folder);
