@@ -58,11 +58,13 @@ void PresentWindow() {
     if (s_Window) s_Window->Present();
 }
 
-/// Time that nobody watches passes as fast as it can, but must not outrun a server or a plug-in.
-float PaceToTransfers() {
+/// Time that nobody watches passes as fast as it can, but must not outrun a server or a plug-in. A script that only
+/// waits may ask for longer frames, which it gets while no transfer is in flight.
+float PaceToTransfers(const Scenario& script) {
     Transfers::WaitForActivity(16ms);
     WorkerQueue::WaitUntilIdle();
-    return ScriptedFrameSeconds;
+    const float asked = script.FrameSeconds();
+    return asked > ScriptedFrameSeconds && !Transfers::AnyInFlight() ? asked : ScriptedFrameSeconds;
 }
 
 } // namespace
@@ -127,7 +129,8 @@ bool Host::ShouldStop() const {
 }
 
 void Host::RunFrame() {
-    const float seconds = m_Options.Headless && m_Options.Script ? PaceToTransfers() : PaceToRealTime();
+    const float seconds =
+        m_Options.Headless && m_Options.Script ? PaceToTransfers(*m_Options.Script) : PaceToRealTime();
     if (m_Window) m_Window->PollEvents();
     // As on a phone, a game in the background stands still.
     if (!m_Window || !m_Window->IsMinimized()) FrameLoop::Step(seconds);

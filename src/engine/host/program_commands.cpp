@@ -18,12 +18,16 @@
 
 namespace engine {
 
-/// Lets unscaled time pass.
+/// Lets unscaled time pass, in frames of FRAME seconds while nothing is in flight, if it is given.
 class WaitCommand : public ScenarioCommand {
-    void Check() const override { Number(0); }
+    void Check() const override {
+        Number(0);
+        if (HasArgument(1) && Number(1) <= 0) throw FormatException("a frame lasts more than 0 s");
+    }
 
     bool Step(Scenario& scenario) override {
         scenario.AllowTime(Number(0));
+        if (HasArgument(1)) scenario.SetFrameSeconds(Number(1));
         return scenario.Elapsed() >= Number(0);
     }
 };
@@ -171,7 +175,7 @@ class WaitQuitCommand : public ScenarioCommand {
 
 } // namespace engine
 
-QUOR_SCENARIO_COMMAND(engine::WaitCommand, "wait SECONDS");
+QUOR_SCENARIO_COMMAND(engine::WaitCommand, "wait SECONDS [FRAME]");
 QUOR_SCENARIO_COMMAND(engine::TimeoutCommand, "timeout SECONDS");
 QUOR_SCENARIO_COMMAND(engine::ExpectErrorCommand, "expect-error TEXT...");
 QUOR_SCENARIO_COMMAND(engine::AllowErrorCommand, "allow-error TEXT...");

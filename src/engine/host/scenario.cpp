@@ -82,6 +82,7 @@ void Scenario::Step() {
         ++m_Next;
         m_LineStart.reset();
         m_ExtraTime = 0.0f;
+        m_FrameSeconds = 0.0f;
     }
 }
 

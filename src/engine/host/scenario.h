@@ -35,6 +35,9 @@ public:
     void SetTimeout(float seconds) { m_Timeout = seconds; }
     /// Keeps the current command from timing out for that much longer.
     void AllowTime(float seconds) { m_ExtraTime = seconds; }
+    /// Lets the current command's frames be that long while nothing is in flight; 0 for the usual length.
+    void SetFrameSeconds(float seconds) { m_FrameSeconds = seconds; }
+    float FrameSeconds() const { return m_FrameSeconds; }
     /// From now on, errors that contain the text are no failure. One that is `required` must happen.
     void DeclareError(std::string text, bool required);
 
@@ -60,6 +63,7 @@ private:
     std::optional<double> m_LineStart;
     float m_Timeout = DefaultTimeout;
     float m_ExtraTime = 0.0f;
+    float m_FrameSeconds = 0.0f;
     std::optional<std::string> m_Failure;
     std::vector<DeclaredError> m_Declared;
 
