@@ -140,6 +140,18 @@ TEST_F(ScenarioTest, AHeadlessRunStepsTimeAndLeavesItsFiles) {
                 AllOf(HasSubstr("\n      Label [Text] 200x100 at 360,800 \"Go on\""), Not(HasSubstr("Cover"))));
 }
 
+TEST_F(ScenarioTest, AWaitWithAFrameLengthPassesTheSameTimeInFewerFrames) {
+    Scenario scenario("test", "wait 1\nwait 100 0.5\nwait 1\nquit");
+    const int framesBefore = Time::FrameCount();
+
+    EXPECT_EQ(Host({.Headless = true, .Script = &scenario}).Run([this] { BuildMenu(); }), 0);
+
+    EXPECT_NEAR(Time::UnscaledElapsed(), 102, 0.6);
+    // 60 frames each side of the long wait, 200 in it.
+    EXPECT_NEAR(Time::FrameCount() - framesBefore, 320, 4);
+    EXPECT_THAT([] { Scenario("test", "wait 10 0"); }, ThrowsMessage<FormatException>(HasSubstr("more than 0")));
+}
+
 TEST_F(ScenarioTest, QuittingBeforeTheEndFailsTheRun) {
     Scenario scenario("test", "tap Ok\nwait 5");
 
