@@ -19,6 +19,7 @@
 #include "engine/scene/frame_loop.h"
 #include "engine/scene/scene.h"
 #include "engine/storage/profile.h"
+#include "liveops/challenges/challenge_check.h"
 #include "liveops/challenges/challenge_condition_data.h"
 #include "liveops/challenges/challenge_info.h"
 #include "liveops/challenges/challenge_progress.h"
@@ -97,13 +98,16 @@ void ChallengeProgressOfHits(benchmark::State& state) {
         const std::string key = Format("Challenge{0}", i);
         owner->Entries.push_back({ChallengeKey(key), New<Record>(key), New<Row>("WonOrDone", "Done", hits)});
     }
+    // As a task's handler counts an update: its facts found once, each challenge offered them, one telling after.
     const auto update = [&] {
+        const ChallengeFacts facts(hits, context);
         for (Owner::Entry& entry : owner->Entries) {
             const Record& record = *entry.Challenge;
             if (record.Claimed() || record.Progress() >= record.Target() || entry.Data->Property != hits) continue;
-            progress->ProgressChallenge(entry.Key, entry.Challenge, *entry.Data,
-                                        BaseChallengeData::PropertyProgress::Add, hits, context);
+            progress->CountUpdate(entry.Key, entry.Challenge.Get(), *entry.Data,
+                                  BaseChallengeData::PropertyProgress::Add, facts);
         }
+        progress->FinishUpdate();
     };
     update();
     const AllocationCounter allocations;
@@ -208,13 +212,16 @@ void ChallengeProgressOfHitKinds(benchmark::State& state) {
         }
         const auto update =
             New<AccountMessage::PropertyUpdate>(hits, 1.0f, New<AccountPropertyContext<Ref<HitInstance>>>(hit));
+        // As a task's handler counts: the update's facts found once, each challenge offered them, one telling after.
         const auto count = [&](Owner& owner, ChallengeProgress& progress) {
+            const ChallengeFacts facts(update->Property, update->Context);
             for (Owner::Entry& entry : owner.Entries) {
                 const Record& record = *entry.Challenge;
                 if (record.Claimed() || record.Progress() >= record.Target() || entry.Data->Property != hits) continue;
-                progress.ProgressChallenge(entry.Key, entry.Challenge, *entry.Data,
-                                           BaseChallengeData::PropertyProgress::Add, hits, update->Context);
+                progress.CountUpdate(entry.Key, entry.Challenge.Get(), *entry.Data,
+                                     BaseChallengeData::PropertyProgress::Add, facts);
             }
+            progress.FinishUpdate();
         };
         const auto offer = [&] {
             count(*tasks, *taskProgress);

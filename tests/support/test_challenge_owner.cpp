@@ -1,5 +1,6 @@
 #include "support/test_challenge_owner.h"
 
+#include "liveops/challenges/challenge_check.h"
 #include "network/commands/task_commands.h"
 
 namespace test {
@@ -32,14 +33,16 @@ Ref<IChallengeInfo> TestChallengeOwner::FindChallengeInfo(std::string_view key) 
 }
 
 void TestChallengeOwner::OnPropertyUpdated(const Ref<AccountMessage::PropertyUpdate>& update) {
+    // As the owners of the game count: the update's facts found once, and the owner told once after the walk.
+    const ChallengeFacts facts(update->Property, update->Context);
     for (auto it = m_Challenges.begin(); it != m_Challenges.end(); ++it) {
         Entry& entry = it.value();
         const TestChallenge& record = *entry.Record;
         if (record.Claimed() || record.Progress() >= record.Target()) continue;
         if (entry.Row->Property != update->Property) continue;
-        m_Progress->ProgressChallenge(entry.Key, entry.Record, *entry.Row, entry.Row->Mode, update->Property,
-                                      update->Context);
+        m_Progress->CountUpdate(entry.Key, entry.Record.Get(), *entry.Row, entry.Row->Mode, facts);
     }
+    m_Progress->FinishUpdate();
 }
 
 void TestChallengeOwner::SendChallengeUpdate(const ChallengeDeltas& deltas, const std::string& batch) {

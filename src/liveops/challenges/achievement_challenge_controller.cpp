@@ -15,6 +15,7 @@
 #include "liveops/breadcrumbs/breadcrumb.h"
 #include "liveops/breadcrumbs/breadcrumb_utility.h"
 #include "liveops/challenges/account_achievements.h"
+#include "liveops/challenges/challenge_check.h"
 #include "run/account_battle.h"
 #include "run/battle_context.h"
 #include "run/battle_message.h"
@@ -177,11 +178,15 @@ bool AchievementChallengeController::TrySetChallengeProgress(const std::string& 
 
 void AchievementChallengeController::OnPropertyUpdated(const Ref<AccountMessage::PropertyUpdate>& update) {
     if (!update->Property) return;
-    for (const Ref<AchievementChallengeInfo>& info : GetInProgressChallenges()) {
+    // Walked in place, as a task's challenges are: counting tells nobody until the walk is over.
+    const ChallengeFacts facts(update->Property, update->Context);
+    for (const auto& [id, info] : m_Challenges) {
+        if (!info->IsInProgress()) continue;
         const Ref<AchievementChallengeData>& tier = info->CurrData();
         if (tier->Property() != update->Property) continue;
-        m_Progress->ProgressChallenge(info->Key(), info, *tier, tier->ModifyType(), update->Property, update->Context);
+        m_Progress->CountUpdate(info->Key(), info.Get(), *tier, tier->ModifyType(), facts);
     }
+    m_Progress->FinishUpdate();
 }
 
 Ref<IChallengeInfo> AchievementChallengeController::FindChallengeInfo(std::string_view key) const {

@@ -1,7 +1,9 @@
 #include "liveops/challenges/base_challenge_data.h"
 
+#include "account/account_property_data.h"
+#include "core/build_config.h"
+#include "data/tables/db_manager.h"
 #include "engine/reflect/register.h"
-#include "liveops/challenges/challenge_condition_data.h"
 
 QUOR_ENUM(BaseChallengeData::PropertyProgress, Add, Set);
 
@@ -13,42 +15,41 @@ QUOR_REGISTER(BaseChallengeData) {
 bool BaseChallengeData::IsConditionMet(const std::string& condition01, const std::string& condition02,
                                        const Ref<IChallengeInfo>& challenge, const Ref<AccountPropertyData>& property,
                                        const Ref<IAccountPropertyContext>& context, int32_t& delta) {
-    return IsConditionMet(ChallengeConditionDB::GetOrDefault(condition01).Get(),
-                          ChallengeConditionDB::GetOrDefault(condition02).Get(), challenge, property, context, delta);
+    return ChallengeCheck(condition01, condition02).IsMet(ChallengeFacts(property, context), challenge.Get(), delta);
 }
 
 bool BaseChallengeData::CanProgressOnStart(const std::string& condition01, const std::string& condition02) {
-    return CanProgressOnStart(condition01.empty() && condition02.empty(),
-                              ChallengeConditionDB::GetOrDefault(condition01).Get(),
-                              ChallengeConditionDB::GetOrDefault(condition02).Get());
+    return ChallengeCheck(condition01, condition02).CanProgressOnStart();
+}
+
+namespace {
+
+/// The generation to keep a look-up for; 0, which never matches, in the authoring tool.
+uint64_t KeptGeneration() {
+    return Core::BuildConfig::Current().IsEditor ? 0 : DBManager::Generation();
+}
+
+} // namespace
+
+const ChallengeCheck& BaseChallengeData::Resolve() const {
+    m_Check = ChallengeCheck(m_Condition01, m_Condition02);
+    m_CheckGeneration = KeptGeneration();
+    return m_Check;
+}
+
+const Ref<AccountPropertyData>& BaseChallengeData::PropertyNamed(const std::string& id) const {
+    if (m_PropertyGeneration != DBManager::Generation()) {
+        m_Property = AccountPropertyDB::GetOrDefault(id);
+        m_PropertyGeneration = KeptGeneration();
+    }
+    return m_Property;
 }
 
 bool BaseChallengeData::IsConditionMet(const Ref<IChallengeInfo>& challenge, const Ref<AccountPropertyData>& property,
                                        const Ref<IAccountPropertyContext>& context, int32_t& delta) const {
-    return IsConditionMet(m_Link01.Find(m_Condition01), m_Link02.Find(m_Condition02), challenge, property, context,
-                          delta);
+    return IsConditionMet(ChallengeFacts(property, context), challenge.Get(), delta);
 }
 
 bool BaseChallengeData::CanProgressOnStart() const {
-    return CanProgressOnStart(m_Condition01.empty() && m_Condition02.empty(), m_Link01.Find(m_Condition01),
-                              m_Link02.Find(m_Condition02));
-}
-
-bool BaseChallengeData::IsConditionMet(const ChallengeConditionData* first, const ChallengeConditionData* second,
-                                       const Ref<IChallengeInfo>& challenge, const Ref<AccountPropertyData>& property,
-                                       const Ref<IAccountPropertyContext>& context, int32_t& delta) {
-    delta = 1;
-    if (first && !first->IsMet(challenge, property, context, delta)) return false;
-    if (second) {
-        int32_t secondDelta = 0;
-        if (!second->IsMet(challenge, property, context, secondDelta)) return false;
-        delta = std::max(delta, secondDelta);
-    }
-    return true;
-}
-
-bool BaseChallengeData::CanProgressOnStart(bool bothEmpty, const ChallengeConditionData* first,
-                                           const ChallengeConditionData* second) {
-    if (bothEmpty) return false;
-    return (!first || first->CanProgressOnStart()) && (!second || second->CanProgressOnStart());
+    return Check().CanProgressOnStart();
 }

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "data/tables/data_row.h"
-#include "liveops/challenges/challenge_condition_data.h"
+#include "liveops/challenges/challenge_check.h"
 
 class AccountPropertyData;
 class IAccountPropertyContext;
@@ -31,19 +31,29 @@ public:
 
     bool IsConditionMet(const Ref<IChallengeInfo>& challenge, const Ref<AccountPropertyData>& property,
                         const Ref<IAccountPropertyContext>& context, int32_t& delta) const;
+    /// The same, with what the update offers found once for every challenge that it is offered to.
+    bool IsConditionMet(const ChallengeFacts& facts, const IChallengeInfo* challenge, int32_t& delta) const {
+        return Check().IsMet(facts, challenge, delta);
+    }
     bool CanProgressOnStart() const;
 
 protected:
+    /// The property row of that ID, found once for each load of the tables: it is asked on every hit. None for an
+    /// unknown ID.
+    const Ref<AccountPropertyData>& PropertyNamed(const std::string& id) const;
+
     std::string m_Condition01;
     std::string m_Condition02;
 
 private:
-    static bool IsConditionMet(const ChallengeConditionData* first, const ChallengeConditionData* second,
-                               const Ref<IChallengeInfo>& challenge, const Ref<AccountPropertyData>& property,
-                               const Ref<IAccountPropertyContext>& context, int32_t& delta);
-    static bool CanProgressOnStart(bool bothEmpty, const ChallengeConditionData* first,
-                                   const ChallengeConditionData* second);
+    /// The conditions resolved, again after each load of the tables.
+    const ChallengeCheck& Check() const { return m_CheckGeneration == DBManager::Generation() ? m_Check : Resolve(); }
+    const ChallengeCheck& Resolve() const;
 
-    ChallengeConditionLink m_Link01;
-    ChallengeConditionLink m_Link02;
+    mutable ChallengeCheck m_Check;
+    /// The generation of the registry of tables that `m_Check` was resolved in; 0 before the first and in the authoring
+    /// tool, which records every look-up of a table and so must always look again.
+    mutable uint64_t m_CheckGeneration = 0;
+    mutable Ref<AccountPropertyData> m_Property;
+    mutable uint64_t m_PropertyGeneration = 0;
 };

@@ -22,6 +22,7 @@
 #include "data/authoring/import_attributes.h"
 #include "engine/base/format.h"
 #include "engine/reflect/register.h"
+#include "liveops/challenges/challenge_check.h"
 #include "run/account_battle.h"
 #include "run/battle_context.h"
 #include "run/battle_message.h"
@@ -149,7 +150,7 @@ int CampaignIndexOf(const std::string& chapterID) {
 
 const HitInstance* ChallengeConditionData::HitOf(const Ref<IAccountPropertyContext>& context) const {
     if (!context) return nullptr;
-    const Ref<HitInstance>* found = ValueOf<Ref<HitInstance>>(*context);
+    const Ref<HitInstance>* found = WrappedHit(*context);
     if (!found) {
         WrongContext(*context, "HitInstance");
         return nullptr;
@@ -229,6 +230,10 @@ bool ChallengeConditionDataDuration::IsMet(const Ref<IChallengeInfo>&, const Ref
     return Answer(OperationCompare(static_cast<float>(seconds), m_Duration, m_Operator), delta);
 }
 
+void ChallengeConditionDataHealthDelta::Resolve(ConditionCheck& check) const {
+    check.AsHealthDelta(m_Operator, m_DeltaMin);
+}
+
 bool ChallengeConditionDataHealthDelta::IsMet(const Ref<IChallengeInfo>&, const Ref<AccountPropertyData>& property,
                                               const Ref<IAccountPropertyContext>& context, int32_t& delta) const {
     delta = 0;
@@ -240,6 +245,10 @@ bool ChallengeConditionDataHealthDelta::IsMet(const Ref<IChallengeInfo>&, const 
     return OperationCompare(change, static_cast<float>(m_DeltaMin), m_Operator);
 }
 
+void ChallengeConditionDataHitProperty::Resolve(ConditionCheck& check) const {
+    check.AsHitProperty(m_Property.Get());
+}
+
 bool ChallengeConditionDataHitProperty::IsMet(const Ref<IChallengeInfo>&, const Ref<AccountPropertyData>& property,
                                               const Ref<IAccountPropertyContext>& context, int32_t& delta) const {
     delta = 0;
@@ -249,6 +258,10 @@ bool ChallengeConditionDataHitProperty::IsMet(const Ref<IChallengeInfo>&, const 
     return Answer(hit->Info()->Properties().Contains(m_Property), delta);
 }
 
+void ChallengeConditionDataHitResult::Resolve(ConditionCheck& check) const {
+    check.AsHitResult(m_HitResult);
+}
+
 bool ChallengeConditionDataHitResult::IsMet(const Ref<IChallengeInfo>&, const Ref<AccountPropertyData>& property,
                                             const Ref<IAccountPropertyContext>& context, int32_t& delta) const {
     delta = 0;
@@ -256,6 +269,10 @@ bool ChallengeConditionDataHitResult::IsMet(const Ref<IChallengeInfo>&, const Re
     const HitInstance* hit = HitOf(context);
     if (!hit) return false;
     return Answer(hit->HasResult(m_HitResult), delta);
+}
+
+void ChallengeConditionDataMobID::Resolve(ConditionCheck& check) const {
+    check.AsMobID(m_MobID);
 }
 
 bool ChallengeConditionDataMobID::IsMet(const Ref<IChallengeInfo>&, const Ref<AccountPropertyData>&,
@@ -269,6 +286,10 @@ bool ChallengeConditionDataMobID::IsMet(const Ref<IChallengeInfo>&, const Ref<Ac
 
 std::string ChallengeConditionDataMobID::OnDataValidate() {
     return MobDB::Contains(m_MobID) ? "" : "Can't find MobData with ID: " + m_MobID;
+}
+
+void ChallengeConditionDataMobProperty::Resolve(ConditionCheck& check) const {
+    check.AsMobProperty(m_Property);
 }
 
 bool ChallengeConditionDataMobProperty::IsMet(const Ref<IChallengeInfo>&, const Ref<AccountPropertyData>&,
@@ -305,6 +326,10 @@ bool ChallengeConditionDataPlayerHealthPercent::IsMet(const Ref<IChallengeInfo>&
     if (!health || !(health->GetMaxHealth() > 0)) return false;
     const float share = health->GetCurrentHealth() / health->GetMaxHealth();
     return Answer(OperationCompare(share, m_HealthPercent, m_Operator), delta);
+}
+
+void ChallengeConditionDataProjectileProperty::Resolve(ConditionCheck& check) const {
+    check.AsProjectileProperty(m_Property.Get());
 }
 
 bool ChallengeConditionDataProjectileProperty::IsMet(const Ref<IChallengeInfo>&,

@@ -106,6 +106,7 @@ class ChallengeConditionDataHealthDelta : public ChallengeConditionData {
 
 public:
     QUOR_CONDITION_IS_MET;
+    QUOR_CONDITION_RESOLVE;
 
 private:
     void ImportVar01(Operator oper) { m_Operator = oper; }
@@ -121,6 +122,7 @@ class ChallengeConditionDataHitProperty : public ChallengeConditionData {
 
 public:
     QUOR_CONDITION_IS_MET;
+    QUOR_CONDITION_RESOLVE;
 
 private:
     void ImportVar01(const Ref<SOHitProperty>& property) { m_Property = property; }
@@ -134,6 +136,7 @@ class ChallengeConditionDataHitResult : public ChallengeConditionData {
 
 public:
     QUOR_CONDITION_IS_MET;
+    QUOR_CONDITION_RESOLVE;
 
 private:
     void ImportVar01(HitResult result) { m_HitResult = result; }
@@ -147,6 +150,7 @@ class ChallengeConditionDataMobID : public ChallengeConditionData, public virtua
 
 public:
     QUOR_CONDITION_IS_MET;
+    QUOR_CONDITION_RESOLVE;
     std::string OnDataValidate() override;
 
 private:
@@ -161,6 +165,7 @@ class ChallengeConditionDataMobProperty : public ChallengeConditionData {
 
 public:
     QUOR_CONDITION_IS_MET;
+    QUOR_CONDITION_RESOLVE;
 
 private:
     void ImportVar01(UnitProperty property) { m_Property = property; }
@@ -206,6 +211,7 @@ class ChallengeConditionDataProjectileProperty : public ChallengeConditionData {
 
 public:
     QUOR_CONDITION_IS_MET;
+    QUOR_CONDITION_RESOLVE;
 
 private:
     void ImportVar01(const Ref<SOProjectileProperty>& property) { m_Property = property; }

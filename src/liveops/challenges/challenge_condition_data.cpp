@@ -15,6 +15,7 @@
 #include "engine/reflect/register.h"
 #include "items/inventory_transaction.h"
 #include "items/rewards/reward_sequence_model_data.h"
+#include "liveops/challenges/challenge_check.h"
 #include "liveops/challenges/challenge_info.h"
 #include "liveops/login/daily_login_reward_manager.h"
 #include "meta/gear/gear_data.h"
@@ -188,6 +189,10 @@ bool ChallengeConditionDataChapterIsComplete::IsMet(const Ref<IChallengeInfo>&, 
                                                     const Ref<IAccountPropertyContext>&, int32_t& delta) const {
     delta = 1;
     return true;
+}
+
+void ChallengeConditionDataChapterIsComplete::Resolve(ConditionCheck& check) const {
+    check.AsAlways();
 }
 
 bool ChallengeConditionDataConsecutiveLoginCount::IsMet(const Ref<IChallengeInfo>&, const Ref<AccountPropertyData>&,

@@ -7,6 +7,7 @@
 #include "data/tables/data_table.h"
 
 class AccountPropertyData;
+class ConditionCheck;
 class HitInstance;
 class IAccountPropertyContext;
 class IChallengeInfo;
@@ -31,6 +32,12 @@ public:
     /// context of the wrong type is reported once for the row and never meets it; nothing here throws for it.
     virtual bool IsMet(const Ref<IChallengeInfo>& challenge, const Ref<AccountPropertyData>& property,
                        const Ref<IAccountPropertyContext>& context, int32_t& delta) const;
+    /// A kind that `ConditionCheck` can answer without asking the row sets it up here; the rest leave it as it is.
+    virtual void Resolve(ConditionCheck& check) const {}
+    /// As `WrongContext`, for a check that answers for the row.
+    void ReportWrongContext(const IAccountPropertyContext& context, std::string_view expected) const {
+        WrongContext(context, expected);
+    }
 
 protected:
     /// Reports, the first time for this row, that it was handed a context of another type. Answers false.
@@ -49,6 +56,8 @@ class ChallengeConditionDB;
 #define QUOR_CONDITION_IS_MET                                                                  \
     bool IsMet(const Ref<IChallengeInfo>& challenge, const Ref<AccountPropertyData>& property, \
                const Ref<IAccountPropertyContext>& context, int32_t& delta) const override
+/// Declares a kind's override of `Resolve`.
+#define QUOR_CONDITION_RESOLVE void Resolve(ConditionCheck& check) const override
 
 /// The condition row that an ID names, found once for each load of the condition table: conditions are asked on every
 /// hit. Empty for an empty ID, or one that names no row.
@@ -125,6 +134,7 @@ class ChallengeConditionDataChapterIsComplete : public ChallengeConditionData {
 
 public:
     QUOR_CONDITION_IS_MET;
+    QUOR_CONDITION_RESOLVE;
 };
 
 /// Always met; counts the days in a row on which the player logged in.

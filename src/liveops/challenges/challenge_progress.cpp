@@ -6,6 +6,7 @@
 #include "engine/base/guid.h"
 #include "engine/reflect/register.h"
 #include "engine/scene/time.h"
+#include "liveops/challenges/challenge_check.h"
 #include "liveops/challenges/challenge_info.h"
 #include "run/account_battle.h"
 
@@ -34,30 +35,33 @@ int32_t ChallengeProgress::PendingDelta(std::string_view key) const {
     return delta ? *delta : 0;
 }
 
-uint64_t ChallengeProgress::NextLayout() {
+uint64_t ChallengeKey::NewLayout() {
     static uint64_t s_Last = 0;
     return ++s_Last;
 }
 
-void ChallengeProgress::Relayout() {
-    m_Layout = NextLayout();
+int32_t& ChallengeKey::Place(ChallengeDeltas& counts, uint64_t layout) {
+    auto entry = counts.try_emplace(m_Key, 0).first;
+    m_Layout = layout;
+    m_Index = static_cast<size_t>(entry - counts.begin());
+    return entry.value();
 }
 
-int32_t& ChallengeProgress::Entry(ChallengeKey& key) {
-    if (key.m_Layout == m_Layout && key.m_Index < m_Deltas.size()) return m_Deltas.nth(key.m_Index).value();
-    auto entry = m_Deltas.try_emplace(key.Key(), 0).first;
-    key.m_Layout = m_Layout;
-    key.m_Index = static_cast<size_t>(entry - m_Deltas.begin());
-    return entry.value();
+void ChallengeProgress::Relayout() {
+    m_Layout = ChallengeKey::NewLayout();
 }
 
 bool ChallengeProgress::Count(int32_t& entry, int32_t delta) {
     entry = engine::Saturate<int32_t>(int64_t{entry} + delta);
+    TellCounted();
+    return true;
+}
+
+void ChallengeProgress::TellCounted() const {
     const Ref<IChallengeProgressOwner> owner = m_Owner.Lock();
-    if (!owner) return true;
+    if (!owner) return;
     if (GameStateManager::IsGameState(GameState::Battle)) owner->RouteProgressChanged(m_Deltas);
     owner->OnProgressRecordChanged();
-    return true;
 }
 
 void ChallengeProgress::NotifyRecordChanged() const {
@@ -97,18 +101,37 @@ bool ChallengeProgress::ProgressChallenge(ChallengeKey& key, const Ref<IChalleng
                                           const BaseChallengeData& row, PropertyProgress mode,
                                           const Ref<AccountPropertyData>& property,
                                           const Ref<IAccountPropertyContext>& context) {
+    const bool counted = CountUpdate(key, challenge.Get(), row, mode, ChallengeFacts(property, context));
+    FinishUpdate();
+    return counted;
+}
+
+bool ChallengeProgress::CountUpdate(ChallengeKey& key, const IChallengeInfo* challenge, const BaseChallengeData& row,
+                                    PropertyProgress mode, const ChallengeFacts& facts) {
     int32_t delta = 0;
-    if (!row.IsConditionMet(challenge, property, context, delta)) return false;
-    bool counted = false;
+    if (!row.IsConditionMet(facts, challenge, delta)) return false;
     switch (mode) {
-        case PropertyProgress::Add: counted = TryModifyChallengeProgress(key, delta); break;
-        case PropertyProgress::Set: counted = TrySetChallengeProgress(key, delta); break;
+        case PropertyProgress::Add: break;
+        case PropertyProgress::Set: {
+            // A challenge without its record is reported by the look-up of `TrySetChallengeProgress`.
+            if (!challenge) return TrySetChallengeProgress(key, delta);
+            delta = engine::Saturate<int32_t>(int64_t{delta} - challenge->Progress() - PendingDelta(key.Key()));
+            break;
+        }
         default: return false;
     }
-    if (counted) {
-        if (const Ref<IChallengeProgressOwner> owner = m_Owner.Lock()) owner->WriteProgressLog("ProgressChallenge()");
-    }
-    return counted;
+    if (delta == 0) return false;
+    int32_t& entry = Entry(key);
+    entry = engine::Saturate<int32_t>(int64_t{entry} + delta);
+    m_Untold = true;
+    return true;
+}
+
+void ChallengeProgress::FinishUpdate() {
+    if (!m_Untold) return;
+    m_Untold = false;
+    TellCounted();
+    if (const Ref<IChallengeProgressOwner> owner = m_Owner.Lock()) owner->WriteProgressLog("ProgressChallenge()");
 }
 
 bool ChallengeProgress::ProgressOnStart(ChallengeKey& key, const Ref<IChallengeInfo>& challenge,

@@ -12,6 +12,7 @@
 class AccountPropertyData;
 class IAccountPropertyContext;
 class IChallengeInfo;
+struct ChallengeFacts;
 
 /// Counts by challenge key: what the client counted since the server last confirmed each challenge.
 using ChallengeDeltas = OrderedMap<std::string, int32_t>;
@@ -26,20 +27,29 @@ struct ChallengeProgressRecord {
     bool IsEmpty() const { return pending.empty() && unconfirmed.empty(); }
 };
 
-/// A challenge's key as its owner keeps it, which remembers where the key's pending delta lies in the one
-/// `ChallengeProgress` that counted it last, so that counting it again on each hit of a battle hashes nothing. The
-/// place is found again by the key whenever the pending map has been thinned or replaced since.
+/// A challenge's key as its owner keeps it, which remembers where the key's entry lies in the one map of counts that
+/// it was last looked up in, so that counting it again on each hit of a battle hashes nothing. The map's owner names
+/// the map's layout, and takes a new one whenever an entry goes or the map is replaced, which moves the places that
+/// keys remember: the place is then found again by the key.
 class ChallengeKey {
 public:
     explicit ChallengeKey(std::string key) : m_Key(std::move(key)) {}
 
     const std::string& Key() const { return m_Key; }
 
+    /// Unique across every map, so that a key can tell both which map and which layout it remembers.
+    static uint64_t NewLayout();
+    /// The key's entry of `counts`, whose layout is `layout`, made 0 when there was none.
+    int32_t& EntryIn(ChallengeDeltas& counts, uint64_t layout) {
+        if (m_Layout == layout && m_Index < counts.size()) return counts.nth(m_Index).value();
+        return Place(counts, layout);
+    }
+
 private:
-    friend class ChallengeProgress;
+    int32_t& Place(ChallengeDeltas& counts, uint64_t layout);
 
     std::string m_Key;
-    /// The layout of the pending map that `m_Index` belongs to; 0 for none.
+    /// The layout that `m_Index` belongs to; 0 for none.
     uint64_t m_Layout = 0;
     size_t m_Index = 0;
 };
@@ -107,6 +117,13 @@ public:
     bool ProgressChallenge(ChallengeKey& key, const Ref<IChallengeInfo>& challenge, const BaseChallengeData& row,
                            PropertyProgress mode, const Ref<AccountPropertyData>& property,
                            const Ref<IAccountPropertyContext>& context);
+    /// Counts one update for a challenge as `ProgressChallenge` does, but tells the owner nothing yet: an owner that
+    /// offers the update to each of its challenges calls `FinishUpdate` once after the last, so that a hit routes and
+    /// logs once however many challenges it moves.
+    bool CountUpdate(ChallengeKey& key, const IChallengeInfo* challenge, const BaseChallengeData& row,
+                     PropertyProgress mode, const ChallengeFacts& facts);
+    /// Tells the owner what `CountUpdate` counted since the last call, if anything.
+    void FinishUpdate();
     /// Counts from the state alone, when the row can.
     bool ProgressOnStart(ChallengeKey& key, const Ref<IChallengeInfo>& challenge, const BaseChallengeData& row,
                          PropertyProgress mode);
@@ -134,12 +151,11 @@ public:
 private:
     static constexpr double LongestRetryWait = 60;
 
-    /// Unique across every progress, so that a key can tell both which progress and which layout it remembers.
-    static uint64_t NextLayout();
-
     /// The key's entry of the pending map, made 0 when there was none.
-    int32_t& Entry(ChallengeKey& key);
+    int32_t& Entry(ChallengeKey& key) { return key.EntryIn(m_Deltas, m_Layout); }
     bool Count(int32_t& entry, int32_t delta);
+    /// Tells the owner that the pending deltas changed: routed in a battle, and to be stored.
+    void TellCounted() const;
     /// After an entry went or the map was replaced, which moves the places that keys remember.
     void Relayout();
     bool IsFlushDue() const;
@@ -151,7 +167,9 @@ private:
 
     Weak<IChallengeProgressOwner> m_Owner;
     ChallengeDeltas m_Deltas;
-    uint64_t m_Layout = NextLayout();
+    uint64_t m_Layout = ChallengeKey::NewLayout();
+    /// Whether `CountUpdate` counted since the last `FinishUpdate`.
+    bool m_Untold = false;
     struct SentBatch {
         ChallengeDeltas Deltas;
         /// False once it failed, until it is sent again.

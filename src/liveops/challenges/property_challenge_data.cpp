@@ -15,10 +15,6 @@ QUOR_REGISTER(PropertyChallengeData) {
     QUOR_FIELDS(m_DescriptionLoc, m_ToastLoc);
 }
 
-Ref<AccountPropertyData> PropertyChallengeData::Property() const {
-    return AccountPropertyDB::GetOrDefault(m_PlayerProperty);
-}
-
 Ref<ItemDispenserData> PropertyChallengeData::Dispenser() const {
     return ItemDispenserDB::Get(m_RewardDispenserID);
 }

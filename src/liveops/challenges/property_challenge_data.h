@@ -19,7 +19,7 @@ public:
     const std::string& SetID() const { return m_SetID; }
     const std::string& PlayerProperty() const { return m_PlayerProperty; }
     /// None for an unknown ID, so that no update progresses it.
-    Ref<AccountPropertyData> Property() const;
+    const Ref<AccountPropertyData>& Property() const { return PropertyNamed(m_PlayerProperty); }
     PropertyProgress ModifyType() const { return m_ModifyType; }
     int32_t TargetValue() const { return m_TargetValue; }
     const std::string& RewardDispenserID() const { return m_RewardDispenserID; }

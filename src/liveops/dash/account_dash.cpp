@@ -24,6 +24,7 @@
 #include "liveops/breadcrumbs/account_breadcrumbs.h"
 #include "liveops/breadcrumbs/breadcrumb.h"
 #include "liveops/breadcrumbs/breadcrumb_utility.h"
+#include "liveops/challenges/challenge_check.h"
 #include "liveops/dash/dash_challenge_data.h"
 #include "liveops/dash/dash_message.h"
 #include "liveops/dash/dash_rewards.h"
@@ -199,12 +200,17 @@ int32_t AccountDash::GetCurrentDay() const {
 
 std::vector<Ref<DashChallengeData>> AccountDash::GetActiveDailyChallenges() const {
     std::vector<Ref<DashChallengeData>> challenges;
-    if (!m_Info || !m_Info->Daily) return challenges;
+    GetActiveDailyChallenges(challenges);
+    return challenges;
+}
+
+void AccountDash::GetActiveDailyChallenges(std::vector<Ref<DashChallengeData>>& challenges) const {
+    challenges.clear();
+    if (!m_Info || !m_Info->Daily) return;
     const std::string* group = FindValue(m_Info->Daily->SelectedDays, std::to_string(m_Info->Daily->CurrentDay));
     Ref<DashChallengeDB::Collection> collection;
-    if (!group || !DashChallengeDB::TryGetCollection(*group, collection)) return challenges;
+    if (!group || !DashChallengeDB::TryGetCollection(*group, collection)) return;
     for (const auto& row : collection->Rows()) challenges.push_back(Cast<DashChallengeData>(row));
-    return challenges;
 }
 
 int AccountDash::GetActiveDailyChallengeCount() const {
@@ -569,13 +575,20 @@ void AccountDash::OnChangeFeatureStatus(const Ref<FeatureMessageData>& data) {
 
 void AccountDash::OnPropertyUpdated(const Ref<AccountMessage::PropertyUpdate>& update) {
     if (!IsFeatureUnlocked() || !m_Info) return;
-    for (const Ref<DashChallengeData>& challenge : GetActiveDailyChallenges()) {
-        if (challenge->Property() != update->Property) continue;
-        int32_t delta = 0;
-        if (challenge->IsConditionMet(nullptr, update->Property, update->Context, delta)) {
-            m_Progress->TryModifyChallengeProgress(challenge->ID(), delta);
-        }
+    GetActiveDailyChallenges(m_Counted);
+    if (m_CountedKeys.size() != m_Counted.size() ||
+        !std::ranges::equal(m_Counted, m_CountedKeys, {}, &DashChallengeData::ID, &ChallengeKey::Key)) {
+        m_CountedKeys.clear();
+        for (const Ref<DashChallengeData>& challenge : m_Counted) m_CountedKeys.emplace_back(challenge->ID());
     }
+    // Counting tells nobody until every challenge was offered the update.
+    const ChallengeFacts facts(update->Property, update->Context);
+    for (size_t i = 0; i < m_Counted.size(); ++i) {
+        const DashChallengeData& challenge = *m_Counted[i];
+        if (challenge.Property() != update->Property) continue;
+        m_Progress->CountUpdate(m_CountedKeys[i], nullptr, challenge, BaseChallengeData::PropertyProgress::Add, facts);
+    }
+    m_Progress->FinishUpdate();
 }
 
 void AccountDash::OnRoomStateChanged(const BattleMessage::RoomStateChangedData& data) {

@@ -89,6 +89,8 @@ public:
     static bool IsFeatureUnlocked();
     int32_t GetCurrentDay() const;
     std::vector<Ref<DashChallengeData>> GetActiveDailyChallenges() const;
+    /// The same into `challenges`, which it clears first.
+    void GetActiveDailyChallenges(std::vector<Ref<DashChallengeData>>& challenges) const;
     int GetActiveDailyChallengeCount() const;
     Ref<DashChallengeData> GetActiveDailyChallengeByIndex(int index) const;
     static int GetDailyIndex(const DashChallengeData& challenge);
@@ -201,6 +203,10 @@ private:
 
     Ref<DashInfo> m_Info;
     Ref<ChallengeProgress> m_Progress;
+    /// The day's challenges as the last update found them, and the key of each: kept between hits, so that a hit
+    /// builds no list and hashes no key.
+    std::vector<Ref<DashChallengeData>> m_Counted;
+    std::vector<ChallengeKey> m_CountedKeys;
     bool m_GettingInfo = false;
     std::optional<PendingDaily> m_PendingDaily;
     ClaimWeeklyRewardDelegate m_PendingWeekly;

@@ -24,10 +24,6 @@ QUOR_REGISTER(DashChallengeGroupData) {
 }
 QUOR_REGISTER(DashChallengeGroupDB) {}
 
-Ref<AccountPropertyData> DashChallengeData::Property() const {
-    return AccountPropertyDB::GetOrDefault(m_PlayerProperty);
-}
-
 Ref<ItemDispenserData> DashChallengeData::RewardDispenser() const {
     return ItemDispenserDB::Get(m_RewardDispenserID);
 }

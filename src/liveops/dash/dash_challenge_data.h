@@ -19,7 +19,7 @@ public:
     enum class Rounding { Up = 0, Down = 1 };
 
     /// Null when no property has that ID.
-    Ref<AccountPropertyData> Property() const;
+    const Ref<AccountPropertyData>& Property() const { return PropertyNamed(m_PlayerProperty); }
     const std::string& PlayerProperty() const { return m_PlayerProperty; }
     float TargetPercent() const { return m_TargetPercent; }
     Rounding RoundingType() const { return m_RoundingType; }

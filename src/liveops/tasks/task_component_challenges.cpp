@@ -15,6 +15,7 @@
 #include "items/rewards/reward_sequence_util.h"
 #include "liveops/breadcrumbs/breadcrumb.h"
 #include "liveops/breadcrumbs/breadcrumb_utility.h"
+#include "liveops/challenges/challenge_check.h"
 #include "liveops/tasks/account_tasks.h"
 #include "liveops/tasks/task_data.h"
 #include "liveops/tasks/task_message.h"
@@ -166,11 +167,16 @@ void TaskComponentChallenges::ProgressOnStart() {
 
 void TaskComponentChallenges::OnPropertyUpdated(const Ref<AccountMessage::PropertyUpdate>& update) {
     if (!CanProgressChallenges() || !update->Property) return;
-    for (const Ref<TaskChallengeInfo>& info : GetInProgressChallenges()) {
+    // Every hit of a run comes here. The challenges are walked in place, with what the update offers found once:
+    // counting tells nobody until the walk is over, so nothing changes the offer meanwhile.
+    const ChallengeFacts facts(update->Property, update->Context);
+    for (const auto& [id, info] : m_ChallengeInfo) {
+        if (!info->IsInProgress()) continue;
         const Ref<TaskChallengeData>& row = info->Data();
         if (!row || row->Property() != update->Property) continue;
-        m_Progress->ProgressChallenge(info->Key(), info, *row, row->ModifyType(), update->Property, update->Context);
+        m_Progress->CountUpdate(info->Key(), info.Get(), *row, row->ModifyType(), facts);
     }
+    m_Progress->FinishUpdate();
 }
 
 Ref<IChallengeInfo> TaskComponentChallenges::FindChallengeInfo(std::string_view key) const {

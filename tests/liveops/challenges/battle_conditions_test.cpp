@@ -15,6 +15,7 @@
 #include "engine/base/json.h"
 #include "engine/reflect/serializer.h"
 #include "engine/reflect/value.h"
+#include "liveops/challenges/challenge_check.h"
 #include "run/account_battle.h"
 #include "run/battle_context.h"
 #include "run/battle_message.h"
@@ -28,10 +29,16 @@ namespace {
 
 const std::string Header = "ID,Type,Var01,Var02,Var03\n";
 
+/// Asks the row, and the row as resolved for the challenges' walk of a hit, which must answer the same.
 int32_t Evaluate(std::string_view id, const Ref<AccountPropertyData>& property,
                  const Ref<IAccountPropertyContext>& context, bool& met) {
+    const Ref<ChallengeConditionData> row = ChallengeConditionDB::Get(id);
     int32_t delta = -99;
-    met = ChallengeConditionDB::Get(id)->IsMet(nullptr, property, context, delta);
+    met = row->IsMet(nullptr, property, context, delta);
+    int32_t checkDelta = -99;
+    const bool checkMet = ConditionCheck(*row).IsMet(ChallengeFacts(property, context), nullptr, checkDelta);
+    EXPECT_EQ(checkMet, met) << id;
+    EXPECT_EQ(checkDelta, delta) << id;
     return delta;
 }
 

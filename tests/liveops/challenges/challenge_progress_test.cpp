@@ -246,14 +246,18 @@ TEST_F(ChallengeProgressTest, AnUnconfirmedBatchIsSentAgainUnderItsIDAfterAResto
 
 TEST_F(ChallengeProgressTest, ABattleKeepsItsDeltasUntilItEnds) {
     const auto owner = MakeOwner(Kind::Task);
+    owner->Add(New<test::TestChallenge>("Task1", "Also", 10),
+               New<test::TestChallengeRow>("Always", "", AccountPropertyData::Kills()));
     test::EnterParkedState(GameState::Battle);
+    // Each kill moves both challenges, and routes once.
     Kill(2);
     EXPECT_EQ(owner->ProgressChangedRoutes, 2);
+    EXPECT_EQ(owner->Progress().PendingDelta("Also"), 2);
     StepFor(1);
     EXPECT_TRUE(Updates().empty());
 
     // The change of state also claims a token, which goes first in a batch of its own.
-    m_Server.SetHandler(ConfirmingBatchesAndProgress(R"({"C":2})"));
+    m_Server.SetHandler(ConfirmingBatchesAndProgress(R"({"C":2,"Also":2})"));
     GameStateMessage::Route(GameStateMessage::Type::OnStateChangeFinish,
                             New<GameStateMessage::StateChange>(GameState::MainMenu, GameState::Battle, nullptr));
     ASSERT_TRUE(StepUntil([&] { return !owner->Progress().HasDirtyChallengeProgress(); }));

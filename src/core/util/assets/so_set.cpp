@@ -20,8 +20,22 @@ std::string SOSetBase::ToString() const {
 }
 
 bool SOSetBase::HasMember(const SOCacheName& item) const {
+    return HasNameHash(item.NameHash());
+}
+
+bool SOSetBase::HasNameHash(int32_t hash) const {
     Initialize();
-    return m_Hash->contains(item.NameHash());
+    return m_Hash->contains(hash);
+}
+
+size_t SOSetBase::NameHashes(std::span<int32_t> hashes) const {
+    Initialize();
+    size_t count = 0;
+    for (const int32_t hash : *m_Hash) {
+        if (count < hashes.size()) hashes[count] = hash;
+        ++count;
+    }
+    return count;
 }
 
 bool SOSetBase::AnyEntryOf(const SOSetBase& other, bool isMember) const {

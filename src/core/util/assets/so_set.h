@@ -1,6 +1,7 @@
 #pragma once
 
 #include <optional>
+#include <span>
 #include <string>
 #include <unordered_set>
 #include <vector>
@@ -22,6 +23,10 @@ public:
     void Initialize() const;
     /// As in "SOHitProperties(a, b, )".
     virtual std::string ToString() const;
+    /// Whether a member has the name whose `SOCacheName::NameHash` this is: for a caller that keeps only the hash.
+    bool HasNameHash(int32_t hash) const;
+    /// Writes the name hashes of the members into `hashes`, as many as fit, and answers how many there are.
+    size_t NameHashes(std::span<int32_t> hashes) const;
 
 protected:
     /// Null for an empty entry.

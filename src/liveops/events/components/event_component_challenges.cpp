@@ -21,6 +21,7 @@
 #include "liveops/breadcrumbs/account_breadcrumbs.h"
 #include "liveops/breadcrumbs/breadcrumb.h"
 #include "liveops/breadcrumbs/breadcrumb_utility.h"
+#include "liveops/challenges/challenge_check.h"
 #include "liveops/challenges/challenge_condition_data.h"
 #include "liveops/events/components/event_component_milestone.h"
 #include "liveops/events/event_message.h"
@@ -65,10 +66,6 @@ std::vector<Ref<EventChallengeData>> EventChallengesScheduleData::GetChallengesC
     return {set->begin(), set->end()};
 }
 
-Ref<AccountPropertyData> EventChallengeData::Property() const {
-    return AccountPropertyDB::GetOrDefault(m_PlayerProperty);
-}
-
 Ref<ItemDispenserData> EventChallengeData::Dispenser() const {
     return ItemDispenserDB::GetOrDefault(m_RewardDispenserID);
 }
@@ -105,6 +102,7 @@ EventChallengeInfo::EventChallengeInfo(const Ref<EventChallengeData>& row, std::
                                        const Ref<EventComponentChallengesController>& owner)
     : m_Data(row),
       m_ID(row->ID()),
+      m_DirtyKey(m_ID),
       m_Progress(row->InitialValue()),
       m_Target(row->TargetValue()),
       m_Owner(owner),
@@ -125,9 +123,12 @@ bool EventChallengeInfo::IsClaimable() const {
 bool EventChallengeInfo::SetProgress(int32_t value, bool ignoreLimits) {
     if (!ignoreLimits) value = std::clamp(value, m_Progress, std::max(m_Progress, m_Target));
     if (value == m_Progress) return false;
+    // Below the target before and after, the challenge is not claimable and its breadcrumb says so already: a hit
+    // that moves it looks up no breadcrumb.
+    const bool wasBelow = m_Progress < m_Target;
     m_DeltaSinceUpdate += value - m_Progress;
     m_Progress = value;
-    UpdateBreadcrumb();
+    if (!wasBelow || m_Progress >= m_Target) UpdateBreadcrumb();
     OnProgressChanged();
     return true;
 }
@@ -368,30 +369,42 @@ void EventComponentChallengesController::MergeRunProgress(std::string_view conte
 
 void EventComponentChallengesController::OnPropertyUpdated(const Ref<AccountMessage::PropertyUpdate>& update) {
     if (!IsValid() || !CanProgressChallenges() || !update->Property) return;
-    // Every hit of a run comes here: the challenges are walked in place and matched by the property's ID, so that a
-    // hit builds no list and looks nothing up.
+    // Every hit of a run comes here: the challenges are walked in place, matched by the property's ID, and offered
+    // what the update holds as found once, so that a hit builds no list and looks nothing up. What moved is told once
+    // the walk is over.
     const std::string& property = update->Property->ID();
+    // A property of the table is matched as the row that each challenge found once; another only by its ID.
+    const bool tabled = AccountPropertyDB::GetOrDefault(property) == update->Property;
     const bool onlyActive = ShouldHideChallenges();
+    const ChallengeFacts facts(update->Property, update->Context);
+    bool moved = false;
     for (const auto& [id, info] : m_ChallengeInfo) {
+        if (!info->IsInProgress()) continue;
         const EventChallengeData& row = *info->Data();
-        if (row.PlayerProperty() != property || !info->IsInProgress()) continue;
+        if (tabled ? row.Property() != update->Property : row.PlayerProperty() != property) continue;
         if (onlyActive && !IsChallengeActive(row)) continue;
-        ProgressChallenge(info, update->Property, update->Context);
+        moved = CountChallenge(info, facts) || moved;
     }
+    if (moved) TellProgressChanged();
 }
 
 void EventComponentChallengesController::ProgressChallenge(const Ref<EventChallengeInfo>& info,
                                                            const Ref<AccountPropertyData>& property,
                                                            const Ref<IAccountPropertyContext>& context) {
+    if (CountChallenge(info, ChallengeFacts(property, context))) TellProgressChanged();
+}
+
+bool EventComponentChallengesController::CountChallenge(const Ref<EventChallengeInfo>& info,
+                                                        const ChallengeFacts& facts) {
     const Ref<EventChallengeData>& row = info->Data();
     int32_t amount = 1;
-    if (!row->IsConditionMet(info, property, context, amount)) return;
+    if (!row->IsConditionMet(facts, info.Get(), amount)) return false;
     switch (row->OnPropertyProgress()) {
         case BaseChallengeData::PropertyProgress::Add:
-            InternalTrySetChallengeProgress(info, engine::WrapAdd(info->Progress(), amount), false);
-            break;
-        case BaseChallengeData::PropertyProgress::Set: InternalTrySetChallengeProgress(info, amount, false); break;
+            return SetCountedProgress(*info, engine::WrapAdd(info->Progress(), amount), false);
+        case BaseChallengeData::PropertyProgress::Set: return SetCountedProgress(*info, amount, false);
     }
+    return false;
 }
 
 bool EventComponentChallengesController::TryModifyChallengeProgress(const Ref<EventChallengeInfo>& info, int32_t delta,
@@ -406,15 +419,25 @@ bool EventComponentChallengesController::TrySetChallengeProgress(const Ref<Event
 
 bool EventComponentChallengesController::InternalTrySetChallengeProgress(const Ref<EventChallengeInfo>& info,
                                                                          int32_t value, bool ignoreLimits) {
-    if (!info->SetProgress(value, ignoreLimits)) return false;
+    if (!SetCountedProgress(*info, value, ignoreLimits)) return false;
+    TellProgressChanged();
+    return true;
+}
+
+bool EventComponentChallengesController::SetCountedProgress(EventChallengeInfo& info, int32_t value,
+                                                            bool ignoreLimits) {
+    if (!info.SetProgress(value, ignoreLimits)) return false;
     // The value asked for goes to the server, which clamps it to the target itself.
-    m_DirtyChallengeProgress[info->Data()->ID()] = value;
+    info.DirtyKey().EntryIn(m_DirtyChallengeProgress, m_DirtyLayout) = value;
+    return true;
+}
+
+void EventComponentChallengesController::TellProgressChanged() {
     if (GameStateManager::IsGameState(GameState::Battle)) {
         EventMessage::Route(EventMessage::Type::ChallengesComponentProgressChanged,
                             EventMessage::EventValueChange{.EventID = EventID(), .Context = &m_DirtyChallengeProgress});
     }
     WriteProgressLog({});
-    return true;
 }
 
 // Sending.
@@ -458,7 +481,9 @@ bool EventComponentChallengesController::OnUpdateReply(const ProgressMap& sent) 
     for (const auto& [id, value] : sent) {
         if (Ref<EventChallengeInfo> info; TryGetChallengeInfo(id, info)) info->ServerConfirmed(value);
         const int32_t* current = FindValue(m_DirtyChallengeProgress, id);
-        if (current && *current == value) m_DirtyChallengeProgress.erase(id);
+        if (!current || *current != value) continue;
+        m_DirtyChallengeProgress.erase(id);
+        m_DirtyLayout = ChallengeKey::NewLayout();
     }
     return true;
 }

@@ -10,6 +10,7 @@
 #include "data/tables/collection_table.h"
 #include "liveops/challenges/base_challenge_data.h"
 #include "liveops/challenges/challenge_info.h"
+#include "liveops/challenges/challenge_progress.h"
 #include "liveops/challenges/challenge_toast_data.h"
 #include "liveops/events/components/event_component_data.h"
 #include "liveops/events/components/event_controller_base.h"
@@ -20,6 +21,7 @@ class AccountPropertyData;
 class ItemDispenserData;
 class EventChallengeData;
 class EventComponentChallengesController;
+struct ChallengeFacts;
 
 /// One step of an event's challenges: its challenges open this many seconds after the event's start.
 class EventChallengesScheduleData : public DataBin, public virtual IDataCollectionItem {
@@ -49,7 +51,7 @@ public:
     const std::string& CollectionID() const override { return m_ScheduleID; }
     const std::string& ScheduleID() const { return m_ScheduleID; }
     const std::string& PlayerProperty() const { return m_PlayerProperty; }
-    Ref<AccountPropertyData> Property() const;
+    const Ref<AccountPropertyData>& Property() const { return PropertyNamed(m_PlayerProperty); }
     PropertyProgress OnPropertyProgress() const { return m_OnPropertyProgress; }
     int32_t TargetValue() const { return m_TargetValue; }
     int32_t InitialValue() const { return m_InitialValue; }
@@ -142,10 +144,13 @@ public:
     /// The server holds this value now: what the challenge gained beyond it is still to be confirmed.
     void ServerConfirmed(int32_t value) { m_DeltaSinceUpdate = std::max(m_Progress - value, 0); }
     void UpdateBreadcrumb() const;
+    /// Where the challenge's entry lies in its owner's unconfirmed progress.
+    ChallengeKey& DirtyKey() { return m_DirtyKey; }
 
 private:
     Ref<EventChallengeData> m_Data;
     std::string m_ID;
+    ChallengeKey m_DirtyKey;
     int32_t m_Progress = 0;
     int32_t m_Target = 0;
     int32_t m_DeltaSinceUpdate = 0;
@@ -217,7 +222,13 @@ private:
     void OnBattleStart(const Ref<BattleContext>& context);
     void ProgressChallenge(const Ref<EventChallengeInfo>& info, const Ref<AccountPropertyData>& property,
                            const Ref<IAccountPropertyContext>& context);
+    /// Counts the update for the challenge, and tells nobody: true when its progress moved.
+    bool CountChallenge(const Ref<EventChallengeInfo>& info, const ChallengeFacts& facts);
     bool InternalTrySetChallengeProgress(const Ref<EventChallengeInfo>& info, int32_t value, bool ignoreLimits);
+    /// Sets the progress and keeps it to send, and tells nobody: true when it moved.
+    bool SetCountedProgress(EventChallengeInfo& info, int32_t value, bool ignoreLimits);
+    /// In a battle, routes the unconfirmed progress; and logs it.
+    void TellProgressChanged();
     void OnPropertyUpdated(const Ref<AccountMessage::PropertyUpdate>& update);
     void OnStateChangeFinish(const Ref<GameStateMessage::StateChange>& change);
     bool OnUpdateReply(const ProgressMap& sent);
@@ -227,6 +238,8 @@ private:
 
     OrderedMap<std::string, Ref<EventChallengeInfo>> m_ChallengeInfo;
     ProgressMap m_DirtyChallengeProgress;
+    /// Taken anew whenever an entry of `m_DirtyChallengeProgress` goes; see `ChallengeKey`.
+    uint64_t m_DirtyLayout = ChallengeKey::NewLayout();
     /// Seconds since start-up before which nothing is sent: the next second, or the end of a failure's back-off.
     double m_NextUpdateTime = 1.0;
     double m_RetryDelay = 0;
