@@ -37,14 +37,19 @@ namespace {
 
 constexpr int Challenges = 200;
 
+/// Keeps its state as a task's challenge does, and answers whether it is in progress without a virtual call.
 struct Record : IChallengeInfo {
     explicit Record(std::string id) : Id(std::move(id)) {}
     std::string ID() const override { return Id; }
-    int Target() const override { return 1'000'000'000; }
-    int Progress() const override { return 0; }
-    bool Claimed() const override { return false; }
+    int Target() const override { return TargetValue; }
+    int Progress() const override { return ProgressValue; }
+    bool Claimed() const override { return IsClaimed; }
     std::string FeatureId() const override { return "Bench"; }
+    bool IsInProgress() const { return !IsClaimed && ProgressValue < TargetValue; }
     std::string Id;
+    int32_t TargetValue = 1'000'000'000;
+    int32_t ProgressValue = 0;
+    bool IsClaimed = false;
 };
 
 struct Row : BaseChallengeData {
@@ -102,8 +107,7 @@ void ChallengeProgressOfHits(benchmark::State& state) {
     const auto update = [&] {
         const ChallengeFacts facts(hits, context);
         for (Owner::Entry& entry : owner->Entries) {
-            const Record& record = *entry.Challenge;
-            if (record.Claimed() || record.Progress() >= record.Target() || entry.Data->Property != hits) continue;
+            if (!entry.Challenge->IsInProgress() || entry.Data->Property != hits) continue;
             progress->CountUpdate(entry.Key, entry.Challenge.Get(), *entry.Data,
                                   BaseChallengeData::PropertyProgress::Add, facts);
         }
@@ -216,8 +220,7 @@ void ChallengeProgressOfHitKinds(benchmark::State& state) {
         const auto count = [&](Owner& owner, ChallengeProgress& progress) {
             const ChallengeFacts facts(update->Property, update->Context);
             for (Owner::Entry& entry : owner.Entries) {
-                const Record& record = *entry.Challenge;
-                if (record.Claimed() || record.Progress() >= record.Target() || entry.Data->Property != hits) continue;
+                if (!entry.Challenge->IsInProgress() || entry.Data->Property != hits) continue;
                 progress.CountUpdate(entry.Key, entry.Challenge.Get(), *entry.Data,
                                      BaseChallengeData::PropertyProgress::Add, facts);
             }

@@ -37,11 +37,9 @@ const ChallengeCheck& BaseChallengeData::Resolve() const {
     return m_Check;
 }
 
-const Ref<AccountPropertyData>& BaseChallengeData::PropertyNamed(const std::string& id) const {
-    if (m_PropertyGeneration != DBManager::Generation()) {
-        m_Property = AccountPropertyDB::GetOrDefault(id);
-        m_PropertyGeneration = KeptGeneration();
-    }
+const Ref<AccountPropertyData>& BaseChallengeData::FindProperty(const std::string& id) const {
+    m_Property = AccountPropertyDB::GetOrDefault(id);
+    m_PropertyGeneration = KeptGeneration();
     return m_Property;
 }
 

@@ -40,7 +40,9 @@ public:
 protected:
     /// The property row of that ID, found once for each load of the tables: it is asked on every hit. None for an
     /// unknown ID.
-    const Ref<AccountPropertyData>& PropertyNamed(const std::string& id) const;
+    const Ref<AccountPropertyData>& PropertyNamed(const std::string& id) const {
+        return m_PropertyGeneration == DBManager::Generation() ? m_Property : FindProperty(id);
+    }
 
     std::string m_Condition01;
     std::string m_Condition02;
@@ -49,6 +51,7 @@ private:
     /// The conditions resolved, again after each load of the tables.
     const ChallengeCheck& Check() const { return m_CheckGeneration == DBManager::Generation() ? m_Check : Resolve(); }
     const ChallengeCheck& Resolve() const;
+    const Ref<AccountPropertyData>& FindProperty(const std::string& id) const;
 
     mutable ChallengeCheck m_Check;
     /// The generation of the registry of tables that `m_Check` was resolved in; 0 before the first and in the authoring

@@ -179,6 +179,10 @@ bool ChallengeConditionDataAccuracy::IsMet(const Ref<IChallengeInfo>&, const Ref
     return Answer(OperationCompare(accuracy, m_AccuracyPercent, m_Operator), delta);
 }
 
+void ChallengeConditionDataCampaignComplete::Resolve(ConditionCheck& check) const {
+    check.OnlyFor("RunComplete");
+}
+
 bool ChallengeConditionDataCampaignComplete::IsMet(const Ref<IChallengeInfo>&, const Ref<AccountPropertyData>& property,
                                                    const Ref<IAccountPropertyContext>& context, int32_t& delta) const {
     delta = 0;
@@ -300,6 +304,10 @@ bool ChallengeConditionDataMobProperty::IsMet(const Ref<IChallengeInfo>&, const 
     return Answer(hit->Taker()->HasProperties(m_Property), delta);
 }
 
+void ChallengeConditionDataNpcID::Resolve(ConditionCheck& check) const {
+    check.OnlyFor("NpcItemAcquired");
+}
+
 bool ChallengeConditionDataNpcID::IsMet(const Ref<IChallengeInfo>&, const Ref<AccountPropertyData>& property,
                                         const Ref<IAccountPropertyContext>& context, int32_t& delta) const {
     delta = 0;
@@ -342,6 +350,10 @@ bool ChallengeConditionDataProjectileProperty::IsMet(const Ref<IChallengeInfo>&,
     if (!hit) return false;
     const Ref<Projectile2>& projectile = hit->Context().Projectile();
     return Answer(projectile && projectile->Properties().Contains(m_Property), delta);
+}
+
+void ChallengeConditionDataRunComplete::Resolve(ConditionCheck& check) const {
+    check.OnlyFor("RunComplete");
 }
 
 bool ChallengeConditionDataRunComplete::IsMet(const Ref<IChallengeInfo>&, const Ref<AccountPropertyData>& property,

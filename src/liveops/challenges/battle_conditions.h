@@ -48,6 +48,7 @@ class ChallengeConditionDataCampaignComplete : public ChallengeConditionData {
 
 public:
     QUOR_CONDITION_IS_MET;
+    QUOR_CONDITION_RESOLVE;
 
 private:
     void ImportVar01(int index) { m_CampaignIndex = index; }
@@ -179,6 +180,7 @@ class ChallengeConditionDataNpcID : public ChallengeConditionData {
 
 public:
     QUOR_CONDITION_IS_MET;
+    QUOR_CONDITION_RESOLVE;
 
 private:
     void ImportVar01(const std::string& npc) { m_NpcID1 = npc; }
@@ -225,6 +227,7 @@ class ChallengeConditionDataRunComplete : public ChallengeConditionData {
 
 public:
     QUOR_CONDITION_IS_MET;
+    QUOR_CONDITION_RESOLVE;
 
 private:
     void ImportVar01(const std::string& chapter) { m_ChapterID = chapter; }

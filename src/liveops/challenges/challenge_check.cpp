@@ -30,7 +30,12 @@ bool TagHashes::HasInSet(int32_t hash) const {
 }
 
 ChallengeFacts::ChallengeFacts(const Ref<AccountPropertyData>& property, const Ref<IAccountPropertyContext>& context)
-    : Property(property), Context(context), IsHits(property && property->ID() == "Hits") {
+    : Property(property), Context(context) {
+    if (property) {
+        PropertyID = &property->ID();
+        PropertyHash = std::hash<std::string>()(*PropertyID);
+        IsHits = *PropertyID == "Hits";
+    }
     if (!context) return;
     const Ref<HitInstance>* wrapped = WrappedHit(*context);
     WrongHitContext = !wrapped;
@@ -49,7 +54,32 @@ ChallengeFacts::ChallengeFacts(const Ref<AccountPropertyData>& property, const R
 
 ConditionCheck::ConditionCheck(const ChallengeConditionData& row)
     : m_Keep(const_cast<ChallengeConditionData*>(&row)), m_Row(&row) {
-    row.Resolve(*this);
+    // Groups resolve their parts: one that names itself, however far down, is left to ask its row.
+    static int s_Depth = 0;
+    if (s_Depth >= 8) return;
+    ++s_Depth;
+    try {
+        row.Resolve(*this);
+    } catch (...) {
+        --s_Depth;
+        throw;
+    }
+    --s_Depth;
+}
+
+ConditionCheck::ConditionCheck(const ConditionCheck& other) = default;
+ConditionCheck& ConditionCheck::operator=(const ConditionCheck& other) = default;
+ConditionCheck::~ConditionCheck() = default;
+
+void ConditionCheck::AsGroup(bool any, std::vector<ConditionCheck> parts) {
+    m_Kind = any ? Kind::Any : Kind::All;
+    m_Parts = std::move(parts);
+}
+
+void ConditionCheck::OnlyFor(std::string_view property) {
+    m_Gated = true;
+    m_MobID = property;
+    m_MobHash = std::hash<std::string>()(m_MobID);
 }
 
 void ConditionCheck::AsHealthDelta(ChallengeConditionData::Operator oper, int minimum) {
@@ -105,8 +135,24 @@ bool ConditionCheck::IsMet(const ChallengeFacts& facts, const IChallengeInfo* ch
         return met;
     };
     switch (m_Kind) {
-        case Kind::Row: return AskRow(facts, challenge, delta);
+        case Kind::Row:
+            if (m_Gated &&
+                !(facts.Context && facts.PropertyID && facts.PropertyHash == m_MobHash && *facts.PropertyID == m_MobID))
+                return answer(false);
+            return AskRow(facts, challenge, delta);
         case Kind::Always: delta = 1; return true;
+        case Kind::Any:
+            for (const ConditionCheck& part : m_Parts) {
+                if (part && part.IsMet(facts, challenge, delta)) return true;
+            }
+            return answer(false);
+        case Kind::All: {
+            for (const ConditionCheck& part : m_Parts) {
+                int32_t partDelta = 0;
+                if (!part || !part.IsMet(facts, challenge, partDelta)) return answer(false);
+            }
+            return answer(true);
+        }
         case Kind::HealthDelta:
             delta = 0;
             if (!facts.IsHits || !HitOf(facts)) return false;

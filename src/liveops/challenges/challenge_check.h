@@ -5,6 +5,8 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "combat/units/hits/hit_result.h"
 #include "combat/units/unit_property.h"
@@ -54,6 +56,9 @@ struct ChallengeFacts {
 
     const Ref<AccountPropertyData>& Property;
     const Ref<IAccountPropertyContext>& Context;
+    /// The property's ID and its hash; none without a property.
+    const std::string* PropertyID = nullptr;
+    size_t PropertyHash = 0;
     bool IsHits = false;
     /// A context that wraps no `HitInstance`: a hit kind reports it for its row.
     bool WrongHitContext = false;
@@ -74,9 +79,14 @@ struct ChallengeFacts {
 /// by ID and hash) and are answered here with no virtual call; any other kind asks its row.
 class ConditionCheck {
 public:
-    /// Empty: a row that is passed over.
+    /// Empty: a row that is passed over, or a group's part that names no row and is never met.
     ConditionCheck() = default;
     explicit ConditionCheck(const ChallengeConditionData& row);
+    ConditionCheck(const ConditionCheck& other);
+    ConditionCheck& operator=(const ConditionCheck& other);
+    ConditionCheck(ConditionCheck&&) noexcept = default;
+    ConditionCheck& operator=(ConditionCheck&&) noexcept = default;
+    ~ConditionCheck();
 
     explicit operator bool() const { return m_Row != nullptr; }
     const ChallengeConditionData& Row() const { return *m_Row; }
@@ -93,11 +103,17 @@ public:
     void AsMobID(const std::string& mob);
     void AsMobProperty(UnitProperty property);
     void AsProjectileProperty(const Core::SOCacheName* tag);
+    /// Met when any part is, with the delta of the first that is; or when all are, with a delta of 1.
+    void AsGroup(bool any, std::vector<ConditionCheck> parts);
+    /// A kind that is met only by an update of this property with a context: any other it answers here, not met.
+    void OnlyFor(std::string_view property);
 
 private:
     enum class Kind : uint8_t {
         Row,
         Always,
+        Any,
+        All,
         HealthDelta,
         HitProperty,
         HitResult,
@@ -123,7 +139,10 @@ private:
     int32_t m_TagHash = 0;
     float m_Threshold = 0;
     size_t m_MobHash = 0;
+    /// The mob of `MobID`, or the property of a row's gate.
     std::string m_MobID;
+    bool m_Gated = false;
+    std::vector<ConditionCheck> m_Parts;
 };
 
 /// A challenge row's two conditions as `BaseChallengeData` joins them, resolved once for each load of the condition

@@ -145,6 +145,23 @@ bool ChallengeConditionDataGroup::IsPartMet(int index, const Ref<IChallengeInfo>
     return part && part->IsMet(challenge, property, context, delta);
 }
 
+void ChallengeConditionDataGroup::ResolveParts(ConditionCheck& check, bool any) const {
+    std::vector<ConditionCheck> parts;
+    for (int index = 0; index < (HasThirdPart() ? 3 : 2); ++index) {
+        const ChallengeConditionData* part = Part(index);
+        parts.push_back(part ? ConditionCheck(*part) : ConditionCheck());
+    }
+    check.AsGroup(any, std::move(parts));
+}
+
+void ChallengeConditionDataAND::Resolve(ConditionCheck& check) const {
+    ResolveParts(check, false);
+}
+
+void ChallengeConditionDataOR::Resolve(ConditionCheck& check) const {
+    ResolveParts(check, true);
+}
+
 bool ChallengeConditionDataGroup::CanPartProgressOnStart(int index) const {
     const ChallengeConditionData* part = Part(index);
     return part && part->CanProgressOnStart();
@@ -240,6 +257,10 @@ std::string ChallengeConditionDataRewardSequenceModel::OnDataValidate() {
     return {};
 }
 
+void ChallengeConditionDataStorePurchase::Resolve(ConditionCheck& check) const {
+    check.OnlyFor("StorePurchase");
+}
+
 bool ChallengeConditionDataStorePurchase::IsMet(const Ref<IChallengeInfo>&, const Ref<AccountPropertyData>& property,
                                                 const Ref<IAccountPropertyContext>& context, int32_t& delta) const {
     delta = 0;
@@ -254,6 +275,10 @@ bool ChallengeConditionDataStorePurchase::IsMet(const Ref<IChallengeInfo>&, cons
 std::string ChallengeConditionDataStorePurchase::OnDataValidate() {
     if (m_ItemID.empty()) return "Var1 can not be null or empty";
     return StoreItemDB::Contains(m_ItemID) ? "" : m_ItemID + " could not be found in the StoreItemDB";
+}
+
+void ChallengeConditionDataTransaction::Resolve(ConditionCheck& check) const {
+    check.OnlyFor("Transaction");
 }
 
 bool ChallengeConditionDataTransaction::IsMet(const Ref<IChallengeInfo>&, const Ref<AccountPropertyData>& property,

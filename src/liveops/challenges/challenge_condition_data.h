@@ -86,6 +86,9 @@ protected:
                    const Ref<IAccountPropertyContext>& context, int32_t& delta) const;
     bool CanPartProgressOnStart(int index) const;
     bool HasThirdPart() const { return !m_ConditionID3.empty(); }
+    /// Resolves the parts into the check, as `ChallengeConditionDataAND` (`any` false) or `ChallengeConditionDataOR`
+    /// join them.
+    void ResolveParts(ConditionCheck& check, bool any) const;
 
 private:
     void ImportVar01(const std::string& id) { m_ConditionID1 = id; }
@@ -108,6 +111,7 @@ class ChallengeConditionDataAND : public ChallengeConditionDataGroup {
 public:
     bool CanProgressOnStart() const override;
     QUOR_CONDITION_IS_MET;
+    QUOR_CONDITION_RESOLVE;
 };
 
 /// Met when any of its conditions is, in order, with the delta of the first that is.
@@ -117,6 +121,7 @@ class ChallengeConditionDataOR : public ChallengeConditionDataGroup {
 public:
     bool CanProgressOnStart() const override;
     QUOR_CONDITION_IS_MET;
+    QUOR_CONDITION_RESOLVE;
 };
 
 /// Always met; counts the account's level, from 1.
@@ -186,6 +191,7 @@ class ChallengeConditionDataStorePurchase : public ChallengeConditionData, publi
 
 public:
     QUOR_CONDITION_IS_MET;
+    QUOR_CONDITION_RESOLVE;
     std::string OnDataValidate() override;
 
 private:
@@ -202,6 +208,7 @@ public:
     enum class Direction { Gain = 0, Loss = 1, Both = 2 };
 
     QUOR_CONDITION_IS_MET;
+    QUOR_CONDITION_RESOLVE;
 
 private:
     void ImportVar01(const std::string& item) { m_ItemID1 = item; }

@@ -106,20 +106,12 @@ bool ChallengeProgress::ProgressChallenge(ChallengeKey& key, const Ref<IChalleng
     return counted;
 }
 
-bool ChallengeProgress::CountUpdate(ChallengeKey& key, const IChallengeInfo* challenge, const BaseChallengeData& row,
-                                    PropertyProgress mode, const ChallengeFacts& facts) {
-    int32_t delta = 0;
-    if (!row.IsConditionMet(facts, challenge, delta)) return false;
-    switch (mode) {
-        case PropertyProgress::Add: break;
-        case PropertyProgress::Set: {
-            // A challenge without its record is reported by the look-up of `TrySetChallengeProgress`.
-            if (!challenge) return TrySetChallengeProgress(key, delta);
-            delta = engine::Saturate<int32_t>(int64_t{delta} - challenge->Progress() - PendingDelta(key.Key()));
-            break;
-        }
-        default: return false;
-    }
+bool ChallengeProgress::CountSet(ChallengeKey& key, const IChallengeInfo* challenge, PropertyProgress mode,
+                                 int32_t value) {
+    if (mode != PropertyProgress::Set) return false;
+    // A challenge without its record is reported by the look-up of `TrySetChallengeProgress`.
+    if (!challenge) return TrySetChallengeProgress(key, value);
+    const int32_t delta = engine::Saturate<int32_t>(int64_t{value} - challenge->Progress() - PendingDelta(key.Key()));
     if (delta == 0) return false;
     int32_t& entry = Entry(key);
     entry = engine::Saturate<int32_t>(int64_t{entry} + delta);

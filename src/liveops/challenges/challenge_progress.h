@@ -7,6 +7,7 @@
 #include "app/states/game_state_message.h"
 #include "core/time/updatable.h"
 #include "engine/base/containers.h"
+#include "engine/base/numeric.h"
 #include "liveops/challenges/base_challenge_data.h"
 
 class AccountPropertyData;
@@ -121,7 +122,16 @@ public:
     /// offers the update to each of its challenges calls `FinishUpdate` once after the last, so that a hit routes and
     /// logs once however many challenges it moves.
     bool CountUpdate(ChallengeKey& key, const IChallengeInfo* challenge, const BaseChallengeData& row,
-                     PropertyProgress mode, const ChallengeFacts& facts);
+                     PropertyProgress mode, const ChallengeFacts& facts) {
+        int32_t delta = 0;
+        if (!row.IsConditionMet(facts, challenge, delta)) return false;
+        if (mode != PropertyProgress::Add) return CountSet(key, challenge, mode, delta);
+        if (delta == 0) return false;
+        int32_t& entry = Entry(key);
+        entry = engine::Saturate<int32_t>(int64_t{entry} + delta);
+        m_Untold = true;
+        return true;
+    }
     /// Tells the owner what `CountUpdate` counted since the last call, if anything.
     void FinishUpdate();
     /// Counts from the state alone, when the row can.
@@ -154,6 +164,8 @@ private:
     /// The key's entry of the pending map, made 0 when there was none.
     int32_t& Entry(ChallengeKey& key) { return key.EntryIn(m_Deltas, m_Layout); }
     bool Count(int32_t& entry, int32_t delta);
+    /// `CountUpdate` for a mode other than `Add`.
+    bool CountSet(ChallengeKey& key, const IChallengeInfo* challenge, PropertyProgress mode, int32_t value);
     /// Tells the owner that the pending deltas changed: routed in a battle, and to be stored.
     void TellCounted() const;
     /// After an entry went or the map was replaced, which moves the places that keys remember.

@@ -3,12 +3,14 @@
 #include "account/account_property_context.h"
 #include "account/account_property_data.h"
 #include "account/prefs/account_prefs.h"
+#include "engine/base/format.h"
 #include "engine/scene/time.h"
 #include "items/inventory_transaction.h"
 #include "items/keys/item_source_data.h"
 #include "items/keys/key_data.h"
 #include "items/rewards/reward_sequence_menu_data.h"
 #include "liveops/challenges/base_challenge_data.h"
+#include "liveops/challenges/challenge_check.h"
 #include "liveops/login/daily_login_reward_manager.h"
 #include "support/account_test.h"
 #include "support/test_challenges.h"
@@ -202,6 +204,30 @@ TEST_F(ChallengeConditionsTest, AChallengeTakesTheLargerDeltaOfItsTwoConditions)
     EXPECT_TRUE(BaseChallengeData::CanProgressOnStart("Level", "Missing"));
     EXPECT_TRUE(BaseChallengeData::CanProgressOnStart("", "Login"));
     EXPECT_FALSE(BaseChallengeData::CanProgressOnStart("Level", "Gain"));
+}
+
+TEST_F(ChallengeConditionsTest, AResolvedConditionAnswersAsItsRow) {
+    // Groups and the kinds of one property are answered by the resolved form: it must agree with the row on every
+    // update, the property's and another, a wrong context and none.
+    const Ref<IAccountPropertyContext> contexts[] = {Transaction({{"Gem", 4}}), Transaction({{"Coin", -3}}), nullptr,
+                                                     New<AccountPropertyContext<int>>(1)};
+    for (const char* id : {"Level", "Streak", "Always", "Later", "Both", "Gain", "Loss", "LevelAndStreak",
+                           "LevelAndLoss", "LossOrStreak", "LossOrGain", "NeverMet", "StartAnd", "StartOr"}) {
+        for (const Ref<AccountPropertyData>& property :
+             {AccountPropertyData::Transaction(), AccountPropertyData::Kills()}) {
+            for (const Ref<IAccountPropertyContext>& context : contexts) {
+                SCOPED_TRACE(Concat(id, " on ", property->ID(), context ? context->TypeName() : " without context"));
+                int32_t delta = 0;
+                const bool met = IsMet(id, context, delta, property);
+                int32_t resolvedDelta = -99;
+                EXPECT_EQ(ConditionCheck(*ChallengeConditionDB::Get(id))
+                              .IsMet(ChallengeFacts(property, context), nullptr, resolvedDelta),
+                          met);
+                EXPECT_EQ(resolvedDelta, delta);
+            }
+        }
+    }
+    TakeErrors();
 }
 
 TEST_F(ChallengeConditionsTest, BadRowsAreDataErrors) {

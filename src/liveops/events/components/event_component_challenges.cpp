@@ -379,11 +379,12 @@ void EventComponentChallengesController::OnPropertyUpdated(const Ref<AccountMess
     const ChallengeFacts facts(update->Property, update->Context);
     bool moved = false;
     for (const auto& [id, info] : m_ChallengeInfo) {
-        if (!info->IsInProgress()) continue;
-        const EventChallengeData& row = *info->Data();
+        EventChallengeInfo& challenge = *info;
+        if (!challenge.IsInProgress()) continue;
+        const EventChallengeData& row = *challenge.Data();
         if (tabled ? row.Property() != update->Property : row.PlayerProperty() != property) continue;
         if (onlyActive && !IsChallengeActive(row)) continue;
-        moved = CountChallenge(info, facts) || moved;
+        moved = CountChallenge(challenge, facts) || moved;
     }
     if (moved) TellProgressChanged();
 }
@@ -391,18 +392,17 @@ void EventComponentChallengesController::OnPropertyUpdated(const Ref<AccountMess
 void EventComponentChallengesController::ProgressChallenge(const Ref<EventChallengeInfo>& info,
                                                            const Ref<AccountPropertyData>& property,
                                                            const Ref<IAccountPropertyContext>& context) {
-    if (CountChallenge(info, ChallengeFacts(property, context))) TellProgressChanged();
+    if (CountChallenge(*info, ChallengeFacts(property, context))) TellProgressChanged();
 }
 
-bool EventComponentChallengesController::CountChallenge(const Ref<EventChallengeInfo>& info,
-                                                        const ChallengeFacts& facts) {
-    const Ref<EventChallengeData>& row = info->Data();
+bool EventComponentChallengesController::CountChallenge(EventChallengeInfo& info, const ChallengeFacts& facts) {
+    const EventChallengeData& row = *info.Data();
     int32_t amount = 1;
-    if (!row->IsConditionMet(facts, info.Get(), amount)) return false;
-    switch (row->OnPropertyProgress()) {
+    if (!row.IsConditionMet(facts, &info, amount)) return false;
+    switch (row.OnPropertyProgress()) {
         case BaseChallengeData::PropertyProgress::Add:
-            return SetCountedProgress(*info, engine::WrapAdd(info->Progress(), amount), false);
-        case BaseChallengeData::PropertyProgress::Set: return SetCountedProgress(*info, amount, false);
+            return SetCountedProgress(info, engine::WrapAdd(info.Progress(), amount), false);
+        case BaseChallengeData::PropertyProgress::Set: return SetCountedProgress(info, amount, false);
     }
     return false;
 }

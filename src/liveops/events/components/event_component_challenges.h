@@ -223,7 +223,7 @@ private:
     void ProgressChallenge(const Ref<EventChallengeInfo>& info, const Ref<AccountPropertyData>& property,
                            const Ref<IAccountPropertyContext>& context);
     /// Counts the update for the challenge, and tells nobody: true when its progress moved.
-    bool CountChallenge(const Ref<EventChallengeInfo>& info, const ChallengeFacts& facts);
+    bool CountChallenge(EventChallengeInfo& info, const ChallengeFacts& facts);
     bool InternalTrySetChallengeProgress(const Ref<EventChallengeInfo>& info, int32_t value, bool ignoreLimits);
     /// Sets the progress and keeps it to send, and tells nobody: true when it moved.
     bool SetCountedProgress(EventChallengeInfo& info, int32_t value, bool ignoreLimits);
