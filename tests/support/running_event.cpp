@@ -3,6 +3,8 @@
 #include "core/services/director.h"
 #include "core/time/chrono.h"
 #include "liveops/events/account_events.h"
+#include "liveops/features/feature_manager.h"
+#include "liveops/features/feature_token_data.h"
 #include "network/commands/event_commands.h"
 
 namespace test {
@@ -41,6 +43,17 @@ void HoldRunningEvents(const RunningEvents& events) {
     for (const auto& [eventID, components] : events)
         update.emplace(eventID, New<EventStateServer>(RunningRecord(eventID, components)));
     Director::Get<AccountEvents>()->UpdateState(update);
+}
+
+Ref<EventComponentChallengesController> HoldHarvestChallenges() {
+    FeatureManager::Instance()->UpdateForceStatus(FeatureTokenData::EventsName,
+                                                  FeatureManager::FeatureStatus::Unlocked);
+    HoldRunningEvents({{"Ev", {{"EvCh_Harvest", "{}"}}}});
+    Ref<EventState> event;
+    Ref<EventComponentChallengesController> challenges;
+    if (!Director::Get<AccountEvents>()->TryGetEvent("Ev", event) || !event->TryGetController(challenges))
+        return nullptr;
+    return challenges;
 }
 
 } // namespace test

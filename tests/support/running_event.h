@@ -4,6 +4,7 @@
 #include <utility>
 #include <vector>
 
+#include "liveops/events/components/event_component_challenges.h"
 #include "liveops/events/components/event_component_ui.h"
 #include "liveops/events/event_state.h"
 
@@ -18,6 +19,10 @@ Ref<EventState> MakeRunningEvent(const std::string& eventID,
 /// runs of them find them; the update ends any other event the account held. Live events must be unlocked.
 using RunningEvents = std::vector<std::pair<std::string, std::vector<std::pair<std::string, std::string>>>>;
 void HoldRunningEvents(const RunningEvents& events);
+
+/// Unlocks live events and holds one running event "Ev" with the challenges component "EvCh_Harvest": its
+/// controller, or none when the event or the controller could not be made.
+Ref<EventComponentChallengesController> HoldHarvestChallenges();
 
 /// The UI component of an event that works with all of its controllers.
 class WholeEventUI : public IEventUIController {

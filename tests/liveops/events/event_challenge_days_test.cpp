@@ -33,12 +33,8 @@ protected:
                                   "LaterFoes,EvChS_Harvest_Day2,Kills,Add,3,0,EvCh_Harvest_Gems,TXT_EvC_Foes,"
                                   "TXT_EvC_Origin,TXT_EvC_Foes_Toast,,"}});
         test::CreateAccount();
-        FeatureManager::Instance()->UpdateForceStatus(FeatureTokenData::EventsName,
-                                                      FeatureManager::FeatureStatus::Unlocked);
-        test::HoldRunningEvents({{"Ev", {{"EvCh_Harvest", "{}"}}}});
-        Ref<EventState> event;
-        ASSERT_TRUE(Director::Get<AccountEvents>()->TryGetEvent("Ev", event));
-        ASSERT_TRUE(event->TryGetController(m_Challenges));
+        m_Challenges = test::HoldHarvestChallenges();
+        ASSERT_TRUE(m_Challenges);
     }
 
     void Kill(int times) const {

@@ -176,12 +176,8 @@ protected:
                   Format("Foes,EvChS_Harvest_Day1,Kills" + row + ",\n", 50) +
                   Format("LaterFoes,EvChS_Harvest_Day2,Kills" + row + ",", 30)}});
         BattleCompleteMenuTest::SetUp();
-        FeatureManager::Instance()->UpdateForceStatus(FeatureTokenData::EventsName,
-                                                      FeatureManager::FeatureStatus::Unlocked);
-        test::HoldRunningEvents({{"Ev", {{"EvCh_Harvest", "{}"}}}});
-        Ref<EventState> event;
-        ASSERT_TRUE(Director::Get<AccountEvents>()->TryGetEvent("Ev", event));
-        ASSERT_TRUE(event->TryGetController(m_Challenges));
+        m_Challenges = test::HoldHarvestChallenges();
+        ASSERT_TRUE(m_Challenges);
     }
 
     void Move(const char* challenge, int32_t value) {
