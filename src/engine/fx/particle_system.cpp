@@ -132,11 +132,21 @@ void ParticleSystem::AgeParticles(float seconds) {
             continue;
         }
         particle.Position += particle.Velocity * seconds;
-        if (ColorOverLifetimeEnabled) {
-            particle.CurrentColor =
-                particle.StartColor * ColorOverLifetime.Evaluate(particle.Age / particle.Lifetime, particle.Random);
-        }
         ++i;
+    }
+    if (ColorOverLifetimeEnabled && !m_Particles.empty()) m_ColorsStale = true;
+}
+
+std::span<const Particle> ParticleSystem::GetParticles() const {
+    if (m_ColorsStale) const_cast<ParticleSystem*>(this)->ShadeParticles();
+    return m_Particles;
+}
+
+void ParticleSystem::ShadeParticles() {
+    m_ColorsStale = false;
+    for (Particle& particle : m_Particles) {
+        particle.CurrentColor =
+            particle.StartColor * ColorOverLifetime.Evaluate(particle.Age / particle.Lifetime, particle.Random);
     }
 }
 
@@ -205,15 +215,15 @@ void ParticleSystem::EmitAt(double cycleTime, float age) {
         position = GetTransform()->TransformPoint(position);
         velocity = GetTransform()->TransformDirection(velocity);
     }
-    Particle& particle = m_Particles.emplace_back(Particle{.Position = position + velocity * age,
-                                                           .Velocity = velocity,
-                                                           .StartColor = color,
-                                                           .CurrentColor = color,
-                                                           .Size = size,
-                                                           .Lifetime = lifetime,
-                                                           .Age = age,
-                                                           .Random = random});
-    if (ColorOverLifetimeEnabled) particle.CurrentColor = color * ColorOverLifetime.Evaluate(age / lifetime, random);
+    m_Particles.emplace_back(Particle{.Position = position + velocity * age,
+                                      .Velocity = velocity,
+                                      .StartColor = color,
+                                      .CurrentColor = color,
+                                      .Size = size,
+                                      .Lifetime = lifetime,
+                                      .Age = age,
+                                      .Random = random});
+    if (ColorOverLifetimeEnabled) m_ColorsStale = true;
 }
 
 } // namespace engine

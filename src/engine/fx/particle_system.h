@@ -64,7 +64,8 @@ public:
     bool IsEmitting() const;
     bool IsPaused() const { return m_Paused; }
     int ParticleCount() const { return static_cast<int>(m_Particles.size()); }
-    std::span<const Particle> GetParticles() const { return m_Particles; }
+    /// Their colours are brought up to date here, not in each frame: a run that draws nothing never needs them.
+    std::span<const Particle> GetParticles() const;
     /// Seconds into the present cycle.
     float GetTime() const { return static_cast<float>(m_Time); }
 
@@ -100,6 +101,9 @@ public:
     MinMaxGradient ColorOverLifetime;
 
 private:
+    /// Its bounds need the particles' places and sizes only, so they leave the colours stale.
+    friend class ParticleSystemRenderer;
+
     void OnEnable() override;
     void OnDisable() override;
     void Update() override;
@@ -114,6 +118,8 @@ private:
     void EmitCycleSpan(double from, double to, float secondsAfter);
     void EmitAt(double cycleTime, float age);
     bool CheckAuthoredValues();
+    /// Shades each particle's start colour by the colour over lifetime at its present age.
+    void ShadeParticles();
 
     std::vector<Particle> m_Particles;
     RandomGenerator m_Random{0};
@@ -125,6 +131,8 @@ private:
     bool m_CycleEnded = false;
     bool m_EmitsNothing = false;
     bool m_ReportedBadValues = false;
+    /// Set when particles aged or were born with the colour over lifetime on, and their colours wait for a read.
+    bool m_ColorsStale = false;
     float m_RateLerp = 0;
 };
 

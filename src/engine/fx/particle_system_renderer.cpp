@@ -1,36 +1,50 @@
 #include "engine/fx/particle_system_renderer.h"
 
+#include <limits>
+
 #include "engine/fx/particle_system.h"
 #include "engine/reflect/register.h"
 #include "engine/scene/transform.h"
 
 namespace engine {
 
-template <class Visit>
-void ParticleSystemRenderer::ForEachParticle(Visit visit) const {
+const ParticleSystem* ParticleSystemRenderer::SystemWithParticles() const {
     if (!m_System) m_System = GetComponent<ParticleSystem>();
     // Most pooled effects sit idle between uses: they need no pose.
-    if (!m_System || m_System->GetParticles().empty()) return;
-    const bool local = m_System->SimulationSpace == ParticleSystemSimulationSpace::Local;
-    const Matrix4 toWorld = GetTransform()->LocalToWorld();
-    const float scale = SizeScale * (local ? GetTransform()->WorldScale().x : 1.0f);
-    for (const Particle& particle : m_System->GetParticles()) {
-        visit(local ? MultiplyPoint(toWorld, particle.Position) : particle.Position, particle.Size * scale, particle);
-    }
+    if (!m_System || m_System->m_Particles.empty()) return nullptr;
+    return m_System.Get();
 }
 
 void ParticleSystemRenderer::BuildQuads(const Camera& camera, std::vector<DrawVertex>& quads) {
-    ForEachParticle([&](Vector3 center, float size, const Particle& particle) {
-        AddBillboard(camera, center, size, particle.CurrentColor, quads);
-    });
+    const ParticleSystem* system = SystemWithParticles();
+    if (!system) return;
+    const bool local = system->SimulationSpace == ParticleSystemSimulationSpace::Local;
+    const Matrix4 toWorld = GetTransform()->LocalToWorld();
+    const float scale = SizeScale * (local ? GetTransform()->WorldScale().x : 1.0f);
+    for (const Particle& particle : system->GetParticles()) {
+        const Vector3 center = local ? MultiplyPoint(toWorld, particle.Position) : particle.Position;
+        AddBillboard(camera, center, particle.Size * scale, particle.CurrentColor, quads);
+    }
 }
 
 bool ParticleSystemRenderer::AddSpheres(Bounds& bounds) const {
-    bool first = true;
-    // Half the diagonal of a square reaches its corners whichever way it turns.
-    ForEachParticle(
-        [&](Vector3 center, float size, const Particle&) { AddSphere(bounds, first, center, size * 0.71f); });
-    return !first;
+    const ParticleSystem* system = SystemWithParticles();
+    if (!system) return false;
+    const bool local = system->SimulationSpace == ParticleSystemSimulationSpace::Local;
+    const Matrix4 toWorld = GetTransform()->LocalToWorld();
+    const float scale = SizeScale * (local ? GetTransform()->WorldScale().x : 1.0f);
+    // One box over all the spheres, made at the end: widening a box sphere by sphere would round it at each step.
+    Vector3 low(std::numeric_limits<float>::infinity());
+    Vector3 high(-std::numeric_limits<float>::infinity());
+    for (const Particle& particle : system->m_Particles) {
+        const Vector3 center = local ? MultiplyPoint(toWorld, particle.Position) : particle.Position;
+        // Half the diagonal of a square reaches its corners whichever way it turns.
+        const Vector3 reach(std::abs(particle.Size * scale * 0.71f));
+        low = glm::min(low, center - reach);
+        high = glm::max(high, center + reach);
+    }
+    bounds = Bounds::FromMinMax(low, high);
+    return true;
 }
 
 } // namespace engine

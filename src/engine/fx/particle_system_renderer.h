@@ -17,9 +17,8 @@ public:
 private:
     void BuildQuads(const Camera& camera, std::vector<DrawVertex>& quads) override;
     bool AddSpheres(Bounds& bounds) const override;
-    /// Each particle's centre in world space and its size, as long as `visit` returns nothing.
-    template <class Visit>
-    void ForEachParticle(Visit visit) const;
+    /// The system on this object, found once; none while it has no particles.
+    const ParticleSystem* SystemWithParticles() const;
 
     mutable Ref<ParticleSystem> m_System;
 };

@@ -1,6 +1,8 @@
 #include "engine/fx/trail_renderer.h"
 
 #include <algorithm>
+#include <cmath>
+#include <limits>
 
 #include "engine/base/containers.h"
 #include "engine/reflect/register.h"
@@ -24,9 +26,14 @@ void TrailRenderer::LateUpdate() {
     }
 }
 
+float TrailRenderer::WidthAt(double age) const {
+    const float t = Time > 0 ? Clamp01(static_cast<float>(age / Time)) : 1.0f;
+    return WidthCurve.Evaluate(t) * WidthMultiplier;
+}
+
 StripPoint TrailRenderer::StripPointAt(Vector3 position, double age) const {
     const float t = Time > 0 ? Clamp01(static_cast<float>(age / Time)) : 1.0f;
-    return {position, WidthCurve.Evaluate(t) * WidthMultiplier, ColorGradient.Evaluate(t)};
+    return {position, WidthAt(age), ColorGradient.Evaluate(t)};
 }
 
 void TrailRenderer::BuildQuads(const Camera& camera, std::vector<DrawVertex>& quads) {
@@ -39,13 +46,20 @@ void TrailRenderer::BuildQuads(const Camera& camera, std::vector<DrawVertex>& qu
 }
 
 bool TrailRenderer::AddSpheres(Bounds& bounds) const {
-    bool first = true;
+    if (m_Points.empty()) return false;
+    // Bounds need the widths alone, and one box made at the end.
+    Vector3 low(std::numeric_limits<float>::infinity());
+    Vector3 high(-std::numeric_limits<float>::infinity());
+    const auto widen = [&](Vector3 center, float width) {
+        const Vector3 reach(std::abs(width / 2));
+        low = glm::min(low, center - reach);
+        high = glm::max(high, center + reach);
+    };
     const double now = engine::Time::Elapsed();
-    for (const Point& point : m_Points) {
-        AddSphere(bounds, first, point.Position, StripPointAt(point.Position, now - point.Birth).Width / 2);
-    }
-    if (Emitting && !first) AddSphere(bounds, first, GetTransform()->Position(), StripPointAt({}, 0).Width / 2);
-    return !first;
+    for (const Point& point : m_Points) widen(point.Position, WidthAt(now - point.Birth));
+    if (Emitting) widen(GetTransform()->Position(), WidthAt(0));
+    bounds = Bounds::FromMinMax(low, high);
+    return true;
 }
 
 } // namespace engine

@@ -38,6 +38,7 @@ private:
     void BuildQuads(const Camera& camera, std::vector<DrawVertex>& quads) override;
     bool AddSpheres(Bounds& bounds) const override;
     StripPoint StripPointAt(Vector3 position, double age) const;
+    float WidthAt(double age) const;
 
     std::vector<Point> m_Points;
     std::vector<StripPoint> m_Strip;

@@ -1,3 +1,8 @@
+#include <limits>
+#include <utility>
+#include <vector>
+
+#include "engine/base/format.h"
 #include "engine/fx/line_renderer.h"
 #include "engine/fx/particle_system.h"
 #include "engine/fx/particle_system_renderer.h"
@@ -107,6 +112,73 @@ TEST_F(FxRenderersTest, ShowsABurstOfParticlesAndATrailBehindAMovingObject) {
         }
     }
     EXPECT_GT(coloured, 20);
+}
+
+/// The box around spheres of the given radii, widened one by one as a renderer once did it.
+Bounds SphereUnion(const std::vector<std::pair<Vector3, float>>& spheres) {
+    Vector3 low(std::numeric_limits<float>::infinity());
+    Vector3 high(-std::numeric_limits<float>::infinity());
+    for (const auto& [center, radius] : spheres) {
+        low = glm::min(low, center - Vector3(radius));
+        high = glm::max(high, center + Vector3(radius));
+    }
+    return Bounds::FromMinMax(low, high);
+}
+
+void ExpectNearBounds(const Bounds& actual, const Bounds& expected) {
+    for (int axis = 0; axis < 3; ++axis) {
+        EXPECT_NEAR(actual.Min()[axis], expected.Min()[axis], 1e-4f) << "axis " << axis;
+        EXPECT_NEAR(actual.Max()[axis], expected.Max()[axis], 1e-4f) << "axis " << axis;
+    }
+}
+
+TEST_F(FxRenderersTest, ParticleBoundsHoldEveryParticleInEitherSpace) {
+    for (const char* space : {"Local", "World"}) {
+        SCOPED_TRACE(space);
+        const auto parent = SceneObject::Create("Parent");
+        parent->GetTransform()->SetPositionAndRotation({1, 2, 3}, Euler(20, 70, 10));
+        parent->GetTransform()->SetLocalScale(Vector3(1.5f));
+        const auto object = test::BuildObject(Concat(R"({ ParticleSystem: { SimulationSpace: ")", space, R"(",
+            RateOverTime: 40, StartLifetime: 3, StartSpeed: [1, 4], StartSize: [0.1, 0.6], ShapeAngle: 60,
+            AutoRandomSeed: false, RandomSeed: 5 }, ParticleSystemRenderer: { SizeScale: 2 } })"));
+        object->GetTransform()->SetParent(parent->GetTransform(), false);
+        Step(40);
+        const auto system = object->GetComponent<ParticleSystem>();
+        ASSERT_GT(system->ParticleCount(), 10);
+
+        const Ref<Transform> transform = object->GetTransform();
+        const bool local = system->SimulationSpace == ParticleSystemSimulationSpace::Local;
+        std::vector<std::pair<Vector3, float>> spheres;
+        for (const Particle& particle : system->GetParticles()) {
+            const Vector3 center = local ? transform->TransformPoint(particle.Position) : particle.Position;
+            spheres.emplace_back(center, particle.Size * 2 * (local ? transform->WorldScale().x : 1) * 0.71f);
+        }
+        Bounds bounds;
+        ASSERT_TRUE(object->GetComponent<Renderer>()->TryGetBounds(bounds));
+        ExpectNearBounds(bounds, SphereUnion(spheres));
+
+        system->Clear();
+        EXPECT_FALSE(object->GetComponent<Renderer>()->TryGetBounds(bounds));
+        parent->SetActive(false);
+    }
+}
+
+TEST_F(FxRenderersTest, TrailBoundsFollowItsWidthAlongItsAge) {
+    const auto mover = test::BuildObject(R"({ TrailRenderer: { Time: 1, MinVertexDistance: 0.05,
+        WidthCurve: [[0, 0.6], [1, 0.2]], WidthMultiplier: 2, ColorGradient: ["#06d6a0", "#118ab200"] } })");
+    const auto trail = mover->GetComponent<TrailRenderer>();
+    for (int frame = 0; frame < 20; ++frame) {
+        mover->GetTransform()->SetPosition({frame * 0.2f, std::sin(frame * 0.3f) * 2, frame * 0.05f});
+        Step();
+    }
+    ASSERT_GT(trail->PositionCount(), 5);
+    // The newest point is the oldest one's age away from the present, so the widths run from 0.4 up to 1.2.
+    Bounds bounds;
+    ASSERT_TRUE(trail->TryGetBounds(bounds));
+    const Vector3 head = mover->GetTransform()->Position();
+    EXPECT_GE(bounds.Max().x, head.x + 0.2f - 1e-4f);
+    EXPECT_LE(bounds.Min().x, trail->GetPosition(0).x - 0.2f + 1e-4f);
+    EXPECT_LE(bounds.Max().x, head.x + 0.6f + 1e-4f);
 }
 
 } // namespace

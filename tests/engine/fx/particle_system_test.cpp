@@ -152,6 +152,29 @@ TEST_F(ParticleSystemTest, ShadesParticlesOverTheirLifetime) {
     EXPECT_NEAR(particle.CurrentColor.a, 0.5f, 0.02f);
 }
 
+TEST_F(ParticleSystemTest, ColoursReadAfterManyFramesMatchEachParticlesPresentAge) {
+    const Ref<ParticleSystem> system =
+        AddSystem(R"(RateOverTime: 30, StartColor: ["#ff8000", "#0080ff"], ColorOverLifetimeEnabled: true,
+                     ColorOverLifetime: { Mode: "TwoGradients", GradientMin: ["#ffffffff", "#00000000"],
+                                          GradientMax: ["#ff0000ff", "#00ff0080"] }, RandomSeed: 9)");
+    system->StartLifetime = MinMaxCurve(0.5f, 2);
+    const auto expectShaded = [&] {
+        for (const Particle& particle : system->GetParticles()) {
+            const Color expected = particle.StartColor * system->ColorOverLifetime.Evaluate(
+                                                             particle.Age / particle.Lifetime, particle.Random);
+            EXPECT_NEAR(particle.CurrentColor.r, expected.r, 1e-6f);
+            EXPECT_NEAR(particle.CurrentColor.g, expected.g, 1e-6f);
+            EXPECT_NEAR(particle.CurrentColor.a, expected.a, 1e-6f);
+        }
+    };
+    Step(45);
+    ASSERT_GT(system->ParticleCount(), 10);
+    expectShaded();
+    // A read does not fix the colours: the frames after it shade the particles at their new ages.
+    Step(20);
+    expectShaded();
+}
+
 TEST_F(ParticleSystemTest, ANegativeOrUndefinedRateOrLifetimeEmitsNothingAndLogsOnce) {
     const float nan = std::numeric_limits<float>::quiet_NaN();
     const auto configure = std::to_array<void (*)(ParticleSystem&, float)>({
