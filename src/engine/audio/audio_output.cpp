@@ -2,6 +2,8 @@
 
 #include <dlfcn.h>
 
+#include <algorithm>
+
 #include <SDL.h>
 
 #include "engine/base/log.h"
@@ -94,7 +96,7 @@ AudioOutput::VoiceId AudioOutput::Add(Voice& voice) {
 
 void AudioOutput::Change(VoiceId id, const Voice& voice) {
     const std::scoped_lock lock(m_Mutex);
-    const auto channel = std::ranges::find(m_Channels, id, &Channel::Id);
+    const auto channel = FindChannel(id);
     if (channel == m_Channels.end()) return;
     channel->State = voice;
     if (voice.Start >= m_Clock) channel->MixedGain = voice.Gain;
@@ -102,7 +104,13 @@ void AudioOutput::Change(VoiceId id, const Voice& voice) {
 
 void AudioOutput::Remove(VoiceId id) {
     const std::scoped_lock lock(m_Mutex);
-    std::erase_if(m_Channels, [id](const Channel& channel) { return channel.Id == id; });
+    if (const auto channel = FindChannel(id); channel != m_Channels.end()) m_Channels.erase(channel);
+}
+
+std::vector<AudioOutput::Channel>::iterator AudioOutput::FindChannel(VoiceId id) {
+    // Voices are added with rising ids and removed in place, so the channels stay in the order of their ids.
+    const auto channel = std::ranges::lower_bound(m_Channels, id, {}, &Channel::Id);
+    return channel != m_Channels.end() && channel->Id == id ? channel : m_Channels.end();
 }
 
 void AudioOutput::Channel::AddTo(std::span<AudioFrame> frames, int64_t clock) {

@@ -60,6 +60,9 @@ private:
         void AddTo(std::span<AudioFrame> frames, int64_t clock);
     };
 
+    /// The channel of the voice, or the end; call it with the lock held.
+    std::vector<Channel>::iterator FindChannel(VoiceId id);
+
     std::mutex m_Mutex;
     std::vector<Channel> m_Channels;
     int64_t m_Clock = 0;

@@ -58,6 +58,28 @@ TEST_F(MixingTest, ClipsScheduledBackToBackMeetToTheSample) {
     EXPECT_EQ(heard, expected);
 }
 
+TEST_F(MixingTest, StoppingOneOfManyVoicesSilencesThatOneOnly) {
+    // Levels that are powers of two, so each mix tells which voices are still in it.
+    std::vector<Ref<AudioSource>> sources;
+    for (int i = 0; i < 6; ++i) {
+        sources.push_back(Source(Clip(std::vector(4000, static_cast<float>(1 << i) / 128))));
+        sources.back()->SetLoop(true);
+        sources.back()->Play();
+    }
+    Hear(100);
+    EXPECT_THAT(Hear(10), Each(FloatNear(63.0f / 128, 1e-6f)));
+    sources[2]->Stop();
+    sources[2]->Stop();
+    EXPECT_THAT(Hear(10), Each(FloatNear(59.0f / 128, 1e-6f)));
+    sources[5]->SetVolume(0);
+    sources[0]->Stop();
+    Hear(10);
+    EXPECT_THAT(Hear(10), Each(FloatNear(26.0f / 128, 1e-6f)));
+    sources[2]->Play();
+    Hear(10);
+    EXPECT_THAT(Hear(10), Each(FloatNear(30.0f / 128, 1e-6f)));
+}
+
 TEST_F(MixingTest, PauseHoldsThePositionAndTheWait) {
     const auto source = Source(Clip({0.1f, 0.2f, 0.3f}));
     source->PlayDelayed(FramesToSeconds(2));
