@@ -6,6 +6,7 @@
 #include "engine/base/format.h"
 #include "engine/base/log.h"
 #include "engine/base/math.h"
+#include "engine/fx/particle_system_renderer.h"
 #include "engine/reflect/register.h"
 #include "engine/scene/time.h"
 
@@ -26,6 +27,16 @@ void ParticleSystem::OnEnable() {
 
 void ParticleSystem::OnDisable() {
     Stop(false, ParticleSystemStopBehavior::StopEmittingAndClear);
+}
+
+void ParticleSystem::OnDestroy() {
+    if (m_Renderer && m_Renderer->m_System == this) m_Renderer->m_Tracked = false;
+}
+
+void ParticleSystem::ReportParticles() {
+    const bool any = !m_Particles.empty();
+    if (std::exchange(m_ReportedAny, any) == any || !m_Renderer) return;
+    m_Renderer->m_HasParticles = any;
 }
 
 void ParticleSystem::Update() {
@@ -63,11 +74,15 @@ void ParticleSystem::Stop(bool withChildren, ParticleSystemStopBehavior behavior
         system->m_Playing = false;
         system->m_Paused = false;
         if (behavior == ParticleSystemStopBehavior::StopEmittingAndClear) system->m_Particles.clear();
+        system->ReportParticles();
     }
 }
 
 void ParticleSystem::Clear(bool withChildren) {
-    for (const Ref<ParticleSystem>& system : Family(withChildren)) system->m_Particles.clear();
+    for (const Ref<ParticleSystem>& system : Family(withChildren)) {
+        system->m_Particles.clear();
+        system->ReportParticles();
+    }
 }
 
 void ParticleSystem::Simulate(float seconds, bool withChildren, bool restart, bool fixedTimeStep) {
@@ -80,6 +95,7 @@ void ParticleSystem::Simulate(float seconds, bool withChildren, bool restart, bo
         system->m_Paused = true;
         const float step = fixedTimeStep ? Time::FixedDeltaTime() : seconds;
         for (float left = seconds; left > 0 && step > 0; left -= step) system->Advance(std::min(step, left));
+        system->ReportParticles();
     }
 }
 
@@ -120,6 +136,7 @@ void ParticleSystem::Advance(float seconds) {
     AgeParticles(seconds);
     if (m_Playing) Emit(seconds);
     if (m_Playing && m_CycleEnded && m_Particles.empty()) m_Playing = false;
+    ReportParticles();
 }
 
 void ParticleSystem::AgeParticles(float seconds) {

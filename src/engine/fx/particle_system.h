@@ -9,6 +9,8 @@
 
 namespace engine {
 
+class ParticleSystemRenderer;
+
 /// Particles in `Local` space move with the system's transform; those in `World` space stay where they were emitted.
 enum class ParticleSystemSimulationSpace { Local, World };
 enum class ParticleSystemStopBehavior { StopEmittingAndClear, StopEmitting };
@@ -106,6 +108,7 @@ private:
 
     void OnEnable() override;
     void OnDisable() override;
+    void OnDestroy() override;
     void Update() override;
 
     /// This one, and with `withChildren` those below it. The list is shared: use it before the next call.
@@ -120,8 +123,13 @@ private:
     bool CheckAuthoredValues();
     /// Shades each particle's start colour by the colour over lifetime at its present age.
     void ShadeParticles();
+    /// Tells the renderer that keeps track whenever the system gains its first particle or loses its last.
+    void ReportParticles();
 
     std::vector<Particle> m_Particles;
+    /// The renderer that keeps track of whether there are particles, so that it need not ask each frame.
+    Ref<ParticleSystemRenderer> m_Renderer;
+    bool m_ReportedAny = false;
     RandomGenerator m_Random{0};
     double m_Time = 0;
     double m_DelayLeft = 0;

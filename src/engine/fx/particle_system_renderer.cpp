@@ -9,10 +9,20 @@
 namespace engine {
 
 const ParticleSystem* ParticleSystemRenderer::SystemWithParticles() const {
+    if (m_Tracked) {
+        // Most pooled effects sit idle between uses: they need no pose, and their systems are not touched.
+        if (!m_HasParticles) return nullptr;
+        if (m_System) return m_System.Get();
+        m_Tracked = false;
+    }
     if (!m_System) m_System = GetComponent<ParticleSystem>();
-    // Most pooled effects sit idle between uses: they need no pose.
-    if (!m_System || m_System->m_Particles.empty()) return nullptr;
-    return m_System.Get();
+    if (!m_System) return nullptr;
+    if (!m_System->m_Renderer) {
+        m_System->m_Renderer = const_cast<ParticleSystemRenderer*>(this);
+        m_System->m_ReportedAny = m_HasParticles = !m_System->m_Particles.empty();
+        m_Tracked = true;
+    }
+    return m_System->m_Particles.empty() ? nullptr : m_System.Get();
 }
 
 void ParticleSystemRenderer::BuildQuads(const Camera& camera, std::vector<DrawVertex>& quads) {

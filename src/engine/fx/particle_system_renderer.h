@@ -17,10 +17,16 @@ public:
 private:
     void BuildQuads(const Camera& camera, std::vector<DrawVertex>& quads) override;
     bool AddSpheres(Bounds& bounds) const override;
+    friend class ParticleSystem;
+
     /// The system on this object, found once; none while it has no particles.
     const ParticleSystem* SystemWithParticles() const;
 
     mutable Ref<ParticleSystem> m_System;
+    /// While set, the system keeps `m_HasParticles` true to its particles, and visibility need not look at it. A
+    /// system keeps one renderer so informed: a second renderer on the object asks it each time.
+    mutable bool m_Tracked = false;
+    mutable bool m_HasParticles = false;
 };
 
 } // namespace engine

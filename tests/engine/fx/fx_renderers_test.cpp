@@ -181,4 +181,45 @@ TEST_F(FxRenderersTest, TrailBoundsFollowItsWidthAlongItsAge) {
     EXPECT_LE(bounds.Max().x, head.x + 0.6f + 1e-4f);
 }
 
+TEST_F(FxRenderersTest, ParticleBoundsExistExactlyWhileTheSystemHasParticles) {
+    const auto object = test::BuildObject(R"({ ParticleSystem: { Duration: 0.5, Loop: false, RateOverTime: 20,
+        StartLifetime: [0.1, 0.4], Bursts: [{ Time: 0, Count: 3 }], AutoRandomSeed: false, RandomSeed: 2 },
+        ParticleSystemRenderer: {} })");
+    const auto renderer = object->GetComponent<Renderer>();
+    Ref<ParticleSystem> system = object->GetComponent<ParticleSystem>();
+    Bounds bounds;
+    const auto expectInStep = [&](const char* after) {
+        SCOPED_TRACE(after);
+        EXPECT_EQ(renderer->TryGetBounds(bounds), system->ParticleCount() > 0);
+    };
+    expectInStep("the start");
+    for (int frame = 0; frame < 60; ++frame) {
+        Step();
+        expectInStep("a frame");
+    }
+    system->Play();
+    Step(5);
+    expectInStep("playing again");
+    system->Clear();
+    expectInStep("clearing");
+    system->Simulate(0.2f);
+    expectInStep("simulating");
+    system->Stop(true, ParticleSystemStopBehavior::StopEmittingAndClear);
+    expectInStep("stopping with clear");
+    system->Play();
+    Step(3);
+    object->SetActive(false);
+    object->SetActive(true);
+    expectInStep("deactivating");
+
+    // A system that takes the place of a destroyed one is found.
+    DestroyImmediate(system);
+    system = object->AddComponent<ParticleSystem>();
+    system->Simulate(0.3f);
+    ASSERT_GT(system->ParticleCount(), 0);
+    expectInStep("a new system");
+    Step(400);
+    expectInStep("frames later");
+}
+
 } // namespace
