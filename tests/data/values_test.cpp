@@ -1,3 +1,6 @@
+#include <optional>
+#include <utility>
+
 #include "core/options/quor_debug_options.h"
 #include "data/values/global_tunables.h"
 #include "data/values/so_definable_values.h"
@@ -84,6 +87,29 @@ TEST_F(DataValuesTest, OverridesAreFoundByNameAndKeepTheirModifiers) {
     EXPECT_THAT(values.Values(), testing::ElementsAre(SODefinableValue("Count", 0), speed));
     EXPECT_EQ(values.GetInt({"Count", 1}, nullptr), 7);
     EXPECT_EQ(values.GetFloat({"Speed", 0.0f}, nullptr), 2.5f);
+}
+
+TEST_F(DataValuesTest, AKeptAnswerFollowsTheConstantsNameAndTheSetsEdits) {
+    auto values = Authored<SODefinableValues>(R"({"Values": [
+        {"Name": "Count", "ValueType": "Int", "Int": 7}, {"Name": "Range", "ValueType": "Int", "Int": 3}]})");
+    // One storage place that holds constants of different names in turn, as temporaries do.
+    std::optional<SODefinableValue> slot;
+    for (const auto& [name, expected] : {std::pair{"Count", 7}, {"Range", 3}, {"Speed", 5}, {"Count", 7}}) {
+        slot.emplace(name, 5);
+        EXPECT_EQ(values.GetInt(*slot, nullptr), expected) << name;
+        EXPECT_EQ(values.GetInt(*slot, nullptr), expected) << name << ", read again";
+    }
+    const SODefinableValue count("Count", 1);
+    const SODefinableValue range("Range", 1);
+    EXPECT_EQ(values.GetInt(range, nullptr), 3);
+    // A copy keeps the answers of its set; an edit that moves the overrides drops them.
+    const SODefinableValues copy = values;
+    values.EditorSetDefaults({range, count});
+    EXPECT_EQ(values.GetInt(range, nullptr), 3);
+    EXPECT_EQ(values.GetInt(count, nullptr), 7);
+    values.EditorSetDefaults({count});
+    EXPECT_EQ(values.GetInt(range, nullptr), 1);
+    EXPECT_EQ(copy.GetInt(range, nullptr), 3);
 }
 
 TEST_F(DataValuesTest, AValueReferencePrefersItsAsset) {

@@ -60,8 +60,24 @@ void SODefinableValues::Initialize() const {
 }
 
 const SODefinableValue& SODefinableValues::Resolve(Constant constant) const {
+    for (size_t i = 0; i < m_Known.size(); ++i) {
+        const KnownConstant& known = m_Known[i];
+        if (known.Constant != &constant) continue;
+        if (known.Name != constant.Name()) return ResolveByName(constant, i);
+        return known.Position == NO_OVERRIDE ? constant : m_Values[known.Position];
+    }
+    return ResolveByName(constant, m_Known.size());
+}
+
+const SODefinableValue& SODefinableValues::ResolveByName(Constant constant, size_t known) const {
     Initialize();
     const size_t* position = FindValue(*m_Dict, constant.Name());
+    KnownConstant entry{&constant, constant.Name(), position ? *position : NO_OVERRIDE};
+    if (known < m_Known.size()) {
+        m_Known[known] = std::move(entry);
+    } else {
+        m_Known.push_back(std::move(entry));
+    }
     return position ? m_Values.at(*position) : constant;
 }
 
@@ -71,4 +87,5 @@ void SODefinableValues::EditorSetDefaults(const std::vector<SODefinableValue>& d
     }
     std::erase_if(m_Values, [&](const SODefinableValue& value) { return !ContainsItem(defaults, value); });
     m_Dict.reset();
+    m_Known.clear();
 }

@@ -88,9 +88,22 @@ public:
     void EditorSetDefaults(const std::vector<SODefinableValue>& defaults);
 
 private:
+    /// The override of the constant's name, or the constant. The code declares its constants once, so the answer
+    /// for each is found by name at its first read and kept by its address and name: a shot reads the same few
+    /// constants every frame. A constant made for one read that takes the address of another finds it by name.
     const SODefinableValue& Resolve(Constant constant) const;
+    const SODefinableValue& ResolveByName(Constant constant, size_t known) const;
+
+    static constexpr size_t NO_OVERRIDE = static_cast<size_t>(-1);
+    struct KnownConstant {
+        const SODefinableValue* Constant;
+        std::string Name;
+        size_t Position;
+    };
 
     std::vector<SODefinableValue> m_Values;
     /// Positions in `m_Values` by name, made at the first read.
     mutable std::optional<std::unordered_map<std::string, size_t>> m_Dict;
+    /// The constants read so far, with their override's position or `NO_OVERRIDE`.
+    mutable std::vector<KnownConstant> m_Known;
 };
