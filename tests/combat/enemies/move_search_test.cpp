@@ -4,6 +4,7 @@
 
 #include "combat/enemies/movement/move_manager.h"
 #include "combat/space/circle_world_collider.h"
+#include "combat/space/collider_state_behaviour.h"
 #include "combat/units/combat_unit.h"
 #include "combat/units/unit_move.h"
 #include "core/util/vector_util.h"
@@ -95,6 +96,31 @@ TEST_F(MoveSearchTest, TheRingSearchPrefersTheSearchDirectionAndThenTurnsBothWay
     ASSERT_TRUE(MoveManager::FindPosition({0, 0}, {0, 1}, 2, 3, 360, true, Searcher({0, 0}, 0.5f), found));
     EXPECT_GT(Core::Util::DistanceXZ(brute->GetPosition(), Core::Util::Vector2To3(found)), 0.5f);
     EXPECT_NEAR(engine::Magnitude(found), 2, 0.6f);
+}
+
+TEST_F(MoveSearchTest, TheRingSearchKeepsClearOfStandingUnitsAndReservedMoves) {
+    // Candidates round the ring from +x: the first at a standing mob, the next at the end of another's reserved move.
+    const Ref<CombatUnit> standing = Mob({3, 0, 0});
+    const Ref<CombatUnit> mover = Mob({-6, 0, -6});
+    // A searcher wider than the mobs, so that neighbouring candidates are clear of each other's blocker.
+    const float radius = UnitRadiusExtensions::GetRadius(UnitRadius::Move, *standing) + 0.5f;
+    const float step = 2 * std::asin(radius / 3) / engine::Deg2Rad;
+    const Vector2 reserved = Core::Util::Rotate2D({3, 0}, step * engine::Deg2Rad);
+    mover->ReserveMove(New<UnitMove>(*mover, reserved.x, reserved.y));
+    for (const bool moves : {false, true}) {
+        const MoveSearch search =
+            Searcher({0, 0}, radius, moves ? MoveCollision::Unit | MoveCollision::UnitMove : MoveCollision::Unit);
+        Vector2 found;
+        ASSERT_TRUE(MoveManager::FindPosition({0, 0}, {1, 0}, 3, 3, 360, true, search, found));
+        // The one-off test of a position agrees with the search on each candidate.
+        EXPECT_TRUE(MoveManager::CheckPosition(found, search));
+        EXPECT_FALSE(MoveManager::CheckPosition({3, 0}, search)) << "the standing mob blocks the first candidate";
+        EXPECT_EQ(MoveManager::CheckPosition(reserved, search), !moves);
+        const Vector2 expected = moves ? Core::Util::Rotate2D({3, 0}, -step * engine::Deg2Rad) : reserved;
+        EXPECT_NEAR(found.x, expected.x, 1e-4) << "moves " << moves;
+        EXPECT_NEAR(found.y, expected.y, 1e-4) << "moves " << moves;
+    }
+    mover->ReleaseMove(*mover->GetReservedMove());
 }
 
 TEST_F(MoveSearchTest, RingsOfAnEmptyBandAndOfASmallRingTryOnlyWhatTheyMust) {

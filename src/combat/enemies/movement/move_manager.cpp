@@ -136,6 +136,100 @@ void DrawCandidate(Vector2 position, float radius, Color color) {
                                 radius, color, MoveManager::DEBUG_DRAW_DURATION);
 }
 
+/// What the unit test of a search reads of one other unit, read once for all its candidates: no unit moves while
+/// a search places them.
+struct UnitObstacle {
+    CombatUnit* Unit;
+    float Radius;
+    /// The ground position for a test of present positions, else the destination.
+    Vector2 Position;
+    bool Reserved;
+    Vector2 ReservedEnd;
+};
+
+/// The other units of one search, in the registry's order; empty when the search does not test units.
+class UnitSnapshot {
+public:
+    explicit UnitSnapshot(const MoveSearch& search) : m_Units(Scratch()) {
+        m_Units.clear();
+        m_Moves = search.HasFlag(MoveCollision::UnitMove);
+        if (!MoveCollisionExtensions::HasUnitCollider(search.Mask)) return;
+        ForEachOtherUnit(search, [&](CombatUnit& unit, float radius) {
+            const Ref<UnitMove>& reserved = unit.GetReservedMove();
+            m_Units.push_back({&unit, radius, m_Moves ? unit.GetDesitination2() : Vector3To2(unit.GetPosition()),
+                               m_Moves && reserved, m_Moves && reserved ? reserved->GetEndPos() : Vector2{0}});
+            return false;
+        });
+    }
+    UnitSnapshot(const UnitSnapshot&) = delete;
+    UnitSnapshot& operator=(const UnitSnapshot&) = delete;
+    ~UnitSnapshot() { m_Units.clear(); }
+
+    /// As `MoveCollider::CheckAgainstOtherMoves`, against the units as they were read.
+    bool Check(Vector2 position, const MoveSearch& search, Ref<UnitMove>& hitMove, Ref<CombatUnit>& hitUnit) const {
+        hitMove = nullptr;
+        hitUnit = nullptr;
+        for (const UnitObstacle& other : m_Units) {
+            if (MoveCollider::CheckAgainstMove(position, other.Position, other.Radius, search)) {
+                if (!m_Moves) {
+                    hitUnit = other.Unit;
+                } else if (Ref<UnitMove> move = other.Unit->GetMove()) {
+                    hitMove = std::move(move);
+                } else {
+                    hitUnit = other.Unit;
+                }
+                return true;
+            }
+            if (other.Reserved && MoveCollider::CheckAgainstMove(position, other.ReservedEnd, other.Radius, search)) {
+                hitMove = other.Unit->GetReservedMove();
+                return true;
+            }
+        }
+        return false;
+    }
+
+private:
+    /// One list serves every search, so that a steady fight allocates nothing; searches never nest.
+    static std::vector<UnitObstacle>& Scratch() {
+        static std::vector<UnitObstacle> units;
+        return units;
+    }
+
+    std::vector<UnitObstacle>& m_Units;
+    bool m_Moves = false;
+};
+
+/// The room, the round obstacles and the units of the mask leave the position free; the units are those that
+/// `units` read, or the live ones when it is null.
+bool CheckPositionAgainst(Vector2 position, const MoveSearch& search, const UnitSnapshot* units) {
+    if (const Ref<RoomBounds> bounds = CurrentBounds(); bounds && !bounds->IsPointInRoom(position, search.Radius)) {
+        DrawCandidate(position, search.Radius, Color::Magenta);
+        return false;
+    }
+    if (MoveCollisionExtensions::HasWorldCollider(search.Mask)) {
+        const Ref<CircleWorldColliderDirector> circles = Director::Get<CircleWorldColliderDirector>();
+        if (circles && circles->CheckCollisions(position, search)) {
+            DrawCandidate(position, search.Radius, Color::Magenta);
+            return false;
+        }
+    }
+    Ref<UnitMove> hitMove;
+    Ref<CombatUnit> hitUnit;
+    if (units ? units->Check(position, search, hitMove, hitUnit)
+              : MoveCollider::CheckAgainstOtherMoves(position, search, hitMove, hitUnit)) {
+        if (QuorDebugOptions::DrawPathfinding.IsSet()) {
+            const Vector2 blocker = hitMove ? hitMove->GetEndPos() : Vector3To2(hitUnit->GetPosition());
+            DrawCandidate(position, search.Radius, Color::Yellow);
+            Core::DebugUtil::DrawLine2(
+                QuorDebugOptions::DrawPathfinding, Vector2To3(position, MoveManager::DEBUG_DRAW_HEIGHT),
+                Vector2To3(blocker, MoveManager::DEBUG_DRAW_HEIGHT), Color::Yellow, MoveManager::DEBUG_DRAW_DURATION);
+        }
+        return false;
+    }
+    DrawCandidate(position, search.Radius, Color::Blue);
+    return true;
+}
+
 } // namespace
 
 bool MoveCollider::CheckAgainstMove(Vector2 position, Vector2 theirPosition, float theirRadius,
@@ -229,30 +323,7 @@ float MoveManager::SafeRadius(float radius) {
 }
 
 bool MoveManager::CheckPosition(Vector2 position, const MoveSearch& search) {
-    if (const Ref<RoomBounds> bounds = CurrentBounds(); bounds && !bounds->IsPointInRoom(position, search.Radius)) {
-        DrawCandidate(position, search.Radius, Color::Magenta);
-        return false;
-    }
-    if (MoveCollisionExtensions::HasWorldCollider(search.Mask)) {
-        const Ref<CircleWorldColliderDirector> circles = Director::Get<CircleWorldColliderDirector>();
-        if (circles && circles->CheckCollisions(position, search)) {
-            DrawCandidate(position, search.Radius, Color::Magenta);
-            return false;
-        }
-    }
-    Ref<UnitMove> hitMove;
-    Ref<CombatUnit> hitUnit;
-    if (MoveCollider::CheckAgainstOtherMoves(position, search, hitMove, hitUnit)) {
-        if (QuorDebugOptions::DrawPathfinding.IsSet()) {
-            const Vector2 blocker = hitMove ? hitMove->GetEndPos() : Vector3To2(hitUnit->GetPosition());
-            DrawCandidate(position, search.Radius, Color::Yellow);
-            Core::DebugUtil::DrawLine2(QuorDebugOptions::DrawPathfinding, Vector2To3(position, DEBUG_DRAW_HEIGHT),
-                                       Vector2To3(blocker, DEBUG_DRAW_HEIGHT), Color::Yellow, DEBUG_DRAW_DURATION);
-        }
-        return false;
-    }
-    DrawCandidate(position, search.Radius, Color::Blue);
-    return true;
+    return CheckPositionAgainst(position, search, nullptr);
 }
 
 bool MoveManager::FindPosition(Vector2 center, Vector2 searchDirection, float innerRadius, float outerRadius, float arc,
@@ -272,13 +343,14 @@ bool MoveManager::FindPosition(Vector2 center, Vector2 searchDirection, float in
     const int lastRing = std::min(rings, MAX_RINGS);
     const float step = lastRing == 0 ? 0 : (outerRadius - innerRadius) / static_cast<float>(lastRing);
     const float halfArc = arc * 0.5f;
+    const UnitSnapshot units(search);
     int candidates = 0;
     for (int i = 0; i <= lastRing; ++i) {
         const float radius =
             nearToFar ? innerRadius + step * static_cast<float>(i) : outerRadius - step * static_cast<float>(i);
         if (radius < EPSILON) {
             if (++candidates > MAX_CANDIDATES) return false;
-            if (CheckPosition(center, search)) {
+            if (CheckPositionAgainst(center, search, &units)) {
                 foundPosition = center;
                 return true;
             }
@@ -294,7 +366,7 @@ bool MoveManager::FindPosition(Vector2 center, Vector2 searchDirection, float in
                 const float degrees = side * static_cast<float>(k) * angleStep;
                 const Vector2 candidate =
                     center + Core::Util::Rotate2D(searchDirection, degrees * engine::Deg2Rad) * radius;
-                if (CheckPosition(candidate, search)) {
+                if (CheckPositionAgainst(candidate, search, &units)) {
                     foundPosition = candidate;
                     return true;
                 }
