@@ -458,6 +458,7 @@ Ref<UnitMove> MoveManager::RequestShootingPosition(CombatUnit& unit, const Ref<C
     const float reach = UnitRadiusExtensions::GetRadius(UnitRadius::Move, *target) + search.Radius;
     const float preferred = std::clamp(distance, reach + minRange, std::max(reach + minRange, reach + maxRange));
     const Ref<CombatUnitManager> manager = CombatUnitManager::Get();
+    const UnitSnapshot units(search);
     for (int offset = 0; offset <= 85; offset += 5) {
         for (const int side : {1, -1}) {
             if (offset == 0 && side < 0) continue;
@@ -473,7 +474,8 @@ Ref<UnitMove> MoveManager::RequestShootingPosition(CombatUnit& unit, const Ref<C
             float length = preferred;
             for (int step = 0; step < MAX_STEPS && length > minRange; ++step) {
                 const Vector2 candidate = targetPosition + direction * length;
-                if (CheckPosition(candidate, search)) return New<UnitMove>(unit, candidate.x, candidate.y);
+                if (CheckPositionAgainst(candidate, search, &units))
+                    return New<UnitMove>(unit, candidate.x, candidate.y);
                 length -= search.Radius + 0.5f;
             }
         }
@@ -489,13 +491,14 @@ bool MoveManager::TryGetColliderInGridRadius(Vector2& position, Vector3 center, 
     if (!circles) return false;
     const Ref<RoomBounds> bounds = CurrentBounds();
     const Vector2 middle = Vector3To2(center);
+    const UnitSnapshot units(search);
     while (tiles.IsNextAvailable()) {
         const Tile tile = tiles.GetNext();
         const Vector2 point = tile.TileToVector2();
         if (bounds && !bounds->IsPointInRoom(point, search.Radius)) continue;
         const float distance2 = engine::SqrMagnitude(point - middle);
         if (distance2 > maxRadius * maxRadius || distance2 < minRadius * minRadius) continue;
-        if (!circles->DoesTileExist(tile, obstacleMask) || !CheckPosition(point, search)) continue;
+        if (!circles->DoesTileExist(tile, obstacleMask) || !CheckPositionAgainst(point, search, &units)) continue;
         if (footprint && !SearchAdjacentTiles(tile, search.Radius * 2, obstacleMask, *footprint)) continue;
         position = point;
         return true;
@@ -534,6 +537,7 @@ bool MoveManager::RequestStepMoveInternal(Vector2& result, Vector2 direction, fl
     const int steps = std::clamp(static_cast<int>(std::ceil(distance / (search.Radius * 0.5f))), 1, MAX_STEPS);
     const float stepLength = distance / static_cast<float>(steps);
     const float spacing = width * 0.5f / static_cast<float>(lanes);
+    const UnitSnapshot units(search);
     float furthest = 0;
     Vector2 furthestBlock{0};
     for (int lane = 0; lane <= lanes; ++lane) {
@@ -548,7 +552,7 @@ bool MoveManager::RequestStepMoveInternal(Vector2& result, Vector2 direction, fl
                 const float along =
                     insideOut ? stepLength * static_cast<float>(i) : distance - stepLength * static_cast<float>(i);
                 const Vector2 point = search.Position + laneDirection * along;
-                if (!CheckPosition(point, search)) {
+                if (!CheckPositionAgainst(point, search, &units)) {
                     blocked = true;
                     block = point;
                     break;
