@@ -5,6 +5,7 @@
 #include "combat/units/unit.h"
 #include "combat/units/unit_hooks.h"
 #include "core/messaging/messaging.h"
+#include "core/util/kept_cast.h"
 
 namespace engine {
 class Material;
@@ -130,12 +131,12 @@ public:
         Ref<T> component = GetSharedComponent<T>();
         return component ? component : AddSharedComponent<T>();
     }
-    /// Refills the list.
+    /// Refills the list. Hits and shots ask this of their units' components every time, so the casts are kept.
     template <class T>
     void GetSharedComponents(std::vector<Ref<T>>& components) const {
         components.clear();
         for (const Ref<engine::Component>& component : SharedComponentList()) {
-            if (Ref<T> match = Cast<T>(component)) components.push_back(std::move(match));
+            if (T* match = Core::Util::KeptCast<T>(component.Get())) components.emplace_back(match);
         }
     }
     Ref<engine::Component> GetSharedComponent(const engine::Type& type) const;
