@@ -343,6 +343,52 @@ TEST_F(WidgetTest, APooledObjectIsListedOnceByEachManagerThatSpawnsIt) {
     EXPECT_FALSE(again);
 }
 
+TEST_F(WidgetTest, TheFrameUpdateMovesExactlyTheObjectsInUseAsTheyComeAndGo) {
+    AddCamera();
+    const auto manager = Build<WorldUIManager>("{ WorldUIManager: {} }");
+    const auto original = test::BuildTemplate("{ rect: {}, Marker: { Offset: [0, 1, 0] }, WorldUIBillboard: {} }")
+                              ->GetComponent<Marker>();
+    const auto anchor = SceneObject::Create("Anchor")->GetTransform();
+    // Enough objects for the update's marks to span more than one word.
+    std::vector<Ref<Marker>> markers;
+    for (int i = 0; i < 70; ++i) markers.push_back(manager->GetOrCreateUIElement(original, anchor));
+    const auto follows = [&](const Ref<Marker>& marker) {
+        return engine::Distance(marker->GetTransform()->Position(), anchor->Position() + Vector3(0, 1, 0)) < 1e-4f;
+    };
+
+    markers[3]->Teardown();
+    markers[65]->Teardown();
+    anchor->SetPosition({0, 0, 5});
+    Step();
+    EXPECT_FALSE(follows(markers[3]));
+    EXPECT_TRUE(follows(markers[64]) && follows(markers[66]) && follows(markers[0]));
+
+    // Destroying an object moves the later ones up the list; they and a reused object are still moved.
+    manager->DestroyUIElement(markers[10]);
+    Step();
+    EXPECT_FALSE(markers[10]);
+    EXPECT_EQ(manager->GetOrCreateUIElement(original, anchor), markers[3]);
+    anchor->SetPosition({0, 0, 9});
+    Step();
+    EXPECT_TRUE(follows(markers[3]) && follows(markers[11]) && follows(markers[69]));
+    EXPECT_FALSE(follows(markers[65]));
+    EXPECT_EQ(manager->GetOrCreateUIElement(original, anchor), markers[65]);
+    Step();
+    EXPECT_TRUE(follows(markers[65]));
+
+    // A billboard that has turned turns again when the camera does, and when it is turned from outside.
+    const auto camera = engine::Camera::Main()->GetTransform();
+    camera->SetRotation(engine::Euler(30, 0, 0));
+    Step();
+    EXPECT_THAT(markers[0]->GetTransform()->Rotation(), Near(engine::Euler(30, 0, 0)));
+    markers[0]->GetTransform()->SetRotation(engine::Euler(0, 45, 0));
+    Step();
+    EXPECT_THAT(markers[0]->GetTransform()->Rotation(), Near(engine::Euler(30, 0, 0)));
+    manager->GetTransform()->SetRotation(engine::Euler(0, 90, 0));
+    Step();
+    EXPECT_THAT(markers[0]->GetTransform()->Rotation(), Near(engine::Euler(30, 0, 0)));
+}
+
 TEST_F(WidgetTest, ProjectedElementsAreDrawnFromFarToNear) {
     AddCamera();
     const auto manager = Build(R"({ rect: "fill", "Core.UI.WorldUIManager": {},

@@ -1,5 +1,7 @@
 #include "ui/world/world_ui_object.h"
 
+#include <bit>
+
 #include "core/game_util.h"
 #include "core/pools/pool_instance.h"
 #include "core/util/vector_util.h"
@@ -16,7 +18,20 @@ constinit Ref<WorldUIManager> s_Manager;
 }
 
 void WorldUIBillboard::UpdateFacing(Quaternion facing) {
+    const Transform& transform = *GetTransform();
+    const Ref<Transform>& parent = transform.Parent();
+    // The world rotation that it set stays as long as its parent's pose and its own local rotation do.
+    const int32_t parentId = parent.InstanceId();
+    const uint64_t parentStamp = parent ? parent->PoseStamp() : 0;
+    if (m_HasTurned && parentId == m_ParentId && parentStamp == m_ParentStamp && facing == m_Facing &&
+        transform.LocalRotation() == m_Turned)
+        return;
     GetTransform()->SetRotation(onlyYaw ? engine::Euler(90, engine::EulerAngles(facing).y, 0) : facing);
+    m_Facing = facing;
+    m_Turned = transform.LocalRotation();
+    m_ParentId = parentId;
+    m_ParentStamp = parentStamp;
+    m_HasTurned = true;
 }
 
 void WorldUIScaler::UpdateScale(Vector3 cameraPosition) {
@@ -34,9 +49,14 @@ bool WorldUIObject::IsInUse() const {
     return m_FXInstance ? m_FXInstance->IsActive() : m_InUse;
 }
 
+void WorldUIObject::OnDestroy() {
+    if (m_ListedBy) m_ListedBy->m_AnyGone = true;
+}
+
 void WorldUIObject::Attach(const Ref<Transform>& parent) {
     m_InUse = true;
     m_Parent = parent;
+    if (m_ListedBy) m_ListedBy->Watch(*this);
     GetSceneObject()->SetActive(true);
 }
 
@@ -110,15 +130,49 @@ Ref<WorldUIObject> WorldUIManager::GetOrCreatePooled(const Ref<WorldUIObject>& o
 
 void WorldUIManager::DestroyUIElement(const Ref<WorldUIObject>& element) {
     const Ref<WorldUIObject> kept = element;
-    if (!kept || kept->m_ListedBy.Get() != this || !RemoveFirst(m_UIList, kept)) return;
+    if (!kept || kept->m_ListedBy.Get() != this) return;
+    const auto index = static_cast<size_t>(kept->m_ListIndex);
+    if (index >= m_UIList.size() || m_UIList[index] != kept) return;
+    m_UIList[index] = nullptr;
     kept->m_ListedBy = nullptr;
+    kept->m_ListIndex = -1;
+    Renumber();
     kept->Teardown();
     Destroy(kept->GetSceneObject());
 }
 
 void WorldUIManager::List(const Ref<WorldUIObject>& element) {
     element->m_ListedBy = this;
+    element->m_ListIndex = CountOf(m_UIList);
     m_UIList.push_back(element);
+    Watch(*element);
+}
+
+void WorldUIManager::Watch(const WorldUIObject& element) {
+    const auto index = static_cast<size_t>(element.m_ListIndex);
+    if (index / 64 >= m_Watched.size()) m_Watched.resize(index / 64 + 1);
+    m_Watched[index / 64] |= uint64_t{1} << (index % 64);
+}
+
+void WorldUIManager::Renumber() {
+    // Which objects were watched is told by their old places, so it is read before they move.
+    std::vector<bool> watched(m_UIList.size());
+    for (size_t i = 0; i < m_UIList.size(); ++i) watched[i] = (m_Watched[i / 64] >> (i % 64) & 1) != 0;
+    size_t kept = 0;
+    for (size_t i = 0; i < m_UIList.size(); ++i) {
+        if (!m_UIList[i]) continue;
+        watched[kept] = watched[i];
+        m_UIList[kept] = m_UIList[i];
+        // An object that another manager listed since keeps its place there.
+        if (m_UIList[kept]->m_ListedBy.Get() == this) m_UIList[kept]->m_ListIndex = static_cast<int>(kept);
+        ++kept;
+    }
+    m_UIList.resize(kept);
+    std::ranges::fill(m_Watched, 0);
+    for (size_t i = 0; i < kept; ++i) {
+        if (watched[i]) m_Watched[i / 64] |= uint64_t{1} << (i % 64);
+    }
+    m_AnyGone = false;
 }
 
 void WorldUIManager::LateUpdate() {
@@ -126,20 +180,27 @@ void WorldUIManager::LateUpdate() {
     const Ref<engine::Camera> camera = GameUtil::GetMainCamera();
     const Quaternion facing = camera ? engine::LookRotation(camera->GetTransform()->Forward()) : Quaternion();
     const Vector3 cameraPosition = camera ? camera->GetTransform()->Position() : Vector3(0);
-    // The objects that are gone are dropped after the pass, so that the list is walked once.
-    bool anyGone = false;
-    for (int i = CountOf(m_UIList) - 1; i >= 0; --i) {
-        const Ref<WorldUIObject> element = At(m_UIList, i);
-        if (!element) {
-            anyGone = true;
-            continue;
+    // Only the objects attached since they were last found out of use are looked at, from the last to the first. The
+    // objects that are gone are dropped after the pass, so that the list is walked once.
+    for (auto word = static_cast<int>(m_Watched.size()) - 1; word >= 0; --word) {
+        uint64_t bits = m_Watched[word];
+        while (bits != 0) {
+            const int bit = 63 - std::countl_zero(bits);
+            bits &= ~(uint64_t{1} << bit);
+            const Ref<WorldUIObject> element = m_UIList[static_cast<size_t>(word) * 64 + bit];
+            if (!element || !element->IsInUse()) {
+                // Out of use, it stays so until its next `Attach`.
+                m_Watched[word] &= ~(uint64_t{1} << bit);
+                if (!element) m_AnyGone = true;
+                continue;
+            }
+            if (!element->m_Parent) continue;
+            element->UpdateBillboards(facing);
+            if (camera) element->UpdateScale(cameraPosition);
+            if (element->FollowsParent()) element->GetTransform()->SetPosition(element->GetOffset());
         }
-        if (!element->IsInUse() || !element->m_Parent) continue;
-        element->UpdateBillboards(facing);
-        if (camera) element->UpdateScale(cameraPosition);
-        if (element->FollowsParent()) element->GetTransform()->SetPosition(element->GetOffset());
     }
-    if (anyGone) std::erase(m_UIList, nullptr);
+    if (m_AnyGone) Renumber();
 }
 
 QUOR_REGISTER(WorldUIBillboard) {

@@ -8,10 +8,20 @@ class WorldUIManager;
 /// Turns a part of a world UI object towards the camera.
 class WorldUIBillboard : public engine::Behaviour {
 public:
+    /// Does nothing when neither the facing nor the pose above it changed since it last turned, and its own rotation
+    /// is still the one that it set.
     void UpdateFacing(Quaternion facing);
 
     /// Lie flat, and only follow the camera's heading.
     bool onlyYaw = false;
+
+private:
+    Quaternion m_Facing;
+    Quaternion m_Turned;
+    /// The parent, and its pose stamp, when it last turned.
+    int32_t m_ParentId = 0;
+    uint64_t m_ParentStamp = 0;
+    bool m_HasTurned = false;
 };
 
 /// Scales a part of a world UI object by its distance from the camera along the ground.
@@ -28,7 +38,7 @@ private:
 };
 
 /// A piece of interface that floats over something in the world. `WorldUIManager` hands it out and moves it; its user
-/// gives it back with `Teardown`.
+/// gives it back with `Teardown`. It comes into use only through `Attach`.
 class WorldUIObject : public engine::Behaviour {
     QUOR_TYPE(WorldUIObject);
 
@@ -49,6 +59,7 @@ public:
 
 protected:
     void Awake() override;
+    void OnDestroy() override;
     /// For a subclass to drop its references.
     virtual void OnTeardown() {}
 
@@ -67,6 +78,8 @@ private:
     Ref<PoolInstance> m_FXInstance;
     /// The manager whose list holds it, so that a pooled spawn need not search the list.
     Ref<WorldUIManager> m_ListedBy;
+    /// Its place in that list.
+    int m_ListIndex = -1;
 };
 
 /// Sits on a world canvas, and keeps the world UI objects on their anchors and facing the camera.
@@ -90,6 +103,8 @@ public:
     void DestroyUIElement(const Ref<WorldUIObject>& element);
 
 private:
+    friend class WorldUIObject;
+
     void Awake() override;
     void OnDestroy() override;
     void LateUpdate() override;
@@ -99,6 +114,15 @@ private:
     Ref<WorldUIObject> GetOrCreatePooled(const Ref<WorldUIObject>& original, const engine::Type& type,
                                          const Ref<engine::Transform>& anchor);
     void List(const Ref<WorldUIObject>& element);
+    /// Has the frame update look at the element again, from its next pass on.
+    void Watch(const WorldUIObject& element);
+    /// Drops the entries of destroyed objects, and numbers the rest afresh.
+    void Renumber();
 
     std::vector<Ref<WorldUIObject>> m_UIList;
+    /// One bit per entry of `m_UIList`: set from an object's `Attach` until the frame update finds it out of use. The
+    /// update walks only these, so that the free objects cost it nothing.
+    std::vector<uint64_t> m_Watched;
+    /// Set when a listed object was destroyed.
+    bool m_AnyGone = false;
 };
