@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <typeinfo>
 #include <vector>
 
 #include "engine/base/math.h"
@@ -126,9 +127,11 @@ private:
     UiParts m_Parts;
 };
 
-/// Null for a plain transform. For walks that would rather not count references; elsewhere use `Cast`.
+/// Null for a plain transform. For walks that would rather not count references; elsewhere use `Cast`. The class is
+/// final, so comparing the exact class answers as a cast would, without the cast's search of the class tree.
 inline RectTransform* AsRect(const Transform& transform) {
-    return dynamic_cast<RectTransform*>(const_cast<Transform*>(&transform));
+    auto* const node = const_cast<Transform*>(&transform);
+    return typeid(*node) == typeid(RectTransform) ? static_cast<RectTransform*>(node) : nullptr;
 }
 
 } // namespace engine
