@@ -38,6 +38,11 @@ Ref<ActTree> MakeTree() {
     return engine::FromJson<Ref<ActTree>>(Json::Object({{"GOTree", source}}), engine::ReadOptions::Authored());
 }
 
+/// Out of line, so that a profiler can tell the measured frames from the set-up.
+[[gnu::noinline]] void StepMeasuredFrame() {
+    engine::FrameLoop::Step(FrameSeconds);
+}
+
 void ActGraphs(benchmark::State& state) {
     const Ref<ActTree> tree = MakeTree();
     for (int i = 0; i < Hosts; ++i) {
@@ -49,7 +54,7 @@ void ActGraphs(benchmark::State& state) {
     for (int frame = 0; frame < 70 * Nodes; ++frame) engine::FrameLoop::Step(FrameSeconds);
 
     const AllocationCounter allocations;
-    for (auto _ : state) engine::FrameLoop::Step(FrameSeconds);
+    for (auto _ : state) StepMeasuredFrame();
     const auto allocated = static_cast<double>(allocations.Count());
     state.counters["allocations"] = allocated;
 

@@ -11,12 +11,19 @@ void ActTreeBehaviour::SafeDestroy(const Ref<engine::SceneObject>& object) {
     for (const Ref<ActTreeBehaviour>& host : hosts) host->SafeDestroy();
 }
 
+void ActTreeBehaviour::SafeDestroy() {
+    m_SafeDestroy = true;
+    // Until now it has had nothing to do in late updates.
+    SetLateUpdating(true);
+}
+
 void ActTreeBehaviour::SetUpdateMode(ActSequenceController::UpdateMode mode) {
     m_UpdateMode = mode;
     if (m_Controller) m_Controller->SetUpdateMode(mode);
 }
 
 void ActTreeBehaviour::Awake() {
+    SetLateUpdating(m_SafeDestroy);
     m_Controller = New<ActSequenceController>(m_Tree, m_SecondaryTrees, this, m_UpdateMode);
     m_Controller->SetStartNodeName(m_StartNode);
 }

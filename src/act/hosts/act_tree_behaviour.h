@@ -12,7 +12,7 @@ public:
     /// Marks the object's hosts and leaves destroying it to the caller; an object without hosts is destroyed now.
     static void SafeDestroy(const Ref<engine::SceneObject>& object);
     /// It stops in the next late update, and plays nothing more.
-    void SafeDestroy() { m_SafeDestroy = true; }
+    void SafeDestroy();
     bool GetDestroy() const { return m_SafeDestroy; }
 
     std::string OwnerName() const override { return Name(); }
