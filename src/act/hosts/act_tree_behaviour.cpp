@@ -24,7 +24,7 @@ void ActTreeBehaviour::SetUpdateMode(ActSequenceController::UpdateMode mode) {
 
 void ActTreeBehaviour::Awake() {
     SetLateUpdating(m_SafeDestroy);
-    m_Controller = New<ActSequenceController>(m_Tree, m_SecondaryTrees, this, m_UpdateMode);
+    m_Controller = &m_OwnController.emplace(m_Tree, m_SecondaryTrees, this, m_UpdateMode);
     m_Controller->SetStartNodeName(m_StartNode);
 }
 
@@ -33,7 +33,7 @@ void ActTreeBehaviour::Start() {
 }
 
 void ActTreeBehaviour::Update() {
-    if (!m_SafeDestroy) m_Controller->Update();
+    if (!m_SafeDestroy) m_OwnController->Update();
 }
 
 void ActTreeBehaviour::LateUpdate() {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <optional>
+
 #include "act/runtime/act_sequence_controller.h"
 #include "engine/scene/behaviour.h"
 
@@ -45,10 +47,17 @@ protected:
     void OnDestroy() override;
     void OnApplicationQuit() override { SafeDestroy(); }
 
+private:
+    // What every update reads comes first: the mark, and the controller itself, which lives in the host so that a
+    // frame finds it beside the host.
+    bool m_SafeDestroy = false;
+    std::optional<ActSequenceController> m_OwnController;
+
+protected:
+    /// The one in the host, from `Awake` on.
     Ref<ActSequenceController> m_Controller;
 
 private:
-    bool m_SafeDestroy = false;
     Ref<ActTree> m_Tree;
     std::vector<Ref<ActTree>> m_SecondaryTrees;
     std::string m_StartNode;
