@@ -22,19 +22,24 @@ bool BaseChallengeData::CanProgressOnStart(const std::string& condition01, const
     return ChallengeCheck(condition01, condition02).CanProgressOnStart();
 }
 
-uint64_t KeptTableGeneration() {
+namespace {
+
+/// The generation to keep a look-up for; 0, which never matches, in the authoring tool.
+uint64_t KeptGeneration() {
     return Core::BuildConfig::Current().IsEditor ? 0 : DBManager::Generation();
 }
 
+} // namespace
+
 const ChallengeCheck& BaseChallengeData::Resolve() const {
     m_Check = ChallengeCheck(m_Condition01, m_Condition02);
-    m_CheckGeneration = KeptTableGeneration();
+    m_CheckGeneration = KeptGeneration();
     return m_Check;
 }
 
 const Ref<AccountPropertyData>& BaseChallengeData::FindProperty(const std::string& id) const {
     m_Property = AccountPropertyDB::GetOrDefault(id);
-    m_PropertyGeneration = KeptTableGeneration();
+    m_PropertyGeneration = KeptGeneration();
     return m_Property;
 }
 
