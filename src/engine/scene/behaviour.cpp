@@ -68,6 +68,10 @@ void Behaviour::TearDown() {
     Component::TearDown();
 }
 
+void Behaviour::SetInPhase(Phase phase, bool taking) {
+    taking ? UpdateLists::Resume(*this, phase) : UpdateLists::Pause(*this, phase);
+}
+
 void Behaviour::Call(void (Behaviour::*callback)()) {
     RunGuarded([&] { (this->*callback)(); });
 }
@@ -88,8 +92,22 @@ void UpdateLists::Skip(Behaviour& behaviour, Behaviour::Phase phase) {
     Leave(behaviour, phase);
 }
 
+void UpdateLists::Pause(Behaviour& behaviour, Behaviour::Phase phase) {
+    behaviour.m_PausedPhases |= 1 << phase;
+    Leave(behaviour, phase);
+}
+
+void UpdateLists::Resume(Behaviour& behaviour, Behaviour::Phase phase) {
+    if (!(behaviour.m_PausedPhases & (1 << phase))) return;
+    behaviour.m_PausedPhases &= ~(1 << phase);
+    // One that is not running, or has not started yet, joins with the others when it does.
+    const bool started = behaviour.m_SkippedPhases & (1 << Behaviour::StartPhase);
+    if (behaviour.m_Running && started) Enter(behaviour, phase);
+}
+
 void UpdateLists::Enter(Behaviour& behaviour, Behaviour::Phase phase) {
-    if (behaviour.m_SkippedPhases & (1 << phase) || behaviour.m_PhaseSlots[phase] >= 0) return;
+    if ((behaviour.m_SkippedPhases | behaviour.m_PausedPhases) & (1 << phase) || behaviour.m_PhaseSlots[phase] >= 0)
+        return;
     behaviour.m_PhaseSlots[phase] = static_cast<int32_t>(s_Phases[phase].Members.size());
     s_Phases[phase].Members.push_back(&behaviour);
 }

@@ -23,6 +23,12 @@ public:
     void StopRoutine(const RoutineHandle& run) { run.Stop(); }
     void StopAllRoutines() { ++m_RoutineEpoch; }
 
+    /// A behaviour with nothing to do for a while leaves the pass of `Update`, or of `LateUpdate`, so that it costs
+    /// nothing per frame, and joins it again when it has work; it then comes last in that pass's order. The switch
+    /// holds across disabling and deactivation, and does not make a class that lacks the callback take part.
+    void SetUpdating(bool updating) { SetInPhase(UpdatePhase, updating); }
+    void SetLateUpdating(bool updating) { SetInPhase(LatePhase, updating); }
+
 protected:
     /// When the scene object first becomes active, even if this is disabled. All fields of its tree are set by then.
     virtual void Awake() {}
@@ -59,11 +65,14 @@ private:
     void OnHierarchyActivation() final;
     void RefreshRunning();
     void Call(void (Behaviour::*callback)());
+    void SetInPhase(Phase phase, bool taking);
 
     bool m_EnabledSelf = true;
     bool m_Awoken = false;
     bool m_Running = false;
     uint8_t m_SkippedPhases = 0;
+    /// Phases left by the switches above, until they are turned on again.
+    uint8_t m_PausedPhases = 0;
     uint32_t m_RoutineEpoch = 0;
     std::array<int32_t, PhaseCount> m_PhaseSlots{-1, -1, -1, -1};
 };

@@ -13,6 +13,9 @@ public:
     static void Remove(Behaviour& behaviour);
     /// Takes a behaviour out of one phase for good.
     static void Skip(Behaviour& behaviour, Behaviour::Phase phase);
+    /// Takes a behaviour out of one phase until it is resumed.
+    static void Pause(Behaviour& behaviour, Behaviour::Phase phase);
+    static void Resume(Behaviour& behaviour, Behaviour::Phase phase);
 
     static void RunStarts();
     static void RunFixedUpdates();

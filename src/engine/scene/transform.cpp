@@ -166,7 +166,30 @@ uint64_t Transform::LatestPoseStamp() {
 
 void Transform::MarkPoseChanged() {
     m_PoseStamp = ++s_LatestPoseStamp;
+    MarkWorldStale();
     if (m_WatchedBelow > 0 && !std::exchange(m_ListedAsMoved, true)) MovedTransforms().emplace_back(this);
+}
+
+void Transform::MarkWorldStale() {
+    if (std::exchange(m_WorldStale, true)) return;
+    for (const Ref<Transform>& child : m_Children) child->MarkWorldStale();
+}
+
+void Transform::RefreshWorld() const {
+    if (!m_WorldStale) return;
+    if (const Transform* parent = m_Parent.Get()) {
+        parent->RefreshWorld();
+        m_WorldMatrix = parent->m_WorldMatrix * LocalMatrix();
+        m_WorldRotation = parent->m_WorldRotation * m_LocalRotation;
+        m_WorldScale = parent->m_WorldScale * m_LocalScale;
+        m_WorldPosition = parent->TransformPoint(LocalPosition());
+    } else {
+        m_WorldMatrix = LocalMatrix();
+        m_WorldRotation = m_LocalRotation;
+        m_WorldScale = m_LocalScale;
+        m_WorldPosition = LocalPosition();
+    }
+    m_WorldStale = false;
 }
 
 void Transform::AddPoseWatcher(Component& watcher) {
@@ -199,7 +222,8 @@ void Transform::CollectWatchers(std::vector<Ref<Component>>& watchers) const {
 }
 
 Vector3 Transform::Position() const {
-    return m_Parent ? m_Parent->TransformPoint(LocalPosition()) : LocalPosition();
+    RefreshWorld();
+    return m_WorldPosition;
 }
 
 void Transform::SetPosition(Vector3 position) {
@@ -207,7 +231,8 @@ void Transform::SetPosition(Vector3 position) {
 }
 
 Quaternion Transform::Rotation() const {
-    return m_Parent ? m_Parent->Rotation() * m_LocalRotation : m_LocalRotation;
+    RefreshWorld();
+    return m_WorldRotation;
 }
 
 void Transform::SetRotation(Quaternion rotation) {
@@ -220,7 +245,8 @@ void Transform::SetPositionAndRotation(Vector3 position, Quaternion rotation) {
 }
 
 Vector3 Transform::WorldScale() const {
-    return m_Parent ? m_Parent->WorldScale() * m_LocalScale : m_LocalScale;
+    RefreshWorld();
+    return m_WorldScale;
 }
 
 void Transform::LookAt(Vector3 target, Vector3 up) {
@@ -232,7 +258,8 @@ Matrix4 Transform::LocalMatrix() const {
 }
 
 Matrix4 Transform::LocalToWorld() const {
-    return m_Parent ? m_Parent->LocalToWorld() * LocalMatrix() : LocalMatrix();
+    RefreshWorld();
+    return m_WorldMatrix;
 }
 
 Vector3 Transform::TransformPoint(Vector3 local) const {

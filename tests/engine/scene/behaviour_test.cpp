@@ -186,6 +186,106 @@ TEST_F(SceneTest, UpdatesKeepTheOrderOfEnablingWhileManyComeAndGo) {
     }
 }
 
+// A behaviour switched out of its pass misses it until it is switched back, through disabling and deactivation, and
+// then comes last; a switch on a phase whose callback the class lacks changes nothing.
+TEST_F(SceneTest, ABehaviourSwitchedOutOfItsPassMissesItUntilSwitchedBack) {
+    const auto updates = [] {
+        std::string order;
+        std::istringstream trace(TakeTrace());
+        for (std::string entry; trace >> entry;) {
+            if (entry.ends_with(".Update")) order += entry.substr(0, entry.find('.'));
+        }
+        return order;
+    };
+    const auto a = Make<Probe>("a");
+    const auto b = Make<Probe>("b");
+    const auto c = Make<Probe>("c");
+    b->SetUpdating(false);
+    c->SetLateUpdating(true);
+    Step();
+    EXPECT_EQ(updates(), "ac");
+
+    b->SetEnabled(false);
+    b->SetEnabled(true);
+    b->GetSceneObject()->SetActive(false);
+    b->GetSceneObject()->SetActive(true);
+    Step();
+    EXPECT_EQ(updates(), "ac");
+
+    b->SetUpdating(true);
+    b->SetUpdating(true);
+    a->SetUpdating(false);
+    a->SetUpdating(true);
+    Step();
+    EXPECT_EQ(updates(), "cba");
+
+    // Switched back on while disabled, it joins when it is enabled again.
+    c->SetUpdating(false);
+    c->SetEnabled(false);
+    c->SetUpdating(true);
+    Step();
+    EXPECT_EQ(updates(), "ba");
+    c->SetEnabled(true);
+    Step();
+    EXPECT_EQ(updates(), "bac");
+}
+
+// The world pose is kept until the transform, an ancestor or a parent changes; each value must equal the walk up the
+// parents to the last bit, whichever ancestor changed and whichever value was asked for first.
+TEST_F(SceneTest, TheKeptWorldPoseEqualsTheWalkUpTheParents) {
+    using engine::Transform;
+    struct Walk {
+        static Vector3 Scale(const Transform& t) {
+            return t.Parent() ? Scale(*t.Parent()) * t.LocalScale() : t.LocalScale();
+        }
+        static Quaternion Rotation(const Transform& t) {
+            return t.Parent() ? Rotation(*t.Parent()) * t.LocalRotation() : t.LocalRotation();
+        }
+        static engine::Matrix4 Matrix(const Transform& t) {
+            return t.Parent() ? Matrix(*t.Parent()) * t.LocalMatrix() : t.LocalMatrix();
+        }
+        static Vector3 Position(const Transform& t) {
+            return t.Parent() ? t.Parent()->TransformPoint(t.LocalPosition()) : t.LocalPosition();
+        }
+    };
+    const auto expectWalk = [](const Ref<Transform>& t, const std::string& step) {
+        SCOPED_TRACE(step + ": " + t->Name());
+        EXPECT_EQ(t->Position(), Walk::Position(*t));
+        EXPECT_EQ(t->Rotation(), Walk::Rotation(*t));
+        EXPECT_EQ(t->WorldScale(), Walk::Scale(*t));
+        EXPECT_EQ(t->LocalToWorld(), Walk::Matrix(*t));
+    };
+    const auto a = SceneObject::Create("a")->GetTransform();
+    const auto b = SceneObject::Create("b", a)->GetTransform();
+    const auto c = SceneObject::Create("c", b)->GetTransform();
+    const auto d = SceneObject::Create("d")->GetTransform();
+    b->SetLocalPosition({0.3f, 1.7f, -2.1f});
+    b->SetLocalRotation(engine::Euler(10, 33, -7));
+    c->SetLocalPosition({1.1f, 0.2f, 0.9f});
+    c->SetLocalScale({0.5f, 1.5f, 3});
+    d->SetPositionAndRotation({4, 0, 1}, engine::Euler(0, -45, 0));
+    d->SetLocalScale({2, 1, 0.25f});
+
+    const std::vector<std::pair<std::string, std::function<void()>>> steps = {
+        {"built", [] {}},
+        {"root moved", [&] { a->SetPosition({1.5f, -0.25f, 7}); }},
+        {"root turned and scaled", [&] { a->SetLocalRotation(engine::Euler(0, 71, 12)), a->SetLocalScale({1, 2, 1}); }},
+        {"middle moved", [&] { b->SetLocalPosition({-2, 0.5f, 0.125f}); }},
+        {"leaf turned", [&] { c->SetRotation(engine::Euler(5, 5, 5)); }},
+        {"leaf moved to another root", [&] { c->SetParent(d); }},
+        {"leaf moved without keeping its pose", [&] { c->SetParent(b, false); }},
+        {"middle made a root", [&] { b->SetParent(nullptr); }},
+        {"middle under the leaf's old root", [&] { b->SetParent(d); }},
+    };
+    for (const auto& [name, change] : steps) {
+        change();
+        // Asked deepest first, then the other way round after another change of the root.
+        for (const auto& t : {c, b, a, d}) expectWalk(t, name);
+        d->SetLocalPosition(d->LocalPosition() + Vector3(0.5f, 0, 0));
+        for (const auto& t : {d, a, b, c}) expectWalk(t, name + ", then the other root moved");
+    }
+}
+
 TEST_F(SceneTest, ReparentingKeepsTheWorldPose) {
     const auto parent = SceneObject::Create("parent")->GetTransform();
     parent->SetPositionAndRotation({1, 2, 3}, engine::Euler(0, 90, 0));
