@@ -3,6 +3,7 @@
 #include <ranges>
 
 #include "engine/base/containers.h"
+#include "engine/base/prefetch.h"
 #include "engine/gfx/camera.h"
 #include "engine/gfx/frustum.h"
 #include "engine/gfx/mesh.h"
@@ -12,6 +13,43 @@
 #include "engine/scene/transform.h"
 
 namespace engine {
+
+namespace {
+
+/// What the visibility test reads of each enabled renderer before it asks for bounds, kept side by side: the walk
+/// then visits no scene object to learn a layer, and no lifetime to learn that a renderer is still there. A renderer
+/// that leaves leaves a hole; holes are closed before a walk, once they are half the list.
+struct Walked {
+    Renderer* Item = nullptr;
+    int32_t Layer = 0;
+};
+
+struct WalkList {
+    std::vector<Walked> Entries;
+    size_t Holes = 0;
+    /// The layers were read when the scene objects' layer stamp stood here.
+    uint64_t LayerStamp = 0;
+};
+
+WalkList& Walk() {
+    static auto& walk = *new WalkList;
+    return walk;
+}
+
+} // namespace
+
+void Renderer::JoinWalk() {
+    WalkList& walk = Walk();
+    m_WalkSlot = static_cast<int32_t>(walk.Entries.size());
+    walk.Entries.push_back({this, GetSceneObject()->Layer()});
+}
+
+void Renderer::LeaveWalk() {
+    const int32_t slot = std::exchange(m_WalkSlot, -1);
+    if (slot < 0) return;
+    Walk().Entries[static_cast<size_t>(slot)].Item = nullptr;
+    ++Walk().Holes;
+}
 
 SlotList<Renderer>& Renderer::EnabledList() {
     static auto& enabled =
@@ -57,20 +95,36 @@ bool Renderer::TryGetBounds(Bounds& bounds) const {
 void Renderer::UpdateVisibility() {
     // Kept from frame to frame, so that a frame allocates nothing. Plain pointers are safe for the walk: a renderer
     // that a listener destroys is disabled at once and kept until the frame is over.
-    static std::vector<Renderer*> renderers;
+    static std::vector<Walked> renderers;
     static std::vector<std::pair<Frustum, const Camera*>> views;
-    if (EnabledList().Empty()) return;
+    WalkList& walk = Walk();
+    if (walk.Entries.size() == walk.Holes) return;
     views.clear();
+    uint32_t seenLayers = 0;
     for (const Ref<Camera>& camera : Camera::Enabled()) {
         views.emplace_back(Frustum::FromMatrix(camera->Projection() * camera->WorldToCamera()), camera.Get());
+        seenLayers |= static_cast<uint32_t>(camera->CullingMask);
+    }
+    if (walk.Holes * 2 > walk.Entries.size()) {
+        std::erase_if(walk.Entries, [](const Walked& entry) { return !entry.Item; });
+        for (size_t i = 0; i < walk.Entries.size(); ++i) walk.Entries[i].Item->m_WalkSlot = static_cast<int32_t>(i);
+        walk.Holes = 0;
+    }
+    if (std::exchange(walk.LayerStamp, SceneObject::LayerStamp()) != walk.LayerStamp) {
+        for (Walked& entry : walk.Entries) {
+            if (entry.Item) entry.Layer = entry.Item->GetSceneObject()->Layer();
+        }
     }
     // Listeners may enable and disable renderers.
-    AssignKeepingRoom(renderers, EnabledList().ItemsWithHoles() | std::views::transform(&Ref<Renderer>::Get));
-    for (Renderer* renderer : renderers) {
+    AssignKeepingRoom(renderers, walk.Entries);
+    constexpr size_t Ahead = 8;
+    for (size_t i = 0; i < renderers.size(); ++i) {
+        if (i + Ahead < renderers.size()) Prefetch(renderers[i + Ahead].Item);
+        Renderer* renderer = renderers[i].Item;
         if (!renderer || !renderer->IsActiveAndEnabled()) continue;
         // The bounds are worked out only for a renderer that some camera could see.
-        const int layer = renderer->GetSceneObject()->Layer();
-        const bool layerSeen = std::ranges::any_of(views, [&](const auto& view) { return view.second->Sees(layer); });
+        const int layer = renderers[i].Layer;
+        const bool layerSeen = (seenLayers >> (layer & 31) & 1u) != 0;
         Bounds bounds;
         renderer->SetVisible(layerSeen && renderer->TryGetBounds(bounds) &&
                              std::ranges::any_of(views, [&](const auto& view) {
@@ -87,10 +141,12 @@ void Renderer::SetVisible(bool visible) {
 
 void Renderer::OnEnable() {
     EnabledList().Add(*this);
+    JoinWalk();
 }
 
 void Renderer::OnDisable() {
     EnabledList().Remove(*this);
+    LeaveWalk();
     SetVisible(false);
 }
 

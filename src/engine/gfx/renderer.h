@@ -64,6 +64,8 @@ protected:
 private:
     static SlotList<Renderer>& EnabledList();
     void SetVisible(bool visible);
+    void JoinWalk();
+    void LeaveWalk();
 
     std::vector<Ref<Material>> m_Materials;
     std::vector<Weak<Material>> m_OwnMaterials;
@@ -72,6 +74,8 @@ private:
     friend struct StaticBatching;
     bool m_Visible = false;
     int32_t m_EnabledSlot = -1;
+    /// Its place among the renderers that the visibility test walks, -1 while disabled.
+    int32_t m_WalkSlot = -1;
 };
 
 /// Marks the renderers under objects as one static batch below a root.

@@ -1,6 +1,7 @@
 #include "engine/scene/behaviour.h"
 
 #include "engine/base/guarded.h"
+#include "engine/base/prefetch.h"
 #include "engine/reflect/register.h"
 #include "engine/scene/frame_work.h"
 
@@ -148,8 +149,11 @@ template <void (Behaviour::*Callback)()>
 void UpdateLists::Run(Behaviour::Phase phase) {
     RunStarts();
     const auto& members = s_Phases[phase].Members;
-    // Those who join during the pass wait for the next one.
+    // Those who join during the pass wait for the next one. The members lie apart in memory, so each is fetched a few
+    // calls ahead.
+    constexpr size_t Ahead = 4;
     for (size_t i = 0, end = members.size(); i < end; ++i) {
+        if (i + Ahead < end) Prefetch(members[i + Ahead]);
         if (Behaviour* behaviour = members[i]) RunGuarded([behaviour] { (behaviour->*Callback)(); });
     }
     Compact(phase);

@@ -91,7 +91,8 @@ std::string SceneObject::Path() const {
 }
 
 void SceneObject::SetActive(bool active) {
-    m_ActiveSelf = active;
+    // The flags follow every change of parent, scene and doom at once, so the same value again changes nothing.
+    if (std::exchange(m_ActiveSelf, active) == active) return;
     RefreshActivation();
 }
 

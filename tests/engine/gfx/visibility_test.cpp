@@ -86,6 +86,41 @@ TEST_F(VisibilityTest, ARendererBecomesVisibleAndInvisibleAsItEntersAndLeavesThe
     EXPECT_EQ(watch->Changes, 0);
 }
 
+// The test walks a list kept beside the enabled renderers, with their layers: it must follow enabling, disabling,
+// changes of layer and renderers that a listener hides while the walk is under way.
+TEST_F(VisibilityTest, TheWalkFollowsRenderersThatComeGoAndChangeLayer) {
+    std::vector<Ref<MeshRenderer>> cubes;
+    for (int i = 0; i < 12; ++i) {
+        cubes.push_back(SceneObject::Create("Cube" + std::to_string(i))->AddComponent<MeshRenderer>());
+        cubes.back()->SetMesh(Mesh::Cube());
+    }
+    const auto visible = [&] {
+        std::string shown;
+        for (const auto& cube : cubes) shown += cube->IsVisible() ? '1' : '0';
+        return shown;
+    };
+    Step();
+    EXPECT_EQ(visible(), "111111111111");
+
+    for (int i = 0; i < 12; ++i) cubes[i]->SetEnabled(i % 4 == 0);
+    Step();
+    EXPECT_EQ(visible(), "100010001000");
+
+    // Enabled again they are tested again; a layer no camera sees hides one.
+    m_Camera->CullingMask = ~(1 << 7);
+    for (int i = 0; i < 12; ++i) cubes[i]->SetEnabled(true);
+    cubes[5]->GetSceneObject()->SetLayer(7);
+    Step();
+    EXPECT_EQ(visible(), "111110111111");
+
+    // Moved away, the first hides the last as it turns invisible, in the same walk.
+    cubes[0]->BecameInvisible += [&] { cubes[11]->GetSceneObject()->SetActive(false); };
+    cubes[0]->GetTransform()->SetPosition({40, 0, 0});
+    cubes[5]->GetSceneObject()->SetLayer(0);
+    Step();
+    EXPECT_EQ(visible(), "011111111110");
+}
+
 TEST_F(VisibilityTest, ParticlesAreVisibleOnlyWhileThereAreSomeInView) {
     const auto object = test::BuildObject(R"({ ParticleSystem: {
         Loop: false, Duration: 0.2, RateOverTime: 0, StartLifetime: 0.5, StartSpeed: 0,
