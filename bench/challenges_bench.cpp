@@ -1,6 +1,7 @@
 #include <benchmark/benchmark.h>
 
 #include <cmath>
+#include <span>
 
 #include "account/account_message.h"
 #include "account/account_property_context.h"
@@ -21,6 +22,7 @@
 #include "engine/storage/profile.h"
 #include "liveops/challenges/challenge_check.h"
 #include "liveops/challenges/challenge_condition_data.h"
+#include "liveops/challenges/challenge_index.h"
 #include "liveops/challenges/challenge_info.h"
 #include "liveops/challenges/challenge_progress.h"
 #include "liveops/events/components/event_component_challenges.h"
@@ -71,12 +73,48 @@ struct Owner : IChallengeProgressOwner {
     void SendChallengeUpdate(const ChallengeDeltas&, const std::string&) override {}
     void RouteProgressChanged(const ChallengeDeltas&) override {}
 
+    /// Counts an update as a task's handler does: only the challenges of its property walked, from the index, with
+    /// the update's facts found once; one telling after.
+    void Count(ChallengeProgress& progress, const Ref<AccountPropertyData>& property,
+               const Ref<IAccountPropertyContext>& context) {
+        if (!Index.IsCurrent()) {
+            Index.Clear();
+            Slots.clear();
+            for (Entry& entry : Entries) {
+                const Row& row = *entry.Data;
+                Index.Add(row, row.Property.Get(), BaseChallengeData::PropertyProgress::Add,
+                          static_cast<uint32_t>(Slots.size()));
+                Slots.push_back(&entry);
+            }
+            Index.Finish();
+        }
+        const std::span<const ChallengeIndex::Entry> entries = Index.EntriesOf(property.Get());
+        if (!entries.empty()) {
+            const ChallengeFacts facts(property, context);
+            const ChallengeIndex::Walk walk(Index, facts);
+            for (const ChallengeIndex::Entry& indexed : entries) {
+                if (walk.IsKnownUnmet(indexed)) continue;
+                Entry& entry = *Slots[indexed.Slot];
+                const Record& challenge = *entry.Held;
+                if (!challenge.IsInProgress()) continue;
+                int32_t delta = 0;
+                if (walk.IsMet(indexed, &challenge, delta))
+                    progress.CountMet(entry.Key, &challenge, indexed.Mode, delta);
+            }
+        }
+        progress.FinishUpdate();
+    }
+
     struct Entry {
         ChallengeKey Key;
         Ref<Record> Challenge;
         Ref<Row> Data;
+        /// What `Challenge` holds, as a task's slots keep their records.
+        Record* Held = Challenge.Get();
     };
     std::vector<Entry> Entries;
+    ChallengeIndex Index;
+    std::vector<Entry*> Slots;
 };
 
 /// Conditions as a task of hits might have them: "either this item was won, or a chapter is done", and "a chapter is
@@ -103,16 +141,8 @@ void ChallengeProgressOfHits(benchmark::State& state) {
         const std::string key = Format("Challenge{0}", i);
         owner->Entries.push_back({ChallengeKey(key), New<Record>(key), New<Row>("WonOrDone", "Done", hits)});
     }
-    // As a task's handler counts an update: its facts found once, each challenge offered them, one telling after.
-    const auto update = [&] {
-        const ChallengeFacts facts(hits, context);
-        for (Owner::Entry& entry : owner->Entries) {
-            if (!entry.Challenge->IsInProgress() || entry.Data->Property != hits) continue;
-            progress->CountUpdate(entry.Key, entry.Challenge.Get(), *entry.Data,
-                                  BaseChallengeData::PropertyProgress::Add, facts);
-        }
-        progress->FinishUpdate();
-    };
+    const Ref<IAccountPropertyContext> counted = context;
+    const auto update = [&] { owner->Count(*progress, hits, counted); };
     update();
     const AllocationCounter allocations;
     update();
@@ -216,19 +246,9 @@ void ChallengeProgressOfHitKinds(benchmark::State& state) {
         }
         const auto update =
             New<AccountMessage::PropertyUpdate>(hits, 1.0f, New<AccountPropertyContext<Ref<HitInstance>>>(hit));
-        // As a task's handler counts: the update's facts found once, each challenge offered them, one telling after.
-        const auto count = [&](Owner& owner, ChallengeProgress& progress) {
-            const ChallengeFacts facts(update->Property, update->Context);
-            for (Owner::Entry& entry : owner.Entries) {
-                if (!entry.Challenge->IsInProgress() || entry.Data->Property != hits) continue;
-                progress.CountUpdate(entry.Key, entry.Challenge.Get(), *entry.Data,
-                                     BaseChallengeData::PropertyProgress::Add, facts);
-            }
-            progress.FinishUpdate();
-        };
         const auto offer = [&] {
-            count(*tasks, *taskProgress);
-            count(*dash, *dashProgress);
+            tasks->Count(*taskProgress, update->Property, update->Context);
+            dash->Count(*dashProgress, update->Property, update->Context);
             AccountMessage::Route(AccountMessage::Type::PropertyUpdated, update);
         };
         offer();

@@ -61,6 +61,7 @@ void AchievementChallengeInfo::SetProgress(int progress) {
 }
 
 void AchievementChallengeInfo::SetClaimCount(int count) {
+    if (count != m_ClaimCount) ++s_TierChanges;
     m_ClaimCount = count;
     UpdateBreadcrumb();
     OnClaimed();
@@ -87,6 +88,7 @@ bool AchievementChallengeController::Initialize() {
         if (m_Challenges.contains(collection->CollectionID()) || collection->Count() == 0) continue;
         m_Challenges.emplace(collection->CollectionID(), New<AchievementChallengeInfo>(collection));
     }
+    m_Index.Clear();
     m_Initialized = true;
     return true;
 }
@@ -99,6 +101,8 @@ void AchievementChallengeController::Destroy() {
                                     Bind(this, &AchievementChallengeController::OnBattleStart));
     m_Progress->Disable();
     m_Challenges.clear();
+    m_Index.Clear();
+    m_Slots.clear();
 }
 
 void AchievementChallengeController::OnBattleStart(const Ref<BattleContext>&) {
@@ -178,15 +182,33 @@ bool AchievementChallengeController::TrySetChallengeProgress(const std::string& 
 
 void AchievementChallengeController::OnPropertyUpdated(const Ref<AccountMessage::PropertyUpdate>& update) {
     if (!update->Property) return;
-    // Walked in place, as a task's challenges are: counting tells nobody until the walk is over.
-    const ChallengeFacts facts(update->Property, update->Context);
-    for (const auto& [id, info] : m_Challenges) {
-        if (!info->IsInProgress()) continue;
-        const Ref<AchievementChallengeData>& tier = info->CurrData();
-        if (tier->Property() != update->Property) continue;
-        m_Progress->CountUpdate(info->Key(), info.Get(), *tier, tier->ModifyType(), facts);
+    // Walked from the index, as a task's challenges are: counting tells nobody until the walk is over.
+    if (!m_Index.IsCurrent() || m_LaidOutTiers != AchievementChallengeInfo::TierChanges()) LayOutIndex();
+    const std::span<const ChallengeIndex::Entry> entries = m_Index.EntriesOf(update->Property.Get());
+    if (!entries.empty()) {
+        const ChallengeFacts facts(update->Property, update->Context);
+        const ChallengeIndex::Walk walk(m_Index, facts);
+        for (const ChallengeIndex::Entry& entry : entries) {
+            if (walk.IsKnownUnmet(entry)) continue;
+            AchievementChallengeInfo& info = *m_Slots[entry.Slot];
+            if (!info.IsInProgress()) continue;
+            int32_t delta = 0;
+            if (walk.IsMet(entry, &info, delta)) m_Progress->CountMet(info.Key(), &info, entry.Mode, delta);
+        }
     }
     m_Progress->FinishUpdate();
+}
+
+void AchievementChallengeController::LayOutIndex() {
+    m_Index.Clear();
+    m_Slots.clear();
+    for (const auto& [id, info] : m_Challenges) {
+        const Ref<AchievementChallengeData>& tier = info->CurrData();
+        m_Index.Add(*tier, tier->Property().Get(), tier->ModifyType(), static_cast<uint32_t>(m_Slots.size()));
+        m_Slots.push_back(info.Get());
+    }
+    m_Index.Finish();
+    m_LaidOutTiers = AchievementChallengeInfo::TierChanges();
 }
 
 Ref<IChallengeInfo> AchievementChallengeController::FindChallengeInfo(std::string_view key) const {

@@ -6,6 +6,7 @@
 #include "account/account_message.h"
 #include "core/messaging/messaging.h"
 #include "liveops/challenges/achievement_data.h"
+#include "liveops/challenges/challenge_index.h"
 #include "liveops/challenges/challenge_info.h"
 #include "liveops/challenges/challenge_progress.h"
 #include "network/commands/task_commands.h"
@@ -25,7 +26,7 @@ struct AchievementMessage : Messaging<AchievementMessage> {
 
 /// One achievement: its tiers, the progress the server confirmed for the whole set, and how many tiers are claimed.
 /// The current tier is the first unclaimed one, or the last once all are.
-class AchievementChallengeInfo : public IChallengeInfo {
+class AchievementChallengeInfo final : public IChallengeInfo {
 public:
     explicit AchievementChallengeInfo(const Ref<AchievementChallengeCollection>& collection);
 
@@ -48,8 +49,12 @@ public:
 
     void SetProgress(int progress);
     void SetClaimCount(int count);
+    /// Counts every change of any record's claim count, which moves it to another tier row.
+    static uint64_t TierChanges() { return s_TierChanges; }
 
 private:
+    static inline uint64_t s_TierChanges = 0;
+
     void UpdateBreadcrumb() const;
 
     Ref<AchievementChallengeCollection> m_Collection;
@@ -96,12 +101,19 @@ public:
 private:
     void ApplyProgress(const ChallengeCounts& progress);
     void OnPropertyUpdated(const Ref<AccountMessage::PropertyUpdate>& update);
+    /// Lays out `m_Index` and `m_Slots` for the current tiers of `m_Challenges`.
+    void LayOutIndex();
     /// A resumed run takes off what its unbanked room counted, which it plays again.
     void OnBattleStart(const Ref<BattleContext>& context);
     bool OnClaimReply(const Ref<AchievementChallengeData>& tier,
                       const Ref<AchievementComponentChallengeClaimResponse>& response);
 
     OrderedMap<std::string, Ref<AchievementChallengeInfo>> m_Challenges;
+    /// The records' current tiers by property, each naming its slot of `m_Slots`, which holds the records in the same
+    /// order. Laid out again when the records or any tier change, or the tables were loaded again.
+    ChallengeIndex m_Index;
+    std::vector<AchievementChallengeInfo*> m_Slots;
+    uint64_t m_LaidOutTiers = 0;
     Ref<ChallengeProgress> m_Progress;
     bool m_Initialized = false;
 };

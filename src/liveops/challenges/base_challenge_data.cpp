@@ -22,24 +22,19 @@ bool BaseChallengeData::CanProgressOnStart(const std::string& condition01, const
     return ChallengeCheck(condition01, condition02).CanProgressOnStart();
 }
 
-namespace {
-
-/// The generation to keep a look-up for; 0, which never matches, in the authoring tool.
-uint64_t KeptGeneration() {
+uint64_t KeptTableGeneration() {
     return Core::BuildConfig::Current().IsEditor ? 0 : DBManager::Generation();
 }
 
-} // namespace
-
 const ChallengeCheck& BaseChallengeData::Resolve() const {
     m_Check = ChallengeCheck(m_Condition01, m_Condition02);
-    m_CheckGeneration = KeptGeneration();
+    m_CheckGeneration = KeptTableGeneration();
     return m_Check;
 }
 
 const Ref<AccountPropertyData>& BaseChallengeData::FindProperty(const std::string& id) const {
     m_Property = AccountPropertyDB::GetOrDefault(id);
-    m_PropertyGeneration = KeptGeneration();
+    m_PropertyGeneration = KeptTableGeneration();
     return m_Property;
 }
 

@@ -10,6 +10,10 @@ class AccountPropertyData;
 class IAccountPropertyContext;
 class IChallengeInfo;
 
+/// The generation of the registry of tables that a look-up made now may be kept for; 0, which never matches, in the
+/// authoring tool, which records every look-up of a table and so must always look again.
+uint64_t KeptTableGeneration();
+
 /// The part that the challenge rows of tasks, achievements and events share: up to two conditions, which decide
 /// whether an update of the row's property counts, and by how much.
 class BaseChallengeData : public DataBin {
@@ -36,6 +40,8 @@ public:
         return Check().IsMet(facts, challenge, delta);
     }
     bool CanProgressOnStart() const;
+    /// Whether its conditions' answer may depend on the challenge asked for; see `ConditionCheck::AsksChallenge`.
+    bool AsksChallenge() const { return Check().AsksChallenge(); }
 
 protected:
     /// The property row of that ID, found once for each load of the tables: it is asked on every hit. None for an

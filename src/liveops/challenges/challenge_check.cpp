@@ -176,6 +176,12 @@ bool ConditionCheck::IsMet(const ChallengeFacts& facts, const IChallengeInfo* ch
     return answer(false);
 }
 
+bool ConditionCheck::AsksChallenge() const {
+    if (!m_Row) return false;
+    if (m_Kind == Kind::Row) return true;
+    return std::ranges::any_of(m_Parts, &ConditionCheck::AsksChallenge);
+}
+
 ChallengeCheck::ChallengeCheck(const std::string& condition01, const std::string& condition02)
     : m_BothEmpty(condition01.empty() && condition02.empty()) {
     const auto resolve = [](const std::string& id) {

@@ -93,6 +93,9 @@ public:
 
     /// As the row's `IsMet`.
     bool IsMet(const ChallengeFacts& facts, const IChallengeInfo* challenge, int32_t& delta) const;
+    /// Whether the answer may depend on the challenge asked for, and not on the update alone: true when some part asks
+    /// its row.
+    bool AsksChallenge() const;
 
     // What a kind's `Resolve` sets: each answers as that kind's `IsMet` does.
     void AsAlways() { m_Kind = Kind::Always; }
@@ -162,6 +165,8 @@ public:
         return true;
     }
     bool CanProgressOnStart() const;
+    /// See `ConditionCheck::AsksChallenge`.
+    bool AsksChallenge() const { return m_First.AsksChallenge() || m_Second.AsksChallenge(); }
 
 private:
     ConditionCheck m_First;

@@ -124,7 +124,10 @@ public:
     bool CountUpdate(ChallengeKey& key, const IChallengeInfo* challenge, const BaseChallengeData& row,
                      PropertyProgress mode, const ChallengeFacts& facts) {
         int32_t delta = 0;
-        if (!row.IsConditionMet(facts, challenge, delta)) return false;
+        return row.IsConditionMet(facts, challenge, delta) && CountMet(key, challenge, mode, delta);
+    }
+    /// The rest of `CountUpdate`, for an update whose conditions were met with `delta`.
+    bool CountMet(ChallengeKey& key, const IChallengeInfo* challenge, PropertyProgress mode, int32_t delta) {
         if (mode != PropertyProgress::Add) return CountSet(key, challenge, mode, delta);
         if (delta == 0) return false;
         int32_t& entry = Entry(key);

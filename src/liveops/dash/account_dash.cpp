@@ -580,15 +580,35 @@ void AccountDash::OnPropertyUpdated(const Ref<AccountMessage::PropertyUpdate>& u
         !std::ranges::equal(m_Counted, m_CountedKeys, {}, &DashChallengeData::ID, &ChallengeKey::Key)) {
         m_CountedKeys.clear();
         for (const Ref<DashChallengeData>& challenge : m_Counted) m_CountedKeys.emplace_back(challenge->ID());
+        m_Index.Clear();
     }
-    // Counting tells nobody until every challenge was offered the update.
-    const ChallengeFacts facts(update->Property, update->Context);
-    for (size_t i = 0; i < m_Counted.size(); ++i) {
-        const DashChallengeData& challenge = *m_Counted[i];
-        if (challenge.Property() != update->Property) continue;
-        m_Progress->CountUpdate(m_CountedKeys[i], nullptr, challenge, BaseChallengeData::PropertyProgress::Add, facts);
+    if (!m_Index.IsCurrent() ||
+        !std::ranges::equal(m_Counted, m_IndexedRows, {}, [](const Ref<DashChallengeData>& row) { return row.Get(); }))
+        LayOutIndex();
+    // Only the challenges of the update's property are walked; counting tells nobody until every one was offered it.
+    const std::span<const ChallengeIndex::Entry> entries = m_Index.EntriesOf(update->Property.Get());
+    if (!entries.empty()) {
+        const ChallengeFacts facts(update->Property, update->Context);
+        const ChallengeIndex::Walk walk(m_Index, facts);
+        for (const ChallengeIndex::Entry& entry : entries) {
+            int32_t delta = 0;
+            if (walk.IsMet(entry, nullptr, delta))
+                m_Progress->CountMet(m_CountedKeys[entry.Slot], nullptr, entry.Mode, delta);
+        }
     }
     m_Progress->FinishUpdate();
+}
+
+void AccountDash::LayOutIndex() {
+    m_Index.Clear();
+    m_IndexedRows.clear();
+    for (size_t i = 0; i < m_Counted.size(); ++i) {
+        const DashChallengeData& challenge = *m_Counted[i];
+        m_Index.Add(challenge, challenge.Property().Get(), BaseChallengeData::PropertyProgress::Add,
+                    static_cast<uint32_t>(i));
+        m_IndexedRows.push_back(m_Counted[i].Get());
+    }
+    m_Index.Finish();
 }
 
 void AccountDash::OnRoomStateChanged(const BattleMessage::RoomStateChangedData& data) {

@@ -8,6 +8,7 @@
 #include "account/account_message.h"
 #include "account/account_substate.h"
 #include "core/time/updatable.h"
+#include "liveops/challenges/challenge_index.h"
 #include "liveops/challenges/challenge_progress.h"
 #include "liveops/dash/dash_info.h"
 #include "network/rpc/error.h"
@@ -196,6 +197,8 @@ private:
     void OnClearError(RPC::ErrorType error, int code);
 
     void OnPropertyUpdated(const Ref<AccountMessage::PropertyUpdate>& update);
+    /// Lays out `m_Index` for the rows of `m_Counted`.
+    void LayOutIndex();
     void OnInventoryUpdated(const Ref<InventoryTransaction>& transaction);
     void OnRoomStateChanged(const BattleMessage::RoomStateChangedData& data);
     void OnBattleComplete(const AccountBattleState& state);
@@ -207,6 +210,9 @@ private:
     /// builds no list and hashes no key.
     std::vector<Ref<DashChallengeData>> m_Counted;
     std::vector<ChallengeKey> m_CountedKeys;
+    /// `m_Counted` by property, each entry naming its place there; laid out for the rows of `m_IndexedRows`.
+    ChallengeIndex m_Index;
+    std::vector<const DashChallengeData*> m_IndexedRows;
     bool m_GettingInfo = false;
     std::optional<PendingDaily> m_PendingDaily;
     ClaimWeeklyRewardDelegate m_PendingWeekly;

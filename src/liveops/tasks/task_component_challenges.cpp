@@ -154,6 +154,7 @@ void TaskComponentChallenges::TakeOffer(const ChallengeCounts& progress, const O
                             task->Data()->ChallengeSetID(), " lacks"));
     }
     m_ChallengeInfo = std::move(offer);
+    m_Index.Clear();
 }
 
 void TaskComponentChallenges::ProgressOnStart() {
@@ -167,16 +168,35 @@ void TaskComponentChallenges::ProgressOnStart() {
 
 void TaskComponentChallenges::OnPropertyUpdated(const Ref<AccountMessage::PropertyUpdate>& update) {
     if (!CanProgressChallenges() || !update->Property) return;
-    // Every hit of a run comes here. The challenges are walked in place, with what the update offers found once:
-    // counting tells nobody until the walk is over, so nothing changes the offer meanwhile.
-    const ChallengeFacts facts(update->Property, update->Context);
-    for (const auto& [id, info] : m_ChallengeInfo) {
-        if (!info->IsInProgress()) continue;
-        const Ref<TaskChallengeData>& row = info->Data();
-        if (!row || row->Property() != update->Property) continue;
-        m_Progress->CountUpdate(info->Key(), info.Get(), *row, row->ModifyType(), facts);
+    // Every hit of a run comes here. Only the challenges of the update's property are walked, from the index, with
+    // what the update offers found once: counting tells nobody until the walk is over, so nothing changes the offer
+    // meanwhile.
+    if (!m_Index.IsCurrent()) LayOutIndex();
+    const std::span<const ChallengeIndex::Entry> entries = m_Index.EntriesOf(update->Property.Get());
+    if (!entries.empty()) {
+        const ChallengeFacts facts(update->Property, update->Context);
+        const ChallengeIndex::Walk walk(m_Index, facts);
+        for (const ChallengeIndex::Entry& entry : entries) {
+            if (walk.IsKnownUnmet(entry)) continue;
+            TaskChallengeInfo& info = *m_Slots[entry.Slot];
+            if (!info.IsInProgress()) continue;
+            int32_t delta = 0;
+            if (walk.IsMet(entry, &info, delta)) m_Progress->CountMet(info.Key(), &info, entry.Mode, delta);
+        }
     }
     m_Progress->FinishUpdate();
+}
+
+void TaskComponentChallenges::LayOutIndex() {
+    m_Index.Clear();
+    m_Slots.clear();
+    for (const auto& [id, info] : m_ChallengeInfo) {
+        if (const Ref<TaskChallengeData>& row = info->Data()) {
+            m_Index.Add(*row, row->Property().Get(), row->ModifyType(), static_cast<uint32_t>(m_Slots.size()));
+            m_Slots.push_back(info.Get());
+        }
+    }
+    m_Index.Finish();
 }
 
 Ref<IChallengeInfo> TaskComponentChallenges::FindChallengeInfo(std::string_view key) const {

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "account/account_message.h"
+#include "liveops/challenges/challenge_index.h"
 #include "liveops/challenges/challenge_info.h"
 #include "liveops/challenges/challenge_progress.h"
 #include "liveops/tasks/task_controller.h"
@@ -21,7 +22,7 @@ struct TaskChallengesServerState;
 
 /// One challenge that a task offers: the progress that the server confirmed, never above the target, and whether it
 /// was claimed. Its breadcrumb, under the challenge's ID, is Available while it can be claimed.
-class TaskChallengeInfo : public IChallengeInfo {
+class TaskChallengeInfo final : public IChallengeInfo {
 public:
     TaskChallengeInfo(const Ref<TaskChallengeData>& row, const TaskController& task);
 
@@ -92,12 +93,18 @@ private:
     void TakeOffer(const ChallengeCounts& progress, const OrderedMap<std::string, bool>* claimed);
     void ProgressOnStart();
     void OnPropertyUpdated(const Ref<AccountMessage::PropertyUpdate>& update);
+    /// Lays out `m_Index` and `m_Slots` for the challenges of `m_ChallengeInfo`.
+    void LayOutIndex();
     /// A resumed run takes off what its unbanked room counted, which it plays again.
     void OnBattleStart(const Ref<BattleContext>& context);
     bool OnUpdateReply(const std::string& batch, const Ref<TaskChallengesServerState>& state);
     bool OnClaimReply(const std::string& challengeID, const Ref<TaskComponentChallengeClaimResponse>& response);
 
     OrderedMap<std::string, Ref<TaskChallengeInfo>> m_ChallengeInfo;
+    /// The challenges of `m_ChallengeInfo` by property, each naming its slot of `m_Slots`, which holds the records in
+    /// the same order. Laid out again when the offer changes, or the tables were loaded again.
+    ChallengeIndex m_Index;
+    std::vector<TaskChallengeInfo*> m_Slots;
     Ref<ChallengeProgress> m_Progress;
     Ref<engine::Transform> m_FlyToStart;
     Ref<engine::Transform> m_FlyToTarget;

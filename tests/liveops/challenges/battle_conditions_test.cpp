@@ -1,6 +1,7 @@
 #include "liveops/challenges/battle_conditions.h"
 
 #include <functional>
+#include <span>
 
 #include "account/account_progress.h"
 #include "account/account_property_context.h"
@@ -12,10 +13,12 @@
 #include "combat/units/hits/hit_instance.h"
 #include "combat/units/hits/so_hit.h"
 #include "combat/units/unit_data.h"
+#include "engine/base/format.h"
 #include "engine/base/json.h"
 #include "engine/reflect/serializer.h"
 #include "engine/reflect/value.h"
 #include "liveops/challenges/challenge_check.h"
+#include "liveops/challenges/challenge_index.h"
 #include "run/account_battle.h"
 #include "run/battle_context.h"
 #include "run/battle_message.h"
@@ -24,6 +27,7 @@
 #include "support/battle_room.h"
 #include "support/combat_arena.h"
 #include "support/parked_state.h"
+#include "support/test_challenge_owner.h"
 
 namespace {
 
@@ -104,6 +108,7 @@ protected:
         if (landed->Taker() != m_Brute) return;
         if (m_Extra != HitResult::None) landed->AddResult(m_Extra);
         const auto context = New<AccountPropertyContext<Ref<HitInstance>>>(landed);
+        if (m_InsideHit) m_InsideHit(context);
         for (const char* id : {"OnBrute", "OnSpitter", "OnMelee", "OnBoss", "Crit", "Killing", "Harm", "Heal", "Tagged",
                                "Shot", "Far", "Near", "Healthy"}) {
             Outcome& outcome = m_Outcomes[id];
@@ -118,6 +123,8 @@ protected:
     Ref<AccountPropertyData> m_Property;
     HitResult m_Extra = HitResult::None;
     std::map<std::string, Outcome> m_Outcomes;
+    /// Runs inside each hit on the Brute, with the hit's context.
+    std::function<void(const Ref<IAccountPropertyContext>&)> m_InsideHit;
 };
 
 TEST_F(BattleHitConditionsTest, HitKindsLookAtTheHitTheTakerAndTheHero) {
@@ -159,6 +166,56 @@ TEST_F(BattleHitConditionsTest, AKillExactlyAtTheDistanceIsFarAndTheUntaggedHitI
     EXPECT_FALSE(hit.at("Tagged").Met);
     EXPECT_FALSE(hit.at("Heal").Met);
     EXPECT_FALSE(hit.at("Harm").Met);
+}
+
+TEST_F(BattleHitConditionsTest, AnIndexWalksAPropertysRowsInOrderAndAsksEachSharedCheckAfreshForEachHit) {
+    using Row = test::TestChallengeRow;
+    const Ref<AccountPropertyData> hits = AccountPropertyData::Hits();
+    const Ref<AccountPropertyData> kills = AccountPropertyData::Kills();
+    const std::vector<Ref<Row>> rows{New<Row>("Harm", "", hits),        New<Row>("OnSpitter", "", hits),
+                                     New<Row>("OnBrute", "", kills),    New<Row>("Harm", "", hits),
+                                     New<Row>("Harm", "OnBrute", hits), New<Row>("Harm", "", nullptr)};
+    ChallengeIndex index;
+    for (size_t i = 0; i < rows.size(); ++i)
+        index.Add(*rows[i], rows[i]->Property.Get(), rows[i]->Mode, static_cast<uint32_t>(i));
+    index.Finish();
+    ASSERT_TRUE(index.IsCurrent());
+    const auto slots = [](std::span<const ChallengeIndex::Entry> entries) {
+        std::vector<uint32_t> found;
+        for (const ChallengeIndex::Entry& entry : entries) found.push_back(entry.Slot);
+        return found;
+    };
+    EXPECT_EQ(slots(index.EntriesOf(hits.Get())), (std::vector<uint32_t>{0, 1, 3, 4}));
+    EXPECT_EQ(slots(index.EntriesOf(kills.Get())), (std::vector<uint32_t>{2}));
+    EXPECT_TRUE(index.EntriesOf(AccountPropertyData::RoomClear().Get()).empty());
+
+    // Each walk's answers, as "slot:delta" for those met; a walk with no context runs inside each, after the first
+    // row was asked, and must leave the outer walk's shared answers as they were.
+    std::vector<std::string> answers;
+    m_InsideHit = [&](const Ref<IAccountPropertyContext>& context) {
+        const ChallengeFacts facts(m_Property, context);
+        const ChallengeIndex::Walk walk(index, facts);
+        for (const ChallengeIndex::Entry& entry : index.EntriesOf(m_Property.Get())) {
+            int32_t delta = 0;
+            if (walk.IsMet(entry, nullptr, delta)) answers.push_back(Format("{0}:{1}", entry.Slot, delta));
+            if (entry.Slot != 0) continue;
+            const Ref<IAccountPropertyContext> none;
+            const ChallengeFacts nothing(m_Property, none);
+            const ChallengeIndex::Walk inner(index, nothing);
+            EXPECT_FALSE(inner.IsMet(index.EntriesOf(m_Property.Get())[2], nullptr, delta));
+        }
+    };
+    HitBrute(-15.7f, {3, 0, 0}, hits);
+    EXPECT_EQ(answers, (std::vector<std::string>{"0:15", "3:15", "4:15"}));
+    answers.clear();
+    HitBrute(-5, {3, 0, 0}, hits);
+    EXPECT_TRUE(answers.empty());
+    HitBrute(-30, {3, 0, 0}, kills);
+    EXPECT_EQ(answers, (std::vector<std::string>{"2:1"}));
+
+    index.Clear();
+    EXPECT_FALSE(index.IsCurrent());
+    EXPECT_TRUE(index.EntriesOf(hits.Get()).empty());
 }
 
 TEST_F(BattleHitConditionsTest, OtherContextsAndNoContextAreNotMet) {

@@ -295,6 +295,7 @@ void EventComponentChallengesController::OnInitialize(const Ref<EventComponentCh
         if (m_ChallengeInfo.contains(challenge->ID())) continue;
         m_ChallengeInfo.emplace(challenge->ID(), New<EventChallengeInfo>(challenge, EventID(), this));
     }
+    m_Index.Clear();
     if (state) ApplyServerState(*state);
     // The last run keeps what it counted for the event until its next run: a kill after that run before the update's
     // reply would otherwise lose it. Values are absolute, so sending one the server has already is harmless.
@@ -369,24 +370,47 @@ void EventComponentChallengesController::MergeRunProgress(std::string_view conte
 
 void EventComponentChallengesController::OnPropertyUpdated(const Ref<AccountMessage::PropertyUpdate>& update) {
     if (!IsValid() || !CanProgressChallenges() || !update->Property) return;
-    // Every hit of a run comes here: the challenges are walked in place, matched by the property's ID, and offered
-    // what the update holds as found once, so that a hit builds no list and looks nothing up. What moved is told once
-    // the walk is over.
-    const std::string& property = update->Property->ID();
-    // A property of the table is matched as the row that each challenge found once; another only by its ID.
-    const bool tabled = AccountPropertyDB::GetOrDefault(property) == update->Property;
+    // Every hit of a run comes here: only the challenges of the update's property are walked, from the index, and
+    // offered what the update holds as found once, so that a hit builds no list and looks nothing up. What moved is
+    // told once the walk is over.
+    if (!m_Index.IsCurrent()) LayOutIndex();
     const bool onlyActive = ShouldHideChallenges();
     const ChallengeFacts facts(update->Property, update->Context);
     bool moved = false;
-    for (const auto& [id, info] : m_ChallengeInfo) {
-        EventChallengeInfo& challenge = *info;
-        if (!challenge.IsInProgress()) continue;
-        const EventChallengeData& row = *challenge.Data();
-        if (tabled ? row.Property() != update->Property : row.PlayerProperty() != property) continue;
-        if (onlyActive && !IsChallengeActive(row)) continue;
-        moved = CountChallenge(challenge, facts) || moved;
+    const std::span<const ChallengeIndex::Entry> entries = m_Index.EntriesOf(update->Property.Get());
+    if (!entries.empty()) {
+        // The update's property is the row of the table that these challenges' rows found.
+        const ChallengeIndex::Walk walk(m_Index, facts);
+        for (const ChallengeIndex::Entry& entry : entries) {
+            if (walk.IsKnownUnmet(entry)) continue;
+            EventChallengeInfo& challenge = *m_Slots[entry.Slot];
+            if (!challenge.IsInProgress()) continue;
+            if (onlyActive && !IsChallengeActive(*challenge.Data())) continue;
+            int32_t amount = 1;
+            if (!walk.IsMet(entry, &challenge, amount)) continue;
+            moved = CountMet(challenge, entry.Mode, amount) || moved;
+        }
+    } else if (const std::string& property = update->Property->ID();
+               AccountPropertyDB::GetOrDefault(property) != update->Property) {
+        // A property that is not the table's is matched by its ID.
+        for (EventChallengeInfo* challenge : m_Slots) {
+            if (!challenge->IsInProgress() || challenge->Data()->PlayerProperty() != property) continue;
+            if (onlyActive && !IsChallengeActive(*challenge->Data())) continue;
+            moved = CountChallenge(*challenge, facts) || moved;
+        }
     }
     if (moved) TellProgressChanged();
+}
+
+void EventComponentChallengesController::LayOutIndex() {
+    m_Index.Clear();
+    m_Slots.clear();
+    for (const auto& [id, info] : m_ChallengeInfo) {
+        const EventChallengeData& row = *info->Data();
+        m_Index.Add(row, row.Property().Get(), row.OnPropertyProgress(), static_cast<uint32_t>(m_Slots.size()));
+        m_Slots.push_back(info.Get());
+    }
+    m_Index.Finish();
 }
 
 void EventComponentChallengesController::ProgressChallenge(const Ref<EventChallengeInfo>& info,
@@ -398,8 +422,12 @@ void EventComponentChallengesController::ProgressChallenge(const Ref<EventChalle
 bool EventComponentChallengesController::CountChallenge(EventChallengeInfo& info, const ChallengeFacts& facts) {
     const EventChallengeData& row = *info.Data();
     int32_t amount = 1;
-    if (!row.IsConditionMet(facts, &info, amount)) return false;
-    switch (row.OnPropertyProgress()) {
+    return row.IsConditionMet(facts, &info, amount) && CountMet(info, row.OnPropertyProgress(), amount);
+}
+
+bool EventComponentChallengesController::CountMet(EventChallengeInfo& info, BaseChallengeData::PropertyProgress mode,
+                                                  int32_t amount) {
+    switch (mode) {
         case BaseChallengeData::PropertyProgress::Add:
             return SetCountedProgress(info, engine::WrapAdd(info.Progress(), amount), false);
         case BaseChallengeData::PropertyProgress::Set: return SetCountedProgress(info, amount, false);

@@ -9,6 +9,7 @@
 #include "core/time/updatable.h"
 #include "data/tables/collection_table.h"
 #include "liveops/challenges/base_challenge_data.h"
+#include "liveops/challenges/challenge_index.h"
 #include "liveops/challenges/challenge_info.h"
 #include "liveops/challenges/challenge_progress.h"
 #include "liveops/challenges/challenge_toast_data.h"
@@ -121,7 +122,7 @@ struct EventComponentChallengesServerState : public IEventComponentServerState {
 };
 
 /// One challenge of an event as the device counts it: never lowered, never past its target.
-class EventChallengeInfo : public IChallengeInfo {
+class EventChallengeInfo final : public IChallengeInfo {
 public:
     /// The owner answers whether the challenge's schedule is open.
     EventChallengeInfo(const Ref<EventChallengeData>& row, std::string featureID,
@@ -224,6 +225,10 @@ private:
                            const Ref<IAccountPropertyContext>& context);
     /// Counts the update for the challenge, and tells nobody: true when its progress moved.
     bool CountChallenge(EventChallengeInfo& info, const ChallengeFacts& facts);
+    /// The rest of `CountChallenge`, for an update whose conditions were met with `amount`.
+    bool CountMet(EventChallengeInfo& info, BaseChallengeData::PropertyProgress mode, int32_t amount);
+    /// Lays out `m_Index` and `m_Slots` for the challenges of `m_ChallengeInfo`.
+    void LayOutIndex();
     bool InternalTrySetChallengeProgress(const Ref<EventChallengeInfo>& info, int32_t value, bool ignoreLimits);
     /// Sets the progress and keeps it to send, and tells nobody: true when it moved.
     bool SetCountedProgress(EventChallengeInfo& info, int32_t value, bool ignoreLimits);
@@ -237,6 +242,10 @@ private:
     void WriteProgressLog(std::string_view context) const;
 
     OrderedMap<std::string, Ref<EventChallengeInfo>> m_ChallengeInfo;
+    /// The challenges of `m_ChallengeInfo` by property, each naming its slot of `m_Slots`, which holds the records in
+    /// the same order. Laid out again when the records change, or the tables were loaded again.
+    ChallengeIndex m_Index;
+    std::vector<EventChallengeInfo*> m_Slots;
     ProgressMap m_DirtyChallengeProgress;
     /// Taken anew whenever an entry of `m_DirtyChallengeProgress` goes; see `ChallengeKey`.
     uint64_t m_DirtyLayout = ChallengeKey::NewLayout();

@@ -1,0 +1,105 @@
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "engine/base/ref.h"
+#include "liveops/challenges/base_challenge_data.h"
+
+class AccountPropertyData;
+class IChallengeInfo;
+struct ChallengeFacts;
+
+/// An owner's challenges laid out for the walk of a property update, which every hit of a battle is. Each challenge is
+/// an entry of the group of the property that its row listens to, in the order that the owner added them, and names
+/// the owner's slot for it (an index into the owner's own array of its challenges), so that an update walks only the
+/// challenges of its property, with no look-up. Rows that join the same two conditions share one check, which an update
+/// asks once when its answer cannot depend on the challenge asked for.
+///
+/// The owner lays it out again whenever its set of challenges or their rows change, and whenever `IsCurrent` says
+/// the tables were loaded again since (in the authoring tool, always).
+class ChallengeIndex {
+public:
+    using PropertyProgress = BaseChallengeData::PropertyProgress;
+
+    struct Entry {
+        uint32_t Slot = 0;
+        uint32_t Check = 0;
+        PropertyProgress Mode = PropertyProgress::Add;
+    };
+
+    /// What one update asks of the checks: each check's answer found at most once for it.
+    class Walk {
+    public:
+        Walk(ChallengeIndex& index, const ChallengeFacts& facts)
+            : m_Index(index), m_Facts(facts), m_Stamp(++index.m_Stamp) {}
+
+        /// As the entry's row's `IsConditionMet`.
+        bool IsMet(const Entry& entry, const IChallengeInfo* challenge, int32_t& delta) const {
+            const Check& check = m_Index.m_Checks[entry.Check];
+            if (check.Stamp != m_Stamp) return Ask(entry.Check, challenge, delta);
+            delta = check.Delta;
+            return check.Met;
+        }
+
+        /// Whether this walk has found the entry's check unmet already, for any challenge: its record need not be
+        /// looked at.
+        bool IsKnownUnmet(const Entry& entry) const {
+            const Check& check = m_Index.m_Checks[entry.Check];
+            return check.Stamp == m_Stamp && !check.Met;
+        }
+
+    private:
+        /// Asks the check's row, and keeps its answer for the rest of the update when it cannot depend on the
+        /// challenge.
+        bool Ask(uint32_t index, const IChallengeInfo* challenge, int32_t& delta) const;
+
+        ChallengeIndex& m_Index;
+        const ChallengeFacts& m_Facts;
+        /// Tells this update's answers from those of any other, even one that runs inside this one.
+        uint64_t m_Stamp;
+    };
+
+    /// Whether it was laid out, and for the tables loaded now.
+    bool IsCurrent() const { return m_Generation != 0 && m_Generation == DBManager::Generation(); }
+    /// Empties it, and makes it not current: the owner lays it out before its next walk.
+    void Clear();
+    /// Adds the challenge in `slot`, whose row listens to `property` (which may be none, and then matches no update).
+    void Add(const BaseChallengeData& row, const AccountPropertyData* property, PropertyProgress mode, uint32_t slot);
+    /// Groups what was added, and makes it current.
+    void Finish();
+
+    /// The entries of the challenges whose rows listen to this property row, in the order added.
+    std::span<const Entry> EntriesOf(const AccountPropertyData* property) const {
+        for (const Group& group : m_Groups) {
+            if (group.Property == property) return {m_Entries.data() + group.Begin, m_Entries.data() + group.End};
+        }
+        return {};
+    }
+    size_t Size() const { return m_Entries.size(); }
+
+private:
+    struct Check {
+        Ref<BaseChallengeData> Row;
+        bool AsksChallenge = false;
+        bool Met = false;
+        int32_t Delta = 0;
+        /// The walk that these answers are of; 0, which no walk has, for a check that asks each challenge.
+        uint64_t Stamp = 0;
+    };
+    struct Group {
+        const AccountPropertyData* Property = nullptr;
+        uint32_t Begin = 0;
+        uint32_t End = 0;
+    };
+
+    std::vector<Entry> m_Entries;
+    /// The property of each entry while it is added, in the order added.
+    std::vector<const AccountPropertyData*> m_Added;
+    std::vector<Group> m_Groups;
+    std::vector<Check> m_Checks;
+    uint64_t m_Generation = 0;
+    uint64_t m_Stamp = 0;
+};
