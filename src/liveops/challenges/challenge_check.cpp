@@ -178,7 +178,7 @@ bool ConditionCheck::IsMet(const ChallengeFacts& facts, const IChallengeInfo* ch
 
 bool ConditionCheck::AsksChallenge() const {
     if (!m_Row) return false;
-    if (m_Kind == Kind::Row) return true;
+    if (m_Kind == Kind::Row) return m_Row->DependsOnChallenge();
     return std::ranges::any_of(m_Parts, &ConditionCheck::AsksChallenge);
 }
 

@@ -94,7 +94,7 @@ public:
     /// As the row's `IsMet`.
     bool IsMet(const ChallengeFacts& facts, const IChallengeInfo* challenge, int32_t& delta) const;
     /// Whether the answer may depend on the challenge asked for, and not on the update alone: true when some part asks
-    /// its row.
+    /// a row that depends on the challenge.
     bool AsksChallenge() const;
 
     // What a kind's `Resolve` sets: each answers as that kind's `IsMet` does.

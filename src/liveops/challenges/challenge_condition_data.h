@@ -34,6 +34,10 @@ public:
                        const Ref<IAccountPropertyContext>& context, int32_t& delta) const;
     /// A kind that `ConditionCheck` can answer without asking the row sets it up here; the rest leave it as it is.
     virtual void Resolve(ConditionCheck& check) const {}
+    /// Whether its answer to an update may differ from one challenge to the next, or asking for one challenge changes
+    /// what it answers for the next: then every challenge asks it for itself. The rest answer an update alike for
+    /// every challenge, which may then share one answer.
+    virtual bool DependsOnChallenge() const { return false; }
     /// As `WrongContext`, for a check that answers for the row.
     void ReportWrongContext(const IAccountPropertyContext& context, std::string_view expected) const {
         WrongContext(context, expected);
@@ -79,6 +83,10 @@ private:
 /// The base of the kinds that combine two conditions, or three, named in "Var01" to "Var03"; the third may be blank.
 class ChallengeConditionDataGroup : public ChallengeConditionData {
     QUOR_TYPE(ChallengeConditionDataGroup);
+
+public:
+    /// A group asked as a row (one that names itself) may hold any part.
+    bool DependsOnChallenge() const override { return true; }
 
 protected:
     /// Whether part `index` (0 to 2) is met. A part that names no row was reported by validation and is never met.
@@ -157,6 +165,7 @@ class ChallengeConditionDataDailyLogin : public ChallengeConditionData {
 
 public:
     bool CanProgressOnStart() const override { return true; }
+    bool DependsOnChallenge() const override { return true; }
     QUOR_CONDITION_IS_MET;
 };
 

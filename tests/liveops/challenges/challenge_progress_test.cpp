@@ -1,9 +1,15 @@
 #include "liveops/challenges/challenge_progress.h"
 
+#include <span>
+
 #include "account/account_properties.h"
 #include "account/account_property_data.h"
 #include "account/prefs/account_prefs.h"
+#include "account/prefs/feature_prefs_progress.h"
 #include "core/build_config.h"
+#include "liveops/challenges/challenge_check.h"
+#include "liveops/challenges/challenge_index.h"
+#include "liveops/login/daily_login_reward_manager.h"
 #include "support/account_test.h"
 #include "support/parked_state.h"
 #include "support/test_challenge_owner.h"
@@ -16,7 +22,7 @@ using Mode = BaseChallengeData::PropertyProgress;
 namespace {
 
 const std::string Conditions =
-    "ID,Type,Var01,Var02,Var03\nAlways,ChapterIsComplete,,,\nStreak,ConsecutiveLoginCount,,,";
+    "ID,Type,Var01,Var02,Var03\nAlways,ChapterIsComplete,,,\nStreak,ConsecutiveLoginCount,,,\nDaily,DailyLogin,,,";
 
 struct ChallengeProgressTest : AccountTest {
     void SetUp() override {
@@ -138,6 +144,36 @@ TEST_F(ChallengeProgressTest, UpdatesCountByTheirConditionsUntilTheConfirmedTarg
     owner->Challenge("C")->ProgressValue = 10;
     Kill();
     EXPECT_EQ(owner->Progress().PendingDelta("C"), 3);
+}
+
+TEST_F(ChallengeProgressTest, ADailyLoginIsAskedForEachChallengeWhileRowsOfOtherKindsShareTheirAnswer) {
+    using Row = test::TestChallengeRow;
+    const Ref<AccountPropertyData> kills = AccountPropertyData::Kills();
+    const std::vector<Ref<Row>> rows{New<Row>("Daily", "", kills), New<Row>("Daily", "", kills),
+                                     New<Row>("Streak", "", kills), New<Row>("Streak", "", kills)};
+    ChallengeIndex index;
+    for (size_t i = 0; i < rows.size(); ++i) index.Add(*rows[i], kills.Get(), Mode::Add, static_cast<uint32_t>(i));
+    index.Finish();
+    const std::span<const ChallengeIndex::Entry> entries = index.EntriesOf(kills.Get());
+    ASSERT_EQ(entries.size(), 4u);
+    const auto first = New<test::TestChallenge>("Task1", "First");
+    const auto second = New<test::TestChallenge>("Task1", "Second");
+    FeaturePrefsProgress::SetIntFeaturePrefsProgress(*first, DailyLoginRewardManager::GetCurrDay());
+    AccountPrefs::SetConsecutiveLoginDays(4);
+
+    const Ref<IAccountPropertyContext> none;
+    const ChallengeFacts facts(kills, none);
+    const ChallengeIndex::Walk walk(index, facts);
+    int32_t delta = 0;
+    // The first challenge counted its login today, the second not yet.
+    EXPECT_FALSE(walk.IsMet(entries[0], first.Get(), delta));
+    EXPECT_TRUE(walk.IsMet(entries[1], second.Get(), delta));
+    EXPECT_FALSE(walk.IsMet(entries[1], second.Get(), delta));
+    EXPECT_TRUE(walk.IsMet(entries[2], first.Get(), delta));
+    EXPECT_EQ(delta, 4);
+    AccountPrefs::SetConsecutiveLoginDays(5);
+    EXPECT_TRUE(walk.IsMet(entries[3], second.Get(), delta));
+    EXPECT_EQ(delta, 4) << "the walk's answer, found once for both rows";
 }
 
 struct ChallengeOwnersTest : ChallengeProgressTest, testing::WithParamInterface<Kind> {};
