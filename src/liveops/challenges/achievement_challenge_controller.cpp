@@ -184,19 +184,7 @@ void AchievementChallengeController::OnPropertyUpdated(const Ref<AccountMessage:
     if (!update->Property) return;
     // Walked from the index, as a task's challenges are: counting tells nobody until the walk is over.
     if (!m_Index.IsCurrent() || m_LaidOutTiers != AchievementChallengeInfo::TierChanges()) LayOutIndex();
-    const std::span<const ChallengeIndex::Entry> entries = m_Index.EntriesOf(update->Property.Get());
-    if (!entries.empty()) {
-        const ChallengeFacts facts(update->Property, update->Context);
-        const ChallengeIndex::Walk walk(m_Index, facts);
-        for (const ChallengeIndex::Entry& entry : entries) {
-            if (walk.IsKnownUnmet(entry)) continue;
-            AchievementChallengeInfo& info = *m_Slots[entry.Slot];
-            if (!info.IsInProgress()) continue;
-            int32_t delta = 0;
-            if (walk.IsMet(entry, &info, delta)) m_Progress->CountMet(info.Key(), &info, entry.Mode, delta);
-        }
-    }
-    m_Progress->FinishUpdate();
+    m_Index.Count(m_Slots, *m_Progress, update->Property, update->Context);
 }
 
 void AchievementChallengeController::LayOutIndex() {

@@ -7,10 +7,12 @@
 
 #include "engine/base/ref.h"
 #include "liveops/challenges/base_challenge_data.h"
+#include "liveops/challenges/challenge_check.h"
+#include "liveops/challenges/challenge_progress.h"
 
 class AccountPropertyData;
+class IAccountPropertyContext;
 class IChallengeInfo;
-struct ChallengeFacts;
 
 /// An owner's challenges laid out for the walk of a property update, which every hit of a battle is. Each challenge is
 /// an entry of the group of the property that its row listens to, in the order that the owner added them, and names
@@ -61,6 +63,27 @@ public:
         /// Tells this update's answers from those of any other, even one that runs inside this one.
         uint64_t m_Stamp;
     };
+
+    /// Counts an update into `progress` for the records of `slots`, each of which answers `IsInProgress` and keeps its
+    /// `ChallengeKey` in `Key`, as tasks and achievements count: only an in-progress record is asked, and the owner is
+    /// told once at the end.
+    template <class Record>
+    void Count(const std::vector<Record*>& slots, ChallengeProgress& progress, const Ref<AccountPropertyData>& property,
+               const Ref<IAccountPropertyContext>& context) {
+        const std::span<const Entry> entries = EntriesOf(property.Get());
+        if (!entries.empty()) {
+            const ChallengeFacts facts(property, context);
+            const Walk walk(*this, facts);
+            for (const Entry& entry : entries) {
+                if (walk.IsKnownUnmet(entry)) continue;
+                Record& record = *slots[entry.Slot];
+                if (!record.IsInProgress()) continue;
+                int32_t delta = 0;
+                if (walk.IsMet(entry, &record, delta)) progress.CountMet(record.Key(), &record, entry.Mode, delta);
+            }
+        }
+        progress.FinishUpdate();
+    }
 
     /// Whether it was laid out, and for the tables loaded now.
     bool IsCurrent() const { return m_Generation != 0 && m_Generation == DBManager::Generation(); }

@@ -172,19 +172,7 @@ void TaskComponentChallenges::OnPropertyUpdated(const Ref<AccountMessage::Proper
     // what the update offers found once: counting tells nobody until the walk is over, so nothing changes the offer
     // meanwhile.
     if (!m_Index.IsCurrent()) LayOutIndex();
-    const std::span<const ChallengeIndex::Entry> entries = m_Index.EntriesOf(update->Property.Get());
-    if (!entries.empty()) {
-        const ChallengeFacts facts(update->Property, update->Context);
-        const ChallengeIndex::Walk walk(m_Index, facts);
-        for (const ChallengeIndex::Entry& entry : entries) {
-            if (walk.IsKnownUnmet(entry)) continue;
-            TaskChallengeInfo& info = *m_Slots[entry.Slot];
-            if (!info.IsInProgress()) continue;
-            int32_t delta = 0;
-            if (walk.IsMet(entry, &info, delta)) m_Progress->CountMet(info.Key(), &info, entry.Mode, delta);
-        }
-    }
-    m_Progress->FinishUpdate();
+    m_Index.Count(m_Slots, *m_Progress, update->Property, update->Context);
 }
 
 void TaskComponentChallenges::LayOutIndex() {
