@@ -81,6 +81,8 @@ void Transform::Unlink() {
 void Transform::TearDown() {
     const Ref<Transform> parent = m_Parent;
     Unlink();
+    // Without its parent its world pose is another one, and a pose kept below it must not pass its check.
+    m_PoseStamp = ++s_LatestPoseStamp;
     // The list must not keep it past its release.
     if (std::exchange(m_ListedAsMoved, false)) RemoveFirst(MovedTransforms(), this);
     if (parent) parent->Notify(&Behaviour::OnTransformChildrenChanged, false);
@@ -166,30 +168,34 @@ uint64_t Transform::LatestPoseStamp() {
 
 void Transform::MarkPoseChanged() {
     m_PoseStamp = ++s_LatestPoseStamp;
-    MarkWorldStale();
     if (m_WatchedBelow > 0 && !std::exchange(m_ListedAsMoved, true)) MovedTransforms().emplace_back(this);
 }
 
-void Transform::MarkWorldStale() {
-    if (std::exchange(m_WorldStale, true)) return;
-    for (const Ref<Transform>& child : m_Children) child->MarkWorldStale();
-}
-
-void Transform::RefreshWorld() const {
-    if (!m_WorldStale) return;
-    if (const Transform* parent = m_Parent.Get()) {
-        parent->RefreshWorld();
-        m_WorldMatrix = parent->m_WorldMatrix * LocalMatrix();
+uint64_t Transform::RefreshWorld() const {
+    const Transform* parent = m_Parent.Get();
+    // The stamps only rise, so the chain's highest one changes with any change along it.
+    const uint64_t stamp = parent ? std::max(m_PoseStamp, parent->RefreshWorld()) : m_PoseStamp;
+    if (stamp == m_WorldStamp) return stamp;
+    if (parent) {
         m_WorldRotation = parent->m_WorldRotation * m_LocalRotation;
         m_WorldScale = parent->m_WorldScale * m_LocalScale;
         m_WorldPosition = parent->TransformPoint(LocalPosition());
     } else {
-        m_WorldMatrix = LocalMatrix();
         m_WorldRotation = m_LocalRotation;
         m_WorldScale = m_LocalScale;
         m_WorldPosition = LocalPosition();
     }
-    m_WorldStale = false;
+    m_WorldStamp = stamp;
+    return stamp;
+}
+
+uint64_t Transform::RefreshMatrix() const {
+    const Transform* parent = m_Parent.Get();
+    const uint64_t stamp = parent ? std::max(m_PoseStamp, parent->RefreshMatrix()) : m_PoseStamp;
+    if (stamp == m_MatrixStamp) return stamp;
+    m_WorldMatrix = parent ? parent->m_WorldMatrix * LocalMatrix() : LocalMatrix();
+    m_MatrixStamp = stamp;
+    return stamp;
 }
 
 void Transform::AddPoseWatcher(Component& watcher) {
@@ -258,7 +264,7 @@ Matrix4 Transform::LocalMatrix() const {
 }
 
 Matrix4 Transform::LocalToWorld() const {
-    RefreshWorld();
+    RefreshMatrix();
     return m_WorldMatrix;
 }
 

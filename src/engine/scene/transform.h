@@ -97,11 +97,11 @@ private:
     void Unlink();
     void Notify(void (Behaviour::*callback)(), bool withDescendants);
     void MarkPoseChanged();
-    /// Marks the cached world pose stale here and below. A stale transform has only stale descendants, so the walk
-    /// stops at one that is stale already.
-    void MarkWorldStale();
-    /// Brings the cached world pose up to date, the parent's first.
-    void RefreshWorld() const;
+    /// Brings the kept world position, rotation and scale up to date, the parent's first, and returns the stamp of
+    /// the chain (`PoseStamp`) that they now answer to.
+    uint64_t RefreshWorld() const;
+    /// The same for the kept world matrix, which is built only when it is asked for.
+    uint64_t RefreshMatrix() const;
     /// Adds `count` to the watched counts of this transform and its ancestors.
     void CountWatched(int32_t count);
     void CollectWatchers(std::vector<Ref<Component>>& watchers) const;
@@ -114,13 +114,15 @@ private:
     int32_t m_WatchedBelow = 0;
     bool m_ListedAsMoved = false;
     std::vector<Ref<Component>> m_PoseWatchers;
-    // The world pose, kept until this transform, an ancestor or the parent changes. Each value is computed exactly as
-    // the walk up the parents would compute it.
-    mutable Matrix4 m_WorldMatrix;
+    // The world pose, kept with the stamp of the chain that it was computed at and checked against it when read: a
+    // move marks nothing below it. Each value is computed exactly as the walk up the parents would compute it.
+    static constexpr uint64_t NeverComputed = ~uint64_t{0};
+    mutable uint64_t m_WorldStamp = NeverComputed;
+    mutable uint64_t m_MatrixStamp = NeverComputed;
     mutable Quaternion m_WorldRotation;
     mutable Vector3 m_WorldPosition;
     mutable Vector3 m_WorldScale{1.0f};
-    mutable bool m_WorldStale = true;
+    mutable Matrix4 m_WorldMatrix;
     Ref<Transform> m_Parent;
     std::vector<Ref<Transform>> m_Children;
 };

@@ -276,6 +276,13 @@ TEST_F(SceneTest, TheKeptWorldPoseEqualsTheWalkUpTheParents) {
         {"leaf moved without keeping its pose", [&] { c->SetParent(b, false); }},
         {"middle made a root", [&] { b->SetParent(nullptr); }},
         {"middle under the leaf's old root", [&] { b->SetParent(d); }},
+        // The leaf's own stamp is the chain's highest when its tree goes, which takes its parent away.
+        {"leaf moved, then its tree destroyed",
+         [&] {
+             c->SetLocalPosition({0.7f, -1.3f, 2});
+             c->Position();
+             DestroyImmediate(b->GetSceneObject());
+         }},
     };
     for (const auto& [name, change] : steps) {
         change();
