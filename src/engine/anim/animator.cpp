@@ -9,6 +9,7 @@
 #include "engine/base/containers.h"
 #include "engine/base/exception.h"
 #include "engine/base/log.h"
+#include "engine/base/slot_list.h"
 #include "engine/gfx/material.h"
 #include "engine/gfx/renderer.h"
 #include "engine/reflect/cloner.h"
@@ -24,8 +25,6 @@ namespace {
 constexpr float Epsilon = 0.00001f;
 
 enum AnimatedPart : uint8_t { PositionPart = 1, RotationPart = 2, ScalePart = 4 };
-
-std::vector<Ref<Animator>> s_Enabled;
 
 bool IsFlag(AnimatorParameterType type) {
     return type == AnimatorParameterType::Bool || type == AnimatorParameterType::Trigger;
@@ -44,7 +43,7 @@ void AnimateAll() {
     const float unscaled = Time::UnscaledDeltaTime();
     // A pose may run callbacks that enable or disable animators. The copy keeps its room from frame to frame.
     static std::vector<Ref<Animator>> s_Walked;
-    AssignKeepingRoom(s_Walked, s_Enabled);
+    AssignKeepingRoom(s_Walked, Animator::EnabledList().ItemsWithHoles());
     for (const Ref<Animator>& animator : s_Walked) {
         if (!animator || !animator->IsActiveAndEnabled()) continue;
         if (const Ref<AnimationGraph>& graph = animator->m_Graph) {
@@ -649,13 +648,19 @@ void Animator::MoveRoot(const BoneTransform& delta) {
                                 Normalized(rotation * delta.Rotation));
 }
 
+SlotList<Animator>& Animator::EnabledList() {
+    static auto& enabled =
+        *new SlotList<Animator>([](Animator& animator) -> int32_t& { return animator.m_EnabledSlot; });
+    return enabled;
+}
+
 void Animator::OnEnable() {
-    s_Enabled.emplace_back(this);
+    EnabledList().Add(*this);
     if (m_Layers.empty() && m_Controller) Rebind();
 }
 
 void Animator::OnDisable() {
-    RemoveFirst(s_Enabled, this);
+    EnabledList().Remove(*this);
 }
 
 } // namespace engine

@@ -14,6 +14,8 @@
 namespace engine {
 
 class Material;
+template <class T>
+class SlotList;
 struct PropertyTrack;
 
 /// Where a layer of an animator stands.
@@ -126,6 +128,9 @@ private:
     friend class AnimationGraph;
     friend void AnimateAll();
 
+    /// The enabled animators, in the order they were enabled.
+    static SlotList<Animator>& EnabledList();
+
     struct StatePlay {
         int State = -1;
         double Time = 0;
@@ -211,6 +216,7 @@ private:
     std::vector<Pose> m_Scratch;
     size_t m_NextSlot = 0;
     std::vector<BlendLayer> m_BlendStack;
+    int32_t m_EnabledSlot = -1;
 };
 
 /// Advances and poses every enabled animator; the frame does it after the updates.

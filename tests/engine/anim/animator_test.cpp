@@ -1,5 +1,7 @@
 #include "engine/anim/animator.h"
 
+#include <array>
+
 #include "engine/anim/animation_clip.h"
 #include "engine/gfx/light.h"
 #include "engine/gfx/material.h"
@@ -30,6 +32,12 @@ struct TraceState : StateMachineBehaviour {
     }
     void OnStateUpdate(Animator&, const AnimatorStateInfo&, int) override { ++Updates; }
     void OnStateExit(Animator&, const AnimatorStateInfo&, int) override { s_Calls.push_back(Label + ".Exit"); }
+};
+
+/// Notes each update of its state with its label.
+struct UpdateTrace : StateMachineBehaviour {
+    std::string Label;
+    void OnStateUpdate(Animator&, const AnimatorStateInfo&, int) override { s_Calls.push_back(Label); }
 };
 
 /// Moves the bone "arm" along x: to 1 over the clip's length.
@@ -77,6 +85,10 @@ float ArmX(const Rig& rig) {
 } // namespace
 
 QUOR_REGISTER(TraceState) {
+    QUOR_FIELDS(Label);
+}
+
+QUOR_REGISTER(UpdateTrace) {
     QUOR_FIELDS(Label);
 }
 
@@ -138,6 +150,34 @@ TEST_F(AnimatorTest, AnUnknownParameterIsLoggedOnce) {
     const auto warnings = TakeWarnings();
     ASSERT_EQ(warnings.size(), 2u);
     EXPECT_THAT(warnings[1], HasSubstr("\"Speed\"")) << "a parameter of another type counts as unknown";
+}
+
+TEST_F(AnimatorTest, AnimatorsRunInTheOrderTheyWereEnabledAndOnlyWhileEnabled) {
+    std::array<Rig, 4> rigs;
+    for (size_t i = 0; i < rigs.size(); ++i) {
+        auto controller = Fighter(false);
+        auto trace = New<UpdateTrace>();
+        trace->Label = std::to_string(i);
+        controller->Layers[0].States[0].Behaviours.push_back(trace);
+        rigs[i].animator->SetController(controller);
+    }
+    const auto stepped = [&] {
+        s_Calls.clear();
+        Step();
+        return s_Calls;
+    };
+    stepped();
+    EXPECT_THAT(stepped(), ElementsAre("0", "1", "2", "3"));
+    rigs[1].animator->SetEnabled(false);
+    EXPECT_THAT(stepped(), ElementsAre("0", "2", "3"));
+    rigs[1].animator->SetEnabled(true);
+    EXPECT_THAT(stepped(), ElementsAre("0", "2", "3", "1")) << "one enabled again comes last";
+    // Most of them leave, so the list closes its gaps.
+    for (const size_t i : {0, 2, 3}) rigs[i].animator->SetEnabled(false);
+    EXPECT_THAT(stepped(), ElementsAre("1"));
+    rigs[3].animator->SetEnabled(true);
+    rigs[0].animator->SetEnabled(true);
+    EXPECT_THAT(stepped(), ElementsAre("1", "3", "0"));
 }
 
 TEST_F(AnimatorTest, MovesByItsClockAndPosesAtAStepOfZero) {
