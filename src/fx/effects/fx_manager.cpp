@@ -66,8 +66,19 @@ bool FXInstance::IsActiveInternal() {
             return true;
         }
     }
-    return std::ranges::any_of(
-        m_UIHandlers, [](const Ref<UI::UIBaseAnimationHandler>& handler) { return handler && handler->IsPlaying(); });
+    return m_PlayingUIHandlers > 0;
+}
+
+void FXInstance::ListenToUIHandlers() {
+    // A clone made again in place lets go of the handlers of the one that was destroyed.
+    for (const Ref<UI::UIBaseAnimationHandler>& handler : m_UIHandlers) {
+        if (handler.Get()) handler->RemovePlayingListener(this);
+    }
+    m_Transform->GetComponentsInChildren(false, m_UIHandlers);
+    m_PlayingUIHandlers = 0;
+    for (const Ref<UI::UIBaseAnimationHandler>& handler : m_UIHandlers) {
+        if (handler->AddPlayingListener(this)) ++m_PlayingUIHandlers;
+    }
 }
 
 void FXInstance::OnInitialize(const Ref<SceneObject>& original) {
@@ -90,7 +101,7 @@ void FXInstance::OnInitialize(const Ref<SceneObject>& original) {
 
     m_Transform->GetComponentsInChildren(false, m_ScaleBehaviours);
     m_FXOnEnd = m_Transform->GetComponentInChildren<FXOnEnd>();
-    m_Transform->GetComponentsInChildren(false, m_UIHandlers);
+    ListenToUIHandlers();
     m_Transform->GetComponentsInChildren(false, m_Trails2);
     m_Transform->GetComponentsInChildren(false, m_Light);
 

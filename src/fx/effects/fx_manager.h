@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "core/pools/pool_director.h"
+#include "ui/animation/handlers/handler_playing_listener.h"
 
 namespace engine {
 class Light;
@@ -26,10 +27,12 @@ namespace Core {
 
 /// One pooled effect: the particle systems, lines, trails, meshes, lights and UI animations under one clone of an
 /// effect template, gathered once, and replayed, stopped and scaled together.
-class FXInstance : public PoolInstance {
+class FXInstance : public PoolInstance, public UI::IHandlerPlayingListener {
 public:
     /// Hands the request to every scale behaviour of the effect that still exists.
     void Scale(FXScaleSource source, Vector3 scale);
+
+    void OnHandlerPlayingChanged(bool playing) override { m_PlayingUIHandlers += playing ? 1 : -1; }
 
 protected:
     bool IsActiveInternal() override;
@@ -38,6 +41,8 @@ protected:
     void OnStop(bool kill) override;
 
 private:
+    void ListenToUIHandlers();
+
     std::vector<Ref<engine::ParticleSystem>> m_Particles;
     std::vector<Ref<engine::LineRenderer>> m_Lines;
     /// Empty when an animator drives the effect: its meshes are the animation's.
@@ -47,6 +52,8 @@ private:
     /// The template's local scales of the scale behaviours, in the same order.
     std::vector<Vector3> m_Scales;
     std::vector<Ref<UI::UIBaseAnimationHandler>> m_UIHandlers;
+    /// How many of them play, as they tell it: the pool asks whether an effect still shows something every frame.
+    int32_t m_PlayingUIHandlers = 0;
     std::vector<Ref<engine::TrailRenderer>> m_Trails2;
     std::vector<Ref<engine::Light>> m_Light;
     /// The layer given at the last start; 0 when none was.

@@ -74,6 +74,8 @@ class ZoneTextAmount : public WorldUIObject, public IRizevControllerSource {
     QUOR_TYPE(ZoneTextAmount);
 
 public:
+    /// Only `Teardown` ends its use: the pool may hand its effect out again while it still shows.
+    bool IsInUse() const override { return m_InUse; }
     void Setup(float amount);
     void PlayZoneRizev();
     void AddControllers(std::vector<Ref<RizevController>>& controllers) override;

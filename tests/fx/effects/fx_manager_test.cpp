@@ -15,6 +15,7 @@
 #include "support/content.h"
 #include "support/engine_test.h"
 #include "support/test_room.h"
+#include "ui/animation/handlers/ui_base_animation_handler.h"
 
 namespace {
 
@@ -145,6 +146,38 @@ TEST_F(FXManagerTest, RecallsRoomEffectsUnderThePoolAsFreeInstances) {
     EXPECT_EQ(instance->GetTransform()->Parent(), FXManager::Instance()->GetTransform());
     EXPECT_EQ(FXManager::Instance()->GetTransform()->GetSceneObject()->Tag(), "Persist");
     EXPECT_EQ(Spawn(), instance);
+}
+
+TEST_F(FXManagerTest, AnEffectOfUIAnimationsIsInUseWhileOneOfThemPlays) {
+    const Ref<SceneObject> label = test::BuildTemplate(R"({ rect: {}, CanvasGroup: {},
+        UIAlphaAnimationHandler: { Target: ".", Trigger: "OnEnable", UseUnScaledTime: true,
+            Animation: { ContentDuration: 0.5 } },
+        /Pop: { rect: {}, UIScaleAnimationHandler: { Target: ".", Trigger: "OnEnable", UseUnScaledTime: true,
+            Animation: { ContentDuration: 0.25 } } } })",
+                                                       "Label");
+    const auto spawn = [&] { return FXManager::Spawn(label, Vector3(0), engine::Euler(0, 0, 0), nullptr, true); };
+    const Ref<FXInstance> first = spawn();
+    StepFor(0.375f);
+    EXPECT_TRUE(first->IsActive()) << "the longer animation plays on";
+    EXPECT_NE(spawn(), first);
+    StepFor(0.25f);
+    EXPECT_FALSE(first->IsActive());
+
+    // Played again by the pool; then the playing handler goes with its object, and nothing is left to show.
+    ASSERT_EQ(spawn(), first);
+    StepFor(0.375f);
+    EXPECT_TRUE(first->IsActive());
+    Destroy(first->GetTransform()->GetComponent<UI::UIBaseAnimationHandler>());
+    Step();
+    EXPECT_FALSE(first->IsActive());
+
+    // A clone destroyed by someone else is made again, and counts only its own handlers.
+    DestroyImmediate(first->GetTransform()->GetSceneObject());
+    ASSERT_EQ(spawn(), first);
+    EXPECT_THAT(TakeWarnings(), testing::ElementsAre(testing::HasSubstr("Re-initializing Label")));
+    EXPECT_TRUE(first->IsActive());
+    StepFor(0.625f);
+    EXPECT_FALSE(first->IsActive());
 }
 
 TEST_F(FXManagerTest, KeepsNoMoreInstancesAfterTenRoomsThanAfterTheFirstAndRespawnsWithoutAllocating) {

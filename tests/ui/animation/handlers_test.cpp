@@ -112,6 +112,36 @@ TEST_F(AnimationHandlerTest, FlashLaysAnOverlayOverItsTargetWhileItPlays) {
     EXPECT_EQ(m_Object->GetTransform()->ChildCount(), 1);
 }
 
+TEST_F(AnimationHandlerTest, APlayAfterIdlingRunsLikeTheFirstAndOneStartedAtItsEndGoesOn) {
+    const auto handler = Build(R"(CanvasGroup: {}, UIAlphaAnimationHandler: { Target: ".", UseUnScaledTime: true,
+        Animation: { ContentDuration: 0.5, AlphaCurve: "linear" } })");
+    const auto group = m_Object->GetComponent<engine::CanvasGroup>();
+    handler->OnAnimationEndEvent() += Note('e');
+    // An idle handler sits out the frames; played again, it runs every frame of the play.
+    for (int play = 0; play < 2; ++play) {
+        handler->PlayAnimation();
+        Advance(0.25f);
+        EXPECT_FLOAT_EQ(group->Alpha(), 0.5f);
+        Advance(0.28125f);
+        EXPECT_EQ(m_Notes, play == 0 ? "e" : "ee");
+        EXPECT_FALSE(handler->IsPlaying());
+        Advance(2);
+    }
+    // Killed and played again in one frame, it goes on from the new start.
+    handler->PlayAnimation();
+    Advance(0.25f);
+    handler->KillAnimation();
+    handler->PlayAnimation();
+    Advance(0.125f);
+    EXPECT_FLOAT_EQ(group->Alpha(), 0.25f);
+
+    handler->OnAnimationEndEvent() += Bind(this, [handler] { handler->PlayAnimation(); });
+    Advance(0.40625f);
+    EXPECT_TRUE(handler->IsPlaying());
+    Advance(0.25f);
+    EXPECT_FLOAT_EQ(group->Alpha(), 0.5f);
+}
+
 TEST_F(AnimationHandlerTest, MissingContentEndsItWithoutStarting) {
     const auto handler = Build(R"(UIScaleAnimationHandler: { Target: "." })");
     handler->OnAnimationStartEvent() += Note('s');

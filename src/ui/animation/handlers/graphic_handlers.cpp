@@ -79,6 +79,7 @@ void UIFlashAnimationHandler::OnAnimationEnd(bool) {
 
 void UIFlashAnimationHandler::OnDestroy() {
     RemoveOverlay();
+    UIBaseAnimationHandler::OnDestroy();
 }
 
 void UIFlashAnimationHandler::RemoveOverlay() {

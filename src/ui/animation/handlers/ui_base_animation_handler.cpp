@@ -56,7 +56,7 @@ void UIBaseAnimationHandler::RunCues(Cues& cues, IsDue isDue) {
 
 void UIBaseAnimationHandler::PlayAnimation(bool playTree) {
     KillAnimation();
-    m_Playing = true;
+    SetPlaying(true);
     m_PlayingTree = playTree;
     m_FrameDelayStart = m_StartFrameDelay != 0;
     m_DelayStart = m_StartDelay > EPSILON;
@@ -76,7 +76,8 @@ void UIBaseAnimationHandler::PlayAnimation(bool playTree) {
 
 void UIBaseAnimationHandler::EndAnimation(bool interrupted) {
     // Cleared first, so that a guaranteed event which ends this handler does not end it twice.
-    if (!std::exchange(m_Playing, false)) return;
+    if (!m_Playing) return;
+    SetPlaying(false);
     const auto isOwed = [this](const Cue& cue) { return cue.m_Guaranteed && !m_Playing; };
     m_PlayingTree = m_DelayStart = false;
     m_Counter = 0;
@@ -152,6 +153,8 @@ void UIBaseAnimationHandler::OnValidate() {
 
 void UIBaseAnimationHandler::Awake() {
     OnValidate();
+    // Until it plays, it has nothing to do in a frame.
+    if (!m_Playing) SetUpdating(false);
 }
 
 void UIBaseAnimationHandler::OnEnable() {
@@ -162,12 +165,49 @@ void UIBaseAnimationHandler::OnDisable() {
     KillAnimation();
 }
 
+void UIBaseAnimationHandler::OnDestroy() {
+    m_Gone = true;
+    RefreshListeners();
+}
+
+bool UIBaseAnimationHandler::AddPlayingListener(const Ref<IHandlerPlayingListener>& listener) {
+    if (!ContainsItem(m_PlayingListeners, listener)) m_PlayingListeners.emplace_back(listener);
+    return m_ToldPlaying;
+}
+
+void UIBaseAnimationHandler::RemovePlayingListener(const Ref<IHandlerPlayingListener>& listener) {
+    std::erase(m_PlayingListeners, Weak<IHandlerPlayingListener>(listener));
+}
+
+void UIBaseAnimationHandler::SetPlaying(bool playing) {
+    m_Playing = playing;
+    // It leaves the update pass in its own update, so that one which is ended and played again at once keeps its
+    // place. One that comes back joins last: each handler keeps its own clock, so the order shows nowhere.
+    if (playing) SetUpdating(true);
+    RefreshListeners();
+}
+
+void UIBaseAnimationHandler::RefreshListeners() {
+    const bool playing = m_Playing && !m_Gone;
+    if (std::exchange(m_ToldPlaying, playing) == playing) return;
+    // By index: a listener may start or stop another handler, never add itself to this one.
+    for (size_t i = 0; i < m_PlayingListeners.size(); ++i) {
+        if (const Ref<IHandlerPlayingListener> listener = m_PlayingListeners[i].Lock(); listener)
+            listener->OnHandlerPlayingChanged(playing);
+    }
+}
+
 float UIBaseAnimationHandler::TimeStep() const {
     if (m_UseUnScaledTime) return engine::Time::UnscaledDeltaTime();
     return std::min(Core::TimeScaleManager::GetRealDeltaTime(), Core::Util::SPF30);
 }
 
 void UIBaseAnimationHandler::Update() {
+    Advance();
+    if (!m_Playing) SetUpdating(false);
+}
+
+void UIBaseAnimationHandler::Advance() {
     if (!m_Playing) return;
     ++m_Counter;
     if (m_FrameDelayStart) {

@@ -5,6 +5,7 @@
 
 #include "engine/scene/authored_event.h"
 #include "engine/scene/behaviour.h"
+#include "ui/animation/handlers/handler_playing_listener.h"
 
 namespace UI {
 
@@ -50,6 +51,10 @@ public:
     void EndAnimation(bool interrupted);
     void KillAnimation() { EndAnimation(true); }
     bool IsPlaying() const { return m_Playing; }
+    /// From now on `listener` hears each start and stop. Returns whether it plays now, which the listener counts as
+    /// the first start.
+    bool AddPlayingListener(const Ref<IHandlerPlayingListener>& listener);
+    void RemovePlayingListener(const Ref<IHandlerPlayingListener>& listener);
     bool IsTreePlaying();
     /// This handler and all below it, breadth first. It is worked out once.
     const std::vector<Weak<UIBaseAnimationHandler>>& FlattenAnimationTree();
@@ -85,10 +90,16 @@ protected:
     void Awake() override;
     void OnEnable() override;
     void OnDisable() override;
+    void OnDestroy() override;
     float TimeStep() const;
 
 private:
     void Update() override;
+    /// One frame of the animation.
+    void Advance();
+    /// Tells the listeners; a handler that stops leaves the update pass at its next update.
+    void SetPlaying(bool playing);
+    void RefreshListeners();
     void BeginOwnAnimation();
     /// Runs the unplayed cues that are due.
     template <class Cues, class IsDue>
@@ -107,7 +118,11 @@ private:
     engine::AuthoredEvent m_OnAnimationEndEvent;
 
     std::vector<Weak<UIBaseAnimationHandler>> m_FlattenedTree;
+    std::vector<Weak<IHandlerPlayingListener>> m_PlayingListeners;
     bool m_Playing = false;
+    /// What the listeners were last told: playing, and not destroyed.
+    bool m_ToldPlaying = false;
+    bool m_Gone = false;
     bool m_PlayingTree = false;
     bool m_FrameDelayStart = false;
     bool m_DelayStart = false;
