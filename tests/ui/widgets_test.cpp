@@ -5,6 +5,7 @@
 #include "engine/ui/controls/scroll_view.h"
 #include "engine/ui/graphics/text.h"
 #include "fx/effects/fx_manager.h"
+#include "rooms/zones/zone_settings.h"
 #include "support/content.h"
 #include "support/engine_test.h"
 #include "support/near.h"
@@ -341,6 +342,25 @@ TEST_F(WidgetTest, APooledObjectIsListedOnceByEachManagerThatSpawnsIt) {
     manager->DestroyUIElement(again);
     Step();
     EXPECT_FALSE(again);
+}
+
+TEST_F(WidgetTest, AZoneAmountFollowsItsAnchorUntilItIsTornDownThoughItsEffectIsFree) {
+    AddCamera();
+    const auto original =
+        test::BuildTemplate("{ rect: {}, ZoneTextAmount: { Offset: [0, 1, 0] } }")->GetComponent<ZoneTextAmount>();
+    const auto anchor = SceneObject::Create("Anchor")->GetTransform();
+    const auto manager = Build<WorldUIManager>("{ WorldUIManager: {} }");
+    const auto amount = manager->GetOrCreatePooled(original, anchor);
+    ASSERT_TRUE(amount);
+    for (const float z : {5.0f, 10.0f}) {
+        anchor->SetPosition({0, 0, z});
+        Step();
+        EXPECT_THAT(amount->GetTransform()->Position(), Near(Vector3(0, 1, z)));
+    }
+    amount->Teardown();
+    anchor->SetPosition({0, 0, 20});
+    Step();
+    EXPECT_THAT(amount->GetTransform()->Position(), Near(Vector3(0, 1, 10)));
 }
 
 TEST_F(WidgetTest, TheFrameUpdateMovesExactlyTheObjectsInUseAsTheyComeAndGo) {
