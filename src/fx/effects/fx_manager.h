@@ -44,6 +44,9 @@ private:
     void ListenToUIHandlers();
 
     std::vector<Ref<engine::ParticleSystem>> m_Particles;
+    /// How many of `m_UIHandlers` play, as they tell it: the pool and the world UI ask every frame whether an effect
+    /// still shows something, so this lies beside the particles that the same question reads.
+    int32_t m_PlayingUIHandlers = 0;
     std::vector<Ref<engine::LineRenderer>> m_Lines;
     /// Empty when an animator drives the effect: its meshes are the animation's.
     std::vector<Ref<engine::MeshRenderer>> m_Meshes;
@@ -52,8 +55,6 @@ private:
     /// The template's local scales of the scale behaviours, in the same order.
     std::vector<Vector3> m_Scales;
     std::vector<Ref<UI::UIBaseAnimationHandler>> m_UIHandlers;
-    /// How many of them play, as they tell it: the pool asks whether an effect still shows something every frame.
-    int32_t m_PlayingUIHandlers = 0;
     std::vector<Ref<engine::TrailRenderer>> m_Trails2;
     std::vector<Ref<engine::Light>> m_Light;
     /// The layer given at the last start; 0 when none was.

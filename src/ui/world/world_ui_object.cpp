@@ -187,7 +187,8 @@ void WorldUIManager::LateUpdate() {
         while (bits != 0) {
             const int bit = 63 - std::countl_zero(bits);
             bits &= ~(uint64_t{1} << bit);
-            const Ref<WorldUIObject> element = m_UIList[static_cast<size_t>(word) * 64 + bit];
+            // Nothing in the pass adds to the list or moves it, so the entry is read in place, without a count.
+            const Ref<WorldUIObject>& element = m_UIList[static_cast<size_t>(word) * 64 + bit];
             if (!element || !element->IsInUse()) {
                 // Out of use, it stays so until its next `Attach`.
                 m_Watched[word] &= ~(uint64_t{1} << bit);
