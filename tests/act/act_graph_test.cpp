@@ -175,6 +175,13 @@ TEST_F(ActGraphTest, ARequestByIdPassesConditionsAndBeatsOneByName) {
     Tick();
     EXPECT_EQ(Leaf(), "Deep");
     EXPECT_THAT(TakeWarnings(), ElementsAre(HasSubstr("Node id 4 overrides node name Idle")));
+
+    // A request by name is taken once.
+    m_Host->PlayNode("Idle");
+    Tick();
+    EXPECT_EQ(Leaf(), "Idle");
+    Tick();
+    EXPECT_EQ(Leaf(), "Idle");
 }
 
 TEST_F(ActGraphTest, SpeedIsAppliedOnceAtEveryDepth) {

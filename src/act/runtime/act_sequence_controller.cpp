@@ -31,7 +31,7 @@ void ActSequenceController::Update() {
     if (std::exchange(m_Resequence, false)) return ReSequence();
 
     if (m_NodeID != Node::INVALID_ID) PlayScriptedNodeID();
-    if (!m_ScriptedNode.empty()) PlayScriptedNode();
+    if (m_HasScriptedNode) PlayScriptedNode();
     if (!m_NewParamsList.empty() && DeliverParams()) return;
     if (!m_Sequencer) return ReSequence();
     ActSequencer& chain = *m_Sequencer;
@@ -85,6 +85,7 @@ void ActSequenceController::PlayNode(std::string_view nodeName, const Ref<ActPar
                        Concat(m_NodeID));
     }
     m_ScriptedNode = nodeName;
+    m_HasScriptedNode = !m_ScriptedNode.empty();
     m_ScriptedParams = params;
     DropQueue();
 }
@@ -94,6 +95,7 @@ void ActSequenceController::PlayNode(int nodeID, const Ref<ActParams>& params) {
         Warning(GetDebugName(), " ActSequenceController.PlayNodeID() Node id ", Concat(nodeID), " overrides node name ",
                 m_ScriptedNode);
         m_ScriptedNode.clear();
+        m_HasScriptedNode = false;
         m_ScriptedParams = nullptr;
     }
     m_NodeID = nodeID;
@@ -148,6 +150,7 @@ void ActSequenceController::PlayScriptedNodeID() {
 
 void ActSequenceController::PlayScriptedNode() {
     const std::string name = std::exchange(m_ScriptedNode, {});
+    m_HasScriptedNode = false;
     const Ref<ActParams> given = std::exchange(m_ScriptedParams, nullptr);
     if (!IsPlaying(name)) TryPlayAnyTree(given ? given : m_Owner->CreateParams(), name);
 }

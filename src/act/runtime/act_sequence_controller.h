@@ -52,7 +52,7 @@ public:
 
     bool IsPlaying(std::string_view nodeName) const { return m_Sequencer && m_Sequencer->IsPlaying(nodeName); }
     bool IsPlaying(int nodeID) const { return m_Sequencer && m_Sequencer->IsPlaying(nodeID); }
-    const Ref<ActSequencer>& GetSequencer() const { return m_Sequencer; }
+    const Ref<ActSequencer>& GetSequencer() const { return m_Sequencer.Get(); }
     /// The main tree comes last.
     const std::vector<Ref<ActTreeRT>>& GetAllRuntimeTrees() const { return m_AllTrees; }
     const Ref<ActTreeRT>& GetMainRuntimTree() const { return m_AllTrees.back(); }
@@ -72,14 +72,17 @@ private:
     void StopChain();
     void DropQueue();
 
-    // What every update reads comes first, side by side.
+    // What every update reads comes first, side by side, within one cache line of the controller's start.
     bool m_UpdatedThisFrame = false;
     bool m_Resequence = false;
+    /// Whether `m_ScriptedNode` names a node; an update reads this rather than the name, which lies further on.
+    bool m_HasScriptedNode = false;
     UpdateMode m_UpdateMode;
     int m_NodeID = Act::Node::INVALID_ID;
-    Ref<ActSequencer> m_Sequencer;
     /// Entries that have been delivered or filtered out are blanked.
     std::vector<Ref<ActParams>> m_NewParamsList;
+    HeldSequencer m_Sequencer;
+
     std::string m_ScriptedNode;
     float m_Speed = 1;
     Ref<ActParams> m_ScriptedParams;

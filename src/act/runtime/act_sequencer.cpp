@@ -121,7 +121,7 @@ void ActSequencer::Play() {
     const Ref<ActParams> params = m_Params;
     m_Timer = 0;
     params->Play(node->GetID());
-    std::vector<ActTrackSlot>& slots = node->GetTrackSlots();
+    ActTrackSlots& slots = node->GetTrackSlots();
     for (size_t i = 0; i < slots.size(); ++i) {
         slots[i].Track->StateEnter(slots[i].Play, m_TimeScale, params);
         if (m_Node != node) return;
@@ -150,7 +150,7 @@ bool ActSequencer::Update(float deltaTime) {
     if (m_ChildSequencer && UpdateChild(deltaTime)) return IsPlaying();
     if (IsPlaying() && IsAlive()) {
         // A leaf has no child to drop, and is the most common case.
-        if (!m_ChildSequencer.IsEmpty()) DropChild();
+        if (m_ChildSequencer) DropChild();
         return true;
     }
     StopSelf(false);
@@ -232,7 +232,7 @@ void ActSequencer::StopSelf(bool interrupted) {
     const Ref<ActParams> params = m_Params;
     m_Timer = -1;
     params->Stop(node->GetID(), interrupted);
-    std::vector<ActTrackSlot>& slots = node->GetTrackSlots();
+    ActTrackSlots& slots = node->GetTrackSlots();
     for (size_t i = 0; i < slots.size(); ++i) slots[i].Track->StateExit(slots[i].Play, params, interrupted);
     if (node->GetConditions()) node->GetConditions()->StateExit();
     DropChild();

@@ -6,6 +6,27 @@
 #include "act/runtime/act_tree_rt.h"
 #include "core/pools/object_pool.h"
 
+class ActSequencer;
+
+/// A sequencer that its holder keeps: a parent its child, a controller its chain. Sequencers are disposed into their
+/// pool and never destroyed, so a kept one stays usable, and the holder reads the pointer, which comes first, without
+/// a reference's look at the object's state.
+class HeldSequencer {
+public:
+    HeldSequencer() = default;
+    HeldSequencer(std::nullptr_t) {}
+    HeldSequencer(const Ref<ActSequencer>& sequencer) : m_Pointer(sequencer.Get()), m_Kept(sequencer) {}
+
+    explicit operator bool() const { return m_Pointer != nullptr; }
+    ActSequencer* operator->() const { return m_Pointer; }
+    ActSequencer& operator*() const { return *m_Pointer; }
+    const Ref<ActSequencer>& Get() const { return m_Kept; }
+
+private:
+    ActSequencer* m_Pointer = nullptr;
+    Ref<ActSequencer> m_Kept;
+};
+
 /// Plays one node of a tree. Its child plays the chosen child of that node, and so on down to a leaf.
 ///
 /// Sequencers are pooled. The creator of a chain calls `Play`, then `Update` each frame while that is true, then
@@ -49,7 +70,7 @@ public:
 
     const Ref<ActTreeRT>& GetTree() const { return m_Tree; }
     const Ref<ActNodeRT>& GetNode() const { return m_Node; }
-    const Ref<ActSequencer>& GetChildSequencer() const { return m_ChildSequencer; }
+    const Ref<ActSequencer>& GetChildSequencer() const { return m_ChildSequencer.Get(); }
     const Ref<ActParams>& GetParams() const { return m_Params; }
     float GetTimer() const { return m_Timer; }
     Ref<ActSequencer> GetLeafSequencer();
@@ -106,7 +127,7 @@ private:
     bool m_NodeHasTimedOpportunities = false;
     /// The node's track slots, which stay where they are once its tree is initialised; empty once disposed.
     std::span<ActTrackSlot> m_Slots;
-    Ref<ActSequencer> m_ChildSequencer;
+    HeldSequencer m_ChildSequencer;
     Ref<ActNodeRT> m_Node;
     Ref<ActParams> m_Params;
     Ref<ActTreeRT> m_Tree;

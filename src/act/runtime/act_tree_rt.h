@@ -3,6 +3,7 @@
 #include "act/graph/act_track.h"
 #include "act/graph/act_tree.h"
 #include "engine/base/containers.h"
+#include "engine/base/line_allocator.h"
 
 class ActConditionGroup;
 class ActNodeRT;
@@ -30,6 +31,9 @@ struct ActTrackSlot {
     Ref<ActTrack> Track;
 };
 
+/// A node's slots start on a cache line, so that the four slots of a common node take two lines rather than three.
+using ActTrackSlots = std::vector<ActTrackSlot, engine::LineAllocator<ActTrackSlot>>;
+
 /// One node of an `ActTreeRT`, with that owner's copies of its conditions and tracks.
 class ActNodeRT : public virtual Object {
 public:
@@ -46,8 +50,8 @@ public:
     const Ref<ActConditionGroup>& GetConditions() const { return m_Conditions; }
     const std::vector<Ref<ActTrack>>& GetTracks() const { return m_Tracks; }
     /// Each track with its present or last play, in the order of `GetTracks`.
-    std::vector<ActTrackSlot>& GetTrackSlots() { return m_TrackSlots; }
-    const std::vector<ActTrackSlot>& GetTrackSlots() const { return m_TrackSlots; }
+    ActTrackSlots& GetTrackSlots() { return m_TrackSlots; }
+    const ActTrackSlots& GetTrackSlots() const { return m_TrackSlots; }
     const std::vector<ActSequenceRT>& GetOpportunities() const { return m_Opportunities; }
     /// Whether any opportunity opens within the node's time, or at its end: sequencers ask every frame, and most
     /// nodes have only one kind.
@@ -74,7 +78,7 @@ private:
     void AddSlots();
 
     // What sequencers read every frame comes first.
-    std::vector<ActTrackSlot> m_TrackSlots;
+    ActTrackSlots m_TrackSlots;
     std::vector<Ref<ActTrack>> m_Tracks;
     std::vector<ActSequenceRT> m_Opportunities;
     bool m_HasTimedOpportunities = false;
