@@ -5,6 +5,7 @@
 #include "act/graph/act_params.h"
 #include "act/runtime/act_tree_rt.h"
 #include "core/pools/object_pool.h"
+#include "engine/base/line_allocator.h"
 
 class ActSequencer;
 
@@ -50,6 +51,11 @@ public:
     static Ref<ActSequencer> TryCreateAndSequenceWithNodeID(const Ref<ActTreeRT>& tree, const Ref<ActParams>& params,
                                                             const Ref<IActSequenceOwner>& owner, int nodeID,
                                                             float timeScale);
+
+    // A sequencer starts on a cache line, so that what a frame reads of it lies in one line. Its lifetime then lies
+    // apart, where no frame looks: the holders keep it by `HeldSequencer`.
+    static void* operator new(size_t size) { return ::operator new(size, std::align_val_t{engine::CacheLineSize}); }
+    static void operator delete(void* block) { ::operator delete(block, std::align_val_t{engine::CacheLineSize}); }
 
     void Play();
     /// False once it has stopped.
