@@ -89,7 +89,7 @@ void ActTreeRT::AddConditionsAndTracks() {
 
 void ActNodeRT::AddSlots() {
     m_TrackSlots.reserve(m_Tracks.size());
-    for (const Ref<ActTrack>& track : m_Tracks) m_TrackSlots.push_back({track->NewPlay(), track});
+    for (const Ref<ActTrack>& track : m_Tracks) m_TrackSlots.push_back({track->NewPlay(), &*track});
 }
 
 void ActTreeRT::AddLink(const Act::NodeLink& link) {

@@ -25,10 +25,12 @@ private:
     Weak<ActNodeRT> m_Node;
 };
 
-/// A track of a node beside where its present or last play has got, so that a frame reads the two together.
+/// A track of a node beside where its present or last play has got, so that a frame reads the two together. The node
+/// keeps the track (`GetTracks`) for as long as the slot is there, and the slot points at it without a reference's
+/// look at the track's state, which lies apart from what the track's update reads.
 struct ActTrackSlot {
     ActTrackPlay Play;
-    Ref<ActTrack> Track;
+    ActTrack* Track;
 };
 
 /// A node's slots start on a cache line, so that the four slots of a common node take two lines rather than three.
