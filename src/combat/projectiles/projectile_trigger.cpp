@@ -1,6 +1,9 @@
 #include "combat/projectiles/projectile_trigger.h"
 
+#include <algorithm>
+#include <array>
 #include <cmath>
+#include <span>
 
 #include "combat/projectiles/projectile2.h"
 #include "combat/projectiles/projectile_context.h"
@@ -127,25 +130,43 @@ bool CollisionTrigger::RunCollisionChecks(engine::RaycastHit& hit, int32_t mask,
     bool found = false;
     float chosenOffset = 0;
     const Vector3 start = origin - right * (width / 2);
-    for (int i = 0; i <= rays; ++i) {
-        const Vector3 from = start + right * (width / rays * static_cast<float>(i));
-        engine::RaycastHit rayHit;
-        if (!RayCast(from, forward, length, rayHit, mask)) continue;
-        const float offset = std::abs(engine::Dot(right, rayHit.Point - origin));
-        const bool nearer = rayHit.Distance < hit.Distance;
-        const bool tie = std::abs(rayHit.Distance - hit.Distance) < EPSILON && offset < chosenOffset;
-        if (!found || nearer || tie) {
-            hit = rayHit;
-            chosenOffset = offset;
-            found = true;
+    // The rays go to the world a few at a time, each batch with one look into the broadphase.
+    constexpr int BATCH = 8;
+    std::array<Vector3, BATCH> froms;
+    std::array<engine::RaycastHit, BATCH> rayHits;
+    for (int first = 0; first <= rays; first += BATCH) {
+        const int count = std::min(BATCH, rays + 1 - first);
+        for (int k = 0; k < count; ++k) {
+            froms[k] = start + right * (width / rays * static_cast<float>(first + k));
+            DrawRay(froms[k], forward, length);
+        }
+        if (engine::Physics::RaycastParallel(std::span(froms.data(), count), forward, length,
+                                             engine::QueryFilter{.LayerMask = mask},
+                                             std::span(rayHits.data(), count)) == 0)
+            continue;
+        for (int k = 0; k < count; ++k) {
+            const engine::RaycastHit& rayHit = rayHits[k];
+            if (!rayHit.Collider) continue;
+            const float offset = std::abs(engine::Dot(right, rayHit.Point - origin));
+            const bool nearer = rayHit.Distance < hit.Distance;
+            const bool tie = std::abs(rayHit.Distance - hit.Distance) < EPSILON && offset < chosenOffset;
+            if (!found || nearer || tie) {
+                hit = rayHit;
+                chosenOffset = offset;
+                found = true;
+            }
         }
     }
     return found;
 }
 
-bool CollisionTrigger::RayCast(Vector3 start, Vector3 direction, float distance, engine::RaycastHit& hit,
-                               int32_t mask) {
+void CollisionTrigger::DrawRay(Vector3 start, Vector3 direction, float distance) {
     Core::DebugUtil::DrawLine2(QuorDebugOptions::DrawProjectiles, start, start + direction * distance, Color::Yellow,
                                Projectile2::DEBUG_DRAW_DURATION);
+}
+
+bool CollisionTrigger::RayCast(Vector3 start, Vector3 direction, float distance, engine::RaycastHit& hit,
+                               int32_t mask) {
+    DrawRay(start, direction, distance);
     return engine::Physics::Raycast(start, direction, distance, engine::QueryFilter{.LayerMask = mask}, hit);
 }

@@ -84,5 +84,8 @@ protected:
     void AddEditorDefaultValues(std::vector<SODefinableValue>& list) override;
 
 private:
+    /// Shows a ray of the sweep while projectiles are drawn.
+    static void DrawRay(Vector3 start, Vector3 direction, float distance);
+
     int32_t m_Layermask = 0;
 };

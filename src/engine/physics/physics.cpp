@@ -341,6 +341,53 @@ bool Raycast(Vector3 origin, Vector3 direction, float maxDistance, const QueryFi
     return TakeNearest(result, origin, unit, reach, hit);
 }
 
+int RaycastParallel(std::span<const Vector3> origins, Vector3 direction, float maxDistance, const QueryFilter& filter,
+                    std::span<RaycastHit> hits) {
+    /// The proxies whose boxes meet the box around the rays, as the world's ray test would have handed them over.
+    struct Gather : btBroadphaseAabbCallback {
+        bool process(const btBroadphaseProxy* proxy) override {
+            Found.push_back(const_cast<btBroadphaseProxy*>(proxy));
+            return true;
+        }
+        std::vector<btBroadphaseProxy*> Found;
+    };
+    static thread_local Gather gather;
+    for (RaycastHit& hit : hits) hit = {};
+    if (!IsFinite(direction) || SqrMagnitude(direction) == 0 || maxDistance < 0 || std::isnan(maxDistance)) return 0;
+    const Vector3 unit = Normalized(direction);
+    const float reach = Reach(maxDistance);
+    Vector3 low{Infinity};
+    Vector3 high{-Infinity};
+    for (const Vector3& origin : origins) {
+        if (!IsFinite(origin)) continue;
+        low = glm::min(low, glm::min(origin, origin + unit * reach));
+        high = glm::max(high, glm::max(origin, origin + unit * reach));
+    }
+    if (!(low.x <= high.x)) return 0;
+    auto& world = PhysicsWorld::Get();
+    world.Sync();
+    gather.Found.clear();
+    world.World().getBroadphase()->aabbTest(ToBullet(low), ToBullet(high), gather);
+    int met = 0;
+    for (size_t i = 0; i < origins.size() && i < hits.size(); ++i) {
+        const Vector3 origin = origins[i];
+        if (!IsFinite(origin)) continue;
+        // Each candidate as the world's ray test treats it: primitives met exactly by the callback, the rest by
+        // Bullet's test of that one object; the nearest wins as there.
+        NearestRayHit result(filter, origin, unit, reach);
+        const btTransform from(btQuaternion::getIdentity(), ToBullet(origin));
+        const btTransform to(btQuaternion::getIdentity(), ToBullet(origin + unit * reach));
+        for (btBroadphaseProxy* proxy : gather.Found) {
+            if (!result.needsCollision(proxy)) continue;
+            const auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+            btCollisionWorld::rayTestSingle(from, to, const_cast<btCollisionObject*>(object),
+                                            object->getCollisionShape(), object->getWorldTransform(), result);
+        }
+        met += TakeNearest(result, origin, unit, reach, hits[i]) ? 1 : 0;
+    }
+    return met;
+}
+
 bool Raycast(Vector3 origin, Vector3 direction, float maxDistance, int32_t layerMask) {
     RaycastHit hit;
     return Raycast(origin, direction, maxDistance, QueryFilter{.LayerMask = layerMask}, hit);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <vector>
 
 #include "engine/base/math.h"
@@ -59,6 +60,11 @@ bool Raycast(Vector3 origin, Vector3 direction, float maxDistance, const QueryFi
 bool Raycast(Vector3 origin, Vector3 direction, float maxDistance = Infinity,
              int32_t layerMask = PhysicsSettings::DefaultRaycastLayers);
 bool Raycast(const Ray& ray, float maxDistance, const QueryFilter& filter, RaycastHit& hit);
+/// Parallel rays of one direction and length, one from each of `origins`: `hits[i]` gets what `Raycast` finds from
+/// `origins[i]`, or an empty collider where that ray meets nothing. The broadphase is asked once for the box around all
+/// of them rather than once a ray. `hits` is as long as `origins`; gives the count of rays that met something.
+int RaycastParallel(std::span<const Vector3> origins, Vector3 direction, float maxDistance, const QueryFilter& filter,
+                    std::span<RaycastHit> hits);
 /// Every collider on the ray once, at its nearest point; `hits` is cleared first. Gives the count.
 int RaycastAll(Vector3 origin, Vector3 direction, float maxDistance, const QueryFilter& filter,
                std::vector<RaycastHit>& hits);
