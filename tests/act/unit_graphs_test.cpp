@@ -6,6 +6,7 @@
 #include "act/variables/act_float.h"
 #include "act/variables/act_var_behaviour.h"
 #include "act/variables/act_var_conditions.h"
+#include "combat/enemies/ai_tree_behaviour.h"
 #include "combat/enemies/movement/move_manager.h"
 #include "combat/enemies/movement_state_behaviour.h"
 #include "combat/enemies/targeting_behaviour.h"
@@ -119,6 +120,52 @@ TEST_F(UnitGraphsTest, ProvidersReadTheUnitOrTheirEventAndOtherwiseGiveTheirDefa
     const MoveParams still(*m_Hero, New<UnitMove>(*m_Hero, 0, 0), LockPriority::Move, m_Brute);
     EXPECT_EQ(direction("MoveEventDirectionLambda", still), engine::Axis::Forward);
     EXPECT_THAT(TakeWarnings(), testing::Contains(testing::HasSubstr("Move length is zero MoveParams(")));
+}
+
+TEST_F(UnitGraphsTest, ThreatProvidersReadTheThreatThatLandsSoonestOfTheUnitsTree) {
+    const Ref<BaseUnitLambda> giver = Make<BaseUnitLambda>("{ ThreatGiverEventUnitLambda: {} }");
+    const Ref<BaseDirectionLambda> way = Make<BaseDirectionLambda>("{ ThreatEventDirectionLambda: {} }");
+    // The arena's mobs run no behaviour tree: this one gets a tree that only waits, set before the host wakes.
+    EXPECT_FALSE(m_Brute->GetSharedComponent<AITreeBehaviour>());
+    m_Brute->GetSceneObject()->SetActive(false);
+    const Ref<AITreeBehaviour> tree = m_Brute->AddSharedComponent<AITreeBehaviour>();
+    tree->GetType()
+        .FindField("m_Tree")
+        ->Of(engine::Value::Of(*tree))
+        .SetTarget(test::BuildAsset(R"({ AITree: { /Wait: { Tracks: ["WaitTrack"] } } })"));
+    m_Brute->GetSceneObject()->SetActive(true);
+    const Ref<CombatUnit> far = m_Arena.SpawnMob("Brute", {4, 0, 4});
+    const auto params = New<UnitParams>(*m_Brute);
+
+    struct Case {
+        const char* what;
+        Ref<CombatUnit> sent;
+        float timeToHit;
+        Ref<CombatUnit> giver;
+        Vector3 way;
+    };
+    // Each case sends one more threat; the last column is what both providers then read.
+    const Case cases[] = {
+        {"no threat yet", nullptr, -1, nullptr, engine::Axis::Forward},
+        {"a threat landing now is skipped", m_Hero, 0, nullptr, engine::Axis::Forward},
+        {"one pending threat", far, 1.0f, far, {1, 0, 0}},
+        {"a later one loses", m_Hero, 2.0f, far, {1, 0, 0}},
+        {"an equal time loses to the first", m_Hero, 1.0f, far, {1, 0, 0}},
+        {"a sooner one wins", m_Hero, 0.5f, m_Hero, {0, 0, -1}},
+    };
+    for (const Case& c : cases) {
+        if (c.timeToHit >= 0) tree->SendThreat(New<ThreatParams>(*m_Brute, c.sent, nullptr, c.timeToHit));
+        EXPECT_EQ(giver->Evaluate(*params), c.giver) << c.what;
+        EXPECT_EQ(giver->EvaluatePoling(m_Brute), c.giver) << c.what;
+        EXPECT_THAT(way->Evaluate(*params), test::Near(c.way)) << c.what;
+    }
+
+    // Once the soonest lands, the next pending one is read; a unit without a tree has no threat.
+    StepFor(0.6f);
+    EXPECT_EQ(giver->EvaluatePoling(m_Brute), far);
+    EXPECT_EQ(giver->EvaluatePoling(m_Hero), nullptr);
+    EXPECT_EQ(way->EvaluatePoling(m_Hero), engine::Axis::Forward);
+    EXPECT_EQ(giver->EvaluatePoling(nullptr), nullptr);
 }
 
 TEST_F(UnitGraphsTest, ALineOfSightIsBlockedByAUnitBetweenUnlessItNamesNoCollision) {

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "combat/enemies/ai_tree_behaviour.h"
 #include "combat/enemies/move_behaviour.h"
 #include "combat/enemies/movement/move_manager.h"
 #include "combat/space/unit_query.h"
@@ -11,6 +12,7 @@
 #include "combat/units/hits/hit_params.h"
 #include "combat/units/unit_move.h"
 #include "core/logging/debug_util.h"
+#include "core/util/vector_util.h"
 #include "engine/reflect/register.h"
 #include "engine/scene/transform.h"
 #include "rooms/bounds/room_bounds.h"
@@ -22,6 +24,13 @@ constexpr float EPSILON = 1e-5f;
 
 const HitParams* AsHit(const UnitParams& params) {
     return dynamic_cast<const HitParams*>(&params);
+}
+
+/// The threat that lands soonest of those the unit's behaviour tree holds; null without a tree or a pending threat.
+Ref<ThreatParams> MostImminentThreat(const Ref<Unit>& unit) {
+    const Ref<CombatUnit> combat = Cast<CombatUnit>(unit);
+    const Ref<AITreeBehaviour> tree = combat ? combat->GetSharedComponent<AITreeBehaviour>() : nullptr;
+    return tree ? tree->GetThreat() : nullptr;
 }
 
 } // namespace
@@ -81,6 +90,11 @@ Ref<Unit> HitGiverEventUnitLambda::EvaluateEvent(const UnitParams& params) const
     return hit ? Ref<Unit>(hit->Giver()) : GetDefaultValue();
 }
 
+Ref<Unit> ThreatGiverEventUnitLambda::EvaluatePoling(const Ref<Unit>& unit) const {
+    const Ref<ThreatParams> threat = MostImminentThreat(unit);
+    return threat ? Ref<Unit>(threat->GetGiver()) : GetDefaultValue();
+}
+
 Vector3 MyPositionLambda::EvaluatePoling(const Ref<Unit>& unit) const {
     return unit ? unit->GetTransform()->Position() : GetDefaultValue();
 }
@@ -128,6 +142,15 @@ Vector3 MoveEventDirectionLambda::EvaluateEvent(const UnitParams& params) const 
     return way / length;
 }
 
+Vector3 ThreatEventDirectionLambda::EvaluatePoling(const Ref<Unit>& unit) const {
+    const Ref<ThreatParams> threat = MostImminentThreat(unit);
+    const Ref<CombatUnit> taker = threat ? Cast<CombatUnit>(threat->GetUnit()) : nullptr;
+    if (!taker || !threat->GetGiver()) return GetDefaultValue();
+    Vector3 way = threat->GetGiver()->GetRootPosition() - taker->GetRootPosition();
+    Core::Util::Normalize(way, true);
+    return way;
+}
+
 QUOR_REGISTER(CurrentHealthPercentFloatLambda) {}
 QUOR_REGISTER(CurrentArmourPercentFloatLambda) {}
 QUOR_REGISTER(UnitCountLambda) {
@@ -140,6 +163,7 @@ QUOR_REGISTER(ResultDeltaHPHitEventFloatLambda) {}
 QUOR_REGISTER(SourceDeltaHPHitEventFloatLambda) {}
 QUOR_REGISTER(AutoTargetUnitLambda) {}
 QUOR_REGISTER(HitGiverEventUnitLambda) {}
+QUOR_REGISTER(ThreatGiverEventUnitLambda) {}
 QUOR_REGISTER(MyPositionLambda) {}
 QUOR_REGISTER(RootPositionLambda) {}
 QUOR_REGISTER(CenterPositionLambda) {}
@@ -150,3 +174,4 @@ QUOR_REGISTER(MyDestinationLambda) {}
 QUOR_REGISTER(ForwardDirectionLambda) {}
 QUOR_REGISTER(HitNormalEventDirectionLambda) {}
 QUOR_REGISTER(MoveEventDirectionLambda) {}
+QUOR_REGISTER(ThreatEventDirectionLambda) {}

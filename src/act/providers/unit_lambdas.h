@@ -83,6 +83,15 @@ public:
     Ref<Unit> EvaluateEvent(const UnitParams& params) const override;
 };
 
+/// The giver of the unit's most imminent threat: of the threats its behaviour tree holds, the one that lands soonest.
+/// None without a behaviour tree or a pending threat.
+class ThreatGiverEventUnitLambda : public PoleUnitLambda {
+    QUOR_TYPE(ThreatGiverEventUnitLambda);
+
+public:
+    Ref<Unit> EvaluatePoling(const Ref<Unit>& unit) const override;
+};
+
 class MyPositionLambda : public PolePositionLambda {
     QUOR_TYPE(MyPositionLambda);
 
@@ -146,4 +155,12 @@ class MoveEventDirectionLambda : public EventDirectionLambda {
 
 public:
     Vector3 EvaluateEvent(const UnitParams& params) const override;
+};
+
+/// From the threatened unit's motion root towards the motion root of the giver of its most imminent threat.
+class ThreatEventDirectionLambda : public PoleDirectionLambda {
+    QUOR_TYPE(ThreatEventDirectionLambda);
+
+public:
+    Vector3 EvaluatePoling(const Ref<Unit>& unit) const override;
 };
