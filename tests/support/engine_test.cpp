@@ -3,6 +3,7 @@
 #include "engine/base/worker_queue.h"
 #include "engine/net/web_request.h"
 #include "engine/scene/frame_loop.h"
+#include "engine/scene/time.h"
 #include "engine/storage/profile.h"
 
 using engine::LogLevel;
@@ -31,8 +32,12 @@ void EngineTest::StepFor(float seconds) {
 }
 
 bool EngineTest::StepUntil(const std::function<bool()>& condition, float seconds) {
+    // On the real clock, what the client waits for (the gap between server calls, a reply) takes wall-clock time,
+    // however quickly the frames step, so the wait is measured on that clock.
+    const double start = engine::Time::MeasuringSeconds();
     for (float stepped = 0; !condition(); stepped += FrameSeconds) {
-        if (stepped >= seconds) return false;
+        const double waited = engine::Time::FollowsRealClock() ? engine::Time::MeasuringSeconds() - start : stepped;
+        if (waited >= seconds) return false;
         engine::Transfers::WaitForActivity(std::chrono::milliseconds(16));
         engine::WorkerQueue::WaitUntilIdle();
         Step();

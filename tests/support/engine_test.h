@@ -20,8 +20,9 @@ public:
     static void Step(int frames = 1, float secondsEach = FrameSeconds);
     /// Steps frames until that much time has passed.
     static void StepFor(float seconds);
-    /// Steps frames until the condition holds; false when it still doesn't after `seconds` of stepped time.
-    /// While a transfer is in flight, each frame waits for it as long as a real frame would.
+    /// Steps frames until the condition holds; false when it still doesn't after `seconds` of stepped time, or of
+    /// wall-clock time once the clocks follow the real one. While a transfer is in flight, each frame waits for it as
+    /// long as a real frame would.
     [[nodiscard]] static bool StepUntil(const std::function<bool()>& condition, float seconds = 60);
 
     /// The errors and exceptions logged since the last call.

@@ -99,6 +99,10 @@ void Time::FollowRealClock() {
     GetClocks().Real = true;
 }
 
+bool Time::FollowsRealClock() {
+    return GetClocks().Real;
+}
+
 void Time::BeginFrame(float realSeconds) {
     Clocks& clocks = GetClocks();
     ++clocks.Frame;

@@ -31,6 +31,7 @@ public:
     /// Acts as if the user had set the device's clock.
     static void SetUtcNow(std::chrono::system_clock::time_point now);
     static void FollowRealClock();
+    static bool FollowsRealClock();
 
 private:
     friend class FrameLoop;
