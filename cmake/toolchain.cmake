@@ -18,6 +18,10 @@ add_compile_options(
     -fno-c++-static-destructors
     "SHELL:-Xclang -fno-pch-timestamp")
 add_link_options(-fuse-ld=mold)
+# A position-independent program of the whole game carries millions of relocations, which the loader applies at every
+# start: a test process started twice as fast without them, and the programs are a third smaller. The line tables
+# are compressed for the same reason.
+add_link_options(-no-pie LINKER:--compress-debug-sections=zlib)
 # A link of the whole game takes about half a gigabyte and every core, so a build runs two at a time.
 set_property(GLOBAL APPEND PROPERTY JOB_POOLS link=2)
 set(CMAKE_JOB_POOL_LINK link)
