@@ -34,6 +34,7 @@ if(QUOR_SANITIZERS)
 endif()
 if(QUOR_FUZZ)
     add_compile_options(-fsanitize=fuzzer-no-link)
+    add_compile_definitions(QUOR_FUZZ)
 endif()
 
 find_program(CCACHE ccache)

@@ -3,6 +3,7 @@
 #include "engine/base/exception.h"
 #include "engine/base/log.h"
 #include "engine/base/strings.h"
+#include "fuzz/fuzz_target.h"
 
 using namespace engine;
 
@@ -20,7 +21,7 @@ std::string ToZip(std::string_view input) {
 
 } // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+QUOR_FUZZ_INPUT(bundle)(const uint8_t* data, size_t size) {
     Log::SetConsoleOutput(false);
     try {
         const std::string zip = ToZip(AsText({data, size}));

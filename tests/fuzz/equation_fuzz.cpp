@@ -2,8 +2,9 @@
 
 #include "act/equations/equation.h"
 #include "engine/base/files.h"
+#include "fuzz/fuzz_target.h"
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+QUOR_FUZZ_INPUT(equation)(const uint8_t* data, size_t size) {
     const std::string_view source = engine::AsText({data, size});
     try {
         const Ref<Equation> equation = Equation::Create(source);

@@ -6,6 +6,7 @@
 #include "engine/reflect/cloner.h"
 #include "engine/reflect/register.h"
 #include "engine/reflect/serializer.h"
+#include "fuzz/fuzz_target.h"
 
 namespace {
 
@@ -45,7 +46,7 @@ QUOR_REGISTER(FuzzLeaf) {
     QUOR_FIELDS(Anything);
 }
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+QUOR_FUZZ_INPUT(json_reader)(const uint8_t* data, size_t size) {
     engine::Json json;
     if (!engine::Json::TryParse({reinterpret_cast<const char*>(data), size}, json)) return 0;
 

@@ -1,7 +1,8 @@
 #include "engine/assets/nrbf.h"
 #include "engine/base/exception.h"
+#include "fuzz/fuzz_target.h"
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+QUOR_FUZZ_INPUT(nrbf)(const uint8_t* data, size_t size) {
     try {
         const engine::NrbfValue root = engine::ReadNrbf({data, size});
         const engine::NrbfValue& table = root.IsDictionary() ? root : root.Member("m_BundleToAssets");

@@ -4,6 +4,7 @@
 #include "engine/base/files.h"
 #include "engine/base/log.h"
 #include "engine/storage/settings.h"
+#include "fuzz/fuzz_target.h"
 #include "network/login_response.h"
 #include "network/rpc/cipher.h"
 #include "network/rpc/service.h"
@@ -22,7 +23,7 @@ struct FuzzCommand : RPC::Command {
 
 } // namespace
 
-extern "C" int LLVMFuzzerInitialize(int*, char***) {
+QUOR_FUZZ_INIT(rpc_reply)(int*, char***) {
     engine::Log::SetConsoleOutput(false);
     engine::Settings::Set("preSessionKey", Key);
     engine::Settings::Set("iv", "AAAAAAAAAAAAAAAAAAAAAA==");
@@ -31,7 +32,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 }
 
 /// The input is a mode byte, the date header, a line break and the body. No frame is stepped, so nothing is sent.
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+QUOR_FUZZ_INPUT(rpc_reply)(const uint8_t* data, size_t size) {
     const std::string_view input = engine::AsText({data, size});
     const size_t lineBreak = input.find('\n', 1);
     if (lineBreak == std::string_view::npos) return 0;

@@ -1,7 +1,8 @@
 #include "engine/audio/score.h"
 #include "engine/base/exception.h"
+#include "fuzz/fuzz_target.h"
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+QUOR_FUZZ_INPUT(sound)(const uint8_t* data, size_t size) {
     const std::string bytes(data, data + size);
     try {
         if (bytes.starts_with("RIFF")) {

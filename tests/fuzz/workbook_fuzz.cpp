@@ -4,6 +4,7 @@
 #include "engine/base/exception.h"
 #include "engine/base/files.h"
 #include "engine/base/strings.h"
+#include "fuzz/fuzz_target.h"
 
 namespace {
 
@@ -32,7 +33,7 @@ tables::Workbook Read(std::string_view input) {
 
 } // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+QUOR_FUZZ_INPUT(workbook)(const uint8_t* data, size_t size) {
     try {
         for (const tables::Worksheet& worksheet : Read(engine::AsText({data, size}))) {
             if (std::optional<Sheet> sheet = tables::ToSheet(worksheet)) sheet->ApplyVariant(Sheet(*sheet));
