@@ -1,6 +1,7 @@
 #include "rooms/current_room.h"
 
 #include "core/logging/debug_util.h"
+#include "engine/scene/scene_object.h"
 #include "rooms/building/room_builder.h"
 #include "rooms/encounters/room_layout_data.h"
 #include "rooms/encounters/room_properties.h"
@@ -67,6 +68,11 @@ Ref<SORoomEndcapVariant> EntranceVariant() {
 Ref<SORoomEndcapVariant> ExitVariant() {
     return FromBuilder<SORoomEndcapVariant>(
         [](const RoomBuilder& builder) -> Ref<SORoomEndcapVariant> { return builder.ExitVariant(); });
+}
+
+Ref<engine::SceneObject> ExitPiece() {
+    return FromBuilder<engine::SceneObject>(
+        [](const RoomBuilder& builder) -> Ref<engine::SceneObject> { return builder.Exit(); });
 }
 
 std::optional<RoomStates> State() {

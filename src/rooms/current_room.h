@@ -4,6 +4,9 @@
 
 #include "engine/base/ref.h"
 
+namespace engine {
+class SceneObject;
+}
 class RoomBounds;
 class RoomBuilder;
 class RoomLayoutData;
@@ -29,6 +32,8 @@ Ref<SORoomEndcap> EntranceEndcap();
 Ref<SORoomEndcap> ExitEndcap();
 Ref<SORoomEndcapVariant> EntranceVariant();
 Ref<SORoomEndcapVariant> ExitVariant();
+/// The exit piece that stands in the room; empty before the first room.
+Ref<engine::SceneObject> ExitPiece();
 /// Empty without a run.
 std::optional<RoomStates> State();
 /// False without a run.

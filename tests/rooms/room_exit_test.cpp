@@ -7,6 +7,7 @@
 #include "engine/scene/scene_object.h"
 #include "rooms/building/room_builder.h"
 #include "rooms/exits/room_endcap.h"
+#include "rooms/exits/room_exit.h"
 #include "rooms/skins/room_item_skin.h"
 #include "rooms/spawners/room_item_spawner_player.h"
 #include "run/battle_message.h"
@@ -64,6 +65,28 @@ TEST_F(RoomExitTest, OnlyTheHeroTakesTheOpenExitAndOnlyOnce) {
     EXPECT_THAT(m_Events, ElementsAre(RoomEvent::UnloadRoom));
     m_Room.Teardown();
     EXPECT_FALSE(m_Room.Builder().ExitColliderController()->ExitTrigger()->ActiveSelf());
+}
+
+/// The door 3 wide opens at x = ±1.5. A hero of the usual half-unit radius who walks up with her middle just past the
+/// door's edge stands against the wall beside the opening, and is partly in it: she goes through.
+TEST_F(RoomExitTest, TheHeroWhoWalksUpAtTheDoorsEdgeGoesThrough) {
+    StartRoom();
+    const auto look = m_Room.Builder().Exit()->GetComponent<RoomExitDoorLook>();
+    ASSERT_TRUE(look);
+    EXPECT_FALSE(look->IsOpen()) << "shut while the room is fought";
+    m_Room.Post();
+    EXPECT_TRUE(look->IsOpen());
+
+    const auto hero = m_Arena.SpawnHero();
+    hero->GetSceneObject()->AddComponent<engine::CapsuleCollider>()->SetRadius(0.5f);
+    for (float z = -9; z <= 10.0f && m_Events.empty(); z += 0.25f) {
+        hero->GetTransform()->SetPosition({-1.6f, 0, z});
+        Step();
+    }
+    EXPECT_THAT(m_Events, ElementsAre(RoomEvent::UnloadRoom));
+    m_Room.Teardown();
+    StartRoom();
+    EXPECT_FALSE(m_Room.Builder().Exit()->GetComponent<RoomExitDoorLook>()->IsOpen()) << "the next door is shut";
 }
 
 TEST_F(RoomExitTest, TheHeroWalksOutOfTheFirstRoomIntoTheSecond) {

@@ -84,8 +84,9 @@ Host::Host(HostOptions options) : m_Options(std::move(options)) {
     std::signal(SIGINT, OnInterrupt);
     std::signal(SIGTERM, OnInterrupt);
     if (m_Options.Headless || m_Options.Script) {
-        RedirectOpenedUrls(
-            [](const std::string&) { Log::Info("[Host] A link was not opened in this unattended run"); });
+        // Nobody would see a browser, so the game is told that the link did not open, and says so.
+        RedirectOpenedUrls([](const std::string&) { Log::Info("[Host] A link was not opened in this unattended run"); },
+                           false);
     }
     if (m_Options.Headless) return;
 

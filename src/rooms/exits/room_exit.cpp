@@ -56,6 +56,20 @@ void RoomExit::Initialize(const Ref<SORoomEndcap>& endcap) {
     m_VariantController->Initialize(endcap);
 }
 
+void RoomExitDoorLook::SetOpen(bool open) {
+    m_Open = open;
+    for (const Ref<engine::SceneObject>& shut : m_ShutObjects) {
+        if (shut) shut->SetActive(!open);
+    }
+    for (const Ref<engine::SceneObject>& opened : m_OpenObjects) {
+        if (opened) opened->SetActive(open);
+    }
+}
+
+QUOR_REGISTER(RoomExitDoorLook) {
+    QUOR_FIELDS(m_ShutObjects, m_OpenObjects);
+}
+
 QUOR_REGISTER(RoomEndcapVariant) {
     QUOR_FIELDS(m_Variants);
 }

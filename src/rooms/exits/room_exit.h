@@ -52,6 +52,23 @@ private:
     bool m_Collected = false;
 };
 
+/// Shows whether the way out of the room is open: one set of objects while it is shut, another once it opens. The exit
+/// trigger sets it, so every variant of a door tells the same thing in the same way.
+class RoomExitDoorLook : public engine::Behaviour {
+    QUOR_TYPE(RoomExitDoorLook);
+
+public:
+    bool IsOpen() const { return m_Open; }
+    void SetOpen(bool open);
+
+private:
+    void Awake() override { SetOpen(false); }
+
+    std::vector<Ref<engine::SceneObject>> m_ShutObjects;
+    std::vector<Ref<engine::SceneObject>> m_OpenObjects;
+    bool m_Open = false;
+};
+
 /// Marks an exit piece: the size of its door, and the choice of its variant.
 class RoomExit : public engine::Behaviour {
     QUOR_TYPE(RoomExit);

@@ -10,6 +10,7 @@
 #include "engine/scene/scene_object.h"
 #include "rooms/bounds/room_bounds.h"
 #include "rooms/current_room.h"
+#include "rooms/exits/room_exit.h"
 #include "run/battle_message.h"
 
 namespace Rooms {
@@ -17,6 +18,12 @@ namespace {
 
 constexpr Vector3 TriggerCenter{0, 4.9f, 0.3f};
 constexpr std::string_view EXIT_ROOM_NODE = "ExitRoom";
+
+/// The door of the room's exit piece shows the exit's state, where it has a look for it.
+void ShowDoorOpen(bool open) {
+    const auto piece = CurrentRoom::ExitPiece();
+    if (const auto look = piece ? piece->GetComponentInChildren<RoomExitDoorLook>() : nullptr) look->SetOpen(open);
+}
 
 void UnloadRoom() {
     BattleMessage::Route(BattleMessage::Type::RoomEvent, BattleMessage::RoomEventData{.Event = RoomEvent::UnloadRoom});
@@ -40,9 +47,11 @@ void RoomExitColliderController::RoomSetup() {
     const auto bounds = CurrentRoom::Bounds();
     const float doorWidth = bounds ? bounds->Door().DoorSize().x : DoorDimensions{}.DoorSize().x;
     const float length = bounds ? static_cast<float>(bounds->Length()) : 1.0f;
-    m_ExitTrigger->SetSize({doorWidth - 1, 10, 0.3f});
+    // As wide as the doorway: a hero who reaches any part of the opening goes through it.
+    m_ExitTrigger->SetSize({doorWidth, 10, 0.3f});
     GetTransform()->SetLocalPosition({0, 0, length * 0.5f - 0.5f});
     m_ExitTriggerObject->SetActive(false);
+    ShowDoorOpen(false);
 }
 
 void RoomExitColliderController::RoomPost() {
@@ -50,6 +59,7 @@ void RoomExitColliderController::RoomPost() {
     if (CurrentRoom::IsLastRoom()) return UnloadRoom();
     m_ExitAvailable = true;
     m_ExitTriggerObject->SetActive(true);
+    ShowDoorOpen(true);
 }
 
 void RoomExitColliderController::RoomTeardown() {

@@ -1,9 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+
 #include "engine/device/java_bridge.h"
 #include "engine/device/system_info.h"
 #include "engine/device/url_opener.h"
 #include "engine/gfx/screen.h"
+#include "support/temp_folder.h"
 
 namespace engine {
 namespace {
@@ -15,6 +19,35 @@ TEST(UrlOpener, OpensOnlyWebMailAndStoreLinks) {
     for (const std::string& url : good) OpenUrl(url);
     for (const char* url : {"", "file:///etc/passwd", "--manual", "/bin/sh", " http://a", "http://a\nb"}) OpenUrl(url);
     EXPECT_EQ(opened, good);
+}
+
+/// The desktop's opener decides: a link opens only when it says so, or when it stays with the program it started.
+TEST(UrlOpener, ALinkOpensOnlyWhenTheDesktopsOpenerTakesIt) {
+    const TempFolder programs;
+    const std::string path = std::getenv("PATH");
+    setenv("PATH", programs.Path().c_str(), 1);
+    const std::tuple<const char*, bool> cases[] = {
+        {"echo 'www-browser: not found' >&2; exit 3", false},
+        {"exit 0", true},
+        {"exec /bin/sleep 3", true},
+    };
+    for (const auto& [script, opens] : cases) {
+        SCOPED_TRACE(script);
+        std::ofstream(programs / "xdg-open") << "#!/bin/sh\n" << script << "\n";
+        std::filesystem::permissions(programs / "xdg-open", std::filesystem::perms::owner_all);
+        EXPECT_EQ(OpenUrl("https://example.com/"), opens);
+    }
+    std::filesystem::remove(programs / "xdg-open");
+    EXPECT_FALSE(OpenUrl("https://example.com/"));
+    setenv("PATH", path.c_str(), 1);
+}
+
+TEST(UrlOpener, ARedirectCanSayThatNothingOpened) {
+    static int handed = 0;
+    RedirectOpenedUrls([](const std::string&) { ++handed; }, false);
+    EXPECT_FALSE(OpenUrl("https://example.com/"));
+    RedirectOpenedUrls(nullptr);
+    EXPECT_EQ(handed, 1);
 }
 
 TEST(SystemInfo, ReadsLanguageCountryAndZoneFromTheEnvironment) {
