@@ -37,6 +37,13 @@ void BindToggle(const Ref<UberButton>& button, const Ref<RizevController>& on, c
     on->Initialize(button->GetSceneObject());
     off->Initialize(button->GetSceneObject());
 }
+
+/// A group switch is a filter: its "On" look shows while its group is shown. Set at once, so that an animation cut
+/// short by the menu's own never leaves a switch that is on looking off.
+void ShowGroupSwitch(const Ref<UberButton>& button, bool on) {
+    if (!button) return;
+    if (const auto look = button->GetTransform()->Find("On")) look->GetSceneObject()->SetActive(on);
+}
 } // namespace
 
 void PauseMenu::Awake() {
@@ -118,6 +125,7 @@ void PauseMenu::ResetPowerupToggles() {
     m_ActiveAbilitiesToggleController->Play();
     m_ActiveConsumablesToggleController->Play();
     m_ActivePerksToggleController->Play();
+    for (const auto& button : {m_AbilitiesToggle, m_ConsumablesToggle, m_PerksToggle}) ShowGroupSwitch(button, true);
 }
 
 void PauseMenu::ToggleAbilities() {
@@ -137,6 +145,13 @@ void PauseMenu::TogglePerks() {
 void PauseMenu::TogglePowerUps(const Ref<RizevController>& on, const Ref<RizevController>& off, bool& flag,
                                PowerupType type) {
     flag = !flag;
+    const std::initializer_list<std::pair<PowerupType, Ref<UberButton>>> switches{
+        {PowerupType::Ability, m_AbilitiesToggle},
+        {PowerupType::Consumable, m_ConsumablesToggle},
+        {PowerupType::Perk, m_PerksToggle}};
+    for (const auto& [kind, button] : switches) {
+        if (kind == type) ShowGroupSwitch(button, flag);
+    }
     if (m_PlayerAbilitiesWidget) {
         switch (type) {
             case PowerupType::Ability: m_PlayerAbilitiesWidget->ToggleAbilities(flag); break;

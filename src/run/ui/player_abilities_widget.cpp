@@ -22,7 +22,7 @@
 
 QUOR_REGISTER(PlayerAbilitiesWidget) {
     QUOR_FIELDS(m_OpenController, m_CloseController, m_PlayerAbilitiesPanel, m_PlayerAbilitiesButton, m_AbilityGrid,
-                m_NoAbilitiesText, m_OpenOnStart, m_AbilityDataIdsToHide, m_AbilityWidgetTemplate,
+                m_NoAbilitiesText, m_AllHiddenText, m_OpenOnStart, m_AbilityDataIdsToHide, m_AbilityWidgetTemplate,
                 m_PauseConsumableWidgetTemplate, m_PausePerkWidgetTemplate);
 }
 
@@ -98,10 +98,24 @@ void PlayerAbilitiesWidget::UpdateAbilityMenu() {
     UpdateAbilities();
     UpdateConsumables();
     UpdatePerks();
-    const auto manager = Director::Get<AbilityManager>();
-    const bool heldNone = (!manager || manager->AbilityCounts().empty()) && m_PauseConsumableWidgetsList.empty() &&
-                          m_PausePerkWidgetsList.empty();
-    if (m_NoAbilitiesText) m_NoAbilitiesText->SetActive(heldNone);
+    ShowWhatIsHidden();
+}
+
+bool PlayerAbilitiesWidget::HoldsAny() const {
+    return !m_AquiredAbilityDataList.empty() || !m_PauseConsumableWidgetsList.empty() ||
+           !m_PausePerkWidgetsList.empty();
+}
+
+bool PlayerAbilitiesWidget::ShowsAny() const {
+    return (m_AbilitiesShown && !m_AquiredAbilityDataList.empty()) ||
+           (m_ConsumablesShown && !m_PauseConsumableWidgetsList.empty()) ||
+           (m_PerksShown && !m_PausePerkWidgetsList.empty());
+}
+
+void PlayerAbilitiesWidget::ShowWhatIsHidden() {
+    const bool holds = HoldsAny();
+    if (m_NoAbilitiesText) m_NoAbilitiesText->SetActive(!holds);
+    if (m_AllHiddenText) m_AllHiddenText->SetActive(holds && !ShowsAny());
 }
 
 void PlayerAbilitiesWidget::UpdateAbilities() {
@@ -179,16 +193,19 @@ void PlayerAbilitiesWidget::ToggleAbilities(bool on) {
     m_AbilitiesShown = on;
     for (size_t i = 0; i < m_AbilityWidgetPool.size() && i < m_AquiredAbilityDataList.size(); ++i)
         m_AbilityWidgetPool[i]->GetSceneObject()->SetActive(on);
+    ShowWhatIsHidden();
 }
 
 void PlayerAbilitiesWidget::ToggleConsumables(bool on) {
     m_ConsumablesShown = on;
     for (const auto& card : m_PauseConsumableWidgetsList) card->GetSceneObject()->SetActive(on);
+    ShowWhatIsHidden();
 }
 
 void PlayerAbilitiesWidget::TogglePerks(bool on) {
     m_PerksShown = on;
     for (const auto& card : m_PausePerkWidgetsList) card->GetSceneObject()->SetActive(on);
+    ShowWhatIsHidden();
 }
 
 void PlayerAbilitiesWidget::ToggleAcquiredAbilities() {

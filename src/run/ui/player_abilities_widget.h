@@ -34,6 +34,9 @@ public:
     void TogglePerks(bool on);
     /// The panel's button.
     void ToggleAcquiredAbilities();
+    /// Whether any card is in the list, and whether the group switches leave any of them shown.
+    bool HoldsAny() const;
+    bool ShowsAny() const;
     void AddControllers(std::vector<Ref<RizevController>>& controllers) override;
 
     bool IsPanelShown() const;
@@ -46,6 +49,7 @@ protected:
 
 private:
     void CleanUp();
+    void ShowWhatIsHidden();
     void ShowRestingState();
     Ref<UpgradeWidget> GetPooledCard();
     void OnAbilityClicked(const Ref<AbilityData>& ability, const Ref<UpgradeWidget>& card);
@@ -62,6 +66,8 @@ private:
     Ref<UberButton> m_PlayerAbilitiesButton;
     Ref<engine::SceneObject> m_AbilityGrid;
     Ref<engine::SceneObject> m_NoAbilitiesText;
+    /// Says that the filters hide all that is held, while they do.
+    Ref<engine::SceneObject> m_AllHiddenText;
     bool m_OpenOnStart = false;
     std::vector<std::string> m_AbilityDataIdsToHide;
     Ref<UpgradeWidget> m_AbilityWidgetTemplate;

@@ -16,6 +16,7 @@
 #include "support/content.h"
 #include "support/content_delivery.h"
 #include "support/menu_test.h"
+#include "support/ui.h"
 #include "ui/buttons/uber_button.h"
 #include "ui/popups/generic_confirm_menu.h"
 
@@ -116,6 +117,33 @@ TEST_F(PauseMenuPerksTest, AnUnlockedPerkHasACardOfItsGroupAndAPerkNotHeldHasNon
     TapAndSettle(m_Pause, "Perks");
     EXPECT_FALSE(m_Pause->Abilities()->PerksShown());
     EXPECT_TRUE(m_Pause->Abilities()->GetComponentsInChildren<PausePerkWidget>().empty());
+    EXPECT_TRUE(FindShown(m_Pause, "AllHidden")) << "the list says that the filters hide what she carries";
+    EXPECT_FALSE(FindShown(m_Pause, "Nothing"));
+    Screenshot("pause-all-hidden");
+    TapAndSettle(m_Pause, "Perks");
+    EXPECT_FALSE(FindShown(m_Pause, "AllHidden"));
+}
+
+/// Each switch is a filter: it shows its tick exactly while its group is shown, whatever mix is on, and every pause
+/// opens with all of them on, also after a switch was turned off while its animation ran.
+TEST_F(PauseMenuTest, EachFilterShowsWhetherItIsOn) {
+    Open();
+    const auto ticks = [this] {
+        std::string shown;
+        for (const char* name : {"Abilities", "Consumables", "Perks"})
+            shown += FindShown(FindShown(m_Pause, name)->GetTransform(), "On") ? '1' : '0';
+        return shown;
+    };
+    EXPECT_EQ(ticks(), "111");
+    TapAndSettle(m_Pause, "Consumables");
+    EXPECT_EQ(ticks(), "101");
+    TapAndSettle(m_Pause, "Abilities");
+    TapAndSettle(m_Pause, "Consumables");
+    EXPECT_EQ(ticks(), "011");
+    test::Tap(FindShown(m_Pause, "Perks"));
+    TapAndSettle(m_Pause, "Resume");
+    Open();
+    EXPECT_EQ(ticks(), "111");
 }
 
 TEST_F(PauseMenuTest, AGroupHiddenComesBackAtTheNextPause) {
