@@ -488,9 +488,12 @@ void GearCollectionMenu::OnGearUpgradeSuccess(const Ref<GearUpgradeData>& previo
                                                                    : nullptr;
     if (animation) animation->Play();
     if (m_StatUpgradeBurst && piece->GearData()->Stats()) {
-        const Ref<AppliedStats> before =
-            previous ? GearInstance::CreateTemp(*piece->GearData(), *previous)->GetStats() : piece->GetStats();
-        const Ref<AppliedStats> after = previous ? piece->GetStats() : piece->GetUpgradeStats();
+        // The piece has its new level already. A piece of the first level had no upgrade row, so its old stats are
+        // those of the bare piece.
+        const Ref<GearInstance> old = previous ? GearInstance::CreateTemp(*piece->GearData(), *previous)
+                                               : GearInstance::CreateTemp(*piece->GearData());
+        const Ref<AppliedStats> before = old->GetStats();
+        const Ref<AppliedStats> after = piece->GetStats();
         m_StatUpgradeBurst->PlayStatUpgradeBurst(before, after, *piece->GearData()->Stats(), true);
     }
     if (const Ref<MusicManager> music = MusicManager::Instance()) music->PlayOneShot(m_UpgradeOneShotName);
