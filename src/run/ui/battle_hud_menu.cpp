@@ -71,6 +71,10 @@ void BattleHUDMenu::OnPauseButtonClicked() {
     if (!MenuManager::Instance()->IsMenuOpen<PauseMenu>()) MenuManager::Instance()->OpenMenu<PauseMenu>();
 }
 
+bool BattleHUDMenu::CanPause() const {
+    return IsOpen() && m_PauseButton && m_PauseButton->GetSceneObject()->ActiveInHierarchy();
+}
+
 void BattleHUDMenu::OnJoystickButtonClicked() {
     if (!MenuManager::Instance()->IsMenuOpen<JoystickPlaytestingMenu>())
         m_JoystickPlaytestingMenu = MenuManager::Instance()->OpenMenu<JoystickPlaytestingMenu>();

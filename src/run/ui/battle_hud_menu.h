@@ -33,6 +33,8 @@ public:
     void EnableElementsForTutorial();
     void DisableElementsForTutorial();
     void OnPauseButtonClicked();
+    /// Whether the pause button is offered: the back key may then pause too, from a menu over the HUD that lets it.
+    bool CanPause() const;
     /// Opens the joystick test menu of development play-tests, unless it is open.
     void OnJoystickButtonClicked();
 

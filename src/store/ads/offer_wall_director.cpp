@@ -1,6 +1,13 @@
 #include "store/ads/offer_wall_director.h"
 
 #include "engine/reflect/register.h"
+#include "ui/localization/loc_util.h"
+#include "ui/toasts/toast_overlay_menu.h"
+
+void OfferWallDummyController::OpenOfferWall() {
+    ToastOverlayMenu::EnqueueToast(New<RuntimeToast>(LocUtil::Localize("Notice_OfferWallUnavailable_Title"),
+                                                     LocUtil::Localize("Notice_OfferWallUnavailable_Desc"), 3.0f));
+}
 
 QUOR_REGISTER(OfferWallDirector) {
     type.Mark(PersistentDirector{});

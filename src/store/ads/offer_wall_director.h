@@ -9,11 +9,12 @@ public:
     virtual void OpenOfferWall() = 0;
 };
 
-/// No offer-wall network is part of this game, so both calls do nothing.
+/// No offer-wall network is part of this game: connecting does nothing, and opening the wall tells the player, once a
+/// press, that it is not offered here, rather than leave the press unanswered.
 class OfferWallDummyController : public IOfferWallController {
 public:
     void Connect() override {}
-    void OpenOfferWall() override {}
+    void OpenOfferWall() override;
 };
 
 /// The offer wall, called by the store's offer-wall button.

@@ -1,5 +1,7 @@
 #include "tutorial/battle/tutorial_overlay_menu.h"
 
+#include "run/ui/battle_hud_menu.h"
+
 #include "account/prefs/account_prefs.h"
 #include "analytics/model/analytics_message.h"
 #include "app/states/director_marks.h"
@@ -17,6 +19,7 @@
 #include "engine/ui/rect_transform.h"
 #include "run/chapter_director.h"
 #include "run/chapters/chapter_data.h"
+#include "run/ui/battle_hud_menu.h"
 #include "tutorial/canvas/tutorial_canvases.h"
 #include "tutorial/game/tutorial_token_db.h"
 #include "ui/localization/loc_util.h"
@@ -224,6 +227,11 @@ bool TutorialOverlayDirector::IsFirstBattle() {
 void TutorialOverlayDirector::OnCreate() {
     m_Subscriptions.Add<BattleMessage>(BattleMessage::Type::RoomStateChanged,
                                        Bind(this, &TutorialOverlayDirector::OnRoomStateChanged));
+}
+
+void TutorialOverlayMenu::OnCloseOnEscapeButton() {
+    Ref<BattleHUDMenu> hud;
+    if (MenuManager::Instance()->TryGetMenu(hud) && hud->CanPause()) hud->OnPauseButtonClicked();
 }
 
 void TutorialOverlayDirector::OnDestroy() {

@@ -53,7 +53,12 @@ public:
     const TutorialSegment* CurrentSegment() const { return m_CurrentSegment ? &*m_CurrentSegment : nullptr; }
     bool IsTutorialActive() const { return m_TutorialActive; }
 
+    /// The overlay stays over the first battle between its lessons, and takes no touch: the back key then pauses the
+    /// battle as the pause button would, while that button shows.
+    bool CloseOnEscapeButton() const override { return true; }
+
 private:
+    void OnCloseOnEscapeButton() override;
     void OnOpen(const Ref<NullMenuData>&) override {}
     void OnEnable() override;
     void OnDisable() override;
