@@ -236,7 +236,11 @@ std::string GetRoomType(const RoomProperties* properties) {
     const auto rooms = Director::Get<Rooms::RoomController>();
     if (Ref<Rooms::RoomItemPuzzleLoot> loot; rooms && rooms->RoomItems() && rooms->RoomItems()->TryGet(loot))
         return "puzzle";
-    return properties && properties->HasMobs() ? "combat" : "noncombat";
+    // A room's properties count only legacy spawners as mobs; a room that the role spawners fill in waves of its
+    // encounter is a fight all the same.
+    const auto waves = Director::Get<Rooms::WaveController>();
+    const bool fought = (properties && properties->HasMobs()) || (waves && waves->TotalWaves() > 0);
+    return fought ? "combat" : "noncombat";
 }
 
 int32_t GetCompletedWaveCount() {

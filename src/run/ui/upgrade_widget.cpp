@@ -12,7 +12,7 @@
 #include "ui/tooltips/tooltip_data.h"
 
 QUOR_REGISTER(UpgradeWidget) {
-    QUOR_FIELDS(m_Count, m_Graphics);
+    QUOR_FIELDS(m_Count, m_CountBadge, m_Graphics);
 }
 
 void UpgradeWidget::Initialize(const Ref<AbilityData>& ability, const OnClickDelegate& callback) {
@@ -26,6 +26,10 @@ void UpgradeWidget::Initialize(const Ref<AbilityData>& ability, const OnClickDel
         manager && GameStateManager::IsGameState(GameState::Battle) && manager->HasAbility(ability->ID()))
         count = manager->GetAbilityCount(ability->ID());
     if (m_Count) m_Count->SetText(std::to_string(count));
+    if (const Ref<engine::SceneObject> badge = m_CountBadge ? m_CountBadge
+                                               : m_Count    ? m_Count->GetSceneObject()
+                                                            : nullptr)
+        badge->SetActive(count > 0);
     using Special = AbilityData::AbilitySpecialType;
     for (const auto& graphic : m_Graphics) {
         if (!graphic) continue;

@@ -22,6 +22,8 @@ private:
     void OnPressed() override;
 
     Ref<engine::Text> m_Count;
+    /// What shows the count, hidden while she holds none of the ability; the count's own object without one.
+    Ref<engine::SceneObject> m_CountBadge;
     std::vector<Ref<UIGraphicFilterController>> m_Graphics;
     OnClickDelegate m_OnClickCallback;
     Ref<AbilityData> m_Data;
