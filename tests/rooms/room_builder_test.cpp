@@ -77,9 +77,10 @@ TEST_F(RoomBuilderTest, PlacesTheEndsOfARoomFromItsExactAndItsRoundedLength) {
     EXPECT_THAT(Depths(builder.Wall(1)->SingleWallArts()), ElementsAre(10));
     EXPECT_THAT(Depths(builder.Wall(3)->WallArts()), ElementsAre(-10.5f, -5.5f, -0.5f, 4.5f));
 
-    // A door 3 wide in a recess 2 deep: a trigger as wide, and the bounds line at the back of the recess.
+    // A door 3 wide in a recess 2 deep: a trigger that reaches half a unit under the frame on each side, and the bounds
+    // line at the back of the recess.
     EXPECT_EQ(m_Room.Setup(), 0);
-    EXPECT_EQ(builder.ExitColliderController()->Trigger()->Size(), Vector3(3, 10, 0.3f));
+    EXPECT_EQ(builder.ExitColliderController()->Trigger()->Size(), Vector3(4, 10, 0.3f));
     EXPECT_EQ(builder.ExitColliderController()->Trigger()->GetSceneObject()->Layer(), 13);
     EXPECT_EQ(builder.Floor()->Size(), Vector3(21, 20, 31));
     EXPECT_EQ(builder.Wall(1)->Collider()->Size(), Vector3(29, 20, 14));

@@ -67,8 +67,9 @@ TEST_F(RoomExitTest, OnlyTheHeroTakesTheOpenExitAndOnlyOnce) {
     EXPECT_FALSE(m_Room.Builder().ExitColliderController()->ExitTrigger()->ActiveSelf());
 }
 
-/// The door 3 wide opens at x = ±1.5. A hero of the usual half-unit radius who walks up with her middle just past the
-/// door's edge stands against the wall beside the opening, and is partly in it: she goes through.
+/// The door 3 wide opens at x = ±1.5, under a frame to ±2. A hero of half a unit's radius who walks up with her middle
+/// past the opening's edge stands against the wall under the frame, where she looks to be in the doorway: she goes
+/// through.
 TEST_F(RoomExitTest, TheHeroWhoWalksUpAtTheDoorsEdgeGoesThrough) {
     StartRoom();
     const auto look = m_Room.Builder().Exit()->GetComponent<RoomExitDoorLook>();
@@ -80,7 +81,7 @@ TEST_F(RoomExitTest, TheHeroWhoWalksUpAtTheDoorsEdgeGoesThrough) {
     const auto hero = m_Arena.SpawnHero();
     hero->GetSceneObject()->AddComponent<engine::CapsuleCollider>()->SetRadius(0.5f);
     for (float z = -9; z <= 10.0f && m_Events.empty(); z += 0.25f) {
-        hero->GetTransform()->SetPosition({-1.6f, 0, z});
+        hero->GetTransform()->SetPosition({-2.2f, 0, z});
         Step();
     }
     EXPECT_THAT(m_Events, ElementsAre(RoomEvent::UnloadRoom));

@@ -17,6 +17,7 @@ namespace Rooms {
 namespace {
 
 constexpr Vector3 TriggerCenter{0, 4.9f, 0.3f};
+constexpr float DoorFrameReach = 0.5f;
 constexpr std::string_view EXIT_ROOM_NODE = "ExitRoom";
 
 /// The door of the room's exit piece shows the exit's state, where it has a look for it.
@@ -47,8 +48,9 @@ void RoomExitColliderController::RoomSetup() {
     const auto bounds = CurrentRoom::Bounds();
     const float doorWidth = bounds ? bounds->Door().DoorSize().x : DoorDimensions{}.DoorSize().x;
     const float length = bounds ? static_cast<float>(bounds->Length()) : 1.0f;
-    // As wide as the doorway: a hero who reaches any part of the opening goes through it.
-    m_ExitTrigger->SetSize({doorWidth, 10, 0.3f});
+    // As wide as the doorway and half a unit of its frame on each side: a hero who walks up off centre and is pressed
+    // against the wall under the frame, where she looks to be in the doorway, goes through it.
+    m_ExitTrigger->SetSize({doorWidth + 2 * DoorFrameReach, 10, 0.3f});
     GetTransform()->SetLocalPosition({0, 0, length * 0.5f - 0.5f});
     m_ExitTriggerObject->SetActive(false);
     ShowDoorOpen(false);
