@@ -73,7 +73,6 @@ void AccountMails::OnMailsProvided(const MailMessages& provided) {
         removed = true;
     }
     bool added = false;
-    bool changed = false;
     for (const Ref<MailMessage>& message : provided) {
         const int index = IndexOf(message->MessageId);
         if (index < 0) {
@@ -83,24 +82,14 @@ void AccountMails::OnMailsProvided(const MailMessages& provided) {
             added = true;
             continue;
         }
-        // The source's flags hold: a message read, claimed or deleted elsewhere, or whose answer was lost, is shown
-        // as the source has it.
+        // Only the wording follows the source. What the player did here (read, deleted) stays as stored, so a message
+        // read on this device never comes back unread; a new wording alone is not worth a write.
         MailMessage& kept = *stored[index];
-        const bool flagsMoved = kept.HasRead != message->HasRead || kept.HasClaimed != message->HasClaimed ||
-                                kept.Deleted != message->Deleted;
         kept.Title = message->Title;
         kept.Content = message->Content;
-        kept.HasRead = message->HasRead;
-        kept.HasClaimed = message->HasClaimed;
-        kept.Deleted = message->Deleted;
-        if (flagsMoved) {
-            CreateOrUpdateMailItemBreadcrumb(stored[index]);
-            changed = true;
-        }
     }
     if (added) Dirty("adding new messages");
     if (removed) Dirty("deleting messages");
-    if (changed) Dirty("taking the source's flags");
 }
 
 void AccountMails::CheckExpiry() {

@@ -90,21 +90,28 @@ TEST_F(AccountMailsTest, AProvidedSetIsTheWholeInboxAndNewMessagesComeLast) {
     EXPECT_TRUE(m_Mails->Mails().empty());
 }
 
-// A stored message takes the source's flags: read, claimed or deleted elsewhere, or after a lost reply.
-TEST_F(AccountMailsTest, AStoredMessageTakesTheSourcesFlags) {
+// A stored message takes only the source's wording: what was done on the device stays, and the copy writes nothing.
+TEST_F(AccountMailsTest, AStoredMessageKeepsItsFlagsAndTakesOnlyTheSourcesWording) {
     Provide({Mail("A"), Mail("B"), Mail("C")});
-    Provide({Mail("A", true), Mail("B", false, true), Mail("C", false, false, true)});
     const auto& stored = m_Mails->Mails();
-    EXPECT_TRUE(stored[0]->HasRead);
-    EXPECT_TRUE(stored[1]->HasClaimed);
-    EXPECT_TRUE(stored[2]->Deleted);
-    EXPECT_FALSE(MarkerLit()) << "none of them is new any longer";
+    EXPECT_TRUE(Await(m_Mails->ReadMessage(stored[0])));
+    Step();
+    const std::string key = AccountSubstateBase::KeyFor(test::AccountID, TypeOf<AccountMails>());
+    const std::string written = PlayerPrefs::GetGlobalString(key);
+    ASSERT_NE(written.find("\"HasRead\":true"), std::string::npos) << written;
 
-    // Claimed here and still listed as claimed: it comes back, but not as news.
-    Await(m_Mails->ClaimReward(Mail("D")));
-    Provide({Mail("D", false, true)});
-    EXPECT_EQ(Stored(), (std::vector<std::string>{"D"}));
-    EXPECT_FALSE(IsNew("D"));
+    auto reworded = Mail("A");
+    reworded->Content = "New body";
+    Provide({reworded, Mail("B", true, true, true), Mail("C")});
+    EXPECT_TRUE(stored[0]->HasRead) << "read on the device, and the source still says unread";
+    EXPECT_EQ(stored[0]->Content, "New body");
+    EXPECT_FALSE(stored[1]->HasRead);
+    EXPECT_FALSE(stored[1]->HasClaimed);
+    EXPECT_FALSE(stored[1]->Deleted);
+    EXPECT_FALSE(IsNew("A"));
+    EXPECT_TRUE(IsNew("B")) << "its stored flags, not the source's, decide";
+    Step();
+    EXPECT_EQ(PlayerPrefs::GetGlobalString(key), written) << "a copy of the wording alone writes nothing";
 }
 
 TEST_F(AccountMailsTest, ReadDeleteAndClaimApplyOnlyWhatTheSourceAccepted) {
