@@ -81,7 +81,8 @@ SheetTexts NpcSheets() {
          "Enc_Dropped,Default,Dropped,Angel,2,Req_Healthy,AllTrue,0,OverrideWeight,NPC_Angel,,\n"
          "Enc_TwoForced_A,Default,TwoForced,Angel,1,Req_Unhurt,AllTrue,1,ForceUseThis,NPC_Angel,,\n"
          "Enc_TwoForced_B,Default,TwoForced,Angel,1,Req_Unhurt,AllTrue,1,ForceUseThis,NPC_Angel,,\n"
-         "Enc_Wheel,Wheel,Wheel,Wheel,1,,,,,NPC_Wheel,Ad_Wheel,Ad_WheelShow"},
+         "Enc_Wheel,Wheel,Wheel,Wheel,1,,,,,NPC_Wheel,Ad_Wheel,Ad_WheelShow\n"
+         "Enc_PaidWheel,Wheel,PaidWheel,Wheel,1,,,,,Ad_Wheel,Ad_Wheel,Ad_WheelShow"},
     };
 }
 

@@ -14,7 +14,8 @@ namespace test {
 
 /// Small NPC tables over the arena's abilities: the groups "Angel" (one row), "Pair" (A weight 1, B weight 3),
 /// "Forced" (a row forced while the hero is unhurt), "Dropped" (a row that drops out once its requirement holds),
-/// "TwoForced" (a data fault) and "Wheel" (the lucky wheel with its ad wheel of eight slices).
+/// "TwoForced" (a data fault), "Wheel" (the lucky wheel with its ad wheel of eight slices) and "PaidWheel" (the same
+/// wheel, whose own dispenser costs one ad key).
 SheetTexts NpcSheets();
 
 /// Records the outcomes that an NPC menu or room item hands back, as a room item would.

@@ -43,6 +43,16 @@ bool IsKey(const std::string& id) {
     return KeyCatalog::CatalogContains(id);
 }
 
+/// What a cost may hold: abilities, which the NPC gives as a curse, and keys, which it takes.
+enum class CostItem { Ability, Key };
+
+/// Anything else in a cost is a fault of the dispenser's data.
+CostItem ClassifyCost(const std::string& id, std::string_view dispenserID) {
+    if (IsAbility(id)) return CostItem::Ability;
+    if (IsKey(id)) return CostItem::Key;
+    throw engine::InvalidOperationException(Concat("Unhandle ItemID '", id, "' in Dispenser Cost '", dispenserID, "'"));
+}
+
 void GiveAbility(const std::string& id) {
     Director::GetOrCreate<AbilityManager>()->AddAbility(AbilityDB::Get(id));
 }
@@ -209,12 +219,9 @@ bool Npc::CanAffordCost() const {
     Inventory cost;
     if (!TryGetCost(cost)) return true;
     for (const auto& [id, quantity] : cost) {
-        if (IsAbility(id)) continue;
-        if (!IsKey(id)) {
-            throw engine::InvalidOperationException(
-                Concat("Unhandle ItemID '", id, "' in Dispenser Cost '", RewardDispenserID(), "'"));
-        }
-        if (!QuorAccount::Inventory()->HasKeyQuantity(id, quantity)) return false;
+        if (ClassifyCost(id, RewardDispenserID()) == CostItem::Key &&
+            !QuorAccount::Inventory()->HasKeyQuantity(id, quantity))
+            return false;
     }
     return true;
 }
@@ -225,13 +232,10 @@ bool Npc::TryDeductCost() const {
     if (!TryGetCost(cost)) return true;
     Inventory removal;
     for (const auto& [id, quantity] : cost) {
-        if (IsAbility(id)) {
+        if (ClassifyCost(id, RewardDispenserID()) == CostItem::Ability) {
             GiveAbility(id);
-        } else if (IsKey(id)) {
-            removal[id] = quantity;
         } else {
-            throw engine::InvalidOperationException(
-                Concat("Unhandle ItemID '", id, "' in Dispenser Cost '", RewardDispenserID(), "'"));
+            removal[id] = quantity;
         }
     }
     RouteAcquired(
@@ -296,6 +300,7 @@ bool LuckyWheelNpc::TryGetAdRewardFromInventory(const Inventory& inventory, Ref<
 }
 
 bool LuckyWheelNpc::TryRedeemAdReward(const NpcReward& reward) const {
+    if (!TryDeductCost()) return false;
     AccountMessage::Route(AccountMessage::Type::ItemDispenserUsed, Redeem(reward));
     return true;
 }

@@ -1,5 +1,7 @@
 #include <gmock/gmock.h>
 
+#include "account/account_inventory.h"
+#include "account/quor_account.h"
 #include "combat/abilities/ability_data.h"
 #include "combat/units/combat_unit.h"
 #include "combat/units/health/health_behaviour.h"
@@ -7,6 +9,8 @@
 #include "core/util/weighted_pick.h"
 #include "data/tables/db_manager.h"
 #include "items/dispensers/item_dispenser_result.h"
+#include "items/inventory_transaction.h"
+#include "items/keys/item_source_data.h"
 #include "run/npc/npc.h"
 #include "run/npc/npc_data.h"
 #include "run/npc/npc_encounter_requirement.h"
@@ -177,6 +181,26 @@ TEST_F(NpcRewardTest, AnAdGrantMatchesTheSliceWhoseCountsItHoldsExactly) {
     EXPECT_FALSE(wheel->TryGetAdRewardFromInventory({{"Cur_Soft", 9}}, reward));
     EXPECT_FALSE(reward);
     EXPECT_FALSE(wheel->TryGetAdRewardFromInventory({{"Cur_Hard", 5}}, reward)) << "the count of another item";
+}
+
+TEST_F(NpcRewardTest, AnAdGrantIsRedeemedOnlyWhenTheWheelsCostIsPaid) {
+    Ref<Npc> npc;
+    ASSERT_TRUE(m_Npcs->TryRequestNpc("PaidWheel", npc));
+    const auto wheel = Cast<LuckyWheelNpc>(npc);
+    ASSERT_TRUE(wheel && wheel->TryPopuplateAdRewardData());
+    Ref<NpcReward> reward;
+    ASSERT_TRUE(wheel->TryGetAdRewardFromInventory({{"Cur_Soft", 5}, {"AdKey_Wheel", -1}}, reward));
+    const auto inventory = QuorAccount::Inventory();
+
+    EXPECT_FALSE(wheel->TryRedeemAdReward(*reward)) << "no ad key to pay with";
+    EXPECT_EQ(inventory->GetKeyQuantity("Cur_Soft"), 0) << "nothing granted";
+
+    inventory->ApplyTransaction(New<InventoryTransaction>(
+        InventoryTransaction::DeltaType::Add, ItemSourceData::NpcLuckyWheel(), Inventory{{"AdKey_Wheel", 1}}));
+    EXPECT_TRUE(wheel->TryRedeemAdReward(*reward));
+    EXPECT_EQ(inventory->GetKeyQuantity("Cur_Soft"), 5);
+    // The arena's tables set no limit on items, which every change of the inventory reports.
+    EXPECT_THAT(TakeErrors(), testing::Each(testing::HasSubstr("The tunable ItemMaxLimit is missing")));
 }
 
 TEST_F(NpcRewardTest, TheLuckyWheelDrawsOnlyRowsThatWeighSomething) {
