@@ -16,8 +16,7 @@ using FeatureStatus = FeatureTokenData::FeatureStatus;
 
 namespace {
 
-bool IsConditionMet(const FeatureTokenData& data) {
-    const auto value = engine::Parse<int32_t>(data.ConditionValue());
+bool IsConditionMet(const FeatureTokenData& data, int32_t value) {
     switch (data.GetConditionType()) {
         case ConditionType::Days: return QuorAccount::User()->DaysSinceAccountCreation() >= value;
         case ConditionType::Room: return QuorAccount::Progress()->GetRoomIndex(data.ConditionKey()) >= value;
@@ -113,7 +112,13 @@ FeatureStatus FeatureManager::CheckStatus(const FeatureTokenData* data) {
         engine::Log::Warning("[FeatureManager] CheckStatus : FeatureData is null");
         return FeatureStatus::None;
     }
-    return IsConditionMet(*data) ? FeatureStatus::Unlocked : data->DefaultStatus();
+    const auto value = engine::Parse<int32_t>(data->ConditionValue());
+    // A kind that this build does not know (a newer table's) tells nothing, so neither the row's default nor a key
+    // comparison stands in for it.
+    const auto kind = static_cast<int>(data->GetConditionType());
+    if (kind < static_cast<int>(ConditionType::Days) || kind > static_cast<int>(ConditionType::TavorinBuild))
+        return FeatureStatus::None;
+    return IsConditionMet(*data, value) ? FeatureStatus::Unlocked : data->DefaultStatus();
 }
 
 FeatureStatus FeatureManager::GetLocal(const std::string& key) {

@@ -4,6 +4,8 @@
 #include "analytics/model/analytics_message.h"
 #include "core/player_prefs.h"
 #include "engine/base/format.h"
+#include "engine/base/json.h"
+#include "engine/reflect/serializer.h"
 #include "engine/scene/time.h"
 #include "support/account_test.h"
 #include "support/analytics.h"
@@ -63,6 +65,16 @@ TEST_F(FeatureManagerTest, DaysAreWholeDaysOfTheAccount) {
     MoveClock(std::chrono::seconds(1));
     EnterHub();
     EXPECT_EQ(StatusOf("FtTk_Old"), Status::Unlocked);
+}
+
+TEST_F(FeatureManagerTest, AConditionOfAKindThisBuildDoesNotKnowGivesNoStatus) {
+    Load("FtTk_Later,T,KeyCGreaterEqual,Locked,Key_Shop,0,\nFtTk_Shop,T,KeyCGreaterEqual,Locked,Key_Shop,0,\n");
+    // The table refuses a kind it does not know; a row of a newer table that came another way holds its number.
+    engine::ReadJson(engine::Json::Parse(R"({"m_ConditionType":9})"),
+                     engine::Value::Of(*FeatureTokenDB::Get("FtTk_Later")), engine::ReadOptions::Tolerant());
+    EnterHub();
+    EXPECT_EQ(m_Manager->GetCurStatus("FtTk_Later", Status::Hidden), Status::None) << "not the row's Locked";
+    EXPECT_EQ(m_Manager->GetCurStatus("FtTk_Shop", Status::Hidden), Status::Unlocked);
 }
 
 TEST_F(FeatureManagerTest, AnUnlockOnALaterChangeIsAnnouncedAndClaimedOnce) {
