@@ -1,3 +1,4 @@
+#include "engine/base/json.h"
 #include "items/exchange/exchange_item_data.h"
 #include "support/item_test.h"
 #include "support/tables.h"
@@ -28,6 +29,17 @@ TEST_F(ExchangeTest, QuantitiesFollowTheRatioAsItWasWritten) {
         EXPECT_EQ(exchange->CalculateNeededInQuantity(neededOut), neededIn) << row;
         EXPECT_EQ(exchange->CalculateOutQuantity(in), out) << row;
     }
+}
+
+TEST_F(ExchangeTest, TheServersCopyLeavesOutTheAlternativeTooltips) {
+    test::LoadTables({{"ExchangeItemData",
+                       "ID,InItemID,OutItemID,InToOutRatio,ExchangeItemKeyID,MaxInAmount,InAlternativeTooltipTitle,"
+                       "InAlternativeTooltipDescription,OutAlternativeTooltipTitle,OutAlternativeTooltipDescription\n"
+                       "Half,Cur_Hard,Cur_Soft,0.5,,40,In_T,In_D,Out_T,Out_D"}});
+    EXPECT_EQ(ExchangeItemDB::GetOrDefault("Half")->InAlternativeTooltipTitle(), "In_T") << "the client keeps them";
+    EXPECT_EQ(engine::Json::Parse(ExchangeItemDB::Instance()->OnSerializeServerJson()),
+              engine::Json::Parse(R"([{"ID":"Half","InItemID":"Cur_Hard","OutItemID":"Cur_Soft","InToOutRatio":0.5,
+                  "ExchangeItemKeyID":"","MaxInAmount":40}])"));
 }
 
 TEST_F(ExchangeTest, LooksUpRowsByTheirItems) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/base/format.h"
+#include "engine/base/json.h"
 #include "engine/base/numeric.h"
 #include "engine/reflect/register.h"
 #include "items/keys/currency_data.h"
@@ -18,6 +19,19 @@ QUOR_REGISTER(ExchangeItemData) {
 }
 
 QUOR_REGISTER(ExchangeItemDB) {}
+
+std::string ExchangeItemDB::OnSerializeServerJson() {
+    engine::Json rows = engine::Json::Array();
+    for (const auto& row : CastRows<ExchangeItemData>(Rows())) {
+        rows.Append(engine::Json::Object({{"ID", row->ID()},
+                                          {"InItemID", row->InItemID()},
+                                          {"OutItemID", row->OutItemID()},
+                                          {"InToOutRatio", row->InToOutRatio()},
+                                          {"ExchangeItemKeyID", row->ExchangeItemKeyID()},
+                                          {"MaxInAmount", row->MaxInAmount()}}));
+    }
+    return rows.Dump(2);
+}
 
 namespace {
 

@@ -53,8 +53,12 @@ private:
     std::string m_OutAlternativeTooltipDescription;
 };
 
-class ExchangeItemDB : public DataBaseBin<ExchangeItemDB, ExchangeItemData>, public virtual IDataValidate {
+class ExchangeItemDB : public DataBaseBin<ExchangeItemDB, ExchangeItemData>,
+                       public virtual IDataValidate,
+                       public virtual IOverrideExcelToJsonSerialization {
 public:
+    /// The server's copy leaves out the alternative tooltips, which only the client shows.
+    std::string OnSerializeServerJson() override;
     /// Whether some row takes that item in.
     static bool IsCurrencyExchangable(std::string_view itemInID);
     /// The first row from one item to the other.

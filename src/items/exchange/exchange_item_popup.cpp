@@ -31,11 +31,7 @@ QUOR_REGISTER(ExchangeItemPopUp) {
                 m_ItemOutQuantityFooterText, m_ItemExchangeTitleLoc, m_ItemOutTextLoc);
 }
 
-namespace {
-
-constexpr const char* ONE_CLICK_SOURCE = "OneClickExchange";
-
-} // namespace
+namespace {} // namespace
 
 std::string ExchangeItemPopUp::Language() const {
     return engine::Localizer::CurrentLanguageCode();
@@ -115,7 +111,8 @@ void ExchangeItemPopUp::Exchange(std::string overrideTransactionID) {
                                            : Ref<IResourceAnalyticsContext>(ItemSourceData::OneClickExchange());
     Director::GetOrCreate<ItemService>()->ExchangeItemAsync(
         ExchangeItemContext::CreateItemExchangeContext(m_ExchangeItemData, source, m_NeededInQuantity, m_UUID,
-                                                       std::move(overrideTransactionID), ONE_CLICK_SOURCE),
+                                                       std::move(overrideTransactionID),
+                                                       ItemSourceData::OneClickExchangeName),
         Bind(this, &ExchangeItemPopUp::OnExchanged), [](RPC::ErrorType type, int code) {
             // The popup stays processing, so that no second exchange starts until it is opened again.
             engine::Log::Warning(Format("Dispenser error: {0}: {1}", type, code));

@@ -1,6 +1,7 @@
 #include "items/exchange/exchange_items_view.h"
 
 #include "account/account_inventory.h"
+#include "analytics/model/analytics_contexts.h"
 #include "content/sprites/sprite_util.h"
 #include "engine/base/exception.h"
 #include "engine/reflect/register.h"

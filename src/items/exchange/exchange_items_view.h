@@ -8,6 +8,7 @@ namespace engine {
 class Image;
 }
 
+class IExchangeAnalyticsContextProvider;
 class IInventoryQuery;
 class UberButton;
 
@@ -28,13 +29,6 @@ public:
     virtual void UpdateView(const std::optional<ExchangeItemsContext>& context) = 0;
     virtual void EnableInteraction() = 0;
     virtual void DisableInteraction() = 0;
-};
-
-/// The item source and sub-context under which a feature's trades are recorded.
-class IExchangeAnalyticsContextProvider : public virtual Object {
-public:
-    virtual Ref<IResourceAnalyticsContext> Context() const = 0;
-    virtual std::string OverrideSubContext() const = 0;
 };
 
 /// A convert button between the icons of the two items.

@@ -28,8 +28,6 @@ QUOR_REGISTER(ExchangeTradeItemPopup) {
 
 namespace {
 
-constexpr const char* ONE_CLICK_SOURCE = "OneClickExchange";
-
 /// The item itself, unless the row gives the side a title and description of its own.
 Ref<ITooltipData> SideTooltip(const Ref<ItemData>& item, const std::string& title, const std::string& description) {
     if (title.empty() && description.empty()) return item;
@@ -109,11 +107,12 @@ void ExchangeTradeItemPopup::OnAvailableExchangeClicked() {
     const Ref<IResourceAnalyticsContext> source =
         data->OverrideContext ? data->OverrideContext
                               : Ref<IResourceAnalyticsContext>(ItemSourceData::OneClickExchange());
-    const std::string subContext = data->OverrideSubContext.empty() ? ONE_CLICK_SOURCE : data->OverrideSubContext;
+    const std::string subContext =
+        data->OverrideSubContext.empty() ? ItemSourceData::OneClickExchangeName : data->OverrideSubContext;
     Director::GetOrCreate<ItemService>()->ExchangeItemAsync(
         ExchangeItemContext::CreateItemExchangeContext(data->ExchangeItem, source, data->InItemAmount, m_UUID,
                                                        engine::Guid::NewGuid().ToString(), subContext),
-        Bind(this, &ExchangeTradeItemPopup::OnExchanged), [this](RPC::ErrorType, int) { OnFailed(); });
+        Bind(this, &ExchangeTradeItemPopup::OnExchanged), Bind(this, [this](RPC::ErrorType, int) { OnFailed(); }));
 }
 
 void ExchangeTradeItemPopup::OnNotAvailableExchangeClicked() {
@@ -145,7 +144,7 @@ void ExchangeTradeItemPopup::OnFailed() {
     confirmation->LocalizedAcceptText = LocUtil::Localize(ErrorOkLoc);
     confirmation->ShowAcceptButton = true;
     confirmation->ShowBackground = true;
-    confirmation->OnAcceptClicked = [this] { CloseMenu(); };
+    confirmation->OnAcceptClicked = Bind(this, [this] { CloseMenu(); });
     Ref<GenericConfirmMenu> confirm;
     if (!MenuManager::Exists() || !MenuManager::Instance()->TryGetMenu(confirm)) return;
     MenuManager::Instance()->OpenMenu<GenericConfirmMenu>(confirmation);
