@@ -54,6 +54,10 @@ void CarouselTabWidget::Awake() {
         controller->Initialize(GetSceneObject());
 }
 
+void CarouselTabWidget::AddControllers(std::vector<Ref<RizevController>>& controllers) {
+    controllers.insert(controllers.end(), {m_OnSetup, m_BecameActive, m_BecameInactive});
+}
+
 void CarouselTabWidget::Setup(const Ref<CarouselTabData>& tab, const ButtonClickDelegate& onClick) {
     m_Tab = tab;
     m_OnClick = onClick;

@@ -9,6 +9,7 @@
 #include "core/util/timers.h"
 #include "engine/scene/behaviour.h"
 #include "store/carousel/carousel_info.h"
+#include "ui/animation/rizev_controller.h"
 #include "ui/menus/menu_kinds.h"
 
 namespace engine {
@@ -43,11 +44,14 @@ private:
 };
 
 /// One tab of the popup.
-class CarouselTabWidget : public engine::Behaviour {
+class CarouselTabWidget : public engine::Behaviour, public IRizevControllerSource {
     QUOR_TYPE(CarouselTabWidget);
 
 public:
     using ButtonClickDelegate = Delegate<void(const Ref<CarouselTabData>&)>;
+
+    /// Its three animations, so that alphas and betas of the popup find them.
+    void AddControllers(std::vector<Ref<RizevController>>& controllers) override;
 
     void Setup(const Ref<CarouselTabData>& tab, const ButtonClickDelegate& onClick);
     void SetActive(bool active);

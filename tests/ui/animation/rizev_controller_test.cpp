@@ -6,6 +6,8 @@
 #include "engine/base/format.h"
 #include "engine/scene/time.h"
 #include "engine/ui/canvas_group.h"
+#include "meta/outfits/ui/outfit_upgrade_popup.h"
+#include "store/carousel/carousel_popup.h"
 #include "support/content.h"
 #include "support/engine_test.h"
 #include "ui/animation/rizev_behaviour.h"
@@ -159,6 +161,26 @@ TEST_F(RizevControllerTest, AlphaStaggersItsBetasAndTakesInLateOnes) {
     Step(2, Tick);
     EXPECT_FALSE(alpha->IsPlaying());
     EXPECT_THAT(TakeWarnings(), testing::IsEmpty());
+}
+
+TEST_F(RizevControllerTest, TabWidgetsAndOutfitPagesLendTheirAnimationsToAlphas) {
+    constexpr auto beta =
+        R"({ Mode: "Beta", AlphaID: "Tabs", Animations: [{ DererevAlpha: { AlphaCurve: "linear" } }] })";
+    const auto list =
+        test::BuildObject(Concat(R"({ RizevBehaviour: { Controller: { Mode: "Alpha", AlphaID: "Tabs" } },
+        rect: {},)",
+                                 "/Tab: { CanvasGroup: {}, CarouselTabWidget: { BecameActive: ", beta, " } } }"));
+    list->GetComponent<RizevBehaviour>()->Controller()->Play();
+    Step(8, Tick);
+    EXPECT_EQ(list->GetComponentInChildren<engine::CanvasGroup>()->Alpha(), 0.5f) << "the alpha started the tab's beta";
+
+    // A page of the outfit popup, still dormant, is listed with its upgrade animation.
+    const auto page = test::BuildObject(R"({ OutfitUpgradePageView: {}, active: false })");
+    const auto source = page->GetComponent<IRizevControllerSource>();
+    ASSERT_TRUE(source);
+    std::vector<Ref<RizevController>> controllers;
+    source->AddControllers(controllers);
+    EXPECT_EQ(controllers.size(), 1u);
 }
 
 TEST_F(RizevControllerTest, AuthoredEventCallsARegisteredMethod) {

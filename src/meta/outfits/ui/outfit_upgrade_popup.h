@@ -5,6 +5,7 @@
 
 #include "engine/base/event.h"
 #include "meta/outfits/outfit_instance.h"
+#include "ui/animation/rizev_controller.h"
 #include "ui/lists/data_to_entry_factory.h"
 #include "ui/menus/menu_kinds.h"
 #include "ui/tabs/tab_control.h"
@@ -43,13 +44,13 @@ public:
     const OutfitUpgradePopupTab Tab;
 };
 
-/// A page of the outfit upgrade popup.
-class OutfitTabPageView : public TabPageView {
+/// A page of the outfit upgrade popup. Its animations take part in the linking of alphas and betas.
+class OutfitTabPageView : public TabPageView, public IRizevControllerSource {
     QUOR_TYPE(OutfitTabPageView);
 
 public:
     virtual void UpdateView(const Ref<OutfitDisplayContext>& context) = 0;
-    virtual void AddControllers(std::vector<Ref<RizevController>>& controllers) {}
+    void AddControllers(std::vector<Ref<RizevController>>& controllers) override {}
 };
 
 class OutfitTabControl : public StaticTabControlHorizontalView<OutfitTabPageView> {
