@@ -311,7 +311,18 @@ void EventChallengesPopup::SetTabStates() {
 
 void EventChallengesPopup::SelectSchedule(const Ref<EventChallengesScheduleData>& schedule) {
     m_SelectedSchedule = schedule;
-    for (const Ref<EventChallengeTabWidget>& tab : AllTabs()) tab->SetSelected(tab->Data() == schedule);
+    for (const Ref<EventChallengeTabWidget>& tab : AllTabs()) {
+        const bool active = tab->Data() == schedule;
+        tab->SetSelected(active);
+        if (active) ApplyHidingRule(tab->GetState());
+    }
+}
+
+bool EventChallengesPopup::ApplyHidingRule(EventChallengeTabState state) {
+    const bool hidden = HidesChallenges(state);
+    Show(m_ChallengeWidgetContainer, !hidden);
+    Show(m_HideChallengesCotainer, hidden);
+    return hidden;
 }
 
 bool EventChallengesPopup::HidesChallenges(EventChallengeTabState state) const {
@@ -320,12 +331,7 @@ bool EventChallengesPopup::HidesChallenges(EventChallengeTabState state) const {
 
 void EventChallengesPopup::OnTabPressed(const Ref<EventChallengeTabWidget>& tab) {
     SelectSchedule(tab->Data());
-    if (HidesChallenges(tab->GetState())) {
-        Show(m_ChallengeWidgetContainer, false);
-        Show(m_HideChallengesCotainer, true);
-    } else {
-        UpdateChallengeWidgets(tab->Data());
-    }
+    if (!HidesChallenges(tab->GetState())) UpdateChallengeWidgets(tab->Data());
     if (m_ScrollRect) {
         m_ScrollRect->SetVerticalNormalizedPosition(1);
         m_ScrollRect->StopMovement();
@@ -341,8 +347,6 @@ void EventChallengesPopup::UpdateChallengeWidgets(const Ref<EventChallengesSched
         Core::DebugUtil::DevException("EventChallengesPopup.UpdateChallengeWidgets() scheduleData is null");
         return;
     }
-    Show(m_ChallengeWidgetContainer, true);
-    Show(m_HideChallengesCotainer, false);
     const std::vector<Ref<EventChallengeData>> challenges = schedule->GetChallengesCollection();
     while (m_ChallengeWidgets.size() < challenges.size()) {
         m_ChallengeWidgets.push_back(

@@ -152,7 +152,10 @@ protected:
 private:
     void LayOutTabs();
     void SetTabStates();
+    /// Makes the schedule's tab the active one, which also shows or hides the challenges by the hiding rule.
     void SelectSchedule(const Ref<EventChallengesScheduleData>& schedule);
+    /// True when the challenges are hidden.
+    bool ApplyHidingRule(EventChallengeTabState state);
     /// Whether the schedule's challenges are hidden behind the hidden-challenges panel.
     bool HidesChallenges(EventChallengeTabState state) const;
     void UpdateChallengeWidgets(const Ref<EventChallengesScheduleData>& schedule);
