@@ -99,17 +99,17 @@ void DestroyImmediate(const Ref<EngineObject>& object) {
     Destruction::Finish(Ref<EngineObject>(object));
 }
 
-Ref<EngineObject> InstantiateObject(const EngineObject& original, const Ref<Transform>& parent, bool keepWorldPose) {
-    if (original.IsDestroyed()) throw ArgumentException("Cannot instantiate the destroyed '" + original.Name() + "'");
-    Cloner cloner;
-    if (const auto* asset = dynamic_cast<const Asset*>(&original)) {
-        const Ref<Asset> copy = Cast<Asset>(cloner.Clone(*asset));
-        copy->SetName(asset->Name());
-        copy->CopyUnregisteredState(*asset);
-        copy->OnLoaded();
-        return copy;
-    }
+namespace {
 
+/// Where a copy is to stand, in the world.
+struct Placement {
+    Vector3 Position;
+    Quaternion Rotation;
+};
+
+Ref<EngineObject> Copy(const EngineObject& original, const Ref<Transform>& parent, bool keepWorldPose,
+                       const Placement* placement) {
+    Cloner cloner;
     const auto* component = dynamic_cast<const Component*>(&original);
     const SceneObject& root = component ? *component->GetSceneObject() : dynamic_cast<const SceneObject&>(original);
     ComponentPairs components;
@@ -120,7 +120,11 @@ Ref<EngineObject> InstantiateObject(const EngineObject& original, const Ref<Tran
         if (from == component) result = to;
     }
 
-    if (root.GetTransform()->Parent() && (keepWorldPose || !parent)) {
+    if (placement) {
+        // Not yet in any scene, the copy's own pose is its pose in the world, and parenting keeps it.
+        copy->GetTransform()->SetPositionAndRotation(placement->Position, placement->Rotation);
+        keepWorldPose = true;
+    } else if (root.GetTransform()->Parent() && (keepWorldPose || !parent)) {
         copy->GetTransform()->SetPositionAndRotation(root.GetTransform()->Position(), root.GetTransform()->Rotation());
     }
     if (parent) {
@@ -129,6 +133,30 @@ Ref<EngineObject> InstantiateObject(const EngineObject& original, const Ref<Tran
         Scene::Active()->Add(copy);
     }
     return result;
+}
+
+} // namespace
+
+Ref<EngineObject> InstantiateObject(const EngineObject& original, const Ref<Transform>& parent, bool keepWorldPose) {
+    if (original.IsDestroyed()) throw ArgumentException("Cannot instantiate the destroyed '" + original.Name() + "'");
+    if (const auto* asset = dynamic_cast<const Asset*>(&original)) {
+        Cloner cloner;
+        const Ref<Asset> copy = Cast<Asset>(cloner.Clone(*asset));
+        copy->SetName(asset->Name());
+        copy->CopyUnregisteredState(*asset);
+        copy->OnLoaded();
+        return copy;
+    }
+    return Copy(original, parent, keepWorldPose, nullptr);
+}
+
+Ref<EngineObject> InstantiateObjectAt(const EngineObject& original, Vector3 position, Quaternion rotation,
+                                      const Ref<Transform>& parent) {
+    if (original.IsDestroyed()) throw ArgumentException("Cannot instantiate the destroyed '" + original.Name() + "'");
+    if (dynamic_cast<const Asset*>(&original))
+        throw ArgumentException("An asset has no place: '" + original.Name() + "'");
+    const Placement placement{position, rotation};
+    return Copy(original, parent, true, &placement);
 }
 
 } // namespace engine

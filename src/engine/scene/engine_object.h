@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "engine/base/math.h"
 #include "engine/base/ref.h"
 
 namespace engine {
@@ -44,9 +45,19 @@ void DestroyImmediate(const Ref<EngineObject>& object);
 Ref<EngineObject> InstantiateObject(const EngineObject& original, const Ref<class Transform>& parent,
                                     bool keepWorldPose);
 
+/// The same for a scene object or component, whose copy stands at that world position and rotation before it wakes:
+/// its first callbacks already see where it stands.
+Ref<EngineObject> InstantiateObjectAt(const EngineObject& original, Vector3 position, Quaternion rotation,
+                                      const Ref<class Transform>& parent);
+
 template <class T>
 Ref<T> Instantiate(const Ref<T>& original, const Ref<Transform>& parent = nullptr, bool keepWorldPose = false) {
     return Cast<T>(InstantiateObject(*original, parent, keepWorldPose));
+}
+
+template <class T>
+Ref<T> Instantiate(const Ref<T>& original, Vector3 position, Quaternion rotation, const Ref<Transform>& parent) {
+    return Cast<T>(InstantiateObjectAt(*original, position, rotation, parent));
 }
 
 } // namespace engine

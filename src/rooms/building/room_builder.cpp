@@ -206,8 +206,9 @@ void RoomBuilder::BuildItem(const Ref<Rooms::RoomItemDataRef>& entry) {
     if (const auto random = Cast<Rooms::RoomItemSpawnerRandomItemDataRef>(entry)) {
         if (!(data = ChosenEntry(*random))) return;
     }
-    const auto item = Instantiate(prefab, HierarchyRoot(prefab->GetType()));
-    item->GetTransform()->SetPositionAndRotation(entry->Position(), entry->Rotation());
+    // Placed as it is made, so that what registers itself on waking (the circles of water and other obstacles)
+    // registers where it stands.
+    const auto item = Instantiate(prefab, entry->Position(), entry->Rotation(), HierarchyRoot(prefab->GetType()));
     item->Initialize(data);
     m_Controller->RegisterRoomItem(item);
     m_RoomItems.push_back(item);

@@ -19,6 +19,8 @@ using testing::HasSubstr;
 namespace {
 
 std::string s_Trace;
+/// Where the last probe to be enabled stood.
+Vector3 s_EnabledAt{0};
 
 void Trace(std::string_view entry) {
     s_Trace.append(s_Trace.empty() ? "" : " ").append(entry);
@@ -35,7 +37,10 @@ struct Probe : engine::Behaviour {
         if (callback == Trigger) Action();
     }
     void Awake() override { Note("Awake"); }
-    void OnEnable() override { Note("Enable"); }
+    void OnEnable() override {
+        s_EnabledAt = GetTransform()->Position();
+        Note("Enable");
+    }
     void Start() override { Note("Start"); }
     void Update() override { Note("Update"); }
     void OnDisable() override { Note("Disable"); }
@@ -149,6 +154,19 @@ TEST_F(SceneTest, ACopyRefersIntoItselfAndSharesWhatIsOutside) {
     EXPECT_EQ(TakeTrace(), "a.Awake a.Enable b.Awake b.Enable");
     EXPECT_EQ(copy->Friend->GetSceneObject()->Path(), "outside/a/b");
     EXPECT_EQ(copy->Friend->Friend, outside);
+}
+
+TEST_F(SceneTest, ACopyMadeAtAPlaceWakesWhereItStands) {
+    const auto parent = Make<Probe>("parent");
+    parent->GetTransform()->SetPosition({10, 0, 0});
+    const auto original = SceneObject::CreateDormant("a", TypeOf<Transform>())->AddComponent<Probe>();
+    original->GetTransform()->SetPosition({-7, 0, 0});
+    TakeTrace();
+    const Ref<Probe> copy = Instantiate(original, {3, 0, 4}, engine::Euler(0, 90, 0), parent->GetTransform());
+    EXPECT_EQ(TakeTrace(), "a.Awake a.Enable");
+    EXPECT_EQ(s_EnabledAt, Vector3(3, 0, 4));
+    EXPECT_EQ(copy->GetTransform()->LocalPosition(), Vector3(-7, 0, 4));
+    EXPECT_NEAR(copy->GetTransform()->EulerAngles().y, 90, 1e-3);
 }
 
 // The list of a phase closes its gaps only now and then: between, those that leave and come back still run once a

@@ -1,0 +1,122 @@
+#include <set>
+
+#include "combat/enemies/movement_state_behaviour.h"
+#include "combat/stats/applied_stats.h"
+#include "combat/units/combat_unit.h"
+#include "combat/units/combat_unit_manager.h"
+#include "combat/units/health/health_behaviour.h"
+#include "combat/units/hits/hit_instance.h"
+#include "combat/units/loading/unit_loader.h"
+#include "combat/units/unit_data.h"
+#include "content/bundles/bundle_unit_handle.h"
+#include "content/bundles/content_abm.h"
+#include "core/services/director.h"
+#include "engine/base/format.h"
+#include "engine/gfx/camera.h"
+#include "engine/reflect/enum.h"
+#include "engine/scene/scene_object.h"
+#include "engine/scene/transform.h"
+#include "run/battle_message.h"
+#include "support/content_delivery.h"
+#include "support/engine_test.h"
+#include "support/pixels.h"
+#include "support/tables.h"
+#include "support/test_room.h"
+
+using engine::SceneObject;
+using States = MovementStateBehaviour::MovementStates;
+
+namespace {
+
+/// One mob of the second and third chapters against a hero who stands still, in a glade of the wood with two pools.
+struct Beast {
+    const char* Id;
+    Vector3 Place;
+    std::set<States> Moves;
+};
+
+class BestiaryTest : public EngineTest, public testing::WithParamInterface<Beast> {
+protected:
+    BestiaryTest() {
+        test::LoadStarterTables();
+        test::StartContent();
+        m_Units = SceneObject::Create("Units")->AddComponent<CombatUnitManager>();
+        const Ref<SceneObject> camera = SceneObject::Create("Camera");
+        camera->SetTag("MainCamera");
+        camera->GetTransform()->SetPosition({2, 12, -3});
+        camera->GetTransform()->LookAt({2, 0, 5});
+        camera->AddComponent<engine::Camera>();
+        SceneObject::Create("Sun")->GetTransform()->SetEulerAngles({50, -30, 0});
+        // Its pools lie at x -4 to -3 and z 1 to 3, and at x 3 to 4 and z 4 to 6.
+        EXPECT_TRUE(m_Room.Build(test::TestRoom::Layout("RoomLayout_Chapter02_A")));
+        m_Loader = Director::GetOrCreate<UnitLoader>();
+        m_Loader->StartLoadingUnits({GetParam().Id});
+        EXPECT_TRUE(StepUntil([&] { return m_Loader->IsSetupComplete(); }));
+        BattleMessage::RegisterAction(BattleMessage::Type::UnitHit, [this](HitInstance& hit) {
+            if (hit.Taker() && hit.Taker()->GetTeam() == Team::TeamA && hit.Giver()) {
+                m_HeroHitBy.push_back(hit.Giver()->GetID());
+            }
+        });
+    }
+
+    ~BestiaryTest() override {
+        for (const Ref<CombatUnit>& unit : std::vector(m_Units->GetUnitList())) unit->DestroyImmediate();
+        m_Loader->UnloadAll();
+    }
+
+    Ref<CombatUnit> SpawnHero(Vector3 position) {
+        const StatData::CoreStatPair core[] = {{CoreUnitStat::HP, TunableValue(2000)}};
+        const Ref<BundleUnitHandle> handle =
+            ContentABM::LoadUnitAsync(ToonDB::Get("Vessa"), AppliedStats::Create("Vessa", core, {}));
+        if (!StepUntil([&] { return handle->IsDone(); })) return nullptr;
+        m_Handles.push_back(handle);
+        return m_Units->Spawn(*handle, position, engine::Euler(0, 0, 0), Team::TeamA);
+    }
+
+    test::TestRoom m_Room;
+    Ref<CombatUnitManager> m_Units;
+    Ref<UnitLoader> m_Loader;
+    std::vector<Ref<BundleUnitHandle>> m_Handles;
+    std::vector<int> m_HeroHitBy;
+};
+
+TEST_P(BestiaryTest, MovesInItsOwnWaysAndHurtsTheHero) {
+    // Without a run a shot flies only over positive x and z, so the two stand there.
+    const Ref<CombatUnit> hero = SpawnHero({3, 0, 9});
+    const Ref<CombatUnit> mob = m_Units->Spawn(*m_Loader->GetUnitHandle(GetParam().Id), GetParam().Place,
+                                               engine::Euler(0, 180, 0), Team::TeamB);
+    ASSERT_TRUE(hero && mob && mob->MoveState());
+    std::set<States> seen;
+    bool shot = false;
+    const auto hurt = [&] { return std::ranges::count(m_HeroHitBy, mob->GetID()) > 0; };
+    // Every way it moves shows within a few of its attacks.
+    ASSERT_TRUE(StepUntil(
+        [&] {
+            seen.insert(mob->MoveState()->CurrentState());
+            if (hurt() && !shot) {
+                test::SaveScreenshot(Concat("bestiary-", GetParam().Id));
+                shot = true;
+            }
+            return hurt() && std::ranges::includes(seen, GetParam().Moves);
+        },
+        25))
+        << "hurt the hero: " << hurt() << "; moved as " << [&] {
+               std::string names;
+               for (const States state : seen) names += std::string(EnumName(state)) + " ";
+               return names;
+           }();
+    EXPECT_FALSE(mob->GetHealth()->IsDead());
+    EXPECT_LT(hero->GetHealth()->GetCurrentHealth(), hero->GetHealth()->GetMaxHealth());
+}
+
+INSTANTIATE_TEST_SUITE_P(Chapters2And3, BestiaryTest,
+                         testing::Values(Beast{"Skitter", {3, 0, 2}, {States::Flying}},
+                                         Beast{"Bogleaper", {3, 0, 1}, {States::Grounded, States::Jumping}},
+                                         Beast{"Mireling", {4, 0, 5}, {States::Swimming, States::Diving}},
+                                         Beast{"Delver", {2, 0, 1}, {States::Grounded, States::Burrowing}},
+                                         Beast{"Wisp", {2, 0, 2}, {States::Flying}},
+                                         Beast{"Bogmother", {2, 0, 1}, {States::Grounded, States::Jumping}},
+                                         Beast{"Magmaw", {2, 0, 1}, {States::Grounded, States::Burrowing}}),
+                         [](const auto& info) { return std::string(info.param.Id); });
+
+} // namespace
