@@ -24,7 +24,9 @@
 #include "engine/base/log.h"
 #include "engine/scene/time.h"
 #include "engine/storage/profile.h"
+#include "engine/storage/settings.h"
 #include "network/account_offline_rpc_queue.h"
+#include "network/backend_scenario_command.h"
 #include "network/internet_reachability_director.h"
 #include "network/rpc/service.h"
 #include "support/engine_test.h"
@@ -36,6 +38,20 @@ namespace test {
 namespace fs = std::filesystem;
 using engine::Json;
 
+namespace {
+
+/// The folder of this launch; empty outside a forked client.
+fs::path s_LaunchFolder;
+
+/// How far `PassTime` has moved the device's clock in the launches in this folder: a device's clock stays where it
+/// was set when the app is launched again.
+std::chrono::seconds ClockMoved() {
+    const fs::path file = s_LaunchFolder / "clock-moved";
+    return std::chrono::seconds(fs::exists(file) ? std::stoll(engine::ReadTextFile(file)) : 0);
+}
+
+} // namespace
+
 pid_t ForkClient(const fs::path& folder, std::chrono::system_clock::time_point launchTime,
                  const std::function<void()>& play) {
     if (const pid_t process = fork(); process != 0) return process;
@@ -43,7 +59,8 @@ pid_t ForkClient(const fs::path& folder, std::chrono::system_clock::time_point l
     freopen((folder / "log").c_str(), "a", stderr);
     setvbuf(stderr, nullptr, _IONBF, 0);
     try {
-        engine::Time::SetUtcNow(launchTime);
+        s_LaunchFolder = folder;
+        engine::Time::SetUtcNow(launchTime + ClockMoved());
         play();
         _exit(EXIT_SUCCESS);
     } catch (const std::exception& error) {
@@ -93,6 +110,19 @@ void* MapSharedMemory(size_t size) {
 
 void UnmapSharedMemory(void* memory, size_t size) {
     munmap(memory, size);
+}
+
+void PassTime(std::chrono::seconds by) {
+    const fs::path file = engine::Settings::GetString("backendControl");
+    int64_t offset = 0;
+    if (fs::exists(file)) {
+        const Json controls = Json::Parse(engine::ReadTextFile(file), Json::Comments::Allow);
+        if (const Json* current = controls.Find("clockOffset")) offset = current->AsInt64();
+    }
+    SetBackendControl("clockOffset", Json(offset + by.count()));
+    engine::Time::SetUtcNow(engine::Time::UtcNow() + by);
+    if (!s_LaunchFolder.empty())
+        engine::WriteFileAtomic(s_LaunchFolder / "clock-moved", Concat((ClockMoved() + by).count()));
 }
 
 void LogInAsTheLoginStateDoes(const Await& await) {
