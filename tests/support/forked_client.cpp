@@ -16,12 +16,14 @@
 #include "app/config/endpoint_manager.h"
 #include "app/login/account_setup_sub_transition.h"
 #include "app/login/login_sub_transition.h"
+#include "app/states/game_state_manager.h"
 #include "core/player_prefs.h"
 #include "core/services/director.h"
 #include "core/tasks/task_manager.h"
 #include "engine/base/files.h"
 #include "engine/base/format.h"
 #include "engine/base/log.h"
+#include "engine/net/web_request.h"
 #include "engine/scene/time.h"
 #include "engine/storage/profile.h"
 #include "engine/storage/settings.h"
@@ -61,6 +63,7 @@ pid_t ForkClient(const fs::path& folder, std::chrono::system_clock::time_point l
     try {
         s_LaunchFolder = folder;
         engine::Time::SetUtcNow(launchTime + ClockMoved());
+        EngineTest::AwaitAnswers();
         play();
         _exit(EXIT_SUCCESS);
     } catch (const std::exception& error) {
@@ -137,6 +140,23 @@ void LogInAsTheLoginStateDoes(const Await& await) {
     }
 }
 
+namespace {
+
+/// What the client was doing when a wait of a launch ran out, for its message.
+std::string DescribeWait() {
+    std::string state =
+        Concat("two minutes of frames passed in the game state ", engine::EnumName(GameStateManager::GetGameState()),
+               GameStateManager::IsStateChangeComplete() ? "" : " (changing)");
+    const Ref<RPC::Service> rpc = Director::Get<RPC::Service>();
+    if (rpc && rpc->IsBusy()) state += ", with a request waiting for the server";
+    if (rpc && rpc->ProcessingRequests()) state += ", with requests queued";
+    if (AccountOfflineRPCQueue::OutOfSync()) state += ", with offline commands unconfirmed";
+    if (engine::Transfers::AnyInFlight()) state += ", with transfers in flight";
+    return state;
+}
+
+} // namespace
+
 ForkedLaunch::ForkedLaunch(fs::path folder, std::string backendUrl)
     : m_Folder(std::move(folder)), m_BackendUrl(std::move(backendUrl)) {}
 
@@ -150,7 +170,9 @@ void ForkedLaunch::StartAndLogIn() {
 }
 
 void ForkedLaunch::Await(const std::function<bool()>& condition) const {
-    if (!EngineTest::StepUntil(condition, 120)) throw engine::InvalidOperationException("The client is stuck");
+    // The frames wait on nothing but the server's answers, so only a real hang uses up two minutes of them.
+    if (!EngineTest::StepUntil(condition, 120))
+        throw engine::InvalidOperationException("The client is stuck: " + DescribeWait());
 }
 
 ScriptedServer::Reply ForkedLaunch::Carry(const ScriptedServer::Request& request) {
