@@ -1,7 +1,6 @@
 #include <atomic>
 #include <chrono>
 #include <csignal>
-#include <thread>
 #include <tuple>
 
 #include "account/quor_account.h"
@@ -107,9 +106,6 @@ public:
     void Play() {
         KillAtWrites();
         StartAndLogIn();
-        // The event's phases pass as the server's do.
-        engine::Time::FollowRealClock();
-        engine::Time::SetUtcNow(std::chrono::system_clock::now());
         test::StartGameForRuns();
         GameStateManager::RequestState(GameState::MainMenu);
         Await([] { return test::IsInState(GameState::MainMenu) && WeeklyChallenge() && EventChallenges(); });
@@ -140,14 +136,13 @@ private:
         events->_CheatScheduleEvent(EventID, QuorRPC::Command::EventSchedule(0, 2, 3600, 60),
                                     [&scheduled](const auto&) { scheduled = true; });
         Await([&] { return scheduled && IsSettled() && !events->UpdateInProgress(); });
-        // Main comes on the real clock, the server's as much as the client's.
+        // The server's clock and the client's go a minute into Main together, well clear of either end of the phase
+        // whatever the two clocks drift apart by during the trial.
+        test::PassTime(std::chrono::seconds(60));
         Await([&] {
             Ref<EventState> event;
-            if (events->TryGetEvent(EventID, event) && event->Timing().CurrentPhase() == EventPhase::Main) return true;
-            std::this_thread::sleep_for(std::chrono::milliseconds(20));
-            return false;
+            return events->TryGetEvent(EventID, event) && event->Timing().CurrentPhase() == EventPhase::Main;
         });
-        std::this_thread::sleep_for(std::chrono::seconds(1));
         events->TryUpdateEventState();
         Await([&] { return IsSettled() && !events->UpdateInProgress() && EventChallenges(); });
     }
@@ -201,15 +196,15 @@ constexpr int Shares = 6;
 class RunProgressKillTest
     : public test::KillTrialTest<Trial, ProgressLaunch, testing::TestWithParam<std::tuple<Fault, int>>> {
 protected:
-    RunProgressKillTest() : KillTrialTest(Sheets()) {
-        Backend().Control(
-            R"({"newAccountItems":{"Key_Tutorial_Intro":1,"Key_Tutorial_Hub":1,"FtTk_Tasks":1,"FtTk_DailyDash":1,)"
-            R"("FtTk_Events":1}})");
-    }
+    RunProgressKillTest() : KillTrialTest(Sheets()) {}
 
     /// False when the run's end was over before that step.
     bool PlayWithFaultAt(int step) {
         SCOPED_TRACE(Concat("The client was killed at step ", step));
+        // Also puts back the server's clock, which each trial moves on into the event.
+        Backend().Control(
+            R"({"newAccountItems":{"Key_Tutorial_Intro":1,"Key_Tutorial_Hub":1,"FtTk_Tasks":1,"FtTk_DailyDash":1,)"
+            R"("FtTk_Events":1}})");
         Trial& trial = MakeTrial(std::get<Fault>(GetParam()), step);
         Json report;
         if (PlayTrial(trial, report)) ExpectEachProgressOnce(report);

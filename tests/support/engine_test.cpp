@@ -8,6 +8,14 @@
 
 using engine::LogLevel;
 
+namespace {
+
+bool s_AwaitsAnswers = false;
+/// Far longer than a server on this machine takes to answer, however loaded the machine.
+constexpr auto AnswerCeiling = std::chrono::seconds(60);
+
+} // namespace
+
 EngineTest::EngineTest() {
     m_Listener = engine::Log::AddListener([this](LogLevel level, std::string_view message) {
         const std::scoped_lock lock(m_LogMutex);
@@ -38,11 +46,16 @@ bool EngineTest::StepUntil(const std::function<bool()>& condition, float seconds
     for (float stepped = 0; !condition(); stepped += FrameSeconds) {
         const double waited = engine::Time::FollowsRealClock() ? engine::Time::MeasuringSeconds() - start : stepped;
         if (waited >= seconds) return false;
+        if (s_AwaitsAnswers) engine::Transfers::AwaitAnswers(AnswerCeiling);
         engine::Transfers::WaitForActivity(std::chrono::milliseconds(16));
         engine::WorkerQueue::WaitUntilIdle();
         Step();
     }
     return true;
+}
+
+void EngineTest::AwaitAnswers() {
+    s_AwaitsAnswers = true;
 }
 
 std::vector<std::string> EngineTest::TakeErrors() {

@@ -24,6 +24,10 @@ public:
     /// wall-clock time once the clocks follow the real one. While a transfer is in flight, each frame waits for it as
     /// long as a real frame would.
     [[nodiscard]] static bool StepUntil(const std::function<bool()>& condition, float seconds = 60);
+    /// From now on, each frame of `StepUntil` first waits for the answers of the transfers in flight, as an unwatched
+    /// client does (`engine::Transfers::AwaitAnswers`): no stepped time passes while a server works. For a process
+    /// whose servers always answer, such as a forked launch; a test of the transport's own time-outs does without.
+    static void AwaitAnswers();
 
     /// The errors and exceptions logged since the last call.
     std::vector<std::string> TakeErrors();

@@ -16,15 +16,19 @@
 #include "app/config/endpoint_manager.h"
 #include "app/login/account_setup_sub_transition.h"
 #include "app/login/login_sub_transition.h"
+#include "app/states/game_state_manager.h"
 #include "core/player_prefs.h"
 #include "core/services/director.h"
 #include "core/tasks/task_manager.h"
 #include "engine/base/files.h"
 #include "engine/base/format.h"
 #include "engine/base/log.h"
+#include "engine/net/web_request.h"
 #include "engine/scene/time.h"
 #include "engine/storage/profile.h"
+#include "engine/storage/settings.h"
 #include "network/account_offline_rpc_queue.h"
+#include "network/backend_scenario_command.h"
 #include "network/internet_reachability_director.h"
 #include "network/rpc/service.h"
 #include "support/engine_test.h"
@@ -36,6 +40,20 @@ namespace test {
 namespace fs = std::filesystem;
 using engine::Json;
 
+namespace {
+
+/// The folder of this launch; empty outside a forked client.
+fs::path s_LaunchFolder;
+
+/// How far `PassTime` has moved the device's clock in the launches in this folder: a device's clock stays where it
+/// was set when the app is launched again.
+std::chrono::seconds ClockMoved() {
+    const fs::path file = s_LaunchFolder / "clock-moved";
+    return std::chrono::seconds(fs::exists(file) ? std::stoll(engine::ReadTextFile(file)) : 0);
+}
+
+} // namespace
+
 pid_t ForkClient(const fs::path& folder, std::chrono::system_clock::time_point launchTime,
                  const std::function<void()>& play) {
     if (const pid_t process = fork(); process != 0) return process;
@@ -43,7 +61,9 @@ pid_t ForkClient(const fs::path& folder, std::chrono::system_clock::time_point l
     freopen((folder / "log").c_str(), "a", stderr);
     setvbuf(stderr, nullptr, _IONBF, 0);
     try {
-        engine::Time::SetUtcNow(launchTime);
+        s_LaunchFolder = folder;
+        engine::Time::SetUtcNow(launchTime + ClockMoved());
+        EngineTest::AwaitAnswers();
         play();
         _exit(EXIT_SUCCESS);
     } catch (const std::exception& error) {
@@ -95,6 +115,19 @@ void UnmapSharedMemory(void* memory, size_t size) {
     munmap(memory, size);
 }
 
+void PassTime(std::chrono::seconds by) {
+    const fs::path file = engine::Settings::GetString("backendControl");
+    int64_t offset = 0;
+    if (fs::exists(file)) {
+        const Json controls = Json::Parse(engine::ReadTextFile(file), Json::Comments::Allow);
+        if (const Json* current = controls.Find("clockOffset")) offset = current->AsInt64();
+    }
+    SetBackendControl("clockOffset", Json(offset + by.count()));
+    engine::Time::SetUtcNow(engine::Time::UtcNow() + by);
+    if (!s_LaunchFolder.empty())
+        engine::WriteFileAtomic(s_LaunchFolder / "clock-moved", Concat((ClockMoved() + by).count()));
+}
+
 void LogInAsTheLoginStateDoes(const Await& await) {
     const auto state = New<SuperLoginStateTransition>(GameState::Login);
     for (const Ref<SuperLoginStateTransition::SubTransition>& phase :
@@ -106,6 +139,23 @@ void LogInAsTheLoginStateDoes(const Await& await) {
         await([&] { return task->Complete(); });
     }
 }
+
+namespace {
+
+/// What the client was doing when a wait of a launch ran out, for its message.
+std::string DescribeWait() {
+    std::string state =
+        Concat("two minutes of frames passed in the game state ", engine::EnumName(GameStateManager::GetGameState()),
+               GameStateManager::IsStateChangeComplete() ? "" : " (changing)");
+    const Ref<RPC::Service> rpc = Director::Get<RPC::Service>();
+    if (rpc && rpc->IsBusy()) state += ", with a request waiting for the server";
+    if (rpc && rpc->ProcessingRequests()) state += ", with requests queued";
+    if (AccountOfflineRPCQueue::OutOfSync()) state += ", with offline commands unconfirmed";
+    if (engine::Transfers::AnyInFlight()) state += ", with transfers in flight";
+    return state;
+}
+
+} // namespace
 
 ForkedLaunch::ForkedLaunch(fs::path folder, std::string backendUrl)
     : m_Folder(std::move(folder)), m_BackendUrl(std::move(backendUrl)) {}
@@ -120,7 +170,9 @@ void ForkedLaunch::StartAndLogIn() {
 }
 
 void ForkedLaunch::Await(const std::function<bool()>& condition) const {
-    if (!EngineTest::StepUntil(condition, 120)) throw engine::InvalidOperationException("The client is stuck");
+    // The frames wait on nothing but the server's answers, so only a real hang uses up two minutes of them.
+    if (!EngineTest::StepUntil(condition, 120))
+        throw engine::InvalidOperationException("The client is stuck: " + DescribeWait());
 }
 
 ScriptedServer::Reply ForkedLaunch::Carry(const ScriptedServer::Request& request) {

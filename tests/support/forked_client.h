@@ -18,7 +18,8 @@ class LocalBackend;
 namespace test {
 
 /// Runs `play` in a child that dies with the test, logs to "log" in `folder` and starts its clock at `launchTime`, so
-/// that each launch stamps its commands no later than the last one did. The child exits with 0 when `play` returns,
+/// that each launch stamps its commands no later than the last one did, moved on by what `PassTime` moved it in the
+/// launches before in that folder. The child exits with 0 when `play` returns,
 /// and with 1 when it throws.
 pid_t ForkClient(const std::filesystem::path& folder, std::chrono::system_clock::time_point launchTime,
                  const std::function<void()>& play);
@@ -92,6 +93,11 @@ private:
 
 /// Steps frames until the condition holds, and throws after two minutes of stepped time.
 using Await = std::function<void(const std::function<bool()>&)>;
+
+/// Moves the local backend's clock and this client's on by `by` at once, as if that time had passed on both: a wait for
+/// a time of the server's calendar, such as an event's phase, ends at once and in step on both sides, however busy the
+/// machine. The backend is the one whose settings were loaded last. The later launches in the folder keep the move.
+void PassTime(std::chrono::seconds by);
 
 /// The login state's phases that log in and set the account up, without the one that loads content.
 void LogInAsTheLoginStateDoes(const Await& await);

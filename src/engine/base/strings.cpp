@@ -164,7 +164,17 @@ bool EndsWithIgnoreCase(std::string_view text, std::string_view suffix) {
 }
 
 int CompareIgnoreCase(std::string_view a, std::string_view b) {
-    return ToUpper(a).compare(ToUpper(b));
+    // Names are mostly ASCII, whose case maps without decoding or copying; from the first other byte on, the rest goes
+    // through the whole mapping, which compares code point by code point just the same.
+    const auto upper = [](unsigned char c) { return c >= 'a' && c <= 'z' ? c - ('a' - 'A') : int{c}; };
+    const size_t common = std::min(a.size(), b.size());
+    for (size_t i = 0; i < common; ++i) {
+        const auto x = static_cast<unsigned char>(a[i]);
+        const auto y = static_cast<unsigned char>(b[i]);
+        if (x >= 0x80 || y >= 0x80) return ToUpper(a.substr(i)).compare(ToUpper(b.substr(i)));
+        if (upper(x) != upper(y)) return upper(x) - upper(y);
+    }
+    return a.size() == b.size() ? 0 : a.size() < b.size() ? -1 : 1;
 }
 
 bool TryParse(std::string_view text, int32_t& value) {

@@ -23,6 +23,8 @@ namespace engine {
 namespace {
 
 constexpr float ScriptedFrameSeconds = 1.0f / 60.0f;
+/// Far longer than a server on this machine takes to answer, however loaded the machine.
+constexpr auto AnswerCeiling = 60s;
 /// How long an orderly end may take before the process ends without it: within a second of the request.
 constexpr suseconds_t ExitDeadlineMicroseconds = 750'000;
 
@@ -58,9 +60,13 @@ void PresentWindow() {
     if (s_Window) s_Window->Present();
 }
 
-/// Time that nobody watches passes as fast as it can, but must not outrun a server or a plug-in. A script that only
-/// waits may ask for longer frames, which it gets while no transfer is in flight.
+/// Time that nobody watches passes as fast as it can, but must not outrun a server or a plug-in: a wait on a server
+/// ends on its answer, with the clocks standing still meanwhile, so that neither a busy machine nor a slow reply uses
+/// up the time that the script or the protocol allows. Only a server that hangs past the ceiling is met by time-outs,
+/// with frames then waiting for it as long as a real one would. A script that only waits may ask for longer frames,
+/// which it gets while no transfer is in flight.
 float PaceToTransfers(const Scenario& script) {
+    Transfers::AwaitAnswers(AnswerCeiling);
     Transfers::WaitForActivity(16ms);
     WorkerQueue::WaitUntilIdle();
     const float asked = script.FrameSeconds();

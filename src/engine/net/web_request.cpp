@@ -11,6 +11,7 @@
 #include <fmt/format.h>
 
 #include "engine/base/exception.h"
+#include "engine/base/log.h"
 #include "engine/net/reachability.h"
 #include "engine/net/url.h"
 #include "engine/scene/frame_loop.h"
@@ -287,6 +288,29 @@ bool Transfers::AnyInFlight() {
 
 void Transfers::WaitForActivity(std::chrono::milliseconds limit) {
     if (AnyInFlight()) curl_multi_poll(Multi(), nullptr, 0, static_cast<int>(limit.count()), nullptr);
+}
+
+bool Transfers::AwaitAnswers(std::chrono::milliseconds ceiling) {
+    using Clock = std::chrono::steady_clock;
+    const Clock::time_point deadline = Clock::now() + ceiling;
+    const auto awaited = [] {
+        return std::ranges::any_of(InFlight(), [](const WebRequest* request) { return !request->m_Unawaited; });
+    };
+    for (Poll(); awaited(); Poll()) {
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
+        if (left.count() > 0) {
+            WaitForActivity(std::min(left, std::chrono::milliseconds(100)));
+            continue;
+        }
+        for (WebRequest* request : InFlight()) {
+            if (request->m_Unawaited) continue;
+            request->m_Unawaited = true;
+            Log::Warning(fmt::format("[Transfers] No answer from {} after {} s; it is no longer waited for",
+                                     request->Url(), std::chrono::duration<double>(ceiling).count()));
+        }
+        return false;
+    }
+    return true;
 }
 
 } // namespace engine

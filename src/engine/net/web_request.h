@@ -95,6 +95,8 @@ private:
     void FailToWrite(int error);
 
     std::string m_Url;
+    /// `Transfers::AwaitAnswers` gave up on it.
+    bool m_Unawaited = false;
     std::optional<std::string> m_PostBody;
     bool m_HeadersOnly = false;
     std::vector<std::string> m_Headers;
@@ -126,6 +128,11 @@ public:
     /// Blocks until a transfer has something for `Poll` to do, or the time is up. Returns at once when none is in
     /// flight.
     static void WaitForActivity(std::chrono::milliseconds limit);
+    /// For a program that nobody watches, between frames: polls until every transfer in flight has its answer, so
+    /// that no clock of the game moves while a server works, however busy the machine. One still unanswered after
+    /// `ceiling` of real time is named in a warning and no longer waited for, so that a server that really hangs
+    /// meets the client's own time-outs. False when that happened in this call.
+    static bool AwaitAnswers(std::chrono::milliseconds ceiling);
 };
 
 } // namespace engine

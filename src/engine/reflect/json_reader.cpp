@@ -1,3 +1,7 @@
+#include <algorithm>
+
+#include <fmt/format.h>
+
 #include "engine/base/strings.h"
 #include "engine/reflect/enum.h"
 #include "engine/reflect/marks.h"

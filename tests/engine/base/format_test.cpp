@@ -72,6 +72,20 @@ TEST(Strings, SplitReplaceAndCase) {
     EXPECT_EQ(Replace("abc", "", "x"), "abc");
     EXPECT_EQ(Trim(" \t"), "");
     EXPECT_EQ(ToUpper("éж\xFF"), "ÉЖ\xFF");
+    // The same order as that of the upper-case texts, for ASCII and past it.
+    for (const auto& [a, b] : {std::pair("m_Name", "M_NAME"),
+                               {"Name", "Names"},
+                               {"b", "A_"},
+                               {"_", "a"},
+                               {"Éa", "éB"},
+                               {"xé", "xÉ"},
+                               {"xé", "xz"},
+                               {"z\xFF", "z\xFE"},
+                               {"", "é"}}) {
+        const auto sign = [](int order) { return (order > 0) - (order < 0); };
+        EXPECT_EQ(sign(CompareIgnoreCase(a, b)), sign(ToUpper(a).compare(ToUpper(b)))) << a << " " << b;
+        EXPECT_EQ(sign(CompareIgnoreCase(b, a)), -sign(CompareIgnoreCase(a, b))) << a << " " << b;
+    }
     EXPECT_EQ(EscapeUrl("a b+é"), "a%20b%2B%C3%A9");
     EXPECT_EQ(UnescapeUrl("a%20b%zz%C3%A9%4"), "a b%zzé%4");
 }

@@ -1,16 +1,15 @@
 #include <atomic>
 #include <chrono>
 #include <functional>
-#include <thread>
 #include <tuple>
 
 #include "account/account_inventory.h"
 #include "account/quor_account.h"
 #include "app/states/game_state_manager.h"
 #include "core/services/director.h"
+#include "core/time/chrono.h"
 #include "debug/commands/dev_commands.h"
 #include "engine/base/format.h"
-#include "engine/scene/time.h"
 #include "liveops/events/account_events.h"
 #include "liveops/features/feature_manager.h"
 #include "liveops/features/feature_token_data.h"
@@ -23,9 +22,9 @@
 
 // The server's one-time grants of a live event while the client is killed at step N of the fetch that brings them,
 // for every N: at a write of the store, or as the server's reply is on its way. One launch schedules the starter
-// cheat event; the next ones wait, on the real clock, for the phase whose fetch brings the grant: the generator's
-// first items at the start of Main, or the conversion of the leftover coins into gold after the end. Each launch of
-// the client is a forked process.
+// cheat event; the next ones move the server's clock and their own on together to the phase whose fetch brings the
+// grant: the generator's first items at the start of Main, or the conversion of the leftover coins into gold after the
+// end. Each launch of the client is a forked process.
 namespace {
 
 using engine::Json;
@@ -52,14 +51,10 @@ public:
     EventLaunch(Trial& trial, std::filesystem::path folder, std::string url, bool schedules)
         : KillingLaunch(trial, std::move(folder), std::move(url)), m_Schedules(schedules) {}
 
-    /// Until the condition holds, on the real clock: each frame waits a little, so that the frames that the wait
-    /// allows last long enough for the event's phases to pass.
-    void AwaitReal(const std::function<bool()>& condition) const {
-        Await([&] {
-            if (condition()) return true;
-            std::this_thread::sleep_for(std::chrono::milliseconds(20));
-            return false;
-        });
+    /// Both clocks at that time of the server's calendar, unless they are past it: a relaunch after a kill may be.
+    static void PassTimeTo(int64_t timestamp) {
+        if (const int64_t now = Chrono::UtcNowTimestamp(); now < timestamp)
+            test::PassTime(std::chrono::seconds(timestamp - now));
     }
 
     void Play() {
@@ -70,9 +65,6 @@ public:
         FeatureManager::Instance()->UpdateForceStatus(FeatureTokenData::EventsName,
                                                       FeatureManager::FeatureStatus::Unlocked);
         test::EnterParkedState(GameState::MainMenu);
-        // From here the phases pass as the server's do.
-        engine::Time::FollowRealClock();
-        engine::Time::SetUtcNow(std::chrono::system_clock::now());
         const Ref<AccountEvents> events = Director::Get<AccountEvents>();
         events->StartLoading(GameState::MainMenu, nullptr);
         Await([&] { return events->IsLoadingDone() && IsSettled(); });
@@ -81,9 +73,14 @@ public:
         // Counting from the phase before the one whose fetch brings the grant, so that the kill falls in that fetch.
         const EventPhase before = conversion ? EventPhase::Post : EventPhase::Pre;
         Ref<EventState> state;
-        AwaitReal([&] { return !events->TryGetEvent(EventID, state) || state->Timing().CurrentPhase() >= before; });
+        // A minute into each phase, well clear of its ends whatever the two clocks drift apart by.
+        constexpr int64_t Into = 60;
+        if (conversion && events->TryGetEvent(EventID, state)) PassTimeTo(state->Timing().EndTime() + Into);
+        Await([&] { return !events->TryGetEvent(EventID, state) || state->Timing().CurrentPhase() >= before; });
         m_Trial.Counting = true;
-        AwaitReal([&] {
+        if (events->TryGetEvent(EventID, state))
+            PassTimeTo(conversion ? state->Timing().PostTime() + Into : state->Timing().StartTime() + Into);
+        Await([&] {
             const bool reached =
                 conversion ? !events->TryGetEvent(EventID, state)
                            : events->TryGetEvent(EventID, state) && state->Timing().CurrentPhase() == EventPhase::Main;
@@ -97,11 +94,12 @@ public:
     }
 
 private:
-    /// The event's Pre begins at once and lasts long enough for the next launch to log in before the grant's phase.
+    /// The event's Pre begins at once. Each phase lasts far longer than a launch steps through, so that only the moves
+    /// of the clocks take the event from one to the next.
     void Schedule(AccountEvents& events) {
         const bool conversion = m_Trial.Of == Grant::Conversion;
-        const QuorRPC::Command::EventSchedule schedule =
-            conversion ? QuorRPC::Command::EventSchedule(0, 4, 4, 4) : QuorRPC::Command::EventSchedule(0, 6, 3600, 60);
+        const QuorRPC::Command::EventSchedule schedule = conversion ? QuorRPC::Command::EventSchedule(0, 600, 600, 600)
+                                                                    : QuorRPC::Command::EventSchedule(0, 600, 3600, 60);
         bool scheduled = false;
         events._CheatScheduleEvent(EventID, schedule, [&scheduled](const auto&) { scheduled = true; });
         Await([&] { return scheduled && IsSettled(); });
@@ -116,14 +114,15 @@ protected:
     EventKillTest() {
         test::LoadAccountTables();
         m_Backend.emplace();
-        // The starter event counts as done, so that the test's own event is the only one.
-        m_Backend->Control(Concat(R"({"newAccountItems": {"Key_Tutorial_Intro": 1, "Key_Tutorial_Hub": 1, )",
-                                  R"("FtTk_Events": 1, "EvKey_StarterDone": 1, "Cur_EvCoins01": )", StartingCoins,
-                                  "}}"));
     }
 
     /// False when the fetch ended before that step.
     bool PlayWithFaultAt(int step) {
+        // The starter event counts as done, so that the test's own event is the only one. This also puts back the
+        // server's clock, which the last trial moved on.
+        m_Backend->Control(Concat(R"({"newAccountItems": {"Key_Tutorial_Intro": 1, "Key_Tutorial_Hub": 1, )",
+                                  R"("FtTk_Events": 1, "EvKey_StarterDone": 1, "Cur_EvCoins01": )", StartingCoins,
+                                  "}}"));
         const TempFolder folder;
         const auto [grant, fault] = GetParam();
         Trial& trial = m_Trial.Make(grant, fault, step);
