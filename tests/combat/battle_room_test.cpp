@@ -1,8 +1,11 @@
 #include <algorithm>
+#include <cmath>
 
 #include "combat/enemies/targeting_behaviour.h"
 #include "combat/units/combat_unit.h"
 #include "combat/units/health/health_behaviour.h"
+#include "engine/base/containers.h"
+#include "engine/base/exception.h"
 #include "engine/base/object.h"
 #include "support/allocations.h"
 #include "support/battle_room.h"
@@ -45,6 +48,23 @@ TEST_F(BattleRoomTest, AWarmBattleReusesItsPoolsAndAllocatesNothing) {
     EXPECT_LT(room.Hero()->GetHealth()->GetCurrentHealth(), heroBefore);
     EXPECT_LT(room.Mobs().front()->GetHealth()->GetCurrentHealth(), mobBefore);
     EXPECT_GT(fewestShots, 100);
+}
+
+/// Every size of the benchmarks stands inside the room's walls (11 by 21, centred), each mob clear of the others and
+/// of the hero, so that no crowd starts past a wall.
+TEST(BattleRoomPlaces, EverySizeStandsInsideTheRoomAndApart) {
+    for (const int count : {25, 30, 50, 100, 104, 105, 150, 200}) {
+        const std::vector<Vector3> places = test::BattleRoom::MobPlaces(count);
+        ASSERT_EQ(CountOf(places), count);
+        for (size_t i = 0; i < places.size(); ++i) {
+            // A Gnasher's radius is 0.55; the walls' inner faces stand 5.25 and 10.25 from the centre.
+            EXPECT_LE(std::abs(places[i].x), 5.25f - 0.55f) << count << " mobs, mob " << i;
+            EXPECT_LE(std::abs(places[i].z), 10.25f - 0.55f) << count << " mobs, mob " << i;
+            EXPECT_GE(engine::Distance(places[i], test::BattleRoom::HeroPlace()), 1.0f) << count << " mobs, mob " << i;
+            for (size_t j = 0; j < i; ++j) EXPECT_GE(engine::Distance(places[i], places[j]), 0.9f - 1e-4f);
+        }
+    }
+    EXPECT_THROW(test::BattleRoom::MobPlaces(400), engine::Exception);
 }
 
 /// The targeting budget holds with 30 mobs: never more than nine full re-evaluations in one update of the registry.
