@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace {
@@ -21,6 +22,10 @@ constexpr const char* ChildVariable = "QUOR_BENCH_ALONE";
 /// Prints the rows of its benchmark, without the context that the parent printed once.
 class RowsOnly : public benchmark::ConsoleReporter {
 public:
+    /// In colour only on a terminal, as the library's own reporter; `--benchmark_counters_tabular` is honoured.
+    explicit RowsOnly(bool tabular)
+        : ConsoleReporter(static_cast<OutputOptions>((::isatty(STDOUT_FILENO) ? OO_Color : OO_None) |
+                                                     (tabular ? OO_Tabular : OO_None))) {}
     bool ReportContext(const Context&) override { return true; }
 };
 
@@ -59,9 +64,15 @@ bool Capture(const std::vector<std::string>& arguments, std::string& output) {
 }
 
 int RunAlone(int argc, char** argv) {
+    bool tabular = false;
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view argument = argv[i];
+        if (argument == "--benchmark_counters_tabular" || argument == "--benchmark_counters_tabular=true")
+            tabular = true;
+    }
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    RowsOnly reporter;
+    RowsOnly reporter(tabular);
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
     return 0;
