@@ -6,10 +6,13 @@
 #include "combat/units/health/health_behaviour.h"
 #include "engine/base/containers.h"
 #include "engine/base/exception.h"
+#include "engine/base/log.h"
 #include "engine/base/object.h"
+#include "engine/storage/profile.h"
 #include "support/allocations.h"
 #include "support/battle_room.h"
 #include "support/engine_test.h"
+#include "support/temp_folder.h"
 
 namespace {
 
@@ -65,6 +68,32 @@ TEST(BattleRoomPlaces, EverySizeStandsInsideTheRoomAndApart) {
         }
     }
     EXPECT_THROW(test::BattleRoom::MobPlaces(400), engine::Exception);
+}
+
+/// A crowd of 100 refuses units a target frame after frame, and says so once a second: over ten seconds, ten
+/// windows of that warning, a warm fight still allocates nothing. No test fixture listens to the log here, as none
+/// does in the game's battles; the listener below only counts.
+TEST(CrowdedBattleRoom, WarnsOfRefusedTargetsWithoutAllocatingOverTenSeconds) {
+    const TempFolder profile;
+    engine::Profile::Open(profile.Path());
+    engine::Log::SetConsoleMinimumLevel(engine::LogLevel::Error);
+    int refusals = 0;
+    const engine::Log::ListenerId listener =
+        engine::Log::AddListener([&refusals](engine::LogLevel, std::string_view message) {
+            refusals += message.find("Too many units updating targeting") != std::string_view::npos;
+        });
+    {
+        test::BattleRoom room({.Mobs = 100, .Shots = 150});
+        room.Play(10);
+        const int refusalsBefore = refusals;
+        const AllocationCounter allocations;
+        for (int frame = 0; frame < 600; ++frame) room.Frame();
+        EXPECT_EQ(allocations.Count(), 0U);
+        EXPECT_GE(refusals - refusalsBefore, 8) << "the crowd was refused, and said so";
+    }
+    engine::Log::RemoveListener(listener);
+    engine::Log::SetConsoleMinimumLevel(engine::LogLevel::Info);
+    engine::Profile::Close();
 }
 
 /// The targeting budget holds with 30 mobs: never more than nine full re-evaluations in one update of the registry.
