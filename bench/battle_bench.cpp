@@ -126,8 +126,9 @@ void PlainBattle(benchmark::State& state, int mobs, int shots, int bars) {
         wall({0, 0.5f, 10.5f}, {11, 1, 0.5f}), wall({0, 0.5f, -10.5f}, {11, 1, 0.5f}),
         wall({5.5f, 0.5f, 0}, {0.5f, 1, 21}), wall({-5.5f, 0.5f, 0}, {0.5f, 1, 21})};
     std::vector<PlainMob> units(static_cast<size_t>(mobs));
+    const std::vector<Vector3> places = test::BattleRoom::MobPlaces(mobs);
     for (int i = 0; i < mobs; ++i) {
-        units[i].Position = {-4.2f + 1.2f * static_cast<float>(i % 8), 0, 8.5f - 1.2f * static_cast<float>(i / 8)};
+        units[i].Position = places[static_cast<size_t>(i)];
         auto* capsule = new btCollisionObject();
         capsule->setCollisionShape(new btCapsuleShape(0.4f, 0.8f));
         objects.push_back(capsule);
@@ -138,7 +139,7 @@ void PlainBattle(benchmark::State& state, int mobs, int shots, int bars) {
         const float a = 2 * engine::Pi * static_cast<float>(i % 97) / 97;
         flights[i] = {{0, 1, -7}, {std::sin(a), 0, std::cos(a)}, {std::cos(a), 0, -std::sin(a)}};
     }
-    const Vector3 hero{0, 0, -7};
+    const Vector3 hero = test::BattleRoom::HeroPlace();
     const glm::mat4 viewProjection =
         glm::perspective(0.8f, 9.0f / 16, 0.3f, 100.0f) * glm::lookAt(glm::vec3{0, 14, -12}, {0, 0, 0}, {0, 1, 0});
     std::vector<Vector2> screen(static_cast<size_t>(bars));
@@ -226,5 +227,14 @@ BENCHMARK(ArenaFrame)->Name("ArenaFrame/quor")->Unit(benchmark::kMillisecond);
 BENCHMARK(ArenaFramePeer)->Name("ArenaFrame/peer")->Unit(benchmark::kMillisecond);
 BENCHMARK(MobAI)->Name("MobAI/quor")->Unit(benchmark::kMillisecond);
 BENCHMARK(MobAIPeer)->Name("MobAI/peer")->Unit(benchmark::kMillisecond);
-BENCHMARK(BattleFrame)->Name("BattleFrame/quor")->Args({30, 150})->Args({100, 1000})->Unit(benchmark::kMillisecond);
-BENCHMARK(BattleFramePeer)->Name("BattleFrame/peer")->Args({30, 150})->Args({100, 1000})->Unit(benchmark::kMillisecond);
+/// The room of a run at each size, from a quiet room to the stress case of a late build.
+void BattleSizes(benchmark::internal::Benchmark* benchmark) {
+    benchmark->Args({30, 150});
+    for (const int mobs : {25, 50, 100, 200}) {
+        for (const int shots : {150, 500, 1000, 2000}) benchmark->Args({mobs, shots});
+    }
+    benchmark->Unit(benchmark::kMillisecond);
+}
+
+BENCHMARK(BattleFrame)->Name("BattleFrame/quor")->Apply(BattleSizes);
+BENCHMARK(BattleFramePeer)->Name("BattleFrame/peer")->Apply(BattleSizes);

@@ -1,12 +1,18 @@
 #include <algorithm>
+#include <cmath>
 
 #include "combat/enemies/targeting_behaviour.h"
 #include "combat/units/combat_unit.h"
 #include "combat/units/health/health_behaviour.h"
+#include "engine/base/containers.h"
+#include "engine/base/exception.h"
+#include "engine/base/log.h"
 #include "engine/base/object.h"
+#include "engine/storage/profile.h"
 #include "support/allocations.h"
 #include "support/battle_room.h"
 #include "support/engine_test.h"
+#include "support/temp_folder.h"
 
 namespace {
 
@@ -45,6 +51,49 @@ TEST_F(BattleRoomTest, AWarmBattleReusesItsPoolsAndAllocatesNothing) {
     EXPECT_LT(room.Hero()->GetHealth()->GetCurrentHealth(), heroBefore);
     EXPECT_LT(room.Mobs().front()->GetHealth()->GetCurrentHealth(), mobBefore);
     EXPECT_GT(fewestShots, 100);
+}
+
+/// Every size of the benchmarks stands inside the room's walls (11 by 21, centred), each mob clear of the others and
+/// of the hero, so that no crowd starts past a wall.
+TEST(BattleRoomPlaces, EverySizeStandsInsideTheRoomAndApart) {
+    for (const int count : {25, 30, 50, 100, 104, 105, 150, 200}) {
+        const std::vector<Vector3> places = test::BattleRoom::MobPlaces(count);
+        ASSERT_EQ(CountOf(places), count);
+        for (size_t i = 0; i < places.size(); ++i) {
+            // A Gnasher's radius is 0.55; the walls' inner faces stand 5.25 and 10.25 from the centre.
+            EXPECT_LE(std::abs(places[i].x), 5.25f - 0.55f) << count << " mobs, mob " << i;
+            EXPECT_LE(std::abs(places[i].z), 10.25f - 0.55f) << count << " mobs, mob " << i;
+            EXPECT_GE(engine::Distance(places[i], test::BattleRoom::HeroPlace()), 1.0f) << count << " mobs, mob " << i;
+            for (size_t j = 0; j < i; ++j) EXPECT_GE(engine::Distance(places[i], places[j]), 0.9f - 1e-4f);
+        }
+    }
+    EXPECT_THROW(test::BattleRoom::MobPlaces(400), engine::Exception);
+}
+
+/// A crowd of 100 refuses units a target frame after frame, and says so once a second: over ten seconds, ten
+/// windows of that warning, a warm fight still allocates nothing. No test fixture listens to the log here, as none
+/// does in the game's battles; the listener below only counts.
+TEST(CrowdedBattleRoom, WarnsOfRefusedTargetsWithoutAllocatingOverTenSeconds) {
+    const TempFolder profile;
+    engine::Profile::Open(profile.Path());
+    engine::Log::SetConsoleMinimumLevel(engine::LogLevel::Error);
+    int refusals = 0;
+    const engine::Log::ListenerId listener =
+        engine::Log::AddListener([&refusals](engine::LogLevel, std::string_view message) {
+            refusals += message.find("Too many units updating targeting") != std::string_view::npos;
+        });
+    {
+        test::BattleRoom room({.Mobs = 100, .Shots = 150});
+        room.Play(10);
+        const int refusalsBefore = refusals;
+        const AllocationCounter allocations;
+        for (int frame = 0; frame < 600; ++frame) room.Frame();
+        EXPECT_EQ(allocations.Count(), 0U);
+        EXPECT_GE(refusals - refusalsBefore, 8) << "the crowd was refused, and said so";
+    }
+    engine::Log::RemoveListener(listener);
+    engine::Log::SetConsoleMinimumLevel(engine::LogLevel::Info);
+    engine::Profile::Close();
 }
 
 /// The targeting budget holds with 30 mobs: never more than nine full re-evaluations in one update of the registry.

@@ -17,7 +17,9 @@
 #include "content/bundles/bundle_unit_handle.h"
 #include "content/bundles/content_abm.h"
 #include "core/services/director.h"
+#include "engine/base/containers.h"
 #include "engine/base/exception.h"
+#include "engine/base/format.h"
 #include "engine/gfx/camera.h"
 #include "engine/scene/frame_loop.h"
 #include "engine/scene/scene_object.h"
@@ -32,8 +34,9 @@ using engine::SceneObject;
 namespace test {
 namespace {
 
-/// Health that a fight of minutes cannot take.
-constexpr float Unhurt = 1e6f;
+/// Health that a fight of minutes cannot take: a mob in the row that the far lanes start in takes a few hundred hits a
+/// second at 2,000 shots, and a hit of 10 still shows in a float of this size.
+constexpr float Unhurt = 1e8f;
 
 /// The starter mobs, with the starter numbers but their health.
 SheetTexts UnhurtMobs() {
@@ -89,7 +92,10 @@ BattleRoom::BattleRoom(const Setup& setup) : m_Setup(setup) {
 
 BattleRoom::~BattleRoom() {
     m_Flights.clear();
-    for (const Ref<CombatUnit>& unit : std::vector(m_Units->GetUnitList())) unit->DestroyImmediate();
+    // The registry's list has holes where units left it.
+    for (const Ref<CombatUnit>& unit : std::vector(m_Units->GetUnitList())) {
+        if (unit) unit->DestroyImmediate();
+    }
     if (m_HeroHandle) m_HeroHandle->Unload();
     m_Loader->UnloadAll();
     m_Room.Teardown();
@@ -102,20 +108,43 @@ void BattleRoom::SpawnHero() {
     m_HeroHandle = ContentABM::LoadUnitAsync(ToonDB::Get("Vessa"), AppliedStats::Create("Vessa", core, {}));
     if (!EngineTest::StepUntil([this] { return m_HeroHandle->IsDone(); }))
         throw engine::Exception("The hero did not load");
-    m_Hero = m_Units->Spawn(*m_HeroHandle, {0, 0, -7}, engine::Euler(0, 0, 0), Team::TeamA);
+    m_Hero = m_Units->Spawn(*m_HeroHandle, HeroPlace(), engine::Euler(0, 0, 0), Team::TeamA);
     if (!m_Hero) throw engine::Exception("The hero did not spawn");
     Ground(*m_Hero);
 }
 
-void BattleRoom::SpawnMobs(int count) {
-    // Rows across the room's far end and middle, a Gnasher and a Spitter in turn.
+std::vector<Vector3> BattleRoom::MobPlaces(int count) {
+    std::vector<Vector3> places;
+    // Up to 13 rows of 8, 1.2 apart, across the room's far end and middle, in front of the hero.
     constexpr int PerRow = 8;
+    constexpr int RoomyRows = 13;
+    if (count <= PerRow * RoomyRows) {
+        for (int i = 0; i < count; ++i)
+            places.push_back(
+                {-4.2f + 1.2f * static_cast<float>(i % PerRow), 0, 8.5f - 1.2f * static_cast<float>(i / PerRow)});
+        return places;
+    }
+    // A crowd fills the room: rows of 11, 0.9 apart (a Gnasher's and a Spitter's radii together), from the far wall
+    // to the near one, around the hero.
+    constexpr int Across = 11;
+    constexpr float Step = 0.9f;
+    const Vector3 hero = HeroPlace();
+    for (int cell = 0; CountOf(places) < count; ++cell) {
+        const Vector3 place{-4.5f + Step * static_cast<float>(cell % Across), 0,
+                            9.2f - Step * static_cast<float>(cell / Across)};
+        if (place.z < -9.5f) throw engine::Exception(Format("The battle room holds no {0} mobs", count));
+        if (engine::Distance(place, hero) >= 1.5f) places.push_back(place);
+    }
+    return places;
+}
+
+void BattleRoom::SpawnMobs(int count) {
+    // A Gnasher and a Spitter in turn.
+    const std::vector<Vector3> places = MobPlaces(count);
     for (int i = 0; i < count; ++i) {
-        const float x = -4.2f + 1.2f * static_cast<float>(i % PerRow);
-        const float z = 8.5f - 1.2f * static_cast<float>(i / PerRow);
         const std::string& id = i % 2 == 0 ? "Gnasher" : "Spitter";
-        const Ref<CombatUnit> mob =
-            m_Units->Spawn(*m_Loader->GetUnitHandle(id), {x, 0, z}, engine::Euler(0, 180, 0), Team::TeamB);
+        const Ref<CombatUnit> mob = m_Units->Spawn(*m_Loader->GetUnitHandle(id), places[static_cast<size_t>(i)],
+                                                   engine::Euler(0, 180, 0), Team::TeamB);
         if (!mob) throw engine::Exception("A mob did not spawn");
         Ground(*mob);
         m_Mobs.push_back(mob);

@@ -42,6 +42,10 @@ public:
     /// Frames for that long.
     void Play(float seconds);
 
+    /// Where the hero and `count` mobs stand at the start: every place inside the room's walls and clear of the others.
+    static Vector3 HeroPlace() { return {0, 0, -7}; }
+    static std::vector<Vector3> MobPlaces(int count);
+
     const std::vector<Ref<CombatUnit>>& Mobs() const { return m_Mobs; }
     const Ref<CombatUnit>& Hero() const { return m_Hero; }
     /// The shots of this room in flight.

@@ -160,13 +160,20 @@ void BaseTargetingBehaviour::UpdateTarget() {
     if (!GetToken()) {
         // A crowded fight refuses the same unit frame after frame: it says so once for each stretch of refusals,
         // and all units together say it at most once a second, with the count of those held back.
+        // The line is worded into a text that keeps its room, so that a steady crowded fight allocates nothing.
         static Core::DebugUtil::LogRateLimit limit(1);
+        static std::string line;
         int held = 0;
         if (std::exchange(m_Skipped, true) || !limit.Allow(held)) return;
-        return Warning(
-            m_Unit ? m_Unit->Name() : Name(),
-            " BaseTargetingBehaviour.UpdateTarget() Too many units updating targeting, we're getting skipped ",
-            engine::ToString(GameTime()), held > 0 ? Concat(" (and ", held, " more since the last)") : std::string());
+        line = m_Unit ? m_Unit->Name() : Name();
+        line += " BaseTargetingBehaviour.UpdateTarget() Too many units updating targeting, we're getting skipped ";
+        engine::FormatArg(GameTime()).AppendTo(line);
+        if (held > 0) {
+            line += " (and ";
+            engine::FormatArg(held).AppendTo(line);
+            line += " more since the last)";
+        }
+        return Core::DebugUtil::detail::WriteWarning(line);
     }
     m_Skipped = false;
     m_TimeSlice = TIME_SLICE;

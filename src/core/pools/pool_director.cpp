@@ -7,9 +7,12 @@
 
 namespace {
 
-/// Instances that join during the walk wait for the next one.
-void DriveActive(const PoolList<PoolInstance>& instances, void (PoolInstance::*drive)()) {
-    for (int i = 0, count = instances.Count(); i < count; ++i) {
+/// Drives the instances in use, in the order of the walk. Only those in the live set are asked: a free one would answer
+/// that it is not active, and the pool may hold thousands from earlier rooms. Instances that join the walk during it
+/// wait for the next one; one that a drive starts again further on is driven, and one that it stops is not.
+void DriveActive(const PoolList<PoolInstance>& instances, const PoolLiveSet& live, void (PoolInstance::*drive)()) {
+    const int count = instances.Count();
+    for (int i = live.First(); i >= 0 && i < count; i = live.First(i + 1)) {
         const Ref<PoolInstance> instance = instances.GetAt(i);
         if (instance && instance->IsActive()) (*instance.*drive)();
     }
@@ -28,8 +31,12 @@ void PoolDirectorBase::OnDestroy() {
     for (const Ref<PoolInstance>& instance : AllInstances()) {
         instance->Teardown();
         instance->JoinFreeSet(nullptr, -1);
+        instance->JoinLiveSet(0, nullptr, -1);
+        instance->JoinLiveSet(1, nullptr, -1);
     }
     m_Instances.clear();
+    m_UpdateInstances.Clear();
+    m_LateUpdateInstances.Clear();
     m_Lifetimes.Clear();
 }
 
@@ -38,11 +45,11 @@ void PoolDirectorBase::OnUpdate(double deltaTime) {
         const Ref<PoolLifetime> lifetime = m_Lifetimes.GetAt(i);
         if (lifetime && !lifetime->Update()) m_Lifetimes.RemoveAt(i);
     }
-    DriveActive(m_UpdateInstances, &PoolInstance::Update);
+    DriveActive(m_UpdateInstances, m_Updating, &PoolInstance::Update);
 }
 
 void PoolDirectorBase::OnLateUpdate(double deltaTime) {
-    DriveActive(m_LateUpdateInstances, &PoolInstance::LateUpdate);
+    DriveActive(m_LateUpdateInstances, m_LateUpdating, &PoolInstance::LateUpdate);
 }
 
 const Ref<engine::Transform>& PoolDirectorBase::GetTransform() {
@@ -100,8 +107,8 @@ Ref<PoolInstance> PoolDirectorBase::Instantiate(const Template& original, const 
     const Ref<PoolInstance> instance = NewInstance();
     instance->Initialize(original, placement.Position, placement.Rotation, parent, autoLifetime, owner);
     instance->JoinFreeSet(&pool->Free, pool->Instances.Add(instance));
-    if (instance->RequiresUpdate()) m_UpdateInstances.Add(instance);
-    if (instance->RequiresLateUpdate()) m_LateUpdateInstances.Add(instance);
+    if (instance->RequiresUpdate()) instance->JoinLiveSet(0, &m_Updating, m_UpdateInstances.Add(instance));
+    if (instance->RequiresLateUpdate()) instance->JoinLiveSet(1, &m_LateUpdating, m_LateUpdateInstances.Add(instance));
     return instance;
 }
 

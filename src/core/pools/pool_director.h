@@ -71,6 +71,9 @@ private:
     OrderedMap<int32_t, std::shared_ptr<Pool>> m_Instances;
     PoolList<PoolInstance> m_UpdateInstances{100};
     PoolList<PoolInstance> m_LateUpdateInstances{100};
+    /// Those of the two walks that are in use, kept by the instances.
+    PoolLiveSet m_Updating;
+    PoolLiveSet m_LateUpdating;
     PoolList<PoolLifetime> m_Lifetimes{30};
     Ref<engine::Transform> m_Transform;
 };

@@ -3,6 +3,7 @@
 #include <bit>
 
 #include "core/logging/debug_util.h"
+#include "engine/base/containers.h"
 #include "engine/reflect/register.h"
 #include "engine/scene/time.h"
 #include "engine/scene/transform.h"
@@ -125,8 +126,19 @@ void PoolInstance::JoinFreeSet(PoolFreeSet* freeSet, int index) {
     if (m_FreeSet) m_FreeSet->Set(m_PoolIndex, !m_Active);
 }
 
+void PoolInstance::JoinLiveSet(int walk, PoolLiveSet* liveSet, int index) {
+    Walk& joined = At(m_Walks, walk);
+    joined = {liveSet, index};
+    if (joined.Set) joined.Set->Set(index, m_Active);
+}
+
 void PoolInstance::SetActive(bool active) {
-    if (m_FreeSet && active != m_Active) m_FreeSet->Set(m_PoolIndex, !active);
+    if (active != m_Active) {
+        if (m_FreeSet) m_FreeSet->Set(m_PoolIndex, !active);
+        for (const Walk& walk : m_Walks) {
+            if (walk.Set) walk.Set->Set(walk.Index, active);
+        }
+    }
     m_Active = active;
 }
 

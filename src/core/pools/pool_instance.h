@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <string>
 #include <vector>
 
@@ -23,6 +24,10 @@ public:
 private:
     std::vector<uint64_t> m_Words;
 };
+
+/// Which instances of a director's update or late-update walk are in use, by their index in that walk: a set bit is an
+/// instance in use. The instances keep it true, so that a walk visits only those and costs nothing for the free ones.
+using PoolLiveSet = PoolFreeSet;
 
 /// One pooled clone of a template. A subclass knows how its kind of object starts, stops and finishes; its hooks run
 /// after those of the clone's behaviours.
@@ -49,6 +54,9 @@ public:
     bool IsActive();
     /// Keeps the bit at `index` of `freeSet` true to its state from now on; null leaves the set it was in.
     void JoinFreeSet(PoolFreeSet* freeSet, int index);
+    /// Keeps the bit at `index` of `liveSet` set while it is in use from now on; `walk` 0 is the update walk, 1 the
+    /// late-update one, and null leaves the set it was in.
+    void JoinLiveSet(int walk, PoolLiveSet* liveSet, int index);
     /// Differs for each spawn of this instance.
     uint32_t UseID() const { return m_UseID; }
 
@@ -93,6 +101,11 @@ private:
     uint32_t m_UseID = 0;
     PoolFreeSet* m_FreeSet = nullptr;
     int m_PoolIndex = -1;
+    struct Walk {
+        PoolLiveSet* Set = nullptr;
+        int Index = -1;
+    };
+    std::array<Walk, 2> m_Walks;
     bool m_Active = false;
     bool m_TryingToStop = false;
     bool m_Teardown = false;

@@ -106,8 +106,10 @@ void AudioSource::OnDisable() {
 }
 
 void AudioSource::LateUpdate() {
-    if (m_Playbacks.empty()) return;
     EndWhere([](const Playback& playback) { return playback.IsOver(); });
+    // A silent source leaves the pass until it plays again, so that the sources of a battle's pooled effects cost the
+    // late update nothing while they wait.
+    if (m_Playbacks.empty()) return SetLateUpdating(false);
     RefreshGains();
 }
 
@@ -120,6 +122,7 @@ void AudioSource::Begin(AudioClip& clip, Playback playback) {
     playback.State.Gain = Gain() * playback.VolumeScale;
     playback.Id = output.Add(playback.State);
     m_Playbacks.push_back(std::move(playback));
+    SetLateUpdating(true);
 }
 
 void AudioSource::StopClip() {

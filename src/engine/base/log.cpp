@@ -2,17 +2,20 @@
 
 #include <cxxabi.h>
 
+#include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <map>
 #include <memory>
 #include <mutex>
+#include <utility>
 
 #include "engine/base/bounded_file.h"
-#include "engine/base/date_time.h"
 #include "engine/base/format.h"
 #include "engine/base/log_output.h"
+#include "engine/base/scoped_value.h"
 
 namespace engine::Log {
 namespace {
@@ -25,6 +28,13 @@ struct LogState {
     std::atomic<SecretFilter> Filter = nullptr;
     std::mutex FileMutex;
     std::filesystem::path File;
+    /// The line being appended to the file, kept under `FileMutex` so that its room is reused.
+    std::string Stamped;
+    /// The line being printed, kept so that its room is reused; a line that a filter writes while it is built, or
+    /// that another thread writes meanwhile, is built apart.
+    std::recursive_mutex LineMutex;
+    std::string Line;
+    bool LineBusy = false;
     /// Held while listeners run, and recursive so that they may add and remove listeners.
     std::recursive_mutex Mutex;
     std::map<ListenerId, std::shared_ptr<Listener>> Listeners;
@@ -38,16 +48,50 @@ LogState& State() {
     return *state;
 }
 
+/// Appends the moment as "yyyy-MM-dd HH:mm:ssZ" in UTC, as `DateTime::ToString("u")` writes it, without a text of its
+/// own.
+void AppendStamp(std::string& text, std::chrono::system_clock::time_point now) {
+    const auto seconds = std::chrono::floor<std::chrono::seconds>(now);
+    const auto day = std::chrono::floor<std::chrono::days>(seconds);
+    const std::chrono::year_month_day date(day);
+    const std::chrono::hh_mm_ss time(seconds - day);
+    char stamp[32];
+    const int length = std::snprintf(
+        stamp, sizeof stamp, "%04d-%02u-%02u %02d:%02d:%02dZ", static_cast<int>(date.year()),
+        static_cast<unsigned>(date.month()), static_cast<unsigned>(date.day()), static_cast<int>(time.hours().count()),
+        static_cast<int>(time.minutes().count()), static_cast<int>(time.seconds().count()));
+    text.append(stamp, static_cast<size_t>(std::max(length, 0)));
+}
+
+/// The lines that are printed and appended are built in texts that keep their room, so that a line that a busy frame
+/// writes allocates nothing once a line as long has been written.
 void AppendToFile(LogState& state, std::string_view line) {
     const std::lock_guard lock(state.FileMutex);
     if (state.File.empty()) return;
-    const DateTime now(std::chrono::system_clock::now());
-    AppendBounded(state.File, Concat(now.ToString("u"), " ", line), MaxFileBytes);
+    std::string& stamped = state.Stamped;
+    stamped.clear();
+    AppendStamp(stamped, std::chrono::system_clock::now());
+    stamped += ' ';
+    stamped += line;
+    AppendBounded(state.File, stamped, MaxFileBytes);
 }
 
 void Print(LogState& state, LogLevel level, std::string_view message) {
     constexpr std::string_view labels[] = {"info", "warning", "assert", "error", "exception"};
-    const std::string line = Concat("[", labels[static_cast<int>(level)], "] ", MaskSecrets(message), "\n");
+    const std::lock_guard lock(state.LineMutex);
+    std::string apart;
+    std::string& line = state.LineBusy ? apart : state.Line;
+    const ScopedValue busy(state.LineBusy, true);
+    line.clear();
+    line += '[';
+    line += labels[static_cast<int>(level)];
+    line += "] ";
+    if (const SecretFilter filter = state.Filter) {
+        line += filter(message);
+    } else {
+        line += message;
+    }
+    line += '\n';
     if (state.Console && level >= state.ConsoleMinimum) std::fwrite(line.data(), 1, line.size(), stderr);
     if (level >= LogLevel::Warning) AppendToFile(state, line);
 }

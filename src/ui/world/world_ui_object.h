@@ -53,6 +53,8 @@ public:
     virtual Vector3 GetOffsetRaw() const { return m_Offset; }
     virtual void SetOffset(Vector3 offset) { m_Offset = offset; }
     bool FollowsParent() const { return m_FollowsParent; }
+    /// Its instance of the effect pool; empty unless the pool handed it out.
+    const Ref<PoolInstance>& FXInstance() const { return m_FXInstance; }
 
     void UpdateBillboards(Quaternion facing);
     void UpdateScale(Vector3 cameraPosition);

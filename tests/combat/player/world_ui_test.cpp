@@ -87,6 +87,24 @@ TEST_F(WorldUITest, AHitShowsItsRoundedChangeNeverZeroAndTheTextGoesAway) {
     EXPECT_EQ(engine::FindObjectsOfType<HitTextDamage>(true).size(), 1u);
 }
 
+/// A crowded fight shows at most the newest `MaxLive` texts: each hit past it retires the oldest still floating, while
+/// every hit still lands whole.
+TEST_F(WorldUITest, HitTextsPastTheCapRetireTheOldestFirst) {
+    // Small cuts, so that the Brute outlives them all.
+    const Ref<SOHit> cut = CombatArena::MakeHit("Cut", {CombatArena::MakeEffect("Cut", -0.4f)});
+    const float before = m_Brute->GetHealth()->GetCurrentHealth();
+    constexpr int Hits = HitText::MaxLive + 5;
+    for (int i = 0; i < Hits; ++i) CombatArena::Hit(*m_Hero, *m_Brute, cut);
+    EXPECT_EQ(CountOf(ShownNumbers()), HitText::MaxLive);
+    EXPECT_NEAR(m_Brute->GetHealth()->GetCurrentHealth(), before - 0.4f * Hits, 1e-3f);
+    // The texts that were retired are free again, so the next hits reuse them before any new clone is made.
+    const size_t clones = engine::FindObjectsOfType<HitTextDamage>(true).size();
+    for (int i = 0; i < 5; ++i) CombatArena::Hit(*m_Hero, *m_Brute, cut);
+    EXPECT_EQ(CountOf(ShownNumbers()), HitText::MaxLive);
+    EXPECT_EQ(engine::FindObjectsOfType<HitTextDamage>(true).size(), clones);
+    ASSERT_TRUE(StepUntil([] { return ShownNumbers().empty(); }, 3));
+}
+
 TEST_F(WorldUITest, AHitTextStaysWhereItsHitLandedAfterTheRecordIsReused) {
     const auto original = test::BuildTemplate(R"({ rect: {}, HitTextDamage: { UseHitLocation: true, CloudSize: 0,
         DamageText: "N:Text" }, /N: { Text: {} }, CanvasGroup: {},

@@ -122,6 +122,37 @@ TEST_F(PoolDirectorTest, InstancesInUseAreAskedOnlyWhenNoneIsKnownToBeFree) {
     EXPECT_NE(added, killed);
 }
 
+/// The update walk visits the instances in use, in the pool's order, whatever the free ones number: those that were
+/// killed or played out are neither driven nor asked, and one that plays again is driven again.
+TEST_F(PoolDirectorTest, TheUpdateWalkDrivesOnlyTheInstancesInUse) {
+    std::vector<Ref<Spark>> sparks;
+    for (int i = 0; i < 200; ++i) sparks.push_back(Spawn());
+    for (int i = 0; i < 200; ++i) {
+        if (i % 50 != 7) sparks[static_cast<size_t>(i)]->Stop(true);
+    }
+    const auto updates = [&sparks] {
+        std::vector<int> counts;
+        for (const Ref<Spark>& spark : sparks) counts.push_back(spark->GetFXInterface<SparkPart>()->Updates);
+        return counts;
+    };
+    const std::vector<int> before = updates();
+    s_Asked = 0;
+    Step(3);
+    EXPECT_EQ(s_Asked, 0) << "none of them is stopping, so none is asked";
+    const std::vector<int> after = updates();
+    for (size_t i = 0; i < sparks.size(); ++i) EXPECT_EQ(after[i] - before[i], i % 50 == 7 ? 3 : 0) << i;
+
+    // The first free one plays again and is driven again; a played-out one leaves the walk once asked.
+    EXPECT_EQ(Spawn(), sparks[0]);
+    const Ref<Spark> fading = sparks[7];
+    fading->Stop();
+    Step();
+    EXPECT_EQ(sparks[0]->GetFXInterface<SparkPart>()->Updates - after[0], 1);
+    const int fadingUpdates = fading->GetFXInterface<SparkPart>()->Updates;
+    Step(2);
+    EXPECT_EQ(fading->GetFXInterface<SparkPart>()->Updates, fadingUpdates);
+}
+
 TEST_F(PoolDirectorTest, ALifetimeRunsOnGameTimeAndStopsOnlyItsOwnUse) {
     const Ref<Spark> spark = Spawn();
     SparkPool::SetDuration(spark, 0.5f, true);

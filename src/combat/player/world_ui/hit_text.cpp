@@ -1,11 +1,13 @@
 #include "combat/player/world_ui/hit_text.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdint>
 
 #include "combat/units/hits/hit_instance.h"
 #include "combat/units/hits/hit_text_info.h"
+#include "core/pools/pool_instance.h"
 #include "engine/base/format.h"
 #include "engine/base/numeric.h"
 #include "engine/base/random.h"
@@ -18,6 +20,31 @@ QUOR_REGISTER(HitText) {
 
 QUOR_REGISTER(HitTextDamage) {
     QUOR_FIELDS(m_DamageText);
+}
+
+namespace {
+
+/// The texts handed out last, in a ring: the slot that the next one takes holds the oldest of them.
+struct LiveText {
+    Ref<HitText> Text;
+    uint32_t Use = 0;
+};
+constinit std::array<LiveText, HitText::MaxLive> s_Live{};
+constinit int s_Next = 0;
+
+} // namespace
+
+void HitText::Admit(const Ref<HitText>& text) {
+    const Ref<PoolInstance>& instance = text ? text->FXInstance() : nullptr;
+    if (!instance) return;
+    LiveText& oldest = s_Live[static_cast<size_t>(s_Next)];
+    // Only the use that it was admitted for is retired: a text that ended and was handed out again is a newer one.
+    if (oldest.Text && oldest.Text != text) {
+        const Ref<PoolInstance>& kept = oldest.Text->FXInstance();
+        if (kept && kept->UseID() == oldest.Use && kept->IsActive()) kept->Stop(true);
+    }
+    oldest = {text, instance->UseID()};
+    s_Next = (s_Next + 1) % MaxLive;
 }
 
 void HitText::Setup(const HitInstance& hit, const Ref<CombatUnit>& unit, const HitTextInfo&) {

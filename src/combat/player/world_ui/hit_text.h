@@ -16,6 +16,12 @@ class HitText : public UnitWorldUIObject {
     QUOR_TYPE(HitText);
 
 public:
+    /// The most hit texts that float at once, as a phone's screen shows them: a new one past it retires the oldest that
+    /// still floats.
+    static constexpr int MaxLive = 40;
+
+    /// Counts a text that the pool has just handed out towards `MaxLive`, retiring the oldest when it is over.
+    static void Admit(const Ref<HitText>& text);
     virtual void Setup(const HitInstance& hit, const Ref<CombatUnit>& unit, const HitTextInfo& hitTextInfo);
     Vector3 GetOffset() const override;
     Vector3 CloudOffset() const { return m_CloudOffset; }

@@ -83,7 +83,9 @@ void UnitWorldUIBehaviour::UpdateHealth(const HitInstance& hit) {
     const Ref<HitText> original = Cast<HitText>(info.m_HitText);
     const Ref<WorldUIManager> manager = WorldUIManager::Get();
     if (!original || !manager) return;
-    manager->GetOrCreatePooled(original, m_Unit->GetRootTransform())->Setup(hit, m_Unit, info);
+    const Ref<HitText> text = manager->GetOrCreatePooled(original, m_Unit->GetRootTransform());
+    text->Setup(hit, m_Unit, info);
+    HitText::Admit(text);
 }
 
 void UnitWorldUIBehaviour::ForceUpdateHealth() {
