@@ -205,7 +205,7 @@ void Preferences::Attach(const fs::path& file) {
         TheStore() = LoadOrSetAside(file);
     } catch (const IOException& error) {
         // Kept in memory; each save tries the file again.
-        Log::Error(fmt::format("Cannot open the preferences: {}", error.what()));
+        Log::Warning(fmt::format("Cannot open the preferences: {}", error.what()));
         TheStore() = {.Path = file, .ToldOfFailure = true};
         StorageProblems::Report(StorageProblems::Kind::CannotWrite, file, error.what());
     }

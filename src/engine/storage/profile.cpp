@@ -71,7 +71,7 @@ void Profile::Open(const fs::path& folder) {
     const int lock = unwritable.empty() ? Lock(absolute, unwritable) : -1;
     if (!unwritable.empty()) {
         // The game still starts, so that the player is told in its window; nothing is kept until this is mended.
-        Log::Error(unwritable);
+        Log::Warning(unwritable);
         StorageProblems::Report(StorageProblems::Kind::CannotWrite, absolute, unwritable);
     }
     try {

@@ -8,6 +8,7 @@
 #include "engine/assets/bundle_archive.h"
 #include "engine/assets/bundle_cache.h"
 #include "engine/assets/bundle_manifest.h"
+#include "engine/base/log.h"
 #include "engine/base/strings.h"
 #include "engine/net/web_request.h"
 #include "engine/storage/profile.h"
@@ -294,7 +295,16 @@ TEST(AssetBundleManifest, LeavesOutWhatCannotBeUsedAndKeepsTheRest) {
         EXPECT_EQ(AssetBundleManifest::FromJson(Json::Parse(document))->GetAllAssetBundles(), kept);
     }
 
+    // A chain of a few hundred links is honest content; only what lies deeper than the bound is left out, by name.
+    EXPECT_EQ(AssetBundleManifest::FromJson(Chain(300))->GetAllDependencies("b299").size(), 299u);
+    std::vector<std::string> warnings;
+    const Log::ListenerId listener = Log::AddListener([&](LogLevel level, std::string_view message) {
+        if (level == LogLevel::Warning) warnings.emplace_back(message);
+    });
     const Ref<AssetBundleManifest> deep = AssetBundleManifest::FromJson(Chain(AssetBundleManifest::MaxBundles));
+    Log::RemoveListener(listener);
+    ASSERT_THAT(warnings, testing::SizeIs(1));
+    EXPECT_THAT(warnings[0], testing::HasSubstr(fmt::format("\"b{}\"", AssetBundleManifest::MaxDependencyDepth + 1)));
     const std::vector<std::string> kept = deep->GetAllAssetBundles();
     ASSERT_EQ(kept.size(), size_t{AssetBundleManifest::MaxDependencyDepth} + 1);
     EXPECT_EQ(deep->GetAllDependencies(kept.back()).size(), size_t{AssetBundleManifest::MaxDependencyDepth});
