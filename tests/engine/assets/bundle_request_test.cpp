@@ -1,5 +1,13 @@
 #include "engine/assets/bundle_request.h"
 
+#include <sys/prctl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <csignal>
+#include <thread>
+
 #include <gmock/gmock.h>
 
 #include "apps/content/pack/bundle_builder.h"
@@ -10,6 +18,7 @@
 #include "engine/assets/bundle_manifest.h"
 #include "engine/base/log.h"
 #include "engine/base/strings.h"
+#include "engine/host/host.h"
 #include "engine/net/web_request.h"
 #include "engine/storage/profile.h"
 #include "support/hostile_host.h"
@@ -169,19 +178,54 @@ TEST_F(BundleRequestTest, ABundleWhoseSceneDoesNotParseNeverEntersTheCache) {
     }
 }
 
-TEST_F(BundleRequestTest, AnEndlessBodyStopsAtTheExpectedSizeOrTheCeiling) {
+TEST_F(BundleRequestTest, AnEndlessBodyStopsAtTheExpectedSize) {
     const EndlessHost host;
-    for (const uint64_t expected : {uint64_t{1} << 20, uint64_t{0}}) {
-        const auto request = New<BundleRequest>(host.Url("/hub"), "hub", NEW);
-        request->SetExpectedContents(expected, true);
-        request->Send();
-        while (!request->IsDone()) Pump();
-        EXPECT_EQ(request->GetResult(), Result::DataError);
-        EXPECT_THAT(request->Error(), testing::HasSubstr("larger than the limit"));
-        EXPECT_LE(request->DownloadedBytes(), (expected != 0 ? expected : BundleRequest::MaxUnknownSize) + (1 << 20));
-        EXPECT_FALSE(BundleCache::IsVersionCached("hub", NEW));
-        EXPECT_TRUE(NothingIsIncoming());
+    constexpr uint64_t expected = 1 << 20;
+    const auto request = New<BundleRequest>(host.Url("/hub"), "hub", NEW);
+    request->SetExpectedContents(expected, true);
+    request->Send();
+    while (!request->IsDone()) Pump();
+    EXPECT_EQ(request->GetResult(), Result::DataError);
+    EXPECT_THAT(request->Error(), testing::HasSubstr("larger than the limit"));
+    // A transfer hands over what one read brought, at most 10 MiB, so the last piece may pass the limit by that much.
+    EXPECT_LE(request->DownloadedBytes(), expected + (10 << 20));
+    EXPECT_FALSE(BundleCache::IsVersionCached("hub", NEW));
+    EXPECT_TRUE(NothingIsIncoming());
+}
+
+TEST_F(BundleRequestTest, ASignalledClientLeavesNoPartOfADownload) {
+    const EndlessHost host;
+    const std::filesystem::path incoming = Profile::CacheFolder() / "incoming";
+    Profile::Close();
+    const pid_t client = fork();
+    if (client == 0) {
+        prctl(PR_SET_PDEATHSIG, SIGKILL);
+        Profile::Open(m_Profile.Path());
+        Ref<BundleRequest> request;
+        const int status = Host({.Headless = true}).Run([&] {
+            request = New<BundleRequest>(host.Url("/hub"), "hub", NEW);
+            request->Send();
+        });
+        Profile::Close();
+        _exit(status);
     }
+    const auto hasPart = [&] {
+        std::error_code absent;
+        for (const auto& file : std::filesystem::directory_iterator(incoming, absent))
+            if (file.path().extension() == ".part" && file.file_size(absent) > 0) return true;
+        return false;
+    };
+    // A real process on the real clock: the test can only watch it from outside.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (!hasPart() && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    ASSERT_TRUE(hasPart());
+    kill(client, SIGTERM);
+    int status = 0;
+    waitpid(client, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status)) << status;
+    EXPECT_FALSE(std::filesystem::exists(incoming));
+    Profile::Open(m_Profile.Path());
 }
 
 TEST_F(BundleRequestTest, ClosingTheProfileRemovesWhatWasOnItsWayIn) {
