@@ -66,7 +66,7 @@ float PaceToTransfers(const Scenario& script) {
     WorkerQueue::WaitUntilIdle();
     // A download that is being checked on another thread is still on its way: game time waits for it too.
     const bool checking = BackgroundTask::AnyRunning();
-    if (checking && !Transfers::AnyInFlight()) std::this_thread::sleep_for(16ms);
+    if (checking && !Transfers::AnyInFlight()) std::this_thread::sleep_for(2ms);
     const float asked = script.FrameSeconds();
     return asked > ScriptedFrameSeconds && !Transfers::AnyInFlight() && !checking ? asked : ScriptedFrameSeconds;
 }
