@@ -66,7 +66,8 @@ float PaceToTransfers(const Scenario& script) {
     WorkerQueue::WaitUntilIdle();
     // A download that is being checked on another thread is still on its way: game time waits for it too.
     const bool checking = BackgroundTask::AnyRunning();
-    if (checking && !Transfers::AnyInFlight()) std::this_thread::sleep_for(2ms);
+    for (int waited = 0; waited < 16 && BackgroundTask::AnyRunning() && !Transfers::AnyInFlight(); ++waited)
+        std::this_thread::sleep_for(1ms);
     const float asked = script.FrameSeconds();
     return asked > ScriptedFrameSeconds && !Transfers::AnyInFlight() && !checking ? asked : ScriptedFrameSeconds;
 }
