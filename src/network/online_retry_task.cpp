@@ -110,6 +110,7 @@ bool CachedRetryTaskDirector::TryParseData(std::string_view json) {
         LogError("Failed to deserialize json");
         return false;
     }
+    if (!IsAcceptable(*data)) return false;
     m_Data = data;
     return true;
 }

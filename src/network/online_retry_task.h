@@ -105,6 +105,9 @@ protected:
 
     /// When it is empty, the class name is the key.
     virtual std::string OverridePrefsKey() const { return {}; }
+    /// A record that parses but that the service will not use, from the host or from the disk, is refused as one
+    /// that does not parse. The service logs why.
+    virtual bool IsAcceptable(const Object&) const { return true; }
 
     Ref<Object> m_Data;
 

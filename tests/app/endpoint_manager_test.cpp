@@ -94,6 +94,32 @@ TEST_F(EndpointManagerTest, AnOversizedDocumentIsRefusedUnparsedAndNeverStored) 
     EXPECT_FALSE(PlayerPrefs::HasKey("EndpointManager"));
 }
 
+TEST_F(EndpointManagerTest, EachRefusedDocumentIsAFailedTryAndNoneIsStored) {
+    const std::string deep = std::string(200, '[') + std::string(200, ']');
+    const ScriptedServer::Reply refused[] = {
+        {.Status = 500},
+        {.Body = std::string(CachedRetryTaskDirector::MaxDocumentSize + 1, ' ') + "{}"},
+        {.Body = std::string("\x1f\x8b\x08\0\0\0\0\0", 8) + "not json",
+         .Headers = {{"Content-Type", "application/gzip"}}},
+        {.Body = deep},
+        {.Body = R"({"gameserver_tavorin": {"not": "a text"}, "UseEncryption": "maybe"})"},
+        {.Body = R"({"assetBundleLocation": "file:///etc/"})"},
+        {.Body = R"({"dataBundleLocation": "/home/player/"})"},
+        {.Body = R"({"assetBundleLocation": "ftp://cdn/v1/"})"},
+    };
+    const auto manager = EndpointManager::Instance();
+    for (size_t i = 0; i < std::size(refused); ++i) {
+        m_Server.Enqueue(refused[i]);
+        ASSERT_TRUE(StepUntil([&] { return manager->FailedTries() == static_cast<int>(i) + 1; }, 8)) << i;
+        EXPECT_FALSE(manager->HasValidEndpoint()) << i;
+        EXPECT_FALSE(PlayerPrefs::HasKey("EndpointManager")) << i;
+        EXPECT_THAT(TakeErrors(), testing::Not(testing::IsEmpty())) << i;
+    }
+    m_Server.Enqueue({.Body = R"({"assetBundleLocation": "https://cdn/v1/", "dataBundleLocation": "http://cdn/v1/"})"});
+    ASSERT_TRUE(StepUntil([&] { return manager->HasValidEndpoint(); }, 8));
+    EXPECT_EQ(manager->FailedTries(), static_cast<int>(std::size(refused)));
+}
+
 TEST_F(EndpointManagerTest, AForcedBundleVersionReplacesOnlyTheVersion) {
     QuorDebugOptions::ForceBuildBundleVersion.SetInt(7);
     for (const auto& [stored, used] : {std::pair{"http://cdn12:8012/v12/d12", "http://cdn12:8012/v7/d12"},

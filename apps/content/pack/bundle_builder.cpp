@@ -36,9 +36,9 @@ void BundleBuilder::Add(const PackedAsset& asset) {
 }
 
 Hash128 BundleBuilder::Hash() const {
-    std::string digests = m_Index.Dump();
-    for (const auto& [name, contents] : m_Entries) digests += name + Hash128::Compute(contents).ToString();
-    return Hash128::Compute(digests);
+    ContentDigest digest(m_Index.Dump());
+    for (const auto& [name, contents] : m_Entries) digest.Add(name, contents);
+    return digest.Finish();
 }
 
 std::string BundleBuilder::Pack() const {

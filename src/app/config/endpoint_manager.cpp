@@ -8,6 +8,7 @@
 #include "core/logging/debug_util.h"
 #include "core/player_prefs.h"
 #include "data/values/global_tunables.h"
+#include "engine/base/strings.h"
 #include "engine/device/url_opener.h"
 #include "engine/net/web_request.h"
 #include "engine/reflect/register.h"
@@ -24,6 +25,14 @@ namespace {
 constexpr const char* BuildNumberKey = "EndpointManager_Version";
 /// Without a limit, one stalled download would end the polling for good.
 constexpr float DownloadTimeoutSeconds = 30;
+/// A first launch has nothing to show until the document arrives, so the player hears of a slow host sooner.
+constexpr float FirstDownloadTimeoutSeconds = 20;
+
+/// A document may leave a location out, but the one it gives must be on the web.
+bool IsWebLocation(std::string_view location) {
+    return location.empty() || engine::StartsWithIgnoreCase(location, "http://") ||
+           engine::StartsWithIgnoreCase(location, "https://");
+}
 
 std::string EndpointFolder() {
     const std::string folder = engine::Settings::GetString("endpoints");
@@ -96,18 +105,31 @@ Routine EndpointManager::TryTask() {
     const std::string url = GetEndpointURL();
     Log("Downloading endpoint file: " + url);
     const Ref<engine::WebRequest> request = engine::WebRequest::Get(url);
-    request->SetTimeout(DownloadTimeoutSeconds);
+    request->SetTimeout(Initialized() ? DownloadTimeoutSeconds : FirstDownloadTimeoutSeconds);
     request->SetMaxBodySize(MaxDocumentSize);
     request->Send();
     co_await request;
     if (!request->IsSuccess()) {
+        ++m_FailedTries;
         LogError(Format("Failed to download endpoint file: {0} code: {1}", request->Error(), request->ResponseCode()));
         co_return;
     }
 
     Log("Endpoint json: " + request->Body());
     const Ref<Endpoint> previous = CurrentEndpoint();
-    if (TrySetData(request->Body())) OnDocumentAccepted(previous);
+    if (TrySetData(request->Body())) {
+        OnDocumentAccepted(previous);
+    } else {
+        ++m_FailedTries;
+    }
+}
+
+bool EndpointManager::IsAcceptable(const Object& data) const {
+    const auto* endpoint = dynamic_cast<const Endpoint*>(&data);
+    if (endpoint && IsWebLocation(endpoint->ContentBundleLocation()) && IsWebLocation(endpoint->DataBundleLocation()))
+        return true;
+    LogError("Refused an endpoint document whose bundle locations are not http or https URLs");
+    return false;
 }
 
 void EndpointManager::OnDocumentAccepted(const Ref<Endpoint>& previous) {

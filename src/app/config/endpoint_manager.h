@@ -28,9 +28,13 @@ public:
     bool IsComplete() const override { return false; }
     float RetryTime() const override;
     bool TrySetData(std::string_view json) override;
+    /// Tries whose document did not arrive or was refused.
+    int FailedTries() const { return m_FailedTries; }
 
 private:
     bool CanTry() const override { return true; }
+    /// Content comes over the web only: a bundle location of any other scheme would read the device's own files.
+    bool IsAcceptable(const Object& data) const override;
     Routine TryTask() override;
 
     void OnDocumentAccepted(const Ref<Endpoint>& previous);
@@ -42,6 +46,7 @@ private:
     Routine HotfixTask();
 
     int32_t m_EndpointBuildNumber = -1;
+    int m_FailedTries = 0;
     Ref<Core::TaskManager::Task> m_Task;
     /// Content has moved, and no login has picked it up yet.
     bool m_HotfixPending = false;

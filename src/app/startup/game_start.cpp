@@ -25,6 +25,7 @@
 #include "engine/scene/application.h"
 #include "engine/scene/scene_object.h"
 #include "fx/quality/quality_manager.h"
+#include "network/internet_reachability_director.h"
 #include "network/rpc/service.h"
 #include "platform/consent/gdpr_manager.h"
 #include "platform/consent/permissions_menu.h"
@@ -34,6 +35,7 @@
 #include "store/ads/ad_manager.h"
 #include "ui/localization/loc_util.h"
 #include "ui/menus/menu_manager.h"
+#include "ui/popups/system_popup.h"
 
 QUOR_REGISTER(GameStart) {
     QUOR_FIELDS(m_Managers, m_F2PPlaylist, m_TavorinPlaylist);
@@ -160,7 +162,7 @@ void GameStart::CheckFlavourOfAccount() {
 Routine GameStart::ConnectToEndpoints() {
     m_LoadingAnalyticsDirector->StartLoadingTimer(LoadingTimeKey::EndPointManager);
     const Ref<EndpointManager> endpoints = EndpointManager::Instance();
-    co_await WaitUntil([&] { return endpoints->Tried() && endpoints->HasValidEndpoint(); });
+    co_await WaitForEndpoints();
     BootstrapAnalytics::EndStep(BootstrapAnalytics::STEP_LOAD_GAME_CONFIG);
     m_LoadingAnalyticsDirector->EndLoadingTimer(LoadingTimeKey::EndPointManager);
 
@@ -172,6 +174,23 @@ Routine GameStart::ConnectToEndpoints() {
     BootstrapAnalytics::EndStep(BootstrapAnalytics::STEP_DL_ENDPOINT);
     m_Logger.Log("Endpoints finished");
     m_LoadingAnalyticsDirector->EndLoadingTimer(LoadingTimeKey::Endpoints);
+}
+
+Routine GameStart::WaitForEndpoints() {
+    const Ref<EndpointManager> endpoints = EndpointManager::Instance();
+    int told = endpoints->FailedTries();
+    while (!endpoints->Tried() || !endpoints->HasValidEndpoint()) {
+        // Without the internet the network warning speaks; this is for a host that is there but answers wrongly.
+        if (endpoints->FailedTries() > told && Core::InternetReachabilityDirector::IsReachable()) {
+            m_Logger.Log("Endpoints failed, asking the player");
+            co_await SystemPopup::OpenAsync(LocUtil::Localize("SysMsg_ServersUnreachable_Title"),
+                                            LocUtil::Localize("SysMsg_ServersUnreachable_Body"),
+                                            LocUtil::Localize("Menu_TryAgain"), {}, PopupMenuType::Connection_Issue);
+            told = endpoints->FailedTries();
+            endpoints->ForceRun();
+        }
+        co_await NextFrame{};
+    }
 }
 
 Routine GameStart::StartAds() {

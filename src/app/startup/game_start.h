@@ -27,6 +27,9 @@ private:
     /// A stored account of the other flavour makes this launch a fresh install.
     void CheckFlavourOfAccount();
     Routine ConnectToEndpoints();
+    /// Until a document for this build is held. Each failure that the player has not yet heard of is told, with a
+    /// button that tries again at once; the tries go on meanwhile.
+    Routine WaitForEndpoints();
     Routine StartAds();
 
     Routine DoFirstLoad();

@@ -25,7 +25,9 @@
 #include "engine/base/log.h"
 #include "engine/reflect/register.h"
 #include "engine/scene/scene_object.h"
+#include "ui/localization/loc_util.h"
 #include "ui/menus/menu_manager.h"
+#include "ui/popups/system_popup.h"
 #include "ui/util/input_behaviours.h"
 
 QUOR_REGISTER(GameStateManager) {}
@@ -158,7 +160,16 @@ Routine GameStateManager::DoTransition() {
     co_await Director::GetOrCreate<BundleDownloadService>()->LoadBundlesForState(m_State);
 
     Step("Loading", 0.3f);
-    co_await m_Transition->Load(m_StateContext);
+    std::string failure;
+    try {
+        co_await m_Transition->Load(m_StateContext);
+    } catch (const std::exception& error) {
+        failure = error.what();
+    }
+    if (!failure.empty()) {
+        RecoverFromFailedLoad(failure);
+        co_return;
+    }
 
     Step("Initializing state Directors", 0.5f);
     CreateDirectors();
@@ -173,6 +184,7 @@ Routine GameStateManager::DoTransition() {
     co_await NextFrame{};
 
     EndTransition();
+    if (HasFlag(GameState::InGame, m_State)) m_FailedLoads = 0;
     if (m_RequestState != GameState::None) {
         Announce(GameStateMessage::Type::OnStateChangeContinue);
         co_return;
@@ -180,6 +192,25 @@ Routine GameStateManager::DoTransition() {
     co_await EndOfFrame{};
     if (const auto splash = SplashScreenPlayer::Instance()) splash->Hide();
     Announce(GameStateMessage::Type::OnStateChangeFinish);
+}
+
+void GameStateManager::RecoverFromFailedLoad(std::string_view reason) {
+    engine::Log::Error(Concat("[GameState] ", reason));
+    m_Transition->LogTransitionCompleted();
+    m_StateChangeRoutine = {};
+    m_Transition = nullptr;
+    // A bundle that failed to load was set aside, so a new login fetches it again; once that has failed too, only the
+    // player can say when to try again. The loading screen stays behind the question.
+    const auto login = [] {
+        GameStateManager::RequestState(GameState::Login, New<SuperLoginStateTransition::Context>(true));
+    };
+    if (++m_FailedLoads == 1) {
+        Log("Fetching the content again after a failed load of ", m_State);
+        login();
+        return;
+    }
+    SystemPopup::Open(LocUtil::Localize("SysMsg_ContentDamaged_Title"), LocUtil::Localize("SysMsg_ContentDamaged_Body"),
+                      LocUtil::Localize("Menu_TryAgain"), login, {}, nullptr, {}, {}, PopupMenuType::Connection_Issue);
 }
 
 void GameStateManager::StartProgress() {

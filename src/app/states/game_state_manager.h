@@ -48,6 +48,8 @@ private:
     void ForceStateInternal(GameState state, const Ref<Object>& context);
 
     Routine DoTransition();
+    /// A state that could not be loaded: one fresh login, then the player is asked, each time, to try again.
+    void RecoverFromFailedLoad(std::string_view reason);
     void StartProgress();
     Routine CheckDataVariant();
     /// True when the play test takes this change to another state, which is then forced.
@@ -67,6 +69,8 @@ private:
     GameState m_PreviousState = GameState::None;
     RoutineHandle m_StateChangeRoutine;
     bool m_CanUpdateGameStateBehaviours = false;
+    /// Loads that failed since a state of the game was last entered.
+    int m_FailedLoads = 0;
     Ref<Object> m_RequestContext;
     Ref<Object> m_StateContext;
     Ref<GameStateTransition> m_Transition;

@@ -120,6 +120,7 @@ void ABMBase::PrepareManifestDownload(bool preferCached) {
     const std::vector<Hash128> cached = BundleCache::GetCachedVersions(name);
     if (!cached.empty() && (preferCached || !Core::InternetReachabilityDirector::IsReachable())) {
         m_ManifestDownload = New<AssetBundleDownload>(name, url, cached.front(), 0, false);
+        m_ManifestDownload->SetHashIsVersionOnly();
         return;
     }
 
@@ -127,6 +128,7 @@ void ABMBase::PrepareManifestDownload(bool preferCached) {
     Hash128 version = Hash128::Compute(Concat(name, Chrono::UtcNowMilliseconds()));
     while (ContainsItem(cached, version)) version = Hash128::Compute(version.ToString());
     m_ManifestDownload = New<AssetBundleDownload>(name, url, version, 0, !m_UsingStreamingAssets);
+    m_ManifestDownload->SetHashIsVersionOnly();
 }
 
 Routine ABMBase::InitializeRoutine() {

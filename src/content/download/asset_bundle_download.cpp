@@ -57,6 +57,7 @@ void AssetBundleDownload::TrySendRequest() {
     ++m_RequestCount;
     m_GUID = engine::Guid::NewGuid().ToString();
     m_Request = m_Hash.IsValid() ? New<BundleRequest>(m_Url, m_AssetBundleName, m_Hash) : New<BundleRequest>(m_Url);
+    m_Request->SetExpectedContents(m_ExpectedSize, m_HashIsDigest && m_Hash.IsValid());
     m_Request->Send();
     if (RequiresDownload()) ABMMessage::Route(ABMMessage::Type::DownloadStart, this);
 }

@@ -21,9 +21,12 @@ public:
     /// The pause after a failure, in seconds.
     static constexpr float RETRY_TIME = 2.0f;
 
-    /// Without a valid hash the cache is not used.
+    /// Without a valid hash the cache is not used. A download stops at the expected size, and fails unless it
+    /// brings exactly that many bytes; 0 is unknown. The hash is the bundle's digest, which its contents must match.
     AssetBundleDownload(std::string name, std::string url, engine::Hash128 hash, uint64_t expectedSize,
                         bool requiresDownload);
+    /// For a manifest, whose hash is only a version for the cache: its contents are not held to it.
+    void SetHashIsVersionOnly() { m_HashIsDigest = false; }
 
     /// Once a frame. An error status and a reply that is no bundle are developer errors.
     void Update();
@@ -87,6 +90,7 @@ private:
     Priority m_DownloadPriority;
     int m_FailureCount = 0;
     bool m_FailedToStore = false;
+    bool m_HashIsDigest = true;
     bool m_Started = false;
     bool m_Done = false;
 };

@@ -192,9 +192,18 @@ std::string AssetBundle::ReadEntry(const std::string& name) {
     }
 }
 
+Json AssetBundle::ParseDocument(std::string_view text) {
+    try {
+        return Json::Parse(text);
+    } catch (const FormatException&) {
+        Damaged();
+        throw;
+    }
+}
+
 PackedAsset AssetBundle::ReadAsset(const Entry& entry) {
     if (!m_Archive) throw InvalidOperationException("The bundle is unloaded");
-    PackedAsset packed{entry.Path, Json::Parse(ReadEntry(PackedAsset::DocumentEntry(entry.Path))), {}};
+    PackedAsset packed{entry.Path, ParseDocument(ReadEntry(PackedAsset::DocumentEntry(entry.Path))), {}};
     for (size_t i = 0; m_Archive->Contains(PackedAsset::PayloadEntry(entry.Path, i)); ++i) {
         packed.Payloads.push_back(ReadEntry(PackedAsset::PayloadEntry(entry.Path, i)));
     }
@@ -253,7 +262,13 @@ std::vector<Ref<SceneObject>> AssetBundle::BuildScene(std::string_view name) {
         if (!m_Entries[index].IsScene()) continue;
         const PackedAsset packed = ReadAsset(m_Entries[index]);
         BundleLinker linker(*this, packed);
-        return BuildSceneObjects(packed, linker);
+        try {
+            return BuildSceneObjects(packed, linker);
+        } catch (const Exception&) {
+            // A scene that its own bundle cannot build stays broken until the bundle is fetched again.
+            Damaged();
+            throw;
+        }
     }
     throw KeyNotFoundException(fmt::format("The bundle {} has no scene {}", m_Name, name));
 }

@@ -15,6 +15,7 @@ namespace engine {
 
 class AssetBundle;
 class BundleArchive;
+class Json;
 class SceneObject;
 struct PackedAsset;
 
@@ -112,7 +113,7 @@ public:
     /// Forgets the assets that nothing else refers to; false when there were none.
     bool ReleaseUnusedAssets();
 
-    /// Raised when an entry turns out to be unreadable.
+    /// Raised when an entry turns out to be unreadable, a document does not parse, or a scene cannot be built.
     Event<> Damaged;
 
 private:
@@ -131,6 +132,7 @@ private:
     const std::vector<size_t>& EntriesNamed(std::string_view name) const;
     std::vector<std::string> Paths(bool scenes) const;
     std::string ReadEntry(const std::string& name);
+    Json ParseDocument(std::string_view text);
     PackedAsset ReadAsset(const Entry& entry);
     Ref<Object> Load(Entry& entry);
 

@@ -9,7 +9,9 @@
 #include <fmt/format.h>
 #include <zip.h>
 
+#include "engine/assets/packed_asset.h"
 #include "engine/base/exception.h"
+#include "engine/base/json.h"
 
 namespace engine {
 
@@ -143,7 +145,18 @@ std::string ReadSource(zip_source_t* source) {
     return bytes;
 }
 
+std::string ReadWhole(zip_t* zip, zip_uint64_t index) {
+    std::string contents;
+    ReadEntry(zip, index, [&](std::string_view chunk) { contents += chunk; });
+    return contents;
+}
+
 } // namespace
+
+void ContentDigest::Add(std::string_view name, std::string_view contents) {
+    m_Text += name;
+    m_Text += Hash128::Compute(contents).ToString();
+}
 
 BundleArchive::BundleArchive(const std::filesystem::path& file) {
     ZipError error;
@@ -210,14 +223,36 @@ bool BundleArchive::Contains(const std::string& entry) const {
 std::string BundleArchive::Read(const std::string& entry) const {
     const zip_int64_t index = zip_name_locate(m_Zip, entry.c_str(), 0);
     if (index < 0) Fail("it has no " + entry);
-    std::string contents;
-    ReadEntry(m_Zip, static_cast<zip_uint64_t>(index), [&](std::string_view chunk) { contents += chunk; });
-    return contents;
+    return ReadWhole(m_Zip, static_cast<zip_uint64_t>(index));
 }
 
 void BundleArchive::Verify() const {
     const zip_int64_t count = zip_get_num_entries(m_Zip, 0);
     for (zip_int64_t i = 0; i < count; ++i) ReadEntry(m_Zip, static_cast<zip_uint64_t>(i), [](std::string_view) {});
+}
+
+Hash128 BundleArchive::VerifyContents() const {
+    const std::string indexName(PackedAsset::IndexEntry);
+    std::map<std::string, zip_uint64_t> entries;
+    const zip_int64_t count = zip_get_num_entries(m_Zip, 0);
+    for (zip_int64_t i = 0; i < count; ++i) {
+        const char* name = zip_get_name(m_Zip, static_cast<zip_uint64_t>(i), 0);
+        if (!name) Fail(zip_strerror(m_Zip));
+        if (!entries.emplace(name, static_cast<zip_uint64_t>(i)).second) Fail("two of its entries have one name");
+    }
+    const auto index = entries.find(indexName);
+    if (index == entries.end()) Fail("it has no " + indexName);
+
+    const std::string indexText = ReadWhole(m_Zip, index->second);
+    Json::Parse(indexText);
+    ContentDigest digest(indexText);
+    for (const auto& [name, at] : entries) {
+        if (name == indexName) continue;
+        const std::string contents = ReadWhole(m_Zip, at);
+        if (name.ends_with(".json")) Json::Parse(contents);
+        digest.Add(name, contents);
+    }
+    return digest.Finish();
 }
 
 } // namespace engine

@@ -24,8 +24,9 @@ public:
     static constexpr std::string_view AssetName = "AssetBundleManifest";
     /// A document with more bundles is refused whole.
     static constexpr size_t MaxBundles = 4096;
-    /// The longest chain of dependencies below one bundle.
-    static constexpr int MaxDependencyDepth = 32;
+    /// The longest chain of dependencies below one bundle. It bounds the work of resolving them, which grows with
+    /// the square of a chain's length, and lies far beyond what honest content needs.
+    static constexpr int MaxDependencyDepth = 512;
 
     /// An entry with an invalid name or hash, a dependency that is not kept, a cycle or too deep a chain is left out,
     /// with one warning for the document. Throws `FormatException` when the document is not a list of entries or has

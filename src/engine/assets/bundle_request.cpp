@@ -1,5 +1,9 @@
 #include "engine/assets/bundle_request.h"
 
+#include <optional>
+
+#include <fmt/format.h>
+
 #include "engine/assets/asset_bundle.h"
 #include "engine/assets/bundle_archive.h"
 #include "engine/assets/bundle_cache.h"
@@ -42,6 +46,11 @@ BundleRequest::~BundleRequest() {
     Abort();
 }
 
+void BundleRequest::SetExpectedContents(uint64_t size, bool hashIsDigest) {
+    m_ExpectedSize = size;
+    m_HashIsDigest = hashIsDigest;
+}
+
 void BundleRequest::Send() {
     if (m_Transfer || m_Result != Result::InProgress) throw InvalidOperationException("A request is sent only once");
     if (UsesCache() && !IsValidBundleName(m_BundleName)) return Finish(Result::ConnectionError, "Invalid bundle name");
@@ -51,6 +60,8 @@ void BundleRequest::Send() {
     m_Incoming = BundleCache::NewIncomingPath();
     m_Transfer = WebRequest::Get(m_Url);
     m_Transfer->DownloadTo(m_Incoming);
+    // One byte more than expected is enough to tell that the host sends something else.
+    m_Transfer->SetMaxBodySize(static_cast<int64_t>(m_ExpectedSize != 0 ? m_ExpectedSize : MaxUnknownSize));
     m_Transfer->Send();
 }
 
@@ -105,7 +116,16 @@ void BundleRequest::FinishTransfer() {
             return Finish(Result::DataError, m_Transfer->Error());
         default: return Finish(Result::ConnectionError, m_Transfer->Error());
     }
-    m_Check = BackgroundTask::Run([file = m_Incoming] { BundleArchive(file).Verify(); });
+    if (m_ExpectedSize != 0 && DownloadedBytes() != m_ExpectedSize) {
+        return Finish(Result::DataError, fmt::format("Bad bundle: the host sent {} bytes where the size table has {}",
+                                                     DownloadedBytes(), m_ExpectedSize));
+    }
+    const std::optional<Hash128> digest = m_HashIsDigest ? std::optional(m_Hash) : std::nullopt;
+    m_Check = BackgroundTask::Run([file = m_Incoming, digest] {
+        const Hash128 contents = BundleArchive(file).VerifyContents();
+        if (digest && contents != *digest)
+            throw FormatException("Bad bundle: its contents are not those of the version asked for");
+    });
     if (DownloadedBytes() <= MAX_AWAITED_CHECK) m_Check->Join();
 }
 

@@ -13,11 +13,17 @@ class AssetBundle;
 class BackgroundTask;
 class WebRequest;
 
-/// Fetches one bundle from an "http" or "file://" URL or a plain path. Poll `IsDone`. A download goes to disk as it
-/// arrives, and is checked whole before it is used or cached.
+/// Fetches one bundle from an "http" or "https" URL, or from a "file://" URL or plain path on the device. Poll
+/// `IsDone`. A download goes to disk as it arrives, and stops at its expected size (or at `MaxUnknownSize` where
+/// none is known). It is checked whole before it is used or cached: its size, its checksums, that every document
+/// parses, and, where the hash is the bundle's digest, its contents.
 class BundleRequest : public virtual Object {
 public:
     enum class Result { InProgress, Success, ConnectionError, ProtocolError, DataError };
+
+    /// The most that a download of unknown size may bring. A bundle entry may unpack to 256 MiB, and a bundle is
+    /// compressed, so honest content stays far below it.
+    static constexpr uint64_t MaxUnknownSize = 512 << 20;
 
     /// Without the cache.
     explicit BundleRequest(std::string url);
@@ -26,6 +32,9 @@ public:
     BundleRequest(std::string url, std::string bundleName, Hash128 hash);
     ~BundleRequest() override;
 
+    /// Before `Send`: the size that the size table gives, 0 when it gives none, and whether the hash is the bundle's
+    /// digest (`ContentDigest`) or only a version to cache it under.
+    void SetExpectedContents(uint64_t size, bool hashIsDigest);
     void Send();
     /// Ends it with a `ConnectionError` unless it is done. Dropping the request does the same.
     void Abort();
@@ -59,6 +68,8 @@ private:
     std::string m_Url;
     std::string m_BundleName;
     Hash128 m_Hash;
+    uint64_t m_ExpectedSize = 0;
+    bool m_HashIsDigest = false;
     Result m_Result = Result::InProgress;
     int64_t m_ResponseCode = 0;
     uint64_t m_Size = 0;

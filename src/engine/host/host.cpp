@@ -14,6 +14,7 @@
 #include "engine/host/scenario.h"
 #include "engine/net/web_request.h"
 #include "engine/scene/application.h"
+#include "engine/scene/background_task.h"
 #include "engine/scene/frame_loop.h"
 #include "engine/scene/time.h"
 
@@ -69,8 +70,12 @@ float PaceToTransfers(const Scenario& script) {
     Transfers::AwaitAnswers(AnswerCeiling);
     Transfers::WaitForActivity(16ms);
     WorkerQueue::WaitUntilIdle();
+    // A download that is being checked on another thread is still on its way: game time waits for it too.
+    const bool checking = BackgroundTask::AnyRunning();
+    for (int waited = 0; waited < 16 && BackgroundTask::AnyRunning() && !Transfers::AnyInFlight(); ++waited)
+        std::this_thread::sleep_for(1ms);
     const float asked = script.FrameSeconds();
-    return asked > ScriptedFrameSeconds && !Transfers::AnyInFlight() ? asked : ScriptedFrameSeconds;
+    return asked > ScriptedFrameSeconds && !Transfers::AnyInFlight() && !checking ? asked : ScriptedFrameSeconds;
 }
 
 } // namespace

@@ -40,8 +40,8 @@ std::vector<WebRequest*>& InFlight() {
     return requests;
 }
 
-bool IsCutOff(const WebRequest& request) {
-    return IsNetworkSwitchedOff() && !IsFileUrl(request.Url());
+bool IsCutOff(const WebRequest&) {
+    return IsNetworkSwitchedOff();
 }
 
 std::string_view TrimHeader(std::string_view text) {
@@ -131,7 +131,7 @@ void WebRequest::Send() {
 void WebRequest::Configure() {
     const auto set = [&](CURLoption option, auto value) { curl_easy_setopt(m_Transfer->Handle, option, value); };
     set(CURLOPT_URL, m_Url.c_str());
-    set(CURLOPT_PROTOCOLS_STR, "http,https,file");
+    set(CURLOPT_PROTOCOLS_STR, "http,https");
     set(CURLOPT_SSL_VERIFYPEER, 1L);
     set(CURLOPT_SSL_VERIFYHOST, 2L);
     set(CURLOPT_NOSIGNAL, 1L);
@@ -200,7 +200,7 @@ void WebRequest::ReceiveHeader(std::string_view line) {
 void WebRequest::Complete(int curlCode) {
     long status = 0;
     curl_easy_getinfo(m_Transfer->Handle, CURLINFO_RESPONSE_CODE, &status);
-    m_ResponseCode = curlCode == CURLE_OK && IsFileUrl(m_Url) ? 200 : static_cast<int>(status);
+    m_ResponseCode = static_cast<int>(status);
 
     if (m_TooLarge || curlCode == CURLE_FILESIZE_EXCEEDED) {
         const bool ownLimit = m_MaxBodySize >= 0 && (!m_File.empty() || m_MaxBodySize <= int64_t{MaxBodyInMemory});

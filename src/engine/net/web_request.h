@@ -13,14 +13,15 @@
 
 namespace engine {
 
-/// One transfer from an "http", "https" or "file" URL. Set it up, `Send` it, then watch `IsDone` each frame: it moves
-/// on only in `Transfers::Poll`. Server certificates are always validated. Dropping the last reference aborts it.
+/// One transfer from an "http" or "https" URL; any other scheme fails as a `ConnectionError`. Set it up, `Send` it,
+/// then watch `IsDone` each frame: it moves on only in `Transfers::Poll`. Server certificates are always validated.
+/// Dropping the last reference aborts it.
 class WebRequest : public virtual Object {
 public:
     enum class Result {
         InProgress,
         Success,
-        /// No whole reply arrived: no route, a refused certificate, a time-out, an abort, a missing file.
+        /// No whole reply arrived: no route, a refused certificate, a time-out, an abort, a scheme that is not served.
         ConnectionError,
         /// The reply has a status of 400 or more.
         ProtocolError,
@@ -72,7 +73,7 @@ public:
     const std::string& Error() const { return m_Error; }
     /// The body's file could not be written: the disk is full, or its folder cannot be written to.
     bool FailedToWrite() const { return m_FailedToWrite; }
-    /// The HTTP status once it is done; 200 for a file that was read, and 0 when there was no reply.
+    /// The HTTP status once it is done, and 0 when there was no reply.
     int ResponseCode() const { return m_ResponseCode; }
     /// The name's case does not matter.
     std::optional<std::string> ResponseHeader(std::string_view name) const;

@@ -11,6 +11,7 @@
 #include "engine/base/files.h"
 #include "engine/base/log.h"
 #include "engine/storage/database.h"
+#include "engine/storage/storage_problems.h"
 
 namespace engine {
 namespace {
@@ -23,6 +24,10 @@ struct Store {
     std::map<std::string, Value, std::less<>> Values;
     std::set<std::string, std::less<>> ChangedKeys;
     std::unique_ptr<Database> File;
+    /// Where the file belongs, also while it cannot be opened.
+    fs::path Path;
+    /// The player has heard that saving fails, and no save has worked since.
+    bool ToldOfFailure = false;
 };
 
 Store& TheStore() {
@@ -59,7 +64,7 @@ Value FromColumn(const Database::Value& column) {
 }
 
 Store Load(const fs::path& file) {
-    Store store{.File = std::make_unique<Database>(file)};
+    Store store{.File = std::make_unique<Database>(file), .Path = file};
     if (store.File->Run("PRAGMA integrity_check") != std::vector<Database::Row>{{"ok"}})
         throw DamagedDatabaseException("it fails the integrity check");
     store.File->Run("CREATE TABLE IF NOT EXISTS preferences (key TEXT PRIMARY KEY NOT NULL, value)");
@@ -69,6 +74,46 @@ Store Load(const fs::path& file) {
         store.Values.emplace(*key, FromColumn(row[1]));
     }
     return store;
+}
+
+/// A folder or any other thing where the file belongs would fail every launch.
+void SetAsideWhatIsNoFile(const fs::path& file) {
+    std::error_code absent;
+    if (!fs::exists(fs::symlink_status(file, absent)) || fs::is_regular_file(fs::symlink_status(file, absent))) return;
+    const fs::path aside = SetAsideDamagedFile(file);
+    Log::Warning(fmt::format("Something that is not a preference file was moved to '{}'", aside.string()));
+    StorageProblems::Report(StorageProblems::Kind::SetAside, file, "not a file");
+}
+
+Store LoadOrSetAside(const fs::path& file) {
+    SetAsideWhatIsNoFile(file);
+    try {
+        return Load(file);
+    } catch (const DamagedDatabaseException& error) {
+        const fs::path aside = SetAsideDamagedFile(file);
+        std::error_code noJournal;
+        fs::rename(file.string() + "-journal", aside.string() + "-journal", noJournal);
+        Log::Warning(
+            fmt::format("The preference file is damaged and was moved to '{}': {}", aside.string(), error.what()));
+        StorageProblems::Report(StorageProblems::Kind::SetAside, file, error.what());
+        return Load(file);
+    }
+}
+
+/// Once a save has failed, the player hears of it, and then not again until one has worked.
+void ReportFailedSave(Store& store, std::string_view why) {
+    Log::Error(fmt::format("Cannot save the preferences: {}", why));
+    if (std::exchange(store.ToldOfFailure, true)) return;
+    StorageProblems::Report(StorageProblems::Kind::CannotWrite, store.Path, std::string(why));
+}
+
+/// A file that could not be opened at start may be opened later, once there is room or leave to write.
+void ReopenIfNeeded(Store& store) {
+    if (store.File) return;
+    Store reopened = Load(store.Path);
+    // What is in memory is newer than anything the file held.
+    for (const auto& [key, value] : store.Values) store.ChangedKeys.insert(key);
+    store.File = std::move(reopened.File);
 }
 
 void WriteChanges(Store& store) {
@@ -135,14 +180,16 @@ void Preferences::DeleteAll() {
 
 bool Preferences::Save() {
     Store& store = TheStore();
-    if (!store.File || store.ChangedKeys.empty()) return true;
+    if (store.Path.empty() || store.ChangedKeys.empty()) return true;
     Flushing()(FlushStage::Before);
     try {
+        ReopenIfNeeded(store);
         store.File->Transact([&] { WriteChanges(store); });
     } catch (const IOException& error) {
-        Log::Error(fmt::format("Cannot save the preferences: {}", error.what()));
+        ReportFailedSave(store, error.what());
         return false;
     }
+    store.ToldOfFailure = false;
     store.ChangedKeys.clear();
     Flushing()(FlushStage::After);
     return true;
@@ -155,14 +202,12 @@ Event<Preferences::FlushStage>& Preferences::Flushing() {
 
 void Preferences::Attach(const fs::path& file) {
     try {
-        TheStore() = Load(file);
-    } catch (const DamagedDatabaseException& error) {
-        const fs::path aside = SetAsideDamagedFile(file);
-        std::error_code noJournal;
-        fs::rename(file.string() + "-journal", aside.string() + "-journal", noJournal);
-        Log::Warning(
-            fmt::format("The preference file is damaged and was moved to '{}': {}", aside.string(), error.what()));
-        TheStore() = Load(file);
+        TheStore() = LoadOrSetAside(file);
+    } catch (const IOException& error) {
+        // Kept in memory; each save tries the file again.
+        Log::Warning(fmt::format("Cannot open the preferences: {}", error.what()));
+        TheStore() = {.Path = file, .ToldOfFailure = true};
+        StorageProblems::Report(StorageProblems::Kind::CannotWrite, file, error.what());
     }
 }
 

@@ -11,10 +11,12 @@ public:
     /// "quor" under the user's XDG data folder.
     static std::filesystem::path DefaultFolder();
 
-    /// Makes the folder if needed, locks it and loads the preferences, closing any profile that was open.
-    /// Throws IOException when the folder cannot be written or another process has it.
+    /// Makes the folder if needed, locks it and loads the preferences, closing any profile that was open. A folder
+    /// that cannot be written is still opened, with the preferences in memory, and reported to `StorageProblems`.
+    /// Throws IOException when another process has it.
     static void Open(const std::filesystem::path& folder);
-    /// Saves the preferences and gives the folder up. A failure to save is logged.
+    /// Saves the preferences and gives the folder up, with what was on its way into the cache. A failure to save
+    /// is logged.
     static void Close();
 
     static bool IsOpen();

@@ -2,23 +2,39 @@
 
 #include "engine/base/files.h"
 #include "engine/base/log.h"
+#include "engine/base/strings.h"
 #include "engine/storage/crypto.h"
 #include "engine/storage/profile.h"
+#include "engine/storage/storage_problems.h"
 
 namespace engine {
 namespace {
 
 constexpr size_t KeySize = 32;
 
+/// The key of this session when the profile cannot keep one, so that what it protects can be read until the end.
+Bytes& UnstoredKey() {
+    static Bytes key;
+    return key;
+}
+
 Bytes DeviceKey() {
     const std::filesystem::path file = Profile::Folder() / "device.key";
-    if (std::filesystem::exists(file)) {
-        if (Bytes key = ReadFile(file); key.size() == KeySize) return key;
-        SetAsideDamagedFile(file);
+    try {
+        const auto isKey = [](std::string_view bytes) { return bytes.size() == KeySize; };
+        if (std::string key; StorageProblems::TryReadSoundFile(file, isKey, key)) return Bytes(key.begin(), key.end());
+        if (!UnstoredKey().empty()) return UnstoredKey();
+        Bytes key = SecureRandomBytes(KeySize);
+        WriteFileAtomic(file, key, FileAccess::OwnerOnly);
+        return key;
+    } catch (const IOException& error) {
+        if (UnstoredKey().empty()) {
+            Log::Error(Concat("The device key cannot be kept: ", error.what()));
+            StorageProblems::Report(StorageProblems::Kind::CannotWrite, file, error.what());
+            UnstoredKey() = SecureRandomBytes(KeySize);
+        }
+        return UnstoredKey();
     }
-    Bytes key = SecureRandomBytes(KeySize);
-    WriteFileAtomic(file, key, FileAccess::OwnerOnly);
-    return key;
 }
 
 /// Says once for each device key that a secret was stored under another one; never what the secret was.

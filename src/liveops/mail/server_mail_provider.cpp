@@ -8,6 +8,7 @@
 #include "engine/reflect/register.h"
 #include "liveops/mail/account_mails.h"
 #include "network/commands/mail_commands.h"
+#include "network/rpc/server_error_codes.h"
 #include "ui/hub/main_hub_menu.h"
 #include "ui/localization/loc_util.h"
 #include "ui/menus/menu_manager.h"
@@ -52,9 +53,12 @@ bool ServerMailProvider::CanTry() const {
 
 void ServerMailProvider::LogFailure(const RPC::RequestBase& request) const {
     const std::string line = Format("Log Error Code [{0}] - {1}", request.ServerErrorCode(), request.Error());
-    // The transport has reported a lost connection or session already, and the next poll tries again.
+    // The transport has reported a lost connection or session, or an account played elsewhere, already, and the next
+    // poll tries again.
     const RPC::ErrorType error = request.Error();
-    if (error == RPC::ErrorType::Network || error == RPC::ErrorType::NoSession) return LogWarning(line);
+    const bool conflict =
+        error == RPC::ErrorType::Server && request.ServerErrorCode() == RPC::ServerErrorCodes::AccountConflict;
+    if (error == RPC::ErrorType::Network || error == RPC::ErrorType::NoSession || conflict) return LogWarning(line);
     LogError(line);
 }
 

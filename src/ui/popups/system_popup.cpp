@@ -28,7 +28,8 @@ void SystemPopup::Open(std::string_view title, std::string_view body, std::strin
     popup->SetAnswers(accept, onAccept, declineText, onDecline);
     popup->m_RootObject->SetActive(true);
     popup->EndPause();
-    popup->m_PauseID = TimeScaleManager::StartTimeEvent(0, false);
+    // Before the first state has its clock there is no game time to stop: start-up can fail that early.
+    if (TimeScaleManager::Exists()) popup->m_PauseID = TimeScaleManager::StartTimeEvent(0, false);
 }
 
 Routine SystemPopup::OpenAsync(std::string title, std::string body, std::string accept, std::string declineText,

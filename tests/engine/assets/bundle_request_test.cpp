@@ -1,15 +1,27 @@
 #include "engine/assets/bundle_request.h"
 
+#include <sys/prctl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <csignal>
+#include <thread>
+
 #include <gmock/gmock.h>
 
 #include "apps/content/pack/bundle_builder.h"
 #include "engine/assets/asset_bundle.h"
 #include "engine/assets/binary_asset.h"
+#include "engine/assets/bundle_archive.h"
 #include "engine/assets/bundle_cache.h"
 #include "engine/assets/bundle_manifest.h"
+#include "engine/base/log.h"
 #include "engine/base/strings.h"
+#include "engine/host/host.h"
 #include "engine/net/web_request.h"
 #include "engine/storage/profile.h"
+#include "support/hostile_host.h"
 #include "support/scripted_server.h"
 #include "support/temp_folder.h"
 
@@ -108,6 +120,124 @@ TEST_F(BundleRequestTest, ABadReplyNeitherEntersTheCacheNorCostsAGoodEntry) {
 
     m_Server.Enqueue({.Body = good});
     EXPECT_EQ(NoteOf(Fetch(NEW)), "a payload");
+}
+
+/// A bundle of raw entries, so that a document may be anything at all; with its digest.
+std::pair<std::string, Hash128> RawBundle(const std::string& sceneText) {
+    const std::string index = R"({"name":"hub","assets":[{"path":"MainMenu.scene","type":"Scene"}]})";
+    ContentDigest digest(index);
+    digest.Add("MainMenu.scene.json", sceneText);
+    return {BundleArchive::Pack({{"index.json", index}, {"MainMenu.scene.json", sceneText}}), digest.Finish()};
+}
+
+TEST_F(BundleRequestTest, OnlyABundleOfItsSizeDigestAndSoundDocumentsEntersTheCache) {
+    const packer::BundleBuilder builder = packer::BundleBuilder::OfBytes("ui/notes", "Note", std::string(300'000, 'n'));
+    const std::string good = builder.Pack();
+    const Hash128 digest = builder.Hash();
+    const auto fetch = [&](uint64_t size) {
+        auto request = New<BundleRequest>(m_Server.Url("/notes"), "ui/notes", digest);
+        request->SetExpectedContents(size, true);
+        request->Send();
+        while (!request->IsDone()) Pump();
+        return request;
+    };
+
+    const std::string other = packer::BundleBuilder::OfBytes("ui/notes", "Note", std::string(300'000, 'o')).Pack();
+    const std::pair<std::string, uint64_t> refused[] = {
+        {good + "trailing bytes", good.size()},
+        {good.substr(0, good.size() - 1), good.size()},
+        {good, good.size() - 1},
+        {other, other.size()},
+    };
+    for (const auto& [body, size] : refused) {
+        m_Server.Enqueue({.Body = body});
+        const Ref<BundleRequest> request = fetch(size);
+        EXPECT_EQ(request->GetResult(), Result::DataError) << request->Error();
+        EXPECT_FALSE(BundleCache::IsVersionCached("ui/notes", digest));
+        EXPECT_TRUE(NothingIsIncoming());
+    }
+    m_Server.Enqueue({.Body = good});
+    EXPECT_EQ(fetch(good.size())->GetResult(), Result::Success);
+    EXPECT_TRUE(BundleCache::IsVersionCached("ui/notes", digest));
+}
+
+TEST_F(BundleRequestTest, ABundleWhoseSceneDoesNotParseNeverEntersTheCache) {
+    const std::string deep = std::string(100'000, '[') + std::string(100'000, ']');
+    const std::string sound = R"({"type":"Scene","root":{}})";
+    for (const std::string& scene :
+         {std::string("{ not json"), std::string(), sound.substr(0, sound.size() / 2), deep}) {
+        const auto [body, digest] = RawBundle(scene);
+        m_Server.Enqueue({.Body = body});
+        const auto request = New<BundleRequest>(m_Server.Url("/hub"), "hub", digest);
+        request->SetExpectedContents(body.size(), true);
+        request->Send();
+        while (!request->IsDone()) Pump();
+        EXPECT_EQ(request->GetResult(), Result::DataError) << scene.substr(0, 20);
+        EXPECT_FALSE(BundleCache::IsVersionCached("hub", digest));
+        EXPECT_TRUE(NothingIsIncoming());
+    }
+}
+
+TEST_F(BundleRequestTest, AnEndlessBodyStopsAtTheExpectedSize) {
+    const EndlessHost host;
+    constexpr uint64_t expected = 1 << 20;
+    const auto request = New<BundleRequest>(host.Url("/hub"), "hub", NEW);
+    request->SetExpectedContents(expected, true);
+    request->Send();
+    while (!request->IsDone()) Pump();
+    EXPECT_EQ(request->GetResult(), Result::DataError);
+    EXPECT_THAT(request->Error(), testing::HasSubstr("larger than the limit"));
+    // A transfer hands over what one read brought, at most 10 MiB, so the last piece may pass the limit by that much.
+    EXPECT_LE(request->DownloadedBytes(), expected + (10 << 20));
+    EXPECT_FALSE(BundleCache::IsVersionCached("hub", NEW));
+    EXPECT_TRUE(NothingIsIncoming());
+}
+
+TEST_F(BundleRequestTest, ASignalledClientLeavesNoPartOfADownload) {
+    const EndlessHost host;
+    const std::filesystem::path incoming = Profile::CacheFolder() / "incoming";
+    Profile::Close();
+    const pid_t client = fork();
+    if (client == 0) {
+        prctl(PR_SET_PDEATHSIG, SIGKILL);
+        Profile::Open(m_Profile.Path());
+        Ref<BundleRequest> request;
+        const int status = Host({.Headless = true}).Run([&] {
+            request = New<BundleRequest>(host.Url("/hub"), "hub", NEW);
+            request->Send();
+        });
+        Profile::Close();
+        _exit(status);
+    }
+    const auto hasPart = [&] {
+        std::error_code absent;
+        for (const auto& file : std::filesystem::directory_iterator(incoming, absent))
+            if (file.path().extension() == ".part" && file.file_size(absent) > 0) return true;
+        return false;
+    };
+    // A real process on the real clock: the test can only watch it from outside.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (!hasPart() && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    ASSERT_TRUE(hasPart());
+    kill(client, SIGTERM);
+    int status = 0;
+    waitpid(client, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status)) << status;
+    EXPECT_FALSE(std::filesystem::exists(incoming));
+    Profile::Open(m_Profile.Path());
+}
+
+TEST_F(BundleRequestTest, ClosingTheProfileRemovesWhatWasOnItsWayIn) {
+    const EndlessHost host;
+    const auto request = New<BundleRequest>(host.Url("/hub"), "hub", NEW);
+    request->Send();
+    while (request->DownloadedBytes() < (1 << 20)) Pump();
+    EXPECT_FALSE(NothingIsIncoming());
+    const std::filesystem::path incoming = Profile::CacheFolder() / "incoming";
+    Profile::Close();
+    EXPECT_FALSE(std::filesystem::exists(incoming));
+    Profile::Open(m_Profile.Path());
 }
 
 TEST_F(BundleRequestTest, AnInterruptedDownloadLeavesNothing) {
@@ -209,7 +339,16 @@ TEST(AssetBundleManifest, LeavesOutWhatCannotBeUsedAndKeepsTheRest) {
         EXPECT_EQ(AssetBundleManifest::FromJson(Json::Parse(document))->GetAllAssetBundles(), kept);
     }
 
+    // A chain of a few hundred links is honest content; only what lies deeper than the bound is left out, by name.
+    EXPECT_EQ(AssetBundleManifest::FromJson(Chain(300))->GetAllDependencies("b299").size(), 299u);
+    std::vector<std::string> warnings;
+    const Log::ListenerId listener = Log::AddListener([&](LogLevel level, std::string_view message) {
+        if (level == LogLevel::Warning) warnings.emplace_back(message);
+    });
     const Ref<AssetBundleManifest> deep = AssetBundleManifest::FromJson(Chain(AssetBundleManifest::MaxBundles));
+    Log::RemoveListener(listener);
+    ASSERT_THAT(warnings, testing::SizeIs(1));
+    EXPECT_THAT(warnings[0], testing::HasSubstr(fmt::format("\"b{}\"", AssetBundleManifest::MaxDependencyDepth + 1)));
     const std::vector<std::string> kept = deep->GetAllAssetBundles();
     ASSERT_EQ(kept.size(), size_t{AssetBundleManifest::MaxDependencyDepth} + 1);
     EXPECT_EQ(deep->GetAllDependencies(kept.back()).size(), size_t{AssetBundleManifest::MaxDependencyDepth});

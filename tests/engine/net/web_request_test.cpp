@@ -65,8 +65,21 @@ TEST(WebRequest, AFailedDownloadSaysWhyAndLeavesNoFile) {
         EXPECT_NE(request->Error(), "");
         EXPECT_TRUE(std::filesystem::is_empty(folder.Path()));
     }
-    for (const char* url : {"", "not a url", "ftp://127.0.0.1/", "http://127.0.0.1:1/", "file:///no/such/file"})
-        EXPECT_EQ(Finish(WebRequest::Get(url))->GetResult(), Result::ConnectionError) << url;
+    // Only the two web schemes are served: a file that is there is refused as one that is not.
+    WriteFileAtomic(folder / "local", std::string_view("a local file"));
+    const std::string local = "file://" + (folder / "local").string();
+    const std::vector<std::string> refused = {"",
+                                              "not a url",
+                                              "ftp://127.0.0.1/",
+                                              "http://127.0.0.1:1/",
+                                              "file:///no/such/file",
+                                              local,
+                                              "FILE" + local.substr(4)};
+    for (const std::string& url : refused) {
+        const auto request = Finish(WebRequest::Get(url));
+        EXPECT_EQ(request->GetResult(), Result::ConnectionError) << url;
+        EXPECT_EQ(request->Body(), "") << url;
+    }
 }
 
 TEST(WebRequest, StreamsThroughARedirectToAFileWithProgress) {
@@ -84,7 +97,7 @@ TEST(WebRequest, StreamsThroughARedirectToAFileWithProgress) {
     EXPECT_FALSE(std::filesystem::exists(folder / "a b/#1"));
     server.Resume();
     PollUntil([&] { return request->IsDone(); });
-    EXPECT_EQ(Finish(WebRequest::Get(FileUrl(folder / "a b/#1")))->Body(), body);
+    EXPECT_EQ(ReadTextFile(folder / "a b/#1"), body);
 }
 
 TEST(WebRequest, AStalledTransferEndsByTimeOutAbortReleaseOrLossOfTheNetwork) {
@@ -106,7 +119,6 @@ TEST(WebRequest, AStalledTransferEndsByTimeOutAbortReleaseOrLossOfTheNetwork) {
     }
     EXPECT_FALSE(Finish(WebRequest::Get(server.Url("/")))->IsSuccess());
     EXPECT_EQ(server.Requests().size(), 3u);
-    EXPECT_TRUE(Finish(WebRequest::Get(FileUrl("/dev/null")))->IsSuccess());
 
     OverrideReachability(std::nullopt);
     const auto limited = WebRequest::Get(server.Url("/"));

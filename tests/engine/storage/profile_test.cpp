@@ -14,6 +14,7 @@
 #include "engine/storage/preferences.h"
 #include "engine/storage/protected_storage.h"
 #include "engine/storage/settings.h"
+#include "engine/storage/storage_problems.h"
 #include "support/temp_folder.h"
 
 namespace engine {
@@ -143,13 +144,38 @@ TEST_F(ProfileTest, AFlushOnAFullDiskFailsAndTheNextOneCatchesUp) {
         const rlimit full{20000, limit.rlim_max};
         setrlimit(RLIMIT_FSIZE, &full);
         Preferences::SetString("large", std::string(100000, 'x'));
-        if (Preferences::Save()) _exit(2);
+        if (Preferences::Save() || Preferences::Save()) _exit(2);
+        // Told once, not at every save.
+        if (StorageProblems::Take().size() != 1) _exit(3);
         setrlimit(RLIMIT_FSIZE, &limit);
         Preferences::Save();
     });
     EXPECT_EQ(status, 0);
     Open();
     EXPECT_EQ(Preferences::GetString("large").size(), 100000u);
+}
+
+TEST_F(ProfileTest, AFirstLaunchOnAFullDiskOpensInMemoryAndCatchesUpLater) {
+    const int status = RunInChild([&] {
+        signal(SIGXFSZ, SIG_IGN);
+        rlimit limit{};
+        getrlimit(RLIMIT_FSIZE, &limit);
+        const rlimit full{0, limit.rlim_max};
+        setrlimit(RLIMIT_FSIZE, &full);
+        Open();
+        const std::vector<StorageProblems::Problem> problems = StorageProblems::Take();
+        if (!Profile::IsOpen() || problems.size() != 1 || problems[0].What != StorageProblems::Kind::CannotWrite)
+            _exit(2);
+        Preferences::SetInt("kept", 7);
+        if (Preferences::Save()) _exit(3);
+        setrlimit(RLIMIT_FSIZE, &limit);
+        if (!Preferences::Save()) _exit(4);
+        Profile::Close();
+        _exit(0);
+    });
+    EXPECT_EQ(status, 0);
+    Open();
+    EXPECT_EQ(Preferences::GetInt("kept"), 7);
 }
 
 TEST_F(ProfileTest, SetsEachDamagedPreferenceFileAside) {
@@ -169,6 +195,18 @@ TEST_F(ProfileTest, SetsEachDamagedPreferenceFileAside) {
         Profile::Close();
     }
     for (int i = 0; i < 3; ++i) EXPECT_EQ(ReadTextFile(fmt::format("{}.damaged-{}", file.string(), i + 1)), damaged[i]);
+    EXPECT_THAT(StorageProblems::Take(), testing::SizeIs(3));
+
+    // A folder where the file belongs would otherwise stop every launch.
+    fs::remove(file);
+    fs::create_directories(file / "inside");
+    Open();
+    EXPECT_TRUE(fs::is_directory(file.string() + ".damaged-4"));
+    Preferences::SetInt("fresh", 2);
+    EXPECT_TRUE(Preferences::Save());
+    const std::vector<StorageProblems::Problem> problems = StorageProblems::Take();
+    ASSERT_THAT(problems, testing::SizeIs(1));
+    EXPECT_EQ(problems[0].What, StorageProblems::Kind::SetAside);
 }
 
 TEST_F(ProfileTest, ADamagedProfileSetsItsFileAsideAndSaysWhatCannotBeRead) {
@@ -188,6 +226,8 @@ TEST_F(ProfileTest, ADamagedProfileSetsItsFileAsideAndSaysWhatCannotBeRead) {
         {"no device key", [&] { fs::remove(key); }, {}, "without the device key"},
         {"a device key of the wrong size", [&] { WriteFileAtomic(key, "short"); }, m_Folder / "device.key.damaged-1",
          "without the device key"},
+        {"a folder as the device key", [&] { fs::remove(key), fs::create_directories(key / "inside"); },
+         m_Folder / "device.key.damaged-1", "without the device key"},
     };
     for (const Case& test : cases) {
         SCOPED_TRACE(test.Name);
@@ -228,11 +268,26 @@ TEST_F(ProfileTest, RefusesASecondClient) {
     EXPECT_EQ(RunInChild([&] { Open(); }), 0);
 }
 
-TEST_F(ProfileTest, NamesAFolderThatCannotBeWritten) {
+TEST_F(ProfileTest, AFolderThatCannotBeWrittenOpensInMemoryAndIsReported) {
     WriteFileAtomic(m_Folder / "file", "");
-    EXPECT_THAT([&] { Profile::Open(m_Folder / "file/profile"); },
-                ThrowsMessage<IOException>(HasSubstr("file/profile")));
-    EXPECT_FALSE(Profile::IsOpen());
+    Profile::Open(m_Folder / "file/profile");
+    ASSERT_TRUE(Profile::IsOpen());
+    const std::vector<StorageProblems::Problem> problems = StorageProblems::Take();
+    ASSERT_FALSE(problems.empty());
+    EXPECT_EQ(problems[0].What, StorageProblems::Kind::CannotWrite);
+    EXPECT_THAT(problems[0].Detail, HasSubstr("file/profile"));
+
+    // The game goes on with what it sets, and each save tries the file again; the player hears of it once.
+    Preferences::SetInt("kept", 1);
+    EXPECT_FALSE(Preferences::Save());
+    EXPECT_FALSE(Preferences::Save());
+    EXPECT_EQ(Preferences::GetInt("kept"), 1);
+    EXPECT_TRUE(StorageProblems::Take().empty());
+    ProtectedStorage::Protect("hunter2");
+    const std::string secret = ProtectedStorage::Protect("hunter2");
+    EXPECT_EQ(ProtectedStorage::Unprotect(secret), "hunter2");
+    EXPECT_THAT(StorageProblems::Take(), testing::SizeIs(1));
+    Profile::Close();
 }
 
 TEST_F(ProfileTest, OnlyTheSameProfileReadsAProtectedSecret) {

@@ -1,12 +1,15 @@
+#include "engine/base/exception.h"
 #include "engine/base/files.h"
 #include "engine/base/guid.h"
 #include "engine/base/json.h"
+#include "engine/base/log.h"
 #include "engine/base/strings.h"
 #include "engine/base/worker_queue.h"
 #include "engine/device/stand_ins/plugins.h"
 #include "engine/storage/crypto.h"
 #include "engine/storage/profile.h"
 #include "engine/storage/settings.h"
+#include "engine/storage/storage_problems.h"
 
 namespace engine {
 
@@ -18,13 +21,24 @@ constexpr char Version[] = "desktop";
 /// Kept beside the preferences rather than in them: the game may clear those, and the player stays who they are.
 std::string LocalProfileId() {
     if (Settings::Find("serviceProfileId")) return Settings::GetString("serviceProfileId");
+    // The id of this session when the profile cannot keep one: the player stays who they are until the end.
+    static std::string unstored;
     const auto file = Profile::Folder() / "service-profile.id";
-    if (std::filesystem::exists(file)) {
-        if (std::string id = Trim(ReadTextFile(file)); !id.empty()) return id;
+    try {
+        const auto isId = [](std::string_view text) { return !Trim(text).empty(); };
+        if (std::string id; StorageProblems::TryReadSoundFile(file, isId, id)) return std::string(Trim(id));
+        if (!unstored.empty()) return unstored;
+        std::string id = Guid::NewGuid().ToString();
+        WriteFileAtomic(file, id, FileAccess::OwnerOnly);
+        return id;
+    } catch (const IOException& error) {
+        if (unstored.empty()) {
+            Log::Error(Concat("The service profile cannot be kept: ", error.what()));
+            StorageProblems::Report(StorageProblems::Kind::CannotWrite, file, error.what());
+            unstored = Guid::NewGuid().ToString();
+        }
+        return unstored;
     }
-    std::string id = Guid::NewGuid().ToString();
-    WriteFileAtomic(file, id, FileAccess::OwnerOnly);
-    return id;
 }
 
 Json LocalProfile() {
