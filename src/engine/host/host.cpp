@@ -26,8 +26,11 @@ namespace {
 constexpr float ScriptedFrameSeconds = 1.0f / 60.0f;
 /// Far longer than a server on this machine takes to answer, however loaded the machine.
 constexpr auto AnswerCeiling = 60s;
-/// How long an orderly end may take before the process ends without it: within a second of the request.
-constexpr suseconds_t ExitDeadlineMicroseconds = 750'000;
+/// How long the end that a signal asks for may take before the process ends without it: within a second of it.
+constexpr int64_t InterruptDeadlineMicroseconds = 750'000;
+/// How long the program's own end may take, on a machine however loaded (a sanitizer build checks its whole heap for
+/// leaks on the way out): only a worker that hangs reaches it.
+constexpr int64_t QuitDeadlineMicroseconds = 30'000'000;
 
 Window* s_Window = nullptr;
 volatile std::sig_atomic_t s_Interrupted = 0;
@@ -39,14 +42,16 @@ void OnExitDeadline(int) {
 }
 
 /// One timer of the process; zero disarms it. On Linux this is a plain system call, safe in a signal handler.
-void SetExitDeadline(suseconds_t microseconds) {
-    const itimerval deadline{.it_interval = {}, .it_value = {.tv_sec = 0, .tv_usec = microseconds}};
+void SetExitDeadline(int64_t microseconds) {
+    const itimerval deadline{.it_interval = {},
+                             .it_value = {.tv_sec = static_cast<time_t>(microseconds / 1'000'000),
+                                          .tv_usec = static_cast<suseconds_t>(microseconds % 1'000'000)}};
     setitimer(ITIMER_REAL, &deadline, nullptr);
 }
 
-void ArmExitDeadline() {
+void ArmExitDeadline(int64_t microseconds) {
     std::signal(SIGALRM, OnExitDeadline);
-    SetExitDeadline(ExitDeadlineMicroseconds);
+    SetExitDeadline(microseconds);
 }
 
 /// The first signal ends the program in good order, or by the deadline if a frame cannot get that far; a second one
@@ -54,7 +59,7 @@ void ArmExitDeadline() {
 void OnInterrupt(int signal) {
     s_Interrupted = signal;
     std::signal(signal, SIG_DFL);
-    ArmExitDeadline();
+    ArmExitDeadline(InterruptDeadlineMicroseconds);
 }
 
 void PresentWindow() {
@@ -125,8 +130,9 @@ int Host::Run(const std::function<void()>& loadFirstScene) {
         RunFrame();
         if (script) script->Step();
     }
-    // What is left of the program must not outlast the deadline either, whatever a worker thread holds.
-    ArmExitDeadline();
+    // What is left of the program must not outlast the deadline either, whatever a worker thread holds; a signal's
+    // shorter one, once armed, stands.
+    if (!s_Interrupted) ArmExitDeadline(QuitDeadlineMicroseconds);
     Application::NotifyQuit();
 
     if (const std::optional<std::string> failure = script ? script->Verdict() : std::nullopt) {
