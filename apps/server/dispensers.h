@@ -17,6 +17,8 @@ public:
     Inventory Roll(const engine::Json& dispenser);
     /// Empty for a free one.
     Inventory Cost(const engine::Json& dispenser);
+    /// The most of each item that one use can give to any account, whatever its draws and requirements.
+    Inventory Most(const engine::Json& dispenser);
 
 private:
     using Rows = std::vector<const engine::Json*>;
@@ -43,6 +45,10 @@ private:
     bool Meets(const engine::Json& requirement) const;
     /// Distinct gear rows of the slot that the account holds.
     int HeldGearRows(std::string_view slot, bool firstOnly) const;
+
+    /// The most of each item that one payout of the table can be.
+    Inventory MostOfOnePayout(const std::string& tableID);
+    Inventory MostOfTable(const std::string& tableID, int rolls);
 
     /// The rows being expanded, with this one added. It must not be among them already.
     Rows PathThrough(const engine::Json& row) const;

@@ -127,6 +127,12 @@ engine::Json ReadUnfinished() {
     return engine::Json::TryParse(text, list) && list.IsArray() ? list : engine::Json::Array();
 }
 
+engine::Json ReadAcknowledging() {
+    engine::Json list;
+    const std::string text = engine::Preferences::GetString(TestStoreIAPPurchaseController::AcknowledgingKey);
+    return engine::Json::TryParse(text, list) && list.IsArray() ? list : engine::Json::Array();
+}
+
 void WriteUnfinished(const engine::Json& list) {
     engine::Preferences::SetString(TestStoreIAPPurchaseController::UnfinishedKey, list.Dump());
     // Durable at once, as a platform's own record of a payment is.
@@ -151,25 +157,68 @@ void TestStoreIAPPurchaseController::KeepUnfinished(const std::string& productID
     WriteUnfinished(list);
 }
 
+// The store's own record is the backend's: it keeps every payment until it is acknowledged, so that one whose
+// receipt never reached the device is handed over too. The device's copy serves until the backend has answered. An
+// acknowledgement is kept on the device until the backend has taken it, and sent again at each start.
 void TestStoreIAPPurchaseController::FinishPurchase(const std::string& transactionID) {
     engine::Json list = ReadUnfinished();
-    const size_t before = list.Items().size();
     std::erase_if(list.Items(),
                   [&](const engine::Json& entry) { return Secret(entry, "transaction") == transactionID; });
-    if (list.Items().size() != before) WriteUnfinished(list);
+    engine::Json acknowledging = ReadAcknowledging();
+    acknowledging.Append(engine::ProtectedStorage::Protect(transactionID));
+    engine::Preferences::SetString(AcknowledgingKey, acknowledging.Dump());
+    WriteUnfinished(list);
+    Acknowledge(transactionID);
+}
+
+void TestStoreIAPPurchaseController::Acknowledge(const std::string& transactionID) {
+    New<QuorRPC::Command::TestStoreAcknowledgeRequest>(transactionID)
+        ->RequestResponse<TestStoreAcknowledgeResponse>([transactionID](const Ref<TestStoreAcknowledgeResponse>&) {
+            engine::Json acknowledging = ReadAcknowledging();
+            std::erase_if(acknowledging.Items(), [&](const engine::Json& entry) {
+                return entry.IsString() && engine::ProtectedStorage::Unprotect(entry.AsString()) == transactionID;
+            });
+            engine::Preferences::SetString(AcknowledgingKey, acknowledging.Dump());
+            engine::Preferences::Save();
+            return true;
+        });
 }
 
 void TestStoreIAPPurchaseController::DeliverUnfinishedPurchases(const PurchaseSuccess& onDelivery) {
-    const engine::Json list = ReadUnfinished();
-    for (const engine::Json& entry : list.Items()) {
+    if (!onDelivery) return;
+    // Those that the game has finished are not handed over again, only acknowledged.
+    std::vector<std::string> known;
+    const engine::Json acknowledging = ReadAcknowledging();
+    for (const engine::Json& entry : acknowledging.Items()) {
+        const auto transaction =
+            entry.IsString() ? engine::ProtectedStorage::Unprotect(entry.AsString()) : std::nullopt;
+        if (!transaction) continue;
+        RPC::RememberSecret(*transaction);
+        known.push_back(*transaction);
+        Acknowledge(*transaction);
+    }
+    const engine::Json unfinished = ReadUnfinished();
+    for (const engine::Json& entry : unfinished.Items()) {
         const auto transaction = Secret(entry, "transaction");
         const auto receipt = Secret(entry, "receipt");
         const engine::Json* product = entry.Find("product");
-        if (!transaction || !receipt || !product || !product->IsString() || !onDelivery) continue;
+        if (!transaction || !receipt || !product || !product->IsString()) continue;
         RPC::RememberSecret(*receipt);
         RPC::RememberSecret(*transaction);
+        known.push_back(*transaction);
         onDelivery(*receipt, MakeProduct(product->AsString(), *transaction, *receipt));
     }
+    New<QuorRPC::Command::TestStoreUnfinishedRequest>()->RequestResponse<TestStoreUnfinishedResponse>(
+        [this, onDelivery, known](const Ref<TestStoreUnfinishedResponse>& response) {
+            for (const TestStorePurchase& purchase : response->purchases) {
+                RPC::RememberSecret(purchase.receipt);
+                RPC::RememberSecret(purchase.transaction_id);
+                if (std::ranges::find(known, purchase.transaction_id) != known.end()) continue;
+                onDelivery(purchase.receipt,
+                           MakeProduct(purchase.product_id, purchase.transaction_id, purchase.receipt));
+            }
+            return true;
+        });
 }
 
 } // namespace Harnvik
