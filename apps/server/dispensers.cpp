@@ -70,15 +70,11 @@ Inventory Dispensers::Cost(const Json& dispenser) {
     return setID.empty() ? Inventory() : ExpandSet(setID);
 }
 
-namespace {
-
 void KeepHigher(Inventory& most, const Inventory& other) {
     for (const auto& [id, count] : other) {
         if (count > most.Quantity(id)) most.Increase(id, int64_t{count} - most.Quantity(id));
     }
 }
-
-} // namespace
 
 Inventory Dispensers::Most(const Json& dispenser) {
     const std::string& type = Text(dispenser, "Type");

@@ -70,7 +70,7 @@ public:
             KeepHigher(encounter, Use(Text(row, "RewardDispenserID")));
         for (int64_t room = 0; room <= roomIndex; ++room) {
             // The first play of a chapter has rooms of its own; either list may be the run's.
-            Inventory thisRoom = encounter;
+            Inventory listedBest;
             for (const std::vector<const Json*>& rows : lists) {
                 if (room >= CountOf(rows)) continue;
                 Inventory listed;
@@ -79,23 +79,16 @@ public:
                     const int64_t uses = column == "RoomCompleteDispenser" ? 1 : mobs;
                     for (const auto& [id, count] : once) listed.Increase(id, engine::Saturate<int32_t>(uses * count));
                 }
-                KeepHigher(thisRoom, listed);
+                KeepHigher(listedBest, listed);
             }
-            Add(m_Most, thisRoom);
+            m_Most.Combine(listedBest).Combine(encounter);
         }
-        Add(m_Most, Use(Text(chapter, "FirstCompleteBonusDispenser")));
+        m_Most.Combine(Use(Text(chapter, "FirstCompleteBonusDispenser")));
     }
 
     int64_t Most(const std::string& itemID) const { return m_Most.Quantity(itemID); }
 
 private:
-    static void KeepHigher(Inventory& most, const Inventory& other) {
-        for (const auto& [id, count] : other)
-            if (count > most.Quantity(id)) most.Increase(id, int64_t{count} - most.Quantity(id));
-    }
-    static void Add(Inventory& total, const Inventory& more) {
-        for (const auto& [id, count] : more) total.Increase(id, count);
-    }
     Inventory Use(const std::string& dispenserID) {
         const Json* dispenser = dispenserID.empty() ? nullptr : m_Tables.Find("ItemDispenserData", dispenserID);
         return dispenser ? m_Dispensers.Most(*dispenser) : Inventory();
@@ -142,7 +135,7 @@ void CheckRun(const Call& call, const Json& chapter, int64_t roomIndex, const In
     engine::RandomGenerator random;
     Dispensers dispensers(account, call.Now(), random);
     const std::string& costID = Text(chapter, "CostID");
-    const Inventory cost = costID.empty() ? Inventory() : dispensers.Cost(Json::Object({{"CostItemSetID", costID}}));
+    const Inventory cost = costID.empty() ? Inventory() : dispensers.ExpandSet(costID);
     const RunBounds bounds(account, chapter, roomIndex);
     for (const auto& [id, count] : cost) {
         if (delta.Quantity(id) > bounds.Most(id) - count)

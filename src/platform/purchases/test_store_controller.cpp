@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "account/account_record.h"
 #include "engine/base/format.h"
 #include "engine/base/json.h"
 #include "engine/storage/preferences.h"
@@ -139,6 +140,11 @@ void WriteUnfinished(const engine::Json& list) {
     engine::Preferences::Save();
 }
 
+std::string CurrentAccount() {
+    const Ref<IReadonlyQuorAccountRecord> record = AccountRecordDirector::Record();
+    return record && record->IsIDValid() ? record->AccountID() : std::string();
+}
+
 std::optional<std::string> Secret(const engine::Json& entry, std::string_view key) {
     const engine::Json* field = entry.IsObject() ? entry.Find(key) : nullptr;
     return field && field->IsString() ? engine::ProtectedStorage::Unprotect(field->AsString()) : std::nullopt;
@@ -159,29 +165,40 @@ void TestStoreIAPPurchaseController::KeepUnfinished(const std::string& productID
 
 // The store's own record is the backend's: it keeps every payment until it is acknowledged, so that one whose
 // receipt never reached the device is handed over too. The device's copy serves until the backend has answered. An
-// acknowledgement is kept on the device until the backend has taken it, and sent again at each start.
+// acknowledgement is kept on the device until the backend has taken it, and sent again at each start of the account
+// that made the payment, which alone may acknowledge it.
 void TestStoreIAPPurchaseController::FinishPurchase(const std::string& transactionID) {
     engine::Json list = ReadUnfinished();
     std::erase_if(list.Items(),
                   [&](const engine::Json& entry) { return Secret(entry, "transaction") == transactionID; });
     engine::Json acknowledging = ReadAcknowledging();
-    acknowledging.Append(engine::ProtectedStorage::Protect(transactionID));
+    engine::Json entry = engine::Json::Object();
+    entry.Set("account", CurrentAccount());
+    entry.Set("transaction", engine::ProtectedStorage::Protect(transactionID));
+    acknowledging.Append(std::move(entry));
     engine::Preferences::SetString(AcknowledgingKey, acknowledging.Dump());
     WriteUnfinished(list);
     Acknowledge(transactionID);
 }
 
 void TestStoreIAPPurchaseController::Acknowledge(const std::string& transactionID) {
+    // Taken or refused, the acknowledgement is settled: a refused one would be refused again.
+    const auto settle = [transactionID] {
+        engine::Json acknowledging = ReadAcknowledging();
+        std::erase_if(acknowledging.Items(),
+                      [&](const engine::Json& entry) { return Secret(entry, "transaction") == transactionID; });
+        engine::Preferences::SetString(AcknowledgingKey, acknowledging.Dump());
+        engine::Preferences::Save();
+    };
     New<QuorRPC::Command::TestStoreAcknowledgeRequest>(transactionID)
-        ->RequestResponse<TestStoreAcknowledgeResponse>([transactionID](const Ref<TestStoreAcknowledgeResponse>&) {
-            engine::Json acknowledging = ReadAcknowledging();
-            std::erase_if(acknowledging.Items(), [&](const engine::Json& entry) {
-                return entry.IsString() && engine::ProtectedStorage::Unprotect(entry.AsString()) == transactionID;
+        ->RequestResponse<TestStoreAcknowledgeResponse>(
+            [settle](const Ref<TestStoreAcknowledgeResponse>&) {
+                settle();
+                return true;
+            },
+            [settle](RPC::ErrorType errorType, int) {
+                if (errorType == RPC::ErrorType::Server) settle();
             });
-            engine::Preferences::SetString(AcknowledgingKey, acknowledging.Dump());
-            engine::Preferences::Save();
-            return true;
-        });
 }
 
 void TestStoreIAPPurchaseController::DeliverUnfinishedPurchases(const PurchaseSuccess& onDelivery) {
@@ -190,9 +207,9 @@ void TestStoreIAPPurchaseController::DeliverUnfinishedPurchases(const PurchaseSu
     std::vector<std::string> known;
     const engine::Json acknowledging = ReadAcknowledging();
     for (const engine::Json& entry : acknowledging.Items()) {
-        const auto transaction =
-            entry.IsString() ? engine::ProtectedStorage::Unprotect(entry.AsString()) : std::nullopt;
-        if (!transaction) continue;
+        const auto transaction = Secret(entry, "transaction");
+        const engine::Json* account = entry.IsObject() ? entry.Find("account") : nullptr;
+        if (!transaction || !account || !account->IsString() || account->AsString() != CurrentAccount()) continue;
         RPC::RememberSecret(*transaction);
         known.push_back(*transaction);
         Acknowledge(*transaction);
