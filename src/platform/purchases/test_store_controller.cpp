@@ -15,6 +15,49 @@
 
 namespace Harnvik {
 
+namespace {
+
+engine::Json ReadList(std::string_view key) {
+    engine::Json list;
+    return engine::Json::TryParse(engine::Preferences::GetString(key), list) && list.IsArray() ? list
+                                                                                               : engine::Json::Array();
+}
+
+engine::Json ReadUnfinished() {
+    return ReadList(TestStoreIAPPurchaseController::UnfinishedKey);
+}
+
+engine::Json ReadAcknowledging() {
+    return ReadList(TestStoreIAPPurchaseController::AcknowledgingKey);
+}
+
+void WriteUnfinished(const engine::Json& list) {
+    engine::Preferences::SetString(TestStoreIAPPurchaseController::UnfinishedKey, list.Dump());
+    // Durable at once, as a platform's own record of a payment is.
+    engine::Preferences::Save();
+}
+
+std::string CurrentAccount() {
+    const Ref<IReadonlyQuorAccountRecord> record = AccountRecordDirector::Record();
+    return record && record->IsIDValid() ? record->AccountID() : std::string();
+}
+
+/// Durable at once, as the payment may be taken next.
+void MarkPaymentAsked(const std::string& account, bool asked) {
+    engine::Json accounts = ReadList(TestStoreIAPPurchaseController::PaymentAskedKey);
+    std::erase_if(accounts.Items(), [&](const engine::Json& entry) { return entry == engine::Json(account); });
+    if (asked) accounts.Append(account);
+    engine::Preferences::SetString(TestStoreIAPPurchaseController::PaymentAskedKey, accounts.Dump());
+    engine::Preferences::Save();
+}
+
+std::optional<std::string> Secret(const engine::Json& entry, std::string_view key) {
+    const engine::Json* field = entry.IsObject() ? entry.Find(key) : nullptr;
+    return field && field->IsString() ? engine::ProtectedStorage::Unprotect(field->AsString()) : std::nullopt;
+}
+
+} // namespace
+
 void TestStoreIAPPurchaseController::Init(const std::vector<IAPProduct>& products, const InitDone&) {
     m_Products = products;
 }
@@ -75,6 +118,9 @@ void TestStoreIAPPurchaseController::PurchaseProduct(const std::string& productI
 }
 
 void TestStoreIAPPurchaseController::OnBuy() {
+    // Once the payment may have been taken, the backend's record is asked at each start of the account until it holds
+    // none of its payments.
+    MarkPaymentAsked(CurrentAccount(), true);
     New<QuorRPC::Command::TestStorePurchaseRequest>(m_ProductID)
         ->RequestResponse<TestStorePurchaseResponse>(Bind(this, &TestStoreIAPPurchaseController::OnReceipt),
                                                      Bind(this, &TestStoreIAPPurchaseController::OnStoreError));
@@ -119,38 +165,6 @@ Ref<HarnvikProduct> TestStoreIAPPurchaseController::MakeProduct(const std::strin
     return New<HarnvikProduct>(productID, productID, "USD", price, GetProductCostString(productID, "").value_or(""),
                                transactionID, true, true, receipt);
 }
-
-namespace {
-
-engine::Json ReadUnfinished() {
-    engine::Json list;
-    const std::string text = engine::Preferences::GetString(TestStoreIAPPurchaseController::UnfinishedKey);
-    return engine::Json::TryParse(text, list) && list.IsArray() ? list : engine::Json::Array();
-}
-
-engine::Json ReadAcknowledging() {
-    engine::Json list;
-    const std::string text = engine::Preferences::GetString(TestStoreIAPPurchaseController::AcknowledgingKey);
-    return engine::Json::TryParse(text, list) && list.IsArray() ? list : engine::Json::Array();
-}
-
-void WriteUnfinished(const engine::Json& list) {
-    engine::Preferences::SetString(TestStoreIAPPurchaseController::UnfinishedKey, list.Dump());
-    // Durable at once, as a platform's own record of a payment is.
-    engine::Preferences::Save();
-}
-
-std::string CurrentAccount() {
-    const Ref<IReadonlyQuorAccountRecord> record = AccountRecordDirector::Record();
-    return record && record->IsIDValid() ? record->AccountID() : std::string();
-}
-
-std::optional<std::string> Secret(const engine::Json& entry, std::string_view key) {
-    const engine::Json* field = entry.IsObject() ? entry.Find(key) : nullptr;
-    return field && field->IsString() ? engine::ProtectedStorage::Unprotect(field->AsString()) : std::nullopt;
-}
-
-} // namespace
 
 void TestStoreIAPPurchaseController::KeepUnfinished(const std::string& productID, const std::string& transactionID,
                                                     const std::string& receipt) {
@@ -225,8 +239,12 @@ void TestStoreIAPPurchaseController::DeliverUnfinishedPurchases(const PurchaseSu
         known.push_back(*transaction);
         onDelivery(*receipt, MakeProduct(product->AsString(), *transaction, *receipt));
     }
+    const std::string account = CurrentAccount();
+    const engine::Json asked = ReadList(PaymentAskedKey);
+    if (std::ranges::find(asked.Items(), engine::Json(account)) == asked.Items().end()) return;
     New<QuorRPC::Command::TestStoreUnfinishedRequest>()->RequestResponse<TestStoreUnfinishedResponse>(
-        [this, onDelivery, known](const Ref<TestStoreUnfinishedResponse>& response) {
+        [this, onDelivery, known, account](const Ref<TestStoreUnfinishedResponse>& response) {
+            if (response->purchases.empty()) MarkPaymentAsked(account, false);
             for (const TestStorePurchase& purchase : response->purchases) {
                 RPC::RememberSecret(purchase.receipt);
                 RPC::RememberSecret(purchase.transaction_id);

@@ -32,6 +32,8 @@ public:
     static constexpr std::string_view UnfinishedKey = "TestStore.Unfinished";
     /// The finished ones whose acknowledgement the backend has not confirmed; their transactions are stored protected.
     static constexpr std::string_view AcknowledgingKey = "TestStore.Acknowledging";
+    /// The accounts that have asked for a payment since the backend's record last held none of theirs unacknowledged.
+    static constexpr std::string_view PaymentAskedKey = "TestStore.PaymentAsked";
 
 private:
     void OnBuy();
