@@ -70,6 +70,56 @@ Inventory Dispensers::Cost(const Json& dispenser) {
     return setID.empty() ? Inventory() : ExpandSet(setID);
 }
 
+void KeepHigher(Inventory& most, const Inventory& other) {
+    for (const auto& [id, count] : other) {
+        if (count > most.Quantity(id)) most.Increase(id, int64_t{count} - most.Quantity(id));
+    }
+}
+
+Inventory Dispensers::Most(const Json& dispenser) {
+    const std::string& type = Text(dispenser, "Type");
+    const std::string& id = Text(dispenser, "Variable01");
+    if (type == "Item") return {{id, std::max(Number(dispenser, "Variable02"), 0)}};
+    if (type == "Set") return ExpandSet(id);
+    return MostOfTable(id, Number(dispenser, "Variable02"));
+}
+
+// Each guaranteed row pays once, and each roll at most once more, so a table pays no more than that many times the
+// largest payout of each item.
+Inventory Dispensers::MostOfTable(const std::string& tableID, int rolls) {
+    int64_t payouts = std::max(rolls, 1);
+    for (const Json* row : RowsWith(m_Tables.Rows("ItemTableData"), "TableID", tableID))
+        payouts += Flag(*row, "Guaranteed") ? 1 : 0;
+    Inventory most;
+    for (const auto& [id, count] : MostOfOnePayout(tableID))
+        most.Increase(id, engine::Saturate<int32_t>(payouts * count));
+    return most;
+}
+
+Inventory Dispensers::MostOfOnePayout(const std::string& tableID) {
+    Inventory most;
+    for (const Json* row : RowsWith(m_Tables.Rows("ItemTableData"), "TableID", tableID)) {
+        const std::string& type = Text(*row, "Type");
+        const int32_t quantity = std::max({Number(*row, "QuantityMin"), Number(*row, "QuantityMax"), 0});
+        if (type == "Item") {
+            KeepHigher(most, {{Text(*row, "ItemID"), quantity}});
+        } else if (type == "FilteredItem") {
+            const Json& filter = m_Tables.Get("FilteredItemData", Text(*row, "ItemID"));
+            const std::string& kind = Text(filter, "$type");
+            if (kind == "FilteredItemDataMaxLimit") {
+                KeepHigher(most, {{Text(filter, "ItemID"),
+                                   engine::Saturate<int32_t>(int64_t{Number(filter, "MaxIncrement")} * quantity)}});
+            } else if (kind == "FilteredItemDataGear") {
+                for (const Json& gear : m_Tables.Rows("GearData")) KeepHigher(most, {{Text(gear, "ID"), quantity}});
+            }
+        } else {
+            const engine::ScopedValue inside(m_Path, PathThrough(*row));
+            KeepHigher(most, MostOfOnePayout(Text(*row, "ItemID")));
+        }
+    }
+    return most;
+}
+
 Dispensers::Rows Dispensers::FindGroupOrRow(std::string_view sheet, const std::string& id) const {
     const Rows group = RowsWith(m_Tables.Rows(sheet), "GroupID", id);
     return group.empty() ? RowsWith(m_Tables.Rows(sheet), "ID", id) : group;

@@ -17,6 +17,10 @@ public:
     Inventory Roll(const engine::Json& dispenser);
     /// Empty for a free one.
     Inventory Cost(const engine::Json& dispenser);
+    /// The items of a row or group of "ItemSetData", its nested sets expanded.
+    Inventory ExpandSet(const std::string& setID);
+    /// The most of each item that one use can give to any account, whatever its draws and requirements.
+    Inventory Most(const engine::Json& dispenser);
 
 private:
     using Rows = std::vector<const engine::Json*>;
@@ -25,7 +29,6 @@ private:
 
     /// The rows of a group, or else the row with that ID.
     Rows FindGroupOrRow(std::string_view sheet, const std::string& id) const;
-    Inventory ExpandSet(const std::string& setID);
     Inventory ExpandRows(const Rows& rows);
 
     /// `outermost` is null for the table that the dispenser names.
@@ -44,6 +47,10 @@ private:
     /// Distinct gear rows of the slot that the account holds.
     int HeldGearRows(std::string_view slot, bool firstOnly) const;
 
+    /// The most of each item that one payout of the table can be.
+    Inventory MostOfOnePayout(const std::string& tableID);
+    Inventory MostOfTable(const std::string& tableID, int rolls);
+
     /// The rows being expanded, with this one added. It must not be among them already.
     Rows PathThrough(const engine::Json& row) const;
 
@@ -58,6 +65,9 @@ private:
 /// gives the changes as they were made after the item limit, so that a client that applies them holds what the
 /// server holds. The reply's "rewards" of a claim.
 Inventory GrantDispenser(Account& account, int64_t now, const engine::Json& dispenser);
+/// Raises each count of `most` to the other's, where that is higher.
+void KeepHigher(Inventory& most, const Inventory& other);
+
 /// Adds the items, and gives the changes as they were made after the item limit.
 Inventory Grant(Account& account, const Inventory& rewards);
 

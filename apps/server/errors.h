@@ -26,8 +26,17 @@ public:
 
     ErrorCode Code() const { return m_Code; }
 
+    /// Marks a refusal of what the account's client claimed beyond the rules, which the server counts for the account
+    /// even though the message changes nothing else.
+    Refusal& CountedAgainst(std::string accountID) {
+        m_CountedAccount = std::move(accountID);
+        return *this;
+    }
+    const std::string& CountedAccount() const { return m_CountedAccount; }
+
 private:
     ErrorCode m_Code;
+    std::string m_CountedAccount;
 };
 
 } // namespace server

@@ -95,6 +95,9 @@ std::string Answer(const World& world, std::string_view body, std::string_view k
         engine::Log::Info(Concat("Answered ", command));
         return reply;
     } catch (const Refusal& error) {
+        // Counted apart, since the message's own transaction keeps nothing.
+        if (!error.CountedAccount().empty())
+            world.Storage.Transact([&] { world.Storage.CountValidationFailure(error.CountedAccount()); });
         return Refuse(command, error, error.Code());
     } catch (const engine::FormatException& error) {
         return Refuse(command, error, ErrorCode::Malformed);

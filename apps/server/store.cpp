@@ -26,7 +26,18 @@ constexpr const char* Schema[] = {
     R"(CREATE TABLE IF NOT EXISTS links (
         platform TEXT, platform_user TEXT, account TEXT NOT NULL,
         PRIMARY KEY (platform, platform_user), UNIQUE (platform, account)))",
+    R"(CREATE TABLE IF NOT EXISTS receipts (
+        serial INTEGER PRIMARY KEY AUTOINCREMENT, digest TEXT UNIQUE, account TEXT NOT NULL, product TEXT NOT NULL,
+        issued INTEGER NOT NULL, redeemed INTEGER NOT NULL DEFAULT 0, acknowledged INTEGER NOT NULL DEFAULT 0))",
+    "CREATE TABLE IF NOT EXISTS validation_failures (account TEXT PRIMARY KEY, count INTEGER NOT NULL)",
 };
+
+constexpr std::string_view ReceiptColumns = "serial, account, product, issued, redeemed, acknowledged";
+
+IssuedReceipt ReadReceipt(const Database::Row& row) {
+    return {std::get<int64_t>(row[0]), std::get<string>(row[1]),       std::get<string>(row[2]),
+            std::get<int64_t>(row[3]), std::get<int64_t>(row[4]) != 0, std::get<int64_t>(row[5]) != 0};
+}
 
 /// SQLite would make the file readable by everyone.
 const fs::path& MakePrivate(const fs::path& file) {
@@ -141,6 +152,53 @@ std::vector<SignIn> Store::LinksOf(std::string_view accountID) {
         links.push_back({std::get<string>(row[0]), std::get<string>(row[1])});
     }
     return links;
+}
+
+IssuedReceipt Store::IssueReceipt(std::string_view accountID, std::string_view productID, int64_t issued) {
+    m_Database.Run("INSERT INTO receipts (account, product, issued) VALUES (?, ?, ?)",
+                   {string(accountID), string(productID), issued});
+    const auto rows =
+        m_Database.Run(Concat("SELECT ", ReceiptColumns, " FROM receipts WHERE serial = last_insert_rowid()"));
+    return ReadReceipt(rows.at(0));
+}
+
+void Store::SetReceiptDigest(int64_t serial, std::string_view digest) {
+    m_Database.Run("UPDATE receipts SET digest = ? WHERE serial = ?", {string(digest), serial});
+}
+
+std::optional<IssuedReceipt> Store::FindReceipt(std::string_view transactionDigest) {
+    const auto rows = m_Database.Run(Concat("SELECT ", ReceiptColumns, " FROM receipts WHERE digest = ?"),
+                                     {string(transactionDigest)});
+    if (rows.empty()) return {};
+    return ReadReceipt(rows[0]);
+}
+
+void Store::MarkRedeemed(int64_t serial) {
+    m_Database.Run("UPDATE receipts SET redeemed = 1 WHERE serial = ?", {serial});
+}
+
+void Store::MarkAcknowledged(int64_t serial) {
+    m_Database.Run("UPDATE receipts SET acknowledged = 1 WHERE serial = ?", {serial});
+}
+
+std::vector<IssuedReceipt> Store::UnacknowledgedReceipts(std::string_view accountID) {
+    std::vector<IssuedReceipt> receipts;
+    for (const Database::Row& row : m_Database.Run(
+             Concat("SELECT ", ReceiptColumns, " FROM receipts WHERE account = ? AND acknowledged = 0 ORDER BY serial"),
+             {string(accountID)}))
+        receipts.push_back(ReadReceipt(row));
+    return receipts;
+}
+
+int64_t Store::ValidationFailures(std::string_view accountID) {
+    const auto rows = m_Database.Run("SELECT count FROM validation_failures WHERE account = ?", {string(accountID)});
+    return rows.empty() ? 0 : std::get<int64_t>(rows[0][0]);
+}
+
+void Store::CountValidationFailure(std::string_view accountID) {
+    m_Database.Run(
+        "INSERT INTO validation_failures VALUES (?, 1) ON CONFLICT (account) DO UPDATE SET count = count + 1",
+        {string(accountID)});
 }
 
 } // namespace server

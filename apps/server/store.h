@@ -32,6 +32,19 @@ struct SignIn {
     std::string PlatformUserID;
 };
 
+/// A purchase that the test store has taken payment for. Its receipt and transaction ID are not stored: they follow
+/// from the serial and the store's key.
+struct IssuedReceipt {
+    int64_t Serial = 0;
+    std::string AccountID;
+    std::string ProductID;
+    int64_t Issued = 0;
+    /// The store item that the receipt was granted for, on the account that paid it; empty while it is not.
+    bool Redeemed = false;
+    /// The game has told the test store that it has dealt with the purchase.
+    bool Acknowledged = false;
+};
+
 /// Everything that the backend remembers, in one SQLite file. Passwords and session IDs are kept only as digests.
 class Store {
 public:
@@ -65,6 +78,19 @@ public:
     /// Takes the sign-in from its owner, and replaces the account's own of that platform.
     void Link(const SignIn& signIn, std::string_view accountID);
     std::vector<SignIn> LinksOf(std::string_view accountID);
+
+    /// Records a payment; `digest` is that of its transaction ID, which `serial` gives.
+    IssuedReceipt IssueReceipt(std::string_view accountID, std::string_view productID, int64_t issued);
+    void SetReceiptDigest(int64_t serial, std::string_view digest);
+    std::optional<IssuedReceipt> FindReceipt(std::string_view transactionDigest);
+    void MarkRedeemed(int64_t serial);
+    void MarkAcknowledged(int64_t serial);
+    /// The account's payments that the game has not acknowledged, oldest first.
+    std::vector<IssuedReceipt> UnacknowledgedReceipts(std::string_view accountID);
+
+    /// The runs of the account that the server refused as beyond what the tables allow.
+    int64_t ValidationFailures(std::string_view accountID);
+    void CountValidationFailure(std::string_view accountID);
 
 private:
     engine::Database m_Database;

@@ -38,9 +38,11 @@ bool CanSendAgain(const RPC::RequestBase& request) {
             request.ServerErrorCode() == RPC::ServerErrorCodes::InvalidMessageNumber);
 }
 
-/// A finished run is sent until the server takes it, whatever it answers.
-bool IsKeptWhenRefused(const Offline& command) {
-    return command.Name == "battle.complete";
+/// A finished run is sent until the server takes it, unless the server's rules refuse it: then the account takes the
+/// server's state, as after any refusal, and the run is not counted against it again.
+bool IsKeptWhenRefused(const Offline& command, const RPC::RequestBase& request) {
+    return command.Name == "battle.complete" && !(request.Error() == RPC::ErrorType::Server &&
+                                                  request.ServerErrorCode() == RPC::ServerErrorCodes::NotAllowed);
 }
 
 int64_t HighestTimestamp(const OrderedMap<std::string, int64_t>& timestamps) {
@@ -191,7 +193,7 @@ void AccountOfflineRPCQueue::UpdatePending() {
             m_Timer.InitTimer(RETRY_DELAY);
         } else if (CanSendAgain(*request)) {
             lines += command->Name + " Session ended, kept for the next one\n";
-        } else if (IsKeptWhenRefused(*command)) {
+        } else if (IsKeptWhenRefused(*command, *request)) {
             // The device has applied the run already; dropping its report would lose it for good.
             lines += Format("{0} ERROR {1} code {2}, kept to try again\n", command->Name, request->Error(),
                             request->ServerErrorCode());
@@ -202,7 +204,7 @@ void AccountOfflineRPCQueue::UpdatePending() {
             ++errors;
         }
         // A taken command leaves the queue, a finished run too: sending it again would apply it again.
-        if (request->IsSuccess() || (!CanSendAgain(*request) && !IsKeptWhenRefused(*command)))
+        if (request->IsSuccess() || (!CanSendAgain(*request) && !IsKeptWhenRefused(*command, *request)))
             RemoveFromQueue(command->GUID);
     }
     if (errors > 0) {

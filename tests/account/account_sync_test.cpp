@@ -20,6 +20,7 @@ using engine::Json;
 using testing::Contains;
 using testing::ElementsAre;
 using testing::HasSubstr;
+using testing::Not;
 
 namespace {
 
@@ -199,6 +200,18 @@ TEST_F(AccountSyncTest, ARefusedRunStaysQueuedAndGoesAgain) {
     StepFor(AccountOfflineRPCQueue::RETRY_DELAY + 1);
     AwaitCommands(2);
     EXPECT_FALSE(AccountOfflineRPCQueue::OutOfSync());
+}
+
+TEST_F(AccountSyncTest, ARunThatTheServersRulesRefuseLeavesTheQueue) {
+    const auto run = New<BattleResult>("Chapter01");
+    Director::Get<AccountOfflineRPCQueue>()->Enqueue(New<QuorRPC::Command::BattleComplete>(engine::Value::Of(*run)),
+                                                     "test");
+    Answer(R"({"error":"A run of 'Chapter01' cannot change 'Cur_Hard'","error_code":5})");
+    AwaitCommands(1);
+    const auto errors = TakeErrors();
+    EXPECT_THAT(errors, Contains(HasSubstr("battle.complete ERROR")));
+    EXPECT_THAT(errors, Not(Contains(HasSubstr("kept to try again"))));
+    EXPECT_FALSE(AccountOfflineRPCQueue::OutOfSync()) << "sent again, it would be refused and counted again";
 }
 
 TEST_F(AccountSyncTest, ReconnectsAfterAFailureButSendsNothingToAnotherAccount) {

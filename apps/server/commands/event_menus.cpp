@@ -31,6 +31,10 @@ void DeriveEventBestRuns(const Tables& tables, const Account& account, Inventory
     }
 }
 
+bool IsBestRunToken(std::string_view itemID) {
+    return itemID.starts_with(BestRunPrefix);
+}
+
 bool PayPiggyBanks(Call& call, const std::string& storeItemID) {
     Account& account = call.GetAccount();
     bool paid = false;

@@ -3,7 +3,8 @@
 #include "apps/server/controls.h"
 #include "apps/server/store.h"
 
-// Nothing here can verify a sign-in: whoever names one is taken for its owner.
+// Nothing here can verify a sign-in with its platform: whoever names one is taken for its owner. An account, though,
+// is bound to a sign-in or shown only to a caller that holds the account's password.
 namespace server {
 namespace {
 
@@ -14,8 +15,13 @@ SignIn ReadSignIn(const Call& call) {
     return signIn;
 }
 
-Account ReadAccount(const Call& call) {
-    return call.GetWorld().Storage.LoadAccount(call.GetWorld().Variants, call.Text("user_id"));
+/// The account that the call names, once the caller has shown its password.
+Account ReadOwnAccount(const Call& call) {
+    const std::string& id = call.Text("user_id");
+    const Json* password = call.Payload().Find("password");
+    if (!password || !password->IsString() || !call.GetWorld().Storage.IsPassword(id, password->AsString()))
+        throw Refusal("The account or the password is wrong", ErrorCode::BadCredentials);
+    return call.GetWorld().Storage.LoadAccount(call.GetWorld().Variants, id);
 }
 
 /// The chapter is the number of the campaign that the account is playing, as the chapter list shows it; 0 without one.
@@ -36,7 +42,7 @@ void GiveToRival(const World& world, const SignIn& signIn, bool isTavorin) {
 QUOR_SERVER_COMMAND(Plain, "social.try_link") {
     const World& world = call.GetWorld();
     const SignIn signIn = ReadSignIn(call);
-    const Account account = ReadAccount(call);
+    const Account account = ReadOwnAccount(call);
     if (world.Operator.LinkConflict && world.Storage.FindOwner(signIn).empty())
         GiveToRival(world, signIn, account.IsTavorin);
 
@@ -52,7 +58,7 @@ QUOR_SERVER_COMMAND(Plain, "social.try_link") {
 }
 
 QUOR_SERVER_COMMAND(Plain, "social.set") {
-    call.GetWorld().Storage.Link(ReadSignIn(call), ReadAccount(call).ID);
+    call.GetWorld().Storage.Link(ReadSignIn(call), ReadOwnAccount(call).ID);
     return {};
 }
 
@@ -69,7 +75,7 @@ QUOR_SERVER_COMMAND(Plain, "social.has_link") {
         links.Set(platform, Json::Object({{"islinked", !user.empty()}, {"platform_user_id", user}}));
     };
     for (const char* platform : {"AN", "SN", "QX", "MS"}) report(platform, "");
-    for (const SignIn& signIn : call.GetWorld().Storage.LinksOf(ReadAccount(call).ID))
+    for (const SignIn& signIn : call.GetWorld().Storage.LinksOf(ReadOwnAccount(call).ID))
         report(signIn.Platform, signIn.PlatformUserID);
     return Json::Object({{"links", std::move(links)}});
 }

@@ -3,6 +3,7 @@
 // reach the row; the dispenser itself adds the one used key, so a repeated or reordered request cannot pay a row twice
 // or skip one.
 
+#include "apps/server/commands/events.h"
 #include "apps/server/dispenser_guards.h"
 #include "engine/base/format.h"
 
@@ -94,12 +95,26 @@ void CheckPosition(const Call& call, const MilestoneFamily& family, const std::s
         throw Refusal(Concat("Milestone ", rowID, " needs more points"));
 }
 
+/// A live event's ladder pays only while an event that holds its milestone component runs.
+void CheckEventRuns(const Call& call, const std::string& rowID) {
+    const Json& row = call.GetTables().Get("EventMilestoneRewardData", rowID);
+    for (const Json& component : call.GetTables().Rows("EventComponentMilestoneData")) {
+        if (component.At("MilestoneRewardID").AsString() == row.At("GroupID").AsString() &&
+            !RunningEventsWithComponent(call.GetAccount(), call.Now(), component.At("ID").AsString()).empty())
+            return;
+    }
+    throw Refusal(Concat("Milestone ", rowID, " belongs to no event that runs now"));
+}
+
 } // namespace
 
 QUOR_DISPENSER_GUARD("milestones") {
     for (const MilestoneFamily& family : Families) {
-        if (id.starts_with(family.DispenserPrefix))
-            return CheckPosition(call, family, id.substr(family.DispenserPrefix.size()));
+        if (!id.starts_with(family.DispenserPrefix)) continue;
+        const std::string rowID = id.substr(family.DispenserPrefix.size());
+        if (family.Sheet == "EventMilestoneRewardData") CheckEventRuns(call, rowID);
+        CheckPosition(call, family, rowID);
+        return;
     }
 }
 

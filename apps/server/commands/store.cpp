@@ -5,7 +5,6 @@
 #include "apps/server/dispensers.h"
 #include "apps/server/store_items.h"
 #include "engine/base/format.h"
-#include "engine/base/guid.h"
 #include "engine/storage/crypto.h"
 
 namespace server {
@@ -23,10 +22,36 @@ std::string Sign(Store& storage, std::string_view body) {
     return engine::ToHex(engine::HmacSha256(TestStoreKey(storage), engine::AsBytes(body)));
 }
 
-/// The transaction that a receipt names, once its signature and its product are checked.
-std::string CheckReceipt(const Call& call, const std::string& receipt, const std::string& productID) {
+/// A payment's transaction ID, which only this server can tell from its serial.
+std::string TransactionID(Store& storage, int64_t serial) {
+    return Sign(storage, Concat("transaction:", serial)).substr(0, 32);
+}
+
+std::string ReceiptOf(Store& storage, const IssuedReceipt& issued) {
+    const Json body = Json::Object({{"product", issued.ProductID},
+                                    {"transaction", TransactionID(storage, issued.Serial)},
+                                    {"issued", issued.Issued}});
+    const std::string signedPart = engine::ToBase64(engine::AsBytes(body.Dump()));
+    return Concat(signedPart, ".", Sign(storage, signedPart));
+}
+
+Json PurchaseRecord(Store& storage, const IssuedReceipt& issued) {
+    return Json::Object({{"product_id", issued.ProductID},
+                         {"receipt", ReceiptOf(storage, issued)},
+                         {"transaction_id", TransactionID(storage, issued.Serial)}});
+}
+
+/// What the store's record says of the receipt's transaction, once the signature is checked. A receipt is good for
+/// the product that it names, on the account that paid it, once.
+struct CheckedReceipt {
+    std::string Transaction;
+    IssuedReceipt Issued;
+};
+
+CheckedReceipt CheckReceipt(const Call& call, const std::string& receipt, const std::string& productID) {
+    Store& storage = call.GetWorld().Storage;
     const size_t dot = receipt.find('.');
-    if (dot == receipt.npos || Sign(call.GetWorld().Storage, receipt.substr(0, dot)) != receipt.substr(dot + 1))
+    if (dot == receipt.npos || Sign(storage, receipt.substr(0, dot)) != receipt.substr(dot + 1))
         throw Refusal("The receipt is not one that the store signed");
     Json body;
     try {
@@ -36,14 +61,23 @@ std::string CheckReceipt(const Call& call, const std::string& receipt, const std
     }
     if (body.At("product").AsString() != productID)
         throw Refusal(Concat("The receipt is for another product than ", productID));
-    return body.At("transaction").AsString();
+    const std::string& transaction = body.At("transaction").AsString();
+    const std::optional<IssuedReceipt> issued = storage.FindReceipt(DigestOf(transaction));
+    if (!issued) throw Refusal("The store has no record of the receipt's payment");
+    if (issued->AccountID != call.GetAccount().ID) throw Refusal("The receipt was paid by another account");
+    return {transaction, *issued};
+}
+
+const Json* FindProduct(const Tables& tables, const std::string& productID) {
+    for (const Json& row : tables.Rows("IAPProductData")) {
+        if (row.At("IAPID").AsString() == productID) return &row;
+    }
+    return nullptr;
 }
 
 double ReferenceUSD(const Tables& tables, const std::string& productID) {
-    for (const Json& row : tables.Rows("IAPProductData")) {
-        if (row.At("IAPID").AsString() == productID) return row.At("ReferenceUSD").AsDouble();
-    }
-    return 0;
+    const Json* row = FindProduct(tables, productID);
+    return row ? row->At("ReferenceUSD").AsDouble() : 0;
 }
 
 Json Changes(const Account& account, const Inventory& before, const Inventory& cost) {
@@ -74,12 +108,12 @@ QUOR_SERVER_COMMAND(Online, "store.purchase_item") {
     const bool onSale = record.At("on_sale").AsBool();
 
     const std::string& productID = row.At(onSale ? "SaleIAPID" : "IAPID").AsString();
-    std::string transaction;
+    std::optional<CheckedReceipt> paid;
     if (!productID.empty()) {
-        transaction = CheckReceipt(call, receipt, productID);
+        paid = CheckReceipt(call, receipt, productID);
         Json& store_state = account.State("store");
         if (!store_state.Find("transactions")) store_state.Set("transactions", Json::Object());
-        if (store_state.At("transactions").Find(transaction))
+        if (paid->Issued.Redeemed || store_state.At("transactions").Find(paid->Transaction))
             throw Refusal(Concat("The transaction of this receipt was applied already"), ErrorCode::Conflict);
     }
     store.CheckPurchasable(row, record);
@@ -96,7 +130,10 @@ QUOR_SERVER_COMMAND(Online, "store.purchase_item") {
     // A piggy bank is paid in the purchase itself, so a purchase never stands without its payout.
     PayPiggyBanks(call, id);
 
-    if (!transaction.empty()) account.State("store").Find("transactions")->Set(transaction, call.Now());
+    if (paid) {
+        account.State("store").Find("transactions")->Set(paid->Transaction, call.Now());
+        call.GetWorld().Storage.MarkRedeemed(paid->Issued.Serial);
+    }
     store.RecordPurchase(row, record, productID.empty() ? 0 : ReferenceUSD(call.GetTables(), productID));
     return Json::Object({{"rewards", Json::Object({{"items", Changes(account, before, cost)}})},
                          {"store_items", store.AllRecords()},
@@ -123,17 +160,37 @@ QUOR_SERVER_COMMAND(Online, "dev.reset_store_items") {
 }
 
 // The test store's purchase sheet asks for a receipt once the player has pressed Buy. The control "testStore" makes
-// it cancel or fail instead.
-QUOR_SERVER_COMMAND(Plain, "teststore.purchase") {
+// it cancel or fail instead. As a platform's store does, it keeps each payment of the account until the game
+// acknowledges it, and hands the others over again when asked, so that a client killed as the receipt was on its way
+// loses nothing.
+QUOR_SERVER_COMMAND(Online, "teststore.purchase") {
     const std::string& productID = call.Text("product_id");
     const std::string& outcome = call.GetWorld().Operator.TestStore;
     if (outcome != "pay") return Json::Object({{"outcome", outcome}});
-    const std::string transaction = engine::Guid::NewGuid().ToString();
-    const Json body = Json::Object({{"product", productID}, {"transaction", transaction}, {"issued", call.Now()}});
-    const std::string signedPart = engine::ToBase64(engine::AsBytes(body.Dump()));
-    return Json::Object({{"outcome", "pay"},
-                         {"receipt", Concat(signedPart, ".", Sign(call.GetWorld().Storage, signedPart))},
-                         {"transaction_id", transaction}});
+    if (!FindProduct(call.GetTables(), productID)) throw Refusal(Concat("The test store does not sell ", productID));
+    Store& storage = call.GetWorld().Storage;
+    const IssuedReceipt issued = storage.IssueReceipt(call.GetAccount().ID, productID, call.Now());
+    storage.SetReceiptDigest(issued.Serial, DigestOf(TransactionID(storage, issued.Serial)));
+    Json reply = PurchaseRecord(storage, issued);
+    reply.Set("outcome", "pay");
+    return reply;
+}
+
+QUOR_SERVER_COMMAND(Online, "teststore.unfinished") {
+    Store& storage = call.GetWorld().Storage;
+    Json purchases = Json::Array();
+    for (const IssuedReceipt& issued : storage.UnacknowledgedReceipts(call.GetAccount().ID))
+        purchases.Append(PurchaseRecord(storage, issued));
+    return Json::Object({{"purchases", std::move(purchases)}});
+}
+
+QUOR_SERVER_COMMAND(Online, "teststore.acknowledge") {
+    Store& storage = call.GetWorld().Storage;
+    const std::optional<IssuedReceipt> issued = storage.FindReceipt(DigestOf(call.Text("transaction_id")));
+    if (!issued || issued->AccountID != call.GetAccount().ID)
+        throw Refusal("The account made no such payment in the test store");
+    storage.MarkAcknowledged(issued->Serial);
+    return {};
 }
 
 } // namespace server

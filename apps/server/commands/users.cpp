@@ -84,7 +84,8 @@ void RememberCountry(const Call& call, Account& account) {
         account.State("store").Set("country", location->AsString());
 }
 
-Json UserRecord(const Account& account, const std::string& password, bool isBanned, Json purchaseStats) {
+Json UserRecord(const Account& account, const std::string& password, bool isBanned, Json purchaseStats,
+                int64_t validationFailures) {
     Json items = WriteInventory(account.Items());
     if (isBanned) items.Set(BannedKey, 1);
     const Json* chapters = account.FindState("chapters");
@@ -97,7 +98,7 @@ Json UserRecord(const Account& account, const std::string& password, bool isBann
                          {"campaigns_progress", Json::Object()},
                          {"items", std::move(items)},
                          {"timestamps", Json::Object({account.Timestamps.begin(), account.Timestamps.end()})},
-                         {"validation_fail_count", 0},
+                         {"validation_fail_count", validationFailures},
                          {"creation_ts", account.CreationTime},
                          {"creation_asset_version", account.CreationAssetVersion},
                          {"creation_build_version", account.CreationBuildVersion},
@@ -117,7 +118,8 @@ Json LogIn(const World& world, Account& account, const std::string& password, co
                          {"is_banned", isBanned},
                          {"session", Json::Object({{"session_id", sessionID},
                                                    {"encryption_key", world.Storage.SessionKey(sessionID)}})},
-                         {"user", UserRecord(account, password, isBanned, store.PurchaseStats())},
+                         {"user", UserRecord(account, password, isBanned, store.PurchaseStats(),
+                                             world.Storage.ValidationFailures(account.ID))},
                          {"store_items", std::move(storeItems)},
                          {"tasks", std::move(tasks)},
                          {"events", std::move(events)},

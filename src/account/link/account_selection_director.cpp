@@ -125,18 +125,24 @@ Routine AccountSelectionDirector::TryGetSocialAccount(SocialAuthenticatorType ty
     Log(type, "TryGetSocialAccount End");
 }
 
-Routine AccountSelectionDirector::LinkAccount(SocialAuthenticatorType type, std::string accountID) {
+Routine AccountSelectionDirector::LinkAccount(SocialAuthenticatorType type, std::string accountID,
+                                              std::string password) {
     Log(type, "LinkAccount Start");
+    // The server binds a sign-in only to an account whose password the caller shows.
+    if (const auto record = AccountRecordDirector::Record();
+        password.empty() && record->HasLocal() && record->AccountID() == accountID)
+        password = record->Password();
     if (!IsSelectedAuthenticated()) {
         Log(type, "LinkAccount End - Selected link is not authenticated");
         co_return;
     }
     const std::string authenticatorID = SelectedID();
     const auto request = New<Required<AccountTryLinkResponse>>();
-    co_await Require(request, New<QuorRPC::Command::TryLink>(accountID, authenticatorID, type));
+    co_await Require(request, New<QuorRPC::Command::TryLink>(accountID, authenticatorID, type, password));
     const Ref<AccountTryLinkResponse> link = request->Value()->Response();
     if (!link->isSuccess)
-        co_await ResolveConflict(type, authenticatorID, accountID, link->conflicted_acct_info, link->local_acct_info);
+        co_await ResolveConflict(type, authenticatorID, accountID, password, link->conflicted_acct_info,
+                                 link->local_acct_info);
 
     AccountLinkStatusDirector::Instance()->TryUpdate();
     if (link->isSuccess) {
@@ -147,7 +153,8 @@ Routine AccountSelectionDirector::LinkAccount(SocialAuthenticatorType type, std:
 }
 
 Routine AccountSelectionDirector::ResolveConflict(SocialAuthenticatorType type, std::string authenticatorID,
-                                                  std::string accountID, AccountInfo conflict, AccountInfo local) {
+                                                  std::string accountID, std::string password, AccountInfo conflict,
+                                                  AccountInfo local) {
     LoadingAnalyticsDirector::Instance()->StartLoadingTimer(LoadingTimeKey::AccountConflicted);
     Log(type, Format("Conflict detected\n Conflicted: {0} \n Local: {1}", conflict.ToString(), local.ToString()));
     co_await SystemPopup::OpenAsync(LocUtil::Localize("SysMsg_AccountConflict_Title"),
@@ -159,7 +166,7 @@ Routine AccountSelectionDirector::ResolveConflict(SocialAuthenticatorType type, 
         Log(type,
             "Accept local, unlink social account from current account (orphaning that account) and link social to "
             "local");
-        const auto command = New<QuorRPC::Command::SetLink>(accountID, authenticatorID, type);
+        const auto command = New<QuorRPC::Command::SetLink>(accountID, authenticatorID, type, password);
         co_await QuorRPCHelper::MustCompleteRequest<RPC::RequestBase>([command] { return command->Request(); }, LogTag,
                                                                       nullptr);
     } else {

@@ -19,7 +19,8 @@ public:
     /// Leaves the account to log in to in the account record; without one there, the login creates one.
     Routine SelectAccount(SocialAuthenticatorType type);
     /// Ties the selected sign-in to the account. The player settles a conflict.
-    Routine LinkAccount(SocialAuthenticatorType type, std::string accountID);
+    /// Without a password, the record's, which must then hold the account.
+    Routine LinkAccount(SocialAuthenticatorType type, std::string accountID, std::string password = {});
 
     void OnCreate() override;
 
@@ -28,7 +29,7 @@ private:
     Routine TryGetSocialAccount(SocialAuthenticatorType type);
     Routine TryLinkLocalAccount(SocialAuthenticatorType type, std::string accountID);
     Routine ResolveConflict(SocialAuthenticatorType type, std::string authenticatorID, std::string accountID,
-                            AccountInfo conflict, AccountInfo local);
+                            std::string password, AccountInfo conflict, AccountInfo local);
     static void CheatAccount();
 
     static void Log(std::string_view text);

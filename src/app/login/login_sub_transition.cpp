@@ -46,7 +46,8 @@ Routine LoginSubTransition::Create() {
     response->new_account = true;
     m_StateTransition->SetLoginResponse(response);
     if (const auto signIn = SocialAuthenticatorDirector::Instance()->SelectedSocialAuthenticator())
-        co_await AccountSelectionDirector::Instance()->LinkAccount(signIn->AuthenticatorType(), response->user.user_id);
+        co_await AccountSelectionDirector::Instance()->LinkAccount(signIn->AuthenticatorType(), response->user.user_id,
+                                                                   response->user.password);
 
     // In a conflict the player may have chosen the sign-in's account, which orphans the new one.
     if (const auto record = AccountRecordDirector::Record();

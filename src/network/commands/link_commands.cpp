@@ -1,5 +1,6 @@
 #include "network/commands/link_commands.h"
 
+#include "account/account_record.h"
 #include "engine/base/format.h"
 #include "engine/reflect/register.h"
 #include "platform/social/social_util.h"
@@ -34,18 +35,22 @@ std::string LinkStatusInfo::ToString() const {
 
 namespace QuorRPC::Command {
 
-TryLink::TryLink(std::string_view userID, std::string_view platformUserID, SocialAuthenticatorType linkType)
+TryLink::TryLink(std::string_view userID, std::string_view platformUserID, SocialAuthenticatorType linkType,
+                 std::string_view password)
     : RPC::Command("social.try_link", Flags{}) {
     AddToPayload("platform_user_id", platformUserID);
     AddToPayload("platform", SocialUtil::GetAuthenticatorPlatformCode(linkType));
     AddToPayload("user_id", userID);
+    AddToPayload("password", password);
 }
 
-SetLink::SetLink(std::string_view userID, std::string_view socialID, SocialAuthenticatorType linkType)
+SetLink::SetLink(std::string_view userID, std::string_view socialID, SocialAuthenticatorType linkType,
+                 std::string_view password)
     : RPC::Command("social.set", Flags{}) {
     AddToPayload("platform_user_id", socialID);
     AddToPayload("platform", SocialUtil::GetAuthenticatorPlatformCode(linkType));
     AddToPayload("user_id", userID);
+    AddToPayload("password", password);
 }
 
 GetLink::GetLink(std::string_view socialID, SocialAuthenticatorType linkType) : RPC::Command("social.get", Flags{}) {
@@ -55,6 +60,9 @@ GetLink::GetLink(std::string_view socialID, SocialAuthenticatorType linkType) : 
 
 HasLink::HasLink(std::string_view userID) : RPC::Command("social.has_link", Flags{}) {
     AddToPayload("user_id", userID);
+    // An account's links are shown only to the holder of its password, which the record keeps.
+    const Ref<IReadonlyQuorAccountRecord> record = AccountRecordDirector::Record();
+    AddToPayload("password", record && record->HasLocal() && record->AccountID() == userID ? record->Password() : "");
 }
 
 } // namespace QuorRPC::Command

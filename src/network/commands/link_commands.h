@@ -50,13 +50,16 @@ namespace QuorRPC::Command {
 /// Answered by `AccountTryLinkResponse`.
 class TryLink : public RPC::Command {
 public:
-    TryLink(std::string_view userID, std::string_view platformUserID, SocialAuthenticatorType linkType);
+    /// The server links only for the holder of the account's password.
+    TryLink(std::string_view userID, std::string_view platformUserID, SocialAuthenticatorType linkType,
+            std::string_view password);
 };
 
 /// Links the sign-in even if it belongs to another account.
 class SetLink : public RPC::Command {
 public:
-    SetLink(std::string_view userID, std::string_view socialID, SocialAuthenticatorType linkType);
+    SetLink(std::string_view userID, std::string_view socialID, SocialAuthenticatorType linkType,
+            std::string_view password);
 };
 
 /// Answered by `AccountGetLinkResponse`.

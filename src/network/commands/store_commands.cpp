@@ -15,11 +15,28 @@ QUOR_REGISTER(TestStorePurchaseResponse) {
     QUOR_FIELDS(outcome, receipt, transaction_id);
 }
 
+QUOR_REGISTER(TestStorePurchase) {
+    QUOR_FIELDS(product_id, receipt, transaction_id);
+}
+
+QUOR_REGISTER(TestStoreUnfinishedResponse) {
+    QUOR_FIELDS(purchases);
+}
+
+QUOR_REGISTER(TestStoreAcknowledgeResponse) {}
+
 namespace QuorRPC::Command {
 
 TestStorePurchaseRequest::TestStorePurchaseRequest(std::string_view productID)
-    : RPC::Command("teststore.purchase", Flags{}) {
+    : Online("teststore.purchase", CommandType::Write) {
     AddToPayload("product_id", productID);
+}
+
+TestStoreUnfinishedRequest::TestStoreUnfinishedRequest() : Online("teststore.unfinished", CommandType::Read) {}
+
+TestStoreAcknowledgeRequest::TestStoreAcknowledgeRequest(std::string_view transactionID)
+    : Online("teststore.acknowledge", CommandType::Write) {
+    AddToPayload("transaction_id", transactionID);
 }
 
 GetStoreItemsRequest::GetStoreItemsRequest() : Online("store.get_items", CommandType::Read) {}

@@ -53,12 +53,39 @@ struct TestStorePurchaseResponse : virtual Object {
     std::string transaction_id;
 };
 
+/// One payment of the test store that the game has not acknowledged.
+struct TestStorePurchase : virtual Object {
+    std::string product_id;
+    std::string receipt;
+    std::string transaction_id;
+};
+
+struct TestStoreUnfinishedResponse : virtual Object {
+    std::vector<TestStorePurchase> purchases;
+};
+
+/// The test store has taken the acknowledgement; the reply holds nothing.
+struct TestStoreAcknowledgeResponse : virtual Object {};
+
 namespace QuorRPC::Command {
 
-/// Asks the local backend's test store to take the payment for a product; answered by `TestStorePurchaseResponse`.
-class TestStorePurchaseRequest : public RPC::Command {
+/// Asks the local backend's test store to take the account's payment for a product; answered by
+/// `TestStorePurchaseResponse`.
+class TestStorePurchaseRequest : public Online {
 public:
     explicit TestStorePurchaseRequest(std::string_view productID);
+};
+
+/// Asks for the account's payments that the game has not acknowledged; answered by `TestStoreUnfinishedResponse`.
+class TestStoreUnfinishedRequest : public Online {
+public:
+    TestStoreUnfinishedRequest();
+};
+
+/// Tells the test store that the game has dealt with the payment, which it then stops handing over.
+class TestStoreAcknowledgeRequest : public Online {
+public:
+    explicit TestStoreAcknowledgeRequest(std::string_view transactionID);
 };
 
 } // namespace QuorRPC::Command

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "account/account_record.h"
 #include "engine/base/format.h"
 #include "engine/base/json.h"
 #include "engine/storage/preferences.h"
@@ -13,6 +14,49 @@
 #include "ui/popups/system_popup.h"
 
 namespace Harnvik {
+
+namespace {
+
+engine::Json ReadList(std::string_view key) {
+    engine::Json list;
+    return engine::Json::TryParse(engine::Preferences::GetString(key), list) && list.IsArray() ? list
+                                                                                               : engine::Json::Array();
+}
+
+engine::Json ReadUnfinished() {
+    return ReadList(TestStoreIAPPurchaseController::UnfinishedKey);
+}
+
+engine::Json ReadAcknowledging() {
+    return ReadList(TestStoreIAPPurchaseController::AcknowledgingKey);
+}
+
+void WriteUnfinished(const engine::Json& list) {
+    engine::Preferences::SetString(TestStoreIAPPurchaseController::UnfinishedKey, list.Dump());
+    // Durable at once, as a platform's own record of a payment is.
+    engine::Preferences::Save();
+}
+
+std::string CurrentAccount() {
+    const Ref<IReadonlyQuorAccountRecord> record = AccountRecordDirector::Record();
+    return record && record->IsIDValid() ? record->AccountID() : std::string();
+}
+
+/// Durable at once, as the payment may be taken next.
+void MarkPaymentAsked(const std::string& account, bool asked) {
+    engine::Json accounts = ReadList(TestStoreIAPPurchaseController::PaymentAskedKey);
+    std::erase_if(accounts.Items(), [&](const engine::Json& entry) { return entry == engine::Json(account); });
+    if (asked) accounts.Append(account);
+    engine::Preferences::SetString(TestStoreIAPPurchaseController::PaymentAskedKey, accounts.Dump());
+    engine::Preferences::Save();
+}
+
+std::optional<std::string> Secret(const engine::Json& entry, std::string_view key) {
+    const engine::Json* field = entry.IsObject() ? entry.Find(key) : nullptr;
+    return field && field->IsString() ? engine::ProtectedStorage::Unprotect(field->AsString()) : std::nullopt;
+}
+
+} // namespace
 
 void TestStoreIAPPurchaseController::Init(const std::vector<IAPProduct>& products, const InitDone&) {
     m_Products = products;
@@ -74,6 +118,9 @@ void TestStoreIAPPurchaseController::PurchaseProduct(const std::string& productI
 }
 
 void TestStoreIAPPurchaseController::OnBuy() {
+    // Once the payment may have been taken, the backend's record is asked at each start of the account until it holds
+    // none of its payments.
+    MarkPaymentAsked(CurrentAccount(), true);
     New<QuorRPC::Command::TestStorePurchaseRequest>(m_ProductID)
         ->RequestResponse<TestStorePurchaseResponse>(Bind(this, &TestStoreIAPPurchaseController::OnReceipt),
                                                      Bind(this, &TestStoreIAPPurchaseController::OnStoreError));
@@ -119,27 +166,6 @@ Ref<HarnvikProduct> TestStoreIAPPurchaseController::MakeProduct(const std::strin
                                transactionID, true, true, receipt);
 }
 
-namespace {
-
-engine::Json ReadUnfinished() {
-    engine::Json list;
-    const std::string text = engine::Preferences::GetString(TestStoreIAPPurchaseController::UnfinishedKey);
-    return engine::Json::TryParse(text, list) && list.IsArray() ? list : engine::Json::Array();
-}
-
-void WriteUnfinished(const engine::Json& list) {
-    engine::Preferences::SetString(TestStoreIAPPurchaseController::UnfinishedKey, list.Dump());
-    // Durable at once, as a platform's own record of a payment is.
-    engine::Preferences::Save();
-}
-
-std::optional<std::string> Secret(const engine::Json& entry, std::string_view key) {
-    const engine::Json* field = entry.IsObject() ? entry.Find(key) : nullptr;
-    return field && field->IsString() ? engine::ProtectedStorage::Unprotect(field->AsString()) : std::nullopt;
-}
-
-} // namespace
-
 void TestStoreIAPPurchaseController::KeepUnfinished(const std::string& productID, const std::string& transactionID,
                                                     const std::string& receipt) {
     engine::Json list = ReadUnfinished();
@@ -151,25 +177,83 @@ void TestStoreIAPPurchaseController::KeepUnfinished(const std::string& productID
     WriteUnfinished(list);
 }
 
+// The store's own record is the backend's: it keeps every payment until it is acknowledged, so that one whose
+// receipt never reached the device is handed over too. The device's copy serves until the backend has answered. An
+// acknowledgement is kept on the device until the backend has taken it, and sent again at each start of the account
+// that made the payment, which alone may acknowledge it.
 void TestStoreIAPPurchaseController::FinishPurchase(const std::string& transactionID) {
     engine::Json list = ReadUnfinished();
-    const size_t before = list.Items().size();
     std::erase_if(list.Items(),
                   [&](const engine::Json& entry) { return Secret(entry, "transaction") == transactionID; });
-    if (list.Items().size() != before) WriteUnfinished(list);
+    engine::Json acknowledging = ReadAcknowledging();
+    engine::Json entry = engine::Json::Object();
+    entry.Set("account", CurrentAccount());
+    entry.Set("transaction", engine::ProtectedStorage::Protect(transactionID));
+    acknowledging.Append(std::move(entry));
+    engine::Preferences::SetString(AcknowledgingKey, acknowledging.Dump());
+    WriteUnfinished(list);
+    Acknowledge(transactionID);
+}
+
+void TestStoreIAPPurchaseController::Acknowledge(const std::string& transactionID) {
+    // Taken or refused, the acknowledgement is settled: a refused one would be refused again.
+    const auto settle = [transactionID] {
+        engine::Json acknowledging = ReadAcknowledging();
+        std::erase_if(acknowledging.Items(),
+                      [&](const engine::Json& entry) { return Secret(entry, "transaction") == transactionID; });
+        engine::Preferences::SetString(AcknowledgingKey, acknowledging.Dump());
+        engine::Preferences::Save();
+    };
+    New<QuorRPC::Command::TestStoreAcknowledgeRequest>(transactionID)
+        ->RequestResponse<TestStoreAcknowledgeResponse>(
+            [settle](const Ref<TestStoreAcknowledgeResponse>&) {
+                settle();
+                return true;
+            },
+            [settle](RPC::ErrorType errorType, int) {
+                if (errorType == RPC::ErrorType::Server) settle();
+            });
 }
 
 void TestStoreIAPPurchaseController::DeliverUnfinishedPurchases(const PurchaseSuccess& onDelivery) {
-    const engine::Json list = ReadUnfinished();
-    for (const engine::Json& entry : list.Items()) {
+    if (!onDelivery) return;
+    // Those that the game has finished are not handed over again, only acknowledged.
+    std::vector<std::string> known;
+    const engine::Json acknowledging = ReadAcknowledging();
+    for (const engine::Json& entry : acknowledging.Items()) {
+        const auto transaction = Secret(entry, "transaction");
+        const engine::Json* account = entry.IsObject() ? entry.Find("account") : nullptr;
+        if (!transaction || !account || !account->IsString() || account->AsString() != CurrentAccount()) continue;
+        RPC::RememberSecret(*transaction);
+        known.push_back(*transaction);
+        Acknowledge(*transaction);
+    }
+    const engine::Json unfinished = ReadUnfinished();
+    for (const engine::Json& entry : unfinished.Items()) {
         const auto transaction = Secret(entry, "transaction");
         const auto receipt = Secret(entry, "receipt");
         const engine::Json* product = entry.Find("product");
-        if (!transaction || !receipt || !product || !product->IsString() || !onDelivery) continue;
+        if (!transaction || !receipt || !product || !product->IsString()) continue;
         RPC::RememberSecret(*receipt);
         RPC::RememberSecret(*transaction);
+        known.push_back(*transaction);
         onDelivery(*receipt, MakeProduct(product->AsString(), *transaction, *receipt));
     }
+    const std::string account = CurrentAccount();
+    const engine::Json asked = ReadList(PaymentAskedKey);
+    if (std::ranges::find(asked.Items(), engine::Json(account)) == asked.Items().end()) return;
+    New<QuorRPC::Command::TestStoreUnfinishedRequest>()->RequestResponse<TestStoreUnfinishedResponse>(
+        [this, onDelivery, known, account](const Ref<TestStoreUnfinishedResponse>& response) {
+            if (response->purchases.empty()) MarkPaymentAsked(account, false);
+            for (const TestStorePurchase& purchase : response->purchases) {
+                RPC::RememberSecret(purchase.receipt);
+                RPC::RememberSecret(purchase.transaction_id);
+                if (std::ranges::find(known, purchase.transaction_id) != known.end()) continue;
+                onDelivery(purchase.receipt,
+                           MakeProduct(purchase.product_id, purchase.transaction_id, purchase.receipt));
+            }
+            return true;
+        });
 }
 
 } // namespace Harnvik

@@ -9,8 +9,9 @@ namespace Harnvik {
 
 /// The purchase service of a desktop that plays against the local backend, whose test store takes the payments: a
 /// purchase shows a sheet with the product's reference price in US dollars, and Buy asks the backend for a signed
-/// receipt. Each purchase is answered exactly once. A paid purchase is kept on the device until the game finishes it,
-/// and handed over again at each start until then, so that a purchase killed before the game stored it is not lost.
+/// receipt. Each purchase is answered exactly once. The backend keeps every payment of the account until the game
+/// acknowledges it, and the device keeps its copy of a paid purchase until the game finishes it; both are handed over
+/// again at each start until then, so that a purchase killed at any point is neither lost nor granted twice.
 class TestStoreIAPPurchaseController : public IIAPPurchaseController {
 public:
     void Init(const std::vector<IAPProduct>& products, const InitDone& onComplete) override;
@@ -29,6 +30,10 @@ public:
 
     /// Where the paid purchases wait until they are finished; their receipts are stored protected.
     static constexpr std::string_view UnfinishedKey = "TestStore.Unfinished";
+    /// The finished ones whose acknowledgement the backend has not confirmed; their transactions are stored protected.
+    static constexpr std::string_view AcknowledgingKey = "TestStore.Acknowledging";
+    /// The accounts that have asked for a payment since the backend's record last held none of theirs unacknowledged.
+    static constexpr std::string_view PaymentAskedKey = "TestStore.PaymentAsked";
 
 private:
     void OnBuy();
@@ -38,6 +43,7 @@ private:
     void Fail(bool cancelled, const std::string& message);
     Ref<HarnvikProduct> MakeProduct(const std::string& productID, const std::string& transactionID,
                                     const std::string& receipt) const;
+    static void Acknowledge(const std::string& transactionID);
     static void KeepUnfinished(const std::string& productID, const std::string& transactionID,
                                const std::string& receipt);
 

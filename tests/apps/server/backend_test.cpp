@@ -65,10 +65,16 @@ protected:
         return items.Find("Token") ? items.At("Token").AsInt64() : 0;
     }
 
+    /// The sign-in "ada" of the service, for the player's account, with its password.
     Json Social(std::string_view command, const BackendClient& player) const {
-        const Json payload =
-            Json::Object({{"platform_user_id", "ada"}, {"platform", "QX"}, {"user_id", player.UserID}});
-        return player.SendPlain(command, payload).At("payload");
+        return SocialReply(command, player, "ada", player.UserID).At("payload");
+    }
+    static Json SocialReply(std::string_view command, const BackendClient& player, std::string_view signIn,
+                            std::string_view userID) {
+        return player.SendPlain(command, Json::Object({{"platform_user_id", std::string(signIn)},
+                                                       {"platform", "QX"},
+                                                       {"user_id", std::string(userID)},
+                                                       {"password", player.Password}}));
     }
 
     TempFolder m_Content;
@@ -263,6 +269,28 @@ TEST_F(BackendTest, LinksASignInToOneAccountAtATime) {
     Social("social.set", other);
     EXPECT_TRUE(isLinked(other));
     EXPECT_FALSE(isLinked(m_Player));
+}
+
+// A player who knows another's account ID, and links a sign-in of their own to it, gets nothing: binding a sign-in,
+// and reading an account's links, take the account's password.
+TEST_F(BackendTest, ASignInIsBoundOnlyToAnAccountWhosePasswordTheCallerHolds) {
+    BackendClient victim(m_Backend);
+    victim.Create();
+    m_Player.Create();
+    for (const char* command : {"social.set", "social.try_link", "social.has_link"}) {
+        const Json reply = SocialReply(command, m_Player, "mallory", victim.UserID);
+        EXPECT_EQ(CodeOf(reply), 4) << command;
+        EXPECT_FALSE(engine::Contains(reply.Dump(), victim.UserID)) << command << " names the account";
+    }
+    const Json found = SocialReply("social.get", m_Player, "mallory", "").At("payload");
+    EXPECT_EQ(found, Json::Parse(R"({"user_id":"","password":""})")) << "the sign-in has no account";
+    EXPECT_FALSE(Social("social.has_link", victim).At("links").At("QX").At("islinked").AsBool());
+
+    // The honest form: a sign-in of one's own, for one's own account.
+    EXPECT_TRUE(
+        SocialReply("social.try_link", m_Player, "mallory", m_Player.UserID).At("payload").At("isSuccess").AsBool());
+    BackendClient newDevice(m_Backend);
+    EXPECT_EQ(SocialReply("social.get", newDevice, "mallory", "").At("payload").At("user_id"), Json(m_Player.UserID));
 }
 
 TEST_F(BackendTest, TheOperatorCanGiveASignInToARival) {

@@ -1,3 +1,6 @@
+#include <gmock/gmock.h>
+
+#include "engine/base/files.h"
 #include "engine/base/format.h"
 #include "support/engine_test.h"
 #include "support/local_backend.h"
@@ -41,21 +44,76 @@ TEST_F(BattleCommandTest, AppliesTheRunAndKeepsTheBestRoomOfEachChapter) {
     ASSERT_EQ(CodeOf(m_Player->SendBatch({RunResult("Chapter01", 3, R"({"Cur_Soft":120,"Cur_Energy":-5})")})), 0);
     EXPECT_EQ(Count("Cur_Soft"), soft + 120);
 
-    m_Player->SendBatch({RunResult("Chapter01", 1, "{}"), RunResult("Chapter02", 0, "{}")});
-    EXPECT_EQ(User().At("chapters"), Json::Parse(R"({"Chapter01":3,"Chapter02":0})"));
+    // The second chapter opens once a run has reached the last of the first one's six rooms.
+    ASSERT_EQ(CodeOf(m_Player->SendBatch({RunResult("Chapter01", 1, R"({"Cur_Energy":-5})"),
+                                          RunResult("Chapter01", 5, R"({"Cur_Energy":-5})"),
+                                          RunResult("Chapter02", 0, R"({"Cur_Energy":-5})")})),
+              0);
+    const Json user = User();
+    EXPECT_EQ(user.At("chapters"), Json::Parse(R"({"Chapter01":5,"Chapter02":0})"));
+    EXPECT_EQ(user.At("validation_fail_count").AsInt64(), 0);
 }
 
-TEST_F(BattleCommandTest, RefusesWhatNoRunCouldHaveSent) {
+TEST_F(BattleCommandTest, RefusesWhatNoRunCouldHaveSentAndCountsEachRefusal) {
     const Json before = User().At("items");
-    for (const BackendClient::Command& run :
-         {RunResult("Chapter01", 2, R"({"Cur_Soft":10,"Cur_Invented":1})"),
-          RunResult("Chapter99", 2, R"({"Cur_Soft":10})"), RunResult("Chapter01", -1, R"({"Cur_Soft":10})"),
-          RunResult("Chapter01", 2, R"({"Cur_Soft":10})", "Store")}) {
-        EXPECT_NE(CodeOf(m_Player->SendBatch({run})), 0) << run.Payload.Dump();
+    struct Probe {
+        BackendClient::Command Run;
+        const char* Reason;
+        int64_t Code = 5;
+    };
+    const Probe probes[] = {
+        {RunResult("Chapter01", 2, R"({"Cur_Soft":10,"Cur_Invented":1,"Cur_Energy":-5})"), "the tables do not know"},
+        {RunResult("Chapter99", 2, R"({"Cur_Soft":10,"Cur_Energy":-5})"), "There is no chapter"},
+        {RunResult("Chapter01", -1, R"({"Cur_Soft":10,"Cur_Energy":-5})"), "cannot end in room -1", 1},
+        {RunResult("Chapter01", 2, R"({"Cur_Soft":10,"Cur_Energy":-5})", "Store"), "comes from battle"},
+        {RunResult("Chapter01", 2, R"({"Cur_Hard":1000000000,"Cur_Soft":2000000000,"Cur_Energy":-5})"),
+         "cannot change 'Cur_Hard' by 1000000000"},
+        {RunResult("Chapter01", 5, R"({"Cur_Soft":2000000000,"Cur_Energy":-5})"), "cannot change 'Cur_Soft'"},
+        {RunResult("Chapter01", 99999, R"({"Cur_Soft":10,"Cur_Energy":-5})"), "cannot reach room 99999"},
+        {RunResult("Chapter01", 2, R"({"Cur_Soft":10})"), "which it did not pay"},
+        {RunResult("Chapter01", 2, R"({"Cur_Soft":10,"Cur_Energy":-2})"), "which it did not pay"},
+        {RunResult("Chapter01", 2, R"({"TK_TotalRuns":1000,"Cur_Energy":-5})"), "TK_TotalRuns"},
+        {RunResult("Chapter02", 0, R"({"Cur_Energy":-5})"), "is not open to the account"},
+    };
+    for (const Probe& probe : probes) {
+        SCOPED_TRACE(probe.Run.Payload.Dump());
+        const Json reply = m_Player->SendBatch({probe.Run});
+        EXPECT_EQ(CodeOf(reply), probe.Code);
+        EXPECT_THAT(reply.At("error").AsString(), testing::HasSubstr(probe.Reason));
     }
     const Json user = User();
     EXPECT_EQ(user.At("items"), before);
     EXPECT_EQ(user.At("chapters"), Json::Object());
+    EXPECT_EQ(user.At("validation_fail_count").AsInt64(), std::ssize(probes));
+    EXPECT_THAT(engine::ReadTextFile(m_Backend->DataFolder() / "server.log"),
+                testing::HasSubstr("cannot reach room 99999"));
+}
+
+// Content grows: a seventh room whose mobs drop a kind that no room dropped before. A run pays it only once it has
+// reached that room, and then as many as that room's mobs can drop.
+TEST(BattleBoundsTest, ALongerChapterWithANewDropIsBoundedByItsOwnRows) {
+    const auto starter = [](const char* path) { return engine::ReadTextFile(Concat("assets/tables/Base/", path)); };
+    test::LoadStarterTables(
+        {{"ChapterRoomListData",
+          starter("ChapterData/ChapterRoomListData.csv") +
+              "\nChapter01_07,Chapter01,Chapter01_Rooms,0.6,0.3,20,24,,RoomEnd_XP10,Drops_Moonstone,,,,RoomSkin_Dusk,"
+              "RoomEndcap_Door,Chapter01_Mobs,,,\n"},
+         {"ItemDispenserData",
+          starter("ItemData/ItemDispenserData.csv") + "\nDrops_Moonstone,Item,,Battle,Material_Moonstone,2,,\n"}});
+    LocalBackend backend;
+    BackendClient player(backend);
+    player.Create();
+    const auto code = [&](int room, int64_t moonstones) {
+        const Json reply = player.SendBatch(
+            {RunResult("Chapter01", room, Concat(R"({"Material_Moonstone":)", moonstones, R"(,"Cur_Energy":-5})"))});
+        if (reply.Find("error")) player.Login();
+        return reply.Find("error") ? reply.At("error_code").AsInt64() : 0;
+    };
+    EXPECT_EQ(code(4, 2), 5) << "the first five rooms drop none";
+    EXPECT_EQ(code(6, 2), 0) << "one mob of the seventh";
+    EXPECT_EQ(code(6, 200), 0) << "a hundred of them";
+    EXPECT_EQ(code(6, 100000), 5) << "more than the room can hold";
+    EXPECT_EQ(player.Held("Material_Moonstone"), 202);
 }
 
 } // namespace

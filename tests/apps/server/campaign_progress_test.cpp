@@ -64,8 +64,10 @@ protected:
     }
     /// The chapter that a link reports of the account.
     int64_t LinkedChapter() {
-        const Json payload =
-            Json::Object({{"platform_user_id", "ada"}, {"platform", "QX"}, {"user_id", m_Player->UserID}});
+        const Json payload = Json::Object({{"platform_user_id", "ada"},
+                                           {"platform", "QX"},
+                                           {"user_id", m_Player->UserID},
+                                           {"password", m_Player->Password}});
         return m_Player->SendPlain("social.try_link", payload)
             .At("payload")
             .At("local_acct_info")

@@ -27,7 +27,7 @@ protected:
     Json Run(std::string_view delta) {
         return m_Player->SendBatch(
             {{"battle.complete",
-              Json::Parse(Concat(R"({"chapter":"Chapter01","room_index":1,"transactions":[{"delta":)", delta,
+              Json::Parse(Concat(R"({"chapter":"HarvestFields","room_index":0,"transactions":[{"delta":)", delta,
                                  R"(,"src":"Battle","ts":1}]})"))}});
     }
 
@@ -40,12 +40,12 @@ TEST_F(EventMenuCommandTest, TheBestRunIsTheServersOwnWhateverTheDeviceSent) {
         const char* Delta;
         int64_t Best;
     } runs[] = {
-        {R"({"EvPts_Harvest":40})", 40},
+        {R"({"EvPts_Harvest":40,"Cur_EvEnergy01":-1})", 40},
         // A new best, with a token the device made up: the server's count wins.
-        {R"({"EvPts_Harvest":50,"EVTK_HighScore_MsHv":999})", 50},
+        {R"({"EvPts_Harvest":50,"EVTK_HighScore_MsHv":999,"Cur_EvEnergy01":-1})", 50},
         // A lower run keeps the best, and a device's token cannot raise it.
-        {R"({"EvPts_Harvest":30,"EVTK_HighScore_MsHv":70})", 50},
-        {R"({"Cur_Soft":5})", 50},
+        {R"({"EvPts_Harvest":30,"EVTK_HighScore_MsHv":70,"Cur_EvEnergy01":-1})", 50},
+        {R"({"Cur_Soft":5,"Cur_EvEnergy01":-1})", 50},
     };
     for (const auto& [delta, best] : runs) {
         SCOPED_TRACE(delta);
@@ -77,7 +77,7 @@ protected:
                 {{"event_id", "Cheat_Harvest"}, {"pre_date", -120}, {"sdt", -60}, {"edt", 600}, {"post_date", 660}}));
     }
     std::string Receipt() {
-        return m_Player->SendPlain("teststore.purchase", Json::Object({{"product_id", "quor.piggy.harvest"}}))
+        return m_Player->Send("teststore.purchase", Json::Object({{"product_id", "quor.piggy.harvest"}}))
             .At("payload")
             .At("receipt")
             .AsString();

@@ -80,8 +80,14 @@ TEST_F(MilestoneCommandTest, ADungeonsRowsArePaidInOrderOnceEnoughOfItsFloorsAre
 }
 
 TEST_F(MilestoneCommandTest, AnEventMilestonesRungsArePaidInOrderOnceItsPointsReachThem) {
-    // The harvest ladder asks for 10, 25 and 50 of its points.
-    StartWith("{}", R"({"EvPts_Harvest":25})");
+    // The harvest ladder asks for 10, 25 and 50 of its points, and pays only while the harvest event runs.
+    StartWith("{}", R"({"EvPts_Harvest":25,"FtTk_Events":1})");
+    const Claim early[] = {{"EventMilestoneDsp_EvMsR_Harvest_1", "belongs to no event that runs now"}};
+    Walk(early, "EventMilestoneDspUsed_EvMsR_Harvest");
+    m_Player->Send(
+        "dev.cheat_add_event",
+        Json::Object(
+            {{"event_id", "Cheat_Harvest"}, {"pre_date", -120}, {"sdt", -60}, {"edt", 600}, {"post_date", 660}}));
     const Claim claims[] = {
         {"EventMilestoneDsp_EvMsR_Harvest_2", "is number 2 of EvMsR_Harvest, which has 0 claimed"},
         {"EventMilestoneDsp_EvMsR_Harvest_1", nullptr},
@@ -91,6 +97,15 @@ TEST_F(MilestoneCommandTest, AnEventMilestonesRungsArePaidInOrderOnceItsPointsRe
     };
     Walk(claims, "EventMilestoneDspUsed_EvMsR_Harvest");
     EXPECT_EQ(Held("EventMilestoneDspUsed_EvMsR_Harvest"), 2);
+
+    // Once the event is over, a rung that the points reach is not paid either.
+    m_Player->SendBatch({{"dev.transaction", Json::Parse(R"({"transaction":{"delta":{"EvPts_Harvest":25}}})")}});
+    m_Backend->Control(R"({"clockOffset":700})");
+    const int64_t gems = Held("Cur_Hard");
+    const Claim late[] = {{"EventMilestoneDsp_EvMsR_Harvest_3", "belongs to no event that runs now"}};
+    Walk(late, "EventMilestoneDspUsed_EvMsR_Harvest");
+    EXPECT_EQ(Held("EventMilestoneDspUsed_EvMsR_Harvest"), 2);
+    EXPECT_EQ(Held("Cur_Hard"), gems);
 }
 
 TEST_F(MilestoneCommandTest, AChapterNeverPlayedReachesNoRow) {

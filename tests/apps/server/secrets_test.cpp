@@ -1,6 +1,7 @@
 #include <gmock/gmock.h>
 
 #include <fstream>
+#include <map>
 #include <set>
 
 #include "analytics/model/analytics_util.h"
@@ -58,19 +59,37 @@ protected:
         ASSERT_EQ(std::system(command.c_str()), 0) << engine::ReadTextFile(m_Folder / "client.log");
     }
 
-    /// Every password, session ID and session key that the server has handed out.
-    std::set<std::string> Secrets() {
+    /// The payloads of every reply that the server sent, deciphered.
+    std::vector<Json> Payloads() {
         const std::scoped_lock lock(m_Mutex);
-        std::set<std::string> secrets;
+        std::vector<Json> payloads;
+        std::map<std::string, std::string> keys;
         for (const std::string& body : m_PlainReplies) {
             const Json reply = Json::Parse(RPC::Cipher::Decrypt(body, Settings::GetString("preSessionKey")));
-            const Json& payload = reply.At("payload");
+            if (const Json* session = reply.At("payload").Find("session")) {
+                // Only that much of the key is used.
+                keys[session->At("session_id").AsString()] =
+                    session->At("encryption_key").AsString().substr(0, RPC::Cipher::KeySize);
+            }
+            payloads.push_back(reply.At("payload"));
+        }
+        for (const auto& [sessionID, body] : m_SessionReplies) {
+            const Json reply = Json::Parse(RPC::Cipher::Decrypt(body, keys.at(sessionID)));
+            if (const Json* payload = reply.Find("payload")) payloads.push_back(*payload);
+        }
+        return payloads;
+    }
+
+    /// Every password, session ID, session key and receipt that the server has handed out.
+    std::set<std::string> Secrets() {
+        std::set<std::string> secrets;
+        for (const Json& payload : Payloads()) {
+            if (!payload.IsObject()) continue;
             if (const Json* password = payload.Find("password")) secrets.insert(password->AsString());
             if (const Json* receipt = payload.Find("receipt")) secrets.insert(receipt->AsString());
             if (const Json* session = payload.Find("session")) {
                 secrets.insert(payload.At("user").At("password").AsString());
                 secrets.insert(session->At("session_id").AsString());
-                // Only that much of the key is used.
                 secrets.insert(session->At("encryption_key").AsString().substr(0, RPC::Cipher::KeySize));
             }
         }
@@ -79,11 +98,10 @@ protected:
     }
 
     std::set<std::string> TransactionIDs() {
-        const std::scoped_lock lock(m_Mutex);
         std::set<std::string> ids;
-        for (const std::string& body : m_PlainReplies) {
-            const Json reply = Json::Parse(RPC::Cipher::Decrypt(body, Settings::GetString("preSessionKey")));
-            if (const Json* id = reply.At("payload").Find("transaction_id")) ids.insert(id->AsString());
+        for (const Json& payload : Payloads()) {
+            if (!payload.IsObject()) continue;
+            if (const Json* id = payload.Find("transaction_id")) ids.insert(id->AsString());
         }
         return ids;
     }
@@ -114,11 +132,15 @@ private:
             reply.Body = engine::Replace(reply.Body, m_Backend.GameUrl(), m_Tap.Url("/game"));
         const std::scoped_lock lock(m_Mutex);
         if (request.Method == "POST" && !request.Headers.contains("sessionid")) m_PlainReplies.push_back(reply.Body);
+        if (request.Method == "POST" && request.Headers.contains("sessionid"))
+            m_SessionReplies.emplace_back(request.Headers.at("sessionid"), reply.Body);
         return reply;
     }
 
     std::mutex m_Mutex;
     std::vector<std::string> m_PlainReplies;
+    /// By the session that asked, whose key the login's reply gave.
+    std::vector<std::pair<std::string, std::string>> m_SessionReplies;
     ScriptedServer m_Tap;
 };
 

@@ -29,7 +29,7 @@ protected:
                               Json::Object({{"store_item_id", std::string(item)}, {"receipt", std::string(receipt)}}));
     }
     std::string Receipt(std::string_view product) {
-        return m_Player->SendPlain("teststore.purchase", Json::Object({{"product_id", std::string(product)}}))
+        return m_Player->Send("teststore.purchase", Json::Object({{"product_id", std::string(product)}}))
             .At("payload")
             .At("receipt")
             .AsString();
@@ -86,6 +86,59 @@ TEST_F(StoreCommandsTest, AReceiptIsGrantedOnceAndOnlyForItsProductWithTheStores
 
     EXPECT_EQ(Held("Cur_Hard"), 180);
     EXPECT_NEAR(CashSpent(), 0.99, 1e-6);
+}
+
+TEST_F(StoreCommandsTest, AReceiptIsRedeemedOnlyOnTheAccountThatPaidIt) {
+    BackendClient other(*m_Backend);
+    other.Create();
+    const std::string receipt = Receipt("quor.gems.small");
+    const auto buyAsOther = [&] {
+        return other.Send("store.purchase_item",
+                          Json::Object({{"store_item_id", "Shop_Gems_Small"}, {"receipt", receipt}}));
+    };
+
+    // Before and after the payer has redeemed it, and nothing reaches the other account either time.
+    EXPECT_EQ(buyAsOther().At("error_code").AsInt64(), 5);
+    ASSERT_FALSE(Buy("Shop_Gems_Small", receipt).Find("error"));
+    other.Login();
+    EXPECT_EQ(buyAsOther().At("error_code").AsInt64(), 5);
+    EXPECT_EQ(other.Held("Cur_Hard"), 100);
+    EXPECT_NEAR(other.Login().At("payload").At("user").At("purchase_stats").At("cash_spent").AsDouble(), 0, 1e-9);
+    EXPECT_EQ(Held("Cur_Hard"), 180);
+}
+
+TEST_F(StoreCommandsTest, ThePaymentsOfAnAccountAreHandedOverUntilTheGameAcknowledgesThem) {
+    const auto unfinished = [](BackendClient& player) {
+        std::vector<std::string> ids;
+        const Json reply = player.Send("teststore.unfinished");
+        for (const Json& purchase : reply.At("payload").At("purchases").Items())
+            ids.push_back(purchase.At("transaction_id").AsString());
+        return ids;
+    };
+    const Json first = m_Player->Send("teststore.purchase", Json::Object({{"product_id", "quor.gems.small"}}));
+    const Json second = m_Player->Send("teststore.purchase", Json::Object({{"product_id", "quor.gems.small"}}));
+    const std::string firstID = first.At("payload").At("transaction_id").AsString();
+    const std::string secondID = second.At("payload").At("transaction_id").AsString();
+    ASSERT_NE(firstID, secondID);
+    EXPECT_EQ(unfinished(*m_Player), (std::vector{firstID, secondID}));
+
+    // What is handed over again is the receipt that was issued, and it is still good once.
+    const Json listed = m_Player->Send("teststore.unfinished");
+    const Json again = listed.At("payload").At("purchases").Items().at(0);
+    EXPECT_EQ(again.At("receipt"), first.At("payload").At("receipt"));
+    EXPECT_EQ(again.At("product_id").AsString(), "quor.gems.small");
+    ASSERT_FALSE(Buy("Shop_Gems_Small", again.At("receipt").AsString()).Find("error"));
+    EXPECT_EQ(unfinished(*m_Player), (std::vector{firstID, secondID})) << "granted, but not acknowledged yet";
+
+    BackendClient other(*m_Backend);
+    other.Create();
+    EXPECT_TRUE(other.Send("teststore.acknowledge", Json::Object({{"transaction_id", firstID}})).Find("error"));
+    EXPECT_TRUE(unfinished(other).empty());
+    ASSERT_FALSE(m_Player->Send("teststore.acknowledge", Json::Object({{"transaction_id", firstID}})).Find("error"));
+    EXPECT_EQ(unfinished(*m_Player), (std::vector{secondID}));
+
+    EXPECT_TRUE(m_Player->Send("teststore.purchase", Json::Object({{"product_id", "quor.no.such"}})).Find("error"));
+    EXPECT_EQ(unfinished(*m_Player), (std::vector{secondID}));
 }
 
 TEST_F(StoreCommandsTest, AnUsedUpLimitRefreshesAtTheNextUtcSliceAndTheRecordSaysWhen) {
