@@ -109,7 +109,7 @@ void MusicManager::AbandonMusic() {
 
 void MusicManager::PlayOneShot(const std::string& sourceName) {
     if (!Core::Util::IsRelease() && GameStateManager::IsGameState(GameState::BattleOrSandbox) &&
-        MenuManager::Exists() && !MenuManager::Instance()->IsMenuTypeOpen<IBattleMenu>())
+        MenuManager::Exists() && !MenuManager::Instance()->IsMenuTypeOpenOrCovered<IBattleMenu>())
         DevException(Concat("MusicManager.PlayOneShot() Cannot play ", sourceName, " unless an IBattleMenu is open"));
     if (!m_Behaviour || !m_Behaviour->AudioSource()) return;
 

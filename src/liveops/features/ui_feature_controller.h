@@ -18,7 +18,7 @@ public:
     const std::string& FeatureId() const { return m_FeatureId; }
     /// What to tell the player; may be empty.
     const Ref<TooltipData>& GetTooltipData() const { return m_TooltipData; }
-    std::string Reason() const override { return "feature: {m_Feature} is not unlocked"; }
+    std::string Reason() const override { return "feature: " + m_FeatureId + " is not unlocked"; }
 
 private:
     std::string m_FeatureId;

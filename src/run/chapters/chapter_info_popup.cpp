@@ -82,7 +82,12 @@ void ChapterInfoMenuT<TMenu, TData>::Show(const ChapterData& chapter, const std:
     SetText(m_Title, chapter.NameText());
     SetText(m_Subtitle, chapter.InfoImageTitle());
     SetText(m_BodyText, chapter.InfoBodyText());
-    if (m_Image) SpriteUtil::SetImageSprite(m_Image, imageName);
+    if (m_Image) {
+        // A chapter without a picture of its own shows none rather than a blank square, unless the campaign's banner
+        // fills that image below.
+        m_Image->GetSceneObject()->SetActive(!imageName.empty() || m_Image == BannerImage());
+        SpriteUtil::SetImageSprite(m_Image, imageName);
+    }
     const int index = CampaignDB::CampaignIndexForChapter(chapter);
     if (index < 0) return Core::DebugUtil::DevException("Can't find Campaign Data: " + chapter.ID());
     const Ref<CampaignData> step = CampaignDB::GetAtIndex(index);

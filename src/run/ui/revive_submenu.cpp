@@ -19,6 +19,8 @@
 #include "items/dispensers/item_dispenser_data.h"
 #include "items/item_service.h"
 #include "items/keys/currency_data.h"
+#include "items/rewards/currency_sequence_menu.h"
+#include "items/rewards/reward_sequence_menu.h"
 #include "items/sets/item_set.h"
 #include "liveops/features/feature_manager.h"
 #include "run/account_battle.h"
@@ -32,6 +34,7 @@
 #include "store/purchases/store_service.h"
 #include "ui/buttons/cost_button.h"
 #include "ui/localization/loc_util.h"
+#include "ui/menus/menu_manager.h"
 
 QUOR_REGISTER(ReviveSubmenu) {
     QUOR_FIELDS(m_BattleCompleteMenu, m_CountDownText, m_CountdownCircle, m_StagesCompletedNumber, m_FreeReviveItemText,
@@ -262,8 +265,24 @@ void ReviveSubmenu::OnAffordFail() {
 void ReviveSubmenu::OnPurchaseResult(const Ref<StorePurchaseResult>& result) {
     // A purchase still in progress has not brought the currency yet: spending now would be refused, or pay twice
     // once it lands. Only a completed one pays.
-    if (result && result->ErrorReason == StorePurchaseFailureReason::None) return OnHardCurReviveButton();
+    if (result && result->ErrorReason == StorePurchaseFailureReason::None) {
+        StartRoutine(ReviveAfterFlyIn());
+        return;
+    }
     if (const auto store = StoreService::Instance(); store && store->IsSubMenuShown()) store->CloseSubMenu();
+}
+
+// The revive closes the battle-complete menu, and with it the battle's leave to play menu sounds: the gems that the
+// purchase brought are shown first, by their fly-in or their reward screen, which the purchase opens only after it has
+// called back.
+Routine ReviveSubmenu::ReviveAfterFlyIn() {
+    co_await NextFrame{};
+    co_await WaitWhile([] {
+        if (!MenuManager::Exists()) return false;
+        const auto menus = MenuManager::Instance();
+        return menus->IsMenuOpenOrClosing<CurrencySequenceMenu>() || menus->IsMenuOpenOrClosing<RewardSequenceMenu>();
+    });
+    OnHardCurReviveButton();
 }
 
 Routine ReviveSubmenu::ResumeAfterSubStore() {

@@ -50,6 +50,7 @@ public:
     void OnAffordFail();
     /// The one-click exchange's answer: a completed purchase pays for the revive; any other closes the sub-store.
     void OnPurchaseResult(const Ref<StorePurchaseResult>& result);
+    Routine ReviveAfterFlyIn();
     void OnAdReviveButton();
     void OnAdTransactionSuccess(const Inventory& reward);
     void OnAdWatchFailure();

@@ -94,6 +94,13 @@ bool MenuManager::IsMenuTypeOpen(const engine::Type& type) const {
                                [&](const auto& menu) { return menu->IsOpen() && menu->GetType().IsA(type); });
 }
 
+bool MenuManager::IsMenuTypeOpenOrCovered(const engine::Type& type) const {
+    return std::ranges::any_of(m_Menus.Values(), [&](const auto& menu) {
+        const GameMenu::State state = menu->MenuState();
+        return state != GameMenu::State::Closed && state != GameMenu::State::Closing && menu->GetType().IsA(type);
+    });
+}
+
 bool MenuManager::IsMenuInStack(const engine::Type& menuType) const {
     return std::ranges::any_of(m_MenuStack.SortedStack(),
                                [&](const StackObject& entry) { return entry.StackType == &menuType; });

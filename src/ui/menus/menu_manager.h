@@ -54,6 +54,8 @@ public:
     bool IsMenuOpenOrClosing(const engine::Type& menuType) const;
     /// Whether any open menu is, derives from or implements the type.
     bool IsMenuTypeOpen(const engine::Type& type) const;
+    /// Open, or open under another menu that covers it (backgrounded or defocused).
+    bool IsMenuTypeOpenOrCovered(const engine::Type& type) const;
     bool IsMenuInStack(const engine::Type& menuType) const;
     bool IsMenuOnTopOfStack(const engine::Type& menuType) const;
 
@@ -94,6 +96,10 @@ public:
     template <class T>
     bool IsMenuTypeOpen() const {
         return IsMenuTypeOpen(TypeOf<T>());
+    }
+    template <class T>
+    bool IsMenuTypeOpenOrCovered() const {
+        return IsMenuTypeOpenOrCovered(TypeOf<T>());
     }
     template <class T>
     bool IsMenuInStack() const {

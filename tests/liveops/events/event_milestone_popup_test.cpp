@@ -14,6 +14,8 @@
 #include "liveops/events/ui/event_exchanges_popup.h"
 #include "liveops/events/ui/event_list_menu.h"
 #include "liveops/events/ui/event_milestone_popup.h"
+#include "liveops/features/feature_manager.h"
+#include "liveops/features/feature_token_data.h"
 #include "liveops/milestones/milestone_rewards_widget.h"
 #include "run/account_battle.h"
 #include "run/battle_context.h"
@@ -138,13 +140,16 @@ TEST_F(EventMilestoneMenusTest, PlayStartsTheEventsRunInItsChapter) {
 
 TEST_F(EventMilestoneMenusTest, WithoutEnergyPlayStartsNoRunAndAsksTheSubStoreForTheEnergy) {
     const auto popup = OpenPopup(Start(0, 0, {"MsHv", "EvZone_HvFields"}, 0));
-    // The starter store sells no event energy, so the sub-store says it has nothing to show; it used to fail on
-    // looking the event's currency up among the plain ones.
+    FeatureManager::Instance()->UpdateForceStatus(FeatureTokenData::StoreName, FeatureManager::FeatureStatus::Unlocked);
     TakeInfos();
     test::Tap(popup->GetTransform()->Find("SafeArea/Window/Buttons/Play")->GetSceneObject());
     StepFor(0.5f);
     EXPECT_FALSE(Director::Get<AccountBattle>()->ContextIsValid());
-    EXPECT_THAT(TakeInfos(), testing::Contains(testing::HasSubstr("display for curreency: Cur_EvEnergy01")));
+    // The starter store sells event energy, so the sub-store finds its pack and stops only at this offline fixture's
+    // missing connection (the scenario event-energy-store buys it); it used to have nothing to show.
+    const std::vector<std::string> infos = TakeInfos();
+    EXPECT_THAT(infos, testing::Contains(testing::HasSubstr("did not open: Internet connection is not reachable")));
+    EXPECT_THAT(infos, testing::Not(testing::Contains(testing::HasSubstr("display for curreency"))));
 }
 
 TEST_F(EventMilestoneMenusTest, AnEventWithoutAChapterCannotOpenThePopup) {

@@ -369,11 +369,16 @@ TEST_F(ReviveOfferTest, GemsBoughtInTheSubStorePayOnlyOnceTheirPurchaseHasComple
     answer(StorePurchaseFailureReason::PurchaseInProgress);
     EXPECT_FALSE(Offer()->IsTryingToRevive());
 
-    // The gems arrived: the revive's spend goes out, to a transport that this test has not started.
+    // The gems arrived: once the purchase has opened what shows them (a frame later), the revive's spend goes out, to
+    // a transport that this test has not started.
     Offer()->OnAffordFail();
     SetHeld("Cur_Hard", 40);
-    EXPECT_THROW(answer(StorePurchaseFailureReason::None), std::exception);
+    store->OnOneClickPurchase(New<StorePurchaseResult>(nullptr, nullptr, StorePurchaseFailureReason::None));
+    EXPECT_FALSE(Offer()->IsTryingToRevive());
+    Step();
+    Step();
     EXPECT_TRUE(Offer()->IsTryingToRevive());
+    TakeErrors();
 }
 
 TEST_F(ReviveOfferTest, TheControlsFollowTheAdsTheItemsHeldAndWhatCanBePaid) {
