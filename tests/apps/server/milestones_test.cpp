@@ -66,8 +66,8 @@ TEST_F(MilestoneCommandTest, ACampaignsRowsArePaidInOrderOnceItsChaptersBestRoom
 }
 
 TEST_F(MilestoneCommandTest, ADungeonsRowsArePaidInOrderOnceEnoughOfItsFloorsAreComplete) {
-    // Two floors complete (last room index 5), the third only begun.
-    StartWith(R"({"Dungeon01_Floor01":5,"Dungeon01_Floor02":5,"Dungeon01_Floor03":2})");
+    // Two floors complete (last room index 8), the third only begun.
+    StartWith(R"({"Dungeon01_Floor01":8,"Dungeon01_Floor02":8,"Dungeon01_Floor03":2})");
     const Claim claims[] = {
         {"DungeonMilestoneDsp_DM_D1_2", "is number 2 of Dungeon01, which has 0 claimed"},
         {"DungeonMilestoneDsp_DM_D1_1", nullptr},

@@ -159,7 +159,7 @@ TEST_F(MilestoneTracksTest, CampaignStatesFollowProgressClaimsAndRequirements) {
     progress->RecordRun("Chapter02", 5);
     EXPECT_TRUE(milestones->CanMilestoneRewardBeClaimed(*rows[0]));
     EXPECT_EQ(milestones->GetCampaignMilestoneState("Campaign02"), CampaignMilestoneState::Locked);
-    progress->RecordRun("Chapter01", 5);
+    progress->RecordRun("Chapter01", 8);
     Grant({{"MilestoneDspUsed_Campaign02", 1}});
     EXPECT_EQ(milestones->GetCampaignMilestoneState("Campaign02"), CampaignMilestoneState::Claimable);
     EXPECT_EQ(milestones->GetNextReward("Campaign02"), rows[1]);

@@ -79,7 +79,7 @@ TEST_F(TalentDataTest, AReferenceTableIsCopiedIntoTheRelicsOwnTable) {
 }
 
 TEST_F(TalentDataTest, APieceKnowsTheFirstCampaignsChapterWhosePuzzlesDropIt) {
-    // Chapter 2's puzzle rooms drop the piece; nothing drops the other.
+    // The first chapter's puzzle room drops the piece, as the second's do; nothing drops the other.
     test::LoadStarterTables({
         {"TalentSetData", "ID,Location,CompleteDispenserID\nRelicA,Highlands,Relic_Orvane_Reward"},
         {"TalentData", "ID,TalentSetID,EquationCostGroupID\nDropped,RelicA,TalentCost\nNowhere,RelicA,TalentCost"},
@@ -96,7 +96,7 @@ TEST_F(TalentDataTest, APieceKnowsTheFirstCampaignsChapterWhosePuzzlesDropIt) {
     });
     Ref<ChapterData> chapter;
     ASSERT_TRUE(TalentDB::Get("Dropped")->TryGetFoundInChapterData(chapter));
-    EXPECT_EQ(chapter->ID(), "Chapter02");
+    EXPECT_EQ(chapter->ID(), "Chapter01");
     EXPECT_FALSE(TalentDB::Get("Nowhere")->TryGetFoundInChapterData(chapter));
     EXPECT_TRUE(TalentDB::Get("Nowhere")->FoundInChapterID().empty());
 }

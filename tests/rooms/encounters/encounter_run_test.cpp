@@ -168,7 +168,9 @@ TEST_F(EncounterRunTest, APickWithTheSecondWaveHoldsTheBattleAndIsRecordedForThe
     EXPECT_EQ(std::ranges::count(record, '{'), 5) << "four cards in one object";
 }
 
-TEST_F(EncounterRunTest, ChapterOneOffersItsFreeAbilityAsTheFirstRoomBecomesActive) {
+TEST_F(EncounterRunTest, ChapterOneOffersItsFreeAbilityAsTheGateRoomBecomesActive) {
+    // No lessons over this run: the one of the first fight would pause it once the gate room is left.
+    QuorDebugOptions::SkipToBattle.Set();
     Start({}, "Chapter01");
     // As in the game, the room starts once the battle is on screen, its HUD too.
     m_Room->HoldAtPre = true;
@@ -176,9 +178,11 @@ TEST_F(EncounterRunTest, ChapterOneOffersItsFreeAbilityAsTheFirstRoomBecomesActi
     ASSERT_TRUE(StepUntil([] { return Director::Get<ChapterDirector>()->RoomState() == RoomStates::Pre; }, 30));
     const auto menus = MenuManager::Instance();
     EXPECT_FALSE(menus->IsMenuOpen<LevelUpMenu>());
+    m_Room->HoldAtPre = false;
     BattleMessage::Route(BattleMessage::Type::RoomEvent, BattleMessage::RoomEventData{.Event = RoomEvent::StartRoom});
     ASSERT_TRUE(StepUntil([&] { return menus->IsMenuOpen<LevelUpMenu>(); }, 5));
-    EXPECT_EQ(Director::Get<ChapterDirector>()->RoomState(), RoomStates::Active);
+    EXPECT_NE(std::ranges::find(m_Log.States, std::string("0:Active")), m_Log.States.end())
+        << "the gift comes as the gate room becomes active";
     EXPECT_EQ(engine::Time::TimeScale(), 0);
     Ref<LevelUpMenu> menu;
     ASSERT_TRUE(menus->TryGetMenu(menu));
@@ -272,15 +276,21 @@ TEST_F(EncounterRunTest, NewCardsForAVideoAskForOneAndAFailedVideoKeepsTheDeal) 
     Core::BuildConfig::Current().Flavour = Core::BuildFlavour::Tavorin;
 }
 
-TEST_F(EncounterRunTest, ChapterOnesFirstPlayBeginsWithAQuietRoomAndThenGentleMobsOneKindAtATime) {
-    // The free ability of the first room would hold the battle paused in its menu.
+TEST_F(EncounterRunTest, ChapterOnesFirstPlayGoesFromItsGateToAQuietRoomAndThenGentleMobsOneKindAtATime) {
+    // The free ability of the gate room would hold the battle paused in its menu, and the shoot lesson of the first
+    // fight would pause it too.
     QuorDebugOptions::SkipLevelUpSequence.Set();
+    QuorDebugOptions::SkipToBattle.Set();
     Start({}, "Chapter01");
-    const auto active = [] {
-        const auto chapter = Director::Get<ChapterDirector>();
-        return chapter && chapter->RoomState() == RoomStates::Active;
+    const auto activeIn = [](int room) {
+        return [room] {
+            const auto chapter = Director::Get<ChapterDirector>();
+            return chapter && chapter->CurrentRoomIndex() == room && chapter->RoomState() == RoomStates::Active;
+        };
     };
-    ASSERT_TRUE(StepUntil(active, 30));
+    ASSERT_TRUE(StepUntil(activeIn(1), 30));
+    EXPECT_TRUE(LivingEnemies().empty()) << "the gate room has no enemies";
+    m_Started.clear();
     const auto waves = Director::Get<Rooms::WaveController>();
     ASSERT_TRUE(waves);
     EXPECT_FALSE(StepUntil([&] { return !m_Started.empty(); }, 1.8f)) << "the room stays empty while the lesson shows";
@@ -296,17 +306,22 @@ TEST_F(EncounterRunTest, ChapterOnesFirstPlayBeginsWithAQuietRoomAndThenGentleMo
     EXPECT_EQ(Kinds(LivingEnemies()), (std::vector<std::string>{"Spitter", "Spitter"}));
 }
 
-TEST_F(EncounterRunTest, ChapterOnePlayedPastItsFirstRoomBeginsWithTwoFullWavesOfTheStarterMobs) {
+TEST_F(EncounterRunTest, ChapterOnePlayedPastItsFirstFightGoesFromItsGateToTwoWavesOfTheStarterMobs) {
     QuorDebugOptions::SkipLevelUpSequence.Set();
+    QuorDebugOptions::SkipToBattle.Set();
     Start({}, "Chapter01", 1);
     ASSERT_TRUE(StepUntil([] { return IsIn(GameState::Battle); }, 30));
+    ASSERT_TRUE(StepUntil([] { return Director::Get<ChapterDirector>()->CurrentRoomIndex() == 1; }, 30))
+        << "the gate room has no enemies to hold it";
+    m_Started.clear();
     const auto waves = Director::Get<Rooms::WaveController>();
     ASSERT_TRUE(StepUntil([&] { return !m_Started.empty() && !waves->IsWaveSpawning(); }, 20));
     EXPECT_EQ(waves->TotalWaves(), 2);
     const std::vector<Ref<CombatUnit>> first = LivingEnemies();
     EXPECT_EQ(Kinds(first), (std::vector<std::string>{"Gnasher", "Gnasher", "Spitter", "Spitter"}));
+    // The first fight of the chapter takes 40% off the mobs' damage.
     for (const Ref<CombatUnit>& mob : first)
-        EXPECT_FLOAT_EQ(mob->Stats()->GetFloat(CoreUnitStat::Damage), mob->Data()->ID() == "Gnasher" ? 8 : 6);
+        EXPECT_NEAR(mob->Stats()->GetFloat(CoreUnitStat::Damage), mob->Data()->ID() == "Gnasher" ? 4.8 : 3.6, 0.01);
 }
 
 TEST_F(EncounterRunTest, TheBossRoomSendsGrimhornWithItsSecondWave) {

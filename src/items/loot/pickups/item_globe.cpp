@@ -43,6 +43,9 @@ void ItemGlobeBehaviour::Setup(const Ref<Projectile2>& projectile, const Ref<Ite
     if (m_WorldUIPrefab && manager) {
         m_WorldPrefabInstance = manager->GetOrCreateUIElement(m_WorldUIPrefab, GetTransform());
         m_WorldPrefabInstance->Setup(itemData, quantity);
+        // First on the world canvas, so that a label lying on the floor draws under every unit's bar and hit text:
+        // a heap of drops around the hero never hides her health.
+        m_WorldPrefabInstance->GetTransform()->SetAsFirstSibling();
     }
     if (const Ref<engine::SceneObject> effect = itemData ? RarityEffect(*itemData) : RarityCommonFX) {
         m_RarityParticles = Core::FXManager::Spawn(effect, GetTransform()->Position(), GetTransform()->Rotation(),

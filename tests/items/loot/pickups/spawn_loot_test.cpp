@@ -4,12 +4,15 @@
 
 #include "engine/base/math.h"
 #include "engine/scene/scene_object.h"
+#include "engine/scene/transform.h"
 #include "items/keys/key_catalog.h"
 #include "items/loot/pickups/item_globe.h"
 #include "meta/gear/gear_data.h"
 #include "support/content.h"
 #include "support/engine_test.h"
 #include "support/tables.h"
+#include "support/ui.h"
+#include "ui/world/world_ui_object.h"
 
 namespace {
 
@@ -79,6 +82,23 @@ TEST_F(ItemGlobeTest, AGearGlobeGlowsInItsRarityAndOtherItemsAsCommon) {
     EXPECT_FALSE(EffectOf("Gap_E"));
     EXPECT_FALSE(EffectOf("Gap_C"));
     EXPECT_EQ(EffectOf("Material_Iron"), m_Effects[0]);
+}
+
+TEST_F(ItemGlobeTest, ALabelLiesUnderTheBarsThatTheWorldCanvasAlreadyHolds) {
+    // The world canvas draws its children in order: a label that came later than the hero's bar goes first, so that a
+    // heap of drops at her feet never hides her health.
+    const auto canvas = test::CreateCanvas();
+    const auto manager = test::BuildObject("{ WorldUIManager: {} }", canvas)->GetComponent<WorldUIManager>();
+    const auto bar = test::BuildTemplate("{ rect: {}, ItemWorldUIObject: {} }")->GetComponent<WorldUIObject>();
+    const auto hero = engine::SceneObject::Create("Hero")->GetTransform();
+    const Ref<WorldUIObject> heroBar = manager->GetOrCreateUIElement(bar, hero);
+    test::SetField(
+        *m_Globe, "m_WorldUIPrefab",
+        test::BuildTemplate("{ rect: {}, ItemWorldUIObject: {} }", "Label")->GetComponent<ItemWorldUIObject>());
+    m_Globe->Setup(nullptr, KeyCatalog::GetFromCatalog<ItemData>("Material_Iron"), 1);
+    ASSERT_TRUE(m_Globe->Label());
+    EXPECT_LT(m_Globe->Label()->GetTransform()->SiblingIndex(), heroBar->GetTransform()->SiblingIndex());
+    EXPECT_EQ(m_Globe->Label()->Quantity, 1);
 }
 
 } // namespace
