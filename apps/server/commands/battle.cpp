@@ -27,6 +27,8 @@ const std::string& Text(const Json& row, std::string_view column) {
     return row.At(column).AsString();
 }
 
+constexpr const char* AccountLevelID = "Account_Level";
+
 /// The dispensers that a room of the chapter names, each with how many times a room may use it.
 constexpr std::string_view RoomDispenserColumns[] = {"MobDispenser", "MiniBossDispenser", "FinalBossDispenser",
                                                      "PuzzleDispenser", "RoomCompleteDispenser"};
@@ -143,7 +145,10 @@ void CheckRun(const Call& call, const Json& chapter, int64_t roomIndex, const In
     }
     for (const auto& [id, count] : delta) {
         if (IsBestRunToken(id) || IsZonePoints(tables, chapterID, id)) continue;
-        const int64_t most = bounds.Most(id) - cost.Quantity(id);
+        // The experience that a run earns may take the account up levels, as far as the level table reaches.
+        const int64_t most = id == AccountLevelID
+                                 ? CountOf(tables.Rows("AccountLevelData")) - account.Count(AccountLevelID)
+                                 : bounds.Most(id) - cost.Quantity(id);
         if (count > most)
             throw Refusal(Concat("A run of '", chapterID, "' to room ", roomIndex, " cannot change '", id, "' by ",
                                  count, ", only by ", most, " at most"));
