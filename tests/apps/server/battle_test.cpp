@@ -44,13 +44,13 @@ TEST_F(BattleCommandTest, AppliesTheRunAndKeepsTheBestRoomOfEachChapter) {
     ASSERT_EQ(CodeOf(m_Player->SendBatch({RunResult("Chapter01", 3, R"({"Cur_Soft":120,"Cur_Energy":-5})")})), 0);
     EXPECT_EQ(Count("Cur_Soft"), soft + 120);
 
-    // The second chapter opens once a run has reached the last of the first one's six rooms.
+    // The second chapter opens once a run has reached the last of the first one's nine rooms.
     ASSERT_EQ(CodeOf(m_Player->SendBatch({RunResult("Chapter01", 1, R"({"Cur_Energy":-5})"),
-                                          RunResult("Chapter01", 5, R"({"Cur_Energy":-5})"),
+                                          RunResult("Chapter01", 8, R"({"Cur_Energy":-5})"),
                                           RunResult("Chapter02", 0, R"({"Cur_Energy":-5})")})),
               0);
     const Json user = User();
-    EXPECT_EQ(user.At("chapters"), Json::Parse(R"({"Chapter01":5,"Chapter02":0})"));
+    EXPECT_EQ(user.At("chapters"), Json::Parse(R"({"Chapter01":8,"Chapter02":0})"));
     EXPECT_EQ(user.At("validation_fail_count").AsInt64(), 0);
 }
 
