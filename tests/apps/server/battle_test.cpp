@@ -96,7 +96,7 @@ TEST(BattleBoundsTest, ALongerChapterWithANewDropIsBoundedByItsOwnRows) {
     test::LoadStarterTables(
         {{"ChapterRoomListData",
           starter("ChapterData/ChapterRoomListData.csv") +
-              "\nChapter01_07,Chapter01,Chapter01_Rooms,0.6,0.3,20,24,,RoomEnd_XP10,Drops_Moonstone,,,,RoomSkin_Dusk,"
+              "\nChapter01_10,Chapter01,Chapter01_Rooms,0.6,0.3,20,24,,RoomEnd_XP10,Drops_Moonstone,,,,RoomSkin_Dusk,"
               "RoomEndcap_Door,Chapter01_Mobs,,,\n"},
          {"ItemDispenserData",
           starter("ItemData/ItemDispenserData.csv") + "\nDrops_Moonstone,Item,,Battle,Material_Moonstone,2,,\n"}});
@@ -109,10 +109,10 @@ TEST(BattleBoundsTest, ALongerChapterWithANewDropIsBoundedByItsOwnRows) {
         if (reply.Find("error")) player.Login();
         return reply.Find("error") ? reply.At("error_code").AsInt64() : 0;
     };
-    EXPECT_EQ(code(4, 2), 5) << "the first five rooms drop none";
-    EXPECT_EQ(code(6, 2), 0) << "one mob of the seventh";
-    EXPECT_EQ(code(6, 200), 0) << "a hundred of them";
-    EXPECT_EQ(code(6, 100000), 5) << "more than the room can hold";
+    EXPECT_EQ(code(0, 2), 5) << "the gate room drops none";
+    EXPECT_EQ(code(9, 2), 0) << "one mob of the tenth";
+    EXPECT_EQ(code(9, 200), 0) << "a hundred of them";
+    EXPECT_EQ(code(9, 100000), 5) << "more than the room can hold";
     EXPECT_EQ(player.Held("Material_Moonstone"), 202);
 }
 
