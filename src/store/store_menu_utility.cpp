@@ -20,6 +20,7 @@
 #include "store/purchases/account_store.h"
 #include "store/sales/store_sale_data.h"
 #include "store/tables/store_group_data.h"
+#include "store/tables/store_item_visuals.h"
 #include "store/ui/store_menu.h"
 #include "store/ui/store_sub_menu.h"
 #include "ui/localization/loc_util.h"
@@ -58,7 +59,57 @@ double CurrentPrice(const StoreItemData& item, const AccountStore* store) {
     return costs.TryGetFirst(first) ? first.second : 0;
 }
 
+/// The question that the shop asked last.
+Weak<ConfirmationData>& SpendConfirmation() {
+    static Weak<ConfirmationData> s_Data;
+    return s_Data;
+}
+
+/// The gems that buying the item takes; 0 for an item paid otherwise or not at all.
+int32_t GemCost(const StoreItemData& item, const AccountStore& store) {
+    Inventory costs;
+    store.GetCosts(item, costs);
+    return costs.Quantity(CurrencyData::HardID);
+}
+
+std::string LocalizedItemName(const StoreItemData& item) {
+    if (const Ref<StoreItemVisData> vis = item.ExtraVis()) return vis->LocalizedName();
+    return item.ID();
+}
+
 } // namespace
+
+bool StoreMenuUtility::HandleShopPurchaseButtonClick(const Ref<StoreItemData>& item) {
+    if (!item) throw engine::ArgumentNullException("item");
+    const Ref<AccountStore> store = Director::Get<AccountStore>();
+    if (!store) throw engine::InvalidOperationException("StoreService does not exist");
+    const int32_t gems = GemCost(*item, *store);
+    // Only a spend that would go through is asked about: short of gems the button opens the sub-store at once.
+    if (gems <= 0 || !store->IsItemPurchasable(*item) || !store->IsItemAffordable(*item) || !MenuManager::Exists()) {
+        HandlePurchaseButtonClick(item, nullptr);
+        return false;
+    }
+    const auto data = New<ConfirmationData>();
+    data->LocalizedTitle = LocUtil::Localize("Menu_Shop_Spend_Title");
+    data->LocalizedMessage = Format(LocUtil::Localize("Menu_Shop_Spend_Message"), LocalizedItemName(*item), gems);
+    data->LocalizedAcceptText = LocUtil::Localize("Menu_Shop_Spend_Accept");
+    data->LocalizedRejectText = LocUtil::Localize("Menu_Shop_Spend_Reject");
+    data->ShowAcceptButton = true;
+    data->ShowRejectButton = true;
+    data->ShowBackground = true;
+    data->OnAcceptClicked = [item] { HandlePurchaseButtonClick(item, nullptr); };
+    SpendConfirmation() = data;
+    MenuManager::Instance()->OpenMenu<GenericConfirmMenu>(data);
+    return true;
+}
+
+Ref<GenericConfirmMenu> StoreMenuUtility::OpenSpendConfirmation() {
+    const Ref<ConfirmationData> data = SpendConfirmation().Lock();
+    Ref<GenericConfirmMenu> menu;
+    if (!data || !MenuManager::Exists() || !MenuManager::Instance()->TryGetOpenMenu(menu)) return nullptr;
+    // The dialog is shared by every question; it is this one's only while it shows this one's record.
+    return menu->IsOpen() && menu->MenuData() == data ? menu : nullptr;
+}
 
 void StoreMenuUtility::HandlePurchaseButtonClick(const Ref<StoreItemData>& item,
                                                  const PurchaseCompleteDelegate& onSuccess) {
@@ -129,6 +180,10 @@ void StoreMenuUtility::OnItemPurchaseComplete(const Ref<StorePurchaseResult>& re
             Ref<RewardSequenceMenu> open;
             if (MenuManager::Exists() && MenuManager::Instance()->TryGetOpenMenu(open)) {
                 open->Reopen(data);
+            } else if (Cast<ItemDispenserDataTable>(dispenser)) {
+                // What a chest held is drawn at random, so it is revealed piece by piece rather than flown to
+                // the top bar, and the reveal offers to buy another.
+                RewardSequenceUtil::PlaySequenceMenu(data);
             } else {
                 RewardSequenceUtil::SelectAndPlaySequenceMenu(data);
             }

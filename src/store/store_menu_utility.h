@@ -5,6 +5,7 @@
 #include "store/purchases/store_purchase.h"
 
 class CurrencyData;
+class GenericConfirmMenu;
 class IResourceAnalyticsContext;
 class ISaleCostProvider;
 class InventoryTransaction;
@@ -22,6 +23,11 @@ public:
     static void HandlePurchaseButtonClick(const Ref<StoreItemData>& item, const PurchaseCompleteDelegate& onSuccess);
     static void HandlePurchaseButtonClick(const Ref<StoreItemData>& item, const Ref<StorePurchaseContext>& context,
                                           const PurchaseCompleteDelegate& onSuccess, bool autoCloseSubMenu);
+    /// What the shop's own buttons do: a purchase paid in gems asks the player first, and is bought on accepting.
+    /// True when it asked.
+    static bool HandleShopPurchaseButtonClick(const Ref<StoreItemData>& item);
+    /// The gem spend that the shop is asking about, while its dialog is open; none otherwise.
+    static Ref<GenericConfirmMenu> OpenSpendConfirmation();
     static void OnItemPurchaseComplete(const Ref<StorePurchaseResult>& result);
     static void OnSubMenuPurchaseSuccess(const Ref<StorePurchaseResult>&) {}
     /// The percentage that a sale takes off the reference price, cut towards zero.

@@ -2,12 +2,20 @@
 #include "network/rpc/service.h"
 #include "store/purchases/account_store.h"
 #include "store/store_menu_utility.h"
+#include "ui/popups/generic_confirm_menu.h"
 
 namespace {
 
-/// Presses the purchase button of a store item, as every store surface does, once the store is live.
+/// Presses the shop's purchase button of a store item once the store is live, and accepts the question that a gem
+/// spend asks, as the player would.
 class BuyCommand : public engine::ScenarioCommand {
     bool Step(engine::Scenario&) override {
+        if (m_Asked) {
+            const Ref<GenericConfirmMenu> ask = StoreMenuUtility::OpenSpendConfirmation();
+            if (!ask) return Waiting("the shop's question is not open yet");
+            ask->OnAcceptButtonClicked();
+            return true;
+        }
         const Ref<AccountStore> store = Director::Get<AccountStore>();
         if (!store || !store->IsAvailable()) return Waiting("the store has no records yet");
         const Ref<RPC::Service> service = RPC::Service::Instance();
@@ -16,9 +24,11 @@ class BuyCommand : public engine::ScenarioCommand {
         Ref<StoreItemData> item;
         if (!store->TryGetStoreItem(Argument(0), item))
             throw engine::InvalidOperationException("There is no store item " + Argument(0));
-        StoreMenuUtility::HandlePurchaseButtonClick(item, nullptr);
-        return true;
+        m_Asked = StoreMenuUtility::HandleShopPurchaseButtonClick(item);
+        return !m_Asked || Waiting("the shop asks before it spends gems");
     }
+
+    bool m_Asked = false;
 };
 
 /// Waits until no purchase is under way.

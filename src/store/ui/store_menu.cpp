@@ -537,7 +537,7 @@ void StoreMenu::OnPurchasePressed(const Ref<StoreMenuStoreItemWidget>& widget) {
     const Ref<AccountStore> store = Store();
     if (store->IsItemPurchasable(*item)) {
         m_PendingPurchasedItem = item;
-        StoreMenuUtility::HandlePurchaseButtonClick(item, nullptr);
+        StoreMenuUtility::HandleShopPurchaseButtonClick(item);
         return;
     }
     const auto data = New<ErrorConfirmationData>();

@@ -30,6 +30,7 @@
 #include "support/ui.h"
 #include "ui/localization/loc_util.h"
 #include "ui/menus/menu_manager.h"
+#include "ui/popups/generic_confirm_menu.h"
 
 namespace {
 
@@ -71,7 +72,7 @@ protected:
         test::SheetTexts sheets = STORE;
         sheets["CurrencyData"] = CurrencySheet();
         test::LoadAccountTables(sheets);
-        const auto login = test::MakeLogin({{"Cur_Hard", 5}, {"Cur_Soft", 100}, {"FtTk_Shop", 1}});
+        const auto login = test::MakeLogin({{"Cur_Hard", StartingGems()}, {"Cur_Soft", 100}, {"FtTk_Shop", 1}});
         StoreItemsServer records;
         for (const char* id : {"Row_A", "Row_B", "Row_C", "Row_D", "Row_E", "Single", "Gems_80", "Gems_500", "Gems_300",
                                "Offer", "Car_A", "Car_B"})
@@ -86,6 +87,8 @@ protected:
                                 New<GameStateMessage::StateChange>(GameState::MainMenu, GameState::Login, nullptr));
         Step();
     }
+
+    virtual int32_t StartingGems() const { return 5; }
 
     /// The starter currencies, with the hard one sold by the gems tab.
     static std::string CurrencySheet() {
@@ -284,6 +287,64 @@ TEST_F(StoreMenuTest, APurchaseShortOfGemsOpensTheOneClickSubStoreForWhatIsMissi
 
     sub->CloseClicked();
     EXPECT_EQ(sub->ActionDone(), "cancel");
+}
+
+class StoreMenuSpendTest : public StoreMenuTest {
+protected:
+    int32_t StartingGems() const override { return 100; }
+
+    static Ref<GenericConfirmMenu> Question() {
+        Ref<GenericConfirmMenu> menu;
+        return MenuManager::Instance()->TryGetOpenMenu(menu) ? menu : nullptr;
+    }
+};
+
+TEST_F(StoreMenuSpendTest, AGemSpendAsksFirstAndBuysOnlyOnAccepting) {
+    OpenStore();
+    const auto store = Director::Get<AccountStore>();
+    // The gold costs 20 gems. Cancelling spends nothing; the dialog names the item and the price.
+    EXPECT_TRUE(StoreMenuUtility::HandleShopPurchaseButtonClick(StoreItemDB::Get("Row_A")));
+    StepFor(0.6f);
+    Ref<GenericConfirmMenu> ask = StoreMenuUtility::OpenSpendConfirmation();
+    ASSERT_TRUE(ask);
+    EXPECT_EQ(ask->MenuData()->LocalizedMessage, LocUtil::Localize("Menu_Shop_Spend_Message", "Row_A", 20));
+    ask->OnRejectButtonClicked();
+    StepFor(0.6f);
+    EXPECT_FALSE(StoreMenuUtility::OpenSpendConfirmation());
+    EXPECT_FALSE(store->IsPurchaseInProgress());
+
+    EXPECT_TRUE(StoreMenuUtility::HandleShopPurchaseButtonClick(StoreItemDB::Get("Row_A")));
+    StepFor(0.6f);
+    ask = StoreMenuUtility::OpenSpendConfirmation();
+    ASSERT_TRUE(ask);
+    ask->OnAcceptButtonClicked();
+    EXPECT_TRUE(store->IsPurchaseInProgress());
+
+    // Another question in the same dialog is not the shop's.
+    StepFor(0.6f);
+    const auto other = New<ConfirmationData>();
+    other->ShowAcceptButton = true;
+    MenuManager::Instance()->OpenMenu<GenericConfirmMenu>(other);
+    StepFor(0.6f);
+    ASSERT_TRUE(Question());
+    EXPECT_FALSE(StoreMenuUtility::OpenSpendConfirmation());
+}
+
+TEST_F(StoreMenuSpendTest, WhatCostsNoGemsIsBoughtWithoutAQuestion) {
+    OpenStore();
+    EXPECT_FALSE(StoreMenuUtility::HandleShopPurchaseButtonClick(StoreItemDB::Get("Row_B")));
+    EXPECT_TRUE(Director::Get<AccountStore>()->IsPurchaseInProgress());
+    StepFor(0.6f);
+    EXPECT_FALSE(Question());
+}
+
+TEST_F(StoreMenuTest, AGemSpendShortOfGemsOpensTheSubStoreWithoutAQuestion) {
+    test::SellProducts();
+    OpenStore();
+    EXPECT_FALSE(StoreMenuUtility::HandleShopPurchaseButtonClick(StoreItemDB::Get("Row_A")));
+    StepFor(0.6f);
+    EXPECT_TRUE(SubStore() && SubStore()->IsOpen());
+    EXPECT_FALSE(StoreMenuUtility::OpenSpendConfirmation());
 }
 
 TEST_F(StoreMenuTest, EachOpeningOfTheSubStoreHasAUUIDThatItsPurchasesCarry) {
