@@ -260,7 +260,7 @@ TEST_F(PlatformPromptTest, TheScheduleFollowsTheAccountAndItsChannels) {
     EXPECT_THAT(leave(), ElementsAre("Note_ComeBack1@5760", "Note_EnergyMax2@480"));
 
     NotificationManager::Instance()->SetChannelState("Energy", false);
-    QuorAccount::Progress()->RecordRun("Chapter01", 5);
+    QuorAccount::Progress()->RecordRun("Chapter01", 8);
     EXPECT_THAT(leave(), ElementsAre("Note_ComeBack3@5760", "Note_NextChapter4@4320"));
     QuorAccount::Progress()->RecordRun("Chapter02", 2);
     EXPECT_THAT(leave(), ElementsAre("Note_ComeBack5@5760"));
