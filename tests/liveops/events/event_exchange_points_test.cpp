@@ -79,8 +79,13 @@ TEST_F(EventExchangePointsTest, EachExchangeAwardsItsPointsOnceUntilTheLimitRefu
     }
     // At the limit the server refuses, and nothing more comes, though the coins would pay.
     shop->ExchangeRequest(gold);
-    StepFor(2);
-    EXPECT_THAT(TakeErrors(), testing::Contains(testing::HasSubstr("has reached its limit of 2")));
+    std::vector<std::string> errors;
+    ASSERT_TRUE(StepUntil([&] {
+        for (std::string& error : TakeErrors()) errors.push_back(std::move(error));
+        return !errors.empty();
+    }));
+    Settle();
+    EXPECT_THAT(errors, testing::Contains(testing::HasSubstr("has reached its limit of 2")));
     EXPECT_EQ(m_Played.size(), 2);
     EXPECT_EQ(shop->GetExchangeCount(*gold), 2);
     EXPECT_EQ(Held("EvPts_Harvest"), 20);
