@@ -10,6 +10,8 @@
 #include "network/commands/store_commands.h"
 #include "network/rpc/redaction.h"
 #include "store/tables/iap_product_data.h"
+#include "store/tables/store_item_data.h"
+#include "store/tables/store_item_visuals.h"
 #include "ui/localization/loc_util.h"
 #include "ui/popups/system_popup.h"
 
@@ -54,6 +56,16 @@ void MarkPaymentAsked(const std::string& account, bool asked) {
 std::optional<std::string> Secret(const engine::Json& entry, std::string_view key) {
     const engine::Json* field = entry.IsObject() ? entry.Find(key) : nullptr;
     return field && field->IsString() ? engine::ProtectedStorage::Unprotect(field->AsString()) : std::nullopt;
+}
+
+/// What the sheet calls a product: the name of the store item that sells it, as a platform's sheet shows the title
+/// that its store lists for the product.
+std::string ProductName(const std::string& productID) {
+    for (const Ref<StoreItemData>& item : StoreItemDB::GetValues()) {
+        if (item->IAPID() != productID && item->SaleIAPID() != productID) continue;
+        if (const Ref<StoreItemVisData> vis = item->ExtraVis()) return vis->LocalizedName();
+    }
+    return LocUtil::Localize("Menu_Shop_Sheet_Product");
 }
 
 } // namespace
@@ -109,7 +121,7 @@ void TestStoreIAPPurchaseController::PurchaseProduct(const std::string& productI
     m_OnSuccess = onSuccess;
     m_OnFailure = onFailure;
     SystemPopup::Open(LocUtil::Localize("Menu_Shop_Sheet_Title"),
-                      Concat(productID, "\n", GetProductCostString(productID, "").value_or("")),
+                      Concat(ProductName(productID), "\n", GetProductCostString(productID, "").value_or("")),
                       LocUtil::Localize("Menu_Shop_Sheet_Buy"), Bind(this, &TestStoreIAPPurchaseController::OnBuy),
                       LocUtil::Localize("Menu_Shop_Sheet_Cancel"),
                       Bind(this, &TestStoreIAPPurchaseController::OnCancel));

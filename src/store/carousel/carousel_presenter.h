@@ -4,6 +4,7 @@
 
 #include "engine/base/event.h"
 #include "engine/scene/behaviour.h"
+#include "ui/navigation/navigatable.h"
 #include "ui/widgets/closest_rect_router.h"
 
 namespace engine {
@@ -14,12 +15,6 @@ namespace Core {
 class HorizontalScroller;
 }
 class GameobjectItemsContainer;
-
-/// The page that was in the middle of a carousel, and the one that is now; either may be none.
-struct NavigationChangeEventArg {
-    Ref<engine::SceneObject> Previous;
-    Ref<engine::SceneObject> Current;
-};
 
 /// The pages of a carousel, one of which is in its middle.
 class ICarouselView : public virtual Object {
@@ -73,7 +68,7 @@ private:
 };
 
 /// Drives a carousel view and passes its page changes on.
-class CarouselPresenter : public engine::Behaviour {
+class CarouselPresenter : public engine::Behaviour, public INavigatable {
     QUOR_TYPE(CarouselPresenter);
 
 public:
@@ -82,15 +77,12 @@ public:
     void AddItem(const Ref<engine::SceneObject>& item);
     void ClearItems();
     /// An index outside the pages is ignored, and so is an object that is not one.
-    void NavigateTo(int index);
-    void NavigateTo(const Ref<engine::SceneObject>& item);
+    void NavigateTo(int index) override;
+    void NavigateTo(const Ref<engine::SceneObject>& item) override;
     Ref<engine::SceneObject> GetCurrentItem() const;
-    int CurrentItemIndex() const;
-    int ItemsCount() const;
+    int CurrentItemIndex() const override;
+    int ItemsCount() const override;
     bool Contains(const Ref<engine::SceneObject>& item) const;
-
-    Event<> ItemsChanged;
-    Event<const NavigationChangeEventArg&> CurrentItemChanged;
 
 private:
     void Awake() override;

@@ -63,6 +63,7 @@ class StoreItemCooldownView : public engine::Behaviour, public IStoreItemCooldow
 
 public:
     void UpdateTime(int64_t cooldownSeconds) override;
+    const Ref<engine::Text>& Label() const { return m_Timer; }
 
 private:
     void Awake() override { m_TextHelper = TimerTextHelper(m_Timer); }

@@ -22,7 +22,7 @@
 #include "liveops/breadcrumbs/breadcrumb.h"
 #include "liveops/breadcrumbs/ui_breadcrumb_behaviour.h"
 #include "store/ads/ad_button_toggle_widget.h"
-#include "store/ads/ad_manager.h"
+#include "store/ads/ad_request.h"
 #include "store/purchases/account_store.h"
 #include "store/tables/store_item_data.h"
 #include "store/tables/store_item_visuals.h"
@@ -39,8 +39,9 @@
 QUOR_REGISTER(StoreMenuStoreItemWidget) {
     QUOR_FIELDS(m_BadgeParent, m_ExtraVisWidget, m_PurchaseButton, m_AdButton, m_InfoButton, m_PurchaseLimitGroup,
                 m_PurchaseLimitDescription, m_PurchaseCountText, m_PurchaseLimitText, m_TimerView, m_EntryWidgets,
-                m_AllowNewWidgets, m_NewWidgetExample, m_NewWidgetParent, m_EnableTooltips, m_BelowPurchaseLimit,
-                m_AtPurchaseLimit, m_CoolingDown, m_CooledDown, m_InsufficientFund);
+                m_CooldownView, m_CooldownRoot, m_CooldownDescription, m_AllowNewWidgets, m_NewWidgetExample,
+                m_NewWidgetParent, m_EnableTooltips, m_BelowPurchaseLimit, m_AtPurchaseLimit, m_CoolingDown,
+                m_CooledDown, m_InsufficientFund);
 }
 
 namespace {
@@ -61,6 +62,12 @@ void StoreMenuStoreItemWidget::Awake() {
     if (m_InfoButton) m_InfoButton->RegisterOnActivePressed(Bind(this, &StoreMenuStoreItemWidget::OnInfoPressed));
     for (const auto& controller : {m_BelowPurchaseLimit, m_AtPurchaseLimit, m_CoolingDown, m_CooledDown})
         controller->Initialize(GetSceneObject());
+    // A cooldown readout needs all three of its parts.
+    if (m_CooldownView || m_CooldownRoot || m_CooldownDescription) {
+        m_CooldownTimer.emplace(m_CooldownRoot, m_CooldownDescription,
+                                m_CooldownView ? m_CooldownView->Label() : Ref<engine::Text>());
+        m_CooldownTimer->Root->SetActive(false);
+    }
     OnAwake();
 }
 
@@ -104,6 +111,7 @@ void StoreMenuStoreItemWidget::Setup(const Ref<StoreItemData>& item, const Ref<I
     SetupBadge();
     SetupPurchaseLimit();
     if (m_Timer) m_Timer->Update();
+    UpdateCooldownReadout(m_Data->CoolDownDuration() >= 1 && store->IsItemInCooldown(*m_Data));
     OnSetup();
     OnItemSetup(item);
     // A pooled widget may have shown another item's mark.
@@ -208,8 +216,9 @@ void StoreMenuStoreItemWidget::SetupButtons() {
     if (m_IsAd) {
         if (!m_AdButton)
             throw engine::InvalidOperationException("Couldn't find an AdButton on prefab: " + m_Data->ID());
-        m_AdButton->Initialize(AdTransactionRequest::CreateAdTransactionRequest(
-            m_Dispenser, nullptr, Bind(this, [this](const Inventory&) { OnAdWatched(); }),
+        // The video only earns the purchase: the store's own purchase then charges the ad key and counts it.
+        m_AdButton->Initialize(QuorAdRequest::CreateAdRequest(
+            m_Dispenser, nullptr, Bind(this, &StoreMenuStoreItemWidget::OnAdWatched),
             Bind(this, [] { Core::DebugUtil::Warning("Failed to watch Ad for Store"); }), nullptr));
         m_AdButton->SetActive(IsBelowLimit(0));
         return;
@@ -230,13 +239,7 @@ void StoreMenuStoreItemWidget::SetupButtons() {
 }
 
 void StoreMenuStoreItemWidget::OnAdWatched() {
-    if (QuorAdDirector::IsAdsEnabled()) {
-        OnPurchasePressed();
-    } else {
-        // Without ads the button has used the dispenser through the server already; buying it again would charge the
-        // ad key that no video earned. The store's records then show the new state.
-        Store()->RefreshItems(false);
-    }
+    OnPurchasePressed();
     if (m_AdButton) m_AdButton->SetActiveGOCurrent(IsBelowLimit(1));
 }
 
@@ -286,6 +289,7 @@ void StoreMenuStoreItemWidget::OnUpdate(double) {
 void StoreMenuStoreItemWidget::UpdateCooldown() {
     if (m_Data->CoolDownDuration() < 1) return;
     const bool inCooldown = Store()->IsItemInCooldown(*m_Data);
+    UpdateCooldownReadout(inCooldown);
     if (!m_IsCoolingDown && inCooldown) {
         m_CooledDown->Stop();
         m_CoolingDown->Play();
@@ -295,6 +299,13 @@ void StoreMenuStoreItemWidget::UpdateCooldown() {
         m_CooledDown->Play();
         m_IsCoolingDown = false;
     }
+}
+
+void StoreMenuStoreItemWidget::UpdateCooldownReadout(bool inCooldown) {
+    if (!m_CooldownTimer) return;
+    m_CooldownTimer->Root->SetActive(inCooldown);
+    if (inCooldown)
+        m_CooldownView->UpdateTime(static_cast<int64_t>(Store()->GetItemRemainingCooldown(*m_Data).TotalSeconds()));
 }
 
 void StoreMenuStoreItemWidget::OnPurchasePressed() {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -7,6 +8,7 @@
 #include "engine/base/event.h"
 #include "engine/scene/behaviour.h"
 #include "liveops/breadcrumbs/breadcrumb_item.h"
+#include "store/ui/store_item_timer.h"
 #include "ui/animation/rizev_controller.h"
 
 namespace engine {
@@ -16,7 +18,6 @@ class Text;
 
 class AdButtonToggleWidget;
 class CostButton;
-class IStoreItemTimer;
 class ISaleCostProvider;
 class ItemDispenserData;
 class ItemDispenserDisplayEntryWidget;
@@ -78,6 +79,8 @@ private:
     void SetupBadge();
     void SetupPurchaseLimit();
     void UpdateCooldown();
+    /// Shows the time left of a running cooldown on the readout, or hides the readout.
+    void UpdateCooldownReadout(bool inCooldown);
     bool IsBelowLimit(int extraPurchases) const;
     void OnPurchasePressed();
     void OnInfoPressed();
@@ -93,6 +96,11 @@ private:
     Ref<engine::Text> m_PurchaseCountText;
     Ref<engine::Text> m_PurchaseLimitText;
     Ref<TimerView> m_TimerView;
+    // The cooldown readout, for an item that the player waits on between purchases: its root is shown while the
+    // item cools down, with its description and the cooldown view's countdown.
+    Ref<StoreItemCooldownView> m_CooldownView;
+    Ref<engine::SceneObject> m_CooldownRoot;
+    Ref<engine::Text> m_CooldownDescription;
     std::vector<Ref<ItemDispenserDisplayEntryWidget>> m_EntryWidgets;
     bool m_AllowNewWidgets = false;
     Ref<ItemDispenserDisplayEntryWidget> m_NewWidgetExample;
@@ -114,4 +122,5 @@ private:
     bool m_IsAd = false;
     bool m_IsCoolingDown = false;
     Ref<IStoreItemTimer> m_Timer;
+    std::optional<StoreItemTimerHierarchy> m_CooldownTimer;
 };

@@ -6,6 +6,7 @@ namespace engine {
 class SceneObject;
 }
 
+/// The page that was current, and the one that is now; either may be none.
 struct NavigationChangeEventArg {
     Ref<engine::SceneObject> Previous;
     Ref<engine::SceneObject> Current;

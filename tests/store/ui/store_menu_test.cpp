@@ -6,6 +6,7 @@
 #include "core/player_prefs.h"
 #include "core/time/chrono.h"
 #include "core/time/time_scale_manager.h"
+#include "engine/scene/time.h"
 #include "engine/text/language_source.h"
 #include "engine/ui/graphics/text.h"
 #include "fx/filters/graphic_filter.h"
@@ -42,23 +43,25 @@ const test::SheetTexts STORE = {
         Tab_Gems,T,Main,10,Menu_Shop_Tab_Gems,T
         Tab_Empty,T,Main,5,Menu_Shop_Tab_Gold,T
         Tab_Carousel,T,Main,2,Menu_Shop_Tab_Gold,T
+        Tab_Cool,T,Main,1,Menu_Shop_Tab_Gold,T
         PersonalOffer,T,PersonalOffer,0,Menu_Shop_Tab_Offers,F)"},
     {"StoreItemData",
-     R"(ID,StoreGroupID,ItemLayout,RowLayoutID,ItemGroupPriority,ItemDispenserID,IAPProductID,ExtraVisID
-        Row_A,Tab_Rows,StoreItemWidget,Row_Three,1,Shop_Gold,
-        Row_B,Tab_Rows,StoreItemWidget,Row_Three,3,Shop_FreeCrate,
-        Row_C,Tab_Rows,StoreItemWidget,Row_Three,2,Shop_HourlyCoins,
-        Row_D,Tab_Rows,StoreItemWidget,Row_Three,,Shop_Gold,
-        Row_E,Tab_Rows,StoreItemWidget,Row_Three,,Shop_Gold,
-        Single,Tab_One,StoreItemWidget,,,Shop_Gold,
-        OfferWallButton,Tab_One,OfferWallWidget,,,,
-        Gems_80,Tab_Gems,StoreItemWidget,Row_Three,,Shop_Gems_Small,Prod_Gems_Small
-        Gems_500,Tab_Gems,StoreItemWidget,Row_Three,,Shop_Gems_Large,Prod_Gems_Large
-        Gems_300,Tab_Gems,StoreItemWidget,Row_Three,,Shop_Starter,Prod_Starter
-        Hidden,Tab_Empty,StoreItemWidget,,,Shop_Gold,
-        Car_A,Tab_Carousel,StoreItemWidget,,1,Shop_Gold,,Vis_Starter
-        Car_B,Tab_Carousel,StoreItemWidget,,2,Shop_FreeCrate,,Vis_Starter
-        Offer,PersonalOffer,StoreItemWidget,,,Shop_Gold,)"},
+     R"(ID,StoreGroupID,ItemLayout,RowLayoutID,ItemGroupPriority,ItemDispenserID,IAPProductID,ExtraVisID,PurchaseLimit,LimitRefreshPeriod,DisplayAtPurchaseLimit,CoolDownDuration
+        Row_A,Tab_Rows,StoreItemWidget,Row_Three,1,Shop_Gold,,,,,,
+        Row_B,Tab_Rows,StoreItemWidget,Row_Three,3,Shop_FreeCrate,,,,,,
+        Row_C,Tab_Rows,StoreItemWidget,Row_Three,2,Shop_HourlyCoins,,,,,,
+        Row_D,Tab_Rows,StoreItemWidget,Row_Three,,Shop_Gold,,,,,,
+        Row_E,Tab_Rows,StoreItemWidget,Row_Three,,Shop_Gold,,,,,,
+        Single,Tab_One,StoreItemWidget,,,Shop_Gold,,,,,,
+        OfferWallButton,Tab_One,OfferWallWidget,,,,,,,,,
+        Gems_80,Tab_Gems,StoreItemWidget,Row_Three,,Shop_Gems_Small,Prod_Gems_Small,,,,,
+        Gems_500,Tab_Gems,StoreItemWidget,Row_Three,,Shop_Gems_Large,Prod_Gems_Large,,,,,
+        Gems_300,Tab_Gems,StoreItemWidget,Row_Three,,Shop_Starter,Prod_Starter,,,,,
+        Hidden,Tab_Empty,StoreItemWidget,,,Shop_Gold,,,,,,
+        Car_A,Tab_Carousel,StoreItemWidget,,1,Shop_Gold,,Vis_Starter,,,,
+        Car_B,Tab_Carousel,StoreItemWidget,,2,Shop_FreeCrate,,Vis_Starter,,,,
+        Cool,Tab_Cool,StoreCooldownItemWidget,,,Shop_HourlyCoins,,,4,86400,T,60
+        Offer,PersonalOffer,StoreItemWidget,,,Shop_Gold,,,,,,)"},
 };
 
 struct SeenCounter : virtual Object {
@@ -75,11 +78,13 @@ protected:
         const auto login = test::MakeLogin({{"Cur_Hard", StartingGems()}, {"Cur_Soft", 100}, {"FtTk_Shop", 1}});
         StoreItemsServer records;
         for (const char* id : {"Row_A", "Row_B", "Row_C", "Row_D", "Row_E", "Single", "Gems_80", "Gems_500", "Gems_300",
-                               "Offer", "Car_A", "Car_B"})
+                               "Offer", "Car_A", "Car_B", "Cool"})
             records[id] = {.available = true, .reqs_met = true};
         records["Hidden"] = {.available = false, .reqs_met = true};
         records["OfferWallButton"] = {.available = false, .reqs_met = false};
         login->store_items = records;
+        // Cool was taken 20 s ago.
+        login->user.purchase_stats.store_items["Cool"] = {.ts = Chrono::UtcNowTimestamp() - 20, .qty = 1};
         LogIn(login);
         ASSERT_TRUE(test::StartStoreMenus());
         FeatureManager::Instance();
@@ -136,6 +141,7 @@ TEST_F(StoreMenuTest, TabsListTheGroupsWithSomethingToShowAndRowsHoldThreeItemsI
     // The products' tab is empty in the streaming service's build, and so is the tab of an unavailable item.
     std::vector<std::string> tabs;
     for (const auto& tab : menu->GetTabs()) tabs.push_back(tab->Data()->ID());
+    // A group whose one item cools down has no tab, though its item is shown.
     EXPECT_EQ(tabs, (std::vector<std::string>{"Tab_Rows", "Tab_One", "Tab_Carousel"}));
     EXPECT_FALSE(menu->HasHeader(StoreGroupDB::Get("Tab_Gems")));
     EXPECT_FALSE(menu->HasHeader(StoreGroupDB::Get("Tab_Empty")));
@@ -179,6 +185,32 @@ TEST_F(StoreMenuTest, ItemsOfAStoreCarouselArePagesOfOneCarouselWhoseMiddlePageI
     EXPECT_EQ(carousel->CurrentItemIndex(), 1);
     EXPECT_GE(counter->Seen, 1) << "the page that comes to the middle is seen";
     carousel->NavigateTo(7);
+
+    // Its arrows step through its pages and stop at the ends.
+    menu->ScrollToTab(StoreGroupDB::Get("Tab_Carousel"));
+    StepFor(1.0f);
+    ASSERT_TRUE(test::CanTap(test::FindShown(carousel, "Previous")));
+    test::Tap(test::FindShown(carousel, "Previous"));
+    StepFor(1.0f);
+    EXPECT_EQ(carousel->CurrentItemIndex(), 0);
+    test::Tap(test::FindShown(carousel, "Previous"));
+    StepFor(1.0f);
+    EXPECT_EQ(carousel->CurrentItemIndex(), 0);
+    test::Tap(test::FindShown(carousel, "Next"));
+    StepFor(1.0f);
+    EXPECT_EQ(carousel->CurrentItemIndex(), 1);
+}
+
+TEST_F(StoreMenuTest, ACoolingItemCountsDownOnItsPlateUntilItCanBeTakenAgain) {
+    const auto menu = OpenStore();
+    const auto widgets = menu->GetItemWidgets(StoreGroupDB::Get("Tab_Cool"));
+    ASSERT_EQ(Shown(widgets), std::vector<std::string>{"Cool"}) << "shown while it cools down";
+    const auto plate = widgets[0]->GetTransform()->Find("Cooldown")->GetSceneObject();
+    EXPECT_TRUE(plate->ActiveSelf());
+    EXPECT_EQ(Text(widgets[0], "Cooldown/Value"), "40s");
+    engine::Time::SetUtcNow(engine::Time::UtcNow() + std::chrono::seconds(45));
+    StepFor(1.1f);
+    EXPECT_FALSE(plate->ActiveSelf()) << "cooled down";
 }
 
 TEST_F(StoreMenuTest, TheStoreRefusesToOpenOnAGroupWithNothingToShowOrWithoutItsRecords) {
