@@ -45,7 +45,8 @@ TEST_F(MetaDispenserGuardTest, EveryGeneratedTalentDispenserIsOpenToClients) {
     for (const auto& relic : TalentSetDB::GetValues()) {
         ids.push_back(TalentSetDB::GetTalentSetCompleteDispenserID(relic->ID()));
     }
-    ASSERT_EQ(CountOf(ids), 5 * 9 + 1);
+    // Two relics, of five and of four pieces, each piece with nine upgrades.
+    ASSERT_EQ(CountOf(ids), (5 + 4) * 9 + 2);
     for (const std::string& id : ids) {
         const Json* row = tables.Find("ItemDispenserData", id);
         ASSERT_TRUE(row) << id;
