@@ -63,10 +63,13 @@ void StoreMenuStoreItemWidget::Awake() {
     for (const auto& controller : {m_BelowPurchaseLimit, m_AtPurchaseLimit, m_CoolingDown, m_CooledDown})
         controller->Initialize(GetSceneObject());
     // A cooldown readout needs all three of its parts.
-    if (m_CooldownView || m_CooldownRoot || m_CooldownDescription) {
-        m_CooldownTimer.emplace(m_CooldownRoot, m_CooldownDescription,
-                                m_CooldownView ? m_CooldownView->Label() : Ref<engine::Text>());
+    if (m_CooldownView && m_CooldownRoot && m_CooldownDescription) {
+        m_CooldownTimer.emplace(m_CooldownRoot, m_CooldownDescription, m_CooldownView->Label());
         m_CooldownTimer->Root->SetActive(false);
+    } else if (m_CooldownView || m_CooldownRoot || m_CooldownDescription) {
+        Core::DebugUtil::Warning(
+            "StoreMenuStoreItemWidget.Awake() A cooldown readout without all three of its parts "
+            "shows nothing");
     }
     OnAwake();
 }
