@@ -23,6 +23,7 @@
 #include "run/npc/npc_manager.h"
 #include "run/npc/npc_menu.h"
 #include "ui/menus/menu_manager.h"
+#include "ui/menus/menu_message.h"
 
 QUOR_REGISTER(Rooms::RoomItemNPCBase) {
     type.Abstract();
@@ -50,6 +51,18 @@ void RemoveGateLock(const Ref<IGateLock>& lock) {
 void RecordOutcome(const Ref<NpcReward>& reward, const Ref<Npc>& npc) {
     if (const auto battle = Director::Get<AccountBattle>())
         battle->OnNpcOutcome(reward, npc->EncounterData()->EncounterGroupID());
+}
+
+/// Whether the NPC's menu is still on screen. The lucky wheel hands back its outcome and then offers the grand wheel
+/// in the same menu: the room's exit must stay shut until the player closes it, or the run walks on under the menu.
+bool MenuStaysOpen(const Ref<Npc>& npc) {
+    const engine::Type* menuType = npc ? npc->GetMenuType() : nullptr;
+    return menuType && MenuManager::Exists() && MenuManager::Instance()->IsMenuOpenOrClosing(*menuType);
+}
+
+bool IsMenuOf(const Ref<Npc>& npc, const GameMenu& menu) {
+    const engine::Type* menuType = npc ? npc->GetMenuType() : nullptr;
+    return menuType && menu.GetType().IsA(*menuType);
 }
 
 bool MainPlayerIsDead() {
@@ -101,7 +114,21 @@ void RoomItemNPCBase::Trigger() {
 void RoomItemNPCBase::OnRewardCollected(const Ref<NpcReward>& reward) {
     if (m_Npc) RecordOutcome(reward, m_Npc);
     OnNPCOutcome();
+    if (!MenuStaysOpen(m_Npc)) return ReleaseGate();
+    if (std::exchange(m_ReleaseOnMenuClosed, true)) return;
+    MenuMessage::RegisterAction(MenuMessage::Type::Closed, Bind(this, &RoomItemNPCBase::OnMenuClosed));
+}
+
+void RoomItemNPCBase::OnMenuClosed(const GameMenu& menu) {
+    if (!IsMenuOf(m_Npc, menu) || !std::exchange(m_ReleaseOnMenuClosed, false)) return;
+    MenuMessage::DeregisterAction(MenuMessage::Type::Closed, Bind(this, &RoomItemNPCBase::OnMenuClosed));
     ReleaseGate();
+}
+
+void RoomItemNPCBase::OnDestroy() {
+    if (std::exchange(m_ReleaseOnMenuClosed, false))
+        MenuMessage::DeregisterAction(MenuMessage::Type::Closed, Bind(this, &RoomItemNPCBase::OnMenuClosed));
+    RoomItem::OnDestroy();
 }
 
 void RoomItemNPCBase::OnNpcAction(const std::string& action) {
@@ -225,8 +252,24 @@ Routine RoomItemNpcInstant::OpenMenuDelay() {
 }
 
 void RoomItemNpcInstant::OnRewardCollected(const Ref<NpcReward>& reward) {
-    ReleaseGate();
+    if (!MenuStaysOpen(m_Npc)) {
+        ReleaseGate();
+    } else if (!std::exchange(m_ReleaseOnMenuClosed, true)) {
+        MenuMessage::RegisterAction(MenuMessage::Type::Closed, Bind(this, &RoomItemNpcInstant::OnMenuClosed));
+    }
     if (m_Npc) RecordOutcome(reward, m_Npc);
+}
+
+void RoomItemNpcInstant::OnMenuClosed(const GameMenu& menu) {
+    if (!IsMenuOf(m_Npc, menu) || !std::exchange(m_ReleaseOnMenuClosed, false)) return;
+    MenuMessage::DeregisterAction(MenuMessage::Type::Closed, Bind(this, &RoomItemNpcInstant::OnMenuClosed));
+    ReleaseGate();
+}
+
+void RoomItemNpcInstant::OnDestroy() {
+    if (std::exchange(m_ReleaseOnMenuClosed, false))
+        MenuMessage::DeregisterAction(MenuMessage::Type::Closed, Bind(this, &RoomItemNpcInstant::OnMenuClosed));
+    RoomItem::OnDestroy();
 }
 
 void RoomItemNpcInstant::ReleaseGate() {

@@ -10,6 +10,7 @@ class BoxCollider;
 class Collider;
 } // namespace engine
 
+class GameMenu;
 class Npc;
 class NpcBehaviour;
 class NpcReward;
@@ -17,7 +18,7 @@ class NpcReward;
 namespace Rooms {
 
 /// A visible NPC of a room. It asks the run's NPC service for an NPC of its encounter group, holds the room's exit
-/// until the NPC's menu hands back an outcome, and records that outcome in the run.
+/// until the NPC's menu hands back an outcome and is closed, and records that outcome in the run.
 class RoomItemNPCBase : public RoomItem, public IGateLock {
     QUOR_TYPE(RoomItemNPCBase);
 
@@ -41,12 +42,19 @@ protected:
     virtual void OnTriggered() {}
     virtual void OnNPCOutcome() {}
     void OnSkinChanged() override {}
+    void OnDestroy() override;
     void ReleaseGate();
 
     std::string m_NpcEncounterID;
     float m_OutterTriggerMultiplier = 1.1f;
     bool m_RequestNpcOnRoomEnd = false;
     Ref<Npc> m_Npc;
+
+private:
+    void OnMenuClosed(const GameMenu& menu);
+
+    /// An outcome came while the NPC's menu stayed open: the exit opens when the menu closes.
+    bool m_ReleaseOnMenuClosed = false;
 };
 
 /// An NPC figure that the hero walks into, once the room is complete, to open its menu.
@@ -86,14 +94,17 @@ public:
 
 protected:
     void OnSkinChanged() override {}
+    void OnDestroy() override;
 
 private:
     Routine OpenMenuDelay();
     void ReleaseGate();
+    void OnMenuClosed(const GameMenu& menu);
 
     std::string m_NpcEncounterID;
     float m_MenuOpenDelay = 1;
     Ref<Npc> m_Npc;
+    bool m_ReleaseOnMenuClosed = false;
 };
 
 } // namespace Rooms

@@ -1,13 +1,21 @@
 #include <gmock/gmock.h>
 
+#include "combat/units/combat_unit_manager.h"
 #include "core/services/director.h"
 #include "engine/physics/collider.h"
+#include "engine/scene/scene.h"
 #include "engine/scene/scene_object.h"
 #include "rooms/spawners/room_item_npc.h"
 #include "run/chapter_director.h"
 #include "run/npc/npc.h"
 #include "run/npc/npc_manager.h"
+#include "run/npc/npc_wheel_menu.h"
+#include "support/account_test.h"
+#include "support/content_delivery.h"
+#include "support/menu_test.h"
 #include "support/npc_test.h"
+#include "support/tables.h"
+#include "support/test_room.h"
 
 namespace {
 
@@ -78,6 +86,50 @@ TEST_F(RoomItemNpcTest, AGroupThatGivesNoNpcHoldsNothing) {
     EXPECT_FALSE(item->NPC());
     EXPECT_FALSE(m_Director->HasGateLock(*item));
     EXPECT_THAT(TakeErrors(), Contains(HasSubstr("NPCEncounterID: NoSuchGroup doesn't exist")));
+}
+
+/// The starter tables, content and shared menus with the lucky wheel's own, a unit registry and the run's gate.
+class RoomItemNpcMenuTest : public MenuTest {
+protected:
+    void SetUp() override {
+        MenuTest::SetUp();
+        test::LoadStarterTables();
+        test::StartContent();
+        test::CreateAccount();
+        AddMenus(R"(/NpcWheelMenu: { template: "NpcWheelMenu" })");
+        engine::SceneObject::Create("Units")->AddComponent<CombatUnitManager>();
+        m_Director = Director::GetOrCreate<ChapterDirector>();
+        Director::GetOrCreate<NpcManager>()->TryInit();
+    }
+
+    Ref<ChapterDirector> m_Director;
+};
+
+TEST_F(RoomItemNpcMenuTest, TheLuckyWheelHoldsTheExitUntilItsMenuIsClosed) {
+    test::TestRoom room;
+    ASSERT_TRUE(room.Build(test::TestRoom::Layout("RoomLayout_Npc_Wheel")));
+    room.Setup();
+    room.Pre();
+    ASSERT_TRUE(StepUntil([] { return CombatUnitManager::Get()->GetMainPlayer() != nullptr; }));
+    const auto item = engine::FindObjectOfType<Rooms::RoomItemNpc>();
+    ASSERT_TRUE(item && item->NPC());
+    room.Active();
+    room.Complete();
+    item->FinishTriggering();
+    ASSERT_TRUE(StepUntil([&] { return Menus()->IsMenuOpen<NpcWheelMenu>(); }, 5));
+    Settle();
+    const auto wheel = Menu<NpcWheelMenu>();
+    wheel->OnStartButtonClicked();
+    // The outcome comes back once the wheel has landed; the grand wheel or the close button follows in the same menu.
+    ASSERT_TRUE(StepUntil([&] { return wheel->IsCloseButtonShown(); }, 30));
+    EXPECT_TRUE(m_Director->HasGateLock(*item)) << "the exit stays shut under the open menu";
+    wheel->CloseMenu();
+    Settle();
+    EXPECT_FALSE(Menus()->IsMenuOpen<NpcWheelMenu>());
+    EXPECT_FALSE(m_Director->HasGateLock(*item)) << "closing the menu lets the room go on";
+    room.Teardown();
+    TakeErrors();
+    TakeWarnings();
 }
 
 } // namespace
