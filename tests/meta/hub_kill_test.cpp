@@ -158,6 +158,7 @@ protected:
     HubKillTest() {
         test::LoadAccountTables();
         m_Backend.emplace();
+        test::PrepareGameForRuns();
     }
     ~HubKillTest() override { munmap(m_SharedMemory, sizeof(Trial)); }
 

@@ -137,6 +137,7 @@ private:
 class ReviveKillTest : public test::KillTrialTest<Trial, ReviveLaunch, testing::TestWithParam<Case>> {
 protected:
     ReviveKillTest() : KillTrialTest(test::ChapterSheets(3, 3)) {
+        test::PrepareGameForRuns();
         // A new account holds one Second Wind; the gems are offered only to one that holds none.
         Backend().Control(
             GetParam().How == Payment::Gems

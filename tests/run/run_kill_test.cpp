@@ -120,7 +120,7 @@ constexpr int Shares = 6;
 
 class RunKillTest : public test::KillTrialTest<Trial, RunLaunch, testing::TestWithParam<std::tuple<Fault, int>>> {
 protected:
-    RunKillTest() : KillTrialTest(test::ChapterSheets(Rooms, Rooms)) {}
+    RunKillTest() : KillTrialTest(test::ChapterSheets(Rooms, Rooms)) { test::PrepareGameForRuns(); }
 
     /// False when the finish ended before that step.
     bool PlayWithFaultAt(int step) {
@@ -242,7 +242,7 @@ private:
 
 class MidRunKillTest : public test::KillTrialTest<MidRunTrial, MidRunLaunch, testing::TestWithParam<Relaunch>> {
 protected:
-    MidRunKillTest() : KillTrialTest(test::ChapterSheets(Rooms, Rooms)) {}
+    MidRunKillTest() : KillTrialTest(test::ChapterSheets(Rooms, Rooms)) { test::PrepareGameForRuns(); }
 };
 
 TEST_P(MidRunKillTest, TheRunGoesOnInTheSameRoomOrIsDeclinedAndIsAppliedOnce) {
@@ -350,7 +350,7 @@ test::SheetTexts PicksSheets() {
 
 class PicksKillTest : public test::KillTrialTest<PicksTrial, PicksLaunch> {
 protected:
-    PicksKillTest() : KillTrialTest(PicksSheets()) {}
+    PicksKillTest() : KillTrialTest(PicksSheets()) { test::PrepareGameForRuns(); }
 };
 
 TEST_F(PicksKillTest, AResumedRunHoldsThePickedAbilitiesEachCountedOnce) {
@@ -406,7 +406,7 @@ private:
 
 class TeardownKillTest : public test::KillTrialTest<Trial, TeardownLaunch, testing::TestWithParam<Fault>> {
 protected:
-    TeardownKillTest() : KillTrialTest(FixedLootSheets()) {}
+    TeardownKillTest() : KillTrialTest(FixedLootSheets()) { test::PrepareGameForRuns(); }
 
     /// Each room pays the same fixed set, so that every trial of the test ends with the same items.
     static test::SheetTexts FixedLootSheets() {

@@ -196,7 +196,7 @@ constexpr int Shares = 6;
 class RunProgressKillTest
     : public test::KillTrialTest<Trial, ProgressLaunch, testing::TestWithParam<std::tuple<Fault, int>>> {
 protected:
-    RunProgressKillTest() : KillTrialTest(Sheets()) {}
+    RunProgressKillTest() : KillTrialTest(Sheets()) { test::PrepareGameForRuns(); }
 
     /// False when the run's end was over before that step.
     bool PlayWithFaultAt(int step) {

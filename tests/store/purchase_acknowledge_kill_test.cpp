@@ -20,6 +20,7 @@
 #include "support/kill_trial.h"
 #include "support/local_backend.h"
 #include "support/menu_test.h"
+#include "support/pack_purchase.h"
 #include "support/ui.h"
 #include "ui/popups/system_popup.h"
 
@@ -32,10 +33,6 @@ namespace {
 
 using engine::Json;
 using test::KillPoint;
-
-constexpr int64_t StartingGems = 100;
-constexpr int64_t PackGems = 80;
-constexpr double PackPrice = 0.99;
 
 enum class Kill { BeforePay, AfterPayBeforeGrant, AfterGrantBeforeAcknowledge };
 
@@ -68,10 +65,10 @@ public:
 
     void Play() {
         StartAndLogIn();
-        m_Sheet = test::BuildObject(R"({ template: "SystemPopup" })")->GetComponent<SystemPopup>();
+        m_Sheet = test::BuildPaymentSheet();
         const Ref<AccountStore> store = Director::Get<AccountStore>();
         Await([&] { return IsSettled() && store->IsAvailable() && !store->HasPendingPurchase(); });
-        if (!m_Trial.PaymentAsked) Buy(*store);
+        if (!m_Trial.PaymentAsked) test::BuyInTheSheet(*store, test::GemPack::ItemID, m_Sheet, Awaiter());
         // The acknowledgement is an online request, which waits behind the offline ones of the purchase.
         const Ref<OnlineRPCQueue> online = Director::Get<OnlineRPCQueue>();
         Await([&] {
@@ -125,15 +122,6 @@ private:
         }
     }
 
-    void Buy(AccountStore& store) {
-        Ref<StoreItemData> item;
-        if (!store.TryGetStoreItem("Shop_Gems_Small", item))
-            throw engine::InvalidOperationException("The store sells no Shop_Gems_Small");
-        store.PurchaseItem(item, New<StorePurchaseContext>("kill test"), nullptr);
-        Await([] { return SystemPopup::IsMenuOpen(); });
-        test::Tap(test::FindShown(m_Sheet, "Accept"));
-    }
-
     Ref<SystemPopup> m_Sheet;
     std::mutex m_Mutex;
     std::string m_PreSessionKey = engine::Settings::GetString("preSessionKey");
@@ -162,13 +150,14 @@ TEST_P(PurchaseAcknowledgeKillTest, ThePackIsChargedOnceAndGrantedOnceWhereverTh
     EXPECT_TRUE(trial.Struck) << "the kill never struck";
 
     BackendClient inspector(Backend());
-    inspector.UserID = report.At("id").AsString();
-    inspector.Password = report.At("password").AsString();
-    const Json user = inspector.Login().At("payload").At("user");
+    const Json user = test::LogInAsReported(inspector, report);
+    using Pack = test::GemPack;
     EXPECT_EQ(Charges(inspector.UserID), 1) << "charged once";
-    EXPECT_EQ(test::CountIn(user.At("items"), "Cur_Hard"), StartingGems + PackGems) << "granted once on the server";
-    EXPECT_EQ(report.At("Cur_Hard").AsInt64(), StartingGems + PackGems) << "the device holds what the server holds";
-    EXPECT_NEAR(user.At("purchase_stats").At("cash_spent").AsDouble(), PackPrice, 1e-6) << "counted once";
+    EXPECT_EQ(test::CountIn(user.At("items"), "Cur_Hard"), Pack::StartingGems + Pack::Gems)
+        << "granted once on the server";
+    EXPECT_EQ(report.At("Cur_Hard").AsInt64(), Pack::StartingGems + Pack::Gems)
+        << "the device holds what the server holds";
+    EXPECT_NEAR(user.At("purchase_stats").At("cash_spent").AsDouble(), Pack::Price, 1e-6) << "counted once";
     EXPECT_EQ(inspector.Send("teststore.unfinished").At("payload").At("purchases").Items().size(), 0u)
         << "the test store still holds the purchase as unacknowledged";
 }

@@ -17,6 +17,7 @@
 #include "support/kill_trial.h"
 #include "support/local_backend.h"
 #include "support/menu_test.h"
+#include "support/pack_purchase.h"
 #include "support/ui.h"
 #include "ui/popups/system_popup.h"
 
@@ -32,11 +33,7 @@ namespace {
 using engine::Json;
 using test::KillPoint;
 
-/// What a new account holds of them.
-constexpr int64_t StartingGems = 100;
-/// What the small pack gives, and what it costs in US dollars.
-constexpr int64_t PackGems = 80;
-constexpr double PackPrice = 0.99;
+using Pack = test::GemPack;
 /// What the piggy bank of the harvest event pays from a new account's 150 coins, and what it costs.
 constexpr int64_t StartingCoins = 150;
 constexpr int64_t BankGems = 100;
@@ -88,11 +85,13 @@ public:
         engine::Preferences::Flushing() += Bind(this, &PurchaseLaunch::Observe);
         KillAtWrites();
         StartAndLogIn();
-        m_Sheet = test::BuildObject(R"({ template: "SystemPopup" })")->GetComponent<SystemPopup>();
+        m_Sheet = test::BuildPaymentSheet();
         const Ref<AccountStore> store = Director::Get<AccountStore>();
         Await([&] { return IsSettled() && store->IsAvailable() && !store->HasPendingPurchase(); });
         if (m_Trial.PiggyBank) ScheduleHarvest();
-        if (!m_Trial.Purchasing.exchange(true)) Buy(*store);
+        // The player takes a moment before pressing Buy.
+        if (!m_Trial.Purchasing.exchange(true))
+            test::BuyInTheSheet(*store, m_Trial.PiggyBank ? "Ev_PiggyHarvest" : Pack::ItemID, m_Sheet, Awaiter(), 0.6f);
         Await([&] { return IsSettled() && !store->IsPurchaseInProgress() && !store->HasPendingPurchase(); });
         // The bank's purchase ends its event, and the events are fetched again.
         if (m_Trial.PiggyBank)
@@ -111,18 +110,6 @@ private:
                                                             [&answered](const auto&) { answered = true; });
         Await([&] { return answered; });
         m_Trial.Scheduled = true;
-    }
-
-    void Buy(AccountStore& store) {
-        const char* id = m_Trial.PiggyBank ? "Ev_PiggyHarvest" : "Shop_Gems_Small";
-        Ref<StoreItemData> item;
-        if (!store.TryGetStoreItem(id, item))
-            throw engine::InvalidOperationException(Concat("The store sells no ", id));
-        store.PurchaseItem(item, New<StorePurchaseContext>("kill test"), nullptr);
-        Await([] { return SystemPopup::IsMenuOpen(); });
-        // The player takes a moment before pressing Buy.
-        EngineTest::StepFor(0.6f);
-        test::Tap(test::FindShown(m_Sheet, "Accept"));
     }
 
     void Observe(engine::Preferences::FlushStage stage) {
@@ -148,9 +135,7 @@ protected:
         Trial& trial = MakeTrial(GetParam(), piggyBank);
         if (!PlayTrial(trial, report)) return false;
         EXPECT_TRUE(trial.Struck) << "the kill never struck";
-        inspector.UserID = report.At("id").AsString();
-        inspector.Password = report.At("password").AsString();
-        user = inspector.Login().At("payload").At("user");
+        user = test::LogInAsReported(inspector, report);
         return true;
     }
 };
@@ -164,9 +149,11 @@ TEST_P(StoreKillTest, APaidPackIsGrantedOnceAndCountedOnceWhereverTheClientIsKil
     BackendClient inspector(Backend());
     Json report, user;
     ASSERT_TRUE(PlayKilled(false, report, inspector, user));
-    EXPECT_EQ(test::CountIn(user.At("items"), "Cur_Hard"), StartingGems + PackGems) << "granted once on the server";
-    EXPECT_EQ(report.At("Cur_Hard").AsInt64(), StartingGems + PackGems) << "the device holds what the server holds";
-    EXPECT_NEAR(user.At("purchase_stats").At("cash_spent").AsDouble(), PackPrice, 1e-6) << "paid for once";
+    EXPECT_EQ(test::CountIn(user.At("items"), "Cur_Hard"), Pack::StartingGems + Pack::Gems)
+        << "granted once on the server";
+    EXPECT_EQ(report.At("Cur_Hard").AsInt64(), Pack::StartingGems + Pack::Gems)
+        << "the device holds what the server holds";
+    EXPECT_NEAR(user.At("purchase_stats").At("cash_spent").AsDouble(), Pack::Price, 1e-6) << "paid for once";
     EXPECT_EQ(report.At("unfinished").AsInt64(), 0) << "the test store still holds the purchase";
 }
 
@@ -191,11 +178,13 @@ TEST_P(PiggyBankKillTest, APaidBankPaysOutOnceAndEndsItsEventWhereverTheClientIs
     BackendClient inspector(Backend());
     Json report, user;
     ASSERT_TRUE(PlayKilled(true, report, inspector, user));
-    EXPECT_EQ(test::CountIn(user.At("items"), "Cur_Hard"), StartingGems + BankGems) << "paid out once on the server";
+    EXPECT_EQ(test::CountIn(user.At("items"), "Cur_Hard"), Pack::StartingGems + BankGems)
+        << "paid out once on the server";
     // The coins beyond the bank's capacity are left over when the event ends, and converted with it.
     EXPECT_EQ(test::CountIn(user.At("items"), "Cur_EvCoins01"), 0);
     // The device's coins follow once the ended event's conversion is applied in the hub.
-    EXPECT_EQ(report.At("Cur_Hard").AsInt64(), StartingGems + BankGems) << "the device holds what the server holds";
+    EXPECT_EQ(report.At("Cur_Hard").AsInt64(), Pack::StartingGems + BankGems)
+        << "the device holds what the server holds";
     EXPECT_NEAR(user.At("purchase_stats").At("cash_spent").AsDouble(), BankPrice, 1e-6) << "paid for once";
     const Json event = inspector.Send("event.get_state").At("payload").At("events").At("Cheat_Harvest");
     EXPECT_EQ(event.At("state").AsString(), "ends") << "the purchase ended the event";

@@ -37,6 +37,7 @@ public:
 
     Ref<Object> Load(std::string_view name) { return Checked(Compile(name).Built); }
     Ref<Scene> OpenStarter(std::string_view name) { return Open(Checked(Compile(name).Packed).value()); }
+    void CompileOnly(std::string_view name) { Checked(Compile(name).Packed.has_value()); }
 
 private:
     PackedAsset Pack(SourceKind kind, std::string_view source, std::string_view name) {
@@ -104,6 +105,10 @@ Ref<SceneObject> InstantiateStarter(std::string_view name, const Ref<Transform>&
 
 Ref<Scene> LoadStarterScene(std::string_view name) {
     return StarterContent::Get().OpenStarter(name);
+}
+
+void CompileStarter(std::string_view name) {
+    StarterContent::Get().CompileOnly(name);
 }
 
 } // namespace test

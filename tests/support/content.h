@@ -30,6 +30,9 @@ Ref<Object> LoadStarterAsset(std::string_view name, const engine::Type& type);
 Ref<engine::SceneObject> InstantiateStarter(std::string_view name, const Ref<engine::Transform>& parent = nullptr);
 /// Opens the scene beside the others.
 Ref<engine::Scene> LoadStarterScene(std::string_view name);
+/// Compiles a starter asset or scene, and what it names, without loading or opening it: later loads build it without
+/// compiling, in this process and in those forked from it.
+void CompileStarter(std::string_view name);
 
 /// Sets a registered field of an object, as content would, to something the test made, such as a live template.
 template <class T>

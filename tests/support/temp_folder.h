@@ -2,7 +2,8 @@
 
 #include <filesystem>
 
-/// A new empty folder, removed with its contents at the end of the scope.
+/// A new empty folder, removed with its contents at the end of the scope, in memory where
+/// the machine has a memory file system.
 class TempFolder {
 public:
     TempFolder();

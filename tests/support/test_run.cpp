@@ -28,6 +28,11 @@ void OpenStarterMenus() {
     LoadStarterScene("Menus");
 }
 
+void PrepareGameForRuns() {
+    CompileStarter("Texts");
+    CompileStarter("Menus");
+}
+
 Ref<SelfCompletingRoom> StartGameForRuns() {
     LocUtil::UpdateSources(LoadStarterAsset<engine::LanguageSource>("Texts"));
     OpenStarterMenus();

@@ -61,6 +61,10 @@ private:
 /// its hub. Step once before starting a battle.
 void OpenStarterMenus();
 
+/// Compiles the starter content that `StartGameForRuns` loads. A test that forks its clients calls it first, so that
+/// each launch builds that content without compiling it again.
+void PrepareGameForRuns();
+
 /// What a run's game states need beside the account, as a forked client that a test drives starts them: content,
 /// texts, the starter menus and a time scale, and rooms that play themselves, whichever run comes. Steps once.
 Ref<SelfCompletingRoom> StartGameForRuns();

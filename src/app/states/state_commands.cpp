@@ -58,6 +58,8 @@ class LoginCommand : public engine::ScenarioCommand {
 /// had after the first. The time-out is for each trip.
 class RoundTripsCommand : public engine::ScenarioCommand {
     static constexpr double SettleSeconds = 2;
+    /// The hub settles in frames this long, where nothing is in flight: the same time in a sixth of the frames.
+    static constexpr float SettleFrameSeconds = 0.1f;
 
     void Check() const override {
         if (Number(0) < 2) throw engine::FormatException("it takes two trips to compare");
@@ -67,9 +69,14 @@ class RoundTripsCommand : public engine::ScenarioCommand {
     bool Step(engine::Scenario& scenario) override {
         if (std::string obstacle = ObstacleTo(GameState::MainMenu); !obstacle.empty()) {
             m_LastAway = scenario.Elapsed();
+            scenario.SetFrameSeconds(0);
             return Waiting(Concat("in trip ", m_Trips, ", ", obstacle));
         }
-        if (scenario.Elapsed() < m_LastAway + SettleSeconds) return false;
+        if (scenario.Elapsed() < m_LastAway + SettleSeconds) {
+            scenario.SetFrameSeconds(SettleFrameSeconds);
+            return false;
+        }
+        scenario.SetFrameSeconds(0);
 
         if (m_Trips == 1) m_First = engine::CountLiveObjects();
         if (static_cast<float>(m_Trips) >= Number(0)) {

@@ -119,6 +119,7 @@ private:
 class TasksKillTest : public test::KillTrialTest<Trial, TaskLaunch, testing::TestWithParam<Fault>> {
 protected:
     TasksKillTest() : KillTrialTest(test::ChapterSheets(3, 3)) {
+        test::PrepareGameForRuns();
         Backend().Control(
             R"({"newAccountItems":{"Key_Tutorial_Intro":1,"Key_Tutorial_Hub":1,"FtTk_Tasks":1},"newAccountProgress":{"Chapter01":6}})");
     }

@@ -161,6 +161,7 @@ protected:
     PuzzleChestKillTest() {
         test::LoadAccountTables(PuzzleSheets());
         m_Backend.emplace();
+        test::PrepareGameForRuns();
         m_Backend->Control(R"({"newAccountItems":{"Key_Tutorial_Intro":1,"Key_Tutorial_Hub":1}})");
     }
 

@@ -138,6 +138,7 @@ protected:
         sheets["ChapterData"] = "ID,ChapterRoomListID,CostID,AbilitySetID\nTest,Test,Cost_Chapter,Chapter01";
         test::LoadAccountTables(sheets);
         m_Backend.emplace();
+        test::PrepareGameForRuns();
         m_Backend->Control(R"({"newAccountItems":{"Key_Tutorial_Intro":1,"Key_Tutorial_Hub":1,"AdKey_Wheel":1}})");
     }
 
