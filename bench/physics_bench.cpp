@@ -70,12 +70,25 @@ void TearDown() {
     engine::FrameLoop::RequestRelease();
 }
 
+// The game's world never pairs its objects, so their proxies carry an empty filter mask, which Bullet's stock
+// callbacks read as "meets nothing": a peer that kept their filter would walk the broadphase and test no shape. The
+// peers' callbacks meet every object of the room, as the game's queries do with the default layers.
+
+/// Bullet's stock nearest-hit ray callback, meeting every object.
+struct NearestRay : btCollisionWorld::ClosestRayResultCallback {
+    using ClosestRayResultCallback::ClosestRayResultCallback;
+    bool needsCollision(btBroadphaseProxy*) const override { return true; }
+};
+
 void RayCastQuor(benchmark::State& state) {
     MakeRoom();
     const RayBatch rays;
     engine::RaycastHit hit;
     const engine::QueryFilter filter;
-    engine::Physics::Raycast(rays.Origins[0], rays.Directions[0], 30, filter, hit);
+    int hits = 0;
+    for (int i = 0; i < Rays; ++i)
+        hits += engine::Physics::Raycast(rays.Origins[i], rays.Directions[i], 30, filter, hit);
+    state.counters["hits"] = hits;
     const AllocationCounter allocations;
     for (auto _ : state) {
         for (int i = 0; i < Rays; ++i)
@@ -91,14 +104,18 @@ void RayCastPeer(benchmark::State& state) {
     auto& physics = engine::PhysicsWorld::Get();
     physics.Sync();
     btCollisionWorld& world = physics.World();
+    const auto cast = [&](int i) {
+        const btVector3 from = engine::ToBullet(rays.Origins[i]);
+        const btVector3 to = engine::ToBullet(rays.Origins[i] + rays.Directions[i] * 30.0f);
+        NearestRay result(from, to);
+        world.rayTest(from, to, result);
+        return result.m_collisionObject;
+    };
+    int hits = 0;
+    for (int i = 0; i < Rays; ++i) hits += cast(i) != nullptr;
+    state.counters["hits"] = hits;
     for (auto _ : state) {
-        for (int i = 0; i < Rays; ++i) {
-            const btVector3 from = engine::ToBullet(rays.Origins[i]);
-            const btVector3 to = engine::ToBullet(rays.Origins[i] + rays.Directions[i] * 30.0f);
-            btCollisionWorld::ClosestRayResultCallback result(from, to);
-            world.rayTest(from, to, result);
-            benchmark::DoNotOptimize(result.m_collisionObject);
-        }
+        for (int i = 0; i < Rays; ++i) benchmark::DoNotOptimize(cast(i));
     }
     TearDown();
 }
@@ -122,21 +139,22 @@ void ControllerMoveQuor(benchmark::State& state) {
         for (const auto& walker : walkers) walker->Move({0.05f * side, 0, 0.05f * side});
     }
     const AllocationCounter allocations;
+    int64_t met = 0;
     for (auto _ : state) {
         side = -side;
-        for (const auto& walker : walkers) walker->Move({0.05f * side, 0, 0.05f * side});
+        for (const auto& walker : walkers)
+            met += walker->Move({0.05f * side, 0, 0.05f * side}) != engine::CollisionFlags::None;
     }
     state.counters["allocations"] = static_cast<double>(allocations.Count());
+    state.counters["met"] = static_cast<double>(met) / static_cast<double>(state.iterations());
     TearDown();
 }
 
-/// Bullet's stock sweep callback, kept from seeing the walker's own capsule.
+/// Bullet's stock sweep callback, meeting every object but the walker's own capsule.
 struct SweepPastSelf : btCollisionWorld::ClosestConvexResultCallback {
     SweepPastSelf(const btCollisionObject* self, const btVector3& from, const btVector3& to)
         : ClosestConvexResultCallback(from, to), Self(self) {}
-    bool needsCollision(btBroadphaseProxy* proxy) const override {
-        return proxy->m_clientObject != Self && ClosestConvexResultCallback::needsCollision(proxy);
-    }
+    bool needsCollision(btBroadphaseProxy* proxy) const override { return proxy->m_clientObject != Self; }
     const btCollisionObject* Self;
 };
 
@@ -159,6 +177,7 @@ void ControllerMovePeer(benchmark::State& state) {
     }
     constexpr btScalar skin = 0.02f;
     float side = 1;
+    int64_t met = 0;
     for (auto _ : state) {
         side = -side;
         for (const auto& walker : walkers) {
@@ -172,6 +191,7 @@ void ControllerMovePeer(benchmark::State& state) {
                 const btTransform to(btQuaternion::getIdentity(), position + direction * (length + skin));
                 SweepPastSelf result(walker.get(), from.getOrigin(), to.getOrigin());
                 world.convexSweepTest(&capsule, from, to, result);
+                met += slide == 0 && result.hasHit();
                 if (!result.hasHit()) {
                     position += motion;
                     break;
@@ -187,6 +207,7 @@ void ControllerMovePeer(benchmark::State& state) {
             world.updateSingleAabb(walker.get());
         }
     }
+    state.counters["met"] = static_cast<double>(met) / static_cast<double>(state.iterations());
     for (const auto& walker : walkers) world.removeCollisionObject(walker.get());
     TearDown();
 }

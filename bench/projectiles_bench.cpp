@@ -98,6 +98,18 @@ void ProjectileSweepQuor(benchmark::State& state) {
     TearDown();
 }
 
+/// Bullet's stock nearest-hit ray callback, meeting the layers of the mask. The game's world never pairs its objects,
+/// so their proxies carry an empty filter mask, which the stock test would read as "meets nothing"; each proxy's group
+/// is its layer's bit.
+struct NearestRayOnLayers : btCollisionWorld::ClosestRayResultCallback {
+    NearestRayOnLayers(const btVector3& from, const btVector3& to, int32_t layers)
+        : ClosestRayResultCallback(from, to), Layers(layers) {}
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+        return (proxy->m_collisionFilterGroup & Layers) != 0;
+    }
+    int32_t Layers;
+};
+
 /// The same band: rays across it from half a length behind, the nearest hit kept, on plain numbers.
 void ProjectileSweepPeer(benchmark::State& state) {
     MakeRoom();
@@ -106,6 +118,7 @@ void ProjectileSweepPeer(benchmark::State& state) {
     physics.Sync();
     btCollisionWorld& world = physics.World();
     const int rays = static_cast<int>(std::ceil(Width / CollisionTrigger::MIN_RAYCAST_GAP));
+    const int32_t mask = GameUtil::LAYER_ENEMY | GameUtil::LAYER_ROOMBOUNDS;
     for (auto _ : state) {
         for (const Flight& flight : flights) {
             const Vector3 origin = flight.Previous - flight.Forward * (Length / 2) - flight.Right * (Width / 2);
@@ -114,7 +127,7 @@ void ProjectileSweepPeer(benchmark::State& state) {
                 const Vector3 from = origin + flight.Right * (Width / rays * static_cast<float>(i));
                 const btVector3 a = engine::ToBullet(from);
                 const btVector3 b = engine::ToBullet(from + flight.Forward * (Length + Step));
-                btCollisionWorld::ClosestRayResultCallback result(a, b);
+                NearestRayOnLayers result(a, b, mask);
                 world.rayTest(a, b, result);
                 if (result.hasHit()) nearest = std::min(nearest, result.m_closestHitFraction);
             }
