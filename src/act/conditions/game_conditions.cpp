@@ -162,11 +162,13 @@ bool FloatCondition::RequiresEvent() const {
 }
 
 bool FloatCondition::Evaluate(const Ref<ActParams>& params) {
-    const Ref<UnitParams> unitParams = Cast<UnitParams>(params);
+    // Graphs ask this of every unit in every frame: the params are looked at where the caller keeps them, and the
+    // unit only for a stat.
+    const auto* unitParams = dynamic_cast<const UnitParams*>(params.Get());
     if (!unitParams) return false;
-    const Ref<CombatUnit> unit = Cast<CombatUnit>(unitParams->GetUnit());
     const auto stat = [&](const StatValue::Unit::Float& value) {
-        return value.Assigned() && unit ? value.GetValue(unit->Stats()) : value.DefaultValue();
+        const auto* unit = value.Assigned() ? dynamic_cast<const CombatUnit*>(unitParams->GetUnit().Get()) : nullptr;
+        return unit ? value.GetValue(unit->Stats()) : value.DefaultValue();
     };
     const float a = m_LambdaA ? m_LambdaA->Evaluate(*unitParams) : stat(m_StatA);
     const float b =
@@ -193,7 +195,7 @@ bool AngleCondition::RequiresEvent() const {
 }
 
 bool AngleCondition::Evaluate(const Ref<ActParams>& params) {
-    const Ref<UnitParams> unitParams = Cast<UnitParams>(params);
+    const auto* unitParams = dynamic_cast<const UnitParams*>(params.Get());
     if (!unitParams || !m_From || !m_To) return false;
     const Vector3 from = m_From->Evaluate(*unitParams);
     const Vector3 to = m_To->Evaluate(*unitParams);

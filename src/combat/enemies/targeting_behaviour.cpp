@@ -130,7 +130,7 @@ bool BaseTargetingBehaviour::LogsScores() {
 }
 
 void BaseTargetingBehaviour::DebugTerm(std::string_view term, float score) const {
-    if (LogsScores()) m_DebugString += Concat(term, engine::ToString(score), "\n");
+    if (m_LogsScores) m_DebugString += Concat(term, engine::ToString(score), "\n");
 }
 
 bool BaseTargetingBehaviour::GetToken() {
@@ -186,11 +186,12 @@ Ref<CombatUnit> BaseTargetingBehaviour::AutoTarget() {
     const std::vector<Ref<CombatUnit>>& units = manager->GetUnitList();
     Ref<CombatUnit> best;
     float bestScore = std::numeric_limits<float>::max();
+    m_LogsScores = LogsScores();
     const size_t count = units.size();
     for (size_t i = 0; i < count; ++i) {
         const Ref<CombatUnit> unit = units[i];
         if (!unit || !CanTarget(*unit)) continue;
-        if (LogsScores()) m_DebugString += Concat("Calculate priority for ", unit->Name(), "\n");
+        if (m_LogsScores) m_DebugString += Concat("Calculate priority for ", unit->Name(), "\n");
         const float score = CalculateTargetPriority(*unit);
         DebugTerm("Final priority: ", score);
         if (score <= bestScore) {
@@ -198,7 +199,7 @@ Ref<CombatUnit> BaseTargetingBehaviour::AutoTarget() {
             best = unit;
         }
     }
-    if (LogsScores()) LogEvaluation(best);
+    if (std::exchange(m_LogsScores, false)) LogEvaluation(best);
     return best;
 }
 

@@ -104,7 +104,7 @@ public:
 protected:
     /// Whether a full re-evaluation writes out how it scored each candidate.
     static bool LogsScores();
-    /// One line of the scoring text, with the running score, while that is written.
+    /// One line of the scoring text, with the running score, while a re-evaluation writes that.
     void DebugTerm(std::string_view term, float score) const;
     void LogEvaluation(const Ref<CombatUnit>& chosen);
 
@@ -129,6 +129,8 @@ private:
     /// Refused by the budget since its last full re-evaluation.
     bool m_Skipped = false;
     mutable std::string m_DebugString;
+    /// Whether the running re-evaluation writes its scoring text: asked of the options once for all its candidates.
+    bool m_LogsScores = false;
 
     static inline int s_Tokens = 0;
 };

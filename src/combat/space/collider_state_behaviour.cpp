@@ -73,7 +73,11 @@ void ColliderStateBehaviour::LateUpdate() {
     if (!m_HitboxCollider) return;
     const Ref<engine::Transform>& hitbox = m_HitboxCollider->GetTransform();
     const Vector3 position = hitbox->Position();
-    hitbox->SetPositionAndRotation({position.x, 0, position.z}, engine::Euler(0, hitbox->EulerAngles().y, 0));
+    const Quaternion rotation = hitbox->Rotation();
+    // Already on the ground and turned only about the upright: the common case, which a unit that walks and turns
+    // keeps, so the frame costs no pose arithmetic for it.
+    if (position.y == 0 && rotation.x == 0 && rotation.z == 0) return;
+    hitbox->SetPositionAndRotation({position.x, 0, position.z}, engine::Euler(0, engine::EulerAngles(rotation).y, 0));
 }
 
 void ColliderStateBehaviour::ScaleUnit(float scalar) {

@@ -24,6 +24,9 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr long MaxRedirects = 10;
+/// What one read of a transfer may take in: the library's largest (10 MB) is allocated for each transfer, and lifts
+/// the allocator's threshold for handing large blocks back to the system to that size.
+constexpr long ReceiveBufferBytes = 256 * 1024;
 constexpr const char* NoNetwork = "The network is not reachable";
 
 CURLM* Multi() {
@@ -136,7 +139,7 @@ void WebRequest::Configure() {
     set(CURLOPT_SSL_VERIFYHOST, 2L);
     set(CURLOPT_NOSIGNAL, 1L);
     set(CURLOPT_ERRORBUFFER, m_Transfer->ErrorText);
-    set(CURLOPT_BUFFERSIZE, long{CURL_MAX_READ_SIZE});
+    set(CURLOPT_BUFFERSIZE, ReceiveBufferBytes);
     if (m_Timeout > 0.0f) set(CURLOPT_TIMEOUT_MS, std::lround(std::clamp(m_Timeout * 1000.0, 1.0, 1e9)));
     if (IsLocalUrl(m_Url)) set(CURLOPT_PROXY, "");
     set(CURLOPT_LOW_SPEED_LIMIT, long{m_LowSpeedBytesPerSecond});

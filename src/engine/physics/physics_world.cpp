@@ -30,7 +30,17 @@ struct PhysicsWorld::Body {
 };
 
 struct PhysicsWorld::State {
-    btDefaultCollisionConfiguration Configuration;
+    /// Contact manifolds and pair algorithms live only for the moment of a contact query, a pair at a time, for the
+    /// world never pairs its objects. Bullet's default pools keep 4,096 of each for a simulation's standing pairs:
+    /// 4.4 MB, written through as they are made. A query that ever needs more than these takes them from the heap.
+    static btDefaultCollisionConstructionInfo PoolSizes() {
+        btDefaultCollisionConstructionInfo sizes;
+        sizes.m_defaultMaxPersistentManifoldPoolSize = 64;
+        sizes.m_defaultMaxCollisionAlgorithmPoolSize = 64;
+        return sizes;
+    }
+
+    btDefaultCollisionConfiguration Configuration{PoolSizes()};
     btCollisionDispatcher Dispatcher{&Configuration};
     btDbvtBroadphase Broadphase;
     btCollisionWorld World{&Dispatcher, &Broadphase, &Configuration};
