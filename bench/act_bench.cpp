@@ -77,5 +77,8 @@ void DirectUpdates(benchmark::State& state) {
 
 QUOR_REGISTER(BenchTrack) {}
 
+// The peer calls the 800 tracks' updates from one array. The game's side steps the engine's frame: 200 tree
+// behaviours, each with a sequencer that times its node, ends it and enters the next, and finds which of its tracks
+// run in the moment, around the same track updates.
 BENCHMARK(ActGraphs)->Name("ActGraphs/quor");
 BENCHMARK(DirectUpdates)->Name("ActGraphs/peer");

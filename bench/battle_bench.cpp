@@ -225,6 +225,10 @@ void BattleFramePeer(benchmark::State& state) {
 
 BENCHMARK(ArenaFrame)->Name("ArenaFrame/quor")->Unit(benchmark::kMillisecond);
 BENCHMARK(ArenaFramePeer)->Name("ArenaFrame/peer")->Unit(benchmark::kMillisecond);
+// The peer of MobAI is a three-state machine and a nearest-enemy look on plain structs. It leaves out all that a
+// mob's frame is made of besides: its behaviour tree's act graphs and their conditions, its animation tree blending
+// the skeleton's clips, the move searches and the navigation agent's path, each step's collide-and-slide through the
+// collision world, its hit boxes, and the health bars over it. It is the floor of what thinking can cost, not a frame.
 BENCHMARK(MobAI)->Name("MobAI/quor")->Unit(benchmark::kMillisecond);
 BENCHMARK(MobAIPeer)->Name("MobAI/peer")->Unit(benchmark::kMillisecond);
 /// The room of a run at each size, from a quiet room to the stress case of a late build.

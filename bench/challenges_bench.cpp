@@ -324,6 +324,9 @@ void PlainHitKindsLoop(benchmark::State& state) {
 
 } // namespace
 
+// The peer's pending count sits in each challenge's own struct. The game keeps the pending deltas in the progress's
+// map by challenge key, apart from the records, to store them and send them in batches; it reaches each record
+// through its slot and asks its state through the record's interface: work that the peer's layout leaves out.
 BENCHMARK(ChallengeProgressOfHits)->Name("ChallengeProgress/quor");
 BENCHMARK(PlainChallengeLoop)->Name("ChallengeProgress/peer");
 BENCHMARK(ChallengeProgressOfHitKinds)->Name("ChallengeProgress/quor/hit_kinds")->Iterations(20000);

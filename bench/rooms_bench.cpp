@@ -130,6 +130,11 @@ void PlainRoomLoad(benchmark::State& state) {
 
 } // namespace
 
+// The peers make and destroy the room's objects by plain code and build no navigation mesh. Building one for the
+// room (a sampled 11 x 21 floor at 0.1 cells, carved round its walls and blocks) is about nine tenths of the game's
+// build (callgrind: 344 M of 381 M instructions of `RoomBuilder::BuildRoom`), and mobs need it to walk; the rest is the
+// layout's items, walls, lighting and probes. `RoomCycle` adds the teardown walk and the run's record written and
+// saved, which its peer leaves out too.
 BENCHMARK(RoomCycle)->Name("RoomCycle/quor")->Unit(benchmark::kMillisecond);
 BENCHMARK(PlainRoomLoad)->Name("RoomCycle/peer")->Unit(benchmark::kMillisecond);
 BENCHMARK(RoomBuild)->Name("RoomBuild/quor")->Unit(benchmark::kMillisecond);

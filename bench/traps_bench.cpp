@@ -111,5 +111,11 @@ void TrapsPeer(benchmark::State& state) {
 
 } // namespace
 
+// With no traps the peer does nothing at all, where the game's side still steps the frame of the 20 units in their
+// registry (their think pass, the hit boxes' placing, the frame's phases): `Traps/quor/0` is the frame that the traps
+// add to, not half of a pair, and `Traps/quor/50` less it is what reads against `Traps/peer/50`. Beyond that, the
+// peer's units are four numbers in an array; each query of the game's hit box reads a unit's team, its root transform
+// (whose world pose is checked against its parents'), its extents, whether it lives and how it moves, through its
+// components.
 BENCHMARK(Traps)->Name("Traps/quor")->Arg(0)->Arg(50);
 BENCHMARK(TrapsPeer)->Name("Traps/peer")->Arg(0)->Arg(50);

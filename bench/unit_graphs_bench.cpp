@@ -116,5 +116,9 @@ void UnitGraphsPeer(benchmark::State& state) {
 
 } // namespace
 
+// The game's tests are authored graphs: each node is a virtual call on a lambda object, which finds its unit through
+// params whose kind is checked as it runs, and reads positions, facing and health through the unit's transform and
+// components. The peer is the same four tests compiled into one loop over plain arrays: what it leaves out is the
+// interpreting of content, which is why these graphs exist.
 BENCHMARK(UnitGraphs)->Name("UnitGraphs/quor");
 BENCHMARK(UnitGraphsPeer)->Name("UnitGraphs/peer");

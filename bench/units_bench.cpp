@@ -163,7 +163,15 @@ void UnitRegistryPeer(benchmark::State& state) {
 
 QUOR_REGISTER(BenchHealthEffect) {}
 
+// The peer sorts three numbers and adds them to a health. The game's hit also takes a pooled hit record, asks the
+// giver's hit modifiers and the taker's receivers and running processes (found among the units' shared components),
+// rolls the taker's dodge from its stats, checks immunity and interrupt priorities, routes the hit to its listeners,
+// tells the health bar, and places the hit effect's point and runs its trees: work the peer leaves out.
 BENCHMARK(HitApply)->Name("HitApply/quor");
 BENCHMARK(HitApplyPeer)->Name("HitApply/peer");
+// The peer's agents are structs in one array, scored by one squared distance. The game's side steps the engine's
+// frame: the update and late-update passes of every unit's behaviours (the hit box kept upright among them), and a
+// full look scores each candidate as targeting does, with its validity, range by both units' extents, the blacklist,
+// priority weights, and the sticky and allies-targeting terms, every position read through a transform.
 BENCHMARK(UnitRegistry)->Name("UnitRegistry/quor");
 BENCHMARK(UnitRegistryPeer)->Name("UnitRegistry/peer");
