@@ -139,10 +139,13 @@ void CharacterController::TellListeners() {
         const ControllerColliderHit hit = m_Hits[i];
         const auto& components = GetSceneObject()->Components();
         for (size_t c = 0; c < components.size(); ++c) {
-            const auto listener = Cast<IControllerHitListener>(components[c]);
-            const auto behaviour = Cast<Behaviour>(components[c]);
-            if (listener && behaviour && behaviour->IsActiveAndEnabled())
-                RunGuarded([&] { listener->OnControllerColliderHit(hit); });
+            // Most components listen to nothing: they cost one cast.
+            auto* const listening = dynamic_cast<IControllerHitListener*>(components[c].Get());
+            if (!listening) continue;
+            const auto* behaviour = dynamic_cast<const Behaviour*>(listening);
+            if (!behaviour || !behaviour->IsActiveAndEnabled()) continue;
+            const Ref<IControllerHitListener> listener = listening;
+            RunGuarded([&] { listener->OnControllerColliderHit(hit); });
         }
     }
 }
