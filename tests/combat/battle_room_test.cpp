@@ -31,10 +31,11 @@ int PooledClones() {
 /// passives tick, shots fly and end and are fired again, bars flash and hit texts follow. Five seconds of it allocate
 /// nothing: each shot copies its giver's stats into the record it kept from its last flight, and the units' records,
 /// bars, queries and intention locks are reused. The warm-up is long enough for every list to have seen its largest
-/// fill.
+/// fill: when that comes follows the course of the fight (with the crowd's moves met exactly it came after 10 s, and
+/// nothing was allocated over the 20 s after a warm-up of 20).
 TEST_F(BattleRoomTest, AWarmBattleReusesItsPoolsAndAllocatesNothing) {
     test::BattleRoom room({.Mobs = 30, .Shots = 150, .Passives = true});
-    room.Play(10);
+    room.Play(20);
     const float heroBefore = room.Hero()->GetHealth()->GetCurrentHealth();
     const float mobBefore = room.Mobs().front()->GetHealth()->GetCurrentHealth();
     const int clonesBefore = PooledClones();

@@ -181,17 +181,22 @@ struct NearestSweepHit : btCollisionWorld::ConvexResultCallback {
     bool needsCollision(btBroadphaseProxy* proxy) const override { return Filter.Admits(proxy); }
 
     btScalar addSingleResult(btCollisionWorld::LocalConvexResult& result, bool normalInWorldSpace) override {
-        const Vector3 normal = WorldNormal(*result.m_hitCollisionObject, result.m_hitNormalLocal, normalInWorldSpace);
+        Take(result.m_hitCollisionObject, result.m_hitFraction,
+             WorldNormal(*result.m_hitCollisionObject, result.m_hitNormalLocal, normalInWorldSpace),
+             FromBullet(result.m_hitPointLocal));
+        return m_closestHitFraction;
+    }
+
+    void Take(const btCollisionObject* object, float fraction, Vector3 normal, Vector3 point) {
         // Overlapping at the start, or touching something that the shape moves away from: no hit.
-        if (result.m_hitFraction <= 0 || Dot(normal, Direction) >= 0) return m_closestHitFraction;
-        if (IsBefore(result.m_hitFraction, result.m_hitCollisionObject, Fraction, Object)) {
-            Fraction = result.m_hitFraction;
-            Object = result.m_hitCollisionObject;
+        if (fraction <= 0 || Dot(normal, Direction) >= 0) return;
+        if (IsBefore(fraction, object, Fraction, Object)) {
+            Fraction = fraction;
+            Object = object;
             Normal = normal;
-            Point = FromBullet(result.m_hitPointLocal);
+            Point = point;
         }
         m_closestHitFraction = std::nextafter(Fraction, 2.0f);
-        return m_closestHitFraction;
     }
 
     Admission Filter;
@@ -269,6 +274,171 @@ bool IsUsable(Vector3 origin, Vector3 direction, float maxDistance) {
 float Reach(float maxDistance) {
     return std::min(maxDistance, 1.0e6f);
 }
+
+/// An upright capsule (a sphere is one with no segment) swept along a level direction. Against an upright sphere or
+/// capsule, or a box turned only about the upright, the vertical gap between the two stays as it is all along the
+/// sweep, so where they meet is where a point meets a circle or a rounded rectangle in the plane: met exactly here,
+/// where Bullet's sweep would close in on it step by step. What meets nothing in the plane starts clear of the pair.
+struct LevelSweep {
+    Vector3 Center;
+    float Radius;
+    float HalfSegment;
+    /// Level, of length one.
+    Vector3 Direction;
+    float Reach;
+
+    /// False for a pair that is not one of those; otherwise whether they meet ahead within the reach, how far on, the
+    /// normal of the other's surface there and the point where they touch.
+    bool Meet(const btCollisionObject& object, bool& hit, float& distance, Vector3& normal, Vector3& point) const {
+        const btCollisionShape& shape = *object.getCollisionShape();
+        const btTransform& pose = object.getWorldTransform();
+        const Vector3 center = FromBullet(pose.getOrigin());
+        const btMatrix3x3& basis = pose.getBasis();
+        // Upright: the shape's own up is the world's.
+        if (std::abs(basis[1][1] - 1) > 1e-6f) return false;
+        const float low = Center.y - HalfSegment;
+        const float high = Center.y + HalfSegment;
+        hit = false;
+        switch (shape.getShapeType()) {
+            case SPHERE_SHAPE_PROXYTYPE:
+                return MeetRound(center, static_cast<const btSphereShape&>(shape).getRadius(), 0, low, high, hit,
+                                 distance, normal, point);
+            case CAPSULE_SHAPE_PROXYTYPE: {
+                const auto& capsule = static_cast<const btCapsuleShape&>(shape);
+                if (capsule.getUpAxis() != 1) return false;
+                return MeetRound(center, capsule.getRadius(), capsule.getHalfHeight(), low, high, hit, distance, normal,
+                                 point);
+            }
+            case BOX_SHAPE_PROXYTYPE: {
+                const Vector3 half = FromBullet(static_cast<const btBoxShape&>(shape).getHalfExtentsWithMargin());
+                // Above or below the box, the capsule's round end meets its top or bottom face: left to Bullet.
+                const float overlapLow = std::max(low, center.y - half.y);
+                const float overlapHigh = std::min(high, center.y + half.y);
+                if (overlapLow > overlapHigh) return false;
+                const auto toBox = [&](Vector3 v) { return FromBullet(basis.transpose() * ToBullet(v)); };
+                const auto toWorld = [&](Vector3 v) { return FromBullet(basis * ToBullet(v)); };
+                Vector3 origin = toBox(Center - center);
+                Vector3 direction = toBox(Direction);
+                origin.y = 0;
+                direction.y = 0;
+                if (SqrMagnitude(direction) < 1e-12f) return true;
+                direction = Normalized(direction);
+                Vector3 localNormal;
+                Vector3 localPoint;
+                hit = MeetRoundedRectangle(origin, direction, half, distance, localNormal, localPoint);
+                if (hit) {
+                    normal = Normalized(toWorld(localNormal));
+                    point = center + toWorld(localPoint);
+                    point.y = (overlapLow + overlapHigh) / 2;
+                }
+                return true;
+            }
+            default: return false;
+        }
+    }
+
+    /// Against an upright sphere or capsule (`half` its half segment, 0 for a sphere).
+    bool MeetRound(Vector3 center, float radius, float half, float low, float high, bool& hit, float& distance,
+                   Vector3& normal, Vector3& point) const {
+        const float gap = std::max({0.0f, low - (center.y + half), (center.y - half) - high});
+        const float reach = Radius + radius;
+        if (gap >= reach) return true;
+        const float planar = std::sqrt(reach * reach - gap * gap);
+        const Vector3 origin{Center.x - center.x, 0, Center.z - center.z};
+        Vector3 outward;
+        if (!RayShapes::Sphere(origin, Direction, planar, Reach, distance, outward)) return true;
+        hit = true;
+        const Vector3 axis = Center + Direction * distance;
+        if (gap == 0) {
+            normal = Normalized(Vector3{outward.x, 0, outward.z});
+            point =
+                Vector3{center.x, (std::max(low, center.y - half) + std::min(high, center.y + half)) / 2, center.z} +
+                normal * radius;
+            return true;
+        }
+        const bool above = low > center.y + half;
+        const Vector3 mine{axis.x, above ? low : high, axis.z};
+        const Vector3 theirs{center.x, above ? center.y + half : center.y - half, center.z};
+        normal = Normalized(mine - theirs);
+        point = theirs + normal * radius;
+        return true;
+    }
+
+    /// A circle of the capsule's radius from `origin` along `direction` against a rectangle of half extents
+    /// `half.x` by `half.z` about the origin, in the plane of the box's own frame.
+    bool MeetRoundedRectangle(Vector3 origin, Vector3 direction, Vector3 half, float& distance, Vector3& normal,
+                              Vector3& point) const {
+        const Vector3 grown{half.x + Radius, 1, half.z + Radius};
+        const auto corner = [&](Vector3 at) {
+            return Vector3{at.x < 0 ? -half.x : half.x, 0, at.z < 0 ? -half.z : half.z};
+        };
+        const auto inCorner = [&](Vector3 at) { return std::abs(at.x) > half.x && std::abs(at.z) > half.z; };
+        const auto meetCorner = [&](Vector3 at) {
+            Vector3 outward;
+            if (!RayShapes::Sphere(origin - at, direction, Radius, Reach, distance, outward)) return false;
+            normal = outward;
+            point = at;
+            return true;
+        };
+        if (std::abs(origin.x) < grown.x && std::abs(origin.z) < grown.z) {
+            // Inside the grown rectangle: clear of the box only in a corner, beyond the round of it.
+            return inCorner(origin) && meetCorner(corner(origin));
+        }
+        Vector3 face;
+        if (!RayShapes::Box(origin, direction, grown, Reach, distance, face)) return false;
+        const Vector3 entry = origin + direction * distance;
+        if (inCorner(entry)) return meetCorner(corner(entry));
+        normal = face;
+        point = entry - face * Radius;
+        return true;
+    }
+};
+
+/// The level sweep of an upright capsule, with its shape for the pairs that Bullet meets.
+bool SweepLevel(const btCapsuleShape& shape, const LevelSweep& sweep, const QueryFilter& filter, RaycastHit& hit) {
+    /// The proxies whose boxes meet the box around the whole sweep.
+    struct Gather : btBroadphaseAabbCallback {
+        bool process(const btBroadphaseProxy* proxy) override {
+            Found.push_back(const_cast<btBroadphaseProxy*>(proxy));
+            return true;
+        }
+        std::vector<btBroadphaseProxy*> Found;
+    };
+    static thread_local Gather gather;
+    auto& world = PhysicsWorld::Get();
+    world.Sync();
+    const Vector3 extent{sweep.Radius, sweep.HalfSegment + sweep.Radius, sweep.Radius};
+    const Vector3 end = sweep.Center + sweep.Direction * sweep.Reach;
+    gather.Found.clear();
+    world.World().getBroadphase()->aabbTest(ToBullet(glm::min(sweep.Center, end) - extent),
+                                            ToBullet(glm::max(sweep.Center, end) + extent), gather);
+    NearestSweepHit result(filter, sweep.Direction);
+    const btTransform from(btQuaternion::getIdentity(), ToBullet(sweep.Center));
+    const btTransform to(btQuaternion::getIdentity(), ToBullet(end));
+    for (btBroadphaseProxy* proxy : gather.Found) {
+        if (!result.needsCollision(proxy)) continue;
+        auto* object = static_cast<btCollisionObject*>(proxy->m_clientObject);
+        bool met = false;
+        float distance = 0;
+        Vector3 normal;
+        Vector3 point;
+        if (sweep.Meet(*object, met, distance, normal, point)) {
+            if (met) result.Take(object, distance / sweep.Reach, normal, point);
+        } else {
+            btCollisionWorld::objectQuerySingle(&shape, from, to, object, object->getCollisionShape(),
+                                                object->getWorldTransform(), result, 0);
+        }
+    }
+    if (!result.Object) return false;
+    hit.Collider = PhysicsWorld::ColliderOf(result.Object);
+    hit.Point = result.Point;
+    hit.Normal = result.Normal;
+    hit.Distance = result.Fraction * sweep.Reach;
+    return true;
+}
+
+/// Sweeps of an upright capsule this long at most go the exact way, when level.
+constexpr float LevelSweepReach = 100;
 
 bool Sweep(const btConvexShape& shape, const btQuaternion& orientation, Vector3 origin, Vector3 direction,
            float maxDistance, const QueryFilter& filter, RaycastHit& hit) {
@@ -426,6 +596,18 @@ bool SphereCast(Vector3 origin, float radius, Vector3 direction, float maxDistan
 bool CapsuleCast(Vector3 point1, Vector3 point2, float radius, Vector3 direction, float maxDistance,
                  const QueryFilter& filter, RaycastHit& hit) {
     if (!(radius > 0) || !std::isfinite(radius) || !IsFinite(point1) || !IsFinite(point2)) return false;
+    if (point1.x == point2.x && point1.z == point2.z && IsUsable(point1, direction, maxDistance) && maxDistance > 0 &&
+        maxDistance <= LevelSweepReach) {
+        const Vector3 unit = Normalized(direction);
+        if (std::abs(unit.y) < 1e-6f) {
+            const float half = std::abs(point2.y - point1.y) / 2;
+            const btCapsuleShape upright(radius, 2 * half);
+            return SweepLevel(
+                upright,
+                {(point1 + point2) * 0.5f, radius, half, Normalized(Vector3{unit.x, 0, unit.z}), Reach(maxDistance)},
+                filter, hit);
+        }
+    }
     const btCapsuleShape capsule(radius, Distance(point1, point2));
     return Sweep(capsule, CapsuleOrientation(point1, point2), (point1 + point2) * 0.5f, direction, maxDistance, filter,
                  hit);

@@ -1,5 +1,7 @@
 #include "engine/physics/physics.h"
 
+#include <random>
+
 #include "engine/gfx/mesh.h"
 #include "engine/scene/frame_loop.h"
 #include "support/near.h"
@@ -243,6 +245,55 @@ TEST_F(SweepAndOverlapTest, SweepsStopWhereTheShapeFirstTouches) {
     // Starting inside, a sweep does not see what it overlaps.
     EXPECT_FALSE(engine::Physics::SphereCast({0, 0, 5}, 0.5f, {0, 0, 1}, 100, {}, hit));
     EXPECT_FALSE(engine::Physics::SphereCast({0, 0, 0}, 0, {0, 0, 1}, 100, {}, hit));
+}
+
+/// An upright capsule swept level is met exactly against upright spheres, capsules and boxes turned about the
+/// upright; a sweep that climbs by a hair is left to Bullet's own. Over a room of such colliders, some low enough
+/// for the capsule's end to pass over and some turned, the two agree on what is met first, how far on, and its normal.
+TEST_F(SweepAndOverlapTest, ALevelSweepOfAnUprightCapsuleMeetsWhatBulletsSweepMeets) {
+    std::mt19937 random(3);
+    std::uniform_real_distribution<float> across(-6, 6);
+    std::uniform_real_distribution<float> size(0.3f, 1.5f);
+    std::uniform_real_distribution<float> turn(0, 360);
+    for (int i = 0; i < 40; ++i) {
+        const Vector3 at{across(random), size(random) - 0.2f, across(random)};
+        switch (i % 3) {
+            case 0: Sphere("Ball", at, size(random) / 2); break;
+            case 1: Capsule("Post", at, size(random) / 3, 1 + size(random)); break;
+            default:
+                Box("Block", at, {size(random), size(random), size(random)})
+                    ->GetTransform()
+                    ->SetRotation(engine::Euler(0, turn(random), 0));
+        }
+    }
+    std::uniform_real_distribution<float> heading(0, 2 * engine::Pi);
+    int met = 0;
+    for (int cast = 0; cast < 300; ++cast) {
+        const Vector3 from{across(random), 1, across(random)};
+        const float a = heading(random);
+        const Vector3 level{std::cos(a), 0, std::sin(a)};
+        RaycastHit exact;
+        RaycastHit bullet;
+        const bool hitExact = engine::Physics::CapsuleCast(from - Vector3{0, 0.5f, 0}, from + Vector3{0, 0.5f, 0}, 0.4f,
+                                                           level, 8, {}, exact);
+        const bool hitBullet = engine::Physics::CapsuleCast(from - Vector3{0, 0.5f, 0}, from + Vector3{0, 0.5f, 0},
+                                                            0.4f, level + Vector3{0, 1e-4f, 0}, 8, {}, bullet);
+        // Grazing passes may fall either way by the few millimetres that Bullet's sweep leaves.
+        if (hitExact != hitBullet) {
+            EXPECT_NEAR(hitExact ? exact.Distance : bullet.Distance, 8, 0.05f) << "cast " << cast;
+            continue;
+        }
+        if (!hitExact) continue;
+        ++met;
+        if (exact.Collider != bullet.Collider) {
+            EXPECT_NEAR(exact.Distance, bullet.Distance, 0.01f) << "cast " << cast;
+            continue;
+        }
+        EXPECT_NEAR(exact.Distance, bullet.Distance, 0.01f) << "cast " << cast;
+        EXPECT_GT(engine::Dot(exact.Normal, bullet.Normal), 0.99f) << "cast " << cast;
+        EXPECT_LT(engine::Distance(exact.Point, bullet.Point), 0.6f) << "cast " << cast;
+    }
+    EXPECT_GT(met, 100);
 }
 
 TEST_F(SweepAndOverlapTest, OverlapsListWhatTheyTouchInTheOrderItWasMade) {
