@@ -394,17 +394,20 @@ struct LevelSweep {
     }
 };
 
+/// The proxies whose boxes meet a box, as the world's ray and sweep tests would have handed them over; the list keeps
+/// its room from one query to the next.
+struct ProxiesInBox : btBroadphaseAabbCallback {
+    bool process(const btBroadphaseProxy* proxy) override {
+        Found.push_back(const_cast<btBroadphaseProxy*>(proxy));
+        return true;
+    }
+    std::vector<btBroadphaseProxy*> Found;
+};
+
 /// The level sweep of an upright capsule, with its shape for the pairs that Bullet meets.
 bool SweepLevel(const btCapsuleShape& shape, const LevelSweep& sweep, const QueryFilter& filter, RaycastHit& hit) {
-    /// The proxies whose boxes meet the box around the whole sweep.
-    struct Gather : btBroadphaseAabbCallback {
-        bool process(const btBroadphaseProxy* proxy) override {
-            Found.push_back(const_cast<btBroadphaseProxy*>(proxy));
-            return true;
-        }
-        std::vector<btBroadphaseProxy*> Found;
-    };
-    static thread_local Gather gather;
+    // Those round the whole sweep.
+    static thread_local ProxiesInBox gather;
     auto& world = PhysicsWorld::Get();
     world.Sync();
     const Vector3 extent{sweep.Radius, sweep.HalfSegment + sweep.Radius, sweep.Radius};
@@ -513,15 +516,8 @@ bool Raycast(Vector3 origin, Vector3 direction, float maxDistance, const QueryFi
 
 int RaycastParallel(std::span<const Vector3> origins, Vector3 direction, float maxDistance, const QueryFilter& filter,
                     std::span<RaycastHit> hits) {
-    /// The proxies whose boxes meet the box around the rays, as the world's ray test would have handed them over.
-    struct Gather : btBroadphaseAabbCallback {
-        bool process(const btBroadphaseProxy* proxy) override {
-            Found.push_back(const_cast<btBroadphaseProxy*>(proxy));
-            return true;
-        }
-        std::vector<btBroadphaseProxy*> Found;
-    };
-    static thread_local Gather gather;
+    // Those round all the rays.
+    static thread_local ProxiesInBox gather;
     for (RaycastHit& hit : hits) hit = {};
     if (!IsFinite(direction) || SqrMagnitude(direction) == 0 || maxDistance < 0 || std::isnan(maxDistance)) return 0;
     const Vector3 unit = Normalized(direction);
