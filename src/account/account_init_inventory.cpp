@@ -16,6 +16,8 @@ QUOR_REGISTER(AccountInitInventoryData) {
 }
 
 QUOR_REGISTER(AccountInitInventoryCollection) {
+    // A new account is given every row.
+    type.Mark(EveryRowReachedAttribute{});
     QUOR_FIELDS(m_VersionNum);
 }
 

@@ -35,6 +35,8 @@ public:
 
     /// Destroys the scenes and templates that were built.
     void DestroyBuiltObjects();
+    /// From now on, fields that name table rows are checked against the live tables as each asset is built.
+    void CheckRowReferences() { m_CheckRows = true; }
 
 private:
     class Linker;
@@ -55,6 +57,7 @@ private:
     Diagnostics& m_Diagnostics;
     std::map<std::string, State> m_States;
     std::vector<Ref<engine::SceneObject>> m_Objects;
+    bool m_CheckRows = false;
 };
 
 } // namespace packer

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <filesystem>
+#include <map>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -8,7 +10,19 @@
 #include "engine/base/json.h"
 #include "engine/base/ref.h"
 
+class DBBase;
+
 namespace packer {
+
+/// The live tables of a variant, for a tool that looks at their rows.
+struct LiveTables {
+    std::vector<Ref<DBBase>> Tables;
+    /// "Sheet/ID" of each row that a data source made rather than a sheet.
+    std::set<std::string, std::less<>> Generated;
+    /// The columns and cells of each row of a sheet, by "Sheet/ID": what an import function turns into something other
+    /// than text is still named here.
+    std::map<std::string, std::vector<std::pair<std::string, std::string>>, std::less<>> Cells;
+};
 
 /// Who delivers a bundle: the application itself, or one of the two bundle managers.
 enum class Delivery { BuiltIn, Content, Data };
@@ -64,7 +78,8 @@ public:
 };
 
 /// Imports and checks the folder "tables" of the sources, when there is one. All other sources are known by then.
-/// Defined in apps/content/tables/.
-void PackTables(PackContext& context);
+/// `baseTables`, if given, receives the live tables of the base variant when it imported without errors. Defined in
+/// apps/content/tables/.
+void PackTables(PackContext& context, LiveTables* baseTables = nullptr);
 
 } // namespace packer

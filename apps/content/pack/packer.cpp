@@ -40,6 +40,7 @@ public:
         if (fs::is_directory(m_Tree.Folder() / "tables")) {
             m_Tree.ReadTypeNames();
             m_Diagnostics.Try("tables", [&] { PackTables(m_Context); });
+            if (!m_Diagnostics.HasErrors()) m_Compiler.CheckRowReferences();
         }
         m_Diagnostics.Try("models", [&] { models::PackModels(m_Context); });
         for (const auto& [path, asset] : m_Tree.Assets()) m_Compiler.Compile(asset);

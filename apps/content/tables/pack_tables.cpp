@@ -15,8 +15,8 @@ namespace {
 /// Hands the assets and the server's files of every variant to the packer.
 class TablePacker {
 public:
-    TablePacker(packer::PackContext& context, const std::filesystem::path& folder)
-        : m_Context(context), m_Assets(context), m_Project(folder) {}
+    TablePacker(packer::PackContext& context, const std::filesystem::path& folder, packer::LiveTables* baseTables)
+        : m_Context(context), m_Assets(context), m_Project(folder), m_BaseTables(baseTables) {}
 
     void Pack() {
         std::set<std::string> failed;
@@ -34,12 +34,35 @@ private:
         const auto import = New<VariantImport>(variant, m_Project.ReadSheets(variant));
         if (import->Run()) import->Validate();
         if (!isSound()) return false;
+        if (m_BaseTables && variant == DataVariant::Base().Name()) KeepLiveTables(variant, *import);
 
         ReportFailures("", [&] {
             AddMasterAsset(variant, *import);
             AddServerFiles(variant, *import);
         });
         return isSound();
+    }
+
+    void KeepLiveTables(const std::string& variant, const VariantImport& import) {
+        const SheetSet sheets = m_Project.ReadSheets(variant);
+        for (const SourceSheet& sheet : sheets.All()) {
+            for (const auto& [id, row] : sheet.Contents.Rows) {
+                auto& cells = m_BaseTables->Cells[sheet.Contents.SheetName + "/" + id];
+                for (const auto& [column, cell] : row) cells.emplace_back(column, cell);
+            }
+        }
+        const DataSourceList sources = import.Sources();
+        for (const Ref<DBBase>& stored : import.Tables()) {
+            Ref<DBBase> table;
+            if (!DBManager::TryGet(stored->GetType(), table)) continue;
+            m_BaseTables->Tables.push_back(table);
+            for (const Ref<DataSourceBase>& source : sources) {
+                if (source->DataStructType() != table->DataStructType() || !source->RawData()) continue;
+                for (const Ref<IDataDictItem>& row : source->RawData()->Rows()) {
+                    if (row) m_BaseTables->Generated.insert(table->SheetName() + "/" + row->ID());
+                }
+            }
+        }
     }
 
     void AddMasterAsset(const std::string& variant, const VariantImport& import) {
@@ -93,17 +116,18 @@ private:
     packer::PackContext& m_Context;
     PackedAssets m_Assets;
     TableProject m_Project;
+    packer::LiveTables* m_BaseTables;
 };
 
 } // namespace
 } // namespace tables
 
-void packer::PackTables(PackContext& context) {
+void packer::PackTables(PackContext& context, LiveTables* baseTables) {
     const std::filesystem::path folder = context.SourceFolder() / "tables";
     if (!std::filesystem::is_directory(folder)) return;
 
     DataValidationUtil::Flush();
-    tables::TablePacker(context, folder).Pack();
+    tables::TablePacker(context, folder, baseTables).Pack();
     DataValidationUtil::FinalizeReport();
     if (DataValidationUtil::Failed()) context.Error("tables", DataValidationUtil::BuildFullReport());
 }

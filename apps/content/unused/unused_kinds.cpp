@@ -15,8 +15,10 @@
 #include "combat/projectiles/projectile_motion.h"
 #include "combat/projectiles/projectile_trigger.h"
 #include "combat/projectiles/warhead.h"
+#include "data/tables/db_master.h"
 #include "engine/base/exception.h"
 #include "engine/base/files.h"
+#include "engine/reflect/made_by_code.h"
 #include "engine/reflect/register.h"
 #include "engine/reflect/type.h"
 #include "engine/scene/behaviour.h"
@@ -72,7 +74,19 @@ void CollectNames(const Json& json, std::set<std::string, std::less<>>& names) {
 }
 
 /// The packer's own steps up to the point where every asset, the generated ones too, is known.
-std::set<std::string, std::less<>> NamesOfTree(const fs::path& sourceFolder, std::vector<std::string>& errors) {
+struct TreeNames {
+    /// Of every asset.
+    std::set<std::string, std::less<>> All;
+    /// Of every asset but the stored tables, which name only rows.
+    std::set<std::string, std::less<>> Content;
+};
+
+bool IsStoredTable(const std::string& typeName) {
+    const Type* type = engine::TypeTable::Find(typeName);
+    return type && (type->IsA<DBSO>() || type->IsA<DBMasterSO>());
+}
+
+TreeNames NamesOfTree(const fs::path& sourceFolder, std::vector<std::string>& errors, LiveTables& tables) {
     Diagnostics diagnostics;
     SourceTree tree(sourceFolder, diagnostics);
     ArtCache art;
@@ -80,20 +94,23 @@ std::set<std::string, std::less<>> NamesOfTree(const fs::path& sourceFolder, std
     TreeContext context(tree, compiler, diagnostics);
     if (fs::is_directory(sourceFolder / "tables")) {
         tree.ReadTypeNames();
-        diagnostics.Try("tables", [&] { PackTables(context); });
+        diagnostics.Try("tables", [&] { PackTables(context, &tables); });
     }
     diagnostics.Try("models", [&] { models::PackModels(context); });
 
-    std::set<std::string, std::less<>> names;
+    TreeNames names;
     for (const auto& [path, asset] : tree.Assets()) {
-        names.insert(asset.TypeName);
+        names.All.insert(asset.TypeName);
         if (asset.Kind > SourceKind::Data) continue;
+        const bool table = IsStoredTable(asset.TypeName);
+        auto& into = table ? names.All : names.Content;
         if (asset.GeneratedFields) {
-            CollectNames(*asset.GeneratedFields, names);
+            CollectNames(*asset.GeneratedFields, into);
         } else {
-            diagnostics.Try(path, [&] { CollectNames(tree.ReadDocument(asset), names); });
+            diagnostics.Try(path, [&] { CollectNames(tree.ReadDocument(asset), into); });
         }
     }
+    names.All.insert(names.Content.begin(), names.Content.end());
     compiler.DestroyBuiltObjects();
     errors = diagnostics.Errors();
     return names;
@@ -101,12 +118,24 @@ std::set<std::string, std::less<>> NamesOfTree(const fs::path& sourceFolder, std
 
 } // namespace
 
-UnusedReport FindUnusedKinds(const fs::path& sourceFolder) {
+UnusedReport FindUnusedKinds(const fs::path& sourceFolder, const std::vector<fs::path>& codeFolders,
+                             const std::vector<KeptEntry>& kept) {
     UnusedReport report;
-    const std::set<std::string, std::less<>> names = NamesOfTree(sourceFolder, report.Errors);
+    LiveTables tables;
+    const TreeNames tree = NamesOfTree(sourceFolder, report.Errors, tables);
+    const std::set<std::string, std::less<>>& names = tree.All;
+    std::set<std::string, std::less<>> code;
+    for (const fs::path& folder : codeFolders) code.merge(CodeTexts(folder));
+    std::set<std::string, std::less<>> keptRows;
+    for (const KeptEntry& entry : kept) {
+        if (entry.Name.find('/') != std::string::npos) keptRows.insert(entry.Name);
+    }
+    report.Rows = FindUnreachedRows(tables, {.Content = &tree.Content, .Code = &code, .Kept = &keptRows});
     const std::vector<KindBase> bases = KindBases();
     for (const Type* type : engine::TypeTable::All()) {
-        if (!type->CanCreate() || names.contains(type->Name()) || names.contains(type->FullName())) continue;
+        if (!type->CanCreate() || type->HasMark<engine::MadeByCode>() || names.contains(type->Name()) ||
+            names.contains(type->FullName()))
+            continue;
         const auto base = std::ranges::find_if(bases, [&](const KindBase& kind) { return type->IsA(kind.Base); });
         if (base != bases.end()) report.Unused.push_back({base->Kind, type});
     }
@@ -140,7 +169,8 @@ std::vector<KeptEntry> ReadKeptList(const fs::path& file) {
     return entries;
 }
 
-std::vector<std::string> CompareWithKept(const std::vector<UnusedKind>& unused, const std::vector<KeptEntry>& kept) {
+std::vector<std::string> CompareWithKept(const std::vector<UnusedKind>& unused, const std::vector<KeptEntry>& kept,
+                                         const std::vector<UnreachedRow>& rows) {
     std::map<std::string, int, std::less<>> keptLines;
     std::vector<std::string> problems;
     for (const KeptEntry& entry : kept) {
@@ -157,6 +187,14 @@ std::vector<std::string> CompareWithKept(const std::vector<UnusedKind>& unused, 
             problems.push_back(fmt::format("{} {}", entry.Kind, full));
         }
     }
+    for (const UnreachedRow& row : rows) {
+        const std::string name = row.Name();
+        if (keptLines.contains(name)) {
+            accounted.insert(name);
+        } else {
+            problems.push_back(fmt::format("row {}", name));
+        }
+    }
     for (const KeptEntry& entry : kept) {
         if (!accounted.contains(entry.Name))
             problems.push_back(fmt::format("kept {}: line {} names nothing that is unused", entry.Name, entry.Line));
@@ -170,18 +208,22 @@ public:
     void AddTo(CLI::App& app) override {
         CLI::App* unused = app.add_subcommand("unused", "List the classes of content kinds that no source names");
         unused->add_option("SOURCE_DIR", m_Source, "The source folder")->required();
-        unused->add_option("--kept", m_Kept, "A list of classes known to be unused; then only the rest is listed");
+        unused->add_option("--kept", m_Kept,
+                           "A list of classes and rows known to be unused; then only the rest is listed");
+        unused->add_option("--code", m_Code, "A folder of the game's code, whose text literals name rows too");
         unused->callback([this] { Run(); });
     }
 
 private:
     void Run() const {
-        UnusedReport report = FindUnusedKinds(m_Source);
+        const std::vector<KeptEntry> kept = m_Kept.empty() ? std::vector<KeptEntry>() : ReadKeptList(m_Kept);
+        UnusedReport report = FindUnusedKinds(m_Source, {m_Code.begin(), m_Code.end()}, kept);
         for (const std::string& error : report.Errors) fmt::print(stderr, "error: {}\n", error);
         if (m_Kept.empty()) {
             for (const UnusedKind& entry : report.Unused) fmt::print("{}\t{}\n", entry.Kind, entry.Class->FullName());
+            for (const UnreachedRow& row : report.Rows) fmt::print("row\t{}\n", row.Name());
         } else {
-            const std::vector<std::string> problems = CompareWithKept(report.Unused, ReadKeptList(m_Kept));
+            const std::vector<std::string> problems = CompareWithKept(report.Unused, kept, report.Rows);
             for (const std::string& problem : problems) fmt::print("{}\n", problem);
             if (!problems.empty()) throw engine::Exception(fmt::format("{} not accounted for", problems.size()));
         }
@@ -190,6 +232,7 @@ private:
 
     std::string m_Source;
     std::string m_Kept;
+    std::vector<std::string> m_Code;
 };
 
 } // namespace packer

@@ -24,7 +24,10 @@ QUOR_REGISTER(CreditsStudioData) {
 
 QUOR_REGISTER(CreditsMemberDB) {}
 QUOR_REGISTER(CreditsGroupDB) {}
-QUOR_REGISTER(CreditsStudioDB) {}
+QUOR_REGISTER(CreditsStudioDB) {
+    // The credits show every studio.
+    type.Mark(EveryRowReachedAttribute{});
+}
 
 Ref<CreditsMemberData> CreditsGroupData::CreditMember() const {
     return CreditsMemberDB::GetOrDefault(m_CreditMemberID);

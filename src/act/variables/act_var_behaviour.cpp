@@ -4,6 +4,7 @@
 #include "core/logging/debug_util.h"
 #include "core/services/mono_director.h"
 #include "core/util/util.h"
+#include "engine/reflect/made_by_code.h"
 #include "engine/reflect/register.h"
 #include "engine/scene/time.h"
 
@@ -94,7 +95,10 @@ QUOR_ENUM(SOActVar::Operator, Add, Subtract);
 QUOR_ENUM(ActVarSource, Local, Global);
 
 QUOR_REGISTER(SOActVar) {}
-QUOR_REGISTER(GlobalActVarBehaviour) {}
+QUOR_REGISTER(GlobalActVarBehaviour) {
+    // Made on the first request for the scene's global variables.
+    type.Mark(engine::MadeByCode{});
+}
 
 QUOR_REGISTER(ActVarBehaviour::ActVarInit) {
     QUOR_FIELD(var).Mark(engine::Required{});

@@ -12,6 +12,7 @@
 #include "engine/gfx/quality_settings.h"
 #include "engine/gfx/screen.h"
 #include "engine/net/web_request.h"
+#include "engine/reflect/made_by_code.h"
 #include "engine/reflect/register.h"
 #include "engine/scene/application.h"
 #include "engine/scene/scene.h"
@@ -22,7 +23,10 @@
 #include "network/rpc/redaction.h"
 #include "platform/device/device_util.h"
 
-QUOR_REGISTER(Harnvik::HLogs) {}
+QUOR_REGISTER(Harnvik::HLogs) {
+    // Made once, on the first use of the log upload.
+    type.Mark(engine::MadeByCode{});
+}
 
 namespace Harnvik {
 namespace {

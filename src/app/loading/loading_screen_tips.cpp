@@ -7,7 +7,10 @@ QUOR_REGISTER(LoadingScreenTipsData) {
     QUOR_FIELDS(m_TipLocalizationID, m_Duration);
 }
 
-QUOR_REGISTER(LoadingScreenTipsDB) {}
+QUOR_REGISTER(LoadingScreenTipsDB) {
+    // The loading screen picks among every tip.
+    type.Mark(EveryRowReachedAttribute{});
+}
 
 std::string LoadingScreenTipsData::LocalizedTip() const {
     return LocUtil::Localize(m_TipLocalizationID);

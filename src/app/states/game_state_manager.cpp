@@ -23,6 +23,7 @@
 #include "debug/sandbox/profiling_state_transition.h"
 #include "debug/sandbox/sandbox_state_transition.h"
 #include "engine/base/log.h"
+#include "engine/reflect/made_by_code.h"
 #include "engine/reflect/register.h"
 #include "engine/scene/scene_object.h"
 #include "ui/localization/loc_util.h"
@@ -30,7 +31,10 @@
 #include "ui/popups/system_popup.h"
 #include "ui/util/input_behaviours.h"
 
-QUOR_REGISTER(GameStateManager) {}
+QUOR_REGISTER(GameStateManager) {
+    // Made on the first request for a game state.
+    type.Mark(engine::MadeByCode{});
+}
 
 namespace {
 

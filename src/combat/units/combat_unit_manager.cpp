@@ -11,6 +11,7 @@
 #include "core/game_util.h"
 #include "core/logging/debug_util.h"
 #include "engine/anim/animator.h"
+#include "engine/reflect/made_by_code.h"
 #include "engine/reflect/register.h"
 #include "engine/scene/scene_object.h"
 #include "engine/scene/time.h"
@@ -18,7 +19,10 @@
 
 using Core::DebugUtil::Error;
 
-QUOR_REGISTER(NewUnitQueue) {}
+QUOR_REGISTER(NewUnitQueue) {
+    // The combat unit manager adds it beside itself.
+    type.Mark(engine::MadeByCode{});
+}
 QUOR_REGISTER(CombatUnitManager) {}
 
 void NewUnitQueue::UpdateQueue(bool lateUpdate) {

@@ -8,12 +8,16 @@
 #include "core/options/core_debug_options.h"
 #include "engine/assets/bundle_manifest.h"
 #include "engine/base/format.h"
+#include "engine/reflect/made_by_code.h"
 #include "engine/reflect/register.h"
 
 using Core::Str::AddLine;
 using engine::Type;
 
-QUOR_REGISTER(ABM) {}
+QUOR_REGISTER(ABM) {
+    // Each bundle manager adds its own at start-up.
+    type.Mark(engine::MadeByCode{});
+}
 
 int32_t ABM::LoadBundle(const std::string& bundleName, bool persistent, bool includeDependencies) {
     CheckBundle("LoadBundle", bundleName);

@@ -18,7 +18,10 @@ QUOR_REGISTER(BundleDownloadDataRequiredByState) {
     QUOR_METHOD(ImportVariable02);
 }
 
-QUOR_REGISTER(BundleDownloadDB) {}
+QUOR_REGISTER(BundleDownloadDB) {
+    // Every row says what to download and when.
+    type.Mark(EveryRowReachedAttribute{});
+}
 
 const engine::Type* BundleDownloadData::TypeNameToClassName(const std::string& type, const std::string&) const {
     return engine::TypeTable::Find("BundleDownloadData" + type);

@@ -9,6 +9,7 @@
 #include "engine/base/guarded.h"
 #include "engine/base/strings.h"
 #include "engine/net/web_request.h"
+#include "engine/reflect/made_by_code.h"
 #include "engine/reflect/register.h"
 
 using engine::AssetBundle;
@@ -16,7 +17,10 @@ using engine::Bytes;
 using engine::LogLevel;
 using Manager = StreamingBundlesManager;
 
-QUOR_REGISTER(StreamingBundlesManager) {}
+QUOR_REGISTER(StreamingBundlesManager) {
+    // Made on the first request for the intro bundles.
+    type.Mark(engine::MadeByCode{});
+}
 
 namespace {
 

@@ -4,11 +4,15 @@
 
 #include "core/logging/debug_util.h"
 #include "engine/gfx/material.h"
+#include "engine/reflect/made_by_code.h"
 #include "engine/reflect/register.h"
 #include "engine/scene/application.h"
 #include "engine/scene/time.h"
 
-QUOR_REGISTER(Chrono) {}
+QUOR_REGISTER(Chrono) {
+    // Made on the first request for the update loop.
+    type.Mark(engine::MadeByCode{});
+}
 QUOR_LOAD_HOOK(BeforeFirstScene, Chrono::Initialize);
 
 namespace {

@@ -26,6 +26,13 @@ public:
     virtual const std::string& CollectionID() const = 0;
 };
 
+/// A row that names other rows by a rule of the game rather than by their IDs, such as a filter over a table.
+class IDataReferences : public virtual Object {
+public:
+    /// Adds the IDs of the rows that it may name, with all tables loaded.
+    virtual void AddReferencedIDs(std::vector<std::string>& ids) const = 0;
+};
+
 /// A row or table that checks itself in the authoring tool, with all tables loaded.
 class IDataValidate : public virtual Object {
 public:

@@ -18,6 +18,17 @@ struct DatabaseSourceAttribute {
     std::string FileName;
 };
 
+/// On a table class: the game reaches every row of it without another row, asset or code naming the row: it lists,
+/// schedules or applies each one, or picks one by what the device or account is. The content tool's list of rows that
+/// nothing reaches starts from these.
+struct EveryRowReachedAttribute {};
+
+/// On a table class: the game finds its rows by the value of this column, a group that several rows share, as it
+/// finds a collection by its ID.
+struct RowsFoundByColumnAttribute {
+    std::string Column;
+};
+
 /// A table that is exported to the game server in a form of its own choosing.
 class IOverrideExcelToJsonSerialization : public virtual Object {
 public:

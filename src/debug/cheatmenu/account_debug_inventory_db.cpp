@@ -15,7 +15,10 @@ QUOR_REGISTER(AccountDebugInventoryCollection) {
     QUOR_FIELDS(m_DebugID);
 }
 
-QUOR_REGISTER(AccountDebugInventoryDB) {}
+QUOR_REGISTER(AccountDebugInventoryDB) {
+    // The cheat menu of a development build offers every test inventory.
+    type.Mark(EveryRowReachedAttribute{});
+}
 
 Ref<KeyData> AccountDebugInventoryData::KeyData() const {
     return KeyCatalog::GetFromCatalog(m_KeyID);

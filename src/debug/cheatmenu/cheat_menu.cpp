@@ -14,6 +14,7 @@
 #include "engine/gui/gui.h"
 #include "engine/host/host.h"
 #include "engine/input/input.h"
+#include "engine/reflect/made_by_code.h"
 #include "engine/reflect/register.h"
 #include "engine/scene/scene_object.h"
 #include "engine/scene/time.h"
@@ -22,6 +23,8 @@
 #include "engine/ui/rect_transform.h"
 
 QUOR_REGISTER(CheatMenu) {
+    // The development build makes the one panel.
+    type.Mark(engine::MadeByCode{});
     QUOR_FIELDS(m_InputBlocker);
 }
 

@@ -9,6 +9,7 @@
 #include "engine/base/format.h"
 #include "engine/base/log.h"
 #include "engine/gfx/debug_lines.h"
+#include "engine/reflect/made_by_code.h"
 #include "engine/reflect/register.h"
 #include "engine/scene/time.h"
 #include "fx/animation/additve_animation_mixer.h"
@@ -375,5 +376,7 @@ void AnimationBehaviour2::Retarget() {
 }
 
 QUOR_REGISTER(AnimationBehaviour2) {
+    // The model viewer and the animation tracks add one to the model that they play.
+    type.Mark(engine::MadeByCode{});
     QUOR_FIELDS(m_Realtime);
 }

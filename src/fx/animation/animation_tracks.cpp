@@ -8,6 +8,7 @@
 #include "engine/base/format.h"
 #include "engine/base/log.h"
 #include "engine/base/random.h"
+#include "engine/reflect/made_by_code.h"
 #include "engine/reflect/register.h"
 #include "engine/scene/time.h"
 #include "fx/animation/additve_animation_mixer.h"
@@ -191,6 +192,8 @@ QUOR_REGISTER(AnimationAddTrack) {
 }
 
 QUOR_REGISTER(ShakeBehaviour) {
+    // The shake track adds one to the point that it jitters.
+    type.Mark(engine::MadeByCode{});
     QUOR_FIELDS(Magnitude);
 }
 

@@ -2,6 +2,7 @@
 
 #include "engine/base/format.h"
 #include "engine/base/log.h"
+#include "engine/reflect/made_by_code.h"
 #include "engine/reflect/register.h"
 #include "fx/audio/sfx_track.h"
 #include "fx/effects/fx_tracks.h"
@@ -102,4 +103,7 @@ QUOR_REGISTER(SM::AnimatorTrackPlayer) {
                 m_DestroyTrackList);
 }
 
-QUOR_REGISTER(SM::AnimatorTrackMaster) {}
+QUOR_REGISTER(SM::AnimatorTrackMaster) {
+    // The animator track player adds one beside each animator that it drives.
+    type.Mark(engine::MadeByCode{});
+}

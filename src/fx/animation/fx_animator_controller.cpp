@@ -3,6 +3,7 @@
 #include "engine/anim/animator.h"
 #include "engine/base/format.h"
 #include "engine/base/log.h"
+#include "engine/reflect/made_by_code.h"
 #include "engine/reflect/register.h"
 
 using namespace engine;
@@ -44,4 +45,7 @@ void FXAnimatorController::Update() {
     if (state.NormalizedTime > 0.999f && !state.Loop) GetSceneObject()->SetActive(false);
 }
 
-QUOR_REGISTER(FXAnimatorController) {}
+QUOR_REGISTER(FXAnimatorController) {
+    // The effect pool adds one to each pooled effect with an animator.
+    type.Mark(engine::MadeByCode{});
+}

@@ -4,6 +4,7 @@
 #include "engine/anim/animator.h"
 #include "engine/base/format.h"
 #include "engine/base/log.h"
+#include "engine/reflect/made_by_code.h"
 #include "engine/reflect/register.h"
 
 using namespace engine;
@@ -46,4 +47,7 @@ void SampleAnimatorClip::OnDisable() {
 
 } // namespace Core
 
-QUOR_REGISTER(Core::SampleAnimatorClip) {}
+QUOR_REGISTER(Core::SampleAnimatorClip) {
+    // The UI animation's clip step adds one to the object it poses.
+    type.Mark(engine::MadeByCode{});
+}

@@ -8,6 +8,7 @@
 #include "engine/gfx/material.h"
 #include "engine/gfx/renderer.h"
 #include "engine/gfx/skinned_mesh_renderer.h"
+#include "engine/reflect/made_by_code.h"
 #include "engine/reflect/register.h"
 #include "engine/scene/time.h"
 
@@ -15,7 +16,10 @@ QUOR_REGISTER(FadeAndShowMesh) {
     QUOR_FIELDS(m_PropertyName, m_ValueCurvesShow, m_AnimationDurationShow, m_ValueCurvesFade, m_AnimationDurationFade,
                 m_Renderer, m_SkinnedRenderer, m_MaterialElementIndex, m_Loop, m_IsSharedMaterial, m_UseUnscaledTime);
 }
-QUOR_REGISTER(RendererVisibilityOffscreenDetection) {}
+QUOR_REGISTER(RendererVisibilityOffscreenDetection) {
+    // The off-screen indicator adds one to the object that it tracks.
+    type.Mark(engine::MadeByCode{});
+}
 
 namespace {
 

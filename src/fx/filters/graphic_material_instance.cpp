@@ -1,10 +1,14 @@
 #include "fx/filters/graphic_material_instance.h"
 
 #include "engine/gfx/material.h"
+#include "engine/reflect/made_by_code.h"
 #include "engine/reflect/register.h"
 #include "engine/ui/graphics/graphic.h"
 
-QUOR_REGISTER(GraphicMaterialInstance) {}
+QUOR_REGISTER(GraphicMaterialInstance) {
+    // Added to a graphic the first time its materials are changed.
+    type.Mark(engine::MadeByCode{});
+}
 
 Ref<engine::Material> GraphicMaterialInstance::InstatiateCopy(engine::Graphic& graphic) {
     const Ref<engine::Material> current = graphic.GetMaterial();

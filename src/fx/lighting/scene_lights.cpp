@@ -8,6 +8,7 @@
 #include "engine/gfx/renderer.h"
 #include "engine/gfx/texture.h"
 #include "engine/physics/collider.h"
+#include "engine/reflect/made_by_code.h"
 #include "engine/reflect/register.h"
 #include "engine/scene/time.h"
 #include "engine/scene/transform.h"
@@ -26,6 +27,8 @@ QUOR_REGISTER(LightmapInfoStorage) {
     QUOR_FIELDS(m_Lightmaps, m_LightmapsMode);
 }
 QUOR_REGISTER(RendererInfoStorage) {
+    // The scene lights add one beside each renderer whose lightmap must survive a bundle.
+    type.Mark(engine::MadeByCode{});
     QUOR_FIELDS(m_ShaderNames, m_LightmapIndex, m_LightmapScaleOffset, m_VertexColors);
 }
 QUOR_REGISTER(LightDimmer) {

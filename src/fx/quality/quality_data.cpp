@@ -11,6 +11,8 @@ QUOR_REGISTER(QualityData) {
 
 QUOR_REGISTER(QualityDB) {
     type.Mark(DatabaseSourceAttribute{"QualityData.xlsx"});
+    // The device's graphics chip and model pick its row.
+    type.Mark(EveryRowReachedAttribute{});
 }
 
 Ref<QualitySettingData> QualityData::Quality() const {

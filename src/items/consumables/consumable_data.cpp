@@ -22,7 +22,10 @@ QUOR_REGISTER(ConsumableData) {
     QUOR_METHOD(ImportBattleType03);
 }
 
-QUOR_REGISTER(ConsumableDB) {}
+QUOR_REGISTER(ConsumableDB) {
+    // The consumables popup lists every consumable.
+    type.Mark(EveryRowReachedAttribute{});
+}
 
 QUOR_REGISTER(ConsumableActiveData) {
     QUOR_FIELDS(m_ConsumableID);

@@ -18,7 +18,11 @@ QUOR_REGISTER(ExchangeItemData) {
                 m_OutAlternativeTooltipDescription);
 }
 
-QUOR_REGISTER(ExchangeItemDB) {}
+QUOR_REGISTER(ExchangeItemDB) {
+    // Found by their two items: a cost that falls short offers the gem exchange of what is missing, and a trade the
+    // exchange of its item.
+    type.Mark(EveryRowReachedAttribute{});
+}
 
 std::string ExchangeItemDB::OnSerializeServerJson() {
     engine::Json rows = engine::Json::Array();

@@ -12,7 +12,10 @@ QUOR_REGISTER(ItemGeneratorData) {
     QUOR_FIELDS(m_Quantity, m_Max, m_Type);
 }
 
-QUOR_REGISTER(ItemGeneratorDB) {}
+QUOR_REGISTER(ItemGeneratorDB) {
+    // Every generator runs for every account.
+    type.Mark(EveryRowReachedAttribute{});
+}
 
 Ref<KeyData> ItemGeneratorData::Item() const {
     return KeyCatalog::GetFromCatalog(m_ItemID);

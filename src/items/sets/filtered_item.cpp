@@ -66,6 +66,12 @@ void FilteredItemDataGear::GetItemsInternal(ItemRanges& ids) const {
     }
 }
 
+void FilteredItemDataGear::AddReferencedIDs(std::vector<std::string>& ids) const {
+    ItemRanges passed;
+    GetItemsInternal(passed);
+    for (const auto& [id, range] : passed) ids.push_back(id);
+}
+
 std::string FilteredItemDataAbilitySet::OnDataValidate() {
     if (m_AbilitySetID.empty()) return "AbilitySetID cannot be empty";
     if (!AbilitySetDB::ContainsCollection(m_AbilitySetID))

@@ -33,8 +33,12 @@ private:
 enum class GearSlot;
 
 /// Every gear row of a slot, a rarity and a filter, each of which may be left open.
-class FilteredItemDataGear : public FilteredItemData {
+class FilteredItemDataGear : public FilteredItemData, public virtual IDataReferences {
     QUOR_TYPE(FilteredItemDataGear);
+
+public:
+    /// Every gear that the filter passes.
+    void AddReferencedIDs(std::vector<std::string>& ids) const override;
 
 private:
     void GetItemsInternal(ItemRanges& ids) const override;

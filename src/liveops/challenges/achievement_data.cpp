@@ -10,7 +10,10 @@ using namespace Data::Validate;
 
 QUOR_REGISTER(AchievementChallengeData) {}
 
-QUOR_REGISTER(AchievementChallengeDB) {}
+QUOR_REGISTER(AchievementChallengeDB) {
+    // The achievements list every collection.
+    type.Mark(EveryRowReachedAttribute{});
+}
 
 void AchievementChallengeDB::AddValidationDependencies(TypeList& dependencies) {
     dependencies.push_back(&TypeOf<AccountPropertyDB>());

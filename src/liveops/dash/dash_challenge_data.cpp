@@ -22,7 +22,10 @@ QUOR_REGISTER(DashChallengeGroupData) {
     QUOR_METHOD(ImportProperty02);
     QUOR_METHOD(ImportProperty03);
 }
-QUOR_REGISTER(DashChallengeGroupDB) {}
+QUOR_REGISTER(DashChallengeGroupDB) {
+    // The server hands out a group of these each day.
+    type.Mark(EveryRowReachedAttribute{});
+}
 
 Ref<ItemDispenserData> DashChallengeData::RewardDispenser() const {
     return ItemDispenserDB::Get(m_RewardDispenserID);

@@ -31,8 +31,14 @@ QUOR_REGISTER(EventSchedulePersonalData) {
                 m_PostDuration, m_SkipKeys, m_Version);
 }
 
-QUOR_REGISTER(EventScheduleDB) {}
-QUOR_REGISTER(EventSchedulePersonalDB) {}
+QUOR_REGISTER(EventScheduleDB) {
+    // The server runs every dated event.
+    type.Mark(EveryRowReachedAttribute{});
+}
+QUOR_REGISTER(EventSchedulePersonalDB) {
+    // Every personal event starts on its own trigger.
+    type.Mark(EveryRowReachedAttribute{});
+}
 
 QUOR_REGISTER(EventSchedulePersonalTrgData) {
     type.Abstract();

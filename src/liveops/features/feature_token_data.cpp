@@ -83,4 +83,7 @@ QUOR_REGISTER(FeatureTokenData) {
                 m_AnalyticsID, m_AnalyticsRequirment);
 }
 
-QUOR_REGISTER(FeatureTokenDB) {}
+QUOR_REGISTER(FeatureTokenDB) {
+    // Every feature token is tracked.
+    type.Mark(EveryRowReachedAttribute{});
+}

@@ -15,11 +15,17 @@ QUOR_REGISTER(CalendarData) {
     QUOR_FIELD(m_AdKeyID).Mark(Data::Validate::String::ForeignKey<AdKeyDB>(Data::Blanks::Allowed));
     QUOR_FIELDS(m_HighlightFX, m_Cost, m_MonthlyOffer);
 }
-QUOR_REGISTER(CalendarDB) {}
+QUOR_REGISTER(CalendarDB) {
+    // The daily login rewards walk every calendar.
+    type.Mark(EveryRowReachedAttribute{});
+}
 QUOR_REGISTER(CalendarScheduling) {
     QUOR_FIELDS(m_StartDate, m_EndDate);
 }
-QUOR_REGISTER(CalendarSchedulingDB) {}
+QUOR_REGISTER(CalendarSchedulingDB) {
+    // The server schedules every calendar by these rows.
+    type.Mark(EveryRowReachedAttribute{});
+}
 QUOR_REGISTER(UnschduledCalendar) {
     QUOR_FIELDS(m_CalendarMonthGroupID);
 }

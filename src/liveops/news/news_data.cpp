@@ -43,6 +43,8 @@ QUOR_REGISTER(NewsContentData) {
 }
 QUOR_REGISTER(NewsUpdateData) {}
 QUOR_REGISTER(NewsDB) {
+    // The news manager shows every announcement that is due.
+    type.Mark(EveryRowReachedAttribute{});
     type.Mark(DatabaseSourceAttribute{NewsData::Workbook});
 }
 

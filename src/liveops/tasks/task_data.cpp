@@ -35,7 +35,10 @@ QUOR_REGISTER(TaskControllerData) {
     QUOR_FIELDS(m_BannerSpriteName, m_TitleLoc, m_DescriptionLoc, m_TabTitleLoc, m_KeyIDs);
 }
 
-QUOR_REGISTER(TaskControllerDB) {}
+QUOR_REGISTER(TaskControllerDB) {
+    // The server runs every task controller.
+    type.Mark(EveryRowReachedAttribute{});
+}
 
 QUOR_REGISTER(TaskMilestoneDispenserDataSource) {}
 QUOR_REGISTER(TaskMilestoneDispenserUsedKeyDataSource) {}

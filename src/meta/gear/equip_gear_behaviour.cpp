@@ -8,11 +8,15 @@
 #include "core/logging/debug_util.h"
 #include "core/util/scene/hierarchy_util.h"
 #include "engine/base/format.h"
+#include "engine/reflect/made_by_code.h"
 #include "engine/reflect/register.h"
 #include "engine/scene/scene_object.h"
 #include "fx/models/so_gear_content.h"
 
-QUOR_REGISTER(EquipGearBehaviour) {}
+QUOR_REGISTER(EquipGearBehaviour) {
+    // The hero's model viewer adds one to hang worn gear.
+    type.Mark(engine::MadeByCode{});
+}
 
 namespace DebugUtil = Core::DebugUtil;
 

@@ -23,6 +23,13 @@ Ref<SOGraphicFilter> FilterNamed(const std::string& name) {
 
 QUOR_ENUM(GearSlot, None, Weapon, Backpack, Ring, Relic, Bracelet, Amulet);
 
+void GearData::AddReferencedIDs(std::vector<std::string>& ids) const {
+    Ref<GearFusionData> fusion;
+    if (!GearFusionDB::TryGetForGearData(*this, fusion)) return;
+    ids.push_back(fusion->ID());
+    if (const Ref<GearData> next = GetNextFusionData()) ids.push_back(next->ID());
+}
+
 QUOR_REGISTER(GearData) {
     QUOR_FIELDS(m_GearCollectionHeaderImage, m_GroupID, m_Slot);
     QUOR_FIELD(m_Rarity).Mark(Data::Validate::String::ForeignKey<GearRarityDB>());
@@ -43,7 +50,10 @@ QUOR_REGISTER(GearRarityData) {
     QUOR_FIELDS(m_GraphicFilterID, m_NameLoc, m_GraphicFilterIDForBanner, m_CardImage);
 }
 
-QUOR_REGISTER(GearRarityDB) {}
+QUOR_REGISTER(GearRarityDB) {
+    // The rarities are ranked and filtered in order.
+    type.Mark(EveryRowReachedAttribute{});
+}
 QUOR_REGISTER(GearStatData) {}
 QUOR_REGISTER(GearStatDB) {}
 
@@ -51,7 +61,10 @@ QUOR_REGISTER(GearKitData) {
     QUOR_FIELD(m_Rarity).Mark(Data::Validate::String::ForeignKey<GearRarityDB>());
 }
 
-QUOR_REGISTER(GearKitDB) {}
+QUOR_REGISTER(GearKitDB) {
+    // The fusion menu lists every kit.
+    type.Mark(EveryRowReachedAttribute{});
+}
 
 // Gear rows.
 

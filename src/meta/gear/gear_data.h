@@ -24,10 +24,15 @@ public:
 
 /// One gear item. The player holds it as a key; a family (`GroupID`) holds the same gear at each rarity, and a
 /// fusion moves a piece to the next member.
-class GearData : public AbilityItemData, public virtual IUpgradableItemData, public virtual IGearWithRarity {
+class GearData : public AbilityItemData,
+                 public virtual IUpgradableItemData,
+                 public virtual IGearWithRarity,
+                 public virtual IDataReferences {
     QUOR_TYPE(GearData);
 
 public:
+    /// The fusion row of its slot and rarity, and the gear that a fusion makes of it.
+    void AddReferencedIDs(std::vector<std::string>& ids) const override;
     static constexpr const char* HiFiSuffix = "_HiFi";
 
     const std::string& GearCollectionHeaderImageRaw() const { return m_GearCollectionHeaderImage; }

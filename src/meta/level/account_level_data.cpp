@@ -8,7 +8,10 @@ QUOR_REGISTER(AccountLevelData) {
     QUOR_FIELDS(m_ExperienceRequired, m_LevelUpDispenserID);
 }
 
-QUOR_REGISTER(AccountLevelDB) {}
+QUOR_REGISTER(AccountLevelDB) {
+    // The account levels are climbed in order.
+    type.Mark(EveryRowReachedAttribute{});
+}
 
 Ref<ItemDispenserData> AccountLevelData::Dispenser() const {
     return m_LevelUpDispenserID.empty() ? nullptr : ItemDispenserDB::GetOrDefault(m_LevelUpDispenserID);

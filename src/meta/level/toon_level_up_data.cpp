@@ -7,7 +7,10 @@ QUOR_REGISTER(ToonLevelUpData) {
     QUOR_FIELDS(m_Exp);
 }
 
-QUOR_REGISTER(ToonLevelUpDataDB) {}
+QUOR_REGISTER(ToonLevelUpDataDB) {
+    // The hero's levels are climbed in order.
+    type.Mark(EveryRowReachedAttribute{});
+}
 
 int ToonLevelUpDataDB::LevelCap() {
     if (!Exists()) return 0;

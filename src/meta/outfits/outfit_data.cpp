@@ -101,6 +101,8 @@ QUOR_REGISTER(OutfitData) {
 }
 
 QUOR_REGISTER(OutfitDB) {
+    // The outfit menu lists every outfit.
+    type.Mark(EveryRowReachedAttribute{});
     type.Mark(DatabaseSourceAttribute{OutfitWorkbook});
 }
 

@@ -36,6 +36,8 @@ QUOR_REGISTER(TalentData) {
 }
 
 QUOR_REGISTER(TalentDB) {
+    // The talent tree shows every piece.
+    type.Mark(EveryRowReachedAttribute{});
     type.Mark(DatabaseSourceAttribute{"KeyData_Talents.xlsx"});
 }
 
@@ -47,6 +49,8 @@ QUOR_REGISTER(TalentSetData) {
 }
 
 QUOR_REGISTER(TalentSetDB) {
+    // The talent menu lists every set.
+    type.Mark(EveryRowReachedAttribute{});
     type.Mark(DatabaseSourceAttribute{"KeyData_Talents.xlsx"});
 }
 

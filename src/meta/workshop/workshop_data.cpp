@@ -18,7 +18,10 @@ QUOR_REGISTER(WorkshopStatusDB) {}
 QUOR_REGISTER(WorkshopCycleData) {
     QUOR_FIELDS(m_CycleIndex, m_Status);
 }
-QUOR_REGISTER(WorkshopCycleDB) {}
+QUOR_REGISTER(WorkshopCycleDB) {
+    // The server runs every workshop cycle.
+    type.Mark(EveryRowReachedAttribute{});
+}
 QUOR_REGISTER(WorkshopRewardData) {
     QUOR_FIELDS(m_RewardDispenserID);
 }

@@ -3,9 +3,13 @@
 #include "engine/base/format.h"
 #include "engine/base/log.h"
 #include "engine/base/numeric.h"
+#include "engine/reflect/made_by_code.h"
 #include "engine/reflect/register.h"
 
-QUOR_REGISTER(NotificationQueue) {}
+QUOR_REGISTER(NotificationQueue) {
+    // The notification manager adds it when it is made.
+    type.Mark(engine::MadeByCode{});
+}
 
 NotificationQueue::QueuedNotificationEntry::QueuedNotificationEntry(const Notification& notification, int32_t badges)
     : id(notification.m_Id),

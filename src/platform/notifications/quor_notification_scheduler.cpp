@@ -8,6 +8,7 @@
 #include "core/options/quor_debug_options.h"
 #include "data/values/global_tunables.h"
 #include "engine/base/log.h"
+#include "engine/reflect/made_by_code.h"
 #include "engine/reflect/register.h"
 #include "engine/scene/scene_object.h"
 #include "items/generators/account_item_generator.h"
@@ -23,7 +24,10 @@
 #include "store/purchases/account_store.h"
 #include "store/tables/store_item_data.h"
 
-QUOR_REGISTER(QuorNotificationScheduler) {}
+QUOR_REGISTER(QuorNotificationScheduler) {
+    // Made with the notification manager's start.
+    type.Mark(engine::MadeByCode{});
+}
 
 namespace {
 

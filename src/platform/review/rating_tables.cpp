@@ -7,7 +7,10 @@ QUOR_REGISTER(RatingRegionData) {
     QUOR_METHOD(ImportEnabled);
 }
 
-QUOR_REGISTER(RatingRegionDB) {}
+QUOR_REGISTER(RatingRegionDB) {
+    // The device's region picks its row.
+    type.Mark(EveryRowReachedAttribute{});
+}
 
 QUOR_REGISTER(RateMyAppCountryData) {
     QUOR_FIELDS(m_IsEnabled, m_RatingsRegions);
@@ -17,7 +20,10 @@ QUOR_REGISTER(RateMyAppCountryData) {
     QUOR_METHOD(ImportRegion3);
 }
 
-QUOR_REGISTER(RateMyAppCountryDB) {}
+QUOR_REGISTER(RateMyAppCountryDB) {
+    // The device's country picks its row.
+    type.Mark(EveryRowReachedAttribute{});
+}
 
 bool RateMyAppCountryData::IsEnabled() const {
     Ref<RateMyAppCountryData> global;

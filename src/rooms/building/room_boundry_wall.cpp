@@ -8,6 +8,7 @@
 #include "engine/base/random.h"
 #include "engine/nav/nav_mesh_obstacle.h"
 #include "engine/physics/collider.h"
+#include "engine/reflect/made_by_code.h"
 #include "engine/reflect/register.h"
 #include "engine/scene/scene_object.h"
 #include "rooms/bounds/room_bounds.h"
@@ -115,5 +116,7 @@ void RoomBoundryWall::ClearArt() {
 QUOR_ENUM(BoundPosition, Top, Right, Bottom, Left);
 
 QUOR_REGISTER(RoomBoundryWall) {
+    // The room builder makes the four walls of every room.
+    type.Mark(engine::MadeByCode{});
     QUOR_FIELDS(m_Collider, m_Obstacle, m_BoundPosition, m_WallArts, m_SingleWallArts);
 }

@@ -5,6 +5,7 @@
 #include "core/options/quor_debug_options.h"
 #include "engine/base/containers.h"
 #include "engine/base/random.h"
+#include "engine/reflect/made_by_code.h"
 #include "engine/reflect/register.h"
 #include "engine/scene/scene_object.h"
 #include "rooms/exits/exit_variant_director.h"
@@ -74,7 +75,10 @@ QUOR_REGISTER(RoomEndcapVariant) {
     QUOR_FIELDS(m_Variants);
 }
 
-QUOR_REGISTER(RoomExitVariantController) {}
+QUOR_REGISTER(RoomExitVariantController) {
+    // Each room exit adds one to its piece.
+    type.Mark(engine::MadeByCode{});
+}
 
 QUOR_REGISTER(RoomExit) {
     QUOR_FIELDS(m_DoorDimensions);

@@ -6,6 +6,7 @@
 #include "core/game_util.h"
 #include "core/logging/debug_util.h"
 #include "engine/physics/collider.h"
+#include "engine/reflect/made_by_code.h"
 #include "engine/reflect/register.h"
 #include "engine/scene/scene_object.h"
 #include "rooms/bounds/room_bounds.h"
@@ -100,4 +101,7 @@ void RoomExitColliderController::Update() {
 
 } // namespace Rooms
 
-QUOR_REGISTER(Rooms::RoomExitColliderController) {}
+QUOR_REGISTER(Rooms::RoomExitColliderController) {
+    // The room builder makes the exit trigger of every room.
+    type.Mark(engine::MadeByCode{});
+}

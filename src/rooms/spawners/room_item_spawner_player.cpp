@@ -15,6 +15,7 @@
 #include "content/bundles/content_abm.h"
 #include "core/logging/debug_util.h"
 #include "engine/base/random.h"
+#include "engine/reflect/made_by_code.h"
 #include "engine/reflect/register.h"
 #include "engine/scene/scene.h"
 #include "meta/gear/equip_gear_behaviour.h"
@@ -22,7 +23,10 @@
 #include "run/battle_context.h"
 #include "run/battle_message.h"
 
-QUOR_REGISTER(Rooms::RoomItemSpawnerPlayer) {}
+QUOR_REGISTER(Rooms::RoomItemSpawnerPlayer) {
+    // The room builder makes the hero's spawner once for a run.
+    type.Mark(engine::MadeByCode{});
+}
 
 namespace Rooms {
 namespace {

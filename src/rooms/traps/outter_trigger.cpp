@@ -3,6 +3,7 @@
 #include "core/logging/debug_util.h"
 #include "engine/base/format.h"
 #include "engine/base/log.h"
+#include "engine/reflect/made_by_code.h"
 #include "engine/reflect/register.h"
 #include "engine/scene/scene_object.h"
 
@@ -45,5 +46,7 @@ void OutterTriggerBehavior::OnTriggerEnter(const Ref<engine::Collider>& other) {
 }
 
 QUOR_REGISTER(OutterTriggerBehavior) {
+    // Made around the box of the object that asks for an enlarged trigger.
+    type.Mark(engine::MadeByCode{});
     QUOR_FIELDS(m_Collider);
 }

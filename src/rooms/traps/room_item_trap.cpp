@@ -1,6 +1,7 @@
 #include "rooms/traps/room_item_trap.h"
 
 #include "core/logging/debug_util.h"
+#include "data/authoring/validate_attributes.h"
 #include "engine/reflect/register.h"
 #include "engine/scene/scene_object.h"
 #include "rooms/traps/trap.h"
@@ -29,7 +30,8 @@ void RoomItemTrap::OnSkinChanged() {
 } // namespace Rooms
 
 QUOR_REGISTER(Rooms::RoomItemTrap) {
-    QUOR_FIELDS(m_Model, m_TrapID, m_TrapTriggerSwitch);
+    QUOR_FIELDS(m_Model, m_TrapTriggerSwitch);
+    QUOR_FIELD(m_TrapID).Mark(Data::Validate::String::ForeignKey<TrapStatDB>(Data::Blanks::Allowed));
 }
 
 QUOR_REGISTER(RoomItemTrapDataRef) {

@@ -94,6 +94,9 @@ QUOR_REGISTER(CampaignData) {
     QUOR_FIELDS(m_Number, m_ChapterDescLoc, m_CampaignBanner);
 }
 
-QUOR_REGISTER(CampaignDB) {}
+QUOR_REGISTER(CampaignDB) {
+    // The hub's chapter list shows every campaign.
+    type.Mark(EveryRowReachedAttribute{});
+}
 QUOR_REGISTER(CampaignCatalogData) {}
 QUOR_REGISTER(CampaignCatalog) {}

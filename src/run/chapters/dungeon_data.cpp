@@ -46,4 +46,7 @@ QUOR_REGISTER(DungeonData) {
 }
 
 QUOR_REGISTER(DungeonChapterDataDB) {}
-QUOR_REGISTER(DungeonDB) {}
+QUOR_REGISTER(DungeonDB) {
+    // The dungeon menu lists every dungeon.
+    type.Mark(EveryRowReachedAttribute{});
+}

@@ -40,7 +40,10 @@ QUOR_REGISTER(NpcEncounterDataWheel) {
     QUOR_METHOD(ImportVar02);
 }
 
-QUOR_REGISTER(NpcEncounterDB) {}
+QUOR_REGISTER(NpcEncounterDB) {
+    // An NPC room draws among the encounters of its group.
+    type.Mark(RowsFoundByColumnAttribute{"EncounterGroupID"});
+}
 
 const engine::Type* NpcData::ClassType() const {
     const engine::Type* type = m_SerializedClassType.Value();

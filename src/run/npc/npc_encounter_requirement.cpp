@@ -25,7 +25,10 @@ QUOR_REGISTER(NpcEncounterRequirementData) {
     QUOR_FIELDS(m_GroupID, m_RequirementType, m_RequirementVar01, m_RequirementVar02, m_RequirementVar03);
 }
 
-QUOR_REGISTER(NpcEncounterRequirementDB) {}
+QUOR_REGISTER(NpcEncounterRequirementDB) {
+    // An encounter names one requirement, or a group of them.
+    type.Mark(RowsFoundByColumnAttribute{"GroupID"});
+}
 
 using ReqType = NpcEncounterRequirementData::ReqType;
 

@@ -19,7 +19,10 @@ QUOR_REGISTER(PersonalOfferData) {
     type.Mark(DatabaseSourceAttribute{Workbook});
     QUOR_FIELDS(m_StoreItemID, m_StoreSaleID, m_OfferType, m_DisplayDuration, m_PopupVisData, m_FullscreenVisData);
 }
-QUOR_REGISTER(PersonalOfferDB) {}
+QUOR_REGISTER(PersonalOfferDB) {
+    // Every personal offer is tried in turn.
+    type.Mark(EveryRowReachedAttribute{});
+}
 QUOR_REGISTER(PersonalOfferVisData) {
     type.Mark(DatabaseSourceAttribute{Workbook});
     QUOR_FIELDS(m_PersonalOfferColorSetID, m_PrefabName, m_GlobalDisplayPriority, m_SecondsRemainingTieBreaker,

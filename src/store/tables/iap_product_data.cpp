@@ -5,7 +5,10 @@
 QUOR_REGISTER(IAPProductData) {
     QUOR_FIELDS(m_IAPID, m_ReferenceUSD, m_ProductType);
 }
-QUOR_REGISTER(IAPProductDB) {}
+QUOR_REGISTER(IAPProductDB) {
+    // Every product is registered with the store at login.
+    type.Mark(EveryRowReachedAttribute{});
+}
 QUOR_REGISTER(CronData) {
     QUOR_FIELDS(m_Expression, m_Duration);
 }

@@ -9,7 +9,10 @@ QUOR_REGISTER(StoreGroupData) {
     QUOR_METHOD(ImportEnabled);
 }
 
-QUOR_REGISTER(StoreGroupDB) {}
+QUOR_REGISTER(StoreGroupDB) {
+    // The store shows every group.
+    type.Mark(EveryRowReachedAttribute{});
+}
 
 Ref<DataCollection<StoreGroupData>> StoreGroupData::MainGroup() {
     return StoreGroupDB::GetCollection(MainGroupID);

@@ -22,7 +22,10 @@ QUOR_REGISTER(StoreItemData) {
     QUOR_METHOD(ImportEnabled);
 }
 
-QUOR_REGISTER(StoreItemDB) {}
+QUOR_REGISTER(StoreItemDB) {
+    // The store offers every item, each in its group.
+    type.Mark(EveryRowReachedAttribute{});
+}
 
 namespace {
 

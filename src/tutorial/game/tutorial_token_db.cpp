@@ -12,7 +12,10 @@ QUOR_REGISTER(TutorialTokenData) {
                 m_ForceBootToBattleID);
 }
 
-QUOR_REGISTER(TutorialTokenDB) {}
+QUOR_REGISTER(TutorialTokenDB) {
+    // Every tutorial token is tracked.
+    type.Mark(EveryRowReachedAttribute{});
+}
 QUOR_REGISTER(TutorialMasterTokenData) {}
 QUOR_REGISTER(TutorialMasterTokenDB) {}
 

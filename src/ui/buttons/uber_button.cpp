@@ -2,6 +2,7 @@
 
 #include "core/util/vector_util.h"
 #include "engine/base/format.h"
+#include "engine/reflect/made_by_code.h"
 #include "engine/reflect/register.h"
 #include "engine/ui/controls/button.h"
 #include "engine/ui/graphics/image.h"
@@ -15,7 +16,10 @@ QUOR_REGISTER(UberButton) {
                 m_ActivePressed, m_InactiveIdle, m_InactiveDown, m_InactiveUp, m_InactivePressed);
 }
 
-QUOR_REGISTER(UberButtonInputHandler) {}
+QUOR_REGISTER(UberButtonInputHandler) {
+    // Every button makes its own hit area.
+    type.Mark(engine::MadeByCode{});
+}
 
 QUOR_REGISTER(UberToggle) {
     QUOR_FIELDS(m_ToggleObject, m_ToggleState);

@@ -6,10 +6,14 @@
 #include "combat/units/hits/hit_params.h"
 #include "core/build_config.h"
 #include "core/logging/debug_util.h"
+#include "engine/reflect/made_by_code.h"
 #include "engine/reflect/register.h"
 #include "engine/scene/scene_object.h"
 
-QUOR_REGISTER(DeathBehaviour) {}
+QUOR_REGISTER(DeathBehaviour) {
+    // Added to a unit by its killing blow.
+    type.Mark(engine::MadeByCode{});
+}
 
 void DeathBehaviour::SimulateKillUnit(const Ref<HitParams>& hitParams) {
     const Ref<CombatUnit> unit = hitParams->GetCombatUnit();

@@ -6,10 +6,14 @@
 #include "core/logging/debug_util.h"
 #include "engine/fx/particle_system_renderer.h"
 #include "engine/gfx/renderer.h"
+#include "engine/reflect/made_by_code.h"
 #include "engine/reflect/register.h"
 #include "fx/animation/transform_behaviours.h"
 
-QUOR_REGISTER(UnitModelBehaviour) {}
+QUOR_REGISTER(UnitModelBehaviour) {
+    // The combat unit manager adds one to every unit's model.
+    type.Mark(engine::MadeByCode{});
+}
 
 using engine::Renderer;
 using engine::Transform;

@@ -34,7 +34,10 @@
 QUOR_REGISTER(EventChallengesScheduleData) {
     QUOR_FIELDS(m_SetID, m_StartTime, m_LocalizedName);
 }
-QUOR_REGISTER(EventChallengesScheduleDB) {}
+QUOR_REGISTER(EventChallengesScheduleDB) {
+    // The server schedules every row of challenges.
+    type.Mark(EveryRowReachedAttribute{});
+}
 QUOR_REGISTER(EventChallengeData) {
     QUOR_FIELDS(m_ScheduleID, m_PlayerProperty, m_OnPropertyProgress, m_TargetValue, m_InitialValue,
                 m_RewardDispenserID, m_DescriptionLoc, m_OriginLoc, m_ToastLoc);

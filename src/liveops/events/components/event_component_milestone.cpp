@@ -46,6 +46,11 @@ std::string EventComponentMilestoneData::EvTkHighscore() const {
     return Concat(EventTokenData::EVTK_HIGH_SCORE, "_", m_ID);
 }
 
+void EventComponentMilestoneData::AddReferencedIDs(std::vector<std::string>& ids) const {
+    ids.push_back(EvTkNumberRunsName());
+    ids.push_back(EvTkHighscore());
+}
+
 void EventComponentMilestoneData::AddKeyDependencies(std::vector<std::string>& keyIDs) const {
     keyIDs.push_back(m_PointsID);
     keyIDs.push_back(EventMilestoneRewardDB::Naming.UsedKeyID(m_MilestoneRewardID));

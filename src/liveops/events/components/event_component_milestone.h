@@ -17,10 +17,12 @@ class EventPointsData;
 class InventoryTransaction;
 
 /// An event's ladder of rewards over its points, and the two counts it keeps per event: runs started and best run.
-class EventComponentMilestoneData : public EventComponentMainData {
+class EventComponentMilestoneData : public EventComponentMainData, public virtual IDataReferences {
     QUOR_TYPE(EventComponentMilestoneData);
 
 public:
+    /// Its two event tokens, whose names follow from its ID.
+    void AddReferencedIDs(std::vector<std::string>& ids) const override;
     const std::string& MilestoneRewardID() const { return m_MilestoneRewardID; }
     const std::string& PointsID() const { return m_PointsID; }
     /// "EVTK_NumRuns_" and the row's ID.

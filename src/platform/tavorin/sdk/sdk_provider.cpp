@@ -2,6 +2,7 @@
 
 #include "core/build_config.h"
 #include "core/game_util.h"
+#include "engine/reflect/made_by_code.h"
 #include "engine/reflect/register.h"
 #include "engine/scene/application.h"
 #include "engine/scene/scene.h"
@@ -12,6 +13,8 @@
 #include "platform/tavorin/sdk/tavorin_messaging.h"
 
 QUOR_REGISTER(Tavorin::SdkProvider) {
+    // Made once at start-up, on an object of its own.
+    type.Mark(engine::MadeByCode{});
     QUOR_METHOD(OnQxEvent);
 }
 

@@ -1,6 +1,7 @@
 #include "platform/tavorin/sdk/tavorin_messaging.h"
 
 #include "engine/device/deep_links.h"
+#include "engine/reflect/made_by_code.h"
 #include "engine/reflect/register.h"
 #include "platform/tavorin/sdk/qx_log.h"
 #include "platform/tavorin/sdk/sdk_provider.h"
@@ -9,6 +10,8 @@ QUOR_ENUM(Tavorin::TavorinMessaging::MessagingEventType, PushNotificationReceive
           PushNotificationAcknowledged, PushNotificationDismissed, PushNotificationIgnored, LocalNotificationScheduled);
 
 QUOR_REGISTER(Tavorin::TavorinDeepLinkHandler) {
+    // Added beside the SDK provider.
+    type.Mark(engine::MadeByCode{});
     QUOR_FIELDS(deeplinkURL);
 }
 
