@@ -60,6 +60,16 @@ namespace {
 
 enum Step { Presentation = 0, SingleReveal = 1, Summary = 2 };
 
+/// A price before is one in the offer's own currency: a key chest's one key said over the gem chest's sixty gems
+/// reads as a second price of the offer, and no discount can be measured across currencies.
+bool IsPriceBefore(const Ref<ISaleCostProvider>& reference, const IItemSet& cost) {
+    if (!reference) return false;
+    Inventory items;
+    cost.GetItems(items);
+    Inventory::Entry first;
+    return items.TryGetFirst(first) && !reference->GetCostKey().empty() && reference->GetCostKey() == first.first;
+}
+
 constexpr const char* NO_BUY_AGAIN = "Clicked the BuyAgain but that shouldn't be possible";
 
 void SetNextInteractable(const SequenceInfo& step, bool interactable) {
@@ -497,7 +507,7 @@ void RewardSequenceMenu::SetUpBuyAgain() {
         m_BuyAgainButton->InitializeProduct(iapID, reference);
         m_BuyAgainPriced = true;
     } else if (dispenser && dispenser->TryGetCostItemSet(cost)) {
-        m_BuyAgainButton->Initialize(cost, reference, nullptr);
+        m_BuyAgainButton->Initialize(cost, IsPriceBefore(reference, *cost) ? reference : nullptr, nullptr);
         m_BuyAgainPriced = true;
     } else {
         SetShown(m_BuyAgainContainer, false);

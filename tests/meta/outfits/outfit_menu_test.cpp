@@ -2,9 +2,11 @@
 
 #include "engine/scene/scene_object.h"
 #include "engine/ui/graphics/text.h"
+#include "engine/ui/rect_transform.h"
 #include "fx/filters/graphic_filter.h"
 #include "meta/outfits/account_outfits.h"
 #include "meta/outfits/outfit_data.h"
+#include "meta/outfits/ui/outfit_upgrade_popup.h"
 #include "support/account_test.h"
 #include "support/content.h"
 #include "support/content_delivery.h"
@@ -50,6 +52,61 @@ TEST_F(OutfitMenuTest, StepsWrapAroundTheTableAndALockedOutfitShowsAsLocked) {
     EXPECT_EQ(Name(), "Wayfarer Coat");
     TapAndSettle(m_Menu, "Previous");
     EXPECT_EQ(Name(), "Ranger Leathers");
+}
+
+/// The screen rectangle of a UI object: its lower left and upper right corners.
+std::pair<Vector2, Vector2> ScreenRect(const engine::SceneObject& object) {
+    const auto corners = object.GetComponent<engine::RectTransform>()->WorldCorners();
+    Vector2 low(corners[0]);
+    Vector2 high(corners[0]);
+    for (const Vector3& corner : corners) {
+        low = glm::min(low, Vector2(corner));
+        high = glm::max(high, Vector2(corner));
+    }
+    return {low, high};
+}
+
+bool Overlap(const std::pair<Vector2, Vector2>& a, const std::pair<Vector2, Vector2>& b) {
+    return a.first.x < b.second.x && b.first.x < a.second.x && a.first.y < b.second.y && b.first.y < a.second.y;
+}
+
+TEST_F(OutfitMenuTest, AStepsGainsStandClearOfTheOutfitsNameAndItsStatLines) {
+    // A gain appears at one of its page's burst points, chosen by its stat or at random; wherever it lands, neither
+    // the name nor a stat line may lie under it, and health's and damage's stand over their own lines.
+    TapAndSettle(m_Menu, "RankUp");
+    const Ref<OutfitUpgradePopup> popup = Menu<OutfitUpgradePopup>();
+    ASSERT_TRUE(popup && popup->IsOpen());
+    const Ref<engine::Transform> pages = popup->GetTransform()->FindDescendant("Pages");
+    ASSERT_TRUE(pages);
+    for (const char* name : {"Upgrade", "RankUp"}) {
+        SCOPED_TRACE(name);
+        const Ref<engine::Transform> page = pages->Find(name);
+        ASSERT_TRUE(page);
+        const Ref<engine::Transform> burst = page->Find("Burst");
+        const Ref<engine::Transform> kicker = burst ? burst->Find("Kicker") : nullptr;
+        ASSERT_TRUE(kicker);
+        const auto health = ScreenRect(*page->Find("Stats/One")->GetSceneObject());
+        const auto damage = ScreenRect(*page->Find("Stats/Two")->GetSceneObject());
+        const auto outfitName = ScreenRect(*page->Find("Name")->GetSceneObject());
+        for (const char* point : {"Health", "Damage", "A", "B", "C"}) {
+            SCOPED_TRACE(point);
+            const Ref<engine::Transform> at = burst->Find(point);
+            ASSERT_TRUE(at);
+            kicker->SetPosition(at->Position());
+            const auto gain = ScreenRect(*kicker->GetSceneObject());
+            EXPECT_FALSE(Overlap(gain, health));
+            EXPECT_FALSE(Overlap(gain, damage));
+            EXPECT_FALSE(Overlap(gain, outfitName));
+        }
+        kicker->SetPosition(burst->Find("Health")->Position());
+        const auto overHealth = ScreenRect(*kicker->GetSceneObject());
+        EXPECT_TRUE(overHealth.first.x < health.second.x && health.first.x < overHealth.second.x);
+        EXPECT_GT(overHealth.first.y, health.first.y);
+        kicker->SetPosition(burst->Find("Damage")->Position());
+        const auto overDamage = ScreenRect(*kicker->GetSceneObject());
+        EXPECT_TRUE(overDamage.first.x < damage.second.x && damage.first.x < overDamage.second.x);
+        EXPECT_GT(overDamage.first.y, damage.first.y);
+    }
 }
 
 TEST_F(OutfitMenuTest, AnUnlockOutOfReachIsExplainedAndOpensNothing) {

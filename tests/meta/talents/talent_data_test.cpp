@@ -92,13 +92,27 @@ TEST_F(TalentDataTest, APieceKnowsTheFirstCampaignsChapterWhosePuzzlesDropIt) {
             Drops_Room,Item,,Battle,Cur_Hard,5,,
             Drops_Mob,Item,,Battle,Cur_Hard,5,,
             Drops_Boss,Item,,Battle,Cur_Hard,5,,
-            Drops_Puzzle,Item,,Battle,Dropped,1,,)"},
+            Drops_PuzzleOrvane,Item,,Battle,Dropped,1,,)"},
     });
     Ref<ChapterData> chapter;
     ASSERT_TRUE(TalentDB::Get("Dropped")->TryGetFoundInChapterData(chapter));
     EXPECT_EQ(chapter->ID(), "Chapter01");
     EXPECT_FALSE(TalentDB::Get("Nowhere")->TryGetFoundInChapterData(chapter));
     EXPECT_TRUE(TalentDB::Get("Nowhere")->FoundInChapterID().empty());
+}
+
+TEST_F(TalentDataTest, EveryShippedPieceIsFoundInAChapterOfItsRelicsPlace) {
+    // A piece that no puzzle room drops can never be owned; each is found where its relic belongs.
+    test::LoadStarterTables({});
+    const std::map<std::string, std::string> chapterOfRelic = {{"Orvane", "Chapter01"}, {"Sylvan", "Chapter02"}};
+    int pieces = 0;
+    for (const Ref<TalentData>& piece : TalentDB::GetValues()) {
+        Ref<ChapterData> chapter;
+        ASSERT_TRUE(piece->TryGetFoundInChapterData(chapter)) << piece->ID();
+        EXPECT_EQ(chapter->ID(), chapterOfRelic.at(piece->TalentSet()->ID())) << piece->ID();
+        ++pieces;
+    }
+    EXPECT_EQ(pieces, 9);
 }
 
 TEST_F(TalentDataTest, ValidationNamesTheMissingRelicEquationsAndLevelLimits) {
