@@ -41,7 +41,7 @@ protected:
                             .Dump(),
                 .Headers = {{"Date", StartDate}}};
         });
-        LogIn(test::MakeLogin({{"Cur_Energy", 20}}));
+        LogIn(test::MakeLogin(test::Wearing({{"Cur_Energy", 20}})));
         test::StartContent();
         const auto timeScale = engine::SceneObject::Create("TimeScale");
         timeScale->AddComponent<Core::TimeScaleManager>();
