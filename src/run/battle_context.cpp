@@ -127,12 +127,14 @@ Ref<Loadout> Loadout::Create(const Ref<OutfitInstance>& outfit, Type type) {
         for (const Ref<GearInstance>& piece : gear->GetAllEquipedGear())
             SetGear(loadout->m_Gear, *piece->EquippedSlot(), piece.Get());
     }
-    if (!loadout->m_Gear.contains(WeaponID)) loadout->EquipDefaultWeapon();
     const Ref<AccountOutfits> outfits = Director::Get<AccountOutfits>();
     loadout->m_Outfit = outfit ? outfit : outfits ? outfits->Equipped() : nullptr;
     if (!loadout->m_Outfit) {
-        // An account that holds no outfit item wears none; the default outfit then stands in, and the run goes on.
-        if (outfits) Core::DebugUtil::Warning("AccountLoadoutUtil.Create() No outfit equipped");
+        // Every account is given an outfit as it is made, so one that wears none is a fault of its data. Without an
+        // account or outfit rows (the content tool, a room played outside a run) there is no worn outfit to miss, and
+        // the default outfit, or the first hero row, stands in quietly.
+        if (outfits && OutfitDB::GetCount() > 0)
+            Core::DebugUtil::DevException("AccountLoadoutUtil.Create() No outfit equipped");
         loadout->EnsureOutfitEquipped();
     }
     if (Ref<PerkDirector> perks; Director::TryGet(perks)) perks->GetAllUnlockedPerkAbilities(loadout->m_PerkAbilities);

@@ -41,7 +41,7 @@ protected:
                             .Dump(),
                 .Headers = {{"Date", StartDate}}};
         });
-        LogIn(test::MakeLogin({{"Cur_Energy", 20}}));
+        LogIn(test::MakeLogin(test::Wearing({{"Cur_Energy", 20}})));
         test::StartContent();
         const auto timeScale = engine::SceneObject::Create("TimeScale");
         timeScale->AddComponent<Core::TimeScaleManager>();
@@ -182,6 +182,28 @@ TEST_F(BattleEventsTest, ARunQuitInItsSecondRoomReportsThatRoomBeforeItsEnd) {
     ASSERT_EQ(ended.size(), 1u);
     EXPECT_EQ(Text(ended[0], "s__chapter_uuid"), uuid);
     EXPECT_EQ(ended[0].At("i32__death_count").AsInt64(), 1);
+}
+
+TEST_F(BattleEventsTest, ARunResumedBeforeItsStartWasToldTellsItThen) {
+    m_Room->HoldAtPre = true;
+    StartRun();
+    ReachPre(0);
+    ASSERT_EQ(test::SentEvents("chapter_started").size(), 1u);
+    // The client was killed after Play and before the start was told, so no ID is stored; the run is resumed.
+    PlayerPrefs::DeleteKey(AnalyticsUtil::CHAPTER_UUID_PREFS_KEY);
+    const Ref<BattleContext> context = Director::Get<AccountBattle>()->Context();
+    AccountPrefs::SetResumed(true);
+    BattleMessage::Route(BattleMessage::Type::BattleStart, context);
+    const std::vector<Json> started = test::SentEvents("chapter_started");
+    ASSERT_EQ(started.size(), 2u);
+    EXPECT_EQ(Text(started[1], "s__chapter_uuid"), context->AnalyticsUUID);
+    EXPECT_EQ(PlayerPrefs::GetString(AnalyticsUtil::CHAPTER_UUID_PREFS_KEY), context->AnalyticsUUID);
+    BattleMessage::Route(BattleMessage::Type::Quit, NullMessageData::Empty);
+    AccountBattle::FinishBattle();
+    ASSERT_TRUE(StepUntil([] { return IsIn(GameState::MainMenu); }, 60));
+    const std::vector<Json> ended = test::SentEvents("chapter_ended");
+    ASSERT_EQ(ended.size(), 1u);
+    EXPECT_EQ(Text(ended[0], "s__chapter_uuid"), context->AnalyticsUUID);
 }
 
 using BattleValuesTest = BattleEventsTest;

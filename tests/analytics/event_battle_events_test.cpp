@@ -37,7 +37,8 @@ protected:
               "R2,Ladder,20,Milestone_Gold200,F\n"
               "R3,Ladder,30,Milestone_Gold200,F\n"},
              {"EventComponentMilestoneData", "ID,MilestoneRewardID,PointsID\nMsHv,Ladder,EvPts_Harvest\n"}});
-        test::CreateAccount({{"EvPts_Harvest", 25}, {"EVTK_NumRuns_MsHv", 2}, {"EVTK_HighScore_MsHv", 40}});
+        test::CreateAccount(
+            test::Wearing({{"EvPts_Harvest", 25}, {"EVTK_NumRuns_MsHv", 2}, {"EVTK_HighScore_MsHv", 40}}));
         m_Event = test::MakeRunningEvent("Ev", {{"MsHv", ""}});
         m_Context = test::EventBattleContext("Ev");
         m_Context->AddEventComponentController(m_Event->GetControllers<EventComponentMilestoneController>().at(0));
@@ -100,7 +101,7 @@ protected:
         test::SheetTexts sheets;
         test::AddZoneControlComponent(sheets, "Cur_Soft");
         test::LoadAccountTables(sheets);
-        test::CreateAccount({});
+        test::CreateAccount(test::Wearing({}));
         m_Context = test::EventBattleContext("Ev");
         test::JoinZoneControlEvent(*m_Context);
         test::StartAnalytics();

@@ -25,6 +25,8 @@ protected:
     void SetUp() override {
         test::CreateAccount();
         AccountBattle::StartSandbox();
+        // The account wears no weapon: the run takes the default one, and says so.
+        EXPECT_THAT(TakeErrors(), testing::ElementsAre(testing::HasSubstr("doesn't have a weapon equipped")));
         GameStateManager::RequestState(GameState::None);
         m_Hero = m_Arena.SpawnHero();
         m_Brute = m_Arena.SpawnMob("Brute", {3, 0, 0});

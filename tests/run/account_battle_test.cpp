@@ -24,7 +24,7 @@ class AccountBattleTest : public MenuTest {
 protected:
     void SetUp() override {
         test::LoadAccountTables(test::ChapterSheets(3, 3));
-        test::CreateAccount({{"Cur_Energy", 20}, {"Cur_Soft", 10}});
+        test::CreateAccount(test::Wearing({{"Cur_Energy", 20}, {"Cur_Soft", 10}}));
         MenuTest::SetUp();
         m_Battle = Director::Get<AccountBattle>();
     }

@@ -14,7 +14,7 @@ using engine::Json;
 
 class BattleResultTest : public EngineTest {
 protected:
-    BattleResultTest() { test::CreateAccount(); }
+    BattleResultTest() { test::CreateAccount(test::Wearing()); }
 
     static Ref<InventoryTransaction> Loot(const char* source, Inventory delta) {
         return New<InventoryTransaction>(InventoryTransaction::DeltaType::Add, ItemSourceDB::Get(source), delta);

@@ -30,7 +30,7 @@ protected:
 
     void SetUp() override {
         test::LoadAccountTables(test::ChapterSheets(m_Rooms, m_SetSize));
-        test::CreateAccount({{"Cur_Energy", 20}});
+        test::CreateAccount(test::Wearing({{"Cur_Energy", 20}}));
         test::StartContent();
         MenuTest::SetUp();
         test::LoadStarterScene("Menu_Battle");

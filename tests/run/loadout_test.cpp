@@ -3,6 +3,7 @@
 #include "combat/stats/applied_stats.h"
 #include "combat/stats/core_unit_stat.h"
 #include "combat/units/unit_data.h"
+#include "engine/base/exception.h"
 #include "engine/reflect/cloner.h"
 #include "meta/outfits/account_outfits.h"
 #include "meta/outfits/outfit_data.h"
@@ -27,9 +28,10 @@ float AddedBy(const AppliedStats& stats, CoreUnitStat stat, Source source) {
 
 class LoadoutTest : public EngineTest {
 protected:
-    /// An account that wears the default outfit, with a third of a relic at level 3.
+    /// An account that wears the default outfit and pistol, with a third of a relic at level 3.
     LoadoutTest() {
-        test::CreateAccount({{"Fit_Default", 1}, {"Fit_Default_rankKey", 1}, {"Orvane01", 3}});
+        test::CreateAccount(
+            {{"Fit_Default", 1}, {"Fit_Default_rankKey", 1}, {"Wpn_Pistol_Default", 1}, {"Orvane01", 3}});
         Director::GetOrCreate<TalentManager>();
     }
 };
@@ -85,6 +87,32 @@ TEST_F(LoadoutTest, ARunWithoutAKnownWeaponWearsTheDefaultPistolAndSaysWhy) {
         EXPECT_EQ(context->GetLoadout()->Gear().at(Loadout::WeaponID), Loadout::DEFAULT_WPN_ID);
         EXPECT_THAT(TakeErrors(), testing::ElementsAre(testing::HasSubstr(c.Error)));
     }
+}
+
+/// An account that holds its outfit and wears no weapon, as a player who took hers off.
+class UnarmedLoadoutTest : public EngineTest {
+protected:
+    UnarmedLoadoutTest() { test::CreateAccount({{"Fit_Default", 1}, {"Fit_Default_rankKey", 1}}); }
+};
+
+TEST_F(UnarmedLoadoutTest, OnlyARunTakesTheDefaultWeaponAndSaysWhy) {
+    // The gear screen's loadout shows what the account wears, and the hero's damage without a pistol.
+    const Ref<Loadout> shown = Loadout::CreateForEquippedOutfit(Loadout::Type::Menu);
+    EXPECT_FALSE(shown->Gear().contains(Loadout::WeaponID));
+    EXPECT_FLOAT_EQ(shown->CreateGarbageItemInstancesAndApplyStats()->GetFloat(CoreUnitStat::Damage), 12);
+    const auto context = BattleContext::CreateCampaign(Loadout::CreateForBattle(), "Chapter01", "1", {});
+    EXPECT_EQ(context->GetLoadout()->Gear().at(Loadout::WeaponID), Loadout::DEFAULT_WPN_ID);
+    EXPECT_THAT(TakeErrors(), testing::ElementsAre(testing::HasSubstr("Loadout doesn't have a weapon equipped")));
+}
+
+/// An account that holds no outfit at all, which no account made by the game does.
+class UnclothedLoadoutTest : public EngineTest {
+protected:
+    UnclothedLoadoutTest() { test::CreateAccount({{"Wpn_Pistol_Default", 1}}); }
+};
+
+TEST_F(UnclothedLoadoutTest, ALoadoutOfAnAccountWithoutAnOutfitIsADeveloperError) {
+    EXPECT_THROW(Loadout::CreateForBattle(), engine::InvalidOperationException);
 }
 
 } // namespace

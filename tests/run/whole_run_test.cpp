@@ -33,7 +33,7 @@ protected:
                             .Dump(),
                 .Headers = {{"Date", StartDate}}};
         });
-        LogIn(test::MakeLogin({{"Cur_Energy", 20}, {"Cur_Soft", 10}}));
+        LogIn(test::MakeLogin(test::Wearing({{"Cur_Energy", 20}, {"Cur_Soft", 10}})));
         test::StartContent();
         const auto timeScale = engine::SceneObject::Create("TimeScale");
         timeScale->AddComponent<Core::TimeScaleManager>();

@@ -67,6 +67,13 @@ Ref<QuorAccount> test::CreateAccount(const Inventory& items) {
     return account;
 }
 
+Inventory test::Wearing(Inventory items) {
+    items.try_emplace("Fit_Default", 1);
+    items.try_emplace("Fit_Default_rankKey", 1);
+    items.try_emplace("Wpn_Pistol_Default", 1);
+    return items;
+}
+
 Ref<QuorAccount> AccountTest::LogIn(const Ref<LoginResponse>& login) {
     LoadTablesUnlessLoaded();
     for (const auto& time : FreshGeneratorTimes()) login->user.timestamps.insert(time);

@@ -25,6 +25,10 @@ Ref<LoginResponse> MakeLogin(Inventory items = {});
 ///     test::CreateAccount({{"Cur_Soft", 100}});
 Ref<QuorAccount> CreateAccount(const Inventory& items = {});
 
+/// `items` and what a new account starts out wearing, where they hold none of it: the default outfit at its first
+/// rank and the default pistol, which the starting gear puts in the weapon slot. A run needs both, or it reports them.
+Inventory Wearing(Inventory items = {});
+
 } // namespace test
 
 /// The fixture of tests in which the account talks to a scripted server.

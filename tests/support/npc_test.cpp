@@ -92,7 +92,7 @@ void OutcomeLog::OnAbility(const Ref<AbilityData>& ability) {
 
 void NpcTest::SetUp() {
     EngineTest::SetUp();
-    CreateAccount();
+    CreateAccount(test::Wearing());
     m_Hero = m_Arena.SpawnHero();
     m_Npcs = Director::GetOrCreate<NpcManager>();
     m_Npcs->TryInit();

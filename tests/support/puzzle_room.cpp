@@ -23,7 +23,7 @@ class TestLock : public IRoomLock {};
 
 void PuzzleRoomTest::SetUp() {
     LoadAccountTables(Sheets());
-    CreateAccount();
+    CreateAccount(Wearing());
     OpenStarterMenus();
     LoadStarterScene("Menu_Battle");
     // The battle scene's unit registry, which the rooms leave standing.

@@ -80,16 +80,17 @@ void AnalyticsManager::OnBattleStart(BattleContext& context) {
 
 void AnalyticsManager::OnChapterStarted(BattleContext& context) {
     m_ChapterStartTime = ElapsedMs();
-    // One ID for the whole chapter run, kept through a relaunch and a resumed run. A new run takes a new one, also
-    // when an earlier run was left without an end and its ID is still stored.
+    // One ID for the whole chapter run, kept through a relaunch and a resumed run, which tells of no second start. A
+    // new run takes a new one, also when an earlier run was left without an end and its ID is still stored. A run
+    // killed between its Play and its start has no ID stored yet: resumed, it tells of its start then, or its end
+    // would be the only word of it.
     if (AccountPrefs::Resumed() && PlayerPrefs::HasKey(AnalyticsUtil::CHAPTER_UUID_PREFS_KEY)) {
         context.AnalyticsUUID = PlayerPrefs::GetString(AnalyticsUtil::CHAPTER_UUID_PREFS_KEY);
-    } else {
-        context.AnalyticsUUID = AnalyticsUtil::NewUUID();
-        PlayerPrefs::SetString(AnalyticsUtil::CHAPTER_UUID_PREFS_KEY, context.AnalyticsUUID);
-        PlayerPrefs::Save();
+        return;
     }
-    if (AccountPrefs::Resumed()) return;
+    context.AnalyticsUUID = AnalyticsUtil::NewUUID();
+    PlayerPrefs::SetString(AnalyticsUtil::CHAPTER_UUID_PREFS_KEY, context.AnalyticsUUID);
+    PlayerPrefs::Save();
     Analytics::Events::ChapterStartedEvent event(context);
     SendEvent(event);
 }

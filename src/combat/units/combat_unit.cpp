@@ -1,5 +1,6 @@
 #include "combat/units/combat_unit.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "act/hosts/anim_tree_behaviour.h"
@@ -264,8 +265,17 @@ void CombatUnit::ScaleUnit(float scalar) {
 }
 
 void CombatUnit::DestroyImmediate() {
-    // The unit's trees stop before what their tracks work on goes.
-    ActTreeBehaviour::SafeDestroy(GetSceneObject());
+    // A marked host stops its trees in its next late update, which an object destroyed now never has: the unit's
+    // hosts, its own, its children's and the shared ones, stop here, while what their tracks work on is still there.
+    std::vector<Ref<ActTreeBehaviour>> hosts = GetSceneObject()->GetComponentsInChildren<ActTreeBehaviour>(true);
+    for (const Ref<ActTreeBehaviour>& shared : {Ref<ActTreeBehaviour>(GetSharedComponent<AnimTreeBehaviour>()),
+                                                Ref<ActTreeBehaviour>(GetSharedComponent<AITreeBehaviour>())}) {
+        if (shared && std::ranges::find(hosts, shared) == hosts.end()) hosts.push_back(shared);
+    }
+    for (const Ref<ActTreeBehaviour>& host : hosts) {
+        host->SafeDestroy();
+        if (host->GetController()) host->GetController()->Stop();
+    }
     engine::DestroyImmediate(GetSceneObject());
 }
 

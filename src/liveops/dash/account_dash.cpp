@@ -575,6 +575,9 @@ void AccountDash::OnChangeFeatureStatus(const Ref<FeatureMessageData>& data) {
 
 void AccountDash::OnPropertyUpdated(const Ref<AccountMessage::PropertyUpdate>& update) {
     if (!IsFeatureUnlocked() || !m_Info) return;
+    // Today's rows are looked up again at every update, into the same list, which allocates nothing: a new info may
+    // bring a new day and the tables may be loaded again, so no copy is kept that could go stale. The index below is
+    // what is worth keeping, and it is laid out again only when the rows differ.
     GetActiveDailyChallenges(m_Counted);
     if (m_CountedKeys.size() != m_Counted.size() ||
         !std::ranges::equal(m_Counted, m_CountedKeys, {}, &DashChallengeData::ID, &ChallengeKey::Key)) {

@@ -12,6 +12,7 @@
 #include "engine/scene/transform.h"
 #include "engine/ui/graphics/text.h"
 #include "meta/progression/progression_stat_data.h"
+#include "ui/animation/rizev_context.h"
 
 QUOR_REGISTER(StatSpecificKickerPositionSet) {
     QUOR_FIELDS(m_StatType, m_Positions);
@@ -129,12 +130,12 @@ void StatReadoutWidget::AddControllers(std::vector<Ref<RizevController>>& contro
     controllers.push_back(m_DecreaseStat);
 }
 
-void StatReadoutWidget::UpdateReadout(const AppliedStats& stats) {
+void StatReadoutWidget::UpdateReadout(const Ref<AppliedStats>& stats) {
     const float previous = m_Value;
-    m_Value = m_StatValue ? stats.GetFloat(*m_StatValue) : 0;
+    m_Value = m_StatValue.GetValue(stats);
     if (!std::exchange(m_Initialized, true)) return SetStat();
     if (std::abs(m_Value - previous) < 0.00001f) return;
-    (m_Value > previous ? m_IncreaseStat : m_DecreaseStat)->Play();
+    (m_Value > previous ? m_IncreaseStat : m_DecreaseStat)->Play(New<RizevValueContext>(m_Value));
 }
 
 void StatReadoutWidget::SetStat() {

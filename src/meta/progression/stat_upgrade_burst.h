@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "combat/stats/stat_value.h"
 #include "engine/base/math.h"
 #include "engine/scene/behaviour.h"
 #include "ui/animation/rizev_controller.h"
@@ -73,11 +74,12 @@ private:
 };
 
 /// One stat of a set as a whole number, which animates up or down when it changes; the first readout only shows it.
+/// The animations are given the new value, so that a counting step can run up or down to it.
 class StatReadoutWidget : public engine::Behaviour, public IRizevControllerSource {
     QUOR_TYPE(StatReadoutWidget);
 
 public:
-    void UpdateReadout(const AppliedStats& stats);
+    void UpdateReadout(const Ref<AppliedStats>& stats);
     /// Writes the value, rounded to the nearest whole number.
     void SetStat();
     float Value() const { return m_Value; }
@@ -87,7 +89,7 @@ private:
     void Awake() override;
     void OnDisable() override;
 
-    Ref<SOStat> m_StatValue;
+    StatValue::Unit::Float m_StatValue{0};
     Ref<RizevController> m_IncreaseStat = New<RizevController>();
     Ref<RizevController> m_DecreaseStat = New<RizevController>();
     Ref<engine::Text> m_Text;

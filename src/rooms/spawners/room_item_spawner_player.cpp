@@ -39,7 +39,17 @@ constexpr const char* REVIVE_NODE = "Revive";
 /// the run's loadout on top.
 bool TryGetHeroRow(Ref<Loadout>& loadout, Ref<ToonData>& row, Ref<AppliedStats>& stats) {
     const Ref<AccountBattle> battle = Director::Get<AccountBattle>();
-    loadout = battle && battle->Context() ? battle->Context()->GetLoadout() : Loadout::CreateForBattle();
+    if (battle && battle->Context()) {
+        loadout = battle->Context()->GetLoadout();
+    } else {
+        // A room played outside a run has no context to have given the hero a weapon.
+        loadout = Loadout::CreateForBattle();
+        if (!loadout->Gear().contains(Loadout::WeaponID)) {
+            Core::DebugUtil::LogOnce(
+                "[RoomItemSpawnerPlayer] A room played outside a run: the hero takes the default weapon");
+            loadout->EquipDefaultWeapon();
+        }
+    }
     stats = loadout->CreateGarbageItemInstancesAndApplyStats();
     row = loadout->GetToonData();
     if (!row) {

@@ -111,7 +111,7 @@ TEST_F(BootTest, EachChoiceLeadsToItsState) {
         SCOPED_TRACE(c.Name);
         Inventory items = c.Tokens;
         items["Cur_Energy"] = 20;
-        test::CreateAccount(items);
+        test::CreateAccount(test::Wearing(items));
         const Ref<BattleContext> stored = c.HasRun ? StoreRun() : nullptr;
         EXPECT_EQ(BootAndArrive(), c.State);
         if (c.State != GameState::Battle) continue;
@@ -124,7 +124,7 @@ TEST_F(BootTest, EachChoiceLeadsToItsState) {
 }
 
 TEST_F(BootTest, DevelopmentOptionsComeFirstAndTheSandboxBeforeTheTestBattle) {
-    test::CreateAccount({{"Cur_Energy", 20}});
+    test::CreateAccount(test::Wearing({{"Cur_Energy", 20}}));
     QuorDebugOptions::SkipToBattle.Set();
     QuorDebugOptions::BattleTestChapter.SetString("Test");
     EXPECT_EQ(BootAndArrive(), GameState::Battle);

@@ -146,6 +146,8 @@ TEST_F(AbilityCollectionTest, AnUnknownUpgradeIsLeftOutAndTheRestOfTheAbilityApp
 TEST_F(AbilityCollectionTest, AResumedRunRestoresEachGainAndEveryCopyIsTerminatedOnce) {
     test::CreateAccount();
     AccountBattle::StartSandbox();
+    // The account wears no weapon: the run takes the default one, and says so.
+    EXPECT_THAT(TakeErrors(), testing::ElementsAre(testing::HasSubstr("doesn't have a weapon equipped")));
     GameStateManager::RequestState(GameState::None);
     const Ref<AccountBattle> battle = Director::Get<AccountBattle>();
     battle->Result()->Abilities = {{"Fury", 2}, {"DamageBoostMinor", 1}, {"Counted", 2}};
@@ -179,6 +181,8 @@ TEST_F(AbilityCollectionTest, AResumedRunRestoresEachGainAndEveryCopyIsTerminate
 TEST_F(AbilityCollectionTest, AWornPieceGrantsTheUpgradesOfItsLevelsAbilitiesWithoutTheirStatsOrACount) {
     test::CreateAccount();
     AccountBattle::StartSandbox();
+    // The account wears no weapon: the run takes the default one, and says so.
+    EXPECT_THAT(TakeErrors(), testing::ElementsAre(testing::HasSubstr("doesn't have a weapon equipped")));
     GameStateManager::RequestState(GameState::None);
     const Ref<Loadout> loadout = Director::Get<AccountBattle>()->Context()->GetLoadout();
     loadout->Gear()["Ring01"] = "Rng_Counting";

@@ -48,6 +48,8 @@ protected:
     void SetUp() override {
         test::CreateAccount();
         AccountBattle::StartSandbox();
+        // The account wears no weapon: the run takes the default one, and says so.
+        EXPECT_THAT(TakeErrors(), testing::ElementsAre(testing::HasSubstr("doesn't have a weapon equipped")));
         GameStateManager::RequestState(GameState::None);
         m_Battle = Director::Get<AccountBattle>();
         m_Battle->Context()->GetLoadout()->Gear()["Relic01"] = "Relic_Test";

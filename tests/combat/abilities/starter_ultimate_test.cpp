@@ -43,7 +43,7 @@ protected:
         engine::Screen::SetDisplaySize(540, 960);
         test::LoadStarterTables();
         test::StartContent();
-        test::CreateAccount();
+        test::CreateAccount(test::Wearing());
         AccountBattle::StartSandbox();
         GameStateManager::RequestState(GameState::None);
         Director::Get<AccountBattle>()->Context()->GetLoadout()->Gear()["Relic01"] = "Relic_Stormcaller";

@@ -94,6 +94,8 @@ TEST_F(UpgradeKindsTest, TheCopyOfAResumedRunTakesUpTheStacksOfTheRun) {
     test::CreateAccount();
     // The run alone, without the sandbox's scenes.
     AccountBattle::StartSandbox();
+    // The account wears no weapon: the run takes the default one, and says so.
+    EXPECT_THAT(TakeErrors(), testing::ElementsAre(testing::HasSubstr("doesn't have a weapon equipped")));
     GameStateManager::RequestState(GameState::None);
     constexpr std::string_view Fields = R"(ModValue: 1, ModType: "Add", StatToModify: "Damage")";
     const auto stacks = Give<SOAbilityModifyStatIfNoDamage>(Fields);

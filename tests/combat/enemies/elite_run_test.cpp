@@ -59,7 +59,7 @@ protected:
                 {{"payload", engine::Json::Object({})}, {"last_payload_ts", NewestOffline(request.Body)}});
             return ScriptedServer::Reply{.Body = reply.Dump(), .Headers = {{"Date", StartDate}}};
         });
-        LogIn(test::MakeLogin({{"Cur_Energy", 50}}));
+        LogIn(test::MakeLogin(test::Wearing({{"Cur_Energy", 50}})));
         test::OpenStarterMenus();
         Step();
         m_Room = test::SelfCompletingRoom::JoinEveryRun();

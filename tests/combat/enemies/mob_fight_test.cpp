@@ -89,6 +89,9 @@ TEST_F(MobFightTest, AGnasherRunsToAStillHeroAndBitesHer) {
     EXPECT_LT(Core::Util::DistanceXZ(hero->GetPosition(), {0, 0, -6}), 0.1f) << "she has stood still";
     EXPECT_LT(hero->GetHealth()->GetCurrentHealth(), hero->GetHealth()->GetMaxHealth()) << "the bite hurts";
     test::SaveScreenshot("gnasher-bites");
+    // She stays inside its jaws, and each bite lands again: the jaws keep a unit out only for their cooldown.
+    EXPECT_TRUE(StepUntil([&] { return std::ranges::count(m_HeroHitBy, gnasher->GetID()) >= 3; }, 6))
+        << "bites: " << std::ranges::count(m_HeroHitBy, gnasher->GetID());
 }
 
 TEST_F(MobFightTest, TwoGnashersOnOneTokenBiteInTurn) {

@@ -25,7 +25,7 @@ class BattleViewTest : public MenuTest {
 protected:
     void SetUp() override {
         test::LoadAccountTables(test::ChapterSheets(4, 6));
-        test::CreateAccount({{"Cur_Energy", 20}});
+        test::CreateAccount(test::Wearing({{"Cur_Energy", 20}}));
         test::StartContent();
         MenuTest::SetUp();
         test::LoadStarterScene("Battle");

@@ -31,7 +31,7 @@ protected:
              {"RoomSetData", "ID,RoomSetID,RoomID,Weight"},
              {"MobSetData", "ID,SetID,MobID\nTest_Gnasher,Test_Mobs,Gnasher"},
              {"CampaignData", "ID,ChapterID,Number\nCampaign01,Test,1"}});
-        test::CreateAccount({{"Cur_Energy", 20}});
+        test::CreateAccount(test::Wearing({{"Cur_Energy", 20}}));
         test::OpenStarterMenus();
         Step();
         AccountBattle::StartNewBattle(BattleContext::CreateCampaign(Loadout::CreateForBattle(), "Test", "1", {}));

@@ -49,7 +49,7 @@ protected:
              {"RoomSetData", "ID,RoomSetID,RoomID,Weight"},
              {"MobSetData", "ID,SetID,MobID\nTest_Gnasher,Test_Mobs,Gnasher\nTest_Spitter,Test_Mobs,Spitter"},
              {"CampaignData", "ID,ChapterID,Number\nCampaign01,Test,1"}});
-        test::CreateAccount({{"Cur_Energy", 20}, {"Key_ReviveUnlocked", 1}});
+        test::CreateAccount(test::Wearing({{"Cur_Energy", 20}, {"Key_ReviveUnlocked", 1}}));
         test::OpenStarterMenus();
         Step();
         BattleMessage::RegisterAction(

@@ -2,6 +2,8 @@
 
 #include <optional>
 
+#include "act/graph/act_track.h"
+#include "act/hosts/act_tree_behaviour.h"
 #include "combat/units/allegiance.h"
 #include "combat/units/combat_unit.h"
 #include "combat/units/combat_unit_manager.h"
@@ -14,7 +16,22 @@
 #include "engine/base/object.h"
 #include "engine/scene/scene_object.h"
 #include "support/combat_arena.h"
+#include "support/content.h"
 #include "support/pixels.h"
+
+namespace {
+
+int s_Stops = 0;
+
+/// Counts the times that it is cut short.
+struct CutCounter : ActTrack {
+    void OnInterrupted() override { ++s_Stops; }
+    bool OnUpdate(float) override { return true; }
+};
+
+} // namespace
+
+QUOR_REGISTER(CutCounter) {}
 
 namespace {
 
@@ -64,6 +81,21 @@ TEST_F(UnitRegistryTest, ANewUnitJoinsAtTheEndOfThePassAndAHoleIsFilledAgain) {
 
     m_Arena.Manager()->Despawn(broodID, false);
     EXPECT_THAT(TakeErrors(), ElementsAre(testing::HasSubstr("DespawnInternal, no unit with id")));
+}
+
+TEST_F(UnitRegistryTest, ADespawnOnTheSpotStopsTheTreesOfTheUnitAndItsPartsFirst) {
+    const Ref<CombatUnit> brute = m_Arena.SpawnMob("Brute", {3, 0, 0});
+    const auto host =
+        test::BuildObject(
+            R"({ ActTreeBehaviour: { Tree: { GOTree: { /Hold: { Tracks: [{ WaitTrack: { EndTime: -1, Master: true } }, "CutCounter"] } } } } })",
+            brute->GetTransform())
+            ->GetComponent<ActTreeBehaviour>();
+    Step();
+    ASSERT_TRUE(host->IsPlaying("Hold"));
+    m_Arena.Manager()->Despawn(brute->GetID(), true);
+    EXPECT_FALSE(brute);
+    EXPECT_EQ(s_Stops, 1) << "the track ended before its object went";
+    EXPECT_THAT(TakeWarnings(), testing::Not(testing::Contains(testing::HasSubstr("Should use SafeDestroy"))));
 }
 
 TEST_F(UnitRegistryTest, TeamChangesStackInSlotsAndTheHighestTakenSlotWins) {

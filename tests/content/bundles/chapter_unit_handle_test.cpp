@@ -55,7 +55,7 @@ class ChapterUnitHandleTest : public MenuTest {
 protected:
     void SetUp() override {
         test::LoadAccountTables(Sheets());
-        test::CreateAccount({{"Cur_Energy", 20}});
+        test::CreateAccount(test::Wearing({{"Cur_Energy", 20}}));
         test::StartContent();
         MenuTest::SetUp();
         test::LoadStarterScene("Menu_Battle");

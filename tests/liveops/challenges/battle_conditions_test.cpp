@@ -255,7 +255,7 @@ class BattleRunConditionsTest : public EngineTest {
 protected:
     void SetUp() override {
         test::LoadAccountTables({{"ChallengeConditionData", RunConditions}});
-        test::CreateAccount();
+        test::CreateAccount(test::Wearing());
         test::EnterParkedState(GameState::Battle);
     }
 

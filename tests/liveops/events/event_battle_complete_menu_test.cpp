@@ -85,7 +85,7 @@ protected:
         sheets["ZoneWaveBonusMultiplierData"] =
             "ID,ZoneWaveMultiplierGroupID,Wave,Multiplier\nB1,Bonus_T,1,1.5\nB2,Bonus_T,5,2";
         test::LoadAccountTables(sheets);
-        test::CreateAccount({{"Cur_Energy", 20}});
+        test::CreateAccount(test::Wearing({{"Cur_Energy", 20}}));
         FeatureManager::Instance()->UpdateForceStatus(FeatureTokenData::EventsName,
                                                       FeatureManager::FeatureStatus::Unlocked);
         test::StartContent();

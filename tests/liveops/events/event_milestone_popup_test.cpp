@@ -37,8 +37,8 @@ protected:
     Ref<EventState> Start(int32_t points, int32_t claimed,
                           const std::vector<std::string>& components = {"MsHv", "EvZone_HvFields"},
                           int32_t energy = 0) {
-        test::CreateAccount(
-            {{"EvPts_Harvest", points}, {"EventMilestoneDspUsed_EvMsR_Harvest", claimed}, {"Cur_EvEnergy01", energy}});
+        test::CreateAccount(test::Wearing(
+            {{"EvPts_Harvest", points}, {"EventMilestoneDspUsed_EvMsR_Harvest", claimed}, {"Cur_EvEnergy01", energy}}));
         if (!m_Started) {
             EXPECT_TRUE(test::StartStoreMenus());
             test::BuildObject(R"({ template: "MenuLoader",

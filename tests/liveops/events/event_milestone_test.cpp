@@ -27,7 +27,7 @@ protected:
                                   "ID,MilestoneRewardID,PointsID\n"
                                   "MsHv,Ladder,EvPts_Harvest\n"
                                   "MsEmpty,Nothing,EvPts_Harvest\n"}});
-        test::CreateAccount(items);
+        test::CreateAccount(test::Wearing(items));
         m_Event = test::MakeRunningEvent("Ev", {{"MsHv", ""}, {"MsEmpty", ""}});
         const std::vector<Ref<Milestone>> milestones = m_Event->GetControllers<Milestone>();
         m_Empty = milestones.at(1);

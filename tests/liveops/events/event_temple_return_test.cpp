@@ -31,7 +31,7 @@ protected:
         test::LoadAccountTables({{"EventComponentUIData",
                                   "ID,VisDataType,ShowInEventList,ListWidgetPrefabName,MainMenuPrefabName\n"
                                   "UI_Temple,Primary,T,EventListWidget,TempleProbe"}});
-        test::CreateAccount();
+        test::CreateAccount(test::Wearing());
         FeatureManager::Instance()->UpdateForceStatus(FeatureTokenData::EventsName,
                                                       FeatureManager::FeatureStatus::Unlocked);
         test::StartContent();

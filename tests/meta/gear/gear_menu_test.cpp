@@ -17,7 +17,7 @@ protected:
     void SetUp() override {
         MenuTest::SetUp();
         test::LoadAccountTables();
-        test::CreateAccount({{"Wpn_Pistol_Default", 1}});
+        test::CreateAccount(test::Wearing({{"Wpn_Pistol_Default", 1}}));
         test::StartContent();
     }
 };

@@ -73,7 +73,7 @@ protected:
     /// `progress` is the last room of the chapter that the account has reached before, if any.
     void Start(const test::SheetTexts& sheets, const std::string& chapter = "Test", int progress = -1) {
         test::LoadAccountTables(sheets);
-        test::CreateAccount({{"Cur_Energy", 20}});
+        test::CreateAccount(test::Wearing({{"Cur_Energy", 20}}));
         if (progress >= 0) QuorAccount::Progress()->RecordRun(chapter, progress);
         test::OpenStarterMenus();
         Step();

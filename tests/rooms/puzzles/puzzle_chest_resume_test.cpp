@@ -94,7 +94,7 @@ class PuzzleChestResumeTest : public EngineTest {
 protected:
     void SetUp() override {
         test::LoadAccountTables(PuzzleSheets());
-        test::CreateAccount({{"Cur_Energy", 20}});
+        test::CreateAccount(test::Wearing({{"Cur_Energy", 20}}));
         test::OpenStarterMenus();
         Step();
         test::SelfCompletingRoom::JoinEveryRun();

@@ -95,7 +95,7 @@ protected:
         MenuTest::SetUp();
         test::LoadStarterTables();
         test::StartContent();
-        test::CreateAccount();
+        test::CreateAccount(test::Wearing());
         AddMenus(R"(/NpcWheelMenu: { template: "NpcWheelMenu" })");
         engine::SceneObject::Create("Units")->AddComponent<CombatUnitManager>();
         m_Director = Director::GetOrCreate<ChapterDirector>();

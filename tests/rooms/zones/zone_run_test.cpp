@@ -49,7 +49,7 @@ protected:
             "ID,WaveGroupID,WaveNum,ZoneRewardID,MinZones,MaxZones,Duration,DisableAnticTime\n" + ZoneRows();
         EditSheets(sheets);
         test::LoadAccountTables(sheets);
-        test::CreateAccount({{"Cur_Energy", 20}});
+        test::CreateAccount(test::Wearing({{"Cur_Energy", 20}}));
         test::OpenStarterMenus();
         Step();
         QuorDebugOptions::DisableAITeamB.Set();

@@ -73,7 +73,7 @@ TEST_F(SpriteMaskTest, SmoothnessTurnsIntoErosionFromFiveToNothing) {
 class MapsTest : public MenuTest {
 protected:
     void SetUp() override {
-        test::CreateAccount();
+        test::CreateAccount(test::Wearing());
         test::StartContent();
         MenuTest::SetUp();
         test::LoadStarterScene("Menu_MainMenu");
@@ -292,7 +292,7 @@ TEST_F(BadRowsMapTest, AStepWithoutItsChapterIsLeftOffTheMapAndTheOthersStay) {
         Campaign01,,Highlands,Chapter01,1,Chapter01_Desc,Chapter01_Picture
         Campaign02,,Nowhere,Gone,2,Chapter02_Desc,Chapter02_Picture
         Campaign03,,Nowhere,Chapter03,3,Chapter03_Desc,Chapter03_Picture)"}});
-    test::CreateAccount();
+    test::CreateAccount(test::Wearing());
     test::StartContent();
     MenuTest::SetUp();
     test::LoadStarterScene("Menu_MainMenu");

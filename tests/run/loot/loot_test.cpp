@@ -26,7 +26,7 @@ protected:
             "ID,GroupID,Type,ReqVar01,ReqVar02,ReqVar03\n"
             "Keys,Keys,HasLootKeyCount,Cur_ChestKey,GreaterThanEqual,2";
         test::LoadAccountTables(sheets);
-        test::CreateAccount({{"Cur_Energy", 20}});
+        test::CreateAccount(test::Wearing({{"Cur_Energy", 20}}));
     }
 
     static Ref<InventoryTransaction> Loot(Inventory delta) {

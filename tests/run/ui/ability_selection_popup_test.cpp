@@ -38,7 +38,7 @@ protected:
         sheets["WaveAbilitySelectionVisData"] =
             "ID,BackgroundImage,BackgroundColor,HeaderColor,ToolTipDataID\nLook,WavePick_Banner,#2e3a78,#9a6bf2,";
         test::LoadAccountTables(sheets);
-        test::CreateAccount();
+        test::CreateAccount(test::Wearing());
         test::StartContent();
         MenuTest::SetUp();
         test::LoadStarterScene("Menu_Battle");

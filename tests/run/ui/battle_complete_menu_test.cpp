@@ -80,7 +80,7 @@ TEST(ChallengeToastListTest, AFullListKeepsTheHighestAndReplacesOnlyTheFirstLowe
 class BattleCompleteMenuTest : public MenuTest {
 protected:
     void SetUp() override {
-        test::CreateAccount();
+        test::CreateAccount(test::Wearing());
         // The content that the hero's picture is loaded from.
         test::StartContent();
         MenuTest::SetUp();
@@ -249,7 +249,7 @@ protected:
                                        adReviveCost + ",Battle,Cur_ReviveAds,1,,"}});
         Inventory items = held;
         items.Increase("Key_ReviveUnlocked", 1);
-        test::CreateAccount(items);
+        test::CreateAccount(test::Wearing(items));
         test::StartContent();
         MenuTest::SetUp();
         AddMenus(R"(/Complete: { template: "BattleCompleteMenu" })");
@@ -427,7 +427,7 @@ protected:
         test::SheetTexts sheets = test::ChapterSheets(3, 3);
         sheets.insert_or_assign("GlobalTunableData", "ID,Value\nItemMaxLimit,999\nWaitForReviveSec,10");
         test::LoadAccountTables(sheets);
-        test::CreateAccount(Held());
+        test::CreateAccount(test::Wearing(Held()));
         test::StartContent();
         MenuTest::SetUp();
         AddMenus(R"(/Complete: { template: "BattleCompleteMenu" })");

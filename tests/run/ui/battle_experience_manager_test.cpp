@@ -20,7 +20,7 @@ protected:
         auto sheets = test::ChapterSheets(3, 3);
         sheets["ToonLevelUpData"] = levels;
         test::LoadAccountTables(sheets);
-        test::CreateAccount();
+        test::CreateAccount(test::Wearing());
         test::StartContent();
         MenuTest::SetUp();
         test::LoadStarterScene("Menu_Battle");

@@ -35,7 +35,7 @@ class BossHudHealthbarTest : public MenuTest {
 protected:
     void SetUp() override {
         test::LoadAccountTables(test::ChapterSheets(10, 10));
-        test::CreateAccount();
+        test::CreateAccount(test::Wearing());
         test::StartContent();
         MenuTest::SetUp();
         test::LoadStarterScene("Menu_Battle");

@@ -26,7 +26,7 @@ class PauseMenuTest : public MenuTest {
 protected:
     virtual Inventory Held() const { return {}; }
     void SetUp() override {
-        test::CreateAccount(Held());
+        test::CreateAccount(test::Wearing(Held()));
         test::StartContent();
         MenuTest::SetUp();
         test::InstantiateStarter("AudioManager");

@@ -66,7 +66,7 @@ std::vector<std::string> IDs(const std::vector<Ref<ICarouselInfo>>& infos) {
 struct CarouselDirectorTest : MenuTest {
     void SetUp() override {
         MenuTest::SetUp();
-        test::CreateAccount();
+        test::CreateAccount(test::Wearing());
     }
 
     static Ref<CarouselDirector> Carousel() { return Director::Get<CarouselDirector>(); }

@@ -133,6 +133,8 @@ bool MeleeAttackTrack::OnInitialize(const Ref<ActParams>& defaultParams) {
 }
 
 void MeleeAttackTrack::OnStart() {
+    // The continuous box and its hit history last as long as the track, through all its plays: a unit that it hit is
+    // kept out only for the box's cooldown, so one that stays inside is hit again by the next play.
     if (!m_SingleHit) return m_RealHitbox->ResetTimeSlicing();
     Vector3 origin, direction;
     Place(m_Locator, origin, direction);

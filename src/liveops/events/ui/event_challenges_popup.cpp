@@ -16,6 +16,7 @@
 #include "liveops/milestones/milestone_rewards_widget.h"
 #include "ui/buttons/uber_button.h"
 #include "ui/localization/loc_util.h"
+#include "ui/menus/display_handlers.h"
 
 QUOR_REGISTER(EventChallengeTabWidget) {
     QUOR_FIELDS(m_LabelText, m_IndexText, m_LockImage, m_Button, m_Breadcrumb, m_SelectedLook, m_PreviousController,
@@ -252,6 +253,10 @@ void EventChallengesPopup::OnRefocused() {
 void EventChallengesPopup::OnDefocused() {
     EventBaseMenu::OnDefocused();
     if (m_MilestoneWidget) m_MilestoneWidget->OnDefocused();
+}
+
+Ref<IGameMenuDisplayHandler> EventChallengesPopup::GetDisplayHandler() {
+    return New<CanvasDisplayHandler>(*this);
 }
 
 std::vector<Ref<EventChallengeTabWidget>> EventChallengesPopup::AllTabs() const {

@@ -148,6 +148,7 @@ protected:
     void OnOpenInternal() override;
     void OnRefocused() override;
     void OnDefocused() override;
+    Ref<IGameMenuDisplayHandler> GetDisplayHandler() override;
 
 private:
     void LayOutTabs();

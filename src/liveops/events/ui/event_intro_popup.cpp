@@ -225,7 +225,8 @@ void EventIntroPopupDirector::OnCreate() {
 
 void EventIntroPopupDirector::OnEventMainPhase(const Ref<EventState>& eventState) {
     // The hub's fetch may bring an event, or an event may enter Main, after the arrival's walk: it is queued then.
-    if (GameStateManager::GetGameState() == GameState::MainMenu) TryEnqueueMenu(eventState);
+    // One that enters Main while the hub is still arriving waits for the arrival's walk, which starts the stay.
+    if (m_InHub && GameStateManager::GetGameState() == GameState::MainMenu) TryEnqueueMenu(eventState);
 }
 
 void EventIntroPopupDirector::OnDestroy() {
@@ -275,7 +276,8 @@ bool EventIntroPopupDirector::OpenIntroPopupByEventState(const Ref<EventState>& 
 }
 
 void EventIntroPopupDirector::OnGameStateTransitionFinished(const GameStateMessage::StateChange& change) {
-    if (change.State != GameState::MainMenu) return;
+    m_InHub = change.State == GameState::MainMenu;
+    if (!m_InHub) return;
     // The hub's popups register with its scene, after this service was made for the state.
     if (m_Popups.empty() && MenuManager::Exists()) m_Popups = EventPopupBase::GetSortedEventPopups<EventIntroPopup>();
     const Ref<AccountEvents> events = Director::Get<AccountEvents>();

@@ -124,5 +124,7 @@ private:
     std::vector<Ref<EventIntroPopup>> m_Popups;
     /// The events whose intro was queued since the last arrival in the hub.
     OrderedSet<std::string> m_QueuedThisStay;
+    /// From the end of an arrival in the hub until a change to another state ends.
+    bool m_InHub = false;
     MessageSubscriptions m_Subscriptions;
 };

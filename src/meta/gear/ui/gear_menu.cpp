@@ -179,7 +179,7 @@ void GearMenu::Refresh() {
         Core::DebugUtil::LogOnce("[GearMenu] The hero row names no model view, so her picture stays hidden");
     }
     for (const Ref<StatReadoutWidget>& readout : m_StatWidgets) {
-        if (readout) readout->UpdateReadout(*m_Stats);
+        if (readout) readout->UpdateReadout(m_Stats);
     }
     if (const Ref<AccountGear> gear = Director::Get<AccountGear>()) gear->UpdateAvailableBreadcrumbs();
 }
