@@ -18,6 +18,8 @@ TEST_F(DownloadingAnalyticsTest, OnlyTheLastLoginsDownloadIsFinishedAndEachFailu
     m_Server.Enqueue({.Body = "broken off", .Failure = ScriptedServer::Fault::Cut});
     ABMs::SetBackgroundDownloadMode(ABM::BackgroundDownloadMode::AllBundles);
     ASSERT_TRUE(StepUntil([] { return !ABMs::IsDownloading(); }));
+    ASSERT_TRUE(StepUntil([] { return !SentEvents("background_downloading_finished").empty(); }));
+    // Nor does another download begin after it.
     StepFor(2);
 
     const auto started = SentEvents("background_downloading_started");

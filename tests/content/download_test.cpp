@@ -1,7 +1,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <csignal>
+#include <iterator>
 
 #include "app/states/game_state_message.h"
 #include "apps/content/pack/bundle_builder.h"
@@ -202,8 +204,13 @@ TEST_F(DeliveryTest, ServesEssentialThenWantedThenBackgroundWork) {
     Request("B", ABM::DownloadPriority::NonEssential);
     Request("Card");
     ASSERT_TRUE(StepUntil([] { return Content().GetDownloadCount() == 1; }));
-    Step(3);
-    EXPECT_THAT(TakeFetched(), ElementsAre("cards", "art", "extra/b", "extra/hall"));
+    // The last of them reaches the host when it reaches it: a busy machine may take longer than a few frames.
+    Names fetched;
+    ASSERT_TRUE(StepUntil([&] {
+        std::ranges::move(TakeFetched(), std::back_inserter(fetched));
+        return fetched.size() >= 4;
+    })) << testing::PrintToString(fetched);
+    EXPECT_THAT(fetched, ElementsAre("cards", "art", "extra/b", "extra/hall"));
 
     ABMs::SetBackgroundDownloadMode(ABM::BackgroundDownloadMode::AllBundles);
     ASSERT_TRUE(StepUntil([] { return !ABMs::IsDownloading(); }));

@@ -26,10 +26,11 @@ namespace {
 constexpr float ScriptedFrameSeconds = 1.0f / 60.0f;
 /// Far longer than a server on this machine takes to answer, however loaded the machine.
 constexpr auto AnswerCeiling = 60s;
-/// How long the end that a signal asks for may take before the process ends without it: within a second of it.
-constexpr int64_t InterruptDeadlineMicroseconds = 750'000;
-/// How long the program's own end may take, on a machine however loaded (a sanitizer build checks its whole heap for
-/// leaks on the way out): only a worker that hangs reaches it.
+/// How long the frame under way when a signal comes may take to get back to the loop: far longer than a frame takes on
+/// a machine however loaded, so that only a frame that waits on a hung worker reaches it.
+constexpr int64_t InterruptDeadlineMicroseconds = 5'000'000;
+/// How long the program's own end may take, after a quit or once a signal has reached the loop, on a machine however
+/// loaded (a sanitizer build checks its whole heap for leaks on the way out): only a worker that hangs reaches it.
 constexpr int64_t QuitDeadlineMicroseconds = 30'000'000;
 
 Window* s_Window = nullptr;
@@ -54,8 +55,8 @@ void ArmExitDeadline(int64_t microseconds) {
     SetExitDeadline(microseconds);
 }
 
-/// The first signal ends the program in good order, or by the deadline if a frame cannot get that far; a second one
-/// kills it.
+/// The first signal ends the program in good order, or by the deadline if a frame cannot get back to the loop; a second
+/// one kills it.
 void OnInterrupt(int signal) {
     s_Interrupted = signal;
     std::signal(signal, SIG_DFL);
@@ -130,9 +131,9 @@ int Host::Run(const std::function<void()>& loadFirstScene) {
         RunFrame();
         if (script) script->Step();
     }
-    // What is left of the program must not outlast the deadline either, whatever a worker thread holds; a signal's
-    // shorter one, once armed, stands.
-    if (!s_Interrupted) ArmExitDeadline(QuitDeadlineMicroseconds);
+    // The frames have ended, so a signal's deadline for them has done its work: the orderly end that follows gets as
+    // long as a quit's, however slow the machine, and only a worker that hangs meets it.
+    ArmExitDeadline(QuitDeadlineMicroseconds);
     Application::NotifyQuit();
 
     if (const std::optional<std::string> failure = script ? script->Verdict() : std::nullopt) {

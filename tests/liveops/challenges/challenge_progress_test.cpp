@@ -220,6 +220,8 @@ TEST_P(ChallengeOwnersTest, TheFlushAtTheEndOfABattleSendsOnlyWhatNoWaitingUpdat
 INSTANTIATE_TEST_SUITE_P(BothOwners, ChallengeOwnersTest, testing::Values(Kind::Task, Kind::Achievement));
 
 TEST_F(ChallengeProgressTest, AFailedUpdateKeepsItsDeltasAndIsRetriedLater) {
+    // The tries are timed in stepped seconds, which must not pass while the server works, however busy the machine.
+    AwaitAnswers();
     const auto owner = MakeOwner(Kind::Achievement);
     Kill(4);
     Answer(R"({"error":"no","error_code":7})");

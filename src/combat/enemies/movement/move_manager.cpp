@@ -147,10 +147,11 @@ struct UnitObstacle {
     Vector2 ReservedEnd;
 };
 
-/// The other units of one search, in the registry's order; empty when the search does not test units.
+/// The other units of one search, in the registry's order (empty when the search does not test units), and the room's
+/// bounds: the room does not change while a search runs either.
 class UnitSnapshot {
 public:
-    explicit UnitSnapshot(const MoveSearch& search) : m_Units(Scratch()) {
+    explicit UnitSnapshot(const MoveSearch& search) : m_Units(Scratch()), m_Bounds(CurrentBounds()) {
         m_Units.clear();
         m_Moves = search.HasFlag(MoveCollision::UnitMove);
         if (!MoveCollisionExtensions::HasUnitCollider(search.Mask)) return;
@@ -164,6 +165,8 @@ public:
     UnitSnapshot(const UnitSnapshot&) = delete;
     UnitSnapshot& operator=(const UnitSnapshot&) = delete;
     ~UnitSnapshot() { m_Units.clear(); }
+
+    const Ref<RoomBounds>& Bounds() const { return m_Bounds; }
 
     /// As `MoveCollider::CheckAgainstOtherMoves`, against the units as they were read.
     bool Check(Vector2 position, const MoveSearch& search, Ref<UnitMove>& hitMove, Ref<CombatUnit>& hitUnit) const {
@@ -196,13 +199,15 @@ private:
     }
 
     std::vector<UnitObstacle>& m_Units;
+    Ref<RoomBounds> m_Bounds;
     bool m_Moves = false;
 };
 
-/// The room, the round obstacles and the units of the mask leave the position free; the units are those that
-/// `units` read, or the live ones when it is null.
+/// The room, the round obstacles and the units of the mask leave the position free; the room and the units are those
+/// that `units` read, or the live ones when it is null.
 bool CheckPositionAgainst(Vector2 position, const MoveSearch& search, const UnitSnapshot* units) {
-    if (const Ref<RoomBounds> bounds = CurrentBounds(); bounds && !bounds->IsPointInRoom(position, search.Radius)) {
+    if (const Ref<RoomBounds> bounds = units ? units->Bounds() : CurrentBounds();
+        bounds && !bounds->IsPointInRoom(position, search.Radius)) {
         DrawCandidate(position, search.Radius, Color::Magenta);
         return false;
     }
@@ -489,9 +494,9 @@ bool MoveManager::TryGetColliderInGridRadius(Vector2& position, Vector3 center, 
     position = Vector2{0};
     const Ref<CircleWorldColliderDirector> circles = Director::Get<CircleWorldColliderDirector>();
     if (!circles) return false;
-    const Ref<RoomBounds> bounds = CurrentBounds();
-    const Vector2 middle = Vector3To2(center);
     const UnitSnapshot units(search);
+    const Ref<RoomBounds>& bounds = units.Bounds();
+    const Vector2 middle = Vector3To2(center);
     while (tiles.IsNextAvailable()) {
         const Tile tile = tiles.GetNext();
         const Vector2 point = tile.TileToVector2();
