@@ -237,9 +237,11 @@ std::string GetRoomType(const RoomProperties* properties) {
     if (Ref<Rooms::RoomItemPuzzleLoot> loot; rooms && rooms->RoomItems() && rooms->RoomItems()->TryGet(loot))
         return "puzzle";
     // A room's properties count only legacy spawners as mobs; a room that the role spawners fill in waves of its
-    // encounter is a fight all the same.
+    // encounter is a fight all the same. The chapter's encounter is named for every room, the gate and the NPC rooms
+    // too, so its waves count only where the room has spawners to fill.
     const auto waves = Director::Get<Rooms::WaveController>();
-    const bool fought = (properties && properties->HasMobs()) || (waves && waves->TotalWaves() > 0);
+    const bool fought =
+        (properties && properties->HasMobs()) || (waves && waves->TotalWaves() > 0 && !waves->EnemySpawners().empty());
     return fought ? "combat" : "noncombat";
 }
 

@@ -424,6 +424,9 @@ void AccountOutfits::OnRankUpSuccess(const Ref<ItemDispenserResult>& result) {
     const RankUpDelegate onComplete = std::exchange(m_RankUpCallback, nullptr);
     m_RankUpAnalyticsContext = nullptr;
     const Ref<OutfitInstance> instance = m_Internal->RankUp(outfit->ID());
+    // The reply's transaction brought the markers up to date while the outfit still had its old rank, which would
+    // leave the rank-up marker on for a rank just bought.
+    UpdateBreadcrumb(*outfit);
     if (onComplete) onComplete(New<OutfitRankUpResult>(result, instance));
     OutfitMessage::Route(OutfitMessage::Type::RankUp, instance);
 }

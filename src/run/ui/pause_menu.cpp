@@ -82,7 +82,9 @@ void PauseMenu::OnOpenInternal(const Ref<NullMenuData>&) {
     if (const auto director = Director::Get<ChapterDirector>()) {
         if (const auto chapter = director->GetChapterData(); chapter && m_ChapterText)
             m_ChapterText->SetText(chapter->NameText());
-        if (m_RoomText) m_RoomText->SetText(Concat("Room ", director->CurrentRoomIndex() + 1));
+        // The battle bar's count, in which the gate room that opens a chapter is room 0: one more here had the two
+        // disagree about the room the player stands in.
+        if (m_RoomText) m_RoomText->SetText(Concat("Room ", director->CurrentRoomIndex()));
     }
     UpdateAudioToggles();
     ResetPowerupToggles();

@@ -60,6 +60,17 @@ void CostButton::InitializeProduct(const std::string& productID, const Ref<ISale
     ShowCost(nullptr);
 }
 
+void CostButton::Clear() {
+    m_SaleCostProvider = nullptr;
+    m_ProductID.clear();
+    m_ItemExchangeContext = nullptr;
+    m_Cost.reset();
+    m_MissingDelta.clear();
+    if (m_FreeContainer) m_FreeContainer->SetActive(false);
+    ShowReference(0);
+    SetActive(false);
+}
+
 void CostButton::ShowCost(const Ref<ExchangeContext>& exchangeContext) {
     if (!IsActiveAndEnabled())
         Core::DebugUtil::DevException("CostButton.Initialize  You can not initialize a disabled button");

@@ -36,6 +36,11 @@ public:
     /// since the inventory plays no part.
     void InitializeProduct(const std::string& productID, const Ref<ISaleCostProvider>& saleCostProvider);
 
+    /// Forgets the cost: the button shows none and stays inactive until the next `Initialize`, whatever the account
+    /// then holds. For a purchase that cannot be made yet, whose button would otherwise show the widgets as authored
+    /// or the cost of what it offered before.
+    void Clear();
+
     /// Nothing before the first `Initialize`.
     const std::optional<Inventory>& Costs() const { return m_Cost; }
     bool CanPurchase() const { return IsActive(); }

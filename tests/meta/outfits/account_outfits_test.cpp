@@ -170,6 +170,11 @@ TEST_F(AccountOutfitsTest, ASecondRankUpWhileOneIsOutFailsAndTheFirstRanksItsOwn
            {"Fit_Ranger_rankKey", 1},
            {"Cur_Soft", 1000},
            {"Material_Toon", 20}});
+    const auto rankUpMarker = [] {
+        return Breadcrumb::GetOrCreate("Fit_Default")->GetState(AccountOutfits::AvailableOutfitRankUpStateName);
+    };
+    m_Outfits->UpdateBreadcrumbs();
+    EXPECT_TRUE(rankUpMarker());
     Answer(R"({"payload":{"rewards":{"items":{"Cur_Soft":-200,"Material_Toon":-5,"Fit_Default_rankKey":1}}}})");
     m_Outfits->RankUpOutfit(OutfitDB::Get("Fit_Default"), nullptr, Bind(m_Outcome, &Outcome::OnRankUp));
     m_Outfits->RankUpOutfit(OutfitDB::Get("Fit_Ranger"), nullptr, Bind(m_Outcome, &Outcome::OnRankUp));
@@ -177,6 +182,7 @@ TEST_F(AccountOutfitsTest, ASecondRankUpWhileOneIsOutFailsAndTheFirstRanksItsOwn
     EXPECT_THAT(m_Outcome->Results,
                 ElementsAre(testing::HasSubstr("already pending for 'Fit_Default'"), "Fit_Default:2"));
     EXPECT_EQ(Outfit("Fit_Ranger")->Rank(), 1);
+    EXPECT_FALSE(rankUpMarker()) << "rank 3 needs outfit level 4";
     EXPECT_EQ(Commands().size(), 1u);
     EXPECT_EQ(Commands()[0].At("payload").At("dispenser_id").AsString(), "Fit_Default_RankUp02_Dsp");
 

@@ -5,6 +5,7 @@
 #include "engine/base/format.h"
 #include "engine/scene/scene_object.h"
 #include "engine/ui/canvas.h"
+#include "engine/ui/canvas_group.h"
 #include "engine/ui/graphics/image.h"
 #include "support/account_test.h"
 #include "support/content.h"
@@ -157,6 +158,49 @@ TEST_F(TutorialCanvasTest, ADialogueTellsOfEveryLineOnceInOrderAndFinishesOnce) 
         EXPECT_EQ(m_Listener->Log, test.Log) << test.Lines;
         Close<TutorialDialogueCanvas>();
     }
+}
+
+// A speaker's animations are bound to the whole canvas: a speaker who left once faded the conversation away with her.
+TEST_F(TutorialCanvasTest, ASpeakerWhoLeavesTakesOnlyHerselfOffTheConversation) {
+    test::StartContent();
+    std::vector<Ref<DialogueData>> rows;
+    for (const auto& [id, position] :
+         {std::pair{"L1", DialogueData::Position::Left}, std::pair{"L2", DialogueData::Position::Right},
+          std::pair{"L3", DialogueData::Position::Left}}) {
+        const auto row = DataBin::Create<DialogueData>(id);
+        test::SetField(*row, "m_Character", std::string(position == DialogueData::Position::Left ? "Mira" : "Tarn"));
+        test::SetField(*row, "m_Expression", std::string(position == DialogueData::Position::Left ? "Smile" : "Eager"));
+        test::SetField(*row, "m_Position", position);
+        rows.push_back(row);
+    }
+    OpenAt<TutorialDialogueCanvas>(
+        New<TutorialDialogueData>(New<DialogueDataCollection>("Talk", rows), 0.0f, nullptr, nullptr, nullptr, nullptr));
+    Ref<TutorialDialogueCanvas> canvas;
+    ASSERT_TRUE(Canvases()->TryGetTutorialCanvas(canvas));
+    const auto find = [&](std::string_view path) { return canvas->GetSceneObject()->GetTransform()->Find(path); };
+    // What a player sees of an object: the product of the groups above it, while it is shown at all.
+    const auto seen = [](const Ref<engine::Transform>& object) {
+        if (!object->GetSceneObject()->ActiveInHierarchy()) return 0.0f;
+        float alpha = 1;
+        for (engine::Transform* at = object.Get(); at; at = at->Parent().Get()) {
+            Ref<engine::CanvasGroup> group;
+            if (at->GetSceneObject()->TryGetComponent(group)) alpha *= group->Alpha();
+        }
+        return alpha;
+    };
+    Settle();
+    EXPECT_FLOAT_EQ(seen(find("SafeArea/Box/Line")), 1);
+    EXPECT_FLOAT_EQ(seen(find("SafeArea/Left/Portrait")), 1);
+    for (const auto& [shown, gone] :
+         {std::pair{"SafeArea/Right", "SafeArea/Left"}, std::pair{"SafeArea/Left", "SafeArea/Right"}}) {
+        canvas->RunDialogue();
+        Settle();
+        EXPECT_FLOAT_EQ(seen(find("SafeArea/Box/Line")), 1) << shown;
+        EXPECT_FLOAT_EQ(seen(find(Concat(shown, "/Portrait"))), 1) << shown;
+        EXPECT_FLOAT_EQ(seen(find(Concat(shown, "/Name"))), 1) << shown;
+        EXPECT_EQ(seen(find(Concat(gone, "/Portrait"))), 0) << gone;
+    }
+    Close<TutorialDialogueCanvas>();
 }
 
 /// A hub stage of one step, played by a real player over the real canvases.

@@ -163,7 +163,8 @@ void OutfitUpgradeContainer::UpdateView(const Ref<OutfitDisplayContext>& context
             ExchangeFor(ItemSourceData::OutfitUpgrade(), Bind(this, &OutfitUpgradeContainer::OnExchanged)));
     } else {
         if (m_NextLevelRequiredText) m_NextLevelRequiredText->SetText(LocUtil::Localize("Common_Level", level + 1));
-        m_UpgradeButton->SetActive(false);
+        // Not merely inactive: a cost that it showed before would come back to life with the next change of funds.
+        m_UpgradeButton->Clear();
     }
     GetSceneObject()->SetActive(context->IsOutfitUnlocked);
 }
@@ -275,7 +276,7 @@ void OutfitRankUpContainer::SetupDisplay() {
         m_RankUpButton->Initialize(
             next->Cost(), ExchangeFor(ItemSourceData::OutfitRankUp(), Bind(this, &OutfitRankUpContainer::OnExchanged)));
     } else {
-        m_RankUpButton->SetActive(false);
+        m_RankUpButton->Clear();
     }
     if (below && !levelMet && m_NextLevelRequiredText)
         m_NextLevelRequiredText->SetText(LocUtil::Localize(m_RequiredOutfitLevelLoc, next->RequiredOutfitLevel()));
