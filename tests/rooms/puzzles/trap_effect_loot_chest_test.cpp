@@ -258,7 +258,7 @@ TEST_F(PuzzleRoomContentTest, TheLeverOpensTheChestAndTheRunGetsItsGems) {
 
 namespace {
 
-/// A chest whose reward is a relic piece with a puzzle model of its own.
+/// A chest whose reward is a relic piece of the starter tables, each of which has a puzzle model of its own.
 class RelicChestTest : public TrapEffectLootChestTest {
 protected:
     test::SheetTexts Sheets() const override {
@@ -266,9 +266,7 @@ protected:
         sheets["ItemDispenserData"] =
             "ID,Type,CostItemSetID,SourceID,Variable01,Variable02\n"
             "Drops_Puzzle,Item,,Battle,Orvane01,1";
-        sheets["TalentData"] =
-            "ID,NameLoc,DescriptionLoc,TalentSetID,EquationCostGroupID,UpgradeLevels,PuzzleLoot3DPrefab\n"
-            "Orvane01,Relic_Orvane01_Name,Relic_Orvane01_Desc,Orvane,TalentCost,10,LootGlobe";
+        sheets["TrapStatData"] += "Trap_PuzzleChest,PuzzleTimeLimit,30,PuzzleHoldsRoom,1\n";
         return sheets;
     }
 };
@@ -277,7 +275,7 @@ TEST_F(RelicChestTest, ARelicPieceShowsItsModelInPlaceOfThePlaceholderAndItsToas
     MoveHero(0, -6);
     const auto item = MakeChest("Chest60");
     ASSERT_TRUE(StepUntil([&] { return item->PuzzleLoot() && item->PuzzleLoot()->Name() != "Placeholder"; }, 5));
-    EXPECT_THAT(item->PuzzleLoot()->Name(), testing::HasSubstr("LootGlobe"));
+    EXPECT_THAT(item->PuzzleLoot()->Name(), testing::HasSubstr("RelicPiece"));
     EXPECT_EQ(item->PuzzleLoot()->GetTransform()->Parent()->Name(), "LootLocator");
     EXPECT_FALSE(item->GetTransform()->Find("Placeholder")->GetSceneObject()->ActiveSelf());
     EXPECT_EQ(item->LootAssetNameLoc(), "Relic_Orvane01_Name");
@@ -295,24 +293,7 @@ TEST_F(RelicChestTest, ARelicPieceShowsItsModelInPlaceOfThePlaceholderAndItsToas
     EXPECT_FALSE(engine::FindObjectOfType<RelicToastWidget>());
 }
 
-} // namespace
-
-namespace {
-
-/// The starter chest in a room whose puzzle reward is a relic piece of the starter tables.
-class StarterRelicChestTest : public TrapEffectLootChestTest {
-protected:
-    test::SheetTexts Sheets() const override {
-        test::SheetTexts sheets = TrapEffectLootChestTest::Sheets();
-        sheets["ItemDispenserData"] =
-            "ID,Type,CostItemSetID,SourceID,Variable01,Variable02\n"
-            "Drops_Puzzle,Item,,Battle,Sylvan02,1";
-        sheets["TrapStatData"] += "Trap_PuzzleChest,PuzzleTimeLimit,30,PuzzleHoldsRoom,1\n";
-        return sheets;
-    }
-};
-
-TEST_F(StarterRelicChestTest, EveryRelicPieceHasAPuzzleModelAndTheStarterChestShowsIt) {
+TEST_F(RelicChestTest, EveryRelicPieceHasAPuzzleModelAndTheStarterChestShowsIt) {
     for (const Ref<TalentData>& talent : TalentDB::GetValues()) {
         EXPECT_TRUE(test::LoadStarterAsset<engine::SceneObject>(talent->PuzzleLoot3DPrefab()))
             << talent->ID() << " would show the chest's placeholder";
