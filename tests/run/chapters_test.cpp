@@ -3,10 +3,17 @@
 #include "account/quor_account.h"
 #include "data/requirements/requirement_db.h"
 #include "liveops/features/feature_manager.h"
+#include "rooms/encounters/room_data.h"
+#include "rooms/encounters/room_layout_data.h"
+#include "rooms/items/room_item_data_ref.h"
+#include "rooms/puzzles/room_item_puzzle_loot.h"
 #include "run/chapters/chapter_data.h"
+#include "run/chapters/chapter_room_list.h"
 #include "run/chapters/dungeon_data.h"
 #include "run/chapters/dungeon_utils.h"
 #include "support/account_test.h"
+#include "support/content.h"
+#include "support/content_delivery.h"
 #include "support/tables.h"
 
 using testing::HasSubstr;
@@ -67,6 +74,30 @@ TEST_F(ChapterTest, AFeatureUnlocksOnceAtTheNextChangeOfStateAndOpensTheDungeon)
     Complete("Chapter03");
     EXPECT_EQ(DungeonUtils::GetCompletedDungeonFloors(step), 1);
     EXPECT_EQ(CampaignCatalog::GetOwnerCampaign("Chapter03"), CampaignDB::Get("Campaign03"));
+}
+
+// A room whose row names a puzzle reward shows it on a puzzle chest; a reward without a chest is never won.
+TEST_F(ChapterTest, EveryRoomThatARowMayDrawHasAChestForThePuzzleRewardThatTheRowNames) {
+    test::StartContent();
+    Start();
+    int rows = 0;
+    for (const auto& list : ChapterRoomListDataDB::GetCollections()) {
+        for (const Ref<ChapterRoomListData>& row : *list) {
+            if (!row->PuzzleDispenser()) continue;
+            ++rows;
+            for (const std::string& id : row->GetAllRoomIDs()) {
+                const auto layout = test::LoadStarterAsset<RoomLayoutData>(RoomDB::Get(id)->RoomLayoutID());
+                ASSERT_TRUE(layout) << row->ID() << " " << id;
+                bool chest = false;
+                for (const auto& entry : layout->RoomItemsRefs()) {
+                    const auto prefab = entry ? entry->GetRoomItemPrefab() : nullptr;
+                    chest = chest || (prefab && prefab->GetComponent<Rooms::RoomItemPuzzleLoot>());
+                }
+                EXPECT_TRUE(chest) << row->ID() << " names a puzzle reward, but its room " << id << " has no chest";
+            }
+        }
+    }
+    EXPECT_GT(rows, 0) << "the first chapter's puzzle room names its reward";
 }
 
 TEST_F(ChapterTest, BadRowsAreReportedWithTheirIDs) {

@@ -76,6 +76,18 @@ void MovementStick::Reinit() {
     MouseUp();
 }
 
+void MovementStick::LetGo() {
+    const bool wasZero = IsZero(m_ScrnVelocity);
+    MouseUp();
+    m_ScrnVelocity = m_ScrnDirection = {0, 0};
+    if (!wasZero) SendGesture(Gesture::MoveUp);
+}
+
+// A hidden stick hears no pointer-up, so it lets go when it goes.
+void MovementStick::OnDisable() {
+    LetGo();
+}
+
 float MovementStick::Travel() const {
     return Core::Util::GetDPMM() * (m_BaseDiameterMM * 0.5f - m_NibDiameterMM * 0.5f);
 }

@@ -41,6 +41,9 @@ public:
 
     /// Waits two late updates for the HUD's layout, then lays the stick out again; the stick is let go at once.
     void Reinit();
+    /// The finger no longer steers, though it may still be down: the stick rests with no output, and a stick that was
+    /// pushed sends `MoveUp`. For a menu that takes the input over the stick; the finger must land again to steer.
+    void LetGo();
     void Init();
     void GlowOn();
     void GlowOff();
@@ -71,6 +74,7 @@ public:
 protected:
     void Update() override;
     void LateUpdate() override;
+    void OnDisable() override;
 
 private:
     void MouseDown(Vector2 position);

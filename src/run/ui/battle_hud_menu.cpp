@@ -117,7 +117,18 @@ void BattleHUDMenu::OnRefocused() {
     OnOpen(MenuData());
 }
 
+// A menu over the HUD takes the input: the hero stops, and a finger still down on the stick steers again only once it
+// has lifted and landed.
+void BattleHUDMenu::OnBackgrounded() {
+    if (m_Movement) m_Movement->LetGo();
+}
+
+void BattleHUDMenu::OnDefocused() {
+    if (m_Movement) m_Movement->LetGo();
+}
+
 void BattleHUDMenu::OnClosed() {
+    if (m_Movement) m_Movement->LetGo();
     if (m_BattleReadoutWidget) m_BattleReadoutWidget->Cleanup();
     if (m_CurrentMenu) m_CurrentMenu->OnClosed();
     GameStateMessage::DeregisterAction(GameStateMessage::Type::OnAppPause, Bind(this, &BattleHUDMenu::OnAppPaused));

@@ -48,6 +48,8 @@ protected:
     void OnDestroy() override;
     void OnOpen(const Ref<NullMenuData>& menuData) override;
     void OnRefocused() override;
+    void OnBackgrounded() override;
+    void OnDefocused() override;
     void OnClosed() override;
     void OnCloseOnEscapeButton() override { OnPauseButtonClicked(); }
 

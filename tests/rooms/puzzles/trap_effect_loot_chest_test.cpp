@@ -4,6 +4,7 @@
 
 #include "analytics/model/analytics_message.h"
 #include "combat/stats/so_stat.h"
+#include "engine/gfx/camera.h"
 #include "engine/scene/scene.h"
 #include "engine/scene/scene_object.h"
 #include "engine/ui/graphics/text.h"
@@ -11,6 +12,7 @@
 #include "items/inventory_transaction.h"
 #include "items/loot/pickups/item_globe.h"
 #include "items/loot/pickups/spawn_loot.h"
+#include "meta/talents/talent_data.h"
 #include "meta/talents/ui/relic_toast.h"
 #include "rooms/items/room_item_controller.h"
 #include "rooms/puzzles/room_item_puzzle_loot.h"
@@ -21,6 +23,7 @@
 #include "run/chapter_director.h"
 #include "run/loot/loot_manager.h"
 #include "support/content.h"
+#include "support/pixels.h"
 #include "support/puzzle_room.h"
 #include "support/trap_test.h"
 
@@ -255,7 +258,7 @@ TEST_F(PuzzleRoomContentTest, TheLeverOpensTheChestAndTheRunGetsItsGems) {
 
 namespace {
 
-/// A chest whose reward is a relic piece with a puzzle model of its own.
+/// A chest whose reward is a relic piece of the starter tables, each of which has a puzzle model of its own.
 class RelicChestTest : public TrapEffectLootChestTest {
 protected:
     test::SheetTexts Sheets() const override {
@@ -263,9 +266,7 @@ protected:
         sheets["ItemDispenserData"] =
             "ID,Type,CostItemSetID,SourceID,Variable01,Variable02\n"
             "Drops_Puzzle,Item,,Battle,Orvane01,1";
-        sheets["TalentData"] =
-            "ID,NameLoc,DescriptionLoc,TalentSetID,EquationCostGroupID,UpgradeLevels,PuzzleLoot3DPrefab\n"
-            "Orvane01,Relic_Orvane01_Name,Relic_Orvane01_Desc,Orvane,TalentCost,10,LootGlobe";
+        sheets["TrapStatData"] += "Trap_PuzzleChest,PuzzleTimeLimit,30,PuzzleHoldsRoom,1\n";
         return sheets;
     }
 };
@@ -274,7 +275,7 @@ TEST_F(RelicChestTest, ARelicPieceShowsItsModelInPlaceOfThePlaceholderAndItsToas
     MoveHero(0, -6);
     const auto item = MakeChest("Chest60");
     ASSERT_TRUE(StepUntil([&] { return item->PuzzleLoot() && item->PuzzleLoot()->Name() != "Placeholder"; }, 5));
-    EXPECT_THAT(item->PuzzleLoot()->Name(), testing::HasSubstr("LootGlobe"));
+    EXPECT_THAT(item->PuzzleLoot()->Name(), testing::HasSubstr("RelicPiece"));
     EXPECT_EQ(item->PuzzleLoot()->GetTransform()->Parent()->Name(), "LootLocator");
     EXPECT_FALSE(item->GetTransform()->Find("Placeholder")->GetSceneObject()->ActiveSelf());
     EXPECT_EQ(item->LootAssetNameLoc(), "Relic_Orvane01_Name");
@@ -290,6 +291,33 @@ TEST_F(RelicChestTest, ARelicPieceShowsItsModelInPlaceOfThePlaceholderAndItsToas
     EXPECT_TRUE(engine::FindObjectOfType<RelicToastWidget>()) << "for five seconds";
     StepFor(1.5f);
     EXPECT_FALSE(engine::FindObjectOfType<RelicToastWidget>());
+}
+
+TEST_F(RelicChestTest, EveryRelicPieceHasAPuzzleModelAndTheStarterChestShowsIt) {
+    for (const Ref<TalentData>& talent : TalentDB::GetValues()) {
+        EXPECT_TRUE(test::LoadStarterAsset<engine::SceneObject>(talent->PuzzleLoot3DPrefab()))
+            << talent->ID() << " would show the chest's placeholder";
+    }
+    MoveHero(0, -4);
+    const auto object = test::InstantiateStarter("RoomItem_PuzzleChest");
+    object->GetTransform()->SetPosition({0, 0, 2});
+    const auto item = object->GetComponent<Rooms::RoomItemPuzzleLoot>();
+    PlaceExisting(item, 9601, New<RoomItemTrapDataRef>());
+    item->RoomSetup();
+    item->ChangeSkin(m_Director->Skin());
+    ASSERT_TRUE(StepUntil([&] { return item->PuzzleLoot() && item->PuzzleLoot()->Name() != "Reward"; }, 5));
+    EXPECT_THAT(item->PuzzleLoot()->Name(), testing::HasSubstr("RelicPiece"));
+    EXPECT_EQ(item->PuzzleLoot()->GetTransform()->Parent()->Name(), "LootLocator");
+    EXPECT_FALSE(object->GetTransform()->Find("Reward")->GetSceneObject()->ActiveSelf());
+    const auto camera = engine::SceneObject::Create("Camera");
+    camera->SetTag("MainCamera");
+    camera->GetTransform()->SetPosition({0, 5, -2});
+    camera->GetTransform()->LookAt({0, 1.2f, 2});
+    camera->AddComponent<engine::Camera>();
+    engine::SceneObject::Create("Sun")->GetTransform()->SetEulerAngles({50, -30, 0});
+    StepFor(0.5f);
+    test::SaveScreenshot("puzzle-chest-relic-piece");
+    TakeWarnings();
 }
 
 } // namespace

@@ -150,6 +150,36 @@ TEST_F(RoomTrapTest, TheRollingWallAdvancesFromTheEntranceButNeverPastTheHero) {
     Step();
 }
 
+TEST_F(RoomTrapTest, TheForgesPylonAndRollerGoWhenTheRoomIsClearedAndHurtNobodyOnTheWayOut) {
+    std::vector<Ref<engine::SceneObject>> traps;
+    int32_t id = 910;
+    for (const char* name : {"RoomItem_Tesla", "RoomItem_RollingWall"}) {
+        const auto object = test::InstantiateStarter(name);
+        object->GetTransform()->SetPosition({3, 0, 0});
+        const Ref<Rooms::RoomItemTrap> item = object->GetComponent<Rooms::RoomItemTrap>();
+        PlaceExisting(item, id++, New<RoomItemTrapDataRef>());
+        item->ChangeSkin(m_Director->Skin());
+        traps.push_back(object);
+    }
+    StartRoom();
+    MoveHero(0, 2);
+    const auto health = [this] { return Hero()->GetHealth()->GetCurrentHealth(); };
+    const float before = health();
+    StepFor(12);
+    ASSERT_LT(health(), before) << "the pylon and the roller hurt the hero while the room is under way";
+    for (const auto& trap : traps) ASSERT_TRUE(trap);
+
+    m_Director->ChangeRoomState(RoomStates::Complete);
+    m_Director->ChangeRoomState(RoomStates::Post);
+    Step();
+    for (const auto& trap : traps) EXPECT_FALSE(trap) << "a trap of the forge outlives its room";
+    StepFor(1); // a bolt thrown just before the clear may still land
+    const float cleared = health();
+    StepFor(8);
+    EXPECT_EQ(health(), cleared) << "a trap hits the hero on her way out";
+    TakeWarnings();
+}
+
 TEST_F(RoomTrapTest, ALockTrackHoldsTheRoomInActiveUntilItEnds) {
     RoomStateCondition isActive;
     EXPECT_FALSE(isActive.Evaluate(nullptr)) << "Pre";

@@ -4,9 +4,33 @@
 #include "combat/units/combat_unit.h"
 #include "core/util/scene/screen_util.h"
 #include "engine/gfx/screen.h"
+#include "engine/input/input.h"
+#include "engine/reflect/register.h"
 #include "engine/scene/scene_object.h"
 #include "engine/ui/rect_transform.h"
 #include "support/menu_test.h"
+
+/// A battle screen that opens over the HUD, as the NPC menus and the ability choice do.
+class StickProbeScreen : public FullscreenMenuT<NullMenuData> {
+    QUOR_TYPE(StickProbeScreen);
+
+protected:
+    void OnOpen(const Ref<NullMenuData>&) override {}
+};
+
+/// A dialog over the HUD.
+class StickProbePopup : public PopupMenuT<NullMenuData> {
+    QUOR_TYPE(StickProbePopup);
+
+public:
+    bool CloseOnBackgroundClicked() const override { return false; }
+
+protected:
+    void OnOpen(const Ref<NullMenuData>&) override {}
+};
+
+QUOR_REGISTER(StickProbeScreen) {}
+QUOR_REGISTER(StickProbePopup) {}
 
 namespace {
 
@@ -99,6 +123,60 @@ TEST_F(BattleHUDMenuTest, ARevivedHeroReopensTheClosedHudOnce) {
     revived();
     Settle();
     EXPECT_EQ(opened, 0);
+}
+
+TEST_F(BattleHUDMenuTest, AMenuOverTheHudLetsTheStickGoTillTheFingerLandsAgain) {
+    AddMenus(R"(/Screen: { template: "FullscreenFrame", StickProbeScreen: { use: "$fullscreenMenu" } },
+                /Popup: { template: "PopupFrame", StickProbePopup: { use: "$popupMenu" } })");
+    const Ref<MovementStick> stick = m_Hud->VStick();
+    ASSERT_TRUE(stick);
+    using engine::Input;
+    const float mm = Core::Util::GetDPMM();
+    const auto open = [](bool screen) {
+        if (screen) return static_cast<bool>(Menus()->OpenMenu<StickProbeScreen>());
+        return static_cast<bool>(Menus()->OpenMenu<StickProbePopup>());
+    };
+    for (const bool screen : {true, false}) {
+        SCOPED_TRACE(screen ? "a full-screen menu" : "a popup");
+        const Vector2 down = Cast<engine::RectTransform>(stick->GetTransform())->ScreenCenter();
+        Input::InjectTouchDown(down);
+        Step();
+        Input::InjectTouchMove(down + Vector2(0, 20 * mm));
+        Step();
+        ASSERT_GT(stick->MovementVector().y, 0.5f) << "the stick steers before the menu";
+
+        ASSERT_TRUE(open(screen));
+        Step();
+        EXPECT_FALSE(stick->IsMouseDown());
+        EXPECT_EQ(stick->MovementVector(), Vector2(0, 0)) << "the hero walks on under the menu";
+        Input::InjectTouchMove(down + Vector2(10 * mm, 20 * mm));
+        Settle();
+        EXPECT_EQ(stick->MovementVector(), Vector2(0, 0));
+
+        if (screen) {
+            Menus()->CloseMenu<StickProbeScreen>();
+        } else {
+            Menus()->CloseMenu<StickProbePopup>();
+        }
+        Settle();
+        ASSERT_TRUE(m_Hud->IsOpen());
+        Input::InjectTouchMove(down + Vector2(0, 25 * mm));
+        Settle();
+        EXPECT_FALSE(stick->IsMouseDown()) << "the finger that the menu took does not steer again";
+        EXPECT_EQ(stick->MovementVector(), Vector2(0, 0));
+        if (screen) Screenshot("battle-hud-stick-after-menu");
+        Input::InjectTouchUp(down);
+        Step();
+
+        Input::InjectTouchDown(down);
+        Step();
+        Input::InjectTouchMove(down + Vector2(0, 20 * mm));
+        Step();
+        EXPECT_GT(stick->MovementVector().y, 0.5f) << "a new touch steers again";
+        Input::InjectTouchUp(down);
+        Step(3);
+    }
+    TakeWarnings();
 }
 
 } // namespace
