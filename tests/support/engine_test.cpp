@@ -36,7 +36,11 @@ void EngineTest::Step(int frames, float secondsEach) {
 }
 
 void EngineTest::StepFor(float seconds) {
-    Step(static_cast<int>(std::ceil(seconds / FrameSeconds - 0.001f)));
+    const int frames = static_cast<int>(std::ceil(seconds / FrameSeconds - 0.001f));
+    for (int i = 0; i < frames; ++i) {
+        if (s_AwaitsAnswers) engine::Transfers::AwaitAnswers(AnswerCeiling);
+        Step();
+    }
 }
 
 bool EngineTest::StepUntil(const std::function<bool()>& condition, float seconds) {

@@ -18,7 +18,7 @@ public:
     static constexpr float FrameSeconds = 1.0f / 60.0f;
 
     static void Step(int frames = 1, float secondsEach = FrameSeconds);
-    /// Steps frames until that much time has passed.
+    /// Steps frames until that much time has passed; after `AwaitAnswers`, no stepped time passes while a server works.
     static void StepFor(float seconds);
     /// Steps frames until the condition holds; false when it still doesn't after `seconds` of stepped time, or of
     /// wall-clock time once the clocks follow the real one. While a transfer is in flight, each frame waits for it as

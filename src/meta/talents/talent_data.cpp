@@ -5,9 +5,11 @@
 #include "data/authoring/validate_attributes.h"
 #include "engine/base/format.h"
 #include "engine/reflect/register.h"
+#include "items/dispensers/item_dispenser_data.h"
 #include "items/dispensers/item_dispenser_summary.h"
 #include "items/keys/item_source_data.h"
 #include "items/keys/key_data.h"
+#include "items/loot/item_table_data.h"
 #include "items/loot/item_table_requirement.h"
 #include "run/chapters/campaign_data.h"
 #include "run/chapters/chapter_data.h"
@@ -121,6 +123,10 @@ void TalentData::OnDataPostImport() {
         for (const Ref<ChapterRoomListData>& room : rooms->List()) {
             Ref<ItemDispenserData> dispenser;
             if (!room->TryGetPuzzleDispenser(dispenser)) continue;
+            // A dispenser without its loot table is the dispenser table's error.
+            if (const auto table = Cast<ItemDispenserDataTable>(dispenser);
+                table && !ItemTableDB::ContainsCollection(table->TableID()))
+                continue;
             const Ref<ItemDispenserSummary> summary = dispenser->GetSummary(true);
             for (const ItemDispenserSummaryEntry& entry : summary->GetEntries()) {
                 if (!entry.ContainsItem(m_ID)) continue;

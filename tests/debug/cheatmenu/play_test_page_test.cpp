@@ -7,7 +7,7 @@ namespace {
 class PlayTestPage : public CheatMenuTest {
 protected:
     void SetUp() override {
-        test::CreateAccount();
+        test::CreateAccount(test::Wearing());
         EnterState(GameState::MainMenu);
         OpenPage("Play Test");
     }

@@ -149,6 +149,8 @@ TEST_F(WorkshopTest, CyclesComeInSetsOfSix) {
 }
 
 TEST_F(WorkshopTest, AnEndedCycleAsksForTheNewStateOnceAndThenBacksOff) {
+    // The back-off is counted in stepped seconds, which stand still while the server answers.
+    AwaitAnswers();
     Serve(R"({"a":"Online"})", 2);
     Fetch();
     OpenMenu();

@@ -87,7 +87,7 @@ protected:
     /// The dungeon of the first step opens once the feature does, at the next change of state.
     static void OpenDungeon() {
         Complete("Chapter01");
-        QuorAccount::Progress()->RecordRun("Chapter02", 7);
+        Complete("Chapter02");
         ChangeState(GameStateMessage::Type::OnStateChangeStart, GameState::MainMenu);
     }
     static void ChangeState(GameStateMessage::Type type, GameState state) {
