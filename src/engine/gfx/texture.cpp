@@ -54,6 +54,8 @@ Rect Texture::UvOf(const PixelRect& pixels) const {
 
 const Bitmap& Texture::Pixels() {
     Decode();
+    const bool storeIsWhole = m_StaleBegin == m_StaleEnd;
+    if (m_Pixels.IsEmpty() && m_Store && storeIsWhole) m_Pixels = m_Store->Read();
     return m_Pixels;
 }
 
@@ -76,7 +78,7 @@ void Texture::SetEncoded(std::string bytes) {
 }
 
 void Texture::Write(const Bitmap& pixels, int x, int y) {
-    Decode();
+    Pixels();
     m_Pixels.Paste(pixels, x, y);
     const int begin = std::clamp(y, 0, m_Pixels.Height());
     const int end = std::clamp(y + pixels.Height(), 0, m_Pixels.Height());
@@ -87,10 +89,14 @@ void Texture::Write(const Bitmap& pixels, int x, int y) {
 }
 
 gl::TextureStore& Texture::Store() {
-    if (Pixels().IsEmpty()) return White()->Store();
+    if (m_Store && m_StaleBegin == m_StaleEnd) return *m_Store;
+    Decode();
+    if (m_Pixels.IsEmpty()) return White()->Store();
     if (!m_Store) m_Store = std::make_unique<gl::TextureStore>(m_Width, m_Height, gl::TextureStore::Use::Image);
     if (m_StaleBegin != m_StaleEnd) m_Store->Upload(m_Pixels, m_StaleBegin, m_StaleEnd);
     m_StaleBegin = m_StaleEnd = 0;
+    // Nothing draws from the pixels on the CPU once the GPU has them; a reader gets them back from there.
+    m_Pixels = {};
     return *m_Store;
 }
 
@@ -107,7 +113,7 @@ void Texture::CopyUnregisteredState(const Asset& original) {
     const auto& source = static_cast<const Texture&>(original);
     Resize(source.m_Width, source.m_Height);
     m_Encoded = source.m_Encoded;
-    m_Pixels = source.m_Pixels;
+    m_Pixels = source.m_Pixels.IsEmpty() && source.m_Store ? source.m_Store->Read() : source.m_Pixels;
 }
 
 void Texture::Decode() {
@@ -140,6 +146,30 @@ gl::TextureStore& RenderTexture::Store() {
     return *m_Store;
 }
 
+CoverageTexture::CoverageTexture(int width, int height)
+    : m_Coverage(static_cast<size_t>(std::clamp(width, 1, Bitmap::MaxSide)) *
+                 static_cast<size_t>(std::clamp(height, 1, Bitmap::MaxSide))) {
+    Resize(std::clamp(width, 1, Bitmap::MaxSide), std::clamp(height, 1, Bitmap::MaxSide));
+    m_StaleEnd = Height();
+}
+
+void CoverageTexture::MarkChanged(int beginRow, int endRow) {
+    const int begin = std::clamp(beginRow, 0, Height());
+    const int end = std::clamp(endRow, begin, Height());
+    if (begin == end) return;
+    Graphics::NoteContentChanged();
+    const bool wasCurrent = m_StaleBegin == m_StaleEnd;
+    m_StaleBegin = wasCurrent ? begin : std::min(m_StaleBegin, begin);
+    m_StaleEnd = wasCurrent ? end : std::max(m_StaleEnd, end);
+}
+
+gl::TextureStore& CoverageTexture::Store() {
+    if (!m_Store) m_Store = std::make_unique<gl::TextureStore>(Width(), Height(), gl::TextureStore::Use::Coverage);
+    if (m_StaleBegin != m_StaleEnd) m_Store->UploadCoverage(m_Coverage, m_StaleBegin, m_StaleEnd);
+    m_StaleBegin = m_StaleEnd = 0;
+    return *m_Store;
+}
+
 } // namespace engine
 
 QUOR_ENUM(engine::TextureWrap, Clamp, Repeat);
@@ -150,3 +180,5 @@ QUOR_REGISTER(engine::Texture) {
 }
 
 QUOR_REGISTER(engine::RenderTexture) {}
+
+QUOR_REGISTER(engine::CoverageTexture) {}

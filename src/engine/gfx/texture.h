@@ -1,7 +1,10 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
+#include <span>
 #include <string>
+#include <vector>
 
 #include "engine/base/math.h"
 #include "engine/gfx/bitmap.h"
@@ -35,7 +38,8 @@ public:
     /// The texture coordinates of some of its pixels.
     Rect UvOf(const PixelRect& pixels) const;
 
-    /// Decodes them if need be. A broken image logs once and reads as a checkerboard.
+    /// Decodes them if need be. A broken image logs once and reads as a checkerboard. Once the GPU has its copy the
+    /// pixels are let go, and asking for them again reads them back from there, with alpha premultiplied on the way.
     const Bitmap& Pixels();
     void SetPixels(Bitmap pixels);
     /// Takes the bytes of a PNG or SVG file. A PNG stays encoded until its pixels are needed.
@@ -82,6 +86,26 @@ public:
     void SetSize(int width, int height);
 
     gl::TextureStore& Store() override;
+};
+
+/// White, with one byte of coverage for each pixel as its alpha, on the CPU and the GPU alike: a quarter of the memory
+/// of an image. Its `Pixels` are empty.
+class CoverageTexture : public Texture {
+    QUOR_TYPE(CoverageTexture);
+
+public:
+    explicit CoverageTexture(int width = 1, int height = 1);
+
+    /// The rows top first. Say which rows changed through `MarkChanged`.
+    std::span<uint8_t> Coverage() { return m_Coverage; }
+    void MarkChanged(int beginRow, int endRow);
+
+    gl::TextureStore& Store() override;
+
+private:
+    std::vector<uint8_t> m_Coverage;
+    int m_StaleBegin = 0;
+    int m_StaleEnd = 0;
 };
 
 } // namespace engine

@@ -6,35 +6,18 @@
 
 namespace engine {
 
-namespace {
-
-/// White, so that filtering at a glyph's edge does not darken it.
-constexpr Color32 Blank{255, 255, 255, 0};
-
-} // namespace
-
 GlyphAtlas& GlyphAtlas::Shared() {
     static GlyphAtlas atlas;
     return atlas;
 }
 
-const Ref<Texture>& GlyphAtlas::GetTexture() {
-    if (!m_Texture) m_Texture = New<Texture>(Bitmap(1, 1, Blank));
+Ref<Texture> GlyphAtlas::GetTexture() {
+    if (!m_Texture) m_Texture = New<CoverageTexture>(Side, Side);
     return m_Texture;
 }
 
 void GlyphAtlas::Flush() {
-    if (m_Unfilled.empty() && m_Unsent.empty()) return;
-    const std::span<const uint8_t> coverage = Coverage();
-    if (GetTexture()->Width() != Side) m_Texture->SetPixels(Bitmap(Side, Side, Blank));
-    for (const GlyphCell& cell : std::exchange(m_Unsent, {})) {
-        Bitmap picture(cell.Size.x, cell.Size.y, Blank);
-        for (int y = 0; y < cell.Size.y; ++y) {
-            const auto row = coverage.subspan((cell.Position.y + y) * Side + cell.Position.x);
-            for (int x = 0; x < cell.Size.x; ++x) picture.At(x, y).a = row[x];
-        }
-        m_Texture->Write(picture, cell.Position.x, cell.Position.y);
-    }
+    if (!m_Unfilled.empty()) Coverage();
 }
 
 GlyphCell GlyphAtlas::Reserve(const GlyphKey& key) {
@@ -49,13 +32,14 @@ GlyphCell GlyphAtlas::Reserve(const GlyphKey& key) {
 }
 
 std::span<const uint8_t> GlyphAtlas::Coverage() {
-    m_Coverage.resize(size_t{Side} * Side);
+    GetTexture();
+    const std::span<uint8_t> coverage = m_Texture->Coverage();
     for (const GlyphKey& key : std::exchange(m_Unfilled, {})) {
         const GlyphCell& cell = m_Cells.at(key);
-        key.Face->Rasterise(key, cell, m_Coverage.data(), Side);
-        m_Unsent.push_back(cell);
+        key.Face->Rasterise(key, cell, coverage.data(), Side);
+        m_Texture->MarkChanged(cell.Position.y, cell.Position.y + cell.Size.y);
     }
-    return m_Coverage;
+    return coverage;
 }
 
 bool GlyphAtlas::TryPlace(GlyphCell& cell) {
@@ -77,9 +61,11 @@ bool GlyphAtlas::TryPlace(GlyphCell& cell) {
 void GlyphAtlas::StartAfresh() {
     m_Cells.clear();
     m_Unfilled.clear();
-    m_Unsent.clear();
     m_Shelves.clear();
-    m_Coverage.clear();
+    if (m_Texture) {
+        std::ranges::fill(m_Texture->Coverage(), uint8_t{0});
+        m_Texture->MarkChanged(0, Side);
+    }
     ++m_Generation;
 }
 

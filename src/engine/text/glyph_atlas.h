@@ -12,6 +12,7 @@
 
 namespace engine {
 
+class CoverageTexture;
 class FontFace;
 class Texture;
 
@@ -44,8 +45,9 @@ public:
     /// Changes when the atlas was full and started afresh. Quads made under an earlier one must be made again.
     uint32_t Generation() const { return m_Generation; }
 
-    /// The texture to draw quads with: white, with coverage as its alpha. It is the same object for the whole run.
-    const Ref<Texture>& GetTexture();
+    /// The texture to draw quads with: white, with coverage as its alpha. It is the same object for the whole run, and
+    /// holds the only copy of the coverage on the CPU.
+    Ref<Texture> GetTexture();
     /// Brings the texture up to date. Call it before drawing; it costs nothing when no glyph is new.
     void Flush();
 
@@ -63,11 +65,8 @@ private:
 
     std::map<GlyphKey, GlyphCell> m_Cells;
     std::vector<GlyphKey> m_Unfilled;
-    /// Filled, but not yet in the texture.
-    std::vector<GlyphCell> m_Unsent;
     std::vector<Shelf> m_Shelves;
-    std::vector<uint8_t> m_Coverage;
-    Ref<Texture> m_Texture;
+    Ref<CoverageTexture> m_Texture;
     uint32_t m_Generation = 0;
 };
 

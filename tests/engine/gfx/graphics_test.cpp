@@ -260,6 +260,37 @@ TEST_F(GraphicsTest, SvgAndPngKeepTheirPixels) {
     EXPECT_EQ(Graphics::DeviceName(), "") << "decoding needs no GL";
 }
 
+TEST_F(GraphicsTest, ADrawnImageReadsBackTheSamePixelsFromTheGpu) {
+    Bitmap art(4, 4, Color::Blue);
+    for (int x = 0; x < 4; ++x) {
+        art.At(x, 0) = Color::Red;
+        art.At(x, 3) = Color::Clear;
+    }
+    const auto texture = New<Texture>(art);
+    m_List.AddRect({}, texture, {0, 0, 100, 100}, Whole, Color::White);
+    Graphics::Capture();
+
+    EXPECT_EQ(texture->Pixels().Pixels()[0], Color32(Color::Red));
+    EXPECT_EQ(texture->Pixels().At(2, 1), Color32(Color::Blue));
+    EXPECT_EQ(texture->Pixels().At(3, 3).a, 0);
+}
+
+TEST_F(GraphicsTest, ACoverageTextureDrawsWhiteWithItsCoverageAsAlpha) {
+    const auto coverage = New<CoverageTexture>(4, 4);
+    std::fill_n(coverage->Coverage().begin(), 8, uint8_t{255});
+    std::fill_n(coverage->Coverage().begin() + 8, 8, uint8_t{128});
+    coverage->MarkChanged(0, 4);
+    coverage->Filter = TextureFilter::Point;
+    Fill({0, 0, 100, 100}, Color::Blue);
+    m_List.AddRect({}, coverage, {0, 0, 100, 100}, Whole, Color::Red);
+    EXPECT_THAT(Graphics::Capture(), AllOf(HasPixel(50, 90, Color::Red), HasPixel(50, 10, Color(0.5f, 0, 0.5f))));
+
+    std::fill_n(coverage->Coverage().begin(), 8, uint8_t{0});
+    coverage->MarkChanged(0, 2);
+
+    EXPECT_THAT(Graphics::Capture(), AllOf(HasPixel(50, 90, Color::Blue), HasPixel(50, 10, Color(0.5f, 0, 0.5f))));
+}
+
 TEST_F(GraphicsTest, ABrokenImageLogsOnceAndShowsAFallback) {
     const std::string png = Bitmap(32, 32, Color::Green).EncodePng();
     std::string huge = png;

@@ -54,14 +54,20 @@ void DescribeBones() {
 
 } // namespace
 
-TextureStore::TextureStore(int width, int height, Use use) : m_Width(width), m_Height(height) {
+TextureStore::TextureStore(int width, int height, Use use) : m_Width(width), m_Height(height), m_Use(use) {
     RequireContext();
     const int possibleLevels = static_cast<int>(std::bit_width(static_cast<unsigned>(std::max(width, height))));
-    m_Levels = use == Use::Image ? std::min(MaxLevels, possibleLevels) : 1;
+    m_Levels = use == Use::Target ? 1 : std::min(MaxLevels, possibleLevels);
     glGenTextures(1, &m_Texture);
     glBindTexture(GL_TEXTURE_2D, m_Texture);
-    glTexStorage2D(GL_TEXTURE_2D, m_Levels, GL_RGBA8, width, height);
+    glTexStorage2D(GL_TEXTURE_2D, m_Levels, use == Use::Coverage ? GL_R8 : GL_RGBA8, width, height);
     if (use == Use::Target) AttachFramebuffer();
+    if (use == Use::Coverage) {
+        // White premultiplied by the coverage is the coverage in every channel.
+        for (const GLenum channel :
+             {GL_TEXTURE_SWIZZLE_R, GL_TEXTURE_SWIZZLE_G, GL_TEXTURE_SWIZZLE_B, GL_TEXTURE_SWIZZLE_A})
+            glTexParameteri(GL_TEXTURE_2D, channel, GL_RED);
+    }
 }
 
 TextureStore::~TextureStore() {
@@ -106,6 +112,23 @@ void TextureStore::Upload(const Bitmap& pixels, int begin, int end) {
     if (m_Levels > 1) glGenerateMipmap(GL_TEXTURE_2D);
 }
 
+void TextureStore::UploadCoverage(std::span<const uint8_t> coverage, int begin, int end) {
+    const auto width = static_cast<size_t>(m_Width);
+    std::vector<uint8_t> rows(width * static_cast<size_t>(end - begin));
+    auto next = rows.begin();
+    for (int y = end - 1; y >= begin; --y) {
+        const auto row = coverage.subspan(width * static_cast<size_t>(y), width);
+        next = std::copy(row.begin(), row.end(), next);
+    }
+    GLint alignment = 4;
+    glGetIntegerv(GL_UNPACK_ALIGNMENT, &alignment);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glBindTexture(GL_TEXTURE_2D, m_Texture);
+    glTexSubImage2D(GL_TEXTURE_2D, 0, 0, m_Height - end, m_Width, end - begin, GL_RED, GL_UNSIGNED_BYTE, rows.data());
+    glPixelStorei(GL_UNPACK_ALIGNMENT, alignment);
+    if (m_Levels > 1) glGenerateMipmap(GL_TEXTURE_2D);
+}
+
 void TextureStore::Bind(int unit, TextureWrap wrap, TextureFilter filter) const {
     const GLint edge = wrap == TextureWrap::Repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
     const bool smooth = filter == TextureFilter::Smooth;
@@ -123,11 +146,35 @@ void TextureStore::BindAsTarget() const {
 
 Bitmap TextureStore::Read() const {
     Bitmap pixels(m_Width, m_Height);
-    BindAsTarget();
-    glReadPixels(0, 0, m_Width, m_Height, GL_RGBA, GL_UNSIGNED_BYTE, pixels.Pixels().data());
+    if (m_Framebuffer) {
+        BindAsTarget();
+        ReadInto(pixels);
+    } else {
+        GLint current = 0;
+        glGetIntegerv(GL_FRAMEBUFFER_BINDING, &current);
+        GLuint framebuffer = 0;
+        glGenFramebuffers(1, &framebuffer);
+        glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, m_Texture, 0);
+        const bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+        if (complete) ReadInto(pixels);
+        glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(current));
+        glDeleteFramebuffers(1, &framebuffer);
+        if (!complete)
+            throw NotSupportedException(fmt::format("The GPU cannot read {} x {} pixels", m_Width, m_Height));
+    }
     pixels.FlipRows();
-    for (Color32& pixel : pixels.Pixels()) pixel = Straight(pixel);
     return pixels;
+}
+
+void TextureStore::ReadInto(Bitmap& pixels) const {
+    glReadPixels(0, 0, m_Width, m_Height, GL_RGBA, GL_UNSIGNED_BYTE, pixels.Pixels().data());
+    // A framebuffer reads a one-channel texture as red, without its swizzle.
+    if (m_Use == Use::Coverage) {
+        for (Color32& pixel : pixels.Pixels()) pixel = {255, 255, 255, pixel.r};
+    } else {
+        for (Color32& pixel : pixels.Pixels()) pixel = Straight(pixel);
+    }
 }
 
 void TextureStore::StretchToWindow(int width, int height) const {

@@ -17,7 +17,8 @@ namespace engine::gl {
 /// A texture on the GPU: premultiplied alpha, the bottom row first.
 class TextureStore {
 public:
-    enum class Use { Image, Target };
+    /// A coverage texture keeps one byte a pixel and reads as white with that byte as its alpha.
+    enum class Use { Image, Target, Coverage };
 
     TextureStore(int width, int height, Use use);
     TextureStore(const TextureStore&) = delete;
@@ -29,18 +30,24 @@ public:
 
     /// Takes the rows [begin, end) of a bitmap of its own size.
     void Upload(const Bitmap& pixels, int begin, int end);
+    /// Takes the rows [begin, end), counted from the top, of coverage of its own size. For coverage only.
+    void UploadCoverage(std::span<const uint8_t> coverage, int begin, int end);
     void Bind(int unit, TextureWrap wrap, TextureFilter filter) const;
 
-    /// These three are for a target only.
+    /// These two are for a target only.
     void BindAsTarget() const;
-    Bitmap Read() const;
     void StretchToWindow(int width, int height) const;
+    /// The pixels with straight alpha, the top row first. An image is read through a framebuffer made for the purpose,
+    /// and the one that was bound stays bound.
+    Bitmap Read() const;
 
 private:
     void AttachFramebuffer();
+    void ReadInto(Bitmap& pixels) const;
 
     int m_Width;
     int m_Height;
+    Use m_Use;
     int m_Levels;
     uint32_t m_Texture = 0;
     uint32_t m_Framebuffer = 0;
