@@ -98,12 +98,13 @@ void AudioOutput::Tick(double elapsedSeconds) {
     const std::scoped_lock lock(m_Mutex);
     if (!m_Driven) m_Clock += SecondsToFrames(elapsedSeconds);
     m_Now = m_Clock;
+    if (std::exchange(m_Gone, 0) > 0) std::erase_if(m_Channels, [](const Channel& channel) { return channel.Gone; });
 }
 
 AudioOutput::VoiceId AudioOutput::Add(Voice& voice) {
     const std::scoped_lock lock(m_Mutex);
     voice.Start = std::max(voice.Start, m_Clock);
-    m_Channels.push_back({++m_LastId, voice, voice.Gain});
+    m_Channels.push_back({++m_LastId, voice, voice.Gain, false});
     if (m_Heard.capacity() < m_Channels.capacity()) m_Heard.reserve(m_Channels.capacity());
     return m_LastId;
 }
@@ -118,17 +119,21 @@ void AudioOutput::Change(VoiceId id, const Voice& voice) {
 
 void AudioOutput::Remove(VoiceId id) {
     const std::scoped_lock lock(m_Mutex);
-    if (const auto channel = FindChannel(id); channel != m_Channels.end()) m_Channels.erase(channel);
+    if (const auto channel = FindChannel(id); channel != m_Channels.end()) {
+        channel->Gone = true;
+        ++m_Gone;
+    }
 }
 
 std::vector<AudioOutput::Channel>::iterator AudioOutput::FindChannel(VoiceId id) {
     // Voices are added with rising ids and removed in place, so the channels stay in the order of their ids.
     const auto channel = std::ranges::lower_bound(m_Channels, id, {}, &Channel::Id);
-    return channel != m_Channels.end() && channel->Id == id ? channel : m_Channels.end();
+    return channel != m_Channels.end() && channel->Id == id && !channel->Gone ? channel : m_Channels.end();
 }
 
 bool AudioOutput::Channel::IsHeard(int64_t clock, int64_t frames) const {
-    if (State.Paused || !State.Samples || State.Length == 0 || (MixedGain == 0 && State.Gain == 0)) return false;
+    if (Gone || State.Paused || !State.Samples || State.Length == 0 || (MixedGain == 0 && State.Gain == 0))
+        return false;
     return State.Start < clock + frames && (State.Loop || clock - State.Start < State.Length);
 }
 

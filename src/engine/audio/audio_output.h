@@ -63,6 +63,8 @@ private:
         Voice State;
         /// The gain reached at the end of the last mix; changes glide from it so that they don't click.
         float MixedGain;
+        /// Removed, and dropped from the list at the next tick, so that a removal moves no other channel.
+        bool Gone = false;
 
         void AddTo(std::span<AudioFrame> frames, int64_t clock);
         /// Whether it would add anything to the frames that start at the clock.
@@ -76,6 +78,7 @@ private:
     std::vector<Channel> m_Channels;
     /// The channels heard in a mix, kept from mix to mix so that mixing allocates nothing.
     std::vector<Channel*> m_Heard;
+    size_t m_Gone = 0;
     int64_t m_Clock = 0;
 
     int64_t m_Now = 0;

@@ -100,6 +100,26 @@ void ParticleSystem::CatchUp() {
     if (m_Renderer) m_Renderer->Follow(!m_Particles.empty(), false);
 }
 
+double ParticleSystem::QuietSeconds() const {
+    constexpr double Never = std::numeric_limits<double>::infinity();
+    if (!m_Playing || m_CycleEnded || !EmissionEnabled || m_EmitsNothing) return Never;
+    const bool constantRate = RateOverTime.Mode == ParticleSystemCurveMode::Constant ||
+                              RateOverTime.Mode == ParticleSystemCurveMode::TwoConstants;
+    if (!constantRate || Reach(RateOverTime) > 0) return m_DelayLeft;
+    // Only bursts: the next one in this cycle, or in the next when it loops.
+    const double duration = std::max<double>(Duration, ShortestDuration);
+    double next = Never;
+    for (const ParticleBurst& burst : Bursts) {
+        if (burst.Count <= 0) continue;
+        for (int cycle = 0; cycle < burst.Cycles; ++cycle) {
+            const double time = burst.Time + static_cast<double>(cycle) * burst.Interval;
+            if (time < 0 || time >= duration) continue;
+            next = std::min(next, time >= m_Time ? time - m_Time : Loop ? duration - m_Time + time : Never);
+        }
+    }
+    return m_DelayLeft + next;
+}
+
 bool ParticleSystem::CertainlyAliveAfterWait() const {
     const double waited = WaitedSeconds() + WaitMargin;
     if (waited < m_WaitLife) return true;
@@ -137,6 +157,9 @@ bool ParticleSystem::WaitingBounds(Bounds& bounds, float sizeScale) {
         m_ReportedAny = false;
         return false;
     }
+    // Nothing to show until its next particle could be born: a burst's effect whose cycle runs on, say.
+    const bool born = emitting && waited + WaitMargin >= QuietSeconds();
+    if (m_Particles.empty() && !born) return false;
     // Those there are move in straight lines; new ones leave the emitter's disc no faster than they can start.
     const auto moved = static_cast<float>(waited) * m_WaitSpeed;
     Vector3 low = m_WaitLow - Vector3(moved);
@@ -144,7 +167,7 @@ bool ParticleSystem::WaitingBounds(Bounds& bounds, float sizeScale) {
     float size = m_WaitSize;
     const Ref<Transform>& transform = GetTransform();
     const float scale = world ? 1.0f : transform->WorldScale().x;
-    if (emitting) {
+    if (born) {
         const float lived = std::min(static_cast<float>(waited), Reach(StartLifetime));
         const Vector3 scales = world ? glm::abs(transform->WorldScale()) : Vector3(1);
         const float disc = ShapeRadius * std::max({scales.x, scales.y, scales.z});

@@ -148,9 +148,12 @@ private:
     void CatchUp();
     /// The seconds of its own time that went by since it began waiting, this frame's included.
     double WaitedSeconds() const;
-    /// A box in world space that holds every particle that the system can have after waiting so far. Once it would
-    /// certainly have run out, it is over instead, and false.
+    /// A box in world space that holds every particle that the system can have after waiting so far. False when it
+    /// certainly has none (it still waits), or when it stopped waiting: because it would certainly have run out, and
+    /// is over, or because it had to catch up.
     bool WaitingBounds(Bounds& bounds, float sizeScale);
+    /// Seconds from the start of the wait until it could first emit a particle; infinity when it never will.
+    double QuietSeconds() const;
     /// Whether it would certainly still emit or have particles after waiting so far.
     bool CertainlyAliveAfterWait() const;
     void CatchUpIfWaiting() const {

@@ -52,7 +52,10 @@ void ParticleSystemRenderer::BuildQuads(const Camera& camera, std::vector<DrawVe
 }
 
 bool ParticleSystemRenderer::AddSpheres(Bounds& bounds) const {
-    if (m_Tracked && m_System && m_System->m_Waiting && m_System->WaitingBounds(bounds, SizeScale)) return true;
+    if (m_Tracked && m_System && m_System->m_Waiting) {
+        if (m_System->WaitingBounds(bounds, SizeScale)) return true;
+        if (m_System->m_Waiting) return false;
+    }
     const ParticleSystem* system = SystemWithParticles();
     if (!system) return false;
     const bool local = system->SimulationSpace == ParticleSystemSimulationSpace::Local;
