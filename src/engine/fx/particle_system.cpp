@@ -20,6 +20,10 @@ constexpr double ShortestDuration = 0.001;
 /// Emission counts sums of small steps, which may fall a hair short of a whole particle.
 constexpr double CountTolerance = 1e-4;
 constexpr float WidestCone = 89.0f;
+/// A wait that ended within this many frames saved nothing: the system steps for a while before it waits again,
+/// twice as long after each such wait, up to `LongestSteadyStretch` frames.
+constexpr int ShortWait = 4;
+constexpr int LongestSteadyStretch = 64;
 /// Ages are sums of frame steps, so a wait is held to be over, or certain to go on, only this far from the edge.
 constexpr double WaitMargin = 1e-3;
 
@@ -61,7 +65,9 @@ void ParticleSystem::Update() {
     if (m_Paused || (!m_Playing && m_Particles.empty())) return SetUpdating(false);
     if (m_SteppedFrame == Time::FrameCount()) return;
     const ParticleSystemRenderer* renderer = m_Renderer.Get();
-    if (renderer && renderer->m_Tracked && !renderer->IsVisible() && renderer->IsActiveAndEnabled()) return Wait();
+    if (renderer && renderer->m_Tracked && !renderer->IsVisible() && renderer->IsActiveAndEnabled() &&
+        Time::FrameCount() >= m_StepUntilFrame)
+        return Wait();
     Advance((UseUnscaledTime ? Time::UnscaledDeltaTime() : Time::DeltaTime()) * SimulationSpeed);
 }
 
@@ -81,6 +87,7 @@ void ParticleSystem::Wait() {
         m_WaitLife = std::max(m_WaitLife, particle.Lifetime - particle.Age);
     }
     m_WaitPose = GetTransform()->PoseStamp();
+    m_WaitQuiet = QuietSeconds();
     SetUpdating(false);
     m_Renderer->Follow(!m_Particles.empty(), true);
 }
@@ -96,6 +103,10 @@ void ParticleSystem::CatchUp() {
     const auto step = static_cast<float>(WaitedSeconds() / frames);
     for (int i = 0; i < frames; ++i) Advance(step);
     m_SteppedFrame = Time::FrameCount();
+    // Particles just off the edge of the view come back into question at once: those step for a while instead.
+    m_SteadyStretch =
+        frames <= ShortWait ? std::min(std::max(m_SteadyStretch * 2, ShortWait), LongestSteadyStretch) : 0;
+    m_StepUntilFrame = m_SteppedFrame + m_SteadyStretch;
     SetUpdating(true);
     if (m_Renderer) m_Renderer->Follow(!m_Particles.empty(), false);
 }
@@ -158,7 +169,7 @@ bool ParticleSystem::WaitingBounds(Bounds& bounds, float sizeScale) {
         return false;
     }
     // Nothing to show until its next particle could be born: a burst's effect whose cycle runs on, say.
-    const bool born = emitting && waited + WaitMargin >= QuietSeconds();
+    const bool born = emitting && waited + WaitMargin >= m_WaitQuiet;
     if (m_Particles.empty() && !born) return false;
     // Those there are move in straight lines; new ones leave the emitter's disc no faster than they can start.
     const auto moved = static_cast<float>(waited) * m_WaitSpeed;

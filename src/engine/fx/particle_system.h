@@ -188,8 +188,13 @@ private:
     float m_WaitSize = 0;
     float m_WaitLife = 0;
     uint64_t m_WaitPose = 0;
+    /// Seconds from the start of the wait until it could first emit, as `QuietSeconds` gave then.
+    double m_WaitQuiet = 0;
     /// The frame that a catch-up has already run, so that the update does not run it again.
     int m_SteppedFrame = -1;
+    /// After short waits, it steps until this frame before it waits again; the stretch doubles with each.
+    int m_StepUntilFrame = 0;
+    int m_SteadyStretch = 0;
 };
 
 } // namespace engine
