@@ -49,6 +49,7 @@ void ParticleSystem::OnDisable() {
 }
 
 void ParticleSystem::OnDestroy() {
+    m_OffScreen = false;
     if (!m_Renderer || m_Renderer->m_System != this) return;
     m_Renderer->Follow(true, false);
     m_Renderer->m_Tracked = false;
@@ -64,10 +65,7 @@ void ParticleSystem::Update() {
     // Finished, or held by `Simulate`: it has nothing to do until it plays again.
     if (m_Paused || (!m_Playing && m_Particles.empty())) return SetUpdating(false);
     if (m_SteppedFrame == Time::FrameCount()) return;
-    const ParticleSystemRenderer* renderer = m_Renderer.Get();
-    if (renderer && renderer->m_Tracked && !renderer->IsVisible() && renderer->IsActiveAndEnabled() &&
-        Time::FrameCount() >= m_StepUntilFrame)
-        return Wait();
+    if (m_OffScreen && Time::FrameCount() >= m_StepUntilFrame && m_Renderer) return Wait();
     Advance((UseUnscaledTime ? Time::UnscaledDeltaTime() : Time::DeltaTime()) * SimulationSpeed);
 }
 

@@ -180,6 +180,8 @@ private:
     /// While waiting off screen: since when (on the clock that it runs on, and in frames), and what its particles were
     /// then, in its own space: their box, the fastest, the largest, the longest left to live.
     bool m_Waiting = false;
+    /// The renderer that keeps track was not visible in the last test, as it tells.
+    bool m_OffScreen = false;
     double m_WaitFrom = 0;
     int m_WaitFromFrame = 0;
     Vector3 m_WaitLow{0};

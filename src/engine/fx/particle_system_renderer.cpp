@@ -21,6 +21,7 @@ const ParticleSystem* ParticleSystemRenderer::SystemWithParticles() const {
         m_System->m_Renderer = const_cast<ParticleSystemRenderer*>(this);
         m_System->m_ReportedAny = !m_System->m_Particles.empty();
         m_Tracked = true;
+        m_System->m_OffScreen = !IsVisible();
         const_cast<ParticleSystemRenderer*>(this)->Follow(m_System->m_ReportedAny, m_System->m_Waiting);
     }
     return m_System->m_Particles.empty() ? nullptr : m_System.Get();
@@ -31,6 +32,16 @@ void ParticleSystemRenderer::Follow(bool hasParticles, bool waiting) {
     m_HasParticles = hasParticles;
     SetLooseBounds(waiting);
     SetIdle(!hasParticles && !waiting);
+}
+
+void ParticleSystemRenderer::OnVisibilityChanged(bool visible) {
+    // The system asks in each update whether it is seen: it reads its own copy rather than visit the renderer.
+    if (m_Tracked && m_System) m_System->m_OffScreen = !visible;
+}
+
+void ParticleSystemRenderer::OnDestroy() {
+    if (m_Tracked && m_System) m_System->m_OffScreen = false;
+    FacingRenderer::OnDestroy();
 }
 
 void ParticleSystemRenderer::TightenBounds() {

@@ -18,6 +18,8 @@ private:
     void BuildQuads(const Camera& camera, std::vector<DrawVertex>& quads) override;
     bool AddSpheres(Bounds& bounds) const override;
     void TightenBounds() override;
+    void OnVisibilityChanged(bool visible) override;
+    void OnDestroy() override;
     friend class ParticleSystem;
 
     /// What the system that keeps this renderer informed tells it: whether it has particles, and whether it waits off

@@ -144,6 +144,7 @@ void Renderer::UpdateVisibility() {
 
 void Renderer::SetVisible(bool visible) {
     if (std::exchange(m_Visible, visible) == visible) return;
+    OnVisibilityChanged(visible);
     visible ? BecameVisible() : BecameInvisible();
 }
 

@@ -71,6 +71,8 @@ protected:
     /// that visibility is what the exact bounds would give.
     void SetLooseBounds(bool loose) { m_LooseBounds = loose; }
     virtual void TightenBounds() {}
+    /// After each change of `IsVisible`, before the events.
+    virtual void OnVisibilityChanged(bool visible) {}
 
 private:
     static SlotList<Renderer>& EnabledList();
