@@ -32,7 +32,11 @@ struct WalkList {
 };
 
 WalkList& Walk() {
-    static auto& walk = *new WalkList;
+    static auto& walk = []() -> WalkList& {
+        auto& made = *new WalkList;
+        made.Entries.reserve(SlotList<Renderer>::InitialRoom);
+        return made;
+    }();
     return walk;
 }
 
