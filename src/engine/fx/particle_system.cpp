@@ -64,7 +64,8 @@ void ParticleSystem::ReportParticles() {
 void ParticleSystem::Update() {
     // Finished, or held by `Simulate`: it has nothing to do until it plays again.
     if (m_Paused || (!m_Playing && m_Particles.empty())) return SetUpdating(false);
-    if (m_SteppedFrame == Time::FrameCount()) return;
+    // A catch-up may already have run this frame; only then is the frame asked for.
+    if (m_SteppedFrame >= 0 && std::exchange(m_SteppedFrame, -1) == Time::FrameCount()) return;
     if (m_OffScreen && Time::FrameCount() >= m_StepUntilFrame && m_Renderer) return Wait();
     Advance((UseUnscaledTime ? Time::UnscaledDeltaTime() : Time::DeltaTime()) * SimulationSpeed);
 }
@@ -104,7 +105,7 @@ void ParticleSystem::CatchUp() {
     // Particles just off the edge of the view come back into question at once: those step for a while instead.
     m_SteadyStretch =
         frames <= ShortWait ? std::min(std::max(m_SteadyStretch * 2, ShortWait), LongestSteadyStretch) : 0;
-    m_StepUntilFrame = m_SteppedFrame + m_SteadyStretch;
+    m_StepUntilFrame = Time::FrameCount() + m_SteadyStretch;
     SetUpdating(true);
     if (m_Renderer) m_Renderer->Follow(!m_Particles.empty(), false);
 }

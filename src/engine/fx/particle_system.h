@@ -192,7 +192,8 @@ private:
     uint64_t m_WaitPose = 0;
     /// Seconds from the start of the wait until it could first emit, as `QuietSeconds` gave then.
     double m_WaitQuiet = 0;
-    /// The frame that a catch-up has already run, so that the update does not run it again.
+    /// The frame that a catch-up has already run, so that the update does not run it again; -1 once an update has
+    /// looked.
     int m_SteppedFrame = -1;
     /// After short waits, it steps until this frame before it waits again; the stretch doubles with each.
     int m_StepUntilFrame = 0;
