@@ -76,7 +76,20 @@ void AudioOutput::Close() {
 void AudioOutput::Mix(std::span<AudioFrame> frames) {
     std::ranges::fill(frames, AudioFrame());
     const std::scoped_lock lock(m_Mutex);
-    for (Channel& channel : m_Channels) channel.AddTo(frames, m_Clock);
+    m_Heard.clear();
+    for (Channel& channel : m_Channels) {
+        if (channel.IsHeard(m_Clock, std::ssize(frames))) m_Heard.push_back(&channel);
+    }
+    if (m_Heard.size() > MaxVoices) {
+        const auto first = [](const Channel* a, const Channel* b) {
+            return a->State.Priority != b->State.Priority ? a->State.Priority < b->State.Priority : a->Id > b->Id;
+        };
+        std::ranges::nth_element(m_Heard, m_Heard.begin() + MaxVoices, first);
+        // Whoever is left out starts from silence when it is heard again.
+        for (size_t i = MaxVoices; i < m_Heard.size(); ++i) m_Heard[i]->MixedGain = 0;
+        m_Heard.resize(MaxVoices);
+    }
+    for (Channel* channel : m_Heard) channel->AddTo(frames, m_Clock);
     m_Clock += std::ssize(frames);
     for (AudioFrame& frame : frames) frame = {Clamp(frame.x, -1, 1), Clamp(frame.y, -1, 1)};
 }
@@ -85,12 +98,14 @@ void AudioOutput::Tick(double elapsedSeconds) {
     const std::scoped_lock lock(m_Mutex);
     if (!m_Driven) m_Clock += SecondsToFrames(elapsedSeconds);
     m_Now = m_Clock;
+    if (std::exchange(m_Gone, 0) > 0) std::erase_if(m_Channels, [](const Channel& channel) { return channel.Gone; });
 }
 
 AudioOutput::VoiceId AudioOutput::Add(Voice& voice) {
     const std::scoped_lock lock(m_Mutex);
     voice.Start = std::max(voice.Start, m_Clock);
-    m_Channels.push_back({++m_LastId, voice, voice.Gain});
+    m_Channels.push_back({++m_LastId, voice, voice.Gain, false});
+    if (m_Heard.capacity() < m_Channels.capacity()) m_Heard.reserve(m_Channels.capacity());
     return m_LastId;
 }
 
@@ -104,13 +119,22 @@ void AudioOutput::Change(VoiceId id, const Voice& voice) {
 
 void AudioOutput::Remove(VoiceId id) {
     const std::scoped_lock lock(m_Mutex);
-    if (const auto channel = FindChannel(id); channel != m_Channels.end()) m_Channels.erase(channel);
+    if (const auto channel = FindChannel(id); channel != m_Channels.end()) {
+        channel->Gone = true;
+        ++m_Gone;
+    }
 }
 
 std::vector<AudioOutput::Channel>::iterator AudioOutput::FindChannel(VoiceId id) {
     // Voices are added with rising ids and removed in place, so the channels stay in the order of their ids.
     const auto channel = std::ranges::lower_bound(m_Channels, id, {}, &Channel::Id);
-    return channel != m_Channels.end() && channel->Id == id ? channel : m_Channels.end();
+    return channel != m_Channels.end() && channel->Id == id && !channel->Gone ? channel : m_Channels.end();
+}
+
+bool AudioOutput::Channel::IsHeard(int64_t clock, int64_t frames) const {
+    if (Gone || State.Paused || !State.Samples || State.Length == 0 || (MixedGain == 0 && State.Gain == 0))
+        return false;
+    return State.Start < clock + frames && (State.Loop || clock - State.Start < State.Length);
 }
 
 void AudioOutput::Channel::AddTo(std::span<AudioFrame> frames, int64_t clock) {

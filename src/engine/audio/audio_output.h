@@ -17,6 +17,8 @@ struct Voice {
     /// The frame of the clock on which the first sample falls.
     int64_t Start = 0;
     float Gain = 1;
+    /// From 0, the most important, to 256; see `AudioOutput::MaxVoices`.
+    int Priority = 128;
     bool Loop = false;
     bool Paused = false;
 };
@@ -26,6 +28,11 @@ struct Voice {
 class AudioOutput {
 public:
     using VoiceId = uint64_t;
+
+    /// The most voices that one mix adds up, as a phone's mixer holds them. Past it the mix keeps those of the best
+    /// priority (the lowest number) and, among equals, the newest; the others go on in time unheard, and come back,
+    /// faded in, when there is room again.
+    static constexpr int MaxVoices = 32;
 
     static AudioOutput& Shared();
 
@@ -56,8 +63,12 @@ private:
         Voice State;
         /// The gain reached at the end of the last mix; changes glide from it so that they don't click.
         float MixedGain;
+        /// Removed, and dropped from the list at the next tick, so that a removal moves no other channel.
+        bool Gone = false;
 
         void AddTo(std::span<AudioFrame> frames, int64_t clock);
+        /// Whether it would add anything to the frames that start at the clock.
+        bool IsHeard(int64_t clock, int64_t frames) const;
     };
 
     /// The channel of the voice, or the end; call it with the lock held.
@@ -65,6 +76,9 @@ private:
 
     std::mutex m_Mutex;
     std::vector<Channel> m_Channels;
+    /// The channels heard in a mix, kept from mix to mix so that mixing allocates nothing.
+    std::vector<Channel*> m_Heard;
+    size_t m_Gone = 0;
     int64_t m_Clock = 0;
 
     int64_t m_Now = 0;

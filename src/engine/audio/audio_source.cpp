@@ -5,7 +5,7 @@
 #include "engine/reflect/register.h"
 
 QUOR_REGISTER(engine::AudioSource) {
-    QUOR_FIELDS(m_Clip, m_Output, m_Volume, m_Loop, m_PlayOnEnable);
+    QUOR_FIELDS(m_Clip, m_Output, m_Volume, m_Priority, m_Loop, m_PlayOnEnable);
     QUOR_METHOD(Play);
     QUOR_METHOD(Stop);
 }
@@ -46,6 +46,13 @@ void AudioSource::SetLoop(bool loop) {
         playback.State.Start += playback.Elapsed() / playback.State.Length * playback.State.Length;
         playback.State.Loop = loop;
         playback.Publish();
+    }
+}
+
+void AudioSource::SetPriority(int priority) {
+    m_Priority = std::clamp(priority, 0, 256);
+    for (Playback& playback : m_Playbacks) {
+        if (std::exchange(playback.State.Priority, m_Priority) != m_Priority) playback.Publish();
     }
 }
 
@@ -120,6 +127,7 @@ void AudioSource::Begin(AudioClip& clip, Playback playback) {
     playback.State.Length = clip.FrameCount();
     if (playback.State.Length == 0) return;
     playback.State.Gain = Gain() * playback.VolumeScale;
+    playback.State.Priority = m_Priority;
     playback.Id = output.Add(playback.State);
     m_Playbacks.push_back(std::move(playback));
     SetLateUpdating(true);

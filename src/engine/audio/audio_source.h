@@ -26,6 +26,10 @@ public:
     void SetVolume(float volume);
     bool Loop() const { return m_Loop; }
     void SetLoop(bool loop);
+    /// Which voices the mixer keeps when more play than it holds: 0 is the most important, 256 the least.
+    int Priority() const { return m_Priority; }
+    /// Clamped to 0 to 256; it reaches what is playing too.
+    void SetPriority(int priority);
 
     /// All three start the clip afresh. `time` is on the clock of `AudioOutput::Time`, and is met to the sample.
     void Play();
@@ -69,6 +73,7 @@ private:
     Ref<AudioClip> m_Clip;
     Ref<AudioMixerGroup> m_Output;
     float m_Volume = 1;
+    int m_Priority = 128;
     bool m_Loop = false;
     bool m_PlayOnEnable = false;
     std::vector<Playback> m_Playbacks;

@@ -16,7 +16,11 @@ class SlotList {
 public:
     using SlotOf = int32_t& (*)(T&);
 
-    explicit SlotList(SlotOf slotOf) : m_SlotOf(slotOf) {}
+    /// The room that a list has from the start: about what a crowded battle room enables at once, so that the list
+    /// grows, if at all, while the game loads rather than in the middle of a fight.
+    static constexpr size_t InitialRoom = 1024;
+
+    explicit SlotList(SlotOf slotOf) : m_SlotOf(slotOf) { m_Items.reserve(InitialRoom); }
 
     void Add(T& item) {
         m_SlotOf(item) = static_cast<int32_t>(m_Items.size());

@@ -28,19 +28,36 @@ void FacingRenderer::OnEnable() {
     Renderer::OnEnable();
     static bool joined = false;
     if (!std::exchange(joined, true)) DrawQueue::Collecting() += &FacingRenderer::Collect;
-    EnabledList().Add(*this);
+    m_Enabled = true;
+    if (!ShowsNothing()) EnabledList().Add(*this);
 }
 
 void FacingRenderer::OnDisable() {
+    m_Enabled = false;
     EnabledList().Remove(*this);
     Renderer::OnDisable();
 }
 
+void FacingRenderer::SetIdle(bool idle) {
+    SetShowsNothing(idle);
+    if (!m_Enabled) return;
+    if (idle) {
+        EnabledList().Remove(*this);
+    } else if (m_FacingSlot < 0) {
+        EnabledList().Add(*this);
+    }
+}
+
 void FacingRenderer::Collect(DrawQueue& queue) {
     static std::vector<DrawVertex> quads;
+    // A renderer that learns that it has nothing to show leaves the list while it is walked.
+    static std::vector<FacingRenderer*> renderers;
     if (EnabledList().Empty()) return;
     const std::vector<Ref<Camera>> cameras = Camera::All();
-    for (const Ref<FacingRenderer>& renderer : EnabledList().Items()) {
+    renderers.clear();
+    for (const Ref<FacingRenderer>& renderer : EnabledList().Items()) renderers.push_back(renderer.Get());
+    for (FacingRenderer* renderer : renderers) {
+        if (renderer->m_FacingSlot < 0) continue;
         const int layer = renderer->GetSceneObject()->Layer();
         renderer->m_Lists.resize(cameras.size());
         const DrawState state{.Surface = renderer->SharedMaterial()};

@@ -34,6 +34,9 @@ protected:
     void OnEnable() override;
     void OnDisable() override;
 
+    /// While idle it has no shapes: it is neither tested for visibility nor asked for quadrilaterals.
+    void SetIdle(bool idle);
+
     /// Adds the shapes as the camera sees them, in world space, four vertices to a quadrilateral.
     virtual void BuildQuads(const Camera& camera, std::vector<DrawVertex>& quads) = 0;
     /// Widens the box by a sphere for each shape: its centre in world space, and its radius. False when there is none.
@@ -60,6 +63,7 @@ private:
 
     std::vector<DrawList> m_Lists;
     int32_t m_FacingSlot = -1;
+    bool m_Enabled = false;
 };
 
 } // namespace engine

@@ -2,11 +2,13 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "engine/base/format.h"
 #include "engine/base/log.h"
 #include "engine/base/math.h"
 #include "engine/fx/particle_system_renderer.h"
+#include "engine/gfx/frustum.h"
 #include "engine/reflect/register.h"
 #include "engine/scene/time.h"
 
@@ -18,6 +20,23 @@ constexpr double ShortestDuration = 0.001;
 /// Emission counts sums of small steps, which may fall a hair short of a whole particle.
 constexpr double CountTolerance = 1e-4;
 constexpr float WidestCone = 89.0f;
+/// A wait that ended within this many frames saved nothing: the system steps for a while before it waits again,
+/// twice as long after each such wait, up to `LongestSteadyStretch` frames.
+constexpr int ShortWait = 4;
+constexpr int LongestSteadyStretch = 64;
+/// Ages are sums of frame steps, so a wait is held to be over, or certain to go on, only this far from the edge.
+constexpr double WaitMargin = 1e-3;
+
+/// The largest size that a value drawn from the curve can have, or infinity for curves, whose shape between keys is
+/// not bounded by them.
+float Reach(const MinMaxCurve& curve) {
+    switch (curve.Mode) {
+        case ParticleSystemCurveMode::Constant: return std::abs(curve.ConstantMax);
+        case ParticleSystemCurveMode::TwoConstants:
+            return std::max(std::abs(curve.ConstantMin), std::abs(curve.ConstantMax));
+        default: return std::numeric_limits<float>::infinity();
+    }
+}
 
 } // namespace
 
@@ -30,18 +49,154 @@ void ParticleSystem::OnDisable() {
 }
 
 void ParticleSystem::OnDestroy() {
-    if (m_Renderer && m_Renderer->m_System == this) m_Renderer->m_Tracked = false;
+    m_OffScreen = false;
+    if (!m_Renderer || m_Renderer->m_System != this) return;
+    m_Renderer->Follow(true, false);
+    m_Renderer->m_Tracked = false;
 }
 
 void ParticleSystem::ReportParticles() {
     const bool any = !m_Particles.empty();
     if (std::exchange(m_ReportedAny, any) == any || !m_Renderer) return;
-    m_Renderer->m_HasParticles = any;
+    m_Renderer->Follow(any, m_Waiting);
 }
 
 void ParticleSystem::Update() {
-    if (m_Paused || (!m_Playing && m_Particles.empty())) return;
+    // Finished, or held by `Simulate`: it has nothing to do until it plays again.
+    if (m_Paused || (!m_Playing && m_Particles.empty())) return SetUpdating(false);
+    // A catch-up may already have run this frame; only then is the frame asked for.
+    if (m_SteppedFrame >= 0 && std::exchange(m_SteppedFrame, -1) == Time::FrameCount()) return;
+    if (m_OffScreen && Time::FrameCount() >= m_StepUntilFrame && m_Renderer) return Wait();
     Advance((UseUnscaledTime ? Time::UnscaledDeltaTime() : Time::DeltaTime()) * SimulationSpeed);
+}
+
+void ParticleSystem::Wait() {
+    m_Waiting = true;
+    m_WaitFrom =
+        UseUnscaledTime ? Time::UnscaledElapsed() - Time::UnscaledDeltaTime() : Time::Elapsed() - Time::DeltaTime();
+    m_WaitFromFrame = Time::FrameCount() - 1;
+    m_WaitLow = Vector3(std::numeric_limits<float>::infinity());
+    m_WaitHigh = -m_WaitLow;
+    m_WaitSpeed = m_WaitSize = m_WaitLife = 0;
+    for (const Particle& particle : m_Particles) {
+        m_WaitLow = glm::min(m_WaitLow, particle.Position);
+        m_WaitHigh = glm::max(m_WaitHigh, particle.Position);
+        m_WaitSpeed = std::max(m_WaitSpeed, Magnitude(particle.Velocity));
+        m_WaitSize = std::max(m_WaitSize, std::abs(particle.Size));
+        m_WaitLife = std::max(m_WaitLife, particle.Lifetime - particle.Age);
+    }
+    m_WaitPose = GetTransform()->PoseStamp();
+    m_WaitQuiet = QuietSeconds();
+    SetUpdating(false);
+    m_Renderer->Follow(!m_Particles.empty(), true);
+}
+
+double ParticleSystem::WaitedSeconds() const {
+    const double now = UseUnscaledTime ? Time::UnscaledElapsed() : Time::Elapsed();
+    return std::max(0.0, now - m_WaitFrom) * SimulationSpeed;
+}
+
+void ParticleSystem::CatchUp() {
+    if (!std::exchange(m_Waiting, false)) return;
+    const int frames = std::max(1, Time::FrameCount() - m_WaitFromFrame);
+    const auto step = static_cast<float>(WaitedSeconds() / frames);
+    for (int i = 0; i < frames; ++i) Advance(step);
+    m_SteppedFrame = Time::FrameCount();
+    // Particles just off the edge of the view come back into question at once: those step for a while instead.
+    m_SteadyStretch =
+        frames <= ShortWait ? std::min(std::max(m_SteadyStretch * 2, ShortWait), LongestSteadyStretch) : 0;
+    m_StepUntilFrame = Time::FrameCount() + m_SteadyStretch;
+    SetUpdating(true);
+    if (m_Renderer) m_Renderer->Follow(!m_Particles.empty(), false);
+}
+
+double ParticleSystem::QuietSeconds() const {
+    constexpr double Never = std::numeric_limits<double>::infinity();
+    if (!m_Playing || m_CycleEnded || !EmissionEnabled || m_EmitsNothing) return Never;
+    const bool constantRate = RateOverTime.Mode == ParticleSystemCurveMode::Constant ||
+                              RateOverTime.Mode == ParticleSystemCurveMode::TwoConstants;
+    if (!constantRate || Reach(RateOverTime) > 0) return m_DelayLeft;
+    // Only bursts: the next one in this cycle, or in the next when it loops.
+    const double duration = std::max<double>(Duration, ShortestDuration);
+    double next = Never;
+    for (const ParticleBurst& burst : Bursts) {
+        if (burst.Count <= 0) continue;
+        for (int cycle = 0; cycle < burst.Cycles; ++cycle) {
+            const double time = burst.Time + static_cast<double>(cycle) * burst.Interval;
+            if (time < 0 || time >= duration) continue;
+            next = std::min(next, time >= m_Time ? time - m_Time : Loop ? duration - m_Time + time : Never);
+        }
+    }
+    return m_DelayLeft + next;
+}
+
+bool ParticleSystem::CertainlyAliveAfterWait() const {
+    const double waited = WaitedSeconds() + WaitMargin;
+    if (waited < m_WaitLife) return true;
+    if (!m_Playing || m_CycleEnded) return false;
+    return Loop || waited < m_DelayLeft + std::max<double>(Duration, ShortestDuration) - m_Time;
+}
+
+bool ParticleSystem::WaitingBounds(Bounds& bounds, float sizeScale) {
+    const double waited = WaitedSeconds();
+    const bool emitting = m_Playing && !m_CycleEnded;
+    const double duration = std::max<double>(Duration, ShortestDuration);
+    const bool world = SimulationSpace == ParticleSystemSimulationSpace::World;
+    // A world-space emitter that moved would have left its particles along the way: it catches up where it is now.
+    if (world && emitting && GetTransform()->PoseStamp() != m_WaitPose) {
+        CatchUp();
+        return false;
+    }
+    double over = m_WaitLife;
+    if (emitting) {
+        over = Loop ? std::numeric_limits<double>::infinity()
+                    : std::max<double>(over, m_DelayLeft + duration - m_Time + Reach(StartLifetime));
+    }
+    if (waited > over + WaitMargin) {
+        // As the steps would have left it: no particles, and a cycle that ended at its end.
+        m_Waiting = false;
+        m_Particles.clear();
+        m_ColorsStale = false;
+        if (emitting) {
+            m_Time = duration;
+            m_DelayLeft = 0;
+            m_CycleEnded = true;
+        }
+        m_Playing = false;
+        m_Renderer->Follow(false, false);
+        m_ReportedAny = false;
+        return false;
+    }
+    // Nothing to show until its next particle could be born: a burst's effect whose cycle runs on, say.
+    const bool born = emitting && waited + WaitMargin >= m_WaitQuiet;
+    if (m_Particles.empty() && !born) return false;
+    // Those there are move in straight lines; new ones leave the emitter's disc no faster than they can start.
+    const auto moved = static_cast<float>(waited) * m_WaitSpeed;
+    Vector3 low = m_WaitLow - Vector3(moved);
+    Vector3 high = m_WaitHigh + Vector3(moved);
+    float size = m_WaitSize;
+    const Ref<Transform>& transform = GetTransform();
+    const float scale = world ? 1.0f : transform->WorldScale().x;
+    if (born) {
+        const float lived = std::min(static_cast<float>(waited), Reach(StartLifetime));
+        const Vector3 scales = world ? glm::abs(transform->WorldScale()) : Vector3(1);
+        const float disc = ShapeRadius * std::max({scales.x, scales.y, scales.z});
+        const Vector3 reach(disc + Reach(StartSpeed) * lived);
+        const Vector3 origin = world ? transform->Position() : Vector3(0);
+        low = glm::min(low, origin - reach);
+        high = glm::max(high, origin + reach);
+        size = std::max(size, Reach(StartSize));
+    }
+    if (!std::isfinite(low.x + low.y + low.z + high.x + high.y + high.z + size)) {
+        // Nothing bounds it: it takes the frames as they come.
+        CatchUp();
+        return false;
+    }
+    Bounds box = Bounds::FromMinMax(low, high);
+    if (!world) box = TransformBounds(transform->LocalToWorld(), box);
+    const Vector3 corner(std::abs(size * sizeScale * scale * 0.71f));
+    bounds = Bounds::FromMinMax(box.Min() - corner, box.Max() + corner);
+    return true;
 }
 
 const std::vector<Ref<ParticleSystem>>& ParticleSystem::Family(bool withChildren) const {
@@ -64,22 +219,34 @@ void ParticleSystem::Play(bool withChildren) {
 }
 
 void ParticleSystem::PlayOne() {
+    CatchUp();
     if (!m_Playing) Restart();
     m_Playing = true;
     m_Paused = false;
+    SetUpdating(true);
 }
 
 void ParticleSystem::Stop(bool withChildren, ParticleSystemStopBehavior behavior) {
     for (const Ref<ParticleSystem>& system : Family(withChildren)) {
+        // What a cleared system did meanwhile leaves no trace, for a restart draws everything afresh.
+        if (behavior == ParticleSystemStopBehavior::StopEmittingAndClear) {
+            system->m_Waiting = false;
+        } else {
+            system->CatchUp();
+        }
         system->m_Playing = false;
         system->m_Paused = false;
         if (behavior == ParticleSystemStopBehavior::StopEmittingAndClear) system->m_Particles.clear();
+        // The particles left run out in the updates.
+        if (!system->m_Particles.empty()) system->SetUpdating(true);
         system->ReportParticles();
+        if (system->m_Renderer) system->m_Renderer->Follow(!system->m_Particles.empty(), system->m_Waiting);
     }
 }
 
 void ParticleSystem::Clear(bool withChildren) {
     for (const Ref<ParticleSystem>& system : Family(withChildren)) {
+        system->CatchUp();
         system->m_Particles.clear();
         system->ReportParticles();
     }
@@ -87,6 +254,7 @@ void ParticleSystem::Clear(bool withChildren) {
 
 void ParticleSystem::Simulate(float seconds, bool withChildren, bool restart, bool fixedTimeStep) {
     for (const Ref<ParticleSystem>& system : std::vector(Family(withChildren))) {
+        system->CatchUp();
         if (restart) {
             system->m_Particles.clear();
             system->Restart();
@@ -101,13 +269,17 @@ void ParticleSystem::Simulate(float seconds, bool withChildren, bool restart, bo
 
 bool ParticleSystem::IsAlive(bool withChildren) const {
     // Effect pools ask each of their systems alone, and often: that needs no list.
-    if (!withChildren) return IsEmitting() || !m_Particles.empty();
-    return std::ranges::any_of(Family(withChildren), [](const Ref<ParticleSystem>& system) {
-        return system->IsEmitting() || !system->m_Particles.empty();
-    });
+    const auto alive = [](const ParticleSystem& system) {
+        // Waiting off screen, it need not catch up to say that it certainly goes on.
+        if (system.m_Waiting && system.CertainlyAliveAfterWait()) return true;
+        return system.IsEmitting() || !system.m_Particles.empty();
+    };
+    if (!withChildren) return alive(*this);
+    return std::ranges::any_of(Family(withChildren), [&](const Ref<ParticleSystem>& system) { return alive(*system); });
 }
 
 bool ParticleSystem::IsEmitting() const {
+    CatchUpIfWaiting();
     return m_Playing && !m_CycleEnded;
 }
 
@@ -155,6 +327,7 @@ void ParticleSystem::AgeParticles(float seconds) {
 }
 
 std::span<const Particle> ParticleSystem::GetParticles() const {
+    CatchUpIfWaiting();
     if (m_ColorsStale) const_cast<ParticleSystem*>(this)->ShadeParticles();
     return m_Particles;
 }

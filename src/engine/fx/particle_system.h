@@ -42,6 +42,13 @@ struct Particle {
 /// Emits particles from its transform, into a cone around its forward axis, and moves them along. It only simulates:
 /// a `ParticleSystemRenderer` on the same object draws them, and a run that draws nothing pays only for this.
 ///
+/// What a player can't see costs nothing. A system that has finished (not playing, no particles) or is held by
+/// `Simulate` leaves the update pass. A system whose renderer was off screen in the last visibility test waits: it
+/// leaves the update pass, its renderer offers a box that holds everything the particles could reach meanwhile, and it
+/// catches up, in as many steps as frames went by, as soon as that box meets a view or anything asks after its state.
+/// One that would have run out by then is simply over. A world-space system whose emitter moves while it waits
+/// catches up there and then; one without a renderer never waits.
+///
 /// Timing: after `StartDelay` the system runs cycles of `Duration` seconds, once or, with `Loop`, for ever. The start
 /// values are drawn for each particle at the point of the cycle where it is born. A rate or lifetime that can be
 /// negative or not a number makes the system emit nothing, and is logged once.
@@ -62,14 +69,23 @@ public:
     bool IsAlive(bool withChildren = true) const;
 
     /// From `Play` until `Stop`, or until a system that does not loop has ended and its last particle has died.
-    bool IsPlaying() const { return m_Playing; }
+    bool IsPlaying() const {
+        CatchUpIfWaiting();
+        return m_Playing;
+    }
     bool IsEmitting() const;
     bool IsPaused() const { return m_Paused; }
-    int ParticleCount() const { return static_cast<int>(m_Particles.size()); }
+    int ParticleCount() const {
+        CatchUpIfWaiting();
+        return static_cast<int>(m_Particles.size());
+    }
     /// Their colours are brought up to date here, not in each frame: a run that draws nothing never needs them.
     std::span<const Particle> GetParticles() const;
     /// Seconds into the present cycle.
-    float GetTime() const { return static_cast<float>(m_Time); }
+    float GetTime() const {
+        CatchUpIfWaiting();
+        return static_cast<float>(m_Time);
+    }
 
     float Duration = 5;
     bool Loop = true;
@@ -126,6 +142,24 @@ private:
     /// Tells the renderer that keeps track whenever the system gains its first particle or loses its last.
     void ReportParticles();
 
+    /// Starts waiting off screen, from the start of this frame.
+    void Wait();
+    /// Runs the frames that went by while it waited, and this one with them.
+    void CatchUp();
+    /// The seconds of its own time that went by since it began waiting, this frame's included.
+    double WaitedSeconds() const;
+    /// A box in world space that holds every particle that the system can have after waiting so far. False when it
+    /// certainly has none (it still waits), or when it stopped waiting: because it would certainly have run out, and
+    /// is over, or because it had to catch up.
+    bool WaitingBounds(Bounds& bounds, float sizeScale);
+    /// Seconds from the start of the wait until it could first emit a particle; infinity when it never will.
+    double QuietSeconds() const;
+    /// Whether it would certainly still emit or have particles after waiting so far.
+    bool CertainlyAliveAfterWait() const;
+    void CatchUpIfWaiting() const {
+        if (m_Waiting) const_cast<ParticleSystem*>(this)->CatchUp();
+    }
+
     std::vector<Particle> m_Particles;
     /// The renderer that keeps track of whether there are particles, so that it need not ask each frame.
     Ref<ParticleSystemRenderer> m_Renderer;
@@ -142,6 +176,28 @@ private:
     /// Set when particles aged or were born with the colour over lifetime on, and their colours wait for a read.
     bool m_ColorsStale = false;
     float m_RateLerp = 0;
+
+    /// While waiting off screen: since when (on the clock that it runs on, and in frames), and what its particles were
+    /// then, in its own space: their box, the fastest, the largest, the longest left to live.
+    bool m_Waiting = false;
+    /// The renderer that keeps track was not visible in the last test, as it tells.
+    bool m_OffScreen = false;
+    double m_WaitFrom = 0;
+    int m_WaitFromFrame = 0;
+    Vector3 m_WaitLow{0};
+    Vector3 m_WaitHigh{0};
+    float m_WaitSpeed = 0;
+    float m_WaitSize = 0;
+    float m_WaitLife = 0;
+    uint64_t m_WaitPose = 0;
+    /// Seconds from the start of the wait until it could first emit, as `QuietSeconds` gave then.
+    double m_WaitQuiet = 0;
+    /// The frame that a catch-up has already run, so that the update does not run it again; -1 once an update has
+    /// looked.
+    int m_SteppedFrame = -1;
+    /// After short waits, it steps until this frame before it waits again; the stretch doubles with each.
+    int m_StepUntilFrame = 0;
+    int m_SteadyStretch = 0;
 };
 
 } // namespace engine

@@ -19,13 +19,38 @@ const ParticleSystem* ParticleSystemRenderer::SystemWithParticles() const {
     if (!m_System) return nullptr;
     if (!m_System->m_Renderer) {
         m_System->m_Renderer = const_cast<ParticleSystemRenderer*>(this);
-        m_System->m_ReportedAny = m_HasParticles = !m_System->m_Particles.empty();
+        m_System->m_ReportedAny = !m_System->m_Particles.empty();
         m_Tracked = true;
+        m_System->m_OffScreen = !IsVisible();
+        const_cast<ParticleSystemRenderer*>(this)->Follow(m_System->m_ReportedAny, m_System->m_Waiting);
     }
     return m_System->m_Particles.empty() ? nullptr : m_System.Get();
 }
 
+void ParticleSystemRenderer::Follow(bool hasParticles, bool waiting) {
+    if (!m_Tracked) return;
+    m_HasParticles = hasParticles;
+    SetLooseBounds(waiting);
+    SetIdle(!hasParticles && !waiting);
+}
+
+void ParticleSystemRenderer::OnVisibilityChanged(bool visible) {
+    // The system asks in each update whether it is seen: it reads its own copy rather than visit the renderer.
+    if (m_Tracked && m_System) m_System->m_OffScreen = !visible;
+}
+
+void ParticleSystemRenderer::OnDestroy() {
+    if (m_Tracked && m_System) m_System->m_OffScreen = false;
+    FacingRenderer::OnDestroy();
+}
+
+void ParticleSystemRenderer::TightenBounds() {
+    if (m_System) m_System->CatchUp();
+}
+
 void ParticleSystemRenderer::BuildQuads(const Camera& camera, std::vector<DrawVertex>& quads) {
+    // Waiting off screen, it has nothing that a camera could show.
+    if (m_Tracked && m_System && m_System->m_Waiting) return;
     const ParticleSystem* system = SystemWithParticles();
     if (!system) return;
     const bool local = system->SimulationSpace == ParticleSystemSimulationSpace::Local;
@@ -38,6 +63,10 @@ void ParticleSystemRenderer::BuildQuads(const Camera& camera, std::vector<DrawVe
 }
 
 bool ParticleSystemRenderer::AddSpheres(Bounds& bounds) const {
+    if (m_Tracked && m_System && m_System->m_Waiting) {
+        if (m_System->WaitingBounds(bounds, SizeScale)) return true;
+        if (m_System->m_Waiting) return false;
+    }
     const ParticleSystem* system = SystemWithParticles();
     if (!system) return false;
     const bool local = system->SimulationSpace == ParticleSystemSimulationSpace::Local;

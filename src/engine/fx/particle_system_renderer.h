@@ -17,7 +17,14 @@ public:
 private:
     void BuildQuads(const Camera& camera, std::vector<DrawVertex>& quads) override;
     bool AddSpheres(Bounds& bounds) const override;
+    void TightenBounds() override;
+    void OnVisibilityChanged(bool visible) override;
+    void OnDestroy() override;
     friend class ParticleSystem;
+
+    /// What the system that keeps this renderer informed tells it: whether it has particles, and whether it waits off
+    /// screen. Without particles, and not waiting, the renderer is idle.
+    void Follow(bool hasParticles, bool waiting);
 
     /// The system on this object, found once; none while it has no particles.
     const ParticleSystem* SystemWithParticles() const;

@@ -15,11 +15,22 @@ Vector3 TrailRenderer::GetPosition(int index) const {
     return At(m_Points, index).Position;
 }
 
+void TrailRenderer::SetEmitting(bool emitting) {
+    m_Emitting = emitting;
+    if (!emitting) return;
+    SetLateUpdating(true);
+    SetIdle(false);
+}
+
 void TrailRenderer::LateUpdate() {
     const double now = engine::Time::Elapsed();
     const auto expired = std::ranges::find_if(m_Points, [&](const Point& point) { return now - point.Birth < Time; });
     m_Points.erase(m_Points.begin(), expired);
-    if (!Emitting) return;
+    if (!m_Emitting) {
+        if (!m_Points.empty()) return;
+        SetLateUpdating(false);
+        return SetIdle(true);
+    }
     const Vector3 position = GetTransform()->Position();
     if (m_Points.empty() || Distance(m_Points.back().Position, position) >= MinVertexDistance) {
         m_Points.push_back({position, now});
@@ -41,7 +52,7 @@ void TrailRenderer::BuildQuads(const Camera& camera, std::vector<DrawVertex>& qu
     m_Strip.clear();
     for (const Point& point : m_Points) m_Strip.push_back(StripPointAt(point.Position, now - point.Birth));
     const Vector3 head = GetTransform()->Position();
-    if (Emitting && (m_Points.empty() || m_Points.back().Position != head)) m_Strip.push_back(StripPointAt(head, 0));
+    if (m_Emitting && (m_Points.empty() || m_Points.back().Position != head)) m_Strip.push_back(StripPointAt(head, 0));
     AddStrip(camera, m_Strip, quads);
 }
 
@@ -57,7 +68,7 @@ bool TrailRenderer::AddSpheres(Bounds& bounds) const {
     };
     const double now = engine::Time::Elapsed();
     for (const Point& point : m_Points) widen(point.Position, WidthAt(now - point.Birth));
-    if (Emitting) widen(GetTransform()->Position(), WidthAt(0));
+    if (m_Emitting) widen(GetTransform()->Position(), WidthAt(0));
     bounds = Bounds::FromMinMax(low, high);
     return true;
 }
@@ -65,5 +76,5 @@ bool TrailRenderer::AddSpheres(Bounds& bounds) const {
 } // namespace engine
 
 QUOR_REGISTER(engine::TrailRenderer) {
-    QUOR_FIELDS(Time, MinVertexDistance, WidthCurve, WidthMultiplier, ColorGradient, Emitting);
+    QUOR_FIELDS(Time, MinVertexDistance, WidthCurve, WidthMultiplier, ColorGradient, m_Emitting);
 }

@@ -16,6 +16,10 @@ class TrailRenderer : public FacingRenderer {
 public:
     /// Drops every point, as after a jump to another place.
     void Clear() { m_Points.clear(); }
+    /// While false it keeps no new points, and the old ones run out. A trail that has stopped and run out costs a frame
+    /// nothing: it leaves the late-update pass and the visibility test until it emits again.
+    bool IsEmitting() const { return m_Emitting; }
+    void SetEmitting(bool emitting);
     int PositionCount() const { return static_cast<int>(m_Points.size()); }
     Vector3 GetPosition(int index) const;
 
@@ -25,8 +29,6 @@ public:
     Curve WidthCurve = Curve::Constant(0, 1, 1);
     float WidthMultiplier = 1;
     Gradient ColorGradient;
-    /// While false it keeps no new points, and the old ones run out.
-    bool Emitting = true;
 
 private:
     struct Point {
@@ -42,6 +44,7 @@ private:
 
     std::vector<Point> m_Points;
     std::vector<StripPoint> m_Strip;
+    bool m_Emitting = true;
 };
 
 } // namespace engine

@@ -32,7 +32,11 @@ struct WalkList {
 };
 
 WalkList& Walk() {
-    static auto& walk = *new WalkList;
+    static auto& walk = []() -> WalkList& {
+        auto& made = *new WalkList;
+        made.Entries.reserve(SlotList<Renderer>::InitialRoom);
+        return made;
+    }();
     return walk;
 }
 
@@ -125,23 +129,39 @@ void Renderer::UpdateVisibility() {
         // The bounds are worked out only for a renderer that some camera could see.
         const int layer = renderers[i].Layer;
         const bool layerSeen = (seenLayers >> (layer & 31) & 1u) != 0;
-        Bounds bounds;
-        renderer->SetVisible(layerSeen && renderer->TryGetBounds(bounds) &&
-                             std::ranges::any_of(views, [&](const auto& view) {
-                                 return view.second->Sees(layer) && view.first.Overlaps(bounds);
-                             }));
+        const auto seen = [&] {
+            Bounds bounds;
+            return renderer->TryGetBounds(bounds) && std::ranges::any_of(views, [&](const auto& view) {
+                       return view.second->Sees(layer) && view.first.Overlaps(bounds);
+                   });
+        };
+        bool visible = layerSeen && seen();
+        if (visible && renderer->m_LooseBounds) {
+            renderer->TightenBounds();
+            visible = seen();
+        }
+        renderer->SetVisible(visible);
+        if (renderer->m_ShowsNothing && !renderer->m_Visible) renderer->LeaveWalk();
     }
     renderers.clear();
 }
 
 void Renderer::SetVisible(bool visible) {
     if (std::exchange(m_Visible, visible) == visible) return;
+    OnVisibilityChanged(visible);
     visible ? BecameVisible() : BecameInvisible();
+}
+
+void Renderer::SetShowsNothing(bool nothing) {
+    if (std::exchange(m_ShowsNothing, nothing) == nothing || m_EnabledSlot < 0) return;
+    if (!nothing && m_WalkSlot < 0) JoinWalk();
+    // A visible one leaves in the next test, once it has turned invisible there.
+    if (nothing && !m_Visible) LeaveWalk();
 }
 
 void Renderer::OnEnable() {
     EnabledList().Add(*this);
-    JoinWalk();
+    if (!m_ShowsNothing) JoinWalk();
 }
 
 void Renderer::OnDisable() {

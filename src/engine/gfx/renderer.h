@@ -61,6 +61,19 @@ protected:
     void OnEnable() override;
     void OnDisable() override;
 
+    /// A renderer that knows it shows nothing for a while (a particle system that has finished) leaves the visibility
+    /// test until it shows something again, and so costs the test nothing. One that was visible still turns invisible
+    /// in the next test, as it would have. Say so only while `TryGetBounds` would be false.
+    void SetShowsNothing(bool nothing);
+    bool ShowsNothing() const { return m_ShowsNothing; }
+    /// A renderer that sets this gives bounds that hold all that it shows, larger than its own (a particle system
+    /// that waits off screen, say): when they meet a view, the test asks for `TightenBounds` and tests them again, so
+    /// that visibility is what the exact bounds would give.
+    void SetLooseBounds(bool loose) { m_LooseBounds = loose; }
+    virtual void TightenBounds() {}
+    /// After each change of `IsVisible`, before the events.
+    virtual void OnVisibilityChanged(bool visible) {}
+
 private:
     static SlotList<Renderer>& EnabledList();
     void SetVisible(bool visible);
@@ -73,6 +86,8 @@ private:
 
     friend struct StaticBatching;
     bool m_Visible = false;
+    bool m_ShowsNothing = false;
+    bool m_LooseBounds = false;
     int32_t m_EnabledSlot = -1;
     /// Its place among the renderers that the visibility test walks, -1 while disabled.
     int32_t m_WalkSlot = -1;

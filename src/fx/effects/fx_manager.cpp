@@ -130,7 +130,7 @@ void FXInstance::OnStart() {
     }
     ForLive(m_Trails2, *this, " Trail was destroyed, why?", [](engine::TrailRenderer& trail) {
         trail.Clear();
-        trail.Emitting = true;
+        trail.SetEmitting(true);
     });
 
     // A place without a layer takes the instance back to layer 0 when it was given one before.
@@ -152,7 +152,7 @@ void FXInstance::OnStop(bool kill) {
     for (const Ref<UI::UIBaseAnimationHandler>& handler : m_UIHandlers) {
         if (handler) handler->KillAnimation();
     }
-    ForLive(m_Trails2, *this, " Trail was destroyed, why?", [](engine::TrailRenderer& t) { t.Emitting = false; });
+    ForLive(m_Trails2, *this, " Trail was destroyed, why?", [](engine::TrailRenderer& t) { t.SetEmitting(false); });
 
     if (!kill && m_FXOnEnd && m_FXOnEnd->Prefab() && IsValid()) {
         const Ref<FXInstance> next = FXManager::Spawn(m_FXOnEnd->Prefab(), m_Transform->Position(),

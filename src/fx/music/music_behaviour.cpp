@@ -33,4 +33,9 @@ void MusicBehaviour::StopAll() const {
 
 void MusicBehaviour::Awake() {
     engine::KeepAcrossScenes(GetSceneObject());
+    // However many sounds a fight plays at once, the music is never the voice that the mixer leaves out.
+    for (const Source& source :
+         {m_AudioSource, m_AudioSourceLow, m_AudioSourceMid, m_AudioSourceHigh, m_AudioSourceHazard}) {
+        if (source) source->SetPriority(0);
+    }
 }

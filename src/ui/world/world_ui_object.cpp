@@ -71,6 +71,12 @@ Vector3 WorldUIObject::GetOffset() const {
     return m_Parent->Position() + m_Parent->TransformDirection(m_Offset);
 }
 
+bool WorldUIObject::OnScreen(const engine::Camera& camera, Vector3 point) {
+    const Vector3 viewport = camera.WorldToViewportPoint(point);
+    return viewport.z > 0 && viewport.x >= -ScreenMargin && viewport.x <= 1 + ScreenMargin &&
+           viewport.y >= -ScreenMargin && viewport.y <= 1 + ScreenMargin;
+}
+
 void WorldUIObject::UpdateBillboards(Quaternion facing) {
     for (const Ref<WorldUIBillboard>& billboard : m_Billboards) billboard->UpdateFacing(facing);
 }
@@ -196,9 +202,17 @@ void WorldUIManager::LateUpdate() {
                 continue;
             }
             if (!element->m_Parent) continue;
+            const bool follows = element->FollowsParent();
+            const Vector3 position = follows ? element->GetOffset() : Vector3(0);
+            if (follows && camera && element->m_FXInstance && element->EndsOffScreen() &&
+                !WorldUIObject::OnScreen(*camera, position)) {
+                // Off screen, it would most likely end before anyone saw it again.
+                element->m_FXInstance->Stop(true);
+                continue;
+            }
             element->UpdateBillboards(facing);
             if (camera) element->UpdateScale(cameraPosition);
-            if (element->FollowsParent()) element->GetTransform()->SetPosition(element->GetOffset());
+            if (follows) element->GetTransform()->SetPosition(position);
         }
     }
     if (m_AnyGone) Renumber();

@@ -2,6 +2,10 @@
 
 #include "engine/scene/behaviour.h"
 
+namespace engine {
+class Camera;
+}
+
 class PoolInstance;
 class WorldUIManager;
 
@@ -58,6 +62,14 @@ public:
 
     void UpdateBillboards(Quaternion facing);
     void UpdateScale(Vector3 cameraPosition);
+
+    /// An object that says so ends, rather than being moved and drawn, once its point leaves the main camera's view.
+    virtual bool EndsOffScreen() const { return false; }
+    /// How far past the screen's edges, as a share of its size, a point still counts as on screen: a text or bar
+    /// centred there still shows in part.
+    static constexpr float ScreenMargin = 0.1f;
+    /// Whether a point of the world lies on the camera's screen, within the margin, and in front of it.
+    static bool OnScreen(const engine::Camera& camera, Vector3 point);
 
 protected:
     void Awake() override;

@@ -19,6 +19,8 @@
 #include "content/bundles/bundle_unit_handle.h"
 #include "content/bundles/content_abm.h"
 #include "core/services/director.h"
+#include "engine/base/random.h"
+#include "engine/gfx/camera.h"
 #include "engine/gfx/light.h"
 #include "engine/gfx/quality_settings.h"
 #include "engine/gfx/renderer.h"
@@ -103,6 +105,29 @@ TEST_F(WorldUITest, HitTextsPastTheCapRetireTheOldestFirst) {
     EXPECT_EQ(CountOf(ShownNumbers()), HitText::MaxLive);
     EXPECT_EQ(engine::FindObjectsOfType<HitTextDamage>(true).size(), clones);
     ASSERT_TRUE(StepUntil([] { return ShownNumbers().empty(); }, 3));
+}
+
+/// What nobody can see costs nothing: a hit off screen makes no text, and a text that floats off screen ends. The hit
+/// lands whole either way, and the game's random numbers run on as if the text had shown.
+TEST_F(WorldUITest, AHitOffScreenShowsNoTextAndATextThatLeavesTheScreenEnds) {
+    const Ref<SOHit> cut = CombatArena::MakeHit("Cut", {CombatArena::MakeEffect("Cut", -2)});
+    const Ref<engine::Transform> camera = engine::Camera::Main()->GetTransform();
+    const Vector3 home = camera->Position();
+    const engine::RandomState start = engine::Random::Global().State();
+    CombatArena::Hit(*m_Hero, *m_Brute, cut);
+    const engine::RandomState shown = engine::Random::Global().State();
+    EXPECT_THAT(ShownNumbers(), ElementsAre("2"));
+    camera->SetPosition(home + Vector3(0, 0, -500));
+    Step();
+    EXPECT_TRUE(ShownNumbers().empty());
+
+    engine::Random::Global().SetState(start);
+    const float before = m_Brute->GetHealth()->GetCurrentHealth();
+    CombatArena::Hit(*m_Hero, *m_Brute, cut);
+    EXPECT_TRUE(ShownNumbers().empty());
+    EXPECT_NEAR(m_Brute->GetHealth()->GetCurrentHealth(), before - 2, 1e-3f);
+    EXPECT_EQ(engine::Random::Global().State(), shown);
+    camera->SetPosition(home);
 }
 
 TEST_F(WorldUITest, AHitTextStaysWhereItsHitLandedAfterTheRecordIsReused) {

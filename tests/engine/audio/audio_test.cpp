@@ -80,6 +80,39 @@ TEST_F(MixingTest, StoppingOneOfManyVoicesSilencesThatOneOnly) {
     EXPECT_THAT(Hear(10), Each(FloatNear(30.0f / 128, 1e-6f)));
 }
 
+/// Past the mixer's voice limit the lowest priority goes unheard first, and among equals the oldest; a voice left out
+/// keeps its time and comes back when there is room.
+TEST_F(MixingTest, PastTheVoiceLimitTheMixKeepsTheBestPriorityAndTheNewest) {
+    const auto play = [](int priority, float level) {
+        const auto source = Source(Clip(std::vector(48000, level / 1024)));
+        source->SetLoop(true);
+        source->SetPriority(priority);
+        source->Play();
+        return source;
+    };
+    // The music first, then more sounds than the mixer holds, then one that matters less than all of them.
+    const auto music = play(0, 0.5f);
+    std::vector<Ref<AudioSource>> sounds;
+    for (int i = 0; i < AudioOutput::MaxVoices + 3; ++i) sounds.push_back(play(128, 1));
+    play(200, 4);
+    const auto heard = [](float level) { return Each(FloatNear(level / 1024, 1e-6f)); };
+    Hear(1000);
+    // The music and the newest 31 of the rest.
+    EXPECT_THAT(Hear(10), heard(0.5f + 31));
+    for (int i = 0; i < 4; ++i) sounds[sounds.size() - 1 - i]->Stop();
+    // The oldest are heard again; the least still is not.
+    Hear(1000);
+    EXPECT_THAT(Hear(10), heard(0.5f + 31));
+    sounds.front()->SetPriority(250);
+    Hear(1000);
+    EXPECT_THAT(Hear(10), heard(0.5f + 30 + 4));
+    music->Stop();
+    // Room for all: the one left out comes back where its time has got to, faded in.
+    const std::vector<float> back = Hear(1024);
+    EXPECT_LT(back.front(), back.back());
+    EXPECT_THAT(Hear(10), heard(31 + 4));
+}
+
 TEST_F(MixingTest, PauseHoldsThePositionAndTheWait) {
     const auto source = Source(Clip({0.1f, 0.2f, 0.3f}));
     source->PlayDelayed(FramesToSeconds(2));

@@ -49,14 +49,16 @@ TEST_F(FxRenderersTest, ATrailKeepsPointsAsItsObjectMovesAndDropsThemWithAge) {
     EXPECT_EQ(trail->PositionCount(), 5);
     EXPECT_EQ(trail->GetPosition(1), Vector3(0.1f, 0, 0));
 
-    trail->Emitting = false;
+    trail->SetEmitting(false);
     StepFor(0.25f);
     EXPECT_EQ(trail->PositionCount(), 5);
     StepFor(0.4f);
     EXPECT_EQ(trail->PositionCount(), 0);
 
-    trail->Emitting = true;
+    // Run out, it rested; emitting again, it keeps points again.
+    trail->SetEmitting(true);
     Step(2);
+    EXPECT_EQ(trail->PositionCount(), 1);
     trail->Clear();
     EXPECT_EQ(trail->PositionCount(), 0);
 }

@@ -1,3 +1,4 @@
+#include "engine/base/format.h"
 #include "engine/fx/particle_system.h"
 #include "engine/fx/particle_system_renderer.h"
 #include "engine/gfx/camera.h"
@@ -130,6 +131,87 @@ TEST_F(VisibilityTest, ParticlesAreVisibleOnlyWhileThereAreSomeInView) {
     EXPECT_TRUE(renderer->IsVisible());
     StepFor(0.6f);
     EXPECT_FALSE(renderer->IsVisible());
+    // Finished, it left the test; played again, it is back in it.
+    object->GetComponent<ParticleSystem>()->Play();
+    Step();
+    EXPECT_TRUE(renderer->IsVisible());
+}
+
+struct WaitCase {
+    const char* Fields;
+    float Seconds;
+    /// Stopped after this many seconds of that, as a pooled effect's soft stop does; never when negative.
+    float StopAfter = -1;
+};
+
+/// A system off screen waits; whenever it is seen again or asked after, it has what stepping every frame would have
+/// given it. A twin without a renderer, which never waits, steps every frame beside it.
+TEST_F(VisibilityTest, AParticleSystemOffScreenWaitsAndIsSeenAgainAsSteppingWouldHaveLeftIt) {
+    const WaitCase cases[] = {
+        {"Loop: true, RateOverTime: 20, StartLifetime: 0.4, StartSpeed: 2", 0.75f},
+        {"Loop: true, RateOverTime: 15, StartLifetime: [0.2, 0.5], StartSpeed: [1, 3], SimulationSpace: \"World\"", 0.6f},
+        {"Loop: false, Duration: 0.3, RateOverTime: 0, StartLifetime: 1, StartSpeed: 1, "
+         "Bursts: [{ Time: 0.1, Count: 5 }, { Time: 0.2, Count: 3 }]",
+         0.5f},
+        // Over while off screen: a burst that ran out, and a loop stopped softly.
+        {"Loop: false, Duration: 0.1, RateOverTime: 0, StartLifetime: 0.3, Bursts: [{ Time: 0, Count: 4 }]", 1},
+        {"Loop: true, RateOverTime: 30, StartLifetime: 0.25, StartSpeed: 1", 1, 0.3f},
+    };
+    for (const WaitCase& test : cases) {
+        SCOPED_TRACE(test.Fields);
+        const std::string fields = Concat("AutoRandomSeed: false, RandomSeed: 7, ", test.Fields);
+        const auto waiting =
+            test::BuildObject(Concat("{ ParticleSystem: { ", fields, " }, ParticleSystemRenderer: {} }"));
+        const auto stepped = test::BuildObject(Concat("{ ParticleSystem: { ", fields, " } }"));
+        const Vector3 away(1000, 0, 0);
+        waiting->GetTransform()->SetPosition(away);
+        stepped->GetTransform()->SetPosition(away);
+        const auto system = waiting->GetComponent<ParticleSystem>();
+        const auto twin = stepped->GetComponent<ParticleSystem>();
+        const auto renderer = waiting->GetComponent<ParticleSystemRenderer>();
+        if (test.StopAfter >= 0) {
+            StepFor(test.StopAfter);
+            system->Stop();
+            twin->Stop();
+        }
+        StepFor(test.Seconds - std::max(test.StopAfter, 0.0f));
+        EXPECT_FALSE(renderer->IsVisible());
+
+        // The camera comes to them.
+        m_Camera->GetTransform()->SetPosition(away + Vector3(0, 0, -10));
+        Step();
+        EXPECT_EQ(renderer->IsVisible(), twin->ParticleCount() > 0);
+        EXPECT_EQ(system->IsPlaying(), twin->IsPlaying());
+        EXPECT_EQ(system->IsAlive(), twin->IsAlive());
+        const auto mine = system->GetParticles();
+        const auto theirs = twin->GetParticles();
+        ASSERT_EQ(mine.size(), theirs.size());
+        for (size_t i = 0; i < mine.size(); ++i) {
+            EXPECT_LT(Distance(mine[i].Position, theirs[i].Position), 1e-3f) << i;
+            EXPECT_NEAR(mine[i].Age, theirs[i].Age, 1e-4f) << i;
+        }
+        m_Camera->GetTransform()->SetPosition({0, 0, -10});
+        DestroyImmediate(waiting);
+        DestroyImmediate(stepped);
+    }
+}
+
+/// The pool asks its effects every frame whether they still show something: a system that waits answers from what
+/// it knew when it began to wait, and catches up only once the answer could change.
+TEST_F(VisibilityTest, AWaitingParticleSystemSaysWhetherItIsAliveAsSteppingWould) {
+    const char* fields = R"({ ParticleSystem: { AutoRandomSeed: false, Loop: false, Duration: 0.2, RateOverTime: 10,
+        StartLifetime: [0.1, 0.4], Bursts: [{ Time: 0, Count: 2 }] }, ParticleSystemRenderer: {} })";
+    const auto waiting = test::BuildObject(fields);
+    const auto stepped = test::BuildObject(fields);
+    waiting->GetTransform()->SetPosition({1000, 0, 0});
+    DestroyImmediate(stepped->GetComponent<ParticleSystemRenderer>());
+    const auto system = waiting->GetComponent<ParticleSystem>();
+    const auto twin = stepped->GetComponent<ParticleSystem>();
+    for (int frame = 0; frame < 50; ++frame) {
+        Step();
+        ASSERT_EQ(system->IsAlive(false), twin->IsAlive(false)) << frame;
+    }
+    EXPECT_FALSE(system->IsAlive());
 }
 
 } // namespace

@@ -5,12 +5,15 @@
 #include <cmath>
 #include <cstdint>
 
+#include "combat/units/combat_unit.h"
 #include "combat/units/hits/hit_instance.h"
 #include "combat/units/hits/hit_text_info.h"
+#include "core/game_util.h"
 #include "core/pools/pool_instance.h"
 #include "engine/base/format.h"
 #include "engine/base/numeric.h"
 #include "engine/base/random.h"
+#include "engine/gfx/camera.h"
 #include "engine/reflect/register.h"
 #include "engine/ui/graphics/text.h"
 
@@ -45,6 +48,23 @@ void HitText::Admit(const Ref<HitText>& text) {
     }
     oldest = {text, instance->UseID()};
     s_Next = (s_Next + 1) % MaxLive;
+}
+
+bool HitText::StartsOnScreen(const HitInstance& hit, const CombatUnit& unit) const {
+    const Ref<engine::Camera> camera = GameUtil::GetMainCamera();
+    if (!camera) return true;
+    const Ref<engine::Transform>& root = unit.GetRootTransform();
+    if (!root) return true;
+    // Where `GetOffset` puts it, less the scatter, which the margin takes in.
+    const Vector3 lift = m_Floating ? Vector3(0, unit.GetExtents().y, 0) : Vector3(0);
+    const Vector3 point =
+        m_UseHitLocation ? hit.GetHitLocation().Origin
+                         : root->Position() + root->TransformDirection(GetOffsetRaw()) + unit.GetWorldUIOffset() + lift;
+    return OnScreen(*camera, point);
+}
+
+void HitText::SkipScatter() {
+    engine::Random::InsideUnitSphere();
 }
 
 void HitText::Setup(const HitInstance& hit, const Ref<CombatUnit>& unit, const HitTextInfo&) {

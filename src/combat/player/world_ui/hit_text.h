@@ -22,8 +22,15 @@ public:
 
     /// Counts a text that the pool has just handed out towards `MaxLive`, retiring the oldest when it is over.
     static void Admit(const Ref<HitText>& text);
+    /// Whether a text of this template over the hit would start on the main camera's screen (true without a camera).
+    /// One that would not is never made: the hit draws its scatter all the same, so that the game's random numbers
+    /// run the same whether or not its text shows.
+    bool StartsOnScreen(const HitInstance& hit, const CombatUnit& unit) const;
+    static void SkipScatter();
     virtual void Setup(const HitInstance& hit, const Ref<CombatUnit>& unit, const HitTextInfo& hitTextInfo);
     Vector3 GetOffset() const override;
+    /// A text that floats off screen ends there.
+    bool EndsOffScreen() const override { return true; }
     Vector3 CloudOffset() const { return m_CloudOffset; }
 
 private:
