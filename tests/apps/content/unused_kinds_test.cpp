@@ -172,9 +172,8 @@ TEST(UnusedKinds, TheShippedContentUsesEveryKindButTheKeptOnes) {
     });
     // A table of the tests' own has a data source, whose rows land in every variant.
     std::erase_if(report.Rows, [&](const packer::UnreachedRow& row) {
-        return std::ranges::any_of(testClasses, [&](const std::string& name) {
-            return name == row.Sheet || name.ends_with("." + row.Sheet);
-        });
+        return std::ranges::any_of(
+            testClasses, [&](const std::string& name) { return name == row.Sheet || name.ends_with("." + row.Sheet); });
     });
     EXPECT_THAT(packer::CompareWithKept(report.Unused, kept, report.Rows), IsEmpty())
         << "Use each in the content, or name it with its reason in apps/content/unused/kept.txt";

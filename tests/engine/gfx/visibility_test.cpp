@@ -149,7 +149,8 @@ struct WaitCase {
 TEST_F(VisibilityTest, AParticleSystemOffScreenWaitsAndIsSeenAgainAsSteppingWouldHaveLeftIt) {
     const WaitCase cases[] = {
         {"Loop: true, RateOverTime: 20, StartLifetime: 0.4, StartSpeed: 2", 0.75f},
-        {"Loop: true, RateOverTime: 15, StartLifetime: [0.2, 0.5], StartSpeed: [1, 3], SimulationSpace: \"World\"", 0.6f},
+        {"Loop: true, RateOverTime: 15, StartLifetime: [0.2, 0.5], StartSpeed: [1, 3], SimulationSpace: \"World\"",
+         0.6f},
         {"Loop: false, Duration: 0.3, RateOverTime: 0, StartLifetime: 1, StartSpeed: 1, "
          "Bursts: [{ Time: 0.1, Count: 5 }, { Time: 0.2, Count: 3 }]",
          0.5f},
