@@ -37,7 +37,10 @@ TEST_F(ExchangeTest, TheServersCopyLeavesOutTheAlternativeTooltips) {
                        "InAlternativeTooltipDescription,OutAlternativeTooltipTitle,OutAlternativeTooltipDescription\n"
                        "Half,Cur_Hard,Cur_Soft,0.5,,40,In_T,In_D,Out_T,Out_D"}});
     EXPECT_EQ(ExchangeItemDB::GetOrDefault("Half")->InAlternativeTooltipTitle(), "In_T") << "the client keeps them";
-    EXPECT_EQ(engine::Json::Parse(ExchangeItemDB::Instance()->OnSerializeServerJson()),
+    // The content build writes a table's own form where it has one, and its rows as they are otherwise.
+    const Ref<ExchangeItemDB> table = ExchangeItemDB::Instance();
+    const auto custom = Cast<IOverrideExcelToJsonSerialization>(table);
+    EXPECT_EQ(engine::Json::Parse(custom ? custom->OnSerializeServerJson() : table->SerializeDefaultServerJson()),
               engine::Json::Parse(R"([{"ID":"Half","InItemID":"Cur_Hard","OutItemID":"Cur_Soft","InToOutRatio":0.5,
                   "ExchangeItemKeyID":"","MaxInAmount":40}])"));
 }

@@ -1,13 +1,19 @@
 #include <gmock/gmock.h>
 
 #include "account/prefs/account_prefs.h"
+#include "app/states/game_state_message.h"
+#include "core/services/director.h"
 #include "core/time/chrono.h"
 #include "liveops/events/event_state.h"
 #include "liveops/events/ui/event_intro_popup.h"
+#include "liveops/features/feature_manager.h"
+#include "liveops/features/feature_token_data.h"
 #include "network/commands/event_commands.h"
 #include "support/account_test.h"
 #include "support/content.h"
 #include "support/menu_test.h"
+#include "support/parked_state.h"
+#include "support/running_event.h"
 
 // The harvest event's exchanges intro, opened as the menu queue opens it.
 namespace {
@@ -52,6 +58,44 @@ TEST_F(EventIntroPopupTest, AQueuedIntroWhoseEventHasLeftMainClosesUnseen) {
         StepFor(0.6f);
         AccountPrefs::SetBool(EventIntroPopup::SeenKey("Cheat_Harvest"), false);
     }
+}
+
+/// The intro popup as the hub holds it, in a game whose change of state to the hub has begun, and the intro service.
+struct EventIntroArrivalTest : AccountTest {
+    void SetUp() override {
+        AccountTest::SetUp();
+        ASSERT_TRUE(test::StartStoreMenus());
+        test::BuildObject(R"({ template: "MenuLoader", /Intro: { template: "EventIntroExchangesPopup" } })");
+        Step();
+        test::CreateAccount();
+        FeatureManager::Instance()->UpdateForceStatus(FeatureTokenData::EventsName,
+                                                      FeatureManager::FeatureStatus::Unlocked);
+        test::EnterParkedState(GameState::MainMenu);
+        Director::GetOrCreate<EventIntroPopupDirector>();
+    }
+};
+
+TEST_F(EventIntroArrivalTest, AnEventThatEntersMainWhileTheHubArrivesIsIntroducedOnceTheArrivalEnds) {
+    Director::GetOrCreate<EventIntroPopupDirector>();
+    const Ref<MenuManager> menus = MenuManager::Instance();
+    menus->StopQueuedMenus("test");
+
+    // The hub's fetch brings the event in Main while the hub is still arriving: the arrival introduces it.
+    test::HoldRunningEvents({{"Cheat_Harvest", {{"EvEx_Harvest", "{}"}}}});
+    EXPECT_TRUE(menus->IsMenuQueueEmpty()) << "queued before the arrival, and again by it";
+    GameStateMessage::Route(GameStateMessage::Type::OnStateChangeFinish,
+                            New<GameStateMessage::StateChange>(GameState::MainMenu, GameState::Login, nullptr));
+    ASSERT_FALSE(menus->IsMenuQueueEmpty());
+
+    menus->PlayQueuedMenus("test");
+    StepFor(0.6f);
+    Ref<EventIntroExchangesPopup> intro;
+    ASSERT_TRUE(menus->TryGetMenu(intro));
+    ASSERT_EQ(intro->MenuState(), GameMenu::State::Open);
+    intro->CloseMenu();
+    StepFor(0.6f);
+    EXPECT_TRUE(menus->IsMenuQueueEmpty());
+    EXPECT_NE(intro->MenuState(), GameMenu::State::Open) << "one intro";
 }
 
 } // namespace
