@@ -31,8 +31,6 @@ QUOR_REGISTER(ExchangeItemPopUp) {
                 m_ItemOutQuantityFooterText, m_ItemExchangeTitleLoc, m_ItemOutTextLoc);
 }
 
-namespace {} // namespace
-
 std::string ExchangeItemPopUp::Language() const {
     return engine::Localizer::CurrentLanguageCode();
 }
