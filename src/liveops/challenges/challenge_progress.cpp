@@ -221,9 +221,10 @@ void ChallengeProgress::OnUpdateSucceeded(const std::string& batch) {
         auto entry = m_Deltas.find(key);
         if (entry == m_Deltas.end()) continue;
         const int32_t left = engine::Saturate<int32_t>(int64_t{entry->second} - sent);
-        // Only what the reply settled exactly leaves the map. A progress set lower while the batch was out leaves a
-        // negative remainder, a correction that must still reach the server, so it is kept and sent like any other.
-        if (left == 0) {
+        // What was counted while the batch was out stays to be sent. A remainder below 1 is a progress set lower
+        // meanwhile, which no server takes back: it leaves the map with the settled rest, and the reply's progress
+        // stands.
+        if (left < 1) {
             m_Deltas.erase(entry);
             Relayout();
         } else {

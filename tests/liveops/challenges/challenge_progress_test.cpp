@@ -217,6 +217,19 @@ TEST_P(ChallengeOwnersTest, TheFlushAtTheEndOfABattleSendsOnlyWhatNoWaitingUpdat
     EXPECT_EQ(owner->Challenge("C")->Progress(), 5);
 }
 
+TEST_P(ChallengeOwnersTest, AProgressSetLowerWhileAnUpdateWaitsLeavesNothingToSendOnceItIsAnswered) {
+    const auto owner = MakeOwner(GetParam());
+    Kill(5);
+    // Set to 2 while the 5 are out: a remainder of -3, which the server would not take back.
+    AnswerUpdate(R"({"C":5})", [&] { EXPECT_TRUE(owner->Progress().TrySetChallengeProgress("C", 2)); });
+    ASSERT_TRUE(StepUntil([&] { return !owner->Progress().IsWaiting(); }));
+    EXPECT_EQ(owner->Progress().PendingDelta("C"), 0);
+    EXPECT_FALSE(owner->Progress().HasDirtyChallengeProgress());
+    EXPECT_EQ(owner->Challenge("C")->Progress(), 5) << "the server's progress stands";
+    StepFor(3);
+    EXPECT_EQ(Updates().size(), 1u);
+}
+
 INSTANTIATE_TEST_SUITE_P(BothOwners, ChallengeOwnersTest, testing::Values(Kind::Task, Kind::Achievement));
 
 TEST_F(ChallengeProgressTest, AFailedUpdateKeepsItsDeltasAndIsRetriedLater) {
