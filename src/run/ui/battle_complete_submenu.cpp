@@ -200,6 +200,9 @@ void BattleCompleteSubmenu::SetupStaticObjects() {
     const std::string numberText = campaign ? campaign->NumberRaw() : std::string();
 
     const int completedIndex = context ? context->CompletedRoomIndex() : -1;
+    // The last completed room's index, as the battle bar and the pause menu count rooms: a chapter opens with its gate
+    // room, room 0, which has no fight, so the index is the number of rooms cleared after it. The record compares
+    // the same index.
     const int roomsReached = std::max(completedIndex, 0);
     const std::string progress =
         m_ProgressTextFormat.empty() ? std::to_string(roomsReached) : Format(m_ProgressTextFormat, roomsReached);
