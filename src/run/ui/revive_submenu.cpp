@@ -263,8 +263,8 @@ void ReviveSubmenu::OnAffordFail() {
 }
 
 void ReviveSubmenu::OnPurchaseResult(const Ref<StorePurchaseResult>& result) {
-    // A purchase still in progress has not brought the currency yet: spending now would be refused, or pay twice
-    // once it lands. Only a completed one pays.
+    // The store answers `PurchaseInProgress` when it refuses this purchase because another one is under way, so no
+    // gems came: the revive's spend would only be refused. Only a completed purchase pays.
     if (result && result->ErrorReason == StorePurchaseFailureReason::None) {
         StartRoutine(ReviveAfterFlyIn());
         return;
