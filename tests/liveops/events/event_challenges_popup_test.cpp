@@ -21,10 +21,10 @@ class EventChallengesPopupTest : public EngineTest, public testing::WithParamInt
 protected:
     void SetUp() override {
         EngineTest::SetUp();
-        test::LoadAccountTables({{"EventComponentChallengesData",
-                                  std::string("ID,SetID,ShowUnlockedProgress,HideChallenges\n"
-                                              "EvCh_Harvest,EvChSet_Harvest,T,") +
-                                      (GetParam() ? "T" : "F")}});
+        test::LoadAccountTables(
+            {{"EventComponentChallengesData", std::string("ID,SetID,ShowUnlockedProgress,HideChallenges\n"
+                                                          "EvCh_Harvest,EvChSet_Harvest,T,") +
+                                                  (GetParam() ? "T" : "F")}});
         test::CreateAccount(test::Wearing());
         ASSERT_TRUE(test::StartStoreMenus());
         test::BuildObject(R"({ template: "MenuLoader", /Challenges: { template: "EventChallengesPopup" } })");
