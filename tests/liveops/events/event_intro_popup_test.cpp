@@ -35,10 +35,11 @@ Ref<EventState> HarvestEvent(int32_t startedSecondsAgo, int32_t mainSeconds) {
     return EventState::TryCreate(record);
 }
 
-class EventIntroPopupTest : public EngineTest {
+/// The intro popup as the hub holds it. The account talks to a scripted server, which a change of game state asks.
+class EventIntroPopupTest : public AccountTest {
 protected:
     void SetUp() override {
-        EngineTest::SetUp();
+        AccountTest::SetUp();
         ASSERT_TRUE(test::StartStoreMenus());
         test::BuildObject(R"({ template: "MenuLoader", /Intro: { template: "EventIntroExchangesPopup" } })");
         Step();
@@ -60,14 +61,10 @@ TEST_F(EventIntroPopupTest, AQueuedIntroWhoseEventHasLeftMainClosesUnseen) {
     }
 }
 
-/// The intro popup as the hub holds it, in a game whose change of state to the hub has begun, and the intro service.
-struct EventIntroArrivalTest : AccountTest {
+/// Also the intro service, in a game whose change of state to the hub has begun.
+struct EventIntroArrivalTest : EventIntroPopupTest {
     void SetUp() override {
-        AccountTest::SetUp();
-        ASSERT_TRUE(test::StartStoreMenus());
-        test::BuildObject(R"({ template: "MenuLoader", /Intro: { template: "EventIntroExchangesPopup" } })");
-        Step();
-        test::CreateAccount();
+        EventIntroPopupTest::SetUp();
         FeatureManager::Instance()->UpdateForceStatus(FeatureTokenData::EventsName,
                                                       FeatureManager::FeatureStatus::Unlocked);
         test::EnterParkedState(GameState::MainMenu);
