@@ -17,6 +17,8 @@ class NpcReward;
 
 namespace Rooms {
 
+class NpcMenuGate;
+
 /// A visible NPC of a room. It asks the run's NPC service for an NPC of its encounter group, holds the room's exit
 /// until the NPC's menu hands back an outcome and is closed, and records that outcome in the run.
 class RoomItemNPCBase : public RoomItem, public IGateLock {
@@ -51,10 +53,7 @@ protected:
     Ref<Npc> m_Npc;
 
 private:
-    void OnMenuClosed(const GameMenu& menu);
-
-    /// An outcome came while the NPC's menu stayed open: the exit opens when the menu closes.
-    bool m_ReleaseOnMenuClosed = false;
+    Ref<NpcMenuGate> m_MenuGate;
 };
 
 /// An NPC figure that the hero walks into, once the room is complete, to open its menu.
@@ -99,12 +98,11 @@ protected:
 private:
     Routine OpenMenuDelay();
     void ReleaseGate();
-    void OnMenuClosed(const GameMenu& menu);
 
     std::string m_NpcEncounterID;
     float m_MenuOpenDelay = 1;
     Ref<Npc> m_Npc;
-    bool m_ReleaseOnMenuClosed = false;
+    Ref<NpcMenuGate> m_MenuGate;
 };
 
 } // namespace Rooms
