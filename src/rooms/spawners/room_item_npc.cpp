@@ -187,8 +187,16 @@ void RoomItemNpc::OnNPCSetup() {
     reach.OnTriggerAction = Bind(this, &RoomItemNpc::OnOutterTriggerAction);
     reach.DisableOnTrigger = true;
     reach.NpcId = m_NpcEncounterID;
-    reach.IsValidCollider = &NpcManager::IsValidCollider;
-    OutterTriggerCreator::CreateTrigger(reach, m_Npc->DataID());
+    reach.IsValidCollider = Bind(this, &RoomItemNpc::IsReachVisitor);
+    m_Reach = OutterTriggerCreator::CreateTrigger(reach, m_Npc->DataID());
+}
+
+bool RoomItemNpc::IsOwnBox(const Ref<engine::Collider>& other) const {
+    return other && (other == m_Collider || (m_Reach && Ref<engine::Collider>(m_Reach->Collider()) == other));
+}
+
+bool RoomItemNpc::IsReachVisitor(const Ref<engine::Collider>& other) const {
+    return !IsOwnBox(other) && NpcManager::IsValidCollider(other);
 }
 
 void RoomItemNpc::OnOutterTriggerAction(const std::string& npcId) {
@@ -216,6 +224,9 @@ void RoomItemNpc::OnColliderEntered(const Ref<engine::Collider>& other) {
         engine::Log::Error("[RoomItemNpc] Somehow collided with a Destroyed Object?");
         return;
     }
+    // The hero's colliders may enter together: the first switches the collider off, which the others' news of the
+    // same frame does not know yet.
+    if (IsOwnBox(other) || !m_Collider->Enabled()) return;
     const auto unit = other->GetComponentInParent<CombatUnit>();
     if (!unit) {
         engine::Log::Warning(Format("[RoomItemNpc] Triggered by Object that isn't a CombatUnit: {0}", other->Name()));

@@ -12,6 +12,7 @@ class Collider;
 
 class GameMenu;
 class Npc;
+class OutterTriggerBehavior;
 class NpcBehaviour;
 class NpcReward;
 
@@ -74,9 +75,14 @@ protected:
 
 private:
     void OnColliderEntered(const Ref<engine::Collider>& other);
+    /// Whether the collider is one of the NPC's two boxes, which touch each other by where they stand: neither is
+    /// anyone coming near, so neither reports the other.
+    bool IsOwnBox(const Ref<engine::Collider>& other) const;
+    bool IsReachVisitor(const Ref<engine::Collider>& other) const;
 
     Ref<engine::Collider> m_Collider;
     Ref<NpcBehaviour> m_NpcBehaviour;
+    Ref<OutterTriggerBehavior> m_Reach;
 };
 
 /// An NPC without a figure: its menu opens by itself a moment after the room is complete.

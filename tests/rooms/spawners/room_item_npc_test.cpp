@@ -1,16 +1,19 @@
 #include <gmock/gmock.h>
 
+#include "combat/units/combat_unit.h"
 #include "combat/units/combat_unit_manager.h"
 #include "core/services/director.h"
 #include "engine/physics/collider.h"
 #include "engine/scene/scene.h"
 #include "engine/scene/scene_object.h"
+#include "rooms/skins/room_item_skin.h"
 #include "rooms/spawners/room_item_npc.h"
 #include "run/chapter_director.h"
 #include "run/npc/npc.h"
 #include "run/npc/npc_manager.h"
 #include "run/npc/npc_wheel_menu.h"
 #include "support/account_test.h"
+#include "support/content.h"
 #include "support/content_delivery.h"
 #include "support/menu_test.h"
 #include "support/npc_test.h"
@@ -127,6 +130,41 @@ TEST_F(RoomItemNpcMenuTest, TheLuckyWheelHoldsTheExitUntilItsMenuIsClosed) {
     Settle();
     EXPECT_FALSE(Menus()->IsMenuOpen<NpcWheelMenu>());
     EXPECT_FALSE(m_Director->HasGateLock(*item)) << "closing the menu lets the room go on";
+    room.Teardown();
+    TakeErrors();
+    TakeWarnings();
+}
+
+TEST_F(RoomItemNpcMenuTest, TheNpcsBoxesReportOnlyTheHeroNotTheFloorUnderThemOrEachOther) {
+    test::TestRoom room;
+    ASSERT_TRUE(room.Build(test::TestRoom::Layout("RoomLayout_Npc_Wheel")));
+    const auto item = engine::FindObjectOfType<Rooms::RoomItemNpc>();
+    ASSERT_TRUE(item);
+    // A skin that gives the wheel a figure, and so the reach box around its box.
+    const Ref<SORoomItemSkin> skin = Instantiate(test::TestRoom::Skin());
+    NpcSkin figure;
+    figure.m_NpcID = "LuckyWheel";
+    figure.m_Prefab = test::BuildTemplate("{ /Body: {} }", "WheelFigure");
+    test::GetField<std::vector<NpcSkin>>(*skin, "m_NpcSkins") = {figure};
+    room.Setup();
+    item->SetCurrentSkin(skin);
+    room.Pre();
+    ASSERT_TRUE(StepUntil([] { return CombatUnitManager::Get()->GetMainPlayer() != nullptr; }));
+    ASSERT_TRUE(item->NPC());
+    room.Active();
+    room.Complete();
+    StepFor(0.5f);
+    EXPECT_THAT(TakeWarnings(), testing::Not(Contains(HasSubstr("isn't a CombatUnit"))));
+    // Her colliders come in together: one of them is enough.
+    CombatUnitManager::Get()->GetMainPlayer()->GetTransform()->SetPosition(item->GetTransform()->Position());
+    ASSERT_TRUE(StepUntil([&] { return Menus()->IsMenuOpen<NpcWheelMenu>(); }, 5)) << "the hero still opens its menu";
+    EXPECT_TRUE(Director::Get<NpcManager>()->IsNpcReachedByPlayer("Npc_Wheel")) << "and is told as near";
+    const std::vector<std::string> infos = TakeInfos();
+    const auto count = [&infos](std::string_view text) {
+        return std::ranges::count_if(infos, [text](const std::string& line) { return line.find(text) != line.npos; });
+    };
+    EXPECT_EQ(count("[RoomItemNpc] RoomItem_NpcWheel triggered by"), 1);
+    EXPECT_EQ(count("Receives OnTriggerEnter from"), 1);
     room.Teardown();
     TakeErrors();
     TakeWarnings();
