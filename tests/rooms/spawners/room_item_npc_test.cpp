@@ -6,10 +6,12 @@
 #include "engine/physics/collider.h"
 #include "engine/scene/scene.h"
 #include "engine/scene/scene_object.h"
+#include "engine/scene/transform.h"
 #include "rooms/skins/room_item_skin.h"
 #include "rooms/spawners/room_item_npc.h"
 #include "run/chapter_director.h"
 #include "run/npc/npc.h"
+#include "run/npc/npc_behaviour.h"
 #include "run/npc/npc_manager.h"
 #include "run/npc/npc_wheel_menu.h"
 #include "support/account_test.h"
@@ -165,6 +167,37 @@ TEST_F(RoomItemNpcMenuTest, TheNpcsBoxesReportOnlyTheHeroNotTheFloorUnderThemOrE
     };
     EXPECT_EQ(count("[RoomItemNpc] RoomItem_NpcWheel triggered by"), 1);
     EXPECT_EQ(count("Receives OnTriggerEnter from"), 1);
+    room.Teardown();
+    TakeErrors();
+    TakeWarnings();
+}
+
+TEST_F(RoomItemNpcMenuTest, TheNpcSinksAwayOnceItsOutcomeIsInSoThatItStandsInNobodysWay) {
+    test::TestRoom room;
+    ASSERT_TRUE(room.Build(test::TestRoom::Layout("RoomLayout_Npc_Wheel")));
+    const auto item = engine::FindObjectOfType<Rooms::RoomItemNpc>();
+    ASSERT_TRUE(item);
+    room.Setup();
+    item->SetCurrentSkin(test::TestRoom::Skin());
+    room.Pre();
+    ASSERT_TRUE(StepUntil([] { return CombatUnitManager::Get()->GetMainPlayer() != nullptr; }));
+    ASSERT_TRUE(item->Behaviour()) << "the skin's figure moves through the NPC's states";
+    const Ref<engine::Transform> core = item->Behaviour()->GetTransform()->Find("Figure/core");
+    ASSERT_TRUE(core);
+    room.Active();
+    room.Complete();
+    StepFor(1);
+    EXPECT_NEAR(core->LocalScale().x, 1, 0.1f) << "it waits for the hero";
+    item->FinishTriggering();
+    ASSERT_TRUE(StepUntil([&] { return Menus()->IsMenuOpen<NpcWheelMenu>(); }, 5));
+    Settle();
+    const auto wheel = Menu<NpcWheelMenu>();
+    wheel->OnStartButtonClicked();
+    ASSERT_TRUE(StepUntil([&] { return wheel->IsCloseButtonShown(); }, 30));
+    wheel->CloseMenu();
+    Settle();
+    StepFor(1);
+    EXPECT_LT(core->LocalScale().x, 0.05f) << "the NPC is gone from the hero's way to the exit";
     room.Teardown();
     TakeErrors();
     TakeWarnings();
