@@ -7,7 +7,6 @@
 #include "engine/scene/scene.h"
 #include "engine/scene/scene_object.h"
 #include "engine/scene/transform.h"
-#include "rooms/skins/room_item_skin.h"
 #include "rooms/spawners/room_item_npc.h"
 #include "run/chapter_director.h"
 #include "run/npc/npc.h"
@@ -15,7 +14,6 @@
 #include "run/npc/npc_manager.h"
 #include "run/npc/npc_wheel_menu.h"
 #include "support/account_test.h"
-#include "support/content.h"
 #include "support/content_delivery.h"
 #include "support/menu_test.h"
 #include "support/npc_test.h"
@@ -107,6 +105,19 @@ protected:
         Director::GetOrCreate<NpcManager>()->TryInit();
     }
 
+    /// The lucky wheel's room built in the run's skin and walked to Pre, with the hero in it; its NPC item, or none
+    /// when that failed.
+    static Ref<Rooms::RoomItemNpc> EnterWheelRoom(test::TestRoom& room) {
+        if (!room.Build(test::TestRoom::Layout("RoomLayout_Npc_Wheel"))) return nullptr;
+        const auto item = engine::FindObjectOfType<Rooms::RoomItemNpc>();
+        if (!item) return nullptr;
+        room.Setup();
+        item->SetCurrentSkin(test::TestRoom::Skin()); // which gives the NPC its figure and its reach box
+        room.Pre();
+        if (!StepUntil([] { return CombatUnitManager::Get()->GetMainPlayer() != nullptr; })) return nullptr;
+        return item->NPC() ? item : nullptr;
+    }
+
     Ref<ChapterDirector> m_Director;
 };
 
@@ -139,20 +150,8 @@ TEST_F(RoomItemNpcMenuTest, TheLuckyWheelHoldsTheExitUntilItsMenuIsClosed) {
 
 TEST_F(RoomItemNpcMenuTest, TheNpcsBoxesReportOnlyTheHeroNotTheFloorUnderThemOrEachOther) {
     test::TestRoom room;
-    ASSERT_TRUE(room.Build(test::TestRoom::Layout("RoomLayout_Npc_Wheel")));
-    const auto item = engine::FindObjectOfType<Rooms::RoomItemNpc>();
+    const auto item = EnterWheelRoom(room);
     ASSERT_TRUE(item);
-    // A skin that gives the wheel a figure, and so the reach box around its box.
-    const Ref<SORoomItemSkin> skin = Instantiate(test::TestRoom::Skin());
-    NpcSkin figure;
-    figure.m_NpcID = "LuckyWheel";
-    figure.m_Prefab = test::BuildTemplate("{ /Body: {} }", "WheelFigure");
-    test::GetField<std::vector<NpcSkin>>(*skin, "m_NpcSkins") = {figure};
-    room.Setup();
-    item->SetCurrentSkin(skin);
-    room.Pre();
-    ASSERT_TRUE(StepUntil([] { return CombatUnitManager::Get()->GetMainPlayer() != nullptr; }));
-    ASSERT_TRUE(item->NPC());
     room.Active();
     room.Complete();
     StepFor(0.5f);
@@ -174,13 +173,8 @@ TEST_F(RoomItemNpcMenuTest, TheNpcsBoxesReportOnlyTheHeroNotTheFloorUnderThemOrE
 
 TEST_F(RoomItemNpcMenuTest, TheNpcSinksAwayOnceItsOutcomeIsInSoThatItStandsInNobodysWay) {
     test::TestRoom room;
-    ASSERT_TRUE(room.Build(test::TestRoom::Layout("RoomLayout_Npc_Wheel")));
-    const auto item = engine::FindObjectOfType<Rooms::RoomItemNpc>();
+    const auto item = EnterWheelRoom(room);
     ASSERT_TRUE(item);
-    room.Setup();
-    item->SetCurrentSkin(test::TestRoom::Skin());
-    room.Pre();
-    ASSERT_TRUE(StepUntil([] { return CombatUnitManager::Get()->GetMainPlayer() != nullptr; }));
     ASSERT_TRUE(item->Behaviour()) << "the skin's figure moves through the NPC's states";
     const Ref<engine::Transform> core = item->Behaviour()->GetTransform()->Find("Figure/core");
     ASSERT_TRUE(core);

@@ -155,9 +155,12 @@ TEST_F(RoomTrapTest, TheRollingWallAdvancesFromTheEntranceButNeverPastTheHero) {
 /// A trap of the chapters' rooms, where the hero stands so that it hurts her, and how long it takes to.
 struct ClearedTrap {
     const char* Template;
-    Vector3 Hero;          // from the trap, which stands at (3, 0, 0) facing the exit; for the roller, from the entrance
-    float Arming;          // seconds in which it hurts her while the room is under way; 0 for one that she only sets off
-    const char* WoundDown; // a child that is hidden once the trap stops, or none
+    /// From the trap, which stands at (3, 0, 0) facing the exit; for the roller, from the entrance.
+    Vector3 Hero;
+    /// Seconds in which it hurts her while the room is under way; 0 for one that she only sets off.
+    float Arming;
+    /// A child that is hidden once the trap stops, or none.
+    const char* WoundDown;
     bool HeldByLever = false;
 };
 
