@@ -118,26 +118,29 @@ protected:
         return item->NPC() ? item : nullptr;
     }
 
+    /// The hero reaches the NPC and spins the wheel; the menu once its outcome is in and the close button shows, or
+    /// none when that failed.
+    Ref<NpcWheelMenu> SpinTheWheel(Rooms::RoomItemNpc& item) {
+        item.FinishTriggering();
+        if (!StepUntil([&] { return Menus()->IsMenuOpen<NpcWheelMenu>(); }, 5)) return nullptr;
+        Settle();
+        const auto wheel = Menu<NpcWheelMenu>();
+        wheel->OnStartButtonClicked();
+        // The outcome comes back once the wheel has landed; the grand wheel or the close button follows in the menu.
+        return StepUntil([&] { return wheel->IsCloseButtonShown(); }, 30) ? wheel : nullptr;
+    }
+
     Ref<ChapterDirector> m_Director;
 };
 
 TEST_F(RoomItemNpcMenuTest, TheLuckyWheelHoldsTheExitUntilItsMenuIsClosed) {
     test::TestRoom room;
-    ASSERT_TRUE(room.Build(test::TestRoom::Layout("RoomLayout_Npc_Wheel")));
-    room.Setup();
-    room.Pre();
-    ASSERT_TRUE(StepUntil([] { return CombatUnitManager::Get()->GetMainPlayer() != nullptr; }));
-    const auto item = engine::FindObjectOfType<Rooms::RoomItemNpc>();
-    ASSERT_TRUE(item && item->NPC());
+    const auto item = EnterWheelRoom(room);
+    ASSERT_TRUE(item);
     room.Active();
     room.Complete();
-    item->FinishTriggering();
-    ASSERT_TRUE(StepUntil([&] { return Menus()->IsMenuOpen<NpcWheelMenu>(); }, 5));
-    Settle();
-    const auto wheel = Menu<NpcWheelMenu>();
-    wheel->OnStartButtonClicked();
-    // The outcome comes back once the wheel has landed; the grand wheel or the close button follows in the same menu.
-    ASSERT_TRUE(StepUntil([&] { return wheel->IsCloseButtonShown(); }, 30));
+    const auto wheel = SpinTheWheel(*item);
+    ASSERT_TRUE(wheel);
     EXPECT_TRUE(m_Director->HasGateLock(*item)) << "the exit stays shut under the open menu";
     wheel->CloseMenu();
     Settle();
@@ -182,12 +185,8 @@ TEST_F(RoomItemNpcMenuTest, TheNpcSinksAwayOnceItsOutcomeIsInSoThatItStandsInNob
     room.Complete();
     StepFor(1);
     EXPECT_NEAR(core->LocalScale().x, 1, 0.1f) << "it waits for the hero";
-    item->FinishTriggering();
-    ASSERT_TRUE(StepUntil([&] { return Menus()->IsMenuOpen<NpcWheelMenu>(); }, 5));
-    Settle();
-    const auto wheel = Menu<NpcWheelMenu>();
-    wheel->OnStartButtonClicked();
-    ASSERT_TRUE(StepUntil([&] { return wheel->IsCloseButtonShown(); }, 30));
+    const auto wheel = SpinTheWheel(*item);
+    ASSERT_TRUE(wheel);
     wheel->CloseMenu();
     Settle();
     StepFor(1);
