@@ -53,24 +53,51 @@ void RecordOutcome(const Ref<NpcReward>& reward, const Ref<Npc>& npc) {
         battle->OnNpcOutcome(reward, npc->EncounterData()->EncounterGroupID());
 }
 
-/// Whether the NPC's menu is still on screen. The lucky wheel hands back its outcome and then offers the grand wheel
-/// in the same menu: the room's exit must stay shut until the player closes it, or the run walks on under the menu.
-bool MenuStaysOpen(const Ref<Npc>& npc) {
-    const engine::Type* menuType = npc ? npc->GetMenuType() : nullptr;
-    return menuType && MenuManager::Exists() && MenuManager::Instance()->IsMenuOpenOrClosing(*menuType);
-}
-
-bool IsMenuOf(const Ref<Npc>& npc, const GameMenu& menu) {
-    const engine::Type* menuType = npc ? npc->GetMenuType() : nullptr;
-    return menuType && menu.GetType().IsA(*menuType);
-}
-
 bool MainPlayerIsDead() {
     Ref<CombatUnit> player;
     return GameUtil::TryGetMainPlayer(player) && player->GetHealth() && player->GetHealth()->IsDead();
 }
 
 } // namespace
+
+/// Opens an NPC item's exit once the NPC's outcome is in and its menu is gone. The lucky wheel hands back its outcome
+/// and then offers the grand wheel in the same menu: the exit stays shut until the player closes it, or the run walks
+/// on under the menu. The gate listens to the menus in its own name, so that its item need not.
+class NpcMenuGate : public Object {
+public:
+    explicit NpcMenuGate(Delegate<void()> release) : m_Release(std::move(release)) {}
+
+    /// Releases at once, unless the NPC's menu is still on screen: then when it closes, once.
+    void ReleaseWhenMenuCloses(const Ref<Npc>& npc) {
+        m_Npc = npc;
+        if (!MenuStaysOpen()) return m_Release();
+        if (std::exchange(m_Waiting, true)) return;
+        MenuMessage::RegisterAction(MenuMessage::Type::Closed, Bind(this, &NpcMenuGate::OnMenuClosed));
+    }
+
+    /// Forgets a release still waited for; the item is going.
+    void Cancel() {
+        if (std::exchange(m_Waiting, false))
+            MenuMessage::DeregisterAction(MenuMessage::Type::Closed, Bind(this, &NpcMenuGate::OnMenuClosed));
+    }
+
+private:
+    bool MenuStaysOpen() const {
+        const engine::Type* menuType = m_Npc ? m_Npc->GetMenuType() : nullptr;
+        return menuType && MenuManager::Exists() && MenuManager::Instance()->IsMenuOpenOrClosing(*menuType);
+    }
+
+    void OnMenuClosed(const GameMenu& menu) {
+        const engine::Type* menuType = m_Npc ? m_Npc->GetMenuType() : nullptr;
+        if (!menuType || !menu.GetType().IsA(*menuType) || !m_Waiting) return;
+        Cancel();
+        m_Release();
+    }
+
+    Delegate<void()> m_Release;
+    Ref<Npc> m_Npc;
+    bool m_Waiting = false;
+};
 
 void RoomItemNPCBase::OnRoomPre() {
     if (!m_RequestNpcOnRoomEnd) NPCSetup();
@@ -114,20 +141,12 @@ void RoomItemNPCBase::Trigger() {
 void RoomItemNPCBase::OnRewardCollected(const Ref<NpcReward>& reward) {
     if (m_Npc) RecordOutcome(reward, m_Npc);
     OnNPCOutcome();
-    if (!MenuStaysOpen(m_Npc)) return ReleaseGate();
-    if (std::exchange(m_ReleaseOnMenuClosed, true)) return;
-    MenuMessage::RegisterAction(MenuMessage::Type::Closed, Bind(this, &RoomItemNPCBase::OnMenuClosed));
-}
-
-void RoomItemNPCBase::OnMenuClosed(const GameMenu& menu) {
-    if (!IsMenuOf(m_Npc, menu) || !std::exchange(m_ReleaseOnMenuClosed, false)) return;
-    MenuMessage::DeregisterAction(MenuMessage::Type::Closed, Bind(this, &RoomItemNPCBase::OnMenuClosed));
-    ReleaseGate();
+    if (!m_MenuGate) m_MenuGate = New<NpcMenuGate>(Bind(this, &RoomItemNPCBase::ReleaseGate));
+    m_MenuGate->ReleaseWhenMenuCloses(m_Npc);
 }
 
 void RoomItemNPCBase::OnDestroy() {
-    if (std::exchange(m_ReleaseOnMenuClosed, false))
-        MenuMessage::DeregisterAction(MenuMessage::Type::Closed, Bind(this, &RoomItemNPCBase::OnMenuClosed));
+    if (m_MenuGate) m_MenuGate->Cancel();
     RoomItem::OnDestroy();
 }
 
@@ -168,8 +187,16 @@ void RoomItemNpc::OnNPCSetup() {
     reach.OnTriggerAction = Bind(this, &RoomItemNpc::OnOutterTriggerAction);
     reach.DisableOnTrigger = true;
     reach.NpcId = m_NpcEncounterID;
-    reach.IsValidCollider = &NpcManager::IsValidCollider;
-    OutterTriggerCreator::CreateTrigger(reach, m_Npc->DataID());
+    reach.IsValidCollider = Bind(this, &RoomItemNpc::IsReachVisitor);
+    m_Reach = OutterTriggerCreator::CreateTrigger(reach, m_Npc->DataID());
+}
+
+bool RoomItemNpc::IsOwnBox(const Ref<engine::Collider>& other) const {
+    return other && (other == m_Collider || (m_Reach && Ref<engine::Collider>(m_Reach->Collider()) == other));
+}
+
+bool RoomItemNpc::IsReachVisitor(const Ref<engine::Collider>& other) const {
+    return !IsOwnBox(other) && NpcManager::IsValidCollider(other);
 }
 
 void RoomItemNpc::OnOutterTriggerAction(const std::string& npcId) {
@@ -197,6 +224,9 @@ void RoomItemNpc::OnColliderEntered(const Ref<engine::Collider>& other) {
         engine::Log::Error("[RoomItemNpc] Somehow collided with a Destroyed Object?");
         return;
     }
+    // The hero's colliders may enter together: the first switches the collider off, which the others' news of the
+    // same frame does not know yet.
+    if (IsOwnBox(other) || !m_Collider->Enabled()) return;
     const auto unit = other->GetComponentInParent<CombatUnit>();
     if (!unit) {
         engine::Log::Warning(Format("[RoomItemNpc] Triggered by Object that isn't a CombatUnit: {0}", other->Name()));
@@ -252,23 +282,14 @@ Routine RoomItemNpcInstant::OpenMenuDelay() {
 }
 
 void RoomItemNpcInstant::OnRewardCollected(const Ref<NpcReward>& reward) {
-    if (!MenuStaysOpen(m_Npc)) {
-        ReleaseGate();
-    } else if (!std::exchange(m_ReleaseOnMenuClosed, true)) {
-        MenuMessage::RegisterAction(MenuMessage::Type::Closed, Bind(this, &RoomItemNpcInstant::OnMenuClosed));
-    }
+    // The exit first, then the outcome.
+    if (!m_MenuGate) m_MenuGate = New<NpcMenuGate>(Bind(this, &RoomItemNpcInstant::ReleaseGate));
+    m_MenuGate->ReleaseWhenMenuCloses(m_Npc);
     if (m_Npc) RecordOutcome(reward, m_Npc);
 }
 
-void RoomItemNpcInstant::OnMenuClosed(const GameMenu& menu) {
-    if (!IsMenuOf(m_Npc, menu) || !std::exchange(m_ReleaseOnMenuClosed, false)) return;
-    MenuMessage::DeregisterAction(MenuMessage::Type::Closed, Bind(this, &RoomItemNpcInstant::OnMenuClosed));
-    ReleaseGate();
-}
-
 void RoomItemNpcInstant::OnDestroy() {
-    if (std::exchange(m_ReleaseOnMenuClosed, false))
-        MenuMessage::DeregisterAction(MenuMessage::Type::Closed, Bind(this, &RoomItemNpcInstant::OnMenuClosed));
+    if (m_MenuGate) m_MenuGate->Cancel();
     RoomItem::OnDestroy();
 }
 

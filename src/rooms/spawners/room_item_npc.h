@@ -12,10 +12,13 @@ class Collider;
 
 class GameMenu;
 class Npc;
+class OutterTriggerBehavior;
 class NpcBehaviour;
 class NpcReward;
 
 namespace Rooms {
+
+class NpcMenuGate;
 
 /// A visible NPC of a room. It asks the run's NPC service for an NPC of its encounter group, holds the room's exit
 /// until the NPC's menu hands back an outcome and is closed, and records that outcome in the run.
@@ -51,10 +54,7 @@ protected:
     Ref<Npc> m_Npc;
 
 private:
-    void OnMenuClosed(const GameMenu& menu);
-
-    /// An outcome came while the NPC's menu stayed open: the exit opens when the menu closes.
-    bool m_ReleaseOnMenuClosed = false;
+    Ref<NpcMenuGate> m_MenuGate;
 };
 
 /// An NPC figure that the hero walks into, once the room is complete, to open its menu.
@@ -75,9 +75,14 @@ protected:
 
 private:
     void OnColliderEntered(const Ref<engine::Collider>& other);
+    /// Whether the collider is one of the NPC's two boxes, which touch each other by where they stand: neither is
+    /// anyone coming near, so neither reports the other.
+    bool IsOwnBox(const Ref<engine::Collider>& other) const;
+    bool IsReachVisitor(const Ref<engine::Collider>& other) const;
 
     Ref<engine::Collider> m_Collider;
     Ref<NpcBehaviour> m_NpcBehaviour;
+    Ref<OutterTriggerBehavior> m_Reach;
 };
 
 /// An NPC without a figure: its menu opens by itself a moment after the room is complete.
@@ -99,12 +104,11 @@ protected:
 private:
     Routine OpenMenuDelay();
     void ReleaseGate();
-    void OnMenuClosed(const GameMenu& menu);
 
     std::string m_NpcEncounterID;
     float m_MenuOpenDelay = 1;
     Ref<Npc> m_Npc;
-    bool m_ReleaseOnMenuClosed = false;
+    Ref<NpcMenuGate> m_MenuGate;
 };
 
 } // namespace Rooms

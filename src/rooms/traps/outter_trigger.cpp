@@ -35,6 +35,8 @@ void OutterTriggerBehavior::Setup(const OutterTriggerData& data, const Ref<engin
 
 void OutterTriggerBehavior::OnTriggerEnter(const Ref<engine::Collider>& other) {
     const OutterTriggerData& data = m_OutterTriggerData;
+    // Colliders that came in together are all told in one frame, after the first has switched the trigger off.
+    if (data.DisableOnTrigger && m_Collider && !m_Collider->Enabled()) return;
     if (!data.IsValidCollider || !data.IsValidCollider(other)) return;
     if (data.DisableOnTrigger && m_Collider) m_Collider->SetEnabled(false);
     const Delegate<void(const std::string&)> action = data.OnTriggerAction;

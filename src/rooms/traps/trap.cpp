@@ -172,10 +172,21 @@ void Trap::ExpireInSeconds(float seconds) {
     m_ExpiryTimer->Start();
 }
 
+void Trap::Disarm() {
+    if (m_Disarmed) return;
+    m_Disarmed = true;
+    DeregisterAll();
+    if (m_EffectInstance) {
+        if (m_EffectInstance->Started()) m_EffectInstance->StopEffect();
+        m_EffectInstance->Terminate();
+    }
+    if (m_TriggerInstance) m_TriggerInstance->OnRelease();
+}
+
 // Registration.
 
 void Trap::OnEnable() {
-    if (m_Refused) return;
+    if (m_Refused || m_Disarmed) return;
     if (const auto director = Director::Get<ChapterDirector>(); director && TryRegister(director->RoomState())) return;
     m_Listening = true;
     BattleMessage::RegisterAction(BattleMessage::Type::RoomStateChanged, Bind(this, &Trap::OnRoomStateChanged));
@@ -259,12 +270,13 @@ void Trap::AdvanceLifetime(float step) {
 void Trap::OnDestroy() {
     DeregisterAll();
     m_TrapStats.Dispose();
+    // A disarmed trap has terminated its effect and released its trigger already.
     if (m_EffectInstance) {
-        m_EffectInstance->Terminate();
+        if (!m_Disarmed) m_EffectInstance->Terminate();
         Destroy(m_EffectInstance);
     }
     if (m_TriggerInstance) {
-        m_TriggerInstance->OnRelease();
+        if (!m_Disarmed) m_TriggerInstance->OnRelease();
         Destroy(m_TriggerInstance);
     }
     OnDestroyed(Ref<Trap>(this));

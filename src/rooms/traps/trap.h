@@ -104,6 +104,11 @@ public:
     void InitValues(const SODefinableValues& values) { m_TrapVals = values; }
     void ExpireInSeconds(float seconds);
     void ForceTrigger() { m_ForceTriggered = true; }
+    /// Stops the trap for good, as its room ends: it is no longer updated, so it neither triggers nor hits again, its
+    /// effect is stopped and terminated (spikes go down, looping shows end) and its trigger lets go of what it shows.
+    /// The trap stays until its object is removed.
+    void Disarm();
+    bool IsDisarmed() const { return m_Disarmed; }
 
     const SODefinableValues& TrapVals() const { return m_TrapVals; }
     const Ref<CombatUnit>& Owner() const { return m_Owner; }
@@ -175,6 +180,7 @@ private:
     bool m_Listening = false;
     bool m_Registered = false;
     bool m_EffectRegistered = false;
+    bool m_Disarmed = false;
 };
 
 /// Initialises the trap of its own object, with no owner and no table stats, when the room enters Pre.

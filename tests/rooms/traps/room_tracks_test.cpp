@@ -3,6 +3,7 @@
 #include "combat/stats/applied_stats.h"
 #include "combat/units/health/health_behaviour.h"
 #include "engine/reflect/register.h"
+#include "rooms/traps/destroy_on_room_end_behaviour.h"
 #include "rooms/traps/room_item_trap.h"
 #include "rooms/traps/trap_triggers.h"
 #include "support/content.h"
@@ -10,6 +11,7 @@
 #include "combat/units/combat_unit.h"
 #include "engine/scene/scene_object.h"
 #include "rooms/bounds/room_bounds.h"
+#include "rooms/room_controller.h"
 #include "rooms/traps/trap_effects.h"
 #include "run/chapter_director.h"
 #include "support/puzzle_room.h"
@@ -150,35 +152,94 @@ TEST_F(RoomTrapTest, TheRollingWallAdvancesFromTheEntranceButNeverPastTheHero) {
     Step();
 }
 
-TEST_F(RoomTrapTest, TheForgesPylonAndRollerGoWhenTheRoomIsClearedAndHurtNobodyOnTheWayOut) {
-    std::vector<Ref<engine::SceneObject>> traps;
-    int32_t id = 910;
-    for (const char* name : {"RoomItem_Tesla", "RoomItem_RollingWall"}) {
-        const auto object = test::InstantiateStarter(name);
-        object->GetTransform()->SetPosition({3, 0, 0});
-        const Ref<Rooms::RoomItemTrap> item = object->GetComponent<Rooms::RoomItemTrap>();
-        PlaceExisting(item, id++, New<RoomItemTrapDataRef>());
-        item->ChangeSkin(m_Director->Skin());
-        traps.push_back(object);
+/// A trap of the chapters' rooms, where the hero stands so that it hurts her, and how long it takes to.
+struct ClearedTrap {
+    const char* Template;
+    /// From the trap, which stands at (3, 0, 0) facing the exit; for the roller, from the entrance.
+    Vector3 Hero;
+    /// Seconds in which it hurts her while the room is under way; 0 for one that she only sets off.
+    float Arming;
+    /// A child that is hidden once the trap stops, or none.
+    const char* WoundDown;
+    bool HeldByLever = false;
+};
+
+class ClearedTrapTest : public RoomTrapTest, public testing::WithParamInterface<ClearedTrap> {};
+
+TEST_P(ClearedTrapTest, ItStopsAndShrinksAwayWhenItsRoomIsClearedAndHurtsNobodyOnTheWayOut) {
+    const ClearedTrap& row = GetParam();
+    // The room stays in Post, as it does until the hero walks out, rather than going on to the next room at once.
+    Director::GetOrCreate<Rooms::RoomController>()->DeregisterControllable(m_Room);
+    const Ref<TestSwitch> lever = Place<TestSwitch>(980, {-4, 0, -4});
+    const auto object = test::InstantiateStarter(row.Template);
+    object->GetTransform()->SetPosition({3, 0, 0});
+    const Ref<Rooms::RoomItemTrap> item = object->GetComponent<Rooms::RoomItemTrap>();
+    const Ref<RoomItemTrapDataRef> entry = New<RoomItemTrapDataRef>();
+    if (row.HeldByLever) {
+        entry->m_DefaultTriggerState = true;
+        entry->EditorSetTriggers({980});
     }
+    PlaceExisting(item, 981, entry);
+    item->ChangeSkin(m_Director->Skin());
+    const Ref<Trap> trap = item->GetTrap();
     StartRoom();
-    MoveHero(0, 2);
-    const auto health = [this] { return Hero()->GetHealth()->GetCurrentHealth(); };
-    const float before = health();
-    StepFor(12);
-    ASSERT_LT(health(), before) << "the pylon and the roller hurt the hero while the room is under way";
-    for (const auto& trap : traps) ASSERT_TRUE(trap);
+    const bool fromEntrance = std::string_view(row.Template) == "RoomItem_RollingWall";
+    const Vector3 stand = fromEntrance ? Vector3{row.Hero.x, 0, -m_Director->Bounds()->HalfLength() + row.Hero.z}
+                                       : Vector3{3, 0, 0} + row.Hero;
+    MoveHero(stand.x, stand.z);
+    const Ref<HealthBehaviour> health = Hero()->GetHealth();
+    const float before = health->GetCurrentHealth();
+    if (row.Arming > 0) {
+        ASSERT_TRUE(StepUntil([&] { return health->GetCurrentHealth() < before; }, row.Arming))
+            << "it hurts the hero while the room is under way";
+    } else {
+        StepFor(0.5f);
+        ASSERT_TRUE(trap->Triggered()) << "the hero has set it off";
+    }
+    ASSERT_FALSE(health->IsDead());
 
     m_Director->ChangeRoomState(RoomStates::Complete);
-    m_Director->ChangeRoomState(RoomStates::Post);
-    Step();
-    for (const auto& trap : traps) EXPECT_FALSE(trap) << "a trap of the forge outlives its room";
-    StepFor(1); // a bolt thrown just before the clear may still land
-    const float cleared = health();
-    StepFor(8);
-    EXPECT_EQ(health(), cleared) << "a trap hits the hero on her way out";
+    ASSERT_EQ(m_Director->RoomState(), RoomStates::Post);
+    EXPECT_TRUE(trap->IsDisarmed());
+    if (row.WoundDown) EXPECT_FALSE(object->GetTransform()->Find(row.WoundDown)->GetSceneObject()->ActiveSelf());
+    const Vector3 scale = object->GetTransform()->LocalScale();
+    StepFor(DestroyOnRoomEndBehaviour::TRAP_SHRINK_SECONDS / 2);
+    ASSERT_TRUE(object) << "it is seen to go";
+    EXPECT_LT(object->GetTransform()->LocalScale().x, scale.x);
+    EXPECT_GT(object->GetTransform()->LocalScale().x, 0);
+    StepFor(DestroyOnRoomEndBehaviour::TRAP_SHRINK_SECONDS);
+    EXPECT_FALSE(object) << "it outlives its room";
+    StepFor(1); // a shot fired just before the clear may still land
+    const float cleared = health->GetCurrentHealth();
+    StepFor(6);
+    EXPECT_EQ(health->GetCurrentHealth(), cleared) << "something hits the hero on her way out";
+    EXPECT_FALSE(lever->On);
     TakeWarnings();
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    ChapterTraps, ClearedTrapTest,
+    testing::Values(ClearedTrap{"RoomItem_SpikeTrap", {0, 0, 0}, 1, "Spikes"},
+                    ClearedTrap{"RoomItem_SpikeAnyFoot", {0, 0, 0}, 1, "Spikes"},
+                    // Up until the lever is thrown, which the hero has not done.
+                    ClearedTrap{"RoomItem_SpikeGate", {0, 0, 0}, 1, "Spikes", true},
+                    ClearedTrap{"RoomItem_EmberTrap", {0, 0, 0}, 10, "Spikes"},
+                    ClearedTrap{"RoomItem_Turret", {0, 0, 3}, 5, nullptr},
+                    ClearedTrap{"RoomItem_LaneTurret", {0, 0, 3}, 4, nullptr},
+                    ClearedTrap{"RoomItem_Mortar", {-2, 0, 2}, 9, nullptr},
+                    ClearedTrap{"RoomItem_Sentry", {0, 0, 2.5f}, 5, nullptr},
+                    ClearedTrap{"RoomItem_Saw", {0, 0, 2}, 5, nullptr},
+                    ClearedTrap{"RoomItem_Piston", {0, 0, 0}, 5, nullptr},
+                    ClearedTrap{"RoomItem_PistonLate", {0, 0, 0}, 6, nullptr},
+                    // It lights while she is near and hurts nobody.
+                    ClearedTrap{"RoomItem_PistonWarning", {0, 0, 0}, 0, "Glow"},
+                    ClearedTrap{"RoomItem_SteamVent", {0, 0, 0}, 2, nullptr},
+                    ClearedTrap{"RoomItem_Tesla", {-2, 0, 2}, 8, nullptr},
+                    ClearedTrap{"RoomItem_RollingWall", {0, 0, 1}, 12, nullptr},
+                    ClearedTrap{"RoomItem_SwingLog", {0, 0, 0}, 4, nullptr},
+                    // A bulb bursts once and is gone: this one wakes just before the clear and must not burst after.
+                    ClearedTrap{"RoomItem_BogBulb", {0.5f, 0, 0}, 0, nullptr}),
+    [](const auto& info) { return std::string(info.param.Template).substr(std::string("RoomItem_").size()); });
 
 TEST_F(RoomTrapTest, ALockTrackHoldsTheRoomInActiveUntilItEnds) {
     RoomStateCondition isActive;
