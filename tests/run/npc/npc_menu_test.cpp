@@ -6,11 +6,11 @@
 #include "account/quor_account.h"
 #include "engine/scene/scene_object.h"
 #include "engine/ui/graphics/text.h"
+#include "items/display/item_dispenser_display_summary.h"
 #include "items/inventory_transaction.h"
 #include "items/keys/item_data.h"
-#include "run/battle_message.h"
-#include "items/display/item_dispenser_display_summary.h"
 #include "network/commands/item_commands.h"
+#include "run/battle_message.h"
 #include "run/npc/npc.h"
 #include "run/npc/npc_choice_menus.h"
 #include "run/npc/npc_data.h"
@@ -55,10 +55,9 @@ protected:
 
 TEST_F(NpcMenuTest, TheLuckyWheelGivesItsRewardLandsOnItAndLeavesAWayOut) {
     std::vector<Ref<InventoryTransaction>> given;
-    BattleMessage::RegisterAction(BattleMessage::Type::NpcItemAcquired,
-                                  [&given](const BattleMessage::NpcItemAquiredData& data) {
-                                      given.push_back(data.Transaction);
-                                  });
+    BattleMessage::RegisterAction(
+        BattleMessage::Type::NpcItemAcquired,
+        [&given](const BattleMessage::NpcItemAquiredData& data) { given.push_back(data.Transaction); });
     const auto wheel = Open<NpcWheelMenu>("LuckyWheel", "Enc_Wheel");
     ASSERT_EQ(wheel->Widgets().size(), 8u) << "one slice per rolled reward";
     EXPECT_EQ(wheel->PrizeLine(), "One free spin!");
@@ -107,8 +106,7 @@ TEST_F(NpcMenuTest, AWheelsPrizeNamesEachAbilityAndEachItemWithItsAmountButNotWh
         {{{"Frailty", 1}}, "Frailty"},
         {{{"Nowhere", 3}}, ""},
     };
-    for (const auto& [given, name] : cases)
-        EXPECT_EQ(NpcWheelMenu::PrizeName(*New<NpcReward>(nullptr, given)), name);
+    for (const auto& [given, name] : cases) EXPECT_EQ(NpcWheelMenu::PrizeName(*New<NpcReward>(nullptr, given)), name);
 }
 
 TEST_F(NpcMenuTest, AnAdWheelServerErrorLeavesTheCloseButtonAndNoSecondOutcome) {

@@ -5,12 +5,12 @@
 #include "content/bundles/content_abm.h"
 #include "core/player_prefs.h"
 #include "core/time/chrono.h"
-#include "core/util/scene/screen_util.h"
 #include "core/time/time_scale_manager.h"
+#include "core/util/scene/screen_util.h"
 #include "engine/scene/time.h"
 #include "engine/text/language_source.h"
-#include "engine/ui/rect_transform.h"
 #include "engine/ui/graphics/text.h"
+#include "engine/ui/rect_transform.h"
 #include "fx/filters/graphic_filter.h"
 #include "items/keys/currency_data.h"
 #include "liveops/breadcrumbs/breadcrumb.h"
@@ -249,8 +249,12 @@ TEST_F(StoreMenuTest, TheNewMarkOnAnItemsCornerLeavesItsNameClear) {
     const auto widgets = menu->GetItemWidgets(StoreGroupDB::Get("Tab_Rows"));
     ASSERT_FALSE(widgets.empty());
     // An item of a row of three, by the longest name of the starter store's daily row.
-    widgets[0]->GetTransform()->Find("Vis/Name")->GetSceneObject()->GetComponent<engine::Text>()->SetText(
-        "Pocket change");
+    widgets[0]
+        ->GetTransform()
+        ->Find("Vis/Name")
+        ->GetSceneObject()
+        ->GetComponent<engine::Text>()
+        ->SetText("Pocket change");
     // The mark as the item's breadcrumb puts it, on the item itself.
     const auto mark = test::InstantiateStarter("BreadcrumbNew", widgets[0]->GetTransform());
     Step(2);

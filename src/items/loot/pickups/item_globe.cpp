@@ -12,17 +12,17 @@
 #include "combat/units/shared_behaviour.h"
 #include "core/util/scene/component_util.h"
 #include "core/util/scene/screen_util.h"
-#include "engine/gfx/camera.h"
 #include "engine/base/format.h"
+#include "engine/gfx/camera.h"
 #include "engine/reflect/register.h"
 #include "engine/scene/scene_object.h"
 #include "engine/scene/time.h"
 #include "engine/scene/transform.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/canvas_group.h"
-#include "engine/ui/rect_transform.h"
 #include "engine/ui/graphics/image.h"
 #include "engine/ui/graphics/text.h"
+#include "engine/ui/rect_transform.h"
 #include "fx/effects/fx_manager.h"
 #include "fx/filters/so_graphic_filter.h"
 #include "fx/filters/ui_graphic_filter_controller.h"
@@ -52,9 +52,10 @@ void AddShownBounds(const Ref<engine::Transform>& node, const Ref<engine::Canvas
     if (!node->GetSceneObject()->ActiveSelf()) return;
     if (const auto rect = Cast<engine::RectTransform>(node)) {
         const engine::Rect screen = Core::Util::ScreenRectForUIRect(rect, canvas);
-        bounds = bounds.width <= 0 && bounds.height <= 0
-                     ? screen
-                     : engine::Rect::FromMinMax(glm::min(bounds.Min(), screen.Min()), glm::max(bounds.Max(), screen.Max()));
+        bounds =
+            bounds.width <= 0 && bounds.height <= 0
+                ? screen
+                : engine::Rect::FromMinMax(glm::min(bounds.Min(), screen.Min()), glm::max(bounds.Max(), screen.Max()));
     }
     for (const Ref<engine::Transform>& child : node->Children()) AddShownBounds(child, canvas, bounds);
 }
@@ -78,7 +79,7 @@ struct LabelLayout {
     };
     /// The tile that shows for a heap, of one globe or more.
     struct Heap {
-        const ItemData* Item = nullptr;
+        Ref<ItemData> Item;
         /// The first label's place, which the others of the item join by overlapping it.
         engine::Rect Home;
         size_t Shown = 0;
@@ -99,11 +100,10 @@ struct LabelLayout {
     void Add(size_t globe, const ItemWorldUIObject& label) {
         if (!Canvas) Canvas = Core::Util::GetComponentInHighestParent<engine::Canvas>(label.GetTransform());
         const engine::Rect screen = ShownBounds(label.GetTransform(), Canvas);
-        const ItemData* item = label.Data.Get();
         const auto heap = std::ranges::find_if(
-            Heaps, [&](const Heap& other) { return other.Item == item && other.Home.Overlaps(screen); });
+            Heaps, [&](const Heap& other) { return other.Item == label.Data && other.Home.Overlaps(screen); });
         const auto index = static_cast<size_t>(heap - Heaps.begin());
-        if (heap == Heaps.end()) Heaps.push_back({item, screen, globe, screen, 0, 0});
+        if (heap == Heaps.end()) Heaps.push_back({label.Data, screen, globe, screen, 0, 0});
         Heaps[index].Count += label.Quantity;
         Labels.push_back({globe, screen, index});
     }
@@ -152,17 +152,21 @@ struct LabelLayout {
         }
         for (const Heap& heap : Heaps) {
             const Ref<ItemWorldUIObject>& tile = globes[heap.Shown]->Label();
-            const auto rect = Cast<engine::RectTransform>(tile->GetTransform());
-            const float pixels = rect ? Core::Util::ScreenRectForUIRect(rect, Canvas).width : 0;
-            if (heap.Step != 0 && pixels > 0) {
-                // The tile faces the camera, so its own width in the world and on the screen give the scale.
-                const auto corners = rect->WorldCorners();
-                const float perPixel = engine::Distance(corners[0], corners[3]) / pixels;
-                const float step = static_cast<float>(heap.Step) * (heap.Screen.width + TileGap) * perPixel;
-                tile->GetTransform()->SetPosition(tile->GetTransform()->Position() + screenRight * step);
-            }
+            if (heap.Step != 0) StepTile(*tile, heap, screenRight);
             tile->Show(!CoversHero(heap.Screen), heap.Count);
         }
+    }
+
+    /// Moves the tile in the world by as much as it stepped on the screen.
+    void StepTile(ItemWorldUIObject& tile, const Heap& heap, Vector3 screenRight) const {
+        const auto rect = Cast<engine::RectTransform>(tile.GetTransform());
+        const float pixels = rect ? Core::Util::ScreenRectForUIRect(rect, Canvas).width : 0;
+        if (pixels <= 0) return;
+        // The tile faces the camera, so its own width in the world and on the screen give the scale.
+        const auto corners = rect->WorldCorners();
+        const float perPixel = engine::Distance(corners[0], corners[3]) / pixels;
+        const float step = static_cast<float>(heap.Step) * (heap.Screen.width + TileGap) * perPixel;
+        tile.GetTransform()->SetPosition(tile.GetTransform()->Position() + screenRight * step);
     }
 
     std::vector<Resting> Labels;
@@ -284,11 +288,12 @@ void ItemGlobeBehaviour::ArrangeLabels() {
         }
         layout.Add(i, *label);
     }
-    if (layout.Heaps.empty()) return;
+    if (layout.Heaps.empty()) return layout.Clear();
     HeroElements(layout.Canvas, layout.HeroRects);
     layout.ShowHeapsClearOfHero();
     layout.StepApart();
     layout.Apply(camera->GetTransform()->Right());
+    layout.Clear();
 }
 
 void ItemGlobeBehaviour::CleanUp() {

@@ -2,21 +2,21 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/base/math.h"
-#include "engine/scene/scene_object.h"
-#include "engine/scene/transform.h"
-#include "items/keys/key_catalog.h"
-#include "items/loot/pickups/item_globe.h"
-#include "meta/gear/gear_data.h"
 #include "combat/player/world_ui/unit_world_ui_behaviour.h"
 #include "combat/player/world_ui/unit_world_ui_object.h"
 #include "combat/units/combat_unit.h"
 #include "core/util/scene/screen_util.h"
+#include "engine/base/math.h"
+#include "engine/scene/scene_object.h"
+#include "engine/scene/transform.h"
 #include "engine/ui/rect_transform.h"
+#include "items/keys/key_catalog.h"
+#include "items/loot/pickups/item_globe.h"
+#include "meta/gear/gear_data.h"
 #include "support/combat_arena.h"
 #include "support/content.h"
-#include "support/pixels.h"
 #include "support/engine_test.h"
+#include "support/pixels.h"
 #include "support/tables.h"
 #include "support/ui.h"
 #include "ui/world/world_ui_object.h"
@@ -114,7 +114,8 @@ class ItemLabelTest : public EngineTest {
 protected:
     void SetUp() override {
         m_Hero = m_Arena.SpawnHero({0, 0, 0});
-        m_Label = test::BuildTemplate(R"({ template: "WorldUI_ItemLabel" })", "Label")->GetComponent<ItemWorldUIObject>();
+        m_Label =
+            test::BuildTemplate(R"({ template: "WorldUI_ItemLabel" })", "Label")->GetComponent<ItemWorldUIObject>();
         Step();
     }
     void TearDown() override { m_Arena.TearDown(); }
@@ -139,15 +140,17 @@ protected:
     engine::Rect HeroBar() const { return OnScreen(m_Hero->GetWorldUI()->Elements().at(0)->GetTransform()); }
 
     test::CombatArena m_Arena{{{"KeyCatalogData", "ID,Database\nMaterials,MaterialDB"},
-                               {"MaterialData", "ID,NameLoc,MaterialType\nMaterial_Iron,Material_Iron_Name,BasicOre\n"
-                                                "Material_Moonstone,Material_Moonstone_Name,RareOre"}}};
+                               {"MaterialData",
+                                "ID,NameLoc,MaterialType\nMaterial_Iron,Material_Iron_Name,BasicOre\n"
+                                "Material_Moonstone,Material_Moonstone_Name,RareOre"}}};
     Ref<CombatUnit> m_Hero;
     Ref<ItemWorldUIObject> m_Label;
 };
 
 TEST_F(ItemLabelTest, AHeapShowsOneTileThatCountsItOtherItemsStepAsideAndNoTileCoversTheHerosBar) {
     std::vector<Ref<ItemGlobeBehaviour>> heap;
-    for (const Vector3& at : {Vector3(3, 0, -2), Vector3(3.1f, 0, -2.1f), Vector3(2.9f, 0, -1.9f), Vector3(3, 0, -2.2f)})
+    for (const Vector3& at :
+         {Vector3(3, 0, -2), Vector3(3.1f, 0, -2.1f), Vector3(2.9f, 0, -1.9f), Vector3(3, 0, -2.2f)})
         heap.push_back(Drop("Material_Iron", 1, at));
     const auto moonstone = Drop("Material_Moonstone", 2, {3.05f, 0, -2});
     std::vector<Ref<ItemGlobeBehaviour>> behind;
