@@ -54,20 +54,33 @@ void ExitPointer::PlacePointer() {
     const Vector3 screen = camera->WorldToScreenPoint(bounds->DoorPosition());
     Vector2 local;
     if (!area->TryScreenToLocalPoint(Vector2(screen), nullptr, local)) return;
+    // A point behind the camera projects mirrored; the door is then ahead, beyond the top.
+    PointAt(local, screen.z <= 0);
+}
+
+namespace {
+
+/// Puts the middle of a child, whatever its pivot, at a point of its parent's rectangle.
+void CentreAt(engine::RectTransform& child, Vector2 centre, const engine::Rect& parent) {
+    child.SetAnchors({0.5f, 0.5f}, {0.5f, 0.5f});
+    child.SetAnchoredPosition(centre - parent.Center() + (child.Pivot() - Vector2(0.5f)) * child.Size());
+}
+
+} // namespace
+
+void ExitPointer::PointAt(Vector2 door, bool doorBehind) {
+    const auto area = Cast<engine::RectTransform>(GetTransform());
+    if (!m_Pointer || !area) return;
     const engine::Rect rect = area->GetRect();
     const Vector2 half = m_Pointer->Size() * 0.5f;
-    // A point behind the camera projects mirrored; the door is then ahead, beyond the top.
-    local = PointerCentre(rect, m_Pointer->Size(), local, screen.z <= 0);
+    const Vector2 centre = PointerCentre(rect, m_Pointer->Size(), door, doorBehind);
     const float bob =
         m_Bob * 0.5f * (1 + std::sin(static_cast<float>(engine::Time::UnscaledElapsed()) * m_BobRate * 2 * engine::Pi));
-    m_Pointer->SetAnchors({0.5f, 0.5f}, {0.5f, 0.5f});
-    m_Pointer->SetAnchoredPosition(local - rect.Center() + Vector2(0, -bob));
+    CentreAt(*m_Pointer, centre - Vector2(0, bob), rect);
     if (!m_Banner) return;
     // The banner keeps clear of the whole bob, so that it moves only as the pointer travels, not at every bob.
-    const engine::Rect reach(local.x - half.x, local.y - half.y - m_Bob, half.x * 2, half.y * 2 + m_Bob);
-    const engine::Rect banner = PlaceBanner(rect, reach, m_Banner->Size(), m_BannerTop, m_BannerGap);
-    m_Banner->SetAnchors({0.5f, 0.5f}, {0.5f, 0.5f});
-    m_Banner->SetAnchoredPosition(banner.Center() - rect.Center());
+    const engine::Rect reach(centre.x - half.x, centre.y - half.y - m_Bob, half.x * 2, half.y * 2 + m_Bob);
+    CentreAt(*m_Banner, PlaceBanner(rect, reach, m_Banner->Size(), m_BannerTop, m_BannerGap).Center(), rect);
 }
 
 Vector2 ExitPointer::PointerCentre(const engine::Rect& area, Vector2 pointerSize, Vector2 door, bool doorBehind) {

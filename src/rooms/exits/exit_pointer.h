@@ -19,6 +19,9 @@ class ExitPointer : public engine::Behaviour {
 public:
     bool IsShown() const { return m_Shown; }
 
+    /// Places the pointer under a door at this point of the area's space (or beyond its top, for a door behind the
+    /// camera), and the banner clear of it.
+    void PointAt(Vector2 door, bool doorBehind);
     /// The pointer's centre in the area's space, before its bob: below the door, its tip at the doorway, held inside
     /// the area; a door behind the camera is pointed at from the area's top.
     static Vector2 PointerCentre(const engine::Rect& area, Vector2 pointerSize, Vector2 door, bool doorBehind);
