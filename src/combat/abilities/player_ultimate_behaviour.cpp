@@ -97,6 +97,10 @@ void PlayerUltimateBehaviour::UseUltimate() {
     BattleMessage::Route(BattleMessage::Type::UltimateUsed, Ref<PlayerUltimateBehaviour>(this));
 }
 
+void PlayerUltimateBehaviour::ForgetTaps() {
+    if (m_DoubleTap) m_DoubleTap->Reset();
+}
+
 void PlayerUltimateBehaviour::SendFilledMessageIfDue() {
     if (!IsUltimateAvailable() || m_IsUltimateFilledMessageSent) return;
     m_IsUltimateFilledMessageSent = true;

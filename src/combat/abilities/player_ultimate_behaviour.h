@@ -67,6 +67,8 @@ public:
     void AddPercent(float percent);
     /// Fires when it is available and the intention lets an ultimate through.
     void UseUltimate();
+    /// Forgets the taps so far, and a finger that is down: only taps that land afterwards make a double tap.
+    void ForgetTaps();
 
     void OnInitializeUnit(CombatUnit& unit) override;
     void RoomSetup() override {}

@@ -119,6 +119,17 @@ void TouchInput::FinishTouch() {
         ended = Gesture::HoldEnd;
     }
     if (ended != Gesture::None) Send(ended);
+    EndTouch(ended);
+}
+
+void TouchInput::LetGo() {
+    if (!m_Gesture) return;
+    const Gesture ended = m_HoldTime > -0.01f ? Gesture::HoldEnd : Gesture::None;
+    if (ended != Gesture::None) Send(ended);
+    EndTouch(ended);
+}
+
+void TouchInput::EndTouch(Gesture ended) {
     SwipeDebugData::EndGesture(ended);
     m_Gesture = false;
     m_CanFlick = m_CanSwipe = false;

@@ -22,6 +22,11 @@ public:
     bool MovedThisFrame() const;
     static bool TwoFingers();
 
+    /// Ends the touch under way, as a menu that takes the input over the battle does: a hold that began ends with
+    /// `HoldEnd`, a touch still short of a hold ends as no tap, and a finger still down acts again only once it has
+    /// lifted and landed anew.
+    void LetGo();
+
     /// For inspection.
     bool IsTouching() const { return m_Gesture; }
     float HoldTime() const { return m_HoldTime; }
@@ -34,6 +39,7 @@ private:
     bool StartTouch();
     void UpdateTouch();
     void FinishTouch();
+    void EndTouch(Gesture ended);
     bool SwipeThesholdPassed(float speedMMPF);
     void DoDirectionGesture(Gesture gesture);
     void Send(Gesture gesture, Vector2 direction = {0, 0}) const;

@@ -55,7 +55,7 @@ QUOR_REGISTER(NpcWheelMenu) {
                 m_SpinMinDuration, m_SpinMaxDuration, m_OnSpinEnd, m_SpinLandingRotationsMin, m_SpinLandingRotationsMax,
                 m_SpinLandingDurationMin, m_SpinLandingDurationMax, m_SpinLandingCurve, m_SpinLandingAngleVariance,
                 m_ToastDuration, m_WheelSwap, m_DelayBeforeWheelSwap, m_DelayBeforeAdWheelCloseButton,
-                m_LuckyWheelBanner, m_SpecialWheelBanner, m_WheelBannerText);
+                m_LuckyWheelBanner, m_SpecialWheelBanner, m_WheelBannerText, m_PrizeText);
 }
 
 namespace {
@@ -103,6 +103,7 @@ void NpcWheelMenu::SetupInternal() {
     if (m_SpecialWheelBanner) m_SpecialWheelBanner->SetActive(false);
     if (m_LuckyWheelBanner) m_LuckyWheelBanner->SetActive(true);
     if (m_WheelBannerText) m_WheelBannerText->SetText(LocUtil::Localize("Menu_Altar_RandomNPC_Wheel_Name"));
+    ShowPrizeLine(LocUtil::Localize("Menu_Npc_Wheel_Free"));
     CleanUp();
     if (const auto abilities = Director::Get<AbilityManager>()) abilities->ClearAlreadySeenAbilities();
     if (!m_Npc->TryGetEncounterData(m_EncounterData)) {
@@ -213,6 +214,31 @@ void NpcWheelMenu::RefreshTopOverlay() {
     if (MenuManager::Instance()->TryGetMenu(overlay)) overlay->ForceUpdate(*this);
 }
 
+std::string NpcWheelMenu::PrizeName(const NpcReward& reward) {
+    std::string name;
+    for (const auto& [id, amount] : reward.GetInventory()) {
+        if (amount <= 0) continue;
+        std::string part;
+        if (Ref<AbilityData> ability; AbilityDB::TryGet(id, ability)) {
+            part = ability->LocalizedName();
+        } else if (Ref<ItemData> item; KeyCatalog::TryGetFromCatalog(id, item)) {
+            part = LocUtil::Localize("Menu_Npc_Wheel_Amount", amount, item->LocalizedName());
+        } else {
+            continue;
+        }
+        name += name.empty() ? part : Concat(", ", part);
+    }
+    return name;
+}
+
+std::string NpcWheelMenu::PrizeLine() const {
+    return m_PrizeText ? m_PrizeText->GetText() : std::string();
+}
+
+void NpcWheelMenu::ShowPrizeLine(const std::string& text) {
+    if (m_PrizeText) LocUtil::AssignText(m_PrizeText, text);
+}
+
 void NpcWheelMenu::OnStartButtonClicked() {
     if (m_Spinning) return;
     if (m_StartButtonContainer) m_StartButtonContainer->SetActive(false);
@@ -222,6 +248,7 @@ void NpcWheelMenu::OnStartButtonClicked() {
 
 Routine NpcWheelMenu::Spin() {
     m_Spinning = true;
+    ShowPrizeLine(LocUtil::Localize("Menu_Npc_Wheel_Spinning"));
     // Wind-up.
     float timer = 0;
     const float windUp = engine::Random::Range(m_PreloadAngleMin, m_PreloadAngleMax);
@@ -268,6 +295,7 @@ Routine NpcWheelMenu::Spin() {
     m_CurrentSpinAngle = end;
     SetSpinnerAngle(end);
     m_OnSpinEnd->Play();
+    if (m_SelectedReward) ShowPrizeLine(LocUtil::Localize("Menu_Npc_Wheel_Won", PrizeName(*m_SelectedReward)));
 
     if (m_SelectedReward) Toast(*m_SelectedReward, m_ToastDuration);
     co_await PlayRewardSequence();
@@ -369,6 +397,7 @@ Routine NpcWheelMenu::PrepareAdWheelSpin() {
     if (m_LuckyWheelBanner) m_LuckyWheelBanner->SetActive(false);
     if (m_WheelBannerText) m_WheelBannerText->SetText(LocUtil::Localize("Menu_Altar_RandomNPC_AdWheel_Name"));
     if (m_SpecialWheelBanner) m_SpecialWheelBanner->SetActive(true);
+    ShowPrizeLine(LocUtil::Localize("Menu_Npc_Wheel_Again"));
     try {
         PrepareWheelSpin(true);
     } catch (const std::exception& error) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <string>
 #include <vector>
 
 #include "core/util/assets/serialized_type.h"
@@ -59,6 +60,13 @@ public:
                                    const Ref<UseItemDispenserResponse>& response);
     void OnError(RPC::ErrorType errorType, int errorCode);
 
+    /// What the reward gives, as the prize line names it: each ability by its name and each item by its amount and
+    /// name ("25 Gold"); what it takes (the ad key) is left out.
+    static std::string PrizeName(const NpcReward& reward);
+    /// The line on the wheel's banner: the free spin on offer, the prize that the wheel landed on, or the grand wheel's
+    /// offer.
+    std::string PrizeLine() const;
+
     const std::vector<Ref<NpcMenuWheelWidget>>& Widgets() const { return m_Widgets; }
     const Ref<NpcReward>& SelectedReward() const { return m_SelectedReward; }
     bool IsAdWheelSpin() const { return m_IsAdWheelSpin; }
@@ -84,6 +92,7 @@ private:
     int SelectedSliceIndex() const;
     void ShowCloseButton(bool shown);
     void RefreshTopOverlay();
+    void ShowPrizeLine(const std::string& text);
     Routine Spin();
     Routine PlayRewardSequence();
     Routine PrepareAdWheelSpin();
@@ -131,6 +140,7 @@ private:
     Ref<engine::SceneObject> m_LuckyWheelBanner;
     Ref<engine::SceneObject> m_SpecialWheelBanner;
     Ref<engine::Text> m_WheelBannerText;
+    Ref<engine::Text> m_PrizeText;
 
     Ref<LuckyWheelNpc> m_LuckyWheelNpc;
     Ref<NpcReward> m_SelectedReward;

@@ -1,9 +1,13 @@
 #include "run/ui/battle_hud_menu.h"
 
 #include "app/states/game_state_manager.h"
+#include "combat/abilities/player_ultimate_behaviour.h"
 #include "combat/player/movement_stick.h"
+#include "combat/player/touch_input.h"
 #include "combat/units/combat_unit.h"
+#include "combat/units/combat_unit_manager.h"
 #include "combat/units/health/health_behaviour.h"
+#include "combat/units/shared_behaviour.h"
 #include "core/game_util.h"
 #include "core/logging/debug_util.h"
 #include "core/options/quor_debug_options.h"
@@ -117,18 +121,28 @@ void BattleHUDMenu::OnRefocused() {
     OnOpen(MenuData());
 }
 
-// A menu over the HUD takes the input: the hero stops, and a finger still down on the stick steers again only once it
-// has lifted and landed.
-void BattleHUDMenu::OnBackgrounded() {
+// A menu over the HUD takes the input: the hero stops, a hold ends, and a finger still down steers, holds or taps
+// again only once it has lifted and landed.
+void BattleHUDMenu::LetGoOfInput() {
     if (m_Movement) m_Movement->LetGo();
+    Ref<CombatUnitManager> units;
+    Ref<CombatUnit> hero;
+    if (!CombatUnitManager::TryGet(units) || !units->TryGetMainPlayer(hero)) return;
+    engine::SceneObject& body = *hero->GetSceneObject();
+    if (const auto touch = SharedBehaviour::GetComponent<TouchInput>(body)) touch->LetGo();
+    if (const auto ultimate = SharedBehaviour::GetComponent<PlayerUltimateBehaviour>(body)) ultimate->ForgetTaps();
+}
+
+void BattleHUDMenu::OnBackgrounded() {
+    LetGoOfInput();
 }
 
 void BattleHUDMenu::OnDefocused() {
-    if (m_Movement) m_Movement->LetGo();
+    LetGoOfInput();
 }
 
 void BattleHUDMenu::OnClosed() {
-    if (m_Movement) m_Movement->LetGo();
+    LetGoOfInput();
     if (m_BattleReadoutWidget) m_BattleReadoutWidget->Cleanup();
     if (m_CurrentMenu) m_CurrentMenu->OnClosed();
     GameStateMessage::DeregisterAction(GameStateMessage::Type::OnAppPause, Bind(this, &BattleHUDMenu::OnAppPaused));

@@ -54,6 +54,7 @@ protected:
     void OnCloseOnEscapeButton() override { OnPauseButtonClicked(); }
 
 private:
+    void LetGoOfInput();
     void InitializeMenuType();
     void OnRoomStateChanged(const BattleMessage::RoomStateChangedData& data);
     void OnRevive(const CombatUnit& player);

@@ -12,6 +12,7 @@
 #include "core/util/scene/screen_util.h"
 #include "engine/input/input.h"
 #include "engine/physics/character_controller.h"
+#include "engine/reflect/register.h"
 #include "engine/scene/scene_object.h"
 #include "engine/scene/time.h"
 #include "engine/scene/transform.h"
@@ -45,7 +46,17 @@ protected:
     }
 };
 
+/// A battle screen that opens over the HUD, as the NPC menus and the ability choice do.
+class HoldProbeScreen : public FullscreenMenuT<NullMenuData> {
+    QUOR_TYPE(HoldProbeScreen);
+
+protected:
+    void OnOpen(const Ref<NullMenuData>&) override {}
+};
+
 } // namespace
+
+QUOR_REGISTER(HoldProbeScreen) {}
 
 class PlayerControlTest : public MenuTest {
 protected:
@@ -165,6 +176,39 @@ TEST_F(PlayerControlTest, TouchesBecomeTapsHoldsAndFlicksAtBothFrameRates) {
         Step(2, frame);
         EXPECT_EQ(Sent(), "Flick ") << frame; // and no tap
     }
+}
+
+TEST_F(PlayerControlTest, AMenuOverTheHudEndsATouchAndItsFingerActsAgainOnlyOnceItLandsAnew) {
+    AddMenus(R"(/Probe: { template: "FullscreenFrame", HoldProbeScreen: { use: "$fullscreenMenu" } })");
+    test::HudStick()->GetSceneObject()->SetActive(false);
+    const Vector2 at{500, 900};
+    const auto overTheFinger = [this, at](float heldBefore) {
+        Input::InjectTouchDown(at);
+        Step();
+        StepFor(heldBefore);
+        Menus()->OpenMenu<HoldProbeScreen>();
+        Step();
+        EXPECT_FALSE(m_Touch->IsTouching());
+        EXPECT_FALSE(m_Hold->GetHeldAction()) << "the hold goes on under the menu";
+        StepFor(0.3f);
+        Menus()->CloseMenu<HoldProbeScreen>();
+        Settle();
+        StepFor(0.3f);
+        EXPECT_FALSE(m_Touch->IsTouching()) << "the finger that the menu took acts again";
+        Input::InjectTouchUp(at);
+        Step(2);
+    };
+    overTheFinger(0.25f);
+    EXPECT_THAT(Sent(), testing::EndsWith("Charge Loose ")) << "a hold under way ends with the menu";
+    overTheFinger(0.05f);
+    EXPECT_EQ(Sent(), "") << "a touch short of a hold ends as no tap";
+
+    Input::InjectTouchDown(at);
+    Step();
+    StepFor(0.1f);
+    Input::InjectTouchUp(at);
+    Step(2);
+    EXPECT_EQ(Sent(), "Tap ") << "a finger that lands anew taps";
 }
 
 TEST_F(PlayerControlTest, ATimedTurnArrivesInItsTimeAndThenFollowsAtTheNormalSpeed) {

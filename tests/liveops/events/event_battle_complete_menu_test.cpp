@@ -10,6 +10,7 @@
 #include "engine/scene/time.h"
 #include "engine/ui/graphics/text.h"
 #include "engine/ui/layout/layout_group.h"
+#include "fx/models/vessa_model_viewer_context.h"
 #include "items/inventory_transaction.h"
 #include "items/keys/item_source_data.h"
 #include "items/rewards/bonus_reward_list_item.h"
@@ -17,6 +18,9 @@
 #include "liveops/events/event_definition_data.h"
 #include "liveops/features/feature_manager.h"
 #include "liveops/features/feature_token_data.h"
+#include "meta/gear/account_gear.h"
+#include "meta/gear/gear_data.h"
+#include "meta/gear/gear_instance.h"
 #include "run/account_battle.h"
 #include "run/battle_context.h"
 #include "run/battle_result.h"
@@ -85,7 +89,7 @@ protected:
         sheets["ZoneWaveBonusMultiplierData"] =
             "ID,ZoneWaveMultiplierGroupID,Wave,Multiplier\nB1,Bonus_T,1,1.5\nB2,Bonus_T,5,2";
         test::LoadAccountTables(sheets);
-        test::CreateAccount(test::Wearing({{"Cur_Energy", 20}}));
+        test::CreateAccount(test::Wearing({{"Cur_Energy", 20}, {"Wpn_Blaster_C", 1}}));
         FeatureManager::Instance()->UpdateForceStatus(FeatureTokenData::EventsName,
                                                       FeatureManager::FeatureStatus::Unlocked);
         test::StartContent();
@@ -173,6 +177,31 @@ TEST_F(EventRunTest, ATapSkipsToTheWholeResultsAndOnlyTheNextTapOnceTheyAreOverL
     EXPECT_TRUE(m_Menu->AnimationCompleted());
     Leave();
     EXPECT_FALSE(Director::Get<AccountBattle>()->ContextIsValid());
+}
+
+TEST_F(EventRunTest, TheHeroShowsTheWeaponSheWearsAndThePistolOnlyWhenSheWearsNone) {
+    const Ref<AccountGear> gear = Director::Get<AccountGear>();
+    Ref<GearInstance> blaster;
+    for (const Ref<GearInstance>& piece : gear->GetGearInstances())
+        if (piece->DataID() == "Wpn_Blaster_C") blaster = piece;
+    ASSERT_TRUE(blaster);
+    const auto shown = [this] {
+        Run("Plain", 0);
+        Open();
+        const Ref<VessaModelViewerContext> picture = m_Menu->ModelContext();
+        std::string weapon = picture ? picture->Loadout()->Gear()[Loadout::WeaponID] : "no picture";
+        StepFor(8);
+        Leave();
+        m_Menu->CloseMenu();
+        Settle();
+        return weapon;
+    };
+    ASSERT_TRUE(gear->TryEquipGear(GearSlotData::Weapon().Get(), blaster));
+    EXPECT_EQ(shown(), "Wpn_Blaster_C");
+    gear->UnequipSlot(*GearSlotData::Weapon());
+    EXPECT_EQ(shown(), Loadout::DEFAULT_WPN_ID);
+    EXPECT_THAT(TakeErrors(), testing::ElementsAre(testing::HasSubstr("Loadout doesn't have a weapon equipped")))
+        << "only the run says why it takes the pistol";
 }
 
 TEST_F(EventRunTest, ARunWithoutZoneControlCountsNoPointsRatherThanTheLastRuns) {

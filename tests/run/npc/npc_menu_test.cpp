@@ -5,8 +5,12 @@
 #include "account/account_inventory.h"
 #include "account/quor_account.h"
 #include "engine/scene/scene_object.h"
+#include "engine/ui/graphics/text.h"
 #include "items/display/item_dispenser_display_summary.h"
+#include "items/inventory_transaction.h"
+#include "items/keys/item_data.h"
 #include "network/commands/item_commands.h"
+#include "run/battle_message.h"
 #include "run/npc/npc.h"
 #include "run/npc/npc_choice_menus.h"
 #include "run/npc/npc_data.h"
@@ -50,8 +54,13 @@ protected:
 };
 
 TEST_F(NpcMenuTest, TheLuckyWheelGivesItsRewardLandsOnItAndLeavesAWayOut) {
+    std::vector<Ref<InventoryTransaction>> given;
+    BattleMessage::RegisterAction(
+        BattleMessage::Type::NpcItemAcquired,
+        [&given](const BattleMessage::NpcItemAquiredData& data) { given.push_back(data.Transaction); });
     const auto wheel = Open<NpcWheelMenu>("LuckyWheel", "Enc_Wheel");
     ASSERT_EQ(wheel->Widgets().size(), 8u) << "one slice per rolled reward";
+    EXPECT_EQ(wheel->PrizeLine(), "One free spin!");
     EXPECT_TRUE(m_Log->Outcomes.empty()) << "the outcome comes back once the wheel has landed";
     const auto selected = wheel->SelectedReward();
     int slice = -1;
@@ -64,12 +73,40 @@ TEST_F(NpcMenuTest, TheLuckyWheelGivesItsRewardLandsOnItAndLeavesAWayOut) {
     float landed = std::fmod(wheel->CurrentSpinAngle() + 360.0f * 100 - (-45.0f * slice), 360.0f);
     if (landed > 180) landed -= 360;
     EXPECT_LE(std::abs(landed), 10.001f) << "within the landing's variance of slice " << slice;
+
+    // The line names what the slice under the pointer shows, and that is what the run was given.
+    const std::string prize = NpcWheelMenu::PrizeName(*selected);
+    ASSERT_FALSE(prize.empty());
+    EXPECT_EQ(wheel->PrizeLine(), Concat("You won ", prize, "!"));
+    std::pair<Ref<ItemData>, int32_t> item;
+    if (selected->TryGetItem(item)) {
+        EXPECT_EQ(prize, Concat(item.second, " ", item.first->LocalizedName()));
+        const auto quantity = FindShown(wheel->Widgets()[slice], "Quantity");
+        ASSERT_TRUE(quantity);
+        EXPECT_EQ(quantity->GetComponent<engine::Text>()->GetText(), Concat("x", item.second));
+        ASSERT_EQ(given.size(), 1u);
+        EXPECT_EQ(given[0]->Delta, Inventory({{item.first->ID(), item.second}}));
+    }
     ASSERT_EQ(m_Log->Outcomes.size(), 1u);
     EXPECT_EQ(m_Log->Outcomes[0], selected);
     EXPECT_EQ(m_Log->Outcomes[0]->AnalyticsSource, Source::LuckyWheel);
     ASSERT_TRUE(StepUntil([&] { return wheel->IsCloseButtonShown(); }, 10)) << "no ad wheel here, so the way out";
     TakeWarnings();
     Screenshot("npc-wheel");
+}
+
+TEST_F(NpcMenuTest, AWheelsPrizeNamesEachAbilityAndEachItemWithItsAmountButNotWhatItTakes) {
+    const struct {
+        Inventory Given;
+        const char* Name;
+    } cases[] = {
+        {{{"Cur_Soft", 25}}, "25 Gold"},
+        {{{"Material_Iron", 5}, {"AdKey_Wheel", -1}}, "5 Sky Iron"},
+        {{{"Cur_Hard", 2}, {"Cur_Soft", 50}}, "2 Gems, 50 Gold"},
+        {{{"Frailty", 1}}, "Frailty"},
+        {{{"Nowhere", 3}}, ""},
+    };
+    for (const auto& [given, name] : cases) EXPECT_EQ(NpcWheelMenu::PrizeName(*New<NpcReward>(nullptr, given)), name);
 }
 
 TEST_F(NpcMenuTest, AnAdWheelServerErrorLeavesTheCloseButtonAndNoSecondOutcome) {

@@ -8,6 +8,7 @@
 #include "engine/reflect/register.h"
 #include "engine/scene/scene_object.h"
 #include "engine/ui/rect_transform.h"
+#include "rooms/exits/exit_pointer.h"
 #include "support/menu_test.h"
 
 /// A battle screen that opens over the HUD, as the NPC menus and the ability choice do.
@@ -106,6 +107,40 @@ TEST_F(BattleHUDMenuTest, AnEventRunsWaveCounterItsSecondsAndTheZoneCountdownLie
     engine::Screen::SetDisplaySize(540, 960);
     Step();
     Screenshot("battle-hud-zones");
+}
+
+TEST_F(BattleHUDMenuTest, TheRoomClearedBannerNeverOverlapsTheExitPointerOnAnyPhone) {
+    const auto exit = m_Hud->GetSceneObject()->GetComponentInChildren<ExitPointer>(true);
+    ASSERT_TRUE(exit);
+    const auto shown = [this](std::string_view path) {
+        const auto node = m_Hud->GetTransform()->Find(path);
+        node->GetSceneObject()->SetActive(true);
+        return Cast<engine::RectTransform>(node);
+    };
+    const auto pointer = shown("SafeArea/Exit/Pointer");
+    const auto banner = shown("SafeArea/Exit/Banner");
+    const struct {
+        int Width, Height;
+    } phones[] = {{540, 960}, {540, 1170}, {1080, 2400}, {720, 1280}, {600, 800}};
+    for (const auto& [width, height] : phones) {
+        SCOPED_TRACE(testing::Message() << width << "x" << height);
+        engine::Screen::SetDisplaySize(width, height);
+        Step(2);
+        const Rect area = Cast<engine::RectTransform>(exit->GetTransform())->GetRect();
+        for (float y = area.YMin() - 100; y <= area.YMax() + 100; y += 50) {
+            for (const float x : {area.XMin(), area.Center().x, area.XMax() - 100}) {
+                exit->PointAt({x, y}, false);
+                Step();
+                ASSERT_FALSE(Core::Util::ScreenRectForUIRect(pointer).Overlaps(Core::Util::ScreenRectForUIRect(banner)))
+                    << "door at " << x << ", " << y;
+            }
+        }
+    }
+    engine::Screen::SetDisplaySize(540, 960);
+    Step();
+    exit->PointAt({0, 0}, false);
+    Step();
+    Screenshot("battle-hud-exit");
 }
 
 TEST_F(BattleHUDMenuTest, ARevivedHeroReopensTheClosedHudOnce) {

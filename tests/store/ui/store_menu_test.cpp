@@ -6,9 +6,11 @@
 #include "core/player_prefs.h"
 #include "core/time/chrono.h"
 #include "core/time/time_scale_manager.h"
+#include "core/util/scene/screen_util.h"
 #include "engine/scene/time.h"
 #include "engine/text/language_source.h"
 #include "engine/ui/graphics/text.h"
+#include "engine/ui/rect_transform.h"
 #include "fx/filters/graphic_filter.h"
 #include "items/keys/currency_data.h"
 #include "liveops/breadcrumbs/breadcrumb.h"
@@ -207,6 +209,7 @@ TEST_F(StoreMenuTest, ACoolingItemCountsDownOnItsPlateUntilItCanBeTakenAgain) {
     ASSERT_EQ(Shown(widgets), std::vector<std::string>{"Cool"}) << "shown while it cools down";
     const auto plate = widgets[0]->GetTransform()->Find("Cooldown")->GetSceneObject();
     EXPECT_TRUE(plate->ActiveSelf());
+
     EXPECT_EQ(Text(widgets[0], "Cooldown/Value"), "40s");
     engine::Time::SetUtcNow(engine::Time::UtcNow() + std::chrono::seconds(45));
     StepFor(1.1f);
@@ -239,6 +242,28 @@ TEST_F(StoreMenuTest, OnlyAWidgetWhollyInsideTheViewportIsVisibleAndItsNewMarkCl
     StepFor(1.5f);
     EXPECT_FALSE(widgets[0]->GetState("New"));
     EXPECT_TRUE(menu->GetItemWidgets(StoreGroupDB::Get("Tab_One")).front()->GetState("New"));
+}
+
+TEST_F(StoreMenuTest, TheNewMarkOnAnItemsCornerLeavesItsNameClear) {
+    const auto menu = OpenStore();
+    const auto widgets = menu->GetItemWidgets(StoreGroupDB::Get("Tab_Rows"));
+    ASSERT_FALSE(widgets.empty());
+    // An item of a row of three, by the longest name of the starter store's daily row.
+    widgets[0]
+        ->GetTransform()
+        ->Find("Vis/Name")
+        ->GetSceneObject()
+        ->GetComponent<engine::Text>()
+        ->SetText("Pocket change");
+    // The mark as the item's breadcrumb puts it, on the item itself.
+    const auto mark = test::InstantiateStarter("BreadcrumbNew", widgets[0]->GetTransform());
+    Step(2);
+    const auto rect = [](const Ref<engine::Transform>& node) {
+        return Core::Util::ScreenRectForUIRect(Cast<engine::RectTransform>(node));
+    };
+    const Rect name = rect(widgets[0]->GetTransform()->Find("Vis/Name"));
+    EXPECT_FALSE(rect(mark->GetTransform()).Overlaps(name));
+    EXPECT_NEAR(name.Center().x, rect(widgets[0]->GetTransform()).Center().x, 1) << "the name stays centred";
 }
 
 TEST_F(StoreMenuTest, TheOfferWallIsNewUntilPressedAndAgainAWeekOfDaysAfterThePress) {

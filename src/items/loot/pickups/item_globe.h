@@ -12,6 +12,7 @@ class TrapEffectLootChest;
 enum class TrapEffectLootChestState;
 
 namespace engine {
+class CanvasGroup;
 class Image;
 class Text;
 } // namespace engine
@@ -26,6 +27,10 @@ class ItemWorldUIObject : public WorldUIObject {
 
 public:
     void Setup(const Ref<ItemData>& data, int quantity);
+    /// Shows the label with this count, the globe's own or that of a heap it stands for, or hides it.
+    void Show(bool shown, int32_t count);
+    bool IsShown() const { return m_Shown; }
+    int32_t ShownCount() const { return m_ShownCount; }
 
     Ref<ItemData> Data;
     int32_t Quantity = 0;
@@ -35,15 +40,23 @@ protected:
 
 private:
     Ref<ItemDataListItem> m_ListItem;
+    Ref<engine::CanvasGroup> m_Group;
+    bool m_Shown = true;
+    int32_t m_ShownCount = 0;
 };
 
-/// On an item-globe shot: a rarity glow while the globe rests on the floor, and its label above it.
+/// On an item-globe shot: a rarity glow while the globe rests on the floor, and its label above it. The labels of the
+/// globes that rest keep readable together: those of one item whose tiles overlap on the screen make one tile that
+/// counts them all, tiles of other items that would overlap step aside, and a tile that would cover the hero's bars
+/// hides until she moves off. A globe in flight (thrown out, or flying to the hero) shows no label.
 class ItemGlobeBehaviour : public engine::Behaviour {
     QUOR_TYPE(ItemGlobeBehaviour);
 
 public:
     void Setup(const Ref<Projectile2>& projectile, const Ref<ItemData>& itemData, int quantity);
     void CleanUp();
+    /// Whether it has lain still for a couple of frames.
+    bool IsResting() const { return m_StillFrames >= RestingFrames; }
 
     const Ref<Core::FXInstance>& RarityParticles() const { return m_RarityParticles; }
     const Ref<ItemWorldUIObject>& Label() const { return m_WorldPrefabInstance; }
@@ -53,7 +66,12 @@ public:
 
 private:
     void Update() override;
+    void LateUpdate() override;
     void OnDisable() override { CleanUp(); }
+    /// The pass over every resting globe's label, after the world canvas has placed them for the frame.
+    static void ArrangeLabels();
+
+    static constexpr int RestingFrames = 2;
 
     Ref<ItemWorldUIObject> m_WorldUIPrefab;
     Ref<ItemWorldUIObject> m_WorldPrefabInstance;
@@ -65,6 +83,7 @@ private:
     Ref<engine::SceneObject> RarityEpicFX;
     Ref<engine::SceneObject> RarityLegendaryFX;
     Vector3 m_LastPosition{0};
+    int m_StillFrames = 0;
 };
 
 /// The marker over a puzzle chest: a container for each chest state, and the chest's countdown, which shows its

@@ -207,7 +207,8 @@ void EventBattleCompleteMenu::SetupCharacter() {
     if (m_CharacterContainer) m_CharacterContainer->SetActive(false);
     ReleaseCharacter();
     const Ref<Loadout> loadout = Loadout::CreateForEquippedOutfit(Loadout::Type::Menu);
-    loadout->EquipDefaultWeapon();
+    // She shows the weapon that she wears; only a hero who wears none holds the default one, as in her run.
+    if (!loadout->Gear().contains(Loadout::WeaponID)) loadout->EquipDefaultWeapon();
     const auto context = New<VessaModelViewerContext>(loadout, m_CharacterDefaultStageName, m_CharacterImage);
     context->SetForceReload(true);
     context->SetAnimationOrNodeName(m_VessaAnimationName);

@@ -89,6 +89,8 @@ public:
     bool AnimationCompleted() const { return m_AnimationCompleted; }
     bool SkippingAnimation() const { return m_SkippingAnimation; }
     const std::vector<Ref<BonusRewardListItem>>& RewardItems() const { return m_RewardItems; }
+    /// The hero's picture while it is asked for or shown; empty without a model view of her.
+    const Ref<VessaModelViewerContext>& ModelContext() const { return m_ModelContext; }
     /// The time-scale event that holds the battle, or the invalid handle.
     int32_t PauseHandle() const { return m_Pause.Handle(); }
 
