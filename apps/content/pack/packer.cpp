@@ -3,9 +3,12 @@
 #include <fmt/format.h>
 
 #include "apps/content/models/model.h"
+#include "apps/content/pack/name_checks.h"
 #include "apps/content/pack/publisher.h"
 #include "apps/content/pack/tree_context.h"
+#include "apps/content/tables/packed_assets.h"
 #include "engine/base/files.h"
+#include "engine/text/language_source.h"
 
 namespace packer {
 
@@ -25,6 +28,19 @@ Hash128 DigestInputs(const fs::path& sourceFolder) {
     return Hash128::Compute(digests);
 }
 
+/// The keys of all texts of a tree; none when it has no texts at all, and so is not translated.
+std::optional<std::set<std::string, std::less<>>> TermsOf(const SourceTree& tree, AssetCompiler& compiler) {
+    std::optional<std::set<std::string, std::less<>>> terms;
+    for (const auto& [path, asset] : tree.Assets()) {
+        if (asset.Kind != SourceKind::Data) continue;
+        const auto source = Cast<engine::LanguageSource>(compiler.Compile(asset).Built);
+        if (!source) continue;
+        if (!terms) terms.emplace();
+        for (const auto& [term, translations] : source->Terms) terms->insert(term);
+    }
+    return terms;
+}
+
 class PackRun {
 public:
     PackRun(const fs::path& sourceFolder, OutputFolder& output, ArtCache& art)
@@ -37,13 +53,19 @@ public:
     ~PackRun() { m_Compiler.DestroyBuiltObjects(); }
 
     PackReport Run() {
+        m_Compiler.CheckNames(m_Names);
         if (fs::is_directory(m_Tree.Folder() / "tables")) {
             m_Tree.ReadTypeNames();
+            const size_t earlier = m_Diagnostics.Errors().size();
             m_Diagnostics.Try("tables", [&] { PackTables(m_Context); });
-            if (!m_Diagnostics.HasErrors()) m_Compiler.CheckRowReferences();
+            // Rows can only be looked up in tables that imported whole; a fault elsewhere does not matter.
+            if (m_Diagnostics.Errors().size() == earlier) m_Names.CheckMarks();
         }
         m_Diagnostics.Try("models", [&] { models::PackModels(m_Context); });
+        // The checks of fields that name assets look them up here.
+        const tables::PackedAssets assets(m_Context);
         for (const auto& [path, asset] : m_Tree.Assets()) m_Compiler.Compile(asset);
+        if (const auto terms = TermsOf(m_Tree, m_Compiler)) m_Names.CheckKeys(*terms);
         if (!m_Diagnostics.HasErrors()) Publisher(m_Tree, m_Compiler, m_Output, m_Diagnostics).Publish();
         return {m_Diagnostics.Errors(), m_Diagnostics.Warnings(), {}};
     }
@@ -54,6 +76,7 @@ private:
     SourceTree m_Tree;
     AssetCompiler m_Compiler;
     TreeContext m_Context;
+    NameChecks m_Names{m_Diagnostics};
 };
 
 } // namespace

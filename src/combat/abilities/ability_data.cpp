@@ -18,7 +18,8 @@ QUOR_ENUM(AbilityData::AbilitySpecialType, None, NPCDemon, NPCAngel);
 
 QUOR_REGISTER(BaseAbilityData) {
     type.Abstract();
-    QUOR_FIELDS(m_DescriptionLoc, m_Abilities, m_DescStatKeys, m_DescStatTypes);
+    QUOR_FIELD(m_DescriptionLoc).Mark(LocUtil::LocKeyAttribute{});
+    QUOR_FIELDS(m_Abilities, m_DescStatKeys, m_DescStatTypes);
     const Data::Import::Reference::AssetAttribute byName;
     QUOR_METHOD(ImportAbility1);
     QUOR_METHOD(ImportAbility2);
@@ -36,7 +37,8 @@ QUOR_REGISTER(BaseAbilityData) {
 }
 
 QUOR_REGISTER(AbilityData) {
-    QUOR_FIELDS(m_Properties, m_SpecialType, m_Sprite, m_MaxUses, m_SortPriority, m_NameLoc);
+    QUOR_FIELDS(m_Properties, m_SpecialType, m_Sprite, m_MaxUses, m_SortPriority);
+    QUOR_FIELD(m_NameLoc).Mark(LocUtil::LocKeyAttribute{});
     QUOR_METHOD(ImportProperty1);
     QUOR_METHOD(ImportProperty2);
     QUOR_METHOD(ImportProperty3);

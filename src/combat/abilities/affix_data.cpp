@@ -14,7 +14,8 @@
 QUOR_REGISTER(AffixStatData) {}
 QUOR_REGISTER(AffixStatDataDB) {}
 QUOR_REGISTER(AffixData) {
-    QUOR_FIELDS(m_AffixAssetName, m_RequirementID, m_StatsID, m_ChildAffixID, m_LocName);
+    QUOR_FIELDS(m_AffixAssetName, m_RequirementID, m_StatsID, m_ChildAffixID);
+    QUOR_FIELD(m_LocName).Mark(LocUtil::LocKeyAttribute{});
 }
 QUOR_REGISTER(AffixDataDB) {}
 QUOR_REGISTER(AffixSetData) {

@@ -8,8 +8,8 @@
 
 QUOR_REGISTER(ItemData) {
     type.Abstract();
-    QUOR_FIELDS(m_DescriptionLoc, m_PrimaryImage, m_SecondaryImage, m_BackgroundImage, m_PrimaryGraphicFilter,
-                m_SecondaryGraphicFilter);
+    QUOR_FIELD(m_DescriptionLoc).Mark(LocUtil::LocKeyAttribute{});
+    QUOR_FIELDS(m_PrimaryImage, m_SecondaryImage, m_BackgroundImage, m_PrimaryGraphicFilter, m_SecondaryGraphicFilter);
 }
 
 namespace {

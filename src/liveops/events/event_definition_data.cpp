@@ -36,8 +36,14 @@ QUOR_REGISTER(EventVisMilestoneData) {
 QUOR_REGISTER(EventVisMilestoneDB) {}
 
 QUOR_REGISTER(EventVisData) {
-    QUOR_FIELDS(m_PrimaryImage, m_SecondaryImage, m_NameLoc, m_DescriptionLoc, m_IntroDescriptionLoc,
-                m_OutroDescriptionLoc, m_ExchangePostPhaseDescriptionLoc, m_EventTypeLoc, m_HowToGroup, m_EventType);
+    QUOR_FIELDS(m_PrimaryImage, m_SecondaryImage);
+    QUOR_FIELD(m_NameLoc).Mark(LocUtil::LocKeyAttribute{});
+    QUOR_FIELD(m_DescriptionLoc).Mark(LocUtil::LocKeyAttribute{});
+    QUOR_FIELD(m_IntroDescriptionLoc).Mark(LocUtil::LocKeyAttribute{});
+    QUOR_FIELD(m_OutroDescriptionLoc).Mark(LocUtil::LocKeyAttribute{});
+    QUOR_FIELD(m_ExchangePostPhaseDescriptionLoc).Mark(LocUtil::LocKeyAttribute{});
+    QUOR_FIELD(m_EventTypeLoc).Mark(LocUtil::LocKeyAttribute{});
+    QUOR_FIELDS(m_HowToGroup, m_EventType);
     QUOR_FIELDS(m_EventVisButtonID, m_EventVisBattleID, m_EventVisMilestoneID, m_IntroBackgroundColor,
                 m_OfferBackgroundColour, m_OfferRewardContainerColour);
 }
@@ -62,7 +68,8 @@ QUOR_REGISTER(EventCurrencyData) {
 QUOR_REGISTER(EventCurrencyDB) {}
 
 QUOR_REGISTER(EventPointsData) {
-    QUOR_FIELDS(m_CalculationType, m_MileStoneLoc);
+    QUOR_FIELDS(m_CalculationType);
+    QUOR_FIELD(m_MileStoneLoc).Mark(LocUtil::LocKeyAttribute{});
 }
 
 QUOR_REGISTER(EventPointsDB) {}

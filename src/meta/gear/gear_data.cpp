@@ -40,14 +40,18 @@ QUOR_REGISTER(GearData) {
 QUOR_REGISTER(GearDB) {}
 
 QUOR_REGISTER(GearSlotData) {
-    QUOR_FIELDS(m_Slot, m_EmptySlotIcon, m_NameLoc, m_ModelViewerStageName, m_PartnerSlots);
+    QUOR_FIELDS(m_Slot, m_EmptySlotIcon);
+    QUOR_FIELD(m_NameLoc).Mark(LocUtil::LocKeyAttribute{});
+    QUOR_FIELDS(m_ModelViewerStageName, m_PartnerSlots);
 }
 
 QUOR_REGISTER(GearSlotDB) {}
 
 QUOR_REGISTER(GearRarityData) {
     QUOR_FIELD(m_MaxGearLevel).Mark(Data::Validate::Int::MinAttribute(1));
-    QUOR_FIELDS(m_GraphicFilterID, m_NameLoc, m_GraphicFilterIDForBanner, m_CardImage);
+    QUOR_FIELDS(m_GraphicFilterID);
+    QUOR_FIELD(m_NameLoc).Mark(LocUtil::LocKeyAttribute{});
+    QUOR_FIELDS(m_GraphicFilterIDForBanner, m_CardImage);
 }
 
 QUOR_REGISTER(GearRarityDB) {

@@ -24,7 +24,8 @@ QUOR_REGISTER(TalentStatDB) {
 
 QUOR_REGISTER(TalentAbilityData) {
     QUOR_FIELD(m_CompletionRewardImage).Mark(Data::Validate::String::QuorSpriteExistsAttribute());
-    QUOR_FIELDS(m_CompletionRewardNameLoc, m_CompletionRewardDescriptionLoc);
+    QUOR_FIELD(m_CompletionRewardNameLoc).Mark(LocUtil::LocKeyAttribute{});
+    QUOR_FIELD(m_CompletionRewardDescriptionLoc).Mark(LocUtil::LocKeyAttribute{});
 }
 
 QUOR_REGISTER(TalentAbilityDB) {

@@ -12,7 +12,11 @@ QUOR_REGISTER(WorkshopLevelData) {
 }
 QUOR_REGISTER(WorkshopLevelDB) {}
 QUOR_REGISTER(WorkshopStatusData) {
-    QUOR_FIELDS(m_Speed, m_NameLoc, m_TypeLoc, m_DescriptionLoc, m_PrimaryImage);
+    QUOR_FIELDS(m_Speed);
+    QUOR_FIELD(m_NameLoc).Mark(LocUtil::LocKeyAttribute{});
+    QUOR_FIELD(m_TypeLoc).Mark(LocUtil::LocKeyAttribute{});
+    QUOR_FIELD(m_DescriptionLoc).Mark(LocUtil::LocKeyAttribute{});
+    QUOR_FIELDS(m_PrimaryImage);
 }
 QUOR_REGISTER(WorkshopStatusDB) {}
 QUOR_REGISTER(WorkshopCycleData) {

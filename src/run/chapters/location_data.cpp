@@ -35,8 +35,12 @@ void LocationDB::AddValidationDependencies(TypeList& dependencies) {
 }
 
 QUOR_REGISTER(LocationData) {
-    QUOR_FIELDS(m_NameLoc, m_DescriptionLoc, m_ChapterInfoPopupLoc, m_IsEnabled, m_ShowNarrativeInGameState,
-                m_RelicDescLoc, m_PrimaryImage, m_NarrativeChapterSO, m_NarrativeChapterUnlockRequirement);
+    QUOR_FIELD(m_NameLoc).Mark(LocUtil::LocKeyAttribute{});
+    QUOR_FIELD(m_DescriptionLoc).Mark(LocUtil::LocKeyAttribute{});
+    QUOR_FIELD(m_ChapterInfoPopupLoc).Mark(LocUtil::LocKeyAttribute{});
+    QUOR_FIELDS(m_IsEnabled, m_ShowNarrativeInGameState);
+    QUOR_FIELD(m_RelicDescLoc).Mark(LocUtil::LocKeyAttribute{});
+    QUOR_FIELDS(m_PrimaryImage, m_NarrativeChapterSO, m_NarrativeChapterUnlockRequirement);
 }
 
 QUOR_REGISTER(LocationDB) {}

@@ -6,6 +6,7 @@
 #include "core/game_util.h"
 #include "core/logging/debug_util.h"
 #include "core/services/director.h"
+#include "data/authoring/validate_attributes.h"
 #include "engine/base/format.h"
 #include "engine/base/log.h"
 #include "engine/gfx/camera.h"
@@ -33,8 +34,12 @@ QUOR_REGISTER(NpcMenu) {
 
 QUOR_REGISTER(NpcModelViewerMenu) {
     type.Abstract();
-    QUOR_FIELDS(m_ModelViewerContainer, m_ModelViewerImage, m_ModelViewerModelAssetName, m_ModelViewerStageAssetName,
-                m_ModelViewerNodeName);
+    QUOR_FIELDS(m_ModelViewerContainer, m_ModelViewerImage);
+    QUOR_FIELD(m_ModelViewerModelAssetName)
+        .Mark(Data::Validate::String::AssetExistsAttribute(TypeOf<engine::SceneObject>(), {}, Data::Blanks::Allowed));
+    QUOR_FIELD(m_ModelViewerStageAssetName)
+        .Mark(Data::Validate::String::AssetExistsAttribute(TypeOf<engine::SceneObject>(), {}, Data::Blanks::Allowed));
+    QUOR_FIELDS(m_ModelViewerNodeName);
 }
 
 NpcMenuData::NpcMenuData(Ref<::Npc> npc, OnCollectDelegate2 onCollect, ActionDelegate actionDelegate)

@@ -10,8 +10,10 @@ QUOR_REGISTER(StoreCarouselData) {
 QUOR_REGISTER(StoreCarouselDB) {}
 
 QUOR_REGISTER(StoreItemVisData) {
-    QUOR_FIELDS(m_NameLoc, m_DescriptionLoc, m_PrimaryImage, m_SecondaryImage, m_PrimaryGraphicFilter,
-                m_SecondaryGraphicFilter, m_StoreCarouselDataID);
+    QUOR_FIELD(m_NameLoc).Mark(LocUtil::LocKeyAttribute{});
+    QUOR_FIELD(m_DescriptionLoc).Mark(LocUtil::LocKeyAttribute{});
+    QUOR_FIELDS(m_PrimaryImage, m_SecondaryImage, m_PrimaryGraphicFilter, m_SecondaryGraphicFilter,
+                m_StoreCarouselDataID);
 }
 QUOR_REGISTER(StoreItemVisDB) {}
 
@@ -26,7 +28,8 @@ QUOR_REGISTER(StoreRowLayoutData) {
 QUOR_REGISTER(StoreRowLayoutDB) {}
 
 QUOR_REGISTER(StoreItemBadgeData) {
-    QUOR_FIELDS(m_Prefab, m_GraphicFilter, m_TextLoc);
+    QUOR_FIELDS(m_Prefab, m_GraphicFilter);
+    QUOR_FIELD(m_TextLoc).Mark(LocUtil::LocKeyAttribute{});
 }
 QUOR_REGISTER(StoreItemBadgeDataDefault) {}
 QUOR_REGISTER(StoreItemBadgeDataItem) {}

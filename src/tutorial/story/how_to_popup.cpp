@@ -11,7 +11,9 @@
 #include "ui/menus/menu_manager.h"
 
 QUOR_REGISTER(HowToData) {
-    QUOR_FIELDS(m_GroupID, m_PrimaryImage, m_SecondaryImage, m_TitleLoc, m_DescriptionLoc);
+    QUOR_FIELDS(m_GroupID, m_PrimaryImage, m_SecondaryImage);
+    QUOR_FIELD(m_TitleLoc).Mark(LocUtil::LocKeyAttribute{});
+    QUOR_FIELD(m_DescriptionLoc).Mark(LocUtil::LocKeyAttribute{});
 }
 QUOR_REGISTER(HowToDB) {}
 QUOR_REGISTER(HowToListItem) {

@@ -15,7 +15,9 @@ QUOR_REGISTER(ChapterUnitPromotionData) {
 }
 QUOR_REGISTER(ChapterUnitPromotionDataDB) {}
 QUOR_REGISTER(PromotionConfigData) {
-    QUOR_FIELDS(m_PromotionAssetName, m_StatsID, m_LocName, m_LocPluralName);
+    QUOR_FIELDS(m_PromotionAssetName, m_StatsID);
+    QUOR_FIELD(m_LocName).Mark(LocUtil::LocKeyAttribute{});
+    QUOR_FIELD(m_LocPluralName).Mark(LocUtil::LocKeyAttribute{});
 }
 QUOR_REGISTER(PromotionConfigDB) {}
 QUOR_REGISTER(UnitPackSelectionData) {
