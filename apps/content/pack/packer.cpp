@@ -54,6 +54,8 @@ public:
 
     PackReport Run() {
         m_Compiler.CheckNames(m_Names);
+        // First, so that the tables' checks of the assets that cells name see those of the models too.
+        m_Diagnostics.Try("models", [&] { models::PackModels(m_Context); });
         if (fs::is_directory(m_Tree.Folder() / "tables")) {
             m_Tree.ReadTypeNames();
             const size_t earlier = m_Diagnostics.Errors().size();
@@ -61,7 +63,6 @@ public:
             // Rows can only be looked up in tables that imported whole; a fault elsewhere does not matter.
             if (m_Diagnostics.Errors().size() == earlier) m_Names.CheckMarks();
         }
-        m_Diagnostics.Try("models", [&] { models::PackModels(m_Context); });
         // The checks of fields that name assets look them up here.
         const tables::PackedAssets assets(m_Context);
         for (const auto& [path, asset] : m_Tree.Assets()) m_Compiler.Compile(asset);

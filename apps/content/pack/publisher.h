@@ -23,12 +23,18 @@ private:
         const SourceBundle* Source;
         BundleBuilder Builder;
         std::set<std::string> Dependencies;
+        /// For each dependency, the first asset that refers into it.
+        std::map<std::string, std::string> FirstUsers;
         std::vector<std::string> ListedAssets;
         bool Shipped = false;
         bool Intro = false;
     };
 
     void Collect(const SourceAsset& asset);
+    /// Each dependency must be a bundle of the same manager, and none may lead back to where it began. False, with
+    /// errors, when one fails.
+    bool CheckDependencies();
+    bool FindRing(const std::string& name, std::vector<std::string>& path, std::set<std::string>& done);
     void MarkShipped(const std::string& name, bool intro);
     engine::Json NamesWith(Delivery manager, bool Bundle::* flag) const;
     void AddShippingConfig();

@@ -6,6 +6,7 @@
 #include "content/sprites/sprite_util.h"
 #include "core/util/util.h"
 #include "data/authoring/import_attributes.h"
+#include "data/authoring/validate_attributes.h"
 #include "engine/base/format.h"
 #include "engine/reflect/register.h"
 #include "meta/progression/progression_stat_data.h"
@@ -37,7 +38,9 @@ QUOR_REGISTER(BaseAbilityData) {
 }
 
 QUOR_REGISTER(AbilityData) {
-    QUOR_FIELDS(m_Properties, m_SpecialType, m_Sprite, m_MaxUses, m_SortPriority);
+    QUOR_FIELDS(m_Properties, m_SpecialType);
+    QUOR_FIELD(m_Sprite).Mark(Data::Validate::String::QuorSpriteExistsAttribute(Data::Blanks::Allowed));
+    QUOR_FIELDS(m_MaxUses, m_SortPriority);
     QUOR_FIELD(m_NameLoc).Mark(LocUtil::LocKeyAttribute{});
     QUOR_METHOD(ImportProperty1);
     QUOR_METHOD(ImportProperty2);

@@ -1,11 +1,17 @@
 #include "combat/units/unit_data.h"
 
 #include "combat/enemies/mob_data.h"
+#include "data/authoring/validate_attributes.h"
 #include "engine/reflect/register.h"
+#include "engine/scene/scene_object.h"
 
 QUOR_REGISTER(UnitData) {
     type.Abstract();
-    QUOR_FIELDS(m_UnitPrefab, m_ModelPrefab, m_ModelViewerPrefab, m_Properties);
+    QUOR_FIELD(m_UnitPrefab)
+        .Mark(Data::Validate::String::AssetExistsAttribute(TypeOf<engine::SceneObject>(), {}, Data::Blanks::Allowed));
+    QUOR_FIELD(m_ModelPrefab)
+        .Mark(Data::Validate::String::AssetExistsAttribute(TypeOf<engine::SceneObject>(), {}, Data::Blanks::Allowed));
+    QUOR_FIELDS(m_ModelViewerPrefab, m_Properties);
     QUOR_METHOD(ImportProperty1);
     QUOR_METHOD(ImportProperty2);
     QUOR_METHOD(ImportProperty3);

@@ -4,6 +4,7 @@
 #include "combat/stats/applied_stats.h"
 #include "combat/stats/so_stat.h"
 #include "data/authoring/import_attributes.h"
+#include "data/authoring/validate_attributes.h"
 #include "engine/base/exception.h"
 #include "engine/base/format.h"
 #include "engine/base/random.h"
@@ -18,7 +19,8 @@
 QUOR_ENUM(EventVisType, Primary, Secondary, Tertiary);
 
 QUOR_REGISTER(EventVisButtonData) {
-    QUOR_FIELDS(m_MenuButtonImage, m_ItemDataID, m_AnalyticsButtonType);
+    QUOR_FIELD(m_MenuButtonImage).Mark(Data::Validate::String::QuorSpriteExistsAttribute(Data::Blanks::Allowed));
+    QUOR_FIELDS(m_ItemDataID, m_AnalyticsButtonType);
 }
 
 QUOR_REGISTER(EventVisButtonDB) {}
@@ -36,7 +38,8 @@ QUOR_REGISTER(EventVisMilestoneData) {
 QUOR_REGISTER(EventVisMilestoneDB) {}
 
 QUOR_REGISTER(EventVisData) {
-    QUOR_FIELDS(m_PrimaryImage, m_SecondaryImage);
+    QUOR_FIELD(m_PrimaryImage).Mark(Data::Validate::String::QuorSpriteExistsAttribute(Data::Blanks::Allowed));
+    QUOR_FIELD(m_SecondaryImage).Mark(Data::Validate::String::QuorSpriteExistsAttribute(Data::Blanks::Allowed));
     QUOR_FIELD(m_NameLoc).Mark(LocUtil::LocKeyAttribute{});
     QUOR_FIELD(m_DescriptionLoc).Mark(LocUtil::LocKeyAttribute{});
     QUOR_FIELD(m_IntroDescriptionLoc).Mark(LocUtil::LocKeyAttribute{});

@@ -21,8 +21,9 @@ QUOR_REGISTER(NewsData) {
     QUOR_FIELD(m_TitleLoc).Mark(LocUtil::LocKeyAttribute{});
     QUOR_FIELD(m_SubTitleLoc).Mark(LocUtil::LocKeyAttribute{});
     QUOR_FIELD(m_ContentLoc).Mark(LocUtil::LocKeyAttribute{});
-    QUOR_FIELDS(m_ImageName, m_ShowInMenu, m_LoginPopup, m_PostBattleShowCount, m_GlobalDisplayPriority,
-                m_TieBreakerDisplayPriority, m_RequirementID);
+    QUOR_FIELD(m_ImageName).Mark(Data::Validate::String::QuorSpriteExistsAttribute(Data::Blanks::Allowed));
+    QUOR_FIELDS(m_ShowInMenu, m_LoginPopup, m_PostBattleShowCount, m_GlobalDisplayPriority, m_TieBreakerDisplayPriority,
+                m_RequirementID);
     QUOR_FIELD(m_ExpiryTime).Mark(Data::Import::String::DateTimeAttribute());
     QUOR_FIELD(m_FullscreenTemplatePrefabName)
         .Mark(TemplateExistsWithComponentAttribute(TypeOf<NewsWidget>(), NewsData::TemplateFolder,

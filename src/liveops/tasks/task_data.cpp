@@ -33,7 +33,7 @@ QUOR_REGISTER(TaskControllerData) {
     QUOR_FIELD(m_MilestoneSetID).Mark(String::ForeignKey<TaskMilestoneRewardDB>());
     QUOR_FIELDS(m_Enabled, m_StartDate, m_EndDate, m_RefreshType);
     QUOR_FIELD(m_PointsID).Mark(String::ForeignKey<CurrencyDB>());
-    QUOR_FIELDS(m_BannerSpriteName);
+    QUOR_FIELD(m_BannerSpriteName).Mark(Data::Validate::String::QuorSpriteExistsAttribute(Data::Blanks::Allowed));
     QUOR_FIELD(m_TitleLoc).Mark(LocUtil::LocKeyAttribute{});
     QUOR_FIELD(m_DescriptionLoc).Mark(LocUtil::LocKeyAttribute{});
     QUOR_FIELD(m_TabTitleLoc).Mark(LocUtil::LocKeyAttribute{});

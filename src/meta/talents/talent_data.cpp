@@ -5,6 +5,7 @@
 #include "data/authoring/validate_attributes.h"
 #include "engine/base/format.h"
 #include "engine/reflect/register.h"
+#include "engine/scene/scene_object.h"
 #include "items/dispensers/item_dispenser_data.h"
 #include "items/dispensers/item_dispenser_summary.h"
 #include "items/keys/item_source_data.h"
@@ -35,7 +36,9 @@ QUOR_REGISTER(TalentAbilityDB) {
 QUOR_REGISTER(TalentData) {
     QUOR_FIELDS(m_TalentSetID, m_EquationCostGroupID);
     QUOR_FIELD(m_UpgradeLevels).Mark(Data::Validate::Int::RangeAttribute(2, TalentData::MaxUpgradeLevel));
-    QUOR_FIELDS(m_PuzzleLoot3DPrefab, m_FoundInChapterID);
+    QUOR_FIELD(m_PuzzleLoot3DPrefab)
+        .Mark(Data::Validate::String::AssetExistsAttribute(TypeOf<engine::SceneObject>(), {}, Data::Blanks::Allowed));
+    QUOR_FIELDS(m_FoundInChapterID);
 }
 
 QUOR_REGISTER(TalentDB) {

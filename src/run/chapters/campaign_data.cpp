@@ -93,7 +93,7 @@ QUOR_REGISTER(CampaignData) {
     QUOR_FIELD(m_ChapterID).Mark(ForeignKey<ChapterDataDB>());
     QUOR_FIELDS(m_Number);
     QUOR_FIELD(m_ChapterDescLoc).Mark(LocUtil::LocKeyAttribute{});
-    QUOR_FIELDS(m_CampaignBanner);
+    QUOR_FIELD(m_CampaignBanner).Mark(Data::Validate::String::QuorSpriteExistsAttribute(Data::Blanks::Allowed));
 }
 
 QUOR_REGISTER(CampaignDB) {
