@@ -7,6 +7,7 @@
 #include "data/authoring/validate_attributes.h"
 #include "data/tables/db_base.h"
 #include "data/tables/db_master.h"
+#include "data/tables/raw_data.h"
 #include "engine/reflect/value.h"
 #include "engine/scene/component.h"
 #include "engine/scene/scene_object.h"
@@ -32,15 +33,20 @@ const std::string* KeyOf(const HeldValue& held) {
 } // namespace
 
 void NameChecks::Check(const Ref<Object>& object, std::string_view file, std::string_view name) {
-    if (const auto* table = dynamic_cast<const DBBase*>(object.Get())) {
-        for (const Ref<IDataDictItem>& row : table->Rows()) {
-            if (row) CheckFields(*row, file, fmt::format("{} [{}]", table->SheetName(), row->ID()), What::Keys);
-        }
-        return;
-    }
-    if (Is<DBSO>(object.Get()) || Is<DBMasterSO>(object.Get())) return CheckFields(*object, file, name, What::Keys);
+    if (Is<DBSO>(object.Get()) || Is<DBMasterSO>(object.Get())) return CheckStoredRows(*object, file);
     if (!m_CheckMarks) m_Unchecked.push_back({object, std::string(file), std::string(name)});
     CheckAll(*object, file, std::string(name), m_CheckMarks ? What::Both : What::Keys);
+}
+
+void NameChecks::CheckStoredRows(const Object& table, std::string_view file) {
+    const engine::Field* stored = table.GetType().FindField("m_RawData");
+    const auto rows = stored ? Cast<RawTableData>(stored->Of(engine::Value::Of(table)).GetTarget()) : nullptr;
+    if (!rows) return;
+    const auto* built = dynamic_cast<const DBBase*>(&table);
+    const std::string sheet = built ? built->SheetName() : table.TypeName();
+    for (const Ref<IDataDictItem>& row : rows->Rows()) {
+        if (row) CheckFields(*row, file, fmt::format("{} [{}]", sheet, row->ID()), What::Keys);
+    }
 }
 
 void NameChecks::CheckMarks() {

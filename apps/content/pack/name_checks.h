@@ -45,6 +45,8 @@ private:
     };
     enum class What { Keys = 1, Marks = 2, Both = 3 };
 
+    /// Tables and data sources keep their rows as raw data until they are built.
+    void CheckStoredRows(const Object& table, std::string_view file);
     void CheckAll(const Object& object, std::string_view file, const std::string& where, What what);
     void CheckFields(const Object& object, std::string_view file, std::string_view where, What what);
 
