@@ -56,11 +56,12 @@ void NameChecks::CheckMarks() {
     }
 }
 
-void NameChecks::CheckKeys(const std::set<std::string, std::less<>>& terms) {
+void NameChecks::CheckKeys(const KeySets& keys) {
     for (const KeyUse& use : m_Keys) {
-        if (!terms.contains(use.Key)) {
-            m_Diagnostics.Error(use.File, fmt::format("{}: \"{}\": there is no text of that key", use.Where, use.Key));
-        }
+        const bool builtIn = use.File.starts_with("builtin/");
+        if ((builtIn ? keys.BuiltIn : keys.All).contains(use.Key)) continue;
+        m_Diagnostics.Error(use.File, fmt::format("{}: \"{}\": there is no {}text of that key", use.Where, use.Key,
+                                                  builtIn ? "built-in " : ""));
     }
     m_Keys.clear();
 }

@@ -15,6 +15,11 @@ namespace packer {
 
 class Diagnostics;
 
+struct KeySets {
+    std::set<std::string, std::less<>> All;
+    std::set<std::string, std::less<>> BuiltIn;
+};
+
 /// Checks the texts of built content that name something else: a table row (a field with a `ForeignKey` or
 /// `ExistsInCatalog` mark), an asset (a field with another of the text checks of `data/authoring`) and a key of the
 /// texts (the term of a `LocalizedText`, a `LocString`, a field with `LocUtil::LocKeyAttribute`), wherever in an object
@@ -29,8 +34,9 @@ public:
     void Check(const Ref<Object>& object, std::string_view file, std::string_view name);
     /// The tables imported whole: rows and assets are checked from now on, those of the objects given so far too.
     void CheckMarks();
-    /// Reports each key met so far that `terms` lacks.
-    void CheckKeys(const std::set<std::string, std::less<>>& terms);
+    /// Reports each key met so far that the texts lack. Built-in content is shown before the other texts are loaded,
+    /// and so needs built-in ones.
+    void CheckKeys(const KeySets& keys);
 
 private:
     struct KeyUse {

@@ -28,17 +28,21 @@ Hash128 DigestInputs(const fs::path& sourceFolder) {
     return Hash128::Compute(digests);
 }
 
-/// The keys of all texts of a tree; none when it has no texts at all, and so is not translated.
-std::optional<std::set<std::string, std::less<>>> TermsOf(const SourceTree& tree, AssetCompiler& compiler) {
-    std::optional<std::set<std::string, std::less<>>> terms;
+/// The keys of all texts of a tree, and of those that are built in; none when it has no texts at all, and so is not
+/// translated.
+std::optional<KeySets> TermsOf(const SourceTree& tree, AssetCompiler& compiler) {
+    std::optional<KeySets> keys;
     for (const auto& [path, asset] : tree.Assets()) {
         if (asset.Kind != SourceKind::Data) continue;
         const auto source = Cast<engine::LanguageSource>(compiler.Compile(asset).Built);
         if (!source) continue;
-        if (!terms) terms.emplace();
-        for (const auto& [term, translations] : source->Terms) terms->insert(term);
+        if (!keys) keys.emplace();
+        for (const auto& [term, translations] : source->Terms) {
+            keys->All.insert(term);
+            if (path.starts_with("builtin/")) keys->BuiltIn.insert(term);
+        }
     }
-    return terms;
+    return keys;
 }
 
 class PackRun {

@@ -63,6 +63,9 @@ TEST(BadReferences, ANameOfWhatDoesNotExistFailsWithTheFileObjectAndField) {
          {{bad, "Bad/A: LocalizedText.Term: \"NoSuchTerm\": there is no text of that key"},
           {bad, "Bad/B: QuitGameHandler.Title: \"Gone\": there is no text of that key"},
           {bad, "Bad/C: WaveReadout.TimerLoc: \"Missing\": there is no text of that key"}}},
+        // What is built in is shown before the other texts are loaded.
+        {{{"builtin/Early.template", "{ /A: { Text: {}, LocalizedText: \"Hello\" } }"}},
+         {{"builtin/Early.template", "Early/A: LocalizedText.Term: \"Hello\": there is no built-in text of that key"}}},
         // Cells: a row, and a key in a column that holds one.
         {{{"tables/Base/CreditsData/CreditsGroupData.csv",
            "ID,GroupID,GroupLoc,CreditMemberID\nDesign_1,Design,,Nobody"}},
