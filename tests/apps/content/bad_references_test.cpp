@@ -36,8 +36,8 @@ TEST(BadReferences, ANameOfWhatDoesNotExistFailsWithTheFileObjectAndField) {
     const Case cases[] = {
         {{{bad, "{ /A: { NoSuchBehaviour: {} } }"}}, {{bad, "Bad/A: NoSuchBehaviour: unknown component"}}},
         {{{bad, "{ /A: { template: \"NoSuchTemplate\" } }"}}, {{bad, "Bad/A: template: "}}},
-        {{{bad, "{ /A: { Image: { Sprite: \"no_such_sprite\" } } }"}},
-         {{bad, "Bad/A: Image.Sprite: there is no asset"}}},
+        {{{bad, "{ /A: { Image: { Sprite: \"no_such_sprite\", Type: \"Sliced\", Material: \"no_such_material\" } } }"}},
+         {{bad, "Bad/A: Image.Sprite: there is no asset"}, {bad, "Bad/A: Image.Material: there is no asset"}}},
         {{{bad, "{ /A: { UberToggle: { ToggleObject: \"Nowhere\" } } }"}},
          {{bad, "Bad/A: UberToggle.ToggleObject: there is no object"}}},
         {{{bad, "{ /A: { Image: { Color: \"$noSuchColour\" } } }"}}, {{bad, "there is no constant \"noSuchColour\""}}},
@@ -46,6 +46,9 @@ TEST(BadReferences, ANameOfWhatDoesNotExistFailsWithTheFileObjectAndField) {
         {{{badAsset, "{ GOTree: { /A: { Tracks: [\"NoSuchTrack\"] } } }"}}, {{badAsset, "NoSuchTrack"}}},
         {{{badAsset, "{ GOTree: { /A: { Tracks: [{ NoSuchTrack: {} }] } } }"}}, {{badAsset, "NoSuchTrack"}}},
         {{{badAsset, "{ NoSuchAsset: {} }"}}, {{badAsset, "NoSuchAsset: unknown class of asset"}}},
+        {{{badAsset, "{ SORoomItemSkin: { LightingPrefab: \"@Nope\", NpcSkins: [{ Prefab: \"@Gone\" }] } }"}},
+         {{badAsset, "SORoomItemSkin.LightingPrefab: there is no asset \"Nope\""},
+          {badAsset, "SORoomItemSkin.NpcSkins[0].Prefab: there is no asset \"Gone\""}}},
         // Rows, at the top of a component and inside a list of structs of a data asset.
         {{{bad, "{ RoomItemTrap: { TrapID: \"NoSuchTrap\" } }"}},
          {{bad, "Bad: RoomItemTrap.TrapID: \"NoSuchTrap\": Could not find"}}},
