@@ -71,7 +71,9 @@ public:
         const tables::PackedAssets assets(m_Context);
         for (const auto& [path, asset] : m_Tree.Assets()) m_Compiler.Compile(asset);
         if (const auto terms = TermsOf(m_Tree, m_Compiler)) m_Names.CheckKeys(*terms);
-        if (!m_Diagnostics.HasErrors()) Publisher(m_Tree, m_Compiler, m_Output, m_Diagnostics).Publish();
+        Publisher publisher(m_Tree, m_Compiler, m_Output, m_Diagnostics);
+        publisher.Gather();
+        if (!m_Diagnostics.HasErrors()) publisher.Publish();
         return {m_Diagnostics.Errors(), m_Diagnostics.Warnings(), {}};
     }
 

@@ -55,11 +55,14 @@ NrbfValue MakeCatalogue(const std::map<std::string, std::vector<std::string>>& a
 Publisher::Publisher(SourceTree& tree, AssetCompiler& compiler, OutputFolder& output, Diagnostics& diagnostics)
     : m_Tree(tree), m_Compiler(compiler), m_Output(output), m_Diagnostics(diagnostics) {}
 
-void Publisher::Publish() {
+void Publisher::Gather() {
     for (const auto& [name, source] : m_Tree.Bundles())
         m_Bundles.emplace(name, Bundle{&source, BundleBuilder(name), {}, {}});
     for (const auto& [path, asset] : m_Tree.Assets()) Collect(asset);
-    if (!CheckDependencies()) return;
+    CheckDependencies();
+}
+
+void Publisher::Publish() {
     for (const auto& [name, source] : m_Tree.Bundles()) {
         if (source.Shipped || source.Intro) MarkShipped(name, source.Intro);
     }
@@ -84,13 +87,14 @@ void Publisher::Collect(const SourceAsset& asset) {
     if (asset.Kind == SourceKind::Image && !asset.Atlas.empty()) return;
     const AssetCompiler::Result& compiled = m_Compiler.Compile(asset);
     Bundle& bundle = m_Bundles.at(asset.Bundle);
-    bundle.Builder.Add(compiled.Packed.value());
+    // A faulty asset has been reported, and nothing is published then.
+    if (compiled.Packed) bundle.Builder.Add(*compiled.Packed);
     bundle.Dependencies.insert(compiled.Dependencies.begin(), compiled.Dependencies.end());
     for (const std::string& dependency : compiled.Dependencies) bundle.FirstUsers.emplace(dependency, asset.Path);
     if (asset.Listed) bundle.ListedAssets.push_back(asset.Name);
 }
 
-bool Publisher::CheckDependencies() {
+void Publisher::CheckDependencies() {
     bool sound = true;
     for (const auto& [name, bundle] : m_Bundles) {
         for (const std::string& dependency : bundle.Dependencies) {
@@ -107,13 +111,13 @@ bool Publisher::CheckDependencies() {
             }
         }
     }
-    if (!sound) return false;
+    // A ring is only looked for among bundles that all exist.
+    if (!sound) return;
     std::set<std::string> done;
     for (const auto& [name, bundle] : m_Bundles) {
         std::vector<std::string> path;
-        sound &= !FindRing(name, path, done);
+        FindRing(name, path, done);
     }
-    return sound;
 }
 
 /// A depth-first walk that reports the first ring through each bundle that it has not been through yet.

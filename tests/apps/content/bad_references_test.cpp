@@ -75,12 +75,14 @@ TEST(BadReferences, ANameOfWhatDoesNotExistFailsWithTheFileObjectAndField) {
          {{"tables: Base/CreditsGroupData: [Design_1,CreditMemberID] = {Nobody}", ""}}},
         {{{"tables/Base/NpcData/NpcData.csv", "ID,NameLoc,MenuType,ClassType\nAngel,Npc_Nameless,NpcAngelMenu,Npc"}},
          {{"tables/Base/NpcDB.asset: NpcData [Angel]: NpcData.NameLoc: \"Npc_Nameless\": there is no text", ""}}},
-        // Bundles that depend on each other.
+        // Bundles that depend on each other, found beside a fault of another kind.
         {{{"content/x/Ring.template", "{ Image: { Sprite: \"dot_y\" } }"},
-          {"content/y/RingBack.template", "{ Image: { Sprite: \"dot_x\" } }"}},
+          {"content/y/RingBack.template", "{ Image: { Sprite: \"dot_x\" } }"},
+          {bad, "{ /A: { Text: {}, LocalizedText: \"NoSuchTerm\" } }"}},
          {{"content/x/bundle.json: its bundle depends on itself: x -> y (by content/x/Ring.template) -> x (by "
            "content/y/RingBack.template)",
-           ""}}},
+           ""},
+          {bad, "there is no text of that key"}}},
     };
     const test::SourceFolder::Files fixture = {
         {"tables/Base/NpcData/NpcData.csv", "ID,NameLoc,MenuType,ClassType\nAngel,Hello,NpcAngelMenu,Npc"}};
