@@ -30,6 +30,11 @@ const std::string* KeyOf(const HeldValue& held) {
     return isTerm || held.Field.HasMark<LocUtil::LocKeyAttribute>() ? text : nullptr;
 }
 
+bool NamesRows(const StringAttribute& check) {
+    return dynamic_cast<const Data::Validate::String::ForeignKeyAttribute*>(&check) ||
+           dynamic_cast<const Data::Validate::String::ExistsInCatalogAttribute*>(&check);
+}
+
 } // namespace
 
 void NameChecks::Check(const Ref<Object>& object, std::string_view file, std::string_view name) {
@@ -49,8 +54,9 @@ void NameChecks::CheckStoredRows(const Object& table, std::string_view file) {
     }
 }
 
-void NameChecks::CheckMarks() {
+void NameChecks::CheckMarks(bool rowsKnown) {
     m_CheckMarks = true;
+    m_RowsKnown = rowsKnown;
     for (const Unchecked& object : std::exchange(m_Unchecked, {})) {
         if (object.Object) CheckAll(*object.Object, object.File, object.Name, What::Marks);
     }
@@ -88,6 +94,7 @@ void NameChecks::CheckFields(const Object& object, std::string_view file, std::s
         }
         if (!marks || !held.Value.TryAs<std::string>()) return;
         for (const StringAttribute* check : held.Field.FindMarks<StringAttribute>()) {
+            if (!m_RowsKnown && NamesRows(*check)) continue;
             const std::string error = check->OnValidateData(held.Value);
             if (error.empty()) continue;
             m_Diagnostics.Error(

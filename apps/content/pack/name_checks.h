@@ -32,8 +32,9 @@ public:
 
     /// `name` says where in `file` the object, an asset or the root of a scene object, lies.
     void Check(const Ref<Object>& object, std::string_view file, std::string_view name);
-    /// The tables imported whole: rows and assets are checked from now on, those of the objects given so far too.
-    void CheckMarks();
+    /// From now on the marks of fields are checked, those of the objects given so far too; those that name rows only
+    /// when the tables imported whole.
+    void CheckMarks(bool rowsKnown);
     /// Reports each key met so far that the texts lack. Built-in content is shown before the other texts are loaded,
     /// and so needs built-in ones.
     void CheckKeys(const KeySets& keys);
@@ -58,6 +59,7 @@ private:
 
     Diagnostics& m_Diagnostics;
     bool m_CheckMarks = false;
+    bool m_RowsKnown = false;
     std::vector<Unchecked> m_Unchecked;
     std::vector<KeyUse> m_Keys;
 };

@@ -60,15 +60,17 @@ public:
         m_Compiler.CheckNames(m_Names);
         // First, so that the tables' checks of the assets that cells name see those of the models too.
         m_Diagnostics.Try("models", [&] { models::PackModels(m_Context); });
+        bool rowsKnown = false;
         if (fs::is_directory(m_Tree.Folder() / "tables")) {
             m_Tree.ReadTypeNames();
             const size_t earlier = m_Diagnostics.Errors().size();
             m_Diagnostics.Try("tables", [&] { PackTables(m_Context); });
             // Rows can only be looked up in tables that imported whole; a fault elsewhere does not matter.
-            if (m_Diagnostics.Errors().size() == earlier) m_Names.CheckMarks();
+            rowsKnown = m_Diagnostics.Errors().size() == earlier;
         }
         // The checks of fields that name assets look them up here.
         const tables::PackedAssets assets(m_Context);
+        m_Names.CheckMarks(rowsKnown);
         for (const auto& [path, asset] : m_Tree.Assets()) m_Compiler.Compile(asset);
         if (const auto terms = TermsOf(m_Tree, m_Compiler)) m_Names.CheckKeys(*terms);
         Publisher publisher(m_Tree, m_Compiler, m_Output, m_Diagnostics);

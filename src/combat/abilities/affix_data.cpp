@@ -16,8 +16,7 @@
 QUOR_REGISTER(AffixStatData) {}
 QUOR_REGISTER(AffixStatDataDB) {}
 QUOR_REGISTER(AffixData) {
-    QUOR_FIELD(m_AffixAssetName)
-        .Mark(Data::Validate::String::AssetExistsAttribute(TypeOf<engine::Asset>(), {}, Data::Blanks::Allowed));
+    QUOR_FIELD(m_AffixAssetName).Mark(Data::Validate::String::AssetExists<engine::Asset>(Data::Blanks::Allowed));
     QUOR_FIELDS(m_RequirementID, m_StatsID, m_ChildAffixID);
     QUOR_FIELD(m_LocName).Mark(LocUtil::LocKeyAttribute{});
 }

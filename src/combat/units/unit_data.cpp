@@ -6,11 +6,10 @@
 #include "engine/scene/scene_object.h"
 
 QUOR_REGISTER(UnitData) {
+    const auto templateName = Data::Validate::String::AssetExists<engine::SceneObject>(Data::Blanks::Allowed);
     type.Abstract();
-    QUOR_FIELD(m_UnitPrefab)
-        .Mark(Data::Validate::String::AssetExistsAttribute(TypeOf<engine::SceneObject>(), {}, Data::Blanks::Allowed));
-    QUOR_FIELD(m_ModelPrefab)
-        .Mark(Data::Validate::String::AssetExistsAttribute(TypeOf<engine::SceneObject>(), {}, Data::Blanks::Allowed));
+    QUOR_FIELD(m_UnitPrefab).Mark(templateName);
+    QUOR_FIELD(m_ModelPrefab).Mark(templateName);
     QUOR_FIELDS(m_ModelViewerPrefab, m_Properties);
     QUOR_METHOD(ImportProperty1);
     QUOR_METHOD(ImportProperty2);

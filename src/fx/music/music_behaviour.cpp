@@ -8,17 +8,13 @@
 QUOR_ENUM(MusicState, None, Menu, Battle, BigBoss, MiniBoss, PopupCondition);
 
 QUOR_REGISTER(MusicBehaviour) {
+    const auto asset = Data::Validate::String::AssetExists<engine::Asset>(Data::Blanks::Allowed);
     QUOR_FIELDS(m_AudioSource, m_AudioSourceLow, m_AudioSourceMid, m_AudioSourceHigh, m_AudioSourceHazard);
-    QUOR_FIELD(m_MenuSourceNames)
-        .Mark(Data::Validate::String::AssetExistsAttribute(TypeOf<engine::Asset>(), {}, Data::Blanks::Allowed));
-    QUOR_FIELD(m_BattleSourceNames)
-        .Mark(Data::Validate::String::AssetExistsAttribute(TypeOf<engine::Asset>(), {}, Data::Blanks::Allowed));
-    QUOR_FIELD(m_BigBossSourceNames)
-        .Mark(Data::Validate::String::AssetExistsAttribute(TypeOf<engine::Asset>(), {}, Data::Blanks::Allowed));
-    QUOR_FIELD(m_MiniBossSourceNames)
-        .Mark(Data::Validate::String::AssetExistsAttribute(TypeOf<engine::Asset>(), {}, Data::Blanks::Allowed));
-    QUOR_FIELD(m_PopupConditionSourceNames)
-        .Mark(Data::Validate::String::AssetExistsAttribute(TypeOf<engine::Asset>(), {}, Data::Blanks::Allowed));
+    QUOR_FIELD(m_MenuSourceNames).Mark(asset);
+    QUOR_FIELD(m_BattleSourceNames).Mark(asset);
+    QUOR_FIELD(m_BigBossSourceNames).Mark(asset);
+    QUOR_FIELD(m_MiniBossSourceNames).Mark(asset);
+    QUOR_FIELD(m_PopupConditionSourceNames).Mark(asset);
 }
 
 const std::vector<std::string>* MusicBehaviour::GetSources(MusicState state) const {

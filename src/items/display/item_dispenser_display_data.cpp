@@ -22,7 +22,7 @@ QUOR_REGISTER(ItemDispenserDisplayData) {
     QUOR_FIELDS(m_GroupID, m_RequiresUI, m_OverrideDisplayWidget, m_OverrideNameLoc, m_OverrideDescriptionLoc,
                 m_OverridePrimaryImage, m_OverrideSecondaryImage);
     QUOR_FIELD(m_OverridePrimaryGraphicFilter)
-        .Mark(Data::Validate::String::AssetExistsAttribute(TypeOf<engine::Asset>(), {}, Data::Blanks::Allowed));
+        .Mark(Data::Validate::String::AssetExists<engine::Asset>(Data::Blanks::Allowed));
     QUOR_FIELDS(m_OverrideSecondaryGraphicFilter, m_OverrideQuantityMin, m_OverrideQuantityMax, m_AdditionalFXPrefab);
 }
 

@@ -44,6 +44,8 @@
 #include "ui/util/ui_util.h"
 
 QUOR_REGISTER(RewardSequenceMenu) {
+    const auto sound = Data::Validate::String::AssetExists<engine::AudioClip>(Data::Blanks::Allowed);
+    const auto templateName = Data::Validate::String::AssetExists<engine::SceneObject>(Data::Blanks::Allowed);
     QUOR_FIELDS(m_BaseSequence, presentationForRewardType, m_SingleRewardItem, m_ItemNameText, m_ItemTypeText,
                 m_ItemDescText, m_ItemCount, m_CloseText, m_RewardSequenceHeaderS1, m_RewardSequenceHeaderS2,
                 m_RarityGraphics, m_SkipAllButton, m_SkipSingleButton, m_ScrollItemCache, m_RawImage, m_GearRays,
@@ -54,20 +56,13 @@ QUOR_REGISTER(RewardSequenceMenu) {
     QUOR_FIELDS(m_NetworkDelayTimer, m_RawImageFade, m_GearCommonFXRizevController, m_GearRareFXRizevController,
                 m_GearEpicFXRizevController, m_GearLegendaryFXRizevController, m_GearRareFXLoop, m_GearEpicFXLoop,
                 m_GearLegendaryFXLoop, m_GearFXLoopEnd, m_ItemIntroTimeGap, m_ItemOutroTimeGap, m_ItemOutroFinalDelay);
-    QUOR_FIELD(m_FusionCommonSFXName)
-        .Mark(Data::Validate::String::AssetExistsAttribute(TypeOf<engine::AudioClip>(), {}, Data::Blanks::Allowed));
-    QUOR_FIELD(m_FusionRareSFXName)
-        .Mark(Data::Validate::String::AssetExistsAttribute(TypeOf<engine::AudioClip>(), {}, Data::Blanks::Allowed));
-    QUOR_FIELD(m_FusionEpicSFXName)
-        .Mark(Data::Validate::String::AssetExistsAttribute(TypeOf<engine::AudioClip>(), {}, Data::Blanks::Allowed));
-    QUOR_FIELD(m_FusionLegendarySFXName)
-        .Mark(Data::Validate::String::AssetExistsAttribute(TypeOf<engine::AudioClip>(), {}, Data::Blanks::Allowed));
-    QUOR_FIELD(m_StoreChestSFXName)
-        .Mark(Data::Validate::String::AssetExistsAttribute(TypeOf<engine::AudioClip>(), {}, Data::Blanks::Allowed));
-    QUOR_FIELD(m_AnvilModelViewer)
-        .Mark(Data::Validate::String::AssetExistsAttribute(TypeOf<engine::SceneObject>(), {}, Data::Blanks::Allowed));
-    QUOR_FIELD(m_AnvilStage)
-        .Mark(Data::Validate::String::AssetExistsAttribute(TypeOf<engine::SceneObject>(), {}, Data::Blanks::Allowed));
+    QUOR_FIELD(m_FusionCommonSFXName).Mark(sound);
+    QUOR_FIELD(m_FusionRareSFXName).Mark(sound);
+    QUOR_FIELD(m_FusionEpicSFXName).Mark(sound);
+    QUOR_FIELD(m_FusionLegendarySFXName).Mark(sound);
+    QUOR_FIELD(m_StoreChestSFXName).Mark(sound);
+    QUOR_FIELD(m_AnvilModelViewer).Mark(templateName);
+    QUOR_FIELD(m_AnvilStage).Mark(templateName);
     QUOR_FIELD(m_RewardsSequenceHeaderS1).Mark(LocUtil::LocKeyAttribute{});
     QUOR_FIELD(m_RewardsSquenceCraftingHeaderS1).Mark(LocUtil::LocKeyAttribute{});
     QUOR_FIELD(m_RewardsSequenceHeaderS2).Mark(LocUtil::LocKeyAttribute{});

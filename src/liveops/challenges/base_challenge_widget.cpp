@@ -16,11 +16,12 @@
 QUOR_ENUM(ChallengeWidgetBase::State, Default, Claimable, Claimed);
 
 QUOR_REGISTER(ChallengeWidgetBase) {
+    const auto tooltip = Data::Validate::String::ForeignKey<TooltipDB>(Data::Blanks::Allowed);
     type.Abstract();
     QUOR_FIELDS(m_DescriptionText, m_ProgressSlider, m_CurrentProgressText, m_TargetProgressText, m_ListItemExample,
                 m_ListItemParent, m_ClaimButton);
-    QUOR_FIELD(m_NotClaimableLoc).Mark(Data::Validate::String::ForeignKey<TooltipDB>(Data::Blanks::Allowed));
-    QUOR_FIELD(m_AlreadyClaimedLoc).Mark(Data::Validate::String::ForeignKey<TooltipDB>(Data::Blanks::Allowed));
+    QUOR_FIELD(m_NotClaimableLoc).Mark(tooltip);
+    QUOR_FIELD(m_AlreadyClaimedLoc).Mark(tooltip);
     QUOR_FIELDS(m_DefaultController, m_ClaimableController, m_ClaimedController, m_OnClaimedController);
 }
 

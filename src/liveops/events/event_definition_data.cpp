@@ -38,8 +38,9 @@ QUOR_REGISTER(EventVisMilestoneData) {
 QUOR_REGISTER(EventVisMilestoneDB) {}
 
 QUOR_REGISTER(EventVisData) {
-    QUOR_FIELD(m_PrimaryImage).Mark(Data::Validate::String::QuorSpriteExistsAttribute(Data::Blanks::Allowed));
-    QUOR_FIELD(m_SecondaryImage).Mark(Data::Validate::String::QuorSpriteExistsAttribute(Data::Blanks::Allowed));
+    const auto sprite = Data::Validate::String::QuorSpriteExistsAttribute(Data::Blanks::Allowed);
+    QUOR_FIELD(m_PrimaryImage).Mark(sprite);
+    QUOR_FIELD(m_SecondaryImage).Mark(sprite);
     QUOR_FIELD(m_NameLoc).Mark(LocUtil::LocKeyAttribute{});
     QUOR_FIELD(m_DescriptionLoc).Mark(LocUtil::LocKeyAttribute{});
     QUOR_FIELD(m_IntroDescriptionLoc).Mark(LocUtil::LocKeyAttribute{});

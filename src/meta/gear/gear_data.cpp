@@ -35,10 +35,9 @@ void GearData::AddReferencedIDs(std::vector<std::string>& ids) const {
 QUOR_REGISTER(GearData) {
     QUOR_FIELDS(m_GearCollectionHeaderImage, m_GroupID, m_Slot);
     QUOR_FIELD(m_Rarity).Mark(Data::Validate::String::ForeignKey<GearRarityDB>());
-    QUOR_FIELD(m_ContentAsset)
-        .Mark(Data::Validate::String::AssetExistsAttribute(TypeOf<engine::Asset>(), {}, Data::Blanks::Allowed));
+    QUOR_FIELD(m_ContentAsset).Mark(Data::Validate::String::AssetExists<engine::Asset>(Data::Blanks::Allowed));
     QUOR_FIELD(m_ModelViewerAsset)
-        .Mark(Data::Validate::String::AssetExistsAttribute(TypeOf<engine::SceneObject>(), {}, Data::Blanks::Allowed));
+        .Mark(Data::Validate::String::AssetExists<engine::SceneObject>(Data::Blanks::Allowed));
     QUOR_FIELDS(m_ModelViewerWorkshopAsset, m_UseKits, m_FilterID01, m_FilterID02, m_FilterID03);
 }
 
@@ -49,19 +48,18 @@ QUOR_REGISTER(GearSlotData) {
     QUOR_FIELD(m_EmptySlotIcon).Mark(Data::Validate::String::QuorSpriteExistsAttribute(Data::Blanks::Allowed));
     QUOR_FIELD(m_NameLoc).Mark(LocUtil::LocKeyAttribute{});
     QUOR_FIELD(m_ModelViewerStageName)
-        .Mark(Data::Validate::String::AssetExistsAttribute(TypeOf<engine::SceneObject>(), {}, Data::Blanks::Allowed));
+        .Mark(Data::Validate::String::AssetExists<engine::SceneObject>(Data::Blanks::Allowed));
     QUOR_FIELDS(m_PartnerSlots);
 }
 
 QUOR_REGISTER(GearSlotDB) {}
 
 QUOR_REGISTER(GearRarityData) {
+    const auto asset = Data::Validate::String::AssetExists<engine::Asset>(Data::Blanks::Allowed);
     QUOR_FIELD(m_MaxGearLevel).Mark(Data::Validate::Int::MinAttribute(1));
-    QUOR_FIELD(m_GraphicFilterID)
-        .Mark(Data::Validate::String::AssetExistsAttribute(TypeOf<engine::Asset>(), {}, Data::Blanks::Allowed));
+    QUOR_FIELD(m_GraphicFilterID).Mark(asset);
     QUOR_FIELD(m_NameLoc).Mark(LocUtil::LocKeyAttribute{});
-    QUOR_FIELD(m_GraphicFilterIDForBanner)
-        .Mark(Data::Validate::String::AssetExistsAttribute(TypeOf<engine::Asset>(), {}, Data::Blanks::Allowed));
+    QUOR_FIELD(m_GraphicFilterIDForBanner).Mark(asset);
     QUOR_FIELDS(m_CardImage);
 }
 

@@ -37,7 +37,7 @@ QUOR_REGISTER(TalentData) {
     QUOR_FIELDS(m_TalentSetID, m_EquationCostGroupID);
     QUOR_FIELD(m_UpgradeLevels).Mark(Data::Validate::Int::RangeAttribute(2, TalentData::MaxUpgradeLevel));
     QUOR_FIELD(m_PuzzleLoot3DPrefab)
-        .Mark(Data::Validate::String::AssetExistsAttribute(TypeOf<engine::SceneObject>(), {}, Data::Blanks::Allowed));
+        .Mark(Data::Validate::String::AssetExists<engine::SceneObject>(Data::Blanks::Allowed));
     QUOR_FIELDS(m_FoundInChapterID);
 }
 

@@ -16,8 +16,7 @@ QUOR_REGISTER(ZoneWaveGroupData) {
 }
 QUOR_REGISTER(ZoneWaveGroupDB) {}
 QUOR_REGISTER(ZoneRewardData) {
-    QUOR_FIELD(m_ZoneSettingsID)
-        .Mark(Data::Validate::String::AssetExistsAttribute(TypeOf<engine::Asset>(), {}, Data::Blanks::Allowed));
+    QUOR_FIELD(m_ZoneSettingsID).Mark(Data::Validate::String::AssetExists<engine::Asset>(Data::Blanks::Allowed));
     QUOR_FIELDS(m_DurationPerPeriod);
 }
 QUOR_REGISTER(ZoneRewardDB) {}

@@ -43,8 +43,7 @@ QUOR_REGISTER(LocationData) {
     QUOR_FIELDS(m_IsEnabled, m_ShowNarrativeInGameState);
     QUOR_FIELD(m_RelicDescLoc).Mark(LocUtil::LocKeyAttribute{});
     QUOR_FIELD(m_PrimaryImage).Mark(Data::Validate::String::QuorSpriteExistsAttribute(Data::Blanks::Allowed));
-    QUOR_FIELD(m_NarrativeChapterSO)
-        .Mark(Data::Validate::String::AssetExistsAttribute(TypeOf<engine::Asset>(), {}, Data::Blanks::Allowed));
+    QUOR_FIELD(m_NarrativeChapterSO).Mark(Data::Validate::String::AssetExists<engine::Asset>(Data::Blanks::Allowed));
     QUOR_FIELDS(m_NarrativeChapterUnlockRequirement);
 }
 

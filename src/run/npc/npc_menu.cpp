@@ -33,12 +33,11 @@ QUOR_REGISTER(NpcMenu) {
 }
 
 QUOR_REGISTER(NpcModelViewerMenu) {
+    const auto templateName = Data::Validate::String::AssetExists<engine::SceneObject>(Data::Blanks::Allowed);
     type.Abstract();
     QUOR_FIELDS(m_ModelViewerContainer, m_ModelViewerImage);
-    QUOR_FIELD(m_ModelViewerModelAssetName)
-        .Mark(Data::Validate::String::AssetExistsAttribute(TypeOf<engine::SceneObject>(), {}, Data::Blanks::Allowed));
-    QUOR_FIELD(m_ModelViewerStageAssetName)
-        .Mark(Data::Validate::String::AssetExistsAttribute(TypeOf<engine::SceneObject>(), {}, Data::Blanks::Allowed));
+    QUOR_FIELD(m_ModelViewerModelAssetName).Mark(templateName);
+    QUOR_FIELD(m_ModelViewerStageAssetName).Mark(templateName);
     QUOR_FIELDS(m_ModelViewerNodeName);
 }
 

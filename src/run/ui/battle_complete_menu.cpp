@@ -31,17 +31,15 @@ QUOR_REGISTER(BattleCompleteMenuData) {
 }
 
 QUOR_REGISTER(BattleCompleteMenu) {
+    const auto templateName = Data::Validate::String::AssetExists<engine::SceneObject>(Data::Blanks::Allowed);
+    const auto sound = Data::Validate::String::AssetExists<engine::AudioClip>(Data::Blanks::Allowed);
     QUOR_FIELDS(m_OpenBattleCompleteSubmenu, m_CloseBattleCompleteSubmenu, m_OpenReviveSubmenu, m_CloseReviveSubmenu,
                 m_MainMenuButton, m_CharacterContainer, m_CharacterImage);
-    QUOR_FIELD(m_CharacterVictoryStageName)
-        .Mark(Data::Validate::String::AssetExistsAttribute(TypeOf<engine::SceneObject>(), {}, Data::Blanks::Allowed));
-    QUOR_FIELD(m_CharacterDefeatStageName)
-        .Mark(Data::Validate::String::AssetExistsAttribute(TypeOf<engine::SceneObject>(), {}, Data::Blanks::Allowed));
+    QUOR_FIELD(m_CharacterVictoryStageName).Mark(templateName);
+    QUOR_FIELD(m_CharacterDefeatStageName).Mark(templateName);
     QUOR_FIELDS(m_ReviveTimeOutAnimName, m_ReviveAnimName, m_VictoryAnimationName, m_DefeatAnimationName);
-    QUOR_FIELD(m_DefeatOneShotName)
-        .Mark(Data::Validate::String::AssetExistsAttribute(TypeOf<engine::AudioClip>(), {}, Data::Blanks::Allowed));
-    QUOR_FIELD(m_VictoryOneShotName)
-        .Mark(Data::Validate::String::AssetExistsAttribute(TypeOf<engine::AudioClip>(), {}, Data::Blanks::Allowed));
+    QUOR_FIELD(m_DefeatOneShotName).Mark(sound);
+    QUOR_FIELD(m_VictoryOneShotName).Mark(sound);
     QUOR_FIELDS(m_ReviveSubmenu, m_BattleCompleteSubmenu, m_PlayerAbilitiesWidget);
     QUOR_FIELD(m_UnlockTokenRevive).Mark(Data::Validate::String::ExistsInCatalog<KeyCatalog>(Data::Blanks::Allowed));
 }

@@ -38,11 +38,12 @@
 #include "ui/menus/menu_manager.h"
 
 QUOR_REGISTER(ReviveSubmenu) {
+    const auto itemDispenser = Data::Validate::String::ForeignKey<ItemDispenserDB>(Data::Blanks::Allowed);
     QUOR_FIELDS(m_BattleCompleteMenu, m_CountDownText, m_CountdownCircle, m_StagesCompletedNumber, m_FreeReviveItemText,
                 m_CloseButton, m_RightSideContainer, m_FreeReviveButton, m_HardCurReviveButton, m_AdButtonToggleWidget,
                 m_UnlockTokenAdReviveButton);
-    QUOR_FIELD(m_FreeDispenserID).Mark(Data::Validate::String::ForeignKey<ItemDispenserDB>(Data::Blanks::Allowed));
-    QUOR_FIELD(m_HardCurDispenserID).Mark(Data::Validate::String::ForeignKey<ItemDispenserDB>(Data::Blanks::Allowed));
+    QUOR_FIELD(m_FreeDispenserID).Mark(itemDispenser);
+    QUOR_FIELD(m_HardCurDispenserID).Mark(itemDispenser);
     QUOR_FIELDS(m_DeathCountSFX);
 }
 

@@ -28,8 +28,7 @@ QUOR_REGISTER(PersonalOfferDB) {
 QUOR_REGISTER(PersonalOfferVisData) {
     type.Mark(DatabaseSourceAttribute{Workbook});
     QUOR_FIELDS(m_PersonalOfferColorSetID);
-    QUOR_FIELD(m_PrefabName)
-        .Mark(Data::Validate::String::AssetExistsAttribute(TypeOf<engine::SceneObject>(), {}, Data::Blanks::Allowed));
+    QUOR_FIELD(m_PrefabName).Mark(Data::Validate::String::AssetExists<engine::SceneObject>(Data::Blanks::Allowed));
     QUOR_FIELDS(m_GlobalDisplayPriority, m_SecondsRemainingTieBreaker, m_ModelViewID);
 }
 QUOR_REGISTER(PersonalOfferVisDB) {}

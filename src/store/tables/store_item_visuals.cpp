@@ -7,8 +7,7 @@
 #include "ui/localization/loc_util.h"
 
 QUOR_REGISTER(StoreCarouselData) {
-    QUOR_FIELD(m_PrefabName)
-        .Mark(Data::Validate::String::AssetExistsAttribute(TypeOf<engine::SceneObject>(), {}, Data::Blanks::Allowed));
+    QUOR_FIELD(m_PrefabName).Mark(Data::Validate::String::AssetExists<engine::SceneObject>(Data::Blanks::Allowed));
 }
 QUOR_REGISTER(StoreCarouselDB) {}
 
@@ -26,15 +25,13 @@ QUOR_REGISTER(StoreItemRarityVisData) {
 QUOR_REGISTER(StoreItemRarityVisDB) {}
 
 QUOR_REGISTER(StoreRowLayoutData) {
-    QUOR_FIELD(m_Prefab).Mark(
-        Data::Validate::String::AssetExistsAttribute(TypeOf<engine::SceneObject>(), {}, Data::Blanks::Allowed));
+    QUOR_FIELD(m_Prefab).Mark(Data::Validate::String::AssetExists<engine::SceneObject>(Data::Blanks::Allowed));
     QUOR_FIELDS(m_MaxItemCount);
 }
 QUOR_REGISTER(StoreRowLayoutDB) {}
 
 QUOR_REGISTER(StoreItemBadgeData) {
-    QUOR_FIELD(m_Prefab).Mark(
-        Data::Validate::String::AssetExistsAttribute(TypeOf<engine::SceneObject>(), {}, Data::Blanks::Allowed));
+    QUOR_FIELD(m_Prefab).Mark(Data::Validate::String::AssetExists<engine::SceneObject>(Data::Blanks::Allowed));
     QUOR_FIELDS(m_GraphicFilter);
     QUOR_FIELD(m_TextLoc).Mark(LocUtil::LocKeyAttribute{});
 }

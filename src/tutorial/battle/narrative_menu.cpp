@@ -36,17 +36,15 @@ QUOR_REGISTER(NarrativeSubtitleSO) {
     QUOR_FIELD(m_SubtitleLocName).Mark(LocUtil::LocKeyAttribute{});
 }
 QUOR_REGISTER(NarrativeChapterSO) {
-    QUOR_FIELD(m_ModelViewerName)
-        .Mark(Data::Validate::String::AssetExistsAttribute(TypeOf<engine::SceneObject>(), {}, Data::Blanks::Allowed));
-    QUOR_FIELD(m_ModelViewerStage)
-        .Mark(Data::Validate::String::AssetExistsAttribute(TypeOf<engine::SceneObject>(), {}, Data::Blanks::Allowed));
+    const auto templateName = Data::Validate::String::AssetExists<engine::SceneObject>(Data::Blanks::Allowed);
+    QUOR_FIELD(m_ModelViewerName).Mark(templateName);
+    QUOR_FIELD(m_ModelViewerStage).Mark(templateName);
     QUOR_FIELDS(m_SequenceDuration, m_Subtitles);
 }
 QUOR_REGISTER(NarrativeMenu) {
     QUOR_FIELDS(m_ModelViewerContainer, m_ModelViewerImage, m_InitialButton, m_SkipAllButton, m_SkipAllButtonImage,
                 m_SkipAllTextGO, m_SubtitlesTextBox, m_EnableSkipButtonDelay);
-    QUOR_FIELD(m_DefaultAssetName)
-        .Mark(Data::Validate::String::AssetExistsAttribute(TypeOf<engine::Asset>(), {}, Data::Blanks::Allowed));
+    QUOR_FIELD(m_DefaultAssetName).Mark(Data::Validate::String::AssetExists<engine::Asset>(Data::Blanks::Allowed));
 }
 
 namespace {

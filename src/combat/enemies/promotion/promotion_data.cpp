@@ -17,8 +17,7 @@ QUOR_REGISTER(ChapterUnitPromotionData) {
 }
 QUOR_REGISTER(ChapterUnitPromotionDataDB) {}
 QUOR_REGISTER(PromotionConfigData) {
-    QUOR_FIELD(m_PromotionAssetName)
-        .Mark(Data::Validate::String::AssetExistsAttribute(TypeOf<engine::Asset>(), {}, Data::Blanks::Allowed));
+    QUOR_FIELD(m_PromotionAssetName).Mark(Data::Validate::String::AssetExists<engine::Asset>(Data::Blanks::Allowed));
     QUOR_FIELDS(m_StatsID);
     QUOR_FIELD(m_LocName).Mark(LocUtil::LocKeyAttribute{});
     QUOR_FIELD(m_LocPluralName).Mark(LocUtil::LocKeyAttribute{});

@@ -20,8 +20,7 @@
 
 QUOR_REGISTER(EventComponentStoreOfferData) {
     QUOR_FIELDS(m_StoreItemID, m_StoreSaleID);
-    QUOR_FIELD(m_PrefabName)
-        .Mark(Data::Validate::String::AssetExistsAttribute(TypeOf<engine::SceneObject>(), {}, Data::Blanks::Allowed));
+    QUOR_FIELD(m_PrefabName).Mark(Data::Validate::String::AssetExists<engine::SceneObject>(Data::Blanks::Allowed));
     QUOR_FIELDS(m_GlobalDisplayPriority, m_SecondsRemainingTieBreaker, m_ModelViewID);
 }
 QUOR_REGISTER(EventComponentStoreOfferDB) {}

@@ -48,7 +48,7 @@ QUOR_REGISTER(EventBattleCompleteMenuData) {}
 QUOR_REGISTER(EventBattleCompleteMenu) {
     QUOR_FIELDS(m_CharacterContainer, m_CharacterImage);
     QUOR_FIELD(m_CharacterDefaultStageName)
-        .Mark(Data::Validate::String::AssetExistsAttribute(TypeOf<engine::SceneObject>(), {}, Data::Blanks::Allowed));
+        .Mark(Data::Validate::String::AssetExists<engine::SceneObject>(Data::Blanks::Allowed));
     QUOR_FIELDS(m_VessaAnimationName, m_PostBattleMessageText);
     QUOR_FIELD(m_PBMessageTier0Loc).Mark(LocUtil::LocKeyAttribute{});
     QUOR_FIELD(m_PBMessageTier1Loc).Mark(LocUtil::LocKeyAttribute{});

@@ -65,7 +65,7 @@ QUOR_REGISTER(GearCollectionMenu) {
                 m_StatsScrollView, m_BGForCosts, m_RarityGraphics, m_UpgradeAnimCommon, m_UpgradeAnimUncommon,
                 m_UpgradeAnimRare, m_UpgradeAnimEpic, m_UpgradeAnimLegendary, m_EquipAnim);
     QUOR_FIELD(m_UpgradeOneShotName)
-        .Mark(Data::Validate::String::AssetExistsAttribute(TypeOf<engine::AudioClip>(), {}, Data::Blanks::Allowed));
+        .Mark(Data::Validate::String::AssetExists<engine::AudioClip>(Data::Blanks::Allowed));
     QUOR_FIELDS(m_StatUpgradeBurst, m_EquippedEntry, m_ID, m_OverrideLocation);
 }
 

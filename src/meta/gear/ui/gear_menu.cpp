@@ -46,8 +46,7 @@ QUOR_REGISTER(GearSlotWidget) {
 
 QUOR_REGISTER(GearMenu) {
     QUOR_FIELDS(m_CraftButton, m_OutfitsButton, m_CharacterImage);
-    QUOR_FIELD(m_StageName)
-        .Mark(Data::Validate::String::AssetExistsAttribute(TypeOf<engine::SceneObject>(), {}, Data::Blanks::Allowed));
+    QUOR_FIELD(m_StageName).Mark(Data::Validate::String::AssetExists<engine::SceneObject>(Data::Blanks::Allowed));
     QUOR_FIELDS(m_Widgets, m_StatWidgets);
 }
 

@@ -81,15 +81,13 @@ QUOR_REGISTER(OutfitSelectorSubmenu) {
 }
 
 QUOR_REGISTER(OutfitMenu) {
+    const auto sound = Data::Validate::String::AssetExists<engine::AudioClip>(Data::Blanks::Allowed);
     QUOR_FIELDS(m_CharacterImage);
-    QUOR_FIELD(m_StageAssetName)
-        .Mark(Data::Validate::String::AssetExistsAttribute(TypeOf<engine::SceneObject>(), {}, Data::Blanks::Allowed));
+    QUOR_FIELD(m_StageAssetName).Mark(Data::Validate::String::AssetExists<engine::SceneObject>(Data::Blanks::Allowed));
     QUOR_FIELDS(m_UnlockNodeName, m_UpgradeNodeName, m_RankUpNodeName, m_EquipModelNodeName, m_EquipStageNodeName,
                 m_NextOrPreviousModelNodeName, m_NextOrPreviousStageNodeName, m_ZoomInNodeName, m_ZoomOutNodeName);
-    QUOR_FIELD(m_UpgradeOneShotName)
-        .Mark(Data::Validate::String::AssetExistsAttribute(TypeOf<engine::AudioClip>(), {}, Data::Blanks::Allowed));
-    QUOR_FIELD(m_RankUpOneShotName)
-        .Mark(Data::Validate::String::AssetExistsAttribute(TypeOf<engine::AudioClip>(), {}, Data::Blanks::Allowed));
+    QUOR_FIELD(m_UpgradeOneShotName).Mark(sound);
+    QUOR_FIELD(m_RankUpOneShotName).Mark(sound);
     QUOR_FIELDS(m_WhereToFindButton, m_WhereToFindText, m_PreviousOutfitButton, m_NextOutfitButton,
                 m_PreviousOutfitBreadcrumb, m_NextOutfitBreadcrumb, m_OnPreviousOutfitSlideOut,
                 m_OnPreviousOutfitSlideIn, m_OnNextOutfitSlideOut, m_OnNextOutfitSlideIn, m_OnZoomIn, m_OnZoomOut,
