@@ -60,9 +60,10 @@ public:
         m_Compiler.CheckNames(m_Names);
         // First, so that the tables' checks of the assets that cells name see those of the models too.
         m_Diagnostics.Try("models", [&] { models::PackModels(m_Context); });
+        // The checks of cells and fields that name assets go by their classes.
+        m_Tree.ReadTypeNames();
         bool rowsKnown = false;
         if (fs::is_directory(m_Tree.Folder() / "tables")) {
-            m_Tree.ReadTypeNames();
             const size_t earlier = m_Diagnostics.Errors().size();
             m_Diagnostics.Try("tables", [&] { PackTables(m_Context); });
             // Rows can only be looked up in tables that imported whole; a fault elsewhere does not matter.

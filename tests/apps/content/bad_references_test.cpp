@@ -102,5 +102,18 @@ TEST(BadReferences, ANameOfWhatDoesNotExistFailsWithTheFileObjectAndField) {
     EXPECT_THAT(packer::Validate(folder.Source()).Errors, testing::IsEmpty());
 }
 
+// Rows need the tables, but assets that a field names are looked for in a tree without any.
+TEST(BadReferences, ATreeWithoutTablesStillHasItsNamedAssetsChecked) {
+    const test::SourceFolder folder({
+        {"content/x/bundle.json", "{}"},
+        {"content/x/Tune.asset", "{ MusicSourceAction: {} }"},
+        {"content/x/Music.template",
+         "{ MusicBehaviour: { MenuSourceNames: [\"Tune\"], BattleSourceNames: [\"Gone\"] } }"},
+    });
+    EXPECT_THAT(packer::Validate(folder.Source()).Errors,
+                testing::ElementsAre("content/x/Music.template: Music: MusicBehaviour.BattleSourceNames[0]: \"Gone\": "
+                                     "There is no Asset of that name"));
+}
+
 } // namespace
 } // namespace bad_references_test
