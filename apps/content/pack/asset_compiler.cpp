@@ -1,9 +1,8 @@
 #include "apps/content/pack/asset_compiler.h"
 
-#include "apps/content/pack/row_references.h"
-
 #include <fmt/format.h>
 
+#include "apps/content/pack/name_checks.h"
 #include "apps/content/pack/object_source.h"
 #include "engine/base/files.h"
 #include "engine/gfx/sprite.h"
@@ -77,20 +76,15 @@ const AssetCompiler::Result& AssetCompiler::Compile(const SourceAsset& asset) {
 
     Linker linker(*this, asset.Path, &asset);
     const std::string name = engine::PackedAsset::NameOf(asset.Path);
-    const auto report = [&](const std::string& message) { linker.Report(asset.Path, message); };
     m_Diagnostics.Try(asset.Path, [&] {
         if (asset.Kind == SourceKind::Scene) {
             for (Ref<SceneObject>& root : BuildSceneObjects(*state.Packed, linker)) {
-                if (m_CheckRows) packer::CheckRowReferences(*root, name + "/" + root->Name(), report);
+                if (m_Names) m_Names->Check(root, asset.Path, name + "/" + root->Name());
                 m_Objects.push_back(std::move(root));
             }
         } else {
             BuildAsset(*state.Packed, linker, state.Built);
-            if (const auto root = Cast<SceneObject>(state.Built); root && m_CheckRows) {
-                packer::CheckRowReferences(*root, name, report);
-            } else if (state.Built && m_CheckRows) {
-                packer::CheckRowReferences(*state.Built, name, report);
-            }
+            if (state.Built && m_Names) m_Names->Check(state.Built, asset.Path, name);
         }
     });
     if (Ref<SceneObject> root = Cast<SceneObject>(state.Built)) m_Objects.push_back(std::move(root));

@@ -11,6 +11,8 @@
 
 namespace packer {
 
+class NameChecks;
+
 /// Packs the assets of a tree on demand, each once, and checks each by building it as the game would. Faults go to
 /// the diagnostics.
 class AssetCompiler {
@@ -35,8 +37,8 @@ public:
 
     /// Destroys the scenes and templates that were built.
     void DestroyBuiltObjects();
-    /// From now on, fields that name table rows are checked against the live tables as each asset is built.
-    void CheckRowReferences() { m_CheckRows = true; }
+    /// From now on, what each asset names by text is checked as it is built.
+    void CheckNames(NameChecks& checks) { m_Names = &checks; }
 
 private:
     class Linker;
@@ -57,7 +59,7 @@ private:
     Diagnostics& m_Diagnostics;
     std::map<std::string, State> m_States;
     std::vector<Ref<engine::SceneObject>> m_Objects;
-    bool m_CheckRows = false;
+    NameChecks* m_Names = nullptr;
 };
 
 } // namespace packer

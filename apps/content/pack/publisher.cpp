@@ -10,6 +10,7 @@
 #include "engine/assets/bundle_manifest.h"
 #include "engine/assets/nrbf.h"
 #include "engine/assets/resources.h"
+#include "engine/base/containers.h"
 #include "engine/base/strings.h"
 
 namespace packer {
@@ -54,10 +55,14 @@ NrbfValue MakeCatalogue(const std::map<std::string, std::vector<std::string>>& a
 Publisher::Publisher(SourceTree& tree, AssetCompiler& compiler, OutputFolder& output, Diagnostics& diagnostics)
     : m_Tree(tree), m_Compiler(compiler), m_Output(output), m_Diagnostics(diagnostics) {}
 
-void Publisher::Publish() {
+void Publisher::Gather() {
     for (const auto& [name, source] : m_Tree.Bundles())
         m_Bundles.emplace(name, Bundle{&source, BundleBuilder(name), {}, {}});
     for (const auto& [path, asset] : m_Tree.Assets()) Collect(asset);
+    CheckDependencies();
+}
+
+void Publisher::Publish() {
     for (const auto& [name, source] : m_Tree.Bundles()) {
         if (source.Shipped || source.Intro) MarkShipped(name, source.Intro);
     }
@@ -82,9 +87,57 @@ void Publisher::Collect(const SourceAsset& asset) {
     if (asset.Kind == SourceKind::Image && !asset.Atlas.empty()) return;
     const AssetCompiler::Result& compiled = m_Compiler.Compile(asset);
     Bundle& bundle = m_Bundles.at(asset.Bundle);
-    bundle.Builder.Add(compiled.Packed.value());
+    // A faulty asset has been reported, and nothing is published then.
+    if (compiled.Packed) bundle.Builder.Add(*compiled.Packed);
     bundle.Dependencies.insert(compiled.Dependencies.begin(), compiled.Dependencies.end());
+    for (const std::string& dependency : compiled.Dependencies) bundle.FirstUsers.emplace(dependency, asset.Path);
     if (asset.Listed) bundle.ListedAssets.push_back(asset.Name);
+}
+
+void Publisher::CheckDependencies() {
+    bool sound = true;
+    for (const auto& [name, bundle] : m_Bundles) {
+        for (const std::string& dependency : bundle.Dependencies) {
+            const Bundle* other = FindValue(m_Bundles, dependency);
+            const std::string& user = bundle.FirstUsers.at(dependency);
+            if (!other) {
+                m_Diagnostics.Error(user,
+                                    fmt::format("it refers into the bundle \"{}\", which does not exist", dependency));
+                sound = false;
+            } else if (other->Source->DeliveredBy != bundle.Source->DeliveredBy) {
+                m_Diagnostics.Error(user,
+                                    fmt::format("it refers into the bundle \"{}\" of another manager", dependency));
+                sound = false;
+            }
+        }
+    }
+    // A ring is only looked for among bundles that all exist.
+    if (!sound) return;
+    std::set<std::string> done;
+    for (const auto& [name, bundle] : m_Bundles) {
+        std::vector<std::string> path;
+        FindRing(name, path, done);
+    }
+}
+
+/// A depth-first walk that reports the first ring through each bundle that it has not been through yet.
+bool Publisher::FindRing(const std::string& name, std::vector<std::string>& path, std::set<std::string>& done) {
+    if (done.contains(name)) return false;
+    if (const auto start = std::ranges::find(path, name); start != path.end()) {
+        std::string ring = *start;
+        for (auto from = start; from != path.end(); ++from) {
+            const std::string& to = std::next(from) == path.end() ? name : *std::next(from);
+            ring += fmt::format(" -> {} (by {})", to, m_Bundles.at(*from).FirstUsers.at(to));
+        }
+        m_Diagnostics.Error(m_Bundles.at(*start).Source->File, fmt::format("its bundle depends on itself: {}", ring));
+        return true;
+    }
+    path.push_back(name);
+    bool found = false;
+    for (const std::string& dependency : m_Bundles.at(name).Dependencies) found |= FindRing(dependency, path, done);
+    path.pop_back();
+    done.insert(name);
+    return found;
 }
 
 void Publisher::MarkShipped(const std::string& name, bool intro) {

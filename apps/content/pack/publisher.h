@@ -15,7 +15,9 @@ class Publisher {
 public:
     Publisher(SourceTree& tree, AssetCompiler& compiler, OutputFolder& output, Diagnostics& diagnostics);
 
-    /// Every asset of the tree must compile.
+    /// Takes in what was compiled, and checks the dependencies of the bundles; it may follow faults of other assets.
+    void Gather();
+    /// After `Gather`, when every asset of the tree compiled and the dependencies are sound.
     void Publish();
 
 private:
@@ -23,12 +25,17 @@ private:
         const SourceBundle* Source;
         BundleBuilder Builder;
         std::set<std::string> Dependencies;
+        /// For each dependency, the first asset that refers into it.
+        std::map<std::string, std::string> FirstUsers;
         std::vector<std::string> ListedAssets;
         bool Shipped = false;
         bool Intro = false;
     };
 
     void Collect(const SourceAsset& asset);
+    /// Each dependency must be a bundle of the same manager, and none may lead back to where it began.
+    void CheckDependencies();
+    bool FindRing(const std::string& name, std::vector<std::string>& path, std::set<std::string>& done);
     void MarkShipped(const std::string& name, bool intro);
     engine::Json NamesWith(Delivery manager, bool Bundle::* flag) const;
     void AddShippingConfig();

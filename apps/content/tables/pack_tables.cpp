@@ -129,5 +129,5 @@ void packer::PackTables(PackContext& context, LiveTables* baseTables) {
     DataValidationUtil::Flush();
     tables::TablePacker(context, folder, baseTables).Pack();
     DataValidationUtil::FinalizeReport();
-    if (DataValidationUtil::Failed()) context.Error("tables", DataValidationUtil::BuildFullReport());
+    for (const std::string& line : DataValidationUtil::ErrorLines()) context.Error("tables", line);
 }

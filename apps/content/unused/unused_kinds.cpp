@@ -92,11 +92,11 @@ TreeNames NamesOfTree(const fs::path& sourceFolder, std::vector<std::string>& er
     ArtCache art;
     AssetCompiler compiler(tree, art, diagnostics);
     TreeContext context(tree, compiler, diagnostics);
+    diagnostics.Try("models", [&] { models::PackModels(context); });
     if (fs::is_directory(sourceFolder / "tables")) {
         tree.ReadTypeNames();
         diagnostics.Try("tables", [&] { PackTables(context, &tables); });
     }
-    diagnostics.Try("models", [&] { models::PackModels(context); });
 
     TreeNames names;
     for (const auto& [path, asset] : tree.Assets()) {

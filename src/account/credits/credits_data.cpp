@@ -2,12 +2,14 @@
 
 #include "data/authoring/validate_attributes.h"
 #include "engine/reflect/register.h"
+#include "ui/localization/loc_util.h"
 
 using Data::Validate::String::ForeignKey;
 using Data::Validate::String::NonEmptyAttribute;
 
 QUOR_REGISTER(CreditsMemberData) {
-    QUOR_FIELDS(m_MemberName, m_JobLoc);
+    QUOR_FIELDS(m_MemberName);
+    QUOR_FIELD(m_JobLoc).Mark(LocUtil::LocKeyAttribute{});
 }
 
 QUOR_REGISTER(CreditsGroupData) {

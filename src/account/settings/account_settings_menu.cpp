@@ -11,6 +11,7 @@
 #include "core/game_util.h"
 #include "core/player_prefs.h"
 #include "core/util/core_web_util.h"
+#include "data/authoring/validate_attributes.h"
 #include "data/values/global_tunables.h"
 #include "engine/device/clipboard.h"
 #include "engine/device/url_opener.h"
@@ -38,8 +39,10 @@ QUOR_REGISTER(AccountSettingsMenu) {
     QUOR_FIELDS(m_EnergyToggle, m_StoreToggle, m_DashToggle);
     QUOR_FIELDS(m_ContactSupportButton, m_DeleteAccountRequestButton, m_PrivacyPolicyButton, m_TermsOfServiceButton,
                 m_CommunityButton, m_OpenInGameCreditsButton);
-    QUOR_FIELDS(m_PlayerIDButton, m_PlayerID, m_PlayerIDCopiedToolTipID, m_AccountDeletionEmailSubjectLoc,
-                m_AccountDeletionEmailBodyLoc);
+    QUOR_FIELDS(m_PlayerIDButton, m_PlayerID);
+    QUOR_FIELD(m_PlayerIDCopiedToolTipID).Mark(Data::Validate::String::ForeignKey<TooltipDB>(Data::Blanks::Allowed));
+    QUOR_FIELD(m_AccountDeletionEmailSubjectLoc).Mark(LocUtil::LocKeyAttribute{});
+    QUOR_FIELD(m_AccountDeletionEmailBodyLoc).Mark(LocUtil::LocKeyAttribute{});
     QUOR_FIELDS(m_OpenLanguageButton, m_CloseLanguageButton, m_CloseLanguageBackgroundButton, m_LanguagePopup,
                 m_LanguageButtonTemplate, m_Container);
     QUOR_FIELDS(m_SocialLinkingGO, m_FirstPartyButtonAndroid, m_FirstPartyButtonTextAndroid,

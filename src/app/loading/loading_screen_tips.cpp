@@ -4,7 +4,8 @@
 #include "ui/localization/loc_util.h"
 
 QUOR_REGISTER(LoadingScreenTipsData) {
-    QUOR_FIELDS(m_TipLocalizationID, m_Duration);
+    QUOR_FIELD(m_TipLocalizationID).Mark(LocUtil::LocKeyAttribute{});
+    QUOR_FIELDS(m_Duration);
 }
 
 QUOR_REGISTER(LoadingScreenTipsDB) {

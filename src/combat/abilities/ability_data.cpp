@@ -6,6 +6,7 @@
 #include "content/sprites/sprite_util.h"
 #include "core/util/util.h"
 #include "data/authoring/import_attributes.h"
+#include "data/authoring/validate_attributes.h"
 #include "engine/base/format.h"
 #include "engine/reflect/register.h"
 #include "meta/progression/progression_stat_data.h"
@@ -18,7 +19,8 @@ QUOR_ENUM(AbilityData::AbilitySpecialType, None, NPCDemon, NPCAngel);
 
 QUOR_REGISTER(BaseAbilityData) {
     type.Abstract();
-    QUOR_FIELDS(m_DescriptionLoc, m_Abilities, m_DescStatKeys, m_DescStatTypes);
+    QUOR_FIELD(m_DescriptionLoc).Mark(LocUtil::LocKeyAttribute{});
+    QUOR_FIELDS(m_Abilities, m_DescStatKeys, m_DescStatTypes);
     const Data::Import::Reference::AssetAttribute byName;
     QUOR_METHOD(ImportAbility1);
     QUOR_METHOD(ImportAbility2);
@@ -36,7 +38,10 @@ QUOR_REGISTER(BaseAbilityData) {
 }
 
 QUOR_REGISTER(AbilityData) {
-    QUOR_FIELDS(m_Properties, m_SpecialType, m_Sprite, m_MaxUses, m_SortPriority, m_NameLoc);
+    QUOR_FIELDS(m_Properties, m_SpecialType);
+    QUOR_FIELD(m_Sprite).Mark(Data::Validate::String::QuorSpriteExistsAttribute(Data::Blanks::Allowed));
+    QUOR_FIELDS(m_MaxUses, m_SortPriority);
+    QUOR_FIELD(m_NameLoc).Mark(LocUtil::LocKeyAttribute{});
     QUOR_METHOD(ImportProperty1);
     QUOR_METHOD(ImportProperty2);
     QUOR_METHOD(ImportProperty3);

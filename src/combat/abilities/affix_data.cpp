@@ -6,15 +6,19 @@
 #include "combat/stats/so_stat.h"
 #include "combat/units/combat_unit.h"
 #include "core/logging/debug_util.h"
+#include "data/authoring/validate_attributes.h"
 #include "engine/base/exception.h"
 #include "engine/base/format.h"
 #include "engine/reflect/register.h"
+#include "engine/scene/asset.h"
 #include "ui/localization/loc_util.h"
 
 QUOR_REGISTER(AffixStatData) {}
 QUOR_REGISTER(AffixStatDataDB) {}
 QUOR_REGISTER(AffixData) {
-    QUOR_FIELDS(m_AffixAssetName, m_RequirementID, m_StatsID, m_ChildAffixID, m_LocName);
+    QUOR_FIELD(m_AffixAssetName).Mark(Data::Validate::String::AssetExists<engine::Asset>(Data::Blanks::Allowed));
+    QUOR_FIELDS(m_RequirementID, m_StatsID, m_ChildAffixID);
+    QUOR_FIELD(m_LocName).Mark(LocUtil::LocKeyAttribute{});
 }
 QUOR_REGISTER(AffixDataDB) {}
 QUOR_REGISTER(AffixSetData) {

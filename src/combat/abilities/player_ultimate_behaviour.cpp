@@ -20,12 +20,15 @@
 #include "run/battle_context.h"
 #include "run/battle_message.h"
 #include "run/battle_result.h"
+#include "ui/localization/loc_util.h"
 #include "ui/menus/game_menu.h"
 #include "ui/menus/menu_message.h"
 #include "ui/util/input_behaviours.h"
 
 QUOR_REGISTER(UltimateData) {
-    QUOR_FIELDS(m_PointsToActivate, m_MaxPoints, m_DecayRate, m_DecayDelay, m_NameLoc, m_DebugDefault);
+    QUOR_FIELDS(m_PointsToActivate, m_MaxPoints, m_DecayRate, m_DecayDelay);
+    QUOR_FIELD(m_NameLoc).Mark(LocUtil::LocKeyAttribute{});
+    QUOR_FIELDS(m_DebugDefault);
 }
 QUOR_REGISTER(UltimateDB) {}
 

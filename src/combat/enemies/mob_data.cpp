@@ -27,7 +27,7 @@ QUOR_REGISTER(MobStatData) {
 QUOR_REGISTER(MobStatDB) {}
 
 QUOR_REGISTER(MobTypeData) {
-    QUOR_FIELDS(m_TypeNameLoc);
+    QUOR_FIELD(m_TypeNameLoc).Mark(LocUtil::LocKeyAttribute{});
 }
 
 QUOR_REGISTER(MobTypeDB) {}

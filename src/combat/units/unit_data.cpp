@@ -1,11 +1,16 @@
 #include "combat/units/unit_data.h"
 
 #include "combat/enemies/mob_data.h"
+#include "data/authoring/validate_attributes.h"
 #include "engine/reflect/register.h"
+#include "engine/scene/scene_object.h"
 
 QUOR_REGISTER(UnitData) {
+    const auto templateName = Data::Validate::String::AssetExists<engine::SceneObject>(Data::Blanks::Allowed);
     type.Abstract();
-    QUOR_FIELDS(m_UnitPrefab, m_ModelPrefab, m_ModelViewerPrefab, m_Properties);
+    QUOR_FIELD(m_UnitPrefab).Mark(templateName);
+    QUOR_FIELD(m_ModelPrefab).Mark(templateName);
+    QUOR_FIELDS(m_ModelViewerPrefab, m_Properties);
     QUOR_METHOD(ImportProperty1);
     QUOR_METHOD(ImportProperty2);
     QUOR_METHOD(ImportProperty3);

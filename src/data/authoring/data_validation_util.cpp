@@ -89,6 +89,17 @@ bool DataValidationUtil::HasErrors(Text sheetName) {
     return variant && variant->contains(sheetName);
 }
 
+std::vector<std::string> DataValidationUtil::ErrorLines() {
+    std::vector<std::string> lines;
+    for (const auto& [variantName, variant] : State().Errors) {
+        for (const auto& [sheetName, sheet] : variant) {
+            for (const std::string& text : TextsOf(sheet))
+                lines.push_back(Concat(variantName, "/", ShownName(sheetName), ": ", text));
+        }
+    }
+    return lines;
+}
+
 std::string DataValidationUtil::BuildSummaryReport() {
     if (!Failed()) return {};
     std::string report = Headline() + "\n";

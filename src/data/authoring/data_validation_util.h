@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "core/util/lock_editor.h"
 
@@ -31,6 +32,8 @@ public:
     /// Of the current variant.
     static bool HasErrors(Text sheetName);
 
+    /// Each error on a line of its own, "Variant/Sheet: error", in the order of the full report.
+    static std::vector<std::string> ErrorLines();
     /// Both are empty when nothing failed.
     static std::string BuildSummaryReport();
     static std::string BuildFullReport();

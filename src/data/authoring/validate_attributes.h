@@ -211,6 +211,12 @@ ForeignKeyAttribute ForeignKey(Blanks blanks = Blanks::Refused, std::string colu
     return ForeignKeyAttribute({&TypeOf<TTables>()...}, blanks, std::move(column));
 }
 
+/// An asset of class `T` in any folder.
+template <class T>
+AssetExistsAttribute AssetExists(Blanks blanks = Blanks::Refused) {
+    return AssetExistsAttribute(TypeOf<T>(), {}, blanks);
+}
+
 template <class TCatalog, class TData = void>
 ExistsInCatalogAttribute ExistsInCatalog(Blanks blanks = Blanks::Refused, std::string column = {}) {
     const engine::Type* dataType = nullptr;

@@ -5,11 +5,15 @@
 #include "core/options/data_debug_options.h"
 #include "core/options/hlogs_debug_options.h"
 #include "core/options/quor_debug_options.h"
+#include "data/authoring/validate_attributes.h"
+#include "debug/cheatmenu/account_debug_inventory_db.h"
 #include "debug/overlays/debug_hud.h"
 #include "debug/sandbox/loadout_loader.h"
 #include "engine/base/format.h"
 #include "engine/base/log.h"
 #include "engine/reflect/register.h"
+#include "fx/quality/quality_setting_data.h"
+#include "run/chapters/chapter_data.h"
 
 QUOR_REGISTER(SOPlayTestConfig) {
     type.Abstract();
@@ -18,11 +22,14 @@ QUOR_REGISTER(SOPlayTestConfig) {
 }
 
 QUOR_REGISTER(SOPlayTestConfigLoopingBattles::BattleConfig) {
-    QUOR_FIELDS(Chapter, QualitySetting, FrameRateCap);
+    QUOR_FIELD(Chapter).Mark(Data::Validate::String::ForeignKey<ChapterDataDB>(Data::Blanks::Allowed));
+    QUOR_FIELD(QualitySetting).Mark(Data::Validate::String::ForeignKey<QualitySettingDB>(Data::Blanks::Allowed));
+    QUOR_FIELDS(FrameRateCap);
 }
 
 QUOR_REGISTER(SOPlayTestConfigLoopingBattles) {
-    QUOR_FIELDS(m_Loadout, m_BattleConfigs);
+    QUOR_FIELD(m_Loadout).Mark(Data::Validate::String::ForeignKey<AccountDebugInventoryDB>(Data::Blanks::Allowed));
+    QUOR_FIELDS(m_BattleConfigs);
 }
 
 namespace {

@@ -147,6 +147,12 @@ void ObjectBuilder::ReadFields() const {
 void ObjectBuilder::ReadLayer(const Node& node, const Component& component, const Json& layer) const {
     const Node* scope = &node;
     std::string_view file = m_Packed.Path;
+    const auto report = [&](const std::exception& error) {
+        const auto* inField = dynamic_cast<const SerializationException*>(&error);
+        m_Linker.Report(
+            file, fmt::format("{}{}: {}{}{}", PackedAsset::NameOf(file), PathOf(node, scope), component.TypeName(),
+                              inField && !inField->Path().empty() ? "." : ": ", error.what()));
+    };
     try {
         if (const Json* included = layer.Find("file")) file = included->AsString();
         for (int64_t up = layer.At("scope").AsInt64(); up > 0 && scope->Parent; --up) scope = scope->Parent;
@@ -154,12 +160,10 @@ void ObjectBuilder::ReadLayer(const Node& node, const Component& component, cons
         options.Resolve = [&](const Json& name, const Type& wanted) {
             return Resolve(name.AsString(), wanted, node, *scope);
         };
+        options.Report = report;
         ReadJson(layer.At("fields"), Value::Of(component), options);
     } catch (const std::exception& error) {
-        const auto* inField = dynamic_cast<const SerializationException*>(&error);
-        m_Linker.Report(
-            file, fmt::format("{}{}: {}{}{}", PackedAsset::NameOf(file), PathOf(node, scope), component.TypeName(),
-                              inField && !inField->Path().empty() ? "." : ": ", error.what()));
+        report(error);
     }
 }
 

@@ -78,11 +78,14 @@ Ref<Asset> CreateAsset(const PackedAsset& packed) {
 void ReadAssetFields(const PackedAsset& packed, const Json& fields, const Asset& asset, AssetLinker& linker) {
     ReadOptions options = ReadOptions::Authored();
     options.Resolve = [&](const Json& name, const Type& wanted) { return LinkAsset(linker, name.AsString(), wanted); };
+    options.Report = [&](const SerializationException& error) {
+        linker.Report(packed.Path,
+                      fmt::format("{}{}{}", asset.TypeName(), error.Path().empty() ? ": " : ".", error.what()));
+    };
     try {
         ReadJson(fields, Value::Of(asset), options);
     } catch (const SerializationException& error) {
-        linker.Report(packed.Path,
-                      fmt::format("{}{}{}", asset.TypeName(), error.Path().empty() ? ": " : ".", error.what()));
+        options.Report(error);
     }
 }
 

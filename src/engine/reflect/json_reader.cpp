@@ -43,14 +43,19 @@ auto FindShorthand(const Type& type) -> Json (*)(const Json&) {
     Fail(fmt::format("expected {}, found {}", expected, json.KindName()));
 }
 
+/// A path and the step below it, as in `Waves[2].Count`.
+std::string JoinPath(std::string_view path, std::string_view step) {
+    const bool needsDot = !path.empty() && !step.empty() && step.front() != '[';
+    return fmt::format("{}{}{}", path, needsDot ? "." : "", step);
+}
+
 /// Runs `read`, and puts the step that `describe` gives in front of the path of its error.
 template <class Read, class Describe>
 void AtStep(Read read, Describe describe) {
     try {
         read();
     } catch (const SerializationException& error) {
-        const bool needsDot = !error.Path().empty() && error.Path().front() != '[';
-        throw SerializationException(describe() + (needsDot ? "." : "") + error.Path(), error.Problem());
+        throw SerializationException(JoinPath(describe(), error.Path()), error.Problem());
     } catch (const Exception& error) {
         throw SerializationException(describe(), error.what());
     }
@@ -59,6 +64,22 @@ void AtStep(Read read, Describe describe) {
 class Reader {
 public:
     explicit Reader(const ReadOptions& options) : m_Options(options) {}
+
+    /// Without `ReadOptions::Report`, as `AtStep`. With it, a fault is reported with its whole path, and the reading
+    /// goes on with the next step.
+    template <class Read, class Describe>
+    void Step(Read read, Describe describe) const {
+        if (!m_Options.Report) return AtStep(read, describe);
+        m_Path.push_back(describe());
+        try {
+            read();
+        } catch (const SerializationException& error) {
+            ReportAtPath(error.Path(), error.Problem());
+        } catch (const Exception& error) {
+            ReportAtPath("", error.what());
+        }
+        m_Path.pop_back();
+    }
 
     void Read(const Json& given, const Value& value) const {
         const Type& type = value.GetType();
@@ -168,7 +189,7 @@ private:
                 Read(json.Items()[i], key);
                 list.Insert(key);
             };
-            AtStep(read, [i] { return fmt::format("[{}]", i); });
+            Step(read, [i] { return fmt::format("[{}]", i); });
         }
     }
 
@@ -182,7 +203,7 @@ private:
                 Reader(keyOptions).Read(member.first, key);
                 Read(member.second, map.Insert(key));
             };
-            AtStep(read, [&] { return member.first; });
+            Step(read, [&] { return member.first; });
         }
     }
 
@@ -235,7 +256,7 @@ private:
             }
             if (static_cast<size_t>(index) == inOrder) ++inOrder;
             next = index + 1;
-            AtStep([&] { Read(member.second, fields[index]->Of(record)); }, [&] { return member.first; });
+            Step([&] { Read(member.second, fields[index]->Of(record)); }, [&] { return member.first; });
         }
         for (size_t i = inOrder; i < fields.size(); ++i) RequirePresence(json, fields, i);
     }
@@ -250,7 +271,15 @@ private:
         if (!present) throw SerializationException(field.JsonKey(), "is missing");
     }
 
+    void ReportAtPath(std::string_view below, const std::string& problem) const {
+        std::string path;
+        for (const std::string& step : m_Path) path = JoinPath(path, step);
+        m_Options.Report(SerializationException(JoinPath(path, below), problem));
+    }
+
     const ReadOptions& m_Options;
+    /// The steps down to what is being read, while faults are reported.
+    mutable std::vector<std::string> m_Path;
 };
 
 } // namespace

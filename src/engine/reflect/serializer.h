@@ -32,6 +32,9 @@ struct ReadOptions {
     std::function<Ref<Object>(const Json& name, const Type& wanted)> Resolve;
     /// Sees every value first, and may give another to read in its place (a named constant, say).
     std::function<const Json*(const Json& json, const Type& wanted)> Substitute;
+    /// With it, a fault in a field or an item is given here, with its whole path, and the rest is still read; what
+    /// failed keeps what it had by then.
+    std::function<void(const SerializationException& fault)> Report;
 
     /// For what a server or an older version of the game wrote.
     static ReadOptions Tolerant() {

@@ -1,14 +1,20 @@
 #include "fx/music/music_behaviour.h"
 
+#include "data/authoring/validate_attributes.h"
 #include "engine/audio/audio_source.h"
 #include "engine/reflect/register.h"
+#include "engine/scene/asset.h"
 
 QUOR_ENUM(MusicState, None, Menu, Battle, BigBoss, MiniBoss, PopupCondition);
 
 QUOR_REGISTER(MusicBehaviour) {
-    QUOR_FIELDS(m_AudioSource, m_AudioSourceLow, m_AudioSourceMid, m_AudioSourceHigh, m_AudioSourceHazard,
-                m_MenuSourceNames, m_BattleSourceNames, m_BigBossSourceNames, m_MiniBossSourceNames,
-                m_PopupConditionSourceNames);
+    const auto asset = Data::Validate::String::AssetExists<engine::Asset>(Data::Blanks::Allowed);
+    QUOR_FIELDS(m_AudioSource, m_AudioSourceLow, m_AudioSourceMid, m_AudioSourceHigh, m_AudioSourceHazard);
+    QUOR_FIELD(m_MenuSourceNames).Mark(asset);
+    QUOR_FIELD(m_BattleSourceNames).Mark(asset);
+    QUOR_FIELD(m_BigBossSourceNames).Mark(asset);
+    QUOR_FIELD(m_MiniBossSourceNames).Mark(asset);
+    QUOR_FIELD(m_PopupConditionSourceNames).Mark(asset);
 }
 
 const std::vector<std::string>* MusicBehaviour::GetSources(MusicState state) const {

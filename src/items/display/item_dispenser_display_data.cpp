@@ -2,9 +2,11 @@
 
 #include "combat/abilities/ability_data.h"
 #include "content/bundles/content_abm.h"
+#include "data/authoring/validate_attributes.h"
 #include "engine/base/exception.h"
 #include "engine/base/format.h"
 #include "engine/reflect/register.h"
+#include "engine/scene/asset.h"
 #include "fx/filters/graphic_filter.h"
 #include "items/dispensers/item_dispenser_summary.h"
 #include "items/display/item_dispenser_display_entry_widget.h"
@@ -19,8 +21,9 @@
 QUOR_REGISTER(ItemDispenserDisplayData) {
     QUOR_FIELDS(m_GroupID, m_RequiresUI, m_OverrideDisplayWidget, m_OverrideNameLoc, m_OverrideDescriptionLoc,
                 m_OverridePrimaryImage, m_OverrideSecondaryImage);
-    QUOR_FIELDS(m_OverridePrimaryGraphicFilter, m_OverrideSecondaryGraphicFilter, m_OverrideQuantityMin,
-                m_OverrideQuantityMax, m_AdditionalFXPrefab);
+    QUOR_FIELD(m_OverridePrimaryGraphicFilter)
+        .Mark(Data::Validate::String::AssetExists<engine::Asset>(Data::Blanks::Allowed));
+    QUOR_FIELDS(m_OverrideSecondaryGraphicFilter, m_OverrideQuantityMin, m_OverrideQuantityMax, m_AdditionalFXPrefab);
 }
 
 QUOR_REGISTER(ItemDispenserDisplayDataItem) {

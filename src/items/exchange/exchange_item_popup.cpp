@@ -28,7 +28,9 @@ QUOR_REGISTER(ExchangeItemPopUpData) {}
 
 QUOR_REGISTER(ExchangeItemPopUp) {
     QUOR_FIELDS(m_ExchangeButton, m_ItemExchangeTitle, m_ItemOutIcon, m_ItemOutText, m_ItemOutFooterIcon,
-                m_ItemOutQuantityFooterText, m_ItemExchangeTitleLoc, m_ItemOutTextLoc);
+                m_ItemOutQuantityFooterText);
+    QUOR_FIELD(m_ItemExchangeTitleLoc).Mark(LocUtil::LocKeyAttribute{});
+    QUOR_FIELD(m_ItemOutTextLoc).Mark(LocUtil::LocKeyAttribute{});
 }
 
 std::string ExchangeItemPopUp::Language() const {

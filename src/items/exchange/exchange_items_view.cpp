@@ -8,12 +8,14 @@
 #include "engine/ui/graphics/image.h"
 #include "items/exchange/exchange_trade_item_popup.h"
 #include "ui/buttons/uber_button.h"
+#include "ui/localization/loc_util.h"
 #include "ui/menus/menu_manager.h"
 #include "ui/tooltips/tooltip_button.h"
 #include "ui/tooltips/tooltip_data.h"
 
 QUOR_REGISTER(ExchangeItemsView) {
-    QUOR_FIELDS(m_ConvertButton, m_InItemIcon, m_OutItemIcon, m_DisabledButtonToolTipKey);
+    QUOR_FIELDS(m_ConvertButton, m_InItemIcon, m_OutItemIcon);
+    QUOR_FIELD(m_DisabledButtonToolTipKey).Mark(LocUtil::LocKeyAttribute{});
 }
 
 QUOR_REGISTER(ExchangeItemsPresenter) {}

@@ -1,6 +1,7 @@
 #include "items/keys/item_data.h"
 
 #include "content/sprites/sprite_util.h"
+#include "data/authoring/validate_attributes.h"
 #include "engine/reflect/register.h"
 #include "fx/filters/graphic_filter.h"
 #include "items/keys/key_catalog.h"
@@ -8,8 +9,9 @@
 
 QUOR_REGISTER(ItemData) {
     type.Abstract();
-    QUOR_FIELDS(m_DescriptionLoc, m_PrimaryImage, m_SecondaryImage, m_BackgroundImage, m_PrimaryGraphicFilter,
-                m_SecondaryGraphicFilter);
+    QUOR_FIELD(m_DescriptionLoc).Mark(LocUtil::LocKeyAttribute{});
+    QUOR_FIELD(m_PrimaryImage).Mark(Data::Validate::String::QuorSpriteExistsAttribute(Data::Blanks::Allowed));
+    QUOR_FIELDS(m_SecondaryImage, m_BackgroundImage, m_PrimaryGraphicFilter, m_SecondaryGraphicFilter);
 }
 
 namespace {

@@ -5,7 +5,8 @@
 #include "ui/localization/loc_util.h"
 
 QUOR_REGISTER(KeyData) {
-    QUOR_FIELDS(m_NameLoc, m_ReportAnalytics);
+    QUOR_FIELD(m_NameLoc).Mark(LocUtil::LocKeyAttribute{});
+    QUOR_FIELDS(m_ReportAnalytics);
 }
 
 QUOR_REGISTER(KeyDB) {}

@@ -18,8 +18,11 @@
 
 QUOR_REGISTER(InsufficientFundsPopup) {
     QUOR_FIELDS(m_TitleText, m_MessageText, m_ItemImage, m_OwnedQuantityText, m_NeededQuantityText,
-                m_MissingQuantityText, m_ButtonContainer, m_Button, m_TitleTerm, m_CanBuyMessageTerm,
-                m_CannotBuyMessageTerm, m_QuantityFormat);
+                m_MissingQuantityText, m_ButtonContainer, m_Button);
+    QUOR_FIELD(m_TitleTerm).Mark(LocUtil::LocKeyAttribute{});
+    QUOR_FIELD(m_CanBuyMessageTerm).Mark(LocUtil::LocKeyAttribute{});
+    QUOR_FIELD(m_CannotBuyMessageTerm).Mark(LocUtil::LocKeyAttribute{});
+    QUOR_FIELD(m_QuantityFormat).Mark(LocUtil::LocKeyAttribute{});
 }
 
 namespace {

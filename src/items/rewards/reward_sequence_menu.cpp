@@ -6,9 +6,12 @@
 #include "core/logging/debug_util.h"
 #include "core/services/director.h"
 #include "core/tasks/task_manager.h"
+#include "data/authoring/validate_attributes.h"
+#include "engine/audio/audio_clip.h"
 #include "engine/base/exception.h"
 #include "engine/base/guid.h"
 #include "engine/reflect/register.h"
+#include "engine/scene/scene_object.h"
 #include "engine/ui/controls/button.h"
 #include "engine/ui/graphics/image.h"
 #include "engine/ui/graphics/text.h"
@@ -28,6 +31,7 @@
 #include "store/ads/ad_button_toggle_widget.h"
 #include "store/purchases/store_service.h"
 #include "store/sales/store_sale_data.h"
+#include "tutorial/game/tutorial_token_db.h"
 #include "ui/animation/rizev_controller.h"
 #include "ui/buttons/cost_button.h"
 #include "ui/items/widget_item_list.h"
@@ -40,18 +44,29 @@
 #include "ui/util/ui_util.h"
 
 QUOR_REGISTER(RewardSequenceMenu) {
+    const auto sound = Data::Validate::String::AssetExists<engine::AudioClip>(Data::Blanks::Allowed);
+    const auto templateName = Data::Validate::String::AssetExists<engine::SceneObject>(Data::Blanks::Allowed);
     QUOR_FIELDS(m_BaseSequence, presentationForRewardType, m_SingleRewardItem, m_ItemNameText, m_ItemTypeText,
                 m_ItemDescText, m_ItemCount, m_CloseText, m_RewardSequenceHeaderS1, m_RewardSequenceHeaderS2,
                 m_RarityGraphics, m_SkipAllButton, m_SkipSingleButton, m_ScrollItemCache, m_RawImage, m_GearRays,
                 m_AnvilRawImage, m_WidgetItemList, m_ItemStatExample, m_ItemAbilityExample, m_ItemAbilityPlusExample,
-                m_BuyAgainContainer, m_BuyAgainButton, m_BuyAgainAdButton, m_BuyAgainBackButton, m_CloseMenuOnRebuy,
-                m_AllowBuyAgainTutorialToken, m_NetworkDelayTimer, m_RawImageFade, m_GearCommonFXRizevController,
-                m_GearRareFXRizevController, m_GearEpicFXRizevController, m_GearLegendaryFXRizevController,
-                m_GearRareFXLoop, m_GearEpicFXLoop, m_GearLegendaryFXLoop, m_GearFXLoopEnd, m_ItemIntroTimeGap,
-                m_ItemOutroTimeGap, m_ItemOutroFinalDelay, m_FusionCommonSFXName, m_FusionRareSFXName,
-                m_FusionEpicSFXName, m_FusionLegendarySFXName, m_StoreChestSFXName, m_AnvilModelViewer, m_AnvilStage,
-                m_RewardsSequenceHeaderS1, m_RewardsSquenceCraftingHeaderS1, m_RewardsSequenceHeaderS2,
-                m_RewardsSquenceCraftingHeaderS2);
+                m_BuyAgainContainer, m_BuyAgainButton, m_BuyAgainAdButton, m_BuyAgainBackButton, m_CloseMenuOnRebuy);
+    QUOR_FIELD(m_AllowBuyAgainTutorialToken)
+        .Mark(Data::Validate::String::ForeignKey<TutorialTokenDB>(Data::Blanks::Allowed));
+    QUOR_FIELDS(m_NetworkDelayTimer, m_RawImageFade, m_GearCommonFXRizevController, m_GearRareFXRizevController,
+                m_GearEpicFXRizevController, m_GearLegendaryFXRizevController, m_GearRareFXLoop, m_GearEpicFXLoop,
+                m_GearLegendaryFXLoop, m_GearFXLoopEnd, m_ItemIntroTimeGap, m_ItemOutroTimeGap, m_ItemOutroFinalDelay);
+    QUOR_FIELD(m_FusionCommonSFXName).Mark(sound);
+    QUOR_FIELD(m_FusionRareSFXName).Mark(sound);
+    QUOR_FIELD(m_FusionEpicSFXName).Mark(sound);
+    QUOR_FIELD(m_FusionLegendarySFXName).Mark(sound);
+    QUOR_FIELD(m_StoreChestSFXName).Mark(sound);
+    QUOR_FIELD(m_AnvilModelViewer).Mark(templateName);
+    QUOR_FIELD(m_AnvilStage).Mark(templateName);
+    QUOR_FIELD(m_RewardsSequenceHeaderS1).Mark(LocUtil::LocKeyAttribute{});
+    QUOR_FIELD(m_RewardsSquenceCraftingHeaderS1).Mark(LocUtil::LocKeyAttribute{});
+    QUOR_FIELD(m_RewardsSequenceHeaderS2).Mark(LocUtil::LocKeyAttribute{});
+    QUOR_FIELD(m_RewardsSquenceCraftingHeaderS2).Mark(LocUtil::LocKeyAttribute{});
 }
 
 using UIUtil::SetShown;

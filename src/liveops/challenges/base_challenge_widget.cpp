@@ -1,5 +1,6 @@
 #include "liveops/challenges/base_challenge_widget.h"
 
+#include "data/authoring/validate_attributes.h"
 #include "engine/base/format.h"
 #include "engine/reflect/register.h"
 #include "engine/ui/controls/slider.h"
@@ -15,9 +16,12 @@
 QUOR_ENUM(ChallengeWidgetBase::State, Default, Claimable, Claimed);
 
 QUOR_REGISTER(ChallengeWidgetBase) {
+    const auto tooltip = Data::Validate::String::ForeignKey<TooltipDB>(Data::Blanks::Allowed);
     type.Abstract();
     QUOR_FIELDS(m_DescriptionText, m_ProgressSlider, m_CurrentProgressText, m_TargetProgressText, m_ListItemExample,
-                m_ListItemParent, m_ClaimButton, m_NotClaimableLoc, m_AlreadyClaimedLoc);
+                m_ListItemParent, m_ClaimButton);
+    QUOR_FIELD(m_NotClaimableLoc).Mark(tooltip);
+    QUOR_FIELD(m_AlreadyClaimedLoc).Mark(tooltip);
     QUOR_FIELDS(m_DefaultController, m_ClaimableController, m_ClaimedController, m_OnClaimedController);
 }
 

@@ -4,6 +4,7 @@
 #include "data/authoring/validate_attributes.h"
 #include "engine/reflect/register.h"
 #include "items/dispensers/item_dispenser_data.h"
+#include "ui/localization/loc_util.h"
 
 using namespace Data::Validate;
 
@@ -12,7 +13,8 @@ QUOR_REGISTER(PropertyChallengeData) {
     QUOR_FIELD(m_PlayerProperty).Mark(String::ForeignKey<AccountPropertyDB>());
     QUOR_FIELDS(m_ModifyType, m_TargetValue);
     QUOR_FIELD(m_RewardDispenserID).Mark(String::ForeignKey<ItemDispenserDB>());
-    QUOR_FIELDS(m_DescriptionLoc, m_ToastLoc);
+    QUOR_FIELD(m_DescriptionLoc).Mark(LocUtil::LocKeyAttribute{});
+    QUOR_FIELD(m_ToastLoc).Mark(LocUtil::LocKeyAttribute{});
 }
 
 Ref<ItemDispenserData> PropertyChallengeData::Dispenser() const {

@@ -9,6 +9,7 @@
 #include "app/states/game_state_manager.h"
 #include "content/sprites/sprite_util.h"
 #include "core/logging/debug_util.h"
+#include "data/authoring/validate_attributes.h"
 #include "data/values/global_tunables.h"
 #include "engine/base/exception.h"
 #include "engine/base/format.h"
@@ -63,8 +64,9 @@ QUOR_REGISTER(WeeklyDashWidget) {
                 m_ReadyToClaim);
 }
 QUOR_REGISTER(ChallengesMenu) {
-    QUOR_FIELDS(m_HowToGroup, m_HowToButton, m_HowToHighlight, m_CloseButtons, m_DailyTimerText, m_ListItemTemplate,
-                m_ListParent, m_AllItemsComplete, m_AllCollected, m_WeeklyWidget);
+    QUOR_FIELD(m_HowToGroup).Mark(Data::Validate::String::ForeignKey<HowToDB>(Data::Blanks::Allowed));
+    QUOR_FIELDS(m_HowToButton, m_HowToHighlight, m_CloseButtons, m_DailyTimerText, m_ListItemTemplate, m_ListParent,
+                m_AllItemsComplete, m_AllCollected, m_WeeklyWidget);
 }
 QUOR_REGISTER(ChallengeCrateInfoPopup) {
     QUOR_FIELDS(m_ChestImage, m_Title, m_Subtitle, m_EntryTemplate);

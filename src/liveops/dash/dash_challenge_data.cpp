@@ -8,12 +8,16 @@
 #include "engine/reflect/register.h"
 #include "items/dispensers/item_dispenser_data.h"
 #include "liveops/challenges/challenge_condition_data.h"
+#include "ui/localization/loc_util.h"
 
 QUOR_ENUM(DashChallengeData::Rounding, Up, Down);
 
 QUOR_REGISTER(DashChallengeData) {
-    QUOR_FIELDS(m_PlayerProperty, m_TargetPercent, m_RoundingType, m_RoundingValue, m_GroupID, m_RewardDispenserID,
-                m_DescriptionLoc, m_OriginLoc, m_ToastLoc, m_AnalyticsTaskID);
+    QUOR_FIELDS(m_PlayerProperty, m_TargetPercent, m_RoundingType, m_RoundingValue, m_GroupID, m_RewardDispenserID);
+    QUOR_FIELD(m_DescriptionLoc).Mark(LocUtil::LocKeyAttribute{});
+    QUOR_FIELD(m_OriginLoc).Mark(LocUtil::LocKeyAttribute{});
+    QUOR_FIELD(m_ToastLoc).Mark(LocUtil::LocKeyAttribute{});
+    QUOR_FIELDS(m_AnalyticsTaskID);
 }
 QUOR_REGISTER(DashChallengeDB) {}
 QUOR_REGISTER(DashChallengeGroupData) {

@@ -4,6 +4,7 @@
 #include "combat/stats/applied_stats.h"
 #include "combat/stats/so_stat.h"
 #include "data/authoring/import_attributes.h"
+#include "data/authoring/validate_attributes.h"
 #include "engine/base/exception.h"
 #include "engine/base/format.h"
 #include "engine/base/random.h"
@@ -18,7 +19,8 @@
 QUOR_ENUM(EventVisType, Primary, Secondary, Tertiary);
 
 QUOR_REGISTER(EventVisButtonData) {
-    QUOR_FIELDS(m_MenuButtonImage, m_ItemDataID, m_AnalyticsButtonType);
+    QUOR_FIELD(m_MenuButtonImage).Mark(Data::Validate::String::QuorSpriteExistsAttribute(Data::Blanks::Allowed));
+    QUOR_FIELDS(m_ItemDataID, m_AnalyticsButtonType);
 }
 
 QUOR_REGISTER(EventVisButtonDB) {}
@@ -36,8 +38,16 @@ QUOR_REGISTER(EventVisMilestoneData) {
 QUOR_REGISTER(EventVisMilestoneDB) {}
 
 QUOR_REGISTER(EventVisData) {
-    QUOR_FIELDS(m_PrimaryImage, m_SecondaryImage, m_NameLoc, m_DescriptionLoc, m_IntroDescriptionLoc,
-                m_OutroDescriptionLoc, m_ExchangePostPhaseDescriptionLoc, m_EventTypeLoc, m_HowToGroup, m_EventType);
+    const auto sprite = Data::Validate::String::QuorSpriteExistsAttribute(Data::Blanks::Allowed);
+    QUOR_FIELD(m_PrimaryImage).Mark(sprite);
+    QUOR_FIELD(m_SecondaryImage).Mark(sprite);
+    QUOR_FIELD(m_NameLoc).Mark(LocUtil::LocKeyAttribute{});
+    QUOR_FIELD(m_DescriptionLoc).Mark(LocUtil::LocKeyAttribute{});
+    QUOR_FIELD(m_IntroDescriptionLoc).Mark(LocUtil::LocKeyAttribute{});
+    QUOR_FIELD(m_OutroDescriptionLoc).Mark(LocUtil::LocKeyAttribute{});
+    QUOR_FIELD(m_ExchangePostPhaseDescriptionLoc).Mark(LocUtil::LocKeyAttribute{});
+    QUOR_FIELD(m_EventTypeLoc).Mark(LocUtil::LocKeyAttribute{});
+    QUOR_FIELDS(m_HowToGroup, m_EventType);
     QUOR_FIELDS(m_EventVisButtonID, m_EventVisBattleID, m_EventVisMilestoneID, m_IntroBackgroundColor,
                 m_OfferBackgroundColour, m_OfferRewardContainerColour);
 }
@@ -62,7 +72,8 @@ QUOR_REGISTER(EventCurrencyData) {
 QUOR_REGISTER(EventCurrencyDB) {}
 
 QUOR_REGISTER(EventPointsData) {
-    QUOR_FIELDS(m_CalculationType, m_MileStoneLoc);
+    QUOR_FIELDS(m_CalculationType);
+    QUOR_FIELD(m_MileStoneLoc).Mark(LocUtil::LocKeyAttribute{});
 }
 
 QUOR_REGISTER(EventPointsDB) {}

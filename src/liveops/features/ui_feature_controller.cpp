@@ -1,7 +1,9 @@
 #include "liveops/features/ui_feature_controller.h"
 
+#include "data/authoring/validate_attributes.h"
 #include "engine/reflect/register.h"
 #include "liveops/features/feature_manager.h"
+#include "liveops/features/feature_token_data.h"
 #include "ui/menus/game_menu.h"
 #include "ui/menus/menu_manager.h"
 #include "ui/menus/menu_message.h"
@@ -49,5 +51,7 @@ void UIFeatureController::OnFeatureStatusChanged(const FeatureMessageData& chang
 }
 
 QUOR_REGISTER(UIFeatureController) {
-    QUOR_FIELDS(m_FeatureDataID, m_HiddenCheckMenu, m_TooltipDataIDForLocked);
+    QUOR_FIELD(m_FeatureDataID).Mark(Data::Validate::String::ForeignKey<FeatureTokenDB>(Data::Blanks::Allowed));
+    QUOR_FIELDS(m_HiddenCheckMenu);
+    QUOR_FIELD(m_TooltipDataIDForLocked).Mark(Data::Validate::String::ForeignKey<TooltipDB>(Data::Blanks::Allowed));
 }

@@ -48,10 +48,12 @@ QUOR_REGISTER(DailyLoginRewardSlots) {
 }
 
 QUOR_REGISTER(DailyLoginListItem) {
-    QUOR_FIELDS(m_NextRewardLoc, m_ClaimableDayLoc, m_AvailablePanel, m_AvailableTitle, m_AvailableSlots,
-                m_AvailableParticles, m_ClaimablePanel, m_ClaimableEffect, m_ClaimableSpecialEffect, m_ClaimableTitle,
-                m_NextClaimableButton, m_ClaimableSlots, m_ClaimedPanel, m_CheckMark, m_ClaimStateController,
-                m_CollectedStateController, m_EarnedStateController, m_MaskButton);
+    QUOR_FIELD(m_NextRewardLoc).Mark(LocUtil::LocKeyAttribute{});
+    QUOR_FIELD(m_ClaimableDayLoc).Mark(LocUtil::LocKeyAttribute{});
+    QUOR_FIELDS(m_AvailablePanel, m_AvailableTitle, m_AvailableSlots, m_AvailableParticles, m_ClaimablePanel,
+                m_ClaimableEffect, m_ClaimableSpecialEffect, m_ClaimableTitle, m_NextClaimableButton, m_ClaimableSlots,
+                m_ClaimedPanel, m_CheckMark, m_ClaimStateController, m_CollectedStateController,
+                m_EarnedStateController, m_MaskButton);
 }
 
 QUOR_REGISTER(DailyLoginMenu) {

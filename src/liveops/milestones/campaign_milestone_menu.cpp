@@ -26,8 +26,11 @@ QUOR_REGISTER(CampaignMilestoneListItem) {
                 m_CampaignMilestoneCompleteController, m_AnimateProgressBarController, m_UnlockChapterController);
 }
 QUOR_REGISTER(MilestoneMenu) {
-    QUOR_FIELDS(m_MilestoneItemParent, m_Scrollview, m_CampaignMilestoneListItemExample, m_LockedDescriptionLoc,
-                m_ActiveDescriptionLoc, m_ClaimableDescriptionLoc, m_CompletedDescriptionLoc);
+    QUOR_FIELDS(m_MilestoneItemParent, m_Scrollview, m_CampaignMilestoneListItemExample);
+    QUOR_FIELD(m_LockedDescriptionLoc).Mark(LocUtil::LocKeyAttribute{});
+    QUOR_FIELD(m_ActiveDescriptionLoc).Mark(LocUtil::LocKeyAttribute{});
+    QUOR_FIELD(m_ClaimableDescriptionLoc).Mark(LocUtil::LocKeyAttribute{});
+    QUOR_FIELD(m_CompletedDescriptionLoc).Mark(LocUtil::LocKeyAttribute{});
 }
 
 namespace {

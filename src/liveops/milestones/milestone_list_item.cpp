@@ -37,11 +37,14 @@ QUOR_REGISTER(BaseMilestoneListItem) {
                 m_LegendaryColor, AutoCloseTooltipTime);
 }
 QUOR_REGISTER(MilestoneListItem) {
-    QUOR_FIELDS(m_CrateImageID, m_TooltipDescriptionLoc, m_ClaimedTooltipDescriptionLoc, m_AnimateProgressBarController,
-                m_MilestoneRect);
+    QUOR_FIELDS(m_CrateImageID);
+    QUOR_FIELD(m_TooltipDescriptionLoc).Mark(LocUtil::LocKeyAttribute{});
+    QUOR_FIELD(m_ClaimedTooltipDescriptionLoc).Mark(LocUtil::LocKeyAttribute{});
+    QUOR_FIELDS(m_AnimateProgressBarController, m_MilestoneRect);
 }
 QUOR_REGISTER(MilestoneFinalListItem) {
-    QUOR_FIELDS(m_FinalRewardLoc, m_FinalRewardText);
+    QUOR_FIELD(m_FinalRewardLoc).Mark(LocUtil::LocKeyAttribute{});
+    QUOR_FIELDS(m_FinalRewardText);
 }
 
 namespace {

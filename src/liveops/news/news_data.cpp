@@ -18,8 +18,12 @@
 
 QUOR_REGISTER(NewsData) {
     using Data::Validate::String::TemplateExistsWithComponentAttribute;
-    QUOR_FIELDS(m_TitleLoc, m_SubTitleLoc, m_ContentLoc, m_ImageName, m_ShowInMenu, m_LoginPopup, m_PostBattleShowCount,
-                m_GlobalDisplayPriority, m_TieBreakerDisplayPriority, m_RequirementID);
+    QUOR_FIELD(m_TitleLoc).Mark(LocUtil::LocKeyAttribute{});
+    QUOR_FIELD(m_SubTitleLoc).Mark(LocUtil::LocKeyAttribute{});
+    QUOR_FIELD(m_ContentLoc).Mark(LocUtil::LocKeyAttribute{});
+    QUOR_FIELD(m_ImageName).Mark(Data::Validate::String::QuorSpriteExistsAttribute(Data::Blanks::Allowed));
+    QUOR_FIELDS(m_ShowInMenu, m_LoginPopup, m_PostBattleShowCount, m_GlobalDisplayPriority, m_TieBreakerDisplayPriority,
+                m_RequirementID);
     QUOR_FIELD(m_ExpiryTime).Mark(Data::Import::String::DateTimeAttribute());
     QUOR_FIELD(m_FullscreenTemplatePrefabName)
         .Mark(TemplateExistsWithComponentAttribute(TypeOf<NewsWidget>(), NewsData::TemplateFolder,
@@ -30,7 +34,9 @@ QUOR_REGISTER(NewsData) {
     QUOR_FIELDS(m_BackgroundHexColor);
 }
 QUOR_REGISTER(NewsAnnouncementData) {
-    QUOR_FIELDS(m_ImageTitle, m_ImageSubTitle, m_GoToMenuName);
+    QUOR_FIELD(m_ImageTitle).Mark(LocUtil::LocKeyAttribute{});
+    QUOR_FIELD(m_ImageSubTitle).Mark(LocUtil::LocKeyAttribute{});
+    QUOR_FIELDS(m_GoToMenuName);
     QUOR_METHOD(ImportVariable01);
     QUOR_METHOD(ImportVariable02);
     QUOR_METHOD(ImportVariable03);

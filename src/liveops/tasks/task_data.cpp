@@ -7,6 +7,7 @@
 #include "items/dispensers/item_dispenser_data.h"
 #include "items/keys/currency_data.h"
 #include "liveops/challenges/challenge_condition_data.h"
+#include "ui/localization/loc_util.h"
 
 using namespace Data::Validate;
 
@@ -32,7 +33,11 @@ QUOR_REGISTER(TaskControllerData) {
     QUOR_FIELD(m_MilestoneSetID).Mark(String::ForeignKey<TaskMilestoneRewardDB>());
     QUOR_FIELDS(m_Enabled, m_StartDate, m_EndDate, m_RefreshType);
     QUOR_FIELD(m_PointsID).Mark(String::ForeignKey<CurrencyDB>());
-    QUOR_FIELDS(m_BannerSpriteName, m_TitleLoc, m_DescriptionLoc, m_TabTitleLoc, m_KeyIDs);
+    QUOR_FIELD(m_BannerSpriteName).Mark(Data::Validate::String::QuorSpriteExistsAttribute(Data::Blanks::Allowed));
+    QUOR_FIELD(m_TitleLoc).Mark(LocUtil::LocKeyAttribute{});
+    QUOR_FIELD(m_DescriptionLoc).Mark(LocUtil::LocKeyAttribute{});
+    QUOR_FIELD(m_TabTitleLoc).Mark(LocUtil::LocKeyAttribute{});
+    QUOR_FIELDS(m_KeyIDs);
 }
 
 QUOR_REGISTER(TaskControllerDB) {

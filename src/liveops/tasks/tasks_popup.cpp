@@ -2,6 +2,7 @@
 
 #include "content/sprites/sprite_loader_behaviour.h"
 #include "core/logging/debug_util.h"
+#include "data/authoring/validate_attributes.h"
 #include "engine/base/format.h"
 #include "engine/reflect/register.h"
 #include "engine/scene/scene_object.h"
@@ -45,8 +46,9 @@ QUOR_REGISTER(TasksSubMenu) {
     QUOR_FIELDS(m_MilestoneWidget, m_TaskTimer);
 }
 QUOR_REGISTER(TasksPopup) {
-    QUOR_FIELDS(m_BannerSpriteLoader, m_TitleText, m_TaskMenu, m_AchievementsMenu, m_LeftTab, m_MiddleTab, m_RightTab,
-                m_AchievementsBannerSprite);
+    QUOR_FIELDS(m_BannerSpriteLoader, m_TitleText, m_TaskMenu, m_AchievementsMenu, m_LeftTab, m_MiddleTab, m_RightTab);
+    QUOR_FIELD(m_AchievementsBannerSprite)
+        .Mark(Data::Validate::String::QuorSpriteExistsAttribute(Data::Blanks::Allowed));
 }
 
 // Tabs.

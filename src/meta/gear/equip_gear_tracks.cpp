@@ -1,20 +1,24 @@
 #include "meta/gear/equip_gear_tracks.h"
 
 #include "combat/units/combat_unit.h"
+#include "data/authoring/validate_attributes.h"
 #include "engine/gfx/material.h"
 #include "engine/gfx/skinned_mesh_renderer.h"
 #include "engine/reflect/register.h"
 #include "engine/scene/scene_object.h"
 #include "meta/gear/equip_gear_behaviour.h"
+#include "meta/gear/gear_data.h"
 
 QUOR_ENUM(EquipGearTrack::State, None, Equip, Unequip, Hide);
 
 QUOR_REGISTER(EquipGearTrack) {
-    QUOR_FIELDS(m_Slot, m_OnStart, m_OnEnd);
+    QUOR_FIELD(m_Slot).Mark(Data::Validate::String::ForeignKey<GearSlotDB>(Data::Blanks::Allowed));
+    QUOR_FIELDS(m_OnStart, m_OnEnd);
 }
 
 QUOR_REGISTER(AddEquipmentShaderTrack) {
-    QUOR_FIELDS(m_Slot, m_Color);
+    QUOR_FIELD(m_Slot).Mark(Data::Validate::String::ForeignKey<GearSlotDB>(Data::Blanks::Allowed));
+    QUOR_FIELDS(m_Color);
 }
 
 ActTrack::EndEventType EquipGearTrack::GetEndEventType() const {

@@ -6,6 +6,8 @@
 #include "engine/base/format.h"
 #include "engine/base/log.h"
 #include "engine/reflect/register.h"
+#include "engine/scene/asset.h"
+#include "engine/scene/scene_object.h"
 #include "fx/filters/graphic_filter.h"
 #include "meta/gear/gear_upgrade_data.h"
 #include "run/battle_context.h"
@@ -33,21 +35,32 @@ void GearData::AddReferencedIDs(std::vector<std::string>& ids) const {
 QUOR_REGISTER(GearData) {
     QUOR_FIELDS(m_GearCollectionHeaderImage, m_GroupID, m_Slot);
     QUOR_FIELD(m_Rarity).Mark(Data::Validate::String::ForeignKey<GearRarityDB>());
-    QUOR_FIELDS(m_ContentAsset, m_ModelViewerAsset, m_ModelViewerWorkshopAsset, m_UseKits, m_FilterID01, m_FilterID02,
-                m_FilterID03);
+    QUOR_FIELD(m_ContentAsset).Mark(Data::Validate::String::AssetExists<engine::Asset>(Data::Blanks::Allowed));
+    QUOR_FIELD(m_ModelViewerAsset)
+        .Mark(Data::Validate::String::AssetExists<engine::SceneObject>(Data::Blanks::Allowed));
+    QUOR_FIELDS(m_ModelViewerWorkshopAsset, m_UseKits, m_FilterID01, m_FilterID02, m_FilterID03);
 }
 
 QUOR_REGISTER(GearDB) {}
 
 QUOR_REGISTER(GearSlotData) {
-    QUOR_FIELDS(m_Slot, m_EmptySlotIcon, m_NameLoc, m_ModelViewerStageName, m_PartnerSlots);
+    QUOR_FIELDS(m_Slot);
+    QUOR_FIELD(m_EmptySlotIcon).Mark(Data::Validate::String::QuorSpriteExistsAttribute(Data::Blanks::Allowed));
+    QUOR_FIELD(m_NameLoc).Mark(LocUtil::LocKeyAttribute{});
+    QUOR_FIELD(m_ModelViewerStageName)
+        .Mark(Data::Validate::String::AssetExists<engine::SceneObject>(Data::Blanks::Allowed));
+    QUOR_FIELDS(m_PartnerSlots);
 }
 
 QUOR_REGISTER(GearSlotDB) {}
 
 QUOR_REGISTER(GearRarityData) {
+    const auto asset = Data::Validate::String::AssetExists<engine::Asset>(Data::Blanks::Allowed);
     QUOR_FIELD(m_MaxGearLevel).Mark(Data::Validate::Int::MinAttribute(1));
-    QUOR_FIELDS(m_GraphicFilterID, m_NameLoc, m_GraphicFilterIDForBanner, m_CardImage);
+    QUOR_FIELD(m_GraphicFilterID).Mark(asset);
+    QUOR_FIELD(m_NameLoc).Mark(LocUtil::LocKeyAttribute{});
+    QUOR_FIELD(m_GraphicFilterIDForBanner).Mark(asset);
+    QUOR_FIELDS(m_CardImage);
 }
 
 QUOR_REGISTER(GearRarityDB) {

@@ -12,8 +12,8 @@
 #include "ui/localization/loc_util.h"
 
 QUOR_REGISTER(LevelUpExperienceBar) {
-    QUOR_FIELDS(m_GainedXpController, m_ExpBar, m_ExpBar_Lag, m_ExpLagDuration, m_ExpLagCurve, m_GainedXPText,
-                m_GainedXPLoc);
+    QUOR_FIELDS(m_GainedXpController, m_ExpBar, m_ExpBar_Lag, m_ExpLagDuration, m_ExpLagCurve, m_GainedXPText);
+    QUOR_FIELD(m_GainedXPLoc).Mark(LocUtil::LocKeyAttribute{});
 }
 
 void LevelUpExperienceBar::Awake() {

@@ -29,7 +29,7 @@ QUOR_REGISTER(OutfitStatDB) {
 }
 
 QUOR_REGISTER(OutfitVisData) {
-    QUOR_FIELDS(m_DescriptionLoc);
+    QUOR_FIELD(m_DescriptionLoc).Mark(LocUtil::LocKeyAttribute{});
     QUOR_FIELD(m_PreviewImage).Mark(Validate::QuorSpriteExistsAttribute(Blanks::Allowed));
     QUOR_FIELD(m_PrimaryImage).Mark(Validate::QuorSpriteExistsAttribute(Blanks::Refused));
     QUOR_FIELD(m_SecondaryImage).Mark(Validate::QuorSpriteExistsAttribute(Blanks::Allowed));
@@ -37,7 +37,7 @@ QUOR_REGISTER(OutfitVisData) {
         .Mark(Validate::AssetExistsAttribute(TypeOf<SOGraphicFilter>(), {"GraphicFilters"}, Blanks::Allowed));
     QUOR_FIELD(m_SecondaryGraphicFilter)
         .Mark(Validate::AssetExistsAttribute(TypeOf<SOGraphicFilter>(), {"GraphicFilters"}, Blanks::Allowed));
-    QUOR_FIELDS(m_WhereToFindLoc);
+    QUOR_FIELD(m_WhereToFindLoc).Mark(LocUtil::LocKeyAttribute{});
 }
 
 QUOR_REGISTER(OutfitVisDB) {

@@ -5,6 +5,7 @@
 #include "data/authoring/validate_attributes.h"
 #include "engine/base/format.h"
 #include "engine/reflect/register.h"
+#include "engine/scene/scene_object.h"
 #include "items/dispensers/item_dispenser_data.h"
 #include "items/dispensers/item_dispenser_summary.h"
 #include "items/keys/item_source_data.h"
@@ -24,7 +25,8 @@ QUOR_REGISTER(TalentStatDB) {
 
 QUOR_REGISTER(TalentAbilityData) {
     QUOR_FIELD(m_CompletionRewardImage).Mark(Data::Validate::String::QuorSpriteExistsAttribute());
-    QUOR_FIELDS(m_CompletionRewardNameLoc, m_CompletionRewardDescriptionLoc);
+    QUOR_FIELD(m_CompletionRewardNameLoc).Mark(LocUtil::LocKeyAttribute{});
+    QUOR_FIELD(m_CompletionRewardDescriptionLoc).Mark(LocUtil::LocKeyAttribute{});
 }
 
 QUOR_REGISTER(TalentAbilityDB) {
@@ -34,7 +36,9 @@ QUOR_REGISTER(TalentAbilityDB) {
 QUOR_REGISTER(TalentData) {
     QUOR_FIELDS(m_TalentSetID, m_EquationCostGroupID);
     QUOR_FIELD(m_UpgradeLevels).Mark(Data::Validate::Int::RangeAttribute(2, TalentData::MaxUpgradeLevel));
-    QUOR_FIELDS(m_PuzzleLoot3DPrefab, m_FoundInChapterID);
+    QUOR_FIELD(m_PuzzleLoot3DPrefab)
+        .Mark(Data::Validate::String::AssetExists<engine::SceneObject>(Data::Blanks::Allowed));
+    QUOR_FIELDS(m_FoundInChapterID);
 }
 
 QUOR_REGISTER(TalentDB) {

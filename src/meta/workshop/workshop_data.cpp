@@ -2,6 +2,7 @@
 
 #include <charconv>
 
+#include "data/authoring/validate_attributes.h"
 #include "engine/base/format.h"
 #include "engine/reflect/register.h"
 #include "items/dispensers/item_dispenser_data.h"
@@ -12,7 +13,11 @@ QUOR_REGISTER(WorkshopLevelData) {
 }
 QUOR_REGISTER(WorkshopLevelDB) {}
 QUOR_REGISTER(WorkshopStatusData) {
-    QUOR_FIELDS(m_Speed, m_NameLoc, m_TypeLoc, m_DescriptionLoc, m_PrimaryImage);
+    QUOR_FIELDS(m_Speed);
+    QUOR_FIELD(m_NameLoc).Mark(LocUtil::LocKeyAttribute{});
+    QUOR_FIELD(m_TypeLoc).Mark(LocUtil::LocKeyAttribute{});
+    QUOR_FIELD(m_DescriptionLoc).Mark(LocUtil::LocKeyAttribute{});
+    QUOR_FIELD(m_PrimaryImage).Mark(Data::Validate::String::QuorSpriteExistsAttribute(Data::Blanks::Allowed));
 }
 QUOR_REGISTER(WorkshopStatusDB) {}
 QUOR_REGISTER(WorkshopCycleData) {

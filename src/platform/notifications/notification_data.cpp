@@ -4,8 +4,10 @@
 #include "ui/localization/loc_util.h"
 
 QUOR_REGISTER(NotificationData) {
-    QUOR_FIELDS(m_IsEnabled, m_TitleLoc, m_BodyLoc, m_DelayMinutes, m_RepeatDelayMinutes, m_RepeatCount, m_Priority,
-                m_Channel);
+    QUOR_FIELDS(m_IsEnabled);
+    QUOR_FIELD(m_TitleLoc).Mark(LocUtil::LocKeyAttribute{});
+    QUOR_FIELD(m_BodyLoc).Mark(LocUtil::LocKeyAttribute{});
+    QUOR_FIELDS(m_DelayMinutes, m_RepeatDelayMinutes, m_RepeatCount, m_Priority, m_Channel);
     QUOR_METHOD(ImportEnabled);
 }
 

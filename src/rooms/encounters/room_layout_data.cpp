@@ -1,8 +1,10 @@
 #include "rooms/encounters/room_layout_data.h"
 
+#include "data/authoring/validate_attributes.h"
 #include "engine/reflect/register.h"
 #include "rooms/items/room_item.h"
 #include "rooms/items/room_item_data_ref.h"
+#include "rooms/zones/zone_data.h"
 
 void RoomLayoutData::ResetNextID() {
     m_NextRoomItemID = Rooms::RoomItem::INVALID_ID;
@@ -20,7 +22,8 @@ float RoomLayoutData::CalculateRoomItemCost() const {
 QUOR_ENUM(RoomSettings::LayoutTypeEnum, Normal, Boss, Hazard);
 
 QUOR_REGISTER(RoomSettings) {
-    QUOR_FIELDS(m_LayoutType, m_Camera, m_ZoneWaveGroupID);
+    QUOR_FIELDS(m_LayoutType, m_Camera);
+    QUOR_FIELD(m_ZoneWaveGroupID).Mark(Data::Validate::String::ForeignKey<ZoneWaveGroupDB>(Data::Blanks::Allowed));
 }
 
 QUOR_REGISTER(RoomLayoutData) {

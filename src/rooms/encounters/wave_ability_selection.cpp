@@ -1,5 +1,6 @@
 #include "rooms/encounters/wave_ability_selection.h"
 
+#include "data/authoring/validate_attributes.h"
 #include "engine/base/color.h"
 #include "engine/base/format.h"
 #include "engine/reflect/register.h"
@@ -13,7 +14,8 @@ QUOR_REGISTER(WaveAbilitySelectionGroupData) {
 QUOR_REGISTER(WaveAbilitySelectionGroupDB) {}
 
 QUOR_REGISTER(WaveAbilitySelectionVisData) {
-    QUOR_FIELDS(m_BackgroundImage, m_BackgroundColor, m_HeaderColor, m_ToolTipDataID);
+    QUOR_FIELD(m_BackgroundImage).Mark(Data::Validate::String::QuorSpriteExistsAttribute(Data::Blanks::Allowed));
+    QUOR_FIELDS(m_BackgroundColor, m_HeaderColor, m_ToolTipDataID);
 }
 
 QUOR_REGISTER(WaveAbilitySelectionVisDB) {}

@@ -10,7 +10,10 @@
 #include "ui/localization/loc_util.h"
 
 QUOR_REGISTER(WaveReadout) {
-    QUOR_FIELDS(m_WaveTimerText, m_WaveCountText, m_TimerLoc, m_CountLoc, m_OnWaveComplete, m_ShowTotalWaves);
+    QUOR_FIELDS(m_WaveTimerText, m_WaveCountText);
+    QUOR_FIELD(m_TimerLoc).Mark(LocUtil::LocKeyAttribute{});
+    QUOR_FIELD(m_CountLoc).Mark(LocUtil::LocKeyAttribute{});
+    QUOR_FIELDS(m_OnWaveComplete, m_ShowTotalWaves);
 }
 
 void WaveReadout::Initialize() {

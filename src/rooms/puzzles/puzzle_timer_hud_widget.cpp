@@ -76,7 +76,9 @@ void PuzzleTimerHUDWidget::Update() {
 }
 
 QUOR_REGISTER(PuzzleTimerHUDWidget) {
-    QUOR_FIELDS(m_FillImage, m_TimerText, m_HeaderText, m_HeaderLoc, m_LootImage, m_LootQtyText, m_LootQtyFormat,
-                m_LootGlow, m_LotsOfTimeGlowColor, m_OutOfTimeGlowColor, m_LotsOfTimeFilter, m_OutOfTimeFilter,
-                m_IntroController, m_TimeRunningOutController, m_SuccessController, m_FailController);
+    QUOR_FIELDS(m_FillImage, m_TimerText, m_HeaderText);
+    QUOR_FIELD(m_HeaderLoc).Mark(LocUtil::LocKeyAttribute{});
+    QUOR_FIELDS(m_LootImage, m_LootQtyText, m_LootQtyFormat, m_LootGlow, m_LotsOfTimeGlowColor, m_OutOfTimeGlowColor,
+                m_LotsOfTimeFilter, m_OutOfTimeFilter, m_IntroController, m_TimeRunningOutController,
+                m_SuccessController, m_FailController);
 }

@@ -140,6 +140,7 @@ void RoomItemPuzzleLoot::Update() {
 } // namespace Rooms
 
 QUOR_REGISTER(Rooms::RoomItemPuzzleLoot) {
-    QUOR_FIELDS(m_PuzzleLootPlaceholder, m_DisableExpiredLootTimer, m_LootLocatorName, m_PuzzleFailHeaderLoc,
-                m_PuzzleFailDescriptionLoc);
+    QUOR_FIELDS(m_PuzzleLootPlaceholder, m_DisableExpiredLootTimer, m_LootLocatorName);
+    QUOR_FIELD(m_PuzzleFailHeaderLoc).Mark(LocUtil::LocKeyAttribute{});
+    QUOR_FIELD(m_PuzzleFailDescriptionLoc).Mark(LocUtil::LocKeyAttribute{});
 }

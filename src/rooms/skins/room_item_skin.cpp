@@ -1,9 +1,11 @@
 #include "rooms/skins/room_item_skin.h"
 
 #include "core/util/util.h"
+#include "data/authoring/validate_attributes.h"
 #include "engine/gfx/sprite.h"
 #include "engine/reflect/register.h"
 #include "engine/scene/scene_object.h"
+#include "run/npc/npc_data.h"
 
 SOEnvironmentSkin::Template SOEnvironmentSkin::GetWaterTileEdge(WaterEdge edgeType) const {
     return At(m_WaterTileEdges, static_cast<int>(edgeType));
@@ -29,7 +31,8 @@ QUOR_REGISTER(SOEnvironmentSkin) {
 }
 
 QUOR_REGISTER(NpcSkin) {
-    QUOR_FIELDS(m_NpcID, m_Prefab, m_Icon);
+    QUOR_FIELD(m_NpcID).Mark(Data::Validate::String::ForeignKey<NpcDB>(Data::Blanks::Allowed));
+    QUOR_FIELDS(m_Prefab, m_Icon);
 }
 
 QUOR_REGISTER(SORoomItemSkin) {

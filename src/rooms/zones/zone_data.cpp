@@ -4,8 +4,10 @@
 
 #include "core/logging/debug_util.h"
 #include "core/services/director.h"
+#include "data/authoring/validate_attributes.h"
 #include "engine/base/format.h"
 #include "engine/reflect/register.h"
+#include "engine/scene/asset.h"
 #include "rooms/encounters/room_data.h"
 #include "rooms/zones/zone_settings.h"
 
@@ -14,7 +16,8 @@ QUOR_REGISTER(ZoneWaveGroupData) {
 }
 QUOR_REGISTER(ZoneWaveGroupDB) {}
 QUOR_REGISTER(ZoneRewardData) {
-    QUOR_FIELDS(m_ZoneSettingsID, m_DurationPerPeriod);
+    QUOR_FIELD(m_ZoneSettingsID).Mark(Data::Validate::String::AssetExists<engine::Asset>(Data::Blanks::Allowed));
+    QUOR_FIELDS(m_DurationPerPeriod);
 }
 QUOR_REGISTER(ZoneRewardDB) {}
 QUOR_REGISTER(Services::ZoneSettingsLoader) {

@@ -91,7 +91,9 @@ QUOR_REGISTER(CampaignBaseData) {
 QUOR_REGISTER(CampaignData) {
     QUOR_FIELD(m_Location).Mark(ForeignKey<LocationDB>());
     QUOR_FIELD(m_ChapterID).Mark(ForeignKey<ChapterDataDB>());
-    QUOR_FIELDS(m_Number, m_ChapterDescLoc, m_CampaignBanner);
+    QUOR_FIELDS(m_Number);
+    QUOR_FIELD(m_ChapterDescLoc).Mark(LocUtil::LocKeyAttribute{});
+    QUOR_FIELD(m_CampaignBanner).Mark(Data::Validate::String::QuorSpriteExistsAttribute(Data::Blanks::Allowed));
 }
 
 QUOR_REGISTER(CampaignDB) {

@@ -151,10 +151,13 @@ void ChapterDataDB::AddValidationDependencies(TypeList& dependencies) {
 }
 
 QUOR_REGISTER(ChapterData) {
-    QUOR_FIELDS(m_ChapterRoomListID, m_UnitPromotionID, m_RoomCount, m_FirstPlayRoomListID, m_NameLoc, m_SpriteName,
-                m_CostID, m_AbilitySetID, m_FirstPlayAbilitySetID, m_FirstCompleteBonusDispenser, m_HPMod, m_DMGMod,
-                m_InfoBodyText, m_InfoImage, m_InfoImageTitle, m_ForcedBattleMusic, m_HealthOrbScale,
-                m_AdRerollProbability, m_AdRerollTimesPerRun, m_Region);
+    QUOR_FIELDS(m_ChapterRoomListID, m_UnitPromotionID, m_RoomCount, m_FirstPlayRoomListID);
+    QUOR_FIELD(m_NameLoc).Mark(LocUtil::LocKeyAttribute{});
+    QUOR_FIELD(m_SpriteName).Mark(Data::Validate::String::QuorSpriteExistsAttribute(Data::Blanks::Allowed));
+    QUOR_FIELDS(m_CostID, m_AbilitySetID, m_FirstPlayAbilitySetID, m_FirstCompleteBonusDispenser, m_HPMod, m_DMGMod);
+    QUOR_FIELD(m_InfoBodyText).Mark(LocUtil::LocKeyAttribute{});
+    QUOR_FIELDS(m_InfoImage, m_InfoImageTitle, m_ForcedBattleMusic, m_HealthOrbScale, m_AdRerollProbability,
+                m_AdRerollTimesPerRun, m_Region);
 }
 
 QUOR_REGISTER(ChapterSetData) {

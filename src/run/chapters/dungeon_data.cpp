@@ -4,6 +4,7 @@
 #include "data/requirements/requirement_db.h"
 #include "engine/reflect/register.h"
 #include "run/chapters/chapter_data.h"
+#include "ui/localization/loc_util.h"
 
 using Data::Validate::String::ForeignKey;
 
@@ -42,7 +43,7 @@ QUOR_REGISTER(DungeonChapterData) {
 
 QUOR_REGISTER(DungeonData) {
     QUOR_FIELD(m_CampaignID).Mark(ForeignKey<CampaignDB>());
-    QUOR_FIELDS(m_DungeonCampaignNameLoc);
+    QUOR_FIELD(m_DungeonCampaignNameLoc).Mark(LocUtil::LocKeyAttribute{});
 }
 
 QUOR_REGISTER(DungeonChapterDataDB) {}

@@ -5,6 +5,7 @@
 #include "analytics/events/analytics_button.h"
 #include "analytics/model/analytics_message.h"
 #include "core/logging/debug_util.h"
+#include "data/authoring/validate_attributes.h"
 #include "engine/reflect/register.h"
 #include "engine/ui/graphics/image.h"
 #include "engine/ui/graphics/text.h"
@@ -60,7 +61,10 @@ Ref<ChapterData> FloorChapter(const DungeonData& dungeon, int number) {
 
 QUOR_REGISTER(DungeonMenu) {
     QUOR_FIELDS(m_ChapterName, m_ChapterProgressText, m_ProgressBarFill, m_PlayButton, m_DungeonHowToButton,
-                m_DungeonFloorButton, m_DungeonInfoButton, m_DungeonFloorIcon, m_HowToGroup, m_BackButtonAnalaytics);
+                m_DungeonFloorButton, m_DungeonInfoButton);
+    QUOR_FIELD(m_DungeonFloorIcon).Mark(Data::Validate::String::QuorSpriteExistsAttribute(Data::Blanks::Allowed));
+    QUOR_FIELD(m_HowToGroup).Mark(Data::Validate::String::ForeignKey<HowToDB>(Data::Blanks::Allowed));
+    QUOR_FIELDS(m_BackButtonAnalaytics);
     QUOR_FIELDS(m_MilestoneWidget);
 }
 

@@ -1,6 +1,8 @@
 #include "run/chapters/location_data.h"
 
+#include "data/authoring/validate_attributes.h"
 #include "engine/reflect/register.h"
+#include "engine/scene/asset.h"
 #include "meta/talents/talent_data.h"
 #include "run/chapters/chapter_data.h"
 #include "ui/localization/loc_util.h"
@@ -35,8 +37,14 @@ void LocationDB::AddValidationDependencies(TypeList& dependencies) {
 }
 
 QUOR_REGISTER(LocationData) {
-    QUOR_FIELDS(m_NameLoc, m_DescriptionLoc, m_ChapterInfoPopupLoc, m_IsEnabled, m_ShowNarrativeInGameState,
-                m_RelicDescLoc, m_PrimaryImage, m_NarrativeChapterSO, m_NarrativeChapterUnlockRequirement);
+    QUOR_FIELD(m_NameLoc).Mark(LocUtil::LocKeyAttribute{});
+    QUOR_FIELD(m_DescriptionLoc).Mark(LocUtil::LocKeyAttribute{});
+    QUOR_FIELD(m_ChapterInfoPopupLoc).Mark(LocUtil::LocKeyAttribute{});
+    QUOR_FIELDS(m_IsEnabled, m_ShowNarrativeInGameState);
+    QUOR_FIELD(m_RelicDescLoc).Mark(LocUtil::LocKeyAttribute{});
+    QUOR_FIELD(m_PrimaryImage).Mark(Data::Validate::String::QuorSpriteExistsAttribute(Data::Blanks::Allowed));
+    QUOR_FIELD(m_NarrativeChapterSO).Mark(Data::Validate::String::AssetExists<engine::Asset>(Data::Blanks::Allowed));
+    QUOR_FIELDS(m_NarrativeChapterUnlockRequirement);
 }
 
 QUOR_REGISTER(LocationDB) {}

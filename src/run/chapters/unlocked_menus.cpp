@@ -3,6 +3,7 @@
 #include "account/prefs/account_prefs.h"
 #include "combat/abilities/ability_set.h"
 #include "content/sprites/sprite_loader_behaviour.h"
+#include "data/authoring/validate_attributes.h"
 #include "data/requirements/requirement_db.h"
 #include "engine/reflect/register.h"
 #include "engine/scene/scene_object.h"
@@ -140,7 +141,10 @@ void ChapterUnlockedMenu::SetupAbilities() {
 }
 
 QUOR_REGISTER(DungeonUnlockedMenu) {
-    QUOR_FIELDS(m_AreasUnlockedText, m_DungeonFloorTooltipIcon, m_DungeonToolTipButton);
+    QUOR_FIELDS(m_AreasUnlockedText);
+    QUOR_FIELD(m_DungeonFloorTooltipIcon)
+        .Mark(Data::Validate::String::QuorSpriteExistsAttribute(Data::Blanks::Allowed));
+    QUOR_FIELDS(m_DungeonToolTipButton);
 }
 
 void DungeonUnlockedMenu::Awake() {

@@ -11,9 +11,11 @@
 #include "run/npc/npc.h"
 #include "run/npc/npc_menu.h"
 #include "store/ads/ad_key_data.h"
+#include "ui/localization/loc_util.h"
 
 QUOR_REGISTER(NpcData) {
-    QUOR_FIELDS(m_NameLoc, m_MenuType, m_ClassType, m_SerializedClassType);
+    QUOR_FIELD(m_NameLoc).Mark(LocUtil::LocKeyAttribute{});
+    QUOR_FIELDS(m_MenuType, m_ClassType, m_SerializedClassType);
 }
 
 QUOR_REGISTER(NpcDB) {}

@@ -6,6 +6,7 @@
 #include "core/game_util.h"
 #include "core/logging/debug_util.h"
 #include "core/services/director.h"
+#include "data/authoring/validate_attributes.h"
 #include "engine/base/format.h"
 #include "engine/base/log.h"
 #include "engine/gfx/camera.h"
@@ -32,9 +33,12 @@ QUOR_REGISTER(NpcMenu) {
 }
 
 QUOR_REGISTER(NpcModelViewerMenu) {
+    const auto templateName = Data::Validate::String::AssetExists<engine::SceneObject>(Data::Blanks::Allowed);
     type.Abstract();
-    QUOR_FIELDS(m_ModelViewerContainer, m_ModelViewerImage, m_ModelViewerModelAssetName, m_ModelViewerStageAssetName,
-                m_ModelViewerNodeName);
+    QUOR_FIELDS(m_ModelViewerContainer, m_ModelViewerImage);
+    QUOR_FIELD(m_ModelViewerModelAssetName).Mark(templateName);
+    QUOR_FIELD(m_ModelViewerStageAssetName).Mark(templateName);
+    QUOR_FIELDS(m_ModelViewerNodeName);
 }
 
 NpcMenuData::NpcMenuData(Ref<::Npc> npc, OnCollectDelegate2 onCollect, ActionDelegate actionDelegate)

@@ -6,6 +6,8 @@
 #include "core/logging/debug_util.h"
 #include "core/services/director.h"
 #include "core/time/time_scale_manager.h"
+#include "data/authoring/validate_attributes.h"
+#include "engine/audio/audio_clip.h"
 #include "engine/gfx/camera.h"
 #include "engine/reflect/register.h"
 #include "engine/scene/scene_object.h"
@@ -13,6 +15,7 @@
 #include "fx/models/model_viewer.h"
 #include "fx/models/vessa_model_viewer_context.h"
 #include "fx/music/music_manager.h"
+#include "items/keys/key_catalog.h"
 #include "run/account_battle.h"
 #include "run/battle_context.h"
 #include "run/battle_message.h"
@@ -28,11 +31,17 @@ QUOR_REGISTER(BattleCompleteMenuData) {
 }
 
 QUOR_REGISTER(BattleCompleteMenu) {
+    const auto templateName = Data::Validate::String::AssetExists<engine::SceneObject>(Data::Blanks::Allowed);
+    const auto sound = Data::Validate::String::AssetExists<engine::AudioClip>(Data::Blanks::Allowed);
     QUOR_FIELDS(m_OpenBattleCompleteSubmenu, m_CloseBattleCompleteSubmenu, m_OpenReviveSubmenu, m_CloseReviveSubmenu,
-                m_MainMenuButton, m_CharacterContainer, m_CharacterImage, m_CharacterVictoryStageName,
-                m_CharacterDefeatStageName, m_ReviveTimeOutAnimName, m_ReviveAnimName, m_VictoryAnimationName,
-                m_DefeatAnimationName, m_DefeatOneShotName, m_VictoryOneShotName, m_ReviveSubmenu,
-                m_BattleCompleteSubmenu, m_PlayerAbilitiesWidget, m_UnlockTokenRevive);
+                m_MainMenuButton, m_CharacterContainer, m_CharacterImage);
+    QUOR_FIELD(m_CharacterVictoryStageName).Mark(templateName);
+    QUOR_FIELD(m_CharacterDefeatStageName).Mark(templateName);
+    QUOR_FIELDS(m_ReviveTimeOutAnimName, m_ReviveAnimName, m_VictoryAnimationName, m_DefeatAnimationName);
+    QUOR_FIELD(m_DefeatOneShotName).Mark(sound);
+    QUOR_FIELD(m_VictoryOneShotName).Mark(sound);
+    QUOR_FIELDS(m_ReviveSubmenu, m_BattleCompleteSubmenu, m_PlayerAbilitiesWidget);
+    QUOR_FIELD(m_UnlockTokenRevive).Mark(Data::Validate::String::ExistsInCatalog<KeyCatalog>(Data::Blanks::Allowed));
 }
 
 QUOR_REGISTER(DungeonBattleCompleteMenu) {}

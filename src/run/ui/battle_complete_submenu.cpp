@@ -61,8 +61,10 @@ QUOR_REGISTER(BattleCompleteSubmenu) {
                 m_PrimaryRewardImage, m_ChapterTexts, m_LootItemExample, m_LootItemParent, m_MaxRewardsPerRow,
                 m_MaxRewardsOnScreen, m_AccountLevelText, m_ExperienceText, m_ExperienceSlider, m_ExpSliderFillTip,
                 m_NoRewardText, m_ChapterBonusBadge, m_MaxChallengeOverlayWidgets, m_ChallengeOverlayDelay,
-                m_SkipSequenceButton, m_SkipSequenceButtonText, m_TapToSkipLoc, m_TapToCloseLoc,
-                m_EnableCloseButtonDelay, m_PerkEntry);
+                m_SkipSequenceButton, m_SkipSequenceButtonText);
+    QUOR_FIELD(m_TapToSkipLoc).Mark(LocUtil::LocKeyAttribute{});
+    QUOR_FIELD(m_TapToCloseLoc).Mark(LocUtil::LocKeyAttribute{});
+    QUOR_FIELDS(m_EnableCloseButtonDelay, m_PerkEntry);
 }
 
 namespace {

@@ -18,8 +18,9 @@
 #include "ui/localization/loc_util.h"
 
 QUOR_REGISTER(BossHudHealthbar) {
-    QUOR_FIELDS(m_HeaderText, m_HeaderLoc, m_AffixContainer, m_AffixText, m_PromotionIcon,
-                m_PromotionIconCoverHealthPercent);
+    QUOR_FIELDS(m_HeaderText);
+    QUOR_FIELD(m_HeaderLoc).Mark(LocUtil::LocKeyAttribute{});
+    QUOR_FIELDS(m_AffixContainer, m_AffixText, m_PromotionIcon, m_PromotionIconCoverHealthPercent);
 }
 
 namespace {

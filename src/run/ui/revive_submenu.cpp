@@ -8,6 +8,7 @@
 #include "analytics/model/analytics_contexts.h"
 #include "core/logging/debug_util.h"
 #include "core/services/director.h"
+#include "data/authoring/validate_attributes.h"
 #include "data/values/global_tunables.h"
 #include "engine/base/log.h"
 #include "engine/reflect/register.h"
@@ -37,9 +38,13 @@
 #include "ui/menus/menu_manager.h"
 
 QUOR_REGISTER(ReviveSubmenu) {
+    const auto itemDispenser = Data::Validate::String::ForeignKey<ItemDispenserDB>(Data::Blanks::Allowed);
     QUOR_FIELDS(m_BattleCompleteMenu, m_CountDownText, m_CountdownCircle, m_StagesCompletedNumber, m_FreeReviveItemText,
                 m_CloseButton, m_RightSideContainer, m_FreeReviveButton, m_HardCurReviveButton, m_AdButtonToggleWidget,
-                m_UnlockTokenAdReviveButton, m_FreeDispenserID, m_HardCurDispenserID, m_DeathCountSFX);
+                m_UnlockTokenAdReviveButton);
+    QUOR_FIELD(m_FreeDispenserID).Mark(itemDispenser);
+    QUOR_FIELD(m_HardCurDispenserID).Mark(itemDispenser);
+    QUOR_FIELDS(m_DeathCountSFX);
 }
 
 namespace {

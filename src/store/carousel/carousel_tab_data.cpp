@@ -5,7 +5,8 @@
 
 QUOR_REGISTER(CarouselTabData) {
     type.Mark(DatabaseSourceAttribute{"CarouselData.xlsx"});
-    QUOR_FIELDS(m_NameLoc, m_DisplayPriority);
+    QUOR_FIELD(m_NameLoc).Mark(LocUtil::LocKeyAttribute{});
+    QUOR_FIELDS(m_DisplayPriority);
 }
 QUOR_REGISTER(CarouselTabDB) {}
 

@@ -3,8 +3,10 @@
 #include <map>
 
 #include "core/logging/str.h"
+#include "data/authoring/validate_attributes.h"
 #include "engine/base/format.h"
 #include "engine/reflect/register.h"
+#include "engine/scene/scene_object.h"
 #include "fx/models/model_view_data.h"
 #include "store/sales/store_sale_data.h"
 #include "store/tables/store_item_data.h"
@@ -25,8 +27,9 @@ QUOR_REGISTER(PersonalOfferDB) {
 }
 QUOR_REGISTER(PersonalOfferVisData) {
     type.Mark(DatabaseSourceAttribute{Workbook});
-    QUOR_FIELDS(m_PersonalOfferColorSetID, m_PrefabName, m_GlobalDisplayPriority, m_SecondsRemainingTieBreaker,
-                m_ModelViewID);
+    QUOR_FIELDS(m_PersonalOfferColorSetID);
+    QUOR_FIELD(m_PrefabName).Mark(Data::Validate::String::AssetExists<engine::SceneObject>(Data::Blanks::Allowed));
+    QUOR_FIELDS(m_GlobalDisplayPriority, m_SecondsRemainingTieBreaker, m_ModelViewID);
 }
 QUOR_REGISTER(PersonalOfferVisDB) {}
 QUOR_REGISTER(PersonalOfferColorSet) {

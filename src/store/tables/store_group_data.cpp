@@ -5,7 +5,9 @@
 #include "ui/localization/loc_util.h"
 
 QUOR_REGISTER(StoreGroupData) {
-    QUOR_FIELDS(m_IsEnabled, m_GroupID, m_Priority, m_NameLoc, m_AllowNewBadges);
+    QUOR_FIELDS(m_IsEnabled, m_GroupID, m_Priority);
+    QUOR_FIELD(m_NameLoc).Mark(LocUtil::LocKeyAttribute{});
+    QUOR_FIELDS(m_AllowNewBadges);
     QUOR_METHOD(ImportEnabled);
 }
 

@@ -1,17 +1,21 @@
 #include "store/tables/store_item_visuals.h"
 
+#include "data/authoring/validate_attributes.h"
 #include "engine/reflect/register.h"
+#include "engine/scene/scene_object.h"
 #include "fx/filters/graphic_filter.h"
 #include "ui/localization/loc_util.h"
 
 QUOR_REGISTER(StoreCarouselData) {
-    QUOR_FIELDS(m_PrefabName);
+    QUOR_FIELD(m_PrefabName).Mark(Data::Validate::String::AssetExists<engine::SceneObject>(Data::Blanks::Allowed));
 }
 QUOR_REGISTER(StoreCarouselDB) {}
 
 QUOR_REGISTER(StoreItemVisData) {
-    QUOR_FIELDS(m_NameLoc, m_DescriptionLoc, m_PrimaryImage, m_SecondaryImage, m_PrimaryGraphicFilter,
-                m_SecondaryGraphicFilter, m_StoreCarouselDataID);
+    QUOR_FIELD(m_NameLoc).Mark(LocUtil::LocKeyAttribute{});
+    QUOR_FIELD(m_DescriptionLoc).Mark(LocUtil::LocKeyAttribute{});
+    QUOR_FIELD(m_PrimaryImage).Mark(Data::Validate::String::QuorSpriteExistsAttribute(Data::Blanks::Allowed));
+    QUOR_FIELDS(m_SecondaryImage, m_PrimaryGraphicFilter, m_SecondaryGraphicFilter, m_StoreCarouselDataID);
 }
 QUOR_REGISTER(StoreItemVisDB) {}
 
@@ -21,12 +25,15 @@ QUOR_REGISTER(StoreItemRarityVisData) {
 QUOR_REGISTER(StoreItemRarityVisDB) {}
 
 QUOR_REGISTER(StoreRowLayoutData) {
-    QUOR_FIELDS(m_Prefab, m_MaxItemCount);
+    QUOR_FIELD(m_Prefab).Mark(Data::Validate::String::AssetExists<engine::SceneObject>(Data::Blanks::Allowed));
+    QUOR_FIELDS(m_MaxItemCount);
 }
 QUOR_REGISTER(StoreRowLayoutDB) {}
 
 QUOR_REGISTER(StoreItemBadgeData) {
-    QUOR_FIELDS(m_Prefab, m_GraphicFilter, m_TextLoc);
+    QUOR_FIELD(m_Prefab).Mark(Data::Validate::String::AssetExists<engine::SceneObject>(Data::Blanks::Allowed));
+    QUOR_FIELDS(m_GraphicFilter);
+    QUOR_FIELD(m_TextLoc).Mark(LocUtil::LocKeyAttribute{});
 }
 QUOR_REGISTER(StoreItemBadgeDataDefault) {}
 QUOR_REGISTER(StoreItemBadgeDataItem) {}

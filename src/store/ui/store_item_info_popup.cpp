@@ -4,6 +4,7 @@
 
 #include "content/sprites/sprite_util.h"
 #include "core/services/director.h"
+#include "data/authoring/validate_attributes.h"
 #include "engine/base/exception.h"
 #include "engine/reflect/register.h"
 #include "engine/scene/scene_object.h"
@@ -26,7 +27,9 @@
 #include "ui/localization/loc_util.h"
 
 QUOR_REGISTER(StoreItemInfoPopupRarityWidget) {
-    QUOR_FIELDS(m_RarityID, m_CardImage, m_NameText, m_ProbabilityText, m_ProbabilityLocTerm);
+    QUOR_FIELD(m_RarityID).Mark(Data::Validate::String::ForeignKey<GearRarityDB>(Data::Blanks::Allowed));
+    QUOR_FIELDS(m_CardImage, m_NameText, m_ProbabilityText);
+    QUOR_FIELD(m_ProbabilityLocTerm).Mark(LocUtil::LocKeyAttribute{});
 }
 
 QUOR_REGISTER(StoreItemInfoPopup) {

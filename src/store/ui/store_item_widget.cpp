@@ -41,7 +41,8 @@ QUOR_REGISTER(StoreMenuStoreItemWidget) {
                 m_PurchaseLimitDescription, m_PurchaseCountText, m_PurchaseLimitText, m_TimerView, m_EntryWidgets,
                 m_CooldownView, m_CooldownRoot, m_CooldownDescription, m_AllowNewWidgets, m_NewWidgetExample,
                 m_NewWidgetParent, m_EnableTooltips, m_BelowPurchaseLimit, m_AtPurchaseLimit, m_CoolingDown,
-                m_CooledDown, m_InsufficientFund);
+                m_CooledDown);
+    QUOR_FIELD(m_InsufficientFund).Mark(LocUtil::LocKeyAttribute{});
 }
 
 namespace {

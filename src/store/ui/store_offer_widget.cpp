@@ -4,6 +4,7 @@
 
 #include "account/prefs/account_prefs.h"
 #include "core/tasks/task_manager.h"
+#include "data/authoring/validate_attributes.h"
 #include "engine/base/exception.h"
 #include "engine/base/format.h"
 #include "engine/base/guid.h"
@@ -28,8 +29,9 @@
 #include "ui/widgets/relative_position_scaler.h"
 
 QUOR_REGISTER(StoreOfferWidget) {
-    QUOR_FIELDS(m_CloseButton, m_StoreItemWidget, m_Scaler, m_ModelViewerImage, m_ForegroundImage, m_BackgroundImage,
-                m_OneOffBannerImage, m_ColoredImages);
+    QUOR_FIELDS(m_CloseButton, m_StoreItemWidget, m_Scaler, m_ModelViewerImage, m_ForegroundImage, m_BackgroundImage);
+    QUOR_FIELD(m_OneOffBannerImage).Mark(Data::Validate::String::QuorSpriteExistsAttribute(Data::Blanks::Allowed));
+    QUOR_FIELDS(m_ColoredImages);
 }
 
 // Life.

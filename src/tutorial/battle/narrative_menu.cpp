@@ -10,9 +10,11 @@
 #include "content/bundles/content_abm.h"
 #include "core/game_util.h"
 #include "core/logging/debug_util.h"
+#include "data/authoring/validate_attributes.h"
 #include "engine/base/format.h"
 #include "engine/gfx/camera.h"
 #include "engine/reflect/register.h"
+#include "engine/scene/asset.h"
 #include "engine/scene/scene_object.h"
 #include "engine/scene/time.h"
 #include "engine/ui/graphics/image.h"
@@ -30,14 +32,19 @@
 #include "ui/menus/menu_manager.h"
 
 QUOR_REGISTER(NarrativeSubtitleSO) {
-    QUOR_FIELDS(m_ShowAtTime, m_Duration, m_SubtitleLocName);
+    QUOR_FIELDS(m_ShowAtTime, m_Duration);
+    QUOR_FIELD(m_SubtitleLocName).Mark(LocUtil::LocKeyAttribute{});
 }
 QUOR_REGISTER(NarrativeChapterSO) {
-    QUOR_FIELDS(m_ModelViewerName, m_ModelViewerStage, m_SequenceDuration, m_Subtitles);
+    const auto templateName = Data::Validate::String::AssetExists<engine::SceneObject>(Data::Blanks::Allowed);
+    QUOR_FIELD(m_ModelViewerName).Mark(templateName);
+    QUOR_FIELD(m_ModelViewerStage).Mark(templateName);
+    QUOR_FIELDS(m_SequenceDuration, m_Subtitles);
 }
 QUOR_REGISTER(NarrativeMenu) {
     QUOR_FIELDS(m_ModelViewerContainer, m_ModelViewerImage, m_InitialButton, m_SkipAllButton, m_SkipAllButtonImage,
-                m_SkipAllTextGO, m_SubtitlesTextBox, m_EnableSkipButtonDelay, m_DefaultAssetName);
+                m_SkipAllTextGO, m_SubtitlesTextBox, m_EnableSkipButtonDelay);
+    QUOR_FIELD(m_DefaultAssetName).Mark(Data::Validate::String::AssetExists<engine::Asset>(Data::Blanks::Allowed));
 }
 
 namespace {

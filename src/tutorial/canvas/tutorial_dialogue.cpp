@@ -13,7 +13,8 @@
 
 QUOR_ENUM(DialogueData::Position, Left, Right);
 QUOR_REGISTER(DialogueData) {
-    QUOR_FIELDS(m_CollectionID, m_Character, m_Expression, m_Position, m_LocText);
+    QUOR_FIELDS(m_CollectionID, m_Character, m_Expression, m_Position);
+    QUOR_FIELD(m_LocText).Mark(LocUtil::LocKeyAttribute{});
 }
 QUOR_REGISTER(DialogueDataDB) {}
 QUOR_REGISTER(Tutorial::WidgetDialoguePosition) {

@@ -1,6 +1,7 @@
 #include "tutorial/game/game_steps.h"
 
 #include "core/logging/debug_util.h"
+#include "data/authoring/validate_attributes.h"
 #include "engine/gfx/sprite.h"
 #include "engine/reflect/enum.h"
 #include "engine/reflect/register.h"
@@ -9,18 +10,24 @@
 #include "tutorial/canvas/tutorial_canvas_manager.h"
 #include "tutorial/canvas/tutorial_dialogue.h"
 #include "tutorial/engine/stage_base.h"
+#include "ui/localization/loc_util.h"
 #include "ui/menus/menu_manager.h"
 #include "ui/popups/more_to_come_popup.h"
 
 QUOR_REGISTER(DialogueStep) {
-    QUOR_FIELDS(m_DialogueDataCollectionID, m_TapDelay);
+    QUOR_FIELD(m_DialogueDataCollectionID)
+        .Mark(Data::Validate::String::ForeignKey<DialogueDataDB>(Data::Blanks::Allowed));
+    QUOR_FIELDS(m_TapDelay);
 }
 QUOR_REGISTER(MessageStep) {
-    QUOR_FIELDS(m_Title, m_SubtTitle, m_TextSpacing, m_Animation, m_Location, m_EndCondition, m_Duration, m_PuzzleImage,
-                m_IsTransparent);
+    QUOR_FIELD(m_Title).Mark(LocUtil::LocKeyAttribute{});
+    QUOR_FIELD(m_SubtTitle).Mark(LocUtil::LocKeyAttribute{});
+    QUOR_FIELDS(m_TextSpacing, m_Animation, m_Location, m_EndCondition, m_Duration, m_PuzzleImage, m_IsTransparent);
 }
 QUOR_REGISTER(HintStep) {
-    QUOR_FIELDS(m_Transparency, m_ShowIcon, m_TapDelay, m_Icon, m_Body, m_Position, m_Offset);
+    QUOR_FIELDS(m_Transparency, m_ShowIcon, m_TapDelay, m_Icon);
+    QUOR_FIELD(m_Body).Mark(LocUtil::LocKeyAttribute{});
+    QUOR_FIELDS(m_Position, m_Offset);
 }
 QUOR_REGISTER(ButtonStep) {
     QUOR_FIELDS(m_ID, m_Transparency);

@@ -2,6 +2,7 @@
 
 #include "content/sprites/sprite_loader_behaviour.h"
 #include "core/logging/debug_util.h"
+#include "data/authoring/validate_attributes.h"
 #include "engine/reflect/register.h"
 #include "engine/scene/scene_object.h"
 #include "engine/ui/graphics/image.h"
@@ -11,7 +12,11 @@
 #include "ui/menus/menu_manager.h"
 
 QUOR_REGISTER(HowToData) {
-    QUOR_FIELDS(m_GroupID, m_PrimaryImage, m_SecondaryImage, m_TitleLoc, m_DescriptionLoc);
+    QUOR_FIELDS(m_GroupID);
+    QUOR_FIELD(m_PrimaryImage).Mark(Data::Validate::String::QuorSpriteExistsAttribute(Data::Blanks::Allowed));
+    QUOR_FIELDS(m_SecondaryImage);
+    QUOR_FIELD(m_TitleLoc).Mark(LocUtil::LocKeyAttribute{});
+    QUOR_FIELD(m_DescriptionLoc).Mark(LocUtil::LocKeyAttribute{});
 }
 QUOR_REGISTER(HowToDB) {}
 QUOR_REGISTER(HowToListItem) {

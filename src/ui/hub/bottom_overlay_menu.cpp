@@ -2,10 +2,12 @@
 
 #include "engine/reflect/register.h"
 #include "ui/hub/nav_button_widget.h"
+#include "ui/localization/loc_util.h"
 #include "ui/menus/menu_manager.h"
 
 QUOR_REGISTER(BottomOverlayMenu::NavButtonSetup) {
-    QUOR_FIELDS(Type, Widget, LocName);
+    QUOR_FIELDS(Type, Widget);
+    QUOR_FIELD(LocName).Mark(LocUtil::LocKeyAttribute{});
 }
 
 QUOR_REGISTER(BottomOverlayMenu) {

@@ -6,6 +6,7 @@
 #include "liveops/breadcrumbs/ui_breadcrumb_behaviour.h"
 #include "liveops/features/feature_manager.h"
 #include "ui/buttons/uber_button.h"
+#include "ui/localization/loc_util.h"
 #include "ui/menus/menu_manager.h"
 #include "ui/tooltips/tooltip_overlay_menu.h"
 
@@ -14,7 +15,9 @@ QUOR_REGISTER(MainHubButton) {
 }
 
 QUOR_REGISTER(MainHubLockedButton) {
-    QUOR_FIELDS(m_LockImage, m_TooltipTitle, m_TooltipDescription);
+    QUOR_FIELDS(m_LockImage);
+    QUOR_FIELD(m_TooltipTitle).Mark(LocUtil::LocKeyAttribute{});
+    QUOR_FIELD(m_TooltipDescription).Mark(LocUtil::LocKeyAttribute{});
 }
 
 void MainHubButton::Start() {

@@ -9,6 +9,7 @@
 #include "analytics/model/analytics_message.h"
 #include "app/startup/quit_game_handler.h"
 #include "core/logging/debug_util.h"
+#include "data/authoring/validate_attributes.h"
 #include "data/requirements/requirement_db.h"
 #include "engine/reflect/register.h"
 #include "engine/scene/scene_object.h"
@@ -62,9 +63,10 @@ void SetUpLockedButton(MainHubLockedButton& button, const Ref<FeatureTokenData>&
 } // namespace
 
 QUOR_REGISTER(MainHubMenu) {
-    QUOR_FIELDS(m_TooltipDataID, m_PlayButton, m_PlayButtonText, m_VessaIndicatorIcon, m_VorrelsButton,
-                m_AccountSettingsButton, m_ChallengesButton, m_WorkshopButton, m_DailyRewardButton, m_CarouselButton,
-                m_TasksButton, m_MailButton, m_AnalyticsButton, m_QuitGameHandler);
+    QUOR_FIELD(m_TooltipDataID).Mark(Data::Validate::String::ForeignKey<TooltipDB>(Data::Blanks::Allowed));
+    QUOR_FIELDS(m_PlayButton, m_PlayButtonText, m_VessaIndicatorIcon, m_VorrelsButton, m_AccountSettingsButton,
+                m_ChallengesButton, m_WorkshopButton, m_DailyRewardButton, m_CarouselButton, m_TasksButton,
+                m_MailButton, m_AnalyticsButton, m_QuitGameHandler);
     QUOR_FIELDS(m_CampaignMilestonesButton);
 }
 

@@ -5,7 +5,9 @@
 #include "ui/localization/loc_util.h"
 
 QUOR_REGISTER(ToastData) {
-    QUOR_FIELDS(m_TitleLoc, m_DescriptionLoc, m_Duration);
+    QUOR_FIELD(m_TitleLoc).Mark(LocUtil::LocKeyAttribute{});
+    QUOR_FIELD(m_DescriptionLoc).Mark(LocUtil::LocKeyAttribute{});
+    QUOR_FIELDS(m_Duration);
 }
 
 QUOR_REGISTER(ToastDB) {}

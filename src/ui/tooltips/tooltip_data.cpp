@@ -7,7 +7,10 @@
 #include "ui/tooltips/tooltip_overlay_menu.h"
 
 QUOR_REGISTER(TooltipData) {
-    QUOR_FIELDS(m_TitleLocKey, m_SubtitleLocKey, m_DescLocKey, m_PrimaryImage);
+    QUOR_FIELD(m_TitleLocKey).Mark(LocUtil::LocKeyAttribute{});
+    QUOR_FIELDS(m_SubtitleLocKey);
+    QUOR_FIELD(m_DescLocKey).Mark(LocUtil::LocKeyAttribute{});
+    QUOR_FIELDS(m_PrimaryImage);
 }
 
 QUOR_REGISTER(TooltipDB) {}

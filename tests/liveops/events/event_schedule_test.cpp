@@ -16,14 +16,14 @@ struct EventScheduleTest : EngineTest {};
 // Keys A (an event key, never shared) and C (a shared currency); components that need them; a set of two.
 const test::SheetTexts KeyTables = {
     {"EventKeyData", "ID\nEvKey_A"},
-    {"EventCurrencyData", "ID,Sharable\nCur_EvEnergy01,T"},
+    {"EventCurrencyData", "ID,Sharable,PrimaryImage\nCur_EvEnergy01,T,"},
     {"EventKeyCatalogData", "ID,Database\nKeys,EventKeyDB\nCurrencies,EventCurrencyDB"},
     {"EventComponentCatalogData", "ID,Database\nRequired,EventComponentRequiredKeysDB"},
     {"EventComponentRequiredKeysData",
      "ID,EventKey01,EventKey02\nNeedsA,EvKey_A,\nNeedsC,Cur_EvEnergy01,\n"
      "NeedsAC,EvKey_A,Cur_EvEnergy01"},
     {"EventComponentSetData", "ID,SetID,ComponentID\nS1,Both,NeedsA\nS2,Both,NeedsC"},
-    {"EventVisData", "ID\nVis"},
+    {"EventVisData", "ID,PrimaryImage,SecondaryImage\nVis,,"},
 };
 
 test::SheetTexts WithSchedule(const std::string& rows, const std::string& personal = "ID,ComponentID01") {

@@ -3,9 +3,11 @@
 #include "combat/enemies/promotion/so_unit_promotion.h"
 #include "core/logging/debug_util.h"
 #include "core/services/director.h"
+#include "data/authoring/validate_attributes.h"
 #include "engine/base/containers.h"
 #include "engine/base/format.h"
 #include "engine/reflect/register.h"
+#include "engine/scene/asset.h"
 #include "ui/localization/loc_util.h"
 
 QUOR_REGISTER(ChapterUnitPromotionData) {
@@ -15,7 +17,10 @@ QUOR_REGISTER(ChapterUnitPromotionData) {
 }
 QUOR_REGISTER(ChapterUnitPromotionDataDB) {}
 QUOR_REGISTER(PromotionConfigData) {
-    QUOR_FIELDS(m_PromotionAssetName, m_StatsID, m_LocName, m_LocPluralName);
+    QUOR_FIELD(m_PromotionAssetName).Mark(Data::Validate::String::AssetExists<engine::Asset>(Data::Blanks::Allowed));
+    QUOR_FIELDS(m_StatsID);
+    QUOR_FIELD(m_LocName).Mark(LocUtil::LocKeyAttribute{});
+    QUOR_FIELD(m_LocPluralName).Mark(LocUtil::LocKeyAttribute{});
 }
 QUOR_REGISTER(PromotionConfigDB) {}
 QUOR_REGISTER(UnitPackSelectionData) {

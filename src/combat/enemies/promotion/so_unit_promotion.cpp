@@ -17,6 +17,7 @@
 #include "combat/units/locators/locators.h"
 #include "core/logging/debug_util.h"
 #include "core/services/director.h"
+#include "data/authoring/validate_attributes.h"
 #include "engine/base/format.h"
 #include "engine/gfx/material.h"
 #include "engine/reflect/register.h"
@@ -29,7 +30,9 @@
 
 QUOR_REGISTER(SOUnitPromotionColorID) {}
 QUOR_REGISTER(SOUnitPromotion::PromotionColors) {
-    QUOR_FIELDS(m_ID, m_FXOnApply, m_FXAttachToLocator, m_IconName, m_FGColor, m_BGColor);
+    QUOR_FIELDS(m_ID, m_FXOnApply, m_FXAttachToLocator);
+    QUOR_FIELD(m_IconName).Mark(Data::Validate::String::QuorSpriteExistsAttribute(Data::Blanks::Allowed));
+    QUOR_FIELDS(m_FGColor, m_BGColor);
 }
 QUOR_REGISTER(SOUnitPromotion::MaterialPair) {
     QUOR_FIELDS(m_ID, m_Material);

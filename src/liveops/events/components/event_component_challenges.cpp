@@ -32,7 +32,8 @@
 #include "ui/localization/loc_util.h"
 
 QUOR_REGISTER(EventChallengesScheduleData) {
-    QUOR_FIELDS(m_SetID, m_StartTime, m_LocalizedName);
+    QUOR_FIELDS(m_SetID, m_StartTime);
+    QUOR_FIELD(m_LocalizedName).Mark(LocUtil::LocKeyAttribute{});
 }
 QUOR_REGISTER(EventChallengesScheduleDB) {
     // The server schedules every row of challenges.
@@ -40,7 +41,10 @@ QUOR_REGISTER(EventChallengesScheduleDB) {
 }
 QUOR_REGISTER(EventChallengeData) {
     QUOR_FIELDS(m_ScheduleID, m_PlayerProperty, m_OnPropertyProgress, m_TargetValue, m_InitialValue,
-                m_RewardDispenserID, m_DescriptionLoc, m_OriginLoc, m_ToastLoc);
+                m_RewardDispenserID);
+    QUOR_FIELD(m_DescriptionLoc).Mark(LocUtil::LocKeyAttribute{});
+    QUOR_FIELD(m_OriginLoc).Mark(LocUtil::LocKeyAttribute{});
+    QUOR_FIELD(m_ToastLoc).Mark(LocUtil::LocKeyAttribute{});
 }
 QUOR_REGISTER(EventChallengeDB) {}
 QUOR_REGISTER(EventComponentChallengesData) {

@@ -26,8 +26,9 @@
 #include "ui/popups/queue_callback_popup.h"
 
 QUOR_REGISTER(EventComponentPiggyBankData) {
-    QUOR_FIELDS(m_StoreItemID, m_ExchangeItemID, m_FootNoteLoc, m_ChestFillLightImage, m_ChestFillMediumImage,
-                m_ChestFillFullImage, m_FillPercentage);
+    QUOR_FIELDS(m_StoreItemID, m_ExchangeItemID);
+    QUOR_FIELD(m_FootNoteLoc).Mark(LocUtil::LocKeyAttribute{});
+    QUOR_FIELDS(m_ChestFillLightImage, m_ChestFillMediumImage, m_ChestFillFullImage, m_FillPercentage);
     QUOR_METHOD(ImportVariable01);
     QUOR_METHOD(ImportVariable02);
     QUOR_METHOD(ImportVariable03);

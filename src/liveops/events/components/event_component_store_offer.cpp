@@ -6,9 +6,11 @@
 #include "core/game_util.h"
 #include "core/logging/str.h"
 #include "core/services/director.h"
+#include "data/authoring/validate_attributes.h"
 #include "engine/base/exception.h"
 #include "engine/base/format.h"
 #include "engine/reflect/register.h"
+#include "engine/scene/scene_object.h"
 #include "fx/models/model_view_data.h"
 #include "platform/purchases/iap_purchase_manager.h"
 #include "store/carousel/carousel_tab_data.h"
@@ -17,8 +19,9 @@
 #include "store/tables/store_item_data.h"
 
 QUOR_REGISTER(EventComponentStoreOfferData) {
-    QUOR_FIELDS(m_StoreItemID, m_StoreSaleID, m_PrefabName, m_GlobalDisplayPriority, m_SecondsRemainingTieBreaker,
-                m_ModelViewID);
+    QUOR_FIELDS(m_StoreItemID, m_StoreSaleID);
+    QUOR_FIELD(m_PrefabName).Mark(Data::Validate::String::AssetExists<engine::SceneObject>(Data::Blanks::Allowed));
+    QUOR_FIELDS(m_GlobalDisplayPriority, m_SecondsRemainingTieBreaker, m_ModelViewID);
 }
 QUOR_REGISTER(EventComponentStoreOfferDB) {}
 

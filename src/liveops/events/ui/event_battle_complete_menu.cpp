@@ -6,6 +6,7 @@
 #include "content/sprites/sprite_util.h"
 #include "core/logging/debug_util.h"
 #include "core/services/director.h"
+#include "data/authoring/validate_attributes.h"
 #include "engine/base/format.h"
 #include "engine/reflect/register.h"
 #include "engine/scene/engine_object.h"
@@ -45,12 +46,20 @@ QUOR_REGISTER(EventBattleStat) {
 QUOR_REGISTER(EventBattleCompleteMenuData) {}
 
 QUOR_REGISTER(EventBattleCompleteMenu) {
-    QUOR_FIELDS(m_CharacterContainer, m_CharacterImage, m_CharacterDefaultStageName, m_VessaAnimationName,
-                m_PostBattleMessageText, m_PBMessageTier0Loc, m_PBMessageTier1Loc, m_PBMessageTier2Loc,
-                m_PBMessageTier3Loc, m_PBMessageTier4Loc, m_PBMessageTier5Loc, m_PostBattleMessageController,
-                m_BattleStatsLayout, m_BattleStatWaves, m_BattleStatMultiplier, m_BattleStatePoints, m_MaxRewardsPerRow,
-                m_MaxRewardsOnScreen, m_RewardsPanel, m_RewardsController, m_RewardsContent, m_RewardItemTemplate,
-                m_RewardsAnimationController, m_MainButton, m_EnableExitButtonDelay);
+    QUOR_FIELDS(m_CharacterContainer, m_CharacterImage);
+    QUOR_FIELD(m_CharacterDefaultStageName)
+        .Mark(Data::Validate::String::AssetExists<engine::SceneObject>(Data::Blanks::Allowed));
+    QUOR_FIELDS(m_VessaAnimationName, m_PostBattleMessageText);
+    QUOR_FIELD(m_PBMessageTier0Loc).Mark(LocUtil::LocKeyAttribute{});
+    QUOR_FIELD(m_PBMessageTier1Loc).Mark(LocUtil::LocKeyAttribute{});
+    QUOR_FIELD(m_PBMessageTier2Loc).Mark(LocUtil::LocKeyAttribute{});
+    QUOR_FIELD(m_PBMessageTier3Loc).Mark(LocUtil::LocKeyAttribute{});
+    QUOR_FIELD(m_PBMessageTier4Loc).Mark(LocUtil::LocKeyAttribute{});
+    QUOR_FIELD(m_PBMessageTier5Loc).Mark(LocUtil::LocKeyAttribute{});
+    QUOR_FIELDS(m_PostBattleMessageController, m_BattleStatsLayout, m_BattleStatWaves, m_BattleStatMultiplier,
+                m_BattleStatePoints, m_MaxRewardsPerRow, m_MaxRewardsOnScreen, m_RewardsPanel, m_RewardsController,
+                m_RewardsContent, m_RewardItemTemplate, m_RewardsAnimationController, m_MainButton,
+                m_EnableExitButtonDelay);
 }
 
 namespace {

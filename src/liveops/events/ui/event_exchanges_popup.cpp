@@ -34,7 +34,9 @@
 #include "ui/util/ui_util.h"
 
 QUOR_REGISTER(EventExchageWidget) {
-    QUOR_FIELDS(m_RedeemButton, m_ExampleRewardWidget, m_ExchangesCounterLoc, m_ExchangesCounterText);
+    QUOR_FIELDS(m_RedeemButton, m_ExampleRewardWidget);
+    QUOR_FIELD(m_ExchangesCounterLoc).Mark(LocUtil::LocKeyAttribute{});
+    QUOR_FIELDS(m_ExchangesCounterText);
 }
 
 QUOR_REGISTER(EventExchangeTabWidget) {

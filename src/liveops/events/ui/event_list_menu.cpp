@@ -31,6 +31,7 @@
 #include "run/account_battle.h"
 #include "run/battle_context.h"
 #include "ui/buttons/uber_button.h"
+#include "ui/localization/loc_util.h"
 #include "ui/menus/display_handlers.h"
 #include "ui/menus/menu_manager.h"
 #include "ui/tooltips/tooltip_data.h"
@@ -39,8 +40,9 @@
 
 QUOR_REGISTER(EventListWidget) {
     type.Abstract();
-    QUOR_FIELDS(m_Button, m_Title, m_Subtitle, m_TimerWidget, m_Breadcrumb, m_EventIconCB, m_EventIconBR, m_Background,
-                m_EventLockedTooltipTitleLoc, m_EventLockedTooltipDescLoc);
+    QUOR_FIELDS(m_Button, m_Title, m_Subtitle, m_TimerWidget, m_Breadcrumb, m_EventIconCB, m_EventIconBR, m_Background);
+    QUOR_FIELD(m_EventLockedTooltipTitleLoc).Mark(LocUtil::LocKeyAttribute{});
+    QUOR_FIELD(m_EventLockedTooltipDescLoc).Mark(LocUtil::LocKeyAttribute{});
 }
 
 QUOR_REGISTER(EventListMilestoneWidget) {

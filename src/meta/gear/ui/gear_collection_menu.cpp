@@ -9,6 +9,8 @@
 #include "combat/abilities/ability_data.h"
 #include "content/sprites/sprite_util.h"
 #include "core/logging/debug_util.h"
+#include "data/authoring/validate_attributes.h"
+#include "engine/audio/audio_clip.h"
 #include "engine/base/log.h"
 #include "engine/base/numeric.h"
 #include "engine/base/strings.h"
@@ -61,8 +63,10 @@ QUOR_REGISTER(GearCollectionMenu) {
                 m_SelectedRarity, m_SelectedLevelContainer, m_SelectedLevel, m_NoEquippedItemTexts, m_SlotText,
                 m_EquippedGearText, m_UpgradePanel, m_MaxLevelText, m_AbilityStatWidgets, m_StatsContainer,
                 m_StatsScrollView, m_BGForCosts, m_RarityGraphics, m_UpgradeAnimCommon, m_UpgradeAnimUncommon,
-                m_UpgradeAnimRare, m_UpgradeAnimEpic, m_UpgradeAnimLegendary, m_EquipAnim, m_UpgradeOneShotName,
-                m_StatUpgradeBurst, m_EquippedEntry, m_ID, m_OverrideLocation);
+                m_UpgradeAnimRare, m_UpgradeAnimEpic, m_UpgradeAnimLegendary, m_EquipAnim);
+    QUOR_FIELD(m_UpgradeOneShotName)
+        .Mark(Data::Validate::String::AssetExists<engine::AudioClip>(Data::Blanks::Allowed));
+    QUOR_FIELDS(m_StatUpgradeBurst, m_EquippedEntry, m_ID, m_OverrideLocation);
 }
 
 namespace {

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/logging/debug_util.h"
+#include "data/authoring/validate_attributes.h"
 #include "engine/base/format.h"
 #include "engine/base/log.h"
 #include "engine/reflect/register.h"
@@ -25,10 +26,11 @@
 #include "ui/util/ui_util.h"
 
 QUOR_REGISTER(GearFusionMenu) {
-    QUOR_FIELDS(m_HowToDataID, m_HowToButton, m_ModelViewerContainer, m_ModelViewerImage, m_ModelViewerNodeName,
-                m_MainWidget, m_IngredientWidgets, m_PreviewWidget, m_FuseButton, m_NewGearWidget, m_DefaultSlotFilter,
-                m_SlotWidgets, m_GearInventoryWidgetParent, m_GearInventoryWidgetExample,
-                m_MaterialInventoryWidgetParent, m_MaterialInventoryWidgetExample);
+    QUOR_FIELD(m_HowToDataID).Mark(Data::Validate::String::ForeignKey<HowToDB>(Data::Blanks::Allowed));
+    QUOR_FIELDS(m_HowToButton, m_ModelViewerContainer, m_ModelViewerImage, m_ModelViewerNodeName, m_MainWidget,
+                m_IngredientWidgets, m_PreviewWidget, m_FuseButton, m_NewGearWidget, m_DefaultSlotFilter, m_SlotWidgets,
+                m_GearInventoryWidgetParent, m_GearInventoryWidgetExample, m_MaterialInventoryWidgetParent,
+                m_MaterialInventoryWidgetExample);
 }
 
 using UIUtil::SetShown;

@@ -4,6 +4,7 @@
 #include "combat/stats/applied_stats.h"
 #include "content/sprites/sprite_util.h"
 #include "core/logging/debug_util.h"
+#include "data/authoring/validate_attributes.h"
 #include "engine/base/exception.h"
 #include "engine/base/log.h"
 #include "engine/base/random.h"
@@ -37,13 +38,16 @@
 #include "ui/tooltips/tooltip_overlay_menu.h"
 
 QUOR_REGISTER(GearSlotWidget) {
-    QUOR_FIELDS(m_SlotID, m_NoRarityFilter, m_LockedState, m_UnlockedState, m_EmptyState, m_EquippedState, m_LevelText,
+    QUOR_FIELD(m_SlotID).Mark(Data::Validate::String::ForeignKey<GearSlotDB>(Data::Blanks::Allowed));
+    QUOR_FIELDS(m_NoRarityFilter, m_LockedState, m_UnlockedState, m_EmptyState, m_EquippedState, m_LevelText,
                 m_SelectButton, m_LockedButton, m_EquipmentIcon, m_EquipmentBGIcon, m_NewEffect, m_EmptyIcon,
                 m_RarityGraphics);
 }
 
 QUOR_REGISTER(GearMenu) {
-    QUOR_FIELDS(m_CraftButton, m_OutfitsButton, m_CharacterImage, m_StageName, m_Widgets, m_StatWidgets);
+    QUOR_FIELDS(m_CraftButton, m_OutfitsButton, m_CharacterImage);
+    QUOR_FIELD(m_StageName).Mark(Data::Validate::String::AssetExists<engine::SceneObject>(Data::Blanks::Allowed));
+    QUOR_FIELDS(m_Widgets, m_StatWidgets);
 }
 
 // A slot.

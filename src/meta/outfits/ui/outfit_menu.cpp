@@ -8,9 +8,12 @@
 #include "combat/stats/applied_stats.h"
 #include "content/sprites/sprite_util.h"
 #include "core/logging/debug_util.h"
+#include "data/authoring/validate_attributes.h"
+#include "engine/audio/audio_clip.h"
 #include "engine/base/format.h"
 #include "engine/base/log.h"
 #include "engine/reflect/register.h"
+#include "engine/scene/scene_object.h"
 #include "engine/ui/controls/scroll_view.h"
 #include "engine/ui/graphics/image.h"
 #include "engine/ui/graphics/text.h"
@@ -78,10 +81,14 @@ QUOR_REGISTER(OutfitSelectorSubmenu) {
 }
 
 QUOR_REGISTER(OutfitMenu) {
-    QUOR_FIELDS(m_CharacterImage, m_StageAssetName, m_UnlockNodeName, m_UpgradeNodeName, m_RankUpNodeName,
-                m_EquipModelNodeName, m_EquipStageNodeName, m_NextOrPreviousModelNodeName,
-                m_NextOrPreviousStageNodeName, m_ZoomInNodeName, m_ZoomOutNodeName, m_UpgradeOneShotName,
-                m_RankUpOneShotName, m_WhereToFindButton, m_WhereToFindText, m_PreviousOutfitButton, m_NextOutfitButton,
+    const auto sound = Data::Validate::String::AssetExists<engine::AudioClip>(Data::Blanks::Allowed);
+    QUOR_FIELDS(m_CharacterImage);
+    QUOR_FIELD(m_StageAssetName).Mark(Data::Validate::String::AssetExists<engine::SceneObject>(Data::Blanks::Allowed));
+    QUOR_FIELDS(m_UnlockNodeName, m_UpgradeNodeName, m_RankUpNodeName, m_EquipModelNodeName, m_EquipStageNodeName,
+                m_NextOrPreviousModelNodeName, m_NextOrPreviousStageNodeName, m_ZoomInNodeName, m_ZoomOutNodeName);
+    QUOR_FIELD(m_UpgradeOneShotName).Mark(sound);
+    QUOR_FIELD(m_RankUpOneShotName).Mark(sound);
+    QUOR_FIELDS(m_WhereToFindButton, m_WhereToFindText, m_PreviousOutfitButton, m_NextOutfitButton,
                 m_PreviousOutfitBreadcrumb, m_NextOutfitBreadcrumb, m_OnPreviousOutfitSlideOut,
                 m_OnPreviousOutfitSlideIn, m_OnNextOutfitSlideOut, m_OnNextOutfitSlideIn, m_OnZoomIn, m_OnZoomOut,
                 m_ZoomInButton, m_ZoomOutButton, m_ChangeOutfitButton, m_StatsPanel, m_RightSideWidgets,

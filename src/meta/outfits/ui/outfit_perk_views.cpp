@@ -32,7 +32,9 @@ QUOR_REGISTER(PerkEntry) {
 
 QUOR_REGISTER(RankPerkEntry) {
     QUOR_FIELDS(m_Background, m_Effect, m_Title, m_UnlockCondition, m_PerkIcon, m_LockedState, m_Button,
-                m_BreadcrumbBehaviour, m_RankLoc, m_UnlockedBehaviour);
+                m_BreadcrumbBehaviour);
+    QUOR_FIELD(m_RankLoc).Mark(LocUtil::LocKeyAttribute{});
+    QUOR_FIELDS(m_UnlockedBehaviour);
 }
 
 QUOR_REGISTER(OutfitPerksListView) {

@@ -58,8 +58,9 @@ QUOR_REGISTER(OutfitRanksPerksListView) {
 
 QUOR_REGISTER(OutfitRankUpContainer) {
     QUOR_FIELDS(m_BelowMaxRankContainer, m_RequiredLevelNotMetContainer, m_AtMaxRankContainer, m_RankUpButton,
-                m_RankInfo, m_NextLevelRequiredText, m_RequiredOutfitLevelLoc, m_BreadcrumbBehaviour, m_OutfitIcon,
-                m_ConversionPresenter);
+                m_RankInfo, m_NextLevelRequiredText);
+    QUOR_FIELD(m_RequiredOutfitLevelLoc).Mark(LocUtil::LocKeyAttribute{});
+    QUOR_FIELDS(m_BreadcrumbBehaviour, m_OutfitIcon, m_ConversionPresenter);
 }
 
 QUOR_REGISTER(OutfitRankUpPageView) {

@@ -2,9 +2,11 @@
 
 #include "combat/stats/so_stat.h"
 #include "core/services/director.h"
+#include "data/authoring/validate_attributes.h"
 #include "engine/base/exception.h"
 #include "engine/reflect/register.h"
 #include "items/keys/currency_data.h"
+#include "items/keys/key_catalog.h"
 #include "liveops/events/components/event_component_zone_control.h"
 #include "run/account_battle.h"
 #include "run/battle_context.h"
@@ -12,7 +14,7 @@
 QUOR_REGISTER(SOBattleReadoutSettings) {}
 QUOR_REGISTER(SOBattleReadoutItemData) {}
 QUOR_REGISTER(SOBattleReadoutCurrency) {
-    QUOR_FIELDS(m_Value);
+    QUOR_FIELD(m_Value).Mark(Data::Validate::String::ExistsInCatalog<KeyCatalog>(Data::Blanks::Allowed));
 }
 QUOR_REGISTER(SOBattleReadoutEventPoints) {}
 QUOR_REGISTER(SOBattleReadoutStat) {

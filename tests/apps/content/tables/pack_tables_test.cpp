@@ -84,20 +84,21 @@ TEST_F(PackTablesTest, BadVariantRowsAreReportedOnceAndLeaveTheOutputAlone) {
                     {"tables/Variants/Summer/Pantry/FruitData.csv",
                      "Op,ID,Colour\n+,fig\n+,kiwi\n-,date\nx,pear\nx,plum,red\n?,yam\n"},
                     {"tables/Variants/Summer/Pantry/SpiceData.csv", "ID\nsalt\n"}});
-    EXPECT_THAT(m_Folder.Build().Errors, ElementsAre(R"(tables: Validation failed with 7 errors:
-Summer
-   FruitData
-      [fig] Variant operator + cannot be applied, a row with ID fig already exist in Base FruitData
-      [kiwi,Price] Variant operator + cannot be applied, column is missing in variant sheet
-      [date] Variant operator - cannot be applied, a row with ID date does not exist in Base FruitData
-      [pear] Variant operator x requires a row with matching ID pear in Base FruitData
-      [plum] Variant operator x is trying modify a column Colour that doesn't exist in Base FruitData
-      [yam,Op] = {?} Invalid value
-
-   SpiceData
-      All variant sheets must contain Op column name
-
-)"));
+    EXPECT_THAT(
+        m_Folder.Build().Errors,
+        ElementsAre(
+            "tables: Summer/FruitData: [fig] Variant operator + cannot be applied, a row with ID fig already exist in "
+            "Base FruitData",
+            "tables: Summer/FruitData: [kiwi,Price] Variant operator + cannot be applied, column is missing in variant "
+            "sheet",
+            "tables: Summer/FruitData: [date] Variant operator - cannot be applied, a row with ID date does not exist "
+            "in Base FruitData",
+            "tables: Summer/FruitData: [pear] Variant operator x requires a row with matching ID pear in Base "
+            "FruitData",
+            "tables: Summer/FruitData: [plum] Variant operator x is trying modify a column Colour that doesn't exist "
+            "in Base FruitData",
+            "tables: Summer/FruitData: [yam,Op] = {?} Invalid value",
+            "tables: Summer/SpiceData: All variant sheets must contain Op column name"));
     Load("Base");
     EXPECT_EQ(FruitDB::Get("fig")->m_Price, 3);
 }
