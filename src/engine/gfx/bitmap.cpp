@@ -69,9 +69,14 @@ Bitmap::Bitmap(int width, int height, Color32 fill) : m_Width(width), m_Height(h
 std::optional<PixelRect> Bitmap::MeasurePng(std::string_view bytes) {
     constexpr std::string_view start{"\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16};
     if (!bytes.starts_with(start) || bytes.size() < start.size() + 8) return std::nullopt;
-    const Stream sides = Reading(bytes.substr(start.size()));
-    const uint32_t width = SDL_ReadBE32(sides.get());
-    const uint32_t height = SDL_ReadBE32(sides.get());
+    // Read here rather than through SDL, which a run that draws nothing never loads.
+    const auto side = [&](size_t offset) {
+        uint32_t value = 0;
+        for (size_t i = 0; i < 4; ++i) value = value << 8 | static_cast<uint8_t>(bytes[start.size() + offset + i]);
+        return value;
+    };
+    const uint32_t width = side(0);
+    const uint32_t height = side(4);
     RequireUsableSize(width, height);
     return PixelRect{0, 0, static_cast<int>(width), static_cast<int>(height)};
 }
