@@ -50,10 +50,18 @@ void RequireUsableSize(double width, double height) {
 
 Bitmap ToBitmap(const Surface& decoded) {
     RequireUsableSize(decoded->w, decoded->h);
-    const Surface rgba = Own(SDL_ConvertSurfaceFormat(decoded.get(), SDL_PIXELFORMAT_RGBA32, 0));
-    Bitmap bitmap(rgba->w, rgba->h);
-    SDL_ConvertPixels(rgba->w, rgba->h, SDL_PIXELFORMAT_RGBA32, rgba->pixels, rgba->pitch, SDL_PIXELFORMAT_RGBA32,
-                      bitmap.Pixels().data(), rgba->w * 4);
+    Bitmap bitmap(decoded->w, decoded->h);
+    // The pixels go straight into the bitmap, but those of a palette or a colour key, which only a surface applies:
+    // a large image then needs no third copy of itself while it is decoded.
+    const Uint32 format = decoded->format->format;
+    const bool plain = !SDL_ISPIXELFORMAT_INDEXED(format) && !SDL_HasColorKey(decoded.get());
+    const Surface converted = plain ? Surface(nullptr, SDL_FreeSurface)
+                                    : Own(SDL_ConvertSurfaceFormat(decoded.get(), SDL_PIXELFORMAT_RGBA32, 0));
+    const SDL_Surface& source = converted ? *converted : *decoded;
+    if (SDL_ConvertPixels(source.w, source.h, source.format->format, source.pixels, source.pitch,
+                          SDL_PIXELFORMAT_RGBA32, bitmap.Pixels().data(), source.w * 4) != 0) {
+        throw FormatException(fmt::format("The image cannot be read: {}", SDL_GetError()));
+    }
     return bitmap;
 }
 

@@ -47,6 +47,7 @@ QUOR_FORWARD(Sdl, const char*, SDL_GetHint, (const char* name), (name))
 QUOR_FORWARD(Sdl, int, SDL_GetWindowDisplayIndex, (SDL_Window * window), (window))
 QUOR_FORWARD(Sdl, Uint32, SDL_GetWindowFlags, (SDL_Window * window), (window))
 QUOR_FORWARD(Sdl, void, SDL_GetWindowSize, (SDL_Window * window, int* w, int* h), (window, w, h))
+QUOR_FORWARD(Sdl, SDL_bool, SDL_HasColorKey, (SDL_Surface * surface), (surface))
 QUOR_FORWARD(Sdl, int, SDL_InitSubSystem, (Uint32 flags), (flags))
 QUOR_FORWARD(Sdl, SDL_AudioSpec*, SDL_LoadWAV_RW,
              (SDL_RWops * src, int freesrc, SDL_AudioSpec* format, Uint8** audio_buf, Uint32* audio_len),
