@@ -22,6 +22,12 @@ add_link_options(-fuse-ld=mold)
 # start: a test process started twice as fast without them, and the programs are a third smaller. The line tables
 # are compressed for the same reason.
 add_link_options(-no-pie LINKER:--compress-debug-sections=zlib)
+# Template instances that compile to the same code are kept once. Only those whose address nobody takes are folded, so
+# comparisons of function pointers (delegates) still tell them apart. The client's code is a sixteenth smaller, and a
+# launch to the hub holds one to two megabytes less. Debian's mold crashes when it folds a sanitized build.
+if(NOT QUOR_SANITIZERS)
+    add_link_options(LINKER:--icf=safe)
+endif()
 # A link of the whole game takes about half a gigabyte and every core, so a build runs two at a time.
 set_property(GLOBAL APPEND PROPERTY JOB_POOLS link=2)
 set(CMAKE_JOB_POOL_LINK link)

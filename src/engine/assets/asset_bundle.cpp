@@ -260,10 +260,10 @@ Ref<AssetRequest> AssetBundle::LoadAllAssetsAsync(const Type& type) {
 std::vector<Ref<SceneObject>> AssetBundle::BuildScene(std::string_view name) {
     for (const size_t index : EntriesNamed(name)) {
         if (!m_Entries[index].IsScene()) continue;
-        const PackedAsset packed = ReadAsset(m_Entries[index]);
+        PackedAsset packed = ReadAsset(m_Entries[index]);
         BundleLinker linker(*this, packed);
         try {
-            return BuildSceneObjects(packed, linker);
+            return BuildSceneObjects(std::move(packed), linker);
         } catch (const Exception&) {
             // A scene that its own bundle cannot build stays broken until the bundle is fetched again.
             Damaged();

@@ -140,6 +140,8 @@ void ObjectBuilder::ReadFields() const {
         for (const auto& [component, layers] : node.Components) {
             if (!layers->IsArray()) continue;
             for (const Json& layer : layers->Items()) ReadLayer(node, *component, layer);
+            // The document was given as one to change, so it is no const object.
+            if (m_ReleasesReadFields) *const_cast<Json*>(layers) = Json();
         }
     }
 }

@@ -16,6 +16,10 @@ class Component;
 class ObjectBuilder {
 public:
     ObjectBuilder(const PackedAsset& packed, AssetLinker& linker) : m_Packed(packed), m_Linker(linker) {}
+    /// Lets go of each component's fields in `packed` as soon as they are read, so that the document and what is built
+    /// from it are not held whole at once: a scene's document takes several times the memory of its objects.
+    ObjectBuilder(PackedAsset& packed, AssetLinker& linker, bool releaseReadFields)
+        : m_Packed(packed), m_Linker(linker), m_ReleasesReadFields(releaseReadFields) {}
 
     /// Gives the roots: the one of a template, or those of a scene. When it throws, it leaves nothing behind.
     std::vector<Ref<SceneObject>> CreateObjects(bool isScene);
@@ -44,6 +48,8 @@ private:
 
     const PackedAsset& m_Packed;
     AssetLinker& m_Linker;
+    /// Only when `m_Packed` was given as one that may change.
+    bool m_ReleasesReadFields = false;
     std::deque<Node> m_Nodes;
 };
 

@@ -123,6 +123,13 @@ std::vector<Ref<SceneObject>> BuildSceneObjects(const PackedAsset& packed, Asset
     return roots;
 }
 
+std::vector<Ref<SceneObject>> BuildSceneObjects(PackedAsset&& packed, AssetLinker& linker) {
+    ObjectBuilder builder(packed, linker, true);
+    std::vector<Ref<SceneObject>> roots = builder.CreateObjects(true);
+    builder.ReadFields();
+    return roots;
+}
+
 Ref<Object> ViewAs(const Ref<Object>& asset, const Type& type) {
     if (!asset) return nullptr;
     if (asset->GetType().IsA(type)) return asset;

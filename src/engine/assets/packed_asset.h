@@ -58,6 +58,8 @@ public:
 void BuildAsset(const PackedAsset& packed, AssetLinker& linker, Ref<Object>& result);
 /// The dormant root objects of a scene.
 std::vector<Ref<SceneObject>> BuildSceneObjects(const PackedAsset& packed, AssetLinker& linker);
+/// The same, letting go of the fields of each component of the document once they are read.
+std::vector<Ref<SceneObject>> BuildSceneObjects(PackedAsset&& packed, AssetLinker& linker);
 
 /// The asset itself, a component of a template's root or a sprite's texture: whichever is a `type`, or none.
 Ref<Object> ViewAs(const Ref<Object>& asset, const Type& type);

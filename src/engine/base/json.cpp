@@ -76,10 +76,11 @@ public:
         return std::in_range<int64_t>(value) ? Push(value) : Push(static_cast<double>(value));
     }
     bool number_float(double value, const std::string&) { return Push(value); }
-    bool string(const std::string& value) { return Push(value); }
+    // The parser hands over its own buffer, which it clears before it reads on, so the text is taken, not copied.
+    bool string(std::string& value) { return Push(std::move(value)); }
     bool binary(nlohmann::json::binary_t&) { return false; }
-    bool key(const std::string& name) {
-        m_Keys.push_back(name);
+    bool key(std::string& name) {
+        m_Keys.push_back(std::move(name));
         return true;
     }
     bool start_array(size_t) { return Open(); }

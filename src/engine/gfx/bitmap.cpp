@@ -50,10 +50,18 @@ void RequireUsableSize(double width, double height) {
 
 Bitmap ToBitmap(const Surface& decoded) {
     RequireUsableSize(decoded->w, decoded->h);
-    const Surface rgba = Own(SDL_ConvertSurfaceFormat(decoded.get(), SDL_PIXELFORMAT_RGBA32, 0));
-    Bitmap bitmap(rgba->w, rgba->h);
-    SDL_ConvertPixels(rgba->w, rgba->h, SDL_PIXELFORMAT_RGBA32, rgba->pixels, rgba->pitch, SDL_PIXELFORMAT_RGBA32,
-                      bitmap.Pixels().data(), rgba->w * 4);
+    Bitmap bitmap(decoded->w, decoded->h);
+    // The pixels go straight into the bitmap, but those of a palette or a colour key, which only a surface applies:
+    // a large image then needs no third copy of itself while it is decoded.
+    const Uint32 format = decoded->format->format;
+    const bool plain = !SDL_ISPIXELFORMAT_INDEXED(format) && !SDL_HasColorKey(decoded.get());
+    const Surface converted = plain ? Surface(nullptr, SDL_FreeSurface)
+                                    : Own(SDL_ConvertSurfaceFormat(decoded.get(), SDL_PIXELFORMAT_RGBA32, 0));
+    const SDL_Surface& source = converted ? *converted : *decoded;
+    if (SDL_ConvertPixels(source.w, source.h, source.format->format, source.pixels, source.pitch,
+                          SDL_PIXELFORMAT_RGBA32, bitmap.Pixels().data(), source.w * 4) != 0) {
+        throw FormatException(fmt::format("The image cannot be read: {}", SDL_GetError()));
+    }
     return bitmap;
 }
 
@@ -69,9 +77,14 @@ Bitmap::Bitmap(int width, int height, Color32 fill) : m_Width(width), m_Height(h
 std::optional<PixelRect> Bitmap::MeasurePng(std::string_view bytes) {
     constexpr std::string_view start{"\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16};
     if (!bytes.starts_with(start) || bytes.size() < start.size() + 8) return std::nullopt;
-    const Stream sides = Reading(bytes.substr(start.size()));
-    const uint32_t width = SDL_ReadBE32(sides.get());
-    const uint32_t height = SDL_ReadBE32(sides.get());
+    // Read here rather than through SDL, which a run that draws nothing never loads.
+    const auto side = [&](size_t offset) {
+        uint32_t value = 0;
+        for (size_t i = 0; i < 4; ++i) value = value << 8 | static_cast<uint8_t>(bytes[start.size() + offset + i]);
+        return value;
+    };
+    const uint32_t width = side(0);
+    const uint32_t height = side(4);
     RequireUsableSize(width, height);
     return PixelRect{0, 0, static_cast<int>(width), static_cast<int>(height)};
 }

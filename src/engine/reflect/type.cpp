@@ -55,6 +55,8 @@ std::string SimpleNameOf(std::string_view fullName) {
 
 struct Table {
     std::unordered_map<std::type_index, std::unique_ptr<Type>> ByInfo;
+    /// A shortcut past `ByInfo`, whose look-ups hash and compare the mangled names.
+    std::unordered_map<const std::type_info*, Type*> ByAddress;
     std::vector<const Type*> Registered;
     OrderedMap<std::string, std::vector<const Type*>> ByName;
     bool Started = false;
@@ -205,10 +207,17 @@ const Type* TypeTable::Find(std::string_view name, const Type& base) {
 
 Type& TypeTable::Of(const std::type_info& info) {
     Build();
-    std::unique_ptr<Type>& slot = GetTable().ByInfo[info];
-    if (slot) return *slot;
+    // One class may have several type_info objects, one in each shared object that uses it, so a class is known by its
+    // name; the address only finds again what was found before.
+    Table& table = GetTable();
+    if (const auto known = table.ByAddress.find(&info); known != table.ByAddress.end()) return *known->second;
+    std::unique_ptr<Type>& slot = table.ByInfo[info];
+    const bool isNew = !slot;
+    if (isNew) slot = std::make_unique<Type>();
+    table.ByAddress.emplace(&info, slot.get());
+    if (!isNew) return *slot;
 
-    Type& type = *(slot = std::make_unique<Type>());
+    Type& type = *slot;
     type.m_Info = &info;
     type.m_FullName = FullNameOf(info);
     type.m_Name = SimpleNameOf(type.m_FullName);

@@ -17,6 +17,9 @@ namespace {
 
 // Smaller levels would blend neighbours in an atlas into each other.
 constexpr int MaxLevels = 3;
+/// Pixels go to the GPU this many rows at a time, so that the flipped copy that it takes is a band of the image and not
+/// a whole second image.
+constexpr int UploadBandRows = 128;
 
 Color32 Premultiplied(Color32 color) {
     const auto scale = [&](uint8_t channel) { return static_cast<uint8_t>((channel * color.a + 127) / 255); };
@@ -101,30 +104,42 @@ void TextureStore::AttachFramebuffer() {
 
 void TextureStore::Upload(const Bitmap& pixels, int begin, int end) {
     const auto width = static_cast<size_t>(m_Width);
-    std::vector<Color32> rows(width * static_cast<size_t>(end - begin));
-    auto next = rows.begin();
-    for (int y = end - 1; y >= begin; --y) {
-        const auto row = pixels.Pixels().subspan(width * static_cast<size_t>(y), width);
-        next = std::transform(row.begin(), row.end(), next, Premultiplied);
-    }
+    std::vector<Color32> rows;
     glBindTexture(GL_TEXTURE_2D, m_Texture);
-    glTexSubImage2D(GL_TEXTURE_2D, 0, 0, m_Height - end, m_Width, end - begin, GL_RGBA, GL_UNSIGNED_BYTE, rows.data());
+    for (int bandEnd = end; bandEnd > begin;) {
+        const int bandBegin = std::max(begin, bandEnd - UploadBandRows);
+        rows.resize(width * static_cast<size_t>(bandEnd - bandBegin));
+        auto next = rows.begin();
+        for (int y = bandEnd - 1; y >= bandBegin; --y) {
+            const auto row = pixels.Pixels().subspan(width * static_cast<size_t>(y), width);
+            next = std::transform(row.begin(), row.end(), next, Premultiplied);
+        }
+        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, m_Height - bandEnd, m_Width, bandEnd - bandBegin, GL_RGBA,
+                        GL_UNSIGNED_BYTE, rows.data());
+        bandEnd = bandBegin;
+    }
     if (m_Levels > 1) glGenerateMipmap(GL_TEXTURE_2D);
 }
 
 void TextureStore::UploadCoverage(std::span<const uint8_t> coverage, int begin, int end) {
     const auto width = static_cast<size_t>(m_Width);
-    std::vector<uint8_t> rows(width * static_cast<size_t>(end - begin));
-    auto next = rows.begin();
-    for (int y = end - 1; y >= begin; --y) {
-        const auto row = coverage.subspan(width * static_cast<size_t>(y), width);
-        next = std::copy(row.begin(), row.end(), next);
-    }
+    std::vector<uint8_t> rows;
     GLint alignment = 4;
     glGetIntegerv(GL_UNPACK_ALIGNMENT, &alignment);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     glBindTexture(GL_TEXTURE_2D, m_Texture);
-    glTexSubImage2D(GL_TEXTURE_2D, 0, 0, m_Height - end, m_Width, end - begin, GL_RED, GL_UNSIGNED_BYTE, rows.data());
+    for (int bandEnd = end; bandEnd > begin;) {
+        const int bandBegin = std::max(begin, bandEnd - UploadBandRows);
+        rows.resize(width * static_cast<size_t>(bandEnd - bandBegin));
+        auto next = rows.begin();
+        for (int y = bandEnd - 1; y >= bandBegin; --y) {
+            const auto row = coverage.subspan(width * static_cast<size_t>(y), width);
+            next = std::copy(row.begin(), row.end(), next);
+        }
+        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, m_Height - bandEnd, m_Width, bandEnd - bandBegin, GL_RED, GL_UNSIGNED_BYTE,
+                        rows.data());
+        bandEnd = bandBegin;
+    }
     glPixelStorei(GL_UNPACK_ALIGNMENT, alignment);
     if (m_Levels > 1) glGenerateMipmap(GL_TEXTURE_2D);
 }
