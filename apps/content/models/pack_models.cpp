@@ -1,5 +1,8 @@
 #include <fmt/format.h>
 
+#include <functional>
+#include <memory>
+
 #include "apps/content/models/model.h"
 #include "apps/content/pack/pack_context.h"
 #include "apps/content/pack/source_tree.h"
@@ -30,24 +33,30 @@ Json BoneObject(const Model& model, int index) {
 
 class ModelAssets {
 public:
-    ModelAssets(packer::PackContext& context, const std::string& path, const Model& model)
+    ModelAssets(packer::PackContext& context, const std::string& path, std::shared_ptr<const Model> model)
         : m_Context(context),
           m_Path(path),
-          m_Model(model),
+          m_Model(*model),
+          m_Shared(std::move(model)),
           m_Name(PackedAsset::NameOf(path)),
           m_Folder(path.substr(0, path.rfind('/') + 1)),
           m_Bundle(context.BundleOf(path, m_Delivery)) {}
 
+    // The mesh, skeleton and clips are written out only when they are first packed: a build packs them all, but a
+    // test that loads a few assets of the tree seldom needs a model. The mesh is packed at once, since that checks it.
     void Add() {
-        Add(m_Name + "_Mesh", "Mesh",
-            Json::Object({{"geometry", ToJson(Mesh::Pack(m_Model.Vertices, m_Model.SubMeshes))}}));
-        Add(m_Name + "_Skeleton", "Skeleton", Json::Object({{"bones", ToJson(m_Model.Bones)}}));
+        const auto mesh = std::make_shared<const Mesh::Packed>(Mesh::Pack(m_Model.Vertices, m_Model.SubMeshes));
+        AddLater(m_Name + "_Mesh", "Mesh", [mesh] { return Json::Object({{"geometry", ToJson(*mesh)}}); });
+        const std::shared_ptr<const Model> model = m_Shared;
+        AddLater(m_Name + "_Skeleton", "Skeleton", [model] { return Json::Object({{"bones", ToJson(model->Bones)}}); });
         // Unless it names one, a model is lit, opaque and coloured by its vertices.
         if (m_Model.Material.empty())
             Add(m_Name + "_Material", "Material", Json::Object({{"Shader", "VertexLit"}, {"Blend", "Opaque"}}));
-        for (const ModelClip& clip : m_Model.Clips) {
-            Add(fmt::format("{}_{}", m_Name, clip.Name), "AnimationClip",
-                Json::Object({{"length", clip.Length}, {"loop", clip.Loop}, {"bones", ToJson(clip.Tracks)}}));
+        for (size_t i = 0; i < m_Model.Clips.size(); ++i) {
+            AddLater(fmt::format("{}_{}", m_Name, m_Model.Clips[i].Name), "AnimationClip", [model, i] {
+                const ModelClip& clip = model->Clips[i];
+                return Json::Object({{"length", clip.Length}, {"loop", clip.Loop}, {"bones", ToJson(clip.Tracks)}});
+            });
         }
         m_Context.AddAsset({.Path = m_Folder + m_Name + ".template",
                             .Bundle = m_Bundle,
@@ -63,6 +72,14 @@ private:
                             .DeliveredBy = m_Delivery,
                             .TypeName = std::move(type),
                             .Fields = std::move(fields)});
+    }
+
+    void AddLater(const std::string& name, std::string type, std::function<Json()> makeFields) {
+        m_Context.AddAsset({.Path = m_Folder + name + ".asset",
+                            .Bundle = m_Bundle,
+                            .DeliveredBy = m_Delivery,
+                            .TypeName = std::move(type),
+                            .MakeFields = std::move(makeFields)});
     }
 
     Json Template() const {
@@ -83,6 +100,7 @@ private:
     packer::PackContext& m_Context;
     std::string m_Path;
     const Model& m_Model;
+    std::shared_ptr<const Model> m_Shared;
     std::string m_Name;
     std::string m_Folder;
     packer::Delivery m_Delivery = packer::Delivery::Content;
@@ -99,9 +117,10 @@ void PackModels(packer::PackContext& context) {
     for (const std::string& path : packer::ListSourceFiles(context.SourceFolder())) {
         if (!IsModelSource(path)) continue;
         try {
-            const Model model = path.ends_with(".model") ? ReadModelText(context.ParseSource(path))
-                                                         : ImportGltf(context.SourceFolder() / path);
-            const std::vector<std::string> problems = Problems(model);
+            const auto model =
+                std::make_shared<const Model>(path.ends_with(".model") ? ReadModelText(context.ParseSource(path))
+                                                                       : ImportGltf(context.SourceFolder() / path));
+            const std::vector<std::string> problems = Problems(*model);
             for (const std::string& problem : problems) context.Error(path, problem);
             if (problems.empty()) ModelAssets(context, path, model).Add();
         } catch (const Exception& exception) {

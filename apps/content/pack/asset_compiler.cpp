@@ -104,11 +104,9 @@ PackedAsset* AssetCompiler::Pack(const SourceAsset& asset) {
 }
 
 PackedAsset AssetCompiler::PackSource(const SourceAsset& asset) {
-    if (asset.GeneratedFields && asset.Kind == SourceKind::Template) {
-        return PackDocument(SourceKind::Template, asset.Path, *asset.GeneratedFields);
-    }
-    if (asset.GeneratedFields) {
-        return {asset.Path, Json::Object({{"type", asset.TypeName}, {"fields", *asset.GeneratedFields}}), {}};
+    if (const Json* generated = asset.GeneratedFields()) {
+        if (asset.Kind == SourceKind::Template) return PackDocument(SourceKind::Template, asset.Path, *generated);
+        return {asset.Path, Json::Object({{"type", asset.TypeName}, {"fields", *generated}}), {}};
     }
     switch (asset.Kind) {
         case SourceKind::Image: return PackImage(m_Tree, asset.Path, m_Art);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <set>
 #include <string>
@@ -36,6 +37,9 @@ struct GeneratedAsset {
     std::string TypeName;
     /// As `ReadJson` takes them. A reference to an asset is the text of its path, or of its name if it is listed.
     engine::Json Fields;
+    /// Makes `Fields` in their place when the asset is first packed, for one that is costly to write out and that a
+    /// build may never ask for, such as a model's mesh when a test loads a few assets.
+    std::function<engine::Json()> MakeFields;
     /// Whether the catalogue names it. Listed names are unique; those of the others need not be.
     bool Listed = true;
     /// A template, whose `Fields` are its source in the format of a ".template" file.

@@ -209,7 +209,11 @@ const SourceAsset* SourceTree::Add(GeneratedAsset generated) {
     asset.TypeName = generated.TypeName;
     asset.Bundle = generated.Bundle;
     asset.Listed = generated.Listed;
-    asset.GeneratedFields = std::move(generated.Fields);
+    if (generated.MakeFields) {
+        asset.MakeGenerated = std::move(generated.MakeFields);
+    } else {
+        asset.Generated = std::move(generated.Fields);
+    }
     if (generated.IsTemplate) {
         asset.Kind = SourceKind::Template;
         asset.TypeName = PackedAsset::TemplateType;
@@ -234,6 +238,11 @@ std::string SourceTree::BundleOf(std::string_view path, Delivery& delivery) {
     const SourceBundle* bundle = FindValue(m_Bundles, asset.Bundle);
     delivery = bundle ? bundle->DeliveredBy : DeliveryOf(asset.Path);
     return asset.Bundle;
+}
+
+const Json* SourceAsset::GeneratedFields() const {
+    if (!Generated && MakeGenerated) Generated = MakeGenerated();
+    return Generated ? &*Generated : nullptr;
 }
 
 const SourceAsset* SourceTree::Find(std::string_view nameOrPath) const {

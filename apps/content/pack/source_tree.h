@@ -1,6 +1,7 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
@@ -19,8 +20,11 @@ struct SourceAsset : AssetInfo {
     SourceKind Kind = SourceKind::Data;
     bool Listed = true;
     std::vector<std::string> Parts;
-    /// For an asset that has no file of its own.
-    std::optional<engine::Json> GeneratedFields;
+    /// The fields of an asset that has no file of its own, made at the first call where the step that added it put
+    /// that off; null for an asset of a file.
+    const engine::Json* GeneratedFields() const;
+    mutable std::optional<engine::Json> Generated;
+    std::function<engine::Json()> MakeGenerated;
     /// The half-resolution twin of an atlas.
     bool IsLowAtlas = false;
 };

@@ -104,8 +104,8 @@ TreeNames NamesOfTree(const fs::path& sourceFolder, std::vector<std::string>& er
         if (asset.Kind > SourceKind::Data) continue;
         const bool table = IsStoredTable(asset.TypeName);
         auto& into = table ? names.All : names.Content;
-        if (asset.GeneratedFields) {
-            CollectNames(*asset.GeneratedFields, into);
+        if (const Json* generated = asset.GeneratedFields()) {
+            CollectNames(*generated, into);
         } else {
             diagnostics.Try(path, [&] { CollectNames(tree.ReadDocument(asset), into); });
         }
