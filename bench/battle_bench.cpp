@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <memory>
 
 #include <glm/gtc/matrix_transform.hpp>
 #include <vector>
@@ -21,6 +22,7 @@
 #include "engine/scene/frame_loop.h"
 #include "engine/scene/scene.h"
 #include "engine/storage/profile.h"
+#include "run_end.h"
 #include "support/allocations.h"
 #include "support/battle_room.h"
 #include "support/temp_folder.h"
@@ -29,48 +31,90 @@ namespace {
 
 constexpr float FrameSeconds = 1.0f / 60;
 
-/// Whether every mob has taken a hit: a bar makes its flash at its first wound, which a steady fight has behind it.
-bool EveryMobHurt(const test::BattleRoom& room) {
-    return std::ranges::all_of(room.Mobs(), [](const Ref<CombatUnit>& mob) {
+/// How many mobs have taken a hit: a bar makes its flash at its first wound, which a steady fight has behind it.
+int HurtMobs(const test::BattleRoom& room) {
+    return static_cast<int>(std::ranges::count_if(room.Mobs(), [](const Ref<CombatUnit>& mob) {
         return mob->GetHealth()->GetCurrentHealth() < mob->GetHealth()->GetMaxHealth();
-    });
+    }));
 }
 
-/// Six seconds of the fight, and then, where shots fly, until each mob has been hit once (a minute at most).
+/// Six seconds of the fight, and then, where shots fly, until the wounds stop spreading: every mob has been hit, or
+/// none has been hit for the first time in five seconds (a crowd's middle is out of every lane's reach), a minute at
+/// most.
 void WarmUp(test::BattleRoom& room, const test::BattleRoom::Setup& setup) {
     room.Play(6);
-    for (int frame = 0; setup.Shots > 0 && frame < 3600 && !EveryMobHurt(room); ++frame) room.Frame();
+    if (setup.Shots == 0) return;
+    constexpr int Quiet = 300;
+    int hurt = HurtMobs(room);
+    for (int frame = 0, since = 0; frame < 3600 && hurt < setup.Mobs && since < Quiet; ++frame, ++since) {
+        room.Frame();
+        if (const int now = HurtMobs(room); now > hurt) hurt = now, since = 0;
+    }
 }
 
-/// Runs the room's frames; the time of each iteration is one frame of game logic. Reports the frame as a share of a
-/// 60 Hz frame, and the allocations per frame once warm.
-void RunBattle(benchmark::State& state, const test::BattleRoom::Setup& setup) {
-    const TempFolder profile;
-    engine::Profile::Open(profile.Path());
-    // The fight warns as it goes (a unit refused a target this frame, a tree offered many params): the lines are
-    // written as in the game, but not printed.
-    engine::Log::SetConsoleMinimumLevel(engine::LogLevel::Error);
-    {
-        test::BattleRoom room(setup);
-        WarmUp(room, setup);
-        int shots = 0;
-        const AllocationCounter allocations;
-        const auto start = std::chrono::steady_clock::now();
-        for (auto _ : state) {
-            room.Frame();
-            shots += room.ShotsInFlight();
-        }
-        const std::chrono::duration<double> spent = std::chrono::steady_clock::now() - start;
-        const auto frames = static_cast<double>(state.iterations());
-        state.counters["allocations"] = static_cast<double>(allocations.Count()) / frames;
-        state.counters["shots"] = shots / frames;
-        state.counters["frame%"] = spent.count() / frames / FrameSeconds * 100;
-    }
+/// The room of this process's benchmark, warmed up at its first run and played on by the next: the library runs a
+/// benchmark again for each trial of its iteration count and for each repetition, and a warm-up takes far longer than
+/// the frames measured. Each benchmark runs in a process of its own, so one room serves every run of one size.
+struct WarmRoom {
+    test::BattleRoom::Setup Setup;
+    std::unique_ptr<TempFolder> Profile;
+    std::unique_ptr<test::BattleRoom> Room;
+};
+
+WarmRoom& Warm() {
+    static WarmRoom warm;
+    return warm;
+}
+
+void ReleaseWarmRoom() {
+    WarmRoom& warm = Warm();
+    if (!warm.Room) return;
+    warm.Room.reset();
     engine::Log::SetConsoleMinimumLevel(engine::LogLevel::Info);
     engine::Scene::UnloadAll();
     engine::FrameLoop::RequestRelease();
     engine::FrameLoop::Step(FrameSeconds);
     engine::Profile::Close();
+    warm.Profile.reset();
+}
+
+/// The warm room of that setup, made and warmed up when this process has none yet.
+test::BattleRoom& WarmRoomFor(const test::BattleRoom::Setup& setup) {
+    WarmRoom& warm = Warm();
+    const auto same = [&](const test::BattleRoom::Setup& other) {
+        return other.Mobs == setup.Mobs && other.Shots == setup.Shots && other.Passives == setup.Passives &&
+               other.Layout == setup.Layout;
+    };
+    if (warm.Room && same(warm.Setup)) return *warm.Room;
+    if (!warm.Room) bench::AtEnd(ReleaseWarmRoom);
+    ReleaseWarmRoom();
+    warm.Setup = setup;
+    warm.Profile = std::make_unique<TempFolder>();
+    engine::Profile::Open(warm.Profile->Path());
+    // The fight warns as it goes (a unit refused a target this frame, a tree offered many params): the lines are
+    // written as in the game, but not printed.
+    engine::Log::SetConsoleMinimumLevel(engine::LogLevel::Error);
+    warm.Room = std::make_unique<test::BattleRoom>(setup);
+    WarmUp(*warm.Room, setup);
+    return *warm.Room;
+}
+
+/// Runs the room's frames; the time of each iteration is one frame of game logic. Reports the frame as a share of a
+/// 60 Hz frame, and the allocations per frame once warm.
+void RunBattle(benchmark::State& state, const test::BattleRoom::Setup& setup) {
+    test::BattleRoom& room = WarmRoomFor(setup);
+    int shots = 0;
+    const AllocationCounter allocations;
+    const auto start = std::chrono::steady_clock::now();
+    for (auto _ : state) {
+        room.Frame();
+        shots += room.ShotsInFlight();
+    }
+    const std::chrono::duration<double> spent = std::chrono::steady_clock::now() - start;
+    const auto frames = static_cast<double>(state.iterations());
+    state.counters["allocations"] = static_cast<double>(allocations.Count()) / frames;
+    state.counters["shots"] = shots / frames;
+    state.counters["frame%"] = spent.count() / frames / FrameSeconds * 100;
 }
 
 /// 30 mobs with two passives each, 150 straight shots, and the mobs' and hero's bars with the hit texts of the fight.

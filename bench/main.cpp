@@ -15,9 +15,16 @@
 #include <string_view>
 #include <vector>
 
+#include "run_end.h"
+
 namespace {
 
 constexpr const char* ChildVariable = "QUOR_BENCH_ALONE";
+
+std::vector<void (*)()>& EndHooks() {
+    static std::vector<void (*)()> hooks;
+    return hooks;
+}
 
 /// Prints the rows of its benchmark, without the context that the parent printed once.
 class RowsOnly : public benchmark::ConsoleReporter {
@@ -74,11 +81,16 @@ int RunAlone(int argc, char** argv) {
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     RowsOnly reporter(tabular);
     benchmark::RunSpecifiedBenchmarks(&reporter);
+    for (void (*release)() : EndHooks()) release();
     benchmark::Shutdown();
     return 0;
 }
 
 } // namespace
+
+void bench::AtEnd(void (*release)()) {
+    EndHooks().push_back(release);
+}
 
 int main(int argc, char** argv) {
     if (std::getenv(ChildVariable)) return RunAlone(argc, argv);

@@ -2,6 +2,7 @@
 
 #include "core/logging/debug_util.h"
 #include "core/time/chrono.h"
+#include "engine/base/containers.h"
 #include "engine/scene/time.h"
 #include "engine/scene/transform.h"
 
@@ -92,24 +93,40 @@ Ref<PoolInstance> PoolDirectorBase::Instantiate(const Template& original, const 
     if (!HasPool(original)) m_Instances[original.InstanceId()] = std::make_shared<Pool>(Pool{original->Name()});
     const std::shared_ptr<Pool> pool = m_Instances[original.InstanceId()];
     const Parent parent = placement.Parent ? placement.Parent : GetTransform();
+    const int limit = MaxFreeStanding();
+    const bool freeStanding = limit > 0 && !placement.Parent && autoLifetime;
+    if (freeStanding && !AdmitsFreeStanding(*pool, limit)) return nullptr;
 
-    if (const Ref<PoolInstance> instance = FirstFree(*pool)) {
-        if (!instance->IsValid()) {
-            Core::DebugUtil::Warning(TypeName(), ".Instantiate() Re-initializing ", original->Name(),
-                                     " instance, ideally instances should never be invalidated");
-            instance->Initialize(original, placement.Position, placement.Rotation, parent, autoLifetime, owner);
-            return instance;
-        }
+    Ref<PoolInstance> instance = FirstFree(*pool);
+    if (instance && !instance->IsValid()) {
+        Core::DebugUtil::Warning(TypeName(), ".Instantiate() Re-initializing ", original->Name(),
+                                 " instance, ideally instances should never be invalidated");
+        instance->Initialize(original, placement.Position, placement.Rotation, parent, autoLifetime, owner);
+    } else if (instance) {
         instance->Start(placement.Position, placement.Rotation, parent, autoLifetime, owner);
-        return instance;
+    } else {
+        instance = NewInstance();
+        instance->Initialize(original, placement.Position, placement.Rotation, parent, autoLifetime, owner);
+        instance->JoinFreeSet(&pool->Free, pool->Instances.Add(instance));
+        if (instance->RequiresUpdate()) instance->JoinLiveSet(0, &m_Updating, m_UpdateInstances.Add(instance));
+        if (instance->RequiresLateUpdate())
+            instance->JoinLiveSet(1, &m_LateUpdating, m_LateUpdateInstances.Add(instance));
     }
-
-    const Ref<PoolInstance> instance = NewInstance();
-    instance->Initialize(original, placement.Position, placement.Rotation, parent, autoLifetime, owner);
-    instance->JoinFreeSet(&pool->Free, pool->Instances.Add(instance));
-    if (instance->RequiresUpdate()) instance->JoinLiveSet(0, &m_Updating, m_UpdateInstances.Add(instance));
-    if (instance->RequiresLateUpdate()) instance->JoinLiveSet(1, &m_LateUpdating, m_LateUpdateInstances.Add(instance));
+    if (freeStanding) pool->FreeStanding.push_back({instance, instance->UseID()});
     return instance;
+}
+
+bool PoolDirectorBase::AdmitsFreeStanding(Pool& pool, int limit) {
+    // The uses that ended, or whose instance was handed out again, are dropped once a frame: an effect that played
+    // out is found so a frame late at most, and a crowded frame asks no instance more than once.
+    if (const int frame = engine::Time::FrameCount(); pool.FreeStandingFrame != frame) {
+        pool.FreeStandingFrame = frame;
+        if (pool.FreeStanding.capacity() == 0) pool.FreeStanding.reserve(static_cast<size_t>(limit));
+        std::erase_if(pool.FreeStanding, [](const Pool::Use& use) {
+            return !use.Instance || use.Instance->UseID() != use.UseID || !use.Instance->IsActive();
+        });
+    }
+    return CountOf(pool.FreeStanding) < limit;
 }
 
 Ref<PoolInstance> PoolDirectorBase::FirstFree(Pool& pool) {

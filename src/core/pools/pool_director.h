@@ -39,6 +39,9 @@ protected:
 
     /// Whether the holder outlasts scene loads.
     virtual bool PersistAcrossScenes() const { return false; }
+    /// How many free-standing instances of one template (placed in the world with no parent and left to play out) may
+    /// be in use at once; a spawn past that gives an empty reference. 0 sets no limit.
+    virtual int MaxFreeStanding() const { return 0; }
     virtual Ref<PoolInstance> NewInstance() const = 0;
 
     static Placement AtOffset(const Parent& parent, Vector3 offsetPosition, Quaternion offsetOrientation);
@@ -58,7 +61,18 @@ private:
         PoolFreeSet Free;
         /// The frame in which the instances in use were last asked whether they have finished.
         int CheckedFrame = -1;
+        /// The free-standing uses handed out, while the limit is kept, and the frame in which those were last asked
+        /// whether they still play.
+        struct Use {
+            Ref<PoolInstance> Instance;
+            uint32_t UseID = 0;
+        };
+        std::vector<Use> FreeStanding;
+        int FreeStandingFrame = -1;
     };
+
+    /// Whether one more free-standing use of the pool stays within the limit.
+    bool AdmitsFreeStanding(Pool& pool, int limit);
 
     /// A free instance of the pool; while none is known to be free, those in use are asked, once a frame, whether
     /// they have finished.

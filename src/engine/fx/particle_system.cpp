@@ -312,6 +312,9 @@ void ParticleSystem::Advance(float seconds) {
 }
 
 void ParticleSystem::AgeParticles(float seconds) {
+    Vector3 low(std::numeric_limits<float>::infinity());
+    Vector3 high(-std::numeric_limits<float>::infinity());
+    float size = 0;
     for (size_t i = 0; i < m_Particles.size();) {
         Particle& particle = m_Particles[i];
         particle.Age += seconds;
@@ -321,8 +324,14 @@ void ParticleSystem::AgeParticles(float seconds) {
             continue;
         }
         particle.Position += particle.Velocity * seconds;
+        low = glm::min(low, particle.Position);
+        high = glm::max(high, particle.Position);
+        size = std::max(size, std::abs(particle.Size));
         ++i;
     }
+    m_BoxLow = low;
+    m_BoxHigh = high;
+    m_BoxSize = size;
     if (ColorOverLifetimeEnabled && !m_Particles.empty()) m_ColorsStale = true;
 }
 
@@ -405,14 +414,22 @@ void ParticleSystem::EmitAt(double cycleTime, float age) {
         position = GetTransform()->TransformPoint(position);
         velocity = GetTransform()->TransformDirection(velocity);
     }
-    m_Particles.emplace_back(Particle{.Position = position + velocity * age,
-                                      .Velocity = velocity,
-                                      .StartColor = color,
-                                      .CurrentColor = color,
-                                      .Size = size,
-                                      .Lifetime = lifetime,
-                                      .Age = age,
-                                      .Random = random});
+    const Particle& born = m_Particles.emplace_back(Particle{.Position = position + velocity * age,
+                                                             .Velocity = velocity,
+                                                             .StartColor = color,
+                                                             .CurrentColor = color,
+                                                             .Size = size,
+                                                             .Lifetime = lifetime,
+                                                             .Age = age,
+                                                             .Random = random});
+    if (m_Particles.size() == 1) {
+        m_BoxLow = m_BoxHigh = born.Position;
+        m_BoxSize = std::abs(born.Size);
+    } else {
+        m_BoxLow = glm::min(m_BoxLow, born.Position);
+        m_BoxHigh = glm::max(m_BoxHigh, born.Position);
+        m_BoxSize = std::max(m_BoxSize, std::abs(born.Size));
+    }
     if (ColorOverLifetimeEnabled) m_ColorsStale = true;
 }
 

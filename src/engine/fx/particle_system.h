@@ -161,6 +161,12 @@ private:
     }
 
     std::vector<Particle> m_Particles;
+    /// The box of the particles' centres, in the system's space, and the largest size among them: each step starts
+    /// it afresh as it ages the particles and widens it as it emits, so that bounds need not visit every particle. It
+    /// holds whenever there are particles.
+    Vector3 m_BoxLow{0};
+    Vector3 m_BoxHigh{0};
+    float m_BoxSize = 0;
     /// The renderer that keeps track of whether there are particles, so that it need not ask each frame.
     Ref<ParticleSystemRenderer> m_Renderer;
     bool m_ReportedAny = false;

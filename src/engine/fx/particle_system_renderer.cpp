@@ -1,8 +1,7 @@
 #include "engine/fx/particle_system_renderer.h"
 
-#include <limits>
-
 #include "engine/fx/particle_system.h"
+#include "engine/gfx/frustum.h"
 #include "engine/reflect/register.h"
 #include "engine/scene/transform.h"
 
@@ -69,20 +68,17 @@ bool ParticleSystemRenderer::AddSpheres(Bounds& bounds) const {
     }
     const ParticleSystem* system = SystemWithParticles();
     if (!system) return false;
+    // The system keeps the box of its particles' centres as it steps them. Half the diagonal of a square reaches its
+    // corners whichever way it turns; in local space the box turns with the system, and holds them still.
     const bool local = system->SimulationSpace == ParticleSystemSimulationSpace::Local;
-    const Matrix4 toWorld = GetTransform()->LocalToWorld();
-    const float scale = SizeScale * (local ? GetTransform()->WorldScale().x : 1.0f);
-    // One box over all the spheres, made at the end: widening a box sphere by sphere would round it at each step.
-    Vector3 low(std::numeric_limits<float>::infinity());
-    Vector3 high(-std::numeric_limits<float>::infinity());
-    for (const Particle& particle : system->m_Particles) {
-        const Vector3 center = local ? MultiplyPoint(toWorld, particle.Position) : particle.Position;
-        // Half the diagonal of a square reaches its corners whichever way it turns.
-        const Vector3 reach(std::abs(particle.Size * scale * 0.71f));
-        low = glm::min(low, center - reach);
-        high = glm::max(high, center + reach);
+    Bounds box = Bounds::FromMinMax(system->m_BoxLow, system->m_BoxHigh);
+    float scale = SizeScale;
+    if (local) {
+        box = TransformBounds(GetTransform()->LocalToWorld(), box);
+        scale *= GetTransform()->WorldScale().x;
     }
-    bounds = Bounds::FromMinMax(low, high);
+    const Vector3 reach(std::abs(system->m_BoxSize * scale * 0.71f));
+    bounds = Bounds::FromMinMax(box.Min() - reach, box.Max() + reach);
     return true;
 }
 

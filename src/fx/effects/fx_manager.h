@@ -65,7 +65,15 @@ private:
 /// "Persist" so that rebuilding a room leaves it standing.
 class FXManager : public PoolDirector<FXInstance, FXManager> {
 public:
+    /// At most this many free-standing effects of one template (a hit's flash, a blow's spark: placed in the world
+    /// and left to play out) play at once, about as many as a phone's screen shows apart in a crowded fight: a spawn
+    /// past that shows nothing, as mobile engines cap an effect's instances. Attached and held effects have no limit.
+    static constexpr int MaxFreeStandingPerTemplate = 64;
+
     void OnCreate() override;
+
+protected:
+    int MaxFreeStanding() const override { return MaxFreeStandingPerTemplate; }
 };
 
 /// A timed stop of one effect: the pool's `SetDuration`, as a record that its owner drives.

@@ -89,18 +89,21 @@ TEST_F(WorldUITest, AHitShowsItsRoundedChangeNeverZeroAndTheTextGoesAway) {
     EXPECT_EQ(engine::FindObjectsOfType<HitTextDamage>(true).size(), 1u);
 }
 
-/// A crowded fight shows at most the newest `MaxLive` texts: each hit past it retires the oldest still floating, while
-/// every hit still lands whole.
+/// A crowded fight shows at most `MaxLive` texts: each hit past it retires the oldest still floating, while every hit
+/// still lands whole. Texts of one frame are of one age, so the hits of a frame past the cap make none, and clone none.
 TEST_F(WorldUITest, HitTextsPastTheCapRetireTheOldestFirst) {
     // Small cuts, so that the Brute outlives them all.
     const Ref<SOHit> cut = CombatArena::MakeHit("Cut", {CombatArena::MakeEffect("Cut", -0.4f)});
     const float before = m_Brute->GetHealth()->GetCurrentHealth();
+    const size_t clonesBefore = engine::FindObjectsOfType<HitTextDamage>(true).size();
     constexpr int Hits = HitText::MaxLive + 5;
     for (int i = 0; i < Hits; ++i) CombatArena::Hit(*m_Hero, *m_Brute, cut);
     EXPECT_EQ(CountOf(ShownNumbers()), HitText::MaxLive);
     EXPECT_NEAR(m_Brute->GetHealth()->GetCurrentHealth(), before - 0.4f * Hits, 1e-3f);
-    // The texts that were retired are free again, so the next hits reuse them before any new clone is made.
     const size_t clones = engine::FindObjectsOfType<HitTextDamage>(true).size();
+    EXPECT_LE(clones, clonesBefore + HitText::MaxLive) << "a hit past the cap in its frame makes no clone";
+    // In the next frame each hit retires the oldest first, and the pool hands that text out again.
+    Step();
     for (int i = 0; i < 5; ++i) CombatArena::Hit(*m_Hero, *m_Brute, cut);
     EXPECT_EQ(CountOf(ShownNumbers()), HitText::MaxLive);
     EXPECT_EQ(engine::FindObjectsOfType<HitTextDamage>(true).size(), clones);

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <limits>
 #include <utility>
 #include <vector>
@@ -116,7 +117,7 @@ TEST_F(FxRenderersTest, ShowsABurstOfParticlesAndATrailBehindAMovingObject) {
     EXPECT_GT(coloured, 20);
 }
 
-/// The box around spheres of the given radii, widened one by one as a renderer once did it.
+/// The box around spheres of the given radii: the tightest box that holds every particle.
 Bounds SphereUnion(const std::vector<std::pair<Vector3, float>>& spheres) {
     Vector3 low(std::numeric_limits<float>::infinity());
     Vector3 high(-std::numeric_limits<float>::infinity());
@@ -127,10 +128,13 @@ Bounds SphereUnion(const std::vector<std::pair<Vector3, float>>& spheres) {
     return Bounds::FromMinMax(low, high);
 }
 
-void ExpectNearBounds(const Bounds& actual, const Bounds& expected) {
+/// The bounds hold the tightest box, and pass it by no more than `slack` on any side.
+void ExpectHoldsWithin(const Bounds& actual, const Bounds& tightest, Vector3 slack) {
     for (int axis = 0; axis < 3; ++axis) {
-        EXPECT_NEAR(actual.Min()[axis], expected.Min()[axis], 1e-4f) << "axis " << axis;
-        EXPECT_NEAR(actual.Max()[axis], expected.Max()[axis], 1e-4f) << "axis " << axis;
+        EXPECT_LE(actual.Min()[axis], tightest.Min()[axis] + 1e-4f) << "axis " << axis;
+        EXPECT_GE(actual.Max()[axis], tightest.Max()[axis] - 1e-4f) << "axis " << axis;
+        EXPECT_GE(actual.Min()[axis], tightest.Min()[axis] - slack[axis] - 1e-4f) << "axis " << axis;
+        EXPECT_LE(actual.Max()[axis], tightest.Max()[axis] + slack[axis] + 1e-4f) << "axis " << axis;
     }
 }
 
@@ -151,13 +155,21 @@ TEST_F(FxRenderersTest, ParticleBoundsHoldEveryParticleInEitherSpace) {
         const Ref<Transform> transform = object->GetTransform();
         const bool local = system->SimulationSpace == ParticleSystemSimulationSpace::Local;
         std::vector<std::pair<Vector3, float>> spheres;
+        float nearest = std::numeric_limits<float>::infinity();
+        float farthest = 0;
         for (const Particle& particle : system->GetParticles()) {
             const Vector3 center = local ? transform->TransformPoint(particle.Position) : particle.Position;
-            spheres.emplace_back(center, particle.Size * 2 * (local ? transform->WorldScale().x : 1) * 0.71f);
+            const float reach = particle.Size * 2 * (local ? transform->WorldScale().x : 1) * 0.71f;
+            spheres.emplace_back(center, reach);
+            nearest = std::min(nearest, reach);
+            farthest = std::max(farthest, reach);
         }
         Bounds bounds;
         ASSERT_TRUE(object->GetComponent<Renderer>()->TryGetBounds(bounds));
-        ExpectNearBounds(bounds, SphereUnion(spheres));
+        // Every particle is inside. In world space the box is the particles' own, widened by the largest reach; in
+        // local space it is turned with the system, which may widen it by up to its own depth on each axis.
+        const Bounds tightest = SphereUnion(spheres);
+        ExpectHoldsWithin(bounds, tightest, local ? tightest.Size() : Vector3(farthest - nearest));
 
         system->Clear();
         EXPECT_FALSE(object->GetComponent<Renderer>()->TryGetBounds(bounds));

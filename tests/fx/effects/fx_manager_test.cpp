@@ -79,6 +79,22 @@ TEST_F(FXManagerTest, ScalesOnceLikeAFreshInstanceAndCompoundsWithinARun) {
     EXPECT_EQ(PartScale(fresh, "ByUnit"), Vector3(6));
 }
 
+/// A crowded fight's free-standing effects of one template are capped: past the limit a spawn shows nothing, while
+/// attached and held effects of the same template, and other templates, still spawn; once some have played out, the
+/// next frame's spawns are let in again.
+TEST_F(FXManagerTest, CapsFreeStandingEffectsOfATemplateUntilSomePlayOut) {
+    const Ref<SceneObject> holder = SceneObject::Create("Holder");
+    for (int i = 0; i < FXManager::MaxFreeStandingPerTemplate; ++i) ASSERT_TRUE(Spawn()) << i;
+    EXPECT_FALSE(Spawn()) << "one past the limit";
+    EXPECT_TRUE(Spawn(false)) << "held, it is its holder's to stop";
+    EXPECT_TRUE(Spawn(true, holder->GetTransform())) << "attached";
+    EXPECT_TRUE(FXManager::Spawn(MakePuff("Other"), Vector3(0), engine::Euler(0, 0, 0), nullptr, true));
+
+    StepFor(0.5f);
+    for (int i = 0; i < FXManager::MaxFreeStandingPerTemplate; ++i) ASSERT_TRUE(Spawn()) << "after playing out, " << i;
+    EXPECT_FALSE(Spawn());
+}
+
 TEST_F(FXManagerTest, ObeysOnlyItsOwnSourceAndFlattensXZ) {
     const Ref<FXInstance> instance = Spawn();
     instance->Scale(FXScaleSource::HitBox, {2, 3, 4});

@@ -15,6 +15,7 @@
 #include "engine/base/random.h"
 #include "engine/gfx/camera.h"
 #include "engine/reflect/register.h"
+#include "engine/scene/time.h"
 #include "engine/ui/graphics/text.h"
 
 QUOR_REGISTER(HitText) {
@@ -27,26 +28,38 @@ QUOR_REGISTER(HitTextDamage) {
 
 namespace {
 
-/// The texts handed out last, in a ring: the slot that the next one takes holds the oldest of them.
+/// The texts handed out last, in a ring: the slot that the next one takes holds the oldest of them, and the frame in
+/// which it was handed out.
 struct LiveText {
     Ref<HitText> Text;
     uint32_t Use = 0;
+    int Frame = -1;
 };
 constinit std::array<LiveText, HitText::MaxLive> s_Live{};
 constinit int s_Next = 0;
 
+/// Whether the text is still in the use that it was admitted for: one that ended and was handed out again is newer.
+bool StillFloats(const LiveText& entry) {
+    const Ref<PoolInstance>& instance = entry.Text ? entry.Text->FXInstance() : nullptr;
+    return instance && instance->UseID() == entry.Use && instance->IsActive();
+}
+
 } // namespace
+
+bool HitText::MakeRoom() {
+    LiveText& oldest = s_Live[static_cast<size_t>(s_Next)];
+    if (!StillFloats(oldest)) return true;
+    // Texts of one frame are of one age, and all show in the same picture: past the cap, a hit of the same frame
+    // shows none rather than take the place of another.
+    if (oldest.Frame == engine::Time::FrameCount()) return false;
+    oldest.Text->FXInstance()->Stop(true);
+    return true;
+}
 
 void HitText::Admit(const Ref<HitText>& text) {
     const Ref<PoolInstance>& instance = text ? text->FXInstance() : nullptr;
     if (!instance) return;
-    LiveText& oldest = s_Live[static_cast<size_t>(s_Next)];
-    // Only the use that it was admitted for is retired: a text that ended and was handed out again is a newer one.
-    if (oldest.Text && oldest.Text != text) {
-        const Ref<PoolInstance>& kept = oldest.Text->FXInstance();
-        if (kept && kept->UseID() == oldest.Use && kept->IsActive()) kept->Stop(true);
-    }
-    oldest = {text, instance->UseID()};
+    s_Live[static_cast<size_t>(s_Next)] = {text, instance->UseID(), engine::Time::FrameCount()};
     s_Next = (s_Next + 1) % MaxLive;
 }
 

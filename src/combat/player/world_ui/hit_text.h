@@ -17,10 +17,13 @@ class HitText : public UnitWorldUIObject {
 
 public:
     /// The most hit texts that float at once, as a phone's screen shows them: a new one past it retires the oldest that
-    /// still floats.
+    /// still floats. Texts of one frame are of one age: past it within a frame, a hit shows no text.
     static constexpr int MaxLive = 40;
 
-    /// Counts a text that the pool has just handed out towards `MaxLive`, retiring the oldest when it is over.
+    /// Before a text is handed out: retires the oldest text that still floats when `MaxLive` do, so that the pool can
+    /// hand it out again. False when all those were handed out in this frame: the hit then shows no text.
+    static bool MakeRoom();
+    /// Counts a text that the pool has just handed out towards `MaxLive`.
     static void Admit(const Ref<HitText>& text);
     /// Whether a text of this template over the hit would start on the main camera's screen (true without a camera).
     /// One that would not is never made: the hit draws its scatter all the same, so that the game's random numbers
