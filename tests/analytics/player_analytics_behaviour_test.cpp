@@ -1,10 +1,13 @@
 #include <gmock/gmock.h>
 
+#include "analytics/model/analytic_value.h"
 #include "analytics/model/analytics_npc_interaction.h"
+#include "analytics/model/battle_event_records.h"
 #include "analytics/model/player_analytics_behaviour.h"
 #include "app/states/game_state_manager.h"
 #include "combat/stats/applied_stats.h"
 #include "combat/units/combat_unit.h"
+#include "combat/units/health/health_behaviour.h"
 #include "combat/units/hits/hit_context.h"
 #include "combat/units/hits/hit_instance.h"
 #include "combat/units/hits/hit_location.h"
@@ -14,12 +17,13 @@
 #include "run/battle_result.h"
 #include "support/account_test.h"
 #include "support/combat_arena.h"
+#include "support/content.h"
 
 namespace {
 
 using test::CombatArena;
 
-/// The hero in a sandbox run, with her hits sorted by a listed kind of healing.
+/// The hero in a sandbox run, with her hits sorted by the kinds of healing that a test lists.
 class PlayerAnalyticsBehaviourTest : public test::CombatArenaTest {
 protected:
     void SetUp() override {
@@ -33,8 +37,7 @@ protected:
         Step();
         m_Leech = New<SOHitProperty>();
         m_Leech->SetName("Prop_Leech");
-        const auto analytics = m_Hero->GetSceneObject()->AddComponent<PlayerAnalyticsBehaviour>();
-        analytics->SetHealingSources({{.AnalyticsHealingSource = HealingSource::Leech, .HitProperty = m_Leech}});
+        m_Analytics = m_Hero->GetSceneObject()->AddComponent<PlayerAnalyticsBehaviour>();
     }
     Ref<SOHit> MakeHit(float amount, bool leech) const {
         const Ref<SOHit> hit = CombatArena::MakeHit("Hit", {CombatArena::MakeEffect("Change", amount)});
@@ -46,9 +49,38 @@ protected:
     Ref<CombatUnit> m_Hero;
     Ref<CombatUnit> m_Brute;
     Ref<SOHitProperty> m_Leech;
+    Ref<PlayerAnalyticsBehaviour> m_Analytics;
 };
 
+TEST_F(PlayerAnalyticsBehaviourTest, AStarterGlobesHealCountsAsOrbHealingAndIsReportedAtTheRoomsEnd) {
+    // The kinds that the starter hero lists.
+    const auto starter =
+        test::LoadStarterAsset<engine::SceneObject>("Hero_Vessa")->GetComponent<PlayerAnalyticsBehaviour>();
+    ASSERT_TRUE(starter);
+    m_Analytics->SetHealingSources(starter->HealingSources());
+    const HealthBehaviour& health = *m_Hero->GetHealth();
+    CombatArena::Hit(*m_Brute, *m_Hero, MakeHit(-100, false));
+    const float before = health.GetCurrentHealth();
+    // A globe is thrown by the mob that fell.
+    CombatArena::Hit(*m_Brute, *m_Hero, test::LoadStarterAsset<SOHit>("Hit_HealthOrb"));
+    const float healed = health.GetCurrentHealth() - before;
+    ASSERT_GT(healed, 0);
+    const auto battle = Director::Get<AccountBattle>();
+    EXPECT_FLOAT_EQ(battle->GetTotalHealedByType(HealingSource::Orb), healed);
+    for (const HealingSource other : {HealingSource::Leech, HealingSource::Heal, HealingSource::Boost})
+        EXPECT_FLOAT_EQ(battle->GetTotalHealedByType(other), 0) << static_cast<int>(other);
+    // An untagged heal is healing, but not a globe's.
+    CombatArena::Hit(*m_Brute, *m_Hero, MakeHit(5, false));
+    EXPECT_FLOAT_EQ(battle->GetTotalHealedByType(HealingSource::Orb), healed);
+
+    Analytics::Events::RoomEndedEvent event({});
+    const engine::Json attributes = AttributesToJson(event.GetProperties());
+    EXPECT_FLOAT_EQ(static_cast<float>(attributes.At("f__hp_gained_orbs").AsDouble()), healed);
+    EXPECT_EQ(attributes.At("f__hp_gained_leech").AsDouble(), 0);
+}
+
 TEST_F(PlayerAnalyticsBehaviourTest, HitsAreSortedIntoHealingDamageBySourceAndKindsOfHealing) {
+    m_Analytics->SetHealingSources({{.AnalyticsHealingSource = HealingSource::Leech, .HitProperty = m_Leech}});
     // A blow of the brute counts under its stats' ID.
     CombatArena::Hit(*m_Brute, *m_Hero, MakeHit(-10, false));
     const std::string brute = m_Brute->Stats()->ID();
