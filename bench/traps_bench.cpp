@@ -1,4 +1,5 @@
 #include <cmath>
+#include <memory>
 #include <unordered_map>
 #include <vector>
 
@@ -66,12 +67,20 @@ void Traps(benchmark::State& state) {
     engine::FrameLoop::RequestRelease();
 }
 
-/// The same overlap tests as a plain loop: each trap, on every third frame, finds the hostile units within its
-/// radius and keeps their last hit time in a history, as the continuous hit box does.
+/// The same frame as a plain loop. Each unit thinks (a virtual call on its slice of frames) and keeps its hit box on
+/// the ground and upright, as the game's units do in every frame, traps or none; then each trap, on every third frame,
+/// finds the hostile units within its radius and keeps their last hit time in a history, as the continuous hit box
+/// does.
 struct PlainUnit {
-    int Id;
-    int Team;
-    float X, Z;
+    virtual ~PlainUnit() = default;
+    virtual void Think() { Slice = Slice > 0 ? Slice - 1 : 10; }
+
+    int Id = 0;
+    int Team = 0;
+    float X = 0, Z = 0;
+    Vector3 HitBox{0};
+    Quaternion Turn{};
+    int Slice = 0;
 };
 struct PlainTrap {
     float X, Z;
@@ -80,13 +89,29 @@ struct PlainTrap {
 };
 
 void TrapsPeer(benchmark::State& state) {
-    std::vector<PlainUnit> units;
-    for (int i = 0; i < Units; ++i) units.push_back({i + 1, i % 2, UnitSpot(i).x, UnitSpot(i).z});
+    // Each unit on the heap, as the game's are.
+    std::vector<std::unique_ptr<PlainUnit>> units;
+    for (int i = 0; i < Units; ++i) {
+        PlainUnit& unit = *units.emplace_back(std::make_unique<PlainUnit>());
+        unit.Id = i + 1;
+        unit.Team = i % 2;
+        unit.X = UnitSpot(i).x;
+        unit.Z = UnitSpot(i).z;
+        unit.HitBox = UnitSpot(i);
+    }
     std::vector<PlainTrap> traps;
     for (int i = 0; i < state.range(0); ++i) traps.push_back({TrapSpot(i).x, TrapSpot(i).z});
     double now = 0;
     for (auto _ : state) {
         now += FrameSeconds;
+        for (const std::unique_ptr<PlainUnit>& unit : units) {
+            unit->Think();
+            if (unit->HitBox.y != 0 || unit->Turn.x != 0 || unit->Turn.z != 0) {
+                unit->HitBox.y = 0;
+                unit->Turn = Quaternion{};
+            }
+        }
+        benchmark::DoNotOptimize(units.data());
         int hits = 0;
         for (PlainTrap& trap : traps) {
             if (trap.Slice > 0) {
@@ -94,14 +119,14 @@ void TrapsPeer(benchmark::State& state) {
                 continue;
             }
             trap.Slice = ContinuousHitbox::DEFAULT_TIME_SLICING;
-            for (const PlainUnit& unit : units) {
-                if (unit.Team == 1) continue;
-                const float dx = unit.X - trap.X;
-                const float dz = unit.Z - trap.Z;
+            for (const std::unique_ptr<PlainUnit>& unit : units) {
+                if (unit->Team == 1) continue;
+                const float dx = unit->X - trap.X;
+                const float dz = unit->Z - trap.Z;
                 if (dx * dx + dz * dz > 0.25f) continue;
-                const auto found = trap.History.find(unit.Id);
+                const auto found = trap.History.find(unit->Id);
                 if (found != trap.History.end() && now - found->second < 0.5) continue;
-                trap.History[unit.Id] = now;
+                trap.History[unit->Id] = now;
                 ++hits;
             }
         }
@@ -111,11 +136,11 @@ void TrapsPeer(benchmark::State& state) {
 
 } // namespace
 
-// With no traps the peer does nothing at all, where the game's side still steps the frame of the 20 units in their
-// registry (their think pass, the hit boxes' placing, the frame's phases): `Traps/quor/0` is the frame that the traps
-// add to, not half of a pair, and `Traps/quor/50` less it is what reads against `Traps/peer/50`. Beyond that, the
-// peer's units are four numbers in an array; each query of the game's hit box reads a unit's team, its root transform
-// (whose world pose is checked against its parents'), its extents, whether it lives and how it moves, through its
-// components.
+// With no traps both sides step only the room's 20 units: `Traps/0` is the frame that the traps add to, and the
+// difference from it to `Traps/50` is the traps' own share. The peer's unit is one virtual call and a few numbers; the
+// game's frame runs each unit's behaviours (its think pass, its hit box kept upright, its health and processes) each
+// under its own guard through the engine's phases. Each query of the game's hit box reads a unit's team, its root
+// transform (whose world pose is checked against its parents'), its extents, whether it lives and how it moves,
+// through its components, where the peer reads two numbers from the unit.
 BENCHMARK(Traps)->Name("Traps/quor")->Arg(0)->Arg(50);
 BENCHMARK(TrapsPeer)->Name("Traps/peer")->Arg(0)->Arg(50);

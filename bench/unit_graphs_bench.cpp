@@ -41,8 +41,9 @@ Ref<CombatUnit> MakeUnit(int id) {
 void UnitGraphs(benchmark::State& state) {
     std::vector<Ref<CombatUnit>> units;
     for (int i = 0; i < Units; ++i) units.push_back(MakeUnit(i + 1));
-    std::vector<Ref<UnitParams>> params;
-    std::vector<Ref<HitParams>> hits;
+    // Held as the trees hold them, so that no call converts them.
+    std::vector<Ref<ActParams>> params;
+    std::vector<Ref<ActParams>> hits;
     const Ref<SOHit> hit = New<SOHit>();
     for (int i = 0; i < Units; ++i) {
         units[i]->GetTargeting()->SetTarget(units[(i + 1) % Units]);

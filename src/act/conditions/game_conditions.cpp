@@ -12,6 +12,7 @@
 #include "combat/units/presentation/unit_model_behaviour.h"
 #include "core/game_util.h"
 #include "core/logging/debug_util.h"
+#include "core/util/kept_cast.h"
 #include "core/util/util.h"
 #include "engine/base/format.h"
 #include "engine/reflect/enum.h"
@@ -162,12 +163,13 @@ bool FloatCondition::RequiresEvent() const {
 }
 
 bool FloatCondition::Evaluate(const Ref<ActParams>& params) {
-    // Graphs ask this of every unit in every frame: the params are looked at where the caller keeps them, and the
-    // unit only for a stat.
-    const auto* unitParams = dynamic_cast<const UnitParams*>(params.Get());
+    // Graphs ask this of every unit in every frame: the params are looked at where the caller keeps them, their kind
+    // and the unit's found by kept casts, and the unit only for a stat.
+    const UnitParams* unitParams = Core::Util::KeptCast<UnitParams>(params.Get());
     if (!unitParams) return false;
     const auto stat = [&](const StatValue::Unit::Float& value) {
-        const auto* unit = value.Assigned() ? dynamic_cast<const CombatUnit*>(unitParams->GetUnit().Get()) : nullptr;
+        const CombatUnit* unit =
+            value.Assigned() ? Core::Util::KeptCast<CombatUnit>(unitParams->GetUnit().Get()) : nullptr;
         return unit ? value.GetValue(unit->Stats()) : value.DefaultValue();
     };
     const float a = m_LambdaA ? m_LambdaA->Evaluate(*unitParams) : stat(m_StatA);
@@ -195,7 +197,7 @@ bool AngleCondition::RequiresEvent() const {
 }
 
 bool AngleCondition::Evaluate(const Ref<ActParams>& params) {
-    const auto* unitParams = dynamic_cast<const UnitParams*>(params.Get());
+    const UnitParams* unitParams = Core::Util::KeptCast<UnitParams>(params.Get());
     if (!unitParams || !m_From || !m_To) return false;
     const Vector3 from = m_From->Evaluate(*unitParams);
     const Vector3 to = m_To->Evaluate(*unitParams);

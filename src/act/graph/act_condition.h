@@ -2,6 +2,7 @@
 
 #include "act/graph/act_context.h"
 #include "act/graph/act_params.h"
+#include "core/util/kept_cast.h"
 #include "engine/scene/asset.h"
 
 class ActNodeRT;
@@ -50,7 +51,7 @@ class EventCondition : public ActCondition {
 public:
     bool RequiresEvent() const override { return true; }
     bool Evaluate(const Ref<ActParams>& params) override {
-        const Ref<TParams> event = Cast<TParams>(params);
+        TParams* event = Core::Util::KeptCast<TParams>(params.Get());
         return event && EvaluateParams(*event);
     }
 

@@ -2,12 +2,14 @@
 
 #include "act/graph/act_condition.h"
 #include "act/graph/unit_params.h"
+#include "core/util/kept_cast.h"
 
 /// The base of the conditions that judge a unit's params. Params of any other kind make it false.
 class UnitCondition : public GOCondition {
 public:
     bool Evaluate(const Ref<ActParams>& params) override {
-        const Ref<UnitParams> unitParams = Cast<UnitParams>(params);
+        // Asked of every condition of every graph in each frame: the kind of params is found by a kept cast.
+        UnitParams* unitParams = Core::Util::KeptCast<UnitParams>(params.Get());
         return unitParams && EvaluateParams(*unitParams);
     }
 

@@ -12,6 +12,7 @@
 #include "combat/units/hits/hit_params.h"
 #include "combat/units/unit_move.h"
 #include "core/logging/debug_util.h"
+#include "core/util/kept_cast.h"
 #include "core/util/vector_util.h"
 #include "engine/reflect/register.h"
 #include "engine/scene/transform.h"
@@ -28,7 +29,7 @@ const HitParams* AsHit(const UnitParams& params) {
 
 /// The threat that lands soonest of those the unit's behaviour tree holds; null without a tree or a pending threat.
 Ref<ThreatParams> MostImminentThreat(const Ref<Unit>& unit) {
-    const Ref<CombatUnit> combat = Cast<CombatUnit>(unit);
+    const CombatUnit* combat = Core::Util::KeptCast<CombatUnit>(unit.Get());
     const Ref<AITreeBehaviour> tree = combat ? combat->GetSharedComponent<AITreeBehaviour>() : nullptr;
     return tree ? tree->GetThreat() : nullptr;
 }
@@ -36,13 +37,13 @@ Ref<ThreatParams> MostImminentThreat(const Ref<Unit>& unit) {
 } // namespace
 
 float CurrentHealthPercentFloatLambda::EvaluatePoling(const Ref<Unit>& unit) const {
-    const Ref<CombatUnit> combat = Cast<CombatUnit>(unit);
+    const CombatUnit* combat = Core::Util::KeptCast<CombatUnit>(unit.Get());
     const HealthBehaviour* health = combat ? combat->GetHealth().Get() : nullptr;
     return health ? health->GetCurrentHealth() / health->GetMaxHealth() * 100 : GetDefaultValue();
 }
 
 float CurrentArmourPercentFloatLambda::EvaluatePoling(const Ref<Unit>& unit) const {
-    const Ref<CombatUnit> combat = Cast<CombatUnit>(unit);
+    const CombatUnit* combat = Core::Util::KeptCast<CombatUnit>(unit.Get());
     const HealthBehaviour* health = combat ? combat->GetHealth().Get() : nullptr;
     if (!health || std::abs(health->GetArmour()) < EPSILON) return GetDefaultValue();
     return health->GetArmour() / health->GetMaxHealth() * 100;
@@ -81,7 +82,7 @@ float SourceDeltaHPHitEventFloatLambda::EvaluateEvent(const UnitParams& params) 
 }
 
 Ref<Unit> AutoTargetUnitLambda::EvaluatePoling(const Ref<Unit>& unit) const {
-    const Ref<CombatUnit> combat = Cast<CombatUnit>(unit);
+    const CombatUnit* combat = Core::Util::KeptCast<CombatUnit>(unit.Get());
     return combat ? Ref<Unit>(combat->GetTarget()) : GetDefaultValue();
 }
 
@@ -100,12 +101,12 @@ Vector3 MyPositionLambda::EvaluatePoling(const Ref<Unit>& unit) const {
 }
 
 Vector3 RootPositionLambda::EvaluatePoling(const Ref<Unit>& unit) const {
-    const Ref<CombatUnit> combat = Cast<CombatUnit>(unit);
+    const CombatUnit* combat = Core::Util::KeptCast<CombatUnit>(unit.Get());
     return combat ? combat->GetRootPosition() : GetDefaultValue();
 }
 
 Vector3 CenterPositionLambda::EvaluatePoling(const Ref<Unit>& unit) const {
-    const Ref<CombatUnit> combat = Cast<CombatUnit>(unit);
+    const CombatUnit* combat = Core::Util::KeptCast<CombatUnit>(unit.Get());
     return combat ? combat->GetCenter() : GetDefaultValue();
 }
 

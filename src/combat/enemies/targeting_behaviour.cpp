@@ -1,5 +1,6 @@
 #include "combat/enemies/targeting_behaviour.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -97,6 +98,8 @@ void PriorityTargets::Reset() {
 }
 
 int PriorityTargets::GetPriority(const CombatUnit& unit) const {
+    // Asked of every candidate of every look, and the weights are nearly always empty.
+    if (m_UnitWeights.empty()) return 0;
     const int* sum = FindValue(m_UnitWeights, unit.GetID());
     return sum ? *sum : 0;
 }
@@ -184,23 +187,46 @@ Ref<CombatUnit> BaseTargetingBehaviour::AutoTarget() {
     const Ref<CombatUnitManager> manager = CombatUnitManager::Get();
     if (!manager) return nullptr;
     const std::vector<Ref<CombatUnit>>& units = manager->GetUnitList();
-    Ref<CombatUnit> best;
+    // The candidates are read in place: the list does not change while they are scored, and only the chosen one is
+    // taken as a reference.
+    const CombatUnit* best = nullptr;
     float bestScore = std::numeric_limits<float>::max();
     m_LogsScores = LogsScores();
+    m_Look = {.Looking = true};
     const size_t count = units.size();
     for (size_t i = 0; i < count; ++i) {
-        const Ref<CombatUnit> unit = units[i];
+        const Ref<CombatUnit>& unit = units[i];
         if (!unit || !CanTarget(*unit)) continue;
         if (m_LogsScores) m_DebugString += Concat("Calculate priority for ", unit->Name(), "\n");
         const float score = CalculateTargetPriority(*unit);
         DebugTerm("Final priority: ", score);
         if (score <= bestScore) {
             bestScore = score;
-            best = unit;
+            best = unit.Get();
         }
     }
-    if (std::exchange(m_LogsScores, false)) LogEvaluation(best);
-    return best;
+    m_Look = {};
+    const Ref<CombatUnit> chosen(const_cast<CombatUnit*>(best));
+    if (std::exchange(m_LogsScores, false)) LogEvaluation(chosen);
+    return chosen;
+}
+
+BaseTargetingBehaviour::Footing BaseTargetingBehaviour::MyFooting() const {
+    if (!m_Look.Looking) return FootingOf(*m_Unit);
+    if (!m_Look.HasMine) {
+        m_Look.Mine = {m_Unit->GetPosition(), m_Unit->GetExtents().x};
+        m_Look.HasMine = true;
+    }
+    return m_Look.Mine;
+}
+
+BaseTargetingBehaviour::Footing BaseTargetingBehaviour::FootingOf(const CombatUnit& unit) const {
+    if (!m_Look.Looking) return {unit.GetPosition(), unit.GetExtents().x};
+    if (m_Look.Candidate != &unit) {
+        m_Look.Theirs = {unit.GetPosition(), unit.GetExtents().x};
+        m_Look.Candidate = &unit;
+    }
+    return m_Look.Theirs;
 }
 
 void BaseTargetingBehaviour::LogEvaluation(const Ref<CombatUnit>& chosen) {
@@ -278,6 +304,7 @@ void BaseTargetingBehaviour::BlackList(const CombatUnit& unit) {
 }
 
 bool BaseTargetingBehaviour::IsBlackListed(const CombatUnit& unit) const {
+    if (m_BlackList.empty()) return false;
     const float* until = FindValue(m_BlackList, unit.GetID());
     if (!until) return false;
     const float now = GameTime();
@@ -301,19 +328,25 @@ void TargetingBehaviour::OnSetTarget(const Ref<CombatUnit>&, const Ref<CombatUni
 }
 
 bool TargetingBehaviour::CanTarget(const CombatUnit& unit) const {
-    return m_Unit && unit.GetTeam() != m_Unit->GetTeam() && GameUtil::IsValidTarget(unit) &&
-           GameUtil::UnitsInRange(unit, *m_Unit, m_PerceptionRadius, false) && BaseTargetingBehaviour::CanTarget(unit);
+    if (!m_Unit || unit.GetTeam() == m_Unit->GetTeam() || !GameUtil::IsValidTarget(unit)) return false;
+    // As `GameUtil::UnitsInRange`, not precise, on the footings that the look has read already.
+    const Footing theirs = FootingOf(unit);
+    const Footing mine = MyFooting();
+    const float x = theirs.Position.x - mine.Position.x;
+    const float z = theirs.Position.z - mine.Position.z;
+    const float bound = theirs.Extent + mine.Extent + m_PerceptionRadius + 0.01f;
+    return x * x + z * z < bound * bound && BaseTargetingBehaviour::CanTarget(unit);
 }
 
 float TargetingBehaviour::CalculateTargetPriority(const CombatUnit& unit) const {
     float score = BaseTargetingBehaviour::CalculateTargetPriority(unit);
     score += static_cast<float>(m_Priorities.GetPriority(unit));
     DebugTerm("priority targets ", score);
-    int targetingCount = unit.GetTargeting() ? unit.GetTargeting()->GetTargetingMeCount() : 0;
-    const Ref<CombatUnit> current = GetTarget();
-    if (current && current->GetID() == unit.GetID()) {
+    const Ref<TargetingBehaviour>& targeting = unit.GetTargeting();
+    int targetingCount = targeting ? targeting->GetTargetingMeCount() : 0;
+    if (m_Target && m_Target->GetID() == unit.GetID()) {
         --targetingCount;
-        const Vector3 offset = m_Unit->GetPosition() - m_TargetAquiredPosition;
+        const Vector3 offset = MyFooting().Position - m_TargetAquiredPosition;
         const float squared = offset.x * offset.x + offset.z * offset.z;
         if (!m_Unit->IsMoving() && squared < CLEAR_STICKY_THRESHOLD * CLEAR_STICKY_THRESHOLD) {
             score -= m_StationaryStickyTargetWeight;
@@ -328,7 +361,12 @@ float TargetingBehaviour::CalculateTargetPriority(const CombatUnit& unit) const 
 }
 
 float EnemyTargetingBehaviour::CalculateTargetPriority(const CombatUnit& unit) const {
-    const float distance = GameUtil::DistanceBetweenUnits(*m_Unit, unit, false);
+    // As `GameUtil::DistanceBetweenUnits`, never negative, on the footings that the look has read already.
+    const Footing mine = MyFooting();
+    const Footing theirs = FootingOf(unit);
+    const Vector3 offset = mine.Position - theirs.Position;
+    const float distance =
+        std::max(std::sqrt(offset.x * offset.x + offset.z * offset.z) - mine.Extent - theirs.Extent, 0.0f);
     const float score =
         TargetingBehaviour::CalculateTargetPriority(unit) + m_DistanceWeight * std::min(distance, m_MaxDistance);
     DebugTerm("distance ", score);

@@ -113,6 +113,16 @@ protected:
     virtual Ref<CombatUnit> QuickTarget() { return nullptr; }
     void Update() override;
 
+    /// Where a unit stands and how far its body reaches on the ground, as the range and distance terms read them.
+    struct Footing {
+        Vector3 Position;
+        float Extent;
+    };
+    /// The looking unit's and a candidate's footing. Nothing moves while a full re-evaluation runs, so within one the
+    /// looker's is read once for the whole look and a candidate's once for all its terms; outside one, afresh.
+    Footing MyFooting() const;
+    Footing FootingOf(const CombatUnit& unit) const;
+
     bool m_CanTargetMe = true;
     bool m_AutoRetarget = true;
     Ref<CombatUnit> m_Unit;
@@ -131,6 +141,15 @@ private:
     mutable std::string m_DebugString;
     /// Whether the running re-evaluation writes its scoring text: asked of the options once for all its candidates.
     bool m_LogsScores = false;
+    /// The footings read during the running re-evaluation.
+    struct LookFootings {
+        bool Looking = false;
+        bool HasMine = false;
+        const CombatUnit* Candidate = nullptr;
+        Footing Mine{};
+        Footing Theirs{};
+    };
+    mutable LookFootings m_Look;
 
     static inline int s_Tokens = 0;
 };

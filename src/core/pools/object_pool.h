@@ -4,6 +4,7 @@
 #include <typeinfo>
 #include <vector>
 
+#include "core/util/kept_cast.h"
 #include "engine/base/ref.h"
 
 /// Keeps plain objects for reuse, each at most once.
@@ -27,8 +28,11 @@ class ObjectPool : public ObjectPoolBase {
 public:
     /// A waiting object, with its fields as it left them, or a new one.
     Ref<T> Request() {
-        const Ref<T> waiting = Cast<T>(Take());
-        return waiting ? waiting : New<T>();
+        // Records are taken at every hit and shot: the pool holds only `T`s, whose place in the object a kept cast
+        // finds without walking the class tree.
+        const Ref<Object> taken = Take();
+        if (T* waiting = Core::Util::KeptCast<T>(taken.Get())) return waiting;
+        return New<T>();
     }
     void Return(const Ref<T>& object) { Put(object); }
 };
