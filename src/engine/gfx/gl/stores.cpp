@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <bit>
+#include <span>
+#include <vector>
 
 #include <GLES3/gl3.h>
 
@@ -30,6 +32,26 @@ Color32 Straight(Color32 color) {
     if (color.a == 0 || color.a == 255) return color;
     const auto scale = [&](uint8_t channel) { return static_cast<uint8_t>(std::min(255, channel * 255 / color.a)); };
     return {scale(color.r), scale(color.g), scale(color.b), color.a};
+}
+
+/// Sends rows `begin` to `end` of a top-down image of `width` texels to the bound texture, whose rows run bottom-up,
+/// one band at a time; `convert` turns a source texel into what the GPU gets.
+template <class Texel, class Convert>
+void UploadBands(std::span<const Texel> source, size_t width, int height, int begin, int end, GLenum format,
+                 Convert convert) {
+    std::vector<Texel> rows;
+    for (int bandEnd = end; bandEnd > begin;) {
+        const int bandBegin = std::max(begin, bandEnd - UploadBandRows);
+        rows.resize(width * static_cast<size_t>(bandEnd - bandBegin));
+        auto next = rows.begin();
+        for (int y = bandEnd - 1; y >= bandBegin; --y) {
+            const auto row = source.subspan(width * static_cast<size_t>(y), width);
+            next = std::transform(row.begin(), row.end(), next, convert);
+        }
+        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, height - bandEnd, static_cast<GLsizei>(width), bandEnd - bandBegin, format,
+                        GL_UNSIGNED_BYTE, rows.data());
+        bandEnd = bandBegin;
+    }
 }
 
 void Describe(Attribute attribute, int size, GLenum type, size_t stride, size_t offset) {
@@ -103,43 +125,18 @@ void TextureStore::AttachFramebuffer() {
 }
 
 void TextureStore::Upload(const Bitmap& pixels, int begin, int end) {
-    const auto width = static_cast<size_t>(m_Width);
-    std::vector<Color32> rows;
     glBindTexture(GL_TEXTURE_2D, m_Texture);
-    for (int bandEnd = end; bandEnd > begin;) {
-        const int bandBegin = std::max(begin, bandEnd - UploadBandRows);
-        rows.resize(width * static_cast<size_t>(bandEnd - bandBegin));
-        auto next = rows.begin();
-        for (int y = bandEnd - 1; y >= bandBegin; --y) {
-            const auto row = pixels.Pixels().subspan(width * static_cast<size_t>(y), width);
-            next = std::transform(row.begin(), row.end(), next, Premultiplied);
-        }
-        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, m_Height - bandEnd, m_Width, bandEnd - bandBegin, GL_RGBA,
-                        GL_UNSIGNED_BYTE, rows.data());
-        bandEnd = bandBegin;
-    }
+    UploadBands(pixels.Pixels(), static_cast<size_t>(m_Width), m_Height, begin, end, GL_RGBA, Premultiplied);
     if (m_Levels > 1) glGenerateMipmap(GL_TEXTURE_2D);
 }
 
 void TextureStore::UploadCoverage(std::span<const uint8_t> coverage, int begin, int end) {
-    const auto width = static_cast<size_t>(m_Width);
-    std::vector<uint8_t> rows;
     GLint alignment = 4;
     glGetIntegerv(GL_UNPACK_ALIGNMENT, &alignment);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     glBindTexture(GL_TEXTURE_2D, m_Texture);
-    for (int bandEnd = end; bandEnd > begin;) {
-        const int bandBegin = std::max(begin, bandEnd - UploadBandRows);
-        rows.resize(width * static_cast<size_t>(bandEnd - bandBegin));
-        auto next = rows.begin();
-        for (int y = bandEnd - 1; y >= bandBegin; --y) {
-            const auto row = coverage.subspan(width * static_cast<size_t>(y), width);
-            next = std::copy(row.begin(), row.end(), next);
-        }
-        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, m_Height - bandEnd, m_Width, bandEnd - bandBegin, GL_RED, GL_UNSIGNED_BYTE,
-                        rows.data());
-        bandEnd = bandBegin;
-    }
+    UploadBands(coverage, static_cast<size_t>(m_Width), m_Height, begin, end, GL_RED,
+                [](uint8_t value) { return value; });
     glPixelStorei(GL_UNPACK_ALIGNMENT, alignment);
     if (m_Levels > 1) glGenerateMipmap(GL_TEXTURE_2D);
 }
