@@ -176,6 +176,7 @@ void BattleRoom::FireEndedShots() {
         const Lane& lane = m_Lanes[static_cast<size_t>(m_NextLane)];
         m_NextLane = (m_NextLane + 1) % static_cast<int>(m_Lanes.size());
         flight = Shooting::Shoot(*m_Hero, m_Shot, m_ShotHit, nullptr, lane.Direction, lane.From, nullptr);
+        ++m_Fired;
     }
 }
 

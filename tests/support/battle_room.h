@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -50,6 +51,8 @@ public:
     const Ref<CombatUnit>& Hero() const { return m_Hero; }
     /// The shots of this room in flight.
     int ShotsInFlight() const;
+    /// How many shots the room has fired since it was built: as many as have ended, and the first of each slot.
+    int64_t ShotsFired() const { return m_Fired; }
 
 private:
     void SpawnHero();
@@ -75,6 +78,7 @@ private:
     };
     std::vector<Lane> m_Lanes;
     int m_NextLane = 0;
+    int64_t m_Fired = 0;
 };
 
 } // namespace test
