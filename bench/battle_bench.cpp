@@ -581,10 +581,11 @@ void BattleFramePeer(benchmark::State& state) {
 
 BENCHMARK(ArenaFrame)->Name("ArenaFrame/quor")->Unit(benchmark::kMillisecond);
 BENCHMARK(ArenaFramePeer)->Name("ArenaFrame/peer")->Unit(benchmark::kMillisecond);
-// The peer of MobAI is a three-state machine and a nearest-enemy look on plain structs. It leaves out all that a
-// mob's frame is made of besides: its behaviour tree's act graphs and their conditions, its animation tree blending
-// the skeleton's clips, the move searches and the navigation agent's path, each step's collide-and-slide through the
-// collision world, its hit boxes, and the health bars over it. It is the floor of what thinking can cost, not a frame.
+// The peer of MobAI is the plain room without shots: mobs that run to their spots and ranges, keep apart, bite and
+// spit, and a nearest-enemy look. It leaves out all that a mob's frame is made of besides: its behaviour tree's act
+// graphs and their conditions, its animation tree blending the skeleton's clips, the move searches over every unit and
+// the navigation agent's path, each step's collide-and-slide through the collision world, and the health bars over
+// it. It is the floor of what thinking can cost, not a frame.
 BENCHMARK(MobAI)->Name("MobAI/quor")->Unit(benchmark::kMillisecond);
 BENCHMARK(MobAIPeer)->Name("MobAI/peer")->Unit(benchmark::kMillisecond);
 /// The room of a run at each size, from a quiet room to the stress case of a late build.
@@ -596,5 +597,11 @@ void BattleSizes(benchmark::internal::Benchmark* benchmark) {
     benchmark->Unit(benchmark::kMillisecond);
 }
 
+// The peer of BattleFrame does the room's work at the floor of its cost: the same units standing where the game's
+// stand, the same flights, sweeps and hits, the same broadphase. Beyond it, the game's frame pays for each shot a
+// tree of scene objects (its art, trail and sound) with their transforms, active flags and pool records, its trail's
+// points and bounds, its renderers' visibility and its values resolved by name; for each hit the hit's rules, stats,
+// hit text, flash and reaction; and for each mob its act and animation trees and its move searches over every unit,
+// which grow with the square of the crowd.
 BENCHMARK(BattleFrame)->Name("BattleFrame/quor")->Apply(BattleSizes);
 BENCHMARK(BattleFramePeer)->Name("BattleFrame/peer")->Apply(BattleSizes);
