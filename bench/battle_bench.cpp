@@ -41,15 +41,22 @@ int HurtMobs(const test::BattleRoom& room) {
 
 /// Six seconds of the fight, and then, where shots fly, until the wounds stop spreading: every mob has been hit, or
 /// none has been hit for the first time in five seconds (a crowd's middle is out of every lane's reach), a minute at
-/// most.
+/// most. Then until the pools and lists stop growing: five seconds that allocate nothing, at most half a minute more
+/// (the course of a fight decides when its largest fill comes; a fight with passives took 20 s).
 void WarmUp(test::BattleRoom& room, const test::BattleRoom::Setup& setup) {
-    room.Play(6);
-    if (setup.Shots == 0) return;
     constexpr int Quiet = 300;
-    int hurt = HurtMobs(room);
-    for (int frame = 0, since = 0; frame < 3600 && hurt < setup.Mobs && since < Quiet; ++frame, ++since) {
-        room.Frame();
-        if (const int now = HurtMobs(room); now > hurt) hurt = now, since = 0;
+    room.Play(6);
+    if (setup.Shots > 0) {
+        int hurt = HurtMobs(room);
+        for (int frame = 0, since = 0; frame < 3600 && hurt < setup.Mobs && since < Quiet; ++frame, ++since) {
+            room.Frame();
+            if (const int now = HurtMobs(room); now > hurt) hurt = now, since = 0;
+        }
+    }
+    for (int window = 0; window < 6; ++window) {
+        const AllocationCounter allocations;
+        for (int frame = 0; frame < Quiet; ++frame) room.Frame();
+        if (allocations.Count() == 0) return;
     }
 }
 
@@ -263,13 +270,6 @@ public:
             m_Spots.push_back(m_Hero + Vector3{std::sin(angle) * radius, 0, std::cos(angle) * radius});
         }
         m_Holders.assign(m_Spots.size(), -1);
-        constexpr int Lanes = 97;
-        for (int i = 0; i < Lanes; ++i) {
-            const float across = static_cast<float>(i) / (Lanes - 1);
-            const float end = i % 2 == 0 ? 1.0f : -1.0f;
-            const float angle = (across - 0.5f) * engine::Pi / 3 * end;
-            m_Lanes.push_back({{(across - 0.5f) * 9, 1, -9 * end}, {std::sin(angle), 0, std::cos(angle) * end}});
-        }
     }
 
     ~Room() {
@@ -297,7 +297,6 @@ public:
         return static_cast<int>(std::ranges::count_if(m_Shots, [](const Flight& shot) { return !shot.Ended; }));
     }
     int64_t Fired() const { return m_Fired; }
-    const std::vector<Mob>& Mobs() const { return m_Mobs; }
 
 private:
     static constexpr float ShotSpeed = 18;
@@ -308,11 +307,6 @@ private:
     static constexpr float SpitDepth = 0.66f;
     static constexpr float HeroDamage = 10;
     static constexpr size_t MaxTexts = 40;
-
-    struct Lane {
-        Vector3 From;
-        Vector3 Direction;
-    };
 
     btCollisionObject* Add(std::unique_ptr<btCollisionShape> shape, Vector3 at, int layer) {
         auto object = std::make_unique<btCollisionObject>();
@@ -445,7 +439,7 @@ private:
     }
 
     void Fire(Flight& shot) {
-        const Lane& lane = m_Lanes[m_NextLane];
+        const test::BattleRoom::Lane& lane = m_Lanes[m_NextLane];
         m_NextLane = (m_NextLane + 1) % m_Lanes.size();
         shot = {lane.From, lane.Direction, {lane.Direction.z, 0, -lane.Direction.x}, m_Hero, true, false};
         ++m_Fired;
@@ -537,7 +531,7 @@ private:
     std::vector<Mob> m_Mobs;
     std::vector<Flight> m_Shots;
     std::vector<Flight> m_Spits;
-    std::vector<Lane> m_Lanes;
+    std::vector<test::BattleRoom::Lane> m_Lanes = test::BattleRoom::ShotLanes();
     size_t m_NextLane = 0;
     int64_t m_Fired = 0;
     std::array<Text, MaxTexts> m_Texts{};

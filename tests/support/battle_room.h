@@ -46,6 +46,13 @@ public:
     /// Where the hero and `count` mobs stand at the start: every place inside the room's walls and clear of the others.
     static Vector3 HeroPlace() { return {0, 0, -7}; }
     static std::vector<Vector3> MobPlaces(int count);
+    /// Where the room's shots start and which way they fly: 97 lanes across its width and fanned, from either end in
+    /// turn, so that some meet mobs and some a wall.
+    struct Lane {
+        Vector3 From;
+        Vector3 Direction;
+    };
+    static std::vector<Lane> ShotLanes();
 
     const std::vector<Ref<CombatUnit>>& Mobs() const { return m_Mobs; }
     const Ref<CombatUnit>& Hero() const { return m_Hero; }
@@ -72,10 +79,6 @@ private:
     Ref<SOHit> m_ShotHit;
     /// One slot per shot; a slot is fired again when its flight has ended.
     std::vector<Ref<Projectile2>> m_Flights;
-    struct Lane {
-        Vector3 From;
-        Vector3 Direction;
-    };
     std::vector<Lane> m_Lanes;
     int m_NextLane = 0;
     int64_t m_Fired = 0;
