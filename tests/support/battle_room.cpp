@@ -80,14 +80,7 @@ BattleRoom::BattleRoom(const Setup& setup) : m_Setup(setup) {
     m_Shot = LoadStarterAsset<SceneObject>("Prj_VessaShot")->GetComponent<Projectile2>();
     m_ShotHit = LoadStarterAsset<SOHit>("Hit_VessaShot");
     m_Flights.resize(static_cast<size_t>(setup.Shots));
-    // Shots cross the room from either end, spread over its width and fanned, so that some meet mobs and some a wall.
-    constexpr int Lanes = 97;
-    for (int i = 0; i < Lanes; ++i) {
-        const float across = static_cast<float>(i) / (Lanes - 1);
-        const float end = i % 2 == 0 ? 1.0f : -1.0f;
-        const float angle = (across - 0.5f) * engine::Pi / 3 * end;
-        m_Lanes.push_back({{(across - 0.5f) * 9, 1, -9 * end}, {std::sin(angle), 0, std::cos(angle) * end}});
-    }
+    m_Lanes = ShotLanes();
 }
 
 BattleRoom::~BattleRoom() {
@@ -138,6 +131,18 @@ std::vector<Vector3> BattleRoom::MobPlaces(int count) {
     return places;
 }
 
+std::vector<BattleRoom::Lane> BattleRoom::ShotLanes() {
+    std::vector<Lane> lanes;
+    constexpr int Lanes = 97;
+    for (int i = 0; i < Lanes; ++i) {
+        const float across = static_cast<float>(i) / (Lanes - 1);
+        const float end = i % 2 == 0 ? 1.0f : -1.0f;
+        const float angle = (across - 0.5f) * engine::Pi / 3 * end;
+        lanes.push_back({{(across - 0.5f) * 9, 1, -9 * end}, {std::sin(angle), 0, std::cos(angle) * end}});
+    }
+    return lanes;
+}
+
 void BattleRoom::SpawnMobs(int count) {
     // A Gnasher and a Spitter in turn.
     const std::vector<Vector3> places = MobPlaces(count);
@@ -176,6 +181,7 @@ void BattleRoom::FireEndedShots() {
         const Lane& lane = m_Lanes[static_cast<size_t>(m_NextLane)];
         m_NextLane = (m_NextLane + 1) % static_cast<int>(m_Lanes.size());
         flight = Shooting::Shoot(*m_Hero, m_Shot, m_ShotHit, nullptr, lane.Direction, lane.From, nullptr);
+        ++m_Fired;
     }
 }
 

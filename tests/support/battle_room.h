@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -45,11 +46,20 @@ public:
     /// Where the hero and `count` mobs stand at the start: every place inside the room's walls and clear of the others.
     static Vector3 HeroPlace() { return {0, 0, -7}; }
     static std::vector<Vector3> MobPlaces(int count);
+    /// Where the room's shots start and which way they fly: 97 lanes across its width and fanned, from either end in
+    /// turn, so that some meet mobs and some a wall.
+    struct Lane {
+        Vector3 From;
+        Vector3 Direction;
+    };
+    static std::vector<Lane> ShotLanes();
 
     const std::vector<Ref<CombatUnit>>& Mobs() const { return m_Mobs; }
     const Ref<CombatUnit>& Hero() const { return m_Hero; }
     /// The shots of this room in flight.
     int ShotsInFlight() const;
+    /// How many shots the room has fired since it was built: as many as have ended, and the first of each slot.
+    int64_t ShotsFired() const { return m_Fired; }
 
 private:
     void SpawnHero();
@@ -69,12 +79,9 @@ private:
     Ref<SOHit> m_ShotHit;
     /// One slot per shot; a slot is fired again when its flight has ended.
     std::vector<Ref<Projectile2>> m_Flights;
-    struct Lane {
-        Vector3 From;
-        Vector3 Direction;
-    };
     std::vector<Lane> m_Lanes;
     int m_NextLane = 0;
+    int64_t m_Fired = 0;
 };
 
 } // namespace test
