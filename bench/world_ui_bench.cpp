@@ -113,5 +113,11 @@ void WorldUIPeer(benchmark::State& state) {
 
 } // namespace
 
+// The peer's elements are structs in one array, placed by one sum and scaled by one square root. The game's side steps
+// the engine's frame: each element is read through its transforms (the anchor's world pose refreshed by its stamps, the
+// lift asked of the unit's collider state and offset component, the place on the canvas worked out through the
+// canvas's pose), its pooled instance is asked whether it still plays, each text and bar is tested against the
+// camera's view, each billboard checks the pose above it, each text's fade runs its handler (its cues, the game's time
+// scale, its curve, its canvas group), and the forty units run their own late updates: work the peer leaves out.
 BENCHMARK(WorldUI)->Name("WorldUI/quor");
 BENCHMARK(WorldUIPeer)->Name("WorldUI/peer");

@@ -116,10 +116,11 @@ void CanvasPainter::PaintElement(const RectTransform& element, Context context) 
 void CanvasPainter::PaintChildren(const Transform& parent, const Context& context) {
     for (const auto& child : parent.Children()) {
         if (!child->GetSceneObject()->ActiveSelf()) continue;
+        const RectTransform* const element = AsRect(*child);
+        if (element && element->Parts().Culled) continue;
         Context inner = context;
         inner.ToRoot = context.ToRoot * child->LocalMatrix();
 
-        const RectTransform* const element = AsRect(*child);
         if (!element) {
             // A plain transform does not report its changes, so what hangs below one is painted every time.
             if (!child->Children().empty()) m_Stale = true;

@@ -120,10 +120,21 @@ Ref<Canvas> RectTransform::GetCanvas() const {
 void RectTransform::MarkForRedraw() const {
     for (const Transform* node = this; node; node = node->Parent().Get()) {
         const RectTransform* const rect = AsRect(*node);
-        if (!rect || !rect->m_Parts.OwnCanvas) continue;
+        if (!rect) continue;
+        // What lies below a culled element is not in any picture, so its change shows nowhere.
+        if (rect->m_Parts.Culled) return;
+        if (!rect->m_Parts.OwnCanvas) continue;
         rect->m_Parts.OwnCanvas->Painter().Invalidate();
         if (rect->m_Parts.OwnCanvas->OverrideSorting()) return;
     }
+}
+
+void RectTransform::SetCulled(bool culled) {
+    if (m_Parts.Culled == culled) return;
+    // Marked while it is still in the picture, or once it is back in it.
+    if (culled) MarkForRedraw();
+    m_Parts.Culled = culled;
+    if (!culled) MarkForRedraw();
 }
 
 void RectTransform::OnLocalChanged() {

@@ -44,6 +44,9 @@ struct UiParts {
     Weak<LayoutGroup> Arranger;
     Weak<ContentFitter> Fitter;
     bool AwaitsLayout = false;
+    /// Set while nothing of it can show, such as an element of the world UI that is off screen: the canvas paints
+    /// nothing of it, and its changes mark nothing for redrawing.
+    bool Culled = false;
 };
 
 /// The transform of a UI element: a rectangle placed against anchors in its parent's rectangle. Anchors and the pivot
@@ -101,8 +104,10 @@ public:
 
     UiParts& Parts() { return m_Parts; }
     const UiParts& Parts() const { return m_Parts; }
-    /// Tells the canvas that draws this element that it must do so afresh.
+    /// Tells the canvas that draws this element that it must do so afresh. Nothing, below a culled element.
     void MarkForRedraw() const;
+    /// Takes it out of its canvas's picture, with all below it, or puts it back as it now is.
+    void SetCulled(bool culled);
 
 private:
     void OnLocalChanged() override;

@@ -103,6 +103,7 @@ void BattleHudBar::SetPercents(float to, float from) {
     m_LaggyBar->SetSize(from);
     m_PreviousLaggyPercent = from;
     m_LagTimer = m_LagDuration;
+    SetUpdating(true);
     const float shown = Remap(to, m_RemapHealthPercent);
     m_Bar->SetSize(shown);
     PercentSet(shown);
@@ -121,6 +122,9 @@ void BattleHudBar::Update() {
     const float t = m_LagDuration > 0 ? std::clamp(m_LagTimer / m_LagDuration, 0.0f, 1.0f) : 0.0f;
     const float w = std::clamp(m_LagCurve.Evaluate(1 - t), 0.0f, 1.0f);
     m_LaggyBar->SetSize(m_PreviousLaggyPercent + (CurrentPercent() - m_PreviousLaggyPercent) * w);
+    // Once the catch-up has ended, every later frame would set the trailing fill where it stands, until the next
+    // animated value.
+    if (m_LagTimer <= 0) SetUpdating(false);
 }
 
 void BattleHudText::SetText(const std::string& text) {

@@ -1,6 +1,8 @@
 #include "ui/world/world_ui_object.h"
 
 #include <bit>
+#include <cmath>
+#include <optional>
 
 #include "core/game_util.h"
 #include "core/pools/pool_instance.h"
@@ -8,7 +10,10 @@
 #include "engine/base/containers.h"
 #include "engine/gfx/camera.h"
 #include "engine/reflect/register.h"
+#include "engine/scene/scene_object.h"
+#include "engine/scene/time.h"
 #include "engine/scene/transform.h"
+#include "engine/ui/rect_transform.h"
 #include "fx/effects/fx_manager.h"
 
 using engine::Transform;
@@ -71,10 +76,83 @@ Vector3 WorldUIObject::GetOffset() const {
     return m_Parent->Position() + m_Parent->TransformDirection(m_Offset);
 }
 
+ScreenView::ScreenView(const engine::Camera& camera)
+    : m_WorldToCamera(camera.WorldToCamera()),
+      m_Aspect(camera.Aspect()),
+      m_Orthographic(camera.Orthographic),
+      m_Spread(camera.Orthographic ? camera.OrthographicSize : std::tan(camera.FieldOfView * engine::Deg2Rad / 2.0f)) {}
+
+bool ScreenView::Contains(Vector3 point, float margin) const {
+    // As the camera's own viewport point: the view's height at the point's depth, and its width by the aspect.
+    const Vector3 local = engine::MultiplyPoint(m_WorldToCamera, point);
+    if (local.z <= 0) return false;
+    const float height = 2.0f * (m_Orthographic ? m_Spread : local.z * m_Spread);
+    const float width = m_Aspect * height;
+    const float x = (width == 0 ? 0 : local.x / width) + 0.5f;
+    const float y = (height == 0 ? 0 : local.y / height) + 0.5f;
+    return x >= -margin && x <= 1 + margin && y >= -margin && y <= 1 + margin;
+}
+
+const ScreenView& ScreenView::Of(const engine::Camera& camera) {
+    struct Kept {
+        int32_t Camera = 0;
+        int Frame = -1;
+        uint64_t Stamp = 0;
+        float FieldOfView = 0;
+        float OrthographicSize = 0;
+        bool Orthographic = false;
+        std::optional<ScreenView> View;
+    };
+    static Kept kept;
+    const int frame = engine::Time::FrameCount();
+    const uint64_t stamp = camera.GetTransform()->PoseStamp();
+    if (!kept.View || kept.Camera != camera.InstanceId() || kept.Frame != frame || kept.Stamp != stamp ||
+        kept.FieldOfView != camera.FieldOfView || kept.OrthographicSize != camera.OrthographicSize ||
+        kept.Orthographic != camera.Orthographic) {
+        kept = {camera.InstanceId(), frame, stamp, camera.FieldOfView, camera.OrthographicSize, camera.Orthographic,
+                ScreenView(camera)};
+    }
+    return *kept.View;
+}
+
 bool WorldUIObject::OnScreen(const engine::Camera& camera, Vector3 point) {
-    const Vector3 viewport = camera.WorldToViewportPoint(point);
-    return viewport.z > 0 && viewport.x >= -ScreenMargin && viewport.x <= 1 + ScreenMargin &&
-           viewport.y >= -ScreenMargin && viewport.y <= 1 + ScreenMargin;
+    return ScreenView::Of(camera).Contains(point, ScreenMargin);
+}
+
+void WorldUIObject::SetCulled(bool culled) {
+    if (m_Culled == culled) return;
+    m_Culled = culled;
+    if (engine::RectTransform* const rect = engine::AsRect(*GetTransform())) rect->SetCulled(culled);
+    OnCulledChanged(culled);
+}
+
+void WorldUIObject::Follow(Vector3 position, Quaternion facing, const engine::Camera* camera) {
+    UpdateBillboards(facing);
+    if (camera) UpdateScale(camera->GetTransform()->Position());
+    if (!m_FollowsParent) return;
+    // Where it stands already, when neither its point, the pose above it nor its own place changed since it was put
+    // there, it is not worked out again through the transforms above it.
+    Transform& transform = *GetTransform();
+    const Ref<Transform>& parent = transform.Parent();
+    const uint64_t parentStamp = parent ? parent->PoseStamp() : 0;
+    if (m_HasPlaced && position == m_PlacedAt && parentStamp == m_PlacedStamp &&
+        transform.LocalPosition() == m_PlacedLocal)
+        return;
+    transform.SetPosition(position);
+    m_PlacedAt = position;
+    m_PlacedStamp = parentStamp;
+    m_PlacedLocal = transform.LocalPosition();
+    m_HasPlaced = true;
+}
+
+void WorldUIObject::PlaceNow() {
+    if (!m_Parent || !IsInUse()) return;
+    const Ref<engine::Camera> camera = GameUtil::GetMainCamera();
+    const Quaternion facing = camera ? engine::LookRotation(camera->GetTransform()->Forward()) : Quaternion();
+    const Vector3 position = m_FollowsParent ? GetOffset() : Vector3(0);
+    const bool culls = camera && m_FollowsParent && CullsOffScreen() && !OnScreen(*camera, position);
+    SetCulled(culls);
+    if (!culls) Follow(position, facing, camera.Get());
 }
 
 void WorldUIObject::UpdateBillboards(Quaternion facing) {
@@ -185,7 +263,7 @@ void WorldUIManager::LateUpdate() {
     if (m_UIList.empty()) return;
     const Ref<engine::Camera> camera = GameUtil::GetMainCamera();
     const Quaternion facing = camera ? engine::LookRotation(camera->GetTransform()->Forward()) : Quaternion();
-    const Vector3 cameraPosition = camera ? camera->GetTransform()->Position() : Vector3(0);
+    const ScreenView* const view = camera ? &ScreenView::Of(*camera) : nullptr;
     // Only the objects attached since they were last found out of use are looked at, from the last to the first. The
     // objects that are gone are dropped after the pass, so that the list is walked once.
     for (auto word = static_cast<int>(m_Watched.size()) - 1; word >= 0; --word) {
@@ -201,18 +279,22 @@ void WorldUIManager::LateUpdate() {
                 if (!element) m_AnyGone = true;
                 continue;
             }
-            if (!element->m_Parent) continue;
+            // A hidden object is placed when it shows again, so that it costs nothing meanwhile.
+            if (!element->m_Parent || !element->GetSceneObject()->ActiveSelf()) continue;
             const bool follows = element->FollowsParent();
             const Vector3 position = follows ? element->GetOffset() : Vector3(0);
-            if (follows && camera && element->m_FXInstance && element->EndsOffScreen() &&
-                !WorldUIObject::OnScreen(*camera, position)) {
-                // Off screen, it would most likely end before anyone saw it again.
-                element->m_FXInstance->Stop(true);
+            const bool ends = element->m_FXInstance && element->EndsOffScreen();
+            const bool culls = !ends && element->CullsOffScreen();
+            if (follows && view && (ends || culls) && !view->Contains(position, WorldUIObject::ScreenMargin)) {
+                // Off screen, a text would most likely end before anyone saw it again.
+                if (ends)
+                    element->m_FXInstance->Stop(true);
+                else
+                    element->SetCulled(true);
                 continue;
             }
-            element->UpdateBillboards(facing);
-            if (camera) element->UpdateScale(cameraPosition);
-            if (follows) element->GetTransform()->SetPosition(position);
+            element->SetCulled(false);
+            element->Follow(position, facing, camera.Get());
         }
     }
     if (m_AnyGone) Renumber();

@@ -41,6 +41,25 @@ private:
     float m_ScaleFactor = 1;
 };
 
+/// The main camera's view as one frame sees it, taken once so that testing a point costs one product and a few
+/// comparisons rather than the camera's whole projection.
+class ScreenView {
+public:
+    explicit ScreenView(const engine::Camera& camera);
+    /// The camera's view, taken again only when the frame, the camera's pose or its lens changed since last asked.
+    static const ScreenView& Of(const engine::Camera& camera);
+    /// Whether the point lies in front of the camera and on its screen, up to `margin` (a share of the screen's size)
+    /// past the edges.
+    bool Contains(Vector3 point, float margin) const;
+
+private:
+    engine::Matrix4 m_WorldToCamera;
+    float m_Aspect = 1;
+    bool m_Orthographic = false;
+    /// The tangent of half the field of view, or the orthographic half height.
+    float m_Spread = 1;
+};
+
 /// A piece of interface that floats over something in the world. `WorldUIManager` hands it out and moves it; its user
 /// gives it back with `Teardown`. It comes into use only through `Attach`.
 class WorldUIObject : public engine::Behaviour {
@@ -65,6 +84,13 @@ public:
 
     /// An object that says so ends, rather than being moved and drawn, once its point leaves the main camera's view.
     virtual bool EndsOffScreen() const { return false; }
+    /// An object that says so is culled while its point is off the main camera's view: neither moved, turned nor
+    /// drawn, and nothing that changes in it marks its canvas for redrawing. It comes back as it then is.
+    virtual bool CullsOffScreen() const { return false; }
+    bool IsCulled() const { return m_Culled; }
+    /// Puts it on its anchor and turns it to the main camera now, rather than in the manager's next pass: for one
+    /// that shows again after that pass may have run.
+    void PlaceNow();
     /// How far past the screen's edges, as a share of its size, a point still counts as on screen: a text or bar
     /// centred there still shows in part.
     static constexpr float ScreenMargin = 0.1f;
@@ -76,6 +102,8 @@ protected:
     void OnDestroy() override;
     /// For a subclass to drop its references.
     virtual void OnTeardown() {}
+    /// When it is culled or comes back; for a subclass that pauses its own work meanwhile.
+    virtual void OnCulledChanged(bool culled) {}
 
     /// The anchor; empty while it is free.
     Ref<engine::Transform> m_Parent;
@@ -83,6 +111,10 @@ protected:
 
 private:
     friend class WorldUIManager;
+
+    void SetCulled(bool culled);
+    /// Moves and turns it; `position` is where `GetOffset` puts it.
+    void Follow(Vector3 position, Quaternion facing, const engine::Camera* camera);
 
     Vector3 m_Offset;
     bool m_FollowsParent = true;
@@ -94,6 +126,12 @@ private:
     Ref<WorldUIManager> m_ListedBy;
     /// Its place in that list.
     int m_ListIndex = -1;
+    bool m_Culled = false;
+    /// Where it last put itself: the world point, the pose stamp of its parent then, and the local position it got.
+    Vector3 m_PlacedAt{0};
+    uint64_t m_PlacedStamp = 0;
+    Vector3 m_PlacedLocal{0};
+    bool m_HasPlaced = false;
 };
 
 /// Sits on a world canvas, and keeps the world UI objects on their anchors and facing the camera.

@@ -21,12 +21,15 @@
 #include "core/services/director.h"
 #include "engine/base/random.h"
 #include "engine/gfx/camera.h"
+#include "engine/gfx/draw_list.h"
 #include "engine/gfx/light.h"
 #include "engine/gfx/quality_settings.h"
 #include "engine/gfx/renderer.h"
 #include "engine/physics/collider.h"
 #include "engine/scene/scene.h"
 #include "engine/scene/scene_object.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/canvas_painter.h"
 #include "engine/ui/graphics/image.h"
 #include "engine/ui/graphics/text.h"
 #include "support/combat_arena.h"
@@ -173,6 +176,47 @@ TEST_F(WorldUITest, MobBarsWaitForAWoundThatChangesHealthWhileTheHerosShowsAtOnc
     EXPECT_TRUE(MobBar(*m_Brute)->GetSceneObject()->ActiveSelf());
 }
 
+/// A bar whose point is off screen is culled: it is neither moved nor drawn, and nothing in it marks the world canvas
+/// for painting, hits and all. It comes back where its mob is, with the health that the mob has then.
+TEST_F(WorldUITest, ABarOffScreenCostsNothingAndComesBackAsItIsThen) {
+    const Ref<SOHit> cut = CombatArena::MakeHit("Cut", {CombatArena::MakeEffect("Cut", -10)});
+    CombatArena::Hit(*m_Hero, *m_Brute, cut);
+    Step();
+    const Ref<HealthBarUIObject> bar = MobBar(*m_Brute);
+    const engine::CanvasPainter& painter = bar->GetComponent<engine::Image>()->GetCanvas()->Painter();
+    engine::DrawQueue queue;
+    const auto drawFrame = [&queue](int frames) {
+        for (int i = 0; i < frames; ++i) {
+            Step();
+            queue.Clear();
+            engine::DrawQueue::Collecting()(queue);
+        }
+    };
+    EXPECT_FALSE(bar->IsCulled());
+
+    const Ref<engine::Transform> camera = engine::Camera::Main()->GetTransform();
+    const Vector3 home = camera->Position();
+    camera->SetPosition(home + Vector3(0, 0, -500));
+    drawFrame(2);
+    ASSERT_TRUE(bar->IsCulled());
+    const Vector3 culledAt = bar->GetTransform()->Position();
+    const int paints = painter.PaintCount();
+    m_Brute->GetRootTransform()->SetPosition(m_Brute->GetRootTransform()->Position() + Vector3(1, 0, 0));
+    CombatArena::Hit(*m_Hero, *m_Brute, cut);
+    drawFrame(80);
+    EXPECT_EQ(painter.PaintCount(), paints);
+    EXPECT_EQ(bar->GetTransform()->Position(), culledAt);
+
+    camera->SetPosition(home);
+    drawFrame(1);
+    EXPECT_FALSE(bar->IsCulled());
+    EXPECT_GT(painter.PaintCount(), paints);
+    EXPECT_THAT(bar->GetTransform()->Position(), test::Near(bar->GetOffset()));
+    const Ref<UI::HealthBar>& health = bar->GetHealthBar();
+    EXPECT_FLOAT_EQ(health->GetHealthImage()->FillAmount(), 0.5f);
+    EXPECT_FLOAT_EQ(health->GetHealthLaggyImage()->FillAmount(), 0.5f) << "the trail ran on while it was culled";
+}
+
 TEST_F(WorldUITest, TheRingShowsUnderTheMobThatTheHeroTargetsOnly) {
     m_Hero->GetTargeting()->SetTarget(m_Spitter);
     Step();
@@ -250,6 +294,45 @@ TEST_F(HealthBarTest, ALossDropsAtOnceAndAHealFillsAtOnceWhileTheirTrailsFollow)
     EXPECT_LT(HealTrail(), 0.7f);
     StepFor(0.6f);
     EXPECT_FLOAT_EQ(HealTrail(), 0.7f);
+}
+
+/// A culled bar's trail stands still, and comes back where a bar that was never culled shows its own.
+TEST_F(HealthBarTest, ACulledTrailComesBackWhereItWouldBe) {
+    const Ref<UI::HealthBar> seen = test::InstantiateStarter("WorldUI_Bar")->GetComponent<UI::HealthBar>();
+    seen->Setup(*m_Mob, 1);
+    for (const Ref<UI::HealthBar>& bar : {m_Bar, seen}) bar->SetPercents(0.5f);
+    StepFor(0.3f);
+    m_Bar->SetCulled(true);
+    const float culledTrail = Trail();
+    StepFor(0.3f);
+    EXPECT_EQ(Trail(), culledTrail);
+    m_Bar->SetCulled(false);
+    EXPECT_NEAR(Trail(), seen->GetHealthLaggyImage()->FillAmount(), 1e-4f);
+    EXPECT_GT(Trail(), 0.5f);
+
+    // A loss while culled starts the next trail from where the last one would have come.
+    m_Bar->SetCulled(true);
+    StepFor(0.2f);
+    for (const Ref<UI::HealthBar>& bar : {m_Bar, seen}) bar->SetPercents(0.25f);
+    StepFor(0.3f);
+    m_Bar->SetCulled(false);
+    EXPECT_NEAR(Trail(), seen->GetHealthLaggyImage()->FillAmount(), 1e-4f);
+    StepFor(1.1f);
+    EXPECT_FLOAT_EQ(Trail(), 0.25f);
+}
+
+/// A bar that flashes again while it flashes keeps the one overlay shown, and it hides once the last flash ends.
+TEST_F(HealthBarTest, AFlashThatPlaysAgainEndsAsItsLastPlay) {
+    m_Bar->Flash();
+    const Ref<engine::Transform> overlay = m_Bar->GetTransform()->GetChild(m_Bar->GetTransform()->ChildCount() - 1);
+    ASSERT_TRUE(overlay->GetSceneObject()->ActiveSelf());
+    StepFor(0.1f);
+    m_Bar->Flash();
+    EXPECT_TRUE(overlay->GetSceneObject()->ActiveSelf());
+    StepFor(0.15f);
+    EXPECT_TRUE(overlay->GetSceneObject()->ActiveSelf());
+    StepFor(0.1f);
+    EXPECT_FALSE(overlay->GetSceneObject()->ActiveSelf());
 }
 
 } // namespace

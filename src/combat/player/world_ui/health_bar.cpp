@@ -44,6 +44,7 @@ void HealthBar::Awake() {
     m_InitialHealthLaggyColor = ColorOf(m_HealthLaggyBar);
     m_InitialHealColor = ColorOf(m_HealBar);
     m_InitialHealLaggyColor = ColorOf(m_HealLaggyBar);
+    if (m_HealthLagTimer < 0) SetUpdating(false);
 }
 
 void HealthBar::Setup(const CombatUnit& unit, float percent) {
@@ -68,6 +69,7 @@ void HealthBar::ValidateLagCurve() {
 }
 
 void HealthBar::SetPercents(float percent) {
+    CatchUp();
     const bool empty = std::abs(percent) < EPSILON;
     if (!empty) percent = std::lerp(m_RemapHealthPercent.x, m_RemapHealthPercent.y, percent);
     const bool loss = m_HealthBar && percent < m_HealthBar->FillAmount();
@@ -77,16 +79,52 @@ void HealthBar::SetPercents(float percent) {
     SetAlpha(m_HealLaggyBar, loss ? 0.0f : 1.0f);
 
     m_HealthLagPercent = m_HealthLaggyBar ? m_HealthLaggyBar->FillAmount() : percent;
-    m_HealthLagTimer = m_HealthLagDuration;
     const float fill = empty ? 0.0f : std::max(percent, m_RemapHealthPercent.x + SLIVER);
     SetFill(m_HealthBar, fill);
     SetFill(m_HealBar, fill);
     if (m_Halftone) m_Halftone->SetSize(fill);
+    // Trails that stand at the fill already would only be drawn again where they are.
+    const auto settled = [fill](const Ref<engine::Image>& trail) { return !trail || trail->FillAmount() == fill; };
+    if (m_HealthBar && settled(m_HealthLaggyBar) && settled(m_HealLaggyBar)) {
+        m_HealthLagTimer = -1;
+        SetUpdating(false);
+        return;
+    }
+    m_HealthLagTimer = m_HealthLagDuration;
+    SetUpdating(!m_Culled);
+}
+
+void HealthBar::SetCulled(bool culled) {
+    if (m_Culled == culled) return;
+    if (culled) {
+        m_Culled = true;
+        m_CulledAt = engine::Time::Elapsed();
+        SetUpdating(false);
+        return;
+    }
+    CatchUp();
+    m_Culled = false;
+    SetUpdating(m_HealthLagTimer >= 0);
+}
+
+void HealthBar::CatchUp() {
+    if (!m_Culled) return;
+    const double now = engine::Time::Elapsed();
+    // The updates that it sat out would have run the lag's clock down by the game time that passed.
+    if (m_HealthLagTimer >= 0) {
+        m_HealthLagTimer -= static_cast<float>(now - m_CulledAt);
+        ShowLag();
+    }
+    m_CulledAt = now;
 }
 
 void HealthBar::Update() {
-    if (m_HealthLagTimer < 0) return;
+    if (m_HealthLagTimer < 0) return SetUpdating(false);
     m_HealthLagTimer -= engine::Time::DeltaTime();
+    ShowLag();
+}
+
+void HealthBar::ShowLag() {
     const float progress =
         m_HealthLagDuration > 0 ? 1 - std::clamp(m_HealthLagTimer / m_HealthLagDuration, 0.0f, 1.0f) : 1.0f;
     const float blend = m_HealthLagCurve.Evaluate(progress);

@@ -17,7 +17,8 @@ struct UIColorAnimation;
 class UIFlashAnimationHandler;
 
 /// One bar of health or armour. A loss drops the bar at once and a trail follows it down; a gain fills the heal bar
-/// at once and the trail, in the health colour, rises to it. A living unit always shows a sliver.
+/// at once and the trail, in the health colour, rises to it. A living unit always shows a sliver. It takes part in the
+/// update pass only while its trail moves.
 class HealthBar : public engine::Behaviour {
     QUOR_TYPE(HealthBar);
 
@@ -25,6 +26,8 @@ public:
     void Setup(const CombatUnit& unit, float percent);
     void SetPercents(float percent);
     void Flash();
+    /// While culled, the trail's clock runs on but it is neither moved nor updated: it comes back where it would be.
+    void SetCulled(bool culled);
 
     void SetZeroFillAmount(float fill) { m_RemapHealthPercent.x = fill; }
     void SetFullFillAmount(float fill) { m_RemapHealthPercent.y = fill; }
@@ -41,6 +44,10 @@ private:
     void Awake() override;
     void Update() override;
     void ValidateLagCurve();
+    /// Sets the trails where the lag's clock says.
+    void ShowLag();
+    /// Brings a culled trail's clock up to now.
+    void CatchUp();
 
     Ref<engine::Image> m_HealthBar;
     Ref<engine::Image> m_HealthLaggyBar;
@@ -58,6 +65,9 @@ private:
     bool m_Enemy = false;
     float m_HealthLagPercent = 1;
     float m_HealthLagTimer = -1;
+    bool m_Culled = false;
+    /// The game's clock when the lag's clock was last brought up to date while culled.
+    double m_CulledAt = 0;
     Color m_InitialHealthColor = Color::White;
     Color m_InitialHealthLaggyColor = Color::White;
     Color m_InitialHealColor = Color::White;

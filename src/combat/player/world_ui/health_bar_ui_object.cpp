@@ -42,7 +42,20 @@ void SetBars(float percent, float armourPercent, const Ref<UI::HealthBar>& healt
     if (flashed) flashed->Flash();
 }
 
+void CullBars(bool culled, const Ref<UI::HealthBar>& health, const Ref<UI::HealthBar>& armour) {
+    if (health) health->SetCulled(culled);
+    if (armour) armour->SetCulled(culled);
+}
+
 } // namespace
+
+void HealthBarUIObject::OnCulledChanged(bool culled) {
+    CullBars(culled, m_HealthBar, m_ArmourBar);
+}
+
+void PlayerUIObject::OnCulledChanged(bool culled) {
+    CullBars(culled, m_HealthBar, m_ArmourBar);
+}
 
 void HealthBarUIObject::Awake() {
     UnitBehaviourWorldUIObject::Awake();

@@ -26,9 +26,12 @@ public:
     void SetPromoted(const std::string& iconName, const Color& foreground, const Color& background);
     const Ref<UI::HealthBar>& GetHealthBar() const { return m_HealthBar; }
 
+    bool CullsOffScreen() const override { return true; }
+
 protected:
     void Awake() override;
     void OnSetup(UnitWorldUIBehaviour& behaviour) override;
+    void OnCulledChanged(bool culled) override;
 
     Ref<UI::HealthBar> m_HealthBar;
     /// May be missing: then nothing concerns it, the promotion neither.
@@ -52,9 +55,11 @@ public:
     void UpdateHealth(float percent, float armourPercent) override;
     void UpdateHealthText();
     const Ref<UI::HealthBar>& GetHealthBar() const { return m_HealthBar; }
+    bool CullsOffScreen() const override { return true; }
 
 protected:
     void OnSetup(UnitWorldUIBehaviour& behaviour) override;
+    void OnCulledChanged(bool culled) override;
 
     Ref<UI::HealthBar> m_HealthBar;
     Ref<UI::HealthBar> m_ArmourBar;

@@ -46,6 +46,8 @@ void UnitWorldUIBehaviour::OnPostInitializeUnit(CombatUnit& unit) {
         element->SetCanShow(m_Visible);
         element->Setup(*this);
         m_UIObjectInstances.push_back(element);
+        if (Ref<IHealthBarUIObject> bar = Cast<IHealthBarUIObject>(element)) m_Bars.push_back(std::move(bar));
+        if (Is<TargetIndicatorUIObject>(element)) m_TargetMarkers.push_back(element);
     }
     if (m_TargetIndicator) {
         const Ref<engine::Transform> ring = m_TargetIndicator->GetTransform();
@@ -61,9 +63,7 @@ void UnitWorldUIBehaviour::LateUpdate() {
     m_Targeted = IsTargetedByMainPlayer();
     const bool shown = m_Targeted || m_ForcShowIndicator;
     if (m_TargetIndicator && m_TargetIndicator->ActiveSelf() != shown) m_TargetIndicator->SetActive(shown);
-    for (const Ref<UnitBehaviourWorldUIObject>& element : m_UIObjectInstances) {
-        if (Is<TargetIndicatorUIObject>(element)) element->TryShow(shown);
-    }
+    for (const Ref<UnitBehaviourWorldUIObject>& marker : m_TargetMarkers) marker->TryShow(shown);
 }
 
 bool UnitWorldUIBehaviour::IsTargetedByMainPlayer() const {
@@ -99,9 +99,7 @@ void UnitWorldUIBehaviour::PushHealth() {
     if (!health) return;
     const float percent = health->GetCurrentHealth() / health->GetMaxHealth();
     const float armour = std::abs(health->GetArmour()) < EPSILON ? 0.0f : health->GetDisplayArmourPercent();
-    for (const Ref<UnitBehaviourWorldUIObject>& element : m_UIObjectInstances) {
-        if (const Ref<IHealthBarUIObject> bar = Cast<IHealthBarUIObject>(element)) bar->UpdateHealth(percent, armour);
-    }
+    for (const Ref<IHealthBarUIObject>& bar : m_Bars) bar->UpdateHealth(percent, armour);
 }
 
 void UnitWorldUIBehaviour::SetVisible(bool visible) {
@@ -123,4 +121,6 @@ void UnitWorldUIBehaviour::OnDestroy() {
         if (element) element->Teardown();
     }
     m_UIObjectInstances.clear();
+    m_Bars.clear();
+    m_TargetMarkers.clear();
 }

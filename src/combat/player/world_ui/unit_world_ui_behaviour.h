@@ -12,6 +12,7 @@ class SceneObject;
 }
 
 class HitInstance;
+class IHealthBarUIObject;
 class SOHitRuleSet;
 class UnitBehaviourWorldUIObject;
 
@@ -53,6 +54,9 @@ private:
     bool m_ForcShowIndicator = false;
 
     std::vector<Ref<UnitBehaviourWorldUIObject>> m_UIObjectInstances;
+    /// Of those, the ones that show health, and the markers of the hero's aim, found once as they are made.
+    std::vector<Ref<IHealthBarUIObject>> m_Bars;
+    std::vector<Ref<UnitBehaviourWorldUIObject>> m_TargetMarkers;
     Ref<CombatUnit> m_Unit;
     bool m_Visible = true;
     bool m_Initialized = false;

@@ -39,5 +39,8 @@ void UnitBehaviourWorldUIObject::TryShow(bool show) {
 
 void UnitBehaviourWorldUIObject::ApplyShown() {
     const bool active = m_Show && m_CanShow;
-    if (GetSceneObject() && GetSceneObject()->ActiveSelf() != active) GetSceneObject()->SetActive(active);
+    if (!GetSceneObject() || GetSceneObject()->ActiveSelf() == active) return;
+    GetSceneObject()->SetActive(active);
+    // The manager's pass leaves hidden objects where they were.
+    if (active) PlaceNow();
 }

@@ -43,9 +43,9 @@ void UIFlashAnimationHandler::SetFlashParent(const Ref<engine::Transform>& paren
 void UIFlashAnimationHandler::InitializeCustomAnimation() {
     // The overlay is made at the first play and kept hidden between plays, so that a bar that flashes at every hit
     // makes no objects.
-    if (!m_Flash || !m_FlashImage) MakeOverlay();
+    if (!m_Flash || !m_FlashImage || !m_FlashShape) MakeOverlay();
     m_Flash->SetActive(true);
-    const Ref<Image> shape = m_Flash->GetComponent<Image>();
+    const Ref<Image>& shape = m_FlashShape;
     shape->SetSprite(m_Target->GetSprite());
     shape->SetImageType(m_Target->GetImageType());
 
@@ -62,6 +62,7 @@ void UIFlashAnimationHandler::MakeOverlay() {
     RemoveOverlay();
     const Ref<Image> shape = AddOverlayImage(Name() + "_Flash", m_FlashParent ? m_FlashParent : GetTransform());
     m_Flash = shape->GetSceneObject();
+    m_FlashShape = shape;
     m_Flash->AddComponent<engine::Mask>()->SetShowGraphic(false);
     m_FlashImage = AddOverlayImage("FlashImage", shape->GetRectTransform());
     m_FlashImage->GetRectTransform()->FillParent();
@@ -74,7 +75,8 @@ void UIFlashAnimationHandler::AnimateValues(float progress) {
 }
 
 void UIFlashAnimationHandler::OnAnimationEnd(bool) {
-    if (m_Flash) m_Flash->SetActive(false);
+    // A flash that plays again at once keeps its overlay shown rather than hide and show it in one step.
+    if (m_Flash && !IsRestarting()) m_Flash->SetActive(false);
 }
 
 void UIFlashAnimationHandler::OnDestroy() {
@@ -84,6 +86,7 @@ void UIFlashAnimationHandler::OnDestroy() {
 
 void UIFlashAnimationHandler::RemoveOverlay() {
     m_FlashImage = nullptr;
+    m_FlashShape = nullptr;
     Destroy(std::exchange(m_Flash, nullptr));
 }
 

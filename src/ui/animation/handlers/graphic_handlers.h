@@ -34,6 +34,8 @@ private:
 
     Ref<engine::Transform> m_FlashParent;
     Ref<engine::SceneObject> m_Flash;
+    /// The overlay's own image, which cuts the flash to the target's shape.
+    Ref<engine::Image> m_FlashShape;
     Ref<engine::Image> m_FlashImage;
 };
 

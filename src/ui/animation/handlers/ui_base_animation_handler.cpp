@@ -55,7 +55,9 @@ void UIBaseAnimationHandler::RunCues(Cues& cues, IsDue isDue) {
 }
 
 void UIBaseAnimationHandler::PlayAnimation(bool playTree) {
+    m_Restarting = true;
     KillAnimation();
+    m_Restarting = false;
     SetPlaying(true);
     m_PlayingTree = playTree;
     m_FrameDelayStart = m_StartFrameDelay != 0;

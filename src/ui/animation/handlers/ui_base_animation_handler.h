@@ -86,6 +86,8 @@ protected:
     virtual void OnAnimationUpdate() {}
     virtual void OnAnimationEnd(bool interrupted) {}
     virtual void OnContentValidation() {}
+    /// True while a play ends the one before it, and will set up its own at once.
+    bool IsRestarting() const { return m_Restarting; }
 
     void Awake() override;
     void OnEnable() override;
@@ -126,6 +128,7 @@ private:
     bool m_PlayingTree = false;
     bool m_FrameDelayStart = false;
     bool m_DelayStart = false;
+    bool m_Restarting = false;
     int64_t m_Counter = 0;
     float m_Timer = 0;
 };
