@@ -15,6 +15,7 @@
 #include "engine/base/exception.h"
 #include "engine/base/format.h"
 #include "engine/scene/time.h"
+#include "engine/scene/transform.h"
 #include "fx/effects/fx_manager.h"
 
 using Core::Util::NormalizedCopy;
@@ -366,6 +367,14 @@ bool ContinuousHitbox::Evaluate(const Ref<SOHit>& hit, Vector3 origin, Vector3 d
     if (Skip()) return false;
     m_HitList.clear();
     return m_HitBox->EvaluateWithList(m_HitList, origin, direction, hit, m_Context, target, &m_HitHistory);
+}
+
+bool ContinuousHitbox::EvaluateFrom(const Ref<SOHit>& hit, const engine::Transform& from,
+                                    const Ref<CombatUnit>& target) {
+    if (Skip()) return false;
+    m_HitList.clear();
+    return m_HitBox->EvaluateWithList(m_HitList, from.Position(), from.Forward(), hit, m_Context, target,
+                                      &m_HitHistory);
 }
 
 void ContinuousHitbox::EvaluateNoHits(HitList& hitListToFill, Vector3 origin, Vector3 direction,
