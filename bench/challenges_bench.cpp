@@ -310,9 +310,12 @@ void PlainHitKindsLoop(benchmark::State& state) {
 
 } // namespace
 
-// The peer's pending count sits in each challenge's own struct. The game keeps the pending deltas in the progress's
-// map by challenge key, apart from the records, to store them and send them in batches; it reaches each record
-// through its slot and asks its state through the record's interface: work that the peer's layout leaves out.
+// The peer's pending count sits in each challenge's own struct, beside its state. The game keeps the pending deltas
+// in the progress's map by challenge key, apart from the records, to store them and send them in batches: for each
+// challenge the walk reads its entry of the index, the check that it shares with others (answered once an update),
+// the record through the owner's slot, and the key's remembered place in the map, checked against the map's layout
+// before the saturated sum is written: about 60 instructions a challenge (callgrind), work that the peer's layout
+// leaves out.
 BENCHMARK(ChallengeProgressOfHits)->Name("ChallengeProgress/quor");
 BENCHMARK(PlainChallengeLoop)->Name("ChallengeProgress/peer");
 BENCHMARK(ChallengeProgressOfHitKinds)->Name("ChallengeProgress/quor/hit_kinds")->Iterations(20000);

@@ -131,10 +131,12 @@ void PlainRoomLoad(benchmark::State& state) {
 } // namespace
 
 // The peers make and destroy the room's objects by plain code and build no navigation mesh. Building one for the
-// room (a sampled 11 x 21 floor at 0.1 cells, carved round its walls and blocks) is about nine tenths of the game's
-// build (callgrind: 344 M of 381 M instructions of `RoomBuilder::BuildRoom`), and mobs need it to walk; the rest is the
-// layout's items, walls, lighting and probes. `RoomCycle` adds the teardown walk and the run's record written and
-// saved, which its peer leaves out too.
+// room (a sampled 11 x 21 floor at 0.1 cells, eroded by the agent's radius and carved round its walls and blocks, one
+// set of polygons serving the ground and the air) is most of the game's build (callgrind: 39 M of 46 M instructions of
+// `RoomBuilder::BuildRoom`, the rest the layout's items, walls, lighting and probes, against 6.3 M for the peer's
+// round), and mobs need it to walk. `RoomCycle` also times the set-up of the items (about 4.5 M, mostly each floor's
+// art from the skin, which the peer makes with its objects), the teardown walk and deconstruction (1.1 M), and the
+// run's record written and saved, which its peer leaves out.
 BENCHMARK(RoomCycle)->Name("RoomCycle/quor")->Unit(benchmark::kMillisecond);
 BENCHMARK(PlainRoomLoad)->Name("RoomCycle/peer")->Unit(benchmark::kMillisecond);
 BENCHMARK(RoomBuild)->Name("RoomBuild/quor")->Unit(benchmark::kMillisecond);
