@@ -39,19 +39,22 @@ namespace {
 
 constexpr int Challenges = 200;
 
-/// Keeps its state as a task's challenge does, and answers whether it is in progress without a virtual call.
+/// Keeps its state and its key as a task's challenge does, and answers whether it is in progress without a virtual
+/// call.
 struct Record : IChallengeInfo {
-    explicit Record(std::string id) : Id(std::move(id)) {}
+    explicit Record(std::string id) : Id(id), m_Key(std::move(id)) {}
     std::string ID() const override { return Id; }
     int Target() const override { return TargetValue; }
     int Progress() const override { return ProgressValue; }
     bool Claimed() const override { return IsClaimed; }
     std::string FeatureId() const override { return "Bench"; }
     bool IsInProgress() const { return !IsClaimed && ProgressValue < TargetValue; }
+    ChallengeKey& Key() { return m_Key; }
     std::string Id;
     int32_t TargetValue = 1'000'000'000;
     int32_t ProgressValue = 0;
     bool IsClaimed = false;
+    ChallengeKey m_Key;
 };
 
 struct Row : BaseChallengeData {
@@ -66,15 +69,14 @@ struct Row : BaseChallengeData {
 struct Owner : IChallengeProgressOwner {
     Ref<IChallengeInfo> FindChallengeInfo(std::string_view key) const override {
         for (const Entry& entry : Entries) {
-            if (entry.Key.Key() == key) return entry.Challenge;
+            if (entry.Challenge->Id == key) return entry.Challenge;
         }
         return nullptr;
     }
     void SendChallengeUpdate(const ChallengeDeltas&, const std::string&) override {}
     void RouteProgressChanged(const ChallengeDeltas&) override {}
 
-    /// Counts an update as a task's handler does: only the challenges of its property walked, from the index, with
-    /// the update's facts found once; one telling after.
+    /// Counts an update as a task's handler does: the index laid out again when it is not current, then walked.
     void Count(ChallengeProgress& progress, const Ref<AccountPropertyData>& property,
                const Ref<IAccountPropertyContext>& context) {
         if (!Index.IsCurrent()) {
@@ -84,37 +86,21 @@ struct Owner : IChallengeProgressOwner {
                 const Row& row = *entry.Data;
                 Index.Add(row, row.Property.Get(), BaseChallengeData::PropertyProgress::Add,
                           static_cast<uint32_t>(Slots.size()));
-                Slots.push_back(&entry);
+                Slots.push_back(entry.Challenge.Get());
             }
             Index.Finish();
         }
-        const std::span<const ChallengeIndex::Entry> entries = Index.EntriesOf(property.Get());
-        if (!entries.empty()) {
-            const ChallengeFacts facts(property, context);
-            const ChallengeIndex::Walk walk(Index, facts);
-            for (const ChallengeIndex::Entry& indexed : entries) {
-                if (walk.IsKnownUnmet(indexed)) continue;
-                Entry& entry = *Slots[indexed.Slot];
-                const Record& challenge = *entry.Held;
-                if (!challenge.IsInProgress()) continue;
-                int32_t delta = 0;
-                if (walk.IsMet(indexed, &challenge, delta))
-                    progress.CountMet(entry.Key, &challenge, indexed.Mode, delta);
-            }
-        }
-        progress.FinishUpdate();
+        Index.Count(Slots, progress, property, context);
     }
 
     struct Entry {
-        ChallengeKey Key;
         Ref<Record> Challenge;
         Ref<Row> Data;
-        /// What `Challenge` holds, as a task's slots keep their records.
-        Record* Held = Challenge.Get();
     };
     std::vector<Entry> Entries;
     ChallengeIndex Index;
-    std::vector<Entry*> Slots;
+    /// What `Entries` hold, as a task's slots keep their records.
+    std::vector<Record*> Slots;
 };
 
 /// Conditions as a task of hits might have them: "either this item was won, or a chapter is done", and "a chapter is
@@ -139,7 +125,7 @@ void ChallengeProgressOfHits(benchmark::State& state) {
     const auto progress = New<ChallengeProgress>(owner);
     for (int i = 0; i < Challenges; ++i) {
         const std::string key = Format("Challenge{0}", i);
-        owner->Entries.push_back({ChallengeKey(key), New<Record>(key), New<Row>("WonOrDone", "Done", hits)});
+        owner->Entries.push_back({New<Record>(key), New<Row>("WonOrDone", "Done", hits)});
     }
     const Ref<IAccountPropertyContext> counted = context;
     const auto update = [&] { owner->Count(*progress, hits, counted); };
@@ -241,7 +227,7 @@ void ChallengeProgressOfHitKinds(benchmark::State& state) {
         for (int i = 0; i < HitChallenges; ++i) {
             for (const auto& [owner, prefix] : {std::pair{tasks, "TC_Bench_"}, std::pair{dash, "Dash_Bench_"}}) {
                 const std::string key = Format("{0}{1}", prefix, i);
-                owner->Entries.push_back({ChallengeKey(key), New<Record>(key), New<Row>(HitKinds[i % 3], "", hits)});
+                owner->Entries.push_back({New<Record>(key), New<Row>(HitKinds[i % 3], "", hits)});
             }
         }
         const auto update =
@@ -324,9 +310,12 @@ void PlainHitKindsLoop(benchmark::State& state) {
 
 } // namespace
 
-// The peer's pending count sits in each challenge's own struct. The game keeps the pending deltas in the progress's
-// map by challenge key, apart from the records, to store them and send them in batches; it reaches each record
-// through its slot and asks its state through the record's interface: work that the peer's layout leaves out.
+// The peer's pending count sits in each challenge's own struct, beside its state. The game keeps the pending deltas
+// in the progress's map by challenge key, apart from the records, to store them and send them in batches: for each
+// challenge the walk reads its entry of the index, the check that it shares with others (answered once an update),
+// the record through the owner's slot, and the key's remembered place in the map, checked against the map's layout
+// before the saturated sum is written: about 60 instructions a challenge (callgrind), work that the peer's layout
+// leaves out.
 BENCHMARK(ChallengeProgressOfHits)->Name("ChallengeProgress/quor");
 BENCHMARK(PlainChallengeLoop)->Name("ChallengeProgress/peer");
 BENCHMARK(ChallengeProgressOfHitKinds)->Name("ChallengeProgress/quor/hit_kinds")->Iterations(20000);

@@ -79,6 +79,10 @@ void PlainRoom(benchmark::State& state) {
     Settle();
 }
 
+/// The rooms of the run whose record `RoomCycle` writes; a longer run starts again, so that the record is as long as in
+/// a run of the game, whatever the number of iterations.
+constexpr int RunRooms = 20;
+
 /// The step between two rooms of a run on the test room: the teardown walk and deconstruction of the room behind, the
 /// run's record written to the device's store and saved, and the next room built, set up and entered (Pre).
 void RoomCycle(benchmark::State& state) {
@@ -87,7 +91,7 @@ void RoomCycle(benchmark::State& state) {
     {
         const RoomAssets assets;
         const auto context = New<BattleContext>();
-        const auto run = New<AccountBattleState>(context, New<BattleResult>(), 20);
+        const auto run = New<AccountBattleState>(context, New<BattleResult>(), RunRooms);
         test::TestRoom room;
         int index = 0;
         const auto enter = [&] {
@@ -101,6 +105,10 @@ void RoomCycle(benchmark::State& state) {
             room.Active();
             room.Complete();
             room.Post();
+            if (index == RunRooms) {
+                run->m_Result = New<BattleResult>();
+                index = 0;
+            }
             state.ResumeTiming();
             room.Teardown();
             run->m_Result->CompleteRoom(index, Concat("Room_", index), 0);
@@ -131,10 +139,14 @@ void PlainRoomLoad(benchmark::State& state) {
 } // namespace
 
 // The peers make and destroy the room's objects by plain code and build no navigation mesh. Building one for the
-// room (a sampled 11 x 21 floor at 0.1 cells, carved round its walls and blocks) is about nine tenths of the game's
-// build (callgrind: 344 M of 381 M instructions of `RoomBuilder::BuildRoom`), and mobs need it to walk; the rest is the
-// layout's items, walls, lighting and probes. `RoomCycle` adds the teardown walk and the run's record written and
-// saved, which its peer leaves out too.
+// room (a sampled 11 x 21 floor at 0.1 cells, eroded by the agent's radius and carved round its walls and blocks, one
+// set of polygons serving the ground and the air) is most of the game's build (callgrind: 39 M of 46 M instructions of
+// `RoomBuilder::BuildRoom`, the rest the layout's items, walls, lighting and probes, against 6.3 M for the peer's
+// round), and mobs need it to walk. `RoomCycle` also times the set-up of the items (about 4.5 M, mostly each floor's
+// art from the skin, which the peer makes with its objects), the teardown walk and deconstruction (1.1 M), and the
+// run's record written and saved, which its peer leaves out: the save is few instructions, but its commit waits on
+// the store's syncs to disk, a few tenths of a millisecond of the step's time here (Time against CPU). In all the
+// step is about 51 M instructions against the peer's 10 M (its objects and one frame).
 BENCHMARK(RoomCycle)->Name("RoomCycle/quor")->Unit(benchmark::kMillisecond);
 BENCHMARK(PlainRoomLoad)->Name("RoomCycle/peer")->Unit(benchmark::kMillisecond);
 BENCHMARK(RoomBuild)->Name("RoomBuild/quor")->Unit(benchmark::kMillisecond);

@@ -137,10 +137,15 @@ void TrapsPeer(benchmark::State& state) {
 } // namespace
 
 // With no traps both sides step only the room's 20 units: `Traps/0` is the frame that the traps add to, and the
-// difference from it to `Traps/50` is the traps' own share. The peer's unit is one virtual call and a few numbers; the
-// game's frame runs each unit's behaviours (its think pass, its hit box kept upright, its health and processes) each
-// under its own guard through the engine's phases. Each query of the game's hit box reads a unit's team, its root
-// transform (whose world pose is checked against its parents'), its extents, whether it lives and how it moves,
-// through its components, where the peer reads two numbers from the unit.
+// difference from it to `Traps/50` is the traps' own share. The peer's unit is one virtual call and a few numbers
+// (callgrind: 540 instructions a frame for the 20); the game's frame runs each unit's behaviours (its think pass, its
+// hit box kept upright, its health and processes) each under its own guard through the engine's phases, and the
+// collision world's sync (13 k). Fifty traps add about 71 k instructions to the game's frame against 4.2 k to the
+// peer's: each trap's own turn (its updater, its trigger, its effect) is about 130 a frame, and each evaluation of its
+// hit box, one frame in three, about 3,000, of which the registry's query over the 20 units is 2,100. That query reads
+// each unit's team through the unit, and for the other team's its extents and its root position through its transform
+// (whose world pose is checked against its parents') before the range test, where the peer reads two numbers from the
+// unit; the rest is the box's record for the evaluation (radius, chance and the trap's context, read from its stats),
+// its history of hits and the list it keeps.
 BENCHMARK(Traps)->Name("Traps/quor")->Arg(0)->Arg(50);
 BENCHMARK(TrapsPeer)->Name("Traps/peer")->Arg(0)->Arg(50);

@@ -15,6 +15,7 @@
 namespace room_item_test {
 
 using testing::ElementsAre;
+using testing::IsEmpty;
 
 /// Counts what its skin does to it, and can take a few frames over its setup.
 class CountingItem : public Rooms::RoomItem {
@@ -67,6 +68,23 @@ TEST_F(RoomItemTest, RefusesTheInvalidIDAndATakenOne) {
     }
     EXPECT_EQ(Items().GetItem(7), first);
     EXPECT_FALSE(Items().GetItem(0));
+}
+
+/// A persistent item that was destroyed since it registered, as a spawner goes with the scene of an earlier battle
+/// while the room's model stays, leaves its ID to the one made in its place, and teardown keeps only the new one.
+TEST_F(RoomItemTest, ADestroyedItemGivesUpItsID) {
+    const auto gone = Item(-9999, "Spawner");
+    gone->Persistent = true;
+    Items().RegisterItem(gone);
+    Items().RoomTeardown();
+    DestroyImmediate(gone->GetSceneObject());
+    const auto again = Item(-9999, "Spawner");
+    again->Persistent = true;
+    Items().RegisterItem(again);
+    EXPECT_THAT(TakeErrors(), IsEmpty());
+    EXPECT_EQ(Items().GetItem(-9999), again);
+    Items().RoomTeardown();
+    EXPECT_EQ(Items().GetItem(-9999), again);
 }
 
 TEST_F(RoomItemTest, FindsItemsByIDAndKind) {

@@ -15,6 +15,7 @@
 #include "engine/base/exception.h"
 #include "engine/base/format.h"
 #include "engine/scene/time.h"
+#include "engine/scene/transform.h"
 #include "fx/effects/fx_manager.h"
 
 using Core::Util::NormalizedCopy;
@@ -60,11 +61,13 @@ T Common(Vector3 origin, Vector3 direction, const HitContext& context) {
     return data;
 }
 
-void SpawnEffect(const Ref<engine::SceneObject>& prefab, Vector3 origin, Vector3 direction, Vector3 extents) {
+/// The shape's effect, scaled to its extents, which are worked out only for a shape that has one.
+void SpawnEffect(const Ref<engine::SceneObject>& prefab, Vector3 origin, Vector3 direction, const HitBox& shape,
+                 const HitContext& context) {
     if (!prefab) return;
     const Ref<Core::FXInstance> effect =
         Core::FXManager::Spawn(prefab, origin, engine::LookRotation(direction), nullptr, true);
-    if (effect) effect->Scale(FXScaleSource::HitBox, extents);
+    if (effect) effect->Scale(FXScaleSource::HitBox, shape.GetExtents(context));
 }
 
 } // namespace
@@ -138,7 +141,7 @@ Vector3 ArcHitBox::GetExtents(const HitContext& context) const {
 
 void ArcHitBox::OnEvaluate(Vector3 origin, Vector3 direction, const HitContext& context, const Ref<CombatUnit>&,
                            const ArcHitBoxData&) {
-    SpawnEffect(m_FXPrefab, origin, direction, GetExtents(context));
+    SpawnEffect(m_FXPrefab, origin, direction, *this, context);
 }
 
 ArcHitBoxData ArcHitBox::GetData(Vector3 origin, Vector3 direction, const HitContext& context,
@@ -183,7 +186,7 @@ void CapsuleHitBox::OverrideDimensions(float radius, float length) {
 
 void CapsuleHitBox::OnEvaluate(Vector3 origin, Vector3 direction, const HitContext& context, const Ref<CombatUnit>&,
                                const CapsuleHitBoxData&) {
-    SpawnEffect(m_FXPrefab, origin, direction, GetExtents(context));
+    SpawnEffect(m_FXPrefab, origin, direction, *this, context);
 }
 
 CapsuleHitBoxData CapsuleHitBox::GetData(Vector3 origin, Vector3 direction, const HitContext& context,
@@ -231,7 +234,7 @@ float CircleHitBox::GetRadius(const HitContext& context) const {
 
 void CircleHitBox::OnEvaluate(Vector3 origin, Vector3 direction, const HitContext& context, const Ref<CombatUnit>&,
                               const CircleHitBoxData&) {
-    SpawnEffect(m_FXPrefab, origin, direction, GetExtents(context));
+    SpawnEffect(m_FXPrefab, origin, direction, *this, context);
 }
 
 CircleHitBoxData CircleHitBox::GetData(Vector3 origin, Vector3 direction, const HitContext& context,
@@ -274,7 +277,7 @@ float RingHitBox::GetRadius(const HitContext& context) const {
 
 void RingHitBox::OnEvaluate(Vector3 origin, Vector3 direction, const HitContext& context, const Ref<CombatUnit>&,
                             const RingHitBoxData&) {
-    SpawnEffect(m_FXPrefab, origin, direction, GetExtents(context));
+    SpawnEffect(m_FXPrefab, origin, direction, *this, context);
 }
 
 RingHitBoxData RingHitBox::GetData(Vector3 origin, Vector3 direction, const HitContext& context,
@@ -366,6 +369,14 @@ bool ContinuousHitbox::Evaluate(const Ref<SOHit>& hit, Vector3 origin, Vector3 d
     if (Skip()) return false;
     m_HitList.clear();
     return m_HitBox->EvaluateWithList(m_HitList, origin, direction, hit, m_Context, target, &m_HitHistory);
+}
+
+bool ContinuousHitbox::EvaluateFrom(const Ref<SOHit>& hit, const engine::Transform& from,
+                                    const Ref<CombatUnit>& target) {
+    if (Skip()) return false;
+    m_HitList.clear();
+    return m_HitBox->EvaluateWithList(m_HitList, from.Position(), from.Forward(), hit, m_Context, target,
+                                      &m_HitHistory);
 }
 
 void ContinuousHitbox::EvaluateNoHits(HitList& hitListToFill, Vector3 origin, Vector3 direction,

@@ -4,7 +4,8 @@
 
 namespace engine {
 class SceneObject;
-}
+class Transform;
+} // namespace engine
 
 /// A sector in front of a swing: a cone of the full opening angle, cut at the radius.
 struct ArcHitBoxData : HitBoxData {
@@ -191,6 +192,8 @@ public:
 
     const Ref<HitBox>& GetHitBox() const { return m_HitBox; }
     bool Evaluate(const Ref<SOHit>& hit, Vector3 origin, Vector3 direction, const Ref<CombatUnit>& target);
+    /// `Evaluate` from where the transform stands, facing its forward; a skipped call does not work them out.
+    bool EvaluateFrom(const Ref<SOHit>& hit, const engine::Transform& from, const Ref<CombatUnit>& target);
     /// A skipped call leaves the list alone.
     void EvaluateNoHits(HitList& hitListToFill, Vector3 origin, Vector3 direction, const Ref<CombatUnit>& target);
     Vector3 GetExtents(const HitContext& context) const { return m_HitBox->GetExtents(context); }

@@ -5,6 +5,7 @@
 #include <DetourNavMeshQuery.h>
 #include <Recast.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <vector>
@@ -260,11 +261,18 @@ Ref<NavMesh> NavMesh::Build(const NavMeshBuildSettings& settings, std::span<cons
     params.maxPolys = 1 << 16;
     Samples samples;
     bool built = dtStatusSucceed(state.Mesh->init(&params)) && SampleFloor(context, grid, floors, samples);
+    // Only a volume of the air's own area carves the ground and not the air: without one, the air's polygons are the
+    // ground's, built once.
+    const bool airDiffers = std::ranges::any_of(NavMeshModifierVolume::All(),
+                                                [](const auto& volume) { return volume->Area == NavMesh::Flying; });
+    Surface ground;
+    Surface air;
     for (int layer = 0; built && layer < 2; ++layer) {
-        Surface surface;
+        const bool same = layer == 1 && !airDiffers;
+        Surface& surface = layer == 1 && airDiffers ? air : ground;
         unsigned char* data = nullptr;
         int size = 0;
-        built = BuildSurface(context, grid, settings, layer == 1, samples, surface) &&
+        built = (same || BuildSurface(context, grid, settings, layer == 1, samples, surface)) &&
                 MakeTileData(grid, settings, surface, layer, data, size) &&
                 dtStatusSucceed(state.Mesh->addTile(data, size, DT_TILE_FREE_DATA, 0, nullptr));
         if (!built && data) dtFree(data);

@@ -54,6 +54,8 @@ public:
         }
 
     private:
+        friend class ChallengeIndex;
+
         /// Asks the check's row, and keeps its answer for the rest of the update when it cannot depend on the
         /// challenge.
         bool Ask(uint32_t index, const IChallengeInfo* challenge, int32_t& delta) const;
@@ -74,12 +76,17 @@ public:
         if (!entries.empty()) {
             const ChallengeFacts facts(property, context);
             const Walk walk(*this, facts);
+            // The check is looked at once for each challenge: an answer that this walk knows already is taken as it
+            // stands, and only an in-progress record asks for one.
             for (const Entry& entry : entries) {
-                if (walk.IsKnownUnmet(entry)) continue;
+                const Check& check = m_Checks[entry.Check];
+                const bool known = check.Stamp == walk.m_Stamp;
+                if (known && !check.Met) continue;
                 Record& record = *slots[entry.Slot];
                 if (!record.IsInProgress()) continue;
-                int32_t delta = 0;
-                if (walk.IsMet(entry, &record, delta)) progress.CountMet(record.Key(), &record, entry.Mode, delta);
+                int32_t delta = check.Delta;
+                if (!known && !walk.Ask(entry.Check, &record, delta)) continue;
+                progress.CountMet(record.Key(), &record, entry.Mode, delta);
             }
         }
         progress.FinishUpdate();

@@ -10,10 +10,17 @@ namespace Rooms {
 void RoomItemController::RegisterItem(const Ref<RoomItem>& item) {
     if (item->ID() == RoomItem::INVALID_ID)
         return Core::DebugUtil::Error("RoomModel.RegisterItem() ", item->Name(), " has invalid ID");
-    if (m_Items.contains(item->ID()))
-        return Core::DebugUtil::Error(
-            Format("RoomModel.RegisterItem() {0} has duplicate ID {1}", item->Name(), item->ID()));
-    m_Items.emplace(item->ID(), item);
+    if (auto taken = m_Items.find(item->ID()); taken != m_Items.end()) {
+        if (taken->second)
+            return Core::DebugUtil::Error(
+                Format("RoomModel.RegisterItem() {0} has duplicate ID {1}", item->Name(), item->ID()));
+        // An item destroyed since it registered (a persistent one, with the scene of an earlier battle) gives up its
+        // ID to the one made in its place.
+        taken.value() = item;
+    } else {
+        m_Items.emplace(item->ID(), item);
+    }
+    std::erase_if(m_Persistent, [](const Ref<RoomItem>& kept) { return !kept; });
     if (!item->RemoveFromModel()) m_Persistent.push_back(item);
 }
 

@@ -69,7 +69,7 @@ bool TrapEffectTouch::OnUpdateEffect() {
 
 void TrapEffectTouch::ApplyEffect() {
     if (!m_EvaluatingHitbox || !m_HitboxParent) return;
-    m_EvaluatingHitbox->Evaluate(m_Hit, m_HitboxParent->Position(), m_HitboxParent->Forward(), m_Triggerer);
+    m_EvaluatingHitbox->EvaluateFrom(m_Hit, *m_HitboxParent, m_Triggerer);
 }
 
 void TrapEffectHitbox::OnStart() {
@@ -248,8 +248,7 @@ bool TrapEffectAnimatedHitbox::OnUpdateEffect() {
 }
 
 void TrapEffectAnimatedHitbox::Hit() {
-    if (m_ContinuousHitbox && m_HitTransform)
-        m_ContinuousHitbox->Evaluate(m_Hit, m_HitTransform->Position(), m_HitTransform->Forward(), nullptr);
+    if (m_ContinuousHitbox && m_HitTransform) m_ContinuousHitbox->EvaluateFrom(m_Hit, *m_HitTransform, nullptr);
 }
 
 // The rolling wall.
