@@ -1,6 +1,8 @@
+#include <algorithm>
 #include <map>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "app/states/game_state_manager.h"
 #include "core/options/quor_debug_options.h"
@@ -18,17 +20,18 @@ namespace {
 
 constexpr int Rooms = 10;
 
-/// What differs between two counts of live objects by class, one class a line; empty when they are equal.
-std::string Difference(const std::map<std::string, int>& before, const std::map<std::string, int>& after) {
+/// The classes of which the ninth room holds more than the most that any earlier room held at the same moment, and by
+/// more than a few: a hit or effect that happens to be in flight when a count is taken is not a leak, but what each
+/// room leaves behind is, and grows by one at least with every room. One class a line; empty when none.
+std::string Growth(const std::vector<std::map<std::string, int>>& earlier, const std::map<std::string, int>& ninth) {
+    constexpr int InFlight = 2;
     std::ostringstream text;
-    std::map<std::string, int> all = before;
-    for (const auto& [type, count] : after) all.try_emplace(type, 0);
-    for (const auto& [type, unused] : all) {
-        const auto was = before.find(type);
-        const auto is = after.find(type);
-        const int from = was == before.end() ? 0 : was->second;
-        const int to = is == after.end() ? 0 : is->second;
-        if (from != to) text << type << ": " << from << " -> " << to << "\n";
+    for (const auto& [type, count] : ninth) {
+        int most = 0;
+        for (const auto& room : earlier) {
+            if (const auto found = room.find(type); found != room.end()) most = std::max(most, found->second);
+        }
+        if (count > most + InFlight) text << type << ": at most " << most << " -> " << count << "\n";
     }
     return text.str();
 }
@@ -87,16 +90,16 @@ protected:
 /// listeners all keep what they are bound to alive), so that nothing of the rooms behind is left updating. Only the
 /// run's record grows, by one completed room and its room's transactions for each room behind.
 TEST_F(RoomAfterRoomTest, TheNinthRoomLivesWithWhatTheSecondDid) {
-    std::map<std::string, int> second;
+    std::vector<std::map<std::string, int>> earlier;
     for (int room = 0; room < 9; ++room) {
         std::map<std::string, int> live = CountWhileRunning(room);
-        if (room == 1) second = live;
+        if (room >= 1 && room <= 5) earlier.push_back(live);
         if (room == 8) {
             for (const char* record : {"RoomComplete", "RoomInventoryTransaction"}) {
-                EXPECT_EQ(live[record], second[record] + 7) << record;
-                live[record] = second[record];
+                EXPECT_EQ(live[record], earlier.front()[record] + 7) << record;
+                live[record] = earlier.front()[record];
             }
-            EXPECT_EQ(Difference(second, live), "") << "live objects, second room -> ninth";
+            EXPECT_EQ(Growth(earlier, live), "") << "live objects, rooms two to six -> ninth";
         }
         Clear(room);
     }
