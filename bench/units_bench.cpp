@@ -170,8 +170,10 @@ QUOR_REGISTER(BenchHealthEffect) {}
 BENCHMARK(HitApply)->Name("HitApply/quor");
 BENCHMARK(HitApplyPeer)->Name("HitApply/peer");
 // The peer's agents are structs in one array, scored by one squared distance. The game's side steps the engine's
-// frame: the update and late-update passes of every unit's behaviours (the hit box kept upright among them), and a
-// full look scores each candidate as targeting does, with its validity, range by both units' extents, the blacklist,
-// priority weights, and the sticky and allies-targeting terms, every position read through a transform.
+// frame: the update and late-update passes of every unit's behaviours (the hit box kept upright and the processes'
+// passes among them), and nine full looks that score each enemy candidate as targeting does, with its validity, range
+// by both units' extents, the blacklist, priority weights, and the sticky and allies-targeting terms, every position
+// read through a transform. Of its 85,000 instructions a frame (callgrind) the looks take 52,000, some 230 an enemy
+// candidate where the peer spends a handful, and the behaviours' passes most of the rest.
 BENCHMARK(UnitRegistry)->Name("UnitRegistry/quor");
 BENCHMARK(UnitRegistryPeer)->Name("UnitRegistry/peer");

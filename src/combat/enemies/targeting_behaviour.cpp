@@ -132,8 +132,8 @@ bool BaseTargetingBehaviour::LogsScores() {
            QuorDebugOptions::LogsTargetSelected.IsSet();
 }
 
-void BaseTargetingBehaviour::DebugTerm(std::string_view term, float score) const {
-    if (m_LogsScores) m_DebugString += Concat(term, engine::ToString(score), "\n");
+void BaseTargetingBehaviour::WriteDebugTerm(std::string_view term, float score) const {
+    m_DebugString += Concat(term, engine::ToString(score), "\n");
 }
 
 bool BaseTargetingBehaviour::GetToken() {
@@ -279,6 +279,14 @@ int BaseTargetingBehaviour::GetTargetingMeCount() const {
     return count;
 }
 
+bool BaseTargetingBehaviour::IsTargetedByAtLeast(int count) const {
+    if (count <= 0) return true;
+    for (const Weak<BaseTargetingBehaviour>& entry : m_TargetingMe) {
+        if (entry && --count == 0) return true;
+    }
+    return false;
+}
+
 void BaseTargetingBehaviour::SetTargetable(bool targetable) {
     if (targetable) {
         if (++m_Targetable > 1) {
@@ -342,10 +350,10 @@ float TargetingBehaviour::CalculateTargetPriority(const CombatUnit& unit) const 
     float score = BaseTargetingBehaviour::CalculateTargetPriority(unit);
     score += static_cast<float>(m_Priorities.GetPriority(unit));
     DebugTerm("priority targets ", score);
-    const Ref<TargetingBehaviour>& targeting = unit.GetTargeting();
-    int targetingCount = targeting ? targeting->GetTargetingMeCount() : 0;
+    // Others attack it when one targeting has it as its target, or two when one of them is this one.
+    int others = 1;
     if (m_Target && m_Target->GetID() == unit.GetID()) {
-        --targetingCount;
+        ++others;
         const Vector3 offset = MyFooting().Position - m_TargetAquiredPosition;
         const float squared = offset.x * offset.x + offset.z * offset.z;
         if (!m_Unit->IsMoving() && squared < CLEAR_STICKY_THRESHOLD * CLEAR_STICKY_THRESHOLD) {
@@ -353,7 +361,8 @@ float TargetingBehaviour::CalculateTargetPriority(const CombatUnit& unit) const 
             DebugTerm("sticky targeting ", score);
         }
     }
-    if (targetingCount >= 1) {
+    if (const Ref<TargetingBehaviour>& targeting = unit.GetTargeting();
+        targeting && targeting->IsTargetedByAtLeast(others)) {
         score -= m_AlliesTargetWeight;
         DebugTerm("allies targeting ", score);
     }

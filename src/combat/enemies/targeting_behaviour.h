@@ -82,6 +82,8 @@ public:
     const Ref<CombatUnit>& GetUnit() const { return m_Unit; }
     const std::vector<Weak<BaseTargetingBehaviour>>& GetTargetingMe() const { return m_TargetingMe; }
     int GetTargetingMeCount() const;
+    /// Whether at least `count` targetings have this unit as their target: counts no further than that.
+    bool IsTargetedByAtLeast(int count) const;
 
     void SetTargetable(bool targetable);
     bool IsTargetable() const { return m_Targetable > 0; }
@@ -104,8 +106,12 @@ public:
 protected:
     /// Whether a full re-evaluation writes out how it scored each candidate.
     static bool LogsScores();
-    /// One line of the scoring text, with the running score, while a re-evaluation writes that.
-    void DebugTerm(std::string_view term, float score) const;
+    /// One line of the scoring text, with the running score, while a re-evaluation writes that: asked at every term
+    /// of every candidate, and nearly always off.
+    void DebugTerm(std::string_view term, float score) const {
+        if (m_LogsScores) WriteDebugTerm(term, score);
+    }
+    void WriteDebugTerm(std::string_view term, float score) const;
     void LogEvaluation(const Ref<CombatUnit>& chosen);
 
     virtual void OnSetTarget(const Ref<CombatUnit>& target, const Ref<CombatUnit>& previous) {}

@@ -243,6 +243,26 @@ Ref<CombatUnit> UnitQuery::Exists() {
     return nullptr;
 }
 
+void UnitQuery::QueryAllButCapsule(std::vector<CapsuleCandidate>& result) {
+    const int32_t mask = std::exchange(m_Mask, m_Mask & ~CAPSULE);
+    BeginQuery();
+    const size_t count = m_Units.size();
+    for (size_t i = 0; i < count; ++i) {
+        const Ref<CombatUnit>& unit = m_Units[i];
+        if (Passes(unit)) result.push_back({GetCollisionTestPos(*unit), Radius(*unit)});
+    }
+    m_Mask = mask;
+}
+
+bool UnitQuery::InCapsule(Vector3 position, float radius, Vector3 start, Vector3 forward, float length,
+                          float capsuleRadius) {
+    const float reach = std::max(capsuleRadius + radius, 0.0f);
+    const float along = (position.x - start.x) * forward.x + (position.z - start.z) * forward.z;
+    if (along < -reach || along > length + reach) return false;
+    const Vector3 closest = start + forward * along;
+    return SqrDistanceXZ(position, closest) <= reach * reach;
+}
+
 Vector3 UnitQuery::GetCollisionTestPos(const CombatUnit& unit) const {
     switch (m_CollisionType) {
         case CollisionType::Root: return unit.GetRootPosition();
@@ -383,13 +403,9 @@ bool UnitQuery::Passes(const Ref<CombatUnit>& unitRef) {
             return false;
         }
     }
-    if (m_Mask & CAPSULE) {
-        const float reach = std::max(m_CapsuleRadius + radius, 0.0f);
-        const float along = (position.x - m_CapsulePosition.x) * m_CapsuleDirection.x +
-                            (position.z - m_CapsulePosition.z) * m_CapsuleDirection.z;
-        if (along < -reach || along > m_CapsuleLength + reach) return false;
-        const Vector3 closest = m_CapsulePosition + m_CapsuleDirection * along;
-        if (SqrDistanceXZ(position, closest) > reach * reach) return false;
+    if ((m_Mask & CAPSULE) &&
+        !InCapsule(position, radius, m_CapsulePosition, m_CapsuleDirection, m_CapsuleLength, m_CapsuleRadius)) {
+        return false;
     }
     if (m_Mask & MOVEMENT_STATE) {
         const Ref<MovementStateBehaviour>& state = unit.MoveState();

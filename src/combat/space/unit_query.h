@@ -107,6 +107,20 @@ public:
     /// The first passing unit, or null; the result lists stay as they are.
     Ref<CombatUnit> Exists();
 
+    /// Where a unit that passed the other filters stands for the capsule filter, and how wide it is.
+    struct CapsuleCandidate {
+        Vector3 Position;
+        float Radius;
+    };
+    /// The units that pass every filter but the capsule, in the list's order, for a caller that then tries many
+    /// capsules with `InCapsule` while nothing changes: one walk of the list rather than one per capsule. A chance
+    /// filter is drawn once for all of them.
+    void QueryAllButCapsule(std::vector<CapsuleCandidate>& result);
+    /// The capsule filter: a unit at `position` of that radius touches the capsule from `start` along the ground
+    /// direction `forward` (of length 1, with no height), as `SetCapsule` sets them.
+    static bool InCapsule(Vector3 position, float radius, Vector3 start, Vector3 forward, float length,
+                          float capsuleRadius);
+
     Vector3 GetCollisionTestPos(const CombatUnit& unit) const;
     bool Filter(const Ref<CombatUnit>& unit);
 

@@ -18,14 +18,22 @@ T* KeptCast(U* object) {
         std::ptrdiff_t Offset;
     };
     thread_local std::unordered_map<const std::type_info*, Answer> answers;
+    // Casts come in runs over objects of one class (one kind of params through a graph's nodes), so the class met
+    // last is tried before the map.
+    thread_local const std::type_info* lastClass = nullptr;
+    thread_local Answer lastAnswer{};
     auto* whole = static_cast<char*>(const_cast<void*>(dynamic_cast<const void*>(object)));
-    const auto [known, added] = answers.try_emplace(&typeid(*object));
-    if (added) {
-        T* cast = dynamic_cast<T*>(object);
-        known->second = {cast != nullptr, cast ? reinterpret_cast<char*>(cast) - whole : 0};
-        return cast;
+    const std::type_info* type = &typeid(*object);
+    if (type != lastClass) {
+        const auto [known, added] = answers.try_emplace(type);
+        if (added) {
+            T* cast = dynamic_cast<T*>(object);
+            known->second = {cast != nullptr, cast ? reinterpret_cast<char*>(cast) - whole : 0};
+        }
+        lastClass = type;
+        lastAnswer = known->second;
     }
-    return known->second.Is ? reinterpret_cast<T*>(whole + known->second.Offset) : nullptr;
+    return lastAnswer.Is ? reinterpret_cast<T*>(whole + lastAnswer.Offset) : nullptr;
 }
 
 } // namespace Core::Util

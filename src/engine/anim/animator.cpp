@@ -1,6 +1,7 @@
 #include "engine/anim/animator.h"
 
 #include <cmath>
+#include <limits>
 
 #include <fmt/format.h>
 
@@ -34,6 +35,26 @@ bool ExitTimeReached(double previous, double current, float exitTime, bool loop)
     if (!loop || exitTime >= 1) return current >= exitTime;
     if (current < exitTime) return false;
     return std::floor(current - exitTime) > std::floor(previous - exitTime) || previous == current;
+}
+
+/// A weight this near 1 is full: what it would leave of the poses below is under a float's resolution. A fade that
+/// ends by steps of the frame lands here rather than on 1.
+constexpr float FullWeight = 1 - std::numeric_limits<float>::epsilon();
+
+/// The last plain input of the mixer at full weight, or -1.
+int CoveringInput(const AnimationMixer& mixer) {
+    for (int i = mixer.InputCount(); i-- > 0;) {
+        if (mixer.GetInput(i) && !mixer.IsInputAdditive(i) && mixer.InputWeight(i) >= FullWeight) return i;
+    }
+    return -1;
+}
+
+/// Whether an input after that one weighs anything.
+bool HasLayersAbove(const AnimationMixer& mixer, int input) {
+    for (int i = input + 1; i < mixer.InputCount(); ++i) {
+        if (mixer.GetInput(i) && mixer.InputWeight(i) > 0) return true;
+    }
+    return false;
 }
 
 } // namespace
@@ -565,8 +586,19 @@ size_t Animator::EvaluateNode(const AnimationPlayable& node) {
         return slot;
     }
     const auto& mixer = dynamic_cast<const AnimationMixer&>(node);
+    // In layers, a plain input at full weight hides all below it: they are not posed, and the blend starts from it.
+    const int covering = mixer.Mode() == MixMode::Layered ? CoveringInput(mixer) : -1;
+    size_t base = 0;
+    if (covering >= 0) {
+        base = EvaluateNode(*mixer.GetInput(covering));
+        if (!HasLayersAbove(mixer, covering)) {
+            // Nothing lies over it: its pose is the mixer's, with no blend.
+            m_NextSlot = base + 1;
+            return base;
+        }
+    }
     const size_t first = m_BlendStack.size();
-    for (int i = 0; i < mixer.InputCount(); ++i) {
+    for (int i = covering + 1; i < mixer.InputCount(); ++i) {
         const Ref<AnimationPlayable>& input = mixer.GetInput(i);
         if (!input || !(mixer.InputWeight(i) > 0)) continue;
         const size_t child = EvaluateNode(*input);
@@ -582,7 +614,8 @@ size_t Animator::EvaluateNode(const AnimationPlayable& node) {
     }
     Scratch(slot);
     const std::span<const BlendLayer> layers(m_BlendStack.data() + first, m_BlendStack.size() - first);
-    if (!BlendPoses(m_Rest.View(), layers, mixer.Mode(), m_Scratch[slot].View()))
+    const ConstPoseView below = covering >= 0 ? ConstPoseView(m_Scratch[base].View()) : m_Rest.View();
+    if (!BlendPoses(below, layers, mixer.Mode(), m_Scratch[slot].View()))
         throw InvalidOperationException("The animator's poses do not fit its clips");
     m_BlendStack.resize(first);
     m_NextSlot = slot + 1;

@@ -262,6 +262,11 @@ TEST_F(AnimatorTest, AGraphLayersClipsAddsAnAdditiveOneAndFollowsItsClock) {
     graph->Stop();
     Step(15, 1.0f / 60);
     EXPECT_NEAR(walk->Time(), 0.5, 0.02) << "a stopped graph stands still";
+
+    mixer->SetInputWeight(1, 1);
+    mixer->SetInputWeight(2, 0);
+    graph->Evaluate(0);
+    EXPECT_EQ(ArmX(rig), 1.5f) << "a plain input at full weight is the pose, whatever lies below it";
 }
 
 TEST_F(AnimatorTest, RootMotionMovesTheObjectAndKeepsTheBoneAtRest) {

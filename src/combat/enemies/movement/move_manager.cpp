@@ -110,6 +110,10 @@ Tile RowColumnSearchIterator::GetNext() {
 
 namespace {
 
+/// A shooting position's lane from the target: how far it reaches and how wide it is on each side.
+constexpr float LANE_LENGTH = 100;
+constexpr float LANE_RADIUS = 0.2f;
+
 bool IsDead(const CombatUnit& unit) {
     const Ref<HealthBehaviour>& health = unit.GetHealth();
     return health && health->IsDead();
@@ -147,11 +151,12 @@ struct UnitObstacle {
     Vector2 ReservedEnd;
 };
 
-/// The other units of one search, in the registry's order (empty when the search does not test units), and the room's
-/// bounds: the room does not change while a search runs either.
+/// The other units of one search, in the registry's order (empty when the search does not test units), the room's
+/// bounds and its round obstacles: the room does not change while a search runs either.
 class UnitSnapshot {
 public:
-    explicit UnitSnapshot(const MoveSearch& search) : m_Units(Scratch()), m_Bounds(CurrentBounds()) {
+    explicit UnitSnapshot(const MoveSearch& search)
+        : m_Units(Scratch()), m_Bounds(CurrentBounds()), m_Circles(Director::Get<CircleWorldColliderDirector>()) {
         m_Units.clear();
         m_Moves = search.HasFlag(MoveCollision::UnitMove);
         if (!MoveCollisionExtensions::HasUnitCollider(search.Mask)) return;
@@ -167,6 +172,7 @@ public:
     ~UnitSnapshot() { m_Units.clear(); }
 
     const Ref<RoomBounds>& Bounds() const { return m_Bounds; }
+    const Ref<CircleWorldColliderDirector>& Circles() const { return m_Circles; }
 
     /// As `MoveCollider::CheckAgainstOtherMoves`, against the units as they were read.
     bool Check(Vector2 position, const MoveSearch& search, Ref<UnitMove>& hitMove, Ref<CombatUnit>& hitUnit) const {
@@ -200,6 +206,7 @@ private:
 
     std::vector<UnitObstacle>& m_Units;
     Ref<RoomBounds> m_Bounds;
+    Ref<CircleWorldColliderDirector> m_Circles;
     bool m_Moves = false;
 };
 
@@ -212,7 +219,8 @@ bool CheckPositionAgainst(Vector2 position, const MoveSearch& search, const Unit
         return false;
     }
     if (MoveCollisionExtensions::HasWorldCollider(search.Mask)) {
-        const Ref<CircleWorldColliderDirector> circles = Director::Get<CircleWorldColliderDirector>();
+        const Ref<CircleWorldColliderDirector> circles =
+            units ? units->Circles() : Director::Get<CircleWorldColliderDirector>();
         if (circles && circles->CheckCollisions(position, search)) {
             DrawCandidate(position, search.Radius, Color::Magenta);
             return false;
@@ -464,18 +472,30 @@ Ref<UnitMove> MoveManager::RequestShootingPosition(CombatUnit& unit, const Ref<C
     const float preferred = std::clamp(distance, reach + minRange, std::max(reach + minRange, reach + maxRange));
     const Ref<CombatUnitManager> manager = CombatUnitManager::Get();
     const UnitSnapshot units(search);
+    // A lane from the target is open while no other live unit is headed into it. The units are read once for all
+    // the lanes: none moves while the search runs.
+    static std::vector<UnitQuery::CapsuleCandidate> blockers;
+    blockers.clear();
+    if (manager) {
+        UnitQuery& query = manager->GetQuery();
+        query.SetCollisionType(UnitQuery::CollisionType::Move);
+        query.AddIgnoreID(target->GetID());
+        query.AddIgnoreID(unit.GetID());
+        query.QueryAllButCapsule(blockers);
+    }
+    const Vector3 from = target->GetPosition();
+    const auto blocked = [&](Vector2 direction) {
+        Vector3 forward = Vector2To3(direction);
+        Core::Util::NormalizeXZ(forward);
+        return std::ranges::any_of(blockers, [&](const UnitQuery::CapsuleCandidate& other) {
+            return UnitQuery::InCapsule(other.Position, other.Radius, from, forward, LANE_LENGTH, LANE_RADIUS);
+        });
+    };
     for (int offset = 0; offset <= 85; offset += 5) {
         for (const int side : {1, -1}) {
             if (offset == 0 && side < 0) continue;
             const Vector2 direction = Core::Util::Rotate2D(away, static_cast<float>(side * offset) * engine::Deg2Rad);
-            if (manager) {
-                UnitQuery& query = manager->GetQuery();
-                query.SetCollisionType(UnitQuery::CollisionType::Move);
-                query.SetCapsule(target->GetPosition(), Vector2To3(direction), 100, 0.2f);
-                query.AddIgnoreID(target->GetID());
-                query.AddIgnoreID(unit.GetID());
-                if (query.Exists()) continue;
-            }
+            if (blocked(direction)) continue;
             float length = preferred;
             for (int step = 0; step < MAX_STEPS && length > minRange; ++step) {
                 const Vector2 candidate = targetPosition + direction * length;
