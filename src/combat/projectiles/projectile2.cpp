@@ -8,7 +8,6 @@
 #include "core/debug/debug_draw.h"
 #include "core/logging/debug_util.h"
 #include "core/options/quor_debug_options.h"
-#include "core/pools/collection_pool.h"
 #include "core/services/director.h"
 #include "core/util/vector_util.h"
 #include "engine/base/exception.h"
@@ -143,16 +142,17 @@ void Projectile2::Setup(const Ref<Projectile2>& source, const ProjectileContext&
     for (size_t i = 0; i < m_MutatorInstances.size(); ++i)
         m_MutatorInstances[i]->Initialize(*this, m_MotionMutators[i].m_Values);
     if (const Ref<CombatUnit>& giver = Owner()) {
-        ListPool<Ref<IProjectileTriggerSource>>::Lease sources;
-        giver->GetSharedComponents(*sources);
-        for (const Ref<IProjectileTriggerSource>& triggerSource : *sources)
-            triggerSource->AddTriggers(*this, m_AddedTriggers);
+        const auto sources = giver->SharedComponentsOf<IProjectileTriggerSource>();
+        for (const Ref<IProjectileTriggerSource>& triggerSource : *sources) {
+            if (triggerSource.Get()) triggerSource->AddTriggers(*this, m_AddedTriggers);
+        }
         InsertionSort(m_AddedTriggers, [](const auto& a, const auto& b) {
             return a.first->TriggerPriority() < b.first->TriggerPriority();
         });
-        ListPool<Ref<IProjectileSpawned>>::Lease listeners;
-        giver->GetSharedComponents(*listeners);
-        for (const Ref<IProjectileSpawned>& listener : *listeners) listener->OnProjectileSpawned(*this, spawnSource);
+        const auto listeners = giver->SharedComponentsOf<IProjectileSpawned>();
+        for (const Ref<IProjectileSpawned>& listener : *listeners) {
+            if (listener.Get()) listener->OnProjectileSpawned(*this, spawnSource);
+        }
     }
     m_LayerMask = 0;
     ForEachTrigger([this](const TriggerEntry& entry) {

@@ -9,7 +9,6 @@
 #include "combat/units/hits/hit_hooks.h"
 #include "combat/units/hits/so_hit.h"
 #include "core/logging/debug_util.h"
-#include "core/pools/collection_pool.h"
 #include "engine/base/format.h"
 #include "engine/reflect/register.h"
 
@@ -54,9 +53,10 @@ void HitInstance::Initialize(const HitContext& context, const Ref<CombatUnit>& t
     m_Effects.reserve(info->Effects().size());
     for (const Ref<SOHitEffect>& effect : info->Effects()) m_Effects.push_back({effect, nullptr});
     if (!m_Context.Giver()) return;
-    ListPool<Ref<IHitModifier>>::Lease modifiers;
-    m_Context.Giver()->GetSharedComponents(*modifiers);
-    for (const Ref<IHitModifier>& modifier : *modifiers) modifier->OnModifyHit(*this);
+    const auto modifiers = m_Context.Giver()->SharedComponentsOf<IHitModifier>();
+    for (const Ref<IHitModifier>& modifier : *modifiers) {
+        if (modifier.Get()) modifier->OnModifyHit(*this);
+    }
 }
 
 void HitInstance::OnDispose() {
