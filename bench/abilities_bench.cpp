@@ -264,11 +264,14 @@ QUOR_REGISTER(BenchMendEffect) {}
 
 // The peer adds twelve effects to a list, sorts and applies them. The game's hit does the work of `HitApply` around
 // them (a pooled record, the dodge roll, immunity, the receivers and processes, the message, the hit effect's point
-// and trees), and each upgrade is a copied modifier on the hero that is found among her shared components.
+// and trees); each upgrade is a copied modifier that the hero's ability collection hands the hit, and each effect
+// changes the taker's health through its health behaviour, which weighs its change modifiers and armour, clamps and
+// tells its listeners, and the hit records each change.
 BENCHMARK(HitModifiers)->Name("HitModifiers/quor");
 BENCHMARK(HitModifiersPeer)->Name("HitModifiers/peer");
 // The peer news and drops 50 structs with a vector of triggers each. Each of the game's shots is a scene object
-// taken from its pool and placed, whose trigger copies are pooled records, whose stats are a copy of the hero's with
+// taken from its pool and placed (about a third of a launch's instructions are the pool's spawn: activation, placement
+// and the instance's callbacks), whose trigger copies are pooled records, whose stats are a copy of the hero's with
 // the upgrades applied, and which is stopped and handed back; and the game's side steps the engine's frame that takes
 // them back, which the peer has no part of.
 BENCHMARK(ShotSetup)->Name("ShotSetup/quor");

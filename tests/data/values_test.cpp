@@ -92,10 +92,17 @@ TEST_F(DataValuesTest, OverridesAreFoundByNameAndKeepTheirModifiers) {
 TEST_F(DataValuesTest, AKeptAnswerFollowsTheConstantsNameAndTheSetsEdits) {
     auto values = Authored<SODefinableValues>(R"({"Values": [
         {"Name": "Count", "ValueType": "Int", "Int": 7}, {"Name": "Range", "ValueType": "Int", "Int": 3}]})");
-    // One storage place that holds constants of different names in turn, as temporaries do.
+    // One storage place that holds constants of different names in turn, as temporaries do, made there anew or
+    // assigned over.
     std::optional<SODefinableValue> slot;
-    for (const auto& [name, expected] : {std::pair{"Count", 7}, {"Range", 3}, {"Speed", 5}, {"Count", 7}}) {
-        slot.emplace(name, 5);
+    bool assign = false;
+    for (const auto& [name, expected] :
+         {std::pair{"Count", 7}, {"Range", 3}, {"Speed", 5}, {"Count", 7}, {"Range", 3}, {"Count", 7}}) {
+        if (std::exchange(assign, !assign) && slot) {
+            *slot = SODefinableValue(name, 5);
+        } else {
+            slot.emplace(name, 5);
+        }
         EXPECT_EQ(values.GetInt(*slot, nullptr), expected) << name;
         EXPECT_EQ(values.GetInt(*slot, nullptr), expected) << name << ", read again";
     }

@@ -7,6 +7,7 @@
 #include "combat/units/hits/hit_hooks.h"
 #include "combat/units/unit_hooks.h"
 #include "content/loaders/asset_loader.h"
+#include "core/util/kept_typed_lists.h"
 #include "engine/scene/behaviour.h"
 
 class AbilityData;
@@ -75,18 +76,20 @@ private:
     void OnDestroy() override;
     void OnAbilityAdded(const Ref<AbilityData>& ability);
     std::string CopyNames() const;
-    /// Every copy that is a `T`, visited by position over the count at the start.
+    /// Every live copy that is a `T`, of those held at the start: hits and shots ask this every time, so the copies
+    /// of each kind are kept until the list changes.
     template <class T, class F>
     void ForEach(F&& visit) const {
-        const int count = static_cast<int>(m_AbilityInstances.size());
-        for (int i = 0; i < count; ++i) {
-            if (const Ref<T> match = Cast<T>(m_AbilityInstances[i])) visit(*match);
+        const auto copies = m_Kinds.Of<T>(m_AbilityInstances);
+        for (const Ref<T>& copy : *copies) {
+            if (copy) visit(*copy);
         }
     }
     static std::vector<Ref<SOAbilityUpgrade>> MainPlayerInstances();
 
     std::vector<std::string> m_DefaultAbilities;
     std::vector<Ref<SOAbilityUpgrade>> m_AbilityInstances;
+    mutable Core::Util::KeptTypedLists<SOAbilityUpgrade> m_Kinds;
     Ref<CombatUnit> m_Unit;
 };
 

@@ -8,8 +8,8 @@
 #include "core/debug/debug_draw.h"
 #include "core/logging/debug_util.h"
 #include "core/options/quor_debug_options.h"
-#include "core/pools/collection_pool.h"
 #include "core/services/director.h"
+#include "core/util/kept_cast.h"
 #include "core/util/vector_util.h"
 #include "engine/base/exception.h"
 #include "engine/base/sort.h"
@@ -119,7 +119,7 @@ void Projectile2::OnPlay(const Ref<Object>&) {
     m_LifeTime = 0;
     // The run's room, or without a run the room that was built last.
     if (const Ref<RoomBounds> bounds = Rooms::CurrentRoom::Bounds()) m_Bounds = bounds->ProjectileBounds();
-    if (const Ref<BlobShadowBehaviour> blob = GetComponent<BlobShadowBehaviour>(); blob && blob->Shadow())
+    if (const Ref<BlobShadowBehaviour>& blob = BlobShadow(); blob && blob->Shadow())
         blob->Shadow()->GetSceneObject()->SetActive(true);
 }
 
@@ -143,21 +143,22 @@ void Projectile2::Setup(const Ref<Projectile2>& source, const ProjectileContext&
     for (size_t i = 0; i < m_MutatorInstances.size(); ++i)
         m_MutatorInstances[i]->Initialize(*this, m_MotionMutators[i].m_Values);
     if (const Ref<CombatUnit>& giver = Owner()) {
-        ListPool<Ref<IProjectileTriggerSource>>::Lease sources;
-        giver->GetSharedComponents(*sources);
-        for (const Ref<IProjectileTriggerSource>& triggerSource : *sources)
-            triggerSource->AddTriggers(*this, m_AddedTriggers);
+        const auto sources = giver->SharedComponentsOf<IProjectileTriggerSource>();
+        for (const Ref<IProjectileTriggerSource>& triggerSource : *sources) {
+            if (triggerSource.Get()) triggerSource->AddTriggers(*this, m_AddedTriggers);
+        }
         InsertionSort(m_AddedTriggers, [](const auto& a, const auto& b) {
             return a.first->TriggerPriority() < b.first->TriggerPriority();
         });
-        ListPool<Ref<IProjectileSpawned>>::Lease listeners;
-        giver->GetSharedComponents(*listeners);
-        for (const Ref<IProjectileSpawned>& listener : *listeners) listener->OnProjectileSpawned(*this, spawnSource);
+        const auto listeners = giver->SharedComponentsOf<IProjectileSpawned>();
+        for (const Ref<IProjectileSpawned>& listener : *listeners) {
+            if (listener.Get()) listener->OnProjectileSpawned(*this, spawnSource);
+        }
     }
     m_LayerMask = 0;
     ForEachTrigger([this](const TriggerEntry& entry) {
         entry.Play(*this);
-        if (const Ref<CollisionTrigger> collision = Cast<CollisionTrigger>(entry.m_Trigger))
+        if (const auto* collision = Core::Util::KeptCast<CollisionTrigger>(entry.m_Trigger.Get()))
             m_LayerMask |= collision->Layermask();
     });
     if (QuorDebugOptions::DrawProjectiles.IsSet()) {
@@ -236,7 +237,7 @@ void Projectile2::RunCollisionSweep() {
 
 void Projectile2::OnStop(bool kill) {
     if (m_ShapeInstance) m_ShapeInstance->Stop(m_ShapeValues, *this, kill);
-    if (const Ref<BlobShadowBehaviour> blob = GetComponent<BlobShadowBehaviour>(); blob && blob->Shadow())
+    if (const Ref<BlobShadowBehaviour>& blob = BlobShadow(); blob && blob->Shadow())
         blob->Shadow()->GetSceneObject()->SetActive(false);
     ForEachTrigger([this](const TriggerEntry& entry) { entry.Stop(*this); });
     ReleaseAddedTriggers();
@@ -253,6 +254,15 @@ void Projectile2::OnDestroy() {
     ReleaseAddedTriggers();
     for (const TriggerEntry& own : m_TriggerInstances) own.DestroyInstance();
     ReleaseFlightStats(true);
+}
+
+const Ref<BlobShadowBehaviour>& Projectile2::BlobShadow() {
+    // The template's parts are all there by the first flight, and a shot gains none: one look serves every flight.
+    if (!m_BlobShadowFound) {
+        m_BlobShadow = GetComponent<BlobShadowBehaviour>();
+        m_BlobShadowFound = true;
+    }
+    return m_BlobShadow;
 }
 
 ProjectileContext Projectile2::CopyContext(const ProjectileContext& context) {

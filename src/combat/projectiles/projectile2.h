@@ -16,6 +16,7 @@
 #include "engine/scene/behaviour.h"
 
 class AppliedStats;
+class BlobShadowBehaviour;
 class CombatUnit;
 class ProjectileShape;
 class SOHit;
@@ -115,6 +116,7 @@ private:
     void ForEachTrigger(Visit visit);
     /// The giver's context for a new flight, its stats copied into `m_FlightStats`.
     ProjectileContext CopyContext(const ProjectileContext& context);
+    const Ref<BlobShadowBehaviour>& BlobShadow();
     /// Ends the flight's use of `m_FlightStats`; `dispose` hands the record back to its pool.
     void ReleaseFlightStats(bool dispose);
     void RunCollisionSweep();
@@ -145,6 +147,8 @@ private:
     /// use tells whether anybody disposed it since.
     Ref<AppliedStats> m_FlightStats;
     int32_t m_FlightStatsID = 0;
+    Ref<BlobShadowBehaviour> m_BlobShadow;
+    bool m_BlobShadowFound = false;
     Rect m_Bounds;
     bool m_Initialized = false;
     bool m_FirstFrame = true;

@@ -34,15 +34,16 @@ void TrailShape::SpawnArt(const SODefinableValues& values, Projectile2& projecti
     const Ref<engine::SceneObject> art = values.GetSceneObject(PROJECTILE_ART);
     if (!art || m_ArtInstance) return;
     m_ArtInstance = Instantiate(art, projectile.GetTransform());
+    m_ArtInstance->GetComponentsInChildren(true, m_ArtRenderers);
     m_ArtInstance->GetTransform()->SetLocalPosition(Vector3{0});
     m_ArtInstance->GetTransform()->SetLocalRotation(engine::Euler(0, 0, 0));
 }
 
 void TrailShape::Play(const SODefinableValues& values, Projectile2& projectile) {
     if (m_ArtInstance) {
-        for (const Ref<engine::MeshRenderer>& renderer :
-             m_ArtInstance->GetComponentsInChildren<engine::MeshRenderer>(true))
-            renderer->CastShadows = false;
+        for (const Ref<engine::MeshRenderer>& renderer : m_ArtRenderers) {
+            if (renderer) renderer->CastShadows = false;
+        }
     }
     if (const Ref<engine::SceneObject> trail = values.GetSceneObject(TRAIL_ART)) {
         const Vector2 extents = Extents(values);

@@ -6,8 +6,9 @@
 #include "engine/base/math.h"
 
 namespace engine {
+class MeshRenderer;
 class SceneObject;
-}
+} // namespace engine
 namespace Core {
 class FXInstance;
 }
@@ -55,6 +56,8 @@ protected:
 
 private:
     Ref<engine::SceneObject> m_ArtInstance;
+    /// The art's renderers, found when it is made: the art is kept from flight to flight.
+    std::vector<Ref<engine::MeshRenderer>> m_ArtRenderers;
     /// The pooled trail of the present flight; kept after it stops.
     Ref<Core::FXInstance> m_TrailInstance;
 };

@@ -11,6 +11,7 @@
 #include "combat/units/combat_unit.h"
 #include "core/debug/debug_draw.h"
 #include "core/options/quor_debug_options.h"
+#include "core/util/scene/component_util.h"
 #include "engine/physics/collider.h"
 #include "engine/reflect/register.h"
 #include "engine/scene/scene_object.h"
@@ -35,7 +36,7 @@ constexpr float EPSILON = 0.00001f;
 
 ProjectileCollisionInfo::ProjectileCollisionInfo(const engine::RaycastHit& hit)
     : collider(hit.Collider), point(hit.Point), normal(hit.Normal) {
-    if (const Ref<engine::SceneObject> object = hit.GetSceneObject()) unit = object->GetComponentInParent<CombatUnit>();
+    if (const Ref<engine::SceneObject> object = hit.GetSceneObject()) unit = KeptComponentInParent<CombatUnit>(*object);
 }
 
 ProjectileCollisionInfo::ProjectileCollisionInfo(CombatUnit& unit, Vector3 point, Vector3 normal)

@@ -1,12 +1,63 @@
 #include "combat/stats/applied_stats.h"
 
 #include <algorithm>
+#include <array>
+#include <deque>
+#include <limits>
 #include <mutex>
-#include <unordered_set>
+#include <unordered_map>
 
 #include "combat/stats/so_stat.h"
 #include "engine/base/exception.h"
 #include "engine/base/format.h"
+
+namespace {
+
+/// Every key text met, numbered from 1 in the order of first use. Texts never move, so references to them last.
+struct KeyTexts {
+    std::mutex Guard;
+    std::unordered_map<std::string_view, AppliedStats::KeyId> Ids;
+    std::deque<std::string> Texts;
+
+    static KeyTexts& Get() {
+        static auto* texts = new KeyTexts();
+        return *texts;
+    }
+};
+
+constexpr size_t CORE_STATS = std::tuple_size_v<decltype(CoreUnitStatExtentions::ENUM_STRINGS)>;
+
+/// The key numbers of the core stats' names, by value.
+const std::array<AppliedStats::KeyId, CORE_STATS>& CoreKeyIds() {
+    static const std::array<AppliedStats::KeyId, CORE_STATS> ids = [] {
+        std::array<AppliedStats::KeyId, CORE_STATS> made{};
+        for (size_t i = 0; i < CORE_STATS; ++i)
+            made[i] = AppliedStats::KeyIdOf(CoreUnitStatExtentions::ENUM_STRINGS[i]);
+        return made;
+    }();
+    return ids;
+}
+
+} // namespace
+
+AppliedStats::KeyId AppliedStats::KeyIdOf(std::string_view key) {
+    KeyTexts& texts = KeyTexts::Get();
+    const std::scoped_lock lock(texts.Guard);
+    if (const auto found = texts.Ids.find(key); found != texts.Ids.end()) return found->second;
+    const std::string& text = texts.Texts.emplace_back(key);
+    const auto id = static_cast<KeyId>(texts.Texts.size());
+    texts.Ids.emplace(text, id);
+    return id;
+}
+
+const std::string& AppliedStats::KeyText(KeyId key) {
+    KeyTexts& texts = KeyTexts::Get();
+    const std::scoped_lock lock(texts.Guard);
+    if (key == 0 || key > texts.Texts.size()) {
+        throw engine::ArgumentException(Concat("AppliedStats.KeyText() No key ", std::to_string(key)));
+    }
+    return texts.Texts[key - 1];
+}
 
 AppliedStats::AppliedStats(std::string id) : m_ID(std::move(id)), m_HasTables(true) {}
 
@@ -47,20 +98,21 @@ void AppliedStats::Initialize(const std::string& id, const std::vector<StatPair>
         Clear();
     } else {
         const size_t n = !coreStats.empty() ? coreStats.size() : stats ? stats->size() : 0;
-        m_Dict.reserve(std::max<size_t>(n, 10));
+        m_Keys.reserve(std::max<size_t>(n, 10));
         m_Values.reserve(std::max<size_t>(n, 10));
         m_HasTables = true;
     }
     m_ID = id;
     for (const CoreStatPair& pair : coreStats) {
         if (pair.StatType == CoreUnitStat::None) continue;
-        const std::string& key = CoreUnitStatExtentions::GetName(pair.StatType);
+        const KeyId key = KeyOf(pair.StatType).Id;
         if (IndexOf(key) < 0) Add(key, TunableValueRT(pair.StatValue));
     }
     if (!stats) return;
     for (const StatPair& pair : *stats) {
-        if (!pair.StatType || IndexOf(pair.StatType->Name()) >= 0) continue;
-        Add(pair.StatType->Name(), TunableValueRT(pair.StatValue));
+        if (!pair.StatType) continue;
+        const KeyId key = pair.StatType->StatKey();
+        if (IndexOf(key) < 0) Add(key, TunableValueRT(pair.StatValue));
     }
 }
 
@@ -69,20 +121,22 @@ void AppliedStats::Initialize(const AppliedStats& copyStats) {
     if (m_HasTables) {
         Clear();
     } else {
-        m_Dict.reserve(copyStats.m_Values.size());
+        m_Keys.reserve(copyStats.m_Values.size());
         m_Values.reserve(copyStats.m_Values.size());
         m_HasTables = true;
     }
     m_ID = copyStats.m_ID;
-    // A shot copies its shooter's stats at every flight: the keys are shared texts, so once the pooled record's
-    // tables have grown to the largest set it held, a copy allocates nothing. (A reserve would rebuild the buckets.)
-    for (const auto& [key, index] : copyStats.m_Dict) m_Dict.emplace(key, index);
+    // A shot copies its shooter's stats at every flight: once the pooled record's tables have grown to the largest
+    // set it held, a copy allocates nothing.
+    m_Keys.assign(copyStats.m_Keys.begin(), copyStats.m_Keys.end());
+    m_Slots.assign(copyStats.m_Slots.begin(), copyStats.m_Slots.end());
     m_Values.insert(m_Values.end(), copyStats.m_Values.begin(), copyStats.m_Values.end());
     for (size_t i = 0; i < copyStats.m_Mods.size(); ++i) AddMod(static_cast<int>(i), copyStats.m_Mods[i].get());
 }
 
 void AppliedStats::Clear() {
-    m_Dict.clear();
+    for (const KeyId key : m_Keys) m_Slots[key] = -1;
+    m_Keys.clear();
     m_Values.clear();
     for (const std::unique_ptr<AppliedStatModSet>& mods : m_Mods) {
         if (mods) mods->Clear();
@@ -103,10 +157,20 @@ void AppliedStats::AddMod(int index, const AppliedStatModSet* modsToCopy) {
 }
 
 int AppliedStats::Add(std::string_view key, const TunableValueRT& stat, const AppliedStatModSet* modsToCopy) {
+    return Add(KeyIdOf(key), stat, modsToCopy);
+}
+
+int AppliedStats::Add(KeyId key, const TunableValueRT& stat, const AppliedStatModSet* modsToCopy) {
     const int index = Count();
-    if (!m_Dict.emplace(InternKey(key), index).second) {
-        throw engine::ArgumentException(Concat("AppliedStats.Add() ", key, " is already present in ", m_ID));
+    if (IndexOf(key) >= 0) {
+        throw engine::ArgumentException(Concat("AppliedStats.Add() ", KeyText(key), " is already present in ", m_ID));
     }
+    if (index >= std::numeric_limits<int16_t>::max()) {
+        throw engine::ArgumentException(Concat("AppliedStats.Add() Too many stats in ", m_ID));
+    }
+    if (key >= m_Slots.size()) m_Slots.resize(key + 1, -1);
+    m_Slots[key] = static_cast<int16_t>(index);
+    m_Keys.push_back(key);
     m_Values.push_back(stat);
     AddMod(index, modsToCopy);
     return index;
@@ -117,16 +181,16 @@ void AppliedStats::AddStats(const std::vector<StatPair>& stats, ModSource source
         if (!pair.StatType) continue;
         if (!pair.StatValue.IsString()) {
             ModifyStat(*pair.StatType, ModType::Add, pair.StatValue.FloatValue(), source);
-        } else if (IndexOf(pair.StatType->Name()) < 0) {
-            Add(pair.StatType->Name(), TunableValueRT(pair.StatValue));
+        } else if (IndexOf(pair.StatType->StatKey()) < 0) {
+            Add(pair.StatType->StatKey(), TunableValueRT(pair.StatValue));
         }
     }
 }
 
 void AppliedStats::AddAppliedStats(const AppliedStats& other, ModSource source) {
     // Walk a snapshot: merging a container into itself must not see its own new stats.
-    const std::vector<std::string> keys = other.Keys();
-    for (const std::string& key : keys) {
+    const std::vector<KeyId> keys = other.m_Keys;
+    for (const KeyId key : keys) {
         const int otherIndex = other.IndexOf(key);
         const TunableValueRT base = other.m_Values[static_cast<size_t>(otherIndex)];
         const AppliedStatModSet* otherMods = other.ModsAt(otherIndex);
@@ -142,32 +206,19 @@ void AppliedStats::AddAppliedStats(const AppliedStats& other, ModSource source) 
 
 std::vector<std::string> AppliedStats::Keys() const {
     std::vector<std::string> keys;
-    keys.reserve(m_Dict.size());
-    for (const auto& [key, index] : m_Dict) keys.emplace_back(key);
+    keys.reserve(m_Keys.size());
+    for (const KeyId key : m_Keys) keys.push_back(KeyText(key));
     return keys;
 }
 
 AppliedStats::Key AppliedStats::KeyOf(const SOStat& stat) {
-    return {stat.Name(), stat.GetDefaultValue()};
+    return {stat.StatKey(), stat.GetDefaultValue()};
 }
 
 AppliedStats::Key AppliedStats::KeyOf(CoreUnitStat stat) {
-    return {CoreUnitStatExtentions::GetName(stat), CoreUnitStatExtentions::GetDefaultValue(stat)};
-}
-
-std::string_view AppliedStats::InternKey(std::string_view key) {
-    // Stat names are few and last the whole run; the set's nodes never move, so the views stay valid.
-    static std::mutex guard;
-    static std::unordered_set<std::string, engine::detail::KeyHash<std::string>, std::equal_to<>> keys;
-    const std::scoped_lock lock(guard);
-    auto found = keys.find(key);
-    if (found == keys.end()) found = keys.emplace(key).first;
-    return *found;
-}
-
-int AppliedStats::IndexOf(std::string_view key) const {
-    const auto found = m_Dict.find(key);
-    return found == m_Dict.end() ? -1 : found->second;
+    const auto value = static_cast<size_t>(stat);
+    const KeyId id = value < CORE_STATS ? CoreKeyIds()[value] : KeyIdOf(CoreUnitStatExtentions::GetName(stat));
+    return {id, CoreUnitStatExtentions::GetDefaultValue(stat)};
 }
 
 const AppliedStatModSet* AppliedStats::ModsAt(int index) const {
@@ -176,7 +227,7 @@ const AppliedStatModSet* AppliedStats::ModsAt(int index) const {
 }
 
 bool AppliedStats::TryGetFloat(const Key& key, float& value, bool baseOnly) const {
-    const int index = IndexOf(key.Text);
+    const int index = IndexOf(key.Id);
     if (index < 0) {
         value = 0;
         return false;
@@ -192,7 +243,7 @@ float AppliedStats::GetFloat(const Key& key, bool baseOnly) const {
 }
 
 bool AppliedStats::TryGetInt(const Key& key, int& value, bool baseOnly) const {
-    const int index = IndexOf(key.Text);
+    const int index = IndexOf(key.Id);
     if (index < 0) {
         value = 0;
         return false;
@@ -208,7 +259,7 @@ int AppliedStats::GetInt(const Key& key, bool baseOnly) const {
 }
 
 bool AppliedStats::TryGetString(const Key& key, std::string& value) const {
-    const int index = IndexOf(key.Text);
+    const int index = IndexOf(key.Id);
     if (index < 0) {
         value.clear();
         return false;
@@ -223,8 +274,8 @@ std::string AppliedStats::GetString(const Key& key) const {
 }
 
 AppliedStatModSet& AppliedStats::GetOrAddMods(const Key& key, const TunableValueRT& defaultValue) {
-    int index = IndexOf(key.Text);
-    if (index < 0) index = Add(key.Text, defaultValue);
+    int index = IndexOf(key.Id);
+    if (index < 0) index = Add(key.Id, defaultValue);
     std::unique_ptr<AppliedStatModSet>& slot = m_Mods[static_cast<size_t>(index)];
     if (!slot) slot = std::make_unique<AppliedStatModSet>();
     return *slot;
@@ -235,7 +286,7 @@ int AppliedStats::ModifyStat(const Key& key, ModType mod, float modValue, ModSou
 }
 
 void AppliedStats::RemoveMod(const Key& key, int modHandle) {
-    const int index = IndexOf(key.Text);
+    const int index = IndexOf(key.Id);
     if (index < 0) return;
     if (AppliedStatModSet* mods = m_Mods[static_cast<size_t>(index)].get()) mods->Remove(modHandle);
 }
@@ -248,7 +299,7 @@ bool AppliedStats::TryGetModValue(const Key& key, int modHandle, AppliedStatMod&
 }
 
 bool AppliedStats::TryGetMods(const Key& key, const AppliedStatModSet*& mods) const {
-    const int index = IndexOf(key.Text);
+    const int index = IndexOf(key.Id);
     mods = index < 0 ? nullptr : ModsAt(index);
     return mods != nullptr;
 }
@@ -258,20 +309,20 @@ void AppliedStats::RegisterStatChangedHandler(const Key& key, const Delegate<voi
 }
 
 void AppliedStats::DeregisterStatChangedHandler(const Key& key, const Delegate<void()>& action) {
-    const int index = IndexOf(key.Text);
+    const int index = IndexOf(key.Id);
     if (index < 0) return;
     if (AppliedStatModSet* mods = m_Mods[static_cast<size_t>(index)].get()) mods->RemoveListener(action);
 }
 
 OrderedMap<std::string, std::vector<std::string>> AppliedStats::GetStatStrings() const {
     OrderedMap<std::string, std::vector<std::string>> strings;
-    for (const auto& [key, index] : m_Dict) {
-        const float base = m_Values[static_cast<size_t>(index)].FloatValue();
-        const AppliedStatModSet* mods = ModsAt(index);
+    for (size_t index = 0; index < m_Keys.size(); ++index) {
+        const float base = m_Values[index].FloatValue();
+        const AppliedStatModSet* mods = ModsAt(static_cast<int>(index));
         std::vector<std::string> lines{engine::ToString(mods ? mods->ApplyToFloat(base) : base),
                                        Concat("=", base, "(Base)")};
         if (mods) mods->AddDebugStrings(lines);
-        strings.emplace(std::string(key), std::move(lines));
+        strings.emplace(KeyText(m_Keys[index]), std::move(lines));
     }
     return strings;
 }

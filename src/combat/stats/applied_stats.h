@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <span>
@@ -19,6 +20,12 @@ public:
     using ModSource = AppliedStatMod::ModSource;
     using StatPair = StatData::StatPair;
     using CoreStatPair = StatData::CoreStatPair;
+
+    /// The number of a key text for the whole process, given at its first use: containers find their stats by it, so
+    /// a reader that keeps it (as each stat asset and core stat does) hashes no text. Never 0.
+    using KeyId = uint32_t;
+    static KeyId KeyIdOf(std::string_view key);
+    static const std::string& KeyText(KeyId key);
 
     /// One shared container without stats, which is never pooled.
     static const PooledHandle<AppliedStats>& EMPTY_STATS();
@@ -42,6 +49,7 @@ public:
 
     /// Appends a new stat. The key must be new.
     int Add(std::string_view key, const TunableValueRT& stat, const AppliedStatModSet* modsToCopy = nullptr);
+    int Add(KeyId key, const TunableValueRT& stat, const AppliedStatModSet* modsToCopy = nullptr);
     void AddStats(const std::vector<StatPair>& stats, ModSource source);
     /// Another container's fully modified values as `Add` modifiers where this one has the stat; its stats with their
     /// modifiers where not.
@@ -103,7 +111,7 @@ public:
 private:
     /// A key with its default, as both kinds of key give them.
     struct Key {
-        const std::string& Text;
+        KeyId Id;
         const TunableValueRT& Default;
     };
     static Key KeyOf(const SOStat& stat);
@@ -111,9 +119,7 @@ private:
 
     void OnDispose() override { Clear(); }
 
-    /// The one lasting copy of a key text, made at its first use.
-    static std::string_view InternKey(std::string_view key);
-    int IndexOf(std::string_view key) const;
+    int IndexOf(KeyId key) const { return key < m_Slots.size() ? m_Slots[key] : -1; }
     const AppliedStatModSet* ModsAt(int index) const;
     void AddMod(int index, const AppliedStatModSet* modsToCopy);
 
@@ -131,9 +137,11 @@ private:
     void RegisterStatChangedHandler(const Key& key, const Delegate<void()>& action);
     void DeregisterStatChangedHandler(const Key& key, const Delegate<void()>& action);
 
-    /// Key text to index; indices count up in the order the stats were added. The texts are the shared copies of
-    /// `InternKey`, so that a pooled record filled again, whatever names it held before, allocates no text.
-    OrderedMap<std::string_view, int> m_Dict;
+    /// The key of each stat, in the order they were added.
+    std::vector<KeyId> m_Keys;
+    /// By key number, the index of its stat or -1; as long as the largest key held so far needs. A pooled record
+    /// filled again with the keys it held before allocates nothing.
+    std::vector<int16_t> m_Slots;
     std::vector<TunableValueRT> m_Values;
     /// May be longer than the stats: slots past `Count` are leftovers of an earlier use, kept to be refilled.
     std::vector<std::unique_ptr<AppliedStatModSet>> m_Mods;

@@ -1,5 +1,6 @@
 #include "combat/stats/so_stat.h"
 
+#include "combat/stats/applied_stats.h"
 #include "combat/stats/core_unit_stat.h"
 #include "combat/stats/stat_data.h"
 #include "core/logging/debug_util.h"
@@ -21,9 +22,19 @@ const TunableValueRT& SOStat::GetDefaultValue() const {
     return *m_ConstantValueRT;
 }
 
+uint32_t SOStat::StatKey() const {
+    // A rename through `SOCacheName` forgets the hash, and so the key.
+    if (m_StatKey == 0 || m_StatKeyHash != NameHash()) {
+        m_StatKey = AppliedStats::KeyIdOf(Name());
+        m_StatKeyHash = NameHash();
+    }
+    return m_StatKey;
+}
+
 void SOStat::OnValidate() {
     SOCacheName::OnValidate();
     m_ConstantValueRT.reset();
+    m_StatKey = 0;
 }
 
 std::string SOStat::LocalizedName() const {

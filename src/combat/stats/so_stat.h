@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 
@@ -13,6 +14,9 @@ class SOStat : public Core::SOCacheName {
 public:
     /// Converted on the first call and kept.
     const TunableValueRT& GetDefaultValue() const;
+    /// The number of the name among stat keys (`AppliedStats::KeyIdOf`), found on the first call and kept while the
+    /// name's hash stands.
+    uint32_t StatKey() const;
     virtual TunableValue GetDefaultValueRaw() const { return TunableValue::ZERO; }
     /// Also forgets the kept default.
     void OnValidate() override;
@@ -25,6 +29,8 @@ public:
 
 private:
     mutable std::optional<TunableValueRT> m_ConstantValueRT;
+    mutable uint32_t m_StatKey = 0;
+    mutable int32_t m_StatKeyHash = 0;
 };
 
 /// Any stat that a unit's stats may hold; the key of the `Unit` stat values.

@@ -6,6 +6,7 @@
 #include "combat/units/unit_hooks.h"
 #include "core/messaging/messaging.h"
 #include "core/util/kept_cast.h"
+#include "core/util/kept_typed_lists.h"
 
 namespace engine {
 class Material;
@@ -131,13 +132,19 @@ public:
         Ref<T> component = GetSharedComponent<T>();
         return component ? component : AddSharedComponent<T>();
     }
-    /// Refills the list. Hits and shots ask this of their units' components every time, so the casts are kept.
+    /// Refills the list.
     template <class T>
     void GetSharedComponents(std::vector<Ref<T>>& components) const {
         components.clear();
-        for (const Ref<engine::Component>& component : SharedComponentList()) {
-            if (T* match = Core::Util::KeptCast<T>(component.Get())) components.emplace_back(match);
+        for (const Ref<T>& component : *SharedComponentsOf<T>()) {
+            if (component.Get()) components.push_back(component);
         }
+    }
+    /// The shared components that are a `T`, kept per type until the unit's shared components change: hits and
+    /// shots ask this every time. Hold the list while walking it, and skip members whose objects are released.
+    template <class T>
+    Core::Util::KeptTypedLists<engine::Component>::List<T> SharedComponentsOf() const {
+        return m_SharedLists.Of<T>(SharedComponentList());
     }
     Ref<engine::Component> GetSharedComponent(const engine::Type& type) const;
     Ref<engine::Component> AddSharedComponent(const engine::Type& type);
@@ -181,6 +188,7 @@ private:
     std::vector<Ref<LocatorTransform>> m_Locators;
     Ref<SharedBehaviour> m_SharedBehaviour;
     Ref<UnitMove> m_Move;
+    mutable Core::Util::KeptTypedLists<engine::Component> m_SharedLists;
     bool m_Quitting = false;
 
     friend class SimulatedUnit;

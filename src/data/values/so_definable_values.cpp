@@ -1,5 +1,7 @@
 #include "data/values/so_definable_values.h"
 
+#include <atomic>
+
 #include "engine/base/containers.h"
 #include "engine/base/numeric.h"
 #include "engine/reflect/register.h"
@@ -33,6 +35,11 @@ SODefinableValue::SODefinableValue(std::string name, std::string value)
 SODefinableValue::SODefinableValue(std::string name, Vector2 value)
     : m_Name(std::move(name)), m_ValueType(ValueType::Vector2), m_Vector2(value) {}
 
+uint64_t SODefinableValue::SerialNumber::Next() noexcept {
+    static std::atomic<uint64_t> serials{0};
+    return serials.fetch_add(1, std::memory_order_relaxed) + 1;
+}
+
 Ref<engine::SceneObject> SODefinableValue::SceneObjectValue() const {
     return Cast<engine::SceneObject>(m_Object);
 }
@@ -60,23 +67,26 @@ void SODefinableValues::Initialize() const {
 }
 
 const SODefinableValue& SODefinableValues::Resolve(Constant constant) const {
-    for (size_t i = 0; i < m_Known.size(); ++i) {
-        const KnownConstant& known = m_Known[i];
+    const size_t count = KnownCount();
+    for (size_t i = 0; i < count; ++i) {
+        const KnownConstant& known = KnownAt(i);
         if (known.Constant != &constant) continue;
-        if (known.Name != constant.Name()) return ResolveByName(constant, i);
+        if (known.Serial != constant.Serial()) return ResolveByName(constant, i);
         return known.Position == NO_OVERRIDE ? constant : m_Values[known.Position];
     }
-    return ResolveByName(constant, m_Known.size());
+    return ResolveByName(constant, count);
 }
 
 const SODefinableValue& SODefinableValues::ResolveByName(Constant constant, size_t known) const {
     Initialize();
     const size_t* position = FindValue(*m_Dict, constant.Name());
-    KnownConstant entry{&constant, constant.Name(), position ? *position : NO_OVERRIDE};
-    if (known < m_Known.size()) {
-        m_Known[known] = std::move(entry);
+    const KnownConstant entry{&constant, constant.Serial(), position ? *position : NO_OVERRIDE};
+    if (known < KnownCount()) {
+        (known < NEAR_KNOWN ? m_NearKnown[known] : m_FarKnown[known - NEAR_KNOWN]) = entry;
+    } else if (m_NearCount < NEAR_KNOWN) {
+        m_NearKnown[m_NearCount++] = entry;
     } else {
-        m_Known.push_back(std::move(entry));
+        m_FarKnown.push_back(entry);
     }
     return position ? m_Values.at(*position) : constant;
 }
@@ -87,5 +97,6 @@ void SODefinableValues::EditorSetDefaults(const std::vector<SODefinableValue>& d
     }
     std::erase_if(m_Values, [&](const SODefinableValue& value) { return !ContainsItem(defaults, value); });
     m_Dict.reset();
-    m_Known.clear();
+    m_NearCount = 0;
+    m_FarKnown.clear();
 }

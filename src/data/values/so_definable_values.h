@@ -1,5 +1,7 @@
 #pragma once
 
+#include <array>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <unordered_map>
@@ -31,6 +33,9 @@ public:
     SODefinableValue(std::string name, Vector2 value);
 
     const std::string& Name() const { return m_Name; }
+    /// Tells this constant from any other made at the same address before or after it, for the whole process: a
+    /// copy, or a value assigned over it, takes a new one.
+    uint64_t Serial() const { return m_Serial.Value; }
     ValueType Type() const { return m_ValueType; }
     int IntValue(const Ref<AppliedStats>& stats) const { return m_Int.GetValue(stats); }
     float FloatValue(const Ref<AppliedStats>& stats) const { return m_Float.GetValue(stats); }
@@ -58,6 +63,17 @@ private:
     StatValue::Unit::Float m_Float;
     Ref<Object> m_Object;
     Vector2 m_Vector2{0, 0};
+    struct SerialNumber {
+        SerialNumber() = default;
+        SerialNumber(const SerialNumber&) noexcept {}
+        SerialNumber& operator=(const SerialNumber&) noexcept {
+            Value = Next();
+            return *this;
+        }
+        static uint64_t Next() noexcept;
+        uint64_t Value = Next();
+    };
+    SerialNumber m_Serial;
 };
 
 /// The overrides that one asset stores. Each getter takes the declared constant, and reads the override of that name,
@@ -89,21 +105,30 @@ public:
 
 private:
     /// The override of the constant's name, or the constant. The code declares its constants once, so the answer
-    /// for each is found by name at its first read and kept by its address and name: a shot reads the same few
-    /// constants every frame. A constant made for one read that takes the address of another finds it by name.
+    /// for each is found by name at its first read and kept by its address and serial: a shot reads the same few
+    /// constants every frame. A constant made for one read that takes the address of another has another serial,
+    /// and is found by name. A constant is not renamed in place once it has been read.
     const SODefinableValue& Resolve(Constant constant) const;
     const SODefinableValue& ResolveByName(Constant constant, size_t known) const;
 
     static constexpr size_t NO_OVERRIDE = static_cast<size_t>(-1);
     struct KnownConstant {
         const SODefinableValue* Constant;
-        std::string Name;
+        uint64_t Serial;
         size_t Position;
     };
 
     std::vector<SODefinableValue> m_Values;
     /// Positions in `m_Values` by name, made at the first read.
     mutable std::optional<std::unordered_map<std::string, size_t>> m_Dict;
-    /// The constants read so far, with their override's position or `NO_OVERRIDE`.
-    mutable std::vector<KnownConstant> m_Known;
+    /// The constants read so far, with their override's position or `NO_OVERRIDE`: the first few inside the set, so
+    /// that a shot's reads each frame go to memory it has at hand, the rest after them.
+    static constexpr size_t NEAR_KNOWN = 4;
+    const KnownConstant& KnownAt(size_t index) const {
+        return index < NEAR_KNOWN ? m_NearKnown[index] : m_FarKnown[index - NEAR_KNOWN];
+    }
+    size_t KnownCount() const { return m_NearCount + m_FarKnown.size(); }
+    mutable std::array<KnownConstant, NEAR_KNOWN> m_NearKnown{};
+    mutable size_t m_NearCount = 0;
+    mutable std::vector<KnownConstant> m_FarKnown;
 };

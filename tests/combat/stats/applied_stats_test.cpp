@@ -204,6 +204,29 @@ TEST_F(AppliedStatsTest, RowsBuildAndLayerStats) {
     EXPECT_FLOAT_EQ(other->GetFloat(CoreUnitStat::Dodge), 0.25f);
 }
 
+TEST_F(AppliedStatsTest, ARecordFilledAgainFindsOnlyItsNewKeysAndARenamedStatReadsItsNewName) {
+    const Ref<SOStatUnit> power = MakeStat("Power");
+    const Ref<SOStatUnit> speed = MakeStat("Speed");
+    const Ref<AppliedStats> other = AppliedStats::CreateEmpty();
+    other->Add("Speed", TunableValueRT(TunableValue(4.0f)));
+    other->ModifyStat(CoreUnitStat::Damage, Mod::Add, 6, Source::Gear);
+
+    const Ref<AppliedStats> record = WithBase(10)->Copy();
+    EXPECT_EQ(record->GetFloat(*power), 10);
+    record->Initialize(*other);
+    EXPECT_EQ(record->Keys(), (std::vector<std::string>{"Speed", "Damage"}));
+    float value = -1;
+    EXPECT_FALSE(record->TryGetFloat(*power, value));
+    EXPECT_EQ(value, 0);
+    EXPECT_EQ(record->GetFloat(*speed), 4);
+    EXPECT_EQ(record->GetFloat(CoreUnitStat::Damage), 6);
+    EXPECT_EQ(record->GetStatStrings().begin()->first, "Speed");
+
+    speed->SetName("Power");
+    EXPECT_EQ(WithBase(10)->GetFloat(*speed), 10);
+    EXPECT_FALSE(record->TryGetFloat(*speed, value));
+}
+
 TEST_F(AppliedStatsTest, AddingAKeyTwiceIsRefused) {
     const Ref<AppliedStats> stats = WithBase(1);
     EXPECT_THROW(stats->Add("Power", TunableValueRT::ONE), engine::ArgumentException);

@@ -85,10 +85,11 @@ void HitReactionBehaviour::ComputeResult(HitInstance& hit) {
         hit.AddResult(HitResult::Hit);
     }
     hit.ApplyEffects();
+    const auto shared = m_Unit->SharedComponentsOf<IHitReciever>();
+    for (const Ref<IHitReciever>& receiver : *shared) {
+        if (receiver.Get()) receiver->OnHit(hit);
+    }
     ListPool<Ref<IHitReciever>>::Lease receivers;
-    m_Unit->GetSharedComponents(*receivers);
-    for (const Ref<IHitReciever>& receiver : *receivers) receiver->OnHit(hit);
-    receivers->clear();
     m_Unit->Processor()->GetActiveProcesses(*receivers);
     for (const Ref<IHitReciever>& receiver : *receivers) receiver->OnHit(hit);
 }

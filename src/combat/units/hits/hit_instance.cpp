@@ -1,6 +1,8 @@
 #include "combat/units/hits/hit_instance.h"
 
+#include <array>
 #include <stdexcept>
+#include <vector>
 
 #include "combat/processes/so_hit_effect.h"
 #include "combat/projectiles/projectile2.h"
@@ -9,8 +11,8 @@
 #include "combat/units/hits/hit_hooks.h"
 #include "combat/units/hits/so_hit.h"
 #include "core/logging/debug_util.h"
-#include "core/pools/collection_pool.h"
 #include "engine/base/format.h"
+#include "engine/base/sort.h"
 #include "engine/reflect/register.h"
 
 QUOR_ENUM(HitResult, None, Hit, Scratch, Immune, Absorbed, DeathBlow, Blocked, BlockBreak, Knockback, Crit, Fall,
@@ -26,6 +28,32 @@ struct ReturnToPool {
     ~ReturnToPool() { record->Dispose(); }
     Ref<HitInstance> record;
 };
+
+/// By ascending priority, each asked once; an insertion sort keeps equal ones in the order they were added.
+void SortByPriority(std::vector<HitInstance::HitEffect>& effects) {
+    const size_t count = effects.size();
+    if (count < 2) return;
+    constexpr size_t KEPT = 16;
+    if (count > KEPT) {
+        return InsertionSort(effects, [](const HitInstance::HitEffect& a, const HitInstance::HitEffect& b) {
+            return a.Source->Priority() < b.Source->Priority();
+        });
+    }
+    std::array<int, KEPT> priorities;
+    for (size_t i = 0; i < count; ++i) priorities[i] = effects[i].Source->Priority();
+    for (size_t i = 1; i < count; ++i) {
+        const int priority = priorities[i];
+        if (priorities[i - 1] <= priority) continue;
+        HitInstance::HitEffect moving = std::move(effects[i]);
+        size_t place = i;
+        for (; place > 0 && priorities[place - 1] > priority; --place) {
+            effects[place] = std::move(effects[place - 1]);
+            priorities[place] = priorities[place - 1];
+        }
+        effects[place] = std::move(moving);
+        priorities[place] = priority;
+    }
+}
 
 } // namespace
 
@@ -54,9 +82,10 @@ void HitInstance::Initialize(const HitContext& context, const Ref<CombatUnit>& t
     m_Effects.reserve(info->Effects().size());
     for (const Ref<SOHitEffect>& effect : info->Effects()) m_Effects.push_back({effect, nullptr});
     if (!m_Context.Giver()) return;
-    ListPool<Ref<IHitModifier>>::Lease modifiers;
-    m_Context.Giver()->GetSharedComponents(*modifiers);
-    for (const Ref<IHitModifier>& modifier : *modifiers) modifier->OnModifyHit(*this);
+    const auto modifiers = m_Context.Giver()->SharedComponentsOf<IHitModifier>();
+    for (const Ref<IHitModifier>& modifier : *modifiers) {
+        if (modifier.Get()) modifier->OnModifyHit(*this);
+    }
 }
 
 void HitInstance::OnDispose() {
@@ -95,14 +124,7 @@ void HitInstance::ApplyEffects() {
     CheckDisposed("ApplyEffects");
     m_Context.AddHitUnit(*m_Taker);
     if (const Ref<Projectile2>& projectile = m_Context.Projectile()) projectile->AddHitUnit(*m_Taker);
-    // A bubble sort that swaps only strictly greater neighbours keeps equal priorities in the order they were added.
-    for (size_t end = m_Effects.size(); end > 1; --end) {
-        for (size_t i = 0; i + 1 < end; ++i) {
-            if (m_Effects[i].Source->Priority() > m_Effects[i + 1].Source->Priority()) {
-                std::swap(m_Effects[i], m_Effects[i + 1]);
-            }
-        }
-    }
+    SortByPriority(m_Effects);
     int immunity = NO_IMMUNITY;
     if (!m_Taker->Stats()->TryGetInt(CoreUnitStat::TypeImmunity, immunity)) immunity = NO_IMMUNITY;
     for (HitEffect& effect : m_Effects) {

@@ -2,6 +2,8 @@
 
 #include <vector>
 
+#include "core/util/kept_cast.h"
+#include "engine/scene/scene_object.h"
 #include "engine/scene/transform.h"
 
 // Try-forms of the component look-ups of a scene object or component: `TryGetComponentInParent(*this, menu)`. Lists
@@ -45,6 +47,25 @@ template <class T>
 bool TryGetComponentInParent(const engine::ComponentLookup& origin, Ref<T>& component) {
     component = origin.GetComponentInParent<T>();
     return component != nullptr;
+}
+
+/// `GetComponentInParent<T>()` for a look-up asked many times a frame (the unit of each collider that a shot's sweep
+/// meets): the same walk, over the object and its active parents, with each component's class answered by `KeptCast`.
+template <class T>
+Ref<T> KeptComponentInParent(const engine::SceneObject& object) {
+    const auto first = [](const engine::SceneObject& at) -> T* {
+        for (const Ref<engine::Component>& component : at.Components()) {
+            if (T* match = Core::Util::KeptCast<T>(component.Get())) return match;
+        }
+        return nullptr;
+    };
+    if (T* found = first(object)) return found;
+    for (const engine::Transform* node = object.GetTransform()->Parent().Get(); node; node = node->Parent().Get()) {
+        const engine::SceneObject& parent = *node->GetSceneObject();
+        if (!parent.ActiveSelf()) continue;
+        if (T* found = first(parent)) return found;
+    }
+    return nullptr;
 }
 
 template <class T>

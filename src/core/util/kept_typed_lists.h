@@ -1,0 +1,61 @@
+#pragma once
+
+#include <cstddef>
+#include <memory>
+#include <typeinfo>
+#include <vector>
+
+#include "engine/base/ref.h"
+
+namespace Core::Util {
+
+/// The members of a list of references that are a `T`, kept per `T` for a list that is asked the same question many
+/// times a frame (a unit's shared components at each hit, a hero's upgrade copies at each shot). The answers stand
+/// while the list names the same objects in the same order; any change to it has every answer made again at the next
+/// question. An answer is a list of its own: hold it while walking it, and a change to the source meanwhile leaves it
+/// whole. It keeps members that were destroyed after it was made: test each one before use.
+template <class U>
+class KeptTypedLists {
+public:
+    template <class T>
+    using List = std::shared_ptr<const std::vector<Ref<T>>>;
+
+    template <class T>
+    List<T> Of(const std::vector<Ref<U>>& source) {
+        if (!Names(source)) Forget(source);
+        for (const Answer& answer : m_Answers) {
+            if (answer.Type == &typeid(T)) return std::static_pointer_cast<const std::vector<Ref<T>>>(answer.Members);
+        }
+        auto members = std::make_shared<std::vector<Ref<T>>>();
+        for (const Ref<U>& item : source) {
+            if (T* match = dynamic_cast<T*>(item.Get())) members->emplace_back(match);
+        }
+        m_Answers.push_back({&typeid(T), members});
+        return members;
+    }
+
+private:
+    struct Answer {
+        const std::type_info* Type;
+        std::shared_ptr<const void> Members;
+    };
+
+    /// References compare by their objects' lifetime records, which the weak copies keep, so an object freed and
+    /// another made at its address never pass for each other.
+    bool Names(const std::vector<Ref<U>>& source) const {
+        if (source.size() != m_Seen.size()) return false;
+        for (std::size_t i = 0; i < source.size(); ++i) {
+            if (!(source[i] == m_Seen[i])) return false;
+        }
+        return true;
+    }
+    void Forget(const std::vector<Ref<U>>& source) {
+        m_Seen.assign(source.begin(), source.end());
+        m_Answers.clear();
+    }
+
+    std::vector<Weak<U>> m_Seen;
+    std::vector<Answer> m_Answers;
+};
+
+} // namespace Core::Util

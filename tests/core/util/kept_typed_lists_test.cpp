@@ -1,0 +1,54 @@
+#include "core/util/kept_typed_lists.h"
+
+#include <vector>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+struct Part : virtual Object {
+    explicit Part(int id) : Id(id) {}
+    int Id;
+};
+struct IHears : virtual Object {};
+struct Listener : Part, IHears {
+    using Part::Part;
+};
+
+template <class T>
+std::vector<int> Ids(const std::vector<Ref<T>>& parts) {
+    std::vector<int> ids;
+    for (const Ref<T>& part : parts) ids.push_back(part->Id);
+    return ids;
+}
+
+std::vector<int> HearerIds(const std::vector<Ref<IHears>>& hearers) {
+    std::vector<int> ids;
+    for (const Ref<IHears>& hearer : hearers) ids.push_back(dynamic_cast<Part&>(*hearer).Id);
+    return ids;
+}
+
+TEST(KeptTypedListsTest, AnswersFollowEveryChangeOfTheListAndAHeldAnswerStaysWhole) {
+    std::vector<Ref<Part>> parts{New<Part>(1), New<Listener>(2), New<Part>(3), New<Listener>(4)};
+    Core::Util::KeptTypedLists<Part> kept;
+
+    const auto first = kept.Of<Listener>(parts);
+    EXPECT_EQ(Ids(*first), (std::vector<int>{2, 4}));
+    EXPECT_EQ(HearerIds(*kept.Of<IHears>(parts)), (std::vector<int>{2, 4}));
+    EXPECT_EQ(kept.Of<Listener>(parts), first) << "asked again of the same list, the kept answer";
+
+    // Another object in the same place, one added, one taken away: each is seen at the next question.
+    parts[2] = New<Listener>(5);
+    EXPECT_EQ(Ids(*kept.Of<Listener>(parts)), (std::vector<int>{2, 5, 4}));
+    parts.push_back(New<Listener>(6));
+    EXPECT_EQ(HearerIds(*kept.Of<IHears>(parts)), (std::vector<int>{2, 5, 4, 6}));
+    parts.erase(parts.begin() + 1);
+    EXPECT_EQ(Ids(*kept.Of<Listener>(parts)), (std::vector<int>{5, 4, 6}));
+    EXPECT_EQ(Ids(*kept.Of<Part>(parts)), (std::vector<int>{1, 5, 4, 6}));
+
+    EXPECT_EQ(Ids(*first), (std::vector<int>{2, 4})) << "a held answer is not changed under its holder";
+    parts.clear();
+    EXPECT_TRUE(kept.Of<Listener>(parts)->empty());
+}
+
+} // namespace
