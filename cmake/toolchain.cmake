@@ -22,6 +22,9 @@ add_link_options(-fuse-ld=mold)
 # start: a test process started twice as fast without them, and the programs are a third smaller. The line tables
 # are compressed for the same reason.
 add_link_options(-no-pie LINKER:--compress-debug-sections=zlib)
+# Every program links the same list of libraries, but each needs only some: the client calls nothing of the model
+# importer, the XML reader or the HTTP server, and a library that a program does not call is not loaded at its start.
+add_link_options(LINKER:--as-needed)
 # Template instances that compile to the same code are kept once. Only those whose address nobody takes are folded, so
 # comparisons of function pointers (delegates) still tell them apart. The client's code is a sixteenth smaller, and a
 # launch to the hub holds one to two megabytes less. Debian's mold crashes when it folds a sanitized build.
