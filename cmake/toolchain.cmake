@@ -22,11 +22,21 @@ add_link_options(-fuse-ld=mold)
 # start: a test process started twice as fast without them, and the programs are a third smaller. The line tables
 # are compressed for the same reason.
 add_link_options(-no-pie LINKER:--compress-debug-sections=zlib)
+# Every program links the same list of libraries, but each needs only some: the client calls nothing of the model
+# importer, the XML reader or the HTTP server, and a library that a program does not call is not loaded at its start.
+add_link_options(LINKER:--as-needed)
 # Template instances that compile to the same code are kept once. Only those whose address nobody takes are folded, so
 # comparisons of function pointers (delegates) still tell them apart. The client's code is a sixteenth smaller, and a
 # launch to the hub holds one to two megabytes less. Debian's mold crashes when it folds a sanitized build.
 if(NOT QUOR_SANITIZERS)
     add_link_options(LINKER:--icf=safe)
+endif()
+# Each function and datum in a section of its own, so that the link leaves out those that nothing reaches: the client
+# is 1.7 MB smaller, and a launch to the hub holds about a megabyte less. The sanitizer builds keep theirs, which only
+# tests run.
+if(NOT QUOR_SANITIZERS)
+    add_compile_options(-ffunction-sections -fdata-sections)
+    add_link_options(LINKER:--gc-sections)
 endif()
 # A link of the whole game takes about half a gigabyte and every core, so a build runs two at a time.
 set_property(GLOBAL APPEND PROPERTY JOB_POOLS link=2)

@@ -3,12 +3,12 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstdlib>
 #include <iterator>
 #include <limits>
 #include <memory>
 
 #include <fmt/format.h>
-#include <nlohmann/json.hpp>
 
 namespace engine {
 namespace {
@@ -21,126 +21,6 @@ const char* NameOf(Json::Kind kind) {
 bool IsWhole(double value) {
     return value >= -0x1p63 && value < 0x1p63 && std::trunc(value) == value;
 }
-
-/// Lets the parser walk a text while the builder can see how far it has come.
-struct Cursor {
-    using iterator_category = std::input_iterator_tag;
-    using value_type = char;
-    using difference_type = std::ptrdiff_t;
-    using pointer = const char*;
-    using reference = const char&;
-
-    const char& operator*() const { return **position; }
-    Cursor& operator++() {
-        ++*position;
-        return *this;
-    }
-    bool operator==(const Cursor& other) const { return *position == *other.position; }
-
-    const char** position;
-};
-
-/// Builds a tree from parser events. Children wait on shared stacks, so each container is allocated once.
-class TreeBuilder {
-public:
-    bool Build(std::string_view text, Json::Comments comments) {
-        const char* position = text.data();
-        const char* end = position + text.size();
-        // The parser would take a zero byte for the end of the text.
-        if (const size_t zero = text.find('\0'); zero != std::string_view::npos) {
-            m_Offset = zero + 1;
-            m_Error = "unexpected zero byte";
-            return false;
-        }
-        const bool built =
-            nlohmann::json::sax_parse(Cursor{&position}, Cursor{&end}, this, nlohmann::json::input_format_t::json, true,
-                                      comments == Json::Comments::Allow);
-        m_Offset = static_cast<size_t>(position - text.data());
-        return built;
-    }
-
-    Json TakeResult() { return std::move(m_Values.back()); }
-
-    JsonException Error(std::string_view text) const {
-        const std::string_view before = text.substr(0, m_Offset == 0 ? 0 : m_Offset - 1);
-        const auto line = std::ranges::count(before, '\n') + 1;
-        const size_t lineStart = line == 1 ? 0 : before.rfind('\n') + 1;
-        return {m_Error, static_cast<int>(line), static_cast<int>(before.size() - lineStart + 1)};
-    }
-
-    // NOLINTBEGIN(readability-identifier-naming): the parser fixes these names.
-    bool null() { return Push(nullptr); }
-    bool boolean(bool value) { return Push(value); }
-    bool number_integer(int64_t value) { return Push(value); }
-    bool number_unsigned(uint64_t value) {
-        return std::in_range<int64_t>(value) ? Push(value) : Push(static_cast<double>(value));
-    }
-    bool number_float(double value, const std::string&) { return Push(value); }
-    // The parser hands over its own buffer, which it clears before it reads on, so the text is taken, not copied.
-    bool string(std::string& value) { return Push(std::move(value)); }
-    bool binary(nlohmann::json::binary_t&) { return false; }
-    bool key(std::string& name) {
-        m_Keys.push_back(std::move(name));
-        return true;
-    }
-    bool start_array(size_t) { return Open(); }
-    bool start_object(size_t) { return Open(); }
-
-    bool end_array() {
-        const auto first = m_Values.begin() + m_Starts.back();
-        return Close(Json::Array({std::make_move_iterator(first), std::make_move_iterator(m_Values.end())}));
-    }
-
-    bool end_object() {
-        const auto count = std::ssize(m_Values) - m_Starts.back();
-        std::vector<Json::Member> members;
-        members.reserve(static_cast<size_t>(count));
-        auto name = m_Keys.end() - count;
-        for (auto value = m_Values.end() - count; value != m_Values.end(); ++value, ++name)
-            members.emplace_back(std::move(*name), std::move(*value));
-        m_Keys.resize(m_Keys.size() - members.size());
-        return Close(Json::Object(std::move(members)));
-    }
-
-    bool parse_error(size_t, const std::string&, const nlohmann::json::exception& error) {
-        // Keep the reason only: the quoted input could hold a secret.
-        std::string_view reason = error.what();
-        reason = reason.substr(0, reason.find("; last read"));
-        size_t start = reason.find(" - ");
-        start = start == std::string_view::npos ? reason.find("] ") + 2 : start + 3;
-        m_Error = reason.substr(start, 120);
-        return false;
-    }
-    // NOLINTEND(readability-identifier-naming)
-
-private:
-    template <class T>
-    bool Push(T&& value) {
-        m_Values.emplace_back(std::forward<T>(value));
-        return true;
-    }
-
-    bool Open() {
-        if (std::ssize(m_Starts) == Json::MaxDepth) {
-            m_Error = fmt::format("nested deeper than {} levels", Json::MaxDepth);
-            return false;
-        }
-        m_Starts.push_back(std::ssize(m_Values));
-        return true;
-    }
-
-    bool Close(Json container) {
-        m_Values.resize(static_cast<size_t>(m_Starts.back()));
-        m_Starts.pop_back();
-        return Push(std::move(container));
-    }
-
-    std::vector<Json> m_Values;
-    std::vector<std::string> m_Keys;
-    std::vector<std::ptrdiff_t> m_Starts;
-    std::string m_Error;
-    size_t m_Offset = 0;
-};
 
 /// The length of the multi-byte UTF-8 sequence that starts `text`, or 0 if it is not a valid one.
 size_t SequenceLength(std::string_view text) {
@@ -155,6 +35,331 @@ size_t SequenceLength(std::string_view text) {
         if ((byte(i) & 0xC0) != 0x80) return 0;
     return length;
 }
+
+void AppendUtf8(std::string& out, uint32_t code) {
+    if (code < 0x80) {
+        out += static_cast<char>(code);
+    } else if (code < 0x800) {
+        out += static_cast<char>(0xC0 | (code >> 6));
+        out += static_cast<char>(0x80 | (code & 0x3F));
+    } else if (code < 0x10000) {
+        out += static_cast<char>(0xE0 | (code >> 12));
+        out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (code & 0x3F));
+    } else {
+        out += static_cast<char>(0xF0 | (code >> 18));
+        out += static_cast<char>(0x80 | ((code >> 12) & 0x3F));
+        out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (code & 0x3F));
+    }
+}
+
+/// Parses the text of RFC 8259, strictly, into a tree. Children wait on shared stacks, so each container is allocated
+/// once, at its exact size, and each string too. A failure keeps where it happened and why, never what the text says.
+class TreeBuilder {
+public:
+    bool Build(std::string_view text, Json::Comments comments) {
+        m_Begin = m_Next = text.data();
+        m_End = m_Begin + text.size();
+        m_Comments = comments == Json::Comments::Allow;
+        // A zero byte is refused wherever it stands, as the text of a C program would end there.
+        if (const size_t zero = text.find('\0'); zero != std::string_view::npos) {
+            m_Next = m_Begin + zero;
+            return Fail("unexpected zero byte");
+        }
+        // A byte order mark may open the text.
+        if (text.starts_with("\xEF\xBB\xBF")) m_Next += 3;
+        if (!SkipSpace() || !ParseValue(0) || !SkipSpace()) return false;
+        return m_Next == m_End || Fail("unexpected text after the value");
+    }
+
+    Json TakeResult() { return std::move(m_Values.back()); }
+
+    JsonException Error(std::string_view text) const {
+        const std::string_view before = text.substr(0, m_Offset == 0 ? 0 : m_Offset - 1);
+        const auto line = std::ranges::count(before, '\n') + 1;
+        const size_t lineStart = line == 1 ? 0 : before.rfind('\n') + 1;
+        return {m_Error, static_cast<int>(line), static_cast<int>(before.size() - lineStart + 1)};
+    }
+
+private:
+    /// Always false; the character at the cursor, or the last one at the end, is the one to blame.
+    bool Fail(std::string_view reason) {
+        m_Error = reason;
+        m_Offset = static_cast<size_t>(m_Next - m_Begin) + (m_Next == m_End ? 0 : 1);
+        return false;
+    }
+
+    bool SkipSpace() {
+        while (m_Next != m_End) {
+            const char c = *m_Next;
+            if (c == ' ' || c == '\n' || c == '\r' || c == '\t') {
+                ++m_Next;
+            } else if (c == '/' && m_Comments) {
+                if (!SkipComment()) return false;
+            } else {
+                break;
+            }
+        }
+        return true;
+    }
+
+    bool SkipComment() {
+        ++m_Next;
+        if (m_Next != m_End && *m_Next == '/') {
+            while (m_Next != m_End && *m_Next != '\n' && *m_Next != '\r') ++m_Next;
+            return true;
+        }
+        if (m_Next == m_End || *m_Next != '*') return Fail("invalid comment; expecting '/' or '*' after '/'");
+        for (++m_Next; m_Next != m_End; ++m_Next) {
+            if (*m_Next == '*' && m_Next + 1 != m_End && m_Next[1] == '/') {
+                m_Next += 2;
+                return true;
+            }
+        }
+        return Fail("invalid comment; missing closing '*/'");
+    }
+
+    bool ParseValue(int depth) {
+        if (m_Next == m_End) return Fail("unexpected end of input");
+        switch (*m_Next) {
+            case '{': return ParseObject(depth);
+            case '[': return ParseArray(depth);
+            case '"': {
+                std::string value;
+                if (!ParseString(value)) return false;
+                m_Values.emplace_back(std::move(value));
+                return true;
+            }
+            case 't': return ParseLiteral("true", true);
+            case 'f': return ParseLiteral("false", false);
+            case 'n': return ParseLiteral("null", nullptr);
+            default: return ParseNumber();
+        }
+    }
+
+    template <class T>
+    bool ParseLiteral(std::string_view word, T value) {
+        for (const char c : word) {
+            if (m_Next == m_End || *m_Next != c) return Fail("invalid literal");
+            ++m_Next;
+        }
+        m_Values.emplace_back(value);
+        return true;
+    }
+
+    bool Open(int depth) {
+        if (depth == Json::MaxDepth) return Fail(fmt::format("nested deeper than {} levels", Json::MaxDepth));
+        ++m_Next;
+        m_Starts.push_back(std::ssize(m_Values));
+        return SkipSpace();
+    }
+
+    /// After an item: true with the cursor past a comma, or past the closing character with `closed` set.
+    bool Separator(char close, bool& closed) {
+        if (!SkipSpace()) return false;
+        if (m_Next == m_End) return Fail("unexpected end of input");
+        if (*m_Next != ',' && *m_Next != close) {
+            return Fail(close == ']' ? "expected ',' or ']'" : "expected ',' or '}'");
+        }
+        closed = *m_Next++ == close;
+        return closed || SkipSpace();
+    }
+
+    bool ParseArray(int depth) {
+        if (!Open(depth)) return false;
+        bool closed = m_Next != m_End && *m_Next == ']';
+        if (closed) ++m_Next;
+        while (!closed) {
+            if (!ParseValue(depth + 1) || !Separator(']', closed)) return false;
+        }
+        const auto first = m_Values.begin() + m_Starts.back();
+        return Close(Json::Array({std::make_move_iterator(first), std::make_move_iterator(m_Values.end())}));
+    }
+
+    bool ParseObject(int depth) {
+        if (!Open(depth)) return false;
+        bool closed = m_Next != m_End && *m_Next == '}';
+        if (closed) ++m_Next;
+        while (!closed) {
+            if (m_Next == m_End) return Fail("unexpected end of input");
+            if (*m_Next != '"') return Fail("expected a member's name");
+            if (!ParseString(m_Keys.emplace_back()) || !SkipSpace()) return false;
+            if (m_Next == m_End || *m_Next != ':') return Fail("expected ':' after a member's name");
+            ++m_Next;
+            if (!SkipSpace() || !ParseValue(depth + 1) || !Separator('}', closed)) return false;
+        }
+        const auto count = std::ssize(m_Values) - m_Starts.back();
+        std::vector<Json::Member> members;
+        members.reserve(static_cast<size_t>(count));
+        auto name = m_Keys.end() - count;
+        for (auto value = m_Values.end() - count; value != m_Values.end(); ++value, ++name)
+            members.emplace_back(std::move(*name), std::move(*value));
+        m_Keys.resize(m_Keys.size() - members.size());
+        return Close(Json::Object(std::move(members)));
+    }
+
+    bool Close(Json container) {
+        m_Values.resize(static_cast<size_t>(m_Starts.back()));
+        m_Starts.pop_back();
+        m_Values.push_back(std::move(container));
+        return true;
+    }
+
+    /// The cursor is on the opening quote.
+    bool ParseString(std::string& out) {
+        ++m_Next;
+        // Most strings hold no escape and no other character than ASCII: they are copied in one piece.
+        const char* plain = m_Next;
+        while (plain != m_End && *plain != '"' && *plain != '\\' && static_cast<unsigned char>(*plain) >= 0x20 &&
+               static_cast<unsigned char>(*plain) < 0x80)
+            ++plain;
+        if (plain != m_End && *plain == '"') {
+            out = std::string(m_Next, plain);
+            m_Next = plain + 1;
+            return true;
+        }
+        out.assign(m_Next, plain);
+        m_Next = plain;
+        while (true) {
+            if (m_Next == m_End) return Fail("invalid string: missing closing quote");
+            const auto c = static_cast<unsigned char>(*m_Next);
+            if (c == '"') {
+                ++m_Next;
+                return true;
+            }
+            if (c < 0x20) return Fail("invalid string: control characters must be escaped");
+            if (c == '\\') {
+                if (!ParseEscape(out)) return false;
+            } else if (c < 0x80) {
+                out += static_cast<char>(c);
+                ++m_Next;
+            } else {
+                const size_t length = SequenceLength({m_Next, static_cast<size_t>(m_End - m_Next)});
+                if (length == 0) return Fail("invalid string: ill-formed UTF-8 byte");
+                out.append(m_Next, length);
+                m_Next += length;
+            }
+        }
+    }
+
+    bool ParseEscape(std::string& out) {
+        ++m_Next;
+        if (m_Next == m_End) return Fail("invalid string: missing closing quote");
+        switch (*m_Next++) {
+            case '"': out += '"'; return true;
+            case '\\': out += '\\'; return true;
+            case '/': out += '/'; return true;
+            case 'b': out += '\b'; return true;
+            case 'f': out += '\f'; return true;
+            case 'n': out += '\n'; return true;
+            case 'r': out += '\r'; return true;
+            case 't': out += '\t'; return true;
+            case 'u': break;
+            default: --m_Next; return Fail("invalid string: forbidden character after backslash");
+        }
+        uint32_t code = 0;
+        if (!ParseHex(code)) return false;
+        if (code >= 0xDC00 && code <= 0xDFFF) {
+            return Fail("invalid string: surrogate U+DC00..U+DFFF must follow U+D800..U+DBFF");
+        }
+        if (code >= 0xD800 && code <= 0xDBFF) {
+            uint32_t low = 0;
+            if (m_End - m_Next < 2 || m_Next[0] != '\\' || m_Next[1] != 'u') {
+                return Fail("invalid string: surrogate U+D800..U+DBFF must be followed by U+DC00..U+DFFF");
+            }
+            m_Next += 2;
+            if (!ParseHex(low)) return false;
+            if (low < 0xDC00 || low > 0xDFFF) {
+                return Fail("invalid string: surrogate U+D800..U+DBFF must be followed by U+DC00..U+DFFF");
+            }
+            code = 0x10000 + ((code - 0xD800) << 10) + (low - 0xDC00);
+        }
+        AppendUtf8(out, code);
+        return true;
+    }
+
+    bool ParseHex(uint32_t& code) {
+        for (int i = 0; i < 4; ++i, ++m_Next) {
+            if (m_Next == m_End) return Fail("invalid string: '\\u' must be followed by 4 hex digits");
+            const char c = *m_Next;
+            const int digit = c >= '0' && c <= '9'   ? c - '0'
+                              : c >= 'a' && c <= 'f' ? c - 'a' + 10
+                              : c >= 'A' && c <= 'F' ? c - 'A' + 10
+                                                     : -1;
+            if (digit < 0) return Fail("invalid string: '\\u' must be followed by 4 hex digits");
+            code = code * 16 + static_cast<uint32_t>(digit);
+        }
+        return true;
+    }
+
+    bool ParseNumber() {
+        const char* start = m_Next;
+        const auto isDigit = [&] { return m_Next != m_End && *m_Next >= '0' && *m_Next <= '9'; };
+        const bool negative = *m_Next == '-';
+        if (negative) ++m_Next;
+        if (!isDigit()) return Fail(negative ? "invalid number; expected digit after '-'" : "expected a value");
+        if (*m_Next == '0') {
+            ++m_Next;
+        } else {
+            while (isDigit()) ++m_Next;
+        }
+        bool whole = true;
+        if (m_Next != m_End && *m_Next == '.') {
+            whole = false;
+            ++m_Next;
+            if (!isDigit()) return Fail("invalid number; expected digit after '.'");
+            while (isDigit()) ++m_Next;
+        }
+        if (m_Next != m_End && (*m_Next == 'e' || *m_Next == 'E')) {
+            whole = false;
+            ++m_Next;
+            if (m_Next != m_End && (*m_Next == '+' || *m_Next == '-')) ++m_Next;
+            if (!isDigit()) return Fail("invalid number; expected '+', '-', or digit after exponent");
+            while (isDigit()) ++m_Next;
+        }
+        if (whole) {
+            // Whole numbers past 64 bits are kept as the nearest double.
+            if (negative) {
+                int64_t value = 0;
+                if (std::from_chars(start, m_Next, value).ec == std::errc()) return Push(value);
+            } else {
+                uint64_t value = 0;
+                if (std::from_chars(start, m_Next, value).ec == std::errc()) {
+                    return std::in_range<int64_t>(value) ? Push(static_cast<int64_t>(value))
+                                                         : Push(static_cast<double>(value));
+                }
+            }
+        }
+        double value = 0;
+        const auto [end, error] = std::from_chars(start, m_Next, value);
+        if (error == std::errc::result_out_of_range) {
+            // Too small a number reads as the nearest there is (zero, or a denormal); too large a one is refused.
+            value = std::strtod(std::string(start, m_Next).c_str(), nullptr);
+            if (!std::isfinite(value)) {
+                m_Next = start;
+                return Fail("number overflow");
+            }
+        }
+        return Push(value);
+    }
+
+    template <class T>
+    bool Push(T value) {
+        m_Values.emplace_back(value);
+        return true;
+    }
+
+    const char* m_Begin = nullptr;
+    const char* m_Next = nullptr;
+    const char* m_End = nullptr;
+    bool m_Comments = false;
+    std::vector<Json> m_Values;
+    std::vector<std::string> m_Keys;
+    std::vector<std::ptrdiff_t> m_Starts;
+    std::string m_Error;
+    size_t m_Offset = 0;
+};
 
 class TextWriter {
 public:
