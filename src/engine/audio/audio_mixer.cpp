@@ -12,10 +12,27 @@ QUOR_REGISTER(engine::AudioMixerGroup) {
 
 namespace engine {
 
+namespace {
+
+/// Starts above the stamp of a group that has never worked out its gain.
+uint64_t s_ChangeStamp = 1;
+
+} // namespace
+
+uint64_t AudioMixer::ChangeStamp() {
+    return s_ChangeStamp;
+}
+
+void AudioMixer::OnLoaded() {
+    ++s_ChangeStamp;
+}
+
 bool AudioMixer::SetFloat(std::string_view name, float decibels) {
     float* exposed = FindValue(m_Exposed, name);
-    if (exposed) *exposed = decibels;
-    return exposed != nullptr;
+    if (!exposed) return false;
+    *exposed = decibels;
+    ++s_ChangeStamp;
+    return true;
 }
 
 bool AudioMixer::TryGetFloat(std::string_view name, float& decibels) const {
@@ -24,11 +41,21 @@ bool AudioMixer::TryGetFloat(std::string_view name, float& decibels) const {
     return exposed != nullptr;
 }
 
+void AudioMixerGroup::OnLoaded() {
+    m_GainStamp = 0;
+}
+
 float AudioMixerGroup::Gain() const {
+    const uint64_t stamp = AudioMixer::ChangeStamp();
+    if (m_GainStamp == stamp && m_GainMixer == m_Mixer.Get() && m_GainDecibels == m_Decibels) return m_Gain;
     float exposed = 0;
     if (m_Mixer) m_Mixer->TryGetFloat(m_Follows, exposed);
-    return std::min(exposed, m_Decibels) > AudioMixer::SilentDecibels ? std::pow(10.0f, (exposed + m_Decibels) / 20)
-                                                                      : 0;
+    m_Gain =
+        std::min(exposed, m_Decibels) > AudioMixer::SilentDecibels ? std::pow(10.0f, (exposed + m_Decibels) / 20) : 0;
+    m_GainStamp = stamp;
+    m_GainMixer = m_Mixer.Get();
+    m_GainDecibels = m_Decibels;
+    return m_Gain;
 }
 
 } // namespace engine

@@ -19,6 +19,10 @@ public:
     bool SetFloat(std::string_view name, float decibels);
     bool TryGetFloat(std::string_view name, float& decibels) const;
 
+    /// Rises with every change of any mixer's exposed values, so that groups can keep their gains between changes.
+    static uint64_t ChangeStamp();
+    void OnLoaded() override;
+
 private:
     OrderedMap<std::string, float> m_Exposed;
 };
@@ -28,13 +32,19 @@ class AudioMixerGroup : public Asset {
     QUOR_TYPE(AudioMixerGroup);
 
 public:
-    /// What samples are multiplied by.
+    /// What samples are multiplied by. Every playing source asks in each frame, so it is kept until a mixer changes.
     float Gain() const;
+    void OnLoaded() override;
 
 private:
     Ref<AudioMixer> m_Mixer;
     std::string m_Follows;
     float m_Decibels = 0;
+    /// The gain, and what it was worked out from.
+    mutable float m_Gain = 0;
+    mutable float m_GainDecibels = 0;
+    mutable const AudioMixer* m_GainMixer = nullptr;
+    mutable uint64_t m_GainStamp = 0;
 };
 
 } // namespace engine

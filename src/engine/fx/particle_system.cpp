@@ -68,6 +68,8 @@ void ParticleSystem::Update() {
     if (m_SteppedFrame >= 0 && std::exchange(m_SteppedFrame, -1) == Time::FrameCount()) return;
     if (m_OffScreen && Time::FrameCount() >= m_StepUntilFrame && m_Renderer) return Wait();
     Advance((UseUnscaledTime ? Time::UnscaledDeltaTime() : Time::DeltaTime()) * SimulationSpeed);
+    // One that has just finished leaves the pass now, not in the next frame's update.
+    if (!m_Playing && m_Particles.empty()) SetUpdating(false);
 }
 
 void ParticleSystem::Wait() {

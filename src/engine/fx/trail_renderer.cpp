@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <limits>
 
 #include "engine/base/containers.h"
 #include "engine/reflect/register.h"
@@ -10,9 +9,50 @@
 #include "engine/scene/transform.h"
 
 namespace engine {
+namespace {
+
+/// The largest magnitude that the curve takes anywhere: a wrapped or held time reads a value between its keys. Each
+/// piece between two keys is a cubic, largest at an end or where its slope is zero.
+float LargestMagnitude(const Curve& curve) {
+    const std::vector<Keyframe>& keys = curve.Keys();
+    float largest = 0;
+    for (const Keyframe& key : keys) largest = std::max(largest, std::abs(key.Value));
+    for (size_t i = 1; i < keys.size(); ++i) {
+        const Keyframe& from = keys[i - 1];
+        const Keyframe& to = keys[i];
+        if (std::isinf(from.OutTangent) || std::isinf(to.InTangent)) continue;
+        // Over t in [0, 1]: from + s m0 t + (3d - s (2 m0 + m1)) t^2 + (s (m0 + m1) - 2d) t^3.
+        const double span = to.Time - from.Time;
+        const double rise = to.Value - from.Value;
+        const double m0 = from.OutTangent * span;
+        const double m1 = to.InTangent * span;
+        const double c1 = m0;
+        const double c2 = 3 * rise - 2 * m0 - m1;
+        const double c3 = m0 + m1 - 2 * rise;
+        const auto at = [&](double t) { return std::abs(from.Value + ((c3 * t + c2) * t + c1) * t); };
+        const auto consider = [&](double t) {
+            if (t > 0 && t < 1) largest = std::max(largest, static_cast<float>(at(t)));
+        };
+        // The slope 3 c3 t^2 + 2 c2 t + c1 is zero here.
+        if (c3 == 0) {
+            if (c2 != 0) consider(-c1 / (2 * c2));
+            continue;
+        }
+        const double discriminant = c2 * c2 - 3 * c3 * c1;
+        if (discriminant < 0) continue;
+        const double root = std::sqrt(discriminant);
+        consider((-c2 + root) / (3 * c3));
+        consider((-c2 - root) / (3 * c3));
+    }
+    // The curve's own evaluation rounds in floats.
+    return largest * (1 + 1e-5f) + 1e-6f;
+}
+
+} // namespace
 
 Vector3 TrailRenderer::GetPosition(int index) const {
-    return At(m_Points, index).Position;
+    const std::span<const Point> points = LivePoints();
+    return At(points, index).Position;
 }
 
 void TrailRenderer::SetEmitting(bool emitting) {
@@ -24,17 +64,61 @@ void TrailRenderer::SetEmitting(bool emitting) {
 
 void TrailRenderer::LateUpdate() {
     const double now = engine::Time::Elapsed();
-    const auto expired = std::ranges::find_if(m_Points, [&](const Point& point) { return now - point.Birth < Time; });
-    m_Points.erase(m_Points.begin(), expired);
+    DropExpired(now);
     if (!m_Emitting) {
-        if (!m_Points.empty()) return;
+        if (m_First < m_Points.size()) return;
         SetLateUpdating(false);
         return SetIdle(true);
     }
     const Vector3 position = GetTransform()->Position();
-    if (m_Points.empty() || Distance(m_Points.back().Position, position) >= MinVertexDistance) {
+    if (m_First == m_Points.size() || Distance(m_Points.back().Position, position) >= MinVertexDistance) {
         m_Points.push_back({position, now});
+        KeepInBox(position);
     }
+}
+
+void TrailRenderer::DropExpired(double now) {
+    for (; m_First < m_Points.size() && !(now - m_Points[m_First].Birth < Time); ++m_First) {
+        // Only a point on the box's edge can shrink it.
+        const Vector3 at = m_Points[m_First].Position;
+        if (glm::any(glm::equal(at, m_BoxLow)) || glm::any(glm::equal(at, m_BoxHigh))) m_BoxStale = true;
+    }
+    if (m_First == m_Points.size()) {
+        Clear();
+    } else if (m_First * 2 >= m_Points.size()) {
+        m_Points.erase(m_Points.begin(), m_Points.begin() + static_cast<ptrdiff_t>(m_First));
+        m_First = 0;
+    }
+}
+
+void TrailRenderer::KeepInBox(Vector3 position) {
+    if (PositionCount() == 1) {
+        m_BoxLow = m_BoxHigh = position;
+        m_BoxStale = false;
+        return;
+    }
+    m_BoxLow = glm::min(m_BoxLow, position);
+    m_BoxHigh = glm::max(m_BoxHigh, position);
+}
+
+void TrailRenderer::RebuildBox() const {
+    m_BoxStale = false;
+    const std::span<const Point> points = LivePoints();
+    if (points.empty()) return;
+    m_BoxLow = m_BoxHigh = points.front().Position;
+    for (const Point& point : points) {
+        m_BoxLow = glm::min(m_BoxLow, point.Position);
+        m_BoxHigh = glm::max(m_BoxHigh, point.Position);
+    }
+}
+
+float TrailRenderer::WidestHalf() const {
+    if (m_WidestHalf < 0 || m_WidestMultiplier != WidthMultiplier || !(m_WidestOf == WidthCurve)) {
+        m_WidestOf = WidthCurve;
+        m_WidestMultiplier = WidthMultiplier;
+        m_WidestHalf = LargestMagnitude(WidthCurve) * std::abs(WidthMultiplier) / 2;
+    }
+    return m_WidestHalf;
 }
 
 float TrailRenderer::WidthAt(double age) const {
@@ -50,26 +134,27 @@ StripPoint TrailRenderer::StripPointAt(Vector3 position, double age) const {
 void TrailRenderer::BuildQuads(const Camera& camera, std::vector<DrawVertex>& quads) {
     const double now = engine::Time::Elapsed();
     m_Strip.clear();
-    for (const Point& point : m_Points) m_Strip.push_back(StripPointAt(point.Position, now - point.Birth));
+    const std::span<const Point> points = LivePoints();
+    for (const Point& point : points) m_Strip.push_back(StripPointAt(point.Position, now - point.Birth));
     const Vector3 head = GetTransform()->Position();
-    if (m_Emitting && (m_Points.empty() || m_Points.back().Position != head)) m_Strip.push_back(StripPointAt(head, 0));
+    if (m_Emitting && (points.empty() || points.back().Position != head)) m_Strip.push_back(StripPointAt(head, 0));
     AddStrip(camera, m_Strip, quads);
 }
 
 bool TrailRenderer::AddSpheres(Bounds& bounds) const {
-    if (m_Points.empty()) return false;
-    // Bounds need the widths alone, and one box made at the end.
-    Vector3 low(std::numeric_limits<float>::infinity());
-    Vector3 high(-std::numeric_limits<float>::infinity());
-    const auto widen = [&](Vector3 center, float width) {
-        const Vector3 reach(std::abs(width / 2));
-        low = glm::min(low, center - reach);
-        high = glm::max(high, center + reach);
-    };
-    const double now = engine::Time::Elapsed();
-    for (const Point& point : m_Points) widen(point.Position, WidthAt(now - point.Birth));
-    if (m_Emitting) widen(GetTransform()->Position(), WidthAt(0));
-    bounds = Bounds::FromMinMax(low, high);
+    if (m_First == m_Points.size()) return false;
+    if (m_BoxStale) RebuildBox();
+    // The box of the centres, and the head where the ribbon ends while it emits, widened by the widest the ribbon
+    // can be: the widths change with every point's age, and a box of each would visit every point in every frame.
+    Vector3 low = m_BoxLow;
+    Vector3 high = m_BoxHigh;
+    if (m_Emitting) {
+        const Vector3 head = GetTransform()->Position();
+        low = glm::min(low, head);
+        high = glm::max(high, head);
+    }
+    const Vector3 reach(WidestHalf());
+    bounds = Bounds::FromMinMax(low - reach, high + reach);
     return true;
 }
 

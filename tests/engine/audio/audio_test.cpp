@@ -5,6 +5,8 @@
 #include "engine/audio/audio_source.h"
 #include "engine/base/exception.h"
 #include "engine/base/files.h"
+#include "engine/reflect/type.h"
+#include "engine/reflect/value.h"
 #include "support/content.h"
 #include "support/engine_test.h"
 
@@ -148,6 +150,21 @@ TEST_F(MixingTest, GroupsFollowTheExposedVolume) {
     source->SetOutput(group);
     source->SetVolume(0.5f);
     source->Play();
+    EXPECT_THAT(Hear(2), Each(FloatNear(0.05f, 1e-6f)));
+
+    // A voice that plays on follows the exposed volume from the next frame, after the glide of one mix.
+    const Ref<AudioMixer> mixer =
+        group->GetType().FindField("m_Mixer")->Of(engine::Value::Of(*group)).As<Ref<AudioMixer>>();
+    source->SetClip(Clip(std::vector(100, 1.0f)));
+    source->Play();
+    EXPECT_THAT(Hear(2), Each(FloatNear(0.05f, 1e-6f)));
+    ASSERT_TRUE(mixer->SetFloat("SFXVolume", -34));
+    Hear(2);
+    Hear(2);
+    EXPECT_THAT(Hear(2), Each(FloatNear(0.005f, 1e-6f)));
+    ASSERT_TRUE(mixer->SetFloat("SFXVolume", -14));
+    Hear(2);
+    Hear(2);
     EXPECT_THAT(Hear(2), Each(FloatNear(0.05f, 1e-6f)));
 
     const auto muted = test::BuildAsset(R"({ AudioMixerGroup: { Mixer: { Exposed: { A: -80 } }, Follows: "A" } })");

@@ -195,6 +195,48 @@ TEST_F(FxRenderersTest, TrailBoundsFollowItsWidthAlongItsAge) {
     EXPECT_LE(bounds.Max().x, head.x + 0.6f + 1e-4f);
 }
 
+TEST_F(FxRenderersTest, TrailBoundsHoldItsWidestAndShrinkAsPointsRunOut) {
+    // A width that bulges between its keys, widest a third of the way along its age.
+    const auto mover = test::BuildObject(R"({ TrailRenderer: { Time: 0.5, MinVertexDistance: 0.05,
+        WidthCurve: [[0, 0.2, 0, 2], [1, 0.2, 0, 0]] } })");
+    const auto trail = mover->GetComponent<TrailRenderer>();
+    float widest = 0;
+    for (int i = 0; i <= 3000; ++i) widest = std::max(widest, trail->WidthCurve.Evaluate(i / 3000.0f));
+    ASSERT_GT(widest, 0.45f);
+    const auto expectAround = [&](float low, float high) {
+        Bounds bounds;
+        ASSERT_TRUE(trail->TryGetBounds(bounds));
+        EXPECT_NEAR(bounds.Min().x, low - widest / 2, 1e-3f);
+        EXPECT_NEAR(bounds.Max().x, high + widest / 2, 1e-3f);
+        EXPECT_NEAR(bounds.Max().y, widest / 2, 1e-3f);
+    };
+    for (int frame = 0; frame < 20; ++frame) {
+        mover->GetTransform()->SetPosition({frame * 0.1f, 0, 0});
+        Step();
+    }
+    expectAround(trail->GetPosition(0).x, 1.9f);
+    // Stopped, it drops its oldest points from the back of the box, and the head stays where it is.
+    const float oldest = trail->GetPosition(0).x;
+    StepFor(0.2f);
+    ASSERT_GT(trail->GetPosition(0).x, oldest);
+    expectAround(trail->GetPosition(0).x, 1.9f);
+    // Turned back, the ribbon's far end still bounds it until its points run out there.
+    for (int frame = 0; frame < 40; ++frame) {
+        mover->GetTransform()->SetPosition({1.9f - frame * 0.1f, 0, 0});
+        Step();
+        Bounds bounds;
+        ASSERT_TRUE(trail->TryGetBounds(bounds));
+        float low = mover->GetTransform()->Position().x;
+        float high = low;
+        for (int i = 0; i < trail->PositionCount(); ++i) {
+            low = std::min(low, trail->GetPosition(i).x);
+            high = std::max(high, trail->GetPosition(i).x);
+        }
+        EXPECT_NEAR(bounds.Min().x, low - widest / 2, 1e-3f) << "frame " << frame;
+        EXPECT_NEAR(bounds.Max().x, high + widest / 2, 1e-3f) << "frame " << frame;
+    }
+}
+
 TEST_F(FxRenderersTest, ParticleBoundsExistExactlyWhileTheSystemHasParticles) {
     const auto object = test::BuildObject(R"({ ParticleSystem: { Duration: 0.5, Loop: false, RateOverTime: 20,
         StartLifetime: [0.1, 0.4], Bursts: [{ Time: 0, Count: 3 }], AutoRandomSeed: false, RandomSeed: 2 },
