@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/base/guarded.h"
+#include "engine/base/kept_cast.h"
 #include "engine/physics/physics.h"
 #include "engine/physics/physics_world.h"
 #include "engine/reflect/register.h"
@@ -139,10 +140,10 @@ void CharacterController::TellListeners() {
         const ControllerColliderHit hit = m_Hits[i];
         const auto& components = GetSceneObject()->Components();
         for (size_t c = 0; c < components.size(); ++c) {
-            // Most components listen to nothing: they cost one cast.
-            auto* const listening = dynamic_cast<IControllerHitListener*>(components[c].Get());
+            // Most components listen to nothing: they cost one kept cast.
+            auto* const listening = KeptCast<IControllerHitListener>(components[c].Get());
             if (!listening) continue;
-            const auto* behaviour = dynamic_cast<const Behaviour*>(listening);
+            const auto* behaviour = KeptCast<const Behaviour>(listening);
             if (!behaviour || !behaviour->IsActiveAndEnabled()) continue;
             const Ref<IControllerHitListener> listener = listening;
             RunGuarded([&] { listener->OnControllerColliderHit(hit); });

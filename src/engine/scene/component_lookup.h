@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "engine/base/kept_cast.h"
 #include "engine/base/ref.h"
 
 namespace engine {
@@ -72,7 +73,7 @@ private:
         Search(
             scope, includeInactive,
             [](Object& component, void* result) {
-                return (*static_cast<T**>(result) = dynamic_cast<T*>(&component)) != nullptr;
+                return (*static_cast<T**>(result) = KeptCast<T>(&component)) != nullptr;
             },
             &found);
         return found;
@@ -83,8 +84,7 @@ private:
         Search(
             scope, includeInactive,
             [](Object& component, void* list) {
-                if (T* match = dynamic_cast<T*>(&component))
-                    static_cast<std::vector<Ref<T>>*>(list)->emplace_back(match);
+                if (T* match = KeptCast<T>(&component)) static_cast<std::vector<Ref<T>>*>(list)->emplace_back(match);
                 return false;
             },
             &found);

@@ -140,7 +140,10 @@ void SceneObject::UpdateActiveFlags(std::vector<Ref<Component>>& changed) {
     if (std::exchange(m_ActiveInHierarchy, active) == active) return;
 
     m_Transform->OnActiveChanged();
-    changed.insert(changed.end(), m_Components.begin(), m_Components.end());
+    // The transform hears of it just above; only behaviours have callbacks to run.
+    for (const Ref<Component>& component : m_Components) {
+        if (component.Get() != m_Transform.Get()) changed.push_back(component);
+    }
     for (const Ref<Transform>& child : m_Transform->Children()) child->GetSceneObject()->UpdateActiveFlags(changed);
 }
 

@@ -172,6 +172,8 @@ void Transform::MarkPoseChanged() {
 }
 
 uint64_t Transform::RefreshWorld() const {
+    if (m_WorldCheckedAt == s_LatestPoseStamp) return m_WorldStamp;
+    m_WorldCheckedAt = s_LatestPoseStamp;
     const Transform* parent = m_Parent.Get();
     // The stamps only rise, so the chain's highest one changes with any change along it.
     const uint64_t stamp = parent ? std::max(m_PoseStamp, parent->RefreshWorld()) : m_PoseStamp;
@@ -190,6 +192,8 @@ uint64_t Transform::RefreshWorld() const {
 }
 
 uint64_t Transform::RefreshMatrix() const {
+    if (m_MatrixCheckedAt == s_LatestPoseStamp) return m_MatrixStamp;
+    m_MatrixCheckedAt = s_LatestPoseStamp;
     const Transform* parent = m_Parent.Get();
     const uint64_t stamp = parent ? std::max(m_PoseStamp, parent->RefreshMatrix()) : m_PoseStamp;
     if (stamp == m_MatrixStamp) return stamp;

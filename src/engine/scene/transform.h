@@ -119,6 +119,10 @@ private:
     static constexpr uint64_t NeverComputed = ~uint64_t{0};
     mutable uint64_t m_WorldStamp = NeverComputed;
     mutable uint64_t m_MatrixStamp = NeverComputed;
+    // The latest stamp of all transforms when the chain was last checked: while nothing anywhere has moved since, as
+    // through a frame's drawing, a read answers without walking up the parents again.
+    mutable uint64_t m_WorldCheckedAt = NeverComputed;
+    mutable uint64_t m_MatrixCheckedAt = NeverComputed;
     mutable Quaternion m_WorldRotation;
     mutable Vector3 m_WorldPosition;
     mutable Vector3 m_WorldScale{1.0f};

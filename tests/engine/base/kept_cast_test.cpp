@@ -1,4 +1,4 @@
-#include "core/util/kept_cast.h"
+#include "engine/base/kept_cast.h"
 
 #include <memory>
 #include <vector>
@@ -39,10 +39,10 @@ TEST(KeptCastTest, AnswersAsTheDynamicCastForEveryClassAndEveryTimeAsked) {
     parts.push_back(nullptr);
     for (int pass = 0; pass < 2; ++pass) {
         for (const std::unique_ptr<Part>& part : parts) {
-            EXPECT_EQ(Core::Util::KeptCast<IFirst>(part.get()), dynamic_cast<IFirst*>(part.get()));
-            EXPECT_EQ(Core::Util::KeptCast<ISecond>(part.get()), dynamic_cast<ISecond*>(part.get()));
-            EXPECT_EQ(Core::Util::KeptCast<WithBoth>(part.get()), dynamic_cast<WithBoth*>(part.get()));
-            if (IFirst* first = Core::Util::KeptCast<IFirst>(part.get())) EXPECT_EQ(first->first, 2);
+            EXPECT_EQ(engine::KeptCast<IFirst>(part.get()), dynamic_cast<IFirst*>(part.get()));
+            EXPECT_EQ(engine::KeptCast<ISecond>(part.get()), dynamic_cast<ISecond*>(part.get()));
+            EXPECT_EQ(engine::KeptCast<WithBoth>(part.get()), dynamic_cast<WithBoth*>(part.get()));
+            if (IFirst* first = engine::KeptCast<IFirst>(part.get())) EXPECT_EQ(first->first, 2);
         }
     }
 }
