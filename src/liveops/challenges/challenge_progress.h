@@ -106,6 +106,8 @@ public:
     bool HasDirtyChallengeProgress() const { return !m_Deltas.empty(); }
     /// Whether an update of this owner waits for its reply.
     bool IsWaiting() const;
+    /// Whether a sent batch is not confirmed yet: waiting for its reply, or failed and to be sent again.
+    bool HasUnconfirmed() const { return !m_Sent.empty(); }
 
     /// False for a delta of 0. In a battle it routes the owner's progress-changed message.
     bool TryModifyChallengeProgress(const std::string& key, int32_t delta);

@@ -425,6 +425,7 @@ bool AccountDash::OnGetInfo(const Ref<DashRewardResponse>& response) {
                               New<InventoryTransaction>(InventoryTransaction::DeltaType::Signed,
                                                         ItemSourceData::OneClickExchange(), response->rewards.items));
     }
+    m_LeftoversOwed = true;
     SendLeftovers(true);
     return true;
 }
@@ -455,17 +456,21 @@ void AccountDash::SendLeftovers(bool withPending) {
     if (!m_Info || !IsFeatureUnlocked() || m_Progress->IsWaiting() || !service || !service->IsSessionActive()) return;
     // An update whose reply never came goes again, under its own batch ID; so does, with `withPending`, what a finished
     // run counted when the client was killed before its update left, which would otherwise wait for the next run.
-    const ChallengeProgressRecord record = m_Progress->Save();
-    const bool runCountsLeft = withPending && !record.pending.empty() &&
+    // Asked of the progress itself rather than of a copy of its record, since this runs in every hub frame.
+    const bool runCountsLeft = withPending && m_Progress->HasDirtyChallengeProgress() &&
                                !GameStateManager::IsGameState(GameState::Battle) &&
                                !AccountBattle::HoldsUnfinishedRun();
-    if (!record.unconfirmed.empty() || runCountsLeft) m_Progress->ChallengeProgressUpdateRequest();
+    if (withPending) m_LeftoversOwed = false;
+    if (m_Progress->HasUnconfirmed() || runCountsLeft) m_Progress->ChallengeProgressUpdateRequest();
+}
+
+bool AccountDash::IsProgressSettled() const {
+    return m_Info && !m_GettingInfo && !m_LeftoversOwed && !m_Progress->HasUnconfirmed();
 }
 
 void AccountDash::OnUpdate(double) {
     const int64_t now = Chrono::UtcNowTimestamp();
-    // The feature may open only after the info came, as the hub's services start.
-    if (!GameStateManager::IsGameState(GameState::Battle)) SendLeftovers(false);
+    if (!GameStateManager::IsGameState(GameState::Battle)) SendLeftovers(m_LeftoversOwed);
     // A dash without its info asks for it once it is unlocked, and after a failure once the wait is over.
     if (!m_Info && !m_GettingInfo && now >= m_RetryAt && IsFeatureUnlocked() &&
         RPC::Service::Instance()->IsSessionActive()) {

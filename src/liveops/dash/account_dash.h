@@ -86,6 +86,9 @@ public:
     bool LoadFromDiskBeforeServer() const override { return true; }
 
     bool HasInfo() const { return static_cast<bool>(m_Info); }
+    /// Whether the dash has its info and owes the server nothing: no update waits to leave or for its reply. What the
+    /// hub counts waits for the end of the next battle, and is not owed before then.
+    bool IsProgressSettled() const;
     const Ref<DashInfo>& Info() const { return m_Info; }
     static bool IsFeatureUnlocked();
     int32_t GetCurrentDay() const;
@@ -183,7 +186,8 @@ private:
 
     bool OnGetInfo(const Ref<DashRewardResponse>& response);
     void OnGetInfoError(RPC::ErrorType error, int code);
-    /// Sends an unconfirmed batch again, and with `withPending` what a finished run left unsent.
+    /// Sends an unconfirmed batch again, and with `withPending` what a finished run left unsent. Allocates nothing
+    /// when nothing is to go, as in every hub frame.
     void SendLeftovers(bool withPending);
     bool OnUpdate(const Ref<UpdateDailyDashResponse>& response, const std::string& batch);
     void OnUpdateError(RPC::ErrorType error, int code, const std::string& batch);
@@ -214,6 +218,9 @@ private:
     ChallengeIndex m_Index;
     std::vector<const DashChallengeData*> m_IndexedRows;
     bool m_GettingInfo = false;
+    /// What was pending when the info came is to go, as soon as the feature is open and a session active: the feature
+    /// may open only after the info, as the hub's services start.
+    bool m_LeftoversOwed = false;
     std::optional<PendingDaily> m_PendingDaily;
     ClaimWeeklyRewardDelegate m_PendingWeekly;
     bool m_ClaimingWeekly = false;

@@ -14,6 +14,7 @@
 #include "run/account_battle.h"
 #include "run/battle_message.h"
 #include "support/account_test.h"
+#include "support/allocations.h"
 
 namespace {
 
@@ -175,6 +176,46 @@ TEST_F(AccountDashTest, DeltasWaitOnDiskUntilTheirBatchIsConfirmedAndARepeatKeep
     // What was counted after the batch stays.
     EXPECT_TRUE(Dash()->TryGetDelta(*DashChallengeDB::Get("Dash_Kills_A"), delta));
     EXPECT_EQ(delta, 1);
+}
+
+TEST_F(AccountDashTest, WhatTheHubCountsWaitsForTheBattleAndItsUpdatesAllocateNothingMeanwhile) {
+    Fetch();
+    const auto kills = AccountPropertyDB::Get("Kills");
+    const auto countKill = [&kills] {
+        AccountMessage::Route(AccountMessage::Type::PropertyUpdated,
+                              New<AccountMessage::PropertyUpdate>(kills, 1.0f, nullptr));
+    };
+    const auto updateAllocations = [] {
+        const AllocationCounter counter;
+        for (int i = 0; i < 5; ++i) Dash()->OnUpdate(1);
+        return counter.Count();
+    };
+    // Counted, and once confirmed, so that the map of pending deltas has held an entry.
+    countKill();
+    BattleMessage::Route(BattleMessage::Type::BattleComplete, New<AccountBattleState>());
+    Settle();
+    ASSERT_EQ(Sent("dash.update").size(), 1u);
+    EXPECT_TRUE(Dash()->IsProgressSettled());
+    EXPECT_EQ(updateAllocations(), 0u);
+
+    // A count in the hub is not owed before the next battle.
+    countKill();
+    EXPECT_EQ(updateAllocations(), 0u);
+    Settle();
+    EXPECT_EQ(Sent("dash.update").size(), 1u);
+    EXPECT_TRUE(Dash()->IsProgressSettled());
+
+    // A failed update is owed until it is confirmed, and goes again from the hub under its own ID.
+    m_FailUpdate = true;
+    BattleMessage::Route(BattleMessage::Type::BattleComplete, New<AccountBattleState>());
+    Settle();
+    (void)TakeErrors();
+    EXPECT_FALSE(Dash()->IsProgressSettled());
+    m_FailUpdate = false;
+    StartSession();
+    ASSERT_TRUE(StepUntil([] { return Dash()->IsProgressSettled(); }, 5));
+    ASSERT_EQ(Sent("dash.update").size(), 3u);
+    EXPECT_EQ(Sent("dash.update")[2].At("payload").At("batch_id"), Sent("dash.update")[1].At("payload").At("batch_id"));
 }
 
 TEST_F(AccountDashTest, AFailedFetchIsTriedAgainAfterAWaitThatGrows) {
