@@ -1,6 +1,8 @@
 // The scenario commands that look at the hierarchy and touch the screen. A PATH names the active objects whose path
 // ends in those names, as "Buttons/Ok" does.
 
+#include <optional>
+
 #include "engine/base/containers.h"
 #include "engine/base/files.h"
 #include "engine/base/strings.h"
@@ -20,7 +22,9 @@ namespace {
 constexpr float RestDistance = 1.0f;
 /// One that never comes to rest is touched all the same after this many frames within reach.
 constexpr int PatienceFrames = 60;
-constexpr int DragFrames = 12;
+/// How long a drag takes to reach its end, in unscaled time rather than in frames: a window's frames come as fast as
+/// the machine draws them, and a drag of so many frames would push the stick for longer the slower they come.
+constexpr double DragSeconds = 0.2;
 constexpr const char* NoSuchObject = "no active object has that path";
 
 bool PathEndsWith(Ref<Transform> node, const std::vector<std::string>& names) {
@@ -120,7 +124,7 @@ class TapCommand : public GestureCommand {
 };
 
 /// Presses, moves by so many screen pixels with y upwards, holds there for so many seconds of unscaled time if
-/// asked to, and releases.
+/// asked to, and releases, a frame after the end at the earliest.
 class DragCommand : public GestureCommand {
     void Check() const override {
         Offset();
@@ -128,9 +132,15 @@ class DragCommand : public GestureCommand {
     }
 
     bool Play(Vector2 start, int frame) override {
-        const Vector2 point = Lerp(start, start + Offset(), std::min(static_cast<float>(frame) / DragFrames, 1.0f));
-        if (frame == DragFrames) m_HoldUntil = Time::UnscaledElapsed() + HoldSeconds();
-        const bool isLast = frame > DragFrames && Time::UnscaledElapsed() >= m_HoldUntil;
+        const double now = Time::UnscaledElapsed();
+        if (frame == 0) m_Start = now;
+        // A hair's leeway lets frames of a sixtieth reach the end on the twelfth, however their sum rounds.
+        const double progress = (now - m_Start) / DragSeconds;
+        const bool atEnd = progress >= 1.0 - 1e-4;
+        const Vector2 point = Lerp(start, start + Offset(), atEnd ? 1.0f : static_cast<float>(progress));
+        const bool wasAtEnd = m_HoldUntil.has_value();
+        if (atEnd && !wasAtEnd) m_HoldUntil = now + HoldSeconds();
+        const bool isLast = wasAtEnd && now >= *m_HoldUntil;
         const auto inject = frame == 0 ? Input::InjectTouchDown
                             : isLast   ? Input::InjectTouchUp
                                        : Input::InjectTouchMove;
@@ -141,7 +151,8 @@ class DragCommand : public GestureCommand {
     Vector2 Offset() const { return {Number(1), Number(2)}; }
     double HoldSeconds() const { return HasArgument(3) ? Number(3) : 0.0; }
 
-    double m_HoldUntil = 0;
+    double m_Start = 0;
+    std::optional<double> m_HoldUntil;
 };
 
 /// Waits until the object, or one inside it, shows exactly that text.

@@ -39,10 +39,11 @@ protected:
     Ref<SceneObject> Part(std::string_view path) const { return m_Menu->GetTransform()->Find(path)->GetSceneObject(); }
 
     /// Gives the failure, if there is one.
-    static std::optional<std::string> Play(std::string_view text, const std::function<void()>& eachFrame = [] {}) {
+    static std::optional<std::string> Play(
+        std::string_view text, const std::function<void()>& eachFrame = [] {}, float frameSeconds = FrameSeconds) {
         Scenario scenario("test", text);
         for (scenario.Step(); !scenario.IsOver(); scenario.Step()) {
-            Step();
+            Step(1, frameSeconds);
             eachFrame();
         }
         return scenario.Verdict();
@@ -109,6 +110,24 @@ TEST_F(ScenarioTest, ADragMayHoldAtItsEndBeforeItLetsGo) {
                   std::nullopt);
         EXPECT_GE(held, heldAtLeast - 0.01f) << line;
         EXPECT_LE(held, heldAtMost) << line;
+        EXPECT_FALSE(Input::IsPointerHeld());
+    }
+}
+
+// A window's frames come as slowly as a busy machine draws them: a drag presses as long, and ends where it should.
+TEST_F(ScenarioTest, ADragTakesTheSameTimeAtAnyFrameRate) {
+    BuildMenu();
+    for (const float frameSeconds : {FrameSeconds, 0.1f, 0.25f}) {
+        float held = 0;
+        Vector2 moved;
+        const auto measure = [&] {
+            for (const Touch& touch : Input::Touches()) moved += touch.DeltaPosition;
+            if (Input::IsPointerHeld()) held += Time::UnscaledDeltaTime();
+        };
+        EXPECT_EQ(Play("drag Panel 0 100", measure, frameSeconds), std::nullopt);
+        EXPECT_LT(Distance(moved, {0, 100}), 0.01f) << frameSeconds;
+        EXPECT_GE(held, 0.2f - 0.01f) << frameSeconds;
+        EXPECT_LE(held, 0.2f + 2 * frameSeconds + 0.01f) << frameSeconds;
         EXPECT_FALSE(Input::IsPointerHeld());
     }
 }
