@@ -93,6 +93,14 @@ public:
         }
         return nullptr;
     }
+    /// Whether any running clone is a `T`: a caller that would only gather them asks this first.
+    template <class T>
+    bool HasActiveProcess() const {
+        for (const Ref<BaseProcess>& process : m_Processes) {
+            if (IsRunning(*process) && Cast<T>(process)) return true;
+        }
+        return false;
+    }
     /// The running clones that are a `T`, in the order added.
     template <class T>
     void GetActiveProcesses(std::vector<Ref<T>>& found) const {

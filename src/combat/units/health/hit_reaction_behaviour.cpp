@@ -89,8 +89,11 @@ void HitReactionBehaviour::ComputeResult(HitInstance& hit) {
     for (const Ref<IHitReciever>& receiver : *shared) {
         if (receiver.Get()) receiver->OnHit(hit);
     }
+    // Most takers run no process that listens, and then no list is leased for them.
+    const Ref<Processor>& processor = m_Unit->Processor();
+    if (!processor->HasActiveProcess<IHitReciever>()) return;
     ListPool<Ref<IHitReciever>>::Lease receivers;
-    m_Unit->Processor()->GetActiveProcesses(*receivers);
+    processor->GetActiveProcesses(*receivers);
     for (const Ref<IHitReciever>& receiver : *receivers) receiver->OnHit(hit);
 }
 
