@@ -56,6 +56,12 @@ bool HitText::MakeRoom() {
     return true;
 }
 
+bool HitText::IsFullThisFrame() {
+    // The ring's next slot holds the oldest text: when it was handed out in this frame, so were all the others.
+    const LiveText& oldest = s_Live[static_cast<size_t>(s_Next)];
+    return oldest.Frame == engine::Time::FrameCount() && StillFloats(oldest);
+}
+
 void HitText::Admit(const Ref<HitText>& text) {
     const Ref<PoolInstance>& instance = text ? text->FXInstance() : nullptr;
     if (!instance) return;

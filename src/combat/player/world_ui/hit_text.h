@@ -23,6 +23,9 @@ public:
     /// Before a text is handed out: retires the oldest text that still floats when `MaxLive` do, so that the pool can
     /// hand it out again. False when all those were handed out in this frame: the hit then shows no text.
     static bool MakeRoom();
+    /// Whether `MakeRoom` would refuse a text now, without retiring any: all `MaxLive` floating were handed out in this
+    /// frame.
+    static bool IsFullThisFrame();
     /// Counts a text that the pool has just handed out towards `MaxLive`.
     static void Admit(const Ref<HitText>& text);
     /// Whether a text of this template over the hit would start on the main camera's screen (true without a camera).

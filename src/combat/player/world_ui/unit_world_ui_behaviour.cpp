@@ -83,7 +83,10 @@ void UnitWorldUIBehaviour::UpdateHealth(const HitInstance& hit) {
     const Ref<HitText> original = Cast<HitText>(info.m_HitText);
     const Ref<WorldUIManager> manager = WorldUIManager::Get();
     if (!original || !manager) return;
-    if (!original->StartsOnScreen(hit, *m_Unit) || !HitText::MakeRoom()) return HitText::SkipScatter();
+    // A crowded frame refuses most hits' texts: that is told first, as it is cheaper than asking the camera.
+    if (HitText::IsFullThisFrame() || !original->StartsOnScreen(hit, *m_Unit) || !HitText::MakeRoom()) {
+        return HitText::SkipScatter();
+    }
     const Ref<HitText> text = manager->GetOrCreatePooled(original, m_Unit->GetRootTransform());
     if (!text) return;
     text->Setup(hit, m_Unit, info);
