@@ -52,7 +52,13 @@ void UIFlashAnimationHandler::InitializeCustomAnimation() {
     const Ref<RectTransform> area = shape->GetRectTransform();
     const Ref<RectTransform> targetArea = m_Target->GetRectTransform();
     area->SetPivot(targetArea->Pivot());
-    area->SetPosition(targetArea->Position());
+    // Beside its target, as it usually lies, it takes the target's own place, which needs no walk up the parents and
+    // leaves a flash that plays again as it stands.
+    if (area->Parent() == targetArea->Parent()) {
+        area->SetLocalPosition(targetArea->LocalPosition());
+    } else {
+        area->SetPosition(targetArea->Position());
+    }
     area->SetSizeDelta(targetArea->Size());
     // Nothing shows during a start delay.
     m_FlashImage->SetColor(Color::Clear);
