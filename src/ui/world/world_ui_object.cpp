@@ -201,9 +201,10 @@ Ref<WorldUIObject> WorldUIManager::GetOrCreatePooled(const Ref<WorldUIObject>& o
                                                      const Ref<Transform>& anchor) {
     if (!original) return nullptr;
     const Ref<Core::FXInstance> instance =
-        Core::FXManager::Spawn(original->GetSceneObject(), Vector3(0), engine::Euler(0, 0, 0), GetTransform(), true);
+        Core::FXManager::Spawn(original->GetSceneObject(), Vector3(0), Quaternion(), GetTransform(), true);
     if (!instance) return nullptr;
-    const Ref<WorldUIObject> element = Cast<WorldUIObject>(instance->GetTransform()->GetComponent(type));
+    const Ref<WorldUIObject> element =
+        engine::KeptCast<WorldUIObject>(instance->GetTransform()->GetComponent(type).Get());
     if (!element) return nullptr;
     element->m_FXInstance = instance;
     if (element->m_ListedBy.Get() != this) List(element);

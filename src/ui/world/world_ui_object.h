@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/base/kept_cast.h"
 #include "engine/scene/behaviour.h"
 
 namespace engine {
@@ -148,7 +149,8 @@ public:
     /// Through the effect pool: it is in use while its pooled instance is, and frees itself when that ends.
     template <class T>
     Ref<T> GetOrCreatePooled(const Ref<T>& original, const Ref<engine::Transform>& anchor) {
-        return Cast<T>(GetOrCreatePooled(original, TypeOf<T>(), anchor));
+        // The element is a `T` already, found by that class: a kept cast only finds where the `T` lies in it.
+        return engine::KeptCast<T>(GetOrCreatePooled(original, TypeOf<T>(), anchor).Get());
     }
 
     /// Does nothing for an object that is not this manager's.
