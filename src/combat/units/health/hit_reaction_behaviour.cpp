@@ -109,6 +109,9 @@ void HitReactionBehaviour::ConfirmHit(HitInstance& hit) {
 }
 
 void HitReactionBehaviour::RunTrees(HitInstance& hit) {
+    // Most hits on most units have no tree to run, and then their parameters are not filled either.
+    const Ref<ActTree>& hitTree = hit.Info()->HitTree();
+    if (m_RuntTimeHitFXTrees.empty() && !hitTree) return;
     if (!m_HitParams) {
         m_HitParams = New<HitParams>(*m_Unit, hit);
     } else {
@@ -118,7 +121,6 @@ void HitReactionBehaviour::RunTrees(HitInstance& hit) {
         RunToEnd(tree);
         m_HitParams->Reset();
     }
-    const Ref<ActTree>& hitTree = hit.Info()->HitTree();
     if (!hitTree) return;
     Ref<ActTreeRT>* tree = FindValue(m_RunTimeHitFXTrees, hit.Info());
     if (!tree) {
