@@ -18,6 +18,7 @@
 #include "combat/units/unit_data.h"
 #include "content/bundles/bundle_unit_handle.h"
 #include "content/bundles/content_abm.h"
+#include "core/pools/pool_instance.h"
 #include "core/services/director.h"
 #include "engine/base/random.h"
 #include "engine/gfx/camera.h"
@@ -92,8 +93,9 @@ TEST_F(WorldUITest, AHitShowsItsRoundedChangeNeverZeroAndTheTextGoesAway) {
     EXPECT_EQ(engine::FindObjectsOfType<HitTextDamage>(true).size(), 1u);
 }
 
-/// A crowded fight shows at most `MaxLive` texts: each hit past it retires the oldest still floating, while every hit
-/// still lands whole. Texts of one frame are of one age, so the hits of a frame past the cap make none, and clone none.
+/// A crowded fight shows at most `MaxLive` texts: each hit past it retires the oldest still floating once that one has
+/// been shown for `MinShown`, while every hit still lands whole. Until then the hits past the cap make no text, and
+/// clone none.
 TEST_F(WorldUITest, HitTextsPastTheCapRetireTheOldestFirst) {
     // Small cuts, so that the Brute outlives them all.
     const Ref<SOHit> cut = CombatArena::MakeHit("Cut", {CombatArena::MakeEffect("Cut", -0.4f)});
@@ -105,10 +107,25 @@ TEST_F(WorldUITest, HitTextsPastTheCapRetireTheOldestFirst) {
     EXPECT_NEAR(m_Brute->GetHealth()->GetCurrentHealth(), before - 0.4f * Hits, 1e-3f);
     const size_t clones = engine::FindObjectsOfType<HitTextDamage>(true).size();
     EXPECT_LE(clones, clonesBefore + HitText::MaxLive) << "a hit past the cap in its frame makes no clone";
-    // In the next frame each hit retires the oldest first, and the pool hands that text out again.
+    // A frame later the texts are still too young to give way: the same ones float.
     Step();
+    const auto uses = [] {
+        std::vector<uint32_t> found;
+        for (const Ref<HitTextDamage>& text : engine::FindObjectsOfType<HitTextDamage>()) {
+            if (text->IsInUse()) found.push_back(text->FXInstance()->UseID());
+        }
+        return found;
+    };
+    const std::vector<uint32_t> floating = uses();
+    for (int i = 0; i < 5; ++i) CombatArena::Hit(*m_Hero, *m_Brute, cut);
+    EXPECT_EQ(uses(), floating);
+    EXPECT_TRUE(HitText::IsFull());
+    // Once they have been read, each hit retires the oldest first, and the pool hands that text out again.
+    StepFor(static_cast<float>(HitText::MinShown));
+    EXPECT_FALSE(HitText::IsFull());
     for (int i = 0; i < 5; ++i) CombatArena::Hit(*m_Hero, *m_Brute, cut);
     EXPECT_EQ(CountOf(ShownNumbers()), HitText::MaxLive);
+    EXPECT_NE(uses(), floating);
     EXPECT_EQ(engine::FindObjectsOfType<HitTextDamage>(true).size(), clones);
     ASSERT_TRUE(StepUntil([] { return ShownNumbers().empty(); }, 3));
 }

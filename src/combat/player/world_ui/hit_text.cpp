@@ -28,12 +28,12 @@ QUOR_REGISTER(HitTextDamage) {
 
 namespace {
 
-/// The texts handed out last, in a ring: the slot that the next one takes holds the oldest of them, and the frame in
-/// which it was handed out.
+/// The texts handed out last, in a ring: the slot that the next one takes holds the oldest of them, and the game time
+/// at which it was handed out.
 struct LiveText {
     Ref<HitText> Text;
     uint32_t Use = 0;
-    int Frame = -1;
+    double Shown = 0;
 };
 constinit std::array<LiveText, HitText::MaxLive> s_Live{};
 constinit int s_Next = 0;
@@ -44,28 +44,31 @@ bool StillFloats(const LiveText& entry) {
     return instance && instance->UseID() == entry.Use && instance->IsActive();
 }
 
+/// Whether the oldest text has not yet been shown long enough to be read: the ones after it are younger still.
+bool TooYoung(const LiveText& oldest) {
+    return engine::Time::Elapsed() - oldest.Shown < HitText::MinShown;
+}
+
 } // namespace
 
 bool HitText::MakeRoom() {
     LiveText& oldest = s_Live[static_cast<size_t>(s_Next)];
     if (!StillFloats(oldest)) return true;
-    // Texts of one frame are of one age, and all show in the same picture: past the cap, a hit of the same frame
-    // shows none rather than take the place of another.
-    if (oldest.Frame == engine::Time::FrameCount()) return false;
+    // Past the cap, a hit shows no text rather than take the place of one that the player has not had time to read.
+    if (TooYoung(oldest)) return false;
     oldest.Text->FXInstance()->Stop(true);
     return true;
 }
 
-bool HitText::IsFullThisFrame() {
-    // The ring's next slot holds the oldest text: when it was handed out in this frame, so were all the others.
+bool HitText::IsFull() {
     const LiveText& oldest = s_Live[static_cast<size_t>(s_Next)];
-    return oldest.Frame == engine::Time::FrameCount() && StillFloats(oldest);
+    return TooYoung(oldest) && StillFloats(oldest);
 }
 
 void HitText::Admit(const Ref<HitText>& text) {
     const Ref<PoolInstance>& instance = text ? text->FXInstance() : nullptr;
     if (!instance) return;
-    s_Live[static_cast<size_t>(s_Next)] = {text, instance->UseID(), engine::Time::FrameCount()};
+    s_Live[static_cast<size_t>(s_Next)] = {text, instance->UseID(), engine::Time::Elapsed()};
     s_Next = (s_Next + 1) % MaxLive;
 }
 

@@ -17,15 +17,17 @@ class HitText : public UnitWorldUIObject {
 
 public:
     /// The most hit texts that float at once, as a phone's screen shows them: a new one past it retires the oldest that
-    /// still floats. Texts of one frame are of one age: past it within a frame, a hit shows no text.
+    /// still floats, once that one has been shown for `MinShown`; until then a hit past it shows no text.
     static constexpr int MaxLive = 40;
+    /// How long, in game seconds, a text floats before a newer one may retire it: long enough to be read, so that a
+    /// crowded fight does not swap every number for another at each frame.
+    static constexpr double MinShown = 0.25;
 
     /// Before a text is handed out: retires the oldest text that still floats when `MaxLive` do, so that the pool can
-    /// hand it out again. False when all those were handed out in this frame: the hit then shows no text.
+    /// hand it out again. False when that one has floated less than `MinShown`: the hit then shows no text.
     static bool MakeRoom();
-    /// Whether `MakeRoom` would refuse a text now, without retiring any: all `MaxLive` floating were handed out in this
-    /// frame.
-    static bool IsFullThisFrame();
+    /// Whether `MakeRoom` would refuse a text now, without retiring any.
+    static bool IsFull();
     /// Counts a text that the pool has just handed out towards `MaxLive`.
     static void Admit(const Ref<HitText>& text);
     /// Whether a text of this template over the hit would start on the main camera's screen (true without a camera).

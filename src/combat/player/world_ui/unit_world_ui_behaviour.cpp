@@ -83,8 +83,8 @@ void UnitWorldUIBehaviour::UpdateHealth(const HitInstance& hit) {
     const Ref<HitText> original = Cast<HitText>(info.m_HitText);
     const Ref<WorldUIManager> manager = WorldUIManager::Get();
     if (!original || !manager) return;
-    // A crowded frame refuses most hits' texts: that is told first, as it is cheaper than asking the camera.
-    if (HitText::IsFullThisFrame() || !original->StartsOnScreen(hit, *m_Unit) || !HitText::MakeRoom()) {
+    // A crowded fight refuses most hits' texts: that is told first, as it is cheaper than asking the camera.
+    if (HitText::IsFull() || !original->StartsOnScreen(hit, *m_Unit) || !HitText::MakeRoom()) {
         return HitText::SkipScatter();
     }
     const Ref<HitText> text = manager->GetOrCreatePooled(original, m_Unit->GetRootTransform());
