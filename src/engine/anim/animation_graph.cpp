@@ -89,7 +89,8 @@ AnimationGraph::~AnimationGraph() = default;
 
 void AnimationGraph::SetOutput(const Ref<Animator>& animator, Ref<AnimationPlayable> source) {
     if (m_Destroyed) throw InvalidOperationException("The animation graph has been destroyed");
-    LetGoOfOutput();
+    // The same animator again keeps its place among those that the frame poses.
+    if (m_Output != animator) LetGoOfOutput();
     m_Output = animator;
     m_Source = std::move(source);
     if (m_Output) {
