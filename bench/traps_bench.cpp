@@ -140,7 +140,7 @@ void TrapsPeer(benchmark::State& state) {
 // difference from it to `Traps/50` is the traps' own share. The peer's unit is one virtual call and a few numbers
 // (callgrind: 540 instructions a frame for the 20); the game's frame runs each unit's behaviours (its think pass, its
 // hit box kept upright, its health and processes) each under its own guard through the engine's phases, and the
-// collision world's sync (13 k). Fifty traps add about 71 k instructions to the game's frame against 4.2 k to the
+// collision world's sync (10.5 k). Fifty traps add about 68 k instructions to the game's frame against 4.2 k to the
 // peer's: each trap's own turn (its updater, its trigger, its effect) is about 130 a frame, and each evaluation of its
 // hit box, one frame in three, about 3,000, of which the registry's query over the 20 units is 2,100. That query reads
 // each unit's team through the unit, and for the other team's its extents and its root position through its transform

@@ -89,13 +89,21 @@ AnimationGraph::~AnimationGraph() = default;
 
 void AnimationGraph::SetOutput(const Ref<Animator>& animator, Ref<AnimationPlayable> source) {
     if (m_Destroyed) throw InvalidOperationException("The animation graph has been destroyed");
-    if (m_Output && m_Output->m_Graph.Get() == this) m_Output->m_Graph = nullptr;
+    // The same animator again keeps its place among those that the frame poses.
+    if (m_Output != animator) LetGoOfOutput();
     m_Output = animator;
     m_Source = std::move(source);
     if (m_Output) {
         if (m_Output->m_Graph && m_Output->m_Graph.Get() != this) m_Output->m_Graph->m_Output = nullptr;
         m_Output->m_Graph = this;
+        m_Output->RefreshWalk();
     }
+}
+
+void AnimationGraph::LetGoOfOutput() {
+    if (!m_Output || m_Output->m_Graph.Get() != this) return;
+    m_Output->m_Graph = nullptr;
+    m_Output->RefreshWalk();
 }
 
 Ref<ClipPlayable> AnimationGraph::PoseAt(const Ref<AnimationClip>& clip, double seconds) {
@@ -114,7 +122,7 @@ void AnimationGraph::Evaluate(float seconds) {
 }
 
 void AnimationGraph::Destroy() {
-    if (m_Output && m_Output->m_Graph.Get() == this) m_Output->m_Graph = nullptr;
+    LetGoOfOutput();
     m_Output = nullptr;
     m_Source = nullptr;
     m_Destroyed = true;

@@ -131,6 +131,8 @@ private:
 
     /// Called by its animator in each frame, with the frame's step of each clock.
     void Tick(float scaled, float unscaled);
+    /// Hands its animator back to the animator's controller, if it still drives it.
+    void LetGoOfOutput();
 
     AnimationTimeMode m_Mode;
     Ref<AnimationPlayable> m_Source;

@@ -90,6 +90,7 @@ void Animator::SetController(Ref<AnimatorController> controller) {
     m_Controller = std::move(controller);
     m_Layers.clear();
     Rebind();
+    RefreshWalk();
 }
 
 void Animator::SetSkeleton(Ref<Skeleton> skeleton) {
@@ -688,12 +689,20 @@ SlotList<Animator>& Animator::EnabledList() {
 }
 
 void Animator::OnEnable() {
-    EnabledList().Add(*this);
+    RefreshWalk();
     if (m_Layers.empty() && m_Controller) Rebind();
 }
 
 void Animator::OnDisable() {
-    EnabledList().Remove(*this);
+    RefreshWalk();
+}
+
+void Animator::RefreshWalk() {
+    // A model's animator with neither a controller nor a graph (a shot's art, say) has nothing to play: walking it in
+    // every frame would cost the frame what a crowd of shots is.
+    const bool walked = IsActiveAndEnabled() && (m_Controller || m_Graph);
+    if (!walked) return EnabledList().Remove(*this);
+    if (m_EnabledSlot < 0) EnabledList().Add(*this);
 }
 
 } // namespace engine

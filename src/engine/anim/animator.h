@@ -128,8 +128,10 @@ private:
     friend class AnimationGraph;
     friend void AnimateAll();
 
-    /// The enabled animators, in the order they were enabled.
+    /// The enabled animators that have a controller or a graph to play, in the order they joined.
     static SlotList<Animator>& EnabledList();
+    /// Joins or leaves that list as it is enabled and given something to play.
+    void RefreshWalk();
 
     struct StatePlay {
         int State = -1;

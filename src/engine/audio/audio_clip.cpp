@@ -16,7 +16,9 @@ void AudioClip::SetEncoded(std::string bytes) {
 }
 
 int64_t AudioClip::FrameCount() {
-    return m_Samples || !m_Encoded.empty() ? std::ssize(*Samples()) : m_Score.FrameCount();
+    if (m_Samples || !m_Encoded.empty()) return std::ssize(*Samples());
+    if (m_ScoreFrames < 0) m_ScoreFrames = m_Score.FrameCount();
+    return m_ScoreFrames;
 }
 
 const std::shared_ptr<const Sound>& AudioClip::Samples() {
@@ -28,6 +30,7 @@ void AudioClip::CopyUnregisteredState(const Asset& original) {
     const auto& clip = static_cast<const AudioClip&>(original);
     m_Encoded = clip.m_Encoded;
     m_Samples = clip.m_Samples;
+    m_ScoreFrames = clip.m_ScoreFrames;
 }
 
 Sound AudioClip::Decode() {

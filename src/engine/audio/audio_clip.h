@@ -25,6 +25,8 @@ public:
     double Length() { return FramesToSeconds(FrameCount()); }
     const std::shared_ptr<const Sound>& Samples();
 
+    void OnLoaded() override { m_ScoreFrames = -1; }
+
 private:
     void CopyUnregisteredState(const Asset& original) override;
     Sound Decode();
@@ -32,6 +34,9 @@ private:
     Score m_Score;
     std::string m_Encoded;
     std::shared_ptr<const Sound> m_Samples;
+    /// The score's length, kept from its first reading: each sound that starts asks for it, and with no device the
+    /// score is never rendered. -1 until it is read.
+    int64_t m_ScoreFrames = -1;
 };
 
 } // namespace engine

@@ -43,6 +43,8 @@ bool AudioMixer::TryGetFloat(std::string_view name, float& decibels) const {
 
 void AudioMixerGroup::OnLoaded() {
     m_GainStamp = 0;
+    // The sources that play through it take the gain of what was loaded.
+    ++s_ChangeStamp;
 }
 
 float AudioMixerGroup::Gain() const {

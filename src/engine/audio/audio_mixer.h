@@ -19,7 +19,8 @@ public:
     bool SetFloat(std::string_view name, float decibels);
     bool TryGetFloat(std::string_view name, float& decibels) const;
 
-    /// Rises with every change of any mixer's exposed values, so that groups can keep their gains between changes.
+    /// Rises with every change of any mixer's exposed values and with every group loaded, so that groups and the
+    /// sources that play through them can keep their gains between changes.
     static uint64_t ChangeStamp();
     void OnLoaded() override;
 

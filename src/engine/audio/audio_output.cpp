@@ -3,6 +3,7 @@
 #include <dlfcn.h>
 
 #include <algorithm>
+#include <limits>
 
 #include <SDL.h>
 
@@ -15,6 +16,12 @@ namespace engine {
 namespace {
 
 constexpr Uint16 BufferFrames = 1024;
+
+/// The order in which voices take the mix's places: the best priority, then the newest.
+template <class Channel>
+bool HeardFirst(const Channel* a, const Channel* b) {
+    return a->State.Priority != b->State.Priority ? a->State.Priority < b->State.Priority : a->Id > b->Id;
+}
 
 void FillDeviceBuffer(void* output, Uint8* bytes, int length) {
     static_cast<AudioOutput*>(output)->Mix({reinterpret_cast<AudioFrame*>(bytes), length / sizeof(AudioFrame)});
@@ -81,10 +88,7 @@ void AudioOutput::Mix(std::span<AudioFrame> frames) {
         if (channel.IsHeard(m_Clock, std::ssize(frames))) m_Heard.push_back(&channel);
     }
     if (m_Heard.size() > MaxVoices) {
-        const auto first = [](const Channel* a, const Channel* b) {
-            return a->State.Priority != b->State.Priority ? a->State.Priority < b->State.Priority : a->Id > b->Id;
-        };
-        std::ranges::nth_element(m_Heard, m_Heard.begin() + MaxVoices, first);
+        std::ranges::nth_element(m_Heard, m_Heard.begin() + MaxVoices, HeardFirst<Channel>);
         // Whoever is left out starts from silence when it is heard again.
         for (size_t i = MaxVoices; i < m_Heard.size(); ++i) m_Heard[i]->MixedGain = 0;
         m_Heard.resize(MaxVoices);
@@ -98,7 +102,37 @@ void AudioOutput::Tick(double elapsedSeconds) {
     const std::scoped_lock lock(m_Mutex);
     if (!m_Driven) m_Clock += SecondsToFrames(elapsedSeconds);
     m_Now = m_Clock;
+    LetGoOfEnded();
+    DropUnheard();
     if (std::exchange(m_Gone, 0) > 0) std::erase_if(m_Channels, [](const Channel& channel) { return channel.Gone; });
+}
+
+void AudioOutput::LetGoOfEnded() {
+    // Every sample before the clock has been mixed, so a voice that ends there has nothing left to add.
+    for (Channel& channel : m_Channels) {
+        if (!channel.Gone && !channel.State.Paused && channel.End() <= m_Now) MarkGone(channel);
+    }
+}
+
+void AudioOutput::DropUnheard() {
+    m_Ranked.clear();
+    for (Channel& channel : m_Channels) {
+        if (channel.IsSounding(m_Now)) m_Ranked.push_back(&channel);
+    }
+    if (m_Ranked.size() <= MaxVoices) return;
+    std::ranges::nth_element(m_Ranked, m_Ranked.begin() + MaxVoices, HeardFirst<Channel>);
+    // A voice left out is heard again only once one of those ahead of it ends. That they end sooner, stopped, is not
+    // foreseen: a shot's crack cut short frees its place for whatever comes next.
+    int64_t firstEnd = std::numeric_limits<int64_t>::max();
+    for (size_t i = 0; i < MaxVoices; ++i) firstEnd = std::min(firstEnd, m_Ranked[i]->End());
+    for (size_t i = MaxVoices; i < m_Ranked.size(); ++i) {
+        if (!m_Ranked[i]->State.Loop && m_Ranked[i]->End() <= firstEnd) MarkGone(*m_Ranked[i]);
+    }
+}
+
+void AudioOutput::MarkGone(Channel& channel) {
+    channel.Gone = true;
+    ++m_Gone;
 }
 
 AudioOutput::VoiceId AudioOutput::Add(Voice& voice) {
@@ -106,6 +140,7 @@ AudioOutput::VoiceId AudioOutput::Add(Voice& voice) {
     voice.Start = std::max(voice.Start, m_Clock);
     m_Channels.push_back({++m_LastId, voice, voice.Gain, false});
     if (m_Heard.capacity() < m_Channels.capacity()) m_Heard.reserve(m_Channels.capacity());
+    if (m_Ranked.capacity() < m_Channels.capacity()) m_Ranked.reserve(m_Channels.capacity());
     return m_LastId;
 }
 
@@ -119,10 +154,12 @@ void AudioOutput::Change(VoiceId id, const Voice& voice) {
 
 void AudioOutput::Remove(VoiceId id) {
     const std::scoped_lock lock(m_Mutex);
-    if (const auto channel = FindChannel(id); channel != m_Channels.end()) {
-        channel->Gone = true;
-        ++m_Gone;
-    }
+    if (const auto channel = FindChannel(id); channel != m_Channels.end()) MarkGone(*channel);
+}
+
+bool AudioOutput::Has(VoiceId id) {
+    const std::scoped_lock lock(m_Mutex);
+    return FindChannel(id) != m_Channels.end();
 }
 
 std::vector<AudioOutput::Channel>::iterator AudioOutput::FindChannel(VoiceId id) {
@@ -135,6 +172,15 @@ bool AudioOutput::Channel::IsHeard(int64_t clock, int64_t frames) const {
     if (Gone || State.Paused || !State.Samples || State.Length == 0 || (MixedGain == 0 && State.Gain == 0))
         return false;
     return State.Start < clock + frames && (State.Loop || clock - State.Start < State.Length);
+}
+
+bool AudioOutput::Channel::IsSounding(int64_t clock) const {
+    if (Gone || State.Paused || State.Length == 0 || (MixedGain == 0 && State.Gain == 0)) return false;
+    return State.Start <= clock && clock < End();
+}
+
+int64_t AudioOutput::Channel::End() const {
+    return State.Loop ? std::numeric_limits<int64_t>::max() : State.Start + State.Length;
 }
 
 void AudioOutput::Channel::AddTo(std::span<AudioFrame> frames, int64_t clock) {

@@ -31,7 +31,8 @@ public:
 
     /// The most voices that one mix adds up, as a phone's mixer holds them. Past it the mix keeps those of the best
     /// priority (the lowest number) and, among equals, the newest; the others go on in time unheard, and come back,
-    /// faded in, when there is room again.
+    /// faded in, when there is room again. One of those left out that does not loop, and that ends before the first
+    /// of those heard would end, is dropped at the next tick, as it could not be heard.
     static constexpr int MaxVoices = 32;
 
     static AudioOutput& Shared();
@@ -48,7 +49,7 @@ public:
     /// Writes the next frames and moves the clock past them.
     void Mix(std::span<AudioFrame> frames);
 
-    /// Once a frame: takes the reading that `Now` gives.
+    /// Once a frame: takes the reading that `Now` gives, and lets go of the voices that have ended or are dropped.
     void Tick(double elapsedSeconds);
     int64_t Now() const { return m_Now; }
 
@@ -56,6 +57,8 @@ public:
     VoiceId Add(Voice& voice);
     void Change(VoiceId id, const Voice& voice);
     void Remove(VoiceId id);
+    /// Whether the voice is still held: false once it has been removed, has played to its end or was dropped.
+    bool Has(VoiceId id);
 
 private:
     struct Channel {
@@ -69,7 +72,17 @@ private:
         void AddTo(std::span<AudioFrame> frames, int64_t clock);
         /// Whether it would add anything to the frames that start at the clock.
         bool IsHeard(int64_t clock, int64_t frames) const;
+        /// Whether it sounds at the clock, samples or none: what takes a place among the voices.
+        bool IsSounding(int64_t clock) const;
+        /// The frame after its last; the greatest there is for a loop.
+        int64_t End() const;
     };
+
+    /// Sets `Gone` on the voices that have played to their end.
+    void LetGoOfEnded();
+    /// Sets `Gone` on the one-shots left out of the mix that would end before a heard voice made room for them.
+    void DropUnheard();
+    void MarkGone(Channel& channel);
 
     /// The channel of the voice, or the end; call it with the lock held.
     std::vector<Channel>::iterator FindChannel(VoiceId id);
@@ -78,6 +91,8 @@ private:
     std::vector<Channel> m_Channels;
     /// The channels heard in a mix, kept from mix to mix so that mixing allocates nothing.
     std::vector<Channel*> m_Heard;
+    /// The voices that sound at a tick, ranked as the mix ranks them; kept like `m_Heard`.
+    std::vector<Channel*> m_Ranked;
     size_t m_Gone = 0;
     int64_t m_Clock = 0;
 

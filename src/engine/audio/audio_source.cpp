@@ -2,7 +2,10 @@
 
 #include "engine/audio/audio_clip.h"
 #include "engine/audio/audio_mixer.h"
+#include "engine/base/containers.h"
+#include "engine/base/slot_list.h"
 #include "engine/reflect/register.h"
+#include "engine/scene/frame_loop.h"
 
 QUOR_REGISTER(engine::AudioSource) {
     QUOR_FIELDS(m_Clip, m_Output, m_Volume, m_Priority, m_Loop, m_PlayOnEnable);
@@ -20,8 +23,34 @@ int64_t Now() {
 
 } // namespace
 
+void RefreshSoundingGains() {
+    static uint64_t s_Stamp = 0;
+    if (std::exchange(s_Stamp, AudioMixer::ChangeStamp()) == s_Stamp) return;
+    // Ending what is over may take a source out of the list. The copy keeps its room from change to change.
+    static std::vector<Ref<AudioSource>> s_Walked;
+    AssignKeepingRoom(s_Walked, AudioSource::Sounding().ItemsWithHoles());
+    for (const Ref<AudioSource>& source : s_Walked) {
+        if (!source) continue;
+        source->EndWhere([](const AudioSource::Playback& playback) { return playback.IsOver(); });
+        source->RefreshGains();
+    }
+    s_Walked.clear();
+}
+
+QUOR_FRAME_HOOK(Poll, RefreshSoundingGains);
+
 int64_t AudioSource::Playback::Elapsed() const {
     return std::max<int64_t>((State.Paused ? PausedAt : Now()) - State.Start, 0);
+}
+
+bool AudioSource::Playback::IsOver() const {
+    return (!State.Loop && Elapsed() >= State.Length) || !AudioOutput::Shared().Has(Id);
+}
+
+SlotList<AudioSource>& AudioSource::Sounding() {
+    static auto& list =
+        *new SlotList<AudioSource>([](AudioSource& source) -> int32_t& { return source.m_SoundingSlot; });
+    return list;
 }
 
 void AudioSource::SetClip(const Ref<AudioClip>& clip) {
@@ -112,14 +141,6 @@ void AudioSource::OnDisable() {
     Stop();
 }
 
-void AudioSource::LateUpdate() {
-    EndWhere([](const Playback& playback) { return playback.IsOver(); });
-    // A silent source leaves the pass until it plays again, so that the sources of a battle's pooled effects cost the
-    // late update nothing while they wait.
-    if (m_Playbacks.empty()) return SetLateUpdating(false);
-    RefreshGains();
-}
-
 void AudioSource::Begin(AudioClip& clip, Playback playback) {
     if (!IsActiveAndEnabled()) return;
     AudioOutput& output = AudioOutput::Shared();
@@ -128,9 +149,11 @@ void AudioSource::Begin(AudioClip& clip, Playback playback) {
     if (playback.State.Length == 0) return;
     playback.State.Gain = Gain() * playback.VolumeScale;
     playback.State.Priority = m_Priority;
+    // What has ended is let go of here, so that a source that plays one-shot after one-shot keeps a short list.
+    EndWhere([](const Playback& over) { return over.IsOver(); });
     playback.Id = output.Add(playback.State);
     m_Playbacks.push_back(std::move(playback));
-    SetLateUpdating(true);
+    if (m_SoundingSlot < 0) Sounding().Add(*this);
 }
 
 void AudioSource::StopClip() {
@@ -142,6 +165,7 @@ void AudioSource::EndWhere(bool (*ends)(const Playback&)) {
         if (ends(playback)) AudioOutput::Shared().Remove(playback.Id);
     }
     std::erase_if(m_Playbacks, ends);
+    if (m_Playbacks.empty()) Sounding().Remove(*this);
 }
 
 float AudioSource::Gain() const {

@@ -9,9 +9,13 @@ namespace engine {
 
 class AudioClip;
 class AudioMixerGroup;
+template <class T>
+class SlotList;
 
 /// Plays its clip, and any number of one-shots over it. Sound has no position, and ignores the time scale. A source
-/// that is not active and enabled is silent and starts nothing.
+/// that is not active and enabled is silent and starts nothing. It takes no part in the frame's passes: the output
+/// lets go of a voice that has ended or was dropped past the voice limit, and the sources that sound are walked only
+/// when a mixer's values change, to hand their voices the new gain.
 class AudioSource : public Behaviour {
     QUOR_TYPE(AudioSource);
 
@@ -42,7 +46,8 @@ public:
     void Pause();
     void UnPause();
 
-    /// Whether anything is playing or waiting for its start, and not paused.
+    /// Whether anything is playing or waiting for its start, and not paused. A voice that the output dropped past its
+    /// voice limit plays no more.
     bool IsPlaying() const;
     /// Seconds into the clip; 0 before its start.
     double PlaybackTime() const;
@@ -56,13 +61,17 @@ private:
         bool IsOneShot = false;
 
         int64_t Elapsed() const;
-        bool IsOver() const { return !State.Loop && Elapsed() >= State.Length; }
+        bool IsOver() const;
         void Publish() const { AudioOutput::Shared().Change(Id, State); }
     };
 
+    friend void RefreshSoundingGains();
+
+    /// The sources that hold voices, in the order they began to sound.
+    static SlotList<AudioSource>& Sounding();
+
     void OnEnable() override;
     void OnDisable() override;
-    void LateUpdate() override;
 
     void Begin(AudioClip& clip, Playback playback);
     void StopClip();
@@ -77,6 +86,11 @@ private:
     bool m_Loop = false;
     bool m_PlayOnEnable = false;
     std::vector<Playback> m_Playbacks;
+    int32_t m_SoundingSlot = -1;
 };
+
+/// Hands the voices of every sounding source its gain again, once a mixer's values have changed since the last call;
+/// the frame calls it as the audio clock moves.
+void RefreshSoundingGains();
 
 } // namespace engine

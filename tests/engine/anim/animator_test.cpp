@@ -180,6 +180,23 @@ TEST_F(AnimatorTest, AnimatorsRunInTheOrderTheyWereEnabledAndOnlyWhileEnabled) {
     EXPECT_THAT(stepped(), ElementsAre("1", "3", "0"));
 }
 
+/// An animator with nothing to play is left out of the frame's walk, and joins it once a graph or a controller gives
+/// it something, also while it is enabled.
+TEST_F(AnimatorTest, AnAnimatorGivenSomethingToPlayWhileEnabledPosesFromTheNextFrame) {
+    Rig rig;
+    Step();
+    const auto graph = New<AnimationGraph>();
+    graph->SetOutput(rig.animator, New<ClipPlayable>(Slide("slide", 1, true)));
+    graph->Play();
+    Step(30, 1.0f / 60);
+    EXPECT_NEAR(ArmX(rig), 0.5f, 0.02f);
+    graph->Destroy();
+    rig.animator->SetController(Fighter(false));
+    rig.arm->SetLocalPosition({0, 0, 0});
+    Step(30, 1.0f / 60);
+    EXPECT_NEAR(ArmX(rig), 0.25f, 0.02f) << "the controller's idle, half way through";
+}
+
 TEST_F(AnimatorTest, MovesByItsClockAndPosesAtAStepOfZero) {
     Rig scaled;
     Rig unscaled;

@@ -115,6 +115,45 @@ TEST_F(MixingTest, PastTheVoiceLimitTheMixKeepsTheBestPriorityAndTheNewest) {
     EXPECT_THAT(Hear(10), heard(31 + 4));
 }
 
+/// A one-shot left out of the mix that would end before any heard voice makes room is dropped at the next frame, with
+/// a device or without; a loop, or a one-shot that outlasts the heard ones, waits unheard and comes back.
+TEST_F(AudioTest, PastTheVoiceLimitAOneShotThatCouldNotBeHeardIsDropped) {
+    for (const bool driven : {true, false}) {
+        SCOPED_TRACE(driven);
+        AudioOutput::Shared().SetDriven(driven);
+        const auto play = [](int frames, float level, bool loop) {
+            const auto source = Source(Clip(std::vector(static_cast<size_t>(frames), level / 1024)));
+            source->SetLoop(loop);
+            source->Play();
+            return source;
+        };
+        const auto outlasting = play(96000, 4, false);
+        const auto looping = play(4800, 2, true);
+        const auto shorter = play(4800, 1, false);
+        std::vector<Ref<AudioSource>> newest;
+        for (int i = 0; i < AudioOutput::MaxVoices; ++i) newest.push_back(play(19200, 1, false));
+        Step();
+        EXPECT_FALSE(shorter->IsPlaying());
+        EXPECT_TRUE(outlasting->IsPlaying());
+        EXPECT_TRUE(looping->IsPlaying());
+        EXPECT_THAT(newest, Each(testing::Truly([](const Ref<AudioSource>& source) { return source->IsPlaying(); })));
+        if (driven) {
+            Sound frames(20000);
+            AudioOutput::Shared().Mix(frames);
+            EXPECT_THAT(frames[100].x, FloatNear(32.0f / 1024, 1e-6f));
+            // The newest have ended: the two that waited are heard where their time has got to, faded in over a mix.
+            Step();
+            AudioOutput::Shared().Mix(frames);
+            Sound after(10);
+            AudioOutput::Shared().Mix(after);
+            EXPECT_THAT(after, Each(testing::Field(&AudioFrame::x, FloatNear(6.0f / 1024, 1e-6f))));
+        }
+        for (const auto& source : {outlasting, looping}) source->Stop();
+        for (const auto& source : newest) source->Stop();
+        Step();
+    }
+}
+
 TEST_F(MixingTest, PauseHoldsThePositionAndTheWait) {
     const auto source = Source(Clip({0.1f, 0.2f, 0.3f}));
     source->PlayDelayed(FramesToSeconds(2));
