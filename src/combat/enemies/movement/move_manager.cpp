@@ -143,27 +143,30 @@ void DrawCandidate(Vector2 position, float radius, Color color) {
 /// What the unit test of a search reads of one other unit, read once for all its candidates: no unit moves while
 /// a search places them.
 struct UnitObstacle {
-    CombatUnit* Unit;
-    float Radius;
     /// The ground position for a test of present positions, else the destination.
     Vector2 Position;
+    /// The square of the distance within which a candidate overlaps the unit, as `MoveCollider::CheckAgainstMove`
+    /// works it out for the search's radius.
+    float Reach2;
     bool Reserved;
     Vector2 ReservedEnd;
 };
 
 /// The other units of one search, in the registry's order (empty when the search does not test units), the room's
-/// bounds and its round obstacles: the room does not change while a search runs either.
+/// bounds and its round obstacles: the room does not change while a search runs either. It serves the search that
+/// it was made for, whose radius its reaches hold.
 class UnitSnapshot {
 public:
     explicit UnitSnapshot(const MoveSearch& search)
         : m_Units(Scratch()), m_Bounds(CurrentBounds()), m_Circles(Director::Get<CircleWorldColliderDirector>()) {
         m_Units.clear();
-        m_Moves = search.HasFlag(MoveCollision::UnitMove);
+        const bool moves = search.HasFlag(MoveCollision::UnitMove);
         if (!MoveCollisionExtensions::HasUnitCollider(search.Mask)) return;
         ForEachOtherUnit(search, [&](CombatUnit& unit, float radius) {
             const Ref<UnitMove>& reserved = unit.GetReservedMove();
-            m_Units.push_back({&unit, radius, m_Moves ? unit.GetDesitination2() : Vector3To2(unit.GetPosition()),
-                               m_Moves && reserved, m_Moves && reserved ? reserved->GetEndPos() : Vector2{0}});
+            const float reach = search.Radius + radius - 0.01f;
+            m_Units.push_back({moves ? unit.GetDesitination2() : Vector3To2(unit.GetPosition()), reach * reach,
+                               moves && reserved, moves && reserved ? reserved->GetEndPos() : Vector2{0}});
             return false;
         });
     }
@@ -174,23 +177,16 @@ public:
     const Ref<RoomBounds>& Bounds() const { return m_Bounds; }
     const Ref<CircleWorldColliderDirector>& Circles() const { return m_Circles; }
 
-    /// As `MoveCollider::CheckAgainstOtherMoves`, against the units as they were read.
-    bool Check(Vector2 position, const MoveSearch& search, Ref<UnitMove>& hitMove, Ref<CombatUnit>& hitUnit) const {
-        hitMove = nullptr;
-        hitUnit = nullptr;
+    /// As `MoveCollider::CheckAgainstOtherMoves`, against the units as they were read: the first unit in the
+    /// registry's order that the position overlaps, and where it stands, is headed or has its reserved move end.
+    bool Check(Vector2 position, Vector2& blocker) const {
         for (const UnitObstacle& other : m_Units) {
-            if (MoveCollider::CheckAgainstMove(position, other.Position, other.Radius, search)) {
-                if (!m_Moves) {
-                    hitUnit = other.Unit;
-                } else if (Ref<UnitMove> move = other.Unit->GetMove()) {
-                    hitMove = std::move(move);
-                } else {
-                    hitUnit = other.Unit;
-                }
+            if (engine::SqrMagnitude(position - other.Position) < other.Reach2) {
+                blocker = other.Position;
                 return true;
             }
-            if (other.Reserved && MoveCollider::CheckAgainstMove(position, other.ReservedEnd, other.Radius, search)) {
-                hitMove = other.Unit->GetReservedMove();
+            if (other.Reserved && engine::SqrMagnitude(position - other.ReservedEnd) < other.Reach2) {
+                blocker = other.ReservedEnd;
                 return true;
             }
         }
@@ -207,8 +203,15 @@ private:
     std::vector<UnitObstacle>& m_Units;
     Ref<RoomBounds> m_Bounds;
     Ref<CircleWorldColliderDirector> m_Circles;
-    bool m_Moves = false;
 };
+
+void DrawBlocked(Vector2 position, Vector2 blocker, float radius) {
+    if (!QuorDebugOptions::DrawPathfinding.IsSet()) return;
+    DrawCandidate(position, radius, Color::Yellow);
+    Core::DebugUtil::DrawLine2(QuorDebugOptions::DrawPathfinding, Vector2To3(position, MoveManager::DEBUG_DRAW_HEIGHT),
+                               Vector2To3(blocker, MoveManager::DEBUG_DRAW_HEIGHT), Color::Yellow,
+                               MoveManager::DEBUG_DRAW_DURATION);
+}
 
 /// The room, the round obstacles and the units of the mask leave the position free; the room and the units are those
 /// that `units` read, or the live ones when it is null.
@@ -226,18 +229,19 @@ bool CheckPositionAgainst(Vector2 position, const MoveSearch& search, const Unit
             return false;
         }
     }
-    Ref<UnitMove> hitMove;
-    Ref<CombatUnit> hitUnit;
-    if (units ? units->Check(position, search, hitMove, hitUnit)
-              : MoveCollider::CheckAgainstOtherMoves(position, search, hitMove, hitUnit)) {
-        if (QuorDebugOptions::DrawPathfinding.IsSet()) {
-            const Vector2 blocker = hitMove ? hitMove->GetEndPos() : Vector3To2(hitUnit->GetPosition());
-            DrawCandidate(position, search.Radius, Color::Yellow);
-            Core::DebugUtil::DrawLine2(
-                QuorDebugOptions::DrawPathfinding, Vector2To3(position, MoveManager::DEBUG_DRAW_HEIGHT),
-                Vector2To3(blocker, MoveManager::DEBUG_DRAW_HEIGHT), Color::Yellow, MoveManager::DEBUG_DRAW_DURATION);
+    if (units) {
+        Vector2 blocker;
+        if (units->Check(position, blocker)) {
+            DrawBlocked(position, blocker, search.Radius);
+            return false;
         }
-        return false;
+    } else {
+        Ref<UnitMove> hitMove;
+        Ref<CombatUnit> hitUnit;
+        if (MoveCollider::CheckAgainstOtherMoves(position, search, hitMove, hitUnit)) {
+            DrawBlocked(position, hitMove ? hitMove->GetEndPos() : Vector3To2(hitUnit->GetPosition()), search.Radius);
+            return false;
+        }
     }
     DrawCandidate(position, search.Radius, Color::Blue);
     return true;
