@@ -1,7 +1,9 @@
 #include "combat/enemies/movement/move_manager.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <optional>
 
 #include "combat/space/circle_world_collider.h"
 #include "combat/space/collider_state_behaviour.h"
@@ -140,6 +142,21 @@ void DrawCandidate(Vector2 position, float radius, Color color) {
                                 radius, color, MoveManager::DEBUG_DRAW_DURATION);
 }
 
+/// A direction turned by an angle one way and the other, as `Core::Util::Rotate2D` turns it: the sine of the opposite
+/// angle is the opposite sine and its cosine the same, so one pair serves both.
+struct Turned {
+    Vector2 Positive;
+    Vector2 Negative;
+};
+
+Turned TurnBothWays(Vector2 v, float cos, float sin) {
+    return {{v.x * cos - v.y * sin, v.x * sin + v.y * cos}, {v.x * cos + v.y * sin, v.y * cos - v.x * sin}};
+}
+
+Turned TurnBothWays(Vector2 v, float radians) {
+    return TurnBothWays(v, std::cos(radians), std::sin(radians));
+}
+
 /// What the unit test of a search reads of one other unit, read once for all its candidates: no unit moves while
 /// a search places them.
 struct UnitObstacle {
@@ -152,21 +169,34 @@ struct UnitObstacle {
     Vector2 ReservedEnd;
 };
 
+/// Where all the candidates of a search lie: within the radius of the centre.
+struct SearchArea {
+    Vector2 Center;
+    float Radius;
+};
+
 /// The other units of one search, in the registry's order (empty when the search does not test units), the room's
 /// bounds and its round obstacles: the room does not change while a search runs either. It serves the search that
-/// it was made for, whose radius its reaches hold.
+/// it was made for, whose radius its reaches hold. Given the search's area, it leaves out the units too far from it
+/// to block any candidate in it, which no check would have found.
 class UnitSnapshot {
 public:
-    explicit UnitSnapshot(const MoveSearch& search)
+    explicit UnitSnapshot(const MoveSearch& search, std::optional<SearchArea> area = {})
         : m_Units(Scratch()), m_Bounds(CurrentBounds()), m_Circles(Director::Get<CircleWorldColliderDirector>()) {
         m_Units.clear();
         const bool moves = search.HasFlag(MoveCollision::UnitMove);
         if (!MoveCollisionExtensions::HasUnitCollider(search.Mask)) return;
+        if (area && !std::isfinite(area->Radius)) area.reset();
         ForEachOtherUnit(search, [&](CombatUnit& unit, float radius) {
             const Ref<UnitMove>& reserved = unit.GetReservedMove();
             const float reach = search.Radius + radius - 0.01f;
-            m_Units.push_back({moves ? unit.GetDesitination2() : Vector3To2(unit.GetPosition()), reach * reach,
-                               moves && reserved, moves && reserved ? reserved->GetEndPos() : Vector2{0}});
+            const UnitObstacle obstacle{moves ? unit.GetDesitination2() : Vector3To2(unit.GetPosition()),
+                                        reach * reach, moves && reserved,
+                                        moves && reserved ? reserved->GetEndPos() : Vector2{0}};
+            if (!area || Near(obstacle.Position, *area, reach) ||
+                (obstacle.Reserved && Near(obstacle.ReservedEnd, *area, reach))) {
+                m_Units.push_back(obstacle);
+            }
             return false;
         });
     }
@@ -194,6 +224,13 @@ public:
     }
 
 private:
+    /// A point further than this from the area is beyond the reach of every candidate in it, with a margin far wider
+    /// than the rounding of the candidates' places.
+    static bool Near(Vector2 point, const SearchArea& area, float reach) {
+        const float limit = std::abs(area.Radius) + std::abs(reach) + 0.01f;
+        return !(engine::SqrMagnitude(point - area.Center) > limit * limit);
+    }
+
     /// One list serves every search, so that a steady fight allocates nothing; searches never nest.
     static std::vector<UnitObstacle>& Scratch() {
         static std::vector<UnitObstacle> units;
@@ -343,55 +380,69 @@ bool MoveManager::CheckPosition(Vector2 position, const MoveSearch& search) {
     return CheckPositionAgainst(position, search, nullptr);
 }
 
-bool MoveManager::FindPosition(Vector2 center, Vector2 searchDirection, float innerRadius, float outerRadius, float arc,
-                               bool nearToFar, const MoveSearch& given, Vector2& foundPosition) {
+namespace {
+
+/// The search of `MoveManager::FindPosition` with a safe radius, against the units that `units` read, or that it reads
+/// itself when that is null.
+bool SearchRings(Vector2 center, Vector2 searchDirection, float innerRadius, float outerRadius, float arc,
+                 bool nearToFar, const MoveSearch& search, const UnitSnapshot* units, Vector2& foundPosition) {
     foundPosition = Vector2{0};
-    MoveSearch search = given;
-    search.Radius = SafeRadius(search.Radius);
     if (!std::isfinite(innerRadius) || !std::isfinite(outerRadius) || !std::isfinite(arc)) return false;
     if (engine::SqrMagnitude(searchDirection) < EPSILON) {
         searchDirection = {0, 1};
     } else {
         searchDirection = engine::Normalized(searchDirection);
     }
+    const SearchArea area{center, std::max(std::abs(innerRadius), std::abs(outerRadius))};
     outerRadius -= 0.01f;
     const int rings = engine::RoundToInt((outerRadius - innerRadius) / search.Radius + 0.5f);
     if (rings < 0) return false;
-    const int lastRing = std::min(rings, MAX_RINGS);
+    const int lastRing = std::min(rings, MoveManager::MAX_RINGS);
     const float step = lastRing == 0 ? 0 : (outerRadius - innerRadius) / static_cast<float>(lastRing);
     const float halfArc = arc * 0.5f;
-    const UnitSnapshot units(search);
+    std::optional<UnitSnapshot> own;
+    if (!units) units = &own.emplace(search, area);
     int candidates = 0;
+    const auto tryCandidate = [&](Vector2 candidate) {
+        if (!CheckPositionAgainst(candidate, search, units)) return false;
+        foundPosition = candidate;
+        return true;
+    };
     for (int i = 0; i <= lastRing; ++i) {
         const float radius =
             nearToFar ? innerRadius + step * static_cast<float>(i) : outerRadius - step * static_cast<float>(i);
         if (radius < EPSILON) {
-            if (++candidates > MAX_CANDIDATES) return false;
-            if (CheckPositionAgainst(center, search, &units)) {
-                foundPosition = center;
-                return true;
-            }
+            if (++candidates > MoveManager::MAX_CANDIDATES) return false;
+            if (tryCandidate(center)) return true;
             continue;
         }
         if (arc <= 0) continue;
         const float angleStep =
             search.Radius > radius ? 360.0f : 2 * std::asin(search.Radius / radius) / engine::Deg2Rad;
         for (int k = 0; static_cast<float>(k) * angleStep < halfArc; ++k) {
-            for (const float side : {1.0f, -1.0f}) {
-                if (k == 0 && side < 0) continue;
-                if (++candidates > MAX_CANDIDATES) return false;
-                const float degrees = side * static_cast<float>(k) * angleStep;
-                const Vector2 candidate =
-                    center + Core::Util::Rotate2D(searchDirection, degrees * engine::Deg2Rad) * radius;
-                if (CheckPositionAgainst(candidate, search, &units)) {
-                    foundPosition = candidate;
-                    return true;
-                }
+            // Each step tries its angle to one side, then the same to the other.
+            const Turned turned =
+                TurnBothWays(searchDirection, static_cast<float>(k) * angleStep * engine::Deg2Rad);
+            if (++candidates > MoveManager::MAX_CANDIDATES) return false;
+            if (tryCandidate(center + turned.Positive * radius)) return true;
+            if (k > 0) {
+                if (++candidates > MoveManager::MAX_CANDIDATES) return false;
+                if (tryCandidate(center + turned.Negative * radius)) return true;
             }
             if (search.Radius > radius) break;
         }
     }
     return false;
+}
+
+} // namespace
+
+bool MoveManager::FindPosition(Vector2 center, Vector2 searchDirection, float innerRadius, float outerRadius, float arc,
+                               bool nearToFar, const MoveSearch& given, Vector2& foundPosition) {
+    MoveSearch search = given;
+    search.Radius = SafeRadius(search.Radius);
+    return SearchRings(center, searchDirection, innerRadius, outerRadius, arc, nearToFar, search, nullptr,
+                       foundPosition);
 }
 
 float MoveManager::RequestMoveByRay(Vector2 direction, float distance, const MoveSearch& search) {
@@ -452,17 +503,49 @@ Ref<UnitMove> MoveManager::RequestCombatMove(CombatUnit& unit, const Ref<CombatU
                                              float minRange, float maxRange, float arc, float fallbackMin,
                                              float fallbackMax, float fallbackArc) {
     if (!target) return nullptr;
-    const MoveSearch search = MoveSearch::Of(unit, mask);
+    MoveSearch search = MoveSearch::Of(unit, mask);
     const Vector2 center = target->GetDesitination2();
     const Vector2 toUnit = search.Position - center;
     const float reach = UnitRadiusExtensions::GetRadius(UnitRadius::Move, *target) + search.Radius;
+    search.Radius = SafeRadius(search.Radius);
+    // Most first searches find the ring taken, so the fallback's units are read with them, once.
+    const float furthest = std::max({std::abs(reach + minRange), std::abs(reach + maxRange),
+                                     std::abs(reach + fallbackMin), std::abs(reach + fallbackMax)});
+    const UnitSnapshot units(search, SearchArea{center, furthest});
     Vector2 found;
-    if (FindPosition(center, toUnit, reach + minRange, reach + maxRange, arc, true, search, found) ||
-        FindPosition(center, toUnit, reach + fallbackMin, reach + fallbackMax, fallbackArc, true, search, found)) {
+    if (SearchRings(center, toUnit, reach + minRange, reach + maxRange, arc, true, search, &units, found) ||
+        SearchRings(center, toUnit, reach + fallbackMin, reach + fallbackMax, fallbackArc, true, search, &units,
+                    found)) {
         return New<UnitMove>(unit, found.x, found.y);
     }
     return nullptr;
 }
+
+namespace {
+
+/// A shooting position's lanes turn from the line away from the target by these steps of degrees, either way.
+constexpr int MaxLaneOffset = 85;
+constexpr int LaneOffsetStep = 5;
+
+struct LaneTurn {
+    float Cos;
+    float Sin;
+};
+
+/// The cosine and sine of each lane's turn, worked out once as every search would.
+const std::array<LaneTurn, MaxLaneOffset / LaneOffsetStep + 1>& LaneTurns() {
+    static const auto turns = [] {
+        std::array<LaneTurn, MaxLaneOffset / LaneOffsetStep + 1> result{};
+        for (size_t i = 0; i < result.size(); ++i) {
+            const float radians = static_cast<float>(static_cast<int>(i) * LaneOffsetStep) * engine::Deg2Rad;
+            result[i] = {std::cos(radians), std::sin(radians)};
+        }
+        return result;
+    }();
+    return turns;
+}
+
+} // namespace
 
 Ref<UnitMove> MoveManager::RequestShootingPosition(CombatUnit& unit, const Ref<CombatUnit>& target, float minRange,
                                                    float maxRange, MoveCollision mask) {
@@ -475,7 +558,7 @@ Ref<UnitMove> MoveManager::RequestShootingPosition(CombatUnit& unit, const Ref<C
     const float reach = UnitRadiusExtensions::GetRadius(UnitRadius::Move, *target) + search.Radius;
     const float preferred = std::clamp(distance, reach + minRange, std::max(reach + minRange, reach + maxRange));
     const Ref<CombatUnitManager> manager = CombatUnitManager::Get();
-    const UnitSnapshot units(search);
+    const UnitSnapshot units(search, SearchArea{targetPosition, std::max(std::abs(preferred), std::abs(minRange))});
     // A lane from the target is open while no other live unit is headed into it. The units are read once for all
     // the lanes: none moves while the search runs.
     static std::vector<UnitQuery::CapsuleCandidate> blockers;
@@ -495,10 +578,12 @@ Ref<UnitMove> MoveManager::RequestShootingPosition(CombatUnit& unit, const Ref<C
             return UnitQuery::InCapsule(other.Position, other.Radius, from, forward, LANE_LENGTH, LANE_RADIUS);
         });
     };
-    for (int offset = 0; offset <= 85; offset += 5) {
+    for (int offset = 0; offset <= MaxLaneOffset; offset += LaneOffsetStep) {
+        const LaneTurn& turn = LaneTurns()[static_cast<size_t>(offset / LaneOffsetStep)];
+        const Turned turned = TurnBothWays(away, turn.Cos, turn.Sin);
         for (const int side : {1, -1}) {
             if (offset == 0 && side < 0) continue;
-            const Vector2 direction = Core::Util::Rotate2D(away, static_cast<float>(side * offset) * engine::Deg2Rad);
+            const Vector2 direction = side > 0 ? turned.Positive : turned.Negative;
             if (blocked(direction)) continue;
             float length = preferred;
             for (int step = 0; step < MAX_STEPS && length > minRange; ++step) {
