@@ -558,7 +558,10 @@ Ref<UnitMove> MoveManager::RequestShootingPosition(CombatUnit& unit, const Ref<C
     const float reach = UnitRadiusExtensions::GetRadius(UnitRadius::Move, *target) + search.Radius;
     const float preferred = std::clamp(distance, reach + minRange, std::max(reach + minRange, reach + maxRange));
     const Ref<CombatUnitManager> manager = CombatUnitManager::Get();
-    const UnitSnapshot units(search, SearchArea{targetPosition, std::max(std::abs(preferred), std::abs(minRange))});
+    // The units that may stand on a lane's candidates are read at the first open lane: in a crowd, every lane is
+    // mostly taken, and no candidate is tried.
+    std::optional<UnitSnapshot> units;
+    const SearchArea area{targetPosition, std::max(std::abs(preferred), std::abs(minRange))};
     // A lane from the target is open while no other live unit is headed into it. The units are read once for all
     // the lanes: none moves while the search runs.
     static std::vector<UnitQuery::CapsuleCandidate> blockers;
@@ -585,10 +588,11 @@ Ref<UnitMove> MoveManager::RequestShootingPosition(CombatUnit& unit, const Ref<C
             if (offset == 0 && side < 0) continue;
             const Vector2 direction = side > 0 ? turned.Positive : turned.Negative;
             if (blocked(direction)) continue;
+            if (!units) units.emplace(search, area);
             float length = preferred;
             for (int step = 0; step < MAX_STEPS && length > minRange; ++step) {
                 const Vector2 candidate = targetPosition + direction * length;
-                if (CheckPositionAgainst(candidate, search, &units))
+                if (CheckPositionAgainst(candidate, search, &*units))
                     return New<UnitMove>(unit, candidate.x, candidate.y);
                 length -= search.Radius + 0.5f;
             }
