@@ -206,6 +206,8 @@ public:
 
     const Ref<RoomBounds>& Bounds() const { return m_Bounds; }
     const Ref<CircleWorldColliderDirector>& Circles() const { return m_Circles; }
+    /// Whether the search's candidates are drawn, which does not change while it runs.
+    bool Draws() const { return m_Draws; }
 
     /// As `MoveCollider::CheckAgainstOtherMoves`, against the units as they were read: the first unit in the
     /// registry's order that the position overlaps, and where it stands, is headed or has its reserved move end.
@@ -240,6 +242,7 @@ private:
     std::vector<UnitObstacle>& m_Units;
     Ref<RoomBounds> m_Bounds;
     Ref<CircleWorldColliderDirector> m_Circles;
+    bool m_Draws = QuorDebugOptions::DrawPathfinding.IsSet();
 };
 
 void DrawBlocked(Vector2 position, Vector2 blocker, float radius) {
@@ -253,14 +256,17 @@ void DrawBlocked(Vector2 position, Vector2 blocker, float radius) {
 /// The room, the round obstacles and the units of the mask leave the position free; the room and the units are those
 /// that `units` read, or the live ones when it is null.
 bool CheckPositionAgainst(Vector2 position, const MoveSearch& search, const UnitSnapshot* units) {
-    if (const Ref<RoomBounds> bounds = units ? units->Bounds() : CurrentBounds();
+    // A snapshot's room is read where it lies, without a count of its own for each candidate.
+    const Ref<RoomBounds> liveBounds = units ? nullptr : CurrentBounds();
+    if (const Ref<RoomBounds>& bounds = units ? units->Bounds() : liveBounds;
         bounds && !bounds->IsPointInRoom(position, search.Radius)) {
         DrawCandidate(position, search.Radius, Color::Magenta);
         return false;
     }
     if (MoveCollisionExtensions::HasWorldCollider(search.Mask)) {
-        const Ref<CircleWorldColliderDirector> circles =
-            units ? units->Circles() : Director::Get<CircleWorldColliderDirector>();
+        const Ref<CircleWorldColliderDirector> liveCircles =
+            units ? nullptr : Director::Get<CircleWorldColliderDirector>();
+        const Ref<CircleWorldColliderDirector>& circles = units ? units->Circles() : liveCircles;
         if (circles && circles->CheckCollisions(position, search)) {
             DrawCandidate(position, search.Radius, Color::Magenta);
             return false;
@@ -269,7 +275,7 @@ bool CheckPositionAgainst(Vector2 position, const MoveSearch& search, const Unit
     if (units) {
         Vector2 blocker;
         if (units->Check(position, blocker)) {
-            DrawBlocked(position, blocker, search.Radius);
+            if (units->Draws()) DrawBlocked(position, blocker, search.Radius);
             return false;
         }
     } else {
