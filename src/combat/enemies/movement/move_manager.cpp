@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdint>
 #include <optional>
 
 #include "combat/space/circle_world_collider.h"
@@ -580,12 +581,24 @@ Ref<UnitMove> MoveManager::RequestShootingPosition(CombatUnit& unit, const Ref<C
         query.QueryAllButCapsule(blockers);
     }
     const Vector3 from = target->GetPosition();
-    const auto blocked = [&](Vector2 direction) {
+    // Neighbouring lanes on one side are mostly blocked by the same unit, so the unit that blocked the side's last
+    // lane is asked first: whichever blocks a lane, it is blocked.
+    size_t lastBlocker[2] = {SIZE_MAX, SIZE_MAX};
+    const auto blocked = [&](Vector2 direction, size_t& last) {
         Vector3 forward = Vector2To3(direction);
         Core::Util::NormalizeXZ(forward);
-        return std::ranges::any_of(blockers, [&](const UnitQuery::CapsuleCandidate& other) {
-            return UnitQuery::InCapsule(other.Position, other.Radius, from, forward, LANE_LENGTH, LANE_RADIUS);
-        });
+        const auto inLane = [&](size_t i) {
+            return UnitQuery::InCapsule(blockers[i].Position, blockers[i].Radius, from, forward, LANE_LENGTH,
+                                        LANE_RADIUS);
+        };
+        if (last < blockers.size() && inLane(last)) return true;
+        for (size_t i = 0; i < blockers.size(); ++i) {
+            if (i != last && inLane(i)) {
+                last = i;
+                return true;
+            }
+        }
+        return false;
     };
     for (int offset = 0; offset <= MaxLaneOffset; offset += LaneOffsetStep) {
         const LaneTurn& turn = LaneTurns()[static_cast<size_t>(offset / LaneOffsetStep)];
@@ -593,7 +606,7 @@ Ref<UnitMove> MoveManager::RequestShootingPosition(CombatUnit& unit, const Ref<C
         for (const int side : {1, -1}) {
             if (offset == 0 && side < 0) continue;
             const Vector2 direction = side > 0 ? turned.Positive : turned.Negative;
-            if (blocked(direction)) continue;
+            if (blocked(direction, lastBlocker[side > 0 ? 0 : 1])) continue;
             if (!units) units.emplace(search, area);
             float length = preferred;
             for (int step = 0; step < MAX_STEPS && length > minRange; ++step) {
