@@ -191,9 +191,8 @@ public:
         ForEachOtherUnit(search, [&](CombatUnit& unit, float radius) {
             const Ref<UnitMove>& reserved = unit.GetReservedMove();
             const float reach = search.Radius + radius - 0.01f;
-            const UnitObstacle obstacle{moves ? unit.GetDesitination2() : Vector3To2(unit.GetPosition()),
-                                        reach * reach, moves && reserved,
-                                        moves && reserved ? reserved->GetEndPos() : Vector2{0}};
+            const UnitObstacle obstacle{moves ? unit.GetDesitination2() : Vector3To2(unit.GetPosition()), reach * reach,
+                                        moves && reserved, moves && reserved ? reserved->GetEndPos() : Vector2{0}};
             if (!area || Near(obstacle.Position, *area, reach) ||
                 (obstacle.Reserved && Near(obstacle.ReservedEnd, *area, reach))) {
                 m_Units.push_back(obstacle);
@@ -428,8 +427,7 @@ bool SearchRings(Vector2 center, Vector2 searchDirection, float innerRadius, flo
             search.Radius > radius ? 360.0f : 2 * std::asin(search.Radius / radius) / engine::Deg2Rad;
         for (int k = 0; static_cast<float>(k) * angleStep < halfArc; ++k) {
             // Each step tries its angle to one side, then the same to the other.
-            const Turned turned =
-                TurnBothWays(searchDirection, static_cast<float>(k) * angleStep * engine::Deg2Rad);
+            const Turned turned = TurnBothWays(searchDirection, static_cast<float>(k) * angleStep * engine::Deg2Rad);
             if (++candidates > MoveManager::MAX_CANDIDATES) return false;
             if (tryCandidate(center + turned.Positive * radius)) return true;
             if (k > 0) {
