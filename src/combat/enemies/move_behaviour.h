@@ -25,8 +25,8 @@ public:
     void OnInitializeUnit(CombatUnit& unit) override;
     /// The unit's animation speed times its move speed.
     float GetScaledSpeed() const;
-    /// The current move, or null.
-    virtual Ref<UnitMove> GetMove() const { return nullptr; }
+    /// The current move, or null; held by the behaviour, so that a look at it counts no reference.
+    virtual const Ref<UnitMove>& GetMove() const;
     virtual Ref<engine::NavMeshAgent> Agent() const { return nullptr; }
     virtual bool IsMoving() const { return false; }
     /// Where the unit is going; its position in the base.

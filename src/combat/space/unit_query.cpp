@@ -249,7 +249,9 @@ void UnitQuery::QueryAllButCapsule(std::vector<CapsuleCandidate>& result) {
     const size_t count = m_Units.size();
     for (size_t i = 0; i < count; ++i) {
         const Ref<CombatUnit>& unit = m_Units[i];
-        if (Passes(unit)) result.push_back({GetCollisionTestPos(*unit), Radius(*unit)});
+        Vector3 position;
+        float radius = 0;
+        if (Passes(unit, position, radius)) result.push_back({position, radius});
     }
     m_Mask = mask;
 }
@@ -349,7 +351,13 @@ bool UnitQuery::Filter(const Ref<CombatUnit>& unit) {
     return Passes(unit);
 }
 
-bool UnitQuery::Passes(const Ref<CombatUnit>& unitRef) {
+bool UnitQuery::Passes(const Ref<CombatUnit>& unit) {
+    Vector3 position;
+    float radius = 0;
+    return Passes(unit, position, radius);
+}
+
+bool UnitQuery::Passes(const Ref<CombatUnit>& unitRef, Vector3& position, float& radius) {
     if (!unitRef) return false;
     CombatUnit& unit = *unitRef;
     const int id = unit.GetID();
@@ -360,8 +368,8 @@ bool UnitQuery::Passes(const Ref<CombatUnit>& unitRef) {
     if ((m_Mask & TEAM) && unit.GetTeam() != m_Team) return false;
     if ((m_Mask & MOVING) && unit.IsMoving() != m_Moving) return false;
 
-    const float radius = Radius(unit);
-    const Vector3 position = GetCollisionTestPos(unit);
+    radius = Radius(unit);
+    position = GetCollisionTestPos(unit);
     if (m_Mask & RANGE) {
         const float sqrDistance = SqrDistanceXZ(m_RangePosition, position);
         const float outer = m_OuterRadius + radius + RANGE_SLACK;

@@ -131,6 +131,8 @@ private:
     bool IsIgnored(int unitID) const { return std::ranges::find(m_IgnoreIDs, unitID) != m_IgnoreIDs.end(); }
     /// The filters over one unit; the public `Filter` is this as a query of its own.
     bool Passes(const Ref<CombatUnit>& unit);
+    /// As `Passes`, giving the unit's place and radius for the query as it read them when it passes.
+    bool Passes(const Ref<CombatUnit>& unit, Vector3& position, float& radius);
     /// Each run over the list gathers afresh what may block sight.
     void BeginQuery() { m_SightBlockersKnown = false; }
     bool InSight(const CombatUnit& unit, float radius);

@@ -195,8 +195,11 @@ bool CombatUnit::IsMoving() const {
 }
 
 Vector3 CombatUnit::GetDesitination() const {
-    const Ref<UnitMove> move = GetMove();
-    return move ? move->GetEndPos3() : GetPosition();
+    // Read in place: the move searches ask every unit's destination for each search.
+    if (m_Movement) {
+        if (const Ref<UnitMove>& move = m_Movement->GetMove()) return move->GetEndPos3();
+    }
+    return GetPosition();
 }
 
 Vector2 CombatUnit::GetDesitination2() const {

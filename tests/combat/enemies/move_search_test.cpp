@@ -123,6 +123,34 @@ TEST_F(MoveSearchTest, TheRingSearchKeepsClearOfStandingUnitsAndReservedMoves) {
     mover->ReleaseMove(*mover->GetReservedMove());
 }
 
+TEST_F(MoveSearchTest, AUnitBeyondTheRingBlocksTheCandidatesWithinItsReach) {
+    // The search reads only the units near its rings: one that stands outside the ring but within reach of its first
+    // candidate must still count, for a plain ring search and for a combat move's.
+    const Ref<CombatUnit> target = Mob({0, 0, -6});
+    const MoveSearch probe = Searcher({0, 0}, 0.5f);
+    const float reach = probe.Radius + UnitRadiusExtensions::GetRadius(probe.CompareToUnit, *target) - 0.01f;
+    const Ref<CombatUnit> outside = Mob({3 + reach - 0.1f, 0, 0});
+    Vector2 found;
+    ASSERT_TRUE(MoveManager::FindPosition({0, 0}, {1, 0}, 3, 3, 360, true, probe, found));
+    EXPECT_FALSE(MoveManager::CheckPosition({3, 0}, probe));
+    EXPECT_GT(engine::Magnitude(found - Vector2{3, 0}), 0.5f) << "the first candidate is taken";
+    EXPECT_TRUE(MoveManager::CheckPosition(found, probe));
+    // A mob placed by a combat move round the target, whose first candidate lies beside the one beyond the ring.
+    const Ref<CombatUnit> mover = Mob({0, 0, -2});
+    const MoveSearch own = MoveSearch::Of(*mover, MoveCollision::Unit);
+    const Vector2 center = target->GetDesitination2();
+    const float ring = UnitRadiusExtensions::GetRadius(UnitRadius::Move, *target) + own.Radius + 1;
+    const float moverReach = own.Radius + UnitRadiusExtensions::GetRadius(own.CompareToUnit, *target) - 0.01f;
+    const Vector2 first = center + Vector2{0, ring};
+    const Ref<CombatUnit> beyond = Mob({first.x, 0, first.y + moverReach - 0.1f});
+    EXPECT_FALSE(MoveManager::CheckPosition(first, own));
+    const Ref<UnitMove> move =
+        MoveManager::RequestCombatMove(*mover, target, MoveCollision::Unit, 1, 1, 360, 0, 10, 360);
+    ASSERT_TRUE(move);
+    EXPECT_GT(engine::Magnitude(move->GetEndPos() - first), 0.01f);
+    EXPECT_TRUE(MoveManager::CheckPosition(move->GetEndPos(), own));
+}
+
 TEST_F(MoveSearchTest, RingsOfAnEmptyBandAndOfASmallRingTryOnlyWhatTheyMust) {
     Vector2 found;
     ASSERT_TRUE(MoveManager::FindPosition({0, 0}, {1, 0}, 2, 2, 90, true, Searcher({0, 0}, 0.5f), found));

@@ -11,7 +11,7 @@ public:
     static constexpr float END_REACHED_TOLERANCE = 0.2f;
 
     void OnInitializeUnit(CombatUnit& unit) override;
-    Ref<UnitMove> GetMove() const override { return m_Move; }
+    const Ref<UnitMove>& GetMove() const override { return m_Move; }
     Ref<engine::NavMeshAgent> Agent() const override { return m_Agent; }
     bool IsMoving() const override { return static_cast<bool>(m_Move); }
     /// The move's end at height 0, or the unit's position.

@@ -1,7 +1,10 @@
 #include "combat/enemies/movement/move_manager.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <cstdint>
+#include <optional>
 
 #include "combat/space/circle_world_collider.h"
 #include "combat/space/collider_state_behaviour.h"
@@ -140,30 +143,60 @@ void DrawCandidate(Vector2 position, float radius, Color color) {
                                 radius, color, MoveManager::DEBUG_DRAW_DURATION);
 }
 
+/// A direction turned by an angle one way and the other, as `Core::Util::Rotate2D` turns it: the sine of the opposite
+/// angle is the opposite sine and its cosine the same, so one pair serves both.
+struct Turned {
+    Vector2 Positive;
+    Vector2 Negative;
+};
+
+Turned TurnBothWays(Vector2 v, float cos, float sin) {
+    return {{v.x * cos - v.y * sin, v.x * sin + v.y * cos}, {v.x * cos + v.y * sin, v.y * cos - v.x * sin}};
+}
+
+Turned TurnBothWays(Vector2 v, float radians) {
+    return TurnBothWays(v, std::cos(radians), std::sin(radians));
+}
+
 /// What the unit test of a search reads of one other unit, read once for all its candidates: no unit moves while
 /// a search places them.
 struct UnitObstacle {
-    CombatUnit* Unit;
-    float Radius;
     /// The ground position for a test of present positions, else the destination.
     Vector2 Position;
+    /// The square of the distance within which a candidate overlaps the unit, as `MoveCollider::CheckAgainstMove`
+    /// works it out for the search's radius.
+    float Reach2;
     bool Reserved;
     Vector2 ReservedEnd;
 };
 
+/// Where all the candidates of a search lie: within the radius of the centre.
+struct SearchArea {
+    Vector2 Center;
+    float Radius;
+};
+
 /// The other units of one search, in the registry's order (empty when the search does not test units), the room's
-/// bounds and its round obstacles: the room does not change while a search runs either.
+/// bounds and its round obstacles: the room does not change while a search runs either. It serves the search that
+/// it was made for, whose radius its reaches hold. Given the search's area, it leaves out the units too far from it
+/// to block any candidate in it, which no check would have found.
 class UnitSnapshot {
 public:
-    explicit UnitSnapshot(const MoveSearch& search)
+    explicit UnitSnapshot(const MoveSearch& search, std::optional<SearchArea> area = {})
         : m_Units(Scratch()), m_Bounds(CurrentBounds()), m_Circles(Director::Get<CircleWorldColliderDirector>()) {
         m_Units.clear();
-        m_Moves = search.HasFlag(MoveCollision::UnitMove);
+        const bool moves = search.HasFlag(MoveCollision::UnitMove);
         if (!MoveCollisionExtensions::HasUnitCollider(search.Mask)) return;
+        if (area && !std::isfinite(area->Radius)) area.reset();
         ForEachOtherUnit(search, [&](CombatUnit& unit, float radius) {
             const Ref<UnitMove>& reserved = unit.GetReservedMove();
-            m_Units.push_back({&unit, radius, m_Moves ? unit.GetDesitination2() : Vector3To2(unit.GetPosition()),
-                               m_Moves && reserved, m_Moves && reserved ? reserved->GetEndPos() : Vector2{0}});
+            const float reach = search.Radius + radius - 0.01f;
+            const UnitObstacle obstacle{moves ? unit.GetDesitination2() : Vector3To2(unit.GetPosition()), reach * reach,
+                                        moves && reserved, moves && reserved ? reserved->GetEndPos() : Vector2{0}};
+            if (!area || Near(obstacle.Position, *area, reach) ||
+                (obstacle.Reserved && Near(obstacle.ReservedEnd, *area, reach))) {
+                m_Units.push_back(obstacle);
+            }
             return false;
         });
     }
@@ -173,24 +206,19 @@ public:
 
     const Ref<RoomBounds>& Bounds() const { return m_Bounds; }
     const Ref<CircleWorldColliderDirector>& Circles() const { return m_Circles; }
+    /// Whether the search's candidates are drawn, which does not change while it runs.
+    bool Draws() const { return m_Draws; }
 
-    /// As `MoveCollider::CheckAgainstOtherMoves`, against the units as they were read.
-    bool Check(Vector2 position, const MoveSearch& search, Ref<UnitMove>& hitMove, Ref<CombatUnit>& hitUnit) const {
-        hitMove = nullptr;
-        hitUnit = nullptr;
+    /// As `MoveCollider::CheckAgainstOtherMoves`, against the units as they were read: the first unit in the
+    /// registry's order that the position overlaps, and where it stands, is headed or has its reserved move end.
+    bool Check(Vector2 position, Vector2& blocker) const {
         for (const UnitObstacle& other : m_Units) {
-            if (MoveCollider::CheckAgainstMove(position, other.Position, other.Radius, search)) {
-                if (!m_Moves) {
-                    hitUnit = other.Unit;
-                } else if (Ref<UnitMove> move = other.Unit->GetMove()) {
-                    hitMove = std::move(move);
-                } else {
-                    hitUnit = other.Unit;
-                }
+            if (engine::SqrMagnitude(position - other.Position) < other.Reach2) {
+                blocker = other.Position;
                 return true;
             }
-            if (other.Reserved && MoveCollider::CheckAgainstMove(position, other.ReservedEnd, other.Radius, search)) {
-                hitMove = other.Unit->GetReservedMove();
+            if (other.Reserved && engine::SqrMagnitude(position - other.ReservedEnd) < other.Reach2) {
+                blocker = other.ReservedEnd;
                 return true;
             }
         }
@@ -198,6 +226,13 @@ public:
     }
 
 private:
+    /// A point further than this from the area is beyond the reach of every candidate in it, with a margin far wider
+    /// than the rounding of the candidates' places.
+    static bool Near(Vector2 point, const SearchArea& area, float reach) {
+        const float limit = std::abs(area.Radius) + std::abs(reach) + 0.01f;
+        return !(engine::SqrMagnitude(point - area.Center) > limit * limit);
+    }
+
     /// One list serves every search, so that a steady fight allocates nothing; searches never nest.
     static std::vector<UnitObstacle>& Scratch() {
         static std::vector<UnitObstacle> units;
@@ -207,37 +242,49 @@ private:
     std::vector<UnitObstacle>& m_Units;
     Ref<RoomBounds> m_Bounds;
     Ref<CircleWorldColliderDirector> m_Circles;
-    bool m_Moves = false;
+    bool m_Draws = QuorDebugOptions::DrawPathfinding.IsSet();
 };
+
+void DrawBlocked(Vector2 position, Vector2 blocker, float radius) {
+    if (!QuorDebugOptions::DrawPathfinding.IsSet()) return;
+    DrawCandidate(position, radius, Color::Yellow);
+    Core::DebugUtil::DrawLine2(QuorDebugOptions::DrawPathfinding, Vector2To3(position, MoveManager::DEBUG_DRAW_HEIGHT),
+                               Vector2To3(blocker, MoveManager::DEBUG_DRAW_HEIGHT), Color::Yellow,
+                               MoveManager::DEBUG_DRAW_DURATION);
+}
 
 /// The room, the round obstacles and the units of the mask leave the position free; the room and the units are those
 /// that `units` read, or the live ones when it is null.
 bool CheckPositionAgainst(Vector2 position, const MoveSearch& search, const UnitSnapshot* units) {
-    if (const Ref<RoomBounds> bounds = units ? units->Bounds() : CurrentBounds();
+    // A snapshot's room is read where it lies, without a count of its own for each candidate.
+    const Ref<RoomBounds> liveBounds = units ? nullptr : CurrentBounds();
+    if (const Ref<RoomBounds>& bounds = units ? units->Bounds() : liveBounds;
         bounds && !bounds->IsPointInRoom(position, search.Radius)) {
         DrawCandidate(position, search.Radius, Color::Magenta);
         return false;
     }
     if (MoveCollisionExtensions::HasWorldCollider(search.Mask)) {
-        const Ref<CircleWorldColliderDirector> circles =
-            units ? units->Circles() : Director::Get<CircleWorldColliderDirector>();
+        const Ref<CircleWorldColliderDirector> liveCircles =
+            units ? nullptr : Director::Get<CircleWorldColliderDirector>();
+        const Ref<CircleWorldColliderDirector>& circles = units ? units->Circles() : liveCircles;
         if (circles && circles->CheckCollisions(position, search)) {
             DrawCandidate(position, search.Radius, Color::Magenta);
             return false;
         }
     }
-    Ref<UnitMove> hitMove;
-    Ref<CombatUnit> hitUnit;
-    if (units ? units->Check(position, search, hitMove, hitUnit)
-              : MoveCollider::CheckAgainstOtherMoves(position, search, hitMove, hitUnit)) {
-        if (QuorDebugOptions::DrawPathfinding.IsSet()) {
-            const Vector2 blocker = hitMove ? hitMove->GetEndPos() : Vector3To2(hitUnit->GetPosition());
-            DrawCandidate(position, search.Radius, Color::Yellow);
-            Core::DebugUtil::DrawLine2(
-                QuorDebugOptions::DrawPathfinding, Vector2To3(position, MoveManager::DEBUG_DRAW_HEIGHT),
-                Vector2To3(blocker, MoveManager::DEBUG_DRAW_HEIGHT), Color::Yellow, MoveManager::DEBUG_DRAW_DURATION);
+    if (units) {
+        Vector2 blocker;
+        if (units->Check(position, blocker)) {
+            if (units->Draws()) DrawBlocked(position, blocker, search.Radius);
+            return false;
         }
-        return false;
+    } else {
+        Ref<UnitMove> hitMove;
+        Ref<CombatUnit> hitUnit;
+        if (MoveCollider::CheckAgainstOtherMoves(position, search, hitMove, hitUnit)) {
+            DrawBlocked(position, hitMove ? hitMove->GetEndPos() : Vector3To2(hitUnit->GetPosition()), search.Radius);
+            return false;
+        }
     }
     DrawCandidate(position, search.Radius, Color::Blue);
     return true;
@@ -339,55 +386,68 @@ bool MoveManager::CheckPosition(Vector2 position, const MoveSearch& search) {
     return CheckPositionAgainst(position, search, nullptr);
 }
 
-bool MoveManager::FindPosition(Vector2 center, Vector2 searchDirection, float innerRadius, float outerRadius, float arc,
-                               bool nearToFar, const MoveSearch& given, Vector2& foundPosition) {
+namespace {
+
+/// The search of `MoveManager::FindPosition` with a safe radius, against the units that `units` read, or that it reads
+/// itself when that is null.
+bool SearchRings(Vector2 center, Vector2 searchDirection, float innerRadius, float outerRadius, float arc,
+                 bool nearToFar, const MoveSearch& search, const UnitSnapshot* units, Vector2& foundPosition) {
     foundPosition = Vector2{0};
-    MoveSearch search = given;
-    search.Radius = SafeRadius(search.Radius);
     if (!std::isfinite(innerRadius) || !std::isfinite(outerRadius) || !std::isfinite(arc)) return false;
     if (engine::SqrMagnitude(searchDirection) < EPSILON) {
         searchDirection = {0, 1};
     } else {
         searchDirection = engine::Normalized(searchDirection);
     }
+    const SearchArea area{center, std::max(std::abs(innerRadius), std::abs(outerRadius))};
     outerRadius -= 0.01f;
     const int rings = engine::RoundToInt((outerRadius - innerRadius) / search.Radius + 0.5f);
     if (rings < 0) return false;
-    const int lastRing = std::min(rings, MAX_RINGS);
+    const int lastRing = std::min(rings, MoveManager::MAX_RINGS);
     const float step = lastRing == 0 ? 0 : (outerRadius - innerRadius) / static_cast<float>(lastRing);
     const float halfArc = arc * 0.5f;
-    const UnitSnapshot units(search);
+    std::optional<UnitSnapshot> own;
+    if (!units) units = &own.emplace(search, area);
     int candidates = 0;
+    const auto tryCandidate = [&](Vector2 candidate) {
+        if (!CheckPositionAgainst(candidate, search, units)) return false;
+        foundPosition = candidate;
+        return true;
+    };
     for (int i = 0; i <= lastRing; ++i) {
         const float radius =
             nearToFar ? innerRadius + step * static_cast<float>(i) : outerRadius - step * static_cast<float>(i);
         if (radius < EPSILON) {
-            if (++candidates > MAX_CANDIDATES) return false;
-            if (CheckPositionAgainst(center, search, &units)) {
-                foundPosition = center;
-                return true;
-            }
+            if (++candidates > MoveManager::MAX_CANDIDATES) return false;
+            if (tryCandidate(center)) return true;
             continue;
         }
         if (arc <= 0) continue;
         const float angleStep =
             search.Radius > radius ? 360.0f : 2 * std::asin(search.Radius / radius) / engine::Deg2Rad;
         for (int k = 0; static_cast<float>(k) * angleStep < halfArc; ++k) {
-            for (const float side : {1.0f, -1.0f}) {
-                if (k == 0 && side < 0) continue;
-                if (++candidates > MAX_CANDIDATES) return false;
-                const float degrees = side * static_cast<float>(k) * angleStep;
-                const Vector2 candidate =
-                    center + Core::Util::Rotate2D(searchDirection, degrees * engine::Deg2Rad) * radius;
-                if (CheckPositionAgainst(candidate, search, &units)) {
-                    foundPosition = candidate;
-                    return true;
-                }
+            // Each step tries its angle to one side, then the same to the other.
+            const Turned turned = TurnBothWays(searchDirection, static_cast<float>(k) * angleStep * engine::Deg2Rad);
+            if (++candidates > MoveManager::MAX_CANDIDATES) return false;
+            if (tryCandidate(center + turned.Positive * radius)) return true;
+            if (k > 0) {
+                if (++candidates > MoveManager::MAX_CANDIDATES) return false;
+                if (tryCandidate(center + turned.Negative * radius)) return true;
             }
             if (search.Radius > radius) break;
         }
     }
     return false;
+}
+
+} // namespace
+
+bool MoveManager::FindPosition(Vector2 center, Vector2 searchDirection, float innerRadius, float outerRadius, float arc,
+                               bool nearToFar, const MoveSearch& given, Vector2& foundPosition) {
+    MoveSearch search = given;
+    search.Radius = SafeRadius(search.Radius);
+    return SearchRings(center, searchDirection, innerRadius, outerRadius, arc, nearToFar, search, nullptr,
+                       foundPosition);
 }
 
 float MoveManager::RequestMoveByRay(Vector2 direction, float distance, const MoveSearch& search) {
@@ -448,17 +508,49 @@ Ref<UnitMove> MoveManager::RequestCombatMove(CombatUnit& unit, const Ref<CombatU
                                              float minRange, float maxRange, float arc, float fallbackMin,
                                              float fallbackMax, float fallbackArc) {
     if (!target) return nullptr;
-    const MoveSearch search = MoveSearch::Of(unit, mask);
+    MoveSearch search = MoveSearch::Of(unit, mask);
     const Vector2 center = target->GetDesitination2();
     const Vector2 toUnit = search.Position - center;
     const float reach = UnitRadiusExtensions::GetRadius(UnitRadius::Move, *target) + search.Radius;
+    search.Radius = SafeRadius(search.Radius);
+    // Most first searches find the ring taken, so the fallback's units are read with them, once.
+    const float furthest = std::max({std::abs(reach + minRange), std::abs(reach + maxRange),
+                                     std::abs(reach + fallbackMin), std::abs(reach + fallbackMax)});
+    const UnitSnapshot units(search, SearchArea{center, furthest});
     Vector2 found;
-    if (FindPosition(center, toUnit, reach + minRange, reach + maxRange, arc, true, search, found) ||
-        FindPosition(center, toUnit, reach + fallbackMin, reach + fallbackMax, fallbackArc, true, search, found)) {
+    if (SearchRings(center, toUnit, reach + minRange, reach + maxRange, arc, true, search, &units, found) ||
+        SearchRings(center, toUnit, reach + fallbackMin, reach + fallbackMax, fallbackArc, true, search, &units,
+                    found)) {
         return New<UnitMove>(unit, found.x, found.y);
     }
     return nullptr;
 }
+
+namespace {
+
+/// A shooting position's lanes turn from the line away from the target by these steps of degrees, either way.
+constexpr int MaxLaneOffset = 85;
+constexpr int LaneOffsetStep = 5;
+
+struct LaneTurn {
+    float Cos;
+    float Sin;
+};
+
+/// The cosine and sine of each lane's turn, worked out once as every search would.
+const std::array<LaneTurn, MaxLaneOffset / LaneOffsetStep + 1>& LaneTurns() {
+    static const auto turns = [] {
+        std::array<LaneTurn, MaxLaneOffset / LaneOffsetStep + 1> result{};
+        for (size_t i = 0; i < result.size(); ++i) {
+            const float radians = static_cast<float>(static_cast<int>(i) * LaneOffsetStep) * engine::Deg2Rad;
+            result[i] = {std::cos(radians), std::sin(radians)};
+        }
+        return result;
+    }();
+    return turns;
+}
+
+} // namespace
 
 Ref<UnitMove> MoveManager::RequestShootingPosition(CombatUnit& unit, const Ref<CombatUnit>& target, float minRange,
                                                    float maxRange, MoveCollision mask) {
@@ -471,7 +563,10 @@ Ref<UnitMove> MoveManager::RequestShootingPosition(CombatUnit& unit, const Ref<C
     const float reach = UnitRadiusExtensions::GetRadius(UnitRadius::Move, *target) + search.Radius;
     const float preferred = std::clamp(distance, reach + minRange, std::max(reach + minRange, reach + maxRange));
     const Ref<CombatUnitManager> manager = CombatUnitManager::Get();
-    const UnitSnapshot units(search);
+    // The units that may stand on a lane's candidates are read at the first open lane: in a crowd, every lane is
+    // mostly taken, and no candidate is tried.
+    std::optional<UnitSnapshot> units;
+    const SearchArea area{targetPosition, std::max(std::abs(preferred), std::abs(minRange))};
     // A lane from the target is open while no other live unit is headed into it. The units are read once for all
     // the lanes: none moves while the search runs.
     static std::vector<UnitQuery::CapsuleCandidate> blockers;
@@ -484,22 +579,37 @@ Ref<UnitMove> MoveManager::RequestShootingPosition(CombatUnit& unit, const Ref<C
         query.QueryAllButCapsule(blockers);
     }
     const Vector3 from = target->GetPosition();
-    const auto blocked = [&](Vector2 direction) {
+    // Neighbouring lanes on one side are mostly blocked by the same unit, so the unit that blocked the side's last
+    // lane is asked first: whichever blocks a lane, it is blocked.
+    size_t lastBlocker[2] = {SIZE_MAX, SIZE_MAX};
+    const auto blocked = [&](Vector2 direction, size_t& last) {
         Vector3 forward = Vector2To3(direction);
         Core::Util::NormalizeXZ(forward);
-        return std::ranges::any_of(blockers, [&](const UnitQuery::CapsuleCandidate& other) {
-            return UnitQuery::InCapsule(other.Position, other.Radius, from, forward, LANE_LENGTH, LANE_RADIUS);
-        });
+        const auto inLane = [&](size_t i) {
+            return UnitQuery::InCapsule(blockers[i].Position, blockers[i].Radius, from, forward, LANE_LENGTH,
+                                        LANE_RADIUS);
+        };
+        if (last < blockers.size() && inLane(last)) return true;
+        for (size_t i = 0; i < blockers.size(); ++i) {
+            if (i != last && inLane(i)) {
+                last = i;
+                return true;
+            }
+        }
+        return false;
     };
-    for (int offset = 0; offset <= 85; offset += 5) {
+    for (int offset = 0; offset <= MaxLaneOffset; offset += LaneOffsetStep) {
+        const LaneTurn& turn = LaneTurns()[static_cast<size_t>(offset / LaneOffsetStep)];
+        const Turned turned = TurnBothWays(away, turn.Cos, turn.Sin);
         for (const int side : {1, -1}) {
             if (offset == 0 && side < 0) continue;
-            const Vector2 direction = Core::Util::Rotate2D(away, static_cast<float>(side * offset) * engine::Deg2Rad);
-            if (blocked(direction)) continue;
+            const Vector2 direction = side > 0 ? turned.Positive : turned.Negative;
+            if (blocked(direction, lastBlocker[side > 0 ? 0 : 1])) continue;
+            if (!units) units.emplace(search, area);
             float length = preferred;
             for (int step = 0; step < MAX_STEPS && length > minRange; ++step) {
                 const Vector2 candidate = targetPosition + direction * length;
-                if (CheckPositionAgainst(candidate, search, &units))
+                if (CheckPositionAgainst(candidate, search, &*units))
                     return New<UnitMove>(unit, candidate.x, candidate.y);
                 length -= search.Radius + 0.5f;
             }
