@@ -175,7 +175,8 @@ void Window::MeasureDisplay() {
 
 } // namespace engine
 
-/// Read by the leak checker of development builds. D-Bus, which SDL starts with a window, never frees its own state.
+/// Read by the leak checker of development builds. D-Bus, which SDL starts with a window, never frees its own state;
+/// nor, now and then, does the software GL driver of a machine without a graphics card, in its own threads.
 extern "C" const char* __lsan_default_suppressions() {
-    return "leak:libdbus-1\n";
+    return "leak:libdbus-1\nleak:swrast_dri\nleak:libgallium\n";
 }
