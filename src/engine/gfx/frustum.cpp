@@ -15,16 +15,9 @@ Frustum Frustum::FromMatrix(const Matrix4& worldToClip) {
         const float length = Magnitude(normal);
         frustum.Planes[i].Normal = length > 0 ? normal / length : normal;
         frustum.Planes[i].Distance = length > 0 ? sums[i].w / length : sums[i].w;
+        frustum.m_AbsoluteNormals[i] = glm::abs(frustum.Planes[i].Normal);
     }
     return frustum;
-}
-
-bool Frustum::Overlaps(const Bounds& bounds) const {
-    for (const Plane& plane : Planes) {
-        const float reach = Dot(glm::abs(plane.Normal), bounds.Extents);
-        if (plane.GetDistanceToPoint(bounds.Center) < -reach) return false;
-    }
-    return true;
 }
 
 Bounds TransformBounds(const Matrix4& matrix, const Bounds& local) {
