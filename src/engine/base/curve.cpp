@@ -1,6 +1,8 @@
 #include "engine/base/curve.h"
 
 #include <algorithm>
+#include <atomic>
+#include <utility>
 
 #include "engine/base/math.h"
 
@@ -32,10 +34,35 @@ auto Sample(const std::vector<Key>& keys, float time, Blend blend) {
     return blend(next[-1], *next, time);
 }
 
+std::atomic<uint64_t> s_LatestKeysEdition{0};
+
+uint64_t NextKeysEdition() {
+    return s_LatestKeysEdition.fetch_add(1, std::memory_order_relaxed) + 1;
+}
+
 } // namespace
 
 Curve::Curve(std::vector<Keyframe> keys) : m_Keys(std::move(keys)) {
     std::ranges::stable_sort(m_Keys, {}, &Keyframe::Time);
+    m_Edition = m_Keys.empty() ? 0 : NextKeysEdition();
+}
+
+Curve::Curve(Curve&& other) noexcept
+    : PreWrap(other.PreWrap),
+      PostWrap(other.PostWrap),
+      m_Keys(std::move(other.m_Keys)),
+      m_Edition(std::exchange(other.m_Edition, 0)) {
+    other.m_Keys.clear();
+}
+
+Curve& Curve::operator=(Curve&& other) noexcept {
+    if (this == &other) return *this;
+    PreWrap = other.PreWrap;
+    PostWrap = other.PostWrap;
+    m_Keys = std::move(other.m_Keys);
+    other.m_Keys.clear();
+    m_Edition = std::exchange(other.m_Edition, 0);
+    return *this;
 }
 
 Curve Curve::Constant(float startTime, float endTime, float value) {
@@ -86,6 +113,7 @@ int Curve::AddKey(const Keyframe& key) {
     auto place = std::ranges::lower_bound(m_Keys, key.Time, {}, &Keyframe::Time);
     if (place != m_Keys.end() && place->Time == key.Time) return -1;
     place = m_Keys.insert(place, key);
+    m_Edition = NextKeysEdition();
     return static_cast<int>(place - m_Keys.begin());
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string_view>
 #include <vector>
 
@@ -24,6 +25,11 @@ class Curve {
 public:
     Curve() = default;
     explicit Curve(std::vector<Keyframe> keys);
+    Curve(const Curve&) = default;
+    Curve& operator=(const Curve&) = default;
+    /// What is moved from is left without keys.
+    Curve(Curve&& other) noexcept;
+    Curve& operator=(Curve&& other) noexcept;
 
     static Curve Constant(float startTime, float endTime, float value);
     static Curve Linear(float startTime, float startValue, float endTime, float endValue);
@@ -40,13 +46,20 @@ public:
     float EndTime() const { return m_Keys.empty() ? 0 : m_Keys.back().Time; }
     /// The new key's index, or -1 when there is one at that time already.
     int AddKey(const Keyframe& key);
-    bool operator==(const Curve&) const = default;
+    /// Rises with each change of the keys, and is copied with them: two curves of one edition have the same keys, so a
+    /// value worked out of the keys (a trail's widest point) is checked against it without reading them.
+    uint64_t KeysEdition() const { return m_Edition; }
+    bool operator==(const Curve& other) const {
+        return PreWrap == other.PreWrap && PostWrap == other.PostWrap && m_Keys == other.m_Keys;
+    }
 
     CurveWrap PreWrap = CurveWrap::Clamp;
     CurveWrap PostWrap = CurveWrap::Clamp;
 
 private:
     std::vector<Keyframe> m_Keys;
+    /// 0 for no keys.
+    uint64_t m_Edition = 0;
 };
 
 struct GradientKey {

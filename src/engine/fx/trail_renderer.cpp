@@ -113,8 +113,8 @@ void TrailRenderer::RebuildBox() const {
 }
 
 float TrailRenderer::WidestHalf() const {
-    if (m_WidestHalf < 0 || m_WidestMultiplier != WidthMultiplier || !(m_WidestOf == WidthCurve)) {
-        m_WidestOf = WidthCurve;
+    if (m_WidestHalf < 0 || m_WidestMultiplier != WidthMultiplier || m_WidestOfEdition != WidthCurve.KeysEdition()) {
+        m_WidestOfEdition = WidthCurve.KeysEdition();
         m_WidestMultiplier = WidthMultiplier;
         m_WidestHalf = LargestMagnitude(WidthCurve) * std::abs(WidthMultiplier) / 2;
     }

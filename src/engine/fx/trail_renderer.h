@@ -62,7 +62,8 @@ private:
     mutable Vector3 m_BoxLow{0};
     mutable Vector3 m_BoxHigh{0};
     mutable bool m_BoxStale = false;
-    mutable Curve m_WidestOf;
+    /// The width curve's edition and the multiplier that `m_WidestHalf` was worked out for.
+    mutable uint64_t m_WidestOfEdition = 0;
     mutable float m_WidestMultiplier = 0;
     mutable float m_WidestHalf = -1;
     bool m_Emitting = true;

@@ -15,20 +15,15 @@ Frustum Frustum::FromMatrix(const Matrix4& worldToClip) {
         const float length = Magnitude(normal);
         frustum.Planes[i].Normal = length > 0 ? normal / length : normal;
         frustum.Planes[i].Distance = length > 0 ? sums[i].w / length : sums[i].w;
+        frustum.m_AbsoluteNormals[i] = glm::abs(frustum.Planes[i].Normal);
     }
     return frustum;
 }
 
-bool Frustum::Overlaps(const Bounds& bounds) const {
-    for (const Plane& plane : Planes) {
-        const float reach = Dot(glm::abs(plane.Normal), bounds.Extents);
-        if (plane.GetDistanceToPoint(bounds.Center) < -reach) return false;
-    }
-    return true;
-}
-
 Bounds TransformBounds(const Matrix4& matrix, const Bounds& local) {
-    const Vector3 center = MultiplyPoint(matrix, local.Center);
+    // A placement's matrix leaves w at 1, and the division by it can go.
+    const Vector4 placed = matrix * Vector4(local.Center, 1);
+    const Vector3 center = placed.w == 1 ? Vector3(placed) : MultiplyPoint(matrix, local.Center);
     Vector3 extents(0.0f);
     for (int axis = 0; axis < 3; ++axis) {
         extents += glm::abs(Vector3(matrix[axis])) * local.Extents[axis];

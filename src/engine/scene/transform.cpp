@@ -18,6 +18,22 @@ std::vector<Ref<Transform>>& MovedTransforms() {
     return moved;
 }
 
+/// A local pose that places a child exactly where its parent is (as an effect's or a model's root often does): the
+/// child's world pose and matrix are then the parent's, which is what the walk and the product would give.
+bool IsIdentity(Vector3 position, Quaternion rotation, Vector3 scale) {
+    return position == Vector3(0.0f) && rotation.w == 1 && rotation.x == 0 && rotation.y == 0 && rotation.z == 0 &&
+           scale == Vector3(1.0f);
+}
+
+bool IsIdentity(const Matrix4& matrix) {
+    for (int column = 0; column < 4; ++column) {
+        for (int row = 0; row < 4; ++row) {
+            if (matrix[column][row] != (column == row ? 1.0f : 0.0f)) return false;
+        }
+    }
+    return true;
+}
+
 Vector3 DivideOrZero(Vector3 value, Vector3 divisor) {
     for (int axis = 0; axis < 3; ++axis) value[axis] = divisor[axis] == 0 ? 0 : value[axis] / divisor[axis];
     return value;
@@ -178,7 +194,11 @@ uint64_t Transform::RefreshWorld() const {
     // The stamps only rise, so the chain's highest one changes with any change along it.
     const uint64_t stamp = parent ? std::max(m_PoseStamp, parent->RefreshWorld()) : m_PoseStamp;
     if (stamp == m_WorldStamp) return stamp;
-    if (parent) {
+    if (parent && IsIdentity(LocalPosition(), m_LocalRotation, m_LocalScale)) {
+        m_WorldRotation = parent->m_WorldRotation;
+        m_WorldScale = parent->m_WorldScale;
+        m_WorldPosition = parent->m_WorldPosition;
+    } else if (parent) {
         m_WorldRotation = parent->m_WorldRotation * m_LocalRotation;
         m_WorldScale = parent->m_WorldScale * m_LocalScale;
         m_WorldPosition = parent->TransformPoint(LocalPosition());
@@ -197,7 +217,16 @@ uint64_t Transform::RefreshMatrix() const {
     const Transform* parent = m_Parent.Get();
     const uint64_t stamp = parent ? std::max(m_PoseStamp, parent->RefreshMatrix()) : m_PoseStamp;
     if (stamp == m_MatrixStamp) return stamp;
-    m_WorldMatrix = parent ? parent->m_WorldMatrix * LocalMatrix() : LocalMatrix();
+    if (!parent) {
+        m_WorldMatrix = LocalMatrix();
+    } else if (IsIdentity(LocalPosition(), m_LocalRotation, m_LocalScale)) {
+        m_WorldMatrix = parent->m_WorldMatrix;
+    } else if (IsIdentity(parent->m_WorldMatrix)) {
+        // A pool's or a room's root at the origin: the product is the local matrix.
+        m_WorldMatrix = LocalMatrix();
+    } else {
+        m_WorldMatrix = parent->m_WorldMatrix * LocalMatrix();
+    }
     m_MatrixStamp = stamp;
     return stamp;
 }
@@ -273,12 +302,15 @@ Matrix4 Transform::LocalToWorld() const {
 }
 
 Vector3 Transform::TransformPoint(Vector3 local) const {
-    const Vector3 inParent = LocalPosition() + m_LocalRotation * (local * m_LocalScale);
+    // A pool's or a model's root often stands at the origin unturned; the point is then the same in its parent.
+    const bool identity = IsIdentity(LocalPosition(), m_LocalRotation, m_LocalScale);
+    const Vector3 inParent = identity ? local : LocalPosition() + m_LocalRotation * (local * m_LocalScale);
     return m_Parent ? m_Parent->TransformPoint(inParent) : inParent;
 }
 
 Vector3 Transform::InverseTransformPoint(Vector3 world) const {
     const Vector3 inParent = m_Parent ? m_Parent->InverseTransformPoint(world) : world;
+    if (IsIdentity(LocalPosition(), m_LocalRotation, m_LocalScale)) return inParent;
     return DivideOrZero(Inverse(m_LocalRotation) * (inParent - LocalPosition()), m_LocalScale);
 }
 

@@ -97,6 +97,24 @@ TEST(Curve, BlendsStepsAndWraps) {
     EXPECT_EQ(Gradient(Color::Black, Color::White).Evaluate(0.5f), Color::Gray);
 }
 
+TEST(Curve, KeysEditionFollowsTheKeysThroughCopiesAndMoves) {
+    Curve line = Curve::Linear(0, 1, 1, 2);
+    Curve copy = line;
+    EXPECT_EQ(copy.KeysEdition(), line.KeysEdition());
+    copy.AddKey({0.5f, 4});
+    EXPECT_NE(copy.KeysEdition(), line.KeysEdition());
+    // Equal keys are equal curves, whatever their editions.
+    EXPECT_EQ(Curve::Linear(0, 1, 1, 2), line);
+    const uint64_t edition = copy.KeysEdition();
+    Curve moved = std::move(copy);
+    EXPECT_EQ(moved.KeysEdition(), edition);
+    EXPECT_EQ(copy.Length(), 0); // NOLINT(bugprone-use-after-move): what is moved from is left empty.
+    EXPECT_EQ(copy.KeysEdition(), Curve().KeysEdition());
+    line = std::move(moved);
+    EXPECT_EQ(line.KeysEdition(), edition);
+    EXPECT_EQ(line.Evaluate(0.5f), 4);
+}
+
 TEST(Random, ReplaysFromAStateAndKeepsToItsRange) {
     RandomGenerator first(7);
     RandomGenerator second;

@@ -193,6 +193,13 @@ TEST_F(FxRenderersTest, TrailBoundsFollowItsWidthAlongItsAge) {
     EXPECT_GE(bounds.Max().x, head.x + 0.2f - 1e-4f);
     EXPECT_LE(bounds.Min().x, trail->GetPosition(0).x - 0.2f + 1e-4f);
     EXPECT_LE(bounds.Max().x, head.x + 0.6f + 1e-4f);
+    // A new width curve, or a key added to it, widens the bounds at once.
+    trail->WidthCurve = Curve::Constant(0, 1, 1);
+    ASSERT_TRUE(trail->TryGetBounds(bounds));
+    EXPECT_NEAR(bounds.Max().x, head.x + 1.0f, 1e-4f);
+    trail->WidthCurve.AddKey({0.5f, 2});
+    ASSERT_TRUE(trail->TryGetBounds(bounds));
+    EXPECT_GT(bounds.Max().x, head.x + 1.5f);
 }
 
 TEST_F(FxRenderersTest, TrailBoundsHoldItsWidestAndShrinkAsPointsRunOut) {

@@ -277,6 +277,11 @@ TEST_F(SceneTest, TheKeptWorldPoseEqualsTheWalkUpTheParents) {
     const auto b = SceneObject::Create("b", a)->GetTransform();
     const auto c = SceneObject::Create("c", b)->GetTransform();
     const auto d = SceneObject::Create("d")->GetTransform();
+    // A child that stands where its parent does, as an effect's or a model's root does, and one below it.
+    const auto e = SceneObject::Create("e", c)->GetTransform();
+    const auto f = SceneObject::Create("f", e)->GetTransform();
+    f->SetLocalPosition({-0.4f, 0.6f, 1.25f});
+    f->SetLocalRotation(engine::Euler(-20, 3, 48));
     b->SetLocalPosition({0.3f, 1.7f, -2.1f});
     b->SetLocalRotation(engine::Euler(10, 33, -7));
     c->SetLocalPosition({1.1f, 0.2f, 0.9f});
@@ -294,6 +299,12 @@ TEST_F(SceneTest, TheKeptWorldPoseEqualsTheWalkUpTheParents) {
         {"leaf moved without keeping its pose", [&] { c->SetParent(b, false); }},
         {"middle made a root", [&] { b->SetParent(nullptr); }},
         {"middle under the leaf's old root", [&] { b->SetParent(d); }},
+        {"standing child turned, then put back",
+         [&] {
+             e->SetLocalRotation(engine::Euler(0, 90, 0));
+             f->Position();
+             e->SetLocalRotation(engine::Euler(0, 0, 0));
+         }},
         // The leaf's own stamp is the chain's highest when its tree goes, which takes its parent away.
         {"leaf moved, then its tree destroyed",
          [&] {
@@ -305,9 +316,9 @@ TEST_F(SceneTest, TheKeptWorldPoseEqualsTheWalkUpTheParents) {
     for (const auto& [name, change] : steps) {
         change();
         // Asked deepest first, then the other way round after another change of the root.
-        for (const auto& t : {c, b, a, d}) expectWalk(t, name);
+        for (const auto& t : {f, e, c, b, a, d}) expectWalk(t, name);
         d->SetLocalPosition(d->LocalPosition() + Vector3(0.5f, 0, 0));
-        for (const auto& t : {d, a, b, c}) expectWalk(t, name + ", then the other root moved");
+        for (const auto& t : {d, a, b, c, e, f}) expectWalk(t, name + ", then the other root moved");
     }
 }
 
