@@ -190,9 +190,8 @@ void Projectile2::OnUpdate() {
         RunCollisionSweep();
     }
     const Ref<engine::Transform>& transform = GetTransform();
-    const Vector3 before = transform->Position();
-    if (m_TriggerContext.m_Hit || !m_TriggersWaitForHit)
-        ForEachTrigger([this](const TriggerEntry& entry) { entry.Evaluate(*this, m_TriggerContext); });
+    // Without a hit and with triggers that wait for one, nothing has moved the projectile since its motion placed it.
+    if (m_TriggerContext.m_Hit || !m_TriggersWaitForHit || m_ShapeChanges) EvaluateTriggers();
     if (m_TriggerContext.IsStop()) {
         m_Destroyed = true;
         if (QuorDebugOptions::DrawProjectiles.IsSet()) {
@@ -204,8 +203,6 @@ void Projectile2::OnUpdate() {
         OnStop(m_TriggerContext.IsKill());
         return;
     }
-    if (engine::SqrMagnitude(transform->Position() - before) < 0.0001f)
-        transform->SetPosition(m_MotionInstance->CurrentPosition());
     const Vector3 position = transform->Position();
     const bool inside = position.x >= m_Bounds.XMin() && position.x < m_Bounds.XMax() &&
                         position.z >= m_Bounds.YMin() && position.z < m_Bounds.YMax();
@@ -221,6 +218,15 @@ void Projectile2::OnUpdate() {
     m_FirstFrame = false;
 }
 
+void Projectile2::EvaluateTriggers() {
+    const Ref<engine::Transform>& transform = GetTransform();
+    const Vector3 before = transform->Position();
+    ForEachTrigger([this](const TriggerEntry& entry) { entry.Evaluate(*this, m_TriggerContext); });
+    if (m_TriggerContext.IsStop()) return;
+    if (engine::SqrMagnitude(transform->Position() - before) < 0.0001f)
+        transform->SetPosition(m_MotionInstance->CurrentPosition());
+}
+
 void Projectile2::MeasureShape() {
     m_Extents = m_ShapeInstance->Extents(m_ShapeValues);
     m_ExtentsKnown = true;
@@ -232,11 +238,12 @@ void Projectile2::RunCollisionSweep() {
     const float width = horizontal ? 2 * extents.y + extents.x : 2 * extents.y;
     const float depth = horizontal ? 2 * extents.y : 2 * extents.y + extents.x;
     const Ref<engine::Transform>& transform = GetTransform();
-    const Vector3 forward = transform->Forward();
+    const Quaternion rotation = transform->Rotation();
+    const Vector3 forward = rotation * engine::Axis::Forward;
     engine::RaycastHit hit;
-    if (!CollisionTrigger::ProjectileCollisionChecks(m_FirstFrame, m_Context, hit, m_LayerMask, width, depth, forward,
-                                                     transform->Right(), m_MotionInstance->PreviousPosition(),
-                                                     m_MotionInstance->DeltaDistance()))
+    if (!CollisionTrigger::ProjectileCollisionChecks(
+            m_FirstFrame, m_Context, hit, m_LayerMask, width, depth, forward, rotation * engine::Axis::Right,
+            m_MotionInstance->PreviousPosition(), m_MotionInstance->DeltaDistance()))
         return;
     m_TriggerContext.m_Hit = ProjectileTrigger::CollisionInfo(hit);
     // The hit that a warhead applies counts the unit in the flight's context.

@@ -121,6 +121,9 @@ private:
     /// Ends the flight's use of `m_FlightStats`; `dispose` hands the record back to its pool.
     void ReleaseFlightStats(bool dispose);
     void RunCollisionSweep();
+    /// Lets the triggers decide on this update; a flight that they did not end keeps to its motion's place unless
+    /// one of them moved it.
+    void EvaluateTriggers();
     void MeasureShape();
 
     // Set on the template.
