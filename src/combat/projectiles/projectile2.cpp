@@ -55,6 +55,7 @@ Ref<Projectile2> Projectile2::Create(const Ref<Projectile2>& source, const Proje
 }
 
 Vector2 Projectile2::Extents() const {
+    if (m_ExtentsKnown) return m_Extents;
     if (m_ShapeInstance) return m_ShapeInstance->Extents(m_ShapeValues);
     if (m_Shape) return m_Shape->Extents(m_ShapeValues);
     return {0, 0};
@@ -88,6 +89,8 @@ void Projectile2::OnInitialize() {
     if (!m_Shape)
         throw engine::ArgumentNullException(Concat("Projectile2.OnInitialize() ", Name(), " has a null shape"));
     m_ShapeInstance = Instantiate(m_Shape);
+    m_ShapeChanges = m_ShapeInstance->ChangesInFlight();
+    m_Horizontal = m_ShapeInstance->Horizontal(m_ShapeValues);
     if (!m_Motion)
         throw engine::ArgumentNullException(Concat("Projectile2.OnInitialize() ", Name(), " has a null motion"));
     m_MotionInstance = Instantiate(m_Motion);
@@ -138,6 +141,7 @@ void Projectile2::Setup(const Ref<Projectile2>& source, const ProjectileContext&
     if (m_ShapeInstance) {
         m_ShapeInstance->SpawnArt(m_ShapeValues, *this);
         m_ShapeInstance->Play(m_ShapeValues, *this);
+        MeasureShape();
     }
     m_MotionInstance->Initialize(*this, m_MotionValues);
     for (size_t i = 0; i < m_MutatorInstances.size(); ++i)
@@ -156,10 +160,12 @@ void Projectile2::Setup(const Ref<Projectile2>& source, const ProjectileContext&
         }
     }
     m_LayerMask = 0;
+    m_TriggersWaitForHit = true;
     ForEachTrigger([this](const TriggerEntry& entry) {
         entry.Play(*this);
         if (const auto* collision = Core::Util::KeptCast<CollisionTrigger>(entry.m_Trigger.Get()))
             m_LayerMask |= collision->Layermask();
+        if (!entry.m_Trigger->PassesOnlyOnHit()) m_TriggersWaitForHit = false;
     });
     if (QuorDebugOptions::DrawProjectiles.IsSet()) {
         Core::DebugUtil::DrawCapsule(GetTransform()->Position(), GetTransform()->Forward(), Length(), Radius(),
@@ -174,15 +180,18 @@ void Projectile2::OnUpdate() {
     if (step < EPSILON) return;
     m_LifeTime += step;
     m_MotionInstance->UpdatePosition(*this, step);
-    if (m_ShapeInstance) m_ShapeInstance->UpdateShape(m_ShapeValues, *this);
+    if (m_ShapeChanges) {
+        m_ShapeInstance->UpdateShape(m_ShapeValues, *this);
+        MeasureShape();
+    }
     m_TriggerContext.Clear();
     if (m_TimeSlice < 1 && m_Active && m_LayerMask != 0) {
         m_TimeSlice = TIME_SLICES;
         RunCollisionSweep();
     }
     const Ref<engine::Transform>& transform = GetTransform();
-    const Vector3 before = transform->Position();
-    ForEachTrigger([this](const TriggerEntry& entry) { entry.Evaluate(*this, m_TriggerContext); });
+    // Without a hit and with triggers that wait for one, nothing has moved the projectile since its motion placed it.
+    if (m_TriggerContext.m_Hit || !m_TriggersWaitForHit || m_ShapeChanges) EvaluateTriggers();
     if (m_TriggerContext.IsStop()) {
         m_Destroyed = true;
         if (QuorDebugOptions::DrawProjectiles.IsSet()) {
@@ -194,8 +203,6 @@ void Projectile2::OnUpdate() {
         OnStop(m_TriggerContext.IsKill());
         return;
     }
-    if (engine::SqrMagnitude(transform->Position() - before) < 0.0001f)
-        transform->SetPosition(m_MotionInstance->CurrentPosition());
     const Vector3 position = transform->Position();
     const bool inside = position.x >= m_Bounds.XMin() && position.x < m_Bounds.XMax() &&
                         position.z >= m_Bounds.YMin() && position.z < m_Bounds.YMax();
@@ -211,17 +218,32 @@ void Projectile2::OnUpdate() {
     m_FirstFrame = false;
 }
 
+void Projectile2::EvaluateTriggers() {
+    const Ref<engine::Transform>& transform = GetTransform();
+    const Vector3 before = transform->Position();
+    ForEachTrigger([this](const TriggerEntry& entry) { entry.Evaluate(*this, m_TriggerContext); });
+    if (m_TriggerContext.IsStop()) return;
+    if (engine::SqrMagnitude(transform->Position() - before) < 0.0001f)
+        transform->SetPosition(m_MotionInstance->CurrentPosition());
+}
+
+void Projectile2::MeasureShape() {
+    m_Extents = m_ShapeInstance->Extents(m_ShapeValues);
+    m_ExtentsKnown = true;
+}
+
 void Projectile2::RunCollisionSweep() {
     const Vector2 extents = Extents();
-    const bool horizontal = m_ShapeInstance && m_ShapeInstance->Horizontal(m_ShapeValues);
+    const bool horizontal = m_Horizontal;
     const float width = horizontal ? 2 * extents.y + extents.x : 2 * extents.y;
     const float depth = horizontal ? 2 * extents.y : 2 * extents.y + extents.x;
     const Ref<engine::Transform>& transform = GetTransform();
-    const Vector3 forward = transform->Forward();
+    const Quaternion rotation = transform->Rotation();
+    const Vector3 forward = rotation * engine::Axis::Forward;
     engine::RaycastHit hit;
-    if (!CollisionTrigger::ProjectileCollisionChecks(m_FirstFrame, m_Context, hit, m_LayerMask, width, depth, forward,
-                                                     transform->Right(), m_MotionInstance->PreviousPosition(),
-                                                     m_MotionInstance->DeltaDistance()))
+    if (!CollisionTrigger::ProjectileCollisionChecks(
+            m_FirstFrame, m_Context, hit, m_LayerMask, width, depth, forward, rotation * engine::Axis::Right,
+            m_MotionInstance->PreviousPosition(), m_MotionInstance->DeltaDistance()))
         return;
     m_TriggerContext.m_Hit = ProjectileTrigger::CollisionInfo(hit);
     // The hit that a warhead applies counts the unit in the flight's context.

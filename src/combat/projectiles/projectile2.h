@@ -49,7 +49,8 @@ public:
     /// The flight's own copy of the giver's stats.
     Ref<AppliedStats> Stats() const { return m_Context.HitContext.GiverStats(); }
     Ref<ProjectileMotion> Motion() const { return m_MotionInstance ? m_MotionInstance : m_Motion; }
-    /// x is the length, y the radius.
+    /// x is the length, y the radius. A flight measures its shape once at its start, and again at each update only
+    /// when the shape changes in flight.
     Vector2 Extents() const;
     float Length() const { return Extents().x; }
     float Radius() const { return Extents().y; }
@@ -120,6 +121,10 @@ private:
     /// Ends the flight's use of `m_FlightStats`; `dispose` hands the record back to its pool.
     void ReleaseFlightStats(bool dispose);
     void RunCollisionSweep();
+    /// Lets the triggers decide on this update; a flight that they did not end keeps to its motion's place unless
+    /// one of them moved it.
+    void EvaluateTriggers();
+    void MeasureShape();
 
     // Set on the template.
     SOProjectileProperties m_Properties;
@@ -150,6 +155,14 @@ private:
     Ref<BlobShadowBehaviour> m_BlobShadow;
     bool m_BlobShadowFound = false;
     Rect m_Bounds;
+    /// The shape instance's extents, once a flight has measured them.
+    Vector2 m_Extents{0, 0};
+    bool m_ExtentsKnown = false;
+    /// Of the shape instance, whose values are the template's own.
+    bool m_ShapeChanges = false;
+    bool m_Horizontal = false;
+    /// Every trigger of the flight passes only on what its sweep met.
+    bool m_TriggersWaitForHit = false;
     bool m_Initialized = false;
     bool m_FirstFrame = true;
     bool m_Destroyed = false;

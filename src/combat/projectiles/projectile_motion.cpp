@@ -31,7 +31,11 @@ QUOR_REGISTER(ProjectileMotionAngled) {}
 
 namespace {
 constexpr float EPSILON = 0.00001f;
-}
+/// How far apart, squared, two unit directions may lie and still count as one way. A straight flight's step, the
+/// difference of two positions, wavers in its last bits from update to update; this is well above that and far
+/// below a turn that anybody could see.
+constexpr float SAME_WAY = 1e-10f;
+} // namespace
 
 void ProjectileMotion::UpdatePosition(Projectile2& projectile, float deltaT) {
     const Ref<engine::Transform>& transform = projectile.GetTransform();
@@ -44,9 +48,17 @@ void ProjectileMotion::UpdatePosition(Projectile2& projectile, float deltaT) {
     const float length = engine::Magnitude(step);
     m_DeltaDistance = length < EPSILON ? EPSILON : length;
     if (length > EPSILON) m_Direction = step / length;
-    if (projectile.UpdateRotation()) transform->SetRotation(Core::Util::SafeLookRotation(m_Direction));
+    if (projectile.UpdateRotation()) FaceDirection(*transform);
     Core::DebugUtil::DrawLine2(QuorDebugOptions::DrawProjectiles, m_PreviousPosition, m_CurrentPosition, Color::Cyan,
                                Projectile2::DEBUG_DRAW_DURATION);
+}
+
+void ProjectileMotion::FaceDirection(engine::Transform& transform) {
+    if (engine::SqrMagnitude(m_Direction - m_FacedDirection) < SAME_WAY && transform.Rotation() == m_FacedRotation)
+        return;
+    m_FacedDirection = m_Direction;
+    m_FacedRotation = Core::Util::SafeLookRotation(m_Direction);
+    transform.SetRotation(m_FacedRotation);
 }
 
 void ProjectileMotionStraight::AddEditorDefaultValues(std::vector<SODefinableValue>& list) {
@@ -60,7 +72,7 @@ void ProjectileMotionStraight::Initialize(Projectile2& projectile, const SODefin
 }
 
 Vector3 ProjectileMotionStraight::InternalUpdatePosition(Projectile2& projectile, float deltaT) {
-    const Vector3 position = projectile.GetTransform()->Position();
+    const Vector3 position = PreviousPosition();
     if (m_Delay > EPSILON) {
         m_Delay -= deltaT;
         if (m_Delay > EPSILON) return position;

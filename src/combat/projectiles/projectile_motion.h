@@ -5,6 +5,10 @@
 #include "combat/projectiles/projectile_so.h"
 #include "engine/base/math.h"
 
+namespace engine {
+class Transform;
+}
+
 /// Where a projectile goes in each update. A pooled projectile clones its motion once and sets it up per flight.
 class ProjectileMotion : public ProjectileSO {
     QUOR_TYPE(ProjectileMotion);
@@ -24,10 +28,17 @@ protected:
     virtual Vector3 InternalUpdatePosition(Projectile2& projectile, float deltaT) = 0;
 
 private:
+    /// Turns the projectile to face `m_Direction`, unless it faces the way that it was last turned to and nothing
+    /// else has turned it since.
+    void FaceDirection(engine::Transform& transform);
+
     Vector3 m_PreviousPosition{0};
     Vector3 m_CurrentPosition{0};
     Vector3 m_Direction{0};
     float m_DeltaDistance = 0;
+    /// The way that the projectile was last turned to face, and the rotation that it was given for it.
+    Vector3 m_FacedDirection{0};
+    Quaternion m_FacedRotation{1, 0, 0, 0};
 };
 
 /// A small offset added to a motion's step.

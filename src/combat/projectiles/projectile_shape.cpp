@@ -49,7 +49,7 @@ void TrailShape::Play(const SODefinableValues& values, Projectile2& projectile) 
         const Vector2 extents = Extents(values);
         const Vector3 behind = engine::Axis::Back * (extents.y + extents.x / 2);
         m_TrailInstance =
-            Core::FXManager::Spawn(trail, projectile.GetTransform(), behind, engine::Euler(0, 0, 0), false, this);
+            Core::FXManager::Spawn(trail, projectile.GetTransform(), behind, Quaternion{1, 0, 0, 0}, false, this);
     }
 }
 

@@ -28,6 +28,9 @@ public:
     virtual void Stop(const SODefinableValues& values, Projectile2& projectile, bool kill) = 0;
     virtual Vector2 Extents(const SODefinableValues& values) const { return values.GetVector2(EXTENTS); }
     virtual void UpdateShape(const SODefinableValues& values, Projectile2& projectile) {}
+    /// Whether `UpdateShape` does anything, and the extents change during a flight: a flight calls it and measures
+    /// its shape again at each update only then, and otherwise keeps the extents that it measured at its start.
+    virtual bool ChangesInFlight() const { return false; }
     /// The capsule lies across the direction of travel.
     bool Horizontal(const SODefinableValues& values) const { return values.GetBool(IS_HORIZONTAL, nullptr); }
 
@@ -79,6 +82,7 @@ public:
     Vector2 Extents(const SODefinableValues& values) const override;
     /// Grows by "Scale Factor" each second, up to "Max Scale" times the extents.
     void UpdateShape(const SODefinableValues& values, Projectile2& projectile) override;
+    bool ChangesInFlight() const override { return true; }
 
 protected:
     void AddEditorDefaultValues(std::vector<SODefinableValue>& list) override;
@@ -104,6 +108,7 @@ public:
     void Stop(const SODefinableValues& values, Projectile2& projectile, bool kill) override;
     Vector2 Extents(const SODefinableValues& values) const override;
     void UpdateShape(const SODefinableValues& values, Projectile2& projectile) override;
+    bool ChangesInFlight() const override { return true; }
 
 protected:
     void AddEditorDefaultValues(std::vector<SODefinableValue>& list) override;

@@ -52,6 +52,9 @@ public:
     };
 
     virtual bool Evaluate(Projectile2& projectile, const TriggerValues& values, TriggerContext& context) = 0;
+    /// True for a kind whose `Evaluate` neither passes nor changes anything in an update that met nothing: a flight
+    /// whose triggers are all of such kinds skips them in those updates.
+    virtual bool PassesOnlyOnHit() const { return false; }
     virtual void OnProjectilePlay() {}
     virtual void OnProjectileStop() {}
 };
@@ -68,6 +71,7 @@ public:
     void SetLayermask(int32_t mask) { m_Layermask = mask; }
 
     bool Evaluate(Projectile2& projectile, const TriggerValues& values, TriggerContext& context) override;
+    bool PassesOnlyOnHit() const override { return true; }
 
     /// The sweep of a flight's band of `width` × `length` from the previous position `previous` on, `delta` further.
     /// On the first frame of a shot that has touched nothing yet, the band starts level with the giver.

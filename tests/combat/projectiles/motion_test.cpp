@@ -102,3 +102,37 @@ TEST_F(MotionTest, AnExpandingShapeWidensEachSecondUpToItsMaximum) {
 }
 
 } // namespace
+
+namespace {
+
+/// A flight keeps the extents that it measured at its start, but follows a shape that changes in flight at each
+/// update, and starts from the template's extents at its next flight.
+TEST_F(MotionTest, AFlightMeasuresAShapeThatWidensAtEachUpdate) {
+    m_Parts.m_Assets["Expanding"] = New<ExpandingShape>();
+    const Ref<Projectile2> wave = m_Parts.MakeTemplate(R"({
+        "Shape": "Expanding", "ShapeValues": { "Values": [
+            { "Name": "Extents", "ValueType": "Vector2", "Vector2": [2, 0.5] },
+            { "Name": "Scale Factor", "ValueType": "Vector2", "Vector2": [1, 0] },
+            { "Name": "Max Scale", "ValueType": "Vector2", "Vector2": [3, 1] }] },
+        "Motion": "Straight", "MotionValues": { "Values": [{ "Name": "Speed", "Float": 2 }] },
+        "Triggers": [{ "Trigger": "OnContact", "TriggerValues": { "Warheads": [{ "Warhead": "Single" }] } }] })",
+                                                       "Wave");
+    const auto fire = [&] {
+        return Projectile2::Create(wave, ProjectileContext(*m_Hero), nullptr, {0, 0, 1}, {2, 1, 2}, m_Hit, nullptr);
+    };
+    const Ref<Projectile2> flight = fire();
+    EXPECT_EQ(flight->Extents(), Vector2(2, 0.5f));
+    StepFor(0.5f);
+    EXPECT_NEAR(flight->Length(), 2 * 1.5f, 0.1f) << "half a second of growth";
+    EXPECT_FLOAT_EQ(flight->Radius(), 0.5f);
+    flight->OnStop(true);
+    const Ref<Projectile2> next = fire();
+    ASSERT_EQ(next, flight);
+    EXPECT_EQ(next->Extents(), Vector2(2, 0.5f)) << "each flight starts anew";
+
+    const Ref<Projectile2> arrow = Fire("Straight", {2, 1, 2}, {0, 0, 1}, nullptr);
+    StepFor(0.2f);
+    EXPECT_EQ(arrow->Extents(), Vector2(0.6f, 0.1f));
+}
+
+} // namespace

@@ -3,6 +3,7 @@
 #include "combat/enemies/movement_state_behaviour.h"
 #include "combat/projectiles/projectile2.h"
 #include "combat/projectiles/projectile_shape.h"
+#include "combat/projectiles/projectile_triggers.h"
 #include "combat/stats/applied_stats.h"
 #include "combat/units/combat_unit.h"
 #include "combat/units/health/health_behaviour.h"
@@ -103,6 +104,26 @@ TEST_F(ProjectileTest, AShotCopiesEachGiversStatsIntoTheRecordItKeeps) {
     EXPECT_NE(third->Stats(), elsewhere) << "the record taken from the pool has another owner";
     EXPECT_FLOAT_EQ(damage(third->Stats()), damage(m_Hero->Stats()));
     elsewhere->Dispose();
+}
+
+/// A trigger that does not wait for the sweep is asked at every update, while the collision trigger beside it waits.
+TEST_F(ProjectileTest, ATimedTriggerEndsAFlightThatMeetsNothing) {
+    m_Parts.m_Assets["Timer"] = New<TimeTrigger>();
+    const Ref<Projectile2> slow = MakeTemplate(R"({
+        "Shape": "Trail", "ShapeValues": { "Values": [{ "Name": "Extents", "ValueType": "Vector2", "Vector2": [0.6, 0.1] }] },
+        "Motion": "Straight", "MotionValues": { "Values": [{ "Name": "Speed", "Float": 2 }] },
+        "Triggers": [
+            { "Trigger": "OnContact", "TriggerValues": { "Warheads": [{ "Warhead": "Single" }] } },
+            { "Trigger": "Timer", "TriggerValues": { "Values": [{ "Name": "Trigger Time", "Float": 0.3 }],
+                                                     "Warheads": [{ "Warhead": "Single" }] } }] })",
+                                               "Slow");
+    const Ref<Projectile2> flight = Shoot(slow, {2, 1, 2}, {0, 0, 1});
+    StepFor(0.2f);
+    EXPECT_FALSE(flight->IsDestroyed());
+    StepFor(0.2f);
+    EXPECT_TRUE(flight->IsDestroyed()) << "its time is up";
+    EXPECT_NEAR(flight->GetTransform()->Position().z, 2 + 2 * 0.3f, 0.1f);
+    EXPECT_FLOAT_EQ(BruteHealth(), 40);
 }
 
 TEST_F(ProjectileTest, AFlightEndsAtTheBoundsOrOnAWall) {
