@@ -311,10 +311,16 @@ struct LevelSweep {
             }
             case BOX_SHAPE_PROXYTYPE: {
                 const Vector3 half = FromBullet(static_cast<const btBoxShape&>(shape).getHalfExtentsWithMargin());
-                // Above or below the box, the capsule's round end meets its top or bottom face: left to Bullet.
                 const float overlapLow = std::max(low, center.y - half.y);
                 const float overlapHigh = std::min(high, center.y + half.y);
-                if (overlapLow > overlapHigh) return false;
+                // Above or below the box (a floor, a ceiling), the capsule's round end, a height `gap` beyond the
+                // face, cuts the face's plane in a circle of this radius: that circle meets the face's rectangle
+                // where the sphere meets the box, on the face's border.
+                const bool apart = overlapLow > overlapHigh;
+                const bool above = low > center.y + half.y;
+                const float gap = above ? low - (center.y + half.y) : (center.y - half.y) - high;
+                if (apart && gap >= Radius) return true;
+                const float planar = apart ? std::sqrt(Radius * Radius - gap * gap) : Radius;
                 const auto toBox = [&](Vector3 v) { return FromBullet(basis.transpose() * ToBullet(v)); };
                 const auto toWorld = [&](Vector3 v) { return FromBullet(basis * ToBullet(v)); };
                 Vector3 origin = toBox(Center - center);
@@ -325,12 +331,20 @@ struct LevelSweep {
                 direction = Normalized(direction);
                 Vector3 localNormal;
                 Vector3 localPoint;
-                hit = MeetRoundedRectangle(origin, direction, half, distance, localNormal, localPoint);
-                if (hit) {
+                hit = MeetRoundedRectangle(origin, direction, half, planar, distance, localNormal, localPoint);
+                if (!hit) return true;
+                if (!apart) {
                     normal = Normalized(toWorld(localNormal));
                     point = center + toWorld(localPoint);
                     point.y = (overlapLow + overlapHigh) / 2;
+                    return true;
                 }
+                const float face = above ? half.y : -half.y;
+                const Vector3 touch{localPoint.x, face, localPoint.z};
+                const Vector3 end = origin + direction * distance;
+                const Vector3 sphere{end.x, face + (above ? gap : -gap), end.z};
+                normal = Normalized(toWorld(sphere - touch));
+                point = center + toWorld(touch);
                 return true;
             }
             default: return false;
@@ -364,18 +378,18 @@ struct LevelSweep {
         return true;
     }
 
-    /// A circle of the capsule's radius from `origin` along `direction` against a rectangle of half extents
-    /// `half.x` by `half.z` about the origin, in the plane of the box's own frame.
-    bool MeetRoundedRectangle(Vector3 origin, Vector3 direction, Vector3 half, float& distance, Vector3& normal,
-                              Vector3& point) const {
-        const Vector3 grown{half.x + Radius, 1, half.z + Radius};
+    /// A circle of radius `radius` from `origin` along `direction` against a rectangle of half extents `half.x` by
+    /// `half.z` about the origin, in the plane of the box's own frame; `point` is where it touches the rectangle.
+    bool MeetRoundedRectangle(Vector3 origin, Vector3 direction, Vector3 half, float radius, float& distance,
+                              Vector3& normal, Vector3& point) const {
+        const Vector3 grown{half.x + radius, 1, half.z + radius};
         const auto corner = [&](Vector3 at) {
             return Vector3{at.x < 0 ? -half.x : half.x, 0, at.z < 0 ? -half.z : half.z};
         };
         const auto inCorner = [&](Vector3 at) { return std::abs(at.x) > half.x && std::abs(at.z) > half.z; };
         const auto meetCorner = [&](Vector3 at) {
             Vector3 outward;
-            if (!RayShapes::Sphere(origin - at, direction, Radius, Reach, distance, outward)) return false;
+            if (!RayShapes::Sphere(origin - at, direction, radius, Reach, distance, outward)) return false;
             normal = outward;
             point = at;
             return true;
@@ -389,7 +403,7 @@ struct LevelSweep {
         const Vector3 entry = origin + direction * distance;
         if (inCorner(entry)) return meetCorner(corner(entry));
         normal = face;
-        point = entry - face * Radius;
+        point = entry - face * radius;
         return true;
     }
 };
