@@ -239,15 +239,18 @@ struct Contacts : btCollisionWorld::ContactResultCallback {
         const bool selfFirst = first->getCollisionObject() == &Self;
         const btCollisionObject* other = selfFirst ? second->getCollisionObject() : first->getCollisionObject();
         const Vector3 normal = Normalized(FromBullet(point.m_normalWorldOnB)) * (selfFirst ? 1.0f : -1.0f);
-        const float depth = -point.getDistance();
-        Collider* collider = PhysicsWorld::ColliderOf(other);
+        Add(PhysicsWorld::ColliderOf(other), normal, -point.getDistance());
+        return 0;
+    }
+
+    /// The deepest contact with each collider counts.
+    void Add(Collider* collider, Vector3 normal, float depth) {
         for (ColliderContact& contact : Found) {
             if (contact.Other.Get() != collider) continue;
             if (depth > contact.Depth) contact = {collider, normal, depth};
-            return 0;
+            return;
         }
         Found.push_back({collider, normal, depth});
-        return 0;
     }
 
     Admission Filter;
@@ -418,6 +421,94 @@ struct ProxiesInBox : btBroadphaseAabbCallback {
     std::vector<btBroadphaseProxy*> Found;
 };
 
+/// An upright capsule (a sphere is one with no segment) where it stands, against upright spheres and capsules and boxes
+/// turned about the upright: the distance of two segments that stand upright, or of a segment and a box, is found by
+/// hand, where Bullet's contact query would build a pair algorithm and a manifold and run its general search.
+struct UprightContact {
+    Vector3 Center;
+    float Radius = 0;
+    float HalfSegment = 0;
+
+    /// Whether the object is such a shape, as this one is taken from.
+    static bool IsUpright(const btCollisionObject& object) {
+        return std::abs(object.getWorldTransform().getBasis()[1][1] - 1) <= 1e-6f;
+    }
+
+    /// False for an object that is not such a shape.
+    bool Take(const btCollisionObject& object) {
+        if (!IsUpright(object)) return false;
+        const btCollisionShape& shape = *object.getCollisionShape();
+        Center = FromBullet(object.getWorldTransform().getOrigin());
+        switch (shape.getShapeType()) {
+            case SPHERE_SHAPE_PROXYTYPE:
+                Radius = static_cast<const btSphereShape&>(shape).getRadius();
+                HalfSegment = 0;
+                return true;
+            case CAPSULE_SHAPE_PROXYTYPE: {
+                const auto& capsule = static_cast<const btCapsuleShape&>(shape);
+                if (capsule.getUpAxis() != 1) return false;
+                Radius = capsule.getRadius();
+                HalfSegment = capsule.getHalfHeight();
+                return true;
+            }
+            default: return false;
+        }
+    }
+
+    /// False for a pair that is left to Bullet: another shape, or one whose nearest points meet (an axis through a
+    /// box or on another's axis), where the way out is not one line. Otherwise whether they touch or overlap, with the
+    /// way out of the other, of length one, and how deep they overlap.
+    bool Meet(const btCollisionObject& object, bool& touching, Vector3& normal, float& depth) const {
+        if (!IsUpright(object)) return false;
+        const btCollisionShape& shape = *object.getCollisionShape();
+        const btTransform& pose = object.getWorldTransform();
+        const Vector3 center = FromBullet(pose.getOrigin());
+        const float low = Center.y - HalfSegment;
+        const float high = Center.y + HalfSegment;
+        float radius = 0;
+        float half = 0;
+        switch (shape.getShapeType()) {
+            case SPHERE_SHAPE_PROXYTYPE: radius = static_cast<const btSphereShape&>(shape).getRadius(); break;
+            case CAPSULE_SHAPE_PROXYTYPE: {
+                const auto& capsule = static_cast<const btCapsuleShape&>(shape);
+                if (capsule.getUpAxis() != 1) return false;
+                radius = capsule.getRadius();
+                half = capsule.getHalfHeight();
+                break;
+            }
+            case BOX_SHAPE_PROXYTYPE: {
+                const btMatrix3x3& basis = pose.getBasis();
+                const Vector3 box = FromBullet(static_cast<const btBoxShape&>(shape).getHalfExtentsWithMargin());
+                const Vector3 at = FromBullet(basis.transpose() * ToBullet(Center - center));
+                const float lowIn = at.y - HalfSegment;
+                const float highIn = at.y + HalfSegment;
+                // The point of the segment nearest the box: level with it where their heights overlap.
+                const float y = lowIn > box.y ? lowIn : highIn < -box.y ? highIn : std::clamp(at.y, -box.y, box.y);
+                const Vector3 mine{at.x, y, at.z};
+                const Vector3 away = mine - glm::clamp(mine, -box, box);
+                const float distance = Magnitude(away);
+                if (distance < 1e-6f) return false;
+                normal = Normalized(FromBullet(basis * ToBullet(away / distance)));
+                depth = Radius - distance;
+                touching = depth >= 0;
+                return true;
+            }
+            default: return false;
+        }
+        const float otherLow = center.y - half;
+        const float otherHigh = center.y + half;
+        const float y = low > otherHigh ? low : high < otherLow ? high : std::clamp(center.y, low, high);
+        const float theirs = std::clamp(y, otherLow, otherHigh);
+        const Vector3 away{Center.x - center.x, y - theirs, Center.z - center.z};
+        const float distance = Magnitude(away);
+        if (distance < 1e-6f) return false;
+        normal = away / distance;
+        depth = Radius + radius - distance;
+        touching = depth >= 0;
+        return true;
+    }
+};
+
 /// The level sweep of an upright capsule, with its shape for the pairs that Bullet meets.
 bool SweepLevel(const btCapsuleShape& shape, const LevelSweep& sweep, const QueryFilter& filter, RaycastHit& hit) {
     // Those round the whole sweep.
@@ -508,7 +599,30 @@ int CollectContacts(const Collider& collider, const QueryFilter& filter, std::ve
     btCollisionObject* self = world.ObjectOf(collider);
     if (!self) return 0;
     Contacts found(filter, *self, contacts);
-    world.World().contactTest(self, found);
+    UprightContact upright;
+    if (!upright.Take(*self)) {
+        world.World().contactTest(self, found);
+    } else {
+        // The candidates that Bullet's contact query would take, with the pairs it can be spared met here.
+        static thread_local ProxiesInBox gather;
+        btVector3 low;
+        btVector3 high;
+        self->getCollisionShape()->getAabb(self->getWorldTransform(), low, high);
+        gather.Found.clear();
+        world.World().getBroadphase()->aabbTest(low, high, gather);
+        for (btBroadphaseProxy* proxy : gather.Found) {
+            auto* other = static_cast<btCollisionObject*>(proxy->m_clientObject);
+            if (other == self || !found.needsCollision(proxy)) continue;
+            bool touching = false;
+            Vector3 normal;
+            float depth = 0;
+            if (!upright.Meet(*other, touching, normal, depth)) {
+                world.World().contactPairTest(self, other, found);
+            } else if (touching) {
+                found.Add(PhysicsWorld::ColliderOf(other), normal, depth);
+            }
+        }
+    }
     std::sort(contacts.begin(), contacts.end(), [](const ColliderContact& a, const ColliderContact& b) {
         return a.Other->InstanceId() < b.Other->InstanceId();
     });
