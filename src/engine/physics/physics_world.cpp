@@ -54,6 +54,11 @@ struct PhysicsWorld::State {
     /// Per layer, how often a collider on it joined, left, moved or changed its shape or layer.
     std::array<uint64_t, 32> LayerChanges{};
 
+    /// Bullet's broadphase looks for the new pairs of a proxy each time that its box leaves the one in the tree; with
+    /// no pair ever made (the filter masks are 0), that walk of the tree finds nothing. Deferred, it waits for a pair
+    /// update that never comes.
+    State() { Broadphase.m_deferedcollide = true; }
+
     void Touch(int layer) { ++LayerChanges[static_cast<uint32_t>(layer) & 31u]; }
 };
 
