@@ -116,12 +116,16 @@ struct RayCollector : btCollisionWorld::RayResultCallback, RayProbe {
 
     bool needsCollision(btBroadphaseProxy* proxy) const override {
         if (!Filter.Admits(proxy)) return false;
-        const auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+        return const_cast<RayCollector*>(this)->Meet(static_cast<const btCollisionObject*>(proxy->m_clientObject));
+    }
+
+    /// Takes the hit of an admitted primitive at once; true for a shape that Bullet's own test must meet.
+    bool Meet(const btCollisionObject* object) {
         bool hit = false;
         float distance = 0;
         Vector3 normal;
         if (!MeetPrimitive(*object, hit, distance, normal)) return true;
-        if (hit) static_cast<Hits*>(const_cast<RayCollector*>(this))->Take(object, distance / Reach, normal);
+        if (hit) static_cast<Hits*>(this)->Take(object, distance / Reach, normal);
         return false;
     }
 
@@ -257,6 +261,27 @@ struct Contacts : btCollisionWorld::ContactResultCallback {
     const btCollisionObject& Self;
     std::vector<ColliderContact>& Found;
 };
+
+/// Whether a ray of this reach from `origin`, along the direction whose components' inverses are `inverse`, meets a
+/// box of the broadphase (a ray that misses it misses what is inside it).
+bool MeetsBox(Vector3 origin, Vector3 inverse, float reach, const btVector3& low, const btVector3& high) {
+    float enter = 0;
+    float exit = reach;
+    for (int axis = 0; axis < 3; ++axis) {
+        const float start = origin[axis];
+        if (std::isinf(inverse[axis])) {
+            if (start < low[axis] || start > high[axis]) return false;
+            continue;
+        }
+        float near = (low[axis] - start) * inverse[axis];
+        float far = (high[axis] - start) * inverse[axis];
+        if (near > far) std::swap(near, far);
+        enter = std::max(enter, near);
+        exit = std::min(exit, far);
+        if (enter > exit) return false;
+    }
+    return true;
+}
 
 /// The nearest hit of a ray from `origin` along `unit`, if it met anything.
 bool TakeNearest(const NearestRayHit& result, Vector3 origin, Vector3 unit, float reach, RaycastHit& hit) {
@@ -662,18 +687,25 @@ int RaycastParallel(std::span<const Vector3> origins, Vector3 direction, float m
     world.Sync();
     gather.Found.clear();
     world.World().getBroadphase()->aabbTest(ToBullet(low), ToBullet(high), gather);
+    // The filter does not depend on the ray: those it turns away are left out once for all of them.
+    const Admission admission(filter);
+    std::erase_if(gather.Found, [&](const btBroadphaseProxy* proxy) { return !admission.Admits(proxy); });
+    // Most flights cross open floor.
+    if (gather.Found.empty()) return 0;
+    const Vector3 inverse{1 / unit.x, 1 / unit.y, 1 / unit.z};
     int met = 0;
     for (size_t i = 0; i < origins.size() && i < hits.size(); ++i) {
         const Vector3 origin = origins[i];
         if (!IsFinite(origin)) continue;
-        // Each candidate as the world's ray test treats it: primitives met exactly by the callback, the rest by
-        // Bullet's test of that one object; the nearest wins as there.
+        // Each candidate whose box the ray meets, as the world's ray test treats it: primitives met exactly by the
+        // callback, the rest by Bullet's test of that one object; the nearest wins as there.
         NearestRayHit result(filter, origin, unit, reach);
-        const btTransform from(btQuaternion::getIdentity(), ToBullet(origin));
-        const btTransform to(btQuaternion::getIdentity(), ToBullet(origin + unit * reach));
         for (btBroadphaseProxy* proxy : gather.Found) {
-            if (!result.needsCollision(proxy)) continue;
+            if (!MeetsBox(origin, inverse, reach, proxy->m_aabbMin, proxy->m_aabbMax)) continue;
             const auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+            if (!result.Meet(object)) continue;
+            const btTransform from(btQuaternion::getIdentity(), ToBullet(origin));
+            const btTransform to(btQuaternion::getIdentity(), ToBullet(origin + unit * reach));
             btCollisionWorld::rayTestSingle(from, to, const_cast<btCollisionObject*>(object),
                                             object->getCollisionShape(), object->getWorldTransform(), result);
         }
