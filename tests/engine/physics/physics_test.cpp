@@ -228,7 +228,27 @@ TEST_F(RaycastTest, ADegenerateShapeIsRefusedOnceAndMissed) {
 
 namespace {
 
-using SweepAndOverlapTest = PhysicsTest;
+class SweepAndOverlapTest : public PhysicsTest {
+protected:
+    /// Spheres, upright capsules and boxes turned about the upright, in turn, over a square `spread` from the centre
+    /// each way, their places from 0.3 - `drop` to 1.5 - `drop` high.
+    static void ScatterUpright(std::mt19937& random, int count, float spread, float drop) {
+        std::uniform_real_distribution<float> across(-spread, spread);
+        std::uniform_real_distribution<float> size(0.3f, 1.5f);
+        std::uniform_real_distribution<float> turn(0, 360);
+        for (int i = 0; i < count; ++i) {
+            const Vector3 at{across(random), size(random) - drop, across(random)};
+            switch (i % 3) {
+                case 0: Sphere("Ball", at, size(random) / 2); break;
+                case 1: Capsule("Post", at, size(random) / 3, 1 + size(random)); break;
+                default:
+                    Box("Block", at, {size(random), size(random), size(random)})
+                        ->GetTransform()
+                        ->SetRotation(engine::Euler(0, turn(random), 0));
+            }
+        }
+    }
+};
 
 TEST_F(SweepAndOverlapTest, SweepsStopWhereTheShapeFirstTouches) {
     const auto wall = Box("Wall", {0, 0, 5}, {10, 2, 2});
@@ -253,20 +273,8 @@ TEST_F(SweepAndOverlapTest, SweepsStopWhereTheShapeFirstTouches) {
 /// for the capsule's end to pass over and some turned, the two agree on what is met first, how far on, and its normal.
 TEST_F(SweepAndOverlapTest, ALevelSweepOfAnUprightCapsuleMeetsWhatBulletsSweepMeets) {
     std::mt19937 random(3);
+    ScatterUpright(random, 40, 6, 0.2f);
     std::uniform_real_distribution<float> across(-6, 6);
-    std::uniform_real_distribution<float> size(0.3f, 1.5f);
-    std::uniform_real_distribution<float> turn(0, 360);
-    for (int i = 0; i < 40; ++i) {
-        const Vector3 at{across(random), size(random) - 0.2f, across(random)};
-        switch (i % 3) {
-            case 0: Sphere("Ball", at, size(random) / 2); break;
-            case 1: Capsule("Post", at, size(random) / 3, 1 + size(random)); break;
-            default:
-                Box("Block", at, {size(random), size(random), size(random)})
-                    ->GetTransform()
-                    ->SetRotation(engine::Euler(0, turn(random), 0));
-        }
-    }
     std::uniform_real_distribution<float> heading(0, 2 * engine::Pi);
     int met = 0;
     for (int cast = 0; cast < 300; ++cast) {
@@ -303,20 +311,9 @@ TEST_F(SweepAndOverlapTest, ALevelSweepOfAnUprightCapsuleMeetsWhatBulletsSweepMe
 /// same colliders, as deep, and the same ways out.
 TEST_F(SweepAndOverlapTest, TheContactsOfAnUprightCapsuleAreThoseBulletFinds) {
     std::mt19937 random(5);
+    ScatterUpright(random, 60, 5, 0.5f);
     std::uniform_real_distribution<float> across(-5, 5);
     std::uniform_real_distribution<float> size(0.3f, 1.5f);
-    std::uniform_real_distribution<float> turn(0, 360);
-    for (int i = 0; i < 60; ++i) {
-        const Vector3 at{across(random), size(random) - 0.5f, across(random)};
-        switch (i % 3) {
-            case 0: Sphere("Ball", at, size(random) / 2); break;
-            case 1: Capsule("Post", at, size(random) / 3, 1 + size(random)); break;
-            default:
-                Box("Block", at, {size(random), size(random), size(random)})
-                    ->GetTransform()
-                    ->SetRotation(engine::Euler(0, turn(random), 0));
-        }
-    }
     const auto upright = Capsule("Upright", {}, 0.4f, 1.6f, 3);
     const auto tilted = Capsule("Tilted", {}, 0.4f, 1.6f, 4);
     const QueryFilter room{.LayerMask = 1};
