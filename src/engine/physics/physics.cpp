@@ -543,8 +543,8 @@ bool SweepLevel(const btCapsuleShape& shape, const LevelSweep& sweep, const Quer
     const Vector3 extent{sweep.Radius, sweep.HalfSegment + sweep.Radius, sweep.Radius};
     const Vector3 end = sweep.Center + sweep.Direction * sweep.Reach;
     gather.Found.clear();
-    world.World().getBroadphase()->aabbTest(ToBullet(glm::min(sweep.Center, end) - extent),
-                                            ToBullet(glm::max(sweep.Center, end) + extent), gather);
+    world.AabbTest(ToBullet(glm::min(sweep.Center, end) - extent), ToBullet(glm::max(sweep.Center, end) + extent),
+                   gather);
     NearestSweepHit result(filter, sweep.Direction);
     const btTransform from(btQuaternion::getIdentity(), ToBullet(sweep.Center));
     const btTransform to(btQuaternion::getIdentity(), ToBullet(end));
@@ -634,7 +634,7 @@ int CollectContacts(const Collider& collider, const QueryFilter& filter, std::ve
         btVector3 high;
         self->getCollisionShape()->getAabb(self->getWorldTransform(), low, high);
         gather.Found.clear();
-        world.World().getBroadphase()->aabbTest(low, high, gather);
+        world.AabbTest(low, high, gather);
         for (btBroadphaseProxy* proxy : gather.Found) {
             auto* other = static_cast<btCollisionObject*>(proxy->m_clientObject);
             if (other == self || !found.needsCollision(proxy)) continue;
@@ -686,7 +686,7 @@ int RaycastParallel(std::span<const Vector3> origins, Vector3 direction, float m
     auto& world = PhysicsWorld::Get();
     world.Sync();
     gather.Found.clear();
-    world.World().getBroadphase()->aabbTest(ToBullet(low), ToBullet(high), gather);
+    world.AabbTest(ToBullet(low), ToBullet(high), gather);
     // The filter does not depend on the ray: those it turns away are left out once for all of them.
     const Admission admission(filter);
     std::erase_if(gather.Found, [&](const btBroadphaseProxy* proxy) { return !admission.Admits(proxy); });
@@ -818,7 +818,7 @@ int OverlapBounds(const Bounds& area, const QueryFilter& filter, std::vector<Col
     auto& world = PhysicsWorld::Get();
     world.Sync();
     Collect collect(filter, found);
-    world.World().getBroadphase()->aabbTest(ToBullet(area.Min()), ToBullet(area.Max()), collect);
+    world.AabbTest(ToBullet(area.Min()), ToBullet(area.Max()), collect);
     // The broadphase's order is not the order the colliders were made in; runs must repeat.
     std::sort(found.begin(), found.end(), [](const ColliderBounds& a, const ColliderBounds& b) {
         return a.Collider.InstanceId() < b.Collider.InstanceId();

@@ -2,6 +2,8 @@
 
 #include <btBulletCollisionCommon.h>
 
+#include <BulletCollision/BroadphaseCollision/btDbvt.h>
+
 #include <array>
 #include <cmath>
 #include <memory>
@@ -185,6 +187,29 @@ int SetLayer(btCollisionObject& object, int layer) {
 }
 
 } // namespace
+
+void PhysicsWorld::AabbTest(const btVector3& low, const btVector3& high, btBroadphaseAabbCallback& callback) {
+    // The nodes still to look at; it keeps its room, so that a walk allocates nothing once the tree has stood as
+    // deep before.
+    static thread_local std::vector<const btDbvtNode*> stack;
+    const btDbvtVolume box = btDbvtVolume::FromMM(low, high);
+    for (const btDbvt& tree : m_State.Broadphase.m_sets) {
+        if (!tree.m_root) continue;
+        stack.clear();
+        stack.push_back(tree.m_root);
+        while (!stack.empty()) {
+            const btDbvtNode* node = stack.back();
+            stack.pop_back();
+            if (!Intersect(node->volume, box)) continue;
+            if (node->isinternal()) {
+                stack.push_back(node->childs[0]);
+                stack.push_back(node->childs[1]);
+            } else {
+                callback.process(static_cast<btDbvtProxy*>(node->data));
+            }
+        }
+    }
+}
 
 uint64_t PhysicsWorld::ChangeStamp(int32_t layerMask) {
     Sync();
