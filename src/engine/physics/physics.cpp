@@ -116,12 +116,16 @@ struct RayCollector : btCollisionWorld::RayResultCallback, RayProbe {
 
     bool needsCollision(btBroadphaseProxy* proxy) const override {
         if (!Filter.Admits(proxy)) return false;
-        const auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+        return const_cast<RayCollector*>(this)->Meet(static_cast<const btCollisionObject*>(proxy->m_clientObject));
+    }
+
+    /// Takes the hit of an admitted primitive at once; true for a shape that Bullet's own test must meet.
+    bool Meet(const btCollisionObject* object) {
         bool hit = false;
         float distance = 0;
         Vector3 normal;
         if (!MeetPrimitive(*object, hit, distance, normal)) return true;
-        if (hit) static_cast<Hits*>(const_cast<RayCollector*>(this))->Take(object, distance / Reach, normal);
+        if (hit) static_cast<Hits*>(this)->Take(object, distance / Reach, normal);
         return false;
     }
 
@@ -239,21 +243,45 @@ struct Contacts : btCollisionWorld::ContactResultCallback {
         const bool selfFirst = first->getCollisionObject() == &Self;
         const btCollisionObject* other = selfFirst ? second->getCollisionObject() : first->getCollisionObject();
         const Vector3 normal = Normalized(FromBullet(point.m_normalWorldOnB)) * (selfFirst ? 1.0f : -1.0f);
-        const float depth = -point.getDistance();
-        Collider* collider = PhysicsWorld::ColliderOf(other);
+        Add(PhysicsWorld::ColliderOf(other), normal, -point.getDistance());
+        return 0;
+    }
+
+    /// The deepest contact with each collider counts.
+    void Add(Collider* collider, Vector3 normal, float depth) {
         for (ColliderContact& contact : Found) {
             if (contact.Other.Get() != collider) continue;
             if (depth > contact.Depth) contact = {collider, normal, depth};
-            return 0;
+            return;
         }
         Found.push_back({collider, normal, depth});
-        return 0;
     }
 
     Admission Filter;
     const btCollisionObject& Self;
     std::vector<ColliderContact>& Found;
 };
+
+/// Whether a ray of this reach from `origin`, along the direction whose components' inverses are `inverse`, meets a
+/// box of the broadphase (a ray that misses it misses what is inside it).
+bool MeetsBox(Vector3 origin, Vector3 inverse, float reach, const btVector3& low, const btVector3& high) {
+    float enter = 0;
+    float exit = reach;
+    for (int axis = 0; axis < 3; ++axis) {
+        const float start = origin[axis];
+        if (std::isinf(inverse[axis])) {
+            if (start < low[axis] || start > high[axis]) return false;
+            continue;
+        }
+        float near = (low[axis] - start) * inverse[axis];
+        float far = (high[axis] - start) * inverse[axis];
+        if (near > far) std::swap(near, far);
+        enter = std::max(enter, near);
+        exit = std::min(exit, far);
+        if (enter > exit) return false;
+    }
+    return true;
+}
 
 /// The nearest hit of a ray from `origin` along `unit`, if it met anything.
 bool TakeNearest(const NearestRayHit& result, Vector3 origin, Vector3 unit, float reach, RaycastHit& hit) {
@@ -311,10 +339,16 @@ struct LevelSweep {
             }
             case BOX_SHAPE_PROXYTYPE: {
                 const Vector3 half = FromBullet(static_cast<const btBoxShape&>(shape).getHalfExtentsWithMargin());
-                // Above or below the box, the capsule's round end meets its top or bottom face: left to Bullet.
                 const float overlapLow = std::max(low, center.y - half.y);
                 const float overlapHigh = std::min(high, center.y + half.y);
-                if (overlapLow > overlapHigh) return false;
+                // Above or below the box (a floor, a ceiling), the capsule's round end, a height `gap` beyond the
+                // face, cuts the face's plane in a circle of this radius: that circle meets the face's rectangle
+                // where the sphere meets the box, on the face's border.
+                const bool apart = overlapLow > overlapHigh;
+                const bool above = low > center.y + half.y;
+                const float gap = above ? low - (center.y + half.y) : (center.y - half.y) - high;
+                if (apart && gap >= Radius) return true;
+                const float planar = apart ? std::sqrt(Radius * Radius - gap * gap) : Radius;
                 const auto toBox = [&](Vector3 v) { return FromBullet(basis.transpose() * ToBullet(v)); };
                 const auto toWorld = [&](Vector3 v) { return FromBullet(basis * ToBullet(v)); };
                 Vector3 origin = toBox(Center - center);
@@ -325,12 +359,20 @@ struct LevelSweep {
                 direction = Normalized(direction);
                 Vector3 localNormal;
                 Vector3 localPoint;
-                hit = MeetRoundedRectangle(origin, direction, half, distance, localNormal, localPoint);
-                if (hit) {
+                hit = MeetRoundedRectangle(origin, direction, half, planar, distance, localNormal, localPoint);
+                if (!hit) return true;
+                if (!apart) {
                     normal = Normalized(toWorld(localNormal));
                     point = center + toWorld(localPoint);
                     point.y = (overlapLow + overlapHigh) / 2;
+                    return true;
                 }
+                const float face = above ? half.y : -half.y;
+                const Vector3 touch{localPoint.x, face, localPoint.z};
+                const Vector3 end = origin + direction * distance;
+                const Vector3 sphere{end.x, face + (above ? gap : -gap), end.z};
+                normal = Normalized(toWorld(sphere - touch));
+                point = center + toWorld(touch);
                 return true;
             }
             default: return false;
@@ -364,18 +406,18 @@ struct LevelSweep {
         return true;
     }
 
-    /// A circle of the capsule's radius from `origin` along `direction` against a rectangle of half extents
-    /// `half.x` by `half.z` about the origin, in the plane of the box's own frame.
-    bool MeetRoundedRectangle(Vector3 origin, Vector3 direction, Vector3 half, float& distance, Vector3& normal,
-                              Vector3& point) const {
-        const Vector3 grown{half.x + Radius, 1, half.z + Radius};
+    /// A circle of radius `radius` from `origin` along `direction` against a rectangle of half extents `half.x` by
+    /// `half.z` about the origin, in the plane of the box's own frame; `point` is where it touches the rectangle.
+    bool MeetRoundedRectangle(Vector3 origin, Vector3 direction, Vector3 half, float radius, float& distance,
+                              Vector3& normal, Vector3& point) const {
+        const Vector3 grown{half.x + radius, 1, half.z + radius};
         const auto corner = [&](Vector3 at) {
             return Vector3{at.x < 0 ? -half.x : half.x, 0, at.z < 0 ? -half.z : half.z};
         };
         const auto inCorner = [&](Vector3 at) { return std::abs(at.x) > half.x && std::abs(at.z) > half.z; };
         const auto meetCorner = [&](Vector3 at) {
             Vector3 outward;
-            if (!RayShapes::Sphere(origin - at, direction, Radius, Reach, distance, outward)) return false;
+            if (!RayShapes::Sphere(origin - at, direction, radius, Reach, distance, outward)) return false;
             normal = outward;
             point = at;
             return true;
@@ -389,7 +431,7 @@ struct LevelSweep {
         const Vector3 entry = origin + direction * distance;
         if (inCorner(entry)) return meetCorner(corner(entry));
         normal = face;
-        point = entry - face * Radius;
+        point = entry - face * radius;
         return true;
     }
 };
@@ -404,6 +446,94 @@ struct ProxiesInBox : btBroadphaseAabbCallback {
     std::vector<btBroadphaseProxy*> Found;
 };
 
+/// An upright capsule (a sphere is one with no segment) where it stands, against upright spheres and capsules and boxes
+/// turned about the upright: the distance of two segments that stand upright, or of a segment and a box, is found by
+/// hand, where Bullet's contact query would build a pair algorithm and a manifold and run its general search.
+struct UprightContact {
+    Vector3 Center;
+    float Radius = 0;
+    float HalfSegment = 0;
+
+    /// Whether the object is such a shape, as this one is taken from.
+    static bool IsUpright(const btCollisionObject& object) {
+        return std::abs(object.getWorldTransform().getBasis()[1][1] - 1) <= 1e-6f;
+    }
+
+    /// False for an object that is not such a shape.
+    bool Take(const btCollisionObject& object) {
+        if (!IsUpright(object)) return false;
+        const btCollisionShape& shape = *object.getCollisionShape();
+        Center = FromBullet(object.getWorldTransform().getOrigin());
+        switch (shape.getShapeType()) {
+            case SPHERE_SHAPE_PROXYTYPE:
+                Radius = static_cast<const btSphereShape&>(shape).getRadius();
+                HalfSegment = 0;
+                return true;
+            case CAPSULE_SHAPE_PROXYTYPE: {
+                const auto& capsule = static_cast<const btCapsuleShape&>(shape);
+                if (capsule.getUpAxis() != 1) return false;
+                Radius = capsule.getRadius();
+                HalfSegment = capsule.getHalfHeight();
+                return true;
+            }
+            default: return false;
+        }
+    }
+
+    /// False for a pair that is left to Bullet: another shape, or one whose nearest points meet (an axis through a
+    /// box or on another's axis), where the way out is not one line. Otherwise whether they touch or overlap, with the
+    /// way out of the other, of length one, and how deep they overlap.
+    bool Meet(const btCollisionObject& object, bool& touching, Vector3& normal, float& depth) const {
+        if (!IsUpright(object)) return false;
+        const btCollisionShape& shape = *object.getCollisionShape();
+        const btTransform& pose = object.getWorldTransform();
+        const Vector3 center = FromBullet(pose.getOrigin());
+        const float low = Center.y - HalfSegment;
+        const float high = Center.y + HalfSegment;
+        float radius = 0;
+        float half = 0;
+        switch (shape.getShapeType()) {
+            case SPHERE_SHAPE_PROXYTYPE: radius = static_cast<const btSphereShape&>(shape).getRadius(); break;
+            case CAPSULE_SHAPE_PROXYTYPE: {
+                const auto& capsule = static_cast<const btCapsuleShape&>(shape);
+                if (capsule.getUpAxis() != 1) return false;
+                radius = capsule.getRadius();
+                half = capsule.getHalfHeight();
+                break;
+            }
+            case BOX_SHAPE_PROXYTYPE: {
+                const btMatrix3x3& basis = pose.getBasis();
+                const Vector3 box = FromBullet(static_cast<const btBoxShape&>(shape).getHalfExtentsWithMargin());
+                const Vector3 at = FromBullet(basis.transpose() * ToBullet(Center - center));
+                const float lowIn = at.y - HalfSegment;
+                const float highIn = at.y + HalfSegment;
+                // The point of the segment nearest the box: level with it where their heights overlap.
+                const float y = lowIn > box.y ? lowIn : highIn < -box.y ? highIn : std::clamp(at.y, -box.y, box.y);
+                const Vector3 mine{at.x, y, at.z};
+                const Vector3 away = mine - glm::clamp(mine, -box, box);
+                const float distance = Magnitude(away);
+                if (distance < 1e-6f) return false;
+                normal = Normalized(FromBullet(basis * ToBullet(away / distance)));
+                depth = Radius - distance;
+                touching = depth >= 0;
+                return true;
+            }
+            default: return false;
+        }
+        const float otherLow = center.y - half;
+        const float otherHigh = center.y + half;
+        const float y = low > otherHigh ? low : high < otherLow ? high : std::clamp(center.y, low, high);
+        const float theirs = std::clamp(y, otherLow, otherHigh);
+        const Vector3 away{Center.x - center.x, y - theirs, Center.z - center.z};
+        const float distance = Magnitude(away);
+        if (distance < 1e-6f) return false;
+        normal = away / distance;
+        depth = Radius + radius - distance;
+        touching = depth >= 0;
+        return true;
+    }
+};
+
 /// The level sweep of an upright capsule, with its shape for the pairs that Bullet meets.
 bool SweepLevel(const btCapsuleShape& shape, const LevelSweep& sweep, const QueryFilter& filter, RaycastHit& hit) {
     // Those round the whole sweep.
@@ -413,8 +543,8 @@ bool SweepLevel(const btCapsuleShape& shape, const LevelSweep& sweep, const Quer
     const Vector3 extent{sweep.Radius, sweep.HalfSegment + sweep.Radius, sweep.Radius};
     const Vector3 end = sweep.Center + sweep.Direction * sweep.Reach;
     gather.Found.clear();
-    world.World().getBroadphase()->aabbTest(ToBullet(glm::min(sweep.Center, end) - extent),
-                                            ToBullet(glm::max(sweep.Center, end) + extent), gather);
+    world.AabbTest(ToBullet(glm::min(sweep.Center, end) - extent), ToBullet(glm::max(sweep.Center, end) + extent),
+                   gather);
     NearestSweepHit result(filter, sweep.Direction);
     const btTransform from(btQuaternion::getIdentity(), ToBullet(sweep.Center));
     const btTransform to(btQuaternion::getIdentity(), ToBullet(end));
@@ -494,7 +624,30 @@ int CollectContacts(const Collider& collider, const QueryFilter& filter, std::ve
     btCollisionObject* self = world.ObjectOf(collider);
     if (!self) return 0;
     Contacts found(filter, *self, contacts);
-    world.World().contactTest(self, found);
+    UprightContact upright;
+    if (!upright.Take(*self)) {
+        world.World().contactTest(self, found);
+    } else {
+        // The candidates that Bullet's contact query would take, with the pairs it can be spared met here.
+        static thread_local ProxiesInBox gather;
+        btVector3 low;
+        btVector3 high;
+        self->getCollisionShape()->getAabb(self->getWorldTransform(), low, high);
+        gather.Found.clear();
+        world.AabbTest(low, high, gather);
+        for (btBroadphaseProxy* proxy : gather.Found) {
+            auto* other = static_cast<btCollisionObject*>(proxy->m_clientObject);
+            if (other == self || !found.needsCollision(proxy)) continue;
+            bool touching = false;
+            Vector3 normal;
+            float depth = 0;
+            if (!upright.Meet(*other, touching, normal, depth)) {
+                world.World().contactPairTest(self, other, found);
+            } else if (touching) {
+                found.Add(PhysicsWorld::ColliderOf(other), normal, depth);
+            }
+        }
+    }
     std::sort(contacts.begin(), contacts.end(), [](const ColliderContact& a, const ColliderContact& b) {
         return a.Other->InstanceId() < b.Other->InstanceId();
     });
@@ -533,19 +686,26 @@ int RaycastParallel(std::span<const Vector3> origins, Vector3 direction, float m
     auto& world = PhysicsWorld::Get();
     world.Sync();
     gather.Found.clear();
-    world.World().getBroadphase()->aabbTest(ToBullet(low), ToBullet(high), gather);
+    world.AabbTest(ToBullet(low), ToBullet(high), gather);
+    // The filter does not depend on the ray: those it turns away are left out once for all of them.
+    const Admission admission(filter);
+    std::erase_if(gather.Found, [&](const btBroadphaseProxy* proxy) { return !admission.Admits(proxy); });
+    // Most flights cross open floor.
+    if (gather.Found.empty()) return 0;
+    const Vector3 inverse{1 / unit.x, 1 / unit.y, 1 / unit.z};
     int met = 0;
     for (size_t i = 0; i < origins.size() && i < hits.size(); ++i) {
         const Vector3 origin = origins[i];
         if (!IsFinite(origin)) continue;
-        // Each candidate as the world's ray test treats it: primitives met exactly by the callback, the rest by
-        // Bullet's test of that one object; the nearest wins as there.
+        // Each candidate whose box the ray meets, as the world's ray test treats it: primitives met exactly by the
+        // callback, the rest by Bullet's test of that one object; the nearest wins as there.
         NearestRayHit result(filter, origin, unit, reach);
-        const btTransform from(btQuaternion::getIdentity(), ToBullet(origin));
-        const btTransform to(btQuaternion::getIdentity(), ToBullet(origin + unit * reach));
         for (btBroadphaseProxy* proxy : gather.Found) {
-            if (!result.needsCollision(proxy)) continue;
+            if (!MeetsBox(origin, inverse, reach, proxy->m_aabbMin, proxy->m_aabbMax)) continue;
             const auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+            if (!result.Meet(object)) continue;
+            const btTransform from(btQuaternion::getIdentity(), ToBullet(origin));
+            const btTransform to(btQuaternion::getIdentity(), ToBullet(origin + unit * reach));
             btCollisionWorld::rayTestSingle(from, to, const_cast<btCollisionObject*>(object),
                                             object->getCollisionShape(), object->getWorldTransform(), result);
         }
@@ -658,7 +818,7 @@ int OverlapBounds(const Bounds& area, const QueryFilter& filter, std::vector<Col
     auto& world = PhysicsWorld::Get();
     world.Sync();
     Collect collect(filter, found);
-    world.World().getBroadphase()->aabbTest(ToBullet(area.Min()), ToBullet(area.Max()), collect);
+    world.AabbTest(ToBullet(area.Min()), ToBullet(area.Max()), collect);
     // The broadphase's order is not the order the colliders were made in; runs must repeat.
     std::sort(found.begin(), found.end(), [](const ColliderBounds& a, const ColliderBounds& b) {
         return a.Collider.InstanceId() < b.Collider.InstanceId();

@@ -6,6 +6,7 @@
 #include "engine/base/math.h"
 #include "engine/base/ref.h"
 
+struct btBroadphaseAabbCallback;
 class btCollisionObject;
 class btCollisionWorld;
 class btQuaternion;
@@ -39,6 +40,10 @@ public:
     uint64_t ChangeStamp(int32_t layerMask);
 
     btCollisionWorld& World();
+    /// The broadphase's own box query, as of the last `Sync`: hands the callback every proxy whose box in the tree
+    /// meets the box from `low` to `high`, in the tree's order, walking the tree in a loop built here rather than in
+    /// the library's general walk.
+    void AabbTest(const btVector3& low, const btVector3& high, btBroadphaseAabbCallback& callback);
     /// Null for an object that is not a collider's (a query's own shape).
     static Collider* ColliderOf(const btCollisionObject* object);
     /// The layer of a collider's object as of the last `Sync`, read without reaching the collider.

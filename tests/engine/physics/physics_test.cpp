@@ -3,6 +3,7 @@
 #include <random>
 
 #include "engine/gfx/mesh.h"
+#include "engine/physics/physics_world.h"
 #include "engine/scene/frame_loop.h"
 #include "support/near.h"
 #include "support/physics_test.h"
@@ -227,7 +228,27 @@ TEST_F(RaycastTest, ADegenerateShapeIsRefusedOnceAndMissed) {
 
 namespace {
 
-using SweepAndOverlapTest = PhysicsTest;
+class SweepAndOverlapTest : public PhysicsTest {
+protected:
+    /// Spheres, upright capsules and boxes turned about the upright, in turn, over a square `spread` from the centre
+    /// each way, their places from 0.3 - `drop` to 1.5 - `drop` high.
+    static void ScatterUpright(std::mt19937& random, int count, float spread, float drop) {
+        std::uniform_real_distribution<float> across(-spread, spread);
+        std::uniform_real_distribution<float> size(0.3f, 1.5f);
+        std::uniform_real_distribution<float> turn(0, 360);
+        for (int i = 0; i < count; ++i) {
+            const Vector3 at{across(random), size(random) - drop, across(random)};
+            switch (i % 3) {
+                case 0: Sphere("Ball", at, size(random) / 2); break;
+                case 1: Capsule("Post", at, size(random) / 3, 1 + size(random)); break;
+                default:
+                    Box("Block", at, {size(random), size(random), size(random)})
+                        ->GetTransform()
+                        ->SetRotation(engine::Euler(0, turn(random), 0));
+            }
+        }
+    }
+};
 
 TEST_F(SweepAndOverlapTest, SweepsStopWhereTheShapeFirstTouches) {
     const auto wall = Box("Wall", {0, 0, 5}, {10, 2, 2});
@@ -252,20 +273,8 @@ TEST_F(SweepAndOverlapTest, SweepsStopWhereTheShapeFirstTouches) {
 /// for the capsule's end to pass over and some turned, the two agree on what is met first, how far on, and its normal.
 TEST_F(SweepAndOverlapTest, ALevelSweepOfAnUprightCapsuleMeetsWhatBulletsSweepMeets) {
     std::mt19937 random(3);
+    ScatterUpright(random, 40, 6, 0.2f);
     std::uniform_real_distribution<float> across(-6, 6);
-    std::uniform_real_distribution<float> size(0.3f, 1.5f);
-    std::uniform_real_distribution<float> turn(0, 360);
-    for (int i = 0; i < 40; ++i) {
-        const Vector3 at{across(random), size(random) - 0.2f, across(random)};
-        switch (i % 3) {
-            case 0: Sphere("Ball", at, size(random) / 2); break;
-            case 1: Capsule("Post", at, size(random) / 3, 1 + size(random)); break;
-            default:
-                Box("Block", at, {size(random), size(random), size(random)})
-                    ->GetTransform()
-                    ->SetRotation(engine::Euler(0, turn(random), 0));
-        }
-    }
     std::uniform_real_distribution<float> heading(0, 2 * engine::Pi);
     int met = 0;
     for (int cast = 0; cast < 300; ++cast) {
@@ -292,6 +301,52 @@ TEST_F(SweepAndOverlapTest, ALevelSweepOfAnUprightCapsuleMeetsWhatBulletsSweepMe
         EXPECT_NEAR(exact.Distance, bullet.Distance, 0.01f) << "cast " << cast;
         EXPECT_GT(engine::Dot(exact.Normal, bullet.Normal), 0.99f) << "cast " << cast;
         EXPECT_LT(engine::Distance(exact.Point, bullet.Point), 0.6f) << "cast " << cast;
+    }
+    EXPECT_GT(met, 100);
+}
+
+/// The contacts of an upright capsule with upright spheres and capsules and with boxes turned about the upright are
+/// found by hand; a twin turned by a tenth of a degree is left to Bullet's contact query. Over a room of such
+/// colliders, some that the capsule only touches with its round end, some that it cuts deep into, the two find the
+/// same colliders, as deep, and the same ways out.
+TEST_F(SweepAndOverlapTest, TheContactsOfAnUprightCapsuleAreThoseBulletFinds) {
+    std::mt19937 random(5);
+    ScatterUpright(random, 60, 5, 0.5f);
+    std::uniform_real_distribution<float> across(-5, 5);
+    std::uniform_real_distribution<float> size(0.3f, 1.5f);
+    const auto upright = Capsule("Upright", {}, 0.4f, 1.6f, 3);
+    const auto tilted = Capsule("Tilted", {}, 0.4f, 1.6f, 4);
+    const QueryFilter room{.LayerMask = 1};
+    std::vector<engine::ColliderContact> exact;
+    std::vector<engine::ColliderContact> bullet;
+    int met = 0;
+    for (int probe = 0; probe < 300; ++probe) {
+        SCOPED_TRACE(probe);
+        const Vector3 at{across(random), size(random) - 0.6f, across(random)};
+        upright->GetTransform()->SetPosition(at);
+        tilted->GetTransform()->SetPosition(at);
+        tilted->GetTransform()->SetRotation(engine::Euler(0.1f, 0, 0));
+        engine::CollectContacts(*upright, room, exact);
+        engine::CollectContacts(*tilted, room, bullet);
+        // One that barely touches may be found by one of the two alone.
+        const auto shallow = [](const std::vector<engine::ColliderContact>& contacts, const engine::Collider* other) {
+            for (const auto& contact : contacts)
+                if (contact.Other.Get() == other) EXPECT_LT(contact.Depth, 0.01f);
+        };
+        size_t b = 0;
+        for (const auto& contact : exact) {
+            while (b < bullet.size() && bullet[b].Other.InstanceId() < contact.Other.InstanceId())
+                shallow(bullet, bullet[b++].Other.Get());
+            if (b == bullet.size() || bullet[b].Other != contact.Other) {
+                EXPECT_LT(contact.Depth, 0.01f);
+                continue;
+            }
+            ++met;
+            EXPECT_NEAR(contact.Depth, bullet[b].Depth, 0.01f);
+            if (contact.Depth > 0.01f) EXPECT_GT(engine::Dot(contact.Normal, bullet[b].Normal), 0.99f);
+            ++b;
+        }
+        for (; b < bullet.size(); ++b) shallow(bullet, bullet[b].Other.Get());
     }
     EXPECT_GT(met, 100);
 }
