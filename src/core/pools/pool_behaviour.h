@@ -8,6 +8,7 @@ enum class PoolOrder { First, Second, Third, Last };
 /// A component of a pooled template that follows the life of its instance.
 class IPoolBehaviour : public virtual Object {
 public:
+    /// Asked once, when the clone is made.
     virtual PoolOrder ExecutionOrder() const = 0;
     /// Once per clone, before its first `OnPlay`.
     virtual void OnInitialize() {}

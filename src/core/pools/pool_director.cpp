@@ -90,8 +90,10 @@ PoolDirectorBase::Placement PoolDirectorBase::AtLocator(const Parent& locator, b
 
 Ref<PoolInstance> PoolDirectorBase::Instantiate(const Template& original, const Placement& placement, bool autoLifetime,
                                                 const Ref<Object>& owner) {
-    if (!HasPool(original)) m_Instances[original.InstanceId()] = std::make_shared<Pool>(Pool{original->Name()});
-    const std::shared_ptr<Pool> pool = m_Instances[original.InstanceId()];
+    std::shared_ptr<Pool>& kept = m_Instances[original.InstanceId()];
+    if (!kept) kept = std::make_shared<Pool>(Pool{original->Name()});
+    // A hook of the spawn may add pools, which moves the map's values.
+    const std::shared_ptr<Pool> pool = kept;
     const Parent parent = placement.Parent ? placement.Parent : GetTransform();
     const int limit = MaxFreeStanding();
     const bool freeStanding = limit > 0 && !placement.Parent && autoLifetime;

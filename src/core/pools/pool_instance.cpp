@@ -49,15 +49,21 @@ void ForEach(const std::vector<Ref<T>>& list, Visit visit) {
 
 template <class Hook>
 void PoolInstance::RunPasses(Missing missing, Hook hook) {
-    for (const PoolOrder pass : {PoolOrder::First, PoolOrder::Second, PoolOrder::Third, PoolOrder::Last}) {
-        ForEach(m_Interfaces, [&](const Ref<IPoolBehaviour>& behaviour) {
-            if (!behaviour) {
-                if (missing == Missing::Warn) WarnOfMissingBehaviour();
-            } else if (behaviour->ExecutionOrder() == pass) {
-                hook(*behaviour);
-            }
-        });
-    }
+    ForEach(m_InPasses, [&](const Ref<IPoolBehaviour>& behaviour) {
+        if (behaviour) {
+            hook(*behaviour);
+        } else if (missing == Missing::Warn) {
+            WarnOfMissingBehaviour();
+        }
+    });
+}
+
+void PoolInstance::OrderPasses() {
+    // Each behaviour keeps its pass for the life of the clone, so the passes are laid out once: a stable sort keeps
+    // the hierarchy's order within a pass.
+    m_InPasses = m_Interfaces;
+    std::ranges::stable_sort(m_InPasses, {},
+                             [](const Ref<IPoolBehaviour>& behaviour) { return behaviour->ExecutionOrder(); });
 }
 
 std::string PoolInstance::ToString() const {
@@ -70,6 +76,7 @@ void PoolInstance::Initialize(const Ref<SceneObject>& original, Vector3 position
     m_Transform = CloneAt(original, position, rotation, parent);
     m_Transform->SetName(Format("{0}({1})", original->Name(), m_Transform->GetSceneObject().InstanceId()));
     m_Transform->GetComponentsInChildren(true, m_Interfaces);
+    OrderPasses();
 
     RunPasses(Missing::Skip, [](IPoolBehaviour& behaviour) { behaviour.OnInitialize(); });
     Play(owner);
@@ -116,7 +123,7 @@ void PoolInstance::Stop(bool kill) {
 }
 
 bool PoolInstance::IsActive() {
-    SetActive(m_Active && IsValid() && (!m_TryingToStop || IsActiveInternal() || IsKeptAlive()));
+    if (m_Active && !(IsValid() && (!m_TryingToStop || IsActiveInternal() || IsKeptAlive()))) SetActive(false);
     return m_Active;
 }
 
@@ -175,6 +182,7 @@ void PoolFreeSet::Set(int index, bool free) {
     if (word >= m_Words.size()) m_Words.resize(word + 1);
     const uint64_t bit = uint64_t{1} << (index % 64);
     m_Words[word] = free ? m_Words[word] | bit : m_Words[word] & ~bit;
+    if (free) m_FirstWord = std::min(m_FirstWord, word);
 }
 
 bool PoolFreeSet::IsFree(int index) const {
@@ -183,6 +191,11 @@ bool PoolFreeSet::IsFree(int index) const {
 }
 
 int PoolFreeSet::First(int from) const {
+    const auto fromWord = static_cast<size_t>(from) / 64;
+    if (fromWord <= m_FirstWord) {
+        while (m_FirstWord < m_Words.size() && m_Words[m_FirstWord] == 0) ++m_FirstWord;
+        if (fromWord < m_FirstWord) from = static_cast<int>(m_FirstWord * 64);
+    }
     for (auto word = static_cast<size_t>(from) / 64; word < m_Words.size(); ++word) {
         uint64_t bits = m_Words[word];
         if (word == static_cast<size_t>(from) / 64) bits &= ~uint64_t{0} << (from % 64);

@@ -23,6 +23,8 @@ public:
 
 private:
     std::vector<uint64_t> m_Words;
+    /// No word before it has a bit set, so that a search skips the run of words in use at the front.
+    mutable size_t m_FirstWord = 0;
 };
 
 /// Which instances of a director's update or late-update walk are in use, by their index in that walk: a set bit is an
@@ -89,13 +91,17 @@ protected:
 private:
     enum class Missing { Skip, Warn };
 
+    /// Runs the hook on each behaviour, pass by pass.
     template <class Hook>
     void RunPasses(Missing missing, Hook hook);
+    void OrderPasses();
     void Play(const Ref<Object>& owner);
     bool IsKeptAlive();
     void WarnOfMissingBehaviour() const;
     void SetActive(bool active);
 
+    /// The behaviours in the order of their passes.
+    std::vector<Ref<IPoolBehaviour>> m_InPasses;
     std::vector<Ref<IPoolUpdate>> m_Updates;
     std::vector<Ref<IPoolLateUpdate>> m_LateUpdates;
     uint32_t m_UseID = 0;

@@ -140,10 +140,8 @@ void SceneObject::UpdateActiveFlags(std::vector<Ref<Component>>& changed) {
     if (std::exchange(m_ActiveInHierarchy, active) == active) return;
 
     m_Transform->OnActiveChanged();
-    // The transform hears of it just above; only behaviours have callbacks to run.
-    for (const Ref<Component>& component : m_Components) {
-        if (component.Get() != m_Transform.Get()) changed.push_back(component);
-    }
+    // The transform, always the first component, hears of it just above; only behaviours have callbacks to run.
+    for (size_t i = 1; i < m_Components.size(); ++i) changed.push_back(m_Components[i]);
     for (const Ref<Transform>& child : m_Transform->Children()) child->GetSceneObject()->UpdateActiveFlags(changed);
 }
 

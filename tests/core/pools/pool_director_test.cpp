@@ -234,3 +234,29 @@ TEST_F(PoolDirectorTest, TheNotifierReportsItsObjectsDestruction) {
 }
 
 } // namespace
+
+/// The set skips the words whose bits are all clear at the front, and still finds what is set again before them.
+TEST(PoolFreeSetTest, FindsTheFirstSetBitFromAnIndex) {
+    PoolFreeSet set;
+    EXPECT_EQ(set.First(), -1);
+    for (const int index : {3, 70, 200}) set.Set(index, true);
+    EXPECT_EQ(set.First(), 3);
+    set.Set(3, false);
+    EXPECT_EQ(set.First(), 70);
+    EXPECT_EQ(set.First(4), 70);
+    EXPECT_EQ(set.First(71), 200);
+    EXPECT_EQ(set.First(201), -1);
+    set.Set(70, false);
+    EXPECT_EQ(set.First(), 200);
+    EXPECT_EQ(set.First(64), 200);
+    set.Set(5, true);
+    EXPECT_EQ(set.First(), 5);
+    EXPECT_EQ(set.First(6), 200);
+    EXPECT_TRUE(set.IsFree(5));
+    EXPECT_FALSE(set.IsFree(70));
+    set.Set(200, false);
+    set.Set(5, false);
+    EXPECT_EQ(set.First(), -1);
+    set.Set(130, true);
+    EXPECT_EQ(set.First(), 130);
+}
