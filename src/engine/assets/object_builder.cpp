@@ -106,7 +106,11 @@ void ObjectBuilder::Create(const Json& source, Node* parent, bool onlyChildren) 
         SetProperties(node, source);
         CreateComponents(node, source);
     }
-    for (const Json& child : source.At("children").Items()) Create(child, &node, false);
+    for (const Json& child : source.At("children").Items()) {
+        Create(child, &node, false);
+        // The child and all below it are made, and their fields kept apart.
+        if (m_ReleasesReadFields) Consumable(child) = Json();
+    }
 }
 
 void ObjectBuilder::SetProperties(const Node& node, const Json& source) const {
@@ -121,12 +125,16 @@ void ObjectBuilder::SetProperties(const Node& node, const Json& source) const {
 
 void ObjectBuilder::CreateComponents(Node& node, const Json& source) {
     const Ref<Transform>& transform = node.Created->GetTransform();
+    const auto layersOf = [&](const Json& component) -> const Json* {
+        const Json& layers = component.At("layers");
+        return m_ReleasesReadFields ? &m_KeptLayers.emplace_back(std::move(Consumable(layers))) : &layers;
+    };
     for (const Json& component : source.At("components").Items()) {
         const Type* type = FindComponentType(component);
         if (type && !type->IsA<Transform>()) {
-            node.Components.emplace_back(node.Created->AddComponent(*type), &component.At("layers"));
+            node.Components.emplace_back(node.Created->AddComponent(*type), layersOf(component));
         } else if (type && transform->GetType().IsA(*type)) {
-            node.Components.emplace_back(transform, &component.At("layers"));
+            node.Components.emplace_back(transform, layersOf(component));
         } else {
             m_Linker.Report(m_Packed.Path,
                             fmt::format("{}: {}: {}", PathOf(node), component.At("type").AsString(),
@@ -140,8 +148,7 @@ void ObjectBuilder::ReadFields() const {
         for (const auto& [component, layers] : node.Components) {
             if (!layers->IsArray()) continue;
             for (const Json& layer : layers->Items()) ReadLayer(node, *component, layer);
-            // The document was given as one to change, so it is no const object.
-            if (m_ReleasesReadFields) *const_cast<Json*>(layers) = Json();
+            if (m_ReleasesReadFields) Consumable(*layers) = Json();
         }
     }
 }

@@ -16,8 +16,9 @@ class Component;
 class ObjectBuilder {
 public:
     ObjectBuilder(const PackedAsset& packed, AssetLinker& linker) : m_Packed(packed), m_Linker(linker) {}
-    /// Lets go of each component's fields in `packed` as soon as they are read, so that the document and what is built
-    /// from it are not held whole at once: a scene's document takes several times the memory of its objects.
+    /// Lets go of each object's part of `packed` once it is made, keeping only its components' fields, and of those
+    /// as soon as they are read, so that the document and what is built from it are not held whole at once: a scene's
+    /// document takes more memory than its objects.
     ObjectBuilder(PackedAsset& packed, AssetLinker& linker, bool releaseReadFields)
         : m_Packed(packed), m_Linker(linker), m_ReleasesReadFields(releaseReadFields) {}
 
@@ -41,6 +42,8 @@ private:
     void SetProperties(const Node& node, const Json& source) const;
     void ReadLayer(const Node& node, const Component& component, const Json& layer) const;
     Ref<Object> Resolve(const std::string& text, const Type& wanted, const Node& self, const Node& scope) const;
+    /// A part of the document, which was given as one to change when the builder releases what it has read.
+    static Json& Consumable(const Json& part) { return const_cast<Json&>(part); }
 
     static std::string PathOf(const Node& node, const Node* scope = nullptr);
     static const Node* FindNearest(std::string_view key, const Node& self, const Node& scope);
@@ -51,6 +54,8 @@ private:
     /// Only when `m_Packed` was given as one that may change.
     bool m_ReleasesReadFields = false;
     std::deque<Node> m_Nodes;
+    /// The components' layers of fields, taken out of the document while the rest of it goes.
+    std::deque<Json> m_KeptLayers;
 };
 
 /// Follows a reference to an asset, with or without its '@'. Throws when the asset is not of the wanted type.
