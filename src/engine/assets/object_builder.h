@@ -1,6 +1,7 @@
 #pragma once
 
 #include <deque>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -27,6 +28,22 @@ public:
     void ReadFields() const;
 
 private:
+    /// A layer of a component's fields, taken out of the document in fewer bytes: its file is one of the few that
+    /// templates come from. A layer of another shape is kept whole, and read as it stands.
+    struct KeptLayer {
+        Json Fields;
+        const std::string* File = nullptr;
+        int64_t Scope = 0;
+    };
+
+    /// The layers of one component: in the document, or taken out of it into `m_Layers` from `First` on.
+    struct ComponentFields {
+        Ref<Component> Target;
+        const Json* Layers = nullptr;
+        size_t First = 0;
+        size_t Count = 0;
+    };
+
     struct Node {
         std::string Key;
         const Node* Parent = nullptr;
@@ -34,13 +51,17 @@ private:
         /// Empty for the root of a scene.
         Ref<SceneObject> Created;
         /// Each component, with its layers of fields.
-        std::vector<std::pair<Ref<Component>, const Json*>> Components;
+        std::vector<ComponentFields> Components;
     };
 
     void Create(const Json& source, Node* parent, bool onlyChildren);
     void CreateComponents(Node& node, const Json& source);
     void SetProperties(const Node& node, const Json& source) const;
     void ReadLayer(const Node& node, const Component& component, const Json& layer) const;
+    void ReadLayer(const Node& node, const Component& component, const Json& fields, int64_t scopeUp,
+                   std::string_view file) const;
+    /// Takes the layers of one component out of a document that goes.
+    ComponentFields KeepLayers(const Ref<Component>& component, const Json& layers);
     Ref<Object> Resolve(const std::string& text, const Type& wanted, const Node& self, const Node& scope) const;
     /// A part of the document, which was given as one to change when the builder releases what it has read.
     static Json& Consumable(const Json& part) { return const_cast<Json&>(part); }
@@ -54,8 +75,11 @@ private:
     /// Only when `m_Packed` was given as one that may change.
     bool m_ReleasesReadFields = false;
     std::deque<Node> m_Nodes;
-    /// The components' layers of fields, taken out of the document while the rest of it goes.
-    std::deque<Json> m_KeptLayers;
+    /// The components' layers of fields, taken out of the document while the rest of it goes: plain ones in a few
+    /// bytes, others whole.
+    std::deque<KeptLayer> m_Layers;
+    std::deque<Json> m_WholeLayers;
+    std::set<std::string, std::less<>> m_Files;
 };
 
 /// Follows a reference to an asset, with or without its '@'. Throws when the asset is not of the wanted type.
