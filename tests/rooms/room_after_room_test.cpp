@@ -64,7 +64,8 @@ protected:
             [&] { return chapter->CurrentRoomIndex() == room && chapter->RoomState() == RoomStates::Active; }, 30))
             << "room " << room;
         StepFor(1);
-        // What was destroyed is let go only when the game state changes; the count is of what is still in use.
+        // What this room destroyed is let go only when the room or the game state changes; the count is of what is
+        // still in use.
         engine::FrameLoop::RequestRelease();
         Step();
         return engine::CountLiveObjects();
@@ -103,6 +104,20 @@ TEST_F(RoomAfterRoomTest, TheNinthRoomLivesWithWhatTheSecondDid) {
         }
         Clear(room);
     }
+}
+
+/// What a room destroyed goes at the next room, even while something still holds it: a run's dead scene objects
+/// do not pile up until it ends.
+TEST_F(RoomAfterRoomTest, TheNextRoomReleasesWhatTheLastDestroyed) {
+    const auto chapter = Director::Get<ChapterDirector>();
+    ASSERT_TRUE(StepUntil([&] { return chapter->RoomState() == RoomStates::Active; }, 30));
+    // A root of the room's scene, as a spawned effect or a thrown prop, which the room's clutter goes with.
+    const Ref<engine::SceneObject> held = engine::SceneObject::Create("Held");
+    Clear(0);
+    ASSERT_TRUE(
+        StepUntil([&] { return chapter->CurrentRoomIndex() == 1 && chapter->RoomState() == RoomStates::Active; }, 30));
+    EXPECT_FALSE(held);
+    EXPECT_EQ(held.Get(), nullptr) << "destroyed with the first room, and still kept";
 }
 
 } // namespace

@@ -106,7 +106,11 @@ void ObjectBuilder::Create(const Json& source, Node* parent, bool onlyChildren) 
         SetProperties(node, source);
         CreateComponents(node, source);
     }
-    for (const Json& child : source.At("children").Items()) Create(child, &node, false);
+    for (const Json& child : source.At("children").Items()) {
+        Create(child, &node, false);
+        // The child and all below it are made, and their fields kept apart.
+        if (m_ReleasesReadFields) Consumable(child) = Json();
+    }
 }
 
 void ObjectBuilder::SetProperties(const Node& node, const Json& source) const {
@@ -121,12 +125,16 @@ void ObjectBuilder::SetProperties(const Node& node, const Json& source) const {
 
 void ObjectBuilder::CreateComponents(Node& node, const Json& source) {
     const Ref<Transform>& transform = node.Created->GetTransform();
+    const auto layersOf = [&](const Ref<Component>& target, const Json& component) {
+        const Json& layers = component.At("layers");
+        return m_ReleasesReadFields ? KeepLayers(target, layers) : ComponentFields{target, &layers};
+    };
     for (const Json& component : source.At("components").Items()) {
         const Type* type = FindComponentType(component);
         if (type && !type->IsA<Transform>()) {
-            node.Components.emplace_back(node.Created->AddComponent(*type), &component.At("layers"));
+            node.Components.push_back(layersOf(node.Created->AddComponent(*type), component));
         } else if (type && transform->GetType().IsA(*type)) {
-            node.Components.emplace_back(transform, &component.At("layers"));
+            node.Components.push_back(layersOf(transform, component));
         } else {
             m_Linker.Report(m_Packed.Path,
                             fmt::format("{}: {}: {}", PathOf(node), component.At("type").AsString(),
@@ -135,20 +143,59 @@ void ObjectBuilder::CreateComponents(Node& node, const Json& source) {
     }
 }
 
+ObjectBuilder::ComponentFields ObjectBuilder::KeepLayers(const Ref<Component>& component, const Json& layers) {
+    const auto isPlain = [](const Json& layer) {
+        if (!layer.IsObject()) return false;
+        const Json* scope = layer.Find("scope");
+        const Json* file = layer.Find("file");
+        return layer.Size() == (file ? 3u : 2u) && scope && scope->IsInteger() && layer.Find("fields") &&
+               (!file || file->IsString());
+    };
+    if (!layers.IsArray() || !std::ranges::all_of(layers.Items(), isPlain)) {
+        return {component, &m_WholeLayers.emplace_back(std::move(Consumable(layers)))};
+    }
+    const ComponentFields kept{component, nullptr, m_Layers.size(), layers.Size()};
+    for (const Json& layer : layers.Items()) {
+        KeptLayer& taken = m_Layers.emplace_back();
+        taken.Fields = std::move(Consumable(layer.At("fields")));
+        taken.Scope = layer.At("scope").AsInt64();
+        if (const Json* file = layer.Find("file")) taken.File = &*m_Files.insert(file->AsString()).first;
+    }
+    Consumable(layers) = Json();
+    return kept;
+}
+
 void ObjectBuilder::ReadFields() const {
     for (const Node& node : m_Nodes) {
-        for (const auto& [component, layers] : node.Components) {
-            if (!layers->IsArray()) continue;
-            for (const Json& layer : layers->Items()) ReadLayer(node, *component, layer);
-            // The document was given as one to change, so it is no const object.
-            if (m_ReleasesReadFields) *const_cast<Json*>(layers) = Json();
+        for (const ComponentFields& fields : node.Components) {
+            if (fields.Layers) {
+                if (!fields.Layers->IsArray()) continue;
+                for (const Json& layer : fields.Layers->Items()) ReadLayer(node, *fields.Target, layer);
+                if (m_ReleasesReadFields) Consumable(*fields.Layers) = Json();
+                continue;
+            }
+            for (size_t index = fields.First; index < fields.First + fields.Count; ++index) {
+                const KeptLayer& layer = m_Layers[index];
+                ReadLayer(node, *fields.Target, layer.Fields, layer.Scope, layer.File ? *layer.File : m_Packed.Path);
+                Consumable(layer.Fields) = Json();
+            }
         }
     }
 }
 
 void ObjectBuilder::ReadLayer(const Node& node, const Component& component, const Json& layer) const {
-    const Node* scope = &node;
     std::string_view file = m_Packed.Path;
+    try {
+        if (const Json* included = layer.Find("file")) file = included->AsString();
+        ReadLayer(node, component, layer.At("fields"), layer.At("scope").AsInt64(), file);
+    } catch (const std::exception& error) {
+        m_Linker.Report(file, fmt::format("{}: {}: {}", PackedAsset::NameOf(file), component.TypeName(), error.what()));
+    }
+}
+
+void ObjectBuilder::ReadLayer(const Node& node, const Component& component, const Json& fields, int64_t scopeUp,
+                              std::string_view file) const {
+    const Node* scope = &node;
     const auto report = [&](const std::exception& error) {
         const auto* inField = dynamic_cast<const SerializationException*>(&error);
         m_Linker.Report(
@@ -156,14 +203,13 @@ void ObjectBuilder::ReadLayer(const Node& node, const Component& component, cons
                               inField && !inField->Path().empty() ? "." : ": ", error.what()));
     };
     try {
-        if (const Json* included = layer.Find("file")) file = included->AsString();
-        for (int64_t up = layer.At("scope").AsInt64(); up > 0 && scope->Parent; --up) scope = scope->Parent;
+        for (int64_t up = scopeUp; up > 0 && scope->Parent; --up) scope = scope->Parent;
         ReadOptions options = ReadOptions::Authored();
         options.Resolve = [&](const Json& name, const Type& wanted) {
             return Resolve(name.AsString(), wanted, node, *scope);
         };
         options.Report = report;
-        ReadJson(layer.At("fields"), Value::Of(component), options);
+        ReadJson(fields, Value::Of(component), options);
     } catch (const std::exception& error) {
         report(error);
     }

@@ -58,7 +58,8 @@ struct Table {
     /// A shortcut past `ByInfo`, whose look-ups hash and compare the mangled names.
     std::unordered_map<const std::type_info*, Type*> ByAddress;
     std::vector<const Type*> Registered;
-    OrderedMap<std::string, std::vector<const Type*>> ByName;
+    /// Keyed by views of the types' own names, which stay where they are once the table is built.
+    OrderedMap<std::string_view, std::vector<const Type*>> ByName;
     bool Started = false;
 };
 
@@ -178,6 +179,9 @@ void TypeTable::Build() {
         table.Registered.push_back(&type);
     }
     std::ranges::stable_sort(table.Registered, {}, &Type::FullName);
+    const auto renamed =
+        std::ranges::count_if(table.Registered, [](const Type* type) { return type->Name() != type->FullName(); });
+    table.ByName.reserve(table.Registered.size() + static_cast<size_t>(renamed));
     for (const Type* type : table.Registered) table.ByName[type->FullName()].push_back(type);
     for (const Type* type : table.Registered) {
         if (type->Name() != type->FullName()) table.ByName[type->Name()].push_back(type);

@@ -15,6 +15,7 @@
 #include "engine/nav/nav_mesh.h"
 #include "engine/physics/collider.h"
 #include "engine/reflect/register.h"
+#include "engine/scene/frame_loop.h"
 #include "engine/scene/scene.h"
 #include "engine/scene/scene_object.h"
 #include "engine/scene/time.h"
@@ -314,6 +315,9 @@ void RoomBuilder::DeconstructRoom() {
     if (m_Entrance) DestroyImmediate(m_Entrance);
     m_Entrance = nullptr;
     RemoveClutter();
+    // What the room destroyed is still held by references among its own objects, and by whatever met them in the
+    // fight; it is let go once this frame is over, so that a run does not carry every room behind it to its end.
+    engine::FrameLoop::RequestRelease();
 }
 
 void RoomBuilder::RemoveClutter() {

@@ -7,6 +7,7 @@
 #include "rooms/bounds/room_bounds.h"
 #include "rooms/building/room_builder.h"
 #include "rooms/encounters/room_properties.h"
+#include "rooms/room_controller.h"
 #include "run/battle_context.h"
 #include "run/chapter_director.h"
 #include "run/seed_director.h"
@@ -40,6 +41,9 @@ TEST_F(BattleViewTest, TheFirstRoomIsSeenThroughTheFollowCamera) {
     Director::GetOrCreate<SeedDirector>()->SetBaseSeed(1234);
     const auto director = test::StartChapter(BattleContext::CreateDevCampaign(Loadout::CreateForBattle(), "Test", -1));
     ASSERT_TRUE(StepUntil([&] { return director->IsLoadingDone(); }, 10));
+    // With no hero in it the room runs on to its end at once; without the stand-in that would leave it, it stays
+    // there, and its objects with it, rather than going with the next room.
+    Director::Get<Rooms::RoomController>()->DeregisterControllable(room);
 
     const auto main = SFCameras::MainCamera::Get();
     ASSERT_TRUE(main);
