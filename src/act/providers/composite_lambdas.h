@@ -28,13 +28,14 @@ public:
     }
 
 protected:
-    virtual Ref<Family> Inner() const = 0;
+    /// Read at each visit: a plain pointer, so that a visit takes no reference on the inner provider.
+    virtual const Family* Inner() const = 0;
 
     Ref<BaseUnitLambda> m_Unit;
 
 private:
     T PollOn(const Ref<Unit>& unit) const {
-        const Ref<Family> inner = Inner();
+        const Family* inner = Inner();
         return unit && inner ? inner->EvaluatePoling(unit) : this->GetDefaultValue();
     }
 };
@@ -42,7 +43,7 @@ private:
 class NestedFloatLambda : public UnitBoundLambda<BaseFloatLambda> {
     QUOR_TYPE(NestedFloatLambda);
 
-    Ref<BaseFloatLambda> Inner() const override { return m_Float; }
+    const BaseFloatLambda* Inner() const override { return m_Float.Get(); }
 
     Ref<PoleFloatLambda> m_Float;
 };
@@ -54,7 +55,7 @@ public:
     Ref<Unit> EvaluatePoling(const Ref<Unit>& unit) const override { return GetDefaultValue(); }
 
 private:
-    Ref<BaseUnitLambda> Inner() const override { return m_Nested; }
+    const BaseUnitLambda* Inner() const override { return m_Nested.Get(); }
 
     Ref<PoleUnitLambda> m_Nested;
 };
@@ -62,7 +63,7 @@ private:
 class UnitPositionLambda : public UnitBoundLambda<BasePositionLambda> {
     QUOR_TYPE(UnitPositionLambda);
 
-    Ref<BasePositionLambda> Inner() const override { return m_Position; }
+    const BasePositionLambda* Inner() const override { return m_Position.Get(); }
 
     Ref<PolePositionLambda> m_Position;
 };
@@ -70,7 +71,7 @@ class UnitPositionLambda : public UnitBoundLambda<BasePositionLambda> {
 class UnitDirectionLambda : public UnitBoundLambda<BaseDirectionLambda> {
     QUOR_TYPE(UnitDirectionLambda);
 
-    Ref<BaseDirectionLambda> Inner() const override { return m_Direction; }
+    const BaseDirectionLambda* Inner() const override { return m_Direction.Get(); }
 
     Ref<PoleDirectionLambda> m_Direction;
 };
