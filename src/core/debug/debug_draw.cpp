@@ -1,6 +1,5 @@
 #include "core/debug/debug_draw.h"
 
-#include "core/options/debug_option.h"
 #include "core/util/vector_util.h"
 #include "engine/gfx/camera.h"
 #include "engine/gfx/debug_lines.h"
@@ -61,8 +60,8 @@ void DrawRect(Vector3 origin, Vector3 direction, Vector3 normal, float length, f
     DebugLines::Draw(b, b + extent, color, duration);
 }
 
-void DrawRay(const DebugOption& option, Vector3 start, Vector3 direction, Color color, float duration) {
-    DrawLine2(option, start, start + direction, color, duration);
+void DrawLine(Vector3 p1, Vector3 p2, Color color, float duration) {
+    DebugLines::Draw(p1, p2, color, duration);
 }
 
 void DrawRay2(Vector2 start, Vector2 direction, float height, Color color, float duration) {
@@ -71,14 +70,6 @@ void DrawRay2(Vector2 start, Vector2 direction, float height, Color color, float
 
 void DrawLine2(Vector2 p1, Vector2 p2, float height, Color color, float duration) {
     DebugLines::Draw(Vector2To3(p1, height), Vector2To3(p2, height), color, duration);
-}
-
-void DrawLine2(const DebugOption& option, Vector2 p1, Vector2 p2, float height, Color color, float duration) {
-    if (option.IsSet()) DrawLine2(p1, p2, height, color, duration);
-}
-
-void DrawLine2(const DebugOption& option, Vector3 p1, Vector3 p2, Color color, float duration) {
-    if (option.IsSet()) DebugLines::Draw(p1, p2, color, duration);
 }
 
 void DrawCircle(Vector3 center, Vector3 normal, float radius, Color color, float duration) {
@@ -97,10 +88,6 @@ void DrawCircle(Vector3 center, Vector3 normal, float radius, Color color, float
 
 void DrawCircle(Vector3 center, float radius, Color color, float duration) {
     DrawCircle(center, Axis::Up, radius, color, duration);
-}
-
-void DrawCircle(const DebugOption& option, Vector3 center, float radius, Color color, float duration) {
-    if (option.IsSet()) DrawCircle(center, radius, color, duration);
 }
 
 void DrawCircle2(Vector2 center, float height, float radius, Color color, float duration) {

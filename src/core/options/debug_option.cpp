@@ -100,6 +100,7 @@ void DebugOption::Declare(std::string_view group, std::string_view name, const S
     state->CacheArg(isProtected ? engine::ProtectedStorage::Unprotect(stored).value_or("") : stored);
 
     m_State = state.release();
+    RefreshAnswer();
     RegisterOption(*this);
 }
 
@@ -140,7 +141,7 @@ int DebugOption::CompareTo(const DebugOption& other) const {
     return CompareNames(Name(), other.Name());
 }
 
-bool DebugOption::IsSet() const {
+bool DebugOption::IsSetInThisBuild() const {
     const State& state = GetState();
     if (IsRelease() && state.Release != ReleaseSetting::Setable) return state.Release == ReleaseSetting::AlwaysOn;
     return state.IsSet;
@@ -232,12 +233,25 @@ void DebugOption::RegisterOption(DebugOption& option) {
 
 void DebugOption::Store(bool isSet) {
     GetState().IsSet = isSet;
+    RefreshAnswer();
     PlayerPrefs::SetInt(Name(), isSet ? 1 : 0);
 }
 
 void DebugOption::ResetInternal() {
     SetArg(*this, "");
     GetState().IsSet = IsOnByDefault(GetState().Default);
+    RefreshAnswer();
+}
+
+void DebugOption::RefreshAnswer() {
+    const State& state = *m_State;
+    const bool inRelease =
+        state.Release == ReleaseSetting::Setable ? state.IsSet : state.Release == ReleaseSetting::AlwaysOn;
+    if (inRelease != state.IsSet) {
+        m_Answer = Answer::ByBuild;
+    } else {
+        m_Answer = state.IsSet ? Answer::On : Answer::Off;
+    }
 }
 
 bool DebugOption::TryGetEnum(const std::type_info& type, int64_t& value, bool reportFailure) const {

@@ -75,7 +75,13 @@ public:
     /// Orders by name; case decides only between otherwise equal names.
     int CompareTo(const DebugOption& other) const;
 
-    bool IsSet() const;
+    /// Costs a load and a branch for an option whose answer is the same in both kinds of build, as an unset
+    /// development option's is: debug drawing asks this in inner loops.
+    bool IsSet() const {
+        if (m_Answer != Answer::ByBuild) [[likely]]
+            return m_Answer == Answer::On;
+        return IsSetInThisBuild();
+    }
     /// True when the option is on and its argument is not empty.
     bool IsStringSet(std::string& arg) const;
     /// True when the option is on; an argument that is no number reads as 0.
@@ -122,7 +128,15 @@ protected:
     State& GetState() const;
 
 private:
+    /// What `IsSet` answers: the same in both kinds of build, or found by asking the build, as is done before the
+    /// option is declared.
+    enum class Answer : uint8_t { Off, On, ByBuild };
+
     static void RegisterOption(DebugOption& option);
+
+    bool IsSetInThisBuild() const;
+    /// Follows a change of the option's state.
+    void RefreshAnswer();
 
     void Store(bool isSet);
     void ResetInternal();
@@ -132,6 +146,7 @@ private:
     ListInitializer m_InitializeList;
     /// Owned. Behind a plain pointer, a static option needs no start-up code.
     State* m_State = nullptr;
+    Answer m_Answer = Answer::ByBuild;
 };
 
 /// Takes no argument.
