@@ -91,7 +91,9 @@ std::string SceneObject::Path() const {
 }
 
 void SceneObject::SetActive(bool active) {
-    m_ActiveSelf = active;
+    // The flag in the hierarchy follows every change of the place at once, so the same value changes nothing: a pooled
+    // shot is set active on start by its pool and again by itself.
+    if (std::exchange(m_ActiveSelf, active) == active) return;
     RefreshActivation();
 }
 

@@ -2,6 +2,7 @@
 
 #include "engine/base/containers.h"
 #include "engine/base/exception.h"
+#include "engine/base/kept_cast.h"
 #include "engine/reflect/register.h"
 #include "engine/scene/behaviour.h"
 #include "engine/scene/scene.h"
@@ -79,9 +80,14 @@ void Transform::SetParent(const Ref<Transform>& parent, bool keepWorldPose) {
 void Transform::Notify(void (Behaviour::*callback)(), bool withDescendants) {
     const SceneObject& object = *GetSceneObject();
     if (!object.ActiveInHierarchy()) return;
-    for (size_t i = 0; i < object.Components().size(); ++i) {
-        const Ref<Behaviour> behaviour = Cast<Behaviour>(object.Components()[i]);
-        if (behaviour && behaviour->IsActiveAndEnabled()) behaviour->Call(callback);
+    // The transform, always the first component, is no behaviour. The cast is asked of every component of each
+    // moved object and of both its parents, so its answer is kept per class.
+    for (size_t i = 1; i < object.Components().size(); ++i) {
+        Behaviour* const found = KeptCast<Behaviour>(object.Components()[i].Get());
+        if (!found || !found->IsActiveAndEnabled()) continue;
+        // A callback may remove the behaviour from its object.
+        const Ref<Behaviour> behaviour = found;
+        behaviour->Call(callback);
     }
     for (size_t i = 0; withDescendants && i < m_Children.size(); ++i) m_Children[i]->Notify(callback, true);
 }
