@@ -156,6 +156,7 @@ TEST_F(SignInTest, TheAccessButtonIsHiddenOnUnlistedMenusAndWhenTheOverlayCloses
 
 TEST(SocialUtil, CodesDependOnThePlatform) {
     using namespace QuorRPC::Command::SocialUtil;
+    Core::BuildConfig::Current().IsRelease = false; // a code nobody knows is a developer error
     const auto read = [](std::string_view code) {
         Kind kind = Kind::SocialNetwork;
         const bool known = TryGetAuthenticatorPlatformFromCode(code, kind);

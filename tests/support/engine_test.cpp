@@ -1,5 +1,6 @@
 #include "support/engine_test.h"
 
+#include "core/build_config.h"
 #include "engine/base/worker_queue.h"
 #include "engine/net/web_request.h"
 #include "engine/scene/frame_loop.h"
@@ -17,6 +18,7 @@ constexpr auto AnswerCeiling = std::chrono::seconds(60);
 } // namespace
 
 EngineTest::EngineTest() {
+    Core::BuildConfig::Current().IsRelease = false;
     m_Listener = engine::Log::AddListener([this](LogLevel level, std::string_view message) {
         const std::scoped_lock lock(m_LogMutex);
         (level == LogLevel::Info ? m_Infos : level == LogLevel::Warning ? m_Warnings : m_Errors).emplace_back(message);

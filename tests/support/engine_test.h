@@ -12,7 +12,9 @@
 #include "support/temp_folder.h"
 
 /// The fixture of every test that steps frames or may log. Each test has a process of its own, so nothing needs
-/// resetting. A logged error fails the test unless the test takes it. It opens a new, empty profile.
+/// resetting. A logged error fails the test unless the test takes it. It opens a new, empty profile. Whichever build
+/// the suite was compiled as, a test runs with the development build's behaviour (developer errors throw, the
+/// development options and commands work) unless it sets the release behaviour itself.
 class EngineTest : public testing::Test {
 public:
     static constexpr float FrameSeconds = 1.0f / 60.0f;
