@@ -161,6 +161,8 @@ void AudioSource::StopClip() {
 }
 
 void AudioSource::EndWhere(bool (*ends)(const Playback&)) {
+    // A source with nothing playing is in no list: a shot's sound asks this three times a flight.
+    if (m_Playbacks.empty()) return;
     for (const Playback& playback : m_Playbacks) {
         if (ends(playback)) AudioOutput::Shared().Remove(playback.Id);
     }

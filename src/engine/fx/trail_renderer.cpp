@@ -51,8 +51,8 @@ float LargestMagnitude(const Curve& curve) {
 } // namespace
 
 Vector3 TrailRenderer::GetPosition(int index) const {
-    const std::span<const Point> points = LivePoints();
-    return At(points, index).Position;
+    if (index < 0 || static_cast<uint32_t>(index) >= m_Count) detail::ThrowIndexOutOfRange(index, m_Count);
+    return PointAt(static_cast<uint32_t>(index)).Position;
 }
 
 void TrailRenderer::SetEmitting(bool emitting) {
@@ -66,50 +66,57 @@ void TrailRenderer::LateUpdate() {
     const double now = engine::Time::Elapsed();
     DropExpired(now);
     if (!m_Emitting) {
-        if (m_First < m_Points.size()) return;
+        if (m_Count > 0) return;
         SetLateUpdating(false);
         return SetIdle(true);
     }
     const Vector3 position = GetTransform()->Position();
-    if (m_First == m_Points.size() || Distance(m_Points.back().Position, position) >= MinVertexDistance) {
-        m_Points.push_back({position, now});
-        KeepInBox(position);
-    }
+    if (m_Count == 0 || Distance(m_Newest, position) >= MinVertexDistance) AddPoint(position, now);
 }
 
-void TrailRenderer::DropExpired(double now) {
-    for (; m_First < m_Points.size() && !(now - m_Points[m_First].Birth < Time); ++m_First) {
-        // Only a point on the box's edge can shrink it.
-        const Vector3 at = m_Points[m_First].Position;
-        if (glm::any(glm::equal(at, m_BoxLow)) || glm::any(glm::equal(at, m_BoxHigh))) m_BoxStale = true;
+void TrailRenderer::DropOldest() {
+    if (m_Front == 0) {
+        // The front run is used up: the points live now become it, each boxed with those newer than it.
+        Vector3 low = PointAt(m_Count - 1).Position;
+        Vector3 high = low;
+        for (uint32_t i = m_Count; i-- > 0;) {
+            Point& point = PointAt(i);
+            low = glm::min(low, point.Position);
+            high = glm::max(high, point.Position);
+            point.RunLow = low;
+            point.RunHigh = high;
+        }
+        m_Front = m_Count;
     }
-    if (m_First == m_Points.size()) {
-        Clear();
-    } else if (m_First * 2 >= m_Points.size()) {
-        m_Points.erase(m_Points.begin(), m_Points.begin() + static_cast<ptrdiff_t>(m_First));
-        m_First = 0;
-    }
+    m_Head = (m_Head + 1) & m_Mask;
+    --m_Count;
+    --m_Front;
+    if (m_Count > 0) m_OldestBirth = PointAt(0).Birth;
 }
 
-void TrailRenderer::KeepInBox(Vector3 position) {
-    if (PositionCount() == 1) {
-        m_BoxLow = m_BoxHigh = position;
-        m_BoxStale = false;
-        return;
+void TrailRenderer::AddPoint(Vector3 position, double now) {
+    if (!m_Ring || m_Count > m_Mask) Grow();
+    Point& point = PointAt(m_Count);
+    point.Position = position;
+    point.Birth = now;
+    m_Newest = position;
+    if (m_Count == 0) m_OldestBirth = now;
+    if (m_Count == m_Front) {
+        m_BackLow = m_BackHigh = position;
+    } else {
+        m_BackLow = glm::min(m_BackLow, position);
+        m_BackHigh = glm::max(m_BackHigh, position);
     }
-    m_BoxLow = glm::min(m_BoxLow, position);
-    m_BoxHigh = glm::max(m_BoxHigh, position);
+    ++m_Count;
 }
 
-void TrailRenderer::RebuildBox() const {
-    m_BoxStale = false;
-    const std::span<const Point> points = LivePoints();
-    if (points.empty()) return;
-    m_BoxLow = m_BoxHigh = points.front().Position;
-    for (const Point& point : points) {
-        m_BoxLow = glm::min(m_BoxLow, point.Position);
-        m_BoxHigh = glm::max(m_BoxHigh, point.Position);
-    }
+void TrailRenderer::Grow() {
+    const uint32_t size = m_Ring ? (m_Mask + 1) * 2 : 8;
+    auto grown = std::make_unique<Point[]>(size);
+    for (uint32_t i = 0; i < m_Count; ++i) grown[i] = PointAt(i);
+    m_Ring = std::move(grown);
+    m_Mask = size - 1;
+    m_Head = 0;
 }
 
 float TrailRenderer::WidestHalf() const {
@@ -134,20 +141,26 @@ StripPoint TrailRenderer::StripPointAt(Vector3 position, double age) const {
 void TrailRenderer::BuildQuads(const Camera& camera, std::vector<DrawVertex>& quads) {
     const double now = engine::Time::Elapsed();
     m_Strip.clear();
-    const std::span<const Point> points = LivePoints();
-    for (const Point& point : points) m_Strip.push_back(StripPointAt(point.Position, now - point.Birth));
+    for (uint32_t i = 0; i < m_Count; ++i) {
+        const Point& point = PointAt(i);
+        m_Strip.push_back(StripPointAt(point.Position, now - point.Birth));
+    }
     const Vector3 head = GetTransform()->Position();
-    if (m_Emitting && (points.empty() || points.back().Position != head)) m_Strip.push_back(StripPointAt(head, 0));
+    if (m_Emitting && (m_Count == 0 || m_Newest != head)) m_Strip.push_back(StripPointAt(head, 0));
     AddStrip(camera, m_Strip, quads);
 }
 
 bool TrailRenderer::AddSpheres(Bounds& bounds) const {
-    if (m_First == m_Points.size()) return false;
-    if (m_BoxStale) RebuildBox();
+    if (m_Count == 0) return false;
     // The box of the centres, and the head where the ribbon ends while it emits, widened by the widest the ribbon
     // can be: the widths change with every point's age, and a box of each would visit every point in every frame.
-    Vector3 low = m_BoxLow;
-    Vector3 high = m_BoxHigh;
+    Vector3 low = m_BackLow;
+    Vector3 high = m_BackHigh;
+    if (m_Front > 0) {
+        const Point& oldest = PointAt(0);
+        low = m_Count > m_Front ? glm::min(oldest.RunLow, low) : oldest.RunLow;
+        high = m_Count > m_Front ? glm::max(oldest.RunHigh, high) : oldest.RunHigh;
+    }
     if (m_Emitting) {
         const Vector3 head = GetTransform()->Position();
         low = glm::min(low, head);

@@ -1,6 +1,7 @@
 #pragma once
 
-#include <span>
+#include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "engine/base/curve.h"
@@ -17,29 +18,58 @@ class TrailRenderer : public FacingRenderer {
 public:
     /// Drops every point, as after a jump to another place.
     void Clear() {
-        m_Points.clear();
-        m_First = 0;
+        m_Head = 0;
+        m_Count = 0;
+        m_Front = 0;
     }
     /// While false it keeps no new points, and the old ones run out. A trail that has stopped and run out costs a frame
     /// nothing: it leaves the late-update pass and the visibility test until it emits again.
     bool IsEmitting() const { return m_Emitting; }
     void SetEmitting(bool emitting);
-    int PositionCount() const { return static_cast<int>(m_Points.size() - m_First); }
+    int PositionCount() const { return static_cast<int>(m_Count); }
     Vector3 GetPosition(int index) const;
 
     /// Seconds that a point lasts.
     float Time = 5;
     float MinVertexDistance = 0.1f;
+
+private:
+    /// A point, and while it is in the front run (see `m_Front`) the box of its centre and those of every newer point
+    /// of that run.
+    struct Point {
+        Vector3 Position;
+        double Birth = 0;
+        Vector3 RunLow;
+        Vector3 RunHigh;
+    };
+
+    // What each late update reads sits here, beside the two fields above, so that a frame of a thousand trails touches
+    // few lines of memory: the points themselves are read only when the oldest runs out or a picture is drawn.
+
+    /// The live points, oldest first, in a ring of `m_Mask` + 1 (a power of two, or none): the oldest is at `m_Head`.
+    /// Adding a point and dropping the oldest move no other.
+    std::unique_ptr<Point[]> m_Ring;
+    uint32_t m_Mask = 0;
+    uint32_t m_Head = 0;
+    uint32_t m_Count = 0;
+    /// The box of the centres is kept exactly as points come and go, without visiting them all: the oldest `m_Front`
+    /// points (the front run) each keep the box of the run from them on, and the newer ones are boxed together in
+    /// `m_BackLow`/`m_BackHigh`. Dropping the oldest point leaves the next one's box for the front run; once the front
+    /// run is used up, the points then live become the front run, each visited once.
+    uint32_t m_Front = 0;
+    Vector3 m_BackLow{0};
+    Vector3 m_BackHigh{0};
+    /// The oldest point's birth and the newest one's place, as the points hold them.
+    double m_OldestBirth = 0;
+    Vector3 m_Newest{0};
+    bool m_Emitting = true;
+
+public:
     Curve WidthCurve = Curve::Constant(0, 1, 1);
     float WidthMultiplier = 1;
     Gradient ColorGradient;
 
 private:
-    struct Point {
-        Vector3 Position;
-        double Birth = 0;
-    };
-
     void LateUpdate() override;
     void BuildQuads(const Camera& camera, std::vector<DrawVertex>& quads) override;
     bool AddSpheres(Bounds& bounds) const override;
@@ -47,26 +77,21 @@ private:
     float WidthAt(double age) const;
     /// Half the widest that the ribbon can be at any age, worked out again only when the width changes.
     float WidestHalf() const;
-    std::span<const Point> LivePoints() const { return std::span(m_Points).subspan(m_First); }
-    void DropExpired(double now);
-    void KeepInBox(Vector3 position);
-    void RebuildBox() const;
+    /// The live point of that age rank, the oldest first.
+    const Point& PointAt(uint32_t index) const { return m_Ring[(m_Head + index) & m_Mask]; }
+    Point& PointAt(uint32_t index) { return m_Ring[(m_Head + index) & m_Mask]; }
+    void DropExpired(double now) {
+        while (m_Count > 0 && !(now - m_OldestBirth < Time)) DropOldest();
+    }
+    void AddPoint(Vector3 position, double now);
+    void DropOldest();
+    void Grow();
 
-    /// The points from `m_First` on are live; those before it have run out, and are removed in one go once they are
-    /// half the list, so that dropping the oldest point moves no other.
-    std::vector<Point> m_Points;
-    size_t m_First = 0;
-    std::vector<StripPoint> m_Strip;
-    /// The box of the live points' centres, widened as points are added. Dropping a point on its edge marks it stale,
-    /// and bounds then build it again from the points, as they are asked at most once a frame.
-    mutable Vector3 m_BoxLow{0};
-    mutable Vector3 m_BoxHigh{0};
-    mutable bool m_BoxStale = false;
     /// The width curve's edition and the multiplier that `m_WidestHalf` was worked out for.
     mutable uint64_t m_WidestOfEdition = 0;
     mutable float m_WidestMultiplier = 0;
     mutable float m_WidestHalf = -1;
-    bool m_Emitting = true;
+    std::vector<StripPoint> m_Strip;
 };
 
 } // namespace engine

@@ -3,6 +3,8 @@
 #include <utility>
 #include <vector>
 
+#include "engine/base/containers.h"
+#include "engine/base/exception.h"
 #include "engine/base/format.h"
 #include "engine/fx/line_renderer.h"
 #include "engine/fx/particle_system.h"
@@ -242,6 +244,49 @@ TEST_F(FxRenderersTest, TrailBoundsHoldItsWidestAndShrinkAsPointsRunOut) {
         EXPECT_NEAR(bounds.Min().x, low - widest / 2, 1e-3f) << "frame " << frame;
         EXPECT_NEAR(bounds.Max().x, high + widest / 2, 1e-3f) << "frame " << frame;
     }
+}
+
+TEST_F(FxRenderersTest, ATrailKeepsItsNewestPointsInOrderAndTheirExactBoxAsTheyComeAndGo) {
+    // A zigzag that turns back now and then, so that the box's edges are made by old and new points in turn; a pause
+    // in which the points run out and the ring starts again where it stood; then points that last longer, so that the
+    // ring grows while its oldest point is anywhere in it.
+    const auto trail = SceneObject::Create("Trail")->AddComponent<TrailRenderer>();
+    trail->Time = 0.29f;
+    trail->MinVertexDistance = 0.05f;
+    trail->WidthCurve = Curve::Constant(0, 1, 0);
+    std::vector<std::pair<Vector3, int>> kept;
+    for (int frame = 0; frame < 220; ++frame) {
+        const bool paused = frame >= 90 && frame < 120;
+        if (frame == 150) trail->Time = 0.79f;
+        const float x = static_cast<float>((frame / 25) % 2 == 0 ? frame % 25 : 25 - frame % 25) * 0.1f;
+        const Vector3 at(x, (frame % 2) * 0.3f + frame * 0.01f, std::sin(frame * 0.7f));
+        if (!paused) trail->GetTransform()->SetPosition(at);
+        trail->SetEmitting(!paused);
+        Step();
+        // A point lasts 17 frames of 1/60 s, and runs out in its 18th; later 47, and runs out in its 48th.
+        const int lasts = frame < 150 ? 18 : 48;
+        std::erase_if(kept, [&](const auto& point) { return frame - point.second >= lasts; });
+        if (!paused) kept.emplace_back(at, frame);
+        SCOPED_TRACE(Format("frame {0}", frame));
+        ASSERT_EQ(trail->PositionCount(), CountOf(kept));
+        if (kept.empty()) continue;
+        Vector3 low = kept.front().first;
+        Vector3 high = low;
+        for (int i = 0; i < CountOf(kept); ++i) {
+            EXPECT_EQ(trail->GetPosition(i), kept[static_cast<size_t>(i)].first);
+            low = glm::min(low, kept[static_cast<size_t>(i)].first);
+            high = glm::max(high, kept[static_cast<size_t>(i)].first);
+        }
+        if (!paused) {
+            low = glm::min(low, at);
+            high = glm::max(high, at);
+        }
+        Bounds bounds;
+        ASSERT_TRUE(trail->TryGetBounds(bounds));
+        EXPECT_NEAR(glm::distance(bounds.Min(), low), 0, 1e-5f);
+        EXPECT_NEAR(glm::distance(bounds.Max(), high), 0, 1e-5f);
+    }
+    EXPECT_THROW(trail->GetPosition(trail->PositionCount()), OutOfRangeException);
 }
 
 TEST_F(FxRenderersTest, ParticleBoundsExistExactlyWhileTheSystemHasParticles) {
