@@ -1,6 +1,7 @@
 #include "combat/projectiles/projectile2.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "combat/projectiles/projectile_shape.h"
 #include "combat/stats/applied_stats.h"
@@ -184,7 +185,7 @@ void Projectile2::OnUpdate() {
         m_ShapeInstance->UpdateShape(m_ShapeValues, *this);
         MeasureShape();
     }
-    m_TriggerContext.Clear();
+    if (std::exchange(m_TriggerContextUsed, false)) m_TriggerContext.Clear();
     if (m_TimeSlice < 1 && m_Active && m_LayerMask != 0) {
         m_TimeSlice = TIME_SLICES;
         RunCollisionSweep();
@@ -221,6 +222,7 @@ void Projectile2::OnUpdate() {
 void Projectile2::EvaluateTriggers() {
     const Ref<engine::Transform>& transform = GetTransform();
     const Vector3 before = transform->Position();
+    m_TriggerContextUsed = true;
     ForEachTrigger([this](const TriggerEntry& entry) { entry.Evaluate(*this, m_TriggerContext); });
     if (m_TriggerContext.IsStop()) return;
     if (engine::SqrMagnitude(transform->Position() - before) < 0.0001f)
@@ -245,6 +247,7 @@ void Projectile2::RunCollisionSweep() {
             m_FirstFrame, m_Context, hit, m_LayerMask, width, depth, forward, rotation * engine::Axis::Right,
             m_MotionInstance->PreviousPosition(), m_MotionInstance->DeltaDistance()))
         return;
+    m_TriggerContextUsed = true;
     m_TriggerContext.m_Hit = ProjectileTrigger::CollisionInfo(hit);
     // The hit that a warhead applies counts the unit in the flight's context.
     if (const Ref<CombatUnit>& unit = m_TriggerContext.m_Hit->unit) m_TriggerContext.m_UnitsHit.push_back(unit);

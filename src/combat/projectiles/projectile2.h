@@ -143,6 +143,9 @@ private:
     std::vector<TriggerEntry> m_TriggerInstances;
     std::vector<IProjectileTriggerSource::Entry> m_AddedTriggers;
     ProjectileTrigger::TriggerContext m_TriggerContext;
+    /// Something may have been written into the trigger context since it was last cleared: only the sweep's hit and
+    /// the triggers write into it.
+    bool m_TriggerContextUsed = true;
     Ref<CombatUnit> m_Target;
     Ref<Projectile2> m_Source;
     Ref<SOHit> m_Hit;
