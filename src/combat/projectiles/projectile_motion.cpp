@@ -69,6 +69,8 @@ void ProjectileMotionStraight::AddEditorDefaultValues(std::vector<SODefinableVal
 void ProjectileMotionStraight::Initialize(Projectile2& projectile, const SODefinableValues& values) {
     m_Forward = projectile.GetTransform()->Forward();
     m_Delay = values.GetFloat(DELAY, projectile.Stats());
+    m_SpeedKnown = values.FloatIsConstant(SPEED);
+    if (m_SpeedKnown) m_Speed = values.GetFloat(SPEED, nullptr);
 }
 
 Vector3 ProjectileMotionStraight::InternalUpdatePosition(Projectile2& projectile, float deltaT) {
@@ -77,7 +79,7 @@ Vector3 ProjectileMotionStraight::InternalUpdatePosition(Projectile2& projectile
         m_Delay -= deltaT;
         if (m_Delay > EPSILON) return position;
     }
-    float speed = projectile.MotionValues().GetFloat(SPEED, projectile.Stats());
+    float speed = m_SpeedKnown ? m_Speed : projectile.MotionValues().GetFloat(SPEED, projectile.Stats());
     if (m_Realtime) {
         const float scale = engine::Time::TimeScale();
         if (scale > EPSILON) speed /= scale;

@@ -80,6 +80,9 @@ private:
     bool m_Realtime = false;
     Vector3 m_Forward{0};
     float m_Delay = 0;
+    /// The flight's speed, when it is a plain number that no stat changes; otherwise it is read at each step.
+    float m_Speed = 0;
+    bool m_SpeedKnown = false;
 };
 
 /// The straight motion under another name, for shots fired at an angle.
