@@ -144,6 +144,7 @@ void Projectile2::Setup(const Ref<Projectile2>& source, const ProjectileContext&
         m_ShapeInstance->Play(m_ShapeValues, *this);
         MeasureShape();
     }
+    m_MotionInstance->Begin(*GetTransform());
     m_MotionInstance->Initialize(*this, m_MotionValues);
     for (size_t i = 0; i < m_MutatorInstances.size(); ++i)
         m_MutatorInstances[i]->Initialize(*this, m_MotionMutators[i].m_Values);
@@ -240,7 +241,7 @@ void Projectile2::RunCollisionSweep() {
     const float width = horizontal ? 2 * extents.y + extents.x : 2 * extents.y;
     const float depth = horizontal ? 2 * extents.y : 2 * extents.y + extents.x;
     const Ref<engine::Transform>& transform = GetTransform();
-    const Quaternion rotation = transform->Rotation();
+    const Quaternion rotation = m_MotionInstance->Rotation(*transform);
     const Vector3 forward = rotation * engine::Axis::Forward;
     engine::RaycastHit hit;
     if (!CollisionTrigger::ProjectileCollisionChecks(

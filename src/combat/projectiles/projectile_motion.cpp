@@ -39,26 +39,45 @@ constexpr float SAME_WAY = 1e-10f;
 
 void ProjectileMotion::UpdatePosition(Projectile2& projectile, float deltaT) {
     const Ref<engine::Transform>& transform = projectile.GetTransform();
-    m_Direction = transform->Forward();
+    Quaternion rotation = transform->Rotation();
+    m_Direction = rotation * engine::Axis::Forward;
     m_PreviousPosition = transform->Position();
+    const uint64_t before = engine::Transform::LatestPoseStamp();
     const Vector3 next = InternalUpdatePosition(projectile, deltaT) + projectile.GetMotionMutators(deltaT);
+    // A step that moved no transform (a rotating motion turns the projectile) left the rotation as it was read; a
+    // change of position does not turn it.
+    if (engine::Transform::LatestPoseStamp() != before) rotation = transform->Rotation();
     transform->SetPosition(next);
     m_CurrentPosition = next;
     const Vector3 step = m_CurrentPosition - m_PreviousPosition;
     const float length = engine::Magnitude(step);
     m_DeltaDistance = length < EPSILON ? EPSILON : length;
     if (length > EPSILON) m_Direction = step / length;
-    if (projectile.UpdateRotation()) FaceDirection(*transform);
+    const bool turned = projectile.UpdateRotation() && FaceDirection(*transform, rotation);
+    m_Rotation = rotation;
+    m_PlacedStamp = turned ? 0 : engine::Transform::LatestPoseStamp();
     Core::DebugUtil::DrawLine2(QuorDebugOptions::DrawProjectiles, m_PreviousPosition, m_CurrentPosition, Color::Cyan,
                                Projectile2::DEBUG_DRAW_DURATION);
 }
 
-void ProjectileMotion::FaceDirection(engine::Transform& transform) {
-    if (engine::SqrMagnitude(m_Direction - m_FacedDirection) < SAME_WAY && transform.Rotation() == m_FacedRotation)
-        return;
+void ProjectileMotion::Begin(const engine::Transform& transform) {
+    m_FacedRotation = transform.Rotation();
+    m_FacedDirection = m_FacedRotation * engine::Axis::Forward;
+    m_PlacedStamp = 0;
+}
+
+Quaternion ProjectileMotion::Rotation(const engine::Transform& transform) const {
+    if (m_PlacedStamp != 0 && m_PlacedStamp == engine::Transform::LatestPoseStamp()) return m_Rotation;
+    return transform.Rotation();
+}
+
+bool ProjectileMotion::FaceDirection(engine::Transform& transform, Quaternion rotation) {
+    if (engine::SqrMagnitude(m_Direction - m_FacedDirection) < SAME_WAY && rotation == m_FacedRotation) return false;
     m_FacedDirection = m_Direction;
     m_FacedRotation = Core::Util::SafeLookRotation(m_Direction);
+    // Set under a parent, the world rotation that it gives is not known without a read.
     transform.SetRotation(m_FacedRotation);
+    return true;
 }
 
 void ProjectileMotionStraight::AddEditorDefaultValues(std::vector<SODefinableValue>& list) {
