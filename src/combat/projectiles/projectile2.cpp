@@ -72,7 +72,7 @@ const Projectile2::TriggerEntry& Projectile2::GetTriggerInstance(int index) cons
     return At(m_TriggerInstances, index - added);
 }
 
-Vector3 Projectile2::GetMotionMutators(float deltaT) {
+Vector3 Projectile2::SumMutators(float deltaT) {
     Vector3 sum{0};
     for (size_t i = 0; i < m_MutatorInstances.size(); ++i)
         sum += m_MutatorInstances[i]->GetMutationValue(*this, m_MotionMutators[i].m_Values, deltaT);

@@ -78,7 +78,7 @@ public:
     const TriggerEntry& GetTriggerInstance(int index) const;
     void AddHitUnit(const CombatUnit& taker) { m_Context.HitContext.AddHitUnit(taker); }
     /// The sum of the mutators' offsets for this step.
-    Vector3 GetMotionMutators(float deltaT);
+    Vector3 GetMotionMutators(float deltaT) { return m_MutatorInstances.empty() ? Vector3{0} : SumMutators(deltaT); }
     /// The first warhead entry of kind `T` under the template's own triggers.
     template <class T>
     bool TryGetWarhead(const Warhead::WarheadForList*& entry) const {
@@ -115,6 +115,7 @@ protected:
 private:
     template <class Visit>
     void ForEachTrigger(Visit visit);
+    Vector3 SumMutators(float deltaT);
     /// The giver's context for a new flight, its stats copied into `m_FlightStats`.
     ProjectileContext CopyContext(const ProjectileContext& context);
     const Ref<BlobShadowBehaviour>& BlobShadow();
