@@ -39,8 +39,8 @@ constexpr float SAME_WAY = 1e-10f;
 
 void ProjectileMotion::UpdatePosition(Projectile2& projectile, float deltaT) {
     const Ref<engine::Transform>& transform = projectile.GetTransform();
-    Quaternion rotation = transform->Rotation();
-    m_Direction = rotation * engine::Axis::Forward;
+    const Quaternion start = transform->Rotation();
+    Quaternion rotation = start;
     m_PreviousPosition = transform->Position();
     const uint64_t before = engine::Transform::LatestPoseStamp();
     const Vector3 next = InternalUpdatePosition(projectile, deltaT) + projectile.GetMotionMutators(deltaT);
@@ -52,7 +52,8 @@ void ProjectileMotion::UpdatePosition(Projectile2& projectile, float deltaT) {
     const Vector3 step = m_CurrentPosition - m_PreviousPosition;
     const float length = engine::Magnitude(step);
     m_DeltaDistance = length < EPSILON ? EPSILON : length;
-    if (length > EPSILON) m_Direction = step / length;
+    // Without a step to speak of, the way is the one that the projectile faced before it.
+    m_Direction = length > EPSILON ? step / length : start * engine::Axis::Forward;
     const bool turned = projectile.UpdateRotation() && FaceDirection(*transform, rotation);
     m_Rotation = rotation;
     m_PlacedStamp = turned ? 0 : engine::Transform::LatestPoseStamp();
