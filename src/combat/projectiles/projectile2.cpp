@@ -241,12 +241,16 @@ void Projectile2::RunCollisionSweep() {
     const float width = horizontal ? 2 * extents.y + extents.x : 2 * extents.y;
     const float depth = horizontal ? 2 * extents.y : 2 * extents.y + extents.x;
     const Ref<engine::Transform>& transform = GetTransform();
-    const Quaternion rotation = m_MotionInstance->Rotation(*transform);
-    const Vector3 forward = rotation * engine::Axis::Forward;
+    if (const Quaternion rotation = m_MotionInstance->Rotation(*transform); rotation != m_SweepRotation) {
+        m_SweepRotation = rotation;
+        m_SweepForward = rotation * engine::Axis::Forward;
+        m_SweepRight = rotation * engine::Axis::Right;
+    }
+    const Vector3 forward = m_SweepForward;
     engine::RaycastHit hit;
-    if (!CollisionTrigger::ProjectileCollisionChecks(
-            m_FirstFrame, m_Context, hit, m_LayerMask, width, depth, forward, rotation * engine::Axis::Right,
-            m_MotionInstance->PreviousPosition(), m_MotionInstance->DeltaDistance()))
+    if (!CollisionTrigger::ProjectileCollisionChecks(m_FirstFrame, m_Context, hit, m_LayerMask, width, depth, forward,
+                                                     m_SweepRight, m_MotionInstance->PreviousPosition(),
+                                                     m_MotionInstance->DeltaDistance()))
         return;
     m_TriggerContextUsed = true;
     m_TriggerContext.m_Hit = ProjectileTrigger::CollisionInfo(hit);

@@ -159,6 +159,11 @@ private:
     Ref<BlobShadowBehaviour> m_BlobShadow;
     bool m_BlobShadowFound = false;
     Rect m_Bounds;
+    /// The sweep's forward and right axes, and the rotation that they were worked out from: a flight that keeps its
+    /// rotation works them out once. No rotation is the zero quaternion.
+    Quaternion m_SweepRotation{0, 0, 0, 0};
+    Vector3 m_SweepForward{0};
+    Vector3 m_SweepRight{0};
     /// The shape instance's extents, once a flight has measured them.
     Vector2 m_Extents{0, 0};
     bool m_ExtentsKnown = false;
