@@ -1,6 +1,7 @@
 #include "combat/projectiles/projectile2.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "combat/projectiles/projectile_shape.h"
 #include "combat/stats/applied_stats.h"
@@ -71,7 +72,7 @@ const Projectile2::TriggerEntry& Projectile2::GetTriggerInstance(int index) cons
     return At(m_TriggerInstances, index - added);
 }
 
-Vector3 Projectile2::GetMotionMutators(float deltaT) {
+Vector3 Projectile2::SumMutators(float deltaT) {
     Vector3 sum{0};
     for (size_t i = 0; i < m_MutatorInstances.size(); ++i)
         sum += m_MutatorInstances[i]->GetMutationValue(*this, m_MotionMutators[i].m_Values, deltaT);
@@ -143,6 +144,7 @@ void Projectile2::Setup(const Ref<Projectile2>& source, const ProjectileContext&
         m_ShapeInstance->Play(m_ShapeValues, *this);
         MeasureShape();
     }
+    m_MotionInstance->Begin(*GetTransform());
     m_MotionInstance->Initialize(*this, m_MotionValues);
     for (size_t i = 0; i < m_MutatorInstances.size(); ++i)
         m_MutatorInstances[i]->Initialize(*this, m_MotionMutators[i].m_Values);
@@ -184,7 +186,7 @@ void Projectile2::OnUpdate() {
         m_ShapeInstance->UpdateShape(m_ShapeValues, *this);
         MeasureShape();
     }
-    m_TriggerContext.Clear();
+    if (std::exchange(m_TriggerContextUsed, false)) m_TriggerContext.Clear();
     if (m_TimeSlice < 1 && m_Active && m_LayerMask != 0) {
         m_TimeSlice = TIME_SLICES;
         RunCollisionSweep();
@@ -221,6 +223,7 @@ void Projectile2::OnUpdate() {
 void Projectile2::EvaluateTriggers() {
     const Ref<engine::Transform>& transform = GetTransform();
     const Vector3 before = transform->Position();
+    m_TriggerContextUsed = true;
     ForEachTrigger([this](const TriggerEntry& entry) { entry.Evaluate(*this, m_TriggerContext); });
     if (m_TriggerContext.IsStop()) return;
     if (engine::SqrMagnitude(transform->Position() - before) < 0.0001f)
@@ -238,13 +241,18 @@ void Projectile2::RunCollisionSweep() {
     const float width = horizontal ? 2 * extents.y + extents.x : 2 * extents.y;
     const float depth = horizontal ? 2 * extents.y : 2 * extents.y + extents.x;
     const Ref<engine::Transform>& transform = GetTransform();
-    const Quaternion rotation = transform->Rotation();
-    const Vector3 forward = rotation * engine::Axis::Forward;
+    if (const Quaternion rotation = m_MotionInstance->Rotation(*transform); rotation != m_SweepRotation) {
+        m_SweepRotation = rotation;
+        m_SweepForward = rotation * engine::Axis::Forward;
+        m_SweepRight = rotation * engine::Axis::Right;
+    }
+    const Vector3 forward = m_SweepForward;
     engine::RaycastHit hit;
-    if (!CollisionTrigger::ProjectileCollisionChecks(
-            m_FirstFrame, m_Context, hit, m_LayerMask, width, depth, forward, rotation * engine::Axis::Right,
-            m_MotionInstance->PreviousPosition(), m_MotionInstance->DeltaDistance()))
+    if (!CollisionTrigger::ProjectileCollisionChecks(m_FirstFrame, m_Context, hit, m_LayerMask, width, depth, forward,
+                                                     m_SweepRight, m_MotionInstance->PreviousPosition(),
+                                                     m_MotionInstance->DeltaDistance()))
         return;
+    m_TriggerContextUsed = true;
     m_TriggerContext.m_Hit = ProjectileTrigger::CollisionInfo(hit);
     // The hit that a warhead applies counts the unit in the flight's context.
     if (const Ref<CombatUnit>& unit = m_TriggerContext.m_Hit->unit) m_TriggerContext.m_UnitsHit.push_back(unit);

@@ -78,7 +78,7 @@ public:
     const TriggerEntry& GetTriggerInstance(int index) const;
     void AddHitUnit(const CombatUnit& taker) { m_Context.HitContext.AddHitUnit(taker); }
     /// The sum of the mutators' offsets for this step.
-    Vector3 GetMotionMutators(float deltaT);
+    Vector3 GetMotionMutators(float deltaT) { return m_MutatorInstances.empty() ? Vector3{0} : SumMutators(deltaT); }
     /// The first warhead entry of kind `T` under the template's own triggers.
     template <class T>
     bool TryGetWarhead(const Warhead::WarheadForList*& entry) const {
@@ -115,6 +115,7 @@ protected:
 private:
     template <class Visit>
     void ForEachTrigger(Visit visit);
+    Vector3 SumMutators(float deltaT);
     /// The giver's context for a new flight, its stats copied into `m_FlightStats`.
     ProjectileContext CopyContext(const ProjectileContext& context);
     const Ref<BlobShadowBehaviour>& BlobShadow();
@@ -143,6 +144,9 @@ private:
     std::vector<TriggerEntry> m_TriggerInstances;
     std::vector<IProjectileTriggerSource::Entry> m_AddedTriggers;
     ProjectileTrigger::TriggerContext m_TriggerContext;
+    /// Something may have been written into the trigger context since it was last cleared: only the sweep's hit and
+    /// the triggers write into it.
+    bool m_TriggerContextUsed = true;
     Ref<CombatUnit> m_Target;
     Ref<Projectile2> m_Source;
     Ref<SOHit> m_Hit;
@@ -155,6 +159,11 @@ private:
     Ref<BlobShadowBehaviour> m_BlobShadow;
     bool m_BlobShadowFound = false;
     Rect m_Bounds;
+    /// The sweep's forward and right axes, and the rotation that they were worked out from: a flight that keeps its
+    /// rotation works them out once. No rotation is the zero quaternion.
+    Quaternion m_SweepRotation{0, 0, 0, 0};
+    Vector3 m_SweepForward{0};
+    Vector3 m_SweepRight{0};
     /// The shape instance's extents, once a flight has measured them.
     Vector2 m_Extents{0, 0};
     bool m_ExtentsKnown = false;

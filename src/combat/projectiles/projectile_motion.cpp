@@ -39,26 +39,46 @@ constexpr float SAME_WAY = 1e-10f;
 
 void ProjectileMotion::UpdatePosition(Projectile2& projectile, float deltaT) {
     const Ref<engine::Transform>& transform = projectile.GetTransform();
-    m_Direction = transform->Forward();
+    const Quaternion start = transform->Rotation();
+    Quaternion rotation = start;
     m_PreviousPosition = transform->Position();
+    const uint64_t before = engine::Transform::LatestPoseStamp();
     const Vector3 next = InternalUpdatePosition(projectile, deltaT) + projectile.GetMotionMutators(deltaT);
+    // A step that moved no transform (a rotating motion turns the projectile) left the rotation as it was read; a
+    // change of position does not turn it.
+    if (engine::Transform::LatestPoseStamp() != before) rotation = transform->Rotation();
     transform->SetPosition(next);
     m_CurrentPosition = next;
     const Vector3 step = m_CurrentPosition - m_PreviousPosition;
     const float length = engine::Magnitude(step);
     m_DeltaDistance = length < EPSILON ? EPSILON : length;
-    if (length > EPSILON) m_Direction = step / length;
-    if (projectile.UpdateRotation()) FaceDirection(*transform);
+    // Without a step to speak of, the way is the one that the projectile faced before it.
+    m_Direction = length > EPSILON ? step / length : start * engine::Axis::Forward;
+    const bool turned = projectile.UpdateRotation() && FaceDirection(*transform, rotation);
+    m_Rotation = rotation;
+    m_PlacedStamp = turned ? 0 : engine::Transform::LatestPoseStamp();
     Core::DebugUtil::DrawLine2(QuorDebugOptions::DrawProjectiles, m_PreviousPosition, m_CurrentPosition, Color::Cyan,
                                Projectile2::DEBUG_DRAW_DURATION);
 }
 
-void ProjectileMotion::FaceDirection(engine::Transform& transform) {
-    if (engine::SqrMagnitude(m_Direction - m_FacedDirection) < SAME_WAY && transform.Rotation() == m_FacedRotation)
-        return;
+void ProjectileMotion::Begin(const engine::Transform& transform) {
+    m_FacedRotation = transform.Rotation();
+    m_FacedDirection = m_FacedRotation * engine::Axis::Forward;
+    m_PlacedStamp = 0;
+}
+
+Quaternion ProjectileMotion::Rotation(const engine::Transform& transform) const {
+    if (m_PlacedStamp != 0 && m_PlacedStamp == engine::Transform::LatestPoseStamp()) return m_Rotation;
+    return transform.Rotation();
+}
+
+bool ProjectileMotion::FaceDirection(engine::Transform& transform, Quaternion rotation) {
+    if (engine::SqrMagnitude(m_Direction - m_FacedDirection) < SAME_WAY && rotation == m_FacedRotation) return false;
     m_FacedDirection = m_Direction;
     m_FacedRotation = Core::Util::SafeLookRotation(m_Direction);
+    // Set under a parent, the world rotation that it gives is not known without a read.
     transform.SetRotation(m_FacedRotation);
+    return true;
 }
 
 void ProjectileMotionStraight::AddEditorDefaultValues(std::vector<SODefinableValue>& list) {
@@ -69,6 +89,8 @@ void ProjectileMotionStraight::AddEditorDefaultValues(std::vector<SODefinableVal
 void ProjectileMotionStraight::Initialize(Projectile2& projectile, const SODefinableValues& values) {
     m_Forward = projectile.GetTransform()->Forward();
     m_Delay = values.GetFloat(DELAY, projectile.Stats());
+    m_SpeedKnown = values.FloatIsConstant(SPEED);
+    if (m_SpeedKnown) m_Speed = values.GetFloat(SPEED, nullptr);
 }
 
 Vector3 ProjectileMotionStraight::InternalUpdatePosition(Projectile2& projectile, float deltaT) {
@@ -77,7 +99,7 @@ Vector3 ProjectileMotionStraight::InternalUpdatePosition(Projectile2& projectile
         m_Delay -= deltaT;
         if (m_Delay > EPSILON) return position;
     }
-    float speed = projectile.MotionValues().GetFloat(SPEED, projectile.Stats());
+    float speed = m_SpeedKnown ? m_Speed : projectile.MotionValues().GetFloat(SPEED, projectile.Stats());
     if (m_Realtime) {
         const float scale = engine::Time::TimeScale();
         if (scale > EPSILON) speed /= scale;

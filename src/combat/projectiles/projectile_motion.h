@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <vector>
 
 #include "combat/projectiles/projectile_so.h"
@@ -17,6 +18,12 @@ public:
     void Initialize(Projectile2& projectile, const SODefinableValues& values) override {}
     /// Moves the projectile by one step of `deltaT` seconds, mutators included, and turns it when it turns.
     void UpdatePosition(Projectile2& projectile, float deltaT);
+    /// At the start of each flight, after the spawn has placed and turned the projectile: the way that it faces counts
+    /// as the way that it was turned to, so a first step along it does not turn it again.
+    void Begin(const engine::Transform& transform);
+    /// The projectile's world rotation: the one that the last update left it with, while no transform anywhere has
+    /// moved since, and otherwise read from `transform`.
+    Quaternion Rotation(const engine::Transform& transform) const;
 
     Vector3 PreviousPosition() const { return m_PreviousPosition; }
     Vector3 CurrentPosition() const { return m_CurrentPosition; }
@@ -28,9 +35,9 @@ protected:
     virtual Vector3 InternalUpdatePosition(Projectile2& projectile, float deltaT) = 0;
 
 private:
-    /// Turns the projectile to face `m_Direction`, unless it faces the way that it was last turned to and nothing
-    /// else has turned it since.
-    void FaceDirection(engine::Transform& transform);
+    /// Turns the projectile, whose world rotation is `rotation`, to face `m_Direction`, unless it faces the way that it
+    /// was last turned to and nothing else has turned it since. True when it was turned.
+    bool FaceDirection(engine::Transform& transform, Quaternion rotation);
 
     Vector3 m_PreviousPosition{0};
     Vector3 m_CurrentPosition{0};
@@ -39,6 +46,10 @@ private:
     /// The way that the projectile was last turned to face, and the rotation that it was given for it.
     Vector3 m_FacedDirection{0};
     Quaternion m_FacedRotation{1, 0, 0, 0};
+    /// The world rotation that the last update left, and the latest pose stamp of all transforms just after it; a
+    /// stamp of 0 means that the rotation was set, and is not known without a read.
+    Quaternion m_Rotation{1, 0, 0, 0};
+    uint64_t m_PlacedStamp = 0;
 };
 
 /// A small offset added to a motion's step.
@@ -80,6 +91,9 @@ private:
     bool m_Realtime = false;
     Vector3 m_Forward{0};
     float m_Delay = 0;
+    /// The flight's speed, when it is a plain number that no stat changes; otherwise it is read at each step.
+    float m_Speed = 0;
+    bool m_SpeedKnown = false;
 };
 
 /// The straight motion under another name, for shots fired at an angle.

@@ -31,8 +31,10 @@ void TrailShape::AddEditorDefaultValues(std::vector<SODefinableValue>& list) {
 }
 
 void TrailShape::SpawnArt(const SODefinableValues& values, Projectile2& projectile) {
+    // The art made at the first flight serves every later one: those read no value.
+    if (m_ArtInstance) return;
     const Ref<engine::SceneObject> art = values.GetSceneObject(PROJECTILE_ART);
-    if (!art || m_ArtInstance) return;
+    if (!art) return;
     m_ArtInstance = Instantiate(art, projectile.GetTransform());
     m_ArtInstance->GetComponentsInChildren(true, m_ArtRenderers);
     m_ArtInstance->GetTransform()->SetLocalPosition(Vector3{0});

@@ -32,7 +32,23 @@ QUOR_REGISTER(CollisionTrigger) {
 
 namespace {
 constexpr float EPSILON = 0.00001f;
+
+/// The rays of a sweep go to the world a few at a time, each batch with one look into the broadphase.
+constexpr int BATCH = 8;
+
+/// A batch's origins and what each of its rays met: made once, as a sweep runs at every update of every flight and
+/// never inside another. The world's parallel cast clears the hits that it is given; a sweep lets go of those it met
+/// before it returns, so that no collider is held past it.
+struct SweepBatch {
+    std::array<Vector3, BATCH> Froms;
+    std::array<engine::RaycastHit, BATCH> Hits;
+};
+
+SweepBatch& Batch() {
+    static auto& batch = *new SweepBatch;
+    return batch;
 }
+} // namespace
 
 ProjectileCollisionInfo::ProjectileCollisionInfo(const engine::RaycastHit& hit)
     : collider(hit.Collider), point(hit.Point), normal(hit.Normal) {
@@ -131,10 +147,9 @@ bool CollisionTrigger::RunCollisionChecks(engine::RaycastHit& hit, int32_t mask,
     bool found = false;
     float chosenOffset = 0;
     const Vector3 start = origin - right * (width / 2);
-    // The rays go to the world a few at a time, each batch with one look into the broadphase.
-    constexpr int BATCH = 8;
-    std::array<Vector3, BATCH> froms;
-    std::array<engine::RaycastHit, BATCH> rayHits;
+    SweepBatch& batch = Batch();
+    std::array<Vector3, BATCH>& froms = batch.Froms;
+    std::array<engine::RaycastHit, BATCH>& rayHits = batch.Hits;
     for (int first = 0; first <= rays; first += BATCH) {
         const int count = std::min(BATCH, rays + 1 - first);
         for (int k = 0; k < count; ++k) {
@@ -146,7 +161,7 @@ bool CollisionTrigger::RunCollisionChecks(engine::RaycastHit& hit, int32_t mask,
                                              std::span(rayHits.data(), count)) == 0)
             continue;
         for (int k = 0; k < count; ++k) {
-            const engine::RaycastHit& rayHit = rayHits[k];
+            engine::RaycastHit& rayHit = rayHits[k];
             if (!rayHit.Collider) continue;
             const float offset = std::abs(engine::Dot(right, rayHit.Point - origin));
             const bool nearer = rayHit.Distance < hit.Distance;
@@ -156,6 +171,7 @@ bool CollisionTrigger::RunCollisionChecks(engine::RaycastHit& hit, int32_t mask,
                 chosenOffset = offset;
                 found = true;
             }
+            rayHit.Collider = nullptr;
         }
     }
     return found;

@@ -39,6 +39,8 @@ public:
     ValueType Type() const { return m_ValueType; }
     int IntValue(const Ref<AppliedStats>& stats) const { return m_Int.GetValue(stats); }
     float FloatValue(const Ref<AppliedStats>& stats) const { return m_Float.GetValue(stats); }
+    /// `FloatValue` gives the same number whatever the stats: it names no stat and has no modifiers.
+    bool FloatIsConstant() const { return !m_Float.Assigned() && m_Float.GetMods().empty(); }
     bool BoolValue(const Ref<AppliedStats>& stats) const { return IntValue(stats) > 0; }
     const std::string& StringValue() const { return m_String; }
     Vector2 GetVector2() const { return m_Vector2; }
@@ -95,6 +97,8 @@ public:
         return Resolve(constant).FloatValue(stats);
     }
     bool GetBool(Constant constant, const Ref<AppliedStats>& stats) const { return Resolve(constant).BoolValue(stats); }
+    /// Whether `GetFloat` of the constant reads the same number whatever the stats, so that a reader may keep it.
+    bool FloatIsConstant(Constant constant) const { return Resolve(constant).FloatIsConstant(); }
     std::string GetString(Constant constant) const { return Resolve(constant).StringValue(); }
     Vector2 GetVector2(Constant constant) const { return Resolve(constant).GetVector2(); }
     Ref<engine::SceneObject> GetSceneObject(Constant constant) const { return Resolve(constant).SceneObjectValue(); }
