@@ -275,7 +275,9 @@ private:
         const Value field = fields[index]->Of(record);
         const TypeKind kind = field.GetType().Kind();
         const bool onlyItem = (kind == TypeKind::List || kind == TypeKind::Set) && !json.IsArray();
-        Step([&] { Read(onlyItem ? Json::Array({json}) : json, field); }, [&] { return std::string(key); });
+        const Json list = onlyItem ? Json::Array({json}) : Json();
+        const Json& value = onlyItem ? list : json;
+        Step([&] { Read(value, field); }, [&] { return std::string(key); });
         for (size_t i = 0; i < fields.size(); ++i) {
             if (MayBeAbsent(*fields[i]) || FindField(fields, key, i, m_Options.LooseKeys) == static_cast<int>(i)) continue;
             throw SerializationException(fields[i]->JsonKey(), "is missing");
