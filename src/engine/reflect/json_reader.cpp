@@ -279,7 +279,8 @@ private:
         const Json& value = onlyItem ? list : json;
         Step([&] { Read(value, field); }, [&] { return std::string(key); });
         for (size_t i = 0; i < fields.size(); ++i) {
-            if (MayBeAbsent(*fields[i]) || FindField(fields, key, i, m_Options.LooseKeys) == static_cast<int>(i)) continue;
+            if (MayBeAbsent(*fields[i]) || FindField(fields, key, i, m_Options.LooseKeys) == static_cast<int>(i))
+                continue;
             throw SerializationException(fields[i]->JsonKey(), "is missing");
         }
     }

@@ -130,8 +130,10 @@ Json ExpandPadding(const Json& json) {
         return Json::Object({{"Left", sides[0]}, {"Bottom", sides[1]}, {"Right", sides[2]}, {"Top", sides[3]}});
     }
     const Vector2 pair = PairOf(json);
-    return Json::Object(
-        {{"Left", NumberJson(pair.x)}, {"Bottom", NumberJson(pair.y)}, {"Right", NumberJson(pair.x)}, {"Top", NumberJson(pair.y)}});
+    return Json::Object({{"Left", NumberJson(pair.x)},
+                         {"Bottom", NumberJson(pair.y)},
+                         {"Right", NumberJson(pair.x)},
+                         {"Top", NumberJson(pair.y)}});
 }
 
 } // namespace

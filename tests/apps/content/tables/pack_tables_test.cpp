@@ -69,8 +69,8 @@ TEST_F(PackTablesTest, SheetsBecomeBundlesThatAnswerLookUps) {
 
 TEST_F(PackTablesTest, TablesAnswerOnceTheirBundleForgetsTheirAssets) {
     m_Folder.MustBuild();
-    const auto bundle = engine::AssetBundle::LoadFromFile(
-        m_Folder.Output() / "host/Android/AndroidDataABM" / StaticDataConfig::GetVariantAssetBundleName("Sale"));
+    const auto bundle = engine::AssetBundle::LoadFromFile(m_Folder.Output() / "host/Android/AndroidDataABM" /
+                                                          StaticDataConfig::GetVariantAssetBundleName("Sale"));
     const std::string name = StaticDataConfig::GetVariantDBMasterName("Sale");
     const auto master = bundle->LoadAsset<DBMasterSO>(name);
     DBManager::Initialize("Sale", master->DataSOs());
