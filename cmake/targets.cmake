@@ -19,7 +19,7 @@ endfunction()
 
 # A program. Programs differ only in src/build_config.cpp, so another flavour is a re-link.
 function(quor_program name)
-    cmake_parse_arguments(PARSE_ARGV 1 arg "EDITOR" "FLAVOUR;HEADERS" "SOURCES;OBJECTS")
+    cmake_parse_arguments(PARSE_ARGV 1 arg "EDITOR" "FLAVOUR;HEADERS;LAUNCH_ORDER" "SOURCES;OBJECTS")
     list(GET arg_SOURCES 0 first)
     get_filename_component(first "${first}" ABSOLUTE)
     if(NOT EXISTS "${first}")
@@ -40,4 +40,12 @@ function(quor_program name)
     add_executable(${name} ${arg_SOURCES})
     target_link_libraries(${name} PRIVATE ${name}-config ${arg_OBJECTS} libraries)
     target_precompile_headers(${name} REUSE_FROM ${arg_HEADERS})
+    # A list of functions to put first, as scripts/launch-order writes it. Names that the code no longer has are passed
+    # over, so a list that lags behind the code only orders less of it.
+    if(arg_LAUNCH_ORDER AND QUOR_ORDERING_LINKER)
+        set(order "${PROJECT_SOURCE_DIR}/${arg_LAUNCH_ORDER}")
+        target_link_options(${name} PRIVATE "--ld-path=${QUOR_ORDERING_LINKER}"
+            "LINKER:--symbol-ordering-file=${order}" LINKER:--no-warn-symbol-ordering)
+        set_property(TARGET ${name} APPEND PROPERTY LINK_DEPENDS "${order}")
+    endif()
 endfunction()

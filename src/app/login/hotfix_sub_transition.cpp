@@ -8,9 +8,11 @@
 #include "content/bundles/abms.h"
 #include "content/bundles/content_abm.h"
 #include "content/bundles/data_abm.h"
+#include "content/bundles/loaded_asset_bundle.h"
 #include "content/loaders/bundle_download_service.h"
 #include "core/logging/debug_util.h"
 #include "core/pools/collection_pool.h"
+#include "data/tables/db_base.h"
 #include "data/tables/db_master.h"
 #include "data/values/global_tunables.h"
 #include "data/variants/data_variant_director.h"
@@ -108,8 +110,21 @@ Routine HotfixSubTransition::LoadTables() {
         throw engine::InvalidOperationException("Cannot log in: there are no tables for the data variant " + variant);
     Log("Finished loading data assets");
     DBManager::Initialize(variant, master->DataSOs());
+    ForgetTableAssets(handle->GetBundleName(), master);
     Log("Finished initializing data");
     BootstrapAnalytics::EndStep(BootstrapAnalytics::STEP_INIT_DATA_ASSETS);
+}
+
+void HotfixSubTransition::ForgetTableAssets(const std::string& bundleName, const Ref<DBMasterSO>& master) {
+    // The registry made its own copies of the tables, so the bundle need not keep the master asset and the tables
+    // that it lists: a later login builds them anew from the bundle. The data sources stay, as the copies share their
+    // rows.
+    const Ref<LoadedAssetBundle> bundle = DataABM::Instance()->GetLoadedAssetBundle(bundleName);
+    if (!bundle) return;
+    for (const Ref<DBSO>& asset : master->DataSOs()) {
+        if (Is<DBBase>(asset)) bundle->Forget(asset);
+    }
+    bundle->Forget(master);
 }
 
 void HotfixSubTransition::InitializePurchases() {

@@ -82,6 +82,14 @@ std::vector<Ref<Object>> LoadedAssetBundle::Remember(std::vector<Ref<Object>> as
     return assets;
 }
 
+void LoadedAssetBundle::Forget(const Ref<Object>& asset) {
+    if (!asset) return;
+    for (auto entry = m_Objects.begin(); entry != m_Objects.end();) {
+        entry = entry->second == asset ? m_Objects.erase(entry) : std::next(entry);
+    }
+    if (m_AssetBundle) m_AssetBundle->Forget(*asset);
+}
+
 void LoadedAssetBundle::Update() {
     std::erase_if(m_RequestList, [this](const auto& entry) {
         const auto& [name, request] = entry;

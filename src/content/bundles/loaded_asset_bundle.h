@@ -46,6 +46,9 @@ public:
         return asset ? AssetBundleUtil::Deserialize<T>(*asset) : nullptr;
     }
 
+    /// Lets go of an asset taken from it, which is built anew if it is asked for again. It is not destroyed.
+    void Forget(const Ref<Object>& asset);
+
     void Update();
     bool CanUnload() const { return m_RequestList.empty(); }
     /// Destroys everything that was loaded from it.

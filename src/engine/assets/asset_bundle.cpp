@@ -291,6 +291,12 @@ bool AssetBundle::ReleaseUnusedAssets() {
     return released;
 }
 
+void AssetBundle::Forget(const Object& asset) {
+    for (Entry& entry : m_Entries) {
+        if (entry.Loaded.Get() == &asset) entry.Loaded = nullptr;
+    }
+}
+
 void AssetBundle::Unload(bool destroyLoadedObjects) {
     const Ref<AssetBundle> self = this;
     m_Archive.reset();

@@ -112,6 +112,8 @@ public:
     std::vector<Ref<SceneObject>> BuildScene(std::string_view name);
     /// Forgets the assets that nothing else refers to; false when there were none.
     bool ReleaseUnusedAssets();
+    /// Lets go of an asset that it loaded, which is built anew if it is asked for again.
+    void Forget(const Object& asset);
 
     /// Raised when an entry turns out to be unreadable, a document does not parse, or a scene cannot be built.
     Event<> Damaged;

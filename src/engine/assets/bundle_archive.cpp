@@ -102,12 +102,14 @@ zip_t* OpenSource(zip_source_t* source, int flags, ZipError& error) {
     return zip;
 }
 
-template <class Consume>
-void ReadEntry(zip_t* zip, zip_uint64_t index, Consume consume) {
+/// `expect` hears the size that the entry states, before any of it is read.
+template <class Consume, class Expect = void (*)(size_t)>
+void ReadEntry(zip_t* zip, zip_uint64_t index, Consume consume, Expect expect = [](size_t) {}) {
     zip_stat_t stat;
     if (zip_stat_index(zip, index, 0, &stat) != 0) Fail(zip_strerror(zip));
     if (stat.size > MAX_ENTRY_SIZE) Fail("an entry is too large");
     if (stat.comp_method != ZIP_CM_STORE && stat.comp_method != ZIP_CM_DEFLATE) Fail("unknown compression");
+    expect(static_cast<size_t>(stat.size));
     const std::unique_ptr<zip_file_t, decltype(&zip_fclose)> file(zip_fopen_index(zip, index, 0), &zip_fclose);
     if (!file) Fail(zip_strerror(zip));
 
@@ -146,8 +148,11 @@ std::string ReadSource(zip_source_t* source) {
 }
 
 std::string ReadWhole(zip_t* zip, zip_uint64_t index) {
+    // Reserved at the size the entry states, where growing by appends would hold up to twice that: a scene's text is
+    // held while its document is parsed, at the peak of a launch.
     std::string contents;
-    ReadEntry(zip, index, [&](std::string_view chunk) { contents += chunk; });
+    ReadEntry(
+        zip, index, [&](std::string_view chunk) { contents += chunk; }, [&](size_t size) { contents.reserve(size); });
     return contents;
 }
 

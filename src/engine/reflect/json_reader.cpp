@@ -4,6 +4,7 @@
 
 #include "engine/base/strings.h"
 #include "engine/reflect/enum.h"
+#include "engine/reflect/field_shorthand.h"
 #include "engine/reflect/marks.h"
 #include "engine/reflect/serializer.h"
 
@@ -110,7 +111,8 @@ public:
     Ref<Object> ReadTarget(const Json& json, const Type& declared) const {
         if (json.IsNull()) return nullptr;
         const bool byReference = declared.FindInheritedMark<ByReference>();
-        const bool hasOwnForm = !byReference && (FindShorthand(declared) || declared.Operations().FromJson);
+        const bool hasOwnForm = !byReference && (FindShorthand(declared) || declared.Operations().FromJson ||
+                                                 declared.FindInheritedMark<FieldShorthand>());
         if (!json.IsObject() && !hasOwnForm) {
             if (!m_Options.Resolve) FailKind(json, "an object");
             return m_Options.Resolve(json, declared);
@@ -232,7 +234,10 @@ private:
     }
 
     void ReadRecord(const Json& json, const Value& record) const {
-        if (const auto expand = FindShorthand(record.GetType())) {
+        const auto* shorthand = json.IsObject() ? nullptr : record.GetType().FindInheritedMark<FieldShorthand>();
+        if (shorthand) {
+            ReadShorthandField(json, shorthand->Key, record);
+        } else if (const auto expand = FindShorthand(record.GetType())) {
             ReadFields(expand(json), record);
         } else {
             ReadFields(json, record);
@@ -261,10 +266,33 @@ private:
         for (size_t i = inOrder; i < fields.size(); ++i) RequirePresence(json, fields, i);
     }
 
+    /// As `ReadFields` reads an object whose one member is the value under that key.
+    void ReadShorthandField(const Json& json, std::string_view key, const Value& record) const {
+        const Type& type = record.GetType();
+        const auto& fields = type.Fields();
+        const int index = FindField(fields, key, 0, false);
+        if (index < 0) Fail(fmt::format("{} has no field {} for its shorthand", type.Name(), key));
+        const Value field = fields[index]->Of(record);
+        const TypeKind kind = field.GetType().Kind();
+        const bool onlyItem = (kind == TypeKind::List || kind == TypeKind::Set) && !json.IsArray();
+        const Json list = onlyItem ? Json::Array({json}) : Json();
+        const Json& value = onlyItem ? list : json;
+        Step([&] { Read(value, field); }, [&] { return std::string(key); });
+        for (size_t i = 0; i < fields.size(); ++i) {
+            if (MayBeAbsent(*fields[i]) || FindField(fields, key, i, m_Options.LooseKeys) == static_cast<int>(i))
+                continue;
+            throw SerializationException(fields[i]->JsonKey(), "is missing");
+        }
+    }
+
+    bool MayBeAbsent(const Field& field) const {
+        const bool optional = m_Options.AllowAbsent || field.HasMark<NotWritten>() || field.HasMark<OmitWhenEmpty>();
+        return optional && !field.HasMark<Required>();
+    }
+
     void RequirePresence(const Json& json, const std::vector<const Field*>& fields, size_t index) const {
         const Field& field = *fields[index];
-        const bool optional = m_Options.AllowAbsent || field.HasMark<NotWritten>() || field.HasMark<OmitWhenEmpty>();
-        if (optional && !field.HasMark<Required>()) return;
+        if (MayBeAbsent(field)) return;
         const bool present = std::ranges::any_of(json.Members(), [&](const Json::Member& member) {
             return FindField(fields, member.first, index, m_Options.LooseKeys) == static_cast<int>(index);
         });

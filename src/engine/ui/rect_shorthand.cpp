@@ -46,8 +46,14 @@ float NumberOf(const Json& json) {
     return static_cast<float>(json.AsDouble());
 }
 
+/// What it writes is read back into floats at once, which a double made from a float gives back exactly: a float's
+/// `Json` would look for its shortest text first.
+Json NumberJson(float number) {
+    return static_cast<double>(number);
+}
+
 Json ToArray(Vector2 vector) {
-    return Json::Array({vector.x, vector.y});
+    return Json::Array({NumberJson(vector.x), NumberJson(vector.y)});
 }
 
 /// Removes a member, whatever its case, and gives its value.
@@ -124,7 +130,10 @@ Json ExpandPadding(const Json& json) {
         return Json::Object({{"Left", sides[0]}, {"Bottom", sides[1]}, {"Right", sides[2]}, {"Top", sides[3]}});
     }
     const Vector2 pair = PairOf(json);
-    return Json::Object({{"Left", pair.x}, {"Bottom", pair.y}, {"Right", pair.x}, {"Top", pair.y}});
+    return Json::Object({{"Left", NumberJson(pair.x)},
+                         {"Bottom", NumberJson(pair.y)},
+                         {"Right", NumberJson(pair.x)},
+                         {"Top", NumberJson(pair.y)}});
 }
 
 } // namespace
@@ -147,8 +156,8 @@ Json ExpandRectShorthand(const Json& json) {
         fields.Set("m_Pivot", ToArray(anchoring.Pivot));
     }
     for (size_t axis = 0; axis < 2; ++axis) {
-        if (position[axis]) fields.Set(PositionKeys[axis], *position[axis]);
-        if (size[axis]) fields.Set(SizeKeys[axis], *size[axis]);
+        if (position[axis]) fields.Set(PositionKeys[axis], NumberJson(*position[axis]));
+        if (size[axis]) fields.Set(SizeKeys[axis], NumberJson(*size[axis]));
     }
     return fields;
 }

@@ -3,15 +3,13 @@
 #include "core/pools/collection_pool.h"
 #include "core/time/chrono.h"
 #include "core/util/util.h"
-#include "engine/base/json.h"
 #include "engine/base/log.h"
+#include "engine/reflect/field_shorthand.h"
 #include "engine/reflect/register.h"
 #include "engine/scene/scene_object.h"
 #include "engine/scene/time.h"
 #include "ui/animation/rizev_event.h"
 #include "ui/animation/rizev_util.h"
-
-using engine::Json;
 
 QUOR_ENUM(RizevControllerMode, Solo, Alpha, Beta);
 
@@ -20,7 +18,7 @@ QUOR_REGISTER(RizevAdvanced) {
 }
 
 QUOR_REGISTER(RizevController) {
-    type.Shorthand([](const Json& json) { return json.IsObject() ? json : Json::Object({{"m_Animations", json}}); });
+    type.Mark(engine::FieldShorthand{"m_Animations"});
     QUOR_FIELDS(m_Mode, m_AlphaID, m_Animations, m_AnimationEvents, m_AdvancedSettings);
 }
 

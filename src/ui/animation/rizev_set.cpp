@@ -2,6 +2,7 @@
 
 #include "engine/base/json.h"
 #include "engine/base/strings.h"
+#include "engine/reflect/field_shorthand.h"
 #include "engine/reflect/register.h"
 #include "ui/animation/dererev.h"
 
@@ -31,12 +32,6 @@ Json ExpandStep(const Json& json) {
     return step;
 }
 
-/// A set is its list of steps, or the name of its only one.
-Json ExpandSet(const Json& json) {
-    if (json.IsObject()) return json;
-    return Json::Object({{"m_Animations", json.IsArray() ? json : Json::Array({json})}});
-}
-
 } // namespace
 
 QUOR_REGISTER(RizevTiming) {
@@ -52,8 +47,9 @@ QUOR_REGISTER(RizevReference) {
     QUOR_FIELDS(m_Animation);
 }
 
+// A set is its list of steps, or the name of its only one.
 QUOR_REGISTER(RizevSet) {
-    type.Shorthand(ExpandSet);
+    type.Mark(engine::FieldShorthand{"m_Animations"});
     QUOR_FIELDS(m_Animations);
 }
 

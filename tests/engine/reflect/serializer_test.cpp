@@ -2,6 +2,7 @@
 
 #include "engine/base/containers.h"
 #include "engine/reflect/cloner.h"
+#include "engine/reflect/field_shorthand.h"
 #include "engine/reflect/register.h"
 #include "support/engine_test.h"
 
@@ -60,6 +61,15 @@ struct Wand : Item {
     std::string m_Word;
 };
 
+struct Quiver : virtual Object {
+    std::vector<std::string> m_Arrows;
+    int m_Size = 0;
+};
+
+struct Bow {
+    Ref<Quiver> m_Quiver;
+};
+
 } // namespace sample
 
 QUOR_FLAG_ENUM(sample::Element, None, Fire, Ice);
@@ -77,6 +87,16 @@ QUOR_REGISTER(sample::Item) {
 QUOR_REGISTER(sample::Wand) {
     QUOR_FIELDS(m_Charges, m_Element, m_Range, m_Effects, m_Favourite, m_Damage);
     QUOR_FIELD(m_Word).Mark(sample::Secret{});
+}
+
+QUOR_REGISTER(sample::Quiver) {
+    type.Mark(engine::FieldShorthand{"m_Arrows"});
+    QUOR_FIELDS(m_Arrows, m_Size);
+}
+
+QUOR_REGISTER(sample::Bow) {
+    type.Mark(engine::FieldShorthand{"m_Quiver"});
+    QUOR_FIELDS(m_Quiver);
 }
 
 namespace {
@@ -122,6 +142,29 @@ TEST(SerializerTest, ErrorsNameTheField) {
     };
     for (const auto& [text, error] : cases) EXPECT_EQ(ErrorOf(text, ReadOptions::Authored()), error);
     EXPECT_EQ(ErrorOf(R"({"name": "Ash"})", {}), "m_Charges: is missing");
+}
+
+TEST(SerializerTest, ReadsAFieldShorthandAsItsOneField) {
+    const std::pair<const char*, std::vector<std::string>> forms[] = {
+        {R"(["a", "b"])", {"a", "b"}},
+        {R"("a")", {"a"}},
+        {R"({"m_Quiver": {"m_Arrows": ["a"], "m_Size": 2}})", {"a"}},
+        {R"({"m_Quiver": ["a", "b"]})", {"a", "b"}},
+    };
+    for (const auto& [text, arrows] : forms) {
+        EXPECT_EQ(FromJson<Bow>(Json::Parse(text), ReadOptions::Authored()).m_Quiver->m_Arrows, arrows) << text;
+    }
+
+    const auto errorOf = [](std::string_view text, const ReadOptions& options) {
+        try {
+            FromJson<Bow>(Json::Parse(text), options);
+        } catch (const engine::SerializationException& error) {
+            return std::string(error.what());
+        }
+        return std::string("no error");
+    };
+    EXPECT_EQ(errorOf("[1]", ReadOptions::Authored()), "m_Quiver.m_Arrows[0]: expected a text, found integer");
+    EXPECT_EQ(errorOf(R"(["a"])", {}), "m_Quiver.m_Size: is missing");
 }
 
 TEST(SerializerTest, ToleratesWhatAServerMaySend) {

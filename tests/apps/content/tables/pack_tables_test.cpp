@@ -67,6 +67,29 @@ TEST_F(PackTablesTest, SheetsBecomeBundlesThatAnswerLookUps) {
     EXPECT_TRUE(m_Folder.MustBuild().Written.empty());
 }
 
+TEST_F(PackTablesTest, TablesAnswerOnceTheirBundleForgetsTheirAssets) {
+    m_Folder.MustBuild();
+    const auto bundle = engine::AssetBundle::LoadFromFile(m_Folder.Output() / "host/Android/AndroidDataABM" /
+                                                          StaticDataConfig::GetVariantAssetBundleName("Sale"));
+    const std::string name = StaticDataConfig::GetVariantDBMasterName("Sale");
+    const auto master = bundle->LoadAsset<DBMasterSO>(name);
+    DBManager::Initialize("Sale", master->DataSOs());
+    for (const Ref<DBSO>& asset : master->DataSOs()) {
+        if (Is<DBBase>(asset)) bundle->Forget(*asset);
+    }
+    bundle->Forget(*master);
+    EXPECT_EQ(IDs(FruitDB::GetValues()), "fig lime");
+    EXPECT_EQ(RecipeDB::GetCollection("Jam")->m_Labels, "F!");
+
+    // Asked for again, the master is built anew, with tables of its own.
+    const auto again = bundle->LoadAsset<DBMasterSO>(name);
+    ASSERT_TRUE(again);
+    EXPECT_NE(again, master);
+    EXPECT_NE(again->DataSOs(), master->DataSOs());
+    DBManager::Initialize("Sale", again->DataSOs());
+    EXPECT_EQ(FruitDB::Get("fig")->m_Price, 1);
+}
+
 TEST_F(PackTablesTest, WritesServerFilesForEachVariant) {
     m_Folder.MustBuild();
     const Json fig = ServerFile("Variants/Sale/FruitData.json").Items().at(0);
