@@ -131,7 +131,12 @@ void AppliedStats::Initialize(const AppliedStats& copyStats) {
     m_Keys.assign(copyStats.m_Keys.begin(), copyStats.m_Keys.end());
     m_Slots.assign(copyStats.m_Slots.begin(), copyStats.m_Slots.end());
     m_Values.insert(m_Values.end(), copyStats.m_Values.begin(), copyStats.m_Values.end());
-    for (size_t i = 0; i < copyStats.m_Mods.size(); ++i) AddMod(static_cast<int>(i), copyStats.m_Mods[i].get());
+    // Most of a giver's stats carry no modifiers: their kept sets, emptied by the clear, stay as they are.
+    const size_t kept = m_Mods.size();
+    for (size_t i = 0; i < copyStats.m_Mods.size(); ++i) {
+        const AppliedStatModSet* mods = copyStats.m_Mods[i].get();
+        if (mods || i >= kept) AddMod(static_cast<int>(i), mods);
+    }
 }
 
 void AppliedStats::Clear() {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <limits>
 #include <type_traits>
 
@@ -73,9 +74,26 @@ struct Delivery {
         }
     }
 
+    /// The shared record as a `TData`, or null. A kind is routed with records of one class, run after run (every hit
+    /// is a `HitInstance`), and where a `TData` lies from the record's `Object` depends on that class alone: so the
+    /// class met last and that distance are kept, and a route of the same class adds it instead of a dynamic cast,
+    /// which walks the class tree from the virtual base. No map: a record of another class is cast and kept instead.
+    static TData* SharedOf(const RoutedRecord& record) {
+        static constexpr std::ptrdiff_t NotOne = std::numeric_limits<std::ptrdiff_t>::min();
+        thread_local constinit const std::type_info* lastClass = nullptr;
+        thread_local constinit std::ptrdiff_t lastOffset = NotOne;
+        char* const shared = reinterpret_cast<char*>(record.Shared);
+        if (record.Class != lastClass) {
+            TData* const cast = dynamic_cast<TData*>(record.Shared);
+            lastClass = record.Class;
+            lastOffset = cast ? reinterpret_cast<char*>(cast) - shared : NotOne;
+        }
+        return lastOffset == NotOne ? nullptr : reinterpret_cast<TData*>(shared + lastOffset);
+    }
+
     static bool Deliver(const std::vector<MessageHandler>& handlers, const RoutedRecord& record) {
         if constexpr (IsShared) {
-            const SharedRecord<TData> shared{Cast<TData>(record.Shared)};
+            const SharedRecord<TData> shared{SharedOf(record)};
             if (shared.Record.IsEmpty()) return false;
             CallAll(handlers, shared);
         } else {

@@ -227,6 +227,33 @@ TEST_F(AppliedStatsTest, ARecordFilledAgainFindsOnlyItsNewKeysAndARenamedStatRea
     EXPECT_FALSE(record->TryGetFloat(*speed, value));
 }
 
+TEST_F(AppliedStatsTest, ARecordCopiedAgainKeepsNoModifierOfAnEarlierCopy) {
+    const Ref<SOStatUnit> power = MakeStat("Power");
+    const Ref<SOStatUnit> speed = MakeStat("Speed");
+    const auto giver = [&](float speedMod) {
+        Ref<AppliedStats> stats = WithBase(10);
+        stats->Add("Speed", TunableValueRT(TunableValue(4.0f)));
+        if (speedMod != 0) stats->ModifyStat(*speed, Mod::Add, speedMod, Source::Gear);
+        return stats;
+    };
+    const Ref<AppliedStats> record = giver(5)->Copy();
+    EXPECT_EQ(record->GetFloat(*speed), 9);
+
+    // The same stats without the modifier, then fewer stats, then the same again: each copy reads as its source.
+    record->Initialize(*giver(0));
+    EXPECT_EQ(record->GetFloat(*speed), 4);
+    record->Initialize(*giver(5));
+    record->Initialize(*WithBase(3));
+    EXPECT_EQ(record->Count(), 1);
+    EXPECT_EQ(record->GetFloat(*power), 3);
+    record->ModifyStat(*speed, Mod::Add, 1, Source::Gear);
+    EXPECT_EQ(record->GetFloat(*speed), 1);
+    record->Initialize(*giver(0));
+    EXPECT_EQ(record->GetFloat(*speed), 4);
+    const AppliedStatModSet* mods = nullptr;
+    EXPECT_FALSE(record->TryGetMods(*speed, mods) && mods->Count() > 0);
+}
+
 TEST_F(AppliedStatsTest, AddingAKeyTwiceIsRefused) {
     const Ref<AppliedStats> stats = WithBase(1);
     EXPECT_THROW(stats->Add("Power", TunableValueRT::ONE), engine::ArgumentException);

@@ -27,6 +27,12 @@ struct Visitor : virtual Object, IMessageData {
     int Greetings = 0;
 };
 struct Courier : Visitor {};
+/// A visitor that lies elsewhere in its object than a plain one does.
+struct Luggage : virtual Object {
+    int Weight[5] = {};
+};
+struct Traveller : Luggage, Courier {};
+struct Parcel : virtual Object, IMessageData {};
 
 using enum DoorMessage::Type;
 
@@ -120,6 +126,24 @@ TEST_F(MessagingTest, TheFirstHandlerFixesTheRecordType) {
     EXPECT_FALSE(DoorMessage::Route(Opened, courier.Get()));
     EXPECT_THAT(TakeErrors(), ElementsAre(EndsWith("Expected Visitor is not assignable from received NullMessageData"),
                                           EndsWith("Expected Opened is not assignable from received Courier")));
+}
+
+TEST_F(MessagingTest, SharedRecordsOfClassesInTurnReachTheirHandlersAsTheirType) {
+    const Ref<Porter> porter = New<Porter>('a');
+    DoorMessage::RegisterAction(Knocked, Bind(porter, &Porter::GreetByReference));
+    const Ref<Visitor> visitor = New<Visitor>();
+    const Ref<Traveller> traveller = New<Traveller>();
+    const Ref<Parcel> parcel = New<Parcel>();
+    for (int round = 0; round < 2; ++round) {
+        EXPECT_TRUE(DoorMessage::Route(Knocked, visitor));
+        EXPECT_TRUE(DoorMessage::Route(Knocked, traveller));
+        EXPECT_TRUE(DoorMessage::Route(Knocked, traveller));
+        EXPECT_FALSE(DoorMessage::Route(Knocked, parcel));
+        EXPECT_FALSE(DoorMessage::Route(Knocked, parcel));
+    }
+    EXPECT_EQ(visitor->Greetings, 2);
+    EXPECT_EQ(traveller->Greetings, 4);
+    EXPECT_EQ(TakeErrors().size(), 4u);
 }
 
 TEST_F(MessagingTest, AFailingHandlerEndsTheRouteOnlyInDevelopment) {

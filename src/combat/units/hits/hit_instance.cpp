@@ -99,8 +99,7 @@ void HitInstance::OnDispose() {
     m_Info = nullptr;
 }
 
-void HitInstance::CheckDisposed(std::string_view operation) const {
-    if (!m_Disposed) return;
+void HitInstance::ReportDisposed(std::string_view operation) const {
     Core::DebugUtil::DevException(Concat("HitInstance.", operation, "() Trying to access disposed instance ",
                                          ToString(), " ", std::to_string(InstanceId())));
 }
@@ -137,32 +136,6 @@ void HitInstance::ApplyEffects() {
             effect.Source->Apply(*this);
         }
     }
-}
-
-void HitInstance::AddResult(HitResult result) {
-    CheckDisposed("AddResult");
-    m_Results |= HitResultBit(result);
-}
-
-void HitInstance::RemoveResult(HitResult result) {
-    CheckDisposed("RemoveResult");
-    m_Results &= ~HitResultBit(result);
-}
-
-bool HitInstance::HasResult(HitResult result) const {
-    CheckDisposed("HasResult");
-    return (m_Results & HitResultBit(result)) != 0;
-}
-
-bool HitInstance::HasResults(int mask) const {
-    CheckDisposed("HasResults");
-    return (m_Results & mask) != 0;
-}
-
-void HitInstance::AddResultDeltaHP(float deltaHp, float uncappedDeltaHp) {
-    CheckDisposed("AddResultDeltaHP");
-    m_ResultDeltaHealth += deltaHp;
-    m_UncappedDeltaHealth += uncappedDeltaHp;
 }
 
 std::string HitInstance::ResultsToString(int mask) {

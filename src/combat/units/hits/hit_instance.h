@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "combat/units/hits/hit_context.h"
@@ -56,12 +57,29 @@ public:
     /// Sorts the effects by priority, stably, and applies those the taker is not immune to.
     void ApplyEffects();
 
-    void AddResult(HitResult result);
-    void RemoveResult(HitResult result);
-    bool HasResult(HitResult result) const;
+    // A hit's effects and listeners ask and set its results many times over, so these are inline.
+    void AddResult(HitResult result) {
+        CheckDisposed("AddResult");
+        m_Results |= HitResultBit(result);
+    }
+    void RemoveResult(HitResult result) {
+        CheckDisposed("RemoveResult");
+        m_Results &= ~HitResultBit(result);
+    }
+    bool HasResult(HitResult result) const {
+        CheckDisposed("HasResult");
+        return (m_Results & HitResultBit(result)) != 0;
+    }
     /// Any bit of the mask.
-    bool HasResults(int mask) const;
-    void AddResultDeltaHP(float deltaHp, float uncappedDeltaHp);
+    bool HasResults(int mask) const {
+        CheckDisposed("HasResults");
+        return (m_Results & mask) != 0;
+    }
+    void AddResultDeltaHP(float deltaHp, float uncappedDeltaHp) {
+        CheckDisposed("AddResultDeltaHP");
+        m_ResultDeltaHealth += deltaHp;
+        m_UncappedDeltaHealth += uncappedDeltaHp;
+    }
 
     static std::string ResultsToString(int mask);
     std::string ToString() const override;
@@ -69,7 +87,10 @@ public:
 private:
     void OnDispose() override;
     /// Reports use after disposal; in a release build the operation still runs.
-    void CheckDisposed(std::string_view operation) const;
+    void CheckDisposed(std::string_view operation) const {
+        if (m_Disposed) ReportDisposed(operation);
+    }
+    void ReportDisposed(std::string_view operation) const;
 
     std::vector<HitEffect> m_Effects;
     HitContext m_Context;
