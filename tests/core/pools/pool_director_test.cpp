@@ -260,3 +260,35 @@ TEST(PoolFreeSetTest, FindsTheFirstSetBitFromAnIndex) {
     set.Set(130, true);
     EXPECT_EQ(set.First(), 130);
 }
+
+/// A walk goes on from the index after the one it visited, across words, and ends past the last set bit.
+TEST(PoolFreeSetTest, TheNextSetBitFollowsAVisitedIndex) {
+    PoolFreeSet set;
+    EXPECT_EQ(set.Next(0), -1);
+    for (const int index : {0, 63, 64, 190}) set.Set(index, true);
+    std::vector<int> visited;
+    for (int i = set.First(); i >= 0; i = set.Next(i + 1)) visited.push_back(i);
+    EXPECT_EQ(visited, (std::vector<int>{0, 63, 64, 190}));
+    EXPECT_EQ(set.Next(191), -1);
+    EXPECT_EQ(set.Next(1000), -1);
+}
+
+/// Every clear index below the count is visited once, those past the stored words too, though the visits free some.
+TEST(PoolFreeSetTest, VisitsTheClearIndicesWhileTheyAreFreed) {
+    PoolFreeSet set;
+    for (const int index : {1, 2, 66}) set.Set(index, true);
+    std::vector<int> visited;
+    set.ForEachClear(140, [&](int index) {
+        visited.push_back(index);
+        set.Set(index, true);
+    });
+    std::vector<int> expected;
+    for (int index = 0; index < 140; ++index) {
+        if (index != 1 && index != 2 && index != 66) expected.push_back(index);
+    }
+    EXPECT_EQ(visited, expected);
+    EXPECT_EQ(set.First(), 0);
+    visited.clear();
+    set.ForEachClear(140, [&](int index) { visited.push_back(index); });
+    EXPECT_TRUE(visited.empty());
+}
