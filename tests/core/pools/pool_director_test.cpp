@@ -24,10 +24,14 @@ public:
     void OnPlay(const Ref<Object>&) override { Note("play"); }
     void OnStop(bool kill) override { Note(kill ? "kill" : "stop"); }
     bool KeepAlive() override { return Glowing; }
-    void OnUpdate() override { ++Updates; }
+    void OnUpdate() override {
+        ++Updates;
+        if (FadesOnUpdate) Glowing = false;
+    }
 
     PoolOrder Order = PoolOrder::First;
     bool Glowing = false;
+    bool FadesOnUpdate = false;
     int Updates = 0;
     Vector3 AwakePosition{};
 
@@ -120,6 +124,21 @@ TEST_F(PoolDirectorTest, InstancesInUseAreAskedOnlyWhenNoneIsKnownToBeFree) {
     const Ref<Spark> added = Spawn();
     EXPECT_NE(added, fading);
     EXPECT_NE(added, killed);
+}
+
+/// A use that its own update ended is free once the walk has passed it, so the next spawn asks none of those in use.
+TEST_F(PoolDirectorTest, AUseThatItsUpdateEndedIsFreeAfterTheWalk) {
+    const Ref<Spark> burning = Spawn(true);
+    burning->GetFXInterface<SparkPart>()->Glowing = true;
+    const Ref<Spark> fading = Spawn(true);
+    const Ref<SparkPart> part = fading->GetFXInterface<SparkPart>();
+    part->Glowing = true;
+    part->FadesOnUpdate = true;
+    Step();
+    s_Asked = 0;
+    EXPECT_EQ(Spawn(), fading);
+    EXPECT_EQ(s_Asked, 0);
+    EXPECT_EQ(part->Updates, 1);
 }
 
 /// The update walk visits the instances in use, in the pool's order, whatever the free ones number: those that were
