@@ -141,6 +141,19 @@ TEST_F(PoolDirectorTest, AUseThatItsUpdateEndedIsFreeAfterTheWalk) {
     EXPECT_EQ(part->Updates, 1);
 }
 
+/// A spawn reaches the director that the registry holds; once that one is destroyed, the next spawn makes another.
+TEST_F(PoolDirectorTest, ASpawnAfterItsDirectorWasDestroyedMakesAnother) {
+    ASSERT_TRUE(Spawn());
+    const Ref<SparkPool> first = SparkPool::Instance();
+    EXPECT_TRUE(Director::Destroy<SparkPool>());
+    EXPECT_FALSE(SparkPool::Exists());
+    const Ref<Spark> spark = Spawn();
+    ASSERT_TRUE(spark);
+    EXPECT_NE(Director::Get<SparkPool>(), first);
+    EXPECT_EQ(SparkPool::Instance(), Director::Get<SparkPool>());
+    EXPECT_TRUE(SparkPool::Exists(m_Template));
+}
+
 /// The update walk visits the instances in use, in the pool's order, whatever the free ones number: those that were
 /// killed or played out are neither driven nor asked, and one that plays again is driven again.
 TEST_F(PoolDirectorTest, TheUpdateWalkDrivesOnlyTheInstancesInUse) {
