@@ -49,8 +49,7 @@ void PooledHandleBase::Dispose() {
     m_ID = INVALID_ID;
 }
 
-IPooledObject& PooledHandleBase::RequireInstance(const std::type_info& type) const {
-    if (m_Instance) return *m_Instance;
+void PooledHandleBase::ThrowMissingInstance(const std::type_info& type) {
     throw engine::InvalidOperationException(Concat("PooledHandle.Instance Handle ", engine::TypeTable::Of(type).Name(),
                                                    " is null it might be assigned first"));
 }

@@ -109,7 +109,12 @@ protected:
     PooledHandleBase() = default;
     PooledHandleBase(Ref<IPooledObject> instance, const std::type_info& type);
 
-    IPooledObject& RequireInstance(const std::type_info& type) const;
+    /// Inline, because a record's fields are read through it.
+    IPooledObject& RequireInstance(const std::type_info& type) const {
+        if (m_Instance) return *m_Instance.Get();
+        ThrowMissingInstance(type);
+    }
+    [[noreturn]] static void ThrowMissingInstance(const std::type_info& type);
     [[noreturn]] static void ThrowAssignedNull();
 
 private:

@@ -11,11 +11,17 @@ namespace {
 /// Drives the instances in use, in the order of the walk. Only those in the live set are asked: a free one would answer
 /// that it is not active, and the pool may hold thousands from earlier rooms. Instances that join the walk during it
 /// wait for the next one; one that a drive starts again further on is driven, and one that it stops is not.
+///
+/// Each is asked again once its drive is over, so that a use which the drive ended (a shot that met its target) is let
+/// go at once: the next spawn of its pool finds it free without asking every instance in use.
 void DriveActive(const PoolList<PoolInstance>& instances, const PoolLiveSet& live, void (PoolInstance::*drive)()) {
     const int count = instances.Count();
-    for (int i = live.First(); i >= 0 && i < count; i = live.First(i + 1)) {
+    for (int i = live.First(); i >= 0 && i < count; i = live.Next(i + 1)) {
         const Ref<PoolInstance> instance = instances.GetAt(i);
-        if (instance && instance->IsActive()) (*instance.*drive)();
+        if (instance && instance->IsActive()) {
+            (*instance.*drive)();
+            instance->IsActive();
+        }
     }
 }
 
@@ -138,16 +144,15 @@ Ref<PoolInstance> PoolDirectorBase::FirstFree(Pool& pool) {
     if (const Ref<PoolInstance> free = FirstKnownFree(pool)) return free;
     if (const int frame = engine::Time::FrameCount(); pool.CheckedFrame != frame) {
         pool.CheckedFrame = frame;
-        for (int i = 0, count = pool.Instances.Count(); i < count; ++i) {
-            if (!pool.Free.IsFree(i)) pool.Instances[i]->IsActive();
-        }
+        // Asking may free the instance, which changes only its own bit.
+        pool.Free.ForEachClear(pool.Instances.Count(), [&](int i) { pool.Instances[i]->IsActive(); });
         return FirstKnownFree(pool);
     }
     return nullptr;
 }
 
 Ref<PoolInstance> PoolDirectorBase::FirstKnownFree(Pool& pool) {
-    for (int i = pool.Free.First(); i >= 0; i = pool.Free.First(i + 1)) {
+    for (int i = pool.Free.First(); i >= 0; i = pool.Free.Next(i + 1)) {
         const Ref<PoolInstance> instance = pool.Instances[i];
         // Asking frees an invalid instance too; a free one stays free.
         if (!instance->IsActive()) return instance;

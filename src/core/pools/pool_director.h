@@ -94,11 +94,17 @@ private:
 
 /// The base of `TSingleton`, the registered director that pools instances of `TInstance`. Every static operation but
 /// `Exists()` creates the director when it is missing. A spawn of a missing template gives an empty reference.
+///
+/// The director in the registry is kept from its `OnCreate` to its `OnDestroy`, so that a spawn looks nothing up: an
+/// override of either hook calls `PoolDirector`'s.
 template <class TInstance, class TSingleton>
 class PoolDirector : public PoolDirectorBase {
 public:
     static bool Exists() { return Director::Exists<TSingleton>(); }
-    static Ref<TSingleton> Instance() { return Director::GetOrCreate<TSingleton>(); }
+    static Ref<TSingleton> Instance() {
+        if (s_Current) return s_Current.Lock();
+        return Director::GetOrCreate<TSingleton>();
+    }
     /// Whether the template was ever spawned.
     static bool Exists(const Template& original) { return Instance()->HasPool(original); }
 
@@ -126,6 +132,15 @@ public:
     /// Kills all instances and moves them under the holder. Call it before destroying a hierarchy that may hold some.
     static void ProtectInstancesFromParentDestruction() { Instance()->RecallInstances(); }
 
+    void OnCreate() override {
+        PoolDirectorBase::OnCreate();
+        s_Current = static_cast<TSingleton*>(this);
+    }
+    void OnDestroy() override {
+        if (s_Current == this) s_Current = nullptr;
+        PoolDirectorBase::OnDestroy();
+    }
+
 private:
     static Ref<TInstance> SpawnAt(const Template& original, const Placement& placement, bool autoLifetime,
                                   const Ref<Object>& owner) {
@@ -134,4 +149,7 @@ private:
     }
 
     Ref<PoolInstance> NewInstance() const final { return New<TInstance>(); }
+
+    /// The director that the registry holds, while it does.
+    static inline constinit Weak<TSingleton> s_Current;
 };

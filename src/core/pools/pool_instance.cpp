@@ -122,9 +122,8 @@ void PoolInstance::Stop(bool kill) {
     if (kill && IsValid()) m_Transform->GetSceneObject()->SetActive(false);
 }
 
-bool PoolInstance::IsActive() {
-    if (m_Active && !(IsValid() && (!m_TryingToStop || IsActiveInternal() || IsKeptAlive()))) SetActive(false);
-    return m_Active;
+void PoolInstance::CheckFinished() {
+    if (!(IsValid() && (!m_TryingToStop || IsActiveInternal() || IsKeptAlive()))) SetActive(false);
 }
 
 void PoolInstance::JoinFreeSet(PoolFreeSet* freeSet, int index) {
@@ -200,6 +199,13 @@ int PoolFreeSet::First(int from) const {
         uint64_t bits = m_Words[word];
         if (word == static_cast<size_t>(from) / 64) bits &= ~uint64_t{0} << (from % 64);
         if (bits) return static_cast<int>(word * 64) + std::countr_zero(bits);
+    }
+    return -1;
+}
+
+int PoolFreeSet::NextInLaterWords(size_t word) const {
+    for (; word < m_Words.size(); ++word) {
+        if (m_Words[word]) return static_cast<int>(word * 64) + std::countr_zero(m_Words[word]);
     }
     return -1;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <bit>
 #include <string>
 #include <vector>
 
@@ -20,8 +21,27 @@ public:
     bool IsFree(int index) const;
     /// The lowest free index from `from` on, or -1.
     int First(int from = 0) const;
+    /// The same without the search's memory of the first free word, for a walk that goes on from a visited index.
+    int Next(int from) const {
+        auto word = static_cast<size_t>(from) / 64;
+        if (word >= m_Words.size()) return -1;
+        const uint64_t bits = m_Words[word] & ~uint64_t{0} << (from % 64);
+        return bits ? static_cast<int>(word * 64) + std::countr_zero(bits) : NextInLaterWords(word + 1);
+    }
+    /// Visits every index below `count` whose bit is clear, in order, reading each word once: `visit` may change
+    /// the bits of the indices that it has been given.
+    template <class Visit>
+    void ForEachClear(int count, Visit visit) const {
+        for (size_t word = 0; word * 64 < static_cast<size_t>(count); ++word) {
+            uint64_t clear = word < m_Words.size() ? ~m_Words[word] : ~uint64_t{0};
+            if (const int left = count - static_cast<int>(word * 64); left < 64) clear &= (uint64_t{1} << left) - 1;
+            for (; clear; clear &= clear - 1) visit(static_cast<int>(word * 64) + std::countr_zero(clear));
+        }
+    }
 
 private:
+    int NextInLaterWords(size_t word) const;
+
     std::vector<uint64_t> m_Words;
     /// No word before it has a bit set, so that a search skips the run of words in use at the front.
     mutable size_t m_FirstWord = 0;
@@ -53,7 +73,11 @@ public:
     /// Whether its scene object still exists.
     bool IsValid() const { return static_cast<bool>(m_Transform); }
     /// Whether it is in use. This is also what frees an instance that has finished.
-    bool IsActive();
+    bool IsActive() {
+        // Only one that is stopping, or whose object is gone, can have finished.
+        if (m_Active && (m_TryingToStop || !IsValid())) CheckFinished();
+        return m_Active;
+    }
     /// Keeps the bit at `index` of `freeSet` true to its state from now on; null leaves the set it was in.
     void JoinFreeSet(PoolFreeSet* freeSet, int index);
     /// Keeps the bit at `index` of `liveSet` set while it is in use from now on; `walk` 0 is the update walk, 1 the
@@ -96,6 +120,8 @@ private:
     void RunPasses(Missing missing, Hook hook);
     void OrderPasses();
     void Play(const Ref<Object>& owner);
+    /// Frees it when it has finished.
+    void CheckFinished();
     bool IsKeptAlive();
     void WarnOfMissingBehaviour() const;
     void SetActive(bool active);

@@ -51,9 +51,14 @@ void Behaviour::LateUpdate() {
 void Behaviour::OnHierarchyActivation() {
     if (IsDoomed() || !GetSceneObject()->ActiveInHierarchy()) {
         StopAllRoutines();
-    } else if (!std::exchange(m_Awoken, true)) {
-        Call(&Behaviour::Awake);
+        // Nothing can run while it is out of the hierarchy, so this is what `RefreshRunning` would find.
+        if (std::exchange(m_Running, false)) {
+            UpdateLists::Remove(*this);
+            Call(&Behaviour::OnDisable);
+        }
+        return;
     }
+    if (!std::exchange(m_Awoken, true)) Call(&Behaviour::Awake);
     RefreshRunning();
 }
 
@@ -79,8 +84,10 @@ void Behaviour::Call(void (Behaviour::*callback)()) {
 
 void UpdateLists::Add(Behaviour& behaviour) {
     if (!(behaviour.m_SkippedPhases & (1 << Behaviour::StartPhase))) return Enter(behaviour, Behaviour::StartPhase);
+    // Most behaviours take part in one phase or none, so the others are passed over here without a call.
+    const unsigned out = behaviour.m_SkippedPhases | behaviour.m_PausedPhases;
     for (const auto phase : {Behaviour::FixedPhase, Behaviour::UpdatePhase, Behaviour::LatePhase}) {
-        Enter(behaviour, phase);
+        if (!(out & (1u << phase))) Enter(behaviour, phase);
     }
 }
 

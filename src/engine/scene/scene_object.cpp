@@ -129,8 +129,9 @@ void SceneObject::RefreshActivation() {
     UpdateActiveFlags(changed);
     const size_t end = changed.size();
     for (size_t i = first; i < end; ++i) {
-        const Ref<Component> component = std::move(changed[i]);
-        if (component) component->OnHierarchyActivation();
+        // The entry keeps the component through its callback: the callbacks' own entries go after `end`, and a move
+        // of the list to more room moves the reference with it.
+        if (const Ref<Component>& component = changed[i]) component->OnHierarchyActivation();
     }
     changed.resize(first);
 }

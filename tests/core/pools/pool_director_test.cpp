@@ -24,10 +24,14 @@ public:
     void OnPlay(const Ref<Object>&) override { Note("play"); }
     void OnStop(bool kill) override { Note(kill ? "kill" : "stop"); }
     bool KeepAlive() override { return Glowing; }
-    void OnUpdate() override { ++Updates; }
+    void OnUpdate() override {
+        ++Updates;
+        if (FadesOnUpdate) Glowing = false;
+    }
 
     PoolOrder Order = PoolOrder::First;
     bool Glowing = false;
+    bool FadesOnUpdate = false;
     int Updates = 0;
     Vector3 AwakePosition{};
 
@@ -120,6 +124,34 @@ TEST_F(PoolDirectorTest, InstancesInUseAreAskedOnlyWhenNoneIsKnownToBeFree) {
     const Ref<Spark> added = Spawn();
     EXPECT_NE(added, fading);
     EXPECT_NE(added, killed);
+}
+
+/// A use that its own update ended is free once the walk has passed it, so the next spawn asks none of those in use.
+TEST_F(PoolDirectorTest, AUseThatItsUpdateEndedIsFreeAfterTheWalk) {
+    const Ref<Spark> burning = Spawn(true);
+    burning->GetFXInterface<SparkPart>()->Glowing = true;
+    const Ref<Spark> fading = Spawn(true);
+    const Ref<SparkPart> part = fading->GetFXInterface<SparkPart>();
+    part->Glowing = true;
+    part->FadesOnUpdate = true;
+    Step();
+    s_Asked = 0;
+    EXPECT_EQ(Spawn(), fading);
+    EXPECT_EQ(s_Asked, 0);
+    EXPECT_EQ(part->Updates, 1);
+}
+
+/// A spawn reaches the director that the registry holds; once that one is destroyed, the next spawn makes another.
+TEST_F(PoolDirectorTest, ASpawnAfterItsDirectorWasDestroyedMakesAnother) {
+    ASSERT_TRUE(Spawn());
+    const Ref<SparkPool> first = SparkPool::Instance();
+    EXPECT_TRUE(Director::Destroy<SparkPool>());
+    EXPECT_FALSE(SparkPool::Exists());
+    const Ref<Spark> spark = Spawn();
+    ASSERT_TRUE(spark);
+    EXPECT_NE(Director::Get<SparkPool>(), first);
+    EXPECT_EQ(SparkPool::Instance(), Director::Get<SparkPool>());
+    EXPECT_TRUE(SparkPool::Exists(m_Template));
 }
 
 /// The update walk visits the instances in use, in the pool's order, whatever the free ones number: those that were
@@ -259,4 +291,36 @@ TEST(PoolFreeSetTest, FindsTheFirstSetBitFromAnIndex) {
     EXPECT_EQ(set.First(), -1);
     set.Set(130, true);
     EXPECT_EQ(set.First(), 130);
+}
+
+/// A walk goes on from the index after the one it visited, across words, and ends past the last set bit.
+TEST(PoolFreeSetTest, TheNextSetBitFollowsAVisitedIndex) {
+    PoolFreeSet set;
+    EXPECT_EQ(set.Next(0), -1);
+    for (const int index : {0, 63, 64, 190}) set.Set(index, true);
+    std::vector<int> visited;
+    for (int i = set.First(); i >= 0; i = set.Next(i + 1)) visited.push_back(i);
+    EXPECT_EQ(visited, (std::vector<int>{0, 63, 64, 190}));
+    EXPECT_EQ(set.Next(191), -1);
+    EXPECT_EQ(set.Next(1000), -1);
+}
+
+/// Every clear index below the count is visited once, those past the stored words too, though the visits free some.
+TEST(PoolFreeSetTest, VisitsTheClearIndicesWhileTheyAreFreed) {
+    PoolFreeSet set;
+    for (const int index : {1, 2, 66}) set.Set(index, true);
+    std::vector<int> visited;
+    set.ForEachClear(140, [&](int index) {
+        visited.push_back(index);
+        set.Set(index, true);
+    });
+    std::vector<int> expected;
+    for (int index = 0; index < 140; ++index) {
+        if (index != 1 && index != 2 && index != 66) expected.push_back(index);
+    }
+    EXPECT_EQ(visited, expected);
+    EXPECT_EQ(set.First(), 0);
+    visited.clear();
+    set.ForEachClear(140, [&](int index) { visited.push_back(index); });
+    EXPECT_TRUE(visited.empty());
 }
