@@ -40,9 +40,8 @@ public:
     uint64_t ChangeStamp(int32_t layerMask);
 
     btCollisionWorld& World();
-    /// The broadphase's own box query, as of the last `Sync`: hands the callback every proxy whose box in the tree
-    /// meets the box from `low` to `high`, in the tree's order, walking the tree in a loop built here rather than in
-    /// the library's general walk.
+    /// The broadphase's own box query, as of the last `Sync`: hands the callback every proxy whose box meets the box
+    /// from `low` to `high`, once each, in the broadphase's order (see `GridBroadphase`).
     void AabbTest(const btVector3& low, const btVector3& high, btBroadphaseAabbCallback& callback);
     /// Null for an object that is not a collider's (a query's own shape).
     static Collider* ColliderOf(const btCollisionObject* object);

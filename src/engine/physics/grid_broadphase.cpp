@@ -1,0 +1,227 @@
+#include "engine/physics/grid_broadphase.h"
+
+#include <LinearMath/btAabbUtil2.h>
+
+#include <algorithm>
+#include <cmath>
+#include <utility>
+
+namespace engine {
+
+struct GridBroadphase::Proxy : btBroadphaseProxy {
+    Cells Span{};
+    /// The stamp of the last query that handed it over or turned it away.
+    uint32_t Seen = 0;
+    bool Wide = false;
+};
+
+namespace {
+
+/// A power of two; cells that share a bucket only cost their neighbours a box test.
+constexpr uint32_t BucketCount = 4096;
+
+/// Cell numbers stay within this, so that boxes and rays of any size give sound numbers.
+constexpr double CellLimit = 1 << 24;
+
+bool Meets(const btBroadphaseProxy& proxy, const btVector3& low, const btVector3& high) {
+    return TestAabbAgainstAabb2(proxy.m_aabbMin, proxy.m_aabbMax, low, high);
+}
+
+} // namespace
+
+GridBroadphase::GridBroadphase(float cellSize)
+    : m_CellSize(cellSize), m_InverseCellSize(1.0 / static_cast<double>(cellSize)), m_Buckets(BucketCount) {}
+
+GridBroadphase::~GridBroadphase() = default;
+
+int32_t GridBroadphase::CellOf(double coordinate) const {
+    double cell = std::floor(coordinate * m_InverseCellSize);
+    // Also takes a coordinate that is not a number to the low end.
+    if (!(cell > -CellLimit)) cell = -CellLimit;
+    if (!(cell < CellLimit)) cell = CellLimit;
+    return static_cast<int32_t>(cell);
+}
+
+GridBroadphase::Cells GridBroadphase::CellsOf(const btVector3& low, const btVector3& high) const {
+    return {CellOf(low.x()), CellOf(low.z()), CellOf(high.x()), CellOf(high.z())};
+}
+
+GridBroadphase::Cells GridBroadphase::Clip(Cells cells) const {
+    return {std::max(cells.X0, m_Used.X0), std::max(cells.Z0, m_Used.Z0), std::min(cells.X1, m_Used.X1),
+            std::min(cells.Z1, m_Used.Z1)};
+}
+
+std::vector<GridBroadphase::Proxy*>& GridBroadphase::Bucket(int32_t x, int32_t z) {
+    const uint32_t hash = static_cast<uint32_t>(x) * 73856093u ^ static_cast<uint32_t>(z) * 19349663u;
+    return m_Buckets[hash & (BucketCount - 1)];
+}
+
+void GridBroadphase::Insert(Proxy& proxy) {
+    const Cells span = CellsOf(proxy.m_aabbMin, proxy.m_aabbMax);
+    proxy.Span = span;
+    const int64_t count = (int64_t{span.X1} - span.X0 + 1) * (int64_t{span.Z1} - span.Z0 + 1);
+    proxy.Wide = count > WideCells;
+    if (proxy.Wide) {
+        m_Wide.push_back(&proxy);
+        return;
+    }
+    if (m_Used.X0 > m_Used.X1) {
+        m_Used = span;
+    } else {
+        m_Used = {std::min(m_Used.X0, span.X0), std::min(m_Used.Z0, span.Z0), std::max(m_Used.X1, span.X1),
+                  std::max(m_Used.Z1, span.Z1)};
+    }
+    for (int32_t z = span.Z0; z <= span.Z1; ++z) {
+        for (int32_t x = span.X0; x <= span.X1; ++x) Bucket(x, z).push_back(&proxy);
+    }
+}
+
+void GridBroadphase::Take(Proxy& proxy) {
+    const auto removeOne = [&](std::vector<Proxy*>& list) {
+        const auto at = std::find(list.begin(), list.end(), &proxy);
+        *at = list.back();
+        list.pop_back();
+    };
+    if (proxy.Wide) {
+        // Few, and the order in which queries try them is kept.
+        m_Wide.erase(std::find(m_Wide.begin(), m_Wide.end(), &proxy));
+        return;
+    }
+    const Cells span = proxy.Span;
+    for (int32_t z = span.Z0; z <= span.Z1; ++z) {
+        for (int32_t x = span.X0; x <= span.X1; ++x) removeOne(Bucket(x, z));
+    }
+}
+
+uint32_t GridBroadphase::NextStamp() {
+    if (++m_Stamp == 0) {
+        for (Proxy& proxy : m_Proxies) proxy.Seen = 0;
+        m_Stamp = 1;
+    }
+    return m_Stamp;
+}
+
+btBroadphaseProxy* GridBroadphase::createProxy(const btVector3& aabbMin, const btVector3& aabbMax, int, void* userPtr,
+                                               int collisionFilterGroup, int collisionFilterMask, btDispatcher*) {
+    Proxy* proxy = nullptr;
+    if (m_FreeProxies.empty()) {
+        proxy = &m_Proxies.emplace_back();
+    } else {
+        proxy = m_FreeProxies.back();
+        m_FreeProxies.pop_back();
+    }
+    proxy->m_clientObject = userPtr;
+    proxy->m_collisionFilterGroup = collisionFilterGroup;
+    proxy->m_collisionFilterMask = collisionFilterMask;
+    proxy->m_uniqueId = m_NextId++;
+    proxy->m_aabbMin = aabbMin;
+    proxy->m_aabbMax = aabbMax;
+    proxy->Seen = 0;
+    Insert(*proxy);
+    return proxy;
+}
+
+void GridBroadphase::destroyProxy(btBroadphaseProxy* handle, btDispatcher*) {
+    auto& proxy = static_cast<Proxy&>(*handle);
+    Take(proxy);
+    proxy.m_clientObject = nullptr;
+    m_FreeProxies.push_back(&proxy);
+}
+
+void GridBroadphase::setAabb(btBroadphaseProxy* handle, const btVector3& aabbMin, const btVector3& aabbMax,
+                             btDispatcher*) {
+    auto& proxy = static_cast<Proxy&>(*handle);
+    const Cells span = CellsOf(aabbMin, aabbMax);
+    const Cells& was = proxy.Span;
+    proxy.m_aabbMin = aabbMin;
+    proxy.m_aabbMax = aabbMax;
+    if (span.X0 == was.X0 && span.Z0 == was.Z0 && span.X1 == was.X1 && span.Z1 == was.Z1) return;
+    Take(proxy);
+    Insert(proxy);
+}
+
+void GridBroadphase::getAabb(btBroadphaseProxy* proxy, btVector3& aabbMin, btVector3& aabbMax) const {
+    aabbMin = proxy->m_aabbMin;
+    aabbMax = proxy->m_aabbMax;
+}
+
+void GridBroadphase::aabbTest(const btVector3& aabbMin, const btVector3& aabbMax, btBroadphaseAabbCallback& callback) {
+    const uint32_t stamp = NextStamp();
+    for (Proxy* proxy : m_Wide) {
+        if (Meets(*proxy, aabbMin, aabbMax)) callback.process(proxy);
+    }
+    const Cells cells = Clip(CellsOf(aabbMin, aabbMax));
+    for (int32_t z = cells.Z0; z <= cells.Z1; ++z) {
+        for (int32_t x = cells.X0; x <= cells.X1; ++x) {
+            for (Proxy* proxy : Bucket(x, z)) {
+                if (std::exchange(proxy->Seen, stamp) == stamp) continue;
+                if (Meets(*proxy, aabbMin, aabbMax)) callback.process(proxy);
+            }
+        }
+    }
+}
+
+void GridBroadphase::rayTest(const btVector3& rayFrom, const btVector3& rayTo, btBroadphaseRayCallback& callback,
+                             const btVector3& aabbMin, const btVector3& aabbMax) {
+    const uint32_t stamp = NextStamp();
+    // Bullet's own test of a box against the ray, the box widened by the moving shape's.
+    const auto meets = [&](const Proxy& proxy) {
+        const btVector3 bounds[2] = {proxy.m_aabbMin - aabbMax, proxy.m_aabbMax - aabbMin};
+        btScalar enter = 0;
+        return btRayAabb2(rayFrom, callback.m_rayDirectionInverse, callback.m_signs, bounds, enter, 0,
+                          callback.m_lambda_max);
+    };
+    for (Proxy* proxy : m_Wide) {
+        if (meets(*proxy)) callback.process(proxy);
+    }
+    // Column by column of cells along x, the cells in z that the moving box crosses while it is over that column; in
+    // doubles, so that an endless ray's columns are found as well as a short one's. A hair more is taken on each side:
+    // a box that it brings in only costs its test.
+    const double slack = 1e-4;
+    const double fromX = rayFrom.x();
+    const double fromZ = rayFrom.z();
+    const double dx = static_cast<double>(rayTo.x()) - fromX;
+    const double dz = static_cast<double>(rayTo.z()) - fromZ;
+    const double lowX = aabbMin.x();
+    const double highX = aabbMax.x();
+    const double lowZ = aabbMin.z();
+    const double highZ = aabbMax.z();
+    const int32_t firstColumn = std::max(CellOf(std::min(fromX, fromX + dx) + lowX - slack), m_Used.X0);
+    const int32_t lastColumn = std::min(CellOf(std::max(fromX, fromX + dx) + highX + slack), m_Used.X1);
+    for (int32_t x = firstColumn; x <= lastColumn; ++x) {
+        double enter = 0;
+        double exit = 1;
+        if (dx != 0) {
+            const double left = static_cast<double>(x) * m_CellSize - slack;
+            const double right = static_cast<double>(x + 1) * m_CellSize + slack;
+            double a = (left - highX - fromX) / dx;
+            double b = (right - lowX - fromX) / dx;
+            if (a > b) std::swap(a, b);
+            enter = std::max(enter, a);
+            exit = std::min(exit, b);
+            if (enter > exit) continue;
+        }
+        const double zEnter = fromZ + enter * dz;
+        const double zExit = fromZ + exit * dz;
+        const int32_t firstRow = std::max(CellOf(std::min(zEnter, zExit) + lowZ - slack), m_Used.Z0);
+        const int32_t lastRow = std::min(CellOf(std::max(zEnter, zExit) + highZ + slack), m_Used.Z1);
+        for (int32_t z = firstRow; z <= lastRow; ++z) {
+            for (Proxy* proxy : Bucket(x, z)) {
+                if (std::exchange(proxy->Seen, stamp) == stamp) continue;
+                if (meets(*proxy)) callback.process(proxy);
+            }
+        }
+    }
+}
+
+void GridBroadphase::getBroadphaseAabb(btVector3& aabbMin, btVector3& aabbMax) const {
+    aabbMin.setValue(BT_LARGE_FLOAT, BT_LARGE_FLOAT, BT_LARGE_FLOAT);
+    aabbMax.setValue(-BT_LARGE_FLOAT, -BT_LARGE_FLOAT, -BT_LARGE_FLOAT);
+    for (const Proxy& proxy : m_Proxies) {
+        if (!proxy.m_clientObject) continue;
+        aabbMin.setMin(proxy.m_aabbMin);
+        aabbMax.setMax(proxy.m_aabbMax);
+    }
+}
+
+} // namespace engine
