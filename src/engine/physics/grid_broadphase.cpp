@@ -23,8 +23,19 @@ constexpr uint32_t BucketCount = 4096;
 /// Cell numbers stay within this, so that boxes and rays of any size give sound numbers.
 constexpr double CellLimit = 1 << 24;
 
-bool Meets(const btBroadphaseProxy& proxy, const btVector3& low, const btVector3& high) {
-    return TestAabbAgainstAabb2(proxy.m_aabbMin, proxy.m_aabbMax, low, high);
+/// Borders included, as Bullet's tests have it.
+template <class Entry>
+bool Meets(const Entry& entry, const float low[3], const float high[3]) {
+    return entry.Low[0] <= high[0] && entry.High[0] >= low[0] && entry.Low[1] <= high[1] && entry.High[1] >= low[1] &&
+           entry.Low[2] <= high[2] && entry.High[2] >= low[2];
+}
+
+template <class Entry>
+void SetBox(Entry& entry, const btVector3& low, const btVector3& high) {
+    for (int axis = 0; axis < 3; ++axis) {
+        entry.Low[axis] = low[axis];
+        entry.High[axis] = high[axis];
+    }
 }
 
 } // namespace
@@ -35,11 +46,13 @@ GridBroadphase::GridBroadphase(float cellSize)
 GridBroadphase::~GridBroadphase() = default;
 
 int32_t GridBroadphase::CellOf(double coordinate) const {
-    double cell = std::floor(coordinate * m_InverseCellSize);
+    double cell = coordinate * m_InverseCellSize;
     // Also takes a coordinate that is not a number to the low end.
     if (!(cell > -CellLimit)) cell = -CellLimit;
     if (!(cell < CellLimit)) cell = CellLimit;
-    return static_cast<int32_t>(cell);
+    // The floor, without a call into the maths library.
+    const auto whole = static_cast<int32_t>(cell);
+    return static_cast<double>(whole) > cell ? whole - 1 : whole;
 }
 
 GridBroadphase::Cells GridBroadphase::CellsOf(const btVector3& low, const btVector3& high) const {
@@ -51,9 +64,9 @@ GridBroadphase::Cells GridBroadphase::Clip(Cells cells) const {
             std::min(cells.Z1, m_Used.Z1)};
 }
 
-std::vector<GridBroadphase::Proxy*>& GridBroadphase::Bucket(int32_t x, int32_t z) {
+uint32_t GridBroadphase::BucketOf(int32_t x, int32_t z) const {
     const uint32_t hash = static_cast<uint32_t>(x) * 73856093u ^ static_cast<uint32_t>(z) * 19349663u;
-    return m_Buckets[hash & (BucketCount - 1)];
+    return hash & (BucketCount - 1);
 }
 
 void GridBroadphase::Insert(Proxy& proxy) {
@@ -61,8 +74,10 @@ void GridBroadphase::Insert(Proxy& proxy) {
     proxy.Span = span;
     const int64_t count = (int64_t{span.X1} - span.X0 + 1) * (int64_t{span.Z1} - span.Z0 + 1);
     proxy.Wide = count > WideCells;
+    Entry entry{{}, {}, &proxy};
+    SetBox(entry, proxy.m_aabbMin, proxy.m_aabbMax);
     if (proxy.Wide) {
-        m_Wide.push_back(&proxy);
+        m_Wide.push_back(entry);
         return;
     }
     if (m_Used.X0 > m_Used.X1) {
@@ -72,19 +87,26 @@ void GridBroadphase::Insert(Proxy& proxy) {
                   std::max(m_Used.Z1, span.Z1)};
     }
     for (int32_t z = span.Z0; z <= span.Z1; ++z) {
-        for (int32_t x = span.X0; x <= span.X1; ++x) Bucket(x, z).push_back(&proxy);
+        for (int32_t x = span.X0; x <= span.X1; ++x) {
+            // Two of its cells may share a bucket, which then lists it once.
+            std::vector<Entry>& bucket = Bucket(x, z);
+            if (bucket.empty() || bucket.back().Owner != &proxy) bucket.push_back(entry);
+        }
     }
 }
 
 void GridBroadphase::Take(Proxy& proxy) {
-    const auto removeOne = [&](std::vector<Proxy*>& list) {
-        const auto at = std::find(list.begin(), list.end(), &proxy);
+    const auto removeOne = [&](std::vector<Entry>& list) {
+        auto at = std::find_if(list.begin(), list.end(), [&](const Entry& entry) { return entry.Owner == &proxy; });
+        // Gone already from a bucket that two of its cells share.
+        if (at == list.end()) return;
         *at = list.back();
         list.pop_back();
     };
     if (proxy.Wide) {
         // Few, and the order in which queries try them is kept.
-        m_Wide.erase(std::find(m_Wide.begin(), m_Wide.end(), &proxy));
+        m_Wide.erase(
+            std::find_if(m_Wide.begin(), m_Wide.end(), [&](const Entry& entry) { return entry.Owner == &proxy; }));
         return;
     }
     const Cells span = proxy.Span;
@@ -133,11 +155,25 @@ void GridBroadphase::setAabb(btBroadphaseProxy* handle, const btVector3& aabbMin
     auto& proxy = static_cast<Proxy&>(*handle);
     const Cells span = CellsOf(aabbMin, aabbMax);
     const Cells& was = proxy.Span;
+    if (span.X0 != was.X0 || span.Z0 != was.Z0 || span.X1 != was.X1 || span.Z1 != was.Z1) {
+        Take(proxy);
+        proxy.m_aabbMin = aabbMin;
+        proxy.m_aabbMax = aabbMax;
+        Insert(proxy);
+        return;
+    }
     proxy.m_aabbMin = aabbMin;
     proxy.m_aabbMax = aabbMax;
-    if (span.X0 == was.X0 && span.Z0 == was.Z0 && span.X1 == was.X1 && span.Z1 == was.Z1) return;
-    Take(proxy);
-    Insert(proxy);
+    // Within its cells: each cell's copy of the box changes.
+    const auto update = [&](std::vector<Entry>& list) {
+        for (Entry& entry : list) {
+            if (entry.Owner == &proxy) SetBox(entry, aabbMin, aabbMax);
+        }
+    };
+    if (proxy.Wide) return update(m_Wide);
+    for (int32_t z = span.Z0; z <= span.Z1; ++z) {
+        for (int32_t x = span.X0; x <= span.X1; ++x) update(Bucket(x, z));
+    }
 }
 
 void GridBroadphase::getAabb(btBroadphaseProxy* proxy, btVector3& aabbMin, btVector3& aabbMax) const {
@@ -146,16 +182,25 @@ void GridBroadphase::getAabb(btBroadphaseProxy* proxy, btVector3& aabbMin, btVec
 }
 
 void GridBroadphase::aabbTest(const btVector3& aabbMin, const btVector3& aabbMax, btBroadphaseAabbCallback& callback) {
-    const uint32_t stamp = NextStamp();
-    for (Proxy* proxy : m_Wide) {
-        if (Meets(*proxy, aabbMin, aabbMax)) callback.process(proxy);
+    const float low[3] = {aabbMin.x(), aabbMin.y(), aabbMin.z()};
+    const float high[3] = {aabbMax.x(), aabbMax.y(), aabbMax.z()};
+    for (const Entry& entry : m_Wide) {
+        if (Meets(entry, low, high)) callback.process(entry.Owner);
     }
     const Cells cells = Clip(CellsOf(aabbMin, aabbMax));
+    if (cells.X0 == cells.X1 && cells.Z0 == cells.Z1) {
+        // One cell (most queries): each box is listed there once.
+        for (const Entry& entry : Bucket(cells.X0, cells.Z0)) {
+            if (Meets(entry, low, high)) callback.process(entry.Owner);
+        }
+        return;
+    }
+    const uint32_t stamp = NextStamp();
     for (int32_t z = cells.Z0; z <= cells.Z1; ++z) {
         for (int32_t x = cells.X0; x <= cells.X1; ++x) {
-            for (Proxy* proxy : Bucket(x, z)) {
-                if (std::exchange(proxy->Seen, stamp) == stamp) continue;
-                if (Meets(*proxy, aabbMin, aabbMax)) callback.process(proxy);
+            for (const Entry& entry : Bucket(x, z)) {
+                if (!Meets(entry, low, high) || std::exchange(entry.Owner->Seen, stamp) == stamp) continue;
+                callback.process(entry.Owner);
             }
         }
     }
@@ -165,14 +210,15 @@ void GridBroadphase::rayTest(const btVector3& rayFrom, const btVector3& rayTo, b
                              const btVector3& aabbMin, const btVector3& aabbMax) {
     const uint32_t stamp = NextStamp();
     // Bullet's own test of a box against the ray, the box widened by the moving shape's.
-    const auto meets = [&](const Proxy& proxy) {
-        const btVector3 bounds[2] = {proxy.m_aabbMin - aabbMax, proxy.m_aabbMax - aabbMin};
+    const auto meets = [&](const Entry& entry) {
+        const btVector3 bounds[2] = {btVector3(entry.Low[0], entry.Low[1], entry.Low[2]) - aabbMax,
+                                     btVector3(entry.High[0], entry.High[1], entry.High[2]) - aabbMin};
         btScalar enter = 0;
         return btRayAabb2(rayFrom, callback.m_rayDirectionInverse, callback.m_signs, bounds, enter, 0,
                           callback.m_lambda_max);
     };
-    for (Proxy* proxy : m_Wide) {
-        if (meets(*proxy)) callback.process(proxy);
+    for (const Entry& entry : m_Wide) {
+        if (meets(entry)) callback.process(entry.Owner);
     }
     // Column by column of cells along x, the cells in z that the moving box crosses while it is over that column; in
     // doubles, so that an endless ray's columns are found as well as a short one's. A hair more is taken on each side:
@@ -206,12 +252,51 @@ void GridBroadphase::rayTest(const btVector3& rayFrom, const btVector3& rayTo, b
         const int32_t firstRow = std::max(CellOf(std::min(zEnter, zExit) + lowZ - slack), m_Used.Z0);
         const int32_t lastRow = std::min(CellOf(std::max(zEnter, zExit) + highZ + slack), m_Used.Z1);
         for (int32_t z = firstRow; z <= lastRow; ++z) {
-            for (Proxy* proxy : Bucket(x, z)) {
-                if (std::exchange(proxy->Seen, stamp) == stamp) continue;
-                if (meets(*proxy)) callback.process(proxy);
+            for (const Entry& entry : Bucket(x, z)) {
+                if (!meets(entry) || std::exchange(entry.Owner->Seen, stamp) == stamp) continue;
+                callback.process(entry.Owner);
             }
         }
     }
+}
+
+bool GridBroadphase::IsSound() const {
+    const auto sameBox = [](const Entry& entry, const Proxy& proxy) {
+        for (int axis = 0; axis < 3; ++axis) {
+            if (entry.Low[axis] != proxy.m_aabbMin[axis] || entry.High[axis] != proxy.m_aabbMax[axis]) return false;
+        }
+        return true;
+    };
+    const auto listedOnce = [&](const std::vector<Entry>& list, const Proxy& proxy) {
+        int count = 0;
+        for (const Entry& entry : list) {
+            if (entry.Owner != &proxy) continue;
+            if (!sameBox(entry, proxy)) return false;
+            ++count;
+        }
+        return count == 1;
+    };
+    size_t expected = 0;
+    for (const Proxy& proxy : m_Proxies) {
+        if (!proxy.m_clientObject) continue;
+        if (proxy.Wide) {
+            if (!listedOnce(m_Wide, proxy)) return false;
+            continue;
+        }
+        std::vector<uint32_t> buckets;
+        for (int32_t z = proxy.Span.Z0; z <= proxy.Span.Z1; ++z) {
+            for (int32_t x = proxy.Span.X0; x <= proxy.Span.X1; ++x) buckets.push_back(BucketOf(x, z));
+        }
+        std::sort(buckets.begin(), buckets.end());
+        buckets.erase(std::unique(buckets.begin(), buckets.end()), buckets.end());
+        for (const uint32_t bucket : buckets) {
+            if (!listedOnce(m_Buckets[bucket], proxy)) return false;
+        }
+        expected += buckets.size();
+    }
+    size_t listed = 0;
+    for (const auto& bucket : m_Buckets) listed += bucket.size();
+    return listed == expected;
 }
 
 void GridBroadphase::getBroadphaseAabb(btVector3& aabbMin, btVector3& aabbMax) const {

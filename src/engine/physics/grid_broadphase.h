@@ -50,6 +50,9 @@ public:
     void getBroadphaseAabb(btVector3& aabbMin, btVector3& aabbMax) const override;
     void printStats() override {}
 
+    /// Whether every box is listed in each of its cells once, with its numbers as they stand, and nothing else is.
+    bool IsSound() const;
+
 private:
     struct Cells {
         int32_t X0;
@@ -58,12 +61,19 @@ private:
         int32_t Z1;
     };
     struct Proxy;
+    /// A box as a cell lists it, beside its proxy, so that a query reads the boxes of a cell in a row.
+    struct Entry {
+        float Low[3];
+        float High[3];
+        Proxy* Owner;
+    };
 
     int32_t CellOf(double coordinate) const;
     Cells CellsOf(const btVector3& low, const btVector3& high) const;
     /// Within the cells that ever held a box; empty (`X0 > X1`) when they meet none.
     Cells Clip(Cells cells) const;
-    std::vector<Proxy*>& Bucket(int32_t x, int32_t z);
+    uint32_t BucketOf(int32_t x, int32_t z) const;
+    std::vector<Entry>& Bucket(int32_t x, int32_t z) { return m_Buckets[BucketOf(x, z)]; }
     void Insert(Proxy& proxy);
     void Take(Proxy& proxy);
     /// A mark that no proxy carries yet, for a query to tell those it has handed over.
@@ -74,8 +84,8 @@ private:
     btNullPairCache m_Pairs;
     std::deque<Proxy> m_Proxies;
     std::vector<Proxy*> m_FreeProxies;
-    std::vector<std::vector<Proxy*>> m_Buckets;
-    std::vector<Proxy*> m_Wide;
+    std::vector<std::vector<Entry>> m_Buckets;
+    std::vector<Entry> m_Wide;
     /// The cells that ever held a box, so that a long ray walks only those.
     Cells m_Used{1, 1, 0, 0};
     uint32_t m_Stamp = 0;

@@ -118,6 +118,7 @@ protected:
                 Move(*twin, {Uniform(-0.3f, 0.3f), 0, Uniform(-0.3f, 0.3f)});
             }
         }
+        ASSERT_TRUE(GridBroadphase.IsSound());
     }
 
     /// The index of the twin whose object this is, in either world.
