@@ -29,9 +29,11 @@ bool IsFinite(Vector3 v) {
     return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
 }
 
+/// Compares transforms, one to a scene object, rather than reach each ancestor's scene object.
 bool IsWithin(const SceneObject& object, const SceneObject& ancestor) {
+    const Transform* top = ancestor.GetTransform().Get();
     for (const Transform* at = object.GetTransform().Get(); at; at = at->Parent().Get()) {
-        if (at->GetSceneObject().Get() == &ancestor) return true;
+        if (at == top) return true;
     }
     return false;
 }
@@ -50,8 +52,11 @@ struct Admission {
         return !Filter.Ignore || !IsWithin(*collider->GetSceneObject(), *Filter.Ignore);
     }
     bool Admits(const btBroadphaseProxy* proxy) const {
-        if ((proxy->m_collisionFilterGroup & Filter.LayerMask) == 0) return false;
-        return Admits(static_cast<const btCollisionObject*>(proxy->m_clientObject));
+        return OnLayers(proxy) && Admits(static_cast<const btCollisionObject*>(proxy->m_clientObject));
+    }
+    /// The part of the test that reads only the proxy: a caller that meets shapes cheaply may do that between the two.
+    bool OnLayers(const btBroadphaseProxy* proxy) const {
+        return (proxy->m_collisionFilterGroup & Filter.LayerMask) != 0;
     }
 
     const QueryFilter& Filter;
@@ -191,10 +196,14 @@ struct NearestSweepHit : btCollisionWorld::ConvexResultCallback {
         return m_closestHitFraction;
     }
 
-    void Take(const btCollisionObject* object, float fraction, Vector3 normal, Vector3 point) {
+    /// Whether `Take` would keep this hit.
+    bool Counts(const btCollisionObject* object, float fraction, Vector3 normal) const {
         // Overlapping at the start, or touching something that the shape moves away from: no hit.
-        if (fraction <= 0 || Dot(normal, Direction) >= 0) return;
-        if (IsBefore(fraction, object, Fraction, Object)) {
+        return fraction > 0 && Dot(normal, Direction) < 0 && IsBefore(fraction, object, Fraction, Object);
+    }
+
+    void Take(const btCollisionObject* object, float fraction, Vector3 normal, Vector3 point) {
+        if (Counts(object, fraction, normal)) {
             Fraction = fraction;
             Object = object;
             Normal = normal;
@@ -548,16 +557,20 @@ bool SweepLevel(const btCapsuleShape& shape, const LevelSweep& sweep, const Quer
     NearestSweepHit result(filter, sweep.Direction);
     const btTransform from(btQuaternion::getIdentity(), ToBullet(sweep.Center));
     const btTransform to(btQuaternion::getIdentity(), ToBullet(end));
+    // As `Take` leaves it while nothing has counted, whichever candidates come first.
+    result.m_closestHitFraction = std::nextafter(result.Fraction, 2.0f);
     for (btBroadphaseProxy* proxy : gather.Found) {
-        if (!result.needsCollision(proxy)) continue;
+        // The filter's layers first; the rest of it, which reaches the collider, only for a hit that would count.
+        if (!result.Filter.OnLayers(proxy)) continue;
         auto* object = static_cast<btCollisionObject*>(proxy->m_clientObject);
         bool met = false;
         float distance = 0;
         Vector3 normal;
         Vector3 point;
         if (sweep.Meet(*object, met, distance, normal, point)) {
-            if (met) result.Take(object, distance / sweep.Reach, normal, point);
-        } else {
+            if (met && result.Counts(object, distance / sweep.Reach, normal) && result.Filter.Admits(object))
+                result.Take(object, distance / sweep.Reach, normal, point);
+        } else if (result.Filter.Admits(object)) {
             btCollisionWorld::objectQuerySingle(&shape, from, to, object, object->getCollisionShape(),
                                                 object->getWorldTransform(), result, 0);
         }
@@ -637,13 +650,14 @@ int CollectContacts(const Collider& collider, const QueryFilter& filter, std::ve
         world.AabbTest(low, high, gather);
         for (btBroadphaseProxy* proxy : gather.Found) {
             auto* other = static_cast<btCollisionObject*>(proxy->m_clientObject);
-            if (other == self || !found.needsCollision(proxy)) continue;
+            // The filter's layers first; the rest of it, which reaches the collider, only for what touches.
+            if (other == self || !found.Filter.OnLayers(proxy)) continue;
             bool touching = false;
             Vector3 normal;
             float depth = 0;
             if (!upright.Meet(*other, touching, normal, depth)) {
-                world.World().contactPairTest(self, other, found);
-            } else if (touching) {
+                if (found.Filter.Admits(other)) world.World().contactPairTest(self, other, found);
+            } else if (touching && found.Filter.Admits(other)) {
                 found.Add(PhysicsWorld::ColliderOf(other), normal, depth);
             }
         }
