@@ -13,7 +13,9 @@ namespace engine {
 /// for a world that never pairs its objects and only asks where they are. A room holds a few hundred small boxes that
 /// move (units and their capsules) and a few dozen that stand (walls, props); a query asks about a short stretch of
 /// it. A box goes into the list of every cell that it covers, and a box that moves within its cells only changes its
-/// numbers; a box that covers more than `WideCells` cells (a floor) is tried by every query instead.
+/// numbers; a box that covers more than `WideCells` cells (a plane under the whole level) is tried by every query
+/// instead. A room's floor and the bounds around it are listed in their cells: a query in the middle of the room
+/// does not try the bounds.
 ///
 /// A query hands over every proxy whose box meets it once, in an order that follows the history of the grid (the same
 /// adds and moves give the same order), not the order the objects were made in. The boxes tried are those the world
@@ -22,7 +24,7 @@ namespace engine {
 class GridBroadphase final : public btBroadphaseInterface {
 public:
     /// Boxes that cover more cells than this are kept apart and tried by every query.
-    static constexpr int64_t WideCells = 64;
+    static constexpr int64_t WideCells = 1024;
 
     /// `cellSize` is the side of a cell, in metres.
     explicit GridBroadphase(float cellSize);

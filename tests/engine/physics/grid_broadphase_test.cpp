@@ -71,7 +71,8 @@ protected:
         }
     }
 
-    /// Walls round a room of 30 by 40, a floor, props, and a crowd of units' boxes, capsules and spheres.
+    /// Walls round a room of 30 by 40, a floor and a plane under it, props, and a crowd of units' boxes, capsules and
+    /// spheres.
     void MakeRoom() {
         const auto box = [](btVector3 half) {
             auto shape = std::make_unique<btBoxShape>(half);
@@ -80,6 +81,8 @@ protected:
         };
         const btQuaternion upright = btQuaternion::getIdentity();
         Add(box({16, 0.5f, 21}), btTransform(upright, {0, -0.5f, 0}), false);
+        // Under it, a plane too wide for the grid's cells.
+        Add(box({200, 0.5f, 200}), btTransform(upright, {0, -2, 0}), false);
         Add(box({0.5f, 3, 21}), btTransform(upright, {-15.5f, 3, 0}), false);
         Add(box({0.5f, 3, 21}), btTransform(upright, {15.5f, 3, 0}), false);
         Add(box({16, 3, 0.5f}), btTransform(upright, {0, 3, -20.5f}), false);
