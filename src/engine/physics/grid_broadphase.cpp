@@ -181,17 +181,18 @@ void GridBroadphase::getAabb(btBroadphaseProxy* proxy, btVector3& aabbMin, btVec
     aabbMax = proxy->m_aabbMax;
 }
 
-void GridBroadphase::aabbTest(const btVector3& aabbMin, const btVector3& aabbMax, btBroadphaseAabbCallback& callback) {
+template <class Take>
+void GridBroadphase::ForEachMeeting(const btVector3& aabbMin, const btVector3& aabbMax, Take&& take) {
     const float low[3] = {aabbMin.x(), aabbMin.y(), aabbMin.z()};
     const float high[3] = {aabbMax.x(), aabbMax.y(), aabbMax.z()};
     for (const Entry& entry : m_Wide) {
-        if (Meets(entry, low, high)) callback.process(entry.Owner);
+        if (Meets(entry, low, high)) take(entry.Owner);
     }
     const Cells cells = Clip(CellsOf(aabbMin, aabbMax));
     if (cells.X0 == cells.X1 && cells.Z0 == cells.Z1) {
         // One cell (most queries): each box is listed there once.
         for (const Entry& entry : Bucket(cells.X0, cells.Z0)) {
-            if (Meets(entry, low, high)) callback.process(entry.Owner);
+            if (Meets(entry, low, high)) take(entry.Owner);
         }
         return;
     }
@@ -200,10 +201,19 @@ void GridBroadphase::aabbTest(const btVector3& aabbMin, const btVector3& aabbMax
         for (int32_t x = cells.X0; x <= cells.X1; ++x) {
             for (const Entry& entry : Bucket(x, z)) {
                 if (!Meets(entry, low, high) || std::exchange(entry.Owner->Seen, stamp) == stamp) continue;
-                callback.process(entry.Owner);
+                take(entry.Owner);
             }
         }
     }
+}
+
+void GridBroadphase::aabbTest(const btVector3& aabbMin, const btVector3& aabbMax, btBroadphaseAabbCallback& callback) {
+    ForEachMeeting(aabbMin, aabbMax, [&](Proxy* proxy) { callback.process(proxy); });
+}
+
+void GridBroadphase::Gather(const btVector3& aabbMin, const btVector3& aabbMax,
+                            std::vector<btBroadphaseProxy*>& found) {
+    ForEachMeeting(aabbMin, aabbMax, [&](Proxy* proxy) { found.push_back(proxy); });
 }
 
 void GridBroadphase::rayTest(const btVector3& rayFrom, const btVector3& rayTo, btBroadphaseRayCallback& callback,

@@ -45,6 +45,8 @@ public:
                  const btVector3& aabbMin = btVector3(0, 0, 0), const btVector3& aabbMax = btVector3(0, 0, 0)) override;
     /// The proxies whose boxes meet this one, borders included.
     void aabbTest(const btVector3& aabbMin, const btVector3& aabbMax, btBroadphaseAabbCallback& callback) override;
+    /// The same proxies added to a list, without a call for each.
+    void Gather(const btVector3& aabbMin, const btVector3& aabbMax, std::vector<btBroadphaseProxy*>& found);
     /// Nothing: no pair is ever made.
     void calculateOverlappingPairs(btDispatcher*) override {}
     btOverlappingPairCache* getOverlappingPairCache() override { return &m_Pairs; }
@@ -80,6 +82,8 @@ private:
     void Take(Proxy& proxy);
     /// A mark that no proxy carries yet, for a query to tell those it has handed over.
     uint32_t NextStamp();
+    template <class Take>
+    void ForEachMeeting(const btVector3& aabbMin, const btVector3& aabbMax, Take&& take);
 
     float m_CellSize;
     double m_InverseCellSize;

@@ -445,15 +445,9 @@ struct LevelSweep {
     }
 };
 
-/// The proxies whose boxes meet a box, as the world's ray and sweep tests would have handed them over; the list keeps
-/// its room from one query to the next.
-struct ProxiesInBox : btBroadphaseAabbCallback {
-    bool process(const btBroadphaseProxy* proxy) override {
-        Found.push_back(const_cast<btBroadphaseProxy*>(proxy));
-        return true;
-    }
-    std::vector<btBroadphaseProxy*> Found;
-};
+/// The proxies whose boxes meet a box, as the world's ray and sweep tests would have handed them over; each query
+/// keeps one list, which keeps its room from one query to the next.
+using ProxiesInBox = std::vector<btBroadphaseProxy*>;
 
 /// An upright capsule (a sphere is one with no segment) where it stands, against upright spheres and capsules and boxes
 /// turned about the upright: the distance of two segments that stand upright, or of a segment and a box, is found by
@@ -551,7 +545,7 @@ bool SweepLevel(const btCapsuleShape& shape, const LevelSweep& sweep, const Quer
     world.Sync();
     const Vector3 extent{sweep.Radius, sweep.HalfSegment + sweep.Radius, sweep.Radius};
     const Vector3 end = sweep.Center + sweep.Direction * sweep.Reach;
-    gather.Found.clear();
+    gather.clear();
     world.AabbTest(ToBullet(glm::min(sweep.Center, end) - extent), ToBullet(glm::max(sweep.Center, end) + extent),
                    gather);
     NearestSweepHit result(filter, sweep.Direction);
@@ -559,7 +553,7 @@ bool SweepLevel(const btCapsuleShape& shape, const LevelSweep& sweep, const Quer
     const btTransform to(btQuaternion::getIdentity(), ToBullet(end));
     // As `Take` leaves it while nothing has counted, whichever candidates come first.
     result.m_closestHitFraction = std::nextafter(result.Fraction, 2.0f);
-    for (btBroadphaseProxy* proxy : gather.Found) {
+    for (btBroadphaseProxy* proxy : gather) {
         // The filter's layers first; the rest of it, which reaches the collider, only for a hit that would count.
         if (!result.Filter.OnLayers(proxy)) continue;
         auto* object = static_cast<btCollisionObject*>(proxy->m_clientObject);
@@ -646,9 +640,9 @@ int CollectContacts(const Collider& collider, const QueryFilter& filter, std::ve
         btVector3 low;
         btVector3 high;
         self->getCollisionShape()->getAabb(self->getWorldTransform(), low, high);
-        gather.Found.clear();
+        gather.clear();
         world.AabbTest(low, high, gather);
-        for (btBroadphaseProxy* proxy : gather.Found) {
+        for (btBroadphaseProxy* proxy : gather) {
             auto* other = static_cast<btCollisionObject*>(proxy->m_clientObject);
             // The filter's layers first; the rest of it, which reaches the collider, only for what touches.
             if (other == self || !found.Filter.OnLayers(proxy)) continue;
@@ -699,13 +693,13 @@ int RaycastParallel(std::span<const Vector3> origins, Vector3 direction, float m
     if (!(low.x <= high.x)) return 0;
     auto& world = PhysicsWorld::Get();
     world.Sync();
-    gather.Found.clear();
+    gather.clear();
     world.AabbTest(ToBullet(low), ToBullet(high), gather);
     // The filter does not depend on the ray: those it turns away are left out once for all of them.
     const Admission admission(filter);
-    std::erase_if(gather.Found, [&](const btBroadphaseProxy* proxy) { return !admission.Admits(proxy); });
+    std::erase_if(gather, [&](const btBroadphaseProxy* proxy) { return !admission.Admits(proxy); });
     // Most flights cross open floor.
-    if (gather.Found.empty()) return 0;
+    if (gather.empty()) return 0;
     const Vector3 inverse{1 / unit.x, 1 / unit.y, 1 / unit.z};
     int met = 0;
     for (size_t i = 0; i < origins.size() && i < hits.size(); ++i) {
@@ -714,7 +708,7 @@ int RaycastParallel(std::span<const Vector3> origins, Vector3 direction, float m
         // Each candidate whose box the ray meets, as the world's ray test treats it: primitives met exactly by the
         // callback, the rest by Bullet's test of that one object; the nearest wins as there.
         NearestRayHit result(filter, origin, unit, reach);
-        for (btBroadphaseProxy* proxy : gather.Found) {
+        for (btBroadphaseProxy* proxy : gather) {
             if (!MeetsBox(origin, inverse, reach, proxy->m_aabbMin, proxy->m_aabbMax)) continue;
             const auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
             if (!result.Meet(object)) continue;

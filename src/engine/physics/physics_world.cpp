@@ -189,6 +189,10 @@ void PhysicsWorld::AabbTest(const btVector3& low, const btVector3& high, btBroad
     m_State.Broadphase.aabbTest(low, high, callback);
 }
 
+void PhysicsWorld::AabbTest(const btVector3& low, const btVector3& high, std::vector<btBroadphaseProxy*>& found) {
+    m_State.Broadphase.Gather(low, high, found);
+}
+
 uint64_t PhysicsWorld::ChangeStamp(int32_t layerMask) {
     Sync();
     uint64_t stamp = 0;
