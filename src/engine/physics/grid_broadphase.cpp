@@ -1,6 +1,10 @@
 #include "engine/physics/grid_broadphase.h"
 
+#include <BulletCollision/BroadphaseCollision/btBroadphaseInterface.h>
+#include <BulletCollision/BroadphaseCollision/btOverlappingPairCache.h>
 #include <LinearMath/btAabbUtil2.h>
+
+#include <deque>
 
 #include <algorithm>
 #include <cmath>
@@ -8,11 +12,81 @@
 
 namespace engine {
 
-struct GridBroadphase::Proxy : btBroadphaseProxy {
-    Cells Span{};
-    /// The stamp of the last query that handed it over or turned it away.
-    uint32_t Seen = 0;
-    bool Wide = false;
+class GridBroadphase::Grid final : public btBroadphaseInterface {
+public:
+    explicit Grid(float cellSize);
+    Grid(const Grid&) = delete;
+    Grid& operator=(const Grid&) = delete;
+
+    btBroadphaseProxy* createProxy(const btVector3& aabbMin, const btVector3& aabbMax, int shapeType, void* userPtr,
+                                   int collisionFilterGroup, int collisionFilterMask,
+                                   btDispatcher* dispatcher) override;
+    void destroyProxy(btBroadphaseProxy* proxy, btDispatcher* dispatcher) override;
+    void setAabb(btBroadphaseProxy* proxy, const btVector3& aabbMin, const btVector3& aabbMax,
+                 btDispatcher* dispatcher) override;
+    void getAabb(btBroadphaseProxy* proxy, btVector3& aabbMin, btVector3& aabbMax) const override;
+    /// The proxies whose boxes, widened by the moving shape's box from `aabbMin` to `aabbMax` about its centre, the
+    /// ray meets within the callback's reach, as Bullet's tree would test them.
+    void rayTest(const btVector3& rayFrom, const btVector3& rayTo, btBroadphaseRayCallback& callback,
+                 const btVector3& aabbMin = btVector3(0, 0, 0), const btVector3& aabbMax = btVector3(0, 0, 0)) override;
+    /// The proxies whose boxes meet this one, borders included.
+    void aabbTest(const btVector3& aabbMin, const btVector3& aabbMax, btBroadphaseAabbCallback& callback) override;
+    /// The same proxies added to a list, without a call for each.
+    void Gather(const btVector3& aabbMin, const btVector3& aabbMax, std::vector<btBroadphaseProxy*>& found);
+    /// Nothing: no pair is ever made.
+    void calculateOverlappingPairs(btDispatcher*) override {}
+    btOverlappingPairCache* getOverlappingPairCache() override { return &m_Pairs; }
+    const btOverlappingPairCache* getOverlappingPairCache() const override { return &m_Pairs; }
+    void getBroadphaseAabb(btVector3& aabbMin, btVector3& aabbMax) const override;
+    void printStats() override {}
+
+    /// Whether every box is listed in each of its cells once, with its numbers as they stand, and nothing else is.
+    bool IsSound() const;
+
+private:
+    struct Cells {
+        int32_t X0;
+        int32_t Z0;
+        int32_t X1;
+        int32_t Z1;
+    };
+    struct Proxy : btBroadphaseProxy {
+        Cells Span{};
+        /// The stamp of the last query that handed it over or turned it away.
+        uint32_t Seen = 0;
+        bool Wide = false;
+    };
+    /// A box as a cell lists it, beside its proxy, so that a query reads the boxes of a cell in a row.
+    struct Entry {
+        float Low[3];
+        float High[3];
+        Proxy* Owner;
+    };
+
+    int32_t CellOf(double coordinate) const;
+    Cells CellsOf(const btVector3& low, const btVector3& high) const;
+    /// Within the cells that ever held a box; empty (`X0 > X1`) when they meet none.
+    Cells Clip(Cells cells) const;
+    uint32_t BucketOf(int32_t x, int32_t z) const;
+    std::vector<Entry>& Bucket(int32_t x, int32_t z) { return m_Buckets[BucketOf(x, z)]; }
+    void Insert(Proxy& proxy);
+    void Take(Proxy& proxy);
+    /// A mark that no proxy carries yet, for a query to tell those it has handed over.
+    uint32_t NextStamp();
+    template <class Take>
+    void ForEachMeeting(const btVector3& aabbMin, const btVector3& aabbMax, Take&& take);
+
+    float m_CellSize;
+    double m_InverseCellSize;
+    btNullPairCache m_Pairs;
+    std::deque<Proxy> m_Proxies;
+    std::vector<Proxy*> m_FreeProxies;
+    std::vector<std::vector<Entry>> m_Buckets;
+    std::vector<Entry> m_Wide;
+    /// The cells that ever held a box, so that a long ray walks only those.
+    Cells m_Used{1, 1, 0, 0};
+    uint32_t m_Stamp = 0;
+    int m_NextId = 1;
 };
 
 namespace {
@@ -40,12 +114,10 @@ void SetBox(Entry& entry, const btVector3& low, const btVector3& high) {
 
 } // namespace
 
-GridBroadphase::GridBroadphase(float cellSize)
+GridBroadphase::Grid::Grid(float cellSize)
     : m_CellSize(cellSize), m_InverseCellSize(1.0 / static_cast<double>(cellSize)), m_Buckets(BucketCount) {}
 
-GridBroadphase::~GridBroadphase() = default;
-
-int32_t GridBroadphase::CellOf(double coordinate) const {
+int32_t GridBroadphase::Grid::CellOf(double coordinate) const {
     double cell = coordinate * m_InverseCellSize;
     // Also takes a coordinate that is not a number to the low end.
     if (!(cell > -CellLimit)) cell = -CellLimit;
@@ -55,21 +127,21 @@ int32_t GridBroadphase::CellOf(double coordinate) const {
     return static_cast<double>(whole) > cell ? whole - 1 : whole;
 }
 
-GridBroadphase::Cells GridBroadphase::CellsOf(const btVector3& low, const btVector3& high) const {
+GridBroadphase::Grid::Cells GridBroadphase::Grid::CellsOf(const btVector3& low, const btVector3& high) const {
     return {CellOf(low.x()), CellOf(low.z()), CellOf(high.x()), CellOf(high.z())};
 }
 
-GridBroadphase::Cells GridBroadphase::Clip(Cells cells) const {
+GridBroadphase::Grid::Cells GridBroadphase::Grid::Clip(Cells cells) const {
     return {std::max(cells.X0, m_Used.X0), std::max(cells.Z0, m_Used.Z0), std::min(cells.X1, m_Used.X1),
             std::min(cells.Z1, m_Used.Z1)};
 }
 
-uint32_t GridBroadphase::BucketOf(int32_t x, int32_t z) const {
+uint32_t GridBroadphase::Grid::BucketOf(int32_t x, int32_t z) const {
     const uint32_t hash = static_cast<uint32_t>(x) * 73856093u ^ static_cast<uint32_t>(z) * 19349663u;
     return hash & (BucketCount - 1);
 }
 
-void GridBroadphase::Insert(Proxy& proxy) {
+void GridBroadphase::Grid::Insert(Proxy& proxy) {
     const Cells span = CellsOf(proxy.m_aabbMin, proxy.m_aabbMax);
     proxy.Span = span;
     const int64_t count = (int64_t{span.X1} - span.X0 + 1) * (int64_t{span.Z1} - span.Z0 + 1);
@@ -95,7 +167,7 @@ void GridBroadphase::Insert(Proxy& proxy) {
     }
 }
 
-void GridBroadphase::Take(Proxy& proxy) {
+void GridBroadphase::Grid::Take(Proxy& proxy) {
     const auto removeOne = [&](std::vector<Entry>& list) {
         auto at = std::find_if(list.begin(), list.end(), [&](const Entry& entry) { return entry.Owner == &proxy; });
         // Gone already from a bucket that two of its cells share.
@@ -115,7 +187,7 @@ void GridBroadphase::Take(Proxy& proxy) {
     }
 }
 
-uint32_t GridBroadphase::NextStamp() {
+uint32_t GridBroadphase::Grid::NextStamp() {
     if (++m_Stamp == 0) {
         for (Proxy& proxy : m_Proxies) proxy.Seen = 0;
         m_Stamp = 1;
@@ -123,8 +195,9 @@ uint32_t GridBroadphase::NextStamp() {
     return m_Stamp;
 }
 
-btBroadphaseProxy* GridBroadphase::createProxy(const btVector3& aabbMin, const btVector3& aabbMax, int, void* userPtr,
-                                               int collisionFilterGroup, int collisionFilterMask, btDispatcher*) {
+btBroadphaseProxy* GridBroadphase::Grid::createProxy(const btVector3& aabbMin, const btVector3& aabbMax, int,
+                                                     void* userPtr, int collisionFilterGroup, int collisionFilterMask,
+                                                     btDispatcher*) {
     Proxy* proxy = nullptr;
     if (m_FreeProxies.empty()) {
         proxy = &m_Proxies.emplace_back();
@@ -143,15 +216,15 @@ btBroadphaseProxy* GridBroadphase::createProxy(const btVector3& aabbMin, const b
     return proxy;
 }
 
-void GridBroadphase::destroyProxy(btBroadphaseProxy* handle, btDispatcher*) {
+void GridBroadphase::Grid::destroyProxy(btBroadphaseProxy* handle, btDispatcher*) {
     auto& proxy = static_cast<Proxy&>(*handle);
     Take(proxy);
     proxy.m_clientObject = nullptr;
     m_FreeProxies.push_back(&proxy);
 }
 
-void GridBroadphase::setAabb(btBroadphaseProxy* handle, const btVector3& aabbMin, const btVector3& aabbMax,
-                             btDispatcher*) {
+void GridBroadphase::Grid::setAabb(btBroadphaseProxy* handle, const btVector3& aabbMin, const btVector3& aabbMax,
+                                   btDispatcher*) {
     auto& proxy = static_cast<Proxy&>(*handle);
     const Cells span = CellsOf(aabbMin, aabbMax);
     const Cells& was = proxy.Span;
@@ -176,13 +249,13 @@ void GridBroadphase::setAabb(btBroadphaseProxy* handle, const btVector3& aabbMin
     }
 }
 
-void GridBroadphase::getAabb(btBroadphaseProxy* proxy, btVector3& aabbMin, btVector3& aabbMax) const {
+void GridBroadphase::Grid::getAabb(btBroadphaseProxy* proxy, btVector3& aabbMin, btVector3& aabbMax) const {
     aabbMin = proxy->m_aabbMin;
     aabbMax = proxy->m_aabbMax;
 }
 
 template <class Take>
-void GridBroadphase::ForEachMeeting(const btVector3& aabbMin, const btVector3& aabbMax, Take&& take) {
+void GridBroadphase::Grid::ForEachMeeting(const btVector3& aabbMin, const btVector3& aabbMax, Take&& take) {
     const float low[3] = {aabbMin.x(), aabbMin.y(), aabbMin.z()};
     const float high[3] = {aabbMax.x(), aabbMax.y(), aabbMax.z()};
     for (const Entry& entry : m_Wide) {
@@ -207,17 +280,18 @@ void GridBroadphase::ForEachMeeting(const btVector3& aabbMin, const btVector3& a
     }
 }
 
-void GridBroadphase::aabbTest(const btVector3& aabbMin, const btVector3& aabbMax, btBroadphaseAabbCallback& callback) {
+void GridBroadphase::Grid::aabbTest(const btVector3& aabbMin, const btVector3& aabbMax,
+                                    btBroadphaseAabbCallback& callback) {
     ForEachMeeting(aabbMin, aabbMax, [&](Proxy* proxy) { callback.process(proxy); });
 }
 
-void GridBroadphase::Gather(const btVector3& aabbMin, const btVector3& aabbMax,
-                            std::vector<btBroadphaseProxy*>& found) {
+void GridBroadphase::Grid::Gather(const btVector3& aabbMin, const btVector3& aabbMax,
+                                  std::vector<btBroadphaseProxy*>& found) {
     ForEachMeeting(aabbMin, aabbMax, [&](Proxy* proxy) { found.push_back(proxy); });
 }
 
-void GridBroadphase::rayTest(const btVector3& rayFrom, const btVector3& rayTo, btBroadphaseRayCallback& callback,
-                             const btVector3& aabbMin, const btVector3& aabbMax) {
+void GridBroadphase::Grid::rayTest(const btVector3& rayFrom, const btVector3& rayTo, btBroadphaseRayCallback& callback,
+                                   const btVector3& aabbMin, const btVector3& aabbMax) {
     const uint32_t stamp = NextStamp();
     // Bullet's own test of a box against the ray, the box widened by the moving shape's.
     const auto meets = [&](const Entry& entry) {
@@ -270,7 +344,7 @@ void GridBroadphase::rayTest(const btVector3& rayFrom, const btVector3& rayTo, b
     }
 }
 
-bool GridBroadphase::IsSound() const {
+bool GridBroadphase::Grid::IsSound() const {
     const auto sameBox = [](const Entry& entry, const Proxy& proxy) {
         for (int axis = 0; axis < 3; ++axis) {
             if (entry.Low[axis] != proxy.m_aabbMin[axis] || entry.High[axis] != proxy.m_aabbMax[axis]) return false;
@@ -309,7 +383,7 @@ bool GridBroadphase::IsSound() const {
     return listed == expected;
 }
 
-void GridBroadphase::getBroadphaseAabb(btVector3& aabbMin, btVector3& aabbMax) const {
+void GridBroadphase::Grid::getBroadphaseAabb(btVector3& aabbMin, btVector3& aabbMax) const {
     aabbMin.setValue(BT_LARGE_FLOAT, BT_LARGE_FLOAT, BT_LARGE_FLOAT);
     aabbMax.setValue(-BT_LARGE_FLOAT, -BT_LARGE_FLOAT, -BT_LARGE_FLOAT);
     for (const Proxy& proxy : m_Proxies) {
@@ -317,6 +391,22 @@ void GridBroadphase::getBroadphaseAabb(btVector3& aabbMin, btVector3& aabbMax) c
         aabbMin.setMin(proxy.m_aabbMin);
         aabbMax.setMax(proxy.m_aabbMax);
     }
+}
+
+GridBroadphase::GridBroadphase(float cellSize) : m_Grid(std::make_unique<Grid>(cellSize)) {}
+
+GridBroadphase::~GridBroadphase() = default;
+
+btBroadphaseInterface& GridBroadphase::Interface() {
+    return *m_Grid;
+}
+
+void GridBroadphase::Gather(const btVector3& low, const btVector3& high, std::vector<btBroadphaseProxy*>& found) {
+    m_Grid->Gather(low, high, found);
+}
+
+bool GridBroadphase::IsSound() const {
+    return m_Grid->IsSound();
 }
 
 } // namespace engine

@@ -47,7 +47,7 @@ struct PhysicsWorld::State {
     btDefaultCollisionConfiguration Configuration{PoolSizes()};
     btCollisionDispatcher Dispatcher{&Configuration};
     GridBroadphase Broadphase{CellSize};
-    btCollisionWorld World{&Dispatcher, &Broadphase, &Configuration};
+    btCollisionWorld World{&Dispatcher, &Broadphase.Interface(), &Configuration};
     std::vector<std::unique_ptr<Body>> Bodies;
     std::vector<int32_t> FreeBodies;
     /// Bodies that joined or changed their shape since the last sync; some may have left since.
@@ -186,7 +186,7 @@ int SetLayer(btCollisionObject& object, int layer) {
 } // namespace
 
 void PhysicsWorld::AabbTest(const btVector3& low, const btVector3& high, btBroadphaseAabbCallback& callback) {
-    m_State.Broadphase.aabbTest(low, high, callback);
+    m_State.Broadphase.Interface().aabbTest(low, high, callback);
 }
 
 void PhysicsWorld::AabbTest(const btVector3& low, const btVector3& high, std::vector<btBroadphaseProxy*>& found) {

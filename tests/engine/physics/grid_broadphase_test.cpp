@@ -121,7 +121,7 @@ protected:
                 Move(*twin, {Uniform(-0.3f, 0.3f), 0, Uniform(-0.3f, 0.3f)});
             }
         }
-        ASSERT_TRUE(GridBroadphase.IsSound());
+        ASSERT_TRUE(Grid.IsSound());
     }
 
     /// The index of the twin whose object this is, in either world.
@@ -192,7 +192,8 @@ protected:
 
     std::mt19937 Random{17};
     btDbvtBroadphase TreeBroadphase;
-    engine::GridBroadphase GridBroadphase{2};
+    engine::GridBroadphase Grid{2};
+    btBroadphaseInterface& GridBroadphase = Grid.Interface();
     World TreeWorld{TreeBroadphase};
     World GridWorld{GridBroadphase};
     std::vector<std::unique_ptr<Twin>> Twins;
