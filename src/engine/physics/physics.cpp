@@ -147,6 +147,14 @@ struct RayCollector : btCollisionWorld::RayResultCallback, RayProbe {
 struct NearestRayHit : RayCollector<NearestRayHit> {
     using RayCollector::RayCollector;
 
+    /// As a new search would stand, for a ray from another origin.
+    void Restart(Vector3 origin) {
+        Origin = origin;
+        Fraction = 2.0f;
+        m_collisionObject = nullptr;
+        m_closestHitFraction = 1;
+    }
+
     void Take(const btCollisionObject* object, float fraction, Vector3 normal) {
         if (IsBefore(fraction, object, Fraction, m_collisionObject)) {
             Fraction = fraction;
@@ -702,12 +710,14 @@ int RaycastParallel(std::span<const Vector3> origins, Vector3 direction, float m
     if (gather.empty()) return 0;
     const Vector3 inverse{1 / unit.x, 1 / unit.y, 1 / unit.z};
     int met = 0;
+    // One search, started afresh for each ray.
+    NearestRayHit result(filter, {}, unit, reach);
     for (size_t i = 0; i < origins.size() && i < hits.size(); ++i) {
         const Vector3 origin = origins[i];
         if (!IsFinite(origin)) continue;
+        result.Restart(origin);
         // Each candidate whose box the ray meets, as the world's ray test treats it: primitives met exactly by the
         // callback, the rest by Bullet's test of that one object; the nearest wins as there.
-        NearestRayHit result(filter, origin, unit, reach);
         for (btBroadphaseProxy* proxy : gather) {
             if (!MeetsBox(origin, inverse, reach, proxy->m_aabbMin, proxy->m_aabbMax)) continue;
             const auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
