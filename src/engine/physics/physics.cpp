@@ -29,9 +29,11 @@ bool IsFinite(Vector3 v) {
     return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
 }
 
+/// Compares transforms, one to a scene object, rather than reach each ancestor's scene object.
 bool IsWithin(const SceneObject& object, const SceneObject& ancestor) {
+    const Transform* top = ancestor.GetTransform().Get();
     for (const Transform* at = object.GetTransform().Get(); at; at = at->Parent().Get()) {
-        if (at->GetSceneObject().Get() == &ancestor) return true;
+        if (at == top) return true;
     }
     return false;
 }
@@ -50,8 +52,11 @@ struct Admission {
         return !Filter.Ignore || !IsWithin(*collider->GetSceneObject(), *Filter.Ignore);
     }
     bool Admits(const btBroadphaseProxy* proxy) const {
-        if ((proxy->m_collisionFilterGroup & Filter.LayerMask) == 0) return false;
-        return Admits(static_cast<const btCollisionObject*>(proxy->m_clientObject));
+        return OnLayers(proxy) && Admits(static_cast<const btCollisionObject*>(proxy->m_clientObject));
+    }
+    /// The part of the test that reads only the proxy: a caller that meets shapes cheaply may do that between the two.
+    bool OnLayers(const btBroadphaseProxy* proxy) const {
+        return (proxy->m_collisionFilterGroup & Filter.LayerMask) != 0;
     }
 
     const QueryFilter& Filter;
@@ -142,6 +147,14 @@ struct RayCollector : btCollisionWorld::RayResultCallback, RayProbe {
 struct NearestRayHit : RayCollector<NearestRayHit> {
     using RayCollector::RayCollector;
 
+    /// As a new search would stand, for a ray from another origin.
+    void Restart(Vector3 origin) {
+        Origin = origin;
+        Fraction = 2.0f;
+        m_collisionObject = nullptr;
+        m_closestHitFraction = 1;
+    }
+
     void Take(const btCollisionObject* object, float fraction, Vector3 normal) {
         if (IsBefore(fraction, object, Fraction, m_collisionObject)) {
             Fraction = fraction;
@@ -191,10 +204,14 @@ struct NearestSweepHit : btCollisionWorld::ConvexResultCallback {
         return m_closestHitFraction;
     }
 
-    void Take(const btCollisionObject* object, float fraction, Vector3 normal, Vector3 point) {
+    /// Whether `Take` would keep this hit.
+    bool Counts(const btCollisionObject* object, float fraction, Vector3 normal) const {
         // Overlapping at the start, or touching something that the shape moves away from: no hit.
-        if (fraction <= 0 || Dot(normal, Direction) >= 0) return;
-        if (IsBefore(fraction, object, Fraction, Object)) {
+        return fraction > 0 && Dot(normal, Direction) < 0 && IsBefore(fraction, object, Fraction, Object);
+    }
+
+    void Take(const btCollisionObject* object, float fraction, Vector3 normal, Vector3 point) {
+        if (Counts(object, fraction, normal)) {
             Fraction = fraction;
             Object = object;
             Normal = normal;
@@ -436,15 +453,9 @@ struct LevelSweep {
     }
 };
 
-/// The proxies whose boxes meet a box, as the world's ray and sweep tests would have handed them over; the list keeps
-/// its room from one query to the next.
-struct ProxiesInBox : btBroadphaseAabbCallback {
-    bool process(const btBroadphaseProxy* proxy) override {
-        Found.push_back(const_cast<btBroadphaseProxy*>(proxy));
-        return true;
-    }
-    std::vector<btBroadphaseProxy*> Found;
-};
+/// The proxies whose boxes meet a box, as the world's ray and sweep tests would have handed them over; each query
+/// keeps one list, which keeps its room from one query to the next.
+using ProxiesInBox = std::vector<btBroadphaseProxy*>;
 
 /// An upright capsule (a sphere is one with no segment) where it stands, against upright spheres and capsules and boxes
 /// turned about the upright: the distance of two segments that stand upright, or of a segment and a box, is found by
@@ -542,22 +553,26 @@ bool SweepLevel(const btCapsuleShape& shape, const LevelSweep& sweep, const Quer
     world.Sync();
     const Vector3 extent{sweep.Radius, sweep.HalfSegment + sweep.Radius, sweep.Radius};
     const Vector3 end = sweep.Center + sweep.Direction * sweep.Reach;
-    gather.Found.clear();
+    gather.clear();
     world.AabbTest(ToBullet(glm::min(sweep.Center, end) - extent), ToBullet(glm::max(sweep.Center, end) + extent),
                    gather);
     NearestSweepHit result(filter, sweep.Direction);
     const btTransform from(btQuaternion::getIdentity(), ToBullet(sweep.Center));
     const btTransform to(btQuaternion::getIdentity(), ToBullet(end));
-    for (btBroadphaseProxy* proxy : gather.Found) {
-        if (!result.needsCollision(proxy)) continue;
+    // As `Take` leaves it while nothing has counted, whichever candidates come first.
+    result.m_closestHitFraction = std::nextafter(result.Fraction, 2.0f);
+    for (btBroadphaseProxy* proxy : gather) {
+        // The filter's layers first; the rest of it, which reaches the collider, only for a hit that would count.
+        if (!result.Filter.OnLayers(proxy)) continue;
         auto* object = static_cast<btCollisionObject*>(proxy->m_clientObject);
         bool met = false;
         float distance = 0;
         Vector3 normal;
         Vector3 point;
         if (sweep.Meet(*object, met, distance, normal, point)) {
-            if (met) result.Take(object, distance / sweep.Reach, normal, point);
-        } else {
+            if (met && result.Counts(object, distance / sweep.Reach, normal) && result.Filter.Admits(object))
+                result.Take(object, distance / sweep.Reach, normal, point);
+        } else if (result.Filter.Admits(object)) {
             btCollisionWorld::objectQuerySingle(&shape, from, to, object, object->getCollisionShape(),
                                                 object->getWorldTransform(), result, 0);
         }
@@ -633,17 +648,18 @@ int CollectContacts(const Collider& collider, const QueryFilter& filter, std::ve
         btVector3 low;
         btVector3 high;
         self->getCollisionShape()->getAabb(self->getWorldTransform(), low, high);
-        gather.Found.clear();
+        gather.clear();
         world.AabbTest(low, high, gather);
-        for (btBroadphaseProxy* proxy : gather.Found) {
+        for (btBroadphaseProxy* proxy : gather) {
             auto* other = static_cast<btCollisionObject*>(proxy->m_clientObject);
-            if (other == self || !found.needsCollision(proxy)) continue;
+            // The filter's layers first; the rest of it, which reaches the collider, only for what touches.
+            if (other == self || !found.Filter.OnLayers(proxy)) continue;
             bool touching = false;
             Vector3 normal;
             float depth = 0;
             if (!upright.Meet(*other, touching, normal, depth)) {
-                world.World().contactPairTest(self, other, found);
-            } else if (touching) {
+                if (found.Filter.Admits(other)) world.World().contactPairTest(self, other, found);
+            } else if (touching && found.Filter.Admits(other)) {
                 found.Add(PhysicsWorld::ColliderOf(other), normal, depth);
             }
         }
@@ -685,22 +701,24 @@ int RaycastParallel(std::span<const Vector3> origins, Vector3 direction, float m
     if (!(low.x <= high.x)) return 0;
     auto& world = PhysicsWorld::Get();
     world.Sync();
-    gather.Found.clear();
+    gather.clear();
     world.AabbTest(ToBullet(low), ToBullet(high), gather);
     // The filter does not depend on the ray: those it turns away are left out once for all of them.
     const Admission admission(filter);
-    std::erase_if(gather.Found, [&](const btBroadphaseProxy* proxy) { return !admission.Admits(proxy); });
+    std::erase_if(gather, [&](const btBroadphaseProxy* proxy) { return !admission.Admits(proxy); });
     // Most flights cross open floor.
-    if (gather.Found.empty()) return 0;
+    if (gather.empty()) return 0;
     const Vector3 inverse{1 / unit.x, 1 / unit.y, 1 / unit.z};
     int met = 0;
+    // One search, started afresh for each ray.
+    NearestRayHit result(filter, {}, unit, reach);
     for (size_t i = 0; i < origins.size() && i < hits.size(); ++i) {
         const Vector3 origin = origins[i];
         if (!IsFinite(origin)) continue;
+        result.Restart(origin);
         // Each candidate whose box the ray meets, as the world's ray test treats it: primitives met exactly by the
         // callback, the rest by Bullet's test of that one object; the nearest wins as there.
-        NearestRayHit result(filter, origin, unit, reach);
-        for (btBroadphaseProxy* proxy : gather.Found) {
+        for (btBroadphaseProxy* proxy : gather) {
             if (!MeetsBox(origin, inverse, reach, proxy->m_aabbMin, proxy->m_aabbMax)) continue;
             const auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
             if (!result.Meet(object)) continue;

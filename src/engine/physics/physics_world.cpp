@@ -2,8 +2,6 @@
 
 #include <btBulletCollisionCommon.h>
 
-#include <BulletCollision/BroadphaseCollision/btDbvt.h>
-
 #include <array>
 #include <cmath>
 #include <memory>
@@ -14,6 +12,7 @@
 #include "engine/gfx/mesh.h"
 #include "engine/physics/character_controller.h"
 #include "engine/physics/collider.h"
+#include "engine/physics/grid_broadphase.h"
 #include "engine/scene/scene_object.h"
 #include "engine/scene/transform.h"
 
@@ -42,10 +41,13 @@ struct PhysicsWorld::State {
         return sizes;
     }
 
+    /// A unit and its capsules cover one to four cells of this side; a shot's stretch of flight one or two.
+    static constexpr float CellSize = 2;
+
     btDefaultCollisionConfiguration Configuration{PoolSizes()};
     btCollisionDispatcher Dispatcher{&Configuration};
-    btDbvtBroadphase Broadphase;
-    btCollisionWorld World{&Dispatcher, &Broadphase, &Configuration};
+    GridBroadphase Broadphase{CellSize};
+    btCollisionWorld World{&Dispatcher, &Broadphase.Interface(), &Configuration};
     std::vector<std::unique_ptr<Body>> Bodies;
     std::vector<int32_t> FreeBodies;
     /// Bodies that joined or changed their shape since the last sync; some may have left since.
@@ -55,11 +57,6 @@ struct PhysicsWorld::State {
     uint64_t LayerStamp = ~uint64_t{0};
     /// Per layer, how often a collider on it joined, left, moved or changed its shape or layer.
     std::array<uint64_t, 32> LayerChanges{};
-
-    /// Bullet's broadphase looks for the new pairs of a proxy each time that its box leaves the one in the tree; with
-    /// no pair ever made (the filter masks are 0), that walk of the tree finds nothing. Deferred, it waits for a pair
-    /// update that never comes.
-    State() { Broadphase.m_deferedcollide = true; }
 
     void Touch(int layer) { ++LayerChanges[static_cast<uint32_t>(layer) & 31u]; }
 };
@@ -189,26 +186,11 @@ int SetLayer(btCollisionObject& object, int layer) {
 } // namespace
 
 void PhysicsWorld::AabbTest(const btVector3& low, const btVector3& high, btBroadphaseAabbCallback& callback) {
-    // The nodes still to look at; it keeps its room, so that a walk allocates nothing once the tree has stood as
-    // deep before.
-    static thread_local std::vector<const btDbvtNode*> stack;
-    const btDbvtVolume box = btDbvtVolume::FromMM(low, high);
-    for (const btDbvt& tree : m_State.Broadphase.m_sets) {
-        if (!tree.m_root) continue;
-        stack.clear();
-        stack.push_back(tree.m_root);
-        while (!stack.empty()) {
-            const btDbvtNode* node = stack.back();
-            stack.pop_back();
-            if (!Intersect(node->volume, box)) continue;
-            if (node->isinternal()) {
-                stack.push_back(node->childs[0]);
-                stack.push_back(node->childs[1]);
-            } else {
-                callback.process(static_cast<btDbvtProxy*>(node->data));
-            }
-        }
-    }
+    m_State.Broadphase.Interface().aabbTest(low, high, callback);
+}
+
+void PhysicsWorld::AabbTest(const btVector3& low, const btVector3& high, std::vector<btBroadphaseProxy*>& found) {
+    m_State.Broadphase.Gather(low, high, found);
 }
 
 uint64_t PhysicsWorld::ChangeStamp(int32_t layerMask) {

@@ -7,6 +7,7 @@
 #include "engine/base/ref.h"
 
 struct btBroadphaseAabbCallback;
+struct btBroadphaseProxy;
 class btCollisionObject;
 class btCollisionWorld;
 class btQuaternion;
@@ -40,10 +41,11 @@ public:
     uint64_t ChangeStamp(int32_t layerMask);
 
     btCollisionWorld& World();
-    /// The broadphase's own box query, as of the last `Sync`: hands the callback every proxy whose box in the tree
-    /// meets the box from `low` to `high`, in the tree's order, walking the tree in a loop built here rather than in
-    /// the library's general walk.
+    /// The broadphase's own box query, as of the last `Sync`: hands the callback every proxy whose box meets the box
+    /// from `low` to `high`, once each, in the broadphase's order (see `GridBroadphase`).
     void AabbTest(const btVector3& low, const btVector3& high, btBroadphaseAabbCallback& callback);
+    /// The same proxies, added to `found`.
+    void AabbTest(const btVector3& low, const btVector3& high, std::vector<btBroadphaseProxy*>& found);
     /// Null for an object that is not a collider's (a query's own shape).
     static Collider* ColliderOf(const btCollisionObject* object);
     /// The layer of a collider's object as of the last `Sync`, read without reaching the collider.

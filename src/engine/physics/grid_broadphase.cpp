@@ -1,0 +1,412 @@
+#include "engine/physics/grid_broadphase.h"
+
+#include <BulletCollision/BroadphaseCollision/btBroadphaseInterface.h>
+#include <BulletCollision/BroadphaseCollision/btOverlappingPairCache.h>
+#include <LinearMath/btAabbUtil2.h>
+
+#include <deque>
+
+#include <algorithm>
+#include <cmath>
+#include <utility>
+
+namespace engine {
+
+class GridBroadphase::Grid final : public btBroadphaseInterface {
+public:
+    explicit Grid(float cellSize);
+    Grid(const Grid&) = delete;
+    Grid& operator=(const Grid&) = delete;
+
+    btBroadphaseProxy* createProxy(const btVector3& aabbMin, const btVector3& aabbMax, int shapeType, void* userPtr,
+                                   int collisionFilterGroup, int collisionFilterMask,
+                                   btDispatcher* dispatcher) override;
+    void destroyProxy(btBroadphaseProxy* proxy, btDispatcher* dispatcher) override;
+    void setAabb(btBroadphaseProxy* proxy, const btVector3& aabbMin, const btVector3& aabbMax,
+                 btDispatcher* dispatcher) override;
+    void getAabb(btBroadphaseProxy* proxy, btVector3& aabbMin, btVector3& aabbMax) const override;
+    /// The proxies whose boxes, widened by the moving shape's box from `aabbMin` to `aabbMax` about its centre, the
+    /// ray meets within the callback's reach, as Bullet's tree would test them.
+    void rayTest(const btVector3& rayFrom, const btVector3& rayTo, btBroadphaseRayCallback& callback,
+                 const btVector3& aabbMin = btVector3(0, 0, 0), const btVector3& aabbMax = btVector3(0, 0, 0)) override;
+    /// The proxies whose boxes meet this one, borders included.
+    void aabbTest(const btVector3& aabbMin, const btVector3& aabbMax, btBroadphaseAabbCallback& callback) override;
+    /// The same proxies added to a list, without a call for each.
+    void Gather(const btVector3& aabbMin, const btVector3& aabbMax, std::vector<btBroadphaseProxy*>& found);
+    /// Nothing: no pair is ever made.
+    void calculateOverlappingPairs(btDispatcher*) override {}
+    btOverlappingPairCache* getOverlappingPairCache() override { return &m_Pairs; }
+    const btOverlappingPairCache* getOverlappingPairCache() const override { return &m_Pairs; }
+    void getBroadphaseAabb(btVector3& aabbMin, btVector3& aabbMax) const override;
+    void printStats() override {}
+
+    /// Whether every box is listed in each of its cells once, with its numbers as they stand, and nothing else is.
+    bool IsSound() const;
+
+private:
+    struct Cells {
+        int32_t X0;
+        int32_t Z0;
+        int32_t X1;
+        int32_t Z1;
+    };
+    struct Proxy : btBroadphaseProxy {
+        Cells Span{};
+        /// The stamp of the last query that handed it over or turned it away.
+        uint32_t Seen = 0;
+        bool Wide = false;
+    };
+    /// A box as a cell lists it, beside its proxy, so that a query reads the boxes of a cell in a row.
+    struct Entry {
+        float Low[3];
+        float High[3];
+        Proxy* Owner;
+    };
+
+    int32_t CellOf(double coordinate) const;
+    Cells CellsOf(const btVector3& low, const btVector3& high) const;
+    /// Within the cells that ever held a box; empty (`X0 > X1`) when they meet none.
+    Cells Clip(Cells cells) const;
+    uint32_t BucketOf(int32_t x, int32_t z) const;
+    std::vector<Entry>& Bucket(int32_t x, int32_t z) { return m_Buckets[BucketOf(x, z)]; }
+    void Insert(Proxy& proxy);
+    void Take(Proxy& proxy);
+    /// A mark that no proxy carries yet, for a query to tell those it has handed over.
+    uint32_t NextStamp();
+    template <class Take>
+    void ForEachMeeting(const btVector3& aabbMin, const btVector3& aabbMax, Take&& take);
+
+    float m_CellSize;
+    double m_InverseCellSize;
+    btNullPairCache m_Pairs;
+    std::deque<Proxy> m_Proxies;
+    std::vector<Proxy*> m_FreeProxies;
+    std::vector<std::vector<Entry>> m_Buckets;
+    std::vector<Entry> m_Wide;
+    /// The cells that ever held a box, so that a long ray walks only those.
+    Cells m_Used{1, 1, 0, 0};
+    uint32_t m_Stamp = 0;
+    int m_NextId = 1;
+};
+
+namespace {
+
+/// A power of two; cells that share a bucket only cost their neighbours a box test.
+constexpr uint32_t BucketCount = 4096;
+
+/// Cell numbers stay within this, so that boxes and rays of any size give sound numbers.
+constexpr double CellLimit = 1 << 24;
+
+/// Borders included, as Bullet's tests have it.
+template <class Entry>
+bool Meets(const Entry& entry, const float low[3], const float high[3]) {
+    return entry.Low[0] <= high[0] && entry.High[0] >= low[0] && entry.Low[1] <= high[1] && entry.High[1] >= low[1] &&
+           entry.Low[2] <= high[2] && entry.High[2] >= low[2];
+}
+
+template <class Entry>
+void SetBox(Entry& entry, const btVector3& low, const btVector3& high) {
+    for (int axis = 0; axis < 3; ++axis) {
+        entry.Low[axis] = low[axis];
+        entry.High[axis] = high[axis];
+    }
+}
+
+} // namespace
+
+GridBroadphase::Grid::Grid(float cellSize)
+    : m_CellSize(cellSize), m_InverseCellSize(1.0 / static_cast<double>(cellSize)), m_Buckets(BucketCount) {}
+
+int32_t GridBroadphase::Grid::CellOf(double coordinate) const {
+    double cell = coordinate * m_InverseCellSize;
+    // Also takes a coordinate that is not a number to the low end.
+    if (!(cell > -CellLimit)) cell = -CellLimit;
+    if (!(cell < CellLimit)) cell = CellLimit;
+    // The floor, without a call into the maths library.
+    const auto whole = static_cast<int32_t>(cell);
+    return static_cast<double>(whole) > cell ? whole - 1 : whole;
+}
+
+GridBroadphase::Grid::Cells GridBroadphase::Grid::CellsOf(const btVector3& low, const btVector3& high) const {
+    return {CellOf(low.x()), CellOf(low.z()), CellOf(high.x()), CellOf(high.z())};
+}
+
+GridBroadphase::Grid::Cells GridBroadphase::Grid::Clip(Cells cells) const {
+    return {std::max(cells.X0, m_Used.X0), std::max(cells.Z0, m_Used.Z0), std::min(cells.X1, m_Used.X1),
+            std::min(cells.Z1, m_Used.Z1)};
+}
+
+uint32_t GridBroadphase::Grid::BucketOf(int32_t x, int32_t z) const {
+    const uint32_t hash = static_cast<uint32_t>(x) * 73856093u ^ static_cast<uint32_t>(z) * 19349663u;
+    return hash & (BucketCount - 1);
+}
+
+void GridBroadphase::Grid::Insert(Proxy& proxy) {
+    const Cells span = CellsOf(proxy.m_aabbMin, proxy.m_aabbMax);
+    proxy.Span = span;
+    const int64_t count = (int64_t{span.X1} - span.X0 + 1) * (int64_t{span.Z1} - span.Z0 + 1);
+    proxy.Wide = count > WideCells;
+    Entry entry{{}, {}, &proxy};
+    SetBox(entry, proxy.m_aabbMin, proxy.m_aabbMax);
+    if (proxy.Wide) {
+        m_Wide.push_back(entry);
+        return;
+    }
+    if (m_Used.X0 > m_Used.X1) {
+        m_Used = span;
+    } else {
+        m_Used = {std::min(m_Used.X0, span.X0), std::min(m_Used.Z0, span.Z0), std::max(m_Used.X1, span.X1),
+                  std::max(m_Used.Z1, span.Z1)};
+    }
+    for (int32_t z = span.Z0; z <= span.Z1; ++z) {
+        for (int32_t x = span.X0; x <= span.X1; ++x) {
+            // Two of its cells may share a bucket, which then lists it once.
+            std::vector<Entry>& bucket = Bucket(x, z);
+            if (bucket.empty() || bucket.back().Owner != &proxy) bucket.push_back(entry);
+        }
+    }
+}
+
+void GridBroadphase::Grid::Take(Proxy& proxy) {
+    const auto removeOne = [&](std::vector<Entry>& list) {
+        auto at = std::find_if(list.begin(), list.end(), [&](const Entry& entry) { return entry.Owner == &proxy; });
+        // Gone already from a bucket that two of its cells share.
+        if (at == list.end()) return;
+        *at = list.back();
+        list.pop_back();
+    };
+    if (proxy.Wide) {
+        // Few, and the order in which queries try them is kept.
+        m_Wide.erase(
+            std::find_if(m_Wide.begin(), m_Wide.end(), [&](const Entry& entry) { return entry.Owner == &proxy; }));
+        return;
+    }
+    const Cells span = proxy.Span;
+    for (int32_t z = span.Z0; z <= span.Z1; ++z) {
+        for (int32_t x = span.X0; x <= span.X1; ++x) removeOne(Bucket(x, z));
+    }
+}
+
+uint32_t GridBroadphase::Grid::NextStamp() {
+    if (++m_Stamp == 0) {
+        for (Proxy& proxy : m_Proxies) proxy.Seen = 0;
+        m_Stamp = 1;
+    }
+    return m_Stamp;
+}
+
+btBroadphaseProxy* GridBroadphase::Grid::createProxy(const btVector3& aabbMin, const btVector3& aabbMax, int,
+                                                     void* userPtr, int collisionFilterGroup, int collisionFilterMask,
+                                                     btDispatcher*) {
+    Proxy* proxy = nullptr;
+    if (m_FreeProxies.empty()) {
+        proxy = &m_Proxies.emplace_back();
+    } else {
+        proxy = m_FreeProxies.back();
+        m_FreeProxies.pop_back();
+    }
+    proxy->m_clientObject = userPtr;
+    proxy->m_collisionFilterGroup = collisionFilterGroup;
+    proxy->m_collisionFilterMask = collisionFilterMask;
+    proxy->m_uniqueId = m_NextId++;
+    proxy->m_aabbMin = aabbMin;
+    proxy->m_aabbMax = aabbMax;
+    proxy->Seen = 0;
+    Insert(*proxy);
+    return proxy;
+}
+
+void GridBroadphase::Grid::destroyProxy(btBroadphaseProxy* handle, btDispatcher*) {
+    auto& proxy = static_cast<Proxy&>(*handle);
+    Take(proxy);
+    proxy.m_clientObject = nullptr;
+    m_FreeProxies.push_back(&proxy);
+}
+
+void GridBroadphase::Grid::setAabb(btBroadphaseProxy* handle, const btVector3& aabbMin, const btVector3& aabbMax,
+                                   btDispatcher*) {
+    auto& proxy = static_cast<Proxy&>(*handle);
+    const Cells span = CellsOf(aabbMin, aabbMax);
+    const Cells& was = proxy.Span;
+    if (span.X0 != was.X0 || span.Z0 != was.Z0 || span.X1 != was.X1 || span.Z1 != was.Z1) {
+        Take(proxy);
+        proxy.m_aabbMin = aabbMin;
+        proxy.m_aabbMax = aabbMax;
+        Insert(proxy);
+        return;
+    }
+    proxy.m_aabbMin = aabbMin;
+    proxy.m_aabbMax = aabbMax;
+    // Within its cells: each cell's copy of the box changes.
+    const auto update = [&](std::vector<Entry>& list) {
+        for (Entry& entry : list) {
+            if (entry.Owner == &proxy) SetBox(entry, aabbMin, aabbMax);
+        }
+    };
+    if (proxy.Wide) return update(m_Wide);
+    for (int32_t z = span.Z0; z <= span.Z1; ++z) {
+        for (int32_t x = span.X0; x <= span.X1; ++x) update(Bucket(x, z));
+    }
+}
+
+void GridBroadphase::Grid::getAabb(btBroadphaseProxy* proxy, btVector3& aabbMin, btVector3& aabbMax) const {
+    aabbMin = proxy->m_aabbMin;
+    aabbMax = proxy->m_aabbMax;
+}
+
+template <class Take>
+void GridBroadphase::Grid::ForEachMeeting(const btVector3& aabbMin, const btVector3& aabbMax, Take&& take) {
+    const float low[3] = {aabbMin.x(), aabbMin.y(), aabbMin.z()};
+    const float high[3] = {aabbMax.x(), aabbMax.y(), aabbMax.z()};
+    for (const Entry& entry : m_Wide) {
+        if (Meets(entry, low, high)) take(entry.Owner);
+    }
+    const Cells cells = Clip(CellsOf(aabbMin, aabbMax));
+    if (cells.X0 == cells.X1 && cells.Z0 == cells.Z1) {
+        // One cell (most queries): each box is listed there once.
+        for (const Entry& entry : Bucket(cells.X0, cells.Z0)) {
+            if (Meets(entry, low, high)) take(entry.Owner);
+        }
+        return;
+    }
+    const uint32_t stamp = NextStamp();
+    for (int32_t z = cells.Z0; z <= cells.Z1; ++z) {
+        for (int32_t x = cells.X0; x <= cells.X1; ++x) {
+            for (const Entry& entry : Bucket(x, z)) {
+                if (!Meets(entry, low, high) || std::exchange(entry.Owner->Seen, stamp) == stamp) continue;
+                take(entry.Owner);
+            }
+        }
+    }
+}
+
+void GridBroadphase::Grid::aabbTest(const btVector3& aabbMin, const btVector3& aabbMax,
+                                    btBroadphaseAabbCallback& callback) {
+    ForEachMeeting(aabbMin, aabbMax, [&](Proxy* proxy) { callback.process(proxy); });
+}
+
+void GridBroadphase::Grid::Gather(const btVector3& aabbMin, const btVector3& aabbMax,
+                                  std::vector<btBroadphaseProxy*>& found) {
+    ForEachMeeting(aabbMin, aabbMax, [&](Proxy* proxy) { found.push_back(proxy); });
+}
+
+void GridBroadphase::Grid::rayTest(const btVector3& rayFrom, const btVector3& rayTo, btBroadphaseRayCallback& callback,
+                                   const btVector3& aabbMin, const btVector3& aabbMax) {
+    const uint32_t stamp = NextStamp();
+    // Bullet's own test of a box against the ray, the box widened by the moving shape's.
+    const auto meets = [&](const Entry& entry) {
+        const btVector3 bounds[2] = {btVector3(entry.Low[0], entry.Low[1], entry.Low[2]) - aabbMax,
+                                     btVector3(entry.High[0], entry.High[1], entry.High[2]) - aabbMin};
+        btScalar enter = 0;
+        return btRayAabb2(rayFrom, callback.m_rayDirectionInverse, callback.m_signs, bounds, enter, 0,
+                          callback.m_lambda_max);
+    };
+    for (const Entry& entry : m_Wide) {
+        if (meets(entry)) callback.process(entry.Owner);
+    }
+    // Column by column of cells along x, the cells in z that the moving box crosses while it is over that column; in
+    // doubles, so that an endless ray's columns are found as well as a short one's. A hair more is taken on each side:
+    // a box that it brings in only costs its test.
+    const double slack = 1e-4;
+    const double fromX = rayFrom.x();
+    const double fromZ = rayFrom.z();
+    const double dx = static_cast<double>(rayTo.x()) - fromX;
+    const double dz = static_cast<double>(rayTo.z()) - fromZ;
+    const double lowX = aabbMin.x();
+    const double highX = aabbMax.x();
+    const double lowZ = aabbMin.z();
+    const double highZ = aabbMax.z();
+    const int32_t firstColumn = std::max(CellOf(std::min(fromX, fromX + dx) + lowX - slack), m_Used.X0);
+    const int32_t lastColumn = std::min(CellOf(std::max(fromX, fromX + dx) + highX + slack), m_Used.X1);
+    for (int32_t x = firstColumn; x <= lastColumn; ++x) {
+        double enter = 0;
+        double exit = 1;
+        if (dx != 0) {
+            const double left = static_cast<double>(x) * m_CellSize - slack;
+            const double right = static_cast<double>(x + 1) * m_CellSize + slack;
+            double a = (left - highX - fromX) / dx;
+            double b = (right - lowX - fromX) / dx;
+            if (a > b) std::swap(a, b);
+            enter = std::max(enter, a);
+            exit = std::min(exit, b);
+            if (enter > exit) continue;
+        }
+        const double zEnter = fromZ + enter * dz;
+        const double zExit = fromZ + exit * dz;
+        const int32_t firstRow = std::max(CellOf(std::min(zEnter, zExit) + lowZ - slack), m_Used.Z0);
+        const int32_t lastRow = std::min(CellOf(std::max(zEnter, zExit) + highZ + slack), m_Used.Z1);
+        for (int32_t z = firstRow; z <= lastRow; ++z) {
+            for (const Entry& entry : Bucket(x, z)) {
+                if (!meets(entry) || std::exchange(entry.Owner->Seen, stamp) == stamp) continue;
+                callback.process(entry.Owner);
+            }
+        }
+    }
+}
+
+bool GridBroadphase::Grid::IsSound() const {
+    const auto sameBox = [](const Entry& entry, const Proxy& proxy) {
+        for (int axis = 0; axis < 3; ++axis) {
+            if (entry.Low[axis] != proxy.m_aabbMin[axis] || entry.High[axis] != proxy.m_aabbMax[axis]) return false;
+        }
+        return true;
+    };
+    const auto listedOnce = [&](const std::vector<Entry>& list, const Proxy& proxy) {
+        int count = 0;
+        for (const Entry& entry : list) {
+            if (entry.Owner != &proxy) continue;
+            if (!sameBox(entry, proxy)) return false;
+            ++count;
+        }
+        return count == 1;
+    };
+    size_t expected = 0;
+    for (const Proxy& proxy : m_Proxies) {
+        if (!proxy.m_clientObject) continue;
+        if (proxy.Wide) {
+            if (!listedOnce(m_Wide, proxy)) return false;
+            continue;
+        }
+        std::vector<uint32_t> buckets;
+        for (int32_t z = proxy.Span.Z0; z <= proxy.Span.Z1; ++z) {
+            for (int32_t x = proxy.Span.X0; x <= proxy.Span.X1; ++x) buckets.push_back(BucketOf(x, z));
+        }
+        std::sort(buckets.begin(), buckets.end());
+        buckets.erase(std::unique(buckets.begin(), buckets.end()), buckets.end());
+        for (const uint32_t bucket : buckets) {
+            if (!listedOnce(m_Buckets[bucket], proxy)) return false;
+        }
+        expected += buckets.size();
+    }
+    size_t listed = 0;
+    for (const auto& bucket : m_Buckets) listed += bucket.size();
+    return listed == expected;
+}
+
+void GridBroadphase::Grid::getBroadphaseAabb(btVector3& aabbMin, btVector3& aabbMax) const {
+    aabbMin.setValue(BT_LARGE_FLOAT, BT_LARGE_FLOAT, BT_LARGE_FLOAT);
+    aabbMax.setValue(-BT_LARGE_FLOAT, -BT_LARGE_FLOAT, -BT_LARGE_FLOAT);
+    for (const Proxy& proxy : m_Proxies) {
+        if (!proxy.m_clientObject) continue;
+        aabbMin.setMin(proxy.m_aabbMin);
+        aabbMax.setMax(proxy.m_aabbMax);
+    }
+}
+
+GridBroadphase::GridBroadphase(float cellSize) : m_Grid(std::make_unique<Grid>(cellSize)) {}
+
+GridBroadphase::~GridBroadphase() = default;
+
+btBroadphaseInterface& GridBroadphase::Interface() {
+    return *m_Grid;
+}
+
+void GridBroadphase::Gather(const btVector3& low, const btVector3& high, std::vector<btBroadphaseProxy*>& found) {
+    m_Grid->Gather(low, high, found);
+}
+
+bool GridBroadphase::IsSound() const {
+    return m_Grid->IsSound();
+}
+
+} // namespace engine

@@ -1,0 +1,50 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+class btBroadphaseInterface;
+struct btBroadphaseProxy;
+class btVector3;
+
+namespace engine {
+
+/// The collision world's broadphase: the boxes of its objects in a uniform grid of square cells over the level plane,
+/// for a world that never pairs its objects and only asks where they are. A room holds a few hundred small boxes that
+/// move (units and their capsules) and a few dozen that stand (walls, props); a query asks about a short stretch of
+/// it. A box goes into the list of every cell that it covers, and a box that moves within its cells only changes its
+/// numbers; a box that covers more than `WideCells` cells (a plane under the whole level) is tried by every query
+/// instead. A room's floor and the bounds around it are listed in their cells: a query in the middle of the room
+/// does not try the bounds.
+///
+/// A query hands over every proxy whose box meets it once, in an order that follows the history of the grid (the same
+/// adds and moves give the same order), not the order the objects were made in. The boxes tried are those the world
+/// set, exactly: Bullet's tree keeps them widened, so it hands over a few more, which the shapes' own tests then miss.
+/// A callback must not ask this broadphase again while it is being handed proxies.
+class GridBroadphase {
+public:
+    /// Boxes that cover more cells than this are kept apart and tried by every query.
+    static constexpr int64_t WideCells = 1024;
+
+    /// `cellSize` is the side of a cell, in metres.
+    explicit GridBroadphase(float cellSize);
+    GridBroadphase(const GridBroadphase&) = delete;
+    GridBroadphase& operator=(const GridBroadphase&) = delete;
+    ~GridBroadphase();
+
+    /// What a collision world is given. Its box query hands over the proxies whose boxes meet the box, borders
+    /// included; its ray test those whose boxes, widened by the moving shape's box about its centre, the ray meets
+    /// within the callback's reach, as Bullet's tree would test them.
+    btBroadphaseInterface& Interface();
+    /// The proxies whose boxes meet this one added to a list, without a call for each.
+    void Gather(const btVector3& low, const btVector3& high, std::vector<btBroadphaseProxy*>& found);
+    /// Whether every box is listed in each of its cells once, with its numbers as they stand, and nothing else is.
+    bool IsSound() const;
+
+private:
+    class Grid;
+    std::unique_ptr<Grid> m_Grid;
+};
+
+} // namespace engine
