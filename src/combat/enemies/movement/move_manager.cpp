@@ -4,7 +4,9 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
+#include <limits>
 #include <optional>
+#include <span>
 
 #include "combat/space/circle_world_collider.h"
 #include "combat/space/collider_state_behaviour.h"
@@ -170,6 +172,124 @@ struct UnitObstacle {
     Vector2 ReservedEnd;
 };
 
+/// A snapshot's obstacles sorted into square cells, so that a candidate reads only the few near it: in a crowd, a
+/// free candidate would otherwise read every unit of the room. Each unit stands for one point, or two with its
+/// reserved move's end, and a point blocks within its own reach. A candidate reads the cells that lie within the
+/// widest reach of it, with a margin far wider than the rounding of the places, so they hold every point within reach
+/// of it: the grid answers "blocked or not" as the plain walk does, whatever order it reads the points in.
+class ObstacleGrid {
+public:
+    /// Below this many units the plain walk, which stops at the first blocker, is as cheap as the grid; and a search
+    /// that tries no more candidates than this would not earn back the grid's cost.
+    static constexpr size_t MIN_UNITS = 40;
+    static constexpr int PLAIN_CHECKS = 32;
+
+    /// False when the points cannot be laid out (a place that is not finite); then the plain walk answers.
+    bool Build(std::span<const UnitObstacle> units) {
+        std::vector<Point>& points = Points();
+        points.clear();
+        float widest = 0;
+        Vector2 low{std::numeric_limits<float>::max()};
+        Vector2 high{std::numeric_limits<float>::lowest()};
+        const auto take = [&](Vector2 point, float reach2) {
+            if (!std::isfinite(point.x) || !std::isfinite(point.y) || !std::isfinite(reach2)) return false;
+            widest = std::max(widest, reach2);
+            low = glm::min(low, point);
+            high = glm::max(high, point);
+            points.push_back({point, reach2, 0});
+            return true;
+        };
+        for (const UnitObstacle& unit : units) {
+            if (!take(unit.Position, unit.Reach2)) return false;
+            if (unit.Reserved && !take(unit.ReservedEnd, unit.Reach2)) return false;
+        }
+        m_Reach = std::sqrt(widest) * 1.001f + 0.001f;
+        // Twice the reach, so that a candidate reads at most two cells across and two down.
+        float cell = 2 * m_Reach;
+        const Vector2 size = high - low;
+        while ((size.x / cell + 1) * (size.y / cell + 1) > static_cast<float>(MAX_CELLS)) cell *= 2;
+        m_Low = low;
+        m_Inverse = 1 / cell;
+        m_Columns = static_cast<int>(size.x * m_Inverse) + 1;
+        m_Rows = static_cast<int>(size.y * m_Inverse) + 1;
+        // Counted, then placed: each cell's points lie together, and the cells of a row side by side.
+        std::vector<uint32_t>& starts = Starts();
+        starts.assign(static_cast<size_t>(m_Columns * m_Rows) + 1, 0);
+        for (Point& point : points) {
+            point.Cell = static_cast<uint32_t>(Row(point.Position.y) * m_Columns + Column(point.Position.x));
+            ++starts[point.Cell + 1];
+        }
+        for (size_t i = 1; i < starts.size(); ++i) starts[i] += starts[i - 1];
+        std::vector<Point>& filed = Filed();
+        filed.resize(points.size());
+        std::vector<uint32_t>& next = Next();
+        next.assign(starts.begin(), starts.end() - 1);
+        for (const Point& point : points) filed[next[point.Cell]++] = point;
+        return true;
+    }
+
+    bool Blocks(Vector2 position) const {
+        // A place that is not finite is within no unit's reach, as the plain walk finds.
+        if (!std::isfinite(position.x) || !std::isfinite(position.y)) return false;
+        const int firstColumn = std::max(Column(position.x - m_Reach), 0);
+        const int lastColumn = std::min(Column(position.x + m_Reach), m_Columns - 1);
+        if (lastColumn < firstColumn) return false;
+        const int lastRow = std::min(Row(position.y + m_Reach), m_Rows - 1);
+        const std::vector<uint32_t>& starts = Starts();
+        const std::vector<Point>& filed = Filed();
+        for (int row = std::max(Row(position.y - m_Reach), 0); row <= lastRow; ++row) {
+            const auto from = static_cast<size_t>(row * m_Columns + firstColumn);
+            const auto to = static_cast<size_t>(row * m_Columns + lastColumn);
+            for (uint32_t i = starts[from]; i < starts[to + 1]; ++i) {
+                if (engine::SqrMagnitude(position - filed[i].Position) < filed[i].Reach2) return true;
+            }
+        }
+        return false;
+    }
+
+private:
+    static constexpr int MAX_CELLS = 4096;
+
+    struct Point {
+        Vector2 Position;
+        float Reach2;
+        uint32_t Cell;
+    };
+
+    /// Clamped before the conversion, so that a far place makes no overflow: -1 lies before the first cell and
+    /// `count` after the last. Every step is monotonic, so a place further on never falls in an earlier cell, which
+    /// is all that the margin of the reach needs.
+    static int Index(float offset, float inverse, int count) {
+        return static_cast<int>(std::clamp(offset * inverse, -1.0f, static_cast<float>(count)) + 1.0f) - 1;
+    }
+    int Column(float x) const { return Index(x - m_Low.x, m_Inverse, m_Columns); }
+    int Row(float y) const { return Index(y - m_Low.y, m_Inverse, m_Rows); }
+
+    // One set of lists serves every search, so that a steady fight allocates nothing; searches never nest.
+    static std::vector<Point>& Points() {
+        static std::vector<Point> points;
+        return points;
+    }
+    static std::vector<Point>& Filed() {
+        static std::vector<Point> filed;
+        return filed;
+    }
+    static std::vector<uint32_t>& Starts() {
+        static std::vector<uint32_t> starts;
+        return starts;
+    }
+    static std::vector<uint32_t>& Next() {
+        static std::vector<uint32_t> next;
+        return next;
+    }
+
+    Vector2 m_Low{0};
+    float m_Inverse = 1;
+    float m_Reach = 0;
+    int m_Columns = 0;
+    int m_Rows = 0;
+};
+
 /// Where all the candidates of a search lie: within the radius of the centre.
 struct SearchArea {
     Vector2 Center;
@@ -209,6 +329,18 @@ public:
     /// Whether the search's candidates are drawn, which does not change while it runs.
     bool Draws() const { return m_Draws; }
 
+    /// Whether any unit as it was read blocks the position, as `Check` finds; in a crowd, through the grid.
+    bool Blocks(Vector2 position) const {
+        if (m_Grid == GridState::Built) return Grid().Blocks(position);
+        if (m_Grid == GridState::Unknown && ++m_PlainChecks > ObstacleGrid::PLAIN_CHECKS) {
+            m_Grid =
+                m_Units.size() >= ObstacleGrid::MIN_UNITS && Grid().Build(m_Units) ? GridState::Built : GridState::None;
+            if (m_Grid == GridState::Built) return Grid().Blocks(position);
+        }
+        Vector2 blocker;
+        return Check(position, blocker);
+    }
+
     /// As `MoveCollider::CheckAgainstOtherMoves`, against the units as they were read: the first unit in the
     /// registry's order that the position overlaps, and where it stands, is headed or has its reserved move end.
     bool Check(Vector2 position, Vector2& blocker) const {
@@ -239,7 +371,16 @@ private:
         return units;
     }
 
+    /// The grid is laid out once a search has tried a few candidates: most searches try only a few.
+    enum class GridState { Unknown, Built, None };
+    static ObstacleGrid& Grid() {
+        static ObstacleGrid grid;
+        return grid;
+    }
+
     std::vector<UnitObstacle>& m_Units;
+    mutable GridState m_Grid = GridState::Unknown;
+    mutable int m_PlainChecks = 0;
     Ref<RoomBounds> m_Bounds;
     Ref<CircleWorldColliderDirector> m_Circles;
     bool m_Draws = QuorDebugOptions::DrawPathfinding.IsSet();
@@ -272,12 +413,14 @@ bool CheckPositionAgainst(Vector2 position, const MoveSearch& search, const Unit
             return false;
         }
     }
-    if (units) {
+    if (units && units->Draws()) {
         Vector2 blocker;
         if (units->Check(position, blocker)) {
-            if (units->Draws()) DrawBlocked(position, blocker, search.Radius);
+            DrawBlocked(position, blocker, search.Radius);
             return false;
         }
+    } else if (units) {
+        if (units->Blocks(position)) return false;
     } else {
         Ref<UnitMove> hitMove;
         Ref<CombatUnit> hitUnit;
