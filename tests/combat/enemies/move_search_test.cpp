@@ -247,4 +247,39 @@ TEST_F(MoveSearchTest, AShooterTurnsAwayFromABlockedLineByFivesAndTriesTheLeftFi
     EXPECT_NEAR(engine::Magnitude(move->GetEndPos()), 6, 0.01f) << "at the distance it had, within its band";
 }
 
+TEST_F(MoveSearchTest, ABoxedInShooterFailsAtOnceOnlyWhileWhatBlockedItsLanesStands) {
+    const Ref<CombatUnit> target = m_Arena.SpawnHero({0, 0, 0});
+    const Ref<CombatUnit> shooter = Mob({0, 0, 6});
+    // Seven mobs close round the target on the shooter's side block every lane that turns up to 85 degrees.
+    std::vector<Ref<CombatUnit>> wall;
+    const auto place = [](float degrees) {
+        const float radians = degrees * engine::Deg2Rad;
+        return Vector3{1.2f * std::sin(radians), 0, 1.2f * std::cos(radians)};
+    };
+    for (int i = -3; i <= 3; ++i) wall.push_back(Mob(place(static_cast<float>(i) * 30)));
+    const Ref<CombatUnit> aside = Mob({-6, 0, -6});
+    MoveManager::ShootingSearchMemo memo;
+    // With the memo, a search answers as one without it.
+    const auto search = [&] {
+        const Ref<UnitMove> kept =
+            MoveManager::RequestShootingPosition(*shooter, target, 4, 8, MoveCollision::Unit, &memo);
+        const Ref<UnitMove> fresh = MoveManager::RequestShootingPosition(*shooter, target, 4, 8, MoveCollision::Unit);
+        EXPECT_EQ(static_cast<bool>(kept), static_cast<bool>(fresh));
+        if (kept && fresh) EXPECT_EQ(kept->GetEndPos(), fresh->GetEndPos());
+        return static_cast<bool>(kept);
+    };
+    EXPECT_FALSE(search()) << "every lane is blocked";
+    aside->GetTransform()->SetPosition({-6, 0, -5});
+    EXPECT_FALSE(search()) << "a mob that blocked no lane moved";
+    // The middle three step aside: the lanes that they blocked open.
+    for (int i = 2; i <= 4; ++i)
+        wall[static_cast<size_t>(i)]->GetTransform()->SetPosition({6 + static_cast<float>(i), 0, -6});
+    EXPECT_TRUE(search());
+    for (int i = 2; i <= 4; ++i)
+        wall[static_cast<size_t>(i)]->GetTransform()->SetPosition(place(static_cast<float>(i - 3) * 30));
+    EXPECT_FALSE(search());
+    shooter->GetTransform()->SetPosition({-6, 0, 0});
+    EXPECT_TRUE(search()) << "from the side, the lanes turn from a new line";
+}
+
 } // namespace

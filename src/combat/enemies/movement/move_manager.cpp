@@ -695,9 +695,48 @@ const std::array<LaneTurn, MaxLaneOffset / LaneOffsetStep + 1>& LaneTurns() {
 
 } // namespace
 
+bool MoveManager::ShootingSearchMemo::StillBlocked(const CombatUnit& unit, const CombatUnit& target) const {
+    if (!m_Kept || unit.GetID() != m_UnitID || target.GetID() != m_TargetID) return false;
+    // The lanes turn from the line between the two, and start at the target.
+    if (unit.GetPosition() != m_UnitPosition || target.GetPosition() != m_TargetPosition) return false;
+    const Ref<CombatUnitManager> manager = CombatUnitManager::Get();
+    if (!manager) return false;
+    const std::vector<Ref<CombatUnit>>& units = manager->GetUnitList();
+    // Each blocker must still pass the search's query where it stood in the list, and stand where it stood.
+    for (size_t i = 0; i < m_Count; ++i) {
+        const Blocker& blocker = m_Blockers[i];
+        if (blocker.Index >= units.size() || !(units[blocker.Index] == blocker.Unit) || !blocker.Unit) return false;
+        const CombatUnit& other = *blocker.Unit;
+        if (IsDead(other)) return false;
+        if (other.GetDesitination() != blocker.Position || other.GetExtents().x != blocker.Radius) return false;
+    }
+    return true;
+}
+
+bool MoveManager::ShootingSearchMemo::Add(const Ref<CombatUnit>& unit, size_t index, Vector3 position, float radius) {
+    for (size_t i = 0; i < m_Count; ++i) {
+        if (m_Blockers[i].Index == index) return true;
+    }
+    if (m_Count == MOST) return false;
+    m_Blockers[m_Count++] = {unit, index, position, radius};
+    return true;
+}
+
+void MoveManager::ShootingSearchMemo::Keep(const CombatUnit& unit, const CombatUnit& target) {
+    m_Kept = true;
+    m_UnitID = unit.GetID();
+    m_TargetID = target.GetID();
+    m_UnitPosition = unit.GetPosition();
+    m_TargetPosition = target.GetPosition();
+}
+
 Ref<UnitMove> MoveManager::RequestShootingPosition(CombatUnit& unit, const Ref<CombatUnit>& target, float minRange,
-                                                   float maxRange, MoveCollision mask) {
+                                                   float maxRange, MoveCollision mask, ShootingSearchMemo* memo) {
     if (!target) return nullptr;
+    if (memo && memo->StillBlocked(unit, *target)) return nullptr;
+    // Only a search that ends with every lane blocked by a unit leaves a memo.
+    if (memo) memo->Forget();
+    bool memorable = memo != nullptr;
     MoveSearch search = MoveSearch::Of(unit, mask);
     search.Radius = SafeRadius(search.Radius);
     const Vector2 targetPosition = Vector3To2(target->GetPosition());
@@ -741,13 +780,24 @@ Ref<UnitMove> MoveManager::RequestShootingPosition(CombatUnit& unit, const Ref<C
         }
         return false;
     };
+    const auto remember = [&](size_t blocker) {
+        const UnitQuery::CapsuleCandidate& found = blockers[blocker];
+        memorable =
+            memorable && memo->Add(manager->GetUnitList()[found.Index], found.Index, found.Position, found.Radius);
+    };
     for (int offset = 0; offset <= MaxLaneOffset; offset += LaneOffsetStep) {
         const LaneTurn& turn = LaneTurns()[static_cast<size_t>(offset / LaneOffsetStep)];
         const Turned turned = TurnBothWays(away, turn.Cos, turn.Sin);
         for (const int side : {1, -1}) {
             if (offset == 0 && side < 0) continue;
             const Vector2 direction = side > 0 ? turned.Positive : turned.Negative;
-            if (blocked(direction, lastBlocker[side > 0 ? 0 : 1])) continue;
+            size_t& last = lastBlocker[side > 0 ? 0 : 1];
+            if (blocked(direction, last)) {
+                if (memorable) remember(last);
+                continue;
+            }
+            // A lane that is open may be closed by where the units near it stand or go, which the memo leaves out.
+            memorable = false;
             if (!units) units.emplace(search, area);
             float length = preferred;
             for (int step = 0; step < MAX_STEPS && length > minRange; ++step) {
@@ -758,6 +808,7 @@ Ref<UnitMove> MoveManager::RequestShootingPosition(CombatUnit& unit, const Ref<C
             }
         }
     }
+    if (memorable) memo->Keep(unit, *target);
     return nullptr;
 }
 
