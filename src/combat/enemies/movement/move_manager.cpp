@@ -4,6 +4,7 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <limits>
 #include <optional>
 #include <span>
@@ -156,9 +157,48 @@ Turned TurnBothWays(Vector2 v, float cos, float sin) {
     return {{v.x * cos - v.y * sin, v.x * sin + v.y * cos}, {v.x * cos + v.y * sin, v.y * cos - v.x * sin}};
 }
 
-Turned TurnBothWays(Vector2 v, float radians) {
-    return TurnBothWays(v, std::cos(radians), std::sin(radians));
-}
+/// The cosines and sines of a ring's turns, k steps of its angle, kept for the rings that searches meet again and
+/// again: a ring's step follows from its radius and the searcher's, which the mobs of a room share, and a crowded ring
+/// turns a few dozen times a search. Each is worked out as a search would work it out, so a kept one is the same.
+class RingTurns {
+public:
+    /// The kept turns of a step of so many degrees; another step that falls in the same slot takes it over.
+    static RingTurns& Of(float angleStep) {
+        static std::array<RingTurns, SLOTS> kept;
+        uint32_t bits = 0;
+        std::memcpy(&bits, &angleStep, sizeof bits);
+        RingTurns& turns = kept[(bits * 2654435761u) >> (32 - SLOT_BITS)];
+        if (turns.m_Known == 0 || std::memcmp(&turns.m_AngleStep, &angleStep, sizeof angleStep) != 0) {
+            turns.m_AngleStep = angleStep;
+            turns.m_Known = 0;
+        }
+        return turns;
+    }
+
+    Turned Turn(Vector2 v, int k) {
+        if (k < m_Known)
+            return TurnBothWays(v, m_Turns[static_cast<size_t>(k)].Cos, m_Turns[static_cast<size_t>(k)].Sin);
+        const float radians = static_cast<float>(k) * m_AngleStep * engine::Deg2Rad;
+        const float cos = std::cos(radians);
+        const float sin = std::sin(radians);
+        if (k == m_Known && k < MOST) m_Turns[static_cast<size_t>(m_Known++)] = {cos, sin};
+        return TurnBothWays(v, cos, sin);
+    }
+
+private:
+    static constexpr int SLOT_BITS = 7;
+    static constexpr size_t SLOTS = size_t{1} << SLOT_BITS;
+    /// A ring of the widest room turns fewer times than this for each side at the radii of the starter mobs.
+    static constexpr int MOST = 48;
+
+    struct CosSin {
+        float Cos;
+        float Sin;
+    };
+    float m_AngleStep = 0;
+    int m_Known = 0;
+    std::array<CosSin, MOST> m_Turns{};
+};
 
 /// What the unit test of a search reads of one other unit, read once for all its candidates: no unit moves while
 /// a search places them.
@@ -568,9 +608,10 @@ bool SearchRings(Vector2 center, Vector2 searchDirection, float innerRadius, flo
         if (arc <= 0) continue;
         const float angleStep =
             search.Radius > radius ? 360.0f : 2 * std::asin(search.Radius / radius) / engine::Deg2Rad;
+        RingTurns& turns = RingTurns::Of(angleStep);
         for (int k = 0; static_cast<float>(k) * angleStep < halfArc; ++k) {
             // Each step tries its angle to one side, then the same to the other.
-            const Turned turned = TurnBothWays(searchDirection, static_cast<float>(k) * angleStep * engine::Deg2Rad);
+            const Turned turned = turns.Turn(searchDirection, k);
             if (++candidates > MoveManager::MAX_CANDIDATES) return false;
             if (tryCandidate(center + turned.Positive * radius)) return true;
             if (k > 0) {
