@@ -226,7 +226,7 @@ public:
 
     /// False when the points cannot be laid out (a place that is not finite); then the plain walk answers.
     bool Build(std::span<const UnitObstacle> units) {
-        std::vector<Point>& points = Points();
+        std::vector<Point>& points = Scratch().Points;
         points.clear();
         float widest = 0;
         Vector2 low{std::numeric_limits<float>::max()};
@@ -253,16 +253,16 @@ public:
         m_Columns = static_cast<int>(size.x * m_Inverse) + 1;
         m_Rows = static_cast<int>(size.y * m_Inverse) + 1;
         // Counted, then placed: each cell's points lie together, and the cells of a row side by side.
-        std::vector<uint32_t>& starts = Starts();
+        std::vector<uint32_t>& starts = Scratch().Starts;
         starts.assign(static_cast<size_t>(m_Columns * m_Rows) + 1, 0);
         for (Point& point : points) {
             point.Cell = static_cast<uint32_t>(Row(point.Position.y) * m_Columns + Column(point.Position.x));
             ++starts[point.Cell + 1];
         }
         for (size_t i = 1; i < starts.size(); ++i) starts[i] += starts[i - 1];
-        std::vector<Point>& filed = Filed();
+        std::vector<Point>& filed = Scratch().Filed;
         filed.resize(points.size());
-        std::vector<uint32_t>& next = Next();
+        std::vector<uint32_t>& next = Scratch().Next;
         next.assign(starts.begin(), starts.end() - 1);
         for (const Point& point : points) filed[next[point.Cell]++] = point;
         return true;
@@ -275,8 +275,8 @@ public:
         const int lastColumn = std::min(Column(position.x + m_Reach), m_Columns - 1);
         if (lastColumn < firstColumn) return false;
         const int lastRow = std::min(Row(position.y + m_Reach), m_Rows - 1);
-        const std::vector<uint32_t>& starts = Starts();
-        const std::vector<Point>& filed = Filed();
+        const std::vector<uint32_t>& starts = Scratch().Starts;
+        const std::vector<Point>& filed = Scratch().Filed;
         for (int row = std::max(Row(position.y - m_Reach), 0); row <= lastRow; ++row) {
             const auto from = static_cast<size_t>(row * m_Columns + firstColumn);
             const auto to = static_cast<size_t>(row * m_Columns + lastColumn);
@@ -305,22 +305,18 @@ private:
     int Column(float x) const { return Index(x - m_Low.x, m_Inverse, m_Columns); }
     int Row(float y) const { return Index(y - m_Low.y, m_Inverse, m_Rows); }
 
+    /// The points as read, the same filed by cell, where each cell's points start, and the next free place of each
+    /// cell while they are filed.
+    struct Lists {
+        std::vector<Point> Points;
+        std::vector<Point> Filed;
+        std::vector<uint32_t> Starts;
+        std::vector<uint32_t> Next;
+    };
     // One set of lists serves every search, so that a steady fight allocates nothing; searches never nest.
-    static std::vector<Point>& Points() {
-        static std::vector<Point> points;
-        return points;
-    }
-    static std::vector<Point>& Filed() {
-        static std::vector<Point> filed;
-        return filed;
-    }
-    static std::vector<uint32_t>& Starts() {
-        static std::vector<uint32_t> starts;
-        return starts;
-    }
-    static std::vector<uint32_t>& Next() {
-        static std::vector<uint32_t> next;
-        return next;
+    static Lists& Scratch() {
+        static Lists lists;
+        return lists;
     }
 
     Vector2 m_Low{0};
