@@ -251,7 +251,7 @@ void UnitQuery::QueryAllButCapsule(std::vector<CapsuleCandidate>& result) {
         const Ref<CombatUnit>& unit = m_Units[i];
         Vector3 position;
         float radius = 0;
-        if (Passes(unit, position, radius)) result.push_back({position, radius});
+        if (Passes(unit, position, radius)) result.push_back({position, radius, i});
     }
     m_Mask = mask;
 }

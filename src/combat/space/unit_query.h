@@ -111,6 +111,8 @@ public:
     struct CapsuleCandidate {
         Vector3 Position;
         float Radius;
+        /// Where the unit stands in the registry's list.
+        size_t Index;
     };
     /// The units that pass every filter but the capsule, in the list's order, for a caller that then tries many
     /// capsules with `InCapsule` while nothing changes: one walk of the list rather than one per capsule. A chance

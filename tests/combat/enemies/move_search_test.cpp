@@ -1,5 +1,6 @@
 #include <cmath>
 #include <limits>
+#include <optional>
 #include <vector>
 
 #include "combat/enemies/movement/move_manager.h"
@@ -151,6 +152,54 @@ TEST_F(MoveSearchTest, AUnitBeyondTheRingBlocksTheCandidatesWithinItsReach) {
     EXPECT_TRUE(MoveManager::CheckPosition(move->GetEndPos(), own));
 }
 
+TEST_F(MoveSearchTest, AGreatCrowdIsReadThroughCellsAndGivesWhatTheOneOffTestGives) {
+    // Past 40 units, a search that tries many candidates reads the crowd through square cells. On rings through the
+    // crowd, some of whose mobs have reserved moves elsewhere, it must still find the first candidate, in ring order,
+    // that the one-off test finds free.
+    std::vector<Ref<CombatUnit>> crowd;
+    for (int i = 0; i < 100; ++i) {
+        crowd.push_back(
+            Mob({-5.85f + static_cast<float>(i % 10) * 1.3f, 0, -5.85f + static_cast<float>(i / 10) * 1.3f}));
+    }
+    for (size_t i = 0; i < crowd.size(); i += 5) {
+        const Vector3 at = crowd[i]->GetPosition();
+        crowd[i]->ReserveMove(New<UnitMove>(*crowd[i], at.x + 0.55f, at.z - 0.35f));
+    }
+    const float radius = 0.05f;
+    int compared = 0;
+    for (const MoveCollision mask : {MoveCollision::Unit, MoveCollision::Unit | MoveCollision::UnitMove}) {
+        const MoveSearch search = Searcher({0, 0}, radius, mask);
+        for (const Vector2& center : {Vector2{0, 0}, Vector2{0.6f, -0.4f}, Vector2{-0.5f, 0.7f}}) {
+            for (const float ring : {3.5f, 4.4f, 5.3f}) {
+                // One ring: candidates at the preferred direction, then a step to either side, and so on.
+                const float step = 2 * std::asin(radius / ring) / engine::Deg2Rad;
+                std::optional<Vector2> expected;
+                for (int k = 0; !expected && static_cast<float>(k) * step < 180; ++k) {
+                    for (const float side : {1.0f, -1.0f}) {
+                        if (k == 0 && side < 0) continue;
+                        const Vector2 candidate =
+                            center +
+                            Core::Util::Rotate2D({1, 0}, side * static_cast<float>(k) * step * engine::Deg2Rad) * ring;
+                        if (MoveManager::CheckPosition(candidate, search)) {
+                            expected = candidate;
+                            break;
+                        }
+                    }
+                }
+                Vector2 found;
+                ASSERT_EQ(MoveManager::FindPosition(center, {1, 0}, ring, ring + 0.01f, 360, true, search, found),
+                          expected.has_value());
+                if (!expected) continue;
+                ++compared;
+                EXPECT_NEAR(found.x, expected->x, 1e-4) << "ring " << ring << " round " << center.x << ", " << center.y;
+                EXPECT_NEAR(found.y, expected->y, 1e-4) << "ring " << ring << " round " << center.x << ", " << center.y;
+            }
+        }
+    }
+    EXPECT_GT(compared, 6) << "most rings have a free candidate";
+    for (size_t i = 0; i < crowd.size(); i += 5) crowd[i]->ReleaseMove(*crowd[i]->GetReservedMove());
+}
+
 TEST_F(MoveSearchTest, RingsOfAnEmptyBandAndOfASmallRingTryOnlyWhatTheyMust) {
     Vector2 found;
     ASSERT_TRUE(MoveManager::FindPosition({0, 0}, {1, 0}, 2, 2, 90, true, Searcher({0, 0}, 0.5f), found));
@@ -196,6 +245,41 @@ TEST_F(MoveSearchTest, AShooterTurnsAwayFromABlockedLineByFivesAndTriesTheLeftFi
     const float turned = std::atan2(-move->GetEndPos().x, move->GetEndPos().y) / engine::Deg2Rad;
     EXPECT_NEAR(turned, static_cast<float>(clear), 0.01f) << "a positive turn, toward -x here, comes first";
     EXPECT_NEAR(engine::Magnitude(move->GetEndPos()), 6, 0.01f) << "at the distance it had, within its band";
+}
+
+TEST_F(MoveSearchTest, ABoxedInShooterFailsAtOnceOnlyWhileWhatBlockedItsLanesStands) {
+    const Ref<CombatUnit> target = m_Arena.SpawnHero({0, 0, 0});
+    const Ref<CombatUnit> shooter = Mob({0, 0, 6});
+    // Seven mobs close round the target on the shooter's side block every lane that turns up to 85 degrees.
+    std::vector<Ref<CombatUnit>> wall;
+    const auto place = [](float degrees) {
+        const float radians = degrees * engine::Deg2Rad;
+        return Vector3{1.2f * std::sin(radians), 0, 1.2f * std::cos(radians)};
+    };
+    for (int i = -3; i <= 3; ++i) wall.push_back(Mob(place(static_cast<float>(i) * 30)));
+    const Ref<CombatUnit> aside = Mob({-6, 0, -6});
+    MoveManager::ShootingSearchMemo memo;
+    // With the memo, a search answers as one without it.
+    const auto search = [&] {
+        const Ref<UnitMove> kept =
+            MoveManager::RequestShootingPosition(*shooter, target, 4, 8, MoveCollision::Unit, &memo);
+        const Ref<UnitMove> fresh = MoveManager::RequestShootingPosition(*shooter, target, 4, 8, MoveCollision::Unit);
+        EXPECT_EQ(static_cast<bool>(kept), static_cast<bool>(fresh));
+        if (kept && fresh) EXPECT_EQ(kept->GetEndPos(), fresh->GetEndPos());
+        return static_cast<bool>(kept);
+    };
+    EXPECT_FALSE(search()) << "every lane is blocked";
+    aside->GetTransform()->SetPosition({-6, 0, -5});
+    EXPECT_FALSE(search()) << "a mob that blocked no lane moved";
+    // The middle three step aside: the lanes that they blocked open.
+    for (int i = 2; i <= 4; ++i)
+        wall[static_cast<size_t>(i)]->GetTransform()->SetPosition({6 + static_cast<float>(i), 0, -6});
+    EXPECT_TRUE(search());
+    for (int i = 2; i <= 4; ++i)
+        wall[static_cast<size_t>(i)]->GetTransform()->SetPosition(place(static_cast<float>(i - 3) * 30));
+    EXPECT_FALSE(search());
+    shooter->GetTransform()->SetPosition({-6, 0, 0});
+    EXPECT_TRUE(search()) << "from the side, the lanes turn from a new line";
 }
 
 } // namespace

@@ -4,7 +4,10 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
+#include <limits>
 #include <optional>
+#include <span>
 
 #include "combat/space/circle_world_collider.h"
 #include "combat/space/collider_state_behaviour.h"
@@ -154,9 +157,48 @@ Turned TurnBothWays(Vector2 v, float cos, float sin) {
     return {{v.x * cos - v.y * sin, v.x * sin + v.y * cos}, {v.x * cos + v.y * sin, v.y * cos - v.x * sin}};
 }
 
-Turned TurnBothWays(Vector2 v, float radians) {
-    return TurnBothWays(v, std::cos(radians), std::sin(radians));
-}
+/// The cosines and sines of a ring's turns, k steps of its angle, kept for the rings that searches meet again and
+/// again: a ring's step follows from its radius and the searcher's, which the mobs of a room share, and a crowded ring
+/// turns a few dozen times a search. Each is worked out as a search would work it out, so a kept one is the same.
+class RingTurns {
+public:
+    /// The kept turns of a step of so many degrees; another step that falls in the same slot takes it over.
+    static RingTurns& Of(float angleStep) {
+        static std::array<RingTurns, SLOTS> kept;
+        uint32_t bits = 0;
+        std::memcpy(&bits, &angleStep, sizeof bits);
+        RingTurns& turns = kept[(bits * 2654435761u) >> (32 - SLOT_BITS)];
+        if (turns.m_Known == 0 || std::memcmp(&turns.m_AngleStep, &angleStep, sizeof angleStep) != 0) {
+            turns.m_AngleStep = angleStep;
+            turns.m_Known = 0;
+        }
+        return turns;
+    }
+
+    Turned Turn(Vector2 v, int k) {
+        if (k < m_Known)
+            return TurnBothWays(v, m_Turns[static_cast<size_t>(k)].Cos, m_Turns[static_cast<size_t>(k)].Sin);
+        const float radians = static_cast<float>(k) * m_AngleStep * engine::Deg2Rad;
+        const float cos = std::cos(radians);
+        const float sin = std::sin(radians);
+        if (k == m_Known && k < MOST) m_Turns[static_cast<size_t>(m_Known++)] = {cos, sin};
+        return TurnBothWays(v, cos, sin);
+    }
+
+private:
+    static constexpr int SLOT_BITS = 7;
+    static constexpr size_t SLOTS = size_t{1} << SLOT_BITS;
+    /// A ring of the widest room turns fewer times than this for each side at the radii of the starter mobs.
+    static constexpr int MOST = 48;
+
+    struct CosSin {
+        float Cos;
+        float Sin;
+    };
+    float m_AngleStep = 0;
+    int m_Known = 0;
+    std::array<CosSin, MOST> m_Turns{};
+};
 
 /// What the unit test of a search reads of one other unit, read once for all its candidates: no unit moves while
 /// a search places them.
@@ -168,6 +210,120 @@ struct UnitObstacle {
     float Reach2;
     bool Reserved;
     Vector2 ReservedEnd;
+};
+
+/// A snapshot's obstacles sorted into square cells, so that a candidate reads only the few near it: in a crowd, a
+/// free candidate would otherwise read every unit of the room. Each unit stands for one point, or two with its
+/// reserved move's end, and a point blocks within its own reach. A candidate reads the cells that lie within the
+/// widest reach of it, with a margin far wider than the rounding of the places, so they hold every point within reach
+/// of it: the grid answers "blocked or not" as the plain walk does, whatever order it reads the points in.
+class ObstacleGrid {
+public:
+    /// Below this many units the plain walk, which stops at the first blocker, is as cheap as the grid; and a search
+    /// that tries no more candidates than this would not earn back the grid's cost.
+    static constexpr size_t MIN_UNITS = 40;
+    static constexpr int PLAIN_CHECKS = 32;
+
+    /// False when the points cannot be laid out (a place that is not finite); then the plain walk answers.
+    bool Build(std::span<const UnitObstacle> units) {
+        std::vector<Point>& points = Scratch().Points;
+        points.clear();
+        float widest = 0;
+        Vector2 low{std::numeric_limits<float>::max()};
+        Vector2 high{std::numeric_limits<float>::lowest()};
+        const auto take = [&](Vector2 point, float reach2) {
+            if (!std::isfinite(point.x) || !std::isfinite(point.y) || !std::isfinite(reach2)) return false;
+            widest = std::max(widest, reach2);
+            low = glm::min(low, point);
+            high = glm::max(high, point);
+            points.push_back({point, reach2, 0});
+            return true;
+        };
+        for (const UnitObstacle& unit : units) {
+            if (!take(unit.Position, unit.Reach2)) return false;
+            if (unit.Reserved && !take(unit.ReservedEnd, unit.Reach2)) return false;
+        }
+        m_Reach = std::sqrt(widest) * 1.001f + 0.001f;
+        // Twice the reach, so that a candidate reads at most two cells across and two down.
+        float cell = 2 * m_Reach;
+        const Vector2 size = high - low;
+        while ((size.x / cell + 1) * (size.y / cell + 1) > static_cast<float>(MAX_CELLS)) cell *= 2;
+        m_Low = low;
+        m_Inverse = 1 / cell;
+        m_Columns = static_cast<int>(size.x * m_Inverse) + 1;
+        m_Rows = static_cast<int>(size.y * m_Inverse) + 1;
+        // Counted, then placed: each cell's points lie together, and the cells of a row side by side.
+        std::vector<uint32_t>& starts = Scratch().Starts;
+        starts.assign(static_cast<size_t>(m_Columns * m_Rows) + 1, 0);
+        for (Point& point : points) {
+            point.Cell = static_cast<uint32_t>(Row(point.Position.y) * m_Columns + Column(point.Position.x));
+            ++starts[point.Cell + 1];
+        }
+        for (size_t i = 1; i < starts.size(); ++i) starts[i] += starts[i - 1];
+        std::vector<Point>& filed = Scratch().Filed;
+        filed.resize(points.size());
+        std::vector<uint32_t>& next = Scratch().Next;
+        next.assign(starts.begin(), starts.end() - 1);
+        for (const Point& point : points) filed[next[point.Cell]++] = point;
+        return true;
+    }
+
+    bool Blocks(Vector2 position) const {
+        // A place that is not finite is within no unit's reach, as the plain walk finds.
+        if (!std::isfinite(position.x) || !std::isfinite(position.y)) return false;
+        const int firstColumn = std::max(Column(position.x - m_Reach), 0);
+        const int lastColumn = std::min(Column(position.x + m_Reach), m_Columns - 1);
+        if (lastColumn < firstColumn) return false;
+        const int lastRow = std::min(Row(position.y + m_Reach), m_Rows - 1);
+        const std::vector<uint32_t>& starts = Scratch().Starts;
+        const std::vector<Point>& filed = Scratch().Filed;
+        for (int row = std::max(Row(position.y - m_Reach), 0); row <= lastRow; ++row) {
+            const auto from = static_cast<size_t>(row * m_Columns + firstColumn);
+            const auto to = static_cast<size_t>(row * m_Columns + lastColumn);
+            for (uint32_t i = starts[from]; i < starts[to + 1]; ++i) {
+                if (engine::SqrMagnitude(position - filed[i].Position) < filed[i].Reach2) return true;
+            }
+        }
+        return false;
+    }
+
+private:
+    static constexpr int MAX_CELLS = 4096;
+
+    struct Point {
+        Vector2 Position;
+        float Reach2;
+        uint32_t Cell;
+    };
+
+    /// Clamped before the conversion, so that a far place makes no overflow: -1 lies before the first cell and
+    /// `count` after the last. Every step is monotonic, so a place further on never falls in an earlier cell, which
+    /// is all that the margin of the reach needs.
+    static int Index(float offset, float inverse, int count) {
+        return static_cast<int>(std::clamp(offset * inverse, -1.0f, static_cast<float>(count)) + 1.0f) - 1;
+    }
+    int Column(float x) const { return Index(x - m_Low.x, m_Inverse, m_Columns); }
+    int Row(float y) const { return Index(y - m_Low.y, m_Inverse, m_Rows); }
+
+    /// The points as read, the same filed by cell, where each cell's points start, and the next free place of each
+    /// cell while they are filed.
+    struct Lists {
+        std::vector<Point> Points;
+        std::vector<Point> Filed;
+        std::vector<uint32_t> Starts;
+        std::vector<uint32_t> Next;
+    };
+    // One set of lists serves every search, so that a steady fight allocates nothing; searches never nest.
+    static Lists& Scratch() {
+        static Lists lists;
+        return lists;
+    }
+
+    Vector2 m_Low{0};
+    float m_Inverse = 1;
+    float m_Reach = 0;
+    int m_Columns = 0;
+    int m_Rows = 0;
 };
 
 /// Where all the candidates of a search lie: within the radius of the centre.
@@ -209,6 +365,18 @@ public:
     /// Whether the search's candidates are drawn, which does not change while it runs.
     bool Draws() const { return m_Draws; }
 
+    /// Whether any unit as it was read blocks the position, as `Check` finds; in a crowd, through the grid.
+    bool Blocks(Vector2 position) const {
+        if (m_Grid == GridState::Built) return Grid().Blocks(position);
+        if (m_Grid == GridState::Unknown && ++m_PlainChecks > ObstacleGrid::PLAIN_CHECKS) {
+            m_Grid =
+                m_Units.size() >= ObstacleGrid::MIN_UNITS && Grid().Build(m_Units) ? GridState::Built : GridState::None;
+            if (m_Grid == GridState::Built) return Grid().Blocks(position);
+        }
+        Vector2 blocker;
+        return Check(position, blocker);
+    }
+
     /// As `MoveCollider::CheckAgainstOtherMoves`, against the units as they were read: the first unit in the
     /// registry's order that the position overlaps, and where it stands, is headed or has its reserved move end.
     bool Check(Vector2 position, Vector2& blocker) const {
@@ -239,7 +407,16 @@ private:
         return units;
     }
 
+    /// The grid is laid out once a search has tried a few candidates: most searches try only a few.
+    enum class GridState { Unknown, Built, None };
+    static ObstacleGrid& Grid() {
+        static ObstacleGrid grid;
+        return grid;
+    }
+
     std::vector<UnitObstacle>& m_Units;
+    mutable GridState m_Grid = GridState::Unknown;
+    mutable int m_PlainChecks = 0;
     Ref<RoomBounds> m_Bounds;
     Ref<CircleWorldColliderDirector> m_Circles;
     bool m_Draws = QuorDebugOptions::DrawPathfinding.IsSet();
@@ -272,12 +449,14 @@ bool CheckPositionAgainst(Vector2 position, const MoveSearch& search, const Unit
             return false;
         }
     }
-    if (units) {
+    if (units && units->Draws()) {
         Vector2 blocker;
         if (units->Check(position, blocker)) {
-            if (units->Draws()) DrawBlocked(position, blocker, search.Radius);
+            DrawBlocked(position, blocker, search.Radius);
             return false;
         }
+    } else if (units) {
+        if (units->Blocks(position)) return false;
     } else {
         Ref<UnitMove> hitMove;
         Ref<CombatUnit> hitUnit;
@@ -425,9 +604,10 @@ bool SearchRings(Vector2 center, Vector2 searchDirection, float innerRadius, flo
         if (arc <= 0) continue;
         const float angleStep =
             search.Radius > radius ? 360.0f : 2 * std::asin(search.Radius / radius) / engine::Deg2Rad;
+        RingTurns& turns = RingTurns::Of(angleStep);
         for (int k = 0; static_cast<float>(k) * angleStep < halfArc; ++k) {
             // Each step tries its angle to one side, then the same to the other.
-            const Turned turned = TurnBothWays(searchDirection, static_cast<float>(k) * angleStep * engine::Deg2Rad);
+            const Turned turned = turns.Turn(searchDirection, k);
             if (++candidates > MoveManager::MAX_CANDIDATES) return false;
             if (tryCandidate(center + turned.Positive * radius)) return true;
             if (k > 0) {
@@ -552,9 +732,48 @@ const std::array<LaneTurn, MaxLaneOffset / LaneOffsetStep + 1>& LaneTurns() {
 
 } // namespace
 
+bool MoveManager::ShootingSearchMemo::StillBlocked(const CombatUnit& unit, const CombatUnit& target) const {
+    if (!m_Kept || unit.GetID() != m_UnitID || target.GetID() != m_TargetID) return false;
+    // The lanes turn from the line between the two, and start at the target.
+    if (unit.GetPosition() != m_UnitPosition || target.GetPosition() != m_TargetPosition) return false;
+    const Ref<CombatUnitManager> manager = CombatUnitManager::Get();
+    if (!manager) return false;
+    const std::vector<Ref<CombatUnit>>& units = manager->GetUnitList();
+    // Each blocker must still pass the search's query where it stood in the list, and stand where it stood.
+    for (size_t i = 0; i < m_Count; ++i) {
+        const Blocker& blocker = m_Blockers[i];
+        if (blocker.Index >= units.size() || !(units[blocker.Index] == blocker.Unit) || !blocker.Unit) return false;
+        const CombatUnit& other = *blocker.Unit;
+        if (IsDead(other)) return false;
+        if (other.GetDesitination() != blocker.Position || other.GetExtents().x != blocker.Radius) return false;
+    }
+    return true;
+}
+
+bool MoveManager::ShootingSearchMemo::Add(const Ref<CombatUnit>& unit, size_t index, Vector3 position, float radius) {
+    for (size_t i = 0; i < m_Count; ++i) {
+        if (m_Blockers[i].Index == index) return true;
+    }
+    if (m_Count == MOST) return false;
+    m_Blockers[m_Count++] = {unit, index, position, radius};
+    return true;
+}
+
+void MoveManager::ShootingSearchMemo::Keep(const CombatUnit& unit, const CombatUnit& target) {
+    m_Kept = true;
+    m_UnitID = unit.GetID();
+    m_TargetID = target.GetID();
+    m_UnitPosition = unit.GetPosition();
+    m_TargetPosition = target.GetPosition();
+}
+
 Ref<UnitMove> MoveManager::RequestShootingPosition(CombatUnit& unit, const Ref<CombatUnit>& target, float minRange,
-                                                   float maxRange, MoveCollision mask) {
+                                                   float maxRange, MoveCollision mask, ShootingSearchMemo* memo) {
     if (!target) return nullptr;
+    if (memo && memo->StillBlocked(unit, *target)) return nullptr;
+    // Only a search that ends with every lane blocked by a unit leaves a memo.
+    if (memo) memo->Forget();
+    bool memorable = memo != nullptr;
     MoveSearch search = MoveSearch::Of(unit, mask);
     search.Radius = SafeRadius(search.Radius);
     const Vector2 targetPosition = Vector3To2(target->GetPosition());
@@ -598,13 +817,24 @@ Ref<UnitMove> MoveManager::RequestShootingPosition(CombatUnit& unit, const Ref<C
         }
         return false;
     };
+    const auto remember = [&](size_t blocker) {
+        const UnitQuery::CapsuleCandidate& found = blockers[blocker];
+        memorable =
+            memorable && memo->Add(manager->GetUnitList()[found.Index], found.Index, found.Position, found.Radius);
+    };
     for (int offset = 0; offset <= MaxLaneOffset; offset += LaneOffsetStep) {
         const LaneTurn& turn = LaneTurns()[static_cast<size_t>(offset / LaneOffsetStep)];
         const Turned turned = TurnBothWays(away, turn.Cos, turn.Sin);
         for (const int side : {1, -1}) {
             if (offset == 0 && side < 0) continue;
             const Vector2 direction = side > 0 ? turned.Positive : turned.Negative;
-            if (blocked(direction, lastBlocker[side > 0 ? 0 : 1])) continue;
+            size_t& last = lastBlocker[side > 0 ? 0 : 1];
+            if (blocked(direction, last)) {
+                if (memorable) remember(last);
+                continue;
+            }
+            // A lane that is open may be closed by where the units near it stand or go, which the memo leaves out.
+            memorable = false;
             if (!units) units.emplace(search, area);
             float length = preferred;
             for (int step = 0; step < MAX_STEPS && length > minRange; ++step) {
@@ -615,6 +845,7 @@ Ref<UnitMove> MoveManager::RequestShootingPosition(CombatUnit& unit, const Ref<C
             }
         }
     }
+    if (memorable) memo->Keep(unit, *target);
     return nullptr;
 }
 

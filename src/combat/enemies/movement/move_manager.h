@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 
 #include "act/graph/unit_params.h"
@@ -119,9 +120,45 @@ bool RequestMoveByRay(Vector2& endPosition, CombatUnit& unit, Vector3 direction,
 /// A move into a band around where the target is going, on the unit's side of it, or into the fallback band.
 Ref<UnitMove> RequestCombatMove(CombatUnit& unit, const Ref<CombatUnit>& target, MoveCollision mask, float minRange,
                                 float maxRange, float arc, float fallbackMin, float fallbackMax, float fallbackArc);
+/// Why a shooting-position search found every lane blocked: the units that blocked them, as the search read them,
+/// and the two ends of the line. While none of them has moved, every lane is blocked still, and the next search of
+/// the same unit fails at once. A caller that searches again and again (a track) keeps one.
+class ShootingSearchMemo {
+public:
+    /// Whether a search of the unit at the target would fail as the remembered one did.
+    bool StillBlocked(const CombatUnit& unit, const CombatUnit& target) const;
+    void Forget() {
+        for (size_t i = 0; i < m_Count; ++i) m_Blockers[i].Unit = nullptr;
+        m_Count = 0;
+        m_Kept = false;
+    }
+    /// Remembers a blocker of some lane; false when there are more than a memo holds.
+    bool Add(const Ref<CombatUnit>& unit, size_t index, Vector3 position, float radius);
+    void Keep(const CombatUnit& unit, const CombatUnit& target);
+
+private:
+    struct Blocker {
+        Ref<CombatUnit> Unit;
+        size_t Index = 0;
+        Vector3 Position{0};
+        float Radius = 0;
+    };
+    /// One blocker a lane at most.
+    static constexpr size_t MOST = 35;
+
+    std::array<Blocker, MOST> m_Blockers;
+    size_t m_Count = 0;
+    bool m_Kept = false;
+    int m_UnitID = 0;
+    int m_TargetID = 0;
+    Vector3 m_UnitPosition{0};
+    Vector3 m_TargetPosition{0};
+};
+
 /// A free position with no unit on the line of fire to the target, in steps of 5 degrees away from the present line.
+/// With a memo, a search whose lanes are all blocked by the units that blocked them last time fails at once.
 Ref<UnitMove> RequestShootingPosition(CombatUnit& unit, const Ref<CombatUnit>& target, float minRange, float maxRange,
-                                      MoveCollision mask);
+                                      MoveCollision mask, ShootingSearchMemo* memo = nullptr);
 /// A tile holding a round obstacle of `obstacleMask` that is itself free for the search, such as water to dive into.
 bool TryGetColliderInGridRadius(Vector2& position, Vector3 center, MoveCollision obstacleMask, const MoveSearch& search,
                                 IGridSearchIterator& tiles, float maxRadius, float minRadius,

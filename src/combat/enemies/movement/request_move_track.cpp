@@ -172,7 +172,8 @@ Ref<UnitMove> RequestPathToTargetMoveTrack::FindMove() {
 }
 
 Ref<UnitMove> RequestShootingPositionTrack::FindMove() {
-    return MoveManager::RequestShootingPosition(*m_Unit, m_Target, m_MinRange.Value(), m_MaxRange.Value(), Mask());
+    return MoveManager::RequestShootingPosition(*m_Unit, m_Target, m_MinRange.Value(), m_MaxRange.Value(), Mask(),
+                                                &m_Blocked);
 }
 
 float RequestShootingPositionTrack::MoveRating(Vector2 current, Vector2 move, Vector2) const {

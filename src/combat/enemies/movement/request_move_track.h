@@ -89,6 +89,8 @@ public:
 private:
     SOFloat m_MinRange{4};
     SOFloat m_MaxRange{10};
+    /// A mob boxed in by a crowd searches at every update while it waits, and fails as long as the crowd stands.
+    MoveManager::ShootingSearchMemo m_Blocked;
 };
 
 /// Runs through the target and on past it.
