@@ -1,5 +1,7 @@
 #include "engine/gfx/frustum.h"
 
+#include <cmath>
+
 namespace engine {
 
 Frustum Frustum::FromMatrix(const Matrix4& worldToClip) {
@@ -15,8 +17,17 @@ Frustum Frustum::FromMatrix(const Matrix4& worldToClip) {
         const float length = Magnitude(normal);
         frustum.Planes[i].Normal = length > 0 ? normal / length : normal;
         frustum.Planes[i].Distance = length > 0 ? sums[i].w / length : sums[i].w;
-        frustum.m_AbsoluteNormals[i] = glm::abs(frustum.Planes[i].Normal);
+        const Plane& plane = frustum.Planes[i];
+        frustum.m_NormalX[i] = plane.Normal.x;
+        frustum.m_NormalY[i] = plane.Normal.y;
+        frustum.m_NormalZ[i] = plane.Normal.z;
+        frustum.m_Distance[i] = plane.Distance;
+        frustum.m_ReachX[i] = std::abs(plane.Normal.x);
+        frustum.m_ReachY[i] = std::abs(plane.Normal.y);
+        frustum.m_ReachZ[i] = std::abs(plane.Normal.z);
     }
+    // The spare lanes' planes hold every box: a distance of 1 with no reach.
+    for (size_t i = sums.size(); i < Lanes; ++i) frustum.m_Distance[i] = 1;
     return frustum;
 }
 
