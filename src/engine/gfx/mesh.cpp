@@ -10,8 +10,6 @@
 namespace engine {
 namespace {
 
-uint64_t s_LastEdition = 0;
-
 /// A mesh of unit squares, each facing one of the normals at a distance from the origin.
 Ref<Mesh> Squares(std::initializer_list<Vector3> normals, float distance) {
     std::vector<MeshVertex> vertices;
@@ -46,7 +44,7 @@ int CountBones(const std::vector<MeshVertex>& vertices, std::string_view mesh) {
 
 } // namespace
 
-Mesh::Mesh() : m_Edition(++s_LastEdition) {}
+Mesh::Mesh() = default;
 Mesh::~Mesh() = default;
 
 const Ref<Mesh>& Mesh::Quad() {
@@ -77,7 +75,6 @@ void Mesh::SetGeometry(std::vector<MeshVertex> vertices, std::vector<Triangles> 
         m_Bounds.Center = m_Vertices.front().Position;
         for (const MeshVertex& vertex : m_Vertices) m_Bounds.Encapsulate(vertex.Position);
     }
-    m_Edition = ++s_LastEdition;
     m_Store.reset();
     Graphics::NoteContentChanged();
 }

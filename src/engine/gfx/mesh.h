@@ -55,9 +55,6 @@ public:
     int SubMeshCount() const { return static_cast<int>(m_SubMeshes.size()); }
     /// The box around its vertices.
     const Bounds& GetBounds() const { return m_Bounds; }
-    /// Names this mesh with its present geometry among all meshes: it changes with each new geometry, and no two
-    /// meshes share one, so that a cache of what a mesh's box gives can tell that it still holds.
-    uint64_t Edition() const { return m_Edition; }
     /// True when some vertex has a bone weight: then it is drawn deformed by the bones of its renderer.
     bool IsSkinned() const { return m_Skinned; }
     /// True when some vertex has second texture coordinates: only such a mesh shows a lightmap.
@@ -94,7 +91,6 @@ private:
     std::vector<MeshVertex> m_Vertices;
     std::vector<Triangles> m_SubMeshes;
     Bounds m_Bounds;
-    uint64_t m_Edition;
     bool m_Skinned = false;
     bool m_HasUv2 = false;
     int m_BoneCount = 0;

@@ -92,14 +92,7 @@ Ref<Material> Renderer::GetMaterial() {
 bool Renderer::TryGetBounds(Bounds& bounds) const {
     const Ref<Mesh> mesh = GetMesh();
     if (!mesh || mesh->VertexCount() == 0) return false;
-    uint64_t stamp = 0;
-    const Matrix4& matrix = GetTransform()->LocalToWorld(stamp);
-    if (stamp != m_BoundsStamp || mesh->Edition() != m_BoundsEdition) {
-        m_WorldBounds = TransformBounds(matrix, mesh->GetBounds());
-        m_BoundsStamp = stamp;
-        m_BoundsEdition = mesh->Edition();
-    }
-    bounds = m_WorldBounds;
+    bounds = TransformBounds(GetTransform()->LocalToWorld(), mesh->GetBounds());
     return true;
 }
 

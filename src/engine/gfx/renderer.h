@@ -83,11 +83,6 @@ private:
     std::vector<Ref<Material>> m_Materials;
     std::vector<Weak<Material>> m_OwnMaterials;
     bool m_StaticBatched = false;
-    // The world box that the mesh's box gave, kept with the transform's pose stamp and the mesh's edition that it
-    // was worked out for: a renderer that did not move costs its bounds nothing.
-    mutable Bounds m_WorldBounds;
-    mutable uint64_t m_BoundsStamp = ~uint64_t{0};
-    mutable uint64_t m_BoundsEdition = 0;
 
     friend struct StaticBatching;
     bool m_Visible = false;

@@ -105,7 +105,6 @@ void Transform::TearDown() {
     Unlink();
     // Without its parent its world pose is another one, and a pose kept below it must not pass its check.
     m_PoseStamp = ++s_LatestPoseStamp;
-    MarkStale();
     // The list must not keep it past its release.
     if (std::exchange(m_ListedAsMoved, false)) RemoveFirst(MovedTransforms(), this);
     if (parent) parent->Notify(&Behaviour::OnTransformChildrenChanged, false);
@@ -179,7 +178,7 @@ void Transform::SetLocalScale(Vector3 scale) {
     }
 }
 
-uint64_t Transform::WalkPoseStamp() const {
+uint64_t Transform::PoseStamp() const {
     uint64_t stamp = m_PoseStamp;
     for (const Transform* up = m_Parent.Get(); up; up = up->m_Parent.Get()) stamp = std::max(stamp, up->m_PoseStamp);
     return stamp;
@@ -191,53 +190,44 @@ uint64_t Transform::LatestPoseStamp() {
 
 void Transform::MarkPoseChanged() {
     m_PoseStamp = ++s_LatestPoseStamp;
-    MarkStale();
     if (m_WatchedBelow > 0 && !std::exchange(m_ListedAsMoved, true)) MovedTransforms().emplace_back(this);
 }
 
-void Transform::MarkStale() const {
-    // Below a transform whose kept poses are both out of date, all are already.
-    if (m_WorldStale && m_MatrixStale) return;
-    m_WorldStale = true;
-    m_MatrixStale = true;
-    for (const Ref<Transform>& child : m_Children) child.Get()->MarkStale();
-}
-
-uint64_t Transform::RecomputeWorld() const {
+uint64_t Transform::RefreshWorld() const {
+    if (m_WorldCheckedAt == s_LatestPoseStamp) return m_WorldStamp;
+    m_WorldCheckedAt = s_LatestPoseStamp;
     const Transform* parent = m_Parent.Get();
     // The stamps only rise, so the chain's highest one changes with any change along it.
     const uint64_t stamp = parent ? std::max(m_PoseStamp, parent->RefreshWorld()) : m_PoseStamp;
-    m_WorldStale = false;
     if (stamp == m_WorldStamp) return stamp;
-    const bool identity = IsIdentity(m_LocalPosition, m_LocalRotation, m_LocalScale);
-    if (parent && identity) {
+    if (parent && IsIdentity(LocalPosition(), m_LocalRotation, m_LocalScale)) {
         m_WorldRotation = parent->m_WorldRotation;
         m_WorldScale = parent->m_WorldScale;
         m_WorldPosition = parent->m_WorldPosition;
     } else if (parent) {
         m_WorldRotation = parent->m_WorldRotation * m_LocalRotation;
         m_WorldScale = parent->m_WorldScale * m_LocalScale;
-        m_WorldPosition = parent->TransformPoint(m_LocalPosition);
+        m_WorldPosition = parent->TransformPoint(LocalPosition());
     } else {
         m_WorldRotation = m_LocalRotation;
         m_WorldScale = m_LocalScale;
-        m_WorldPosition = m_LocalPosition;
+        m_WorldPosition = LocalPosition();
     }
-    m_WorldIdentity = identity && (!parent || parent->m_WorldIdentity);
     m_WorldStamp = stamp;
     return stamp;
 }
 
-uint64_t Transform::RecomputeMatrix() const {
+uint64_t Transform::RefreshMatrix() const {
+    if (m_MatrixCheckedAt == s_LatestPoseStamp) return m_MatrixStamp;
+    m_MatrixCheckedAt = s_LatestPoseStamp;
     const Transform* parent = m_Parent.Get();
     const uint64_t stamp = parent ? std::max(m_PoseStamp, parent->RefreshMatrix()) : m_PoseStamp;
-    m_MatrixStale = false;
     if (stamp == m_MatrixStamp) return stamp;
     if (!parent) {
         m_WorldMatrix = LocalMatrix();
-    } else if (IsIdentity(m_LocalPosition, m_LocalRotation, m_LocalScale)) {
+    } else if (IsIdentity(LocalPosition(), m_LocalRotation, m_LocalScale)) {
         m_WorldMatrix = parent->m_WorldMatrix;
-    } else if (parent->IsIdentityChain() || IsIdentity(parent->m_WorldMatrix)) {
+    } else if (IsIdentity(parent->m_WorldMatrix)) {
         // A pool's or a room's root at the origin: the product is the local matrix.
         m_WorldMatrix = LocalMatrix();
     } else {
@@ -276,8 +266,18 @@ void Transform::CollectWatchers(std::vector<Ref<Component>>& watchers) const {
     for (const Ref<Transform>& child : m_Children) child->CollectWatchers(watchers);
 }
 
+Vector3 Transform::Position() const {
+    RefreshWorld();
+    return m_WorldPosition;
+}
+
 void Transform::SetPosition(Vector3 position) {
     SetLocalPosition(m_Parent ? m_Parent->InverseTransformPoint(position) : position);
+}
+
+Quaternion Transform::Rotation() const {
+    RefreshWorld();
+    return m_WorldRotation;
 }
 
 void Transform::SetRotation(Quaternion rotation) {
@@ -289,27 +289,35 @@ void Transform::SetPositionAndRotation(Vector3 position, Quaternion rotation) {
     SetRotation(rotation);
 }
 
+Vector3 Transform::WorldScale() const {
+    RefreshWorld();
+    return m_WorldScale;
+}
+
 void Transform::LookAt(Vector3 target, Vector3 up) {
     SetRotation(LookRotation(target - Position(), up));
 }
 
 Matrix4 Transform::LocalMatrix() const {
-    return TRS(m_LocalPosition, m_LocalRotation, m_LocalScale);
+    return TRS(LocalPosition(), m_LocalRotation, m_LocalScale);
+}
+
+Matrix4 Transform::LocalToWorld() const {
+    RefreshMatrix();
+    return m_WorldMatrix;
 }
 
 Vector3 Transform::TransformPoint(Vector3 local) const {
-    if (IsIdentityChain()) return local;
     // A pool's or a model's root often stands at the origin unturned; the point is then the same in its parent.
-    const bool identity = IsIdentity(m_LocalPosition, m_LocalRotation, m_LocalScale);
-    const Vector3 inParent = identity ? local : m_LocalPosition + m_LocalRotation * (local * m_LocalScale);
+    const bool identity = IsIdentity(LocalPosition(), m_LocalRotation, m_LocalScale);
+    const Vector3 inParent = identity ? local : LocalPosition() + m_LocalRotation * (local * m_LocalScale);
     return m_Parent ? m_Parent->TransformPoint(inParent) : inParent;
 }
 
 Vector3 Transform::InverseTransformPoint(Vector3 world) const {
-    if (IsIdentityChain()) return world;
     const Vector3 inParent = m_Parent ? m_Parent->InverseTransformPoint(world) : world;
-    if (IsIdentity(m_LocalPosition, m_LocalRotation, m_LocalScale)) return inParent;
-    return DivideOrZero(Inverse(m_LocalRotation) * (inParent - m_LocalPosition), m_LocalScale);
+    if (IsIdentity(LocalPosition(), m_LocalRotation, m_LocalScale)) return inParent;
+    return DivideOrZero(Inverse(m_LocalRotation) * (inParent - LocalPosition()), m_LocalScale);
 }
 
 Vector3 Transform::TransformVector(Vector3 local) const {

@@ -32,7 +32,7 @@ public:
     void SetAsFirstSibling() { SetSiblingIndex(0); }
     void SetAsLastSibling() { SetSiblingIndex(std::numeric_limits<int>::max()); }
 
-    Vector3 LocalPosition() const { return m_LocalPosition; }
+    virtual Vector3 LocalPosition() const { return m_LocalPosition; }
     virtual void SetLocalPosition(Vector3 position);
     Quaternion LocalRotation() const { return m_LocalRotation; }
     void SetLocalRotation(Quaternion rotation);
@@ -41,24 +41,15 @@ public:
     Vector3 LocalScale() const { return m_LocalScale; }
     void SetLocalScale(Vector3 scale);
 
-    Vector3 Position() const {
-        RefreshWorld();
-        return m_WorldPosition;
-    }
+    Vector3 Position() const;
     void SetPosition(Vector3 position);
-    Quaternion Rotation() const {
-        RefreshWorld();
-        return m_WorldRotation;
-    }
+    Quaternion Rotation() const;
     void SetRotation(Quaternion rotation);
     void SetPositionAndRotation(Vector3 position, Quaternion rotation);
     Vector3 EulerAngles() const { return engine::EulerAngles(Rotation()); }
     void SetEulerAngles(Vector3 degrees) { SetRotation(Euler(degrees)); }
     /// The product of the local scales up to the root, which ignores skew.
-    Vector3 WorldScale() const {
-        RefreshWorld();
-        return m_WorldScale;
-    }
+    Vector3 WorldScale() const;
 
     Vector3 Forward() const { return Rotation() * Axis::Forward; }
     Vector3 Right() const { return Rotation() * Axis::Right; }
@@ -67,10 +58,7 @@ public:
 
     /// Rises whenever the world pose of this transform may have changed: when its own local pose, an ancestor's or
     /// its parent changes. Caches of world poses compare it with the value they last saw.
-    uint64_t PoseStamp() const {
-        if (!m_WorldStale) return m_WorldStamp;
-        return m_MatrixStale ? WalkPoseStamp() : m_MatrixStamp;
-    }
+    uint64_t PoseStamp() const;
     /// The highest stamp of all transforms, so a cache can tell in one comparison that nothing has moved at all.
     static uint64_t LatestPoseStamp();
 
@@ -84,15 +72,7 @@ public:
     static void TakeMovedWatchers(std::vector<Ref<Component>>& watchers);
 
     Matrix4 LocalMatrix() const;
-    Matrix4 LocalToWorld() const {
-        RefreshMatrix();
-        return m_WorldMatrix;
-    }
-    /// `LocalToWorld` in place, with the `PoseStamp` that it answers to, for a cache of what the matrix places.
-    const Matrix4& LocalToWorld(uint64_t& stamp) const {
-        stamp = RefreshMatrix();
-        return m_WorldMatrix;
-    }
+    Matrix4 LocalToWorld() const;
     Vector3 TransformPoint(Vector3 local) const;
     /// An axis whose scale is zero gives zero.
     Vector3 InverseTransformPoint(Vector3 world) const;
@@ -117,18 +97,11 @@ private:
     void Unlink();
     void Notify(void (Behaviour::*callback)(), bool withDescendants);
     void MarkPoseChanged();
-    /// `PoseStamp` by the walk up the parents, for a transform whose kept poses are both out of date.
-    uint64_t WalkPoseStamp() const;
-    /// Marks the kept world pose and matrix of this transform and all below it as out of date.
-    void MarkStale() const;
     /// Brings the kept world position, rotation and scale up to date, the parent's first, and returns the stamp of
     /// the chain (`PoseStamp`) that they now answer to.
-    uint64_t RefreshWorld() const { return m_WorldStale ? RecomputeWorld() : m_WorldStamp; }
-    uint64_t RecomputeWorld() const;
+    uint64_t RefreshWorld() const;
     /// The same for the kept world matrix, which is built only when it is asked for.
-    uint64_t RefreshMatrix() const { return m_MatrixStale ? RecomputeMatrix() : m_MatrixStamp; }
-    uint64_t RecomputeMatrix() const;
-    bool IsIdentityChain() const { return !m_WorldStale && m_WorldIdentity; }
+    uint64_t RefreshMatrix() const;
     /// Adds `count` to the watched counts of this transform and its ancestors.
     void CountWatched(int32_t count);
     void CollectWatchers(std::vector<Ref<Component>>& watchers) const;
@@ -141,18 +114,15 @@ private:
     int32_t m_WatchedBelow = 0;
     bool m_ListedAsMoved = false;
     std::vector<Ref<Component>> m_PoseWatchers;
-    // The world pose, kept with the stamp of the chain that it was computed at. A move marks the kept poses of its
-    // transform and of all below it out of date, stopping where they already are: so a kept pose that is up to date
-    // has a parent whose pose is too, and a read answers without walking up the parents. Each value is computed
-    // exactly as the walk up the parents would compute it.
+    // The world pose, kept with the stamp of the chain that it was computed at and checked against it when read: a
+    // move marks nothing below it. Each value is computed exactly as the walk up the parents would compute it.
     static constexpr uint64_t NeverComputed = ~uint64_t{0};
     mutable uint64_t m_WorldStamp = NeverComputed;
     mutable uint64_t m_MatrixStamp = NeverComputed;
-    mutable bool m_WorldStale = true;
-    mutable bool m_MatrixStale = true;
-    /// Each transform of the chain stands at the identity under its parent: points then pass through unchanged, as
-    /// the walk would leave them. Read only while the kept pose is up to date.
-    mutable bool m_WorldIdentity = false;
+    // The latest stamp of all transforms when the chain was last checked: while nothing anywhere has moved since, as
+    // through a frame's drawing, a read answers without walking up the parents again.
+    mutable uint64_t m_WorldCheckedAt = NeverComputed;
+    mutable uint64_t m_MatrixCheckedAt = NeverComputed;
     mutable Quaternion m_WorldRotation;
     mutable Vector3 m_WorldPosition;
     mutable Vector3 m_WorldScale{1.0f};

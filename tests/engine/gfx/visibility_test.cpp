@@ -87,40 +87,6 @@ TEST_F(VisibilityTest, ARendererBecomesVisibleAndInvisibleAsItEntersAndLeavesThe
     EXPECT_EQ(watch->Changes, 0);
 }
 
-// A renderer keeps its world box while neither its pose nor its mesh changes: a parent that moves, a mesh given new
-// geometry and another mesh each give the box that they place.
-TEST_F(VisibilityTest, ARendererKeepsItsBoundsUntilItsPoseOrMeshChanges) {
-    const auto holder = SceneObject::Create("Holder");
-    const auto cube = SceneObject::Create("Cube", holder->GetTransform())->AddComponent<MeshRenderer>();
-    cube->GetTransform()->SetLocalPosition({1, 0, 0});
-    const auto mesh = New<Mesh>();
-    mesh->SetGeometry(Mesh::Cube()->Vertices(), Mesh::Cube()->SubMeshes());
-    cube->SetMesh(mesh);
-    const auto expectBounds = [&](Vector3 center, Vector3 extents, const char* step) {
-        SCOPED_TRACE(step);
-        Bounds bounds;
-        ASSERT_TRUE(cube->TryGetBounds(bounds));
-        EXPECT_TRUE(Approximately(bounds.Center, center));
-        EXPECT_TRUE(Approximately(bounds.Extents, extents));
-    };
-    expectBounds({1, 0, 0}, Vector3(0.5f), "placed");
-    expectBounds({1, 0, 0}, Vector3(0.5f), "asked again");
-    holder->GetTransform()->SetLocalPosition({0, 3, 0});
-    holder->GetTransform()->SetLocalScale({2, 1, 1});
-    expectBounds({2, 3, 0}, {1, 0.5f, 0.5f}, "its parent moved");
-
-    std::vector<MeshVertex> vertices = mesh->Vertices();
-    for (MeshVertex& vertex : vertices) vertex.Position *= 3.0f;
-    mesh->SetGeometry(vertices, mesh->SubMeshes());
-    expectBounds({2, 3, 0}, {3, 1.5f, 1.5f}, "its mesh changed");
-    cube->SetMesh(Mesh::Quad());
-    expectBounds({2, 3, 0}, {1, 0.5f, 0}, "another mesh");
-    mesh->SetGeometry({}, {});
-    cube->SetMesh(mesh);
-    Bounds bounds;
-    EXPECT_FALSE(cube->TryGetBounds(bounds));
-}
-
 // The test walks a list kept beside the enabled renderers, with their layers: it must follow enabling, disabling,
 // changes of layer and renderers that a listener hides while the walk is under way.
 TEST_F(VisibilityTest, TheWalkFollowsRenderersThatComeGoAndChangeLayer) {

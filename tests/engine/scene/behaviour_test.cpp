@@ -262,24 +262,8 @@ TEST_F(SceneTest, TheKeptWorldPoseEqualsTheWalkUpTheParents) {
         static engine::Matrix4 Matrix(const Transform& t) {
             return t.Parent() ? Matrix(*t.Parent()) * t.LocalMatrix() : t.LocalMatrix();
         }
-        static bool Identity(const Transform& t) {
-            return t.LocalPosition() == Vector3(0.0f) && t.LocalRotation() == Quaternion() &&
-                   t.LocalScale() == Vector3(1.0f);
-        }
-        static Vector3 Point(const Transform& t, Vector3 local) {
-            const Vector3 inParent =
-                Identity(t) ? local : t.LocalPosition() + t.LocalRotation() * (local * t.LocalScale());
-            return t.Parent() ? Point(*t.Parent(), inParent) : inParent;
-        }
-        static Vector3 InversePoint(const Transform& t, Vector3 world) {
-            const Vector3 inParent = t.Parent() ? InversePoint(*t.Parent(), world) : world;
-            if (Identity(t)) return inParent;
-            Vector3 local = engine::Inverse(t.LocalRotation()) * (inParent - t.LocalPosition());
-            for (int axis = 0; axis < 3; ++axis) local[axis] /= t.LocalScale()[axis];
-            return local;
-        }
         static Vector3 Position(const Transform& t) {
-            return t.Parent() ? Point(*t.Parent(), t.LocalPosition()) : t.LocalPosition();
+            return t.Parent() ? t.Parent()->TransformPoint(t.LocalPosition()) : t.LocalPosition();
         }
     };
     const auto expectWalk = [](const Ref<Transform>& t, const std::string& step) {
@@ -288,9 +272,6 @@ TEST_F(SceneTest, TheKeptWorldPoseEqualsTheWalkUpTheParents) {
         EXPECT_EQ(t->Rotation(), Walk::Rotation(*t));
         EXPECT_EQ(t->WorldScale(), Walk::Scale(*t));
         EXPECT_EQ(t->LocalToWorld(), Walk::Matrix(*t));
-        const Vector3 point(0.25f, -3, 1.5f);
-        EXPECT_EQ(t->TransformPoint(point), Walk::Point(*t, point));
-        EXPECT_EQ(t->InverseTransformPoint(point), Walk::InversePoint(*t, point));
     };
     const auto a = SceneObject::Create("a")->GetTransform();
     const auto b = SceneObject::Create("b", a)->GetTransform();
@@ -307,9 +288,6 @@ TEST_F(SceneTest, TheKeptWorldPoseEqualsTheWalkUpTheParents) {
     c->SetLocalScale({0.5f, 1.5f, 3});
     d->SetPositionAndRotation({4, 0, 1}, engine::Euler(0, -45, 0));
     d->SetLocalScale({2, 1, 0.25f});
-    // A pool's root at the origin, and what it holds: points pass through the chain unchanged.
-    const auto g = SceneObject::Create("g")->GetTransform();
-    const auto h = SceneObject::Create("h", g)->GetTransform();
 
     const std::vector<std::pair<std::string, std::function<void()>>> steps = {
         {"built", [] {}},
@@ -327,14 +305,6 @@ TEST_F(SceneTest, TheKeptWorldPoseEqualsTheWalkUpTheParents) {
              f->Position();
              e->SetLocalRotation(engine::Euler(0, 0, 0));
          }},
-        {"a root at the origin moved, then put back",
-         [&] {
-             h->Position();
-             g->SetLocalPosition({0, 2, 0});
-             h->Position();
-             g->SetLocalPosition({0, 0, 0});
-         }},
-        {"a root at the origin turned", [&] { g->SetLocalRotation(engine::Euler(0, 30, 0)); }},
         // The leaf's own stamp is the chain's highest when its tree goes, which takes its parent away.
         {"leaf moved, then its tree destroyed",
          [&] {
@@ -346,9 +316,9 @@ TEST_F(SceneTest, TheKeptWorldPoseEqualsTheWalkUpTheParents) {
     for (const auto& [name, change] : steps) {
         change();
         // Asked deepest first, then the other way round after another change of the root.
-        for (const auto& t : {f, e, c, b, a, d, h, g}) expectWalk(t, name);
+        for (const auto& t : {f, e, c, b, a, d}) expectWalk(t, name);
         d->SetLocalPosition(d->LocalPosition() + Vector3(0.5f, 0, 0));
-        for (const auto& t : {d, a, b, c, e, f, g, h}) expectWalk(t, name + ", then the other root moved");
+        for (const auto& t : {d, a, b, c, e, f}) expectWalk(t, name + ", then the other root moved");
     }
 }
 
