@@ -393,6 +393,11 @@ public:
                  Ref<CircleWorldColliderDirector> circles)
         : m_Units(Scratch()), m_Bounds(std::move(bounds)), m_Circles(std::move(circles)) {
         m_Units.clear();
+        if (m_Bounds) {
+            // As `RoomBounds::IsPointInRoom` works out its limits for the search's radius.
+            m_HalfWidth = m_Bounds->Bounds().width * 0.5f - search.Radius;
+            m_HalfLength = m_Bounds->Bounds().height * 0.5f - search.Radius;
+        }
         const bool moves = search.HasFlag(MoveCollision::UnitMove);
         if (!MoveCollisionExtensions::HasUnitCollider(search.Mask)) return;
         m_Manager = CombatUnitManager::Get();
@@ -416,13 +421,22 @@ public:
     ~UnitSnapshot() { m_Units.clear(); }
 
     const Ref<RoomBounds>& Bounds() const { return m_Bounds; }
+    /// As `RoomBounds::IsPointInRoom` answers for the search's radius, or true without a room.
+    bool InRoom(Vector2 position) const {
+        return !m_Bounds || (std::abs(position.x) <= m_HalfWidth && std::abs(position.y) <= m_HalfLength);
+    }
     const Ref<CircleWorldColliderDirector>& Circles() const { return m_Circles; }
     /// Whether the search's candidates are drawn, which does not change while it runs.
     bool Draws() const { return m_Draws; }
 
     /// A place of a unit as it was read that blocks the position, as `Check` finds one, or `NOT_BLOCKED`; in a
-    /// crowd, through the grid, so not always the first in the registry's order.
-    int32_t Blocker(Vector2 position) const {
+    /// crowd, through the grid, so not always the first in the registry's order. The hint, a blocker of a neighbouring
+    /// candidate, is asked first.
+    int32_t Blocker(Vector2 position, int32_t hint = NOT_BLOCKED) const {
+        if (hint >= 0) {
+            const UnitObstacle& unit = Obstacle(hint);
+            if (engine::SqrMagnitude(position - Place(hint)) < unit.Reach2) return hint;
+        }
         if (m_Grid == GridState::Built) return Grid().Blocker(position);
         if (m_Grid == GridState::Unknown && ++m_PlainChecks > ObstacleGrid::PLAIN_CHECKS) {
             m_Grid =
@@ -486,6 +500,8 @@ private:
     mutable GridState m_Grid = GridState::Unknown;
     mutable int m_PlainChecks = 0;
     Ref<RoomBounds> m_Bounds;
+    float m_HalfWidth = 0;
+    float m_HalfLength = 0;
     Ref<CircleWorldColliderDirector> m_Circles;
     bool m_Draws = QuorDebugOptions::DrawPathfinding.IsSet();
 };
@@ -499,14 +515,13 @@ void DrawBlocked(Vector2 position, Vector2 blocker, float radius) {
 }
 
 /// The room, the round obstacles and the units of the mask leave the position free; the room and the units are those
-/// that `units` read, or the live ones when it is null. Given `blocker`, a blocked position says there what blocked it
-/// (for a snapshot's unit, as `UnitSnapshot::Blocker` numbers it).
+/// that `units` read, or the live ones when it is null. Given `blocker`, a snapshot's unit numbered there (as
+/// `UnitSnapshot::Blocker` numbers them) is asked first, and a blocked position says there what blocked it.
 bool CheckPositionAgainst(Vector2 position, const MoveSearch& search, const UnitSnapshot* units,
                           int32_t* blocker = nullptr) {
     // A snapshot's room is read where it lies, without a count of its own for each candidate.
     const Ref<RoomBounds> liveBounds = units ? nullptr : CurrentBounds();
-    if (const Ref<RoomBounds>& bounds = units ? units->Bounds() : liveBounds;
-        bounds && !bounds->IsPointInRoom(position, search.Radius)) {
+    if (units ? !units->InRoom(position) : liveBounds && !liveBounds->IsPointInRoom(position, search.Radius)) {
         DrawCandidate(position, search.Radius, Color::Magenta);
         if (blocker) *blocker = BY_ROOM;
         return false;
@@ -528,7 +543,7 @@ bool CheckPositionAgainst(Vector2 position, const MoveSearch& search, const Unit
             return false;
         }
     } else if (units) {
-        const int32_t found = units->Blocker(position);
+        const int32_t found = units->Blocker(position, blocker ? *blocker : NOT_BLOCKED);
         if (found != NOT_BLOCKED) {
             if (blocker) *blocker = found;
             return false;
@@ -704,9 +719,14 @@ bool SearchRings(Vector2 center, Vector2 searchDirection, float innerRadius, flo
     std::optional<UnitSnapshot> own;
     if (!units) units = &own.emplace(search, area);
     int candidates = 0;
-    const auto tryCandidate = [&](Vector2 candidate) {
-        int32_t blocker = NOT_BLOCKED;
-        if (!CheckPositionAgainst(candidate, search, units, record ? &blocker : nullptr)) {
+    // The unit that blocked the last candidate on each side of the search direction is asked first: the next one on
+    // that side lies a step of the searcher's diameter on, mostly within its reach.
+    int32_t lastBlocker[2] = {NOT_BLOCKED, NOT_BLOCKED};
+    const auto tryCandidate = [&](Vector2 candidate, int side) {
+        int32_t& last = lastBlocker[side];
+        int32_t blocker = last;
+        if (!CheckPositionAgainst(candidate, search, units, &blocker)) {
+            if (blocker >= 0) last = blocker;
             if (record) record->Blocked(blocker);
             return false;
         }
@@ -718,7 +738,7 @@ bool SearchRings(Vector2 center, Vector2 searchDirection, float innerRadius, flo
             nearToFar ? innerRadius + step * static_cast<float>(i) : outerRadius - step * static_cast<float>(i);
         if (radius < EPSILON) {
             if (++candidates > MoveManager::MAX_CANDIDATES) return false;
-            if (tryCandidate(center)) return true;
+            if (tryCandidate(center, 0)) return true;
             continue;
         }
         if (arc <= 0) continue;
@@ -729,10 +749,10 @@ bool SearchRings(Vector2 center, Vector2 searchDirection, float innerRadius, flo
             // Each step tries its angle to one side, then the same to the other.
             const Turned turned = turns.Turn(searchDirection, k);
             if (++candidates > MoveManager::MAX_CANDIDATES) return false;
-            if (tryCandidate(center + turned.Positive * radius)) return true;
+            if (tryCandidate(center + turned.Positive * radius, 0)) return true;
             if (k > 0) {
                 if (++candidates > MoveManager::MAX_CANDIDATES) return false;
-                if (tryCandidate(center + turned.Negative * radius)) return true;
+                if (tryCandidate(center + turned.Negative * radius, 1)) return true;
             }
             if (search.Radius > radius) break;
         }
@@ -917,7 +937,12 @@ Ref<UnitMove> MoveManager::RequestCombatMove(CombatUnit& unit, const Ref<CombatU
         SearchRings(center, toUnit, reach + minRange, reach + maxRange, arc, true, search, &units, position, filed) ||
         SearchRings(center, toUnit, reach + fallbackMin, reach + fallbackMax, fallbackArc, true, search, &units,
                     position, filed);
-    if (record && record->Memorable()) memo->Keep(question, bounds, circles, found, position);
+    // A memo that could not hold every blocker lets go of those it took.
+    if (record && record->Memorable()) {
+        memo->Keep(question, bounds, circles, found, position);
+    } else if (record) {
+        memo->Forget();
+    }
     return found ? New<UnitMove>(unit, position.x, position.y) : nullptr;
 }
 
