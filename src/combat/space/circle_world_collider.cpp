@@ -37,6 +37,7 @@ void CircleWorldColliderDirector::Add(CircleWorldCollider& collider, float radiu
             "CircleWorldCollider.OnEnable() {0} not enough capacity, needs to incease in size", Capacity);
     }
     const Vector2 position = Flat(collider.GetTransform()->Position());
+    ++m_Version;
     m_Structs[static_cast<size_t>(slot)] = {true, position, radius, collisionType};
     m_StructCount = std::max(m_StructCount, slot + 1);
     m_Colliders[&collider] = slot;
@@ -53,6 +54,7 @@ void CircleWorldColliderDirector::Remove(CircleWorldCollider& collider) {
     if (found == m_Colliders.end()) return;
     const int slot = found->second;
     m_Colliders.erase(found);
+    ++m_Version;
     m_Tiles.erase(Tile::Of(m_Structs[static_cast<size_t>(slot)].Position));
     m_Structs[static_cast<size_t>(slot)] = {};
 }

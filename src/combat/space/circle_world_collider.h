@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <map>
 
 #include "combat/enemies/move_collision.h"
@@ -53,6 +54,8 @@ public:
     void DebugDraw(float duration) const;
 
     int StructCount() const { return m_StructCount; }
+    /// Counts the obstacles added and removed: while it stands, every test answers as before.
+    uint32_t Version() const { return m_Version; }
     const Circle& Slot(int index) const { return m_Structs.at(static_cast<size_t>(index)); }
 
 private:
@@ -60,4 +63,5 @@ private:
     std::map<Tile, int> m_Tiles;
     std::array<Circle, Capacity> m_Structs{};
     int m_StructCount = 0;
+    uint32_t m_Version = 0;
 };

@@ -247,6 +247,59 @@ TEST_F(MoveSearchTest, AShooterTurnsAwayFromABlockedLineByFivesAndTriesTheLeftFi
     EXPECT_NEAR(engine::Magnitude(move->GetEndPos()), 6, 0.01f) << "at the distance it had, within its band";
 }
 
+TEST_F(MoveSearchTest, ACombatMoveWithAMemoAnswersAsOneWithoutWhateverMoves) {
+    // Five mobs round the target on the mover's side block the first candidates of its nearer band. Asked again, the
+    // memo answers from what blocked them, and must give what a search without it gives as blockers, bystanders and
+    // the answer's own spot change.
+    const Ref<CombatUnit> target = m_Arena.SpawnHero({0, 0, 0});
+    const Ref<CombatUnit> mover = Mob({0, 0, 6});
+    const MoveSearch own = MoveSearch::Of(*mover, MoveCollision::Unit);
+    const float ring = UnitRadiusExtensions::GetRadius(UnitRadius::Move, *target) + own.Radius + 1;
+    const auto place = [&](float degrees) {
+        const float radians = degrees * engine::Deg2Rad;
+        return Vector3{ring * std::sin(radians), 0, ring * std::cos(radians)};
+    };
+    std::vector<Ref<CombatUnit>> blockers;
+    for (int i = -2; i <= 2; ++i) blockers.push_back(Mob(place(static_cast<float>(i) * 30)));
+    const Ref<CombatUnit> aside = Mob({-6, 0, -6});
+    const MoveCollision mask = MoveCollision::Unit | MoveCollision::UnitMove;
+    MoveManager::CombatSearchMemo memo;
+    const auto search = [&]() -> std::optional<Vector2> {
+        const Ref<UnitMove> kept = MoveManager::RequestCombatMove(*mover, target, mask, 1, 2, 180, 0, 10, 360, &memo);
+        const Ref<UnitMove> fresh = MoveManager::RequestCombatMove(*mover, target, mask, 1, 2, 180, 0, 10, 360);
+        EXPECT_EQ(static_cast<bool>(kept), static_cast<bool>(fresh));
+        if (!kept || !fresh) return std::nullopt;
+        EXPECT_EQ(kept->GetEndPos(), fresh->GetEndPos());
+        return kept->GetEndPos();
+    };
+    const std::optional<Vector2> first = search();
+    ASSERT_TRUE(first);
+    EXPECT_GT(engine::Magnitude(*first - Vector2{0, ring}), 0.5f) << "the preferred candidate is taken";
+    EXPECT_EQ(search(), first) << "nothing moved";
+    aside->GetTransform()->SetPosition({-6, 0, -5});
+    EXPECT_EQ(search(), first) << "a mob that blocked no candidate moved";
+    // The middle mob steps aside: the candidate that it blocked is free.
+    blockers[2]->GetTransform()->SetPosition({6, 0, -6});
+    EXPECT_NE(search(), first);
+    blockers[2]->GetTransform()->SetPosition(place(0));
+    EXPECT_EQ(search(), first);
+    // A mob that keeps the answer's spot, by its reserved move's end and then by standing on it.
+    aside->ReserveMove(New<UnitMove>(*aside, first->x, first->y));
+    EXPECT_NE(search(), first);
+    aside->ReleaseMove(*aside->GetReservedMove());
+    EXPECT_EQ(search(), first);
+    aside->GetTransform()->SetPosition(Core::Util::Vector2To3(*first));
+    EXPECT_NE(search(), first);
+    aside->GetTransform()->SetPosition({-6, 0, -6});
+    EXPECT_EQ(search(), first);
+    // A reserved move's end that blocked a candidate moves with the move.
+    blockers[2]->ReserveMove(New<UnitMove>(*blockers[2], 0, ring));
+    blockers[2]->GetTransform()->SetPosition({6, 0, -6});
+    EXPECT_EQ(search(), first) << "the reserved end blocks where the mob stood";
+    blockers[2]->ReleaseMove(*blockers[2]->GetReservedMove());
+    EXPECT_NE(search(), first);
+}
+
 TEST_F(MoveSearchTest, ABoxedInShooterFailsAtOnceOnlyWhileWhatBlockedItsLanesStands) {
     const Ref<CombatUnit> target = m_Arena.SpawnHero({0, 0, 0});
     const Ref<CombatUnit> shooter = Mob({0, 0, 6});

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -125,16 +126,49 @@ bool IsDead(const CombatUnit& unit) {
     return health && health->IsDead();
 }
 
+/// Whether a unit of the registry counts for the search: alive, with a collider, and not the searcher.
+bool CountsFor(const MoveSearch& search, const CombatUnit& unit) {
+    return unit.GetID() != search.IgnoreID && !IsDead(unit) && unit.ColliderState();
+}
+
+/// The live units of the list other than the searcher, in its order, with the radius of the search's comparison and
+/// their place in the list.
+template <class Visit>
+bool ForEachOtherUnitOf(const std::vector<Ref<CombatUnit>>& units, const MoveSearch& search, const Visit& visit) {
+    for (size_t i = 0; i < units.size(); ++i) {
+        const Ref<CombatUnit>& unit = units[i];
+        if (!unit || !CountsFor(search, *unit)) continue;
+        if (visit(*unit, UnitRadiusExtensions::GetRadius(search.CompareToUnit, *unit), i)) return true;
+    }
+    return false;
+}
+
 /// The live units other than the searcher, in the registry's order, with the radius of the search's comparison.
 template <class Visit>
 bool ForEachOtherUnit(const MoveSearch& search, const Visit& visit) {
     const Ref<CombatUnitManager> manager = CombatUnitManager::Get();
     if (!manager) return false;
-    for (const Ref<CombatUnit>& unit : manager->GetUnitList()) {
-        if (!unit || unit->GetID() == search.IgnoreID || IsDead(*unit) || !unit->ColliderState()) continue;
-        if (visit(*unit, UnitRadiusExtensions::GetRadius(search.CompareToUnit, *unit))) return true;
-    }
-    return false;
+    return ForEachOtherUnitOf(manager->GetUnitList(), search,
+                              [&](CombatUnit& unit, float radius, size_t) { return visit(unit, radius); });
+}
+
+/// The reach of another unit of that radius, squared, as the snapshot and `MoveCollider::CheckAgainstMove` work it out.
+float Reach2(const MoveSearch& search, float radius) {
+    const float reach = search.Radius + radius - 0.01f;
+    return reach * reach;
+}
+
+/// The point by which a unit blocks the search: where it is headed for a test of moves, else where it stands.
+Vector2 ObstaclePoint(const MoveSearch& search, const CombatUnit& unit) {
+    return search.HasFlag(MoveCollision::UnitMove) ? unit.GetDesitination2() : Vector3To2(unit.GetPosition());
+}
+
+bool SameBits(float a, float b) {
+    return std::bit_cast<uint32_t>(a) == std::bit_cast<uint32_t>(b);
+}
+
+bool SameBits(Vector2 a, Vector2 b) {
+    return SameBits(a.x, b.x) && SameBits(a.y, b.y);
 }
 
 Ref<RoomBounds> CurrentBounds() {
@@ -210,7 +244,18 @@ struct UnitObstacle {
     float Reach2;
     bool Reserved;
     Vector2 ReservedEnd;
+    /// Where the unit stands in the registry's list.
+    uint32_t Index;
 };
+
+/// What blocked a candidate: nothing, the room or its round obstacles, or else a place of the snapshot's unit of
+/// that number, twice over and one more for its reserved move's end.
+constexpr int32_t NOT_BLOCKED = -1;
+constexpr int32_t BY_ROOM = -2;
+
+constexpr int32_t UnitBlocker(size_t unit, bool reserved) {
+    return static_cast<int32_t>(unit * 2 + (reserved ? 1 : 0));
+}
 
 /// A snapshot's obstacles sorted into square cells, so that a candidate reads only the few near it: in a crowd, a
 /// free candidate would otherwise read every unit of the room. Each unit stands for one point, or two with its
@@ -231,17 +276,18 @@ public:
         float widest = 0;
         Vector2 low{std::numeric_limits<float>::max()};
         Vector2 high{std::numeric_limits<float>::lowest()};
-        const auto take = [&](Vector2 point, float reach2) {
+        const auto take = [&](Vector2 point, float reach2, int32_t blocker) {
             if (!std::isfinite(point.x) || !std::isfinite(point.y) || !std::isfinite(reach2)) return false;
             widest = std::max(widest, reach2);
             low = glm::min(low, point);
             high = glm::max(high, point);
-            points.push_back({point, reach2, 0});
+            points.push_back({point, reach2, 0, blocker});
             return true;
         };
-        for (const UnitObstacle& unit : units) {
-            if (!take(unit.Position, unit.Reach2)) return false;
-            if (unit.Reserved && !take(unit.ReservedEnd, unit.Reach2)) return false;
+        for (size_t i = 0; i < units.size(); ++i) {
+            const UnitObstacle& unit = units[i];
+            if (!take(unit.Position, unit.Reach2, UnitBlocker(i, false))) return false;
+            if (unit.Reserved && !take(unit.ReservedEnd, unit.Reach2, UnitBlocker(i, true))) return false;
         }
         m_Reach = std::sqrt(widest) * 1.001f + 0.001f;
         // Twice the reach, so that a candidate reads at most two cells across and two down.
@@ -268,12 +314,13 @@ public:
         return true;
     }
 
-    bool Blocks(Vector2 position) const {
+    /// A point within reach of the position, as `UnitBlocker` numbers it, or `NOT_BLOCKED`.
+    int32_t Blocker(Vector2 position) const {
         // A place that is not finite is within no unit's reach, as the plain walk finds.
-        if (!std::isfinite(position.x) || !std::isfinite(position.y)) return false;
+        if (!std::isfinite(position.x) || !std::isfinite(position.y)) return NOT_BLOCKED;
         const int firstColumn = std::max(Column(position.x - m_Reach), 0);
         const int lastColumn = std::min(Column(position.x + m_Reach), m_Columns - 1);
-        if (lastColumn < firstColumn) return false;
+        if (lastColumn < firstColumn) return NOT_BLOCKED;
         const int lastRow = std::min(Row(position.y + m_Reach), m_Rows - 1);
         const std::vector<uint32_t>& starts = Scratch().Starts;
         const std::vector<Point>& filed = Scratch().Filed;
@@ -281,10 +328,10 @@ public:
             const auto from = static_cast<size_t>(row * m_Columns + firstColumn);
             const auto to = static_cast<size_t>(row * m_Columns + lastColumn);
             for (uint32_t i = starts[from]; i < starts[to + 1]; ++i) {
-                if (engine::SqrMagnitude(position - filed[i].Position) < filed[i].Reach2) return true;
+                if (engine::SqrMagnitude(position - filed[i].Position) < filed[i].Reach2) return filed[i].Blocker;
             }
         }
-        return false;
+        return NOT_BLOCKED;
     }
 
 private:
@@ -294,6 +341,7 @@ private:
         Vector2 Position;
         float Reach2;
         uint32_t Cell;
+        int32_t Blocker;
     };
 
     /// Clamped before the conversion, so that a far place makes no overflow: -1 lies before the first cell and
@@ -339,16 +387,28 @@ struct SearchArea {
 class UnitSnapshot {
 public:
     explicit UnitSnapshot(const MoveSearch& search, std::optional<SearchArea> area = {})
-        : m_Units(Scratch()), m_Bounds(CurrentBounds()), m_Circles(Director::Get<CircleWorldColliderDirector>()) {
+        : UnitSnapshot(search, area, CurrentBounds(), Director::Get<CircleWorldColliderDirector>()) {}
+    /// With the room's bounds and round obstacles as the caller read them.
+    UnitSnapshot(const MoveSearch& search, std::optional<SearchArea> area, Ref<RoomBounds> bounds,
+                 Ref<CircleWorldColliderDirector> circles)
+        : m_Units(Scratch()), m_Bounds(std::move(bounds)), m_Circles(std::move(circles)) {
         m_Units.clear();
+        if (m_Bounds) {
+            // As `RoomBounds::IsPointInRoom` works out its limits for the search's radius.
+            m_HalfWidth = m_Bounds->Bounds().width * 0.5f - search.Radius;
+            m_HalfLength = m_Bounds->Bounds().height * 0.5f - search.Radius;
+        }
         const bool moves = search.HasFlag(MoveCollision::UnitMove);
         if (!MoveCollisionExtensions::HasUnitCollider(search.Mask)) return;
+        m_Manager = CombatUnitManager::Get();
+        if (!m_Manager) return;
         if (area && !std::isfinite(area->Radius)) area.reset();
-        ForEachOtherUnit(search, [&](CombatUnit& unit, float radius) {
+        ForEachOtherUnitOf(m_Manager->GetUnitList(), search, [&](CombatUnit& unit, float radius, size_t index) {
             const Ref<UnitMove>& reserved = unit.GetReservedMove();
             const float reach = search.Radius + radius - 0.01f;
-            const UnitObstacle obstacle{moves ? unit.GetDesitination2() : Vector3To2(unit.GetPosition()), reach * reach,
-                                        moves && reserved, moves && reserved ? reserved->GetEndPos() : Vector2{0}};
+            const UnitObstacle obstacle{ObstaclePoint(search, unit), reach * reach, moves && reserved,
+                                        moves && reserved ? reserved->GetEndPos() : Vector2{0},
+                                        static_cast<uint32_t>(index)};
             if (!area || Near(obstacle.Position, *area, reach) ||
                 (obstacle.Reserved && Near(obstacle.ReservedEnd, *area, reach))) {
                 m_Units.push_back(obstacle);
@@ -361,39 +421,60 @@ public:
     ~UnitSnapshot() { m_Units.clear(); }
 
     const Ref<RoomBounds>& Bounds() const { return m_Bounds; }
+    /// As `RoomBounds::IsPointInRoom` answers for the search's radius, or true without a room.
+    bool InRoom(Vector2 position) const {
+        return !m_Bounds || (std::abs(position.x) <= m_HalfWidth && std::abs(position.y) <= m_HalfLength);
+    }
     const Ref<CircleWorldColliderDirector>& Circles() const { return m_Circles; }
     /// Whether the search's candidates are drawn, which does not change while it runs.
     bool Draws() const { return m_Draws; }
 
-    /// Whether any unit as it was read blocks the position, as `Check` finds; in a crowd, through the grid.
-    bool Blocks(Vector2 position) const {
-        if (m_Grid == GridState::Built) return Grid().Blocks(position);
+    /// A place of a unit as it was read that blocks the position, as `Check` finds one, or `NOT_BLOCKED`; in a
+    /// crowd, through the grid, so not always the first in the registry's order. The hint, a blocker of a neighbouring
+    /// candidate, is asked first.
+    int32_t Blocker(Vector2 position, int32_t hint = NOT_BLOCKED) const {
+        if (hint >= 0) {
+            const UnitObstacle& unit = Obstacle(hint);
+            if (engine::SqrMagnitude(position - Place(hint)) < unit.Reach2) return hint;
+        }
+        if (m_Grid == GridState::Built) return Grid().Blocker(position);
         if (m_Grid == GridState::Unknown && ++m_PlainChecks > ObstacleGrid::PLAIN_CHECKS) {
             m_Grid =
                 m_Units.size() >= ObstacleGrid::MIN_UNITS && Grid().Build(m_Units) ? GridState::Built : GridState::None;
-            if (m_Grid == GridState::Built) return Grid().Blocks(position);
+            if (m_Grid == GridState::Built) return Grid().Blocker(position);
         }
-        Vector2 blocker;
-        return Check(position, blocker);
+        return First(position);
     }
 
     /// As `MoveCollider::CheckAgainstOtherMoves`, against the units as they were read: the first unit in the
     /// registry's order that the position overlaps, and where it stands, is headed or has its reserved move end.
     bool Check(Vector2 position, Vector2& blocker) const {
-        for (const UnitObstacle& other : m_Units) {
-            if (engine::SqrMagnitude(position - other.Position) < other.Reach2) {
-                blocker = other.Position;
-                return true;
-            }
-            if (other.Reserved && engine::SqrMagnitude(position - other.ReservedEnd) < other.Reach2) {
-                blocker = other.ReservedEnd;
-                return true;
-            }
-        }
-        return false;
+        const int32_t first = First(position);
+        if (first == NOT_BLOCKED) return false;
+        blocker = Place(first);
+        return true;
     }
 
+    /// The place that a blocker of `Blocker` stands for, and the unit of the registry's list that it belongs to.
+    Vector2 Place(int32_t blocker) const {
+        const UnitObstacle& unit = m_Units[static_cast<size_t>(blocker / 2)];
+        return blocker % 2 ? unit.ReservedEnd : unit.Position;
+    }
+    size_t Count() const { return m_Units.size(); }
+    const UnitObstacle& Obstacle(int32_t blocker) const { return m_Units[static_cast<size_t>(blocker / 2)]; }
+    const Ref<CombatUnit>& UnitOf(int32_t blocker) const { return m_Manager->GetUnitList()[Obstacle(blocker).Index]; }
+
 private:
+    int32_t First(Vector2 position) const {
+        for (size_t i = 0; i < m_Units.size(); ++i) {
+            const UnitObstacle& other = m_Units[i];
+            if (engine::SqrMagnitude(position - other.Position) < other.Reach2) return UnitBlocker(i, false);
+            if (other.Reserved && engine::SqrMagnitude(position - other.ReservedEnd) < other.Reach2)
+                return UnitBlocker(i, true);
+        }
+        return NOT_BLOCKED;
+    }
+
     /// A point further than this from the area is beyond the reach of every candidate in it, with a margin far wider
     /// than the rounding of the candidates' places.
     static bool Near(Vector2 point, const SearchArea& area, float reach) {
@@ -415,9 +496,12 @@ private:
     }
 
     std::vector<UnitObstacle>& m_Units;
+    Ref<CombatUnitManager> m_Manager;
     mutable GridState m_Grid = GridState::Unknown;
     mutable int m_PlainChecks = 0;
     Ref<RoomBounds> m_Bounds;
+    float m_HalfWidth = 0;
+    float m_HalfLength = 0;
     Ref<CircleWorldColliderDirector> m_Circles;
     bool m_Draws = QuorDebugOptions::DrawPathfinding.IsSet();
 };
@@ -431,13 +515,15 @@ void DrawBlocked(Vector2 position, Vector2 blocker, float radius) {
 }
 
 /// The room, the round obstacles and the units of the mask leave the position free; the room and the units are those
-/// that `units` read, or the live ones when it is null.
-bool CheckPositionAgainst(Vector2 position, const MoveSearch& search, const UnitSnapshot* units) {
+/// that `units` read, or the live ones when it is null. Given `blocker`, a snapshot's unit numbered there (as
+/// `UnitSnapshot::Blocker` numbers them) is asked first, and a blocked position says there what blocked it.
+bool CheckPositionAgainst(Vector2 position, const MoveSearch& search, const UnitSnapshot* units,
+                          int32_t* blocker = nullptr) {
     // A snapshot's room is read where it lies, without a count of its own for each candidate.
     const Ref<RoomBounds> liveBounds = units ? nullptr : CurrentBounds();
-    if (const Ref<RoomBounds>& bounds = units ? units->Bounds() : liveBounds;
-        bounds && !bounds->IsPointInRoom(position, search.Radius)) {
+    if (units ? !units->InRoom(position) : liveBounds && !liveBounds->IsPointInRoom(position, search.Radius)) {
         DrawCandidate(position, search.Radius, Color::Magenta);
+        if (blocker) *blocker = BY_ROOM;
         return false;
     }
     if (MoveCollisionExtensions::HasWorldCollider(search.Mask)) {
@@ -446,17 +532,22 @@ bool CheckPositionAgainst(Vector2 position, const MoveSearch& search, const Unit
         const Ref<CircleWorldColliderDirector>& circles = units ? units->Circles() : liveCircles;
         if (circles && circles->CheckCollisions(position, search)) {
             DrawCandidate(position, search.Radius, Color::Magenta);
+            if (blocker) *blocker = BY_ROOM;
             return false;
         }
     }
     if (units && units->Draws()) {
-        Vector2 blocker;
-        if (units->Check(position, blocker)) {
-            DrawBlocked(position, blocker, search.Radius);
+        Vector2 place;
+        if (units->Check(position, place)) {
+            DrawBlocked(position, place, search.Radius);
             return false;
         }
     } else if (units) {
-        if (units->Blocks(position)) return false;
+        const int32_t found = units->Blocker(position, blocker ? *blocker : NOT_BLOCKED);
+        if (found != NOT_BLOCKED) {
+            if (blocker) *blocker = found;
+            return false;
+        }
     } else {
         Ref<UnitMove> hitMove;
         Ref<CombatUnit> hitUnit;
@@ -567,10 +658,50 @@ bool MoveManager::CheckPosition(Vector2 position, const MoveSearch& search) {
 
 namespace {
 
+/// Files what blocked each candidate of a combat move's search into a memo, each place of a unit once. Blocks by the
+/// room and its round obstacles need no entry: the memo keeps which room and obstacles the search met.
+class SearchRecord {
+public:
+    SearchRecord(MoveManager::CombatSearchMemo& memo, const UnitSnapshot& units) : m_Memo(memo), m_Units(units) {
+        m_Memo.Forget();
+        std::vector<uint64_t>& seen = Seen();
+        seen.assign(units.Count() * 2 / 64 + 1, 0);
+    }
+
+    void Blocked(int32_t blocker) {
+        // Neighbouring candidates are mostly blocked by the same unit.
+        if (blocker < 0 || !m_Memorable || blocker == m_Last) return;
+        m_Last = blocker;
+        uint64_t& word = Seen()[static_cast<size_t>(blocker) / 64];
+        const uint64_t bit = uint64_t{1} << (static_cast<unsigned>(blocker) % 64);
+        if (word & bit) return;
+        word |= bit;
+        const UnitObstacle& obstacle = m_Units.Obstacle(blocker);
+        m_Memorable = m_Memo.Add(
+            {m_Units.UnitOf(blocker), obstacle.Index, blocker % 2 == 1, m_Units.Place(blocker), obstacle.Reach2});
+    }
+
+    /// Whether every unit that blocked a candidate found room in the memo.
+    bool Memorable() const { return m_Memorable; }
+
+private:
+    /// One set serves every search, so that a steady fight allocates nothing; searches never nest.
+    static std::vector<uint64_t>& Seen() {
+        static std::vector<uint64_t> seen;
+        return seen;
+    }
+
+    MoveManager::CombatSearchMemo& m_Memo;
+    const UnitSnapshot& m_Units;
+    int32_t m_Last = NOT_BLOCKED;
+    bool m_Memorable = true;
+};
+
 /// The search of `MoveManager::FindPosition` with a safe radius, against the units that `units` read, or that it reads
-/// itself when that is null.
+/// itself when that is null. Given a record, it files there what blocked each candidate.
 bool SearchRings(Vector2 center, Vector2 searchDirection, float innerRadius, float outerRadius, float arc,
-                 bool nearToFar, const MoveSearch& search, const UnitSnapshot* units, Vector2& foundPosition) {
+                 bool nearToFar, const MoveSearch& search, const UnitSnapshot* units, Vector2& foundPosition,
+                 SearchRecord* record = nullptr) {
     foundPosition = Vector2{0};
     if (!std::isfinite(innerRadius) || !std::isfinite(outerRadius) || !std::isfinite(arc)) return false;
     if (engine::SqrMagnitude(searchDirection) < EPSILON) {
@@ -588,8 +719,17 @@ bool SearchRings(Vector2 center, Vector2 searchDirection, float innerRadius, flo
     std::optional<UnitSnapshot> own;
     if (!units) units = &own.emplace(search, area);
     int candidates = 0;
-    const auto tryCandidate = [&](Vector2 candidate) {
-        if (!CheckPositionAgainst(candidate, search, units)) return false;
+    // The unit that blocked the last candidate on each side of the search direction is asked first: the next one on
+    // that side lies a step of the searcher's diameter on, mostly within its reach.
+    int32_t lastBlocker[2] = {NOT_BLOCKED, NOT_BLOCKED};
+    const auto tryCandidate = [&](Vector2 candidate, int side) {
+        int32_t& last = lastBlocker[side];
+        int32_t blocker = last;
+        if (!CheckPositionAgainst(candidate, search, units, &blocker)) {
+            if (blocker >= 0) last = blocker;
+            if (record) record->Blocked(blocker);
+            return false;
+        }
         foundPosition = candidate;
         return true;
     };
@@ -598,7 +738,7 @@ bool SearchRings(Vector2 center, Vector2 searchDirection, float innerRadius, flo
             nearToFar ? innerRadius + step * static_cast<float>(i) : outerRadius - step * static_cast<float>(i);
         if (radius < EPSILON) {
             if (++candidates > MoveManager::MAX_CANDIDATES) return false;
-            if (tryCandidate(center)) return true;
+            if (tryCandidate(center, 0)) return true;
             continue;
         }
         if (arc <= 0) continue;
@@ -609,10 +749,10 @@ bool SearchRings(Vector2 center, Vector2 searchDirection, float innerRadius, flo
             // Each step tries its angle to one side, then the same to the other.
             const Turned turned = turns.Turn(searchDirection, k);
             if (++candidates > MoveManager::MAX_CANDIDATES) return false;
-            if (tryCandidate(center + turned.Positive * radius)) return true;
+            if (tryCandidate(center + turned.Positive * radius, 0)) return true;
             if (k > 0) {
                 if (++candidates > MoveManager::MAX_CANDIDATES) return false;
-                if (tryCandidate(center + turned.Negative * radius)) return true;
+                if (tryCandidate(center + turned.Negative * radius, 1)) return true;
             }
             if (search.Radius > radius) break;
         }
@@ -684,26 +824,126 @@ bool MoveManager::RequestMoveByRay(Vector2& endPosition, CombatUnit& unit, Vecto
     return false;
 }
 
+bool MoveManager::CombatSearchMemo::Recall(const Question& question, const Ref<RoomBounds>& bounds,
+                                           const Ref<CircleWorldColliderDirector>& circles, bool& found,
+                                           Vector2& position) const {
+    if (!m_Kept || !Same(question, m_Question) || !(bounds == m_Bounds) || !(circles == m_Circles)) return false;
+    if (bounds && !SameRect(bounds->Bounds())) return false;
+    if (circles && circles->Version() != m_CirclesVersion) return false;
+    if (m_Count > 0) {
+        const Ref<CombatUnitManager> manager = CombatUnitManager::Get();
+        if (!manager) return false;
+        const std::vector<Ref<CombatUnit>>& units = manager->GetUnitList();
+        const MoveSearch& search = question.Search;
+        // Each blocker must still count for the search where it stood in the list, with the same reach, and block
+        // from the same place.
+        for (size_t i = 0; i < m_Count; ++i) {
+            const Blocker& blocker = m_Blockers[i];
+            if (blocker.Index >= units.size() || !(units[blocker.Index] == blocker.Unit) || !blocker.Unit) return false;
+            CombatUnit& other = *blocker.Unit;
+            if (!CountsFor(search, other)) return false;
+            if (!SameBits(Reach2(search, UnitRadiusExtensions::GetRadius(search.CompareToUnit, other)), blocker.Reach2))
+                return false;
+            if (blocker.Reserved) {
+                const Ref<UnitMove>& reserved = other.GetReservedMove();
+                if (!reserved || !SameBits(reserved->GetEndPos(), blocker.Point)) return false;
+            } else if (!SameBits(ObstaclePoint(search, other), blocker.Point)) {
+                return false;
+            }
+        }
+    }
+    found = m_Found;
+    position = m_Position;
+    return true;
+}
+
+void MoveManager::CombatSearchMemo::Forget() {
+    for (size_t i = 0; i < m_Count; ++i) m_Blockers[i].Unit = nullptr;
+    m_Count = 0;
+    m_Kept = false;
+    m_Bounds = nullptr;
+    m_Circles = nullptr;
+}
+
+bool MoveManager::CombatSearchMemo::Add(const Blocker& blocker) {
+    if (m_Count == MOST) return false;
+    m_Blockers[m_Count++] = blocker;
+    return true;
+}
+
+void MoveManager::CombatSearchMemo::Keep(const Question& question, const Ref<RoomBounds>& bounds,
+                                         const Ref<CircleWorldColliderDirector>& circles, bool found,
+                                         Vector2 position) {
+    m_Kept = true;
+    m_Question = question;
+    m_Bounds = bounds;
+    if (bounds) m_Rect = bounds->Bounds();
+    m_Circles = circles;
+    m_CirclesVersion = circles ? circles->Version() : 0;
+    m_Found = found;
+    m_Position = position;
+}
+
+bool MoveManager::CombatSearchMemo::Same(const Question& a, const Question& b) {
+    const MoveSearch& x = a.Search;
+    const MoveSearch& y = b.Search;
+    if (!SameBits(x.Position, y.Position) || !SameBits(x.Radius, y.Radius) || x.IgnoreID != y.IgnoreID ||
+        x.Team != y.Team || x.Mask != y.Mask || x.CompareToUnit != y.CompareToUnit) {
+        return false;
+    }
+    if (a.TargetID != b.TargetID || !SameBits(a.Center, b.Center)) return false;
+    for (size_t i = 0; i < a.Bands.size(); ++i) {
+        if (!SameBits(a.Bands[i], b.Bands[i])) return false;
+    }
+    return true;
+}
+
+bool MoveManager::CombatSearchMemo::SameRect(const Rect& rect) const {
+    return SameBits(rect.x, m_Rect.x) && SameBits(rect.y, m_Rect.y) && SameBits(rect.width, m_Rect.width) &&
+           SameBits(rect.height, m_Rect.height);
+}
+
 Ref<UnitMove> MoveManager::RequestCombatMove(CombatUnit& unit, const Ref<CombatUnit>& target, MoveCollision mask,
                                              float minRange, float maxRange, float arc, float fallbackMin,
-                                             float fallbackMax, float fallbackArc) {
+                                             float fallbackMax, float fallbackArc, CombatSearchMemo* memo) {
     if (!target) return nullptr;
     MoveSearch search = MoveSearch::Of(unit, mask);
     const Vector2 center = target->GetDesitination2();
     const Vector2 toUnit = search.Position - center;
     const float reach = UnitRadiusExtensions::GetRadius(UnitRadius::Move, *target) + search.Radius;
     search.Radius = SafeRadius(search.Radius);
+    const Ref<RoomBounds> bounds = CurrentBounds();
+    const Ref<CircleWorldColliderDirector> circles = Director::Get<CircleWorldColliderDirector>();
+    // A search that draws its candidates always runs.
+    if (QuorDebugOptions::DrawPathfinding.IsSet()) memo = nullptr;
+    const CombatSearchMemo::Question question{
+        search, target->GetID(), center, {minRange, maxRange, arc, fallbackMin, fallbackMax, fallbackArc, reach}};
+    bool found = false;
+    Vector2 position{0};
+    if (memo && memo->Recall(question, bounds, circles, found, position)) {
+        if (!found) return nullptr;
+        // Every candidate before the answer is blocked still; the answer must be free still.
+        const UnitSnapshot near(search, SearchArea{position, 0}, bounds, circles);
+        if (CheckPositionAgainst(position, search, &near)) return New<UnitMove>(unit, position.x, position.y);
+    }
     // Most first searches find the ring taken, so the fallback's units are read with them, once.
     const float furthest = std::max({std::abs(reach + minRange), std::abs(reach + maxRange),
                                      std::abs(reach + fallbackMin), std::abs(reach + fallbackMax)});
-    const UnitSnapshot units(search, SearchArea{center, furthest});
-    Vector2 found;
-    if (SearchRings(center, toUnit, reach + minRange, reach + maxRange, arc, true, search, &units, found) ||
+    const UnitSnapshot units(search, SearchArea{center, furthest}, bounds, circles);
+    std::optional<SearchRecord> record;
+    if (memo) record.emplace(*memo, units);
+    SearchRecord* const filed = record ? &*record : nullptr;
+    found =
+        SearchRings(center, toUnit, reach + minRange, reach + maxRange, arc, true, search, &units, position, filed) ||
         SearchRings(center, toUnit, reach + fallbackMin, reach + fallbackMax, fallbackArc, true, search, &units,
-                    found)) {
-        return New<UnitMove>(unit, found.x, found.y);
+                    position, filed);
+    // A memo that could not hold every blocker lets go of those it took.
+    if (record && record->Memorable()) {
+        memo->Keep(question, bounds, circles, found, position);
+    } else if (record) {
+        memo->Forget();
     }
-    return nullptr;
+    return found ? New<UnitMove>(unit, position.x, position.y) : nullptr;
 }
 
 namespace {

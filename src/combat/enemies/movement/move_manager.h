@@ -7,7 +7,9 @@
 #include "combat/enemies/move_collision.h"
 #include "engine/base/math.h"
 
+class CircleWorldColliderDirector;
 class CombatUnit;
+class RoomBounds;
 class UnitMove;
 
 /// The move request that a behaviour tree sends to a unit's animation tree.
@@ -117,9 +119,65 @@ float RequestMoveByRay(Vector2 direction, float distance, const MoveSearch& sear
 /// A straight move of the unit: as far as the ray mask lets it, then back until the end mask is satisfied.
 bool RequestMoveByRay(Vector2& endPosition, CombatUnit& unit, Vector3 direction, float maxDistance, float minDistance,
                       MoveCollision rayMask, MoveCollision endPositionMask);
-/// A move into a band around where the target is going, on the unit's side of it, or into the fallback band.
+/// What a combat move's search was asked and how it answered, with what blocked each candidate that it tried before
+/// its answer: the room, its round obstacles, or a place where a unit stood, was headed or had its reserved move end.
+/// Asked the same again while the room, its obstacles and each of those units stand as they stood, every one of those
+/// candidates is blocked still, so the search answers as before once its answer (if it found one) is still free. A
+/// caller that searches again and again (a track) keeps one; a mob that waits in a crowd asks at every update.
+class CombatSearchMemo {
+public:
+    /// The whole question of one search, as it was put after the search radius was made safe.
+    struct Question {
+        MoveSearch Search;
+        int TargetID = 0;
+        Vector2 Center{0};
+        std::array<float, 7> Bands{};
+    };
+    struct Blocker {
+        Ref<CombatUnit> Unit;
+        size_t Index = 0;
+        /// The unit's reserved move's end rather than where it stands or is headed.
+        bool Reserved = false;
+        Vector2 Point{0};
+        float Reach2 = 0;
+    };
+
+    /// Whether the kept search was put this question in this room; then `found` says whether it found a place, and
+    /// `position` which.
+    bool Recall(const Question& question, const Ref<RoomBounds>& bounds,
+                const Ref<CircleWorldColliderDirector>& circles, bool& found, Vector2& position) const;
+    /// Starts a new record; nothing is kept until `Keep`.
+    void Forget();
+    /// Remembers a blocker of some candidate once; false when there are more than a memo holds.
+    bool Add(const Blocker& blocker);
+    void Keep(const Question& question, const Ref<RoomBounds>& bounds, const Ref<CircleWorldColliderDirector>& circles,
+              bool found, Vector2 position);
+
+private:
+    /// A mob jammed in a crowd of 200 meets about a hundred units over its rings.
+    static constexpr size_t MOST = 128;
+
+    /// Bit for bit, so that the same question tries the same candidates.
+    static bool Same(const Question& a, const Question& b);
+    bool SameRect(const Rect& rect) const;
+
+    std::array<Blocker, MOST> m_Blockers;
+    size_t m_Count = 0;
+    bool m_Kept = false;
+    Question m_Question;
+    Ref<RoomBounds> m_Bounds;
+    Rect m_Rect{};
+    Ref<CircleWorldColliderDirector> m_Circles;
+    uint32_t m_CirclesVersion = 0;
+    bool m_Found = false;
+    Vector2 m_Position{0};
+};
+
+/// A move into a band around where the target is going, on the unit's side of it, or into the fallback band. With a
+/// memo, a search put the same question while what blocked its candidates stands answers at once.
 Ref<UnitMove> RequestCombatMove(CombatUnit& unit, const Ref<CombatUnit>& target, MoveCollision mask, float minRange,
-                                float maxRange, float arc, float fallbackMin, float fallbackMax, float fallbackArc);
+                                float maxRange, float arc, float fallbackMin, float fallbackMax, float fallbackArc,
+                                CombatSearchMemo* memo = nullptr);
 /// Why a shooting-position search found every lane blocked: the units that blocked them, as the search read them,
 /// and the two ends of the line. While none of them has moved, every lane is blocked still, and the next search of
 /// the same unit fails at once. A caller that searches again and again (a track) keeps one.

@@ -155,7 +155,7 @@ bool RequestMoveTrack::UpdateIdle() {
 }
 
 Ref<UnitMove> RequestMoveTrack::FindMove() {
-    return MoveManager::RequestCombatMove(*m_Unit, m_Target, Mask(), 1, 2, 180, 0, 10, 180);
+    return MoveManager::RequestCombatMove(*m_Unit, m_Target, Mask(), 1, 2, 180, 0, 10, 180, &m_Searched);
 }
 
 float RequestMoveTrack::MoveRating(Vector2 current, Vector2 move, Vector2 target) const {
@@ -166,9 +166,10 @@ float RequestMoveTrack::MoveRating(Vector2 current, Vector2 move, Vector2 target
 
 Ref<UnitMove> RequestPathToTargetMoveTrack::FindMove() {
     const Ref<AppliedStats> stats = m_Unit->Stats();
-    return MoveManager::RequestCombatMove(
-        *m_Unit, m_Target, Mask(), m_InnerRadius.GetValue(stats), m_OuterRadius.GetValue(stats), m_Arc.GetValue(stats),
-        m_FallbackInnerRadius.GetValue(stats), m_FallbackOuterRadius.GetValue(stats), m_FallbackArc.GetValue(stats));
+    return MoveManager::RequestCombatMove(*m_Unit, m_Target, Mask(), m_InnerRadius.GetValue(stats),
+                                          m_OuterRadius.GetValue(stats), m_Arc.GetValue(stats),
+                                          m_FallbackInnerRadius.GetValue(stats), m_FallbackOuterRadius.GetValue(stats),
+                                          m_FallbackArc.GetValue(stats), &m_Searched);
 }
 
 Ref<UnitMove> RequestShootingPositionTrack::FindMove() {

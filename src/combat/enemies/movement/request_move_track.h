@@ -55,6 +55,8 @@ protected:
     Ref<MoveBehaviour> m_MoveBehaviour;
     Ref<MoveParams> m_Move;
     int32_t m_TimeSlice = 0;
+    /// The last combat move's search: a mob that waits in a crowd asks the same again and again.
+    MoveManager::CombatSearchMemo m_Searched;
 
 private:
     bool UpdateSentMove();
