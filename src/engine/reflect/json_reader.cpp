@@ -71,7 +71,7 @@ public:
     template <class Read, class Describe>
     void Step(Read read, Describe describe) const {
         if (!m_Options.Report) return AtStep(read, describe);
-        m_Path.push_back(describe());
+        m_Path.push_back({&describe, [](const void* step) { return (*static_cast<const Describe*>(step))(); }});
         try {
             read();
         } catch (const SerializationException& error) {
@@ -301,13 +301,21 @@ private:
 
     void ReportAtPath(std::string_view below, const std::string& problem) const {
         std::string path;
-        for (const std::string& step : m_Path) path = JoinPath(path, step);
+        for (const PathStep& step : m_Path) path = JoinPath(path, step.Describe(step.Describer));
         m_Options.Report(SerializationException(JoinPath(path, below), problem));
     }
 
     const ReadOptions& m_Options;
+    /// One step down, described only when a fault is reported: a launch to the hub reads some 40,000 list items and
+    /// more fields, and writing out each one's step beforehand cost it 4% of its instructions. `Describer` lives in
+    /// the frame of the `Step` call that lists it.
+    struct PathStep {
+        const void* Describer;
+        std::string (*Describe)(const void* describer);
+    };
+
     /// The steps down to what is being read, while faults are reported.
-    mutable std::vector<std::string> m_Path;
+    mutable std::vector<PathStep> m_Path;
 };
 
 } // namespace
