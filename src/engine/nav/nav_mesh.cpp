@@ -120,36 +120,99 @@ struct Surface {
     ~Surface() { rcFreePolyMesh(Polygons); }
 };
 
-/// The sampled floor, which both surfaces start from.
-struct Samples {
-    rcHeightfield* Field = rcAllocHeightfield();
-    rcCompactHeightfield* Compact = rcAllocCompactHeightfield();
-    std::vector<unsigned char> Areas;
+/// The sampled floor, which both surfaces start from, as Recast's compact heightfield. It depends only on the floors
+/// and the grid, so it is kept from one build to the next: the rooms of one size (most rooms are 11 by 21) share it,
+/// and a build samples its floor only when those change. A build puts back what the surfaces change (the areas, the
+/// regions) before each surface, so each starts from the field as it was sampled.
+class Samples {
+public:
+    Samples() = default;
+    Samples(const Samples&) = delete;
+    Samples& operator=(const Samples&) = delete;
+    ~Samples() { Forget(); }
 
-    ~Samples() {
-        rcFreeHeightField(Field);
-        rcFreeCompactHeightfield(Compact);
-    }
+    /// Samples the floors on the grid, unless they are what the kept field was sampled from.
+    bool Take(rcContext& context, const Grid& grid, std::span<const NavMeshFloor> floors);
+    /// The field as it was sampled.
+    rcCompactHeightfield& Restored();
+
+private:
+    bool Holds(const Grid& grid, std::span<const NavMeshFloor> floors) const;
+    void Forget();
+
+    rcCompactHeightfield* m_Compact = nullptr;
+    std::vector<rcCompactSpan> m_Spans;
+    std::vector<unsigned char> m_Areas;
+    unsigned short m_MaxRegions = 0;
+    int m_BorderSize = 0;
+    /// What the field was sampled from.
+    rcConfig m_Config{};
+    std::vector<NavMeshFloor> m_Floors;
 };
 
-bool SampleFloor(rcContext& context, const Grid& grid, std::span<const NavMeshFloor> floors, Samples& samples) {
+/// Main thread only, as every mesh is.
+Samples s_Samples;
+
+bool SameConfig(const rcConfig& a, const rcConfig& b) {
+    return a.width == b.width && a.height == b.height && a.cs == b.cs && a.ch == b.ch &&
+           a.walkableHeight == b.walkableHeight && a.walkableClimb == b.walkableClimb && a.bmin[0] == b.bmin[0] &&
+           a.bmin[1] == b.bmin[1] && a.bmin[2] == b.bmin[2] && a.bmax[0] == b.bmax[0] && a.bmax[1] == b.bmax[1] &&
+           a.bmax[2] == b.bmax[2];
+}
+
+bool Samples::Holds(const Grid& grid, std::span<const NavMeshFloor> floors) const {
+    return m_Compact && SameConfig(m_Config, grid.Config) &&
+           std::ranges::equal(m_Floors, floors, [](const NavMeshFloor& a, const NavMeshFloor& b) {
+               return a.Center == b.Center && a.Size == b.Size;
+           });
+}
+
+void Samples::Forget() {
+    if (m_Compact) rcFreeCompactHeightfield(m_Compact);
+    m_Compact = nullptr;
+    m_Floors.clear();
+}
+
+bool Samples::Take(rcContext& context, const Grid& grid, std::span<const NavMeshFloor> floors) {
+    if (Holds(grid, floors)) return true;
+    Forget();
     const rcConfig& config = grid.Config;
-    if (!rcCreateHeightfield(&context, *samples.Field, config.width, config.height, config.bmin, config.bmax, config.cs,
-                             config.ch))
+    rcHeightfield* field = rcAllocHeightfield();
+    rcCompactHeightfield* compact = rcAllocCompactHeightfield();
+    bool sampled = rcCreateHeightfield(&context, *field, config.width, config.height, config.bmin, config.bmax,
+                                       config.cs, config.ch);
+    if (sampled) {
+        RasteriseFloors(context, floors, *field);
+        sampled = rcBuildCompactHeightfield(&context, config.walkableHeight, config.walkableClimb, *field, *compact);
+    }
+    rcFreeHeightField(field);
+    if (!sampled) {
+        rcFreeCompactHeightfield(compact);
         return false;
-    RasteriseFloors(context, floors, *samples.Field);
-    if (!rcBuildCompactHeightfield(&context, config.walkableHeight, config.walkableClimb, *samples.Field,
-                                   *samples.Compact))
-        return false;
-    samples.Areas.assign(samples.Compact->areas, samples.Compact->areas + samples.Compact->spanCount);
+    }
+    m_Compact = compact;
+    m_Spans.assign(compact->spans, compact->spans + compact->spanCount);
+    m_Areas.assign(compact->areas, compact->areas + compact->spanCount);
+    m_MaxRegions = compact->maxRegions;
+    m_BorderSize = compact->borderSize;
+    m_Config = config;
+    m_Floors.assign(floors.begin(), floors.end());
     return true;
+}
+
+rcCompactHeightfield& Samples::Restored() {
+    rcCompactHeightfield& compact = *m_Compact;
+    std::ranges::copy(m_Spans, compact.spans);
+    std::ranges::copy(m_Areas, compact.areas);
+    compact.maxRegions = m_MaxRegions;
+    compact.borderSize = m_BorderSize;
+    return compact;
 }
 
 bool BuildSurface(rcContext& context, const Grid& grid, const NavMeshBuildSettings& settings, bool air,
                   Samples& samples, Surface& surface) {
     const rcConfig& config = grid.Config;
-    rcCompactHeightfield& compact = *samples.Compact;
-    std::copy(samples.Areas.begin(), samples.Areas.end(), compact.areas);
+    rcCompactHeightfield& compact = samples.Restored();
     MarkObstacles(context, settings, air, compact);
     rcContourSet* contours = rcAllocContourSet();
     const bool built =
@@ -259,8 +322,8 @@ Ref<NavMesh> NavMesh::Build(const NavMeshBuildSettings& settings, std::span<cons
     params.tileHeight = static_cast<float>(grid.Config.height) * grid.Config.cs;
     params.maxTiles = 2;
     params.maxPolys = 1 << 16;
-    Samples samples;
-    bool built = dtStatusSucceed(state.Mesh->init(&params)) && SampleFloor(context, grid, floors, samples);
+    Samples& samples = s_Samples;
+    bool built = dtStatusSucceed(state.Mesh->init(&params)) && samples.Take(context, grid, floors);
     // Only a volume of the air's own area carves the ground and not the air: without one, the air's polygons are the
     // ground's, built once.
     const bool airDiffers = std::ranges::any_of(NavMeshModifierVolume::All(),

@@ -1,5 +1,7 @@
 #include "engine/nav/nav_mesh.h"
 
+#include <DetourNavMesh.h>
+
 #include "engine/nav/nav_mesh_agent.h"
 #include "engine/nav/nav_mesh_obstacle.h"
 #include "engine/scene/scene_object.h"
@@ -125,6 +127,37 @@ TEST_F(NavMeshTest, AnAgentSteersAlongItsPathAsItsOwnerMovesIt) {
     agent->SetIsStopped(true);
     agent->SetDestination({0, 0, -5});
     EXPECT_EQ(agent->DesiredVelocity(), Vector3());
+}
+
+/// Each tile's data, as Detour holds it.
+std::vector<std::vector<unsigned char>> TileData(const NavMesh& mesh) {
+    std::vector<std::vector<unsigned char>> tiles;
+    const dtNavMesh& detour = mesh.GetDetourMesh();
+    for (int t = 0; t < detour.getMaxTiles(); ++t) {
+        const dtMeshTile* tile = detour.getTile(t);
+        if (tile && tile->header) tiles.emplace_back(tile->data, tile->data + tile->dataSize);
+    }
+    return tiles;
+}
+
+TEST_F(NavMeshTest, AFloorSampledForAnEarlierBuildGivesTheMeshThatAFreshSampleGives) {
+    const auto fresh = [] {
+        // Another floor first, so that the room's is sampled anew.
+        const engine::NavMeshFloor other{{0, 0, 0}, {9, 9}};
+        EXPECT_TRUE(NavMesh::Build({.AgentRadius = 0.5f}, std::span(&other, 1)));
+        return TileData(*Build());
+    };
+    const auto wall = Wall({-2, 0, 0}, {8, 2, 1});
+    Chasm({0, 0, 6}, {11, 2, 3});
+    const auto first = fresh();
+    ASSERT_EQ(first.size(), 2u);
+    EXPECT_EQ(TileData(*Build()), first);
+    // Other obstacles on the field that the last build sampled.
+    wall->GetTransform()->SetPosition({2, 0, -3});
+    Wall({-3, 0, 4}, {2, 2, 2});
+    const auto moved = TileData(*Build());
+    EXPECT_NE(moved, first);
+    EXPECT_EQ(moved, fresh());
 }
 
 TEST_F(NavMeshTest, WithoutAFloorTheBuildFailsAndAgentsGoStraight) {
