@@ -2,6 +2,8 @@
 
 #include <DetourNavMesh.h>
 
+#include <random>
+
 #include "engine/nav/nav_mesh_agent.h"
 #include "engine/nav/nav_mesh_obstacle.h"
 #include "engine/scene/scene_object.h"
@@ -158,6 +160,46 @@ TEST_F(NavMeshTest, AFloorSampledForAnEarlierBuildGivesTheMeshThatAFreshSampleGi
     const auto moved = TileData(*Build());
     EXPECT_NE(moved, first);
     EXPECT_EQ(moved, fresh());
+}
+
+TEST_F(NavMeshTest, ErodingOnlyRoundWhatCarvesAPlainFloorGivesTheMeshOfRecastsWholeErosion) {
+    std::mt19937 random(3);
+    const auto uniform = [&](float low, float high) {
+        return std::uniform_real_distribution<float>(low, high)(random);
+    };
+    const engine::NavMeshFloor floor{{0, 0, 0}, {11, 21}};
+    for (int round = 0; round < 12; ++round) {
+        SCOPED_TRACE(round);
+        // Turned walls and blocks, pillars, some over the floor's edge or overlapping, and now and then a chasm.
+        std::vector<Ref<engine::SceneObject>> made;
+        for (int i = 0; i < 6 + round; ++i) {
+            const auto object = engine::SceneObject::Create("Block");
+            object->GetTransform()->SetPosition({uniform(-6.5f, 6.5f), 0, uniform(-11.5f, 11.5f)});
+            object->GetTransform()->SetRotation(engine::AngleAxis(uniform(0, 360), engine::Axis::Up));
+            const auto obstacle = object->AddComponent<engine::NavMeshObstacle>();
+            obstacle->Carve = true;
+            if (i % 3 == 2) {
+                obstacle->Shape = engine::NavMeshObstacleShape::Capsule;
+                obstacle->Radius = uniform(0.1f, 1.5f);
+            } else {
+                obstacle->Size = {uniform(0.05f, 4), 2, uniform(0.05f, 3)};
+            }
+            made.push_back(object);
+        }
+        if (round % 4 == 1) {
+            const auto chasm = engine::SceneObject::Create("Chasm");
+            chasm->GetTransform()->SetPosition({uniform(-3, 3), 0, uniform(-8, 8)});
+            chasm->AddComponent<engine::NavMeshModifierVolume>()->Size = {uniform(1, 11), 2, uniform(1, 4)};
+            made.push_back(chasm);
+        }
+        for (const float radius : {0.3f, 0.5f, 0.25f}) {
+            const auto carved = NavMesh::Build({.AgentRadius = radius}, std::span(&floor, 1));
+            const auto whole = NavMesh::Build({.AgentRadius = radius, .ErodeWholeFloor = true}, std::span(&floor, 1));
+            ASSERT_TRUE(carved && whole) << radius;
+            EXPECT_EQ(TileData(*carved), TileData(*whole)) << radius;
+        }
+        for (const auto& object : made) DestroyImmediate(object);
+    }
 }
 
 TEST_F(NavMeshTest, WithoutAFloorTheBuildFailsAndAgentsGoStraight) {
