@@ -139,14 +139,17 @@ void PlainRoomLoad(benchmark::State& state) {
 } // namespace
 
 // The peers make and destroy the room's objects by plain code and build no navigation mesh. Building one for the
-// room (a sampled 11 x 21 floor at 0.1 cells, eroded by the agent's radius and carved round its walls and blocks, one
-// set of polygons serving the ground and the air) is most of the game's build (callgrind: 39 M of 46 M instructions of
-// `RoomBuilder::BuildRoom`, the rest the layout's items, walls, lighting and probes, against 6.3 M for the peer's
-// round), and mobs need it to walk. `RoomCycle` also times the set-up of the items (about 4.5 M, mostly each floor's
-// art from the skin, which the peer makes with its objects), the teardown walk and deconstruction (1.1 M), and the
-// run's record written and saved, which its peer leaves out: the save is few instructions, but its commit waits on
-// the store's syncs to disk, a few tenths of a millisecond of the step's time here (Time against CPU). In all the
-// step is about 51 M instructions against the peer's 10 M (its objects and one frame).
+// room (an 11 x 21 floor sampled at 0.1 cells, eroded by the agent's radius and carved round its walls and blocks, one
+// set of polygons serving the ground and the air) is most of the game's build, though the floor sampled and eroded is
+// kept from the last room of that size and only what the walls and blocks carve is eroded anew (callgrind: 11 M of
+// 17 M instructions of `RoomBuilder::BuildRoom`, mostly the regions and contours inside the navigation library; the
+// rest the layout's items, walls, lighting and probes; a room of another size samples its floor again, 29 M more),
+// against 6.3 M for the peer's round. Mobs need the mesh to walk. `RoomCycle` also times the set-up of the items
+// (about 4.5 M, mostly each floor's art from the skin, which the peer makes with its objects), the teardown walk and
+// deconstruction (1.1 M), and the run's record written and saved, which its peer leaves out: the save is few
+// instructions, but its commit waits on the store's syncs to disk, a few tenths of a millisecond of the step's time
+// here (Time against CPU). In all the step is about 23 M instructions against the peer's 10 M (its objects and one
+// frame).
 BENCHMARK(RoomCycle)->Name("RoomCycle/quor")->Unit(benchmark::kMillisecond);
 BENCHMARK(PlainRoomLoad)->Name("RoomCycle/peer")->Unit(benchmark::kMillisecond);
 BENCHMARK(RoomBuild)->Name("RoomBuild/quor")->Unit(benchmark::kMillisecond);

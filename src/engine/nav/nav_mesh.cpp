@@ -120,40 +120,203 @@ struct Surface {
     ~Surface() { rcFreePolyMesh(Polygons); }
 };
 
-/// The sampled floor, which both surfaces start from.
-struct Samples {
-    rcHeightfield* Field = rcAllocHeightfield();
-    rcCompactHeightfield* Compact = rcAllocCompactHeightfield();
-    std::vector<unsigned char> Areas;
+/// The sampled floor, which both surfaces start from, as Recast's compact heightfield. It depends only on the floors
+/// and the grid, so it is kept from one build to the next: the rooms of one size (most rooms are 11 by 21) share it,
+/// and a build samples its floor only when those change. A build puts back what the surfaces change (the areas, the
+/// regions) before each surface, so each starts from the field as it was sampled.
+class Samples {
+public:
+    Samples() = default;
+    Samples(const Samples&) = delete;
+    Samples& operator=(const Samples&) = delete;
+    ~Samples() { Forget(); }
 
-    ~Samples() {
-        rcFreeHeightField(Field);
-        rcFreeCompactHeightfield(Compact);
-    }
+    /// Samples the floors on the grid, unless they are what the kept field was sampled from.
+    bool Take(rcContext& context, const Grid& grid, std::span<const NavMeshFloor> floors);
+    /// The field as it was sampled.
+    rcCompactHeightfield& Restored();
+    /// Takes out of the walkable area of the restored field, once what carves it is marked, what lies within the
+    /// agent's radius of its edges, as Recast's erosion does.
+    bool Erode(rcContext& context, const NavMeshBuildSettings& settings, rcCompactHeightfield& compact);
+
+private:
+    bool Holds(const Grid& grid, std::span<const NavMeshFloor> floors) const;
+    void Forget();
+    /// Whether the field is one span in each column of a rectangle, row by row, each linked to its four neighbours
+    /// within it; if so, that rectangle is kept.
+    bool FindPlain();
+
+    rcCompactHeightfield* m_Compact = nullptr;
+    std::vector<rcCompactSpan> m_Spans;
+    std::vector<unsigned char> m_Areas;
+    unsigned short m_MaxRegions = 0;
+    int m_BorderSize = 0;
+    /// The columns that hold the spans of a plain field.
+    int m_Low[2] = {1, 1};
+    int m_High[2] = {0, 0};
+    /// The areas of a plain field eroded by Recast, with nothing marked on it.
+    std::vector<unsigned char> m_Eroded;
+    /// What a build's marks took out, and the steps within the agent's radius of one of those or its neighbours.
+    std::vector<int> m_Carved;
+    std::vector<std::pair<int, int>> m_Reach;
+    /// What the field was sampled from.
+    rcConfig m_Config{};
+    std::vector<NavMeshFloor> m_Floors;
 };
 
-bool SampleFloor(rcContext& context, const Grid& grid, std::span<const NavMeshFloor> floors, Samples& samples) {
+/// Main thread only, as every mesh is.
+Samples s_Samples;
+
+bool SameConfig(const rcConfig& a, const rcConfig& b) {
+    return a.width == b.width && a.height == b.height && a.cs == b.cs && a.ch == b.ch &&
+           a.walkableHeight == b.walkableHeight && a.walkableClimb == b.walkableClimb &&
+           a.walkableRadius == b.walkableRadius && a.bmin[0] == b.bmin[0] && a.bmin[1] == b.bmin[1] &&
+           a.bmin[2] == b.bmin[2] && a.bmax[0] == b.bmax[0] && a.bmax[1] == b.bmax[1] && a.bmax[2] == b.bmax[2];
+}
+
+bool Samples::Holds(const Grid& grid, std::span<const NavMeshFloor> floors) const {
+    return m_Compact && SameConfig(m_Config, grid.Config) &&
+           std::ranges::equal(m_Floors, floors, [](const NavMeshFloor& a, const NavMeshFloor& b) {
+               return a.Center == b.Center && a.Size == b.Size;
+           });
+}
+
+void Samples::Forget() {
+    if (m_Compact) rcFreeCompactHeightfield(m_Compact);
+    m_Compact = nullptr;
+    m_Floors.clear();
+}
+
+bool Samples::Take(rcContext& context, const Grid& grid, std::span<const NavMeshFloor> floors) {
+    if (Holds(grid, floors)) return true;
+    Forget();
     const rcConfig& config = grid.Config;
-    if (!rcCreateHeightfield(&context, *samples.Field, config.width, config.height, config.bmin, config.bmax, config.cs,
-                             config.ch))
+    rcHeightfield* field = rcAllocHeightfield();
+    rcCompactHeightfield* compact = rcAllocCompactHeightfield();
+    bool sampled = rcCreateHeightfield(&context, *field, config.width, config.height, config.bmin, config.bmax,
+                                       config.cs, config.ch);
+    if (sampled) {
+        RasteriseFloors(context, floors, *field);
+        sampled = rcBuildCompactHeightfield(&context, config.walkableHeight, config.walkableClimb, *field, *compact);
+    }
+    rcFreeHeightField(field);
+    if (!sampled) {
+        rcFreeCompactHeightfield(compact);
         return false;
-    RasteriseFloors(context, floors, *samples.Field);
-    if (!rcBuildCompactHeightfield(&context, config.walkableHeight, config.walkableClimb, *samples.Field,
-                                   *samples.Compact))
-        return false;
-    samples.Areas.assign(samples.Compact->areas, samples.Compact->areas + samples.Compact->spanCount);
+    }
+    m_Compact = compact;
+    m_Spans.assign(compact->spans, compact->spans + compact->spanCount);
+    m_Areas.assign(compact->areas, compact->areas + compact->spanCount);
+    m_MaxRegions = compact->maxRegions;
+    m_BorderSize = compact->borderSize;
+    m_Config = config;
+    m_Floors.assign(floors.begin(), floors.end());
+    m_Eroded.clear();
+    if (FindPlain()) {
+        rcErodeWalkableArea(&context, config.walkableRadius, *compact);
+        m_Eroded.assign(compact->areas, compact->areas + compact->spanCount);
+        std::ranges::copy(m_Areas, compact->areas);
+    }
     return true;
+}
+
+bool Samples::FindPlain() {
+    const rcCompactHeightfield& compact = *m_Compact;
+    int low[2] = {compact.width, compact.height};
+    int high[2] = {-1, -1};
+    for (int y = 0; y < compact.height; ++y) {
+        for (int x = 0; x < compact.width; ++x) {
+            const rcCompactCell& cell = compact.cells[x + y * compact.width];
+            if (cell.count == 0) continue;
+            if (cell.count != 1) return false;
+            low[0] = std::min(low[0], x);
+            low[1] = std::min(low[1], y);
+            high[0] = std::max(high[0], x);
+            high[1] = std::max(high[1], y);
+        }
+    }
+    if (low[0] > high[0] || (high[0] - low[0] + 1) * (high[1] - low[1] + 1) != compact.spanCount) return false;
+    for (int y = low[1]; y <= high[1]; ++y) {
+        for (int x = low[0]; x <= high[0]; ++x) {
+            const unsigned int index = compact.cells[x + y * compact.width].index;
+            if (index != static_cast<unsigned int>((y - low[1]) * (high[0] - low[0] + 1) + x - low[0])) return false;
+            const rcCompactSpan& span = compact.spans[index];
+            for (int direction = 0; direction < 4; ++direction) {
+                const int nx = x + rcGetDirOffsetX(direction);
+                const int ny = y + rcGetDirOffsetY(direction);
+                const bool inside = nx >= low[0] && nx <= high[0] && ny >= low[1] && ny <= high[1];
+                const int link = rcGetCon(span, direction);
+                if (inside ? link != 0 : link != RC_NOT_CONNECTED) return false;
+            }
+        }
+    }
+    std::ranges::copy(low, m_Low);
+    std::ranges::copy(high, m_High);
+    return true;
+}
+
+bool Samples::Erode(rcContext& context, const NavMeshBuildSettings& settings, rcCompactHeightfield& compact) {
+    const int radius = m_Config.walkableRadius;
+    if (m_Eroded.empty() || settings.ErodeWholeFloor) return rcErodeWalkableArea(&context, radius, compact);
+    // Recast's erosion gives a span that is out of the walkable area, or lacks one of its four walkable neighbours, a
+    // distance of 0, spreads the distances by 2 a step along an axis and 3 a step along a diagonal, and takes out what
+    // lies nearer than twice the radius. Over a plain rectangle a span's distance is the cost of the cheapest steps
+    // from the nearest of those: the floor's own edges give what was eroded when the field was sampled, and each span
+    // that a mark took out, with its four neighbours, takes out what lies within those steps of it.
+    const int threshold = radius * 2;
+    // A step along an axis costs 2.
+    const int reach = (threshold - 1) / 2;
+    m_Reach.clear();
+    for (int dy = -reach - 1; dy <= reach + 1; ++dy) {
+        for (int dx = -reach - 1; dx <= reach + 1; ++dx) {
+            const auto cost = [&](int x, int y) {
+                const int near = std::min(std::abs(x), std::abs(y));
+                const int far = std::max(std::abs(x), std::abs(y));
+                return 3 * near + 2 * (far - near);
+            };
+            const bool within = cost(dx, dy) < threshold || cost(dx - 1, dy) < threshold ||
+                                cost(dx + 1, dy) < threshold || cost(dx, dy - 1) < threshold ||
+                                cost(dx, dy + 1) < threshold;
+            if (within && threshold > 0) m_Reach.push_back({dx, dy});
+        }
+    }
+    const int columns = m_High[0] - m_Low[0] + 1;
+    const int rows = m_High[1] - m_Low[1] + 1;
+    m_Carved.clear();
+    for (int i = 0; i < compact.spanCount; ++i) {
+        if (compact.areas[i] == RC_NULL_AREA && m_Areas[static_cast<size_t>(i)] != RC_NULL_AREA) m_Carved.push_back(i);
+    }
+    for (int i = 0; i < compact.spanCount; ++i) {
+        if (m_Eroded[static_cast<size_t>(i)] == RC_NULL_AREA) compact.areas[i] = RC_NULL_AREA;
+    }
+    for (const int span : m_Carved) {
+        const int x = span % columns;
+        const int y = span / columns;
+        for (const auto [dx, dy] : m_Reach) {
+            if (x + dx < 0 || x + dx >= columns || y + dy < 0 || y + dy >= rows) continue;
+            compact.areas[span + dx + dy * columns] = RC_NULL_AREA;
+        }
+    }
+    return true;
+}
+
+rcCompactHeightfield& Samples::Restored() {
+    rcCompactHeightfield& compact = *m_Compact;
+    std::ranges::copy(m_Spans, compact.spans);
+    std::ranges::copy(m_Areas, compact.areas);
+    compact.maxRegions = m_MaxRegions;
+    compact.borderSize = m_BorderSize;
+    return compact;
 }
 
 bool BuildSurface(rcContext& context, const Grid& grid, const NavMeshBuildSettings& settings, bool air,
                   Samples& samples, Surface& surface) {
     const rcConfig& config = grid.Config;
-    rcCompactHeightfield& compact = *samples.Compact;
-    std::copy(samples.Areas.begin(), samples.Areas.end(), compact.areas);
+    rcCompactHeightfield& compact = samples.Restored();
     MarkObstacles(context, settings, air, compact);
     rcContourSet* contours = rcAllocContourSet();
     const bool built =
-        rcErodeWalkableArea(&context, config.walkableRadius, compact) &&
+        samples.Erode(context, settings, compact) &&
         // Monotone regions cost a fraction of the watershed's, and a flat floor needs no better.
         rcBuildRegionsMonotone(&context, compact, 0, config.minRegionArea, config.mergeRegionArea) &&
         rcBuildContours(&context, compact, config.maxSimplificationError, config.maxEdgeLen, *contours) &&
@@ -259,8 +422,8 @@ Ref<NavMesh> NavMesh::Build(const NavMeshBuildSettings& settings, std::span<cons
     params.tileHeight = static_cast<float>(grid.Config.height) * grid.Config.cs;
     params.maxTiles = 2;
     params.maxPolys = 1 << 16;
-    Samples samples;
-    bool built = dtStatusSucceed(state.Mesh->init(&params)) && SampleFloor(context, grid, floors, samples);
+    Samples& samples = s_Samples;
+    bool built = dtStatusSucceed(state.Mesh->init(&params)) && samples.Take(context, grid, floors);
     // Only a volume of the air's own area carves the ground and not the air: without one, the air's polygons are the
     // ground's, built once.
     const bool airDiffers = std::ranges::any_of(NavMeshModifierVolume::All(),

@@ -46,6 +46,9 @@ struct NavMeshBuildSettings {
     /// The grid on which the floor is sampled.
     float CellSize = 0.1f;
     float CellHeight = 0.1f;
+    /// Erodes the floor by the agent's radius with Recast's own pass of the whole floor, also where the floor is one
+    /// plain rectangle and the build erodes only round what carves it (the same areas, as a test shows).
+    bool ErodeWholeFloor = false;
 };
 
 /// Where units may walk, and for flyers where they may fly: built at run time from floors, the enabled

@@ -1,5 +1,9 @@
 #include "engine/nav/nav_mesh.h"
 
+#include <DetourNavMesh.h>
+
+#include <random>
+
 #include "engine/nav/nav_mesh_agent.h"
 #include "engine/nav/nav_mesh_obstacle.h"
 #include "engine/scene/scene_object.h"
@@ -125,6 +129,77 @@ TEST_F(NavMeshTest, AnAgentSteersAlongItsPathAsItsOwnerMovesIt) {
     agent->SetIsStopped(true);
     agent->SetDestination({0, 0, -5});
     EXPECT_EQ(agent->DesiredVelocity(), Vector3());
+}
+
+/// Each tile's data, as Detour holds it.
+std::vector<std::vector<unsigned char>> TileData(const NavMesh& mesh) {
+    std::vector<std::vector<unsigned char>> tiles;
+    const dtNavMesh& detour = mesh.GetDetourMesh();
+    for (int t = 0; t < detour.getMaxTiles(); ++t) {
+        const dtMeshTile* tile = detour.getTile(t);
+        if (tile && tile->header) tiles.emplace_back(tile->data, tile->data + tile->dataSize);
+    }
+    return tiles;
+}
+
+TEST_F(NavMeshTest, AFloorSampledForAnEarlierBuildGivesTheMeshThatAFreshSampleGives) {
+    const auto fresh = [] {
+        // Another floor first, so that the room's is sampled anew.
+        const engine::NavMeshFloor other{{0, 0, 0}, {9, 9}};
+        EXPECT_TRUE(NavMesh::Build({.AgentRadius = 0.5f}, std::span(&other, 1)));
+        return TileData(*Build());
+    };
+    const auto wall = Wall({-2, 0, 0}, {8, 2, 1});
+    Chasm({0, 0, 6}, {11, 2, 3});
+    const auto first = fresh();
+    ASSERT_EQ(first.size(), 2u);
+    EXPECT_EQ(TileData(*Build()), first);
+    // Other obstacles on the field that the last build sampled.
+    wall->GetTransform()->SetPosition({2, 0, -3});
+    Wall({-3, 0, 4}, {2, 2, 2});
+    const auto moved = TileData(*Build());
+    EXPECT_NE(moved, first);
+    EXPECT_EQ(moved, fresh());
+}
+
+TEST_F(NavMeshTest, ErodingOnlyRoundWhatCarvesAPlainFloorGivesTheMeshOfRecastsWholeErosion) {
+    std::mt19937 random(3);
+    const auto uniform = [&](float low, float high) {
+        return std::uniform_real_distribution<float>(low, high)(random);
+    };
+    const engine::NavMeshFloor floor{{0, 0, 0}, {11, 21}};
+    for (int round = 0; round < 12; ++round) {
+        SCOPED_TRACE(round);
+        // Turned walls and blocks, pillars, some over the floor's edge or overlapping, and now and then a chasm.
+        std::vector<Ref<engine::SceneObject>> made;
+        for (int i = 0; i < 6 + round; ++i) {
+            const auto object = engine::SceneObject::Create("Block");
+            object->GetTransform()->SetPosition({uniform(-6.5f, 6.5f), 0, uniform(-11.5f, 11.5f)});
+            object->GetTransform()->SetRotation(engine::AngleAxis(uniform(0, 360), engine::Axis::Up));
+            const auto obstacle = object->AddComponent<engine::NavMeshObstacle>();
+            obstacle->Carve = true;
+            if (i % 3 == 2) {
+                obstacle->Shape = engine::NavMeshObstacleShape::Capsule;
+                obstacle->Radius = uniform(0.1f, 1.5f);
+            } else {
+                obstacle->Size = {uniform(0.05f, 4), 2, uniform(0.05f, 3)};
+            }
+            made.push_back(object);
+        }
+        if (round % 4 == 1) {
+            const auto chasm = engine::SceneObject::Create("Chasm");
+            chasm->GetTransform()->SetPosition({uniform(-3, 3), 0, uniform(-8, 8)});
+            chasm->AddComponent<engine::NavMeshModifierVolume>()->Size = {uniform(1, 11), 2, uniform(1, 4)};
+            made.push_back(chasm);
+        }
+        for (const float radius : {0.3f, 0.5f, 0.25f}) {
+            const auto carved = NavMesh::Build({.AgentRadius = radius}, std::span(&floor, 1));
+            const auto whole = NavMesh::Build({.AgentRadius = radius, .ErodeWholeFloor = true}, std::span(&floor, 1));
+            ASSERT_TRUE(carved && whole) << radius;
+            EXPECT_EQ(TileData(*carved), TileData(*whole)) << radius;
+        }
+        for (const auto& object : made) DestroyImmediate(object);
+    }
 }
 
 TEST_F(NavMeshTest, WithoutAFloorTheBuildFailsAndAgentsGoStraight) {
