@@ -1,5 +1,7 @@
 #include "rooms/current_room.h"
 
+#include <utility>
+
 #include "core/logging/debug_util.h"
 #include "engine/scene/scene_object.h"
 #include "rooms/building/room_builder.h"
@@ -13,11 +15,20 @@ namespace Rooms::CurrentRoom {
 namespace {
 
 Weak<RoomBuilder> s_Builder;
+/// The registered chapter director, or none: what `Director::Get<ChapterDirector>` gives.
+Ref<ChapterDirector> s_Chapter;
+
+const Ref<ChapterDirector>& Chapter() {
+    return s_Chapter;
+}
 
 /// The chapter director's builder; without a run, the builder that built last.
 Ref<RoomBuilder> Builder() {
-    if (const auto chapter = Director::Get<ChapterDirector>()) return chapter->Builder();
-    Core::DebugUtil::LogOnce("[CurrentRoom] There is no chapter director: the room is read from its builder");
+    if (const Ref<ChapterDirector> chapter = Chapter()) return chapter->Builder();
+    // Without a run every shot asks this: the flag spares each of them the search of what was logged.
+    static bool s_Told = false;
+    if (!std::exchange(s_Told, true))
+        Core::DebugUtil::LogOnce("[CurrentRoom] There is no chapter director: the room is read from its builder");
     return s_Builder.Lock();
 }
 
@@ -34,8 +45,12 @@ void SetBuilder(const Ref<RoomBuilder>& builder) {
     s_Builder = builder;
 }
 
+void SetChapter(const Ref<ChapterDirector>& chapter) {
+    s_Chapter = chapter;
+}
+
 Ref<SORoomItemSkin> Skin() {
-    if (const auto chapter = Director::Get<ChapterDirector>()) return chapter->Skin();
+    if (const Ref<ChapterDirector> chapter = Chapter()) return chapter->Skin();
     return FromBuilder<SORoomItemSkin>(
         [](const RoomBuilder& builder) -> Ref<SORoomItemSkin> { return builder.ActiveSkin(); });
 }
@@ -55,7 +70,7 @@ Ref<SORoomEndcap> EntranceEndcap() {
 }
 
 Ref<SORoomEndcap> ExitEndcap() {
-    if (const auto chapter = Director::Get<ChapterDirector>()) return chapter->ExitEndcap();
+    if (const Ref<ChapterDirector> chapter = Chapter()) return chapter->ExitEndcap();
     return FromBuilder<SORoomEndcap>(
         [](const RoomBuilder& builder) -> Ref<SORoomEndcap> { return builder.ExitEndcap(); });
 }
@@ -76,18 +91,18 @@ Ref<engine::SceneObject> ExitPiece() {
 }
 
 std::optional<RoomStates> State() {
-    if (const auto chapter = Director::Get<ChapterDirector>()) return chapter->RoomState();
+    if (const Ref<ChapterDirector> chapter = Chapter()) return chapter->RoomState();
     return std::nullopt;
 }
 
 bool IsLastRoom() {
-    const auto chapter = Director::Get<ChapterDirector>();
+    const Ref<ChapterDirector> chapter = Chapter();
     return chapter && chapter->IsLastRoom();
 }
 
 bool TryGetRoomProperties(Ref<RoomProperties>& properties) {
     properties = nullptr;
-    const auto chapter = Director::Get<ChapterDirector>();
+    const Ref<ChapterDirector> chapter = Chapter();
     return chapter && chapter->TryGetRoomProperties(properties);
 }
 

@@ -14,6 +14,7 @@ class RoomProperties;
 class SORoomEndcap;
 class SORoomEndcapVariant;
 class SORoomItemSkin;
+class ChapterDirector;
 enum class RoomStates;
 
 /// What room code reads of the room that is being played: the chapter director's values. Without a run (a tool, or a
@@ -22,6 +23,9 @@ namespace Rooms::CurrentRoom {
 
 /// Every build tells it its builder.
 void SetBuilder(const Ref<RoomBuilder>& builder);
+/// The chapter director tells it of itself while it is registered, from its creation to its destruction, so that the
+/// reads below, a shot's or a mob's move's among them, look nothing up in the registry of services.
+void SetChapter(const Ref<ChapterDirector>& chapter);
 
 Ref<SORoomItemSkin> Skin();
 /// Empty before the first room.

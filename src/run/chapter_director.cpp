@@ -21,6 +21,7 @@
 #include "engine/reflect/register.h"
 #include "rooms/bounds/room_bounds.h"
 #include "rooms/building/room_builder.h"
+#include "rooms/current_room.h"
 #include "rooms/encounters/room_data.h"
 #include "rooms/encounters/room_layout_data.h"
 #include "rooms/encounters/room_properties.h"
@@ -119,6 +120,7 @@ std::string ChapterDirector::PickedRoom::ToString() const {
 // Life.
 
 void ChapterDirector::OnCreate() {
+    Rooms::CurrentRoom::SetChapter(this);
     m_Builder = New<RoomBuilder>();
     BattleMessage::RegisterAction(BattleMessage::Type::RoomEvent, Bind(this, &ChapterDirector::OnRoomEvent));
     BattleMessage::RegisterAction(BattleMessage::Type::BattleComplete, Bind(this, &ChapterDirector::OnBattleComplete));
@@ -126,6 +128,7 @@ void ChapterDirector::OnCreate() {
 }
 
 void ChapterDirector::OnDestroy() {
+    Rooms::CurrentRoom::SetChapter(nullptr);
     m_Routine.Stop();
     BattleMessage::DeregisterAction(BattleMessage::Type::RoomEvent, Bind(this, &ChapterDirector::OnRoomEvent));
     BattleMessage::DeregisterAction(BattleMessage::Type::BattleComplete,

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <limits>
+#include <utility>
 
 #include <fmt/format.h>
 
@@ -631,8 +632,9 @@ void Animator::Evaluate() {
             BindGraphClips(*source);
             m_NextSlot = 0;
             const size_t slot = EvaluateNode(*source);
-            if (!CopyPose(m_Scratch[slot].View(), m_Output.View()))
-                throw InvalidOperationException("The animator's poses do not fit its clips");
+            // Every scratch pose is written before it is read in each evaluation, so the graph's pose is taken over
+            // rather than copied, and the scratch keeps the room of the last one.
+            std::swap(m_Scratch[slot], m_Output);
         }
     } else if (m_Controller) {
         for (const AnimatorLayer& layer : m_Controller->Layers)

@@ -70,8 +70,25 @@ void TrailRenderer::LateUpdate() {
         SetLateUpdating(false);
         return SetIdle(true);
     }
-    const Vector3 position = GetTransform()->Position();
+    const Vector3 position = TakeHead();
     if (m_Count == 0 || Distance(m_Newest, position) >= MinVertexDistance) AddPoint(position, now);
+}
+
+Vector3 TrailRenderer::TakeHead() {
+    // A shot's trail hangs behind a freshly moved shot: reading the kept world pose would bring the whole pose of
+    // every transform above it up to date, where the position needs only the parent's points. Away from its parent's
+    // origin the kept position is made of this very product, so the head is the same to the bit.
+    const Transform& transform = *GetTransform();
+    const Transform* parent = transform.Parent().Get();
+    const Vector3 local = transform.LocalPosition();
+    m_HeadAt = parent && local != Vector3(0.0f) ? parent->TransformPoint(local) : transform.Position();
+    m_HeadStamp = transform.PoseStamp();
+    return m_HeadAt;
+}
+
+Vector3 TrailRenderer::Head() const {
+    const Transform& transform = *GetTransform();
+    return transform.PoseStamp() == m_HeadStamp ? m_HeadAt : transform.Position();
 }
 
 void TrailRenderer::DropOldest() {
@@ -145,7 +162,7 @@ void TrailRenderer::BuildQuads(const Camera& camera, std::vector<DrawVertex>& qu
         const Point& point = PointAt(i);
         m_Strip.push_back(StripPointAt(point.Position, now - point.Birth));
     }
-    const Vector3 head = GetTransform()->Position();
+    const Vector3 head = Head();
     if (m_Emitting && (m_Count == 0 || m_Newest != head)) m_Strip.push_back(StripPointAt(head, 0));
     AddStrip(camera, m_Strip, quads);
 }
@@ -162,7 +179,7 @@ bool TrailRenderer::AddSpheres(Bounds& bounds) const {
         high = m_Count > m_Front ? glm::max(oldest.RunHigh, high) : oldest.RunHigh;
     }
     if (m_Emitting) {
-        const Vector3 head = GetTransform()->Position();
+        const Vector3 head = Head();
         low = glm::min(low, head);
         high = glm::max(high, head);
     }

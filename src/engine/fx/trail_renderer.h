@@ -62,6 +62,10 @@ private:
     /// The oldest point's birth and the newest one's place, as the points hold them.
     double m_OldestBirth = 0;
     Vector3 m_Newest{0};
+    /// Where the object stood at the last late update, and its transform's `PoseStamp` then: the bounds and the
+    /// picture take the head from here while the object has not moved since.
+    Vector3 m_HeadAt{0};
+    uint64_t m_HeadStamp = ~uint64_t{0};
     bool m_Emitting = true;
 
 public:
@@ -73,6 +77,10 @@ private:
     void LateUpdate() override;
     void BuildQuads(const Camera& camera, std::vector<DrawVertex>& quads) override;
     bool AddSpheres(Bounds& bounds) const override;
+    /// The object's world position, kept as the head, worked out through the parent's points alone.
+    Vector3 TakeHead();
+    /// The object's world position.
+    Vector3 Head() const;
     StripPoint StripPointAt(Vector3 position, double age) const;
     float WidthAt(double age) const;
     /// Half the widest that the ribbon can be at any age, worked out again only when the width changes.

@@ -289,6 +289,35 @@ TEST_F(FxRenderersTest, ATrailKeepsItsNewestPointsInOrderAndTheirExactBoxAsTheyC
     EXPECT_THROW(trail->GetPosition(trail->PositionCount()), OutOfRangeException);
 }
 
+TEST_F(FxRenderersTest, ATrailBehindAMovingParentKeepsItsExactWorldPlaceAndBoundsAMoveSinceItsLateUpdate) {
+    // As a shot's trail: behind a turned, scaled shot under a root away from the origin, all moving.
+    const auto root = SceneObject::Create("Root");
+    root->GetTransform()->SetPosition({1, 2, 3});
+    const auto shot = SceneObject::Create("Shot", root->GetTransform());
+    shot->GetTransform()->SetLocalScale({1, 2, 1});
+    const auto trail = SceneObject::Create("Trail", shot->GetTransform())->AddComponent<TrailRenderer>();
+    trail->GetTransform()->SetLocalPosition({0, 0, -0.31f});
+    trail->Time = 1;
+    trail->MinVertexDistance = 0.01f;
+    trail->WidthCurve = Curve::Constant(0, 1, 0);
+    for (int frame = 0; frame < 12; ++frame) {
+        shot->GetTransform()->SetLocalPosition({frame * 0.3f, 0.1f, frame * 0.2f});
+        shot->GetTransform()->SetLocalRotation(Euler(0, frame * 7.0f, 0));
+        if (frame == 6) root->GetTransform()->SetLocalRotation(Euler(0, 30, 0));
+        Step();
+        ASSERT_EQ(trail->PositionCount(), frame + 1);
+        EXPECT_EQ(trail->GetPosition(frame), trail->GetTransform()->Position()) << "frame " << frame;
+    }
+    // Moved again after the late update, the head is where the object stands now.
+    shot->GetTransform()->SetLocalPosition({10, 0, 0});
+    Bounds bounds;
+    ASSERT_TRUE(trail->TryGetBounds(bounds));
+    EXPECT_NEAR(bounds.Max().x, trail->GetTransform()->Position().x, 1e-5f);
+    root->GetTransform()->SetPosition({-20, 2, 3});
+    ASSERT_TRUE(trail->TryGetBounds(bounds));
+    EXPECT_NEAR(bounds.Min().x, trail->GetTransform()->Position().x, 1e-5f);
+}
+
 TEST_F(FxRenderersTest, ParticleBoundsExistExactlyWhileTheSystemHasParticles) {
     const auto object = test::BuildObject(R"({ ParticleSystem: { Duration: 0.5, Loop: false, RateOverTime: 20,
         StartLifetime: [0.1, 0.4], Bursts: [{ Time: 0, Count: 3 }], AutoRandomSeed: false, RandomSeed: 2 },
