@@ -193,8 +193,9 @@ void Projectile2::OnUpdate() {
     }
     const Ref<engine::Transform>& transform = GetTransform();
     // Without a hit and with triggers that wait for one, nothing has moved the projectile since its motion placed it.
-    if (m_TriggerContext.m_Hit || !m_TriggersWaitForHit || m_ShapeChanges) EvaluateTriggers();
-    if (m_TriggerContext.IsStop()) {
+    if (!m_TriggersWaitForHit || m_ShapeChanges || (m_TriggerContextUsed && m_TriggerContext.m_Hit))
+        EvaluateTriggers();
+    if (m_TriggerContextUsed && m_TriggerContext.IsStop()) {
         m_Destroyed = true;
         if (QuorDebugOptions::DrawProjectiles.IsSet()) {
             Core::DebugUtil::DrawCapsule(transform->Position(), transform->Forward(), Length(), Radius(), Color::Red,
