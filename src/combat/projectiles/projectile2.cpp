@@ -132,7 +132,7 @@ void Projectile2::Setup(const Ref<Projectile2>& source, const ProjectileContext&
                         const Ref<CombatUnit>& target, float additionalDelta, SubProjectileType subProjectile) {
     GetSceneObject()->SetActive(true);
     m_Source = source;
-    m_Context = CopyContext(context);
+    CopyContext(context);
     m_Context.BouncesMax.clear();
     m_Context.HitContext.SetProjectile(this);
     m_Hit = hit;
@@ -296,11 +296,10 @@ const Ref<BlobShadowBehaviour>& Projectile2::BlobShadow() {
     return m_BlobShadow;
 }
 
-ProjectileContext Projectile2::CopyContext(const ProjectileContext& context) {
+void Projectile2::CopyContext(const ProjectileContext& context) {
     if (!m_FlightStats || m_FlightStats->PoolID() != m_FlightStatsID) m_FlightStats = AppliedStats::CreateEmpty();
-    ProjectileContext copy = context.Copy(m_FlightStats);
+    context.CopyInto(m_Context, m_FlightStats);
     m_FlightStatsID = m_FlightStats->PoolID();
-    return copy;
 }
 
 void Projectile2::ReleaseFlightStats(bool dispose) {

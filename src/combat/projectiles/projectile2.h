@@ -116,8 +116,8 @@ private:
     template <class Visit>
     void ForEachTrigger(Visit visit);
     Vector3 SumMutators(float deltaT);
-    /// The giver's context for a new flight, its stats copied into `m_FlightStats`.
-    ProjectileContext CopyContext(const ProjectileContext& context);
+    /// Makes `m_Context` the giver's context for a new flight, its stats copied into `m_FlightStats`.
+    void CopyContext(const ProjectileContext& context);
     const Ref<BlobShadowBehaviour>& BlobShadow();
     /// Ends the flight's use of `m_FlightStats`; `dispose` hands the record back to its pool.
     void ReleaseFlightStats(bool dispose);
