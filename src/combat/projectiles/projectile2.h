@@ -42,6 +42,9 @@ public:
                                    const Ref<SOHit>& hit, const Ref<CombatUnit>& target, float additionalDeltaT = 0,
                                    SubProjectileType subProjectile = SubProjectileType::Original);
 
+    /// `GetTransform()`, kept: an update asks for it several times, and the way through the scene object costs a
+    /// visit to memory that the update has no other use for.
+    const Ref<engine::Transform>& OwnTransform();
     ProjectileContext& Context() { return m_Context; }
     ::HitContext HitContext() const { return m_Context.HitContext; }
     const Ref<CombatUnit>& Owner() const { return m_Context.HitContext.Giver(); }
@@ -129,6 +132,7 @@ private:
 
     // What every update reads, first and side by side: a thousand flights are updated a frame, each object in a
     // place of its own in the heap, so the fewer cache lines an update touches, the less it waits for memory.
+    Ref<engine::Transform> m_OwnTransform;
     Ref<ProjectileMotion> m_MotionInstance;
     std::vector<Ref<ProjectileMotionMutator>> m_MutatorInstances;
     float m_StoredDeltaTime = 0;
