@@ -271,7 +271,7 @@ BENCHMARK(HitModifiers)->Name("HitModifiers/quor");
 BENCHMARK(HitModifiersPeer)->Name("HitModifiers/peer");
 // The peer news and drops 50 structs with a vector of triggers each. Each of the game's shots (callgrind: about 9,700
 // instructions a shot, frame included) is a scene object taken from its pool and placed (the pool's spawn, about
-// 2,000: activation, placement and the instance's callbacks), whose stats are a copy of the hero's (about 950), which
+// 2,000: activation, placement and the instance's callbacks), whose stats are a copy of the hero's (about 850), which
 // hears the eight upgrades (about 2,650: four copy the shot's trigger from their pooled records, four change the stat
 // copy), and which is stopped and hands the trigger copies back (about 1,200); and the game's side steps the engine's
 // frame that takes them back, which the peer has no part of.

@@ -62,6 +62,11 @@ Vector2 Projectile2::Extents() const {
     return {0, 0};
 }
 
+const Ref<engine::Transform>& Projectile2::OwnTransform() {
+    if (m_OwnTransform.IsEmpty()) m_OwnTransform = GetTransform();
+    return m_OwnTransform;
+}
+
 int Projectile2::GetTriggerCount() const {
     return static_cast<int>(m_AddedTriggers.size() + m_TriggerInstances.size());
 }
@@ -132,7 +137,7 @@ void Projectile2::Setup(const Ref<Projectile2>& source, const ProjectileContext&
                         const Ref<CombatUnit>& target, float additionalDelta, SubProjectileType subProjectile) {
     GetSceneObject()->SetActive(true);
     m_Source = source;
-    m_Context = CopyContext(context);
+    CopyContext(context);
     m_Context.BouncesMax.clear();
     m_Context.HitContext.SetProjectile(this);
     m_Hit = hit;
@@ -191,10 +196,10 @@ void Projectile2::OnUpdate() {
         m_TimeSlice = TIME_SLICES;
         RunCollisionSweep();
     }
-    const Ref<engine::Transform>& transform = GetTransform();
+    const Ref<engine::Transform>& transform = OwnTransform();
     // Without a hit and with triggers that wait for one, nothing has moved the projectile since its motion placed it.
-    if (m_TriggerContext.m_Hit || !m_TriggersWaitForHit || m_ShapeChanges) EvaluateTriggers();
-    if (m_TriggerContext.IsStop()) {
+    if (!m_TriggersWaitForHit || m_ShapeChanges || (m_TriggerContextUsed && m_TriggerContext.m_Hit)) EvaluateTriggers();
+    if (m_TriggerContextUsed && m_TriggerContext.IsStop()) {
         m_Destroyed = true;
         if (QuorDebugOptions::DrawProjectiles.IsSet()) {
             Core::DebugUtil::DrawCapsule(transform->Position(), transform->Forward(), Length(), Radius(), Color::Red,
@@ -221,7 +226,7 @@ void Projectile2::OnUpdate() {
 }
 
 void Projectile2::EvaluateTriggers() {
-    const Ref<engine::Transform>& transform = GetTransform();
+    const Ref<engine::Transform>& transform = OwnTransform();
     const Vector3 before = transform->Position();
     m_TriggerContextUsed = true;
     ForEachTrigger([this](const TriggerEntry& entry) { entry.Evaluate(*this, m_TriggerContext); });
@@ -240,7 +245,7 @@ void Projectile2::RunCollisionSweep() {
     const bool horizontal = m_Horizontal;
     const float width = horizontal ? 2 * extents.y + extents.x : 2 * extents.y;
     const float depth = horizontal ? 2 * extents.y : 2 * extents.y + extents.x;
-    const Ref<engine::Transform>& transform = GetTransform();
+    const Ref<engine::Transform>& transform = OwnTransform();
     if (const Quaternion rotation = m_MotionInstance->Rotation(*transform); rotation != m_SweepRotation) {
         m_SweepRotation = rotation;
         m_SweepForward = rotation * engine::Axis::Forward;
@@ -295,11 +300,10 @@ const Ref<BlobShadowBehaviour>& Projectile2::BlobShadow() {
     return m_BlobShadow;
 }
 
-ProjectileContext Projectile2::CopyContext(const ProjectileContext& context) {
+void Projectile2::CopyContext(const ProjectileContext& context) {
     if (!m_FlightStats || m_FlightStats->PoolID() != m_FlightStatsID) m_FlightStats = AppliedStats::CreateEmpty();
-    ProjectileContext copy = context.Copy(m_FlightStats);
+    context.CopyInto(m_Context, m_FlightStats);
     m_FlightStatsID = m_FlightStats->PoolID();
-    return copy;
 }
 
 void Projectile2::ReleaseFlightStats(bool dispose) {

@@ -42,6 +42,9 @@ public:
                                    const Ref<SOHit>& hit, const Ref<CombatUnit>& target, float additionalDeltaT = 0,
                                    SubProjectileType subProjectile = SubProjectileType::Original);
 
+    /// `GetTransform()`, kept: an update asks for it several times, and the way through the scene object costs a
+    /// visit to memory that the update has no other use for.
+    const Ref<engine::Transform>& OwnTransform();
     ProjectileContext& Context() { return m_Context; }
     ::HitContext HitContext() const { return m_Context.HitContext; }
     const Ref<CombatUnit>& Owner() const { return m_Context.HitContext.Giver(); }
@@ -116,8 +119,8 @@ private:
     template <class Visit>
     void ForEachTrigger(Visit visit);
     Vector3 SumMutators(float deltaT);
-    /// The giver's context for a new flight, its stats copied into `m_FlightStats`.
-    ProjectileContext CopyContext(const ProjectileContext& context);
+    /// Makes `m_Context` the giver's context for a new flight, its stats copied into `m_FlightStats`.
+    void CopyContext(const ProjectileContext& context);
     const Ref<BlobShadowBehaviour>& BlobShadow();
     /// Ends the flight's use of `m_FlightStats`; `dispose` hands the record back to its pool.
     void ReleaseFlightStats(bool dispose);
@@ -127,9 +130,40 @@ private:
     void EvaluateTriggers();
     void MeasureShape();
 
+    // What every update reads, first and side by side: a thousand flights are updated a frame, each object in a
+    // place of its own in the heap, so the fewer cache lines an update touches, the less it waits for memory.
+    Ref<engine::Transform> m_OwnTransform;
+    Ref<ProjectileMotion> m_MotionInstance;
+    std::vector<Ref<ProjectileMotionMutator>> m_MutatorInstances;
+    float m_StoredDeltaTime = 0;
+    float m_LifeTime = 0;
+    int32_t m_LayerMask = 0;
+    int m_TimeSlice = 0;
+    bool m_Active = true;
+    /// Set on the template: the motion asks it at each step.
+    bool m_UpdateRotation = true;
+    /// Something may have been written into the trigger context since it was last cleared: only the sweep's hit and
+    /// the triggers write into it. While nothing has, the context is clear and an update need not read it.
+    bool m_TriggerContextUsed = true;
+    /// Of the shape instance, whose values are the template's own.
+    bool m_ShapeChanges = false;
+    bool m_Horizontal = false;
+    /// Every trigger of the flight passes only on what its sweep met.
+    bool m_TriggersWaitForHit = false;
+    bool m_FirstFrame = true;
+    bool m_Destroyed = false;
+    bool m_ExtentsKnown = false;
+    /// The shape instance's extents, once a flight has measured them.
+    Vector2 m_Extents{0, 0};
+    Rect m_Bounds;
+    /// The sweep's forward and right axes, and the rotation that they were worked out from: a flight that keeps its
+    /// rotation works them out once. No rotation is the zero quaternion.
+    Quaternion m_SweepRotation{0, 0, 0, 0};
+    Vector3 m_SweepForward{0};
+    Vector3 m_SweepRight{0};
+
     // Set on the template.
     SOProjectileProperties m_Properties;
-    bool m_UpdateRotation = true;
     Ref<ProjectileShape> m_Shape;
     SODefinableValues m_ShapeValues;
     Ref<ProjectileMotion> m_Motion;
@@ -139,14 +173,9 @@ private:
 
     // Of one pooled instance.
     Ref<ProjectileShape> m_ShapeInstance;
-    Ref<ProjectileMotion> m_MotionInstance;
-    std::vector<Ref<ProjectileMotionMutator>> m_MutatorInstances;
     std::vector<TriggerEntry> m_TriggerInstances;
     std::vector<IProjectileTriggerSource::Entry> m_AddedTriggers;
     ProjectileTrigger::TriggerContext m_TriggerContext;
-    /// Something may have been written into the trigger context since it was last cleared: only the sweep's hit and
-    /// the triggers write into it.
-    bool m_TriggerContextUsed = true;
     Ref<CombatUnit> m_Target;
     Ref<Projectile2> m_Source;
     Ref<SOHit> m_Hit;
@@ -158,29 +187,8 @@ private:
     int32_t m_FlightStatsID = 0;
     Ref<BlobShadowBehaviour> m_BlobShadow;
     bool m_BlobShadowFound = false;
-    Rect m_Bounds;
-    /// The sweep's forward and right axes, and the rotation that they were worked out from: a flight that keeps its
-    /// rotation works them out once. No rotation is the zero quaternion.
-    Quaternion m_SweepRotation{0, 0, 0, 0};
-    Vector3 m_SweepForward{0};
-    Vector3 m_SweepRight{0};
-    /// The shape instance's extents, once a flight has measured them.
-    Vector2 m_Extents{0, 0};
-    bool m_ExtentsKnown = false;
-    /// Of the shape instance, whose values are the template's own.
-    bool m_ShapeChanges = false;
-    bool m_Horizontal = false;
-    /// Every trigger of the flight passes only on what its sweep met.
-    bool m_TriggersWaitForHit = false;
     bool m_Initialized = false;
-    bool m_FirstFrame = true;
-    bool m_Destroyed = false;
-    float m_StoredDeltaTime = 0;
-    float m_LifeTime = 0;
-    int32_t m_LayerMask = 0;
-    bool m_Active = true;
     SubProjectileType m_SubProjectile = SubProjectileType::Original;
-    int m_TimeSlice = 0;
 };
 QUOR_FLAG_OPERATORS(Projectile2::SubProjectileType);
 

@@ -19,6 +19,21 @@ ProjectileContext ProjectileContext::Copy(const Ref<AppliedStats>& stats) const 
     return CopyWith(::HitContext(HitContext.Giver(), stats, HitContext.GetTeam(), HitContext.HitUnits(), nullptr));
 }
 
+void ProjectileContext::CopyInto(ProjectileContext& copy, const Ref<AppliedStats>& stats) const {
+    const Ref<AppliedStats> giverStats = HitContext.GiverStats();
+    if (&copy == this || !giverStats || !stats) {
+        copy = Copy(stats);
+        return;
+    }
+    stats->Initialize(*giverStats);
+    copy.HitContext = ::HitContext(HitContext.Giver(), stats, HitContext.GetTeam(), HitContext.HitUnits(), nullptr);
+    copy.Ricochets = Ricochets;
+    copy.BouncesCount = BouncesCount;
+    copy.BouncesMax = BouncesMax;
+    copy.AlreadyBounced = AlreadyBounced;
+    copy.PierceCount = PierceCount;
+}
+
 ProjectileContext ProjectileContext::CopyWith(const ::HitContext& hitContext) const {
     ProjectileContext copy(hitContext);
     copy.Ricochets = Ricochets;

@@ -25,6 +25,9 @@ public:
     /// As `Copy`, with the giver's stats copied into `stats`, a record that the caller keeps. Without stats to copy, as
     /// `Copy`.
     ProjectileContext Copy(const Ref<AppliedStats>& stats) const;
+    /// `copy = Copy(stats)`, written over `copy` in place: its tables keep their room, and no whole context is made
+    /// and dropped on the way, as at every flight of a shot.
+    void CopyInto(ProjectileContext& copy, const Ref<AppliedStats>& stats) const;
     /// Neither bounced, pierced, ricocheted nor hit anything yet.
     bool OriginalProjectile() const;
 

@@ -38,7 +38,7 @@ constexpr float SAME_WAY = 1e-10f;
 } // namespace
 
 void ProjectileMotion::UpdatePosition(Projectile2& projectile, float deltaT) {
-    const Ref<engine::Transform>& transform = projectile.GetTransform();
+    const Ref<engine::Transform>& transform = projectile.OwnTransform();
     const Quaternion start = transform->Rotation();
     Quaternion rotation = start;
     m_PreviousPosition = transform->Position();
