@@ -111,7 +111,7 @@ void CombatUnit::ApplyHit(HitInstance& hit) {
     if (hit.HasResult(HitResult::DeathBlow)) {
         DeathBehaviour::SimulateKillUnit(New<HitParams>(*this, hit));
     } else if (m_AnimTreeController) {
-        m_AnimTreeController->SendParams(New<HitParams>(*this, hit));
+        m_AnimTreeController->SendParams(m_HitReaction->ParamsOf(hit));
     }
 }
 

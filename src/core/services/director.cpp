@@ -1,5 +1,7 @@
 #include "core/services/director.h"
 
+#include <cstdint>
+
 #include "core/types/type_utility.h"
 #include "engine/base/containers.h"
 #include "engine/base/format.h"
@@ -15,8 +17,24 @@ struct Entry {
     void* WholeObject;
 };
 
-OrderedMap<const engine::Type*, Entry>& Directors() {
-    static OrderedMap<const engine::Type*, Entry> s_Directors;
+/// Types are laid out at a common alignment, so their addresses share their low bits, which are the ones that pick a
+/// bucket: mixed first, a look-up meets its entry at once instead of probing past the others (a service that is
+/// missing, as the account's counters in a test arena, probed past all of them).
+struct TypeAddressHash {
+    size_t operator()(const engine::Type* type) const noexcept {
+        uint64_t bits = reinterpret_cast<uintptr_t>(type);
+        bits ^= bits >> 33;
+        bits *= 0xff51afd7ed558ccdULL;
+        return static_cast<size_t>(bits ^ (bits >> 33));
+    }
+};
+
+using Registry = tsl::ordered_map<const engine::Type*, Entry, TypeAddressHash, std::equal_to<>,
+                                  std::allocator<std::pair<const engine::Type*, Entry>>,
+                                  std::vector<std::pair<const engine::Type*, Entry>>>;
+
+Registry& Directors() {
+    static Registry s_Directors;
     return s_Directors;
 }
 

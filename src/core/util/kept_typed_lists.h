@@ -1,7 +1,9 @@
 #pragma once
 
 #include <cstddef>
+#include <cstring>
 #include <memory>
+#include <type_traits>
 #include <typeinfo>
 #include <vector>
 
@@ -44,6 +46,13 @@ private:
     /// another made at its address never pass for each other.
     bool Names(const std::vector<Ref<U>>& source) const {
         if (source.size() != m_Seen.size()) return false;
+        // A strong and a weak reference to one object as a `U` hold the same two addresses, the object's and its
+        // record's, so lists whose bytes agree name the same objects: one comparison of memory, in the usual case,
+        // rather than one of each pair. (A weak copy made once its object was released holds no object address.)
+        static_assert(sizeof(Ref<U>) == sizeof(Weak<U>) && std::is_standard_layout_v<Ref<U>> &&
+                      std::is_standard_layout_v<Weak<U>>);
+        if (source.empty() || std::memcmp(source.data(), m_Seen.data(), source.size() * sizeof(Ref<U>)) == 0)
+            return true;
         for (std::size_t i = 0; i < source.size(); ++i) {
             if (!(source[i] == m_Seen[i])) return false;
         }

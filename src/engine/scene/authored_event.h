@@ -27,6 +27,8 @@ public:
     void operator+=(const Delegate<void()>& listener) { m_Listeners += listener; }
     void operator-=(const Delegate<void()>& listener) { m_Listeners -= listener; }
     void operator()() const;
+    /// Neither calls nor listeners: running it does nothing.
+    bool IsEmpty() const { return m_Calls.empty() && !m_Listeners; }
 
 private:
     std::vector<AuthoredCall> m_Calls;

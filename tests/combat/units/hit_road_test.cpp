@@ -1,5 +1,6 @@
 #include <gmock/gmock.h>
 
+#include "combat/enemies/targeting_behaviour.h"
 #include "combat/stats/applied_stats.h"
 #include "combat/units/blocking/so_block.h"
 #include "combat/units/combat_unit.h"
@@ -8,6 +9,7 @@
 #include "combat/units/health/hit_reaction_behaviour.h"
 #include "combat/units/hits/hit_hooks.h"
 #include "combat/units/hits/hit_instance.h"
+#include "combat/units/hits/hit_params.h"
 #include "combat/units/hits/so_hit.h"
 #include "engine/base/random.h"
 #include "engine/reflect/register.h"
@@ -163,6 +165,46 @@ TEST_F(HitRoadTest, AHitWhoseTakerThrowsStillGoesBackToThePool) {
     const auto before = engine::CountLiveObjects()["HitInstance"];
     for (int i = 0; i < 3; ++i) CombatArena::Hit(*m_Hero, *m_Brute, hit);
     EXPECT_EQ(engine::CountLiveObjects()["HitInstance"], before) << "the record of the failed hit is reused";
+}
+
+/// A unit's act trees hear each hit in params of their own: the last hit's are set up again only once nothing refers to
+/// them, and then as new ones would be.
+TEST_F(HitRoadTest, AHitsParamsAreMadeAgainInPlaceOnlyOnceNothingHoldsThem) {
+    std::vector<Ref<HitParams>> kept;
+    const auto hitBrute = [&](std::string_view name, float change) {
+        Ref<HitParams> params;
+        HitInstance::Apply(HitContext(*m_Hero), *m_Brute, CombatArena::MakeHit(std::string(name), {}), HitLocation(),
+                           [&](HitInstance& record) {
+                               record.AddResultDeltaHP(change, change);
+                               params = HitParams::Reuse(kept, *m_Brute, record);
+                           });
+        return params;
+    };
+    Ref<HitParams> first = hitBrute("First", -1);
+    Ref<HitParams> second = hitBrute("Second", -2);
+    EXPECT_NE(second->InstanceId(), first->InstanceId()) << "held by another";
+    const Weak<HitParams> watched = second;
+    second = nullptr;
+    first->Play(7);
+    const int sequenced = first->InstanceId();
+    first = nullptr;
+    Ref<HitParams> third = hitBrute("Third", -3);
+    EXPECT_NE(third->InstanceId(), watched.InstanceId()) << "held weakly";
+    EXPECT_NE(third->InstanceId(), sequenced) << "still sequenced by a node";
+
+    third->Process();
+    const int alone = third->InstanceId();
+    third = nullptr;
+    m_Brute->GetTargeting()->SetTarget(m_Hero);
+    const Ref<HitParams> again = hitBrute("Sixth", -6);
+    EXPECT_EQ(again->InstanceId(), alone);
+    EXPECT_EQ(again->GetState(), ActParams::State::None);
+    EXPECT_EQ(again->Hit()->Name(), "Sixth");
+    EXPECT_FLOAT_EQ(again->ResultDeltaHealth(), -6);
+    EXPECT_EQ(again->Giver(), m_Hero);
+    EXPECT_EQ(again->GetTarget(), m_Brute->GetTarget());
+    EXPECT_EQ(again->GetTarget(), m_Hero);
+    EXPECT_EQ(again->GetUnit(), m_Brute);
 }
 
 } // namespace

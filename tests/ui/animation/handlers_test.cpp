@@ -112,6 +112,38 @@ TEST_F(AnimationHandlerTest, FlashLaysAnOverlayOverItsTargetWhileItPlays) {
     EXPECT_EQ(m_Object->GetTransform()->ChildCount(), 1);
 }
 
+/// A flash played again before it has run a frame shows as one play would, from its target as it is by then.
+TEST_F(AnimationHandlerTest, AFlashPlayedAgainAtItsStartShowsAsOnePlayOfItsTargetNow) {
+    const auto flash = Build<UI::UIFlashAnimationHandler>(R"(rect: { size: [30, 40] }, Image: { Color: "#0000ff" },
+        UIFlashAnimationHandler: { Target: ".", UseUnScaledTime: true, Animation: { ColorGradient: ["#ff0000"],
+            SourceColorCurve: 0.5,
+            ContentDuration: 0.5 } })");
+    const auto target = m_Object->GetComponent<engine::Image>();
+    const auto overlay = [this] { return m_Object->GetComponentsInChildren<engine::Image>().back(); };
+    flash->Flash();
+    const Color once = overlay()->GetColor();
+    EXPECT_EQ(once, engine::Lerp(Color::Blue, Color::Red, 0.5f));
+    flash->Flash();
+    EXPECT_EQ(overlay()->GetColor(), once);
+    target->SetColor(Color::Green);
+    target->GetRectTransform()->SetSizeDelta({50, 20});
+    flash->Flash();
+    EXPECT_EQ(overlay()->GetColor(), engine::Lerp(Color::Green, Color::Red, 0.5f));
+    EXPECT_EQ(m_Object->GetComponentsInChildren<engine::Image>()[1]->GetRectTransform()->Size(), Vector2(50, 20));
+    // Heard, a play at the start is played out again: the listener hears it end and start.
+    flash->OnAnimationStartEvent() += Note('s');
+    flash->OnAnimationEndEvent() += Note('e');
+    flash->Flash();
+    EXPECT_EQ(m_Notes, "es");
+    Advance(0.25f);
+    flash->Flash();
+    EXPECT_EQ(m_Notes, "eses");
+    EXPECT_EQ(overlay()->GetColor(), engine::Lerp(Color::Green, Color::Red, 0.5f));
+    Advance(0.75f);
+    EXPECT_EQ(m_Notes, "esese");
+    EXPECT_THAT(m_Object->GetComponentsInChildren<engine::Image>(), ElementsAre(target));
+}
+
 TEST_F(AnimationHandlerTest, APlayAfterIdlingRunsLikeTheFirstAndOneStartedAtItsEndGoesOn) {
     const auto handler = Build(R"(CanvasGroup: {}, UIAlphaAnimationHandler: { Target: ".", UseUnScaledTime: true,
         Animation: { ContentDuration: 0.5, AlphaCurve: "linear" } })");

@@ -135,7 +135,7 @@ void HealthBar::ShowLag() {
 }
 
 void HealthBar::Flash() {
-    if (m_FlashHandler) m_FlashHandler->PlayAnimation();
+    if (m_FlashHandler) m_FlashHandler->Flash();
 }
 
 void HealthBar::SetColors(const Color& foreground, const Color& background) {

@@ -104,6 +104,10 @@ void HitReactionBehaviour::PlayHitFX(HitInstance& hit) {
     RunTrees(hit);
 }
 
+const Ref<HitParams>& HitReactionBehaviour::ParamsOf(const HitInstance& hit) {
+    return HitParams::Reuse(m_SentParams, *m_Unit, hit);
+}
+
 void HitReactionBehaviour::ConfirmHit(HitInstance& hit) {
     RunTrees(hit);
 }

@@ -48,6 +48,8 @@ public:
     /// Moves the hit point to the hit, then runs the trees.
     void PlayHitFX(HitInstance& hit);
     void ConfirmHit(HitInstance& hit);
+    /// The params that tell the unit's act trees of a hit: those of an earlier hit again once nothing holds them.
+    const Ref<HitParams>& ParamsOf(const HitInstance& hit);
 
     std::string OwnerName() const override { return Name(); }
 
@@ -64,4 +66,5 @@ private:
     Ref<CombatUnit> m_Unit;
     Ref<LocatorTransform> m_HitTransform;
     Ref<HitParams> m_HitParams;
+    std::vector<Ref<HitParams>> m_SentParams;
 };

@@ -1,5 +1,7 @@
 #include "combat/units/hits/hit_params.h"
 
+#include <algorithm>
+
 #include "combat/units/combat_unit.h"
 #include "combat/units/hits/hit_instance.h"
 #include "combat/units/hits/so_hit.h"
@@ -16,6 +18,26 @@ void HitParams::Initialize(const HitInstance& hit) {
     m_Giver = hit.Giver();
     m_DeltaHealth = hit.ResultDeltaHealth();
     m_Results = hit.Results();
+}
+
+const Ref<HitParams>& HitParams::Reuse(std::vector<Ref<HitParams>>& kept, CombatUnit& unit, const HitInstance& hit) {
+    for (Ref<HitParams>& params : kept) {
+        const engine::detail::Lifetime* lifetime = params->GetLifetime();
+        // One strong reference, and the one weak count that the strong ones hold together.
+        if (lifetime->Strong != 1 || lifetime->Weak != 1 || params->GetUnit().Get() != &unit ||
+            params->GetState() == State::Sequenced)
+            continue;
+        params->Reset();
+        params->SetTarget(unit.GetTarget());
+        params->Initialize(hit);
+        return params;
+    }
+    Ref<HitParams> made = New<HitParams>(unit, hit);
+    if (kept.size() < KEPT) return kept.emplace_back(std::move(made));
+    // The oldest goes, so that those of the latest hits stay at hand.
+    std::rotate(kept.begin(), kept.begin() + 1, kept.end());
+    kept.back() = std::move(made);
+    return kept.back();
 }
 
 Ref<CombatUnit> HitParams::GetCombatUnit() const {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <vector>
+
 #include "act/graph/unit_params.h"
 #include "combat/units/hits/hit_location.h"
 #include "combat/units/hits/hit_result.h"
@@ -14,6 +16,12 @@ public:
     HitParams(CombatUnit& unit, const HitInstance& hit);
     /// Copies what act trees read of the hit.
     void Initialize(const HitInstance& hit);
+    /// The params of a hit on the unit, among those in `kept`: a kept one that nothing else refers to, not even
+    /// weakly, and that no node has sequenced (nobody can tell it from a new one), set up again; otherwise new ones,
+    /// kept in place of the oldest once `KEPT` are.
+    static const Ref<HitParams>& Reuse(std::vector<Ref<HitParams>>& kept, CombatUnit& unit, const HitInstance& hit);
+    /// A unit hit by several shots in a frame queues their params until its trees' update.
+    static constexpr size_t KEPT = 8;
 
     const HitLocation& GetHitLocation() const { return m_HitLocation; }
     const Ref<SOHit>& Hit() const { return m_Hit; }

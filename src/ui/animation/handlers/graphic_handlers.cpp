@@ -45,6 +45,21 @@ void UIFlashAnimationHandler::InitializeCustomAnimation() {
     // makes no objects.
     if (!m_Flash || !m_FlashImage || !m_FlashShape) MakeOverlay();
     m_Flash->SetActive(true);
+    LayOverlay();
+    m_FromColor = m_Target->GetColor();
+    m_FromDuration = m_Animation->m_ContentDuration;
+    // Nothing shows during a start delay; without one, the start's own colour is set at once.
+    if (!StartsAtOnce()) m_FlashImage->SetColor(Color::Clear);
+}
+
+void UIFlashAnimationHandler::Flash() {
+    if (!StandsAtQuietStart() || !m_Flash || !m_FlashImage || !m_FlashShape || !m_Target || !m_Animation)
+        return PlayAnimation();
+    LayOverlay();
+    if (m_Target->GetColor() != m_FromColor || m_Animation->m_ContentDuration != m_FromDuration) PlayAnimation();
+}
+
+void UIFlashAnimationHandler::LayOverlay() {
     const Ref<Image>& shape = m_FlashShape;
     shape->SetSprite(m_Target->GetSprite());
     shape->SetImageType(m_Target->GetImageType());
@@ -60,8 +75,6 @@ void UIFlashAnimationHandler::InitializeCustomAnimation() {
         area->SetPosition(targetArea->Position());
     }
     area->SetSizeDelta(targetArea->Size());
-    // Nothing shows during a start delay.
-    m_FlashImage->SetColor(Color::Clear);
 }
 
 void UIFlashAnimationHandler::MakeOverlay() {

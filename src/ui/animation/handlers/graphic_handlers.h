@@ -23,9 +23,15 @@ class UIFlashAnimationHandler : public UICustomAnimationHandler<UIColorAnimation
 public:
     /// Where the overlay goes; under the handler when there is none.
     void SetFlashParent(const Ref<engine::Transform>& parent);
+    /// Plays the flash from its start. One that stands at its start already (played again since the handlers last
+    /// ran, as a unit hit several times in a frame is) is only laid on its target again; its colour is set again only
+    /// if its target's colour or its animation's length has changed since.
+    void Flash();
 
 private:
     void InitializeCustomAnimation() override;
+    /// Gives the overlay its target's sprite, pivot, place and size.
+    void LayOverlay();
     void AnimateValues(float progress) override;
     void OnAnimationEnd(bool interrupted) override;
     void OnDestroy() override;
@@ -37,6 +43,9 @@ private:
     /// The overlay's own image, which cuts the flash to the target's shape.
     Ref<engine::Image> m_FlashShape;
     Ref<engine::Image> m_FlashImage;
+    /// What the play worked its start out from.
+    Color m_FromColor = Color::Clear;
+    float m_FromDuration = 0;
 };
 
 } // namespace UI

@@ -76,6 +76,11 @@ void UIBaseAnimationHandler::PlayAnimation(bool playTree) {
     RunCues(m_AnimationEvents, atStart);
 }
 
+bool UIBaseAnimationHandler::StandsAtQuietStart() const {
+    return m_Playing && m_Counter == 0 && m_Timer == 0 && m_AnimationTree.empty() && m_AnimationEvents.empty() &&
+           m_PlayingListeners.empty() && m_OnAnimationStartEvent.IsEmpty() && m_OnAnimationEndEvent.IsEmpty();
+}
+
 void UIBaseAnimationHandler::EndAnimation(bool interrupted) {
     // Cleared first, so that a guaranteed event which ends this handler does not end it twice.
     if (!m_Playing) return;

@@ -88,6 +88,11 @@ protected:
     virtual void OnContentValidation() {}
     /// True while a play ends the one before it, and will set up its own at once.
     bool IsRestarting() const { return m_Restarting; }
+    /// Within `InitializeAnimation`: the play's own animation starts in the same call, with no delay before it.
+    bool StartsAtOnce() const { return !m_FrameDelayStart && !m_DelayStart; }
+    /// It plays, has not been advanced since its play began, and nothing hears it start or end: no cues, events or
+    /// listeners. Playing it again would set it up just as it stands, if its own state is as it was.
+    bool StandsAtQuietStart() const;
 
     void Awake() override;
     void OnEnable() override;
