@@ -41,6 +41,11 @@ void PoolDirectorBase::OnDestroy() {
         instance->JoinLiveSet(0, nullptr, -1);
         instance->JoinLiveSet(1, nullptr, -1);
     }
+    m_LastTemplate = 0;
+    m_LastPool = nullptr;
+    if (m_Spawning > 0) {
+        for (auto& [id, pool] : m_Instances) m_Retired.push_back(pool);
+    }
     m_Instances.clear();
     m_UpdateInstances.Clear();
     m_LateUpdateInstances.Clear();
@@ -96,10 +101,10 @@ PoolDirectorBase::Placement PoolDirectorBase::AtLocator(const Parent& locator, b
 
 Ref<PoolInstance> PoolDirectorBase::Instantiate(const Template& original, const Placement& placement, bool autoLifetime,
                                                 const Ref<Object>& owner) {
-    std::shared_ptr<Pool>& kept = m_Instances[original.InstanceId()];
-    if (!kept) kept = std::make_shared<Pool>(Pool{original->Name()});
-    // A hook of the spawn may add pools, which moves the map's values.
-    const std::shared_ptr<Pool> pool = kept;
+    // A hook of the spawn may add pools, which moves the map's values but not the pools, or destroy the director,
+    // which keeps them until the spawn is over.
+    Pool* const pool = PoolOf(original);
+    const SpawnScope spawning(*this);
     const Parent parent = placement.Parent ? placement.Parent : GetTransform();
     const int limit = MaxFreeStanding();
     const bool freeStanding = limit > 0 && !placement.Parent && autoLifetime;
@@ -122,6 +127,20 @@ Ref<PoolInstance> PoolDirectorBase::Instantiate(const Template& original, const 
     }
     if (freeStanding) pool->FreeStanding.push_back({instance, instance->UseID()});
     return instance;
+}
+
+PoolDirectorBase::Pool* PoolDirectorBase::PoolOf(const Template& original) {
+    const int32_t id = original.InstanceId();
+    if (id == m_LastTemplate) return m_LastPool;
+    std::shared_ptr<Pool>& kept = m_Instances[id];
+    if (!kept) kept = std::make_shared<Pool>(Pool{original->Name()});
+    m_LastTemplate = id;
+    m_LastPool = kept.get();
+    return m_LastPool;
+}
+
+PoolDirectorBase::SpawnScope::~SpawnScope() {
+    if (--m_Director.m_Spawning == 0) m_Director.m_Retired.clear();
 }
 
 bool PoolDirectorBase::AdmitsFreeStanding(Pool& pool, int limit) {

@@ -71,6 +71,20 @@ private:
         int FreeStandingFrame = -1;
     };
 
+    /// The template's pool, made when it has none.
+    Pool* PoolOf(const Template& original);
+    /// While a spawn runs, the pools outlive the director's destruction.
+    class SpawnScope {
+    public:
+        explicit SpawnScope(PoolDirectorBase& director) : m_Director(director) { ++director.m_Spawning; }
+        ~SpawnScope();
+        SpawnScope(const SpawnScope&) = delete;
+        SpawnScope& operator=(const SpawnScope&) = delete;
+
+    private:
+        PoolDirectorBase& m_Director;
+    };
+
     /// Whether one more free-standing use of the pool stays within the limit.
     bool AdmitsFreeStanding(Pool& pool, int limit);
 
@@ -83,6 +97,12 @@ private:
 
     /// Shared, because a hook that runs during a spawn may spawn from other templates.
     OrderedMap<int32_t, std::shared_ptr<Pool>> m_Instances;
+    /// The pool of the template spawned last, by the template's instance id (never 0), so that a run of spawns of one
+    /// template looks nothing up.
+    int32_t m_LastTemplate = 0;
+    Pool* m_LastPool = nullptr;
+    int m_Spawning = 0;
+    std::vector<std::shared_ptr<Pool>> m_Retired;
     PoolList<PoolInstance> m_UpdateInstances{100};
     PoolList<PoolInstance> m_LateUpdateInstances{100};
     /// Those of the two walks that are in use, kept by the instances.

@@ -94,7 +94,9 @@ void PoolInstance::Start(Vector3 position, Quaternion rotation, const Ref<Transf
     SetActive(true);
     m_TryingToStop = autoLifetime;
 
-    m_Transform->SetParent(parent, !Is<engine::RectTransform>(m_Transform));
+    // Most uses play under the parent of the last one, where the move would change nothing.
+    if (!parent || m_Transform->Parent() != parent)
+        m_Transform->SetParent(parent, !Is<engine::RectTransform>(m_Transform));
     m_Transform->SetPositionAndRotation(position, rotation);
     m_Transform->GetSceneObject()->SetActive(true);
 

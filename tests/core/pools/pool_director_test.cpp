@@ -15,13 +15,15 @@ using testing::HasSubstr;
 std::string s_Trace;
 /// How often an instance was asked whether it still plays.
 int s_Asked = 0;
+/// Whether a part's play destroys the pool's director.
+bool s_PlayDestroysPool = false;
 
 class SparkPart : public engine::Behaviour, public IPoolBehaviour, public IPoolUpdate {
 public:
     PoolOrder ExecutionOrder() const override { return Order; }
     void OnInitialize() override { Note("init"); }
     void OnReset() override { Note("reset"); }
-    void OnPlay(const Ref<Object>&) override { Note("play"); }
+    void OnPlay(const Ref<Object>&) override;
     void OnStop(bool kill) override { Note(kill ? "kill" : "stop"); }
     bool KeepAlive() override { return Glowing; }
     void OnUpdate() override {
@@ -51,6 +53,11 @@ class Spark : public PoolInstance {
 };
 
 class SparkPool : public PoolDirector<Spark, SparkPool> {};
+
+void SparkPart::OnPlay(const Ref<Object>&) {
+    Note("play");
+    if (std::exchange(s_PlayDestroysPool, false)) Director::Destroy<SparkPool>();
+}
 
 } // namespace
 
@@ -152,6 +159,19 @@ TEST_F(PoolDirectorTest, ASpawnAfterItsDirectorWasDestroyedMakesAnother) {
     EXPECT_NE(Director::Get<SparkPool>(), first);
     EXPECT_EQ(SparkPool::Instance(), Director::Get<SparkPool>());
     EXPECT_TRUE(SparkPool::Exists(m_Template));
+}
+
+TEST_F(PoolDirectorTest, ADirectorThatAHookOfItsSpawnDestroysFinishesTheSpawn) {
+    for (const bool reuse : {false, true}) {
+        const Ref<Spark> earlier = Spawn();
+        if (reuse) earlier->Stop(true);
+        s_PlayDestroysPool = true;
+        const Ref<Spark> spark = Spawn();
+        ASSERT_TRUE(spark);
+        EXPECT_EQ(spark == earlier, reuse);
+        EXPECT_FALSE(SparkPool::Exists());
+        EXPECT_NE(Spawn(), spark) << "the next director has pools of its own";
+    }
 }
 
 /// The update walk visits the instances in use, in the pool's order, whatever the free ones number: those that were
