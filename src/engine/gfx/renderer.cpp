@@ -21,6 +21,7 @@ namespace {
 /// that leaves leaves a hole; holes are closed before a walk, once they are half the list.
 struct Walked {
     Renderer* Item = nullptr;
+    const Transform* Place = nullptr;
     int32_t Layer = 0;
 };
 
@@ -45,7 +46,7 @@ WalkList& Walk() {
 void Renderer::JoinWalk() {
     WalkList& walk = Walk();
     m_WalkSlot = static_cast<int32_t>(walk.Entries.size());
-    walk.Entries.push_back({this, GetSceneObject()->Layer()});
+    walk.Entries.push_back({this, m_Place, GetSceneObject()->Layer()});
 }
 
 void Renderer::LeaveWalk() {
@@ -92,7 +93,8 @@ Ref<Material> Renderer::GetMaterial() {
 bool Renderer::TryGetBounds(Bounds& bounds) const {
     const Ref<Mesh> mesh = GetMesh();
     if (!mesh || mesh->VertexCount() == 0) return false;
-    bounds = TransformBounds(GetTransform()->LocalToWorld(), mesh->GetBounds());
+    const Transform& place = m_Place ? *m_Place : *GetTransform();
+    bounds = TransformBounds(place.LocalToWorld(), mesh->GetBounds());
     return true;
 }
 
@@ -123,7 +125,13 @@ void Renderer::UpdateVisibility() {
     AssignKeepingRoom(renderers, walk.Entries);
     constexpr size_t Ahead = 8;
     for (size_t i = 0; i < renderers.size(); ++i) {
-        if (i + Ahead < renderers.size()) Prefetch(renderers[i + Ahead].Item);
+        // Ahead of the walk: the renderer's first line (its flags) and the one of its own fields, and its transform.
+        if (i + Ahead < renderers.size() && renderers[i + Ahead].Item) {
+            const Walked& ahead = renderers[i + Ahead];
+            Prefetch(ahead.Item);
+            Prefetch(&ahead.Item->m_Place);
+            Prefetch(ahead.Place);
+        }
         Renderer* renderer = renderers[i].Item;
         if (!renderer || !renderer->IsActiveAndEnabled()) continue;
         // The bounds are worked out only for a renderer that some camera could see.
@@ -160,6 +168,7 @@ void Renderer::SetShowsNothing(bool nothing) {
 }
 
 void Renderer::OnEnable() {
+    m_Place = GetTransform().Get();
     EnabledList().Add(*this);
     if (!m_ShowsNothing) JoinWalk();
 }
@@ -167,6 +176,7 @@ void Renderer::OnEnable() {
 void Renderer::OnDisable() {
     EnabledList().Remove(*this);
     LeaveWalk();
+    m_Place = nullptr;
     SetVisible(false);
 }
 

@@ -85,6 +85,9 @@ private:
     bool m_StaticBatched = false;
 
     friend struct StaticBatching;
+    /// Its object's transform, which stays the object's for its whole life, kept while it is enabled: the bounds and
+    /// the visibility test reach it without a visit to the scene object.
+    Transform* m_Place = nullptr;
     bool m_Visible = false;
     bool m_ShowsNothing = false;
     bool m_LooseBounds = false;

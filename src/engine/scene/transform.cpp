@@ -11,8 +11,6 @@ namespace engine {
 
 namespace {
 
-uint64_t s_LatestPoseStamp = 0;
-
 /// The highest transforms with watchers below them that moved since the watchers were last taken.
 std::vector<Ref<Transform>>& MovedTransforms() {
     static auto& moved = *new std::vector<Ref<Transform>>;
@@ -200,21 +198,35 @@ uint64_t Transform::RefreshWorld() const {
     // The stamps only rise, so the chain's highest one changes with any change along it.
     const uint64_t stamp = parent ? std::max(m_PoseStamp, parent->RefreshWorld()) : m_PoseStamp;
     if (stamp == m_WorldStamp) return stamp;
-    if (parent && IsIdentity(LocalPosition(), m_LocalRotation, m_LocalScale)) {
+    const bool identity = IsIdentity(m_LocalPosition, m_LocalRotation, m_LocalScale);
+    if (parent && identity) {
         m_WorldRotation = parent->m_WorldRotation;
         m_WorldScale = parent->m_WorldScale;
         m_WorldPosition = parent->m_WorldPosition;
+        m_ChainIsIdentity = parent->m_ChainIsIdentity;
     } else if (parent) {
         m_WorldRotation = parent->m_WorldRotation * m_LocalRotation;
         m_WorldScale = parent->m_WorldScale * m_LocalScale;
-        m_WorldPosition = parent->TransformPoint(LocalPosition());
+        m_WorldPosition = parent->KeptTransformPoint(m_LocalPosition);
+        m_ChainIsIdentity = false;
     } else {
         m_WorldRotation = m_LocalRotation;
         m_WorldScale = m_LocalScale;
-        m_WorldPosition = LocalPosition();
+        m_WorldPosition = m_LocalPosition;
+        m_ChainIsIdentity = identity;
     }
     m_WorldStamp = stamp;
     return stamp;
+}
+
+Vector3 Transform::KeptTransformPoint(Vector3 local) const {
+    // The same steps as `TransformPoint`, in its order, so the point is the same to the bit.
+    Vector3 point = local;
+    for (const Transform* at = this; at && !at->m_ChainIsIdentity; at = at->m_Parent.Get()) {
+        if (IsIdentity(at->m_LocalPosition, at->m_LocalRotation, at->m_LocalScale)) continue;
+        point = at->m_LocalPosition + at->m_LocalRotation * (point * at->m_LocalScale);
+    }
+    return point;
 }
 
 uint64_t Transform::RefreshMatrix() const {
@@ -266,18 +278,8 @@ void Transform::CollectWatchers(std::vector<Ref<Component>>& watchers) const {
     for (const Ref<Transform>& child : m_Children) child->CollectWatchers(watchers);
 }
 
-Vector3 Transform::Position() const {
-    RefreshWorld();
-    return m_WorldPosition;
-}
-
 void Transform::SetPosition(Vector3 position) {
     SetLocalPosition(m_Parent ? m_Parent->InverseTransformPoint(position) : position);
-}
-
-Quaternion Transform::Rotation() const {
-    RefreshWorld();
-    return m_WorldRotation;
 }
 
 void Transform::SetRotation(Quaternion rotation) {

@@ -32,7 +32,7 @@ public:
     void SetAsFirstSibling() { SetSiblingIndex(0); }
     void SetAsLastSibling() { SetSiblingIndex(std::numeric_limits<int>::max()); }
 
-    virtual Vector3 LocalPosition() const { return m_LocalPosition; }
+    Vector3 LocalPosition() const { return m_LocalPosition; }
     virtual void SetLocalPosition(Vector3 position);
     Quaternion LocalRotation() const { return m_LocalRotation; }
     void SetLocalRotation(Quaternion rotation);
@@ -41,9 +41,16 @@ public:
     Vector3 LocalScale() const { return m_LocalScale; }
     void SetLocalScale(Vector3 scale);
 
-    Vector3 Position() const;
+    /// Inline: a read while nothing has moved since this one's last check is a comparison.
+    Vector3 Position() const {
+        if (m_WorldCheckedAt != s_LatestPoseStamp) RefreshWorld();
+        return m_WorldPosition;
+    }
     void SetPosition(Vector3 position);
-    Quaternion Rotation() const;
+    Quaternion Rotation() const {
+        if (m_WorldCheckedAt != s_LatestPoseStamp) RefreshWorld();
+        return m_WorldRotation;
+    }
     void SetRotation(Quaternion rotation);
     void SetPositionAndRotation(Vector3 position, Quaternion rotation);
     Vector3 EulerAngles() const { return engine::EulerAngles(Rotation()); }
@@ -100,6 +107,9 @@ private:
     /// Brings the kept world position, rotation and scale up to date, the parent's first, and returns the stamp of
     /// the chain (`PoseStamp`) that they now answer to.
     uint64_t RefreshWorld() const;
+    /// `TransformPoint` on a chain whose kept world poses are current: the walk stops below the ancestors that all
+    /// stand at the identity, which would pass the point through unchanged.
+    Vector3 KeptTransformPoint(Vector3 local) const;
     /// The same for the kept world matrix, which is built only when it is asked for.
     uint64_t RefreshMatrix() const;
     /// Adds `count` to the watched counts of this transform and its ancestors.
@@ -117,6 +127,8 @@ private:
     // The world pose, kept with the stamp of the chain that it was computed at and checked against it when read: a
     // move marks nothing below it. Each value is computed exactly as the walk up the parents would compute it.
     static constexpr uint64_t NeverComputed = ~uint64_t{0};
+    /// The highest stamp of all transforms.
+    static inline uint64_t s_LatestPoseStamp = 0;
     mutable uint64_t m_WorldStamp = NeverComputed;
     mutable uint64_t m_MatrixStamp = NeverComputed;
     // The latest stamp of all transforms when the chain was last checked: while nothing anywhere has moved since, as
@@ -126,6 +138,8 @@ private:
     mutable Quaternion m_WorldRotation;
     mutable Vector3 m_WorldPosition;
     mutable Vector3 m_WorldScale{1.0f};
+    /// Kept with the world pose: this transform and all above it stand at the identity.
+    mutable bool m_ChainIsIdentity = false;
     mutable Matrix4 m_WorldMatrix;
     Ref<Transform> m_Parent;
     std::vector<Ref<Transform>> m_Children;

@@ -305,6 +305,13 @@ TEST_F(SceneTest, TheKeptWorldPoseEqualsTheWalkUpTheParents) {
              f->Position();
              e->SetLocalRotation(engine::Euler(0, 0, 0));
          }},
+        // A root at the identity passes points through; one that leaves it no longer does.
+        {"root put back at the identity",
+         [&] {
+             d->SetLocalPosition(Vector3(0.0f));
+             d->SetLocalRotation(Quaternion());
+             d->SetLocalScale(Vector3(1.0f));
+         }},
         // The leaf's own stamp is the chain's highest when its tree goes, which takes its parent away.
         {"leaf moved, then its tree destroyed",
          [&] {
