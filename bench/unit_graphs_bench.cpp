@@ -120,8 +120,9 @@ void UnitGraphsPeer(benchmark::State& state) {
 // The game's tests are authored graphs: each node is a virtual call on a lambda object, which finds its unit through
 // params whose kind is checked as it runs, and reads positions, facing and health through the unit's transform and
 // components. The peer is the same four tests compiled into one loop over plain arrays: what it leaves out is the
-// interpreting of content, which is why these graphs exist. Of the 32,800 instructions that the 120 tests take
-// (callgrind), some 270 a test, each unit's four position reads take about 60 apiece with the provider around them
-// (33 of them the transform's), and the rest goes to a virtual call and a checked reference at each node.
+// interpreting of content, which is why these graphs exist. Of the 27,500 instructions that the 120 tests take
+// (callgrind), some 230 a test, a read of the unit's own position takes about 46 with its provider (21 of them the
+// transform's), one of the target's about 106, and the rest goes to a virtual call and a checked reference at each
+// node.
 BENCHMARK(UnitGraphs)->Name("UnitGraphs/quor");
 BENCHMARK(UnitGraphsPeer)->Name("UnitGraphs/peer");

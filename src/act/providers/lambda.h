@@ -24,6 +24,16 @@ public:
     virtual T EvaluatePoling(const Ref<Unit>& unit) const { return GetDefaultValue(); }
 };
 
+/// The base of a family's providers that poll the params' unit. They need no event, so a visit goes straight to the
+/// poll; one that may yet need an event (as when it works on another provider's value) overrides `Evaluate` as well.
+template <class Family>
+class PoleLambda : public Family {
+public:
+    typename Family::ValueType Evaluate(const UnitParams& params) const override {
+        return this->EvaluatePoling(params.GetUnit());
+    }
+};
+
 /// The base of a family's providers that read params of one kind.
 template <class Family>
 class EventLambda : public Family {
@@ -32,11 +42,11 @@ public:
 };
 
 class BaseFloatLambda : public UnitValueLambda<float, engine::DataAsset> {};
-class PoleFloatLambda : public BaseFloatLambda {};
+class PoleFloatLambda : public PoleLambda<BaseFloatLambda> {};
 using EventFloatLambda = EventLambda<BaseFloatLambda>;
 
 class BaseUnitLambda : public UnitValueLambda<Ref<Unit>> {};
-class PoleUnitLambda : public BaseUnitLambda {};
+class PoleUnitLambda : public PoleLambda<BaseUnitLambda> {};
 using EventUnitLambda = EventLambda<BaseUnitLambda>;
 
 class BasePositionLambda : public UnitValueLambda<Vector3> {
@@ -44,14 +54,14 @@ public:
     /// Not the origin.
     Vector3 GetDefaultValue() const override { return engine::Axis::Forward; }
 };
-class PolePositionLambda : public BasePositionLambda {};
+class PolePositionLambda : public PoleLambda<BasePositionLambda> {};
 using EventPositionLambda = EventLambda<BasePositionLambda>;
 
 class BaseDirectionLambda : public UnitValueLambda<Vector3> {
 public:
     Vector3 GetDefaultValue() const override { return engine::Axis::Forward; }
 };
-class PoleDirectionLambda : public BaseDirectionLambda {};
+class PoleDirectionLambda : public PoleLambda<BaseDirectionLambda> {};
 using EventDirectionLambda = EventLambda<BaseDirectionLambda>;
 
 /// The family that gives a scene object. It polls params, not a unit.
