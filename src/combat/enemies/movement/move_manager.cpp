@@ -433,10 +433,7 @@ public:
     /// crowd, through the grid, so not always the first in the registry's order. The hint, a blocker of a neighbouring
     /// candidate, is asked first.
     int32_t Blocker(Vector2 position, int32_t hint = NOT_BLOCKED) const {
-        if (hint >= 0) {
-            const UnitObstacle& unit = Obstacle(hint);
-            if (engine::SqrMagnitude(position - Place(hint)) < unit.Reach2) return hint;
-        }
+        if (hint >= 0 && Blocks(position, hint)) return hint;
         if (m_Grid == GridState::Built) return Grid().Blocker(position);
         if (m_Grid == GridState::Unknown && ++m_PlainChecks > ObstacleGrid::PLAIN_CHECKS) {
             m_Grid =
@@ -453,6 +450,11 @@ public:
         if (first == NOT_BLOCKED) return false;
         blocker = Place(first);
         return true;
+    }
+
+    /// Whether the place that a blocker of `Blocker` stands for blocks the position.
+    bool Blocks(Vector2 position, int32_t blocker) const {
+        return engine::SqrMagnitude(position - Place(blocker)) < Obstacle(blocker).Reach2;
     }
 
     /// The place that a blocker of `Blocker` stands for, and the unit of the registry's list that it belongs to.
@@ -722,9 +724,21 @@ bool SearchRings(Vector2 center, Vector2 searchDirection, float innerRadius, flo
     // The unit that blocked the last candidate on each side of the search direction is asked first: the next one on
     // that side lies a step of the searcher's diameter on, mostly within its reach.
     int32_t lastBlocker[2] = {NOT_BLOCKED, NOT_BLOCKED};
+    const bool draws = units->Draws();
     const auto tryCandidate = [&](Vector2 candidate, int side) {
         int32_t& last = lastBlocker[side];
-        int32_t blocker = last;
+        if (!draws) {
+            // Tested here first, as the full test would: the outer rings of a band mostly fall outside the room, and
+            // a block by the room needs no record.
+            if (!units->InRoom(candidate)) return false;
+            // Whatever else may block it, a candidate that the side's last blocker blocks is blocked; in a crowd,
+            // many are, and need no other test.
+            if (last >= 0 && units->Blocks(candidate, last)) {
+                if (record) record->Blocked(last);
+                return false;
+            }
+        }
+        int32_t blocker = NOT_BLOCKED;
         if (!CheckPositionAgainst(candidate, search, units, &blocker)) {
             if (blocker >= 0) last = blocker;
             if (record) record->Blocked(blocker);
