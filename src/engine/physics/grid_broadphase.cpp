@@ -91,7 +91,12 @@ private:
 
 namespace {
 
-/// A power of two; cells that share a bucket only cost their neighbours a box test.
+/// The cells about the origin, where a room stands, each have a list of their own, row by row, so that a query reads
+/// the heads of neighbouring cells together; the side is a power of two.
+constexpr uint32_t DenseSide = 64;
+constexpr uint32_t DenseCells = DenseSide * DenseSide;
+/// Cells beyond those share these lists by a hash: a power of two; cells that share a list only cost their neighbours
+/// a box test.
 constexpr uint32_t BucketCount = 4096;
 
 /// Cell numbers stay within this, so that boxes and rays of any size give sound numbers.
@@ -115,7 +120,9 @@ void SetBox(Entry& entry, const btVector3& low, const btVector3& high) {
 } // namespace
 
 GridBroadphase::Grid::Grid(float cellSize)
-    : m_CellSize(cellSize), m_InverseCellSize(1.0 / static_cast<double>(cellSize)), m_Buckets(BucketCount) {}
+    : m_CellSize(cellSize),
+      m_InverseCellSize(1.0 / static_cast<double>(cellSize)),
+      m_Buckets(DenseCells + BucketCount) {}
 
 int32_t GridBroadphase::Grid::CellOf(double coordinate) const {
     double cell = coordinate * m_InverseCellSize;
@@ -137,8 +144,11 @@ GridBroadphase::Grid::Cells GridBroadphase::Grid::Clip(Cells cells) const {
 }
 
 uint32_t GridBroadphase::Grid::BucketOf(int32_t x, int32_t z) const {
+    const uint32_t column = static_cast<uint32_t>(x) + DenseSide / 2;
+    const uint32_t row = static_cast<uint32_t>(z) + DenseSide / 2;
+    if (column < DenseSide && row < DenseSide) return row * DenseSide + column;
     const uint32_t hash = static_cast<uint32_t>(x) * 73856093u ^ static_cast<uint32_t>(z) * 19349663u;
-    return hash & (BucketCount - 1);
+    return DenseCells + (hash & (BucketCount - 1));
 }
 
 void GridBroadphase::Grid::Insert(Proxy& proxy) {
