@@ -47,12 +47,31 @@ void TrailShape::Play(const SODefinableValues& values, Projectile2& projectile) 
             if (renderer) renderer->CastShadows = false;
         }
     }
-    if (const Ref<engine::SceneObject> trail = values.GetSceneObject(TRAIL_ART)) {
-        const Vector2 extents = Extents(values);
-        const Vector3 behind = engine::Axis::Back * (extents.y + extents.x / 2);
-        m_TrailInstance =
-            Core::FXManager::Spawn(trail, projectile.GetTransform(), behind, Quaternion{1, 0, 0, 0}, false, this);
+    const Ref<engine::SceneObject> trail = values.GetSceneObject(TRAIL_ART);
+    if (!trail) return;
+    const Vector2 extents = Extents(values);
+    const Vector3 behind = engine::Axis::Back * (extents.y + extents.x / 2);
+    const Quaternion none{1, 0, 0, 0};
+    const Ref<engine::Transform>& at = projectile.GetTransform();
+    const int32_t pool = Core::FXManager::Instance().InstanceId();
+    if (KeptTrailIsFree(trail.InstanceId(), at, pool)) {
+        // What the pool would do with it, placed as its spawn at an offset places it.
+        const Quaternion rotation = at->Rotation();
+        m_TrailInstance->Start(at->Position() + rotation * behind, rotation * none, at, false, this);
+    } else {
+        m_TrailInstance = Core::FXManager::Spawn(trail, at, behind, none, false, this);
+        m_TrailTemplateID = trail.InstanceId();
+        m_TrailPoolID = pool;
     }
+    m_TrailUseID = m_TrailInstance ? m_TrailInstance->UseID() : 0;
+}
+
+bool TrailShape::KeptTrailIsFree(int32_t trail, const Ref<engine::Transform>& at, int32_t pool) {
+    // Its use is still the one that this shot gave it, it hangs where this shot left it, in the pool of today, and
+    // it has played out; a trail that another spawn took, that the pool recalled or that still plays is not ours.
+    return m_TrailInstance && m_TrailTemplateID == trail && m_TrailPoolID == pool &&
+           m_TrailInstance->UseID() == m_TrailUseID && m_TrailInstance->IsValid() &&
+           m_TrailInstance->GetTransform()->Parent() == at && !m_TrailInstance->IsActive();
 }
 
 void TrailShape::Stop(const SODefinableValues& values, Projectile2& projectile, bool kill) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <vector>
 
 #include "combat/projectiles/projectile_so.h"
@@ -8,6 +9,7 @@
 namespace engine {
 class MeshRenderer;
 class SceneObject;
+class Transform;
 } // namespace engine
 namespace Core {
 class FXInstance;
@@ -58,11 +60,19 @@ protected:
     void AddEditorDefaultValues(std::vector<SODefinableValue>& list) override;
 
 private:
+    /// Whether the kept trail can play the next flight of `trail` under `at` in the effects pool `pool`.
+    bool KeptTrailIsFree(int32_t trail, const Ref<engine::Transform>& at, int32_t pool);
+
     Ref<engine::SceneObject> m_ArtInstance;
     /// The art's renderers, found when it is made: the art is kept from flight to flight.
     std::vector<Ref<engine::MeshRenderer>> m_ArtRenderers;
-    /// The pooled trail of the present flight; kept after it stops.
+    /// The pooled trail of the present flight; kept after it stops, and played again in place at the next flight
+    /// while nobody else has used it since: a trail borrowed anew each flight would be re-parented from shot to shot.
     Ref<Core::FXInstance> m_TrailInstance;
+    /// The instance ids of the template that trail was spawned from and of the effects pool that holds it, and its use.
+    int32_t m_TrailTemplateID = 0;
+    int32_t m_TrailPoolID = 0;
+    uint32_t m_TrailUseID = 0;
 };
 
 /// A wall that widens as it travels: two caps at its ends and a stretched piece between them.

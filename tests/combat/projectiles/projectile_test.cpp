@@ -9,9 +9,11 @@
 #include "combat/units/health/health_behaviour.h"
 #include "combat/units/hits/so_hit.h"
 #include "core/game_util.h"
+#include "engine/fx/trail_renderer.h"
 #include "engine/physics/collider.h"
 #include "engine/scene/scene_object.h"
 #include "engine/scene/transform.h"
+#include "fx/effects/fx_manager.h"
 #include "support/combat_arena.h"
 #include "support/content.h"
 #include "support/engine_test.h"
@@ -174,6 +176,67 @@ TEST_F(ProjectileTest, TakingARoomDownKillsEveryFlight) {
     }
     Step(10);
     EXPECT_FLOAT_EQ(BruteHealth(), 40);
+}
+
+/// A shot keeps the trail that it borrowed from the effects pool and plays it again in place at its next flight,
+/// cleared; a trail that another spawn took meanwhile is left to that one, and the shot borrows another.
+TEST_F(ProjectileTest, AShotFliesAgainWithItsOwnTrailClearedUnlessAnotherSpawnTookIt) {
+    const Ref<engine::SceneObject> streak =
+        test::BuildTemplate(R"({ TrailRenderer: { Time: 1, MinVertexDistance: 0.05 } })", "Streak");
+    m_Parts.m_Assets["Streak"] = streak;
+    const Ref<Projectile2> bolt = MakeTemplate(R"({
+        "Shape": "Trail",
+        "ShapeValues": { "Values": [{ "Name": "Extents", "ValueType": "Vector2", "Vector2": [0.6, 0.1] },
+                                    { "Name": "Trail Art", "ValueType": "SceneObject", "Object": "Streak" }] },
+        "Motion": "Straight", "MotionValues": { "Values": [{ "Name": "Speed", "Float": 20 }] },
+        "Triggers": [{ "Trigger": "OnContact", "TriggerValues": { "Warheads": [{ "Warhead": "Single" }] } }]
+    })",
+                                               "Bolt");
+    const auto trails = [](const Ref<Projectile2>& flight) {
+        return flight->GetSceneObject()->GetComponentsInChildren<engine::TrailRenderer>(true);
+    };
+    const auto fly = [&] { return Shoot(bolt, {2, 1, 2}, {0, 0, 1}); };
+    const Ref<Projectile2> flight = fly();
+    Step(3);
+    ASSERT_EQ(trails(flight).size(), 1u);
+    const Ref<engine::TrailRenderer> trail = trails(flight).front();
+    EXPECT_GT(trail->PositionCount(), 1) << "it streaks behind the shot";
+    ASSERT_TRUE(StepUntil([&] { return flight->IsDestroyed(); }));
+
+    for (int again = 0; again < 2; ++again) {
+        ASSERT_EQ(fly(), flight);
+        EXPECT_THAT(trails(flight), testing::ElementsAre(trail)) << "the same trail, and no other";
+        EXPECT_EQ(trail->PositionCount(), 0) << "no streak from where the last flight ended";
+        EXPECT_TRUE(trail->IsEmitting());
+        EXPECT_TRUE(trail->GetSceneObject()->ActiveInHierarchy());
+        const Vector3 back = trail->GetTransform()->LocalPosition();
+        EXPECT_NEAR(back.z, -0.4f, 1e-5f) << "behind the shot's capsule";
+        EXPECT_NEAR(back.x, 0, 1e-5f);
+        Step(2);
+        EXPECT_GT(trail->PositionCount(), 0);
+        ASSERT_TRUE(StepUntil([&] { return flight->IsDestroyed(); }));
+    }
+
+    // An effect spawned meanwhile is handed the free trail and holds it: the next flight borrows another.
+    const Ref<Core::FXInstance> held =
+        Core::FXManager::Spawn(streak, {-2, 1, -2}, Quaternion{1, 0, 0, 0}, nullptr, false);
+    ASSERT_TRUE(held);
+    ASSERT_EQ(held->GetTransform(), trail->GetTransform());
+    ASSERT_EQ(fly(), flight);
+    ASSERT_EQ(trails(flight).size(), 1u);
+    const Ref<engine::TrailRenderer> other = trails(flight).front();
+    EXPECT_NE(other, trail);
+    EXPECT_EQ(other->PositionCount(), 0);
+    EXPECT_EQ(held->GetTransform()->Position(), (Vector3{-2, 1, -2})) << "left where its own spawn put it";
+    EXPECT_TRUE(trail->IsEmitting());
+
+    // Once both are free, the pool's first free trail is the first one; the shot still plays its own.
+    held->Stop(true);
+    ASSERT_TRUE(StepUntil([&] { return flight->IsDestroyed(); }));
+    ASSERT_EQ(fly(), flight);
+    EXPECT_THAT(trails(flight), testing::ElementsAre(other));
+    EXPECT_EQ(other->PositionCount(), 0);
+    EXPECT_FALSE(trail->GetSceneObject()->ActiveInHierarchy());
 }
 
 TEST_F(ProjectileTest, ATemplateNeedsAShapeAMotionAndADestructor) {
