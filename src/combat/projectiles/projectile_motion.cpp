@@ -89,8 +89,12 @@ void ProjectileMotionStraight::AddEditorDefaultValues(std::vector<SODefinableVal
 void ProjectileMotionStraight::Initialize(Projectile2& projectile, const SODefinableValues& values) {
     m_Forward = projectile.GetTransform()->Forward();
     m_Delay = values.GetFloat(DELAY, projectile.Stats());
-    m_SpeedKnown = values.FloatIsConstant(SPEED);
-    if (m_SpeedKnown) m_Speed = values.GetFloat(SPEED, nullptr);
+    // The values are the template's own: whether the speed is a plain number is the same at every flight.
+    if (!m_SpeedRead) {
+        m_SpeedKnown = values.FloatIsConstant(SPEED);
+        if (m_SpeedKnown) m_Speed = values.GetFloat(SPEED, nullptr);
+        m_SpeedRead = true;
+    }
 }
 
 Vector3 ProjectileMotionStraight::InternalUpdatePosition(Projectile2& projectile, float deltaT) {

@@ -94,6 +94,8 @@ private:
     /// The flight's speed, when it is a plain number that no stat changes; otherwise it is read at each step.
     float m_Speed = 0;
     bool m_SpeedKnown = false;
+    /// Whether `m_SpeedKnown` and `m_Speed` were read from the values, at the first flight.
+    bool m_SpeedRead = false;
 };
 
 /// The straight motion under another name, for shots fired at an angle.

@@ -47,10 +47,10 @@ void TrailShape::Play(const SODefinableValues& values, Projectile2& projectile) 
             if (renderer) renderer->CastShadows = false;
         }
     }
-    const Ref<engine::SceneObject> trail = values.GetSceneObject(TRAIL_ART);
+    ReadValues(values);
+    const Ref<engine::SceneObject>& trail = m_TrailArt;
     if (!trail) return;
-    const Vector2 extents = Extents(values);
-    const Vector3 behind = engine::Axis::Back * (extents.y + extents.x / 2);
+    const Vector3 behind = m_TrailOffset;
     const Quaternion none{1, 0, 0, 0};
     const Ref<engine::Transform>& at = projectile.GetTransform();
     const int32_t pool = Core::FXManager::Instance().InstanceId();
@@ -76,10 +76,20 @@ bool TrailShape::KeptTrailIsFree(int32_t trail, const Ref<engine::Transform>& at
 
 void TrailShape::Stop(const SODefinableValues& values, Projectile2& projectile, bool kill) {
     if (m_TrailInstance) m_TrailInstance->Stop(kill);
-    if (const Ref<engine::SceneObject> despawn = values.GetSceneObject(DESPAWN_FX)) {
+    ReadValues(values);
+    if (m_DespawnFX) {
         const Ref<engine::Transform>& at = projectile.GetTransform();
-        Core::FXManager::Spawn(despawn, at->Position(), at->Rotation(), nullptr, true, this);
+        Core::FXManager::Spawn(m_DespawnFX, at->Position(), at->Rotation(), nullptr, true, this);
     }
+}
+
+void TrailShape::ReadValues(const SODefinableValues& values) {
+    if (m_ValuesRead) return;
+    m_ValuesRead = true;
+    m_TrailArt = values.GetSceneObject(TRAIL_ART);
+    m_DespawnFX = values.GetSceneObject(DESPAWN_FX);
+    const Vector2 extents = Extents(values);
+    m_TrailOffset = engine::Axis::Back * (extents.y + extents.x / 2);
 }
 
 void ExpandingShape::AddEditorDefaultValues(std::vector<SODefinableValue>& list) {

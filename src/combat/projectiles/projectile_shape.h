@@ -62,6 +62,9 @@ protected:
 private:
     /// Whether the kept trail can play the next flight of `trail` under `at` in the effects pool `pool`.
     bool KeptTrailIsFree(int32_t trail, const Ref<engine::Transform>& at, int32_t pool);
+    /// Reads the trail's and the despawn effect's templates and the trail's place once: the values are the projectile
+    /// template's own, the same at every flight.
+    void ReadValues(const SODefinableValues& values);
 
     Ref<engine::SceneObject> m_ArtInstance;
     /// The art's renderers, found when it is made: the art is kept from flight to flight.
@@ -73,6 +76,11 @@ private:
     int32_t m_TrailTemplateID = 0;
     int32_t m_TrailPoolID = 0;
     uint32_t m_TrailUseID = 0;
+    bool m_ValuesRead = false;
+    Ref<engine::SceneObject> m_TrailArt;
+    Ref<engine::SceneObject> m_DespawnFX;
+    /// Where the trail hangs: behind the capsule.
+    Vector3 m_TrailOffset{0};
 };
 
 /// A wall that widens as it travels: two caps at its ends and a stretched piece between them.
