@@ -93,7 +93,9 @@ test::BattleRoom& WarmRoomFor(const test::BattleRoom::Setup& setup) {
         return other.Mobs == setup.Mobs && other.Shots == setup.Shots && other.Passives == setup.Passives &&
                other.Layout == setup.Layout;
     };
-    if (warm.Room && same(warm.Setup)) return *warm.Room;
+    // A benchmark of another kind that ran in this process since (under a filter that selects several) may have
+    // unloaded the scenes, and the room with them.
+    if (warm.Room && same(warm.Setup) && warm.Room->Stands()) return *warm.Room;
     if (!warm.Room) bench::AtEnd(ReleaseWarmRoom);
     ReleaseWarmRoom();
     warm.Setup = setup;

@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <cmath>
+#include <memory>
 
 #include "combat/enemies/targeting_behaviour.h"
 #include "combat/units/combat_unit.h"
@@ -8,6 +9,8 @@
 #include "engine/base/exception.h"
 #include "engine/base/log.h"
 #include "engine/base/object.h"
+#include "engine/scene/frame_loop.h"
+#include "engine/scene/scene.h"
 #include "engine/storage/profile.h"
 #include "support/allocations.h"
 #include "support/battle_room.h"
@@ -52,6 +55,20 @@ TEST_F(BattleRoomTest, AWarmBattleReusesItsPoolsAndAllocatesNothing) {
     EXPECT_LT(room.Hero()->GetHealth()->GetCurrentHealth(), heroBefore);
     EXPECT_LT(room.Mobs().front()->GetHealth()->GetCurrentHealth(), mobBefore);
     EXPECT_GT(fewestShots, 100);
+}
+
+/// A caller that unloads every scene and releases their objects (as a benchmark of another kind does between its runs)
+/// takes the room's units, walls and stage with it: the room then knows that it no longer stands, and tearing it
+/// down lets go of what it loaded without touching a released object.
+TEST_F(BattleRoomTest, ARoomWhoseScenesWereUnloadedUnderItTearsDownCleanly) {
+    auto room = std::make_unique<test::BattleRoom>(test::BattleRoom::Setup{.Mobs = 4, .Shots = 10});
+    room->Play(0.5f);
+    EXPECT_TRUE(room->Stands());
+    engine::Scene::UnloadAll();
+    engine::FrameLoop::RequestRelease();
+    EXPECT_FALSE(room->Stands());
+    EXPECT_NO_THROW(room.reset());
+    EXPECT_NO_THROW(Step(2));
 }
 
 /// Every size of the benchmarks stands inside the room's walls (11 by 21, centred), each mob clear of the others and

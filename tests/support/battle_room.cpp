@@ -85,13 +85,18 @@ BattleRoom::BattleRoom(const Setup& setup) : m_Setup(setup) {
 
 BattleRoom::~BattleRoom() {
     m_Flights.clear();
-    // The registry's list has holes where units left it.
-    for (const Ref<CombatUnit>& unit : std::vector(m_Units->GetUnitList())) {
-        if (unit) unit->DestroyImmediate();
+    // A caller that unloaded the scenes has taken the units and the room's objects with them, and may have released
+    // them: only the content that the room loaded is left to let go of.
+    const bool stands = Stands();
+    if (stands) {
+        // The registry's list has holes where units left it.
+        for (const Ref<CombatUnit>& unit : std::vector(m_Units->GetUnitList())) {
+            if (unit) unit->DestroyImmediate();
+        }
     }
     if (m_HeroHandle) m_HeroHandle->Unload();
     m_Loader->UnloadAll();
-    m_Room.Teardown();
+    if (stands) m_Room.Teardown();
     EngineTest::Step();
 }
 
@@ -192,6 +197,10 @@ void BattleRoom::Frame() {
 
 void BattleRoom::Play(float seconds) {
     for (float played = 0; played < seconds; played += EngineTest::FrameSeconds) Frame();
+}
+
+bool BattleRoom::Stands() const {
+    return static_cast<bool>(m_Units);
 }
 
 int BattleRoom::ShotsInFlight() const {

@@ -58,6 +58,8 @@ public:
     const Ref<CombatUnit>& Hero() const { return m_Hero; }
     /// The shots of this room in flight.
     int ShotsInFlight() const;
+    /// False once a caller has unloaded the scenes under it, which took its units, walls and stage.
+    bool Stands() const;
     /// How many shots the room has fired since it was built: as many as have ended, and the first of each slot.
     int64_t ShotsFired() const { return m_Fired; }
 

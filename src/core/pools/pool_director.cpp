@@ -1,5 +1,7 @@
 #include "core/pools/pool_director.h"
 
+#include <algorithm>
+
 #include "core/logging/debug_util.h"
 #include "core/time/chrono.h"
 #include "engine/base/containers.h"
@@ -14,15 +16,32 @@ namespace {
 ///
 /// Each is asked again once its drive is over, so that a use which the drive ended (a shot that met its target) is let
 /// go at once: the next spawn of its pool finds it free without asking every instance in use.
-void DriveActive(const PoolList<PoolInstance>& instances, const PoolLiveSet& live, void (PoolInstance::*drive)()) {
+///
+/// The instances lie apart in memory and a drive takes a while, so each step fetches the instance two on, and what the
+/// next one points at.
+void DriveActive(const PoolList<PoolInstance>& instances, const PoolLiveSet& live, const std::vector<PoolPlace>& places,
+                 void (PoolInstance::*drive)()) {
     const int count = instances.Count();
+    const int noted = std::min(count, CountOf(places));
     for (int i = live.First(); i >= 0 && i < count; i = live.Next(i + 1)) {
+        if (const int next = live.Next(i + 1); next >= 0 && next < count) {
+            if (const int after = live.Next(next + 1); after >= 0 && after < noted) places[after].Fetch();
+            if (const PoolInstance* coming = instances.PeekAt(next)) coming->FetchAhead();
+        }
         const Ref<PoolInstance> instance = instances.GetAt(i);
         if (instance && instance->IsActive()) {
             (*instance.*drive)();
             instance->IsActive();
         }
     }
+}
+
+/// Adds the instance to the walk, noting where it lies, and gives its index.
+int JoinWalk(PoolList<PoolInstance>& instances, std::vector<PoolPlace>& places, const Ref<PoolInstance>& instance) {
+    const int index = instances.Add(instance);
+    if (index >= CountOf(places)) places.resize(static_cast<size_t>(index) + 1);
+    places[static_cast<size_t>(index)] = instance->Place();
+    return index;
 }
 
 } // namespace
@@ -49,6 +68,8 @@ void PoolDirectorBase::OnDestroy() {
     m_Instances.clear();
     m_UpdateInstances.Clear();
     m_LateUpdateInstances.Clear();
+    m_UpdatePlaces.clear();
+    m_LateUpdatePlaces.clear();
     m_Lifetimes.Clear();
 }
 
@@ -57,11 +78,11 @@ void PoolDirectorBase::OnUpdate(double deltaTime) {
         const Ref<PoolLifetime> lifetime = m_Lifetimes.GetAt(i);
         if (lifetime && !lifetime->Update()) m_Lifetimes.RemoveAt(i);
     }
-    DriveActive(m_UpdateInstances, m_Updating, &PoolInstance::Update);
+    DriveActive(m_UpdateInstances, m_Updating, m_UpdatePlaces, &PoolInstance::Update);
 }
 
 void PoolDirectorBase::OnLateUpdate(double deltaTime) {
-    DriveActive(m_LateUpdateInstances, m_LateUpdating, &PoolInstance::LateUpdate);
+    DriveActive(m_LateUpdateInstances, m_LateUpdating, m_LateUpdatePlaces, &PoolInstance::LateUpdate);
 }
 
 const Ref<engine::Transform>& PoolDirectorBase::GetTransform() {
@@ -121,9 +142,10 @@ Ref<PoolInstance> PoolDirectorBase::Instantiate(const Template& original, const 
         instance = NewInstance();
         instance->Initialize(original, placement.Position, placement.Rotation, parent, autoLifetime, owner);
         instance->JoinFreeSet(&pool->Free, pool->Instances.Add(instance));
-        if (instance->RequiresUpdate()) instance->JoinLiveSet(0, &m_Updating, m_UpdateInstances.Add(instance));
+        if (instance->RequiresUpdate())
+            instance->JoinLiveSet(0, &m_Updating, JoinWalk(m_UpdateInstances, m_UpdatePlaces, instance));
         if (instance->RequiresLateUpdate())
-            instance->JoinLiveSet(1, &m_LateUpdating, m_LateUpdateInstances.Add(instance));
+            instance->JoinLiveSet(1, &m_LateUpdating, JoinWalk(m_LateUpdateInstances, m_LateUpdatePlaces, instance));
     }
     if (freeStanding) pool->FreeStanding.push_back({instance, instance->UseID()});
     return instance;

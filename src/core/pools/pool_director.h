@@ -108,6 +108,9 @@ private:
     /// Those of the two walks that are in use, kept by the instances.
     PoolLiveSet m_Updating;
     PoolLiveSet m_LateUpdating;
+    /// Where the instances of the two walks lie, by their index in the walk.
+    std::vector<PoolPlace> m_UpdatePlaces;
+    std::vector<PoolPlace> m_LateUpdatePlaces;
     PoolList<PoolLifetime> m_Lifetimes{30};
     Ref<engine::Transform> m_Transform;
 };

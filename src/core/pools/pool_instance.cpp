@@ -83,6 +83,7 @@ void PoolInstance::Initialize(const Ref<SceneObject>& original, Vector3 position
     m_Updates = Implementers<IPoolUpdate>(m_Interfaces);
     m_LateUpdates = Implementers<IPoolLateUpdate>(m_Interfaces);
     OnInitialize(original);
+    NoteWhatIsFetchedAhead();
 
     SetActive(true);
     m_TryingToStop = autoLifetime;
@@ -172,6 +173,37 @@ bool PoolInstance::IsKeptAlive() {
         Core::DebugUtil::Error("FXInstance.IsActive() ", ToString(), " one of our animators has gone null");
         return false;
     });
+}
+
+namespace {
+
+/// The counts and state of an object's lifetime, which a reference reads.
+const void* LifetimeState(const Object& object) {
+    return &object.GetLifetime()->Strong;
+}
+
+} // namespace
+
+PoolPlace PoolInstance::Place() const {
+    return {LifetimeState(*this), this};
+}
+
+void PoolInstance::NoteWhatIsFetchedAhead() {
+    // A drive asks whether the transform stands and the behaviours keep the instance, then updates it: the first
+    // behaviour of each list is most often the only one, or the one that plays.
+    m_Ahead = {};
+    size_t noted = 0;
+    const auto note = [&](const void* place) {
+        if (place && noted < m_Ahead.size()) m_Ahead[noted++] = place;
+    };
+    if (m_Transform) note(LifetimeState(*m_Transform));
+    note(m_Interfaces.data());
+    if (!m_Interfaces.empty() && m_Interfaces.front()) {
+        note(LifetimeState(*m_Interfaces.front()));
+        note(m_Interfaces.front().Get());
+    }
+    note(m_Updates.data());
+    if (!m_Updates.empty() && m_Updates.front()) note(m_Updates.front().Get());
 }
 
 void PoolInstance::WarnOfMissingBehaviour() const {

@@ -7,6 +7,7 @@
 
 #include "core/pools/pool_behaviour.h"
 #include "engine/base/math.h"
+#include "engine/base/prefetch.h"
 
 namespace engine {
 class SceneObject;
@@ -51,9 +52,32 @@ private:
 /// instance in use. The instances keep it true, so that a walk visits only those and costs nothing for the free ones.
 using PoolLiveSet = PoolFreeSet;
 
+/// Where an instance lies, noted when it joins a walk, so that the walk can fetch it some steps ahead without reading
+/// it: its lifetime's counts and state, which a reference reads first, and the first lines of the object.
+struct PoolPlace {
+    const void* Lifetime = nullptr;
+    const void* Object = nullptr;
+
+    void Fetch() const {
+        engine::Prefetch(Lifetime);
+        engine::Prefetch(Object);
+        if (Object) {
+            engine::Prefetch(static_cast<const char*>(Object) + 64);
+            engine::Prefetch(static_cast<const char*>(Object) + 127);
+        }
+    }
+};
+
 /// One pooled clone of a template. A subclass knows how its kind of object starts, stops and finishes; its hooks run
 /// after those of the clone's behaviours.
 class PoolInstance : public virtual Object {
+    // What the director's walks and a spawn read of every instance comes first, after the table of virtual functions,
+    // so that it shares its cache lines with the transform and the behaviour lists.
+    bool m_Active = false;
+    bool m_TryingToStop = false;
+    bool m_Teardown = false;
+    uint32_t m_UseID = 0;
+
 public:
     const Ref<engine::Transform>& GetTransform() const { return m_Transform; }
     /// The scene object's name.
@@ -85,6 +109,13 @@ public:
     void JoinLiveSet(int walk, PoolLiveSet* liveSet, int index);
     /// Differs for each spawn of this instance.
     uint32_t UseID() const { return m_UseID; }
+    /// Asks for what a walk's question and drive read beyond the instance itself to be fetched into the cache: its
+    /// transform's state, its behaviour lists and the behaviours first in them. A walk calls it a step ahead, once it
+    /// has fetched the instance. It changes nothing but timing.
+    void FetchAhead() const {
+        for (const void* place : m_Ahead) engine::Prefetch(place);
+    }
+    PoolPlace Place() const;
 
     bool RequiresUpdate() const { return !m_Updates.empty(); }
     bool RequiresLateUpdate() const { return !m_LateUpdates.empty(); }
@@ -113,6 +144,10 @@ protected:
     std::vector<Ref<IPoolBehaviour>> m_Interfaces;
 
 private:
+    std::vector<Ref<IPoolUpdate>> m_Updates;
+    /// Addresses only, never read through: a stale one costs a useless fetch.
+    std::array<const void*, 6> m_Ahead{};
+
     enum class Missing { Skip, Warn };
 
     /// Runs the hook on each behaviour, pass by pass.
@@ -125,12 +160,12 @@ private:
     bool IsKeptAlive();
     void WarnOfMissingBehaviour() const;
     void SetActive(bool active);
+    /// Notes where what `FetchAhead` asks for lies, once the behaviour lists are made.
+    void NoteWhatIsFetchedAhead();
 
     /// The behaviours in the order of their passes.
     std::vector<Ref<IPoolBehaviour>> m_InPasses;
-    std::vector<Ref<IPoolUpdate>> m_Updates;
     std::vector<Ref<IPoolLateUpdate>> m_LateUpdates;
-    uint32_t m_UseID = 0;
     PoolFreeSet* m_FreeSet = nullptr;
     int m_PoolIndex = -1;
     struct Walk {
@@ -138,9 +173,6 @@ private:
         int Index = -1;
     };
     std::array<Walk, 2> m_Walks;
-    bool m_Active = false;
-    bool m_TryingToStop = false;
-    bool m_Teardown = false;
 };
 
 /// A pending timed stop of one use of an instance.

@@ -16,6 +16,9 @@ public:
     Ref<T>& operator[](int index) { return At(m_List, index); }
     /// Empty for an index outside the slots.
     Ref<T> GetAt(int index) const { return HasSlot(index) ? m_List[index] : nullptr; }
+    /// The same without a reference of its own, for a look that calls nothing; null for an empty slot or an index
+    /// outside the slots.
+    const T* PeekAt(int index) const { return HasSlot(index) ? m_List[index].Get() : nullptr; }
 
     /// Gives the item's index.
     int Add(const Ref<T>& item) {
