@@ -18,6 +18,16 @@ std::string_view WithoutPrefix(std::string_view key) {
     return key.starts_with("m_") ? key.substr(2) : key;
 }
 
+/// False where two texts differ in every case already in their first letters of ASCII, as most keys and fields do:
+/// content names most fields without their "m_", so most keys are compared with every field's that way.
+bool MayEqualInSomeCase(std::string_view a, std::string_view b) {
+    if (a.empty() || b.empty()) return true;
+    const auto upper = [](unsigned char c) { return c >= 'a' && c <= 'z' ? c - ('a' - 'A') : int{c}; };
+    const auto x = static_cast<unsigned char>(a.front());
+    const auto y = static_cast<unsigned char>(b.front());
+    return x >= 0x80 || y >= 0x80 || upper(x) == upper(y);
+}
+
 /// A subclass's field hides a base's. Members mostly come in the fields' order, so `expected` is tried first.
 int FindField(const std::vector<const Field*>& fields, std::string_view key, size_t expected, bool loose) {
     if (expected < fields.size() && fields[expected]->JsonKey() == key) return static_cast<int>(expected);
@@ -25,8 +35,11 @@ int FindField(const std::vector<const Field*>& fields, std::string_view key, siz
     for (int i = last; i >= 0; --i) {
         if (fields[i]->JsonKey() == key) return i;
     }
-    for (int i = last; loose && i >= 0; --i) {
-        if (EqualsIgnoreCase(WithoutPrefix(fields[i]->JsonKey()), WithoutPrefix(key))) return i;
+    if (!loose) return -1;
+    const std::string_view bare = WithoutPrefix(key);
+    for (int i = last; i >= 0; --i) {
+        const std::string_view candidate = WithoutPrefix(fields[i]->JsonKey());
+        if (MayEqualInSomeCase(candidate, bare) && EqualsIgnoreCase(candidate, bare)) return i;
     }
     return -1;
 }

@@ -13,12 +13,16 @@ namespace engine {
 namespace {
 
 /// Calls `visit(base, offset, isVirtual)` for each direct base. The Itanium C++ ABI, which all of our targets use,
-/// publishes them in `type_info`; the offset of a virtual base is a position in the virtual table.
+/// publishes them in `type_info`; the offset of a virtual base is a position in the virtual table. The runtime derives
+/// nothing from its two kinds of class record, so comparing the record's own type tells them apart: a field's read
+/// goes through here, and a `dynamic_cast` cost it several times that.
 template <class Visit>
 void ForEachBase(const std::type_info& info, Visit visit) {
-    if (const auto* single = dynamic_cast<const abi::__si_class_type_info*>(&info)) {
-        visit(*single->__base_type, 0, false);
-    } else if (const auto* several = dynamic_cast<const abi::__vmi_class_type_info*>(&info)) {
+    const std::type_info& kind = typeid(info);
+    if (kind == typeid(abi::__si_class_type_info)) {
+        visit(*static_cast<const abi::__si_class_type_info&>(info).__base_type, 0, false);
+    } else if (kind == typeid(abi::__vmi_class_type_info)) {
+        const auto* several = &static_cast<const abi::__vmi_class_type_info&>(info);
         const abi::__base_class_type_info* first = several->__base_info;
         for (const auto& base : std::span(first, several->__base_count)) {
             visit(*base.__base_type, base.__offset(), base.__is_virtual_p());
