@@ -30,6 +30,12 @@ void ForEachBase(const std::type_info& info, Visit visit) {
     }
 }
 
+size_t BaseCount(const std::type_info& info) {
+    size_t count = 0;
+    ForEachBase(info, [&](const std::type_info&, ptrdiff_t, bool) { ++count; });
+    return count;
+}
+
 void ReplaceAll(std::string& text, std::string_view from, std::string_view to) {
     for (size_t at = 0; (at = text.find(from, at)) != std::string::npos; at += to.size()) {
         text.replace(at, from.size(), to);
@@ -229,14 +235,21 @@ Type& TypeTable::Of(const std::type_info& info) {
     type.m_Info = &info;
     type.m_FullName = FullNameOf(info);
     type.m_Name = SimpleNameOf(type.m_FullName);
+    // Both lists are made at their size: the table lasts as long as the program, and lists grown one type at a time
+    // held a third more than their items, in three or four allocations each.
+    type.m_Bases.reserve(BaseCount(info));
     ForEachBase(info, [&](const std::type_info& base, ptrdiff_t, bool) { type.m_Bases.push_back(&Of(base)); });
+    // No type is described while the ancestors are gathered, so one list serves every type.
+    static std::vector<const Type*> ancestors;
+    ancestors.clear();
     for (const Type* base : type.m_Bases) {
-        if (!type.IsA(*base)) type.m_Ancestors.push_back(base);
+        if (!ContainsItem(ancestors, base)) ancestors.push_back(base);
         for (const Type* ancestor : base->m_Ancestors) {
-            if (!type.IsA(*ancestor)) type.m_Ancestors.push_back(ancestor);
+            if (!ContainsItem(ancestors, ancestor)) ancestors.push_back(ancestor);
         }
         if (base->m_Kind == TypeKind::Class) type.m_Kind = TypeKind::Class;
     }
+    type.m_Ancestors.assign(ancestors.begin(), ancestors.end());
     if (info == typeid(Object)) type.m_Kind = TypeKind::Class;
     return type;
 }
