@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include "engine/base/scoped_value.h"
 #include "engine/base/strings.h"
 #include "engine/reflect/enum.h"
 #include "engine/reflect/field_shorthand.h"
@@ -84,7 +85,9 @@ public:
     template <class Read, class Describe>
     void Step(Read read, Describe describe) const {
         if (!m_Options.Report) return AtStep(read, describe);
-        m_Path.push_back({&describe, [](const void* step) { return (*static_cast<const Describe*>(step))(); }});
+        const PathStep step{&describe,
+                            [](const void* describer) { return (*static_cast<const Describe*>(describer))(); }, m_Path};
+        const ScopedValue<const PathStep*> down(m_Path, &step);
         try {
             read();
         } catch (const SerializationException& error) {
@@ -92,7 +95,6 @@ public:
         } catch (const Exception& error) {
             ReportAtPath("", error.what());
         }
-        m_Path.pop_back();
     }
 
     void Read(const Json& given, const Value& value) const {
@@ -313,22 +315,27 @@ private:
     }
 
     void ReportAtPath(std::string_view below, const std::string& problem) const {
+        std::vector<const PathStep*> steps;
+        for (const PathStep* step = m_Path; step; step = step->Above) steps.push_back(step);
         std::string path;
-        for (const PathStep& step : m_Path) path = JoinPath(path, step.Describe(step.Describer));
+        for (auto step = steps.rbegin(); step != steps.rend(); ++step) {
+            path = JoinPath(path, (*step)->Describe((*step)->Describer));
+        }
         m_Options.Report(SerializationException(JoinPath(path, below), problem));
     }
 
     const ReadOptions& m_Options;
     /// One step down, described only when a fault is reported: a launch to the hub reads some 40,000 list items and
-    /// more fields, and writing out each one's step beforehand cost it 4% of its instructions. `Describer` lives in
-    /// the frame of the `Step` call that lists it.
+    /// more fields, and writing out each one's step beforehand cost it 4% of its instructions. The step and its
+    /// `Describer` live in the frame of the `Step` call that takes it, so that a read allocates nothing for its path.
     struct PathStep {
         const void* Describer;
         std::string (*Describe)(const void* describer);
+        const PathStep* Above;
     };
 
-    /// The steps down to what is being read, while faults are reported.
-    mutable std::vector<PathStep> m_Path;
+    /// The last of the steps down to what is being read, while faults are reported.
+    mutable const PathStep* m_Path = nullptr;
 };
 
 } // namespace
