@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include "engine/base/scoped_value.h"
 #include "engine/base/strings.h"
 #include "engine/reflect/enum.h"
 #include "engine/reflect/field_shorthand.h"
@@ -18,6 +19,16 @@ std::string_view WithoutPrefix(std::string_view key) {
     return key.starts_with("m_") ? key.substr(2) : key;
 }
 
+/// False where two texts differ in every case already in their first letters of ASCII, as most keys and fields do:
+/// content names most fields without their "m_", so most keys are compared with every field's that way.
+bool MayEqualInSomeCase(std::string_view a, std::string_view b) {
+    if (a.empty() || b.empty()) return true;
+    const auto upper = [](unsigned char c) { return c >= 'a' && c <= 'z' ? c - ('a' - 'A') : int{c}; };
+    const auto x = static_cast<unsigned char>(a.front());
+    const auto y = static_cast<unsigned char>(b.front());
+    return x >= 0x80 || y >= 0x80 || upper(x) == upper(y);
+}
+
 /// A subclass's field hides a base's. Members mostly come in the fields' order, so `expected` is tried first.
 int FindField(const std::vector<const Field*>& fields, std::string_view key, size_t expected, bool loose) {
     if (expected < fields.size() && fields[expected]->JsonKey() == key) return static_cast<int>(expected);
@@ -25,8 +36,11 @@ int FindField(const std::vector<const Field*>& fields, std::string_view key, siz
     for (int i = last; i >= 0; --i) {
         if (fields[i]->JsonKey() == key) return i;
     }
-    for (int i = last; loose && i >= 0; --i) {
-        if (EqualsIgnoreCase(WithoutPrefix(fields[i]->JsonKey()), WithoutPrefix(key))) return i;
+    if (!loose) return -1;
+    const std::string_view bare = WithoutPrefix(key);
+    for (int i = last; i >= 0; --i) {
+        const std::string_view candidate = WithoutPrefix(fields[i]->JsonKey());
+        if (MayEqualInSomeCase(candidate, bare) && EqualsIgnoreCase(candidate, bare)) return i;
     }
     return -1;
 }
@@ -71,7 +85,9 @@ public:
     template <class Read, class Describe>
     void Step(Read read, Describe describe) const {
         if (!m_Options.Report) return AtStep(read, describe);
-        m_Path.push_back({&describe, [](const void* step) { return (*static_cast<const Describe*>(step))(); }});
+        const PathStep step{&describe,
+                            [](const void* describer) { return (*static_cast<const Describe*>(describer))(); }, m_Path};
+        const ScopedValue<const PathStep*> down(m_Path, &step);
         try {
             read();
         } catch (const SerializationException& error) {
@@ -79,7 +95,6 @@ public:
         } catch (const Exception& error) {
             ReportAtPath("", error.what());
         }
-        m_Path.pop_back();
     }
 
     void Read(const Json& given, const Value& value) const {
@@ -300,22 +315,27 @@ private:
     }
 
     void ReportAtPath(std::string_view below, const std::string& problem) const {
+        std::vector<const PathStep*> steps;
+        for (const PathStep* step = m_Path; step; step = step->Above) steps.push_back(step);
         std::string path;
-        for (const PathStep& step : m_Path) path = JoinPath(path, step.Describe(step.Describer));
+        for (auto step = steps.rbegin(); step != steps.rend(); ++step) {
+            path = JoinPath(path, (*step)->Describe((*step)->Describer));
+        }
         m_Options.Report(SerializationException(JoinPath(path, below), problem));
     }
 
     const ReadOptions& m_Options;
     /// One step down, described only when a fault is reported: a launch to the hub reads some 40,000 list items and
-    /// more fields, and writing out each one's step beforehand cost it 4% of its instructions. `Describer` lives in
-    /// the frame of the `Step` call that lists it.
+    /// more fields, and writing out each one's step beforehand cost it 4% of its instructions. The step and its
+    /// `Describer` live in the frame of the `Step` call that takes it, so that a read allocates nothing for its path.
     struct PathStep {
         const void* Describer;
         std::string (*Describe)(const void* describer);
+        const PathStep* Above;
     };
 
-    /// The steps down to what is being read, while faults are reported.
-    mutable std::vector<PathStep> m_Path;
+    /// The last of the steps down to what is being read, while faults are reported.
+    mutable const PathStep* m_Path = nullptr;
 };
 
 } // namespace

@@ -13,17 +13,27 @@ namespace engine {
 namespace {
 
 /// Calls `visit(base, offset, isVirtual)` for each direct base. The Itanium C++ ABI, which all of our targets use,
-/// publishes them in `type_info`; the offset of a virtual base is a position in the virtual table.
+/// publishes them in `type_info`; the offset of a virtual base is a position in the virtual table. The runtime derives
+/// nothing from its two kinds of class record, so comparing the record's own type tells them apart: a field's read
+/// goes through here, and a `dynamic_cast` cost it several times that.
 template <class Visit>
 void ForEachBase(const std::type_info& info, Visit visit) {
-    if (const auto* single = dynamic_cast<const abi::__si_class_type_info*>(&info)) {
-        visit(*single->__base_type, 0, false);
-    } else if (const auto* several = dynamic_cast<const abi::__vmi_class_type_info*>(&info)) {
+    const std::type_info& kind = typeid(info);
+    if (kind == typeid(abi::__si_class_type_info)) {
+        visit(*static_cast<const abi::__si_class_type_info&>(info).__base_type, 0, false);
+    } else if (kind == typeid(abi::__vmi_class_type_info)) {
+        const auto* several = &static_cast<const abi::__vmi_class_type_info&>(info);
         const abi::__base_class_type_info* first = several->__base_info;
         for (const auto& base : std::span(first, several->__base_count)) {
             visit(*base.__base_type, base.__offset(), base.__is_virtual_p());
         }
     }
+}
+
+size_t BaseCount(const std::type_info& info) {
+    size_t count = 0;
+    ForEachBase(info, [&](const std::type_info&, ptrdiff_t, bool) { ++count; });
+    return count;
 }
 
 void ReplaceAll(std::string& text, std::string_view from, std::string_view to) {
@@ -225,14 +235,21 @@ Type& TypeTable::Of(const std::type_info& info) {
     type.m_Info = &info;
     type.m_FullName = FullNameOf(info);
     type.m_Name = SimpleNameOf(type.m_FullName);
+    // Both lists are made at their size: the table lasts as long as the program, and lists grown one type at a time
+    // held a third more than their items, in three or four allocations each.
+    type.m_Bases.reserve(BaseCount(info));
     ForEachBase(info, [&](const std::type_info& base, ptrdiff_t, bool) { type.m_Bases.push_back(&Of(base)); });
+    // No type is described while the ancestors are gathered, so one list serves every type.
+    static std::vector<const Type*> ancestors;
+    ancestors.clear();
     for (const Type* base : type.m_Bases) {
-        if (!type.IsA(*base)) type.m_Ancestors.push_back(base);
+        if (!ContainsItem(ancestors, base)) ancestors.push_back(base);
         for (const Type* ancestor : base->m_Ancestors) {
-            if (!type.IsA(*ancestor)) type.m_Ancestors.push_back(ancestor);
+            if (!ContainsItem(ancestors, ancestor)) ancestors.push_back(ancestor);
         }
         if (base->m_Kind == TypeKind::Class) type.m_Kind = TypeKind::Class;
     }
+    type.m_Ancestors.assign(ancestors.begin(), ancestors.end());
     if (info == typeid(Object)) type.m_Kind = TypeKind::Class;
     return type;
 }

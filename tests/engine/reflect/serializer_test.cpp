@@ -144,6 +144,23 @@ TEST(SerializerTest, ErrorsNameTheField) {
     EXPECT_EQ(ErrorOf(R"({"name": "Ash"})", {}), "m_Charges: is missing");
 }
 
+TEST(SerializerTest, ReportsEachFaultWithItsPathAndReadsTheRest) {
+    std::vector<std::string> faults;
+    ReadOptions options = ReadOptions::Authored();
+    options.Report = [&](const engine::SerializationException& fault) { faults.emplace_back(fault.what()); };
+    const auto wand = FromJson<Ref<Wand>>(
+        Json::Parse(R"({"Charges": 256, "Effects": [{"Burn": {"Damage": []}}, {"Burn": {"Damage": 4}}],
+                        "Damage": {"Fire": {"Low": true, "High": 5}}, "Range": 2})"),
+        options);
+    EXPECT_THAT(faults, testing::ElementsAre("Charges: 256 is out of range",
+                                             "Effects[0].Damage: expected an integer, found array",
+                                             "Damage.Fire.Low: expected an integer, found boolean"));
+    ASSERT_EQ(wand->m_Effects.size(), 2u);
+    EXPECT_EQ(wand->m_Effects[1]->Strength(), 4);
+    EXPECT_EQ(wand->m_Damage.at(Element::Fire).High, 5);
+    EXPECT_EQ(wand->m_Range, 2.0f);
+}
+
 TEST(SerializerTest, ReadsAFieldShorthandAsItsOneField) {
     const std::pair<const char*, std::vector<std::string>> forms[] = {
         {R"(["a", "b"])", {"a", "b"}},
