@@ -11,7 +11,6 @@
 #include "combat/units/combat_unit.h"
 #include "core/debug/debug_draw.h"
 #include "core/options/quor_debug_options.h"
-#include "core/util/scene/component_util.h"
 #include "engine/physics/collider.h"
 #include "engine/reflect/register.h"
 #include "engine/scene/scene_object.h"
@@ -52,7 +51,7 @@ SweepBatch& Batch() {
 
 ProjectileCollisionInfo::ProjectileCollisionInfo(const engine::RaycastHit& hit)
     : collider(hit.Collider), point(hit.Point), normal(hit.Normal) {
-    if (const Ref<engine::SceneObject> object = hit.GetSceneObject()) unit = KeptComponentInParent<CombatUnit>(*object);
+    if (hit.Collider) unit = CombatUnit::OfCollider(*hit.Collider);
 }
 
 ProjectileCollisionInfo::ProjectileCollisionInfo(CombatUnit& unit, Vector3 point, Vector3 normal)

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <unordered_map>
 
 #include "act/hosts/anim_tree_behaviour.h"
 #include "combat/enemies/ai_tree_behaviour.h"
@@ -26,8 +27,10 @@
 #include "core/logging/debug_util.h"
 #include "core/options/quor_debug_options.h"
 #include "core/pools/collection_pool.h"
+#include "core/util/scene/component_util.h"
 #include "engine/nav/nav_mesh_agent.h"
 #include "engine/physics/character_controller.h"
+#include "engine/physics/collider.h"
 #include "engine/reflect/register.h"
 #include "engine/scene/scene_object.h"
 #include "fx/animation/shader_animation_behaviour.h"
@@ -39,6 +42,32 @@ using Core::DebugUtil::Warning;
 QUOR_REGISTER(CombatUnit) {
     QUOR_FIELDS(m_UnitCenterLocator, m_UnitShadowLocator, m_Processes);
 }
+
+namespace {
+
+/// A collider of a unit with the unit that a walk up from it found when it was linked, and how many parents up.
+struct ColliderLink {
+    Ref<engine::Collider> Collider;
+    Ref<CombatUnit> Unit;
+    int Steps = 0;
+};
+
+/// By collider; a unit's links go when it is destroyed.
+std::unordered_map<const engine::Collider*, ColliderLink>& ColliderLinks() {
+    static auto& links = *new std::unordered_map<const engine::Collider*, ColliderLink>();
+    return links;
+}
+
+/// The number of parents between the collider's transform and the unit's, or -1 when the unit is not above it.
+int StepsUp(const engine::Collider& collider, const CombatUnit& unit) {
+    int steps = 0;
+    for (const engine::Transform* node = collider.GetTransform().Get(); node; node = node->Parent().Get(), ++steps) {
+        if (node == unit.GetTransform().Get()) return steps;
+    }
+    return -1;
+}
+
+} // namespace
 
 CombatUnit::CombatUnit() : m_Processor(New<::Processor>()), m_ColliderState(New<ColliderStateBehaviour>()) {}
 CombatUnit::~CombatUnit() = default;
@@ -54,6 +83,47 @@ void CombatUnit::Register(int id, const Ref<UnitData>& data, const Ref<AppliedSt
     ResolveCenter();
     m_Processor->Initialize(*this, m_Processes);
     InitializeComponents();
+    LinkColliders();
+}
+
+void CombatUnit::LinkColliders() {
+    UnlinkColliders();
+    for (const Ref<engine::CapsuleCollider>& collider :
+         {m_ColliderState->HitboxCollider(), m_ColliderState->ControllerCollider()}) {
+        if (!collider) continue;
+        // Linked only where the walk finds this unit, so that a link never answers otherwise than the walk.
+        const int steps = StepsUp(*collider, *this);
+        if (steps < 0 || KeptComponentInParent<CombatUnit>(*collider->GetSceneObject()).Get() != this) continue;
+        ColliderLinks().insert_or_assign(collider.Get(), ColliderLink{collider, this, steps});
+    }
+}
+
+void CombatUnit::UnlinkColliders() {
+    auto& links = ColliderLinks();
+    for (const Ref<engine::CapsuleCollider>& collider :
+         {m_ColliderState->HitboxCollider(), m_ColliderState->ControllerCollider()}) {
+        const auto found = links.find(collider.Get());
+        if (found != links.end() && found->second.Unit.Get() == this) links.erase(found);
+    }
+}
+
+Ref<CombatUnit> CombatUnit::OfCollider(const engine::Collider& collider) {
+    auto& links = ColliderLinks();
+    const auto found = links.find(&collider);
+    if (found == links.end()) return KeptComponentInParent<CombatUnit>(*collider.GetSceneObject());
+    ColliderLink& link = found->second;
+    if (CombatUnit* unit = link.Unit ? link.Unit.Get() : nullptr) {
+        const engine::Transform* node = collider.GetTransform().Get();
+        for (int step = 0; step < link.Steps && node; ++step) node = node->Parent().Get();
+        // The walk passes over an inactive parent.
+        if (node == unit->GetTransform().Get() && (link.Steps == 0 || unit->GetSceneObject()->ActiveSelf()))
+            return link.Unit;
+    }
+    // Moved since it was linked (an animation puts a transform of its own above the model when it wakes): where the
+    // walk still finds the unit, the link learns the new distance.
+    Ref<CombatUnit> walked = KeptComponentInParent<CombatUnit>(*collider.GetSceneObject());
+    if (walked && walked == link.Unit) link.Steps = StepsUp(collider, *walked);
+    return walked;
 }
 
 void CombatUnit::FindComponents() {
@@ -294,6 +364,7 @@ void CombatUnit::LateUpdate() {
 }
 
 void CombatUnit::OnDestroy() {
+    UnlinkColliders();
     // Running clones stop first, so that none keeps its stat copy, its status trees or its subscriptions.
     m_Processor->TearDown();
     if (m_Quitting) return;

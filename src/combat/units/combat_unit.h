@@ -9,6 +9,7 @@
 #include "core/util/kept_typed_lists.h"
 
 namespace engine {
+class Collider;
 class Material;
 } // namespace engine
 
@@ -45,6 +46,11 @@ public:
     virtual void Register(int id, const Ref<UnitData>& data, const Ref<AppliedStats>& stats, Team team, int squad);
     /// Hands a hit to the hit reaction, then shows it and either kills the unit or plays the reaction.
     void ApplyHit(HitInstance& hit);
+    /// The unit of what a cast met: the first among the collider's object and its active parents, as
+    /// `KeptComponentInParent` finds it. A registered unit links its hit box and controller to itself, so that the many
+    /// shots a frame that meet them skip the walk over every parent's components: a link holds while the collider
+    /// stands as many steps below the unit as when it was linked, and the unit's object is active.
+    static Ref<CombatUnit> OfCollider(const engine::Collider& collider);
     void UpdateHitVis(HitInstance& hit);
     virtual void SendThreat(const Ref<ActParams>& threat) {}
     virtual void UpdateAI();
@@ -162,6 +168,8 @@ private:
     void FindComponents();
     void ResolveCenter();
     void InitializeComponents();
+    void LinkColliders();
+    void UnlinkColliders();
 
     Ref<BaseLocator> m_UnitCenterLocator;
     Ref<BaseLocator> m_UnitShadowLocator;

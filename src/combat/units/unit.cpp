@@ -16,14 +16,13 @@ void Unit::Initialize(int unitID, const Ref<UnitData>& data, const Ref<AppliedSt
     m_Data = data;
     m_ID = unitID;
     m_Stats = stats;
+    m_StatsRecord = stats;
     m_Allegiance.Initialize(team);
 }
 
-Ref<AppliedStats> Unit::Stats() const {
-    if (!m_Stats.IsValid() && m_Stats.PoolID() == PooledHandleBase::INVALID_ID) {
-        throw std::logic_error("Unit.Stats: the unit has no stats before it is initialised");
-    }
-    return m_Stats.Instance();
+const Ref<AppliedStats>& Unit::Stats() const {
+    if (m_StatsRecord.IsEmpty()) throw std::logic_error("Unit.Stats: the unit has no stats before it is initialised");
+    return m_StatsRecord;
 }
 
 const std::string& Unit::GetUnitName() const {

@@ -23,8 +23,8 @@ public:
     void Initialize(int unitID, const Ref<UnitData>& data, const Ref<AppliedStats>& stats, Team team);
 
     const Ref<UnitData>& Data() const { return m_Data; }
-    /// Throws before `Initialize`.
-    Ref<AppliedStats> Stats() const;
+    /// Throws before `Initialize`. Read at every hit, so kept beside its handle rather than fetched through it.
+    const Ref<AppliedStats>& Stats() const;
     const Ref<UnitModelBehaviour>& Model() const { return m_Model; }
     int GetID() const { return m_ID; }
     Allegiance& GetAllegiance() { return m_Allegiance; }
@@ -66,6 +66,8 @@ private:
     int m_ID = INVALID_ID;
     Ref<UnitData> m_Data;
     PooledHandle<AppliedStats> m_Stats;
+    /// The record that `m_Stats` names, recycled or not, as the handle would give it.
+    Ref<AppliedStats> m_StatsRecord;
     Ref<UnitModelBehaviour> m_Model;
     Allegiance m_Allegiance;
     UnitProperty m_AddedProperties = UnitProperty::None;

@@ -4,6 +4,7 @@
 
 #include "act/graph/act_track.h"
 #include "act/hosts/act_tree_behaviour.h"
+#include "combat/space/collider_state_behaviour.h"
 #include "combat/units/allegiance.h"
 #include "combat/units/combat_unit.h"
 #include "combat/units/combat_unit_manager.h"
@@ -12,9 +13,12 @@
 #include "combat/units/unit_id_buffer.h"
 #include "combat/units/unit_move.h"
 #include "core/game_util.h"
+#include "core/util/scene/component_util.h"
 #include "engine/base/format.h"
 #include "engine/base/object.h"
+#include "engine/physics/collider.h"
 #include "engine/scene/scene_object.h"
+#include "engine/scene/transform.h"
 #include "support/combat_arena.h"
 #include "support/content.h"
 #include "support/pixels.h"
@@ -96,6 +100,37 @@ TEST_F(UnitRegistryTest, ADespawnOnTheSpotStopsTheTreesOfTheUnitAndItsPartsFirst
     EXPECT_FALSE(brute);
     EXPECT_EQ(s_Stops, 1) << "the track ended before its object went";
     EXPECT_THAT(TakeWarnings(), testing::Not(testing::Contains(testing::HasSubstr("Should use SafeDestroy"))));
+}
+
+TEST_F(UnitRegistryTest, AHitBoxNamesTheUnitThatTheWalkUpFromItFindsWhereverItIsMoved) {
+    const Ref<CombatUnit> brute = m_Arena.SpawnMob("Brute", {3, 0, 0});
+    const Ref<CombatUnit> hero = m_Arena.SpawnHero();
+    Step();
+    const Ref<engine::CapsuleCollider> hitbox = brute->ColliderState()->HitboxCollider();
+    const Ref<engine::CapsuleCollider> controller = brute->ColliderState()->ControllerCollider();
+    ASSERT_TRUE(hitbox && controller);
+    const Ref<engine::Transform> home = hitbox->GetTransform()->Parent();
+    const auto walk = [](const engine::Collider& collider) {
+        return KeptComponentInParent<CombatUnit>(*collider.GetSceneObject());
+    };
+    const auto expect = [&](const Ref<CombatUnit>& unit, const char* where) {
+        EXPECT_EQ(CombatUnit::OfCollider(*hitbox), unit) << where;
+        EXPECT_EQ(CombatUnit::OfCollider(*hitbox), walk(*hitbox)) << where;
+    };
+    expect(brute, "where it was made");
+    EXPECT_EQ(CombatUnit::OfCollider(*controller), brute);
+
+    hitbox->GetTransform()->SetParent(hero->GetTransform(), false);
+    expect(hero, "under another unit");
+    const auto between = engine::SceneObject::Create("Between", home);
+    hitbox->GetTransform()->SetParent(between->GetTransform(), false);
+    expect(brute, "back, one step further down");
+    brute->GetSceneObject()->SetActive(false);
+    expect(nullptr, "below an inactive unit");
+    brute->GetSceneObject()->SetActive(true);
+    expect(brute, "active again");
+    hitbox->GetTransform()->SetParent(nullptr, false);
+    expect(nullptr, "at the root");
 }
 
 TEST_F(UnitRegistryTest, TeamChangesStackInSlotsAndTheHighestTakenSlotWins) {
