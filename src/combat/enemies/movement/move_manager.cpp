@@ -670,9 +670,18 @@ public:
         seen.assign(units.Count() * 2 / 64 + 1, 0);
     }
 
+    /// Tested in place, as it is asked at nearly every candidate: neighbouring candidates are mostly blocked by the
+    /// same unit.
     void Blocked(int32_t blocker) {
-        // Neighbouring candidates are mostly blocked by the same unit.
-        if (blocker < 0 || !m_Memorable || blocker == m_Last) return;
+        if (blocker != m_Last && blocker >= 0 && m_Memorable) File(blocker);
+    }
+
+    /// Whether every unit that blocked a candidate found room in the memo.
+    bool Memorable() const { return m_Memorable; }
+
+private:
+    /// A blocker other than the last one: filed unless it was before. Kept out of line, so that the test stays small.
+    [[gnu::noinline]] void File(int32_t blocker) {
         m_Last = blocker;
         uint64_t& word = Seen()[static_cast<size_t>(blocker) / 64];
         const uint64_t bit = uint64_t{1} << (static_cast<unsigned>(blocker) % 64);
@@ -683,10 +692,6 @@ public:
             {m_Units.UnitOf(blocker), obstacle.Index, blocker % 2 == 1, m_Units.Place(blocker), obstacle.Reach2});
     }
 
-    /// Whether every unit that blocked a candidate found room in the memo.
-    bool Memorable() const { return m_Memorable; }
-
-private:
     /// One set serves every search, so that a steady fight allocates nothing; searches never nest.
     static std::vector<uint64_t>& Seen() {
         static std::vector<uint64_t> seen;
@@ -725,6 +730,7 @@ bool SearchRings(Vector2 center, Vector2 searchDirection, float innerRadius, flo
     // that side lies a step of the searcher's diameter on, mostly within its reach.
     int32_t lastBlocker[2] = {NOT_BLOCKED, NOT_BLOCKED};
     const bool draws = units->Draws();
+    const bool worldColliders = MoveCollisionExtensions::HasWorldCollider(search.Mask);
     const auto tryCandidate = [&](Vector2 candidate, int side) {
         int32_t& last = lastBlocker[side];
         if (!draws) {
@@ -737,6 +743,18 @@ bool SearchRings(Vector2 center, Vector2 searchDirection, float innerRadius, flo
                 if (record) record->Blocked(last);
                 return false;
             }
+            // The rest of the full test, whose room test is done: a block by the round obstacles counts as one by the
+            // room and needs no record.
+            if (worldColliders && units->Circles() && units->Circles()->CheckCollisions(candidate, search))
+                return false;
+            const int32_t found = units->Blocker(candidate);
+            if (found != NOT_BLOCKED) {
+                last = found;
+                if (record) record->Blocked(found);
+                return false;
+            }
+            foundPosition = candidate;
+            return true;
         }
         int32_t blocker = NOT_BLOCKED;
         if (!CheckPositionAgainst(candidate, search, units, &blocker)) {
