@@ -290,8 +290,9 @@ public:
             if (unit.Reserved && !take(unit.ReservedEnd, unit.Reach2, UnitBlocker(i, true))) return false;
         }
         m_Reach = std::sqrt(widest) * 1.001f + 0.001f;
-        // Twice the reach, so that a candidate reads at most two cells across and two down.
-        float cell = 2 * m_Reach;
+        // The reach, so that a candidate reads at most three cells across and three down, which hold fewer points
+        // beyond its reach than two cells of twice the size.
+        float cell = m_Reach;
         const Vector2 size = high - low;
         while ((size.x / cell + 1) * (size.y / cell + 1) > static_cast<float>(MAX_CELLS)) cell *= 2;
         m_Low = low;
