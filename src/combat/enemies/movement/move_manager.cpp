@@ -1018,7 +1018,9 @@ bool MoveManager::ShootingSearchMemo::StillBlocked(const CombatUnit& unit, const
         if (blocker.Index >= units.size() || !(units[blocker.Index] == blocker.Unit) || !blocker.Unit) return false;
         const CombatUnit& other = *blocker.Unit;
         if (IsDead(other)) return false;
-        if (other.GetDesitination() != blocker.Position || other.GetExtents().x != blocker.Radius) return false;
+        // The radius as the query reads it (`CombatUnit::GetExtents`), from the collider state in place.
+        if (other.GetDesitination() != blocker.Position || other.ColliderState()->ModelRadius() != blocker.Radius)
+            return false;
     }
     return true;
 }
