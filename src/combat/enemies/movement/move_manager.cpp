@@ -138,7 +138,8 @@ bool ForEachOtherUnitOf(const std::vector<Ref<CombatUnit>>& units, const MoveSea
     for (size_t i = 0; i < units.size(); ++i) {
         const Ref<CombatUnit>& unit = units[i];
         if (!unit || !CountsFor(search, *unit)) continue;
-        if (visit(*unit, UnitRadiusExtensions::GetRadius(search.CompareToUnit, *unit), i)) return true;
+        // `CountsFor` has found the collider state.
+        if (visit(*unit, UnitRadiusExtensions::GetRadius(search.CompareToUnit, *unit->ColliderState()), i)) return true;
     }
     return false;
 }
@@ -875,7 +876,8 @@ bool MoveManager::CombatSearchMemo::Recall(const Question& question, const Ref<R
             if (blocker.Index >= units.size() || !(units[blocker.Index] == blocker.Unit) || !blocker.Unit) return false;
             CombatUnit& other = *blocker.Unit;
             if (!CountsFor(search, other)) return false;
-            if (!SameBits(Reach2(search, UnitRadiusExtensions::GetRadius(search.CompareToUnit, other)), blocker.Reach2))
+            if (!SameBits(Reach2(search, UnitRadiusExtensions::GetRadius(search.CompareToUnit, *other.ColliderState())),
+                          blocker.Reach2))
                 return false;
             if (blocker.Reserved) {
                 const Ref<UnitMove>& reserved = other.GetReservedMove();
