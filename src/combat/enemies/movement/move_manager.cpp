@@ -733,7 +733,9 @@ bool SearchRings(Vector2 center, Vector2 searchDirection, float innerRadius, flo
     int32_t lastBlocker[2] = {NOT_BLOCKED, NOT_BLOCKED};
     const bool draws = units->Draws();
     const bool worldColliders = MoveCollisionExtensions::HasWorldCollider(search.Mask);
-    const auto tryCandidate = [&](Vector2 candidate, int side) {
+    // Inlined at each of its three calls: a search tries hundreds of candidates, and the call's own cost and what it
+    // keeps from the loop's registers were about a sixth of a ring search's instructions.
+    const auto tryCandidate = [&](Vector2 candidate, int side) __attribute__((always_inline)) {
         int32_t& last = lastBlocker[side];
         if (!draws) {
             // Tested here first, as the full test would: the outer rings of a band mostly fall outside the room, and
