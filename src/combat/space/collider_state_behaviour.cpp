@@ -185,10 +185,5 @@ Vector2 ColliderStateBehaviour::GetControllerExtents(const engine::CapsuleCollid
 }
 
 float UnitRadiusExtensions::GetRadius(UnitRadius kind, CombatUnit& target) {
-    const Ref<ColliderStateBehaviour>& colliders = target.ColliderState();
-    switch (kind) {
-        case UnitRadius::Model: return colliders->ModelRadius();
-        case UnitRadius::Pathfinding: return colliders->ControllerRadius() - 0.01f;
-        default: return colliders->MoveRadius();
-    }
+    return GetRadius(kind, *target.ColliderState());
 }

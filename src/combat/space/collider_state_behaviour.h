@@ -67,4 +67,12 @@ private:
 /// Which radius of a unit the move search works with.
 namespace UnitRadiusExtensions {
 float GetRadius(UnitRadius kind, CombatUnit& target);
+/// The same, of the unit's collider state; in place, as a move search reads it for every unit.
+inline float GetRadius(UnitRadius kind, const ColliderStateBehaviour& colliders) {
+    switch (kind) {
+        case UnitRadius::Model: return colliders.ModelRadius();
+        case UnitRadius::Pathfinding: return colliders.ControllerRadius() - 0.01f;
+        default: return colliders.MoveRadius();
+    }
 }
+} // namespace UnitRadiusExtensions

@@ -256,15 +256,6 @@ void UnitQuery::QueryAllButCapsule(std::vector<CapsuleCandidate>& result) {
     m_Mask = mask;
 }
 
-bool UnitQuery::InCapsule(Vector3 position, float radius, Vector3 start, Vector3 forward, float length,
-                          float capsuleRadius) {
-    const float reach = std::max(capsuleRadius + radius, 0.0f);
-    const float along = (position.x - start.x) * forward.x + (position.z - start.z) * forward.z;
-    if (along < -reach || along > length + reach) return false;
-    const Vector3 closest = start + forward * along;
-    return SqrDistanceXZ(position, closest) <= reach * reach;
-}
-
 Vector3 UnitQuery::GetCollisionTestPos(const CombatUnit& unit) const {
     switch (m_CollisionType) {
         case CollisionType::Root: return unit.GetRootPosition();

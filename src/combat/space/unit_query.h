@@ -10,6 +10,7 @@
 #include "combat/enemies/movement_state_behaviour.h"
 #include "combat/units/team.h"
 #include "combat/units/unit_property.h"
+#include "core/util/vector_util.h"
 #include "engine/base/math.h"
 #include "engine/base/ref.h"
 #include "engine/physics/physics.h"
@@ -119,9 +120,16 @@ public:
     /// filter is drawn once for all of them.
     void QueryAllButCapsule(std::vector<CapsuleCandidate>& result);
     /// The capsule filter: a unit at `position` of that radius touches the capsule from `start` along the ground
-    /// direction `forward` (of length 1, with no height), as `SetCapsule` sets them.
+    /// direction `forward` (of length 1, with no height), as `SetCapsule` sets them. In place, as a search tries it
+    /// for every unit of every lane.
     static bool InCapsule(Vector3 position, float radius, Vector3 start, Vector3 forward, float length,
-                          float capsuleRadius);
+                          float capsuleRadius) {
+        const float reach = std::max(capsuleRadius + radius, 0.0f);
+        const float along = (position.x - start.x) * forward.x + (position.z - start.z) * forward.z;
+        if (along < -reach || along > length + reach) return false;
+        const Vector3 closest = start + forward * along;
+        return Core::Util::SqrDistanceXZ(position, closest) <= reach * reach;
+    }
 
     Vector3 GetCollisionTestPos(const CombatUnit& unit) const;
     bool Filter(const Ref<CombatUnit>& unit);

@@ -138,7 +138,8 @@ bool ForEachOtherUnitOf(const std::vector<Ref<CombatUnit>>& units, const MoveSea
     for (size_t i = 0; i < units.size(); ++i) {
         const Ref<CombatUnit>& unit = units[i];
         if (!unit || !CountsFor(search, *unit)) continue;
-        if (visit(*unit, UnitRadiusExtensions::GetRadius(search.CompareToUnit, *unit), i)) return true;
+        // `CountsFor` has found the collider state.
+        if (visit(*unit, UnitRadiusExtensions::GetRadius(search.CompareToUnit, *unit->ColliderState()), i)) return true;
     }
     return false;
 }
@@ -290,8 +291,9 @@ public:
             if (unit.Reserved && !take(unit.ReservedEnd, unit.Reach2, UnitBlocker(i, true))) return false;
         }
         m_Reach = std::sqrt(widest) * 1.001f + 0.001f;
-        // Twice the reach, so that a candidate reads at most two cells across and two down.
-        float cell = 2 * m_Reach;
+        // The reach, so that a candidate reads at most three cells across and three down, which hold fewer points
+        // beyond its reach than two cells of twice the size.
+        float cell = m_Reach;
         const Vector2 size = high - low;
         while ((size.x / cell + 1) * (size.y / cell + 1) > static_cast<float>(MAX_CELLS)) cell *= 2;
         m_Low = low;
@@ -670,9 +672,18 @@ public:
         seen.assign(units.Count() * 2 / 64 + 1, 0);
     }
 
+    /// Tested in place, as it is asked at nearly every candidate: neighbouring candidates are mostly blocked by the
+    /// same unit.
     void Blocked(int32_t blocker) {
-        // Neighbouring candidates are mostly blocked by the same unit.
-        if (blocker < 0 || !m_Memorable || blocker == m_Last) return;
+        if (blocker != m_Last && blocker >= 0 && m_Memorable) File(blocker);
+    }
+
+    /// Whether every unit that blocked a candidate found room in the memo.
+    bool Memorable() const { return m_Memorable; }
+
+private:
+    /// A blocker other than the last one: filed unless it was before. Kept out of line, so that the test stays small.
+    [[gnu::noinline]] void File(int32_t blocker) {
         m_Last = blocker;
         uint64_t& word = Seen()[static_cast<size_t>(blocker) / 64];
         const uint64_t bit = uint64_t{1} << (static_cast<unsigned>(blocker) % 64);
@@ -683,10 +694,6 @@ public:
             {m_Units.UnitOf(blocker), obstacle.Index, blocker % 2 == 1, m_Units.Place(blocker), obstacle.Reach2});
     }
 
-    /// Whether every unit that blocked a candidate found room in the memo.
-    bool Memorable() const { return m_Memorable; }
-
-private:
     /// One set serves every search, so that a steady fight allocates nothing; searches never nest.
     static std::vector<uint64_t>& Seen() {
         static std::vector<uint64_t> seen;
@@ -725,7 +732,10 @@ bool SearchRings(Vector2 center, Vector2 searchDirection, float innerRadius, flo
     // that side lies a step of the searcher's diameter on, mostly within its reach.
     int32_t lastBlocker[2] = {NOT_BLOCKED, NOT_BLOCKED};
     const bool draws = units->Draws();
-    const auto tryCandidate = [&](Vector2 candidate, int side) {
+    const bool worldColliders = MoveCollisionExtensions::HasWorldCollider(search.Mask);
+    // Inlined at each of its three calls: a search tries hundreds of candidates, and the call's own cost and what it
+    // keeps from the loop's registers were about a sixth of a ring search's instructions.
+    const auto tryCandidate = [&](Vector2 candidate, int side) __attribute__((always_inline)) {
         int32_t& last = lastBlocker[side];
         if (!draws) {
             // Tested here first, as the full test would: the outer rings of a band mostly fall outside the room, and
@@ -737,6 +747,18 @@ bool SearchRings(Vector2 center, Vector2 searchDirection, float innerRadius, flo
                 if (record) record->Blocked(last);
                 return false;
             }
+            // The rest of the full test, whose room test is done: a block by the round obstacles counts as one by the
+            // room and needs no record.
+            if (worldColliders && units->Circles() && units->Circles()->CheckCollisions(candidate, search))
+                return false;
+            const int32_t found = units->Blocker(candidate);
+            if (found != NOT_BLOCKED) {
+                last = found;
+                if (record) record->Blocked(found);
+                return false;
+            }
+            foundPosition = candidate;
+            return true;
         }
         int32_t blocker = NOT_BLOCKED;
         if (!CheckPositionAgainst(candidate, search, units, &blocker)) {
@@ -856,7 +878,8 @@ bool MoveManager::CombatSearchMemo::Recall(const Question& question, const Ref<R
             if (blocker.Index >= units.size() || !(units[blocker.Index] == blocker.Unit) || !blocker.Unit) return false;
             CombatUnit& other = *blocker.Unit;
             if (!CountsFor(search, other)) return false;
-            if (!SameBits(Reach2(search, UnitRadiusExtensions::GetRadius(search.CompareToUnit, other)), blocker.Reach2))
+            if (!SameBits(Reach2(search, UnitRadiusExtensions::GetRadius(search.CompareToUnit, *other.ColliderState())),
+                          blocker.Reach2))
                 return false;
             if (blocker.Reserved) {
                 const Ref<UnitMove>& reserved = other.GetReservedMove();
@@ -999,7 +1022,9 @@ bool MoveManager::ShootingSearchMemo::StillBlocked(const CombatUnit& unit, const
         if (blocker.Index >= units.size() || !(units[blocker.Index] == blocker.Unit) || !blocker.Unit) return false;
         const CombatUnit& other = *blocker.Unit;
         if (IsDead(other)) return false;
-        if (other.GetDesitination() != blocker.Position || other.GetExtents().x != blocker.Radius) return false;
+        // The radius as the query reads it (`CombatUnit::GetExtents`), from the collider state in place.
+        if (other.GetDesitination() != blocker.Position || other.ColliderState()->ModelRadius() != blocker.Radius)
+            return false;
     }
     return true;
 }
