@@ -4,6 +4,7 @@
 
 #include "engine/gfx/mesh.h"
 #include "engine/physics/physics_world.h"
+#include "engine/reflect/serializer.h"
 #include "engine/scene/frame_loop.h"
 #include "support/near.h"
 #include "support/physics_test.h"
@@ -165,6 +166,34 @@ TEST_F(RaycastTest, CollidersFollowTheirTransformAndLeaveWhenDisabledOrDestroyed
     EXPECT_TRUE(Raycast({0, 0, 0}, {0, 0, 1}, 100, {}, hit));
     engine::Destroy(box->GetSceneObject());
     EXPECT_FALSE(Raycast({0, 0, 0}, {0, 0, 1}, 100, {}, hit));
+}
+
+// A scene or a saved state read into a collider that is in the world writes its fields directly.
+TEST_F(RaycastTest, FieldsReadIntoAColliderInTheWorldCountAtTheNextQuestion) {
+    const auto box = Box("Box", {0, 0, 5}, {2, 2, 2});
+    RaycastHit hit;
+    ASSERT_TRUE(Raycast({0, 0, 0}, {0, 0, 1}, 100, {}, hit));
+    EXPECT_NEAR(hit.Distance, 4, 1e-3);
+
+    engine::ReadJson(engine::Json::Parse(R"({"m_Center": [0, 0, 3], "m_Size": [2, 2, 4]})"), engine::Value::Of(*box),
+                     engine::ReadOptions::Authored());
+    ASSERT_TRUE(Raycast({0, 0, 0}, {0, 0, 1}, 100, {}, hit));
+    EXPECT_NEAR(hit.Distance, 6, 1e-3);
+
+    // The trigger flag, read or set, moves the stamp of what was found on its layer.
+    const QueryFilter solid{.Triggers = engine::QueryTriggers::Ignore};
+    uint64_t stamp = engine::Physics::ChangeStamp(1);
+    engine::ReadJson(engine::Json::Parse(R"({"m_IsTrigger": true})"), engine::Value::Of(*box),
+                     engine::ReadOptions::Authored());
+    EXPECT_NE(engine::Physics::ChangeStamp(1), stamp);
+    EXPECT_FALSE(Raycast({0, 0, 0}, {0, 0, 1}, 100, solid, hit));
+    stamp = engine::Physics::ChangeStamp(1);
+    box->SetIsTrigger(false);
+    EXPECT_NE(engine::Physics::ChangeStamp(1), stamp);
+    EXPECT_TRUE(Raycast({0, 0, 0}, {0, 0, 1}, 100, solid, hit));
+    stamp = engine::Physics::ChangeStamp(1);
+    box->SetIsTrigger(false);
+    EXPECT_EQ(engine::Physics::ChangeStamp(1), stamp) << "nothing changed";
 }
 
 // The world takes the poses of the colliders that moved, so a move of an ancestor, a new parent and a parent that is
