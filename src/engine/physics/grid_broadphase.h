@@ -37,8 +37,11 @@ public:
     /// included; its ray test those whose boxes, widened by the moving shape's box about its centre, the ray meets
     /// within the callback's reach, as Bullet's tree would test them.
     btBroadphaseInterface& Interface();
-    /// The proxies whose boxes meet this one added to a list, without a call for each.
-    void Gather(const btVector3& low, const btVector3& high, std::vector<btBroadphaseProxy*>& found);
+    /// The proxies whose boxes meet this one and whose filter groups share a bit with `groups` added to a list,
+    /// without a call for each: a box that is turned away costs no read of its proxy.
+    void Gather(const btVector3& low, const btVector3& high, int groups, std::vector<btBroadphaseProxy*>& found);
+    /// A proxy's filter group: set here, not on the proxy, so that the cells' copies follow.
+    void SetGroup(btBroadphaseProxy* proxy, int group);
     /// Whether every box is listed in each of its cells once, with its numbers as they stand, and nothing else is.
     bool IsSound() const;
 

@@ -59,6 +59,8 @@ struct PhysicsWorld::State {
     std::array<uint64_t, 32> LayerChanges{};
 
     void Touch(int layer) { ++LayerChanges[static_cast<uint32_t>(layer) & 31u]; }
+    /// Gives the layer it had.
+    int SetLayer(btCollisionObject& object, int layer);
 };
 
 namespace {
@@ -172,25 +174,23 @@ int PhysicsWorld::LayerBit(int layer) {
     return static_cast<int>(1u << (static_cast<uint32_t>(layer) & 31u));
 }
 
-namespace {
-
-/// Gives the layer it had.
-int SetLayer(btCollisionObject& object, int layer) {
+int PhysicsWorld::State::SetLayer(btCollisionObject& object, int layer) {
     const int previous = object.getUserIndex2();
     object.setUserIndex2(layer);
-    if (btBroadphaseProxy* proxy = object.getBroadphaseHandle())
-        proxy->m_collisionFilterGroup = PhysicsWorld::LayerBit(layer);
+    btBroadphaseProxy* proxy = object.getBroadphaseHandle();
+    // Most often it stands, as a collider that moved is taken again.
+    if (proxy && proxy->m_collisionFilterGroup != PhysicsWorld::LayerBit(layer))
+        Broadphase.SetGroup(proxy, PhysicsWorld::LayerBit(layer));
     return previous;
 }
-
-} // namespace
 
 void PhysicsWorld::AabbTest(const btVector3& low, const btVector3& high, btBroadphaseAabbCallback& callback) {
     m_State.Broadphase.Interface().aabbTest(low, high, callback);
 }
 
-void PhysicsWorld::AabbTest(const btVector3& low, const btVector3& high, std::vector<btBroadphaseProxy*>& found) {
-    m_State.Broadphase.Gather(low, high, found);
+void PhysicsWorld::AabbTest(const btVector3& low, const btVector3& high, int32_t layerMask,
+                            std::vector<btBroadphaseProxy*>& found) {
+    m_State.Broadphase.Gather(low, high, layerMask, found);
 }
 
 uint64_t PhysicsWorld::ChangeStamp(int32_t layerMask) {
@@ -282,7 +282,7 @@ void PhysicsWorld::SyncAll() {
         if (!body->Owner) continue;
         Update(*body);
         const int layer = body->Owner->Layer();
-        const int previous = SetLayer(body->Object, layer);
+        const int previous = m_State.SetLayer(body->Object, layer);
         if (previous != layer && body->InWorld) {
             m_State.Touch(previous);
             m_State.Touch(layer);
@@ -332,7 +332,7 @@ void PhysicsWorld::Update(Body& body) {
     body.Object.setWorldTransform(btTransform(ToBullet(Normalized(rotation)), ToBullet(center)));
     if (!std::exchange(body.InWorld, true))
         m_State.World.addCollisionObject(&body.Object, LayerBit(collider.Layer()), 0);
-    m_State.Touch(SetLayer(body.Object, collider.Layer()));
+    m_State.Touch(m_State.SetLayer(body.Object, collider.Layer()));
     m_State.Touch(collider.Layer());
     // Bullet widens a box by the contact threshold only here, and queries on the exact border of a shape need that.
     m_State.World.updateSingleAabb(&body.Object);

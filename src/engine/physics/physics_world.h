@@ -44,8 +44,10 @@ public:
     /// The broadphase's own box query, as of the last `Sync`: hands the callback every proxy whose box meets the box
     /// from `low` to `high`, once each, in the broadphase's order (see `GridBroadphase`).
     void AabbTest(const btVector3& low, const btVector3& high, btBroadphaseAabbCallback& callback);
-    /// The same proxies, added to `found`.
-    void AabbTest(const btVector3& low, const btVector3& high, std::vector<btBroadphaseProxy*>& found);
+    /// The same proxies, of those on the layers of the mask, added to `found`: the layer is told without reading
+    /// the proxy.
+    void AabbTest(const btVector3& low, const btVector3& high, int32_t layerMask,
+                  std::vector<btBroadphaseProxy*>& found);
     /// Null for an object that is not a collider's (a query's own shape).
     static Collider* ColliderOf(const btCollisionObject* object);
     /// The layer of a collider's object as of the last `Sync`, read without reaching the collider.

@@ -50,8 +50,10 @@ protected:
 
     void Join(Twin& twin) {
         if (twin.In) return;
-        TreeWorld.Collisions.addCollisionObject(&twin.Tree);
-        GridWorld.Collisions.addCollisionObject(&twin.Grid);
+        // One of four filter groups, as the world gives each layer its bit.
+        const int group = 1 << static_cast<int>(Uniform(0, 3.99f));
+        TreeWorld.Collisions.addCollisionObject(&twin.Tree, group, -1);
+        GridWorld.Collisions.addCollisionObject(&twin.Grid, group, -1);
         TreeWorld.Collisions.updateSingleAabb(&twin.Tree);
         GridWorld.Collisions.updateSingleAabb(&twin.Grid);
         twin.In = true;
@@ -106,16 +108,21 @@ protected:
         }
     }
 
-    /// A step of the crowd: most move a little, a few jump far, a few leave and a few come back.
+    /// A step of the crowd: most move a little, a few jump far, a few leave and a few come back, and a few change
+    /// their group.
     void Step() {
         for (auto& twin : Twins) {
             if (!twin->Moves) continue;
             const float roll = Uniform(0, 1);
-            if (roll < 0.03f) {
+            if (roll < 0.02f && twin->In) {
+                const int group = 1 << static_cast<int>(Uniform(0, 3.99f));
+                twin->Tree.getBroadphaseHandle()->m_collisionFilterGroup = group;
+                Grid.SetGroup(twin->Grid.getBroadphaseHandle(), group);
+            } else if (roll < 0.05f) {
                 Leave(*twin);
-            } else if (roll < 0.06f) {
-                Join(*twin);
             } else if (roll < 0.08f) {
+                Join(*twin);
+            } else if (roll < 0.10f) {
                 Move(*twin, {Uniform(-8, 8), 0, Uniform(-8, 8)});
             } else {
                 Move(*twin, {Uniform(-0.3f, 0.3f), 0, Uniform(-0.3f, 0.3f)});
@@ -269,6 +276,21 @@ TEST_F(GridBroadphaseTest, ABoxQueryFindsEachBoxThatMeetsItOnce) {
             std::sort(collect.Found.begin(), collect.Found.end());
             std::sort(expected.begin(), expected.end());
             EXPECT_EQ(collect.Found, expected) << i;
+
+            // The same, gathered, of those whose groups share a bit with a mask.
+            const int groups = static_cast<int>(Uniform(0, 15.99f));
+            std::vector<btBroadphaseProxy*> gathered;
+            Grid.Gather(center - half, center + half, groups, gathered);
+            expected.clear();
+            for (const auto& twin : Twins) {
+                const btBroadphaseProxy* proxy = twin->Grid.getBroadphaseHandle();
+                if (proxy && (proxy->m_collisionFilterGroup & groups) != 0 &&
+                    TestAabbAgainstAabb2(proxy->m_aabbMin, proxy->m_aabbMax, center - half, center + half))
+                    expected.push_back(proxy);
+            }
+            std::sort(expected.begin(), expected.end());
+            std::sort(gathered.begin(), gathered.end());
+            EXPECT_EQ(std::vector<const btBroadphaseProxy*>(gathered.begin(), gathered.end()), expected) << i;
         }
     }
 }
