@@ -35,6 +35,8 @@ public:
     /// `groups`.
     void Gather(const btVector3& aabbMin, const btVector3& aabbMax, int groups, std::vector<btBroadphaseProxy*>& found);
     void SetGroup(btBroadphaseProxy* proxy, int group);
+    void Keep(const btVector3& aabbMin, const btVector3& aabbMax, int groups);
+    void Forget() { m_Keeping = false; }
     /// Nothing: no pair is ever made.
     void calculateOverlappingPairs(btDispatcher*) override {}
     btOverlappingPairCache* getOverlappingPairCache() override { return &m_Pairs; }
@@ -104,6 +106,15 @@ private:
     /// test.
     uint32_t m_Groups = 0;
     bool m_NoGroup = false;
+    /// Moves with every box that joins, leaves, moves or changes its group.
+    uint64_t m_Version = 0;
+    /// While `m_Keeping`: the entries whose boxes met the kept box, and were on its groups, at `m_KeptVersion`.
+    std::vector<Entry> m_Kept;
+    float m_KeptLow[3]{};
+    float m_KeptHigh[3]{};
+    int m_KeptGroups = 0;
+    uint64_t m_KeptVersion = 0;
+    bool m_Keeping = false;
     std::vector<std::vector<Entry>> m_Buckets;
     std::vector<Entry> m_Wide;
     /// The cells that ever held a box, so that a long ray walks only those.
@@ -250,12 +261,14 @@ btBroadphaseProxy* GridBroadphase::Grid::createProxy(const btVector3& aabbMin, c
     proxy->m_aabbMin = aabbMin;
     proxy->m_aabbMax = aabbMax;
     m_Seen[proxy->Index] = 0;
+    ++m_Version;
     Insert(*proxy);
     return proxy;
 }
 
 void GridBroadphase::Grid::destroyProxy(btBroadphaseProxy* handle, btDispatcher*) {
     auto& proxy = static_cast<Proxy&>(*handle);
+    ++m_Version;
     Take(proxy);
     proxy.m_clientObject = nullptr;
     m_FreeProxies.push_back(&proxy);
@@ -264,6 +277,7 @@ void GridBroadphase::Grid::destroyProxy(btBroadphaseProxy* handle, btDispatcher*
 void GridBroadphase::Grid::setAabb(btBroadphaseProxy* handle, const btVector3& aabbMin, const btVector3& aabbMax,
                                    btDispatcher*) {
     auto& proxy = static_cast<Proxy&>(*handle);
+    ++m_Version;
     const Cells span = CellsOf(aabbMin, aabbMax);
     const Cells& was = proxy.Span;
     if (span.X0 != was.X0 || span.Z0 != was.Z0 || span.X1 != was.X1 || span.Z1 != was.Z1) {
@@ -283,6 +297,7 @@ void GridBroadphase::Grid::SetGroup(btBroadphaseProxy* handle, int group) {
     auto& proxy = static_cast<Proxy&>(*handle);
     if (proxy.m_collisionFilterGroup == group) return;
     proxy.m_collisionFilterGroup = group;
+    ++m_Version;
     NoteGroup(group);
     ForEachEntry(proxy, [&](Entry& entry) { entry.Group = group; });
 }
@@ -342,10 +357,40 @@ void GridBroadphase::Grid::aabbTest(const btVector3& aabbMin, const btVector3& a
 
 void GridBroadphase::Grid::Gather(const btVector3& aabbMin, const btVector3& aabbMax, int groups,
                                   std::vector<btBroadphaseProxy*>& found) {
+    if (m_Keeping && groups == m_KeptGroups && m_Version == m_KeptVersion) {
+        const float low[3] = {aabbMin.x(), aabbMin.y(), aabbMin.z()};
+        const float high[3] = {aabbMax.x(), aabbMax.y(), aabbMax.z()};
+        // Within the kept box, whatever meets this box is among the kept entries, each once.
+        if (m_KeptLow[0] <= low[0] && m_KeptLow[1] <= low[1] && m_KeptLow[2] <= low[2] && high[0] <= m_KeptHigh[0] &&
+            high[1] <= m_KeptHigh[1] && high[2] <= m_KeptHigh[2]) {
+            for (const Entry& entry : m_Kept) {
+                if (Meets(entry, low, high)) found.push_back(OwnerOf(entry));
+            }
+            return;
+        }
+    }
     const auto take = [&](const Entry& entry) { found.push_back(OwnerOf(entry)); };
     if (!m_NoGroup && (m_Groups & ~static_cast<uint32_t>(groups)) == 0)
         return ForEachMeeting<false>(aabbMin, aabbMax, 0, take);
     ForEachMeeting<true>(aabbMin, aabbMax, groups, take);
+}
+
+void GridBroadphase::Grid::Keep(const btVector3& aabbMin, const btVector3& aabbMax, int groups) {
+    m_Keeping = false;
+    m_Kept.clear();
+    for (int axis = 0; axis < 3; ++axis) {
+        m_KeptLow[axis] = aabbMin[axis];
+        m_KeptHigh[axis] = aabbMax[axis];
+    }
+    const auto take = [&](const Entry& entry) { m_Kept.push_back(entry); };
+    if (!m_NoGroup && (m_Groups & ~static_cast<uint32_t>(groups)) == 0) {
+        ForEachMeeting<false>(aabbMin, aabbMax, 0, take);
+    } else {
+        ForEachMeeting<true>(aabbMin, aabbMax, groups, take);
+    }
+    m_KeptGroups = groups;
+    m_KeptVersion = m_Version;
+    m_Keeping = true;
 }
 
 void GridBroadphase::Grid::rayTest(const btVector3& rayFrom, const btVector3& rayTo, btBroadphaseRayCallback& callback,
@@ -466,6 +511,14 @@ void GridBroadphase::Gather(const btVector3& low, const btVector3& high, int gro
 
 void GridBroadphase::SetGroup(btBroadphaseProxy* proxy, int group) {
     m_Grid->SetGroup(proxy, group);
+}
+
+void GridBroadphase::Keep(const btVector3& low, const btVector3& high, int groups) {
+    m_Grid->Keep(low, high, groups);
+}
+
+void GridBroadphase::Forget() {
+    m_Grid->Forget();
 }
 
 bool GridBroadphase::IsSound() const {

@@ -42,6 +42,11 @@ public:
     void Gather(const btVector3& low, const btVector3& high, int groups, std::vector<btBroadphaseProxy*>& found);
     /// A proxy's filter group: set here, not on the proxy, so that the cells' copies follow.
     void SetGroup(btBroadphaseProxy* proxy, int group);
+    /// Gathers once what meets this box on these groups, for the gathers that follow within it: each of those with the
+    /// same groups then takes what it meets from the kept list (the same proxies, maybe in another order) until a box
+    /// joins, leaves, moves or changes its group, or `Forget` is called.
+    void Keep(const btVector3& low, const btVector3& high, int groups);
+    void Forget();
     /// Whether every box is listed in each of its cells once, with its numbers as they stand, and nothing else is.
     bool IsSound() const;
 

@@ -193,6 +193,19 @@ void PhysicsWorld::AabbTest(const btVector3& low, const btVector3& high, int32_t
     m_State.Broadphase.Gather(low, high, layerMask, found);
 }
 
+void PhysicsWorld::KeepCandidates(const Collider& collider, float reach, int32_t layerMask) {
+    const btCollisionObject* object = ObjectOf(collider);
+    if (!object) return;
+    // The box the world keeps for it, a little wider than its shape.
+    const btBroadphaseProxy& proxy = *object->getBroadphaseHandle();
+    const btVector3 widen(reach, reach, reach);
+    m_State.Broadphase.Keep(proxy.m_aabbMin - widen, proxy.m_aabbMax + widen, layerMask);
+}
+
+void PhysicsWorld::ForgetCandidates() {
+    m_State.Broadphase.Forget();
+}
+
 uint64_t PhysicsWorld::ChangeStamp(int32_t layerMask) {
     Sync();
     uint64_t stamp = 0;

@@ -48,6 +48,11 @@ public:
     /// the proxy.
     void AabbTest(const btVector3& low, const btVector3& high, int32_t layerMask,
                   std::vector<btBroadphaseProxy*>& found);
+    /// Gathers once what is on the mask's layers round the collider's box widened by `reach` on every side, for the
+    /// lists of `AabbTest` within that box that follow with the same mask: they take theirs from it, while no collider
+    /// joins, leaves or moves, until `ForgetCandidates`. Nothing for a collider that is not in the world.
+    void KeepCandidates(const Collider& collider, float reach, int32_t layerMask);
+    void ForgetCandidates();
     /// Null for an object that is not a collider's (a query's own shape).
     static Collider* ColliderOf(const btCollisionObject* object);
     /// The layer of a collider's object as of the last `Sync`, read without reaching the collider.

@@ -277,10 +277,21 @@ TEST_F(GridBroadphaseTest, ABoxQueryFindsEachBoxThatMeetsItOnce) {
             std::sort(expected.begin(), expected.end());
             EXPECT_EQ(collect.Found, expected) << i;
 
-            // The same, gathered, of those whose groups share a bit with a mask.
+            // The same, gathered, of those whose groups share a bit with a mask: some from a list kept round a wider
+            // box with the same mask, a few of those after a box in the room moved.
             const int groups = static_cast<int>(Uniform(0, 15.99f));
+            if (i % 3 != 0) {
+                const btVector3 wider(Uniform(0, 1), Uniform(0, 1), Uniform(0, 1));
+                Grid.Keep(center - half - wider, center + half + wider, i % 3 == 1 ? groups : groups ^ 1);
+                // One that met the box moves out of it: a kept list must not hand it over.
+                if (i % 5 == 0 && !collect.Found.empty()) {
+                    const int moved = IndexOf(static_cast<const btCollisionObject*>(collect.Found[0]->m_clientObject));
+                    if (Twins[moved]->Moves) Move(*Twins[moved], {0, 50, 0});
+                }
+            }
             std::vector<btBroadphaseProxy*> gathered;
             Grid.Gather(center - half, center + half, groups, gathered);
+            Grid.Forget();
             expected.clear();
             for (const auto& twin : Twins) {
                 const btBroadphaseProxy* proxy = twin->Grid.getBroadphaseHandle();
