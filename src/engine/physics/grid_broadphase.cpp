@@ -32,10 +32,11 @@ public:
     /// The proxies whose boxes meet this one, borders included.
     void aabbTest(const btVector3& aabbMin, const btVector3& aabbMax, btBroadphaseAabbCallback& callback) override;
     /// The same proxies added to a list, without a call for each, of those whose filter group shares a bit with
-    /// `groups`.
-    void Gather(const btVector3& aabbMin, const btVector3& aabbMax, int groups, std::vector<btBroadphaseProxy*>& found);
-    void SetGroup(btBroadphaseProxy* proxy, int group);
-    void Keep(const btVector3& aabbMin, const btVector3& aabbMax, int groups);
+    /// `groups`, and not those marked unless `takeMarked`.
+    void Gather(const btVector3& aabbMin, const btVector3& aabbMax, int groups, bool takeMarked,
+                std::vector<btBroadphaseProxy*>& found);
+    void SetFilter(btBroadphaseProxy* proxy, int group, bool marked);
+    void Keep(const btVector3& aabbMin, const btVector3& aabbMax, int groups, bool takeMarked);
     void Forget() { m_Keeping = false; }
     /// Nothing: no pair is ever made.
     void calculateOverlappingPairs(btDispatcher*) override {}
@@ -59,6 +60,7 @@ private:
         /// Its place in `m_ByIndex` and `m_Seen`, for good.
         uint32_t Index = 0;
         bool Wide = false;
+        bool Marked = false;
     };
     /// A box as a cell lists it, with its proxy's filter group, so that a query reads the boxes of a cell in a row and
     /// reaches the proxy only of a box that it hands over.
@@ -66,7 +68,8 @@ private:
         float Low[3];
         float High[3];
         int32_t Group;
-        uint32_t Index;
+        uint32_t Index : 31;
+        uint32_t Marked : 1;
     };
 
     int32_t CellOf(double coordinate) const;
@@ -79,16 +82,22 @@ private:
     void Take(Proxy& proxy);
     /// A mark that no proxy carries yet, for a query to tell those it has handed over.
     uint32_t NextStamp();
-    void NoteGroup(int group) {
+    void NoteFilter(int group, bool marked) {
         m_Groups |= static_cast<uint32_t>(group);
         m_NoGroup |= group == 0;
+        m_AnyMarked |= marked;
+    }
+    /// Whether every entry passes a gather with this filter.
+    bool TakesAll(int groups, bool takeMarked) const {
+        return !m_NoGroup && (m_Groups & ~static_cast<uint32_t>(groups)) == 0 && (takeMarked || !m_AnyMarked);
     }
     Proxy* OwnerOf(const Entry& entry) const { return m_ByIndex[entry.Index]; }
     /// Whether a query with this stamp has handed the entry's proxy over already, and marks it.
     bool SeenBefore(const Entry& entry, uint32_t stamp) { return std::exchange(m_Seen[entry.Index], stamp) == stamp; }
-    /// The entry of each proxy whose box meets this one, and whose group shares a bit with `groups` if `Filtered`.
+    /// The entry of each proxy whose box meets this one and, if `Filtered`, whose group shares a bit with `groups`
+    /// and which is not marked unless `takeMarked`.
     template <bool Filtered, class Take>
-    void ForEachMeeting(const btVector3& aabbMin, const btVector3& aabbMax, int groups, Take&& take);
+    void ForEachMeeting(const btVector3& aabbMin, const btVector3& aabbMax, int groups, bool takeMarked, Take&& take);
     /// Applies `change` to each entry of the proxy.
     template <class Change>
     void ForEachEntry(Proxy& proxy, Change&& change);
@@ -102,10 +111,11 @@ private:
     /// apart so that the test reads no proxy.
     std::vector<Proxy*> m_ByIndex;
     std::vector<uint32_t> m_Seen;
-    /// Every group that a proxy was ever given, and whether one was given none: a mask that takes them all needs no
-    /// test.
+    /// Every group that a proxy was ever given, whether one was given none and whether one was ever marked: a filter
+    /// that takes them all needs no test.
     uint32_t m_Groups = 0;
     bool m_NoGroup = false;
+    bool m_AnyMarked = false;
     /// Moves with every box that joins, leaves, moves or changes its group.
     uint64_t m_Version = 0;
     /// While `m_Keeping`: the entries whose boxes met the kept box, and were on its groups, at `m_KeptVersion`.
@@ -113,6 +123,7 @@ private:
     float m_KeptLow[3]{};
     float m_KeptHigh[3]{};
     int m_KeptGroups = 0;
+    bool m_KeptMarked = false;
     uint64_t m_KeptVersion = 0;
     bool m_Keeping = false;
     std::vector<std::vector<Entry>> m_Buckets;
@@ -190,8 +201,8 @@ void GridBroadphase::Grid::Insert(Proxy& proxy) {
     proxy.Span = span;
     const int64_t count = (int64_t{span.X1} - span.X0 + 1) * (int64_t{span.Z1} - span.Z0 + 1);
     proxy.Wide = count > WideCells;
-    NoteGroup(proxy.m_collisionFilterGroup);
-    Entry entry{{}, {}, proxy.m_collisionFilterGroup, proxy.Index};
+    NoteFilter(proxy.m_collisionFilterGroup, proxy.Marked);
+    Entry entry{{}, {}, proxy.m_collisionFilterGroup, proxy.Index, proxy.Marked};
     SetBox(entry, proxy.m_aabbMin, proxy.m_aabbMax);
     if (proxy.Wide) {
         m_Wide.push_back(entry);
@@ -260,6 +271,7 @@ btBroadphaseProxy* GridBroadphase::Grid::createProxy(const btVector3& aabbMin, c
     proxy->m_uniqueId = m_NextId++;
     proxy->m_aabbMin = aabbMin;
     proxy->m_aabbMax = aabbMax;
+    proxy->Marked = false;
     m_Seen[proxy->Index] = 0;
     ++m_Version;
     Insert(*proxy);
@@ -293,13 +305,17 @@ void GridBroadphase::Grid::setAabb(btBroadphaseProxy* handle, const btVector3& a
     ForEachEntry(proxy, [&](Entry& entry) { SetBox(entry, aabbMin, aabbMax); });
 }
 
-void GridBroadphase::Grid::SetGroup(btBroadphaseProxy* handle, int group) {
+void GridBroadphase::Grid::SetFilter(btBroadphaseProxy* handle, int group, bool marked) {
     auto& proxy = static_cast<Proxy&>(*handle);
-    if (proxy.m_collisionFilterGroup == group) return;
+    if (proxy.m_collisionFilterGroup == group && proxy.Marked == marked) return;
     proxy.m_collisionFilterGroup = group;
+    proxy.Marked = marked;
     ++m_Version;
-    NoteGroup(group);
-    ForEachEntry(proxy, [&](Entry& entry) { entry.Group = group; });
+    NoteFilter(group, marked);
+    ForEachEntry(proxy, [&](Entry& entry) {
+        entry.Group = group;
+        entry.Marked = marked;
+    });
 }
 
 template <class Change>
@@ -322,11 +338,14 @@ void GridBroadphase::Grid::getAabb(btBroadphaseProxy* proxy, btVector3& aabbMin,
 }
 
 template <bool Filtered, class Take>
-void GridBroadphase::Grid::ForEachMeeting(const btVector3& aabbMin, const btVector3& aabbMax, int groups, Take&& take) {
+void GridBroadphase::Grid::ForEachMeeting(const btVector3& aabbMin, const btVector3& aabbMax, int groups,
+                                          bool takeMarked, Take&& take) {
     const float low[3] = {aabbMin.x(), aabbMin.y(), aabbMin.z()};
     const float high[3] = {aabbMax.x(), aabbMax.y(), aabbMax.z()};
+    // The mark last: few of the boxes that a query meets are marked.
     const auto passes = [&](const Entry& entry) {
-        return (!Filtered || (entry.Group & groups) != 0) && Meets(entry, low, high);
+        return (!Filtered || (entry.Group & groups) != 0) && Meets(entry, low, high) &&
+               (!Filtered || takeMarked || !entry.Marked);
     };
     for (const Entry& entry : m_Wide) {
         if (passes(entry)) take(entry);
@@ -352,12 +371,12 @@ void GridBroadphase::Grid::ForEachMeeting(const btVector3& aabbMin, const btVect
 
 void GridBroadphase::Grid::aabbTest(const btVector3& aabbMin, const btVector3& aabbMax,
                                     btBroadphaseAabbCallback& callback) {
-    ForEachMeeting<false>(aabbMin, aabbMax, 0, [&](const Entry& entry) { callback.process(OwnerOf(entry)); });
+    ForEachMeeting<false>(aabbMin, aabbMax, 0, true, [&](const Entry& entry) { callback.process(OwnerOf(entry)); });
 }
 
-void GridBroadphase::Grid::Gather(const btVector3& aabbMin, const btVector3& aabbMax, int groups,
+void GridBroadphase::Grid::Gather(const btVector3& aabbMin, const btVector3& aabbMax, int groups, bool takeMarked,
                                   std::vector<btBroadphaseProxy*>& found) {
-    if (m_Keeping && groups == m_KeptGroups && m_Version == m_KeptVersion) {
+    if (m_Keeping && groups == m_KeptGroups && takeMarked == m_KeptMarked && m_Version == m_KeptVersion) {
         const float low[3] = {aabbMin.x(), aabbMin.y(), aabbMin.z()};
         const float high[3] = {aabbMax.x(), aabbMax.y(), aabbMax.z()};
         // Within the kept box, whatever meets this box is among the kept entries, each once.
@@ -370,12 +389,11 @@ void GridBroadphase::Grid::Gather(const btVector3& aabbMin, const btVector3& aab
         }
     }
     const auto take = [&](const Entry& entry) { found.push_back(OwnerOf(entry)); };
-    if (!m_NoGroup && (m_Groups & ~static_cast<uint32_t>(groups)) == 0)
-        return ForEachMeeting<false>(aabbMin, aabbMax, 0, take);
-    ForEachMeeting<true>(aabbMin, aabbMax, groups, take);
+    if (TakesAll(groups, takeMarked)) return ForEachMeeting<false>(aabbMin, aabbMax, 0, true, take);
+    ForEachMeeting<true>(aabbMin, aabbMax, groups, takeMarked, take);
 }
 
-void GridBroadphase::Grid::Keep(const btVector3& aabbMin, const btVector3& aabbMax, int groups) {
+void GridBroadphase::Grid::Keep(const btVector3& aabbMin, const btVector3& aabbMax, int groups, bool takeMarked) {
     m_Keeping = false;
     m_Kept.clear();
     for (int axis = 0; axis < 3; ++axis) {
@@ -383,12 +401,13 @@ void GridBroadphase::Grid::Keep(const btVector3& aabbMin, const btVector3& aabbM
         m_KeptHigh[axis] = aabbMax[axis];
     }
     const auto take = [&](const Entry& entry) { m_Kept.push_back(entry); };
-    if (!m_NoGroup && (m_Groups & ~static_cast<uint32_t>(groups)) == 0) {
-        ForEachMeeting<false>(aabbMin, aabbMax, 0, take);
+    if (TakesAll(groups, takeMarked)) {
+        ForEachMeeting<false>(aabbMin, aabbMax, 0, true, take);
     } else {
-        ForEachMeeting<true>(aabbMin, aabbMax, groups, take);
+        ForEachMeeting<true>(aabbMin, aabbMax, groups, takeMarked, take);
     }
     m_KeptGroups = groups;
+    m_KeptMarked = takeMarked;
     m_KeptVersion = m_Version;
     m_Keeping = true;
 }
@@ -452,7 +471,7 @@ bool GridBroadphase::Grid::IsSound() const {
         for (int axis = 0; axis < 3; ++axis) {
             if (entry.Low[axis] != proxy.m_aabbMin[axis] || entry.High[axis] != proxy.m_aabbMax[axis]) return false;
         }
-        return entry.Group == proxy.m_collisionFilterGroup;
+        return entry.Group == proxy.m_collisionFilterGroup && (entry.Marked != 0) == proxy.Marked;
     };
     const auto listedOnce = [&](const std::vector<Entry>& list, const Proxy& proxy) {
         int count = 0;
@@ -504,17 +523,17 @@ btBroadphaseInterface& GridBroadphase::Interface() {
     return *m_Grid;
 }
 
-void GridBroadphase::Gather(const btVector3& low, const btVector3& high, int groups,
+void GridBroadphase::Gather(const btVector3& low, const btVector3& high, int groups, bool takeMarked,
                             std::vector<btBroadphaseProxy*>& found) {
-    m_Grid->Gather(low, high, groups, found);
+    m_Grid->Gather(low, high, groups, takeMarked, found);
 }
 
-void GridBroadphase::SetGroup(btBroadphaseProxy* proxy, int group) {
-    m_Grid->SetGroup(proxy, group);
+void GridBroadphase::SetFilter(btBroadphaseProxy* proxy, int group, bool marked) {
+    m_Grid->SetFilter(proxy, group, marked);
 }
 
-void GridBroadphase::Keep(const btVector3& low, const btVector3& high, int groups) {
-    m_Grid->Keep(low, high, groups);
+void GridBroadphase::Keep(const btVector3& low, const btVector3& high, int groups, bool takeMarked) {
+    m_Grid->Keep(low, high, groups, takeMarked);
 }
 
 void GridBroadphase::Forget() {

@@ -79,9 +79,10 @@ TEST_F(RaycastTest, ParallelRaysFindWhatEachRayFindsAlone) {
     Box("TwinA", {3, 0, 3}, {1, 1, 1});
     Box("TwinB", {3, 0, 3}, {1, 1, 1});
     Sphere("Ball", {-2, 0, 2}, 0.6f);
-    Capsule("Mob", {0.5f, -1, 4}, 0.4f, 2);
+    const auto mob = Capsule("Mob", {0.5f, -1, 4}, 0.4f, 2);
     Box("Other", {-3.5f, 0, 4}, {1, 1, 1}, 9);
-    Box("Trigger", {1.5f, 0, 1.5f}, {0.5f, 0.5f, 0.5f})->SetIsTrigger(true);
+    const auto trigger = Box("Trigger", {1.5f, 0, 1.5f}, {0.5f, 0.5f, 0.5f});
+    trigger->SetIsTrigger(true);
     const auto crate = Place("Crate", {-1, 0, 4.5f});
     crate->AddComponent<engine::MeshCollider>()->SetMesh(engine::Mesh::Cube());
 
@@ -100,25 +101,30 @@ TEST_F(RaycastTest, ParallelRaysFindWhatEachRayFindsAlone) {
         {"slanted", {0.3f, 0, 1}, 20, {}},
         {"one layer", {0, 0, 1}, 100, {.LayerMask = 1 << 9}},
         {"triggers too", {0, 0, 1}, 100, {.LayerMask = -1, .Triggers = engine::QueryTriggers::Collide}},
+        {"past the mob", {0, 0, 1}, 100, {.LayerMask = -1, .Ignore = mob->GetSceneObject().Get()}},
         {"away from everything", {0, 0, -1}, 100, {.LayerMask = -1}},
     };
     std::vector<RaycastHit> hits(origins.size());
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.Name);
-        const int met = engine::Physics::RaycastParallel(origins, c.Direction, c.Reach, c.Filter, hits);
-        int alone = 0;
-        for (size_t i = 0; i < origins.size(); ++i) {
-            SCOPED_TRACE(i);
-            RaycastHit expected;
-            const bool found = Raycast(origins[i], c.Direction, c.Reach, c.Filter, expected);
-            alone += found ? 1 : 0;
-            EXPECT_EQ(hits[i].Collider, found ? expected.Collider : nullptr);
-            if (!found) continue;
-            EXPECT_EQ(hits[i].Distance, expected.Distance);
-            EXPECT_EQ(hits[i].Point, expected.Point);
-            EXPECT_EQ(hits[i].Normal, expected.Normal);
+    // And again once the trigger is solid: what the world kept of its flag follows.
+    for (int round = 0; round < 2; ++round) {
+        if (round == 1) trigger->SetIsTrigger(false);
+        for (const Case& c : cases) {
+            SCOPED_TRACE(testing::Message() << c.Name << (round == 1 ? ", the trigger solid" : ""));
+            const int met = engine::Physics::RaycastParallel(origins, c.Direction, c.Reach, c.Filter, hits);
+            int alone = 0;
+            for (size_t i = 0; i < origins.size(); ++i) {
+                SCOPED_TRACE(i);
+                RaycastHit expected;
+                const bool found = Raycast(origins[i], c.Direction, c.Reach, c.Filter, expected);
+                alone += found ? 1 : 0;
+                EXPECT_EQ(hits[i].Collider, found ? expected.Collider : nullptr);
+                if (!found) continue;
+                EXPECT_EQ(hits[i].Distance, expected.Distance);
+                EXPECT_EQ(hits[i].Point, expected.Point);
+                EXPECT_EQ(hits[i].Normal, expected.Normal);
+            }
+            EXPECT_EQ(met, alone);
         }
-        EXPECT_EQ(met, alone);
     }
     EXPECT_GT(engine::Physics::RaycastParallel(origins, {0, 0, 1}, 100, {.LayerMask = -1}, hits), 10);
     EXPECT_EQ(engine::Physics::RaycastParallel(origins, {0, 0, 0}, 100, {}, hits), 0) << "no direction";
