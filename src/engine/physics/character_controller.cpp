@@ -65,7 +65,12 @@ CollisionFlags CharacterController::Move(Vector3 motion) {
 
     const Transform& transform = *GetTransform();
     const Vector3 start = transform.Position();
+    // The contacts and the sweeps of the move all lie within its reach of the capsule: one gather serves them while
+    // nothing moves, which a push out of a contact ends (a move that meets something slides twice, and three queries
+    // of the kept list cost less than three gathers). A hair more covers the rounding of the sweeps' boxes.
+    world.KeepCandidates(*this, Magnitude(motion) + m_SkinWidth + 0.01f, Filter().LayerMask, true);
     const Vector3 end = Slide(Depenetrate(start), motion);
+    world.ForgetCandidates();
     GetTransform()->SetPosition(end);
     world.SyncOne(*this);
     m_LastMotion = end - start;

@@ -14,7 +14,8 @@ void Collider::SetCenter(Vector3 center) {
 }
 
 void Collider::SetIsTrigger(bool trigger) {
-    m_IsTrigger = trigger;
+    // What the world found on this layer with or without triggers changes with it.
+    if (std::exchange(m_IsTrigger, trigger) != trigger) MarkShapeChanged();
 }
 
 int Collider::Layer() const {
@@ -52,6 +53,11 @@ void Collider::OnEnable() {
 
 void Collider::OnDisable() {
     PhysicsWorld::Get().Remove(*this);
+}
+
+void Collider::OnAfterDeserialize() {
+    // The fields were written without their setters: what the world holds is taken again.
+    MarkShapeChanged();
 }
 
 void Collider::MarkShapeChanged() {

@@ -2,6 +2,7 @@
 
 #include "engine/base/event.h"
 #include "engine/base/math.h"
+#include "engine/reflect/marks.h"
 #include "engine/scene/behaviour.h"
 
 namespace engine {
@@ -26,8 +27,9 @@ enum class ColliderShape { Box, Sphere, Capsule, Mesh };
 /// a position that is not finite) is left out of the world with one logged error until it is mended.
 ///
 /// Colliders may be added, changed, disabled and destroyed at any time, also from inside a physics callback; a query
-/// sees the state of the moment.
-class Collider : public Behaviour {
+/// sees the state of the moment. Fields read into a collider in the world (its centre, size or trigger flag) count as
+/// set through their setters.
+class Collider : public Behaviour, public ISerializationCallbacks {
     QUOR_TYPE(Collider);
 
 public:
@@ -57,7 +59,8 @@ public:
 protected:
     void OnEnable() override;
     void OnDisable() override;
-    /// Every setter of the shape calls this.
+    void OnAfterDeserialize() override;
+    /// Every setter of the shape, and of the trigger flag, calls this.
     void MarkShapeChanged();
 
 private:

@@ -31,8 +31,13 @@ public:
                  const btVector3& aabbMin = btVector3(0, 0, 0), const btVector3& aabbMax = btVector3(0, 0, 0)) override;
     /// The proxies whose boxes meet this one, borders included.
     void aabbTest(const btVector3& aabbMin, const btVector3& aabbMax, btBroadphaseAabbCallback& callback) override;
-    /// The same proxies added to a list, without a call for each.
-    void Gather(const btVector3& aabbMin, const btVector3& aabbMax, std::vector<btBroadphaseProxy*>& found);
+    /// The same proxies added to a list, without a call for each, of those whose filter group shares a bit with
+    /// `groups`, and not those marked unless `takeMarked`.
+    void Gather(const btVector3& aabbMin, const btVector3& aabbMax, int groups, bool takeMarked,
+                std::vector<btBroadphaseProxy*>& found);
+    void SetFilter(btBroadphaseProxy* proxy, int group, bool marked);
+    void Keep(const btVector3& aabbMin, const btVector3& aabbMax, int groups, bool takeMarked);
+    void Forget() { m_Keeping = false; }
     /// Nothing: no pair is ever made.
     void calculateOverlappingPairs(btDispatcher*) override {}
     btOverlappingPairCache* getOverlappingPairCache() override { return &m_Pairs; }
@@ -52,15 +57,19 @@ private:
     };
     struct Proxy : btBroadphaseProxy {
         Cells Span{};
-        /// The stamp of the last query that handed it over or turned it away.
-        uint32_t Seen = 0;
+        /// Its place in `m_ByIndex` and `m_Seen`, for good.
+        uint32_t Index = 0;
         bool Wide = false;
+        bool Marked = false;
     };
-    /// A box as a cell lists it, beside its proxy, so that a query reads the boxes of a cell in a row.
+    /// A box as a cell lists it, with its proxy's filter group, so that a query reads the boxes of a cell in a row and
+    /// reaches the proxy only of a box that it hands over.
     struct Entry {
         float Low[3];
         float High[3];
-        Proxy* Owner;
+        int32_t Group;
+        uint32_t Index : 31;
+        uint32_t Marked : 1;
     };
 
     int32_t CellOf(double coordinate) const;
@@ -73,14 +82,50 @@ private:
     void Take(Proxy& proxy);
     /// A mark that no proxy carries yet, for a query to tell those it has handed over.
     uint32_t NextStamp();
-    template <class Take>
-    void ForEachMeeting(const btVector3& aabbMin, const btVector3& aabbMax, Take&& take);
+    void NoteFilter(int group, bool marked) {
+        m_Groups |= static_cast<uint32_t>(group);
+        m_NoGroup |= group == 0;
+        m_AnyMarked |= marked;
+    }
+    /// Whether every entry passes a gather with this filter.
+    bool TakesAll(int groups, bool takeMarked) const {
+        return !m_NoGroup && (m_Groups & ~static_cast<uint32_t>(groups)) == 0 && (takeMarked || !m_AnyMarked);
+    }
+    Proxy* OwnerOf(const Entry& entry) const { return m_ByIndex[entry.Index]; }
+    /// Whether a query with this stamp has handed the entry's proxy over already, and marks it.
+    bool SeenBefore(const Entry& entry, uint32_t stamp) { return std::exchange(m_Seen[entry.Index], stamp) == stamp; }
+    /// The entry of each proxy whose box meets this one and, if `Filtered`, whose group shares a bit with `groups`
+    /// and which is not marked unless `takeMarked`.
+    template <bool Filtered, class Take>
+    void ForEachMeeting(const btVector3& aabbMin, const btVector3& aabbMax, int groups, bool takeMarked, Take&& take);
+    /// Applies `change` to each entry of the proxy.
+    template <class Change>
+    void ForEachEntry(Proxy& proxy, Change&& change);
 
     float m_CellSize;
     double m_InverseCellSize;
     btNullPairCache m_Pairs;
     std::deque<Proxy> m_Proxies;
     std::vector<Proxy*> m_FreeProxies;
+    /// By their indices: each proxy, and the stamp of the last query that handed it over or turned it away, kept
+    /// apart so that the test reads no proxy.
+    std::vector<Proxy*> m_ByIndex;
+    std::vector<uint32_t> m_Seen;
+    /// Every group that a proxy was ever given, whether one was given none and whether one was ever marked: a filter
+    /// that takes them all needs no test.
+    uint32_t m_Groups = 0;
+    bool m_NoGroup = false;
+    bool m_AnyMarked = false;
+    /// Moves with every box that joins, leaves, moves or changes its group.
+    uint64_t m_Version = 0;
+    /// While `m_Keeping`: the entries whose boxes met the kept box, and were on its groups, at `m_KeptVersion`.
+    std::vector<Entry> m_Kept;
+    float m_KeptLow[3]{};
+    float m_KeptHigh[3]{};
+    int m_KeptGroups = 0;
+    bool m_KeptMarked = false;
+    uint64_t m_KeptVersion = 0;
+    bool m_Keeping = false;
     std::vector<std::vector<Entry>> m_Buckets;
     std::vector<Entry> m_Wide;
     /// The cells that ever held a box, so that a long ray walks only those.
@@ -156,7 +201,8 @@ void GridBroadphase::Grid::Insert(Proxy& proxy) {
     proxy.Span = span;
     const int64_t count = (int64_t{span.X1} - span.X0 + 1) * (int64_t{span.Z1} - span.Z0 + 1);
     proxy.Wide = count > WideCells;
-    Entry entry{{}, {}, &proxy};
+    NoteFilter(proxy.m_collisionFilterGroup, proxy.Marked);
+    Entry entry{{}, {}, proxy.m_collisionFilterGroup, proxy.Index, proxy.Marked};
     SetBox(entry, proxy.m_aabbMin, proxy.m_aabbMax);
     if (proxy.Wide) {
         m_Wide.push_back(entry);
@@ -172,14 +218,15 @@ void GridBroadphase::Grid::Insert(Proxy& proxy) {
         for (int32_t x = span.X0; x <= span.X1; ++x) {
             // Two of its cells may share a bucket, which then lists it once.
             std::vector<Entry>& bucket = Bucket(x, z);
-            if (bucket.empty() || bucket.back().Owner != &proxy) bucket.push_back(entry);
+            if (bucket.empty() || bucket.back().Index != proxy.Index) bucket.push_back(entry);
         }
     }
 }
 
 void GridBroadphase::Grid::Take(Proxy& proxy) {
     const auto removeOne = [&](std::vector<Entry>& list) {
-        auto at = std::find_if(list.begin(), list.end(), [&](const Entry& entry) { return entry.Owner == &proxy; });
+        auto at =
+            std::find_if(list.begin(), list.end(), [&](const Entry& entry) { return entry.Index == proxy.Index; });
         // Gone already from a bucket that two of its cells share.
         if (at == list.end()) return;
         *at = list.back();
@@ -188,7 +235,7 @@ void GridBroadphase::Grid::Take(Proxy& proxy) {
     if (proxy.Wide) {
         // Few, and the order in which queries try them is kept.
         m_Wide.erase(
-            std::find_if(m_Wide.begin(), m_Wide.end(), [&](const Entry& entry) { return entry.Owner == &proxy; }));
+            std::find_if(m_Wide.begin(), m_Wide.end(), [&](const Entry& entry) { return entry.Index == proxy.Index; }));
         return;
     }
     const Cells span = proxy.Span;
@@ -199,7 +246,7 @@ void GridBroadphase::Grid::Take(Proxy& proxy) {
 
 uint32_t GridBroadphase::Grid::NextStamp() {
     if (++m_Stamp == 0) {
-        for (Proxy& proxy : m_Proxies) proxy.Seen = 0;
+        std::fill(m_Seen.begin(), m_Seen.end(), 0);
         m_Stamp = 1;
     }
     return m_Stamp;
@@ -211,6 +258,9 @@ btBroadphaseProxy* GridBroadphase::Grid::createProxy(const btVector3& aabbMin, c
     Proxy* proxy = nullptr;
     if (m_FreeProxies.empty()) {
         proxy = &m_Proxies.emplace_back();
+        proxy->Index = static_cast<uint32_t>(m_ByIndex.size());
+        m_ByIndex.push_back(proxy);
+        m_Seen.push_back(0);
     } else {
         proxy = m_FreeProxies.back();
         m_FreeProxies.pop_back();
@@ -221,13 +271,16 @@ btBroadphaseProxy* GridBroadphase::Grid::createProxy(const btVector3& aabbMin, c
     proxy->m_uniqueId = m_NextId++;
     proxy->m_aabbMin = aabbMin;
     proxy->m_aabbMax = aabbMax;
-    proxy->Seen = 0;
+    proxy->Marked = false;
+    m_Seen[proxy->Index] = 0;
+    ++m_Version;
     Insert(*proxy);
     return proxy;
 }
 
 void GridBroadphase::Grid::destroyProxy(btBroadphaseProxy* handle, btDispatcher*) {
     auto& proxy = static_cast<Proxy&>(*handle);
+    ++m_Version;
     Take(proxy);
     proxy.m_clientObject = nullptr;
     m_FreeProxies.push_back(&proxy);
@@ -236,6 +289,7 @@ void GridBroadphase::Grid::destroyProxy(btBroadphaseProxy* handle, btDispatcher*
 void GridBroadphase::Grid::setAabb(btBroadphaseProxy* handle, const btVector3& aabbMin, const btVector3& aabbMax,
                                    btDispatcher*) {
     auto& proxy = static_cast<Proxy&>(*handle);
+    ++m_Version;
     const Cells span = CellsOf(aabbMin, aabbMax);
     const Cells& was = proxy.Span;
     if (span.X0 != was.X0 || span.Z0 != was.Z0 || span.X1 != was.X1 || span.Z1 != was.Z1) {
@@ -248,12 +302,31 @@ void GridBroadphase::Grid::setAabb(btBroadphaseProxy* handle, const btVector3& a
     proxy.m_aabbMin = aabbMin;
     proxy.m_aabbMax = aabbMax;
     // Within its cells: each cell's copy of the box changes.
+    ForEachEntry(proxy, [&](Entry& entry) { SetBox(entry, aabbMin, aabbMax); });
+}
+
+void GridBroadphase::Grid::SetFilter(btBroadphaseProxy* handle, int group, bool marked) {
+    auto& proxy = static_cast<Proxy&>(*handle);
+    if (proxy.m_collisionFilterGroup == group && proxy.Marked == marked) return;
+    proxy.m_collisionFilterGroup = group;
+    proxy.Marked = marked;
+    ++m_Version;
+    NoteFilter(group, marked);
+    ForEachEntry(proxy, [&](Entry& entry) {
+        entry.Group = group;
+        entry.Marked = marked;
+    });
+}
+
+template <class Change>
+void GridBroadphase::Grid::ForEachEntry(Proxy& proxy, Change&& change) {
     const auto update = [&](std::vector<Entry>& list) {
         for (Entry& entry : list) {
-            if (entry.Owner == &proxy) SetBox(entry, aabbMin, aabbMax);
+            if (entry.Index == proxy.Index) change(entry);
         }
     };
     if (proxy.Wide) return update(m_Wide);
+    const Cells& span = proxy.Span;
     for (int32_t z = span.Z0; z <= span.Z1; ++z) {
         for (int32_t x = span.X0; x <= span.X1; ++x) update(Bucket(x, z));
     }
@@ -264,18 +337,24 @@ void GridBroadphase::Grid::getAabb(btBroadphaseProxy* proxy, btVector3& aabbMin,
     aabbMax = proxy->m_aabbMax;
 }
 
-template <class Take>
-void GridBroadphase::Grid::ForEachMeeting(const btVector3& aabbMin, const btVector3& aabbMax, Take&& take) {
+template <bool Filtered, class Take>
+void GridBroadphase::Grid::ForEachMeeting(const btVector3& aabbMin, const btVector3& aabbMax, int groups,
+                                          bool takeMarked, Take&& take) {
     const float low[3] = {aabbMin.x(), aabbMin.y(), aabbMin.z()};
     const float high[3] = {aabbMax.x(), aabbMax.y(), aabbMax.z()};
+    // The mark last: few of the boxes that a query meets are marked.
+    const auto passes = [&](const Entry& entry) {
+        return (!Filtered || (entry.Group & groups) != 0) && Meets(entry, low, high) &&
+               (!Filtered || takeMarked || !entry.Marked);
+    };
     for (const Entry& entry : m_Wide) {
-        if (Meets(entry, low, high)) take(entry.Owner);
+        if (passes(entry)) take(entry);
     }
     const Cells cells = Clip(CellsOf(aabbMin, aabbMax));
     if (cells.X0 == cells.X1 && cells.Z0 == cells.Z1) {
         // One cell (most queries): each box is listed there once.
         for (const Entry& entry : Bucket(cells.X0, cells.Z0)) {
-            if (Meets(entry, low, high)) take(entry.Owner);
+            if (passes(entry)) take(entry);
         }
         return;
     }
@@ -283,8 +362,8 @@ void GridBroadphase::Grid::ForEachMeeting(const btVector3& aabbMin, const btVect
     for (int32_t z = cells.Z0; z <= cells.Z1; ++z) {
         for (int32_t x = cells.X0; x <= cells.X1; ++x) {
             for (const Entry& entry : Bucket(x, z)) {
-                if (!Meets(entry, low, high) || std::exchange(entry.Owner->Seen, stamp) == stamp) continue;
-                take(entry.Owner);
+                if (!passes(entry) || SeenBefore(entry, stamp)) continue;
+                take(entry);
             }
         }
     }
@@ -292,12 +371,45 @@ void GridBroadphase::Grid::ForEachMeeting(const btVector3& aabbMin, const btVect
 
 void GridBroadphase::Grid::aabbTest(const btVector3& aabbMin, const btVector3& aabbMax,
                                     btBroadphaseAabbCallback& callback) {
-    ForEachMeeting(aabbMin, aabbMax, [&](Proxy* proxy) { callback.process(proxy); });
+    ForEachMeeting<false>(aabbMin, aabbMax, 0, true, [&](const Entry& entry) { callback.process(OwnerOf(entry)); });
 }
 
-void GridBroadphase::Grid::Gather(const btVector3& aabbMin, const btVector3& aabbMax,
+void GridBroadphase::Grid::Gather(const btVector3& aabbMin, const btVector3& aabbMax, int groups, bool takeMarked,
                                   std::vector<btBroadphaseProxy*>& found) {
-    ForEachMeeting(aabbMin, aabbMax, [&](Proxy* proxy) { found.push_back(proxy); });
+    if (m_Keeping && groups == m_KeptGroups && takeMarked == m_KeptMarked && m_Version == m_KeptVersion) {
+        const float low[3] = {aabbMin.x(), aabbMin.y(), aabbMin.z()};
+        const float high[3] = {aabbMax.x(), aabbMax.y(), aabbMax.z()};
+        // Within the kept box, whatever meets this box is among the kept entries, each once.
+        if (m_KeptLow[0] <= low[0] && m_KeptLow[1] <= low[1] && m_KeptLow[2] <= low[2] && high[0] <= m_KeptHigh[0] &&
+            high[1] <= m_KeptHigh[1] && high[2] <= m_KeptHigh[2]) {
+            for (const Entry& entry : m_Kept) {
+                if (Meets(entry, low, high)) found.push_back(OwnerOf(entry));
+            }
+            return;
+        }
+    }
+    const auto take = [&](const Entry& entry) { found.push_back(OwnerOf(entry)); };
+    if (TakesAll(groups, takeMarked)) return ForEachMeeting<false>(aabbMin, aabbMax, 0, true, take);
+    ForEachMeeting<true>(aabbMin, aabbMax, groups, takeMarked, take);
+}
+
+void GridBroadphase::Grid::Keep(const btVector3& aabbMin, const btVector3& aabbMax, int groups, bool takeMarked) {
+    m_Keeping = false;
+    m_Kept.clear();
+    for (int axis = 0; axis < 3; ++axis) {
+        m_KeptLow[axis] = aabbMin[axis];
+        m_KeptHigh[axis] = aabbMax[axis];
+    }
+    const auto take = [&](const Entry& entry) { m_Kept.push_back(entry); };
+    if (TakesAll(groups, takeMarked)) {
+        ForEachMeeting<false>(aabbMin, aabbMax, 0, true, take);
+    } else {
+        ForEachMeeting<true>(aabbMin, aabbMax, groups, takeMarked, take);
+    }
+    m_KeptGroups = groups;
+    m_KeptMarked = takeMarked;
+    m_KeptVersion = m_Version;
+    m_Keeping = true;
 }
 
 void GridBroadphase::Grid::rayTest(const btVector3& rayFrom, const btVector3& rayTo, btBroadphaseRayCallback& callback,
@@ -312,7 +424,7 @@ void GridBroadphase::Grid::rayTest(const btVector3& rayFrom, const btVector3& ra
                           callback.m_lambda_max);
     };
     for (const Entry& entry : m_Wide) {
-        if (meets(entry)) callback.process(entry.Owner);
+        if (meets(entry)) callback.process(OwnerOf(entry));
     }
     // Column by column of cells along x, the cells in z that the moving box crosses while it is over that column; in
     // doubles, so that an endless ray's columns are found as well as a short one's. A hair more is taken on each side:
@@ -347,8 +459,8 @@ void GridBroadphase::Grid::rayTest(const btVector3& rayFrom, const btVector3& ra
         const int32_t lastRow = std::min(CellOf(std::max(zEnter, zExit) + highZ + slack), m_Used.Z1);
         for (int32_t z = firstRow; z <= lastRow; ++z) {
             for (const Entry& entry : Bucket(x, z)) {
-                if (!meets(entry) || std::exchange(entry.Owner->Seen, stamp) == stamp) continue;
-                callback.process(entry.Owner);
+                if (!meets(entry) || SeenBefore(entry, stamp)) continue;
+                callback.process(OwnerOf(entry));
             }
         }
     }
@@ -359,12 +471,12 @@ bool GridBroadphase::Grid::IsSound() const {
         for (int axis = 0; axis < 3; ++axis) {
             if (entry.Low[axis] != proxy.m_aabbMin[axis] || entry.High[axis] != proxy.m_aabbMax[axis]) return false;
         }
-        return true;
+        return entry.Group == proxy.m_collisionFilterGroup && (entry.Marked != 0) == proxy.Marked;
     };
     const auto listedOnce = [&](const std::vector<Entry>& list, const Proxy& proxy) {
         int count = 0;
         for (const Entry& entry : list) {
-            if (entry.Owner != &proxy) continue;
+            if (entry.Index != proxy.Index) continue;
             if (!sameBox(entry, proxy)) return false;
             ++count;
         }
@@ -411,8 +523,21 @@ btBroadphaseInterface& GridBroadphase::Interface() {
     return *m_Grid;
 }
 
-void GridBroadphase::Gather(const btVector3& low, const btVector3& high, std::vector<btBroadphaseProxy*>& found) {
-    m_Grid->Gather(low, high, found);
+void GridBroadphase::Gather(const btVector3& low, const btVector3& high, int groups, bool takeMarked,
+                            std::vector<btBroadphaseProxy*>& found) {
+    m_Grid->Gather(low, high, groups, takeMarked, found);
+}
+
+void GridBroadphase::SetFilter(btBroadphaseProxy* proxy, int group, bool marked) {
+    m_Grid->SetFilter(proxy, group, marked);
+}
+
+void GridBroadphase::Keep(const btVector3& low, const btVector3& high, int groups, bool takeMarked) {
+    m_Grid->Keep(low, high, groups, takeMarked);
+}
+
+void GridBroadphase::Forget() {
+    m_Grid->Forget();
 }
 
 bool GridBroadphase::IsSound() const {

@@ -37,8 +37,19 @@ public:
     /// included; its ray test those whose boxes, widened by the moving shape's box about its centre, the ray meets
     /// within the callback's reach, as Bullet's tree would test them.
     btBroadphaseInterface& Interface();
-    /// The proxies whose boxes meet this one added to a list, without a call for each.
-    void Gather(const btVector3& low, const btVector3& high, std::vector<btBroadphaseProxy*>& found);
+    /// The proxies whose boxes meet this one and whose filter groups share a bit with `groups`, and not those marked
+    /// unless `takeMarked`, added to a list without a call for each: a box that is turned away costs no read of its
+    /// proxy.
+    void Gather(const btVector3& low, const btVector3& high, int groups, bool takeMarked,
+                std::vector<btBroadphaseProxy*>& found);
+    /// A proxy's filter group, and a mark that a gather may turn away (the world marks its triggers): set here, not
+    /// on the proxy, so that the cells' copies follow. A new proxy is not marked.
+    void SetFilter(btBroadphaseProxy* proxy, int group, bool marked);
+    /// Gathers once what meets this box with this filter, for the gathers that follow within it: each of those with the
+    /// same filter then takes what it meets from the kept list (the same proxies, maybe in another order) until a box
+    /// joins, leaves, moves or changes its group or mark, or `Forget` is called.
+    void Keep(const btVector3& low, const btVector3& high, int groups, bool takeMarked);
+    void Forget();
     /// Whether every box is listed in each of its cells once, with its numbers as they stand, and nothing else is.
     bool IsSound() const;
 

@@ -554,16 +554,17 @@ bool SweepLevel(const btCapsuleShape& shape, const LevelSweep& sweep, const Quer
     const Vector3 extent{sweep.Radius, sweep.HalfSegment + sweep.Radius, sweep.Radius};
     const Vector3 end = sweep.Center + sweep.Direction * sweep.Reach;
     gather.clear();
-    world.AabbTest(ToBullet(glm::min(sweep.Center, end) - extent), ToBullet(glm::max(sweep.Center, end) + extent),
-                   gather);
     NearestSweepHit result(filter, sweep.Direction);
+    // Triggers too, which the filter turns away only where they would count: they are few, and a test of the mark
+    // in every box would cost more.
+    world.AabbTest(ToBullet(glm::min(sweep.Center, end) - extent), ToBullet(glm::max(sweep.Center, end) + extent),
+                   filter.LayerMask, true, gather);
     const btTransform from(btQuaternion::getIdentity(), ToBullet(sweep.Center));
     const btTransform to(btQuaternion::getIdentity(), ToBullet(end));
     // As `Take` leaves it while nothing has counted, whichever candidates come first.
     result.m_closestHitFraction = std::nextafter(result.Fraction, 2.0f);
     for (btBroadphaseProxy* proxy : gather) {
-        // The filter's layers first; the rest of it, which reaches the collider, only for a hit that would count.
-        if (!result.Filter.OnLayers(proxy)) continue;
+        // On the filter's layers; the rest of the filter, which reaches the collider, only for a hit that would count.
         auto* object = static_cast<btCollisionObject*>(proxy->m_clientObject);
         bool met = false;
         float distance = 0;
@@ -649,11 +650,12 @@ int CollectContacts(const Collider& collider, const QueryFilter& filter, std::ve
         btVector3 high;
         self->getCollisionShape()->getAabb(self->getWorldTransform(), low, high);
         gather.clear();
-        world.AabbTest(low, high, gather);
+        // Triggers too, as for a level sweep.
+        world.AabbTest(low, high, filter.LayerMask, true, gather);
         for (btBroadphaseProxy* proxy : gather) {
             auto* other = static_cast<btCollisionObject*>(proxy->m_clientObject);
-            // The filter's layers first; the rest of it, which reaches the collider, only for what touches.
-            if (other == self || !found.Filter.OnLayers(proxy)) continue;
+            // On the filter's layers; the rest of the filter, which reaches the collider, only for what touches.
+            if (other == self) continue;
             bool touching = false;
             Vector3 normal;
             float depth = 0;
@@ -702,10 +704,15 @@ int RaycastParallel(std::span<const Vector3> origins, Vector3 direction, float m
     auto& world = PhysicsWorld::Get();
     world.Sync();
     gather.clear();
-    world.AabbTest(ToBullet(low), ToBullet(high), gather);
-    // The filter does not depend on the ray: those it turns away are left out once for all of them.
+    // The filter does not depend on the ray: those it turns away are left out once for all of them, by their layers
+    // and trigger flags in the broadphase, and by their scene objects here.
     const Admission admission(filter);
-    std::erase_if(gather, [&](const btBroadphaseProxy* proxy) { return !admission.Admits(proxy); });
+    world.AabbTest(ToBullet(low), ToBullet(high), filter.LayerMask, admission.Triggers, gather);
+    if (filter.Ignore) {
+        std::erase_if(gather, [&](const btBroadphaseProxy* proxy) {
+            return !admission.Admits(static_cast<const btCollisionObject*>(proxy->m_clientObject));
+        });
+    }
     // Most flights cross open floor.
     if (gather.empty()) return 0;
     const Vector3 inverse{1 / unit.x, 1 / unit.y, 1 / unit.z};

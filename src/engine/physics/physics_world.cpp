@@ -28,6 +28,9 @@ struct PhysicsWorld::Body {
     bool ShapeChanged = true;
     bool InWorld = false;
     bool Reported = false;
+    /// What its broadphase proxy carries.
+    int Group = 0;
+    bool Trigger = false;
 };
 
 struct PhysicsWorld::State {
@@ -59,6 +62,8 @@ struct PhysicsWorld::State {
     std::array<uint64_t, 32> LayerChanges{};
 
     void Touch(int layer) { ++LayerChanges[static_cast<uint32_t>(layer) & 31u]; }
+    /// Gives the layer it had. Its proxy also carries whether it is a trigger.
+    int SetLayer(Body& body, int layer, bool trigger);
 };
 
 namespace {
@@ -172,25 +177,42 @@ int PhysicsWorld::LayerBit(int layer) {
     return static_cast<int>(1u << (static_cast<uint32_t>(layer) & 31u));
 }
 
-namespace {
-
-/// Gives the layer it had.
-int SetLayer(btCollisionObject& object, int layer) {
+int PhysicsWorld::State::SetLayer(Body& body, int layer, bool trigger) {
+    btCollisionObject& object = body.Object;
     const int previous = object.getUserIndex2();
     object.setUserIndex2(layer);
-    if (btBroadphaseProxy* proxy = object.getBroadphaseHandle())
-        proxy->m_collisionFilterGroup = PhysicsWorld::LayerBit(layer);
+    btBroadphaseProxy* proxy = object.getBroadphaseHandle();
+    if (!proxy) return previous;
+    // Most often they stand, as a collider that moved is taken again.
+    const int group = PhysicsWorld::LayerBit(layer);
+    if (body.Group != group || body.Trigger != trigger) {
+        Broadphase.SetFilter(proxy, group, trigger);
+        body.Group = group;
+        body.Trigger = trigger;
+    }
     return previous;
 }
-
-} // namespace
 
 void PhysicsWorld::AabbTest(const btVector3& low, const btVector3& high, btBroadphaseAabbCallback& callback) {
     m_State.Broadphase.Interface().aabbTest(low, high, callback);
 }
 
-void PhysicsWorld::AabbTest(const btVector3& low, const btVector3& high, std::vector<btBroadphaseProxy*>& found) {
-    m_State.Broadphase.Gather(low, high, found);
+void PhysicsWorld::AabbTest(const btVector3& low, const btVector3& high, int32_t layerMask, bool triggers,
+                            std::vector<btBroadphaseProxy*>& found) {
+    m_State.Broadphase.Gather(low, high, layerMask, triggers, found);
+}
+
+void PhysicsWorld::KeepCandidates(const Collider& collider, float reach, int32_t layerMask, bool triggers) {
+    const btCollisionObject* object = ObjectOf(collider);
+    if (!object) return;
+    // The box the world keeps for it, a little wider than its shape.
+    const btBroadphaseProxy& proxy = *object->getBroadphaseHandle();
+    const btVector3 widen(reach, reach, reach);
+    m_State.Broadphase.Keep(proxy.m_aabbMin - widen, proxy.m_aabbMax + widen, layerMask, triggers);
+}
+
+void PhysicsWorld::ForgetCandidates() {
+    m_State.Broadphase.Forget();
 }
 
 uint64_t PhysicsWorld::ChangeStamp(int32_t layerMask) {
@@ -282,7 +304,7 @@ void PhysicsWorld::SyncAll() {
         if (!body->Owner) continue;
         Update(*body);
         const int layer = body->Owner->Layer();
-        const int previous = SetLayer(body->Object, layer);
+        const int previous = m_State.SetLayer(*body, layer, body->Owner->IsTrigger());
         if (previous != layer && body->InWorld) {
             m_State.Touch(previous);
             m_State.Touch(layer);
@@ -330,9 +352,13 @@ void PhysicsWorld::Update(Body& body) {
     body.Reported = false;
     body.Object.setCollisionShape(body.Shape.get());
     body.Object.setWorldTransform(btTransform(ToBullet(Normalized(rotation)), ToBullet(center)));
-    if (!std::exchange(body.InWorld, true))
+    if (!std::exchange(body.InWorld, true)) {
         m_State.World.addCollisionObject(&body.Object, LayerBit(collider.Layer()), 0);
-    m_State.Touch(SetLayer(body.Object, collider.Layer()));
+        // As a new proxy stands.
+        body.Group = LayerBit(collider.Layer());
+        body.Trigger = false;
+    }
+    m_State.Touch(m_State.SetLayer(body, collider.Layer(), collider.IsTrigger()));
     m_State.Touch(collider.Layer());
     // Bullet widens a box by the contact threshold only here, and queries on the exact border of a shape need that.
     m_State.World.updateSingleAabb(&body.Object);

@@ -44,8 +44,16 @@ public:
     /// The broadphase's own box query, as of the last `Sync`: hands the callback every proxy whose box meets the box
     /// from `low` to `high`, once each, in the broadphase's order (see `GridBroadphase`).
     void AabbTest(const btVector3& low, const btVector3& high, btBroadphaseAabbCallback& callback);
-    /// The same proxies, added to `found`.
-    void AabbTest(const btVector3& low, const btVector3& high, std::vector<btBroadphaseProxy*>& found);
+    /// The same proxies, of those on the layers of the mask and, unless `triggers`, not of triggers, added to
+    /// `found`: the layer and the trigger flag are told without reading the proxy.
+    void AabbTest(const btVector3& low, const btVector3& high, int32_t layerMask, bool triggers,
+                  std::vector<btBroadphaseProxy*>& found);
+    /// Gathers once what `AabbTest` would list round the collider's box widened by `reach` on every side, for the
+    /// lists of `AabbTest` within that box that follow with the same mask and trigger flag: they take theirs from it,
+    /// while no collider joins, leaves, moves or changes, until `ForgetCandidates`. Nothing for a collider that is not
+    /// in the world.
+    void KeepCandidates(const Collider& collider, float reach, int32_t layerMask, bool triggers);
+    void ForgetCandidates();
     /// Null for an object that is not a collider's (a query's own shape).
     static Collider* ColliderOf(const btCollisionObject* object);
     /// The layer of a collider's object as of the last `Sync`, read without reaching the collider.

@@ -22,6 +22,8 @@ protected:
         btCollisionObject Grid;
         bool Moves = false;
         bool In = false;
+        /// In the grid, as the world marks its triggers.
+        bool Marked = false;
     };
 
     struct World {
@@ -50,10 +52,14 @@ protected:
 
     void Join(Twin& twin) {
         if (twin.In) return;
-        TreeWorld.Collisions.addCollisionObject(&twin.Tree);
-        GridWorld.Collisions.addCollisionObject(&twin.Grid);
+        // One of four filter groups, as the world gives each layer its bit.
+        const int group = 1 << static_cast<int>(Uniform(0, 3.99f));
+        TreeWorld.Collisions.addCollisionObject(&twin.Tree, group, -1);
+        GridWorld.Collisions.addCollisionObject(&twin.Grid, group, -1);
         TreeWorld.Collisions.updateSingleAabb(&twin.Tree);
         GridWorld.Collisions.updateSingleAabb(&twin.Grid);
+        twin.Marked = Uniform(0, 1) < 0.2f;
+        if (twin.Marked) Grid.SetFilter(twin.Grid.getBroadphaseHandle(), group, true);
         twin.In = true;
     }
 
@@ -106,16 +112,22 @@ protected:
         }
     }
 
-    /// A step of the crowd: most move a little, a few jump far, a few leave and a few come back.
+    /// A step of the crowd: most move a little, a few jump far, a few leave and a few come back, and a few change
+    /// their group and mark.
     void Step() {
         for (auto& twin : Twins) {
             if (!twin->Moves) continue;
             const float roll = Uniform(0, 1);
-            if (roll < 0.03f) {
+            if (roll < 0.02f && twin->In) {
+                const int group = 1 << static_cast<int>(Uniform(0, 3.99f));
+                twin->Tree.getBroadphaseHandle()->m_collisionFilterGroup = group;
+                twin->Marked = Uniform(0, 1) < 0.2f;
+                Grid.SetFilter(twin->Grid.getBroadphaseHandle(), group, twin->Marked);
+            } else if (roll < 0.05f) {
                 Leave(*twin);
-            } else if (roll < 0.06f) {
-                Join(*twin);
             } else if (roll < 0.08f) {
+                Join(*twin);
+            } else if (roll < 0.10f) {
                 Move(*twin, {Uniform(-8, 8), 0, Uniform(-8, 8)});
             } else {
                 Move(*twin, {Uniform(-0.3f, 0.3f), 0, Uniform(-0.3f, 0.3f)});
@@ -269,6 +281,37 @@ TEST_F(GridBroadphaseTest, ABoxQueryFindsEachBoxThatMeetsItOnce) {
             std::sort(collect.Found.begin(), collect.Found.end());
             std::sort(expected.begin(), expected.end());
             EXPECT_EQ(collect.Found, expected) << i;
+
+            // The same, gathered, of those whose groups share a bit with a mask, with or without the marked ones: some
+            // from a list kept round a wider box with the same filter, a few of those after a box in the room moved.
+            const int groups = static_cast<int>(Uniform(0, 15.99f));
+            const bool marked = Uniform(0, 1) < 0.5f;
+            if (i % 3 != 0) {
+                const btVector3 wider(Uniform(0, 1), Uniform(0, 1), Uniform(0, 1));
+                if (i % 3 == 1) {
+                    Grid.Keep(center - half - wider, center + half + wider, groups, marked);
+                } else {
+                    Grid.Keep(center - half - wider, center + half + wider, groups ^ 1, !marked);
+                }
+                // One that met the box moves out of it: a kept list must not hand it over.
+                if (i % 5 == 0 && !collect.Found.empty()) {
+                    const int moved = IndexOf(static_cast<const btCollisionObject*>(collect.Found[0]->m_clientObject));
+                    if (Twins[moved]->Moves) Move(*Twins[moved], {0, 50, 0});
+                }
+            }
+            std::vector<btBroadphaseProxy*> gathered;
+            Grid.Gather(center - half, center + half, groups, marked, gathered);
+            Grid.Forget();
+            expected.clear();
+            for (const auto& twin : Twins) {
+                const btBroadphaseProxy* proxy = twin->Grid.getBroadphaseHandle();
+                if (proxy && (proxy->m_collisionFilterGroup & groups) != 0 && (marked || !twin->Marked) &&
+                    TestAabbAgainstAabb2(proxy->m_aabbMin, proxy->m_aabbMax, center - half, center + half))
+                    expected.push_back(proxy);
+            }
+            std::sort(expected.begin(), expected.end());
+            std::sort(gathered.begin(), gathered.end());
+            EXPECT_EQ(std::vector<const btBroadphaseProxy*>(gathered.begin(), gathered.end()), expected) << i;
         }
     }
 }

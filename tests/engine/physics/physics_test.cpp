@@ -4,6 +4,7 @@
 
 #include "engine/gfx/mesh.h"
 #include "engine/physics/physics_world.h"
+#include "engine/reflect/serializer.h"
 #include "engine/scene/frame_loop.h"
 #include "support/near.h"
 #include "support/physics_test.h"
@@ -78,9 +79,10 @@ TEST_F(RaycastTest, ParallelRaysFindWhatEachRayFindsAlone) {
     Box("TwinA", {3, 0, 3}, {1, 1, 1});
     Box("TwinB", {3, 0, 3}, {1, 1, 1});
     Sphere("Ball", {-2, 0, 2}, 0.6f);
-    Capsule("Mob", {0.5f, -1, 4}, 0.4f, 2);
+    const auto mob = Capsule("Mob", {0.5f, -1, 4}, 0.4f, 2);
     Box("Other", {-3.5f, 0, 4}, {1, 1, 1}, 9);
-    Box("Trigger", {1.5f, 0, 1.5f}, {0.5f, 0.5f, 0.5f})->SetIsTrigger(true);
+    const auto trigger = Box("Trigger", {1.5f, 0, 1.5f}, {0.5f, 0.5f, 0.5f});
+    trigger->SetIsTrigger(true);
     const auto crate = Place("Crate", {-1, 0, 4.5f});
     crate->AddComponent<engine::MeshCollider>()->SetMesh(engine::Mesh::Cube());
 
@@ -99,25 +101,30 @@ TEST_F(RaycastTest, ParallelRaysFindWhatEachRayFindsAlone) {
         {"slanted", {0.3f, 0, 1}, 20, {}},
         {"one layer", {0, 0, 1}, 100, {.LayerMask = 1 << 9}},
         {"triggers too", {0, 0, 1}, 100, {.LayerMask = -1, .Triggers = engine::QueryTriggers::Collide}},
+        {"past the mob", {0, 0, 1}, 100, {.LayerMask = -1, .Ignore = mob->GetSceneObject().Get()}},
         {"away from everything", {0, 0, -1}, 100, {.LayerMask = -1}},
     };
     std::vector<RaycastHit> hits(origins.size());
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.Name);
-        const int met = engine::Physics::RaycastParallel(origins, c.Direction, c.Reach, c.Filter, hits);
-        int alone = 0;
-        for (size_t i = 0; i < origins.size(); ++i) {
-            SCOPED_TRACE(i);
-            RaycastHit expected;
-            const bool found = Raycast(origins[i], c.Direction, c.Reach, c.Filter, expected);
-            alone += found ? 1 : 0;
-            EXPECT_EQ(hits[i].Collider, found ? expected.Collider : nullptr);
-            if (!found) continue;
-            EXPECT_EQ(hits[i].Distance, expected.Distance);
-            EXPECT_EQ(hits[i].Point, expected.Point);
-            EXPECT_EQ(hits[i].Normal, expected.Normal);
+    // And again once the trigger is solid: what the world kept of its flag follows.
+    for (int round = 0; round < 2; ++round) {
+        if (round == 1) trigger->SetIsTrigger(false);
+        for (const Case& c : cases) {
+            SCOPED_TRACE(testing::Message() << c.Name << (round == 1 ? ", the trigger solid" : ""));
+            const int met = engine::Physics::RaycastParallel(origins, c.Direction, c.Reach, c.Filter, hits);
+            int alone = 0;
+            for (size_t i = 0; i < origins.size(); ++i) {
+                SCOPED_TRACE(i);
+                RaycastHit expected;
+                const bool found = Raycast(origins[i], c.Direction, c.Reach, c.Filter, expected);
+                alone += found ? 1 : 0;
+                EXPECT_EQ(hits[i].Collider, found ? expected.Collider : nullptr);
+                if (!found) continue;
+                EXPECT_EQ(hits[i].Distance, expected.Distance);
+                EXPECT_EQ(hits[i].Point, expected.Point);
+                EXPECT_EQ(hits[i].Normal, expected.Normal);
+            }
+            EXPECT_EQ(met, alone);
         }
-        EXPECT_EQ(met, alone);
     }
     EXPECT_GT(engine::Physics::RaycastParallel(origins, {0, 0, 1}, 100, {.LayerMask = -1}, hits), 10);
     EXPECT_EQ(engine::Physics::RaycastParallel(origins, {0, 0, 0}, 100, {}, hits), 0) << "no direction";
@@ -165,6 +172,34 @@ TEST_F(RaycastTest, CollidersFollowTheirTransformAndLeaveWhenDisabledOrDestroyed
     EXPECT_TRUE(Raycast({0, 0, 0}, {0, 0, 1}, 100, {}, hit));
     engine::Destroy(box->GetSceneObject());
     EXPECT_FALSE(Raycast({0, 0, 0}, {0, 0, 1}, 100, {}, hit));
+}
+
+// A scene or a saved state read into a collider that is in the world writes its fields directly.
+TEST_F(RaycastTest, FieldsReadIntoAColliderInTheWorldCountAtTheNextQuestion) {
+    const auto box = Box("Box", {0, 0, 5}, {2, 2, 2});
+    RaycastHit hit;
+    ASSERT_TRUE(Raycast({0, 0, 0}, {0, 0, 1}, 100, {}, hit));
+    EXPECT_NEAR(hit.Distance, 4, 1e-3);
+
+    engine::ReadJson(engine::Json::Parse(R"({"m_Center": [0, 0, 3], "m_Size": [2, 2, 4]})"), engine::Value::Of(*box),
+                     engine::ReadOptions::Authored());
+    ASSERT_TRUE(Raycast({0, 0, 0}, {0, 0, 1}, 100, {}, hit));
+    EXPECT_NEAR(hit.Distance, 6, 1e-3);
+
+    // The trigger flag, read or set, moves the stamp of what was found on its layer.
+    const QueryFilter solid{.Triggers = engine::QueryTriggers::Ignore};
+    uint64_t stamp = engine::Physics::ChangeStamp(1);
+    engine::ReadJson(engine::Json::Parse(R"({"m_IsTrigger": true})"), engine::Value::Of(*box),
+                     engine::ReadOptions::Authored());
+    EXPECT_NE(engine::Physics::ChangeStamp(1), stamp);
+    EXPECT_FALSE(Raycast({0, 0, 0}, {0, 0, 1}, 100, solid, hit));
+    stamp = engine::Physics::ChangeStamp(1);
+    box->SetIsTrigger(false);
+    EXPECT_NE(engine::Physics::ChangeStamp(1), stamp);
+    EXPECT_TRUE(Raycast({0, 0, 0}, {0, 0, 1}, 100, solid, hit));
+    stamp = engine::Physics::ChangeStamp(1);
+    box->SetIsTrigger(false);
+    EXPECT_EQ(engine::Physics::ChangeStamp(1), stamp) << "nothing changed";
 }
 
 // The world takes the poses of the colliders that moved, so a move of an ancestor, a new parent and a parent that is
