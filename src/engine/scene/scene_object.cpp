@@ -148,6 +148,16 @@ void SceneObject::UpdateActiveFlags(std::vector<Ref<Component>>& changed) {
     for (const Ref<Transform>& child : m_Transform->Children()) child->GetSceneObject()->UpdateActiveFlags(changed);
 }
 
+void SceneObject::ChildRemoved(const SceneObject& child) {
+    RemoveFirst(m_ChildObjects, &child);
+}
+
+void SceneObject::ChildMoved(size_t from, size_t to) {
+    const auto first = m_ChildObjects.begin();
+    from < to ? std::rotate(first + from, first + from + 1, first + to + 1)
+              : std::rotate(first + to, first + from, first + from + 1);
+}
+
 void SceneObject::TearDown() {
     for (const Ref<Component>& component : std::vector(m_Components)) {
         if (component != m_Transform) Destruction::Finish(component);

@@ -82,6 +82,11 @@ private:
     void UpdateActiveFlags(std::vector<Ref<Component>>& changed);
     void LeaveScene();
 
+    // The transform keeps these in step with its own list of children.
+    void ChildAdded(SceneObject& child) { m_ChildObjects.push_back(&child); }
+    void ChildRemoved(const SceneObject& child);
+    void ChildMoved(size_t from, size_t to);
+
     std::string m_Name;
     std::string m_Tag = "Untagged";
     int m_Layer = 0;
@@ -91,6 +96,9 @@ private:
     Weak<Scene> m_Scene;
     Ref<Transform> m_Transform;
     std::vector<Ref<Component>> m_Components;
+    /// The scene objects of the transform's children, in their order. The pointers are safe: the transform's list
+    /// keeps each child, and a child leaves both lists at once.
+    std::vector<SceneObject*> m_ChildObjects;
 };
 
 /// Makes the object's whole tree outlive scene loads.
