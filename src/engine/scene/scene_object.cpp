@@ -4,6 +4,7 @@
 
 #include "engine/base/containers.h"
 #include "engine/base/exception.h"
+#include "engine/base/prefetch.h"
 #include "engine/reflect/register.h"
 #include "engine/scene/frame_work.h"
 #include "engine/scene/scene.h"
@@ -68,6 +69,7 @@ Ref<SceneObject> SceneObject::CreateDormant(std::string name, const Type& transf
     const auto object = Ref<SceneObject>::Adopt(new SceneObject);
     object->m_Name = std::move(name);
     object->m_Transform = Cast<Transform>(transformType.Create());
+    object->m_TransformHearsActivation = &transformType != &TypeOf<Transform>();
     object->m_Transform->m_SceneObject = object;
     object->m_Components.push_back(object->m_Transform);
     return object;
@@ -126,7 +128,8 @@ void SceneObject::RefreshActivation() {
     // All flags change before any callback runs. Callbacks may activate other objects, so the list is a shared stack.
     static constinit std::vector<Ref<Component>> changed;
     const size_t first = changed.size();
-    UpdateActiveFlags(changed);
+    const Ref<Transform>& parent = m_Transform->Parent();
+    UpdateActiveFlags(parent ? parent->GetSceneObject()->m_ActiveInHierarchy : static_cast<bool>(m_Scene), changed);
     const size_t end = changed.size();
     for (size_t i = first; i < end; ++i) {
         // The entry keeps the component through its callback: the callbacks' own entries go after `end`, and a move
@@ -136,16 +139,26 @@ void SceneObject::RefreshActivation() {
     changed.resize(first);
 }
 
-void SceneObject::UpdateActiveFlags(std::vector<Ref<Component>>& changed) {
-    const Ref<Transform>& parent = m_Transform->Parent();
-    const bool placeIsActive = parent ? parent->GetSceneObject()->m_ActiveInHierarchy : static_cast<bool>(m_Scene);
+void SceneObject::UpdateActiveFlags(bool placeIsActive, std::vector<Ref<Component>>& changed) {
     const bool active = placeIsActive && m_ActiveSelf && !IsDoomed();
     if (std::exchange(m_ActiveInHierarchy, active) == active) return;
 
-    m_Transform->OnActiveChanged();
+    if (m_TransformHearsActivation) m_Transform->OnActiveChanged();
+    // The children lie apart in memory: all of them are fetched before the walk goes down the first.
+    for (const SceneObject* child : m_ChildObjects) Prefetch(child);
     // The transform, always the first component, hears of it just above; only behaviours have callbacks to run.
     for (size_t i = 1; i < m_Components.size(); ++i) changed.push_back(m_Components[i]);
-    for (const Ref<Transform>& child : m_Transform->Children()) child->GetSceneObject()->UpdateActiveFlags(changed);
+    for (SceneObject* child : m_ChildObjects) child->UpdateActiveFlags(active, changed);
+}
+
+void SceneObject::ChildRemoved(const SceneObject& child) {
+    RemoveFirst(m_ChildObjects, &child);
+}
+
+void SceneObject::ChildMoved(size_t from, size_t to) {
+    const auto first = m_ChildObjects.begin();
+    from < to ? std::rotate(first + from, first + from + 1, first + to + 1)
+              : std::rotate(first + to, first + from, first + from + 1);
 }
 
 void SceneObject::TearDown() {

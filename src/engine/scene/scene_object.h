@@ -79,18 +79,31 @@ private:
 
     void Attach(const Ref<Component>& component);
     void RefreshActivation();
-    void UpdateActiveFlags(std::vector<Ref<Component>>& changed);
+    /// `placeIsActive`: its parent is active in the hierarchy, or, for a root, it is in a scene.
+    void UpdateActiveFlags(bool placeIsActive, std::vector<Ref<Component>>& changed);
     void LeaveScene();
 
-    std::string m_Name;
-    std::string m_Tag = "Untagged";
-    int m_Layer = 0;
+    // The transform keeps these in step with its own list of children.
+    void ChildAdded(SceneObject& child) { m_ChildObjects.push_back(&child); }
+    void ChildRemoved(const SceneObject& child);
+    void ChildMoved(size_t from, size_t to);
+
+    // What the activation walk reads of each object lies together at its front, so that a walk through a tree reads
+    // a line or two of each object and nothing of its transform.
     bool m_ActiveSelf = true;
     bool m_ActiveInHierarchy = false;
-    /// Set on roots only.
-    Weak<Scene> m_Scene;
+    /// The transform is of a class of its own, which hears of activation (`Transform::OnActiveChanged`).
+    bool m_TransformHearsActivation = false;
+    int m_Layer = 0;
     Ref<Transform> m_Transform;
     std::vector<Ref<Component>> m_Components;
+    /// The scene objects of the transform's children, in their order. The pointers are safe: the transform's list
+    /// keeps each child, and a child leaves both lists at once.
+    std::vector<SceneObject*> m_ChildObjects;
+    /// Set on roots only.
+    Weak<Scene> m_Scene;
+    std::string m_Name;
+    std::string m_Tag = "Untagged";
 };
 
 /// Makes the object's whole tree outlive scene loads.

@@ -59,6 +59,7 @@ void Transform::SetParent(const Ref<Transform>& parent, bool keepWorldPose) {
     MarkPoseChanged();
     if (next) {
         next->m_Children.push_back(self);
+        next->m_SceneObject->ChildAdded(*m_SceneObject);
         next->OnChildrenChanged();
     }
     OnParentChanged();
@@ -95,6 +96,7 @@ void Transform::Unlink() {
     if (!parent.Get()) return;
     parent->CountWatched(-m_WatchedBelow);
     RemoveFirst(parent->m_Children, this);
+    if (SceneObject* object = parent->m_SceneObject.Get()) object->ChildRemoved(*m_SceneObject);
     parent->OnChildrenChanged();
 }
 
@@ -151,6 +153,8 @@ void Transform::SetSiblingIndex(int index) {
     const auto to = siblings.begin() + std::clamp(index, 0, CountOf(siblings) - 1);
     if (from == to) return;
     from < to ? std::rotate(from, from + 1, to + 1) : std::rotate(to, from, from + 1);
+    m_Parent->m_SceneObject->ChildMoved(static_cast<size_t>(from - siblings.begin()),
+                                        static_cast<size_t>(to - siblings.begin()));
     m_Parent->OnChildrenChanged();
     m_Parent->Notify(&Behaviour::OnTransformChildrenChanged, false);
 }

@@ -132,6 +132,38 @@ TEST_F(SceneTest, CallbacksMayDestroyDeactivateAndThrow) {
     EXPECT_THAT(TakeErrors(), ElementsAre(HasSubstr("boom")));
 }
 
+TEST_F(SceneTest, ActivationWalksTheChildrenInTheirOrderThroughMovesAndDestruction) {
+    const auto root = Make<Probe>("r");
+    const auto a = Make<Probe>("a", root);
+    const auto b = Make<Probe>("b", root);
+    const auto c = Make<Probe>("c", root);
+    const auto d = Make<Probe>("d", c);
+    Make<Probe>("e", root);
+    Step();
+    TakeTrace();
+    const auto toggle = [&] {
+        root->GetSceneObject()->SetActive(false);
+        root->GetSceneObject()->SetActive(true);
+        return TakeTrace();
+    };
+
+    c->GetTransform()->SetAsFirstSibling();
+    EXPECT_EQ(toggle(),
+              "r.Disable c.Disable d.Disable a.Disable b.Disable e.Disable "
+              "r.Enable c.Enable d.Enable a.Enable b.Enable e.Enable");
+    c->GetTransform()->SetSiblingIndex(2);
+    b->GetTransform()->SetParent(d->GetTransform());
+    EXPECT_EQ(toggle(),
+              "r.Disable a.Disable c.Disable d.Disable b.Disable e.Disable "
+              "r.Enable a.Enable c.Enable d.Enable b.Enable e.Enable");
+    DestroyImmediate(a->GetSceneObject());
+    b->GetTransform()->SetParent(nullptr);
+    TakeTrace();
+    EXPECT_EQ(toggle(), "r.Disable c.Disable d.Disable e.Disable r.Enable c.Enable d.Enable e.Enable");
+    d->GetTransform()->SetParent(root->GetTransform());
+    EXPECT_EQ(toggle(), "r.Disable c.Disable e.Disable d.Disable r.Enable c.Enable e.Enable d.Enable");
+}
+
 TEST_F(SceneTest, AnObjectThatHidesItselfWhileWakingIsNeverEnabled) {
     const auto root = SceneObject::CreateDormant("a", TypeOf<Transform>());
     const auto probe = root->AddComponent<Probe>();
