@@ -66,6 +66,12 @@ private:
     /// picture take the head from here while the object has not moved since.
     Vector3 m_HeadAt{0};
     uint64_t m_HeadStamp = ~uint64_t{0};
+    /// `Transform::LatestPoseStamp` when the head was taken: while no transform at all has moved since, as between the
+    /// late updates and the visibility test, the head stands without a walk up the parents.
+    uint64_t m_HeadCheckedAt = ~uint64_t{0};
+    /// The oldest point's box of its run while the front run lasts, kept here so that the bounds read no point.
+    Vector3 m_FrontLow{0};
+    Vector3 m_FrontHigh{0};
     bool m_Emitting = true;
 
 public:

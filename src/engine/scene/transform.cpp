@@ -318,6 +318,18 @@ Vector3 Transform::TransformPoint(Vector3 local) const {
     return m_Parent ? m_Parent->TransformPoint(inParent) : inParent;
 }
 
+Vector3 Transform::PositionFromParents(uint64_t& stamp) const {
+    // The steps of `TransformPoint` from the parent up, in its order, so the point is the same to the bit.
+    Vector3 point = m_LocalPosition;
+    stamp = m_PoseStamp;
+    for (const Transform* at = m_Up; at; at = at->m_Up) {
+        stamp = std::max(stamp, at->m_PoseStamp);
+        if (IsIdentity(at->m_LocalPosition, at->m_LocalRotation, at->m_LocalScale)) continue;
+        point = at->m_LocalPosition + at->m_LocalRotation * (point * at->m_LocalScale);
+    }
+    return point;
+}
+
 Vector3 Transform::InverseTransformPoint(Vector3 world) const {
     const Vector3 inParent = m_Parent ? m_Parent->InverseTransformPoint(world) : world;
     if (IsIdentity(LocalPosition(), m_LocalRotation, m_LocalScale)) return inParent;

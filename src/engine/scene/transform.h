@@ -78,6 +78,10 @@ public:
     /// they moved; one may come more than once. There is one list, so there is one taker: the collision world.
     static void TakeMovedWatchers(std::vector<Ref<Component>>& watchers);
 
+    /// `Parent()->TransformPoint(LocalPosition())`, and the `PoseStamp` of this transform, in one walk up the parents;
+    /// the local position without a parent. No kept pose is read or brought up to date.
+    Vector3 PositionFromParents(uint64_t& stamp) const;
+
     Matrix4 LocalMatrix() const;
     Matrix4 LocalToWorld() const;
     Vector3 TransformPoint(Vector3 local) const;
