@@ -78,16 +78,20 @@ Vector3 TrailRenderer::TakeHead() {
     // A shot's trail hangs behind a freshly moved shot: reading the kept world pose would bring the whole pose of
     // every transform above it up to date, where the position needs only the parent's points. Away from its parent's
     // origin the kept position is made of this very product, so the head is the same to the bit.
-    const Transform& transform = *GetTransform();
-    const Transform* parent = transform.Parent().Get();
-    const Vector3 local = transform.LocalPosition();
-    m_HeadAt = parent && local != Vector3(0.0f) ? parent->TransformPoint(local) : transform.Position();
-    m_HeadStamp = transform.PoseStamp();
+    const Transform& transform = Place();
+    if (transform.Parent().Get() && transform.LocalPosition() != Vector3(0.0f)) {
+        m_HeadAt = transform.PositionFromParents(m_HeadStamp);
+    } else {
+        m_HeadAt = transform.Position();
+        m_HeadStamp = transform.PoseStamp();
+    }
+    m_HeadCheckedAt = Transform::LatestPoseStamp();
     return m_HeadAt;
 }
 
 Vector3 TrailRenderer::Head() const {
-    const Transform& transform = *GetTransform();
+    if (Transform::LatestPoseStamp() == m_HeadCheckedAt) return m_HeadAt;
+    const Transform& transform = Place();
     return transform.PoseStamp() == m_HeadStamp ? m_HeadAt : transform.Position();
 }
 
@@ -108,7 +112,13 @@ void TrailRenderer::DropOldest() {
     m_Head = (m_Head + 1) & m_Mask;
     --m_Count;
     --m_Front;
-    if (m_Count > 0) m_OldestBirth = PointAt(0).Birth;
+    if (m_Count == 0) return;
+    const Point& oldest = PointAt(0);
+    m_OldestBirth = oldest.Birth;
+    if (m_Front > 0) {
+        m_FrontLow = oldest.RunLow;
+        m_FrontHigh = oldest.RunHigh;
+    }
 }
 
 void TrailRenderer::AddPoint(Vector3 position, double now) {
@@ -174,9 +184,8 @@ bool TrailRenderer::AddSpheres(Bounds& bounds) const {
     Vector3 low = m_BackLow;
     Vector3 high = m_BackHigh;
     if (m_Front > 0) {
-        const Point& oldest = PointAt(0);
-        low = m_Count > m_Front ? glm::min(oldest.RunLow, low) : oldest.RunLow;
-        high = m_Count > m_Front ? glm::max(oldest.RunHigh, high) : oldest.RunHigh;
+        low = m_Count > m_Front ? glm::min(m_FrontLow, low) : m_FrontLow;
+        high = m_Count > m_Front ? glm::max(m_FrontHigh, high) : m_FrontHigh;
     }
     if (m_Emitting) {
         const Vector3 head = Head();

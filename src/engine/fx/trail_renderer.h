@@ -43,34 +43,49 @@ private:
         Vector3 RunHigh;
     };
 
-    // What each late update reads sits here, beside the two fields above, so that a frame of a thousand trails touches
-    // few lines of memory: the points themselves are read only when the oldest runs out or a picture is drawn.
+    // What the bounds and each late update read sits here, beside the two fields above, so that a frame of a thousand
+    // trails touches few lines of memory: the points themselves are read only when the oldest runs out or a picture is
+    // drawn. The bounds' fields come first, up to the width, and the late update's follow.
 
-    /// The live points, oldest first, in a ring of `m_Mask` + 1 (a power of two, or none): the oldest is at `m_Head`.
-    /// Adding a point and dropping the oldest move no other.
-    std::unique_ptr<Point[]> m_Ring;
-    uint32_t m_Mask = 0;
-    uint32_t m_Head = 0;
     uint32_t m_Count = 0;
     /// The box of the centres is kept exactly as points come and go, without visiting them all: the oldest `m_Front`
     /// points (the front run) each keep the box of the run from them on, and the newer ones are boxed together in
     /// `m_BackLow`/`m_BackHigh`. Dropping the oldest point leaves the next one's box for the front run; once the front
     /// run is used up, the points then live become the front run, each visited once.
     uint32_t m_Front = 0;
+    bool m_Emitting = true;
+    mutable float m_WidestHalf = -1;
+    /// `Transform::LatestPoseStamp` when the head was taken: while no transform at all has moved since, as between the
+    /// late updates and the visibility test, the head stands without a walk up the parents.
+    uint64_t m_HeadCheckedAt = ~uint64_t{0};
+    /// Where the object stood at the last late update, and its transform's `PoseStamp` then (`m_HeadStamp`): the
+    /// bounds and the picture take the head from here while the object has not moved since.
+    Vector3 m_HeadAt{0};
     Vector3 m_BackLow{0};
     Vector3 m_BackHigh{0};
+    /// The oldest point's box of its run while the front run lasts, kept here so that the bounds read no point.
+    Vector3 m_FrontLow{0};
+    Vector3 m_FrontHigh{0};
+    /// The width curve's edition and the multiplier that `m_WidestHalf` was worked out for.
+    mutable float m_WidestMultiplier = 0;
+    mutable uint64_t m_WidestOfEdition = 0;
+
+public:
+    float WidthMultiplier = 1;
+    Curve WidthCurve = Curve::Constant(0, 1, 1);
+
+private:
     /// The oldest point's birth and the newest one's place, as the points hold them.
     double m_OldestBirth = 0;
     Vector3 m_Newest{0};
-    /// Where the object stood at the last late update, and its transform's `PoseStamp` then: the bounds and the
-    /// picture take the head from here while the object has not moved since.
-    Vector3 m_HeadAt{0};
     uint64_t m_HeadStamp = ~uint64_t{0};
-    bool m_Emitting = true;
+    /// The live points, oldest first, in a ring of `m_Mask` + 1 (a power of two, or none): the oldest is at `m_Head`.
+    /// Adding a point and dropping the oldest move no other.
+    uint32_t m_Mask = 0;
+    uint32_t m_Head = 0;
+    std::unique_ptr<Point[]> m_Ring;
 
 public:
-    Curve WidthCurve = Curve::Constant(0, 1, 1);
-    float WidthMultiplier = 1;
     Gradient ColorGradient;
 
 private:
@@ -95,10 +110,6 @@ private:
     void DropOldest();
     void Grow();
 
-    /// The width curve's edition and the multiplier that `m_WidestHalf` was worked out for.
-    mutable uint64_t m_WidestOfEdition = 0;
-    mutable float m_WidestMultiplier = 0;
-    mutable float m_WidestHalf = -1;
     std::vector<StripPoint> m_Strip;
 };
 

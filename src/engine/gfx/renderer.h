@@ -71,6 +71,8 @@ protected:
     /// that visibility is what the exact bounds would give.
     void SetLooseBounds(bool loose) { m_LooseBounds = loose; }
     virtual void TightenBounds() {}
+    /// Its object's transform, reached without a visit to the scene object while it is enabled.
+    const Transform& Place() const { return m_Place ? *m_Place : *GetTransform(); }
     /// After each change of `IsVisible`, before the events.
     virtual void OnVisibilityChanged(bool visible) {}
 

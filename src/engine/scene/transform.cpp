@@ -55,6 +55,7 @@ void Transform::SetParent(const Ref<Transform>& parent, bool keepWorldPose) {
     Unlink();
     GetSceneObject()->LeaveScene();
     m_Parent = next;
+    m_Up = next.Get();
     if (next) next->CountWatched(m_WatchedBelow);
     MarkPoseChanged();
     if (next) {
@@ -93,6 +94,7 @@ void Transform::Notify(void (Behaviour::*callback)(), bool withDescendants) {
 
 void Transform::Unlink() {
     const Ref<Transform> parent = std::exchange(m_Parent, nullptr);
+    m_Up = nullptr;
     if (!parent.Get()) return;
     parent->CountWatched(-m_WatchedBelow);
     RemoveFirst(parent->m_Children, this);
@@ -182,7 +184,7 @@ void Transform::SetLocalScale(Vector3 scale) {
 
 uint64_t Transform::PoseStamp() const {
     uint64_t stamp = m_PoseStamp;
-    for (const Transform* up = m_Parent.Get(); up; up = up->m_Parent.Get()) stamp = std::max(stamp, up->m_PoseStamp);
+    for (const Transform* up = m_Up; up; up = up->m_Up) stamp = std::max(stamp, up->m_PoseStamp);
     return stamp;
 }
 
@@ -198,7 +200,7 @@ void Transform::MarkPoseChanged() {
 uint64_t Transform::RefreshWorld() const {
     if (m_WorldCheckedAt == s_LatestPoseStamp) return m_WorldStamp;
     m_WorldCheckedAt = s_LatestPoseStamp;
-    const Transform* parent = m_Parent.Get();
+    const Transform* parent = m_Up;
     // The stamps only rise, so the chain's highest one changes with any change along it.
     const uint64_t stamp = parent ? std::max(m_PoseStamp, parent->RefreshWorld()) : m_PoseStamp;
     if (stamp == m_WorldStamp) return stamp;
@@ -226,7 +228,7 @@ uint64_t Transform::RefreshWorld() const {
 Vector3 Transform::KeptTransformPoint(Vector3 local) const {
     // The same steps as `TransformPoint`, in its order, so the point is the same to the bit.
     Vector3 point = local;
-    for (const Transform* at = this; at && !at->m_ChainIsIdentity; at = at->m_Parent.Get()) {
+    for (const Transform* at = this; at && !at->m_ChainIsIdentity; at = at->m_Up) {
         if (IsIdentity(at->m_LocalPosition, at->m_LocalRotation, at->m_LocalScale)) continue;
         point = at->m_LocalPosition + at->m_LocalRotation * (point * at->m_LocalScale);
     }
@@ -236,7 +238,7 @@ Vector3 Transform::KeptTransformPoint(Vector3 local) const {
 uint64_t Transform::RefreshMatrix() const {
     if (m_MatrixCheckedAt == s_LatestPoseStamp) return m_MatrixStamp;
     m_MatrixCheckedAt = s_LatestPoseStamp;
-    const Transform* parent = m_Parent.Get();
+    const Transform* parent = m_Up;
     const uint64_t stamp = parent ? std::max(m_PoseStamp, parent->RefreshMatrix()) : m_PoseStamp;
     if (stamp == m_MatrixStamp) return stamp;
     if (!parent) {
@@ -318,6 +320,18 @@ Vector3 Transform::TransformPoint(Vector3 local) const {
     const bool identity = IsIdentity(LocalPosition(), m_LocalRotation, m_LocalScale);
     const Vector3 inParent = identity ? local : LocalPosition() + m_LocalRotation * (local * m_LocalScale);
     return m_Parent ? m_Parent->TransformPoint(inParent) : inParent;
+}
+
+Vector3 Transform::PositionFromParents(uint64_t& stamp) const {
+    // The steps of `TransformPoint` from the parent up, in its order, so the point is the same to the bit.
+    Vector3 point = m_LocalPosition;
+    stamp = m_PoseStamp;
+    for (const Transform* at = m_Up; at; at = at->m_Up) {
+        stamp = std::max(stamp, at->m_PoseStamp);
+        if (IsIdentity(at->m_LocalPosition, at->m_LocalRotation, at->m_LocalScale)) continue;
+        point = at->m_LocalPosition + at->m_LocalRotation * (point * at->m_LocalScale);
+    }
+    return point;
 }
 
 Vector3 Transform::InverseTransformPoint(Vector3 world) const {

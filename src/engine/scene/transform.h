@@ -78,6 +78,10 @@ public:
     /// they moved; one may come more than once. There is one list, so there is one taker: the collision world.
     static void TakeMovedWatchers(std::vector<Ref<Component>>& watchers);
 
+    /// `Parent()->TransformPoint(LocalPosition())`, and the `PoseStamp` of this transform, in one walk up the parents;
+    /// the local position without a parent. No kept pose is read or brought up to date.
+    Vector3 PositionFromParents(uint64_t& stamp) const;
+
     Matrix4 LocalMatrix() const;
     Matrix4 LocalToWorld() const;
     Vector3 TransformPoint(Vector3 local) const;
@@ -116,32 +120,39 @@ private:
     void CountWatched(int32_t count);
     void CollectWatchers(std::vector<Ref<Component>>& watchers) const;
 
-    Vector3 m_LocalPosition;
-    Quaternion m_LocalRotation;
-    Vector3 m_LocalScale{1.0f};
+    // What a check of the kept world pose or matrix reads lies first, side by side, then the kept pose and the local
+    // pose that a refresh reads, then the matrix: a check and a refresh touch two or three lines of memory, and the
+    // parent's line is one of them. The parent comes right after the scene object, which a walk up the parents reads
+    // with it.
+    Ref<Transform> m_Parent;
+    /// `m_Parent`'s target, read by the walks up the chain without a visit to its lifetime: a transform leaves its
+    /// parent before either is destroyed, so the parent of a linked transform is always there.
+    Transform* m_Up = nullptr;
     uint64_t m_PoseStamp = 0;
-    /// The watchers here and below, so that a move of a part of the tree without any is not listed.
-    int32_t m_WatchedBelow = 0;
-    bool m_ListedAsMoved = false;
-    std::vector<Ref<Component>> m_PoseWatchers;
     // The world pose, kept with the stamp of the chain that it was computed at and checked against it when read: a
     // move marks nothing below it. Each value is computed exactly as the walk up the parents would compute it.
     static constexpr uint64_t NeverComputed = ~uint64_t{0};
     /// The highest stamp of all transforms.
     static inline uint64_t s_LatestPoseStamp = 0;
-    mutable uint64_t m_WorldStamp = NeverComputed;
-    mutable uint64_t m_MatrixStamp = NeverComputed;
     // The latest stamp of all transforms when the chain was last checked: while nothing anywhere has moved since, as
     // through a frame's drawing, a read answers without walking up the parents again.
     mutable uint64_t m_WorldCheckedAt = NeverComputed;
+    mutable uint64_t m_WorldStamp = NeverComputed;
     mutable uint64_t m_MatrixCheckedAt = NeverComputed;
-    mutable Quaternion m_WorldRotation;
+    mutable uint64_t m_MatrixStamp = NeverComputed;
     mutable Vector3 m_WorldPosition;
-    mutable Vector3 m_WorldScale{1.0f};
     /// Kept with the world pose: this transform and all above it stand at the identity.
     mutable bool m_ChainIsIdentity = false;
+    mutable Quaternion m_WorldRotation;
+    mutable Vector3 m_WorldScale{1.0f};
+    Vector3 m_LocalPosition;
+    Quaternion m_LocalRotation;
+    Vector3 m_LocalScale{1.0f};
     mutable Matrix4 m_WorldMatrix;
-    Ref<Transform> m_Parent;
+    /// The watchers here and below, so that a move of a part of the tree without any is not listed.
+    int32_t m_WatchedBelow = 0;
+    bool m_ListedAsMoved = false;
+    std::vector<Ref<Component>> m_PoseWatchers;
     std::vector<Ref<Transform>> m_Children;
 };
 

@@ -304,6 +304,9 @@ TEST_F(SceneTest, TheKeptWorldPoseEqualsTheWalkUpTheParents) {
         EXPECT_EQ(t->Rotation(), Walk::Rotation(*t));
         EXPECT_EQ(t->WorldScale(), Walk::Scale(*t));
         EXPECT_EQ(t->LocalToWorld(), Walk::Matrix(*t));
+        uint64_t stamp = 0;
+        EXPECT_EQ(t->PositionFromParents(stamp), Walk::Position(*t));
+        EXPECT_EQ(stamp, t->PoseStamp());
     };
     const auto a = SceneObject::Create("a")->GetTransform();
     const auto b = SceneObject::Create("b", a)->GetTransform();
