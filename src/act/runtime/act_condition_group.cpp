@@ -3,6 +3,16 @@
 #include "act/graph/basic_conditions.h"
 #include "core/util/util.h"
 
+void ActConditionGroup::Add(const Ref<ActCondition>& condition) {
+    const engine::Type& type = condition->GetType();
+    const StepKind kind = type == TypeOf<OrCondition>()       ? StepKind::Or
+                          : type == TypeOf<NotCondition>()    ? StepKind::Not
+                          : type == TypeOf<RandomCondition>() ? StepKind::Random
+                                                              : StepKind::Plain;
+    m_Conditions.push_back(condition);
+    m_Steps.push_back({condition.Get(), kind});
+}
+
 void ActConditionGroup::Initialize(const Ref<ActTreeRT>& tree, const Ref<ActNodeRT>& node,
                                    const Ref<ActParams>& defaultParams) {
     m_PolingFrequency = std::numeric_limits<int>::max();
@@ -36,16 +46,21 @@ bool ActConditionGroup::PoleConditions(const Ref<ActParams>& params) {
 bool ActConditionGroup::EvaluateConditions(const Ref<ActParams>& params, float weightedChance) {
     bool passing = true;
     bool invert = false;
-    for (const Ref<ActCondition>& condition : m_Conditions) {
-        const engine::Type& type = condition->GetType();
-        if (type == TypeOf<OrCondition>()) {
-            if (passing) return true;
-            passing = true;
-        } else if (type == TypeOf<NotCondition>()) {
-            invert = true;
-        } else {
-            passing = passing && EvaluateCondition(*condition, params, weightedChance) != invert;
-            invert = false;
+    for (const Step& step : m_Steps) {
+        switch (step.Kind) {
+            case StepKind::Or:
+                if (passing) return true;
+                passing = true;
+                break;
+            case StepKind::Not: invert = true; break;
+            case StepKind::Random:
+                passing = passing && EvaluateRandom(*step.Condition, weightedChance) != invert;
+                invert = false;
+                break;
+            case StepKind::Plain:
+                passing = passing && step.Condition->Evaluate(params) != invert;
+                invert = false;
+                break;
         }
     }
     return passing;
@@ -53,6 +68,10 @@ bool ActConditionGroup::EvaluateConditions(const Ref<ActParams>& params, float w
 
 bool ActConditionGroup::EvaluateCondition(ActCondition& condition, const Ref<ActParams>& params, float weightedChance) {
     if (condition.GetType() != TypeOf<RandomCondition>()) return condition.Evaluate(params);
+    return EvaluateRandom(condition, weightedChance);
+}
+
+bool ActConditionGroup::EvaluateRandom(ActCondition& condition, float weightedChance) {
     return weightedChance > -Core::Util::EPSILON &&
            weightedChance < static_cast<RandomCondition&>(condition).GetWeight();
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <vector>
 
 #include "engine/base/ref.h"
@@ -16,7 +17,7 @@ public:
     /// That of its last `RandomCondition`, once initialised; -1 without one.
     float GetRandomWeight() const { return m_RandomWeight; }
 
-    void Add(const Ref<ActCondition>& condition) { m_Conditions.push_back(condition); }
+    void Add(const Ref<ActCondition>& condition);
     void Initialize(const Ref<ActTreeRT>& tree, const Ref<ActNodeRT>& node, const Ref<ActParams>& defaultParams);
     void StateEnter(const Ref<ActParams>& params);
     void StateExit();
@@ -27,7 +28,19 @@ public:
     static bool EvaluateCondition(ActCondition& condition, const Ref<ActParams>& params, float weightedChance);
 
 private:
+    enum class StepKind : uint8_t { Plain, Random, Not, Or };
+    /// A condition with its kind, told once as it is added: a condition's class never changes.
+    struct Step {
+        ActCondition* Condition;
+        StepKind Kind;
+    };
+
     std::vector<Ref<ActCondition>> m_Conditions;
+    /// One for each of `m_Conditions`, in order; the references there keep the conditions alive.
+    std::vector<Step> m_Steps;
+
+    /// Whether a random condition's node takes this share of its parent's draw.
+    static bool EvaluateRandom(ActCondition& condition, float weightedChance);
     float m_RandomWeight = -1;
     /// Negative when the group is never polled.
     int m_PolingFrequency = -1;
