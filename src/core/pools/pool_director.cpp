@@ -205,6 +205,11 @@ bool PoolDirectorBase::HasPool(const Template& original) const {
     return m_Instances.contains(original->InstanceId());
 }
 
+int PoolDirectorBase::PoolSize(const Template& original) const {
+    const auto* pool = FindValue(m_Instances, original->InstanceId());
+    return pool ? (*pool)->Instances.Count() : 0;
+}
+
 void PoolDirectorBase::AddLifetime(const Ref<PoolInstance>& instance, float duration, bool killOnEnd) {
     m_Lifetimes.Add(New<PoolLifetime>(instance, duration, killOnEnd));
 }

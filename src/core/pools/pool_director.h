@@ -50,6 +50,8 @@ protected:
     Ref<PoolInstance> Instantiate(const Template& original, const Placement& placement, bool autoLifetime,
                                   const Ref<Object>& owner);
     bool HasPool(const Template& original) const;
+    /// How many instances the template's pool holds, in use or free; 0 while it has none.
+    int PoolSize(const Template& original) const;
     void AddLifetime(const Ref<PoolInstance>& instance, float duration, bool killOnEnd);
     void RecallInstances();
 
@@ -130,6 +132,8 @@ public:
     }
     /// Whether the template was ever spawned.
     static bool Exists(const Template& original) { return Instance()->HasPool(original); }
+    /// How many instances of the template were cloned.
+    static int Size(const Template& original) { return Instance()->PoolSize(original); }
 
     /// At a place in the world.
     static Ref<TInstance> Spawn(const Template& original, Vector3 position, Quaternion rotation, const Parent& parent,

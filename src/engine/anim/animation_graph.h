@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <vector>
 
 #include "engine/anim/blending.h"
@@ -72,6 +73,8 @@ public:
     void SetInputCount(int count);
     /// Appends an empty input and returns its number.
     int AddInput();
+    /// Makes room for so many inputs, so that adding them up to that count allocates nothing.
+    void ReserveInputs(int count) { m_Inputs.reserve(static_cast<size_t>(std::max(0, count))); }
     /// These throw `OutOfRangeException` for a number that names no input.
     void Connect(int input, Ref<AnimationPlayable> source);
     void Disconnect(int input);

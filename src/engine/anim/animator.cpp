@@ -213,13 +213,25 @@ int Animator::BindChannel(const PropertyTrack& track) {
     return static_cast<int>(m_Channels.size() - 1);
 }
 
-void Animator::BindGraphClips(const AnimationPlayable& node) {
+size_t Animator::BindGraphClips(const AnimationPlayable& node) {
     if (const auto* clip = dynamic_cast<const ClipPlayable*>(&node)) {
         BindClip(clip->Clip());
-    } else if (const auto* mixer = dynamic_cast<const AnimationMixer*>(&node)) {
-        for (int i = 0; i < mixer->InputCount(); ++i)
-            if (const auto& input = mixer->GetInput(i)) BindGraphClips(*input);
+        return 1;
     }
+    size_t nodes = 1;
+    if (const auto* mixer = dynamic_cast<const AnimationMixer*>(&node)) {
+        for (int i = 0; i < mixer->InputCount(); ++i)
+            if (const auto& input = mixer->GetInput(i)) nodes += BindGraphClips(*input);
+    }
+    return nodes;
+}
+
+void Animator::ReserveScratch(size_t poses, size_t blends) {
+    if (m_Scratch.size() < poses) {
+        m_Scratch.reserve(poses);
+        while (m_Scratch.size() < poses) m_Scratch.emplace_back().Resize(m_Rest.Bones.size(), m_Rest.Floats.size());
+    }
+    if (m_BlendStack.capacity() < blends) m_BlendStack.reserve(blends);
 }
 
 // Parameters ------------------------------------------------------------------------------------------------------
@@ -629,7 +641,11 @@ void Animator::Evaluate() {
     if (m_Graph) {
         if (const Ref<AnimationPlayable>& source = m_Graph->Source()) {
             // Binding first: a new clip may add channels, which resizes every pose.
-            BindGraphClips(*source);
+            // An evaluation poses each node of the tree once at most, whatever the weights, and stacks at most one
+            // blend layer for each: the scratch is sized for all of them here, so that a weight coming up from 0
+            // grows nothing.
+            const size_t nodes = std::max(BindGraphClips(*source), m_ReservedNodes);
+            ReserveScratch(nodes, nodes);
             m_NextSlot = 0;
             const size_t slot = EvaluateNode(*source);
             // Every scratch pose is written before it is read in each evaluation, so the graph's pose is taken over
@@ -640,6 +656,8 @@ void Animator::Evaluate() {
         for (const AnimatorLayer& layer : m_Controller->Layers)
             for (const AnimatorState& state : layer.States)
                 if (state.Clip) BindClip(state.Clip);
+        // A layer poses its current state and the one that a transition leads to.
+        ReserveScratch(2, 0);
         if (!CopyPose(m_Rest.View(), m_Output.View())) throw InvalidOperationException("The animator's poses differ");
         EvaluateLayers();
     } else {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -113,6 +114,10 @@ public:
 
     /// The graph that drives it in place of its controller, if any.
     const Ref<AnimationGraph>& Graph() const { return m_Graph; }
+    /// Sizes its poses, when it binds, for a graph of up to so many nodes (clips and mixers), for the owner of a graph
+    /// that changes as it plays: posing a graph that size then allocates nothing. A larger one grows them as it is
+    /// posed.
+    void ReserveGraph(int nodes) { m_ReservedNodes = static_cast<size_t>(std::max(0, nodes)); }
 
     /// The pose it made last: the local transforms of its skeleton's bones, and after them the root motion of the
     /// frame. For inspection.
@@ -163,7 +168,11 @@ private:
 
     void Bind();
     BoundClip& BindClip(const Ref<AnimationClip>& clip);
-    void BindGraphClips(const AnimationPlayable& node);
+    /// Binds the clips of the tree below the node, and gives the number of its nodes, each counted on every path
+    /// that leads to it.
+    size_t BindGraphClips(const AnimationPlayable& node);
+    /// Grows the scratch to so many poses and the blend stack to so many layers, where they are smaller.
+    void ReserveScratch(size_t poses, size_t blends);
     int BindChannel(const PropertyTrack& track);
     void ResizePoses();
 
@@ -217,6 +226,7 @@ private:
     std::vector<uint8_t> m_Animated;
     std::vector<Pose> m_Scratch;
     size_t m_NextSlot = 0;
+    size_t m_ReservedNodes = 0;
     std::vector<BlendLayer> m_BlendStack;
     int32_t m_EnabledSlot = -1;
 };

@@ -121,7 +121,8 @@ void Renderer::UpdateVisibility() {
             if (entry.Item) entry.Layer = entry.Item->GetSceneObject()->Layer();
         }
     }
-    // Listeners may enable and disable renderers.
+    // Listeners may enable and disable renderers. The copy has the walk's room, so that it grows only with the walk.
+    if (renderers.capacity() < walk.Entries.capacity()) renderers.reserve(walk.Entries.capacity());
     AssignKeepingRoom(renderers, walk.Entries);
     constexpr size_t Ahead = 8;
     for (size_t i = 0; i < renderers.size(); ++i) {

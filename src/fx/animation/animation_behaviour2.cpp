@@ -19,6 +19,11 @@ using Core::Util::EPSILON;
 
 namespace {
 
+/// How many clips the graph is sized for at once: those stacked by plays that came before the last one's fade ended,
+/// and the additive ones over them.
+constexpr int StackedClips = 8;
+constexpr int AdditiveClips = 4;
+
 bool IsZero(Vector3 v) {
     return SqrMagnitude(v) < 0.0001f;
 }
@@ -99,8 +104,12 @@ void AnimationBehaviour2::Awake() {
     m_AdditiveMixer->Initialize(m_Graph, m_Mixer);
     m_Graph->SetOutput(m_Animator, m_Mixer);
     m_Graph->Play();
-    m_Playables.reserve(5);
-    m_Stack.reserve(5);
+    // Room for the clips that a busy fight stacks as plays come faster than their fades, and for the additive ones
+    // over them: neither the lists, the mixer nor the animator's poses grow while a graph stays within that.
+    m_Playables.reserve(StackedClips);
+    m_Stack.reserve(StackedClips);
+    m_Mixer->ReserveInputs(StackedClips + AdditiveClips);
+    m_Animator->ReserveGraph(1 + StackedClips + AdditiveClips);
 }
 
 void AnimationBehaviour2::OnDestroy() {

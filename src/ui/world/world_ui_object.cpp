@@ -213,6 +213,27 @@ Ref<WorldUIObject> WorldUIManager::GetOrCreatePooled(const Ref<WorldUIObject>& o
     return element;
 }
 
+void WorldUIManager::PreparePooled(const Ref<WorldUIObject>& original, int count) {
+    if (!original) return;
+    const Ref<engine::SceneObject>& prefab = original->GetSceneObject();
+    if (Core::FXManager::Size(prefab) >= count) return;
+    // All are taken at once, so that each spawn clones; then all are let go.
+    std::vector<Ref<Core::FXInstance>> taken;
+    taken.reserve(static_cast<size_t>(count));
+    for (int i = 0; i < count; ++i) {
+        const Ref<Core::FXInstance> instance =
+            Core::FXManager::Spawn(prefab, Vector3(0), Quaternion(), GetTransform(), true);
+        if (!instance) break;
+        taken.push_back(instance);
+        const Ref<WorldUIObject> element =
+            engine::KeptCast<WorldUIObject>(instance->GetTransform()->GetComponent(original->GetType()).Get());
+        if (!element) continue;
+        element->m_FXInstance = instance;
+        if (element->m_ListedBy.Get() != this) List(element);
+    }
+    for (const Ref<Core::FXInstance>& instance : taken) instance->Stop(true);
+}
+
 void WorldUIManager::DestroyUIElement(const Ref<WorldUIObject>& element) {
     const Ref<WorldUIObject> kept = element;
     if (!kept || kept->m_ListedBy.Get() != this) return;

@@ -153,6 +153,10 @@ public:
         return engine::KeptCast<T>(GetOrCreatePooled(original, TypeOf<T>(), anchor).Get());
     }
 
+    /// Fills the effect pool of the template with `count` objects, listed here and free, unless it holds so many: a
+    /// fight that shows that many at once then clones none.
+    void PreparePooled(const Ref<WorldUIObject>& original, int count);
+
     /// Does nothing for an object that is not this manager's.
     void DestroyUIElement(const Ref<WorldUIObject>& element);
 

@@ -62,7 +62,7 @@ protected:
     static Ref<HealthBarUIObject> MobBar(const CombatUnit& unit) {
         return Cast<HealthBarUIObject>(unit.GetWorldUI()->Elements().at(0));
     }
-    /// The damage numbers that are showing, in the order they were made.
+    /// The damage numbers that are showing.
     static std::vector<std::string> ShownNumbers() {
         std::vector<std::string> numbers;
         for (const Ref<HitTextDamage>& text : engine::FindObjectsOfType<HitTextDamage>()) {
@@ -84,13 +84,15 @@ TEST_F(WorldUITest, AHitShowsItsRoundedChangeNeverZeroAndTheTextGoesAway) {
         float Amount;
         const char* Shown;
     };
+    // The pools of the texts were filled when the units started, so that the first hit of a fight clones none.
+    const size_t prepared = engine::FindObjectsOfType<HitTextDamage>(true).size();
+    EXPECT_GE(prepared, static_cast<size_t>(HitText::MaxLive));
     for (const Case& c : {Case{-0.4f, "1"}, Case{-12.5f, "12"}, Case{-13.5f, "14"}}) {
         CombatArena::Hit(*m_Hero, *m_Brute, CombatArena::MakeHit("Cut", {CombatArena::MakeEffect("Cut", c.Amount)}));
         EXPECT_THAT(ShownNumbers(), ElementsAre(c.Shown)) << c.Amount;
         ASSERT_TRUE(StepUntil([] { return ShownNumbers().empty(); }, 3));
     }
-    // The three hits reused one text.
-    EXPECT_EQ(engine::FindObjectsOfType<HitTextDamage>(true).size(), 1u);
+    EXPECT_EQ(engine::FindObjectsOfType<HitTextDamage>(true).size(), prepared);
 }
 
 /// A crowded fight shows at most `MaxLive` texts: each hit past it retires the oldest still floating once that one has
@@ -260,7 +262,8 @@ TEST_F(WorldUITest, TheArenaShowsBarsNumbersAndTheRing) {
     Step(20);
     test::SaveScreenshot("world_ui_arena");
     EXPECT_TRUE(RingShown(*m_Brute));
-    EXPECT_THAT(ShownNumbers(), ElementsAre("13", "20", "30"));
+    // The texts come from pools filled before the fight, in no order of the hits.
+    EXPECT_THAT(ShownNumbers(), testing::UnorderedElementsAre("13", "20", "30"));
 }
 
 class HealthBarTest : public test::CombatArenaTest {

@@ -310,3 +310,42 @@ TEST_F(AnimatorTest, APoseAllocatesNothingOnceWarm) {
     Step(40);
     EXPECT_EQ(counter.Count(), 0u);
 }
+
+TEST_F(AnimatorTest, AFirstTransitionAllocatesNothing) {
+    Rig rig;
+    rig.animator->SetController(Fighter(false));
+    Step(3);
+    // Idle alone so far: the fade into Attack poses a second state for the first time.
+    AllocationCounter counter;
+    rig.animator->SetTrigger("Attack");
+    Step(40);
+    EXPECT_EQ(counter.Count(), 0u);
+}
+
+TEST_F(AnimatorTest, AGraphPosesEveryInputThatItHoldsWithoutGrowing) {
+    Rig rig;
+    auto graph = New<AnimationGraph>(AnimationTimeMode::Manual);
+    auto top = New<AnimationMixer>(MixMode::Layered, 3);
+    auto inner = New<AnimationMixer>(MixMode::Layered, 2);
+    inner->Connect(0, New<ClipPlayable>(Slide("walk", 1, true)));
+    inner->Connect(1, New<ClipPlayable>(Slide("run", 1, true, 3)));
+    top->Connect(0, New<ClipPlayable>(Slide("idle", 1, true, 0.5f)));
+    top->Connect(1, inner);
+    top->Connect(2, New<ClipPlayable>(Slide("nod", 1, false, 10)));
+    top->SetInputAdditive(2, true);
+    top->SetInputWeight(0, 1);
+    graph->SetOutput(rig.animator, top);
+    // Only the idle clip weighs anything: the first evaluation poses it alone.
+    graph->Evaluate(0.1f);
+
+    AllocationCounter counter;
+    // Every input comes up from 0, and the covering one steps back, so that each node is posed and blended at once.
+    top->SetInputWeight(0, 0.5f);
+    top->SetInputWeight(1, 0.5f);
+    top->SetInputWeight(2, 0.2f);
+    inner->SetInputWeight(0, 0.5f);
+    inner->SetInputWeight(1, 0.5f);
+    graph->Evaluate(0.1f);
+    EXPECT_EQ(counter.Count(), 0u);
+    EXPECT_GT(ArmX(rig), 0.0f);
+}

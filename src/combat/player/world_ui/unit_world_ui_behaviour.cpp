@@ -49,6 +49,12 @@ void UnitWorldUIBehaviour::OnPostInitializeUnit(CombatUnit& unit) {
         if (Ref<IHealthBarUIObject> bar = Cast<IHealthBarUIObject>(element)) m_Bars.push_back(std::move(bar));
         if (Is<TargetIndicatorUIObject>(element)) m_TargetMarkers.push_back(element);
     }
+    // The pools of its hit texts are filled before the fight shows the first, as many as may float at once.
+    if (manager && m_HitRuleset) {
+        for (const HitRule& rule : m_HitRuleset->Rules())
+            if (const Ref<HitText>& text = rule.GetHitTextInfo().m_HitText)
+                manager->PreparePooled(text, HitText::MaxLive);
+    }
     if (m_TargetIndicator) {
         const Ref<engine::Transform> ring = m_TargetIndicator->GetTransform();
         ring->SetParent(unit.GetRootTransform(), false);

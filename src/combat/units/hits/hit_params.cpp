@@ -33,6 +33,8 @@ const Ref<HitParams>& HitParams::Reuse(std::vector<Ref<HitParams>>& kept, Combat
         return params;
     }
     Ref<HitParams> made = New<HitParams>(unit, hit);
+    // The list takes its whole room at its first use, so that a hit that finds every kept one busy grows nothing.
+    if (kept.capacity() < KEPT) kept.reserve(KEPT);
     if (kept.size() < KEPT) return kept.emplace_back(std::move(made));
     // The oldest goes, so that those of the latest hits stay at hand.
     std::rotate(kept.begin(), kept.begin() + 1, kept.end());
