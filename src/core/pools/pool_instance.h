@@ -89,6 +89,9 @@ public:
     /// Plays a free instance again.
     void Start(Vector3 position, Quaternion rotation, const Ref<engine::Transform>& parent, bool autoLifetime,
                const Ref<Object>& owner);
+    /// Plays a free instance again where it stands, under the parent that it has, as `Start` does when given the
+    /// pose and parent that it already has: its last user knows that nothing moved it since.
+    void Restart(bool autoLifetime, const Ref<Object>& owner);
     /// Without `kill` the scene object stays active, and the instance is in use until nothing keeps it alive.
     void Stop(bool kill = false);
     /// From now on `Stop` does nothing.
@@ -155,6 +158,8 @@ private:
     void RunPasses(Missing missing, Hook hook);
     void OrderPasses();
     void Play(const Ref<Object>& owner);
+    /// What a start does once the instance is in its place.
+    void Replay(const Ref<Object>& owner);
     /// Frees it when it has finished.
     void CheckFinished();
     bool IsKeptAlive();

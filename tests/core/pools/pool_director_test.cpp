@@ -102,6 +102,28 @@ TEST_F(PoolDirectorTest, ReusesTheFirstFreeInstanceWithItsHooksInPasses) {
     EXPECT_EQ(s_Trace, "kill3 kill0 STOP reset0 reset3 play0 play3 START ");
 }
 
+/// A restart in place gives the hooks of a start, in their order, and leaves the instance where it stands.
+TEST_F(PoolDirectorTest, ARestartPlaysAgainWhereTheInstanceStands) {
+    const Ref<Spark> spark = Spawn(false, m_Parent);
+    spark->GetTransform()->SetLocalPosition({0, 1, 0});
+    spark->Stop(true);
+    const uint32_t use = spark->UseID();
+
+    s_Trace.clear();
+    spark->Restart(false, nullptr);
+    EXPECT_EQ(s_Trace, "reset0 reset3 play0 play3 START ");
+    EXPECT_TRUE(IsShown(spark));
+    EXPECT_NE(spark->UseID(), use);
+    EXPECT_EQ(spark->GetTransform()->Parent(), m_Parent);
+    EXPECT_EQ(spark->GetTransform()->LocalPosition(), (Vector3{0, 1, 0}));
+    EXPECT_NE(Spawn(false, m_Parent), spark) << "in use again";
+
+    spark->Stop(false);
+    spark->Restart(true, nullptr);
+    Step(1);
+    EXPECT_EQ(Spawn(), spark) << "with its own lifetime, it is free once it has played out";
+}
+
 TEST_F(PoolDirectorTest, AStoppingInstanceIsDrivenUntilNothingKeepsItAlive) {
     const Ref<Spark> spark = Spawn(true);
     const Ref<SparkPart> part = spark->GetFXInterface<SparkPart>();
