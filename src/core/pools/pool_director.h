@@ -59,6 +59,8 @@ private:
         PoolList<PoolInstance> Instances{MAX_INSTANCES};
         /// Kept by the instances themselves.
         PoolFreeSet Free;
+        /// Where the instances lie, by their index, so that the check of those in use fetches them ahead.
+        std::vector<PoolPlace> Places;
         /// The frame in which the instances in use were last asked whether they have finished.
         int CheckedFrame = -1;
         /// The free-standing uses handed out, while the limit is kept, and the frame in which those were last asked

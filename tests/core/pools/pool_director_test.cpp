@@ -352,10 +352,10 @@ TEST(PoolFreeSetTest, VisitsTheClearIndicesWhileTheyAreFreed) {
     PoolFreeSet set;
     for (const int index : {1, 2, 66}) set.Set(index, true);
     std::vector<int> visited;
-    set.ForEachClear(140, [&](int index) {
+    for (int index = set.NextClear(0, 140); index >= 0; index = set.NextClear(index + 1, 140)) {
         visited.push_back(index);
         set.Set(index, true);
-    });
+    }
     std::vector<int> expected;
     for (int index = 0; index < 140; ++index) {
         if (index != 1 && index != 2 && index != 66) expected.push_back(index);
@@ -363,6 +363,18 @@ TEST(PoolFreeSetTest, VisitsTheClearIndicesWhileTheyAreFreed) {
     EXPECT_EQ(visited, expected);
     EXPECT_EQ(set.First(), 0);
     visited.clear();
-    set.ForEachClear(140, [&](int index) { visited.push_back(index); });
-    EXPECT_TRUE(visited.empty());
+    EXPECT_EQ(set.NextClear(0, 140), -1);
+}
+
+/// The next clear index below a count, across words and past the stored ones.
+TEST(PoolFreeSetTest, TheNextClearIndexStaysBelowTheCount) {
+    PoolFreeSet set;
+    for (int index = 0; index < 70; ++index) set.Set(index, index != 3 && index != 65);
+    EXPECT_EQ(set.NextClear(0, 200), 3);
+    EXPECT_EQ(set.NextClear(4, 200), 65);
+    EXPECT_EQ(set.NextClear(66, 200), 70) << "past the last set bit";
+    EXPECT_EQ(set.NextClear(66, 70), -1);
+    EXPECT_EQ(set.NextClear(4, 65), -1);
+    EXPECT_EQ(set.NextClear(150, 200), 150) << "beyond the stored words";
+    EXPECT_EQ(set.NextClear(200, 200), -1);
 }
