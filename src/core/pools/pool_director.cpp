@@ -151,6 +151,11 @@ Ref<PoolInstance> PoolDirectorBase::Instantiate(const Template& original, const 
     return instance;
 }
 
+bool PoolDirectorBase::HasRoomFreeStanding(const Template& original) {
+    const int limit = MaxFreeStanding();
+    return limit <= 0 || AdmitsFreeStanding(*PoolOf(original), limit);
+}
+
 PoolDirectorBase::Pool* PoolDirectorBase::PoolOf(const Template& original) {
     const int32_t id = original.InstanceId();
     if (id == m_LastTemplate) return m_LastPool;

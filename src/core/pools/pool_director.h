@@ -49,6 +49,8 @@ protected:
 
     Ref<PoolInstance> Instantiate(const Template& original, const Placement& placement, bool autoLifetime,
                                   const Ref<Object>& owner);
+    /// Whether a free-standing spawn of the template would be let through now.
+    bool HasRoomFreeStanding(const Template& original);
     bool HasPool(const Template& original) const;
     void AddLifetime(const Ref<PoolInstance>& instance, float duration, bool killOnEnd);
     void RecallInstances();
@@ -147,6 +149,12 @@ public:
     static Ref<TInstance> Spawn(const Template& original, const Parent& locator, bool child, bool autoLifetime,
                                 const Ref<Object>& owner = nullptr) {
         return SpawnAt(original, AtLocator(locator, child), autoLifetime, owner);
+    }
+
+    /// Whether a free-standing spawn of the template (no parent, and left to play out) would be let through now, so
+    /// that a caller can skip working out its pose when it would not.
+    static bool AdmitsFreeStanding(const Template& original) {
+        return original && Instance()->HasRoomFreeStanding(original);
     }
 
     /// Stops the instance's present use after so many seconds of game time.
