@@ -54,16 +54,33 @@ void TrailShape::Play(const SODefinableValues& values, Projectile2& projectile) 
     const Quaternion none{1, 0, 0, 0};
     const Ref<engine::Transform>& at = projectile.GetTransform();
     const int32_t pool = Core::FXManager::Instance().InstanceId();
+    const Vector3 scale = at->WorldScale();
     if (KeptTrailIsFree(trail.InstanceId(), at, pool)) {
-        // What the pool would do with it, placed as its spawn at an offset places it.
-        const Quaternion rotation = at->Rotation();
-        m_TrailInstance->Start(at->Position() + rotation * behind, rotation * none, at, false, this);
+        const Ref<engine::Transform>& placed = m_TrailInstance->GetTransform();
+        if (placed->LocalPosition() == m_TrailLocalPosition && placed->LocalRotation() == m_TrailLocalRotation &&
+            scale == m_TrailPlacedScale) {
+            // Placed again at the same offset from the same shot, it would stay where it hangs.
+            m_TrailInstance->Restart(false, this);
+        } else {
+            // What the pool would do with it, placed as its spawn at an offset places it.
+            const Quaternion rotation = at->Rotation();
+            m_TrailInstance->Start(at->Position() + rotation * behind, rotation * none, at, false, this);
+            NotePlacedTrail(scale);
+        }
     } else {
         m_TrailInstance = Core::FXManager::Spawn(trail, at, behind, none, false, this);
         m_TrailTemplateID = trail.InstanceId();
         m_TrailPoolID = pool;
+        if (m_TrailInstance) NotePlacedTrail(scale);
     }
     m_TrailUseID = m_TrailInstance ? m_TrailInstance->UseID() : 0;
+}
+
+void TrailShape::NotePlacedTrail(Vector3 scale) {
+    const Ref<engine::Transform>& placed = m_TrailInstance->GetTransform();
+    m_TrailLocalPosition = placed->LocalPosition();
+    m_TrailLocalRotation = placed->LocalRotation();
+    m_TrailPlacedScale = scale;
 }
 
 bool TrailShape::KeptTrailIsFree(int32_t trail, const Ref<engine::Transform>& at, int32_t pool) {

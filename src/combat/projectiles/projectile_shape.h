@@ -62,6 +62,8 @@ protected:
 private:
     /// Whether the kept trail can play the next flight of `trail` under `at` in the effects pool `pool`.
     bool KeptTrailIsFree(int32_t trail, const Ref<engine::Transform>& at, int32_t pool);
+    /// Notes where the trail was placed, under a shot of world scale `scale`.
+    void NotePlacedTrail(Vector3 scale);
     /// Reads the trail's and the despawn effect's templates and the trail's place once: the values are the projectile
     /// template's own, the same at every flight.
     void ReadValues(const SODefinableValues& values);
@@ -76,6 +78,11 @@ private:
     int32_t m_TrailTemplateID = 0;
     int32_t m_TrailPoolID = 0;
     uint32_t m_TrailUseID = 0;
+    /// The trail's local pose and its shot's scale when it was last placed: while they hold, the trail hangs where a
+    /// placement would put it again, and it plays again without being moved.
+    Vector3 m_TrailLocalPosition{0};
+    Quaternion m_TrailLocalRotation{1, 0, 0, 0};
+    Vector3 m_TrailPlacedScale{0};
     bool m_ValuesRead = false;
     Ref<engine::SceneObject> m_TrailArt;
     Ref<engine::SceneObject> m_DespawnFX;

@@ -38,7 +38,9 @@ bool WarheadSingleHit::OnDeployPayload(Projectile2& projectile, const SODefinabl
                                        ProjectileTriggerContext& context, const std::string&) {
     if (!context.m_Hit) return true;
     const ProjectileCollisionInfo& collision = *context.m_Hit;
-    if (const Ref<engine::SceneObject> effect = values.GetSceneObject(FX_ON_HIT))
+    // A crowded fight refuses most flashes: the cap is asked before their pose is worked out.
+    if (const Ref<engine::SceneObject> effect = values.GetSceneObject(FX_ON_HIT);
+        effect && Core::FXManager::AdmitsFreeStanding(effect))
         Core::FXManager::Spawn(effect, collision.point, engine::LookRotation(collision.normal), nullptr, true);
     if (collision.unit && projectile.Hit()) {
         HitInstance::Apply(projectile.HitContext(), *collision.unit, projectile.Hit(),

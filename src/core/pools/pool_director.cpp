@@ -141,7 +141,7 @@ Ref<PoolInstance> PoolDirectorBase::Instantiate(const Template& original, const 
     } else {
         instance = NewInstance();
         instance->Initialize(original, placement.Position, placement.Rotation, parent, autoLifetime, owner);
-        instance->JoinFreeSet(&pool->Free, pool->Instances.Add(instance));
+        instance->JoinFreeSet(&pool->Free, JoinWalk(pool->Instances, pool->Places, instance));
         if (instance->RequiresUpdate())
             instance->JoinLiveSet(0, &m_Updating, JoinWalk(m_UpdateInstances, m_UpdatePlaces, instance));
         if (instance->RequiresLateUpdate())
@@ -149,6 +149,11 @@ Ref<PoolInstance> PoolDirectorBase::Instantiate(const Template& original, const 
     }
     if (freeStanding) pool->FreeStanding.push_back({instance, instance->UseID()});
     return instance;
+}
+
+bool PoolDirectorBase::HasRoomFreeStanding(const Template& original) {
+    const int limit = MaxFreeStanding();
+    return limit <= 0 || AdmitsFreeStanding(*PoolOf(original), limit);
 }
 
 PoolDirectorBase::Pool* PoolDirectorBase::PoolOf(const Template& original) {
@@ -185,8 +190,20 @@ Ref<PoolInstance> PoolDirectorBase::FirstFree(Pool& pool) {
     if (const Ref<PoolInstance> free = FirstKnownFree(pool)) return free;
     if (const int frame = engine::Time::FrameCount(); pool.CheckedFrame != frame) {
         pool.CheckedFrame = frame;
-        // Asking may free the instance, which changes only its own bit.
-        pool.Free.ForEachClear(pool.Instances.Count(), [&](int i) { pool.Instances[i]->IsActive(); });
+        // Asking may free the instance, which changes only its own bit. The instances lie apart in memory, so each
+        // step fetches the one two on and what the next one points at, as the drive does.
+        const int count = pool.Instances.Count();
+        const int noted = std::min(count, CountOf(pool.Places));
+        for (int i = pool.Free.NextClear(0, count); i >= 0;) {
+            const int next = pool.Free.NextClear(i + 1, count);
+            if (next >= 0) {
+                if (const int after = pool.Free.NextClear(next + 1, count); after >= 0 && after < noted)
+                    pool.Places[static_cast<size_t>(after)].Fetch();
+                if (const PoolInstance* coming = pool.Instances.PeekAt(next)) coming->FetchAhead();
+            }
+            pool.Instances[i]->IsActive();
+            i = next;
+        }
         return FirstKnownFree(pool);
     }
     return nullptr;

@@ -49,6 +49,8 @@ protected:
 
     Ref<PoolInstance> Instantiate(const Template& original, const Placement& placement, bool autoLifetime,
                                   const Ref<Object>& owner);
+    /// Whether a free-standing spawn of the template would be let through now.
+    bool HasRoomFreeStanding(const Template& original);
     bool HasPool(const Template& original) const;
     /// How many instances the template's pool holds, in use or free; 0 while it has none.
     int PoolSize(const Template& original) const;
@@ -61,6 +63,8 @@ private:
         PoolList<PoolInstance> Instances{MAX_INSTANCES};
         /// Kept by the instances themselves.
         PoolFreeSet Free;
+        /// Where the instances lie, by their index, so that the check of those in use fetches them ahead.
+        std::vector<PoolPlace> Places;
         /// The frame in which the instances in use were last asked whether they have finished.
         int CheckedFrame = -1;
         /// The free-standing uses handed out, while the limit is kept, and the frame in which those were last asked
@@ -149,6 +153,12 @@ public:
     static Ref<TInstance> Spawn(const Template& original, const Parent& locator, bool child, bool autoLifetime,
                                 const Ref<Object>& owner = nullptr) {
         return SpawnAt(original, AtLocator(locator, child), autoLifetime, owner);
+    }
+
+    /// Whether a free-standing spawn of the template (no parent, and left to play out) would be let through now, so
+    /// that a caller can skip working out its pose when it would not.
+    static bool AdmitsFreeStanding(const Template& original) {
+        return original && Instance()->HasRoomFreeStanding(original);
     }
 
     /// Stops the instance's present use after so many seconds of game time.

@@ -99,8 +99,18 @@ void PoolInstance::Start(Vector3 position, Quaternion rotation, const Ref<Transf
     if (!parent || m_Transform->Parent() != parent)
         m_Transform->SetParent(parent, !Is<engine::RectTransform>(m_Transform));
     m_Transform->SetPositionAndRotation(position, rotation);
-    m_Transform->GetSceneObject()->SetActive(true);
+    Replay(owner);
+}
 
+void PoolInstance::Restart(bool autoLifetime, const Ref<Object>& owner) {
+    ++m_UseID;
+    SetActive(true);
+    m_TryingToStop = autoLifetime;
+    Replay(owner);
+}
+
+void PoolInstance::Replay(const Ref<Object>& owner) {
+    m_Transform->GetSceneObject()->SetActive(true);
     RunPasses(Missing::Warn, [](IPoolBehaviour& behaviour) { behaviour.OnReset(); });
     Play(owner);
     OnStart();

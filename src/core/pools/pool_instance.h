@@ -29,15 +29,15 @@ public:
         const uint64_t bits = m_Words[word] & ~uint64_t{0} << (from % 64);
         return bits ? static_cast<int>(word * 64) + std::countr_zero(bits) : NextInLaterWords(word + 1);
     }
-    /// Visits every index below `count` whose bit is clear, in order, reading each word once: `visit` may change
-    /// the bits of the indices that it has been given.
-    template <class Visit>
-    void ForEachClear(int count, Visit visit) const {
-        for (size_t word = 0; word * 64 < static_cast<size_t>(count); ++word) {
+    /// The lowest index from `from` on and below `count` whose bit is clear, or -1.
+    int NextClear(int from, int count) const {
+        for (auto word = static_cast<size_t>(from) / 64; word * 64 < static_cast<size_t>(count); ++word) {
             uint64_t clear = word < m_Words.size() ? ~m_Words[word] : ~uint64_t{0};
+            if (word == static_cast<size_t>(from) / 64) clear &= ~uint64_t{0} << (from % 64);
             if (const int left = count - static_cast<int>(word * 64); left < 64) clear &= (uint64_t{1} << left) - 1;
-            for (; clear; clear &= clear - 1) visit(static_cast<int>(word * 64) + std::countr_zero(clear));
+            if (clear) return static_cast<int>(word * 64) + std::countr_zero(clear);
         }
+        return -1;
     }
 
 private:
@@ -89,6 +89,9 @@ public:
     /// Plays a free instance again.
     void Start(Vector3 position, Quaternion rotation, const Ref<engine::Transform>& parent, bool autoLifetime,
                const Ref<Object>& owner);
+    /// Plays a free instance again where it stands, under the parent that it has, as `Start` does when given the
+    /// pose and parent that it already has: its last user knows that nothing moved it since.
+    void Restart(bool autoLifetime, const Ref<Object>& owner);
     /// Without `kill` the scene object stays active, and the instance is in use until nothing keeps it alive.
     void Stop(bool kill = false);
     /// From now on `Stop` does nothing.
@@ -155,6 +158,8 @@ private:
     void RunPasses(Missing missing, Hook hook);
     void OrderPasses();
     void Play(const Ref<Object>& owner);
+    /// What a start does once the instance is in its place.
+    void Replay(const Ref<Object>& owner);
     /// Frees it when it has finished.
     void CheckFinished();
     bool IsKeptAlive();

@@ -215,6 +215,8 @@ TEST_F(ProjectileTest, AShotFliesAgainWithItsOwnTrailClearedUnlessAnotherSpawnTo
         Step(2);
         EXPECT_GT(trail->PositionCount(), 0);
         ASSERT_TRUE(StepUntil([&] { return flight->IsDestroyed(); }));
+        // A trail that was moved while it hung free is placed behind the capsule again.
+        trail->GetTransform()->SetLocalPosition({0.5f, 0, -2});
     }
 
     // An effect spawned meanwhile is handed the free trail and holds it: the next flight borrows another.

@@ -102,6 +102,28 @@ TEST_F(PoolDirectorTest, ReusesTheFirstFreeInstanceWithItsHooksInPasses) {
     EXPECT_EQ(s_Trace, "kill3 kill0 STOP reset0 reset3 play0 play3 START ");
 }
 
+/// A restart in place gives the hooks of a start, in their order, and leaves the instance where it stands.
+TEST_F(PoolDirectorTest, ARestartPlaysAgainWhereTheInstanceStands) {
+    const Ref<Spark> spark = Spawn(false, m_Parent);
+    spark->GetTransform()->SetLocalPosition({0, 1, 0});
+    spark->Stop(true);
+    const uint32_t use = spark->UseID();
+
+    s_Trace.clear();
+    spark->Restart(false, nullptr);
+    EXPECT_EQ(s_Trace, "reset0 reset3 play0 play3 START ");
+    EXPECT_TRUE(IsShown(spark));
+    EXPECT_NE(spark->UseID(), use);
+    EXPECT_EQ(spark->GetTransform()->Parent(), m_Parent);
+    EXPECT_EQ(spark->GetTransform()->LocalPosition(), (Vector3{0, 1, 0}));
+    EXPECT_NE(Spawn(false, m_Parent), spark) << "in use again";
+
+    spark->Stop(false);
+    spark->Restart(true, nullptr);
+    Step(1);
+    EXPECT_EQ(Spawn(), spark) << "with its own lifetime, it is free once it has played out";
+}
+
 TEST_F(PoolDirectorTest, AStoppingInstanceIsDrivenUntilNothingKeepsItAlive) {
     const Ref<Spark> spark = Spawn(true);
     const Ref<SparkPart> part = spark->GetFXInterface<SparkPart>();
@@ -330,10 +352,10 @@ TEST(PoolFreeSetTest, VisitsTheClearIndicesWhileTheyAreFreed) {
     PoolFreeSet set;
     for (const int index : {1, 2, 66}) set.Set(index, true);
     std::vector<int> visited;
-    set.ForEachClear(140, [&](int index) {
+    for (int index = set.NextClear(0, 140); index >= 0; index = set.NextClear(index + 1, 140)) {
         visited.push_back(index);
         set.Set(index, true);
-    });
+    }
     std::vector<int> expected;
     for (int index = 0; index < 140; ++index) {
         if (index != 1 && index != 2 && index != 66) expected.push_back(index);
@@ -341,6 +363,18 @@ TEST(PoolFreeSetTest, VisitsTheClearIndicesWhileTheyAreFreed) {
     EXPECT_EQ(visited, expected);
     EXPECT_EQ(set.First(), 0);
     visited.clear();
-    set.ForEachClear(140, [&](int index) { visited.push_back(index); });
-    EXPECT_TRUE(visited.empty());
+    EXPECT_EQ(set.NextClear(0, 140), -1);
+}
+
+/// The next clear index below a count, across words and past the stored ones.
+TEST(PoolFreeSetTest, TheNextClearIndexStaysBelowTheCount) {
+    PoolFreeSet set;
+    for (int index = 0; index < 70; ++index) set.Set(index, index != 3 && index != 65);
+    EXPECT_EQ(set.NextClear(0, 200), 3);
+    EXPECT_EQ(set.NextClear(4, 200), 65);
+    EXPECT_EQ(set.NextClear(66, 200), 70) << "past the last set bit";
+    EXPECT_EQ(set.NextClear(66, 70), -1);
+    EXPECT_EQ(set.NextClear(4, 65), -1);
+    EXPECT_EQ(set.NextClear(150, 200), 150) << "beyond the stored words";
+    EXPECT_EQ(set.NextClear(200, 200), -1);
 }

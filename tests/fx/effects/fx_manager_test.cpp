@@ -85,12 +85,14 @@ TEST_F(FXManagerTest, ScalesOnceLikeAFreshInstanceAndCompoundsWithinARun) {
 TEST_F(FXManagerTest, CapsFreeStandingEffectsOfATemplateUntilSomePlayOut) {
     const Ref<SceneObject> holder = SceneObject::Create("Holder");
     for (int i = 0; i < FXManager::MaxFreeStandingPerTemplate; ++i) ASSERT_TRUE(Spawn()) << i;
+    EXPECT_FALSE(FXManager::AdmitsFreeStanding(m_Puff));
     EXPECT_FALSE(Spawn()) << "one past the limit";
     EXPECT_TRUE(Spawn(false)) << "held, it is its holder's to stop";
     EXPECT_TRUE(Spawn(true, holder->GetTransform())) << "attached";
     EXPECT_TRUE(FXManager::Spawn(MakePuff("Other"), Vector3(0), engine::Euler(0, 0, 0), nullptr, true));
 
     StepFor(0.5f);
+    EXPECT_TRUE(FXManager::AdmitsFreeStanding(m_Puff));
     for (int i = 0; i < FXManager::MaxFreeStandingPerTemplate; ++i) ASSERT_TRUE(Spawn()) << "after playing out, " << i;
     EXPECT_FALSE(Spawn());
 }
