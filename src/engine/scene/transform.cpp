@@ -1,5 +1,7 @@
 #include "engine/scene/transform.h"
 
+#include <cstring>
+
 #include "engine/base/containers.h"
 #include "engine/base/exception.h"
 #include "engine/base/kept_cast.h"
@@ -236,22 +238,39 @@ Vector3 Transform::KeptTransformPoint(Vector3 local) const {
 }
 
 uint64_t Transform::RefreshMatrix() const {
-    if (m_MatrixCheckedAt == s_LatestPoseStamp) return m_MatrixStamp;
-    m_MatrixCheckedAt = s_LatestPoseStamp;
-    const Transform* parent = m_Up;
-    const uint64_t stamp = parent ? std::max(m_PoseStamp, parent->RefreshMatrix()) : m_PoseStamp;
-    if (stamp == m_MatrixStamp) return stamp;
-    if (!parent) {
-        m_WorldMatrix = LocalMatrix();
-    } else if (IsIdentity(LocalPosition(), m_LocalRotation, m_LocalScale)) {
-        m_WorldMatrix = parent->m_WorldMatrix;
-    } else if (IsIdentity(parent->m_WorldMatrix)) {
-        // A pool's or a room's root at the origin: the product is the local matrix.
-        m_WorldMatrix = LocalMatrix();
-    } else {
-        m_WorldMatrix = parent->m_WorldMatrix * LocalMatrix();
+    const uint64_t latest = s_LatestPoseStamp;
+    if (m_MatrixCheckedAt == latest) return m_MatrixStamp;
+    // The chain up to the first transform checked since the latest move, then each brought up to date below its
+    // parent, from the top down: what a call on each from the root down would do, without a call for each. A chain
+    // deeper than the list goes on from where the list ends.
+    constexpr int Listed = 16;
+    const Transform* chain[Listed];
+    int count = 0;
+    const Transform* above = this;
+    do {
+        chain[count++] = above;
+        above = above->m_Up;
+    } while (above && above->m_MatrixCheckedAt != latest && count < Listed);
+    uint64_t stamp = above ? above->RefreshMatrix() : 0;
+    while (count > 0) {
+        const Transform& at = *chain[--count];
+        at.m_MatrixCheckedAt = latest;
+        const Transform* parent = at.m_Up;
+        // The stamps only rise, so the chain's highest one changes with any change along it.
+        stamp = parent ? std::max(at.m_PoseStamp, stamp) : at.m_PoseStamp;
+        if (stamp == at.m_MatrixStamp) continue;
+        at.m_MatrixStamp = stamp;
+        if (!parent) {
+            at.m_WorldMatrix = at.LocalMatrix();
+        } else if (IsIdentity(at.m_LocalPosition, at.m_LocalRotation, at.m_LocalScale)) {
+            std::memcpy(&at.m_WorldMatrix, &parent->m_WorldMatrix, sizeof(Matrix4));
+        } else if (IsIdentity(parent->m_WorldMatrix)) {
+            // A pool's or a room's root at the origin: the product is the local matrix.
+            at.m_WorldMatrix = at.LocalMatrix();
+        } else {
+            at.m_WorldMatrix = parent->m_WorldMatrix * at.LocalMatrix();
+        }
     }
-    m_MatrixStamp = stamp;
     return stamp;
 }
 
