@@ -91,7 +91,10 @@ Ref<Material> Renderer::GetMaterial() {
 }
 
 bool Renderer::TryGetBounds(Bounds& bounds) const {
-    const Ref<Mesh> mesh = GetMesh();
+    return MeshBounds(GetMesh(), bounds);
+}
+
+bool Renderer::MeshBounds(const Ref<Mesh>& mesh, Bounds& bounds) const {
     if (!mesh || mesh->VertexCount() == 0) return false;
     const Transform& place = m_Place ? *m_Place : *GetTransform();
     bounds = TransformBounds(place.LocalToWorld(), mesh->GetBounds());
