@@ -304,11 +304,11 @@ void Transform::CollectWatchers(std::vector<Ref<Component>>& watchers) const {
 }
 
 void Transform::SetPosition(Vector3 position) {
-    SetLocalPosition(m_Parent ? m_Parent->InverseTransformPoint(position) : position);
+    SetLocalPosition(m_Up ? m_Up->InverseTransformPoint(position) : position);
 }
 
 void Transform::SetRotation(Quaternion rotation) {
-    SetLocalRotation(m_Parent ? Inverse(m_Parent->Rotation()) * rotation : rotation);
+    SetLocalRotation(m_Up ? Inverse(m_Up->Rotation()) * rotation : rotation);
 }
 
 void Transform::SetPositionAndRotation(Vector3 position, Quaternion rotation) {
@@ -338,7 +338,7 @@ Vector3 Transform::TransformPoint(Vector3 local) const {
     // A pool's or a model's root often stands at the origin unturned; the point is then the same in its parent.
     const bool identity = IsIdentity(LocalPosition(), m_LocalRotation, m_LocalScale);
     const Vector3 inParent = identity ? local : LocalPosition() + m_LocalRotation * (local * m_LocalScale);
-    return m_Parent ? m_Parent->TransformPoint(inParent) : inParent;
+    return m_Up ? m_Up->TransformPoint(inParent) : inParent;
 }
 
 Vector3 Transform::PositionFromParents(uint64_t& stamp) const {
@@ -354,18 +354,18 @@ Vector3 Transform::PositionFromParents(uint64_t& stamp) const {
 }
 
 Vector3 Transform::InverseTransformPoint(Vector3 world) const {
-    const Vector3 inParent = m_Parent ? m_Parent->InverseTransformPoint(world) : world;
+    const Vector3 inParent = m_Up ? m_Up->InverseTransformPoint(world) : world;
     if (IsIdentity(LocalPosition(), m_LocalRotation, m_LocalScale)) return inParent;
     return DivideOrZero(Inverse(m_LocalRotation) * (inParent - LocalPosition()), m_LocalScale);
 }
 
 Vector3 Transform::TransformVector(Vector3 local) const {
     const Vector3 inParent = m_LocalRotation * (local * m_LocalScale);
-    return m_Parent ? m_Parent->TransformVector(inParent) : inParent;
+    return m_Up ? m_Up->TransformVector(inParent) : inParent;
 }
 
 Vector3 Transform::InverseTransformVector(Vector3 world) const {
-    const Vector3 inParent = m_Parent ? m_Parent->InverseTransformVector(world) : world;
+    const Vector3 inParent = m_Up ? m_Up->InverseTransformVector(world) : world;
     return DivideOrZero(Inverse(m_LocalRotation) * inParent, m_LocalScale);
 }
 
