@@ -77,9 +77,10 @@ void TrailRenderer::LateUpdate() {
 Vector3 TrailRenderer::TakeHead() {
     // A shot's trail hangs behind a freshly moved shot: reading the kept world pose would bring the whole pose of
     // every transform above it up to date, where the position needs only the parent's points. Away from its parent's
-    // origin the kept position is made of this very product, so the head is the same to the bit.
+    // origin the kept position is made of this very product, so the head is the same to the bit; a root's is its local
+    // position either way.
     const Transform& transform = Place();
-    if (transform.Parent().Get() && transform.LocalPosition() != Vector3(0.0f)) {
+    if (transform.LocalPosition() != Vector3(0.0f)) {
         m_HeadAt = transform.PositionFromParents(m_HeadStamp);
     } else {
         m_HeadAt = transform.Position();

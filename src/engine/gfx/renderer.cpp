@@ -91,7 +91,10 @@ Ref<Material> Renderer::GetMaterial() {
 }
 
 bool Renderer::TryGetBounds(Bounds& bounds) const {
-    const Ref<Mesh> mesh = GetMesh();
+    return MeshBounds(GetMesh(), bounds);
+}
+
+bool Renderer::MeshBounds(const Ref<Mesh>& mesh, Bounds& bounds) const {
     if (!mesh || mesh->VertexCount() == 0) return false;
     const Transform& place = m_Place ? *m_Place : *GetTransform();
     bounds = TransformBounds(place.LocalToWorld(), mesh->GetBounds());
@@ -121,20 +124,25 @@ void Renderer::UpdateVisibility() {
             if (entry.Item) entry.Layer = entry.Item->GetSceneObject()->Layer();
         }
     }
-    // Listeners may enable and disable renderers. The copy has the walk's room, so that it grows only with the walk.
+    // Listeners may enable and disable renderers. The copy has the walk's room, so that it grows only with the walk,
+    // and leaves out the holes, which are up to half the walk (shots come and go in their hundreds a second): the
+    // renderers are visited in the walk's order all the same, and the fetches ahead reach renderers only.
     if (renderers.capacity() < walk.Entries.capacity()) renderers.reserve(walk.Entries.capacity());
-    AssignKeepingRoom(renderers, walk.Entries);
+    renderers.clear();
+    for (const Walked& entry : walk.Entries) {
+        if (entry.Item) renderers.push_back(entry);
+    }
     constexpr size_t Ahead = 8;
     for (size_t i = 0; i < renderers.size(); ++i) {
         // Ahead of the walk: the renderer's first line (its flags) and the one of its own fields, and its transform.
-        if (i + Ahead < renderers.size() && renderers[i + Ahead].Item) {
+        if (i + Ahead < renderers.size()) {
             const Walked& ahead = renderers[i + Ahead];
             Prefetch(ahead.Item);
             Prefetch(&ahead.Item->m_Place);
             Prefetch(ahead.Place);
         }
         Renderer* renderer = renderers[i].Item;
-        if (!renderer || !renderer->IsActiveAndEnabled()) continue;
+        if (!renderer->IsActiveAndEnabled()) continue;
         // The bounds are worked out only for a renderer that some camera could see.
         const int layer = renderers[i].Layer;
         const bool layerSeen = (seenLayers >> (layer & 31) & 1u) != 0;

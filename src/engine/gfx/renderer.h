@@ -75,6 +75,8 @@ protected:
     const Transform& Place() const { return m_Place ? *m_Place : *GetTransform(); }
     /// After each change of `IsVisible`, before the events.
     virtual void OnVisibilityChanged(bool visible) {}
+    /// `TryGetBounds` for that mesh, which a renderer of its own mesh passes without a copy of its reference.
+    bool MeshBounds(const Ref<Mesh>& mesh, Bounds& bounds) const;
 
 private:
     static SlotList<Renderer>& EnabledList();
@@ -110,6 +112,7 @@ class MeshRenderer : public Renderer {
 public:
     Ref<Mesh> GetMesh() const override { return m_Mesh; }
     void SetMesh(Ref<Mesh> mesh) { m_Mesh = std::move(mesh); }
+    bool TryGetBounds(Bounds& bounds) const final { return MeshBounds(m_Mesh, bounds); }
 
 private:
     Ref<Mesh> m_Mesh;

@@ -17,6 +17,7 @@ class SkinnedMeshRenderer : public Renderer {
 public:
     Ref<Mesh> GetMesh() const override { return m_Mesh; }
     void SetMesh(Ref<Mesh> mesh) { m_Mesh = std::move(mesh); }
+    bool TryGetBounds(Bounds& bounds) const final { return MeshBounds(m_Mesh, bounds); }
     const Ref<Skeleton>& GetSkeleton() const { return m_Skeleton; }
     void SetSkeleton(Ref<Skeleton> skeleton);
     /// One transform for each bone of the skeleton, in its order; empty where one was not found.

@@ -1,5 +1,7 @@
 #include "engine/scene/transform.h"
 
+#include <cstring>
+
 #include "engine/base/containers.h"
 #include "engine/base/exception.h"
 #include "engine/base/kept_cast.h"
@@ -236,22 +238,39 @@ Vector3 Transform::KeptTransformPoint(Vector3 local) const {
 }
 
 uint64_t Transform::RefreshMatrix() const {
-    if (m_MatrixCheckedAt == s_LatestPoseStamp) return m_MatrixStamp;
-    m_MatrixCheckedAt = s_LatestPoseStamp;
-    const Transform* parent = m_Up;
-    const uint64_t stamp = parent ? std::max(m_PoseStamp, parent->RefreshMatrix()) : m_PoseStamp;
-    if (stamp == m_MatrixStamp) return stamp;
-    if (!parent) {
-        m_WorldMatrix = LocalMatrix();
-    } else if (IsIdentity(LocalPosition(), m_LocalRotation, m_LocalScale)) {
-        m_WorldMatrix = parent->m_WorldMatrix;
-    } else if (IsIdentity(parent->m_WorldMatrix)) {
-        // A pool's or a room's root at the origin: the product is the local matrix.
-        m_WorldMatrix = LocalMatrix();
-    } else {
-        m_WorldMatrix = parent->m_WorldMatrix * LocalMatrix();
+    const uint64_t latest = s_LatestPoseStamp;
+    if (m_MatrixCheckedAt == latest) return m_MatrixStamp;
+    // The chain up to the first transform checked since the latest move, then each brought up to date below its
+    // parent, from the top down: what a call on each from the root down would do, without a call for each. A chain
+    // deeper than the list goes on from where the list ends.
+    constexpr int Listed = 16;
+    const Transform* chain[Listed];
+    int count = 0;
+    const Transform* above = this;
+    do {
+        chain[count++] = above;
+        above = above->m_Up;
+    } while (above && above->m_MatrixCheckedAt != latest && count < Listed);
+    uint64_t stamp = above ? above->RefreshMatrix() : 0;
+    while (count > 0) {
+        const Transform& at = *chain[--count];
+        at.m_MatrixCheckedAt = latest;
+        const Transform* parent = at.m_Up;
+        // The stamps only rise, so the chain's highest one changes with any change along it.
+        stamp = parent ? std::max(at.m_PoseStamp, stamp) : at.m_PoseStamp;
+        if (stamp == at.m_MatrixStamp) continue;
+        at.m_MatrixStamp = stamp;
+        if (!parent) {
+            at.m_WorldMatrix = at.LocalMatrix();
+        } else if (IsIdentity(at.m_LocalPosition, at.m_LocalRotation, at.m_LocalScale)) {
+            std::memcpy(&at.m_WorldMatrix, &parent->m_WorldMatrix, sizeof(Matrix4));
+        } else if (IsIdentity(parent->m_WorldMatrix)) {
+            // A pool's or a room's root at the origin: the product is the local matrix.
+            at.m_WorldMatrix = at.LocalMatrix();
+        } else {
+            at.m_WorldMatrix = parent->m_WorldMatrix * at.LocalMatrix();
+        }
     }
-    m_MatrixStamp = stamp;
     return stamp;
 }
 
@@ -285,11 +304,11 @@ void Transform::CollectWatchers(std::vector<Ref<Component>>& watchers) const {
 }
 
 void Transform::SetPosition(Vector3 position) {
-    SetLocalPosition(m_Parent ? m_Parent->InverseTransformPoint(position) : position);
+    SetLocalPosition(m_Up ? m_Up->InverseTransformPoint(position) : position);
 }
 
 void Transform::SetRotation(Quaternion rotation) {
-    SetLocalRotation(m_Parent ? Inverse(m_Parent->Rotation()) * rotation : rotation);
+    SetLocalRotation(m_Up ? Inverse(m_Up->Rotation()) * rotation : rotation);
 }
 
 void Transform::SetPositionAndRotation(Vector3 position, Quaternion rotation) {
@@ -319,7 +338,7 @@ Vector3 Transform::TransformPoint(Vector3 local) const {
     // A pool's or a model's root often stands at the origin unturned; the point is then the same in its parent.
     const bool identity = IsIdentity(LocalPosition(), m_LocalRotation, m_LocalScale);
     const Vector3 inParent = identity ? local : LocalPosition() + m_LocalRotation * (local * m_LocalScale);
-    return m_Parent ? m_Parent->TransformPoint(inParent) : inParent;
+    return m_Up ? m_Up->TransformPoint(inParent) : inParent;
 }
 
 Vector3 Transform::PositionFromParents(uint64_t& stamp) const {
@@ -335,18 +354,18 @@ Vector3 Transform::PositionFromParents(uint64_t& stamp) const {
 }
 
 Vector3 Transform::InverseTransformPoint(Vector3 world) const {
-    const Vector3 inParent = m_Parent ? m_Parent->InverseTransformPoint(world) : world;
+    const Vector3 inParent = m_Up ? m_Up->InverseTransformPoint(world) : world;
     if (IsIdentity(LocalPosition(), m_LocalRotation, m_LocalScale)) return inParent;
     return DivideOrZero(Inverse(m_LocalRotation) * (inParent - LocalPosition()), m_LocalScale);
 }
 
 Vector3 Transform::TransformVector(Vector3 local) const {
     const Vector3 inParent = m_LocalRotation * (local * m_LocalScale);
-    return m_Parent ? m_Parent->TransformVector(inParent) : inParent;
+    return m_Up ? m_Up->TransformVector(inParent) : inParent;
 }
 
 Vector3 Transform::InverseTransformVector(Vector3 world) const {
-    const Vector3 inParent = m_Parent ? m_Parent->InverseTransformVector(world) : world;
+    const Vector3 inParent = m_Up ? m_Up->InverseTransformVector(world) : world;
     return DivideOrZero(Inverse(m_LocalRotation) * inParent, m_LocalScale);
 }
 

@@ -120,6 +120,21 @@ TEST_F(VisibilityTest, TheWalkFollowsRenderersThatComeGoAndChangeLayer) {
     cubes[5]->GetSceneObject()->SetLayer(0);
     Step();
     EXPECT_EQ(visible(), "011111111110");
+
+    // The events follow the order in which the renderers were enabled, past the holes that those disabled left; one
+    // that a listener enables in the walk is tested in the next.
+    std::string order;
+    for (int i = 1; i < 11; ++i) {
+        cubes[i]->SetEnabled(false);
+        cubes[i]->BecameVisible += [&order, i] { order += static_cast<char>('a' + i); };
+    }
+    for (const int i : {3, 7, 1, 9}) cubes[i]->SetEnabled(true);
+    cubes[7]->BecameVisible += [&] { cubes[2]->SetEnabled(true); };
+    Step();
+    EXPECT_EQ(order, "dhbj");
+    Step();
+    EXPECT_EQ(order, "dhbjc");
+    EXPECT_EQ(visible(), "011100010100");
 }
 
 TEST_F(VisibilityTest, ParticlesAreVisibleOnlyWhileThereAreSomeInView) {

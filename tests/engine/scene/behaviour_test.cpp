@@ -364,6 +364,39 @@ TEST_F(SceneTest, TheKeptWorldPoseEqualsTheWalkUpTheParents) {
     }
 }
 
+// The matrix is brought up to date from the top of the chain down in one pass over a short list of it; a chain longer
+// than the list, with a change above its end and one below, gives the product of the walk all the same.
+TEST_F(SceneTest, TheKeptMatrixOfADeepChainEqualsTheProductUpTheParents) {
+    using engine::Transform;
+    const std::function<engine::Matrix4(const Transform&)> walk = [&](const Transform& t) {
+        return t.Parent() ? walk(*t.Parent()) * t.LocalMatrix() : t.LocalMatrix();
+    };
+    std::vector<Ref<Transform>> chain{SceneObject::Create("0")->GetTransform()};
+    for (int i = 1; i < 40; ++i) {
+        chain.push_back(SceneObject::Create(std::to_string(i), chain.back())->GetTransform());
+        // Every third one stands where its parent does.
+        if (i % 3 == 0) continue;
+        chain.back()->SetLocalPosition({0.1f * static_cast<float>(i), -0.3f, 0.05f});
+        chain.back()->SetLocalRotation(engine::Euler(3, static_cast<float>(i), -2));
+    }
+    const auto expectWalk = [&](const std::string& step) {
+        for (const size_t i : {39u, 20u, 38u, 0u, 5u}) {
+            SCOPED_TRACE(step + ": " + std::to_string(i));
+            EXPECT_EQ(chain[i]->LocalToWorld(), walk(*chain[i]));
+        }
+    };
+    expectWalk("built");
+    chain[30]->SetLocalScale({1, 2, 0.5f});
+    expectWalk("scaled below the list's end");
+    chain[2]->SetLocalPosition({4, 0, 1});
+    chain[36]->SetLocalRotation(engine::Euler(0, 0, 0));
+    chain[36]->SetLocalPosition(Vector3(0.0f));
+    expectWalk("moved above the list's end, and one put at the identity below it");
+    chain[0]->SetLocalRotation(engine::Euler(0, 45, 0));
+    EXPECT_EQ(chain[12]->LocalToWorld(), walk(*chain[12]));
+    expectWalk("root turned, a middle one asked first");
+}
+
 TEST_F(SceneTest, ReparentingKeepsTheWorldPose) {
     const auto parent = SceneObject::Create("parent")->GetTransform();
     parent->SetPositionAndRotation({1, 2, 3}, engine::Euler(0, 90, 0));
