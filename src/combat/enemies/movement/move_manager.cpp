@@ -960,9 +960,9 @@ Ref<UnitMove> MoveManager::RequestCombatMove(CombatUnit& unit, const Ref<CombatU
     Vector2 position{0};
     if (memo && memo->Recall(question, bounds, circles, found, position)) {
         if (!found) return nullptr;
-        // Every candidate before the answer is blocked still; the answer must be free still.
-        const UnitSnapshot near(search, SearchArea{position, 0}, bounds, circles);
-        if (CheckPositionAgainst(position, search, &near)) return New<UnitMove>(unit, position.x, position.y);
+        // Every candidate before the answer is blocked still; the answer must be free still, which the live test
+        // tells without a snapshot's list and stops at the first unit that blocks it.
+        if (CheckPositionAgainst(position, search, nullptr)) return New<UnitMove>(unit, position.x, position.y);
     }
     // Most first searches find the ring taken, so the fallback's units are read with them, once.
     const float furthest = std::max({std::abs(reach + minRange), std::abs(reach + maxRange),
