@@ -265,10 +265,11 @@ constexpr int32_t UnitBlocker(size_t unit, bool reserved) {
 /// of it: the grid answers "blocked or not" as the plain walk does, whatever order it reads the points in.
 class ObstacleGrid {
 public:
-    /// Below this many units the plain walk, which stops at the first blocker, is as cheap as the grid; and a search
-    /// that tries no more candidates than this would not earn back the grid's cost.
+    /// Below this many units the plain walk, which stops at the first blocker, is as cheap as the grid. Above it, a
+    /// few walks of the list cost what laying out the grid does, and a search that needs more than a few mostly
+    /// tries hundreds of candidates: in a crowd most searches find nothing.
     static constexpr size_t MIN_UNITS = 40;
-    static constexpr int PLAIN_CHECKS = 32;
+    static constexpr int PLAIN_CHECKS = 4;
 
     /// False when the points cannot be laid out (a place that is not finite); then the plain walk answers.
     bool Build(std::span<const UnitObstacle> units) {
@@ -959,9 +960,9 @@ Ref<UnitMove> MoveManager::RequestCombatMove(CombatUnit& unit, const Ref<CombatU
     Vector2 position{0};
     if (memo && memo->Recall(question, bounds, circles, found, position)) {
         if (!found) return nullptr;
-        // Every candidate before the answer is blocked still; the answer must be free still.
-        const UnitSnapshot near(search, SearchArea{position, 0}, bounds, circles);
-        if (CheckPositionAgainst(position, search, &near)) return New<UnitMove>(unit, position.x, position.y);
+        // Every candidate before the answer is blocked still; the answer must be free still, which the live test
+        // tells without a snapshot's list and stops at the first unit that blocks it.
+        if (CheckPositionAgainst(position, search, nullptr)) return New<UnitMove>(unit, position.x, position.y);
     }
     // Most first searches find the ring taken, so the fallback's units are read with them, once.
     const float furthest = std::max({std::abs(reach + minRange), std::abs(reach + maxRange),
