@@ -1,6 +1,7 @@
 #pragma once
 
 #include <algorithm>
+#include <span>
 #include <vector>
 
 #include "engine/anim/blending.h"
@@ -54,12 +55,16 @@ public:
     bool IsDone() const;
 
 private:
+    friend class Animator;
+
     void Advance(float seconds) override;
 
     Ref<AnimationClip> m_Clip;
     double m_Time = 0;
     double m_PreviousTime = 0;
     float m_Speed = 1;
+    /// Where the animator that poses it last found its clip among those it has bound: a guess, checked before use.
+    mutable size_t m_BoundClip = 0;
 };
 
 /// Combines its inputs, each with a weight and a flag that makes it additive. An input may be empty.
@@ -84,13 +89,15 @@ public:
     bool IsInputAdditive(int input) const;
     void SetInputAdditive(int input, bool additive);
 
-private:
     struct Input {
         Ref<AnimationPlayable> Source;
         float Weight = 0;
         bool Additive = false;
     };
+    /// Every input in order, for a walk of the tree that reads them all.
+    std::span<const Input> Inputs() const { return m_Inputs; }
 
+private:
     Input& At(int input);
     const Input& At(int input) const;
     void Advance(float seconds) override;

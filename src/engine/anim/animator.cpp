@@ -42,18 +42,21 @@ bool ExitTimeReached(double previous, double current, float exitTime, bool loop)
 /// ends by steps of the frame lands here rather than on 1.
 constexpr float FullWeight = 1 - std::numeric_limits<float>::epsilon();
 
+using MixerInputs = std::span<const AnimationMixer::Input>;
+
 /// The last plain input of the mixer at full weight, or -1.
-int CoveringInput(const AnimationMixer& mixer) {
-    for (int i = mixer.InputCount(); i-- > 0;) {
-        if (mixer.GetInput(i) && !mixer.IsInputAdditive(i) && mixer.InputWeight(i) >= FullWeight) return i;
+int CoveringInput(MixerInputs inputs) {
+    for (size_t i = inputs.size(); i-- > 0;) {
+        const AnimationMixer::Input& input = inputs[i];
+        if (input.Source && !input.Additive && input.Weight >= FullWeight) return static_cast<int>(i);
     }
     return -1;
 }
 
 /// Whether an input after that one weighs anything.
-bool HasLayersAbove(const AnimationMixer& mixer, int input) {
-    for (int i = input + 1; i < mixer.InputCount(); ++i) {
-        if (mixer.GetInput(i) && mixer.InputWeight(i) > 0) return true;
+bool HasLayersAbove(MixerInputs inputs, int covering) {
+    for (size_t i = static_cast<size_t>(covering) + 1; i < inputs.size(); ++i) {
+        if (inputs[i].Source && inputs[i].Weight > 0) return true;
     }
     return false;
 }
@@ -141,6 +144,14 @@ void Animator::ResizePoses() {
     }
 }
 
+Animator::BoundClip& Animator::BindClip(const ClipPlayable& node) {
+    const size_t hint = node.m_BoundClip;
+    if (m_Bound && hint < m_Clips.size() && m_Clips[hint].Clip == node.Clip()) return m_Clips[hint];
+    BoundClip& bound = BindClip(node.Clip());
+    node.m_BoundClip = static_cast<size_t>(&bound - m_Clips.data());
+    return bound;
+}
+
 Animator::BoundClip& Animator::BindClip(const Ref<AnimationClip>& clip) {
     Bind();
     for (BoundClip& bound : m_Clips)
@@ -215,13 +226,13 @@ int Animator::BindChannel(const PropertyTrack& track) {
 
 size_t Animator::BindGraphClips(const AnimationPlayable& node) {
     if (const auto* clip = dynamic_cast<const ClipPlayable*>(&node)) {
-        BindClip(clip->Clip());
+        BindClip(*clip);
         return 1;
     }
     size_t nodes = 1;
     if (const auto* mixer = dynamic_cast<const AnimationMixer*>(&node)) {
-        for (int i = 0; i < mixer->InputCount(); ++i)
-            if (const auto& input = mixer->GetInput(i)) nodes += BindGraphClips(*input);
+        for (const AnimationMixer::Input& input : mixer->Inputs())
+            if (input.Source) nodes += BindGraphClips(*input.Source);
     }
     return nodes;
 }
@@ -552,9 +563,8 @@ Pose& Animator::Scratch(size_t slot) {
     return m_Scratch[slot];
 }
 
-void Animator::SampleInto(const Ref<AnimationClip>& clip, double time, double previousTime, size_t slot,
-                          bool additive) {
-    BoundClip& bound = BindClip(clip);
+void Animator::SampleInto(BoundClip& bound, double time, double previousTime, size_t slot, bool additive) {
+    const Ref<AnimationClip>& clip = bound.Clip;
     Pose& pose = Scratch(slot);
     if (!CopyPose(m_Rest.View(), pose.View()) || !SampleClip(*clip, bound.Binding, clip->ClipTime(time), pose.View()))
         throw InvalidOperationException("The animator's poses do not fit its clips");
@@ -579,10 +589,10 @@ void Animator::EvaluateLayers() {
         const AnimatorState* current = StateOf(l, run.Current.State);
         if (!current || !current->Clip) continue;
         const bool additive = l > 0 && m_Controller->Layers[static_cast<size_t>(l)].Additive;
-        SampleInto(current->Clip, run.Current.Time, run.Current.PreviousTime, 0, additive);
+        SampleInto(BindClip(current->Clip), run.Current.Time, run.Current.PreviousTime, 0, additive);
         const AnimatorState* next = StateOf(l, run.Next.State);
         if (next && next->Clip) {
-            SampleInto(next->Clip, run.Next.Time, run.Next.PreviousTime, 1, additive);
+            SampleInto(BindClip(next->Clip), run.Next.Time, run.Next.PreviousTime, 1, additive);
             const BlendLayer over{.Pose = m_Scratch[1].View(), .Weight = TransitionWeight(run)};
             if (!BlendPoses(m_Scratch[0].View(), {&over, 1}, MixMode::Layered, m_Scratch[0].View()))
                 throw InvalidOperationException("The animator's poses do not fit its clips");
@@ -596,35 +606,36 @@ void Animator::EvaluateLayers() {
 size_t Animator::EvaluateNode(const AnimationPlayable& node) {
     const size_t slot = m_NextSlot++;
     if (const auto* clip = dynamic_cast<const ClipPlayable*>(&node)) {
-        SampleInto(clip->Clip(), clip->Time(), clip->PreviousTime(), slot, false);
+        SampleInto(BindClip(*clip), clip->Time(), clip->PreviousTime(), slot, false);
         return slot;
     }
     const auto& mixer = dynamic_cast<const AnimationMixer&>(node);
+    // Posing the inputs changes no mixer, so the walk reads them in place.
+    const MixerInputs inputs = mixer.Inputs();
     // In layers, a plain input at full weight hides all below it: they are not posed, and the blend starts from it.
-    const int covering = mixer.Mode() == MixMode::Layered ? CoveringInput(mixer) : -1;
+    const int covering = mixer.Mode() == MixMode::Layered ? CoveringInput(inputs) : -1;
     size_t base = 0;
     if (covering >= 0) {
-        base = EvaluateNode(*mixer.GetInput(covering));
-        if (!HasLayersAbove(mixer, covering)) {
+        base = EvaluateNode(*inputs[static_cast<size_t>(covering)].Source);
+        if (!HasLayersAbove(inputs, covering)) {
             // Nothing lies over it: its pose is the mixer's, with no blend.
             m_NextSlot = base + 1;
             return base;
         }
     }
     const size_t first = m_BlendStack.size();
-    for (int i = covering + 1; i < mixer.InputCount(); ++i) {
-        const Ref<AnimationPlayable>& input = mixer.GetInput(i);
-        if (!input || !(mixer.InputWeight(i) > 0)) continue;
-        const size_t child = EvaluateNode(*input);
-        const bool additive = mixer.IsInputAdditive(i);
-        if (additive) {
+    for (size_t i = static_cast<size_t>(covering + 1); i < inputs.size(); ++i) {
+        const AnimationMixer::Input& input = inputs[i];
+        if (!input.Source || !(input.Weight > 0)) continue;
+        const size_t child = EvaluateNode(*input.Source);
+        if (input.Additive) {
             // A clip adds its difference from its first frame; a mixer its difference from the rest pose.
-            const auto* clip = dynamic_cast<const ClipPlayable*>(input.Get());
-            const ConstPoseView reference = clip ? BindClip(clip->Clip()).Reference.View() : m_Rest.View();
+            const auto* clip = dynamic_cast<const ClipPlayable*>(input.Source.Get());
+            const ConstPoseView reference = clip ? BindClip(*clip).Reference.View() : m_Rest.View();
             if (!MakeAdditive(reference, m_Scratch[child].View(), m_Scratch[child].View()))
                 throw InvalidOperationException("The animator's poses do not fit its clips");
         }
-        m_BlendStack.push_back({.Pose = m_Scratch[child].View(), .Weight = mixer.InputWeight(i), .Additive = additive});
+        m_BlendStack.push_back({.Pose = m_Scratch[child].View(), .Weight = input.Weight, .Additive = input.Additive});
     }
     Scratch(slot);
     const std::span<const BlendLayer> layers(m_BlendStack.data() + first, m_BlendStack.size() - first);

@@ -168,6 +168,8 @@ private:
 
     void Bind();
     BoundClip& BindClip(const Ref<AnimationClip>& clip);
+    /// The same for a clip node of a graph, found at once where it was found before.
+    BoundClip& BindClip(const ClipPlayable& node);
     /// Binds the clips of the tree below the node, and gives the number of its nodes, each counted on every path
     /// that leads to it.
     size_t BindGraphClips(const AnimationPlayable& node);
@@ -192,7 +194,7 @@ private:
     void EvaluateLayers();
     /// Poses the node into a scratch pose of its own, and returns its number.
     size_t EvaluateNode(const AnimationPlayable& node);
-    void SampleInto(const Ref<AnimationClip>& clip, double time, double previousTime, size_t slot, bool additive);
+    void SampleInto(BoundClip& bound, double time, double previousTime, size_t slot, bool additive);
     Pose& Scratch(size_t slot);
     void ApplyPose();
     void MoveRoot(const BoneTransform& delta);
