@@ -46,6 +46,17 @@ bool Sample(const std::vector<RotationKey>& keys, float time, Quaternion& value)
     return true;
 }
 
+/// The same, with the turn of each span worked out beforehand where the clip has it.
+bool Sample(const std::vector<RotationKey>& keys, std::span<const RotationSpan> spans, float time, Quaternion& value) {
+    if (spans.size() + 1 != keys.size()) return Sample(keys, time, value);
+    const RotationKey* from = nullptr;
+    const RotationKey* to = nullptr;
+    float t = 0;
+    if (!Bracket(keys, time, from, to, t)) return false;
+    value = t == 0 ? from->Value : SlerpAlong(from->Value, spans[static_cast<size_t>(from - keys.data())], t);
+    return true;
+}
+
 bool Sample(const std::vector<FloatKey>& keys, float time, float& value) {
     const FloatKey* from = nullptr;
     const FloatKey* to = nullptr;
@@ -73,7 +84,7 @@ bool SampleClip(const AnimationClip& clip, const ClipBinding& binding, float tim
         if (binding.Bones[i] < 0) continue;
         BoneTransform& bone = output.Bones[static_cast<size_t>(binding.Bones[i])];
         Sample(bones[i].Positions, time, bone.Position);
-        Sample(bones[i].Rotations, time, bone.Rotation);
+        Sample(bones[i].Rotations, clip.RotationSpans(i), time, bone.Rotation);
         Sample(bones[i].Scales, time, bone.Scale);
     }
     for (size_t i = 0; i < properties.size(); ++i)
