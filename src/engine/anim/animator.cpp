@@ -179,6 +179,7 @@ Animator::BoundClip& Animator::BindClip(const Ref<AnimationClip>& clip) {
         bound.Binding.Channels.push_back(channel);
         if (channel < 0) missing.push_back(fmt::format("{}:{}.{}", track.Path, track.Component, track.Property));
     }
+    bound.Binding.Cursors.assign(bound.Binding.CursorCount(), 0);
     if (!missing.empty())
         Log::Warning(fmt::format("[Animator] {} lacks what the clip \"{}\" animates: {}", Name(), clip->Name(),
                                  fmt::join(missing, ", ")));

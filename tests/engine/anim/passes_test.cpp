@@ -130,6 +130,45 @@ TEST(SampleClip, SlerpsAlongASpanWorkedOutOnceToTheLastBit) {
     }
 }
 
+TEST(SampleClip, ReadsOnFromTheKeysItReadLastAsASearchWould) {
+    std::mt19937 random(10);
+    std::uniform_real_distribution<float> part(-1, 1);
+    // Keys at uneven times, two of them at the same time, and a track of one key.
+    const std::vector<float> times = {0, 0.1f, 0.35f, 0.35f, 0.5f, 0.9f, 1.2f};
+    BoneTrack hip{.Bone = "hip"};
+    PropertyTrack glow{.Component = "Light", .Property = "Intensity"};
+    for (const float time : times) {
+        hip.Positions.push_back({time, {part(random), part(random), part(random)}});
+        hip.Rotations.push_back({time, RandomTurn(random)});
+        glow.Keys.push_back({time, part(random)});
+    }
+    const BoneTrack head{.Bone = "head", .Scales = {{0.4f, Vector3(2)}}};
+    auto clip = New<AnimationClip>();
+    clip->SetTracks({hip, head}, {glow});
+    clip->SetLooping(true);
+
+    const ClipBinding searched{.Bones = {0, 1}, .Channels = {0}};
+    ClipBinding read = searched;
+    read.Cursors.assign(read.CursorCount(), 0);
+    // Played on by frames, across the wrap, backwards, by jumps, and held at each key's own time.
+    std::vector<double> plays;
+    for (int frame = 0; frame < 200; ++frame) plays.push_back(frame / 60.0);
+    for (int frame = 0; frame < 100; ++frame) plays.push_back(3 - frame / 45.0);
+    for (int jump = 0; jump < 100; ++jump) plays.push_back(4 * (part(random) + 1));
+    for (const float time : times) plays.insert(plays.end(), {time, time});
+    for (const double play : plays) {
+        Pose a;
+        Pose b;
+        a.Resize(2, 1);
+        b.Resize(2, 1);
+        const float time = clip->ClipTime(play);
+        ASSERT_TRUE(SampleClip(*clip, searched, time, a.View()));
+        ASSERT_TRUE(SampleClip(*clip, read, time, b.View()));
+        ASSERT_EQ(std::memcmp(a.Bones.data(), b.Bones.data(), sizeof(BoneTransform) * 2), 0) << play;
+        ASSERT_EQ(std::memcmp(a.Floats.data(), b.Floats.data(), sizeof(float)), 0) << play;
+    }
+}
+
 TEST(SampleRootMotion, CarriesALoopAcrossItsWrap) {
     const auto clip = Walk(true);
     const BoneTrack& hip = clip->BoneTracks()[0];
