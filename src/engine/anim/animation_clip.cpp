@@ -58,6 +58,8 @@ void AnimationClip::SetTracks(std::vector<BoneTrack> bones, std::vector<Property
 float AnimationClip::ClipTime(double time) const {
     if (m_Length <= 0 || !std::isfinite(time)) return 0;
     if (!m_Loop) return static_cast<float>(std::clamp(time, 0.0, static_cast<double>(m_Length)));
+    // Within the first play the remainder is the time itself, as the division would find it.
+    if (time >= 0 && time < static_cast<double>(m_Length)) return static_cast<float>(time);
     const double wrapped = std::fmod(time, static_cast<double>(m_Length));
     return static_cast<float>(wrapped < 0 ? wrapped + m_Length : wrapped);
 }
