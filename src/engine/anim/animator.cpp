@@ -1,5 +1,6 @@
 #include "engine/anim/animator.h"
 
+#include <bit>
 #include <cmath>
 #include <limits>
 #include <utility>
@@ -141,6 +142,8 @@ void Animator::ResizePoses() {
     for (BoundClip& clip : m_Clips) {
         clip.Reference.Resize(m_Rest.Bones.size(), m_Rest.Floats.size());
         clip.HasReference = false;
+        clip.Still.Resize(m_Rest.Bones.size(), m_Rest.Floats.size());
+        clip.HasStill = false;
     }
 }
 
@@ -189,6 +192,7 @@ Animator::BoundClip& Animator::BindClip(const Ref<AnimationClip>& clip) {
         ResizePoses();
     } else {
         m_Clips.back().Reference.Resize(m_Rest.Bones.size(), m_Rest.Floats.size());
+        m_Clips.back().Still.Resize(m_Rest.Bones.size(), m_Rest.Floats.size());
     }
     return m_Clips.back();
 }
@@ -567,8 +571,19 @@ Pose& Animator::Scratch(size_t slot) {
 void Animator::SampleInto(BoundClip& bound, double time, double previousTime, size_t slot, bool additive) {
     const Ref<AnimationClip>& clip = bound.Clip;
     Pose& pose = Scratch(slot);
-    if (!CopyPose(m_Rest.View(), pose.View()) || !SampleClip(*clip, bound.Binding, clip->ClipTime(time), pose.View()))
-        throw InvalidOperationException("The animator's poses do not fit its clips");
+    const float at = clip->ClipTime(time);
+    if (bound.HasStill && std::bit_cast<uint32_t>(bound.StillTime) == std::bit_cast<uint32_t>(at)) {
+        // The same clip at the same time samples to the same pose.
+        if (!CopyPose(bound.Still.View(), pose.View()))
+            throw InvalidOperationException("The animator's poses do not fit its clips");
+    } else {
+        if (!CopyPose(m_Rest.View(), pose.View()) || !SampleClip(*clip, bound.Binding, at, pose.View()))
+            throw InvalidOperationException("The animator's poses do not fit its clips");
+        // A clip that did not move in this step will most likely stand there in the next: its pose is kept.
+        const bool still = previousTime == time || (!clip->IsLooping() && clip->ClipTime(previousTime) == at);
+        bound.HasStill = still && CopyPose(pose.View(), bound.Still.View());
+        bound.StillTime = at;
+    }
     BoneTransform& motion = pose.Bones.back();
     if (bound.RootTrack >= 0)
         SampleRootMotion(*clip, clip->BoneTracks()[static_cast<size_t>(bound.RootTrack)], previousTime, time, motion);

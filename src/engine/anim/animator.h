@@ -158,6 +158,11 @@ private:
         int RootTrack = -1;
         bool HasReference = false;
         Pose Reference;
+        /// The pose sampled at `StillTime`, kept while the clip stands there (paused, or held at its end), so that
+        /// the next frame copies it rather than samples the clip again.
+        bool HasStill = false;
+        float StillTime = 0;
+        Pose Still;
     };
     struct Channel {
         Ref<Component> Target;
