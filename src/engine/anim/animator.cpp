@@ -588,15 +588,19 @@ void Animator::SampleInto(BoundClip& bound, double time, double previousTime, si
     if (bound.RootTrack >= 0)
         SampleRootMotion(*clip, clip->BoneTracks()[static_cast<size_t>(bound.RootTrack)], previousTime, time, motion);
     if (!additive) return;
+    if (!MakeAdditive(ReferenceOf(bound).View(), pose.View(), pose.View()))
+        throw InvalidOperationException("The animator's poses do not fit its clips");
+}
+
+const Pose& Animator::ReferenceOf(BoundClip& bound) {
     if (!bound.HasReference) {
         if (!CopyPose(m_Rest.View(), bound.Reference.View()) ||
-            !SampleClip(*clip, bound.Binding, 0, bound.Reference.View()))
+            !SampleClip(*bound.Clip, bound.Binding, 0, bound.Reference.View()))
             throw InvalidOperationException("The animator's poses do not fit its clips");
         bound.Reference.Bones.back() = {};
         bound.HasReference = true;
     }
-    if (!MakeAdditive(bound.Reference.View(), pose.View(), pose.View()))
-        throw InvalidOperationException("The animator's poses do not fit its clips");
+    return bound.Reference;
 }
 
 void Animator::EvaluateLayers() {
@@ -647,7 +651,7 @@ size_t Animator::EvaluateNode(const AnimationPlayable& node) {
         if (input.Additive) {
             // A clip adds its difference from its first frame; a mixer its difference from the rest pose.
             const auto* clip = dynamic_cast<const ClipPlayable*>(input.Source.Get());
-            const ConstPoseView reference = clip ? BindClip(*clip).Reference.View() : m_Rest.View();
+            const ConstPoseView reference = clip ? ReferenceOf(BindClip(*clip)).View() : m_Rest.View();
             if (!MakeAdditive(reference, m_Scratch[child].View(), m_Scratch[child].View()))
                 throw InvalidOperationException("The animator's poses do not fit its clips");
         }

@@ -201,6 +201,8 @@ private:
     size_t EvaluateNode(const AnimationPlayable& node);
     void SampleInto(BoundClip& bound, double time, double previousTime, size_t slot, bool additive);
     Pose& Scratch(size_t slot);
+    /// The clip's first frame over the rest pose, with no root motion: what an additive clip adds its difference from.
+    const Pose& ReferenceOf(BoundClip& bound);
     void ApplyPose();
     void MoveRoot(const BoneTransform& delta);
 

@@ -287,6 +287,28 @@ TEST_F(AnimatorTest, AGraphLayersClipsAddsAnAdditiveOneAndFollowsItsClock) {
     EXPECT_EQ(ArmX(rig), 1.5f) << "a plain input at full weight is the pose, whatever lies below it";
 }
 
+TEST_F(AnimatorTest, AnAdditiveClipOfAGraphAddsItsDifferenceFromItsFirstFrame) {
+    Rig rig;
+    rig.arm->SetLocalPosition({0, 2, 0});
+    auto graph = New<AnimationGraph>(AnimationTimeMode::Manual);
+    auto mixer = New<AnimationMixer>(MixMode::Layered, 2);
+    auto walk = New<ClipPlayable>(Slide("walk", 1, true));
+    // Keyed from x 5 to 7, and along y not at all: only its difference from x 5 is added.
+    auto lean = New<AnimationClip>();
+    lean->SetTracks({{.Bone = "arm", .Positions = {{0, {5, 2, 0}}, {1, {7, 2, 0}}}}}, {});
+    auto leaning = New<ClipPlayable>(lean);
+    mixer->Connect(0, walk);
+    mixer->SetInputWeight(0, 1);
+    mixer->Connect(1, leaning);
+    mixer->SetInputWeight(1, 1);
+    mixer->SetInputAdditive(1, true);
+    graph->SetOutput(rig.animator, mixer);
+    walk->SetTime(0.5);
+    leaning->SetTime(0.5);
+    graph->Evaluate(0);
+    EXPECT_THAT(rig.arm->LocalPosition(), Near(Vector3(0.5f + 1, 0, 0)));
+}
+
 TEST_F(AnimatorTest, AClipThatStandsStillPosesAsAFreshSampleOfItWould) {
     const auto walk = Slide("walk", 1, true);
     auto turn = New<AnimationClip>();
