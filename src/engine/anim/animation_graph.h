@@ -1,6 +1,7 @@
 #pragma once
 
 #include <algorithm>
+#include <cstdint>
 #include <span>
 #include <vector>
 
@@ -96,6 +97,9 @@ public:
     };
     /// Every input in order, for a walk of the tree that reads them all.
     std::span<const Input> Inputs() const { return m_Inputs; }
+    /// Changes as the inputs are connected, disconnected, added or dropped (not as their weights change), and is
+    /// never the same for two mixers.
+    uint64_t Shape() const { return m_Shape; }
 
 private:
     Input& At(int input);
@@ -104,6 +108,7 @@ private:
 
     MixMode m_Mode;
     std::vector<Input> m_Inputs;
+    uint64_t m_Shape = 0;
 };
 
 /// A tree of playables whose pose drives one animator, in place of its controller. A playing graph moves by its

@@ -111,6 +111,7 @@ void Animator::SetRootMotionBone(std::string bone) {
 void Animator::Bind() {
     if (m_Bound) return;
     m_Bound = true;
+    m_WalkedMixer = nullptr;
     m_BoundSkeleton = m_Skeleton ? m_Skeleton : Skeleton::FromHierarchy(*GetTransform());
     const Skeleton& skeleton = *m_BoundSkeleton;
     m_BoneTransforms.assign(static_cast<size_t>(skeleton.BoneCount()), nullptr);
@@ -675,8 +676,17 @@ void Animator::Evaluate() {
             // An evaluation poses each node of the tree once at most, whatever the weights, and stacks at most one
             // blend layer for each: the scratch is sized for all of them here, so that a weight coming up from 0
             // grows nothing.
-            const size_t nodes = std::max(BindGraphClips(*source), m_ReservedNodes);
-            ReserveScratch(nodes, nodes);
+            const auto* mixer = dynamic_cast<const AnimationMixer*>(source.Get());
+            if (!mixer || mixer != m_WalkedMixer || mixer->Shape() != m_WalkedShape) {
+                m_WalkedNodes = std::max(BindGraphClips(*source), m_ReservedNodes);
+                ReserveScratch(m_WalkedNodes, m_WalkedNodes);
+                // A mixer below would change shape unseen: such a tree is walked in every evaluation.
+                const bool clipsAlone = mixer && std::ranges::none_of(mixer->Inputs(), [](const auto& input) {
+                                            return dynamic_cast<const AnimationMixer*>(input.Source.Get()) != nullptr;
+                                        });
+                m_WalkedMixer = clipsAlone ? mixer : nullptr;
+                m_WalkedShape = mixer ? mixer->Shape() : 0;
+            }
             m_NextSlot = 0;
             const size_t slot = EvaluateNode(*source);
             // Every scratch pose is written before it is read in each evaluation, so the graph's pose is taken over

@@ -117,7 +117,10 @@ public:
     /// Sizes its poses, when it binds, for a graph of up to so many nodes (clips and mixers), for the owner of a graph
     /// that changes as it plays: posing a graph that size then allocates nothing. A larger one grows them as it is
     /// posed.
-    void ReserveGraph(int nodes) { m_ReservedNodes = static_cast<size_t>(std::max(0, nodes)); }
+    void ReserveGraph(int nodes) {
+        m_ReservedNodes = static_cast<size_t>(std::max(0, nodes));
+        m_WalkedMixer = nullptr;
+    }
 
     /// The pose it made last: the local transforms of its skeleton's bones, and after them the root motion of the
     /// frame. For inspection.
@@ -236,6 +239,11 @@ private:
     std::vector<Pose> m_Scratch;
     size_t m_NextSlot = 0;
     size_t m_ReservedNodes = 0;
+    /// The graph's source when it is a mixer of clips alone, its shape when they were bound and the nodes counted
+    /// then: while it keeps that shape its clips stay bound and the scratch sized. Compared, never followed.
+    const AnimationMixer* m_WalkedMixer = nullptr;
+    uint64_t m_WalkedShape = 0;
+    size_t m_WalkedNodes = 0;
     std::vector<BlendLayer> m_BlendStack;
     int32_t m_EnabledSlot = -1;
 };

@@ -287,6 +287,33 @@ TEST_F(AnimatorTest, AGraphLayersClipsAddsAnAdditiveOneAndFollowsItsClock) {
     EXPECT_EQ(ArmX(rig), 1.5f) << "a plain input at full weight is the pose, whatever lies below it";
 }
 
+TEST_F(AnimatorTest, AMixerOfClipsThatChangesShapePosesWhatItHoldsNow) {
+    Rig rig;
+    const auto light = rig.arm->GetSceneObject()->AddComponent<Light>();
+    light->Intensity = 1;
+    auto glow = New<AnimationClip>();
+    glow->SetTracks({}, {{.Path = "arm", .Component = "Light", .Property = "Intensity", .Keys = {{0, 2}, {1, 4}}}});
+    auto graph = New<AnimationGraph>(AnimationTimeMode::Manual);
+    auto mixer = New<AnimationMixer>(MixMode::Layered, 1);
+    mixer->Connect(0, New<ClipPlayable>(Slide("walk", 1, true)));
+    mixer->SetInputWeight(0, 1);
+    graph->SetOutput(rig.animator, mixer);
+    graph->Evaluate(0.5f);
+    EXPECT_FLOAT_EQ(ArmX(rig), 0.5f);
+
+    // A clip that brings a channel joins in a fade, and another takes the first one's place.
+    mixer->Connect(mixer->AddInput(), New<ClipPlayable>(glow));
+    mixer->SetInputWeight(1, 0.5f);
+    graph->Evaluate(0.5f);
+    EXPECT_FLOAT_EQ(light->Intensity, 2) << "from its rest of 1 half way to the clip's 3";
+    mixer->Connect(0, New<ClipPlayable>(Slide("run", 1, true, 3)));
+    graph->Evaluate(0.25f);
+    EXPECT_FLOAT_EQ(ArmX(rig), 0.375f) << "the run's 0.75, half under the glow, which leaves the arm at rest";
+    mixer->Disconnect(1);
+    graph->Evaluate(0);
+    EXPECT_FLOAT_EQ(light->Intensity, 1) << "back at its rest once nothing animates it";
+}
+
 TEST_F(AnimatorTest, AnAdditiveClipOfAGraphAddsItsDifferenceFromItsFirstFrame) {
     Rig rig;
     rig.arm->SetLocalPosition({0, 2, 0});
