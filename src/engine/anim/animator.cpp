@@ -709,9 +709,10 @@ void Animator::Evaluate() {
 
 void Animator::ApplyPose() {
     for (size_t i = 0; i < m_BoneTransforms.size(); ++i) {
+        // A bone that no clip keys is not looked at.
         const uint8_t parts = m_Animated[i];
-        Transform* bone = m_BoneTransforms[i].Get();
         if (parts == 0 || !m_BoneTransforms[i]) continue;
+        Transform* bone = m_BoneTransforms[i].Get();
         const BoneTransform& pose = m_Output.Bones[i];
         if (static_cast<int>(i) == m_RootBone && m_ApplyRootMotion) {
             // The object carries the bone's travel; the bone stays where it rests.
