@@ -1,6 +1,7 @@
 #include "engine/anim/animation_clip.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include <fmt/format.h>
 
@@ -22,6 +23,31 @@ float CheckKeys(const std::vector<Key>& keys, std::string_view owner) {
 
 } // namespace
 
+RotationSpan RotationSpan::Between(Quaternion from, Quaternion to) {
+    // The steps of the slerp that depend on the keys alone, in its order.
+    RotationSpan span{.To = to};
+    float cosTheta = glm::dot(from, to);
+    if (cosTheta < 0.0f) {
+        span.To = -to;
+        cosTheta = -cosTheta;
+    }
+    span.Straight = cosTheta > 1.0f - glm::epsilon<float>();
+    if (!span.Straight) {
+        span.Angle = std::acos(cosTheta);
+        span.SinAngle = std::sin(span.Angle);
+    }
+    return span;
+}
+
+Quaternion SlerpAlong(Quaternion from, const RotationSpan& span, float t) {
+    const float a = Clamp01(t);
+    const Quaternion& z = span.To;
+    if (span.Straight)
+        return Normalized(Quaternion(glm::mix(from.w, z.w, a), glm::mix(from.x, z.x, a), glm::mix(from.y, z.y, a),
+                                     glm::mix(from.z, z.z, a)));
+    return Normalized((std::sin((1.0f - a) * span.Angle) * from + std::sin(a * span.Angle) * z) / span.SinAngle);
+}
+
 void AnimationClip::SetTracks(std::vector<BoneTrack> bones, std::vector<PropertyTrack> properties, float length) {
     m_Bones = std::move(bones);
     m_Properties = std::move(properties);
@@ -32,6 +58,8 @@ void AnimationClip::SetTracks(std::vector<BoneTrack> bones, std::vector<Property
 float AnimationClip::ClipTime(double time) const {
     if (m_Length <= 0 || !std::isfinite(time)) return 0;
     if (!m_Loop) return static_cast<float>(std::clamp(time, 0.0, static_cast<double>(m_Length)));
+    // Within the first play the remainder is the time itself, as the division would find it.
+    if (time >= 0 && time < static_cast<double>(m_Length)) return static_cast<float>(time);
     const double wrapped = std::fmod(time, static_cast<double>(m_Length));
     return static_cast<float>(wrapped < 0 ? wrapped + m_Length : wrapped);
 }
@@ -46,6 +74,12 @@ void AnimationClip::Check() {
         last = std::max({last, CheckKeys(track.Positions, track.Bone), CheckKeys(track.Rotations, track.Bone),
                          CheckKeys(track.Scales, track.Bone)});
         for (RotationKey& key : track.Rotations) key.Value = Normalized(key.Value);
+    }
+    m_RotationSpans.assign(m_Bones.size(), {});
+    for (size_t i = 0; i < m_Bones.size(); ++i) {
+        const std::vector<RotationKey>& keys = m_Bones[i].Rotations;
+        for (size_t k = 0; k + 1 < keys.size(); ++k)
+            m_RotationSpans[i].push_back(RotationSpan::Between(keys[k].Value, keys[k + 1].Value));
     }
     for (const PropertyTrack& track : m_Properties) last = std::max(last, CheckKeys(track.Keys, track.Property));
     if (!(m_Length > 0)) m_Length = last;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <span>
 #include <string>
 #include <vector>
 
@@ -22,6 +23,20 @@ struct FloatKey {
     float Time = 0;
     float Value = 0;
 };
+
+/// The turn from one rotation key to the next, worked out once for the slerp between them: the next key on the shorter
+/// side of the first, the angle between them and its sine, or that they are so near that the turn is a straight mix.
+struct RotationSpan {
+    Quaternion To{1, 0, 0, 0};
+    float Angle = 0;
+    float SinAngle = 0;
+    bool Straight = false;
+
+    static RotationSpan Between(Quaternion from, Quaternion to);
+};
+
+/// `Slerp(from, to, t)` for the span from `from` to `to`, to the last bit.
+Quaternion SlerpAlong(Quaternion from, const RotationSpan& span, float t);
 
 /// The keys of one bone, each list in order of time. A list without keys leaves that part of the bone alone.
 struct BoneTrack {
@@ -57,6 +72,12 @@ public:
 
     const std::vector<BoneTrack>& BoneTracks() const { return m_Bones; }
     const std::vector<PropertyTrack>& PropertyTracks() const { return m_Properties; }
+    /// For each bone track, the spans between its rotation keys, one fewer than the keys; empty for a track whose
+    /// spans are not worked out (its keys are then slerped as they are sampled).
+    std::span<const RotationSpan> RotationSpans(size_t track) const {
+        return track < m_RotationSpans.size() ? std::span<const RotationSpan>(m_RotationSpans[track])
+                                              : std::span<const RotationSpan>();
+    }
     /// Throws `ArgumentException` for keys out of order.
     void SetTracks(std::vector<BoneTrack> bones, std::vector<PropertyTrack> properties, float length = 0);
 
@@ -73,6 +94,7 @@ private:
     bool m_Loop = false;
     std::vector<BoneTrack> m_Bones;
     std::vector<PropertyTrack> m_Properties;
+    std::vector<std::vector<RotationSpan>> m_RotationSpans;
 };
 
 } // namespace engine

@@ -25,26 +25,39 @@ void ClipPlayable::Advance(float seconds) {
     if (GetPlayState() == PlayState::Playing) m_Time += static_cast<double>(seconds) * m_Speed;
 }
 
-AnimationMixer::AnimationMixer(MixMode mode, int inputCount) : m_Mode(mode) {
+namespace {
+
+uint64_t NextShape() {
+    static uint64_t s_Shapes = 0;
+    return ++s_Shapes;
+}
+
+} // namespace
+
+AnimationMixer::AnimationMixer(MixMode mode, int inputCount) : m_Mode(mode), m_Shape(NextShape()) {
     SetInputCount(inputCount);
 }
 
 void AnimationMixer::SetInputCount(int count) {
     m_Inputs.resize(static_cast<size_t>(std::max(0, count)));
+    m_Shape = NextShape();
 }
 
 int AnimationMixer::AddInput() {
     m_Inputs.emplace_back();
+    m_Shape = NextShape();
     return InputCount() - 1;
 }
 
 void AnimationMixer::Connect(int input, Ref<AnimationPlayable> source) {
     if (source.Get() == this) throw ArgumentException("A mixer cannot be its own input");
     At(input).Source = std::move(source);
+    m_Shape = NextShape();
 }
 
 void AnimationMixer::Disconnect(int input) {
     At(input).Source = nullptr;
+    m_Shape = NextShape();
 }
 
 const Ref<AnimationPlayable>& AnimationMixer::GetInput(int input) const {

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <algorithm>
+#include <cstdint>
+#include <span>
 #include <vector>
 
 #include "engine/anim/blending.h"
@@ -54,12 +56,16 @@ public:
     bool IsDone() const;
 
 private:
+    friend class Animator;
+
     void Advance(float seconds) override;
 
     Ref<AnimationClip> m_Clip;
     double m_Time = 0;
     double m_PreviousTime = 0;
     float m_Speed = 1;
+    /// Where the animator that poses it last found its clip among those it has bound: a guess, checked before use.
+    mutable size_t m_BoundClip = 0;
 };
 
 /// Combines its inputs, each with a weight and a flag that makes it additive. An input may be empty.
@@ -84,19 +90,25 @@ public:
     bool IsInputAdditive(int input) const;
     void SetInputAdditive(int input, bool additive);
 
-private:
     struct Input {
         Ref<AnimationPlayable> Source;
         float Weight = 0;
         bool Additive = false;
     };
+    /// Every input in order, for a walk of the tree that reads them all.
+    std::span<const Input> Inputs() const { return m_Inputs; }
+    /// Changes as the inputs are connected, disconnected, added or dropped (not as their weights change), and is
+    /// never the same for two mixers.
+    uint64_t Shape() const { return m_Shape; }
 
+private:
     Input& At(int input);
     const Input& At(int input) const;
     void Advance(float seconds) override;
 
     MixMode m_Mode;
     std::vector<Input> m_Inputs;
+    uint64_t m_Shape = 0;
 };
 
 /// A tree of playables whose pose drives one animator, in place of its controller. A playing graph moves by its

@@ -1,5 +1,6 @@
 #include "engine/anim/animator.h"
 
+#include <bit>
 #include <cmath>
 #include <limits>
 #include <utility>
@@ -42,18 +43,21 @@ bool ExitTimeReached(double previous, double current, float exitTime, bool loop)
 /// ends by steps of the frame lands here rather than on 1.
 constexpr float FullWeight = 1 - std::numeric_limits<float>::epsilon();
 
+using MixerInputs = std::span<const AnimationMixer::Input>;
+
 /// The last plain input of the mixer at full weight, or -1.
-int CoveringInput(const AnimationMixer& mixer) {
-    for (int i = mixer.InputCount(); i-- > 0;) {
-        if (mixer.GetInput(i) && !mixer.IsInputAdditive(i) && mixer.InputWeight(i) >= FullWeight) return i;
+int CoveringInput(MixerInputs inputs) {
+    for (size_t i = inputs.size(); i-- > 0;) {
+        const AnimationMixer::Input& input = inputs[i];
+        if (input.Source && !input.Additive && input.Weight >= FullWeight) return static_cast<int>(i);
     }
     return -1;
 }
 
 /// Whether an input after that one weighs anything.
-bool HasLayersAbove(const AnimationMixer& mixer, int input) {
-    for (int i = input + 1; i < mixer.InputCount(); ++i) {
-        if (mixer.GetInput(i) && mixer.InputWeight(i) > 0) return true;
+bool HasLayersAbove(MixerInputs inputs, int covering) {
+    for (size_t i = static_cast<size_t>(covering) + 1; i < inputs.size(); ++i) {
+        if (inputs[i].Source && inputs[i].Weight > 0) return true;
     }
     return false;
 }
@@ -107,6 +111,7 @@ void Animator::SetRootMotionBone(std::string bone) {
 void Animator::Bind() {
     if (m_Bound) return;
     m_Bound = true;
+    m_WalkedMixer = nullptr;
     m_BoundSkeleton = m_Skeleton ? m_Skeleton : Skeleton::FromHierarchy(*GetTransform());
     const Skeleton& skeleton = *m_BoundSkeleton;
     m_BoneTransforms.assign(static_cast<size_t>(skeleton.BoneCount()), nullptr);
@@ -138,7 +143,17 @@ void Animator::ResizePoses() {
     for (BoundClip& clip : m_Clips) {
         clip.Reference.Resize(m_Rest.Bones.size(), m_Rest.Floats.size());
         clip.HasReference = false;
+        clip.Still.Resize(m_Rest.Bones.size(), m_Rest.Floats.size());
+        clip.HasStill = false;
     }
+}
+
+Animator::BoundClip& Animator::BindClip(const ClipPlayable& node) {
+    const size_t hint = node.m_BoundClip;
+    if (m_Bound && hint < m_Clips.size() && m_Clips[hint].Clip == node.Clip()) return m_Clips[hint];
+    BoundClip& bound = BindClip(node.Clip());
+    node.m_BoundClip = static_cast<size_t>(&bound - m_Clips.data());
+    return bound;
 }
 
 Animator::BoundClip& Animator::BindClip(const Ref<AnimationClip>& clip) {
@@ -168,6 +183,7 @@ Animator::BoundClip& Animator::BindClip(const Ref<AnimationClip>& clip) {
         bound.Binding.Channels.push_back(channel);
         if (channel < 0) missing.push_back(fmt::format("{}:{}.{}", track.Path, track.Component, track.Property));
     }
+    bound.Binding.Cursors.assign(bound.Binding.CursorCount(), 0);
     if (!missing.empty())
         Log::Warning(fmt::format("[Animator] {} lacks what the clip \"{}\" animates: {}", Name(), clip->Name(),
                                  fmt::join(missing, ", ")));
@@ -177,6 +193,7 @@ Animator::BoundClip& Animator::BindClip(const Ref<AnimationClip>& clip) {
         ResizePoses();
     } else {
         m_Clips.back().Reference.Resize(m_Rest.Bones.size(), m_Rest.Floats.size());
+        m_Clips.back().Still.Resize(m_Rest.Bones.size(), m_Rest.Floats.size());
     }
     return m_Clips.back();
 }
@@ -215,13 +232,13 @@ int Animator::BindChannel(const PropertyTrack& track) {
 
 size_t Animator::BindGraphClips(const AnimationPlayable& node) {
     if (const auto* clip = dynamic_cast<const ClipPlayable*>(&node)) {
-        BindClip(clip->Clip());
+        BindClip(*clip);
         return 1;
     }
     size_t nodes = 1;
     if (const auto* mixer = dynamic_cast<const AnimationMixer*>(&node)) {
-        for (int i = 0; i < mixer->InputCount(); ++i)
-            if (const auto& input = mixer->GetInput(i)) nodes += BindGraphClips(*input);
+        for (const AnimationMixer::Input& input : mixer->Inputs())
+            if (input.Source) nodes += BindGraphClips(*input.Source);
     }
     return nodes;
 }
@@ -552,25 +569,39 @@ Pose& Animator::Scratch(size_t slot) {
     return m_Scratch[slot];
 }
 
-void Animator::SampleInto(const Ref<AnimationClip>& clip, double time, double previousTime, size_t slot,
-                          bool additive) {
-    BoundClip& bound = BindClip(clip);
+void Animator::SampleInto(BoundClip& bound, double time, double previousTime, size_t slot, bool additive) {
+    const Ref<AnimationClip>& clip = bound.Clip;
     Pose& pose = Scratch(slot);
-    if (!CopyPose(m_Rest.View(), pose.View()) || !SampleClip(*clip, bound.Binding, clip->ClipTime(time), pose.View()))
-        throw InvalidOperationException("The animator's poses do not fit its clips");
+    const float at = clip->ClipTime(time);
+    if (bound.HasStill && std::bit_cast<uint32_t>(bound.StillTime) == std::bit_cast<uint32_t>(at)) {
+        // The same clip at the same time samples to the same pose.
+        if (!CopyPose(bound.Still.View(), pose.View()))
+            throw InvalidOperationException("The animator's poses do not fit its clips");
+    } else {
+        if (!CopyPose(m_Rest.View(), pose.View()) || !SampleClip(*clip, bound.Binding, at, pose.View()))
+            throw InvalidOperationException("The animator's poses do not fit its clips");
+        // A clip that did not move in this step will most likely stand there in the next: its pose is kept.
+        const bool still = previousTime == time || (!clip->IsLooping() && clip->ClipTime(previousTime) == at);
+        bound.HasStill = still && CopyPose(pose.View(), bound.Still.View());
+        bound.StillTime = at;
+    }
     BoneTransform& motion = pose.Bones.back();
     if (bound.RootTrack >= 0)
         SampleRootMotion(*clip, clip->BoneTracks()[static_cast<size_t>(bound.RootTrack)], previousTime, time, motion);
     if (!additive) return;
+    if (!MakeAdditive(ReferenceOf(bound).View(), pose.View(), pose.View()))
+        throw InvalidOperationException("The animator's poses do not fit its clips");
+}
+
+const Pose& Animator::ReferenceOf(BoundClip& bound) {
     if (!bound.HasReference) {
         if (!CopyPose(m_Rest.View(), bound.Reference.View()) ||
-            !SampleClip(*clip, bound.Binding, 0, bound.Reference.View()))
+            !SampleClip(*bound.Clip, bound.Binding, 0, bound.Reference.View()))
             throw InvalidOperationException("The animator's poses do not fit its clips");
         bound.Reference.Bones.back() = {};
         bound.HasReference = true;
     }
-    if (!MakeAdditive(bound.Reference.View(), pose.View(), pose.View()))
-        throw InvalidOperationException("The animator's poses do not fit its clips");
+    return bound.Reference;
 }
 
 void Animator::EvaluateLayers() {
@@ -579,10 +610,10 @@ void Animator::EvaluateLayers() {
         const AnimatorState* current = StateOf(l, run.Current.State);
         if (!current || !current->Clip) continue;
         const bool additive = l > 0 && m_Controller->Layers[static_cast<size_t>(l)].Additive;
-        SampleInto(current->Clip, run.Current.Time, run.Current.PreviousTime, 0, additive);
+        SampleInto(BindClip(current->Clip), run.Current.Time, run.Current.PreviousTime, 0, additive);
         const AnimatorState* next = StateOf(l, run.Next.State);
         if (next && next->Clip) {
-            SampleInto(next->Clip, run.Next.Time, run.Next.PreviousTime, 1, additive);
+            SampleInto(BindClip(next->Clip), run.Next.Time, run.Next.PreviousTime, 1, additive);
             const BlendLayer over{.Pose = m_Scratch[1].View(), .Weight = TransitionWeight(run)};
             if (!BlendPoses(m_Scratch[0].View(), {&over, 1}, MixMode::Layered, m_Scratch[0].View()))
                 throw InvalidOperationException("The animator's poses do not fit its clips");
@@ -596,35 +627,36 @@ void Animator::EvaluateLayers() {
 size_t Animator::EvaluateNode(const AnimationPlayable& node) {
     const size_t slot = m_NextSlot++;
     if (const auto* clip = dynamic_cast<const ClipPlayable*>(&node)) {
-        SampleInto(clip->Clip(), clip->Time(), clip->PreviousTime(), slot, false);
+        SampleInto(BindClip(*clip), clip->Time(), clip->PreviousTime(), slot, false);
         return slot;
     }
     const auto& mixer = dynamic_cast<const AnimationMixer&>(node);
+    // Posing the inputs changes no mixer, so the walk reads them in place.
+    const MixerInputs inputs = mixer.Inputs();
     // In layers, a plain input at full weight hides all below it: they are not posed, and the blend starts from it.
-    const int covering = mixer.Mode() == MixMode::Layered ? CoveringInput(mixer) : -1;
+    const int covering = mixer.Mode() == MixMode::Layered ? CoveringInput(inputs) : -1;
     size_t base = 0;
     if (covering >= 0) {
-        base = EvaluateNode(*mixer.GetInput(covering));
-        if (!HasLayersAbove(mixer, covering)) {
+        base = EvaluateNode(*inputs[static_cast<size_t>(covering)].Source);
+        if (!HasLayersAbove(inputs, covering)) {
             // Nothing lies over it: its pose is the mixer's, with no blend.
             m_NextSlot = base + 1;
             return base;
         }
     }
     const size_t first = m_BlendStack.size();
-    for (int i = covering + 1; i < mixer.InputCount(); ++i) {
-        const Ref<AnimationPlayable>& input = mixer.GetInput(i);
-        if (!input || !(mixer.InputWeight(i) > 0)) continue;
-        const size_t child = EvaluateNode(*input);
-        const bool additive = mixer.IsInputAdditive(i);
-        if (additive) {
+    for (size_t i = static_cast<size_t>(covering + 1); i < inputs.size(); ++i) {
+        const AnimationMixer::Input& input = inputs[i];
+        if (!input.Source || !(input.Weight > 0)) continue;
+        const size_t child = EvaluateNode(*input.Source);
+        if (input.Additive) {
             // A clip adds its difference from its first frame; a mixer its difference from the rest pose.
-            const auto* clip = dynamic_cast<const ClipPlayable*>(input.Get());
-            const ConstPoseView reference = clip ? BindClip(clip->Clip()).Reference.View() : m_Rest.View();
+            const auto* clip = dynamic_cast<const ClipPlayable*>(input.Source.Get());
+            const ConstPoseView reference = clip ? ReferenceOf(BindClip(*clip)).View() : m_Rest.View();
             if (!MakeAdditive(reference, m_Scratch[child].View(), m_Scratch[child].View()))
                 throw InvalidOperationException("The animator's poses do not fit its clips");
         }
-        m_BlendStack.push_back({.Pose = m_Scratch[child].View(), .Weight = mixer.InputWeight(i), .Additive = additive});
+        m_BlendStack.push_back({.Pose = m_Scratch[child].View(), .Weight = input.Weight, .Additive = input.Additive});
     }
     Scratch(slot);
     const std::span<const BlendLayer> layers(m_BlendStack.data() + first, m_BlendStack.size() - first);
@@ -644,8 +676,17 @@ void Animator::Evaluate() {
             // An evaluation poses each node of the tree once at most, whatever the weights, and stacks at most one
             // blend layer for each: the scratch is sized for all of them here, so that a weight coming up from 0
             // grows nothing.
-            const size_t nodes = std::max(BindGraphClips(*source), m_ReservedNodes);
-            ReserveScratch(nodes, nodes);
+            const auto* mixer = dynamic_cast<const AnimationMixer*>(source.Get());
+            if (!mixer || mixer != m_WalkedMixer || mixer->Shape() != m_WalkedShape) {
+                m_WalkedNodes = std::max(BindGraphClips(*source), m_ReservedNodes);
+                ReserveScratch(m_WalkedNodes, m_WalkedNodes);
+                // A mixer below would change shape unseen: such a tree is walked in every evaluation.
+                const bool clipsAlone = mixer && std::ranges::none_of(mixer->Inputs(), [](const auto& input) {
+                                            return dynamic_cast<const AnimationMixer*>(input.Source.Get()) != nullptr;
+                                        });
+                m_WalkedMixer = clipsAlone ? mixer : nullptr;
+                m_WalkedShape = mixer ? mixer->Shape() : 0;
+            }
             m_NextSlot = 0;
             const size_t slot = EvaluateNode(*source);
             // Every scratch pose is written before it is read in each evaluation, so the graph's pose is taken over
@@ -668,9 +709,10 @@ void Animator::Evaluate() {
 
 void Animator::ApplyPose() {
     for (size_t i = 0; i < m_BoneTransforms.size(); ++i) {
+        // A bone that no clip keys is not looked at.
         const uint8_t parts = m_Animated[i];
-        Transform* bone = m_BoneTransforms[i].Get();
         if (parts == 0 || !m_BoneTransforms[i]) continue;
+        Transform* bone = m_BoneTransforms[i].Get();
         const BoneTransform& pose = m_Output.Bones[i];
         if (static_cast<int>(i) == m_RootBone && m_ApplyRootMotion) {
             // The object carries the bone's travel; the bone stays where it rests.

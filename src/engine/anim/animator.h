@@ -117,7 +117,10 @@ public:
     /// Sizes its poses, when it binds, for a graph of up to so many nodes (clips and mixers), for the owner of a graph
     /// that changes as it plays: posing a graph that size then allocates nothing. A larger one grows them as it is
     /// posed.
-    void ReserveGraph(int nodes) { m_ReservedNodes = static_cast<size_t>(std::max(0, nodes)); }
+    void ReserveGraph(int nodes) {
+        m_ReservedNodes = static_cast<size_t>(std::max(0, nodes));
+        m_WalkedMixer = nullptr;
+    }
 
     /// The pose it made last: the local transforms of its skeleton's bones, and after them the root motion of the
     /// frame. For inspection.
@@ -158,6 +161,11 @@ private:
         int RootTrack = -1;
         bool HasReference = false;
         Pose Reference;
+        /// The pose sampled at `StillTime`, kept while the clip stands there (paused, or held at its end), so that
+        /// the next frame copies it rather than samples the clip again.
+        bool HasStill = false;
+        float StillTime = 0;
+        Pose Still;
     };
     struct Channel {
         Ref<Component> Target;
@@ -168,6 +176,8 @@ private:
 
     void Bind();
     BoundClip& BindClip(const Ref<AnimationClip>& clip);
+    /// The same for a clip node of a graph, found at once where it was found before.
+    BoundClip& BindClip(const ClipPlayable& node);
     /// Binds the clips of the tree below the node, and gives the number of its nodes, each counted on every path
     /// that leads to it.
     size_t BindGraphClips(const AnimationPlayable& node);
@@ -192,8 +202,10 @@ private:
     void EvaluateLayers();
     /// Poses the node into a scratch pose of its own, and returns its number.
     size_t EvaluateNode(const AnimationPlayable& node);
-    void SampleInto(const Ref<AnimationClip>& clip, double time, double previousTime, size_t slot, bool additive);
+    void SampleInto(BoundClip& bound, double time, double previousTime, size_t slot, bool additive);
     Pose& Scratch(size_t slot);
+    /// The clip's first frame over the rest pose, with no root motion: what an additive clip adds its difference from.
+    const Pose& ReferenceOf(BoundClip& bound);
     void ApplyPose();
     void MoveRoot(const BoneTransform& delta);
 
@@ -227,6 +239,11 @@ private:
     std::vector<Pose> m_Scratch;
     size_t m_NextSlot = 0;
     size_t m_ReservedNodes = 0;
+    /// The graph's source when it is a mixer of clips alone, its shape when they were bound and the nodes counted
+    /// then: while it keeps that shape its clips stay bound and the scratch sized. Compared, never followed.
+    const AnimationMixer* m_WalkedMixer = nullptr;
+    uint64_t m_WalkedShape = 0;
+    size_t m_WalkedNodes = 0;
     std::vector<BlendLayer> m_BlendStack;
     int32_t m_EnabledSlot = -1;
 };

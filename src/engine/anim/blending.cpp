@@ -95,8 +95,11 @@ void Sum(std::span<const BlendLayer> layers, PoseView out) {
 
 bool CopyPose(ConstPoseView from, PoseView to) {
     if (!SameSize(from, to)) return false;
-    if (from.Bones.data() != to.Bones.data()) std::ranges::copy(from.Bones, to.Bones.begin());
-    if (from.Floats.data() != to.Floats.data()) std::ranges::copy(from.Floats, to.Floats.begin());
+    // A pose is a few dozen bones at most: copied in place, not through a call for each buffer.
+    if (from.Bones.data() != to.Bones.data())
+        for (size_t i = 0; i < to.Bones.size(); ++i) to.Bones[i] = from.Bones[i];
+    if (from.Floats.data() != to.Floats.data())
+        for (size_t i = 0; i < to.Floats.size(); ++i) to.Floats[i] = from.Floats[i];
     return true;
 }
 

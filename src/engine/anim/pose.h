@@ -42,6 +42,12 @@ struct Pose {
 struct ClipBinding {
     std::vector<int> Bones;
     std::vector<int> Channels;
+    /// Where each list of keys was last read (a bone track's positions, rotations and scales, then each property
+    /// track's keys), so that a clip played on is read from there rather than searched: a guess, checked before use.
+    /// Without one for every list, the keys are searched.
+    mutable std::vector<uint32_t> Cursors;
+
+    size_t CursorCount() const { return 3 * Bones.size() + Channels.size(); }
 };
 
 } // namespace engine

@@ -8,31 +8,49 @@
 namespace engine {
 namespace {
 
+/// The first key after `time`, as `std::ranges::upper_bound` finds it; with a cursor, looked for first where it was
+/// found last and at the key after that.
+template <class Key>
+size_t NextKey(const std::vector<Key>& keys, float time, uint32_t* cursor) {
+    const size_t count = keys.size();
+    if (cursor) {
+        const auto isNext = [&](size_t next) {
+            return (next == 0 || !(time < keys[next - 1].Time)) && (next == count || time < keys[next].Time);
+        };
+        const size_t last = *cursor;
+        if (last <= count && isNext(last)) return last;
+        if (last < count && isNext(last + 1)) return ++*cursor;
+    }
+    const auto next = static_cast<size_t>(std::ranges::upper_bound(keys, time, {}, &Key::Time) - keys.begin());
+    if (cursor) *cursor = static_cast<uint32_t>(next);
+    return next;
+}
+
 /// The keys either side of `time`, and how far it is from the first to the second.
 template <class Key>
-bool Bracket(const std::vector<Key>& keys, float time, const Key*& from, const Key*& to, float& t) {
+bool Bracket(const std::vector<Key>& keys, float time, uint32_t* cursor, const Key*& from, const Key*& to, float& t) {
     if (keys.empty()) return false;
-    const auto next = std::ranges::upper_bound(keys, time, {}, &Key::Time);
-    if (next == keys.begin()) {
+    const size_t next = NextKey(keys, time, cursor);
+    if (next == 0) {
         from = to = &keys.front();
         t = 0;
-    } else if (next == keys.end()) {
+    } else if (next == keys.size()) {
         from = to = &keys.back();
         t = 0;
     } else {
-        from = &*(next - 1);
-        to = &*next;
+        from = &keys[next - 1];
+        to = &keys[next];
         const float span = to->Time - from->Time;
         t = span > 0 ? (time - from->Time) / span : 0;
     }
     return true;
 }
 
-bool Sample(const std::vector<VectorKey>& keys, float time, Vector3& value) {
+bool Sample(const std::vector<VectorKey>& keys, float time, Vector3& value, uint32_t* cursor = nullptr) {
     const VectorKey* from = nullptr;
     const VectorKey* to = nullptr;
     float t = 0;
-    if (!Bracket(keys, time, from, to, t)) return false;
+    if (!Bracket(keys, time, cursor, from, to, t)) return false;
     value = LerpUnclamped(from->Value, to->Value, t);
     return true;
 }
@@ -41,16 +59,28 @@ bool Sample(const std::vector<RotationKey>& keys, float time, Quaternion& value)
     const RotationKey* from = nullptr;
     const RotationKey* to = nullptr;
     float t = 0;
-    if (!Bracket(keys, time, from, to, t)) return false;
+    if (!Bracket(keys, time, nullptr, from, to, t)) return false;
     value = t == 0 ? from->Value : Slerp(from->Value, to->Value, t);
     return true;
 }
 
-bool Sample(const std::vector<FloatKey>& keys, float time, float& value) {
+/// The same, with the turn of each span worked out beforehand where the clip has it.
+bool Sample(const std::vector<RotationKey>& keys, std::span<const RotationSpan> spans, float time, Quaternion& value,
+            uint32_t* cursor) {
+    if (spans.size() + 1 != keys.size()) return Sample(keys, time, value);
+    const RotationKey* from = nullptr;
+    const RotationKey* to = nullptr;
+    float t = 0;
+    if (!Bracket(keys, time, cursor, from, to, t)) return false;
+    value = t == 0 ? from->Value : SlerpAlong(from->Value, spans[static_cast<size_t>(from - keys.data())], t);
+    return true;
+}
+
+bool Sample(const std::vector<FloatKey>& keys, float time, float& value, uint32_t* cursor) {
     const FloatKey* from = nullptr;
     const FloatKey* to = nullptr;
     float t = 0;
-    if (!Bracket(keys, time, from, to, t)) return false;
+    if (!Bracket(keys, time, cursor, from, to, t)) return false;
     value = LerpUnclamped(from->Value, to->Value, t);
     return true;
 }
@@ -69,16 +99,22 @@ bool SampleClip(const AnimationClip& clip, const ClipBinding& binding, float tim
         !Fits(binding.Channels, properties.size(), output.Floats.size()) || !std::isfinite(time))
         return false;
 
+    // A list of no keys leaves its part alone: most tracks key only some parts of their bone.
+    uint32_t* cursor = binding.Cursors.size() == binding.CursorCount() ? binding.Cursors.data() : nullptr;
+    const auto at = [&cursor](size_t list) { return cursor ? cursor + list : nullptr; };
     for (size_t i = 0; i < bones.size(); ++i) {
         if (binding.Bones[i] < 0) continue;
+        const BoneTrack& track = bones[i];
         BoneTransform& bone = output.Bones[static_cast<size_t>(binding.Bones[i])];
-        Sample(bones[i].Positions, time, bone.Position);
-        Sample(bones[i].Rotations, time, bone.Rotation);
-        Sample(bones[i].Scales, time, bone.Scale);
+        if (!track.Positions.empty()) Sample(track.Positions, time, bone.Position, at(3 * i));
+        if (!track.Rotations.empty())
+            Sample(track.Rotations, clip.RotationSpans(i), time, bone.Rotation, at(3 * i + 1));
+        if (!track.Scales.empty()) Sample(track.Scales, time, bone.Scale, at(3 * i + 2));
     }
     for (size_t i = 0; i < properties.size(); ++i)
         if (binding.Channels[i] >= 0)
-            Sample(properties[i].Keys, time, output.Floats[static_cast<size_t>(binding.Channels[i])]);
+            Sample(properties[i].Keys, time, output.Floats[static_cast<size_t>(binding.Channels[i])],
+                   at(3 * bones.size() + i));
     return true;
 }
 

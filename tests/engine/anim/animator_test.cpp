@@ -1,6 +1,7 @@
 #include "engine/anim/animator.h"
 
 #include <array>
+#include <cstring>
 
 #include "engine/anim/animation_clip.h"
 #include "engine/gfx/light.h"
@@ -284,6 +285,101 @@ TEST_F(AnimatorTest, AGraphLayersClipsAddsAnAdditiveOneAndFollowsItsClock) {
     mixer->SetInputWeight(2, 0);
     graph->Evaluate(0);
     EXPECT_EQ(ArmX(rig), 1.5f) << "a plain input at full weight is the pose, whatever lies below it";
+}
+
+TEST_F(AnimatorTest, AMixerOfClipsThatChangesShapePosesWhatItHoldsNow) {
+    Rig rig;
+    const auto light = rig.arm->GetSceneObject()->AddComponent<Light>();
+    light->Intensity = 1;
+    auto glow = New<AnimationClip>();
+    glow->SetTracks({}, {{.Path = "arm", .Component = "Light", .Property = "Intensity", .Keys = {{0, 2}, {1, 4}}}});
+    auto graph = New<AnimationGraph>(AnimationTimeMode::Manual);
+    auto mixer = New<AnimationMixer>(MixMode::Layered, 1);
+    mixer->Connect(0, New<ClipPlayable>(Slide("walk", 1, true)));
+    mixer->SetInputWeight(0, 1);
+    graph->SetOutput(rig.animator, mixer);
+    graph->Evaluate(0.5f);
+    EXPECT_FLOAT_EQ(ArmX(rig), 0.5f);
+
+    // A clip that brings a channel joins in a fade, and another takes the first one's place.
+    mixer->Connect(mixer->AddInput(), New<ClipPlayable>(glow));
+    mixer->SetInputWeight(1, 0.5f);
+    graph->Evaluate(0.5f);
+    EXPECT_FLOAT_EQ(light->Intensity, 2) << "from its rest of 1 half way to the clip's 3";
+    mixer->Connect(0, New<ClipPlayable>(Slide("run", 1, true, 3)));
+    graph->Evaluate(0.25f);
+    EXPECT_FLOAT_EQ(ArmX(rig), 0.375f) << "the run's 0.75, half under the glow, which leaves the arm at rest";
+    mixer->Disconnect(1);
+    graph->Evaluate(0);
+    EXPECT_FLOAT_EQ(light->Intensity, 1) << "back at its rest once nothing animates it";
+}
+
+TEST_F(AnimatorTest, AnAdditiveClipOfAGraphAddsItsDifferenceFromItsFirstFrame) {
+    Rig rig;
+    rig.arm->SetLocalPosition({0, 2, 0});
+    auto graph = New<AnimationGraph>(AnimationTimeMode::Manual);
+    auto mixer = New<AnimationMixer>(MixMode::Layered, 2);
+    auto walk = New<ClipPlayable>(Slide("walk", 1, true));
+    // Keyed from x 5 to 7, and along y not at all: only its difference from x 5 is added.
+    auto lean = New<AnimationClip>();
+    lean->SetTracks({{.Bone = "arm", .Positions = {{0, {5, 2, 0}}, {1, {7, 2, 0}}}}}, {});
+    auto leaning = New<ClipPlayable>(lean);
+    mixer->Connect(0, walk);
+    mixer->SetInputWeight(0, 1);
+    mixer->Connect(1, leaning);
+    mixer->SetInputWeight(1, 1);
+    mixer->SetInputAdditive(1, true);
+    graph->SetOutput(rig.animator, mixer);
+    walk->SetTime(0.5);
+    leaning->SetTime(0.5);
+    graph->Evaluate(0);
+    EXPECT_THAT(rig.arm->LocalPosition(), Near(Vector3(0.5f + 1, 0, 0)));
+}
+
+TEST_F(AnimatorTest, AClipThatStandsStillPosesAsAFreshSampleOfItWould) {
+    const auto walk = Slide("walk", 1, true);
+    auto turn = New<AnimationClip>();
+    turn->SetTracks({{.Bone = "arm",
+                      .Positions = {{0, {0, 0, 0}}, {0.8f, {1, 2, 3}}},
+                      .Rotations = {{0, Quaternion(1, 0, 0, 0)},
+                                    {0.3f, AngleAxis(50, Axis::Up)},
+                                    {0.8f, AngleAxis(70, Axis::Right)}}}},
+                    {});
+    // Two clips, the second over the first: it turns, stands paused half way, and plays on past its end, held there.
+    const auto mix = [](const Ref<ClipPlayable>& below, const Ref<ClipPlayable>& over) {
+        auto mixer = New<AnimationMixer>(MixMode::Layered, 2);
+        mixer->Connect(0, below);
+        mixer->SetInputWeight(0, 1);
+        mixer->Connect(1, over);
+        mixer->SetInputWeight(1, 0.6f);
+        return mixer;
+    };
+    Rig kept;
+    auto graph = New<AnimationGraph>(AnimationTimeMode::Manual);
+    auto walking = New<ClipPlayable>(walk);
+    auto turning = New<ClipPlayable>(turn);
+    graph->SetOutput(kept.animator, mix(walking, turning));
+    for (int frame = 0; frame < 90; ++frame) {
+        if (frame == 30) turning->Pause();
+        if (frame == 60) turning->Play();
+        graph->Evaluate(1.0f / 60);
+
+        Rig fresh;
+        auto again = New<AnimationGraph>(AnimationTimeMode::Manual);
+        auto walkingAgain = New<ClipPlayable>(walk);
+        auto turningAgain = New<ClipPlayable>(turn);
+        walkingAgain->SetTime(walking->Time());
+        turningAgain->SetTime(turning->Time());
+        again->SetOutput(fresh.animator, mix(walkingAgain, turningAgain));
+        again->Evaluate(0);
+        const auto posed = kept.animator->CurrentPose().Bones;
+        const auto sampled = fresh.animator->CurrentPose().Bones;
+        ASSERT_EQ(posed.size(), sampled.size());
+        // The last is the root motion of the step, which only the kept one has moved through.
+        EXPECT_EQ(std::memcmp(posed.data(), sampled.data(), sizeof(BoneTransform) * (posed.size() - 1)), 0) << frame;
+        again->Destroy();
+    }
+    EXPECT_GT(turning->Time(), 0.8) << "played past its end";
 }
 
 TEST_F(AnimatorTest, RootMotionMovesTheObjectAndKeepsTheBoneAtRest) {

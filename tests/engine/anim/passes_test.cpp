@@ -1,4 +1,9 @@
 #include "engine/anim/animation_clip.h"
+
+#include <algorithm>
+#include <cstring>
+#include <random>
+
 #include "engine/anim/blending.h"
 #include "engine/anim/local_to_model.h"
 #include "engine/anim/sampling.h"
@@ -69,6 +74,99 @@ TEST(SampleClip, RefusesABindingThatDoesNotFit) {
     EXPECT_FALSE(SampleClip(*clip, {.Bones = {1}, .Channels = {0}}, NAN, s.pose.View()));
     EXPECT_TRUE(SampleClip(*clip, {.Bones = {-1}, .Channels = {-1}}, 1, s.pose.View()));
     EXPECT_EQ(s.pose.Bones[1], BoneTransform{}) << "unbound tracks write nothing";
+}
+
+namespace {
+
+bool SameBits(Quaternion a, Quaternion b) {
+    return std::memcmp(&a, &b, sizeof a) == 0;
+}
+
+Quaternion RandomTurn(std::mt19937& random) {
+    std::uniform_real_distribution<float> part(-1, 1);
+    return Normalized(Quaternion(part(random), part(random), part(random), part(random)));
+}
+
+} // namespace
+
+TEST(SampleClip, SlerpsAlongASpanWorkedOutOnceToTheLastBit) {
+    std::mt19937 random(65);
+    std::uniform_real_distribution<float> fraction(0, 1);
+    std::uniform_real_distribution<float> nudge(-1e-4f, 1e-4f);
+    const Quaternion turn = AngleAxis(37, Axis::Up);
+    // Far apart, a hair apart (the slerp's straight mix), on opposite signs (the shorter way), and the same key.
+    std::vector<std::pair<Quaternion, Quaternion>> pairs = {
+        {turn, turn}, {turn, -turn}, {Quaternion(1, 0, 0, 0), AngleAxis(179.9f, Axis::Right)}};
+    for (int i = 0; i < 400; ++i) {
+        const Quaternion from = RandomTurn(random);
+        pairs.emplace_back(from, RandomTurn(random));
+        pairs.emplace_back(from, Normalized(from + Quaternion(nudge(random), nudge(random), nudge(random), 0)));
+        pairs.emplace_back(from, -RandomTurn(random));
+    }
+    for (const auto& [from, to] : pairs) {
+        const RotationSpan span = RotationSpan::Between(from, to);
+        for (const float t : {0.0f, 1e-7f, 0.25f, 0.5f, 1.0f, fraction(random), fraction(random)})
+            ASSERT_TRUE(SameBits(SlerpAlong(from, span, t), Slerp(from, to, t))) << t;
+    }
+
+    // A clip samples its rotations so, between the right keys.
+    std::vector<RotationKey> turns;
+    for (int k = 0; k < 7; ++k) turns.push_back({0.25f * static_cast<float>(k), RandomTurn(random)});
+    auto clip = New<AnimationClip>();
+    clip->SetTracks({{.Bone = "hip", .Rotations = turns}}, {});
+    const std::vector<RotationKey>& keys = clip->BoneTracks()[0].Rotations;
+    const ClipBinding binding{.Bones = {0}, .Channels = {}};
+    for (int step = 0; step <= 200; ++step) {
+        const float time = 1.6f * static_cast<float>(step) / 200;
+        Sampled s;
+        ASSERT_TRUE(SampleClip(*clip, binding, time, s.pose.View()));
+        const auto next = std::ranges::upper_bound(keys, time, {}, &RotationKey::Time);
+        Quaternion expected = next == keys.end() ? keys.back().Value : keys.front().Value;
+        if (next != keys.begin() && next != keys.end()) {
+            const float t = (time - (next - 1)->Time) / (next->Time - (next - 1)->Time);
+            expected = t == 0 ? (next - 1)->Value : Slerp((next - 1)->Value, next->Value, t);
+        }
+        EXPECT_TRUE(SameBits(s.pose.Bones[0].Rotation, expected)) << time;
+    }
+}
+
+TEST(SampleClip, ReadsOnFromTheKeysItReadLastAsASearchWould) {
+    std::mt19937 random(10);
+    std::uniform_real_distribution<float> part(-1, 1);
+    // Keys at uneven times, two of them at the same time, and a track of one key.
+    const std::vector<float> times = {0, 0.1f, 0.35f, 0.35f, 0.5f, 0.9f, 1.2f};
+    BoneTrack hip{.Bone = "hip"};
+    PropertyTrack glow{.Component = "Light", .Property = "Intensity"};
+    for (const float time : times) {
+        hip.Positions.push_back({time, {part(random), part(random), part(random)}});
+        hip.Rotations.push_back({time, RandomTurn(random)});
+        glow.Keys.push_back({time, part(random)});
+    }
+    const BoneTrack head{.Bone = "head", .Scales = {{0.4f, Vector3(2)}}};
+    auto clip = New<AnimationClip>();
+    clip->SetTracks({hip, head}, {glow});
+    clip->SetLooping(true);
+
+    const ClipBinding searched{.Bones = {0, 1}, .Channels = {0}};
+    ClipBinding read = searched;
+    read.Cursors.assign(read.CursorCount(), 0);
+    // Played on by frames, across the wrap, backwards, by jumps, and held at each key's own time.
+    std::vector<double> plays;
+    for (int frame = 0; frame < 200; ++frame) plays.push_back(frame / 60.0);
+    for (int frame = 0; frame < 100; ++frame) plays.push_back(3 - frame / 45.0);
+    for (int jump = 0; jump < 100; ++jump) plays.push_back(4 * (part(random) + 1));
+    for (const float time : times) plays.insert(plays.end(), {time, time});
+    for (const double play : plays) {
+        Pose a;
+        Pose b;
+        a.Resize(2, 1);
+        b.Resize(2, 1);
+        const float time = clip->ClipTime(play);
+        ASSERT_TRUE(SampleClip(*clip, searched, time, a.View()));
+        ASSERT_TRUE(SampleClip(*clip, read, time, b.View()));
+        ASSERT_EQ(std::memcmp(a.Bones.data(), b.Bones.data(), sizeof(BoneTransform) * 2), 0) << play;
+        ASSERT_EQ(std::memcmp(a.Floats.data(), b.Floats.data(), sizeof(float)), 0) << play;
+    }
 }
 
 TEST(SampleRootMotion, CarriesALoopAcrossItsWrap) {
