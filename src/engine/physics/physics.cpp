@@ -397,8 +397,10 @@ struct LevelSweep {
         const float gap = std::max({0.0f, low - (center.y + half), (center.y - half) - high});
         const float reach = Radius + radius;
         if (gap >= reach) return true;
-        const float planar = std::sqrt(reach * reach - gap * gap);
         const Vector3 origin{Center.x - center.x, 0, Center.z - center.z};
+        // Moving away from it, or from its very centre (its own capsule): the circle's test would find nothing.
+        if (Dot(origin, Direction) >= 0) return true;
+        const float planar = std::sqrt(reach * reach - gap * gap);
         Vector3 outward;
         if (!RayShapes::Sphere(origin, Direction, planar, Reach, distance, outward)) return true;
         hit = true;
