@@ -140,6 +140,8 @@ void CharacterController::RecordHit(const RaycastHit& hit, Vector3 direction, fl
 }
 
 void CharacterController::TellListeners() {
+    // Most rooms hold no listener at all, and a mob's move would ask each of its components at each hit.
+    if (m_Hits.empty() || !IControllerHitListener::AnyExist()) return;
     // A listener may move this controller again, which starts a new list.
     for (size_t i = 0; i < m_Hits.size(); ++i) {
         const ControllerColliderHit hit = m_Hits[i];

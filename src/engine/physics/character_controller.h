@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <vector>
 
 #include "engine/physics/collider.h"
@@ -28,6 +29,18 @@ struct ControllerColliderHit {
 class IControllerHitListener : public virtual Object {
 public:
     virtual void OnControllerColliderHit(const ControllerColliderHit& hit) = 0;
+
+    /// Whether any object that listens exists, live or not: while none does, a move has no one to tell.
+    static bool AnyExist() { return s_Count.load(std::memory_order_relaxed) != 0; }
+
+protected:
+    IControllerHitListener() { s_Count.fetch_add(1, std::memory_order_relaxed); }
+    IControllerHitListener(const IControllerHitListener&) : IControllerHitListener() {}
+    IControllerHitListener& operator=(const IControllerHitListener&) = default;
+    ~IControllerHitListener() override { s_Count.fetch_sub(1, std::memory_order_relaxed); }
+
+private:
+    static inline std::atomic<int64_t> s_Count{0};
 };
 
 /// An upright capsule that moves by a displacement and slides along the solid colliders in its way: those on layers

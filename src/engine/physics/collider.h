@@ -70,6 +70,15 @@ private:
     bool m_IsTrigger = false;
     /// Its place in the world while it is there, else -1.
     int32_t m_Body = -1;
+    /// The pose stamp of its transform as the world last took it: it moves with any change of the parents above.
+    uint64_t m_SyncedStamp = 0;
+    // Its transform and those above it, nearest first, as they stood at `m_ChainStamp`: a filter that passes over what
+    // lies below an object asks them of every floor, wall and neighbour that a move touches, and the walk up would
+    // read each parent. `m_ChainLength` is -1 for a chain longer than the kept part.
+    static constexpr int KeptChain = 6;
+    mutable uint64_t m_ChainStamp = ~uint64_t{0};
+    mutable const Transform* m_Chain[KeptChain]{};
+    mutable int32_t m_ChainLength = 0;
 };
 
 /// A box, `Size` wide on each local axis.

@@ -29,19 +29,12 @@ bool IsFinite(Vector3 v) {
     return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
 }
 
-/// Compares transforms, one to a scene object, rather than reach each ancestor's scene object.
-bool IsWithin(const SceneObject& object, const SceneObject& ancestor) {
-    const Transform* top = ancestor.GetTransform().Get();
-    for (const Transform* at = object.GetTransform().Get(); at; at = at->Parent().Get()) {
-        if (at == top) return true;
-    }
-    return false;
-}
-
 /// Whether a query with this filter looks at a collision object.
 struct Admission {
     explicit Admission(const QueryFilter& filter)
-        : Filter(filter), Triggers(PhysicsSettings::HitsTriggers(filter.Triggers)) {}
+        : Filter(filter),
+          Triggers(PhysicsSettings::HitsTriggers(filter.Triggers)),
+          IgnoreTop(filter.Ignore ? filter.Ignore->GetTransform().Get() : nullptr) {}
 
     bool Admits(const btCollisionObject* object) const {
         const Collider* collider = PhysicsWorld::ColliderOf(object);
@@ -49,7 +42,8 @@ struct Admission {
         const int layer = PhysicsWorld::LayerOf(*object);
         if ((static_cast<uint32_t>(Filter.LayerMask) >> (layer & 31) & 1u) == 0) return false;
         if (collider->IsTrigger() && !Triggers) return false;
-        return !Filter.Ignore || !IsWithin(*collider->GetSceneObject(), *Filter.Ignore);
+        // Compares transforms, the ignored object's with the collider's and those above it, as the world keeps them.
+        return !Filter.Ignore || !PhysicsWorld::IsWithin(*collider, IgnoreTop);
     }
     bool Admits(const btBroadphaseProxy* proxy) const {
         return OnLayers(proxy) && Admits(static_cast<const btCollisionObject*>(proxy->m_clientObject));
@@ -61,6 +55,7 @@ struct Admission {
 
     const QueryFilter& Filter;
     bool Triggers;
+    const Transform* IgnoreTop;
 };
 
 /// Orders hits at one distance by the age of their colliders.
@@ -402,8 +397,10 @@ struct LevelSweep {
         const float gap = std::max({0.0f, low - (center.y + half), (center.y - half) - high});
         const float reach = Radius + radius;
         if (gap >= reach) return true;
-        const float planar = std::sqrt(reach * reach - gap * gap);
         const Vector3 origin{Center.x - center.x, 0, Center.z - center.z};
+        // Moving away from it, or from its very centre (its own capsule): the circle's test would find nothing.
+        if (Dot(origin, Direction) >= 0) return true;
+        const float planar = std::sqrt(reach * reach - gap * gap);
         Vector3 outward;
         if (!RayShapes::Sphere(origin, Direction, planar, Reach, distance, outward)) return true;
         hit = true;

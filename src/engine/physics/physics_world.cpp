@@ -166,6 +166,33 @@ Collider* PhysicsWorld::ColliderOf(const btCollisionObject* object) {
     return object ? static_cast<Collider*>(object->getUserPointer()) : nullptr;
 }
 
+bool PhysicsWorld::IsWithin(const Collider& collider, const Transform* top) {
+    if (!top) return false;
+    // A change of any parent above gives the transform a new pose stamp, which the sync before the query took.
+    if (collider.m_ChainStamp != collider.m_SyncedStamp) {
+        int length = 0;
+        for (const Transform* at = collider.GetSceneObject()->GetTransform().Get(); at; at = at->Parent().Get()) {
+            if (length == Collider::KeptChain) {
+                length = -1;
+                break;
+            }
+            collider.m_Chain[length++] = at;
+        }
+        collider.m_ChainLength = length;
+        collider.m_ChainStamp = collider.m_SyncedStamp;
+    }
+    if (collider.m_ChainLength < 0) {
+        for (const Transform* at = collider.GetSceneObject()->GetTransform().Get(); at; at = at->Parent().Get()) {
+            if (at == top) return true;
+        }
+        return false;
+    }
+    for (int i = 0; i < collider.m_ChainLength; ++i) {
+        if (collider.m_Chain[i] == top) return true;
+    }
+    return false;
+}
+
 // The layer rides in the object's second user index, and as a bit in its broadphase proxy's filter group, so that
 // a query can pass over a proxy of another layer without reading its object. The world never pairs objects up, so
 // proxies take part in no pair (mask 0).
@@ -319,6 +346,7 @@ void PhysicsWorld::Update(Body& body) {
     const uint64_t stamp = transform.PoseStamp();
     if (!body.ShapeChanged && stamp == body.Stamp) return;
     body.Stamp = stamp;
+    collider.m_SyncedStamp = stamp;
 
     const Vector3 scale = transform.WorldScale();
     const Quaternion rotation = collider.WorldRotation();

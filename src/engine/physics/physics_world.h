@@ -17,6 +17,7 @@ namespace engine {
 
 class Collider;
 struct ColliderContact;
+class Transform;
 struct QueryFilter;
 
 /// The one collision world behind every collider, query and controller. Only the physics sources use it; their
@@ -56,6 +57,9 @@ public:
     void ForgetCandidates();
     /// Null for an object that is not a collider's (a query's own shape).
     static Collider* ColliderOf(const btCollisionObject* object);
+    /// Whether the collider's transform is `top` or lies below it; for a collider in the world, after a `Sync`, and
+    /// the same as a walk up from its transform.
+    static bool IsWithin(const Collider& collider, const Transform* top);
     /// The layer of a collider's object as of the last `Sync`, read without reaching the collider.
     static int LayerOf(const btCollisionObject& object);
     /// The filter group of a broadphase proxy on that layer.

@@ -1,5 +1,6 @@
 #include "engine/physics/physics.h"
 
+#include <algorithm>
 #include <random>
 
 #include "engine/gfx/mesh.h"
@@ -241,6 +242,55 @@ TEST_F(RaycastTest, CollidersFollowTheirAncestorsAndNewParents) {
     EXPECT_NEAR(distance(), 13, 1e-3);
     second->GetTransform()->SetPosition({0, 0, 0});
     EXPECT_NEAR(distance(), 11, 1e-3);
+}
+
+TEST_F(RaycastTest, AFilterPassesOverWhatLiesBelowTheIgnoredObjectAsTheParentsChange) {
+    // Boxes at one spot under chains of parents, some deeper than the world keeps: the filter's answer for each is
+    // checked against a walk up its parents after every change of the tree.
+    const auto ignored = Place("Ignored", {0, 0, 0});
+    const auto other = Place("Other", {0, 0, 0});
+    std::vector<Ref<engine::BoxCollider>> boxes;
+    const auto chain = [&](const Ref<engine::SceneObject>& top, int depth) {
+        Ref<engine::Transform> parent = top->GetTransform();
+        for (int i = 0; i < depth; ++i) {
+            const auto link = Place("Link", {0, 0, 0});
+            link->GetTransform()->SetParent(parent);
+            parent = link->GetTransform();
+        }
+        const auto box = Box("Box", {0, 0, 0}, {1, 1, 1});
+        box->GetTransform()->SetParent(parent);
+        boxes.push_back(box);
+        return box;
+    };
+    for (int depth : {0, 1, 4, 5, 9}) {
+        chain(ignored, depth);
+        chain(other, depth);
+    }
+    const auto loose = Box("Loose", {0, 0, 0}, {1, 1, 1});
+    boxes.push_back(loose);
+    boxes.push_back(ignored->AddComponent<engine::BoxCollider>());
+    const auto check = [&](const char* step) {
+        SCOPED_TRACE(step);
+        std::vector<Ref<engine::Collider>> found;
+        engine::Physics::OverlapSphere({0, 0, 0}, 0.3f, {.LayerMask = -1, .Ignore = ignored.Get()}, found);
+        for (const auto& box : boxes) {
+            const bool below = box->GetTransform()->IsChildOf(ignored->GetTransform());
+            EXPECT_EQ(std::find(found.begin(), found.end(), box) == found.end(), below);
+        }
+    };
+    check("as built");
+    // A deep box moved from under the ignored object and back, a whole branch moved across, and the ignored object
+    // put under a chain that holds a box.
+    boxes[8]->GetTransform()->SetParent(other->GetTransform());
+    check("a deep box moved away");
+    boxes[8]->GetTransform()->SetParent(boxes[0]->GetTransform());
+    check("moved back below");
+    boxes[5]->GetTransform()->Parent()->Parent()->SetParent(ignored->GetTransform());
+    check("a branch moved across");
+    ignored->GetTransform()->SetParent(boxes[3]->GetTransform());
+    check("the ignored object moved under a box");
+    loose->GetTransform()->SetParent(ignored->GetTransform());
+    check("a loose box moved below");
 }
 
 TEST_F(RaycastTest, ADegenerateShapeIsRefusedOnceAndMissed) {
