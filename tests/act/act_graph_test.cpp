@@ -142,6 +142,27 @@ TEST_F(ActGraphTest, AWindowIsPolledOnEverySecondFrameWhileItIsOpen) {
     EXPECT_EQ(TakeTrace(), "A.cut B.start");
 }
 
+TEST_F(ActGraphTest, APollPassesOverWindowsThatWaitForParamsAndParamsStillTakeThem) {
+    Host(R"(/A: { Tracks: ["WaitTrack", "Spy"],
+                  Next: [{ To: "Waits", StartTime: 0.5 }, { To: "B", StartTime: 0.5 }, { To: "Free", StartTime: 1.5 }] },
+            /B: { When: [{ MaybeCondition: { Percent: 2 } }], Tracks: ["WaitTrack", "Spy"],
+                  Next: [{ To: "Waits" }, { To: "AlsoWaits" }] },
+            /Free: { Tracks: ["WaitTrack", "Spy"] },
+            /Waits: { When: ["Poked"], Tracks: ["WaitTrack", "Spy"] },
+            /AlsoWaits: { When: ["MaybeCondition", "Poked"], Tracks: ["WaitTrack", "Spy"] })");
+    Tick(3);
+    EXPECT_EQ(TakeTrace(), "A.start");
+    Tick();
+    EXPECT_EQ(TakeTrace(), "A.cut B.start");
+    // Both of B's windows wait for params: no poll leaves it.
+    Tick(12);
+    EXPECT_EQ(TakeTrace(), "");
+    EXPECT_EQ(Leaf(), "B");
+    m_Host->SendParams(New<Poke>());
+    Tick();
+    EXPECT_EQ(TakeTrace(), "B.cut Waits.start");
+}
+
 TEST_F(ActGraphTest, ParamsGoToTheDeepestOpenWindowAndThenToOtherTrees) {
     Host(
         R"(/Outer: { Next: [{ To: "High" }], /Inner: { Tracks: ["WaitTrack"], Next: [{ To: "Low" }] },

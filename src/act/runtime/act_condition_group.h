@@ -24,6 +24,9 @@ public:
 
     /// False, without a look at the conditions, until it is their turn.
     bool PoleConditions(const Ref<ActParams>& params);
+    /// Whether a poll ever looks at the conditions: not before the group is initialised, nor when one of them waits
+    /// for an event.
+    bool IsPolled() const { return m_PolingFrequency >= 0; }
     bool EvaluateConditions(const Ref<ActParams>& params, float weightedChance);
     static bool EvaluateCondition(ActCondition& condition, const Ref<ActParams>& params, float weightedChance);
 

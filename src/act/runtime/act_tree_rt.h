@@ -19,9 +19,15 @@ public:
 
     const Act::NodeSequence::Window& GetWindow() const { return m_Window; }
     const Weak<ActNodeRT>& GetNode() const { return m_Node; }
+    /// Whether it opens within its node's time and a poll of its target's conditions may pass; a poll skips the
+    /// others, which it could never follow.
+    bool IsPolled() const { return m_Polled; }
 
 private:
+    friend class ActTreeRT;
+
     Act::NodeSequence::Window m_Window;
+    bool m_Polled = false;
     Weak<ActNodeRT> m_Node;
 };
 
@@ -59,6 +65,11 @@ public:
     /// nodes have only one kind.
     bool HasTimedOpportunities() const { return m_HasTimedOpportunities; }
     bool HasEndOpportunities() const { return m_HasEndOpportunities; }
+    /// Whether any of its opportunities `IsPolled`: most timed ones lead to nodes that wait for params, so a frame
+    /// of this node need not poll.
+    bool HasPolledOpportunities() const { return m_HasPolledOpportunities; }
+    /// Whether a poll of its conditions may pass.
+    bool IsPolled() const;
 
     Ref<ActNodeRT> GetParent() const { return m_Parent; }
     const std::vector<Weak<ActNodeRT>>& GetChildren() const { return m_Children; }
@@ -85,6 +96,7 @@ private:
     std::vector<ActSequenceRT> m_Opportunities;
     bool m_HasTimedOpportunities = false;
     bool m_HasEndOpportunities = false;
+    bool m_HasPolledOpportunities = false;
     Ref<ActConditionGroup> m_Conditions;
     std::vector<Weak<ActNodeRT>> m_Children;
     Weak<ActNodeRT> m_Parent;
@@ -120,6 +132,8 @@ private:
     void AddConditionsAndTracks();
     void AddLink(const Act::NodeLink& link);
     void AddOpportunities();
+    /// Tells each opportunity whether a poll may follow it; again once the conditions are initialised.
+    void MarkPolledOpportunities();
     Ref<ActNodeRT> HolderOf(int nodeID) const;
     void InitializeBlocks(ActNodeRT& holder, const Ref<ActNodeRT>& node, const Ref<ActParams>& defaultParams);
 
