@@ -304,6 +304,32 @@ TEST_F(ActGraphTest, TransitionsAndNewSequencesAllocateNothing) {
     EXPECT_EQ(allocations.Count(), 0u);
 }
 
+TEST_F(ActGraphTest, ParamsKeepTheStateOfEveryNodeTheyReachInOrder) {
+    const auto params = New<Poke>();
+    std::string expected;
+    for (int node = 1; node <= 7; ++node) {
+        params->Play(node);
+        EXPECT_EQ(params->GetState(), ActParams::State::Sequenced) << node;
+        params->Stop(node, node % 2 == 0);
+        expected += Concat(node, node % 2 == 0 ? " Interrupted\n" : " Finished\n");
+    }
+    EXPECT_EQ(params->GetState(), ActParams::State::Finished);
+    EXPECT_EQ(params->DebugStateToString(), expected);
+    // A node reached again keeps its place; one still playing holds the params.
+    params->Play(6);
+    params->Play(2);
+    params->Reset();
+    EXPECT_THAT(TakeErrors(), ElementsAre(HasSubstr("still sequenced")));
+    params->Stop(6, false);
+    params->Stop(2, false);
+    EXPECT_EQ(params->DebugStateToString().substr(0, 24), "1 Finished\n2 Finished\n3 ");
+    params->Reset();
+    EXPECT_EQ(params->GetState(), ActParams::State::None);
+    EXPECT_EQ(params->DebugStateToString(), "");
+    params->Play(9);
+    EXPECT_EQ(params->DebugStateToString(), "9 Sequenced\n");
+}
+
 TEST_F(ActGraphTest, MistakesInTheSourceAreRefused) {
     for (const char* nodes :
          {R"(/A: { Next: ["Nowhere"] })", R"(/A: { Trakcs: [] })", R"(/A: { Tracks: ["FalseCondition"] })",
