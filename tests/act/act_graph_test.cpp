@@ -42,6 +42,9 @@ struct Spy : ActTrack {
 
 struct Poke : ActParams {};
 struct Poked : EventCondition<Poke> {};
+struct DeepPoke : Poke {};
+struct Nudge : ActParams {};
+struct Nudged : EventCondition<Nudge> {};
 
 struct FixedPosition : PolePositionLambda {
     Vector3 EvaluatePoling(const Ref<Unit>&) const override { return At; }
@@ -54,6 +57,7 @@ QUOR_REGISTER(Spy) {
     QUOR_FIELDS(Tag, Verbose);
 }
 QUOR_REGISTER(Poked) {}
+QUOR_REGISTER(Nudged) {}
 QUOR_REGISTER(FixedPosition) {
     QUOR_FIELDS(At);
 }
@@ -161,6 +165,24 @@ TEST_F(ActGraphTest, APollPassesOverWindowsThatWaitForParamsAndParamsStillTakeTh
     m_Host->SendParams(New<Poke>());
     Tick();
     EXPECT_EQ(TakeTrace(), "B.cut Waits.start");
+}
+
+TEST_F(ActGraphTest, ParamsPassOverWindowsOfOtherKindsOnly) {
+    Host(R"(/A: { Tracks: ["WaitTrack"], Next: [{ To: "Nudged" }, { To: "Either" }, { To: "NotNudged" }] },
+            /Nudged: { When: ["Nudged"], Tracks: ["WaitTrack", "Spy"], Next: [{ To: "Poked" }] },
+            /Either: { When: ["Nudged", "OrCondition", "Poked"], Tracks: ["WaitTrack", "Spy"], Next: [{ To: "A" }] },
+            /NotNudged: { When: ["NotCondition", "Nudged"], Tracks: ["WaitTrack", "Spy"], Next: [{ To: "A" }] },
+            /Poked: { When: ["Poked"], Tracks: ["WaitTrack", "Spy"] })");
+    const std::pair<Ref<ActParams>, const char*> sent[] = {
+        {New<ActParams>(), "NotNudged.start"}, {New<Poke>(), "NotNudged.cut"},
+        {New<Poke>(), "Either.start"},         {New<Nudge>(), "Either.cut"},
+        {New<Nudge>(), "Nudged.start"},        {New<DeepPoke>(), "Nudged.cut Poked.start"},
+    };
+    for (const auto& [params, expected] : sent) {
+        m_Host->SendParams(params);
+        Tick();
+        EXPECT_EQ(TakeTrace(), expected);
+    }
 }
 
 TEST_F(ActGraphTest, ParamsGoToTheDeepestOpenWindowAndThenToOtherTrees) {

@@ -193,7 +193,8 @@ bool ActSequencer::TrySequenceNode(const Ref<ActParams>& params, Trigger trigger
         if (trigger == Trigger::Poll && !opportunity.IsPolled()) continue;
         const Act::NodeSequence::Window& window = opportunity.GetWindow();
         const bool open = trigger == Trigger::End ? window.IsAvailableOnEnd() : window.IsAvailable(child.m_Timer);
-        if (open && SwitchChild(params, trigger == Trigger::Poll, 0, opportunity.GetNode(), Free)) {
+        if (open && opportunity.Admits(*params) &&
+            SwitchChild(params, trigger == Trigger::Poll, 0, opportunity.GetNode(), Free)) {
             m_ChildSequencer->Play();
             return true;
         }

@@ -116,14 +116,16 @@ void ActTreeRT::AddOpportunities() {
         source->m_Opportunities.emplace_back(*sequence, target);
         (sequence->IsAvailableOnEnd() ? source->m_HasEndOpportunities : source->m_HasTimedOpportunities) = true;
     }
-    MarkPolledOpportunities();
+    MarkOpportunities();
 }
 
-void ActTreeRT::MarkPolledOpportunities() {
+void ActTreeRT::MarkOpportunities() {
     for (const auto& [id, node] : m_Nodes) {
         node->m_HasPolledOpportunities = false;
         for (ActSequenceRT& opportunity : node->m_Opportunities) {
             opportunity.m_Polled = !opportunity.m_Window.IsAvailableOnEnd() && opportunity.m_Node->IsPolled();
+            const Ref<ActConditionGroup>& conditions = opportunity.m_Node->GetConditions();
+            opportunity.m_Kind = conditions ? conditions->ParamsKind() : nullptr;
             node->m_HasPolledOpportunities = node->m_HasPolledOpportunities || opportunity.m_Polled;
         }
     }
@@ -135,7 +137,7 @@ Ref<ActNodeRT> ActTreeRT::HolderOf(int nodeID) const {
 
 void ActTreeRT::Initialize(const Ref<ActParams>& defaultParams) {
     for (const auto& [id, node] : m_Nodes) InitializeBlocks(*HolderOf(id), node, defaultParams);
-    MarkPolledOpportunities();
+    MarkOpportunities();
 }
 
 void ActTreeRT::InitializeBlocks(ActNodeRT& holder, const Ref<ActNodeRT>& node, const Ref<ActParams>& defaultParams) {

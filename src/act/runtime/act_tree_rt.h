@@ -1,5 +1,6 @@
 #pragma once
 
+#include "act/graph/act_condition.h"
 #include "act/graph/act_track.h"
 #include "act/graph/act_tree.h"
 #include "engine/base/containers.h"
@@ -22,12 +23,16 @@ public:
     /// Whether it opens within its node's time and a poll of its target's conditions may pass; a poll skips the
     /// others, which it could never follow.
     bool IsPolled() const { return m_Polled; }
+    /// False when the target's conditions cannot pass for params of that kind, which they would refuse at their
+    /// first look.
+    bool Admits(ActParams& params) const { return !m_Kind || m_Kind(params); }
 
 private:
     friend class ActTreeRT;
 
     Act::NodeSequence::Window m_Window;
     bool m_Polled = false;
+    ActCondition::KindTest m_Kind = nullptr;
     Weak<ActNodeRT> m_Node;
 };
 
@@ -132,8 +137,9 @@ private:
     void AddConditionsAndTracks();
     void AddLink(const Act::NodeLink& link);
     void AddOpportunities();
-    /// Tells each opportunity whether a poll may follow it; again once the conditions are initialised.
-    void MarkPolledOpportunities();
+    /// Tells each opportunity whether a poll may follow it, and the kind of params its target takes; again once the
+    /// conditions are initialised.
+    void MarkOpportunities();
     Ref<ActNodeRT> HolderOf(int nodeID) const;
     void InitializeBlocks(ActNodeRT& holder, const Ref<ActNodeRT>& node, const Ref<ActParams>& defaultParams);
 
