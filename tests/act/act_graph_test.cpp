@@ -42,6 +42,9 @@ struct Spy : ActTrack {
 
 struct Poke : ActParams {};
 struct Poked : EventCondition<Poke> {};
+struct DeepPoke : Poke {};
+struct Nudge : ActParams {};
+struct Nudged : EventCondition<Nudge> {};
 
 struct FixedPosition : PolePositionLambda {
     Vector3 EvaluatePoling(const Ref<Unit>&) const override { return At; }
@@ -54,6 +57,7 @@ QUOR_REGISTER(Spy) {
     QUOR_FIELDS(Tag, Verbose);
 }
 QUOR_REGISTER(Poked) {}
+QUOR_REGISTER(Nudged) {}
 QUOR_REGISTER(FixedPosition) {
     QUOR_FIELDS(At);
 }
@@ -140,6 +144,45 @@ TEST_F(ActGraphTest, AWindowIsPolledOnEverySecondFrameWhileItIsOpen) {
     EXPECT_EQ(TakeTrace(), "A.start");
     Tick();
     EXPECT_EQ(TakeTrace(), "A.cut B.start");
+}
+
+TEST_F(ActGraphTest, APollPassesOverWindowsThatWaitForParamsAndParamsStillTakeThem) {
+    Host(R"(/A: { Tracks: ["WaitTrack", "Spy"],
+                  Next: [{ To: "Waits", StartTime: 0.5 }, { To: "B", StartTime: 0.5 }, { To: "Free", StartTime: 1.5 }] },
+            /B: { When: [{ MaybeCondition: { Percent: 2 } }], Tracks: ["WaitTrack", "Spy"],
+                  Next: [{ To: "Waits" }, { To: "AlsoWaits" }] },
+            /Free: { Tracks: ["WaitTrack", "Spy"] },
+            /Waits: { When: ["Poked"], Tracks: ["WaitTrack", "Spy"] },
+            /AlsoWaits: { When: ["MaybeCondition", "Poked"], Tracks: ["WaitTrack", "Spy"] })");
+    Tick(3);
+    EXPECT_EQ(TakeTrace(), "A.start");
+    Tick();
+    EXPECT_EQ(TakeTrace(), "A.cut B.start");
+    // Both of B's windows wait for params: no poll leaves it.
+    Tick(12);
+    EXPECT_EQ(TakeTrace(), "");
+    EXPECT_EQ(Leaf(), "B");
+    m_Host->SendParams(New<Poke>());
+    Tick();
+    EXPECT_EQ(TakeTrace(), "B.cut Waits.start");
+}
+
+TEST_F(ActGraphTest, ParamsPassOverWindowsOfOtherKindsOnly) {
+    Host(R"(/A: { Tracks: ["WaitTrack"], Next: [{ To: "Nudged" }, { To: "Either" }, { To: "NotNudged" }] },
+            /Nudged: { When: ["Nudged"], Tracks: ["WaitTrack", "Spy"], Next: [{ To: "Poked" }] },
+            /Either: { When: ["Nudged", "OrCondition", "Poked"], Tracks: ["WaitTrack", "Spy"], Next: [{ To: "A" }] },
+            /NotNudged: { When: ["NotCondition", "Nudged"], Tracks: ["WaitTrack", "Spy"], Next: [{ To: "A" }] },
+            /Poked: { When: ["Poked"], Tracks: ["WaitTrack", "Spy"] })");
+    const std::pair<Ref<ActParams>, const char*> sent[] = {
+        {New<ActParams>(), "NotNudged.start"}, {New<Poke>(), "NotNudged.cut"},
+        {New<Poke>(), "Either.start"},         {New<Nudge>(), "Either.cut"},
+        {New<Nudge>(), "Nudged.start"},        {New<DeepPoke>(), "Nudged.cut Poked.start"},
+    };
+    for (const auto& [params, expected] : sent) {
+        m_Host->SendParams(params);
+        Tick();
+        EXPECT_EQ(TakeTrace(), expected);
+    }
 }
 
 TEST_F(ActGraphTest, ParamsGoToTheDeepestOpenWindowAndThenToOtherTrees) {
@@ -281,6 +324,32 @@ TEST_F(ActGraphTest, TransitionsAndNewSequencesAllocateNothing) {
     const AllocationCounter allocations;
     Tick(20);
     EXPECT_EQ(allocations.Count(), 0u);
+}
+
+TEST_F(ActGraphTest, ParamsKeepTheStateOfEveryNodeTheyReachInOrder) {
+    const auto params = New<Poke>();
+    std::string expected;
+    for (int node = 1; node <= 7; ++node) {
+        params->Play(node);
+        EXPECT_EQ(params->GetState(), ActParams::State::Sequenced) << node;
+        params->Stop(node, node % 2 == 0);
+        expected += Concat(node, node % 2 == 0 ? " Interrupted\n" : " Finished\n");
+    }
+    EXPECT_EQ(params->GetState(), ActParams::State::Finished);
+    EXPECT_EQ(params->DebugStateToString(), expected);
+    // A node reached again keeps its place; one still playing holds the params.
+    params->Play(6);
+    params->Play(2);
+    params->Reset();
+    EXPECT_THAT(TakeErrors(), ElementsAre(HasSubstr("still sequenced")));
+    params->Stop(6, false);
+    params->Stop(2, false);
+    EXPECT_EQ(params->DebugStateToString().substr(0, 24), "1 Finished\n2 Finished\n3 ");
+    params->Reset();
+    EXPECT_EQ(params->GetState(), ActParams::State::None);
+    EXPECT_EQ(params->DebugStateToString(), "");
+    params->Play(9);
+    EXPECT_EQ(params->DebugStateToString(), "9 Sequenced\n");
 }
 
 TEST_F(ActGraphTest, MistakesInTheSourceAreRefused) {

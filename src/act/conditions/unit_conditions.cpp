@@ -3,6 +3,7 @@
 #include "combat/enemies/movement/move_manager.h"
 #include "combat/units/blocking/so_block.h"
 #include "combat/units/combat_unit.h"
+#include "core/util/kept_cast.h"
 #include "core/util/vector_util.h"
 #include "engine/reflect/register.h"
 
@@ -35,7 +36,8 @@ bool MoveCondition::EvaluateParams(MoveParams& params) {
 }
 
 bool InRangeCondition::EvaluateParams(UnitParams& params) {
-    const Ref<CombatUnit> unit = Cast<CombatUnit>(params.GetUnit());
+    // The params keep the unit.
+    CombatUnit* const unit = Core::Util::KeptCast<CombatUnit>(params.GetUnit().Get());
     if (!unit || !params.GetTarget()) return false;
     const Ref<CombatUnit> target = unit->GetTarget();
     if (!target) return false;

@@ -21,8 +21,13 @@ public:
     virtual int CompareTo(const ActCondition& other) const;
     virtual std::string ToString() const { return GetType().FullName(); }
 
+    /// Whether params are of the one kind for which it may pass.
+    using KindTest = bool (*)(ActParams& params);
+
     /// True keeps its whole group from being polled.
     virtual bool RequiresEvent() const { return false; }
+    /// Set when it is false, at no cost, for params of every kind but one: then it tells that kind.
+    virtual KindTest ParamsKind() const { return nullptr; }
     /// A polled group is evaluated once in so many polls.
     virtual int GetPolingFrequency() const { return 2; }
     virtual bool Evaluate(const Ref<ActParams>& params) { return true; }
@@ -50,7 +55,10 @@ template <class TParams>
 class EventCondition : public ActCondition {
 public:
     bool RequiresEvent() const override { return true; }
-    bool Evaluate(const Ref<ActParams>& params) override {
+    KindTest ParamsKind() const final {
+        return [](ActParams& params) { return Core::Util::KeptCast<TParams>(&params) != nullptr; };
+    }
+    bool Evaluate(const Ref<ActParams>& params) final {
         TParams* event = Core::Util::KeptCast<TParams>(params.Get());
         return event && EvaluateParams(*event);
     }

@@ -9,7 +9,7 @@
 
 using Core::DebugUtil::Error;
 
-ActParams::ActParams() : m_State(&RecordMemory()) {}
+ActParams::ActParams() : m_MoreStates(&RecordMemory()) {}
 
 void* ActParams::operator new(size_t size) {
     return RecordMemory().allocate(size);
@@ -21,7 +21,7 @@ void ActParams::operator delete(void* memory, size_t size) {
 
 ActParams::State ActParams::GetState() const {
     State furthest = m_Processed ? State::Processed : State::None;
-    for (const auto& [nodeID, state] : m_State) furthest = std::max(furthest, state);
+    ForEachState([&](const NodeState& state) { furthest = std::max(furthest, state.second); });
     return furthest;
 }
 
@@ -30,14 +30,19 @@ void ActParams::Reset() {
         return Error(ToString(), ".Reset() Cannot reset params that are still sequenced ", DebugStateToString());
     }
     m_Processed = false;
-    m_State.clear();
+    m_InlineCount = 0;
+    m_MoreStates.clear();
 }
 
 void ActParams::Play(int nodeID) {
     if (nodeID == Act::Node::ROOT_ID) return;
     State* state = FindState(nodeID);
     if (!state) {
-        m_State.emplace_back(nodeID, State::Sequenced);
+        if (m_InlineCount < InlineStates) {
+            m_States[m_InlineCount++] = {nodeID, State::Sequenced};
+        } else {
+            m_MoreStates.emplace_back(nodeID, State::Sequenced);
+        }
     } else if (*state == State::Interrupted || *state == State::Finished) {
         *state = State::Sequenced;
     } else {
@@ -59,7 +64,7 @@ void ActParams::Stop(int nodeID, bool interrupted) {
 
 std::string ActParams::DebugStateToString() const {
     std::string text;
-    for (const auto& [nodeID, state] : m_State) text += Concat(nodeID, " ", EnumName(state), "\n");
+    ForEachState([&](const NodeState& state) { text += Concat(state.first, " ", EnumName(state.second), "\n"); });
     return text;
 }
 
@@ -74,8 +79,11 @@ Ref<ActParams> ActParams::CopyAs(const engine::Type& type) const {
 }
 
 ActParams::State* ActParams::FindState(int nodeID) {
-    const auto found = std::ranges::find(m_State, nodeID, &std::pair<int, State>::first);
-    return found == m_State.end() ? nullptr : &found->second;
+    for (int i = 0; i < m_InlineCount; ++i) {
+        if (m_States[static_cast<size_t>(i)].first == nodeID) return &m_States[static_cast<size_t>(i)].second;
+    }
+    const auto found = std::ranges::find(m_MoreStates, nodeID, &NodeState::first);
+    return found == m_MoreStates.end() ? nullptr : &found->second;
 }
 
 std::string GOParams::ToString() const {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <array>
+#include <cstdint>
 #include <memory_resource>
 #include <string>
 #include <vector>
@@ -45,11 +47,23 @@ public:
 private:
     /// Every subclass overrides this with its own copy constructor.
     virtual Ref<ActParams> Duplicate() const { return New<ActParams>(*this); }
+    using NodeState = std::pair<int, State>;
+    /// Most params reach a node or two: their states lie in the params, and the rest follow in `m_MoreStates`.
+    static constexpr int InlineStates = 4;
+
     Ref<ActParams> CopyAs(const engine::Type& type) const;
     State* FindState(int nodeID);
+    /// In the order in which the nodes were first reached.
+    template <class F>
+    void ForEachState(F&& visit) const {
+        for (int i = 0; i < m_InlineCount; ++i) visit(m_States[static_cast<size_t>(i)]);
+        for (const NodeState& state : m_MoreStates) visit(state);
+    }
 
-    std::pmr::vector<std::pair<int, State>> m_State;
+    std::array<NodeState, InlineStates> m_States{};
+    uint8_t m_InlineCount = 0;
     bool m_Processed = false;
+    std::pmr::vector<NodeState> m_MoreStates;
 };
 
 /// Params that concern one scene object.

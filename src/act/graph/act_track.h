@@ -3,6 +3,7 @@
 #include "act/graph/act_context.h"
 #include "act/graph/act_params.h"
 #include "act/graph/timeline_item.h"
+#include "core/util/kept_cast.h"
 #include "engine/scene/asset.h"
 
 class ActNodeRT;
@@ -147,7 +148,10 @@ inline void ActTrack::Step(ActTrackPlay& play, float time) {
 template <class TParams>
 class ParamsTrack : public ActTrack {
 protected:
-    bool TryStart(const Ref<ActParams>& params) override { return static_cast<bool>(m_Params = Cast<TParams>(params)); }
+    /// Every start asks, so the cast is a kept one.
+    bool TryStart(const Ref<ActParams>& params) override {
+        return static_cast<bool>(m_Params = Core::Util::KeptCast<TParams>(params.Get()));
+    }
 
     Ref<TParams> m_Params;
 };

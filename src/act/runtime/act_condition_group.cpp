@@ -1,5 +1,7 @@
 #include "act/runtime/act_condition_group.h"
 
+#include <algorithm>
+
 #include "act/graph/basic_conditions.h"
 #include "core/util/util.h"
 
@@ -11,6 +13,12 @@ void ActConditionGroup::Add(const Ref<ActCondition>& condition) {
                                                               : StepKind::Plain;
     m_Conditions.push_back(condition);
     m_Steps.push_back({condition.Get(), kind});
+}
+
+ActCondition::KindTest ActConditionGroup::ParamsKind() const {
+    if (m_Steps.empty() || m_Steps.front().Kind != StepKind::Plain) return nullptr;
+    if (std::ranges::any_of(m_Steps, [](const Step& step) { return step.Kind == StepKind::Or; })) return nullptr;
+    return m_Steps.front().Condition->ParamsKind();
 }
 
 void ActConditionGroup::Initialize(const Ref<ActTreeRT>& tree, const Ref<ActNodeRT>& node,

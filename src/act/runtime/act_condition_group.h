@@ -3,9 +3,9 @@
 #include <cstdint>
 #include <vector>
 
+#include "act/graph/act_condition.h"
 #include "engine/base/ref.h"
 
-class ActCondition;
 class ActNodeRT;
 class ActParams;
 class ActTreeRT;
@@ -24,6 +24,12 @@ public:
 
     /// False, without a look at the conditions, until it is their turn.
     bool PoleConditions(const Ref<ActParams>& params);
+    /// Whether a poll ever looks at the conditions: not before the group is initialised, nor when one of them waits
+    /// for an event.
+    bool IsPolled() const { return m_PolingFrequency >= 0; }
+    /// Set when the group can pass only for params of one kind: its first condition takes no other, and no `Or`
+    /// offers another way; params of another kind leave the group false without a look at the rest.
+    ActCondition::KindTest ParamsKind() const;
     bool EvaluateConditions(const Ref<ActParams>& params, float weightedChance);
     static bool EvaluateCondition(ActCondition& condition, const Ref<ActParams>& params, float weightedChance);
 

@@ -35,7 +35,7 @@ Ref<ActSequencer> ActSequencer::Create(const Ref<ActSequencer>& parent, const Re
     sequencer->m_Tree = tree;
     sequencer->m_Node = node;
     sequencer->m_Slots = node->GetTrackSlots();
-    sequencer->m_NodeHasTimedOpportunities = node->HasTimedOpportunities();
+    sequencer->m_NodeHasPolledOpportunities = node->HasPolledOpportunities();
     sequencer->m_Params = params;
     sequencer->m_Owner = owner;
     sequencer->m_TimeScale = timeScale;
@@ -133,7 +133,7 @@ void ActSequencer::Play() {
 inline bool ActSequencer::UpdateChild(float deltaTime) {
     // Most nodes have no opportunity to poll, and most children go on playing.
     ActSequencer& child = *m_ChildSequencer;
-    if (child.m_NodeHasTimedOpportunities && TrySequenceNode(m_Params, Trigger::Poll)) return true;
+    if (child.m_NodeHasPolledOpportunities && TrySequenceNode(m_Params, Trigger::Poll)) return true;
     return (child.IsPlaying() && child.Update(deltaTime)) || SequenceAfterChild();
 }
 
@@ -189,9 +189,12 @@ bool ActSequencer::TrySequenceNode(const Ref<ActParams>& params, Trigger trigger
 
     const Ref<ActNodeRT> source = child.m_Node;
     for (const ActSequenceRT& opportunity : source->GetOpportunities()) {
+        // A poll of the others could never pass.
+        if (trigger == Trigger::Poll && !opportunity.IsPolled()) continue;
         const Act::NodeSequence::Window& window = opportunity.GetWindow();
         const bool open = trigger == Trigger::End ? window.IsAvailableOnEnd() : window.IsAvailable(child.m_Timer);
-        if (open && SwitchChild(params, trigger == Trigger::Poll, 0, opportunity.GetNode(), Free)) {
+        if (open && opportunity.Admits(*params) &&
+            SwitchChild(params, trigger == Trigger::Poll, 0, opportunity.GetNode(), Free)) {
             m_ChildSequencer->Play();
             return true;
         }

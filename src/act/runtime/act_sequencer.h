@@ -130,7 +130,7 @@ private:
     float m_Timer = -1;
     float m_TimeScale = 1;
     /// Kept here so that a frame does not look at the node for them.
-    bool m_NodeHasTimedOpportunities = false;
+    bool m_NodeHasPolledOpportunities = false;
     /// The node's track slots, which stay where they are once its tree is initialised; empty once disposed.
     std::span<ActTrackSlot> m_Slots;
     HeldSequencer m_ChildSequencer;

@@ -24,6 +24,10 @@ bool ActNodeRT::EvaluateConditions(const Ref<ActParams>& params, float weightedC
     return polling ? m_Conditions->PoleConditions(params) : m_Conditions->EvaluateConditions(params, weightedChance);
 }
 
+bool ActNodeRT::IsPolled() const {
+    return !m_Conditions || m_Conditions->IsPolled();
+}
+
 void ActNodeRT::AddCondition(const Ref<ActCondition>& condition) {
     if (!m_Conditions) m_Conditions = New<ActConditionGroup>();
     const auto isRandom = [](const Ref<ActCondition>& other) { return Is<RandomCondition>(other); };
@@ -112,6 +116,19 @@ void ActTreeRT::AddOpportunities() {
         source->m_Opportunities.emplace_back(*sequence, target);
         (sequence->IsAvailableOnEnd() ? source->m_HasEndOpportunities : source->m_HasTimedOpportunities) = true;
     }
+    MarkOpportunities();
+}
+
+void ActTreeRT::MarkOpportunities() {
+    for (const auto& [id, node] : m_Nodes) {
+        node->m_HasPolledOpportunities = false;
+        for (ActSequenceRT& opportunity : node->m_Opportunities) {
+            opportunity.m_Polled = !opportunity.m_Window.IsAvailableOnEnd() && opportunity.m_Node->IsPolled();
+            const Ref<ActConditionGroup>& conditions = opportunity.m_Node->GetConditions();
+            opportunity.m_Kind = conditions ? conditions->ParamsKind() : nullptr;
+            node->m_HasPolledOpportunities = node->m_HasPolledOpportunities || opportunity.m_Polled;
+        }
+    }
 }
 
 Ref<ActNodeRT> ActTreeRT::HolderOf(int nodeID) const {
@@ -120,6 +137,7 @@ Ref<ActNodeRT> ActTreeRT::HolderOf(int nodeID) const {
 
 void ActTreeRT::Initialize(const Ref<ActParams>& defaultParams) {
     for (const auto& [id, node] : m_Nodes) InitializeBlocks(*HolderOf(id), node, defaultParams);
+    MarkOpportunities();
 }
 
 void ActTreeRT::InitializeBlocks(ActNodeRT& holder, const Ref<ActNodeRT>& node, const Ref<ActParams>& defaultParams) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "act/graph/act_condition.h"
 #include "act/graph/act_track.h"
 #include "act/graph/act_tree.h"
 #include "engine/base/containers.h"
@@ -19,9 +20,19 @@ public:
 
     const Act::NodeSequence::Window& GetWindow() const { return m_Window; }
     const Weak<ActNodeRT>& GetNode() const { return m_Node; }
+    /// Whether it opens within its node's time and a poll of its target's conditions may pass; a poll skips the
+    /// others, which it could never follow.
+    bool IsPolled() const { return m_Polled; }
+    /// False when the target's conditions cannot pass for params of that kind, which they would refuse at their
+    /// first look.
+    bool Admits(ActParams& params) const { return !m_Kind || m_Kind(params); }
 
 private:
+    friend class ActTreeRT;
+
     Act::NodeSequence::Window m_Window;
+    bool m_Polled = false;
+    ActCondition::KindTest m_Kind = nullptr;
     Weak<ActNodeRT> m_Node;
 };
 
@@ -59,6 +70,11 @@ public:
     /// nodes have only one kind.
     bool HasTimedOpportunities() const { return m_HasTimedOpportunities; }
     bool HasEndOpportunities() const { return m_HasEndOpportunities; }
+    /// Whether any of its opportunities `IsPolled`: most timed ones lead to nodes that wait for params, so a frame
+    /// of this node need not poll.
+    bool HasPolledOpportunities() const { return m_HasPolledOpportunities; }
+    /// Whether a poll of its conditions may pass.
+    bool IsPolled() const;
 
     Ref<ActNodeRT> GetParent() const { return m_Parent; }
     const std::vector<Weak<ActNodeRT>>& GetChildren() const { return m_Children; }
@@ -85,6 +101,7 @@ private:
     std::vector<ActSequenceRT> m_Opportunities;
     bool m_HasTimedOpportunities = false;
     bool m_HasEndOpportunities = false;
+    bool m_HasPolledOpportunities = false;
     Ref<ActConditionGroup> m_Conditions;
     std::vector<Weak<ActNodeRT>> m_Children;
     Weak<ActNodeRT> m_Parent;
@@ -120,6 +137,9 @@ private:
     void AddConditionsAndTracks();
     void AddLink(const Act::NodeLink& link);
     void AddOpportunities();
+    /// Tells each opportunity whether a poll may follow it, and the kind of params its target takes; again once the
+    /// conditions are initialised.
+    void MarkOpportunities();
     Ref<ActNodeRT> HolderOf(int nodeID) const;
     void InitializeBlocks(ActNodeRT& holder, const Ref<ActNodeRT>& node, const Ref<ActParams>& defaultParams);
 
