@@ -53,8 +53,8 @@ void ProjectileMotion::UpdatePosition(Projectile2& projectile, float deltaT) {
     const float length = engine::Magnitude(step);
     m_DeltaDistance = length < EPSILON ? EPSILON : length;
     // Without a step to speak of, the way is the one that the projectile faced before it.
-    m_Direction = length > EPSILON ? step / length : start * engine::Axis::Forward;
-    const bool turned = projectile.UpdateRotation() && FaceDirection(*transform, rotation);
+    const Vector3 direction = length > EPSILON ? step / length : start * engine::Axis::Forward;
+    const bool turned = projectile.UpdateRotation() && FaceDirection(*transform, rotation, direction);
     m_Rotation = rotation;
     m_PlacedStamp = turned ? 0 : engine::Transform::LatestPoseStamp();
     Core::DebugUtil::DrawLine2(QuorDebugOptions::DrawProjectiles, m_PreviousPosition, m_CurrentPosition, Color::Cyan,
@@ -72,10 +72,10 @@ Quaternion ProjectileMotion::Rotation(const engine::Transform& transform) const 
     return transform.Rotation();
 }
 
-bool ProjectileMotion::FaceDirection(engine::Transform& transform, Quaternion rotation) {
-    if (engine::SqrMagnitude(m_Direction - m_FacedDirection) < SAME_WAY && rotation == m_FacedRotation) return false;
-    m_FacedDirection = m_Direction;
-    m_FacedRotation = Core::Util::SafeLookRotation(m_Direction);
+bool ProjectileMotion::FaceDirection(engine::Transform& transform, Quaternion rotation, Vector3 direction) {
+    if (engine::SqrMagnitude(direction - m_FacedDirection) < SAME_WAY && rotation == m_FacedRotation) return false;
+    m_FacedDirection = direction;
+    m_FacedRotation = Core::Util::SafeLookRotation(direction);
     // Set under a parent, the world rotation that it gives is not known without a read.
     transform.SetRotation(m_FacedRotation);
     return true;
