@@ -208,6 +208,9 @@ void Projectile2::OnUpdate() {
                 Core::DebugUtil::DrawBox(m_TriggerContext.m_Hit->point, Color::Red, 0.1f, DEBUG_DRAW_DURATION);
         }
         OnStop(m_TriggerContext.IsKill());
+        // Cleared now, while its lines are at hand, rather than at the next flight's first update, which would find
+        // them gone from the cache.
+        if (std::exchange(m_TriggerContextUsed, false)) m_TriggerContext.Clear();
         return;
     }
     const Vector3 position = transform->Position();
