@@ -239,9 +239,12 @@ void Projectile2::EvaluateTriggers() {
 }
 
 void Projectile2::MeasureShape() {
-    m_Extents = m_ShapeInstance->Extents(m_ShapeValues);
+    const Vector2 extents = m_ShapeInstance->Extents(m_ShapeValues);
+    // Of the size that it was last measured at, as at most flights of a template, it keeps its band.
+    if (m_ExtentsKnown && extents == m_Extents) return;
+    m_Extents = extents;
     m_ExtentsKnown = true;
-    MeasureSweep(m_Extents);
+    MeasureSweep(extents);
 }
 
 void Projectile2::MeasureSweep(Vector2 extents) {

@@ -34,9 +34,8 @@ protected:
     virtual Vector3 InternalUpdatePosition(Projectile2& projectile, float deltaT) = 0;
 
 private:
-    /// Turns the projectile, whose world rotation is `rotation`, to face `direction`, unless it faces the way that it
-    /// was last turned to and nothing else has turned it since. True when it was turned.
-    bool FaceDirection(engine::Transform& transform, Quaternion rotation, Vector3 direction);
+    /// Turns the projectile to face `direction`, and notes that it was turned to it.
+    void FaceDirection(engine::Transform& transform, Vector3 direction);
 
     // What an update reads and writes, without gaps, so that with a subclass's few values they fill two lines of
     // memory after the object's first: a thousand flights are updated a frame, and each line is a visit to memory.

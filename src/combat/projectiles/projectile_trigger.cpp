@@ -124,15 +124,14 @@ CollisionTrigger::SweepBand::SweepBand(float width)
       Gaps(width < EPSILON ? 1 : static_cast<int>(std::ceil(width / MIN_RAYCAST_GAP))),
       Gap(width / static_cast<float>(Gaps)) {}
 
-bool CollisionTrigger::ProjectileCollisionChecks(bool firstFrame, const ProjectileContext& context,
-                                                 engine::RaycastHit& hit, int32_t mask, const SweepBand& band,
-                                                 float length, Vector3 forward, Vector3 right, Vector3 previous,
-                                                 float delta) {
+bool CollisionTrigger::FirstCollisionChecks(const ProjectileContext& context, engine::RaycastHit& hit, int32_t mask,
+                                            const SweepBand& band, float length, Vector3 forward, Vector3 right,
+                                            Vector3 previous, float delta) {
     const float half = length / 2;
     Vector3 origin;
     float reach;
     const Ref<CombatUnit>& giver = context.HitContext.Giver();
-    if (firstFrame && giver && context.OriginalProjectile()) {
+    if (giver && context.OriginalProjectile()) {
         const float back = engine::Dot(forward, giver->GetPosition() - previous);
         origin = previous + forward * back;
         reach = half - back;
@@ -156,11 +155,12 @@ bool CollisionTrigger::RunCollisionChecks(engine::RaycastHit& hit, int32_t mask,
     std::array<Vector3, BATCH>& froms = batch.Froms;
     std::array<engine::RaycastHit, BATCH>& rayHits = batch.Hits;
     const engine::QueryFilter filter{.LayerMask = mask};
+    const bool draw = QuorDebugOptions::DrawProjectiles.IsSet();
     for (int first = 0; first <= rays; first += BATCH) {
         const int count = std::min(BATCH, rays + 1 - first);
-        for (int k = 0; k < count; ++k) {
-            froms[k] = start + right * (band.Gap * static_cast<float>(first + k));
-            DrawRay(froms[k], forward, length);
+        for (int k = 0; k < count; ++k) froms[k] = start + right * (band.Gap * static_cast<float>(first + k));
+        if (draw) [[unlikely]] {
+            for (int k = 0; k < count; ++k) DrawRay(froms[k], forward, length);
         }
         if (engine::Physics::RaycastParallel(std::span(froms.data(), count), forward, length, filter,
                                              std::span(rayHits.data(), count)) == 0)

@@ -95,7 +95,10 @@ public:
     }
     static bool ProjectileCollisionChecks(bool firstFrame, const ProjectileContext& context, engine::RaycastHit& hit,
                                           int32_t mask, const SweepBand& band, float length, Vector3 forward,
-                                          Vector3 right, Vector3 previous, float delta);
+                                          Vector3 right, Vector3 previous, float delta) {
+        if (firstFrame) return FirstCollisionChecks(context, hit, mask, band, length, forward, right, previous, delta);
+        return RunCollisionChecks(hit, mask, forward, right, previous - forward * (length / 2), band, length + delta);
+    }
     /// Parallel rays across a band `width` wide from `origin` along `forward`; the nearest hit wins, and of hits at one
     /// distance the one nearest the band's centre line.
     static bool RunCollisionChecks(engine::RaycastHit& hit, int32_t mask, Vector3 forward, Vector3 right,
@@ -110,6 +113,10 @@ protected:
     void AddEditorDefaultValues(std::vector<SODefinableValue>& list) override;
 
 private:
+    /// `ProjectileCollisionChecks` on a flight's first frame.
+    static bool FirstCollisionChecks(const ProjectileContext& context, engine::RaycastHit& hit, int32_t mask,
+                                     const SweepBand& band, float length, Vector3 forward, Vector3 right,
+                                     Vector3 previous, float delta);
     /// Shows a ray of the sweep while projectiles are drawn.
     static void DrawRay(Vector3 start, Vector3 direction, float distance);
 
