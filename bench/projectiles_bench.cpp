@@ -85,8 +85,10 @@ void ProjectileSweepQuor(benchmark::State& state) {
     const ProjectileContext context;
     const int32_t mask = GameUtil::LAYER_ENEMY | GameUtil::LAYER_ROOMBOUNDS;
     engine::RaycastHit hit;
+    // A flight works out its band's rays once, as the peer does.
+    const CollisionTrigger::SweepBand band(Width);
     const auto sweep = [&](const Flight& flight) {
-        return CollisionTrigger::ProjectileCollisionChecks(false, context, hit, mask, Width, Length, flight.Forward,
+        return CollisionTrigger::ProjectileCollisionChecks(false, context, hit, mask, band, Length, flight.Forward,
                                                            flight.Right, flight.Previous, Step);
     };
     sweep(flights[0]);

@@ -62,8 +62,8 @@ Vector2 Projectile2::Extents() const {
     return {0, 0};
 }
 
-const Ref<engine::Transform>& Projectile2::OwnTransform() {
-    if (m_OwnTransform.IsEmpty()) m_OwnTransform = GetTransform();
+const Ref<engine::Transform>& Projectile2::KeepTransform() {
+    m_OwnTransform = GetTransform();
     return m_OwnTransform;
 }
 
@@ -208,6 +208,9 @@ void Projectile2::OnUpdate() {
                 Core::DebugUtil::DrawBox(m_TriggerContext.m_Hit->point, Color::Red, 0.1f, DEBUG_DRAW_DURATION);
         }
         OnStop(m_TriggerContext.IsKill());
+        // Cleared now, while its lines are at hand, rather than at the next flight's first update, which would find
+        // them gone from the cache.
+        if (std::exchange(m_TriggerContextUsed, false)) m_TriggerContext.Clear();
         return;
     }
     const Vector3 position = transform->Position();
@@ -236,15 +239,24 @@ void Projectile2::EvaluateTriggers() {
 }
 
 void Projectile2::MeasureShape() {
-    m_Extents = m_ShapeInstance->Extents(m_ShapeValues);
+    const Vector2 extents = m_ShapeInstance->Extents(m_ShapeValues);
+    // Of the size that it was last measured at, as at most flights of a template, it keeps its band.
+    if (m_ExtentsKnown && extents == m_Extents) return;
+    m_Extents = extents;
     m_ExtentsKnown = true;
+    MeasureSweep(extents);
+}
+
+void Projectile2::MeasureSweep(Vector2 extents) {
+    const bool horizontal = m_Horizontal;
+    m_SweepBand = CollisionTrigger::SweepBand(horizontal ? 2 * extents.y + extents.x : 2 * extents.y);
+    m_SweepDepth = horizontal ? 2 * extents.y : 2 * extents.y + extents.x;
+    m_SweepBack = horizontal ? extents.y / 2 : extents.x / 2 + extents.y;
 }
 
 void Projectile2::RunCollisionSweep() {
-    const Vector2 extents = Extents();
-    const bool horizontal = m_Horizontal;
-    const float width = horizontal ? 2 * extents.y + extents.x : 2 * extents.y;
-    const float depth = horizontal ? 2 * extents.y : 2 * extents.y + extents.x;
+    // Measured at the flight's start, and at each update when the shape changes in flight.
+    if (!m_ExtentsKnown) MeasureSweep(Extents());
     const Ref<engine::Transform>& transform = OwnTransform();
     if (const Quaternion rotation = m_MotionInstance->Rotation(*transform); rotation != m_SweepRotation) {
         m_SweepRotation = rotation;
@@ -253,16 +265,15 @@ void Projectile2::RunCollisionSweep() {
     }
     const Vector3 forward = m_SweepForward;
     engine::RaycastHit hit;
-    if (!CollisionTrigger::ProjectileCollisionChecks(m_FirstFrame, m_Context, hit, m_LayerMask, width, depth, forward,
-                                                     m_SweepRight, m_MotionInstance->PreviousPosition(),
-                                                     m_MotionInstance->DeltaDistance()))
+    if (!CollisionTrigger::ProjectileCollisionChecks(
+            m_FirstFrame, m_Context, hit, m_LayerMask, m_SweepBand, m_SweepDepth, forward, m_SweepRight,
+            m_MotionInstance->PreviousPosition(), m_MotionInstance->DeltaDistance()))
         return;
     m_TriggerContextUsed = true;
     m_TriggerContext.m_Hit = ProjectileTrigger::CollisionInfo(hit);
     // The hit that a warhead applies counts the unit in the flight's context.
     if (const Ref<CombatUnit>& unit = m_TriggerContext.m_Hit->unit) m_TriggerContext.m_UnitsHit.push_back(unit);
-    const float back = horizontal ? extents.y / 2 : extents.x / 2 + extents.y;
-    const float shift = engine::Dot(forward, hit.Point - transform->Position()) - back;
+    const float shift = engine::Dot(forward, hit.Point - transform->Position()) - m_SweepBack;
     transform->SetPosition(transform->Position() + forward * shift);
     if (QuorDebugOptions::DrawProjectiles.IsSet()) {
         Core::DebugUtil::DrawCapsule(transform->Position(), forward, Length(), Radius(), Color::Yellow,

@@ -44,7 +44,7 @@ public:
 
     /// `GetTransform()`, kept: an update asks for it several times, and the way through the scene object costs a
     /// visit to memory that the update has no other use for.
-    const Ref<engine::Transform>& OwnTransform();
+    const Ref<engine::Transform>& OwnTransform() { return m_OwnTransform.IsEmpty() ? KeepTransform() : m_OwnTransform; }
     ProjectileContext& Context() { return m_Context; }
     ::HitContext HitContext() const { return m_Context.HitContext; }
     const Ref<CombatUnit>& Owner() const { return m_Context.HitContext.Giver(); }
@@ -116,6 +116,7 @@ protected:
     void ReleaseAddedTriggers();
 
 private:
+    const Ref<engine::Transform>& KeepTransform();
     template <class Visit>
     void ForEachTrigger(Visit visit);
     Vector3 SumMutators(float deltaT);
@@ -129,6 +130,8 @@ private:
     /// one of them moved it.
     void EvaluateTriggers();
     void MeasureShape();
+    /// Works out the sweep's band for a shape of these extents.
+    void MeasureSweep(Vector2 extents);
 
     // What every update reads, first and side by side: a thousand flights are updated a frame, each object in a
     // place of its own in the heap, so the fewer cache lines an update touches, the less it waits for memory.
@@ -161,6 +164,11 @@ private:
     Quaternion m_SweepRotation{0, 0, 0, 0};
     Vector3 m_SweepForward{0};
     Vector3 m_SweepRight{0};
+    /// The sweep's band across the way, its depth along it and how far behind the hit point the projectile stops, from
+    /// the extents.
+    CollisionTrigger::SweepBand m_SweepBand{0};
+    float m_SweepDepth = 0;
+    float m_SweepBack = 0;
 
     // Set on the template.
     SOProjectileProperties m_Properties;

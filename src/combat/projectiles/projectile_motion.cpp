@@ -38,23 +38,27 @@ constexpr float SAME_WAY = 1e-10f;
 } // namespace
 
 void ProjectileMotion::UpdatePosition(Projectile2& projectile, float deltaT) {
-    const Ref<engine::Transform>& transform = projectile.OwnTransform();
-    const Quaternion start = transform->Rotation();
+    // Read through once: a destroyed transform stays readable to the frame's end.
+    engine::Transform& transform = *projectile.OwnTransform();
+    const Quaternion start = transform.Rotation();
     Quaternion rotation = start;
-    m_PreviousPosition = transform->Position();
+    m_PreviousPosition = transform.Position();
     const uint64_t before = engine::Transform::LatestPoseStamp();
     const Vector3 next = InternalUpdatePosition(projectile, deltaT) + projectile.GetMotionMutators(deltaT);
     // A step that moved no transform (a rotating motion turns the projectile) left the rotation as it was read; a
     // change of position does not turn it.
-    if (engine::Transform::LatestPoseStamp() != before) rotation = transform->Rotation();
-    transform->SetPosition(next);
+    if (engine::Transform::LatestPoseStamp() != before) rotation = transform.Rotation();
+    transform.SetPosition(next);
     m_CurrentPosition = next;
     const Vector3 step = m_CurrentPosition - m_PreviousPosition;
     const float length = engine::Magnitude(step);
     m_DeltaDistance = length < EPSILON ? EPSILON : length;
     // Without a step to speak of, the way is the one that the projectile faced before it.
-    m_Direction = length > EPSILON ? step / length : start * engine::Axis::Forward;
-    const bool turned = projectile.UpdateRotation() && FaceDirection(*transform, rotation);
+    const Vector3 direction = length > EPSILON ? step / length : start * engine::Axis::Forward;
+    // It faces the way that it was last turned to, and nothing else has turned it since.
+    const bool faces = engine::SqrMagnitude(direction - m_FacedDirection) < SAME_WAY && rotation == m_FacedRotation;
+    const bool turned = projectile.UpdateRotation() && !faces;
+    if (turned) FaceDirection(transform, direction);
     m_Rotation = rotation;
     m_PlacedStamp = turned ? 0 : engine::Transform::LatestPoseStamp();
     Core::DebugUtil::DrawLine2(QuorDebugOptions::DrawProjectiles, m_PreviousPosition, m_CurrentPosition, Color::Cyan,
@@ -72,13 +76,11 @@ Quaternion ProjectileMotion::Rotation(const engine::Transform& transform) const 
     return transform.Rotation();
 }
 
-bool ProjectileMotion::FaceDirection(engine::Transform& transform, Quaternion rotation) {
-    if (engine::SqrMagnitude(m_Direction - m_FacedDirection) < SAME_WAY && rotation == m_FacedRotation) return false;
-    m_FacedDirection = m_Direction;
-    m_FacedRotation = Core::Util::SafeLookRotation(m_Direction);
+void ProjectileMotion::FaceDirection(engine::Transform& transform, Vector3 direction) {
+    m_FacedDirection = direction;
+    m_FacedRotation = Core::Util::SafeLookRotation(direction);
     // Set under a parent, the world rotation that it gives is not known without a read.
     transform.SetRotation(m_FacedRotation);
-    return true;
 }
 
 void ProjectileMotionStraight::AddEditorDefaultValues(std::vector<SODefinableValue>& list) {

@@ -27,7 +27,6 @@ public:
 
     Vector3 PreviousPosition() const { return m_PreviousPosition; }
     Vector3 CurrentPosition() const { return m_CurrentPosition; }
-    Vector3 Direction() const { return m_Direction; }
     /// Never below 1e-5.
     float DeltaDistance() const { return m_DeltaDistance; }
 
@@ -35,21 +34,21 @@ protected:
     virtual Vector3 InternalUpdatePosition(Projectile2& projectile, float deltaT) = 0;
 
 private:
-    /// Turns the projectile, whose world rotation is `rotation`, to face `m_Direction`, unless it faces the way that it
-    /// was last turned to and nothing else has turned it since. True when it was turned.
-    bool FaceDirection(engine::Transform& transform, Quaternion rotation);
+    /// Turns the projectile to face `direction`, and notes that it was turned to it.
+    void FaceDirection(engine::Transform& transform, Vector3 direction);
 
+    // What an update reads and writes, without gaps, so that with a subclass's few values they fill two lines of
+    // memory after the object's first: a thousand flights are updated a frame, and each line is a visit to memory.
+    /// The latest pose stamp of all transforms just after the last update, with the world rotation that it left in
+    /// `m_Rotation`; a stamp of 0 means that the rotation was set, and is not known without a read.
+    uint64_t m_PlacedStamp = 0;
     Vector3 m_PreviousPosition{0};
     Vector3 m_CurrentPosition{0};
-    Vector3 m_Direction{0};
     float m_DeltaDistance = 0;
     /// The way that the projectile was last turned to face, and the rotation that it was given for it.
     Vector3 m_FacedDirection{0};
     Quaternion m_FacedRotation{1, 0, 0, 0};
-    /// The world rotation that the last update left, and the latest pose stamp of all transforms just after it; a
-    /// stamp of 0 means that the rotation was set, and is not known without a read.
     Quaternion m_Rotation{1, 0, 0, 0};
-    uint64_t m_PlacedStamp = 0;
 };
 
 /// A small offset added to a motion's step.
@@ -87,13 +86,13 @@ protected:
     Vector3 InternalUpdatePosition(Projectile2& projectile, float deltaT) override;
 
 private:
-    /// The speed is in real time: a slowed game does not slow the shot.
-    bool m_Realtime = false;
     Vector3 m_Forward{0};
     float m_Delay = 0;
     /// The flight's speed, when it is a plain number that no stat changes; otherwise it is read at each step.
     float m_Speed = 0;
     bool m_SpeedKnown = false;
+    /// The speed is in real time: a slowed game does not slow the shot.
+    bool m_Realtime = false;
     /// Whether `m_SpeedKnown` and `m_Speed` were read from the values, at the first flight.
     bool m_SpeedRead = false;
 };

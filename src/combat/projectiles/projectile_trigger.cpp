@@ -119,14 +119,19 @@ bool CollisionTrigger::Evaluate(Projectile2& projectile, const TriggerValues& va
     return (m_Layermask & (1 << layer)) != 0 && self;
 }
 
-bool CollisionTrigger::ProjectileCollisionChecks(bool firstFrame, const ProjectileContext& context,
-                                                 engine::RaycastHit& hit, int32_t mask, float width, float length,
-                                                 Vector3 forward, Vector3 right, Vector3 previous, float delta) {
+CollisionTrigger::SweepBand::SweepBand(float width)
+    : Width(width),
+      Gaps(width < EPSILON ? 1 : static_cast<int>(std::ceil(width / MIN_RAYCAST_GAP))),
+      Gap(width / static_cast<float>(Gaps)) {}
+
+bool CollisionTrigger::FirstCollisionChecks(const ProjectileContext& context, engine::RaycastHit& hit, int32_t mask,
+                                            const SweepBand& band, float length, Vector3 forward, Vector3 right,
+                                            Vector3 previous, float delta) {
     const float half = length / 2;
     Vector3 origin;
     float reach;
     const Ref<CombatUnit>& giver = context.HitContext.Giver();
-    if (firstFrame && giver && context.OriginalProjectile()) {
+    if (giver && context.OriginalProjectile()) {
         const float back = engine::Dot(forward, giver->GetPosition() - previous);
         origin = previous + forward * back;
         reach = half - back;
@@ -135,28 +140,29 @@ bool CollisionTrigger::ProjectileCollisionChecks(bool firstFrame, const Projecti
         reach = length;
     }
     reach += delta;
-    return RunCollisionChecks(hit, mask, forward, right, origin, width, reach);
+    return RunCollisionChecks(hit, mask, forward, right, origin, band, reach);
 }
 
 bool CollisionTrigger::RunCollisionChecks(engine::RaycastHit& hit, int32_t mask, Vector3 forward, Vector3 right,
-                                          Vector3 origin, float width, float length) {
-    const int rays = width < EPSILON ? 1 : static_cast<int>(std::ceil(width / MIN_RAYCAST_GAP));
+                                          Vector3 origin, const SweepBand& band, float length) {
+    const int rays = band.Gaps;
     hit = {};
     if (rays < 0) return false;
     bool found = false;
     float chosenOffset = 0;
-    const Vector3 start = origin - right * (width / 2);
+    const Vector3 start = origin - right * (band.Width / 2);
     SweepBatch& batch = Batch();
     std::array<Vector3, BATCH>& froms = batch.Froms;
     std::array<engine::RaycastHit, BATCH>& rayHits = batch.Hits;
+    const engine::QueryFilter filter{.LayerMask = mask};
+    const bool draw = QuorDebugOptions::DrawProjectiles.IsSet();
     for (int first = 0; first <= rays; first += BATCH) {
         const int count = std::min(BATCH, rays + 1 - first);
-        for (int k = 0; k < count; ++k) {
-            froms[k] = start + right * (width / rays * static_cast<float>(first + k));
-            DrawRay(froms[k], forward, length);
+        for (int k = 0; k < count; ++k) froms[k] = start + right * (band.Gap * static_cast<float>(first + k));
+        if (draw) [[unlikely]] {
+            for (int k = 0; k < count; ++k) DrawRay(froms[k], forward, length);
         }
-        if (engine::Physics::RaycastParallel(std::span(froms.data(), count), forward, length,
-                                             engine::QueryFilter{.LayerMask = mask},
+        if (engine::Physics::RaycastParallel(std::span(froms.data(), count), forward, length, filter,
                                              std::span(rayHits.data(), count)) == 0)
             continue;
         for (int k = 0; k < count; ++k) {

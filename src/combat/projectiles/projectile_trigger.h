@@ -73,21 +73,50 @@ public:
     bool Evaluate(Projectile2& projectile, const TriggerValues& values, TriggerContext& context) override;
     bool PassesOnlyOnHit() const override { return true; }
 
+    /// The rays across a band of one width: a flight whose shape keeps its size works them out once.
+    struct SweepBand {
+        /// Rays at most `MIN_RAYCAST_GAP` apart, from one edge to the other; one down the middle when it has no width.
+        explicit SweepBand(float width);
+
+        float Width;
+        /// One fewer than the rays.
+        int Gaps;
+        /// `Width / Gaps`, between neighbouring rays.
+        float Gap;
+    };
+
     /// The sweep of a flight's band of `width` × `length` from the previous position `previous` on, `delta` further.
     /// On the first frame of a shot that has touched nothing yet, the band starts level with the giver.
     static bool ProjectileCollisionChecks(bool firstFrame, const ProjectileContext& context, engine::RaycastHit& hit,
                                           int32_t mask, float width, float length, Vector3 forward, Vector3 right,
-                                          Vector3 previous, float delta);
+                                          Vector3 previous, float delta) {
+        return ProjectileCollisionChecks(firstFrame, context, hit, mask, SweepBand(width), length, forward, right,
+                                         previous, delta);
+    }
+    static bool ProjectileCollisionChecks(bool firstFrame, const ProjectileContext& context, engine::RaycastHit& hit,
+                                          int32_t mask, const SweepBand& band, float length, Vector3 forward,
+                                          Vector3 right, Vector3 previous, float delta) {
+        if (firstFrame) return FirstCollisionChecks(context, hit, mask, band, length, forward, right, previous, delta);
+        return RunCollisionChecks(hit, mask, forward, right, previous - forward * (length / 2), band, length + delta);
+    }
     /// Parallel rays across a band `width` wide from `origin` along `forward`; the nearest hit wins, and of hits at one
     /// distance the one nearest the band's centre line.
     static bool RunCollisionChecks(engine::RaycastHit& hit, int32_t mask, Vector3 forward, Vector3 right,
-                                   Vector3 origin, float width, float length);
+                                   Vector3 origin, float width, float length) {
+        return RunCollisionChecks(hit, mask, forward, right, origin, SweepBand(width), length);
+    }
+    static bool RunCollisionChecks(engine::RaycastHit& hit, int32_t mask, Vector3 forward, Vector3 right,
+                                   Vector3 origin, const SweepBand& band, float length);
     static bool RayCast(Vector3 start, Vector3 direction, float distance, engine::RaycastHit& hit, int32_t mask);
 
 protected:
     void AddEditorDefaultValues(std::vector<SODefinableValue>& list) override;
 
 private:
+    /// `ProjectileCollisionChecks` on a flight's first frame.
+    static bool FirstCollisionChecks(const ProjectileContext& context, engine::RaycastHit& hit, int32_t mask,
+                                     const SweepBand& band, float length, Vector3 forward, Vector3 right,
+                                     Vector3 previous, float delta);
     /// Shows a ray of the sweep while projectiles are drawn.
     static void DrawRay(Vector3 start, Vector3 direction, float distance);
 

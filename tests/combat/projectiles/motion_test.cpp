@@ -135,4 +135,29 @@ TEST_F(MotionTest, AFlightMeasuresAShapeThatWidensAtEachUpdate) {
     EXPECT_EQ(arrow->Extents(), Vector2(0.6f, 0.1f));
 }
 
+/// The band that a flight sweeps is worked out with its extents: a wave lying across its way, 3 wide at its start
+/// and 7 once grown, meets a Brute whose side stands about 2 off its line only because its band widened with it.
+TEST_F(MotionTest, AWideningWaveSweepsTheBandOfItsPresentWidth) {
+    m_Parts.m_Assets["Expanding"] = New<ExpandingShape>();
+    const Ref<Projectile2> wave = m_Parts.MakeTemplate(R"({
+        "Shape": "Expanding", "ShapeValues": { "Values": [
+            { "Name": "Extents", "ValueType": "Vector2", "Vector2": [2, 0.5] },
+            { "Name": "Is Horizontal", "ValueType": "Bool", "Int": 1 },
+            { "Name": "Scale Factor", "ValueType": "Vector2", "Vector2": [1, 0] },
+            { "Name": "Max Scale", "ValueType": "Vector2", "Vector2": [3, 1] }] },
+        "Motion": "Straight", "MotionValues": { "Values": [{ "Name": "Speed", "Float": 2 }] },
+        "Triggers": [{ "Trigger": "OnContact", "TriggerValues": { "Warheads": [{ "Warhead": "Single" }] } }] })",
+                                                       "Wave");
+    const Ref<CombatUnit> brute = m_Arena.SpawnMob("Brute", {-1.5f, 0, 6});
+    brute->MoveState()->ChangeMovementState(MovementStateBehaviour::MovementStates::Grounded);
+    Step();
+    const float health = brute->GetHealth()->GetCurrentHealth();
+    const Vector3 from{1, brute->GetCenter().y, 1};
+    const Ref<Projectile2> flight =
+        Projectile2::Create(wave, ProjectileContext(*m_Hero), nullptr, {0, 0, 1}, from, m_Hit, nullptr);
+    ASSERT_TRUE(flight);
+    StepFor(4);
+    EXPECT_FLOAT_EQ(brute->GetHealth()->GetCurrentHealth(), health - 5);
+}
+
 } // namespace
