@@ -135,6 +135,8 @@ void AppliedStats::Initialize(const AppliedStats& copyStats) {
     const size_t kept = m_Mods.size();
     for (size_t i = 0; i < copyStats.m_Mods.size(); ++i) {
         const AppliedStatModSet* mods = copyStats.m_Mods[i].get();
+        // A kept set takes nothing from an empty one, and is not visited for it.
+        if (mods && mods->Count() == 0 && i < kept && m_Mods[i]) continue;
         if (mods || i >= kept) AddMod(static_cast<int>(i), mods);
     }
 }
@@ -143,6 +145,10 @@ void AppliedStats::Clear() {
     for (const KeyId key : m_Keys) m_Slots[key] = -1;
     m_Keys.clear();
     m_Values.clear();
+    // A shot's copy is cleared at the end of every flight, in a record that has gone cold meanwhile: its sets are
+    // visited only when one of them may hold something.
+    if (!m_SetsInUse) return;
+    m_SetsInUse = false;
     for (const std::unique_ptr<AppliedStatModSet>& mods : m_Mods) {
         if (mods) mods->Clear();
     }
@@ -150,6 +156,7 @@ void AppliedStats::Clear() {
 
 void AppliedStats::AddMod(int index, const AppliedStatModSet* modsToCopy) {
     const auto slot = static_cast<size_t>(index);
+    if (modsToCopy && modsToCopy->Count() > 0) m_SetsInUse = true;
     if (slot >= m_Mods.size()) {
         m_Mods.push_back(modsToCopy ? std::make_unique<AppliedStatModSet>(*modsToCopy) : nullptr);
     } else if (!modsToCopy) {
@@ -283,6 +290,8 @@ AppliedStatModSet& AppliedStats::GetOrAddMods(const Key& key, const TunableValue
     if (index < 0) index = Add(key.Id, defaultValue);
     std::unique_ptr<AppliedStatModSet>& slot = m_Mods[static_cast<size_t>(index)];
     if (!slot) slot = std::make_unique<AppliedStatModSet>();
+    // The caller may add records or listeners.
+    m_SetsInUse = true;
     return *slot;
 }
 

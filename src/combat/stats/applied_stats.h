@@ -147,4 +147,6 @@ private:
     std::vector<std::unique_ptr<AppliedStatModSet>> m_Mods;
     std::string m_ID;
     bool m_HasTables = false;
+    /// False while every set is empty and heard by nobody, as after a clear: the next clear has no set to visit.
+    bool m_SetsInUse = false;
 };

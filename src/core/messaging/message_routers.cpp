@@ -1,5 +1,10 @@
 #include "core/messaging/message_routers.h"
 
+#include <algorithm>
+#include <map>
+#include <memory>
+#include <vector>
+
 #include "core/logging/debug_util.h"
 #include "engine/base/containers.h"
 #include "engine/base/exception.h"
@@ -68,14 +73,33 @@ private:
     std::vector<int32_t> m_OrdersByAge;
 };
 
+/// The routers by kind: a hit routes a message, and a look-up by index waits on memory less than a walk down a tree's
+/// nodes. A family's kinds are the values of its enumeration, so they are numbered from 0; any others are kept in a
+/// map. A router keeps its place in memory while kinds are added, even during one of its routes.
 struct MessageRouters::Table {
-    std::map<int32_t, Router> Routers;
+    static constexpr int32_t INDEXED_KINDS = 1024;
+
+    std::vector<std::unique_ptr<Router>> Indexed;
+    std::map<int32_t, std::unique_ptr<Router>> Others;
 };
 
 void MessageRouters::Register(int32_t kind, const MessageRecordType& type, const engine::DelegateBase& action,
                               int32_t sortOrder) {
     if (!m_Table) m_Table = new Table;
-    m_Table->Routers.try_emplace(kind, type).first->second.RegisterAction(type, action, sortOrder);
+    Router* router = Find(kind);
+    if (!router) {
+        std::unique_ptr<Router>* slot = nullptr;
+        if (kind >= 0 && kind < Table::INDEXED_KINDS) {
+            const auto index = static_cast<size_t>(kind);
+            if (index >= m_Table->Indexed.size()) m_Table->Indexed.resize(index + 1);
+            slot = &m_Table->Indexed[index];
+        } else {
+            slot = &m_Table->Others[kind];
+        }
+        *slot = std::make_unique<Router>(type);
+        router = slot->get();
+    }
+    router->RegisterAction(type, action, sortOrder);
 }
 
 void MessageRouters::Deregister(int32_t kind, const engine::DelegateBase& action) {
@@ -98,5 +122,11 @@ void MessageRouters::ReportHandlerFailure(const std::exception& error) {
 }
 
 MessageRouters::Router* MessageRouters::Find(int32_t kind) const {
-    return m_Table ? FindValue(m_Table->Routers, kind) : nullptr;
+    if (!m_Table) return nullptr;
+    if (kind >= 0 && kind < Table::INDEXED_KINDS) {
+        const auto index = static_cast<size_t>(kind);
+        return index < m_Table->Indexed.size() ? m_Table->Indexed[index].get() : nullptr;
+    }
+    const auto found = m_Table->Others.find(kind);
+    return found == m_Table->Others.end() ? nullptr : found->second.get();
 }

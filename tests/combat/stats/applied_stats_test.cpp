@@ -254,6 +254,48 @@ TEST_F(AppliedStatsTest, ARecordCopiedAgainKeepsNoModifierOfAnEarlierCopy) {
     EXPECT_FALSE(record->TryGetMods(*speed, mods) && mods->Count() > 0);
 }
 
+TEST_F(AppliedStatsTest, ARecycledRecordCopiesItsGiverAgainWithoutWhatItsLastUseAddedOrHeard) {
+    struct Listener : Object {
+        void Changed() { ++Heard; }
+        int Heard = 0;
+    };
+    const Ref<SOStatUnit> power = MakeStat("Power");
+    const Ref<SOStatUnit> speed = MakeStat("Speed");
+    // The giver's speed has a set without records (its modifier came and went), its power none at all.
+    const Ref<AppliedStats> giver = WithBase(10);
+    giver->Add("Speed", TunableValueRT(TunableValue(4.0f)));
+    giver->RemoveMod(*speed, giver->ModifyStat(*speed, Mod::Add, 1, Source::Gear));
+    const Ref<Listener> listener = New<Listener>();
+    const Ref<AppliedStats> record = AppliedStats::CreateEmpty();
+    // Each use: copied from the giver, changed as a flight's upgrades may change it (or not), then recycled.
+    for (const bool changes : {true, false, false, true, true, false}) {
+        record->Initialize(*giver);
+        const AppliedStatModSet* mods = nullptr;
+        ASSERT_TRUE(record->TryGetMods(*speed, mods));
+        EXPECT_EQ(mods->Count(), 0);
+        // A set that an earlier use made may stay, empty, for the next.
+        EXPECT_FALSE(record->TryGetMods(*power, mods) && mods->Count() > 0);
+        EXPECT_EQ(record->GetFloat(*power), 10);
+        EXPECT_EQ(record->GetFloat(*speed), 4);
+        const int heard = listener->Heard;
+        if (changes) {
+            record->ModifyStat(*speed, Mod::Add, 2, Source::Gear);
+            record->ModifyStat(*power, Mod::Add, 3, Source::Gear);
+            record->RegisterStatChangedHandler(*speed, Bind(listener.Get(), &Listener::Changed));
+            EXPECT_EQ(record->GetFloat(*speed), 6);
+            EXPECT_EQ(record->GetFloat(*power), 13);
+        } else {
+            // A listener of an earlier use hears nothing of this one.
+            record->ModifyStat(*speed, Mod::Add, 1, Source::Gear);
+            EXPECT_EQ(listener->Heard, heard);
+            EXPECT_EQ(record->GetFloat(*speed), 5);
+        }
+        record->Recycle();
+        EXPECT_EQ(record->Count(), 0);
+    }
+    EXPECT_EQ(giver->GetFloat(*speed), 4);
+}
+
 TEST_F(AppliedStatsTest, AddingAKeyTwiceIsRefused) {
     const Ref<AppliedStats> stats = WithBase(1);
     EXPECT_THROW(stats->Add("Power", TunableValueRT::ONE), engine::ArgumentException);

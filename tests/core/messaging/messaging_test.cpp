@@ -106,6 +106,39 @@ TEST_F(MessagingTest, ARouteKeepsItsHandlersWhileAnInnerOneSeesTheChanges) {
     EXPECT_EQ(Open(), "a0c0");
 }
 
+TEST_F(MessagingTest, KindsFirstHeardDuringARouteOfAnotherAreRoutedAtOnceAndTheRouteGoesOn) {
+    const Ref<Porter> closer = New<Porter>('c');
+    const Ref<Porter> late = New<Porter>('d');
+    const Ref<Porter> knocker = New<Porter>('k');
+    DoorMessage::RegisterAction(Closed, Bind(closer, &Porter::OnOpened));
+    DoorMessage::RegisterAction(Closed, Bind(late, &Porter::OnOpened), 1);
+    closer->Once = [&] {
+        // Both kinds come before the one being routed.
+        DoorMessage::RegisterAction(Knocked, Bind(knocker, &Porter::OnOpened));
+        Add('o');
+        EXPECT_TRUE(DoorMessage::Route(Knocked, DoorMessage::Opened{.Index = 5}));
+        EXPECT_TRUE(DoorMessage::Route(Opened, DoorMessage::Opened{.Index = 7}));
+    };
+    s_Trace.clear();
+    EXPECT_TRUE(DoorMessage::Route(Closed, DoorMessage::Opened{}));
+    EXPECT_EQ(s_Trace, "c0k5o7d0");
+    EXPECT_EQ(Open(), "o0");
+    s_Trace.clear();
+    EXPECT_TRUE(DoorMessage::Route(Knocked, DoorMessage::Opened{.Index = 1}));
+    EXPECT_TRUE(DoorMessage::Route(Closed, DoorMessage::Opened{.Index = 2}));
+    EXPECT_EQ(s_Trace, "k1c2d2");
+
+    // Kinds outside the usual numbering of an enumeration reach their handlers too, and only theirs.
+    s_Trace.clear();
+    for (const int kind : {-3, 4096, 70000})
+        DoorMessage::RegisterAction(static_cast<DoorMessage::Type>(kind), Bind(knocker, &Porter::OnOpened));
+    EXPECT_TRUE(DoorMessage::Route(static_cast<DoorMessage::Type>(4096), DoorMessage::Opened{.Index = 3}));
+    EXPECT_TRUE(DoorMessage::Route(static_cast<DoorMessage::Type>(-3), DoorMessage::Opened{.Index = 4}));
+    EXPECT_FALSE(DoorMessage::Route(static_cast<DoorMessage::Type>(4097), DoorMessage::Opened{}));
+    EXPECT_FALSE(DoorMessage::Route(static_cast<DoorMessage::Type>(1000), DoorMessage::Opened{}));
+    EXPECT_EQ(s_Trace, "k3k4");
+}
+
 TEST_F(MessagingTest, TheFirstHandlerFixesTheRecordType) {
     const Ref<Porter> porter = New<Porter>('a');
     EXPECT_EQ(DoorMessage::GetDataType(Knocked), nullptr);
