@@ -44,7 +44,116 @@ bool PathEndsWith(const SceneObject& object, std::string_view path) {
     return parent ? PathEndsWith(*parent->GetSceneObject(), path.substr(0, slash)) : slash == 0;
 }
 
+/// Walks that start at one object before its tree's walk is kept: an object that is activated or deactivated once (a
+/// menu's panel that opens) keeps nothing, one that is walked again (a pooled clone) keeps its walk from then on.
+constexpr uint8_t WalksBeforeKept = 2;
+/// The count of walks that says that the kept walk is current.
+constexpr uint8_t KeptWalk = 0xff;
+/// The count that says that the tree is too small for a kept walk to pay, until it changes: a walk through two or
+/// three objects reads no more one after the other than a walk through the list does.
+constexpr uint8_t PlainWalk = 0xfe;
+/// The fewest objects in a tree whose walk is kept.
+constexpr int KeptFromObjects = 4;
+
+/// How many objects and components of a kept walk are fetched at once, before the walk reads the first of them; the
+/// rest follow as the walk goes.
+constexpr size_t FetchedAhead = 16;
+
+/// Asks for every line of the array.
+template <class T>
+void PrefetchAll(const std::vector<T>& items) {
+    const auto* bytes = reinterpret_cast<const char*>(items.data());
+    for (size_t offset = 0; offset < items.size() * sizeof(T); offset += 64) Prefetch(bytes + offset);
+}
+
 } // namespace
+
+/// The walk of a tree laid out flat, in the walk's order: each object with the end of its part of the list, so that a
+/// walk that finds an object unchanged passes over everything below it, and the components that it hands on. The
+/// objects lie apart in memory and the list names them all, so the walk fetches them all at once instead of one
+/// object, its list of children and then the next object in turn.
+///
+/// The pointers to the objects are safe while the list is current: each object is kept by its parent's transform, and
+/// any change of the components or children of an object in the tree makes the list out of date (`TreeChanged`).
+struct SceneObject::ActivationList {
+    struct Entry {
+        SceneObject* Object;
+        /// The index after the last object below it.
+        uint32_t End;
+        /// Its components after the transform, in `Components`.
+        uint32_t FirstComponent;
+        uint32_t ComponentEnd;
+    };
+
+    struct Step {
+        Weak<Component> Component;
+        /// Where the counts and state that a reference to it reads and writes lie: at the end of its lifetime, just
+        /// before the component in the same block. Only fetched, never read through.
+        const void* Counts;
+    };
+
+    std::vector<Entry> Entries;
+    std::vector<Step> Components;
+
+    void Build(SceneObject& root) {
+        Entries.clear();
+        Components.clear();
+        Add(root);
+    }
+
+    /// Asks for the lists, then for the objects and for what the references to the components read, all at once.
+    void Fetch() const {
+        PrefetchAll(Entries);
+        PrefetchAll(Components);
+        for (size_t i = 0; i < std::min(Entries.size(), FetchedAhead); ++i) Prefetch(Entries[i].Object);
+        for (size_t i = 0; i < std::min(Components.size(), FetchedAhead); ++i) Prefetch(Components[i].Counts);
+    }
+
+    /// What `UpdateActiveFlags` does for the root and, through it, for the whole tree. A transform that hears of the
+    /// change (`Transform::OnActiveChanged`) changes nothing of the tree, so the list stays current through the walk.
+    void Walk(bool placeIsActive, std::vector<Ref<Component>>& changed) const {
+        const size_t count = Entries.size();
+        // Every object below the root that changes changes as the root did, so the place of each object that the walk
+        // reaches is active exactly when the root now is.
+        bool place = placeIsActive;
+        for (size_t i = 0; i < count;) {
+            const Entry& entry = Entries[i];
+            if (i + FetchedAhead < count) Prefetch(Entries[i + FetchedAhead].Object);
+            SceneObject& object = *entry.Object;
+            const bool active = place && object.m_ActiveSelf && !object.IsDoomed();
+            if (std::exchange(object.m_ActiveInHierarchy, active) == active) {
+                i = entry.End;
+                continue;
+            }
+            place = active;
+            if (object.m_TransformHearsActivation) object.m_Transform->OnActiveChanged();
+            for (uint32_t c = entry.FirstComponent; c < entry.ComponentEnd; ++c) {
+                if (c + FetchedAhead < Components.size()) Prefetch(Components[c + FetchedAhead].Counts);
+                changed.emplace_back(Components[c].Component);
+            }
+            ++i;
+        }
+    }
+
+private:
+    void Add(SceneObject& object) {
+        const size_t index = Entries.size();
+        const auto firstComponent = static_cast<uint32_t>(Components.size());
+        // The transform, always the first component, hears of it in the walk itself.
+        for (size_t i = 1; i < object.m_Components.size(); ++i) {
+            const Ref<Component>& component = object.m_Components[i];
+            const auto* target = reinterpret_cast<const char*>(component.Get());
+            Components.push_back({component, target ? target - 1 : nullptr});
+        }
+        Entries.push_back({&object, 0, firstComponent, static_cast<uint32_t>(Components.size())});
+        for (SceneObject* child : object.m_ChildObjects) Add(*child);
+        Entries[index].End = static_cast<uint32_t>(Entries.size());
+    }
+};
+
+SceneObject::SceneObject() = default;
+
+SceneObject::~SceneObject() = default;
 
 Ref<SceneObject> SceneObject::Create(std::string name) {
     return Create(std::move(name), TypeOf<Transform>());
@@ -121,6 +230,7 @@ void SceneObject::Attach(const Ref<Component>& component) {
     if (Is<Transform>(component)) throw InvalidOperationException("'" + m_Name + "' has a transform already");
     component->m_SceneObject = this;
     m_Components.push_back(component);
+    TreeChanged();
     if (m_ActiveInHierarchy) component->OnHierarchyActivation();
 }
 
@@ -128,8 +238,17 @@ void SceneObject::RefreshActivation() {
     // All flags change before any callback runs. Callbacks may activate other objects, so the list is a shared stack.
     static constinit std::vector<Ref<Component>> changed;
     const size_t first = changed.size();
+    // The kept walk's lists are asked for before the parent is read, so that both are fetched at once.
+    const ActivationList* kept = KeptActivationList();
+    if (kept) Prefetch(kept);
     const Ref<Transform>& parent = m_Transform->Parent();
-    UpdateActiveFlags(parent ? parent->GetSceneObject()->m_ActiveInHierarchy : static_cast<bool>(m_Scene), changed);
+    const bool placeIsActive = parent ? parent->GetSceneObject()->m_ActiveInHierarchy : static_cast<bool>(m_Scene);
+    if (kept) {
+        kept->Fetch();
+        kept->Walk(placeIsActive, changed);
+    } else {
+        UpdateActiveFlags(placeIsActive, changed);
+    }
     const size_t end = changed.size();
     for (size_t i = first; i < end; ++i) {
         // The entry keeps the component through its callback: the callbacks' own entries go after `end`, and a move
@@ -151,14 +270,53 @@ void SceneObject::UpdateActiveFlags(bool placeIsActive, std::vector<Ref<Componen
     for (SceneObject* child : m_ChildObjects) child->UpdateActiveFlags(active, changed);
 }
 
+SceneObject::ActivationList* SceneObject::KeptActivationList() {
+    if (m_WalksSinceChange == KeptWalk) return m_ActivationList.get();
+    // A lone object's walk is flat already.
+    if (m_WalksSinceChange == PlainWalk || m_ChildObjects.empty() || ++m_WalksSinceChange < WalksBeforeKept)
+        return nullptr;
+    // Counts the objects only as far as the least that a kept walk needs.
+    const auto reaches = [](const auto& self, const SceneObject& object, int& left) -> bool {
+        for (const SceneObject* child : object.m_ChildObjects) {
+            if (--left <= 0 || self(self, *child, left)) return true;
+        }
+        return false;
+    };
+    if (int left = KeptFromObjects - 1; !reaches(reaches, *this, left)) {
+        m_WalksSinceChange = PlainWalk;
+        return nullptr;
+    }
+    if (!m_ActivationList) m_ActivationList = std::make_unique<ActivationList>();
+    m_ActivationList->Build(*this);
+    m_WalksSinceChange = KeptWalk;
+    return m_ActivationList.get();
+}
+
+void SceneObject::TreeChanged() {
+    // Through the plain pointers up the transforms: a linked transform's parent is always there.
+    for (SceneObject* object = this; object;) {
+        object->m_WalksSinceChange = 0;
+        const Transform* transform = object->m_Transform.Get();
+        const Transform* up = transform ? transform->m_Up : nullptr;
+        object = up ? up->m_SceneObject.Get() : nullptr;
+    }
+}
+
+void SceneObject::ChildAdded(SceneObject& child) {
+    m_ChildObjects.push_back(&child);
+    TreeChanged();
+}
+
 void SceneObject::ChildRemoved(const SceneObject& child) {
     RemoveFirst(m_ChildObjects, &child);
+    TreeChanged();
 }
 
 void SceneObject::ChildMoved(size_t from, size_t to) {
     const auto first = m_ChildObjects.begin();
     from < to ? std::rotate(first + from, first + from + 1, first + to + 1)
               : std::rotate(first + to, first + from, first + from + 1);
+    TreeChanged();
 }
 
 void SceneObject::TearDown() {
@@ -171,6 +329,7 @@ void SceneObject::TearDown() {
     Destruction::Finish(m_Transform);
     LeaveScene();
     m_Components.clear();
+    m_ActivationList.reset();
 }
 
 void SceneObject::LeaveScene() {
@@ -179,7 +338,10 @@ void SceneObject::LeaveScene() {
 
 void Component::TearDown() {
     // While the whole object goes, its components can still find each other.
-    if (!m_SceneObject->m_TearingDown) RemoveFirst(m_SceneObject->m_Components, this);
+    if (!m_SceneObject->m_TearingDown) {
+        RemoveFirst(m_SceneObject->m_Components, this);
+        m_SceneObject->TreeChanged();
+    }
 }
 
 void KeepAcrossScenes(const Ref<SceneObject>& object) {

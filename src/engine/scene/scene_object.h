@@ -1,5 +1,6 @@
 #pragma once
 
+#include <memory>
 #include <string_view>
 
 #include "engine/reflect/type.h"
@@ -70,7 +71,10 @@ private:
     friend class Scene;
     friend class Transform;
 
-    SceneObject() = default;
+    struct ActivationList;
+
+    SceneObject();
+    ~SceneObject() override;
 
     std::string& NameStorage() override { return m_Name; }
     const SceneObject& LookupOrigin() const override { return *this; }
@@ -81,10 +85,14 @@ private:
     void RefreshActivation();
     /// `placeIsActive`: its parent is active in the hierarchy, or, for a root, it is in a scene.
     void UpdateActiveFlags(bool placeIsActive, std::vector<Ref<Component>>& changed);
+    /// The tree's kept walk, made or brought up to date, when walks start here often enough for it to pay; else null.
+    ActivationList* KeptActivationList();
+    /// Its components or children changed: the kept walks of this object and of those above it are out of date.
+    void TreeChanged();
     void LeaveScene();
 
     // The transform keeps these in step with its own list of children.
-    void ChildAdded(SceneObject& child) { m_ChildObjects.push_back(&child); }
+    void ChildAdded(SceneObject& child);
     void ChildRemoved(const SceneObject& child);
     void ChildMoved(size_t from, size_t to);
 
@@ -94,6 +102,8 @@ private:
     bool m_ActiveInHierarchy = false;
     /// The transform is of a class of its own, which hears of activation (`Transform::OnActiveChanged`).
     bool m_TransformHearsActivation = false;
+    /// Activation walks that started here since its tree last changed, up to the count at which the walk is kept.
+    uint8_t m_WalksSinceChange = 0;
     int m_Layer = 0;
     Ref<Transform> m_Transform;
     std::vector<Ref<Component>> m_Components;
@@ -102,6 +112,9 @@ private:
     std::vector<SceneObject*> m_ChildObjects;
     /// Set on roots only.
     Weak<Scene> m_Scene;
+    /// The walk of its tree laid out flat, kept while the tree does not change, for an object whose tree is walked
+    /// again and again from here (a pooled clone at each spawn and stop).
+    std::unique_ptr<ActivationList> m_ActivationList;
     std::string m_Name;
     std::string m_Tag = "Untagged";
 };

@@ -13,6 +13,7 @@ using testing::ElementsAre;
 using testing::HasSubstr;
 
 std::string s_Trace;
+std::string s_Lights;
 /// How often an instance was asked whether it still plays.
 int s_Asked = 0;
 /// Whether a part's play destroys the pool's director.
@@ -42,6 +43,17 @@ private:
     void Note(const std::string& hook) { s_Trace += hook + std::to_string(ToNumber(Order)) + " "; }
 };
 
+/// Notes its activation hooks in `s_Lights`.
+class Lamp : public engine::Behaviour {
+public:
+    std::string Label;
+
+private:
+    void Awake() override { s_Lights += Label + "! "; }
+    void OnEnable() override { s_Lights += Label + "+ "; }
+    void OnDisable() override { s_Lights += Label + "- "; }
+};
+
 class Spark : public PoolInstance {
     bool IsActiveInternal() override {
         ++s_Asked;
@@ -65,6 +77,9 @@ QUOR_REGISTER(SparkPart) {
     QUOR_FIELDS(Order);
 }
 QUOR_REGISTER(SparkPool) {}
+QUOR_REGISTER(Lamp) {
+    QUOR_FIELDS(Label);
+}
 
 namespace {
 
@@ -122,6 +137,53 @@ TEST_F(PoolDirectorTest, ARestartPlaysAgainWhereTheInstanceStands) {
     spark->Restart(true, nullptr);
     Step(1);
     EXPECT_EQ(Spawn(), spark) << "with its own lifetime, it is free once it has played out";
+}
+
+/// A clone's tree is walked at each stop and spawn, and the walk that it keeps follows each change of the tree.
+TEST_F(PoolDirectorTest, AClonesHooksFollowItsTreeAsItChangesBetweenFlights) {
+    m_Template->AddComponent<Lamp>()->Label = "root";
+    m_Template->GetTransform()->GetChild(0)->GetSceneObject()->AddComponent<Lamp>()->Label = "child";
+    // Enough objects that the clone keeps its walk.
+    SceneObject::Create("Glow", m_Template->GetTransform());
+    SceneObject::Create("Ember", m_Template->GetTransform());
+    const Ref<Spark> spark = Spawn();
+    const auto fly = [&] {
+        spark->Stop(true);
+        std::string hooks = std::exchange(s_Lights, {}) + "| ";
+        EXPECT_EQ(Spawn(), spark);
+        return hooks + std::exchange(s_Lights, {});
+    };
+    const auto expectFlights = [&](const std::string& hooks) {
+        for (int flight = 0; flight < 3; ++flight) EXPECT_EQ(fly(), hooks) << flight;
+    };
+    EXPECT_EQ(std::exchange(s_Lights, {}), "root! root+ child! child+ ");
+    expectFlights("root- child- | root+ child+ ");
+
+    const Ref<SceneObject> added = SceneObject::Create("Added", spark->GetTransform()->GetChild(0));
+    added->AddComponent<Lamp>()->Label = "added";
+    s_Lights.clear();
+    expectFlights("root- child- added- | root+ child+ added+ ");
+
+    added->GetTransform()->SetParent(spark->GetTransform());
+    added->GetTransform()->SetAsFirstSibling();
+    expectFlights("root- added- child- | root+ added+ child+ ");
+
+    const Ref<Lamp> second = added->AddComponent<Lamp>();
+    second->Label = "second";
+    s_Lights.clear();
+    expectFlights("root- added- second- child- | root+ added+ second+ child+ ");
+
+    added->SetActive(false);
+    s_Lights.clear();
+    expectFlights("root- child- | root+ child+ ");
+    added->SetActive(true);
+    DestroyImmediate(second);
+    s_Lights.clear();
+    expectFlights("root- added- child- | root+ added+ child+ ");
+
+    DestroyImmediate(added);
+    s_Lights.clear();
+    expectFlights("root- child- | root+ child+ ");
 }
 
 TEST_F(PoolDirectorTest, AStoppingInstanceIsDrivenUntilNothingKeepsItAlive) {

@@ -96,6 +96,23 @@ protected:
     static Ref<T> Make(const std::string& name, const Ref<engine::Component>& parent = nullptr) {
         return SceneObject::Create(name, parent ? parent->GetTransform() : nullptr)->template AddComponent<T>();
     }
+
+    /// r with a, b, c (with d) and e below it, awake and started.
+    struct Tree {
+        Ref<Probe> r, a, b, c, d, e;
+    };
+    Tree MakeTree() {
+        Tree tree;
+        tree.r = Make<Probe>("r");
+        tree.a = Make<Probe>("a", tree.r);
+        tree.b = Make<Probe>("b", tree.r);
+        tree.c = Make<Probe>("c", tree.r);
+        tree.d = Make<Probe>("d", tree.c);
+        tree.e = Make<Probe>("e", tree.r);
+        Step();
+        TakeTrace();
+        return tree;
+    }
 };
 
 TEST_F(SceneTest, CallbacksComeInOrder) {
@@ -133,14 +150,7 @@ TEST_F(SceneTest, CallbacksMayDestroyDeactivateAndThrow) {
 }
 
 TEST_F(SceneTest, ActivationWalksTheChildrenInTheirOrderThroughMovesAndDestruction) {
-    const auto root = Make<Probe>("r");
-    const auto a = Make<Probe>("a", root);
-    const auto b = Make<Probe>("b", root);
-    const auto c = Make<Probe>("c", root);
-    const auto d = Make<Probe>("d", c);
-    Make<Probe>("e", root);
-    Step();
-    TakeTrace();
+    const auto [root, a, b, c, d, e] = MakeTree();
     const auto toggle = [&] {
         root->GetSceneObject()->SetActive(false);
         root->GetSceneObject()->SetActive(true);
@@ -162,6 +172,68 @@ TEST_F(SceneTest, ActivationWalksTheChildrenInTheirOrderThroughMovesAndDestructi
     EXPECT_EQ(toggle(), "r.Disable c.Disable d.Disable e.Disable r.Enable c.Enable d.Enable e.Enable");
     d->GetTransform()->SetParent(root->GetTransform());
     EXPECT_EQ(toggle(), "r.Disable c.Disable e.Disable d.Disable r.Enable c.Enable e.Enable d.Enable");
+}
+
+/// The probes that a walk from `object` reaches, in the walk's order: the object's own after its transform, then its
+/// children's, passing over every object that is not active itself.
+void ExpectedHooks(const SceneObject& object, const std::string& hook, std::string& trace) {
+    if (!object.ActiveSelf()) return;
+    for (const Ref<engine::Component>& component : object.Components()) {
+        if (const Ref<Probe> probe = Cast<Probe>(component); probe && probe->Enabled())
+            trace.append(trace.empty() ? "" : " ").append(object.Name() + "." + hook);
+    }
+    for (const Ref<Transform>& child : object.GetTransform()->Children())
+        ExpectedHooks(*child->GetSceneObject(), hook, trace);
+}
+
+TEST_F(SceneTest, AnObjectWalkedAgainAndAgainCallsTheHooksInTheTreesOrderThroughEveryChangeBetweenWalks) {
+    // Walks that start at the same object again keep the walk of its tree, which every change below it must renew.
+    const auto [root, a, b, c, d, e] = MakeTree();
+    const auto toggle = [&](const Ref<Probe>& from) {
+        for (int round = 0; round < 2; ++round) {
+            std::string expected;
+            ExpectedHooks(*from->GetSceneObject(), "Disable", expected);
+            from->GetSceneObject()->SetActive(false);
+            EXPECT_EQ(TakeTrace(), expected);
+            expected.clear();
+            from->GetSceneObject()->SetActive(true);
+            ExpectedHooks(*from->GetSceneObject(), "Enable", expected);
+            EXPECT_EQ(TakeTrace(), expected);
+        }
+    };
+    Ref<Probe> f;
+    Ref<Probe> second;
+    const std::vector<std::function<void()>> changes = {
+        [&] {},
+        [&] { f = Make<Probe>("f", d); },
+        [&] { second = b->GetSceneObject()->AddComponent<Probe>(); },
+        [&] { d->GetSceneObject()->SetActive(false); },
+        [&] { e->GetTransform()->SetAsFirstSibling(); },
+        [&] { DestroyImmediate(second); },
+        [&] { c->GetTransform()->SetParent(a->GetTransform()); },
+        [&] { d->GetSceneObject()->SetActive(true); },
+        [&] { f->SetEnabled(false); },
+        [&] { DestroyImmediate(f->GetSceneObject()); },
+        [&] { b->GetTransform()->SetParent(d->GetTransform()); },
+        [&] { Make<Probe>("g", root)->GetTransform()->SetSiblingIndex(1); },
+    };
+    for (size_t i = 0; i < changes.size(); ++i) {
+        SCOPED_TRACE(i);
+        changes[i]();
+        TakeTrace();
+        toggle(c);
+        toggle(root);
+    }
+
+    // A hook that changes the tree hears the walk that it is in as it was, and the next walk finds the change.
+    a->Trigger = "Disable";
+    a->Action = [&] { e->GetTransform()->SetParent(b->GetTransform()); };
+    root->GetSceneObject()->SetActive(false);
+    EXPECT_EQ(TakeTrace(), "r.Disable e.Disable g.Disable a.Disable c.Disable d.Disable b.Disable");
+    a->Trigger.clear();
+    root->GetSceneObject()->SetActive(true);
+    EXPECT_EQ(TakeTrace(), "r.Enable g.Enable a.Enable c.Enable d.Enable b.Enable e.Enable");
+    toggle(root);
 }
 
 TEST_F(SceneTest, AnObjectThatHidesItselfWhileWakingIsNeverEnabled) {
