@@ -78,10 +78,12 @@ int SOHitEffectDamage::Priority() const {
 float SOHitEffectDamage::GetDeltaHealth(HitInstance& hit) {
     const Ref<AppliedStats> stats = hit.GiverStats();
     const float damage = std::max(m_Damage.GetValue(stats), 0.0f);
+    // Only a hit that can be critical draws, so that plain hits leave the shared sequence alone; without a chance the
+    // critical damage is not read either.
     const float chance = m_CritChance.GetValue(stats);
+    if (!(chance > 0)) return -damage;
     const float critDamage = m_CritDamage.GetValue(stats);
-    // Only a hit that can be critical draws, so that plain hits leave the shared sequence alone.
-    if (chance > 0 && critDamage > 0 && engine::Random::Value() <= chance) {
+    if (critDamage > 0 && engine::Random::Value() <= chance) {
         hit.AddResult(HitResult::Crit);
         return -damage * (1 + critDamage);
     }

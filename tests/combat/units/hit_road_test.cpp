@@ -207,4 +207,46 @@ TEST_F(HitRoadTest, AHitsParamsAreMadeAgainInPlaceOnlyOnceNothingHoldsThem) {
     EXPECT_EQ(again->GetUnit(), m_Brute);
 }
 
+/// The point where hit effects are placed stands, whenever a tree runs or something hangs below it, where placing it
+/// at every hit would have put it, though hits that nothing reads there pass over it.
+TEST_F(HitRoadTest, TheHitPointStandsAtTheHitWheneverATreeOrAChildCanReadIt) {
+    const Ref<engine::Transform> root = m_Brute->GetRootTransform();
+    const Ref<engine::Transform> point = root->Find("HitPoint");
+    ASSERT_TRUE(point);
+    const Ref<engine::Transform> plain = engine::SceneObject::Create("Plain", root)->GetTransform();
+    const Ref<SOHit> bare = CombatArena::MakeHit("Bare", {CombatArena::MakeEffect("Cut", -1)});
+    const Ref<SOHit> treed = Cast<SOHit>(test::BuildAsset("{ SOHit: { HitTree: { HitFXTree: {} } } }", "Treed"));
+    ASSERT_TRUE(treed && treed->HitTree());
+    struct Case {
+        const char* what;
+        Vector3 move;
+        bool tree;
+        bool child;
+    };
+    const Case cases[] = {
+        {"a bare hit", {0, 0, 0}, false, false},
+        {"a hit with a tree", {0, 0, 0}, true, false},
+        {"a bare hit, moved", {1, 0, 0.5f}, false, false},
+        {"a tree after the unit moved", {0.5f, 0, 1}, true, false},
+        {"bare hits, moved", {-2, 0, 1}, false, false},
+        {"a child below the point", {0, 0, -1}, false, true},
+        {"the child still below", {1, 0, 1}, false, false},
+    };
+    int i = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        root->SetPosition(root->Position() + c.move);
+        root->SetRotation(engine::Euler(0, 17.0f * static_cast<float>(++i), 0));
+        if (c.child) engine::SceneObject::Create("Hanging", point);
+        const HitLocation location(root->Position() + Vector3(0.3f * i, 1, -0.2f), {0, 0, 1},
+                                   Vector3(std::sin(i * 0.7f), 0.2f, std::cos(i * 0.7f)));
+        HitInstance::Apply(HitContext(*m_Hero), *m_Brute, c.tree ? treed : bare, location);
+        plain->SetPositionAndRotation(location.Origin, engine::LookRotation(location.Normal, engine::Axis::Up));
+        if (!c.tree && point->ChildCount() == 0) continue;
+        EXPECT_EQ(point->LocalPosition(), plain->LocalPosition());
+        EXPECT_EQ(point->LocalRotation(), plain->LocalRotation());
+        EXPECT_EQ(point->Position(), plain->Position());
+    }
+}
+
 } // namespace

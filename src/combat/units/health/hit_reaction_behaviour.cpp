@@ -35,6 +35,8 @@ int PriorityOf(const SOHit& info) {
 
 void HitReactionBehaviour::OnInitializeUnit(CombatUnit& unit) {
     m_Unit = &unit;
+    m_OwnHitPoint = !m_HitLocator;
+    m_HitPointBehind = false;
     if (m_HitLocator) {
         m_HitTransform = m_HitLocator->GetLocator(unit);
     } else {
@@ -97,10 +99,25 @@ void HitReactionBehaviour::ComputeResult(HitInstance& hit) {
     for (const Ref<IHitReciever>& receiver : *receivers) receiver->OnHit(hit);
 }
 
+bool HitReactionBehaviour::RunsTrees(const HitInstance& hit) const {
+    return !m_RuntTimeHitFXTrees.empty() || hit.Info()->HitTree();
+}
+
+void HitReactionBehaviour::PlacePoint(const HitLocation& location) {
+    m_HitTransform->TopLevelTransform()->SetPositionAndRotation(
+        location.Origin, engine::LookRotation(location.Normal, engine::Axis::Up));
+    m_HitPointBehind = false;
+}
+
 void HitReactionBehaviour::PlayHitFX(HitInstance& hit) {
-    const Ref<engine::Transform>& point = m_HitTransform->TopLevelTransform();
-    const HitLocation& location = hit.GetHitLocation();
-    point->SetPositionAndRotation(location.Origin, engine::LookRotation(location.Normal, engine::Axis::Up));
+    // The point that the behaviour made for itself is read only by the trees and by what hangs below it: while
+    // neither will, placing it (about 700 instructions a hit) is put off until the next hit that runs a tree.
+    if (m_OwnHitPoint && !RunsTrees(hit) && m_HitTransform->TopLevelTransform()->ChildCount() == 0) {
+        m_HitPointBehind = true;
+        m_BehindLocation = hit.GetHitLocation();
+        return;
+    }
+    PlacePoint(hit.GetHitLocation());
     RunTrees(hit);
 }
 
@@ -109,6 +126,8 @@ const Ref<HitParams>& HitReactionBehaviour::ParamsOf(const HitInstance& hit) {
 }
 
 void HitReactionBehaviour::ConfirmHit(HitInstance& hit) {
+    // A point left behind by a hit that ran no tree is placed where that hit landed before the trees read it.
+    if (m_HitPointBehind && RunsTrees(hit)) PlacePoint(m_BehindLocation);
     RunTrees(hit);
 }
 

@@ -4,6 +4,7 @@
 
 #include "act/graph/act_tree.h"
 #include "act/runtime/act_sequencer.h"
+#include "combat/units/hits/hit_location.h"
 #include "combat/units/unit_hooks.h"
 #include "data/values/so_value_ref_count.h"
 #include "engine/base/containers.h"
@@ -45,7 +46,8 @@ public:
     bool WillMiss(const SOHit& info) const;
 
     void ComputeResult(HitInstance& hit);
-    /// Moves the hit point to the hit, then runs the trees.
+    /// Moves the hit point to the hit, then runs the trees. A point of the behaviour's own that no tree reads and
+    /// nothing hangs below is left where it stands until a hit that runs a tree.
     void PlayHitFX(HitInstance& hit);
     void ConfirmHit(HitInstance& hit);
     /// The params that tell the unit's act trees of a hit: those of an earlier hit again once nothing holds them.
@@ -54,6 +56,8 @@ public:
     std::string OwnerName() const override { return Name(); }
 
 private:
+    bool RunsTrees(const HitInstance& hit) const;
+    void PlacePoint(const HitLocation& location);
     void RunTrees(HitInstance& hit);
     void RunToEnd(const Ref<ActTreeRT>& tree);
 
@@ -67,4 +71,10 @@ private:
     Ref<LocatorTransform> m_HitTransform;
     Ref<HitParams> m_HitParams;
     std::vector<Ref<HitParams>> m_SentParams;
+    /// No locator was set: the hit point is a transform that only this behaviour knows.
+    bool m_OwnHitPoint = false;
+    /// A hit passed over placing the point since it was last placed.
+    bool m_HitPointBehind = false;
+    /// Where the last hit that passed over placing the point landed.
+    HitLocation m_BehindLocation;
 };
