@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "engine/base/format.h"
+#include "engine/base/lanes.h"
 #include "engine/base/log.h"
 #include "engine/base/math.h"
 #include "engine/fx/particle_system_renderer.h"
@@ -314,25 +315,31 @@ void ParticleSystem::Advance(float seconds) {
 }
 
 void ParticleSystem::AgeParticles(float seconds) {
-    Vector3 low(std::numeric_limits<float>::infinity());
-    Vector3 high(-std::numeric_limits<float>::infinity());
+    // The three axes of a move and of the box go side by side, each with the steps of glm's.
+    Float4 low = Splat(std::numeric_limits<float>::infinity());
+    Float4 high = Splat(-std::numeric_limits<float>::infinity());
+    const Float4 step = Splat(seconds);
     float size = 0;
-    for (size_t i = 0; i < m_Particles.size();) {
-        Particle& particle = m_Particles[i];
-        particle.Age += seconds;
-        if (particle.Age >= particle.Lifetime) {
-            particle = m_Particles.back();
-            m_Particles.pop_back();
+    // A particle that runs out takes the last one's place, which is looked at next; the list is cut once, at the end.
+    Particle* const first = m_Particles.data();
+    Particle* end = first + m_Particles.size();
+    for (Particle* particle = first; particle != end;) {
+        particle->Age += seconds;
+        if (particle->Age >= particle->Lifetime) {
+            *particle = *--end;
             continue;
         }
-        particle.Position += particle.Velocity * seconds;
-        low = glm::min(low, particle.Position);
-        high = glm::max(high, particle.Position);
-        size = std::max(size, std::abs(particle.Size));
-        ++i;
+        const Float4 move = Lanes(particle->Velocity) * step;
+        const Float4 position = Lanes(particle->Position) + move;
+        particle->Position = ToVector3(position);
+        low = Min(low, position);
+        high = Max(high, position);
+        size = std::max(size, std::abs(particle->Size));
+        ++particle;
     }
-    m_BoxLow = low;
-    m_BoxHigh = high;
+    m_Particles.resize(static_cast<size_t>(end - first));
+    m_BoxLow = ToVector3(low);
+    m_BoxHigh = ToVector3(high);
     m_BoxSize = size;
     if (ColorOverLifetimeEnabled && !m_Particles.empty()) m_ColorsStale = true;
 }

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/base/containers.h"
+#include "engine/base/lanes.h"
 #include "engine/reflect/register.h"
 #include "engine/scene/time.h"
 #include "engine/scene/transform.h"
@@ -178,23 +179,40 @@ void TrailRenderer::BuildQuads(const Camera& camera, std::vector<DrawVertex>& qu
     AddStrip(camera, m_Strip, quads);
 }
 
+bool TrailRenderer::TryGetBounds(Bounds& bounds) const {
+    bounds = {};
+    return TrailBounds(bounds);
+}
+
 bool TrailRenderer::AddSpheres(Bounds& bounds) const {
+    return TrailBounds(bounds);
+}
+
+bool TrailRenderer::TrailBounds(Bounds& bounds) const {
     if (m_Count == 0) return false;
     // The box of the centres, and the head where the ribbon ends while it emits, widened by the widest the ribbon
     // can be: the widths change with every point's age, and a box of each would visit every point in every frame.
-    Vector3 low = m_BackLow;
-    Vector3 high = m_BackHigh;
+    // The three axes go side by side, each with glm's steps.
+    Float4 low = Lanes(m_BackLow);
+    Float4 high = Lanes(m_BackHigh);
     if (m_Front > 0) {
-        low = m_Count > m_Front ? glm::min(m_FrontLow, low) : m_FrontLow;
-        high = m_Count > m_Front ? glm::max(m_FrontHigh, high) : m_FrontHigh;
+        const Float4 frontLow = Lanes(m_FrontLow);
+        const Float4 frontHigh = Lanes(m_FrontHigh);
+        low = m_Count > m_Front ? Min(frontLow, low) : frontLow;
+        high = m_Count > m_Front ? Max(frontHigh, high) : frontHigh;
     }
     if (m_Emitting) {
-        const Vector3 head = Head();
-        low = glm::min(low, head);
-        high = glm::max(high, head);
+        const Float4 head = Lanes(Head());
+        low = Min(low, head);
+        high = Max(high, head);
     }
-    const Vector3 reach(WidestHalf());
-    bounds = Bounds::FromMinMax(low - reach, high + reach);
+    const Float4 reach = Splat(WidestHalf());
+    const Float4 min = low - reach;
+    const Float4 max = high + reach;
+    const Float4 sum = min + max;
+    const Float4 size = max - min;
+    bounds.Center = ToVector3(sum * Splat(0.5f));
+    bounds.Extents = ToVector3(size * Splat(0.5f));
     return true;
 }
 

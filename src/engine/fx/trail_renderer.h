@@ -28,6 +28,8 @@ public:
     void SetEmitting(bool emitting);
     int PositionCount() const { return static_cast<int>(m_Count); }
     Vector3 GetPosition(int index) const;
+    /// Its own bounds without a second virtual call: the visibility test asks them of every trail in every frame.
+    bool TryGetBounds(Bounds& bounds) const final;
 
     /// Seconds that a point lasts.
     float Time = 5;
@@ -92,6 +94,8 @@ private:
     void LateUpdate() override;
     void BuildQuads(const Camera& camera, std::vector<DrawVertex>& quads) override;
     bool AddSpheres(Bounds& bounds) const override;
+    /// The box of the ribbon; false while it has no point.
+    bool TrailBounds(Bounds& bounds) const;
     /// The object's world position, kept as the head, worked out through the parent's points alone.
     Vector3 TakeHead();
     /// The object's world position.

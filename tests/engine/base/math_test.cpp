@@ -1,9 +1,11 @@
 #include "engine/base/math.h"
 
+#include <bit>
 #include <set>
 
 #include "engine/base/curve.h"
 #include "engine/base/exception.h"
+#include "engine/base/lanes.h"
 #include "engine/base/random.h"
 #include "support/near.h"
 
@@ -113,6 +115,29 @@ TEST(Curve, KeysEditionFollowsTheKeysThroughCopiesAndMoves) {
     line = std::move(moved);
     EXPECT_EQ(line.KeysEdition(), edition);
     EXPECT_EQ(line.Evaluate(0.5f), 4);
+}
+
+/// The lanes choose as glm does in every lane, to the bit: zeros of either sign, infinities and NaN on either side.
+TEST(Lanes, MinMaxAndAbsEqualGlmsToTheBit) {
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float inf = std::numeric_limits<float>::infinity();
+    const std::vector<float> values{0.0f, -0.0f, 1.5f, -2.25f, inf, -inf, nan, -nan, 1e-40f};
+    const auto bits = [](float value) { return std::bit_cast<uint32_t>(value); };
+    for (float a : values) {
+        for (float b : values) {
+            const Vector3 x(a, b, a);
+            const Vector3 y(b, a, -b);
+            const Vector3 low = ToVector3(Min(Lanes(x), Lanes(y)));
+            const Vector3 high = ToVector3(Max(Lanes(x), Lanes(y)));
+            const Vector3 magnitude = ToVector3(Abs(Lanes(x)));
+            for (int i = 0; i < 3; ++i) {
+                SCOPED_TRACE(testing::Message() << a << " " << b << " lane " << i);
+                EXPECT_EQ(bits(low[i]), bits(glm::min(x, y)[i]));
+                EXPECT_EQ(bits(high[i]), bits(glm::max(x, y)[i]));
+                EXPECT_EQ(bits(magnitude[i]), bits(glm::abs(x)[i]));
+            }
+        }
+    }
 }
 
 TEST(Random, ReplaysFromAStateAndKeepsToItsRange) {

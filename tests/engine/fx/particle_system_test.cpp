@@ -1,6 +1,7 @@
 #include "engine/fx/particle_system.h"
 
 #include <cmath>
+#include <cstring>
 #include <limits>
 
 #include "engine/base/format.h"
@@ -79,6 +80,25 @@ TEST_F(ParticleSystemTest, SimulatingASecondMatchesStepping) {
     simulated->Play();
     Step(30);
     EXPECT_EQ(simulated->ParticleCount(), 16 + 6);
+}
+
+/// Each frame moves a particle by its velocity for the frame's seconds, with glm's steps to the bit.
+TEST_F(ParticleSystemTest, AFrameMovesEachParticleAsThePlainStepsWould) {
+    const Ref<ParticleSystem> system = AddSystem(
+        "RateOverTime: 0, StartSpeed: [-3, 4], ShapeAngle: 80, RandomSeed: 3, Bursts: [{ Time: 0, Count: 40 }]");
+    Step();
+    ASSERT_EQ(system->ParticleCount(), 40);
+    std::vector<Particle> expected(system->GetParticles().begin(), system->GetParticles().end());
+    for (int frame = 0; frame < 30; ++frame) {
+        const float seconds = FrameSeconds * (1 + frame % 3);
+        Step(1, seconds);
+        ASSERT_EQ(system->ParticleCount(), 40);
+        for (size_t i = 0; i < expected.size(); ++i) {
+            expected[i].Position += expected[i].Velocity * seconds;
+            const Vector3 position = system->GetParticles()[i].Position;
+            EXPECT_EQ(std::memcmp(&position, &expected[i].Position, sizeof(Vector3)), 0) << "frame " << frame;
+        }
+    }
 }
 
 TEST_F(ParticleSystemTest, StaysAliveUntilItsLastParticleDies) {

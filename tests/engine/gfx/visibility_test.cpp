@@ -1,4 +1,7 @@
+#include <cstring>
+
 #include "engine/base/format.h"
+#include "engine/base/random.h"
 #include "engine/fx/particle_system.h"
 #include "engine/fx/particle_system_renderer.h"
 #include "engine/gfx/camera.h"
@@ -55,6 +58,46 @@ TEST_F(VisibilityTest, TheFrustumHoldsWhatTheCameraSees) {
     for (const auto& box : boxes) {
         SCOPED_TRACE(box.Center.x + box.Center.y + box.Center.z);
         EXPECT_EQ(view.Overlaps(Bounds(box.Center, Vector3(box.Size))), box.Inside);
+    }
+}
+
+/// The placed box is what glm's own steps give, to the bit: placements with turns, scales of every sign, zero and
+/// negative-zero parts, NaN, and a matrix whose w is not 1.
+TEST(TransformBoundsTest, EqualsTheBoxOfGlmsStepsToTheBit) {
+    const auto plain = [](const Matrix4& matrix, const Bounds& local) {
+        const Vector4 placed = matrix * Vector4(local.Center, 1);
+        Bounds world;
+        world.Center = placed.w == 1 ? Vector3(placed) : MultiplyPoint(matrix, local.Center);
+        world.Extents = Vector3(0.0f);
+        for (int axis = 0; axis < 3; ++axis) world.Extents += glm::abs(Vector3(matrix[axis])) * local.Extents[axis];
+        return world;
+    };
+    const auto same = [](Vector3 a, Vector3 b) { return std::memcmp(&a, &b, sizeof(a)) == 0; };
+    RandomGenerator random(65);
+    std::vector<std::pair<Matrix4, Bounds>> cases;
+    for (int i = 0; i < 200; ++i) {
+        const Vector3 position(random.Range(-50, 50), random.Range(-50, 50), random.Range(-50, 50));
+        const Quaternion rotation = Euler({random.Range(-180, 180), random.Range(-180, 180), random.Range(-180, 180)});
+        const Vector3 scale(random.Range(-3, 3), random.Range(-3, 3), random.Range(-3, 3));
+        const Bounds local({random.Range(-2, 2), random.Range(-2, 2), random.Range(-2, 2)},
+                           {random.Range(0, 4), random.Range(0, 4), random.Range(0, 4)});
+        cases.emplace_back(TRS(position, rotation, scale), local);
+    }
+    Matrix4 zeros(1.0f);
+    zeros[0] = Vector4(-0.0f, 0.0f, -0.0f, 0.0f);
+    zeros[3] = Vector4(-0.0f, 2.0f, 0.0f, 1.0f);
+    cases.emplace_back(zeros, Bounds(Vector3(-0.0f), Vector3(0.0f)));
+    cases.emplace_back(zeros, Bounds({1, -0.0f, 2}, {-0.0f, 3, 0}));
+    Matrix4 unknown(1.0f);
+    unknown[1][2] = std::numeric_limits<float>::quiet_NaN();
+    cases.emplace_back(unknown, Bounds({1, 2, 3}, {1, 1, 1}));
+    cases.emplace_back(glm::perspective(1.0f, 1.5f, 0.3f, 100.0f), Bounds({1, 2, -5}, {1, 2, 3}));
+    cases.emplace_back(Matrix4(0.0f), Bounds({1, 2, 3}, {1, 2, 3}));
+    for (size_t i = 0; i < cases.size(); ++i) {
+        const auto& [matrix, local] = cases[i];
+        const Bounds fast = TransformBounds(matrix, local);
+        const Bounds expected = plain(matrix, local);
+        EXPECT_TRUE(same(fast.Center, expected.Center) && same(fast.Extents, expected.Extents)) << "case " << i;
     }
 }
 
