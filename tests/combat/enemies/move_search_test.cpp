@@ -335,4 +335,60 @@ TEST_F(MoveSearchTest, ABoxedInShooterFailsAtOnceOnlyWhileWhatBlockedItsLanesSta
     EXPECT_TRUE(search()) << "from the side, the lanes turn from a new line";
 }
 
+TEST_F(MoveSearchTest, ABoxedInShootersMemoKeepsTheUnitsNearTheTargetAndAnswersAsASearchWithoutItInACrowd) {
+    // Mobs further out stand in the lanes first in the registry's order, then a ring close round the target: the
+    // lanes are asked of the near ones first, so the memo keeps those, and the far ones may go without opening a lane.
+    const Ref<CombatUnit> target = m_Arena.SpawnHero({0, 0, 0});
+    const Ref<CombatUnit> shooter = Mob({0, 0, 7});
+    std::vector<Ref<CombatUnit>> far;
+    for (int i = -4; i <= 4; ++i) {
+        const float radians = static_cast<float>(i) * 20 * engine::Deg2Rad;
+        far.push_back(Mob({5 * std::sin(radians), 0, 5 * std::cos(radians)}));
+    }
+    std::vector<Ref<CombatUnit>> near;
+    for (int i = -3; i <= 3; ++i) {
+        const float radians = static_cast<float>(i) * 30 * engine::Deg2Rad;
+        near.push_back(Mob({1.2f * std::sin(radians), 0, 1.2f * std::cos(radians)}));
+    }
+    MoveManager::ShootingSearchMemo memo;
+    int blocked = 0;
+    int open = 0;
+    const auto search = [&] {
+        const Ref<UnitMove> kept =
+            MoveManager::RequestShootingPosition(*shooter, target, 4, 8, MoveCollision::Unit, &memo);
+        const Ref<UnitMove> fresh = MoveManager::RequestShootingPosition(*shooter, target, 4, 8, MoveCollision::Unit);
+        EXPECT_EQ(static_cast<bool>(kept), static_cast<bool>(fresh));
+        if (kept && fresh) EXPECT_EQ(kept->GetEndPos(), fresh->GetEndPos());
+        ++(kept ? open : blocked);
+        return static_cast<bool>(kept);
+    };
+    EXPECT_FALSE(search());
+    for (const Ref<CombatUnit>& mob : far) mob->GetTransform()->SetPosition(mob->GetPosition() * 1.5f);
+    EXPECT_FALSE(search()) << "the near ring blocks every lane alone";
+    // A crowd that shuffles: each step moves one mob of the ring a little, or now and then out of the lanes, and one
+    // further out anywhere on the shooter's side, and the memo must answer as the search without it each time.
+    uint32_t seed = 12345;
+    const auto next = [&](uint32_t below) {
+        seed = seed * 1664525u + 1013904223u;
+        return (seed >> 8) % below;
+    };
+    const auto at = [](float degrees, float distance) {
+        const float radians = degrees * engine::Deg2Rad;
+        return Vector3{distance * std::sin(radians), 0, distance * std::cos(radians)};
+    };
+    for (int step = 0; step < 300; ++step) {
+        const uint32_t i = next(static_cast<uint32_t>(near.size()));
+        const float jitter = static_cast<float>(next(21)) - 10;
+        near[i]->GetTransform()->SetPosition(
+            next(6) == 0 ? Vector3{0, 0, -6}
+                         : at((static_cast<float>(i) - 3) * 30 + jitter, 1.1f + static_cast<float>(next(4)) * 0.1f));
+        search();
+        far[next(static_cast<uint32_t>(far.size()))]->GetTransform()->SetPosition(
+            at(static_cast<float>(next(181)) - 90, 3 + static_cast<float>(next(30)) * 0.1f));
+        search();
+    }
+    EXPECT_GT(blocked, 50);
+    EXPECT_GT(open, 50);
+}
+
 } // namespace

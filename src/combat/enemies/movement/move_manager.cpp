@@ -989,6 +989,8 @@ namespace {
 /// A shooting position's lanes turn from the line away from the target by these steps of degrees, either way.
 constexpr int MaxLaneOffset = 85;
 constexpr int LaneOffsetStep = 5;
+/// Within this of the target, a unit of a starter mob's size crosses four lanes or more.
+constexpr float NEAR_LANE_START = 4;
 
 struct LaneTurn {
     float Cos;
@@ -1078,8 +1080,23 @@ Ref<UnitMove> MoveManager::RequestShootingPosition(CombatUnit& unit, const Ref<C
         query.QueryAllButCapsule(blockers);
     }
     const Vector3 from = target->GetPosition();
+    // The units near the target are asked first: whichever blocks a lane, it is blocked, and one near the target
+    // crosses many neighbouring lanes where one further out crosses one or two. So each lane mostly finds the unit
+    // that blocked the last lane on its side, and a boxed-in mob's memo keeps the few units that close it in rather
+    // than one for nearly every lane: it checks them at every update while it waits.
+    static std::vector<UnitQuery::CapsuleCandidate> ordered;
+    ordered.clear();
+    for (const UnitQuery::CapsuleCandidate& candidate : blockers) {
+        if (Core::Util::SqrDistanceXZ(candidate.Position, from) < NEAR_LANE_START * NEAR_LANE_START)
+            ordered.push_back(candidate);
+    }
+    for (const UnitQuery::CapsuleCandidate& candidate : blockers) {
+        if (!(Core::Util::SqrDistanceXZ(candidate.Position, from) < NEAR_LANE_START * NEAR_LANE_START))
+            ordered.push_back(candidate);
+    }
+    blockers.swap(ordered);
     // Neighbouring lanes on one side are mostly blocked by the same unit, so the unit that blocked the side's last
-    // lane is asked first: whichever blocks a lane, it is blocked.
+    // lane is asked first.
     size_t lastBlocker[2] = {SIZE_MAX, SIZE_MAX};
     const auto blocked = [&](Vector2 direction, size_t& last) {
         Vector3 forward = Vector2To3(direction);
