@@ -673,10 +673,10 @@ public:
         seen.assign(units.Count() * 2 / 64 + 1, 0);
     }
 
-    /// Tested in place, as it is asked at nearly every candidate: neighbouring candidates are mostly blocked by the
-    /// same unit.
-    void Blocked(int32_t blocker) {
-        if (blocker != m_Last && blocker >= 0 && m_Memorable) File(blocker);
+    /// Tested in place, as it is asked at nearly every candidate: neighbouring candidates on one side of the search
+    /// direction are mostly blocked by the same unit, and the search takes the two sides by turns.
+    void Blocked(int32_t blocker, int side) {
+        if (blocker != m_Last[side] && blocker >= 0 && m_Memorable) File(blocker, side);
     }
 
     /// Whether every unit that blocked a candidate found room in the memo.
@@ -684,8 +684,8 @@ public:
 
 private:
     /// A blocker other than the last one: filed unless it was before. Kept out of line, so that the test stays small.
-    [[gnu::noinline]] void File(int32_t blocker) {
-        m_Last = blocker;
+    [[gnu::noinline]] void File(int32_t blocker, int side) {
+        m_Last[side] = blocker;
         uint64_t& word = Seen()[static_cast<size_t>(blocker) / 64];
         const uint64_t bit = uint64_t{1} << (static_cast<unsigned>(blocker) % 64);
         if (word & bit) return;
@@ -703,7 +703,7 @@ private:
 
     MoveManager::CombatSearchMemo& m_Memo;
     const UnitSnapshot& m_Units;
-    int32_t m_Last = NOT_BLOCKED;
+    int32_t m_Last[2] = {NOT_BLOCKED, NOT_BLOCKED};
     bool m_Memorable = true;
 };
 
@@ -745,7 +745,7 @@ bool SearchRings(Vector2 center, Vector2 searchDirection, float innerRadius, flo
             // Whatever else may block it, a candidate that the side's last blocker blocks is blocked; in a crowd,
             // many are, and need no other test.
             if (last >= 0 && units->Blocks(candidate, last)) {
-                if (record) record->Blocked(last);
+                if (record) record->Blocked(last, side);
                 return false;
             }
             // The rest of the full test, whose room test is done: a block by the round obstacles counts as one by the
@@ -755,7 +755,7 @@ bool SearchRings(Vector2 center, Vector2 searchDirection, float innerRadius, flo
             const int32_t found = units->Blocker(candidate);
             if (found != NOT_BLOCKED) {
                 last = found;
-                if (record) record->Blocked(found);
+                if (record) record->Blocked(found, side);
                 return false;
             }
             foundPosition = candidate;
@@ -764,7 +764,7 @@ bool SearchRings(Vector2 center, Vector2 searchDirection, float innerRadius, flo
         int32_t blocker = NOT_BLOCKED;
         if (!CheckPositionAgainst(candidate, search, units, &blocker)) {
             if (blocker >= 0) last = blocker;
-            if (record) record->Blocked(blocker);
+            if (record) record->Blocked(blocker, side);
             return false;
         }
         foundPosition = candidate;
