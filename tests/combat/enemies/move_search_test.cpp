@@ -1,6 +1,7 @@
 #include <cmath>
 #include <limits>
 #include <optional>
+#include <tuple>
 #include <vector>
 
 #include "combat/enemies/movement/move_manager.h"
@@ -8,6 +9,7 @@
 #include "combat/space/collider_state_behaviour.h"
 #include "combat/units/combat_unit.h"
 #include "combat/units/unit_move.h"
+#include "core/options/quor_debug_options.h"
 #include "core/util/vector_util.h"
 #include "engine/scene/scene_object.h"
 #include "engine/scene/transform.h"
@@ -198,6 +200,50 @@ TEST_F(MoveSearchTest, AGreatCrowdIsReadThroughCellsAndGivesWhatTheOneOffTestGiv
     }
     EXPECT_GT(compared, 6) << "most rings have a free candidate";
     for (size_t i = 0; i < crowd.size(); i += 5) crowd[i]->ReleaseMove(*crowd[i]->GetReservedMove());
+}
+
+TEST_F(MoveSearchTest, BandsThroughACrowdGiveWhatThePlainTestOfEachCandidateGives) {
+    // A band of many rings through a crowd asks of each candidate first the units that blocked its neighbours, on
+    // its side and on the ring before, then the cells; drawn, a search tests every candidate plainly, unit by unit.
+    // Both must give the same place, to the bit.
+    std::vector<Ref<CombatUnit>> crowd;
+    for (int i = 0; i < 100; ++i) {
+        crowd.push_back(
+            Mob({-6.2f + static_cast<float>(i % 10) * 1.35f, 0, -6.1f + static_cast<float>(i / 10) * 1.3f}));
+    }
+    for (size_t i = 0; i < crowd.size(); i += 3) {
+        const Vector3 at = crowd[i]->GetPosition();
+        crowd[i]->ReserveMove(New<UnitMove>(*crowd[i], at.x - 0.45f, at.z + 0.6f));
+    }
+    int found = 0;
+    int failed = 0;
+    for (const MoveCollision mask : {MoveCollision::Unit, MoveCollision::Unit | MoveCollision::UnitMove}) {
+        for (const float radius : {0.3f, 0.45f}) {
+            const MoveSearch search = Searcher({0, 0}, radius, mask);
+            for (const Vector2& center : {Vector2{0, 0}, Vector2{0.7f, -0.3f}, Vector2{-2.1f, 1.6f}}) {
+                for (const Vector2& direction : {Vector2{1, 0}, Vector2{-0.3f, 0.8f}}) {
+                    for (const auto& [inner, outer, arc] :
+                         {std::tuple{0.0f, 4.0f, 360.0f}, std::tuple{1.5f, 7.0f, 180.0f},
+                          std::tuple{2.0f, 3.0f, 90.0f}}) {
+                        Vector2 fast;
+                        const bool fastFound =
+                            MoveManager::FindPosition(center, direction, inner, outer, arc, true, search, fast);
+                        QuorDebugOptions::DrawPathfinding.Set();
+                        Vector2 plain;
+                        const bool plainFound =
+                            MoveManager::FindPosition(center, direction, inner, outer, arc, true, search, plain);
+                        QuorDebugOptions::DrawPathfinding.Clear();
+                        ASSERT_EQ(fastFound, plainFound) << inner << " to " << outer << " round " << center.x;
+                        EXPECT_EQ(fast, plain) << inner << " to " << outer << " round " << center.x;
+                        ++(fastFound ? found : failed);
+                    }
+                }
+            }
+        }
+    }
+    EXPECT_GT(found, 10);
+    EXPECT_GT(failed, 0);
+    for (size_t i = 0; i < crowd.size(); i += 3) crowd[i]->ReleaseMove(*crowd[i]->GetReservedMove());
 }
 
 TEST_F(MoveSearchTest, RingsOfAnEmptyBandAndOfASmallRingTryOnlyWhatTheyMust) {

@@ -707,6 +707,9 @@ private:
     bool m_Memorable = true;
 };
 
+/// How many steps of a ring each side remembers the blocker of, for the next ring.
+constexpr int RING_STEPS_KEPT = 48;
+
 /// The search of `MoveManager::FindPosition` with a safe radius, against the units that `units` read, or that it reads
 /// itself when that is null. Given a record, it files there what blocked each candidate.
 bool SearchRings(Vector2 center, Vector2 searchDirection, float innerRadius, float outerRadius, float arc,
@@ -736,8 +739,14 @@ bool SearchRings(Vector2 center, Vector2 searchDirection, float innerRadius, flo
     const bool worldColliders = MoveCollisionExtensions::HasWorldCollider(search.Mask);
     // Inlined at each of its three calls: a search tries hundreds of candidates, and the call's own cost and what it
     // keeps from the loop's registers were about a sixth of a ring search's instructions.
-    const auto tryCandidate = [&](Vector2 candidate, int side) __attribute__((always_inline)) {
+    // What blocked each step of the last ring on each side: the step of the same number on the next ring lies about
+    // a searcher's width further out, mostly within that unit's reach too. Asked after the side's last blocker, it
+    // spares about half the look-ups in the cells of a search through a crowd.
+    std::array<std::array<int32_t, RING_STEPS_KEPT>, 2> ringBlocker;
+    for (auto& steps : ringBlocker) steps.fill(NOT_BLOCKED);
+    const auto tryCandidate = [&](Vector2 candidate, int side, int step) __attribute__((always_inline)) {
         int32_t& last = lastBlocker[side];
+        int32_t* const below = step < RING_STEPS_KEPT ? &ringBlocker[side][static_cast<size_t>(step)] : nullptr;
         if (!draws) {
             // Tested here first, as the full test would: the outer rings of a band mostly fall outside the room, and
             // a block by the room needs no record.
@@ -745,6 +754,12 @@ bool SearchRings(Vector2 center, Vector2 searchDirection, float innerRadius, flo
             // Whatever else may block it, a candidate that the side's last blocker blocks is blocked; in a crowd,
             // many are, and need no other test.
             if (last >= 0 && units->Blocks(candidate, last)) {
+                if (record) record->Blocked(last, side);
+                if (below) *below = last;
+                return false;
+            }
+            if (below && *below >= 0 && *below != last && units->Blocks(candidate, *below)) {
+                last = *below;
                 if (record) record->Blocked(last, side);
                 return false;
             }
@@ -755,6 +770,7 @@ bool SearchRings(Vector2 center, Vector2 searchDirection, float innerRadius, flo
             const int32_t found = units->Blocker(candidate);
             if (found != NOT_BLOCKED) {
                 last = found;
+                if (below) *below = found;
                 if (record) record->Blocked(found, side);
                 return false;
             }
@@ -775,7 +791,7 @@ bool SearchRings(Vector2 center, Vector2 searchDirection, float innerRadius, flo
             nearToFar ? innerRadius + step * static_cast<float>(i) : outerRadius - step * static_cast<float>(i);
         if (radius < EPSILON) {
             if (++candidates > MoveManager::MAX_CANDIDATES) return false;
-            if (tryCandidate(center, 0)) return true;
+            if (tryCandidate(center, 0, RING_STEPS_KEPT)) return true;
             continue;
         }
         if (arc <= 0) continue;
@@ -786,10 +802,10 @@ bool SearchRings(Vector2 center, Vector2 searchDirection, float innerRadius, flo
             // Each step tries its angle to one side, then the same to the other.
             const Turned turned = turns.Turn(searchDirection, k);
             if (++candidates > MoveManager::MAX_CANDIDATES) return false;
-            if (tryCandidate(center + turned.Positive * radius, 0)) return true;
+            if (tryCandidate(center + turned.Positive * radius, 0, k)) return true;
             if (k > 0) {
                 if (++candidates > MoveManager::MAX_CANDIDATES) return false;
-                if (tryCandidate(center + turned.Negative * radius, 1)) return true;
+                if (tryCandidate(center + turned.Negative * radius, 1, k)) return true;
             }
             if (search.Radius > radius) break;
         }
