@@ -10,6 +10,7 @@
 #include <optional>
 #include <span>
 
+#include "combat/enemies/move_behaviour.h"
 #include "combat/space/circle_world_collider.h"
 #include "combat/space/collider_state_behaviour.h"
 #include "combat/space/unit_query.h"
@@ -26,6 +27,8 @@
 #include "engine/base/format.h"
 #include "engine/base/numeric.h"
 #include "engine/base/random.h"
+#include "engine/scene/scene_object.h"
+#include "engine/scene/transform.h"
 #include "rooms/bounds/room_bounds.h"
 #include "rooms/current_room.h"
 
@@ -159,9 +162,22 @@ float Reach2(const MoveSearch& search, float radius) {
     return reach * reach;
 }
 
+/// Where a unit stands, and where it is headed, as `CombatUnit::GetPosition` and `GetDesitination` read them (its
+/// move's end at height 0, else where it stands), read in place: a search asks them of every unit it reads.
+[[gnu::always_inline]] inline Vector3 StandingPlace(const CombatUnit& unit) {
+    return unit.GetTransform()->Position();
+}
+
+[[gnu::always_inline]] inline Vector3 HeadedPlace(const CombatUnit& unit) {
+    if (const Ref<MoveBehaviour>& movement = unit.GetMovement()) {
+        if (const Ref<UnitMove>& move = movement->GetMove()) return move->GetEndPos3();
+    }
+    return StandingPlace(unit);
+}
+
 /// The point by which a unit blocks the search: where it is headed for a test of moves, else where it stands.
 Vector2 ObstaclePoint(const MoveSearch& search, const CombatUnit& unit) {
-    return search.HasFlag(MoveCollision::UnitMove) ? unit.GetDesitination2() : Vector3To2(unit.GetPosition());
+    return Vector3To2(search.HasFlag(MoveCollision::UnitMove) ? HeadedPlace(unit) : StandingPlace(unit));
 }
 
 bool SameBits(float a, float b) {
@@ -581,11 +597,11 @@ bool MoveCollider::CheckAgainstOtherMoves(Vector2 position, const MoveSearch& se
     const bool moves = search.HasFlag(MoveCollision::UnitMove);
     return ForEachOtherUnit(search, [&](CombatUnit& unit, float radius) {
         if (!moves) {
-            if (!CheckAgainstMove(position, Vector3To2(unit.GetPosition()), radius, search)) return false;
+            if (!CheckAgainstMove(position, Vector3To2(StandingPlace(unit)), radius, search)) return false;
             hitUnit = &unit;
             return true;
         }
-        if (CheckAgainstMove(position, unit.GetDesitination2(), radius, search)) {
+        if (CheckAgainstMove(position, Vector3To2(HeadedPlace(unit)), radius, search)) {
             if (Ref<UnitMove> move = unit.GetMove()) {
                 hitMove = std::move(move);
             } else {
@@ -631,13 +647,13 @@ bool MoveCollider::CheckCapsuleAgainstOtherMoves(Vector2 direction, float length
     };
     ForEachOtherUnit(search, [&](CombatUnit& unit, float radius) {
         if (!moves) {
-            if (take(Vector3To2(unit.GetPosition()), radius)) {
+            if (take(Vector3To2(StandingPlace(unit)), radius)) {
                 hitMove = nullptr;
                 hitUnit = &unit;
             }
             return false;
         }
-        if (take(unit.GetDesitination2(), radius)) {
+        if (take(Vector3To2(HeadedPlace(unit)), radius)) {
             hitMove = unit.GetMove();
             hitUnit = nullptr;
         }
@@ -1042,7 +1058,7 @@ bool MoveManager::ShootingSearchMemo::StillBlocked(const CombatUnit& unit, const
         const CombatUnit& other = *blocker.Unit;
         if (IsDead(other)) return false;
         // The radius as the query reads it (`CombatUnit::GetExtents`), from the collider state in place.
-        if (other.GetDesitination() != blocker.Position || other.ColliderState()->ModelRadius() != blocker.Radius)
+        if (HeadedPlace(other) != blocker.Position || other.ColliderState()->ModelRadius() != blocker.Radius)
             return false;
     }
     return true;
