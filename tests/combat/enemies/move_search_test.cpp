@@ -87,6 +87,33 @@ protected:
     static MoveSearch Searcher(Vector2 position, float radius, MoveCollision mask = MoveCollision::Unit) {
         return {.Position = position, .Radius = radius, .Mask = mask};
     }
+
+    /// Ten rows of ten mobs from the corner, every so many of them with a reserved move to its place and the offset.
+    std::vector<Ref<CombatUnit>> Crowd(Vector2 corner, Vector2 spacing, size_t every, Vector2 offset) {
+        std::vector<Ref<CombatUnit>> crowd;
+        for (int i = 0; i < 100; ++i) {
+            crowd.push_back(Mob({corner.x + static_cast<float>(i % 10) * spacing.x, 0,
+                                 corner.y + static_cast<float>(i / 10) * spacing.y}));
+        }
+        for (size_t i = 0; i < crowd.size(); i += every) {
+            const Vector3 at = crowd[i]->GetPosition();
+            crowd[i]->ReserveMove(New<UnitMove>(*crowd[i], at.x + offset.x, at.z + offset.y));
+        }
+        return crowd;
+    }
+    /// A shooting-position search with the memo, which must answer as one without it: whether it found a place.
+    static bool ShootsAsWithoutMemo(CombatUnit& shooter, const Ref<CombatUnit>& target,
+                                    MoveManager::ShootingSearchMemo& memo) {
+        const Ref<UnitMove> kept =
+            MoveManager::RequestShootingPosition(shooter, target, 4, 8, MoveCollision::Unit, &memo);
+        const Ref<UnitMove> fresh = MoveManager::RequestShootingPosition(shooter, target, 4, 8, MoveCollision::Unit);
+        EXPECT_EQ(static_cast<bool>(kept), static_cast<bool>(fresh));
+        if (kept && fresh) EXPECT_EQ(kept->GetEndPos(), fresh->GetEndPos());
+        return static_cast<bool>(kept);
+    }
+    static void ReleaseMoves(const std::vector<Ref<CombatUnit>>& crowd, size_t every) {
+        for (size_t i = 0; i < crowd.size(); i += every) crowd[i]->ReleaseMove(*crowd[i]->GetReservedMove());
+    }
 };
 
 TEST_F(MoveSearchTest, TheRingSearchPrefersTheSearchDirectionAndThenTurnsBothWays) {
@@ -158,15 +185,7 @@ TEST_F(MoveSearchTest, AGreatCrowdIsReadThroughCellsAndGivesWhatTheOneOffTestGiv
     // Past 40 units, a search that tries many candidates reads the crowd through square cells. On rings through the
     // crowd, some of whose mobs have reserved moves elsewhere, it must still find the first candidate, in ring order,
     // that the one-off test finds free.
-    std::vector<Ref<CombatUnit>> crowd;
-    for (int i = 0; i < 100; ++i) {
-        crowd.push_back(
-            Mob({-5.85f + static_cast<float>(i % 10) * 1.3f, 0, -5.85f + static_cast<float>(i / 10) * 1.3f}));
-    }
-    for (size_t i = 0; i < crowd.size(); i += 5) {
-        const Vector3 at = crowd[i]->GetPosition();
-        crowd[i]->ReserveMove(New<UnitMove>(*crowd[i], at.x + 0.55f, at.z - 0.35f));
-    }
+    const std::vector<Ref<CombatUnit>> crowd = Crowd({-5.85f, -5.85f}, {1.3f, 1.3f}, 5, {0.55f, -0.35f});
     const float radius = 0.05f;
     int compared = 0;
     for (const MoveCollision mask : {MoveCollision::Unit, MoveCollision::Unit | MoveCollision::UnitMove}) {
@@ -199,22 +218,14 @@ TEST_F(MoveSearchTest, AGreatCrowdIsReadThroughCellsAndGivesWhatTheOneOffTestGiv
         }
     }
     EXPECT_GT(compared, 6) << "most rings have a free candidate";
-    for (size_t i = 0; i < crowd.size(); i += 5) crowd[i]->ReleaseMove(*crowd[i]->GetReservedMove());
+    ReleaseMoves(crowd, 5);
 }
 
 TEST_F(MoveSearchTest, BandsThroughACrowdGiveWhatThePlainTestOfEachCandidateGives) {
     // A band of many rings through a crowd asks of each candidate first the units that blocked its neighbours, on
     // its side and on the ring before, then the cells; drawn, a search tests every candidate plainly, unit by unit.
     // Both must give the same place, to the bit.
-    std::vector<Ref<CombatUnit>> crowd;
-    for (int i = 0; i < 100; ++i) {
-        crowd.push_back(
-            Mob({-6.2f + static_cast<float>(i % 10) * 1.35f, 0, -6.1f + static_cast<float>(i / 10) * 1.3f}));
-    }
-    for (size_t i = 0; i < crowd.size(); i += 3) {
-        const Vector3 at = crowd[i]->GetPosition();
-        crowd[i]->ReserveMove(New<UnitMove>(*crowd[i], at.x - 0.45f, at.z + 0.6f));
-    }
+    const std::vector<Ref<CombatUnit>> crowd = Crowd({-6.2f, -6.1f}, {1.35f, 1.3f}, 3, {-0.45f, 0.6f});
     int found = 0;
     int failed = 0;
     for (const MoveCollision mask : {MoveCollision::Unit, MoveCollision::Unit | MoveCollision::UnitMove}) {
@@ -243,7 +254,7 @@ TEST_F(MoveSearchTest, BandsThroughACrowdGiveWhatThePlainTestOfEachCandidateGive
     }
     EXPECT_GT(found, 10);
     EXPECT_GT(failed, 0);
-    for (size_t i = 0; i < crowd.size(); i += 3) crowd[i]->ReleaseMove(*crowd[i]->GetReservedMove());
+    ReleaseMoves(crowd, 3);
 }
 
 TEST_F(MoveSearchTest, RingsOfAnEmptyBandAndOfASmallRingTryOnlyWhatTheyMust) {
@@ -359,14 +370,7 @@ TEST_F(MoveSearchTest, ABoxedInShooterFailsAtOnceOnlyWhileWhatBlockedItsLanesSta
     const Ref<CombatUnit> aside = Mob({-6, 0, -6});
     MoveManager::ShootingSearchMemo memo;
     // With the memo, a search answers as one without it.
-    const auto search = [&] {
-        const Ref<UnitMove> kept =
-            MoveManager::RequestShootingPosition(*shooter, target, 4, 8, MoveCollision::Unit, &memo);
-        const Ref<UnitMove> fresh = MoveManager::RequestShootingPosition(*shooter, target, 4, 8, MoveCollision::Unit);
-        EXPECT_EQ(static_cast<bool>(kept), static_cast<bool>(fresh));
-        if (kept && fresh) EXPECT_EQ(kept->GetEndPos(), fresh->GetEndPos());
-        return static_cast<bool>(kept);
-    };
+    const auto search = [&] { return ShootsAsWithoutMemo(*shooter, target, memo); };
     EXPECT_FALSE(search()) << "every lane is blocked";
     aside->GetTransform()->SetPosition({-6, 0, -5});
     EXPECT_FALSE(search()) << "a mob that blocked no lane moved";
@@ -400,13 +404,9 @@ TEST_F(MoveSearchTest, ABoxedInShootersMemoKeepsTheUnitsNearTheTargetAndAnswersA
     int blocked = 0;
     int open = 0;
     const auto search = [&] {
-        const Ref<UnitMove> kept =
-            MoveManager::RequestShootingPosition(*shooter, target, 4, 8, MoveCollision::Unit, &memo);
-        const Ref<UnitMove> fresh = MoveManager::RequestShootingPosition(*shooter, target, 4, 8, MoveCollision::Unit);
-        EXPECT_EQ(static_cast<bool>(kept), static_cast<bool>(fresh));
-        if (kept && fresh) EXPECT_EQ(kept->GetEndPos(), fresh->GetEndPos());
-        ++(kept ? open : blocked);
-        return static_cast<bool>(kept);
+        const bool found = ShootsAsWithoutMemo(*shooter, target, memo);
+        ++(found ? open : blocked);
+        return found;
     };
     EXPECT_FALSE(search());
     for (const Ref<CombatUnit>& mob : far) mob->GetTransform()->SetPosition(mob->GetPosition() * 1.5f);
