@@ -32,11 +32,6 @@ float MoveBehaviour::GetScaledSpeed() const {
     return stats->GetFloat(CoreUnitStat::AnimationSpeedScale) * stats->GetFloat(CoreUnitStat::MoveSpeed);
 }
 
-const Ref<UnitMove>& MoveBehaviour::GetMove() const {
-    static const Ref<UnitMove> none;
-    return none;
-}
-
 Vector3 MoveBehaviour::GetDesitination() const {
     return m_Unit ? m_Unit->GetPosition() : Vector3{0};
 }

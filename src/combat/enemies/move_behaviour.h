@@ -25,8 +25,9 @@ public:
     void OnInitializeUnit(CombatUnit& unit) override;
     /// The unit's animation speed times its move speed.
     float GetScaledSpeed() const;
-    /// The current move, or null; held by the behaviour, so that a look at it counts no reference.
-    virtual const Ref<UnitMove>& GetMove() const;
+    /// The current move, or null; held by the behaviour, so that a look at it counts no reference. Read in place,
+    /// without a virtual call: the move searches ask it of every unit they read.
+    const Ref<UnitMove>& GetMove() const { return m_Move; }
     virtual Ref<engine::NavMeshAgent> Agent() const { return nullptr; }
     virtual bool IsMoving() const { return false; }
     /// Where the unit is going; its position in the base.
@@ -51,6 +52,8 @@ protected:
     const Ref<engine::CharacterController>& Controller();
 
     Ref<CombatUnit> m_Unit;
+    /// Set by a kind that walks its unit to a move's end; the others hold none.
+    Ref<UnitMove> m_Move;
     Ref<engine::CharacterController> m_Controller;
     Vector3 m_LastPosition{0};
     Vector3 m_Direction{0};

@@ -193,10 +193,13 @@ Ref<CombatUnit> BaseTargetingBehaviour::AutoTarget() {
     float bestScore = std::numeric_limits<float>::max();
     m_LogsScores = LogsScores();
     m_Look = {.Looking = true};
-    const size_t count = units.size();
+    // Its own side is read once for every candidate: no unit changes sides while they are scored.
+    const bool otherSidesOnly = TargetsOtherSidesOnly();
+    const Team mine = otherSidesOnly && m_Unit ? m_Unit->GetTeam() : Team{};
+    const size_t count = otherSidesOnly && !m_Unit ? 0 : units.size();
     for (size_t i = 0; i < count; ++i) {
         const Ref<CombatUnit>& unit = units[i];
-        if (!unit || !CanTarget(*unit)) continue;
+        if (!unit || (otherSidesOnly && unit->GetTeam() == mine) || !CanTarget(*unit)) continue;
         if (m_LogsScores) m_DebugString += Concat("Calculate priority for ", unit->Name(), "\n");
         const float score = CalculateTargetPriority(*unit);
         DebugTerm("Final priority: ", score);

@@ -116,6 +116,9 @@ protected:
 
     virtual void OnSetTarget(const Ref<CombatUnit>& target, const Ref<CombatUnit>& previous) {}
     virtual bool CanTarget(const CombatUnit& unit) const { return !IsBlackListed(unit); }
+    /// Whether `CanTarget` refuses every unit of the looking unit's own side, and every unit while it has none: a
+    /// full re-evaluation then passes over them without asking, as most of a crowd are its allies.
+    virtual bool TargetsOtherSidesOnly() const { return false; }
     virtual Ref<CombatUnit> QuickTarget() { return nullptr; }
     void Update() override;
 
@@ -174,6 +177,7 @@ public:
 protected:
     void OnSetTarget(const Ref<CombatUnit>& target, const Ref<CombatUnit>& previous) override;
     bool CanTarget(const CombatUnit& unit) const override;
+    bool TargetsOtherSidesOnly() const override { return true; }
 
     float m_PerceptionRadius = 100;
     float m_StationaryStickyTargetWeight = 10;

@@ -1,6 +1,7 @@
 #include <cmath>
 #include <limits>
 #include <optional>
+#include <tuple>
 #include <vector>
 
 #include "combat/enemies/movement/move_manager.h"
@@ -8,6 +9,7 @@
 #include "combat/space/collider_state_behaviour.h"
 #include "combat/units/combat_unit.h"
 #include "combat/units/unit_move.h"
+#include "core/options/quor_debug_options.h"
 #include "core/util/vector_util.h"
 #include "engine/scene/scene_object.h"
 #include "engine/scene/transform.h"
@@ -85,6 +87,33 @@ protected:
     static MoveSearch Searcher(Vector2 position, float radius, MoveCollision mask = MoveCollision::Unit) {
         return {.Position = position, .Radius = radius, .Mask = mask};
     }
+
+    /// Ten rows of ten mobs from the corner, every so many of them with a reserved move to its place and the offset.
+    std::vector<Ref<CombatUnit>> Crowd(Vector2 corner, Vector2 spacing, size_t every, Vector2 offset) {
+        std::vector<Ref<CombatUnit>> crowd;
+        for (int i = 0; i < 100; ++i) {
+            crowd.push_back(Mob({corner.x + static_cast<float>(i % 10) * spacing.x, 0,
+                                 corner.y + static_cast<float>(i / 10) * spacing.y}));
+        }
+        for (size_t i = 0; i < crowd.size(); i += every) {
+            const Vector3 at = crowd[i]->GetPosition();
+            crowd[i]->ReserveMove(New<UnitMove>(*crowd[i], at.x + offset.x, at.z + offset.y));
+        }
+        return crowd;
+    }
+    /// A shooting-position search with the memo, which must answer as one without it: whether it found a place.
+    static bool ShootsAsWithoutMemo(CombatUnit& shooter, const Ref<CombatUnit>& target,
+                                    MoveManager::ShootingSearchMemo& memo) {
+        const Ref<UnitMove> kept =
+            MoveManager::RequestShootingPosition(shooter, target, 4, 8, MoveCollision::Unit, &memo);
+        const Ref<UnitMove> fresh = MoveManager::RequestShootingPosition(shooter, target, 4, 8, MoveCollision::Unit);
+        EXPECT_EQ(static_cast<bool>(kept), static_cast<bool>(fresh));
+        if (kept && fresh) EXPECT_EQ(kept->GetEndPos(), fresh->GetEndPos());
+        return static_cast<bool>(kept);
+    }
+    static void ReleaseMoves(const std::vector<Ref<CombatUnit>>& crowd, size_t every) {
+        for (size_t i = 0; i < crowd.size(); i += every) crowd[i]->ReleaseMove(*crowd[i]->GetReservedMove());
+    }
 };
 
 TEST_F(MoveSearchTest, TheRingSearchPrefersTheSearchDirectionAndThenTurnsBothWays) {
@@ -156,15 +185,7 @@ TEST_F(MoveSearchTest, AGreatCrowdIsReadThroughCellsAndGivesWhatTheOneOffTestGiv
     // Past 40 units, a search that tries many candidates reads the crowd through square cells. On rings through the
     // crowd, some of whose mobs have reserved moves elsewhere, it must still find the first candidate, in ring order,
     // that the one-off test finds free.
-    std::vector<Ref<CombatUnit>> crowd;
-    for (int i = 0; i < 100; ++i) {
-        crowd.push_back(
-            Mob({-5.85f + static_cast<float>(i % 10) * 1.3f, 0, -5.85f + static_cast<float>(i / 10) * 1.3f}));
-    }
-    for (size_t i = 0; i < crowd.size(); i += 5) {
-        const Vector3 at = crowd[i]->GetPosition();
-        crowd[i]->ReserveMove(New<UnitMove>(*crowd[i], at.x + 0.55f, at.z - 0.35f));
-    }
+    const std::vector<Ref<CombatUnit>> crowd = Crowd({-5.85f, -5.85f}, {1.3f, 1.3f}, 5, {0.55f, -0.35f});
     const float radius = 0.05f;
     int compared = 0;
     for (const MoveCollision mask : {MoveCollision::Unit, MoveCollision::Unit | MoveCollision::UnitMove}) {
@@ -197,7 +218,43 @@ TEST_F(MoveSearchTest, AGreatCrowdIsReadThroughCellsAndGivesWhatTheOneOffTestGiv
         }
     }
     EXPECT_GT(compared, 6) << "most rings have a free candidate";
-    for (size_t i = 0; i < crowd.size(); i += 5) crowd[i]->ReleaseMove(*crowd[i]->GetReservedMove());
+    ReleaseMoves(crowd, 5);
+}
+
+TEST_F(MoveSearchTest, BandsThroughACrowdGiveWhatThePlainTestOfEachCandidateGives) {
+    // A band of many rings through a crowd asks of each candidate first the units that blocked its neighbours, on
+    // its side and on the ring before, then the cells; drawn, a search tests every candidate plainly, unit by unit.
+    // Both must give the same place, to the bit.
+    const std::vector<Ref<CombatUnit>> crowd = Crowd({-6.2f, -6.1f}, {1.35f, 1.3f}, 3, {-0.45f, 0.6f});
+    int found = 0;
+    int failed = 0;
+    for (const MoveCollision mask : {MoveCollision::Unit, MoveCollision::Unit | MoveCollision::UnitMove}) {
+        for (const float radius : {0.3f, 0.45f}) {
+            const MoveSearch search = Searcher({0, 0}, radius, mask);
+            for (const Vector2& center : {Vector2{0, 0}, Vector2{0.7f, -0.3f}, Vector2{-2.1f, 1.6f}}) {
+                for (const Vector2& direction : {Vector2{1, 0}, Vector2{-0.3f, 0.8f}}) {
+                    for (const auto& [inner, outer, arc] :
+                         {std::tuple{0.0f, 4.0f, 360.0f}, std::tuple{1.5f, 7.0f, 180.0f},
+                          std::tuple{2.0f, 3.0f, 90.0f}}) {
+                        Vector2 fast;
+                        const bool fastFound =
+                            MoveManager::FindPosition(center, direction, inner, outer, arc, true, search, fast);
+                        QuorDebugOptions::DrawPathfinding.Set();
+                        Vector2 plain;
+                        const bool plainFound =
+                            MoveManager::FindPosition(center, direction, inner, outer, arc, true, search, plain);
+                        QuorDebugOptions::DrawPathfinding.Clear();
+                        ASSERT_EQ(fastFound, plainFound) << inner << " to " << outer << " round " << center.x;
+                        EXPECT_EQ(fast, plain) << inner << " to " << outer << " round " << center.x;
+                        ++(fastFound ? found : failed);
+                    }
+                }
+            }
+        }
+    }
+    EXPECT_GT(found, 10);
+    EXPECT_GT(failed, 0);
+    ReleaseMoves(crowd, 3);
 }
 
 TEST_F(MoveSearchTest, RingsOfAnEmptyBandAndOfASmallRingTryOnlyWhatTheyMust) {
@@ -313,14 +370,7 @@ TEST_F(MoveSearchTest, ABoxedInShooterFailsAtOnceOnlyWhileWhatBlockedItsLanesSta
     const Ref<CombatUnit> aside = Mob({-6, 0, -6});
     MoveManager::ShootingSearchMemo memo;
     // With the memo, a search answers as one without it.
-    const auto search = [&] {
-        const Ref<UnitMove> kept =
-            MoveManager::RequestShootingPosition(*shooter, target, 4, 8, MoveCollision::Unit, &memo);
-        const Ref<UnitMove> fresh = MoveManager::RequestShootingPosition(*shooter, target, 4, 8, MoveCollision::Unit);
-        EXPECT_EQ(static_cast<bool>(kept), static_cast<bool>(fresh));
-        if (kept && fresh) EXPECT_EQ(kept->GetEndPos(), fresh->GetEndPos());
-        return static_cast<bool>(kept);
-    };
+    const auto search = [&] { return ShootsAsWithoutMemo(*shooter, target, memo); };
     EXPECT_FALSE(search()) << "every lane is blocked";
     aside->GetTransform()->SetPosition({-6, 0, -5});
     EXPECT_FALSE(search()) << "a mob that blocked no lane moved";
@@ -333,6 +383,58 @@ TEST_F(MoveSearchTest, ABoxedInShooterFailsAtOnceOnlyWhileWhatBlockedItsLanesSta
     EXPECT_FALSE(search());
     shooter->GetTransform()->SetPosition({-6, 0, 0});
     EXPECT_TRUE(search()) << "from the side, the lanes turn from a new line";
+}
+
+TEST_F(MoveSearchTest, ABoxedInShootersMemoKeepsTheUnitsNearTheTargetAndAnswersAsASearchWithoutItInACrowd) {
+    // Mobs further out stand in the lanes first in the registry's order, then a ring close round the target: the
+    // lanes are asked of the near ones first, so the memo keeps those, and the far ones may go without opening a lane.
+    const Ref<CombatUnit> target = m_Arena.SpawnHero({0, 0, 0});
+    const Ref<CombatUnit> shooter = Mob({0, 0, 7});
+    std::vector<Ref<CombatUnit>> far;
+    for (int i = -4; i <= 4; ++i) {
+        const float radians = static_cast<float>(i) * 20 * engine::Deg2Rad;
+        far.push_back(Mob({5 * std::sin(radians), 0, 5 * std::cos(radians)}));
+    }
+    std::vector<Ref<CombatUnit>> near;
+    for (int i = -3; i <= 3; ++i) {
+        const float radians = static_cast<float>(i) * 30 * engine::Deg2Rad;
+        near.push_back(Mob({1.2f * std::sin(radians), 0, 1.2f * std::cos(radians)}));
+    }
+    MoveManager::ShootingSearchMemo memo;
+    int blocked = 0;
+    int open = 0;
+    const auto search = [&] {
+        const bool found = ShootsAsWithoutMemo(*shooter, target, memo);
+        ++(found ? open : blocked);
+        return found;
+    };
+    EXPECT_FALSE(search());
+    for (const Ref<CombatUnit>& mob : far) mob->GetTransform()->SetPosition(mob->GetPosition() * 1.5f);
+    EXPECT_FALSE(search()) << "the near ring blocks every lane alone";
+    // A crowd that shuffles: each step moves one mob of the ring a little, or now and then out of the lanes, and one
+    // further out anywhere on the shooter's side, and the memo must answer as the search without it each time.
+    uint32_t seed = 12345;
+    const auto next = [&](uint32_t below) {
+        seed = seed * 1664525u + 1013904223u;
+        return (seed >> 8) % below;
+    };
+    const auto at = [](float degrees, float distance) {
+        const float radians = degrees * engine::Deg2Rad;
+        return Vector3{distance * std::sin(radians), 0, distance * std::cos(radians)};
+    };
+    for (int step = 0; step < 300; ++step) {
+        const uint32_t i = next(static_cast<uint32_t>(near.size()));
+        const float jitter = static_cast<float>(next(21)) - 10;
+        near[i]->GetTransform()->SetPosition(
+            next(6) == 0 ? Vector3{0, 0, -6}
+                         : at((static_cast<float>(i) - 3) * 30 + jitter, 1.1f + static_cast<float>(next(4)) * 0.1f));
+        search();
+        far[next(static_cast<uint32_t>(far.size()))]->GetTransform()->SetPosition(
+            at(static_cast<float>(next(181)) - 90, 3 + static_cast<float>(next(30)) * 0.1f));
+        search();
+    }
+    EXPECT_GT(blocked, 50);
+    EXPECT_GT(open, 50);
 }
 
 } // namespace

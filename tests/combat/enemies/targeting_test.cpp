@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <vector>
 
 #include <gmock/gmock.h>
 
@@ -129,6 +130,32 @@ TEST_F(TargetingTest, AStillMobKeepsItsTargetUntilANearerOneIsWorthMoreThanTheSt
     near->GetTargeting()->SetTargetable(false);
     near->GetTargeting()->SetTargetable(true);
     EXPECT_FALSE(near->GetTargeting()->IsTargetable());
+}
+
+TEST_F(TargetingTest, AMobLooksPastItsAlliesToTheNearestEnemyAndTakesAnAllyThatTurnsSides) {
+    // The look passes over the mob's own side without asking each one; a unit that changes sides is taken or passed
+    // over by its side at the time of the look.
+    const Ref<CombatUnit> mob = m_Arena.SpawnMob("Brute", {0, 0, 0});
+    std::vector<Ref<CombatUnit>> allies;
+    for (int i = 1; i <= 6; ++i) allies.push_back(m_Arena.SpawnMob("Brute", {static_cast<float>(i), 0, 1}));
+    const Ref<CombatUnit> enemy = m_Arena.SpawnMob("Brute", {0, 0, 8}, Team::TeamA);
+    const Ref<CombatUnit> other = m_Arena.SpawnMob("Brute", {0, 0, -9}, Team::TeamA);
+    Freeze();
+    const auto look = [&] {
+        mob->GetTargeting()->ClearTarget();
+        mob->GetTargeting()->ForceNextUpdate();
+        mob->GetTargeting()->UpdateTarget();
+        return mob->GetTarget();
+    };
+    EXPECT_EQ(look(), enemy) << "the nearest enemy, past nearer allies";
+    const int change = allies[2]->GetAllegiance().StartChange(Team::TeamA);
+    EXPECT_EQ(look(), allies[2]) << "an ally that turned is the nearest enemy";
+    allies[2]->GetAllegiance().EndChange(change);
+    EXPECT_EQ(look(), enemy) << "and back on the mob's side, passed over again";
+    const int turned = mob->GetAllegiance().StartChange(Team::TeamA);
+    EXPECT_EQ(look(), allies[0]) << "the mob that turns looks for its old allies";
+    mob->GetAllegiance().EndChange(turned);
+    EXPECT_EQ(look(), enemy);
 }
 
 TEST_F(TargetingTest, TenPriorityRecordsFitAndAnEleventhIsRefused) {

@@ -11,7 +11,6 @@ public:
     static constexpr float END_REACHED_TOLERANCE = 0.2f;
 
     void OnInitializeUnit(CombatUnit& unit) override;
-    const Ref<UnitMove>& GetMove() const override { return m_Move; }
     Ref<engine::NavMeshAgent> Agent() const override { return m_Agent; }
     bool IsMoving() const override { return static_cast<bool>(m_Move); }
     /// The move's end at height 0, or the unit's position.
@@ -44,7 +43,6 @@ private:
     const std::vector<Vector3>* Corners(std::string_view emptyWarning);
     void DropMove();
 
-    Ref<UnitMove> m_Move;
     Ref<engine::NavMeshAgent> m_Agent;
     bool m_PathfindingFailed = false;
 };

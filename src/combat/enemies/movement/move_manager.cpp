@@ -10,6 +10,7 @@
 #include <optional>
 #include <span>
 
+#include "combat/enemies/move_behaviour.h"
 #include "combat/space/circle_world_collider.h"
 #include "combat/space/collider_state_behaviour.h"
 #include "combat/space/unit_query.h"
@@ -26,6 +27,8 @@
 #include "engine/base/format.h"
 #include "engine/base/numeric.h"
 #include "engine/base/random.h"
+#include "engine/scene/scene_object.h"
+#include "engine/scene/transform.h"
 #include "rooms/bounds/room_bounds.h"
 #include "rooms/current_room.h"
 
@@ -159,9 +162,22 @@ float Reach2(const MoveSearch& search, float radius) {
     return reach * reach;
 }
 
+/// Where a unit stands, and where it is headed, as `CombatUnit::GetPosition` and `GetDesitination` read them (its
+/// move's end at height 0, else where it stands), read in place: a search asks them of every unit it reads.
+[[gnu::always_inline]] inline Vector3 StandingPlace(const CombatUnit& unit) {
+    return unit.GetTransform()->Position();
+}
+
+[[gnu::always_inline]] inline Vector3 HeadedPlace(const CombatUnit& unit) {
+    if (const Ref<MoveBehaviour>& movement = unit.GetMovement()) {
+        if (const Ref<UnitMove>& move = movement->GetMove()) return move->GetEndPos3();
+    }
+    return StandingPlace(unit);
+}
+
 /// The point by which a unit blocks the search: where it is headed for a test of moves, else where it stands.
 Vector2 ObstaclePoint(const MoveSearch& search, const CombatUnit& unit) {
-    return search.HasFlag(MoveCollision::UnitMove) ? unit.GetDesitination2() : Vector3To2(unit.GetPosition());
+    return Vector3To2(search.HasFlag(MoveCollision::UnitMove) ? HeadedPlace(unit) : StandingPlace(unit));
 }
 
 bool SameBits(float a, float b) {
@@ -581,11 +597,11 @@ bool MoveCollider::CheckAgainstOtherMoves(Vector2 position, const MoveSearch& se
     const bool moves = search.HasFlag(MoveCollision::UnitMove);
     return ForEachOtherUnit(search, [&](CombatUnit& unit, float radius) {
         if (!moves) {
-            if (!CheckAgainstMove(position, Vector3To2(unit.GetPosition()), radius, search)) return false;
+            if (!CheckAgainstMove(position, Vector3To2(StandingPlace(unit)), radius, search)) return false;
             hitUnit = &unit;
             return true;
         }
-        if (CheckAgainstMove(position, unit.GetDesitination2(), radius, search)) {
+        if (CheckAgainstMove(position, Vector3To2(HeadedPlace(unit)), radius, search)) {
             if (Ref<UnitMove> move = unit.GetMove()) {
                 hitMove = std::move(move);
             } else {
@@ -631,13 +647,13 @@ bool MoveCollider::CheckCapsuleAgainstOtherMoves(Vector2 direction, float length
     };
     ForEachOtherUnit(search, [&](CombatUnit& unit, float radius) {
         if (!moves) {
-            if (take(Vector3To2(unit.GetPosition()), radius)) {
+            if (take(Vector3To2(StandingPlace(unit)), radius)) {
                 hitMove = nullptr;
                 hitUnit = &unit;
             }
             return false;
         }
-        if (take(unit.GetDesitination2(), radius)) {
+        if (take(Vector3To2(HeadedPlace(unit)), radius)) {
             hitMove = unit.GetMove();
             hitUnit = nullptr;
         }
@@ -673,10 +689,10 @@ public:
         seen.assign(units.Count() * 2 / 64 + 1, 0);
     }
 
-    /// Tested in place, as it is asked at nearly every candidate: neighbouring candidates are mostly blocked by the
-    /// same unit.
-    void Blocked(int32_t blocker) {
-        if (blocker != m_Last && blocker >= 0 && m_Memorable) File(blocker);
+    /// Tested in place, as it is asked at nearly every candidate: neighbouring candidates on one side of the search
+    /// direction are mostly blocked by the same unit, and the search takes the two sides by turns.
+    void Blocked(int32_t blocker, int side) {
+        if (blocker != m_Last[side] && blocker >= 0 && m_Memorable) File(blocker, side);
     }
 
     /// Whether every unit that blocked a candidate found room in the memo.
@@ -684,8 +700,8 @@ public:
 
 private:
     /// A blocker other than the last one: filed unless it was before. Kept out of line, so that the test stays small.
-    [[gnu::noinline]] void File(int32_t blocker) {
-        m_Last = blocker;
+    [[gnu::noinline]] void File(int32_t blocker, int side) {
+        m_Last[side] = blocker;
         uint64_t& word = Seen()[static_cast<size_t>(blocker) / 64];
         const uint64_t bit = uint64_t{1} << (static_cast<unsigned>(blocker) % 64);
         if (word & bit) return;
@@ -703,9 +719,12 @@ private:
 
     MoveManager::CombatSearchMemo& m_Memo;
     const UnitSnapshot& m_Units;
-    int32_t m_Last = NOT_BLOCKED;
+    int32_t m_Last[2] = {NOT_BLOCKED, NOT_BLOCKED};
     bool m_Memorable = true;
 };
+
+/// How many steps of a ring each side remembers the blocker of, for the next ring.
+constexpr int RING_STEPS_KEPT = 48;
 
 /// The search of `MoveManager::FindPosition` with a safe radius, against the units that `units` read, or that it reads
 /// itself when that is null. Given a record, it files there what blocked each candidate.
@@ -736,8 +755,14 @@ bool SearchRings(Vector2 center, Vector2 searchDirection, float innerRadius, flo
     const bool worldColliders = MoveCollisionExtensions::HasWorldCollider(search.Mask);
     // Inlined at each of its three calls: a search tries hundreds of candidates, and the call's own cost and what it
     // keeps from the loop's registers were about a sixth of a ring search's instructions.
-    const auto tryCandidate = [&](Vector2 candidate, int side) __attribute__((always_inline)) {
+    // What blocked each step of the last ring on each side: the step of the same number on the next ring lies about
+    // a searcher's width further out, mostly within that unit's reach too. Asked after the side's last blocker, it
+    // spares about half the look-ups in the cells of a search through a crowd.
+    std::array<std::array<int32_t, RING_STEPS_KEPT>, 2> ringBlocker;
+    for (auto& steps : ringBlocker) steps.fill(NOT_BLOCKED);
+    const auto tryCandidate = [&](Vector2 candidate, int side, int step) __attribute__((always_inline)) {
         int32_t& last = lastBlocker[side];
+        int32_t* const below = step < RING_STEPS_KEPT ? &ringBlocker[side][static_cast<size_t>(step)] : nullptr;
         if (!draws) {
             // Tested here first, as the full test would: the outer rings of a band mostly fall outside the room, and
             // a block by the room needs no record.
@@ -745,7 +770,13 @@ bool SearchRings(Vector2 center, Vector2 searchDirection, float innerRadius, flo
             // Whatever else may block it, a candidate that the side's last blocker blocks is blocked; in a crowd,
             // many are, and need no other test.
             if (last >= 0 && units->Blocks(candidate, last)) {
-                if (record) record->Blocked(last);
+                if (record) record->Blocked(last, side);
+                if (below) *below = last;
+                return false;
+            }
+            if (below && *below >= 0 && *below != last && units->Blocks(candidate, *below)) {
+                last = *below;
+                if (record) record->Blocked(last, side);
                 return false;
             }
             // The rest of the full test, whose room test is done: a block by the round obstacles counts as one by the
@@ -755,7 +786,8 @@ bool SearchRings(Vector2 center, Vector2 searchDirection, float innerRadius, flo
             const int32_t found = units->Blocker(candidate);
             if (found != NOT_BLOCKED) {
                 last = found;
-                if (record) record->Blocked(found);
+                if (below) *below = found;
+                if (record) record->Blocked(found, side);
                 return false;
             }
             foundPosition = candidate;
@@ -764,7 +796,7 @@ bool SearchRings(Vector2 center, Vector2 searchDirection, float innerRadius, flo
         int32_t blocker = NOT_BLOCKED;
         if (!CheckPositionAgainst(candidate, search, units, &blocker)) {
             if (blocker >= 0) last = blocker;
-            if (record) record->Blocked(blocker);
+            if (record) record->Blocked(blocker, side);
             return false;
         }
         foundPosition = candidate;
@@ -775,7 +807,7 @@ bool SearchRings(Vector2 center, Vector2 searchDirection, float innerRadius, flo
             nearToFar ? innerRadius + step * static_cast<float>(i) : outerRadius - step * static_cast<float>(i);
         if (radius < EPSILON) {
             if (++candidates > MoveManager::MAX_CANDIDATES) return false;
-            if (tryCandidate(center, 0)) return true;
+            if (tryCandidate(center, 0, RING_STEPS_KEPT)) return true;
             continue;
         }
         if (arc <= 0) continue;
@@ -786,10 +818,10 @@ bool SearchRings(Vector2 center, Vector2 searchDirection, float innerRadius, flo
             // Each step tries its angle to one side, then the same to the other.
             const Turned turned = turns.Turn(searchDirection, k);
             if (++candidates > MoveManager::MAX_CANDIDATES) return false;
-            if (tryCandidate(center + turned.Positive * radius, 0)) return true;
+            if (tryCandidate(center + turned.Positive * radius, 0, k)) return true;
             if (k > 0) {
                 if (++candidates > MoveManager::MAX_CANDIDATES) return false;
-                if (tryCandidate(center + turned.Negative * radius, 1)) return true;
+                if (tryCandidate(center + turned.Negative * radius, 1, k)) return true;
             }
             if (search.Radius > radius) break;
         }
@@ -989,6 +1021,8 @@ namespace {
 /// A shooting position's lanes turn from the line away from the target by these steps of degrees, either way.
 constexpr int MaxLaneOffset = 85;
 constexpr int LaneOffsetStep = 5;
+/// Within this of the target, a unit of a starter mob's size crosses four lanes or more.
+constexpr float NEAR_LANE_START = 4;
 
 struct LaneTurn {
     float Cos;
@@ -1024,7 +1058,7 @@ bool MoveManager::ShootingSearchMemo::StillBlocked(const CombatUnit& unit, const
         const CombatUnit& other = *blocker.Unit;
         if (IsDead(other)) return false;
         // The radius as the query reads it (`CombatUnit::GetExtents`), from the collider state in place.
-        if (other.GetDesitination() != blocker.Position || other.ColliderState()->ModelRadius() != blocker.Radius)
+        if (HeadedPlace(other) != blocker.Position || other.ColliderState()->ModelRadius() != blocker.Radius)
             return false;
     }
     return true;
@@ -1078,8 +1112,23 @@ Ref<UnitMove> MoveManager::RequestShootingPosition(CombatUnit& unit, const Ref<C
         query.QueryAllButCapsule(blockers);
     }
     const Vector3 from = target->GetPosition();
+    // The units near the target are asked first: whichever blocks a lane, it is blocked, and one near the target
+    // crosses many neighbouring lanes where one further out crosses one or two. So each lane mostly finds the unit
+    // that blocked the last lane on its side, and a boxed-in mob's memo keeps the few units that close it in rather
+    // than one for nearly every lane: it checks them at every update while it waits.
+    static std::vector<UnitQuery::CapsuleCandidate> ordered;
+    ordered.clear();
+    for (const UnitQuery::CapsuleCandidate& candidate : blockers) {
+        if (Core::Util::SqrDistanceXZ(candidate.Position, from) < NEAR_LANE_START * NEAR_LANE_START)
+            ordered.push_back(candidate);
+    }
+    for (const UnitQuery::CapsuleCandidate& candidate : blockers) {
+        if (!(Core::Util::SqrDistanceXZ(candidate.Position, from) < NEAR_LANE_START * NEAR_LANE_START))
+            ordered.push_back(candidate);
+    }
+    blockers.swap(ordered);
     // Neighbouring lanes on one side are mostly blocked by the same unit, so the unit that blocked the side's last
-    // lane is asked first: whichever blocks a lane, it is blocked.
+    // lane is asked first.
     size_t lastBlocker[2] = {SIZE_MAX, SIZE_MAX};
     const auto blocked = [&](Vector2 direction, size_t& last) {
         Vector3 forward = Vector2To3(direction);
