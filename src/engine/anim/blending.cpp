@@ -1,7 +1,9 @@
 #include "engine/anim/blending.h"
 
 #include <algorithm>
+#include <cstring>
 #include <ranges>
+#include <type_traits>
 
 namespace engine {
 namespace {
@@ -104,9 +106,12 @@ void Sum(std::span<const BlendLayer> layers, PoseView out, const Bones& bones) {
 
 template <class Bones>
 void CopyBones(ConstPoseView from, PoseView to, const Bones& bones) {
-    // A pose is a few dozen bones at most: copied in place, not through a call for each buffer.
+    // A pose is a few dozen bones at most: copied in place, not through a call for each buffer, and each bone whole
+    // rather than float by float, as the vectors' own assignments go (it is floats alone, so the bits are the same).
+    static_assert(std::is_standard_layout_v<BoneTransform> && sizeof(BoneTransform) == 10 * sizeof(float));
     if (from.Bones.data() != to.Bones.data())
-        for (const size_t i : bones) to.Bones[i] = from.Bones[i];
+        for (const size_t i : bones)
+            std::memcpy(static_cast<void*>(&to.Bones[i]), &from.Bones[i], sizeof(BoneTransform));
     if (from.Floats.data() != to.Floats.data())
         for (size_t i = 0; i < to.Floats.size(); ++i) to.Floats[i] = from.Floats[i];
 }
