@@ -34,6 +34,12 @@ void ActParams::Reset() {
     m_MoreStates.clear();
 }
 
+bool ActParams::CanBeSetUpAgain() const {
+    const engine::detail::Lifetime* lifetime = GetLifetime();
+    // One strong reference, and the one weak count that the strong ones hold together.
+    return lifetime && lifetime->Strong == 1 && lifetime->Weak == 1 && GetState() != State::Sequenced;
+}
+
 void ActParams::Play(int nodeID) {
     if (nodeID == Act::Node::ROOT_ID) return;
     State* state = FindState(nodeID);

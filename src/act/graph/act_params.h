@@ -31,6 +31,9 @@ public:
     State GetState() const;
     /// Refused while a node still plays with it.
     void Reset();
+    /// Whether whoever holds the one reference to it, strong or weak, may set it up again in place of new params of
+    /// its kind: no node has it sequenced, and nobody else could tell the two apart.
+    bool CanBeSetUpAgain() const;
 
     // For sequencers.
     void Play(int nodeID);

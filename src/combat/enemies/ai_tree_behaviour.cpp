@@ -65,7 +65,17 @@ std::string ThreatParams::ToString() const {
 
 Ref<ActParams> AITreeBehaviour::CreateParams() {
     if (!m_Unit) return ActTreeBehaviour::CreateParams();
-    return New<AIParams>(*m_Unit);
+    for (const Ref<AIParams>& kept : m_KeptParams) {
+        if (!kept->CanBeSetUpAgain() || kept->GetUnit().Get() != m_Unit.Get()) continue;
+        // As new ones would be: reset, with the unit's present target.
+        kept->Reset();
+        kept->SetTarget(m_Unit->GetTarget());
+        return kept;
+    }
+    Ref<AIParams> made = New<AIParams>(*m_Unit);
+    if (m_KeptParams.capacity() < KEPT_PARAMS) m_KeptParams.reserve(KEPT_PARAMS);
+    if (m_KeptParams.size() < KEPT_PARAMS) m_KeptParams.push_back(made);
+    return made;
 }
 
 bool AITreeBehaviour::IsActive() const {

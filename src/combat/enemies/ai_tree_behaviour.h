@@ -84,6 +84,10 @@ protected:
 private:
     std::string UnitName() const;
 
+    /// Default params that it made before and may hand out again once nobody else holds them: a tree that ends
+    /// makes new ones, while the track that took the last ones may still keep them.
+    static constexpr size_t KEPT_PARAMS = 4;
+    std::vector<Ref<AIParams>> m_KeptParams;
     std::vector<Ref<ThreatParams>> m_Threats;
     Ref<CombatUnit> m_Unit;
     bool m_Active = true;

@@ -130,6 +130,7 @@ void Animator::Bind() {
     m_Rest.Bones.emplace_back(); // the root motion of a frame
     m_Rest.Floats.clear();
     m_Animated.assign(m_Rest.Bones.size(), 0);
+    RefreshPosed();
     m_Clips.clear();
     m_Channels.clear();
     m_Scratch.clear();
@@ -137,15 +138,41 @@ void Animator::Bind() {
 }
 
 void Animator::ResizePoses() {
-    m_Output.Resize(m_Rest.Bones.size(), m_Rest.Floats.size());
-    if (!CopyPose(m_Rest.View(), m_Output.View())) throw InvalidOperationException("The animator's poses differ");
-    for (Pose& pose : m_Scratch) pose.Resize(m_Rest.Bones.size(), m_Rest.Floats.size());
+    FillAtRest(m_Output);
+    for (Pose& pose : m_Scratch) FillAtRest(pose);
     for (BoundClip& clip : m_Clips) {
-        clip.Reference.Resize(m_Rest.Bones.size(), m_Rest.Floats.size());
+        FillAtRest(clip.Reference);
         clip.HasReference = false;
-        clip.Still.Resize(m_Rest.Bones.size(), m_Rest.Floats.size());
+        FillAtRest(clip.Still);
         clip.HasStill = false;
     }
+}
+
+void Animator::FillAtRest(Pose& pose) const {
+    pose.Resize(m_Rest.Bones.size(), m_Rest.Floats.size());
+    if (!CopyPose(m_Rest.View(), pose.View())) throw InvalidOperationException("The animator's poses differ");
+}
+
+void Animator::RefreshPosed() {
+    m_Posed.clear();
+    for (size_t i = 0; i + 1 < m_Animated.size(); ++i)
+        if (m_Animated[i] != 0) m_Posed.push_back(static_cast<uint32_t>(i));
+    m_Posed.push_back(static_cast<uint32_t>(m_Rest.Bones.size() - 1));
+    m_PosesEveryBone = m_Posed.size() == m_Rest.Bones.size();
+}
+
+// Where every bone is posed, the whole passes do the same work without the list.
+
+bool Animator::CopyPosed(ConstPoseView from, PoseView to) const {
+    return m_PosesEveryBone ? CopyPose(from, to) : CopyPose(from, to, m_Posed);
+}
+
+bool Animator::BlendPosed(ConstPoseView base, std::span<const BlendLayer> layers, MixMode mode, PoseView output) const {
+    return m_PosesEveryBone ? BlendPoses(base, layers, mode, output) : BlendPoses(base, layers, mode, output, m_Posed);
+}
+
+bool Animator::AdditivePosed(ConstPoseView reference, ConstPoseView pose, PoseView output) const {
+    return m_PosesEveryBone ? MakeAdditive(reference, pose, output) : MakeAdditive(reference, pose, output, m_Posed);
 }
 
 Animator::BoundClip& Animator::BindClip(const ClipPlayable& node) {
@@ -189,11 +216,12 @@ Animator::BoundClip& Animator::BindClip(const Ref<AnimationClip>& clip) {
                                  fmt::join(missing, ", ")));
 
     m_Clips.push_back(std::move(bound));
+    RefreshPosed();
     if (m_Channels.size() != channelsBefore) {
         ResizePoses();
     } else {
-        m_Clips.back().Reference.Resize(m_Rest.Bones.size(), m_Rest.Floats.size());
-        m_Clips.back().Still.Resize(m_Rest.Bones.size(), m_Rest.Floats.size());
+        FillAtRest(m_Clips.back().Reference);
+        FillAtRest(m_Clips.back().Still);
     }
     return m_Clips.back();
 }
@@ -246,7 +274,7 @@ size_t Animator::BindGraphClips(const AnimationPlayable& node) {
 void Animator::ReserveScratch(size_t poses, size_t blends) {
     if (m_Scratch.size() < poses) {
         m_Scratch.reserve(poses);
-        while (m_Scratch.size() < poses) m_Scratch.emplace_back().Resize(m_Rest.Bones.size(), m_Rest.Floats.size());
+        while (m_Scratch.size() < poses) FillAtRest(m_Scratch.emplace_back());
     }
     if (m_BlendStack.capacity() < blends) m_BlendStack.reserve(blends);
 }
@@ -565,7 +593,7 @@ void Animator::Update(float seconds) {
 // Posing ----------------------------------------------------------------------------------------------------------
 
 Pose& Animator::Scratch(size_t slot) {
-    while (m_Scratch.size() <= slot) m_Scratch.emplace_back().Resize(m_Rest.Bones.size(), m_Rest.Floats.size());
+    while (m_Scratch.size() <= slot) FillAtRest(m_Scratch.emplace_back());
     return m_Scratch[slot];
 }
 
@@ -575,27 +603,27 @@ void Animator::SampleInto(BoundClip& bound, double time, double previousTime, si
     const float at = clip->ClipTime(time);
     if (bound.HasStill && std::bit_cast<uint32_t>(bound.StillTime) == std::bit_cast<uint32_t>(at)) {
         // The same clip at the same time samples to the same pose.
-        if (!CopyPose(bound.Still.View(), pose.View()))
+        if (!CopyPosed(bound.Still.View(), pose.View()))
             throw InvalidOperationException("The animator's poses do not fit its clips");
     } else {
-        if (!CopyPose(m_Rest.View(), pose.View()) || !SampleClip(*clip, bound.Binding, at, pose.View()))
+        if (!CopyPosed(m_Rest.View(), pose.View()) || !SampleClip(*clip, bound.Binding, at, pose.View()))
             throw InvalidOperationException("The animator's poses do not fit its clips");
         // A clip that did not move in this step will most likely stand there in the next: its pose is kept.
         const bool still = previousTime == time || (!clip->IsLooping() && clip->ClipTime(previousTime) == at);
-        bound.HasStill = still && CopyPose(pose.View(), bound.Still.View());
+        bound.HasStill = still && CopyPosed(pose.View(), bound.Still.View());
         bound.StillTime = at;
     }
     BoneTransform& motion = pose.Bones.back();
     if (bound.RootTrack >= 0)
         SampleRootMotion(*clip, clip->BoneTracks()[static_cast<size_t>(bound.RootTrack)], previousTime, time, motion);
     if (!additive) return;
-    if (!MakeAdditive(ReferenceOf(bound).View(), pose.View(), pose.View()))
+    if (!AdditivePosed(ReferenceOf(bound).View(), pose.View(), pose.View()))
         throw InvalidOperationException("The animator's poses do not fit its clips");
 }
 
 const Pose& Animator::ReferenceOf(BoundClip& bound) {
     if (!bound.HasReference) {
-        if (!CopyPose(m_Rest.View(), bound.Reference.View()) ||
+        if (!CopyPosed(m_Rest.View(), bound.Reference.View()) ||
             !SampleClip(*bound.Clip, bound.Binding, 0, bound.Reference.View()))
             throw InvalidOperationException("The animator's poses do not fit its clips");
         bound.Reference.Bones.back() = {};
@@ -615,11 +643,11 @@ void Animator::EvaluateLayers() {
         if (next && next->Clip) {
             SampleInto(BindClip(next->Clip), run.Next.Time, run.Next.PreviousTime, 1, additive);
             const BlendLayer over{.Pose = m_Scratch[1].View(), .Weight = TransitionWeight(run)};
-            if (!BlendPoses(m_Scratch[0].View(), {&over, 1}, MixMode::Layered, m_Scratch[0].View()))
+            if (!BlendPosed(m_Scratch[0].View(), {&over, 1}, MixMode::Layered, m_Scratch[0].View()))
                 throw InvalidOperationException("The animator's poses do not fit its clips");
         }
         const BlendLayer layer{.Pose = m_Scratch[0].View(), .Weight = l == 0 ? 1.0f : run.Weight, .Additive = additive};
-        if (!BlendPoses(m_Output.View(), {&layer, 1}, MixMode::Layered, m_Output.View()))
+        if (!BlendPosed(m_Output.View(), {&layer, 1}, MixMode::Layered, m_Output.View()))
             throw InvalidOperationException("The animator's poses do not fit its clips");
     }
 }
@@ -653,7 +681,7 @@ size_t Animator::EvaluateNode(const AnimationPlayable& node) {
             // A clip adds its difference from its first frame; a mixer its difference from the rest pose.
             const auto* clip = dynamic_cast<const ClipPlayable*>(input.Source.Get());
             const ConstPoseView reference = clip ? ReferenceOf(BindClip(*clip)).View() : m_Rest.View();
-            if (!MakeAdditive(reference, m_Scratch[child].View(), m_Scratch[child].View()))
+            if (!AdditivePosed(reference, m_Scratch[child].View(), m_Scratch[child].View()))
                 throw InvalidOperationException("The animator's poses do not fit its clips");
         }
         m_BlendStack.push_back({.Pose = m_Scratch[child].View(), .Weight = input.Weight, .Additive = input.Additive});
@@ -661,7 +689,7 @@ size_t Animator::EvaluateNode(const AnimationPlayable& node) {
     Scratch(slot);
     const std::span<const BlendLayer> layers(m_BlendStack.data() + first, m_BlendStack.size() - first);
     const ConstPoseView below = covering >= 0 ? ConstPoseView(m_Scratch[base].View()) : m_Rest.View();
-    if (!BlendPoses(below, layers, mixer.Mode(), m_Scratch[slot].View()))
+    if (!BlendPosed(below, layers, mixer.Mode(), m_Scratch[slot].View()))
         throw InvalidOperationException("The animator's poses do not fit its clips");
     m_BlendStack.resize(first);
     m_NextSlot = slot + 1;
@@ -699,7 +727,7 @@ void Animator::Evaluate() {
                 if (state.Clip) BindClip(state.Clip);
         // A layer poses its current state and the one that a transition leads to.
         ReserveScratch(2, 0);
-        if (!CopyPose(m_Rest.View(), m_Output.View())) throw InvalidOperationException("The animator's poses differ");
+        if (!CopyPosed(m_Rest.View(), m_Output.View())) throw InvalidOperationException("The animator's poses differ");
         EvaluateLayers();
     } else {
         return;
@@ -708,10 +736,11 @@ void Animator::Evaluate() {
 }
 
 void Animator::ApplyPose() {
-    for (size_t i = 0; i < m_BoneTransforms.size(); ++i) {
-        // A bone that no clip keys is not looked at.
+    // A bone that no clip keys is not looked at; the last posed bone is the root motion.
+    for (const uint32_t posed : std::span(m_Posed).first(m_Posed.empty() ? 0 : m_Posed.size() - 1)) {
+        const size_t i = posed;
         const uint8_t parts = m_Animated[i];
-        if (parts == 0 || !m_BoneTransforms[i]) continue;
+        if (!m_BoneTransforms[i]) continue;
         Transform* bone = m_BoneTransforms[i].Get();
         const BoneTransform& pose = m_Output.Bones[i];
         if (static_cast<int>(i) == m_RootBone && m_ApplyRootMotion) {

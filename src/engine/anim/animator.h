@@ -122,8 +122,8 @@ public:
         m_WalkedMixer = nullptr;
     }
 
-    /// The pose it made last: the local transforms of its skeleton's bones, and after them the root motion of the
-    /// frame. For inspection.
+    /// The pose it made last: the local transforms of its skeleton's bones (a bone that no clip keys at rest), and
+    /// after them the root motion of the frame. For inspection.
     ConstPoseView CurrentPose() const { return m_Output.View(); }
     /// The transform of each bone of its skeleton; empty where the object has none of that name.
     const std::vector<Ref<Transform>>& BoneTransforms() const { return m_BoneTransforms; }
@@ -185,6 +185,14 @@ private:
     void ReserveScratch(size_t poses, size_t blends);
     int BindChannel(const PropertyTrack& track);
     void ResizePoses();
+    /// Sizes a pose to the animator's and sets it to the rest pose, which its bones outside `m_Posed` then keep.
+    void FillAtRest(Pose& pose) const;
+    void RefreshPosed();
+    // The passes over the posed bones.
+    [[nodiscard]] bool CopyPosed(ConstPoseView from, PoseView to) const;
+    [[nodiscard]] bool BlendPosed(ConstPoseView base, std::span<const BlendLayer> layers, MixMode mode,
+                                  PoseView output) const;
+    [[nodiscard]] bool AdditivePosed(ConstPoseView reference, ConstPoseView pose, PoseView output) const;
 
     void AdvanceLayer(int layer, float seconds);
     bool TryTransition(int layer);
@@ -236,6 +244,11 @@ private:
     Pose m_Output;
     /// Which parts of each bone some clip animates: only those are written.
     std::vector<uint8_t> m_Animated;
+    /// The bones that some clip keys, in order, and last the root motion's place: the only ones that the passes
+    /// sample, copy and blend, and that are written back. Every other bone of every pose holds the rest pose from the
+    /// time the pose is sized: nothing reads it, so no pass writes it.
+    std::vector<uint32_t> m_Posed;
+    bool m_PosesEveryBone = false;
     std::vector<Pose> m_Scratch;
     size_t m_NextSlot = 0;
     size_t m_ReservedNodes = 0;

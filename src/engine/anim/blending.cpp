@@ -1,6 +1,9 @@
 #include "engine/anim/blending.h"
 
 #include <algorithm>
+#include <cstring>
+#include <ranges>
+#include <type_traits>
 
 namespace engine {
 namespace {
@@ -34,8 +37,16 @@ Quaternion NormalizedOr(Quaternion sum, Quaternion fallback) {
     return length > 1e-8f ? sum / length : fallback;
 }
 
-void Overlay(ConstPoseView layer, float w, PoseView out) {
-    for (size_t i = 0; i < out.Bones.size(); ++i) {
+/// Every bone of a pose, in order; or the caller's list of them.
+struct AllBones {
+    size_t Count;
+    auto begin() const { return std::views::iota(size_t{0}, Count).begin(); }
+    auto end() const { return std::views::iota(size_t{0}, Count).end(); }
+};
+
+template <class Bones>
+void Overlay(ConstPoseView layer, float w, PoseView out, const Bones& bones) {
+    for (const size_t i : bones) {
         BoneTransform& bone = out.Bones[i];
         const BoneTransform& over = layer.Bones[i];
         bone.Position = LerpUnclamped(bone.Position, over.Position, w);
@@ -46,9 +57,10 @@ void Overlay(ConstPoseView layer, float w, PoseView out) {
     for (size_t i = 0; i < out.Floats.size(); ++i) out.Floats[i] = LerpUnclamped(out.Floats[i], layer.Floats[i], w);
 }
 
-void Add(ConstPoseView delta, float w, PoseView out) {
+template <class Bones>
+void Add(ConstPoseView delta, float w, PoseView out, const Bones& bones) {
     const Quaternion identity{1, 0, 0, 0};
-    for (size_t i = 0; i < out.Bones.size(); ++i) {
+    for (const size_t i : bones) {
         BoneTransform& bone = out.Bones[i];
         const BoneTransform& add = delta.Bones[i];
         bone.Position += add.Position * w;
@@ -60,14 +72,15 @@ void Add(ConstPoseView delta, float w, PoseView out) {
 }
 
 /// Sums the plain inputs into `out`, which holds the base; the base keeps what their weights leave.
-void Sum(std::span<const BlendLayer> layers, PoseView out) {
+template <class Bones>
+void Sum(std::span<const BlendLayer> layers, PoseView out, const Bones& bones) {
     float total = 0;
     for (const BlendLayer& layer : layers)
         if (!layer.Additive) total += Share(layer.Weight);
     if (total <= 0) return;
     const float scale = total > 1 ? 1 / total : 1.0f;
     const float baseWeight = std::max(0.0f, 1 - total * scale);
-    for (size_t i = 0; i < out.Bones.size(); ++i) {
+    for (const size_t i : bones) {
         BoneTransform& bone = out.Bones[i];
         const Quaternion reference = bone.Rotation;
         Vector3 position = bone.Position * baseWeight;
@@ -91,46 +104,55 @@ void Sum(std::span<const BlendLayer> layers, PoseView out) {
     }
 }
 
-} // namespace
-
-bool CopyPose(ConstPoseView from, PoseView to) {
-    if (!SameSize(from, to)) return false;
-    // A pose is a few dozen bones at most: copied in place, not through a call for each buffer.
+template <class Bones>
+void CopyBones(ConstPoseView from, PoseView to, const Bones& bones) {
+    // A pose is a few dozen bones at most: copied in place, not through a call for each buffer, and each bone whole
+    // rather than float by float, as the vectors' own assignments go (it is floats alone, so the bits are the same).
+    static_assert(std::is_standard_layout_v<BoneTransform> && sizeof(BoneTransform) == 10 * sizeof(float));
     if (from.Bones.data() != to.Bones.data())
-        for (size_t i = 0; i < to.Bones.size(); ++i) to.Bones[i] = from.Bones[i];
+        for (const size_t i : bones)
+            std::memcpy(static_cast<void*>(&to.Bones[i]), &from.Bones[i], sizeof(BoneTransform));
     if (from.Floats.data() != to.Floats.data())
         for (size_t i = 0; i < to.Floats.size(); ++i) to.Floats[i] = from.Floats[i];
-    return true;
 }
 
-bool BlendPoses(ConstPoseView base, std::span<const BlendLayer> layers, MixMode mode, PoseView output) {
+/// Whether a list of bones rises and stays within a pose of so many.
+bool Fits(std::span<const uint32_t> bones, size_t count) {
+    for (size_t i = 1; i < bones.size(); ++i)
+        if (!(bones[i - 1] < bones[i])) return false;
+    return bones.empty() || bones.back() < count;
+}
+
+template <class Bones>
+bool Blend(ConstPoseView base, std::span<const BlendLayer> layers, MixMode mode, PoseView output, const Bones& bones) {
     if (!SameSize(base, output)) return false;
     for (const BlendLayer& layer : layers)
         if (!SameSize(layer.Pose, output) || Overlaps(layer.Pose.Bones, output.Bones) ||
             Overlaps(layer.Pose.Floats, output.Floats))
             return false;
-    if (!CopyPose(base, output)) return false;
+    CopyBones(base, output, bones);
 
     if (mode == MixMode::Weighted) {
-        Sum(layers, output);
+        Sum(layers, output, bones);
         for (const BlendLayer& layer : layers)
-            if (layer.Additive && Sanitised(layer.Weight) > 0) Add(layer.Pose, Sanitised(layer.Weight), output);
+            if (layer.Additive && Sanitised(layer.Weight) > 0) Add(layer.Pose, Sanitised(layer.Weight), output, bones);
         return true;
     }
     for (const BlendLayer& layer : layers) {
         const float w = Sanitised(layer.Weight);
         if (w <= 0) continue;
         if (layer.Additive)
-            Add(layer.Pose, w, output);
+            Add(layer.Pose, w, output, bones);
         else
-            Overlay(layer.Pose, w, output);
+            Overlay(layer.Pose, w, output, bones);
     }
     return true;
 }
 
-bool MakeAdditive(ConstPoseView reference, ConstPoseView pose, PoseView output) {
+template <class Bones>
+bool Additive(ConstPoseView reference, ConstPoseView pose, PoseView output, const Bones& bones) {
     if (!SameSize(reference, output) || !SameSize(pose, output)) return false;
-    for (size_t i = 0; i < output.Bones.size(); ++i) {
+    for (const size_t i : bones) {
         const BoneTransform& from = reference.Bones[i];
         const BoneTransform& to = pose.Bones[i];
         const auto ratio = [](float a, float b) { return a == 0 ? 1.0f : b / a; };
@@ -141,6 +163,37 @@ bool MakeAdditive(ConstPoseView reference, ConstPoseView pose, PoseView output) 
     }
     for (size_t i = 0; i < output.Floats.size(); ++i) output.Floats[i] = pose.Floats[i] - reference.Floats[i];
     return true;
+}
+
+} // namespace
+
+bool CopyPose(ConstPoseView from, PoseView to) {
+    if (!SameSize(from, to)) return false;
+    CopyBones(from, to, AllBones{to.Bones.size()});
+    return true;
+}
+
+bool CopyPose(ConstPoseView from, PoseView to, std::span<const uint32_t> bones) {
+    if (!SameSize(from, to) || !Fits(bones, to.Bones.size())) return false;
+    CopyBones(from, to, bones);
+    return true;
+}
+
+bool BlendPoses(ConstPoseView base, std::span<const BlendLayer> layers, MixMode mode, PoseView output) {
+    return Blend(base, layers, mode, output, AllBones{output.Bones.size()});
+}
+
+bool BlendPoses(ConstPoseView base, std::span<const BlendLayer> layers, MixMode mode, PoseView output,
+                std::span<const uint32_t> bones) {
+    return Fits(bones, output.Bones.size()) && Blend(base, layers, mode, output, bones);
+}
+
+bool MakeAdditive(ConstPoseView reference, ConstPoseView pose, PoseView output) {
+    return Additive(reference, pose, output, AllBones{output.Bones.size()});
+}
+
+bool MakeAdditive(ConstPoseView reference, ConstPoseView pose, PoseView output, std::span<const uint32_t> bones) {
+    return Fits(bones, output.Bones.size()) && Additive(reference, pose, output, bones);
 }
 
 } // namespace engine

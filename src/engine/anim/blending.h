@@ -33,4 +33,12 @@ struct BlendLayer {
 /// The additive pass: the difference that takes `reference` to `pose`, for an additive layer. `output` may be `pose`.
 [[nodiscard]] bool MakeAdditive(ConstPoseView reference, ConstPoseView pose, PoseView output);
 
+/// The same passes over only the listed bones (in rising order, each within the poses) and every channel, leaving the
+/// other bones of `output` as they are: for a caller that reads no other bone of what they make. Each listed bone
+/// gets what the whole pass gives it, to the bit. False, writing nothing, for a list that does not fit.
+[[nodiscard]] bool BlendPoses(ConstPoseView base, std::span<const BlendLayer> layers, MixMode mode, PoseView output,
+                              std::span<const uint32_t> bones);
+[[nodiscard]] bool MakeAdditive(ConstPoseView reference, ConstPoseView pose, PoseView output,
+                                std::span<const uint32_t> bones);
+
 } // namespace engine

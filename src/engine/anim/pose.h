@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <span>
 #include <vector>
 
@@ -36,6 +37,9 @@ struct Pose {
 
 /// Copies one pose over another of the same size; false when the sizes differ.
 [[nodiscard]] bool CopyPose(ConstPoseView from, PoseView to);
+/// The same for only the listed bones (in rising order) and every channel; false, copying nothing, for a list that
+/// does not fit the poses.
+[[nodiscard]] bool CopyPose(ConstPoseView from, PoseView to, std::span<const uint32_t> bones);
 
 /// Where the tracks of one clip land in a pose: for each bone track a bone, for each property track a channel, or -1
 /// for a track that animates nothing here.

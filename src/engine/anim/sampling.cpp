@@ -102,10 +102,15 @@ bool SampleClip(const AnimationClip& clip, const ClipBinding& binding, float tim
     // A list of no keys leaves its part alone: most tracks key only some parts of their bone.
     uint32_t* cursor = binding.Cursors.size() == binding.CursorCount() ? binding.Cursors.data() : nullptr;
     const auto at = [&cursor](size_t list) { return cursor ? cursor + list : nullptr; };
-    for (size_t i = 0; i < bones.size(); ++i) {
-        if (binding.Bones[i] < 0) continue;
-        const BoneTrack& track = bones[i];
-        BoneTransform& bone = output.Bones[static_cast<size_t>(binding.Bones[i])];
+    // What the loop reads of the clip and the binding is taken once: the sampling calls in it would have it read again.
+    const BoneTrack* const tracks = bones.data();
+    const size_t trackCount = bones.size();
+    const int* const places = binding.Bones.data();
+    BoneTransform* const posed = output.Bones.data();
+    for (size_t i = 0; i < trackCount; ++i) {
+        if (places[i] < 0) continue;
+        const BoneTrack& track = tracks[i];
+        BoneTransform& bone = posed[static_cast<size_t>(places[i])];
         if (!track.Positions.empty()) Sample(track.Positions, time, bone.Position, at(3 * i));
         if (!track.Rotations.empty())
             Sample(track.Rotations, clip.RotationSpans(i), time, bone.Rotation, at(3 * i + 1));

@@ -1,6 +1,7 @@
 #include <gmock/gmock.h>
 
 #include "combat/enemies/ai_tree_behaviour.h"
+#include "combat/enemies/targeting_behaviour.h"
 #include "combat/units/combat_unit.h"
 #include "core/options/quor_debug_options.h"
 #include "engine/scene/scene_object.h"
@@ -73,6 +74,49 @@ TEST_F(AITreeBehaviourTest, TheSoonestPendingThreatIsReadAndLandedSlotsAreReused
     next->PercieveThreat(4);
     EXPECT_TRUE(next->Percieved(4));
     EXPECT_FALSE(next->Percieved(5));
+}
+
+TEST_F(AITreeBehaviourTest, DefaultParamsThatNobodyElseHoldsAreHandedOutAgainAsNewOnesWouldBe) {
+    const Ref<CombatUnit> hero = m_Arena.SpawnHero();
+    const Ref<CombatUnit> mob = m_Arena.SpawnMob("Brute", {3, 0, 0});
+    const auto host = New<AITreeBehaviour>();
+    host->OnInitializeUnit(*mob);
+    const auto targeting = mob->GetTargeting();
+    ASSERT_TRUE(targeting);
+    targeting->ClearTarget();
+
+    Ref<ActParams> held = host->CreateParams();
+    Ref<ActParams> first = host->CreateParams();
+    EXPECT_NE(first, held) << "params that someone holds are not handed out again";
+    ActParams* const firstAddress = first.Get();
+    first->Process();
+    first->Play(7);
+    first->Stop(7, true);
+    first = nullptr;
+
+    // Nobody holds the second any more: it comes back reset, with the target that the unit has now.
+    targeting->SetTarget(hero);
+    const Ref<ActParams> again = host->CreateParams();
+    EXPECT_EQ(again.Get(), firstAddress);
+    EXPECT_EQ(again->GetState(), ActParams::State::None);
+    EXPECT_EQ(again->DebugStateToString(), "");
+    const auto* unitParams = dynamic_cast<const UnitParams*>(again.Get());
+    ASSERT_NE(unitParams, nullptr);
+    EXPECT_EQ(unitParams->GetTarget().Get(), hero.Get());
+    EXPECT_EQ(unitParams->GetUnit().Get(), mob.Get());
+
+    // Params that a node still has sequenced, or that someone looks at through a weak reference, are left alone.
+    held->Play(3);
+    held = nullptr;
+    Ref<ActParams> watched = host->CreateParams();
+    const Weak<ActParams> watcher = watched;
+    ActParams* const watchedAddress = watched.Get();
+    watched = nullptr;
+    const Ref<ActParams> fresh = host->CreateParams();
+    EXPECT_NE(fresh.Get(), firstAddress);
+    EXPECT_NE(fresh.Get(), watchedAddress);
+    EXPECT_EQ(fresh->GetState(), ActParams::State::None);
+    EXPECT_TRUE(watcher);
 }
 
 } // namespace

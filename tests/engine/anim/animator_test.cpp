@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "engine/anim/animation_clip.h"
+#include "engine/anim/sampling.h"
 #include "engine/gfx/light.h"
 #include "engine/gfx/material.h"
 #include "engine/gfx/mesh.h"
@@ -380,6 +381,122 @@ TEST_F(AnimatorTest, AClipThatStandsStillPosesAsAFreshSampleOfItWould) {
         again->Destroy();
     }
     EXPECT_GT(turning->Time(), 0.8) << "played past its end";
+}
+
+TEST_F(AnimatorTest, AGraphPosesTheBonesItsClipsKeyAsTheWholePassesWouldAndLeavesTheOthersAlone) {
+    // Four bones; the clips key some parts of three, and a clip that joins later keys the fourth.
+    const auto root = SceneObject::Create("Hero");
+    const auto bone = [](std::string name, const Ref<Transform>& parent, Vector3 at) {
+        const auto transform = SceneObject::Create(std::move(name), parent)->GetTransform();
+        transform->SetLocalPosition(at);
+        return transform;
+    };
+    const auto hip = bone("hip", root->GetTransform(), {0, 1, 0});
+    const auto arm = bone("arm", hip, {0.3f, 0.5f, 0});
+    const auto leg = bone("leg", hip, {0.1f, -0.5f, 0});
+    const auto tail = bone("tail", root->GetTransform(), {0, 0.8f, -0.4f});
+    const auto animator = root->AddComponent<Animator>();
+    const Ref<Skeleton> skeleton = Skeleton::FromHierarchy(*root->GetTransform());
+
+    const auto clip = [](std::vector<BoneTrack> tracks, bool loop) {
+        auto made = New<AnimationClip>();
+        made->SetTracks(std::move(tracks), {});
+        made->SetLooping(loop);
+        return made;
+    };
+    const auto walk = clip({{.Bone = "hip", .Positions = {{0, {0, 1, 0}}, {0.5f, {0, 1.1f, 0.2f}}, {1, {0, 1, 0}}}},
+                            {.Bone = "arm",
+                             .Rotations = {{0, AngleAxis(-30, Axis::Right)},
+                                           {0.5f, AngleAxis(30, Axis::Right)},
+                                           {1, AngleAxis(-30, Axis::Right)}}}},
+                           true);
+    const auto turn =
+        clip({{.Bone = "arm", .Rotations = {{0, Quaternion(1, 0, 0, 0)}, {0.8f, AngleAxis(80, Axis::Up)}}},
+              {.Bone = "leg", .Positions = {{0, {0.1f, -0.5f, 0}}, {0.8f, {0.4f, -0.3f, 0.2f}}}}},
+             false);
+    const auto lean =
+        clip({{.Bone = "hip", .Rotations = {{0, Quaternion(1, 0, 0, 0)}, {1, AngleAxis(25, Axis::Forward)}}}}, true);
+    const auto wag =
+        clip({{.Bone = "tail", .Rotations = {{0, AngleAxis(-40, Axis::Up)}, {0.4f, AngleAxis(40, Axis::Up)}}}}, true);
+
+    auto graph = New<AnimationGraph>(AnimationTimeMode::Manual);
+    auto mixer = New<AnimationMixer>(MixMode::Layered, 3);
+    const auto walking = New<ClipPlayable>(walk);
+    const auto turning = New<ClipPlayable>(turn);
+    const auto leaning = New<ClipPlayable>(lean);
+    const auto wagging = New<ClipPlayable>(wag);
+    mixer->Connect(0, walking);
+    mixer->SetInputWeight(0, 1);
+    mixer->Connect(1, turning);
+    mixer->Connect(2, leaning);
+    mixer->SetInputWeight(2, 0.5f);
+    mixer->SetInputAdditive(2, true);
+    graph->SetOutput(animator, mixer);
+
+    // The plain way: each clip sampled over the whole rest pose, and the whole passes over every bone.
+    Pose rest;
+    rest.Bones.assign(skeleton->RestPose().begin(), skeleton->RestPose().end());
+    rest.Bones.emplace_back();
+    const auto sample = [&](const Ref<AnimationClip>& keyed, double time) {
+        ClipBinding binding;
+        for (const BoneTrack& track : keyed->BoneTracks()) binding.Bones.push_back(skeleton->FindBone(track.Bone));
+        Pose pose = rest;
+        EXPECT_TRUE(SampleClip(*keyed, binding, keyed->ClipTime(time), pose.View()));
+        return pose;
+    };
+    const auto sameBits = [](const auto& a, const auto& b) { return std::memcmp(&a, &b, sizeof(a)) == 0; };
+    const Quaternion legTurn = AngleAxis(15, Axis::Up);
+    const Vector3 tailAt{0, 0.9f, -0.5f};
+    for (int frame = 0; frame < 80; ++frame) {
+        mixer->SetInputWeight(1, 0.05f + 0.9f * static_cast<float>(frame % 20) / 20);
+        if (frame == 40) {
+            mixer->Connect(mixer->AddInput(), wagging);
+            mixer->SetInputWeight(3, 0.7f);
+        }
+        graph->Evaluate(1.0f / 30);
+        // What other code gives the parts that no clip keys stays.
+        if (frame == 0) {
+            leg->SetLocalRotation(legTurn);
+            tail->SetLocalPosition(tailAt);
+        }
+
+        Pose lifted = sample(lean, leaning->Time());
+        Pose reference = sample(lean, 0);
+        reference.Bones.back() = {};
+        ASSERT_TRUE(MakeAdditive(reference.View(), lifted.View(), lifted.View()));
+        const Pose turned = sample(turn, turning->Time());
+        const Pose wagged = sample(wag, wagging->Time());
+        std::vector<BlendLayer> layers = {{.Pose = turned.View(), .Weight = mixer->InputWeight(1)},
+                                          {.Pose = lifted.View(), .Weight = 0.5f, .Additive = true}};
+        if (frame >= 40) layers.push_back({.Pose = wagged.View(), .Weight = 0.7f});
+        Pose expected = sample(walk, walking->Time());
+        ASSERT_TRUE(BlendPoses(expected.View(), layers, MixMode::Layered, expected.View()));
+        const auto at = [&](std::string_view name) {
+            return expected.Bones[static_cast<size_t>(skeleton->FindBone(name))];
+        };
+
+        EXPECT_TRUE(sameBits(hip->LocalPosition(), at("hip").Position)) << frame;
+        EXPECT_TRUE(sameBits(hip->LocalRotation(), at("hip").Rotation)) << frame;
+        EXPECT_TRUE(sameBits(arm->LocalRotation(), at("arm").Rotation)) << frame;
+        EXPECT_TRUE(sameBits(leg->LocalPosition(), at("leg").Position)) << frame;
+        EXPECT_TRUE(sameBits(leg->LocalRotation(), legTurn)) << frame;
+        EXPECT_TRUE(sameBits(tail->LocalPosition(), tailAt)) << frame;
+        if (frame >= 40) {
+            EXPECT_TRUE(sameBits(tail->LocalRotation(), at("tail").Rotation)) << frame;
+        } else {
+            EXPECT_TRUE(
+                sameBits(tail->LocalRotation(), rest.Bones[static_cast<size_t>(skeleton->FindBone("tail"))].Rotation))
+                << frame;
+        }
+        // The pose shows the keyed bones as the plain way makes them, and the others at rest.
+        const auto posed = animator->CurrentPose().Bones;
+        ASSERT_EQ(posed.size(), expected.Bones.size());
+        for (const std::string_view name : {"hip", "arm", "leg"})
+            EXPECT_TRUE(sameBits(posed[static_cast<size_t>(skeleton->FindBone(name))], at(name))) << name << frame;
+        const auto tailBone = static_cast<size_t>(skeleton->FindBone("tail"));
+        EXPECT_TRUE(sameBits(posed[tailBone], frame >= 40 ? at("tail") : rest.Bones[tailBone])) << frame;
+    }
+    graph->Destroy();
 }
 
 TEST_F(AnimatorTest, RootMotionMovesTheObjectAndKeepsTheBoneAtRest) {

@@ -262,6 +262,84 @@ TEST(BlendPoses, RefusesPosesThatDoNotFit) {
     EXPECT_TRUE(BlendPoses(out.View(), {}, MixMode::Layered, out.View())) << "the base may be the output";
 }
 
+TEST(BlendPoses, PassesOverListedBonesGiveThemWhatTheWholePassesDoAndLeaveTheRest) {
+    std::mt19937 random(7);
+    std::uniform_real_distribution<float> spread(-2, 2);
+    const auto randomPose = [&] {
+        Pose pose;
+        pose.Resize(6, 2);
+        for (BoneTransform& bone : pose.Bones)
+            bone = {{spread(random), spread(random), spread(random)},
+                    RandomTurn(random),
+                    {1 + spread(random) / 4, 1 + spread(random) / 4, 1 + spread(random) / 4}};
+        for (float& value : pose.Floats) value = spread(random);
+        return pose;
+    };
+    const auto sameBits = [](const BoneTransform& a, const BoneTransform& b) {
+        return std::memcmp(&a, &b, sizeof(BoneTransform)) == 0;
+    };
+    const std::vector<uint32_t> listed = {0, 2, 3, 5};
+    struct Case {
+        MixMode mode;
+        std::vector<float> weights;
+        std::vector<bool> additive;
+    };
+    for (const Case& c :
+         {Case{MixMode::Layered, {0.6f}, {false}}, Case{MixMode::Layered, {1, 0.3f, 0.5f}, {false, false, true}},
+          Case{MixMode::Weighted, {0.25f, 0.5f}, {false, false}},
+          Case{MixMode::Weighted, {1, 3, 0.4f}, {false, false, true}},
+          Case{MixMode::Layered, {NAN, -1}, {false, true}}}) {
+        const Pose base = randomPose();
+        std::vector<Pose> inputs;
+        for (size_t i = 0; i < c.weights.size(); ++i) inputs.push_back(randomPose());
+        std::vector<BlendLayer> layers;
+        for (size_t i = 0; i < inputs.size(); ++i)
+            layers.push_back({.Pose = inputs[i].View(), .Weight = c.weights[i], .Additive = c.additive[i]});
+        Pose whole = randomPose();
+        Pose part = randomPose();
+        const Pose before = part;
+        ASSERT_TRUE(BlendPoses(base.View(), layers, c.mode, whole.View()));
+        ASSERT_TRUE(BlendPoses(base.View(), layers, c.mode, part.View(), listed));
+        for (size_t i = 0; i < part.Bones.size(); ++i) {
+            const bool isListed = std::ranges::find(listed, i) != listed.end();
+            EXPECT_TRUE(sameBits(part.Bones[i], isListed ? whole.Bones[i] : before.Bones[i])) << i;
+        }
+        EXPECT_EQ(std::memcmp(part.Floats.data(), whole.Floats.data(), sizeof(float) * 2), 0);
+
+        // In place over the base, as an animator blends.
+        Pose inPlace = base;
+        ASSERT_TRUE(BlendPoses(inPlace.View(), layers, c.mode, inPlace.View(), listed));
+        for (const uint32_t i : listed) EXPECT_TRUE(sameBits(inPlace.Bones[i], whole.Bones[i])) << i;
+    }
+
+    const Pose reference = randomPose();
+    const Pose keyed = randomPose();
+    Pose wholeDelta = randomPose();
+    Pose partDelta = randomPose();
+    const Pose before = partDelta;
+    ASSERT_TRUE(MakeAdditive(reference.View(), keyed.View(), wholeDelta.View()));
+    ASSERT_TRUE(MakeAdditive(reference.View(), keyed.View(), partDelta.View(), listed));
+    Pose copied = randomPose();
+    const Pose beforeCopy = copied;
+    ASSERT_TRUE(CopyPose(keyed.View(), copied.View(), listed));
+    for (size_t i = 0; i < 6; ++i) {
+        const bool isListed = std::ranges::find(listed, i) != listed.end();
+        EXPECT_TRUE(sameBits(partDelta.Bones[i], isListed ? wholeDelta.Bones[i] : before.Bones[i])) << i;
+        EXPECT_TRUE(sameBits(copied.Bones[i], isListed ? keyed.Bones[i] : beforeCopy.Bones[i])) << i;
+    }
+    EXPECT_EQ(copied.Floats, keyed.Floats);
+
+    // A list out of order, repeated or beyond the pose is refused, and nothing is written.
+    for (const std::vector<uint32_t>& bad : {std::vector<uint32_t>{2, 1}, {1, 1}, {0, 6}}) {
+        Pose out = randomPose();
+        const Pose untouched = out;
+        EXPECT_FALSE(CopyPose(keyed.View(), out.View(), bad));
+        EXPECT_FALSE(MakeAdditive(reference.View(), keyed.View(), out.View(), bad));
+        EXPECT_FALSE(BlendPoses(keyed.View(), {}, MixMode::Layered, out.View(), bad));
+        EXPECT_EQ(std::memcmp(out.Bones.data(), untouched.Bones.data(), sizeof(BoneTransform) * 6), 0);
+    }
+}
+
 TEST(LocalToModel, ChainsParentsAndAppliesTheInverseBind) {
     const int parents[] = {-1, 0, 1};
     const BoneTransform locals[] = {
