@@ -19,8 +19,9 @@ namespace {
 ///
 /// The instances lie apart in memory and a drive takes a while, so each step fetches the instance two on, and what the
 /// next one points at.
-void DriveActive(const PoolList<PoolInstance>& instances, const PoolLiveSet& live, const std::vector<PoolPlace>& places,
-                 void (PoolInstance::*drive)()) {
+template <void (PoolInstance::*Drive)()>
+void DriveActive(const PoolList<PoolInstance>& instances, const PoolLiveSet& live,
+                 const std::vector<PoolPlace>& places) {
     const int count = instances.Count();
     const int noted = std::min(count, CountOf(places));
     for (int i = live.First(); i >= 0 && i < count; i = live.Next(i + 1)) {
@@ -30,7 +31,7 @@ void DriveActive(const PoolList<PoolInstance>& instances, const PoolLiveSet& liv
         }
         const Ref<PoolInstance> instance = instances.GetAt(i);
         if (instance && instance->IsActive()) {
-            (*instance.*drive)();
+            (*instance.*Drive)();
             instance->IsActive();
         }
     }
@@ -78,11 +79,11 @@ void PoolDirectorBase::OnUpdate(double deltaTime) {
         const Ref<PoolLifetime> lifetime = m_Lifetimes.GetAt(i);
         if (lifetime && !lifetime->Update()) m_Lifetimes.RemoveAt(i);
     }
-    DriveActive(m_UpdateInstances, m_Updating, m_UpdatePlaces, &PoolInstance::Update);
+    DriveActive<&PoolInstance::Update>(m_UpdateInstances, m_Updating, m_UpdatePlaces);
 }
 
 void PoolDirectorBase::OnLateUpdate(double deltaTime) {
-    DriveActive(m_LateUpdateInstances, m_LateUpdating, m_LateUpdatePlaces, &PoolInstance::LateUpdate);
+    DriveActive<&PoolInstance::LateUpdate>(m_LateUpdateInstances, m_LateUpdating, m_LateUpdatePlaces);
 }
 
 const Ref<engine::Transform>& PoolDirectorBase::GetTransform() {
