@@ -212,6 +212,7 @@ void PoolFreeSet::Set(int index, bool free) {
     if (word >= m_Words.size()) m_Words.resize(word + 1);
     const uint64_t bit = uint64_t{1} << (index % 64);
     m_Words[word] = free ? m_Words[word] | bit : m_Words[word] & ~bit;
+    ++m_Changes;
     if (free) m_FirstWord = std::min(m_FirstWord, word);
 }
 

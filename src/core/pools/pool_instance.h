@@ -29,6 +29,8 @@ public:
         const uint64_t bits = m_Words[word] & ~uint64_t{0} << (from % 64);
         return bits ? static_cast<int>(word * 64) + std::countr_zero(bits) : NextInLaterWords(word + 1);
     }
+    /// Goes up at every change of a bit, so that a walk which looked ahead knows whether what it found still holds.
+    uint32_t Changes() const { return m_Changes; }
     /// The lowest index from `from` on and below `count` whose bit is clear, or -1.
     int NextClear(int from, int count) const {
         for (auto word = static_cast<size_t>(from) / 64; word * 64 < static_cast<size_t>(count); ++word) {
@@ -44,6 +46,7 @@ private:
     int NextInLaterWords(size_t word) const;
 
     std::vector<uint64_t> m_Words;
+    uint32_t m_Changes = 0;
     /// No word before it has a bit set, so that a search skips the run of words in use at the front.
     mutable size_t m_FirstWord = 0;
 };
