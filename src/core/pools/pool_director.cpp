@@ -18,20 +18,32 @@ namespace {
 /// go at once: the next spawn of its pool finds it free without asking every instance in use.
 ///
 /// The instances lie apart in memory and a drive takes a while, so each step fetches the instance two on, and what the
-/// next one points at.
-void DriveActive(const PoolList<PoolInstance>& instances, const PoolLiveSet& live, const std::vector<PoolPlace>& places,
-                 void (PoolInstance::*drive)()) {
+/// next one points at. The two found ahead are the next steps unless the drive changed the set.
+template <void (PoolInstance::*Drive)()>
+void DriveActive(const PoolList<PoolInstance>& instances, const PoolLiveSet& live,
+                 const std::vector<PoolPlace>& places) {
     const int count = instances.Count();
     const int noted = std::min(count, CountOf(places));
-    for (int i = live.First(); i >= 0 && i < count; i = live.Next(i + 1)) {
-        if (const int next = live.Next(i + 1); next >= 0 && next < count) {
-            if (const int after = live.Next(next + 1); after >= 0 && after < noted) places[after].Fetch();
+    int i = live.First();
+    int next = i >= 0 ? live.Next(i + 1) : -1;
+    while (i >= 0 && i < count) {
+        int after = -1;
+        if (next >= 0 && next < count) {
+            after = live.Next(next + 1);
+            if (after >= 0 && after < noted) places[after].Fetch();
             if (const PoolInstance* coming = instances.PeekAt(next)) coming->FetchAhead();
         }
-        const Ref<PoolInstance> instance = instances.GetAt(i);
-        if (instance && instance->IsActive()) {
-            (*instance.*drive)();
+        const uint32_t changes = live.Changes();
+        if (const Ref<PoolInstance> instance = instances.GetAt(i); instance && instance->IsActive()) {
+            (*instance.*Drive)();
             instance->IsActive();
+        }
+        if (live.Changes() == changes) {
+            i = next;
+            next = after;
+        } else {
+            i = live.Next(i + 1);
+            next = i >= 0 ? live.Next(i + 1) : -1;
         }
     }
 }
@@ -78,11 +90,11 @@ void PoolDirectorBase::OnUpdate(double deltaTime) {
         const Ref<PoolLifetime> lifetime = m_Lifetimes.GetAt(i);
         if (lifetime && !lifetime->Update()) m_Lifetimes.RemoveAt(i);
     }
-    DriveActive(m_UpdateInstances, m_Updating, m_UpdatePlaces, &PoolInstance::Update);
+    DriveActive<&PoolInstance::Update>(m_UpdateInstances, m_Updating, m_UpdatePlaces);
 }
 
 void PoolDirectorBase::OnLateUpdate(double deltaTime) {
-    DriveActive(m_LateUpdateInstances, m_LateUpdating, m_LateUpdatePlaces, &PoolInstance::LateUpdate);
+    DriveActive<&PoolInstance::LateUpdate>(m_LateUpdateInstances, m_LateUpdating, m_LateUpdatePlaces);
 }
 
 const Ref<engine::Transform>& PoolDirectorBase::GetTransform() {

@@ -135,10 +135,6 @@ void PoolInstance::Stop(bool kill) {
     if (kill && IsValid()) m_Transform->GetSceneObject()->SetActive(false);
 }
 
-void PoolInstance::CheckFinished() {
-    if (!(IsValid() && (!m_TryingToStop || IsActiveInternal() || IsKeptAlive()))) SetActive(false);
-}
-
 void PoolInstance::JoinFreeSet(PoolFreeSet* freeSet, int index) {
     m_FreeSet = freeSet;
     m_PoolIndex = index;
@@ -161,28 +157,19 @@ void PoolInstance::SetActive(bool active) {
     m_Active = active;
 }
 
-void PoolInstance::Update() {
-    ForEach(m_Updates, [](const Ref<IPoolUpdate>& behaviour) {
-        if (behaviour) behaviour->OnUpdate();
-    });
-}
-
-void PoolInstance::LateUpdate() {
-    ForEach(m_LateUpdates, [](const Ref<IPoolLateUpdate>& behaviour) {
-        if (behaviour) behaviour->OnLateUpdate();
-    });
-}
-
 void PoolInstance::Play(const Ref<Object>& owner) {
     RunPasses(Missing::Skip, [&](IPoolBehaviour& behaviour) { behaviour.OnPlay(owner); });
 }
 
-bool PoolInstance::IsKeptAlive() {
-    return std::ranges::any_of(m_Interfaces, [this](const Ref<IPoolBehaviour>& behaviour) {
-        if (behaviour) return behaviour->KeepAlive();
-        Core::DebugUtil::Error("FXInstance.IsActive() ", ToString(), " one of our animators has gone null");
-        return false;
-    });
+bool PoolInstance::IsKeptAliveFrom(size_t index) {
+    for (; index < m_Interfaces.size(); ++index) {
+        if (const Ref<IPoolBehaviour>& behaviour = m_Interfaces[index]) {
+            if (behaviour->KeepAlive()) return true;
+        } else {
+            Core::DebugUtil::Error("FXInstance.IsActive() ", ToString(), " one of our animators has gone null");
+        }
+    }
+    return false;
 }
 
 namespace {
@@ -225,6 +212,7 @@ void PoolFreeSet::Set(int index, bool free) {
     if (word >= m_Words.size()) m_Words.resize(word + 1);
     const uint64_t bit = uint64_t{1} << (index % 64);
     m_Words[word] = free ? m_Words[word] | bit : m_Words[word] & ~bit;
+    ++m_Changes;
     if (free) m_FirstWord = std::min(m_FirstWord, word);
 }
 

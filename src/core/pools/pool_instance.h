@@ -29,6 +29,8 @@ public:
         const uint64_t bits = m_Words[word] & ~uint64_t{0} << (from % 64);
         return bits ? static_cast<int>(word * 64) + std::countr_zero(bits) : NextInLaterWords(word + 1);
     }
+    /// Goes up at every change of a bit, so that a walk which looked ahead knows whether what it found still holds.
+    uint32_t Changes() const { return m_Changes; }
     /// The lowest index from `from` on and below `count` whose bit is clear, or -1.
     int NextClear(int from, int count) const {
         for (auto word = static_cast<size_t>(from) / 64; word * 64 < static_cast<size_t>(count); ++word) {
@@ -44,6 +46,7 @@ private:
     int NextInLaterWords(size_t word) const;
 
     std::vector<uint64_t> m_Words;
+    uint32_t m_Changes = 0;
     /// No word before it has a bit set, so that a search skips the run of words in use at the front.
     mutable size_t m_FirstWord = 0;
 };
@@ -122,8 +125,18 @@ public:
 
     bool RequiresUpdate() const { return !m_Updates.empty(); }
     bool RequiresLateUpdate() const { return !m_LateUpdates.empty(); }
-    void Update();
-    void LateUpdate();
+    /// Goes by index, because a hook that destroys its clone and spawns again has the list refilled; each behaviour is
+    /// kept through its own hook. Inline, as the director's walk calls it for every instance in use.
+    void Update() {
+        for (size_t i = 0; i < m_Updates.size(); ++i) {
+            if (const Ref<IPoolUpdate> behaviour = m_Updates[i]) behaviour->OnUpdate();
+        }
+    }
+    void LateUpdate() {
+        for (size_t i = 0; i < m_LateUpdates.size(); ++i) {
+            if (const Ref<IPoolLateUpdate> behaviour = m_LateUpdates[i]) behaviour->OnLateUpdate();
+        }
+    }
 
     /// The first behaviour that is a `T`.
     template <class T>
@@ -160,9 +173,18 @@ private:
     void Play(const Ref<Object>& owner);
     /// What a start does once the instance is in its place.
     void Replay(const Ref<Object>& owner);
-    /// Frees it when it has finished.
-    void CheckFinished();
-    bool IsKeptAlive();
+    /// Frees it when it has finished. The walks ask this of every instance in use twice a frame, so the answer of the
+    /// first behaviour, most often the only one that keeps its instance, is read in place.
+    [[gnu::always_inline]] void CheckFinished() {
+        if (!(IsValid() && (!m_TryingToStop || IsActiveInternal() || IsKeptAlive()))) SetActive(false);
+    }
+    bool IsKeptAlive() {
+        const Ref<IPoolBehaviour>* first = m_Interfaces.empty() ? nullptr : m_Interfaces.data();
+        if (first && *first && (*first)->KeepAlive()) return true;
+        return IsKeptAliveFrom(first && *first ? 1 : 0);
+    }
+    /// Whether a behaviour from `index` on keeps it; an empty one is reported and passed over.
+    bool IsKeptAliveFrom(size_t index);
     void WarnOfMissingBehaviour() const;
     void SetActive(bool active);
     /// Notes where what `FetchAhead` asks for lies, once the behaviour lists are made.

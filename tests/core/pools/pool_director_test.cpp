@@ -1,5 +1,7 @@
 #include "core/pools/pool_director.h"
 
+#include <functional>
+
 #include "core/pools/scene_object_destroy_notifier.h"
 #include "engine/reflect/register.h"
 #include "engine/scene/time.h"
@@ -30,12 +32,15 @@ public:
     void OnUpdate() override {
         ++Updates;
         if (FadesOnUpdate) Glowing = false;
+        if (OnDrive) OnDrive();
     }
 
     PoolOrder Order = PoolOrder::First;
     bool Glowing = false;
     bool FadesOnUpdate = false;
     int Updates = 0;
+    /// Runs at the end of each update.
+    std::function<void()> OnDrive;
     Vector3 AwakePosition{};
 
 private:
@@ -287,6 +292,38 @@ TEST_F(PoolDirectorTest, TheUpdateWalkDrivesOnlyTheInstancesInUse) {
     const int fadingUpdates = fading->GetFXInterface<SparkPart>()->Updates;
     Step(2);
     EXPECT_EQ(fading->GetFXInterface<SparkPart>()->Updates, fadingUpdates);
+}
+
+/// A drive that kills or starts other instances changes what the same walk drives after it: one killed further on is
+/// not driven, one started behind waits for the next walk and one started further on is driven, whichever steps ahead
+/// the walk had looked at.
+TEST_F(PoolDirectorTest, TheWalkDrivesWhatIsInUseWhenItGetsThereAsDrivesKillAndStartOthers) {
+    std::vector<Ref<Spark>> sparks;
+    for (int i = 0; i < 8; ++i) sparks.push_back(Spawn());
+    const auto part = [&sparks](size_t i) { return sparks[i]->GetFXInterface<SparkPart>(); };
+    sparks[5]->Stop(true);
+    part(0)->OnDrive = [&] {
+        sparks[1]->Stop(true);
+        sparks[2]->Stop(true);
+    };
+    part(3)->OnDrive = [&] {
+        // The first free ones: two behind the walk, then one ahead of it.
+        EXPECT_EQ(Spawn(), sparks[1]);
+        EXPECT_EQ(Spawn(), sparks[2]);
+        EXPECT_EQ(Spawn(), sparks[5]);
+    };
+    part(6)->OnDrive = [&] { sparks[7]->Stop(true); };
+    std::vector<int> before;
+    for (size_t i = 0; i < sparks.size(); ++i) before.push_back(part(i)->Updates);
+    Step();
+    const std::vector<int> driven = {1, 0, 0, 1, 1, 1, 1, 0};
+    for (size_t i = 0; i < sparks.size(); ++i) {
+        part(i)->OnDrive = nullptr;
+        EXPECT_EQ(part(i)->Updates - before[i], driven[i]) << i;
+    }
+    Step();
+    for (size_t i = 0; i < sparks.size(); ++i)
+        EXPECT_EQ(part(i)->Updates - before[i], driven[i] + (i == 7 ? 0 : 1)) << i;
 }
 
 TEST_F(PoolDirectorTest, ALifetimeRunsOnGameTimeAndStopsOnlyItsOwnUse) {
