@@ -58,6 +58,7 @@ void Transform::SetParent(const Ref<Transform>& parent, bool keepWorldPose) {
     GetSceneObject()->LeaveScene();
     m_Parent = next;
     m_Up = next.Get();
+    LinkAbove();
     if (next) next->CountWatched(m_WatchedBelow);
     MarkPoseChanged();
     if (next) {
@@ -98,6 +99,7 @@ void Transform::Unlink() {
     const Ref<Transform> parent = std::exchange(m_Parent, nullptr);
     m_Up = nullptr;
     if (!parent.Get()) return;
+    LinkAbove();
     parent->CountWatched(-m_WatchedBelow);
     RemoveFirst(parent->m_Children, this);
     if (SceneObject* object = parent->m_SceneObject.Get()) object->ChildRemoved(*m_SceneObject);
@@ -166,6 +168,8 @@ void Transform::SetSiblingIndex(int index) {
 void Transform::SetLocalPosition(Vector3 position) {
     if (std::exchange(m_LocalPosition, position) != position) {
         MarkPoseChanged();
+        // One that stands apart and is moved to another place than its parent's still does.
+        if (m_LocalIdentity || position == Vector3(0.0f)) TakeIdentity();
         OnLocalChanged();
     }
 }
@@ -173,6 +177,7 @@ void Transform::SetLocalPosition(Vector3 position) {
 void Transform::SetLocalRotation(Quaternion rotation) {
     if (std::exchange(m_LocalRotation, rotation) != rotation) {
         MarkPoseChanged();
+        if (m_LocalIdentity || rotation == Quaternion()) TakeIdentity();
         OnLocalChanged();
     }
 }
@@ -180,18 +185,15 @@ void Transform::SetLocalRotation(Quaternion rotation) {
 void Transform::SetLocalScale(Vector3 scale) {
     if (std::exchange(m_LocalScale, scale) != scale) {
         MarkPoseChanged();
+        if (m_LocalIdentity || scale == Vector3(1.0f)) TakeIdentity();
         OnLocalChanged();
     }
 }
 
 uint64_t Transform::PoseStamp() const {
     uint64_t stamp = m_PoseStamp;
-    for (const Transform* up = m_Up; up; up = up->m_Up) stamp = std::max(stamp, up->m_PoseStamp);
+    for (const Transform* up = m_Above; up; up = up->m_Above) stamp = std::max(stamp, up->m_PoseStamp);
     return stamp;
-}
-
-uint64_t Transform::LatestPoseStamp() {
-    return s_LatestPoseStamp;
 }
 
 void Transform::MarkPoseChanged() {
@@ -199,14 +201,55 @@ void Transform::MarkPoseChanged() {
     if (m_WatchedBelow > 0 && !std::exchange(m_ListedAsMoved, true)) MovedTransforms().emplace_back(this);
 }
 
+void Transform::TakeIdentity() {
+    const bool identity = IsIdentity(m_LocalPosition, m_LocalRotation, m_LocalScale);
+    if (std::exchange(m_LocalIdentity, identity) != identity) RelinkBelow();
+}
+
+void Transform::OnAfterDeserialize() {
+    TakeIdentity();
+}
+
+void Transform::LinkAbove() {
+    const Transform* parent = m_Up;
+    m_Above = parent && parent->m_Up && parent->m_LocalIdentity ? parent->m_Above : parent;
+    if (!m_LocalIdentity) return RelinkBelow();
+    // The stamps of those below that pass over this one no longer take its own, which marks the move: every one of
+    // them down to the first that stand apart has other parents above it now, and takes a new stamp, whether or not
+    // the transform above it is another one (a collider keeps its chain of parents by its stamp).
+    const auto renew = [](const auto& self, const Transform& at, const Transform* above) -> void {
+        for (const Ref<Transform>& child : at.m_Children) {
+            Transform& below = *child;
+            below.m_Above = above;
+            below.m_PoseStamp = ++s_LatestPoseStamp;
+            if (below.m_LocalIdentity) self(self, below, above);
+        }
+    };
+    renew(renew, *this, m_Up ? m_Above : this);
+}
+
+void Transform::RelinkBelow() {
+    // A transform at the identity passes on what lies above it; a root, or one that stands apart, itself.
+    const Transform* const above = m_Up && m_LocalIdentity ? m_Above : this;
+    for (const Ref<Transform>& child : m_Children) {
+        Transform& below = *child;
+        if (below.m_Above == above) continue;
+        below.m_Above = above;
+        // Its chain is another one, whose highest stamp may be lower than the one it had.
+        below.m_PoseStamp = ++s_LatestPoseStamp;
+        if (below.m_LocalIdentity) below.RelinkBelow();
+    }
+}
+
 uint64_t Transform::RefreshWorld() const {
     if (m_WorldCheckedAt == s_LatestPoseStamp) return m_WorldStamp;
     m_WorldCheckedAt = s_LatestPoseStamp;
-    const Transform* parent = m_Up;
+    // The world pose of the parent is the one of the transform above, as all in between stand at the identity.
+    const Transform* parent = m_Above;
     // The stamps only rise, so the chain's highest one changes with any change along it.
     const uint64_t stamp = parent ? std::max(m_PoseStamp, parent->RefreshWorld()) : m_PoseStamp;
     if (stamp == m_WorldStamp) return stamp;
-    const bool identity = IsIdentity(m_LocalPosition, m_LocalRotation, m_LocalScale);
+    const bool identity = m_LocalIdentity;
     if (parent && identity) {
         m_WorldRotation = parent->m_WorldRotation;
         m_WorldScale = parent->m_WorldScale;
@@ -230,8 +273,8 @@ uint64_t Transform::RefreshWorld() const {
 Vector3 Transform::KeptTransformPoint(Vector3 local) const {
     // The same steps as `TransformPoint`, in its order, so the point is the same to the bit.
     Vector3 point = local;
-    for (const Transform* at = this; at && !at->m_ChainIsIdentity; at = at->m_Up) {
-        if (IsIdentity(at->m_LocalPosition, at->m_LocalRotation, at->m_LocalScale)) continue;
+    for (const Transform* at = this; at && !at->m_ChainIsIdentity; at = at->m_Above) {
+        if (at->m_LocalIdentity) continue;
         point = at->m_LocalPosition + at->m_LocalRotation * (point * at->m_LocalScale);
     }
     return point;
@@ -249,27 +292,30 @@ uint64_t Transform::RefreshMatrix() const {
     const Transform* above = this;
     do {
         chain[count++] = above;
-        above = above->m_Up;
+        above = above->m_Above;
     } while (above && above->m_MatrixCheckedAt != latest && count < Listed);
     uint64_t stamp = above ? above->RefreshMatrix() : 0;
     while (count > 0) {
         const Transform& at = *chain[--count];
         at.m_MatrixCheckedAt = latest;
-        const Transform* parent = at.m_Up;
+        // The parent's matrix is the one of the transform above, as all in between stand at the identity.
+        const Transform* parent = at.m_Above;
         // The stamps only rise, so the chain's highest one changes with any change along it.
         stamp = parent ? std::max(at.m_PoseStamp, stamp) : at.m_PoseStamp;
         if (stamp == at.m_MatrixStamp) continue;
         at.m_MatrixStamp = stamp;
-        if (!parent) {
-            at.m_WorldMatrix = at.LocalMatrix();
-        } else if (IsIdentity(at.m_LocalPosition, at.m_LocalRotation, at.m_LocalScale)) {
+        if (parent && at.m_LocalIdentity) {
             std::memcpy(&at.m_WorldMatrix, &parent->m_WorldMatrix, sizeof(Matrix4));
-        } else if (IsIdentity(parent->m_WorldMatrix)) {
+            at.m_MatrixIsIdentity = parent->m_MatrixIsIdentity;
+            continue;
+        }
+        if (!parent || parent->m_MatrixIsIdentity) {
             // A pool's or a room's root at the origin: the product is the local matrix.
             at.m_WorldMatrix = at.LocalMatrix();
         } else {
             at.m_WorldMatrix = parent->m_WorldMatrix * at.LocalMatrix();
         }
+        at.m_MatrixIsIdentity = IsIdentity(at.m_WorldMatrix);
     }
     return stamp;
 }
@@ -330,32 +376,38 @@ Matrix4 Transform::LocalMatrix() const {
 }
 
 Matrix4 Transform::LocalToWorld() const {
-    RefreshMatrix();
-    return m_WorldMatrix;
+    // One at the identity has the matrix of the transform above, which is kept; its own is not brought up to date.
+    const Transform& kept = m_Above && m_LocalIdentity ? *m_Above : *this;
+    kept.RefreshMatrix();
+    return kept.m_WorldMatrix;
 }
 
 Vector3 Transform::TransformPoint(Vector3 local) const {
-    // A pool's or a model's root often stands at the origin unturned; the point is then the same in its parent.
-    const bool identity = IsIdentity(LocalPosition(), m_LocalRotation, m_LocalScale);
-    const Vector3 inParent = identity ? local : LocalPosition() + m_LocalRotation * (local * m_LocalScale);
-    return m_Up ? m_Up->TransformPoint(inParent) : inParent;
+    // A pool's or a model's root often stands at the origin unturned; the point is then the same in its parent, and
+    // the walk passes over it.
+    Vector3 point = local;
+    for (const Transform* at = this; at; at = at->m_Above) {
+        if (!at->m_LocalIdentity) point = at->m_LocalPosition + at->m_LocalRotation * (point * at->m_LocalScale);
+    }
+    return point;
 }
 
 Vector3 Transform::PositionFromParents(uint64_t& stamp) const {
     // The steps of `TransformPoint` from the parent up, in its order, so the point is the same to the bit.
     Vector3 point = m_LocalPosition;
     stamp = m_PoseStamp;
-    for (const Transform* at = m_Up; at; at = at->m_Up) {
+    for (const Transform* at = m_Above; at; at = at->m_Above) {
         stamp = std::max(stamp, at->m_PoseStamp);
-        if (IsIdentity(at->m_LocalPosition, at->m_LocalRotation, at->m_LocalScale)) continue;
+        if (at->m_LocalIdentity) continue;
         point = at->m_LocalPosition + at->m_LocalRotation * (point * at->m_LocalScale);
     }
     return point;
 }
 
 Vector3 Transform::InverseTransformPoint(Vector3 world) const {
-    const Vector3 inParent = m_Up ? m_Up->InverseTransformPoint(world) : world;
-    if (IsIdentity(LocalPosition(), m_LocalRotation, m_LocalScale)) return inParent;
+    // What stands at the identity in between passes the point through.
+    const Vector3 inParent = m_Above ? m_Above->InverseTransformPoint(world) : world;
+    if (m_LocalIdentity) return inParent;
     return DivideOrZero(Inverse(m_LocalRotation) * (inParent - LocalPosition()), m_LocalScale);
 }
 

@@ -1,12 +1,13 @@
 #pragma once
 
 #include "engine/base/math.h"
+#include "engine/reflect/marks.h"
 #include "engine/scene/component.h"
 
 namespace engine {
 
 /// A scene object's place in the hierarchy and its pose.
-class Transform : public Component {
+class Transform : public Component, public ISerializationCallbacks {
     QUOR_TYPE(Transform);
 
 public:
@@ -67,7 +68,7 @@ public:
     /// its parent changes. Caches of world poses compare it with the value they last saw.
     uint64_t PoseStamp() const;
     /// The highest stamp of all transforms, so a cache can tell in one comparison that nothing has moved at all.
-    static uint64_t LatestPoseStamp();
+    static uint64_t LatestPoseStamp() { return s_LatestPoseStamp; }
 
     /// A watcher hears of every change of this transform's world pose: of its own local pose, an ancestor's or a
     /// parent. The collision world watches its colliders' transforms, so that it takes the poses of those that moved
@@ -100,6 +101,8 @@ protected:
     virtual void OnChildrenChanged() {}
     /// `ActiveInHierarchy` has flipped; no behaviour has heard of it yet.
     virtual void OnActiveChanged() {}
+    /// A copy's or a loaded transform's local pose was written field by field: what is kept of it is taken afresh.
+    void OnAfterDeserialize() override;
 
 private:
     friend class SceneObject;
@@ -108,6 +111,12 @@ private:
     void Unlink();
     void Notify(void (Behaviour::*callback)(), bool withDescendants);
     void MarkPoseChanged();
+    /// After a change of the local pose: whether it stands at the identity, and for those below it if that flipped.
+    void TakeIdentity();
+    /// Takes `m_Above` from the parent, then brings those below up to date.
+    void LinkAbove();
+    /// Brings `m_Above` of the transforms below up to date with this one, as far down as it changes.
+    void RelinkBelow();
     /// Brings the kept world position, rotation and scale up to date, the parent's first, and returns the stamp of
     /// the chain (`PoseStamp`) that they now answer to.
     uint64_t RefreshWorld() const;
@@ -128,6 +137,12 @@ private:
     /// `m_Parent`'s target, read by the walks up the chain without a visit to its lifetime: a transform leaves its
     /// parent before either is destroyed, so the parent of a linked transform is always there.
     Transform* m_Up = nullptr;
+    /// The nearest of the ancestors that does not stand at the identity below its parent, or the root if all of them
+    /// do; none for a root. The world pose of a transform at the identity is its parent's, which is this one's, so a
+    /// walk up the chain and the stamps go from one to the next, and those in between are not read. Kept by every
+    /// change of a local pose and of a parent: those below that take another one take a new `m_PoseStamp` with it,
+    /// so that their chain's stamp still rises.
+    const Transform* m_Above = nullptr;
     uint64_t m_PoseStamp = 0;
     // The world pose, kept with the stamp of the chain that it was computed at and checked against it when read: a
     // move marks nothing below it. Each value is computed exactly as the walk up the parents would compute it.
@@ -143,6 +158,10 @@ private:
     mutable Vector3 m_WorldPosition;
     /// Kept with the world pose: this transform and all above it stand at the identity.
     mutable bool m_ChainIsIdentity = false;
+    /// Kept with the local pose: it is the identity.
+    bool m_LocalIdentity = true;
+    /// Kept with the world matrix: it is the identity.
+    mutable bool m_MatrixIsIdentity = false;
     mutable Quaternion m_WorldRotation;
     mutable Vector3 m_WorldScale{1.0f};
     Vector3 m_LocalPosition;

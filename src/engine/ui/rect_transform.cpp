@@ -164,6 +164,7 @@ void RectTransform::OnActiveChanged() {
 }
 
 void RectTransform::OnAfterDeserialize() {
+    Transform::OnAfterDeserialize();
     Refresh(true);
 }
 

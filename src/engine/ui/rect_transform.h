@@ -51,7 +51,7 @@ struct UiParts {
 
 /// The transform of a UI element: a rectangle placed against anchors in its parent's rectangle. Anchors and the pivot
 /// are fractions from the lower left corner, and y runs up. The rectangle and the local position are always up to date.
-class RectTransform final : public Transform, public ISerializationCallbacks {
+class RectTransform final : public Transform {
     QUOR_TYPE(RectTransform);
 
 public:

@@ -1,5 +1,7 @@
 #include "engine/scene/behaviour.h"
 
+#include <cstring>
+#include <map>
 #include <sstream>
 
 #include "engine/base/exception.h"
@@ -89,6 +91,34 @@ QUOR_REGISTER(Probe) {
 }
 
 namespace {
+
+/// A point taken through each parent in turn, one at the identity passing it through: the plain walk.
+Vector3 WalkedPoint(const Transform& t, Vector3 point) {
+    const bool identity =
+        t.LocalPosition() == Vector3(0.0f) && t.LocalRotation() == Quaternion() && t.LocalScale() == Vector3(1.0f);
+    if (!identity) point = t.LocalPosition() + t.LocalRotation() * (point * t.LocalScale());
+    return t.Parent() ? WalkedPoint(*t.Parent(), point) : point;
+}
+
+/// A point taken back through each parent from the root down, one at the identity passing it through.
+Vector3 WalkedInversePoint(const Transform& t, Vector3 point) {
+    if (t.Parent()) point = WalkedInversePoint(*t.Parent(), point);
+    const bool identity =
+        t.LocalPosition() == Vector3(0.0f) && t.LocalRotation() == Quaternion() && t.LocalScale() == Vector3(1.0f);
+    if (identity) return point;
+    const Vector3 turned = engine::Inverse(t.LocalRotation()) * (point - t.LocalPosition());
+    for (int axis = 0; axis < 3; ++axis)
+        point[axis] = t.LocalScale()[axis] == 0 ? 0 : turned[axis] / t.LocalScale()[axis];
+    return point;
+}
+
+Vector3 WalkedPosition(const Transform& t) {
+    return t.Parent() ? WalkedPoint(*t.Parent(), t.LocalPosition()) : t.LocalPosition();
+}
+
+bool SameBits(Vector3 a, Vector3 b) {
+    return std::memcmp(&a, &b, sizeof(a)) == 0;
+}
 
 class SceneTest : public EngineTest {
 protected:
@@ -366,19 +396,26 @@ TEST_F(SceneTest, TheKeptWorldPoseEqualsTheWalkUpTheParents) {
         static engine::Matrix4 Matrix(const Transform& t) {
             return t.Parent() ? Matrix(*t.Parent()) * t.LocalMatrix() : t.LocalMatrix();
         }
-        static Vector3 Position(const Transform& t) {
-            return t.Parent() ? t.Parent()->TransformPoint(t.LocalPosition()) : t.LocalPosition();
-        }
+        static Vector3 Point(const Transform& t, Vector3 point) { return WalkedPoint(t, point); }
+        static Vector3 Position(const Transform& t) { return WalkedPosition(t); }
     };
-    const auto expectWalk = [](const Ref<Transform>& t, const std::string& step) {
+    // The stamp must rise whenever a world pose changes, whatever changed above it.
+    std::map<const Transform*, std::pair<engine::Matrix4, uint64_t>> seen;
+    const auto expectWalk = [&](const Ref<Transform>& t, const std::string& step) {
         SCOPED_TRACE(step + ": " + t->Name());
-        EXPECT_EQ(t->Position(), Walk::Position(*t));
+        EXPECT_PRED2(SameBits, t->Position(), Walk::Position(*t));
         EXPECT_EQ(t->Rotation(), Walk::Rotation(*t));
         EXPECT_EQ(t->WorldScale(), Walk::Scale(*t));
         EXPECT_EQ(t->LocalToWorld(), Walk::Matrix(*t));
         uint64_t stamp = 0;
-        EXPECT_EQ(t->PositionFromParents(stamp), Walk::Position(*t));
+        EXPECT_PRED2(SameBits, t->PositionFromParents(stamp), Walk::Position(*t));
         EXPECT_EQ(stamp, t->PoseStamp());
+        const Vector3 point(0.25f, -3, 8);
+        EXPECT_PRED2(SameBits, t->TransformPoint(point), Walk::Point(*t, point));
+        EXPECT_PRED2(SameBits, t->InverseTransformPoint(point), WalkedInversePoint(*t, point));
+        const auto [at, before] = seen.emplace(t.Get(), std::pair(Walk::Matrix(*t), stamp));
+        if (!before && at->second.first != Walk::Matrix(*t)) EXPECT_NE(at->second.second, stamp);
+        at->second = {Walk::Matrix(*t), stamp};
     };
     const auto a = SceneObject::Create("a")->GetTransform();
     const auto b = SceneObject::Create("b", a)->GetTransform();
@@ -412,6 +449,26 @@ TEST_F(SceneTest, TheKeptWorldPoseEqualsTheWalkUpTheParents) {
              f->Position();
              e->SetLocalRotation(engine::Euler(0, 0, 0));
          }},
+        // Those at the identity are passed over by the walks; each change of a parent or of a pose at the identity
+        // must reach them and those below.
+        {"standing child moved with its child under another root", [&] { e->SetParent(d); }},
+        {"standing child made a root", [&] { e->SetParent(nullptr); }},
+        {"standing root turned, then put back",
+         [&] {
+             e->SetLocalRotation(engine::Euler(0, 30, 0));
+             f->Position();
+             e->SetLocalRotation(Quaternion());
+         }},
+        {"standing child back under the leaf", [&] { e->SetParent(c, false); }},
+        {"leaf put at the identity under its standing parent",
+         [&] {
+             c->SetParent(b, false);
+             b->SetLocalPosition(Vector3(0.0f));
+             b->SetLocalRotation(Quaternion());
+             c->SetLocalPosition(Vector3(0.0f));
+             c->SetLocalScale(Vector3(1.0f));
+         }},
+        {"standing middle moved again", [&] { b->SetLocalPosition({0.5f, 0, -1}); }},
         // A root at the identity passes points through; one that leaves it no longer does.
         {"root put back at the identity",
          [&] {
@@ -467,6 +524,63 @@ TEST_F(SceneTest, TheKeptMatrixOfADeepChainEqualsTheProductUpTheParents) {
     chain[0]->SetLocalRotation(engine::Euler(0, 45, 0));
     EXPECT_EQ(chain[12]->LocalToWorld(), walk(*chain[12]));
     expectWalk("root turned, a middle one asked first");
+}
+
+// A copy's local poses are written field by field after its tree is linked: its walks learn from the copied values
+// which of its transforms stand at the identity, before and after they change.
+TEST_F(SceneTest, ACopyKnowsWhichOfItsTransformsStandAtTheIdentity) {
+    const auto root = SceneObject::Create("root")->GetTransform();
+    const auto apart = SceneObject::Create("apart", root)->GetTransform();
+    const auto standing = SceneObject::Create("standing", apart)->GetTransform();
+    SceneObject::Create("leaf", standing)->GetTransform()->SetLocalPosition({0, 0, 2});
+    apart->SetLocalPosition({1, 2, 3});
+    apart->SetLocalRotation(engine::Euler(0, 40, 0));
+    const auto holder = SceneObject::Create("holder")->GetTransform();
+    holder->SetPositionAndRotation({10, 0, -4}, engine::Euler(0, -90, 0));
+
+    const Ref<Transform> copy = Instantiate(root, holder);
+    const Ref<Transform> copyApart = copy->Find("apart");
+    const Ref<Transform> leaf = copy->Find("apart/standing/leaf");
+    const auto expectWalk = [&](const std::string& step) {
+        SCOPED_TRACE(step);
+        EXPECT_PRED2(SameBits, leaf->Position(), WalkedPosition(*leaf));
+        EXPECT_PRED2(SameBits, copyApart->Position(), WalkedPosition(*copyApart));
+        EXPECT_PRED2(SameBits, leaf->TransformPoint({1, 1, 1}), WalkedPoint(*leaf, {1, 1, 1}));
+        const std::function<engine::Matrix4(const Transform&)> matrix = [&](const Transform& t) {
+            return t.Parent() ? matrix(*t.Parent()) * t.LocalMatrix() : t.LocalMatrix();
+        };
+        EXPECT_EQ(leaf->LocalToWorld(), matrix(*leaf));
+    };
+    expectWalk("copied");
+    const uint64_t stamp = leaf->PoseStamp();
+    copyApart->SetLocalPosition(Vector3(0.0f));
+    copyApart->SetLocalRotation(Quaternion());
+    expectWalk("the one apart put at the identity");
+    EXPECT_NE(leaf->PoseStamp(), stamp);
+    copy->Find("apart/standing")->SetLocalScale({2, 2, 2});
+    expectWalk("the standing one scaled");
+}
+
+// A change of parents anywhere above gives a new stamp, even where the world pose stays and the parents passed over
+// stand at the identity: a collider keeps its chain of parents by its stamp.
+TEST_F(SceneTest, AChangeOfParentsAboveGivesANewStampWhereThePoseStays) {
+    const auto top = SceneObject::Create("top")->GetTransform();
+    top->SetLocalPosition({1, 2, 3});
+    const auto left = SceneObject::Create("left", top)->GetTransform();
+    const auto right = SceneObject::Create("right", top)->GetTransform();
+    const auto middle = SceneObject::Create("middle", left)->GetTransform();
+    const auto leaf = SceneObject::Create("leaf", middle)->GetTransform();
+    const auto apart = SceneObject::Create("apart", leaf)->GetTransform();
+    apart->SetLocalPosition({0, 1, 0});
+    for (const auto& [parent, step] : {std::pair(right, "to a sibling"), std::pair(Ref<Transform>(), "to no parent")}) {
+        SCOPED_TRACE(step);
+        const uint64_t leafStamp = leaf->PoseStamp();
+        const uint64_t apartStamp = apart->PoseStamp();
+        middle->SetParent(parent);
+        EXPECT_NE(leaf->PoseStamp(), leafStamp);
+        EXPECT_NE(apart->PoseStamp(), apartStamp);
+        EXPECT_EQ(apart->Position(), Vector3(1, 3, 3));
+    }
 }
 
 TEST_F(SceneTest, ReparentingKeepsTheWorldPose) {
