@@ -25,9 +25,9 @@ public:
     /// moved since, and otherwise read from `transform`.
     Quaternion Rotation(const engine::Transform& transform) const;
 
-    /// Whether `transform`'s world position is its local one, bit for bit, and is set as it stands: so it is under no
-    /// parent, and under a root that stands at the identity (the pool's holder of its shots), since the walks up the
-    /// parents pass a point through such a root unchanged.
+    /// Whether `transform`'s world position and scale are its local ones, bit for bit, and a world position is set as
+    /// it stands: so it is under no parent, and under a root that stands at the identity (the pool's holder of its
+    /// shots), since the walks up the parents pass a point through such a root unchanged.
     static bool StandsAsLocal(const engine::Transform& transform);
     /// `transform.Position()`, without bringing the kept world pose up to date where it is the local position.
     static Vector3 WorldPosition(const engine::Transform& transform);

@@ -185,6 +185,8 @@ TEST_F(MotionTest, AStraightShotStepsOnFromWhereItsTransformSaysItIsAsItAndItsHo
         {"the holder turned", [&] { holder->SetLocalRotation(engine::Euler(0, 30, 0)); }},
         {"under the turned holder", [] {}},
         {"the holder turned back", [&] { holder->SetLocalRotation({1, 0, 0, 0}); }},
+        {"the holder scaled", [&] { holder->SetLocalScale({2, 2, 2}); }},
+        {"the holder at its scale again", [&] { holder->SetLocalScale({1, 1, 1}); }},
         {"the shot placed by another", [&] { shot->SetPosition(shot->Position() + Vector3{0, 0, 0.5f}); }},
         {"on from there", [] {}},
     };
@@ -195,10 +197,13 @@ TEST_F(MotionTest, AStraightShotStepsOnFromWhereItsTransformSaysItIsAsItAndItsHo
         ASSERT_FALSE(flight->IsDestroyed()) << name;
         EXPECT_TRUE(same(flight->Motion()->PreviousPosition(), from)) << name;
         EXPECT_TRUE(same(ProjectileMotion::WorldPosition(*shot), shot->Position())) << name;
+        const Vector3 scale = ProjectileMotion::StandsAsLocal(*shot) ? shot->LocalScale() : shot->WorldScale();
+        EXPECT_TRUE(same(scale, shot->WorldScale())) << name;
         EXPECT_LT(engine::Distance(flight->Motion()->CurrentPosition(), shot->Position()), 1e-5f) << name;
         EXPECT_NEAR(engine::Dot(shot->Forward(), way), 1, 1e-5f) << name << ": it faces its way after its step";
     }
     holder->SetLocalRotation({1, 0, 0, 0});
+    holder->SetLocalScale({1, 1, 1});
 }
 
 } // namespace
