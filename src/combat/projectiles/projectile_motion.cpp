@@ -111,8 +111,9 @@ void ProjectileMotion::UpdatePosition(Projectile2& projectile, float deltaT) {
     const bool turned = projectile.UpdateRotation() && !faces;
     if (turned) FaceDirection(transform, direction);
     m_Rotation = rotation;
-    m_PlacedStamp = turned ? 0 : engine::Transform::LatestPoseStamp();
-    m_PlacedAsLocalStamp = asLocal ? engine::Transform::LatestPoseStamp() : 0;
+    const uint64_t placed = engine::Transform::LatestPoseStamp();
+    m_PlacedStamp = turned ? 0 : placed;
+    m_PlacedAsLocalStamp = asLocal ? placed : 0;
     Core::DebugUtil::DrawLine2(QuorDebugOptions::DrawProjectiles, m_PreviousPosition, m_CurrentPosition, Color::Cyan,
                                Projectile2::DEBUG_DRAW_DURATION);
 }
@@ -137,11 +138,6 @@ void ProjectileMotion::Begin(const engine::Transform& transform) {
     m_FacedRotation = transform.Rotation();
     m_FacedDirection = m_FacedRotation * engine::Axis::Forward;
     m_PlacedStamp = 0;
-}
-
-Quaternion ProjectileMotion::Rotation(const engine::Transform& transform) const {
-    if (m_PlacedStamp != 0 && m_PlacedStamp == engine::Transform::LatestPoseStamp()) return m_Rotation;
-    return transform.Rotation();
 }
 
 void ProjectileMotion::FaceDirection(engine::Transform& transform, Vector3 direction) {

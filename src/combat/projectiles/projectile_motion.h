@@ -5,10 +5,7 @@
 
 #include "combat/projectiles/projectile_so.h"
 #include "engine/base/math.h"
-
-namespace engine {
-class Transform;
-}
+#include "engine/scene/transform.h"
 
 /// Where a projectile goes in each update. A pooled projectile clones its motion once and sets it up per flight.
 class ProjectileMotion : public ProjectileSO {
@@ -23,7 +20,10 @@ public:
     void Begin(const engine::Transform& transform);
     /// The projectile's world rotation: the one that the last update left it with, while no transform anywhere has
     /// moved since, and otherwise read from `transform`.
-    Quaternion Rotation(const engine::Transform& transform) const;
+    Quaternion Rotation(const engine::Transform& transform) const {
+        if (m_PlacedStamp != 0 && m_PlacedStamp == engine::Transform::LatestPoseStamp()) return m_Rotation;
+        return transform.Rotation();
+    }
 
     /// Whether `transform`'s world position and scale are its local ones, bit for bit, and a world position is set as
     /// it stands: so it is under no parent, and under a root that stands at the identity (the pool's holder of its
