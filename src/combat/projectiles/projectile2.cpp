@@ -213,7 +213,10 @@ void Projectile2::OnUpdate() {
         if (std::exchange(m_TriggerContextUsed, false)) m_TriggerContext.Clear();
         return;
     }
-    const Vector3 position = transform->Position();
+    // Where the motion placed it while no transform has moved since, as in an update that met nothing.
+    const uint64_t placedAt = m_MotionInstance->PlacedAsLocalStamp();
+    const bool placed = placedAt != 0 && placedAt == engine::Transform::LatestPoseStamp();
+    const Vector3 position = placed ? m_MotionInstance->CurrentPosition() : ProjectileMotion::WorldPosition(*transform);
     const bool inside = position.x >= m_Bounds.XMin() && position.x < m_Bounds.XMax() &&
                         position.z >= m_Bounds.YMin() && position.z < m_Bounds.YMax();
     if (!inside || position.y > 50 || position.y < -1) {
@@ -230,12 +233,12 @@ void Projectile2::OnUpdate() {
 
 void Projectile2::EvaluateTriggers() {
     const Ref<engine::Transform>& transform = OwnTransform();
-    const Vector3 before = transform->Position();
+    const Vector3 before = ProjectileMotion::WorldPosition(*transform);
     m_TriggerContextUsed = true;
     ForEachTrigger([this](const TriggerEntry& entry) { entry.Evaluate(*this, m_TriggerContext); });
     if (m_TriggerContext.IsStop()) return;
-    if (engine::SqrMagnitude(transform->Position() - before) < 0.0001f)
-        transform->SetPosition(m_MotionInstance->CurrentPosition());
+    if (engine::SqrMagnitude(ProjectileMotion::WorldPosition(*transform) - before) < 0.0001f)
+        ProjectileMotion::PlaceAt(*transform, m_MotionInstance->CurrentPosition());
 }
 
 void Projectile2::MeasureShape() {
@@ -273,8 +276,9 @@ void Projectile2::RunCollisionSweep() {
     m_TriggerContext.m_Hit = ProjectileTrigger::CollisionInfo(hit);
     // The hit that a warhead applies counts the unit in the flight's context.
     if (const Ref<CombatUnit>& unit = m_TriggerContext.m_Hit->unit) m_TriggerContext.m_UnitsHit.push_back(unit);
-    const float shift = engine::Dot(forward, hit.Point - transform->Position()) - m_SweepBack;
-    transform->SetPosition(transform->Position() + forward * shift);
+    const Vector3 position = ProjectileMotion::WorldPosition(*transform);
+    const float shift = engine::Dot(forward, hit.Point - position) - m_SweepBack;
+    ProjectileMotion::PlaceAt(*transform, position + forward * shift);
     if (QuorDebugOptions::DrawProjectiles.IsSet()) {
         Core::DebugUtil::DrawCapsule(transform->Position(), forward, Length(), Radius(), Color::Yellow,
                                      DEBUG_DRAW_DURATION);

@@ -1,5 +1,7 @@
 #include "combat/projectiles/projectile_motion.h"
 
+#include <cstring>
+
 #include "combat/projectiles/projectile2.h"
 #include "core/debug/debug_draw.h"
 #include "core/options/quor_debug_options.h"
@@ -35,20 +37,69 @@ constexpr float EPSILON = 0.00001f;
 /// difference of two positions, wavers in its last bits from update to update; this is well above that and far
 /// below a turn that anybody could see.
 constexpr float SAME_WAY = 1e-10f;
+/// The pose of a transform that moves nothing, to the bit.
+const Vector3 NOWHERE{0, 0, 0};
+const Quaternion NO_TURN{1, 0, 0, 0};
+const Vector3 UNIT_SCALE{1, 1, 1};
+
+template <class T>
+bool SameBits(const T& a, const T& b) {
+    return std::memcmp(&a, &b, sizeof(T)) == 0;
+}
+
+/// `ProjectileMotion::StandsAsLocal`, here where each step asks it.
+inline bool StandsUnderNothingOrTheHolder(const engine::Transform& transform) {
+    const Ref<engine::Transform>& parent = transform.Parent();
+    if (parent.IsEmpty()) return true;
+    const engine::Transform* holder = parent.Get();
+    return holder && holder->Parent().IsEmpty() && SameBits(holder->LocalPosition(), NOWHERE) &&
+           SameBits(holder->LocalRotation(), NO_TURN) && SameBits(holder->LocalScale(), UNIT_SCALE);
+}
+
+/// Whether the local pose is the identity, as the kept world pose tells it.
+bool AtIdentity(const engine::Transform& transform) {
+    const Quaternion rotation = transform.LocalRotation();
+    return transform.LocalPosition() == Vector3(0.0f) && rotation.w == 1 && rotation.x == 0 && rotation.y == 0 &&
+           rotation.z == 0 && transform.LocalScale() == Vector3(1.0f);
+}
 } // namespace
+
+void ProjectileMotion::KeepRotation(const engine::Transform& transform, bool asLocal, Quaternion rotation) {
+    // Under the holder the world rotation is the holder's, which is no turn, times the local one, and at the identity
+    // it is the holder's own: so it follows from the local rotation alone, away from the identity.
+    m_RotationKept = asLocal && !AtIdentity(transform);
+    m_KeptLocalRotation = transform.LocalRotation();
+    m_Rotation = rotation;
+}
 
 void ProjectileMotion::UpdatePosition(Projectile2& projectile, float deltaT) {
     // Read through once: a destroyed transform stays readable to the frame's end.
     engine::Transform& transform = *projectile.OwnTransform();
-    const Quaternion start = transform.Rotation();
+    bool asLocal = StandsUnderNothingOrTheHolder(transform);
+    // The world rotation that the last read left in `m_Rotation`, while the local rotation that gave it is the same to
+    // the bit; otherwise read.
+    Quaternion start = m_Rotation;
+    if (!(m_RotationKept && asLocal && SameBits(transform.LocalRotation(), m_KeptLocalRotation) &&
+          !AtIdentity(transform))) {
+        start = transform.Rotation();
+        KeepRotation(transform, asLocal, start);
+    }
     Quaternion rotation = start;
-    m_PreviousPosition = transform.Position();
+    m_PreviousPosition = asLocal ? transform.LocalPosition() : transform.Position();
     const uint64_t before = engine::Transform::LatestPoseStamp();
     const Vector3 next = InternalUpdatePosition(projectile, deltaT) + projectile.GetMotionMutators(deltaT);
     // A step that moved no transform (a rotating motion turns the projectile) left the rotation as it was read; a
     // change of position does not turn it.
-    if (engine::Transform::LatestPoseStamp() != before) rotation = transform.Rotation();
-    transform.SetPosition(next);
+    if (engine::Transform::LatestPoseStamp() != before) {
+        asLocal = StandsUnderNothingOrTheHolder(transform);
+        rotation = transform.Rotation();
+        KeepRotation(transform, asLocal, rotation);
+    }
+    if (asLocal) {
+        transform.SetLocalPosition(next);
+    } else {
+        transform.SetPosition(next);
+    }
     m_CurrentPosition = next;
     const Vector3 step = m_CurrentPosition - m_PreviousPosition;
     const float length = engine::Magnitude(step);
@@ -60,20 +111,33 @@ void ProjectileMotion::UpdatePosition(Projectile2& projectile, float deltaT) {
     const bool turned = projectile.UpdateRotation() && !faces;
     if (turned) FaceDirection(transform, direction);
     m_Rotation = rotation;
-    m_PlacedStamp = turned ? 0 : engine::Transform::LatestPoseStamp();
+    const uint64_t placed = engine::Transform::LatestPoseStamp();
+    m_PlacedStamp = turned ? 0 : placed;
+    m_PlacedAsLocalStamp = asLocal ? placed : 0;
     Core::DebugUtil::DrawLine2(QuorDebugOptions::DrawProjectiles, m_PreviousPosition, m_CurrentPosition, Color::Cyan,
                                Projectile2::DEBUG_DRAW_DURATION);
+}
+
+bool ProjectileMotion::StandsAsLocal(const engine::Transform& transform) {
+    return StandsUnderNothingOrTheHolder(transform);
+}
+
+Vector3 ProjectileMotion::WorldPosition(const engine::Transform& transform) {
+    return StandsAsLocal(transform) ? transform.LocalPosition() : transform.Position();
+}
+
+void ProjectileMotion::PlaceAt(engine::Transform& transform, Vector3 position) {
+    if (StandsAsLocal(transform)) {
+        transform.SetLocalPosition(position);
+    } else {
+        transform.SetPosition(position);
+    }
 }
 
 void ProjectileMotion::Begin(const engine::Transform& transform) {
     m_FacedRotation = transform.Rotation();
     m_FacedDirection = m_FacedRotation * engine::Axis::Forward;
     m_PlacedStamp = 0;
-}
-
-Quaternion ProjectileMotion::Rotation(const engine::Transform& transform) const {
-    if (m_PlacedStamp != 0 && m_PlacedStamp == engine::Transform::LatestPoseStamp()) return m_Rotation;
-    return transform.Rotation();
 }
 
 void ProjectileMotion::FaceDirection(engine::Transform& transform, Vector3 direction) {
@@ -97,6 +161,8 @@ void ProjectileMotionStraight::Initialize(Projectile2& projectile, const SODefin
         if (m_SpeedKnown) m_Speed = values.GetFloat(SPEED, nullptr);
         m_SpeedRead = true;
     }
+    // The step's first product, worked out once for the flight: the same as at each step, to the bit.
+    if (m_SpeedKnown && !m_Realtime) m_Velocity = m_Forward * m_Speed;
 }
 
 Vector3 ProjectileMotionStraight::InternalUpdatePosition(Projectile2& projectile, float deltaT) {
@@ -105,6 +171,7 @@ Vector3 ProjectileMotionStraight::InternalUpdatePosition(Projectile2& projectile
         m_Delay -= deltaT;
         if (m_Delay > EPSILON) return position;
     }
+    if (m_SpeedKnown && !m_Realtime) return position + m_Velocity * deltaT;
     float speed = m_SpeedKnown ? m_Speed : projectile.MotionValues().GetFloat(SPEED, projectile.Stats());
     if (m_Realtime) {
         const float scale = engine::Time::TimeScale();

@@ -54,7 +54,8 @@ void TrailShape::Play(const SODefinableValues& values, Projectile2& projectile) 
     const Quaternion none{1, 0, 0, 0};
     const Ref<engine::Transform>& at = projectile.GetTransform();
     const int32_t pool = Core::FXManager::Instance().InstanceId();
-    const Vector3 scale = at->WorldScale();
+    // Under the pools' holder at the identity the world scale is the local one, to the bit.
+    const Vector3 scale = ProjectileMotion::StandsAsLocal(*at) ? at->LocalScale() : at->WorldScale();
     if (KeptTrailIsFree(trail.InstanceId(), at, pool)) {
         const Ref<engine::Transform>& placed = m_TrailInstance->GetTransform();
         if (placed->LocalPosition() == m_TrailLocalPosition && placed->LocalRotation() == m_TrailLocalRotation &&

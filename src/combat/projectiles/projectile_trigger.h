@@ -93,9 +93,11 @@ public:
         return ProjectileCollisionChecks(firstFrame, context, hit, mask, SweepBand(width), length, forward, right,
                                          previous, delta);
     }
-    static bool ProjectileCollisionChecks(bool firstFrame, const ProjectileContext& context, engine::RaycastHit& hit,
-                                          int32_t mask, const SweepBand& band, float length, Vector3 forward,
-                                          Vector3 right, Vector3 previous, float delta) {
+    /// Inlined: each update of every flight passes through it to the sweep.
+    [[gnu::always_inline]] static bool ProjectileCollisionChecks(bool firstFrame, const ProjectileContext& context,
+                                                                 engine::RaycastHit& hit, int32_t mask,
+                                                                 const SweepBand& band, float length, Vector3 forward,
+                                                                 Vector3 right, Vector3 previous, float delta) {
         if (firstFrame) return FirstCollisionChecks(context, hit, mask, band, length, forward, right, previous, delta);
         return RunCollisionChecks(hit, mask, forward, right, previous - forward * (length / 2), band, length + delta);
     }

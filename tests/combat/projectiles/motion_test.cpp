@@ -1,6 +1,11 @@
 #include <gmock/gmock.h>
 
 #include <cmath>
+#include <cstring>
+#include <functional>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "combat/enemies/movement_state_behaviour.h"
 #include "combat/projectiles/projectile2.h"
@@ -158,6 +163,47 @@ TEST_F(MotionTest, AWideningWaveSweepsTheBandOfItsPresentWidth) {
     ASSERT_TRUE(flight);
     StepFor(4);
     EXPECT_FLOAT_EQ(brute->GetHealth()->GetCurrentHealth(), health - 5);
+}
+
+TEST_F(MotionTest, AStraightShotStepsOnFromWhereItsTransformSaysItIsAsItAndItsHolderMoveAndTurn) {
+    // Under the pools' holder at the identity a flight reads and sets its local pose for its world one, and keeps the
+    // world rotation that a local one gave; each step here must start from what the transform itself reports.
+    const Ref<Projectile2> flight = Fire("Straight", {2, 1, 2}, {1, 0, 2}, nullptr);
+    ASSERT_TRUE(flight);
+    const Ref<engine::Transform> shot = flight->GetTransform();
+    const Ref<engine::Transform> holder = shot->Parent();
+    ASSERT_TRUE(holder);
+    const auto same = [](const auto& a, const auto& b) { return std::memcmp(&a, &b, sizeof a) == 0; };
+    const Vector3 way = engine::Normalized(Vector3{1, 0, 2});
+    const std::vector<std::pair<std::string, std::function<void()>>> between = {
+        {"a flight under the holder", [] {}},
+        {"the holder moved away", [&] { holder->SetLocalPosition({0.5f, 0, -0.25f}); }},
+        {"under the moved holder", [] {}},
+        {"the holder back at the origin", [&] { holder->SetLocalPosition({0, 0, 0}); }},
+        {"the shot turned by another", [&] { shot->SetRotation(engine::Euler(0, 40, 0)); }},
+        {"the shot turned back by its step", [] {}},
+        {"the holder turned", [&] { holder->SetLocalRotation(engine::Euler(0, 30, 0)); }},
+        {"under the turned holder", [] {}},
+        {"the holder turned back", [&] { holder->SetLocalRotation({1, 0, 0, 0}); }},
+        {"the holder scaled", [&] { holder->SetLocalScale({2, 2, 2}); }},
+        {"the holder at its scale again", [&] { holder->SetLocalScale({1, 1, 1}); }},
+        {"the shot placed by another", [&] { shot->SetPosition(shot->Position() + Vector3{0, 0, 0.5f}); }},
+        {"on from there", [] {}},
+    };
+    for (const auto& [name, change] : between) {
+        change();
+        const Vector3 from = shot->Position();
+        Step();
+        ASSERT_FALSE(flight->IsDestroyed()) << name;
+        EXPECT_TRUE(same(flight->Motion()->PreviousPosition(), from)) << name;
+        EXPECT_TRUE(same(ProjectileMotion::WorldPosition(*shot), shot->Position())) << name;
+        const Vector3 scale = ProjectileMotion::StandsAsLocal(*shot) ? shot->LocalScale() : shot->WorldScale();
+        EXPECT_TRUE(same(scale, shot->WorldScale())) << name;
+        EXPECT_LT(engine::Distance(flight->Motion()->CurrentPosition(), shot->Position()), 1e-5f) << name;
+        EXPECT_NEAR(engine::Dot(shot->Forward(), way), 1, 1e-5f) << name << ": it faces its way after its step";
+    }
+    holder->SetLocalRotation({1, 0, 0, 0});
+    holder->SetLocalScale({1, 1, 1});
 }
 
 } // namespace
