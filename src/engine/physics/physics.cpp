@@ -690,13 +690,19 @@ int RaycastParallel(std::span<const Vector3> origins, Vector3 direction, float m
     if (!IsFinite(direction) || SqrMagnitude(direction) == 0 || maxDistance < 0 || std::isnan(maxDistance)) return 0;
     const Vector3 unit = Normalized(direction);
     const float reach = Reach(maxDistance);
-    Vector3 low{Infinity};
-    Vector3 high{-Infinity};
+    const Vector3 along = unit * reach;
+    // Rounding keeps the order of sums with one addend, so the ends of the lowest and the highest origins are the
+    // lowest and the highest ends: the box round all the rays comes from those two corners. A coordinate that is not
+    // a number is passed over by the comparisons (and its ray below); one that is endless only widens the box, which
+    // then brings in candidates that the rays' own tests turn away.
+    Vector3 lowest{Infinity};
+    Vector3 highest{-Infinity};
     for (const Vector3& origin : origins) {
-        if (!IsFinite(origin)) continue;
-        low = glm::min(low, glm::min(origin, origin + unit * reach));
-        high = glm::max(high, glm::max(origin, origin + unit * reach));
+        lowest = glm::min(lowest, origin);
+        highest = glm::max(highest, origin);
     }
+    const Vector3 low = glm::min(lowest, lowest + along);
+    const Vector3 high = glm::max(highest, highest + along);
     if (!(low.x <= high.x)) return 0;
     auto& world = PhysicsWorld::Get();
     world.Sync();
