@@ -556,8 +556,6 @@ bool SweepLevel(const btCapsuleShape& shape, const LevelSweep& sweep, const Quer
     // in every box would cost more.
     world.AabbTest(ToBullet(glm::min(sweep.Center, end) - extent), ToBullet(glm::max(sweep.Center, end) + extent),
                    filter.LayerMask, true, gather);
-    const btTransform from(btQuaternion::getIdentity(), ToBullet(sweep.Center));
-    const btTransform to(btQuaternion::getIdentity(), ToBullet(end));
     // As `Take` leaves it while nothing has counted, whichever candidates come first.
     result.m_closestHitFraction = std::nextafter(result.Fraction, 2.0f);
     for (btBroadphaseProxy* proxy : gather) {
@@ -571,6 +569,9 @@ bool SweepLevel(const btCapsuleShape& shape, const LevelSweep& sweep, const Quer
             if (met && result.Counts(object, distance / sweep.Reach, normal) && result.Filter.Admits(object))
                 result.Take(object, distance / sweep.Reach, normal, point);
         } else if (result.Filter.Admits(object)) {
+            // Few pairs come here: the sweep's poses are made for each.
+            const btTransform from(btQuaternion::getIdentity(), ToBullet(sweep.Center));
+            const btTransform to(btQuaternion::getIdentity(), ToBullet(end));
             btCollisionWorld::objectQuerySingle(&shape, from, to, object, object->getCollisionShape(),
                                                 object->getWorldTransform(), result, 0);
         }
