@@ -320,9 +320,12 @@ void GridBroadphase::Grid::SetFilter(btBroadphaseProxy* handle, int group, bool 
 
 template <class Change>
 void GridBroadphase::Grid::ForEachEntry(Proxy& proxy, Change&& change) {
+    // A list holds a box once.
     const auto update = [&](std::vector<Entry>& list) {
         for (Entry& entry : list) {
-            if (entry.Index == proxy.Index) change(entry);
+            if (entry.Index != proxy.Index) continue;
+            change(entry);
+            return;
         }
     };
     if (proxy.Wide) return update(m_Wide);

@@ -556,8 +556,6 @@ bool SweepLevel(const btCapsuleShape& shape, const LevelSweep& sweep, const Quer
     // in every box would cost more.
     world.AabbTest(ToBullet(glm::min(sweep.Center, end) - extent), ToBullet(glm::max(sweep.Center, end) + extent),
                    filter.LayerMask, true, gather);
-    const btTransform from(btQuaternion::getIdentity(), ToBullet(sweep.Center));
-    const btTransform to(btQuaternion::getIdentity(), ToBullet(end));
     // As `Take` leaves it while nothing has counted, whichever candidates come first.
     result.m_closestHitFraction = std::nextafter(result.Fraction, 2.0f);
     for (btBroadphaseProxy* proxy : gather) {
@@ -571,6 +569,9 @@ bool SweepLevel(const btCapsuleShape& shape, const LevelSweep& sweep, const Quer
             if (met && result.Counts(object, distance / sweep.Reach, normal) && result.Filter.Admits(object))
                 result.Take(object, distance / sweep.Reach, normal, point);
         } else if (result.Filter.Admits(object)) {
+            // Few pairs come here: the sweep's poses are made for each.
+            const btTransform from(btQuaternion::getIdentity(), ToBullet(sweep.Center));
+            const btTransform to(btQuaternion::getIdentity(), ToBullet(end));
             btCollisionWorld::objectQuerySingle(&shape, from, to, object, object->getCollisionShape(),
                                                 object->getWorldTransform(), result, 0);
         }
@@ -690,13 +691,19 @@ int RaycastParallel(std::span<const Vector3> origins, Vector3 direction, float m
     if (!IsFinite(direction) || SqrMagnitude(direction) == 0 || maxDistance < 0 || std::isnan(maxDistance)) return 0;
     const Vector3 unit = Normalized(direction);
     const float reach = Reach(maxDistance);
-    Vector3 low{Infinity};
-    Vector3 high{-Infinity};
+    const Vector3 along = unit * reach;
+    // Rounding keeps the order of sums with one addend, so the ends of the lowest and the highest origins are the
+    // lowest and the highest ends: the box round all the rays comes from those two corners. A coordinate that is not
+    // a number is passed over by the comparisons (and its ray below); one that is endless only widens the box, which
+    // then brings in candidates that the rays' own tests turn away.
+    Vector3 lowest{Infinity};
+    Vector3 highest{-Infinity};
     for (const Vector3& origin : origins) {
-        if (!IsFinite(origin)) continue;
-        low = glm::min(low, glm::min(origin, origin + unit * reach));
-        high = glm::max(high, glm::max(origin, origin + unit * reach));
+        lowest = glm::min(lowest, origin);
+        highest = glm::max(highest, origin);
     }
+    const Vector3 low = glm::min(lowest, lowest + along);
+    const Vector3 high = glm::max(highest, highest + along);
     if (!(low.x <= high.x)) return 0;
     auto& world = PhysicsWorld::Get();
     world.Sync();

@@ -15,7 +15,6 @@ constinit std::array<uint32_t, 32> s_CollisionMasks = [] {
     masks.fill(~0u);
     return masks;
 }();
-bool s_QueriesHitTriggers = true;
 
 void CheckLayer(int layer) {
     if (layer < 0 || layer > 31) throw OutOfRangeException(fmt::format("There is no layer {}", layer));
@@ -40,18 +39,6 @@ bool PhysicsSettings::GetIgnoreLayerCollision(int layer1, int layer2) {
 int32_t PhysicsSettings::GetLayerCollisionMask(int layer) {
     CheckLayer(layer);
     return static_cast<int32_t>(s_CollisionMasks[layer]);
-}
-
-bool PhysicsSettings::QueriesHitTriggers() {
-    return s_QueriesHitTriggers;
-}
-
-void PhysicsSettings::SetQueriesHitTriggers(bool hit) {
-    s_QueriesHitTriggers = hit;
-}
-
-bool PhysicsSettings::HitsTriggers(QueryTriggers triggers) {
-    return triggers == QueryTriggers::UseGlobal ? s_QueriesHitTriggers : triggers == QueryTriggers::Collide;
 }
 
 } // namespace engine

@@ -30,10 +30,15 @@ public:
     }
 
     /// The default treatment of trigger volumes by queries; true at first.
-    static bool QueriesHitTriggers();
-    static void SetQueriesHitTriggers(bool hit);
-    /// Resolves `UseGlobal`.
-    static bool HitsTriggers(QueryTriggers triggers);
+    static bool QueriesHitTriggers() { return s_QueriesHitTriggers; }
+    static void SetQueriesHitTriggers(bool hit) { s_QueriesHitTriggers = hit; }
+    /// Resolves `UseGlobal`; every query asks, so it is answered inline.
+    static bool HitsTriggers(QueryTriggers triggers) {
+        return triggers == QueryTriggers::UseGlobal ? s_QueriesHitTriggers : triggers == QueryTriggers::Collide;
+    }
+
+private:
+    static inline bool s_QueriesHitTriggers = true;
 };
 
 } // namespace engine

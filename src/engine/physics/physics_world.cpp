@@ -150,9 +150,9 @@ Vector3 FromBullet(const btVector3& vector) {
     return {vector.x(), vector.y(), vector.z()};
 }
 
-PhysicsWorld& PhysicsWorld::Get() {
-    // Never destroyed: colliders may leave the world while the program ends.
+PhysicsWorld& PhysicsWorld::Make() {
     static PhysicsWorld& world = *new PhysicsWorld;
+    s_World = &world;
     return world;
 }
 

@@ -28,7 +28,13 @@ struct QueryFilter;
 /// that its cost follows what moved, not how many colliders there are.
 class PhysicsWorld {
 public:
-    static PhysicsWorld& Get();
+    /// Made at the first call, never destroyed: colliders may leave the world while the program ends. Every query
+    /// asks, so the answer is inline once it is made.
+    static PhysicsWorld& Get() {
+        if (s_World) [[likely]]
+            return *s_World;
+        return Make();
+    }
 
     void Add(Collider& collider);
     void Remove(Collider& collider);
@@ -74,11 +80,13 @@ private:
     struct State;
 
     PhysicsWorld();
+    static PhysicsWorld& Make();
     Body& BodyOf(const Collider& collider);
     /// Walks every body: the layers of scene objects have changed.
     void SyncAll();
     void Update(Body& body);
 
+    static inline PhysicsWorld* s_World = nullptr;
     State& m_State;
     std::vector<Ref<Collider>> m_Colliders;
 };

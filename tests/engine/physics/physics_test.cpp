@@ -89,7 +89,9 @@ TEST_F(RaycastTest, ParallelRaysFindWhatEachRayFindsAlone) {
 
     std::vector<Vector3> origins;
     for (int i = 0; i <= 24; ++i) origins.push_back({-6 + 0.5f * static_cast<float>(i), 0, 0});
+    // Passed over, without narrowing what the others find.
     origins.push_back({NAN, 0, 0});
+    origins.push_back({0, -INFINITY, 1});
     struct Case {
         const char* Name;
         Vector3 Direction;
@@ -100,17 +102,24 @@ TEST_F(RaycastTest, ParallelRaysFindWhatEachRayFindsAlone) {
         {"ahead, every layer", {0, 0, 1}, 100, {.LayerMask = -1}},
         {"short of the wall", {0, 0, 1}, 4.2f, {.LayerMask = -1}},
         {"slanted", {0.3f, 0, 1}, 20, {}},
+        {"slanted the other way and rising", {-0.5f, 0.1f, 1}, 20, {.LayerMask = -1}},
         {"one layer", {0, 0, 1}, 100, {.LayerMask = 1 << 9}},
         {"triggers too", {0, 0, 1}, 100, {.LayerMask = -1, .Triggers = engine::QueryTriggers::Collide}},
         {"past the mob", {0, 0, 1}, 100, {.LayerMask = -1, .Ignore = mob->GetSceneObject().Get()}},
         {"away from everything", {0, 0, -1}, 100, {.LayerMask = -1}},
     };
     std::vector<RaycastHit> hits(origins.size());
-    // And again once the trigger is solid: what the world kept of its flag follows.
-    for (int round = 0; round < 2; ++round) {
+    // And again once the trigger is solid: what the world kept of its flag follows; then without the origins that are
+    // not finite.
+    for (int round = 0; round < 3; ++round) {
         if (round == 1) trigger->SetIsTrigger(false);
+        if (round == 2) {
+            origins.resize(origins.size() - 2);
+            hits.resize(origins.size());
+        }
         for (const Case& c : cases) {
-            SCOPED_TRACE(testing::Message() << c.Name << (round == 1 ? ", the trigger solid" : ""));
+            SCOPED_TRACE(testing::Message() << c.Name << (round == 1 ? ", the trigger solid" : "")
+                                            << (round == 2 ? ", every origin finite" : ""));
             const int met = engine::Physics::RaycastParallel(origins, c.Direction, c.Reach, c.Filter, hits);
             int alone = 0;
             for (size_t i = 0; i < origins.size(); ++i) {
