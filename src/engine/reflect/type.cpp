@@ -118,7 +118,8 @@ private:
         auto slots = std::make_unique<Slots>(m_Arrays.empty() ? 10 : 64 - m_Arrays.back()->Shift + 1);
         if (!m_Arrays.empty()) {
             for (const Slot& slot : m_Arrays.back()->Items) {
-                if (const std::type_info* key = slot.Key.load(std::memory_order_relaxed)) Place(*slots, key, slot.Value);
+                if (const std::type_info* key = slot.Key.load(std::memory_order_relaxed))
+                    Place(*slots, key, slot.Value);
             }
         }
         m_Current.store(slots.get(), std::memory_order_release);
@@ -130,8 +131,8 @@ private:
     size_t m_Count = 0;
 };
 
-/// Any thread may ask for a type (a job that makes an object or reads JSON does): the first asker builds the table while
-/// the others wait, and a type first met later is added under the lock, while other threads go on finding theirs.
+/// Any thread may ask for a type (a job that makes an object or reads JSON does): the first asker builds the table
+/// while the others wait, and a type first met later is added under the lock, while other threads go on finding theirs.
 struct Table {
     /// Recursive, since adding a type adds its bases, and building the table adds the registered types.
     std::recursive_mutex Lock;

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <array>
-#include <string>
 #include <latch>
+#include <string>
 #include <thread>
 #include <utility>
 #include <vector>
@@ -33,7 +33,8 @@ void RunTogether(Work work) {
 }
 
 TEST(TypeTableThreadsTest, AThreadThatComesWhileAnotherBuildsTheTableWaitsForAllOfIt) {
-    if (detail::TypeTableBuilt()) GTEST_SKIP() << "The table was built before this test, which needs a process of its own";
+    if (detail::TypeTableBuilt())
+        GTEST_SKIP() << "The table was built before this test, which needs a process of its own";
     std::array<const Type*, Threads> found{};
     std::array<size_t, Threads> registered{};
     RunTogether([&](int thread) {
@@ -72,7 +73,8 @@ TEST(TypeTableThreadsTest, TypesFirstMetOnSeveralThreadsAtOnceAreEachAddedOnce) 
     });
     for (size_t at = 0; at < infos.size(); ++at) {
         for (int thread = 1; thread < Threads; ++thread) ASSERT_EQ(found[thread][at], found[0][at]) << at;
-        ASSERT_TRUE(found[0][at]->FullName().ends_with(".Fresh<" + std::to_string(at) + ">")) << found[0][at]->FullName();
+        ASSERT_TRUE(found[0][at]->FullName().ends_with(".Fresh<" + std::to_string(at) + ">"))
+            << found[0][at]->FullName();
     }
 }
 
