@@ -310,12 +310,11 @@ Type& TypeTable::Of(const std::type_info& info) {
     // Another thread may have added it since.
     if (Type* known = table.ByAddress.Find(&info)) return *known;
     std::unique_ptr<Type>& slot = table.ByInfo[info];
-    const bool isNew = !slot;
-    if (isNew) slot = std::make_unique<Type>();
-    table.ByAddress.Add(&info, slot.get());
-    if (!isNew) return *slot;
-
-    Type& type = *slot;
+    if (slot) {
+        table.ByAddress.Add(&info, slot.get());
+        return *slot;
+    }
+    Type& type = *(slot = std::make_unique<Type>());
     type.m_Info = &info;
     type.m_FullName = FullNameOf(info);
     type.m_Name = SimpleNameOf(type.m_FullName);
@@ -335,6 +334,8 @@ Type& TypeTable::Of(const std::type_info& info) {
     }
     type.m_Ancestors.assign(ancestors.begin(), ancestors.end());
     if (info == typeid(Object)) type.m_Kind = TypeKind::Class;
+    // Only now may other threads find it.
+    table.ByAddress.Add(&info, &type);
     return type;
 }
 

@@ -48,8 +48,10 @@ TEST(TypeTableThreadsTest, AThreadThatComesWhileAnotherBuildsTheTableWaitsForAll
     EXPECT_FALSE(TypeOf<Transform>().Fields().empty());
 }
 
+struct FreshBase {};
+
 template <int N>
-struct Fresh {};
+struct Fresh : FreshBase {};
 
 template <int... N>
 std::vector<const std::type_info*> FreshInfos(std::integer_sequence<int, N...>) {
@@ -68,6 +70,9 @@ TEST(TypeTableThreadsTest, TypesFirstMetOnSeveralThreadsAtOnceAreEachAddedOnce) 
         for (size_t i = 0; i < infos.size(); ++i) {
             const size_t at = (start + i) % infos.size();
             mine[at] = &TypeTable::Of(*infos[at]);
+            // Found whole, also when another thread is still adding it.
+            ASSERT_EQ(mine[at]->Bases().size(), 1u);
+            ASSERT_FALSE(mine[at]->FullName().empty());
             ASSERT_EQ(&TypeTable::Of(typeid(Transform)), &TypeOf<Transform>());
         }
     });
