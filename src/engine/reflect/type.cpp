@@ -2,11 +2,15 @@
 
 #include <cxxabi.h>
 
+#include <atomic>
+#include <cstdint>
+#include <mutex>
 #include <typeindex>
 
 #include "engine/base/containers.h"
 #include "engine/base/exception.h"
 #include "engine/reflect/register.h"
+#include "engine/reflect/type_table_state.h"
 
 namespace engine {
 
@@ -63,14 +67,83 @@ std::string SimpleNameOf(std::string_view fullName) {
     return name;
 }
 
+/// From a class's `type_info` to its type, read without a lock while the one thread that holds the table's lock adds to
+/// it. A slot, once filled, never changes: the type is written before the key that publishes it. A full array is copied
+/// into one twice its size, and the old one stays, for a reader that may still be in it.
+class AddressMap {
+public:
+    AddressMap() { Grow(); }
+
+    Type* Find(const std::type_info* info) const {
+        const Slots& slots = *m_Current.load(std::memory_order_acquire);
+        for (size_t at = Home(slots, info);; at = (at + 1) & slots.Mask) {
+            const Slot& slot = slots.Items[at];
+            const std::type_info* key = slot.Key.load(std::memory_order_acquire);
+            if (key == info) return slot.Value;
+            if (!key) return nullptr;
+        }
+    }
+
+    /// With the table's lock held, for an address that is not there yet.
+    void Add(const std::type_info* info, Type* type) {
+        if (2 * (m_Count + 1) > m_Arrays.back()->Mask + 1) Grow();
+        Place(*m_Arrays.back(), info, type);
+        ++m_Count;
+    }
+
+private:
+    struct Slot {
+        std::atomic<const std::type_info*> Key = nullptr;
+        Type* Value = nullptr;
+    };
+    struct Slots {
+        explicit Slots(int bits) : Mask((size_t{1} << bits) - 1), Shift(64 - bits), Items(Mask + 1) {}
+        size_t Mask;
+        int Shift;
+        std::vector<Slot> Items;
+    };
+
+    static size_t Home(const Slots& slots, const std::type_info* info) {
+        return static_cast<size_t>((reinterpret_cast<uint64_t>(info) * 0x9E3779B97F4A7C15ull) >> slots.Shift);
+    }
+
+    static void Place(Slots& slots, const std::type_info* info, Type* type) {
+        size_t at = Home(slots, info);
+        while (slots.Items[at].Key.load(std::memory_order_relaxed)) at = (at + 1) & slots.Mask;
+        slots.Items[at].Value = type;
+        slots.Items[at].Key.store(info, std::memory_order_release);
+    }
+
+    void Grow() {
+        auto slots = std::make_unique<Slots>(m_Arrays.empty() ? 10 : 64 - m_Arrays.back()->Shift + 1);
+        if (!m_Arrays.empty()) {
+            for (const Slot& slot : m_Arrays.back()->Items) {
+                if (const std::type_info* key = slot.Key.load(std::memory_order_relaxed))
+                    Place(*slots, key, slot.Value);
+            }
+        }
+        m_Current.store(slots.get(), std::memory_order_release);
+        m_Arrays.push_back(std::move(slots));
+    }
+
+    std::atomic<const Slots*> m_Current = nullptr;
+    std::vector<std::unique_ptr<Slots>> m_Arrays;
+    size_t m_Count = 0;
+};
+
+/// Any thread may ask for a type (a job that makes an object or reads JSON does): the first asker builds the table
+/// while the others wait, and a type first met later is added under the lock, while other threads go on finding theirs.
 struct Table {
+    /// Recursive, since adding a type adds its bases, and building the table adds the registered types.
+    std::recursive_mutex Lock;
+    std::atomic<bool> Built = false;
+    bool Started = false;
     std::unordered_map<std::type_index, std::unique_ptr<Type>> ByInfo;
     /// A shortcut past `ByInfo`, whose look-ups hash and compare the mangled names.
-    std::unordered_map<const std::type_info*, Type*> ByAddress;
+    AddressMap ByAddress;
     std::vector<const Type*> Registered;
     /// Keyed by views of the types' own names, which stay where they are once the table is built.
     OrderedMap<std::string_view, std::vector<const Type*>> ByName;
-    bool Started = false;
 };
 
 Table& GetTable() {
@@ -179,8 +252,15 @@ void* Type::Upcast(void* instance, const Type& base) const {
     return result;
 }
 
+bool detail::TypeTableBuilt() {
+    return GetTable().Built.load(std::memory_order_acquire);
+}
+
 void TypeTable::Build() {
     Table& table = GetTable();
+    if (table.Built.load(std::memory_order_acquire)) return;
+    const std::scoped_lock lock(table.Lock);
+    // The thread that builds it comes back here from the types' descriptions, and finds what is there so far.
     if (std::exchange(table.Started, true)) return;
     for (const TypeRegistration* registration : Registered<TypeRegistration>::All()) {
         Type& type = Of(*registration->Info);
@@ -196,6 +276,7 @@ void TypeTable::Build() {
     for (const Type* type : table.Registered) {
         if (type->Name() != type->FullName()) table.ByName[type->Name()].push_back(type);
     }
+    table.Built.store(true, std::memory_order_release);
 }
 
 const std::vector<const Type*>& TypeTable::All() {
@@ -220,18 +301,20 @@ const Type* TypeTable::Find(std::string_view name, const Type& base) {
 }
 
 Type& TypeTable::Of(const std::type_info& info) {
-    Build();
     // One class may have several type_info objects, one in each shared object that uses it, so a class is known by its
     // name; the address only finds again what was found before.
     Table& table = GetTable();
-    if (const auto known = table.ByAddress.find(&info); known != table.ByAddress.end()) return *known->second;
+    if (!table.Built.load(std::memory_order_acquire)) Build();
+    if (Type* known = table.ByAddress.Find(&info)) return *known;
+    const std::scoped_lock lock(table.Lock);
+    // Another thread may have added it since.
+    if (Type* known = table.ByAddress.Find(&info)) return *known;
     std::unique_ptr<Type>& slot = table.ByInfo[info];
-    const bool isNew = !slot;
-    if (isNew) slot = std::make_unique<Type>();
-    table.ByAddress.emplace(&info, slot.get());
-    if (!isNew) return *slot;
-
-    Type& type = *slot;
+    if (slot) {
+        table.ByAddress.Add(&info, slot.get());
+        return *slot;
+    }
+    Type& type = *(slot = std::make_unique<Type>());
     type.m_Info = &info;
     type.m_FullName = FullNameOf(info);
     type.m_Name = SimpleNameOf(type.m_FullName);
@@ -251,11 +334,14 @@ Type& TypeTable::Of(const std::type_info& info) {
     }
     type.m_Ancestors.assign(ancestors.begin(), ancestors.end());
     if (info == typeid(Object)) type.m_Kind = TypeKind::Class;
+    // Only now may other threads find it.
+    table.ByAddress.Add(&info, &type);
     return type;
 }
 
 Type& TypeTable::Of(const std::type_info& info, TypeKind kind, const detail::TypeOperations& operations) {
     Type& type = Of(info);
+    const std::scoped_lock lock(GetTable().Lock);
     // A registered struct stays one, even if it looks like a container.
     if (type.m_Registered && kind != TypeKind::Enum) return type;
     type.m_Kind = kind;

@@ -226,7 +226,7 @@ private:
     detail::TypeOperations m_Operations;
 };
 
-/// The program's types. Main thread only; the first use builds it.
+/// The program's types. Any thread may use it; the first use builds it.
 class TypeTable {
 public:
     /// The registered types, sorted by full name.
