@@ -1,7 +1,7 @@
 #include "network/network_state.h"
 
-#include "app/states/game_state_message.h"
 #include "core/build_config.h"
+#include "core/states/game_state_message.h"
 #include "core/time/chrono.h"
 #include "engine/base/format.h"
 #include "engine/base/log.h"

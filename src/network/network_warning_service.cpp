@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "app/states/game_state_manager.h"
 #include "content/bundles/abms.h"
+#include "core/states/game_states.h"
 #include "core/time/chrono.h"
 #include "core/util/util.h"
 #include "engine/assets/bundle_cache.h"
@@ -41,8 +41,8 @@ struct InternetNeeds {
 InternetNeeds FindNeeds() {
     InternetNeeds needs;
     needs.OfBundles = ABMs::IsInternetRequired();
-    needs.GameStateName = Concat(GameStateManager::GetGameState());
-    needs.OfGameState = GameStateManager::IsInternetRequired();
+    needs.GameStateName = Concat(IGameStates::GetGameState());
+    needs.OfGameState = IGameStates::IsInternetRequired();
     std::vector<Ref<INetworkDirector>> directors;
     Director::GetAll(directors);
     needs.OfDirectors =

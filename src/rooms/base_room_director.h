@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/states/director_marks.h"
 #include "core/services/director.h"
+#include "core/services/director_marks.h"
 #include "rooms/room_controllable.h"
 
 /// The base of the services that live for a battle or sandbox state and take part in its rooms. Each registers itself

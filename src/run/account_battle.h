@@ -6,8 +6,8 @@
 
 #include "account/account_substate.h"
 #include "analytics/model/analytics_message.h"
-#include "app/states/game_state_message.h"
 #include "core/messaging/message_subscriptions.h"
+#include "core/states/game_state_message.h"
 #include "items/inventory.h"
 #include "liveops/challenges/achievement_challenge_controller.h"
 #include "liveops/events/event_message.h"

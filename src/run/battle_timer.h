@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/states/game_state_message.h"
 #include "core/messaging/state_switch.h"
+#include "core/states/game_state_message.h"
 #include "core/time/updatable.h"
 
 class GameMenu;

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "analytics/telemetry/timed_step_logger_hlogs.h"
-#include "app/states/director_marks.h"
+#include "core/services/director_marks.h"
 #include "engine/base/containers.h"
 #include "engine/scene/routine.h"
 #include "run/battle_message.h"

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "act/graph/act_condition.h"
-#include "app/states/director_marks.h"
+#include "core/services/director_marks.h"
 #include "run/battle_message.h"
 
 /// Decides what a death in a room leads to: a revive by a consumable, or the battle-complete menu, which offers a

@@ -1,7 +1,7 @@
 #include "app/states/game_state_manager.h"
 
-#include "app/states/director_marks.h"
 #include "app/states/game_state_transition.h"
+#include "core/services/director_marks.h"
 #include "core/time/time_scale_manager.h"
 #include "engine/base/format.h"
 #include "engine/reflect/register.h"

@@ -5,11 +5,11 @@
 #include <csignal>
 #include <iterator>
 
-#include "app/states/game_state_message.h"
 #include "apps/content/pack/bundle_builder.h"
 #include "content/bundles/abm_message.h"
 #include "content/bundles/asset_bundle_catalogue.h"
 #include "content/shipped/streaming_bundles_catalog.h"
+#include "core/states/game_state_message.h"
 #include "delivery_test.h"
 #include "engine/assets/bundle_cache.h"
 #include "engine/assets/nrbf.h"

@@ -2,7 +2,7 @@
 
 #include <string_view>
 
-#include "app/states/game_state_message.h"
+#include "core/states/game_state_message.h"
 #include "debug/cheatmenu/cheat_menu.h"
 #include "support/account_test.h"
 

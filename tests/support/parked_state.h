@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/states/game_state.h"
 #include "app/states/game_state_transition.h"
+#include "core/states/game_state.h"
 
 namespace test {
 

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "app/states/game_state.h"
+#include "core/states/game_state.h"
 #include "rooms/room_controllable.h"
 #include "run/battle_message.h"
 #include "support/tables.h"

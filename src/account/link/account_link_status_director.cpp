@@ -1,8 +1,8 @@
 #include "account/link/account_link_status_director.h"
 
 #include "account/account_record.h"
-#include "app/states/director_marks.h"
 #include "app/states/game_state_manager.h"
+#include "core/services/director_marks.h"
 #include "engine/base/format.h"
 #include "engine/base/log.h"
 #include "engine/reflect/register.h"

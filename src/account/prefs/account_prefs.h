@@ -1,7 +1,7 @@
 #pragma once
 
 #include "account/prefs/account_base_prefs.h"
-#include "app/states/game_state_message.h"
+#include "core/states/game_state_message.h"
 
 class AccountBattleState;
 class IDataDictItem;

@@ -3,7 +3,7 @@
 #include <optional>
 
 #include "analytics/telemetry/hlogs.h"
-#include "app/states/director_marks.h"
+#include "core/services/director_marks.h"
 
 /// Switches the remote log on for an account that holds the key to it, and remembers that for the next launch.
 class QuorHLogController : public IDirector, public ILoadingDirector, public Harnvik::IHLogController {

@@ -4,8 +4,8 @@
 
 #include "account/account_substate.h"
 #include "analytics/model/analytics_message.h"
-#include "app/states/game_state_message.h"
 #include "core/messaging/message_subscriptions.h"
+#include "core/states/game_state_message.h"
 #include "core/util/timers.h"
 
 /// Cuts the player's time into game sessions: a launch, or a return after more than five minutes in the background.

@@ -4,9 +4,9 @@
 
 #include "analytics/model/analytic_value.h"
 #include "analytics/model/analytics_message.h"
-#include "app/states/game_state_message.h"
 #include "core/messaging/message_subscriptions.h"
 #include "core/services/director.h"
+#include "core/states/game_state_message.h"
 #include "core/time/updatable.h"
 #include "data/tables/data_table.h"
 #include "run/battle_message.h"

@@ -1,4 +1,4 @@
-#include "app/states/game_state.h"
+#include "core/states/game_state.h"
 
 #include "engine/reflect/register.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/states/game_state_message.h"
+#include "core/states/game_state_message.h"
 #include "engine/scene/behaviour.h"
 
 /// The base of a component that follows changes of game state. An override of `Awake` or `OnDestroy` calls this

@@ -5,8 +5,6 @@
 #include "app/loading/splash_screen_player.h"
 #include "app/login/super_login_state_transition.h"
 #include "app/states/battle_state_transition.h"
-#include "app/states/director_marks.h"
-#include "app/states/game_state_message.h"
 #include "app/states/main_menu_state_transition.h"
 #include "content/bundles/abms.h"
 #include "content/loaders/bundle_download_service.h"
@@ -14,6 +12,8 @@
 #include "core/logging/debug_util.h"
 #include "core/options/quor_debug_options.h"
 #include "core/pools/collection_pool.h"
+#include "core/services/director_marks.h"
+#include "core/states/game_state_message.h"
 #include "core/time/chrono.h"
 #include "core/time/time_scale_manager.h"
 #include "core/util/color_const.h"
@@ -79,6 +79,7 @@ Ref<GameStateManager> GameStateManager::Create() {
         const Ref<engine::SceneObject> object = engine::SceneObject::Create("GameStateManager");
         engine::KeepAcrossScenes(object);
         s_Singleton = object->AddComponent<GameStateManager>();
+        IGameStates::Install(*s_Singleton);
     }
     return s_Singleton;
 }

@@ -2,8 +2,9 @@
 
 #include <string_view>
 
-#include "app/states/game_state_message.h"
 #include "app/states/loading_percent.h"
+#include "core/states/game_state_message.h"
+#include "core/states/game_states.h"
 #include "engine/base/containers.h"
 #include "engine/scene/behaviour.h"
 
@@ -11,7 +12,7 @@ class GameStateTransition;
 
 /// Moves the client between its game states, one transition at a time, and is the only code that creates and destroys
 /// services by state. Every static operation is safe without a manager.
-class GameStateManager : public engine::Behaviour {
+class GameStateManager : public engine::Behaviour, public IGameStates {
 public:
     GameStateManager();
 
@@ -38,6 +39,9 @@ public:
     void SetTransition(const Ref<GameStateTransition>& transition);
 
 private:
+    GameState CurrentGameState() const override { return m_State; }
+    bool NeedsInternet() const override { return IsInternetRequired(); }
+
     void Update() override;
     void OnDestroy() override;
     void OnApplicationPause(bool paused) override;

@@ -4,8 +4,8 @@
 #include <string_view>
 
 #include "analytics/telemetry/timed_step_logger_hlogs.h"
-#include "app/states/game_state.h"
 #include "content/bundles/abm_base.h"
+#include "core/states/game_state.h"
 #include "engine/assets/loading_priority.h"
 #include "engine/scene/routine.h"
 

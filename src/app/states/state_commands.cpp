@@ -3,7 +3,7 @@
 #include "app/loading/splash_screen_player.h"
 #include "app/login/super_login_state_transition.h"
 #include "app/states/game_state_manager.h"
-#include "app/states/game_state_message.h"
+#include "core/states/game_state_message.h"
 #include "engine/base/exception.h"
 #include "engine/base/format.h"
 #include "engine/base/strings.h"

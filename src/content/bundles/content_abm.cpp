@@ -1,12 +1,12 @@
 #include "content/bundles/content_abm.h"
 
-#include "app/states/game_state_message.h"
 #include "combat/units/unit_data.h"
 #include "content/bundles/abms.h"
 #include "content/bundles/bundle_gear_handle.h"
 #include "content/bundles/bundle_unit_handle.h"
 #include "core/logging/debug_util.h"
 #include "core/services/director.h"
+#include "core/states/game_state_message.h"
 #include "engine/scene/scene_object.h"
 #include "rooms/skins/room_item_skin.h"
 #include "run/chapter_director.h"

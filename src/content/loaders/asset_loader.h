@@ -4,8 +4,8 @@
 #include <string_view>
 #include <vector>
 
-#include "app/states/director_marks.h"
 #include "content/bundles/content_abm.h"
+#include "core/services/director_marks.h"
 #include "core/tasks/task_manager.h"
 
 /// All that an `AssetLoader` does, whatever its type of asset.

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "app/states/game_state.h"
+#include "core/states/game_state.h"
 #include "data/tables/data_table.h"
 
 /// Says something about one content bundle; the "Type" column says what.

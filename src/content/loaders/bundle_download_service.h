@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "app/states/game_state.h"
 #include "core/services/director.h"
+#include "core/states/game_state.h"
 #include "engine/base/delegate.h"
 #include "engine/scene/routine.h"
 

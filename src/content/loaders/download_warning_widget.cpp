@@ -1,7 +1,7 @@
 #include "content/loaders/download_warning_widget.h"
 
-#include "app/states/game_state_manager.h"
 #include "content/bundles/abms.h"
+#include "core/states/game_states.h"
 #include "engine/reflect/register.h"
 #include "engine/ui/graphics/text.h"
 #include "engine/ui/rect_transform.h"
@@ -26,7 +26,7 @@ void DownloadWarningWidget::Update() {
 
 bool DownloadWarningWidget::CanDecide() const {
     if (m_TextSet || (m_ShownOnce && !m_WarningContainer->GetSceneObject()->ActiveSelf())) return false;
-    return !GameStateManager::IsInGame() && ABMs::GetManagerCount() > 0 && ABMs::Initialized();
+    return !IGameStates::IsInGame() && ABMs::GetManagerCount() > 0 && ABMs::Initialized();
 }
 
 void DownloadWarningWidget::ShowContainer(bool shown) {

@@ -1,11 +1,11 @@
 #include "content/sprites/sprite_loader_behaviour.h"
 
-#include "app/states/game_state_manager.h"
 #include "content/bundles/content_abm.h"
 #include "content/sprites/sprite_handle.h"
 #include "content/sprites/sprite_util.h"
 #include "core/logging/debug_util.h"
 #include "core/options/quor_debug_options.h"
+#include "core/states/game_states.h"
 #include "engine/base/log.h"
 #include "engine/gfx/sprite.h"
 #include "engine/reflect/register.h"
@@ -66,7 +66,7 @@ void SpriteLoaderBehaviour::Awake() {
 }
 
 void SpriteLoaderBehaviour::OnEnable() {
-    if (HasFlag(GameState::InGame, GameStateManager::GetGameState())) Load();
+    if (HasFlag(GameState::InGame, IGameStates::GetGameState())) Load();
 }
 
 void SpriteLoaderBehaviour::FindImage() {

@@ -4,7 +4,7 @@
 #include <string_view>
 #include <vector>
 
-#include "app/states/director_marks.h"
+#include "core/services/director_marks.h"
 #include "engine/assets/atlas_binding.h"
 #include "engine/base/containers.h"
 #include "engine/scene/routine.h"

@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "app/usable_gui.h"
+#include "core/util/usable_gui.h"
 
 /// The small controls and layout scopes of the development screens, for any screen that draws in the immediate-mode
 /// GUI's pass. No control keeps state: the caller passes its value in on every pass and gets back what the user

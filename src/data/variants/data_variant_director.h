@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "app/states/game_state_message.h"
 #include "core/services/director.h"
+#include "core/states/game_state_message.h"
 #include "network/rpc/error.h"
 
 template <class T>

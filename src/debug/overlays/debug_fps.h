@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "app/states/game_state_message.h"
+#include "core/states/game_state_message.h"
 #include "core/time/updatable.h"
 #include "engine/scene/behaviour.h"
 #include "run/battle_message.h"

@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "app/states/director_marks.h"
-#include "app/states/game_state_message.h"
+#include "core/services/director_marks.h"
+#include "core/states/game_state_message.h"
 #include "engine/scene/behaviour.h"
 #include "run/battle_message.h"
 

@@ -4,8 +4,8 @@
 #include <string_view>
 #include <vector>
 
-#include "app/states/game_state.h"
-#include "app/states/game_state_message.h"
+#include "core/states/game_state.h"
+#include "core/states/game_state_message.h"
 #include "engine/scene/asset.h"
 #include "engine/scene/routine.h"
 #include "fx/quality/quality_setting_data.h"

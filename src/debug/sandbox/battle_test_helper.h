@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/states/game_state_message.h"
+#include "core/states/game_state_message.h"
 
 /// Clears a one-shot battle test: once a battle has started with "Battle Test Once" on, every later change to a state
 /// other than a battle, and the application's end, clear the battle-test options.

@@ -3,7 +3,7 @@
 #include <string>
 #include <string_view>
 
-#include "app/states/game_state.h"
+#include "core/states/game_state.h"
 #include "items/inventory.h"
 
 class AccountDebugInventoryCollection;

@@ -1,7 +1,7 @@
 #include "fx/colors/color_director.h"
 
-#include "app/states/director_marks.h"
 #include "content/bundles/content_abm.h"
+#include "core/services/director_marks.h"
 #include "engine/gfx/material.h"
 #include "engine/reflect/register.h"
 #include "engine/ui/graphics/text.h"

@@ -3,7 +3,7 @@
 #include <string_view>
 #include <unordered_map>
 
-#include "app/states/director_marks.h"
+#include "core/services/director_marks.h"
 #include "core/tasks/task_manager.h"
 #include "engine/base/containers.h"
 #include "fx/filters/so_graphic_filter.h"

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "app/states/director_marks.h"
 #include "content/bundles/bundle_handles.h"
 #include "core/messaging/message_subscriptions.h"
+#include "core/services/director_marks.h"
 #include "core/time/updatable.h"
 #include "fx/music/layered_music.h"
 #include "fx/music/music_behaviour.h"

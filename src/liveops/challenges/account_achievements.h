@@ -3,7 +3,7 @@
 #include <optional>
 
 #include "account/account_substate.h"
-#include "app/states/director_marks.h"
+#include "core/services/director_marks.h"
 #include "core/tasks/task_manager.h"
 #include "liveops/challenges/challenge_progress.h"
 

@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "app/states/game_state_message.h"
+#include "core/states/game_state_message.h"
 #include "core/time/updatable.h"
 #include "engine/base/containers.h"
 #include "engine/base/numeric.h"

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/states/game_state_message.h"
 #include "core/services/director.h"
+#include "core/states/game_state_message.h"
 #include "liveops/features/feature_token_data.h"
 
 struct FeatureMessageData : IMessageData, virtual Object {

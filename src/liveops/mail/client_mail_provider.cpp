@@ -1,7 +1,7 @@
 #include "liveops/mail/client_mail_provider.h"
 
 #include "account/quor_account.h"
-#include "app/states/director_marks.h"
+#include "core/services/director_marks.h"
 #include "core/time/chrono.h"
 #include "engine/base/guid.h"
 #include "engine/reflect/register.h"

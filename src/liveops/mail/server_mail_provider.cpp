@@ -1,7 +1,7 @@
 #include "liveops/mail/server_mail_provider.h"
 
 #include "account/quor_account.h"
-#include "app/states/director_marks.h"
+#include "core/services/director_marks.h"
 #include "core/tasks/task_manager.h"
 #include "data/values/global_tunables.h"
 #include "engine/base/format.h"

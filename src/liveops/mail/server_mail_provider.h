@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/states/game_state_message.h"
+#include "core/states/game_state_message.h"
 #include "liveops/mail/mail_message.h"
 #include "network/online_retry_task.h"
 #include "network/rpc/command.h"

@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "app/states/director_marks.h"
+#include "core/services/director_marks.h"
 #include "liveops/news/news_data.h"
 
 /// Chooses, once for its life, the news rows that are not expired and whose requirement is met, and answers the

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "account/account_substate.h"
-#include "app/states/director_marks.h"
+#include "core/services/director_marks.h"
 #include "core/tasks/task_manager.h"
 #include "core/time/updatable.h"
 #include "liveops/challenges/challenge_progress.h"

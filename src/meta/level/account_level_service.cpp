@@ -7,7 +7,7 @@
 #include "account/account_tokens.h"
 #include "account/prefs/account_prefs.h"
 #include "account/quor_account.h"
-#include "app/states/director_marks.h"
+#include "core/services/director_marks.h"
 #include "engine/base/numeric.h"
 #include "engine/reflect/register.h"
 #include "items/inventory_transaction.h"

@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "account/account_substate.h"
-#include "app/states/game_state_message.h"
 #include "core/messaging/message_subscriptions.h"
+#include "core/states/game_state_message.h"
 #include "data/requirements/requirement_db.h"
 #include "engine/base/containers.h"
 #include "meta/outfits/outfit_instance.h"

@@ -1,7 +1,7 @@
 #include "meta/outfits/perk_director.h"
 
 #include "account/account_message.h"
-#include "app/states/director_marks.h"
+#include "core/services/director_marks.h"
 #include "engine/base/strings.h"
 #include "engine/reflect/register.h"
 #include "liveops/breadcrumbs/breadcrumb.h"

@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "app/states/game_state_message.h"
 #include "core/services/director.h"
+#include "core/states/game_state_message.h"
 
 class OutfitPerkSetData;
 

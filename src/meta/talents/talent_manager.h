@@ -4,10 +4,10 @@
 #include <utility>
 #include <vector>
 
-#include "app/states/game_state_message.h"
 #include "combat/stats/applied_stat_mod.h"
 #include "core/messaging/message_subscriptions.h"
 #include "core/services/director.h"
+#include "core/states/game_state_message.h"
 #include "engine/base/delegate.h"
 #include "items/inventory.h"
 #include "network/rpc/error.h"

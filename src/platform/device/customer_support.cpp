@@ -3,7 +3,7 @@
 #include "account/account_record.h"
 #include "account/quor_account.h"
 #include "app/config/build_settings.h"
-#include "app/states/director_marks.h"
+#include "core/services/director_marks.h"
 #include "data/values/global_tunables.h"
 #include "engine/base/log.h"
 #include "engine/base/strings.h"

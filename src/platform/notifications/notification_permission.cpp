@@ -2,9 +2,9 @@
 
 #include "account/account_inventory.h"
 #include "account/quor_account.h"
-#include "app/states/director_marks.h"
 #include "core/build_config.h"
 #include "core/player_prefs.h"
+#include "core/services/director_marks.h"
 #include "core/stored_date.h"
 #include "data/values/global_tunables.h"
 #include "engine/base/guid.h"

@@ -5,10 +5,10 @@
 #include <initializer_list>
 
 #include "app/config/endpoint_manager.h"
-#include "app/states/director_marks.h"
 #include "app/states/game_state_manager.h"
 #include "core/build_config.h"
 #include "core/player_prefs.h"
+#include "core/services/director_marks.h"
 #include "core/stored_date.h"
 #include "engine/base/log.h"
 #include "engine/base/numeric.h"

@@ -1,9 +1,9 @@
 #pragma once
 
 #include "account/account_message.h"
-#include "app/states/game_state_message.h"
 #include "core/messaging/message_subscriptions.h"
 #include "core/services/director.h"
+#include "core/states/game_state_message.h"
 #include "engine/scene/routine.h"
 #include "network/rpc/message.h"
 

@@ -2,13 +2,13 @@
 
 #include <limits>
 
-#include "app/states/director_marks.h"
 #include "combat/enemies/mob_data.h"
 #include "combat/units/combat_unit.h"
 #include "combat/units/combat_unit_manager.h"
 #include "combat/units/health/health_behaviour.h"
 #include "core/logging/debug_util.h"
 #include "core/options/quor_debug_options.h"
+#include "core/services/director_marks.h"
 #include "core/time/chrono.h"
 #include "data/values/global_tunables.h"
 #include "engine/reflect/register.h"

@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "app/states/game_state_message.h"
 #include "core/services/mono_director.h"
+#include "core/states/game_state_message.h"
 #include "engine/base/math.h"
 
 namespace engine {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/states/game_state.h"
+#include "core/states/game_state.h"
 #include "data/tables/data_table.h"
 #include "ui/menus/menu_data.h"
 

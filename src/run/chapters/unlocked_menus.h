@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "app/states/game_state_message.h"
+#include "core/states/game_state_message.h"
 #include "ui/menus/menu_kinds.h"
 
 namespace engine {

@@ -6,7 +6,7 @@
 #include <utility>
 #include <vector>
 
-#include "app/states/director_marks.h"
+#include "core/services/director_marks.h"
 #include "items/inventory.h"
 #include "run/battle_message.h"
 

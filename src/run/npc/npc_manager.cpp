@@ -1,10 +1,10 @@
 #include "run/npc/npc_manager.h"
 
-#include "app/states/director_marks.h"
 #include "combat/units/combat_unit.h"
 #include "combat/units/health/health_behaviour.h"
 #include "core/game_util.h"
 #include "core/logging/debug_util.h"
+#include "core/services/director_marks.h"
 #include "core/util/weighted_pick.h"
 #include "engine/base/exception.h"
 #include "engine/base/format.h"

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/states/director_marks.h"
 #include "core/services/director.h"
+#include "core/services/director_marks.h"
 #include "core/tasks/task_manager.h"
 #include "engine/scene/routine.h"
 #include "run/battle_message.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/states/game_state_message.h"
+#include "core/states/game_state_message.h"
 #include "run/battle_context.h"
 #include "run/battle_message.h"
 #include "ui/hub/top_overlay_menu.h"

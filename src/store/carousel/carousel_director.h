@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "account/account_substate.h"
-#include "app/states/game_state_message.h"
 #include "core/messaging/message_subscriptions.h"
+#include "core/states/game_state_message.h"
 #include "store/carousel/carousel_info.h"
 #include "ui/menus/menu_interfaces.h"
 #include "ui/menus/menu_kinds.h"

@@ -4,9 +4,9 @@
 #include <vector>
 
 #include "analytics/model/analytics_message.h"
-#include "app/states/director_marks.h"
 #include "core/messaging/message_subscriptions.h"
 #include "core/services/director.h"
+#include "core/services/director_marks.h"
 #include "core/time/time_scale_manager.h"
 #include "tutorial/battle/dialogue_conditions.h"
 

@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "app/states/game_state_message.h"
 #include "core/messaging/message_subscriptions.h"
+#include "core/states/game_state_message.h"
 #include "core/util/assets/so_cache_name.h"
 #include "fx/models/image_model_viewer_context.h"
 #include "run/chapters/location_data.h"

@@ -4,12 +4,12 @@
 
 #include "account/prefs/account_prefs.h"
 #include "analytics/model/analytics_message.h"
-#include "app/states/director_marks.h"
 #include "combat/units/combat_unit.h"
 #include "content/bundles/content_abm.h"
 #include "core/game_util.h"
 #include "core/logging/debug_util.h"
 #include "core/options/quor_debug_options.h"
+#include "core/services/director_marks.h"
 #include "engine/input/input.h"
 #include "engine/reflect/enum.h"
 #include "engine/reflect/register.h"

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "app/states/director_marks.h"
+#include "core/services/director_marks.h"
 #include "engine/base/containers.h"
 
 namespace TutSuite {

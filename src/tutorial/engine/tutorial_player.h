@@ -1,8 +1,8 @@
 #pragma once
 
-#include "app/states/director_marks.h"
-#include "app/states/game_state_message.h"
 #include "core/messaging/message_subscriptions.h"
+#include "core/services/director_marks.h"
+#include "core/states/game_state_message.h"
 #include "core/time/updatable.h"
 #include "engine/base/containers.h"
 #include "run/battle_message.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/states/game_state.h"
+#include "core/states/game_state.h"
 #include "core/util/assets/serialized_type.h"
 #include "meta/gear/gear_data.h"
 #include "tutorial/engine/tutorial_conditions.h"

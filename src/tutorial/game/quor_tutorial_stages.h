@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/states/game_state.h"
+#include "core/states/game_state.h"
 #include "tutorial/engine/stage_base.h"
 
 class TutorialTokenData;

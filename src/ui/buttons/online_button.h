@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/states/game_state_message.h"
+#include "core/states/game_state_message.h"
 #include "ui/buttons/uber_button.h"
 
 /// A button that is active only while the internet is reachable.

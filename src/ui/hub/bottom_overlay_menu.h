@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/states/game_state_message.h"
+#include "core/states/game_state_message.h"
 #include "core/util/assets/serialized_type.h"
 #include "ui/menus/menu_kinds.h"
 

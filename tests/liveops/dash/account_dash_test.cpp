@@ -2,7 +2,7 @@
 
 #include "account/account_message.h"
 #include "account/account_property_data.h"
-#include "app/states/game_state_message.h"
+#include "core/states/game_state_message.h"
 #include "engine/base/format.h"
 #include "items/inventory_transaction.h"
 #include "items/keys/item_source_data.h"

@@ -3,7 +3,7 @@
 
 #include "account/account_message.h"
 #include "account/account_property_data.h"
-#include "app/states/game_state_message.h"
+#include "core/states/game_state_message.h"
 #include "engine/base/format.h"
 #include "liveops/dash/account_dash.h"
 #include "liveops/dash/dash_challenge_data.h"

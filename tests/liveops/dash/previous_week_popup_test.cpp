@@ -1,6 +1,6 @@
 #include "account/account_message.h"
-#include "app/states/game_state_message.h"
 #include "content/bundles/content_abm.h"
+#include "core/states/game_state_message.h"
 #include "core/time/time_scale_manager.h"
 #include "engine/base/format.h"
 #include "engine/text/language_source.h"

@@ -1,8 +1,8 @@
 #include <gmock/gmock.h>
 
 #include "account/prefs/account_prefs.h"
-#include "app/states/game_state_message.h"
 #include "core/services/director.h"
+#include "core/states/game_state_message.h"
 #include "core/time/chrono.h"
 #include "liveops/events/event_state.h"
 #include "liveops/events/ui/event_intro_popup.h"

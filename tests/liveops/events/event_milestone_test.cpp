@@ -1,7 +1,7 @@
 #include <gmock/gmock.h>
 
 #include "account/account_message.h"
-#include "app/states/game_state_message.h"
+#include "core/states/game_state_message.h"
 #include "liveops/events/components/event_component_milestone.h"
 #include "liveops/events/event_state.h"
 #include "run/battle_context.h"

@@ -1,7 +1,7 @@
 #include <gmock/gmock.h>
 
-#include "app/states/game_state_message.h"
 #include "app/states/main_menu_state_transition.h"
+#include "core/states/game_state_message.h"
 #include "engine/reflect/register.h"
 #include "liveops/events/components/event_component_ui.h"
 #include "liveops/events/ui/event_base_menu.h"

@@ -1,5 +1,5 @@
 #include "liveops/login/calendar_menu.h"
-#include "app/states/game_state_message.h"
+#include "core/states/game_state_message.h"
 #include "core/time/time_scale_manager.h"
 #include "engine/text/language_source.h"
 #include "engine/ui/graphics/image.h"

@@ -5,7 +5,7 @@
 #include "account/account_property_data.h"
 #include "account/prefs/account_battle_stats.h"
 #include "account/prefs/account_prefs.h"
-#include "app/states/game_state_message.h"
+#include "core/states/game_state_message.h"
 #include "core/time/chrono.h"
 #include "core/time/time_scale_manager.h"
 #include "engine/text/language_source.h"

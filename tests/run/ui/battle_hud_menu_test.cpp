@@ -1,7 +1,7 @@
 #include "run/ui/battle_hud_menu.h"
-#include "app/states/game_state_message.h"
 #include "combat/player/movement_stick.h"
 #include "combat/units/combat_unit.h"
+#include "core/states/game_state_message.h"
 #include "core/util/scene/screen_util.h"
 #include "engine/gfx/screen.h"
 #include "engine/input/input.h"

@@ -1,8 +1,8 @@
 #include <mutex>
 #include <optional>
 
-#include "app/states/game_state_message.h"
 #include "content/bundles/content_abm.h"
+#include "core/states/game_state_message.h"
 #include "engine/base/format.h"
 #include "engine/ui/graphics/text.h"
 #include "liveops/news/news_manager.h"

@@ -1,6 +1,6 @@
 #include "store/carousel/carousel_menu.h"
 
-#include "app/states/game_state_message.h"
+#include "core/states/game_state_message.h"
 #include "engine/scene/time.h"
 #include "store/carousel/carousel_popup.h"
 #include "store/carousel/carousel_presenter.h"

@@ -1,9 +1,9 @@
 #include "store/ui/store_menu.h"
 
 #include "analytics/model/store_sub_menu_analytics.h"
-#include "app/states/game_state_message.h"
 #include "content/bundles/content_abm.h"
 #include "core/player_prefs.h"
+#include "core/states/game_state_message.h"
 #include "core/time/chrono.h"
 #include "core/time/time_scale_manager.h"
 #include "core/util/scene/screen_util.h"

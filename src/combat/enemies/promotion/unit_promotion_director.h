@@ -5,9 +5,9 @@
 #include <string_view>
 #include <vector>
 
-#include "app/states/director_marks.h"
 #include "combat/enemies/promotion/promotion_pack_analytics.h"
 #include "combat/enemies/promotion/promotion_selection.h"
+#include "core/services/director_marks.h"
 #include "core/tasks/task_manager.h"
 #include "run/battle_message.h"
 

@@ -4,7 +4,7 @@
 #include <string_view>
 #include <vector>
 
-#include "app/states/game_state_message.h"
+#include "core/states/game_state_message.h"
 #include "engine/base/object.h"
 #include "engine/base/ref.h"
 #include "run/battle_message.h"

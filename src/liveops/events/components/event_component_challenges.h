@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "account/account_message.h"
-#include "app/states/game_state_message.h"
+#include "core/states/game_state_message.h"
 #include "core/time/updatable.h"
 #include "data/tables/collection_table.h"
 #include "liveops/challenges/base_challenge_data.h"

@@ -4,8 +4,8 @@
 #include <utility>
 #include <vector>
 
-#include "app/states/game_state_message.h"
 #include "core/messaging/message_subscriptions.h"
+#include "core/states/game_state_message.h"
 #include "liveops/events/components/event_component_data.h"
 #include "liveops/events/components/event_controller_base.h"
 #include "liveops/events/components/event_milestone_reward_data.h"

@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "app/states/game_state_message.h"
 #include "core/messaging/message_subscriptions.h"
+#include "core/states/game_state_message.h"
 #include "liveops/events/components/event_component_data.h"
 #include "liveops/events/components/event_controller_base.h"
 #include "store/purchases/store_message.h"

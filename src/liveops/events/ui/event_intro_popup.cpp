@@ -1,9 +1,9 @@
 #include "liveops/events/ui/event_intro_popup.h"
 
 #include "account/prefs/account_prefs.h"
-#include "app/states/director_marks.h"
 #include "app/states/game_state_manager.h"
 #include "core/logging/debug_util.h"
+#include "core/services/director_marks.h"
 #include "engine/base/exception.h"
 #include "engine/base/format.h"
 #include "engine/base/guid.h"

@@ -3,9 +3,9 @@
 #include <string>
 #include <vector>
 
-#include "app/states/game_state_message.h"
 #include "core/messaging/message_subscriptions.h"
 #include "core/services/director.h"
+#include "core/states/game_state_message.h"
 #include "engine/base/containers.h"
 #include "liveops/events/ui/event_popup.h"
 

@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "app/states/game_state_message.h"
 #include "core/messaging/message_subscriptions.h"
+#include "core/states/game_state_message.h"
 #include "engine/base/color.h"
 #include "liveops/events/event_timing.h"
 #include "tutorial/game/tutorial_widget.h"

@@ -3,9 +3,9 @@
 #include <algorithm>
 
 #include "analytics/model/analytics_contexts.h"
-#include "app/states/director_marks.h"
 #include "app/states/game_state_manager.h"
 #include "core/logging/debug_util.h"
+#include "core/services/director_marks.h"
 #include "data/tables/data_catalog.h"
 #include "engine/reflect/register.h"
 #include "items/exchange/exchange_item_data.h"

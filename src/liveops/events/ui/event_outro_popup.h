@@ -5,9 +5,9 @@
 #include <utility>
 #include <vector>
 
-#include "app/states/game_state_message.h"
 #include "core/messaging/message_subscriptions.h"
 #include "core/services/director.h"
+#include "core/states/game_state_message.h"
 #include "liveops/events/ui/event_popup.h"
 
 class ItemData;

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "account/prefs/account_prefs.h"
-#include "app/states/director_marks.h"
+#include "core/services/director_marks.h"
 #include "data/requirements/requirement_db.h"
 #include "data/values/global_tunables.h"
 #include "engine/base/format.h"

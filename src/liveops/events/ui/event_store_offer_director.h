@@ -3,10 +3,10 @@
 #include <string>
 #include <vector>
 
-#include "app/states/director_marks.h"
-#include "app/states/game_state_message.h"
 #include "core/messaging/message_subscriptions.h"
 #include "core/services/director.h"
+#include "core/services/director_marks.h"
+#include "core/states/game_state_message.h"
 #include "engine/base/containers.h"
 #include "store/carousel/carousel_info.h"
 #include "store/purchases/store_message.h"

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "app/states/game_state_manager.h"
-#include "app/states/game_state_message.h"
+#include "core/states/game_state_message.h"
 #include "core/util/gui_util.h"
 #include "debug/cheatmenu/cheat_menu.h"
 #include "engine/gui/gui.h"

@@ -6,7 +6,7 @@
 #include "debug/cheatmenu/cheat_menu_page.h"
 
 class EventState;
-#include "app/states/game_state_message.h"
+#include "core/states/game_state_message.h"
 
 /// The live-event tools: a grid of the sub-pages that the account's events and the game state offer now, above the
 /// chosen one. The offer is worked out again after any event changes phase and after every change of game state.

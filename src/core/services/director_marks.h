@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/states/game_state.h"
 #include "core/services/director.h"
+#include "core/states/game_state.h"
 
 /// A mark that ties a service to some game states. Inherited.
 class GameStateDirectorMark {

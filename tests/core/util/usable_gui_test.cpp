@@ -1,4 +1,4 @@
-#include "app/usable_gui.h"
+#include "core/util/usable_gui.h"
 
 #include "engine/base/exception.h"
 #include "engine/gfx/graphics.h"

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/states/game_state.h"
 #include "core/messaging/messaging.h"
+#include "core/states/game_state.h"
 #include "engine/net/reachability.h"
 
 /// Announces the phases of a change of game state, and what happens to the application around the game.
