@@ -22,6 +22,7 @@
 #include "combat/units/health/health_behaviour.h"
 #include "combat/units/hits/hit_instance.h"
 #include "core/game_util.h"
+#include "core/localization/loc_util.h"
 #include "core/logging/debug_util.h"
 #include "core/options/quor_debug_options.h"
 #include "core/player_prefs.h"
@@ -46,7 +47,6 @@
 #include "run/npc/npc.h"
 #include "run/ui/ability_selection_records.h"
 #include "run/ui/battle_experience_manager.h"
-#include "ui/localization/loc_util.h"
 #include "ui/menus/menu_manager.h"
 #include "ui/popups/generic_confirm_menu.h"
 

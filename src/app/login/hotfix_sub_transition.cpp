@@ -10,6 +10,7 @@
 #include "content/bundles/data_abm.h"
 #include "content/bundles/loaded_asset_bundle.h"
 #include "content/loaders/bundle_download_service.h"
+#include "core/localization/loc_util.h"
 #include "core/logging/debug_util.h"
 #include "core/pools/collection_pool.h"
 #include "data/tables/db_base.h"
@@ -25,7 +26,6 @@
 #include "platform/purchases/iap_purchase_manager.h"
 #include "store/tables/iap_product_data.h"
 #include "tutorial/canvas/tutorial_canvas_manager.h"
-#include "ui/localization/loc_util.h"
 #include "ui/menus/menu_manager.h"
 #include "ui/menus/register_canvases.h"
 

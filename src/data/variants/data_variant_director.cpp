@@ -6,6 +6,7 @@
 #include "content/bundles/data_abm.h"
 #include "core/build_config.h"
 #include "core/game_util.h"
+#include "core/localization/loc_util.h"
 #include "core/options/data_debug_options.h"
 #include "core/player_prefs.h"
 #include "data/tables/db_master.h"
@@ -15,7 +16,6 @@
 #include "engine/base/log.h"
 #include "engine/reflect/register.h"
 #include "network/login_response.h"
-#include "ui/localization/loc_util.h"
 #include "ui/menus/menu_manager.h"
 #include "ui/popups/generic_confirm_menu.h"
 

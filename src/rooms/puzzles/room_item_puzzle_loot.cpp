@@ -5,6 +5,7 @@
 #include "content/bundles/abm.h"
 #include "content/bundles/content_abm.h"
 #include "core/game_util.h"
+#include "core/localization/loc_util.h"
 #include "core/logging/debug_util.h"
 #include "engine/base/format.h"
 #include "engine/reflect/register.h"
@@ -18,7 +19,6 @@
 #include "meta/talents/ui/relic_toast.h"
 #include "rooms/puzzles/trap_effect_loot_chest.h"
 #include "rooms/traps/trap.h"
-#include "ui/localization/loc_util.h"
 #include "ui/toasts/toast_data.h"
 #include "ui/toasts/toast_overlay_menu.h"
 

@@ -1,6 +1,7 @@
 #include "run/ui/pause_menu.h"
 
 #include "core/game_util.h"
+#include "core/localization/loc_util.h"
 #include "core/services/director.h"
 #include "core/time/time_scale_manager.h"
 #include "engine/reflect/register.h"
@@ -14,7 +15,6 @@
 #include "tutorial/canvas/tutorial_canvas_manager.h"
 #include "tutorial/canvas/tutorial_canvases.h"
 #include "ui/buttons/uber_button.h"
-#include "ui/localization/loc_util.h"
 #include "ui/menus/menu_manager.h"
 #include "ui/popups/generic_confirm_menu.h"
 #include "ui/toasts/toast_overlay_menu.h"
