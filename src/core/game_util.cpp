@@ -3,7 +3,6 @@
 #include <cmath>
 
 #include "combat/enemies/targeting_behaviour.h"
-#include "combat/player/cameras/main_camera.h"
 #include "combat/units/combat_unit.h"
 #include "combat/units/combat_unit_manager.h"
 #include "combat/units/health/health_behaviour.h"
@@ -12,6 +11,7 @@
 #include "core/logging/debug_util.h"
 #include "core/types/enum_members.h"
 #include "core/util/scene/hierarchy_util.h"
+#include "core/util/scene/world_camera.h"
 #include "engine/gfx/camera.h"
 #include "engine/scene/background_task.h"
 #include "engine/scene/transform.h"
@@ -142,8 +142,8 @@ float PercentToBarFill(float percent) {
 }
 
 Ref<engine::Camera> GetMainCamera() {
-    if (const Ref<SFCameras::MainCamera> battle = SFCameras::MainCamera::Get(); battle && battle->GetCamera())
-        return battle->GetCamera();
+    if (const Ref<IWorldCamera> world = IWorldCamera::Installed(); world && world->WorldCamera())
+        return world->WorldCamera();
     return engine::Camera::Main();
 }
 

@@ -88,6 +88,7 @@ bool TryGetMainPlayerComponent(Ref<T>& component) {
 
 /// Maps 0 to 1 onto a fill that leaves a sliver showing at either end.
 float PercentToBarFill(float percent);
+/// The installed world camera while it has a camera, else the scene's main camera.
 Ref<engine::Camera> GetMainCamera();
 
 std::string MaskToString(const std::type_info& enumeration, int32_t mask);
