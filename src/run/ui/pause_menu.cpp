@@ -1,6 +1,5 @@
 #include "run/ui/pause_menu.h"
 
-#include "core/game_util.h"
 #include "core/localization/loc_util.h"
 #include "core/services/director.h"
 #include "core/time/time_scale_manager.h"
@@ -8,6 +7,7 @@
 #include "engine/scene/scene_object.h"
 #include "engine/ui/graphics/text.h"
 #include "fx/audio/audio_mixer_manager.h"
+#include "game/game_util.h"
 #include "run/battle_message.h"
 #include "run/chapter_director.h"
 #include "run/chapters/chapter_data.h"

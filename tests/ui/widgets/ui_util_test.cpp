@@ -1,6 +1,5 @@
 #include "ui/util/ui_util.h"
 
-#include "core/game_util.h"
 #include "core/localization/loc_util.h"
 #include "core/localization/timer_text.h"
 #include "engine/text/language_source.h"
@@ -10,6 +9,7 @@
 #include "support/engine_test.h"
 #include "support/ui.h"
 #include "ui/util/core_ui_util.h"
+#include "ui/util/ignore_input.h"
 
 namespace {
 
