@@ -5,7 +5,7 @@
 #include "app/config/endpoint_manager.h"
 #include "core/game_util.h"
 #include "core/logging/debug_util.h"
-#include "core/options/data_debug_options.h"
+#include "data/variants/data_debug_options.h"
 #include "data/variants/data_variant_director.h"
 
 namespace QuorRPC::Command {
