@@ -1,4 +1,4 @@
-#include "core/util/core_web_util.h"
+#include "platform/device/core_web_util.h"
 
 #include "core/localization/loc_util.h"
 #include "engine/base/strings.h"
