@@ -1,4 +1,4 @@
-#include "data/variants/data_variant_director.h"
+#include "app/login/data_variant_director.h"
 
 #include "data/variants/data_debug_options.h"
 #include "support/rpc_test.h"

@@ -1,4 +1,4 @@
-#include "data/variants/data_variant_director.h"
+#include "app/login/data_variant_director.h"
 
 #include "account/account_message.h"
 #include "account/account_record.h"
