@@ -1,13 +1,13 @@
 #include "account/account_banned_popup.h"
 
 #include "app/config/endpoint_manager.h"
+#include "core/localization/loc_util.h"
 #include "engine/base/guid.h"
 #include "engine/device/url_opener.h"
 #include "engine/reflect/register.h"
 #include "engine/ui/graphics/text.h"
 #include "platform/device/customer_support.h"
 #include "ui/buttons/uber_button.h"
-#include "ui/localization/loc_util.h"
 
 QUOR_REGISTER(AccountBannedPopup) {
     QUOR_FIELDS(m_RootObject, m_TitleText, m_BodyText, m_TermsOfServiceButton, m_SupportButton, m_SupportButtonText);

@@ -3,11 +3,11 @@
 #include "account/account_record.h"
 #include "account/account_session.h"
 #include "analytics/telemetry/hlogs.h"
+#include "core/localization/loc_util.h"
 #include "core/util/util.h"
 #include "engine/base/log.h"
 #include "network/rpc/request.h"
 #include "network/rpc/server_error_codes.h"
-#include "ui/localization/loc_util.h"
 #include "ui/popups/system_popup.h"
 
 using RPC::ErrorType;

@@ -1,9 +1,9 @@
 #include "network/network_overlays.h"
 
+#include "core/localization/loc_util.h"
 #include "engine/reflect/register.h"
 #include "engine/scene/time.h"
 #include "network/rpc/request.h"
-#include "ui/localization/loc_util.h"
 #include "ui/menus/menu_manager.h"
 #include "ui/popups/generic_confirm_menu.h"
 

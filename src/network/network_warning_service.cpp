@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "content/bundles/abms.h"
+#include "core/localization/loc_util.h"
 #include "core/states/game_states.h"
 #include "core/time/chrono.h"
 #include "core/util/util.h"
@@ -11,7 +12,6 @@
 #include "engine/base/log.h"
 #include "engine/reflect/register.h"
 #include "network/internet_reachability_director.h"
-#include "ui/localization/loc_util.h"
 #include "ui/popups/system_popup.h"
 
 QUOR_REGISTER(NetworkWarningService) {

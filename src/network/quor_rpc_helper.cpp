@@ -1,12 +1,12 @@
 #include "network/quor_rpc_helper.h"
 
+#include "core/localization/loc_util.h"
 #include "core/util/util.h"
 #include "engine/base/format.h"
 #include "engine/base/log.h"
 #include "network/internet_reachability_director.h"
 #include "network/network_overlays.h"
 #include "network/network_warning_service.h"
-#include "ui/localization/loc_util.h"
 #include "ui/popups/system_popup.h"
 
 namespace QuorRPCHelper {

@@ -2,8 +2,8 @@
 
 #include "act/hosts/anim_tree_behaviour.h"
 #include "combat/units/combat_unit.h"
-#include "core/game_util.h"
 #include "engine/reflect/register.h"
+#include "game/game_util.h"
 #include "ui/util/input_behaviours.h"
 
 QUOR_REGISTER(BattleSubMenuBase) {

@@ -2,9 +2,9 @@
 
 #include "account/prefs/account_prefs.h"
 #include "combat/abilities/upgrades/event_upgrades.h"
-#include "core/game_util.h"
 #include "engine/base/log.h"
 #include "engine/reflect/register.h"
+#include "game/game_util.h"
 #include "run/account_battle.h"
 #include "run/battle_result.h"
 

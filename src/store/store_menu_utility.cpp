@@ -4,6 +4,7 @@
 
 #include "account/account_inventory.h"
 #include "core/build_config.h"
+#include "core/localization/loc_util.h"
 #include "core/logging/debug_util.h"
 #include "engine/base/format.h"
 #include "engine/base/numeric.h"
@@ -23,7 +24,6 @@
 #include "store/tables/store_item_visuals.h"
 #include "store/ui/store_menu.h"
 #include "store/ui/store_sub_menu.h"
-#include "ui/localization/loc_util.h"
 #include "ui/menus/menu_manager.h"
 #include "ui/popups/generic_confirm_menu.h"
 

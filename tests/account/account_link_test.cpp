@@ -1,6 +1,7 @@
 #include "account/account_record.h"
 #include "account/link/account_link_status_director.h"
 #include "account/link/account_selection_director.h"
+#include "core/localization/loc_util.h"
 #include "engine/storage/settings.h"
 #include "engine/text/language_source.h"
 #include "platform/social/social_authenticator_director.h"
@@ -9,7 +10,6 @@
 #include "support/account_test.h"
 #include "support/content.h"
 #include "support/ui.h"
-#include "ui/localization/loc_util.h"
 #include "ui/popups/system_popup.h"
 
 using engine::Json;

@@ -4,6 +4,7 @@
 #include "analytics/model/analytics_npc_interaction.h"
 #include "analytics/model/analytics_util.h"
 #include "app/states/game_state_manager.h"
+#include "core/localization/loc_util.h"
 #include "core/player_prefs.h"
 #include "core/time/time_scale_manager.h"
 #include "engine/base/json.h"
@@ -19,7 +20,6 @@
 #include "support/content.h"
 #include "support/content_delivery.h"
 #include "support/test_run.h"
-#include "ui/localization/loc_util.h"
 #include "ui/menus/menu_manager.h"
 
 namespace {

@@ -1,4 +1,5 @@
 #include "core/game_util.h"
+#include "game/game_util.h"
 
 #include "engine/scene/background_task.h"
 #include "engine/scene/transform.h"

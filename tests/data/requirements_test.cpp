@@ -1,7 +1,6 @@
 #include "core/build_config.h"
 #include "data/requirements/requirement_kinds.h"
 #include "engine/base/exception.h"
-#include "support/account_test.h"
 #include "support/engine_test.h"
 #include "support/kitchen_tables.h"
 #include "support/tables.h"
@@ -97,18 +96,6 @@ TEST_F(RequirementsTest, ARowThatDependsOnItselfIsLoggedAndNotMet) {
               "OrderRule: [Self] Self requirement refers to itself\n"
               "OrderRule: [Ping] Ping requirement refers to itself\n"
               "OrderRule: [Pong] Pong requirement refers to itself");
-}
-
-TEST_F(RequirementsTest, KeyCountResolvesToTheTablesOwnClass) {
-    test::LoadTables({{"OrderRule", R"(ID,Type,Variable01,Variable02,Variable03
-        AtLeastNone,KeyCount,GreaterThanEqual,Key_Door,0
-        Some,KeyCount,GreaterThan,Key_Door,0
-        Two,KeyCount,Equal,Key_Gate,2)"}});
-    test::CreateAccount({{"Key_Gate", 2}});
-    EXPECT_TRUE(OrderRuleDB::Get("Two")->Evaluate());
-    EXPECT_TRUE(Is<OrderRule_KeyCount>(OrderRuleDB::Get("Some")));
-    EXPECT_TRUE(OrderRuleDB::Get("AtLeastNone")->Evaluate());
-    EXPECT_FALSE(OrderRuleDB::Get("Some")->Evaluate());
 }
 
 } // namespace

@@ -8,6 +8,7 @@
 #include "account/quor_account.h"
 #include "app/config/endpoint_manager.h"
 #include "app/states/game_state_manager.h"
+#include "core/localization/loc_util.h"
 #include "engine/base/files.h"
 #include "engine/base/format.h"
 #include "engine/storage/profile.h"
@@ -28,7 +29,6 @@
 #include "support/relay.h"
 #include "support/tables.h"
 #include "support/test_run.h"
-#include "ui/localization/loc_util.h"
 #include "ui/menus/menu_manager.h"
 
 // The player is killed in the hub in the middle of something that the server keeps, and launches again. Each launch is

@@ -5,6 +5,7 @@
 #include "engine/gfx/screen.h"
 #include "engine/text/language_source.h"
 #include "engine/text/localizer.h"
+#include "platform/device/core_web_util.h"
 #include "platform/device/customer_support.h"
 #include "platform/device/device_util.h"
 #include "support/account_test.h"
@@ -74,6 +75,14 @@ TEST_F(DeviceTest, AMailSubjectCannotAddFields) {
     EXPECT_THAT(url,
                 AllOf(StartsWith("mailto:support@quor.example?subject=Q%26cc%3Dx%20%231&body=PlayerID%3A%20user-1%0A"),
                       EndsWith("%0A%20%0Aa%26b%0A%20%0A")));
+}
+
+TEST_F(DeviceTest, MailTextsCannotAddParameters) {
+    static std::string opened;
+    engine::RedirectOpenedUrls([](const std::string& url) { opened = url; });
+    Core::CoreWebUtil::OpenEmail("help@example.com", "a b+c&cc=x", "");
+    EXPECT_EQ(opened, "mailto:help@example.com?subject=a%20b%2Bc%26cc%3Dx&body=");
+    EXPECT_EQ(Core::CoreWebUtil::GetMd5Hash(""), "d41d8cd98f00b204e9800998ecf8427e");
 }
 
 } // namespace

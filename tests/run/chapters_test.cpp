@@ -7,6 +7,7 @@
 #include "rooms/encounters/room_layout_data.h"
 #include "rooms/items/room_item_data_ref.h"
 #include "rooms/puzzles/room_item_puzzle_loot.h"
+#include "run/chapters/campaign_data.h"
 #include "run/chapters/chapter_data.h"
 #include "run/chapters/chapter_room_list.h"
 #include "run/chapters/dungeon_data.h"
@@ -114,6 +115,12 @@ TEST_F(ChapterTest, BadRowsAreReportedWithTheirIDs) {
           "FirstPlayRoomList First has 1 rooms. It must have 2 rooms", "Cost NoSuchSet doesn't exist"}) {
         EXPECT_THAT(reports, HasSubstr(expected));
     }
+}
+
+TEST_F(ChapterTest, RequirementGroupsAreValidatedAfterTheChaptersAndCampaignsThatTheirKindsRead) {
+    TypeList dependencies;
+    New<RequirementDB>()->AddValidationDependencies(dependencies);
+    EXPECT_THAT(dependencies, testing::ElementsAre(&TypeOf<ChapterDataDB>(), &TypeOf<CampaignCatalog>()));
 }
 
 } // namespace

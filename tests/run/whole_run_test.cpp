@@ -1,5 +1,6 @@
 #include "account/account_progress.h"
 #include "app/states/game_state_manager.h"
+#include "core/localization/loc_util.h"
 #include "core/time/time_scale_manager.h"
 #include "engine/base/json.h"
 #include "engine/reflect/serializer.h"
@@ -13,7 +14,6 @@
 #include "support/content.h"
 #include "support/content_delivery.h"
 #include "support/test_run.h"
-#include "ui/localization/loc_util.h"
 #include "ui/menus/menu_manager.h"
 
 namespace {

@@ -1,12 +1,12 @@
 #include <gmock/gmock.h>
 
+#include "core/localization/loc_util.h"
 #include "engine/text/language_source.h"
 #include "store/tables/store_item_data.h"
 #include "store/tables/store_item_visuals.h"
 #include "support/account_test.h"
 #include "support/content.h"
 #include "support/engine_test.h"
-#include "ui/localization/loc_util.h"
 
 namespace {
 

@@ -6,7 +6,9 @@
 #include "apps/content/pack/asset_compiler.h"
 #include "apps/content/pack/tree_context.h"
 #include "engine/assets/scene_loader.h"
+#include "engine/base/json.h"
 #include "engine/base/strings.h"
+#include "engine/reflect/serializer.h"
 #include "engine/scene/scene.h"
 #include "engine/scene/transform.h"
 
@@ -87,6 +89,12 @@ Ref<SceneObject> BuildObject(std::string_view source, const Ref<Transform>& pare
 
 Ref<Scene> BuildScene(std::string_view source, std::string_view name) {
     return StarterContent::Get().OpenLiteral(source, name);
+}
+
+void ReadAuthored(std::string_view text, const engine::Value& target, const Ref<Object>& asset) {
+    engine::ReadOptions options = engine::ReadOptions::Authored();
+    options.Resolve = [&](const engine::Json&, const engine::Type&) { return asset; };
+    engine::ReadJson(engine::Json::Parse(text), target, options);
 }
 
 Ref<Object> BuildAsset(std::string_view source, std::string_view name) {

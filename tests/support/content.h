@@ -46,6 +46,15 @@ T& GetField(Object& object, std::string_view name) {
     return object.GetType().FindField(name)->Of(engine::Value::Of(object)).As<T>();
 }
 
+/// Reads JSON into a value of a registered field type, as content writes it; every asset that it names is `asset`.
+void ReadAuthored(std::string_view text, const engine::Value& target, const Ref<Object>& asset = nullptr);
+template <class T>
+T ReadAuthored(std::string_view text, const Ref<Object>& asset = nullptr) {
+    T value{};
+    ReadAuthored(text, engine::Value::Of(value), asset);
+    return value;
+}
+
 template <class T>
 Ref<T> LoadStarterAsset(std::string_view name) {
     return Cast<T>(LoadStarterAsset(name, TypeOf<T>()));

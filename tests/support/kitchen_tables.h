@@ -5,6 +5,7 @@
 #include "data/tables/data_source.h"
 #include "data/tables/key_table.h"
 #include "data/values/so_value.h"
+#include "items/keys/key_count_requirement.h"
 
 /// A small set of tables with one of each kind, for the tests of the data framework and of the authoring tool.
 namespace kitchen {

@@ -1,6 +1,7 @@
 #include "support/menu_test.h"
 
 #include "content/bundles/content_abm.h"
+#include "core/localization/loc_util.h"
 #include "core/time/time_scale_manager.h"
 #include "engine/gfx/bitmap.h"
 #include "engine/gfx/graphics.h"
@@ -10,7 +11,6 @@
 #include "support/content_delivery.h"
 #include "support/pixels.h"
 #include "support/ui.h"
-#include "ui/localization/loc_util.h"
 
 namespace {
 

@@ -1,6 +1,7 @@
 #include "support/test_run.h"
 
 #include "app/states/game_state_manager.h"
+#include "core/localization/loc_util.h"
 #include "core/time/time_scale_manager.h"
 #include "engine/base/format.h"
 #include "engine/scene/scene_object.h"
@@ -14,7 +15,6 @@
 #include "support/content_delivery.h"
 #include "support/engine_test.h"
 #include "support/ui.h"
-#include "ui/localization/loc_util.h"
 #include "ui/menus/menu_manager.h"
 #include "ui/popups/generic_confirm_menu.h"
 

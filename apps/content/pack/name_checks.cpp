@@ -4,6 +4,7 @@
 
 #include "apps/content/pack/diagnostics.h"
 #include "apps/content/pack/held_values.h"
+#include "core/localization/loc_util.h"
 #include "data/authoring/validate_attributes.h"
 #include "data/tables/db_base.h"
 #include "data/tables/db_master.h"
@@ -13,7 +14,6 @@
 #include "engine/scene/scene_object.h"
 #include "engine/scene/transform.h"
 #include "engine/text/localized_text.h"
-#include "ui/localization/loc_util.h"
 
 namespace packer {
 

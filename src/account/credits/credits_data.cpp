@@ -1,8 +1,8 @@
 #include "account/credits/credits_data.h"
 
+#include "core/localization/loc_util.h"
 #include "data/authoring/validate_attributes.h"
 #include "engine/reflect/register.h"
-#include "ui/localization/loc_util.h"
 
 using Data::Validate::String::ForeignKey;
 using Data::Validate::String::NonEmptyAttribute;

@@ -6,11 +6,11 @@
 #include "app/config/endpoint_manager.h"
 #include "app/states/game_state_manager.h"
 #include "core/game_util.h"
+#include "core/localization/loc_util.h"
 #include "core/logging/debug_util.h"
 #include "core/player_prefs.h"
 #include "platform/social/social_authenticator_director.h"
 #include "platform/tavorin/quor_tavorin_event_director.h"
-#include "ui/localization/loc_util.h"
 #include "ui/popups/system_popup.h"
 
 namespace {

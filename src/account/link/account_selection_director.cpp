@@ -6,13 +6,13 @@
 #include "analytics/telemetry/bootstrap_analytics.h"
 #include "analytics/telemetry/loading_analytics_director.h"
 #include "core/game_util.h"
+#include "core/localization/loc_util.h"
 #include "core/options/quor_debug_options.h"
 #include "engine/base/log.h"
 #include "engine/reflect/register.h"
 #include "engine/storage/settings.h"
 #include "network/quor_rpc_helper.h"
 #include "platform/social/social_authenticator_director.h"
-#include "ui/localization/loc_util.h"
 #include "ui/popups/system_popup.h"
 
 QUOR_REGISTER(AccountSelectionDirector) {

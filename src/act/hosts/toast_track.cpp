@@ -1,7 +1,7 @@
 #include "act/hosts/toast_track.h"
 
+#include "core/localization/loc_util.h"
 #include "engine/reflect/register.h"
-#include "ui/localization/loc_util.h"
 #include "ui/toasts/toast_overlay_menu.h"
 
 QUOR_REGISTER(ToastTrack) {

@@ -1,7 +1,7 @@
 #include "analytics/events/analytics_manager.h"
 #include "analytics/model/analytics_util.h"
+#include "app/login/data_variant_director.h"
 #include "app/states/game_state_manager.h"
-#include "data/variants/data_variant_director.h"
 #include "engine/base/numeric.h"
 #include "network/rpc/message.h"
 #include "network/rpc/request.h"

@@ -5,6 +5,7 @@
 #include "app/states/game_state_manager.h"
 #include "core/build_config.h"
 #include "core/game_util.h"
+#include "core/localization/loc_util.h"
 #include "core/logging/debug_util.h"
 #include "core/player_prefs.h"
 #include "data/values/global_tunables.h"
@@ -13,7 +14,6 @@
 #include "engine/net/web_request.h"
 #include "engine/reflect/register.h"
 #include "engine/storage/settings.h"
-#include "ui/localization/loc_util.h"
 #include "ui/popups/system_popup.h"
 
 QUOR_REGISTER(EndpointManager) {

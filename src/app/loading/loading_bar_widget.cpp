@@ -1,12 +1,12 @@
 #include "app/loading/loading_bar_widget.h"
 
 #include "app/states/game_state_manager.h"
+#include "core/localization/loc_util.h"
 #include "engine/reflect/register.h"
 #include "engine/scene/scene_object.h"
 #include "engine/scene/time.h"
 #include "engine/ui/controls/slider.h"
 #include "engine/ui/graphics/text.h"
-#include "ui/localization/loc_util.h"
 
 QUOR_REGISTER(LoadingBarWidget) {
     QUOR_FIELDS(m_LoadingContainer, m_LoadingSlider, m_LoadingPercentText);

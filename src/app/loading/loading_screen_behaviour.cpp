@@ -3,13 +3,13 @@
 #include "app/loading/loading_screen_tips.h"
 #include "content/bundles/abms.h"
 #include "content/loaders/download_warning_widget.h"
+#include "core/localization/loc_util.h"
 #include "engine/base/random.h"
 #include "engine/reflect/register.h"
 #include "engine/scene/scene_object.h"
 #include "engine/scene/time.h"
 #include "engine/ui/controls/button.h"
 #include "engine/ui/graphics/text.h"
-#include "ui/localization/loc_util.h"
 #include "ui/util/core_ui_util.h"
 
 QUOR_REGISTER(LoadingScreenBehaviour) {

@@ -1,7 +1,7 @@
 #include "app/loading/loading_screen_tips.h"
 
+#include "core/localization/loc_util.h"
 #include "engine/reflect/register.h"
-#include "ui/localization/loc_util.h"
 
 QUOR_REGISTER(LoadingScreenTipsData) {
     QUOR_FIELD(m_TipLocalizationID).Mark(LocUtil::LocKeyAttribute{});

@@ -6,11 +6,11 @@
 #include "account/quor_account.h"
 #include "analytics/telemetry/bootstrap_analytics.h"
 #include "analytics/telemetry/loading_analytics_director.h"
+#include "core/localization/loc_util.h"
 #include "items/keys/key_data.h"
 #include "network/account_offline_rpc_queue.h"
 #include "network/login_response.h"
 #include "network/rpc/service.h"
-#include "ui/localization/loc_util.h"
 
 namespace {
 

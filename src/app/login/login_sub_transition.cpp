@@ -5,7 +5,7 @@
 #include "account/link/account_selection_director.h"
 #include "analytics/telemetry/bootstrap_analytics.h"
 #include "analytics/telemetry/loading_analytics_director.h"
-#include "data/variants/data_variant_director.h"
+#include "app/login/data_variant_director.h"
 #include "network/account_offline_rpc_queue.h"
 #include "network/commands/login_commands.h"
 #include "network/login_response.h"

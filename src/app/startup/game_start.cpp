@@ -14,6 +14,7 @@
 #include "app/loading/splash_screen_player.h"
 #include "app/states/game_state_manager.h"
 #include "core/game_util.h"
+#include "core/localization/loc_util.h"
 #include "core/options/quor_debug_options.h"
 #include "core/player_prefs.h"
 #include "core/util/color_const.h"
@@ -33,7 +34,6 @@
 #include "platform/notifications/quor_push_notifications.h"
 #include "platform/tavorin/tavorin_manager.h"
 #include "store/ads/ad_manager.h"
-#include "ui/localization/loc_util.h"
 #include "ui/menus/menu_manager.h"
 #include "ui/popups/system_popup.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "core/localization/loc_util.h"
 #include "engine/scene/behaviour.h"
-#include "ui/localization/loc_util.h"
 
 /// Asks the player before the application quits.
 class QuitGameHandler : public engine::Behaviour {

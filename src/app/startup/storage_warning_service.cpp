@@ -2,12 +2,12 @@
 
 #include <algorithm>
 
+#include "core/localization/loc_util.h"
 #include "core/time/chrono.h"
 #include "engine/base/log.h"
 #include "engine/reflect/register.h"
 #include "engine/storage/profile.h"
 #include "engine/storage/storage_problems.h"
-#include "ui/localization/loc_util.h"
 #include "ui/popups/system_popup.h"
 
 QUOR_REGISTER(StorageWarningService) {

@@ -4,13 +4,13 @@
 
 #include "combat/stats/so_stat.h"
 #include "content/sprites/sprite_util.h"
+#include "core/localization/loc_util.h"
 #include "core/util/util.h"
 #include "data/authoring/import_attributes.h"
 #include "data/authoring/validate_attributes.h"
 #include "engine/base/format.h"
 #include "engine/reflect/register.h"
 #include "meta/progression/progression_stat_data.h"
-#include "ui/localization/loc_util.h"
 
 QUOR_FLAG_ENUM(AbilityProperty, None, Fire, Ice, Lightning, Buff, Poison, Minor, Major);
 QUOR_ENUM(BaseAbilityData::StatDisplayType, Integer, Float, Percentage, NormalizedPercentage, AbsPercentage,

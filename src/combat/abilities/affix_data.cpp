@@ -5,13 +5,13 @@
 #include "combat/processes/processor.h"
 #include "combat/stats/so_stat.h"
 #include "combat/units/combat_unit.h"
+#include "core/localization/loc_util.h"
 #include "core/logging/debug_util.h"
 #include "data/authoring/validate_attributes.h"
 #include "engine/base/exception.h"
 #include "engine/base/format.h"
 #include "engine/reflect/register.h"
 #include "engine/scene/asset.h"
-#include "ui/localization/loc_util.h"
 
 QUOR_REGISTER(AffixStatData) {}
 QUOR_REGISTER(AffixStatDataDB) {}

@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <array>
 
+#include "core/localization/loc_util.h"
 #include "core/logging/debug_util.h"
 #include "engine/base/format.h"
 #include "engine/reflect/enum.h"
 #include "engine/reflect/register.h"
-#include "ui/localization/loc_util.h"
 
 QUOR_ENUM(MobData::DispenserTypeEnum, None, Mob, MiniBoss, FinalBoss);
 QUOR_ENUM(UnitSize, Small, Medium, Large, Morvek);

@@ -11,7 +11,6 @@
 #include "combat/space/unit_query.h"
 #include "combat/units/combat_unit.h"
 #include "combat/units/combat_unit_manager.h"
-#include "core/game_util.h"
 #include "core/logging/debug_util.h"
 #include "core/options/quor_debug_options.h"
 #include "core/services/director.h"
@@ -19,6 +18,7 @@
 #include "engine/reflect/enum.h"
 #include "engine/reflect/register.h"
 #include "engine/scene/time.h"
+#include "game/game_util.h"
 
 using Core::DebugUtil::Warning;
 

@@ -10,6 +10,7 @@
 #include "engine/reflect/enum.h"
 #include "engine/reflect/register.h"
 #include "engine/scene/time.h"
+#include "ui/util/ignore_input.h"
 
 using engine::Input;
 

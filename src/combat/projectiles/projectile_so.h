@@ -1,8 +1,8 @@
 #pragma once
 
+#include "combat/stats/definable_so.h"
 #include "core/util/assets/so_cache_name.h"
 #include "core/util/assets/so_set.h"
-#include "data/values/definable_so.h"
 
 class Projectile2;
 

@@ -5,7 +5,7 @@
 
 #include "combat/projectiles/trigger_context.h"
 #include "combat/projectiles/warhead.h"
-#include "data/values/definable_so.h"
+#include "combat/stats/definable_so.h"
 #include "engine/base/math.h"
 #include "engine/physics/physics.h"
 

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "combat/projectiles/trigger_context.h"
-#include "data/values/definable_so.h"
+#include "combat/stats/definable_so.h"
 
 class Projectile2;
 class SOProjectileSpawnSource;

@@ -21,6 +21,7 @@
 #include "engine/scene/scene_object.h"
 #include "engine/scene/transform.h"
 #include "fx/effects/fx_manager.h"
+#include "game/game_util.h"
 #include "rooms/traps/trap.h"
 #include "run/chapter_director.h"
 #include "run/loot/loot_manager.h"

@@ -9,12 +9,12 @@
 #include "combat/units/combat_unit.h"
 #include "combat/units/health/health_behaviour.h"
 #include "combat/units/unit_data.h"
-#include "core/game_util.h"
 #include "core/util/vector_util.h"
 #include "engine/base/random.h"
 #include "engine/physics/physics.h"
 #include "engine/scene/scene_object.h"
 #include "engine/scene/transform.h"
+#include "game/game_util.h"
 
 using Core::Util::NormalizedCopy;
 using Core::Util::NormalizeXZ;

@@ -3,9 +3,9 @@
 #include "combat/stats/applied_stats.h"
 #include "combat/stats/core_unit_stat.h"
 #include "combat/stats/stat_data.h"
+#include "core/localization/loc_util.h"
 #include "core/logging/debug_util.h"
 #include "engine/reflect/register.h"
-#include "ui/localization/loc_util.h"
 
 QUOR_REGISTER(SOStat) {}
 QUOR_REGISTER(SOStatUnit) {}

@@ -8,13 +8,13 @@
 #include "combat/units/presentation/unit_model_behaviour.h"
 #include "combat/units/unit_data.h"
 #include "content/bundles/bundle_unit_handle.h"
-#include "core/game_util.h"
 #include "core/logging/debug_util.h"
 #include "engine/anim/animator.h"
 #include "engine/reflect/made_by_code.h"
 #include "engine/reflect/register.h"
 #include "engine/scene/scene_object.h"
 #include "engine/scene/time.h"
+#include "game/game_util.h"
 #include "run/battle_message.h"
 
 using Core::DebugUtil::Error;

@@ -1,10 +1,10 @@
 #include "combat/units/shared_behaviour.h"
 
 #include "combat/units/combat_unit.h"
-#include "core/game_util.h"
 #include "engine/base/format.h"
 #include "engine/reflect/register.h"
 #include "engine/scene/scene_object.h"
+#include "game/game_util.h"
 
 using engine::Component;
 using engine::Type;

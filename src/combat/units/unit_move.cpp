@@ -1,10 +1,10 @@
 #include "combat/units/unit_move.h"
 
 #include "combat/units/combat_unit.h"
-#include "core/game_util.h"
 #include "core/pools/record_memory.h"
 #include "engine/base/format.h"
 #include "engine/reflect/register.h"
+#include "game/game_util.h"
 
 QUOR_ENUM(UnitMove::Flag, None, Dash, Flip, Knockback, Execute, Server, Fall, Last, Aggressive, Charge);
 

@@ -1,11 +1,11 @@
 #include "content/loaders/download_warning_widget.h"
 
 #include "content/bundles/abms.h"
+#include "core/localization/loc_util.h"
 #include "core/states/game_states.h"
 #include "engine/reflect/register.h"
 #include "engine/ui/graphics/text.h"
 #include "engine/ui/rect_transform.h"
-#include "ui/localization/loc_util.h"
 #include "ui/util/core_ui_util.h"
 
 QUOR_REGISTER(DownloadWarningWidget) {

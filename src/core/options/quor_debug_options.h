@@ -2,7 +2,8 @@
 
 #include "core/options/debug_option.h"
 
-/// The game's own options.
+/// The game's own options. Every floor may read them; the game declares them (debug/quor_debug_options.cpp), as
+/// their choices come from its configuration, its quality settings and its chapters.
 struct QuorDebugOptions : DebugOptionList<QuorDebugOptions> {
     struct Group : DebugOption::Group {
         static constexpr std::string_view Boot = "Boot";

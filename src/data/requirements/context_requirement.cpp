@@ -1,14 +1,10 @@
 #include "data/requirements/context_requirement.h"
 
-#include "account/account_inventory.h"
-#include "account/quor_account.h"
 #include "core/game_util.h"
 #include "core/logging/debug_util.h"
-#include "data/authoring/validate_attributes.h"
 #include "engine/base/exception.h"
 #include "engine/base/scoped_value.h"
 #include "engine/reflect/register.h"
-#include "items/keys/key_catalog.h"
 
 using engine::Type;
 
@@ -19,13 +15,6 @@ QUOR_REGISTER(ContextRequirementNot) {
 
 QUOR_REGISTER(ContextRequirementList) {
     QUOR_FIELDS(m_Variable01, m_Variable02, m_Variable03, m_Variable04, m_Variable05);
-}
-
-QUOR_REGISTER(ContextRequirementData_KeyCount) {
-    type.Abstract();
-    QUOR_FIELDS(m_Variable01);
-    QUOR_FIELD(m_Variable02).Mark(Data::Validate::String::ExistsInCatalog<KeyCatalog>());
-    QUOR_FIELDS(m_Variable03);
 }
 
 namespace {
@@ -165,11 +154,6 @@ bool ContextRequirementOr::EvaluateMandatory(const std::string& id, const Requir
     const auto* table = dynamic_cast<const DBDictBase*>(DBManager::Require(DBManager::SlotOf(TableType())));
     const auto row = table ? Cast<IContextRequirementData>(table->GetRow(id)) : nullptr;
     return row && row->Evaluate(args);
-}
-
-bool ContextRequirementData_KeyCount::Evaluate(const RequirementArgs&) const {
-    const int quantity = QuorAccount::Inventory()->GetKeyQuantity(m_Variable02);
-    return EvaluateOperator(static_cast<float>(quantity), m_Variable01, static_cast<float>(m_Variable03));
 }
 
 bool ContextRequirementData_IsAndroid::Evaluate(const RequirementArgs&) const {

@@ -1,9 +1,9 @@
 #include "data/requirements/requirement_base.h"
 
+#include "core/localization/loc_util.h"
 #include "engine/base/exception.h"
 #include "engine/base/format.h"
 #include "engine/reflect/register.h"
-#include "ui/localization/loc_util.h"
 
 QUOR_REGISTER(RequirementBaseData) {
     type.Abstract();

@@ -1,12 +1,11 @@
 #include "data/requirements/requirement_db.h"
 
+#include "core/types/type_utility.h"
 #include "engine/reflect/register.h"
-#include "run/chapters/campaign_data.h"
-#include "run/chapters/chapter_data.h"
 
 void RequirementDB::AddValidationDependencies(TypeList& dependencies) {
-    dependencies.push_back(&TypeOf<ChapterDataDB>());
-    CampaignCatalog::AddValidationDependenciesAndSelf(dependencies);
+    for (const engine::Type* kind : TypeUtility::GetTypesWithAttribute(TypeOf<RequirementValidationDependencies>()))
+        kind->FindMark<RequirementValidationDependencies>()->Add(dependencies);
 }
 
 QUOR_REGISTER(RequirementData) {}

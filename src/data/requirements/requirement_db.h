@@ -5,6 +5,12 @@
 /// The base of the game's requirement kinds. A kind reads its settings with `ImportReqVar01` and `ImportReqVar02`.
 class RequirementData : public RequirementBaseData {};
 
+/// The tables that an area's requirement kinds look rows up in while they validate, which the validation of the
+/// requirement groups therefore depends on. An area marks one of its kinds with it, and gives them in their order.
+struct RequirementValidationDependencies {
+    void (*Add)(TypeList& dependencies);
+};
+
 /// The requirement groups that feature rows name.
 class RequirementDB : public RequirementBaseDB<RequirementDB, RequirementData> {
 public:

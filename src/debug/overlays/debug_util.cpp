@@ -6,13 +6,12 @@
 #include "app/config/build_settings.h"
 #include "app/config/endpoint.h"
 #include "app/config/endpoint_manager.h"
+#include "app/login/data_variant_director.h"
 #include "content/bundles/data_abm.h"
 #include "core/game_util.h"
 #include "core/logging/exceptions.h"
 #include "core/logging/str.h"
-#include "core/util/core_web_util.h"
 #include "data/tables/db_manager.h"
-#include "data/variants/data_variant_director.h"
 #include "data/variants/quor_data_variants.h"
 #include "engine/base/format.h"
 #include "engine/base/strings.h"
@@ -23,6 +22,7 @@
 #include "engine/storage/settings.h"
 #include "fx/quality/quality_manager.h"
 #include "fx/quality/quality_setting_data.h"
+#include "platform/device/core_web_util.h"
 
 namespace Str = Core::Str;
 

@@ -2,10 +2,10 @@
 
 #include "core/logging/debug_util.h"
 #include "core/logging/str.h"
-#include "core/options/data_debug_options.h"
 #include "core/options/hlogs_debug_options.h"
 #include "core/options/quor_debug_options.h"
 #include "data/authoring/validate_attributes.h"
+#include "data/variants/data_debug_options.h"
 #include "debug/cheatmenu/account_debug_inventory_db.h"
 #include "debug/overlays/debug_hud.h"
 #include "debug/sandbox/loadout_loader.h"

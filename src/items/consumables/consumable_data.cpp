@@ -2,11 +2,11 @@
 
 #include <algorithm>
 
+#include "core/localization/text_arguments.h"
 #include "engine/base/format.h"
 #include "engine/reflect/register.h"
 #include "items/keys/item_source_data.h"
 #include "store/tables/store_item_data.h"
-#include "ui/localization/text_arguments.h"
 #include "ui/tooltips/tooltip_overlay_menu.h"
 
 QUOR_REGISTER(ConsumableStatData) {}

@@ -1,6 +1,7 @@
 #include "items/consumables/consumables_list_item.h"
 
 #include "content/sprites/sprite_util.h"
+#include "core/localization/loc_util.h"
 #include "engine/reflect/register.h"
 #include "engine/ui/graphics/image.h"
 #include "engine/ui/graphics/text.h"
@@ -8,7 +9,6 @@
 #include "items/consumables/consumables_popup.h"
 #include "store/purchases/store_service.h"
 #include "ui/buttons/uber_button.h"
-#include "ui/localization/loc_util.h"
 #include "ui/tooltips/tooltip_data.h"
 
 QUOR_REGISTER(ConsumablesListItem) {

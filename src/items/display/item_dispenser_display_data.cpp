@@ -2,6 +2,7 @@
 
 #include "combat/abilities/ability_data.h"
 #include "content/bundles/content_abm.h"
+#include "core/localization/loc_util.h"
 #include "data/authoring/validate_attributes.h"
 #include "engine/base/exception.h"
 #include "engine/base/format.h"
@@ -16,7 +17,6 @@
 #include "items/keys/key_catalog.h"
 #include "items/nesting.h"
 #include "meta/gear/gear_data.h"
-#include "ui/localization/loc_util.h"
 
 QUOR_REGISTER(ItemDispenserDisplayData) {
     QUOR_FIELDS(m_GroupID, m_RequiresUI, m_OverrideDisplayWidget, m_OverrideNameLoc, m_OverrideDescriptionLoc,

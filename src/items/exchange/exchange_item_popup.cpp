@@ -7,6 +7,7 @@
 #include "account/account_inventory.h"
 #include "account/quor_account.h"
 #include "content/sprites/sprite_util.h"
+#include "core/localization/loc_util.h"
 #include "core/logging/debug_util.h"
 #include "engine/base/guid.h"
 #include "engine/base/log.h"
@@ -22,7 +23,6 @@
 #include "items/keys/item_source_data.h"
 #include "store/purchases/store_purchase.h"
 #include "store/purchases/store_service.h"
-#include "ui/localization/loc_util.h"
 
 QUOR_REGISTER(ExchangeItemPopUpData) {}
 

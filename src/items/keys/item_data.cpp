@@ -1,11 +1,11 @@
 #include "items/keys/item_data.h"
 
 #include "content/sprites/sprite_util.h"
+#include "core/localization/loc_util.h"
 #include "data/authoring/validate_attributes.h"
 #include "engine/reflect/register.h"
 #include "fx/filters/graphic_filter.h"
 #include "items/keys/key_catalog.h"
-#include "ui/localization/loc_util.h"
 
 QUOR_REGISTER(ItemData) {
     type.Abstract();

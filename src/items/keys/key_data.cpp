@@ -1,8 +1,8 @@
 #include "items/keys/key_data.h"
 
+#include "core/localization/loc_util.h"
 #include "engine/base/strings.h"
 #include "engine/reflect/register.h"
-#include "ui/localization/loc_util.h"
 
 QUOR_REGISTER(KeyData) {
     QUOR_FIELD(m_NameLoc).Mark(LocUtil::LocKeyAttribute{});

@@ -3,6 +3,7 @@
 #include "account/account_inventory.h"
 #include "account/quor_account.h"
 #include "content/sprites/sprite_util.h"
+#include "core/localization/loc_util.h"
 #include "core/logging/debug_util.h"
 #include "engine/base/exception.h"
 #include "engine/reflect/register.h"
@@ -14,7 +15,6 @@
 #include "items/keys/key_catalog.h"
 #include "store/purchases/store_service.h"
 #include "ui/buttons/uber_button.h"
-#include "ui/localization/loc_util.h"
 
 QUOR_REGISTER(InsufficientFundsPopup) {
     QUOR_FIELDS(m_TitleText, m_MessageText, m_ItemImage, m_OwnedQuantityText, m_NeededQuantityText,

@@ -1,7 +1,7 @@
 #include "liveops/abtest/ab_test_variant.h"
 
+#include "app/login/data_variant_director.h"
 #include "core/util/marks/inspector_marks.h"
-#include "data/variants/data_variant_director.h"
 #include "engine/reflect/register.h"
 #include "engine/scene/scene_object.h"
 

@@ -1,12 +1,12 @@
 #include "liveops/challenges/achievement_widgets.h"
 
+#include "core/localization/loc_util.h"
 #include "engine/reflect/register.h"
 #include "engine/ui/graphics/text.h"
 #include "items/dispensers/item_dispenser_data.h"
 #include "liveops/challenges/account_achievements.h"
 #include "liveops/challenges/achievement_challenge_controller.h"
 #include "ui/buttons/uber_button.h"
-#include "ui/localization/loc_util.h"
 
 QUOR_REGISTER(AchievementChallengeWidget) {}
 QUOR_REGISTER(AchievementsSubMenu) {}

@@ -10,7 +10,7 @@
 #include "liveops/tasks/task_controller.h"
 #include "liveops/tasks/task_data.h"
 
-#include "ui/localization/loc_util.h"
+#include "core/localization/loc_util.h"
 
 ChallengeToastData::ChallengeToastData(std::string titleLoc, std::string toastLoc, int32_t startingValue,
                                        int32_t endingValue, int32_t targetValue, float priority) {

@@ -1,10 +1,10 @@
 #include "liveops/challenges/property_challenge_data.h"
 
 #include "account/account_property_data.h"
+#include "core/localization/loc_util.h"
 #include "data/authoring/validate_attributes.h"
 #include "engine/reflect/register.h"
 #include "items/dispensers/item_dispenser_data.h"
-#include "ui/localization/loc_util.h"
 
 using namespace Data::Validate;
 

@@ -3,12 +3,12 @@
 #include <algorithm>
 
 #include "account/account_property_data.h"
+#include "core/localization/loc_util.h"
 #include "data/values/global_tunables.h"
 #include "engine/base/format.h"
 #include "engine/reflect/register.h"
 #include "items/dispensers/item_dispenser_data.h"
 #include "liveops/challenges/challenge_condition_data.h"
-#include "ui/localization/loc_util.h"
 
 QUOR_ENUM(DashChallengeData::Rounding, Up, Down);
 

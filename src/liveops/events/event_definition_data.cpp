@@ -3,6 +3,7 @@
 #include "act/equations/equation.h"
 #include "combat/stats/applied_stats.h"
 #include "combat/stats/so_stat.h"
+#include "core/localization/loc_util.h"
 #include "data/authoring/import_attributes.h"
 #include "data/authoring/validate_attributes.h"
 #include "engine/base/exception.h"
@@ -14,7 +15,6 @@
 #include "liveops/events/components/event_component_data.h"
 #include "liveops/events/components/event_component_milestone.h"
 #include "store/tables/store_item_data.h"
-#include "ui/localization/loc_util.h"
 
 QUOR_ENUM(EventVisType, Primary, Secondary, Tertiary);
 

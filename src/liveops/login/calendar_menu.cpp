@@ -4,6 +4,7 @@
 
 #include "account/account_message.h"
 #include "analytics/model/analytics_message.h"
+#include "core/localization/loc_util.h"
 #include "core/time/chrono.h"
 #include "engine/base/format.h"
 #include "engine/base/guid.h"
@@ -36,7 +37,6 @@
 #include "store/ads/ad_manager.h"
 #include "tutorial/story/how_to_popup.h"
 #include "ui/buttons/uber_button.h"
-#include "ui/localization/loc_util.h"
 #include "ui/menus/display_handlers.h"
 #include "ui/menus/menu_manager.h"
 #include "ui/tooltips/tooltip_data.h"

@@ -2,10 +2,10 @@
 
 #include <vector>
 
+#include "core/localization/timer_text.h"
 #include "liveops/login/daily_login_message.h"
 #include "ui/animation/rizev_controller.h"
 #include "ui/menus/menu_kinds.h"
-#include "ui/timers/timer_text.h"
 
 namespace engine {
 class Image;

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "analytics/model/analytics_contexts.h"
+#include "core/localization/loc_util.h"
 #include "core/logging/debug_util.h"
 #include "engine/base/guid.h"
 #include "engine/base/strings.h"
@@ -18,7 +19,6 @@
 #include "liveops/login/daily_login_reward_manager.h"
 #include "store/ads/ad_button_toggle_widget.h"
 #include "ui/buttons/uber_button.h"
-#include "ui/localization/loc_util.h"
 #include "ui/menus/menu_manager.h"
 #include "ui/util/ui_util.h"
 

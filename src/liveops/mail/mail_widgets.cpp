@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "account/quor_account.h"
+#include "core/localization/loc_util.h"
 #include "core/logging/debug_util.h"
 #include "core/time/chrono.h"
 #include "engine/base/format.h"
@@ -23,7 +24,6 @@
 #include "liveops/mail/account_mails.h"
 #include "ui/buttons/uber_button.h"
 #include "ui/items/widget_item_reward.h"
-#include "ui/localization/loc_util.h"
 #include "ui/util/ui_util.h"
 
 QUOR_REGISTER(Harnvik::Mail::ExpandableMailWidget) {

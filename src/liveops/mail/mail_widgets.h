@@ -3,12 +3,12 @@
 #include <optional>
 #include <vector>
 
+#include "core/localization/timer_text.h"
 #include "engine/scene/behaviour.h"
 #include "engine/scene/routine.h"
 #include "liveops/breadcrumbs/breadcrumb_item.h"
 #include "liveops/mail/mail_message.h"
 #include "ui/items/widget_item_list.h"
-#include "ui/timers/timer_text.h"
 
 class ItemDispenserDisplayEntryWidget;
 class UberButton;

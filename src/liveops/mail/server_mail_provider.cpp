@@ -1,6 +1,7 @@
 #include "liveops/mail/server_mail_provider.h"
 
 #include "account/quor_account.h"
+#include "core/localization/loc_util.h"
 #include "core/services/director_marks.h"
 #include "core/tasks/task_manager.h"
 #include "data/values/global_tunables.h"
@@ -10,7 +11,6 @@
 #include "network/commands/mail_commands.h"
 #include "network/rpc/server_error_codes.h"
 #include "ui/hub/main_hub_menu.h"
-#include "ui/localization/loc_util.h"
 #include "ui/menus/menu_manager.h"
 
 QUOR_REGISTER(Harnvik::Mail::ServerMailProvider) {

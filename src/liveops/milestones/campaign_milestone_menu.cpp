@@ -2,6 +2,7 @@
 
 #include "account/account_progress.h"
 #include "content/sprites/sprite_loader_behaviour.h"
+#include "core/localization/loc_util.h"
 #include "core/logging/debug_util.h"
 #include "engine/base/format.h"
 #include "engine/reflect/register.h"
@@ -17,7 +18,6 @@
 #include "run/chapters/campaign_data.h"
 #include "run/chapters/chapter_data.h"
 #include "ui/animation/rizev_context.h"
-#include "ui/localization/loc_util.h"
 #include "ui/menus/display_handlers.h"
 
 QUOR_REGISTER(CampaignMilestoneListItem) {

@@ -1,6 +1,7 @@
 #include "liveops/milestones/milestone_list_item.h"
 
 #include "content/sprites/sprite_loader_behaviour.h"
+#include "core/localization/loc_util.h"
 #include "core/logging/debug_util.h"
 #include "engine/base/format.h"
 #include "engine/reflect/register.h"
@@ -21,7 +22,6 @@
 #include "ui/animation/rizev_behaviour.h"
 #include "ui/animation/rizev_context.h"
 #include "ui/buttons/uber_button.h"
-#include "ui/localization/loc_util.h"
 #include "ui/menus/menu_manager.h"
 
 QUOR_REGISTER(BaseMilestoneListItem) {

@@ -2,6 +2,7 @@
 
 #include "account/prefs/account_prefs.h"
 #include "content/sprites/sprite_util.h"
+#include "core/localization/loc_util.h"
 #include "core/time/chrono.h"
 #include "data/authoring/import_attributes.h"
 #include "data/authoring/validate_attributes.h"
@@ -13,7 +14,6 @@
 #include "liveops/news/news_widgets.h"
 #include "network/commands/mail_commands.h"
 #include "store/carousel/carousel_tab_data.h"
-#include "ui/localization/loc_util.h"
 #include "ui/menus/game_menu.h"
 
 QUOR_REGISTER(NewsData) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "data/requirements/context_requirement.h"
+#include "items/keys/key_count_requirement.h"
 
 /// The requirements that decide whether a news row is shown, evaluated without arguments when the news are chosen.
 class INewsRequirementData : public virtual IContextRequirementData {};

@@ -2,9 +2,9 @@
 
 #include <optional>
 
+#include "core/localization/timer_text.h"
 #include "liveops/news/news_data.h"
 #include "store/carousel/carousel_widget_behaviour.h"
-#include "ui/timers/timer_text.h"
 
 class UberButton;
 class UIRelativePositionScalerBehaviour;

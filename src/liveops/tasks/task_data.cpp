@@ -1,13 +1,13 @@
 #include "liveops/tasks/task_data.h"
 
 #include "account/account_property_data.h"
+#include "core/localization/loc_util.h"
 #include "data/authoring/validate_attributes.h"
 #include "engine/reflect/enum.h"
 #include "engine/reflect/register.h"
 #include "items/dispensers/item_dispenser_data.h"
 #include "items/keys/currency_data.h"
 #include "liveops/challenges/challenge_condition_data.h"
-#include "ui/localization/loc_util.h"
 
 using namespace Data::Validate;
 

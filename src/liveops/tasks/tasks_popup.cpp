@@ -1,6 +1,7 @@
 #include "liveops/tasks/tasks_popup.h"
 
 #include "content/sprites/sprite_loader_behaviour.h"
+#include "core/localization/loc_util.h"
 #include "core/logging/debug_util.h"
 #include "data/authoring/validate_attributes.h"
 #include "engine/base/format.h"
@@ -22,7 +23,6 @@
 #include "liveops/tasks/task_data.h"
 #include "liveops/tasks/task_message.h"
 #include "ui/buttons/uber_button.h"
-#include "ui/localization/loc_util.h"
 #include "ui/util/ui_util.h"
 
 QUOR_REGISTER(BaseTaskTabWidget) {

@@ -3,11 +3,11 @@
 #include <string>
 #include <vector>
 
+#include "core/localization/timer_text.h"
 #include "engine/scene/behaviour.h"
 #include "liveops/challenges/base_challenge_widget.h"
 #include "ui/menus/menu_data.h"
 #include "ui/menus/menu_kinds.h"
-#include "ui/timers/timer_text.h"
 
 namespace engine {
 class ScrollView;

@@ -8,6 +8,7 @@
 #include "account/quor_account.h"
 #include "combat/stats/applied_stats.h"
 #include "combat/stats/so_stat.h"
+#include "core/localization/loc_util.h"
 #include "core/logging/debug_util.h"
 #include "debug/commands/cheat_message.h"
 #include "engine/base/exception.h"
@@ -26,7 +27,6 @@
 #include "meta/gear/gear_upgrade_data.h"
 #include "network/login_response.h"
 #include "ui/items/widget_item_stat.h"
-#include "ui/localization/loc_util.h"
 
 using QuorRPC::Command::GearDismantleRequest;
 using QuorRPC::Command::GearFusionRequest;

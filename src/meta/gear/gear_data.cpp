@@ -2,6 +2,7 @@
 
 #include "combat/abilities/player_ultimate_behaviour.h"
 #include "content/sprites/sprite_util.h"
+#include "core/localization/loc_util.h"
 #include "data/authoring/validate_attributes.h"
 #include "engine/base/format.h"
 #include "engine/base/log.h"
@@ -11,7 +12,6 @@
 #include "fx/filters/graphic_filter.h"
 #include "meta/gear/gear_upgrade_data.h"
 #include "run/battle_context.h"
-#include "ui/localization/loc_util.h"
 
 namespace {
 

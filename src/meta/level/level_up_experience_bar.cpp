@@ -3,13 +3,13 @@
 #include <algorithm>
 
 #include "app/states/game_state_manager.h"
+#include "core/localization/loc_util.h"
 #include "engine/base/math.h"
 #include "engine/reflect/register.h"
 #include "engine/scene/time.h"
 #include "engine/ui/graphics/image.h"
 #include "engine/ui/graphics/text.h"
 #include "meta/level/account_level_service.h"
-#include "ui/localization/loc_util.h"
 
 QUOR_REGISTER(LevelUpExperienceBar) {
     QUOR_FIELDS(m_GainedXpController, m_ExpBar, m_ExpBar_Lag, m_ExpLagDuration, m_ExpLagCurve, m_GainedXPText);

@@ -6,6 +6,7 @@
 #include "combat/stats/toon_stat_data.h"
 #include "combat/units/unit_data.h"
 #include "content/sprites/sprite_util.h"
+#include "core/localization/loc_util.h"
 #include "data/authoring/validate_attributes.h"
 #include "engine/base/exception.h"
 #include "engine/base/format.h"
@@ -15,7 +16,6 @@
 #include "items/sets/item_set.h"
 #include "meta/outfits/outfit_perk_data.h"
 #include "meta/outfits/outfit_upgrade_data.h"
-#include "ui/localization/loc_util.h"
 
 namespace Validate = Data::Validate::String;
 

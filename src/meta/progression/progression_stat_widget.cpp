@@ -3,6 +3,7 @@
 #include "combat/abilities/ability_data.h"
 #include "combat/stats/applied_stats.h"
 #include "combat/stats/so_stat.h"
+#include "core/localization/loc_util.h"
 #include "engine/base/format.h"
 #include "engine/base/numeric.h"
 #include "engine/base/strings.h"
@@ -10,7 +11,6 @@
 #include "engine/scene/scene_object.h"
 #include "engine/ui/graphics/text.h"
 #include "meta/progression/progression_stat_data.h"
-#include "ui/localization/loc_util.h"
 
 QUOR_ENUM(ProgressionStatWidget::TextStyle, StatNameWithDelta, StatValueOnly);
 

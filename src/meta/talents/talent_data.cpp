@@ -2,6 +2,7 @@
 
 #include "act/equations/equation_tables.h"
 #include "combat/stats/stat_data.h"
+#include "core/localization/loc_util.h"
 #include "data/authoring/validate_attributes.h"
 #include "engine/base/format.h"
 #include "engine/reflect/register.h"
@@ -16,7 +17,6 @@
 #include "run/chapters/chapter_data.h"
 #include "run/chapters/chapter_room_list.h"
 #include "run/chapters/location_data.h"
-#include "ui/localization/loc_util.h"
 
 QUOR_REGISTER(TalentStatData) {}
 QUOR_REGISTER(TalentStatDB) {

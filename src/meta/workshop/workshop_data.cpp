@@ -2,11 +2,11 @@
 
 #include <charconv>
 
+#include "core/localization/loc_util.h"
 #include "data/authoring/validate_attributes.h"
 #include "engine/base/format.h"
 #include "engine/reflect/register.h"
 #include "items/dispensers/item_dispenser_data.h"
-#include "ui/localization/loc_util.h"
 
 QUOR_REGISTER(WorkshopLevelData) {
     QUOR_FIELDS(m_BaseCycleTime);

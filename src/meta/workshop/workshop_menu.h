@@ -3,8 +3,8 @@
 #include <vector>
 
 #include "account/account_property_context.h"
+#include "core/localization/timer_text.h"
 #include "ui/menus/menu_kinds.h"
-#include "ui/timers/timer_text.h"
 
 namespace engine {
 class Animator;

@@ -2,6 +2,7 @@
 
 #include "account/prefs/account_prefs.h"
 #include "content/sprites/sprite_util.h"
+#include "core/localization/loc_util.h"
 #include "core/util/color_const.h"
 #include "engine/base/format.h"
 #include "engine/gfx/material.h"
@@ -14,7 +15,6 @@
 #include "meta/workshop/workshop_data.h"
 #include "meta/workshop/workshop_menu.h"
 #include "ui/buttons/uber_button.h"
-#include "ui/localization/loc_util.h"
 #include "ui/tooltips/tooltip_data.h"
 
 QUOR_REGISTER(WorkshopStatusCard) {

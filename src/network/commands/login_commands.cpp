@@ -3,10 +3,10 @@
 #include "account/account_record.h"
 #include "analytics/model/analytics_util.h"
 #include "app/config/endpoint_manager.h"
+#include "app/login/data_variant_director.h"
 #include "core/game_util.h"
 #include "core/logging/debug_util.h"
-#include "core/options/data_debug_options.h"
-#include "data/variants/data_variant_director.h"
+#include "data/variants/data_debug_options.h"
 
 namespace QuorRPC::Command {
 namespace {

@@ -1,6 +1,7 @@
 #include "platform/consent/gdpr_menu.h"
 
 #include "app/config/endpoint_manager.h"
+#include "core/localization/loc_util.h"
 #include "core/time/chrono.h"
 #include "engine/base/log.h"
 #include "engine/base/strings.h"
@@ -10,7 +11,6 @@
 #include "engine/ui/controls/input_field.h"
 #include "engine/ui/graphics/text.h"
 #include "ui/buttons/uber_button.h"
-#include "ui/localization/loc_util.h"
 
 QUOR_REGISTER(GDPRMenu) {
     QUOR_FIELDS(m_Header, m_TOUButton, m_PrivacyButton, m_ConfirmButton, m_LeftArrowButton, m_RightArrowButton,

@@ -1,10 +1,10 @@
 #include "platform/consent/permissions_menu.h"
 
+#include "core/localization/loc_util.h"
 #include "core/player_prefs.h"
 #include "engine/reflect/register.h"
 #include "engine/ui/graphics/text.h"
 #include "ui/buttons/uber_button.h"
-#include "ui/localization/loc_util.h"
 
 QUOR_REGISTER(PermissionsMenu) {
     QUOR_FIELDS(m_Title, m_Description, m_ConfirmationButton);

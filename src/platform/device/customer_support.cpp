@@ -3,6 +3,7 @@
 #include "account/account_record.h"
 #include "account/quor_account.h"
 #include "app/config/build_settings.h"
+#include "core/localization/loc_util.h"
 #include "core/services/director_marks.h"
 #include "data/values/global_tunables.h"
 #include "engine/base/log.h"
@@ -12,7 +13,6 @@
 #include "engine/reflect/register.h"
 #include "engine/storage/settings.h"
 #include "platform/device/device_util.h"
-#include "ui/localization/loc_util.h"
 
 using engine::Json;
 

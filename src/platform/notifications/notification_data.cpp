@@ -1,7 +1,7 @@
 #include "platform/notifications/notification_data.h"
 
+#include "core/localization/loc_util.h"
 #include "engine/reflect/register.h"
-#include "ui/localization/loc_util.h"
 
 QUOR_REGISTER(NotificationData) {
     QUOR_FIELDS(m_IsEnabled);

@@ -3,6 +3,7 @@
 #include "account/account_inventory.h"
 #include "account/quor_account.h"
 #include "core/build_config.h"
+#include "core/localization/loc_util.h"
 #include "core/player_prefs.h"
 #include "core/services/director_marks.h"
 #include "core/stored_date.h"
@@ -17,7 +18,6 @@
 #include "store/tables/store_item_data.h"
 #include "tutorial/game/tutorial_token_db.h"
 #include "ui/buttons/uber_button.h"
-#include "ui/localization/loc_util.h"
 #include "ui/menus/menu_manager.h"
 
 QUOR_REGISTER(NotificationPermissionManager) {

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "account/account_record.h"
+#include "core/localization/loc_util.h"
 #include "engine/base/format.h"
 #include "engine/base/json.h"
 #include "engine/storage/preferences.h"
@@ -12,7 +13,6 @@
 #include "store/tables/iap_product_data.h"
 #include "store/tables/store_item_data.h"
 #include "store/tables/store_item_visuals.h"
-#include "ui/localization/loc_util.h"
 #include "ui/popups/system_popup.h"
 
 namespace Harnvik {

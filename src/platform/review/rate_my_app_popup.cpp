@@ -1,12 +1,12 @@
 #include "platform/review/rate_my_app_popup.h"
 
+#include "core/localization/loc_util.h"
 #include "engine/base/log.h"
 #include "engine/reflect/register.h"
 #include "engine/ui/graphics/text.h"
 #include "platform/notifications/deep_link_target.h"
 #include "platform/review/rate_app_manager.h"
 #include "ui/buttons/uber_button.h"
-#include "ui/localization/loc_util.h"
 
 QUOR_REGISTER(RateMyAppData) {
     QUOR_FIELDS(PopupType);

@@ -4,7 +4,6 @@
 
 #include "combat/projectiles/projectile2.h"
 #include "combat/units/combat_unit.h"
-#include "core/game_util.h"
 #include "core/logging/debug_util.h"
 #include "core/util/util.h"
 #include "engine/base/exception.h"
@@ -21,6 +20,7 @@
 #include "engine/scene/time.h"
 #include "fx/effects/fx_manager.h"
 #include "fx/quality/quality_manager.h"
+#include "game/game_util.h"
 #include "rooms/bounds/room_bounds.h"
 #include "rooms/building/room_boundry_wall.h"
 #include "rooms/current_room.h"

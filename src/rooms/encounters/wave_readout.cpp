@@ -2,12 +2,12 @@
 
 #include <algorithm>
 
+#include "core/localization/loc_util.h"
 #include "engine/base/numeric.h"
 #include "engine/reflect/register.h"
 #include "engine/scene/scene_object.h"
 #include "engine/ui/graphics/text.h"
 #include "rooms/encounters/wave_controller.h"
-#include "ui/localization/loc_util.h"
 
 QUOR_REGISTER(WaveReadout) {
     QUOR_FIELDS(m_WaveTimerText, m_WaveCountText);

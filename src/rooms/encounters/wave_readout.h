@@ -3,9 +3,9 @@
 #include <optional>
 #include <string>
 
+#include "core/localization/timer_text.h"
 #include "run/battle_message.h"
 #include "run/ui/battle_hud_ui.h"
-#include "ui/timers/timer_text.h"
 
 namespace engine {
 class Text;

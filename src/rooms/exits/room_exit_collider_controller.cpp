@@ -9,6 +9,7 @@
 #include "engine/reflect/made_by_code.h"
 #include "engine/reflect/register.h"
 #include "engine/scene/scene_object.h"
+#include "game/game_util.h"
 #include "rooms/bounds/room_bounds.h"
 #include "rooms/current_room.h"
 #include "rooms/exits/room_exit.h"

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "content/sprites/sprite_manager.h"
+#include "core/localization/loc_util.h"
 #include "engine/base/format.h"
 #include "engine/reflect/register.h"
 #include "engine/scene/scene_object.h"
@@ -12,7 +13,6 @@
 #include "fx/filters/ui_graphic_filter_controller.h"
 #include "items/keys/item_data.h"
 #include "rooms/puzzles/trap_effect_loot_chest.h"
-#include "ui/localization/loc_util.h"
 
 void PuzzleTimerHUDWidget::Awake() {
     if (!m_LootChest) GetSceneObject()->SetActive(false);

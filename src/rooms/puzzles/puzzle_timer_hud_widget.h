@@ -4,10 +4,10 @@
 #include <string>
 #include <vector>
 
+#include "core/localization/timer_text.h"
 #include "engine/base/color.h"
 #include "engine/scene/behaviour.h"
 #include "ui/animation/rizev_controller.h"
-#include "ui/timers/timer_text.h"
 
 class ItemData;
 class SOGraphicFilter;

@@ -5,10 +5,10 @@
 #include "combat/projectiles/projectile_so.h"
 #include "combat/units/combat_unit.h"
 #include "combat/units/hits/so_hit.h"
-#include "core/game_util.h"
 #include "engine/anim/animator.h"
 #include "engine/reflect/register.h"
 #include "engine/scene/scene_object.h"
+#include "game/game_util.h"
 
 void RoomItemTreasure::OnTriggerEnter(const Ref<engine::Collider>& other) {
     if (m_Triggered || !other) return;

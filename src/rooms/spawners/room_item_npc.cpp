@@ -2,7 +2,6 @@
 
 #include "combat/units/combat_unit.h"
 #include "combat/units/health/health_behaviour.h"
-#include "core/game_util.h"
 #include "core/logging/debug_util.h"
 #include "core/options/quor_debug_options.h"
 #include "core/services/director.h"
@@ -13,6 +12,7 @@
 #include "engine/scene/routine.h"
 #include "engine/scene/scene_object.h"
 #include "engine/scene/transform.h"
+#include "game/game_util.h"
 #include "rooms/skins/room_item_skin.h"
 #include "rooms/traps/outter_trigger.h"
 #include "run/account_battle.h"

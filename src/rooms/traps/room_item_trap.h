@@ -2,8 +2,8 @@
 
 #include <string>
 
+#include "combat/stats/so_definable_values.h"
 #include "data/authoring/pickers.h"
-#include "data/values/so_definable_values.h"
 #include "rooms/puzzles/room_item_switchable.h"
 
 class SOTrapModel;

@@ -4,6 +4,8 @@
 #include <vector>
 
 #include "combat/stats/applied_stats.h"
+#include "combat/stats/definable_so.h"
+#include "combat/stats/so_definable_values.h"
 #include "combat/stats/stat_data.h"
 #include "combat/stats/stat_debuggable_util.h"
 #include "combat/stats/stat_value.h"
@@ -12,8 +14,6 @@
 #include "core/pools/object_pool.h"
 #include "core/time/updatable.h"
 #include "data/tables/data_table.h"
-#include "data/values/definable_so.h"
-#include "data/values/so_definable_values.h"
 #include "engine/base/event.h"
 #include "engine/scene/behaviour.h"
 #include "run/battle_message.h"

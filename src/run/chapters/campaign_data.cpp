@@ -1,6 +1,7 @@
 #include "run/chapters/campaign_data.h"
 
 #include "content/sprites/sprite_util.h"
+#include "core/localization/loc_util.h"
 #include "data/authoring/validate_attributes.h"
 #include "engine/reflect/register.h"
 #include "run/chapter_director.h"
@@ -8,7 +9,6 @@
 #include "run/chapters/chapter_requirements.h"
 #include "run/chapters/dungeon_data.h"
 #include "run/chapters/location_data.h"
-#include "ui/localization/loc_util.h"
 
 using Data::Validate::String::ForeignKey;
 

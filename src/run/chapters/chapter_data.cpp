@@ -2,6 +2,7 @@
 
 #include "combat/abilities/ability_set.h"
 #include "combat/enemies/promotion/promotion_data.h"
+#include "core/localization/loc_util.h"
 #include "data/authoring/validate_attributes.h"
 #include "engine/reflect/register.h"
 #include "items/dispensers/item_dispenser_data.h"
@@ -10,7 +11,6 @@
 #include "run/chapter_director.h"
 #include "run/chapters/campaign_data.h"
 #include "run/chapters/chapter_room_list.h"
-#include "ui/localization/loc_util.h"
 
 using Data::Validate::String::ForeignKey;
 

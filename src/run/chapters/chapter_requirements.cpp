@@ -60,8 +60,19 @@ std::string CampaignCompleteRequirement::OnDataValidate() {
     return Campaign() ? "" : m_CampaignID + " does not exist in the Campaign catalog";
 }
 
+namespace {
+
+/// The chapter kinds read the chapter table, and the campaign kind the campaign catalogue.
+void AddChapterTables(TypeList& dependencies) {
+    dependencies.push_back(&TypeOf<ChapterDataDB>());
+    CampaignCatalog::AddValidationDependenciesAndSelf(dependencies);
+}
+
+} // namespace
+
 QUOR_REGISTER(ChapterRequirementBase) {
     type.Abstract();
+    type.Mark(RequirementValidationDependencies{&AddChapterTables});
     QUOR_FIELDS(m_ChapterID);
     QUOR_METHOD(ImportReqVar01);
 }

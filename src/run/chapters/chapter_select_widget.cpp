@@ -2,6 +2,7 @@
 
 #include "account/account_progress.h"
 #include "content/sprites/sprite_loader_behaviour.h"
+#include "core/localization/loc_util.h"
 #include "core/logging/debug_util.h"
 #include "data/requirements/requirement_db.h"
 #include "engine/reflect/register.h"
@@ -20,7 +21,6 @@
 #include "run/chapters/dungeon_utils.h"
 #include "ui/buttons/uber_button.h"
 #include "ui/hub/main_hub_menu.h"
-#include "ui/localization/loc_util.h"
 #include "ui/menus/menu_manager.h"
 #include "ui/tooltips/tooltip_data.h"
 #include "ui/util/core_ui_util.h"

@@ -1,10 +1,10 @@
 #include "run/chapters/dungeon_data.h"
 
+#include "core/localization/loc_util.h"
 #include "data/authoring/validate_attributes.h"
 #include "data/requirements/requirement_db.h"
 #include "engine/reflect/register.h"
 #include "run/chapters/chapter_data.h"
-#include "ui/localization/loc_util.h"
 
 using Data::Validate::String::ForeignKey;
 

@@ -2,6 +2,7 @@
 
 #include "account/prefs/account_prefs.h"
 #include "content/sprites/sprite_loader_behaviour.h"
+#include "core/localization/loc_util.h"
 #include "engine/gfx/renderer.h"
 #include "engine/reflect/register.h"
 #include "engine/scene/scene_object.h"
@@ -12,7 +13,6 @@
 #include "run/chapters/campaign_data.h"
 #include "run/chapters/chapter_data.h"
 #include "ui/buttons/uber_button.h"
-#include "ui/localization/loc_util.h"
 #include "ui/util/ui_util.h"
 
 namespace {

@@ -1,11 +1,11 @@
 #include "run/chapters/location_data.h"
 
+#include "core/localization/loc_util.h"
 #include "data/authoring/validate_attributes.h"
 #include "engine/reflect/register.h"
 #include "engine/scene/asset.h"
 #include "meta/talents/talent_data.h"
 #include "run/chapters/chapter_data.h"
-#include "ui/localization/loc_util.h"
 
 std::string LocationData::LocalizedName() const {
     return LocUtil::Localize(m_NameLoc);

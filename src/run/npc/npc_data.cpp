@@ -1,5 +1,6 @@
 #include "run/npc/npc_data.h"
 
+#include "core/localization/loc_util.h"
 #include "data/authoring/validate_attributes.h"
 #include "engine/base/format.h"
 #include "engine/base/strings.h"
@@ -11,7 +12,6 @@
 #include "run/npc/npc.h"
 #include "run/npc/npc_menu.h"
 #include "store/ads/ad_key_data.h"
-#include "ui/localization/loc_util.h"
 
 QUOR_REGISTER(NpcData) {
     QUOR_FIELD(m_NameLoc).Mark(LocUtil::LocKeyAttribute{});

@@ -2,7 +2,6 @@
 
 #include "combat/units/combat_unit.h"
 #include "combat/units/health/health_behaviour.h"
-#include "core/game_util.h"
 #include "core/logging/debug_util.h"
 #include "core/services/director_marks.h"
 #include "core/util/weighted_pick.h"
@@ -12,6 +11,7 @@
 #include "engine/physics/collider.h"
 #include "engine/reflect/enum.h"
 #include "engine/reflect/register.h"
+#include "game/game_util.h"
 #include "run/chapter_director.h"
 #include "run/npc/npc.h"
 #include "run/npc/npc_data.h"

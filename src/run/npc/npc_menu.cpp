@@ -4,6 +4,7 @@
 #include "account/quor_account.h"
 #include "combat/abilities/ability_data.h"
 #include "core/game_util.h"
+#include "core/localization/loc_util.h"
 #include "core/logging/debug_util.h"
 #include "core/services/director.h"
 #include "data/authoring/validate_attributes.h"
@@ -21,7 +22,6 @@
 #include "run/npc/npc.h"
 #include "run/npc/npc_data.h"
 #include "store/ads/ad_key_data.h"
-#include "ui/localization/loc_util.h"
 #include "ui/toasts/toast_data.h"
 #include "ui/toasts/toast_overlay_menu.h"
 

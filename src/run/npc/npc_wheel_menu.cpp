@@ -8,6 +8,7 @@
 #include "analytics/model/analytics_contexts.h"
 #include "combat/abilities/ability_data.h"
 #include "combat/abilities/ability_manager.h"
+#include "core/localization/loc_util.h"
 #include "core/services/director.h"
 #include "engine/base/exception.h"
 #include "engine/base/format.h"
@@ -37,7 +38,6 @@
 #include "run/npc/npc_menu_widgets.h"
 #include "store/ads/ad_button_toggle_widget.h"
 #include "store/ads/ad_manager.h"
-#include "ui/localization/loc_util.h"
 #include "ui/menus/menu_manager.h"
 
 using QuorRPC::Command::UseItemDispenserRequest;

@@ -6,6 +6,7 @@
 
 #include "account/account_progress.h"
 #include "account/quor_account.h"
+#include "core/localization/loc_util.h"
 #include "core/logging/debug_util.h"
 #include "engine/base/color.h"
 #include "engine/reflect/register.h"
@@ -51,7 +52,6 @@
 #include "ui/animation/rizev_context.h"
 #include "ui/buttons/uber_button.h"
 #include "ui/lists/data_to_entry_factory.h"
-#include "ui/localization/loc_util.h"
 #include "ui/menus/menu_manager.h"
 #include "ui/tooltips/tooltip_data.h"
 

@@ -5,6 +5,7 @@
 #include "combat/space/unit_query.h"
 #include "combat/units/combat_unit_manager.h"
 #include "content/sprites/sprite_loader_behaviour.h"
+#include "core/localization/loc_util.h"
 #include "core/logging/debug_util.h"
 #include "core/services/director.h"
 #include "engine/base/strings.h"
@@ -15,7 +16,6 @@
 #include "fx/music/music_manager.h"
 #include "run/ui/battle_hud_health_controller.h"
 #include "run/ui/campaign_sub_menu.h"
-#include "ui/localization/loc_util.h"
 
 QUOR_REGISTER(BossHudHealthbar) {
     QUOR_FIELDS(m_HeaderText);

@@ -6,6 +6,7 @@
 #include "account/account_inventory.h"
 #include "account/quor_account.h"
 #include "analytics/model/analytics_contexts.h"
+#include "core/localization/loc_util.h"
 #include "core/logging/debug_util.h"
 #include "core/services/director.h"
 #include "data/authoring/validate_attributes.h"
@@ -34,7 +35,6 @@
 #include "store/purchases/store_purchase.h"
 #include "store/purchases/store_service.h"
 #include "ui/buttons/cost_button.h"
-#include "ui/localization/loc_util.h"
 #include "ui/menus/menu_manager.h"
 
 QUOR_REGISTER(ReviveSubmenu) {

@@ -2,6 +2,7 @@
 
 #include "analytics/model/analytics_contexts.h"
 #include "core/game_util.h"
+#include "core/localization/loc_util.h"
 #include "core/logging/debug_util.h"
 #include "core/player_prefs.h"
 #include "core/time/chrono.h"
@@ -11,7 +12,6 @@
 #include "engine/scene/application.h"
 #include "network/internet_reachability_director.h"
 #include "store/ads/ad_message.h"
-#include "ui/localization/loc_util.h"
 #include "ui/menus/menu_manager.h"
 #include "ui/popups/generic_confirm_menu.h"
 #include "ui/popups/system_popup.h"

@@ -1,5 +1,6 @@
 #include "store/ads/ad_transaction_request.h"
 
+#include "core/localization/loc_util.h"
 #include "core/logging/debug_util.h"
 #include "core/services/director.h"
 #include "engine/base/exception.h"
@@ -9,7 +10,6 @@
 #include "items/dispensers/item_dispenser_result.h"
 #include "items/item_service.h"
 #include "store/ads/ad_manager.h"
-#include "ui/localization/loc_util.h"
 #include "ui/menus/menu_manager.h"
 #include "ui/popups/generic_confirm_menu.h"
 

@@ -1,7 +1,7 @@
 #include "store/ads/offer_wall_director.h"
 
+#include "core/localization/loc_util.h"
 #include "engine/reflect/register.h"
-#include "ui/localization/loc_util.h"
 #include "ui/toasts/toast_overlay_menu.h"
 
 void OfferWallDummyController::OpenOfferWall() {

@@ -2,6 +2,7 @@
 
 #include "analytics/model/analytics_util.h"
 #include "app/states/main_menu_state_transition.h"
+#include "core/localization/loc_util.h"
 #include "core/logging/debug_util.h"
 #include "core/options/quor_debug_options.h"
 #include "engine/base/exception.h"
@@ -15,7 +16,6 @@
 #include "run/battle_context.h"
 #include "run/battle_message.h"
 #include "store/carousel/carousel_menu.h"
-#include "ui/localization/loc_util.h"
 #include "ui/menus/menu_manager.h"
 
 QUOR_REGISTER(CarouselStateData) {

@@ -1,7 +1,7 @@
 #include "store/carousel/carousel_tab_data.h"
 
+#include "core/localization/loc_util.h"
 #include "engine/reflect/register.h"
-#include "ui/localization/loc_util.h"
 
 QUOR_REGISTER(CarouselTabData) {
     type.Mark(DatabaseSourceAttribute{"CarouselData.xlsx"});

@@ -1,8 +1,8 @@
 #include "store/tables/store_group_data.h"
 
+#include "core/localization/loc_util.h"
 #include "engine/base/format.h"
 #include "engine/reflect/register.h"
-#include "ui/localization/loc_util.h"
 
 QUOR_REGISTER(StoreGroupData) {
     QUOR_FIELDS(m_IsEnabled, m_GroupID, m_Priority);

@@ -1,10 +1,10 @@
 #include "store/tables/store_item_visuals.h"
 
+#include "core/localization/loc_util.h"
 #include "data/authoring/validate_attributes.h"
 #include "engine/reflect/register.h"
 #include "engine/scene/scene_object.h"
 #include "fx/filters/graphic_filter.h"
-#include "ui/localization/loc_util.h"
 
 QUOR_REGISTER(StoreCarouselData) {
     QUOR_FIELD(m_PrefabName).Mark(Data::Validate::String::AssetExists<engine::SceneObject>(Data::Blanks::Allowed));

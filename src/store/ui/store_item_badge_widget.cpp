@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "core/localization/loc_util.h"
 #include "core/services/director.h"
 #include "engine/base/exception.h"
 #include "engine/base/numeric.h"
@@ -14,7 +15,6 @@
 #include "store/store_menu_utility.h"
 #include "store/tables/store_item_data.h"
 #include "store/tables/store_item_visuals.h"
-#include "ui/localization/loc_util.h"
 
 QUOR_REGISTER(StoreMenuItemBadgeWidget) {
     QUOR_FIELDS(m_Text, m_GraphicFilterControllers);

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "content/sprites/sprite_util.h"
+#include "core/localization/loc_util.h"
 #include "core/services/director.h"
 #include "data/authoring/validate_attributes.h"
 #include "engine/base/exception.h"
@@ -24,7 +25,6 @@
 #include "store/tables/store_item_data.h"
 #include "store/tables/store_item_visuals.h"
 #include "ui/buttons/uber_button.h"
-#include "ui/localization/loc_util.h"
 
 QUOR_REGISTER(StoreItemInfoPopupRarityWidget) {
     QUOR_FIELD(m_RarityID).Mark(Data::Validate::String::ForeignKey<GearRarityDB>(Data::Blanks::Allowed));

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "core/localization/loc_util.h"
 #include "core/logging/debug_util.h"
 #include "core/services/director.h"
 #include "data/values/global_tunables.h"
@@ -11,7 +12,6 @@
 #include "store/purchases/account_store.h"
 #include "store/tables/store_item_data.h"
 #include "store/ui/store_item_widget.h"
-#include "ui/localization/loc_util.h"
 
 QUOR_REGISTER(StoreItemCooldownView) {
     QUOR_FIELDS(m_Timer);

@@ -2,9 +2,9 @@
 
 #include <cstdint>
 
+#include "core/localization/timer_text.h"
 #include "engine/base/date_time.h"
 #include "engine/scene/behaviour.h"
-#include "ui/timers/timer_text.h"
 
 namespace engine {
 class Text;

@@ -3,6 +3,8 @@
 #include "account/account_inventory.h"
 #include "content/bundles/content_abm.h"
 #include "core/game_util.h"
+#include "core/localization/loc_util.h"
+#include "core/localization/timer_text.h"
 #include "core/logging/debug_util.h"
 #include "core/time/chrono.h"
 #include "engine/base/exception.h"
@@ -30,9 +32,7 @@
 #include "store/ui/store_item_info_popup.h"
 #include "store/ui/store_item_timer.h"
 #include "ui/buttons/cost_button.h"
-#include "ui/localization/loc_util.h"
 #include "ui/menus/menu_manager.h"
-#include "ui/timers/timer_text.h"
 #include "ui/tooltips/tooltip_data.h"
 #include "ui/tooltips/tooltip_overlay_menu.h"
 

@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "content/bundles/content_abm.h"
+#include "core/localization/loc_util.h"
 #include "core/logging/debug_util.h"
 #include "core/util/scene/rect_util.h"
 #include "engine/base/exception.h"
@@ -27,7 +28,6 @@
 #include "store/ui/store_menu_parts.h"
 #include "store/ui/store_menu_ui_widget.h"
 #include "ui/buttons/uber_button.h"
-#include "ui/localization/loc_util.h"
 #include "ui/menus/menu_manager.h"
 #include "ui/popups/generic_confirm_menu.h"
 #include "ui/scrolling/scroller.h"

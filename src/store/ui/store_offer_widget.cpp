@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "account/prefs/account_prefs.h"
+#include "core/localization/loc_util.h"
 #include "core/tasks/task_manager.h"
 #include "data/authoring/validate_attributes.h"
 #include "engine/base/exception.h"
@@ -23,7 +24,6 @@
 #include "store/store_menu_utility.h"
 #include "store/ui/store_item_widget.h"
 #include "ui/buttons/uber_button.h"
-#include "ui/localization/loc_util.h"
 #include "ui/menus/menu_manager.h"
 #include "ui/popups/generic_confirm_menu.h"
 #include "ui/widgets/relative_position_scaler.h"

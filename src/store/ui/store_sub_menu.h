@@ -5,8 +5,8 @@
 #include <utility>
 #include <vector>
 
+#include "core/localization/loc_util.h"
 #include "store/store_menu_utility.h"
-#include "ui/localization/loc_util.h"
 #include "ui/menus/menu_kinds.h"
 
 namespace engine {

@@ -1,9 +1,9 @@
 #include "tutorial/battle/battle_commands.h"
 
 #include "act/hosts/act_tree_behaviour.h"
-#include "core/game_util.h"
 #include "core/logging/debug_util.h"
 #include "engine/reflect/register.h"
+#include "game/game_util.h"
 #include "run/npc/npc_manager.h"
 #include "run/ui/battle_complete_menu.h"
 #include "run/ui/battle_hud_menu.h"

@@ -2,10 +2,10 @@
 
 #include "app/states/game_state_manager.h"
 #include "combat/abilities/player_ultimate_behaviour.h"
-#include "core/game_util.h"
 #include "core/logging/debug_util.h"
 #include "engine/base/format.h"
 #include "engine/reflect/register.h"
+#include "game/game_util.h"
 #include "run/chapter_director.h"
 #include "run/chapters/chapter_data.h"
 #include "run/npc/npc_manager.h"

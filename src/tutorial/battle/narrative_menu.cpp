@@ -9,6 +9,7 @@
 #include "app/states/game_state_manager.h"
 #include "content/bundles/content_abm.h"
 #include "core/game_util.h"
+#include "core/localization/loc_util.h"
 #include "core/logging/debug_util.h"
 #include "data/authoring/validate_attributes.h"
 #include "engine/base/format.h"
@@ -28,7 +29,6 @@
 #include "run/ui/battle_hud_menu.h"
 #include "run/ui/level_up_menu.h"
 #include "ui/buttons/uber_button.h"
-#include "ui/localization/loc_util.h"
 #include "ui/menus/menu_manager.h"
 
 QUOR_REGISTER(NarrativeSubtitleSO) {

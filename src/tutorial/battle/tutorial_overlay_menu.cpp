@@ -6,7 +6,7 @@
 #include "analytics/model/analytics_message.h"
 #include "combat/units/combat_unit.h"
 #include "content/bundles/content_abm.h"
-#include "core/game_util.h"
+#include "core/localization/loc_util.h"
 #include "core/logging/debug_util.h"
 #include "core/options/quor_debug_options.h"
 #include "core/services/director_marks.h"
@@ -17,12 +17,12 @@
 #include "engine/scene/time.h"
 #include "engine/ui/graphics/text.h"
 #include "engine/ui/rect_transform.h"
+#include "game/game_util.h"
 #include "run/chapter_director.h"
 #include "run/chapters/chapter_data.h"
 #include "run/ui/battle_hud_menu.h"
 #include "tutorial/canvas/tutorial_canvases.h"
 #include "tutorial/game/tutorial_token_db.h"
-#include "ui/localization/loc_util.h"
 #include "ui/menus/menu_manager.h"
 
 QUOR_ENUM(TutorialOverlayMenu::TutorialEndCondition, Duration, PlayerMoved, TapToEnd);

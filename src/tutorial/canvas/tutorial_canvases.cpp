@@ -4,6 +4,7 @@
 #include "combat/units/combat_unit_manager.h"
 #include "content/bundles/bundle_handles.h"
 #include "content/bundles/content_abm.h"
+#include "core/localization/loc_util.h"
 #include "core/logging/debug_util.h"
 #include "core/time/time_scale_manager.h"
 #include "engine/base/format.h"
@@ -21,7 +22,6 @@
 #include "engine/ui/layout/layout_group.h"
 #include "engine/ui/rect_transform.h"
 #include "ui/buttons/uber_button.h"
-#include "ui/localization/loc_util.h"
 
 QUOR_ENUM(Tutorial::TutorialAnimation, None, DragHand, TapHand);
 QUOR_ENUM(Tutorial::MessageLocation, Top, Mid, Bottom);

@@ -1,6 +1,7 @@
 #include "tutorial/canvas/tutorial_dialogue.h"
 
 #include "content/sprites/sprite_loader_behaviour.h"
+#include "core/localization/loc_util.h"
 #include "core/logging/debug_util.h"
 #include "engine/base/format.h"
 #include "engine/reflect/enum.h"
@@ -9,7 +10,6 @@
 #include "engine/ui/graphics/image.h"
 #include "engine/ui/graphics/text.h"
 #include "ui/buttons/uber_button.h"
-#include "ui/localization/loc_util.h"
 
 QUOR_ENUM(DialogueData::Position, Left, Right);
 QUOR_REGISTER(DialogueData) {

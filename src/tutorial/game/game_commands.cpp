@@ -1,5 +1,6 @@
 #include "tutorial/game/game_commands.h"
 
+#include "core/localization/loc_util.h"
 #include "core/logging/debug_util.h"
 #include "core/services/mono_director.h"
 #include "core/time/time_scale_manager.h"
@@ -20,7 +21,6 @@
 #include "tutorial/canvas/tutorial_canvas_manager.h"
 #include "tutorial/canvas/tutorial_canvases.h"
 #include "tutorial/engine/stage_base.h"
-#include "ui/localization/loc_util.h"
 #include "ui/menus/menu_manager.h"
 #include "ui/toasts/toast_data.h"
 #include "ui/toasts/toast_overlay_menu.h"

@@ -1,5 +1,6 @@
 #include "tutorial/game/game_steps.h"
 
+#include "core/localization/loc_util.h"
 #include "core/logging/debug_util.h"
 #include "data/authoring/validate_attributes.h"
 #include "engine/gfx/sprite.h"
@@ -10,7 +11,6 @@
 #include "tutorial/canvas/tutorial_canvas_manager.h"
 #include "tutorial/canvas/tutorial_dialogue.h"
 #include "tutorial/engine/stage_base.h"
-#include "ui/localization/loc_util.h"
 #include "ui/menus/menu_manager.h"
 #include "ui/popups/more_to_come_popup.h"
 

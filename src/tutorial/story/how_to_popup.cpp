@@ -1,6 +1,7 @@
 #include "tutorial/story/how_to_popup.h"
 
 #include "content/sprites/sprite_loader_behaviour.h"
+#include "core/localization/loc_util.h"
 #include "core/logging/debug_util.h"
 #include "data/authoring/validate_attributes.h"
 #include "engine/reflect/register.h"
@@ -8,7 +9,6 @@
 #include "engine/ui/graphics/image.h"
 #include "engine/ui/graphics/text.h"
 #include "ui/buttons/uber_button.h"
-#include "ui/localization/loc_util.h"
 #include "ui/menus/menu_manager.h"
 
 QUOR_REGISTER(HowToData) {

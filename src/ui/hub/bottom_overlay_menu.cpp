@@ -1,8 +1,8 @@
 #include "ui/hub/bottom_overlay_menu.h"
 
+#include "core/localization/loc_util.h"
 #include "engine/reflect/register.h"
 #include "ui/hub/nav_button_widget.h"
-#include "ui/localization/loc_util.h"
 #include "ui/menus/menu_manager.h"
 
 QUOR_REGISTER(BottomOverlayMenu::NavButtonSetup) {

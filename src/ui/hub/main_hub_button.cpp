@@ -1,12 +1,12 @@
 #include "ui/hub/main_hub_button.h"
 
 #include "analytics/events/analytics_button.h"
+#include "core/localization/loc_util.h"
 #include "engine/reflect/register.h"
 #include "engine/ui/graphics/image.h"
 #include "liveops/breadcrumbs/ui_breadcrumb_behaviour.h"
 #include "liveops/features/feature_manager.h"
 #include "ui/buttons/uber_button.h"
-#include "ui/localization/loc_util.h"
 #include "ui/menus/menu_manager.h"
 #include "ui/tooltips/tooltip_overlay_menu.h"
 

@@ -1,6 +1,7 @@
 #include "ui/hub/nav_button_widget.h"
 
 #include "account/quor_account.h"
+#include "core/localization/loc_util.h"
 #include "data/requirements/requirement_db.h"
 #include "engine/reflect/register.h"
 #include "engine/ui/graphics/text.h"
@@ -8,7 +9,6 @@
 #include "liveops/features/feature_manager.h"
 #include "liveops/features/ui_feature_controller.h"
 #include "ui/buttons/uber_button.h"
-#include "ui/localization/loc_util.h"
 #include "ui/menus/menu_manager.h"
 #include "ui/tooltips/tooltip_data.h"
 

@@ -1,7 +1,7 @@
 #include "ui/menus/register_canvases.h"
 
 #include "core/util/util.h"
-#include "data/variants/data_variant_director.h"
+#include "data/variants/data_variants.h"
 #include "engine/base/log.h"
 #include "engine/reflect/register.h"
 #include "engine/ui/canvas.h"
@@ -52,7 +52,7 @@ void RegisterCanvases::ClearLoadedBatchTypes() {
 }
 
 void RegisterCanvasesABTest::OnAwake() {
-    if (m_Variant == DataVariantDirector::Instance()->Variant()) return;
+    if (m_Variant == IDataVariants::Current()) return;
     if (!Core::Util::IsRelease()) LogDiscarded();
     DestroyImmediate(GetSceneObject());
 }

@@ -1,6 +1,7 @@
 #include "ui/popups/generic_confirm_menu.h"
 
 #include "content/sprites/sprite_loader_behaviour.h"
+#include "core/localization/loc_util.h"
 #include "engine/base/log.h"
 #include "engine/gfx/sprite.h"
 #include "engine/reflect/register.h"
@@ -9,7 +10,6 @@
 #include "engine/ui/graphics/text.h"
 #include "engine/ui/layout/layout.h"
 #include "engine/ui/layout/layout_group.h"
-#include "ui/localization/loc_util.h"
 #include "ui/tooltips/tooltip_overlay_menu.h"
 
 QUOR_REGISTER(GenericConfirmMenu) {

@@ -3,12 +3,12 @@
 #include "debug/overlays/debug_util.h"
 
 #include "core/game_util.h"
+#include "core/localization/loc_util.h"
 #include "core/util/util.h"
 #include "engine/base/guid.h"
 #include "engine/reflect/register.h"
 #include "engine/ui/graphics/text.h"
 #include "ui/buttons/uber_button.h"
-#include "ui/localization/loc_util.h"
 
 using Core::TimeScaleManager;
 

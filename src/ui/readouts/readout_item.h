@@ -1,8 +1,8 @@
 #pragma once
 
+#include "core/localization/timer_text.h"
 #include "ui/animation/rizev_controller.h"
 #include "ui/readouts/readout_base.h"
-#include "ui/timers/timer_text.h"
 
 namespace engine {
 class Image;

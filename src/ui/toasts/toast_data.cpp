@@ -1,8 +1,8 @@
 #include "ui/toasts/toast_data.h"
 
+#include "core/localization/loc_util.h"
 #include "data/values/global_tunables.h"
 #include "engine/reflect/register.h"
-#include "ui/localization/loc_util.h"
 
 QUOR_REGISTER(ToastData) {
     QUOR_FIELD(m_TitleLoc).Mark(LocUtil::LocKeyAttribute{});

@@ -1,9 +1,9 @@
 #include "ui/tooltips/tooltip_data.h"
 
 #include "content/sprites/sprite_util.h"
+#include "core/localization/loc_util.h"
 #include "engine/reflect/register.h"
 #include "items/keys/item_vis_data.h"
-#include "ui/localization/loc_util.h"
 #include "ui/tooltips/tooltip_overlay_menu.h"
 
 QUOR_REGISTER(TooltipData) {

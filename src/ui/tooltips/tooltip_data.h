@@ -1,7 +1,7 @@
 #pragma once
 
+#include "core/localization/text_arguments.h"
 #include "data/tables/data_table.h"
-#include "ui/localization/text_arguments.h"
 
 namespace engine {
 class Sprite;

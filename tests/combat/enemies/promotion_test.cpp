@@ -10,12 +10,12 @@
 #include "combat/stats/applied_stats.h"
 #include "combat/units/combat_unit.h"
 #include "combat/units/health/health_behaviour.h"
+#include "core/localization/loc_util.h"
 #include "core/services/director.h"
 #include "data/requirements/requirement_base.h"
 #include "run/battle_message.h"
 #include "support/combat_arena.h"
 #include "support/scripted_random.h"
-#include "ui/localization/loc_util.h"
 
 namespace {
 

@@ -6,8 +6,8 @@
 #include "combat/enemies/targeting_behaviour.h"
 #include "combat/units/combat_unit.h"
 #include "combat/units/combat_unit_manager.h"
-#include "core/game_util.h"
 #include "engine/scene/transform.h"
+#include "game/game_util.h"
 #include "support/combat_arena.h"
 
 namespace {

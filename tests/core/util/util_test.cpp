@@ -4,13 +4,11 @@
 
 #include "core/build_config.h"
 #include "core/util/circular_list.h"
-#include "core/util/core_web_util.h"
 #include "core/util/extensions.h"
 #include "core/util/listable.h"
 #include "core/util/lock_editor.h"
 #include "core/util/min_max.h"
 #include "core/util/sortable_item.h"
-#include "engine/device/url_opener.h"
 #include "engine/reflect/serializer.h"
 #include "support/engine_test.h"
 
@@ -124,14 +122,6 @@ TEST_F(UtilTest, OnlyTheAuthoringToolKeepsALock) {
     EXPECT_THAT(TakeErrors(), ElementsAre("full"));
     Tool::ClearReport(Tool::ReportType::Summary);
     EXPECT_FALSE(Tool::IsLocked());
-}
-
-TEST_F(UtilTest, MailTextsCannotAddParameters) {
-    static std::string opened;
-    engine::RedirectOpenedUrls([](const std::string& url) { opened = url; });
-    Core::CoreWebUtil::OpenEmail("help@example.com", "a b+c&cc=x", "");
-    EXPECT_EQ(opened, "mailto:help@example.com?subject=a%20b%2Bc%26cc%3Dx&body=");
-    EXPECT_EQ(Core::CoreWebUtil::GetMd5Hash(""), "d41d8cd98f00b204e9800998ecf8427e");
 }
 
 } // namespace

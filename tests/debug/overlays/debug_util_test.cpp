@@ -1,7 +1,7 @@
 #include "debug/overlays/debug_util.h"
 
+#include "app/login/data_variant_director.h"
 #include "core/logging/str.h"
-#include "data/variants/data_variant_director.h"
 #include "debug/cheatmenu/debug_method_attribute.h"
 #include "debug/overlays/debug_hud.h"
 #include "engine/base/format.h"

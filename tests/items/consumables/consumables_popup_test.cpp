@@ -1,5 +1,6 @@
 #include "items/consumables/consumables_popup.h"
 
+#include "core/localization/loc_util.h"
 #include "core/time/time_scale_manager.h"
 #include "engine/base/files.h"
 #include "engine/text/language_source.h"
@@ -15,7 +16,6 @@
 #include "support/test_store.h"
 #include "support/ui.h"
 #include "ui/buttons/cost_button.h"
-#include "ui/localization/loc_util.h"
 #include "ui/menus/menu_manager.h"
 #include "ui/tooltips/tooltip_overlay_menu.h"
 

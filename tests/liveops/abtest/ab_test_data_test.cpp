@@ -1,6 +1,6 @@
 #include "liveops/abtest/ab_test_data.h"
 
-#include "data/variants/data_variant_director.h"
+#include "app/login/data_variant_director.h"
 #include "data/variants/static_data_config.h"
 #include "liveops/abtest/ab_test_variant.h"
 #include "support/content.h"

@@ -1,3 +1,4 @@
+#include "core/localization/loc_util.h"
 #include "core/time/chrono.h"
 #include "engine/text/language_source.h"
 #include "liveops/challenges/account_achievements.h"
@@ -9,7 +10,6 @@
 #include "support/account_test.h"
 #include "support/content.h"
 #include "support/engine_test.h"
-#include "ui/localization/loc_util.h"
 
 // The starter daily task offers TC_ClearRooms with a target of 10; the achievement Ach_Foes has tiers of 10, 50 and
 // 100.

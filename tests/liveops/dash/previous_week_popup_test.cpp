@@ -1,5 +1,6 @@
 #include "account/account_message.h"
 #include "content/bundles/content_abm.h"
+#include "core/localization/loc_util.h"
 #include "core/states/game_state_message.h"
 #include "core/time/time_scale_manager.h"
 #include "engine/base/format.h"
@@ -17,7 +18,6 @@
 #include "support/content_delivery.h"
 #include "support/test_store.h"
 #include "support/ui.h"
-#include "ui/localization/loc_util.h"
 #include "ui/menus/menu_manager.h"
 
 // The previous week's chest, 150 of 200 points at two points a gem, costs 25 gems. A player who holds 10 is sent to

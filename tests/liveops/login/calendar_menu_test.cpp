@@ -1,4 +1,5 @@
 #include "liveops/login/calendar_menu.h"
+#include "core/localization/loc_util.h"
 #include "core/states/game_state_message.h"
 #include "core/time/time_scale_manager.h"
 #include "engine/text/language_source.h"
@@ -15,7 +16,6 @@
 #include "support/account_test.h"
 #include "support/content.h"
 #include "support/content_delivery.h"
-#include "ui/localization/loc_util.h"
 #include "ui/menus/menu_manager.h"
 
 namespace {

@@ -21,6 +21,7 @@
 #include "engine/scene/transform.h"
 #include "fx/models/object_locators.h"
 #include "fx/models/so_gear_content.h"
+#include "game/game_util.h"
 #include "support/content.h"
 #include "support/content_delivery.h"
 #include "support/engine_test.h"

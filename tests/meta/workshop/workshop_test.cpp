@@ -5,6 +5,7 @@
 #include "account/account_property_data.h"
 #include "account/prefs/account_battle_stats.h"
 #include "account/prefs/account_prefs.h"
+#include "core/localization/loc_util.h"
 #include "core/states/game_state_message.h"
 #include "core/time/chrono.h"
 #include "core/time/time_scale_manager.h"
@@ -26,7 +27,6 @@
 #include "support/content_delivery.h"
 #include "support/pixels.h"
 #include "support/ui.h"
-#include "ui/localization/loc_util.h"
 #include "ui/menus/menu_manager.h"
 #include "ui/tooltips/tooltip_overlay_menu.h"
 

@@ -1,4 +1,5 @@
 #include "core/build_config.h"
+#include "core/localization/loc_util.h"
 #include "core/player_prefs.h"
 #include "engine/base/format.h"
 #include "engine/net/reachability.h"
@@ -12,7 +13,6 @@
 #include "support/content.h"
 #include "support/scripted_server.h"
 #include "support/test_ad_service.h"
-#include "ui/localization/loc_util.h"
 #include "ui/menus/menu_manager.h"
 #include "ui/popups/generic_confirm_menu.h"
 

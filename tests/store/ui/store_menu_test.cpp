@@ -2,6 +2,7 @@
 
 #include "analytics/model/store_sub_menu_analytics.h"
 #include "content/bundles/content_abm.h"
+#include "core/localization/loc_util.h"
 #include "core/player_prefs.h"
 #include "core/states/game_state_message.h"
 #include "core/time/chrono.h"
@@ -31,7 +32,6 @@
 #include "support/menu_test.h"
 #include "support/test_store.h"
 #include "support/ui.h"
-#include "ui/localization/loc_util.h"
 #include "ui/menus/menu_manager.h"
 #include "ui/popups/generic_confirm_menu.h"
 

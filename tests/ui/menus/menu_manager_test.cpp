@@ -1,6 +1,6 @@
 #include <random>
 
-#include "data/variants/data_variant_director.h"
+#include "app/login/data_variant_director.h"
 #include "engine/base/strings.h"
 #include "engine/fx/particle_system.h"
 #include "engine/gfx/screen.h"

@@ -1,15 +1,15 @@
 #include "ui/util/ui_util.h"
 
-#include "core/game_util.h"
+#include "core/localization/loc_util.h"
+#include "core/localization/timer_text.h"
 #include "engine/text/language_source.h"
 #include "engine/ui/graphics/text.h"
 #include "support/allocations.h"
 #include "support/content.h"
 #include "support/engine_test.h"
 #include "support/ui.h"
-#include "ui/localization/loc_util.h"
-#include "ui/timers/timer_text.h"
 #include "ui/util/core_ui_util.h"
+#include "ui/util/ignore_input.h"
 
 namespace {
 

@@ -3,6 +3,7 @@
 #include "combat/enemies/mob_data.h"
 #include "combat/units/unit_property.h"
 #include "data/requirements/context_requirement.h"
+#include "items/keys/key_count_requirement.h"
 
 // Two families of requirement rows that mob replacement asks: trigger requirements look only at the run, the build
 // and the account, and are evaluated with no arguments; mob requirements look at the mob about to be placed, and are

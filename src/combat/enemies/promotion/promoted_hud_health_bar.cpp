@@ -3,11 +3,11 @@
 #include "combat/abilities/affix_data.h"
 #include "combat/enemies/promotion/unit_promotion_handler.h"
 #include "content/sprites/sprite_loader_behaviour.h"
+#include "core/localization/loc_util.h"
 #include "engine/base/strings.h"
 #include "engine/reflect/register.h"
 #include "engine/ui/graphics/image.h"
 #include "engine/ui/graphics/text.h"
-#include "ui/localization/loc_util.h"
 
 QUOR_REGISTER(PromotedHudHealthBar) {
     QUOR_FIELDS(m_HeaderText, m_AffixText, m_PromotionIcon, m_PromotionIconCoverHealthPercent, m_BGImage, m_FGImage,

@@ -1,6 +1,7 @@
 #include "combat/enemies/promotion/promotion_data.h"
 
 #include "combat/enemies/promotion/so_unit_promotion.h"
+#include "core/localization/loc_util.h"
 #include "core/logging/debug_util.h"
 #include "core/services/director.h"
 #include "data/authoring/validate_attributes.h"
@@ -8,7 +9,6 @@
 #include "engine/base/format.h"
 #include "engine/reflect/register.h"
 #include "engine/scene/asset.h"
-#include "ui/localization/loc_util.h"
 
 QUOR_REGISTER(ChapterUnitPromotionData) {
     QUOR_FIELDS(m_AffixSetID, m_PackSelectionSetID, m_PromotionConfigDataID, m_MaxAffixPerPack, m_MinAffixPerPack,

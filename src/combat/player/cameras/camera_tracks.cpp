@@ -4,10 +4,10 @@
 #include "combat/player/cameras/fov_follow_camera_behaviour.h"
 #include "combat/units/combat_unit.h"
 #include "core/debug/debug_draw.h"
-#include "core/game_util.h"
 #include "core/options/quor_debug_options.h"
 #include "engine/reflect/register.h"
 #include "engine/scene/scene_object.h"
+#include "game/game_util.h"
 
 QUOR_REGISTER(CameraAnimationTrack) {
     QUOR_FIELDS(m_Sequence, m_FollowUnit, m_Speed, m_BlendInDuration, m_BlendOutDuration, m_FromMainPlayerOnly,

@@ -39,6 +39,7 @@ Ref<MainCamera> MainCamera::Get() {
 
 void MainCamera::Awake() {
     s_Singleton = this;
+    IWorldCamera::Install(*this);
     m_CurrentMode = m_InitialSource;
     m_CurrentSource = m_InitialSource;
     if (m_Camera) QualityManager::SetPost(*m_Camera, true);
@@ -46,6 +47,7 @@ void MainCamera::Awake() {
 
 void MainCamera::OnDestroy() {
     if (s_Singleton.Lock().Get() == this) s_Singleton = nullptr;
+    IWorldCamera::Uninstall(*this);
 }
 
 Ref<engine::Transform> MainCamera::GetCameraTransform() {

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "combat/player/cameras/camera_orientation.h"
+#include "core/util/scene/world_camera.h"
 #include "engine/scene/behaviour.h"
 
 class CameraAnimationTrack;
@@ -15,7 +16,7 @@ namespace SFCameras {
 
 /// The one battle camera. In each late update it takes the view of the source of its mode, blends into it when the
 /// source changes, follows it with a lag, keeps its look-at point near the source's, and shakes on request.
-class MainCamera : public engine::Behaviour, public ICameraSource {
+class MainCamera : public engine::Behaviour, public ICameraSource, public IWorldCamera {
     QUOR_TYPE(MainCamera);
 
 public:
@@ -31,6 +32,7 @@ public:
     /// Empty while no main camera lives.
     static Ref<MainCamera> Get();
     const Ref<engine::Camera>& GetCamera() const { return m_Camera; }
+    Ref<engine::Camera> WorldCamera() const override { return m_Camera; }
 
     Ref<engine::Transform> GetCameraTransform() override;
     CameraOrientation2 GetCameraOrientation() override;

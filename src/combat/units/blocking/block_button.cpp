@@ -2,13 +2,13 @@
 
 #include "combat/stats/character_intention.h"
 #include "combat/stats/gesture.h"
-#include "core/game_util.h"
 #include "core/util/scene/screen_util.h"
 #include "engine/input/input.h"
 #include "engine/reflect/register.h"
 #include "engine/scene/scene.h"
 #include "engine/ui/graphics/image.h"
 #include "engine/ui/rect_transform.h"
+#include "ui/util/ignore_input.h"
 
 QUOR_REGISTER(BlockButton) {
     QUOR_FIELDS(m_ButtonImage, m_ButtonColor, m_ButtonBlockingColor);

@@ -6,12 +6,12 @@
 #include "combat/stats/applied_stats.h"
 #include "combat/units/combat_unit.h"
 #include "combat/units/health/hp_change_mods.h"
-#include "core/game_util.h"
 #include "core/options/quor_debug_options.h"
 #include "core/services/director.h"
 #include "data/values/global_tunables.h"
 #include "engine/base/numeric.h"
 #include "engine/reflect/register.h"
+#include "game/game_util.h"
 #include "run/account_battle.h"
 #include "run/battle_result.h"
 

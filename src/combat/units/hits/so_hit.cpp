@@ -7,10 +7,10 @@
 #include "combat/processes/so_hit_effect.h"
 #include "combat/units/combat_unit.h"
 #include "combat/units/hits/hit_instance.h"
-#include "core/game_util.h"
 #include "core/logging/debug_util.h"
 #include "engine/reflect/register.h"
 #include "fx/colors/rim_color.h"
+#include "game/game_util.h"
 
 QUOR_REGISTER(HitTextInfo) {
     QUOR_FIELDS(m_HitText, m_UseUncappedDamageDelta);

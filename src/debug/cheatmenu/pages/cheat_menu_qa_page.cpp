@@ -3,11 +3,11 @@
 #include <cstdlib>
 
 #include "analytics/telemetry/hlogs.h"
+#include "app/login/data_variant_director.h"
 #include "app/states/game_state_manager.h"
 #include "core/options/quor_debug_options.h"
 #include "core/player_prefs.h"
 #include "core/util/gui_util.h"
-#include "data/variants/data_variant_director.h"
 #include "debug/cheatmenu/account_debug_inventory_db.h"
 #include "debug/cheatmenu/cheat_menu.h"
 #include "debug/commands/dev_commands.h"

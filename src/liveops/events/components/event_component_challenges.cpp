@@ -7,6 +7,7 @@
 #include "analytics/model/analytics_contexts.h"
 #include "analytics/model/analytics_message.h"
 #include "app/states/game_state_manager.h"
+#include "core/localization/loc_util.h"
 #include "core/logging/debug_util.h"
 #include "core/options/quor_debug_options.h"
 #include "core/time/chrono.h"
@@ -29,7 +30,6 @@
 #include "run/account_battle.h"
 #include "run/battle_context.h"
 #include "run/battle_message.h"
-#include "ui/localization/loc_util.h"
 
 QUOR_REGISTER(EventChallengesScheduleData) {
     QUOR_FIELDS(m_SetID, m_StartTime);

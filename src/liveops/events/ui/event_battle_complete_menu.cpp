@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "content/sprites/sprite_util.h"
+#include "core/localization/loc_util.h"
 #include "core/logging/debug_util.h"
 #include "core/services/director.h"
 #include "data/authoring/validate_attributes.h"
@@ -33,7 +34,6 @@
 #include "run/battle_result.h"
 #include "ui/animation/rizev_behaviour.h"
 #include "ui/buttons/uber_button.h"
-#include "ui/localization/loc_util.h"
 #include "ui/menus/menu_manager.h"
 #include "ui/toasts/toast_overlay_menu.h"
 #include "ui/tooltips/tooltip_data.h"

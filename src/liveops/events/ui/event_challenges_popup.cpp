@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "core/localization/loc_util.h"
 #include "core/logging/debug_util.h"
 #include "engine/base/format.h"
 #include "engine/reflect/register.h"
@@ -15,7 +16,6 @@
 #include "liveops/events/ui/event_vis_data_widget.h"
 #include "liveops/milestones/milestone_rewards_widget.h"
 #include "ui/buttons/uber_button.h"
-#include "ui/localization/loc_util.h"
 #include "ui/menus/display_handlers.h"
 
 QUOR_REGISTER(EventChallengeTabWidget) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "core/localization/loc_util.h"
 #include "core/logging/debug_util.h"
 #include "engine/reflect/register.h"
 #include "engine/scene/engine_object.h"
@@ -25,7 +26,6 @@
 #include "run/ui/readouts/simple_readout_item.h"
 #include "ui/buttons/cost_button.h"
 #include "ui/buttons/uber_button.h"
-#include "ui/localization/loc_util.h"
 #include "ui/menus/display_handlers.h"
 #include "ui/menus/menu_manager.h"
 #include "ui/tooltips/tooltip_data.h"

@@ -2,9 +2,9 @@
 
 #include <vector>
 
+#include "core/localization/timer_text.h"
 #include "core/messaging/message_subscriptions.h"
 #include "liveops/events/ui/event_base_menu.h"
-#include "ui/timers/timer_text.h"
 
 namespace engine {
 class Image;

@@ -2,6 +2,7 @@
 
 #include "account/prefs/account_prefs.h"
 #include "app/states/game_state_manager.h"
+#include "core/localization/loc_util.h"
 #include "core/logging/debug_util.h"
 #include "core/services/director_marks.h"
 #include "engine/base/exception.h"
@@ -28,7 +29,6 @@
 #include "liveops/events/ui/event_timer_widget.h"
 #include "liveops/features/feature_manager.h"
 #include "liveops/features/feature_token_data.h"
-#include "ui/localization/loc_util.h"
 #include "ui/tooltips/tooltip_button.h"
 #include "ui/tooltips/tooltip_overlay_menu.h"
 #include "ui/util/ui_util.h"

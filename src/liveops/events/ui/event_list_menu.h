@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "core/localization/timer_text.h"
 #include "core/messaging/message_subscriptions.h"
 #include "core/states/game_state_message.h"
 #include "engine/base/color.h"
@@ -10,7 +11,6 @@
 #include "tutorial/game/tutorial_widget.h"
 #include "ui/animation/rizev_controller.h"
 #include "ui/menus/menu_kinds.h"
-#include "ui/timers/timer_text.h"
 
 namespace engine {
 class Image;

@@ -1,6 +1,7 @@
 #include "liveops/events/ui/event_milestone_popup.h"
 
 #include "content/sprites/sprite_util.h"
+#include "core/localization/loc_util.h"
 #include "engine/reflect/register.h"
 #include "engine/ui/graphics/image.h"
 #include "engine/ui/graphics/text.h"
@@ -15,7 +16,6 @@
 #include "liveops/milestones/milestone_rewards_widget.h"
 #include "ui/animation/rizev_context.h"
 #include "ui/buttons/uber_button.h"
-#include "ui/localization/loc_util.h"
 #include "ui/menus/menu_manager.h"
 #include "ui/tooltips/tooltip_data.h"
 #include "ui/tooltips/tooltip_overlay_menu.h"

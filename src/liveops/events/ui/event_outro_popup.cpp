@@ -4,6 +4,7 @@
 
 #include "analytics/model/analytics_contexts.h"
 #include "app/states/game_state_manager.h"
+#include "core/localization/loc_util.h"
 #include "core/logging/debug_util.h"
 #include "core/services/director_marks.h"
 #include "data/tables/data_catalog.h"
@@ -13,7 +14,6 @@
 #include "liveops/events/event_definition_data.h"
 #include "liveops/events/ui/event_base_menu.h"
 #include "network/commands/event_commands.h"
-#include "ui/localization/loc_util.h"
 #include "ui/util/ui_util.h"
 
 QUOR_REGISTER(EventOutroPopup) {

@@ -4,6 +4,7 @@
 
 #include "account/account_inventory.h"
 #include "content/sprites/sprite_loader_behaviour.h"
+#include "core/localization/loc_util.h"
 #include "core/logging/debug_util.h"
 #include "core/services/director.h"
 #include "engine/base/format.h"
@@ -26,7 +27,6 @@
 #include "store/tables/store_item_data.h"
 #include "ui/animation/rizev_context.h"
 #include "ui/buttons/cost_button.h"
-#include "ui/localization/loc_util.h"
 #include "ui/menus/menu_manager.h"
 #include "ui/tooltips/tooltip_data.h"
 #include "ui/tooltips/tooltip_overlay_menu.h"

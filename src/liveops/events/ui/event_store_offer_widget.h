@@ -2,8 +2,8 @@
 
 #include <vector>
 
+#include "core/localization/timer_text.h"
 #include "store/carousel/carousel_widget_behaviour.h"
-#include "ui/timers/timer_text.h"
 
 namespace engine {
 class Image;

@@ -1,11 +1,11 @@
 #include "liveops/events/ui/event_timer_widget.h"
 
+#include "core/localization/loc_util.h"
 #include "engine/base/format.h"
 #include "engine/reflect/register.h"
 #include "engine/scene/scene_object.h"
 #include "engine/ui/graphics/text.h"
 #include "liveops/events/components/event_component_ui.h"
-#include "ui/localization/loc_util.h"
 
 QUOR_REGISTER(EventTimerWidget) {
     QUOR_FIELDS(m_TimerText, m_TimerDurationText, m_HideLabelIfNotPost);

@@ -2,9 +2,9 @@
 
 #include <optional>
 
+#include "core/localization/timer_text.h"
 #include "engine/scene/behaviour.h"
 #include "liveops/events/event_timing.h"
-#include "ui/timers/timer_text.h"
 
 namespace engine {
 class Text;

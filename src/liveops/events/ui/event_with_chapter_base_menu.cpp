@@ -3,6 +3,7 @@
 #include "account/account_inventory.h"
 #include "analytics/events/analytics_button.h"
 #include "analytics/model/analytics_message.h"
+#include "core/localization/loc_util.h"
 #include "engine/base/exception.h"
 #include "engine/reflect/register.h"
 #include "engine/scene/scene_object.h"
@@ -17,7 +18,6 @@
 #include "run/chapters/chapter_data.h"
 #include "store/store_menu_utility.h"
 #include "ui/buttons/cost_button.h"
-#include "ui/localization/loc_util.h"
 #include "ui/menus/menu_manager.h"
 
 QUOR_REGISTER(EventWithChapterBaseMenu) {

@@ -1,6 +1,7 @@
 #include "meta/gear/ui/gear_fusion_widgets.h"
 
 #include "content/sprites/sprite_util.h"
+#include "core/localization/loc_util.h"
 #include "engine/base/exception.h"
 #include "engine/base/format.h"
 #include "engine/reflect/register.h"
@@ -15,7 +16,6 @@
 #include "meta/gear/account_gear.h"
 #include "meta/gear/gear_instance.h"
 #include "ui/buttons/uber_button.h"
-#include "ui/localization/loc_util.h"
 #include "ui/util/ui_util.h"
 
 QUOR_REGISTER(GearFusionSlotWidget) {

@@ -2,6 +2,7 @@
 
 #include "combat/abilities/ability_data.h"
 #include "content/sprites/sprite_util.h"
+#include "core/localization/loc_util.h"
 #include "engine/base/exception.h"
 #include "engine/base/format.h"
 #include "engine/base/log.h"
@@ -19,7 +20,6 @@
 #include "meta/outfits/outfit_instance.h"
 #include "ui/animation/rizev_controller.h"
 #include "ui/buttons/uber_button.h"
-#include "ui/localization/loc_util.h"
 #include "ui/menus/menu_manager.h"
 #include "ui/tooltips/tooltip_data.h"
 #include "ui/tooltips/tooltip_overlay_menu.h"

@@ -4,6 +4,7 @@
 #include "account/quor_account.h"
 #include "combat/stats/applied_stats.h"
 #include "content/sprites/sprite_util.h"
+#include "core/localization/loc_util.h"
 #include "engine/base/format.h"
 #include "engine/reflect/register.h"
 #include "engine/ui/graphics/image.h"
@@ -27,7 +28,6 @@
 #include "meta/progression/stat_upgrade_burst.h"
 #include "ui/animation/rizev_controller.h"
 #include "ui/buttons/cost_button.h"
-#include "ui/localization/loc_util.h"
 #include "ui/menus/menu_manager.h"
 
 QUOR_ENUM(OutfitUpgradePopupTab, Upgrade, RankUp);

@@ -1,6 +1,8 @@
 #include <gmock/gmock.h>
 
 #include "core/build_config.h"
+#include "core/localization/loc_util.h"
+#include "core/localization/right_to_left.h"
 #include "core/options/harnvik_debug_options.h"
 #include "engine/text/language_source.h"
 #include "engine/text/rich_text.h"
@@ -8,8 +10,6 @@
 #include "engine/ui/layout/layout_group.h"
 #include "support/content.h"
 #include "support/engine_test.h"
-#include "ui/localization/loc_util.h"
-#include "ui/localization/right_to_left.h"
 
 namespace {
 

@@ -4,6 +4,7 @@
 
 #include "core/services/director.h"
 #include "core/states/game_state_message.h"
+#include "data/variants/data_variants.h"
 #include "network/rpc/error.h"
 
 template <class T>
@@ -14,7 +15,7 @@ struct ABTestAssignment;
 struct ABTestResponse;
 
 /// Keeps the A/B test that the server has put the player in, and with it the variant of the tables to use.
-class DataVariantDirector : public IDirector {
+class DataVariantDirector : public IDataVariants {
 public:
     static constexpr const char* PREFS_KEY_VARIANT = "DataVariant";
     static constexpr const char* PREFS_KEY_CONFIG = "DataVariantConfig";
@@ -37,7 +38,7 @@ public:
     static char16_t ConvertTestGroup(int32_t group);
     static bool ShouldTryUpdatingVariant(GameState previous, GameState next);
 
-    const std::string& Variant() const { return m_Record.Variant; }
+    const std::string& Variant() const override { return m_Record.Variant; }
     const std::string& TestName() const { return m_Record.Name; }
     const std::string& AudienceName() const { return m_Record.Audience; }
     int32_t TestGroupInt() const { return m_Record.TestGroup; }

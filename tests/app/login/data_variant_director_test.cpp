@@ -1,6 +1,6 @@
-#include "data/variants/data_variant_director.h"
+#include "app/login/data_variant_director.h"
 
-#include "core/options/data_debug_options.h"
+#include "data/variants/data_debug_options.h"
 #include "support/rpc_test.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "core/options/data_debug_options.h"
+#include "data/variants/data_debug_options.h"
 
 #include "core/options/declare_options.h"
 #include "data/variants/static_data_config.h"

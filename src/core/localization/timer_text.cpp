@@ -1,9 +1,9 @@
-#include "ui/timers/timer_text.h"
+#include "core/localization/timer_text.h"
 
+#include "core/localization/loc_util.h"
 #include "engine/base/numeric.h"
 #include "engine/reflect/register.h"
 #include "engine/ui/graphics/text.h"
-#include "ui/localization/loc_util.h"
 
 QUOR_REGISTER(TimerView) {
     QUOR_FIELDS(m_Timer, m_Description);

@@ -1,4 +1,4 @@
-#include "data/values/so_definable_values.h"
+#include "combat/stats/so_definable_values.h"
 
 #include <atomic>
 

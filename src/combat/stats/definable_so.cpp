@@ -1,4 +1,4 @@
-#include "data/values/definable_so.h"
+#include "combat/stats/definable_so.h"
 
 #include "engine/reflect/register.h"
 

@@ -3,7 +3,7 @@
 #include <optional>
 #include <vector>
 
-#include "data/values/so_definable_values.h"
+#include "combat/stats/so_definable_values.h"
 #include "engine/scene/asset.h"
 
 /// The base of assets whose code declares named constants that each use of the asset may override.

@@ -1,10 +1,10 @@
-#include "core/util/core_web_util.h"
+#include "platform/device/core_web_util.h"
 
+#include "core/localization/loc_util.h"
 #include "engine/base/strings.h"
 #include "engine/device/url_opener.h"
 #include "engine/scene/application.h"
 #include "engine/storage/crypto.h"
-#include "ui/localization/loc_util.h"
 #include "ui/toasts/toast_overlay_menu.h"
 
 namespace Core::CoreWebUtil {

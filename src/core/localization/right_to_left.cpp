@@ -1,4 +1,4 @@
-#include "ui/localization/right_to_left.h"
+#include "core/localization/right_to_left.h"
 
 #include "engine/reflect/register.h"
 #include "engine/text/localizer.h"

@@ -1,8 +1,9 @@
-#include "ui/localization/loc_util.h"
+#include "core/localization/loc_util.h"
 
 #include <array>
 #include <charconv>
 
+#include "core/localization/timer_text.h"
 #include "core/options/harnvik_debug_options.h"
 #include "core/player_prefs.h"
 #include "core/util/util.h"
@@ -13,7 +14,6 @@
 #include "engine/text/language_source.h"
 #include "engine/text/localized_text.h"
 #include "engine/ui/graphics/text.h"
-#include "ui/timers/timer_text.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
-#include "ui/localization/text_arguments.h"
+#include "core/localization/text_arguments.h"
 
-#include "ui/localization/loc_util.h"
+#include "core/localization/loc_util.h"
 
 std::string SafeFormatWith(std::string_view format, const TextArguments& arguments) {
     std::vector<engine::FormatArg> views;
