@@ -9,7 +9,7 @@
 #include "liveops/breadcrumbs/breadcrumb_utility.h"
 #include "liveops/challenges/achievement_challenge_controller.h"
 #include "liveops/tasks/account_tasks.h"
-#include "network/commands/task_commands.h"
+#include "liveops/tasks/task_commands.h"
 #include "network/login_response.h"
 
 QUOR_REGISTER(AccountAchievementsState) {
