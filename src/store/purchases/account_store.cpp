@@ -2,6 +2,7 @@
 
 #include "account/account_inventory.h"
 #include "account/account_message.h"
+#include "account/server/login_response.h"
 #include "analytics/model/analytics_contexts.h"
 #include "analytics/model/analytics_message.h"
 #include "app/states/game_state_manager.h"
@@ -26,7 +27,6 @@
 #include "items/sets/item_set.h"
 #include "liveops/breadcrumbs/account_breadcrumbs.h"
 #include "liveops/breadcrumbs/breadcrumb.h"
-#include "network/login_response.h"
 #include "network/network_overlays.h"
 #include "network/rpc/redaction.h"
 #include "network/rpc/service.h"

@@ -1,4 +1,4 @@
-#include "network/account_offline_rpc_queue.h"
+#include "account/server/account_offline_rpc_queue.h"
 
 #include <ranges>
 
