@@ -1,6 +1,7 @@
 #include "account/account_inventory.h"
 
 #include "account/account_init_inventory.h"
+#include "account/server/login_response.h"
 #include "core/util/util.h"
 #include "data/values/global_tunables.h"
 #include "debug/commands/cheat_message.h"
@@ -15,7 +16,6 @@
 #include "items/sets/item_set.h"
 #include "liveops/events/event_message.h"
 #include "liveops/tasks/task_message.h"
-#include "network/login_response.h"
 #include "run/account_battle.h"
 #include "run/battle_result.h"
 

@@ -2,10 +2,10 @@
 
 #include "account/account_message.h"
 #include "account/account_progress_convertor.h"
+#include "account/server/login_response.h"
 #include "core/util/util.h"
 #include "engine/base/numeric.h"
 #include "engine/reflect/register.h"
-#include "network/login_response.h"
 #include "run/account_battle.h"
 #include "run/battle_context.h"
 #include "run/battle_result.h"

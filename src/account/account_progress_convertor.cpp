@@ -1,6 +1,6 @@
 #include "account/account_progress_convertor.h"
 
-#include "network/login_response.h"
+#include "account/server/login_response.h"
 #include "run/chapters/campaign_data.h"
 #include "run/chapters/chapter_data.h"
 

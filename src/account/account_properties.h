@@ -4,10 +4,10 @@
 #include "account/account_property_context.h"
 #include "account/account_property_data.h"
 #include "account/account_substate.h"
+#include "account/server/account_commands.h"
 #include "core/messaging/message_subscriptions.h"
 #include "liveops/dash/dash_message.h"
 #include "meta/talents/talent_message.h"
-#include "network/commands/account_commands.h"
 #include "run/battle_message.h"
 #include "store/purchases/store_message.h"
 

@@ -1,6 +1,7 @@
 #include "account/account_record.h"
 
 #include "account/account_message.h"
+#include "account/server/login_response.h"
 #include "account/unreadable_text.h"
 #include "core/game_util.h"
 #include "core/logging/debug_util.h"
@@ -11,7 +12,6 @@
 #include "engine/base/log.h"
 #include "engine/reflect/register.h"
 #include "engine/storage/protected_storage.h"
-#include "network/login_response.h"
 #include "network/rpc/redaction.h"
 
 /// The record itself, which only the director changes.

@@ -3,11 +3,11 @@
 
 #include "account/account_inventory.h"
 #include "account/account_record.h"
+#include "account/server/account_offline_rpc_queue.h"
 #include "core/services/director.h"
 #include "engine/base/files.h"
 #include "engine/base/format.h"
 #include "engine/host/scenario_command.h"
-#include "network/account_offline_rpc_queue.h"
 #include "network/rpc/service.h"
 
 /// Waits for a session, and writes the ID of its account to a file.

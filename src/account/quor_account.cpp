@@ -2,6 +2,7 @@
 
 #include "account/account_message.h"
 #include "account/account_substate.h"
+#include "account/server/login_response.h"
 #include "app/states/game_state_manager.h"
 #include "core/logging/debug_util.h"
 #include "core/player_prefs.h"
@@ -12,7 +13,6 @@
 #include "engine/base/numeric.h"
 #include "engine/base/scoped_value.h"
 #include "engine/reflect/register.h"
-#include "network/login_response.h"
 
 QUOR_REGISTER(QuorUserData) {
     QUOR_FIELD(m_ServerValidationFailCount).Key("server_validation_fail_count");

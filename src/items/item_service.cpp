@@ -12,7 +12,7 @@
 #include "items/dispensers/item_dispenser_data.h"
 #include "items/exchange/exchange_item_data.h"
 #include "items/inventory_transaction.h"
-#include "network/commands/item_commands.h"
+#include "items/item_commands.h"
 #include "network/quor_rpc_helper.h"
 
 using QuorRPC::Command::ExchangeItemRequest;

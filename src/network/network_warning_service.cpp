@@ -1,8 +1,8 @@
 #include "network/network_warning_service.h"
 
 #include <algorithm>
+#include <vector>
 
-#include "content/bundles/abms.h"
 #include "core/localization/loc_util.h"
 #include "core/states/game_states.h"
 #include "core/time/chrono.h"
@@ -12,6 +12,7 @@
 #include "engine/base/log.h"
 #include "engine/reflect/register.h"
 #include "network/internet_reachability_director.h"
+#include "network/network_content.h"
 #include "ui/popups/system_popup.h"
 
 QUOR_REGISTER(NetworkWarningService) {
@@ -19,6 +20,26 @@ QUOR_REGISTER(NetworkWarningService) {
 }
 
 namespace {
+
+const std::vector<const NetworkContent*>& Contents() {
+    static const std::vector<const NetworkContent*> contents = engine::Registered<NetworkContent>::All();
+    return contents;
+}
+
+bool IsContentInternetRequired() {
+    return std::ranges::any_of(Contents(), [](const NetworkContent* content) { return content->IsInternetRequired(); });
+}
+
+int EssentialContentFailures() {
+    int failures = 0;
+    for (const NetworkContent* content : Contents()) failures += content->EssentialFailureCount();
+    return failures;
+}
+
+bool EssentialContentFailedToStore() {
+    return std::ranges::any_of(Contents(),
+                               [](const NetworkContent* content) { return content->EssentialFailedToStore(); });
+}
 
 constexpr std::string_view WarningTitle = "SysMsg_InternetRequired_Title";
 constexpr std::string_view WarningBody = "SysMsg_InternetRequired_Body";
@@ -40,7 +61,7 @@ struct InternetNeeds {
 
 InternetNeeds FindNeeds() {
     InternetNeeds needs;
-    needs.OfBundles = ABMs::IsInternetRequired();
+    needs.OfBundles = IsContentInternetRequired();
     needs.GameStateName = Concat(IGameStates::GetGameState());
     needs.OfGameState = IGameStates::IsInternetRequired();
     std::vector<Ref<INetworkDirector>> directors;
@@ -72,8 +93,8 @@ void NetworkWarningService::OnUpdate(double) {
 }
 
 void NetworkWarningService::CheckContent() {
-    const int failures = ABMs::EssentialFailureCount();
-    const bool noRoom = ABMs::EssentialFailedToStore();
+    const int failures = EssentialContentFailures();
+    const bool noRoom = EssentialContentFailedToStore();
     // A new login starts the count again.
     if (failures < m_FailuresWhenWarned) m_FailuresWhenWarned = 0;
     // A full disk is worth a word at once, since the game may go on without it.

@@ -1,5 +1,6 @@
 #include <gmock/gmock.h>
 
+#include "account/server/login_response.h"
 #include "analytics/model/analytics_message.h"
 #include "analytics/model/analytics_util.h"
 #include "core/player_prefs.h"
@@ -7,7 +8,6 @@
 #include "engine/base/format.h"
 #include "engine/device/telemetry.h"
 #include "engine/scene/time.h"
-#include "network/login_response.h"
 #include "platform/consent/gdpr_manager.h"
 #include "support/account_test.h"
 #include "support/analytics.h"

@@ -1,11 +1,11 @@
 #include <cstdlib>
 
+#include "account/server/login_response.h"
 #include "core/time/chrono.h"
 #include "engine/base/files.h"
 #include "engine/base/log.h"
 #include "engine/storage/settings.h"
 #include "fuzz/fuzz_target.h"
-#include "network/login_response.h"
 #include "network/rpc/cipher.h"
 #include "network/rpc/service.h"
 

@@ -1,8 +1,8 @@
+#include "account/server/account_commands.h"
 #include "engine/reflect/register.h"
 #include "engine/reflect/serializer.h"
-#include "network/commands/account_commands.h"
-#include "network/commands/event_commands.h"
-#include "network/commands/store_commands.h"
+#include "liveops/events/event_commands.h"
+#include "store/purchases/store_commands.h"
 #include "store/tables/store_item_data.h"
 #include "support/rpc_test.h"
 

@@ -1,7 +1,7 @@
+#include "account/server/account_commands.h"
 #include "core/player_prefs.h"
 #include "core/tasks/task_manager.h"
 #include "engine/reflect/register.h"
-#include "network/commands/account_commands.h"
 #include "network/internet_reachability_director.h"
 #include "network/online_retry_task.h"
 #include "network/online_rpc_queue.h"

@@ -1,12 +1,12 @@
 #include "network/rpc/service.h"
 
+#include "account/server/account_commands.h"
+#include "account/server/login_response.h"
 #include "core/options/rpc_debug_options.h"
 #include "core/time/chrono.h"
 #include "engine/base/strings.h"
 #include "engine/net/reachability.h"
 #include "engine/scene/time.h"
-#include "network/commands/account_commands.h"
-#include "network/login_response.h"
 #include "network/rpc/cipher.h"
 #include "support/rpc_test.h"
 

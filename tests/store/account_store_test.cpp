@@ -2,6 +2,7 @@
 
 #include "account/account_inventory.h"
 #include "account/account_property_data.h"
+#include "account/server/login_response.h"
 #include "core/time/chrono.h"
 #include "engine/base/format.h"
 #include "engine/scene/time.h"
@@ -9,7 +10,6 @@
 #include "items/inventory_transaction.h"
 #include "liveops/breadcrumbs/breadcrumb.h"
 #include "liveops/challenges/challenge_condition_data.h"
-#include "network/login_response.h"
 #include "platform/purchases/iap_purchase_manager.h"
 #include "store/sales/store_sale_data.h"
 #include "store/store_menu_utility.h"

@@ -4,7 +4,7 @@
 
 #include "account/account_inventory.h"
 #include "account/quor_account.h"
-#include "network/login_response.h"
+#include "account/server/login_response.h"
 #include "support/rpc_test.h"
 #include "support/tables.h"
 

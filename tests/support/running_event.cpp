@@ -3,9 +3,9 @@
 #include "core/services/director.h"
 #include "core/time/chrono.h"
 #include "liveops/events/account_events.h"
+#include "liveops/events/event_commands.h"
 #include "liveops/features/feature_manager.h"
 #include "liveops/features/feature_token_data.h"
-#include "network/commands/event_commands.h"
 
 namespace test {
 

@@ -1,7 +1,7 @@
 #include "support/test_challenge_owner.h"
 
 #include "liveops/challenges/challenge_check.h"
-#include "network/commands/task_commands.h"
+#include "liveops/tasks/task_commands.h"
 
 namespace test {
 

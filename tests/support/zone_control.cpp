@@ -2,9 +2,9 @@
 
 #include "core/time/chrono.h"
 #include "liveops/events/components/event_component_zone_control.h"
+#include "liveops/events/event_commands.h"
 #include "liveops/events/event_definition_data.h"
 #include "liveops/events/event_state.h"
-#include "network/commands/event_commands.h"
 #include "run/battle_context.h"
 
 namespace test {

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "account/account_message.h"
-#include "network/commands/link_commands.h"
+#include "account/link/link_commands.h"
 #include "network/online_retry_task.h"
 
 /// Knows which sign-ins the device's account is linked to, by asking the server in the background.

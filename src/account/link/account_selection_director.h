@@ -3,9 +3,9 @@
 #include <string>
 #include <string_view>
 
+#include "account/link/link_commands.h"
 #include "core/services/director.h"
 #include "engine/scene/routine.h"
-#include "network/commands/link_commands.h"
 
 /// Chooses between the device's account and the one that a sign-in belongs to, and links the two.
 class AccountSelectionDirector : public IDirector {

@@ -1,10 +1,10 @@
 #include "analytics/telemetry/session_analytics.h"
 
+#include "account/server/login_response.h"
 #include "analytics/events/analytics_manager.h"
 #include "analytics/model/analytics_util.h"
 #include "analytics/telemetry/bootstrap_analytics.h"
 #include "engine/reflect/register.h"
-#include "network/login_response.h"
 #include "platform/notifications/quor_push_notifications.h"
 
 QUOR_REGISTER(SessionAnalyticsDirector) {

@@ -4,12 +4,12 @@
 #include "account/account_inventory.h"
 #include "account/account_session.h"
 #include "account/quor_account.h"
+#include "account/server/account_offline_rpc_queue.h"
+#include "account/server/login_response.h"
 #include "analytics/telemetry/bootstrap_analytics.h"
 #include "analytics/telemetry/loading_analytics_director.h"
 #include "core/localization/loc_util.h"
 #include "items/keys/key_data.h"
-#include "network/account_offline_rpc_queue.h"
-#include "network/login_response.h"
 #include "network/rpc/service.h"
 
 namespace {

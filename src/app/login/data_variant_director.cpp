@@ -2,6 +2,7 @@
 
 #include "account/account_message.h"
 #include "account/account_record.h"
+#include "account/server/login_response.h"
 #include "content/bundles/abm.h"
 #include "content/bundles/data_abm.h"
 #include "core/build_config.h"
@@ -15,7 +16,6 @@
 #include "data/variants/static_data_config.h"
 #include "engine/base/log.h"
 #include "engine/reflect/register.h"
-#include "network/login_response.h"
 #include "ui/menus/menu_manager.h"
 #include "ui/popups/generic_confirm_menu.h"
 

@@ -1,6 +1,7 @@
 #include "app/login/super_login_state_transition.h"
 
 #include "account/account_record.h"
+#include "account/server/login_response.h"
 #include "analytics/telemetry/bootstrap_analytics.h"
 #include "analytics/telemetry/loading_analytics_director.h"
 #include "app/login/account_setup_sub_transition.h"
@@ -8,7 +9,6 @@
 #include "app/login/login_sub_transition.h"
 #include "app/states/game_state_manager.h"
 #include "core/options/quor_debug_options.h"
-#include "network/login_response.h"
 #include "run/account_battle.h"
 #include "tutorial/game/tutorial_token_db.h"
 

@@ -13,6 +13,7 @@
 #include "app/loading/splash_screen_behaviour.h"
 #include "app/loading/splash_screen_player.h"
 #include "app/states/game_state_manager.h"
+#include "content/bundles/abms.h"
 #include "core/game_util.h"
 #include "core/localization/loc_util.h"
 #include "core/options/quor_debug_options.h"
@@ -27,6 +28,7 @@
 #include "engine/scene/scene_object.h"
 #include "fx/quality/quality_manager.h"
 #include "network/internet_reachability_director.h"
+#include "network/network_content.h"
 #include "network/rpc/service.h"
 #include "platform/consent/gdpr_manager.h"
 #include "platform/consent/permissions_menu.h"
@@ -42,6 +44,8 @@ QUOR_REGISTER(GameStart) {
 }
 
 QUOR_LOAD_HOOK(AfterFirstScene, GameStart::Initialize);
+// The network warnings tell the player when the bundles wait for the internet or keep failing.
+QUOR_NETWORK_CONTENT(ABMs);
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <string_view>
 #include <vector>
 
-#include "network/commands/event_commands.h"
+#include "liveops/events/event_commands.h"
 #include "network/quor_command.h"
 
 class InventoryTransaction;

@@ -2,8 +2,8 @@
 
 #include "core/logging/debug_util.h"
 #include "items/dispensers/item_dispenser_data.h"
+#include "items/item_commands.h"
 #include "items/sets/item_set.h"
-#include "network/commands/item_commands.h"
 
 const std::string& ItemDispenserDataResultInstance::DispenserID() const {
     return m_Dispenser->ID();

@@ -2,13 +2,13 @@
 
 #include "account/account_inventory.h"
 #include "account/account_message.h"
+#include "account/server/login_response.h"
 #include "app/states/game_state_manager.h"
 #include "core/time/chrono.h"
 #include "engine/base/format.h"
 #include "engine/reflect/register.h"
 #include "items/inventory_transaction.h"
 #include "items/keys/item_source_data.h"
-#include "network/login_response.h"
 
 using DeltaType = InventoryTransaction::DeltaType;
 

@@ -2,7 +2,7 @@
 
 #include "account/account_substate.h"
 #include "items/generators/online_item_generator.h"
-#include "network/commands/item_commands.h"
+#include "items/item_commands.h"
 
 /// The generator substate's record.
 struct AccountItemGeneratorData : DiskDirectorData {

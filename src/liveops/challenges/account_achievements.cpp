@@ -1,5 +1,6 @@
 #include "liveops/challenges/account_achievements.h"
 
+#include "account/server/login_response.h"
 #include "app/states/game_state_manager.h"
 #include "core/time/chrono.h"
 #include "debug/commands/dev_commands.h"
@@ -9,8 +10,7 @@
 #include "liveops/breadcrumbs/breadcrumb_utility.h"
 #include "liveops/challenges/achievement_challenge_controller.h"
 #include "liveops/tasks/account_tasks.h"
-#include "network/commands/task_commands.h"
-#include "network/login_response.h"
+#include "liveops/tasks/task_commands.h"
 
 QUOR_REGISTER(AccountAchievementsState) {
     QUOR_FIELDS(progress);

@@ -9,7 +9,7 @@
 #include "liveops/challenges/challenge_index.h"
 #include "liveops/challenges/challenge_info.h"
 #include "liveops/challenges/challenge_progress.h"
-#include "network/commands/task_commands.h"
+#include "liveops/tasks/task_commands.h"
 
 class BattleContext;
 struct AchievementStateServer;

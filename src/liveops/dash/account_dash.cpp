@@ -25,12 +25,12 @@
 #include "liveops/breadcrumbs/breadcrumb.h"
 #include "liveops/breadcrumbs/breadcrumb_utility.h"
 #include "liveops/challenges/challenge_check.h"
+#include "liveops/dash/daily_commands.h"
 #include "liveops/dash/dash_challenge_data.h"
 #include "liveops/dash/dash_message.h"
 #include "liveops/dash/dash_rewards.h"
 #include "liveops/features/feature_manager.h"
 #include "liveops/login/daily_reward_result.h"
-#include "network/commands/daily_commands.h"
 #include "network/rpc/service.h"
 #include "run/account_battle.h"
 

@@ -6,6 +6,7 @@
 #include "account/account_message.h"
 #include "account/prefs/feature_prefs_progress.h"
 #include "account/quor_account.h"
+#include "account/server/login_response.h"
 #include "analytics/model/analytics_contexts.h"
 #include "app/states/game_state_manager.h"
 #include "core/logging/debug_util.h"
@@ -29,7 +30,6 @@
 #include "liveops/events/ui/event_outro_popup.h"
 #include "liveops/features/feature_manager.h"
 #include "liveops/features/feature_token_data.h"
-#include "network/login_response.h"
 
 QUOR_REGISTER(AccountEventsState) {
     QUOR_FIELDS(m_SentPhaseAnalytics, m_HandledExchanges, m_HandledInitialGrants);

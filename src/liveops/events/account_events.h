@@ -10,8 +10,8 @@
 #include "core/tasks/task_manager.h"
 #include "core/time/updatable.h"
 #include "engine/base/event.h"
+#include "liveops/events/event_commands.h"
 #include "liveops/events/event_state.h"
-#include "network/commands/event_commands.h"
 
 namespace QuorRPC::Command {
 struct EventSchedule;

@@ -16,9 +16,9 @@
 #include "liveops/breadcrumbs/breadcrumb_utility.h"
 #include "liveops/events/components/event_component_data.h"
 #include "liveops/events/components/event_small_components.h"
+#include "liveops/events/event_commands.h"
 #include "liveops/events/event_message.h"
 #include "liveops/events/event_util.h"
-#include "network/commands/event_commands.h"
 
 using Core::DebugUtil::DevException;
 using Core::DebugUtil::Warning;

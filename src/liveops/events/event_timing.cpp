@@ -6,8 +6,8 @@
 #include "engine/base/format.h"
 #include "engine/reflect/enum.h"
 #include "engine/reflect/register.h"
+#include "liveops/events/event_commands.h"
 #include "liveops/events/event_schedule_data.h"
-#include "network/commands/event_commands.h"
 #include "ui/util/core_ui_util.h"
 
 QUOR_ENUM(EventPhase, None, Pre, Main, Post, Ended);

@@ -20,11 +20,11 @@
 #include "liveops/breadcrumbs/breadcrumb.h"
 #include "liveops/breadcrumbs/breadcrumb_utility.h"
 #include "liveops/dash/account_dash.h"
+#include "liveops/dash/daily_commands.h"
 #include "liveops/login/calendar_data.h"
 #include "liveops/login/calendar_menu.h"
 #include "liveops/login/calendar_menu_data.h"
 #include "liveops/login/daily_login_message.h"
-#include "network/commands/daily_commands.h"
 #include "ui/menus/menu_manager.h"
 
 QUOR_REGISTER(DailyLoginRewardManager) {

@@ -7,8 +7,8 @@
 #include "engine/base/strings.h"
 #include "engine/reflect/register.h"
 #include "liveops/mail/client_mail_provider.h"
+#include "liveops/mail/mail_commands.h"
 #include "liveops/mail/server_mail_provider.h"
-#include "network/commands/mail_commands.h"
 
 QUOR_REGISTER(Harnvik::Mail::MailMessage) {
     QUOR_FIELDS(MessageId, HasRead, HasClaimed, Deleted, ExpirationTimeStamp, RewardId, Title, Content, ActiveTimeStamp,

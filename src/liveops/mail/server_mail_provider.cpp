@@ -8,7 +8,7 @@
 #include "engine/base/format.h"
 #include "engine/reflect/register.h"
 #include "liveops/mail/account_mails.h"
-#include "network/commands/mail_commands.h"
+#include "liveops/mail/mail_commands.h"
 #include "network/rpc/server_error_codes.h"
 #include "ui/hub/main_hub_menu.h"
 #include "ui/menus/menu_manager.h"

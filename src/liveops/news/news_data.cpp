@@ -10,9 +10,9 @@
 #include "engine/base/format.h"
 #include "engine/reflect/register.h"
 #include "engine/ui/graphics/image.h"
+#include "liveops/mail/mail_commands.h"
 #include "liveops/news/news_requirement_data.h"
 #include "liveops/news/news_widgets.h"
-#include "network/commands/mail_commands.h"
 #include "store/carousel/carousel_tab_data.h"
 #include "ui/menus/game_menu.h"
 

@@ -1,5 +1,6 @@
 #include "liveops/tasks/account_tasks.h"
 
+#include "account/server/login_response.h"
 #include "app/states/game_state_manager.h"
 #include "core/time/chrono.h"
 #include "debug/commands/dev_commands.h"
@@ -17,7 +18,6 @@
 #include "liveops/tasks/task_controller.h"
 #include "liveops/tasks/task_data.h"
 #include "liveops/tasks/task_message.h"
-#include "network/login_response.h"
 
 QUOR_REGISTER(TaskProgressRecord) {
     QUOR_FIELDS(start_ts, progress);

@@ -9,7 +9,7 @@
 #include "core/tasks/task_manager.h"
 #include "core/time/updatable.h"
 #include "liveops/challenges/challenge_progress.h"
-#include "network/commands/task_commands.h"
+#include "liveops/tasks/task_commands.h"
 
 class TaskController;
 

@@ -7,8 +7,8 @@
 #include "liveops/challenges/challenge_index.h"
 #include "liveops/challenges/challenge_info.h"
 #include "liveops/challenges/challenge_progress.h"
+#include "liveops/tasks/task_commands.h"
 #include "liveops/tasks/task_controller.h"
-#include "network/commands/task_commands.h"
 
 class BattleContext;
 

@@ -5,11 +5,11 @@
 #include "engine/reflect/enum.h"
 #include "liveops/breadcrumbs/breadcrumb.h"
 #include "liveops/breadcrumbs/breadcrumb_utility.h"
+#include "liveops/tasks/task_commands.h"
 #include "liveops/tasks/task_component_challenges.h"
 #include "liveops/tasks/task_component_milestones.h"
 #include "liveops/tasks/task_data.h"
 #include "liveops/tasks/task_message.h"
-#include "network/commands/task_commands.h"
 
 using Core::DebugUtil::Error;
 using Core::DebugUtil::Log;

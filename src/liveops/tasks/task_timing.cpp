@@ -6,7 +6,7 @@
 #include "engine/base/format.h"
 #include "engine/reflect/enum.h"
 #include "engine/reflect/register.h"
-#include "network/commands/task_commands.h"
+#include "liveops/tasks/task_commands.h"
 #include "ui/util/core_ui_util.h"
 
 QUOR_ENUM(TaskPhase, Paused, Active, Ended);

@@ -6,6 +6,7 @@
 #include "account/account_inventory.h"
 #include "account/account_message.h"
 #include "account/quor_account.h"
+#include "account/server/login_response.h"
 #include "combat/stats/applied_stats.h"
 #include "combat/stats/so_stat.h"
 #include "core/localization/loc_util.h"
@@ -25,7 +26,6 @@
 #include "meta/gear/gear_instance.h"
 #include "meta/gear/gear_message.h"
 #include "meta/gear/gear_upgrade_data.h"
-#include "network/login_response.h"
 #include "ui/items/widget_item_stat.h"
 
 using QuorRPC::Command::GearDismantleRequest;

@@ -5,8 +5,8 @@
 
 #include "account/account_substate.h"
 #include "core/messaging/message_subscriptions.h"
+#include "items/item_commands.h"
 #include "meta/gear/account_gear_data.h"
-#include "network/commands/item_commands.h"
 #include "network/rpc/request.h"
 
 class Breadcrumb;

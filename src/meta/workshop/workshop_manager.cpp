@@ -21,11 +21,11 @@
 #include "liveops/breadcrumbs/breadcrumb_utility.h"
 #include "liveops/features/feature_manager.h"
 #include "meta/gear/gear_data.h"
+#include "meta/workshop/workshop_commands.h"
 #include "meta/workshop/workshop_data.h"
 #include "meta/workshop/workshop_menu.h"
 #include "meta/workshop/workshop_message.h"
 #include "meta/workshop/workshop_widgets.h"
-#include "network/commands/workshop_commands.h"
 #include "network/internet_reachability_director.h"
 #include "ui/menus/menu_manager.h"
 

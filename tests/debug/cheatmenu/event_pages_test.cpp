@@ -10,11 +10,11 @@
 #include "items/inventory_transaction.h"
 #include "items/keys/item_source_data.h"
 #include "liveops/events/account_events.h"
+#include "liveops/events/event_commands.h"
 #include "liveops/events/event_message.h"
 #include "liveops/events/event_state.h"
 #include "liveops/features/feature_manager.h"
 #include "liveops/features/feature_token_data.h"
-#include "network/commands/event_commands.h"
 #include "support/cheat_menu_test.h"
 
 // The Events page over the starter events: "Harvest_Veteran", a personal event that needs the key of

@@ -1,12 +1,12 @@
 #include "debug/commands/dev_commands.h"
 
 #include "account/account_progress.h"
+#include "account/server/account_offline_rpc_queue.h"
 #include "core/build_config.h"
 #include "core/player_prefs.h"
 #include "debug/commands/cheat_message.h"
 #include "items/inventory_transaction.h"
 #include "items/keys/item_source_data.h"
-#include "network/account_offline_rpc_queue.h"
 #include "run/chapters/chapter_data.h"
 #include "support/account_test.h"
 

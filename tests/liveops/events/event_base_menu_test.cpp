@@ -2,11 +2,11 @@
 
 #include "engine/reflect/register.h"
 #include "items/keys/item_data.h"
+#include "liveops/events/event_commands.h"
 #include "liveops/events/event_definition_data.h"
 #include "liveops/events/event_message.h"
 #include "liveops/events/event_state.h"
 #include "liveops/events/ui/event_base_menu.h"
-#include "network/commands/event_commands.h"
 #include "support/menu_test.h"
 #include "support/running_event.h"
 #include "support/tables.h"

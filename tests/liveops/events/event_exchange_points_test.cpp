@@ -2,6 +2,7 @@
 
 #include "account/account_inventory.h"
 #include "account/quor_account.h"
+#include "account/server/login_response.h"
 #include "fx/filters/graphic_filter.h"
 #include "items/inventory.h"
 #include "items/rewards/reward_sequence_util.h"
@@ -10,7 +11,6 @@
 #include "liveops/events/event_exchange_set_data.h"
 #include "liveops/features/feature_manager.h"
 #include "liveops/features/feature_token_data.h"
-#include "network/login_response.h"
 #include "support/content_delivery.h"
 #include "support/local_backend.h"
 #include "support/menu_test.h"

@@ -2,10 +2,10 @@
 #include "engine/base/date_time.h"
 #include "engine/scene/time.h"
 #include "liveops/breadcrumbs/breadcrumb.h"
+#include "liveops/dash/daily_commands.h"
 #include "liveops/login/calendar_data.h"
 #include "liveops/login/daily_login_message.h"
 #include "liveops/login/daily_login_reward_manager.h"
-#include "network/commands/daily_commands.h"
 #include "support/account_test.h"
 #include "support/tables.h"
 

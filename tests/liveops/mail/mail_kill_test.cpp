@@ -3,8 +3,8 @@
 #include "account/account_inventory.h"
 #include "account/quor_account.h"
 #include "liveops/mail/account_mails.h"
+#include "liveops/mail/mail_commands.h"
 #include "liveops/mail/server_mail_provider.h"
-#include "network/commands/mail_commands.h"
 #include "support/kill_trial.h"
 
 // A mail's claim is sent, and the client is really killed before the request leaves or before its reply arrives.

@@ -1,8 +1,8 @@
 #include "liveops/news/news_manager.h"
 #include "account/prefs/account_prefs.h"
 #include "data/values/global_tunables.h"
+#include "liveops/mail/mail_commands.h"
 #include "liveops/news/news_requirement_data.h"
-#include "network/commands/mail_commands.h"
 #include "support/account_test.h"
 #include "support/engine_test.h"
 

@@ -1,9 +1,9 @@
 #include "account/account_message.h"
 #include "account/account_record.h"
+#include "account/server/login_response.h"
 #include "core/time/chrono.h"
 #include "engine/scene/time.h"
 #include "meta/talents/talent_manager.h"
-#include "network/login_response.h"
 #include "support/item_test.h"
 #include "support/local_backend.h"
 

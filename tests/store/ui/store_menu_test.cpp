@@ -1,5 +1,6 @@
 #include "store/ui/store_menu.h"
 
+#include "account/server/login_response.h"
 #include "analytics/model/store_sub_menu_analytics.h"
 #include "content/bundles/content_abm.h"
 #include "core/localization/loc_util.h"
@@ -16,7 +17,6 @@
 #include "items/keys/currency_data.h"
 #include "liveops/breadcrumbs/breadcrumb.h"
 #include "liveops/features/feature_manager.h"
-#include "network/login_response.h"
 #include "platform/purchases/iap_purchase_manager.h"
 #include "store/carousel/carousel_presenter.h"
 #include "store/purchases/account_store.h"

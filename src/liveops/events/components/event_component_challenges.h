@@ -15,7 +15,7 @@
 #include "liveops/challenges/challenge_toast_data.h"
 #include "liveops/events/components/event_component_data.h"
 #include "liveops/events/components/event_controller_base.h"
-#include "network/commands/event_commands.h"
+#include "liveops/events/event_commands.h"
 
 class BattleContext;
 class AccountPropertyData;

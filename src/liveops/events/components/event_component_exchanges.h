@@ -6,8 +6,8 @@
 #include "core/util/timers.h"
 #include "liveops/events/components/event_component_data.h"
 #include "liveops/events/components/event_controller_base.h"
+#include "liveops/events/event_commands.h"
 #include "liveops/events/event_exchange_set_data.h"
-#include "network/commands/event_commands.h"
 
 class EventCurrencyData;
 class EventPointsData;

@@ -8,7 +8,7 @@
 #include "items/generators/online_item_generator.h"
 #include "liveops/events/components/event_component_data.h"
 #include "liveops/events/components/event_controller_base.h"
-#include "network/commands/event_commands.h"
+#include "liveops/events/event_commands.h"
 
 class KeyData;
 struct ItemGenerationEventArg;

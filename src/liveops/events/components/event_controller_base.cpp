@@ -8,8 +8,8 @@
 #include "items/rewards/reward_sequence_model_data.h"
 #include "items/rewards/reward_sequence_util.h"
 #include "liveops/events/components/event_component_data.h"
+#include "liveops/events/event_commands.h"
 #include "liveops/events/event_state.h"
-#include "network/commands/event_commands.h"
 #include "network/rpc/redaction.h"
 #include "network/rpc/util.h"
 

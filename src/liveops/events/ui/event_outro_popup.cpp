@@ -11,9 +11,9 @@
 #include "engine/reflect/register.h"
 #include "items/exchange/exchange_item_data.h"
 #include "items/rewards/item_quantity_widget.h"
+#include "liveops/events/event_commands.h"
 #include "liveops/events/event_definition_data.h"
 #include "liveops/events/ui/event_base_menu.h"
-#include "network/commands/event_commands.h"
 #include "ui/util/ui_util.h"
 
 QUOR_REGISTER(EventOutroPopup) {

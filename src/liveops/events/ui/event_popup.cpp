@@ -7,10 +7,10 @@
 #include "engine/reflect/register.h"
 #include "items/inventory_transaction.h"
 #include "items/keys/item_source_data.h"
+#include "liveops/events/event_commands.h"
 #include "liveops/events/event_message.h"
 #include "liveops/events/event_state.h"
 #include "liveops/events/ui/event_vis_data_widget.h"
-#include "network/commands/event_commands.h"
 #include "ui/buttons/uber_button.h"
 
 QUOR_REGISTER(EventPopupBase) {

@@ -1,4 +1,4 @@
-#include "network/login_response.h"
+#include "account/server/login_response.h"
 
 #include "engine/net/web_request.h"
 #include "engine/reflect/register.h"

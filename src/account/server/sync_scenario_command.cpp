@@ -1,5 +1,5 @@
+#include "account/server/account_offline_rpc_queue.h"
 #include "engine/host/scenario_command.h"
-#include "network/account_offline_rpc_queue.h"
 #include "network/rpc/service.h"
 
 /// Waits for a session, and then until the server has confirmed every result that the device has applied and no

@@ -1,4 +1,4 @@
-#include "network/commands/workshop_commands.h"
+#include "meta/workshop/workshop_commands.h"
 
 #include "engine/reflect/register.h"
 

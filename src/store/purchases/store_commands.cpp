@@ -1,4 +1,4 @@
-#include "network/commands/store_commands.h"
+#include "store/purchases/store_commands.h"
 
 #include "engine/reflect/register.h"
 #include "store/tables/store_item_data.h"

@@ -1,8 +1,7 @@
 #pragma once
 
-#include "network/commands/task_commands.h"
-
 #include "liveops/dash/dash_info.h"
+#include "liveops/tasks/task_commands.h"
 
 /// Either may be missing.
 struct UpdateDailyDashResponse : virtual Object {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "network/commands/item_commands.h"
+#include "items/item_commands.h"
 
 /// The server's state of the account's workshop. Members are named as the server names them.
 struct WorkshopInfo : virtual Object, IMessageData {

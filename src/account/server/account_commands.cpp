@@ -1,4 +1,4 @@
-#include "network/commands/account_commands.h"
+#include "account/server/account_commands.h"
 
 #include "core/options/quor_debug_options.h"
 #include "engine/reflect/register.h"

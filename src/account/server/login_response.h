@@ -3,11 +3,11 @@
 #include <optional>
 #include <string>
 
+#include "account/server/account_commands.h"
 #include "engine/base/containers.h"
 #include "engine/base/json.h"
 #include "items/inventory.h"
-#include "network/commands/account_commands.h"
-#include "network/commands/event_commands.h"
+#include "liveops/events/event_commands.h"
 #include "network/rpc/request.h"
 #include "store/purchases/store_item_server.h"
 

@@ -1,8 +1,9 @@
-#include "network/account_offline_rpc_queue.h"
+#include "account/server/account_offline_rpc_queue.h"
 
 #include <ranges>
 
 #include "account/quor_account.h"
+#include "account/server/account_commands.h"
 #include "core/logging/debug_util.h"
 #include "core/player_prefs.h"
 #include "core/time/chrono.h"
@@ -12,7 +13,6 @@
 #include "engine/base/numeric.h"
 #include "engine/reflect/register.h"
 #include "items/inventory_transaction.h"
-#include "network/commands/account_commands.h"
 #include "network/internet_reachability_director.h"
 #include "network/rpc/server_error_codes.h"
 #include "network/rpc/service.h"

@@ -1,4 +1,4 @@
-#include "network/commands/mail_commands.h"
+#include "liveops/mail/mail_commands.h"
 
 #include "engine/reflect/register.h"
 

@@ -1,4 +1,4 @@
-#include "network/commands/item_commands.h"
+#include "items/item_commands.h"
 
 #include "engine/reflect/register.h"
 #include "items/dispensers/item_dispenser_data.h"

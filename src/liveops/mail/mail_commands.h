@@ -3,7 +3,7 @@
 #include <optional>
 #include <string>
 
-#include "network/commands/item_commands.h"
+#include "items/item_commands.h"
 
 namespace Harnvik::Mail {
 

@@ -2,7 +2,7 @@
 
 #include <optional>
 
-#include "network/commands/item_commands.h"
+#include "items/item_commands.h"
 #include "store/purchases/store_item_server.h"
 
 class StoreItemData;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "network/commands/task_commands.h"
+#include "liveops/tasks/task_commands.h"
 
 enum class EventPhase : int32_t;
 class EventChallengeData;

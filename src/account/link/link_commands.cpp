@@ -1,4 +1,4 @@
-#include "network/commands/link_commands.h"
+#include "account/link/link_commands.h"
 
 #include "account/account_record.h"
 #include "engine/base/format.h"

@@ -1,4 +1,4 @@
-#include "network/commands/login_commands.h"
+#include "account/server/login_commands.h"
 
 #include "account/account_record.h"
 #include "analytics/model/analytics_util.h"

@@ -1,4 +1,4 @@
-#include "network/commands/daily_commands.h"
+#include "liveops/dash/daily_commands.h"
 
 #include "engine/reflect/register.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "network/commands/item_commands.h"
+#include "items/item_commands.h"
 
 class AchievementChallengeData;
 class TaskChallengeData;

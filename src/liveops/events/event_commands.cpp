@@ -1,4 +1,4 @@
-#include "network/commands/event_commands.h"
+#include "liveops/events/event_commands.h"
 
 #include "engine/reflect/register.h"
 #include "liveops/events/components/event_component_challenges.h"

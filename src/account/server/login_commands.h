@@ -2,7 +2,7 @@
 
 #include <string_view>
 
-#include "network/login_response.h"
+#include "account/server/login_response.h"
 #include "network/rpc/command.h"
 
 // Both are answered by `LoginResponse`. `location` is the device's country code, or empty; `initInvNum` is the version

@@ -1,4 +1,4 @@
-#include "network/commands/task_commands.h"
+#include "liveops/tasks/task_commands.h"
 
 #include "engine/reflect/register.h"
 #include "liveops/challenges/achievement_data.h"
