@@ -1,6 +1,6 @@
 #include "act/graph/basic_conditions.h"
 
-#include "act/graph/unit_params.h"
+#include "combat/act/unit_params.h"
 #include "core/options/debug_option.h"
 #include "engine/base/random.h"
 #include "engine/reflect/register.h"

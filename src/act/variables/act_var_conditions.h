@@ -1,8 +1,8 @@
 #pragma once
 
 #include "act/graph/act_condition.h"
-#include "act/graph/unit_condition.h"
 #include "act/variables/act_var_behaviour.h"
+#include "combat/act/unit_condition.h"
 #include "combat/stats/stat_value.h"
 
 /// A condition on one variable. It finds its store when it is first evaluated.

@@ -1,4 +1,4 @@
-#include "act/conditions/unit_conditions.h"
+#include "combat/act/unit_conditions.h"
 
 #include "combat/enemies/movement/move_manager.h"
 #include "combat/units/blocking/so_block.h"
