@@ -37,6 +37,12 @@ private:
     UnitMove::Flag m_Type = UnitMove::Flag::None;
 };
 
+/// Passes for a unit's default params, and not for those of any event.
+class ResequenceCondition : public ActCondition {
+public:
+    bool Evaluate(const Ref<ActParams>& params) override;
+};
+
 /// Passes while the unit's current target is within reach: the two units' extents, the range and a little slack.
 class InRangeCondition : public UnitCondition {
     QUOR_TYPE(InRangeCondition);

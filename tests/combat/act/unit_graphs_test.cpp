@@ -1,8 +1,8 @@
 #include <gmock/gmock.h>
 
 #include "act/variables/act_var_behaviour.h"
-#include "act/variables/act_var_conditions.h"
 #include "combat/act/act_float.h"
+#include "combat/act/act_var_unit_conditions.h"
 #include "combat/act/game_conditions.h"
 #include "combat/act/unit_lambdas.h"
 #include "combat/act/unit_params.h"
