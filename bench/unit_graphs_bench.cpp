@@ -6,7 +6,7 @@
 #include "bench_units.h"
 
 #include "act/graph/act_condition.h"
-#include "act/graph/unit_params.h"
+#include "combat/act/unit_params.h"
 #include "combat/enemies/mob_data.h"
 #include "combat/enemies/targeting_behaviour.h"
 #include "combat/stats/applied_stats.h"

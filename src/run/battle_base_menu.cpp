@@ -1,6 +1,6 @@
 #include "run/battle_base_menu.h"
 
-#include "act/hosts/anim_tree_behaviour.h"
+#include "combat/act/anim_tree_behaviour.h"
 #include "combat/units/combat_unit.h"
 #include "engine/reflect/register.h"
 #include "game/game_util.h"

@@ -2,7 +2,7 @@
 
 #include "account/account_progress.h"
 #include "account/quor_account.h"
-#include "act/hosts/anim_tree_behaviour.h"
+#include "combat/act/anim_tree_behaviour.h"
 #include "combat/space/circle_world_collider.h"
 #include "combat/units/combat_unit.h"
 #include "combat/units/combat_unit_manager.h"

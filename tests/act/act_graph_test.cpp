@@ -1,6 +1,5 @@
 #include "act/hosts/act_tree_behaviour.h"
 #include "act/hosts/content_tree_behaviour.h"
-#include "act/providers/composite_lambdas.h"
 #include "act/runtime/act_condition_group.h"
 #include "act/variables/act_var_behaviour.h"
 #include "engine/base/random.h"
@@ -46,11 +45,6 @@ struct DeepPoke : Poke {};
 struct Nudge : ActParams {};
 struct Nudged : EventCondition<Nudge> {};
 
-struct FixedPosition : PolePositionLambda {
-    Vector3 EvaluatePoling(const Ref<Unit>&) const override { return At; }
-    Vector3 At;
-};
-
 } // namespace
 
 QUOR_REGISTER(Spy) {
@@ -58,9 +52,6 @@ QUOR_REGISTER(Spy) {
 }
 QUOR_REGISTER(Poked) {}
 QUOR_REGISTER(Nudged) {}
-QUOR_REGISTER(FixedPosition) {
-    QUOR_FIELDS(At);
-}
 
 namespace {
 
@@ -358,29 +349,6 @@ TEST_F(ActGraphTest, MistakesInTheSourceAreRefused) {
           R"(/A: { /X: {} }, /B: { /X: {} }, /C: { Pointer: "X" })"}) {
         EXPECT_ANY_THROW(test::BuildAsset(Concat("{ GOTree: {", nodes, "} }"))) << nodes;
     }
-}
-
-TEST_F(ActGraphTest, ProvidersCombineAndFallBackOnTheirDefaults) {
-    const UnitParams params(nullptr, nullptr, nullptr);
-    const auto number = [&](std::string_view kind, std::string_view fields) {
-        const std::string between =
-            R"(Position1: { FixedPosition: {} }, Position2: { FixedPosition: { At: [-3, 12, 4] } },)";
-        return Cast<BaseFloatLambda>(test::BuildAsset(Concat("{", kind, ": {", between, fields, "} }")))
-            ->Evaluate(params);
-    };
-    EXPECT_FLOAT_EQ(number("DistanceFloatLambda", ""), 5);
-    EXPECT_FLOAT_EQ(number("DistanceFloatLambda", R"(CheckType: "XYZ")"), 13);
-    EXPECT_FLOAT_EQ(number("DistanceFloatAxisLambda", R"(ResultType: "Relative")"), -3);
-
-    const auto direction = [&](std::string_view source) {
-        return Cast<BaseDirectionLambda>(test::BuildAsset(source))->Evaluate(params);
-    };
-    EXPECT_THAT(
-        direction("{ OffsetDirectionLambda: { Offset: [0, 90, 0], Direction: { ConstantDirectionLambda: {} } } }"),
-        test::Near(engine::Axis::Right));
-    EXPECT_EQ(direction("{ FromToDirectionLambda: { From: { FixedPosition: {} }, To: { FixedPosition: {} } } }"),
-              Vector3());
-    EXPECT_EQ(direction("{ UnitDirectionLambda: { Unit: { MeUnitLambda: {} } } }"), engine::Axis::Forward);
 }
 
 } // namespace

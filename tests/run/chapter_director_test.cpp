@@ -1,7 +1,7 @@
 #include "run/chapter_director.h"
 #include "account/account_progress.h"
-#include "act/hosts/anim_tree_behaviour.h"
 #include "app/states/game_state_manager.h"
+#include "combat/act/anim_tree_behaviour.h"
 #include "combat/units/combat_unit.h"
 #include "combat/units/combat_unit_manager.h"
 #include "core/util/seed_director_base.h"

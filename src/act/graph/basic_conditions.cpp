@@ -1,6 +1,5 @@
 #include "act/graph/basic_conditions.h"
 
-#include "act/graph/unit_params.h"
 #include "core/options/debug_option.h"
 #include "engine/base/random.h"
 #include "engine/reflect/register.h"
@@ -11,10 +10,6 @@ bool MaybeCondition::Evaluate(const Ref<ActParams>&) {
 
 std::string MaybeCondition::ToString() const {
     return Concat("MaybeCondition(", engine::RoundToInt(m_Percent * 100), "%)");
-}
-
-bool ResequenceCondition::Evaluate(const Ref<ActParams>& params) {
-    return params && params->GetType() == TypeOf<UnitParams>();
 }
 
 void DebugOptionCondition::OnInitialize(const Ref<ActParams>&) {
@@ -30,7 +25,6 @@ bool DebugOptionCondition::Evaluate(const Ref<ActParams>&) {
 QUOR_REGISTER(NotCondition) {}
 QUOR_REGISTER(OrCondition) {}
 QUOR_REGISTER(FalseCondition) {}
-QUOR_REGISTER(ResequenceCondition) {}
 
 QUOR_REGISTER(RandomCondition) {
     QUOR_FIELDS(m_Weight);

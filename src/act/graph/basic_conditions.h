@@ -38,12 +38,6 @@ public:
     bool Evaluate(const Ref<ActParams>& params) override { return false; }
 };
 
-/// Passes for a unit's default params, and not for those of any event.
-class ResequenceCondition : public ActCondition {
-public:
-    bool Evaluate(const Ref<ActParams>& params) override;
-};
-
 /// Passes while the named debug option is on.
 class DebugOptionCondition : public ActCondition {
     QUOR_TYPE(DebugOptionCondition);

@@ -1,6 +1,6 @@
 #include "act/hosts/content_tree_behaviour.h"
 
-#include "combat/units/shared_behaviour.h"
+#include "act/hosts/shared_components.h"
 #include "core/logging/debug_util.h"
 #include "core/util/util.h"
 #include "engine/reflect/register.h"
@@ -9,11 +9,11 @@
 using Core::DebugUtil::Error;
 
 Ref<ContentTreeBehaviour> ContentTreeBehaviour::Find(engine::SceneObject& object) {
-    return SharedBehaviour::GetComponent<ContentTreeBehaviour>(object);
+    return SharedComponents::Get<ContentTreeBehaviour>(object);
 }
 
 Ref<ContentTreeBehaviour> ContentTreeBehaviour::Of(engine::SceneObject& object) {
-    return SharedBehaviour::GetOrAddComponent<ContentTreeBehaviour>(object);
+    return SharedComponents::GetOrAdd<ContentTreeBehaviour>(object);
 }
 
 void ContentTreeBehaviour::Add(engine::SceneObject& object, const Ref<SOContentSource>& source,

@@ -1,6 +1,6 @@
 #include "act/variables/act_var_behaviour.h"
 
-#include "combat/units/shared_behaviour.h"
+#include "act/hosts/shared_components.h"
 #include "core/logging/debug_util.h"
 #include "core/services/mono_director.h"
 #include "core/util/util.h"
@@ -12,7 +12,7 @@ using engine::SceneObject;
 using engine::Time;
 
 Ref<ActVarBehaviour> ActVarBehaviour::Get(SceneObject& object) {
-    return SharedBehaviour::GetOrAddComponent<ActVarBehaviour>(object);
+    return SharedComponents::GetOrAdd<ActVarBehaviour>(object);
 }
 
 Ref<ActVarBehaviour> ActVarBehaviour::Get(ActVarSource source, const Ref<SceneObject>& object) {

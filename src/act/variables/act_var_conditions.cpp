@@ -1,6 +1,5 @@
 #include "act/variables/act_var_conditions.h"
 
-#include "combat/units/combat_unit.h"
 #include "core/util/util.h"
 #include "engine/reflect/register.h"
 
@@ -60,44 +59,6 @@ std::string TimerCondition::ToString() const {
     return Describe(EnumName(m_Operator), Concat(m_Time.Value()));
 }
 
-bool ActVarUnitCondition::EvaluateParams(UnitParams& params) {
-    const Ref<Unit>& unit = params.GetUnit();
-    if (!m_Vars) m_Vars = ActVarBehaviour::Get(m_Source, unit ? unit->GetSceneObject() : nullptr);
-    return m_Vars && Test(*m_Vars, unit ? m_StatValue.GetValue(unit->Stats()) : m_StatValue.DefaultValue());
-}
-
-std::string ActVarUnitCondition::Describe(std::string_view comparison) const {
-    return Concat(TypeName(), "(", m_Var ? m_Var->Name() : "", " ", comparison, " ", m_StatValue.ToString(), ")");
-}
-
-bool ActVarStatCondition::Test(const ActVarBehaviour& store, float stat) const {
-    const float value = store.GetVarFloat(m_Var);
-    switch (m_Operator) {
-        case Operator::GreaterThan: return value > stat;
-        case Operator::GreaterThanEquals: return Util::GreaterThanEquals(value, stat);
-        case Operator::LessThan: return value < stat;
-        case Operator::LessThanEquals: return Util::LessThanEquals(value, stat);
-        default: return Util::Approximately(value, stat);
-    }
-}
-
-std::string ActVarStatCondition::ToString() const {
-    return Describe(EnumName(m_Operator));
-}
-
-bool TimerStatCondition::Test(const ActVarBehaviour& store, float stat) const {
-    const float elapsed = store.GetTime(m_Var);
-    switch (m_Operator) {
-        case Operator::GreaterThan: return Util::GreaterThanEquals(elapsed, stat);
-        case Operator::LessThan: return elapsed < stat;
-        default: return Util::Approximately(elapsed, stat);
-    }
-}
-
-std::string TimerStatCondition::ToString() const {
-    return Describe(EnumName(m_Operator));
-}
-
 QUOR_ENUM(ActVarFloatCondition::Operator, GreaterThan, GreaterThanEquals, LessThan, LessThanEquals, Approximately);
 QUOR_ENUM(ActVarValueCondition::Operator, GreaterThan, GreaterThanEquals, LessThan, LessThanEquals, Equal);
 QUOR_ENUM(TimerCondition::Operator, GreaterThan, LessThan);
@@ -116,17 +77,4 @@ QUOR_REGISTER(ActVarValueCondition) {
 
 QUOR_REGISTER(TimerCondition) {
     QUOR_FIELDS(m_Operator, m_Time);
-}
-
-QUOR_REGISTER(ActVarUnitCondition) {
-    type.Abstract();
-    QUOR_FIELDS(m_Source, m_Var, m_StatValue);
-}
-
-QUOR_REGISTER(ActVarStatCondition) {
-    QUOR_FIELDS(m_Operator);
-}
-
-QUOR_REGISTER(TimerStatCondition) {
-    QUOR_FIELDS(m_Operator);
 }

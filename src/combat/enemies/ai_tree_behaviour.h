@@ -6,8 +6,8 @@
 
 #include "act/graph/act_track.h"
 #include "act/graph/act_tree.h"
-#include "act/graph/unit_params.h"
 #include "act/hosts/act_tree_behaviour.h"
+#include "combat/act/unit_params.h"
 #include "combat/units/combat_unit.h"
 #include "combat/units/unit_hooks.h"
 

@@ -1,6 +1,6 @@
 #include "combat/player/hold_input_behaviour.h"
 
-#include "act/graph/unit_params.h"
+#include "combat/act/unit_params.h"
 #include "combat/stats/character_intention.h"
 #include "combat/units/blocking/so_block.h"
 #include "combat/units/combat_unit.h"

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "act/graph/act_condition.h"
-#include "act/graph/unit_params.h"
+#include "combat/act/unit_params.h"
 #include "combat/stats/lock_priority.h"
 #include "combat/units/hits/hit_context.h"
 #include "data/values/so_value.h"

@@ -1,6 +1,6 @@
 #include "combat/processes/health_orb_track.h"
 
-#include "act/graph/unit_params.h"
+#include "combat/act/unit_params.h"
 #include "combat/stats/applied_stats.h"
 #include "combat/units/combat_unit.h"
 #include "combat/units/health/health_behaviour.h"

@@ -4,11 +4,11 @@
 #include <cmath>
 
 #include "act/graph/act_tree.h"
-#include "act/graph/unit_params.h"
 #include "act/hosts/act_tree_behaviour.h"
-#include "act/hosts/anim_tree_behaviour.h"
 #include "act/runtime/act_sequence_controller.h"
 #include "combat/abilities/upgrades/so_ability_upgrade.h"
+#include "combat/act/anim_tree_behaviour.h"
+#include "combat/act/unit_params.h"
 #include "combat/enemies/move_behaviour.h"
 #include "combat/enemies/movement_state_behaviour.h"
 #include "combat/player/world_ui/unit_world_ui_behaviour.h"

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <unordered_map>
 
-#include "act/hosts/anim_tree_behaviour.h"
+#include "combat/act/anim_tree_behaviour.h"
 #include "combat/enemies/ai_tree_behaviour.h"
 #include "combat/enemies/move_behaviour.h"
 #include "combat/enemies/movement_state_behaviour.h"

@@ -85,18 +85,3 @@ Ref<Component> SharedBehaviour::FindInFamily(const Type& type) const {
     }
     return nullptr;
 }
-
-Ref<Component> SharedBehaviour::GetComponent(engine::SceneObject& object, const Type& type) {
-    if (const Ref<SharedBehaviour> shared = object.GetComponent<SharedBehaviour>()) {
-        return shared->GetSharedComponent(type);
-    }
-    return object.GetComponent(type);
-}
-
-Ref<Component> SharedBehaviour::GetOrAddComponent(engine::SceneObject& object, const Type& type) {
-    if (const Ref<SharedBehaviour> shared = object.GetComponent<SharedBehaviour>()) {
-        return shared->GetOrAddSharedComponent(type);
-    }
-    const Ref<Component> found = object.GetComponent(type);
-    return found ? found : object.AddComponent(type);
-}

@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "act/hosts/shared_components.h"
 #include "combat/units/unit_hooks.h"
 #include "engine/base/containers.h"
 #include "engine/scene/behaviour.h"
@@ -12,7 +13,7 @@ class Type;
 
 /// Lets the optional parts of a unit's template share one look-up of components. The parts are instantiated under
 /// the unit when it is created, and a type's first match is remembered.
-class SharedBehaviour : public engine::Behaviour, public IInitializeUnit {
+class SharedBehaviour : public engine::Behaviour, public IInitializeUnit, public ISharedComponents {
     QUOR_TYPE(SharedBehaviour);
 
 public:
@@ -22,21 +23,18 @@ public:
     Ref<engine::Component> AddSharedComponent(const engine::Type& type);
     /// The cached one, then the first of the shared components, then one in the object's family. A miss is not
     /// remembered.
-    Ref<engine::Component> GetSharedComponent(const engine::Type& type);
-    Ref<engine::Component> GetOrAddSharedComponent(const engine::Type& type);
+    Ref<engine::Component> GetSharedComponent(const engine::Type& type) override;
+    Ref<engine::Component> GetOrAddSharedComponent(const engine::Type& type) override;
     const std::vector<Ref<engine::Component>>& Components() const { return m_Components; }
 
-    /// Through the object's `SharedBehaviour` when it has one.
-    static Ref<engine::Component> GetComponent(engine::SceneObject& object, const engine::Type& type);
-    static Ref<engine::Component> GetOrAddComponent(engine::SceneObject& object, const engine::Type& type);
-
+    /// Through the object's `SharedBehaviour` when it has one (see `SharedComponents`).
     template <class T>
     static Ref<T> GetComponent(engine::SceneObject& object) {
-        return Cast<T>(GetComponent(object, TypeOf<T>()));
+        return SharedComponents::Get<T>(object);
     }
     template <class T>
     static Ref<T> GetOrAddComponent(engine::SceneObject& object) {
-        return Cast<T>(GetOrAddComponent(object, TypeOf<T>()));
+        return SharedComponents::GetOrAdd<T>(object);
     }
 
 private:

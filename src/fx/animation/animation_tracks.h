@@ -1,7 +1,7 @@
 #pragma once
 
 #include "act/graph/act_track.h"
-#include "act/graph/unit_params.h"
+#include "combat/act/unit_params.h"
 #include "fx/animation/animation_behaviour2.h"
 
 namespace engine {

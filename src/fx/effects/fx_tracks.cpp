@@ -1,6 +1,6 @@
 #include "fx/effects/fx_tracks.h"
 
-#include "act/providers/lambda.h"
+#include "combat/act/lambda.h"
 #include "combat/space/hit_box.h"
 #include "combat/units/combat_unit.h"
 #include "combat/units/hits/hit_context.h"

@@ -9,6 +9,7 @@
 #include "engine/scene/scene_object.h"
 #include "items/dispensers/item_dispenser_data.h"
 #include "items/dispensers/item_dispenser_summary.h"
+#include "items/equation_costs.h"
 #include "items/keys/item_source_data.h"
 #include "items/keys/key_data.h"
 #include "items/loot/item_table_data.h"

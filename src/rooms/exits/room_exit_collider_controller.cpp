@@ -1,7 +1,7 @@
 #include "rooms/exits/room_exit_collider_controller.h"
 
 #include "act/graph/act_params.h"
-#include "act/hosts/anim_tree_behaviour.h"
+#include "combat/act/anim_tree_behaviour.h"
 #include "combat/units/combat_unit.h"
 #include "core/game_util.h"
 #include "core/logging/debug_util.h"

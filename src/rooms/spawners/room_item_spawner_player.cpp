@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "act/hosts/anim_tree_behaviour.h"
+#include "combat/act/anim_tree_behaviour.h"
 #include "combat/enemies/ai_tree_behaviour.h"
 #include "combat/player/world_ui/unit_world_ui_behaviour.h"
 #include "combat/stats/applied_stats.h"

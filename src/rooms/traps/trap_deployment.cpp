@@ -2,8 +2,8 @@
 
 #include <cmath>
 
-#include "act/graph/unit_params.h"
-#include "act/providers/lambda.h"
+#include "combat/act/lambda.h"
+#include "combat/act/unit_params.h"
 #include "combat/enemies/move_collision.h"
 #include "combat/enemies/movement/move_manager.h"
 #include "combat/units/combat_unit.h"

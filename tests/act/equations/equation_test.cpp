@@ -117,15 +117,6 @@ const test::SheetTexts TABLES = {
         pong,1,,"twice(1) + ping(arg0)"
         broken,0,,(1)csv"},
     {"IdentifierData", "ID,Value\nx,7\npi,3"},
-    {"EquationData", "ID,Source\nSquare,level^2 / 2\nHuge,10^level\nUndefined,sqrt(-level)"},
-    {"EquationCostData", R"(ID,GroupID,ItemID,EquationID,Factorialize
-        Plain,Cost,Account_Level,Square,F
-        Summed,Cost,Account_Level,Square,T
-        Huge,Bad,Account_Level,Huge,F
-        Undefined,Bad,Gold,Undefined,F
-        Lost,Bad,Account_Level,Nothing,F)"},
-    {"KeyData", "ID\nAccount_Level\nKey_HLogsForceOn\nKey_AccountBanned"},
-    {"KeyCatalogData", "ID,Database\nKeys,KeyDB"},
 };
 
 TEST_F(EquationTablesTest, DataDefinesFunctionsAndNamesButOverridesNothing) {
@@ -145,23 +136,8 @@ TEST_F(EquationTablesTest, DataDefinesFunctionsAndNamesButOverridesNothing) {
     EXPECT_EQ(allocations.Count(), 0u);
 }
 
-TEST_F(EquationTablesTest, ACostIsAWholeQuantityOrAnError) {
-    test::LoadTables(TABLES);
-    const auto& costs = *EquationCostDB::GetCollection("Cost");
-    EXPECT_EQ(costs[0]->QuantityAtLevel(3), 4);
-    EXPECT_EQ(costs[1]->QuantityAtLevel(1), 0);
-    EXPECT_EQ(costs[1]->QuantityAtLevel(3), 6);
-    EXPECT_THAT([&] { costs[1]->QuantityAtLevel(3000); }, ThrowsMessage<EquationException>(HasSubstr("no quantity")));
-    for (const auto& bad : *EquationCostDB::GetCollection("Bad")) {
-        EXPECT_THROW(bad->QuantityAtLevel(10), EquationException) << bad->ID();
-    }
-}
-
 TEST_F(EquationTablesTest, ValidationFindsCyclesAndBrokenRows) {
     EXPECT_EQ(test::ValidateTables(TABLES),
-              "EquationCostData: [Undefined] Can't find ItemID: Gold\n"
-              "EquationCostData: [Lost,EquationID] = {Nothing} Data.Validate.String.ForeignKeyAttribute Could not find "
-              "foreign key in EquationDB\n"
               "FunctionData: [ping] Function 'ping' calls itself\n"
               "FunctionData: [pong] Function 'pong' calls itself\n"
               "FunctionData: [broken,Arity] = {0} Data.Validate.Int.MinAttribute Min: 1\n"

@@ -1,4 +1,4 @@
-#include "act/hosts/anim_tree_behaviour.h"
+#include "combat/act/anim_tree_behaviour.h"
 #include "combat/enemies/ai_tree_behaviour.h"
 #include "combat/enemies/movement/enemy_move_behaviour.h"
 #include "combat/stats/applied_stats.h"

@@ -2,8 +2,8 @@
 #include <vector>
 
 #include "act/graph/act_track.h"
-#include "act/graph/unit_params.h"
-#include "act/providers/lambda.h"
+#include "combat/act/lambda.h"
+#include "combat/act/unit_params.h"
 #include "combat/enemies/ai/attack_tracks.h"
 #include "combat/enemies/ai/behaviour_tracks.h"
 #include "combat/enemies/ai/token_manager.h"

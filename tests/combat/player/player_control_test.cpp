@@ -1,5 +1,5 @@
-#include "act/graph/unit_params.h"
-#include "act/hosts/anim_tree_behaviour.h"
+#include "combat/act/anim_tree_behaviour.h"
+#include "combat/act/unit_params.h"
 #include "combat/player/hold_input_behaviour.h"
 #include "combat/player/movement_stick.h"
 #include "combat/player/player_move_behaviour.h"

@@ -1,4 +1,4 @@
-#include "act/graph/unit_params.h"
+#include "combat/act/unit_params.h"
 #include "combat/enemies/movement_state_behaviour.h"
 #include "combat/projectiles/projectile2.h"
 #include "combat/projectiles/shooting/shoot_target.h"

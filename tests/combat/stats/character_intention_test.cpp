@@ -1,7 +1,7 @@
 #include "combat/stats/character_intention.h"
 
-#include "act/graph/unit_params.h"
-#include "act/hosts/anim_tree_behaviour.h"
+#include "combat/act/anim_tree_behaviour.h"
+#include "combat/act/unit_params.h"
 #include "combat/player/hold_input_behaviour.h"
 #include "combat/units/blocking/so_block.h"
 #include "combat/units/combat_unit.h"

@@ -1,4 +1,4 @@
-#include "act/hosts/anim_tree_behaviour.h"
+#include "combat/act/anim_tree_behaviour.h"
 #include "combat/player/player_move_behaviour.h"
 #include "combat/stats/character_intention.h"
 #include "combat/stats/gesture.h"

@@ -1,6 +1,6 @@
 #include "fx/effects/fx_tracks.h"
 
-#include "act/graph/unit_params.h"
+#include "combat/act/unit_params.h"
 #include "combat/units/combat_unit.h"
 #include "core/game_util.h"
 #include "core/util/scene/hierarchy_util.h"

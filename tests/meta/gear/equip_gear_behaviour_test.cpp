@@ -6,7 +6,7 @@
 
 #include "act/graph/act_tree.h"
 #include "act/hosts/act_tree_behaviour.h"
-#include "act/hosts/anim_tree_behaviour.h"
+#include "combat/act/anim_tree_behaviour.h"
 #include "combat/stats/character_intention.h"
 #include "combat/stats/gesture.h"
 #include "combat/units/combat_unit.h"

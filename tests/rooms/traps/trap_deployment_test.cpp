@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "act/graph/unit_params.h"
+#include "combat/act/unit_params.h"
 #include "combat/enemies/move_collision.h"
 #include "combat/enemies/movement/spawn_tracks.h"
 #include "combat/enemies/movement_state_behaviour.h"

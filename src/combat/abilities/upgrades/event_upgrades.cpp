@@ -2,9 +2,9 @@
 
 #include <cmath>
 
-#include "act/hosts/anim_tree_behaviour.h"
 #include "combat/abilities/ability_collection_behaviour.h"
 #include "combat/abilities/player_ultimate_behaviour.h"
+#include "combat/act/anim_tree_behaviour.h"
 #include "combat/processes/base_process.h"
 #include "combat/processes/processor.h"
 #include "combat/stats/applied_stats.h"

@@ -1,8 +1,8 @@
 #include "combat/enemies/ai/attack_tracks.h"
 
-#include "act/providers/lambda.h"
 #include "act/runtime/act_tree_rt.h"
 #include "act/variables/act_var_behaviour.h"
+#include "combat/act/lambda.h"
 #include "combat/enemies/movement_state_behaviour.h"
 #include "combat/projectiles/projectile2.h"
 #include "combat/projectiles/projectile_context.h"

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "act/providers/lambda.h"
+#include "combat/act/lambda.h"
 #include "combat/enemies/targeting_behaviour.h"
 #include "combat/player/movement_stick.h"
 #include "combat/player/rotate_character_behaviour.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "act/graph/unit_condition.h"
+#include "combat/act/unit_condition.h"
 #include "core/util/assets/so_cache_name.h"
 #include "engine/base/containers.h"
 

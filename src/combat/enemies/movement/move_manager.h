@@ -3,7 +3,7 @@
 #include <array>
 #include <cstdint>
 
-#include "act/graph/unit_params.h"
+#include "combat/act/unit_params.h"
 #include "combat/enemies/move_collision.h"
 #include "engine/base/math.h"
 

@@ -1,6 +1,6 @@
 #include "combat/enemies/movement/move_tracks.h"
 
-#include "act/providers/lambda.h"
+#include "combat/act/lambda.h"
 #include "combat/enemies/movement/enemy_move_behaviour.h"
 #include "combat/player/player_move_behaviour.h"
 #include "combat/projectiles/shooting/attack_projection.h"

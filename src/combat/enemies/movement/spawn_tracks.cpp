@@ -1,7 +1,7 @@
 #include "combat/enemies/movement/spawn_tracks.h"
 
-#include "act/providers/lambda.h"
 #include "act/runtime/act_tree_rt.h"
+#include "combat/act/lambda.h"
 #include "combat/enemies/move_collision.h"
 #include "combat/enemies/movement/move_manager.h"
 #include "combat/units/combat_unit.h"

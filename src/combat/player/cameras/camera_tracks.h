@@ -1,7 +1,7 @@
 #pragma once
 
 #include "act/graph/act_track.h"
-#include "act/graph/unit_params.h"
+#include "combat/act/unit_params.h"
 #include "combat/player/cameras/camera_animation_sequence.h"
 #include "combat/player/cameras/camera_orientation.h"
 #include "combat/player/cameras/main_camera.h"

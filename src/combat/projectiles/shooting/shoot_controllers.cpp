@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "act/providers/lambda.h"
+#include "combat/act/lambda.h"
 #include "combat/projectiles/projectile2.h"
 #include "combat/projectiles/shooting/shoot_shapes.h"
 #include "combat/units/combat_unit.h"

@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "act/graph/unit_params.h"
+#include "combat/act/unit_params.h"
 #include "combat/projectiles/so_track.h"
 #include "engine/base/math.h"
 

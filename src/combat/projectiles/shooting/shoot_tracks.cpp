@@ -1,6 +1,6 @@
 #include "combat/projectiles/shooting/shoot_tracks.h"
 
-#include "act/providers/lambda.h"
+#include "combat/act/lambda.h"
 #include "combat/projectiles/projectile2.h"
 #include "combat/projectiles/shooting/shoot_shapes.h"
 #include "combat/projectiles/shooting/shoot_target.h"

@@ -1,6 +1,6 @@
 #include "combat/units/health/death_behaviour.h"
 
-#include "act/hosts/anim_tree_behaviour.h"
+#include "combat/act/anim_tree_behaviour.h"
 #include "combat/units/combat_unit.h"
 #include "combat/units/combat_unit_manager.h"
 #include "combat/units/hits/hit_params.h"

@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "act/graph/unit_params.h"
+#include "combat/act/unit_params.h"
 #include "combat/units/hits/hit_location.h"
 #include "combat/units/hits/hit_result.h"
 

@@ -1,8 +1,8 @@
 #include "combat/units/presentation/status_tree_behaviour.h"
 
 #include "act/graph/act_tree.h"
-#include "act/graph/unit_params.h"
 #include "act/runtime/act_tree_rt.h"
+#include "combat/act/unit_params.h"
 #include "combat/units/combat_unit.h"
 #include "engine/reflect/register.h"
 #include "engine/scene/time.h"

@@ -1,6 +1,6 @@
 #include "combat/units/presentation/unit_content_tree_behaviour.h"
 
-#include "act/graph/unit_params.h"
+#include "combat/act/unit_params.h"
 #include "combat/stats/applied_stats.h"
 #include "combat/units/combat_unit.h"
 #include "engine/reflect/register.h"

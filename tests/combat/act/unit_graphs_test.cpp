@@ -1,11 +1,11 @@
 #include <gmock/gmock.h>
 
-#include "act/conditions/game_conditions.h"
-#include "act/graph/unit_params.h"
-#include "act/providers/unit_lambdas.h"
-#include "act/variables/act_float.h"
 #include "act/variables/act_var_behaviour.h"
-#include "act/variables/act_var_conditions.h"
+#include "combat/act/act_float.h"
+#include "combat/act/act_var_unit_conditions.h"
+#include "combat/act/game_conditions.h"
+#include "combat/act/unit_lambdas.h"
+#include "combat/act/unit_params.h"
 #include "combat/enemies/ai_tree_behaviour.h"
 #include "combat/enemies/movement/move_manager.h"
 #include "combat/enemies/movement_state_behaviour.h"

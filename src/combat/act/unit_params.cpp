@@ -1,4 +1,4 @@
-#include "act/graph/unit_params.h"
+#include "combat/act/unit_params.h"
 
 #include "combat/stats/lock_priority.h"
 #include "combat/units/blocking/so_block.h"

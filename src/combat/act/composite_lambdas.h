@@ -1,6 +1,6 @@
 #pragma once
 
-#include "act/providers/lambda.h"
+#include "combat/act/lambda.h"
 
 class MeUnitLambda : public PoleUnitLambda {
 public:

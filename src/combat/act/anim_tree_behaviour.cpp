@@ -1,4 +1,4 @@
-#include "act/hosts/anim_tree_behaviour.h"
+#include "combat/act/anim_tree_behaviour.h"
 
 #include "combat/stats/applied_stats.h"
 #include "combat/stats/character_intention.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "act/graph/unit_condition.h"
+#include "combat/act/unit_condition.h"
 #include "combat/stats/stat_value.h"
 #include "combat/units/unit_move.h"
 
@@ -35,6 +35,12 @@ protected:
 
 private:
     UnitMove::Flag m_Type = UnitMove::Flag::None;
+};
+
+/// Passes for a unit's default params, and not for those of any event.
+class ResequenceCondition : public ActCondition {
+public:
+    bool Evaluate(const Ref<ActParams>& params) override;
 };
 
 /// Passes while the unit's current target is within reach: the two units' extents, the range and a little slack.

@@ -1,8 +1,8 @@
-#include "act/conditions/game_conditions.h"
+#include "combat/act/game_conditions.h"
 
 #include <cmath>
 
-#include "act/providers/lambda.h"
+#include "combat/act/lambda.h"
 #include "combat/enemies/move_collision.h"
 #include "combat/enemies/movement/move_manager.h"
 #include "combat/player/hold_input_behaviour.h"

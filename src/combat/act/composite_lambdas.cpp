@@ -1,4 +1,4 @@
-#include "act/providers/composite_lambdas.h"
+#include "combat/act/composite_lambdas.h"
 
 #include "core/util/vector_util.h"
 #include "engine/reflect/register.h"

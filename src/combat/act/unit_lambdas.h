@@ -4,7 +4,7 @@
 #include <unordered_set>
 #include <vector>
 
-#include "act/providers/lambda.h"
+#include "combat/act/lambda.h"
 
 // The providers that read a unit, the hit that reached a node, or a move.
 

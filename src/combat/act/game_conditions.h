@@ -1,6 +1,6 @@
 #pragma once
 
-#include "act/graph/unit_condition.h"
+#include "combat/act/unit_condition.h"
 #include "combat/enemies/movement_state_behaviour.h"
 #include "combat/stats/stat_value.h"
 #include "combat/units/blocking/so_block.h"

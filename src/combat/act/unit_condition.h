@@ -1,7 +1,7 @@
 #pragma once
 
 #include "act/graph/act_condition.h"
-#include "act/graph/unit_params.h"
+#include "combat/act/unit_params.h"
 #include "core/util/kept_cast.h"
 
 /// The base of the conditions that judge a unit's params. Params of any other kind make it false.

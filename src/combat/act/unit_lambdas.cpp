@@ -1,4 +1,4 @@
-#include "act/providers/unit_lambdas.h"
+#include "combat/act/unit_lambdas.h"
 
 #include <cmath>
 

@@ -1,4 +1,4 @@
-#include "act/conditions/unit_conditions.h"
+#include "combat/act/unit_conditions.h"
 
 #include "combat/enemies/movement/move_manager.h"
 #include "combat/units/blocking/so_block.h"
@@ -13,6 +13,7 @@ QUOR_REGISTER(CombatActionCondition) {
 QUOR_REGISTER(MoveCondition) {
     QUOR_FIELDS(m_Type);
 }
+QUOR_REGISTER(ResequenceCondition) {}
 QUOR_REGISTER(InRangeCondition) {
     QUOR_FIELDS(m_Range);
 }
@@ -33,6 +34,10 @@ std::string MoveCondition::ToString() const {
 bool MoveCondition::EvaluateParams(MoveParams& params) {
     if (params.GetState() != ActParams::State::Processed) return false;
     return m_Type == UnitMove::Flag::None || (params.GetMove() && params.GetMove()->IsFlagSet(m_Type));
+}
+
+bool ResequenceCondition::Evaluate(const Ref<ActParams>& params) {
+    return params && params->GetType() == TypeOf<UnitParams>();
 }
 
 bool InRangeCondition::EvaluateParams(UnitParams& params) {

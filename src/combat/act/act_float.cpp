@@ -1,6 +1,6 @@
-#include "act/variables/act_float.h"
+#include "combat/act/act_float.h"
 
-#include "act/providers/lambda.h"
+#include "combat/act/lambda.h"
 #include "combat/units/unit.h"
 #include "engine/reflect/register.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "act/graph/unit_params.h"
+#include "combat/act/unit_params.h"
 #include "engine/base/math.h"
 #include "engine/scene/asset.h"
 
