@@ -2,6 +2,7 @@
 
 #include "combat/units/unit_data.h"
 #include "content/bundles/abms.h"
+#include "content/bundles/battle_downloads.h"
 #include "content/bundles/bundle_gear_handle.h"
 #include "content/bundles/bundle_unit_handle.h"
 #include "core/logging/debug_util.h"
@@ -10,13 +11,15 @@
 #include "engine/scene/scene_object.h"
 #include "rooms/skins/room_item_skin.h"
 #include "run/chapter_director.h"
-#include "run/chapters/campaign_data.h"
 
 namespace {
 
 /// Elsewhere the content is expected to be in the package, or to be an update of what is there.
 bool MayDownloadFreely(GameState state) {
-    if (state == GameState::Battle) return !CampaignDB::IsFTEChapter();
+    if (state == GameState::Battle) {
+        Ref<IBattleDownloads> battle;
+        return !Director::TryGetOfType(battle) || battle->MayDownloadFreely();
+    }
     return state == GameState::MainMenu || state == GameState::Sandbox;
 }
 
