@@ -32,6 +32,7 @@
 #include "rooms/traps/room_fade_menu.h"
 #include "run/account_battle.h"
 #include "run/battle_context.h"
+#include "run/chapters/campaign_data.h"
 #include "run/chapters/chapter_data.h"
 #include "run/chapters/chapter_room_list.h"
 #include "run/room_locks.h"
@@ -133,6 +134,10 @@ void ChapterDirector::OnDestroy() {
     BattleMessage::DeregisterAction(BattleMessage::Type::RoomEvent, Bind(this, &ChapterDirector::OnRoomEvent));
     BattleMessage::DeregisterAction(BattleMessage::Type::BattleComplete,
                                     Bind(this, &ChapterDirector::OnBattleComplete));
+}
+
+bool ChapterDirector::MayDownloadFreely() const {
+    return !CampaignDB::IsFTEChapter();
 }
 
 void ChapterDirector::StartLoading(GameState, const Ref<Object>& context) {

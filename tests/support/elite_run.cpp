@@ -4,9 +4,9 @@
 #include "combat/units/combat_unit_manager.h"
 #include "combat/units/health/health_behaviour.h"
 #include "combat/units/loading/unit_loader.h"
-#include "content/bundles/bundle_unit_handle.h"
 #include "core/services/director.h"
 #include "engine/base/format.h"
+#include "run/bundle_unit_handle.h"
 
 namespace test {
 

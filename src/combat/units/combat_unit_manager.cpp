@@ -7,7 +7,6 @@
 #include "combat/units/health/health_behaviour.h"
 #include "combat/units/presentation/unit_model_behaviour.h"
 #include "combat/units/unit_data.h"
-#include "content/bundles/bundle_unit_handle.h"
 #include "core/logging/debug_util.h"
 #include "engine/anim/animator.h"
 #include "engine/reflect/made_by_code.h"
@@ -16,6 +15,7 @@
 #include "engine/scene/time.h"
 #include "game/game_util.h"
 #include "run/battle_message.h"
+#include "run/bundle_unit_handle.h"
 
 using Core::DebugUtil::Error;
 

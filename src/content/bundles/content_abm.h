@@ -1,29 +1,19 @@
 #pragma once
 
 #include "content/bundles/abm.h"
-#include "run/battle_context.h"
-
-class AppliedStats;
-class BundleGearHandle;
-class BundleUnitHandle;
-class UnitData;
 
 /// The manager of the bundles that hold scenes, menus, art and sounds. From its creation on, it also sets the download
-/// mode of all managers at each change of game state.
-struct ContentABM {
-    static constexpr const char* ABM_NAME = "ContentABM";
+/// mode of all managers at each change of game state. A namespace, so that the areas that load their own things from it
+/// (a unit's templates, a loadout's gear) declare those loaders beside the handles they make.
+namespace ContentABM {
 
-    static bool Exists();
-    /// Empty before `Create`.
-    static Ref<ABM> Instance();
-    static bool IsInitialized();
-    /// Makes the manager unless it exists.
-    static Ref<ABM> Create();
+inline constexpr const char* ABM_NAME = "ContentABM";
 
-    /// Starts loading the row's unit and model templates at the essential priority. In a chapter whose skin has a mob
-    /// suffix, the model is the skin's variant when the catalogue has it. A template that the catalogue does not know
-    /// is logged with the row, and its handle is done at once and never valid.
-    static Ref<BundleUnitHandle> LoadUnitAsync(const Ref<UnitData>& data, const Ref<AppliedStats>& stats);
-    /// Starts loading the content of each worn piece that the catalogue knows, the high-detail one when `hiFi`.
-    static Ref<BundleGearHandle> LoadGearAsync(const Loadout::EquippedGear& gear, bool hiFi);
-};
+bool Exists();
+/// Empty before `Create`.
+Ref<ABM> Instance();
+bool IsInitialized();
+/// Makes the manager unless it exists.
+Ref<ABM> Create();
+
+} // namespace ContentABM

@@ -3,12 +3,14 @@
 #include <algorithm>
 
 #include "content/bundles/content_abm.h"
+#include "core/options/quor_debug_options.h"
 #include "core/tasks/task_manager.h"
+#include "data/values/global_tunables.h"
 #include "engine/base/format.h"
 #include "engine/base/log.h"
+#include "engine/device/system_info.h"
 #include "engine/gfx/sprite.h"
 #include "engine/reflect/register.h"
-#include "fx/quality/quality_manager.h"
 
 using engine::SpriteAtlas;
 namespace AtlasBinding = engine::AtlasBinding;
@@ -18,8 +20,13 @@ QUOR_REGISTER(SpriteManager) {
     type.Mark(GameStateDirectorCreate{GameState::Login}).Mark(PersistentDirector{});
 }
 
+bool SpriteManager::UseLowResTextures() {
+    return engine::SystemInfo::SystemMemoryMB() < GlobalTunableDB::LowResAtlasMemoryThreshold() ||
+           QuorDebugOptions::UILowResAtlas.IsSet();
+}
+
 void SpriteManager::OnCreate() {
-    const char* suffix = QualityManager::UseLowResTextures() ? LOW_RES_SUFFIX : "";
+    const char* suffix = UseLowResTextures() ? LOW_RES_SUFFIX : "";
     for (const char* tag : {ICON_ATLAS, MENU_ATLAS}) m_Atlases[tag].AtlasAssetName = Concat(tag, suffix);
 
     AtlasBinding::AtlasRequested() += Bind(this, &SpriteManager::RequestAtlas);

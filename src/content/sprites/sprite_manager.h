@@ -19,6 +19,8 @@ public:
     static constexpr const char* TEMPLATES_BUNDLE = "sprites/atlases/prefabs";
 
     static Ref<SpriteManager> Instance() { return Director::GetOrCreate<SpriteManager>(); }
+    /// The low-resolution art suits a device with little memory, or the debug option asks for it.
+    static bool UseLowResTextures();
 
     /// The icon atlas is asked first.
     bool TryGetSprite(std::string_view name, Ref<engine::Sprite>& sprite) const;

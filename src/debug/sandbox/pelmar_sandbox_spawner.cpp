@@ -6,12 +6,12 @@
 #include "combat/units/combat_unit.h"
 #include "combat/units/combat_unit_manager.h"
 #include "combat/units/loading/unit_loader.h"
-#include "content/bundles/bundle_unit_handle.h"
 #include "content/bundles/content_abm.h"
 #include "core/logging/debug_util.h"
 #include "core/time/chrono.h"
 #include "engine/reflect/register.h"
 #include "rooms/spawners/room_item_spawner_debug_data_ref.h"
+#include "run/bundle_unit_handle.h"
 
 QUOR_REGISTER(PelmarSandboxSpawner) {
     QUOR_FIELDS(m_MobID);

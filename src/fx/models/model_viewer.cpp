@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "content/bundles/content_abm.h"
+#include "content/sprites/sprite_manager.h"
 #include "engine/base/exception.h"
 #include "engine/base/format.h"
 #include "engine/base/log.h"
@@ -16,7 +17,6 @@
 #include "engine/ui/rect_transform.h"
 #include "fx/models/model_viewer_behaviours.h"
 #include "fx/models/model_viewer_context.h"
-#include "fx/quality/quality_manager.h"
 #include "ui/menus/menu_manager.h"
 
 namespace {
@@ -75,7 +75,7 @@ Ref<IModelViewerContext> ModelViewer::Peek() const {
 }
 
 int ModelViewer::GetRenderTextureMaxSize() {
-    return QualityManager::UseLowResTextures() ? LowResolutionTextureSize : TextureSize;
+    return SpriteManager::UseLowResTextures() ? LowResolutionTextureSize : TextureSize;
 }
 
 bool ModelViewer::TryGetShadowDrawDistance(float& distance) {

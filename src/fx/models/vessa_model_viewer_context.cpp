@@ -2,7 +2,6 @@
 
 #include "act/hosts/act_tree_behaviour.h"
 #include "combat/units/unit_data.h"
-#include "content/bundles/bundle_gear_handle.h"
 #include "content/bundles/content_abm.h"
 #include "core/logging/debug_util.h"
 #include "engine/base/format.h"
@@ -10,6 +9,7 @@
 #include "fx/animation/animation_behaviour2.h"
 #include "fx/models/image_model_viewer_context.h"
 #include "fx/models/model_viewer_behaviours.h"
+#include "meta/gear/bundle_gear_handle.h"
 #include "meta/gear/equip_gear_behaviour.h"
 #include "run/battle_context.h"
 

@@ -8,7 +8,6 @@
 #include "core/player_prefs.h"
 #include "core/util/util.h"
 #include "data/tables/db_master.h"
-#include "data/values/global_tunables.h"
 #include "data/variants/data_variant.h"
 #include "data/variants/static_data_config.h"
 #include "engine/assets/bundle_request.h"
@@ -176,11 +175,6 @@ std::string QualityManager::GetAnalyticsProperty() {
     const auto manager = Director::Get<QualityManager>();
     if (!manager || manager->m_QualityState == QualityState::Uninitialized) return "na";
     return manager->m_QualityState == QualityState::NotFound ? "other" : manager->m_TargetQualityID;
-}
-
-bool QualityManager::UseLowResTextures() {
-    return engine::SystemInfo::SystemMemoryMB() < GlobalTunableDB::LowResAtlasMemoryThreshold() ||
-           QuorDebugOptions::UILowResAtlas.IsSet();
 }
 
 void QualityManager::SetPost(engine::Camera& camera, bool enabled) {

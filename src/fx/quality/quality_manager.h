@@ -37,8 +37,6 @@ public:
     static QualitySettingData::EnvironmentFX GetEnvironmentQuality();
     /// The tier's ID; "other" on an unknown device, and "na" before any choice.
     static std::string GetAnalyticsProperty();
-    /// On a device with little memory, or when the debug option asks for it.
-    static bool UseLowResTextures();
 
     /// Post-processing stays off unless the applied tier has it.
     static void SetPost(engine::Camera& camera, bool enabled);

@@ -3,7 +3,6 @@
 #include "act/hosts/content_tree_behaviour.h"
 #include "combat/units/combat_unit.h"
 #include "combat/units/locators/locators.h"
-#include "content/bundles/bundle_gear_handle.h"
 #include "core/game_util.h"
 #include "core/logging/debug_util.h"
 #include "core/util/scene/hierarchy_util.h"
@@ -12,6 +11,7 @@
 #include "engine/reflect/register.h"
 #include "engine/scene/scene_object.h"
 #include "fx/models/so_gear_content.h"
+#include "meta/gear/bundle_gear_handle.h"
 
 QUOR_REGISTER(EquipGearBehaviour) {
     // The hero's model viewer adds one to hang worn gear.

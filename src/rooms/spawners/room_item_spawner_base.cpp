@@ -2,10 +2,10 @@
 
 #include "combat/enemies/ai_tree_behaviour.h"
 #include "combat/units/combat_unit_manager.h"
-#include "content/bundles/bundle_unit_handle.h"
 #include "engine/reflect/register.h"
 #include "rooms/current_room.h"
 #include "run/battle_message.h"
+#include "run/bundle_unit_handle.h"
 
 QUOR_REGISTER(Rooms::RoomItemSpawnerBase) {}
 

@@ -4,7 +4,6 @@
 #include "combat/enemies/mobs/mob_replacement.h"
 #include "combat/units/combat_unit.h"
 #include "combat/units/loading/unit_loader.h"
-#include "content/bundles/bundle_unit_handle.h"
 #include "core/logging/debug_util.h"
 #include "core/pools/collection_pool.h"
 #include "engine/reflect/register.h"
@@ -12,6 +11,7 @@
 #include "rooms/skins/room_item_skin.h"
 #include "rooms/spawners/so_spawner_mob_role.h"
 #include "run/account_battle.h"
+#include "run/bundle_unit_handle.h"
 
 QUOR_REGISTER(Rooms::RoomItemSpawnerMobBase) {
     type.Abstract();

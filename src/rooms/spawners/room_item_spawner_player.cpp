@@ -10,18 +10,18 @@
 #include "combat/units/combat_unit_manager.h"
 #include "combat/units/unit_data.h"
 #include "combat/units/unit_hooks.h"
-#include "content/bundles/bundle_gear_handle.h"
-#include "content/bundles/bundle_unit_handle.h"
 #include "content/bundles/content_abm.h"
 #include "core/logging/debug_util.h"
 #include "engine/base/random.h"
 #include "engine/reflect/made_by_code.h"
 #include "engine/reflect/register.h"
 #include "engine/scene/scene.h"
+#include "meta/gear/bundle_gear_handle.h"
 #include "meta/gear/equip_gear_behaviour.h"
 #include "run/account_battle.h"
 #include "run/battle_context.h"
 #include "run/battle_message.h"
+#include "run/bundle_unit_handle.h"
 
 QUOR_REGISTER(Rooms::RoomItemSpawnerPlayer) {
     // The room builder makes the hero's spawner once for a run.

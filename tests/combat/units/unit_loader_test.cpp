@@ -3,7 +3,7 @@
 #include "combat/units/combat_unit.h"
 #include "combat/units/combat_unit_manager.h"
 #include "combat/units/loading/unit_loader.h"
-#include "content/bundles/bundle_unit_handle.h"
+#include "run/bundle_unit_handle.h"
 #include "support/combat_arena.h"
 
 namespace {

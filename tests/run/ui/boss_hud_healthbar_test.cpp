@@ -6,7 +6,7 @@
 #include "combat/units/combat_unit_manager.h"
 #include "combat/units/health/health_behaviour.h"
 #include "combat/units/loading/unit_loader.h"
-#include "content/bundles/bundle_unit_handle.h"
+#include "run/bundle_unit_handle.h"
 #include "run/chapter_director.h"
 #include "run/ui/battle_hud_health_controller.h"
 #include "run/ui/battle_hud_menu.h"

@@ -2,7 +2,6 @@
 
 #include "combat/enemies/mob_data.h"
 #include "combat/enemies/mobs/mob_requirements.h"
-#include "content/bundles/bundle_unit_handle.h"
 #include "core/logging/debug_util.h"
 #include "core/options/quor_debug_options.h"
 #include "engine/base/format.h"
@@ -10,6 +9,7 @@
 #include "engine/scene/scene_object.h"
 #include "liveops/events/account_events.h"
 #include "liveops/events/components/event_small_components.h"
+#include "run/bundle_unit_handle.h"
 #include "run/chapters/campaign_data.h"
 #include "run/seed_director.h"
 

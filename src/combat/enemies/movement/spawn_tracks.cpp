@@ -8,7 +8,6 @@
 #include "combat/units/combat_unit_manager.h"
 #include "combat/units/loading/unit_loader.h"
 #include "combat/units/locators/locators.h"
-#include "content/bundles/bundle_unit_handle.h"
 #include "core/logging/debug_util.h"
 #include "core/services/director.h"
 #include "core/util/vector_util.h"
@@ -21,6 +20,7 @@
 #include "rooms/traps/trap.h"
 #include "rooms/traps/trap_deployment.h"
 #include "rooms/traps/trap_effects.h"
+#include "run/bundle_unit_handle.h"
 
 namespace {
 

@@ -3,7 +3,6 @@
 #include "combat/enemies/mob_data.h"
 #include "combat/enemies/mobs/mob_replacement.h"
 #include "combat/stats/applied_stats.h"
-#include "content/bundles/bundle_unit_handle.h"
 #include "content/bundles/content_abm.h"
 #include "core/logging/debug_util.h"
 #include "core/options/quor_debug_options.h"
@@ -11,6 +10,7 @@
 #include "engine/reflect/register.h"
 #include "liveops/events/account_events.h"
 #include "liveops/events/components/event_small_components.h"
+#include "run/bundle_unit_handle.h"
 #include "run/chapters/campaign_data.h"
 
 QUOR_REGISTER(UnitLoader) {}

@@ -1,15 +1,20 @@
-#include "content/bundles/bundle_unit_handle.h"
+#include "run/bundle_unit_handle.h"
+
+#include <utility>
 
 #include "combat/enemies/mob_data.h"
 #include "combat/stats/applied_stats.h"
 #include "combat/units/combat_unit.h"
 #include "combat/units/unit_data.h"
+#include "content/bundles/content_abm.h"
+#include "core/logging/debug_util.h"
 #include "core/services/director.h"
 #include "engine/scene/scene_object.h"
 #include "game/game_util.h"
 #include "liveops/events/components/event_component_zone_control.h"
 #include "liveops/events/event_definition_data.h"
 #include "rooms/encounters/wave_controller.h"
+#include "rooms/skins/room_item_skin.h"
 #include "run/account_battle.h"
 #include "run/battle_context.h"
 #include "run/chapter_director.h"
@@ -85,4 +90,27 @@ Ref<AppliedStats> BundleUnitHandle::GetStats() const {
     ApplyChapterMobModifiers(*stats);
     ApplyEventMobModifiers(*stats);
     return stats;
+}
+
+Ref<BundleUnitHandle> ContentABM::LoadUnitAsync(const Ref<UnitData>& data, const Ref<AppliedStats>& stats) {
+    const Ref<ABM> manager = Instance();
+    const auto request = [&](const std::string& assetName,
+                             const std::string& fallback) -> Ref<BundleAssetHandle<engine::SceneObject>> {
+        auto handle = manager ? manager->LoadAssetAsyncFromCatalog<engine::SceneObject>(assetName, fallback) : nullptr;
+        if (!handle) {
+            Core::DebugUtil::Error("ContentABM.LoadUnitAsync() Cannot load template ", assetName, " of unit ",
+                                   data->ID());
+        }
+        return handle;
+    };
+    // The chapter's skin may dress the mobs: its variant of a model where the catalogue has one, the plain one if not.
+    std::string model = data->ModelPrefab();
+    std::string fallback;
+    const Ref<ChapterDirector> chapter = Director::Get<ChapterDirector>();
+    if (const Ref<SORoomItemSkin> skin = chapter ? chapter->Skin() : nullptr; skin && !skin->MobSkinSuffix().empty()) {
+        fallback = std::exchange(model, model + skin->MobSkinSuffix());
+    }
+    auto unit = request(data->UnitPrefab(), {});
+    auto modelHandle = request(model, fallback);
+    return New<BundleUnitHandle>(data, stats, std::move(unit), std::move(modelHandle));
 }

@@ -1,4 +1,4 @@
-#include "content/bundles/bundle_gear_handle.h"
+#include "meta/gear/bundle_gear_handle.h"
 
 #include "content/bundles/content_abm.h"
 #include "core/logging/debug_util.h"
@@ -41,4 +41,8 @@ bool BundleGearHandle::IsDone() const {
 
 void BundleGearHandle::Unload() {
     for (const auto& [slot, handle] : m_Entries) handle->Unload();
+}
+
+Ref<BundleGearHandle> ContentABM::LoadGearAsync(const Loadout::EquippedGear& gear, bool hiFi) {
+    return New<BundleGearHandle>(gear, hiFi);
 }

@@ -46,3 +46,12 @@ private:
     Ref<BundleAssetHandle<engine::SceneObject>> m_Unit;
     Ref<BundleAssetHandle<engine::SceneObject>> m_Model;
 };
+
+namespace ContentABM {
+
+/// Starts loading the row's unit and model templates at the essential priority. In a chapter whose skin has a mob
+/// suffix, the model is the skin's variant when the catalogue has it. A template that the catalogue does not know is
+/// logged with the row, and its handle is done at once and never valid.
+Ref<BundleUnitHandle> LoadUnitAsync(const Ref<UnitData>& data, const Ref<AppliedStats>& stats);
+
+} // namespace ContentABM

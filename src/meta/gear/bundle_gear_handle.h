@@ -26,3 +26,10 @@ public:
 private:
     std::vector<Entry> m_Entries;
 };
+
+namespace ContentABM {
+
+/// Starts loading the content of each worn piece that the catalogue knows, the high-detail one when `hiFi`.
+Ref<BundleGearHandle> LoadGearAsync(const Loadout::EquippedGear& gear, bool hiFi);
+
+} // namespace ContentABM
