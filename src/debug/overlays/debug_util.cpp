@@ -15,6 +15,7 @@
 #include "data/variants/data_variant_director.h"
 #include "data/variants/quor_data_variants.h"
 #include "engine/base/format.h"
+#include "engine/base/registered.h"
 #include "engine/base/strings.h"
 #include "engine/base/version.h"
 #include "engine/device/clipboard.h"
@@ -23,6 +24,7 @@
 #include "engine/storage/settings.h"
 #include "fx/quality/quality_manager.h"
 #include "fx/quality/quality_setting_data.h"
+#include "ui/popups/system_popup.h"
 
 namespace Str = Core::Str;
 
@@ -115,3 +117,11 @@ void OpenBugEmail() {
 }
 
 } // namespace DebugUtil
+
+namespace {
+
+/// The system popup's developer tools.
+const engine::Registered<SystemPopup::DeveloperTools> s_SystemPopupTools{
+    {"DebugUtil", &DebugUtil::CopyDebugInfoToClipboard, &DebugUtil::OpenBugEmail}};
+
+} // namespace
