@@ -18,7 +18,6 @@
 #include "support/item_test.h"
 #include "support/menu_test.h"
 #include "support/ui.h"
-#include "ui/colors/ui_color_controller.h"
 #include "ui/items/widget_item_reward.h"
 #include "ui/items/widget_item_stat.h"
 #include "ui/tooltips/tooltip_overlay_menu.h"
@@ -220,22 +219,6 @@ TEST_F(ItemWidgetsTest, FiltersAndColoursComeBackAfterAHotfix) {
     Ref<SOColorValue> value;
     EXPECT_TRUE(palette->TryGetValue("Color_Gain", value));
     EXPECT_TRUE(value);
-}
-
-TEST_F(ItemWidgetsTest, AColourControllerAppliesEachKeyOnce) {
-    LoadPalette();
-    const auto object = test::BuildObject(R"({ Image: {}, UIColorController: { Color: "Color_Gain", Graphic: "." } })");
-    const auto image = object->GetComponent<Image>();
-    const auto controller = object->GetComponent<UIColorController>();
-    const Color gain = test::LoadStarterAsset<SOColorValue>("Color_Gain")->GetColor();
-    EXPECT_EQ(image->GetColor(), gain);
-
-    image->SetColor(Color::Black);
-    controller->ChangeColor("Color_Gain");
-    controller->ChangeColor("Unknown");
-    EXPECT_EQ(image->GetColor(), Color::Black);
-    controller->SetColorToDefault();
-    EXPECT_EQ(image->GetColor(), gain);
 }
 
 } // namespace

@@ -1,7 +1,5 @@
 #include "engine/base/exception.h"
 #include "engine/gfx/camera.h"
-#include "engine/gfx/mesh.h"
-#include "engine/gfx/renderer.h"
 #include "engine/ui/controls/scroll_view.h"
 #include "engine/ui/graphics/text.h"
 #include "fx/effects/fx_manager.h"
@@ -20,7 +18,6 @@
 #include "ui/tabs/tab_control.h"
 #include "ui/widgets/closest_rect_router.h"
 #include "ui/widgets/radial_button.h"
-#include "ui/world/offscreen_indicator.h"
 #include "ui/world/projected_ui.h"
 #include "ui/world/world_ui_object.h"
 
@@ -417,32 +414,6 @@ TEST_F(WidgetTest, ProjectedElementsAreDrawnFromFarToNear) {
         /Far: { WorldUIBehaviour: { mLocalPosition: [0, 0, 20] } } })");
     EXPECT_EQ(Shown(*manager), "Far Near Pinned");
     EXPECT_NEAR(Part("Near")->Size().x, 8 * Part("Far")->Size().x, 0.1f);
-}
-
-TEST_F(WidgetTest, AnIndicatorPointsAtItsTargetFromTheEdgeUntilThatIsDestroyed) {
-    AddCamera();
-    const auto widget = Build<OffScreenIndicatorWidget>(R"({ rect: "fill",
-        OffScreenIndicatorWidget: { IndicatorTemplate: "Arrow", IndicatorsParent: "All", ScreenBound: "Bound" },
-        /Arrow: { rect: { anchor: [0, 0] }, RizevBehaviour: [{}, {}, {}], OffscreenObjectIndicator: {
-            HideAnimation: ".:RizevBehaviour:0", ShowAnimation: ".:RizevBehaviour:1", DestroyAnimation: ".:RizevBehaviour:2" } },
-        /Bound: { rect: { margin: 40 } }, /All: { rect: "fill" } })");
-    widget->Init(engine::Camera::Main());
-    const auto chest = SceneObject::Create("Chest");
-    chest->AddComponent<engine::MeshRenderer>()->SetMesh(engine::Mesh::Cube());
-    chest->GetTransform()->SetPosition({0, 0, 10});
-    widget->Track(chest);
-    Step(2);
-    EXPECT_EQ(Shown(*Part("All")), "");
-
-    chest->GetTransform()->SetPosition({100, 0, 10});
-    Step(2);
-    EXPECT_THAT(Part("All/Arrow")->AnchoredPosition(), Near(Vector2(1040, 960)));
-    EXPECT_THAT(Part("All/Arrow")->Up(), Near(engine::Axis::Right));
-
-    Destroy(chest);
-    Step(2);
-    EXPECT_FALSE(widget->IsTracking(chest));
-    EXPECT_EQ(Part("All")->ChildCount(), 0);
 }
 
 } // namespace

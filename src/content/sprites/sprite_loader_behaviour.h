@@ -5,19 +5,13 @@
 
 #include "engine/scene/behaviour.h"
 #include "ui/animation/rizev_controller.h"
+#include "ui/widgets/sprite_loader.h"
 
 namespace engine {
 class Image;
 class Sprite;
 } // namespace engine
 class SpriteHandle;
-
-/// Shows one sprite at a time, by name.
-class ISpriteLoader : public virtual Object {
-public:
-    virtual void SetSprite(const std::string& spriteName) = 0;
-    virtual void UnloadSprite() = 0;
-};
 
 /// Shows a named sprite on the image beside it. One from the content bundles is held only while this is enabled.
 class SpriteLoaderBehaviour : public engine::Behaviour, public ISpriteLoader, public IRizevControllerSource {

@@ -1,10 +1,10 @@
 #include "debug/overlays/debug_hud.h"
 
 #include "content/bundles/content_abm.h"
+#include "core/debug/debug_method_attribute.h"
 #include "core/logging/str.h"
 #include "core/options/quor_debug_options.h"
 #include "core/util/util.h"
-#include "debug/cheatmenu/debug_method_attribute.h"
 #include "debug/overlays/debug_util.h"
 #include "engine/base/format.h"
 #include "engine/gfx/screen.h"

@@ -14,6 +14,7 @@
 #include "data/tables/db_manager.h"
 #include "data/variants/quor_data_variants.h"
 #include "engine/base/format.h"
+#include "engine/base/registered.h"
 #include "engine/base/strings.h"
 #include "engine/base/version.h"
 #include "engine/device/clipboard.h"
@@ -23,6 +24,7 @@
 #include "fx/quality/quality_manager.h"
 #include "fx/quality/quality_setting_data.h"
 #include "platform/device/core_web_util.h"
+#include "ui/popups/system_popup.h"
 
 namespace Str = Core::Str;
 
@@ -115,3 +117,11 @@ void OpenBugEmail() {
 }
 
 } // namespace DebugUtil
+
+namespace {
+
+/// The system popup's developer tools.
+const engine::Registered<SystemPopup::DeveloperTools> s_SystemPopupTools{
+    {"DebugUtil", &DebugUtil::CopyDebugInfoToClipboard, &DebugUtil::OpenBugEmail}};
+
+} // namespace

@@ -6,7 +6,7 @@
 #include "engine/gfx/screen.h"
 #include "engine/gui/gui.h"
 #include "engine/reflect/register.h"
-#include "ui/world/offscreen_indicator.h"
+#include "run/ui/offscreen_indicator.h"
 
 QUOR_REGISTER(OffscreenIndicatorSceneTest) {
     QUOR_FIELDS(Widget, Camera, info, targets);

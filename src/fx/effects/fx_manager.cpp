@@ -4,6 +4,7 @@
 #include "core/logging/debug_util.h"
 #include "core/util/scene/hierarchy_util.h"
 #include "engine/anim/animator.h"
+#include "engine/base/registered.h"
 #include "engine/fx/line_renderer.h"
 #include "engine/fx/particle_system.h"
 #include "engine/fx/trail_renderer.h"
@@ -15,6 +16,7 @@
 #include "fx/animation/fx_animator_controller.h"
 #include "fx/effects/fx_components.h"
 #include "ui/animation/handlers/ui_base_animation_handler.h"
+#include "ui/world/world_ui_object.h"
 
 using engine::SceneObject;
 
@@ -24,6 +26,17 @@ QUOR_REGISTER(Core::FXManager) {}
 namespace Core {
 
 namespace {
+
+/// The world UI's pooled objects are effects of this pool, placed at their manager's origin.
+Ref<PoolInstance> SpawnWorldUI(const Ref<SceneObject>& original, const Ref<engine::Transform>& parent) {
+    return FXManager::Spawn(original, Vector3(0), Quaternion(), parent, true);
+}
+
+int WorldUIPoolSize(const Ref<SceneObject>& original) {
+    return FXManager::Size(original);
+}
+
+const engine::Registered<WorldUIManager::Pool> s_WorldUIPool{{"FXManager", &SpawnWorldUI, &WorldUIPoolSize}};
 
 /// Calls `action` on each component that still exists, and reports each one that does not.
 template <class T, class Action>

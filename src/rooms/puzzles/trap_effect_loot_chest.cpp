@@ -27,10 +27,10 @@
 #include "run/chapter_director.h"
 #include "run/chapters/chapter_room_list.h"
 #include "run/ui/battle_hud_menu.h"
+#include "run/ui/offscreen_indicator.h"
 #include "tutorial/canvas/tutorial_canvas_manager.h"
 #include "tutorial/canvas/tutorial_canvases.h"
 #include "ui/menus/menu_manager.h"
-#include "ui/world/offscreen_indicator.h"
 
 namespace {
 

@@ -25,13 +25,13 @@
 #include "run/ui/battle_zones_sub_menu.h"
 #include "run/ui/campaign_sub_menu.h"
 #include "run/ui/level_up_menu.h"
+#include "run/ui/offscreen_indicator.h"
 #include "run/ui/pause_menu.h"
 #include "run/ui/readouts/battle_readout_widget.h"
 #include "tutorial/canvas/tutorial_canvas_manager.h"
 #include "ui/buttons/uber_button.h"
 #include "ui/menus/menu_manager.h"
 #include "ui/popups/generic_confirm_menu.h"
-#include "ui/world/offscreen_indicator.h"
 
 QUOR_REGISTER(BattleHUDMenu) {
     QUOR_FIELDS(m_Movement, m_PauseButton, m_JoystickTestingButton, m_OffScreenIndicatorWidget, m_BattleReadoutWidget,

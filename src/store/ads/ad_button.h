@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/buttons/online_button.h"
+#include "network/online_button.h"
 
 class InventoryTransaction;
 class QuorAdRequest;

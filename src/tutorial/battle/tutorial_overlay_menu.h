@@ -10,9 +10,9 @@
 #include "engine/base/containers.h"
 #include "engine/base/math.h"
 #include "run/battle_message.h"
-#include "tutorial/canvas/tutorial_menu.h"
 #include "ui/menus/menu_data.h"
 #include "ui/menus/menu_interfaces.h"
+#include "ui/menus/tutorial_menu.h"
 
 template <class T>
 class BundleAssetHandle;

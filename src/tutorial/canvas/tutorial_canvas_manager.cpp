@@ -2,6 +2,7 @@
 
 #include "engine/base/log.h"
 #include "engine/reflect/register.h"
+#include "ui/menus/canvas_managers.h"
 
 QUOR_REGISTER(Tutorial::TutorialCanvasManager) {}
 
@@ -11,6 +12,20 @@ namespace {
 void Announce(TutorialCanvasMessaging::Type kind, const Ref<TutorialCanvas>& canvas) {
     TutorialCanvasMessaging::Route(kind, TutorialCanvasMessaging::TutorialCanvasData{.TutorialCanvas = canvas});
 }
+
+/// A menu loader's canvas that is a tutorial canvas comes here; the manager must exist by then.
+bool TryRegisterWithManager(const Ref<ISortableStack>& canvas, RegisterCanvasConflictResolution conflictResolution) {
+    const auto tutorial = Cast<TutorialCanvas>(canvas);
+    if (!tutorial) return false;
+    TutorialCanvasManager::Instance()->RegisterTutorialCanvas(tutorial, conflictResolution);
+    return true;
+}
+
+bool IsAnyTutorialOpen() {
+    return TutorialCanvasManager::Exists() && TutorialCanvasManager::Instance()->IsTutorialOpen();
+}
+
+const engine::Registered<CanvasManagerEntry> s_CanvasManager{{"Tutorial", &TryRegisterWithManager, &IsAnyTutorialOpen}};
 
 } // namespace
 

@@ -1,10 +1,10 @@
-#include "ui/credits/in_game_credits_popup.h"
+#include "account/credits/in_game_credits_popup.h"
 
 #include "account/credits/credit_item_widget.h"
+#include "core/debug/debug_method_attribute.h"
 #include "core/localization/loc_util.h"
 #include "core/logging/debug_util.h"
 #include "core/pools/collection_pool.h"
-#include "debug/cheatmenu/debug_method_attribute.h"
 #include "engine/reflect/register.h"
 #include "ui/menus/menu_manager.h"
 #include "ui/scrolling/auto_scroll.h"

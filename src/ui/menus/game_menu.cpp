@@ -3,8 +3,8 @@
 #include "engine/base/log.h"
 #include "engine/reflect/register.h"
 #include "engine/ui/canvas.h"
-#include "tutorial/canvas/tutorial_canvas_manager.h"
 #include "ui/buttons/uber_button.h"
+#include "ui/menus/canvas_managers.h"
 #include "ui/menus/display_handlers.h"
 #include "ui/menus/menu_manager.h"
 #include "ui/menus/menu_util.h"
@@ -129,9 +129,9 @@ void GameMenu::_MenuManagerDefocused() {
 }
 
 void GameMenu::_MenuManagerHandleEscape() {
-    using Tutorial::TutorialCanvasManager;
-    const bool inTutorial = TutorialCanvasManager::Exists() && TutorialCanvasManager::Instance()->IsTutorialOpen();
-    if (CloseOnEscapeButton() && !inTutorial) OnCloseOnEscapeButton();
+    // A tutorial's layer over the menus holds the back button.
+    const bool underCanvas = CanvasManagers::IsAnyOpen();
+    if (CloseOnEscapeButton() && !underCanvas) OnCloseOnEscapeButton();
 }
 
 void GameMenu::_MenuManagerReset() {

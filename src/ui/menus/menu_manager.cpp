@@ -4,9 +4,9 @@
 #include "engine/reflect/register.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/controls/button.h"
-#include "tutorial/canvas/tutorial_menu.h"
 #include "ui/menus/menu_kinds.h"
 #include "ui/menus/menu_log.h"
+#include "ui/menus/tutorial_menu.h"
 
 using State = GameMenu::State;
 

@@ -5,7 +5,7 @@
 #include "engine/base/log.h"
 #include "engine/reflect/register.h"
 #include "engine/ui/canvas.h"
-#include "tutorial/canvas/tutorial_canvas_manager.h"
+#include "ui/menus/canvas_managers.h"
 #include "ui/menus/menu_manager.h"
 
 QUOR_ENUM(RegisterCanvases::BatchType, GameStart, Shared, MainMenu, Battle, Tutorial);
@@ -24,8 +24,8 @@ void RegisterCanvasesBase::Start() {
     for (const auto& canvas : GetComponentsInChildren<ISortableStack>(true)) {
         if (const auto menu = Cast<GameMenu>(canvas)) {
             MenuManager::Instance()->RegisterMenu(menu, ConflictResolution());
-        } else if (const auto tutorial = Cast<Tutorial::TutorialCanvas>(canvas)) {
-            Tutorial::TutorialCanvasManager::Instance()->RegisterTutorialCanvas(tutorial, ConflictResolution());
+        } else {
+            CanvasManagers::TryRegister(canvas, ConflictResolution());
         }
     }
 }

@@ -1,6 +1,5 @@
 #include "ui/popups/generic_confirm_menu.h"
 
-#include "content/sprites/sprite_loader_behaviour.h"
 #include "core/localization/loc_util.h"
 #include "engine/base/log.h"
 #include "engine/gfx/sprite.h"
@@ -11,6 +10,7 @@
 #include "engine/ui/layout/layout.h"
 #include "engine/ui/layout/layout_group.h"
 #include "ui/tooltips/tooltip_overlay_menu.h"
+#include "ui/widgets/sprite_loader.h"
 
 QUOR_REGISTER(GenericConfirmMenu) {
     QUOR_FIELDS(m_TitleText, m_MessageText, m_AcceptButtonContainer, m_AcceptButton, m_AcceptText,

@@ -1,6 +1,6 @@
 #include "ui/popups/more_to_come_popup.h"
 
-#include "debug/cheatmenu/debug_method_attribute.h"
+#include "core/debug/debug_method_attribute.h"
 #include "engine/base/log.h"
 #include "engine/reflect/register.h"
 #include "ui/buttons/uber_button.h"

@@ -1,11 +1,10 @@
 #include "ui/popups/system_popup.h"
 
-#include "debug/overlays/debug_util.h"
-
 #include "core/game_util.h"
 #include "core/localization/loc_util.h"
 #include "core/util/util.h"
 #include "engine/base/guid.h"
+#include "engine/base/registered.h"
 #include "engine/reflect/register.h"
 #include "engine/ui/graphics/text.h"
 #include "ui/buttons/uber_button.h"
@@ -121,9 +120,9 @@ void SystemPopup::EndPause() {
 }
 
 void SystemPopup::OnBug() {
-    DebugUtil::CopyDebugInfoToClipboard();
+    for (const DeveloperTools* tools : engine::Registered<DeveloperTools>::All()) tools->CopyDebugInfo();
 }
 
 void SystemPopup::OnJira() {
-    DebugUtil::OpenBugEmail();
+    for (const DeveloperTools* tools : engine::Registered<DeveloperTools>::All()) tools->OpenBugEmail();
 }

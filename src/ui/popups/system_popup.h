@@ -22,6 +22,17 @@ public:
 
     enum class CloseResult { Accept, Decline };
 
+    /// What the developer body's two tools do, registered by the debug tools where they are defined:
+    /// `const engine::Registered<SystemPopup::DeveloperTools> s_Tools{{"DebugUtil", &Copy, &Mail}};`. Each press runs
+    /// the tool of every entry.
+    struct DeveloperTools {
+        const char* Name;
+        /// Puts the debug information on the clipboard.
+        void (*CopyDebugInfo)();
+        /// Opens a mail draft of a bug report.
+        void (*OpenBugEmail)();
+    };
+
     /// Ignored while a message is shown. An empty `accept` reads "OK", and an empty `declineText` hides that button.
     /// At most one of the callbacks runs, and it may open the next message.
     static void Open(std::string_view title, std::string_view body, std::string_view accept = {},

@@ -8,19 +8,29 @@
 #include "core/pools/pool_instance.h"
 #include "core/util/vector_util.h"
 #include "engine/base/containers.h"
+#include "engine/base/exception.h"
+#include "engine/base/registered.h"
 #include "engine/gfx/camera.h"
 #include "engine/reflect/register.h"
 #include "engine/scene/scene_object.h"
 #include "engine/scene/time.h"
 #include "engine/scene/transform.h"
 #include "engine/ui/rect_transform.h"
-#include "fx/effects/fx_manager.h"
 
 using engine::Transform;
 
 namespace {
 constinit Ref<WorldUIManager> s_Manager;
+
+const WorldUIManager::Pool& RegisteredPool() {
+    static const WorldUIManager::Pool* const pool = [] {
+        const auto pools = engine::Registered<WorldUIManager::Pool>::All();
+        if (pools.empty()) throw engine::Exception("No pool is registered for the world UI objects");
+        return pools.front();
+    }();
+    return *pool;
 }
+} // namespace
 
 void WorldUIBillboard::UpdateFacing(Quaternion facing) {
     const Transform& transform = *GetTransform();
@@ -200,8 +210,7 @@ Ref<WorldUIObject> WorldUIManager::Create(const Ref<WorldUIObject>& original, co
 Ref<WorldUIObject> WorldUIManager::GetOrCreatePooled(const Ref<WorldUIObject>& original, const engine::Type& type,
                                                      const Ref<Transform>& anchor) {
     if (!original) return nullptr;
-    const Ref<Core::FXInstance> instance =
-        Core::FXManager::Spawn(original->GetSceneObject(), Vector3(0), Quaternion(), GetTransform(), true);
+    const Ref<PoolInstance> instance = RegisteredPool().Spawn(original->GetSceneObject(), GetTransform());
     if (!instance) return nullptr;
     const Ref<WorldUIObject> element =
         engine::KeptCast<WorldUIObject>(instance->GetTransform()->GetComponent(type).Get());
@@ -216,13 +225,13 @@ Ref<WorldUIObject> WorldUIManager::GetOrCreatePooled(const Ref<WorldUIObject>& o
 void WorldUIManager::PreparePooled(const Ref<WorldUIObject>& original, int count) {
     if (!original) return;
     const Ref<engine::SceneObject>& prefab = original->GetSceneObject();
-    if (Core::FXManager::Size(prefab) >= count) return;
+    const WorldUIManager::Pool& pool = RegisteredPool();
+    if (pool.Size(prefab) >= count) return;
     // All are taken at once, so that each spawn clones; then all are let go.
-    std::vector<Ref<Core::FXInstance>> taken;
+    std::vector<Ref<PoolInstance>> taken;
     taken.reserve(static_cast<size_t>(count));
     for (int i = 0; i < count; ++i) {
-        const Ref<Core::FXInstance> instance =
-            Core::FXManager::Spawn(prefab, Vector3(0), Quaternion(), GetTransform(), true);
+        const Ref<PoolInstance> instance = pool.Spawn(prefab, GetTransform());
         if (!instance) break;
         taken.push_back(instance);
         const Ref<WorldUIObject> element =
@@ -231,7 +240,7 @@ void WorldUIManager::PreparePooled(const Ref<WorldUIObject>& original, int count
         element->m_FXInstance = instance;
         if (element->m_ListedBy.Get() != this) List(element);
     }
-    for (const Ref<Core::FXInstance>& instance : taken) instance->Stop(true);
+    for (const Ref<PoolInstance>& instance : taken) instance->Stop(true);
 }
 
 void WorldUIManager::DestroyUIElement(const Ref<WorldUIObject>& element) {

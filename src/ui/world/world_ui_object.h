@@ -5,7 +5,8 @@
 
 namespace engine {
 class Camera;
-}
+class SceneObject;
+} // namespace engine
 
 class PoolInstance;
 class WorldUIManager;
@@ -138,6 +139,18 @@ private:
 /// Sits on a world canvas, and keeps the world UI objects on their anchors and facing the camera.
 class WorldUIManager : public engine::Behaviour {
 public:
+    /// The pool of the pooled objects, which is the effects' pool, registered where that is defined:
+    /// `const engine::Registered<WorldUIManager::Pool> s_Pool{{"FXManager", &Spawn, &Size}};`. The first by name
+    /// serves, and a pooled spawn throws while there is none.
+    struct Pool {
+        const char* Name;
+        /// A free instance of the template under the parent at its origin, in use for as long as its content plays;
+        /// empty when the pool refuses it.
+        Ref<PoolInstance> (*Spawn)(const Ref<engine::SceneObject>& original, const Ref<engine::Transform>& parent);
+        /// How many instances of the template the pool holds, in use or free.
+        int (*Size)(const Ref<engine::SceneObject>& original);
+    };
+
     /// Empty when there is none.
     static Ref<WorldUIManager> Get();
 

@@ -1,8 +1,8 @@
 #include "debug/overlays/debug_util.h"
 
 #include "app/login/data_variant_director.h"
+#include "core/debug/debug_method_attribute.h"
 #include "core/logging/str.h"
-#include "debug/cheatmenu/debug_method_attribute.h"
 #include "debug/overlays/debug_hud.h"
 #include "engine/base/format.h"
 #include "fx/quality/quality_manager.h"

@@ -16,13 +16,13 @@
 #include "fx/models/model_viewer_behaviours.h"
 #include "fx/models/model_viewer_component.h"
 #include "fx/models/model_viewer_context.h"
+#include "fx/models/rotate_unit.h"
 #include "support/content.h"
 #include "support/content_delivery.h"
 #include "support/engine_test.h"
 #include "support/pixels.h"
 #include "support/source_folder.h"
 #include "ui/sequences/base_sequence.h"
-#include "ui/widgets/rotate_unit.h"
 
 using namespace engine;
 using testing::ElementsAre;

@@ -1,43 +1,20 @@
 #include <gmock/gmock.h>
 
-#include "engine/audio/audio_source.h"
 #include "engine/gfx/graphics.h"
-#include "engine/gfx/material.h"
 #include "engine/gfx/texture.h"
 #include "engine/ui/controls/slider.h"
 #include "engine/ui/graphics/image.h"
 #include "engine/ui/graphics/text.h"
 #include "engine/ui/layout/layout_element.h"
-#include "support/content.h"
-#include "support/engine_test.h"
+#include "support/animation_steps.h"
 #include "support/near.h"
 #include "support/ui.h"
-#include "ui/animation/rizev_behaviour.h"
 #include "ui/util/core_ui_util.h"
 
 namespace {
 
 using engine::Image;
 using test::Near;
-
-class AnimationStepTest : public EngineTest {
-protected:
-    void Play(std::string_view steps, std::string_view components = "", const Ref<IRizevContext>& context = nullptr) {
-        m_Object = test::BuildObject(Concat("{ RizevBehaviour: { Controller: [", steps, "] },", components, "}"));
-        m_Controller = Get<RizevBehaviour>()->Controller();
-        m_Controller->Play(context);
-    }
-
-    static void Advance(float seconds) { Step(engine::RoundToInt(seconds * 16), 1.0f / 16); }
-
-    template <class T>
-    Ref<T> Get() const {
-        return m_Object->GetComponentInChildren<T>();
-    }
-
-    Ref<engine::SceneObject> m_Object;
-    Ref<RizevController> m_Controller;
-};
 
 TEST_F(AnimationStepTest, TransformStepsHalfWayAndWhenStopped) {
     const auto position = [](const engine::Transform& transform) { return transform.LocalPosition(); };
@@ -94,23 +71,6 @@ TEST_F(AnimationStepTest, InterruptedColourRestoresOrCompletes) {
         m_Controller->Stop();
         EXPECT_EQ(Get<Image>()->GetColor(), expected) << step;
     }
-}
-
-TEST_F(AnimationStepTest, MaterialStepChangesOnlyItsOwnCopy) {
-    Play(R"({ DererevGraphicMaterialProperty: { PropertyName: "_Glow", RestoreInitialValueOnEnd: true } })",
-         "Image: {}");
-    const auto shared = New<engine::Material>();
-    Get<Image>()->SetMaterial(shared);
-    m_Controller->Play();
-    EXPECT_FALSE(m_Controller->IsPlaying());
-
-    shared->SetFloat("_Glow", 7);
-    m_Controller->Play();
-    Advance(0.5f);
-    EXPECT_FLOAT_EQ(Get<Image>()->GetMaterial()->GetFloat("_Glow"), 0.5f);
-    EXPECT_EQ(shared->GetFloat("_Glow"), 7);
-    Advance(0.5f);
-    EXPECT_EQ(Get<Image>()->GetMaterial()->GetFloat("_Glow"), 7);
 }
 
 TEST_F(AnimationStepTest, GreyscaleShowsOnlyWhileItPlays) {
@@ -174,21 +134,6 @@ TEST_F(AnimationStepTest, CompositesLastAsLongAsTheirSteps) {
         int frames = 0;
         for (; m_Controller->IsPlaying() && frames < 100; ++frames) Step(1, 1.0f / 16);
         EXPECT_EQ(frames, expected) << steps;
-    }
-}
-
-TEST_F(AnimationStepTest, OnlyALoopingSoundStopsWithItsStep) {
-    test::BuildObject("{ AudioMixerManager: {} }");
-    for (const bool loop : {false, true}) {
-        Play(Concat(R"({ DererevSound: { SoundSingle: { Score: { Tracks: [{ Notes: "C4:8" }] } }, Loop: )",
-                    loop ? "true" : "false", "} }"));
-        Advance(1);
-        EXPECT_EQ(m_Controller->IsPlaying(), loop);
-        m_Controller->Play();
-        m_Controller->Stop();
-        const auto sources = m_Object->GetComponentsInChildren<engine::AudioSource>();
-        ASSERT_EQ(sources.size(), loop ? 1u : 2u);
-        EXPECT_EQ(sources.back()->IsPlaying(), !loop);
     }
 }
 

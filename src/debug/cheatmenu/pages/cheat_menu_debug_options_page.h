@@ -4,8 +4,8 @@
 
 #include <vector>
 
+#include "core/debug/debug_method_attribute.h"
 #include "debug/cheatmenu/cheat_menu_page.h"
-#include "debug/cheatmenu/debug_method_attribute.h"
 #include "engine/base/containers.h"
 
 class DebugOption;

@@ -1,4 +1,4 @@
-#include "ui/colors/ui_color_controller.h"
+#include "fx/colors/ui_color_controller.h"
 
 #include "engine/reflect/register.h"
 #include "engine/ui/graphics/graphic.h"

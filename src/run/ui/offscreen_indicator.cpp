@@ -1,4 +1,4 @@
-#include "ui/world/offscreen_indicator.h"
+#include "run/ui/offscreen_indicator.h"
 
 #include "content/sprites/sprite_util.h"
 #include "core/logging/debug_util.h"

@@ -1,4 +1,4 @@
-#include "ui/buttons/online_button.h"
+#include "network/online_button.h"
 
 #include "engine/reflect/register.h"
 #include "network/internet_reachability_director.h"

@@ -1,4 +1,4 @@
-#include "debug/cheatmenu/debug_method_attribute.h"
+#include "core/debug/debug_method_attribute.h"
 
 #include <vector>
 

@@ -1,4 +1,4 @@
-#include "ui/widgets/rotate_unit.h"
+#include "fx/models/rotate_unit.h"
 
 #include "core/util/scene/screen_util.h"
 #include "engine/input/input.h"
