@@ -6,10 +6,10 @@
 #include "data/values/global_tunables.h"
 #include "engine/base/format.h"
 #include "engine/reflect/register.h"
+#include "hub/main_hub_menu.h"
 #include "liveops/mail/account_mails.h"
 #include "network/commands/mail_commands.h"
 #include "network/rpc/server_error_codes.h"
-#include "ui/hub/main_hub_menu.h"
 #include "ui/localization/loc_util.h"
 #include "ui/menus/menu_manager.h"
 

@@ -7,6 +7,7 @@
 #include "fx/filters/graphic_filter.h"
 #include "fx/models/anvil_model_viewer_context.h"
 #include "fx/models/model_viewer.h"
+#include "hub/reward_badges.h"
 #include "items/inventory_transaction.h"
 #include "items/keys/currency_data.h"
 #include "items/keys/item_data.h"
@@ -31,7 +32,6 @@
 #include "support/tables.h"
 #include "support/test_store.h"
 #include "support/ui.h"
-#include "ui/hub/reward_badges.h"
 #include "ui/popups/more_to_come_popup.h"
 #include "ui/sequences/base_sequence.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "hub/bottom_overlay_menu.h"
 #include "liveops/breadcrumbs/breadcrumb_item.h"
-#include "ui/hub/bottom_overlay_menu.h"
 
 namespace engine {
 class Text;

@@ -1,4 +1,4 @@
-#include "ui/hub/reward_badges.h"
+#include "hub/reward_badges.h"
 
 #include "content/sprites/sprite_util.h"
 #include "core/logging/debug_util.h"

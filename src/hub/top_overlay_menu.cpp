@@ -1,4 +1,4 @@
-#include "ui/hub/top_overlay_menu.h"
+#include "hub/top_overlay_menu.h"
 
 #include "core/services/director.h"
 #include "engine/reflect/register.h"

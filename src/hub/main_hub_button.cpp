@@ -1,4 +1,4 @@
-#include "ui/hub/main_hub_button.h"
+#include "hub/main_hub_button.h"
 
 #include "analytics/events/analytics_button.h"
 #include "engine/reflect/register.h"

@@ -1,4 +1,4 @@
-#include "ui/hub/nav_button_store.h"
+#include "hub/nav_button_store.h"
 
 #include "app/states/game_state_manager.h"
 #include "core/services/director.h"

@@ -1,4 +1,4 @@
-#include "ui/hub/main_hub_menu.h"
+#include "hub/main_hub_menu.h"
 
 #include <algorithm>
 
@@ -15,6 +15,7 @@
 #include "engine/scene/scene_object.h"
 #include "engine/ui/graphics/image.h"
 #include "engine/ui/graphics/text.h"
+#include "hub/main_hub_button.h"
 #include "items/consumables/consumables_popup.h"
 #include "items/keys/currency_data.h"
 #include "items/sets/item_set.h"
@@ -46,7 +47,6 @@
 #include "store/store_menu_utility.h"
 #include "ui/buttons/cost_button.h"
 #include "ui/buttons/uber_button.h"
-#include "ui/hub/main_hub_button.h"
 #include "ui/localization/loc_util.h"
 #include "ui/menus/display_handlers.h"
 #include "ui/menus/menu_manager.h"

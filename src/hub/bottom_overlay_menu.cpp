@@ -1,7 +1,7 @@
-#include "ui/hub/bottom_overlay_menu.h"
+#include "hub/bottom_overlay_menu.h"
 
 #include "engine/reflect/register.h"
-#include "ui/hub/nav_button_widget.h"
+#include "hub/nav_button_widget.h"
 #include "ui/localization/loc_util.h"
 #include "ui/menus/menu_manager.h"
 

@@ -1,4 +1,4 @@
-#include "ui/hub/nav_button_widget.h"
+#include "hub/nav_button_widget.h"
 
 #include "account/quor_account.h"
 #include "data/requirements/requirement_db.h"
