@@ -4,7 +4,7 @@
 #include "core/services/director.h"
 #include "engine/reflect/register.h"
 #include "items/keys/currency_data.h"
-#include "items/rewards/currency_readout_item.h"
+#include "items/readouts/currency_readout_item.h"
 #include "liveops/features/feature_manager.h"
 #include "liveops/features/feature_token_data.h"
 #include "liveops/features/ui_feature_controller.h"

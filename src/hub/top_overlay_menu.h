@@ -1,8 +1,8 @@
 #pragma once
 
 #include "core/util/assets/serialized_type.h"
+#include "items/readouts/readout_base.h"
 #include "ui/menus/menu_kinds.h"
-#include "ui/readouts/readout_base.h"
 
 /// A menu that can hide the readouts that it is listed with. After a change it calls `TopOverlayMenu::ForceUpdate`.
 class AccountEvents;

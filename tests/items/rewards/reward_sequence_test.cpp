@@ -13,7 +13,7 @@
 #include "items/keys/item_data.h"
 #include "items/keys/item_source_data.h"
 #include "items/keys/key_catalog.h"
-#include "items/rewards/currency_readout_item.h"
+#include "items/readouts/currency_readout_item.h"
 #include "items/rewards/currency_sequence_menu.h"
 #include "items/rewards/insufficient_funds_popup.h"
 #include "items/rewards/item_quantity_widget.h"

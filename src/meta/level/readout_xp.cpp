@@ -1,4 +1,4 @@
-#include "ui/readouts/readout_xp.h"
+#include "meta/level/readout_xp.h"
 
 #include "engine/reflect/register.h"
 #include "engine/ui/graphics/image.h"

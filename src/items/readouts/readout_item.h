@@ -1,7 +1,7 @@
 #pragma once
 
+#include "items/readouts/readout_base.h"
 #include "ui/animation/rizev_controller.h"
-#include "ui/readouts/readout_base.h"
 #include "ui/timers/timer_text.h"
 
 namespace engine {

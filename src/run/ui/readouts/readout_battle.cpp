@@ -1,4 +1,4 @@
-#include "ui/readouts/readout_battle.h"
+#include "run/ui/readouts/readout_battle.h"
 
 #include <cmath>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/readouts/readout_item.h"
+#include "items/readouts/readout_item.h"
 
 class CurrencyData;
 

@@ -1,4 +1,4 @@
-#include "ui/readouts/readout_item.h"
+#include "items/readouts/readout_item.h"
 
 #include "account/account_inventory.h"
 #include "account/account_message.h"

@@ -1,4 +1,4 @@
-#include "items/rewards/currency_readout_item.h"
+#include "items/readouts/currency_readout_item.h"
 
 #include "engine/reflect/register.h"
 #include "items/keys/currency_data.h"

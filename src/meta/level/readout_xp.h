@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/readouts/readout_base.h"
+#include "items/readouts/readout_base.h"
 
 namespace engine {
 class Image;

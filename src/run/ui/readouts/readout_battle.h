@@ -1,9 +1,9 @@
 #pragma once
 
 #include "core/util/assets/data_asset_dictionary.h"
+#include "items/readouts/readout_base.h"
 #include "run/battle_message.h"
 #include "ui/animation/rizev_controller.h"
-#include "ui/readouts/readout_base.h"
 
 namespace engine {
 class Image;

@@ -1,4 +1,4 @@
-#include "ui/readouts/readout_base.h"
+#include "items/readouts/readout_base.h"
 
 #include "engine/reflect/register.h"
 #include "items/keys/currency_data.h"
