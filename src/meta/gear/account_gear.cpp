@@ -15,6 +15,7 @@
 #include "engine/base/log.h"
 #include "engine/base/strings.h"
 #include "engine/reflect/register.h"
+#include "items/display/widget_item_stat.h"
 #include "items/inventory_transaction.h"
 #include "items/keys/item_source_data.h"
 #include "liveops/breadcrumbs/account_breadcrumbs.h"
@@ -25,7 +26,6 @@
 #include "meta/gear/gear_message.h"
 #include "meta/gear/gear_upgrade_data.h"
 #include "network/login_response.h"
-#include "ui/items/widget_item_stat.h"
 #include "ui/localization/loc_util.h"
 
 using QuorRPC::Command::GearDismantleRequest;

@@ -16,12 +16,12 @@
 #include "fx/models/model_viewer_behaviours.h"
 #include "fx/models/model_viewer_component.h"
 #include "fx/models/model_viewer_context.h"
+#include "items/rewards/base_sequence.h"
 #include "support/content.h"
 #include "support/content_delivery.h"
 #include "support/engine_test.h"
 #include "support/pixels.h"
 #include "support/source_folder.h"
-#include "ui/sequences/base_sequence.h"
 #include "ui/widgets/rotate_unit.h"
 
 using namespace engine;

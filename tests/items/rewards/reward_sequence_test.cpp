@@ -14,6 +14,7 @@
 #include "items/keys/item_source_data.h"
 #include "items/keys/key_catalog.h"
 #include "items/readouts/currency_readout_item.h"
+#include "items/rewards/base_sequence.h"
 #include "items/rewards/currency_sequence_menu.h"
 #include "items/rewards/insufficient_funds_popup.h"
 #include "items/rewards/item_quantity_widget.h"
@@ -33,7 +34,6 @@
 #include "support/test_store.h"
 #include "support/ui.h"
 #include "ui/popups/more_to_come_popup.h"
-#include "ui/sequences/base_sequence.h"
 
 namespace {
 

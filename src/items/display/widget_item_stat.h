@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "ui/items/widget_item_list.h"
+#include "items/display/widget_item_list.h"
 
 namespace engine {
 class Text;

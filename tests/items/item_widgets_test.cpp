@@ -11,6 +11,8 @@
 #include "items/dispensers/item_dispenser_summary.h"
 #include "items/display/item_data_list_item.h"
 #include "items/display/item_dispenser_display_entry_widget.h"
+#include "items/display/widget_item_reward.h"
+#include "items/display/widget_item_stat.h"
 #include "items/keys/item_data.h"
 #include "items/keys/key_catalog.h"
 #include "support/content.h"
@@ -19,8 +21,6 @@
 #include "support/menu_test.h"
 #include "support/ui.h"
 #include "ui/colors/ui_color_controller.h"
-#include "ui/items/widget_item_reward.h"
-#include "ui/items/widget_item_stat.h"
 #include "ui/tooltips/tooltip_overlay_menu.h"
 
 namespace {

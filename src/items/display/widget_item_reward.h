@@ -1,7 +1,7 @@
 #pragma once
 
+#include "items/display/widget_item_list.h"
 #include "ui/animation/rizev_controller.h"
-#include "ui/items/widget_item_list.h"
 #include "ui/tooltips/tooltip_data.h"
 #include "ui/widgets/quantity_text.h"
 

@@ -1,4 +1,4 @@
-#include "ui/items/widget_item_list.h"
+#include "items/display/widget_item_list.h"
 
 #include "engine/base/containers.h"
 #include "engine/reflect/register.h"

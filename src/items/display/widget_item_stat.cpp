@@ -1,4 +1,4 @@
-#include "ui/items/widget_item_stat.h"
+#include "items/display/widget_item_stat.h"
 
 #include "combat/abilities/ability_data.h"
 #include "engine/reflect/register.h"

@@ -1,4 +1,4 @@
-#include "ui/sequences/base_sequence.h"
+#include "items/rewards/base_sequence.h"
 
 #include "engine/base/containers.h"
 #include "engine/reflect/register.h"

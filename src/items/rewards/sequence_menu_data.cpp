@@ -1,4 +1,4 @@
-#include "ui/sequences/sequence_menu_data.h"
+#include "items/rewards/sequence_menu_data.h"
 
 #include "items/keys/item_data.h"
 #include "items/keys/key_catalog.h"

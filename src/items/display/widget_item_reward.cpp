@@ -1,4 +1,4 @@
-#include "ui/items/widget_item_reward.h"
+#include "items/display/widget_item_reward.h"
 
 #include "content/sprites/sprite_util.h"
 #include "engine/base/log.h"
