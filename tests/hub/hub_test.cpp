@@ -6,6 +6,7 @@
 #include "hub/bottom_overlay_menu.h"
 #include "hub/main_hub_menu.h"
 #include "hub/top_overlay_menu.h"
+#include "items/exchange/cost_button.h"
 #include "items/inventory_transaction.h"
 #include "items/keys/currency_data.h"
 #include "items/keys/item_source_data.h"
@@ -20,7 +21,6 @@
 #include "support/content_delivery.h"
 #include "support/menu_test.h"
 #include "support/ui.h"
-#include "ui/buttons/cost_button.h"
 #include "ui/popups/more_to_come_popup.h"
 #include "ui/tooltips/tooltip_overlay_menu.h"
 

@@ -1,4 +1,4 @@
-#include "ui/credits/in_game_credits_popup.h"
+#include "account/credits/in_game_credits_popup.h"
 
 #include "account/credits/credit_item_widget.h"
 #include "core/logging/debug_util.h"

@@ -1,4 +1,4 @@
-#include "ui/buttons/cost_button.h"
+#include "items/exchange/cost_button.h"
 
 #include "account/account_inventory.h"
 #include "account/account_message.h"

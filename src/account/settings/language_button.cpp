@@ -1,4 +1,4 @@
-#include "ui/localization/language_button.h"
+#include "account/settings/language_button.h"
 
 #include "account/settings/account_settings_menu.h"
 #include "app/login/super_login_state_transition.h"
