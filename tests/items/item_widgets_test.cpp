@@ -21,6 +21,7 @@
 #include "support/menu_test.h"
 #include "support/ui.h"
 #include "ui/colors/ui_color_controller.h"
+#include "ui/tooltips/tooltip_button.h"
 #include "ui/tooltips/tooltip_overlay_menu.h"
 
 namespace {
@@ -170,6 +171,23 @@ TEST_F(ItemWidgetsTest, AListShowsRewardsAndStatsUntilItIsCleanedUp) {
     EXPECT_EQ(list->Count(), 0);
     Step();
     EXPECT_FALSE(gold);
+}
+
+TEST_F(ItemWidgetsTest, ATooltipButtonMayNameAnItemInsteadOfATooltipRow) {
+    const auto button = [](std::string_view id) {
+        const auto object = test::BuildObject(
+            Concat(R"({ template: "IconButton", TooltipUberButton: { Button: ".", TooltipDataID: ")", id, R"(" } })"),
+            test::CreateCanvas());
+        Step();
+        return object->GetComponent<TooltipButtonBase>();
+    };
+    test::Tap(button("Cur_Soft"));
+    Settle();
+    ASSERT_TRUE(TooltipIsOpen());
+    EXPECT_EQ(Part<Text>(Menu<TooltipOverlayMenu>(), "Title")->GetText(),
+              KeyCatalog::GetFromCatalog<ItemData>("Cur_Soft")->LocalizedTitle());
+
+    EXPECT_THROW(button("Nope")->ShowToolTip(), engine::InvalidOperationException);
 }
 
 TEST_F(ItemWidgetsTest, AFilterIsAppliedOnceUnlessForcedAndGreyIsPerGraphic) {
