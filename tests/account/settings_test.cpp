@@ -1,5 +1,6 @@
 #include "engine/storage/settings.h"
 #include "account/account_banned_popup.h"
+#include "account/credits/in_game_credits_popup.h"
 #include "account/settings/account_settings_menu.h"
 #include "analytics/model/analytics_message.h"
 #include "app/config/endpoint_manager.h"
@@ -19,7 +20,6 @@
 #include "support/temp_folder.h"
 #include "support/ui.h"
 #include "ui/buttons/uber_button.h"
-#include "ui/credits/in_game_credits_popup.h"
 #include "ui/toasts/toast_overlay_menu.h"
 
 namespace {

@@ -14,6 +14,7 @@
 #include "engine/scene/application.h"
 #include "engine/scene/scene_object.h"
 #include "engine/scene/time.h"
+#include "hub/main_hub_menu.h"
 #include "items/dispensers/item_dispenser_data.h"
 #include "items/inventory_transaction.h"
 #include "items/keys/item_source_data.h"
@@ -31,7 +32,6 @@
 #include "support/content_delivery.h"
 #include "support/menu_test.h"
 #include "support/parked_state.h"
-#include "ui/hub/main_hub_menu.h"
 #include "ui/popups/more_to_come_popup.h"
 
 #include <gmock/gmock.h>

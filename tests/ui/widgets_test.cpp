@@ -14,7 +14,6 @@
 #include "ui/lists/scroll_item_cache.h"
 #include "ui/navigation/bullet_navigation.h"
 #include "ui/scrolling/scroller.h"
-#include "ui/sequences/base_sequence.h"
 #include "ui/tabs/tab_control.h"
 #include "ui/widgets/closest_rect_router.h"
 #include "ui/widgets/radial_button.h"
@@ -234,24 +233,6 @@ TEST_F(WidgetTest, SizersFollowTheirParentAndTheirText) {
     Part("Label")->GetComponent<engine::Text>()->SetText("a much longer text");
     Step();
     EXPECT_EQ(Part("Label")->Size().x, 120);
-}
-
-TEST_F(WidgetTest, ASequencePagesThroughOneStepAndIsForcedPastTheNext) {
-    const auto sequence = Build<BaseSequence>(R"({ BaseSequence: { enabled: false, SequenceInfoList: [
-            { obj: "Items", nextButton: "Items", operationType: "ItemCount", contentsCount: 2 },
-            { obj: "Left", skiptoDisplay: true }, { obj: "Grid" } ] },
-        /Items: { rect: {}, Image: {}, Button: {} }, /Left: {}, /Grid: {} })");
-    int pagedOn = 0;
-    (*sequence)[0].actionNext = [&] { ++pagedOn; };
-    sequence->SetEnabled(true);
-    Press("Items");
-    EXPECT_EQ(Shown(*sequence->GetTransform()), "Items");
-    Press("Items");
-    EXPECT_EQ(Shown(*sequence->GetTransform()), "Grid");
-    EXPECT_EQ(pagedOn, 2);
-    (*sequence)[2].forceSkip = true;
-    Step();
-    EXPECT_EQ(Shown(*sequence->GetTransform()), "");
 }
 
 TEST_F(WidgetTest, FocusIsLostBeforeItIsGained) {

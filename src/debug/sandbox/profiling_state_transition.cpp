@@ -1,7 +1,7 @@
 #include "debug/sandbox/profiling_state_transition.h"
 
 #include "engine/assets/scene_loader.h"
-#include "ui/hub/top_overlay_menu.h"
+#include "hub/top_overlay_menu.h"
 #include "ui/menus/menu_manager.h"
 
 Routine ProfilingStateTransition::OnLoad(Ref<Object> stateChangeData) {

@@ -14,8 +14,8 @@
 #include "items/consumables/consumables_activation.h"
 #include "items/consumables/consumables_list_item.h"
 #include "items/consumables/consumables_store_popup.h"
+#include "items/exchange/cost_button.h"
 #include "run/chapters/chapter_data.h"
-#include "ui/buttons/cost_button.h"
 #include "ui/menus/menu_manager.h"
 
 QUOR_ENUM(ConsumablesButtonPopupStyle, Default, Green, Last);

@@ -6,6 +6,7 @@
 #include "items/dispensers/item_dispenser_data.h"
 #include "items/dispensers/item_dispenser_summary.h"
 #include "items/display/item_dispenser_display_data.h"
+#include "items/display/item_tooltips.h"
 #include "items/keys/item_data.h"
 #include "items/keys/key_catalog.h"
 

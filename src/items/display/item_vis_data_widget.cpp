@@ -10,6 +10,7 @@
 #include "engine/ui/rect_transform.h"
 #include "fx/filters/so_graphic_filter.h"
 #include "fx/filters/ui_graphic_filter_controller.h"
+#include "items/display/item_tooltips.h"
 #include "items/display/store_fx_provider.h"
 #include "items/keys/item_vis_data.h"
 #include "ui/tooltips/tooltip_button.h"

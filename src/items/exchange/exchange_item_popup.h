@@ -1,7 +1,7 @@
 #pragma once
 
+#include "items/exchange/cost_button.h"
 #include "items/exchange/exchange_item_data.h"
-#include "ui/buttons/cost_button.h"
 #include "ui/menus/menu_kinds.h"
 
 namespace engine {

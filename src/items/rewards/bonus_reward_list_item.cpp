@@ -6,12 +6,12 @@
 #include "engine/base/numeric.h"
 #include "engine/reflect/register.h"
 #include "engine/scene/scene_object.h"
+#include "hub/reward_badges.h"
 #include "items/keys/item_data.h"
 #include "items/keys/material_data.h"
 #include "meta/gear/gear_data.h"
 #include "meta/talents/talent_data.h"
 #include "ui/animation/rizev_context.h"
-#include "ui/hub/reward_badges.h"
 
 QUOR_REGISTER(BonusRewardFXWidget) {
     QUOR_FIELDS(m_RelicFXController, m_WeaponFXController, m_AmuletFXController, m_BackpackFXController,

@@ -8,6 +8,8 @@
 #include "engine/base/random.h"
 #include "engine/reflect/register.h"
 #include "engine/ui/graphics/image.h"
+#include "hub/reward_badges.h"
+#include "hub/top_overlay_menu.h"
 #include "items/consumables/consumable_data.h"
 #include "items/keys/currency_data.h"
 #include "items/keys/key_catalog.h"
@@ -15,8 +17,6 @@
 #include "store/purchases/store_service.h"
 #include "ui/animation/rizev_context.h"
 #include "ui/animation/rizev_controller.h"
-#include "ui/hub/reward_badges.h"
-#include "ui/hub/top_overlay_menu.h"
 #include "ui/menus/menu_manager.h"
 
 QUOR_REGISTER(CurrencySequenceItem) {

@@ -3,9 +3,9 @@
 #include <array>
 #include <deque>
 
+#include "items/rewards/sequence_menu_data.h"
 #include "ui/animation/rizev_context.h"
 #include "ui/menus/menu_kinds.h"
-#include "ui/sequences/sequence_menu_data.h"
 
 namespace engine {
 class Animator;

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "hub/top_overlay_menu.h"
 #include "items/rewards/reward_sequence_menu_data.h"
-#include "ui/hub/top_overlay_menu.h"
 #include "ui/menus/menu_kinds.h"
 
 namespace engine {

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/tasks/task_manager.h"
-#include "ui/sequences/sequence_menu_data.h"
+#include "items/rewards/sequence_menu_data.h"
 
 class GearInstance;
 

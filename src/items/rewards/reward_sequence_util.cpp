@@ -2,11 +2,11 @@
 
 #include "engine/base/exception.h"
 #include "engine/base/format.h"
+#include "hub/top_overlay_menu.h"
 #include "items/keys/item_data.h"
 #include "items/keys/key_catalog.h"
 #include "items/rewards/currency_sequence_menu.h"
 #include "items/rewards/reward_sequence_menu.h"
-#include "ui/hub/top_overlay_menu.h"
 #include "ui/menus/menu_manager.h"
 
 namespace {

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/messaging/messaging.h"
-#include "ui/sequences/sequence_menu_data.h"
+#include "items/rewards/sequence_menu_data.h"
 
 namespace engine {
 class Transform;

@@ -18,12 +18,12 @@
 #include "items/dispensers/item_dispenser_summary.h"
 #include "items/display/item_dispenser_display_entry_widget.h"
 #include "items/display/item_dispenser_display_summary.h"
+#include "items/display/widget_item_reward.h"
 #include "items/keys/item_data.h"
 #include "items/keys/key_catalog.h"
 #include "liveops/breadcrumbs/account_breadcrumbs.h"
 #include "liveops/mail/account_mails.h"
 #include "ui/buttons/uber_button.h"
-#include "ui/items/widget_item_reward.h"
 #include "ui/util/ui_util.h"
 
 QUOR_REGISTER(Harnvik::Mail::ExpandableMailWidget) {

@@ -6,9 +6,9 @@
 #include "core/localization/timer_text.h"
 #include "engine/scene/behaviour.h"
 #include "engine/scene/routine.h"
+#include "items/display/widget_item_list.h"
 #include "liveops/breadcrumbs/breadcrumb_item.h"
 #include "liveops/mail/mail_message.h"
-#include "ui/items/widget_item_list.h"
 
 class ItemDispenserDisplayEntryWidget;
 class UberButton;

@@ -7,10 +7,10 @@
 #include "data/values/global_tunables.h"
 #include "engine/base/format.h"
 #include "engine/reflect/register.h"
+#include "hub/main_hub_menu.h"
 #include "liveops/mail/account_mails.h"
 #include "liveops/mail/mail_commands.h"
 #include "network/rpc/server_error_codes.h"
-#include "ui/hub/main_hub_menu.h"
 #include "ui/menus/menu_manager.h"
 
 QUOR_REGISTER(Harnvik::Mail::ServerMailProvider) {

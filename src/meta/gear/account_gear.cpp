@@ -17,6 +17,7 @@
 #include "engine/base/log.h"
 #include "engine/base/strings.h"
 #include "engine/reflect/register.h"
+#include "items/display/widget_item_stat.h"
 #include "items/inventory_transaction.h"
 #include "items/keys/item_source_data.h"
 #include "liveops/breadcrumbs/account_breadcrumbs.h"
@@ -26,7 +27,6 @@
 #include "meta/gear/gear_instance.h"
 #include "meta/gear/gear_message.h"
 #include "meta/gear/gear_upgrade_data.h"
-#include "ui/items/widget_item_stat.h"
 
 using QuorRPC::Command::GearDismantleRequest;
 using QuorRPC::Command::GearFusionRequest;

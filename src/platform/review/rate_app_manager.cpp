@@ -13,6 +13,7 @@
 #include "engine/base/log.h"
 #include "engine/base/numeric.h"
 #include "engine/reflect/register.h"
+#include "hub/main_hub_menu.h"
 #include "items/inventory_transaction.h"
 #include "meta/gear/gear_data.h"
 #include "meta/outfits/outfit_instance.h"
@@ -22,7 +23,6 @@
 #include "run/battle_context.h"
 #include "run/chapters/campaign_data.h"
 #include "run/chapters/chapter_data.h"
-#include "ui/hub/main_hub_menu.h"
 #include "ui/menus/menu_manager.h"
 #include "ui/popups/queue_callback_popup.h"
 

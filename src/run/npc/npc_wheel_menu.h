@@ -5,10 +5,10 @@
 
 #include "core/util/assets/serialized_type.h"
 #include "engine/base/curve.h"
+#include "hub/top_overlay_menu.h"
 #include "network/rpc/error.h"
 #include "run/npc/npc_menu.h"
 #include "ui/animation/rizev_controller.h"
-#include "ui/hub/top_overlay_menu.h"
 
 namespace engine {
 class Button;

@@ -1,9 +1,9 @@
 #pragma once
 
 #include "core/states/game_state_message.h"
+#include "hub/top_overlay_menu.h"
 #include "run/battle_context.h"
 #include "run/battle_message.h"
-#include "ui/hub/top_overlay_menu.h"
 #include "ui/menus/menu_kinds.h"
 
 class BattleReadoutWidget;

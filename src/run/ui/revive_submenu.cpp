@@ -19,6 +19,7 @@
 #include "engine/ui/graphics/image.h"
 #include "engine/ui/graphics/text.h"
 #include "items/dispensers/item_dispenser_data.h"
+#include "items/exchange/cost_button.h"
 #include "items/item_service.h"
 #include "items/keys/currency_data.h"
 #include "items/rewards/currency_sequence_menu.h"
@@ -34,7 +35,6 @@
 #include "store/ads/ad_manager.h"
 #include "store/purchases/store_purchase.h"
 #include "store/purchases/store_service.h"
-#include "ui/buttons/cost_button.h"
 #include "ui/menus/menu_manager.h"
 
 QUOR_REGISTER(ReviveSubmenu) {

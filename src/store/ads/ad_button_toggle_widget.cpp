@@ -4,11 +4,11 @@
 #include "engine/reflect/register.h"
 #include "engine/scene/scene_object.h"
 #include "items/dispensers/item_dispenser_data.h"
+#include "items/exchange/cost_button.h"
 #include "items/sets/item_set.h"
 #include "store/ads/ad_button.h"
 #include "store/ads/ad_manager.h"
 #include "store/ads/ad_transaction_request.h"
-#include "ui/buttons/cost_button.h"
 
 QUOR_REGISTER(AdButtonToggleWidget) {
     QUOR_FIELDS(m_AdButton, m_AdFreeButton);

@@ -6,8 +6,8 @@
 #include "engine/scene/scene_object.h"
 #include "engine/ui/layout/layout.h"
 #include "engine/ui/rect_transform.h"
+#include "hub/main_hub_menu.h"
 #include "ui/buttons/uber_button.h"
-#include "ui/hub/main_hub_menu.h"
 #include "ui/menus/menu_manager.h"
 #include "ui/widgets/closest_rect_router.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/hub/nav_button_widget.h"
+#include "hub/nav_button_widget.h"
 
 /// The store's button of the navigation bar. When the store cannot open for want of its records, it asks the server
 /// for them and tries once more; its mark follows the store's new items.

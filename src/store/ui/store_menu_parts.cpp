@@ -4,9 +4,9 @@
 #include "engine/reflect/register.h"
 #include "engine/ui/graphics/text.h"
 #include "engine/ui/rect_transform.h"
+#include "items/exchange/cost_button.h"
 #include "store/tables/store_group_data.h"
 #include "store/tables/store_item_visuals.h"
-#include "ui/buttons/cost_button.h"
 
 QUOR_REGISTER(StoreMenuTab) {
     QUOR_FIELDS(m_Button, m_NameTexts);

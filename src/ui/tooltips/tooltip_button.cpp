@@ -3,7 +3,6 @@
 #include "core/logging/debug_util.h"
 #include "engine/reflect/register.h"
 #include "engine/ui/controls/button.h"
-#include "items/keys/key_catalog.h"
 #include "ui/buttons/uber_button.h"
 #include "ui/tooltips/tooltip_overlay_menu.h"
 
@@ -50,8 +49,10 @@ void TooltipButtonBase::ThrowMissingButton() const {
 
 Ref<ITooltipData> TooltipButtonBase::FindAuthoredData() const {
     if (Ref<TooltipData> row; TooltipDB::TryGet(m_TooltipDataID, row)) return row;
-    Ref<KeyData> item;
-    return KeyCatalog::TryGetFromCatalog(m_TooltipDataID, item) ? Cast<ITooltipData>(item) : nullptr;
+    for (const TooltipSource* source : engine::Registered<TooltipSource>::All()) {
+        if (auto data = source->Find(m_TooltipDataID)) return data;
+    }
+    return nullptr;
 }
 
 void TooltipButton::Start() {

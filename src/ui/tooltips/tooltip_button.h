@@ -1,7 +1,23 @@
 #pragma once
 
+#include "engine/base/registered.h"
 #include "engine/scene/behaviour.h"
 #include "ui/tooltips/tooltip_data.h"
+
+/// Has a tooltip button whose ID is no row of the tooltip table ask a function of an area for its tooltip, such as the
+/// items' catalog for an item: `QUOR_TOOLTIP_SOURCE(FindItemTooltip);`. The function gives none for an ID it does not
+/// know; the sources are asked in the order of their names, and the first answer holds.
+#define QUOR_TOOLTIP_SOURCE(function)                                                            \
+    static const ::engine::Registered<::TooltipSource> QUOR_JOIN(s_TooltipSource, __COUNTER__) { \
+        {                                                                                        \
+            #function, &function                                                                 \
+        }                                                                                        \
+    }
+
+struct TooltipSource {
+    const char* Name;
+    Ref<ITooltipData> (*Find)(const std::string& id);
+};
 
 namespace engine {
 class Button;

@@ -3,7 +3,6 @@
 #include "content/sprites/sprite_util.h"
 #include "core/localization/loc_util.h"
 #include "engine/reflect/register.h"
-#include "items/keys/item_vis_data.h"
 #include "ui/tooltips/tooltip_overlay_menu.h"
 
 QUOR_REGISTER(TooltipData) {
@@ -44,18 +43,6 @@ std::string SimpleTooltip::LocalizedDescription(const TextArguments& arguments) 
 
 std::string CustomDescriptionTooltip::LocalizedTitle() const {
     return LocUtil::Localize(TitleLocKey);
-}
-
-VisDataToolTip::VisDataToolTip(const Ref<IItemVisData>& visData) : m_VisData(visData) {
-    if (!visData) throw engine::ArgumentException("VisDataToolTip() Vis data is null");
-}
-
-std::string VisDataToolTip::LocalizedTitle() const {
-    return m_VisData->LocalizedName();
-}
-
-std::string VisDataToolTip::LocalizedDescription(const TextArguments& arguments) const {
-    return SafeFormatWith(m_VisData->LocalizedDescription(), arguments);
 }
 
 Ref<TooltipData> TooltipData::CantCollectDailyDashReward() {

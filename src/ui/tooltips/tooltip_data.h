@@ -8,8 +8,6 @@ class Sprite;
 class Transform;
 } // namespace engine
 
-class IItemVisData;
-
 /// What a tooltip says. A row class derives from it virtually.
 class ITooltipData : public virtual Object {
 public:
@@ -63,19 +61,6 @@ public:
 
 private:
     std::string m_PrimaryImageRaw;
-};
-
-/// The name and description of an item's visual data.
-class VisDataToolTip : public virtual ITooltipData {
-public:
-    /// Throws `ArgumentException` without data.
-    explicit VisDataToolTip(const Ref<IItemVisData>& visData);
-
-    std::string LocalizedTitle() const override;
-    std::string LocalizedDescription(const TextArguments& arguments) const override;
-
-private:
-    Ref<IItemVisData> m_VisData;
 };
 
 /// A row of the tooltip table.

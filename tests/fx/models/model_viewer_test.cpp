@@ -17,12 +17,12 @@
 #include "fx/models/model_viewer_component.h"
 #include "fx/models/model_viewer_context.h"
 #include "fx/models/rotate_unit.h"
+#include "items/rewards/base_sequence.h"
 #include "support/content.h"
 #include "support/content_delivery.h"
 #include "support/engine_test.h"
 #include "support/pixels.h"
 #include "support/source_folder.h"
-#include "ui/sequences/base_sequence.h"
 
 using namespace engine;
 using testing::ElementsAre;

@@ -7,6 +7,7 @@
 #include "engine/ui/graphics/text.h"
 #include "items/consumables/consumables_list_item.h"
 #include "items/consumables/consumables_store_popup.h"
+#include "items/exchange/cost_button.h"
 #include "run/chapters/chapter_data.h"
 #include "support/account_test.h"
 #include "support/analytics.h"
@@ -15,7 +16,6 @@
 #include "support/pixels.h"
 #include "support/test_store.h"
 #include "support/ui.h"
-#include "ui/buttons/cost_button.h"
 #include "ui/menus/menu_manager.h"
 #include "ui/tooltips/tooltip_overlay_menu.h"
 

@@ -7,12 +7,14 @@
 #include "fx/filters/graphic_filter.h"
 #include "fx/models/anvil_model_viewer_context.h"
 #include "fx/models/model_viewer.h"
+#include "hub/reward_badges.h"
 #include "items/inventory_transaction.h"
 #include "items/keys/currency_data.h"
 #include "items/keys/item_data.h"
 #include "items/keys/item_source_data.h"
 #include "items/keys/key_catalog.h"
-#include "items/rewards/currency_readout_item.h"
+#include "items/readouts/currency_readout_item.h"
+#include "items/rewards/base_sequence.h"
 #include "items/rewards/currency_sequence_menu.h"
 #include "items/rewards/insufficient_funds_popup.h"
 #include "items/rewards/item_quantity_widget.h"
@@ -31,9 +33,7 @@
 #include "support/tables.h"
 #include "support/test_store.h"
 #include "support/ui.h"
-#include "ui/hub/reward_badges.h"
 #include "ui/popups/more_to_come_popup.h"
-#include "ui/sequences/base_sequence.h"
 
 namespace {
 

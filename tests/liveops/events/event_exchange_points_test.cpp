@@ -6,6 +6,7 @@
 #include "fx/filters/graphic_filter.h"
 #include "items/inventory.h"
 #include "items/rewards/reward_sequence_util.h"
+#include "items/rewards/sequence_menu_data.h"
 #include "liveops/events/account_events.h"
 #include "liveops/events/components/event_component_exchanges.h"
 #include "liveops/events/event_exchange_set_data.h"
@@ -15,7 +16,6 @@
 #include "support/local_backend.h"
 #include "support/menu_test.h"
 #include "support/tables.h"
-#include "ui/sequences/sequence_menu_data.h"
 
 // The starter shop EvEx_Harvest of the cheat event against the real server: its first daily exchange costs 10
 // "Cur_EvCoins01", gives 200 gold and awards 10 "EvPts_Harvest", twice a refresh.

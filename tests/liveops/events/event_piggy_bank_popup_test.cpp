@@ -3,6 +3,7 @@
 #include "account/prefs/account_prefs.h"
 #include "engine/scene/scene_object.h"
 #include "engine/ui/graphics/text.h"
+#include "hub/top_overlay_menu.h"
 #include "liveops/breadcrumbs/breadcrumb.h"
 #include "liveops/events/components/event_component_piggy_bank.h"
 #include "liveops/events/event_state.h"
@@ -12,7 +13,6 @@
 #include "support/content.h"
 #include "support/menu_test.h"
 #include "support/running_event.h"
-#include "ui/hub/top_overlay_menu.h"
 
 // The harvest event's piggy bank: its exchange takes at most 100 "Cur_EvCoins01", it counts as filled from half full,
 // and its generator starts the event with 5 energy.

@@ -8,6 +8,8 @@
 #include "engine/ui/graphics/image.h"
 #include "engine/ui/graphics/text.h"
 #include "fx/maps/map_shader_components.h"
+#include "hub/main_hub_menu.h"
+#include "items/exchange/cost_button.h"
 #include "liveops/features/feature_manager.h"
 #include "run/account_battle.h"
 #include "run/battle_message.h"
@@ -25,8 +27,6 @@
 #include "support/content_delivery.h"
 #include "support/menu_test.h"
 #include "support/ui.h"
-#include "ui/buttons/cost_button.h"
-#include "ui/hub/main_hub_menu.h"
 #include "ui/popups/more_to_come_popup.h"
 #include "ui/util/input_behaviours.h"
 

@@ -1,6 +1,7 @@
 #include "core/time/time_scale_manager.h"
 #include "engine/ui/graphics/text.h"
 #include "engine/ui/rect_transform.h"
+#include "items/display/item_tooltips.h"
 #include "items/keys/item_vis_data.h"
 #include "support/content.h"
 #include "support/menu_test.h"

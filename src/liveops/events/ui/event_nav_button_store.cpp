@@ -3,13 +3,13 @@
 #include "app/states/game_state_manager.h"
 #include "core/services/director.h"
 #include "engine/reflect/register.h"
+#include "hub/top_overlay_menu.h"
 #include "liveops/events/account_events.h"
 #include "liveops/events/components/event_component_item_generator.h"
 #include "liveops/events/event_definition_data.h"
 #include "liveops/events/event_state.h"
 #include "liveops/features/feature_manager.h"
 #include "liveops/features/feature_token_data.h"
-#include "ui/hub/top_overlay_menu.h"
 #include "ui/menus/menu_manager.h"
 
 QUOR_REGISTER(EventNavButtonStore) {}

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/hub/nav_button_store.h"
+#include "hub/nav_button_store.h"
 
 /// The store button of the event energy: it sells energy only while an event in Main generates it.
 class EventNavButtonStore : public NavButtonStore {

@@ -9,6 +9,7 @@
 #include "engine/scene/scene_object.h"
 #include "engine/ui/graphics/text.h"
 #include "items/consumables/consumables_popup.h"
+#include "items/exchange/cost_button.h"
 #include "items/sets/item_set.h"
 #include "liveops/events/components/event_small_components.h"
 #include "liveops/events/event_definition_data.h"
@@ -17,7 +18,6 @@
 #include "liveops/features/feature_token_data.h"
 #include "run/chapters/chapter_data.h"
 #include "store/store_menu_utility.h"
-#include "ui/buttons/cost_button.h"
 #include "ui/menus/menu_manager.h"
 
 QUOR_REGISTER(EventWithChapterBaseMenu) {

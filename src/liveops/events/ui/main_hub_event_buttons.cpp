@@ -11,6 +11,7 @@
 #include "engine/ui/controls/slider.h"
 #include "engine/ui/graphics/image.h"
 #include "engine/ui/graphics/text.h"
+#include "hub/main_hub_menu.h"
 #include "liveops/breadcrumbs/breadcrumb_utility.h"
 #include "liveops/breadcrumbs/ui_breadcrumb_behaviour.h"
 #include "liveops/events/account_events.h"
@@ -19,7 +20,6 @@
 #include "liveops/events/ui/event_timer_widget.h"
 #include "ui/animation/rizev_context.h"
 #include "ui/buttons/uber_button.h"
-#include "ui/hub/main_hub_menu.h"
 #include "ui/menus/menu_message.h"
 
 QUOR_REGISTER(MainHubEventButtonProgressBar) {

@@ -5,8 +5,8 @@
 
 #include "core/messaging/message_subscriptions.h"
 #include "engine/base/delegate.h"
+#include "hub/main_hub_button.h"
 #include "ui/animation/rizev_controller.h"
-#include "ui/hub/main_hub_button.h"
 
 namespace engine {
 class Slider;

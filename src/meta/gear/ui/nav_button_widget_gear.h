@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/hub/nav_button_widget.h"
+#include "hub/nav_button_widget.h"
 
 /// The gear menu's button of the navigation bar: its "Available" follows the upgrades of the worn gear.
 class NavButtonWidgetGear : public NavButtonWidget {

@@ -12,6 +12,7 @@
 #include "engine/ui/layout/layout_group.h"
 #include "engine/ui/rect_transform.h"
 #include "items/dispensers/item_dispenser_result.h"
+#include "items/exchange/cost_button.h"
 #include "items/exchange/exchange_item_data.h"
 #include "items/exchange/exchange_items_view.h"
 #include "items/inventory_transaction.h"
@@ -27,7 +28,6 @@
 #include "meta/progression/progression_stat_widget.h"
 #include "meta/progression/stat_upgrade_burst.h"
 #include "ui/animation/rizev_controller.h"
-#include "ui/buttons/cost_button.h"
 #include "ui/menus/menu_manager.h"
 
 QUOR_ENUM(OutfitUpgradePopupTab, Upgrade, RankUp);

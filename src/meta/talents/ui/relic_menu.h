@@ -3,10 +3,10 @@
 #include <string>
 #include <vector>
 
+#include "hub/top_overlay_menu.h"
 #include "liveops/breadcrumbs/breadcrumb_item.h"
 #include "meta/talents/talent_data.h"
 #include "ui/animation/rizev_state_machine.h"
-#include "ui/hub/top_overlay_menu.h"
 #include "ui/menus/menu_kinds.h"
 #include "ui/tooltips/tooltip_data.h"
 

@@ -4,7 +4,7 @@
 
 #include "engine/scene/behaviour.h"
 #include "run/battle_message.h"
-#include "ui/readouts/readout_battle.h"
+#include "run/ui/readouts/readout_battle.h"
 
 class ZoneSettings;
 
