@@ -3,8 +3,7 @@
 #include "engine/base/registered.h"
 
 /// Content that the game downloads and waits for, as the network warnings ask after it. The warnings stand below the
-/// content, so the content's class is registered with `QUOR_NETWORK_CONTENT(ABMs);`, which takes its static
-/// functions of these names.
+/// content, so the content registers itself: `const engine::Registered<NetworkContent> s_Content{{"ABMs", ...}};`.
 struct NetworkContent {
     const char* Name;
     /// Whether the content cannot go on without the internet.
@@ -14,10 +13,3 @@ struct NetworkContent {
     /// Whether an essential download found no room on the device.
     bool (*EssentialFailedToStore)();
 };
-
-#define QUOR_NETWORK_CONTENT(Class)                                                                           \
-    static const ::engine::Registered<::NetworkContent> QUOR_JOIN(s_NetworkContent, __COUNTER__) {            \
-        {                                                                                                     \
-            #Class, &Class::IsInternetRequired, &Class::EssentialFailureCount, &Class::EssentialFailedToStore \
-        }                                                                                                     \
-    }

@@ -23,6 +23,7 @@
 #include "debug/cheatmenu/cheat_menu.h"
 #include "debug/cheatmenu/pages/cheat_menu_debug_options_page.h"
 #include "engine/base/log.h"
+#include "engine/base/registered.h"
 #include "engine/reflect/register.h"
 #include "engine/scene/application.h"
 #include "engine/scene/scene_object.h"
@@ -44,10 +45,12 @@ QUOR_REGISTER(GameStart) {
 }
 
 QUOR_LOAD_HOOK(AfterFirstScene, GameStart::Initialize);
-// The network warnings tell the player when the bundles wait for the internet or keep failing.
-QUOR_NETWORK_CONTENT(ABMs);
 
 namespace {
+
+// The network warnings tell the player when the bundles wait for the internet or keep failing.
+const engine::Registered<NetworkContent> s_NetworkContent{
+    {"ABMs", &ABMs::IsInternetRequired, &ABMs::EssentialFailureCount, &ABMs::EssentialFailedToStore}};
 
 constexpr const char* FirstLaunchKey = "firstLaunch";
 constexpr float FirstLoadSplashSeconds = 6;

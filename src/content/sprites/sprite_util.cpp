@@ -2,6 +2,8 @@
 
 #include "content/sprites/sprite_loader_behaviour.h"
 #include "content/sprites/sprite_manager.h"
+#include "engine/base/registered.h"
+#include "ui/widgets/sprite_loader.h"
 
 namespace SpriteUtil {
 
@@ -20,3 +22,7 @@ bool HasSprite(std::string_view spriteName) {
 }
 
 } // namespace SpriteUtil
+
+namespace {
+const engine::Registered<SpriteFinder> s_SpriteFinder{{"SpriteManager", &SpriteUtil::GetSprite}};
+} // namespace

@@ -1,6 +1,7 @@
 #include "items/display/item_tooltips.h"
 
 #include "engine/base/exception.h"
+#include "engine/base/registered.h"
 #include "items/keys/item_vis_data.h"
 #include "items/keys/key_catalog.h"
 #include "ui/tooltips/tooltip_button.h"
@@ -13,9 +14,9 @@ Ref<ITooltipData> FindItemTooltip(const std::string& id) {
     return KeyCatalog::TryGetFromCatalog(id, item) ? Cast<ITooltipData>(item) : nullptr;
 }
 
-} // namespace
+const engine::Registered<TooltipSource> s_ItemTooltips{{"Items", &FindItemTooltip}};
 
-QUOR_TOOLTIP_SOURCE(FindItemTooltip);
+} // namespace
 
 VisDataToolTip::VisDataToolTip(const Ref<IItemVisData>& visData) : m_VisData(visData) {
     if (!visData) throw engine::ArgumentException("VisDataToolTip() Vis data is null");

@@ -1,6 +1,7 @@
 #include "ui/tooltips/tooltip_button.h"
 
 #include "core/logging/debug_util.h"
+#include "engine/base/registered.h"
 #include "engine/reflect/register.h"
 #include "engine/ui/controls/button.h"
 #include "ui/buttons/uber_button.h"

@@ -1,21 +1,14 @@
 #pragma once
 
-#include "engine/base/registered.h"
 #include "engine/scene/behaviour.h"
 #include "ui/tooltips/tooltip_data.h"
 
-/// Has a tooltip button whose ID is no row of the tooltip table ask a function of an area for its tooltip, such as the
-/// items' catalog for an item: `QUOR_TOOLTIP_SOURCE(FindItemTooltip);`. The function gives none for an ID it does not
-/// know; the sources are asked in the order of their names, and the first answer holds.
-#define QUOR_TOOLTIP_SOURCE(function)                                                            \
-    static const ::engine::Registered<::TooltipSource> QUOR_JOIN(s_TooltipSource, __COUNTER__) { \
-        {                                                                                        \
-            #function, &function                                                                 \
-        }                                                                                        \
-    }
-
+/// Where a tooltip button whose ID is no row of the tooltip table finds its tooltip, registered by an area that has
+/// tooltips of its own: `const engine::Registered<TooltipSource> s_Source{{"Items", &FindItemTooltip}};`. The sources
+/// are asked in the order of their names, and the first answer holds.
 struct TooltipSource {
     const char* Name;
+    /// Empty for an ID that it does not know.
     Ref<ITooltipData> (*Find)(const std::string& id);
 };
 

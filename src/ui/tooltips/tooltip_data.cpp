@@ -1,9 +1,9 @@
 #include "ui/tooltips/tooltip_data.h"
 
-#include "content/sprites/sprite_util.h"
 #include "core/localization/loc_util.h"
 #include "engine/reflect/register.h"
 #include "ui/tooltips/tooltip_overlay_menu.h"
+#include "ui/widgets/sprite_loader.h"
 
 QUOR_REGISTER(TooltipData) {
     QUOR_FIELD(m_TitleLocKey).Mark(LocUtil::LocKeyAttribute{});
@@ -15,7 +15,7 @@ QUOR_REGISTER(TooltipData) {
 QUOR_REGISTER(TooltipDB) {}
 
 Ref<engine::Sprite> ITooltipData::PrimaryImage() const {
-    return SpriteUtil::GetSprite(PrimaryImageRaw());
+    return FindAtlasSprite(PrimaryImageRaw());
 }
 
 std::string Tooltip::LocalizedTitle() const {

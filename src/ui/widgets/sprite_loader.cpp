@@ -1,0 +1,10 @@
+#include "ui/widgets/sprite_loader.h"
+
+#include "engine/base/registered.h"
+#include "engine/gfx/sprite.h"
+
+Ref<engine::Sprite> FindAtlasSprite(std::string_view spriteName) {
+    if (spriteName.empty()) return nullptr;
+    const auto finders = engine::Registered<SpriteFinder>::All();
+    return finders.empty() ? nullptr : finders.front()->Find(spriteName);
+}
