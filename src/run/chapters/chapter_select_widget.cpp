@@ -12,6 +12,7 @@
 #include "engine/ui/graphics/text.h"
 #include "hub/main_hub_menu.h"
 #include "items/display/item_data_list_item.h"
+#include "items/display/item_tooltips.h"
 #include "items/keys/item_data.h"
 #include "items/keys/key_catalog.h"
 #include "meta/talents/talent_data.h"

@@ -9,6 +9,7 @@
 #include "core/util/lock_editor.h"
 #include "core/util/min_max.h"
 #include "core/util/sortable_item.h"
+#include "engine/base/delegate.h"
 #include "engine/reflect/serializer.h"
 #include "support/engine_test.h"
 
