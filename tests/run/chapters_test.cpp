@@ -118,9 +118,13 @@ TEST_F(ChapterTest, BadRowsAreReportedWithTheirIDs) {
 }
 
 TEST_F(ChapterTest, RequirementGroupsAreValidatedAfterTheChaptersAndCampaignsThatTheirKindsRead) {
+    test::LoadStarterTables();
     TypeList dependencies;
     New<RequirementDB>()->AddValidationDependencies(dependencies);
-    EXPECT_THAT(dependencies, testing::ElementsAre(&TypeOf<ChapterDataDB>(), &TypeOf<CampaignCatalog>()));
+    // The catalogue's member tables follow it.
+    ASSERT_GT(dependencies.size(), 2u);
+    EXPECT_THAT(std::vector(dependencies.begin(), dependencies.begin() + 2),
+                testing::ElementsAre(&TypeOf<ChapterDataDB>(), &TypeOf<CampaignCatalog>()));
 }
 
 } // namespace
