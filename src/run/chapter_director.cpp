@@ -7,6 +7,7 @@
 #include "combat/units/combat_unit.h"
 #include "combat/units/combat_unit_manager.h"
 #include "combat/units/unit_data.h"
+#include "content/bundles/battle_downloads.h"
 #include "content/bundles/content_abm.h"
 #include "core/debug/debug_method_attribute.h"
 #include "core/logging/debug_util.h"
@@ -16,6 +17,7 @@
 #include "core/util/util.h"
 #include "engine/base/exception.h"
 #include "engine/base/log.h"
+#include "engine/base/registered.h"
 #include "engine/gfx/light.h"
 #include "engine/reflect/register.h"
 #include "game/game_util.h"
@@ -52,6 +54,12 @@ namespace {
 
 constexpr std::string_view Tag = "[CHAPTERDIRECTOR] ";
 constexpr std::string_view ENTER_ROOM_NODE = "EnterRoom";
+
+/// The campaign's first chapter plays on the content that the package ships.
+bool MayDownloadFreely() {
+    return !CampaignDB::IsFTEChapter();
+}
+const engine::Registered<BattleDownloads> s_BattleDownloads{{"Chapters", &MayDownloadFreely}};
 
 /// A room waits for its hero only while one can be spawned: a battle with no unit registry or no hero row is played
 /// without one, and waiting for it would hold the room in its setup for ever.
@@ -134,10 +142,6 @@ void ChapterDirector::OnDestroy() {
     BattleMessage::DeregisterAction(BattleMessage::Type::RoomEvent, Bind(this, &ChapterDirector::OnRoomEvent));
     BattleMessage::DeregisterAction(BattleMessage::Type::BattleComplete,
                                     Bind(this, &ChapterDirector::OnBattleComplete));
-}
-
-bool ChapterDirector::MayDownloadFreely() const {
-    return !CampaignDB::IsFTEChapter();
 }
 
 void ChapterDirector::StartLoading(GameState, const Ref<Object>& context) {

@@ -5,7 +5,6 @@
 #include <vector>
 
 #include "analytics/telemetry/timed_step_logger_hlogs.h"
-#include "content/bundles/battle_downloads.h"
 #include "core/services/director_marks.h"
 #include "engine/base/containers.h"
 #include "engine/scene/routine.h"
@@ -41,7 +40,7 @@ class RoomController;
 ///
 /// A state asked for while another is being entered (from an entry action or a listener) waits in a queue, and is
 /// checked against the last one queued, so a chain such as `Active`, `Complete`, `Post` can be asked for at once.
-class ChapterDirector : public IDirector, public ILoadingDirector, public IBattleDownloads {
+class ChapterDirector : public IDirector, public ILoadingDirector {
     QUOR_TYPE(ChapterDirector);
 
 public:
@@ -70,8 +69,6 @@ public:
     void StartLoading(GameState gameState, const Ref<Object>& context) override;
     /// Once the first room has reached `Pre`.
     bool IsLoadingDone() override { return static_cast<int>(m_RoomState) > 3; }
-    /// The campaign's first chapter plays on the content that the package ships.
-    bool MayDownloadFreely() const override;
 
     /// Only the successor of the last state asked for is taken.
     void ChangeRoomState(RoomStates state);

@@ -4,16 +4,16 @@
 
 #include "content/bundles/abms.h"
 #include "content/bundles/battle_downloads.h"
-#include "core/services/director.h"
 #include "core/states/game_state_message.h"
+#include "engine/base/registered.h"
 
 namespace {
 
 /// Elsewhere the content is expected to be in the package, or to be an update of what is there.
 bool MayDownloadFreely(GameState state) {
     if (state == GameState::Battle) {
-        Ref<IBattleDownloads> battle;
-        return !Director::TryGetOfType(battle) || battle->MayDownloadFreely();
+        const auto battles = engine::Registered<BattleDownloads>::All();
+        return battles.empty() || battles.front()->MayDownloadFreely();
     }
     return state == GameState::MainMenu || state == GameState::Sandbox;
 }
