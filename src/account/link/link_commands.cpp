@@ -35,22 +35,29 @@ std::string LinkStatusInfo::ToString() const {
 
 namespace QuorRPC::Command {
 
+namespace {
+
+/// Both ways of linking name the sign-in, and the account with its password.
+void AddLinkPayload(RPC::Command& command, std::string_view userID, std::string_view platformUserID,
+                    SocialAuthenticatorType linkType, std::string_view password) {
+    command.AddToPayload("platform_user_id", platformUserID);
+    command.AddToPayload("platform", SocialUtil::GetAuthenticatorPlatformCode(linkType));
+    command.AddToPayload("user_id", userID);
+    command.AddToPayload("password", password);
+}
+
+} // namespace
+
 TryLink::TryLink(std::string_view userID, std::string_view platformUserID, SocialAuthenticatorType linkType,
                  std::string_view password)
     : RPC::Command("social.try_link", Flags{}) {
-    AddToPayload("platform_user_id", platformUserID);
-    AddToPayload("platform", SocialUtil::GetAuthenticatorPlatformCode(linkType));
-    AddToPayload("user_id", userID);
-    AddToPayload("password", password);
+    AddLinkPayload(*this, userID, platformUserID, linkType, password);
 }
 
 SetLink::SetLink(std::string_view userID, std::string_view socialID, SocialAuthenticatorType linkType,
                  std::string_view password)
     : RPC::Command("social.set", Flags{}) {
-    AddToPayload("platform_user_id", socialID);
-    AddToPayload("platform", SocialUtil::GetAuthenticatorPlatformCode(linkType));
-    AddToPayload("user_id", userID);
-    AddToPayload("password", password);
+    AddLinkPayload(*this, userID, socialID, linkType, password);
 }
 
 GetLink::GetLink(std::string_view socialID, SocialAuthenticatorType linkType) : RPC::Command("social.get", Flags{}) {

@@ -12,8 +12,8 @@ namespace {
 /// Elsewhere the content is expected to be in the package, or to be an update of what is there.
 bool MayDownloadFreely(GameState state) {
     if (state == GameState::Battle) {
-        const auto battles = engine::Registered<BattleDownloads>::All();
-        return battles.empty() || battles.front()->MayDownloadFreely();
+        const BattleDownloads* battle = engine::Registered<BattleDownloads>::First();
+        return !battle || battle->MayDownloadFreely();
     }
     return state == GameState::MainMenu || state == GameState::Sandbox;
 }

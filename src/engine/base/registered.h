@@ -24,6 +24,14 @@ public:
         std::ranges::sort(entries, {}, [](const Entry* entry) { return std::string_view(entry->Name); });
         return entries;
     }
+    /// The first of `All`, or none.
+    static const Entry* First() {
+        const Entry* first = nullptr;
+        for (const Registered* node = s_First; node; node = node->m_Next) {
+            if (!first || std::string_view(node->m_Entry.Name) < std::string_view(first->Name)) first = &node->m_Entry;
+        }
+        return first;
+    }
 
 private:
     static constinit inline const Registered* s_First = nullptr;

@@ -5,6 +5,6 @@
 
 Ref<engine::Sprite> FindAtlasSprite(std::string_view spriteName) {
     if (spriteName.empty()) return nullptr;
-    const auto finders = engine::Registered<SpriteFinder>::All();
-    return finders.empty() ? nullptr : finders.front()->Find(spriteName);
+    const SpriteFinder* finder = engine::Registered<SpriteFinder>::First();
+    return finder ? finder->Find(spriteName) : nullptr;
 }

@@ -24,9 +24,9 @@ constinit Ref<WorldUIManager> s_Manager;
 
 const WorldUIManager::Pool& RegisteredPool() {
     static const WorldUIManager::Pool* const pool = [] {
-        const auto pools = engine::Registered<WorldUIManager::Pool>::All();
-        if (pools.empty()) throw engine::Exception("No pool is registered for the world UI objects");
-        return pools.front();
+        const auto* first = engine::Registered<WorldUIManager::Pool>::First();
+        if (!first) throw engine::Exception("No pool is registered for the world UI objects");
+        return first;
     }();
     return *pool;
 }
