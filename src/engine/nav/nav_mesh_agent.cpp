@@ -40,6 +40,7 @@ void NavMeshAgent::ResetPath() {
 
 void NavMeshAgent::OnDisable() {
     ResetPath();
+    m_Velocity = {};
 }
 
 void NavMeshAgent::Advance() {
@@ -86,8 +87,19 @@ Vector3 NavMeshAgent::DesiredVelocity() {
     return Normalized(Vector3(toward.x, 0, toward.z)) * Speed;
 }
 
+Vector3 NavMeshAgent::Steer(float deltaTime) {
+    m_Velocity = MoveTowards(m_Velocity, DesiredVelocity(), Acceleration * deltaTime);
+    return m_Velocity;
+}
+
+Quaternion NavMeshAgent::TurnToward(Quaternion facing, float deltaTime) const {
+    const Vector3 flat(m_Velocity.x, 0, m_Velocity.z);
+    if (Magnitude(flat) < 1e-5f) return facing;
+    return RotateTowards(facing, LookRotation(flat), AngularSpeed * deltaTime);
+}
+
 } // namespace engine
 
 QUOR_REGISTER(engine::NavMeshAgent) {
-    QUOR_FIELDS(Radius, Speed, StoppingDistance, AreaMask, UpdateRotation);
+    QUOR_FIELDS(Radius, Speed, StoppingDistance, Acceleration, AngularSpeed, AreaMask, UpdateRotation);
 }

@@ -30,6 +30,12 @@ public:
     /// Towards the steering target at `Speed`, on the ground plane; zero when stopped, without a path or within
     /// `StoppingDistance` of the end.
     Vector3 DesiredVelocity();
+    /// The velocity it moves with: each call changes it toward `DesiredVelocity` by at most `Acceleration` × the
+    /// seconds, and the owner moves the object by it. A disabled agent stands still.
+    Vector3 Steer(float deltaTime);
+    Vector3 Velocity() const { return m_Velocity; }
+    /// Turns a facing toward the velocity by at most `AngularSpeed` degrees a second; a still agent keeps it.
+    Quaternion TurnToward(Quaternion facing, float deltaTime) const;
 
     bool IsStopped() const { return m_Stopped; }
     void SetIsStopped(bool stopped) { m_Stopped = stopped; }
@@ -38,6 +44,10 @@ public:
     float Radius = 0.5f;
     float Speed = 3.5f;
     float StoppingDistance = 0;
+    /// World units a second, each second.
+    float Acceleration = 8;
+    /// Degrees a second.
+    float AngularSpeed = 120;
     int32_t AreaMask = NavMesh::AllAreas;
     /// Whether its owner should turn the object along the path.
     bool UpdateRotation = true;
@@ -48,6 +58,7 @@ private:
     void Advance();
 
     Vector3 m_Destination;
+    Vector3 m_Velocity{0};
     NavMeshPath m_Path;
     NavMeshPath m_Ahead;
     size_t m_Next = 0;

@@ -12,6 +12,7 @@
 #include "core/services/director.h"
 #include "core/util/vector_util.h"
 #include "engine/gfx/camera.h"
+#include "engine/nav/nav_mesh_agent.h"
 #include "engine/scene/scene_object.h"
 #include "engine/scene/transform.h"
 #include "run/battle_message.h"
@@ -129,6 +130,34 @@ TEST_F(MobFightTest, ASpitterFindsAClearLinePastAnotherMobAndSpitsAtTheHero) {
     EXPECT_GT(std::abs(spitter->GetPosition().x - 3), 0.5f) << "it stepped aside of the Gnasher's line";
     EXPECT_LT(hero->GetHealth()->GetCurrentHealth(), hero->GetHealth()->GetMaxHealth());
     test::SaveScreenshot("spitter-spits");
+}
+
+TEST_F(MobFightTest, AGnasherWithTheHeroBehindItTurnsAboutInHalfASecondAsItSetsOff) {
+    // It comes in facing -z; she stands behind it.
+    const Ref<CombatUnit> hero = SpawnHero({0, 0, 7});
+    const Ref<CombatUnit> gnasher = SpawnMob("Gnasher", {0, 0, 0});
+    ASSERT_TRUE(hero && gnasher);
+    const Ref<engine::NavMeshAgent> agent = gnasher->GetMovement()->Agent();
+    ASSERT_TRUE(agent);
+    EXPECT_EQ(agent->Acceleration, 1000);
+    EXPECT_EQ(agent->AngularSpeed, 360);
+
+    const auto facing = [&] { return gnasher->GetTransform()->Rotation(); };
+    const Quaternion towardHero = engine::LookRotation({0, 0, 1});
+    Quaternion last = facing();
+    float mostInAFrame = 0;
+    int movingFrames = 0;
+    ASSERT_TRUE(StepUntil(
+        [&] {
+            mostInAFrame = std::max(mostInAFrame, engine::Angle(last, facing()));
+            last = facing();
+            if (gnasher->IsMoving()) ++movingFrames;
+            return engine::Angle(facing(), towardHero) < 5;
+        },
+        5))
+        << "it never turned to her";
+    EXPECT_LE(mostInAFrame, 360 * FrameSeconds + 0.01f);
+    EXPECT_GE(movingFrames * FrameSeconds, 0.45f) << "a turn about takes half a second";
 }
 
 } // namespace

@@ -131,6 +131,33 @@ TEST_F(NavMeshTest, AnAgentSteersAlongItsPathAsItsOwnerMovesIt) {
     EXPECT_EQ(agent->DesiredVelocity(), Vector3());
 }
 
+TEST_F(NavMeshTest, AnAgentsVelocityGainsOnlyItsAccelerationAndItsFacingOnlyItsAngularSpeed) {
+    const auto object = engine::SceneObject::Create("Mob");
+    const auto agent = object->AddComponent<engine::NavMeshAgent>();
+    agent->Speed = 4;
+    agent->Acceleration = 10;
+    agent->AngularSpeed = 90;
+    ASSERT_TRUE(agent->SetDestination({0, 0, -20}));
+    // From rest, a tenth of a second at 10 gives 1; four tenths give the full 4, and no more.
+    EXPECT_THAT(agent->Steer(0.1f), Near(Vector3(0, 0, -1)));
+    for (int i = 0; i < 4; ++i) agent->Steer(0.1f);
+    EXPECT_THAT(agent->Velocity(), Near(Vector3(0, 0, -4)));
+
+    // Facing +z, it turns about toward -z by 9 degrees each tenth: half way after a second, round after two.
+    Quaternion facing = engine::LookRotation({0, 0, 1});
+    facing = agent->TurnToward(facing, 0.1f);
+    EXPECT_NEAR(engine::Angle(facing, engine::LookRotation({0, 0, 1})), 9, 0.01f);
+    for (int i = 0; i < 9; ++i) facing = agent->TurnToward(facing, 0.1f);
+    EXPECT_NEAR(engine::Angle(facing, engine::LookRotation({0, 0, 1})), 90, 0.01f);
+    for (int i = 0; i < 11; ++i) facing = agent->TurnToward(facing, 0.1f);
+    EXPECT_NEAR(engine::Angle(facing, engine::LookRotation({0, 0, -1})), 0, 0.01f);
+
+    // Disabled, it stands; a still agent leaves the facing as it is.
+    agent->SetEnabled(false);
+    EXPECT_EQ(agent->Velocity(), Vector3());
+    EXPECT_EQ(agent->TurnToward(facing, 1), facing);
+}
+
 /// Each tile's data, as Detour holds it.
 std::vector<std::vector<unsigned char>> TileData(const NavMesh& mesh) {
     std::vector<std::vector<unsigned char>> tiles;

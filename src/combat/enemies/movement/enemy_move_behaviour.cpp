@@ -33,6 +33,8 @@ void EnemyMoveBehaviour::OnInitializeUnit(CombatUnit& unit) {
         const Ref<engine::CharacterController>& controller = Controller();
         if (controller) m_Agent->Radius = controller->Radius();
         m_Agent->StoppingDistance = END_REACHED_TOLERANCE - 0.00001f;
+        m_Agent->Acceleration = ACCELERATION;
+        m_Agent->AngularSpeed = ANGULAR_SPEED;
         m_Agent->Speed = GetScaledSpeed();
     }
     UpdateAreaMask();
@@ -121,15 +123,17 @@ void EnemyMoveBehaviour::Update() {
 
 void EnemyMoveBehaviour::Walk() {
     const Ref<engine::CharacterController>& controller = Controller();
-    const Vector3 velocity = m_Agent->DesiredVelocity();
+    const float deltaTime = engine::Time::DeltaTime();
+    const Vector3 velocity = m_Agent->Steer(deltaTime);
     if (!controller || Core::Util::IsVectorZero(velocity)) return;
     // Never past the end in one frame, so a fast mob does not overshoot and turn back.
-    Vector3 step = velocity * engine::Time::DeltaTime();
+    Vector3 step = velocity * deltaTime;
     const float remaining = m_Agent->RemainingDistance();
     if (engine::Magnitude(step) > remaining) step = engine::Normalized(step) * remaining;
     controller->Move(step);
     if (m_Agent->UpdateRotation) {
-        m_Unit->GetTransform()->SetRotation(engine::LookRotation(Core::Util::VectorXZ(velocity)));
+        const Ref<engine::Transform>& transform = m_Unit->GetTransform();
+        transform->SetRotation(m_Agent->TurnToward(transform->Rotation(), deltaTime));
     }
 }
 

@@ -9,6 +9,10 @@ class EnemyMoveBehaviour : public MoveBehaviour {
 
 public:
     static constexpr float END_REACHED_TOLERANCE = 0.2f;
+    /// The agent's: world units a second, each second, and degrees a second. A mob comes up to speed within a frame
+    /// or so, but takes half a second to turn about.
+    static constexpr float ACCELERATION = 1000.0f;
+    static constexpr float ANGULAR_SPEED = 360.0f;
 
     void OnInitializeUnit(CombatUnit& unit) override;
     Ref<engine::NavMeshAgent> Agent() const override { return m_Agent; }
