@@ -99,6 +99,10 @@ int BattleHudHealthController::ExpectedCount(const std::string& unitID) const {
     return found == m_NotSpawnedUnitIDs.end() ? 0 : found->second;
 }
 
+bool BattleHudHealthController::Follows(const CombatUnit& unit) const {
+    return std::ranges::any_of(m_ActiveUnits, [&](const Ref<CombatUnit>& followed) { return followed.Get() == &unit; });
+}
+
 bool BattleHudHealthController::IsAllDead() const {
     const bool unitsDead = std::ranges::all_of(m_ActiveUnits, [](const Ref<CombatUnit>& unit) {
         return !unit || !unit->GetHealth() || unit->GetHealth()->IsDead();
@@ -124,7 +128,12 @@ bool BattleHudHealthController::ShouldSpawnedUnitBeAdded(const BattleMessage::Un
 }
 
 void BattleHudHealthController::OnUnitSpawned(const BattleMessage::UnitSpawnedData& spawn) {
-    if (!ShouldSpawnedUnitBeAdded(spawn)) return;
+    if (!ShouldSpawnedUnitBeAdded(spawn)) {
+        if (spawn.Unit && m_ArrivalProperties != UnitProperty::None && spawn.Unit->HasProperties(m_ArrivalProperties) &&
+            !Follows(*spawn.Unit))
+            AddUnit(spawn.Unit, false);
+        return;
+    }
     const std::string& id = spawn.Unit->GetUnitName();
     --m_NotSpawnedUnitIDs[id];
     if (const Ref<UnitPromotionHandler> promotion = m_Promotion; promotion && !promotion->IsDestroyed())
@@ -136,8 +145,10 @@ void BattleHudHealthController::OnUnitSpawned(const BattleMessage::UnitSpawnedDa
     Log(PREFIX, "OnUnitSpawned() ", id, expected);
 }
 
-void BattleHudHealthController::OnUnitKilled(const Ref<CombatUnit>&) {
-    if (!IsAllDead()) return;
+void BattleHudHealthController::OnUnitKilled(const Ref<CombatUnit>& unit) {
+    // Only the death of one of the group can end it: a controller that follows nobody yet (the boss bar before its
+    // boss arrives) would otherwise take any mob's death for the group's.
+    if (!unit || !Follows(*unit) || !IsAllDead()) return;
     if (m_HudBar) m_HudBar->SetPercents(0);
     if (const Ref<UnitPromotionHandler> promotion = m_Promotion) promotion->Cleanup();
 }

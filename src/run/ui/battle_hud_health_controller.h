@@ -6,6 +6,7 @@
 
 #include "engine/base/object.h"
 #include "engine/base/ref.h"
+#include "combat/units/unit_property.h"
 #include "run/battle_message.h"
 
 class AppliedStats;
@@ -34,6 +35,9 @@ public:
     void SetHUDBar(const Ref<BattleHudBar>& bar, bool closeBarWithController);
     /// A dead unit is refused. With `healthIsAlreadyAdded` the unit was counted in advance as an expected spawn.
     void AddUnit(const Ref<CombatUnit>& unit, bool healthIsAlreadyAdded);
+    /// Units with any of these properties that spawn later are followed too, their health added when they arrive.
+    /// The boss bar opens with its room, before the wave that brings the boss; without this it would follow nobody.
+    void FollowArrivalsWith(UnitProperty properties) { m_ArrivalProperties = properties; }
     /// Closes the bar (animated) when the controller owns it, and stops following the units.
     void Cleanup();
     /// The same, closing the bar at once.
@@ -46,6 +50,7 @@ public:
     /// Units of the type still expected to spawn.
     int ExpectedCount(const std::string& unitID) const;
     bool IsAllDead() const;
+    bool Follows(const CombatUnit& unit) const;
 
 protected:
     virtual bool ShouldSpawnedUnitBeAdded(const BattleMessage::UnitSpawnedData& spawn);
@@ -66,6 +71,7 @@ private:
     float m_CurrentHealth = 0;
     Ref<BattleHudBar> m_HudBar;
     Weak<UnitPromotionHandler> m_Promotion;
+    UnitProperty m_ArrivalProperties = UnitProperty::None;
     bool m_CloseBarWithController = true;
     bool m_Listening = false;
 };

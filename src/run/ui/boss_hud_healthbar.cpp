@@ -49,6 +49,7 @@ void BossHudHealthbar::OnOpen() {
         return Core::DebugUtil::Error("[BossHudHealthbar] Opened without a campaign panel to make its controller");
     m_Controller = panel->CreateHealthController();
     m_Controller->SetHUDBar(this, false);
+    m_Controller->FollowArrivalsWith(UnitProperty::Boss);
     const Ref<CombatUnitManager> manager = CombatUnitManager::Get();
     if (!manager) return;
     UnitQuery& query = manager->GetQuery();

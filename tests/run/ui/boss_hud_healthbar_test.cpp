@@ -115,6 +115,38 @@ TEST_F(BossHudHealthbarTest, TheBossBarCountsTheMinionsToComeAndEmptiesWithTheLa
     Kill(*stranger);
 }
 
+// The boss room opens its bar with the room, and the boss comes with a later wave: the bar stays full while the first
+// wave dies, and follows the boss from its arrival.
+TEST_F(BossHudHealthbarTest, TheBarOpenedBeforeItsBossFollowsTheBossAndNotTheFirstWave) {
+    const Ref<CombatUnit> firstWave = m_Arena->SpawnMob("Brute", {2, 0, 4});
+    Step();
+    const Ref<BossHudHealthbar> bar = m_Panel->BossBar();
+    bar->SetActive(true);
+    Settle();
+    const Ref<BattleHudHealthController> controller = bar->Controller();
+    ASSERT_TRUE(controller);
+    EXPECT_FLOAT_EQ(controller->TotalHealth(), 0);
+    Kill(*firstWave);
+    Settle();
+    EXPECT_FLOAT_EQ(bar->CurrentPercent(), 1) << "a mob of the first wave is not the boss";
+
+    const Ref<CombatUnit> boss = m_Arena->SpawnMob("Broodmother", {0, 0, 4});
+    EXPECT_FLOAT_EQ(controller->TotalHealth(), 1200) << "the boss is followed from its arrival, with its minions";
+    EXPECT_EQ(controller->ExpectedCount("Brute"), 2);
+    Settle();
+    EXPECT_FLOAT_EQ(bar->CurrentPercent(), 1);
+    Damage(*boss, 600);
+    Settle();
+    EXPECT_NEAR(bar->CurrentPercent(), 0.5f, 0.01f);
+    EXPECT_EQ(controller->ExpectedCount("Broodmother"), 0);
+
+    const Ref<CombatUnit> second = m_Arena->SpawnMob("Brute", {3, 0, 3});
+    EXPECT_FLOAT_EQ(controller->TotalHealth(), 1200) << "a later mob without the boss property is not followed";
+    Kill(*second);
+    EXPECT_GT(bar->CurrentPercent(), 0);
+    bar->CloseInstant();
+}
+
 TEST_F(BossHudHealthbarTest, ASpawnLoopIsReportedOnceAndDamageTakenBeforeShowsAtOnce) {
     const Ref<CombatUnit> spitter = m_Arena->SpawnMob("Spitter", {0, 0, 4});
     const Ref<CombatUnit> brute = m_Arena->SpawnMob("Brute", {2, 0, 4});
