@@ -13,6 +13,8 @@ namespace models {
 namespace {
 
 constexpr int RoundSides = 8;
+/// The highest sub-mesh that a part may name.
+constexpr float MaxSubMesh = 15;
 
 [[noreturn]] void Refuse(const std::string& where, std::string_view problem) {
     throw FormatException(fmt::format("{}: {}", where, problem));
@@ -134,7 +136,8 @@ std::vector<std::array<Vector3, 3>> Shape(const Json& part, const std::string& w
 }
 
 void ReadPart(const Json& part, const std::string& where, Model& model) {
-    RefuseUnknownKeys(part, {"box", "cylinder", "cone", "sphere", "at", "rotation", "color", "bone", "bones"}, where);
+    RefuseUnknownKeys(part, {"box", "cylinder", "cone", "sphere", "at", "rotation", "color", "bone", "bones", "submesh"},
+                      where);
     // The part follows its bones by their weights, and sits in the space of the first.
     std::vector<std::pair<int, float>> weights;
     const auto add = [&](const std::string& bone, float weight) {
@@ -170,7 +173,15 @@ void ReadPart(const Json& part, const std::string& where, Model& model) {
         corner.BoneWeights[static_cast<int>(i)] = weights[i].second;
     }
     const Vector3 centre = MultiplyPoint(place, {});
-    if (model.SubMeshes.empty()) model.SubMeshes.emplace_back();
+    // A part may go to a sub-mesh of its own, as the cells of a symbol sheet do; the sub-meshes before it may be empty.
+    size_t subMesh = 0;
+    if (const Json* number = part.Find("submesh")) {
+        const float value = Number(*number, where + ".submesh");
+        if (value < 0 || value > MaxSubMesh || value != std::floor(value))
+            Refuse(where + ".submesh", fmt::format("must be a whole number from 0 to {}", MaxSubMesh));
+        subMesh = static_cast<size_t>(value);
+    }
+    if (model.SubMeshes.size() <= subMesh) model.SubMeshes.resize(subMesh + 1);
     for (std::array<Vector3, 3> triangle : Shape(part, where)) {
         for (Vector3& point : triangle) point = MultiplyPoint(place, point);
         Vector3 facing = Normalized(Cross(triangle[1] - triangle[0], triangle[2] - triangle[0]));
@@ -183,7 +194,7 @@ void ReadPart(const Json& part, const std::string& where, Model& model) {
         for (const Vector3& point : triangle) {
             corner.Position = point;
             corner.Normal = facing;
-            model.SubMeshes.front().push_back(static_cast<uint32_t>(model.Vertices.size()));
+            model.SubMeshes[subMesh].push_back(static_cast<uint32_t>(model.Vertices.size()));
             model.Vertices.push_back(corner);
         }
     }

@@ -1,6 +1,7 @@
 #include "engine/gfx/graphics.h"
 
 #include <algorithm>
+#include <cmath>
 #include <optional>
 #include <tuple>
 
@@ -261,6 +262,17 @@ private:
         }
     }
 
+    /// The renderer's first material when it is a sheet of indexed cells.
+    static const Material* IndexedSheetOf(const std::vector<Ref<Material>>& materials) {
+        const Material* first = materials.empty() ? nullptr : materials.front().Get();
+        return first && first->GetFloat(Material::IndexedSheetProperty) != 0 ? first : nullptr;
+    }
+
+    static int CellOf(const Renderer& renderer, const Material& sheet) {
+        const float* set = FindValue(renderer.Overrides.Floats, Material::IndexProperty);
+        return static_cast<int>(std::lround(set ? *set : sheet.GetFloat(Material::IndexProperty)));
+    }
+
     void CollectMeshes(const Camera& camera) {
         m_Meshes.clear();
         const Matrix4 worldToCamera = camera.WorldToCamera();
@@ -272,6 +284,12 @@ private:
             if (!renderer->TryGetBounds(bounds) || !view.Overlaps(bounds)) continue;
             const float distance = MultiplyPoint(worldToCamera, renderer->GetTransform()->Position()).z;
             const std::vector<Ref<Material>>& materials = renderer->SharedMaterials();
+            if (const Material* sheet = IndexedSheetOf(materials)) {
+                const int cell = CellOf(*renderer, *sheet);
+                if (cell >= 0 && cell < mesh->SubMeshCount())
+                    m_Meshes.push_back({renderer.Get(), mesh.Get(), cell, sheet, distance});
+                continue;
+            }
             for (int slot = 0; slot < std::min(mesh->SubMeshCount(), CountOf(materials)); ++slot) {
                 const Ref<Material>& material = At(materials, slot);
                 if (material) m_Meshes.push_back({renderer.Get(), mesh.Get(), slot, material.Get(), distance});

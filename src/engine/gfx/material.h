@@ -59,6 +59,12 @@ public:
     static constexpr std::string_view BrightnessProperty = "_Brightness";
     static constexpr std::string_view GreyscaleTintProperty = "_Tint";
 
+    /// A material that sets this to 1 is a sheet of cells, one a sub-mesh of its renderer's mesh: the renderer shows
+    /// only the cell that `IndexProperty` numbers (from its overrides, else from the material), drawn with this
+    /// material, and nothing for a number that the mesh lacks. Cell 0 may be left empty, for "none".
+    static constexpr std::string_view IndexedSheetProperty = "_IndexedSheet";
+    static constexpr std::string_view IndexProperty = "_Index";
+
     static constexpr int OpaqueQueue = 2000;
     static constexpr int TransparentQueue = 3000;
 

@@ -20,7 +20,7 @@ bool ApplyToRenderers(const engine::SceneObject& object, float index) {
     bool any = false;
     for (const Ref<T>& renderer : object.GetComponentsInChildren<T>()) {
         if (!renderer->IsActiveAndEnabled()) continue;
-        renderer->Overrides.Floats["_Index"] = index;
+        renderer->Overrides.Floats[std::string(engine::Material::IndexProperty)] = index;
         any = true;
     }
     return any;

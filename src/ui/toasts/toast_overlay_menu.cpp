@@ -23,7 +23,8 @@ void ToastOverlayMenu::EnqueueToast(const Ref<IToastData>& data) {
     if (!MenuManager::Exists() || !MenuManager::Instance()->TryGetMenu(overlay)) return;
     if (!overlay->IsOpenOrBackgrounded()) MenuManager::Instance()->OpenMenu<ToastOverlayMenu>();
     overlay->m_Queue.push_back(data);
-    if (!overlay->IsShowingToast()) overlay->ShowNextToast();
+    // A toast that a menu hides for a moment still has its turn: the new one waits behind it, as behind one on screen.
+    if (!overlay->IsShowingToast() && !overlay->HoldsHiddenToast()) overlay->ShowNextToast();
 }
 
 void ToastOverlayMenu::HideToastsIfAny(bool hide) {
@@ -42,6 +43,10 @@ void ToastOverlayMenu::HideToasts(bool hide) {
 bool ToastOverlayMenu::IsShowingToast() const {
     return std::ranges::any_of(m_Widgets,
                                [](const Widget& entry) { return entry.m_Widget->GetSceneObject()->ActiveSelf(); });
+}
+
+bool ToastOverlayMenu::HoldsHiddenToast() const {
+    return m_Current && !m_Current->IsLeaving() && !m_Current->GetSceneObject()->ActiveSelf();
 }
 
 void ToastOverlayMenu::ShowNextToast() {

@@ -36,6 +36,8 @@ private:
     void OnOpen(const Ref<NullMenuData>&) override {}
 
     bool IsShowingToast() const;
+    /// Whether the current toast is hidden with time left, and so will come back when the toasts are shown again.
+    bool HoldsHiddenToast() const;
     void ShowNextToast();
     void OnToastClosed();
 

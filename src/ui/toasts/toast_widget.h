@@ -17,6 +17,8 @@ public:
     /// `onClose` runs once the exit has ended.
     void Setup(const Ref<IToastData>& data, const Delegate<void()>& onClose);
     void AddControllers(std::vector<Ref<RizevController>>& controllers) override;
+    /// Whether its time is up and its exit has begun (or it holds no toast).
+    bool IsLeaving() const { return m_Leaving; }
 
 protected:
     /// Fills the widget from `m_ToastData`.

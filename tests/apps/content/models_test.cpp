@@ -128,6 +128,8 @@ TEST_F(ModelContentTest, ThePackerRefusesAModelTheGameCouldNotShowAndNamesTheFil
         {"Bad.model", "{ bones: { hip: {}, leg: {} }, parts: [{ box: 1, bones: { hip: 0.5, leg: 0.2 } }] }",
          "sum to 0.7"},
         {"Bad.model", "{ bones: { leg: { parent: \"hip\" }, hip: {} } }", "names no earlier bone"},
+        {"Bad.model", "{ bones: { hip: {} }, parts: [{ box: 1, bone: \"hip\", submesh: 1.5 }] }",
+         "must be a whole number from 0 to 15"},
         {"Arm.gltf", Arm(0.4f), "sum to 0.8"},
     };
     for (const auto& [file, source, problem] : cases) {

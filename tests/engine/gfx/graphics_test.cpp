@@ -352,6 +352,46 @@ TEST_F(GraphicsTest, ALightmapLightsOnlyAMeshWithSecondCoordinates) {
     Lightmaps::All().clear();
 }
 
+TEST_F(GraphicsTest, AnIndexedSheetShowsOnlyTheCellThatItsRendererNumbers) {
+    AddCamera()->BackgroundColor = Color::Black;
+    // Cell 0 is empty, cell 1 a cube on the left, cell 2 one on the right.
+    const std::vector<MeshVertex>& cube = Mesh::Cube()->Vertices();
+    const Mesh::Triangles& faces = Mesh::Cube()->SubMeshes().front();
+    std::vector<MeshVertex> vertices;
+    std::vector<Mesh::Triangles> cells(3);
+    for (const float x : {-2.0f, 2.0f}) {
+        Mesh::Triangles& cell = cells[vertices.empty() ? 1 : 2];
+        for (const uint32_t index : faces) cell.push_back(index + static_cast<uint32_t>(vertices.size()));
+        for (MeshVertex vertex : cube) {
+            vertex.Position = vertex.Position * 2.0f + Vector3(x, 0, 0);
+            vertices.push_back(vertex);
+        }
+    }
+    const auto sheet = New<Mesh>();
+    sheet->SetGeometry(std::move(vertices), std::move(cells));
+    const auto symbol = AddCube({0, 0, 0}, 1, Color::Red);
+    symbol->SetMesh(sheet);
+    symbol->GetMaterial()->SetFloat(Material::IndexedSheetProperty, 1);
+    symbol->GetMaterial()->SetFloat(Material::IndexProperty, 1);
+
+    const auto shows = [&](bool left, bool right) {
+        const Bitmap picture = Graphics::Capture();
+        return testing::Value(picture, HasPixel(30, 50, left ? Color::Red : Color::Black)) &&
+               testing::Value(picture, HasPixel(70, 50, right ? Color::Red : Color::Black));
+    };
+    EXPECT_TRUE(shows(true, false)) << "without an override, the material's number";
+    symbol->Overrides.Floats[std::string(Material::IndexProperty)] = 2;
+    EXPECT_TRUE(shows(false, true));
+    for (const float none : {0.0f, 3.0f, -1.0f}) {
+        symbol->Overrides.Floats[std::string(Material::IndexProperty)] = none;
+        EXPECT_TRUE(shows(false, false)) << none;
+    }
+    const Ref<Material> plain = symbol->GetMaterial();
+    plain->SetFloat(Material::IndexedSheetProperty, 0);
+    symbol->SetSharedMaterials({plain, plain, plain});
+    EXPECT_TRUE(shows(true, true)) << "a plain material shows every sub-mesh";
+}
+
 TEST_F(GraphicsTest, AHitAddsItsInnerColourFacingTheCameraAndItsOuterOneTowardsTheOutline) {
     AddCamera();
     Light::Ambient() = Color::Black;

@@ -79,6 +79,23 @@ TEST_F(NoticeTest, AHiddenToastComesBackForTheTimeItHadLeft) {
     EXPECT_EQ(ToastTitle(), "");
 }
 
+TEST_F(NoticeTest, AToastThatCameWhileAnotherWasHiddenWaitsForItsTurn) {
+    // As when a level-up menu opens over a toast, and the chosen ability's toast comes as the menu closes.
+    const auto overlay = Menu<ToastOverlayMenu>();
+    Toast("Puzzle failed");
+    StepFor(0.2f);
+    overlay->HideToasts(true);
+    StepFor(3);
+    Toast("Quick Hands");
+    StepFor(0.1f);
+    EXPECT_EQ(ToastTitle(), "");
+    overlay->HideToasts(false);
+    StepFor(0.5f);
+    EXPECT_EQ(ToastTitle(), "Puzzle failed");
+    StepFor(1.1f);
+    EXPECT_EQ(ToastTitle(), "Quick Hands");
+}
+
 TEST_F(NoticeTest, ATooltipStaysOnScreenAndClosesWhenAnotherMenuOpens) {
     const auto button = AddTooltipButton("bottom-right", R"(TooltipDataID: "Offline")");
     test::Tap(button);
