@@ -343,7 +343,10 @@ bool WarheadDeployTrap::OnDeployPayload(Projectile2& projectile, const SODefinab
     const Ref<Trap> trapTemplate = prefab ? prefab->GetComponent<Trap>() : nullptr;
     if (!trapTemplate) return false;
     const Ref<Trap> trap = Instantiate(trapTemplate);
-    trap->GetTransform()->SetPositionAndRotation({context.m_Position.x, 0, context.m_Position.z}, Quaternion());
+    // Only a collision says where the shot met something; a timed or reach trigger leaves the trap where the shot is,
+    // not at the room's origin.
+    const Vector3 at = context.m_Hit ? context.m_Position : projectile.GetTransform()->Position();
+    trap->GetTransform()->SetPositionAndRotation({at.x, 0, at.z}, Quaternion());
     // The shot's own context, not its owner: the owner may have died while it flew.
     trap->InitializeFromHitContext(projectile.HitContext(),
                                    Core::Util::XZLookRotation(projectile.GetTransform()->Forward()));

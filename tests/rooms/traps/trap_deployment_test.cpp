@@ -7,13 +7,18 @@
 #include "combat/enemies/move_collision.h"
 #include "combat/enemies/movement/spawn_tracks.h"
 #include "combat/enemies/movement_state_behaviour.h"
+#include "combat/projectiles/projectile2.h"
+#include "combat/projectiles/projectile_triggers.h"
+#include "combat/projectiles/warheads.h"
 #include "combat/units/combat_unit.h"
+#include "core/game_util.h"
 #include "engine/base/format.h"
 #include "engine/scene/scene_object.h"
 #include "fx/models/object_locators.h"
 #include "rooms/traps/trap_effects.h"
 #include "support/content.h"
 #include "support/near.h"
+#include "support/projectile_parts.h"
 #include "support/trap_test.h"
 
 namespace {
@@ -229,6 +234,49 @@ TEST_F(TrapDeploymentTest, ASpawnTrackWhoseSearchMayLeaveTheRoomNeverRuns) {
         EXPECT_EQ(valid, test.valid);
         EXPECT_THAT(error, testing::HasSubstr(test.error));
     }
+}
+
+TEST_F(TrapDeploymentTest, AShotSowsItsTrapWhereItMetSomethingOrElseWhereItIs) {
+    test::ProjectileParts parts;
+    parts.m_Assets["Timer"] = New<TimeTrigger>();
+    parts.m_Assets["Sow"] = New<WarheadDeployTrap>();
+    parts.m_Assets["Bramble"] = m_Template->GetSceneObject();
+    const Ref<engine::SceneObject> post = test::BuildObject("{ BoxCollider: { Size: [6, 2, 0.4] } }");
+    post->SetLayer(GameUtil::LAYER_INDEX_ROOMBOUNDS);
+    post->GetTransform()->SetPosition({4, 1, 9});
+    // A slow seed that goes off after a little flight, or on the first wall it meets.
+    const struct {
+        const char* name;
+        const char* trigger;
+        const char* values;
+        Vector2 trap;
+        float slack;
+    } cases[] = {
+        {"a timed trigger, in open floor", "Timer", R"("Values": [{ "Name": "Trigger Time", "Float": 0.5 }],)", {4, 6}, 0.15f},
+        // The sweep's rays meet the wall a little ahead of the shot and across its width.
+        {"a collision, at the wall", "OnContact", "", {4, 8.4f}, 0.5f},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Ref<Projectile2> seed = parts.MakeTemplate(
+            Concat(R"({ "Shape": "Trail", "ShapeValues": { "Values": [{ "Name": "Extents", "ValueType": "Vector2", "Vector2": [0.2, 0.2] }] },
+            "Motion": "Straight", "MotionValues": { "Values": [{ "Name": "Speed", "Float": 2 }] },
+            "Triggers": [{ "Trigger": ")",
+                   c.trigger, R"(", "TriggerValues": { )", c.values, R"( "Warheads": [
+                { "Warhead": "Sow", "Values": { "Values": [{ "Name": "Trap Prefab", "ValueType": "SceneObject", "Object": "Bramble" }] } }] } }] })"),
+            "Seed");
+        Projectile2::Create(seed, ProjectileContext(*m_Hero), nullptr, {0, 0, 1}, {4, 1, 5}, Damage(), nullptr);
+        for (int frame = 0; frame < 300 && LiveTraps().empty(); ++frame) Step();
+        const std::vector<Ref<Trap>> traps = LiveTraps();
+        ASSERT_EQ(traps.size(), 1u);
+        const Vector3 at = traps[0]->GetTransform()->Position();
+        EXPECT_NEAR(at.x, c.trap.x, c.slack);
+        EXPECT_NEAR(at.z, c.trap.y, c.slack);
+        EXPECT_EQ(at.y, 0);
+        Destroy(traps[0]->GetSceneObject());
+        Step();
+    }
+    Destroy(post);
 }
 
 } // namespace
