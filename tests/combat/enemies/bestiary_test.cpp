@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <set>
 
 #include "combat/enemies/movement_state_behaviour.h"
@@ -15,6 +16,7 @@
 #include "engine/reflect/enum.h"
 #include "engine/scene/scene_object.h"
 #include "engine/scene/transform.h"
+#include "game/game_util.h"
 #include "run/battle_message.h"
 #include "run/bundle_unit_handle.h"
 #include "support/content_delivery.h"
@@ -109,6 +111,34 @@ TEST_P(BestiaryTest, MovesInItsOwnWaysAndHurtsTheHero) {
     EXPECT_LT(hero->GetHealth()->GetCurrentHealth(), hero->GetHealth()->GetMaxHealth());
 }
 
+// A mob under water or under the floor cannot be hit, so nothing may aim at it there: the hero's aim leaves it as it
+// goes under and takes it again once it is up, and she shoots at nothing that her shots cannot reach.
+class HiddenBeastTest : public BestiaryTest {};
+
+TEST_P(HiddenBeastTest, NothingAimsAtItWhileItCannotBeHit) {
+    const std::set<States> hidden{States::Diving, States::Burrowing};
+    const Ref<CombatUnit> hero = SpawnHero({3, 0, 9});
+    const Ref<CombatUnit> mob = m_Units->Spawn(*m_Loader->GetUnitHandle(GetParam().Id), GetParam().Place,
+                                               engine::Euler(0, 180, 0), Team::TeamB);
+    ASSERT_TRUE(hero && mob && mob->MoveState());
+    int hiddenFrames = 0;
+    int aimedWhileUp = 0;
+    int aimedWhileHidden = 0;
+    ASSERT_TRUE(StepUntil(
+        [&] {
+            const bool under = hidden.contains(mob->MoveState()->CurrentState());
+            const bool aimed = hero->GetTarget() && hero->GetTarget()->GetID() == mob->GetID();
+            hiddenFrames += under ? 1 : 0;
+            aimedWhileHidden += under && aimed ? 1 : 0;
+            aimedWhileUp += !under && aimed ? 1 : 0;
+            if (under) EXPECT_FALSE(GameUtil::IsValidTarget(*mob));
+            return hiddenFrames >= 10 && aimedWhileUp > 30 && !hidden.contains(mob->MoveState()->CurrentState());
+        },
+        25))
+        << "frames under: " << hiddenFrames << ", aimed at while up: " << aimedWhileUp;
+    EXPECT_EQ(aimedWhileHidden, 0);
+}
+
 INSTANTIATE_TEST_SUITE_P(Chapters2And3, BestiaryTest,
                          testing::Values(Beast{"Skitter", {3, 0, 2}, {States::Flying}},
                                          Beast{"Bogleaper", {3, 0, 1}, {States::Grounded, States::Jumping}},
@@ -116,6 +146,13 @@ INSTANTIATE_TEST_SUITE_P(Chapters2And3, BestiaryTest,
                                          Beast{"Delver", {2, 0, 1}, {States::Grounded, States::Burrowing}},
                                          Beast{"Wisp", {2, 0, 2}, {States::Flying}},
                                          Beast{"Bogmother", {2, 0, 1}, {States::Grounded, States::Jumping}},
+                                         Beast{"Magmaw", {2, 0, 1}, {States::Grounded, States::Burrowing}}),
+                         [](const auto& info) { return std::string(info.param.Id); });
+
+
+INSTANTIATE_TEST_SUITE_P(Chapters2And3, HiddenBeastTest,
+                         testing::Values(Beast{"Mireling", {4, 0, 5}, {States::Swimming, States::Diving}},
+                                         Beast{"Delver", {2, 0, 1}, {States::Grounded, States::Burrowing}},
                                          Beast{"Magmaw", {2, 0, 1}, {States::Grounded, States::Burrowing}}),
                          [](const auto& info) { return std::string(info.param.Id); });
 

@@ -23,14 +23,14 @@ void Change(const char* item, int delta) {
 class AccountLevelTest : public EngineTest {
 protected:
     AccountLevelTest() {
-        // The starter levels need 0, 100, 250, 500 and 900.
+        // The starter levels need 0, 100, 200, 350 and 550.
         test::CreateAccount();
         Director::GetOrCreate<AccountLevelService>();
     }
 };
 
 TEST_F(AccountLevelTest, TheLevelOfAnExperienceIsTheHighestRowItReaches) {
-    const std::pair<int, int> cases[] = {{-1, -1}, {0, 0}, {99, 0}, {100, 1}, {499, 2}, {500, 3}, {5000, 4}};
+    const std::pair<int, int> cases[] = {{-1, -1}, {0, 0}, {99, 0}, {100, 1}, {349, 2}, {350, 3}, {5000, 4}};
     for (const auto& [xp, level] : cases) EXPECT_EQ(AccountLevelService::GetLevelFromExperience(xp), level) << xp;
 }
 
@@ -40,17 +40,17 @@ TEST_F(AccountLevelTest, ANewAccountIsAtLevelOneAndTheBarIsFullOnlyAtTheLast) {
     EXPECT_FLOAT_EQ(AccountLevelService::GetCurrentExperienceAsPercent(0), 0);
 
     Change("Account_Level", 1);
-    Change("Cur_XP", 175);
+    Change("Cur_XP", 150);
     EXPECT_FLOAT_EQ(AccountLevelService::GetCurrentExperienceAsPercent(0), 0.5f);
-    EXPECT_NEAR(AccountLevelService::GetCurrentExperienceAsPercent(100), 1.1667f, 1e-3f);
+    EXPECT_NEAR(AccountLevelService::GetCurrentExperienceAsPercent(100), 1.5f, 1e-3f);
 
     Change("Account_Level", 3);
     EXPECT_TRUE(AccountLevelService::IsMaxLevel());
-    EXPECT_FLOAT_EQ(AccountLevelService::GetCurrentExperienceAsPercent(-175), 1);
+    EXPECT_FLOAT_EQ(AccountLevelService::GetCurrentExperienceAsPercent(-150), 1);
     int xp = -1;
     EXPECT_FALSE(AccountLevelService::TryGetRequiredExperienceForNextLevelIndex(xp));
     EXPECT_EQ(xp, 0);
-    EXPECT_EQ(AccountLevelService::GetMaxExperience(), 900);
+    EXPECT_EQ(AccountLevelService::GetMaxExperience(), 550);
 }
 
 TEST_F(AccountLevelTest, TheLastChangeOfExperienceIsKeptUntilAnotherComes) {
