@@ -1,3 +1,6 @@
+#include "combat/abilities/ability_collection_behaviour.h"
+#include "combat/abilities/ability_data.h"
+#include "combat/abilities/ability_manager.h"
 #include "combat/act/unit_params.h"
 #include "combat/enemies/movement_state_behaviour.h"
 #include "combat/projectiles/projectile2.h"
@@ -43,6 +46,7 @@ protected:
         SceneObject::Create("Sun")->GetTransform()->SetEulerAngles({50, -30, 0});
     }
     ~StarterShotsTest() override {
+        Director::Destroy<Services::AbilityLoader>();
         for (const Ref<CombatUnit>& unit : std::vector(m_Units->GetUnitList())) unit->DestroyImmediate();
         for (const Ref<BundleUnitHandle>& handle : m_Handles) handle->Unload();
         if (const Ref<UnitLoader> loader = Director::Get<UnitLoader>()) loader->UnloadAll();
@@ -69,6 +73,27 @@ protected:
                 unit->MoveState()->ChangeMovementState(MovementStateBehaviour::MovementStates::Grounded);
     }
 
+    /// Spitters at these places besides the first, which stands where `SetUpRoom` puts it.
+    std::vector<Ref<CombatUnit>> SpawnSpitters(std::initializer_list<Vector3> places) {
+        std::vector<Ref<CombatUnit>> spitters;
+        for (const Vector3& place : places) {
+            spitters.push_back(m_Units->Spawn(*Director::Get<UnitLoader>()->GetUnitHandle("Spitter"), place,
+                                              engine::Euler(0, 180, 0), Team::TeamB));
+            spitters.back()->MoveState()->ChangeMovementState(MovementStateBehaviour::MovementStates::Grounded);
+        }
+        return spitters;
+    }
+    /// The loader that battles have, done with its preload.
+    void LoadAbilities() {
+        const Ref<Services::AbilityLoader> loader = Director::GetOrCreate<Services::AbilityLoader>();
+        ASSERT_TRUE(StepUntil([&] { return loader->IsLoadingDone(); }));
+    }
+    /// What a pick of the level-up menu gives her.
+    void Take(const std::string& abilityID) {
+        m_Hero->GetSceneObject()->GetComponent<AbilityCollectionBehaviour>()->AddAbilityAndStats(
+            AbilityDB::Get(abilityID), false);
+    }
+
     test::TestRoom m_Room;
     Ref<CombatUnitManager> m_Units;
     std::vector<Ref<BundleUnitHandle>> m_Handles;
@@ -88,6 +113,41 @@ TEST_F(StarterShotsTest, TheHeroStandingStillShootsHerTargetWithHerStraightShot)
     // She keeps shooting, one shot every 0.6 seconds, until the Spitter dies.
     ASSERT_TRUE(StepUntil([&] { return m_Spitter->GetHealth()->IsDead(); }, 5));
 }
+
+struct ShotCardCase {
+    std::string Ability;
+    float Target, Behind, Beside;
+};
+
+class StarterShotCardsTest : public StarterShotsTest, public testing::WithParamInterface<ShotCardCase> {};
+
+// Her shot cards, each taken alone, against a Spitter ahead of her, one behind it and one off to its side: what her
+// first volley does to each, her damage being 10.
+TEST_P(StarterShotCardsTest, EachShotCardChangesWhatHerFirstVolleyReaches) {
+    const ShotCardCase& c = GetParam();
+    LoadAbilities();
+    SetUpRoom();
+    const std::vector<Ref<CombatUnit>> others = SpawnSpitters({{1, 0, 9.5f}, {4, 0, 7}});
+    if (!c.Ability.empty()) Take(c.Ability);
+    std::vector<float> full;
+    for (const Ref<CombatUnit>& unit : {m_Spitter, others[0], others[1]})
+        full.push_back(unit->GetHealth()->GetCurrentHealth());
+    ASSERT_TRUE(StepUntil([&] { return m_Spitter->GetHealth()->GetCurrentHealth() < full[0]; }, 2));
+    // Long enough for the copies to land, short of her next volley 0.6 s after the first.
+    StepFor(0.35f);
+    EXPECT_NEAR(full[0] - m_Spitter->GetHealth()->GetCurrentHealth(), c.Target, 0.05f);
+    EXPECT_NEAR(full[1] - others[0]->GetHealth()->GetCurrentHealth(), c.Behind, 0.05f);
+    EXPECT_NEAR(full[2] - others[1]->GetHealth()->GetCurrentHealth(), c.Beside, 0.05f);
+}
+
+// A ricochet jumps to the nearest other (the one behind), a third weaker, and from it once more, weaker again; two
+// bolts abreast are half a unit apart, so the slim Spitter takes one and the other flies on to the one behind it.
+INSTANTIATE_TEST_SUITE_P(Cards, StarterShotCardsTest,
+                         testing::Values(ShotCardCase{"", 10, 0, 0}, ShotCardCase{"RicochetBolts", 10, 6.7f, 4.489f},
+                                         ShotCardCase{"FrontShot", 10, 10, 0}),
+                         [](const testing::TestParamInfo<ShotCardCase>& info) {
+                             return info.param.Ability.empty() ? std::string("PlainBolt") : info.param.Ability;
+                         });
 
 TEST_F(StarterShotsTest, TheSpittersShotFromItsTrackHitsTheHero) {
     SetUpRoom();
