@@ -7,6 +7,7 @@
 #include "engine/gfx/material.h"
 #include "engine/gfx/renderer.h"
 #include "engine/gfx/skinned_mesh_renderer.h"
+#include "act/hosts/act_method_track.h"
 #include "engine/reflect/register.h"
 #include "engine/scene/scene_object.h"
 #include "engine/scene/time.h"
@@ -16,6 +17,8 @@ QUOR_REGISTER(AnimateShaderParameter) {
     QUOR_FIELDS(m_PropertyName, m_ValueCurves, m_AnimationDuration, image, m_Renderer, m_SkinnedRenderer, m_Material,
                 m_MaterialElementIndex, m_Loop, m_IsSharedMaterial, m_UseUnscaledTime, m_PlayOnAwake,
                 m_UpdateBeforeStart);
+    type.Mark(ActMethodProviderAttribute{"Animate Shader Parameter"});
+    QUOR_METHOD(PlayAnim).Mark(ActMethodAttribute{"Play"});
 }
 
 void AnimateShaderParameter::OnEnable() {

@@ -9,12 +9,16 @@
 #include "engine/gfx/renderer.h"
 #include "engine/gfx/skinned_mesh_renderer.h"
 #include "engine/reflect/made_by_code.h"
+#include "act/hosts/act_method_track.h"
 #include "engine/reflect/register.h"
 #include "engine/scene/time.h"
 
 QUOR_REGISTER(FadeAndShowMesh) {
     QUOR_FIELDS(m_PropertyName, m_ValueCurvesShow, m_AnimationDurationShow, m_ValueCurvesFade, m_AnimationDurationFade,
                 m_Renderer, m_SkinnedRenderer, m_MaterialElementIndex, m_Loop, m_IsSharedMaterial, m_UseUnscaledTime);
+    type.Mark(ActMethodProviderAttribute{"Fade And Show Mesh"});
+    QUOR_METHOD(PlayShowAnim).Mark(ActMethodAttribute{"Show"});
+    QUOR_METHOD(PlayFadeAnim).Mark(ActMethodAttribute{"Fade"});
 }
 QUOR_REGISTER(RendererVisibilityOffscreenDetection) {
     // The off-screen indicator adds one to the object that it tracks.

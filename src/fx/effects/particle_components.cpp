@@ -11,6 +11,7 @@
 #include "engine/gfx/camera.h"
 #include "engine/gfx/material.h"
 #include "engine/gfx/skinned_mesh_renderer.h"
+#include "act/hosts/act_method_track.h"
 #include "engine/reflect/register.h"
 #include "engine/scene/time.h"
 #include "engine/scene/transform.h"
@@ -41,6 +42,14 @@ QUOR_REGISTER(GildedGoldEffect) {
     QUOR_FIELDS(m_PropertyName, m_ValueCurvesShow, m_AnimationDurationShow, m_AnimationDurationSlow, m_ValueCurvesFade,
                 m_AnimationDurationFade, m_SkinnedRendererLeft, m_SkinnedRendererRight, m_SkinnedRendererBody,
                 m_SkinnedRendererThrone, m_MaterialElementIndex, m_Loop, m_IsSharedMaterial, m_UseUnscaledTime);
+    type.Mark(ActMethodProviderAttribute{"Gilded Gold Effect"});
+    QUOR_METHOD(PlayShowAnimBody).Mark(ActMethodAttribute{"Show Body"});
+    QUOR_METHOD(PlayShowAnimLeft).Mark(ActMethodAttribute{"Show Left"});
+    QUOR_METHOD(PlayFadeAnimLeft).Mark(ActMethodAttribute{"Fade Left"});
+    QUOR_METHOD(PlayShowAnimRight).Mark(ActMethodAttribute{"Show Right"});
+    QUOR_METHOD(PlayFadeAnimRight).Mark(ActMethodAttribute{"Fade Right"});
+    QUOR_METHOD(PlayShowAnimBoth).Mark(ActMethodAttribute{"Show Both"});
+    QUOR_METHOD(PlayFadeAnimBoth).Mark(ActMethodAttribute{"Fade Both"});
 }
 QUOR_REGISTER(TeslaFxControl) {
     QUOR_FIELDS(m_IdleFx, m_AttackFx, m_AoEFx);

@@ -124,6 +124,7 @@ void ChapterUnlockedMenu::SetupAbilities() {
     if (AbilitySetDB::TryGetCollection(m_CampaignData->Chapter()->AbilitySetID(), rows)) {
         for (const Ref<AbilitySetData>& row : *rows) {
             const auto abilities = row->GetAllAbilities();
+            // A nested set that holds nothing would leave the template's blank face on a card of its own.
             if (!abilities || abilities->empty()) continue;
             if (shown == m_ChapterAbilities.size()) {
                 m_ChapterAbilities.push_back(
@@ -131,8 +132,8 @@ void ChapterUnlockedMenu::SetupAbilities() {
             }
             const Ref<UpgradeWidget>& card = m_ChapterAbilities[shown++];
             card->GetSceneObject()->SetActive(true);
-            // The card shows one ability; a row of a nested set shows its first.
-            card->Initialize(abilities->front(), {});
+            // A row of a nested set shows the last of its abilities.
+            card->Initialize(*abilities, {});
         }
     }
     for (size_t i = shown; i < m_ChapterAbilities.size(); ++i)

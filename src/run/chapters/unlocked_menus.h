@@ -86,6 +86,8 @@ public:
     std::string UnlockedMenuSeenID() const override { return "_CampaignUnlockedMenuSeen"; }
     void OnGameStateTransition(const GameStateMessage::StateChange& change) override;
     void SetupAbilities();
+    /// The ability cards made so far; those beyond the step's rows are hidden.
+    const std::vector<Ref<UpgradeWidget>>& AbilityCards() const { return m_ChapterAbilities; }
 
 protected:
     std::string CampaignIDOf(const BaseUnlockedMenuData& data) const override;

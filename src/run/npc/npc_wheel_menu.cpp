@@ -100,6 +100,7 @@ void NpcWheelMenu::SetupInternal() {
     m_IsAdWheelSpin = false;
     m_AdWheelNext = false;
     m_Spinning = false;
+    m_AdWatchPending = false;
     if (m_SpecialWheelBanner) m_SpecialWheelBanner->SetActive(false);
     if (m_LuckyWheelBanner) m_LuckyWheelBanner->SetActive(true);
     if (m_WheelBannerText) m_WheelBannerText->SetText(LocUtil::Localize("Menu_Altar_RandomNPC_Wheel_Name"));
@@ -413,11 +414,16 @@ void NpcWheelMenu::OnAdWheelButtonClicked() {
     engine::Log::Info("OnAdWheelButtonClicked");
     ShowCloseButton(false);
     if (MenuData() && MenuData()->Action) MenuData()->Action("accept");
+    m_AdWatchPending = true;
     if (!QuorAdDirector::IsAdsEnabled()) AccountPrefs::SetAdWheelWatchedInRoom(true);
 }
 
 void NpcWheelMenu::OnWatchSuccess(const Inventory& granted) {
-    if (m_IsAdWheelSpin && m_Spinning) return;
+    // One ad spin a room. Without ads the press itself marks the room's ad wheel as used before its success comes,
+    // so the press that this success answers is let through: judging by the mark alone would leave the player with
+    // neither a spin nor a close button.
+    if (AccountPrefs::AdWheelWatchedInRoom() && !m_AdWatchPending) return;
+    m_AdWatchPending = false;
     engine::Log::Info(Format("[{0}] OnWatchSuccess start", GetType().Name()));
     m_SelectedReward = nullptr;
     ShowCloseButton(false);

@@ -153,4 +153,6 @@ private:
     Ref<ItemDispenserDisplaySummary> m_DisplaySummary;
     bool m_Spinning = false;
     bool m_SliceSelected = false;
+    /// The ad wheel's button was pressed, and its watch has not come back yet.
+    bool m_AdWatchPending = false;
 };

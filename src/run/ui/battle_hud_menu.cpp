@@ -114,7 +114,10 @@ void BattleHUDMenu::OnOpen(const Ref<NullMenuData>&) {
     GameStateMessage::RegisterAction(GameStateMessage::Type::OnAppPause, Bind(this, &BattleHUDMenu::OnAppPaused));
     BattleMessage::DeregisterAction(BattleMessage::Type::Revived, Bind(this, &BattleHUDMenu::OnRevive));
     SetUpJoystickPlaytesting();
-    if (m_OffScreenIndicatorWidget) m_OffScreenIndicatorWidget->Init(engine::Camera::Main());
+    // A HUD opened with no view of the battle (over a menu's scene, in a test) has nothing to point from: its pointers
+    // then keep to the corner, as they do before any camera.
+    if (const Ref<engine::Camera> camera = engine::Camera::Main(); m_OffScreenIndicatorWidget && camera)
+        m_OffScreenIndicatorWidget->Init(camera);
 }
 
 void BattleHUDMenu::OnRefocused() {

@@ -41,6 +41,10 @@ void UpgradeWidget::Initialize(const Ref<AbilityData>& ability, const OnClickDel
     }
 }
 
+void UpgradeWidget::Initialize(const std::vector<Ref<AbilityData>>& abilities, const OnClickDelegate& callback) {
+    for (const Ref<AbilityData>& ability : abilities) Initialize(ability, callback);
+}
+
 void UpgradeWidget::OnPressed() {
     if (m_OnClickCallback) return m_OnClickCallback(m_Data, this);
     if (m_Data) TooltipData::TryOpenMenu(m_Data, TooltipTransform(), false);

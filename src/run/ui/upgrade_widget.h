@@ -16,6 +16,8 @@ public:
     using OnClickDelegate = Delegate<void(const Ref<AbilityData>&, const Ref<UpgradeWidget>&)>;
 
     void Initialize(const Ref<AbilityData>& ability, const OnClickDelegate& callback);
+    /// Sets the card up with each ability in turn, so that the last one is what it shows.
+    void Initialize(const std::vector<Ref<AbilityData>>& abilities, const OnClickDelegate& callback);
     const Ref<AbilityData>& Data() const { return m_Data; }
 
 private:

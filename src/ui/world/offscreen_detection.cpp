@@ -11,7 +11,8 @@ bool ScreenSpaceOffscreenDetection::IsInScreen(float x, float y) {
 }
 
 bool ScreenSpaceOffscreenDetection::IsOffscreen() const {
-    const Ref<engine::Camera> camera = m_camera ? m_camera() : nullptr;
+    // One placed in content is given no source: it would never tell anything without a camera of its own.
+    const Ref<engine::Camera> camera = m_camera ? m_camera() : engine::Camera::Main();
     if (!camera) return m_isOffScreen;
     const Vector3 point = camera->WorldToScreenPoint(GetTransform()->Position());
     return !IsInScreen(point.x, point.y);

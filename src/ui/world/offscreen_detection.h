@@ -16,7 +16,8 @@ public:
     Event<> BecameOffScreen;
 };
 
-/// Judges by its object's position alone. It takes the object to begin on screen, and is silent without a camera.
+/// Judges by its object's position alone. It takes the object to begin on screen, and asks the main camera unless it
+/// is given a source; it is silent while it has no camera.
 class ScreenSpaceOffscreenDetection : public engine::Behaviour, public IOffscreenDetection {
 public:
     using CameraSource = Delegate<Ref<engine::Camera>()>;

@@ -4,6 +4,7 @@
 #include "combat/player/world_ui/health_bar.h"
 #include "combat/player/world_ui/health_bar_ui_object.h"
 #include "combat/player/world_ui/hit_text.h"
+#include "combat/player/world_ui/unit_indicators.h"
 #include "combat/player/world_ui/unit_shadow_behaviour.h"
 #include "combat/player/world_ui/unit_world_ui_behaviour.h"
 #include "combat/stats/applied_stats.h"
@@ -26,6 +27,7 @@
 #include "engine/gfx/quality_settings.h"
 #include "engine/gfx/renderer.h"
 #include "engine/physics/collider.h"
+#include "engine/scene/authored_event.h"
 #include "engine/scene/scene.h"
 #include "engine/scene/scene_object.h"
 #include "engine/ui/canvas.h"
@@ -391,6 +393,14 @@ TEST_F(StarterWorldUITest, TheStarterUnitsShowTheirBarsAndNumbersInTheBattleScen
     EXPECT_TRUE(MobBarShown(*gnasher));
     EXPECT_FALSE(MobBarShown(*spitter));
     EXPECT_EQ(vessa->GetWorldUI()->Elements().at(0)->GetComponentInChildren<engine::Text>()->GetText(), "193");
+    const auto markerShown = [](const CombatUnit& unit) {
+        for (const auto& element : unit.GetWorldUI()->Elements())
+            if (Is<TargetIndicatorUIObject>(element)) return element->GetSceneObject()->ActiveSelf();
+        ADD_FAILURE() << unit.Name() << " has no target marker";
+        return false;
+    };
+    EXPECT_TRUE(markerShown(*gnasher));
+    EXPECT_FALSE(markerShown(*spitter));
     for (const Ref<CombatUnit>& unit : std::vector(units->GetUnitList())) unit->DestroyImmediate();
     hero->Unload();
     loader->UnloadAll();
@@ -399,6 +409,16 @@ TEST_F(StarterWorldUITest, TheStarterUnitsShowTheirBarsAndNumbersInTheBattleScen
 } // namespace
 
 namespace {
+
+TEST_F(StarterWorldUITest, ContentSwitchesTheVulnerableMarkerThroughAnAuthoredCall) {
+    const auto marker = test::BuildObject("{ rect: {}, VulnerableIndicatorUIObject: {} }");
+    for (const bool shown : {false, true}) {
+        engine::AuthoredCall{marker->GetComponent<VulnerableIndicatorUIObject>(), "ShowVulnerableIndicator",
+                             shown ? "true" : "false"}
+            .Invoke();
+        EXPECT_EQ(marker->ActiveSelf(), shown);
+    }
+}
 
 class UnitShadowTest : public test::CombatArenaTest {};
 

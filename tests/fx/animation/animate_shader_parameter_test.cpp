@@ -5,6 +5,7 @@
 #include "engine/gfx/mesh.h"
 #include "engine/gfx/renderer.h"
 #include "engine/scene/scene_object.h"
+#include "support/content.h"
 #include "support/engine_test.h"
 
 using engine::SceneObject;
@@ -89,3 +90,20 @@ TEST_F(AnimateShaderParameterTest, InUnscaledTimeItStandsStillOnlyWhileTheGameIs
 }
 
 } // namespace
+
+TEST_F(AnimateShaderParameterTest, AnActGraphPlaysItThroughAnActMethodTrack) {
+    const auto object = test::BuildObject(R"({ active: false, MeshRenderer: {},
+        AnimateShaderParameter: { PropertyName: ["_Fade"], ValueCurves: [[[0, 0], [1, 1]]], AnimationDuration: 0.5,
+                                  PlayOnAwake: false },
+        ActTreeBehaviour: { Tree: { GOTree: { /Glow: { Tracks: [
+            { ActMethodTrack: { Method: { MethodName: "PlayAnim", TargetType: "AnimateShaderParameter" } } },
+            { WaitTrack: { EndTime: 5 } }] } } } } })");
+    const auto renderer = object->GetComponent<engine::MeshRenderer>();
+    renderer->SetMesh(engine::Mesh::Cube());
+    renderer->SetSharedMaterial(New<engine::Material>());
+    object->SetActive(true);
+    Step(5, 0.15f);
+    const auto fader = object->GetComponent<AnimateShaderParameter>();
+    ASSERT_TRUE(fader->GetMaterial());
+    EXPECT_FLOAT_EQ(Fade(*fader), 1) << "the graph's track started the fade, which has run its course";
+}

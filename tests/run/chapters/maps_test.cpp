@@ -1,4 +1,6 @@
 #include "account/account_progress.h"
+#include "combat/abilities/ability_data.h"
+#include "combat/abilities/ability_set.h"
 #include "core/player_prefs.h"
 #include "core/services/mono_director.h"
 #include "core/util/scene/screen_util.h"
@@ -22,6 +24,7 @@
 #include "run/chapters/dungeon_map_nodes.h"
 #include "run/chapters/dungeon_menu.h"
 #include "run/chapters/unlocked_menus.h"
+#include "run/ui/upgrade_widget.h"
 #include "support/account_test.h"
 #include "support/content.h"
 #include "support/content_delivery.h"
@@ -254,6 +257,27 @@ TEST_F(MapsTest, OpenedStepsAreAnnouncedOnceAndTheFirstNeverAndDungeonsOnlyInThe
     ASSERT_TRUE(dungeon->IsOpen());
     EXPECT_EQ(TextAt(dungeon, "SafeArea/Floors/Text"), "5  floors to descend");
     EXPECT_FALSE(Menu<ChapterUnlockedMenu>()->IsOpen()) << "the chapters were announced already";
+}
+
+TEST_F(MapsTest, AChapterCardOfANestedSetShowsTheLastOfItsAbilities) {
+    const Ref<CampaignData> step = CampaignDB::Get("Campaign01");
+    Menus()->OpenMenu<ChapterUnlockedMenu>(New<ChapterUnlockedMenuData>(step));
+    Settle();
+    const auto menu = Menu<ChapterUnlockedMenu>();
+    ASSERT_TRUE(menu->IsOpen());
+    std::vector<std::string> expected;
+    bool nested = false;
+    for (const Ref<AbilitySetData>& row : *step->Chapter()->AbilitySet()) {
+        const auto abilities = row->GetAllAbilities();
+        ASSERT_TRUE(abilities && !abilities->empty()) << row->ID();
+        nested |= abilities->size() > 1;
+        expected.push_back(abilities->back()->ID());
+    }
+    ASSERT_TRUE(nested) << "the first chapter offers a nested set of several abilities";
+    std::vector<std::string> shown;
+    for (const Ref<UpgradeWidget>& card : menu->AbilityCards())
+        if (card->GetSceneObject()->ActiveSelf()) shown.push_back(card->Data()->ID());
+    EXPECT_EQ(shown, expected);
 }
 
 TEST_F(MapsTest, TheChapterMapSelectsTheHubsStepAndGlidesToTheNearestAfterASmallDrag) {

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "account/account_inventory.h"
+#include "account/prefs/account_prefs.h"
 #include "account/quor_account.h"
 #include "engine/scene/scene_object.h"
 #include "engine/ui/graphics/text.h"
@@ -16,6 +17,7 @@
 #include "run/npc/npc_data.h"
 #include "run/npc/npc_menu_widgets.h"
 #include "run/npc/npc_wheel_menu.h"
+#include "store/ads/ad_manager.h"
 #include "support/account_test.h"
 #include "support/content_delivery.h"
 #include "support/menu_test.h"
@@ -134,6 +136,36 @@ TEST_F(NpcMenuTest, AGrantThatNoSliceShowsIsStillAppliedAndRecorded) {
     EXPECT_EQ(QuorAccount::Inventory()->GetKeyQuantity("Cur_Soft"), before + 777) << "the server's grant, once";
     ASSERT_EQ(m_Log->Outcomes.size(), 2u);
     EXPECT_EQ(m_Log->Outcomes[1]->AnalyticsSource, Source::AdWheel);
+    EXPECT_TRUE(wheel->IsCloseButtonShown());
+    TakeWarnings();
+}
+
+TEST_F(NpcMenuTest, TheAdWheelSpinsOnceARoomAndAnAdFreePressStillSpinsIt) {
+    const Inventory grant{{"Cur_Soft", 777}, {"AdKey_Wheel", -1}};
+    const auto landLuckyWheel = [&] {
+        const auto wheel = Open<NpcWheelMenu>("LuckyWheel", "Enc_Wheel");
+        wheel->OnStartButtonClicked();
+        EXPECT_TRUE(StepUntil([&] { return wheel->IsCloseButtonShown(); }, 30));
+        return wheel;
+    };
+    ASSERT_FALSE(QuorAdDirector::IsAdsEnabled()) << "this build pays for the spin with the key, and no ad plays";
+    auto wheel = landLuckyWheel();
+    wheel->OnAdWheelButtonClicked();
+    EXPECT_TRUE(AccountPrefs::AdWheelWatchedInRoom()) << "the press marks the room at once";
+    wheel->OnWatchSuccess(grant);
+    TakeErrors();
+    EXPECT_TRUE(wheel->IsAdWheelSpin());
+    ASSERT_EQ(m_Log->Outcomes.size(), 2u) << "the press that marked the room is answered";
+    EXPECT_EQ(m_Log->Outcomes[1]->AnalyticsSource, Source::AdWheel);
+    wheel->OnWatchSuccess(grant);
+    EXPECT_EQ(m_Log->Outcomes.size(), 2u) << "a second success in the room grants nothing";
+
+    Menus()->CloseMenu<NpcWheelMenu>();
+    Settle();
+    m_Log->Outcomes.clear();
+    wheel = landLuckyWheel();
+    wheel->OnWatchSuccess(grant);
+    EXPECT_EQ(m_Log->Outcomes.size(), 1u) << "the room's ad wheel was used before this menu opened";
     EXPECT_TRUE(wheel->IsCloseButtonShown());
     TakeWarnings();
 }

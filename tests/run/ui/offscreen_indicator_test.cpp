@@ -63,4 +63,26 @@ TEST_F(OffscreenIndicatorTest, AnIndicatorPointsAtItsTargetFromTheEdgeUntilThatI
     EXPECT_EQ(Part("All")->ChildCount(), 0);
 }
 
+TEST_F(OffscreenIndicatorTest, AScreenSpaceDetectorPlacedInContentJudgesByTheMainCamera) {
+    const auto widget = m_Root->GetComponent<OffScreenIndicatorWidget>();
+    widget->Init(engine::Camera::Main());
+    const auto chest = test::BuildObject("{ ScreenSpaceOffscreenDetection: {} }");
+    chest->GetTransform()->SetPosition({0, 0, 10});
+    widget->Track(chest);
+    Step(2);
+    EXPECT_EQ(ShownIndicators(), 0);
+    struct Case {
+        Vector3 At;
+        bool Shown;
+    };
+    // With no renderer at all, only its own point tells.
+    const auto indicator = Part("All")->Children().at(0)->GetSceneObject()->GetComponent<OffscreenObjectIndicator>();
+    using State = OffscreenObjectIndicator::IndicatorState;
+    for (const Case& c : {Case{{100, 0, 10}, true}, {{0, 0, 10}, false}, {{0, 100, 10}, true}}) {
+        chest->GetTransform()->SetPosition(c.At);
+        Step(2);
+        EXPECT_EQ(indicator->State(), c.Shown ? State::Shown : State::Hidden) << c.At.x << ", " << c.At.y;
+    }
+}
+
 } // namespace

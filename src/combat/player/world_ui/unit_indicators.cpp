@@ -4,7 +4,10 @@
 #include "engine/scene/scene_object.h"
 
 QUOR_REGISTER(TargetIndicatorUIObject) {}
-QUOR_REGISTER(VulnerableIndicatorUIObject) {}
+QUOR_REGISTER(VulnerableIndicatorUIObject) {
+    // Content switches the marker through an authored call.
+    QUOR_METHOD(ShowVulnerableIndicator);
+}
 
 void TargetIndicatorUIObject::OnSetup(UnitWorldUIBehaviour&) {
     TryShow(false);
