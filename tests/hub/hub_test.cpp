@@ -201,7 +201,8 @@ TEST_F(HubTest, TheLevelRingShowsTheWayToTheNextLevelAndIsFullAtTheLast) {
     const auto ring = FindShown(m_Top, "Progress")->GetComponent<engine::Image>();
     const auto level = FindShown(m_Top, "Level")->GetComponent<engine::Text>();
     Change("Account_Level", 1);
-    Change("Cur_XP", 175);
+    // The second level needs 100 experience and the third 200: 150 is half the way.
+    Change("Cur_XP", 150);
     m_Top->ForceUpdate(*m_Hub);
     EXPECT_EQ(level->GetText(), "2");
     EXPECT_FLOAT_EQ(ring->FillAmount(), 0.5f);
