@@ -13,6 +13,8 @@
 #include "items/display/item_dispenser_display_entry_widget.h"
 #include "items/display/widget_item_reward.h"
 #include "items/display/widget_item_stat.h"
+#include "items/item_ranges.h"
+#include "items/item_service.h"
 #include "items/keys/item_data.h"
 #include "items/keys/key_catalog.h"
 #include "support/content.h"
@@ -87,8 +89,11 @@ TEST_F(ItemWidgetsTest, TheStarterChestShowsATileForEachSource) {
         tiles.back()->Setup(entry, When::OnAnimStart);
     }
     Settle();
-    ASSERT_EQ(tiles.size(), 5u);
+    // One tile for each item that the chest can give, as its info lists them: each ore has a row of its own.
+    ASSERT_EQ(tiles.size(), 6u);
     EXPECT_EQ(Part<Text>(tiles[0], "Quantity")->GetText(), "x300 - 500");
+    EXPECT_EQ(Part<Text>(tiles[3], "Quantity")->GetText(), "x3 - 6");
+    EXPECT_EQ(Part<Text>(tiles[4], "Quantity")->GetText(), "x1 - 3");
     EXPECT_TRUE(Part<Image>(tiles[0], "Icon")->GetSprite());
     EXPECT_EQ(tiles[1]->GetComponent<Image>()->GetColor(), FilterColor("GF_RarityEpic"));
 
@@ -96,6 +101,23 @@ TEST_F(ItemWidgetsTest, TheStarterChestShowsATileForEachSource) {
     Settle();
     EXPECT_TRUE(TooltipIsOpen());
     Screenshot("item-tiles");
+}
+
+TEST_F(ItemWidgetsTest, TheStarterChestGivesNoMoreOfAnItemThanItsInfoLists) {
+    // A row that could fill several slots or take the spare rolls gave three and more handfuls of ore where the card
+    // and the info list one.
+    ItemRanges listed;
+    ItemDispenserDB::Get("Chest_Gems")->GetSummary(true)->FlattenItems(listed);
+    const auto items = Director::GetOrCreate<ItemService>();
+    for (int pull = 0; pull < 300; ++pull) {
+        Inventory rewards;
+        items->UseDispenser(ItemDispenserDB::Get("Chest_Gems"), rewards);
+        for (const auto& [id, count] : rewards) {
+            ASSERT_TRUE(listed.contains(id)) << id;
+            EXPECT_LE(count, listed.at(id).Max()) << id;
+            EXPECT_GE(count, listed.at(id).Min()) << id;
+        }
+    }
 }
 
 TEST_F(ItemWidgetsTest, ANewSetUpReplacesWhatAPressOfATileDoes) {

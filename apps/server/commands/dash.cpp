@@ -20,7 +20,8 @@ namespace server {
 // or down (RoundingType) to a multiple of RoundingValue, and at least 1. A week's target is the tunable
 // "WeeklyDashTarget" (100 without it). At a new week the points of "Cur_DailyDash" move into "Cur_DailyDashPrev", and
 // the week just ended becomes the previous one, which may be bought or cleared until the next week begins.
-// Progress comes from the client in batches, each applied once, clamped to the target and never lowered.
+// Progress comes from the client in batches, each applied once, clamped to the target and never lowered; a challenge of
+// the day's login ("DailyLogin") starts the day at 1, since the request that begins the day is that login's.
 namespace {
 
 constexpr const char* Feature = "dash";
@@ -219,8 +220,12 @@ private:
         for (const Json& row : m_Tables.Rows("DashChallengeData")) {
             if (row.At("GroupID").AsString() != group) continue;
             const std::string& id = row.At("ID").AsString();
-            progress.Set(id, Json::Object({{"progress", 0},
-                                           {"target", Target(row)},
+            // A day begins with a request of the player in the game, so its login is counted already: the client's
+            // login of the day is routed before it has the day's challenges, and counts nothing of them.
+            const int64_t target = Target(row);
+            const int64_t start = row.At("PlayerProperty").AsString() == "DailyLogin" ? std::min<int64_t>(1, target) : 0;
+            progress.Set(id, Json::Object({{"progress", start},
+                                           {"target", target},
                                            {"collected", false},
                                            {"uuid", Concat(m_Account.ID, "_", today, "_", id)}}));
         }

@@ -218,7 +218,9 @@ void RewardSequenceMenu::BuildRewardLists(const RewardSequenceMenuData& data) {
     m_RewardListS2.clear();
     for (const auto& [id, count] : data.Inventory) {
         Ref<GearData> gear;
-        if (!GearDB::TryGet(id, gear)) Core::DebugUtil::Warning("Can't find GearData with id ", id);
+        // Currencies, materials and tokens are items that are no gear: only an ID that is neither is worth a word.
+        if (Ref<ItemData> item; !GearDB::TryGet(id, gear) && !KeyCatalog::TryGetFromCatalog(id, item))
+            Core::DebugUtil::Warning("Can't find GearData with id ", id);
         if (gear && count > 1) {
             // Each piece is revealed on its own, and a fusion sums up only what is not gear.
             for (int32_t piece = 0; piece < count; ++piece) {

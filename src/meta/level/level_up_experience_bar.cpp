@@ -33,9 +33,10 @@ void LevelUpExperienceBar::AddControllers(std::vector<Ref<RizevController>>& con
 
 void LevelUpExperienceBar::OnEnable() {
     if (!GameStateManager::IsGameState(GameState::MainMenu | GameState::BattleOrSandbox)) return;
-    int ceiling = 0;
-    AccountLevelService::TryGetXPLastSeenLevelUpSequence(ceiling, 1);
-    const int gained = std::clamp(AccountLevelService::GetXPDelta(), 0, std::max(ceiling, 0));
+    // The last gain as it was, never below 0 nor above what the account holds. Capped at the next level's
+    // requirement, a run's 115 experience over the first level's 100 read "+100 XP".
+    const int gained =
+        std::clamp(AccountLevelService::GetXPDelta(), 0, std::max(AccountLevelService::GetCurrentExperience(), 0));
     if (m_GainedXPText) m_GainedXPText->SetText(LocUtil::Localize(m_GainedXPLoc, gained));
     SetFill(AccountLevelService::GetLastExperienceAsPercent());
 }

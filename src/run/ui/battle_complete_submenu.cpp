@@ -215,9 +215,10 @@ void BattleCompleteSubmenu::SetupStaticObjects() {
 
     const auto accountProgress = QuorAccount::Progress();
     const int best = accountProgress && context ? accountProgress->GetRoomIndex(context->Chapter()) : -1;
-    // Against the room index itself: a run that completed no room (-1) sets no record over a chapter never played.
+    // Against the room index itself: a run that cleared no fight (only the gate room, 0, or not even that) sets no
+    // record, not even over a chapter never played, so "0 rooms cleared" never reads as one.
     for (const auto& record : m_NewRecordObjects) {
-        if (record) record->SetActive(best < completedIndex);
+        if (record) record->SetActive(completedIndex > 0 && best < completedIndex);
     }
     const std::string title = Concat(LocUtil::Localize("Battle_PostGame_ChapterTitle"), " ", numberText);
     for (const auto& text : m_ChapterTexts) {

@@ -76,6 +76,26 @@ TEST_F(DashCommandTest, ProgressIsClampedToItsTargetEachBatchCountsOnceAndAClaim
     EXPECT_THAT(Error(Send("dash.claim_weekly")), testing::HasSubstr("The week's target is not reached"));
 }
 
+TEST_F(DashCommandTest, ADayWithALoginChallengeBeginsWithItsLoginCounted) {
+    // The days' groups are drawn by the account and the day: some day of the first two weeks draws the one with
+    // "Log in today".
+    for (int64_t day = 0; day < 14; ++day) {
+        Later(day * 86400);
+        const Json progress = Info().At("daily").At("current_progress");
+        const Json* login = progress.Find("Dash_Login_B");
+        if (!login) continue;
+        EXPECT_EQ(login->At("progress").AsInt64(), 1);
+        EXPECT_EQ(login->At("target").AsInt64(), 1);
+        for (const auto& [id, record] : progress.Members()) {
+            if (id != "Dash_Login_B") EXPECT_EQ(record.At("progress").AsInt64(), 0) << id;
+        }
+        const Json claim = Send("dash.claim_daily", Json::Object({{"challenge_id", "Dash_Login_B"}})).At("payload");
+        EXPECT_EQ(claim.At("rewards").At("items").At("Cur_DailyDash").AsInt64(), 20);
+        return;
+    }
+    FAIL() << "no day of two weeks drew the login challenge";
+}
+
 TEST_F(DashCommandTest, TheWeeksChestNeedsItsPointsAndTheTokenAndIsPaidOnce) {
     Later(0, R"({"FtTk_DailyDash":1,"Cur_DailyDash":100})");
     BackendClient other(*m_Backend);

@@ -154,7 +154,8 @@ TEST_F(RewardSequenceTest, GearPiecesAreRevealedOneByOneAndTheGridClosesAfterThe
     const Reward piece{"Wpn_Blaster_C", 1};
     EXPECT_THAT(menu->RewardListS1(), ElementsAre(piece, piece, piece, Reward{"Cur_Soft", 100}));
     EXPECT_THAT(menu->RewardListS2(), ElementsAre(piece, piece, piece, Reward{"Cur_Soft", 100}));
-    TakeWarnings();
+    // Gold is an item, though no gear: only an ID that names neither is worth a warning.
+    EXPECT_THAT(TakeWarnings(), testing::Not(testing::Contains(testing::HasSubstr("Can't find GearData"))));
     ASSERT_TRUE(StepUntil([&] { return static_cast<bool>(FindShown(menu, "Single")); }, 3));
     Settle();
     for (const char* count : {"1/4", "2/4", "3/4"}) {

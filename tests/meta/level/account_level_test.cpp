@@ -1,5 +1,7 @@
 #include "account/account_inventory.h"
 #include "account/prefs/account_prefs.h"
+#include "core/localization/loc_util.h"
+#include "engine/text/language_source.h"
 #include "engine/ui/graphics/text.h"
 #include "items/display/item_dispenser_display_entry_widget.h"
 #include "items/inventory_transaction.h"
@@ -12,6 +14,8 @@
 #include "support/content_delivery.h"
 #include "support/item_test.h"
 #include "support/menu_test.h"
+#include "support/parked_state.h"
+#include "support/ui.h"
 
 namespace {
 
@@ -61,6 +65,23 @@ TEST_F(AccountLevelTest, TheLastChangeOfExperienceIsKeptUntilAnotherComes) {
     Change("Cur_XP", -10);
     EXPECT_EQ(AccountLevelService::GetXPDelta(), -10);
     EXPECT_EQ(AccountLevelService::GetXPBeforeLastLevelUp(), 40);
+}
+
+TEST_F(AccountLevelTest, TheLevelUpBarSaysHowMuchTheLastGainWasAcrossTheLevelItPassed) {
+    // Where the bar reads the last gain (the hub, a battle or the sandbox): a run's experience, rooms and bonus
+    // together, passed the first level's 100.
+    LocUtil::UpdateSources(test::LoadStarterAsset<engine::LanguageSource>("Texts"));
+    test::EnterParkedState(GameState::Sandbox);
+    const auto bar = test::BuildObject(R"({ LevelUpExperienceBar: { GainedXPText: "Gained" }, /Gained: { Text: {} } })",
+                                       test::CreateCanvas());
+    bar->SetActive(false);
+    const std::pair<int, const char*> cases[] = {{115, "+115 XP"}, {40, "+40 XP"}, {-10, "+0 XP"}};
+    for (const auto& [gain, text] : cases) {
+        Change("Cur_XP", gain);
+        bar->SetActive(true);
+        EXPECT_EQ(test::FindShown(bar->GetTransform(), "Gained")->GetComponent<engine::Text>()->GetText(), text) << gain;
+        bar->SetActive(false);
+    }
 }
 
 TEST_F(AccountLevelTest, LevelsAboveTheFirstNeedADispenserAndRisingRequirements) {

@@ -451,8 +451,10 @@ TEST_F(RunProgressTextsTest, ARunBeforeItsFirstRoomReadsNoRoomsAndSetsNoRecord) 
         const char* reached;
         bool record;
     };
-    // Without a chapter director the offer's last room reads 0. The chapter was never played.
-    for (const Case& c : {Case{-1, "0 / 0", "0", false}, Case{0, "0 / 0", "0", true}, Case{2, "2 / 0", "2", true}}) {
+    // Without a chapter director the offer's last room reads 0. The chapter was never played, and a run that left
+    // only the gate room behind has cleared no room to call a record.
+    for (const Case& c : {Case{-1, "0 / 0", "0", false}, Case{0, "0 / 0", "0", false}, Case{1, "1 / 0", "1", true},
+                          Case{2, "2 / 0", "2", true}}) {
         SCOPED_TRACE(c.completed);
         Director::Get<AccountBattle>()->Context()->SetCompletedRoomIndex(c.completed);
         Menus()->OpenMenu<BattleCompleteMenu>(New<BattleCompleteMenuData>(false, true));
