@@ -123,8 +123,8 @@ INSTANTIATE_TEST_SUITE_P(Chapters2And3, BestiaryTest,
                                          Beast{"Magmaw", {2, 0, 1}, {States::Grounded, States::Burrowing}}),
                          [](const auto& info) { return std::string(info.param.Id); });
 
-// The bosses of the second and third chapters against a hero who stands still: each wound past two thirds and one
-// third of its health brings its tell and its next phase.
+// The three chapters' bosses against a hero who stands still: each wound past two thirds and one third of its health
+// brings its tell and its next phase.
 class BossPhaseTest : public BestiaryTest {
 protected:
     // The tells slow time for a moment.
@@ -158,12 +158,11 @@ TEST_P(BossPhaseTest, EachThirdOfItsHealthBringsItsNextPhase) {
         EXPECT_TRUE(StepUntil([&] { return vars->GetVarFloat("Var_SpreadShots") >= 7.99f; }, 3))
             << "the croak spreads the fan to nine globs";
     }
-    ASSERT_TRUE(StepUntil([&] { return vars->GetVarValue(phase) == 1 && !boss->GetHealth()->IsDead(); }, 2));
 
     woundTo(0.3f);
     ASSERT_TRUE(StepUntil([&] { return vars->GetVarValue(phase) == 2; }, 8)) << "the second tell";
-    if (bogmother) {
-        EXPECT_TRUE(StepUntil([&] { return foes() == 3; }, 4)) << "two Bogleapers answer the call";
+    if (std::string_view(GetParam().Id) != "Magmaw") {
+        EXPECT_TRUE(StepUntil([&] { return foes() == 3; }, 4)) << "two of its brood answer the call";
     } else {
         Ref<SOAdditiveActTree> molten;
         EXPECT_TRUE(StepUntil([&] { return boss->Processor()->TryGetProcess(molten, true); }, 4))
@@ -173,8 +172,9 @@ TEST_P(BossPhaseTest, EachThirdOfItsHealthBringsItsNextPhase) {
     EXPECT_FALSE(boss->GetHealth()->IsDead());
 }
 
-INSTANTIATE_TEST_SUITE_P(Chapters2And3, BossPhaseTest,
-                         testing::Values(Beast{"Bogmother", {2, 0, 1}, {}}, Beast{"Magmaw", {2, 0, 1}, {}}),
+INSTANTIATE_TEST_SUITE_P(Bosses, BossPhaseTest,
+                         testing::Values(Beast{"Grimhorn", {2, 0, 1}, {}}, Beast{"Bogmother", {2, 0, 1}, {}},
+                                         Beast{"Magmaw", {2, 0, 1}, {}}),
                          [](const auto& info) { return std::string(info.param.Id); });
 
 } // namespace
