@@ -47,6 +47,7 @@ public:
     float GetHealthPercent01() const;
     float TotalHealth() const { return m_TotalHealth; }
     float CurrentHealth() const { return m_CurrentHealth; }
+    const Ref<BattleHudBar>& HudBar() const { return m_HudBar; }
     /// Units of the type still expected to spawn.
     int ExpectedCount(const std::string& unitID) const;
     bool IsAllDead() const;

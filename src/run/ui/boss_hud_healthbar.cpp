@@ -73,6 +73,8 @@ void BossHudHealthbar::SetPromoted(const Ref<UnitPromotionHandler>& handler, con
         if (!iconName.empty()) SpriteLoaderBehaviour::LoadSprite(m_PromotionIcon, iconName);
     }
     SetZeroFillAmount(iconName.empty() ? 0 : m_PromotionIconCoverHealthPercent);
+    // The pack's controller drives the bar from now on; the bar's own would go on setting its fill beside it.
+    if (m_Controller) std::exchange(m_Controller, nullptr)->CleanupInstant();
     handler->SetHUDBar(this, false);
 }
 
@@ -87,6 +89,7 @@ bool BossHudHealthbar::TryCleanupPromoted() {
 }
 
 void BossHudHealthbar::OnClosed() {
+    TryCleanupPromoted();
     if (!m_Controller) return;
     m_Controller->CleanupInstant();
     m_Controller = nullptr;

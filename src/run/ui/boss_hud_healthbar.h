@@ -28,6 +28,7 @@ public:
 
     void Initialize() override;
     const Ref<BattleHudHealthController>& Controller() const { return m_Controller; }
+    const Ref<UnitPromotionHandler>& PromotedHandler() const { return m_PromotedHandler; }
     /// Takes on a promoted pack of the boss room: its name before the boss header, its affixes and its icon.
     void SetPromoted(const Ref<UnitPromotionHandler>& handler, const std::vector<Ref<AffixData>>& affixes,
                      const std::string& iconName);

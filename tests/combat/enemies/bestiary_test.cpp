@@ -1,7 +1,10 @@
 #include <algorithm>
 #include <set>
 
+#include "act/variables/act_var_behaviour.h"
 #include "combat/enemies/movement_state_behaviour.h"
+#include "combat/processes/process_kinds.h"
+#include "combat/processes/processor.h"
 #include "combat/stats/applied_stats.h"
 #include "combat/units/combat_unit.h"
 #include "combat/units/combat_unit_manager.h"
@@ -19,6 +22,7 @@
 #include "game/game_util.h"
 #include "run/battle_message.h"
 #include "run/bundle_unit_handle.h"
+#include "support/content.h"
 #include "support/content_delivery.h"
 #include "support/engine_test.h"
 #include "support/pixels.h"
@@ -154,6 +158,60 @@ INSTANTIATE_TEST_SUITE_P(Chapters2And3, HiddenBeastTest,
                          testing::Values(Beast{"Mireling", {4, 0, 5}, {States::Swimming, States::Diving}},
                                          Beast{"Delver", {2, 0, 1}, {States::Grounded, States::Burrowing}},
                                          Beast{"Magmaw", {2, 0, 1}, {States::Grounded, States::Burrowing}}),
+                         [](const auto& info) { return std::string(info.param.Id); });
+
+// The three chapters' bosses against a hero who stands still: each wound past two thirds and one third of its health
+// brings its tell and its next phase.
+class BossPhaseTest : public BestiaryTest {
+protected:
+    // The tells slow time for a moment.
+    BossPhaseTest() { test::BuildObject("{ TimeScaleManager: {} }"); }
+};
+
+TEST_P(BossPhaseTest, EachThirdOfItsHealthBringsItsNextPhase) {
+    const Ref<CombatUnit> hero = SpawnHero({3, 0, 9});
+    const Ref<CombatUnit> boss = m_Units->Spawn(*m_Loader->GetUnitHandle(GetParam().Id), GetParam().Place,
+                                                engine::Euler(0, 180, 0), Team::TeamB);
+    ASSERT_TRUE(hero && boss);
+    const Ref<ActVarBehaviour> vars = ActVarBehaviour::Get(*boss->GetSceneObject());
+    ASSERT_TRUE(vars);
+    const std::string phase = Concat("Var_", GetParam().Id, "Phase");
+    const auto woundTo = [&](float share) {
+        float change = 0;
+        const auto& health = boss->GetHealth();
+        health->HealthChanged(-(health->GetCurrentHealth() - health->GetMaxHealth() * share), false, change, nullptr);
+    };
+    const auto foes = [&] {
+        return std::ranges::count_if(m_Units->GetUnitList(), [](const Ref<CombatUnit>& unit) {
+            return unit && unit->GetTeam() == Team::TeamB && !unit->GetHealth()->IsDead();
+        });
+    };
+    const bool bogmother = std::string_view(GetParam().Id) == "Bogmother";
+    if (bogmother) EXPECT_FLOAT_EQ(vars->GetVarFloat("Var_SpreadShots"), 4) << "five globs at full strength";
+
+    woundTo(0.6f);
+    ASSERT_TRUE(StepUntil([&] { return vars->GetVarValue(phase) == 1; }, 5)) << "the first tell";
+    if (bogmother) {
+        EXPECT_TRUE(StepUntil([&] { return vars->GetVarFloat("Var_SpreadShots") >= 7.99f; }, 3))
+            << "the croak spreads the fan to nine globs";
+    }
+
+    woundTo(0.3f);
+    ASSERT_TRUE(StepUntil([&] { return vars->GetVarValue(phase) == 2; }, 8)) << "the second tell";
+    if (std::string_view(GetParam().Id) != "Magmaw") {
+        EXPECT_TRUE(StepUntil([&] { return foes() == 3; }, 4)) << "two of its brood answer the call";
+    } else {
+        Ref<SOAdditiveActTree> molten;
+        EXPECT_TRUE(StepUntil([&] { return boss->Processor()->TryGetProcess(molten, true); }, 4))
+            << "the eruption wakes its molten core";
+        EXPECT_EQ(foes(), 1);
+    }
+    EXPECT_FALSE(boss->GetHealth()->IsDead());
+}
+
+INSTANTIATE_TEST_SUITE_P(Bosses, BossPhaseTest,
+                         testing::Values(Beast{"Grimhorn", {2, 0, 1}, {}}, Beast{"Bogmother", {2, 0, 1}, {}},
+                                         Beast{"Magmaw", {2, 0, 1}, {}}),
                          [](const auto& info) { return std::string(info.param.Id); });
 
 } // namespace

@@ -2,6 +2,8 @@
 
 #include <optional>
 
+#include "combat/enemies/promotion/promotion_data.h"
+#include "combat/enemies/promotion/unit_promotion_handler.h"
 #include "combat/units/combat_unit.h"
 #include "combat/units/combat_unit_manager.h"
 #include "combat/units/health/health_behaviour.h"
@@ -29,6 +31,7 @@ const std::map<std::string, std::string> SHEETS = {
      "Brute,100,5,3,1,2,4,,,,\n"
      "Spitter,25,4,4,1,1,3,SpawnEnemy,Spitter,SpawnCount,2\n"
      "Broodmother,1000,8,2,2,4,8,SpawnEnemy,Brute,SpawnCount,2"},
+    {"PromotionConfigData", "ID,PromotionAssetName,StatsID,LocName,LocPluralName\nElite,Promo,,Elite,Elites"},
 };
 
 class BossHudHealthbarTest : public MenuTest {
@@ -145,6 +148,38 @@ TEST_F(BossHudHealthbarTest, TheBarOpenedBeforeItsBossFollowsTheBossAndNotTheFir
     Kill(*second);
     EXPECT_GT(bar->CurrentPercent(), 0);
     bar->CloseInstant();
+}
+
+// A promoted pack in the boss room takes the bar over: the bar's own controller goes, so that only the pack moves
+// the fill, and closing the bar gives back a pack that has gone.
+TEST_F(BossHudHealthbarTest, APromotedPackDrivesTheBarAloneAndIsGivenBackWhenTheBarCloses) {
+    const Ref<CombatUnit> boss = m_Arena->SpawnMob("Broodmother", {0, 0, 4});
+    const Ref<CombatUnit> brute = m_Arena->SpawnMob("Brute", {2, 0, 4});
+    Step();
+    const Ref<BossHudHealthbar> bar = m_Panel->BossBar();
+    bar->SetActive(true);
+    Settle();
+    const Ref<BattleHudHealthController> own = bar->Controller();
+    ASSERT_TRUE(own);
+
+    const auto handler = New<UnitPromotionHandler>(PromotionConfigDB::Get("Elite"), nullptr,
+                                                   std::vector<Ref<AffixData>>{}, "Brute");
+    handler->AddUnit(brute, false);
+    bar->SetPromoted(handler, {}, "");
+    EXPECT_FALSE(bar->Controller()) << "the bar drops its own controller for the pack's";
+    EXPECT_FLOAT_EQ(own->TotalHealth(), 0) << "the dropped controller is cleaned up";
+    Damage(*boss, 500);
+    Settle();
+    EXPECT_FLOAT_EQ(bar->CurrentPercent(), 1) << "the boss's own count no longer moves the bar";
+    Damage(*brute, 50);
+    Settle();
+    EXPECT_NEAR(bar->CurrentPercent(), 0.5f, 0.01f);
+
+    handler->CleanupInstant();
+    EXPECT_FALSE(bar->IsClosed()) << "the pack's controller does not close the boss bar";
+    bar->CloseInstant();
+    EXPECT_FALSE(bar->PromotedHandler()) << "closing the bar gives back the pack that has gone";
+    EXPECT_FALSE(handler->HealthController()->HudBar());
 }
 
 TEST_F(BossHudHealthbarTest, ASpawnLoopIsReportedOnceAndDamageTakenBeforeShowsAtOnce) {
