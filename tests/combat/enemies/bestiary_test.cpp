@@ -153,7 +153,6 @@ INSTANTIATE_TEST_SUITE_P(Chapters2And3, BestiaryTest,
                                          Beast{"Magmaw", {2, 0, 1}, {States::Grounded, States::Burrowing}}),
                          [](const auto& info) { return std::string(info.param.Id); });
 
-
 INSTANTIATE_TEST_SUITE_P(Chapters2And3, HiddenBeastTest,
                          testing::Values(Beast{"Mireling", {4, 0, 5}, {States::Swimming, States::Diving}},
                                          Beast{"Delver", {2, 0, 1}, {States::Grounded, States::Burrowing}},
