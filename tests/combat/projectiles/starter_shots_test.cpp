@@ -1,6 +1,7 @@
 #include "combat/abilities/ability_collection_behaviour.h"
 #include "combat/abilities/ability_data.h"
 #include "combat/abilities/ability_manager.h"
+#include "combat/act/anim_tree_behaviour.h"
 #include "combat/act/unit_params.h"
 #include "combat/enemies/ai_tree_behaviour.h"
 #include "combat/enemies/movement_state_behaviour.h"
@@ -232,6 +233,40 @@ TEST_P(StarterSeekingTest, OnlySeekingBoltsTurnAfterATargetThatStepsAside) {
 
 INSTANTIATE_TEST_SUITE_P(Bolts, StarterSeekingTest, testing::Bool(),
                          [](const testing::TestParamInfo<bool>& info) { return info.param ? "Seeking" : "Straight"; });
+
+struct StatusCardCase {
+    std::string Ability;
+    /// What her one bolt has done to the Spitter two seconds after it struck: its damage, and how far it was pushed.
+    float MinDamage, MaxDamage, MinPush;
+};
+
+class StarterStatusCardsTest : public StarterShotsTest, public testing::WithParamInterface<StatusCardCase> {};
+
+// Her status cards, each taken alone: what one bolt of hers (damage 10) does to a Spitter that stands still, once she
+// has stopped shooting. Burns and poison go on hurting it after the bolt; a heavy shot pushes it back.
+TEST_P(StarterStatusCardsTest, OneBoltMarksTheMobItStrikes) {
+    const StatusCardCase& c = GetParam();
+    LoadAbilities();
+    SetUpRoom();
+    Hold(m_Spitter);
+    Take(c.Ability);
+    const float full = m_Spitter->GetHealth()->GetCurrentHealth();
+    const Vector3 at = m_Spitter->GetPosition();
+    ASSERT_TRUE(StepUntil([&] { return m_Spitter->GetHealth()->GetCurrentHealth() < full; }, 2));
+    m_Hero->GetSharedComponent<AnimTreeBehaviour>()->SetEnabled(false);
+    StepFor(0.3f);
+    test::SaveScreenshot(Concat("status-card-", c.Ability));
+    StepFor(1.7f);
+    const float damage = full - m_Spitter->GetHealth()->GetCurrentHealth();
+    EXPECT_GE(damage, c.MinDamage);
+    EXPECT_LE(damage, c.MaxDamage);
+    EXPECT_GE(m_Spitter->GetPosition().z - at.z, c.MinPush);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cards, StarterStatusCardsTest,
+                         testing::Values(StatusCardCase{"EmberShot", 11, 34, 0}, StatusCardCase{"VenomShot", 11, 34, 0},
+                                         StatusCardCase{"HeavyShot", 10, 10, 0.3f}),
+                         [](const testing::TestParamInfo<StatusCardCase>& info) { return info.param.Ability; });
 
 // Each Quick Hands adds 15% attack speed: her shooting node, and so her shots, and her clips play that much faster.
 TEST_F(StarterShotsTest, AttackSpeedQuickensHerShotsAndHerClips) {
