@@ -12,8 +12,9 @@ QUOR_REGISTER(AdditiveTreeBehaviour) {}
 
 void AnimTreeBehaviour::OnInitializeUnit(CombatUnit& unit) {
     m_Unit = &unit;
-    unit.Stats()->RegisterStatChangedHandler(CoreUnitStat::AnimationSpeedScale,
-                                             Bind(this, &AnimTreeBehaviour::OnSpeedChanged));
+    unit.Stats()->RegisterActSpeedChangedHandler(Bind(this, &AnimTreeBehaviour::OnSpeedChanged));
+    // A unit that comes with attack speed (talents, an elite's affix) plays at it from its first node on.
+    OnSpeedChanged();
 }
 
 bool AnimTreeBehaviour::IntentionFilter::AllowParams(const Ref<ActParams>& params) {
@@ -31,7 +32,7 @@ void AnimTreeBehaviour::ClearIntentionParams(int lockPriority) {
 }
 
 void AnimTreeBehaviour::OnSpeedChanged() {
-    if (m_Unit) m_Controller->SetSpeed(m_Unit->Stats()->GetFloat(CoreUnitStat::AnimationSpeedScale));
+    if (m_Unit && m_Controller) m_Controller->SetSpeed(m_Unit->Stats()->ActSpeed());
 }
 
 Ref<ActParams> AnimTreeBehaviour::CreateParams() {

@@ -7,7 +7,8 @@
 
 class CombatUnit;
 
-/// The animation tree of a unit. Its speed follows the unit's animation-speed stat.
+/// The animation tree of a unit. Its speed follows the unit's animation-speed and attack-speed stats, so that a unit
+/// with more attack speed goes through its attacks, and so its shots, sooner.
 class AnimTreeBehaviour : public ActTreeBehaviour, public IInitializeUnit {
     QUOR_TYPE(AnimTreeBehaviour);
 

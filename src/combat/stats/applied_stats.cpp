@@ -341,6 +341,16 @@ OrderedMap<std::string, std::vector<std::string>> AppliedStats::GetStatStrings()
     return strings;
 }
 
+float AppliedStats::ActSpeed() const {
+    constexpr float SLOWEST = 0.1f;
+    return std::max(SLOWEST, GetFloat(CoreUnitStat::AnimationSpeedScale) * (1 + GetFloat(CoreUnitStat::AttackSpeed)));
+}
+
+void AppliedStats::RegisterActSpeedChangedHandler(const Delegate<void()>& action) {
+    RegisterStatChangedHandler(CoreUnitStat::AnimationSpeedScale, action);
+    RegisterStatChangedHandler(CoreUnitStat::AttackSpeed, action);
+}
+
 // The two kinds of key share one implementation.
 #define QUOR_STAT_READERS(KeyType)                                                                         \
     bool AppliedStats::TryGetFloat(KeyType stat, float& value) const {                                     \

@@ -65,6 +65,11 @@ public:
     bool TryGetFloat(CoreUnitStat stat, float& value) const;
     float GetFloat(const SOStat& stat) const;
     float GetFloat(CoreUnitStat stat) const;
+    /// The rate at which the unit's acts and clips play: its animation-speed stat, quickened by its attack speed (a
+    /// fraction added to 1, so 0.15 plays them 15% faster). Never below a tenth, so that no stat stops a unit.
+    float ActSpeed() const;
+    /// Calls `action` whenever either stat that `ActSpeed` reads changes.
+    void RegisterActSpeedChangedHandler(const Delegate<void()>& action);
     bool TryGetBaseFloat(const SOStat& stat, float& value) const;
     bool TryBaseGetFloat(CoreUnitStat stat, float& value) const;
     float GetBaseFloat(const SOStat& stat) const;

@@ -14,7 +14,8 @@ namespace {
 using engine::GuiControl;
 using engine::Input;
 
-/// Waits for a control that is drawn in the same place in two passes running, then touches it.
+/// Waits for a control that is drawn in the same place in two passes running, then touches it; one that lies scrolled
+/// out of sight is first brought into it with the wheel.
 class CheatControlCommand : public engine::ScenarioCommand {
 protected:
     virtual const GuiControl* Find() const = 0;
@@ -25,6 +26,11 @@ private:
         if (m_Touched) return !Input::HasPendingEvents();
         const GuiControl* control = Find();
         if (!control) return Waiting("the cheat menu shows no such control");
+        if (!control->Visible) {
+            m_Area.reset();
+            if (!CheatMenuInput::ScrollTowards(*control)) return Waiting("the control is out of sight");
+            return Waiting("scrolling the page to the control");
+        }
         if (!control->Enabled) return Waiting("the control is disabled");
         const std::optional<Rect> previous = std::exchange(m_Area, control->Area);
         if (previous != m_Area) return Waiting("the control is moving");
@@ -53,13 +59,13 @@ class CheatMenuCommand : public engine::ScenarioCommand {
     }
 };
 
-/// Presses the button that shows this text.
+/// Presses the button that shows this text, scrolling its page to it first when it lies below the fold.
 class CheatPressCommand : public CheatControlCommand {
-    const GuiControl* Find() const override { return CheatMenuInput::Find(Argument(0)); }
+    const GuiControl* Find() const override { return CheatMenuInput::FindNth(Argument(0), 1); }
     void Touch(const GuiControl& control) override { CheatMenuInput::Press(control); }
 };
 
-/// Presses the Nth button that shows this text.
+/// Presses the Nth button that shows this text, counted down the whole page, scrolled to as `cheat-press` is.
 class CheatPressNthCommand : public CheatControlCommand {
     const GuiControl* Find() const override {
         return CheatMenuInput::FindNth(Argument(1), static_cast<int>(Number(0)));
@@ -67,12 +73,15 @@ class CheatPressNthCommand : public CheatControlCommand {
     void Touch(const GuiControl& control) override { CheatMenuInput::Press(control); }
 };
 
-/// Waits until the cheat menu shows this text, in any control.
+/// Waits until the cheat menu shows this text, in any control; a page that holds it below the fold is scrolled to it.
 class CheatExpectCommand : public engine::ScenarioCommand {
     bool Step(engine::Scenario&) override {
         using Kind = GuiControl::Kind;
-        return CheatMenuInput::Find(Argument(0), {Kind::Label, Kind::Button, Kind::Toggle, Kind::TextField}) ||
-               Waiting(Concat("the cheat menu does not show \"", Argument(0), "\""));
+        const GuiControl* control =
+            CheatMenuInput::FindDrawn(Argument(0), {Kind::Label, Kind::Button, Kind::Toggle, Kind::TextField});
+        if (control && control->Visible) return true;
+        if (control) CheatMenuInput::ScrollTowards(*control);
+        return Waiting(Concat("the cheat menu does not show \"", Argument(0), "\""));
     }
 };
 

@@ -9,11 +9,12 @@ QUOR_REGISTER(UnitAnimationSpeedBehaviour) {}
 
 void UnitAnimationSpeedBehaviour::OnInitializeUnit(CombatUnit& unit) {
     m_Unit = &unit;
-    unit.Stats()->RegisterStatChangedHandler(CoreUnitStat::AnimationSpeedScale,
-                                             Bind(this, &UnitAnimationSpeedBehaviour::OnSpeedChanged));
+    unit.Stats()->RegisterActSpeedChangedHandler(Bind(this, &UnitAnimationSpeedBehaviour::OnSpeedChanged));
     m_Animation = unit.GetOrAddSharedComponent<AnimationBehaviour2>();
+    // Its acts play at its attack speed from the start (talents, an elite's affix); its clips keep pace with them.
+    if (unit.Stats()->ActSpeed() != 1) OnSpeedChanged();
 }
 
 void UnitAnimationSpeedBehaviour::OnSpeedChanged() {
-    if (m_Unit && m_Animation) m_Animation->SetSpeed(m_Unit->Stats()->GetFloat(CoreUnitStat::AnimationSpeedScale));
+    if (m_Unit && m_Animation) m_Animation->SetSpeed(m_Unit->Stats()->ActSpeed());
 }

@@ -5,7 +5,8 @@
 
 class AnimationBehaviour2;
 
-/// Plays a unit's animations at its animation-speed stat. The player keeps its own speed until the stat first changes.
+/// Plays a unit's animations at the pace of its act tree: its animation-speed stat quickened by its attack speed. The
+/// player keeps its own speed until either stat first changes, or from the start when the unit comes with attack speed.
 class UnitAnimationSpeedBehaviour : public engine::Behaviour, public IInitializeUnit {
     QUOR_TYPE(UnitAnimationSpeedBehaviour);
 
