@@ -191,6 +191,9 @@ std::string AbilityData::LocalizedDescription() const {
 }
 
 std::string AbilityData::LocalizedDescription(const TextArguments& arguments) const {
+    // Most tooltips of an ability are opened with no values of their own (a card on a chapter's screen, a reward):
+    // they show the ability's own, rather than a description with its blanks unfilled.
+    if (arguments.empty()) return LocalizedDescription();
     return LocalizeWith(m_DescriptionLoc, arguments);
 }
 

@@ -201,7 +201,12 @@ void ChapterMapManager::CalculateSpeed(float from, float to) {
 }
 
 void ChapterMapManager::Update() {
-    if (HubMapInput::IsPaused(false)) return;
+    if (HubMapInput::IsPaused(false)) {
+        // A button that opens a popup does so in the frame of its release, often before the map looks: the map
+        // would never see that release and would follow the pointer once the popup has gone. It lets go instead.
+        if (m_Down) LetGo();
+        return;
+    }
     HandlePointer();
     MoveAnchor(MovementThisFrame());
 }
@@ -221,7 +226,11 @@ void ChapterMapManager::HandlePointer() {
                         engine::Time::UnscaledDeltaTime();
     m_Direction = engine::Sign(fling);
     m_Speed = std::abs(fling);
-    if (m_Speed >= m_MinSpeed) return;
+    if (m_Speed < m_MinSpeed) LetGo();
+}
+
+void ChapterMapManager::LetGo() {
+    m_Down = false;
     if (const Ref<ChapterSelectWidget> nearest = GetClosest(0)) m_Direction = engine::Sign(DistanceOf(*nearest));
     m_Speed = m_MinSpeed;
 }

@@ -49,6 +49,8 @@ public:
     /// Anchor z less the widget's place: positive while the anchor lies beyond it.
     float DistanceOf(const ChapterSelectWidget& widget) const;
     float Speed() const { return m_Speed; }
+    /// Whether a pointer that went down on the map still holds it.
+    bool IsHeld() const { return m_Down; }
 
 private:
     void Awake() override;
@@ -61,6 +63,8 @@ private:
     void ShowMap();
     void HideMap();
     void HandlePointer();
+    /// Ends a hold with no fling, so that the map glides to the nearest widget.
+    void LetGo();
     float MovementThisFrame();
     void MoveAnchor(float movement);
 

@@ -266,6 +266,8 @@ void DungeonMapManager::Update() {
     if (HubMapInput::IsPaused(true)) {
         // Whatever opened on top must be usable while the unlock waits.
         BlockInput(false);
+        // It took the release of a held pointer too, which the map would otherwise wait for while following it.
+        if (m_Down) LetGo();
         return;
     }
     if (!m_ScrollingToTapSelection) FollowClosest();
@@ -342,7 +344,11 @@ void DungeonMapManager::HandlePointer() {
     const float speed = (to.z - from.z) / engine::Time::UnscaledDeltaTime();
     m_Direction = engine::Sign(speed);
     m_Speed = std::abs(speed);
-    if (m_Speed >= m_MinSpeed) return;
+    if (m_Speed < m_MinSpeed) LetGo();
+}
+
+void DungeonMapManager::LetGo() {
+    m_Down = false;
     const Ref<DungeonMapNode> nearest = GetClosest(0);
     m_Direction = nearest ? engine::Sign(DistanceToSelectionLine(*nearest)) : m_Direction;
     m_Speed = m_MinSpeed;

@@ -83,6 +83,8 @@ private:
     /// False while the sequence waits or pauses the frame.
     bool AdvanceUnlockSequence();
     void HandlePointer();
+    /// Ends a hold with no fling, so that the map glides to the nearest node.
+    void LetGo();
     Ref<DungeonMapNode> NodeAtGroundPoint(Vector3 point) const;
     float MovementThisFrame();
     void MoveAnchor(float movement);

@@ -120,14 +120,16 @@ void PlayerAbilitiesWidget::ShowWhatIsHidden() {
 
 void PlayerAbilitiesWidget::UpdateAbilities() {
     // Made on first use, from the stored run: a resumed run shows its abilities before it has gained another.
+    // A stacked ability is one card, whose badge tells how many copies the hero holds: a card for each copy, each
+    // with that same count, read as twice the copies.
     const auto manager = Director::GetOrCreate<AbilityManager>();
     if (manager) {
         for (const auto& [id, count] : manager->AbilityCounts()) {
             Ref<AbilityData> ability;
-            if (!AbilityDB::TryGet(id, ability) ||
+            if (count < 1 || !AbilityDB::TryGet(id, ability) ||
                 std::ranges::find(m_AbilityDataIdsToHide, id) != m_AbilityDataIdsToHide.end())
                 continue;
-            for (int i = 0; i < count; ++i) m_AquiredAbilityDataList.push_back(ability);
+            m_AquiredAbilityDataList.push_back(ability);
         }
     }
     std::ranges::stable_sort(m_AquiredAbilityDataList, {}, [](const Ref<AbilityData>& a) { return a->SortPriority(); });

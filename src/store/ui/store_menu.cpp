@@ -289,9 +289,9 @@ void StoreMenu::CreateTabs() {
 
 void StoreMenu::CreateTab(const Ref<StoreGroupData>& group, const Ref<engine::SceneObject>& prefab) {
     if (!group || !prefab) return;
-    std::vector<Ref<StoreItemData>> items;
-    Store()->GetItemsByGroup(*group, items);
-    if (items.empty()) return;
+    // A tab goes with its group's header, which stays while it shows anything: a group whose gifts are all claimed
+    // for the day still lists them, greyed, and the tabs keep the order of the headers that they scroll to.
+    if (!HasShownItem(*group)) return;
     const auto instance = StoreMenuTabItemWidgetPool::Spawn(prefab, m_TabParent, Vector3(), Quaternion(), false);
     if (!instance || !instance->Widget()) return;
     instance->GetTransform()->SetAsLastSibling();

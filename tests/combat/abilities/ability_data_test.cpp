@@ -1,8 +1,11 @@
 #include <gmock/gmock.h>
 
 #include "combat/abilities/ability_data.h"
+#include "core/localization/loc_util.h"
+#include "engine/text/language_source.h"
 #include "meta/gear/gear_data.h"
 #include "support/combat_arena.h"
+#include "support/content.h"
 #include "support/tables.h"
 
 namespace {
@@ -41,6 +44,20 @@ TEST_F(AbilityDataTest, DescriptionValuesShowByTheirDisplayType) {
     EXPECT_TRUE(shown->AreStatsEqual(shown->Stats(), *shown, shown->Stats()));
     EXPECT_FALSE(plain->AreStatsEqual(plain->Stats(), *plain, plain->Stats())) << "nothing to compare is no match";
     EXPECT_FALSE(shown->AreStatsEqual(shown->Stats(), *plain, plain->Stats()));
+}
+
+TEST_F(AbilityDataTest, ATooltipOpenedWithoutValuesShowsTheAbilitysOwn) {
+    LocUtil::UpdateSources(Cast<engine::LanguageSource>(test::BuildAsset(
+        R"({ LanguageSource: { Languages: { en: "English" }, Terms: { Hearty_Desc: "Max health +{0}" } } })")));
+    test::CombatArena arena({
+        {"AbilityData", "ID,DescriptionLoc,DescStat1,DescType1\nHealthBoost,Hearty_Desc,HP,Integer"},
+        {"AbilityStatData", "ID,StatType1,StatValue1\nHealthBoost,HP,40"},
+    });
+    const Ref<AbilityData> ability = AbilityDB::Get("HealthBoost");
+    const ITooltipData& tooltip = *ability;
+    EXPECT_EQ(tooltip.LocalizedDescription(TextArguments{}), "Max health +40");
+    EXPECT_EQ(tooltip.LocalizedDescription(TextArguments{std::string("55")}), "Max health +55")
+        << "values that the opener gives come first";
 }
 
 TEST_F(AbilityDataTest, ADescriptionTakesTheKeyAndAtMostFiveValues) {

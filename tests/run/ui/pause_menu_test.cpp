@@ -3,6 +3,7 @@
 #include "combat/abilities/ability_data.h"
 #include "combat/abilities/ability_manager.h"
 #include "engine/scene/time.h"
+#include "engine/ui/graphics/text.h"
 #include "fx/audio/audio_mixer_manager.h"
 #include "meta/outfits/outfit_perk_data.h"
 #include "run/battle_message.h"
@@ -16,6 +17,7 @@
 #include "support/content.h"
 #include "support/content_delivery.h"
 #include "support/menu_test.h"
+#include "support/parked_state.h"
 #include "support/ui.h"
 #include "ui/buttons/uber_button.h"
 #include "ui/popups/generic_confirm_menu.h"
@@ -87,14 +89,16 @@ TEST_F(PauseMenuTest, TheMusicSwitchShowsAMuteAndOnePressUndoesIt) {
     EXPECT_FALSE(AudioMixerManager::Instance()->IsMusicMuted());
 }
 
-TEST_F(PauseMenuTest, TheListShowsACardForEachCopyOfAnAbilityAndTheGroupSwitchHidesThem) {
+TEST_F(PauseMenuTest, TheListShowsOneCardForAStackedAbilityWithItsCountAndTheGroupSwitchHidesThem) {
+    test::EnterParkedState(GameState::Battle);
     const auto abilities = Director::GetOrCreate<AbilityManager>();
     const Ref<AbilityData> ability = AbilityDB::GetValues().front();
     abilities->AddAbility(ability);
     abilities->AddAbility(ability);
     Open();
     const auto cards = m_Pause->Abilities()->GetComponentsInChildren<UpgradeWidget>();
-    ASSERT_EQ(cards.size(), 2u) << "one card for each copy";
+    ASSERT_EQ(cards.size(), 1u) << "two copies are one card, not two cards that each say two";
+    EXPECT_EQ(FindShown(cards.front()->GetTransform(), "Count")->GetComponent<engine::Text>()->GetText(), "2");
     EXPECT_FALSE(FindShown(m_Pause, "Nothing"));
     Screenshot("pause-abilities");
     TapAndSettle(m_Pause, "Abilities");

@@ -143,8 +143,10 @@ TEST_F(StoreMenuTest, TabsListTheGroupsWithSomethingToShowAndRowsHoldThreeItemsI
     // The products' tab is empty in the streaming service's build, and so is the tab of an unavailable item.
     std::vector<std::string> tabs;
     for (const auto& tab : menu->GetTabs()) tabs.push_back(tab->Data()->ID());
-    // A group whose one item cools down has no tab, though its item is shown.
-    EXPECT_EQ(tabs, (std::vector<std::string>{"Tab_Rows", "Tab_One", "Tab_Carousel"}));
+    // A group whose one item cools down keeps its tab while its item is shown under its header: the tabs stay in
+    // step with the headers that they scroll to.
+    EXPECT_EQ(tabs, (std::vector<std::string>{"Tab_Rows", "Tab_One", "Tab_Carousel", "Tab_Cool"}));
+    EXPECT_TRUE(menu->HasHeader(StoreGroupDB::Get("Tab_Cool")));
     EXPECT_FALSE(menu->HasHeader(StoreGroupDB::Get("Tab_Gems")));
     EXPECT_FALSE(menu->HasHeader(StoreGroupDB::Get("Tab_Empty")));
 

@@ -286,6 +286,31 @@ void RelicMenu::DisplayRegionRelics(const std::string& region) {
 void RelicMenu::DisplayRegionRelics(int index) {
     if (index < 0 || index >= CountOf(m_RelicSetWidgets))
         throw engine::OutOfRangeException(Concat("There is no region ", index));
+    ShowRegionList(index);
+    std::string shelved;
+    if (TryFindNewRelicPieces()) {
+        // The relic with news may lie in another place than the one shown: its place's list comes up with it, so
+        // that the relic at the top is one of those below it.
+        const std::string news = m_SelectedRelicID;
+        const std::string& place = RequireRelic(news)->LocationID();
+        for (int i = 0; i < CountOf(m_RelicSetWidgets); ++i) {
+            if (i == index || m_RelicSetWidgets[i]->Location() != place) continue;
+            ShowRegionList(i);
+            break;
+        }
+        SelectRelic(news);
+    } else if (RelicShelf::Shelf::TryRetrieve(RelicShelf::Type::SelectedID, shelved) && !shelved.empty()) {
+        SelectRelic(shelved);
+        RelicShelf::Shelf::Unshelve(RelicShelf::Type::SelectedID);
+    } else if (m_SelectedRelicID.empty()) {
+        ShowNoRelic();
+    } else {
+        SelectRelic(m_SelectedRelicID);
+    }
+    UpdateArrowBreadcrumbs();
+}
+
+void RelicMenu::ShowRegionList(int index) {
     m_CurrentRegionIndex = index;
     m_SelectedRelicID.clear();
     for (int i = 0; i < CountOf(m_RelicSetWidgets); ++i) m_RelicSetWidgets[i]->GetSceneObject()->SetActive(i == index);
@@ -296,18 +321,6 @@ void RelicMenu::DisplayRegionRelics(int index) {
         button->OnOpen();
         if (m_SelectedRelicID.empty()) m_SelectedRelicID = button->GetID();
     }
-    std::string shelved;
-    if (TryFindNewRelicPieces()) {
-        SelectRelic(m_SelectedRelicID);
-    } else if (RelicShelf::Shelf::TryRetrieve(RelicShelf::Type::SelectedID, shelved) && !shelved.empty()) {
-        SelectRelic(shelved);
-        RelicShelf::Shelf::Unshelve(RelicShelf::Type::SelectedID);
-    } else if (m_SelectedRelicID.empty()) {
-        ShowNoRelic();
-    } else {
-        SelectRelic(m_SelectedRelicID);
-    }
-    UpdateArrowBreadcrumbs();
 }
 
 void RelicMenu::ShowNextRegion() {

@@ -123,6 +123,8 @@ public:
 
     void DisplayRegionRelics(const std::string& region);
     void DisplayRegionRelics(int index);
+    /// Shows the list of the region at that position alone, and takes its first relic as the selected one.
+    void ShowRegionList(int index);
     void ShowNextRegion();
     void ShowPreviousRegion();
     void SelectRelic(const std::string& id);
