@@ -44,6 +44,11 @@ bool IsSelectedAuthenticated() {
     return Selected() && Selected()->IsAuthenticated();
 }
 
+/// The server takes a sign-in only with its proof, so one without is not sent: the request would be refused for ever.
+std::string SelectedToken() {
+    return IsSelectedAuthenticated() ? Selected()->Token() : "";
+}
+
 void StoreAsNewAccount(std::string accountID, std::string password) {
     AccountRecordDirector::Instance()->SetAccountRecord(std::move(accountID), std::move(password),
                                                         GameUtil::IsTavorinBuild(), 0, {}, 0, true);
@@ -114,8 +119,13 @@ Routine AccountSelectionDirector::TryGetSocialAccount(SocialAuthenticatorType ty
         Log(type, "TryGetSocialAccount End - Link Cancelled or Unauthenticated");
         co_return;
     }
+    const std::string token = SelectedToken();
+    if (token.empty()) {
+        Log(type, "TryGetSocialAccount End - The sign-in has no token to prove it");
+        co_return;
+    }
     const auto request = New<Required<AccountGetLinkResponse>>();
-    co_await Require(request, New<QuorRPC::Command::GetLink>(SelectedID(), type));
+    co_await Require(request, New<QuorRPC::Command::GetLink>(SelectedID(), type, token));
     const Ref<AccountGetLinkResponse> account = request->Value()->Response();
     if (account->user_id.empty()) {
         Log(type, "TryGetSocialAccount End - No link account found");
@@ -136,9 +146,14 @@ Routine AccountSelectionDirector::LinkAccount(SocialAuthenticatorType type, std:
         Log(type, "LinkAccount End - Selected link is not authenticated");
         co_return;
     }
+    const std::string token = SelectedToken();
+    if (token.empty()) {
+        Log(type, "LinkAccount End - The sign-in has no token to prove it");
+        co_return;
+    }
     const std::string authenticatorID = SelectedID();
     const auto request = New<Required<AccountTryLinkResponse>>();
-    co_await Require(request, New<QuorRPC::Command::TryLink>(accountID, authenticatorID, type, password));
+    co_await Require(request, New<QuorRPC::Command::TryLink>(accountID, authenticatorID, type, password, token));
     const Ref<AccountTryLinkResponse> link = request->Value()->Response();
     if (!link->isSuccess)
         co_await ResolveConflict(type, authenticatorID, accountID, password, link->conflicted_acct_info,
@@ -166,7 +181,7 @@ Routine AccountSelectionDirector::ResolveConflict(SocialAuthenticatorType type, 
         Log(type,
             "Accept local, unlink social account from current account (orphaning that account) and link social to "
             "local");
-        const auto command = New<QuorRPC::Command::SetLink>(accountID, authenticatorID, type, password);
+        const auto command = New<QuorRPC::Command::SetLink>(accountID, authenticatorID, type, password, SelectedToken());
         co_await QuorRPCHelper::MustCompleteRequest<RPC::RequestBase>([command] { return command->Request(); }, LogTag,
                                                                       nullptr);
     } else {
