@@ -11,6 +11,8 @@
 #include "engine/base/log.h"
 #include "engine/reflect/register.h"
 #include "engine/storage/settings.h"
+#include "network/internet_reachability_director.h"
+#include "network/network_warning_service.h"
 #include "network/quor_rpc_helper.h"
 #include "platform/social/social_authenticator_director.h"
 #include "ui/popups/system_popup.h"
@@ -112,6 +114,19 @@ Routine AccountSelectionDirector::AuthenticateSelectedSocial(SocialAuthenticator
     Log(type, "AuthenticateSelectedSocial End ID:" + SelectedID());
 }
 
+Routine AccountSelectionDirector::ProveSelectedSocial(SocialAuthenticatorType type) {
+    // A sign-in without a network could not fetch its proof from its service: it signs in again once the player has
+    // heard of the network, as a request that must succeed waits for one. With a network, none is to be had.
+    while (SelectedToken().empty() && IsSelectedAuthenticated() &&
+           !Core::InternetReachabilityDirector::IsReachable()) {
+        Log(type, "The sign-in has no token without a network; signing in again");
+        co_await NetworkWarningService::ShowWarningAsync(LogTag);
+        co_await NextFrame();
+        SocialAuthenticatorDirector::Instance()->Login(type);
+        co_await WaitWhile([] { return Selected() && Selected()->Authenticating(); });
+    }
+}
+
 Routine AccountSelectionDirector::TryGetSocialAccount(SocialAuthenticatorType type) {
     Log(type, "TryGetSocialAccount Start");
     co_await AuthenticateSelectedSocial(type);
@@ -119,6 +134,7 @@ Routine AccountSelectionDirector::TryGetSocialAccount(SocialAuthenticatorType ty
         Log(type, "TryGetSocialAccount End - Link Cancelled or Unauthenticated");
         co_return;
     }
+    co_await ProveSelectedSocial(type);
     const std::string token = SelectedToken();
     if (token.empty()) {
         Log(type, "TryGetSocialAccount End - The sign-in has no token to prove it");
@@ -146,6 +162,7 @@ Routine AccountSelectionDirector::LinkAccount(SocialAuthenticatorType type, std:
         Log(type, "LinkAccount End - Selected link is not authenticated");
         co_return;
     }
+    co_await ProveSelectedSocial(type);
     const std::string token = SelectedToken();
     if (token.empty()) {
         Log(type, "LinkAccount End - The sign-in has no token to prove it");
