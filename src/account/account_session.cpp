@@ -197,8 +197,8 @@ void AccountSession::OnSessionEnded(const RPC::RequestBase& request) {
     if (IsOwnRepeatApplied(request)) {
         // Nobody else played: the device only missed the answer. It connects again in the background and takes the
         // server's state, as after a launch without a network.
-        Log("OnSessionEnded", Concat("The server had applied ", request.CommandName(),
-                                     " already; connecting again to take its state"));
+        Log("OnSessionEnded",
+            Concat("The server had applied ", request.CommandName(), " already; connecting again to take its state"));
         m_Active = true;
         return;
     }

@@ -2,6 +2,7 @@
 #include "account/link/account_link_status_director.h"
 #include "account/link/account_selection_director.h"
 #include "core/localization/loc_util.h"
+#include "engine/base/strings.h"
 #include "engine/storage/settings.h"
 #include "engine/text/language_source.h"
 #include "platform/social/social_authenticator_director.h"
@@ -28,8 +29,8 @@ protected:
     void SetUp() override {
         m_Identity.SetHandler([](const ScriptedServer::Request& request) {
             const Json asked = Json::Parse(request.Body);
-            return ScriptedServer::Reply{.Body = Json::Object({{"token", "proof of " + asked.At("user").AsString()}})
-                                                     .Dump()};
+            return ScriptedServer::Reply{
+                .Body = Json::Object({{"token", "proof of " + asked.At("user").AsString()}}).Dump()};
         });
         engine::Settings::Set("identityService", m_Identity.Url("/identity/"));
         engine::Settings::Set("serviceProfileId", "profile-1");
@@ -67,6 +68,7 @@ TEST_F(AccountLinkTest, ASignInBringsItsAccountIfItHasOne) {
     const Json signIn = Json::Parse(m_Identity.Requests().at(0).Body);
     EXPECT_EQ(signIn.At("user"), Json("profile-1"));
     EXPECT_FALSE(signIn.At("secret").AsString().empty()) << "the profile's own secret";
+    for (const std::string& line : TakeInfos()) EXPECT_FALSE(engine::Contains(line, "proof of")) << "a secret logged";
     EXPECT_FALSE(AccountRecordDirector::Record()->HasLocal());
 
     Answer(LinkedAccount);

@@ -117,8 +117,7 @@ Routine AccountSelectionDirector::AuthenticateSelectedSocial(SocialAuthenticator
 Routine AccountSelectionDirector::ProveSelectedSocial(SocialAuthenticatorType type) {
     // A sign-in without a network could not fetch its proof from its service: it signs in again once the player has
     // heard of the network, as a request that must succeed waits for one. With a network, none is to be had.
-    while (SelectedToken().empty() && IsSelectedAuthenticated() &&
-           !Core::InternetReachabilityDirector::IsReachable()) {
+    while (SelectedToken().empty() && IsSelectedAuthenticated() && !Core::InternetReachabilityDirector::IsReachable()) {
         Log(type, "The sign-in has no token without a network; signing in again");
         co_await NetworkWarningService::ShowWarningAsync(LogTag);
         co_await NextFrame();
@@ -198,7 +197,8 @@ Routine AccountSelectionDirector::ResolveConflict(SocialAuthenticatorType type, 
         Log(type,
             "Accept local, unlink social account from current account (orphaning that account) and link social to "
             "local");
-        const auto command = New<QuorRPC::Command::SetLink>(accountID, authenticatorID, type, password, SelectedToken());
+        const auto command =
+            New<QuorRPC::Command::SetLink>(accountID, authenticatorID, type, password, SelectedToken());
         co_await QuorRPCHelper::MustCompleteRequest<RPC::RequestBase>([command] { return command->Request(); }, LogTag,
                                                                       nullptr);
     } else {

@@ -848,7 +848,7 @@ void AccountStore::ResendPendingPurchase() {
     // The first sending may have been granted, its answer lost with a killed launch.
     command->IsRepeat = true;
     command->RequestResponse<PurchaseStoreItemRequest, PurchaseStoreItemResponse>(
-            Bind(this, &AccountStore::OnPendingPurchaseGranted), Bind(this, &AccountStore::OnPendingPurchaseError));
+        Bind(this, &AccountStore::OnPendingPurchaseGranted), Bind(this, &AccountStore::OnPendingPurchaseError));
 }
 
 bool AccountStore::OnPendingPurchaseGranted(const Ref<PurchaseStoreItemRequest>& request,

@@ -90,8 +90,8 @@ TEST_F(BattleCommandTest, RefusesWhatNoRunCouldHaveSentAndCountsEachRefusal) {
 }
 
 BackendClient::Command RunClaim(int64_t total, int64_t chapter) {
-    return {"item.add_tokens", Json::Parse(Concat(R"({"tokens":{"TK_TotalRuns":)", total,
-                                                  R"(,"TK_Rn_Chapter01":)", chapter, "}}"))};
+    return {"item.add_tokens",
+            Json::Parse(Concat(R"({"tokens":{"TK_TotalRuns":)", total, R"(,"TK_Rn_Chapter01":)", chapter, "}}"))};
 }
 
 // The run tokens decide requirements, so a client adds to them only as many as the runs that the server took; the

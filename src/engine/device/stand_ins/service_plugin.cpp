@@ -173,8 +173,8 @@ private:
             std::call_once(warned, [] { Log::Warning("No identity service is set: the sign-in carries no proof"); });
             return ReportUser({});
         }
-        const Json request = Json::Object(
-            {{"platform", ServicePlatform}, {"user", LocalProfileId()}, {"secret", LocalProfileSecret()}});
+        const Json request =
+            Json::Object({{"platform", ServicePlatform}, {"user", LocalProfileId()}, {"secret", LocalProfileSecret()}});
         const Ref<WebRequest> transfer = WebRequest::Post(service + "sign_in", request.Dump(), "application/json");
         transfer->SetTimeout(SignInSeconds);
         transfer->Send();
