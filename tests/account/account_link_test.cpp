@@ -2,7 +2,9 @@
 #include "account/link/account_link_status_director.h"
 #include "account/link/account_selection_director.h"
 #include "core/localization/loc_util.h"
+#include "engine/base/files.h"
 #include "engine/base/strings.h"
+#include "engine/storage/profile.h"
 #include "engine/storage/settings.h"
 #include "engine/text/language_source.h"
 #include "platform/social/social_authenticator_director.h"
@@ -67,7 +69,10 @@ TEST_F(AccountLinkTest, ASignInBringsItsAccountIfItHasOne) {
               Json::Parse(R"({"platform_user_id":"profile-1","platform":"QX","platform_token":"proof of profile-1"})"));
     const Json signIn = Json::Parse(m_Identity.Requests().at(0).Body);
     EXPECT_EQ(signIn.At("user"), Json("profile-1"));
-    EXPECT_FALSE(signIn.At("secret").AsString().empty()) << "the profile's own secret";
+    const std::string& secret = signIn.At("secret").AsString();
+    EXPECT_FALSE(secret.empty()) << "the profile's own secret";
+    EXPECT_FALSE(engine::Contains(engine::ReadTextFile(engine::Profile::Folder() / "service-profile.secret"), secret))
+        << "kept in the clear";
     for (const std::string& line : TakeInfos()) EXPECT_FALSE(engine::Contains(line, "proof of")) << "a secret logged";
     EXPECT_FALSE(AccountRecordDirector::Record()->HasLocal());
 

@@ -14,6 +14,7 @@
 #include "engine/scene/frame_loop.h"
 #include "engine/storage/crypto.h"
 #include "engine/storage/profile.h"
+#include "engine/storage/protected_storage.h"
 #include "engine/storage/settings.h"
 #include "engine/storage/storage_problems.h"
 
@@ -29,14 +30,15 @@ constexpr float SignInSeconds = 10;
 constexpr std::string_view ServicePlatform = "QX";
 
 /// A text kept in a file of the open profile, beside the preferences rather than in them: the game may clear those,
-/// and the player stays who they are. `make` gives the first one. When the profile cannot keep it, the session keeps
-/// one of its own until the end.
-std::string KeptProfileText(const char* fileName, const std::function<std::string()>& make) {
+/// and the player stays who they are. `make` gives the first one; a file that `isSound` refuses is set aside. When the
+/// profile cannot keep it, the session keeps one of its own until the end.
+std::string KeptProfileText(const char* fileName, const std::function<std::string()>& make,
+                            const std::function<bool(std::string_view)>& isSound) {
     static constinit std::mutex unstoredMutex;
     static std::map<std::string, std::string> unstored;
     const auto file = Profile::Folder() / fileName;
     try {
-        const auto isText = [](std::string_view text) { return !Trim(text).empty(); };
+        const auto isText = [&isSound](std::string_view text) { return !Trim(text).empty() && isSound(Trim(text)); };
         if (std::string text; StorageProblems::TryReadSoundFile(file, isText, text)) return std::string(Trim(text));
         const std::scoped_lock lock(unstoredMutex);
         if (const auto kept = unstored.find(fileName); kept != unstored.end()) return kept->second;
@@ -57,13 +59,26 @@ std::string KeptProfileText(const char* fileName, const std::function<std::strin
 
 std::string LocalProfileId() {
     if (Settings::Find("serviceProfileId")) return Settings::GetString("serviceProfileId");
-    return KeptProfileText("service-profile.id", [] { return Guid::NewGuid().ToString(); });
+    return KeptProfileText(
+        "service-profile.id", [] { return Guid::NewGuid().ToString(); }, [](std::string_view) { return true; });
 }
 
-/// What the profile signs in with at the identity service; its first sign-in there sets it.
+/// What the profile signs in with at the identity service; its first sign-in there sets it. It is kept enciphered
+/// under the device key, as the game's credentials are, and one that cannot be read back is set aside for a new one.
 std::string LocalProfileSecret() {
     if (Settings::Find("serviceProfileSecret")) return Settings::GetString("serviceProfileSecret");
-    return KeptProfileText("service-profile.secret", [] { return ToHex(SecureRandomBytes(SecretBytes)); });
+    try {
+        const std::string kept = KeptProfileText(
+            "service-profile.secret", [] { return ProtectedStorage::Protect(ToHex(SecureRandomBytes(SecretBytes))); },
+            [](std::string_view text) { return ProtectedStorage::Unprotect(text).has_value(); });
+        if (const std::optional<std::string> secret = ProtectedStorage::Unprotect(kept)) return *secret;
+    } catch (const IOException& error) {
+        Log::Error(Concat("The service profile's secret cannot be protected: ", error.what()));
+    }
+    // Without a device key the session signs in with a secret of its own, which the identity service refuses for a
+    // profile that has one already.
+    static const std::string unprotected = ToHex(SecureRandomBytes(SecretBytes));
+    return unprotected;
 }
 
 /// `token` proves the sign-in to the game server; it is empty when the identity service gave none.
