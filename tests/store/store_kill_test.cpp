@@ -26,7 +26,8 @@
 // A player buys a pack of gems in the test store's sheet, and the client is really killed at one of four points: once
 // the sheet has taken the payment, once the store has saved the paid purchase, once the purchase has reached the
 // server, and once the server's reply has been taken. The relaunched client ends with the pack granted exactly once,
-// on the server and on the device, the payment counted once, and nothing left unfinished.
+// on the server and on the device, the payment counted once, and nothing left unfinished; the purchase that it sends
+// again finds itself granted, which is no play elsewhere, so the player is not told so.
 //
 // The same kills strike the purchase of the harvest event's piggy bank, which holds 150 of its coins: the server pays
 // at most the bank's 100 into gems and ends the event, once, in the purchase itself; the other 50 go with the event.
