@@ -2,6 +2,7 @@
 
 #include <chrono>
 
+#include "apps/server/identity.h"
 #include "apps/server/protocol.h"
 #include "apps/server/store_items.h"
 #include "engine/base/date_time.h"
@@ -22,8 +23,10 @@ using engine::Settings;
 constexpr std::string_view EndpointsPath = "/endpoints/";
 constexpr std::string_view ContentPath = "/content/v";
 constexpr std::string_view GamePath = "/game";
+constexpr std::string_view IdentityPath = "/identity/";
+constexpr std::string_view IdentitySignInPath = "/identity/sign_in";
 constexpr size_t VectorBytes = 16;
-constexpr size_t TestStoreKeyBytes = 32;
+constexpr size_t SigningKeyBytes = 32;
 
 } // namespace
 
@@ -53,8 +56,10 @@ void Backend::LoadKeys() {
         m_Store.SetValue("preSessionKey", engine::ToBase64(engine::SecureRandomBytes(RPC::Cipher::KeySize * 3 / 4)));
     });
     m_Store.Transact([this] {
-        if (m_Store.GetValue(TestStoreKeyName).empty())
-            m_Store.SetValue(TestStoreKeyName, engine::ToBase64(engine::SecureRandomBytes(TestStoreKeyBytes)));
+        for (const std::string_view key : {TestStoreKeyName, IdentityService::KeyName}) {
+            if (m_Store.GetValue(key).empty())
+                m_Store.SetValue(key, engine::ToBase64(engine::SecureRandomBytes(SigningKeyBytes)));
+        }
     });
     for (const char* key : {"preSessionKey", "iv"}) Settings::Set(key, m_Store.GetValue(key));
 }
@@ -73,6 +78,7 @@ void Backend::WriteSettings() const {
                                         {"preSessionKey", Settings::GetString("preSessionKey")},
                                         {"iv", Settings::GetString("iv")},
                                         {"backendControl", m_ControlFile.Path().string()},
+                                        {"identityService", Concat(m_Url, IdentityPath)},
                                         {"testStore", true}});
     engine::WriteFileAtomic(m_DataFolder / "settings.json", settings.Dump(2) + "\n", engine::FileAccess::OwnerOnly);
 }
@@ -88,6 +94,7 @@ HttpReply Backend::Answer(const HttpRequest& request) {
 HttpReply Backend::Route(const HttpRequest& request, const Controls& controls, int64_t now) {
     const std::string_view path = request.Path;
     if (request.Method == "POST") {
+        if (path == IdentitySignInPath) return SignInIdentity(request.Body, now);
         if (path != GamePath) return {.Status = 404};
         const World world{m_Store, m_Content.Variants(), controls, now, m_Development};
         return {.Body = AnswerMessage(world, request.Body, request.SessionID)};
@@ -103,6 +110,24 @@ HttpReply Backend::Route(const HttpRequest& request, const Controls& controls, i
     }
     engine::Log::Warning(Concat("Not found: ", Json(path).Dump()));
     return {.Status = 404};
+}
+
+HttpReply Backend::SignInIdentity(std::string_view body, int64_t now) {
+    constexpr int Malformed = 400;
+    constexpr int Forbidden = 403;
+    const auto refuse = [](int status, const std::exception& error) {
+        engine::Log::Warning(Concat("Refused a sign-in: ", error.what()));
+        return HttpReply{.Status = status, .Body = Json::Object({{"error", error.what()}}).Dump()};
+    };
+    try {
+        Json reply;
+        m_Store.Transact([&] { reply = IdentityService::SignIn(m_Store, Json::Parse(body), now); });
+        return {.Body = reply.Dump(), .ContentType = "application/json"};
+    } catch (const Refusal& refusal) {
+        return refuse(refusal.Code() == ErrorCode::BadCredentials ? Forbidden : Malformed, refusal);
+    } catch (const engine::FormatException& error) {
+        return refuse(Malformed, error);
+    }
 }
 
 fs::path Backend::ContentFolder(const Controls& controls) const {

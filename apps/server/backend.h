@@ -29,6 +29,7 @@ private:
 
     HttpReply Answer(const HttpRequest& request);
     HttpReply Route(const HttpRequest& request, const Controls& controls, int64_t now);
+    HttpReply SignInIdentity(std::string_view body, int64_t now);
     std::filesystem::path ContentFolder(const Controls& controls) const;
     void FollowContent(const Controls& controls);
     std::string EndpointDocument(const Controls& controls) const;

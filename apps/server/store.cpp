@@ -30,6 +30,8 @@ constexpr const char* Schema[] = {
         serial INTEGER PRIMARY KEY AUTOINCREMENT, digest TEXT UNIQUE, account TEXT NOT NULL, product TEXT NOT NULL,
         issued INTEGER NOT NULL, redeemed INTEGER NOT NULL DEFAULT 0, acknowledged INTEGER NOT NULL DEFAULT 0))",
     "CREATE TABLE IF NOT EXISTS validation_failures (account TEXT PRIMARY KEY, count INTEGER NOT NULL)",
+    R"(CREATE TABLE IF NOT EXISTS identities (
+        platform TEXT, platform_user TEXT, secret TEXT NOT NULL, PRIMARY KEY (platform, platform_user)))",
 };
 
 constexpr std::string_view ReceiptColumns = "serial, account, product, issued, redeemed, acknowledged";
@@ -134,6 +136,13 @@ bool Store::IsSuperseded(const Session& session) {
 
 string Store::SessionKey(std::string_view sessionID) {
     return DigestOf(Concat(sessionID, GetValue(SessionSecret))).substr(0, 2 * SecretBytes);
+}
+
+bool Store::SignInIdentity(const SignIn& signIn, std::string_view secretDigest) {
+    m_Database.Run("INSERT OR IGNORE INTO identities VALUES (?, ?, ?)",
+                   {signIn.Platform, signIn.PlatformUserID, string(secretDigest)});
+    return FirstText(m_Database.Run("SELECT secret FROM identities WHERE platform = ? AND platform_user = ?",
+                                    {signIn.Platform, signIn.PlatformUserID})) == secretDigest;
 }
 
 string Store::FindOwner(const SignIn& signIn) {

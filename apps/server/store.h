@@ -73,6 +73,9 @@ public:
     /// The key follows from the ID, so even a session that is not known can be told so.
     std::string SessionKey(std::string_view sessionID);
 
+    /// Whether the digest is that of the sign-in's secret at the identity service. The first sign-in of a user sets it.
+    bool SignInIdentity(const SignIn& signIn, std::string_view secretDigest);
+
     /// Empty when the sign-in belongs to no account.
     std::string FindOwner(const SignIn& signIn);
     /// Takes the sign-in from its owner, and replaces the account's own of that platform.

@@ -13,6 +13,7 @@
 #include "engine/base/log.h"
 #include "engine/reflect/register.h"
 #include "network/internet_reachability_director.h"
+#include "network/rpc/server_error_codes.h"
 #include "network/rpc/service.h"
 #include "platform/device/device_util.h"
 
@@ -60,6 +61,12 @@ void CheckConfirmation(int64_t received, int64_t pending, const NewestCommand& s
 void RequestLogin(BootflowAnalyticsDirector::Origin origin, LoginType type) {
     BootflowAnalyticsDirector::Instance()->SetOrigin(origin, true);
     GameStateManager::RequestState(GameState::Login, New<SuperLoginStateTransition::Context>(false, type));
+}
+
+/// A conflict in answer to this device's own repeat of a command whose answer it lost.
+bool IsOwnRepeatApplied(const RPC::RequestBase& request) {
+    return request.Error() == RPC::ErrorType::Server &&
+           request.ServerErrorCode() == RPC::ServerErrorCodes::AccountConflict && request.GetCommand()->IsRepeat;
 }
 
 bool CanConnect() {
@@ -187,6 +194,14 @@ void AccountSession::OnRPCComplete(const RPC::Message::RPCComplete& complete) {
 }
 
 void AccountSession::OnSessionEnded(const RPC::RequestBase& request) {
+    if (IsOwnRepeatApplied(request)) {
+        // Nobody else played: the device only missed the answer. It connects again in the background and takes the
+        // server's state, as after a launch without a network.
+        Log("OnSessionEnded",
+            Concat("The server had applied ", request.CommandName(), " already; connecting again to take its state"));
+        m_Active = true;
+        return;
+    }
     m_Active = false;
     OpenSessionEndPopup(request);
 }

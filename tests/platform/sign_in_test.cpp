@@ -28,6 +28,7 @@ struct SlowGameServices : engine::GameServices {
     bool IsAuthenticated() const override { return SignedIn; }
     std::string UserId() const override { return "player-7"; }
     std::string UserName() const override { return "Seven"; }
+    std::string IdToken() const override { return "token-of-player-7"; }
 
     std::vector<Completion> Attempts;
     bool SignedIn = false;

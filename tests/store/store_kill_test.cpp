@@ -8,8 +8,10 @@
 #include "debug/commands/dev_commands.h"
 #include "engine/base/exception.h"
 #include "engine/base/format.h"
+#include "engine/base/log.h"
 #include "engine/storage/preferences.h"
 #include "liveops/events/account_events.h"
+#include "network/rpc/service.h"
 #include "platform/purchases/test_store_controller.h"
 #include "store/purchases/account_store.h"
 #include "support/content.h"
@@ -24,7 +26,8 @@
 // A player buys a pack of gems in the test store's sheet, and the client is really killed at one of four points: once
 // the sheet has taken the payment, once the store has saved the paid purchase, once the purchase has reached the
 // server, and once the server's reply has been taken. The relaunched client ends with the pack granted exactly once,
-// on the server and on the device, the payment counted once, and nothing left unfinished.
+// on the server and on the device, the payment counted once, and nothing left unfinished; the purchase that it sends
+// again finds itself granted, which is no play elsewhere, so the player is not told so.
 //
 // The same kills strike the purchase of the harvest event's piggy bank, which holds 150 of its coins: the server pays
 // at most the bank's 100 into gems and ends the event, once, in the purchase itself; the other 50 go with the event.
@@ -38,6 +41,9 @@ using Pack = test::GemPack;
 constexpr int64_t StartingCoins = 150;
 constexpr int64_t BankGems = 100;
 constexpr double BankPrice = 2.99;
+
+/// What the client logs as it tells the player "Played elsewhere".
+constexpr std::string_view ConflictLine = "Account conflict detected by server";
 
 enum class Kill { AfterSheet, AfterSave, AfterSending, AfterReply };
 
@@ -68,6 +74,8 @@ struct Trial {
     std::atomic<bool> Saved = false;
     std::atomic<bool> Granted = false;
     std::atomic<bool> Struck = false;
+    /// How often a launch told the player that the account was played on another device.
+    std::atomic<int> PlayedElsewhere = 0;
 };
 
 size_t UnfinishedPurchases() {
@@ -84,6 +92,9 @@ public:
         // Ahead of the kill's own handler, so that a write is known for what it holds before the kill looks at it.
         engine::Preferences::Flushing() += Bind(this, &PurchaseLaunch::Observe);
         KillAtWrites();
+        const auto listener = engine::Log::AddListener([this](engine::LogLevel, std::string_view line) {
+            if (line.find(ConflictLine) != std::string_view::npos) ++m_Trial.PlayedElsewhere;
+        });
         StartAndLogIn();
         m_Sheet = test::BuildPaymentSheet();
         const Ref<AccountStore> store = Director::Get<AccountStore>();
@@ -92,12 +103,17 @@ public:
         // The player takes a moment before pressing Buy.
         if (!m_Trial.Purchasing.exchange(true))
             test::BuyInTheSheet(*store, m_Trial.PiggyBank ? "Ev_PiggyHarvest" : Pack::ItemID, m_Sheet, Awaiter(), 0.6f);
-        Await([&] { return IsSettled() && !store->IsPurchaseInProgress() && !store->HasPendingPurchase(); });
+        // In session too: a purchase that had been granted before the kill ends the session that sends it again.
+        Await([&] {
+            return IsSettled() && !store->IsPurchaseInProgress() && !store->HasPendingPurchase() &&
+                   RPC::Service::Instance()->IsSessionActive();
+        });
         // The bank's purchase ends its event, and the events are fetched again.
         if (m_Trial.PiggyBank)
             Await([&] { return IsSettled() && !Director::Get<AccountEvents>()->UpdateInProgress(); });
         Report(Json::Object({{"Cur_Hard", QuorAccount::Inventory()->GetKeyQuantity("Cur_Hard")},
                              {"unfinished", static_cast<int64_t>(UnfinishedPurchases())}}));
+        engine::Log::RemoveListener(listener);
     }
 
 private:
@@ -135,6 +151,8 @@ protected:
         Trial& trial = MakeTrial(GetParam(), piggyBank);
         if (!PlayTrial(trial, report)) return false;
         EXPECT_TRUE(trial.Struck) << "the kill never struck";
+        // Whatever the kill lost, the relaunch finds only this device's own play on the server.
+        EXPECT_EQ(trial.PlayedElsewhere, 0) << "a single device was told that it was played elsewhere";
         user = test::LogInAsReported(inspector, report);
         return true;
     }

@@ -188,6 +188,15 @@ BackendClient::HttpReply BackendClient::Get(std::string_view path) const {
     return {result->status, result->body, result->get_header_value("Date")};
 }
 
+std::string BackendClient::SignInIdentity(std::string_view platform, std::string_view user,
+                                          std::string_view secret) const {
+    const Json request = Json::Object(
+        {{"platform", std::string(platform)}, {"user", std::string(user)}, {"secret", std::string(secret)}});
+    const httplib::Result result = Connect(m_Backend).Post("/identity/sign_in", request.Dump(), "application/json");
+    if (!result) throw engine::IOException("The backend did not answer");
+    return result->status == 200 ? Json::Parse(result->body).At("token").AsString() : std::string();
+}
+
 Json BackendClient::Post(const std::string& body, const std::string& sessionID) const {
     httplib::Headers headers;
     if (!sessionID.empty()) headers.emplace("SESSIONID", sessionID);

@@ -84,6 +84,9 @@ public:
     Json SendBatch(std::vector<Command> commands);
 
     HttpReply Get(std::string_view path) const;
+    /// Signs a platform user in at the backend's identity service, as a device's sign-in does; gives the token that
+    /// proves the sign-in, or an empty one when the service refused.
+    std::string SignInIdentity(std::string_view platform, std::string_view user, std::string_view secret) const;
     /// Logs in, and hands the new session to the game's own clock, transport and account, as its login state would.
     Ref<LoginResponse> SignInGame();
     /// Posts a body as it is, and deciphers the reply. An empty `sessionID` sends none.

@@ -2,6 +2,7 @@
 #include "apps/server/command.h"
 #include "apps/server/commands/event_menus.h"
 #include "apps/server/dispensers.h"
+#include "apps/server/run_tokens.h"
 #include "engine/base/format.h"
 #include "engine/base/numeric.h"
 
@@ -169,6 +170,7 @@ void ApplyRun(const Call& call) {
     DeriveEventBestRuns(call.GetTables(), account, delta);
     account.Apply(delta);
     CampaignProgress::RecordRun(account, chapterID, roomIndex);
+    RunTokens::Owe(account, chapterID);
 }
 
 } // namespace

@@ -1,17 +1,24 @@
 #include "apps/server/campaign_progress.h"
 #include "apps/server/commands/users.h"
 #include "apps/server/controls.h"
+#include "apps/server/identity.h"
 #include "apps/server/store.h"
 
-// Nothing here can verify a sign-in with its platform: whoever names one is taken for its owner. An account, though,
-// is bound to a sign-in or shown only to a caller that holds the account's password.
+// A sign-in counts only with its proof: a token of the identity service that names it, as a platform's identity token
+// would be checked with the platform. So an account is handed over, or bound to a sign-in, only for one that the
+// caller holds; and bound to it, or shown, only to a caller that holds the account's password too.
 namespace server {
 namespace {
 
+/// The sign-in that the call names, once its token has shown that the caller holds it.
 SignIn ReadSignIn(const Call& call) {
     SignIn signIn{call.Text("platform"), call.Text("platform_user_id")};
     if (signIn.Platform.empty() || signIn.PlatformUserID.empty())
         throw Refusal("A sign-in needs a platform and a user", ErrorCode::Malformed);
+    const Json* token = call.Payload().Find("platform_token");
+    if (!token || !token->IsString() ||
+        !IdentityService::IsProof(call.GetWorld().Storage, signIn, token->AsString(), call.Now()))
+        throw Refusal("The sign-in comes without a proof that the caller holds it");
     return signIn;
 }
 

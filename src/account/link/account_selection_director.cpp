@@ -11,6 +11,8 @@
 #include "engine/base/log.h"
 #include "engine/reflect/register.h"
 #include "engine/storage/settings.h"
+#include "network/internet_reachability_director.h"
+#include "network/network_warning_service.h"
 #include "network/quor_rpc_helper.h"
 #include "platform/social/social_authenticator_director.h"
 #include "ui/popups/system_popup.h"
@@ -42,6 +44,11 @@ std::string SelectedID() {
 
 bool IsSelectedAuthenticated() {
     return Selected() && Selected()->IsAuthenticated();
+}
+
+/// The server takes a sign-in only with its proof, so one without is not sent: the request would be refused for ever.
+std::string SelectedToken() {
+    return IsSelectedAuthenticated() ? Selected()->Token() : "";
 }
 
 void StoreAsNewAccount(std::string accountID, std::string password) {
@@ -107,6 +114,18 @@ Routine AccountSelectionDirector::AuthenticateSelectedSocial(SocialAuthenticator
     Log(type, "AuthenticateSelectedSocial End ID:" + SelectedID());
 }
 
+Routine AccountSelectionDirector::ProveSelectedSocial(SocialAuthenticatorType type) {
+    // A sign-in without a network could not fetch its proof from its service: it signs in again once the player has
+    // heard of the network, as a request that must succeed waits for one. With a network, none is to be had.
+    while (SelectedToken().empty() && IsSelectedAuthenticated() && !Core::InternetReachabilityDirector::IsReachable()) {
+        Log(type, "The sign-in has no token without a network; signing in again");
+        co_await NetworkWarningService::ShowWarningAsync(LogTag);
+        co_await NextFrame();
+        SocialAuthenticatorDirector::Instance()->Login(type);
+        co_await WaitWhile([] { return Selected() && Selected()->Authenticating(); });
+    }
+}
+
 Routine AccountSelectionDirector::TryGetSocialAccount(SocialAuthenticatorType type) {
     Log(type, "TryGetSocialAccount Start");
     co_await AuthenticateSelectedSocial(type);
@@ -114,8 +133,14 @@ Routine AccountSelectionDirector::TryGetSocialAccount(SocialAuthenticatorType ty
         Log(type, "TryGetSocialAccount End - Link Cancelled or Unauthenticated");
         co_return;
     }
+    co_await ProveSelectedSocial(type);
+    const std::string token = SelectedToken();
+    if (token.empty()) {
+        Log(type, "TryGetSocialAccount End - The sign-in has no token to prove it");
+        co_return;
+    }
     const auto request = New<Required<AccountGetLinkResponse>>();
-    co_await Require(request, New<QuorRPC::Command::GetLink>(SelectedID(), type));
+    co_await Require(request, New<QuorRPC::Command::GetLink>(SelectedID(), type, token));
     const Ref<AccountGetLinkResponse> account = request->Value()->Response();
     if (account->user_id.empty()) {
         Log(type, "TryGetSocialAccount End - No link account found");
@@ -136,9 +161,15 @@ Routine AccountSelectionDirector::LinkAccount(SocialAuthenticatorType type, std:
         Log(type, "LinkAccount End - Selected link is not authenticated");
         co_return;
     }
+    co_await ProveSelectedSocial(type);
+    const std::string token = SelectedToken();
+    if (token.empty()) {
+        Log(type, "LinkAccount End - The sign-in has no token to prove it");
+        co_return;
+    }
     const std::string authenticatorID = SelectedID();
     const auto request = New<Required<AccountTryLinkResponse>>();
-    co_await Require(request, New<QuorRPC::Command::TryLink>(accountID, authenticatorID, type, password));
+    co_await Require(request, New<QuorRPC::Command::TryLink>(accountID, authenticatorID, type, password, token));
     const Ref<AccountTryLinkResponse> link = request->Value()->Response();
     if (!link->isSuccess)
         co_await ResolveConflict(type, authenticatorID, accountID, password, link->conflicted_acct_info,
@@ -166,7 +197,8 @@ Routine AccountSelectionDirector::ResolveConflict(SocialAuthenticatorType type, 
         Log(type,
             "Accept local, unlink social account from current account (orphaning that account) and link social to "
             "local");
-        const auto command = New<QuorRPC::Command::SetLink>(accountID, authenticatorID, type, password);
+        const auto command =
+            New<QuorRPC::Command::SetLink>(accountID, authenticatorID, type, password, SelectedToken());
         co_await QuorRPCHelper::MustCompleteRequest<RPC::RequestBase>([command] { return command->Request(); }, LogTag,
                                                                       nullptr);
     } else {

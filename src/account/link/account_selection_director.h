@@ -26,6 +26,8 @@ public:
 
 private:
     Routine AuthenticateSelectedSocial(SocialAuthenticatorType type);
+    /// Until the selected sign-in has the proof that it can give.
+    Routine ProveSelectedSocial(SocialAuthenticatorType type);
     Routine TryGetSocialAccount(SocialAuthenticatorType type);
     Routine TryLinkLocalAccount(SocialAuthenticatorType type, std::string accountID);
     Routine ResolveConflict(SocialAuthenticatorType type, std::string authenticatorID, std::string accountID,

@@ -39,30 +39,33 @@ namespace {
 
 /// Both ways of linking name the sign-in, and the account with its password.
 void AddLinkPayload(RPC::Command& command, std::string_view userID, std::string_view platformUserID,
-                    SocialAuthenticatorType linkType, std::string_view password) {
+                    SocialAuthenticatorType linkType, std::string_view password, std::string_view token) {
     command.AddToPayload("platform_user_id", platformUserID);
     command.AddToPayload("platform", SocialUtil::GetAuthenticatorPlatformCode(linkType));
     command.AddToPayload("user_id", userID);
     command.AddToPayload("password", password);
+    command.AddToPayload("platform_token", token);
 }
 
 } // namespace
 
 TryLink::TryLink(std::string_view userID, std::string_view platformUserID, SocialAuthenticatorType linkType,
-                 std::string_view password)
+                 std::string_view password, std::string_view token)
     : RPC::Command("social.try_link", Flags{}) {
-    AddLinkPayload(*this, userID, platformUserID, linkType, password);
+    AddLinkPayload(*this, userID, platformUserID, linkType, password, token);
 }
 
 SetLink::SetLink(std::string_view userID, std::string_view socialID, SocialAuthenticatorType linkType,
-                 std::string_view password)
+                 std::string_view password, std::string_view token)
     : RPC::Command("social.set", Flags{}) {
-    AddLinkPayload(*this, userID, socialID, linkType, password);
+    AddLinkPayload(*this, userID, socialID, linkType, password, token);
 }
 
-GetLink::GetLink(std::string_view socialID, SocialAuthenticatorType linkType) : RPC::Command("social.get", Flags{}) {
+GetLink::GetLink(std::string_view socialID, SocialAuthenticatorType linkType, std::string_view token)
+    : RPC::Command("social.get", Flags{}) {
     AddToPayload("platform_user_id", socialID);
     AddToPayload("platform", SocialUtil::GetAuthenticatorPlatformCode(linkType));
+    AddToPayload("platform_token", token);
 }
 
 HasLink::HasLink(std::string_view userID) : RPC::Command("social.has_link", Flags{}) {

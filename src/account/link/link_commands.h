@@ -44,7 +44,8 @@ struct AccountHasLinksResponse : virtual Object {
     OrderedMap<std::string, LinkStatusInfo> links;
 };
 
-// None of these needs a session.
+// None of these needs a session. A command that names a sign-in carries its proof, the authenticator's token, which
+// the server checks before it hands over or binds an account.
 namespace QuorRPC::Command {
 
 /// Answered by `AccountTryLinkResponse`.
@@ -52,20 +53,20 @@ class TryLink : public RPC::Command {
 public:
     /// The server links only for the holder of the account's password.
     TryLink(std::string_view userID, std::string_view platformUserID, SocialAuthenticatorType linkType,
-            std::string_view password);
+            std::string_view password, std::string_view token);
 };
 
 /// Links the sign-in even if it belongs to another account.
 class SetLink : public RPC::Command {
 public:
     SetLink(std::string_view userID, std::string_view socialID, SocialAuthenticatorType linkType,
-            std::string_view password);
+            std::string_view password, std::string_view token);
 };
 
 /// Answered by `AccountGetLinkResponse`.
 class GetLink : public RPC::Command {
 public:
-    GetLink(std::string_view socialID, SocialAuthenticatorType linkType);
+    GetLink(std::string_view socialID, SocialAuthenticatorType linkType, std::string_view token);
 };
 
 /// Answered by `AccountHasLinksResponse`.

@@ -13,6 +13,7 @@ public:
     bool IsAuthenticated() const override { return false; }
     std::string UserId() const override { return {}; }
     std::string UserName() const override { return {}; }
+    std::string IdToken() const override { return {}; }
 };
 
 class UnavailableStoreReview final : public StoreReview {

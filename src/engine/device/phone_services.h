@@ -28,6 +28,8 @@ public:
     virtual bool IsAuthenticated() const = 0;
     virtual std::string UserId() const = 0;
     virtual std::string UserName() const = 0;
+    /// The identity token of the signed-in user, which a game server checks with the platform; empty without one.
+    virtual std::string IdToken() const = 0;
 };
 
 /// The store's in-app review prompt.

@@ -63,6 +63,9 @@ public:
     bool ShowLogs = false;
     /// Seconds; when positive, it replaces the transport's time-out.
     float OverrideTimeout = -1.0f;
+    /// Repeats a command of this device whose answer was lost, perhaps with a launch that was killed. A conflict
+    /// (code 100) then says that the server applied the first one, not that another device played the account.
+    bool IsRepeat = false;
 
 protected:
     virtual void RequestInternal(const Ref<RequestBase>& request);

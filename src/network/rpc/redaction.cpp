@@ -16,8 +16,9 @@ namespace {
 using engine::Json;
 
 constexpr std::string_view Mask = "<redacted>";
-constexpr std::string_view SecretKeys[] = {"password", "session_id",     "sessionid",      "encryption_key",
-                                           "receipt",  "transaction_id", "purchase_token", "purchasetoken"};
+constexpr std::string_view SecretKeys[] = {"password",       "session_id",    "sessionid",
+                                           "encryption_key", "receipt",       "transaction_id",
+                                           "purchase_token", "purchasetoken", "platform_token"};
 /// Keys that end like a secret's but hold none: a stretch of play, and the digest of a purchase token.
 constexpr std::string_view PublicKeys[] = {"game_session_id", "s__Purchase_Token"};
 constexpr std::string_view Quoting = "\\\"' \t\r\n";

@@ -218,9 +218,11 @@ void Service::Send() {
         Log::Error(Concat("[RPC] Cannot send ", MasterCommand().Name, ": ", error.what()));
         return HandleError(ErrorSubType::Payload_Encryption);
     }
+    // Heard before the bytes leave, so that a batch is stored as pending before the server can apply it: a launch
+    // killed in between would otherwise send it again on an old timestamp, and be told of a conflict.
+    Message::Route(Message::Type::RPCSent, Message::RPCSent{{}, m_MasterRequest, m_CurrentRequests});
     m_HttpRequest->Send();
     m_SendTimeMS = Chrono::UtcNowMilliseconds();
-    Message::Route(Message::Type::RPCSent, Message::RPCSent{{}, m_MasterRequest, m_CurrentRequests});
     LogSend();
 }
 

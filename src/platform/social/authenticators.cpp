@@ -28,6 +28,10 @@ bool PlatformSocialAuthenticator::IsAuthenticated() const {
     return GameServices::Current()->IsAuthenticated();
 }
 
+std::string PlatformSocialAuthenticator::Token() const {
+    return IsAuthenticated() ? GameServices::Current()->IdToken() : "";
+}
+
 void PlatformSocialAuthenticator::Login(LoginCallback onComplete) {
     if (m_AuthenticationRan) {
         Log::Info("[PlatformSocialAuthenticator] Cannot authenticate twice");
@@ -74,6 +78,10 @@ bool SocialNetworkAuthenticator::IsAuthenticated() const {
     return SocialNetworkManager::Instance()->IsLoggedIn();
 }
 
+std::string SocialNetworkAuthenticator::Token() const {
+    return SocialNetworkManager::Instance()->GetAccessToken();
+}
+
 bool SocialNetworkAuthenticator::Authenticating() const {
     return SocialNetworkManager::Instance()->LoggingIn();
 }
@@ -98,6 +106,10 @@ std::string TavorinSocialAuthenticator::ID() const {
 
 bool TavorinSocialAuthenticator::IsAuthenticated() const {
     return TavorinManager::Instance()->IsAuthenticated();
+}
+
+std::string TavorinSocialAuthenticator::Token() const {
+    return TavorinManager::Instance()->AccessToken();
 }
 
 bool TavorinSocialAuthenticator::Authenticating() const {

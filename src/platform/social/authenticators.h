@@ -9,6 +9,7 @@ public:
     std::string UserName() const override;
     SocialAuthenticatorType AuthenticatorType() const override { return SocialAuthenticatorType::FirstParty; }
     bool IsAuthenticated() const override;
+    std::string Token() const override;
     bool Authenticating() const override { return m_Authenticating; }
     void Login(LoginCallback onComplete) override;
     void AbandonLogin() override;
@@ -41,6 +42,7 @@ public:
     std::string UserName() const override { return ID(); }
     SocialAuthenticatorType AuthenticatorType() const override { return SocialAuthenticatorType::SocialNetwork; }
     bool IsAuthenticated() const override;
+    std::string Token() const override;
     bool Authenticating() const override;
     void Login(LoginCallback onComplete) override;
 
@@ -57,6 +59,8 @@ public:
     std::string UserName() const override { return ID(); }
     SocialAuthenticatorType AuthenticatorType() const override { return SocialAuthenticatorType::Tavorin; }
     bool IsAuthenticated() const override;
+    /// The profile's access token.
+    std::string Token() const override;
     bool Authenticating() const override;
     bool IsEditorEnabled() const override { return true; }
     bool IsReauthenticationRequired() const override { return true; }

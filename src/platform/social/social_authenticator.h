@@ -17,6 +17,9 @@ public:
     virtual std::string UserName() const = 0;
     virtual SocialAuthenticatorType AuthenticatorType() const = 0;
     virtual bool IsAuthenticated() const = 0;
+    /// What proves the sign-in to the game server, which checks it with the identity's service: a secret, empty while
+    /// nobody is signed in or when the service gave none.
+    virtual std::string Token() const = 0;
     /// In seconds; 0 or less waits for ever.
     virtual float Timeout() const { return 0; }
     virtual bool Authenticating() const = 0;

@@ -36,6 +36,8 @@ void TavorinSDKController::OnUserStateChange(const TavorinSdk::TavorinSdkState& 
 
     const auto& profile = sdkState.currentProfile;
     if (profile && (!m_TavorinProfile || profile->gamerProfileId != UserID())) ChangeUser(*profile);
+    // The same user comes back with a new access token at each check.
+    if (profile) m_TavorinProfile = *profile;
 
     // Start-up waits for the flag, so a failing callback must not leave it set.
     if (m_OnComplete) engine::RunGuarded([&] { m_OnComplete(profile.has_value()); });

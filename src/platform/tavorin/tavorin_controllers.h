@@ -17,6 +17,7 @@ public:
     bool IsAuthenticated() const override { return m_TavorinProfile.has_value(); }
     bool LoggingIn() const override { return m_LoggingIn; }
     std::string UserID() const override { return m_TavorinProfile ? m_TavorinProfile->gamerProfileId : ""; }
+    std::string AccessToken() const override { return m_TavorinProfile ? m_TavorinProfile->tavorinAccessToken : ""; }
     void EditorTestLogin(std::string_view overrideID, std::string_view languageCode) override {}
     void ToggleButton(bool value) override;
     Routine Initialize(std::optional<std::string> overrideID) override;
@@ -39,6 +40,7 @@ public:
     bool IsAuthenticated() const override { return false; }
     bool LoggingIn() const override { return false; }
     std::string UserID() const override { return {}; }
+    std::string AccessToken() const override { return {}; }
     void EditorTestLogin(std::string_view overrideID, std::string_view languageCode) override;
     void ToggleButton(bool value) override;
     Routine Initialize(std::optional<std::string> overrideID) override;

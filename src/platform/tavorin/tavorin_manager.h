@@ -14,8 +14,10 @@ public:
 
     virtual bool IsAuthenticated() const = 0;
     virtual bool LoggingIn() const = 0;
-    /// Empty while no profile is held.
+    /// Both are empty while no profile is held.
     virtual std::string UserID() const = 0;
+    /// What proves the profile to the game server.
+    virtual std::string AccessToken() const = 0;
     virtual void EditorTestLogin(std::string_view overrideID, std::string_view languageCode) = 0;
     /// Shows or hides the service's access button.
     virtual void ToggleButton(bool value) = 0;
@@ -35,6 +37,7 @@ public:
     bool IsAuthenticated() const { return m_TavorinSDKController->IsAuthenticated(); }
     bool LoggingIn() const { return m_TavorinSDKController->LoggingIn(); }
     std::string UserID() const { return m_TavorinSDKController->UserID(); }
+    std::string AccessToken() const { return m_TavorinSDKController->AccessToken(); }
     /// Waits for the SDK, with no time-out.
     Routine Initialize(std::optional<std::string> overrideID) {
         return m_TavorinSDKController->Initialize(std::move(overrideID));

@@ -1,5 +1,7 @@
 #include "store/purchases/account_store.h"
 
+#include "network/rpc/server_error_codes.h"
+
 #include "account/account_inventory.h"
 #include "account/account_message.h"
 #include "account/server/login_response.h"
@@ -29,6 +31,7 @@
 #include "liveops/breadcrumbs/breadcrumb.h"
 #include "network/network_overlays.h"
 #include "network/rpc/redaction.h"
+#include "network/rpc/server_error_codes.h"
 #include "network/rpc/service.h"
 #include "network/rpc/util.h"
 #include "platform/purchases/iap_purchase_manager.h"
@@ -841,9 +844,11 @@ void AccountStore::ResendPendingPurchase() {
     RPC::RememberSecret(*receipt);
     LogStore(Concat("Sending again the paid purchase of ", item->ID(), ", receipt ", ReceiptDigest(*receipt)));
     m_PendingResendInFlight = true;
-    New<PurchaseStoreItemRequest>(item, QuorRPC::Command::PurchaseAnalyticsContext{}, *receipt)
-        ->RequestResponse<PurchaseStoreItemRequest, PurchaseStoreItemResponse>(
-            Bind(this, &AccountStore::OnPendingPurchaseGranted), Bind(this, &AccountStore::OnPendingPurchaseError));
+    const auto command = New<PurchaseStoreItemRequest>(item, QuorRPC::Command::PurchaseAnalyticsContext{}, *receipt);
+    // The first sending may have been granted, its answer lost with a killed launch.
+    command->IsRepeat = true;
+    command->RequestResponse<PurchaseStoreItemRequest, PurchaseStoreItemResponse>(
+        Bind(this, &AccountStore::OnPendingPurchaseGranted), Bind(this, &AccountStore::OnPendingPurchaseError));
 }
 
 bool AccountStore::OnPendingPurchaseGranted(const Ref<PurchaseStoreItemRequest>& request,
@@ -864,12 +869,16 @@ bool AccountStore::OnPendingPurchaseGranted(const Ref<PurchaseStoreItemRequest>&
     return true;
 }
 
-void AccountStore::OnPendingPurchaseError(RPC::ErrorType errorType, int) {
+void AccountStore::OnPendingPurchaseError(RPC::ErrorType errorType, int errorCode) {
     m_PendingResendInFlight = false;
-    if (errorType == RPC::ErrorType::Server) {
+    if (errorType != RPC::ErrorType::Server) return;
+    if (errorCode == RPC::ServerErrorCodes::AccountConflict) {
+        // Its transaction was applied already: the items come with the server's state.
+        LogStore("The paid purchase that was sent again had been granted already");
+    } else {
         Core::DebugUtil::Error("[AccountStore] The server refused a paid purchase that was sent again");
-        ClearPendingPurchase();
     }
+    ClearPendingPurchase();
 }
 
 // The seam.

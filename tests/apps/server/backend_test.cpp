@@ -3,8 +3,10 @@
 #include <fstream>
 
 #include "engine/base/files.h"
+#include "engine/base/format.h"
 #include "engine/base/strings.h"
 #include "engine/net/http_date.h"
+#include "engine/storage/crypto.h"
 #include "engine/storage/settings.h"
 #include "network/rpc/cipher.h"
 #include "support/local_backend.h"
@@ -26,6 +28,13 @@ int64_t CodeOf(const Json& reply) {
 
 BackendClient::Command Claim(int64_t count) {
     return {"item.add_tokens", Json::Object({{"tokens", Json::Object({{"Token", count}})}})};
+}
+
+/// The token with its named user changed, and its signature kept.
+std::string Renamed(std::string_view token, std::string_view from, std::string_view to) {
+    const size_t dot = token.find('.');
+    const std::string body = engine::Replace(engine::AsText(engine::FromBase64(token.substr(0, dot))), from, to);
+    return Concat(engine::ToBase64(engine::AsBytes(body)), token.substr(dot));
 }
 
 int PortOf(std::string_view url) {
@@ -69,12 +78,22 @@ protected:
     Json Social(std::string_view command, const BackendClient& player) const {
         return SocialReply(command, player, "ada", player.UserID).At("payload");
     }
+    /// With the proof of the sign-in, which its holder gets from the identity service.
+    Json SocialReply(std::string_view command, const BackendClient& player, std::string_view signIn,
+                     std::string_view userID) const {
+        return SocialReply(command, player, signIn, userID, Proof(signIn));
+    }
     static Json SocialReply(std::string_view command, const BackendClient& player, std::string_view signIn,
-                            std::string_view userID) {
+                            std::string_view userID, std::string_view token) {
         return player.SendPlain(command, Json::Object({{"platform_user_id", std::string(signIn)},
                                                        {"platform", "QX"},
                                                        {"user_id", std::string(userID)},
-                                                       {"password", player.Password}}));
+                                                       {"password", player.Password},
+                                                       {"platform_token", std::string(token)}}));
+    }
+    /// The token of a sign-in of the user's own.
+    std::string Proof(std::string_view signIn) const {
+        return m_Player.SignInIdentity("QX", signIn, Concat("secret of ", signIn));
     }
 
     TempFolder m_Content;
@@ -291,6 +310,58 @@ TEST_F(BackendTest, ASignInIsBoundOnlyToAnAccountWhosePasswordTheCallerHolds) {
         SocialReply("social.try_link", m_Player, "mallory", m_Player.UserID).At("payload").At("isSuccess").AsBool());
     BackendClient newDevice(m_Backend);
     EXPECT_EQ(SocialReply("social.get", newDevice, "mallory", "").At("payload").At("user_id"), Json(m_Player.UserID));
+}
+
+// An account that linked its own sign-in is not handed to whoever names that sign-in: the account goes only against
+// a token of the identity service for that very sign-in, which only a device that signs in as its user gets.
+TEST_F(BackendTest, ASignInHandsOverItsAccountOnlyAgainstItsProof) {
+    BackendClient victim(m_Backend);
+    victim.Create();
+    ASSERT_TRUE(SocialReply("social.try_link", victim, "bea", victim.UserID).At("payload").At("isSuccess").AsBool());
+
+    BackendClient attacker(m_Backend);
+    attacker.Create();
+    const std::string own = Proof("mallory");
+    struct Claim {
+        const char* Case;
+        std::string Token;
+        const char* Platform = "QX";
+    };
+    const Claim claims[] = {
+        {"no token", ""},
+        {"a made-up token", "eyJ1c2VyIjoiYmVhIn0.00ff"},
+        {"the token of another sign-in", own},
+        {"a token changed to name the victim", Renamed(own, "mallory", "bea")},
+        {"a wrong secret", m_Player.SignInIdentity("QX", "bea", "guessed")},
+        {"the right token on another platform", Proof("bea"), "AN"},
+    };
+    for (const Claim& claim : claims) {
+        SCOPED_TRACE(claim.Case);
+        for (const char* command : {"social.get", "social.set", "social.try_link"}) {
+            const Json reply = attacker.SendPlain(command, Json::Object({{"platform_user_id", "bea"},
+                                                                         {"platform", claim.Platform},
+                                                                         {"user_id", attacker.UserID},
+                                                                         {"password", attacker.Password},
+                                                                         {"platform_token", claim.Token}}));
+            EXPECT_EQ(CodeOf(reply), 5) << command;
+            EXPECT_FALSE(engine::Contains(reply.Dump(), victim.UserID)) << command << " names the account";
+            EXPECT_FALSE(reply.Find("payload")) << command;
+        }
+    }
+    EXPECT_TRUE(Social("social.has_link", victim).At("links").At("QX").At("islinked").AsBool()) << "still the victim's";
+
+    // A token lasts an hour.
+    const std::string proof = Proof("bea");
+    m_Backend.Control(R"({"clockOffset": 3601})");
+    EXPECT_EQ(CodeOf(SocialReply("social.get", attacker, "bea", "", proof)), 5) << "an old token";
+
+    // The victim's own new device signs in as the victim, and gets the account back.
+    BackendClient newDevice(m_Backend);
+    const Json found = SocialReply("social.get", newDevice, "bea", "").At("payload");
+    newDevice.UserID = found.At("user_id").AsString();
+    newDevice.Password = found.At("password").AsString();
+    EXPECT_EQ(newDevice.UserID, victim.UserID);
+    EXPECT_EQ(CodeOf(newDevice.Login()), 0);
 }
 
 TEST_F(BackendTest, TheOperatorCanGiveASignInToARival) {

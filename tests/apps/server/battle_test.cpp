@@ -89,6 +89,64 @@ TEST_F(BattleCommandTest, RefusesWhatNoRunCouldHaveSentAndCountsEachRefusal) {
                 testing::HasSubstr("cannot reach room 99999"));
 }
 
+BackendClient::Command RunClaim(int64_t total, int64_t chapter) {
+    return {"item.add_tokens",
+            Json::Parse(Concat(R"({"tokens":{"TK_TotalRuns":)", total, R"(,"TK_Rn_Chapter01":)", chapter, "}}"))};
+}
+
+// The run tokens decide requirements, so a client adds to them only as many as the runs that the server took; the
+// rest of a claim's batch stands.
+TEST_F(BattleCommandTest, ARunTokenGrowsOnlyWithTheRunsThatTheServerTook) {
+    const BackendClient::Command run = RunResult("Chapter01", 1, R"({"Cur_Energy":-5})");
+    struct Step {
+        std::vector<BackendClient::Command> Batch;
+        int64_t TotalRuns;
+        int64_t ChapterRuns;
+    };
+    const Step steps[] = {
+        {{RunClaim(1000, 1000)}, 0, 0},
+        {{run, RunClaim(1, 1)}, 1, 1},
+        {{RunClaim(1000, 1)}, 1, 1},
+        {{run, run, RunClaim(1000, 1)}, 3, 2},
+        // The second run is still owed its chapter's token.
+        {{RunClaim(0, 5)}, 3, 3},
+    };
+    for (const Step& step : steps) {
+        ASSERT_EQ(CodeOf(m_Player->SendBatch(step.Batch)), 0);
+        EXPECT_EQ(Count("TK_TotalRuns"), step.TotalRuns);
+        EXPECT_EQ(Count("TK_Rn_Chapter01"), step.ChapterRuns);
+    }
+    EXPECT_THAT(engine::ReadTextFile(m_Backend->DataFolder() / "server.log"),
+                testing::HasSubstr("item.add_tokens adds 0 of 1000 'TK_TotalRuns'"));
+}
+
+// A feature's token unlocks rewards and tasks, so the server that players meet adds it once the account meets the
+// feature's condition by its own record: the shop opens at room 2 of the first chapter, the workshop at room 7 of the
+// second.
+TEST_F(BattleCommandTest, AFeatureTokenComesOnlyOnceTheServerSeesItsCondition) {
+    m_Player.reset();
+    m_Player.emplace(m_Backend.emplace(LocalBackend::Mode::Plain));
+    m_Player->Create();
+    const auto claim = [](const char* token) {
+        return BackendClient::Command{"item.add_tokens", Json::Object({{"tokens", Json::Object({{token, 1}})}})};
+    };
+    struct Step {
+        std::vector<BackendClient::Command> Batch;
+        int64_t Shop;
+    };
+    const Step steps[] = {
+        {{claim("FtTk_Shop")}, 0},
+        {{RunResult("Chapter01", 1, R"({"Cur_Energy":-5})"), claim("FtTk_Shop")}, 0},
+        {{RunResult("Chapter01", 2, R"({"Cur_Energy":-5})"), claim("FtTk_Shop"), claim("FtTk_Shop")}, 1},
+    };
+    for (const Step& step : steps) {
+        ASSERT_EQ(CodeOf(m_Player->SendBatch(step.Batch)), 0);
+        EXPECT_EQ(Count("FtTk_Shop"), step.Shop);
+    }
+    ASSERT_EQ(CodeOf(m_Player->SendBatch({claim("FtTk_Workshop")})), 0);
+    EXPECT_EQ(Count("FtTk_Workshop"), 0);
+}
+
 // Content grows: a seventh room whose mobs drop a kind that no room dropped before. A run pays it only once it has
 // reached that room, and then as many as that room's mobs can drop.
 TEST(BattleBoundsTest, ALongerChapterWithANewDropIsBoundedByItsOwnRows) {

@@ -67,7 +67,8 @@ protected:
         const Json payload = Json::Object({{"platform_user_id", "ada"},
                                            {"platform", "QX"},
                                            {"user_id", m_Player->UserID},
-                                           {"password", m_Player->Password}});
+                                           {"password", m_Player->Password},
+                                           {"platform_token", m_Player->SignInIdentity("QX", "ada", "secret")}});
         return m_Player->SendPlain("social.try_link", payload)
             .At("payload")
             .At("local_acct_info")
