@@ -36,7 +36,8 @@ Json IdentityService::SignIn(Store& store, const Json& request, int64_t now) {
 
 bool IdentityService::IsProof(Store& store, const server::SignIn& signIn, std::string_view token, int64_t now) {
     const size_t dot = token.find('.');
-    if (dot == token.npos || Sign(store, token.substr(0, dot)) != token.substr(dot + 1)) return false;
+    if (dot == token.npos || !engine::SameInConstantTime(Sign(store, token.substr(0, dot)), token.substr(dot + 1)))
+        return false;
     Json body;
     try {
         if (!Json::TryParse(engine::AsText(engine::FromBase64(token.substr(0, dot))), body) || !body.IsObject())

@@ -51,7 +51,8 @@ struct CheckedReceipt {
 CheckedReceipt CheckReceipt(const Call& call, const std::string& receipt, const std::string& productID) {
     Store& storage = call.GetWorld().Storage;
     const size_t dot = receipt.find('.');
-    if (dot == receipt.npos || Sign(storage, receipt.substr(0, dot)) != receipt.substr(dot + 1))
+    if (dot == receipt.npos ||
+        !engine::SameInConstantTime(Sign(storage, receipt.substr(0, dot)), receipt.substr(dot + 1)))
         throw Refusal("The receipt is not one that the store signed");
     Json body;
     try {

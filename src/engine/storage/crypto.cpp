@@ -5,6 +5,7 @@
 #include <memory>
 
 #include <fmt/format.h>
+#include <openssl/crypto.h>
 #include <openssl/err.h>
 #include <openssl/evp.h>
 #include <openssl/hmac.h>
@@ -123,6 +124,10 @@ Bytes HmacSha256(ByteView key, ByteView message) {
         "The message authentication code is not available");
     result.resize(size);
     return result;
+}
+
+bool SameInConstantTime(std::string_view a, std::string_view b) {
+    return a.size() == b.size() && CRYPTO_memcmp(a.data(), b.data(), a.size()) == 0;
 }
 
 Bytes Sha256OfFile(const std::filesystem::path& file) {

@@ -26,6 +26,9 @@ Bytes Md5(ByteView bytes);
 Bytes Sha256(ByteView bytes);
 /// HMAC over SHA-256.
 Bytes HmacSha256(ByteView key, ByteView message);
+/// Whether two texts are the same, in a time that does not depend on where they first differ: for comparing a
+/// code that proves a message with the one that it should be.
+bool SameInConstantTime(std::string_view a, std::string_view b);
 /// Reads the file piece by piece. Throws IOException.
 Bytes Sha256OfFile(const std::filesystem::path& file);
 

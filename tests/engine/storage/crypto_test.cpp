@@ -28,6 +28,14 @@ TEST(Crypto, DigestsMatchThePublishedVectors) {
     EXPECT_THROW(Sha256OfFile(folder / "missing"), IOException);
 }
 
+TEST(Crypto, SameInConstantTimeComparesWholeTexts) {
+    EXPECT_TRUE(SameInConstantTime("", ""));
+    EXPECT_TRUE(SameInConstantTime("a1b2", "a1b2"));
+    EXPECT_FALSE(SameInConstantTime("a1b2", "a1b3"));
+    EXPECT_FALSE(SameInConstantTime("a1b2", "a1b"));
+    EXPECT_FALSE(SameInConstantTime("", "a"));
+}
+
 TEST(Crypto, AesCbcMatchesTheOpenSslCommand) {
     // printf '{"cmd":"ping"}' | openssl enc -aes-128-cbc -base64 -K <key in hex> -iv <iv in hex>
     const ByteView key = AsBytes("0123456789abcdef");
