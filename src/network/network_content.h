@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/base/files.h"
 #include "engine/base/registered.h"
 
 /// Content that the game downloads and waits for, as the network warnings ask after it. The warnings stand below the
@@ -10,6 +11,8 @@ struct NetworkContent {
     bool (*IsInternetRequired)();
     /// The failed tries of its essential downloads so far.
     int (*EssentialFailureCount)();
-    /// Whether an essential download found no room on the device.
-    bool (*EssentialFailedToStore)();
+    /// Why an essential download could not be stored on the device, if one could not.
+    engine::WriteRefusal (*EssentialStoreRefusal)();
+    /// The longest that an essential download has been slow, in seconds.
+    float (*EssentialSlowSeconds)();
 };

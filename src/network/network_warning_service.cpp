@@ -36,9 +36,28 @@ int EssentialContentFailures() {
     return failures;
 }
 
-bool EssentialContentFailedToStore() {
-    return std::ranges::any_of(Contents(),
-                               [](const NetworkContent* content) { return content->EssentialFailedToStore(); });
+engine::WriteRefusal EssentialContentStoreRefusal() {
+    engine::WriteRefusal refusal = engine::WriteRefusal::None;
+    for (const NetworkContent* content : Contents())
+        if (const auto refused = content->EssentialStoreRefusal(); refused != engine::WriteRefusal::None)
+            refusal = refused;
+    return refusal;
+}
+
+float EssentialContentSlowSeconds() {
+    float slowest = 0;
+    for (const NetworkContent* content : Contents()) slowest = std::max(slowest, content->EssentialSlowSeconds());
+    return slowest;
+}
+
+void ShowStorageWarning(engine::WriteRefusal refusal, const std::string& folder) {
+    const bool noRoom = refusal == engine::WriteRefusal::NoRoom;
+    engine::Log::Warning(Concat("[NetworkWarningService] The game's content cannot be stored in ", folder,
+                                noRoom ? ": there is no room" : ": it may not be written there"));
+    const std::string_view title = noRoom ? "SysMsg_StorageFull_Title" : "SysMsg_StorageUnwritable_Title";
+    const std::string_view body = noRoom ? "SysMsg_StorageFull_Body" : "SysMsg_StorageUnwritable_Body";
+    SystemPopup::Open(LocUtil::Localize(title), LocUtil::Localize(body, folder), {}, nullptr, {}, nullptr, {}, {},
+                      PopupMenuType::Connection_Issue);
 }
 
 constexpr std::string_view WarningTitle = "SysMsg_InternetRequired_Title";
@@ -94,28 +113,29 @@ void NetworkWarningService::OnUpdate(double) {
 
 void NetworkWarningService::CheckContent() {
     const int failures = EssentialContentFailures();
-    const bool noRoom = EssentialContentFailedToStore();
+    const engine::WriteRefusal refusal = EssentialContentStoreRefusal();
+    const float slowSeconds = EssentialContentSlowSeconds();
+    const bool slow = slowSeconds >= SlowSecondsBeforeContentWarning;
     // A new login starts the count again.
     if (failures < m_FailuresWhenWarned) m_FailuresWhenWarned = 0;
     // A full disk is worth a word at once, since the game may go on without it.
-    const bool tellNoRoom = noRoom && !std::exchange(m_ToldNoRoom, true);
-    if (!noRoom) m_ToldNoRoom = false;
-    if (!tellNoRoom && failures < m_FailuresWhenWarned + FailuresBeforeContentWarning) return;
+    const bool tellRefusal = refusal != engine::WriteRefusal::None && !std::exchange(m_ToldRefusal, true);
+    if (refusal == engine::WriteRefusal::None) m_ToldRefusal = false;
+    // A host that drips its bytes fails a try only after a long while, so the player hears of it while it lasts.
+    const bool tellSlow = slow && !std::exchange(m_ToldSlow, true);
+    if (!slow) m_ToldSlow = false;
+    if (!tellRefusal && !tellSlow && failures < m_FailuresWhenWarned + FailuresBeforeContentWarning) return;
     m_FailuresWhenWarned = failures;
 
     const std::string folder = engine::BundleCache::Folder().string();
-    engine::Log::Warning(noRoom ? Concat("[NetworkWarningService] The game's content cannot be stored in ", folder)
-                                : Concat("[NetworkWarningService] The game's content keeps failing to download, ",
-                                         failures, " tries so far"));
-    if (noRoom) {
-        SystemPopup::Open(LocUtil::Localize("SysMsg_StorageFull_Title"),
-                          LocUtil::Localize("SysMsg_StorageFull_Body", folder), {}, nullptr, {}, nullptr, {}, {},
-                          PopupMenuType::Connection_Issue);
-    } else {
-        SystemPopup::Open(LocUtil::Localize("SysMsg_ContentUnavailable_Title"),
-                          LocUtil::Localize("SysMsg_ContentUnavailable_Body"), {}, nullptr, {}, nullptr, {}, {},
-                          PopupMenuType::Connection_Issue);
-    }
+    if (refusal != engine::WriteRefusal::None && !tellSlow) return ShowStorageWarning(refusal, folder);
+    engine::Log::Warning(
+        tellSlow ? Concat("[NetworkWarningService] The game's content has come too slowly for ", slowSeconds, " s")
+                 : Concat("[NetworkWarningService] The game's content keeps failing to download, ", failures,
+                          " tries so far"));
+    SystemPopup::Open(LocUtil::Localize("SysMsg_ContentUnavailable_Title"),
+                      LocUtil::Localize("SysMsg_ContentUnavailable_Body"), {}, nullptr, {}, nullptr, {}, {},
+                      PopupMenuType::Connection_Issue);
 }
 
 void NetworkWarningService::ShowWarning(std::string_view reason) {

@@ -19,6 +19,9 @@ class NetworkWarningService : public IDirector, public IUpdatable {
 public:
     /// Failed tries of essential content before the player is told, and again after each warning.
     static constexpr int FailuresBeforeContentWarning = 3;
+    /// Seconds that an essential download may come slower than a transfer's low-speed limit before the player is
+    /// told, while its tries go on; a transfer that slow fails only after `WebRequest::LowSpeedWindowSeconds`.
+    static constexpr float SlowSecondsBeforeContentWarning = 15;
 
     static void ShowWarning(std::string_view reason);
     /// Ends when the player has closed the warning, or at once when the internet is reachable.
@@ -33,5 +36,6 @@ private:
     void CheckContent();
 
     int m_FailuresWhenWarned = 0;
-    bool m_ToldNoRoom = false;
+    bool m_ToldRefusal = false;
+    bool m_ToldSlow = false;
 };

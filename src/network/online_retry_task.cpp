@@ -84,12 +84,12 @@ void CachedRetryTaskDirector::OnCreate() {
         TryParseData(json);
         return PlayerPrefs::DeleteKey(PrefsKey());
     }
-    Log("Loaded from disk:\n" + RPC::Redact(json));
+    Log("Loaded from disk: " + RPC::Util::DescribeDocument(json));
     TryParseData(json);
 }
 
 bool CachedRetryTaskDirector::TrySetData(std::string_view json) {
-    if (json.size() <= MaxDocumentSize) Log("Set json:\n" + RPC::Redact(json));
+    if (json.size() <= MaxDocumentSize) Log("Set json: " + RPC::Util::DescribeDocument(json));
     if (!TryParseData(json)) return false;
     PlayerPrefs::SetString(PrefsKey(), json);
     return true;

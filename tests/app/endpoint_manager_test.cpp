@@ -11,6 +11,9 @@
 
 namespace {
 
+using testing::Contains;
+using testing::HasSubstr;
+
 class EndpointManagerTest : public EngineTest {
 protected:
     EndpointManagerTest() {
@@ -118,6 +121,17 @@ TEST_F(EndpointManagerTest, EachRefusedDocumentIsAFailedTryAndNoneIsStored) {
     m_Server.Enqueue({.Body = R"({"assetBundleLocation": "https://cdn/v1/", "dataBundleLocation": "http://cdn/v1/"})"});
     ASSERT_TRUE(StepUntil([&] { return manager->HasValidEndpoint(); }, 8));
     EXPECT_EQ(manager->FailedTries(), static_cast<int>(std::size(refused)));
+}
+
+TEST_F(EndpointManagerTest, ARefusedDocumentIsLoggedByItsSizeAndFirstBytesAlone) {
+    const std::string deep = std::string(100 << 10, '[') + std::string(100 << 10, ']');
+    m_Server.Enqueue({.Body = deep});
+    const auto manager = EndpointManager::Instance();
+    ASSERT_TRUE(StepUntil([&] { return manager->FailedTries() == 1; }, 8));
+    std::vector<std::string> lines = TakeErrors();
+    EXPECT_THAT(lines, Contains(HasSubstr(Concat(deep.size(), " bytes: [[["))));
+    for (const std::vector<std::string>& more : {TakeWarnings(), TakeInfos()}) lines.insert(lines.end(), more.begin(), more.end());
+    for (const std::string& line : lines) EXPECT_LT(line.size(), 1000u) << line.substr(0, 100);
 }
 
 TEST_F(EndpointManagerTest, AForcedBundleVersionReplacesOnlyTheVersion) {

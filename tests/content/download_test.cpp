@@ -1,8 +1,10 @@
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <csignal>
+#include <cstdlib>
 #include <iterator>
 
 #include "apps/content/pack/bundle_builder.h"
@@ -14,7 +16,10 @@
 #include "engine/assets/bundle_cache.h"
 #include "engine/assets/nrbf.h"
 #include "engine/net/reachability.h"
+#include "engine/scene/time.h"
+#include "engine/storage/profile.h"
 #include "network/internet_reachability_director.h"
+#include "network/network_warning_service.h"
 
 namespace {
 
@@ -139,6 +144,70 @@ TEST_F(DeliveryTest, RecoversFromEveryFaultOfTheHost) {
     EXPECT_THAT(std::set(attempts.begin(), attempts.end()), SizeIs(5));
     EXPECT_EQ(completed, 1);
     EXPECT_THAT(BundleCache::GetCachedVersions("cards"), SizeIs(1));
+}
+
+TEST_F(DeliveryTest, AHostThatDripsItsBytesIsToldOfWithinHalfAMinuteWhileTheTriesGoOn) {
+    Publish();
+    Start();
+    Await(Request("Card"));
+    SetOnline(true);
+    Director::Create<NetworkWarningService>();
+    TakeWarnings();
+
+    // One byte a second never stalls a frame for long, and only fails a transfer after its low-speed window.
+    m_Server.Enqueue({.Body = BundleBytes("extra/a"), .Failure = Fault::Drip});
+    const TemplateHandle handle = Request("A");
+    Time::FollowRealClock();
+    const double start = Time::MeasuringSeconds();
+    const auto told = [&] {
+        return std::ranges::any_of(TakeWarnings(), [](const std::string& line) {
+            return line.starts_with("[NetworkWarningService]");
+        });
+    };
+    ASSERT_TRUE(StepUntil(told, 30));
+    EXPECT_GE(Time::MeasuringSeconds() - start, NetworkWarningService::SlowSecondsBeforeContentWarning);
+    EXPECT_FALSE(handle->IsDone());
+    EXPECT_TRUE(ABMs::IsDownloadingEssentialBundles());
+
+    m_Server.Resume();
+    EXPECT_TRUE(Await(handle)->GetAsset());
+}
+
+/// Undoes what it did when it goes.
+class ImmutableFolder {
+public:
+    explicit ImmutableFolder(std::filesystem::path folder) : m_Folder(std::move(folder)) {
+        create_directories(m_Folder);
+        EXPECT_EQ(std::system(("chattr +i '" + m_Folder.string() + "'").c_str()), 0);
+    }
+    ~ImmutableFolder() { std::system(("chattr -i '" + m_Folder.string() + "'").c_str()); }
+    ImmutableFolder(const ImmutableFolder&) = delete;
+    ImmutableFolder& operator=(const ImmutableFolder&) = delete;
+
+private:
+    std::filesystem::path m_Folder;
+};
+
+TEST_F(DeliveryTest, ContentThatTheCacheRefusesIsKeptInMemoryAndTheReasonIsKnown) {
+    Publish();
+    {
+        const ImmutableFolder refusing(Profile::CacheFolder());
+        Start();
+        EXPECT_TRUE(Await(Request("Card"))->GetAsset());
+        EXPECT_EQ(ABMs::EssentialStoreRefusal(), WriteRefusal::NotAllowed);
+    }
+    EXPECT_THAT(BundleCache::GetCachedVersions(MANIFEST), IsEmpty());
+    EXPECT_THAT(BundleCache::GetCachedVersions("cards"), IsEmpty());
+
+    // A full disk: no file may grow by a byte, and the write that would fails rather than ending the process.
+    signal(SIGXFSZ, SIG_IGN);
+    const rlimit full{0, RLIM_INFINITY};
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &full), 0);
+    Start();
+    EXPECT_TRUE(Await(Request("Card"))->GetAsset());
+    EXPECT_EQ(ABMs::EssentialStoreRefusal(), WriteRefusal::NoRoom);
+    EXPECT_THAT(BundleCache::GetCachedVersions(MANIFEST), IsEmpty());
+    EXPECT_THAT(TakeWarnings(), Contains(HasSubstr("cannot be stored")));
 }
 
 TEST_F(DeliveryTest, FetchesADamagedCacheEntryAgain) {

@@ -14,6 +14,7 @@
 #include "engine/net/web_request.h"
 #include "engine/reflect/register.h"
 #include "engine/storage/settings.h"
+#include "network/rpc/util.h"
 #include "ui/popups/system_popup.h"
 
 QUOR_REGISTER(EndpointManager) {
@@ -115,7 +116,7 @@ Routine EndpointManager::TryTask() {
         co_return;
     }
 
-    Log("Endpoint json: " + request->Body());
+    Log("Endpoint json: " + RPC::Util::DescribeDocument(request->Body()));
     const Ref<Endpoint> previous = CurrentEndpoint();
     if (TrySetData(request->Body())) {
         OnDocumentAccepted(previous);

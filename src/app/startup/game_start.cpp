@@ -50,7 +50,8 @@ namespace {
 
 // The network warnings tell the player when the bundles wait for the internet or keep failing.
 const engine::Registered<NetworkContent> s_NetworkContent{
-    {"ABMs", &ABMs::IsInternetRequired, &ABMs::EssentialFailureCount, &ABMs::EssentialFailedToStore}};
+    {"ABMs", &ABMs::IsInternetRequired, &ABMs::EssentialFailureCount, &ABMs::EssentialStoreRefusal,
+     &ABMs::EssentialSlowSeconds}};
 
 constexpr const char* FirstLaunchKey = "firstLaunch";
 constexpr float FirstLoadSplashSeconds = 6;

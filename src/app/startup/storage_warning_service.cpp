@@ -1,6 +1,7 @@
 #include "app/startup/storage_warning_service.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "core/localization/loc_util.h"
 #include "core/time/chrono.h"
@@ -47,9 +48,9 @@ void StorageWarningService::OnUpdate(double) {
     for (const Problem& problem : problems)
         engine::Log::Info(Concat("[StorageWarningService] ", problem.File.string(), ": ", problem.Detail));
     // A profile that cannot be written matters more than a file that was set aside and made again.
-    if (Has(problems, Kind::CannotWrite)) {
+    if (Has(problems, Kind::CannotWrite) && !std::exchange(m_ToldCannotWrite, true)) {
         Tell("SysMsg_ProfileUnwritable_Title", "SysMsg_ProfileUnwritable_Body");
-    } else {
+    } else if (Has(problems, Kind::SetAside)) {
         Tell("SysMsg_ProfileSetAside_Title", "SysMsg_ProfileSetAside_Body");
     }
 }

@@ -1,5 +1,7 @@
 #include "content/bundles/abm_base.h"
 
+#include <algorithm>
+
 #include "content/bundles/abms.h"
 #include "content/bundles/asset_bundle_catalogue.h"
 #include "content/bundles/asset_bundle_util.h"
@@ -46,8 +48,13 @@ int FailuresOf(const Ref<AssetBundleDownload>& download) {
     return download ? download->FailureCount() : 0;
 }
 
-bool FailedToStore(const Ref<AssetBundleDownload>& download) {
-    return download && download->FailedToStore();
+/// The later one, unless it is `None`.
+engine::WriteRefusal Latest(engine::WriteRefusal earlier, const Ref<AssetBundleDownload>& download) {
+    return download && download->FailedToStore() ? download->GetStoreRefusal() : earlier;
+}
+
+float SlowSecondsOf(const Ref<AssetBundleDownload>& download) {
+    return download && download->RequiresDownload() && !download->IsDone() ? download->SlowSeconds() : 0.0f;
 }
 
 bool NeedsNetwork(const Ref<AssetBundleDownload>& download) {
@@ -162,8 +169,8 @@ Routine ABMBase::FetchManifest() {
             // With no room for the new manifest, the game goes on with the one it has.
             LogWarning("FetchManifest() The new manifest cannot be stored, so the cached one is used: " +
                        m_ManifestDownload->Error());
+            m_StoreRefusal = m_ManifestDownload->GetStoreRefusal();
             Discard(m_ManifestDownload);
-            m_ManifestNotStored = true;
             PrepareManifestDownload(true);
         }
     }
@@ -171,6 +178,7 @@ Routine ABMBase::FetchManifest() {
 
 bool ABMBase::OnManifestDownloadComplete() {
     const Ref<AssetBundleDownload> download = std::exchange(m_ManifestDownload, nullptr);
+    m_StoreRefusal = Latest(m_StoreRefusal, download);
     m_Manifest = download->GetAssetBundle()->LoadAsset<AssetBundleManifest>(AssetBundleUtil::MANIFEST_ASSET_NAME);
     download->GetAssetBundle()->Unload(false);
     if (!m_Manifest) {
@@ -228,6 +236,7 @@ void ABMBase::OnInitializationComplete() {
         m_Sizes = LoadBinAssetFromBundle<BundleSizeTable>(m_SizesDownload->GetAssetBundle(),
                                                           AssetBundleUtil::GetSizesAssetName(m_BuildName));
     }
+    m_StoreRefusal = Latest(Latest(m_StoreRefusal, m_CatalogueDownload), m_SizesDownload);
     Discard(m_CatalogueDownload);
     Discard(m_SizesDownload);
 
@@ -268,7 +277,7 @@ void ABMBase::Reset() {
     Discard(m_SizesDownload);
     m_Manifest = nullptr;
     m_ManifestRefusals = 0;
-    m_ManifestNotStored = false;
+    m_StoreRefusal = engine::WriteRefusal::None;
     m_Dependencies.clear();
     m_Catalogue = nullptr;
     m_Sizes = nullptr;
@@ -301,9 +310,17 @@ int ABMBase::EssentialFailureCount() const {
            FailuresOf(m_SizesDownload) + m_Downloader->EssentialFailureCount();
 }
 
-bool ABMBase::EssentialFailedToStore() const {
-    return m_ManifestNotStored || FailedToStore(m_ManifestDownload) || FailedToStore(m_CatalogueDownload) ||
-           FailedToStore(m_SizesDownload) || m_Downloader->EssentialFailedToStore();
+engine::WriteRefusal ABMBase::EssentialStoreRefusal() const {
+    engine::WriteRefusal refusal = m_Downloader->EssentialStoreRefusal();
+    if (refusal == engine::WriteRefusal::None) refusal = m_StoreRefusal;
+    for (const Ref<AssetBundleDownload>* download : {&m_ManifestDownload, &m_CatalogueDownload, &m_SizesDownload})
+        refusal = Latest(refusal, *download);
+    return refusal;
+}
+
+float ABMBase::EssentialSlowSeconds() const {
+    return std::max({SlowSecondsOf(m_ManifestDownload), SlowSecondsOf(m_CatalogueDownload),
+                     SlowSecondsOf(m_SizesDownload), m_Downloader->EssentialSlowSeconds()});
 }
 
 bool ABMBase::BundleExists(std::string_view bundleName) const {

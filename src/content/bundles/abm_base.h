@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/base/containers.h"
+#include "engine/base/files.h"
 #include "engine/scene/behaviour.h"
 
 namespace engine {
@@ -42,8 +43,10 @@ public:
     bool IsInternetRequired() const;
     /// The failed tries of what the login waits for: the manifest, its tables and the essential downloads.
     int EssentialFailureCount() const;
-    /// The last try of one of them arrived but could not be stored, or the manifest of this login could not be.
-    bool EssentialFailedToStore() const;
+    /// Why one of them could not be stored since the last reset, the latest such; `None` when all could.
+    engine::WriteRefusal EssentialStoreRefusal() const;
+    /// The longest that one of them under way has been slow (`AssetBundleDownload::SlowSeconds`).
+    float EssentialSlowSeconds() const;
     /// The queue asks before it starts a non-essential request.
     virtual bool IsDownloadRequestStillValid(std::string_view bundleName) const { return true; }
     virtual void ProcessFinishedDownload(AssetBundleDownload& download) {}
@@ -148,8 +151,8 @@ private:
     int32_t m_Version = 0;
     /// Manifests that arrived but were no manifest.
     int m_ManifestRefusals = 0;
-    /// Since the last reset, a manifest could not be stored and the cached one is in use.
-    bool m_ManifestNotStored = false;
+    /// Since the last reset, of the manifest and its tables.
+    engine::WriteRefusal m_StoreRefusal = engine::WriteRefusal::None;
     bool m_Initialized = false;
     bool m_AllowSimulation = true;
     /// The bundles lie on the device, so nothing needs the network.

@@ -103,8 +103,18 @@ int ABMs::EssentialFailureCount() {
     return failures;
 }
 
-bool ABMs::EssentialFailedToStore() {
-    return Any(&ABMBase::EssentialFailedToStore);
+engine::WriteRefusal ABMs::EssentialStoreRefusal() {
+    engine::WriteRefusal refusal = engine::WriteRefusal::None;
+    for (const Entry& entry : Managers())
+        if (const auto refused = entry.Manager->EssentialStoreRefusal(); refused != engine::WriteRefusal::None)
+            refusal = refused;
+    return refusal;
+}
+
+float ABMs::EssentialSlowSeconds() {
+    float slowest = 0;
+    for (const Entry& entry : Managers()) slowest = std::max(slowest, entry.Manager->EssentialSlowSeconds());
+    return slowest;
 }
 
 bool ABMs::IsInternetRequired() {

@@ -43,9 +43,10 @@ public:
     static bool IsDownloading();
     static bool IsDownloadingEssentialBundles();
     static bool IsInternetRequired();
-    /// Over all managers: see `ABMBase::EssentialFailureCount` and `EssentialFailedToStore`.
+    /// Over all managers: see `ABMBase::EssentialFailureCount`, `EssentialStoreRefusal` and `EssentialSlowSeconds`.
     static int EssentialFailureCount();
-    static bool EssentialFailedToStore();
+    static engine::WriteRefusal EssentialStoreRefusal();
+    static float EssentialSlowSeconds();
     static void GetBytes(uint64_t& current, uint64_t& total);
     static uint64_t GetTotalSize();
     static uint64_t GetTotalDownloadSize();

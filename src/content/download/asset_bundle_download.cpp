@@ -8,6 +8,7 @@
 #include "engine/assets/bundle_request.h"
 #include "engine/base/guid.h"
 #include "engine/base/log.h"
+#include "engine/net/web_request.h"
 #include "engine/scene/time.h"
 #include "network/internet_reachability_director.h"
 #include "ui/util/core_ui_util.h"
@@ -20,6 +21,8 @@ namespace {
 constexpr int32_t MAX_STALL = 300;
 constexpr int32_t STALL_LOG_PERIOD = 15;
 constexpr int32_t FIRST_LOGGED_STALL = 150;
+/// Bytes a second: a stretch that brings fewer on average is slow, as a transfer's own limit has it.
+constexpr int LOW_SPEED = engine::WebRequest::LowSpeedBytesPerSecond;
 
 } // namespace
 
@@ -53,11 +56,13 @@ void AssetBundleDownload::TrySendRequest() {
     if (!m_RetryTimer.IsDone()) return;
     if (RequiresDownload() && !Core::InternetReachabilityDirector::IsReachable()) return;
 
-    m_FailedToStore = false;
     ++m_RequestCount;
     m_GUID = engine::Guid::NewGuid().ToString();
+    m_SlowSinceBytes = 0;
     m_Request = m_Hash.IsValid() ? New<BundleRequest>(m_Url, m_AssetBundleName, m_Hash) : New<BundleRequest>(m_Url);
     m_Request->SetExpectedContents(m_ExpectedSize, m_HashIsDigest && m_Hash.IsValid());
+    // The device cannot keep it, so it is kept for as long as it is loaded, as what is cached would be.
+    if (FailedToStore() && m_MayKeepInMemory) m_Request->KeepInMemory();
     m_Request->Send();
     if (RequiresDownload()) ABMMessage::Route(ABMMessage::Type::DownloadStart, this);
 }
@@ -77,7 +82,7 @@ void AssetBundleDownload::UpdateRequest() {
     }
 
     if (m_Request->FailedToStore()) {
-        m_FailedToStore = true;
+        m_StoreRefusal = m_Request->GetStoreRefusal();
         return Failed(Severity::Warning, Concat(context, "cannot be stored: ", m_Request->Error()));
     }
     TakeBundle();
@@ -98,7 +103,13 @@ bool AssetBundleDownload::TrackProgress() {
     m_DownloadSpeed.Update(m_ElapsedTime, received);
 
     // A file that has arrived whole and is being checked has not stalled.
-    if (received != m_Progress || m_Request->IsChecking()) {
+    const bool checking = m_Request->IsChecking();
+    const float stretch = m_ElapsedTime - m_SlowSince;
+    if (checking || static_cast<double>(received - m_SlowSinceBytes) >= double{LOW_SPEED} * stretch) {
+        m_SlowSince = m_ElapsedTime;
+        m_SlowSinceBytes = received;
+    }
+    if (received != m_Progress || checking) {
         m_Progress = received;
         m_Frames = 0;
         return true;

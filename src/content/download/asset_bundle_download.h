@@ -7,6 +7,7 @@
 #include "core/messaging/messaging.h"
 #include "core/util/timers.h"
 #include "engine/assets/hash128.h"
+#include "engine/base/files.h"
 
 namespace engine {
 class BundleRequest;
@@ -52,8 +53,17 @@ public:
     const std::string& Error() const { return m_Error; }
     /// Of all attempts; none has succeeded.
     int FailureCount() const { return m_FailureCount; }
-    /// The last attempt arrived but could not be stored.
-    bool FailedToStore() const { return m_FailedToStore; }
+    /// An attempt arrived but could not be stored; a later one that kept the bundle in memory does not undo it.
+    bool FailedToStore() const { return m_StoreRefusal != engine::WriteRefusal::None; }
+    /// Why the last attempt that could not be stored could not be.
+    engine::WriteRefusal GetStoreRefusal() const { return m_StoreRefusal; }
+    /// Whether the attempts after one that could not be stored keep the bundle in memory; they do unless this says
+    /// otherwise, for work that nothing waits for, which would otherwise fill the memory with the whole content.
+    void SetMayKeepInMemory(bool may) { m_MayKeepInMemory = may; }
+    /// Seconds in flight for which the bytes have come, on average, slower than a transfer's low-speed limit: a host
+    /// that drips its bytes keeps it growing until the transfer fails, and over the attempts after that. It starts
+    /// again from 0 once they come quicker.
+    float SlowSeconds() const { return m_ElapsedTime - m_SlowSince; }
     int32_t RequestCount() const { return m_RequestCount; }
     Priority DownloadPriority() const { return m_DownloadPriority; }
     void SetDownloadPriority(Priority priority) { m_DownloadPriority = priority; }
@@ -89,7 +99,11 @@ private:
     int32_t m_RequestCount = 0;
     Priority m_DownloadPriority;
     int m_FailureCount = 0;
-    bool m_FailedToStore = false;
+    engine::WriteRefusal m_StoreRefusal = engine::WriteRefusal::None;
+    bool m_MayKeepInMemory = true;
+    /// When the present slow stretch began, in `m_ElapsedTime`, and the bytes of the attempt then.
+    float m_SlowSince = 0;
+    uint64_t m_SlowSinceBytes = 0;
     bool m_HashIsDigest = true;
     bool m_Started = false;
     bool m_Done = false;

@@ -73,7 +73,10 @@ void AssetBundleDownloader::DownloadAssetBundle(const std::string& name, std::st
                                                 uint64_t size, bool requiresInternet) {
     if (ContainsDownloadOperation(name))
         throw engine::ArgumentException(Concat("The bundle ", name, " is already registered"));
-    m_DownloadOperations.emplace(name, New<AssetBundleDownload>(name, std::move(url), hash, size, requiresInternet));
+    const auto download = New<AssetBundleDownload>(name, std::move(url), hash, size, requiresInternet);
+    // Until a loader asks for it, nothing waits for it.
+    download->SetMayKeepInMemory(false);
+    m_DownloadOperations.emplace(name, download);
 }
 
 void AssetBundleDownloader::RequestDownload(const std::string& name, ABMBase::DownloadPriority priority,
@@ -157,6 +160,7 @@ Ref<AssetBundleDownload> AssetBundleDownloader::Claim(std::string_view name, Pri
     if (!download || (*download)->Started()) return nullptr;
     // A priority would make a local file wait for the network.
     if ((*download)->RequiresDownload()) (*download)->SetDownloadPriority(priority);
+    (*download)->SetMayKeepInMemory(priority == Priority::RequestEssential || priority == Priority::RequestNonEssential);
     return *download;
 }
 
@@ -165,6 +169,7 @@ void AssetBundleDownloader::DownloadComplete(AssetBundleDownload& download) {
     const uint64_t expected = download.GetTotalBytes();
     const uint64_t received = download.GetDownloadedBytes();
     if (IsEssential(&download)) m_DownloadedBytes += expected;
+    if (IsEssential(&download) && download.FailedToStore()) m_StoreRefusal = download.GetStoreRefusal();
 
     if (download.RequiresDownload() && expected != 0 && received != expected) {
         m_ABM->LogWarning(Concat("ProcessFinishedOperation() ", name, " download size ", received,
@@ -185,6 +190,7 @@ void AssetBundleDownloader::Reset() {
     m_DownloadOperations.clear();
     m_DownloadSlots.fill(nullptr);
     m_DownloadedBytes = 0;
+    m_StoreRefusal = engine::WriteRefusal::None;
 }
 
 void AssetBundleDownloader::GetBytes(uint64_t& current, uint64_t& total) const {
@@ -204,10 +210,17 @@ int AssetBundleDownloader::EssentialFailureCount() const {
     return failures;
 }
 
-bool AssetBundleDownloader::EssentialFailedToStore() const {
-    return std::ranges::any_of(m_DownloadSlots, [](const Ref<AssetBundleDownload>& download) {
-        return IsEssential(download) && download->FailedToStore();
-    });
+engine::WriteRefusal AssetBundleDownloader::EssentialStoreRefusal() const {
+    for (const Ref<AssetBundleDownload>& download : m_DownloadSlots)
+        if (IsEssential(download) && download->FailedToStore()) return download->GetStoreRefusal();
+    return m_StoreRefusal;
+}
+
+float AssetBundleDownloader::EssentialSlowSeconds() const {
+    float slowest = 0;
+    for (const Ref<AssetBundleDownload>& download : m_DownloadSlots)
+        if (IsEssential(download)) slowest = std::max(slowest, download->SlowSeconds());
+    return slowest;
 }
 
 bool AssetBundleDownloader::IsDownloadingEssentialBundles() const {

@@ -59,9 +59,12 @@ public:
     /// The essential downloads that are running or have finished.
     void GetBytes(uint64_t& current, uint64_t& total) const;
     bool IsDownloadingEssentialBundles() const;
-    /// Over the essential downloads that are under way, and whether the last try of one could not be stored.
+    /// Over the essential downloads that are under way.
     int EssentialFailureCount() const;
-    bool EssentialFailedToStore() const;
+    /// Why an essential download since the last reset could not be stored, the latest such; `None` when all could.
+    engine::WriteRefusal EssentialStoreRefusal() const;
+    /// The longest that an essential download under way has been slow (`AssetBundleDownload::SlowSeconds`).
+    float EssentialSlowSeconds() const;
 
     void SetDownloadSlotCount(int count);
     void SetDownloadMode(ABMBase::DownloadMode mode);
@@ -85,6 +88,8 @@ private:
     std::deque<std::string> m_BackgroundDownloadQueue;
     std::array<Ref<AssetBundleDownload>, MAX_DOWNLOADS> m_DownloadSlots;
     uint64_t m_DownloadedBytes = 0;
+    /// Of the essential downloads that have finished since the last reset.
+    engine::WriteRefusal m_StoreRefusal = engine::WriteRefusal::None;
     Weak<ABMBase> m_ABM;
     Callback m_OnDownloadComplete;
     int m_DownloadSlotCount = DEFAULT_DOWNLOADS;

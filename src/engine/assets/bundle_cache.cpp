@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <functional>
 
-#include <fmt/format.h>
 
 #include "engine/assets/bundle_manifest.h"
 #include "engine/base/exception.h"
@@ -103,17 +102,16 @@ void SetAsideWhatIsInTheWay(const fs::path& target) {
     if (fs::exists(target, absent) && !fs::is_regular_file(target, absent)) SetAsideDamagedFile(target);
 }
 
-void Commit(const fs::path& incoming, std::string_view bundleName, Hash128 hash) {
+std::error_code Commit(const fs::path& incoming, std::string_view bundleName, Hash128 hash) {
     const fs::path target = PathOf(bundleName, hash);
     SetAsideWhatIsInTheWay(target);
     std::error_code error;
     fs::create_directories(target.parent_path(), error);
     // The file system's own stamps are too coarse to order two versions that arrive close together.
     fs::last_write_time(incoming, fs::file_time_type::clock::now(), error);
+    error.clear();
     fs::rename(incoming, target, error);
-    if (error) {
-        throw IOException(fmt::format("Cannot cache {} in '{}': {}", bundleName, Folder().string(), error.message()));
-    }
+    return error;
 }
 
 } // namespace engine::BundleCache

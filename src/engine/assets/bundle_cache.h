@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <string_view>
+#include <system_error>
 #include <vector>
 
 #include "engine/assets/hash128.h"
@@ -26,7 +27,8 @@ uint64_t FreeSpace();
 std::filesystem::path PathOf(std::string_view bundleName, Hash128 hash);
 /// An unused path for a download in progress. What a killed process left there is deleted by the next one.
 std::filesystem::path NewIncomingPath();
-/// Moves a verified download into the cache. Throws `IOException`.
-void Commit(const std::filesystem::path& incoming, std::string_view bundleName, Hash128 hash);
+/// Moves a verified download into the cache, and gives the error that refused it, if one did. Throws `IOException`
+/// when what stands in the way cannot be set aside.
+std::error_code Commit(const std::filesystem::path& incoming, std::string_view bundleName, Hash128 hash);
 
 } // namespace engine::BundleCache

@@ -22,6 +22,7 @@ namespace {
 constexpr std::string_view FILE_SCHEME = "file://";
 /// Checking a larger download would hold up the frame: a file may unpack to 256 times its size.
 constexpr uint64_t MAX_AWAITED_CHECK = 256 << 10;
+constexpr const char* WRONG_VERSION = "Bad bundle: its contents are not those of the version asked for";
 
 bool IsOnDevice(std::string_view url) {
     return url.starts_with(FILE_SCHEME) || !Contains(url, "://");
@@ -57,26 +58,34 @@ void BundleRequest::Send() {
     if (UsesCache() && TryServeFromCache()) return;
     if (IsOnDevice(m_Url)) return ServeLocalFile();
 
-    m_Incoming = BundleCache::NewIncomingPath();
     m_Transfer = WebRequest::Get(m_Url);
-    m_Transfer->DownloadTo(m_Incoming);
+    if (!m_InMemory) {
+        m_Incoming = BundleCache::NewIncomingPath();
+        m_Transfer->DownloadTo(m_Incoming);
+    }
     // One byte more than expected is enough to tell that the host sends something else.
     m_Transfer->SetMaxBodySize(static_cast<int64_t>(m_ExpectedSize != 0 ? m_ExpectedSize : MaxUnknownSize));
     m_Transfer->Send();
 }
 
 void BundleRequest::Open(const fs::path& file) {
-    auto bundle = New<AssetBundle>(std::make_unique<BundleArchive>(file));
+    std::error_code unknown;
+    const uint64_t size = fs::file_size(file, unknown);
+    Open(std::make_unique<BundleArchive>(file), size);
+}
+
+void BundleRequest::Open(std::unique_ptr<BundleArchive> archive, uint64_t size) {
+    auto bundle = New<AssetBundle>(std::move(archive));
     // A manifest that does not load must not become the one that an offline start picks.
     constexpr std::string_view manifest = AssetBundleManifest::AssetName;
     if (bundle->Contains(manifest) && !bundle->LoadAsset<AssetBundleManifest>(manifest)) {
         throw FormatException("Bad bundle: its manifest is malformed");
     }
-    if (UsesCache()) {
+    // A bundle in memory was never cached.
+    if (UsesCache() && !m_Checked) {
         bundle->Damaged += [name = m_BundleName, hash = m_Hash] { BundleCache::ClearCachedVersion(name, hash); };
     }
-    std::error_code unknown;
-    m_Size = fs::file_size(file, unknown);
+    m_Size = size;
     m_Bundle = std::move(bundle);
 }
 
@@ -112,7 +121,7 @@ void BundleRequest::FinishTransfer() {
         case WebRequest::Result::Success: break;
         case WebRequest::Result::ProtocolError: return Finish(Result::ProtocolError, m_Transfer->Error());
         case WebRequest::Result::DataProcessingError:
-            m_FailedToStore = m_Transfer->FailedToWrite();
+            m_StoreRefusal = m_Transfer->GetWriteRefusal();
             return Finish(Result::DataError, m_Transfer->Error());
         default: return Finish(Result::ConnectionError, m_Transfer->Error());
     }
@@ -121,26 +130,48 @@ void BundleRequest::FinishTransfer() {
                                                      DownloadedBytes(), m_ExpectedSize));
     }
     const std::optional<Hash128> digest = m_HashIsDigest ? std::optional(m_Hash) : std::nullopt;
-    m_Check = BackgroundTask::Run([file = m_Incoming, digest] {
-        const Hash128 contents = BundleArchive(file).VerifyContents();
-        if (digest && contents != *digest)
-            throw FormatException("Bad bundle: its contents are not those of the version asked for");
-    });
+    if (m_InMemory) {
+        CheckInMemory(digest);
+    } else {
+        m_Check = BackgroundTask::Run([file = m_Incoming, digest] {
+            const Hash128 contents = BundleArchive(file).VerifyContents();
+            if (digest && contents != *digest) throw FormatException(WRONG_VERSION);
+        });
+    }
     if (DownloadedBytes() <= MAX_AWAITED_CHECK) m_Check->Join();
+}
+
+void BundleRequest::CheckInMemory(std::optional<Hash128> digest) {
+    auto checked = std::make_shared<std::unique_ptr<BundleArchive>>();
+    m_Checked = checked;
+    m_Check = BackgroundTask::Run([checked, bytes = m_Transfer->Body(), digest]() mutable {
+        auto archive = std::make_unique<BundleArchive>(BundleArchive::InMemory{std::move(bytes)});
+        const Hash128 contents = archive->VerifyContents();
+        if (digest && contents != *digest) throw FormatException(WRONG_VERSION);
+        *checked = std::move(archive);
+    });
 }
 
 void BundleRequest::FinishCheck() {
     try {
         if (const std::exception_ptr error = m_Check->Error()) std::rethrow_exception(error);
-        Open(m_Incoming);
-        if (UsesCache()) {
-            if (!EqualsIgnoreCase(m_Bundle->Name(), m_BundleName))
-                throw FormatException("The host sent another bundle");
-            BundleCache::Commit(m_Incoming, m_BundleName, m_Hash);
+        if (m_Checked) {
+            Open(std::move(*m_Checked), DownloadedBytes());
+        } else {
+            Open(m_Incoming);
+        }
+        if (UsesCache() && !EqualsIgnoreCase(m_Bundle->Name(), m_BundleName))
+            throw FormatException("The host sent another bundle");
+        if (UsesCache() && !m_Checked) {
+            if (const std::error_code refused = BundleCache::Commit(m_Incoming, m_BundleName, m_Hash)) {
+                m_StoreRefusal = WriteRefusalOf(refused);
+                return Finish(Result::DataError, fmt::format("Cannot cache {} in '{}': {}", m_BundleName,
+                                                             BundleCache::Folder().string(), refused.message()));
+            }
         }
         Finish(Result::Success);
     } catch (const IOException& error) {
-        m_FailedToStore = true;
+        m_StoreRefusal = WriteRefusal::NotAllowed;
         Finish(Result::DataError, error.what());
     } catch (const Exception& error) {
         Finish(Result::DataError, error.what());

@@ -2,15 +2,19 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <memory>
+#include <optional>
 #include <string>
 
 #include "engine/assets/hash128.h"
+#include "engine/base/files.h"
 #include "engine/base/ref.h"
 
 namespace engine {
 
 class AssetBundle;
 class BackgroundTask;
+class BundleArchive;
 class WebRequest;
 
 /// Fetches one bundle from an "http" or "https" URL, or from a "file://" URL or plain path on the device. Poll
@@ -35,6 +39,9 @@ public:
     /// Before `Send`: the size that the size table gives, 0 when it gives none, and whether the hash is the bundle's
     /// digest (`ContentDigest`) or only a version to cache it under.
     void SetExpectedContents(uint64_t size, bool hashIsDigest);
+    /// Before `Send`: for a device whose cache cannot take the bundle, a download that is checked as any other and
+    /// then kept only in memory, for as long as the bundle is loaded. A cached copy is still served.
+    void KeepInMemory() { m_InMemory = true; }
     void Send();
     /// Ends it with a `ConnectionError` unless it is done. Dropping the request does the same.
     void Abort();
@@ -48,7 +55,8 @@ public:
     int64_t ResponseCode() const { return m_ResponseCode; }
     const std::string& Error() const { return m_Error; }
     /// The download arrived but could not be kept: the disk is full, or the cache cannot be written to.
-    bool FailedToStore() const { return m_FailedToStore; }
+    bool FailedToStore() const { return m_StoreRefusal != WriteRefusal::None; }
+    WriteRefusal GetStoreRefusal() const { return m_StoreRefusal; }
     uint64_t DownloadedBytes() const;
     /// From 0 to 1.
     float Progress() const;
@@ -61,6 +69,8 @@ private:
     bool TryServeFromCache();
     void ServeLocalFile();
     void Open(const std::filesystem::path& file);
+    void Open(std::unique_ptr<BundleArchive> archive, uint64_t size);
+    void CheckInMemory(std::optional<Hash128> digest);
     void FinishTransfer();
     void FinishCheck();
     void Finish(Result result, std::string error = {});
@@ -74,8 +84,11 @@ private:
     int64_t m_ResponseCode = 0;
     uint64_t m_Size = 0;
     std::string m_Error;
-    bool m_FailedToStore = false;
+    WriteRefusal m_StoreRefusal = WriteRefusal::None;
+    bool m_InMemory = false;
     Ref<WebRequest> m_Transfer;
+    /// A download in memory, once the check has read it.
+    std::shared_ptr<std::unique_ptr<BundleArchive>> m_Checked;
     std::filesystem::path m_Incoming;
     Ref<BackgroundTask> m_Check;
     Ref<AssetBundle> m_Bundle;

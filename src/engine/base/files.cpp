@@ -106,6 +106,15 @@ void WriteFileAtomic(const fs::path& path, ByteView contents, FileAccess access)
     WriteFileAtomic(path, AsText(contents), access);
 }
 
+WriteRefusal WriteRefusalOf(std::error_code error) {
+    if (!error) return WriteRefusal::None;
+    const std::error_condition condition = error.default_error_condition();
+    const int value = condition.category() == std::generic_category() ? condition.value() : 0;
+    // A file that passes the process's size limit fails as on a full disk.
+    const bool full = value == ENOSPC || value == EDQUOT || value == EFBIG;
+    return full ? WriteRefusal::NoRoom : WriteRefusal::NotAllowed;
+}
+
 fs::path SetAsideDamagedFile(const fs::path& path) {
     for (int number = 1;; ++number) {
         fs::path aside = fmt::format("{}.damaged-{}", path.string(), number);

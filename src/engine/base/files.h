@@ -5,6 +5,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <system_error>
 #include <vector>
 
 namespace engine {
@@ -37,6 +38,18 @@ enum class FileAccess { Everyone, OwnerOnly };
 void WriteFileAtomic(const std::filesystem::path& path, std::string_view contents,
                      FileAccess access = FileAccess::Everyone);
 void WriteFileAtomic(const std::filesystem::path& path, ByteView contents, FileAccess access = FileAccess::Everyone);
+
+/// Why a file could not be written, as the player is told.
+enum class WriteRefusal {
+    None,
+    /// The disk, or this program's share of it, is full.
+    NoRoom,
+    /// The file or its folder refuses writes.
+    NotAllowed,
+};
+
+/// From the error of a failed write; `None` for no error.
+WriteRefusal WriteRefusalOf(std::error_code error);
 
 /// Moves the file to "<name>.damaged-N", with an N that no earlier casualty has, and returns that path.
 std::filesystem::path SetAsideDamagedFile(const std::filesystem::path& path);

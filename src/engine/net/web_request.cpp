@@ -234,8 +234,15 @@ void WebRequest::Finish(Result result, std::string error) {
 
 void WebRequest::FailToWrite(int error) {
     m_FailedToWrite = true;
+    m_WriteError = error;
     Finish(Result::DataProcessingError,
            fmt::format("Cannot write '{}': {}", m_File.string(), std::generic_category().message(error)));
+}
+
+WriteRefusal WebRequest::GetWriteRefusal() const {
+    if (!m_FailedToWrite) return WriteRefusal::None;
+    // A stream that failed without saying why refused the write all the same.
+    return m_WriteError != 0 ? WriteRefusalOf({m_WriteError, std::generic_category()}) : WriteRefusal::NotAllowed;
 }
 
 void WebRequest::SetLowSpeedLimit(int bytesPerSecond, float windowSeconds) {

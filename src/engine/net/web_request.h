@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/base/files.h"
 #include "engine/base/ref.h"
 
 namespace engine {
@@ -73,6 +74,8 @@ public:
     const std::string& Error() const { return m_Error; }
     /// The body's file could not be written: the disk is full, or its folder cannot be written to.
     bool FailedToWrite() const { return m_FailedToWrite; }
+    /// Why, when it could not.
+    WriteRefusal GetWriteRefusal() const;
     /// The HTTP status once it is done, and 0 when there was no reply.
     int ResponseCode() const { return m_ResponseCode; }
     /// The name's case does not matter.

@@ -76,17 +76,8 @@ Store Load(const fs::path& file) {
     return store;
 }
 
-/// A folder or any other thing where the file belongs would fail every launch.
-void SetAsideWhatIsNoFile(const fs::path& file) {
-    std::error_code absent;
-    if (!fs::exists(fs::symlink_status(file, absent)) || fs::is_regular_file(fs::symlink_status(file, absent))) return;
-    const fs::path aside = SetAsideDamagedFile(file);
-    Log::Warning(fmt::format("Something that is not a preference file was moved to '{}'", aside.string()));
-    StorageProblems::Report(StorageProblems::Kind::SetAside, file, "not a file");
-}
-
 Store LoadOrSetAside(const fs::path& file) {
-    SetAsideWhatIsNoFile(file);
+    StorageProblems::SetAsideWhatIsNoFile(file);
     try {
         return Load(file);
     } catch (const DamagedDatabaseException& error) {

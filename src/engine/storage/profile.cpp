@@ -83,7 +83,14 @@ void Profile::Open(const fs::path& folder) {
     s_Lock = lock;
     s_Open = true;
     OpenFolder() = absolute;
-    if (unwritable.empty()) Log::SetFile(absolute / "quor.log");
+    if (!unwritable.empty()) return;
+    // A log that cannot be appended to would end the log without a word.
+    try {
+        StorageProblems::SetAsideWhatIsNoFile(absolute / "quor.log");
+        Log::SetFile(absolute / "quor.log");
+    } catch (const IOException& error) {
+        Log::Warning(fmt::format("The log cannot be kept: {}", error.what()));
+    }
 }
 
 void Profile::Close() {

@@ -33,6 +33,17 @@ std::vector<Problem> Take() {
     return std::exchange(Pending(), {});
 }
 
+bool SetAsideWhatIsNoFile(const std::filesystem::path& file) {
+    namespace fs = std::filesystem;
+    std::error_code absent;
+    const fs::file_status status = fs::symlink_status(file, absent);
+    if (!fs::exists(status) || fs::is_regular_file(status)) return false;
+    const fs::path aside = SetAsideDamagedFile(file);
+    Log::Warning(fmt::format("Something that is not a file was moved from '{}' to '{}'", file.string(), aside.string()));
+    Report(Kind::SetAside, file, "not a file");
+    return true;
+}
+
 bool TryReadSoundFile(const std::filesystem::path& file, const std::function<bool(std::string_view)>& isSound,
                       std::string& contents) {
     namespace fs = std::filesystem;

@@ -30,6 +30,10 @@ std::vector<Problem> Take();
 /// Reads a small file of the profile. A folder or anything else in its place, or a file that `isSound` refuses, is
 /// set aside and reported; false when no sound file is there then. Throws `IOException` when the file cannot be read
 /// or set aside.
+/// Sets aside and reports a folder or anything else that stands where the file of the profile belongs, which would
+/// otherwise refuse it at every launch; true when it did. Throws `IOException` when that cannot be set aside.
+bool SetAsideWhatIsNoFile(const std::filesystem::path& file);
+
 bool TryReadSoundFile(const std::filesystem::path& file, const std::function<bool(std::string_view)>& isSound,
                       std::string& contents);
 

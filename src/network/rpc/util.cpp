@@ -28,7 +28,17 @@ void DropIgnoredMembers(Json& json, TypeNameHandling typeNames) {
     }
 }
 
+/// In code points.
+constexpr size_t DocumentExcerpt = 200;
+
 } // namespace
+
+std::string DescribeDocument(std::string_view json) {
+    // The whole text is redacted, so that a secret that the excerpt cuts is masked too.
+    const std::string text = Redact(json);
+    const std::string excerpt = engine::Utf8Substring(text, 0, DocumentExcerpt);
+    return Concat(json.size(), " bytes: ", excerpt, excerpt.size() < text.size() ? "..." : "");
+}
 
 Json ToServerJson(const engine::Value& value) {
     return engine::WriteJson(value, {.Tags = engine::TypeTags::None, .OmitMark = &TypeOf<JsonClientOnly>()});
@@ -42,7 +52,7 @@ Ref<Object> SafeDeserialize(const engine::Type& type, std::string_view json, Typ
         return engine::ReadObject(tree, type, engine::ReadOptions::Tolerant());
     } catch (const std::exception& error) {
         // The text goes first, so that its secrets are known if the error quotes one.
-        const std::string text = Redact(json);
+        const std::string text = DescribeDocument(json);
         engine::Log::Error(Concat("RPC.Util.SafeDeserialize() Parse ", type.Name(), " ",
                                   Redact(Core::DebugUtil::ExceptionToString(error)), "  failed ", text));
         return nullptr;

@@ -34,6 +34,10 @@ std::string BuildJson(const T& value) {
     return ToServerJson(value).Dump();
 }
 
+/// What a log line shows of a document: its size and its first characters, redacted, so that a large one costs the
+/// log no more than a small one.
+std::string DescribeDocument(std::string_view json);
+
 /// Reads a record, passing over nulls and unknown keys. Gives an empty reference for an empty text, and, after
 /// logging an error, for one that does not fit.
 Ref<Object> SafeDeserialize(const engine::Type& type, std::string_view json, TypeNameHandling typeNames);

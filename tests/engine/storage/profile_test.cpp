@@ -209,6 +209,19 @@ TEST_F(ProfileTest, SetsEachDamagedPreferenceFileAside) {
     EXPECT_EQ(problems[0].What, StorageProblems::Kind::SetAside);
 }
 
+TEST_F(ProfileTest, AFolderInPlaceOfTheLogIsSetAsideAndTheLogGoesOn) {
+    const fs::path log = m_Folder / "quor.log";
+    fs::create_directories(log / "inside");
+    Open();
+    Log::Warning("after the folder");
+    EXPECT_TRUE(fs::is_directory(log.string() + ".damaged-1"));
+    EXPECT_THAT(ReadTextFile(log), HasSubstr("after the folder"));
+    const std::vector<StorageProblems::Problem> problems = StorageProblems::Take();
+    ASSERT_THAT(problems, testing::SizeIs(1));
+    EXPECT_EQ(problems[0].What, StorageProblems::Kind::SetAside);
+    EXPECT_EQ(problems[0].File, log);
+}
+
 TEST_F(ProfileTest, ADamagedProfileSetsItsFileAsideAndSaysWhatCannotBeRead) {
     const fs::path preferences = m_Folder / "preferences.db";
     const fs::path key = m_Folder / "device.key";
