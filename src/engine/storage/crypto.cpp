@@ -29,6 +29,29 @@ int SizeOf(ByteView bytes) {
     return static_cast<int>(bytes.size());
 }
 
+// The algorithms, fetched from the library once and kept for the life of the program. Named by the old accessors,
+// the library fetches an algorithm again at each use and drops it after, and in the version that the build links
+// that is not safe while another thread does the same: hashing a bundle on a worker thread beside the main thread's
+// ciphers freed an algorithm twice.
+struct Algorithms {
+    const EVP_MD* Md5;
+    const EVP_MD* Sha256;
+    const EVP_CIPHER* Aes128Cbc;
+    const EVP_CIPHER* Aes256Gcm;
+};
+
+const Algorithms& Fetched() {
+    static const Algorithms algorithms = [] {
+        const Algorithms fetched{EVP_MD_fetch(nullptr, "MD5", nullptr), EVP_MD_fetch(nullptr, "SHA2-256", nullptr),
+                                 EVP_CIPHER_fetch(nullptr, "AES-128-CBC", nullptr),
+                                 EVP_CIPHER_fetch(nullptr, "AES-256-GCM", nullptr)};
+        Require(fetched.Md5 && fetched.Sha256 && fetched.Aes128Cbc && fetched.Aes256Gcm,
+                "The ciphers and digests are not available");
+        return fetched;
+    }();
+    return algorithms;
+}
+
 class Digest {
 public:
     explicit Digest(const EVP_MD* kind) {
@@ -109,19 +132,19 @@ std::string ToHex(ByteView bytes) {
 }
 
 Bytes Md5(ByteView bytes) {
-    return Digest(EVP_md5()).Add(bytes).Finish();
+    return Digest(Fetched().Md5).Add(bytes).Finish();
 }
 
 Bytes Sha256(ByteView bytes) {
-    return Digest(EVP_sha256()).Add(bytes).Finish();
+    return Digest(Fetched().Sha256).Add(bytes).Finish();
 }
 
 Bytes HmacSha256(ByteView key, ByteView message) {
     Bytes result(EVP_MAX_MD_SIZE);
     unsigned int size = 0;
-    Require(
-        HMAC(EVP_sha256(), key.data(), SizeOf(key), message.data(), message.size(), result.data(), &size) != nullptr,
-        "The message authentication code is not available");
+    Require(HMAC(Fetched().Sha256, key.data(), SizeOf(key), message.data(), message.size(), result.data(), &size) !=
+                nullptr,
+            "The message authentication code is not available");
     result.resize(size);
     return result;
 }
@@ -132,7 +155,7 @@ bool SameInConstantTime(std::string_view a, std::string_view b) {
 
 Bytes Sha256OfFile(const std::filesystem::path& file) {
     std::ifstream stream(file, std::ios::binary);
-    Digest digest(EVP_sha256());
+    Digest digest(Fetched().Sha256);
     std::string piece(64 * 1024, '\0');
     while (stream) {
         stream.read(piece.data(), std::ssize(piece));
@@ -149,16 +172,16 @@ Bytes SecureRandomBytes(size_t count) {
 }
 
 Bytes AesCbcEncrypt(ByteView plain, ByteView key, ByteView iv) {
-    return Cipher(EVP_aes_128_cbc(), Cipher::Encrypt, key, iv).Run(plain);
+    return Cipher(Fetched().Aes128Cbc, Cipher::Encrypt, key, iv).Run(plain);
 }
 
 Bytes AesCbcDecrypt(ByteView cipher, ByteView key, ByteView iv) {
-    return Cipher(EVP_aes_128_cbc(), Cipher::Decrypt, key, iv).Run(cipher);
+    return Cipher(Fetched().Aes128Cbc, Cipher::Decrypt, key, iv).Run(cipher);
 }
 
 Bytes AesGcmSeal(ByteView plain, ByteView key) {
     Bytes sealed = SecureRandomBytes(NonceSize);
-    Cipher cipher(EVP_aes_256_gcm(), Cipher::Encrypt, key, sealed);
+    Cipher cipher(Fetched().Aes256Gcm, Cipher::Encrypt, key, sealed);
     const Bytes body = cipher.Run(plain);
     Bytes tag(TagSize);
     cipher.ExchangeTag(EVP_CTRL_GCM_GET_TAG, tag);
@@ -169,7 +192,7 @@ Bytes AesGcmSeal(ByteView plain, ByteView key) {
 
 Bytes AesGcmOpen(ByteView sealed, ByteView key) {
     Require(sealed.size() >= NonceSize + TagSize, "The data is too short");
-    Cipher cipher(EVP_aes_256_gcm(), Cipher::Decrypt, key, sealed.first(NonceSize));
+    Cipher cipher(Fetched().Aes256Gcm, Cipher::Decrypt, key, sealed.first(NonceSize));
     Bytes tag(sealed.end() - TagSize, sealed.end());
     cipher.ExchangeTag(EVP_CTRL_GCM_SET_TAG, tag);
     return cipher.Run(sealed.subspan(NonceSize, sealed.size() - NonceSize - TagSize));

@@ -1,5 +1,9 @@
 #include "engine/storage/crypto.h"
 
+#include <atomic>
+#include <thread>
+#include <vector>
+
 #include <gmock/gmock.h>
 
 #include "support/temp_folder.h"
@@ -34,6 +38,29 @@ TEST(Crypto, SameInConstantTimeComparesWholeTexts) {
     EXPECT_FALSE(SameInConstantTime("a1b2", "a1b3"));
     EXPECT_FALSE(SameInConstantTime("a1b2", "a1b"));
     EXPECT_FALSE(SameInConstantTime("", "a"));
+}
+
+// A bundle is hashed on a worker thread while the main thread seals and opens its files.
+TEST(Crypto, DigestsAndCiphersRunOnSeveralThreadsAtOnce) {
+    const Bytes key = SecureRandomBytes(32);
+    const Bytes digest = Sha256(AsBytes("bundle"));
+    const Bytes code = HmacSha256(key, AsBytes("bundle"));
+    const Bytes file = SecureRandomBytes(64);
+    std::atomic<int> wrong = 0;
+    std::vector<std::thread> threads;
+    for (int thread = 0; thread < 4; ++thread) {
+        threads.emplace_back([&, thread] {
+            for (int i = 0; i < 500; ++i) {
+                if (thread % 2 == 0) {
+                    if (Sha256(AsBytes("bundle")) != digest || HmacSha256(key, AsBytes("bundle")) != code) ++wrong;
+                } else if (AesGcmOpen(AesGcmSeal(file, key), key) != file) {
+                    ++wrong;
+                }
+            }
+        });
+    }
+    for (std::thread& thread : threads) thread.join();
+    EXPECT_EQ(wrong, 0);
 }
 
 TEST(Crypto, AesCbcMatchesTheOpenSslCommand) {
