@@ -343,9 +343,10 @@ bool WarheadDeployTrap::OnDeployPayload(Projectile2& projectile, const SODefinab
     const Ref<Trap> trapTemplate = prefab ? prefab->GetComponent<Trap>() : nullptr;
     if (!trapTemplate) return false;
     const Ref<Trap> trap = Instantiate(trapTemplate);
-    // Only a collision says where the shot met something; a timed or reach trigger leaves the trap where the shot is,
-    // not at the room's origin.
-    const Vector3 at = context.m_Hit ? context.m_Position : projectile.GetTransform()->Position();
+    // Where the shot met something: the collision trigger's point, which is the sweep's, or the point on the circle of
+    // the unit that a reach trigger met, which sets no point of its own. A timed trigger that met nothing leaves the
+    // trap where the shot is, not at the room's origin.
+    const Vector3 at = context.m_Hit ? context.m_Hit->point : projectile.GetTransform()->Position();
     trap->GetTransform()->SetPositionAndRotation({at.x, 0, at.z}, Quaternion());
     // The shot's own context, not its owner: the owner may have died while it flew.
     trap->InitializeFromHitContext(projectile.HitContext(),

@@ -157,6 +157,11 @@ void PoolInstance::SetActive(bool active) {
     m_Active = active;
 }
 
+void PoolInstance::Finish() {
+    SetActive(false);
+    if (IsValid()) OnFinished();
+}
+
 void PoolInstance::Play(const Ref<Object>& owner) {
     RunPasses(Missing::Skip, [&](IPoolBehaviour& behaviour) { behaviour.OnPlay(owner); });
 }

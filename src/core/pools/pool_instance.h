@@ -123,7 +123,7 @@ public:
     }
     PoolPlace Place() const;
 
-    bool RequiresUpdate() const { return !m_Updates.empty(); }
+    bool RequiresUpdate() const { return !m_Updates.empty() || m_AskedEachFrame; }
     bool RequiresLateUpdate() const { return !m_LateUpdates.empty(); }
     /// Goes by index, because a hook that destroys its clone and spawns again has the list refilled; each behaviour is
     /// kept through its own hook. Inline, as the director's walk calls it for every instance in use.
@@ -154,8 +154,14 @@ protected:
     virtual void OnInitialize(const Ref<engine::SceneObject>& original) = 0;
     virtual void OnStart() = 0;
     virtual void OnStop(bool kill) = 0;
+    /// Once it has ended by itself, as it is freed: what it still shows beyond what has played out goes. Not called
+    /// for a kill, nor once its object is gone.
+    virtual void OnFinished() {}
 
     Ref<engine::Transform> m_Transform;
+    /// Set in `OnInitialize` by an instance that goes on showing something once it has finished, until `OnFinished`
+    /// takes it away: the update walk then asks it each frame, as it asks those with behaviours to drive.
+    bool m_AskedEachFrame = false;
     /// In hierarchy order.
     std::vector<Ref<IPoolBehaviour>> m_Interfaces;
 
@@ -176,8 +182,9 @@ private:
     /// Frees it when it has finished. The walks ask this of every instance in use twice a frame, so the answer of the
     /// first behaviour, most often the only one that keeps its instance, is read in place.
     [[gnu::always_inline]] void CheckFinished() {
-        if (!(IsValid() && (!m_TryingToStop || IsActiveInternal() || IsKeptAlive()))) SetActive(false);
+        if (!(IsValid() && (!m_TryingToStop || IsActiveInternal() || IsKeptAlive()))) Finish();
     }
+    void Finish();
     bool IsKeptAlive() {
         const Ref<IPoolBehaviour>* first = m_Interfaces.empty() ? nullptr : m_Interfaces.data();
         if (first && *first && (*first)->KeepAlive()) return true;

@@ -117,6 +117,7 @@ void FXInstance::OnInitialize(const Ref<SceneObject>& original) {
     ListenToUIHandlers();
     m_Transform->GetComponentsInChildren(false, m_Trails2);
     m_Transform->GetComponentsInChildren(false, m_Light);
+    m_AskedEachFrame = !(m_Meshes.empty() && m_Lines.empty() && m_Light.empty() && m_Trails2.empty());
 
     // The pool root has layer 0, so an effect spawned without a parent keeps the template's layers.
     m_Layer = ParentLayer(m_Transform);
@@ -159,13 +160,10 @@ void FXInstance::OnStop(bool kill) {
         p.Stop(false, kill ? engine::ParticleSystemStopBehavior::StopEmittingAndClear
                            : engine::ParticleSystemStopBehavior::StopEmitting);
     });
-    ForLive(m_Meshes, *this, " Mesh was destroyed, why?", [](engine::MeshRenderer& m) { m.SetEnabled(false); });
-    ForLive(m_Lines, *this, " Line was destroyed, why?", [](engine::LineRenderer& l) { l.SetEnabled(false); });
-    ForLive(m_Light, *this, " Light was destroyed, why?", [](engine::Light& l) { l.SetEnabled(false); });
+    HideLastingParts();
     for (const Ref<UI::UIBaseAnimationHandler>& handler : m_UIHandlers) {
         if (handler) handler->KillAnimation();
     }
-    ForLive(m_Trails2, *this, " Trail was destroyed, why?", [](engine::TrailRenderer& t) { t.SetEmitting(false); });
 
     if (!kill && m_FXOnEnd && m_FXOnEnd->Prefab() && IsValid()) {
         const Ref<FXInstance> next = FXManager::Spawn(m_FXOnEnd->Prefab(), m_Transform->Position(),
@@ -174,6 +172,15 @@ void FXInstance::OnStop(bool kill) {
             next->Scale(m_ScaleBehaviours.front()->Source(), m_ScaleBehaviours.front()->GetLastScale());
     }
     if (kill && IsValid()) m_Transform->GetSceneObject()->SetActive(false);
+}
+
+void FXInstance::OnFinished() { HideLastingParts(); }
+
+void FXInstance::HideLastingParts() {
+    ForLive(m_Meshes, *this, " Mesh was destroyed, why?", [](engine::MeshRenderer& m) { m.SetEnabled(false); });
+    ForLive(m_Lines, *this, " Line was destroyed, why?", [](engine::LineRenderer& l) { l.SetEnabled(false); });
+    ForLive(m_Light, *this, " Light was destroyed, why?", [](engine::Light& l) { l.SetEnabled(false); });
+    ForLive(m_Trails2, *this, " Trail was destroyed, why?", [](engine::TrailRenderer& t) { t.SetEmitting(false); });
 }
 
 FXLifetime::FXLifetime(const Ref<FXInstance>& instance, float lifetime, bool killOnEnd)

@@ -39,9 +39,14 @@ protected:
     void OnInitialize(const Ref<engine::SceneObject>& original) override;
     void OnStart() override;
     void OnStop(bool kill) override;
+    /// Its particles have played out: the meshes, lines, lights and trails that would otherwise go on showing in a
+    /// free instance go out with them. An effect that has any is asked each frame, so that they go in the frame in
+    /// which the particles end rather than when the pool next looks for a free instance.
+    void OnFinished() override;
 
 private:
     void ListenToUIHandlers();
+    void HideLastingParts();
 
     std::vector<Ref<engine::ParticleSystem>> m_Particles;
     /// How many of `m_UIHandlers` play, as they tell it: the pool and the world UI ask every frame whether an effect

@@ -22,6 +22,7 @@
 #include "game/game_util.h"
 #include "run/battle_message.h"
 #include "run/bundle_unit_handle.h"
+#include "support/combat_arena.h"
 #include "support/content.h"
 #include "support/content_delivery.h"
 #include "support/engine_test.h"
@@ -34,7 +35,8 @@ using States = MovementStateBehaviour::MovementStates;
 
 namespace {
 
-/// One mob of the second and third chapters against a hero who stands still, in a glade of the wood with two pools.
+/// One mob of the chapters against a hero who stands still, in a glade of the wood with two pools. The Mirewick is not
+/// among them: it hurts only through the traps that it sows, which wake in a room in play.
 struct Beast {
     const char* Id;
     Vector3 Place;
@@ -115,6 +117,31 @@ TEST_P(BestiaryTest, MovesInItsOwnWaysAndHurtsTheHero) {
     EXPECT_LT(hero->GetHealth()->GetCurrentHealth(), hero->GetHealth()->GetMaxHealth());
 }
 
+// A Cinderseer's death lets out a Wisp beside it, which the loader brought with the Cinderseer for its "SpawnEnemy"
+// stat, and which fights on for the room.
+class HatchingBeastTest : public BestiaryTest {};
+
+TEST_P(HatchingBeastTest, ADyingCinderseerLetsOutAWisp) {
+    const Ref<CombatUnit> hero = SpawnHero({3, 0, 9});
+    const Ref<CombatUnit> mob = m_Units->Spawn(*m_Loader->GetUnitHandle(GetParam().Id), GetParam().Place,
+                                               engine::Euler(0, 180, 0), Team::TeamB);
+    ASSERT_TRUE(hero && mob);
+    ASSERT_TRUE(m_Loader->GetUnitHandle("Wisp")) << "loaded beside the Cinderseer";
+    Step();
+    HitInstance::Apply(HitContext(*hero), *mob,
+                       test::CombatArena::MakeHit("Blow", {test::CombatArena::MakeEffect("Blow", -1000)}),
+                       HitLocation());
+    const auto wisps = [&] {
+        return std::ranges::count_if(m_Units->GetUnitList(), [](const Ref<CombatUnit>& unit) {
+            return unit->GetTeam() == Team::TeamB && unit->Name().find("Wisp") != std::string::npos &&
+                   !unit->GetHealth()->IsDead();
+        });
+    };
+    ASSERT_TRUE(StepUntil([&] { return wisps() > 0; }, 2));
+    EXPECT_EQ(wisps(), 1);
+    EXPECT_TRUE(mob->GetHealth()->IsDead());
+}
+
 // A mob under water or under the floor cannot be hit, so nothing may aim at it there: the hero's aim leaves it as it
 // goes under and takes it again once it is up, and she shoots at nothing that her shots cannot reach.
 class HiddenBeastTest : public BestiaryTest {};
@@ -143,17 +170,19 @@ TEST_P(HiddenBeastTest, NothingAimsAtItWhileItCannotBeHit) {
     EXPECT_EQ(aimedWhileHidden, 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(Chapters2And3, BestiaryTest,
+INSTANTIATE_TEST_SUITE_P(Chapters, BestiaryTest,
                          testing::Values(Beast{"Skitter", {3, 0, 2}, {States::Flying}},
                                          Beast{"Bogleaper", {3, 0, 1}, {States::Grounded, States::Jumping}},
                                          Beast{"Mireling", {4, 0, 5}, {States::Swimming, States::Diving}},
                                          Beast{"Delver", {2, 0, 1}, {States::Grounded, States::Burrowing}},
                                          Beast{"Wisp", {2, 0, 2}, {States::Flying}},
                                          Beast{"Bogmother", {2, 0, 1}, {States::Grounded, States::Jumping}},
-                                         Beast{"Magmaw", {2, 0, 1}, {States::Grounded, States::Burrowing}}),
+                                         Beast{"Magmaw", {2, 0, 1}, {States::Grounded, States::Burrowing}},
+                                         Beast{"Puffcap", {3, 0, 2}, {States::Grounded}},
+                                         Beast{"Cinderseer", {3, 0, 2}, {States::Grounded}}),
                          [](const auto& info) { return std::string(info.param.Id); });
 
-INSTANTIATE_TEST_SUITE_P(Chapters2And3, HiddenBeastTest,
+INSTANTIATE_TEST_SUITE_P(Chapters, HiddenBeastTest,
                          testing::Values(Beast{"Mireling", {4, 0, 5}, {States::Swimming, States::Diving}},
                                          Beast{"Delver", {2, 0, 1}, {States::Grounded, States::Burrowing}},
                                          Beast{"Magmaw", {2, 0, 1}, {States::Grounded, States::Burrowing}}),
@@ -211,6 +240,9 @@ TEST_P(BossPhaseTest, EachThirdOfItsHealthBringsItsNextPhase) {
 INSTANTIATE_TEST_SUITE_P(Bosses, BossPhaseTest,
                          testing::Values(Beast{"Grimhorn", {2, 0, 1}, {}}, Beast{"Bogmother", {2, 0, 1}, {}},
                                          Beast{"Magmaw", {2, 0, 1}, {}}),
+                         [](const auto& info) { return std::string(info.param.Id); });
+
+INSTANTIATE_TEST_SUITE_P(Chapter3, HatchingBeastTest, testing::Values(Beast{"Cinderseer", {3, 0, 2}, {}}),
                          [](const auto& info) { return std::string(info.param.Id); });
 
 } // namespace

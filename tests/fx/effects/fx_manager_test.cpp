@@ -3,6 +3,7 @@
 #include "engine/base/json.h"
 #include "engine/fx/particle_system.h"
 #include "engine/fx/particle_system_renderer.h"
+#include "engine/gfx/renderer.h"
 #include "engine/reflect/serializer.h"
 #include "engine/scene/transform.h"
 #include "engine/ui/canvas.h"
@@ -151,6 +152,32 @@ TEST_F(FXManagerTest, FollowsASoftStopOnceWithItsEndEffectAndAKillWithNothing) {
     StepFor(0.5f);
     FXManager::Instance()->GetDebugItems(spark->InstanceId(), name, sparks);
     EXPECT_EQ(sparks.size(), 1u);
+}
+
+TEST_F(FXManagerTest, AnEffectThatEndsByItselfTakesItsMeshWithItsParticles) {
+    // A ray or a mark drawn as a mesh beside its sparks: once the sparks have played out, a free instance that still
+    // drew the mesh would leave the ray standing in the room until the pool happened to reuse it.
+    const Ref<SceneObject> ray = test::BuildTemplate(R"({
+        ParticleSystem: { Loop: false, Duration: 0.2, StartLifetime: 0.2, RateOverTime: 20 },
+        /Ray: { MeshRenderer: {} } })",
+                                                     "Ray");
+    const auto mesh = [](const Ref<FXInstance>& instance) {
+        return instance->GetTransform()->GetComponentInChildren<engine::MeshRenderer>();
+    };
+    const Ref<FXInstance> free = FXManager::Spawn(ray, Vector3(0), engine::Euler(0, 0, 0), nullptr, true);
+    const Ref<FXInstance> held = FXManager::Spawn(ray, Vector3(0), engine::Euler(0, 0, 0), nullptr, false);
+    StepFor(0.2f);
+    EXPECT_TRUE(free->IsActive());
+    EXPECT_TRUE(mesh(free)->Enabled()) << "it shows while its sparks fly";
+
+    StepFor(0.5f);
+    EXPECT_FALSE(mesh(free)->Enabled()) << "the pool's own walk finds it finished, with no one asking";
+    EXPECT_FALSE(free->IsActive());
+    EXPECT_TRUE(held->IsActive());
+    EXPECT_TRUE(mesh(held)->Enabled()) << "an effect that its owner holds shows until the owner stops it";
+
+    ASSERT_EQ(FXManager::Spawn(ray, Vector3(0), engine::Euler(0, 0, 0), nullptr, true), free);
+    EXPECT_TRUE(mesh(free)->Enabled());
 }
 
 TEST_F(FXManagerTest, RecallsRoomEffectsUnderThePoolAsFreeInstances) {

@@ -1,3 +1,4 @@
+#include <map>
 #include <string>
 #include <vector>
 
@@ -318,10 +319,17 @@ TEST_F(EncounterRunTest, ChapterOnePlayedPastItsFirstFightGoesFromItsGateToTwoWa
     ASSERT_TRUE(StepUntil([&] { return !m_Started.empty() && !waves->IsWaveSpawning(); }, 20));
     EXPECT_EQ(waves->TotalWaves(), 2);
     const std::vector<Ref<CombatUnit>> first = LivingEnemies();
-    EXPECT_EQ(Kinds(first), (std::vector<std::string>{"Gnasher", "Gnasher", "Spitter", "Spitter"}));
-    // The first fight of the chapter takes 40% off the mobs' damage.
+    // Two biters and a pair of one of the chapter's two shooters, the Spitter or the Puffcap, as the seed draws.
+    const std::vector<std::string> kinds = Kinds(first);
+    ASSERT_EQ(kinds.size(), 4u);
+    EXPECT_EQ(kinds[0], "Gnasher");
+    EXPECT_EQ(kinds[1], "Gnasher");
+    EXPECT_TRUE(kinds[2] == "Spitter" || kinds[2] == "Puffcap") << kinds[2];
+    EXPECT_EQ(kinds[3], kinds[2]);
+    // The first fight of the chapter takes 40% off the mobs' damage, that of their rows.
+    const std::map<std::string, float> damage{{"Gnasher", 8}, {"Spitter", 6}, {"Puffcap", 5}};
     for (const Ref<CombatUnit>& mob : first)
-        EXPECT_NEAR(mob->Stats()->GetFloat(CoreUnitStat::Damage), mob->Data()->ID() == "Gnasher" ? 4.8 : 3.6, 0.01);
+        EXPECT_NEAR(mob->Stats()->GetFloat(CoreUnitStat::Damage), damage.at(mob->Data()->ID()) * 0.6f, 0.01);
 }
 
 TEST_F(EncounterRunTest, TheBossRoomSendsGrimhornWithItsSecondWave) {

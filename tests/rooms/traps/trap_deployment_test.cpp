@@ -241,6 +241,10 @@ TEST_F(TrapDeploymentTest, AShotSowsItsTrapWhereItMetSomethingOrElseWhereItIs) {
     parts.m_Assets["Timer"] = New<TimeTrigger>();
     parts.m_Assets["Sow"] = New<WarheadDeployTrap>();
     parts.m_Assets["Bramble"] = m_Template->GetSceneObject();
+    const Ref<UnitHitboxRadiusTrigger> reach = New<UnitHitboxRadiusTrigger>();
+    reach->SetTarget(UnitHitboxRadiusTrigger::TargetUnit::ProjectileTarget);
+    parts.m_Assets["Reach"] = reach;
+    const Ref<CombatUnit> stump = m_Arena.SpawnHero({4, 0, 7.5f});
     const Ref<engine::SceneObject> post = test::BuildObject("{ BoxCollider: { Size: [6, 2, 0.4] } }");
     post->SetLayer(GameUtil::LAYER_INDEX_ROOMBOUNDS);
     post->GetTransform()->SetPosition({4, 1, 9});
@@ -255,6 +259,8 @@ TEST_F(TrapDeploymentTest, AShotSowsItsTrapWhereItMetSomethingOrElseWhereItIs) {
         {"a timed trigger, in open floor", "Timer", R"("Values": [{ "Name": "Trigger Time", "Float": 0.5 }],)", {4, 6}, 0.15f},
         // The sweep's rays meet the wall a little ahead of the shot and across its width.
         {"a collision, at the wall", "OnContact", "", {4, 8.4f}, 0.5f},
+        // A reach trigger sets no point of its own: the trap lies on the edge of the unit that the seed reached.
+        {"a reach of its target, on the target's circle", "Reach", "", {4, 7.5f - 0.5f}, 0.3f},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -265,7 +271,7 @@ TEST_F(TrapDeploymentTest, AShotSowsItsTrapWhereItMetSomethingOrElseWhereItIs) {
                    c.trigger, R"(", "TriggerValues": { )", c.values, R"( "Warheads": [
                 { "Warhead": "Sow", "Values": { "Values": [{ "Name": "Trap Prefab", "ValueType": "SceneObject", "Object": "Bramble" }] } }] } }] })"),
             "Seed");
-        Projectile2::Create(seed, ProjectileContext(*m_Hero), nullptr, {0, 0, 1}, {4, 1, 5}, Damage(), nullptr);
+        Projectile2::Create(seed, ProjectileContext(*m_Hero), nullptr, {0, 0, 1}, {4, 1, 5}, Damage(), stump);
         for (int frame = 0; frame < 300 && LiveTraps().empty(); ++frame) Step();
         const std::vector<Ref<Trap>> traps = LiveTraps();
         ASSERT_EQ(traps.size(), 1u);
@@ -277,6 +283,7 @@ TEST_F(TrapDeploymentTest, AShotSowsItsTrapWhereItMetSomethingOrElseWhereItIs) {
         Step();
     }
     Destroy(post);
+    Destroy(stump->GetSceneObject());
 }
 
 } // namespace
