@@ -144,7 +144,8 @@ TEST_P(HiddenBeastTest, NothingAimsAtItWhileItCannotBeHit) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Chapters2And3, BestiaryTest,
-                         testing::Values(Beast{"Skitter", {3, 0, 2}, {States::Flying}},
+                         testing::Values(Beast{"Puffcap", {3, 0, 3}, {States::Grounded}},
+                                         Beast{"Skitter", {3, 0, 2}, {States::Flying}},
                                          Beast{"Bogleaper", {3, 0, 1}, {States::Grounded, States::Jumping}},
                                          Beast{"Mireling", {4, 0, 5}, {States::Swimming, States::Diving}},
                                          Beast{"Delver", {2, 0, 1}, {States::Grounded, States::Burrowing}},

@@ -306,7 +306,7 @@ TEST_F(EncounterRunTest, ChapterOnesFirstPlayGoesFromItsGateToAQuietRoomAndThenG
     EXPECT_EQ(Kinds(LivingEnemies()), (std::vector<std::string>{"Spitter", "Spitter"}));
 }
 
-TEST_F(EncounterRunTest, ChapterOnePlayedPastItsFirstFightGoesFromItsGateToTwoWavesOfTheStarterMobs) {
+TEST_F(EncounterRunTest, ChapterOnePlayedPastItsFirstFightGoesFromItsGateToTwoWavesOfItsMobs) {
     QuorDebugOptions::SkipLevelUpSequence.Set();
     QuorDebugOptions::SkipToBattle.Set();
     Start({}, "Chapter01", 1);
@@ -318,10 +318,11 @@ TEST_F(EncounterRunTest, ChapterOnePlayedPastItsFirstFightGoesFromItsGateToTwoWa
     ASSERT_TRUE(StepUntil([&] { return !m_Started.empty() && !waves->IsWaveSpawning(); }, 20));
     EXPECT_EQ(waves->TotalWaves(), 2);
     const std::vector<Ref<CombatUnit>> first = LivingEnemies();
-    EXPECT_EQ(Kinds(first), (std::vector<std::string>{"Gnasher", "Gnasher", "Spitter", "Spitter"}));
+    // Past the first play the chapter's own mobs come, the Puffcap among them, which the seed draws for the ranged.
+    EXPECT_EQ(Kinds(first), (std::vector<std::string>{"Gnasher", "Gnasher", "Puffcap", "Puffcap"}));
     // The first fight of the chapter takes 40% off the mobs' damage.
     for (const Ref<CombatUnit>& mob : first)
-        EXPECT_NEAR(mob->Stats()->GetFloat(CoreUnitStat::Damage), mob->Data()->ID() == "Gnasher" ? 4.8 : 3.6, 0.01);
+        EXPECT_NEAR(mob->Stats()->GetFloat(CoreUnitStat::Damage), mob->Data()->ID() == "Gnasher" ? 4.8 : 3, 0.01);
 }
 
 TEST_F(EncounterRunTest, TheBossRoomSendsGrimhornWithItsSecondWave) {
