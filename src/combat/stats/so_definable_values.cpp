@@ -4,6 +4,7 @@
 
 #include "engine/base/containers.h"
 #include "engine/base/numeric.h"
+#include "engine/reflect/marks.h"
 #include "engine/reflect/register.h"
 #include "engine/scene/asset.h"
 #include "engine/scene/scene_object.h"
@@ -18,6 +19,7 @@ QUOR_REGISTER(SODefinableValue) {
 
 QUOR_REGISTER(SODefinableValues) {
     QUOR_FIELDS(m_Values);
+    type.Mark(engine::AfterFill{[](void* values) { static_cast<const SODefinableValues*>(values)->Initialize(); }});
 }
 
 SODefinableValue::SODefinableValue(std::string name, float value)
@@ -60,6 +62,9 @@ BoxedValue SODefinableValue::ObjectForType(const engine::Type& type) const {
 }
 
 void SODefinableValues::Initialize() const {
+    // A copy keeps the positions, and the answers but not their room.
+    const size_t room = m_Values.size() + FAR_KNOWN_SPARE;
+    if (m_FarKnown.capacity() < room) m_FarKnown.reserve(room);
     if (m_Dict) return;
     m_Dict.emplace();
     for (size_t position = 0; position < m_Values.size(); ++position)
@@ -85,7 +90,7 @@ const SODefinableValue& SODefinableValues::ResolveByName(Constant constant, size
         (known < NEAR_KNOWN ? m_NearKnown[known] : m_FarKnown[known - NEAR_KNOWN]) = entry;
     } else if (m_NearCount < NEAR_KNOWN) {
         m_NearKnown[m_NearCount++] = entry;
-    } else {
+    } else if (m_FarKnown.size() < m_FarKnown.capacity()) {
         m_FarKnown.push_back(entry);
     }
     return position ? m_Values.at(*position) : constant;
@@ -99,4 +104,5 @@ void SODefinableValues::EditorSetDefaults(const std::vector<SODefinableValue>& d
     m_Dict.reset();
     m_NearCount = 0;
     m_FarKnown.clear();
+    Initialize();
 }

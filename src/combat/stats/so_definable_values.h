@@ -87,8 +87,11 @@ public:
     using Constant = const SODefinableValue&;
 
     SODefinableValues() = default;
-    explicit SODefinableValues(std::vector<SODefinableValue> values) : m_Values(std::move(values)) {}
+    explicit SODefinableValues(std::vector<SODefinableValue> values) : m_Values(std::move(values)) { Initialize(); }
 
+    /// Makes what the reads need: the positions by name, and room for the answers that they keep. The reader and the
+    /// cloner call it once they have filled the set, so that no read in a fight allocates; a set left without it
+    /// makes them at its first read.
     void Initialize() const;
     const std::vector<SODefinableValue>& Values() const { return m_Values; }
 
@@ -126,8 +129,12 @@ private:
     /// Positions in `m_Values` by name, made at the first read.
     mutable std::optional<std::unordered_map<std::string, size_t>> m_Dict;
     /// The constants read so far, with their override's position or `NO_OVERRIDE`: the first few inside the set, so
-    /// that a shot's reads each frame go to memory it has at hand, the rest after them.
+    /// that a shot's reads each frame go to memory it has at hand, the rest after them, as many as `Initialize` made
+    /// room for; a constant beyond those is found by name at each read.
     static constexpr size_t NEAR_KNOWN = 4;
+    /// Room for the answers after the near ones beside one for each override: a reader's constants that the set
+    /// does not override.
+    static constexpr size_t FAR_KNOWN_SPARE = 12;
     const KnownConstant& KnownAt(size_t index) const {
         return index < NEAR_KNOWN ? m_NearKnown[index] : m_FarKnown[index - NEAR_KNOWN];
     }

@@ -144,6 +144,11 @@ constexpr uint32_t DenseCells = DenseSide * DenseSide;
 /// a box test.
 constexpr uint32_t BucketCount = 4096;
 
+/// The room that a cell's list is given when it first lists a box: a room's floor and bounds are listed in every cell
+/// of it as the room is built, so that the units and shots that then come and go in a cell find their room made,
+/// and a fight allocates only where more boxes than this crowd one cell.
+constexpr size_t CellRoom = 16;
+
 /// Cell numbers stay within this, so that boxes and rays of any size give sound numbers.
 constexpr double CellLimit = 1 << 24;
 
@@ -218,6 +223,7 @@ void GridBroadphase::Grid::Insert(Proxy& proxy) {
         for (int32_t x = span.X0; x <= span.X1; ++x) {
             // Two of its cells may share a bucket, which then lists it once.
             std::vector<Entry>& bucket = Bucket(x, z);
+            if (bucket.capacity() == 0) bucket.reserve(CellRoom);
             if (bucket.empty() || bucket.back().Index != proxy.Index) bucket.push_back(entry);
         }
     }

@@ -36,6 +36,9 @@ void Cloner::Remap(const Value& value) {
     switch (value.GetType().Kind()) {
         case TypeKind::Reference: RemapReference(value); break;
         case TypeKind::Struct:
+            for (const Field* field : value.GetType().Fields()) Remap(field->Of(value));
+            if (const auto* fill = value.GetType().FindInheritedMark<AfterFill>()) fill->Call(value.Data());
+            break;
         case TypeKind::Class:
             for (const Field* field : value.GetType().Fields()) Remap(field->Of(value));
             break;

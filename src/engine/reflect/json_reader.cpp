@@ -257,7 +257,11 @@ private:
         } else {
             ReadFields(json, record);
         }
-        if (auto* callbacks = record.TryAs<ISerializationCallbacks>()) callbacks->OnAfterDeserialize();
+        if (auto* callbacks = record.TryAs<ISerializationCallbacks>()) {
+            callbacks->OnAfterDeserialize();
+        } else if (const auto* fill = record.GetType().FindInheritedMark<AfterFill>()) {
+            fill->Call(record.Data());
+        }
     }
 
     void ReadFields(const Json& json, const Value& record) const {

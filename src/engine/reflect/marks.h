@@ -19,6 +19,12 @@ struct Required {};
 /// On a field that holds an enumeration: always written by name.
 struct WrittenByName {};
 
+/// On a value type (a struct): what it keeps beside its registered fields is made by `Call`, once the reader or the
+/// cloner has filled those fields, as `ISerializationCallbacks::OnAfterDeserialize` does for an object. Inherited.
+struct AfterFill {
+    void (*Call)(void* value);
+};
+
 /// For an object that keeps something beside its registered fields.
 class ISerializationCallbacks : public virtual Object {
 public:

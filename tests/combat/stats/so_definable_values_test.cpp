@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "data/values/so_value.h"
+#include "support/allocations.h"
 #include "support/content.h"
 #include "support/engine_test.h"
 
@@ -57,6 +58,29 @@ TEST_F(DefinableValuesTest, AKeptAnswerFollowsTheConstantsNameAndTheSetsEdits) {
     values.EditorSetDefaults({count});
     EXPECT_EQ(values.GetInt(range, nullptr), 1);
     EXPECT_EQ(copy.GetInt(range, nullptr), 3);
+}
+
+TEST_F(DefinableValuesTest, ASetThatWasReadIsReadWithoutAllocating) {
+    const auto values = test::ReadAuthored<SODefinableValues>(R"({"Values": [
+        {"Name": "Count", "ValueType": "Int", "Int": 7}, {"Name": "Range", "ValueType": "Int", "Int": 3}]})");
+    // More constants than the set keeps inside it, most of them not overridden, as a shot's first flight reads them.
+    std::vector<SODefinableValue> constants;
+    for (const char* name : {"Count", "Speed", "Delay", "Range", "Arc", "Height", "Turn", "Spread", "Pierce", "Bounce"})
+        constants.emplace_back(name, 1);
+    const auto sum = [&](const SODefinableValues& set) {
+        int total = 0;
+        for (int pass = 0; pass < 2; ++pass) {
+            for (const SODefinableValue& constant : constants) total += set.GetInt(constant, nullptr);
+        }
+        return total;
+    };
+    const SODefinableValues copy = values;
+    {
+        const AllocationCounter allocations;
+        EXPECT_EQ(sum(values), 2 * (7 + 3 + 8)) << "its overrides, and the constants elsewhere";
+        EXPECT_EQ(allocations.Count(), 0U) << "the set as read";
+    }
+    EXPECT_EQ(sum(copy), 2 * (7 + 3 + 8)) << "a copy";
 }
 
 } // namespace

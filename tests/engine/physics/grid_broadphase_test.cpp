@@ -11,6 +11,8 @@
 #include <tuple>
 #include <vector>
 
+#include "support/allocations.h"
+
 namespace {
 
 /// One room twice: in a world on Bullet's own tree and in one on the grid, the same shapes at the same poses.
@@ -314,6 +316,30 @@ TEST_F(GridBroadphaseTest, ABoxQueryFindsEachBoxThatMeetsItOnce) {
             EXPECT_EQ(std::vector<const btBroadphaseProxy*>(gathered.begin(), gathered.end()), expected) << i;
         }
     }
+}
+
+TEST_F(GridBroadphaseTest, UnitsWanderingOverABuiltRoomAllocateNothing) {
+    const auto box = [](btVector3 half) { return std::make_unique<btBoxShape>(half); };
+    const btQuaternion upright = btQuaternion::getIdentity();
+    // A room's floor, which lists itself in every cell of the room as it is built, and a dozen units on it.
+    Add(box({16, 0.5f, 21}), btTransform(upright, {0, -0.5f, 0}), false);
+    for (int i = 0; i < 12; ++i) Add(box({0.4f, 0.9f, 0.4f}), btTransform(upright, {-14.0f + i, 1, -19}), true);
+    // They walk up and down the room side by side, so that every cell meets the crowd for the first time in the walk;
+    // only the grid's world moves them, as Bullet's tree has allocations of its own.
+    const auto walk = [&](const btVector3& by) {
+        for (auto& twin : Twins) {
+            if (!twin->Moves) continue;
+            twin->Grid.getWorldTransform().setOrigin(twin->Grid.getWorldTransform().getOrigin() + by);
+            GridWorld.Collisions.updateSingleAabb(&twin->Grid);
+        }
+    };
+    const AllocationCounter allocations;
+    for (int row = 0; row < 4; ++row) {
+        for (int step = 0; step < 76; ++step) walk({0, 0, row % 2 == 0 ? 0.5f : -0.5f});
+        walk({4.5f, 0, 0});
+    }
+    EXPECT_EQ(allocations.Count(), 0U);
+    EXPECT_TRUE(Grid.IsSound());
 }
 
 } // namespace

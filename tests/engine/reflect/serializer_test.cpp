@@ -3,6 +3,7 @@
 #include "engine/base/containers.h"
 #include "engine/reflect/cloner.h"
 #include "engine/reflect/field_shorthand.h"
+#include "engine/reflect/marks.h"
 #include "engine/reflect/register.h"
 #include "support/engine_test.h"
 
@@ -70,6 +71,16 @@ struct Bow {
     Ref<Quiver> m_Quiver;
 };
 
+/// A value that keeps its parts' total beside them, made once they are filled.
+struct Tally {
+    std::vector<int> m_Parts;
+    int m_Total = -1;
+};
+
+struct Ledger : virtual Object {
+    std::vector<Tally> m_Tallies;
+};
+
 } // namespace sample
 
 QUOR_FLAG_ENUM(sample::Element, None, Fire, Ice);
@@ -92,6 +103,19 @@ QUOR_REGISTER(sample::Wand) {
 QUOR_REGISTER(sample::Quiver) {
     type.Mark(engine::FieldShorthand{"m_Arrows"});
     QUOR_FIELDS(m_Arrows, m_Size);
+}
+
+QUOR_REGISTER(sample::Tally) {
+    type.Mark(engine::AfterFill{[](void* value) {
+        auto& tally = *static_cast<sample::Tally*>(value);
+        tally.m_Total = 0;
+        for (const int part : tally.m_Parts) tally.m_Total += part;
+    }});
+    QUOR_FIELDS(m_Parts);
+}
+
+QUOR_REGISTER(sample::Ledger) {
+    QUOR_FIELDS(m_Tallies);
 }
 
 QUOR_REGISTER(sample::Bow) {
@@ -199,6 +223,17 @@ TEST(ClonerTest, CopiesInlineObjectsOnceEach) {
     EXPECT_EQ(ToJson(copy), ToJson(wand));
     EXPECT_NE(copy->m_Favourite, wand->m_Favourite);
     EXPECT_EQ(copy->m_Favourite, copy->m_Effects[0]);
+}
+
+TEST(ClonerTest, AValueTypeMakesWhatItKeepsBesideItsFieldsOnceReadOrCloned) {
+    const auto ledger = FromJson<Ref<Ledger>>(Json::Parse(R"({"m_Tallies": [{"m_Parts": [1, 2]}, {"m_Parts": []}]})"));
+    ASSERT_EQ(ledger->m_Tallies.size(), 2U);
+    EXPECT_EQ(ledger->m_Tallies[0].m_Total, 3);
+    EXPECT_EQ(ledger->m_Tallies[1].m_Total, 0);
+    // A copy is made again from its own parts, not carried over.
+    ledger->m_Tallies[0].m_Total = -1;
+    const Ref<Ledger> copy = engine::Clone(ledger);
+    EXPECT_EQ(copy->m_Tallies[0].m_Total, 3);
 }
 
 TEST(TypeTest, KnowsBasesMarksAndMethods) {

@@ -307,7 +307,7 @@ TEST_F(EncounterRunTest, ChapterOnesFirstPlayGoesFromItsGateToAQuietRoomAndThenG
     EXPECT_EQ(Kinds(LivingEnemies()), (std::vector<std::string>{"Spitter", "Spitter"}));
 }
 
-TEST_F(EncounterRunTest, ChapterOnePlayedPastItsFirstFightGoesFromItsGateToTwoWavesOfTheStarterMobs) {
+TEST_F(EncounterRunTest, ChapterOnePlayedPastItsFirstFightGoesFromItsGateToTwoWavesOfItsMobs) {
     QuorDebugOptions::SkipLevelUpSequence.Set();
     QuorDebugOptions::SkipToBattle.Set();
     Start({}, "Chapter01", 1);
