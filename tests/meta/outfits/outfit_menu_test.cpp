@@ -6,7 +6,9 @@
 #include "fx/filters/graphic_filter.h"
 #include "meta/outfits/account_outfits.h"
 #include "meta/outfits/outfit_data.h"
+#include "meta/outfits/ui/outfit_perk_views.h"
 #include "meta/outfits/ui/outfit_upgrade_popup.h"
+#include "liveops/breadcrumbs/breadcrumb.h"
 #include "support/account_test.h"
 #include "support/content.h"
 #include "support/content_delivery.h"
@@ -125,6 +127,29 @@ TEST_F(OutfitMenuTest, TheSelectorListsEveryOutfitAndLeavesOnTheOnePicked) {
     Settle();
     EXPECT_FALSE(m_Menu->IsInSelectionSubMenu());
     EXPECT_EQ(Name(), "Ranger Leathers");
+}
+
+TEST_F(OutfitMenuTest, TheAbilityRowNamesTheOutfitsOwnAbilityOrSaysThereIsNone) {
+    EXPECT_TRUE(FindShown(m_Menu, "NoAbility"));
+    EXPECT_FALSE(FindShown(m_Menu, "OwnAbility"));
+    TapAndSettle(m_Menu, "Next");
+    EXPECT_FALSE(FindShown(m_Menu, "NoAbility"));
+    ASSERT_TRUE(FindShown(m_Menu, "AbilityName"));
+    EXPECT_EQ(FindShown(m_Menu, "AbilityName")->GetComponent<engine::Text>()->GetText(), "Swift Feet");
+}
+
+// The outfits button's marker: "Available" follows the worn outfit's upgrade, and any other state its tags.
+TEST_F(OutfitMenuTest, TheGearMenusOutfitsMarkerReadsTheWornUpgradeAndItsTags) {
+    const auto marker = test::BuildObject(R"({ GearMenuOutfitButtonBreadcrumb: { Tags: ["Menu_Outfits"] } })")
+                            ->GetComponent<GearMenuOutfitButtonBreadcrumb>();
+    EXPECT_EQ(marker->GetState("Available"), QuorAccount::Outfits()->IsEquippedOutfitUpgradeBreadcrumbAvailable());
+    EXPECT_FALSE(marker->GetState("New"));
+    Breadcrumb::GetOrCreate("OutfitNews", true, false, {"Menu_Outfits"});
+    EXPECT_TRUE(marker->GetState("New"));
+    EXPECT_FALSE(marker->GetState("AvailableOutfitUpgrade"));
+    const auto untagged = test::BuildObject(R"({ GearMenuOutfitButtonBreadcrumb: {} })")
+                              ->GetComponent<GearMenuOutfitButtonBreadcrumb>();
+    EXPECT_FALSE(untagged->GetState("New"));
 }
 
 } // namespace

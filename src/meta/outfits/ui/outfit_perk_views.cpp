@@ -1,5 +1,8 @@
 #include "meta/outfits/ui/outfit_perk_views.h"
 
+#include <algorithm>
+
+#include "account/quor_account.h"
 #include "combat/abilities/ability_data.h"
 #include "content/sprites/sprite_util.h"
 #include "core/localization/loc_util.h"
@@ -49,7 +52,9 @@ QUOR_REGISTER(OutfitPerksPopup) {
     QUOR_FIELDS(m_OufitEntry, m_OutfitContainer, m_InfoButton);
 }
 
-QUOR_REGISTER(GearMenuOutfitButtonBreadcrumb) {}
+QUOR_REGISTER(GearMenuOutfitButtonBreadcrumb) {
+    QUOR_FIELDS(m_Tags);
+}
 
 QUOR_REGISTER(OutfitUpgradeButtonBreadcrumb) {
     QUOR_FIELDS(m_OutfitId);
@@ -270,8 +275,12 @@ bool OutfitUpgradeButtonBreadcrumb::GetState(std::string_view stateName) const {
 }
 
 bool GearMenuOutfitButtonBreadcrumb::GetState(std::string_view stateName) const {
-    if (stateName != Breadcrumb::AvailableStateName && stateName != AccountOutfits::AvailableOutfitUpgradeStateName)
-        return false;
-    const Ref<AccountOutfits> outfits = Director::Get<AccountOutfits>();
-    return outfits && outfits->IsEquippedOutfitUpgradeBreadcrumbAvailable();
+    if (stateName == Breadcrumb::AvailableStateName) {
+        const Ref<AccountOutfits> outfits = Director::Get<AccountOutfits>();
+        return outfits && outfits->IsEquippedOutfitUpgradeBreadcrumbAvailable();
+    }
+    if (m_Tags.empty()) return false;
+    const Ref<AccountBreadcrumbs> breadcrumbs = QuorAccount::Breadcrumbs();
+    return std::ranges::any_of(m_Tags,
+                               [&](const std::string& tag) { return breadcrumbs->GetCustomTagState(tag, stateName); });
 }

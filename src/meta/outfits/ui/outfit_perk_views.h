@@ -151,8 +151,11 @@ class GearMenuOutfitButtonBreadcrumb : public engine::Behaviour, public IBreadcr
     QUOR_TYPE(GearMenuOutfitButtonBreadcrumb);
 
 public:
-    /// "Available" and "AvailableOutfitUpgrade"; any other state is off.
+    /// "Available" while the worn outfit can be upgraded; any other state while one of the tags has it.
     bool GetState(std::string_view stateName) const override;
+
+private:
+    std::vector<std::string> m_Tags;
 };
 
 /// Opens the tooltip of a tooltip row at a control; an unknown row is logged.
