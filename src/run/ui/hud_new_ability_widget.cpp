@@ -5,7 +5,6 @@
 #include "engine/scene/scene_object.h"
 #include "engine/scene/time.h"
 #include "engine/ui/graphics/text.h"
-#include "run/battle_message.h"
 
 QUOR_REGISTER(HudNewAbilityWidget) {
     QUOR_FIELDS(m_Container, m_ActiveDuration, m_AbilityNameText, m_AbilityDescriptionText);
@@ -13,14 +12,6 @@ QUOR_REGISTER(HudNewAbilityWidget) {
 
 void HudNewAbilityWidget::Initialize() {
     if (m_Container) m_Container->SetActive(false);
-}
-
-void HudNewAbilityWidget::OnEnable() {
-    BattleMessage::RegisterAction(BattleMessage::Type::AbilityAquired, Bind(this, &HudNewAbilityWidget::Setup));
-}
-
-void HudNewAbilityWidget::OnDisable() {
-    BattleMessage::DeregisterAction(BattleMessage::Type::AbilityAquired, Bind(this, &HudNewAbilityWidget::Setup));
 }
 
 void HudNewAbilityWidget::Setup(const Ref<AbilityData>& ability) {

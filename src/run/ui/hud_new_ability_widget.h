@@ -9,8 +9,7 @@ class Text;
 
 class AbilityData;
 
-/// A banner that names an ability just taken, for a few seconds of battle time, then hides itself. While it is
-/// enabled it shows each ability that the run gains, from a level-up, a wave's choice or an NPC.
+/// A banner that names an ability just taken, for a few seconds of battle time, then hides itself.
 class HudNewAbilityWidget : public engine::Behaviour {
     QUOR_TYPE(HudNewAbilityWidget);
 
@@ -22,9 +21,6 @@ public:
     bool IsShowing() const;
 
 private:
-    void Awake() override { Initialize(); }
-    void OnEnable() override;
-    void OnDisable() override;
     void Update() override;
 
     Ref<engine::SceneObject> m_Container;

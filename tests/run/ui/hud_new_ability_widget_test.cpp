@@ -4,7 +4,6 @@
 #include "core/time/time_scale_manager.h"
 #include "engine/scene/scene_object.h"
 #include "engine/ui/graphics/text.h"
-#include "run/battle_message.h"
 #include "support/account_test.h"
 #include "support/content.h"
 #include "support/content_delivery.h"
@@ -55,19 +54,6 @@ TEST_F(HudNewAbilityWidgetTest, TheBannerNamesTheAbilityForItsBattleSecondsAndTh
     StepFor(2.9f);
     EXPECT_TRUE(m_Banner->IsShowing());
     StepFor(0.2f);
-    EXPECT_FALSE(m_Banner->IsShowing());
-}
-
-TEST_F(HudNewAbilityWidgetTest, TheBannerShowsEachAbilityThatTheRunGainsWhileItIsEnabled) {
-    m_Banner->Initialize();
-    BattleMessage::Route(BattleMessage::Type::AbilityAquired, AbilityDB::Get("KeenEye"));
-    EXPECT_TRUE(m_Banner->IsShowing());
-    EXPECT_EQ(m_Name->GetText(), "Keen Eye");
-
-    // A HUD that is put away hears of no pick.
-    m_Banner->Initialize();
-    m_Banner->SetEnabled(false);
-    BattleMessage::Route(BattleMessage::Type::AbilityAquired, AbilityDB::Get("KeenEye"));
     EXPECT_FALSE(m_Banner->IsShowing());
 }
 
