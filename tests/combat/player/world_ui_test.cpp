@@ -1,5 +1,6 @@
 #include <gmock/gmock.h>
 
+#include "act/hosts/act_method_track.h"
 #include "combat/enemies/targeting_behaviour.h"
 #include "combat/player/world_ui/health_bar.h"
 #include "combat/player/world_ui/health_bar_ui_object.h"
@@ -401,6 +402,31 @@ TEST_F(StarterWorldUITest, TheStarterUnitsShowTheirBarsAndNumbersInTheBattleScen
     };
     EXPECT_TRUE(markerShown(*gnasher));
     EXPECT_FALSE(markerShown(*spitter));
+
+    // A mob's vulnerable marker waits for its act graph, which reaches it through the act methods of its world UI,
+    // and goes with the bars that a track hides.
+    const auto vulnerableShown = [](const CombatUnit& unit) {
+        for (const auto& element : unit.GetWorldUI()->Elements())
+            if (Is<VulnerableIndicatorUIObject>(element)) return element->GetSceneObject()->ActiveSelf();
+        ADD_FAILURE() << unit.Name() << " has no vulnerable marker";
+        return false;
+    };
+    const auto callActMethod = [](const CombatUnit& unit, std::string_view name) {
+        for (const engine::Method* method : TypeOf<UnitWorldUIBehaviour>().Methods())
+            if (method->Name() == name && method->HasMark<ActMethodAttribute>() && method->Parameters().empty())
+                return method->Invoke(engine::Value::Of(*unit.GetWorldUI())), true;
+        return false;
+    };
+    EXPECT_FALSE(vulnerableShown(*gnasher));
+    ASSERT_TRUE(callActMethod(*gnasher, "ShowVulnerableIndicator"));
+    EXPECT_TRUE(vulnerableShown(*gnasher));
+    EXPECT_FALSE(vulnerableShown(*spitter));
+    gnasher->GetWorldUI()->SetVisible(false);
+    EXPECT_FALSE(vulnerableShown(*gnasher));
+    gnasher->GetWorldUI()->SetVisible(true);
+    EXPECT_TRUE(vulnerableShown(*gnasher));
+    ASSERT_TRUE(callActMethod(*gnasher, "HideVulnerableIndicator"));
+    EXPECT_FALSE(vulnerableShown(*gnasher));
     for (const Ref<CombatUnit>& unit : std::vector(units->GetUnitList())) unit->DestroyImmediate();
     hero->Unload();
     loader->UnloadAll();

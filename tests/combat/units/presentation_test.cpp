@@ -6,6 +6,9 @@
 #include "combat/units/health/knockback_behaviour.h"
 #include "combat/units/hits/hit_instance.h"
 #include "combat/units/presentation/status_tree_behaviour.h"
+#include "combat/units/presentation/unit_model_behaviour.h"
+#include "engine/gfx/mesh.h"
+#include "engine/gfx/renderer.h"
 #include "engine/scene/scene_object.h"
 #include "support/combat_arena.h"
 #include "support/content.h"
@@ -88,6 +91,34 @@ TEST_F(UnitPartsTest, AStatusStartsWithItsFirstOwnerAndStopsWithItsLast) {
     EXPECT_TRUE(status->IsPlaying(burning)) << "the stop plays";
     StepFor(0.5f);
     EXPECT_FALSE(status->IsPlaying(burning));
+}
+
+TEST_F(UnitPartsTest, TheStarterBurnHidesItsFlameWhileTheUnitIsOutOfSight) {
+    const Ref<ActTree> burn = test::LoadStarterAsset<ActTree>("Status_Burn");
+    // The flame's mesh, among the renderers that draw.
+    const auto flames = [] {
+        return static_cast<int>(std::ranges::count_if(engine::Renderer::All(), [](const Ref<engine::Renderer>& renderer) {
+            const Ref<engine::Mesh> mesh = renderer->GetMesh();
+            return mesh && mesh->Name() == "Art_StatusFlame_Mesh" && renderer->GetSceneObject()->ActiveInHierarchy();
+        }));
+    };
+    // The arena's Brute has no spine for the flame to hang from; it gets one.
+    const auto spine = engine::SceneObject::Create("spine")->GetTransform();
+    spine->SetParent(m_Brute->Model()->GetTransform(), false);
+    m_Brute->Model()->AddBone("spine", spine);
+    const Ref<Object> ember = New<Object>();
+    StatusTreeBehaviour::Start(*m_Brute, *ember, burn);
+    StepFor(0.2f);
+    EXPECT_EQ(flames(), 1);
+    m_Brute->Model()->SetVisible(false);
+    StepFor(0.2f);
+    EXPECT_EQ(flames(), 0) << "a unit under the floor shows no flame over it";
+    m_Brute->Model()->SetVisible(true);
+    StepFor(0.2f);
+    EXPECT_EQ(flames(), 1);
+    StatusTreeBehaviour::Stop(*m_Brute, *ember, burn);
+    StepFor(0.5f);
+    EXPECT_EQ(flames(), 0);
 }
 
 } // namespace

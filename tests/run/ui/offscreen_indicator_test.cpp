@@ -86,3 +86,30 @@ TEST_F(OffscreenIndicatorTest, AScreenSpaceDetectorPlacedInContentJudgesByTheMai
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(EngineTest, TheStarterPointerTurnsTowardsItsTargetWhileItsRewardStaysUpright) {
+    const auto camera = SceneObject::Create("Camera");
+    camera->SetTag("MainCamera");
+    camera->AddComponent<engine::Camera>();
+    const auto root = test::BuildObject(R"({ rect: "fill",
+        OffScreenIndicatorWidget: { IndicatorTemplate: "@OffscreenIndicator", IndicatorsParent: "All", ScreenBound: "Bound" },
+        /Bound: { rect: { margin: 40 } }, /All: { rect: "fill" } })",
+                                        test::CreateCanvas());
+    Step();
+    const auto widget = root->GetComponent<OffScreenIndicatorWidget>();
+    widget->Init(engine::Camera::Main());
+    const auto chest = SceneObject::Create("Chest");
+    chest->AddComponent<engine::MeshRenderer>()->SetMesh(engine::Mesh::Cube());
+    widget->Track(chest);
+    for (const Vector3& at : {Vector3(0, -100, 10), Vector3(-100, 0, 10), Vector3(100, 0, 10)}) {
+        chest->GetTransform()->SetPosition(at);
+        Step(3);
+        const auto pointer = root->GetTransform()->Find("All")->Children().at(0);
+        EXPECT_THAT(pointer->Up(), Near(glm::normalize(Vector3(at.x, at.y, 0)))) << "towards " << at.x << ", " << at.y;
+        EXPECT_THAT(pointer->Find("Icon")->Up(), Near(engine::Axis::Up)) << "towards " << at.x << ", " << at.y;
+    }
+}
+
+} // namespace

@@ -13,6 +13,6 @@ void TargetIndicatorUIObject::OnSetup(UnitWorldUIBehaviour&) {
     TryShow(false);
 }
 
-void VulnerableIndicatorUIObject::ShowVulnerableIndicator(bool show) {
-    GetSceneObject()->SetActive(show);
+void VulnerableIndicatorUIObject::OnSetup(UnitWorldUIBehaviour&) {
+    TryShow(false);
 }

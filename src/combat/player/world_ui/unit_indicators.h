@@ -10,10 +10,14 @@ protected:
     void OnSetup(UnitWorldUIBehaviour& behaviour) override;
 };
 
-/// A marker over a unit that content switches on and off.
+/// A marker over a unit that content switches on and off. It starts hidden, and shows only while the unit's world UI
+/// may show, so a unit whose bars a track hides loses its marker with them.
 class VulnerableIndicatorUIObject : public UnitBehaviourWorldUIObject {
     QUOR_TYPE(VulnerableIndicatorUIObject);
 
 public:
-    void ShowVulnerableIndicator(bool show);
+    void ShowVulnerableIndicator(bool show) { TryShow(show); }
+
+protected:
+    void OnSetup(UnitWorldUIBehaviour& behaviour) override;
 };

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "act/hosts/act_method_track.h"
 #include "combat/enemies/targeting_behaviour.h"
 #include "combat/player/world_ui/health_bar_ui_object.h"
 #include "combat/player/world_ui/hit_text.h"
@@ -17,6 +18,9 @@
 
 QUOR_REGISTER(UnitWorldUIBehaviour) {
     QUOR_FIELDS(m_HitRuleset, m_UIObjectPrefabs, m_TargetIndicator, m_OffUntilAttacked, m_ForcShowIndicator);
+    type.Mark(ActMethodProviderAttribute{"Unit World UI"});
+    QUOR_METHOD(ShowVulnerableIndicator).Mark(ActMethodAttribute{"Show Vulnerable"});
+    QUOR_METHOD(HideVulnerableIndicator).Mark(ActMethodAttribute{"Hide Vulnerable"});
 }
 
 QUOR_REGISTER(UnitWorldUIOffsetBehaviour) {
@@ -132,4 +136,11 @@ void UnitWorldUIBehaviour::OnDestroy() {
     m_UIObjectInstances.clear();
     m_Bars.clear();
     m_TargetMarkers.clear();
+}
+
+void UnitWorldUIBehaviour::SetVulnerable(bool show) {
+    for (const Ref<UnitBehaviourWorldUIObject>& element : m_UIObjectInstances) {
+        if (const Ref<VulnerableIndicatorUIObject> marker = Cast<VulnerableIndicatorUIObject>(element))
+            marker->ShowVulnerableIndicator(show);
+    }
 }

@@ -32,6 +32,10 @@ public:
     void SetVisible(bool visible);
     void SetPromoted(const std::string& iconName, const Color& foreground, const Color& background);
     void ForceOnTargetIndicator(bool show) { m_ForcShowIndicator = show; }
+    /// Switch the unit's vulnerable markers, for an act graph whose unit lies open to harm for a while: the markers
+    /// hang from the world UI's canvas, out of reach of the unit's own tracks.
+    void ShowVulnerableIndicator() { SetVulnerable(true); }
+    void HideVulnerableIndicator() { SetVulnerable(false); }
 
     bool OffUntilAttacked() const { return m_OffUntilAttacked; }
     const Ref<CombatUnit>& Unit() const { return m_Unit; }
@@ -43,6 +47,7 @@ private:
     void LateUpdate() override;
     void OnDestroy() override;
     void PushHealth();
+    void SetVulnerable(bool show);
     bool IsTargetedByMainPlayer() const;
 
     Ref<SOHitRuleSet> m_HitRuleset;
