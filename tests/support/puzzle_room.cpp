@@ -35,7 +35,14 @@ void PuzzleRoomTest::SetUp() {
     ASSERT_TRUE(m_Director);
     ASSERT_TRUE(Hero()) << "the room's spawner brings the hero in";
     // The hero's entrance starts the room by itself a little later; the lock keeps it from completing then.
-    m_Director->AddCompletionLock(New<TestLock>());
+    m_TestLock = New<TestLock>();
+    m_Director->AddCompletionLock(m_TestLock);
+}
+
+void PuzzleRoomTest::CompleteRoom() {
+    StartRoom();
+    m_Director->RemoveCompletionLock(m_TestLock);
+    ASSERT_TRUE(StepUntil([this] { return m_Director->RoomState() > RoomStates::Active; }, 10));
 }
 
 void PuzzleRoomTest::StartRoom() {

@@ -11,6 +11,7 @@
 #include "support/test_run.h"
 
 class ChapterDirector;
+class IRoomLock;
 class CombatUnit;
 
 namespace test {
@@ -26,6 +27,8 @@ protected:
 
     /// Goes on to Active now.
     void StartRoom();
+    /// Goes on to Active, and lets the room complete as soon as nothing else holds it.
+    void CompleteRoom();
     Ref<CombatUnit> Hero() const;
     /// Puts the hero's root at the point, on the ground.
     void MoveHero(float x, float z) const;
@@ -46,6 +49,7 @@ protected:
 
     Ref<test::SelfCompletingRoom> m_Room;
     Ref<ChapterDirector> m_Director;
+    Ref<IRoomLock> m_TestLock;
 };
 
 } // namespace test

@@ -6,6 +6,7 @@
 #include "combat/stats/applied_stats.h"
 #include "combat/stats/core_unit_stat.h"
 #include "combat/units/combat_unit.h"
+#include "engine/physics/character_controller.h"
 #include "engine/scene/scene_object.h"
 #include "engine/scene/time.h"
 #include "rooms/skins/room_item_skin.h"
@@ -22,7 +23,9 @@ using Rooms::RoomItemPushablePillar;
 class RoomItemPushableTest : public test::PuzzleRoomTest {
 protected:
     /// A network over nodes at the ground points, with the pillar at `pillarAt`; `button` makes that node a button.
-    Ref<RoomItemPushableNodeNetwork> Network(const std::vector<Vector2>& points, Vector2 pillarAt, int button = -1) {
+    /// With `shipped`, the pillar is the game's own template rather than a bare item.
+    Ref<RoomItemPushableNodeNetwork> Network(const std::vector<Vector2>& points, Vector2 pillarAt, int button = -1,
+                                             bool shipped = false) {
         const auto entry = New<RoomItemPushableNodeDataRef>();
         int32_t& id = m_NextID;
         for (size_t i = 0; i < points.size(); ++i) {
@@ -34,7 +37,14 @@ protected:
             }
             entry->m_LinkIDs.push_back(id);
         }
-        m_Pillar = Place<RoomItemPushablePillar>(++id, {pillarAt.x, 0, pillarAt.y});
+        if (shipped) {
+            const auto object = test::InstantiateStarter("RoomItem_PushPillar");
+            object->GetTransform()->SetPosition({pillarAt.x, 0, pillarAt.y});
+            m_Pillar = object->GetComponent<RoomItemPushablePillar>();
+            PlaceExisting(m_Pillar, ++id, New<Rooms::RoomItemDataRef>());
+        } else {
+            m_Pillar = Place<RoomItemPushablePillar>(++id, {pillarAt.x, 0, pillarAt.y});
+        }
         entry->m_PillarID = id;
         const auto network = Place<RoomItemPushableNodeNetwork>(++id, {}, entry);
         m_Pillar->OnRoomSetup();
@@ -148,6 +158,29 @@ TEST_F(RoomItemPushableTest, TheTrackHasEndsCornersAndAStraightAtEachWholeUnit) 
     single->ChangeSkin(skin);
     EXPECT_TRUE(single->TrackObjects().empty()) << "one node lays no track";
     EXPECT_TRUE(m_Pillar->Segments().empty());
+}
+
+// The hero leans into the pillar with her own controller, as the stick moves her, a little off its line: a round
+// collider as narrow as the pillar's own controller let her slide around it and through its plinth, so the shipped
+// pillar is as square as it looks.
+TEST_F(RoomItemPushableTest, TheHeroWalkingIntoThePillarOffItsLinePushesItRoundTheBend) {
+    Network({{0, -4}, {0, 0}, {3, 0}}, {0, -4}, -1, true);
+    const auto controller = Hero()->GetSceneObject()->GetComponent<engine::CharacterController>();
+    ASSERT_TRUE(controller);
+    const auto walk = [&](Vector2 from, Vector3 direction) {
+        MoveHero(from.x, from.y);
+        Hero()->GetTransform()->SetRotation(engine::LookRotation(direction));
+        const float step = Hero()->Stats()->GetFloat(CoreUnitStat::MoveSpeed) * engine::Time::DeltaTime();
+        for (int frame = 0; frame < 300; ++frame) {
+            controller->Move(direction * step);
+            Step();
+        }
+    };
+    walk({0.2f, -5.5f}, {0, 0, 1});
+    EXPECT_THAT(PillarAt(), test::Near(Vector3{0, 0, 0})) << "pushed north from the south, it stops at the bend";
+    walk({-1.5f, -0.2f}, {1, 0, 0});
+    EXPECT_THAT(PillarAt(), test::Near(Vector3{3, 0, 0})) << "pushed east from the west, it reaches the end";
+    EXPECT_LT(Hero()->GetTransform()->Position().x, 3) << "she stays behind it";
 }
 
 } // namespace

@@ -1,6 +1,10 @@
 #include "rooms/puzzles/room_item_teleporter.h"
 
+#include "combat/processes/process_kinds.h"
+#include "combat/processes/processor.h"
 #include "combat/units/combat_unit.h"
+#include "content/bundles/abm.h"
+#include "content/bundles/content_abm.h"
 #include "core/util/vector_util.h"
 #include "engine/physics/collider.h"
 #include "engine/scene/scene_object.h"
@@ -176,6 +180,44 @@ TEST_F(RoomItemWaterTest, ATreasureOpensOnceForTheHeroAlone) {
     MoveHero(2, 2);
     Step(2);
     EXPECT_TRUE(item->IsTriggered());
+}
+
+} // namespace
+
+namespace {
+
+// The shipped pair, as the room's bundle gives it: the hero who steps in plays the teleport in her act graph while she
+// glides, and is free again on arrival.
+TEST_F(RoomItemTeleporterTest, TheShippedTeleporterKeepsTheHeroBusyWithTheTeleportOnTheWay) {
+    const auto load = ContentABM::Instance()->LoadAssetAsyncFromCatalog<engine::SceneObject>("RoomItem_Teleporter");
+    ASSERT_TRUE(load);
+    ASSERT_TRUE(StepUntil([&] { return load->IsDone(); }, 5.0f));
+    ASSERT_TRUE(load->GetAsset());
+    for (const int32_t id : {9201, 9202}) {
+        const auto end = Instantiate(load->GetAsset());
+        end->GetTransform()->SetPosition(id == 9201 ? Vector3{-3, 0, -4} : Vector3{3, 0, 4});
+        (id == 9201 ? m_From : m_To) = end->GetComponent<RoomItemTeleporter>();
+    }
+    const auto entry = [](int32_t counterPart) {
+        const auto data = New<RoomItemTeleporterDataRef>();
+        data->m_CounterPartID = counterPart;
+        return data;
+    };
+    PlaceExisting(m_From, 9201, entry(9202), false);
+    PlaceExisting(m_To, 9202, entry(9201));
+    m_From->OnInitialize();
+    StartRoom();
+    StepFor(1);
+    MoveHero(-3, -4);
+    ASSERT_TRUE(StepUntil([&] { return m_From->IsTriggered(); }, 0.2f));
+    const auto& processor = Hero()->Processor();
+    ASSERT_TRUE(processor);
+    StepFor(0.4f);
+    EXPECT_TRUE(Cast<TeleportActive>(processor->CurrentActive())) << "she does nothing else on the way";
+    ASSERT_TRUE(StepUntil([&] { return !m_From->IsTriggered(); }, 1));
+    Step(2);
+    EXPECT_FALSE(Cast<TeleportActive>(processor->CurrentActive()));
+    EXPECT_EQ(HeroAt(), Vector3(3, 0, 4));
 }
 
 } // namespace

@@ -29,7 +29,14 @@ void HitContext::AddHitUnit(const CombatUnit& unit) {
 
 HitContext HitContext::Copy() const {
     const Ref<AppliedStats> stats = GiverStats();
-    return HitContext(m_Giver, stats ? stats->Copy() : nullptr, m_Team, m_HitUnits, nullptr);
+    // A context made with no stats, as a room item's shot has, copies to one without stats: the full form would take
+    // the missing stats for a caller's mistake and throw mid-flight.
+    if (!stats) {
+        HitContext copy(m_Giver, nullptr, m_Team);
+        copy.m_HitUnits = m_HitUnits;
+        return copy;
+    }
+    return HitContext(m_Giver, stats->Copy(), m_Team, m_HitUnits, nullptr);
 }
 
 HitContext HitContext::Instantiate() const {
