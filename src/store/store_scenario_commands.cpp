@@ -24,6 +24,10 @@ class BuyCommand : public engine::ScenarioCommand {
         Ref<StoreItemData> item;
         if (!store->TryGetStoreItem(Argument(0), item))
             throw engine::InvalidOperationException("There is no store item " + Argument(0));
+        // Its button would do nothing now (outside its period, at its limit, cooling down, locked): a scenario that
+        // counts on the purchase says so rather than going on as if it had bought.
+        if (!store->IsItemPurchasable(*item))
+            throw engine::InvalidOperationException("The store item " + Argument(0) + " cannot be bought now");
         m_Asked = StoreMenuUtility::HandleShopPurchaseButtonClick(item);
         return !m_Asked || Waiting("the shop asks before it spends gems");
     }

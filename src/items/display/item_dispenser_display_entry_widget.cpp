@@ -22,7 +22,7 @@ QUOR_REGISTER(GenericGearDisplayEntryWidget) {
 
 void ItemDispenserDisplayEntryWidget::Setup(const Ref<ItemDispenserDisplaySummaryEntry>& entry,
                                             PressCallbackType when) {
-    SetupWithCustomOnClick(entry, Bind(this, &ItemDispenserDisplayEntryWidget::OpenTooltip), when);
+    SetupWithCustomOnClick(entry, OnClickDelegate(&ItemDispenserDisplayEntryWidget::OpenTooltip), when);
 }
 
 void ItemDispenserDisplayEntryWidget::SetupWithNoClick(const Ref<ItemDispenserDisplaySummaryEntry>& entry) {

@@ -24,6 +24,8 @@ public:
     void SetupWithCustomOnClick(const Ref<ItemDispenserDisplaySummaryEntry>& entry, const OnClickDelegate& onClick,
                                 PressCallbackType when);
     void SetupWithNoClick(const Ref<ItemDispenserDisplaySummaryEntry>& entry);
+    /// Opens the tooltip of that widget's entry at it, as a plain set-up's press does.
+    static void OpenTooltip(const Ref<ItemDispenserDisplayEntryWidget>& widget);
 
     const Ref<ItemDispenserDisplaySummaryEntry>& Entry() const { return m_Entry; }
     const Ref<IItemVisData>& VisData() const { return m_Entry->VisData; }
@@ -35,7 +37,6 @@ protected:
 private:
     void SetupButton(PressCallbackType when);
     void OnPressed();
-    void OpenTooltip(const Ref<ItemDispenserDisplayEntryWidget>& widget);
 
     Ref<ItemVisDataWidget> m_VisWidget;
     Ref<engine::Text> m_QuantityText;

@@ -157,7 +157,7 @@ bool DailyLoginListItem::IsItemRandom(const std::string& dispenserID, int slot) 
     return slot >= 0 && slot < rows->Count() && (*rows)[slot]->IsRandom();
 }
 
-void DailyLoginListItem::FillSlots(const DailyLoginRewardSlots& slots, bool isAvailablePanel) const {
+void DailyLoginListItem::FillSlots(const DailyLoginRewardSlots& slots, bool isAvailablePanel) {
     const Ref<ItemDispenserData> dispenser = ItemDispenserDB::GetOrDefault(GetDispenserID());
     const Ref<ItemDispenserResult> pull =
         dispenser ? Director::GetOrCreate<ItemService>()->UseDispenser(dispenser) : nullptr;
@@ -185,7 +185,7 @@ void DailyLoginListItem::FillSlots(const DailyLoginRewardSlots& slots, bool isAv
 
 void DailyLoginListItem::FillSlot(const DailyLoginRewardSlots& slots, int index, const std::string& itemID,
                                   int64_t count, const ItemDispenserResult& pull,
-                                  const ItemDispenserDisplaySummary* display, bool isAvailablePanel) const {
+                                  const ItemDispenserDisplaySummary* display, bool isAvailablePanel) {
     const Ref<ItemDispenserDisplayEntryWidget>& widget = slots.m_RewardWidgets[index];
     const Ref<engine::Text>& amount = slots.m_AmountTexts[index];
     slots.m_RewardImages[index]->GetSceneObject()->SetActive(true);
@@ -201,7 +201,8 @@ void DailyLoginListItem::FillSlot(const DailyLoginRewardSlots& slots, int index,
     const int idx = std::min(index, std::max(0, guaranteed - 1));
     const auto show = [&](int entry, const std::string& text) {
         if (entry >= display->Count()) return;
-        widget->SetupWithNoClick(display->GetEntry(entry));
+        widget->SetupWithCustomOnClick(display->GetEntry(entry), Bind(this, &DailyLoginListItem::OnRewardPressed),
+                                       ItemDispenserDisplayEntryWidget::PressCallbackType::OnAnimEnd);
         amount->SetText(text);
     };
     if (!IsItemRandom(GetDispenserID(), index)) {
@@ -270,6 +271,16 @@ void DailyLoginListItem::OnMaskClicked() {
     } else if (m_RewardState == RewardState::Unclaimable) {
         TooltipData::TryOpenMenu(SimpleTooltip::CreateSimple({}, "TXT_Tooltip_Calendar_Unclaimablerewards"),
                                  m_MaskButton->GetTransform(), true);
+    }
+}
+
+// A reward of a day to come says what it is, as rewards do elsewhere; on the day to claim, and on one that can no
+// longer be reached, the press is the tile's.
+void DailyLoginListItem::OnRewardPressed(const Ref<ItemDispenserDisplayEntryWidget>& widget) {
+    if ((IsNextClaimable() && IsCalendarOpen()) || m_RewardState == RewardState::Unclaimable) {
+        OnMaskClicked();
+    } else if (widget && widget->Entry()) {
+        ItemDispenserDisplayEntryWidget::OpenTooltip(widget);
     }
 }
 

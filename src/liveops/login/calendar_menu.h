@@ -62,12 +62,13 @@ public:
 
 private:
     void Awake() override;
-    void FillSlots(const DailyLoginRewardSlots& slots, bool isAvailablePanel) const;
+    void FillSlots(const DailyLoginRewardSlots& slots, bool isAvailablePanel);
     void FillSlot(const DailyLoginRewardSlots& slots, int index, const std::string& itemID, int64_t count,
                   const ItemDispenserResult& pull, const ItemDispenserDisplaySummary* display,
-                  bool isAvailablePanel) const;
+                  bool isAvailablePanel);
     bool IsNextClaimable() const;
     void OnMaskClicked();
+    void OnRewardPressed(const Ref<ItemDispenserDisplayEntryWidget>& widget);
 
     Ref<CalendarData> m_Data;
     RewardState m_RewardState = RewardState::Available;

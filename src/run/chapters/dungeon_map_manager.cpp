@@ -245,6 +245,14 @@ float DungeonMapManager::DistanceToSelectionLine(const DungeonMapNode& node) con
     return 0.33f - screen.y / static_cast<float>(engine::Screen::Height());
 }
 
+float DungeonMapManager::GroundDistanceToSelectionLine(const DungeonMapNode& node) const {
+    const Vector3 screen = m_MapCamera->WorldToScreenPoint(node.GetTransform()->Position());
+    const float line = 0.33f * static_cast<float>(engine::Screen::Height());
+    const Vector3 at = Core::Util::ScreenToGround({screen.x, screen.y, 0}, m_MapCamera);
+    const Vector3 under = Core::Util::ScreenToGround({screen.x, line, 0}, m_MapCamera);
+    return under.z - at.z;
+}
+
 Ref<DungeonMapNode> DungeonMapManager::GetClosest(float threshold) const {
     return HubMapInput::GetClosest(m_MapNodes, threshold,
                                    [this](const DungeonMapNode& node) { return DistanceToSelectionLine(node); });
@@ -373,7 +381,8 @@ float DungeonMapManager::MovementThisFrame() {
     if (m_Down) {
         movement = HubMapInput::DragStep(m_LastPos, m_MapCamera);
     } else if (m_SelectedNode && m_Speed < m_AutoPilotSpeedThreshold) {
-        movement = HubMapInput::GlideStep(m_Speed, m_MinSpeed, DistanceToSelectionLine(*m_SelectedNode), deltaTime);
+        movement = HubMapInput::GlideStep(m_Speed, m_MinSpeed, GroundDistanceToSelectionLine(*m_SelectedNode),
+                                          deltaTime);
     } else {
         movement = m_Direction * m_Speed * deltaTime;
     }

@@ -65,6 +65,9 @@ public:
     float CalculateDistanceToAnchor(const engine::Transform& node) const;
     /// Positive while the node lies below the selection line.
     float DistanceToSelectionLine(const DungeonMapNode& node) const;
+    /// The same along the ground, in the units that the map moves by: how far the map must move to bring the node
+    /// onto the line. The glide steps by it, so that it settles in a time that its speed sets, at any frame rate.
+    float GroundDistanceToSelectionLine(const DungeonMapNode& node) const;
     Ref<DungeonMapNode> GetClosest(float threshold) const;
     Ref<DungeonMapNode> GetClosestInDirection() const;
 

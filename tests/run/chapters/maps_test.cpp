@@ -185,6 +185,31 @@ TEST_F(MapsTest, TheDungeonMenuFollowsTheSelectedFloorAndStartsADungeonRunOfIt) 
     EXPECT_EQ(context->DungeonParentChapterID(), "Chapter01");
 }
 
+TEST_F(MapsTest, TheDungeonMapLetGoBetweenTwoFloorsGlidesBackWithinHalfASecond) {
+    OpenDungeon();
+    Complete("Dungeon01_Floor01");
+    Complete("Dungeon01_Floor02");
+    PlayerPrefs::SetInt("LastFloorUnlockedForDungeonDungeon01", 2);
+    Menus()->OpenMenu<DungeonMenu>(New<DungeonMenu::Context>("Dungeon01", "Chapter01"));
+    Settle();
+    const Ref<DungeonMapManager> map = DungeonMap();
+    ASSERT_EQ(map->Selected(), Floor(3));
+    const auto resting = [&] { return std::abs(map->DistanceToSelectionLine(*Floor(3))) < 0.01f; };
+    ASSERT_TRUE(resting());
+
+    // Pulled a third of a floor, between the menu's top panel and its play button where the map takes a touch, and let
+    // go slowly, it slides back onto the floor it left at its least speed.
+    test::PressAt({540, 1100});
+    for (int frame = 1; frame <= 30; ++frame) {
+        test::MoveTo({540, 1100 + 130.0f * static_cast<float>(frame) / 30});
+        Step();
+    }
+    ASSERT_FALSE(resting()) << "the drag moved the map";
+    test::ReleaseAt({540, 1230});
+    EXPECT_TRUE(StepUntil(resting, 0.5f)) << "still " << map->DistanceToSelectionLine(*Floor(3)) << " off";
+    EXPECT_EQ(map->Selected(), Floor(3));
+}
+
 TEST_F(MapsTest, TheHubsMenusLeaveTheSceneForABattleSoTheirBlockersTakeNoTapAndComeBackForTheHub) {
     OpenDungeon();
     const auto hub = Menus()->OpenMenu<MainHubMenu>(New<MainHubMenu::Context>());

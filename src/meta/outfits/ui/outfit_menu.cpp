@@ -20,6 +20,7 @@
 #include "fx/models/model_viewer.h"
 #include "fx/models/vessa_model_viewer_context.h"
 #include "fx/music/music_manager.h"
+#include "items/exchange/cost_button.h"
 #include "items/keys/currency_data.h"
 #include "items/keys/key_catalog.h"
 #include "items/sets/item_set.h"
@@ -296,7 +297,10 @@ void OutfitPropertiesSubmenu::SetupUnlock() {
     const bool unlocked = Outfits()->IsOutfitUnlocked(*m_Instance->Data());
     SetAllActive(m_UnlockedObjects, unlocked);
     SetAllActive(m_LockedObjects, !unlocked);
-    if (m_UnlockButton) m_UnlockButton->SetActive(Outfits()->IsOutfitUnlockable(*m_Instance->Data()));
+    if (!m_UnlockButton) return;
+    // The button shows the price that the popup it opens asks; it spends nothing itself, so it offers no exchange.
+    if (!unlocked) m_UnlockButton->Initialize(m_Instance->Data()->UnlockCost(), nullptr);
+    m_UnlockButton->SetActive(Outfits()->IsOutfitUnlockable(*m_Instance->Data()));
 }
 
 void OutfitPropertiesSubmenu::SetupPropertyWidgets() {

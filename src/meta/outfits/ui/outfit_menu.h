@@ -19,6 +19,7 @@ class PerkEntry;
 class ProgressionStatsContainer;
 class RizevController;
 class UIBreadcrumbBehaviour;
+class CostButton;
 class UberButton;
 class VessaModelViewerContext;
 
@@ -176,7 +177,7 @@ private:
     Ref<UberButton> m_EquipButton;
     std::vector<Ref<engine::SceneObject>> m_EquippedObjects;
     std::vector<Ref<engine::SceneObject>> m_NotEquippedObjects;
-    Ref<UberButton> m_UnlockButton;
+    Ref<CostButton> m_UnlockButton;
     std::vector<Ref<engine::SceneObject>> m_UnlockedObjects;
     std::vector<Ref<engine::SceneObject>> m_LockedObjects;
     std::vector<Ref<OutfitPropertyWidget>> m_PropertyWidgets;
