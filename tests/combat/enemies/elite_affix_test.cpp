@@ -14,6 +14,7 @@
 #include "combat/processes/process_kinds.h"
 #include "combat/processes/processor.h"
 #include "combat/projectiles/projectile2.h"
+#include "combat/stats/applied_stat_mod.h"
 #include "combat/stats/applied_stats.h"
 #include "combat/units/combat_unit.h"
 #include "combat/units/combat_unit_manager.h"
@@ -259,6 +260,16 @@ TEST_F(EliteAffixTest, AStonehideEliteTakesHalfTheDamageWhileItsHideIsHard) {
         now = c.At;
         EXPECT_NEAR(HitFor(*gnasher, *hero, 20), c.Damage, 0.01f) << "at " << c.At << " s";
     }
+}
+
+TEST_F(EliteAffixTest, TheHerosResistanceTakesItsShareOffEachBlowAsAnElitesDoes) {
+    const Ref<CombatUnit> hero = SpawnHero({1, 0, 1});
+    const Ref<CombatUnit> gnasher = SpawnElite("Gnasher", {4, 0, 8}, {"Affix_Tough"});
+    Hold(gnasher);
+    EXPECT_NEAR(HitFor(*hero, *gnasher, 20), 20, 0.01f);
+    hero->Stats()->ModifyStat(CoreUnitStat::ResistAll, AppliedStatMod::ModType::Add, 0.1f,
+                              AppliedStatMod::ModSource::Ability);
+    EXPECT_NEAR(HitFor(*hero, *gnasher, 20), 18, 0.01f) << "a stone skin's tenth";
 }
 
 TEST_F(EliteAffixTest, ARelentlessGnasherChargesFromAfarAndAPlainOneRuns) {
