@@ -90,6 +90,18 @@ TEST_F(ActGraphTest, TracksStartEndAndAreCutOrCancelledByTheirTimes) {
     EXPECT_EQ(TakeTrace(), "Aopen.end Along.cut Alate.cancel Aexit.start Aexit.end B.start B.0");
 }
 
+TEST_F(ActGraphTest, AChildThatStillPlaysKeepsItsParentPastTheParentsOwnWait) {
+    // A mob that rests a while and drifts meanwhile: the drift outlasting the rest ends the rest with it.
+    Host(R"(/Rest: { Tracks: [{ WaitTrack: { EndTime: 0.5 } }, { Spy: { Tag: "wait" } }],
+                     /Drift: { Tracks: [{ WaitTrack: { EndTime: 1.2 } }, { Spy: {} }] } })");
+    EXPECT_EQ(TakeTrace(), "Restwait.start Drift.start");
+    Tick(3);
+    EXPECT_EQ(Leaf(), "Drift") << "the rest is over, the drift is not";
+    EXPECT_EQ(TakeTrace(), "");
+    Tick(2);
+    EXPECT_EQ(TakeTrace(), "Drift.end Restwait.end Restwait.start Drift.start") << "both end, as finished, together";
+}
+
 TEST_F(ActGraphTest, ConditionsAndPointersChooseTheChild) {
     const std::pair<const char*, const char*> cases[] = {
         {R"(When: ["FalseCondition"])", "Fallback"},

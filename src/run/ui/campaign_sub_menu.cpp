@@ -69,7 +69,8 @@ void CampaignSubMenu::OnClosed() {
     if (m_ExpBar) m_ExpBar->CloseInstant();
     if (m_BossBar) m_BossBar->CloseInstant();
     if (m_WaveBar) m_WaveBar->CloseInstant();
-    for (const Ref<PromotedHudHealthBar>& bar : m_PromotedBars) bar->CloseInstant();
+    // An elite pack's bar belongs to its pack, which closes it when the pack is gone: the panel closes at the hero's
+    // death and opens again at her revive, and the pack, still alive, keeps its bar through both.
 }
 
 void CampaignSubMenu::OnExpChanged(const BattleMessage::ExpChangedData& data) {

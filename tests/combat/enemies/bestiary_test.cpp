@@ -1,7 +1,12 @@
 #include <algorithm>
+#include <map>
 #include <set>
 
+#include "act/runtime/act_sequence_controller.h"
+#include "act/runtime/act_sequencer.h"
 #include "act/variables/act_var_behaviour.h"
+#include "combat/enemies/ai_tree_behaviour.h"
+#include "combat/enemies/movement/enemy_move_behaviour.h"
 #include "combat/enemies/movement_state_behaviour.h"
 #include "combat/processes/process_kinds.h"
 #include "combat/processes/processor.h"
@@ -12,8 +17,10 @@
 #include "combat/units/hits/hit_instance.h"
 #include "combat/units/loading/unit_loader.h"
 #include "combat/units/unit_data.h"
+#include "combat/units/unit_move.h"
 #include "content/bundles/content_abm.h"
 #include "core/services/director.h"
+#include "core/util/vector_util.h"
 #include "engine/base/format.h"
 #include "engine/gfx/camera.h"
 #include "engine/reflect/enum.h"
@@ -243,6 +250,58 @@ INSTANTIATE_TEST_SUITE_P(Bosses, BossPhaseTest,
                          [](const auto& info) { return std::string(info.param.Id); });
 
 INSTANTIATE_TEST_SUITE_P(Chapter3, HatchingBeastTest, testing::Values(Beast{"Cinderseer", {3, 0, 2}, {}}),
+                         [](const auto& info) { return std::string(info.param.Id); });
+
+// A move node under a node that waits a while (a Skitter's flit as it recovers, a Wisp's drift as it rests): the move
+// that it asks for keeps both playing until the mob is there, however short the wait, so the wait's end never cuts the
+// move short.
+class NestedMoveTest : public BestiaryTest {
+protected:
+    static std::string Leaf(const CombatUnit& mob) {
+        const Ref<ActSequencer>& root = mob.GetSharedComponent<AITreeBehaviour>()->GetController()->GetSequencer();
+        return root && root->IsPlaying() ? std::string(root->GetLeafSequencer()->GetNode()->GetName()) : std::string();
+    }
+};
+
+TEST_P(NestedMoveTest, ItsMovesRunToTheirEndsPastTheWait) {
+    const std::map<std::string, std::string> children = {{"Skitter", "Flit"}, {"Wisp", "Drift"}};
+    const std::string child = children.at(GetParam().Id);
+    const Ref<CombatUnit> hero = SpawnHero({3, 0, 9});
+    const Ref<CombatUnit> mob = m_Units->Spawn(*m_Loader->GetUnitHandle(GetParam().Id), GetParam().Place,
+                                               engine::Euler(0, 180, 0), Team::TeamB);
+    ASSERT_TRUE(hero && mob);
+    std::string last;
+    Ref<UnitMove> move;
+    Vector3 from;
+    int moves = 0;
+    std::vector<float> shortOfEnd;
+    std::vector<float> lengths;
+    ASSERT_TRUE(StepUntil(
+        [&] {
+            const std::string leaf = Leaf(*mob);
+            if (leaf == child && mob->GetReservedMove()) {
+                if (!move) from = mob->GetPosition();
+                move = mob->GetReservedMove();
+            }
+            if (last == child && leaf != child && move) {
+                shortOfEnd.push_back(Core::Util::DistanceXZ(mob->GetPosition(), move->GetEndPos3()));
+                lengths.push_back(Core::Util::DistanceXZ(from, move->GetEndPos3()));
+                move = nullptr;
+                ++moves;
+            }
+            last = leaf;
+            return moves >= 3;
+        },
+        40))
+        << "moves of " << child << ": " << moves;
+    for (size_t i = 0; i < shortOfEnd.size(); ++i) {
+        EXPECT_LT(shortOfEnd[i], EnemyMoveBehaviour::END_REACHED_TOLERANCE + 0.1f) << "move " << i;
+        EXPECT_GT(lengths[i], 1.0f) << "move " << i;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Chapters2And3, NestedMoveTest,
+                         testing::Values(Beast{"Skitter", {3, 0, 2}, {}}, Beast{"Wisp", {2, 0, 2}, {}}),
                          [](const auto& info) { return std::string(info.param.Id); });
 
 } // namespace

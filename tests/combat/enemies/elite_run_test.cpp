@@ -5,6 +5,7 @@
 
 #include "app/states/game_state_manager.h"
 #include "combat/abilities/affix_data.h"
+#include "combat/enemies/mob_data.h"
 #include "combat/enemies/promotion/promoted_hud_health_bar.h"
 #include "combat/enemies/promotion/promotion_data.h"
 #include "combat/enemies/promotion/so_unit_promotion.h"
@@ -12,8 +13,11 @@
 #include "combat/enemies/promotion/unit_promotion_director.h"
 #include "combat/enemies/promotion/unit_promotion_handler.h"
 #include "combat/units/combat_unit.h"
+#include "combat/units/combat_unit_manager.h"
+#include "core/localization/loc_util.h"
 #include "core/options/quor_debug_options.h"
 #include "engine/base/format.h"
+#include "engine/base/strings.h"
 #include "engine/base/json.h"
 #include "engine/device/system_info.h"
 #include "run/account_battle.h"
@@ -21,6 +25,7 @@
 #include "run/battle_result.h"
 #include "run/chapter_director.h"
 #include "run/ui/battle_complete_menu.h"
+#include "run/ui/battle_hud_menu.h"
 #include "run/ui/campaign_sub_menu.h"
 #include "support/account_test.h"
 #include "support/elite_run.h"
@@ -157,6 +162,52 @@ TEST_F(EliteRunTest, APackPromotedBeforeTheRoomStartsWaitsForIt) {
     EXPECT_TRUE(units[0]->HasProperties(UnitProperty::Promoted));
     EXPECT_TRUE(units[1]->HasProperties(UnitProperty::Promoted));
     EXPECT_EQ(handler->UnitCount(), 2);
+}
+
+TEST_F(EliteRunTest, APackKeepsItsNamedBarThroughTheHerosDeathAndRevive) {
+    m_Room->HoldAtPre = true;
+    StartRun(11);
+    const auto chapter = Director::Get<ChapterDirector>();
+    ASSERT_TRUE(StepUntil([&] { return chapter->RoomState() == RoomStates::Pre; }, 30));
+    BattleMessage::Route(BattleMessage::Type::RoomEvent, BattleMessage::RoomEventData{.Event = RoomEvent::StartRoom});
+    ASSERT_TRUE(StepUntil([&] { return chapter->RoomState() == RoomStates::Active; }, 10));
+    const Ref<PromotionConfigData> config = PromotionConfigDB::Get("Elite");
+    const Ref<SOUnitPromotion> promotion = Services::PromotionConfigLoader::LoadPromotionConfig(*config);
+    ASSERT_TRUE(promotion);
+    // A pack of two and a lone one: the pack's name ends with the plural, the lone one's begins with the singular.
+    const Ref<UnitPromotionHandler> pack = promotion->Promote(
+        config,
+        UnitPack("Gnasher", {test::SpawnRunMob("Gnasher", {2, 0, 4}), test::SpawnRunMob("Gnasher", {-2, 0, 4})}),
+        {AffixDataDB::Get("Affix_Tough")});
+    const Ref<UnitPromotionHandler> lone =
+        promotion->Promote(config, UnitPack("Spitter", {test::SpawnRunMob("Spitter", {0, 0, 6})}),
+                           {AffixDataDB::Get("Affix_Swift")});
+    const auto shown = [&](const Ref<UnitPromotionHandler>& handler) -> Ref<PromotedHudHealthBar> {
+        for (const Ref<PromotedHudHealthBar>& bar : CampaignSubMenu::Instance()->PromotedBars())
+            if (bar->Handle() == handler && bar->IsInUse() && bar->GetSceneObject()->ActiveInHierarchy()) return bar;
+        return nullptr;
+    };
+    Step(10);
+    ASSERT_TRUE(shown(pack) && shown(lone));
+    const auto text = [](std::string_view key) { return LocUtil::Localize(key); };
+    const auto type = [](const char* id) { return engine::ToUpper(MobTypeDB::Get(id)->TypeNameLoc()); };
+    EXPECT_EQ(pack->GetName(), Concat(type("Gnasher"), " ", text("Promotion_Elite_Plural")));
+    EXPECT_EQ(lone->GetName(), Concat(text("Promotion_Elite_Name"), " ", type("Spitter")));
+
+    // Her death closes the HUD for the revive offer; the revive opens it again.
+    MenuManager::Instance()->CloseMenu<BattleHUDMenu>();
+    Step(30);
+    Ref<CombatUnit> hero;
+    ASSERT_TRUE(CombatUnitManager::Get()->TryGetMainPlayer(hero));
+    BattleMessage::Route(BattleMessage::Type::Revived, hero);
+    Step(30);
+    ASSERT_TRUE(MenuManager::Instance()->IsMenuOpen<BattleHUDMenu>());
+    for (const Ref<UnitPromotionHandler>& handler : {pack, lone}) {
+        const Ref<PromotedHudHealthBar> bar = shown(handler);
+        ASSERT_TRUE(bar) << handler->GetName() << " lost its bar";
+        EXPECT_FALSE(bar->IsClosed());
+        EXPECT_FALSE(handler->IsDestroyed());
+    }
 }
 
 /// Counts every live object.
