@@ -195,6 +195,29 @@ INSTANTIATE_TEST_SUITE_P(Chapters, HiddenBeastTest,
                                          Beast{"Magmaw", {2, 0, 1}, {States::Grounded, States::Burrowing}}),
                          [](const auto& info) { return std::string(info.param.Id); });
 
+// A Delver rushes from afar under a hero and a step past her; she steps into its tunnel ahead of it and stands
+// there. It may not push on against her under the floor for good: it comes up where she stops it, and bites.
+class TunnellingBeastTest : public BestiaryTest {};
+
+TEST_P(TunnellingBeastTest, ComesUpAndBitesWhenTheHeroStepsIntoItsTunnel) {
+    // Between the two pools, so that nothing but the hero stands in its way.
+    const Ref<CombatUnit> hero = SpawnHero({1, 0, 9});
+    const Ref<CombatUnit> mob =
+        m_Units->Spawn(*m_Loader->GetUnitHandle(GetParam().Id), GetParam().Place, engine::Euler(0, 0, 0), Team::TeamB);
+    ASSERT_TRUE(hero && mob && mob->MoveState());
+    const auto under = [&] { return mob->MoveState()->CurrentState() == States::Burrowing; };
+    ASSERT_TRUE(StepUntil([&] { return under() && mob->IsMoving() && mob->GetPosition().z > 3; }, 5));
+    const Vector3 ahead{1, 0, mob->GetPosition().z + 1.5f};
+    hero->GetTransform()->SetPosition(ahead);
+    EXPECT_TRUE(StepUntil([&] { return !under(); }, 3)) << "still under, at z " << mob->GetPosition().z;
+    EXPECT_TRUE(StepUntil([&] { return std::ranges::count(m_HeroHitBy, mob->GetID()) > 0; }, 10)) << "no bite";
+    EXPECT_LT(Core::Util::DistanceXZ(hero->GetPosition(), ahead), 0.1f) << "she has stood still";
+}
+
+INSTANTIATE_TEST_SUITE_P(Chapter3, TunnellingBeastTest,
+                         testing::Values(Beast{"Delver", {1, 0, 1}, {States::Grounded, States::Burrowing}}),
+                         [](const auto& info) { return std::string(info.param.Id); });
+
 // The three chapters' bosses against a hero who stands still: each wound past two thirds and one third of its health
 // brings its tell and its next phase.
 class BossPhaseTest : public BestiaryTest {

@@ -59,6 +59,7 @@ void EnemyMoveBehaviour::StartMoving(const Ref<UnitMove>& move, bool updateRotat
     if (Core::Util::SqrDistanceXZ(end, m_Unit->GetPosition()) < 0.01f) return;
     m_Move = move;
     m_PathfindingFailed = false;
+    m_PinnedTime = 0;
     m_Agent->SetEnabled(true);
     m_Agent->UpdateRotation = updateRotation;
     UpdateAreaMask();
@@ -114,6 +115,9 @@ void EnemyMoveBehaviour::Update() {
     }
     if (m_Agent->RemainingDistance() < END_REACHED_TOLERANCE) return StopMoving(*m_Move);
     Walk();
+    // Pushing on for good would hold the move, and the node that plays it, for ever: a burrowing mob would never come
+    // up. Its move track sees the move over, as if the path had ended here.
+    if (m_PinnedTime >= PINNED_TIME) return StopMoving(*m_Move);
     if (QuorDebugOptions::DrawPathfinding.IsSet()) {
         const Vector3 end = m_Move->GetEndPos3();
         Core::DebugUtil::DrawLine2(QuorDebugOptions::DrawPathfinding, m_Unit->GetPosition(), end, Color::Cyan);
@@ -131,6 +135,9 @@ void EnemyMoveBehaviour::Walk() {
     const float remaining = m_Agent->RemainingDistance();
     if (engine::Magnitude(step) > remaining) step = engine::Normalized(step) * remaining;
     controller->Move(step);
+    const bool held =
+        engine::Magnitude(Core::Util::VectorXZ(controller->LastMotion())) < engine::Magnitude(step) * 0.25f;
+    m_PinnedTime = held ? m_PinnedTime + deltaTime : 0;
     if (m_Agent->UpdateRotation) {
         const Ref<engine::Transform>& transform = m_Unit->GetTransform();
         transform->SetRotation(m_Agent->TurnToward(transform->Rotation(), deltaTime));

@@ -13,6 +13,9 @@ public:
     /// or so, but takes half a second to turn about.
     static constexpr float ACCELERATION = 1000.0f;
     static constexpr float ANGULAR_SPEED = 360.0f;
+    /// A mob that makes less than a quarter of the way that it steers for, frame after frame for this long, is
+    /// pinned (against a unit that stands in its way, say) and gives its move up where it stands.
+    static constexpr float PINNED_TIME = 0.5f;
 
     void OnInitializeUnit(CombatUnit& unit) override;
     Ref<engine::NavMeshAgent> Agent() const override { return m_Agent; }
@@ -26,7 +29,7 @@ public:
     void UpdateAreaMask();
     /// A move that ends within 0.1 of the unit is ignored. Another move held is replaced without a stop.
     void StartMoving(const Ref<UnitMove>& move, bool updateRotation);
-    /// Only the held move stops it; another one is refused with a warning.
+    /// Only the held move stops it; another one is refused with a warning. A pinned mob stops its move itself.
     void StopMoving(const UnitMove& move);
     void InterruptMove(const UnitMove& move);
     void OnSpeedChanged();
@@ -49,4 +52,6 @@ private:
 
     Ref<engine::NavMeshAgent> m_Agent;
     bool m_PathfindingFailed = false;
+    /// Seconds in a row that the controller has been held back.
+    float m_PinnedTime = 0;
 };
