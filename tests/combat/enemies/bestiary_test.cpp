@@ -10,11 +10,14 @@
 #include "combat/enemies/movement_state_behaviour.h"
 #include "combat/processes/process_kinds.h"
 #include "combat/processes/processor.h"
+#include "combat/projectiles/projectile2.h"
+#include "combat/projectiles/projectile_context.h"
 #include "combat/stats/applied_stats.h"
 #include "combat/units/combat_unit.h"
 #include "combat/units/combat_unit_manager.h"
 #include "combat/units/health/health_behaviour.h"
 #include "combat/units/hits/hit_instance.h"
+#include "combat/units/hits/so_hit.h"
 #include "combat/units/loading/unit_loader.h"
 #include "combat/units/unit_data.h"
 #include "combat/units/unit_move.h"
@@ -216,6 +219,50 @@ TEST_P(TunnellingBeastTest, ComesUpAndBitesWhenTheHeroStepsIntoItsTunnel) {
 
 INSTANTIATE_TEST_SUITE_P(Chapter3, TunnellingBeastTest,
                          testing::Values(Beast{"Delver", {1, 0, 1}, {States::Grounded, States::Burrowing}}),
+                         [](const auto& info) { return std::string(info.param.Id); });
+
+// A lob flies at most its "Max Distance": from a little farther off it comes down just short of the hero's centre,
+// at her feet, under the round foot of her hit box. It hurts her as it lands there, before its own fuse bursts it.
+struct Lob {
+    const char* Shot;
+    const char* Hit;
+    float MaxDistance;
+    float Fuse;
+};
+
+class LobbingBeastTest : public BestiaryTest {
+protected:
+    static Lob Of(std::string_view id) {
+        return id == "Puffcap" ? Lob{"Prj_PuffSpore", "Hit_PuffSpore", 9, 3}
+                               : Lob{"Prj_MirelingLob", "Hit_MirelingSpit", 11, 2.5f};
+    }
+};
+
+TEST_P(LobbingBeastTest, ALobThatComesDownAtAStillHerosFeetHurtsHerAsItLands) {
+    const Lob lob = Of(GetParam().Id);
+    const Vector3 at{0.2f, 0, 12};
+    const Ref<CombatUnit> hero = SpawnHero(at);
+    const Ref<CombatUnit> mob =
+        m_Units->Spawn(*m_Loader->GetUnitHandle(GetParam().Id), GetParam().Place, engine::Euler(0, 0, 0), Team::TeamB);
+    ASSERT_TRUE(hero && mob);
+    // It throws nothing of its own meanwhile.
+    mob->GetSharedComponent<AITreeBehaviour>()->GetTreeActiveHandle("test");
+    Step();
+    // From aslant, as a mob at the edge of its range in a room threw it.
+    const Vector3 way = engine::Normalized(Vector3{-0.4f, 0, 0.92f});
+    const Vector3 from = at - way * (lob.MaxDistance + 0.13f) + Vector3{0, 0.6f, 0};
+    const Ref<Projectile2> shot =
+        Projectile2::Create(test::LoadStarterAsset<SceneObject>(lob.Shot)->GetComponent<Projectile2>(),
+                            ProjectileContext(*mob), nullptr, way, from, test::LoadStarterAsset<SOHit>(lob.Hit), hero);
+    ASSERT_TRUE(shot);
+    const auto hurt = [&] { return std::ranges::count(m_HeroHitBy, mob->GetID()) > 0; };
+    EXPECT_TRUE(StepUntil(hurt, lob.Fuse - 0.2f))
+        << "it lay " << Core::Util::DistanceXZ(shot->GetTransform()->Position(), at) << " from her centre";
+    EXPECT_EQ(std::ranges::count(m_HeroHitBy, mob->GetID()), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Chapters, LobbingBeastTest,
+                         testing::Values(Beast{"Puffcap", {2, 0, 8}, {}}, Beast{"Mireling", {2, 0, 8}, {}}),
                          [](const auto& info) { return std::string(info.param.Id); });
 
 // The three chapters' bosses against a hero who stands still: each wound past two thirds and one third of its health
