@@ -130,7 +130,8 @@ TEST_F(EndpointManagerTest, ARefusedDocumentIsLoggedByItsSizeAndFirstBytesAlone)
     ASSERT_TRUE(StepUntil([&] { return manager->FailedTries() == 1; }, 8));
     std::vector<std::string> lines = TakeErrors();
     EXPECT_THAT(lines, Contains(HasSubstr(Concat(deep.size(), " bytes: [[["))));
-    for (const std::vector<std::string>& more : {TakeWarnings(), TakeInfos()}) lines.insert(lines.end(), more.begin(), more.end());
+    for (const std::vector<std::string>& more : {TakeWarnings(), TakeInfos()})
+        lines.insert(lines.end(), more.begin(), more.end());
     for (const std::string& line : lines) EXPECT_LT(line.size(), 1000u) << line.substr(0, 100);
 }
 

@@ -160,9 +160,8 @@ TEST_F(DeliveryTest, AHostThatDripsItsBytesIsToldOfWithinHalfAMinuteWhileTheTrie
     Time::FollowRealClock();
     const double start = Time::MeasuringSeconds();
     const auto told = [&] {
-        return std::ranges::any_of(TakeWarnings(), [](const std::string& line) {
-            return line.starts_with("[NetworkWarningService]");
-        });
+        return std::ranges::any_of(TakeWarnings(),
+                                   [](const std::string& line) { return line.starts_with("[NetworkWarningService]"); });
     };
     ASSERT_TRUE(StepUntil(told, 30));
     EXPECT_GE(Time::MeasuringSeconds() - start, NetworkWarningService::SlowSecondsBeforeContentWarning);

@@ -136,8 +136,8 @@ std::vector<std::array<Vector3, 3>> Shape(const Json& part, const std::string& w
 }
 
 void ReadPart(const Json& part, const std::string& where, Model& model) {
-    RefuseUnknownKeys(part, {"box", "cylinder", "cone", "sphere", "at", "rotation", "color", "bone", "bones", "submesh"},
-                      where);
+    RefuseUnknownKeys(
+        part, {"box", "cylinder", "cone", "sphere", "at", "rotation", "color", "bone", "bones", "submesh"}, where);
     // The part follows its bones by their weights, and sits in the space of the first.
     std::vector<std::pair<int, float>> weights;
     const auto add = [&](const std::string& bone, float weight) {

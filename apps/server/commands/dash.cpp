@@ -223,7 +223,8 @@ private:
             // A day begins with a request of the player in the game, so its login is counted already: the client's
             // login of the day is routed before it has the day's challenges, and counts nothing of them.
             const int64_t target = Target(row);
-            const int64_t start = row.At("PlayerProperty").AsString() == "DailyLogin" ? std::min<int64_t>(1, target) : 0;
+            const int64_t start =
+                row.At("PlayerProperty").AsString() == "DailyLogin" ? std::min<int64_t>(1, target) : 0;
             progress.Set(id, Json::Object({{"progress", start},
                                            {"target", target},
                                            {"collected", false},

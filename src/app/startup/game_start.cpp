@@ -49,9 +49,9 @@ QUOR_LOAD_HOOK(AfterFirstScene, GameStart::Initialize);
 namespace {
 
 // The network warnings tell the player when the bundles wait for the internet or keep failing.
-const engine::Registered<NetworkContent> s_NetworkContent{
-    {"ABMs", &ABMs::IsInternetRequired, &ABMs::EssentialFailureCount, &ABMs::EssentialStoreRefusal,
-     &ABMs::EssentialSlowSeconds}};
+const engine::Registered<NetworkContent> s_NetworkContent{{"ABMs", &ABMs::IsInternetRequired,
+                                                           &ABMs::EssentialFailureCount, &ABMs::EssentialStoreRefusal,
+                                                           &ABMs::EssentialSlowSeconds}};
 
 constexpr const char* FirstLaunchKey = "firstLaunch";
 constexpr float FirstLoadSplashSeconds = 6;

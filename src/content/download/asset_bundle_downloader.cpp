@@ -160,7 +160,8 @@ Ref<AssetBundleDownload> AssetBundleDownloader::Claim(std::string_view name, Pri
     if (!download || (*download)->Started()) return nullptr;
     // A priority would make a local file wait for the network.
     if ((*download)->RequiresDownload()) (*download)->SetDownloadPriority(priority);
-    (*download)->SetMayKeepInMemory(priority == Priority::RequestEssential || priority == Priority::RequestNonEssential);
+    (*download)->SetMayKeepInMemory(priority == Priority::RequestEssential ||
+                                    priority == Priority::RequestNonEssential);
     return *download;
 }
 

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <functional>
 
-
 #include "engine/assets/bundle_manifest.h"
 #include "engine/base/exception.h"
 #include "engine/base/files.h"

@@ -39,7 +39,8 @@ bool SetAsideWhatIsNoFile(const std::filesystem::path& file) {
     const fs::file_status status = fs::symlink_status(file, absent);
     if (!fs::exists(status) || fs::is_regular_file(status)) return false;
     const fs::path aside = SetAsideDamagedFile(file);
-    Log::Warning(fmt::format("Something that is not a file was moved from '{}' to '{}'", file.string(), aside.string()));
+    Log::Warning(
+        fmt::format("Something that is not a file was moved from '{}' to '{}'", file.string(), aside.string()));
     Report(Kind::SetAside, file, "not a file");
     return true;
 }

@@ -2,12 +2,12 @@
 
 #include <algorithm>
 
+#include "act/hosts/act_method_track.h"
 #include "core/logging/debug_util.h"
 #include "core/time/time_scale_manager.h"
 #include "engine/gfx/material.h"
 #include "engine/gfx/renderer.h"
 #include "engine/gfx/skinned_mesh_renderer.h"
-#include "act/hosts/act_method_track.h"
 #include "engine/reflect/register.h"
 #include "engine/scene/scene_object.h"
 #include "engine/scene/time.h"

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "act/hosts/act_method_track.h"
 #include "core/time/time_scale_manager.h"
 #include "engine/gfx/camera.h"
 #include "engine/gfx/frustum.h"
@@ -9,7 +10,6 @@
 #include "engine/gfx/renderer.h"
 #include "engine/gfx/skinned_mesh_renderer.h"
 #include "engine/reflect/made_by_code.h"
-#include "act/hosts/act_method_track.h"
 #include "engine/reflect/register.h"
 #include "engine/scene/time.h"
 

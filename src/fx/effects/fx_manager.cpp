@@ -174,7 +174,9 @@ void FXInstance::OnStop(bool kill) {
     if (kill && IsValid()) m_Transform->GetSceneObject()->SetActive(false);
 }
 
-void FXInstance::OnFinished() { HideLastingParts(); }
+void FXInstance::OnFinished() {
+    HideLastingParts();
+}
 
 void FXInstance::HideLastingParts() {
     ForLive(m_Meshes, *this, " Mesh was destroyed, why?", [](engine::MeshRenderer& m) { m.SetEnabled(false); });

@@ -1,5 +1,6 @@
 #include "fx/effects/particle_components.h"
 
+#include "act/hosts/act_method_track.h"
 #include "combat/processes/process_kinds.h"
 #include "core/logging/debug_util.h"
 #include "core/time/time_scale_manager.h"
@@ -11,7 +12,6 @@
 #include "engine/gfx/camera.h"
 #include "engine/gfx/material.h"
 #include "engine/gfx/skinned_mesh_renderer.h"
-#include "act/hosts/act_method_track.h"
 #include "engine/reflect/register.h"
 #include "engine/scene/time.h"
 #include "engine/scene/transform.h"

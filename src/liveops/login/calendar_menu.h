@@ -64,8 +64,7 @@ private:
     void Awake() override;
     void FillSlots(const DailyLoginRewardSlots& slots, bool isAvailablePanel);
     void FillSlot(const DailyLoginRewardSlots& slots, int index, const std::string& itemID, int64_t count,
-                  const ItemDispenserResult& pull, const ItemDispenserDisplaySummary* display,
-                  bool isAvailablePanel);
+                  const ItemDispenserResult& pull, const ItemDispenserDisplaySummary* display, bool isAvailablePanel);
     bool IsNextClaimable() const;
     void OnMaskClicked();
     void OnRewardPressed(const Ref<ItemDispenserDisplayEntryWidget>& widget);

@@ -381,8 +381,8 @@ float DungeonMapManager::MovementThisFrame() {
     if (m_Down) {
         movement = HubMapInput::DragStep(m_LastPos, m_MapCamera);
     } else if (m_SelectedNode && m_Speed < m_AutoPilotSpeedThreshold) {
-        movement = HubMapInput::GlideStep(m_Speed, m_MinSpeed, GroundDistanceToSelectionLine(*m_SelectedNode),
-                                          deltaTime);
+        movement =
+            HubMapInput::GlideStep(m_Speed, m_MinSpeed, GroundDistanceToSelectionLine(*m_SelectedNode), deltaTime);
     } else {
         movement = m_Direction * m_Speed * deltaTime;
     }

@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
+#include "combat/units/unit_property.h"
 #include "engine/base/object.h"
 #include "engine/base/ref.h"
-#include "combat/units/unit_property.h"
 #include "run/battle_message.h"
 
 class AppliedStats;

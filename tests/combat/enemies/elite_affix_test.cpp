@@ -65,9 +65,8 @@ protected:
         m_Loader->StartLoadingUnits({"Gnasher", "Spitter", "Mireling"});
         const auto affixes = Director::GetOrCreate<Services::AffixLoader>();
         const auto promotions = Director::GetOrCreate<Services::PromotionConfigLoader>();
-        EXPECT_TRUE(StepUntil([&] {
-            return m_Loader->IsSetupComplete() && affixes->IsLoadingDone() && promotions->IsLoadingDone();
-        }));
+        EXPECT_TRUE(StepUntil(
+            [&] { return m_Loader->IsSetupComplete() && affixes->IsLoadingDone() && promotions->IsLoadingDone(); }));
         BattleMessage::RegisterAction(BattleMessage::Type::UnitHit, [this](HitInstance& hit) {
             if (hit.Taker() && hit.Taker()->GetTeam() == Team::TeamA && hit.Info())
                 m_HeroHits.push_back({hit.Info()->Name(), hit.ResultDeltaHealth()});
@@ -114,7 +113,8 @@ protected:
     static void Hold(const Ref<CombatUnit>& mob) { mob->GetSharedComponent<AITreeBehaviour>()->SetEnabled(false); }
 
     int HeroHitsBy(std::string_view hit) const {
-        return static_cast<int>(std::ranges::count_if(m_HeroHits, [&](const auto& entry) { return entry.first == hit; }));
+        return static_cast<int>(
+            std::ranges::count_if(m_HeroHits, [&](const auto& entry) { return entry.first == hit; }));
     }
     static float Health(const CombatUnit& unit) { return unit.GetHealth()->GetCurrentHealth(); }
     static float MaxHealth(const CombatUnit& unit) { return unit.GetHealth()->GetMaxHealth(); }

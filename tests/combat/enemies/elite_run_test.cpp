@@ -17,8 +17,8 @@
 #include "core/localization/loc_util.h"
 #include "core/options/quor_debug_options.h"
 #include "engine/base/format.h"
-#include "engine/base/strings.h"
 #include "engine/base/json.h"
+#include "engine/base/strings.h"
 #include "engine/device/system_info.h"
 #include "run/account_battle.h"
 #include "run/battle_context.h"
@@ -179,9 +179,8 @@ TEST_F(EliteRunTest, APackKeepsItsNamedBarThroughTheHerosDeathAndRevive) {
         config,
         UnitPack("Gnasher", {test::SpawnRunMob("Gnasher", {2, 0, 4}), test::SpawnRunMob("Gnasher", {-2, 0, 4})}),
         {AffixDataDB::Get("Affix_Tough")});
-    const Ref<UnitPromotionHandler> lone =
-        promotion->Promote(config, UnitPack("Spitter", {test::SpawnRunMob("Spitter", {0, 0, 6})}),
-                           {AffixDataDB::Get("Affix_Swift")});
+    const Ref<UnitPromotionHandler> lone = promotion->Promote(
+        config, UnitPack("Spitter", {test::SpawnRunMob("Spitter", {0, 0, 6})}), {AffixDataDB::Get("Affix_Swift")});
     const auto shown = [&](const Ref<UnitPromotionHandler>& handler) -> Ref<PromotedHudHealthBar> {
         for (const Ref<PromotedHudHealthBar>& bar : CampaignSubMenu::Instance()->PromotedBars())
             if (bar->Handle() == handler && bar->IsInUse() && bar->GetSceneObject()->ActiveInHierarchy()) return bar;

@@ -1,6 +1,7 @@
 #include "combat/abilities/ability_collection_behaviour.h"
 #include "combat/abilities/ability_data.h"
 #include "combat/abilities/ability_manager.h"
+#include "combat/abilities/upgrades/so_ability_upgrade.h"
 #include "combat/act/anim_tree_behaviour.h"
 #include "combat/act/unit_params.h"
 #include "combat/enemies/ai_tree_behaviour.h"
@@ -14,16 +15,15 @@
 #include "combat/units/combat_unit_manager.h"
 #include "combat/units/health/health_behaviour.h"
 #include "combat/units/hits/so_hit.h"
-#include "combat/abilities/upgrades/so_ability_upgrade.h"
 #include "combat/units/loading/unit_loader.h"
 #include "combat/units/locators/locators.h"
 #include "combat/units/unit_data.h"
 #include "content/bundles/content_abm.h"
 #include "core/services/director.h"
 #include "engine/gfx/camera.h"
-#include "fx/animation/animation_behaviour2.h"
 #include "engine/scene/scene_object.h"
 #include "engine/scene/transform.h"
+#include "fx/animation/animation_behaviour2.h"
 #include "run/bundle_unit_handle.h"
 #include "support/content.h"
 #include "support/content_delivery.h"
@@ -200,16 +200,16 @@ ShotCardCase Around(std::string name, std::string ability, float target, float r
 // a quarter weaker, into the one behind it.
 INSTANTIATE_TEST_SUITE_P(
     Cards, StarterShotCardsTest,
-    testing::Values(InLine("PlainBolt", "", 10, 0, 0), InLine("RicochetBolts", "RicochetBolts", 10, 6.7f, 4.489f),
-                    InLine("FrontShot", "FrontShot", 20, 0, 0), InLine("PiercingBolts", "PiercingBolts", 10, 7.5f, 0),
-                    Around("Around", "", 10, 0, 0, 0), Around("RearShot", "RearShot", 10, 10, 0, 0),
-                    Around("SideShots", "SideShots", 10, 0, 10, 0),
-                    Around("DiagonalShots", "DiagonalShots", 10, 0, 0, 10),
-                    InLine("BlasterBurst", "Upg_BlasterBurst", 14, 0, 0),
-                    ShotCardCase{"BlasterSplash", "Upg_BlasterBurst", {1, 0, 1}, {{{1, 0, 7}, 14}, {{2, 0, 7.3f}, 4}}},
-                    InLine("BoomerangBolts", "BoomerangBolts", 10, 0, 0),
-                    ShotCardCase{"ShardBurst", "ShardBurst", {1, 0, 1}, {{{1, 0, 7}, 10}, {{1.9f, 0, 4.4f}, 10}, {{4, 0, 7}, 0}}},
-                    ShotCardCase{"DeathNova", "DeathNova", {1, 0, 1}, {{{1, 0, 7}, 35}, {{1, 0, 9.5f}, 35}, {{4, 0, 7}, 0}}, 40}),
+    testing::Values(
+        InLine("PlainBolt", "", 10, 0, 0), InLine("RicochetBolts", "RicochetBolts", 10, 6.7f, 4.489f),
+        InLine("FrontShot", "FrontShot", 20, 0, 0), InLine("PiercingBolts", "PiercingBolts", 10, 7.5f, 0),
+        Around("Around", "", 10, 0, 0, 0), Around("RearShot", "RearShot", 10, 10, 0, 0),
+        Around("SideShots", "SideShots", 10, 0, 10, 0), Around("DiagonalShots", "DiagonalShots", 10, 0, 0, 10),
+        InLine("BlasterBurst", "Upg_BlasterBurst", 14, 0, 0),
+        ShotCardCase{"BlasterSplash", "Upg_BlasterBurst", {1, 0, 1}, {{{1, 0, 7}, 14}, {{2, 0, 7.3f}, 4}}},
+        InLine("BoomerangBolts", "BoomerangBolts", 10, 0, 0),
+        ShotCardCase{"ShardBurst", "ShardBurst", {1, 0, 1}, {{{1, 0, 7}, 10}, {{1.9f, 0, 4.4f}, 10}, {{4, 0, 7}, 0}}},
+        ShotCardCase{"DeathNova", "DeathNova", {1, 0, 1}, {{{1, 0, 7}, 35}, {{1, 0, 9.5f}, 35}, {{4, 0, 7}, 0}}, 40}),
     [](const testing::TestParamInfo<ShotCardCase>& info) { return info.param.Name; });
 
 // Her bolt is on its way when her target steps a unit and a half aside: a straight bolt flies past it, and one that

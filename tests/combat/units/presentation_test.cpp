@@ -97,10 +97,12 @@ TEST_F(UnitPartsTest, TheStarterBurnHidesItsFlameWhileTheUnitIsOutOfSight) {
     const Ref<ActTree> burn = test::LoadStarterAsset<ActTree>("Status_Burn");
     // The flame's mesh, among the renderers that draw.
     const auto flames = [] {
-        return static_cast<int>(std::ranges::count_if(engine::Renderer::All(), [](const Ref<engine::Renderer>& renderer) {
-            const Ref<engine::Mesh> mesh = renderer->GetMesh();
-            return mesh && mesh->Name() == "Art_StatusFlame_Mesh" && renderer->GetSceneObject()->ActiveInHierarchy();
-        }));
+        return static_cast<int>(
+            std::ranges::count_if(engine::Renderer::All(), [](const Ref<engine::Renderer>& renderer) {
+                const Ref<engine::Mesh> mesh = renderer->GetMesh();
+                return mesh && mesh->Name() == "Art_StatusFlame_Mesh" &&
+                       renderer->GetSceneObject()->ActiveInHierarchy();
+            }));
     };
     // The arena's Brute has no spine for the flame to hang from; it gets one.
     const auto spine = engine::SceneObject::Create("spine")->GetTransform();

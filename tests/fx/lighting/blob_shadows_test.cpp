@@ -1,9 +1,9 @@
 #include "fx/lighting/blob_shadows.h"
 
+#include "combat/units/combat_unit.h"
 #include "engine/base/curve.h"
 #include "engine/scene/scene_object.h"
 #include "engine/scene/transform.h"
-#include "combat/units/combat_unit.h"
 #include "support/combat_arena.h"
 #include "support/content.h"
 #include "support/engine_test.h"
@@ -16,7 +16,8 @@ using test::Near;
 class BlobShadowsTest : public EngineTest {};
 
 TEST_F(BlobShadowsTest, AShotsBlobLiesOnTheFloorUnderItAndShrinksAlongItsCurveWithHeight) {
-    const auto shot = test::BuildObject(R"({ position: [3, 2.5, -1], BlobShadowBehaviour: { Shadow: "Blob" }, /Blob: {} })");
+    const auto shot =
+        test::BuildObject(R"({ position: [3, 2.5, -1], BlobShadowBehaviour: { Shadow: "Blob" }, /Blob: {} })");
     const auto blob = shot->GetTransform()->Find("Blob");
     EXPECT_THAT(blob->Position(), Near(Vector3(3, 0.2f, -1)));
     EXPECT_THAT(blob->LocalScale(), Near(Vector3(0.5f, 0.1f, 0.5f)));

@@ -79,7 +79,8 @@ TEST_F(AccountLevelTest, TheLevelUpBarSaysHowMuchTheLastGainWasAcrossTheLevelItP
     for (const auto& [gain, text] : cases) {
         Change("Cur_XP", gain);
         bar->SetActive(true);
-        EXPECT_EQ(test::FindShown(bar->GetTransform(), "Gained")->GetComponent<engine::Text>()->GetText(), text) << gain;
+        EXPECT_EQ(test::FindShown(bar->GetTransform(), "Gained")->GetComponent<engine::Text>()->GetText(), text)
+            << gain;
         bar->SetActive(false);
     }
 }

@@ -4,11 +4,11 @@
 #include "engine/ui/graphics/text.h"
 #include "engine/ui/rect_transform.h"
 #include "fx/filters/graphic_filter.h"
+#include "liveops/breadcrumbs/breadcrumb.h"
 #include "meta/outfits/account_outfits.h"
 #include "meta/outfits/outfit_data.h"
 #include "meta/outfits/ui/outfit_perk_views.h"
 #include "meta/outfits/ui/outfit_upgrade_popup.h"
-#include "liveops/breadcrumbs/breadcrumb.h"
 #include "support/account_test.h"
 #include "support/content.h"
 #include "support/content_delivery.h"
@@ -147,8 +147,8 @@ TEST_F(OutfitMenuTest, TheGearMenusOutfitsMarkerReadsTheWornUpgradeAndItsTags) {
     Breadcrumb::GetOrCreate("OutfitNews", true, false, {"Menu_Outfits"});
     EXPECT_TRUE(marker->GetState("New"));
     EXPECT_FALSE(marker->GetState("AvailableOutfitUpgrade"));
-    const auto untagged = test::BuildObject(R"({ GearMenuOutfitButtonBreadcrumb: {} })")
-                              ->GetComponent<GearMenuOutfitButtonBreadcrumb>();
+    const auto untagged =
+        test::BuildObject(R"({ GearMenuOutfitButtonBreadcrumb: {} })")->GetComponent<GearMenuOutfitButtonBreadcrumb>();
     EXPECT_FALSE(untagged->GetState("New"));
 }
 

@@ -256,7 +256,11 @@ TEST_F(TrapDeploymentTest, AShotSowsItsTrapWhereItMetSomethingOrElseWhereItIs) {
         Vector2 trap;
         float slack;
     } cases[] = {
-        {"a timed trigger, in open floor", "Timer", R"("Values": [{ "Name": "Trigger Time", "Float": 0.5 }],)", {4, 6}, 0.15f},
+        {"a timed trigger, in open floor",
+         "Timer",
+         R"("Values": [{ "Name": "Trigger Time", "Float": 0.5 }],)",
+         {4, 6},
+         0.15f},
         // The sweep's rays meet the wall a little ahead of the shot and across its width.
         {"a collision, at the wall", "OnContact", "", {4, 8.4f}, 0.5f},
         // A reach trigger sets no point of its own: the trap lies on the edge of the unit that the seed reached.
@@ -265,10 +269,11 @@ TEST_F(TrapDeploymentTest, AShotSowsItsTrapWhereItMetSomethingOrElseWhereItIs) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         const Ref<Projectile2> seed = parts.MakeTemplate(
-            Concat(R"({ "Shape": "Trail", "ShapeValues": { "Values": [{ "Name": "Extents", "ValueType": "Vector2", "Vector2": [0.2, 0.2] }] },
+            Concat(
+                R"({ "Shape": "Trail", "ShapeValues": { "Values": [{ "Name": "Extents", "ValueType": "Vector2", "Vector2": [0.2, 0.2] }] },
             "Motion": "Straight", "MotionValues": { "Values": [{ "Name": "Speed", "Float": 2 }] },
             "Triggers": [{ "Trigger": ")",
-                   c.trigger, R"(", "TriggerValues": { )", c.values, R"( "Warheads": [
+                c.trigger, R"(", "TriggerValues": { )", c.values, R"( "Warheads": [
                 { "Warhead": "Sow", "Values": { "Values": [{ "Name": "Trap Prefab", "ValueType": "SceneObject", "Object": "Bramble" }] } }] } }] })"),
             "Seed");
         Projectile2::Create(seed, ProjectileContext(*m_Hero), nullptr, {0, 0, 1}, {4, 1, 5}, Damage(), stump);

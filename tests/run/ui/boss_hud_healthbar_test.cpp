@@ -162,8 +162,8 @@ TEST_F(BossHudHealthbarTest, APromotedPackDrivesTheBarAloneAndIsGivenBackWhenThe
     const Ref<BattleHudHealthController> own = bar->Controller();
     ASSERT_TRUE(own);
 
-    const auto handler = New<UnitPromotionHandler>(PromotionConfigDB::Get("Elite"), nullptr,
-                                                   std::vector<Ref<AffixData>>{}, "Brute");
+    const auto handler =
+        New<UnitPromotionHandler>(PromotionConfigDB::Get("Elite"), nullptr, std::vector<Ref<AffixData>>{}, "Brute");
     handler->AddUnit(brute, false);
     bar->SetPromoted(handler, {}, "");
     EXPECT_FALSE(bar->Controller()) << "the bar drops its own controller for the pack's";

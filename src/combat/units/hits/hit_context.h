@@ -38,7 +38,8 @@ public:
 
     /// Returns the stats to their pool and forgets them; for the owner of a copy.
     void DisposeStats() { m_Stats.Dispose(); }
-    /// With a copy of the stats, which the caller disposes, and no projectile; a context without stats gives one without.
+    /// With a copy of the stats, which the caller disposes, and no projectile; a context without stats gives one
+    /// without.
     HitContext Copy() const;
     /// As `Copy`, with no units hit.
     HitContext Instantiate() const;
