@@ -21,6 +21,12 @@ public:
         Diving
     };
 
+    /// Burrowing, jumping and diving: a mob's hit box is off, so nothing can hit it.
+    static bool TakesNoHits(MovementStates state) {
+        return state == MovementStates::Burrowing || state == MovementStates::Jumping ||
+               state == MovementStates::Diving;
+    }
+
     void OnInitializeUnit(CombatUnit& unit);
     MovementStates CurrentState() const { return m_CurrentState; }
     void ChangeMovementState(MovementStates state);

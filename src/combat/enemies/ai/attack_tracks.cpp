@@ -234,7 +234,7 @@ void EnemyAttackBehaviour::Update() {
     if (const Ref<MovementStateBehaviour>& state = m_Unit->MoveState()) {
         using States = MovementStateBehaviour::MovementStates;
         const States now = state->CurrentState();
-        if (now == States::Burrowing || now == States::Jumping || now == States::Diving) return;
+        if (MovementStateBehaviour::TakesNoHits(now)) return;
     }
     const Vector3 origin = GetTransform()->Position();
     const Vector3 forward = GetTransform()->Forward();

@@ -116,13 +116,25 @@ void EnemyMoveBehaviour::Update() {
     if (m_Agent->RemainingDistance() < END_REACHED_TOLERANCE) return StopMoving(*m_Move);
     Walk();
     // Pushing on for good would hold the move, and the node that plays it, for ever: a burrowing mob would never come
-    // up. Its move track sees the move over, as if the path had ended here.
-    if (m_PinnedTime >= PINNED_TIME) return StopMoving(*m_Move);
+    // up to be hit. Its move track sees the move over, as if the path had ended here. A mob that can be hit meanwhile
+    // pushes on, as in a crowd about the hero, where its move track searches again.
+    if (m_PinnedTime >= PINNED_TIME && CannotBeHit()) {
+        if (QuorDebugOptions::DrawPathfinding.IsSet()) {
+            Warning(m_Unit->Name(), " MoveBehaviour.Update() Pinned ", Concat(m_Agent->RemainingDistance()),
+                    " from the end of its move, which it gives up");
+        }
+        return DropMove();
+    }
     if (QuorDebugOptions::DrawPathfinding.IsSet()) {
         const Vector3 end = m_Move->GetEndPos3();
         Core::DebugUtil::DrawLine2(QuorDebugOptions::DrawPathfinding, m_Unit->GetPosition(), end, Color::Cyan);
         Core::DebugUtil::DrawCircle(QuorDebugOptions::DrawPathfinding, end, m_Unit->GetExtents().x, Color::Cyan);
     }
+}
+
+bool EnemyMoveBehaviour::CannotBeHit() const {
+    const Ref<MovementStateBehaviour>& state = m_Unit->MoveState();
+    return state && MovementStateBehaviour::TakesNoHits(state->CurrentState());
 }
 
 void EnemyMoveBehaviour::Walk() {

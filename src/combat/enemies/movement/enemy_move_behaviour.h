@@ -14,7 +14,7 @@ public:
     static constexpr float ACCELERATION = 1000.0f;
     static constexpr float ANGULAR_SPEED = 360.0f;
     /// A mob that makes less than a quarter of the way that it steers for, frame after frame for this long, is
-    /// pinned (against a unit that stands in its way, say) and gives its move up where it stands.
+    /// pinned (against a unit that stands in its way, say); while it cannot be hit, it gives its move up there.
     static constexpr float PINNED_TIME = 0.5f;
 
     void OnInitializeUnit(CombatUnit& unit) override;
@@ -29,7 +29,8 @@ public:
     void UpdateAreaMask();
     /// A move that ends within 0.1 of the unit is ignored. Another move held is replaced without a stop.
     void StartMoving(const Ref<UnitMove>& move, bool updateRotation);
-    /// Only the held move stops it; another one is refused with a warning. A pinned mob stops its move itself.
+    /// Only the held move stops it; another one is refused with a warning. A pinned mob that cannot be hit drops its
+    /// move itself.
     void StopMoving(const UnitMove& move);
     void InterruptMove(const UnitMove& move);
     void OnSpeedChanged();
@@ -44,6 +45,8 @@ protected:
     void Update() override;
 
 private:
+    /// Burrowing, jumping or diving.
+    bool CannotBeHit() const;
     /// Steers the controller along the agent's path for one frame.
     void Walk();
     /// The corners ahead, or null with a warning when the path has none.
