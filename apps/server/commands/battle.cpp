@@ -53,10 +53,10 @@ int64_t MostMobsInARoom(const Tables& tables) {
 
 /// What a run of the chapter that ended in the room can have earned, its cost aside: each room that it reached pays
 /// its own dispensers, the mobs' once for each mob that the room can hold, and one encounter's reward; the chapter
-/// pays its first completion once.
+/// pays its first completion once, and each account level that the run says it reached pays its reward.
 class RunBounds {
 public:
-    RunBounds(const Account& account, const Json& chapter, int64_t roomIndex)
+    RunBounds(const Account& account, const Json& chapter, int64_t roomIndex, int64_t levelsGained)
         : m_Tables(account.GetTables()), m_Dispensers(account, 0, m_Random) {
         const int64_t mobs = MostMobsInARoom(m_Tables);
         std::vector<std::vector<const Json*>> lists;
@@ -87,6 +87,13 @@ public:
             m_Most.Combine(listedBest).Combine(encounter);
         }
         m_Most.Combine(Use(Text(chapter, "FirstCompleteBonusDispenser")));
+        // The device sends a level's reward within the run that reached it (the third level's gives energy, so a run
+        // that levels up may even end with more than it paid). An account counts its levels above the first; how
+        // many levels a run may claim is bounded by the table, below.
+        const std::vector<Json>& levels = m_Tables.Rows("AccountLevelData");
+        const int64_t first = account.Count(AccountLevelID) + 1;
+        for (int64_t level = first; level < first + levelsGained && level < CountOf(levels); ++level)
+            m_Most.Combine(Use(Text(levels[static_cast<size_t>(level)], "LevelUpDispenserID")));
     }
 
     int64_t Most(const std::string& itemID) const { return m_Most.Quantity(itemID); }
@@ -139,7 +146,7 @@ void CheckRun(const Call& call, const Json& chapter, int64_t roomIndex, const In
     Dispensers dispensers(account, call.Now(), random);
     const std::string& costID = Text(chapter, "CostID");
     const Inventory cost = costID.empty() ? Inventory() : dispensers.ExpandSet(costID);
-    const RunBounds bounds(account, chapter, roomIndex);
+    const RunBounds bounds(account, chapter, roomIndex, std::max<int64_t>(delta.Quantity(AccountLevelID), 0));
     for (const auto& [id, count] : cost) {
         if (delta.Quantity(id) > bounds.Most(id) - count)
             throw Refusal(Concat("A run of '", chapterID, "' costs ", count, " '", id, "', which it did not pay"));

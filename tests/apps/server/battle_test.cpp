@@ -54,6 +54,20 @@ TEST_F(BattleCommandTest, AppliesTheRunAndKeepsTheBestRoomOfEachChapter) {
     EXPECT_EQ(user.At("validation_fail_count").AsInt64(), 0);
 }
 
+// A run that takes the account up a level carries that level's reward: the third level's 300 gold and 10 energy
+// leave a run that paid 5 with 5 more than before, as the device sends it.
+TEST_F(BattleCommandTest, ARunThatLevelsTheAccountUpBringsTheLevelsReward) {
+    ASSERT_EQ(CodeOf(m_Player->SendBatch({RunResult("Chapter01", 8, R"({"Cur_Energy":-5,"Account_Level":1})")})), 0);
+    const int64_t energy = Count("Cur_Energy");
+    const Json reply = m_Player->SendBatch(
+        {RunResult("Chapter02", 8, R"({"Cur_Energy":5,"Cur_Soft":1890,"Cur_XP":145,"Account_Level":1})")});
+    ASSERT_EQ(CodeOf(reply), 0) << reply.Dump();
+    EXPECT_EQ(Count("Cur_Energy"), energy + 5);
+    EXPECT_EQ(Count("Account_Level"), 2);
+    // A run that claims no level up carries no level's reward.
+    EXPECT_EQ(CodeOf(m_Player->SendBatch({RunResult("Chapter02", 8, R"({"Cur_Energy":5})")})), 5);
+}
+
 TEST_F(BattleCommandTest, RefusesWhatNoRunCouldHaveSentAndCountsEachRefusal) {
     const Json before = User().At("items");
     struct Probe {
