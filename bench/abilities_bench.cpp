@@ -24,7 +24,6 @@
 #include "combat/units/hits/hit_instance.h"
 #include "combat/units/hits/so_hit.h"
 #include "core/game_util.h"
-#include "engine/physics/collider.h"
 #include "engine/reflect/register.h"
 #include "engine/reflect/serializer.h"
 #include "engine/scene/frame_loop.h"
@@ -57,7 +56,7 @@ Ref<CombatUnit> MakeHero(const std::vector<Ref<SOAbilityUpgrade>>& upgrades) {
     const Ref<AbilityCollectionBehaviour> abilities = object->AddComponent<AbilityCollectionBehaviour>();
     object->AddComponent<HealthBehaviour>();
     object->AddComponent<HitReactionBehaviour>();
-    object->AddComponent<engine::CapsuleCollider>();
+    bench::AssignModel(*unit);
     const StatData::CoreStatPair core[] = {{CoreUnitStat::HP, TunableValue(1000000)},
                                            {CoreUnitStat::Damage, TunableValue(10)}};
     unit->Register(1, DataBin::Create<MobData>("Hero"), AppliedStats::Create("Hero", core, {}), Team::TeamA, -1);

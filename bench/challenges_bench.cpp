@@ -318,5 +318,5 @@ void PlainHitKindsLoop(benchmark::State& state) {
 // leaves out.
 BENCHMARK(ChallengeProgressOfHits)->Name("ChallengeProgress/quor");
 BENCHMARK(PlainChallengeLoop)->Name("ChallengeProgress/peer");
-BENCHMARK(ChallengeProgressOfHitKinds)->Name("ChallengeProgress/quor/hit_kinds")->Iterations(20000);
-BENCHMARK(PlainHitKindsLoop)->Name("ChallengeProgress/peer/hit_kinds")->Iterations(20000);
+BENCHMARK(ChallengeProgressOfHitKinds)->Name("ChallengeProgress/quor/hit_kinds");
+BENCHMARK(PlainHitKindsLoop)->Name("ChallengeProgress/peer/hit_kinds");

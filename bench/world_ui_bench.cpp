@@ -7,6 +7,7 @@
 #include "combat/enemies/mob_data.h"
 #include "combat/player/world_ui/health_bar_ui_object.h"
 #include "combat/player/world_ui/hit_text.h"
+#include "combat/player/world_ui/unit_world_ui_behaviour.h"
 #include "combat/stats/applied_stats.h"
 #include "combat/units/combat_unit.h"
 #include "combat/units/health/health_behaviour.h"
@@ -30,8 +31,12 @@ Vector3 PlaceOf(int unit) {
     return {static_cast<float>(unit % 8) * 2, 0, static_cast<float>(unit / 8) * 2};
 }
 
-Ref<CombatUnit> MakeUnit(int id) {
-    const Ref<CombatUnit> unit = bench::MakeUnit<CombatUnit>("Unit", id, Team::TeamB, 100, false);
+/// A unit whose world UI makes it a bar of that template, as a mob's content gives it one.
+Ref<CombatUnit> MakeUnit(int id, const Ref<HealthBarUIObject>& bar) {
+    const Ref<CombatUnit> unit = bench::NewUnit<CombatUnit>("Unit", false);
+    const Ref<UnitWorldUIBehaviour> ui = unit->GetSceneObject()->AddComponent<UnitWorldUIBehaviour>();
+    test::SetField(*ui, "m_UIObjectPrefabs", std::vector<Ref<UnitBehaviourWorldUIObject>>{bar});
+    bench::Register(*unit, id, Team::TeamB, 100);
     unit->GetTransform()->SetPosition(PlaceOf(id - 1));
     return unit;
 }
@@ -57,10 +62,8 @@ void WorldUI(benchmark::State& state) {
     const Ref<SOHit> hit = New<SOHit>();
     std::vector<Ref<CombatUnit>> units;
     for (int i = 0; i < Units; ++i) {
-        const Ref<CombatUnit> unit = units.emplace_back(MakeUnit(i + 1));
-        const Ref<HealthBarUIObject> shown = manager->GetOrCreateUIElement(bar, unit->GetRootTransform());
-        shown->Setup(unit);
-        shown->UpdateHealth(0.5f, 0);
+        const Ref<CombatUnit> unit = units.emplace_back(MakeUnit(i + 1, bar));
+        Cast<HealthBarUIObject>(unit->GetWorldUI()->Elements().front())->UpdateHealth(0.5f, 0);
         HitInstance::Apply(HitContext(*unit), *unit, hit, HitLocation(*unit), [&](HitInstance& record) {
             manager->GetOrCreatePooled(text, unit->GetRootTransform())->Setup(record, unit, HitTextInfo{});
         });
