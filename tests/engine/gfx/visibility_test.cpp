@@ -178,6 +178,15 @@ TEST_F(VisibilityTest, TheWalkFollowsRenderersThatComeGoAndChangeLayer) {
     Step();
     EXPECT_EQ(order, "dhbjc");
     EXPECT_EQ(visible(), "011100010100");
+
+    // One that a listener disables and enables again while the walk is under way is still tested in that walk.
+    cubes[1]->BecameInvisible += [&] {
+        cubes[9]->SetEnabled(false);
+        cubes[9]->SetEnabled(true);
+    };
+    cubes[1]->GetTransform()->SetPosition({40, 0, 0});
+    Step();
+    EXPECT_EQ(visible(), "001100010100");
 }
 
 TEST_F(VisibilityTest, ParticlesAreVisibleOnlyWhileThereAreSomeInView) {
