@@ -45,6 +45,9 @@ public:
 
 protected:
     virtual Vector3 InternalUpdatePosition(Projectile2& projectile, float deltaT) = 0;
+    /// Within `InternalUpdatePosition`: the world rotation that the step starts from, as `transform.Rotation()` reads
+    /// it then. With `PreviousPosition()`, the pose of the step's start, read without going back to the transform.
+    Quaternion StepRotation() const { return m_Rotation; }
 
 private:
     /// Turns the projectile to face `direction`, and notes that it was turned to it.

@@ -63,12 +63,13 @@ void ProjectileMotionWave::AddEditorDefaultValues(std::vector<SODefinableValue>&
     list.push_back(VERTICLE_SHIFT);
 }
 
-void ProjectileMotionWave::Initialize(Projectile2& projectile, const SODefinableValues&) {
+void ProjectileMotionWave::Initialize(Projectile2& projectile, const SODefinableValues& values) {
     m_Forward = projectile.GetTransform()->Forward();
+    m_Shift = SODefinableFloat(values, VERTICLE_SHIFT);
 }
 
 Vector3 ProjectileMotionWave::InternalUpdatePosition(Projectile2& projectile, float deltaT) {
-    const float shift = projectile.MotionValues().GetFloat(VERTICLE_SHIFT, projectile.Stats());
+    const float shift = m_Shift.Get([&projectile] { return projectile.Stats(); });
     return projectile.GetTransform()->Position() + m_Forward * ((shift + std::sin(GameTime())) * 0.5f * deltaT);
 }
 
@@ -79,16 +80,18 @@ void ProjectileMotionSine::AddEditorDefaultValues(std::vector<SODefinableValue>&
 void ProjectileMotionSine::Initialize(Projectile2& projectile, const SODefinableValues& values) {
     m_Pos = projectile.GetTransform()->Position();
     m_Amplitude = values.GetFloat(MIN_AMPLITUDE, projectile.Stats());
+    m_Speed = SODefinableFloat(values, SPEED);
+    m_Frequency = SODefinableFloat(values, FREQUENCY);
+    m_MaxAmplitude = SODefinableFloat(values, MAX_AMPLITUDE);
+    m_AmplitudeScale = SODefinableFloat(values, AMPLITUDE_SCALE);
 }
 
 Vector3 ProjectileMotionSine::InternalUpdatePosition(Projectile2& projectile, float deltaT) {
-    const SODefinableValues& values = projectile.MotionValues();
-    const Ref<AppliedStats> stats = projectile.Stats();
-    if (m_Amplitude < values.GetFloat(MAX_AMPLITUDE, stats))
-        m_Amplitude += values.GetFloat(AMPLITUDE_SCALE, stats) * deltaT;
-    const Ref<engine::Transform>& transform = projectile.GetTransform();
-    m_Pos += transform->Forward() * values.GetFloat(SPEED, stats) * deltaT;
-    return m_Pos + transform->Right() * (std::sin(values.GetFloat(FREQUENCY, stats) * GameTime()) * m_Amplitude);
+    const auto stats = [&projectile] { return projectile.Stats(); };
+    if (m_Amplitude < m_MaxAmplitude.Get(stats)) m_Amplitude += m_AmplitudeScale.Get(stats) * deltaT;
+    const Quaternion rotation = StepRotation();
+    m_Pos += rotation * engine::Axis::Forward * m_Speed.Get(stats) * deltaT;
+    return m_Pos + rotation * engine::Axis::Right * (std::sin(m_Frequency.Get(stats) * GameTime()) * m_Amplitude);
 }
 
 void ProjectileMotionRotate::AddEditorDefaultValues(std::vector<SODefinableValue>& list) {
@@ -148,7 +151,9 @@ void ProjectileMotionHoming::AddEditorDefaultValues(std::vector<SODefinableValue
     list.insert(list.end(), {SPEED, AUTO_TARGET, AUTO_TARGET_RANGE, AUTO_TARGET_ARC, MAX_ROTATION});
 }
 
-void ProjectileMotionHoming::Initialize(Projectile2& projectile, const SODefinableValues&) {
+void ProjectileMotionHoming::Initialize(Projectile2& projectile, const SODefinableValues& values) {
+    m_Speed = SODefinableFloat(values, SPEED);
+    m_MaxRotation = SODefinableFloat(values, MAX_ROTATION);
     m_Target = TryGetTarget(projectile);
     if (!m_Target) m_Target = projectile.Target();
     m_TotalCorrectedAngle = 0;
@@ -170,13 +175,12 @@ Ref<CombatUnit> ProjectileMotionHoming::TryGetTarget(Projectile2& projectile) co
 }
 
 Vector3 ProjectileMotionHoming::InternalUpdatePosition(Projectile2& projectile, float deltaT) {
-    const SODefinableValues& values = projectile.MotionValues();
-    const Ref<AppliedStats> stats = projectile.Stats();
-    const float speed = values.GetFloat(SPEED, stats);
-    const Ref<engine::Transform>& transform = projectile.GetTransform();
-    const Vector3 position = transform->Position();
-    const Vector3 f = FlatForward(projectile);
-    Vector3 direction = transform->Forward();
+    const auto stats = [&projectile] { return projectile.Stats(); };
+    const float speed = m_Speed.Get(stats);
+    const Vector3 position = PreviousPosition();
+    Vector3 direction = StepRotation() * engine::Axis::Forward;
+    Vector3 f = direction;
+    Core::Util::NormalizeXZ(f);
     const CombatUnit* target = m_Target.Get();
     if (target && engine::Dot(VectorXZ(target->GetCenter() - position), f) < 0) target = nullptr;
     if (target) {
@@ -187,7 +191,7 @@ Vector3 ProjectileMotionHoming::InternalUpdatePosition(Projectile2& projectile, 
             float alpha = engine::Angle(u, f);
             alpha = std::min(alpha / ((distance - radius) / speed) * deltaT, alpha);
             m_TotalCorrectedAngle += alpha;
-            const float limit = values.GetFloat(MAX_ROTATION, stats);
+            const float limit = m_MaxRotation.Get(stats);
             const Vector3 axis = engine::Cross(f, u);
             // Dead ahead the two are parallel and give no axis to turn about.
             if ((limit <= 0 || limit > m_TotalCorrectedAngle) && engine::Magnitude(axis) >= EPSILON) {
@@ -334,12 +338,13 @@ void MotionMutatorSin::AddEditorDefaultValues(std::vector<SODefinableValue>& lis
 void MotionMutatorSin::Initialize(Projectile2& projectile, const SODefinableValues& values) {
     m_Amplitude = values.GetFloat(MIN_AMPLITUDE, projectile.Stats());
     m_Right = projectile.GetTransform()->Right();
+    m_Frequency = SODefinableFloat(values, FREQUENCY);
+    m_MaxAmplitude = SODefinableFloat(values, MAX_AMPLITUDE);
+    m_AmplitudeScale = SODefinableFloat(values, AMPLITUDE_SCALE);
 }
 
-Vector3 MotionMutatorSin::GetMutationValueInternal(Projectile2& projectile, const SODefinableValues& values,
-                                                   float deltaT) {
-    const Ref<AppliedStats> stats = projectile.Stats();
-    if (m_Amplitude < values.GetFloat(MAX_AMPLITUDE, stats))
-        m_Amplitude += values.GetFloat(AMPLITUDE_SCALE, stats) * deltaT;
-    return m_Right * (std::sin(values.GetFloat(FREQUENCY, stats) * GameTime()) * deltaT * m_Amplitude);
+Vector3 MotionMutatorSin::GetMutationValueInternal(Projectile2& projectile, const SODefinableValues&, float deltaT) {
+    const auto stats = [&projectile] { return projectile.Stats(); };
+    if (m_Amplitude < m_MaxAmplitude.Get(stats)) m_Amplitude += m_AmplitudeScale.Get(stats) * deltaT;
+    return m_Right * (std::sin(m_Frequency.Get(stats) * GameTime()) * deltaT * m_Amplitude);
 }

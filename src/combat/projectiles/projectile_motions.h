@@ -42,6 +42,7 @@ protected:
 
 private:
     Vector3 m_Forward{0};
+    SODefinableFloat m_Shift;
 };
 
 /// Weaves from side to side about a straight line, the weave widening until its maximum.
@@ -64,6 +65,10 @@ protected:
 private:
     Vector3 m_Pos{0};
     float m_Amplitude = 0;
+    SODefinableFloat m_Speed;
+    SODefinableFloat m_Frequency;
+    SODefinableFloat m_MaxAmplitude;
+    SODefinableFloat m_AmplitudeScale;
 };
 
 /// Turns in place, on its own or toward the giver's target. A target within a degree of straight ahead, or no target,
@@ -128,6 +133,9 @@ private:
 
     Ref<CombatUnit> m_Target;
     float m_TotalCorrectedAngle = 0;
+    /// Looked up at each flight's start, for the steps.
+    SODefinableFloat m_Speed;
+    SODefinableFloat m_MaxRotation;
 };
 
 /// A curve over a raised control point that ends on its target and then stays on it. Without a target it keeps its
@@ -224,4 +232,8 @@ protected:
 private:
     float m_Amplitude = 0;
     Vector3 m_Right{0};
+    /// Of the values that the flight's `Initialize` was given, which are those of each step.
+    SODefinableFloat m_Frequency;
+    SODefinableFloat m_MaxAmplitude;
+    SODefinableFloat m_AmplitudeScale;
 };

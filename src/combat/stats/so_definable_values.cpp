@@ -106,3 +106,12 @@ void SODefinableValues::EditorSetDefaults(const std::vector<SODefinableValue>& d
     m_FarKnown.clear();
     Initialize();
 }
+
+SODefinableFloat::SODefinableFloat(const SODefinableValues& values, SODefinableValues::Constant constant) {
+    const SODefinableValue& value = values.Resolve(constant);
+    if (value.FloatIsConstant()) {
+        m_Number = value.FloatValue(nullptr);
+    } else {
+        m_Value = &value;
+    }
+}

@@ -111,6 +111,7 @@ public:
     void EditorSetDefaults(const std::vector<SODefinableValue>& defaults);
 
 private:
+    friend class SODefinableFloat;
     /// The override of the constant's name, or the constant. The code declares its constants once, so the answer
     /// for each is found by name at its first read and kept by its address and serial: a shot reads the same few
     /// constants every frame. A constant made for one read that takes the address of another has another serial,
@@ -142,4 +143,24 @@ private:
     mutable std::array<KnownConstant, NEAR_KNOWN> m_NearKnown{};
     mutable size_t m_NearCount = 0;
     mutable std::vector<KnownConstant> m_FarKnown;
+};
+
+/// One float constant of a set, looked up once: a reader that wants it at every step keeps this, made when it starts,
+/// instead of asking the set each time. Where no stat changes the number it keeps the number; otherwise it keeps the
+/// override and reads it with the stats of the moment. It answers for the set as long as the set is not edited.
+class SODefinableFloat {
+public:
+    SODefinableFloat() = default;
+    SODefinableFloat(const SODefinableValues& values, SODefinableValues::Constant constant);
+
+    bool IsConstant() const { return m_Value == nullptr; }
+    /// `stats()` gives the stats to read with; it is called only where a stat may change the number.
+    template <class StatsOf>
+    float Get(StatsOf&& stats) const {
+        return m_Value ? m_Value->FloatValue(stats()) : m_Number;
+    }
+
+private:
+    const SODefinableValue* m_Value = nullptr;
+    float m_Number = 0;
 };

@@ -83,4 +83,25 @@ TEST_F(DefinableValuesTest, ASetThatWasReadIsReadWithoutAllocating) {
     EXPECT_EQ(sum(copy), 2 * (7 + 3 + 8)) << "a copy";
 }
 
+TEST_F(DefinableValuesTest, AFloatLookedUpOnceReadsTheStatsOnlyWhereTheyMayChangeIt) {
+    const auto values = test::ReadAuthored<SODefinableValues>(R"({"Values": [
+        {"Name": "Speed", "Float": {"DefaultValue": 4}},
+        {"Name": "Turn", "Float": {"DefaultValue": 1, "Modifiers": [{"Type": "Add", "ModValue": 2}]}}]})");
+    int reads = 0;
+    const auto stats = [&reads] {
+        ++reads;
+        return Ref<AppliedStats>();
+    };
+    const SODefinableFloat speed(values, {"Speed", 9.0f});
+    const SODefinableFloat delay(values, {"Delay", 0.5f});
+    const SODefinableFloat turn(values, {"Turn", 0.0f});
+    EXPECT_TRUE(speed.IsConstant());
+    EXPECT_EQ(speed.Get(stats), 4) << "the override";
+    EXPECT_EQ(delay.Get(stats), 0.5f) << "the constant, without an override";
+    EXPECT_EQ(reads, 0);
+    EXPECT_FALSE(turn.IsConstant());
+    EXPECT_EQ(turn.Get(stats), 3) << "through its modifiers";
+    EXPECT_EQ(reads, 1);
+}
+
 } // namespace
