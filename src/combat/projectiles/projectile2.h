@@ -207,6 +207,7 @@ public:
 
 protected:
     bool IsActiveInternal() override { return false; }
+    bool HasInternalActivity() const override { return false; }
     void OnInitialize(const Ref<engine::SceneObject>&) override {}
     void OnStart() override {}
     void OnStop(bool) override {}

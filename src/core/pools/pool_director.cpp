@@ -8,55 +8,42 @@
 #include "engine/scene/time.h"
 #include "engine/scene/transform.h"
 
-namespace {
+PoolRecord& PoolDirectorBase::Records::Add() {
+    const auto index = static_cast<size_t>(m_Count++);
+    if (index / BlockSize >= m_Blocks.size()) m_Blocks.push_back(std::make_unique<Block>());
+    return (*m_Blocks[index / BlockSize])[index % BlockSize];
+}
 
-/// Drives the instances in use, in the order of the walk. Only those in the live set are asked: a free one would answer
-/// that it is not active, and the pool may hold thousands from earlier rooms. Instances that join the walk during it
-/// wait for the next one; one that a drive starts again further on is driven, and one that it stops is not.
-///
-/// Each is asked again once its drive is over, so that a use which the drive ended (a shot that met its target) is let
-/// go at once: the next spawn of its pool finds it free without asking every instance in use.
-///
-/// The instances lie apart in memory and a drive takes a while, so each step fetches the instance two on, and what the
-/// next one points at. The two found ahead are the next steps unless the drive changed the set.
-template <void (PoolInstance::*Drive)()>
-void DriveActive(const PoolList<PoolInstance>& instances, const PoolLiveSet& live,
-                 const std::vector<PoolPlace>& places) {
-    const int count = instances.Count();
-    const int noted = std::min(count, CountOf(places));
-    int i = live.First();
-    int next = i >= 0 ? live.Next(i + 1) : -1;
-    while (i >= 0 && i < count) {
-        int after = -1;
-        if (next >= 0 && next < count) {
-            after = live.Next(next + 1);
-            if (after >= 0 && after < noted) places[after].Fetch();
-            if (const PoolInstance* coming = instances.PeekAt(next)) coming->FetchAhead();
+void PoolDirectorBase::Records::RetireInto(Records& retired) {
+    for (std::unique_ptr<Block>& block : m_Blocks) retired.m_Blocks.push_back(std::move(block));
+    Clear();
+}
+
+template <bool Late>
+void PoolDirectorBase::Walk(const PoolLiveSet& live) {
+    // Only the records in the live set are read: a free one would answer that it is not in use, and the pool may hold
+    // thousands from earlier rooms. Instances that join the walk during it wait for the next one; one that a drive
+    // starts again further on is driven, and one that it stops is not.
+    //
+    // Each is asked again once its drive is over, so that a use which the drive ended (a shot that met its target) is
+    // let go at once: the next spawn of its pool finds it free without asking every instance in use. One with nothing
+    // to drive is not asked twice, as nothing ran in between.
+    const BusyScope busy(*this);
+    const uint32_t generation = m_Generation;
+    const int count = m_Records.Count();
+    // A hook that destroyed the director ends the walk; the records stay readable until it is over.
+    for (int i = live.First(); i >= 0 && i < count && m_Generation == generation; i = live.Next(i + 1)) {
+        PoolRecord& record = m_Records[i];
+        if (!PoolInstance::Ask(record)) continue;
+        if constexpr (Late) {
+            record.Instance->LateUpdate();
+        } else if (!PoolInstance::Drive(record)) {
+            continue;
         }
-        const uint32_t changes = live.Changes();
-        if (const Ref<PoolInstance> instance = instances.GetAt(i); instance && instance->IsActive()) {
-            (*instance.*Drive)();
-            instance->IsActive();
-        }
-        if (live.Changes() == changes) {
-            i = next;
-            next = after;
-        } else {
-            i = live.Next(i + 1);
-            next = i >= 0 ? live.Next(i + 1) : -1;
-        }
+        if (m_Generation != generation) return;
+        PoolInstance::Ask(record);
     }
 }
-
-/// Adds the instance to the walk, noting where it lies, and gives its index.
-int JoinWalk(PoolList<PoolInstance>& instances, std::vector<PoolPlace>& places, const Ref<PoolInstance>& instance) {
-    const int index = instances.Add(instance);
-    if (index >= CountOf(places)) places.resize(static_cast<size_t>(index) + 1);
-    places[static_cast<size_t>(index)] = instance->Place();
-    return index;
-}
-
-} // namespace
 
 void PoolDirectorBase::OnCreate() {
     Chrono::Register(this);
@@ -66,22 +53,25 @@ void PoolDirectorBase::OnCreate() {
 void PoolDirectorBase::OnDestroy() {
     Chrono::Deregister(this);
     Chrono::DeregisterLate(this);
+    ++m_Generation;
     for (const Ref<PoolInstance>& instance : AllInstances()) {
         instance->Teardown();
         instance->JoinFreeSet(nullptr, -1);
         instance->JoinLiveSet(0, nullptr, -1);
         instance->JoinLiveSet(1, nullptr, -1);
+        instance->MoveRecord(nullptr);
     }
     m_LastTemplate = 0;
     m_LastPool = nullptr;
-    if (m_Spawning > 0) {
+    if (m_Busy > 0) {
         for (auto& [id, pool] : m_Instances) m_Retired.push_back(pool);
+        m_Records.RetireInto(m_RetiredRecords);
+        m_HasRetired = true;
     }
     m_Instances.clear();
-    m_UpdateInstances.Clear();
-    m_LateUpdateInstances.Clear();
-    m_UpdatePlaces.clear();
-    m_LateUpdatePlaces.clear();
+    m_Records.Clear();
+    m_Updating = {};
+    m_LateUpdating = {};
     m_Lifetimes.Clear();
 }
 
@@ -90,11 +80,11 @@ void PoolDirectorBase::OnUpdate(double deltaTime) {
         const Ref<PoolLifetime> lifetime = m_Lifetimes.GetAt(i);
         if (lifetime && !lifetime->Update()) m_Lifetimes.RemoveAt(i);
     }
-    DriveActive<&PoolInstance::Update>(m_UpdateInstances, m_Updating, m_UpdatePlaces);
+    Walk<false>(m_Updating);
 }
 
 void PoolDirectorBase::OnLateUpdate(double deltaTime) {
-    DriveActive<&PoolInstance::LateUpdate>(m_LateUpdateInstances, m_LateUpdating, m_LateUpdatePlaces);
+    Walk<true>(m_LateUpdating);
 }
 
 const Ref<engine::Transform>& PoolDirectorBase::GetTransform() {
@@ -137,7 +127,8 @@ Ref<PoolInstance> PoolDirectorBase::Instantiate(const Template& original, const 
     // A hook of the spawn may add pools, which moves the map's values but not the pools, or destroy the director,
     // which keeps them until the spawn is over.
     Pool* const pool = PoolOf(original);
-    const SpawnScope spawning(*this);
+    const BusyScope spawning(*this);
+    const uint32_t generation = m_Generation;
     const Parent parent = placement.Parent ? placement.Parent : GetTransform();
     const int limit = MaxFreeStanding();
     const bool freeStanding = limit > 0 && !placement.Parent && autoLifetime;
@@ -153,17 +144,30 @@ Ref<PoolInstance> PoolDirectorBase::Instantiate(const Template& original, const 
     } else {
         instance = NewInstance();
         instance->Initialize(original, placement.Position, placement.Rotation, parent, autoLifetime, owner);
-        instance->JoinFreeSet(&pool->Free, JoinWalk(pool->Instances, pool->Places, instance));
-        if (instance->RequiresUpdate())
-            instance->JoinLiveSet(0, &m_Updating, JoinWalk(m_UpdateInstances, m_UpdatePlaces, instance));
-        if (instance->RequiresLateUpdate())
-            instance->JoinLiveSet(1, &m_LateUpdating, JoinWalk(m_LateUpdateInstances, m_LateUpdatePlaces, instance));
+        // A hook of the clone that destroyed the director leaves it to nobody: it is handed out, and kept by nothing
+        // that is going.
+        if (m_Generation == generation) Join(*pool, instance);
     }
-    if (freeStanding) pool->FreeStanding.push_back({instance, instance->UseID()});
+    if (freeStanding && m_Generation == generation)
+        pool->FreeStanding.push_back({instance->m_Record, instance->UseID()});
     return instance;
 }
 
+void PoolDirectorBase::Join(Pool& pool, const Ref<PoolInstance>& instance) {
+    // The record is taken once the clone is made, so that the records' order is the order in which the instances
+    // joined, as spawns in the clone's hooks joined before it.
+    const int record = m_Records.Count();
+    instance->MoveRecord(&m_Records.Add());
+    const int index = pool.Instances.Add(instance);
+    if (index >= CountOf(pool.Records)) pool.Records.resize(static_cast<size_t>(index) + 1);
+    pool.Records[static_cast<size_t>(index)] = instance->m_Record;
+    instance->JoinFreeSet(&pool.Free, index);
+    if (instance->RequiresUpdate()) instance->JoinLiveSet(0, &m_Updating, record);
+    if (instance->RequiresLateUpdate()) instance->JoinLiveSet(1, &m_LateUpdating, record);
+}
+
 bool PoolDirectorBase::HasRoomFreeStanding(const Template& original) {
+    const BusyScope asking(*this);
     const int limit = MaxFreeStanding();
     return limit <= 0 || AdmitsFreeStanding(*PoolOf(original), limit);
 }
@@ -178,8 +182,10 @@ PoolDirectorBase::Pool* PoolDirectorBase::PoolOf(const Template& original) {
     return m_LastPool;
 }
 
-PoolDirectorBase::SpawnScope::~SpawnScope() {
-    if (--m_Director.m_Spawning == 0) m_Director.m_Retired.clear();
+void PoolDirectorBase::DropRetired() {
+    m_HasRetired = false;
+    m_Retired.clear();
+    m_RetiredRecords.Clear();
 }
 
 bool PoolDirectorBase::AdmitsFreeStanding(Pool& pool, int limit) {
@@ -189,7 +195,7 @@ bool PoolDirectorBase::AdmitsFreeStanding(Pool& pool, int limit) {
         pool.FreeStandingFrame = frame;
         if (pool.FreeStanding.capacity() == 0) pool.FreeStanding.reserve(static_cast<size_t>(limit));
         std::erase_if(pool.FreeStanding, [](const Pool::Use& use) {
-            return !use.Instance || use.Instance->UseID() != use.UseID || !use.Instance->IsActive();
+            return use.Record->UseID != use.UseID || !PoolInstance::Ask(*use.Record);
         });
     }
     return CountOf(pool.FreeStanding) < limit;
@@ -202,20 +208,11 @@ Ref<PoolInstance> PoolDirectorBase::FirstFree(Pool& pool) {
     if (const Ref<PoolInstance> free = FirstKnownFree(pool)) return free;
     if (const int frame = engine::Time::FrameCount(); pool.CheckedFrame != frame) {
         pool.CheckedFrame = frame;
-        // Asking may free the instance, which changes only its own bit. The instances lie apart in memory, so each
-        // step fetches the one two on and what the next one points at, as the drive does.
-        const int count = pool.Instances.Count();
-        const int noted = std::min(count, CountOf(pool.Places));
-        for (int i = pool.Free.NextClear(0, count); i >= 0;) {
-            const int next = pool.Free.NextClear(i + 1, count);
-            if (next >= 0) {
-                if (const int after = pool.Free.NextClear(next + 1, count); after >= 0 && after < noted)
-                    pool.Places[static_cast<size_t>(after)].Fetch();
-                if (const PoolInstance* coming = pool.Instances.PeekAt(next)) coming->FetchAhead();
-            }
-            pool.Instances[i]->IsActive();
-            i = next;
-        }
+        // Asking may free the instance, which changes only its own bit; it reads the records alone, unless one is
+        // stopping and must ask its instance.
+        const int count = std::min(pool.Instances.Count(), CountOf(pool.Records));
+        for (int i = pool.Free.NextClear(0, count); i >= 0; i = pool.Free.NextClear(i + 1, count))
+            PoolInstance::Ask(*pool.Records[static_cast<size_t>(i)]);
         return FirstKnownFree(pool);
     }
     return nullptr;
@@ -223,9 +220,8 @@ Ref<PoolInstance> PoolDirectorBase::FirstFree(Pool& pool) {
 
 Ref<PoolInstance> PoolDirectorBase::FirstKnownFree(Pool& pool) {
     for (int i = pool.Free.First(); i >= 0; i = pool.Free.Next(i + 1)) {
-        const Ref<PoolInstance> instance = pool.Instances[i];
         // Asking frees an invalid instance too; a free one stays free.
-        if (!instance->IsActive()) return instance;
+        if (!PoolInstance::Ask(*pool.Records[static_cast<size_t>(i)])) return pool.Instances[i];
     }
     return nullptr;
 }

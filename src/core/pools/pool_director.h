@@ -1,5 +1,7 @@
 #pragma once
 
+#include <array>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -58,19 +60,43 @@ protected:
     void RecallInstances();
 
 private:
+    /// The records of the director's instances, in the order in which they were made, in blocks that never move, so
+    /// that each instance keeps a pointer to its own.
+    class Records {
+    public:
+        int Count() const { return m_Count; }
+        PoolRecord& operator[](int index) {
+            return (*m_Blocks[static_cast<size_t>(index) / BlockSize])[static_cast<size_t>(index) % BlockSize];
+        }
+        /// A new record at the end.
+        PoolRecord& Add();
+        /// Leaves every block to `retired`, so that what points into them stays readable until that goes.
+        void RetireInto(Records& retired);
+        void Clear() { *this = Records(); }
+
+    private:
+        static constexpr size_t BlockSize = 64;
+        /// A record fills one cache line, so a walk reads each record's line and no other.
+        struct alignas(64) Block : std::array<PoolRecord, BlockSize> {};
+        static_assert(sizeof(PoolRecord) == 64);
+
+        std::vector<std::unique_ptr<Block>> m_Blocks;
+        int m_Count = 0;
+    };
+
     struct Pool {
         std::string DebugTemplateName;
         PoolList<PoolInstance> Instances{MAX_INSTANCES};
         /// Kept by the instances themselves.
         PoolFreeSet Free;
-        /// Where the instances lie, by their index, so that the check of those in use fetches them ahead.
-        std::vector<PoolPlace> Places;
+        /// The instances' records, by their index, so that the check of those in use reads only the records.
+        std::vector<PoolRecord*> Records;
         /// The frame in which the instances in use were last asked whether they have finished.
         int CheckedFrame = -1;
         /// The free-standing uses handed out, while the limit is kept, and the frame in which those were last asked
         /// whether they still play.
         struct Use {
-            Ref<PoolInstance> Instance;
+            PoolRecord* Record = nullptr;
             uint32_t UseID = 0;
         };
         std::vector<Use> FreeStanding;
@@ -79,18 +105,22 @@ private:
 
     /// The template's pool, made when it has none.
     Pool* PoolOf(const Template& original);
-    /// While a spawn runs, the pools outlive the director's destruction.
-    class SpawnScope {
+    /// While a spawn or a walk runs, the pools and records outlive the director's destruction.
+    class BusyScope {
     public:
-        explicit SpawnScope(PoolDirectorBase& director) : m_Director(director) { ++director.m_Spawning; }
-        ~SpawnScope();
-        SpawnScope(const SpawnScope&) = delete;
-        SpawnScope& operator=(const SpawnScope&) = delete;
+        explicit BusyScope(PoolDirectorBase& director) : m_Director(director) { ++director.m_Busy; }
+        ~BusyScope() {
+            if (--m_Director.m_Busy == 0 && m_Director.m_HasRetired) m_Director.DropRetired();
+        }
+        BusyScope(const BusyScope&) = delete;
+        BusyScope& operator=(const BusyScope&) = delete;
 
     private:
         PoolDirectorBase& m_Director;
     };
 
+    /// Lets go of what was kept through the destruction, once nothing runs.
+    void DropRetired();
     /// Whether one more free-standing use of the pool stays within the limit.
     bool AdmitsFreeStanding(Pool& pool, int limit);
 
@@ -98,6 +128,11 @@ private:
     /// they have finished.
     static Ref<PoolInstance> FirstFree(Pool& pool);
     static Ref<PoolInstance> FirstKnownFree(Pool& pool);
+    /// Gives the new instance a record and its places in the pool and the walks.
+    void Join(Pool& pool, const Ref<PoolInstance>& instance);
+    /// Drives the instances in use, in the order of the records: `late` picks the late-update walk.
+    template <bool Late>
+    void Walk(const PoolLiveSet& live);
 
     std::vector<Ref<PoolInstance>> AllInstances() const;
 
@@ -107,16 +142,18 @@ private:
     /// template looks nothing up.
     int32_t m_LastTemplate = 0;
     Pool* m_LastPool = nullptr;
-    int m_Spawning = 0;
+    int m_Busy = 0;
+    /// Goes up as the director is destroyed, so that a walk or a spawn whose hook did it stops there.
+    uint32_t m_Generation = 0;
     std::vector<std::shared_ptr<Pool>> m_Retired;
-    PoolList<PoolInstance> m_UpdateInstances{100};
-    PoolList<PoolInstance> m_LateUpdateInstances{100};
-    /// Those of the two walks that are in use, kept by the instances.
+    Records m_RetiredRecords;
+    bool m_HasRetired = false;
+    Records m_Records;
+    /// The records of the two walks' instances that are in use, by their index, kept by the instances: an instance
+    /// takes part in the update walk when it has behaviours to drive or is asked each frame, in the late one when it
+    /// has late behaviours.
     PoolLiveSet m_Updating;
     PoolLiveSet m_LateUpdating;
-    /// Where the instances of the two walks lie, by their index in the walk.
-    std::vector<PoolPlace> m_UpdatePlaces;
-    std::vector<PoolPlace> m_LateUpdatePlaces;
     PoolList<PoolLifetime> m_Lifetimes{30};
     Ref<engine::Transform> m_Transform;
 };

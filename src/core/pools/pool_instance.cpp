@@ -72,8 +72,9 @@ std::string PoolInstance::ToString() const {
 
 void PoolInstance::Initialize(const Ref<SceneObject>& original, Vector3 position, Quaternion rotation,
                               const Ref<Transform>& parent, bool autoLifetime, const Ref<Object>& owner) {
-    ++m_UseID;
+    ++m_Record->UseID;
     m_Transform = CloneAt(original, position, rotation, parent);
+    m_Record->Transform = m_Transform;
     m_Transform->SetName(Format("{0}({1})", original->Name(), m_Transform->GetSceneObject().InstanceId()));
     m_Transform->GetComponentsInChildren(true, m_Interfaces);
     OrderPasses();
@@ -83,17 +84,17 @@ void PoolInstance::Initialize(const Ref<SceneObject>& original, Vector3 position
     m_Updates = Implementers<IPoolUpdate>(m_Interfaces);
     m_LateUpdates = Implementers<IPoolLateUpdate>(m_Interfaces);
     OnInitialize(original);
-    NoteWhatIsFetchedAhead();
+    FillRecord();
 
     SetActive(true);
-    m_TryingToStop = autoLifetime;
+    m_Record->TryingToStop = autoLifetime;
 }
 
 void PoolInstance::Start(Vector3 position, Quaternion rotation, const Ref<Transform>& parent, bool autoLifetime,
                          const Ref<Object>& owner) {
-    ++m_UseID;
+    ++m_Record->UseID;
     SetActive(true);
-    m_TryingToStop = autoLifetime;
+    m_Record->TryingToStop = autoLifetime;
 
     // Most uses play under the parent of the last one, where the move would change nothing.
     if (!parent || m_Transform->Parent() != parent)
@@ -103,9 +104,9 @@ void PoolInstance::Start(Vector3 position, Quaternion rotation, const Ref<Transf
 }
 
 void PoolInstance::Restart(bool autoLifetime, const Ref<Object>& owner) {
-    ++m_UseID;
+    ++m_Record->UseID;
     SetActive(true);
-    m_TryingToStop = autoLifetime;
+    m_Record->TryingToStop = autoLifetime;
     Replay(owner);
 }
 
@@ -121,7 +122,7 @@ void PoolInstance::Stop(bool kill) {
     if (kill) {
         SetActive(false);
     } else {
-        m_TryingToStop = true;
+        m_Record->TryingToStop = true;
     }
 
     ForEach(m_Interfaces, [&](const Ref<IPoolBehaviour>& behaviour) {
@@ -135,31 +136,59 @@ void PoolInstance::Stop(bool kill) {
     if (kill && IsValid()) m_Transform->GetSceneObject()->SetActive(false);
 }
 
+void PoolInstance::MoveRecord(PoolRecord* record) {
+    PoolRecord* const to = record ? record : &m_OwnRecord;
+    if (to == m_Record) return;
+    *to = std::move(*m_Record);
+    *m_Record = PoolRecord{};
+    to->Instance = this;
+    m_Record = to;
+}
+
 void PoolInstance::JoinFreeSet(PoolFreeSet* freeSet, int index) {
     m_FreeSet = freeSet;
     m_PoolIndex = index;
-    if (m_FreeSet) m_FreeSet->Set(m_PoolIndex, !m_Active);
+    if (m_FreeSet) m_FreeSet->Set(m_PoolIndex, !m_Record->Active);
 }
 
 void PoolInstance::JoinLiveSet(int walk, PoolLiveSet* liveSet, int index) {
     Walk& joined = At(m_Walks, walk);
     joined = {liveSet, index};
-    if (joined.Set) joined.Set->Set(index, m_Active);
+    if (joined.Set) joined.Set->Set(index, m_Record->Active);
 }
 
 void PoolInstance::SetActive(bool active) {
-    if (active != m_Active) {
+    if (active != m_Record->Active) {
         if (m_FreeSet) m_FreeSet->Set(m_PoolIndex, !active);
         for (const Walk& walk : m_Walks) {
             if (walk.Set) walk.Set->Set(walk.Index, active);
         }
     }
-    m_Active = active;
+    m_Record->Active = active;
 }
 
 void PoolInstance::Finish() {
     SetActive(false);
     if (IsValid()) OnFinished();
+}
+
+bool PoolInstance::Drive(PoolRecord& record) {
+    if (!record.Has(PoolRecord::HasDriver)) return false;
+    // The hook may spawn again, which may make the clone again in place and refill the record: the rest are read from
+    // the instance, which the caller keeps.
+    PoolInstance& instance = *record.Instance;
+    const bool more = record.Has(PoolRecord::MoreDrivers);
+    if (const Ref<IPoolUpdate> first = record.Driver) first->OnUpdate();
+    if (more) instance.UpdateFrom(1);
+    return true;
+}
+
+void PoolInstance::UpdateFrom(size_t index) {
+    // By index, because a hook that destroys its clone and spawns again has the list refilled; each behaviour is kept
+    // through its own hook.
+    for (; index < m_Updates.size(); ++index) {
+        if (const Ref<IPoolUpdate> behaviour = m_Updates[index]) behaviour->OnUpdate();
+    }
 }
 
 void PoolInstance::Play(const Ref<Object>& owner) {
@@ -177,35 +206,17 @@ bool PoolInstance::IsKeptAliveFrom(size_t index) {
     return false;
 }
 
-namespace {
-
-/// The counts and state of an object's lifetime, which a reference reads.
-const void* LifetimeState(const Object& object) {
-    return &object.GetLifetime()->Strong;
-}
-
-} // namespace
-
-PoolPlace PoolInstance::Place() const {
-    return {LifetimeState(*this), this};
-}
-
-void PoolInstance::NoteWhatIsFetchedAhead() {
-    // A drive asks whether the transform stands and the behaviours keep the instance, then updates it: the first
-    // behaviour of each list is most often the only one, or the one that plays.
-    m_Ahead = {};
-    size_t noted = 0;
-    const auto note = [&](const void* place) {
-        if (place && noted < m_Ahead.size()) m_Ahead[noted++] = place;
-    };
-    if (m_Transform) note(LifetimeState(*m_Transform));
-    note(m_Interfaces.data());
-    if (!m_Interfaces.empty() && m_Interfaces.front()) {
-        note(LifetimeState(*m_Interfaces.front()));
-        note(m_Interfaces.front().Get());
-    }
-    note(m_Updates.data());
-    if (!m_Updates.empty() && m_Updates.front()) note(m_Updates.front().Get());
+void PoolInstance::FillRecord() {
+    PoolRecord& record = *m_Record;
+    record.Transform = m_Transform;
+    record.Driver = m_Updates.empty() ? nullptr : m_Updates.front();
+    record.Keeper = m_Interfaces.empty() ? nullptr : m_Interfaces.front();
+    uint8_t flags = HasInternalActivity() ? PoolRecord::AsksInternal : 0;
+    if (!m_Updates.empty()) flags |= PoolRecord::HasDriver;
+    if (m_Updates.size() > 1) flags |= PoolRecord::MoreDrivers;
+    if (!m_Interfaces.empty()) flags |= PoolRecord::HasKeeper;
+    if (m_Interfaces.size() > 1) flags |= PoolRecord::MoreKeepers;
+    record.Flags = flags;
 }
 
 void PoolInstance::WarnOfMissingBehaviour() const {

@@ -2,12 +2,12 @@
 
 #include <array>
 #include <bit>
+#include <cstdint>
 #include <string>
 #include <vector>
 
 #include "core/pools/pool_behaviour.h"
 #include "engine/base/math.h"
-#include "engine/base/prefetch.h"
 
 namespace engine {
 class SceneObject;
@@ -55,33 +55,50 @@ private:
 /// instance in use. The instances keep it true, so that a walk visits only those and costs nothing for the free ones.
 using PoolLiveSet = PoolFreeSet;
 
-/// Where an instance lies, noted when it joins a walk, so that the walk can fetch it some steps ahead without reading
-/// it: its lifetime's counts and state, which a reference reads first, and the first lines of the object.
-struct PoolPlace {
-    const void* Lifetime = nullptr;
-    const void* Object = nullptr;
+class PoolInstance;
 
-    void Fetch() const {
-        engine::Prefetch(Lifetime);
-        engine::Prefetch(Object);
-        if (Object) {
-            engine::Prefetch(static_cast<const char*>(Object) + 64);
-            engine::Prefetch(static_cast<const char*>(Object) + 127);
-        }
-    }
+/// What a director's walks and spawns read of one instance, kept by the director in the order in which it made its
+/// instances, which is the order of its walks: whether it is in use, whether it ends by itself, and the behaviours
+/// that answer and are driven first (most often the only ones). A walk reads these one after the other and reaches
+/// into the instance only when the record says that it must. The instance keeps it true.
+///
+/// The references are kept by the instance's own lists as well; those lists hold the rest, from the second on.
+struct PoolRecord {
+    enum Flag : uint8_t {
+        /// `IsActiveInternal` can answer true.
+        AsksInternal = 1 << 0,
+        /// `m_Updates` has a first entry, which `Driver` holds, and has more than one.
+        HasDriver = 1 << 1,
+        MoreDrivers = 1 << 2,
+        /// The same of `m_Interfaces` and `Keeper`.
+        HasKeeper = 1 << 3,
+        MoreKeepers = 1 << 4,
+    };
+
+    Ref<IPoolUpdate> Driver;
+    Ref<IPoolBehaviour> Keeper;
+    /// The clone's transform, which tests false once its scene object is gone.
+    Weak<engine::Transform> Transform;
+    /// Kept by its director's pool.
+    PoolInstance* Instance = nullptr;
+    uint32_t UseID = 0;
+    bool Active = false;
+    bool TryingToStop = false;
+    uint8_t Flags = AsksInternal;
+
+    bool Has(Flag flag) const { return (Flags & flag) != 0; }
 };
 
 /// One pooled clone of a template. A subclass knows how its kind of object starts, stops and finishes; its hooks run
 /// after those of the clone's behaviours.
 class PoolInstance : public virtual Object {
-    // What the director's walks and a spawn read of every instance comes first, after the table of virtual functions,
-    // so that it shares its cache lines with the transform and the behaviour lists.
-    bool m_Active = false;
-    bool m_TryingToStop = false;
-    bool m_Teardown = false;
-    uint32_t m_UseID = 0;
+    friend class PoolDirectorBase;
 
 public:
+    PoolInstance() { m_OwnRecord.Instance = this; }
+    PoolInstance(const PoolInstance&) = delete;
+    PoolInstance& operator=(const PoolInstance&) = delete;
+
     const Ref<engine::Transform>& GetTransform() const { return m_Transform; }
     /// The scene object's name.
     virtual std::string ToString() const;
@@ -103,35 +120,30 @@ public:
     /// Whether its scene object still exists.
     bool IsValid() const { return static_cast<bool>(m_Transform); }
     /// Whether it is in use. This is also what frees an instance that has finished.
-    bool IsActive() {
+    bool IsActive() { return Ask(*m_Record); }
+    /// `IsActive` of the record's instance, read from the record: a walk that reaches the record asks it so.
+    [[gnu::always_inline]] static bool Ask(PoolRecord& record) {
         // Only one that is stopping, or whose object is gone, can have finished.
-        if (m_Active && (m_TryingToStop || !IsValid())) CheckFinished();
-        return m_Active;
+        if (record.Active && (record.TryingToStop || !record.Transform)) CheckFinished(record);
+        return record.Active;
     }
+    /// `Update` of the record's instance, the first behaviour driven from the record. False when there is nothing to
+    /// drive, so that nothing can have changed since it was asked.
+    static bool Drive(PoolRecord& record);
+    /// Keeps its state in `record` from now on, which its director keeps in the order of its walks; null takes it
+    /// back into the instance, as the director goes.
+    void MoveRecord(PoolRecord* record);
     /// Keeps the bit at `index` of `freeSet` true to its state from now on; null leaves the set it was in.
     void JoinFreeSet(PoolFreeSet* freeSet, int index);
     /// Keeps the bit at `index` of `liveSet` set while it is in use from now on; `walk` 0 is the update walk, 1 the
     /// late-update one, and null leaves the set it was in.
     void JoinLiveSet(int walk, PoolLiveSet* liveSet, int index);
     /// Differs for each spawn of this instance.
-    uint32_t UseID() const { return m_UseID; }
-    /// Asks for what a walk's question and drive read beyond the instance itself to be fetched into the cache: its
-    /// transform's state, its behaviour lists and the behaviours first in them. A walk calls it a step ahead, once it
-    /// has fetched the instance. It changes nothing but timing.
-    void FetchAhead() const {
-        for (const void* place : m_Ahead) engine::Prefetch(place);
-    }
-    PoolPlace Place() const;
+    uint32_t UseID() const { return m_Record->UseID; }
 
     bool RequiresUpdate() const { return !m_Updates.empty() || m_AskedEachFrame; }
     bool RequiresLateUpdate() const { return !m_LateUpdates.empty(); }
-    /// Goes by index, because a hook that destroys its clone and spawns again has the list refilled; each behaviour is
-    /// kept through its own hook. Inline, as the director's walk calls it for every instance in use.
-    void Update() {
-        for (size_t i = 0; i < m_Updates.size(); ++i) {
-            if (const Ref<IPoolUpdate> behaviour = m_Updates[i]) behaviour->OnUpdate();
-        }
-    }
+    void Update() { UpdateFrom(0); }
     void LateUpdate() {
         for (size_t i = 0; i < m_LateUpdates.size(); ++i) {
             if (const Ref<IPoolLateUpdate> behaviour = m_LateUpdates[i]) behaviour->OnLateUpdate();
@@ -158,17 +170,18 @@ protected:
     /// for a kill, nor once its object is gone.
     virtual void OnFinished() {}
 
+    /// Whether `IsActiveInternal` can ever answer true; one that cannot is not asked. Read once, as the clone is made.
+    virtual bool HasInternalActivity() const { return true; }
+
     Ref<engine::Transform> m_Transform;
     /// Set in `OnInitialize` by an instance that goes on showing something once it has finished, until `OnFinished`
     /// takes it away: the update walk then asks it each frame, as it asks those with behaviours to drive.
     bool m_AskedEachFrame = false;
-    /// In hierarchy order.
+    /// In hierarchy order. A subclass changes it only in its `OnInitialize`.
     std::vector<Ref<IPoolBehaviour>> m_Interfaces;
 
 private:
     std::vector<Ref<IPoolUpdate>> m_Updates;
-    /// Addresses only, never read through: a stale one costs a useless fetch.
-    std::array<const void*, 6> m_Ahead{};
 
     enum class Missing { Skip, Warn };
 
@@ -179,27 +192,37 @@ private:
     void Play(const Ref<Object>& owner);
     /// What a start does once the instance is in its place.
     void Replay(const Ref<Object>& owner);
-    /// Frees it when it has finished. The walks ask this of every instance in use twice a frame, so the answer of the
-    /// first behaviour, most often the only one that keeps its instance, is read in place.
-    [[gnu::always_inline]] void CheckFinished() {
-        if (!(IsValid() && (!m_TryingToStop || IsActiveInternal() || IsKeptAlive()))) Finish();
+    /// Frees the record's instance when it has finished. The walks ask this of every instance in use twice a frame,
+    /// so the answer of the first behaviour, most often the only one that keeps its instance, is read from the record.
+    [[gnu::always_inline]] static void CheckFinished(PoolRecord& record) {
+        if (!(record.Transform && (!record.TryingToStop || IsPlaying(record)))) record.Instance->Finish();
+    }
+    static bool IsPlaying(PoolRecord& record) {
+        if (record.Has(PoolRecord::AsksInternal) && record.Instance->IsActiveInternal()) return true;
+        if (!record.Has(PoolRecord::HasKeeper)) return false;
+        if (record.Keeper) {
+            if (record.Keeper->KeepAlive()) return true;
+            return record.Has(PoolRecord::MoreKeepers) && record.Instance->IsKeptAliveFrom(1);
+        }
+        return record.Instance->IsKeptAliveFrom(0);
     }
     void Finish();
-    bool IsKeptAlive() {
-        const Ref<IPoolBehaviour>* first = m_Interfaces.empty() ? nullptr : m_Interfaces.data();
-        if (first && *first && (*first)->KeepAlive()) return true;
-        return IsKeptAliveFrom(first && *first ? 1 : 0);
-    }
+    /// Drives the behaviours of `m_Updates` from `index` on.
+    void UpdateFrom(size_t index);
     /// Whether a behaviour from `index` on keeps it; an empty one is reported and passed over.
     bool IsKeptAliveFrom(size_t index);
     void WarnOfMissingBehaviour() const;
     void SetActive(bool active);
-    /// Notes where what `FetchAhead` asks for lies, once the behaviour lists are made.
-    void NoteWhatIsFetchedAhead();
+    /// Brings the record's behaviours and transform up to date, once the behaviour lists are made.
+    void FillRecord();
 
     /// The behaviours in the order of their passes.
     std::vector<Ref<IPoolBehaviour>> m_InPasses;
     std::vector<Ref<IPoolLateUpdate>> m_LateUpdates;
+    bool m_Teardown = false;
+    /// Its own record until a director keeps one for it, and again once that director is gone.
+    PoolRecord* m_Record = &m_OwnRecord;
+    PoolRecord m_OwnRecord;
     PoolFreeSet* m_FreeSet = nullptr;
     int m_PoolIndex = -1;
     struct Walk {

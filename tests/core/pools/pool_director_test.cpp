@@ -259,6 +259,9 @@ TEST_F(PoolDirectorTest, ADirectorThatAHookOfItsSpawnDestroysFinishesTheSpawn) {
         ASSERT_TRUE(spark);
         EXPECT_EQ(spark == earlier, reuse);
         EXPECT_FALSE(SparkPool::Exists());
+        // The instance outlives the pools of its director: a new clone belongs to none, one reused was torn down.
+        spark->Stop(true);
+        EXPECT_EQ(spark->IsActive(), reuse);
         EXPECT_NE(Spawn(), spark) << "the next director has pools of its own";
     }
 }
