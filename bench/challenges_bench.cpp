@@ -310,12 +310,14 @@ void PlainHitKindsLoop(benchmark::State& state) {
 
 } // namespace
 
-// The peer's pending count sits in each challenge's own struct, beside its state. The game keeps the pending deltas
-// in the progress's map by challenge key, apart from the records, to store them and send them in batches: for each
-// challenge the walk reads its entry of the index, the check that it shares with others (answered once an update),
-// the record through the owner's slot, and the key's remembered place in the map, checked against the map's layout
-// before the saturated sum is written: about 60 instructions a challenge (callgrind), work that the peer's layout
-// leaves out.
+// The peer's pending count sits in each challenge's own struct, beside its state, 28 bytes a challenge. The game keeps
+// the pending deltas in the progress's map by challenge key, apart from the records, to store them and send them in
+// batches: for each challenge the walk reads its entry of the index (which remembers the key's place in the map), the
+// check that it shares with others (answered once an update), the record through the owner's slot for whether it is
+// in progress, and the map's entry, checked against the map's layout before the saturated sum is written. That is
+// about 60 instructions a challenge (callgrind: 12,550 an update of 200) over four arrays and the records, some
+// 29 KB where the peer walks 5.6 KB, so that an update still misses the first-level cache about 2.5 times a
+// challenge (507 misses an update; 596 while the place was read from the key inside each record).
 BENCHMARK(ChallengeProgressOfHits)->Name("ChallengeProgress/quor");
 BENCHMARK(PlainChallengeLoop)->Name("ChallengeProgress/peer");
 BENCHMARK(ChallengeProgressOfHitKinds)->Name("ChallengeProgress/quor/hit_kinds");

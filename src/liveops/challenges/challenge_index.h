@@ -30,6 +30,9 @@ public:
         uint32_t Slot = 0;
         uint32_t Check = 0;
         PropertyProgress Mode = PropertyProgress::Add;
+        /// Where the challenge's key lies in the pending map it was last counted into, kept here so that a walk reads
+        /// its record only for whether it is in progress.
+        ChallengeKey::Place Place;
     };
 
     /// What one update asks of the checks: each check's answer found at most once for it.
@@ -72,21 +75,25 @@ public:
     template <class Record>
     void Count(const std::vector<Record*>& slots, ChallengeProgress& progress, const Ref<AccountPropertyData>& property,
                const Ref<IAccountPropertyContext>& context) {
-        const std::span<const Entry> entries = EntriesOf(property.Get());
+        const std::span<Entry> entries = EntriesOf(property.Get());
         if (!entries.empty()) {
             const ChallengeFacts facts(property, context);
             const Walk walk(*this, facts);
             // The check is looked at once for each challenge: an answer that this walk knows already is taken as it
-            // stands, and only an in-progress record asks for one.
-            for (const Entry& entry : entries) {
-                const Check& check = m_Checks[entry.Check];
-                const bool known = check.Stamp == walk.m_Stamp;
+            // stands, and only an in-progress record asks for one. The arrays are held in locals, which the counts
+            // written meanwhile cannot move, so that each challenge does not read them again.
+            const Check* const checks = m_Checks.data();
+            Record* const* const records = slots.data();
+            const uint64_t stamp = walk.m_Stamp;
+            for (Entry& entry : entries) {
+                const Check& check = checks[entry.Check];
+                const bool known = check.Stamp == stamp;
                 if (known && !check.Met) continue;
-                Record& record = *slots[entry.Slot];
+                Record& record = *records[entry.Slot];
                 if (!record.IsInProgress()) continue;
                 int32_t delta = check.Delta;
                 if (!known && !walk.Ask(entry.Check, &record, delta)) continue;
-                progress.CountMet(record.Key(), &record, entry.Mode, delta);
+                progress.CountMet(record.Key(), entry.Place, &record, entry.Mode, delta);
             }
         }
         progress.FinishUpdate();
@@ -103,6 +110,9 @@ public:
 
     /// The entries of the challenges whose rows listen to this property row, in the order added.
     std::span<const Entry> EntriesOf(const AccountPropertyData* property) const {
+        return const_cast<ChallengeIndex&>(*this).EntriesOf(property);
+    }
+    std::span<Entry> EntriesOf(const AccountPropertyData* property) {
         for (const Group& group : m_Groups) {
             if (group.Property == property) return {m_Entries.data() + group.Begin, m_Entries.data() + group.End};
         }

@@ -40,10 +40,9 @@ uint64_t ChallengeKey::NewLayout() {
     return ++s_Last;
 }
 
-int32_t& ChallengeKey::Place(ChallengeDeltas& counts, uint64_t layout) {
+int32_t& ChallengeKey::Find(ChallengeDeltas& counts, uint64_t layout) {
     auto entry = counts.try_emplace(m_Key, 0).first;
-    m_Layout = layout;
-    m_Index = static_cast<size_t>(entry - counts.begin());
+    m_Place = {.Layout = layout, .Index = static_cast<size_t>(entry - counts.begin())};
     return entry.value();
 }
 

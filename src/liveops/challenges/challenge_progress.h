@@ -34,6 +34,18 @@ struct ChallengeProgressRecord {
 /// keys remember: the place is then found again by the key.
 class ChallengeKey {
 public:
+    /// Where a key's entry lies in a map of counts, as of one layout of that map.
+    struct Place {
+        /// The layout that `Index` belongs to; 0 for none.
+        uint64_t Layout = 0;
+        size_t Index = 0;
+
+        /// The entry, when this place is of `layout` and still inside the map.
+        int32_t* In(ChallengeDeltas& counts, uint64_t layout) const {
+            return Layout == layout && Index < counts.size() ? &counts.nth(Index).value() : nullptr;
+        }
+    };
+
     explicit ChallengeKey(std::string key) : m_Key(std::move(key)) {}
 
     const std::string& Key() const { return m_Key; }
@@ -42,17 +54,23 @@ public:
     static uint64_t NewLayout();
     /// The key's entry of `counts`, whose layout is `layout`, made 0 when there was none.
     int32_t& EntryIn(ChallengeDeltas& counts, uint64_t layout) {
-        if (m_Layout == layout && m_Index < counts.size()) return counts.nth(m_Index).value();
-        return Place(counts, layout);
+        if (int32_t* entry = m_Place.In(counts, layout)) return *entry;
+        return Find(counts, layout);
+    }
+    /// As `EntryIn`, where the caller also remembers the place in `place`, beside the rest of what it reads for the
+    /// key: the key itself is read only when `place` is not current. Both places are kept up to date.
+    int32_t& EntryIn(ChallengeDeltas& counts, uint64_t layout, Place& place) {
+        if (int32_t* entry = place.In(counts, layout)) return *entry;
+        int32_t& entry = EntryIn(counts, layout);
+        place = m_Place;
+        return entry;
     }
 
 private:
-    int32_t& Place(ChallengeDeltas& counts, uint64_t layout);
+    int32_t& Find(ChallengeDeltas& counts, uint64_t layout);
 
     std::string m_Key;
-    /// The layout that `m_Index` belongs to; 0 for none.
-    uint64_t m_Layout = 0;
-    size_t m_Index = 0;
+    Place m_Place;
 };
 
 /// What an owner of challenges (tasks, achievements) does for `ChallengeProgress`. The owner's rows name the property
@@ -132,10 +150,14 @@ public:
     bool CountMet(ChallengeKey& key, const IChallengeInfo* challenge, PropertyProgress mode, int32_t delta) {
         if (mode != PropertyProgress::Add) return CountSet(key, challenge, mode, delta);
         if (delta == 0) return false;
-        int32_t& entry = Entry(key);
-        entry = engine::Saturate<int32_t>(int64_t{entry} + delta);
-        m_Untold = true;
-        return true;
+        return Add(Entry(key), delta);
+    }
+    /// As `CountMet`, with the key's place in the pending map also remembered in `place` (see `ChallengeKey`).
+    bool CountMet(ChallengeKey& key, ChallengeKey::Place& place, const IChallengeInfo* challenge,
+                  PropertyProgress mode, int32_t delta) {
+        if (mode != PropertyProgress::Add) return CountSet(key, challenge, mode, delta);
+        if (delta == 0) return false;
+        return Add(key.EntryIn(m_Deltas, m_Layout, place), delta);
     }
     /// Tells the owner what `CountUpdate` counted since the last call, if anything.
     void FinishUpdate();
@@ -168,6 +190,12 @@ private:
 
     /// The key's entry of the pending map, made 0 when there was none.
     int32_t& Entry(ChallengeKey& key) { return key.EntryIn(m_Deltas, m_Layout); }
+    /// The saturated sum, told at the next `FinishUpdate`.
+    bool Add(int32_t& entry, int32_t delta) {
+        entry = engine::Saturate<int32_t>(int64_t{entry} + delta);
+        m_Untold = true;
+        return true;
+    }
     bool Count(int32_t& entry, int32_t delta);
     /// `CountUpdate` for a mode other than `Add`.
     bool CountSet(ChallengeKey& key, const IChallengeInfo* challenge, PropertyProgress mode, int32_t value);

@@ -123,6 +123,15 @@ TEST_F(ChallengeProgressTest, AKeyFindsItsEntryAgainOnceTheMapHasChanged) {
     progress.TryModifyChallengeProgress(first, 1);
     EXPECT_EQ(progress.PendingDelta("A"), 4);
     EXPECT_EQ(other->Progress().PendingDelta("A"), 7);
+
+    // A place kept beside the key, as an index's entry keeps it, follows the same changes.
+    ChallengeKey::Place place;
+    progress.CountMet(first, place, nullptr, Mode::Add, 2);
+    other->Progress().CountMet(first, place, nullptr, Mode::Add, 1);
+    progress.ReplaceDeltas({{"A", 1}, {"B", 1}});
+    progress.CountMet(first, place, nullptr, Mode::Add, 2);
+    EXPECT_THAT(progress.DirtyChallengeDeltas(), testing::ElementsAre(Pair("A", 3), Pair("B", 1)));
+    EXPECT_EQ(other->Progress().PendingDelta("A"), 8);
 }
 
 TEST_F(ChallengeProgressTest, UpdatesCountByTheirConditionsUntilTheConfirmedTargetIsReached) {

@@ -23,6 +23,14 @@ Ref<AppliedStats> HitContext::GiverStats() const {
     return m_Stats.PoolID() == PooledHandleBase::INVALID_ID ? nullptr : m_Stats.Instance();
 }
 
+void HitContext::Release() {
+    m_Giver = nullptr;
+    m_HitUnits = {};
+    m_Team = Team::None;
+    m_Projectile = nullptr;
+    m_Stats = PooledHandle<AppliedStats>();
+}
+
 void HitContext::AddHitUnit(const CombatUnit& unit) {
     m_HitUnits.Add(unit.GetID());
 }

@@ -36,6 +36,9 @@ public:
     bool IsInitialHit() const { return HitCount() < 2; }
     void AddHitUnit(const CombatUnit& unit);
 
+    /// Becomes a default context in place, letting go of the giver, the projectile and the stats' record (which it
+    /// does not dispose): for a pooled record that goes back to its pool.
+    void Release();
     /// Returns the stats to their pool and forgets them; for the owner of a copy.
     void DisposeStats() { m_Stats.Dispose(); }
     /// With a copy of the stats, which the caller disposes, and no projectile; a context without stats gives one

@@ -79,7 +79,8 @@ void HitInstance::Initialize(const HitContext& context, const Ref<CombatUnit>& t
     m_ResultDeltaHealth = 0;
     m_UncappedDeltaHealth = 0;
     m_Effects.clear();
-    m_Effects.reserve(info->Effects().size());
+    // A pooled record keeps its room from earlier hits: growing it is the rare case.
+    if (m_Effects.capacity() < info->Effects().size()) m_Effects.reserve(info->Effects().size());
     for (const Ref<SOHitEffect>& effect : info->Effects()) m_Effects.push_back({effect, nullptr});
     if (!m_Context.Giver()) return;
     const auto modifiers = m_Context.Giver()->SharedComponentsOf<IHitModifier>();
@@ -94,7 +95,7 @@ void HitInstance::OnDispose() {
         if (effect.Instance) Destroy(effect.Instance);
     }
     m_Effects.clear();
-    m_Context = {};
+    m_Context.Release();
     m_Taker = nullptr;
     m_Info = nullptr;
 }
