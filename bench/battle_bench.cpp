@@ -18,6 +18,7 @@
 #include "combat/units/combat_unit.h"
 #include "combat/units/health/health_behaviour.h"
 #include "engine/base/log.h"
+#include "engine/base/numeric.h"
 #include "engine/physics/physics.h"
 #include "engine/physics/physics_world.h"
 #include "engine/scene/frame_loop.h"
@@ -147,12 +148,27 @@ void MobAI(benchmark::State& state) {
 
 /// The same room written plainly over arrays and the collision library, laid out as the game's is (its walls, door
 /// and floor, each unit's hit box and two path capsules, on their layers) and played by the same rules:
-/// - Gnashers (radius 0.55, 3.5 a second) run to a free one of twelve spots beside the hero, six within their bite
-///   and six behind those, and catch their breath when there is none; one at a time bites her, for 0.8 s. Spitters
-///   (0.35, 3 a second) keep between 4 and 8 from her and spit a slow glob every second while within 9. A step that
-///   would bring a mob within its model's width of another unit is tried turned a little to either side, and failing
-///   those the mob rests for 0.2 s: so crowds jam where the game's do, and every mob stays inside the walls. Each mob
-///   looks over every unit for its nearest enemy every ten frames.
+/// - Targets: each unit looks for the nearest enemy at most every ten frames, from a budget of ten looks a frame that
+///   refuses while fewer than two are left. The budget is refilled every frame and handed out round the hero and the
+///   mobs in turn, starting one unit further on each frame and with the hero at the first. The units look as they
+///   join the fight, with what is left of the budget, and find nobody yet. A mob without a target does nothing, and
+///   in the first frame the mobs' behaviours only start.
+/// - Gnashers (radius 0.55, 3.5 a second) search for a free place on rings round the hero, within a step of her reach
+///   on their side of her, or failing that within ten all round; they walk there, search again every five updates on
+///   the way and take the new place if it rates no worse (the walk plus the distance from there to her). Having
+///   arrived within 0.2 of it, or found none, they search again, and rest for 0.2 s when they find nowhere. One at a
+///   time bites her, for 0.8 s, and then recovers for 0.6 s.
+/// - Spitters (0.35, 3 a second) search for a free place 4 to 8 beyond her reach and theirs along a lane from her
+///   that no other unit stands or is headed on, the lanes turned from the line to the mob by steps of 5 degrees up to
+///   85 either way; they walk there (searching again every five updates and taking a shorter walk), and once there,
+///   or finding nowhere, they spit a slow glob 0.4 s into a spit of a second while within 9 of her, and search again.
+/// - A place is free within the room's floor and beyond each other unit's move radius (its model's, 0.25 wider) from
+///   where it stands or is headed, for the searcher's own circle (its controller's, a hair narrower). A search whose
+///   candidates or lanes were all blocked answers again as before while the mob and every unit that blocked them
+///   stand as they did.
+/// - A walk moves a mob's controller (its model's radius, 0.1 narrower): pushed out of what it overlaps, it stops a
+///   skin of 0.02 short of the first controller or wall in its way and slides along it, up to five times, and stops
+///   when caught between two. So crowds jam where the game's do, and every mob stays inside the walls.
 /// - The hero's shots take the game's 97 lanes from either end of the room in turn, at 18 a second; each frame a shot
 ///   moves, then sweeps the band behind it with two rays (its width of 0.24, its length of 0.74 and the step), on
 ///   the mobs' hit layer and the walls' only, and a flight starts its sweep where the hero stands across its lane. A
@@ -161,8 +177,8 @@ void MobAI(benchmark::State& state) {
 ///   their new pose, one by one, only when it moved, and nothing else is refreshed, as the game's world does.
 /// - A hit takes health, shows the bar of a mob at its first wound and makes a hit text, of which at most 40 float,
 ///   the oldest retired first; each frame the shown bars and the floating texts are placed on the screen.
-/// It leaves out what the game's units are made of besides: behaviour and act trees, animation, move searches and the
-/// controllers' collide-and-slide, stats and hit rules, particles, trails, sounds and drawing.
+/// It leaves out what the game's units are made of besides: behaviour and act trees, animation, the navigation
+/// agent's paths, the search grids, stats and hit rules, particles, trails, sounds and drawing.
 namespace plain {
 
 constexpr int WallLayer = 25;
@@ -177,7 +193,8 @@ constexpr int Bit(int layer) {
 constexpr int ShotMask = Bit(MobHitLayer) | Bit(WallLayer);
 constexpr int SpitMask = Bit(HeroHitLayer) | Bit(WallLayer);
 
-/// What a unit of each kind is: its model's radius (its hit box's; its path capsules' is 0.1 less), pace and blow.
+/// What a unit of each kind is: its model's radius (its hit box's), pace and blow. Its controller and its path
+/// capsules are `ControllerInset` narrower, and another's move search keeps `MoveOffset` more clear of it.
 struct Kind {
     float Radius;
     float Speed;
@@ -186,23 +203,61 @@ struct Kind {
 constexpr Kind Gnasher{0.55f, 3.5f, 8};
 constexpr Kind Spitter{0.35f, 3, 6};
 constexpr float HeroRadius = 0.4f;
+constexpr float ControllerInset = 0.1f;
+constexpr float MoveOffset = 0.25f;
+constexpr float SkinWidth = 0.02f;
+/// The room's floor inside its walls, around the origin.
+constexpr float HalfWidth = 5.5f;
+constexpr float HalfLength = 10.5f;
+
+/// The circle that a mob's own move search places: its controller's, a hair narrower.
+constexpr float SearchRadius(float model) {
+    return model - ControllerInset - 0.01f;
+}
+constexpr float MoveRadius(float model) {
+    return model + MoveOffset;
+}
 
 enum class Doing { Rest, Move, Strike };
+
+/// The most units that a search remembers as the blockers of its candidates or lanes.
+constexpr size_t RingBlockers = 128;
+constexpr size_t LaneBlockers = 35;
 
 struct Mob {
     const Kind* Type = &Gnasher;
     Vector3 Position;
+    /// Resting, searching and walking (its chase or aim), or biting or spitting.
     Doing State = Doing::Rest;
     float Timer = 0;
+    /// How long it rests before it searches again.
+    float Wait = 0;
+    bool Spat = false;
     float Passive[2] = {0, 0};
     float Health = 1e8f;
     float Wound = 0;
     bool Hurt = false;
     int Team = 1;
-    /// The spot beside the hero that a Gnasher runs to, if it found one free.
-    int Spot = -1;
+    /// Where its move ends, while it has one: from the moment it finds it, the others' searches see it headed there.
+    Vector3 Destination;
+    bool Moving = false;
+    /// Updates until it searches for a better destination while it walks.
+    int Search = 0;
+    /// Its last search that every blocker of which stood (or was headed) where it was then: asked the same while
+    /// they still do, it answers the same. The mob and the hero stood where they stood too.
+    struct Memo {
+        bool Kept = false;
+        bool Found = false;
+        Vector3 Answer;
+        Vector3 From;
+        size_t Count = 0;
+        std::array<int, RingBlockers> Units{};
+        std::array<Vector3, RingBlockers> Places{};
+    } Searched;
     int Bonus = 0;
+    /// Frames until it may look for its target again, and whether a look has found one.
     int Slice = 0;
+    bool Targets = false;
     /// The enemy that it targets, or the hero.
     int Nearest = -1;
     /// The hit box, then the two path capsules.
@@ -265,13 +320,16 @@ public:
             Place(mob.Objects, mob.Position);
         }
         m_Spits.resize(m_Mobs.size());
-        // Spots beside the hero: six within a Gnasher's bite, six more a step behind them.
-        for (int i = 0; i < 12; ++i) {
-            const float angle = engine::Pi / 3 * static_cast<float>(i) + (i < 6 ? 0 : engine::Pi / 6);
-            const float radius = i < 6 ? 1.35f : 2.4f;
-            m_Spots.push_back(m_Hero + Vector3{std::sin(angle) * radius, 0, std::cos(angle) * radius});
-        }
-        m_Holders.assign(m_Spots.size(), -1);
+        // Each unit looks as it joins the fight, the hero first, with what is left of the budget of looks; those of
+        // the mobs find nobody yet, and wait out their slices.
+        m_HeroSlice = TakeLook() ? Slices : 0;
+        // The first frame's round starts with the hero.
+        m_Round = m_Mobs.size();
+        for (Mob& mob : m_Mobs) mob.Slice = TakeLook() ? Slices : 0;
+        // A Gnasher's behaviour starts before its first look: without a target it rests.
+        for (Mob& mob : m_Mobs) mob.Wait = mob.Type == &Gnasher ? RestTime : 0;
+        m_Obstacles.reserve(m_Mobs.size() + 1);
+        m_Seen.assign(m_Mobs.size() + 1, 0);
     }
 
     ~Room() {
@@ -287,7 +345,20 @@ public:
         for (Flight& shot : m_Shots) {
             if (shot.Ended) Fire(shot);
         }
-        for (size_t i = 0; i < m_Mobs.size(); ++i) Think(i);
+        // The registry refills the budget of looks and starts its round of the units one further on than the last;
+        // then the mobs think, and walk.
+        m_Looks = Looks;
+        m_Round = (m_Round + 1) % (m_Mobs.size() + 1);
+        for (size_t k = 0; k <= m_Mobs.size(); ++k) Look((m_Round + k) % (m_Mobs.size() + 1));
+        for (size_t i = 0; i < m_Mobs.size(); ++i) {
+            if (m_Mobs[i].Slice > 0) --m_Mobs[i].Slice;
+        }
+        if (m_HeroSlice > 0) --m_HeroSlice;
+        // In the first frame the mobs' behaviours only start.
+        if (m_Frames++ > 0) {
+            for (size_t i = 0; i < m_Mobs.size(); ++i) Think(i);
+        }
+        for (size_t i = 0; i < m_Mobs.size(); ++i) Walk(i);
         for (Flight& shot : m_Shots) Fly(shot, ShotSpeed, ShotWidth, ShotDepth, ShotMask);
         for (Flight& spit : m_Spits) {
             if (!spit.Ended) Fly(spit, SpitSpeed, SpitWidth, SpitDepth, SpitMask);
@@ -299,6 +370,10 @@ public:
         return static_cast<int>(std::ranges::count_if(m_Shots, [](const Flight& shot) { return !shot.Ended; }));
     }
     int64_t Fired() const { return m_Fired; }
+    /// How many mobs have taken a hit.
+    int Hurt() const {
+        return static_cast<int>(std::ranges::count_if(m_Mobs, [](const Mob& mob) { return mob.Hurt; }));
+    }
 
 private:
     static constexpr float ShotSpeed = 18;
@@ -309,6 +384,18 @@ private:
     static constexpr float SpitDepth = 0.66f;
     static constexpr float HeroDamage = 10;
     static constexpr size_t MaxTexts = 40;
+    /// The looks for a target that all units share in a frame, and the frames between the looks of one.
+    static constexpr int Looks = 10;
+    static constexpr int Slices = 10;
+    /// How long a Gnasher catches its breath, and recovers from a bite, with the frame that its behaviour takes to
+    /// pass on to the next of its steps.
+    static constexpr float RestTime = 0.2f + FrameSeconds / 2;
+    static constexpr float RecoverTime = 0.6f + FrameSeconds / 2;
+    /// A Spitter's range, and the lanes from the hero that it looks along.
+    static constexpr float MinRange = 4;
+    static constexpr float MaxRange = 8;
+    static constexpr float LaneRadius = 0.2f;
+    static constexpr float LaneLength = 100;
 
     btCollisionObject* Add(std::unique_ptr<btCollisionShape> shape, Vector3 at, int layer) {
         auto object = std::make_unique<btCollisionObject>();
@@ -339,50 +426,343 @@ private:
         }
     }
 
-    /// Whether a mob at `to` keeps its model's width from every other unit and stays inside the walls.
-    bool Clear(size_t self, Vector3 to) const {
-        const float radius = m_Mobs[self].Type->Radius;
-        if (std::abs(to.x) > 5.5f - radius || to.z > 10.5f - radius || to.z < -10.5f + radius) return false;
-        const float hero = radius + HeroRadius;
-        if (engine::SqrMagnitude(to - m_Hero) < hero * hero) return false;
+    /// Where a unit blocks another's move search: where it is headed while it has a move, else where it stands.
+    static Vector3 Headed(const Mob& mob) { return mob.Moving ? mob.Destination : mob.Position; }
+
+    static bool InRoom(Vector3 at, float radius) {
+        return std::abs(at.x) <= HalfWidth - radius && std::abs(at.z) <= HalfLength - radius;
+    }
+
+    /// Calls `visit(unit, place, model radius)` for the hero (unit -1) and every mob but `self`, at their headed
+    /// places.
+    template <class Visit>
+    void EachOther(size_t self, const Visit& visit) const {
+        visit(-1, m_Hero, HeroRadius);
         for (size_t i = 0; i < m_Mobs.size(); ++i) {
-            if (i == self) continue;
-            const float apart = radius + m_Mobs[i].Type->Radius;
-            if (engine::SqrMagnitude(to - m_Mobs[i].Position) < apart * apart) return false;
+            if (i != self) visit(static_cast<int>(i), Headed(m_Mobs[i]), m_Mobs[i].Type->Radius);
+        }
+    }
+
+    /// The other units that may block a search of that radius whose candidates lie within `area` of the hero, read
+    /// once for all of them: nothing moves while it runs.
+    void Gather(size_t self, float radius, float area) {
+        m_Obstacles.clear();
+        EachOther(self, [&](int unit, Vector3 place, float theirs) {
+            const float reach = radius + MoveRadius(theirs) - 0.01f;
+            const float limit = area + reach + 0.01f;
+            if (engine::SqrMagnitude(place - m_Hero) <= limit * limit)
+                m_Obstacles.push_back({place, reach * reach, unit});
+        });
+    }
+
+    /// The gathered obstacle within whose reach `at` lies, the hinted one asked first, or -1.
+    int Blocker(Vector3 at, int hint) const {
+        const auto blocks = [&](size_t i) {
+            return engine::SqrMagnitude(at - m_Obstacles[i].Place) < m_Obstacles[i].Reach2;
+        };
+        if (hint >= 0 && blocks(static_cast<size_t>(hint))) return hint;
+        for (size_t i = 0; i < m_Obstacles.size(); ++i) {
+            if (blocks(i)) return static_cast<int>(i);
+        }
+        return -1;
+    }
+
+    /// Whether a mob of search radius `radius` may stand at `at`, asked of the units as they are now.
+    bool Free(size_t self, Vector3 at, float radius) const {
+        if (!InRoom(at, radius)) return false;
+        bool free = true;
+        EachOther(self, [&](int, Vector3 place, float theirs) {
+            const float reach = radius + MoveRadius(theirs) - 0.01f;
+            free = free && engine::SqrMagnitude(at - place) >= reach * reach;
+        });
+        return free;
+    }
+
+    /// Files a unit that blocked a candidate or a lane into the memo, once; false when the memo is full.
+    bool Remember(Mob::Memo& memo, int unit, size_t most) {
+        char& seen = m_Seen[static_cast<size_t>(unit + 1)];
+        if (seen) return true;
+        seen = 1;
+        if (memo.Count == most) return false;
+        memo.Units[memo.Count] = unit;
+        memo.Places[memo.Count++] = unit < 0 ? m_Hero : Headed(m_Mobs[static_cast<size_t>(unit)]);
+        return true;
+    }
+
+    /// Starts a new record of a mob's search; nothing is kept until it ends.
+    void Forget(Mob::Memo& memo) {
+        memo.Kept = false;
+        memo.Count = 0;
+        std::ranges::fill(m_Seen, 0);
+    }
+
+    /// Whether the mob stands where its kept search was made from and every unit that blocked it where it did: then
+    /// the search would answer as before. The hero, round whom every search is made, never moves.
+    bool Recall(const Mob& mob) const {
+        const Mob::Memo& memo = mob.Searched;
+        if (!memo.Kept || memo.From != mob.Position) return false;
+        for (size_t i = 0; i < memo.Count; ++i) {
+            const int unit = memo.Units[i];
+            if (unit < 0) continue;
+            if (Headed(m_Mobs[static_cast<size_t>(unit)]) != memo.Places[i]) return false;
         }
         return true;
     }
 
-    /// Steps a mob along `direction`, or turned up to 60 degrees to either side; false when every way is taken.
-    bool Step(size_t index, Vector3 direction) {
-        Mob& mob = m_Mobs[index];
-        const float step = mob.Type->Speed * FrameSeconds;
-        for (const float turn : {0.0f, 0.5f, -0.5f, 1.0f, -1.0f}) {
-            const float c = std::cos(turn);
-            const float s = std::sin(turn);
-            const Vector3 way{direction.x * c + direction.z * s, 0, direction.z * c - direction.x * s};
-            if (!Clear(index, mob.Position + way * step)) continue;
-            mob.Position += way * step;
-            Place(mob.Objects, mob.Position);
-            return true;
+    /// The first free place on the rings from `inner` to `outer` around the hero, near rings first, each from the
+    /// mob's side of her outward by turns to either side within `arc` degrees. What blocked its candidates goes into
+    /// the memo while it holds them.
+    bool SearchRings(size_t self, float radius, float inner, float outer, float arc, bool& memorable, Vector3& found) {
+        Mob& mob = m_Mobs[self];
+        Vector3 toward{mob.Position.x - m_Hero.x, 0, mob.Position.z - m_Hero.z};
+        toward = engine::SqrMagnitude(toward) < 1e-5f ? Vector3{0, 0, 1} : engine::Normalized(toward);
+        outer -= 0.01f;
+        const int rings = engine::RoundToInt((outer - inner) / radius + 0.5f);
+        if (rings < 0) return false;
+        const int last = std::min(rings, 128);
+        const float step = last == 0 ? 0 : (outer - inner) / static_cast<float>(last);
+        int hint[2] = {-1, -1};
+        int candidates = 0;
+        const auto tryAt = [&](Vector3 at, int side) {
+            if (!InRoom(at, radius)) return false;
+            const int blocker = Blocker(at, hint[side]);
+            if (blocker < 0) return true;
+            if (blocker != hint[side] && memorable)
+                memorable = Remember(mob.Searched, m_Obstacles[static_cast<size_t>(blocker)].Unit, RingBlockers);
+            hint[side] = blocker;
+            return false;
+        };
+        for (int i = 0; i <= last; ++i) {
+            const float at = inner + step * static_cast<float>(i);
+            const float angleStep = radius > at ? 360.0f : 2 * std::asin(radius / at) / engine::Deg2Rad;
+            for (int k = 0; static_cast<float>(k) * angleStep < arc * 0.5f; ++k) {
+                const float c = std::cos(static_cast<float>(k) * angleStep * engine::Deg2Rad);
+                const float s = std::sin(static_cast<float>(k) * angleStep * engine::Deg2Rad);
+                const Vector3 positive{toward.x * c - toward.z * s, 0, toward.x * s + toward.z * c};
+                const Vector3 negative{toward.x * c + toward.z * s, 0, toward.z * c - toward.x * s};
+                if (++candidates > 4096) return false;
+                if (tryAt(m_Hero + positive * at, 0)) return found = m_Hero + positive * at, true;
+                if (k > 0) {
+                    if (++candidates > 4096) return false;
+                    if (tryAt(m_Hero + negative * at, 1)) return found = m_Hero + negative * at, true;
+                }
+                if (radius > at) break;
+            }
         }
         return false;
+    }
+
+    /// A Gnasher's search: a free place within a step of the hero on its side of her, or failing that within ten of
+    /// her all round, as near as it comes.
+    bool FindBitePlace(size_t self, Vector3& found) {
+        Mob& mob = m_Mobs[self];
+        const float radius = SearchRadius(mob.Type->Radius);
+        const float reach = MoveRadius(HeroRadius) + radius;
+        if (Recall(mob)) {
+            if (!mob.Searched.Found) return false;
+            if (Free(self, mob.Searched.Answer, radius)) return found = mob.Searched.Answer, true;
+        }
+        Gather(self, radius, reach + 10);
+        Forget(mob.Searched);
+        bool memorable = true;
+        const bool any = SearchRings(self, radius, reach, reach + 1, 180, memorable, found) ||
+                         SearchRings(self, radius, reach, reach + 10, 360, memorable, found);
+        if (memorable) {
+            mob.Searched.Kept = true, mob.Searched.Found = any;
+            mob.Searched.Answer = found, mob.Searched.From = mob.Position;
+        }
+        return any;
+    }
+
+    /// A Spitter's search: a free place 4 to 8 beyond the hero's and its own reach, along a lane from her on which no
+    /// other unit stands or is headed, the lanes turned from the line to the mob by steps of 5 degrees, up to 85 either
+    /// way. A search that found every lane blocked fails again at once while the mob and its blockers stand.
+    bool FindShootingPlace(size_t self, Vector3& found) {
+        Mob& mob = m_Mobs[self];
+        if (Recall(mob)) return false;
+        Forget(mob.Searched);
+        bool memorable = true;
+        const float radius = SearchRadius(mob.Type->Radius);
+        Vector3 away{mob.Position.x - m_Hero.x, 0, mob.Position.z - m_Hero.z};
+        const float distance = engine::Magnitude(away);
+        away = distance < 1e-5f ? Vector3{0, 0, 1} : away / distance;
+        const float reach = MoveRadius(HeroRadius) + radius;
+        const float preferred = std::clamp(distance, reach + MinRange, std::max(reach + MinRange, reach + MaxRange));
+        int last[2] = {-1, -1};
+        bool gathered = false;
+        const auto inLane = [&](size_t i, Vector3 lane) {
+            const Mob& other = m_Mobs[i];
+            const Vector3 at = Headed(other);
+            const float within = LaneRadius + other.Type->Radius;
+            const float along = (at.x - m_Hero.x) * lane.x + (at.z - m_Hero.z) * lane.z;
+            if (along < -within || along > LaneLength + within) return false;
+            const Vector3 closest = m_Hero + lane * along;
+            const float dx = at.x - closest.x, dz = at.z - closest.z;
+            return dx * dx + dz * dz <= within * within;
+        };
+        for (int offset = 0; offset <= 85; offset += 5) {
+            const float c = std::cos(static_cast<float>(offset) * engine::Deg2Rad);
+            const float s = std::sin(static_cast<float>(offset) * engine::Deg2Rad);
+            for (const int side : {1, -1}) {
+                if (offset == 0 && side < 0) continue;
+                const Vector3 lane = side > 0 ? Vector3{away.x * c - away.z * s, 0, away.x * s + away.z * c}
+                                              : Vector3{away.x * c + away.z * s, 0, away.z * c - away.x * s};
+                int& blocker = last[side > 0 ? 0 : 1];
+                bool blocked = blocker >= 0 && inLane(static_cast<size_t>(blocker), lane);
+                for (size_t i = 0; i < m_Mobs.size() && !blocked; ++i) {
+                    if (i != self && static_cast<int>(i) != blocker && inLane(i, lane))
+                        blocker = static_cast<int>(i), blocked = true;
+                }
+                if (blocked) {
+                    if (memorable) memorable = Remember(mob.Searched, blocker, LaneBlockers);
+                    continue;
+                }
+                // An open lane may be closed by where the units near it stand or go, which the memo leaves out.
+                memorable = false;
+                if (!gathered) Gather(self, radius, std::max(preferred, MinRange)), gathered = true;
+                float length = preferred;
+                for (int step = 0; step < 256 && length > MinRange; ++step, length -= radius + 0.5f) {
+                    const Vector3 at = m_Hero + lane * length;
+                    if (InRoom(at, radius) && Blocker(at, -1) < 0) return found = at, true;
+                }
+            }
+        }
+        if (memorable) mob.Searched.Kept = true, mob.Searched.Found = false, mob.Searched.From = mob.Position;
+        return false;
+    }
+
+    bool Find(size_t self, Vector3& found) {
+        return m_Mobs[self].Type == &Gnasher ? FindBitePlace(self, found) : FindShootingPlace(self, found);
+    }
+
+    /// Lower is better: a Gnasher weighs the walk and where it ends up from the hero, a Spitter the walk, squared.
+    float Rating(const Mob& mob, Vector3 end) const {
+        if (mob.Type == &Gnasher) return engine::Distance(mob.Position, end) + engine::Distance(end, m_Hero);
+        return engine::SqrMagnitude(mob.Position - end);
+    }
+
+    /// A mob's chase or aim: searches, walks to what it found and searches again every five updates on the way,
+    /// taking what it found if that rates no worse; false once it has found nowhere to go, or stands there.
+    bool Chase(size_t index) {
+        Mob& mob = m_Mobs[index];
+        if (mob.State != Doing::Move) mob.State = Doing::Move, mob.Search = 5, mob.Moving = false;
+        if (mob.Moving) {
+            if (--mob.Search <= 0) {
+                mob.Search = 5;
+                Vector3 better;
+                if (Find(index, better) && engine::Distance(better, mob.Destination) >= 0.01f &&
+                    Rating(mob, better) <= Rating(mob, mob.Destination))
+                    mob.Destination = better;
+            }
+            return true;
+        }
+        Vector3 found;
+        if (!Find(index, found) || engine::SqrMagnitude(found - mob.Position) < 0.01f * 0.01f) {
+            mob.State = Doing::Rest, mob.Timer = 0, mob.Wait = mob.Type == &Gnasher ? RestTime : 0;
+            return false;
+        }
+        mob.Destination = found, mob.Moving = true;
+        return true;
+    }
+
+    /// A step of a mob's walk to its destination at its pace; it has arrived once within 0.2 of it.
+    void Walk(size_t index) {
+        Mob& mob = m_Mobs[index];
+        if (!mob.Moving) return;
+        const Vector3 to{mob.Destination.x - mob.Position.x, 0, mob.Destination.z - mob.Position.z};
+        const float remaining = engine::Magnitude(to);
+        if (remaining < 0.2f) {
+            mob.Moving = false;
+            return;
+        }
+        const float pace = mob.Type->Speed * FrameSeconds;
+        const Vector3 moved = Slide(index, pace > remaining ? to : to * (pace / remaining));
+        if (moved == mob.Position) return;
+        mob.Position = moved;
+        Place(mob.Objects, mob.Position);
+    }
+
+    /// Calls `visit(centre, controller radius)` for the hero's controller, every other mob's and the walls, which
+    /// come as the point of a wall nearest `at` with a radius of 0.
+    template <class Visit>
+    void EachController(size_t self, const Visit& visit) const {
+        visit(m_Hero, HeroRadius - ControllerInset);
+        for (size_t i = 0; i < m_Mobs.size(); ++i) {
+            if (i != self) visit(m_Mobs[i].Position, m_Mobs[i].Type->Radius - ControllerInset);
+        }
+    }
+
+    /// Where a mob's controller ends a move: pushed out of what it overlaps, then moved, stopping a skin's width
+    /// short of the first controller or wall in its way and sliding along it, at most five times; caught between
+    /// two, it stops.
+    Vector3 Slide(size_t self, Vector3 motion) {
+        const float radius = m_Mobs[self].Type->Radius - ControllerInset;
+        const float wallX = HalfWidth - radius;
+        const float wallZ = HalfLength - radius;
+        Vector3 position = m_Mobs[self].Position;
+        for (int pass = 0; pass < 2; ++pass) {
+            Vector3 push{};
+            EachController(self, [&](Vector3 centre, float theirs) {
+                const Vector3 apart{position.x - centre.x, 0, position.z - centre.z};
+                const float reach = radius + theirs;
+                const float distance2 = engine::SqrMagnitude(apart);
+                if (distance2 >= reach * reach || distance2 < 1e-12f) return;
+                const float distance = std::sqrt(distance2);
+                push += apart * ((reach - distance) / distance);
+            });
+            push.x -= std::max(position.x - wallX, 0.0f) + std::min(position.x + wallX, 0.0f);
+            push.z -= std::max(position.z - wallZ, 0.0f) + std::min(position.z + wallZ, 0.0f);
+            if (engine::SqrMagnitude(push) < 1e-12f) break;
+            position += push;
+        }
+        Vector3 planes[2];
+        int count = 0;
+        for (int slide = 0; slide < 5; ++slide) {
+            const float length = engine::Magnitude(motion);
+            if (length < 1e-6f) break;
+            const Vector3 direction = motion / length;
+            float nearest = length + SkinWidth;
+            Vector3 normal{};
+            EachController(self, [&](Vector3 centre, float theirs) {
+                const Vector3 apart{position.x - centre.x, 0, position.z - centre.z};
+                const float reach = radius + theirs;
+                const float b = engine::Dot(apart, direction);
+                if (b >= 0) return;
+                const float c = engine::SqrMagnitude(apart) - reach * reach;
+                const float t = c <= 0 ? 0 : -b - std::sqrt(std::max(b * b - c, 0.0f));
+                if (b * b - c < 0 || t >= nearest) return;
+                nearest = t;
+                normal = engine::Normalized(apart + direction * t);
+            });
+            const auto wall = [&](float along, float free, Vector3 facing) {
+                if (along <= 0) return;
+                const float t = std::max(free / along, 0.0f);
+                if (t < nearest) nearest = t, normal = facing;
+            };
+            wall(direction.x, wallX - position.x, {-1, 0, 0});
+            wall(-direction.x, wallX + position.x, {1, 0, 0});
+            wall(direction.z, wallZ - position.z, {0, 0, -1});
+            wall(-direction.z, wallZ + position.z, {0, 0, 1});
+            if (nearest >= length + SkinWidth) {
+                position += motion;
+                break;
+            }
+            const float travel = std::clamp(nearest - SkinWidth, 0.0f, length);
+            position += direction * travel;
+            if (count == 2) planes[0] = planes[1], count = 1;
+            planes[count++] = normal;
+            motion -= direction * travel;
+            motion -= normal * std::min(engine::Dot(motion, normal), 0.0f);
+            // Upright walls meet in an upright crease: nothing of a motion on the ground is left along it.
+            if (count == 2 && engine::Dot(motion, planes[0]) < 0) motion = {};
+        }
+        return position;
     }
 
     void Think(size_t index) {
         Mob& mob = m_Mobs[index];
         mob.Timer += FrameSeconds;
         mob.Wound = std::max(mob.Wound - FrameSeconds, 0.0f);
-        // Targeting: a look over every unit once every ten frames, for the nearest of the other team.
-        if (--mob.Slice <= 0) {
-            mob.Slice = 10;
-            float nearest = engine::SqrMagnitude(m_Hero - mob.Position);
-            mob.Nearest = -1;
-            for (size_t i = 0; i < m_Mobs.size(); ++i) {
-                const float apart = engine::SqrMagnitude(m_Mobs[i].Position - mob.Position);
-                if (m_Mobs[i].Team != mob.Team && apart < nearest) nearest = apart, mob.Nearest = static_cast<int>(i);
-            }
-        }
         if (m_Passives) {
             // A stat change of up to three stacks, and a hit twice a second.
             if ((mob.Passive[0] += FrameSeconds) > 0.5f) mob.Passive[0] = 0, mob.Bonus = std::min(mob.Bonus + 1, 3);
@@ -390,54 +770,66 @@ private:
         }
         const Vector3 to = m_Hero - mob.Position;
         const float distance = engine::Magnitude(to);
-        const Vector3 toward = to / std::max(distance, 1e-5f);
         if (mob.Type == &Gnasher) {
-            // One Gnasher at a time bites the hero; the others in reach wait their turn.
+            // One Gnasher at a time bites the hero; the others in reach chase on. After a bite it recovers a while.
             const bool inReach = distance - mob.Type->Radius - HeroRadius <= 0.5f;
             if (mob.State == Doing::Strike) {
                 if (mob.Timer >= 0.8f) {
-                    mob.State = Doing::Rest, mob.Timer = 0, m_Biter = -1;
+                    mob.State = Doing::Rest, mob.Timer = 0, mob.Wait = RecoverTime, m_Biter = -1;
                     m_HeroHealth -= mob.Type->Damage + static_cast<float>(mob.Bonus);
                 }
-            } else if (inReach && m_Biter < 0) {
-                mob.State = Doing::Strike, mob.Timer = 0, m_Biter = static_cast<int>(index);
-            } else if (mob.State == Doing::Move || mob.Timer >= 0.2f) {
-                // It runs to a free spot beside the hero, and catches its breath when there is none.
-                if (mob.Spot < 0) mob.Spot = ClaimSpot(mob.Position, static_cast<int>(index));
-                const Vector3 to = mob.Spot < 0 ? Vector3{} : m_Spots[static_cast<size_t>(mob.Spot)] - mob.Position;
-                const bool there = engine::SqrMagnitude(to) < 0.01f;
-                mob.State = mob.Spot >= 0 && !there && Step(index, engine::Normalized(to)) ? Doing::Move : Doing::Rest;
-                if (mob.State == Doing::Rest) mob.Timer = 0;
+            } else if (mob.State == Doing::Move || mob.Timer >= mob.Wait) {
+                if (!mob.Targets) {
+                    // Without a target it cannot chase, and rests.
+                    mob.State = Doing::Rest, mob.Timer = 0, mob.Wait = RestTime;
+                } else if (inReach && m_Biter < 0) {
+                    mob.State = Doing::Strike, mob.Timer = 0, mob.Moving = false, m_Biter = static_cast<int>(index);
+                } else {
+                    Chase(index);
+                }
             }
             return;
         }
-        if (distance > 8 || distance < 4) {
-            if (mob.State == Doing::Move || mob.Timer >= 0.2f) {
-                mob.State = Step(index, distance > 8 ? toward : -toward) ? Doing::Move : Doing::Rest;
-                if (mob.State == Doing::Rest) mob.Timer = 0;
+        // A Spitter aims, then spits a slow glob 0.4 s into a spit of a second while within 9, and aims again.
+        if (mob.State == Doing::Strike) {
+            if (!mob.Spat && mob.Timer >= 0.4f) {
+                mob.Spat = true;
+                const Vector3 toward = to / std::max(distance, 1e-5f);
+                const auto free = std::ranges::find_if(m_Spits, [](const Flight& spit) { return spit.Ended; });
+                if (free != m_Spits.end())
+                    *free = {
+                        mob.Position + Vector3{0, 1, 0}, toward, {toward.z, 0, -toward.x}, mob.Position, true, false};
             }
-        } else if (mob.State == Doing::Move) {
-            mob.State = Doing::Rest, mob.Timer = 0;
+            if (mob.Timer >= 1) mob.State = Doing::Rest, mob.Timer = 0, mob.Wait = 0;
+            return;
         }
-        if (mob.State != Doing::Move && distance <= 9 && mob.Timer >= 1) {
-            mob.Timer = 0;
-            const auto free = std::ranges::find_if(m_Spits, [](const Flight& spit) { return spit.Ended; });
-            if (free != m_Spits.end())
-                *free = {mob.Position + Vector3{0, 1, 0}, toward, {toward.z, 0, -toward.x}, mob.Position, true, false};
-        }
+        if (mob.Targets && !Chase(index) && distance <= 9) mob.State = Doing::Strike, mob.Timer = 0, mob.Spat = false;
     }
 
-    /// The nearest spot beside the hero that no other Gnasher holds, or -1.
-    int ClaimSpot(Vector3 from, int claimer) {
-        int best = -1;
-        for (size_t i = 0; i < m_Spots.size(); ++i) {
-            if (m_Holders[i] >= 0) continue;
-            if (best < 0 || engine::SqrMagnitude(m_Spots[i] - from) <
-                                engine::SqrMagnitude(m_Spots[static_cast<size_t>(best)] - from))
-                best = static_cast<int>(i);
+    /// Whether the budget of looks allows one more: it refuses while fewer than two are left.
+    bool TakeLook() {
+        if (m_Looks < 2) return false;
+        --m_Looks;
+        return true;
+    }
+
+    /// The look of the registry's unit in that slot, the hero's first: a mob whose slice has run out looks over every
+    /// unit for the nearest of the other team, or the hero, if the budget allows.
+    void Look(size_t slot) {
+        if (slot == 0) {
+            if (m_HeroSlice <= 0 && TakeLook()) m_HeroSlice = Slices;
+            return;
         }
-        if (best >= 0) m_Holders[static_cast<size_t>(best)] = claimer;
-        return best;
+        Mob& mob = m_Mobs[slot - 1];
+        if (mob.Slice > 0 || !TakeLook()) return;
+        mob.Slice = Slices;
+        mob.Targets = true;
+        float nearest = engine::SqrMagnitude(m_Hero - mob.Position);
+        mob.Nearest = -1;
+        for (size_t i = 0; i < m_Mobs.size(); ++i) {
+            const float apart = engine::SqrMagnitude(m_Mobs[i].Position - mob.Position);
+            if (m_Mobs[i].Team != mob.Team && apart < nearest) nearest = apart, mob.Nearest = static_cast<int>(i);
+        }
     }
 
     void Fire(Flight& shot) {
@@ -527,9 +919,18 @@ private:
     float m_HeroHealth = 1e8f;
     /// The Gnasher that holds the bite on the hero, if any.
     int m_Biter = -1;
-    std::vector<Vector3> m_Spots;
-    /// Which Gnasher holds each spot.
-    std::vector<int> m_Holders;
+    int m_Looks = Looks;
+    size_t m_Round = 0;
+    int m_HeroSlice = 0;
+    int64_t m_Frames = 0;
+    /// What a search reads of the other units, and which of them its memo has filed (the hero first).
+    struct Obstacle {
+        Vector3 Place;
+        float Reach2;
+        int Unit;
+    };
+    std::vector<Obstacle> m_Obstacles;
+    std::vector<char> m_Seen;
     std::vector<Mob> m_Mobs;
     std::vector<Flight> m_Shots;
     std::vector<Flight> m_Spits;
@@ -548,7 +949,16 @@ private:
 /// The plain room of that size, played as the game's is warmed up, then measured with the game's counters.
 void PlainBattle(benchmark::State& state, int mobs, int shots, bool passives) {
     plain::Room room(mobs, shots, passives);
+    // Warmed up as the game's room is: six seconds, then, where shots fly, until every mob has been hit or none has
+    // been hit for the first time in five seconds, a minute at most.
     for (int frame = 0; frame < 6 * 60; ++frame) room.Frame();
+    if (shots > 0) {
+        int hurt = room.Hurt();
+        for (int frame = 0, since = 0; frame < 3600 && hurt < mobs && since < 300; ++frame, ++since) {
+            room.Frame();
+            if (const int now = room.Hurt(); now > hurt) hurt = now, since = 0;
+        }
+    }
     int flying = 0;
     const int64_t fired = room.Fired();
     for (auto _ : state) {
@@ -577,11 +987,11 @@ void BattleFramePeer(benchmark::State& state) {
 
 BENCHMARK(ArenaFrame)->Name("ArenaFrame/quor")->Unit(benchmark::kMillisecond);
 BENCHMARK(ArenaFramePeer)->Name("ArenaFrame/peer")->Unit(benchmark::kMillisecond);
-// The peer of MobAI is the plain room without shots: mobs that run to their spots and ranges, keep apart, bite and
-// spit, and a nearest-enemy look. It leaves out all that a mob's frame is made of besides: its behaviour tree's act
-// graphs and their conditions, its animation tree blending the skeleton's clips, the move searches over every unit and
-// the navigation agent's path, each step's collide-and-slide through the collision world, and the health bars over
-// it. It is the floor of what thinking can cost, not a frame.
+// The peer of MobAI is the plain room without shots: mobs that look for their targets, search for their places and
+// walk there as the game's do, bite and spit. It leaves out all that a mob's frame is made of besides: its behaviour
+// tree's act graphs and their conditions, its animation tree blending the skeleton's clips, the navigation agent's
+// path, each step's collide-and-slide through the collision world, and the health bars over it. It is the floor of
+// what thinking can cost, not a frame.
 BENCHMARK(MobAI)->Name("MobAI/quor")->Unit(benchmark::kMillisecond);
 BENCHMARK(MobAIPeer)->Name("MobAI/peer")->Unit(benchmark::kMillisecond);
 /// The room of a run at each size, from a quiet room to the stress case of a late build.
@@ -597,7 +1007,7 @@ void BattleSizes(benchmark::internal::Benchmark* benchmark) {
 // stand, the same flights, sweeps and hits, the same broadphase. Beyond it, the game's frame pays for each shot a
 // tree of scene objects (its art, trail and sound) with their transforms, active flags and pool records, its trail's
 // points and bounds, its renderers' visibility and its values resolved by name; for each hit the hit's rules, stats,
-// hit text, flash and reaction; and for each mob its act and animation trees and its move searches over every unit,
-// which grow with the square of the crowd.
+// hit text, flash and reaction; and for each mob its act and animation trees, and its move searches and walks
+// through the game's own units and collision world.
 BENCHMARK(BattleFrame)->Name("BattleFrame/quor")->Apply(BattleSizes);
 BENCHMARK(BattleFramePeer)->Name("BattleFrame/peer")->Apply(BattleSizes);
