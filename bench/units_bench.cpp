@@ -173,7 +173,8 @@ BENCHMARK(HitApplyPeer)->Name("HitApply/peer");
 // frame: the update and late-update passes of every unit's behaviours (the hit box kept upright and the processes'
 // passes among them), and nine full looks that score each enemy candidate as targeting does, with its validity, range
 // by both units' extents, the blacklist, priority weights, and the sticky and allies-targeting terms, every position
-// read through a transform. Of its 85,000 instructions a frame (callgrind) the looks take 52,000, some 230 an enemy
-// candidate where the peer spends a handful, and the behaviours' passes most of the rest.
+// read through a transform. Of its 76,500 instructions a frame (callgrind; 85,900 before the footings, positions,
+// blacklist and priority weights were read inline) the looks take 42,300, some 330 an enemy candidate where the
+// peer spends a handful, and the behaviours' passes most of the rest.
 BENCHMARK(UnitRegistry)->Name("UnitRegistry/quor");
 BENCHMARK(UnitRegistryPeer)->Name("UnitRegistry/peer");

@@ -204,7 +204,11 @@ bool AngleCondition::Evaluate(const Ref<ActParams>& params) {
     const float degrees = m_Degrees.Value();
     if (m_AbsoluteValue) {
         const float dot = engine::Dot(from, to);
-        const float cosine = std::cos(degrees * engine::Deg2Rad);
+        if (degrees != m_CosineDegrees) {
+            m_Cosine = std::cos(degrees * engine::Deg2Rad);
+            m_CosineDegrees = degrees;
+        }
+        const float cosine = m_Cosine;
         switch (m_Operator) {
             case Operator::GreaterThan: return dot < cosine;
             case Operator::LessThan: return dot > cosine;

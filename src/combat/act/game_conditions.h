@@ -1,5 +1,7 @@
 #pragma once
 
+#include <limits>
+
 #include "combat/act/unit_condition.h"
 #include "combat/enemies/movement_state_behaviour.h"
 #include "combat/stats/stat_value.h"
@@ -198,4 +200,8 @@ private:
     Operator m_Operator = Operator::GreaterThan;
     SOFloat m_Degrees{0};
     bool m_AbsoluteValue = false;
+    /// The cosine of the degrees that the last test compared with, kept because graphs test every unit each frame
+    /// and the degrees rarely change; the degrees are read afresh at each test, as a shared value may be retuned.
+    mutable float m_CosineDegrees = std::numeric_limits<float>::quiet_NaN();
+    mutable float m_Cosine = 1;
 };

@@ -97,9 +97,7 @@ void PriorityTargets::Reset() {
     m_UnitWeights.clear();
 }
 
-int PriorityTargets::GetPriority(const CombatUnit& unit) const {
-    // Asked of every candidate of every look, and the weights are nearly always empty.
-    if (m_UnitWeights.empty()) return 0;
+int PriorityTargets::FindPriority(const CombatUnit& unit) const {
     const int* sum = FindValue(m_UnitWeights, unit.GetID());
     return sum ? *sum : 0;
 }
@@ -214,22 +212,22 @@ Ref<CombatUnit> BaseTargetingBehaviour::AutoTarget() {
     return chosen;
 }
 
-BaseTargetingBehaviour::Footing BaseTargetingBehaviour::MyFooting() const {
-    if (!m_Look.Looking) return FootingOf(*m_Unit);
-    if (!m_Look.HasMine) {
-        m_Look.Mine = {m_Unit->GetPosition(), m_Unit->GetExtents().x};
+BaseTargetingBehaviour::Footing BaseTargetingBehaviour::ReadMyFooting() const {
+    const Footing mine{m_Unit->GetPosition(), m_Unit->GetExtents().x};
+    if (m_Look.Looking) {
+        m_Look.Mine = mine;
         m_Look.HasMine = true;
     }
-    return m_Look.Mine;
+    return mine;
 }
 
-BaseTargetingBehaviour::Footing BaseTargetingBehaviour::FootingOf(const CombatUnit& unit) const {
-    if (!m_Look.Looking) return {unit.GetPosition(), unit.GetExtents().x};
-    if (m_Look.Candidate != &unit) {
-        m_Look.Theirs = {unit.GetPosition(), unit.GetExtents().x};
+BaseTargetingBehaviour::Footing BaseTargetingBehaviour::ReadFootingOf(const CombatUnit& unit) const {
+    const Footing theirs{unit.GetPosition(), unit.GetExtents().x};
+    if (m_Look.Looking) {
+        m_Look.Theirs = theirs;
         m_Look.Candidate = &unit;
     }
-    return m_Look.Theirs;
+    return theirs;
 }
 
 void BaseTargetingBehaviour::LogEvaluation(const Ref<CombatUnit>& chosen) {
@@ -314,8 +312,7 @@ void BaseTargetingBehaviour::BlackList(const CombatUnit& unit) {
                          engine::ToString(BLACK_LIST_DURATION));
 }
 
-bool BaseTargetingBehaviour::IsBlackListed(const CombatUnit& unit) const {
-    if (m_BlackList.empty()) return false;
+bool BaseTargetingBehaviour::FindInBlackList(const CombatUnit& unit) const {
     const float* until = FindValue(m_BlackList, unit.GetID());
     if (!until) return false;
     const float now = GameTime();

@@ -47,11 +47,14 @@ public:
     /// Every record of that weight, or every record for `None`.
     void ClearAllTargetPriorities(PriorityTarget::Weight weight);
     void Reset();
-    int GetPriority(const CombatUnit& unit) const;
+    /// Asked of every candidate of every look, and the weights are nearly always empty.
+    int GetPriority(const CombatUnit& unit) const { return m_UnitWeights.empty() ? 0 : FindPriority(unit); }
     void AddWeight(const PriorityTarget& record);
     void RemoveWeight(const PriorityTarget& record);
 
 private:
+    int FindPriority(const CombatUnit& unit) const;
+
     std::array<PriorityTarget, CAPACITY> m_PriortyTargets{};
     OrderedMap<int, int> m_UnitWeights;
 };
@@ -89,7 +92,8 @@ public:
     bool IsTargetable() const { return m_Targetable > 0; }
     void StopTargetingMe();
     void BlackList(const CombatUnit& unit);
-    bool IsBlackListed(const CombatUnit& unit) const;
+    /// Asked of every candidate of every look, and the list is nearly always empty.
+    bool IsBlackListed(const CombatUnit& unit) const { return !m_BlackList.empty() && FindInBlackList(unit); }
     void AdjustPriority(float priority) { m_BasePriority = -priority; }
     float GetBasePriority() const { return m_BasePriority; }
     /// Off also clears the target.
@@ -113,6 +117,7 @@ protected:
     }
     void WriteDebugTerm(std::string_view term, float score) const;
     void LogEvaluation(const Ref<CombatUnit>& chosen);
+    bool FindInBlackList(const CombatUnit& unit) const;
 
     virtual void OnSetTarget(const Ref<CombatUnit>& target, const Ref<CombatUnit>& previous) {}
     virtual bool CanTarget(const CombatUnit& unit) const { return !IsBlackListed(unit); }
@@ -129,8 +134,14 @@ protected:
     };
     /// The looking unit's and a candidate's footing. Nothing moves while a full re-evaluation runs, so within one the
     /// looker's is read once for the whole look and a candidate's once for all its terms; outside one, afresh.
-    Footing MyFooting() const;
-    Footing FootingOf(const CombatUnit& unit) const;
+    /// The kept footings are read inline, as every term of every candidate asks; only a first read calls out.
+    Footing MyFooting() const { return m_Look.HasMine ? m_Look.Mine : ReadMyFooting(); }
+    Footing FootingOf(const CombatUnit& unit) const {
+        return m_Look.Candidate == &unit ? m_Look.Theirs : ReadFootingOf(unit);
+    }
+    /// Reads the footing, and keeps it while a full re-evaluation runs.
+    Footing ReadMyFooting() const;
+    Footing ReadFootingOf(const CombatUnit& unit) const;
 
     bool m_CanTargetMe = true;
     bool m_AutoRetarget = true;

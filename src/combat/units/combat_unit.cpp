@@ -206,22 +206,6 @@ Ref<CombatUnit> CombatUnit::GetTarget() const {
     return m_CurrentTargeting ? m_CurrentTargeting->GetTarget() : nullptr;
 }
 
-Vector3 CombatUnit::GetPosition() const {
-    return GetTransform()->Position();
-}
-
-Quaternion CombatUnit::GetRotation() const {
-    return GetTransform()->Rotation();
-}
-
-Vector3 CombatUnit::GetRootPosition() const {
-    return (m_MotionRoot ? m_MotionRoot : GetTransform())->Position();
-}
-
-Quaternion CombatUnit::GetRootRotation() const {
-    return (m_MotionRoot ? m_MotionRoot : GetTransform())->Rotation();
-}
-
 Vector3 CombatUnit::GetCenter() const {
     return m_Center ? m_Center->Position() : GetPosition();
 }

@@ -77,11 +77,12 @@ public:
     Vector3 GetTargetIndicatorOffset() const;
     float GetTargetIndicatorScale() const;
 
-    Vector3 GetPosition() const;
-    Quaternion GetRotation() const;
+    // Inline, as every look, move and shot reads positions: a read while nothing has moved is a comparison.
+    Vector3 GetPosition() const { return GetTransform()->Position(); }
+    Quaternion GetRotation() const { return GetTransform()->Rotation(); }
     const Ref<engine::Transform>& GetRootTransform() const { return m_MotionRoot; }
-    Vector3 GetRootPosition() const;
-    Quaternion GetRootRotation() const;
+    Vector3 GetRootPosition() const { return (m_MotionRoot ? m_MotionRoot : GetTransform())->Position(); }
+    Quaternion GetRootRotation() const { return (m_MotionRoot ? m_MotionRoot : GetTransform())->Rotation(); }
     /// The position of the centre locator.
     Vector3 GetCenter() const;
     const Ref<LocatorTransform>& GetCenterLocator() const { return m_Center; }
