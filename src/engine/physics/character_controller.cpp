@@ -7,6 +7,7 @@
 #include "engine/physics/physics.h"
 #include "engine/physics/physics_world.h"
 #include "engine/reflect/register.h"
+#include "engine/scene/scene_object.h"
 #include "engine/scene/transform.h"
 
 namespace engine {
@@ -140,22 +141,31 @@ void CharacterController::RecordHit(const RaycastHit& hit, Vector3 direction, fl
 }
 
 void CharacterController::TellListeners() {
-    // Most rooms hold no listener at all, and a mob's move would ask each of its components at each hit.
-    if (m_Hits.empty() || !IControllerHitListener::AnyExist()) return;
-    // A listener may move this controller again, which starts a new list.
+    // Most rooms hold no listener at all.
+    if (m_Hits.empty() || !IControllerHitListener::AnyExist() || Listeners().empty()) return;
+    // A listener may move this controller again, which starts a new list of hits, or change the components, which
+    // starts a new list of listeners: both are read by index, and each entry is copied before it is used.
     for (size_t i = 0; i < m_Hits.size(); ++i) {
         const ControllerColliderHit hit = m_Hits[i];
-        const auto& components = GetSceneObject()->Components();
-        for (size_t c = 0; c < components.size(); ++c) {
-            // Most components listen to nothing: they cost one kept cast.
-            auto* const listening = KeptCast<IControllerHitListener>(components[c].Get());
-            if (!listening) continue;
-            const auto* behaviour = KeptCast<const Behaviour>(listening);
-            if (!behaviour || !behaviour->IsActiveAndEnabled()) continue;
-            const Ref<IControllerHitListener> listener = listening;
-            RunGuarded([&] { listener->OnControllerColliderHit(hit); });
+        for (size_t l = 0; l < Listeners().size(); ++l) {
+            const KeptListener listening = m_Listeners[l];
+            if (!listening.Owner->IsActiveAndEnabled()) continue;
+            RunGuarded([&] { listening.Listener->OnControllerColliderHit(hit); });
         }
     }
+}
+
+const std::vector<CharacterController::KeptListener>& CharacterController::Listeners() {
+    const SceneObject& object = *GetSceneObject();
+    if (m_ListenersStamp == object.ComponentsStamp()) return m_Listeners;
+    m_ListenersStamp = object.ComponentsStamp();
+    m_Listeners.clear();
+    for (const Ref<Component>& component : object.Components()) {
+        auto* const listener = KeptCast<IControllerHitListener>(component.Get());
+        auto* const behaviour = listener ? KeptCast<Behaviour>(listener) : nullptr;
+        if (behaviour) m_Listeners.push_back({listener, behaviour});
+    }
+    return m_Listeners;
 }
 
 } // namespace engine

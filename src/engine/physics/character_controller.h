@@ -1,6 +1,7 @@
 #pragma once
 
 #include <atomic>
+#include <optional>
 #include <vector>
 
 #include "engine/physics/collider.h"
@@ -85,6 +86,14 @@ private:
     Vector3 Slide(Vector3 position, Vector3 motion);
     void RecordHit(const RaycastHit& hit, Vector3 direction, float length);
     void TellListeners();
+    /// A listening behaviour of its object, enabled or not, with its behaviour half.
+    struct KeptListener {
+        Ref<IControllerHitListener> Listener;
+        Ref<Behaviour> Owner;
+    };
+    /// The listening behaviours among the components of its object, found again only when those change: a mob that
+    /// slides along its neighbours meets several of them in each move.
+    const std::vector<KeptListener>& Listeners();
 
     float m_Radius = 0.5f;
     float m_Height = 2.0f;
@@ -95,6 +104,8 @@ private:
     Vector3 m_LastMotion;
     std::vector<ControllerColliderHit> m_Hits;
     std::vector<ColliderContact> m_Contacts;
+    std::vector<KeptListener> m_Listeners;
+    std::optional<uint32_t> m_ListenersStamp;
 };
 
 } // namespace engine

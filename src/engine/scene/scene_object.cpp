@@ -230,6 +230,7 @@ void SceneObject::Attach(const Ref<Component>& component) {
     if (Is<Transform>(component)) throw InvalidOperationException("'" + m_Name + "' has a transform already");
     component->m_SceneObject = this;
     m_Components.push_back(component);
+    ++m_ComponentsStamp;
     TreeChanged();
     if (m_ActiveInHierarchy) component->OnHierarchyActivation();
 }
@@ -329,6 +330,7 @@ void SceneObject::TearDown() {
     Destruction::Finish(m_Transform);
     LeaveScene();
     m_Components.clear();
+    ++m_ComponentsStamp;
     m_ActivationList.reset();
 }
 
@@ -340,6 +342,7 @@ void Component::TearDown() {
     // While the whole object goes, its components can still find each other.
     if (!m_SceneObject->m_TearingDown) {
         RemoveFirst(m_SceneObject->m_Components, this);
+        ++m_SceneObject->m_ComponentsStamp;
         m_SceneObject->TreeChanged();
     }
 }

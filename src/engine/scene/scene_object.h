@@ -64,6 +64,9 @@ public:
     }
     /// The transform first, then in the order they were added.
     const std::vector<Ref<Component>>& Components() const { return m_Components; }
+    /// Grows whenever a component is added to this object or leaves it, so that what keeps some of its components
+    /// knows when to look again.
+    uint32_t ComponentsStamp() const { return m_ComponentsStamp; }
 
 private:
     friend class Behaviour;
@@ -105,6 +108,7 @@ private:
     /// Activation walks that started here since its tree last changed, up to the count at which the walk is kept.
     uint8_t m_WalksSinceChange = 0;
     int m_Layer = 0;
+    uint32_t m_ComponentsStamp = 0;
     Ref<Transform> m_Transform;
     std::vector<Ref<Component>> m_Components;
     /// The scene objects of the transform's children, in their order. The pointers are safe: the transform's list

@@ -1,5 +1,6 @@
 #include "engine/physics/character_controller.h"
 
+#include "engine/scene/engine_object.h"
 #include "engine/scene/frame_loop.h"
 #include "support/near.h"
 #include "support/physics_test.h"
@@ -108,6 +109,19 @@ TEST_F(CharacterControllerTest, TellsItsListenersWhatItRanInto) {
     const auto pusher = walker->GetSceneObject()->AddComponent<Pusher>();
     walker->Move({0, 0, 2});
     EXPECT_THAT(pusher->Names, testing::ElementsAre("Pillar"));
+
+    // The listeners are kept between moves: one added since is heard, a disabled or removed one is not.
+    const auto late = walker->GetSceneObject()->AddComponent<Pusher>();
+    walker->Move({0, 0, 1});
+    EXPECT_THAT(late->Names, testing::ElementsAre("Pillar"));
+    pusher->SetEnabled(false);
+    walker->Move({0, 0, 1});
+    EXPECT_THAT(pusher->Names, testing::ElementsAre("Pillar", "Pillar"));
+    engine::DestroyImmediate(late);
+    pusher->SetEnabled(true);
+    walker->Move({0, 0, 1});
+    EXPECT_THAT(pusher->Names, testing::ElementsAre("Pillar", "Pillar", "Pillar"));
+    EXPECT_THAT(late->Names, testing::ElementsAre("Pillar", "Pillar"));
 }
 
 TEST_F(CharacterControllerTest, RepeatsExactlyForTheSameSceneAndInputs) {
