@@ -8,6 +8,7 @@
 #include "core/services/director.h"
 #include "core/tasks/task_manager.h"
 #include "data/authoring/validate_attributes.h"
+#include "engine/base/strings.h"
 #include "engine/audio/audio_clip.h"
 #include "engine/base/exception.h"
 #include "engine/base/guid.h"
@@ -369,9 +370,10 @@ void RewardSequenceMenu::AddFusionRows() {
     const auto maxLevel = [](const GearInstance& piece) {
         return engine::ToString(piece.Rarity() ? piece.Rarity()->MaxGearLevel() : 0);
     };
+    // In the upper case of the stat rows below it, so that the labels read as one list.
     m_WidgetItemList->SetupListItem(
-        m_ItemStatExample, New<WidgetItemStatData>(LocUtil::Localize("Menu_RewardSequence_MaxLevel"), maxLevel(oldGear),
-                                                   maxLevel(newGear)));
+        m_ItemStatExample, New<WidgetItemStatData>(engine::ToUpper(LocUtil::Localize("Menu_RewardSequence_MaxLevel")),
+                                                   maxLevel(oldGear), maxLevel(newGear)));
     if (const auto gear = Director::Get<AccountGear>()) {
         std::vector<Ref<WidgetItemStatData>> stats;
         gear->GetFusionStats(newGear, oldGear, stats);

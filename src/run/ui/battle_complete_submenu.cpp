@@ -413,13 +413,18 @@ void BattleCompleteSubmenu::CreatePerkEntries() {
 }
 
 void BattleCompleteSubmenu::CreateListItem(const Ref<ItemData>& item, int quantity) {
-    if (m_ChapterBonusBadge) m_ChapterBonusBadge->SetActive(item->ID() == CurrencyData::XPID);
     if (!m_LootItemExample) return;
     const Ref<engine::Transform> parent =
         m_LootItemParent ? Ref<engine::Transform>(m_LootItemParent) : m_LootItemExample->GetTransform()->Parent();
     const auto card = engine::Instantiate(m_LootItemExample, parent);
     card->Setup(item, quantity, Bind(this, &BattleCompleteSubmenu::OnItemClicked));
     m_LootListItems.push_back(card);
+    // The only experience among the rewards is the chapter's bonus, the rooms' being on the bar: its card says so, so
+    // that it reads as a part of the bar's sum and not as all of it. A copy lives and goes with its card.
+    if (m_ChapterBonusBadge && item->ID() == CurrencyData::XPID) {
+        const auto badge = engine::Instantiate(m_ChapterBonusBadge, card->GetTransform());
+        badge->SetActive(true);
+    }
 }
 
 void BattleCompleteSubmenu::SortRewardListItems() {

@@ -14,6 +14,7 @@
 #include "run/npc/npc_menu.h"
 #include "run/npc/npc_wheel_menu.h"
 #include "run/room_locks.h"
+#include "support/npc_test.h"
 #include "support/account_test.h"
 #include "support/engine_test.h"
 #include "support/forked_client.h"
@@ -83,7 +84,7 @@ private:
         Ref<NpcWheelMenu> wheel;
         Await([&] { return MenuManager::Instance()->TryGetMenu(wheel) && wheel->IsOpen(); });
         wheel->OnStartButtonClicked();
-        Await([&] { return !wheel->IsSpinning() && wheel->IsCloseButtonShown(); });
+        Await([&] { return test::DismissWheelPrize(), !wheel->IsSpinning() && wheel->IsCloseButtonShown(); });
         return wheel;
     }
 
