@@ -534,6 +534,12 @@ TEST_F(RunProgressTextsTest, EveryRewardCardLiesInsideTheScreenHoweverManyTheRun
             if (card->GetSceneObject()->ActiveInHierarchy()) cards.push_back(card);
         }
         EXPECT_EQ(cards.size(), count);
+        // The experience, all of it the chapter's bonus here, is marked as such on its own card.
+        int badges = 0;
+        for (const auto& card : cards) {
+            if (FindShown(card, "ChapterBonus")) ++badges;
+        }
+        EXPECT_EQ(badges, 1);
         float top = std::numeric_limits<float>::infinity();
         float bottom = -top;
         for (const auto& card : cards) {
