@@ -245,9 +245,9 @@ TEST(TileFitTest, TilesWrapAndShrinkOnlyAsFarAsTheirBoxNeeds) {
     // Tiles of 220 with 30 between them, in a box of 1020 by 540: four to a row at full size, then two rows that
     // shrink to the box's width, then three rows once two would be smaller still; of equal sizes, the fewest rows
     // and then the fewest empty cells.
-    for (const Case& c : {Case{0, 1, 1}, Case{3, 3, 1}, Case{4, 4, 1}, Case{5, 3, 1}, Case{8, 4, 1},
-                          Case{9, 5, 1020.0f / 1220}, Case{11, 4, 540.0f / 720}, Case{12, 4, 540.0f / 720},
-                          Case{16, 6, 1020.0f / 1470}}) {
+    for (const Case& c :
+         {Case{0, 1, 1}, Case{3, 3, 1}, Case{4, 4, 1}, Case{5, 3, 1}, Case{8, 4, 1}, Case{9, 5, 1020.0f / 1220},
+          Case{11, 4, 540.0f / 720}, Case{12, 4, 540.0f / 720}, Case{16, 6, 1020.0f / 1470}}) {
         const TileFit fit = TileFit::For(c.count, {220, 220}, {30, 30}, {1020, 540});
         EXPECT_EQ(fit.Columns, c.columns) << c.count;
         EXPECT_NEAR(fit.Scale, c.scale, 1e-4f) << c.count;

@@ -20,8 +20,8 @@ struct TileFit {
 };
 
 /// Beside a grid layout: wraps and scales the grid so that all of its tiles fit its parent's rectangle, centred in it,
-/// however many they are. It sets the grid's column count, and its own rectangle and scale. A column count that the grid
-/// was given stands while its tiles fit at full size.
+/// however many they are. It sets the grid's column count, and its own rectangle and scale. A column count that the
+/// grid was given stands while its tiles fit at full size.
 class TileGridFitter : public engine::Behaviour {
     QUOR_TYPE(TileGridFitter);
 

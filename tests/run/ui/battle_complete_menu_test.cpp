@@ -16,9 +16,9 @@
 #include "engine/ui/rect_transform.h"
 #include "items/inventory_transaction.h"
 #include "items/keys/item_data.h"
+#include "items/keys/item_source_data.h"
 #include "items/keys/key_catalog.h"
 #include "items/rewards/bonus_reward_list_item.h"
-#include "items/keys/item_source_data.h"
 #include "liveops/challenges/account_achievements.h"
 #include "liveops/challenges/achievement_challenge_controller.h"
 #include "liveops/challenges/challenge_overlay_menu.h"
@@ -511,8 +511,8 @@ namespace {
 TEST_F(RunProgressTextsTest, EveryRewardCardLiesInsideTheScreenHoweverManyTheRunEarned) {
     std::vector<std::string> items;
     for (const char* id : {"Cur_Soft", "Cur_Hard", "Cur_XP", "Material_Iron", "Material_Rune", "Cur_ChestKey",
-                           "Cur_ReviveAds", "Cur_DailyTasks", "Cur_WeeklyTasks", "Cur_DailyDash",
-                           "Cur_Relic", "Cur_Talent", "Cur_Gear", "AdKey_Wheel", "Key_ReviveUnlocked"}) {
+                           "Cur_ReviveAds", "Cur_DailyTasks", "Cur_WeeklyTasks", "Cur_DailyDash", "Cur_Relic",
+                           "Cur_Talent", "Cur_Gear", "AdKey_Wheel", "Key_ReviveUnlocked"}) {
         if (Ref<ItemData> item; KeyCatalog::TryGetFromCatalog(id, item)) items.emplace_back(id);
     }
     ASSERT_GE(items.size(), 10u);
@@ -523,8 +523,8 @@ TEST_F(RunProgressTextsTest, EveryRewardCardLiesInsideTheScreenHoweverManyTheRun
         GameStateManager::RequestState(GameState::None);
         const Ref<BattleResult> result = Director::Get<AccountBattle>()->Result();
         for (size_t i = 0; i < count; ++i) {
-            result->AddTransaction(New<InventoryTransaction>(InventoryTransaction::DeltaType::Add,
-                                                             ItemSourceData::Battle(), items[i], 5));
+            result->AddTransaction(
+                New<InventoryTransaction>(InventoryTransaction::DeltaType::Add, ItemSourceData::Battle(), items[i], 5));
         }
         Menus()->OpenMenu<BattleCompleteMenu>(New<BattleCompleteMenuData>(false, false));
         Step();
