@@ -3,10 +3,18 @@
 #include "combat/abilities/ability_data.h"
 #include "combat/units/combat_unit.h"
 #include "core/services/director.h"
+#include "items/rewards/reward_sequence_menu.h"
 #include "run/npc/npc_manager.h"
 #include "support/account_test.h"
+#include "ui/menus/menu_manager.h"
 
 namespace test {
+
+bool DismissWheelPrize() {
+    if (!MenuManager::Exists() || !MenuManager::Instance()->IsMenuOpen<RewardSequenceMenu>()) return false;
+    MenuManager::Instance()->CloseMenu<RewardSequenceMenu>();
+    return true;
+}
 
 SheetTexts NpcSheets() {
     return {

@@ -18,6 +18,9 @@ namespace test {
 /// wheel, whose own dispenser costs one ad key).
 SheetTexts NpcSheets();
 
+/// Taps away the full-screen reveal of what a wheel won, as the player would, when it is open; whether it was.
+bool DismissWheelPrize();
+
 /// Records the outcomes that an NPC menu or room item hands back, as a room item would.
 class OutcomeLog : public virtual Object {
 public:

@@ -9,6 +9,7 @@
 #include "support/near.h"
 #include "support/ui.h"
 #include "ui/buttons/uber_button.h"
+#include "ui/layout/sizers.h"
 #include "ui/lists/data_to_entry_factory.h"
 #include "ui/lists/fillable_list.h"
 #include "ui/lists/scroll_item_cache.h"
@@ -233,6 +234,49 @@ TEST_F(WidgetTest, SizersFollowTheirParentAndTheirText) {
     Part("Label")->GetComponent<engine::Text>()->SetText("a much longer text");
     Step();
     EXPECT_EQ(Part("Label")->Size().x, 120);
+}
+
+TEST(TileFitTest, TilesWrapAndShrinkOnlyAsFarAsTheirBoxNeeds) {
+    struct Case {
+        int count;
+        int columns;
+        float scale;
+    };
+    // Tiles of 220 with 30 between them, in a box of 1020 by 540: four to a row at full size, then two rows that
+    // shrink to the box's width, then three rows once two would be smaller still; of equal sizes, the fewest rows
+    // and then the fewest empty cells.
+    for (const Case& c :
+         {Case{0, 1, 1}, Case{3, 3, 1}, Case{4, 4, 1}, Case{5, 3, 1}, Case{8, 4, 1}, Case{9, 5, 1020.0f / 1220},
+          Case{11, 4, 540.0f / 720}, Case{12, 4, 540.0f / 720}, Case{16, 6, 1020.0f / 1470}}) {
+        const TileFit fit = TileFit::For(c.count, {220, 220}, {30, 30}, {1020, 540});
+        EXPECT_EQ(fit.Columns, c.columns) << c.count;
+        EXPECT_NEAR(fit.Scale, c.scale, 1e-4f) << c.count;
+    }
+}
+
+TEST_F(WidgetTest, AFittedGridKeepsEveryTileInsideItsBox) {
+    Build(R"({ rect: { size: [500, 200] },
+               /Grid: { rect: "fill", GridLayoutGroup: { CellSize: [100, 100], Spacing: [10, 10] }, TileGridFitter: {},
+                        /Tile: { rect: {} } } })");
+    const auto grid = Part("Grid");
+    for (int i = 1; i < 12; ++i) engine::Instantiate(Part("Grid/Tile")->GetSceneObject(), grid);
+    Step();
+    // Twelve in a box of 500 by 200: two rows of six at 500 / 650 of their size.
+    EXPECT_NEAR(grid->LocalScale().x, 500.0f / 650, 1e-4f);
+    const Rect box = engine::AsRect(*m_Root->GetTransform())->GetRect();
+    for (const auto& tile : grid->Children()) {
+        for (const Vector3& corner : engine::AsRect(*tile)->WorldCorners()) {
+            const Vector3 local = m_Root->GetTransform()->InverseTransformPoint(corner);
+            EXPECT_GE(local.x, box.XMin() - 0.01f);
+            EXPECT_LE(local.x, box.XMax() + 0.01f);
+            EXPECT_GE(local.y, box.YMin() - 0.01f);
+            EXPECT_LE(local.y, box.YMax() + 0.01f);
+        }
+    }
+    // Fewer tiles grow back to their own size.
+    for (int i = 0; i < 9; ++i) grid->Children()[i]->GetSceneObject()->SetActive(false);
+    Step();
+    EXPECT_EQ(grid->LocalScale().x, 1);
 }
 
 TEST_F(WidgetTest, FocusIsLostBeforeItIsGained) {

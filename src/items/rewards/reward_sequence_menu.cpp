@@ -11,6 +11,7 @@
 #include "engine/audio/audio_clip.h"
 #include "engine/base/exception.h"
 #include "engine/base/guid.h"
+#include "engine/base/strings.h"
 #include "engine/reflect/register.h"
 #include "engine/scene/scene_object.h"
 #include "engine/ui/controls/button.h"
@@ -369,9 +370,10 @@ void RewardSequenceMenu::AddFusionRows() {
     const auto maxLevel = [](const GearInstance& piece) {
         return engine::ToString(piece.Rarity() ? piece.Rarity()->MaxGearLevel() : 0);
     };
+    // In the upper case of the stat rows below it, so that the labels read as one list.
     m_WidgetItemList->SetupListItem(
-        m_ItemStatExample, New<WidgetItemStatData>(LocUtil::Localize("Menu_RewardSequence_MaxLevel"), maxLevel(oldGear),
-                                                   maxLevel(newGear)));
+        m_ItemStatExample, New<WidgetItemStatData>(engine::ToUpper(LocUtil::Localize("Menu_RewardSequence_MaxLevel")),
+                                                   maxLevel(oldGear), maxLevel(newGear)));
     if (const auto gear = Director::Get<AccountGear>()) {
         std::vector<Ref<WidgetItemStatData>> stats;
         gear->GetFusionStats(newGear, oldGear, stats);

@@ -27,6 +27,7 @@
 #include "items/item_commands.h"
 #include "items/keys/item_data.h"
 #include "items/keys/key_catalog.h"
+#include "items/rewards/reward_sequence_menu.h"
 #include "items/rewards/reward_sequence_menu_data.h"
 #include "items/rewards/reward_sequence_util.h"
 #include "items/sets/item_set.h"
@@ -329,11 +330,13 @@ Routine NpcWheelMenu::PlayRewardSequence() {
         if (m_IsAdWheelSpin) {
             m_ShowTopHUD = true;
             RefreshTopOverlay();
-            std::pair<Ref<ItemData>, int32_t> granted;
-            if (m_SelectedReward->TryGetItem(granted)) {
-                item = Inventory::Entry{granted.first->ID(), granted.second};
-                RewardSequenceUtil::RequestStartPosition(widget->GetTransform());
-            }
+        }
+        // The free spin's item is revealed too: its slice alone, a moment before the grand wheel took its place, was
+        // easily missed.
+        std::pair<Ref<ItemData>, int32_t> granted;
+        if (m_SelectedReward->TryGetItem(granted)) {
+            item = Inventory::Entry{granted.first->ID(), granted.second};
+            if (m_IsAdWheelSpin) RewardSequenceUtil::RequestStartPosition(widget->GetTransform());
         }
     } else {
         // No slice shows the reward, so none plays its selection: the wheel goes on without waiting for one.
@@ -345,6 +348,9 @@ Routine NpcWheelMenu::PlayRewardSequence() {
         RewardSequenceUtil::PlaySequenceMenu(RewardSequenceMenuData::CreateFullscreenGrid(pairs, nullptr, nullptr));
     }
     co_await engine::WaitRealSeconds(1);
+    // What the free spin won stays in view until the player taps it away; only then may the next offer follow.
+    while (item && !m_IsAdWheelSpin && MenuManager::Instance()->IsMenuOpenOrClosing<RewardSequenceMenu>())
+        co_await engine::NextFrame{};
 }
 
 bool NpcWheelMenu::CanOfferAdWheel() {

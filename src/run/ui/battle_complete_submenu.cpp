@@ -51,6 +51,7 @@
 #include "ui/animation/rizev_behaviour.h"
 #include "ui/animation/rizev_context.h"
 #include "ui/buttons/uber_button.h"
+#include "ui/layout/sizers.h"
 #include "ui/lists/data_to_entry_factory.h"
 #include "ui/menus/menu_manager.h"
 #include "ui/tooltips/tooltip_data.h"
@@ -68,9 +69,6 @@ QUOR_REGISTER(BattleCompleteSubmenu) {
 }
 
 namespace {
-constexpr Vector2 GRID_SIZE{1180, 530};
-constexpr float CARD_WIDTH = 250;
-
 void SetCanvasAlpha(const Ref<engine::SceneObject>& object, float alpha) {
     if (!object) return;
     if (const auto group = object->GetComponent<engine::CanvasGroup>()) group->SetAlpha(alpha);
@@ -97,15 +95,9 @@ Ref<CampaignData> CampaignOfChapter(std::string_view chapterID) {
 
 ResultsGridLayout ResultsGridLayout::For(int cards, int perRow, int onScreen) {
     ResultsGridLayout layout;
-    layout.Columns = perRow;
-    if (cards > onScreen) {
-        layout.Columns = (cards + 1) / 2;
-        layout.Alignment = engine::TextAnchor::UpperLeft;
-        layout.Widen = static_cast<float>(layout.Columns - perRow) * CARD_WIDTH;
-        layout.Shift = layout.Widen / 2;
-    } else {
-        layout.Alignment = cards > perRow ? engine::TextAnchor::UpperCenter : engine::TextAnchor::MiddleCenter;
-    }
+    layout.Columns = cards > onScreen ? (cards + 1) / 2 : perRow;
+    // Two long rows stay centred: the grid's fitter scales them into the panel rather than past the screen's edges.
+    layout.Alignment = cards > perRow ? engine::TextAnchor::UpperCenter : engine::TextAnchor::MiddleCenter;
     return layout;
 }
 
@@ -398,7 +390,6 @@ void BattleCompleteSubmenu::CreateListItems() {
     if (m_LootItemExample) m_LootItemExample->GetSceneObject()->SetActive(false);
 
     if (m_LootItemParent) {
-        m_LootItemParent->SetSizeDelta(GRID_SIZE);
         const auto grid = m_LootItemParent->GetSceneObject()->GetComponent<engine::GridLayoutGroup>();
         const auto layout =
             ResultsGridLayout::For(static_cast<int>(m_LootListItems.size()), m_MaxRewardsPerRow, m_MaxRewardsOnScreen);
@@ -407,10 +398,7 @@ void BattleCompleteSubmenu::CreateListItems() {
             grid->SetConstraintCount(layout.Columns);
             grid->SetChildAlignment(layout.Alignment);
         }
-        if (layout.Widen > 0) {
-            m_LootItemParent->SetSizeDelta(GRID_SIZE + Vector2(layout.Widen, 0));
-            m_LootItemParent->SetAnchoredPosition(m_LootItemParent->AnchoredPosition() + Vector2(layout.Shift, 0));
-        }
+        if (const auto fitter = m_LootItemParent->GetSceneObject()->GetComponent<TileGridFitter>()) fitter->Refit();
     }
     SortRewardListItems();
 }
@@ -425,13 +413,18 @@ void BattleCompleteSubmenu::CreatePerkEntries() {
 }
 
 void BattleCompleteSubmenu::CreateListItem(const Ref<ItemData>& item, int quantity) {
-    if (m_ChapterBonusBadge) m_ChapterBonusBadge->SetActive(item->ID() == CurrencyData::XPID);
     if (!m_LootItemExample) return;
     const Ref<engine::Transform> parent =
         m_LootItemParent ? Ref<engine::Transform>(m_LootItemParent) : m_LootItemExample->GetTransform()->Parent();
     const auto card = engine::Instantiate(m_LootItemExample, parent);
     card->Setup(item, quantity, Bind(this, &BattleCompleteSubmenu::OnItemClicked));
     m_LootListItems.push_back(card);
+    // The only experience among the rewards is the chapter's bonus, the rooms' being on the bar: its card says so, so
+    // that it reads as a part of the bar's sum and not as all of it. A copy lives and goes with its card.
+    if (m_ChapterBonusBadge && item->ID() == CurrencyData::XPID) {
+        const auto badge = engine::Instantiate(m_ChapterBonusBadge, card->GetTransform());
+        badge->SetActive(true);
+    }
 }
 
 void BattleCompleteSubmenu::SortRewardListItems() {

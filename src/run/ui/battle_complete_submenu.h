@@ -30,11 +30,8 @@ class UberButton;
 struct ResultsGridLayout {
     int Columns = 4;
     engine::TextAnchor Alignment = engine::TextAnchor::MiddleCenter;
-    /// Added to the grid's width, and half of it to its position, for rows longer than a screen.
-    float Widen = 0;
-    float Shift = 0;
 
-    /// For `cards` cards, `perRow` to a row and `onScreen` shown without widening.
+    /// For `cards` cards, `perRow` to a row and `onScreen` shown in those rows; more make two rows.
     static ResultsGridLayout For(int cards, int perRow, int onScreen);
 };
 

@@ -1,11 +1,14 @@
 #include "ui/layout/sizers.h"
 
+#include <algorithm>
+
 #include "core/util/util.h"
 #include "engine/base/containers.h"
 #include "engine/gfx/screen.h"
 #include "engine/reflect/register.h"
 #include "engine/ui/graphics/image.h"
 #include "engine/ui/graphics/text.h"
+#include "engine/ui/layout/layout.h"
 #include "engine/ui/layout/layout_group.h"
 
 using engine::AsRect;
@@ -25,6 +28,73 @@ void UIFitInsideParent::Rescale() {
         if (Along(needed, axis) > 0) scale = std::min(scale, Along(parent->Size(), axis) / Along(needed, axis));
     }
     if (!Core::Util::Approximately(scale, own->LocalScale().x)) own->SetLocalScale({scale, scale, own->LocalScale().z});
+}
+
+float TileFit::ScaleAt(int columns, int count, Vector2 cell, Vector2 spacing, Vector2 box, float largest) {
+    // A grid fills no more columns than it has tiles.
+    columns = std::clamp(columns, 1, std::max(count, 1));
+    const int rows = (std::max(count, 1) + columns - 1) / columns;
+    const Vector2 extent = cell * Vector2(columns, rows) + spacing * Vector2(columns - 1, rows - 1);
+    float scale = largest;
+    for (const UiAxis axis : engine::UiAxes) {
+        if (Along(extent, axis) > 0) scale = std::min(scale, Along(box, axis) / Along(extent, axis));
+    }
+    return scale;
+}
+
+TileFit TileFit::For(int count, Vector2 cell, Vector2 spacing, Vector2 box, float largest) {
+    constexpr float Tolerance = 0.001f;
+    TileFit best{1, 0};
+    int bestRows = 0;
+    // More columns never make more rows, so of equal scales the first has the fewest empty cells.
+    for (int columns = 1; columns <= std::max(count, 1); ++columns) {
+        const int rows = (std::max(count, 1) + columns - 1) / columns;
+        const float scale = ScaleAt(columns, count, cell, spacing, box, largest);
+        if (scale > best.Scale + Tolerance || (scale > best.Scale - Tolerance && rows < bestRows)) {
+            best = {columns, scale};
+            bestRows = rows;
+        }
+    }
+    return best;
+}
+
+int TileGridFitter::CountTiles() const {
+    int count = 0;
+    for (const auto& child : GetTransform()->Children()) {
+        const RectTransform* rect = AsRect(*child);
+        if (rect && rect->GetSceneObject()->ActiveSelf() && !engine::Layout::IsIgnored(*rect)) ++count;
+    }
+    return count;
+}
+
+void TileGridFitter::LateUpdate() {
+    const RectTransform* own = AsRect(*GetTransform());
+    const Ref<RectTransform> parent = own ? own->ParentRect() : nullptr;
+    if (parent && (CountTiles() != m_FittedCount || parent->Size() != m_FittedBox)) Refit();
+}
+
+void TileGridFitter::Refit() {
+    RectTransform* own = AsRect(*GetTransform());
+    const Ref<RectTransform> parent = own ? own->ParentRect() : nullptr;
+    const auto grid = GetComponent<engine::GridLayoutGroup>();
+    if (!parent || !grid) return;
+    m_FittedCount = CountTiles();
+    m_FittedBox = parent->Size();
+    TileFit fit = TileFit::For(m_FittedCount, grid->CellSize(), grid->Spacing(), m_FittedBox, m_LargestScale);
+    // Columns that the grid was given, and that fit at full size, stand.
+    const int given = grid->Constraint() == engine::GridConstraint::FixedColumnCount ? grid->ConstraintCount() : 0;
+    if (given > 0 && TileFit::ScaleAt(given, m_FittedCount, grid->CellSize(), grid->Spacing(), m_FittedBox,
+                                      m_LargestScale) >= m_LargestScale) {
+        fit = {given, m_LargestScale};
+    }
+    if (fit.Scale <= 0) return;
+    grid->SetConstraint(engine::GridConstraint::FixedColumnCount);
+    grid->SetConstraintCount(fit.Columns);
+    own->SetAnchors({0.5f, 0.5f}, {0.5f, 0.5f});
+    own->SetPivot({0.5f, 0.5f});
+    own->SetAnchoredPosition({0, 0});
+    own->SetSizeDelta(m_FittedBox / fit.Scale);
+    own->SetLocalScale({fit.Scale, fit.Scale, own->LocalScale().z});
 }
 
 std::optional<ItemSize> DynamicItemSizeGroup::GetItemSize(int childCount) const {
@@ -90,6 +160,10 @@ void UISizeFromText::LateUpdate() {
 
 QUOR_REGISTER(UIFitInsideParent) {
     QUOR_FIELDS(horizontalInset, verticalInset, allowUpscale);
+}
+
+QUOR_REGISTER(TileGridFitter) {
+    QUOR_FIELDS(m_LargestScale);
 }
 
 QUOR_REGISTER(ItemSize) {

@@ -7,6 +7,39 @@ class Image;
 class Text;
 } // namespace engine
 
+/// How a grid of equal tiles fits a box: its columns, and the scale of the whole grid.
+struct TileFit {
+    int Columns = 1;
+    float Scale = 1;
+
+    /// For `count` tiles of `cell` with `spacing` between them: the largest scale, at most `largest`, at which they
+    /// fit `box`; of equal scales the fewest rows, then the fewest empty cells.
+    static TileFit For(int count, Vector2 cell, Vector2 spacing, Vector2 box, float largest = 1);
+    /// The largest scale, at most `largest`, at which `count` tiles in rows of `columns` fit `box`.
+    static float ScaleAt(int columns, int count, Vector2 cell, Vector2 spacing, Vector2 box, float largest = 1);
+};
+
+/// Beside a grid layout: wraps and scales the grid so that all of its tiles fit its parent's rectangle, centred in it,
+/// however many they are. It sets the grid's column count, and its own rectangle and scale. A column count that the
+/// grid was given stands while its tiles fit at full size.
+class TileGridFitter : public engine::Behaviour {
+    QUOR_TYPE(TileGridFitter);
+
+public:
+    /// Fits the grid now, rather than after this frame's updates.
+    void Refit();
+
+private:
+    void OnEnable() override { Refit(); }
+    void LateUpdate() override;
+
+    int CountTiles() const;
+
+    float m_LargestScale = 1;
+    int m_FittedCount = -1;
+    Vector2 m_FittedBox{0, 0};
+};
+
 /// Scales its object evenly, so that it fits inside its parent.
 class UIFitInsideParent : public engine::Behaviour {
 public:

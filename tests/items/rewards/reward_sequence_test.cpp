@@ -203,7 +203,7 @@ TEST_F(RewardSequenceTest, AFusionRevealsTheNewPieceWithWhatChangedAndSumsUpOnly
         maxLevel = {TextOf(row, "Name"), TextOf(row, "Old"), TextOf(row, "New")};
         break;
     }
-    EXPECT_THAT(maxLevel, ElementsAre("Max level", "5", "8")) << "the first row, before the stats";
+    EXPECT_THAT(maxLevel, ElementsAre("MAX LEVEL", "5", "8")) << "the first row, in the stats' case, before them";
     Screenshot("reward-sequence-fusion");
     Next(menu, "Single");
     ASSERT_TRUE(FindShown(menu, "Summary"));

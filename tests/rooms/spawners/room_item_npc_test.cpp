@@ -127,7 +127,7 @@ protected:
         const auto wheel = Menu<NpcWheelMenu>();
         wheel->OnStartButtonClicked();
         // The outcome comes back once the wheel has landed; the grand wheel or the close button follows in the menu.
-        return StepUntil([&] { return wheel->IsCloseButtonShown(); }, 30) ? wheel : nullptr;
+        return StepUntil([&] { return test::DismissWheelPrize(), wheel->IsCloseButtonShown(); }, 30) ? wheel : nullptr;
     }
 
     Ref<ChapterDirector> m_Director;

@@ -18,6 +18,7 @@
 #include "support/engine_test.h"
 #include "support/forked_client.h"
 #include "support/local_backend.h"
+#include "support/npc_test.h"
 #include "support/test_run.h"
 #include "support/ui.h"
 #include "ui/menus/menu_manager.h"
@@ -83,7 +84,7 @@ private:
         Ref<NpcWheelMenu> wheel;
         Await([&] { return MenuManager::Instance()->TryGetMenu(wheel) && wheel->IsOpen(); });
         wheel->OnStartButtonClicked();
-        Await([&] { return !wheel->IsSpinning() && wheel->IsCloseButtonShown(); });
+        Await([&] { return test::DismissWheelPrize(), !wheel->IsSpinning() && wheel->IsCloseButtonShown(); });
         return wheel;
     }
 

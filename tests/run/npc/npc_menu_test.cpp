@@ -7,10 +7,12 @@
 #include "account/quor_account.h"
 #include "engine/scene/scene_object.h"
 #include "engine/ui/graphics/text.h"
+#include "fx/filters/graphic_filter.h"
 #include "items/display/item_dispenser_display_summary.h"
 #include "items/inventory_transaction.h"
 #include "items/item_commands.h"
 #include "items/keys/item_data.h"
+#include "items/rewards/reward_sequence_menu.h"
 #include "run/battle_message.h"
 #include "run/npc/npc.h"
 #include "run/npc/npc_choice_menus.h"
@@ -38,6 +40,7 @@ protected:
         test::StartContent();
         test::LoadStarterTables();
         test::CreateAccount();
+        ASSERT_TRUE(StepUntil([] { return GraphicFilter::Instance()->IsLoadingDone(); }));
         AddMenus(R"(/NpcWheelMenu: { template: "NpcWheelMenu" }, /NpcAngelMenu: { template: "NpcAngelMenu" },
                     /NpcDemonMenu: { template: "NpcDemonMenu" }, /NpcMasterMenu: { template: "NpcMasterMenu" })");
     }
@@ -71,6 +74,16 @@ TEST_F(NpcMenuTest, TheLuckyWheelGivesItsRewardLandsOnItAndLeavesAWayOut) {
     }
     ASSERT_GE(slice, 0);
     wheel->OnStartButtonClicked();
+    // An item is revealed once the wheel has landed, and the wheel waits for the player to tap it away.
+    std::pair<Ref<ItemData>, int32_t> won;
+    const bool isItem = selected->TryGetItem(won);
+    if (isItem) {
+        ASSERT_TRUE(StepUntil([&] { return Menus()->IsMenuOpen<RewardSequenceMenu>(); }, 30));
+        StepFor(3);
+        EXPECT_TRUE(wheel->IsSpinning()) << "the wheel waits while its prize is shown";
+        EXPECT_FALSE(wheel->IsCloseButtonShown());
+        EXPECT_TRUE(test::DismissWheelPrize());
+    }
     ASSERT_TRUE(StepUntil([&] { return !wheel->IsSpinning(); }, 30));
     float landed = std::fmod(wheel->CurrentSpinAngle() + 360.0f * 100 - (-45.0f * slice), 360.0f);
     if (landed > 180) landed -= 360;
@@ -114,7 +127,7 @@ TEST_F(NpcMenuTest, AWheelsPrizeNamesEachAbilityAndEachItemWithItsAmountButNotWh
 TEST_F(NpcMenuTest, AnAdWheelServerErrorLeavesTheCloseButtonAndNoSecondOutcome) {
     const auto wheel = Open<NpcWheelMenu>("LuckyWheel", "Enc_Wheel");
     wheel->OnStartButtonClicked();
-    ASSERT_TRUE(StepUntil([&] { return wheel->IsCloseButtonShown(); }, 30));
+    ASSERT_TRUE(StepUntil([&] { return test::DismissWheelPrize(), wheel->IsCloseButtonShown(); }, 30));
     wheel->OnAdWheelButtonClicked();
     EXPECT_FALSE(wheel->IsCloseButtonShown()) << "hidden while the ad is under way";
     wheel->OnError(RPC::ErrorType::Server, 500);
@@ -127,7 +140,7 @@ TEST_F(NpcMenuTest, AnAdWheelServerErrorLeavesTheCloseButtonAndNoSecondOutcome) 
 TEST_F(NpcMenuTest, AGrantThatNoSliceShowsIsStillAppliedAndRecorded) {
     const auto wheel = Open<NpcWheelMenu>("LuckyWheel", "Enc_Wheel");
     wheel->OnStartButtonClicked();
-    ASSERT_TRUE(StepUntil([&] { return wheel->IsCloseButtonShown(); }, 30));
+    ASSERT_TRUE(StepUntil([&] { return test::DismissWheelPrize(), wheel->IsCloseButtonShown(); }, 30));
     const int32_t before = QuorAccount::Inventory()->GetKeyQuantity("Cur_Soft");
     const auto response = New<UseItemDispenserResponse>();
     response->rewards.items = {{"Cur_Soft", 777}, {"AdKey_Wheel", -1}};
@@ -145,7 +158,7 @@ TEST_F(NpcMenuTest, TheAdWheelSpinsOnceARoomAndAnAdFreePressStillSpinsIt) {
     const auto landLuckyWheel = [&] {
         const auto wheel = Open<NpcWheelMenu>("LuckyWheel", "Enc_Wheel");
         wheel->OnStartButtonClicked();
-        EXPECT_TRUE(StepUntil([&] { return wheel->IsCloseButtonShown(); }, 30));
+        EXPECT_TRUE(StepUntil([&] { return test::DismissWheelPrize(), wheel->IsCloseButtonShown(); }, 30));
         return wheel;
     };
     ASSERT_FALSE(QuorAdDirector::IsAdsEnabled()) << "this build pays for the spin with the key, and no ad plays";

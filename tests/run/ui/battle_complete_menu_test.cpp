@@ -9,11 +9,16 @@
 #include "core/build_config.h"
 #include "engine/base/format.h"
 #include "engine/base/json.h"
+#include "engine/gfx/screen.h"
 #include "engine/scene/scene_object.h"
 #include "engine/scene/time.h"
 #include "engine/ui/graphics/text.h"
+#include "engine/ui/rect_transform.h"
 #include "items/inventory_transaction.h"
+#include "items/keys/item_data.h"
 #include "items/keys/item_source_data.h"
+#include "items/keys/key_catalog.h"
+#include "items/rewards/bonus_reward_list_item.h"
 #include "liveops/challenges/account_achievements.h"
 #include "liveops/challenges/achievement_challenge_controller.h"
 #include "liveops/challenges/challenge_overlay_menu.h"
@@ -46,23 +51,18 @@
 
 namespace {
 
-TEST(ResultsGridLayoutTest, RowsLongerThanAScreenWidenAndShiftTheGrid) {
+TEST(ResultsGridLayoutTest, MoreCardsThanAScreenMakeTwoCentredRows) {
     struct Case {
         int cards;
         int columns;
         engine::TextAnchor alignment;
-        float widen;
-        float shift;
     };
-    for (const Case& c :
-         {Case{9, 5, engine::TextAnchor::UpperLeft, 250, 125}, Case{12, 6, engine::TextAnchor::UpperLeft, 500, 250},
-          Case{8, 4, engine::TextAnchor::UpperCenter, 0, 0}, Case{4, 4, engine::TextAnchor::MiddleCenter, 0, 0},
-          Case{0, 4, engine::TextAnchor::MiddleCenter, 0, 0}}) {
+    for (const Case& c : {Case{9, 5, engine::TextAnchor::UpperCenter}, Case{12, 6, engine::TextAnchor::UpperCenter},
+                          Case{8, 4, engine::TextAnchor::UpperCenter}, Case{4, 4, engine::TextAnchor::MiddleCenter},
+                          Case{0, 4, engine::TextAnchor::MiddleCenter}}) {
         const auto layout = ResultsGridLayout::For(c.cards, 4, 8);
         EXPECT_EQ(layout.Columns, c.columns) << c.cards;
         EXPECT_EQ(layout.Alignment, c.alignment) << c.cards;
-        EXPECT_EQ(layout.Widen, c.widen) << c.cards;
-        EXPECT_EQ(layout.Shift, c.shift) << c.cards;
     }
 }
 
@@ -505,3 +505,60 @@ TEST_F(ResultsPerksTest, AClearedChapterUnlocksItsPerksOnTheResultsAndAnotherRun
     Step();
     EXPECT_TRUE(PerkCards().empty());
 }
+
+namespace {
+
+TEST_F(RunProgressTextsTest, EveryRewardCardLiesInsideTheScreenHoweverManyTheRunEarned) {
+    std::vector<std::string> items;
+    for (const char* id : {"Cur_Soft", "Cur_Hard", "Cur_XP", "Material_Iron", "Material_Rune", "Cur_ChestKey",
+                           "Cur_ReviveAds", "Cur_DailyTasks", "Cur_WeeklyTasks", "Cur_DailyDash", "Cur_Relic",
+                           "Cur_Talent", "Cur_Gear", "AdKey_Wheel", "Key_ReviveUnlocked"}) {
+        if (Ref<ItemData> item; KeyCatalog::TryGetFromCatalog(id, item)) items.emplace_back(id);
+    }
+    ASSERT_GE(items.size(), 10u);
+    const Vector2 screen = engine::Screen::Size();
+    for (const size_t count : {size_t{3}, size_t{9}, items.size()}) {
+        SCOPED_TRACE(count);
+        AccountBattle::StartNewBattle(BattleContext::CreateCampaign(Loadout::CreateForBattle(), "Test", "1", {}));
+        GameStateManager::RequestState(GameState::None);
+        const Ref<BattleResult> result = Director::Get<AccountBattle>()->Result();
+        for (size_t i = 0; i < count; ++i) {
+            result->AddTransaction(
+                New<InventoryTransaction>(InventoryTransaction::DeltaType::Add, ItemSourceData::Battle(), items[i], 5));
+        }
+        Menus()->OpenMenu<BattleCompleteMenu>(New<BattleCompleteMenuData>(false, false));
+        Step();
+        TapAndSettle(m_Menu, "Continue");
+        std::vector<Ref<BonusRewardListItem>> cards;
+        for (const auto& card : m_Menu->Results()->GetComponentsInChildren<BonusRewardListItem>()) {
+            if (card->GetSceneObject()->ActiveInHierarchy()) cards.push_back(card);
+        }
+        EXPECT_EQ(cards.size(), count);
+        // The experience, all of it the chapter's bonus here, is marked as such on its own card.
+        int badges = 0;
+        for (const auto& card : cards) {
+            if (FindShown(card, "ChapterBonus")) ++badges;
+        }
+        EXPECT_EQ(badges, 1);
+        float top = std::numeric_limits<float>::infinity();
+        float bottom = -top;
+        for (const auto& card : cards) {
+            for (const Vector3& corner : engine::AsRect(*card->GetTransform())->WorldCorners()) {
+                EXPECT_GE(corner.x, 0) << card->GetSceneObject()->Name();
+                EXPECT_LE(corner.x, screen.x) << card->GetSceneObject()->Name();
+                top = std::min(top, corner.y);
+                bottom = std::max(bottom, corner.y);
+            }
+        }
+        // The cards stay in their panel, clear of the control below it.
+        const auto button = engine::AsRect(*FindShown(m_Menu, "Continue")->GetTransform())->WorldCorners();
+        for (const Vector3& corner : button) {
+            EXPECT_TRUE(corner.y > std::max(top, bottom) || corner.y < std::min(top, bottom)) << corner.y;
+        }
+        if (count == items.size()) Screenshot("results-many-rewards");
+        m_Menu->CloseMenu();
+        Settle();
+    }
+}
+
+} // namespace
