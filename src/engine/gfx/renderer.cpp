@@ -30,6 +30,10 @@ struct WalkList {
     size_t Holes = 0;
     /// The layers were read when the scene objects' layer stamp stood here.
     uint64_t LayerStamp = 0;
+    /// While a walk is under way, a renderer that leaves keeps its entry until the walk is over, listed here: the walk
+    /// passes over it while it is disabled, and tests it in its place if it has been enabled again by then.
+    bool Walking = false;
+    std::vector<size_t> LeftInWalk;
 };
 
 WalkList& Walk() {
@@ -52,8 +56,10 @@ void Renderer::JoinWalk() {
 void Renderer::LeaveWalk() {
     const int32_t slot = std::exchange(m_WalkSlot, -1);
     if (slot < 0) return;
-    Walk().Entries[static_cast<size_t>(slot)].Item = nullptr;
-    ++Walk().Holes;
+    WalkList& walk = Walk();
+    ++walk.Holes;
+    if (walk.Walking) return walk.LeftInWalk.push_back(static_cast<size_t>(slot));
+    walk.Entries[static_cast<size_t>(slot)].Item = nullptr;
 }
 
 SlotList<Renderer>& Renderer::EnabledList() {
@@ -102,9 +108,7 @@ bool Renderer::MeshBounds(const Ref<Mesh>& mesh, Bounds& bounds) const {
 }
 
 void Renderer::UpdateVisibility() {
-    // Kept from frame to frame, so that a frame allocates nothing. Plain pointers are safe for the walk: a renderer
-    // that a listener destroys is disabled at once and kept until the frame is over.
-    static std::vector<Walked> renderers;
+    // Kept from frame to frame, so that a frame allocates nothing.
     static std::vector<std::pair<Frustum, const Camera*>> views;
     WalkList& walk = Walk();
     if (walk.Entries.size() == walk.Holes) return;
@@ -124,27 +128,38 @@ void Renderer::UpdateVisibility() {
             if (entry.Item) entry.Layer = entry.Item->GetSceneObject()->Layer();
         }
     }
-    // Listeners may enable and disable renderers. The copy has the walk's room, so that it grows only with the walk,
-    // and leaves out the holes, which are up to half the walk (shots come and go in their hundreds a second): the
-    // renderers are visited in the walk's order all the same, and the fetches ahead reach renderers only.
-    if (renderers.capacity() < walk.Entries.capacity()) renderers.reserve(walk.Entries.capacity());
-    renderers.clear();
-    for (const Walked& entry : walk.Entries) {
-        if (entry.Item) renderers.push_back(entry);
-    }
-    constexpr size_t Ahead = 8;
-    for (size_t i = 0; i < renderers.size(); ++i) {
-        // Ahead of the walk: the renderer's first line (its flags) and the one of its own fields, and its transform.
-        if (i + Ahead < renderers.size()) {
-            const Walked& ahead = renderers[i + Ahead];
-            Prefetch(ahead.Item);
-            Prefetch(&ahead.Item->m_Place);
-            Prefetch(ahead.Place);
+    // The walk goes over the entries themselves, once, in their order. Listeners may enable and disable renderers:
+    // one that leaves keeps its entry until the walk is over, and one that joins is added at the end, past the
+    // entries that were there when the walk began, and waits for the next test. Holes are closed only above, so the
+    // places stay; an entry is read afresh at each step, as a renderer that joins may move the list. A renderer that
+    // a listener destroys is disabled at once and kept until the frame is over.
+    const size_t count = walk.Entries.size();
+    // Also when a listener throws: the entries of those that left must not outlive them.
+    struct EndOfWalk {
+        WalkList& Walk;
+        explicit EndOfWalk(WalkList& walk) : Walk(walk) { Walk.Walking = true; }
+        ~EndOfWalk() {
+            Walk.Walking = false;
+            for (const size_t slot : Walk.LeftInWalk) Walk.Entries[slot].Item = nullptr;
+            Walk.LeftInWalk.clear();
         }
-        Renderer* renderer = renderers[i].Item;
-        if (!renderer->IsActiveAndEnabled()) continue;
+    } endOfWalk(walk);
+    constexpr size_t Ahead = 8;
+    for (size_t i = 0; i < count; ++i) {
+        // Ahead of the walk: the renderer's first line (its flags) and the one of its own fields, and its transform.
+        if (i + Ahead < count) {
+            const Walked& ahead = walk.Entries[i + Ahead];
+            if (ahead.Item) {
+                Prefetch(ahead.Item);
+                Prefetch(&ahead.Item->m_Place);
+                Prefetch(ahead.Place);
+            }
+        }
+        const Walked& entry = walk.Entries[i];
+        Renderer* renderer = entry.Item;
+        if (!renderer || !renderer->IsActiveAndEnabled()) continue;
         // The bounds are worked out only for a renderer that some camera could see.
-        const int layer = renderers[i].Layer;
+        const int layer = entry.Layer;
         const bool layerSeen = (seenLayers >> (layer & 31) & 1u) != 0;
         const auto seen = [&] {
             Bounds bounds;
@@ -160,7 +175,6 @@ void Renderer::UpdateVisibility() {
         renderer->SetVisible(visible);
         if (renderer->m_ShowsNothing && !renderer->m_Visible) renderer->LeaveWalk();
     }
-    renderers.clear();
 }
 
 void Renderer::SetVisible(bool visible) {
