@@ -268,11 +268,11 @@ QUOR_REGISTER(BenchMendEffect) {}
 // tells its listeners, and the hit records each change.
 BENCHMARK(HitModifiers)->Name("HitModifiers/quor");
 BENCHMARK(HitModifiersPeer)->Name("HitModifiers/peer");
-// The peer news and drops 50 structs with a vector of triggers each. Each of the game's shots (callgrind: about 9,700
+// The peer news and drops 50 structs with a vector of triggers each. Each of the game's shots (callgrind: about 7,100
 // instructions a shot, frame included) is a scene object taken from its pool and placed (the pool's spawn, about
-// 2,000: activation, placement and the instance's callbacks), whose stats are a copy of the hero's (about 850), which
-// hears the eight upgrades (about 2,650: four copy the shot's trigger from their pooled records, four change the stat
-// copy), and which is stopped and hands the trigger copies back (about 1,200); and the game's side steps the engine's
-// frame that takes them back, which the peer has no part of.
+// 1,100: activation, placement and the instance's callbacks), whose stats are a copy of the hero's (about 770), which
+// hears the eight upgrades (about 2,050: four hand it their kept trigger copies, four add a modifier to the stat copy
+// through the stat tables), and which is stopped and hands the trigger copies back (about 800); and the game's side
+// steps the engine's frame that takes them back, which the peer has no part of.
 BENCHMARK(ShotSetup)->Name("ShotSetup/quor");
 BENCHMARK(ShotSetupPeer)->Name("ShotSetup/peer");

@@ -1,5 +1,7 @@
 #include "combat/abilities/affix_passives.h"
 
+#include <memory>
+
 #include "combat/abilities/upgrades/so_ability_upgrade.h"
 #include "combat/processes/processor.h"
 #include "combat/processes/so_hit_effect.h"
@@ -142,7 +144,8 @@ void SOAffixProjectileTrigger::AddTriggers(Projectile2& projectile, std::vector<
     if ((static_cast<int>(m_AllowSubProjectile) & static_cast<int>(projectile.SubProjectile())) == 0) return;
     if (!EvaluateProperties(projectile) || ProjectileFilter::HasEntryFrom(list, GetInstanceID())) return;
     for (const ProjectileTrigger::TriggerForList& slot : m_Triggers) {
-        if (slot.Trigger()) list.emplace_back(this, slot.Instatiate());
+        if (slot.Trigger())
+            list.emplace_back(this, std::make_unique<ProjectileTrigger::TriggerForList>(slot.Instatiate()));
     }
 }
 

@@ -73,7 +73,7 @@ int Projectile2::GetTriggerCount() const {
 
 const Projectile2::TriggerEntry& Projectile2::GetTriggerInstance(int index) const {
     const int added = static_cast<int>(m_AddedTriggers.size());
-    if (index < added) return At(m_AddedTriggers, index).second;
+    if (index < added) return *At(m_AddedTriggers, index).second;
     return At(m_TriggerInstances, index - added);
 }
 
@@ -86,7 +86,7 @@ Vector3 Projectile2::SumMutators(float deltaT) {
 
 template <class Visit>
 void Projectile2::ForEachTrigger(Visit visit) {
-    for (const IProjectileTriggerSource::Entry& added : m_AddedTriggers) visit(added.second);
+    for (const IProjectileTriggerSource::Entry& added : m_AddedTriggers) visit(*added.second);
     for (const TriggerEntry& own : m_TriggerInstances) visit(own);
 }
 
@@ -339,8 +339,8 @@ void Projectile2::ReleaseAddedTriggers() {
     for (IProjectileTriggerSource::Entry& added : m_AddedTriggers) {
         if (added.first) {
             added.first->ReleaseTrigger(std::move(added.second));
-        } else {
-            added.second.DestroyInstance();
+        } else if (added.second) {
+            added.second->DestroyInstance();
         }
     }
     m_AddedTriggers.clear();

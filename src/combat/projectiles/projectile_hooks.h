@@ -1,5 +1,6 @@
 #pragma once
 
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -12,7 +13,10 @@ class SOProjectileSpawnSource;
 /// A component of a giver that adds triggers to the projectiles it fires. Sources run in ascending `TriggerPriority`.
 class IProjectileTriggerSource : public virtual Object {
 public:
-    using Entry = std::pair<Ref<IProjectileTriggerSource>, ProjectileTrigger::TriggerForList>;
+    /// A trigger entry that a source made for one flight. It stays where it was made while the flight moves its
+    /// handle around, and a source that keeps its copies gets the same one back.
+    using Copy = std::unique_ptr<ProjectileTrigger::TriggerForList>;
+    using Entry = std::pair<Ref<IProjectileTriggerSource>, Copy>;
 
     virtual int TriggerPriority() const = 0;
     /// Appends (this source, an entry) for each trigger that its filters allow on this projectile.
@@ -21,7 +25,9 @@ public:
     virtual int GetInstanceID() const = 0;
     /// Takes back an entry that this source added, once its flight is over. A source that keeps its copies for
     /// later flights keeps this one; by default it is destroyed.
-    virtual void ReleaseTrigger(ProjectileTrigger::TriggerForList&& entry) { entry.DestroyInstance(); }
+    virtual void ReleaseTrigger(Copy&& entry) {
+        if (entry) entry->DestroyInstance();
+    }
 };
 
 /// A component of a giver that hears of every projectile that the giver creates.

@@ -98,8 +98,8 @@ TEST_F(ProjectileSourcesTest, TriggerSourcesAddTheirTriggersOncePerFlightThatPas
         EXPECT_EQ(from(upgrade.Get()), 1u) << "the upgrade has no sub-projectile test";
         EXPECT_EQ(from(affix.Get()), c.FromAffix);
         for (const auto& entry : list) {
-            EXPECT_NE(entry.second.Trigger(), m_Parts.m_Trigger) << "each entry holds its own copy";
-            entry.second.DestroyInstance();
+            EXPECT_NE(entry.second->Trigger(), m_Parts.m_Trigger) << "each entry holds its own copy";
+            entry.second->DestroyInstance();
         }
     }
 }

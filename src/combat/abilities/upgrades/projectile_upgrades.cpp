@@ -1,6 +1,7 @@
 #include "combat/abilities/upgrades/projectile_upgrades.h"
 
 #include <algorithm>
+#include <memory>
 #include <numeric>
 #include <utility>
 
@@ -39,18 +40,18 @@ void SOAbilityProjectileTrigger::AddTriggers(Projectile2& projectile, std::vecto
     if (!ProjectileFilter::Passes(m_RequireProperties, projectile.Properties(), m_ProjectileProperties)) return;
     if (ProjectileFilter::HasEntryFrom(list, GetInstanceID())) return;
     if (m_FreeCopies.empty()) {
-        list.emplace_back(this, m_Trigger.Instatiate());
+        list.emplace_back(this, std::make_unique<ProjectileTrigger::TriggerForList>(m_Trigger.Instatiate()));
         return;
     }
     list.emplace_back(this, std::move(m_FreeCopies.back()));
     m_FreeCopies.pop_back();
 }
 
-void SOAbilityProjectileTrigger::ReleaseTrigger(ProjectileTrigger::TriggerForList&& entry) {
-    if (!entry.Trigger()) return;
+void SOAbilityProjectileTrigger::ReleaseTrigger(Copy&& entry) {
+    if (!entry || !entry->Trigger()) return;
     m_FreeCopies.push_back(std::move(entry));
 }
 
 void SOAbilityProjectileTrigger::OnTerminate() {
-    for (const ProjectileTrigger::TriggerForList& copy : std::exchange(m_FreeCopies, {})) copy.DestroyInstance();
+    for (const Copy& copy : std::exchange(m_FreeCopies, {})) copy->DestroyInstance();
 }

@@ -49,7 +49,7 @@ public:
     std::vector<ProjectileTrigger::TriggerForList> GetTriggers() const override { return {m_Trigger}; }
     int GetInstanceID() const override { return InstanceId(); }
     /// Keeps the copy for a later flight, so that a warm unit's shots make no new ones.
-    void ReleaseTrigger(ProjectileTrigger::TriggerForList&& entry) override;
+    void ReleaseTrigger(Copy&& entry) override;
 
 private:
     void OnTerminate() override;
@@ -59,5 +59,5 @@ private:
     int m_TriggerPriority = 0;
     ProjectileTrigger::TriggerForList m_Trigger;
     /// Copies of the trigger back from their flights.
-    std::vector<ProjectileTrigger::TriggerForList> m_FreeCopies;
+    std::vector<Copy> m_FreeCopies;
 };
