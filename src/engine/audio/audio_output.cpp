@@ -163,8 +163,25 @@ bool AudioOutput::Has(VoiceId id) {
 }
 
 std::vector<AudioOutput::Channel>::iterator AudioOutput::FindChannel(VoiceId id) {
-    // Voices are added with rising ids and removed in place, so the channels stay in the order of their ids.
-    const auto channel = std::ranges::lower_bound(m_Channels, id, {}, &Channel::Id);
+    // Voices are added with rising ids and removed in place, so the channels stay in the order of their ids. Those
+    // ids lie about evenly over the list (a shot's sound is stopped a moment after it began), so the search starts
+    // where the id would lie if they did, and widens from there: a voice is found in a line or two of the list
+    // rather than in the ten that a plain halving reads.
+    const size_t count = m_Channels.size();
+    if (count == 0 || id < m_Channels.front().Id || id > m_Channels.back().Id) return m_Channels.end();
+    const VoiceId first = m_Channels.front().Id;
+    const VoiceId span = m_Channels.back().Id - first;
+    const size_t guess =
+        span == 0 ? 0 : static_cast<size_t>(static_cast<double>(id - first) / static_cast<double>(span) * (count - 1));
+    // The first channel whose id is not below `id` lies in [low, high).
+    size_t low = std::min(guess, count - 1);
+    size_t high = low + 1;
+    for (size_t step = 1; low > 0 && m_Channels[low].Id > id; step *= 2) low = low > step ? low - step : 0;
+    for (size_t step = 1; high < count && m_Channels[high - 1].Id < id; step *= 2) high = std::min(count, high + step);
+    const auto begin = m_Channels.begin();
+    const auto channel = std::lower_bound(begin + static_cast<std::ptrdiff_t>(low),
+                                          begin + static_cast<std::ptrdiff_t>(high), id,
+                                          [](const Channel& channel, VoiceId wanted) { return channel.Id < wanted; });
     return channel != m_Channels.end() && channel->Id == id && !channel->Gone ? channel : m_Channels.end();
 }
 

@@ -85,12 +85,9 @@ struct SceneObject::ActivationList {
         uint32_t ComponentEnd;
     };
 
-    struct Step {
-        Weak<Component> Component;
-        /// Where the counts and state that a reference to it reads and writes lie: at the end of its lifetime, just
-        /// before the component in the same block. Only fetched, never read through.
-        const void* Counts;
-    };
+    /// What hears of the change: the components after the transform. A current list's components are all there, and
+    /// one that a callback destroys is kept until the frame is over (`Destruction`), so plain pointers are safe.
+    using Step = Component*;
 
     std::vector<Entry> Entries;
     std::vector<Step> Components;
@@ -106,12 +103,12 @@ struct SceneObject::ActivationList {
         PrefetchAll(Entries);
         PrefetchAll(Components);
         for (size_t i = 0; i < std::min(Entries.size(), FetchedAhead); ++i) Prefetch(Entries[i].Object);
-        for (size_t i = 0; i < std::min(Components.size(), FetchedAhead); ++i) Prefetch(Components[i].Counts);
+        for (size_t i = 0; i < std::min(Components.size(), FetchedAhead); ++i) Prefetch(Components[i]);
     }
 
     /// What `UpdateActiveFlags` does for the root and, through it, for the whole tree. A transform that hears of the
     /// change (`Transform::OnActiveChanged`) changes nothing of the tree, so the list stays current through the walk.
-    void Walk(bool placeIsActive, std::vector<Ref<Component>>& changed) const {
+    void Walk(bool placeIsActive, std::vector<Component*>& changed) const {
         const size_t count = Entries.size();
         // Every object below the root that changes changes as the root did, so the place of each object that the walk
         // reaches is active exactly when the root now is.
@@ -128,8 +125,8 @@ struct SceneObject::ActivationList {
             place = active;
             if (object.m_TransformHearsActivation) object.m_Transform->OnActiveChanged();
             for (uint32_t c = entry.FirstComponent; c < entry.ComponentEnd; ++c) {
-                if (c + FetchedAhead < Components.size()) Prefetch(Components[c + FetchedAhead].Counts);
-                changed.emplace_back(Components[c].Component);
+                if (c + FetchedAhead < Components.size()) Prefetch(Components[c + FetchedAhead]);
+                changed.push_back(Components[c]);
             }
             ++i;
         }
@@ -140,11 +137,7 @@ private:
         const size_t index = Entries.size();
         const auto firstComponent = static_cast<uint32_t>(Components.size());
         // The transform, always the first component, hears of it in the walk itself.
-        for (size_t i = 1; i < object.m_Components.size(); ++i) {
-            const Ref<Component>& component = object.m_Components[i];
-            const auto* target = reinterpret_cast<const char*>(component.Get());
-            Components.push_back({component, target ? target - 1 : nullptr});
-        }
+        for (size_t i = 1; i < object.m_Components.size(); ++i) Components.push_back(object.m_Components[i].Get());
         Entries.push_back({&object, 0, firstComponent, static_cast<uint32_t>(Components.size())});
         for (SceneObject* child : object.m_ChildObjects) Add(*child);
         Entries[index].End = static_cast<uint32_t>(Entries.size());
@@ -237,7 +230,9 @@ void SceneObject::Attach(const Ref<Component>& component) {
 
 void SceneObject::RefreshActivation() {
     // All flags change before any callback runs. Callbacks may activate other objects, so the list is a shared stack.
-    static constinit std::vector<Ref<Component>> changed;
+    // It holds plain pointers, so that the walk reads no component's lifetime: a component is kept by its object
+    // until it is destroyed, and then by `Destruction` until the frame is over, so each outlives the callbacks.
+    static constinit std::vector<Component*> changed;
     const size_t first = changed.size();
     // The kept walk's lists are asked for before the parent is read, so that both are fetched at once.
     const ActivationList* kept = KeptActivationList();
@@ -252,14 +247,15 @@ void SceneObject::RefreshActivation() {
     }
     const size_t end = changed.size();
     for (size_t i = first; i < end; ++i) {
-        // The entry keeps the component through its callback: the callbacks' own entries go after `end`, and a move
-        // of the list to more room moves the reference with it.
-        if (const Ref<Component>& component = changed[i]) component->OnHierarchyActivation();
+        // The callbacks' own entries go after `end`. One that an earlier callback destroyed has heard of it already,
+        // when it was doomed.
+        Component* component = changed[i];
+        if (!component->m_TearingDown) component->OnHierarchyActivation();
     }
     changed.resize(first);
 }
 
-void SceneObject::UpdateActiveFlags(bool placeIsActive, std::vector<Ref<Component>>& changed) {
+void SceneObject::UpdateActiveFlags(bool placeIsActive, std::vector<Component*>& changed) {
     const bool active = placeIsActive && m_ActiveSelf && !IsDoomed();
     if (std::exchange(m_ActiveInHierarchy, active) == active) return;
 
@@ -267,7 +263,7 @@ void SceneObject::UpdateActiveFlags(bool placeIsActive, std::vector<Ref<Componen
     // The children lie apart in memory: all of them are fetched before the walk goes down the first.
     for (const SceneObject* child : m_ChildObjects) Prefetch(child);
     // The transform, always the first component, hears of it just above; only behaviours have callbacks to run.
-    for (size_t i = 1; i < m_Components.size(); ++i) changed.push_back(m_Components[i]);
+    for (size_t i = 1; i < m_Components.size(); ++i) changed.push_back(m_Components[i].Get());
     for (SceneObject* child : m_ChildObjects) child->UpdateActiveFlags(active, changed);
 }
 

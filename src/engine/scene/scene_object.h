@@ -87,7 +87,7 @@ private:
     void Attach(const Ref<Component>& component);
     void RefreshActivation();
     /// `placeIsActive`: its parent is active in the hierarchy, or, for a root, it is in a scene.
-    void UpdateActiveFlags(bool placeIsActive, std::vector<Ref<Component>>& changed);
+    void UpdateActiveFlags(bool placeIsActive, std::vector<Component*>& changed);
     /// The tree's kept walk, made or brought up to date, when walks start here often enough for it to pay; else null.
     ActivationList* KeptActivationList();
     /// Its components or children changed: the kept walks of this object and of those above it are out of date.

@@ -60,6 +60,34 @@ TEST_F(MixingTest, ClipsScheduledBackToBackMeetToTheSample) {
     EXPECT_EQ(heard, expected);
 }
 
+TEST_F(AudioTest, VoicesAreFoundHoweverUnevenlyTheirIdsLie) {
+    AudioOutput& output = AudioOutput::Shared();
+    std::vector<AudioOutput::VoiceId> ids;
+    for (int i = 0; i < 300; ++i) {
+        Voice voice{.Length = 100, .Loop = true};
+        ids.push_back(output.Add(voice));
+    }
+    // A dense run at the front and a sparse tail, with the removed ones let go of between.
+    std::vector<bool> held(ids.size(), true);
+    for (size_t i = 40; i < ids.size(); ++i) {
+        if (i % 7 != 0 && i != ids.size() - 1) held[i] = false;
+    }
+    for (size_t i = 0; i < ids.size(); ++i) {
+        if (!held[i]) output.Remove(ids[i]);
+    }
+    output.Tick(0);
+    // Then some removed without a tick: they stay in the list, marked.
+    for (const size_t i : {0, 1, 39, 42, 287}) {
+        output.Remove(ids[i]);
+        held[i] = false;
+    }
+    for (size_t i = 0; i < ids.size(); ++i) EXPECT_EQ(output.Has(ids[i]), held[i]) << i;
+    EXPECT_FALSE(output.Has(0));
+    EXPECT_FALSE(output.Has(ids.back() + 1));
+    for (size_t i = 0; i < ids.size(); ++i) output.Remove(ids[i]);
+    output.Tick(0);
+}
+
 TEST_F(MixingTest, StoppingOneOfManyVoicesSilencesThatOneOnly) {
     // Levels that are powers of two, so each mix tells which voices are still in it.
     std::vector<Ref<AudioSource>> sources;
