@@ -179,9 +179,9 @@ std::vector<AudioOutput::Channel>::iterator AudioOutput::FindChannel(VoiceId id)
     for (size_t step = 1; low > 0 && m_Channels[low].Id > id; step *= 2) low = low > step ? low - step : 0;
     for (size_t step = 1; high < count && m_Channels[high - 1].Id < id; step *= 2) high = std::min(count, high + step);
     const auto begin = m_Channels.begin();
-    const auto channel = std::lower_bound(begin + static_cast<std::ptrdiff_t>(low),
-                                          begin + static_cast<std::ptrdiff_t>(high), id,
-                                          [](const Channel& channel, VoiceId wanted) { return channel.Id < wanted; });
+    const auto channel =
+        std::lower_bound(begin + static_cast<std::ptrdiff_t>(low), begin + static_cast<std::ptrdiff_t>(high), id,
+                         [](const Channel& channel, VoiceId wanted) { return channel.Id < wanted; });
     return channel != m_Channels.end() && channel->Id == id && !channel->Gone ? channel : m_Channels.end();
 }
 
