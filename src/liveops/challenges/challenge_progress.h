@@ -153,8 +153,8 @@ public:
         return Add(Entry(key), delta);
     }
     /// As `CountMet`, with the key's place in the pending map also remembered in `place` (see `ChallengeKey`).
-    bool CountMet(ChallengeKey& key, ChallengeKey::Place& place, const IChallengeInfo* challenge,
-                  PropertyProgress mode, int32_t delta) {
+    bool CountMet(ChallengeKey& key, ChallengeKey::Place& place, const IChallengeInfo* challenge, PropertyProgress mode,
+                  int32_t delta) {
         if (mode != PropertyProgress::Add) return CountSet(key, challenge, mode, delta);
         if (delta == 0) return false;
         return Add(key.EntryIn(m_Deltas, m_Layout, place), delta);
