@@ -27,6 +27,7 @@
 #include "support/content.h"
 #include "support/content_delivery.h"
 #include "support/engine_test.h"
+#include "support/stage.h"
 #include "support/tables.h"
 
 using engine::SceneObject;
@@ -46,12 +47,7 @@ SheetTexts UnhurtMobs() {
 }
 
 void BuildStage() {
-    const Ref<SceneObject> camera = SceneObject::Create("Camera");
-    camera->SetTag("MainCamera");
-    camera->GetTransform()->SetPosition({0, 14, -12});
-    camera->GetTransform()->LookAt({0, 0, 0});
-    camera->AddComponent<engine::Camera>();
-    SceneObject::Create("Sun")->GetTransform()->SetEulerAngles({50, -30, 0});
+    test::BuildStage({0, 14, -12}, {0, 0, 0});
     BuildObject(
         R"({ scale: 0.01, rect: { size: [100, 100] }, Canvas: { RenderMode: "WorldSpace" }, WorldUIManager: {} })");
 }

@@ -37,6 +37,7 @@
 #include "support/content_delivery.h"
 #include "support/engine_test.h"
 #include "support/pixels.h"
+#include "support/stage.h"
 #include "support/tables.h"
 #include "support/test_room.h"
 
@@ -59,12 +60,7 @@ protected:
         test::LoadStarterTables();
         test::StartContent();
         m_Units = SceneObject::Create("Units")->AddComponent<CombatUnitManager>();
-        const Ref<SceneObject> camera = SceneObject::Create("Camera");
-        camera->SetTag("MainCamera");
-        camera->GetTransform()->SetPosition({2, 12, -3});
-        camera->GetTransform()->LookAt({2, 0, 5});
-        camera->AddComponent<engine::Camera>();
-        SceneObject::Create("Sun")->GetTransform()->SetEulerAngles({50, -30, 0});
+        test::BuildStage({2, 12, -3}, {2, 0, 5});
         // Its pools lie at x -4 to -3 and z 1 to 3, and at x 3 to 4 and z 4 to 6.
         EXPECT_TRUE(m_Room.Build(test::TestRoom::Layout("RoomLayout_Chapter02_A")));
         m_Loader = Director::GetOrCreate<UnitLoader>();

@@ -38,6 +38,7 @@
 #include "support/content_delivery.h"
 #include "support/engine_test.h"
 #include "support/pixels.h"
+#include "support/stage.h"
 #include "support/tables.h"
 #include "support/test_room.h"
 
@@ -54,12 +55,7 @@ protected:
         test::LoadStarterTables();
         test::StartContent();
         m_Units = SceneObject::Create("Units")->AddComponent<CombatUnitManager>();
-        const Ref<SceneObject> camera = SceneObject::Create("Camera");
-        camera->SetTag("MainCamera");
-        camera->GetTransform()->SetPosition({2.5f, 12, -1});
-        camera->GetTransform()->LookAt({2.5f, 0, 5});
-        camera->AddComponent<engine::Camera>();
-        SceneObject::Create("Sun")->GetTransform()->SetEulerAngles({50, -30, 0});
+        test::BuildStage({2.5f, 12, -1}, {2.5f, 0, 5});
         EXPECT_TRUE(m_Room.Build(test::TestRoom::Layout("RoomLayout_11x21")));
         m_Loader = Director::GetOrCreate<UnitLoader>();
         m_Loader->StartLoadingUnits({"Gnasher", "Spitter", "Mireling"});

@@ -20,6 +20,7 @@
 #include "support/content_delivery.h"
 #include "support/engine_test.h"
 #include "support/pixels.h"
+#include "support/stage.h"
 #include "support/tables.h"
 #include "support/test_room.h"
 
@@ -34,12 +35,7 @@ protected:
         test::LoadStarterTables();
         test::StartContent();
         m_Units = SceneObject::Create("Units")->AddComponent<CombatUnitManager>();
-        const Ref<SceneObject> camera = SceneObject::Create("Camera");
-        camera->SetTag("MainCamera");
-        camera->GetTransform()->SetPosition({0, 14, -12});
-        camera->GetTransform()->LookAt({0, 0, 0});
-        camera->AddComponent<engine::Camera>();
-        SceneObject::Create("Sun")->GetTransform()->SetEulerAngles({50, -30, 0});
+        test::BuildStage({0, 14, -12}, {0, 0, 0});
         EXPECT_TRUE(m_Room.Build(test::TestRoom::Layout("RoomLayout_11x21")));
         m_Loader = Director::GetOrCreate<UnitLoader>();
         m_Loader->StartLoadingUnits({"Gnasher", "Spitter"});

@@ -29,6 +29,7 @@
 #include "support/content_delivery.h"
 #include "support/engine_test.h"
 #include "support/pixels.h"
+#include "support/stage.h"
 #include "support/tables.h"
 #include "support/test_room.h"
 
@@ -43,12 +44,7 @@ protected:
         test::LoadStarterTables();
         test::StartContent();
         m_Units = SceneObject::Create("Units")->AddComponent<CombatUnitManager>();
-        const Ref<SceneObject> camera = SceneObject::Create("Camera");
-        camera->SetTag("MainCamera");
-        camera->GetTransform()->SetPosition({1, 12, -4});
-        camera->GetTransform()->LookAt({1, 0.9f, 4});
-        camera->AddComponent<engine::Camera>();
-        SceneObject::Create("Sun")->GetTransform()->SetEulerAngles({50, -30, 0});
+        test::BuildStage({1, 12, -4}, {1, 0.9f, 4});
     }
     ~StarterShotsTest() override {
         Director::Destroy<Services::AbilityLoader>();
