@@ -2,13 +2,12 @@
 
 #include <ranges>
 
-#include <malloc.h>
-
 #include <fmt/format.h>
 
 #include "engine/assets/packed_asset.h"
 #include "engine/assets/resources.h"
 #include "engine/base/exception.h"
+#include "engine/base/heap_pages.h"
 #include "engine/base/log.h"
 #include "engine/scene/scene.h"
 
@@ -54,9 +53,7 @@ Ref<Scene> LoadScene(std::string_view name, SceneLoadMode mode) {
         Log::Error(fmt::format("Cannot load the scene \"{}\": {}", name, error.what()));
         return nullptr;
     }
-    // The scene's document is gone by now, and was larger than the objects built from it: the heap gives the pages
-    // that it held back to the system rather than keep them for allocations that may never come.
-    malloc_trim(0);
+    HeapPages::AfterLoad();
     return OpenScene(PackedAsset::NameOf(name), roots, mode);
 }
 

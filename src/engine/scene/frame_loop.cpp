@@ -2,6 +2,7 @@
 
 #include "engine/base/exception.h"
 #include "engine/base/guarded.h"
+#include "engine/base/heap_pages.h"
 #include "engine/scene/frame_work.h"
 #include "engine/scene/time.h"
 
@@ -48,6 +49,7 @@ void FrameLoop::Step(float realSeconds) {
 
     s_InFrame = false;
     CleanUp();
+    HeapPages::AfterFrame();
 }
 
 bool FrameLoop::IsInFrame() {
