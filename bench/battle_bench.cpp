@@ -1018,15 +1018,18 @@ void BattleFramePeer(benchmark::State& state) {
 
 } // namespace
 
+// The arena is the battle frame of 30 mobs and 150 shots (below) with two passives on each mob: beyond the peer it
+// pays what that frame pays, and the passives' processes. Callgrind counts about 1.15 M instructions a frame, 30 k
+// more than the battle frame of that size without them.
 BENCHMARK(ArenaFrame)->Name("ArenaFrame/quor")->Unit(benchmark::kMillisecond);
 BENCHMARK(ArenaFramePeer)->Name("ArenaFrame/peer")->Unit(benchmark::kMillisecond);
 // The peer of MobAI is the plain room without shots: mobs that look for their targets, search for their places and
 // walk there as the game's do, bite and spit. It leaves out all that a mob's frame is made of besides: its behaviour
 // tree's act graphs and their conditions, its animation tree blending the skeleton's clips, the navigation agent's
 // path, each step's collide-and-slide through the collision world, and the health bars over it. It is the floor of
-// what thinking can cost, not a frame. Callgrind counts about 342 k instructions a frame for the game's 30 mobs, of
-// which the skeletons' clips sampled and blended take 66 k, the moves' collide-and-slide 58 k, the behaviour trees'
-// act graphs 56 k and the renderers' bounds for the view 31 k.
+// what thinking can cost, not a frame. Callgrind counts about 336 k instructions a frame for the game's 30 mobs, of
+// which the skeletons' clips sampled and blended take 69 k, the moves' collide-and-slide 58 k, the behaviour trees'
+// and act trees' graphs 56 k and the mesh renderers' bounds for the view 18 k.
 BENCHMARK(MobAI)->Name("MobAI/quor")->Unit(benchmark::kMillisecond);
 BENCHMARK(MobAIPeer)->Name("MobAI/peer")->Unit(benchmark::kMillisecond);
 /// The room of a run at each size, from a quiet room to the stress case of a late build.
