@@ -265,14 +265,14 @@ QUOR_REGISTER(BenchMendEffect) {}
 // them (a pooled record, the dodge roll, immunity, the receivers and processes, the message, the hit effect's point
 // and trees); each upgrade is a copied modifier that the hero's ability collection hands the hit, and each effect
 // changes the taker's health through its health behaviour, which weighs its change modifiers and armour, clamps and
-// tells its listeners, and the hit records each change.
+// tells its listeners, and the hit records each change. Callgrind counts about 4,100 instructions a hit.
 BENCHMARK(HitModifiers)->Name("HitModifiers/quor");
 BENCHMARK(HitModifiersPeer)->Name("HitModifiers/peer");
-// The peer news and drops 50 structs with a vector of triggers each. Each of the game's shots (callgrind: about 7,100
-// instructions a shot, frame included) is a scene object taken from its pool and placed (the pool's spawn, about
-// 1,100: activation, placement and the instance's callbacks), whose stats are a copy of the hero's (about 770), which
-// hears the eight upgrades (about 2,050: four hand it their kept trigger copies, four add a modifier to the stat copy
-// through the stat tables), and which is stopped and hands the trigger copies back (about 800); and the game's side
-// steps the engine's frame that takes them back, which the peer has no part of.
+// The peer news and drops 50 structs with a vector of triggers each. Each of the game's shots (callgrind: about 6,200
+// instructions a shot, frame included) is a scene object taken from its pool and placed (the pool's spawn:
+// activation, placement and the instance's callbacks), whose stats are a copy of the hero's, which hears the eight
+// upgrades (four hand it their kept trigger copies, four add a modifier to the stat copy through the stat tables),
+// and which is stopped and hands the trigger copies back; and the game's side steps the engine's frame that takes
+// them back, which the peer has no part of.
 BENCHMARK(ShotSetup)->Name("ShotSetup/quor");
 BENCHMARK(ShotSetupPeer)->Name("ShotSetup/peer");

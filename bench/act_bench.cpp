@@ -79,8 +79,8 @@ QUOR_REGISTER(BenchTrack) {}
 
 // The peer calls the 800 tracks' updates from one array. The game's side steps the engine's frame: 200 tree
 // behaviours, each with a sequencer that times its node, ends it and enters the next, and finds which of its tracks
-// run in the moment, around the same track updates. Of a host's 320 instructions a frame (callgrind), the four track
-// updates take 16 and the walk over the node's four slots 126 around them; the rest is the chain that reaches them
-// (the host's controller, its root sequencer and the playing node's, some 140) and the nodes' ends and entries.
+// run in the moment, around the same track updates: callgrind counts about 346 instructions a host a frame, around
+// the four track updates: the walk over the node's four slots, the chain that reaches them (the host's controller,
+// its root sequencer and the playing node's) and the nodes' ends and entries.
 BENCHMARK(ActGraphs)->Name("ActGraphs/quor");
 BENCHMARK(DirectUpdates)->Name("ActGraphs/peer");

@@ -156,19 +156,25 @@ void MobAI(benchmark::State& state) {
 /// - Gnashers (radius 0.55, 3.5 a second) search for a free place on rings round the hero, within a step of her reach
 ///   on their side of her, or failing that within ten all round; they walk there, search again every five updates on
 ///   the way and take the new place if it rates no worse (the walk plus the distance from there to her). Having
-///   arrived within 0.2 of it, or found none, they search again, and rest for 0.2 s when they find nowhere. One at a
-///   time bites her, for 0.8 s, and then recovers for 0.6 s.
+///   arrived they search again, and the chase goes on until a search finds nowhere new, when they rest for 0.2 s;
+///   only then may one within 0.5 of her, edge to edge, bite her: one at a time, for 0.8 s, and then it recovers for
+///   0.6 s. No bite cuts a chase short.
 /// - Spitters (0.35, 3 a second) search for a free place 4 to 8 beyond her reach and theirs along a lane from her
 ///   that no other unit stands or is headed on, the lanes turned from the line to the mob by steps of 5 degrees up to
 ///   85 either way; they walk there (searching again every five updates and taking a shorter walk), and once there,
-///   or finding nowhere, they spit a slow glob 0.4 s into a spit of a second while within 9 of her, and search again.
+///   or finding nowhere, they spit a slow glob 0.4 s into a spit of a second while within 9 of her, edge to edge, and
+///   search again.
+/// - A walk starts at the frame after the search that found it, and ends within 0.2 of the end of its path, which is
+///   its destination on the walkable floor (0.3 clear of the walls); the chase hears of its end at the next update
+///   and searches at the one after.
 /// - A place is free within the room's floor and beyond each other unit's move radius (its model's, 0.25 wider) from
 ///   where it stands or is headed, for the searcher's own circle (its controller's, a hair narrower). A search whose
 ///   candidates or lanes were all blocked answers again as before while the mob and every unit that blocked them
 ///   stand as they did.
 /// - A walk moves a mob's controller (its model's radius, 0.1 narrower): pushed out of what it overlaps, it stops a
-///   skin of 0.02 short of the first controller or wall in its way and slides along it, up to five times, and stops
-///   when caught between two. So crowds jam where the game's do, and every mob stays inside the walls.
+///   skin of 0.02 short of the first wall or other unit in its way and slides along it, up to five times, and stops
+///   when caught between two. A controller meets every layer, so what stops it of another unit is the widest of that
+///   unit's colliders, its hit box. So crowds jam where the game's do, and every mob stays inside the walls.
 /// - The hero's shots take the game's 97 lanes from either end of the room in turn, at 18 a second; each frame a shot
 ///   moves, then sweeps the band behind it with two rays (its width of 0.24, its length of 0.74 and the step), on
 ///   the mobs' hit layer and the walls' only, and a flight starts its sweep where the hero stands across its lane. A
@@ -241,6 +247,12 @@ struct Mob {
     /// Where its move ends, while it has one: from the moment it finds it, the others' searches see it headed there.
     Vector3 Destination;
     bool Moving = false;
+    /// Where its walk ends: the destination, on the walkable floor.
+    Vector3 PathEnd;
+    /// A move found in this frame's update, which the walk takes up at the next; and a walk that has ended, which its
+    /// chase hears of at the next update.
+    bool Fresh = false;
+    bool Arrived = false;
     /// Updates until it searches for a better destination while it walks.
     int Search = 0;
     /// Its last search that every blocker of which stood (or was headed) where it was then: asked the same while
@@ -396,6 +408,11 @@ private:
     static constexpr float MaxRange = 8;
     static constexpr float LaneRadius = 0.2f;
     static constexpr float LaneLength = 100;
+    /// How far apart the edges of a mob and the hero may be for a bite, and for a spit.
+    static constexpr float BiteRange = 0.5f;
+    static constexpr float SpitRange = 9;
+    /// What the paths keep from the walls: a walk ends on the floor within it.
+    static constexpr float PathInset = 0.3f;
 
     btCollisionObject* Add(std::unique_ptr<btCollisionShape> shape, Vector3 at, int layer) {
         auto object = std::make_unique<btCollisionObject>();
@@ -428,6 +445,12 @@ private:
 
     /// Where a unit blocks another's move search: where it is headed while it has a move, else where it stands.
     static Vector3 Headed(const Mob& mob) { return mob.Moving ? mob.Destination : mob.Position; }
+
+    /// Where a walk to `destination` ends: the nearest point of the walkable floor.
+    static Vector3 OnFloor(Vector3 destination) {
+        return {std::clamp(destination.x, -HalfWidth + PathInset, HalfWidth - PathInset), destination.y,
+                std::clamp(destination.z, -HalfLength + PathInset, HalfLength - PathInset)};
+    }
 
     static bool InRoom(Vector3 at, float radius) {
         return std::abs(at.x) <= HalfWidth - radius && std::abs(at.z) <= HalfLength - radius;
@@ -642,17 +665,22 @@ private:
     }
 
     /// A mob's chase or aim: searches, walks to what it found and searches again every five updates on the way,
-    /// taking what it found if that rates no worse; false once it has found nowhere to go, or stands there.
+    /// taking what it found if that rates no worse; false once it has found nowhere to go, or stands there. The end of
+    /// a walk is heard at the next update, and the search comes at the one after.
     bool Chase(size_t index) {
         Mob& mob = m_Mobs[index];
         if (mob.State != Doing::Move) mob.State = Doing::Move, mob.Search = 5, mob.Moving = false;
+        if (mob.Arrived) {
+            mob.Arrived = false, mob.Moving = false;
+            return true;
+        }
         if (mob.Moving) {
             if (--mob.Search <= 0) {
                 mob.Search = 5;
                 Vector3 better;
                 if (Find(index, better) && engine::Distance(better, mob.Destination) >= 0.01f &&
                     Rating(mob, better) <= Rating(mob, mob.Destination))
-                    mob.Destination = better;
+                    mob.Destination = better, mob.PathEnd = OnFloor(better);
             }
             return true;
         }
@@ -661,18 +689,19 @@ private:
             mob.State = Doing::Rest, mob.Timer = 0, mob.Wait = mob.Type == &Gnasher ? RestTime : 0;
             return false;
         }
-        mob.Destination = found, mob.Moving = true;
+        mob.Destination = found, mob.PathEnd = OnFloor(found), mob.Moving = true, mob.Fresh = true;
         return true;
     }
 
-    /// A step of a mob's walk to its destination at its pace; it has arrived once within 0.2 of it.
+    /// A step of a mob's walk to the end of its path at its pace, from the frame after it found its move; it has
+    /// arrived once within 0.2 of it.
     void Walk(size_t index) {
         Mob& mob = m_Mobs[index];
-        if (!mob.Moving) return;
-        const Vector3 to{mob.Destination.x - mob.Position.x, 0, mob.Destination.z - mob.Position.z};
+        if (!mob.Moving || mob.Arrived || std::exchange(mob.Fresh, false)) return;
+        const Vector3 to{mob.PathEnd.x - mob.Position.x, 0, mob.PathEnd.z - mob.Position.z};
         const float remaining = engine::Magnitude(to);
         if (remaining < 0.2f) {
-            mob.Moving = false;
+            mob.Arrived = true;
             return;
         }
         const float pace = mob.Type->Speed * FrameSeconds;
@@ -682,13 +711,13 @@ private:
         Place(mob.Objects, mob.Position);
     }
 
-    /// Calls `visit(centre, controller radius)` for the hero's controller, every other mob's and the walls, which
-    /// come as the point of a wall nearest `at` with a radius of 0.
+    /// Calls `visit(centre, radius)` for what stops a controller of the hero and of every other mob: the widest of
+    /// their colliders, the hit box, as a controller meets every layer.
     template <class Visit>
     void EachController(size_t self, const Visit& visit) const {
-        visit(m_Hero, HeroRadius - ControllerInset);
+        visit(m_Hero, HeroRadius);
         for (size_t i = 0; i < m_Mobs.size(); ++i) {
-            if (i != self) visit(m_Mobs[i].Position, m_Mobs[i].Type->Radius - ControllerInset);
+            if (i != self) visit(m_Mobs[i].Position, m_Mobs[i].Type->Radius);
         }
     }
 
@@ -772,13 +801,16 @@ private:
         const float distance = engine::Magnitude(to);
         if (mob.Type == &Gnasher) {
             // One Gnasher at a time bites the hero; the others in reach chase on. After a bite it recovers a while.
-            const bool inReach = distance - mob.Type->Radius - HeroRadius <= 0.5f;
+            const bool inReach = distance < mob.Type->Radius + HeroRadius + BiteRange + 0.01f;
             if (mob.State == Doing::Strike) {
                 if (mob.Timer >= 0.8f) {
                     mob.State = Doing::Rest, mob.Timer = 0, mob.Wait = RecoverTime, m_Biter = -1;
                     m_HeroHealth -= mob.Type->Damage + static_cast<float>(mob.Bonus);
                 }
-            } else if (mob.State == Doing::Move || mob.Timer >= mob.Wait) {
+            } else if (mob.State == Doing::Move) {
+                // A chase goes on until its search finds nowhere new, whoever comes within reach meanwhile.
+                Chase(index);
+            } else if (mob.Timer >= mob.Wait) {
                 if (!mob.Targets) {
                     // Without a target it cannot chase, and rests.
                     mob.State = Doing::Rest, mob.Timer = 0, mob.Wait = RestTime;
@@ -803,7 +835,8 @@ private:
             if (mob.Timer >= 1) mob.State = Doing::Rest, mob.Timer = 0, mob.Wait = 0;
             return;
         }
-        if (mob.Targets && !Chase(index) && distance <= 9) mob.State = Doing::Strike, mob.Timer = 0, mob.Spat = false;
+        if (mob.Targets && !Chase(index) && distance < mob.Type->Radius + HeroRadius + SpitRange + 0.01f)
+            mob.State = Doing::Strike, mob.Timer = 0, mob.Spat = false;
     }
 
     /// Whether the budget of looks allows one more: it refuses while fewer than two are left.
@@ -985,15 +1018,18 @@ void BattleFramePeer(benchmark::State& state) {
 
 } // namespace
 
+// The arena is the battle frame of 30 mobs and 150 shots (below) with two passives on each mob: beyond the peer it
+// pays what that frame pays, and the passives' processes. Callgrind counts about 1.15 M instructions a frame, 30 k
+// more than the battle frame of that size without them.
 BENCHMARK(ArenaFrame)->Name("ArenaFrame/quor")->Unit(benchmark::kMillisecond);
 BENCHMARK(ArenaFramePeer)->Name("ArenaFrame/peer")->Unit(benchmark::kMillisecond);
 // The peer of MobAI is the plain room without shots: mobs that look for their targets, search for their places and
 // walk there as the game's do, bite and spit. It leaves out all that a mob's frame is made of besides: its behaviour
 // tree's act graphs and their conditions, its animation tree blending the skeleton's clips, the navigation agent's
 // path, each step's collide-and-slide through the collision world, and the health bars over it. It is the floor of
-// what thinking can cost, not a frame. Callgrind counts about 342 k instructions a frame for the game's 30 mobs, of
-// which the skeletons' clips sampled and blended take 66 k, the moves' collide-and-slide 58 k, the behaviour trees'
-// act graphs 56 k and the renderers' bounds for the view 31 k.
+// what thinking can cost, not a frame. Callgrind counts about 336 k instructions a frame for the game's 30 mobs, of
+// which the skeletons' clips sampled and blended take 69 k, the moves' collide-and-slide 58 k, the behaviour trees'
+// and act trees' graphs 56 k and the mesh renderers' bounds for the view 18 k.
 BENCHMARK(MobAI)->Name("MobAI/quor")->Unit(benchmark::kMillisecond);
 BENCHMARK(MobAIPeer)->Name("MobAI/peer")->Unit(benchmark::kMillisecond);
 /// The room of a run at each size, from a quiet room to the stress case of a late build.

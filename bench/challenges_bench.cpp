@@ -315,9 +315,8 @@ void PlainHitKindsLoop(benchmark::State& state) {
 // batches: for each challenge the walk reads its entry of the index (which remembers the key's place in the map), the
 // check that it shares with others (answered once an update), the record through the owner's slot for whether it is
 // in progress, and the map's entry, checked against the map's layout before the saturated sum is written. That is
-// about 60 instructions a challenge (callgrind: 12,550 an update of 200) over four arrays and the records, some
-// 29 KB where the peer walks 5.6 KB, so that an update still misses the first-level cache about 2.5 times a
-// challenge (507 misses an update; 596 while the place was read from the key inside each record).
+// about 60 instructions a challenge (callgrind: 12,560 an update of 200) over four arrays and the records, some
+// 29 KB where the peer walks 5.6 KB; warm, an update misses the first-level cache about 25 times.
 BENCHMARK(ChallengeProgressOfHits)->Name("ChallengeProgress/quor");
 BENCHMARK(PlainChallengeLoop)->Name("ChallengeProgress/peer");
 BENCHMARK(ChallengeProgressOfHitKinds)->Name("ChallengeProgress/quor/hit_kinds");

@@ -88,7 +88,9 @@ QUOR_REGISTER(Record) {
 // The peer makes 10,000 virtual calls from one array of objects made one after another. The game's side steps the
 // engine's whole frame: the starts, fixed steps and every phase's hooks around the update pass, whose 10,000 members
 // (each behind a scene object, wherever the heap put them) are called each under its own guard, so that one that
-// throws does not stop the rest, and the pass's list is kept compact as members leave.
+// throws does not stop the rest, and the pass's list is kept compact as members leave. Callgrind counts about 192 k
+// instructions a frame, some 19 a member, and some 21 k first-level misses, two a member, each behind an object of its
+// own.
 BENCHMARK(SceneUpdate)->Name("SceneUpdate/quor");
 BENCHMARK(VirtualCalls)->Name("SceneUpdate/peer");
 BENCHMARK(ReadRecords)->Name("ReadJson/quor");

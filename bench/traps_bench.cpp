@@ -137,11 +137,11 @@ void TrapsPeer(benchmark::State& state) {
 } // namespace
 
 // With no traps both sides step only the room's 20 units: `Traps/0` is the frame that the traps add to, and the
-// difference from it to `Traps/50` is the traps' own share. The peer's unit is one virtual call and a few numbers
-// (callgrind: 540 instructions a frame for the 20); the game's frame runs each unit's behaviours (its think pass, its
-// hit box kept upright, its health and processes) each under its own guard through the engine's phases, and the
-// collision world's sync (9.1 k). Fifty traps add about 62 k instructions to the game's frame against 4.2 k to the
-// peer's: each trap's own turn (its updater, its trigger, its effect) is about 130 a frame, and each evaluation of its
+// difference from it to `Traps/50` is the traps' own share. The peer's unit is one virtual call and a few numbers;
+// the game's frame (callgrind: 9.1 k instructions) runs each unit's behaviours (its think pass, its hit box kept
+// upright, its health and processes) each under its own guard through the engine's phases, and the collision world's
+// sync. Fifty traps add about 58 k instructions to the game's frame (66.8 k), some 1,150 a trap: each trap's own turn
+// (its updater, its trigger, its effect) is about 130 a frame, and each evaluation of its
 // hit box, one frame in three, about 3,000, of which the registry's query over the 20 units is 2,100: the registry
 // keeps no map of where its units stand, so every trap tests every unit, about 100 instructions each. That query reads
 // each unit's team through the unit, and for the other team's its extents and its root position through its transform

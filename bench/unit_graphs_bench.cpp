@@ -120,9 +120,8 @@ void UnitGraphsPeer(benchmark::State& state) {
 // The game's tests are authored graphs: each node is a virtual call on a lambda object, which finds its unit through
 // params whose kind is checked as it runs, and reads positions, facing and health through the unit's transform and
 // components. The peer is the same four tests compiled into one loop over plain arrays: what it leaves out is the
-// interpreting of content, which is why these graphs exist. The 120 tests take 25,200 instructions (callgrind), some
-// 210 a test (29,400 before the params' kind check became an inline compare and the angle test kept its cosine): the
-// distance test 190 of them, a read of the unit's own position about 34 with its provider, one of the target's about
-// 94, and the rest goes to a virtual call and a checked reference at each node.
+// interpreting of content, which is why these graphs exist. Callgrind counts about 375 instructions for a unit's angle
+// test and 188 for each of its tests of a number (its range and its health), spent in a virtual call and a checked
+// reference at each node and the reads through the unit.
 BENCHMARK(UnitGraphs)->Name("UnitGraphs/quor");
 BENCHMARK(UnitGraphsPeer)->Name("UnitGraphs/peer");

@@ -166,15 +166,15 @@ QUOR_REGISTER(BenchHealthEffect) {}
 // The peer sorts three numbers and adds them to a health. The game's hit also takes a pooled hit record, asks the
 // giver's hit modifiers and the taker's receivers and running processes (found among the units' shared components),
 // rolls the taker's dodge from its stats, checks immunity and interrupt priorities, routes the hit to its listeners,
-// tells the health bar, and places the hit effect's point and runs its trees: work the peer leaves out.
+// tells the health bar, and places the hit effect's point and runs its trees: work the peer leaves out. Callgrind
+// counts about 2,000 instructions a hit.
 BENCHMARK(HitApply)->Name("HitApply/quor");
 BENCHMARK(HitApplyPeer)->Name("HitApply/peer");
 // The peer's agents are structs in one array, scored by one squared distance. The game's side steps the engine's
 // frame: the update and late-update passes of every unit's behaviours (the hit box kept upright and the processes'
 // passes among them), and nine full looks that score each enemy candidate as targeting does, with its validity, range
 // by both units' extents, the blacklist, priority weights, and the sticky and allies-targeting terms, every position
-// read through a transform. Of its 76,500 instructions a frame (callgrind; 85,900 before the footings, positions,
-// blacklist and priority weights were read inline) the looks take 42,300, some 330 an enemy candidate where the
-// peer spends a handful, and the behaviours' passes most of the rest.
+// read through a transform. Of its 61,100 instructions a frame (callgrind) the looks take about 36 k, and the
+// behaviours' passes most of the rest.
 BENCHMARK(UnitRegistry)->Name("UnitRegistry/quor");
 BENCHMARK(UnitRegistryPeer)->Name("UnitRegistry/peer");

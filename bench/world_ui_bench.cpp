@@ -122,7 +122,6 @@ void WorldUIPeer(benchmark::State& state) {
 // canvas's pose), its pooled instance is asked whether it still plays, each text and bar is tested against the
 // camera's view, each billboard checks the pose above it, each text's fade runs its handler (its cues, the game's time
 // scale, its curve, its canvas group), and the forty units run their own late updates: work the peer leaves out.
-// Callgrind counts about 62 k instructions a frame for the game's 80 elements and their units, some 775 an element,
-// against 2.9 k for the peer's.
+// Callgrind counts about 65 k instructions a frame for the game's 80 elements and their units, some 820 an element.
 BENCHMARK(WorldUI)->Name("WorldUI/quor");
 BENCHMARK(WorldUIPeer)->Name("WorldUI/peer");

@@ -1,8 +1,10 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <vector>
 
 #include "combat/enemies/targeting_behaviour.h"
+#include "combat/projectiles/projectile2.h"
 #include "combat/units/combat_unit.h"
 #include "combat/units/health/health_behaviour.h"
 #include "engine/base/containers.h"
@@ -69,6 +71,32 @@ TEST_F(BattleRoomTest, ARoomWhoseScenesWereUnloadedUnderItTearsDownCleanly) {
     EXPECT_FALSE(room->Stands());
     EXPECT_NO_THROW(room.reset());
     EXPECT_NO_THROW(Step(2));
+}
+
+/// The room hears of each of its flights as it ends and fires that slot again: at every frame the flights that its
+/// parts watch are the ones still in the air, one to a slot, as many as it counts in flight, and it fires as many as
+/// ended in the frame before.
+TEST_F(BattleRoomTest, TheRoomRefiresExactlyTheFlightsThatEnded) {
+    constexpr int Shots = 40;
+    test::BattleRoom room({.Mobs = 4, .Shots = Shots});
+    int64_t ended = 0;
+    for (int frame = 0; frame < 240; ++frame) {
+        const int before = room.ShotsInFlight();
+        const int64_t fired = room.ShotsFired();
+        room.Frame();
+        EXPECT_EQ(room.ShotsFired() - fired, Shots - before) << "frame " << frame;
+        ended += Shots - room.ShotsInFlight();
+        std::vector<int> slots;
+        for (const Ref<test::FlightEnd>& part : engine::FindObjectsOfType<test::FlightEnd>()) {
+            if (part->Slot() < 0) continue;
+            EXPECT_FALSE(part->GetComponent<Projectile2>()->IsDestroyed()) << "frame " << frame;
+            slots.push_back(part->Slot());
+        }
+        std::ranges::sort(slots);
+        EXPECT_EQ(std::ranges::adjacent_find(slots), slots.end()) << "frame " << frame;
+        ASSERT_EQ(CountOf(slots), room.ShotsInFlight()) << "frame " << frame;
+    }
+    EXPECT_GT(ended, 100) << "the shots end at mobs and walls";
 }
 
 /// Every size of the benchmarks stands inside the room's walls (11 by 21, centred), each mob clear of the others and

@@ -1,6 +1,7 @@
 #include "support/battle_room.h"
 
 #include <cmath>
+#include <utility>
 
 #include "combat/enemies/movement_state_behaviour.h"
 #include "combat/processes/process_kinds.h"
@@ -33,6 +34,9 @@
 using engine::SceneObject;
 
 namespace test {
+
+BattleRoom::Firing BattleRoom::s_Firing;
+
 namespace {
 
 /// Health that a fight of minutes cannot take: a mob in the row that the far lanes start in takes a few hundred hits a
@@ -75,12 +79,22 @@ BattleRoom::BattleRoom(const Setup& setup) : m_Setup(setup) {
 
     m_Shot = LoadStarterAsset<SceneObject>("Prj_VessaShot")->GetComponent<Projectile2>();
     m_ShotHit = LoadStarterAsset<SOHit>("Hit_VessaShot");
-    m_Flights.resize(static_cast<size_t>(setup.Shots));
+    // Every clone of the shot carries the part from the first.
+    if (!m_Shot->GetSceneObject()->GetComponent<FlightEnd>()) m_Shot->GetSceneObject()->AddComponent<FlightEnd>();
+    m_Parts.resize(static_cast<size_t>(setup.Shots));
+    // Every slot is still to be fired, and no slot is listed twice: the list never grows past this.
+    m_Ended.reserve(m_Parts.size());
+    m_Firing.reserve(m_Parts.size());
+    for (int slot = 0; slot < setup.Shots; ++slot) m_Ended.push_back(slot);
     m_Lanes = ShotLanes();
 }
 
 BattleRoom::~BattleRoom() {
-    m_Flights.clear();
+    // The flights still in the air go on without the room; a part that a caller's unload took tests false.
+    for (const Ref<FlightEnd>& part : m_Parts) {
+        if (part) part->Forget();
+    }
+    m_Parts.clear();
     // A caller that unloaded the scenes has taken the units and the room's objects with them, and may have released
     // them: only the content that the room loaded is left to let go of.
     const bool stands = Stands();
@@ -173,17 +187,39 @@ void BattleRoom::GiveMobsPassives() {
 }
 
 void BattleRoom::FireEndedShots() {
-    // First forget every ended flight, so that a clone that the pool hands out again is in one slot only.
-    for (Ref<Projectile2>& flight : m_Flights) {
-        if (flight && flight->IsDestroyed()) flight = nullptr;
-    }
-    for (Ref<Projectile2>& flight : m_Flights) {
-        if (flight) continue;
+    // What ends while the room fires goes on the list afresh, and waits for the next frame.
+    m_Firing.swap(m_Ended);
+    for (const int slot : m_Firing) {
         const Lane& lane = m_Lanes[static_cast<size_t>(m_NextLane)];
         m_NextLane = (m_NextLane + 1) % static_cast<int>(m_Lanes.size());
-        flight = Shooting::Shoot(*m_Hero, m_Shot, m_ShotHit, nullptr, lane.Direction, lane.From, nullptr);
+        // The part on the clone takes the slot as the pool switches the clone on; a shot that took off without
+        // taking it would fly on unwatched, so its slot is fired again at the next frame.
+        s_Firing = {this, slot};
+        Shooting::Shoot(*m_Hero, m_Shot, m_ShotHit, nullptr, lane.Direction, lane.From, nullptr);
         ++m_Fired;
+        if (std::exchange(s_Firing, {}).Room) m_Ended.push_back(slot);
     }
+    m_Firing.clear();
+}
+
+void FlightEnd::Forget() {
+    m_Room = nullptr;
+    m_Slot = -1;
+}
+
+void FlightEnd::OnEnable() {
+    // The clone of a flight that the room is firing: every other flight of the template goes unwatched.
+    const BattleRoom::Firing firing = std::exchange(BattleRoom::s_Firing, {});
+    m_Room = firing.Room;
+    m_Slot = firing.Slot;
+    if (m_Room) m_Room->m_Parts[static_cast<size_t>(m_Slot)] = this;
+}
+
+void FlightEnd::OnDisable() {
+    // A flight ends by switching its shot off.
+    if (!m_Room) return;
+    m_Room->m_Ended.push_back(m_Slot);
+    Forget();
 }
 
 void BattleRoom::Frame() {
@@ -199,10 +235,6 @@ bool BattleRoom::Stands() const {
     return static_cast<bool>(m_Units);
 }
 
-int BattleRoom::ShotsInFlight() const {
-    int flying = 0;
-    for (const Ref<Projectile2>& flight : m_Flights) flying += flight && !flight->IsDestroyed();
-    return flying;
-}
-
 } // namespace test
+
+QUOR_REGISTER(test::FlightEnd) {}
