@@ -1,5 +1,7 @@
 #include "engine/gfx/renderer.h"
 
+#include <cstddef>
+#include <cstdint>
 #include <ranges>
 
 #include "engine/base/containers.h"
@@ -19,14 +21,16 @@ namespace {
 /// What the visibility test reads of each enabled renderer, kept side by side: its layer, its flags, its transform and
 /// the way to its bounds. The walk then visits no scene object to learn a layer, no lifetime to learn that a renderer
 /// is still there, and of the renderer only what its bounds read. The flags are the renderer's own, written here too
-/// whenever they change. A renderer that leaves leaves a hole; holes are closed before a walk, once they are half the
-/// list.
+/// whenever they change. Two entries share a line of memory. A renderer that leaves leaves a hole; holes are closed
+/// before a walk, once they are half the list.
 struct Walked {
     Renderer* Item = nullptr;
     const Transform* Place = nullptr;
     bool (*GetBounds)(const Renderer&, const Transform&, Bounds&) = nullptr;
-    const void* First = nullptr;
-    int32_t Layer = 0;
+    /// Where the first field that the bounds read lies in the renderer, from its start.
+    uint16_t First = 0;
+    /// Only the layer's place in a mask counts.
+    uint8_t Layer = 0;
     bool Visible = false;
     bool ShowsNothing = false;
     bool LooseBounds = false;
@@ -34,6 +38,11 @@ struct Walked {
     /// renderer, if it has been enabled again.
     bool Left = false;
 };
+static_assert(sizeof(Walked) == 32);
+
+uint8_t LayerBit(int layer) {
+    return static_cast<uint8_t>(layer & 31);
+}
 
 struct WalkList {
     std::vector<Walked> Entries;
@@ -60,12 +69,13 @@ WalkList& Walk() {
 void Renderer::JoinWalk() {
     WalkList& walk = Walk();
     const WalkBounds bounds = BoundsForWalk();
+    const ptrdiff_t first = static_cast<const std::byte*>(bounds.First) - reinterpret_cast<const std::byte*>(this);
     m_WalkSlot = static_cast<int32_t>(walk.Entries.size());
     walk.Entries.push_back({.Item = this,
                             .Place = m_Place,
                             .GetBounds = bounds.Get,
-                            .First = bounds.First,
-                            .Layer = GetSceneObject()->Layer(),
+                            .First = static_cast<uint16_t>(first >= 0 && first <= UINT16_MAX ? first : 0),
+                            .Layer = LayerBit(GetSceneObject()->Layer()),
                             .Visible = m_Visible,
                             .ShowsNothing = m_ShowsNothing,
                             .LooseBounds = m_LooseBounds});
@@ -163,7 +173,7 @@ void Renderer::UpdateVisibility() {
     }
     if (std::exchange(walk.LayerStamp, SceneObject::LayerStamp()) != walk.LayerStamp) {
         for (Walked& entry : walk.Entries) {
-            if (entry.Item) entry.Layer = entry.Item->GetSceneObject()->Layer();
+            if (entry.Item) entry.Layer = LayerBit(entry.Item->GetSceneObject()->Layer());
         }
     }
     // The walk goes over the entries themselves, once, in their order. Listeners may enable and disable renderers:
@@ -187,7 +197,7 @@ void Renderer::UpdateVisibility() {
         // Ahead of the walk: the first field that the bounds read, and the transform.
         if (i + Ahead < count) {
             const Walked& ahead = walk.Entries[i + Ahead];
-            Prefetch(ahead.First);
+            if (ahead.Item) Prefetch(reinterpret_cast<const std::byte*>(ahead.Item) + ahead.First);
             Prefetch(ahead.Place);
         }
         const Walked& entry = walk.Entries[i];
