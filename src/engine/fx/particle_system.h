@@ -87,37 +87,6 @@ public:
         return static_cast<float>(m_Time);
     }
 
-    float Duration = 5;
-    bool Loop = true;
-    MinMaxCurve StartDelay = 0.0f;
-    MinMaxCurve StartLifetime = 5.0f;
-    MinMaxCurve StartSpeed = 5.0f;
-    MinMaxCurve StartSize = 1.0f;
-    MinMaxGradient StartColor = Color::White;
-    /// Scales the time of everything the system does.
-    float SimulationSpeed = 1;
-    bool UseUnscaledTime = false;
-    ParticleSystemSimulationSpace SimulationSpace = ParticleSystemSimulationSpace::Local;
-    /// Plays when it becomes active and enabled.
-    bool PlayOnAwake = true;
-    int MaxParticles = 1000;
-    /// Else each start draws from `RandomSeed`, so that its particles repeat.
-    bool AutoRandomSeed = true;
-    int RandomSeed = 0;
-
-    bool EmissionEnabled = true;
-    /// Particles a second, over the normalised time of the cycle.
-    MinMaxCurve RateOverTime = 10.0f;
-    std::vector<ParticleBurst> Bursts;
-
-    /// Half the opening of the cone, in degrees, and the radius of the disc that particles leave from.
-    float ShapeAngle = 25;
-    float ShapeRadius = 0;
-
-    bool ColorOverLifetimeEnabled = false;
-    /// Over each particle's normalised age.
-    MinMaxGradient ColorOverLifetime;
-
 private:
     /// Its bounds need the particles' places and sizes only, so they leave the colours stale.
     friend class ParticleSystemRenderer;
@@ -160,6 +129,20 @@ private:
         if (m_Waiting) const_cast<ParticleSystem*>(this)->CatchUp();
     }
 
+    // What every step reads comes first, the authored values beside the state that the steps keep, so that a step of
+    // a system touches few lines of memory; what only an emission, a start or a wait reads follows.
+
+public:
+    float Duration = 5;
+    bool Loop = true;
+    bool UseUnscaledTime = false;
+    bool EmissionEnabled = true;
+    bool ColorOverLifetimeEnabled = false;
+    /// Scales the time of everything the system does.
+    float SimulationSpeed = 1;
+    int MaxParticles = 1000;
+
+private:
     std::vector<Particle> m_Particles;
     /// The box of the particles' centres, in the system's space, and the largest size among them: each step starts
     /// it afresh as it ages the particles and widens it as it emits, so that bounds need not visit every particle. It
@@ -167,27 +150,56 @@ private:
     Vector3 m_BoxLow{0};
     Vector3 m_BoxHigh{0};
     float m_BoxSize = 0;
-    /// The renderer that keeps track of whether there are particles, so that it need not ask each frame.
-    Ref<ParticleSystemRenderer> m_Renderer;
     bool m_ReportedAny = false;
-    RandomGenerator m_Random{0};
-    double m_Time = 0;
-    double m_DelayLeft = 0;
-    double m_RateCarry = 0;
     bool m_Playing = false;
     bool m_Paused = false;
     bool m_CycleEnded = false;
     bool m_EmitsNothing = false;
-    bool m_ReportedBadValues = false;
     /// Set when particles aged or were born with the colour over lifetime on, and their colours wait for a read.
     bool m_ColorsStale = false;
-    float m_RateLerp = 0;
-
-    /// While waiting off screen: since when (on the clock that it runs on, and in frames), and what its particles were
-    /// then, in its own space: their box, the fastest, the largest, the longest left to live.
+    /// While waiting off screen (see the wait's fields below).
     bool m_Waiting = false;
     /// The renderer that keeps track was not visible in the last test, as it tells.
     bool m_OffScreen = false;
+    /// The renderer that keeps track of whether there are particles, so that it need not ask each frame.
+    Ref<ParticleSystemRenderer> m_Renderer;
+    double m_Time = 0;
+    double m_DelayLeft = 0;
+    double m_RateCarry = 0;
+    float m_RateLerp = 0;
+    /// The frame that a catch-up has already run, so that the update does not run it again; -1 once an update has
+    /// looked.
+    int m_SteppedFrame = -1;
+    /// After short waits, it steps until this frame before it waits again; the stretch doubles with each.
+    int m_StepUntilFrame = 0;
+    int m_SteadyStretch = 0;
+
+public:
+    /// Particles a second, over the normalised time of the cycle.
+    MinMaxCurve RateOverTime = 10.0f;
+    std::vector<ParticleBurst> Bursts;
+    MinMaxCurve StartDelay = 0.0f;
+    MinMaxCurve StartLifetime = 5.0f;
+    MinMaxCurve StartSpeed = 5.0f;
+    MinMaxCurve StartSize = 1.0f;
+    MinMaxGradient StartColor = Color::White;
+    ParticleSystemSimulationSpace SimulationSpace = ParticleSystemSimulationSpace::Local;
+    /// Plays when it becomes active and enabled.
+    bool PlayOnAwake = true;
+    /// Else each start draws from `RandomSeed`, so that its particles repeat.
+    bool AutoRandomSeed = true;
+    int RandomSeed = 0;
+    /// Half the opening of the cone, in degrees, and the radius of the disc that particles leave from.
+    float ShapeAngle = 25;
+    float ShapeRadius = 0;
+    /// Over each particle's normalised age.
+    MinMaxGradient ColorOverLifetime;
+
+private:
+    RandomGenerator m_Random{0};
+    bool m_ReportedBadValues = false;
+    /// While waiting off screen: since when (on the clock that it runs on, and in frames), and what its particles were
+    /// then, in its own space: their box, the fastest, the largest, the longest left to live.
     double m_WaitFrom = 0;
     int m_WaitFromFrame = 0;
     Vector3 m_WaitLow{0};
@@ -198,12 +210,6 @@ private:
     uint64_t m_WaitPose = 0;
     /// Seconds from the start of the wait until it could first emit, as `QuietSeconds` gave then.
     double m_WaitQuiet = 0;
-    /// The frame that a catch-up has already run, so that the update does not run it again; -1 once an update has
-    /// looked.
-    int m_SteppedFrame = -1;
-    /// After short waits, it steps until this frame before it waits again; the stretch doubles with each.
-    int m_StepUntilFrame = 0;
-    int m_SteadyStretch = 0;
 };
 
 } // namespace engine

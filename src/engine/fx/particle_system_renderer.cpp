@@ -61,6 +61,14 @@ void ParticleSystemRenderer::BuildQuads(const Camera& camera, std::vector<DrawVe
     }
 }
 
+Renderer::WalkBounds ParticleSystemRenderer::BoundsForWalk() const {
+    return {[](const Renderer& renderer, const Transform&, Bounds& bounds) {
+                bounds = {};
+                return static_cast<const ParticleSystemRenderer&>(renderer).AddSpheres(bounds);
+            },
+            &m_System};
+}
+
 bool ParticleSystemRenderer::AddSpheres(Bounds& bounds) const {
     if (m_Tracked && m_System && m_System->m_Waiting) {
         if (m_System->WaitingBounds(bounds, SizeScale)) return true;
@@ -74,8 +82,9 @@ bool ParticleSystemRenderer::AddSpheres(Bounds& bounds) const {
     Bounds box = Bounds::FromMinMax(system->m_BoxLow, system->m_BoxHigh);
     float scale = SizeScale;
     if (local) {
-        box = TransformBounds(GetTransform()->LocalToWorld(), box);
-        scale *= GetTransform()->WorldScale().x;
+        const Transform& place = Place();
+        box = TransformBounds(place.LocalToWorld(), box);
+        scale *= place.WorldScale().x;
     }
     const Vector3 reach(std::abs(system->m_BoxSize * scale * 0.71f));
     bounds = Bounds::FromMinMax(box.Min() - reach, box.Max() + reach);

@@ -17,6 +17,7 @@ public:
 private:
     void BuildQuads(const Camera& camera, std::vector<DrawVertex>& quads) override;
     bool AddSpheres(Bounds& bounds) const override;
+    WalkBounds BoundsForWalk() const override;
     void TightenBounds() override;
     void OnVisibilityChanged(bool visible) override;
     void OnDestroy() override;

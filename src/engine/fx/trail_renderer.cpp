@@ -63,6 +63,16 @@ void TrailRenderer::SetEmitting(bool emitting) {
     SetIdle(false);
 }
 
+void TrailRenderer::OnEnable() {
+    m_Transform = GetTransform().Get();
+    FacingRenderer::OnEnable();
+}
+
+void TrailRenderer::OnDisable() {
+    FacingRenderer::OnDisable();
+    m_Transform = nullptr;
+}
+
 void TrailRenderer::LateUpdate() {
     const double now = engine::Time::Elapsed();
     DropExpired(now);
@@ -117,9 +127,15 @@ void TrailRenderer::DropOldest() {
     if (m_Count == 0) return;
     const Point& oldest = PointAt(0);
     m_OldestBirth = oldest.Birth;
-    if (m_Front > 0) {
-        m_FrontLow = oldest.RunLow;
-        m_FrontHigh = oldest.RunHigh;
+    if (m_Front == 0) {
+        m_BoxLow = m_BackLow;
+        m_BoxHigh = m_BackHigh;
+    } else if (m_Count > m_Front) {
+        m_BoxLow = glm::min(oldest.RunLow, m_BackLow);
+        m_BoxHigh = glm::max(oldest.RunHigh, m_BackHigh);
+    } else {
+        m_BoxLow = oldest.RunLow;
+        m_BoxHigh = oldest.RunHigh;
     }
 }
 
@@ -135,6 +151,12 @@ void TrailRenderer::AddPoint(Vector3 position, double now) {
     } else {
         m_BackLow = glm::min(m_BackLow, position);
         m_BackHigh = glm::max(m_BackHigh, position);
+    }
+    if (m_Count == 0) {
+        m_BoxLow = m_BoxHigh = position;
+    } else {
+        m_BoxLow = glm::min(m_BoxLow, position);
+        m_BoxHigh = glm::max(m_BoxHigh, position);
     }
     ++m_Count;
 }
@@ -184,6 +206,14 @@ bool TrailRenderer::TryGetBounds(Bounds& bounds) const {
     return TrailBounds(bounds);
 }
 
+Renderer::WalkBounds TrailRenderer::BoundsForWalk() const {
+    return {[](const Renderer& renderer, const Transform&, Bounds& bounds) {
+                bounds = {};
+                return static_cast<const TrailRenderer&>(renderer).TrailBounds(bounds);
+            },
+            &m_Count};
+}
+
 bool TrailRenderer::AddSpheres(Bounds& bounds) const {
     return TrailBounds(bounds);
 }
@@ -193,14 +223,8 @@ bool TrailRenderer::TrailBounds(Bounds& bounds) const {
     // The box of the centres, and the head where the ribbon ends while it emits, widened by the widest the ribbon
     // can be: the widths change with every point's age, and a box of each would visit every point in every frame.
     // The three axes go side by side, each with glm's steps.
-    Float4 low = Lanes(m_BackLow);
-    Float4 high = Lanes(m_BackHigh);
-    if (m_Front > 0) {
-        const Float4 frontLow = Lanes(m_FrontLow);
-        const Float4 frontHigh = Lanes(m_FrontHigh);
-        low = m_Count > m_Front ? Min(frontLow, low) : frontLow;
-        high = m_Count > m_Front ? Max(frontHigh, high) : frontHigh;
-    }
+    Float4 low = Lanes(m_BoxLow);
+    Float4 high = Lanes(m_BoxHigh);
     if (m_Emitting) {
         const Float4 head = Lanes(Head());
         low = Min(low, head);

@@ -1,5 +1,7 @@
 #include "engine/gfx/renderer.h"
 
+#include <cstddef>
+#include <cstdint>
 #include <ranges>
 
 #include "engine/base/containers.h"
@@ -16,14 +18,31 @@ namespace engine {
 
 namespace {
 
-/// What the visibility test reads of each enabled renderer before it asks for bounds, kept side by side: the walk
-/// then visits no scene object to learn a layer, and no lifetime to learn that a renderer is still there. A renderer
-/// that leaves leaves a hole; holes are closed before a walk, once they are half the list.
+/// What the visibility test reads of each enabled renderer, kept side by side: its layer, its flags, its transform and
+/// the way to its bounds. The walk then visits no scene object to learn a layer, no lifetime to learn that a renderer
+/// is still there, and of the renderer only what its bounds read. The flags are the renderer's own, written here too
+/// whenever they change. Two entries share a line of memory. A renderer that leaves leaves a hole; holes are closed
+/// before a walk, once they are half the list.
 struct Walked {
     Renderer* Item = nullptr;
     const Transform* Place = nullptr;
-    int32_t Layer = 0;
+    bool (*GetBounds)(const Renderer&, const Transform&, Bounds&) = nullptr;
+    /// Where the first field that the bounds read lies in the renderer, from its start.
+    uint16_t First = 0;
+    /// Only the layer's place in a mask counts.
+    uint8_t Layer = 0;
+    bool Visible = false;
+    bool ShowsNothing = false;
+    bool LooseBounds = false;
+    /// It left while the walk was under way: its flags are no longer written here, and the walk reads them from the
+    /// renderer, if it has been enabled again.
+    bool Left = false;
 };
+static_assert(sizeof(Walked) == 32);
+
+uint8_t LayerBit(int layer) {
+    return static_cast<uint8_t>(layer & 31);
+}
 
 struct WalkList {
     std::vector<Walked> Entries;
@@ -49,8 +68,17 @@ WalkList& Walk() {
 
 void Renderer::JoinWalk() {
     WalkList& walk = Walk();
+    const WalkBounds bounds = BoundsForWalk();
+    const ptrdiff_t first = static_cast<const std::byte*>(bounds.First) - reinterpret_cast<const std::byte*>(this);
     m_WalkSlot = static_cast<int32_t>(walk.Entries.size());
-    walk.Entries.push_back({this, m_Place, GetSceneObject()->Layer()});
+    walk.Entries.push_back({.Item = this,
+                            .Place = m_Place,
+                            .GetBounds = bounds.Get,
+                            .First = static_cast<uint16_t>(first >= 0 && first <= UINT16_MAX ? first : 0),
+                            .Layer = LayerBit(GetSceneObject()->Layer()),
+                            .Visible = m_Visible,
+                            .ShowsNothing = m_ShowsNothing,
+                            .LooseBounds = m_LooseBounds});
 }
 
 void Renderer::LeaveWalk() {
@@ -58,8 +86,25 @@ void Renderer::LeaveWalk() {
     if (slot < 0) return;
     WalkList& walk = Walk();
     ++walk.Holes;
-    if (walk.Walking) return walk.LeftInWalk.push_back(static_cast<size_t>(slot));
-    walk.Entries[static_cast<size_t>(slot)].Item = nullptr;
+    Walked& entry = walk.Entries[static_cast<size_t>(slot)];
+    if (!walk.Walking) {
+        entry.Item = nullptr;
+        return;
+    }
+    entry.Left = true;
+    walk.LeftInWalk.push_back(static_cast<size_t>(slot));
+}
+
+Renderer::WalkBounds Renderer::BoundsForWalk() const {
+    return {[](const Renderer& renderer, const Transform&, Bounds& bounds) { return renderer.TryGetBounds(bounds); },
+            this};
+}
+
+Renderer::WalkBounds MeshRenderer::BoundsForWalk() const {
+    return {[](const Renderer& renderer, const Transform& place, Bounds& bounds) {
+                return MeshBounds(static_cast<const MeshRenderer&>(renderer).m_Mesh, place, bounds);
+            },
+            &m_Mesh};
 }
 
 SlotList<Renderer>& Renderer::EnabledList() {
@@ -101,8 +146,11 @@ bool Renderer::TryGetBounds(Bounds& bounds) const {
 }
 
 bool Renderer::MeshBounds(const Ref<Mesh>& mesh, Bounds& bounds) const {
+    return MeshBounds(mesh, Place(), bounds);
+}
+
+bool Renderer::MeshBounds(const Ref<Mesh>& mesh, const Transform& place, Bounds& bounds) {
     if (!mesh || mesh->VertexCount() == 0) return false;
-    const Transform& place = m_Place ? *m_Place : *GetTransform();
     bounds = TransformBounds(place.LocalToWorld(), mesh->GetBounds());
     return true;
 }
@@ -125,7 +173,7 @@ void Renderer::UpdateVisibility() {
     }
     if (std::exchange(walk.LayerStamp, SceneObject::LayerStamp()) != walk.LayerStamp) {
         for (Walked& entry : walk.Entries) {
-            if (entry.Item) entry.Layer = entry.Item->GetSceneObject()->Layer();
+            if (entry.Item) entry.Layer = LayerBit(entry.Item->GetSceneObject()->Layer());
         }
     }
     // The walk goes over the entries themselves, once, in their order. Listeners may enable and disable renderers:
@@ -146,45 +194,65 @@ void Renderer::UpdateVisibility() {
     } endOfWalk(walk);
     constexpr size_t Ahead = 8;
     for (size_t i = 0; i < count; ++i) {
-        // Ahead of the walk: the renderer's first line (its flags) and the one of its own fields, and its transform.
+        // Ahead of the walk: the first field that the bounds read, and the transform.
         if (i + Ahead < count) {
             const Walked& ahead = walk.Entries[i + Ahead];
-            if (ahead.Item) {
-                Prefetch(ahead.Item);
-                Prefetch(&ahead.Item->m_Place);
-                Prefetch(ahead.Place);
-            }
+            if (ahead.Item) Prefetch(reinterpret_cast<const std::byte*>(ahead.Item) + ahead.First);
+            Prefetch(ahead.Place);
         }
         const Walked& entry = walk.Entries[i];
         Renderer* renderer = entry.Item;
-        if (!renderer || !renderer->IsActiveAndEnabled()) continue;
+        if (!renderer) continue;
+        const auto getBounds = entry.GetBounds;
+        const Transform* place = entry.Place;
+        bool wasVisible = entry.Visible;
+        bool loose = entry.LooseBounds;
+        if (entry.Left) {
+            // It left during this walk: tested in its place only if it has been enabled again since.
+            if (!renderer->IsActiveAndEnabled()) continue;
+            place = renderer->m_Place;
+            wasVisible = renderer->m_Visible;
+            loose = renderer->m_LooseBounds;
+        }
         // The bounds are worked out only for a renderer that some camera could see.
         const int layer = entry.Layer;
         const bool layerSeen = (seenLayers >> (layer & 31) & 1u) != 0;
         const auto seen = [&] {
             Bounds bounds;
-            return renderer->TryGetBounds(bounds) && std::ranges::any_of(views, [&](const auto& view) {
+            return getBounds(*renderer, *place, bounds) && std::ranges::any_of(views, [&](const auto& view) {
                        return view.second->Sees(layer) && view.first.Overlaps(bounds);
                    });
         };
         bool visible = layerSeen && seen();
-        if (visible && renderer->m_LooseBounds) {
+        if (visible && loose) {
             renderer->TightenBounds();
             visible = seen();
         }
-        renderer->SetVisible(visible);
-        if (renderer->m_ShowsNothing && !renderer->m_Visible) renderer->LeaveWalk();
+        if (visible != wasVisible) renderer->SetVisible(visible);
+        // Listeners and a tightening may have changed its flags, or let it leave; the list may have moved.
+        const Walked& after = walk.Entries[i];
+        const bool nothing = after.Left ? renderer->m_ShowsNothing : after.ShowsNothing;
+        const bool visibleNow = after.Left ? renderer->m_Visible : after.Visible;
+        if (nothing && !visibleNow) renderer->LeaveWalk();
     }
 }
 
 void Renderer::SetVisible(bool visible) {
     if (std::exchange(m_Visible, visible) == visible) return;
+    if (m_WalkSlot >= 0) Walk().Entries[static_cast<size_t>(m_WalkSlot)].Visible = visible;
     OnVisibilityChanged(visible);
     visible ? BecameVisible() : BecameInvisible();
 }
 
+void Renderer::SetLooseBounds(bool loose) {
+    m_LooseBounds = loose;
+    if (m_WalkSlot >= 0) Walk().Entries[static_cast<size_t>(m_WalkSlot)].LooseBounds = loose;
+}
+
 void Renderer::SetShowsNothing(bool nothing) {
-    if (std::exchange(m_ShowsNothing, nothing) == nothing || m_EnabledSlot < 0) return;
+    if (std::exchange(m_ShowsNothing, nothing) == nothing) return;
+    if (m_WalkSlot >= 0) Walk().Entries[static_cast<size_t>(m_WalkSlot)].ShowsNothing = nothing;
+    if (m_EnabledSlot < 0) return;
     if (!nothing && m_WalkSlot < 0) JoinWalk();
     // A visible one leaves in the next test, once it has turned invisible there.
     if (nothing && !m_Visible) LeaveWalk();

@@ -69,7 +69,7 @@ protected:
     /// A renderer that sets this gives bounds that hold all that it shows, larger than its own (a particle system
     /// that waits off screen, say): when they meet a view, the test asks for `TightenBounds` and tests them again, so
     /// that visibility is what the exact bounds would give.
-    void SetLooseBounds(bool loose) { m_LooseBounds = loose; }
+    void SetLooseBounds(bool loose);
     virtual void TightenBounds() {}
     /// Its object's transform, reached without a visit to the scene object while it is enabled.
     const Transform& Place() const { return m_Place ? *m_Place : *GetTransform(); }
@@ -77,6 +77,18 @@ protected:
     virtual void OnVisibilityChanged(bool visible) {}
     /// `TryGetBounds` for that mesh, which a renderer of its own mesh passes without a copy of its reference.
     bool MeshBounds(const Ref<Mesh>& mesh, Bounds& bounds) const;
+    static bool MeshBounds(const Ref<Mesh>& mesh, const Transform& place, Bounds& bounds);
+
+    /// How the visibility test reaches a renderer's bounds: a plain function that gives what `TryGetBounds` gives
+    /// (`place` is the renderer's transform), and the first of the renderer's fields that it reads, which the test
+    /// fetches a few renderers ahead. It is asked once, as the renderer joins the test, so that the test needs neither
+    /// the renderer's table of functions nor its flags, and reads the renderer only where its bounds lie. By default,
+    /// `TryGetBounds` through that table.
+    struct WalkBounds {
+        bool (*Get)(const Renderer& renderer, const Transform& place, Bounds& bounds) = nullptr;
+        const void* First = nullptr;
+    };
+    virtual WalkBounds BoundsForWalk() const;
 
 private:
     static SlotList<Renderer>& EnabledList();
@@ -115,6 +127,8 @@ public:
     bool TryGetBounds(Bounds& bounds) const final { return MeshBounds(m_Mesh, bounds); }
 
 private:
+    WalkBounds BoundsForWalk() const override;
+
     Ref<Mesh> m_Mesh;
 };
 

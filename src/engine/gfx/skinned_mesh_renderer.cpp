@@ -48,6 +48,13 @@ void SkinnedMeshRenderer::FindBones() const {
     m_Palette.resize(bones.size());
 }
 
+Renderer::WalkBounds SkinnedMeshRenderer::BoundsForWalk() const {
+    return {[](const Renderer& renderer, const Transform& place, Bounds& bounds) {
+                return MeshBounds(static_cast<const SkinnedMeshRenderer&>(renderer).m_Mesh, place, bounds);
+            },
+            &m_Mesh};
+}
+
 bool SkinnedMeshRenderer::CanSkin() const {
     if (!m_Skeleton || !m_Mesh || !m_Mesh->IsSkinned()) return false;
     std::string problem;

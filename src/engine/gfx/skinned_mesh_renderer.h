@@ -30,6 +30,7 @@ public:
     std::span<const Matrix4> SkinningPalette() const;
 
 private:
+    WalkBounds BoundsForWalk() const override;
     bool CanSkin() const;
     void FindBones() const;
 
