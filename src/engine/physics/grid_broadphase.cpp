@@ -34,7 +34,8 @@ public:
     /// The same proxies added to a list, without a call for each, of those whose filter group shares a bit with
     /// `groups`, and not those marked unless `takeMarked`.
     void Gather(const btVector3& aabbMin, const btVector3& aabbMax, int groups, bool takeMarked,
-                std::vector<btBroadphaseProxy*>& found);
+                std::vector<Found>& found);
+    static uint32_t NumberOf(const btBroadphaseProxy* proxy) { return static_cast<const Proxy&>(*proxy).Index; }
     void SetFilter(btBroadphaseProxy* proxy, int group, bool marked);
     void Keep(const btVector3& aabbMin, const btVector3& aabbMax, int groups, bool takeMarked);
     void Forget() { m_Keeping = false; }
@@ -384,7 +385,7 @@ void GridBroadphase::Grid::aabbTest(const btVector3& aabbMin, const btVector3& a
 }
 
 void GridBroadphase::Grid::Gather(const btVector3& aabbMin, const btVector3& aabbMax, int groups, bool takeMarked,
-                                  std::vector<btBroadphaseProxy*>& found) {
+                                  std::vector<Found>& found) {
     if (m_Keeping && groups == m_KeptGroups && takeMarked == m_KeptMarked && m_Version == m_KeptVersion) {
         const float low[3] = {aabbMin.x(), aabbMin.y(), aabbMin.z()};
         const float high[3] = {aabbMax.x(), aabbMax.y(), aabbMax.z()};
@@ -392,12 +393,12 @@ void GridBroadphase::Grid::Gather(const btVector3& aabbMin, const btVector3& aab
         if (m_KeptLow[0] <= low[0] && m_KeptLow[1] <= low[1] && m_KeptLow[2] <= low[2] && high[0] <= m_KeptHigh[0] &&
             high[1] <= m_KeptHigh[1] && high[2] <= m_KeptHigh[2]) {
             for (const Entry& entry : m_Kept) {
-                if (Meets(entry, low, high)) found.push_back(OwnerOf(entry));
+                if (Meets(entry, low, high)) found.push_back({OwnerOf(entry), entry.Index});
             }
             return;
         }
     }
-    const auto take = [&](const Entry& entry) { found.push_back(OwnerOf(entry)); };
+    const auto take = [&](const Entry& entry) { found.push_back({OwnerOf(entry), entry.Index}); };
     if (TakesAll(groups, takeMarked)) return ForEachMeeting<false>(aabbMin, aabbMax, 0, true, take);
     ForEachMeeting<true>(aabbMin, aabbMax, groups, takeMarked, take);
 }
@@ -533,8 +534,12 @@ btBroadphaseInterface& GridBroadphase::Interface() {
 }
 
 void GridBroadphase::Gather(const btVector3& low, const btVector3& high, int groups, bool takeMarked,
-                            std::vector<btBroadphaseProxy*>& found) {
+                            std::vector<Found>& found) {
     m_Grid->Gather(low, high, groups, takeMarked, found);
+}
+
+uint32_t GridBroadphase::NumberOf(const btBroadphaseProxy* proxy) {
+    return Grid::NumberOf(proxy);
 }
 
 void GridBroadphase::SetFilter(btBroadphaseProxy* proxy, int group, bool marked) {

@@ -27,6 +27,13 @@ public:
     /// Boxes that cover more cells than this are kept apart and tried by every query.
     static constexpr int64_t WideCells = 1024;
 
+    /// What a gather hands over: a proxy, and its number, for a caller that keeps what it needs of each proxy by
+    /// number.
+    struct Found {
+        btBroadphaseProxy* Proxy;
+        uint32_t Number;
+    };
+
     /// `cellSize` is the side of a cell, in metres.
     explicit GridBroadphase(float cellSize);
     GridBroadphase(const GridBroadphase&) = delete;
@@ -40,8 +47,10 @@ public:
     /// The proxies whose boxes meet this one and whose filter groups share a bit with `groups`, and not those marked
     /// unless `takeMarked`, added to a list without a call for each: a box that is turned away costs no read of its
     /// proxy.
-    void Gather(const btVector3& low, const btVector3& high, int groups, bool takeMarked,
-                std::vector<btBroadphaseProxy*>& found);
+    void Gather(const btVector3& low, const btVector3& high, int groups, bool takeMarked, std::vector<Found>& found);
+    /// A proxy's number: it stays the same for as long as the proxy lives, and is below the count of the proxies that
+    /// ever lived at once.
+    static uint32_t NumberOf(const btBroadphaseProxy* proxy);
     /// A proxy's filter group, and a mark that a gather may turn away (the world marks its triggers): set here, not
     /// on the proxy, so that the cells' copies follow. A new proxy is not marked.
     void SetFilter(btBroadphaseProxy* proxy, int group, bool marked);

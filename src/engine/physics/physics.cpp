@@ -64,6 +64,16 @@ bool IsBefore(float fraction, const btCollisionObject* object, float bestFractio
     return !best || PhysicsWorld::ColliderOf(object)->InstanceId() < PhysicsWorld::ColliderOf(best)->InstanceId();
 }
 
+btMatrix3x3 BasisOf(const Solid& solid) {
+    const Vector3* rows = solid.Basis;
+    return {rows[0].x, rows[0].y, rows[0].z, rows[1].x, rows[1].y, rows[1].z, rows[2].x, rows[2].y, rows[2].z};
+}
+
+/// Whether the shape's own up is the world's.
+bool IsUpright(const Solid& solid) {
+    return std::abs(solid.Basis[1].y - 1) <= 1e-6f;
+}
+
 Vector3 WorldNormal(const btCollisionObject& object, const btVector3& normal, bool inWorldSpace) {
     return Normalized(FromBullet(inWorldSpace ? normal : object.getWorldTransform().getBasis() * normal));
 }
@@ -74,29 +84,22 @@ struct RayProbe {
     RayProbe(Vector3 origin, Vector3 direction, float reach) : Origin(origin), Direction(direction), Reach(reach) {}
 
     /// False for a shape that is not a primitive; otherwise whether it hit, with the distance and world normal.
-    bool MeetPrimitive(const btCollisionObject& object, bool& hit, float& distance, Vector3& normal) const {
-        const btCollisionShape& shape = *object.getCollisionShape();
-        const btTransform& pose = object.getWorldTransform();
+    bool MeetPrimitive(const Solid& solid, bool& hit, float& distance, Vector3& normal) const {
+        if (solid.Type != BOX_SHAPE_PROXYTYPE && solid.Type != SPHERE_SHAPE_PROXYTYPE &&
+            solid.Type != CAPSULE_SHAPE_PROXYTYPE)
+            return false;
+        const btTransform pose(BasisOf(solid), ToBullet(solid.Origin));
         const Vector3 origin = FromBullet(pose.invXform(ToBullet(Origin)));
         const Vector3 direction = FromBullet(pose.getBasis().transpose() * ToBullet(Direction));
         Vector3 local;
-        switch (shape.getShapeType()) {
+        switch (solid.Type) {
             case BOX_SHAPE_PROXYTYPE:
-                hit = RayShapes::Box(origin, direction,
-                                     FromBullet(static_cast<const btBoxShape&>(shape).getHalfExtentsWithMargin()),
-                                     Reach, distance, local);
+                hit = RayShapes::Box(origin, direction, solid.Size, Reach, distance, local);
                 break;
             case SPHERE_SHAPE_PROXYTYPE:
-                hit = RayShapes::Sphere(origin, direction, static_cast<const btSphereShape&>(shape).getRadius(), Reach,
-                                        distance, local);
+                hit = RayShapes::Sphere(origin, direction, solid.Size.x, Reach, distance, local);
                 break;
-            case CAPSULE_SHAPE_PROXYTYPE: {
-                const auto& capsule = static_cast<const btCapsuleShape&>(shape);
-                hit = RayShapes::Capsule(origin, direction, capsule.getRadius(), capsule.getHalfHeight(), Reach,
-                                         distance, local);
-                break;
-            }
-            default: return false;
+            default: hit = RayShapes::Capsule(origin, direction, solid.Size.x, solid.Size.y, Reach, distance, local);
         }
         if (hit) normal = FromBullet(pose.getBasis() * ToBullet(local));
         return true;
@@ -116,16 +119,17 @@ struct RayCollector : btCollisionWorld::RayResultCallback, RayProbe {
 
     bool needsCollision(btBroadphaseProxy* proxy) const override {
         if (!Filter.Admits(proxy)) return false;
-        return const_cast<RayCollector*>(this)->Meet(static_cast<const btCollisionObject*>(proxy->m_clientObject));
+        return const_cast<RayCollector*>(this)->Meet(
+            PhysicsWorld::Describe(*static_cast<btCollisionObject*>(proxy->m_clientObject)));
     }
 
     /// Takes the hit of an admitted primitive at once; true for a shape that Bullet's own test must meet.
-    bool Meet(const btCollisionObject* object) {
+    bool Meet(const Solid& solid) {
         bool hit = false;
         float distance = 0;
         Vector3 normal;
-        if (!MeetPrimitive(*object, hit, distance, normal)) return true;
-        if (hit) static_cast<Hits*>(this)->Take(object, distance / Reach, normal);
+        if (!MeetPrimitive(solid, hit, distance, normal)) return true;
+        if (hit) static_cast<Hits*>(this)->Take(solid.Object, distance / Reach, normal);
         return false;
     }
 
@@ -329,28 +333,21 @@ struct LevelSweep {
 
     /// False for a pair that is not one of those; otherwise whether they meet ahead within the reach, how far on, the
     /// normal of the other's surface there and the point where they touch.
-    bool Meet(const btCollisionObject& object, bool& hit, float& distance, Vector3& normal, Vector3& point) const {
-        const btCollisionShape& shape = *object.getCollisionShape();
-        const btTransform& pose = object.getWorldTransform();
-        const Vector3 center = FromBullet(pose.getOrigin());
-        const btMatrix3x3& basis = pose.getBasis();
-        // Upright: the shape's own up is the world's.
-        if (std::abs(basis[1][1] - 1) > 1e-6f) return false;
+    bool Meet(const Solid& solid, bool& hit, float& distance, Vector3& normal, Vector3& point) const {
+        const Vector3 center = solid.Origin;
+        if (!IsUpright(solid)) return false;
         const float low = Center.y - HalfSegment;
         const float high = Center.y + HalfSegment;
         hit = false;
-        switch (shape.getShapeType()) {
+        switch (solid.Type) {
             case SPHERE_SHAPE_PROXYTYPE:
-                return MeetRound(center, static_cast<const btSphereShape&>(shape).getRadius(), 0, low, high, hit,
-                                 distance, normal, point);
-            case CAPSULE_SHAPE_PROXYTYPE: {
-                const auto& capsule = static_cast<const btCapsuleShape&>(shape);
-                if (capsule.getUpAxis() != 1) return false;
-                return MeetRound(center, capsule.getRadius(), capsule.getHalfHeight(), low, high, hit, distance, normal,
-                                 point);
-            }
+                return MeetRound(center, solid.Size.x, 0, low, high, hit, distance, normal, point);
+            case CAPSULE_SHAPE_PROXYTYPE:
+                if (solid.UpAxis != 1) return false;
+                return MeetRound(center, solid.Size.x, solid.Size.y, low, high, hit, distance, normal, point);
             case BOX_SHAPE_PROXYTYPE: {
-                const Vector3 half = FromBullet(static_cast<const btBoxShape&>(shape).getHalfExtentsWithMargin());
+                const btMatrix3x3 basis = BasisOf(solid);
+                const Vector3 half = solid.Size;
                 const float overlapLow = std::max(low, center.y - half.y);
                 const float overlapHigh = std::min(high, center.y + half.y);
                 // Above or below the box (a floor, a ceiling), the capsule's round end, a height `gap` beyond the
@@ -452,7 +449,7 @@ struct LevelSweep {
 
 /// The proxies whose boxes meet a box, as the world's ray and sweep tests would have handed them over; each query
 /// keeps one list, which keeps its room from one query to the next.
-using ProxiesInBox = std::vector<btBroadphaseProxy*>;
+using ProxiesInBox = std::vector<GridBroadphase::Found>;
 
 /// An upright capsule (a sphere is one with no segment) where it stands, against upright spheres and capsules and boxes
 /// turned about the upright: the distance of two segments that stand upright, or of a segment and a box, is found by
@@ -462,28 +459,20 @@ struct UprightContact {
     float Radius = 0;
     float HalfSegment = 0;
 
-    /// Whether the object is such a shape, as this one is taken from.
-    static bool IsUpright(const btCollisionObject& object) {
-        return std::abs(object.getWorldTransform().getBasis()[1][1] - 1) <= 1e-6f;
-    }
-
     /// False for an object that is not such a shape.
-    bool Take(const btCollisionObject& object) {
-        if (!IsUpright(object)) return false;
-        const btCollisionShape& shape = *object.getCollisionShape();
-        Center = FromBullet(object.getWorldTransform().getOrigin());
-        switch (shape.getShapeType()) {
+    bool Take(const Solid& solid) {
+        if (!IsUpright(solid)) return false;
+        Center = solid.Origin;
+        switch (solid.Type) {
             case SPHERE_SHAPE_PROXYTYPE:
-                Radius = static_cast<const btSphereShape&>(shape).getRadius();
+                Radius = solid.Size.x;
                 HalfSegment = 0;
                 return true;
-            case CAPSULE_SHAPE_PROXYTYPE: {
-                const auto& capsule = static_cast<const btCapsuleShape&>(shape);
-                if (capsule.getUpAxis() != 1) return false;
-                Radius = capsule.getRadius();
-                HalfSegment = capsule.getHalfHeight();
+            case CAPSULE_SHAPE_PROXYTYPE:
+                if (solid.UpAxis != 1) return false;
+                Radius = solid.Size.x;
+                HalfSegment = solid.Size.y;
                 return true;
-            }
             default: return false;
         }
     }
@@ -491,27 +480,23 @@ struct UprightContact {
     /// False for a pair that is left to Bullet: another shape, or one whose nearest points meet (an axis through a
     /// box or on another's axis), where the way out is not one line. Otherwise whether they touch or overlap, with the
     /// way out of the other, of length one, and how deep they overlap.
-    bool Meet(const btCollisionObject& object, bool& touching, Vector3& normal, float& depth) const {
-        if (!IsUpright(object)) return false;
-        const btCollisionShape& shape = *object.getCollisionShape();
-        const btTransform& pose = object.getWorldTransform();
-        const Vector3 center = FromBullet(pose.getOrigin());
+    bool Meet(const Solid& solid, bool& touching, Vector3& normal, float& depth) const {
+        if (!IsUpright(solid)) return false;
+        const Vector3 center = solid.Origin;
         const float low = Center.y - HalfSegment;
         const float high = Center.y + HalfSegment;
         float radius = 0;
         float half = 0;
-        switch (shape.getShapeType()) {
-            case SPHERE_SHAPE_PROXYTYPE: radius = static_cast<const btSphereShape&>(shape).getRadius(); break;
-            case CAPSULE_SHAPE_PROXYTYPE: {
-                const auto& capsule = static_cast<const btCapsuleShape&>(shape);
-                if (capsule.getUpAxis() != 1) return false;
-                radius = capsule.getRadius();
-                half = capsule.getHalfHeight();
+        switch (solid.Type) {
+            case SPHERE_SHAPE_PROXYTYPE: radius = solid.Size.x; break;
+            case CAPSULE_SHAPE_PROXYTYPE:
+                if (solid.UpAxis != 1) return false;
+                radius = solid.Size.x;
+                half = solid.Size.y;
                 break;
-            }
             case BOX_SHAPE_PROXYTYPE: {
-                const btMatrix3x3& basis = pose.getBasis();
-                const Vector3 box = FromBullet(static_cast<const btBoxShape&>(shape).getHalfExtentsWithMargin());
+                const btMatrix3x3 basis = BasisOf(solid);
+                const Vector3 box = solid.Size;
                 const Vector3 at = FromBullet(basis.transpose() * ToBullet(Center - center));
                 const float lowIn = at.y - HalfSegment;
                 const float highIn = at.y + HalfSegment;
@@ -558,14 +543,15 @@ bool SweepLevel(const btCapsuleShape& shape, const LevelSweep& sweep, const Quer
                    filter.LayerMask, true, gather);
     // As `Take` leaves it while nothing has counted, whichever candidates come first.
     result.m_closestHitFraction = std::nextafter(result.Fraction, 2.0f);
-    for (btBroadphaseProxy* proxy : gather) {
+    for (const GridBroadphase::Found& each : gather) {
         // On the filter's layers; the rest of the filter, which reaches the collider, only for a hit that would count.
-        auto* object = static_cast<btCollisionObject*>(proxy->m_clientObject);
+        const Solid& solid = world.SolidOf(each);
+        btCollisionObject* object = solid.Object;
         bool met = false;
         float distance = 0;
         Vector3 normal;
         Vector3 point;
-        if (sweep.Meet(*object, met, distance, normal, point)) {
+        if (sweep.Meet(solid, met, distance, normal, point)) {
             if (met && result.Counts(object, distance / sweep.Reach, normal) && result.Filter.Admits(object))
                 result.Take(object, distance / sweep.Reach, normal, point);
         } else if (result.Filter.Admits(object)) {
@@ -639,7 +625,7 @@ int CollectContacts(const Collider& collider, const QueryFilter& filter, std::ve
     if (!self) return 0;
     Contacts found(filter, *self, contacts);
     UprightContact upright;
-    if (!upright.Take(*self)) {
+    if (!upright.Take(PhysicsWorld::Describe(*self))) {
         world.World().contactTest(self, found);
     } else {
         // The candidates that Bullet's contact query would take, with the pairs it can be spared met here.
@@ -650,14 +636,15 @@ int CollectContacts(const Collider& collider, const QueryFilter& filter, std::ve
         gather.clear();
         // Triggers too, as for a level sweep.
         world.AabbTest(low, high, filter.LayerMask, true, gather);
-        for (btBroadphaseProxy* proxy : gather) {
-            auto* other = static_cast<btCollisionObject*>(proxy->m_clientObject);
+        for (const GridBroadphase::Found& each : gather) {
+            const Solid& solid = world.SolidOf(each);
+            btCollisionObject* other = solid.Object;
             // On the filter's layers; the rest of the filter, which reaches the collider, only for what touches.
             if (other == self) continue;
             bool touching = false;
             Vector3 normal;
             float depth = 0;
-            if (!upright.Meet(*other, touching, normal, depth)) {
+            if (!upright.Meet(solid, touching, normal, depth)) {
                 if (found.Filter.Admits(other)) world.World().contactPairTest(self, other, found);
             } else if (touching && found.Filter.Admits(other)) {
                 found.Add(PhysicsWorld::ColliderOf(other), normal, depth);
@@ -713,9 +700,8 @@ int RaycastParallel(std::span<const Vector3> origins, Vector3 direction, float m
     const Admission admission(filter);
     world.AabbTest(ToBullet(low), ToBullet(high), filter.LayerMask, admission.Triggers, gather);
     if (filter.Ignore) {
-        std::erase_if(gather, [&](const btBroadphaseProxy* proxy) {
-            return !admission.Admits(static_cast<const btCollisionObject*>(proxy->m_clientObject));
-        });
+        std::erase_if(gather,
+                      [&](const GridBroadphase::Found& each) { return !admission.Admits(world.SolidOf(each).Object); });
     }
     // Most flights cross open floor.
     if (gather.empty()) return 0;
@@ -729,14 +715,15 @@ int RaycastParallel(std::span<const Vector3> origins, Vector3 direction, float m
         result.Restart(origin);
         // Each candidate whose box the ray meets, as the world's ray test treats it: primitives met exactly by the
         // callback, the rest by Bullet's test of that one object; the nearest wins as there.
-        for (btBroadphaseProxy* proxy : gather) {
-            if (!MeetsBox(origin, inverse, reach, proxy->m_aabbMin, proxy->m_aabbMax)) continue;
-            const auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
-            if (!result.Meet(object)) continue;
+        for (const GridBroadphase::Found& each : gather) {
+            if (!MeetsBox(origin, inverse, reach, each.Proxy->m_aabbMin, each.Proxy->m_aabbMax)) continue;
+            const Solid& solid = world.SolidOf(each);
+            if (!result.Meet(solid)) continue;
+            btCollisionObject* object = solid.Object;
             const btTransform from(btQuaternion::getIdentity(), ToBullet(origin));
             const btTransform to(btQuaternion::getIdentity(), ToBullet(origin + unit * reach));
-            btCollisionWorld::rayTestSingle(from, to, const_cast<btCollisionObject*>(object),
-                                            object->getCollisionShape(), object->getWorldTransform(), result);
+            btCollisionWorld::rayTestSingle(from, to, object, object->getCollisionShape(), object->getWorldTransform(),
+                                            result);
         }
         met += TakeNearest(result, origin, unit, reach, hits[i]) ? 1 : 0;
     }
@@ -872,7 +859,7 @@ bool RaycastCollider(const Collider& collider, Vector3 origin, Vector3 direction
     bool met = false;
     float distance = 0;
     Vector3 normal;
-    if (result.MeetPrimitive(*object, met, distance, normal)) {
+    if (result.MeetPrimitive(PhysicsWorld::Describe(*object), met, distance, normal)) {
         if (met) result.Take(object, distance / reach, normal);
     } else {
         const btTransform from(btQuaternion::getIdentity(), ToBullet(origin));

@@ -225,8 +225,32 @@ void PhysicsWorld::AabbTest(const btVector3& low, const btVector3& high, btBroad
 }
 
 void PhysicsWorld::AabbTest(const btVector3& low, const btVector3& high, int32_t layerMask, bool triggers,
-                            std::vector<btBroadphaseProxy*>& found) {
+                            std::vector<GridBroadphase::Found>& found) {
     m_State.Broadphase.Gather(low, high, layerMask, triggers, found);
+}
+
+Solid PhysicsWorld::Describe(btCollisionObject& object) {
+    Solid solid;
+    const btTransform& pose = object.getWorldTransform();
+    for (int row = 0; row < 3; ++row) solid.Basis[row] = FromBullet(pose.getBasis().getRow(row));
+    solid.Origin = FromBullet(pose.getOrigin());
+    solid.Object = &object;
+    const btCollisionShape& shape = *object.getCollisionShape();
+    solid.Type = static_cast<int16_t>(shape.getShapeType());
+    switch (shape.getShapeType()) {
+        case BOX_SHAPE_PROXYTYPE:
+            solid.Size = FromBullet(static_cast<const btBoxShape&>(shape).getHalfExtentsWithMargin());
+            break;
+        case SPHERE_SHAPE_PROXYTYPE: solid.Size.x = static_cast<const btSphereShape&>(shape).getRadius(); break;
+        case CAPSULE_SHAPE_PROXYTYPE: {
+            const auto& capsule = static_cast<const btCapsuleShape&>(shape);
+            solid.Size = {capsule.getRadius(), capsule.getHalfHeight(), 0};
+            solid.UpAxis = static_cast<int16_t>(capsule.getUpAxis());
+            break;
+        }
+        default: break;
+    }
+    return solid;
 }
 
 void PhysicsWorld::KeepCandidates(const Collider& collider, float reach, int32_t layerMask, bool triggers) {
@@ -390,6 +414,9 @@ void PhysicsWorld::Update(Body& body) {
     m_State.Touch(collider.Layer());
     // Bullet widens a box by the contact threshold only here, and queries on the exact border of a shape need that.
     m_State.World.updateSingleAabb(&body.Object);
+    const uint32_t number = GridBroadphase::NumberOf(body.Object.getBroadphaseHandle());
+    if (number >= m_Solids.size()) m_Solids.resize(number + 1);
+    m_Solids[number] = Describe(body.Object);
 }
 
 } // namespace engine

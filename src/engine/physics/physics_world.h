@@ -5,6 +5,7 @@
 
 #include "engine/base/math.h"
 #include "engine/base/ref.h"
+#include "engine/physics/grid_broadphase.h"
 
 struct btBroadphaseAabbCallback;
 struct btBroadphaseProxy;
@@ -19,6 +20,21 @@ class Collider;
 struct ColliderContact;
 class Transform;
 struct QueryFilter;
+
+/// What the world's own tests of boxes, spheres and capsules read of a collision object: its pose, its shape's kind
+/// and size, and the object itself for the rest. The world keeps one for each object in it, side by side, by the
+/// number of its broadphase proxy, so that a gather's candidates are tried without reading their objects and shapes.
+struct Solid {
+    /// The rows of the pose's rotation, and its origin.
+    Vector3 Basis[3];
+    Vector3 Origin;
+    /// A box's half extents; a sphere's radius in x; a capsule's radius and half height in x and y.
+    Vector3 Size;
+    /// The shape's kind, as Bullet numbers it, and the axis of a capsule.
+    int16_t Type = 0;
+    int16_t UpAxis = 1;
+    btCollisionObject* Object = nullptr;
+};
 
 /// The one collision world behind every collider, query and controller. Only the physics sources use it; their
 /// library's types stay in those sources, and this header only names them.
@@ -54,7 +70,11 @@ public:
     /// The same proxies, of those on the layers of the mask and, unless `triggers`, not of triggers, added to
     /// `found`: the layer and the trigger flag are told without reading the proxy.
     void AabbTest(const btVector3& low, const btVector3& high, int32_t layerMask, bool triggers,
-                  std::vector<btBroadphaseProxy*>& found);
+                  std::vector<GridBroadphase::Found>& found);
+    /// As of the last `Sync`, for an object in the world that a gather found.
+    const Solid& SolidOf(const GridBroadphase::Found& found) const { return m_Solids[found.Number]; }
+    /// What an object that is in the world holds now.
+    static Solid Describe(btCollisionObject& object);
     /// Gathers once what `AabbTest` would list round the collider's box widened by `reach` on every side, for the
     /// lists of `AabbTest` within that box that follow with the same mask and trigger flag: they take theirs from it,
     /// while no collider joins, leaves, moves or changes, until `ForgetCandidates`. Nothing for a collider that is not
@@ -88,6 +108,8 @@ private:
 
     static inline PhysicsWorld* s_World = nullptr;
     State& m_State;
+    /// By the numbers of the proxies.
+    std::vector<Solid> m_Solids;
     std::vector<Ref<Collider>> m_Colliders;
 };
 

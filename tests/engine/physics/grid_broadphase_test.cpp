@@ -180,6 +180,19 @@ protected:
         return {collect.Found, expected};
     }
 
+    /// The proxies that a gather hands over, in order of address, each with the number it keeps.
+    std::vector<btBroadphaseProxy*> Gathered(const btVector3& low, const btVector3& high, int groups, bool marked) {
+        std::vector<engine::GridBroadphase::Found> found;
+        Grid.Gather(low, high, groups, marked, found);
+        std::vector<btBroadphaseProxy*> proxies;
+        for (const auto& each : found) {
+            EXPECT_EQ(each.Number, engine::GridBroadphase::NumberOf(each.Proxy));
+            proxies.push_back(each.Proxy);
+        }
+        std::sort(proxies.begin(), proxies.end());
+        return proxies;
+    }
+
     std::set<int> Touching(World& world, btCollisionShape& shape, const btVector3& at) {
         struct Collect : btCollisionWorld::ContactResultCallback {
             btScalar addSingleResult(btManifoldPoint& point, const btCollisionObjectWrapper* a, int, int,
@@ -301,8 +314,7 @@ TEST_F(GridBroadphaseTest, ABoxQueryFindsEachBoxThatMeetsItOnce) {
                     if (Twins[moved]->Moves) Move(*Twins[moved], {0, 50, 0});
                 }
             }
-            std::vector<btBroadphaseProxy*> gathered;
-            Grid.Gather(center - half, center + half, groups, marked, gathered);
+            const std::vector<btBroadphaseProxy*> gathered = Gathered(center - half, center + half, groups, marked);
             Grid.Forget();
             expected.clear();
             for (const auto& twin : Twins) {
@@ -312,8 +324,38 @@ TEST_F(GridBroadphaseTest, ABoxQueryFindsEachBoxThatMeetsItOnce) {
                     expected.push_back(proxy);
             }
             std::sort(expected.begin(), expected.end());
-            std::sort(gathered.begin(), gathered.end());
             EXPECT_EQ(std::vector<const btBroadphaseProxy*>(gathered.begin(), gathered.end()), expected) << i;
+        }
+    }
+}
+
+TEST_F(GridBroadphaseTest, BoxesFarOutInCellsThatShareListsAreFoundOnce) {
+    // Beyond the cells about the origin the lists are shared by a hash: a box over hundreds of cells is bound to meet
+    // some of its own cells in one list, and boxes of every group share them with each other.
+    const btQuaternion upright = btQuaternion::getIdentity();
+    for (int i = 0; i < 60; ++i) {
+        const btVector3 half(Uniform(0.5f, 30), Uniform(0.5f, 2), Uniform(0.5f, 30));
+        auto shape = std::make_unique<btBoxShape>(half);
+        shape->setMargin(0);
+        Add(std::move(shape), btTransform(upright, {Uniform(300, 500), 0, Uniform(-500, -300)}), true);
+    }
+    for (int round = 0; round < 10; ++round) {
+        SCOPED_TRACE(round);
+        Step();
+        for (int i = 0; i < 40; ++i) {
+            const btVector3 center(Uniform(300, 500), Uniform(-1, 1), Uniform(-500, -300));
+            const btVector3 half(Uniform(0, 20), 1, Uniform(0, 20));
+            const int groups = static_cast<int>(Uniform(1, 15.99f));
+            const std::vector<btBroadphaseProxy*> gathered = Gathered(center - half, center + half, groups, true);
+            std::vector<btBroadphaseProxy*> expected;
+            for (const auto& twin : Twins) {
+                btBroadphaseProxy* proxy = twin->Grid.getBroadphaseHandle();
+                if (proxy && (proxy->m_collisionFilterGroup & groups) != 0 &&
+                    TestAabbAgainstAabb2(proxy->m_aabbMin, proxy->m_aabbMax, center - half, center + half))
+                    expected.push_back(proxy);
+            }
+            std::sort(expected.begin(), expected.end());
+            EXPECT_EQ(gathered, expected) << i;
         }
     }
 }
