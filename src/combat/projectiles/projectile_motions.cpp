@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "combat/projectiles/projectile2.h"
 #include "combat/space/unit_query.h"
@@ -65,7 +66,7 @@ void ProjectileMotionWave::AddEditorDefaultValues(std::vector<SODefinableValue>&
 
 void ProjectileMotionWave::Initialize(Projectile2& projectile, const SODefinableValues& values) {
     m_Forward = projectile.GetTransform()->Forward();
-    m_Shift = SODefinableFloat(values, VERTICLE_SHIFT);
+    if (std::exchange(m_LookedUpIn, &values) != &values) m_Shift = SODefinableFloat(values, VERTICLE_SHIFT);
 }
 
 Vector3 ProjectileMotionWave::InternalUpdatePosition(Projectile2& projectile, float deltaT) {
@@ -78,12 +79,15 @@ void ProjectileMotionSine::AddEditorDefaultValues(std::vector<SODefinableValue>&
 }
 
 void ProjectileMotionSine::Initialize(Projectile2& projectile, const SODefinableValues& values) {
+    if (std::exchange(m_LookedUpIn, &values) != &values) {
+        m_Speed = SODefinableFloat(values, SPEED);
+        m_Frequency = SODefinableFloat(values, FREQUENCY);
+        m_MinAmplitude = SODefinableFloat(values, MIN_AMPLITUDE);
+        m_MaxAmplitude = SODefinableFloat(values, MAX_AMPLITUDE);
+        m_AmplitudeScale = SODefinableFloat(values, AMPLITUDE_SCALE);
+    }
     m_Pos = projectile.GetTransform()->Position();
-    m_Amplitude = values.GetFloat(MIN_AMPLITUDE, projectile.Stats());
-    m_Speed = SODefinableFloat(values, SPEED);
-    m_Frequency = SODefinableFloat(values, FREQUENCY);
-    m_MaxAmplitude = SODefinableFloat(values, MAX_AMPLITUDE);
-    m_AmplitudeScale = SODefinableFloat(values, AMPLITUDE_SCALE);
+    m_Amplitude = m_MinAmplitude.Get([&projectile] { return projectile.Stats(); });
 }
 
 Vector3 ProjectileMotionSine::InternalUpdatePosition(Projectile2& projectile, float deltaT) {
@@ -152,8 +156,10 @@ void ProjectileMotionHoming::AddEditorDefaultValues(std::vector<SODefinableValue
 }
 
 void ProjectileMotionHoming::Initialize(Projectile2& projectile, const SODefinableValues& values) {
-    m_Speed = SODefinableFloat(values, SPEED);
-    m_MaxRotation = SODefinableFloat(values, MAX_ROTATION);
+    if (std::exchange(m_LookedUpIn, &values) != &values) {
+        m_Speed = SODefinableFloat(values, SPEED);
+        m_MaxRotation = SODefinableFloat(values, MAX_ROTATION);
+    }
     m_Target = TryGetTarget(projectile);
     if (!m_Target) m_Target = projectile.Target();
     m_TotalCorrectedAngle = 0;
@@ -179,9 +185,10 @@ Vector3 ProjectileMotionHoming::InternalUpdatePosition(Projectile2& projectile, 
     const float speed = m_Speed.Get(stats);
     const Vector3 position = PreviousPosition();
     Vector3 direction = StepRotation() * engine::Axis::Forward;
-    Vector3 f = direction;
-    Core::Util::NormalizeXZ(f);
     const CombatUnit* target = m_Target.Get();
+    // The flat heading matters only toward a target: most flights have none.
+    Vector3 f = direction;
+    if (target) Core::Util::NormalizeXZ(f);
     if (target && engine::Dot(VectorXZ(target->GetCenter() - position), f) < 0) target = nullptr;
     if (target) {
         Vector3 u = VectorXZ(target->GetCenter() - position);
@@ -336,11 +343,14 @@ void MotionMutatorSin::AddEditorDefaultValues(std::vector<SODefinableValue>& lis
 }
 
 void MotionMutatorSin::Initialize(Projectile2& projectile, const SODefinableValues& values) {
-    m_Amplitude = values.GetFloat(MIN_AMPLITUDE, projectile.Stats());
+    if (std::exchange(m_LookedUpIn, &values) != &values) {
+        m_Frequency = SODefinableFloat(values, FREQUENCY);
+        m_MinAmplitude = SODefinableFloat(values, MIN_AMPLITUDE);
+        m_MaxAmplitude = SODefinableFloat(values, MAX_AMPLITUDE);
+        m_AmplitudeScale = SODefinableFloat(values, AMPLITUDE_SCALE);
+    }
+    m_Amplitude = m_MinAmplitude.Get([&projectile] { return projectile.Stats(); });
     m_Right = projectile.GetTransform()->Right();
-    m_Frequency = SODefinableFloat(values, FREQUENCY);
-    m_MaxAmplitude = SODefinableFloat(values, MAX_AMPLITUDE);
-    m_AmplitudeScale = SODefinableFloat(values, AMPLITUDE_SCALE);
 }
 
 Vector3 MotionMutatorSin::GetMutationValueInternal(Projectile2& projectile, const SODefinableValues&, float deltaT) {

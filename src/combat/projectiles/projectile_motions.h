@@ -43,6 +43,9 @@ protected:
 private:
     Vector3 m_Forward{0};
     SODefinableFloat m_Shift;
+    /// The set that the look-ups answer for: a clone's motion is given its projectile's own values at every flight, so
+    /// they are made at the first flight.
+    const SODefinableValues* m_LookedUpIn = nullptr;
 };
 
 /// Weaves from side to side about a straight line, the weave widening until its maximum.
@@ -69,6 +72,10 @@ private:
     SODefinableFloat m_Frequency;
     SODefinableFloat m_MaxAmplitude;
     SODefinableFloat m_AmplitudeScale;
+    /// Read at each flight's start.
+    SODefinableFloat m_MinAmplitude;
+    /// The set that the look-ups answer for, as the wave's.
+    const SODefinableValues* m_LookedUpIn = nullptr;
 };
 
 /// Turns in place, on its own or toward the giver's target. A target within a degree of straight ahead, or no target,
@@ -133,9 +140,10 @@ private:
 
     Ref<CombatUnit> m_Target;
     float m_TotalCorrectedAngle = 0;
-    /// Looked up at each flight's start, for the steps.
+    /// Looked up at the first flight, for the steps, in the set that `m_LookedUpIn` names, as the wave's.
     SODefinableFloat m_Speed;
     SODefinableFloat m_MaxRotation;
+    const SODefinableValues* m_LookedUpIn = nullptr;
 };
 
 /// A curve over a raised control point that ends on its target and then stays on it. Without a target it keeps its
@@ -232,8 +240,12 @@ protected:
 private:
     float m_Amplitude = 0;
     Vector3 m_Right{0};
-    /// Of the values that the flight's `Initialize` was given, which are those of each step.
+    /// Of the values that the first flight's `Initialize` was given, which are those of each step and flight; the set
+    /// that they answer for is `m_LookedUpIn`.
     SODefinableFloat m_Frequency;
     SODefinableFloat m_MaxAmplitude;
     SODefinableFloat m_AmplitudeScale;
+    /// Read at each flight's start.
+    SODefinableFloat m_MinAmplitude;
+    const SODefinableValues* m_LookedUpIn = nullptr;
 };

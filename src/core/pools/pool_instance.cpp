@@ -85,16 +85,15 @@ void PoolInstance::Initialize(const Ref<SceneObject>& original, Vector3 position
     m_LateUpdates = Implementers<IPoolLateUpdate>(m_Interfaces);
     OnInitialize(original);
     FillRecord();
+    m_WalkedOnlyWhileStopping = m_Updates.empty() && m_AskedEachFrame;
 
-    SetActive(true);
-    m_Record->TryingToStop = autoLifetime;
+    SetState(true, autoLifetime);
 }
 
 void PoolInstance::Start(Vector3 position, Quaternion rotation, const Ref<Transform>& parent, bool autoLifetime,
                          const Ref<Object>& owner) {
     ++m_Record->UseID;
-    SetActive(true);
-    m_Record->TryingToStop = autoLifetime;
+    SetState(true, autoLifetime);
 
     // Most uses play under the parent of the last one, where the move would change nothing.
     if (!parent || m_Transform->Parent() != parent)
@@ -105,8 +104,7 @@ void PoolInstance::Start(Vector3 position, Quaternion rotation, const Ref<Transf
 
 void PoolInstance::Restart(bool autoLifetime, const Ref<Object>& owner) {
     ++m_Record->UseID;
-    SetActive(true);
-    m_Record->TryingToStop = autoLifetime;
+    SetState(true, autoLifetime);
     Replay(owner);
 }
 
@@ -120,9 +118,9 @@ void PoolInstance::Replay(const Ref<Object>& owner) {
 void PoolInstance::Stop(bool kill) {
     if (m_Teardown) return;
     if (kill) {
-        SetActive(false);
+        SetState(false, m_Record->TryingToStop);
     } else {
-        m_Record->TryingToStop = true;
+        SetState(m_Record->Active, true);
     }
 
     ForEach(m_Interfaces, [&](const Ref<IPoolBehaviour>& behaviour) {
@@ -154,21 +152,24 @@ void PoolInstance::JoinFreeSet(PoolFreeSet* freeSet, int index) {
 void PoolInstance::JoinLiveSet(int walk, PoolLiveSet* liveSet, int index) {
     Walk& joined = At(m_Walks, walk);
     joined = {liveSet, index};
-    if (joined.Set) joined.Set->Set(index, m_Record->Active);
+    if (joined.Set) joined.Set->Set(index, walk == 0 ? InUpdateWalk() : m_Record->Active);
 }
 
-void PoolInstance::SetActive(bool active) {
-    if (active != m_Record->Active) {
+void PoolInstance::SetState(bool active, bool stopping) {
+    PoolRecord& record = *m_Record;
+    const bool walked = InUpdateWalk();
+    const bool changed = active != record.Active;
+    record.Active = active;
+    record.TryingToStop = stopping;
+    if (changed) {
         if (m_FreeSet) m_FreeSet->Set(m_PoolIndex, !active);
-        for (const Walk& walk : m_Walks) {
-            if (walk.Set) walk.Set->Set(walk.Index, active);
-        }
+        if (const Walk& late = m_Walks[1]; late.Set) late.Set->Set(late.Index, active);
     }
-    m_Record->Active = active;
+    if (const Walk& update = m_Walks[0]; update.Set && InUpdateWalk() != walked) update.Set->Set(update.Index, !walked);
 }
 
 void PoolInstance::Finish() {
-    SetActive(false);
+    SetState(false, m_Record->TryingToStop);
     if (IsValid()) OnFinished();
 }
 

@@ -175,7 +175,8 @@ protected:
 
     Ref<engine::Transform> m_Transform;
     /// Set in `OnInitialize` by an instance that goes on showing something once it has finished, until `OnFinished`
-    /// takes it away: the update walk then asks it each frame, as it asks those with behaviours to drive.
+    /// takes it away: the update walk then asks it each frame, as it asks those with behaviours to drive, while it is
+    /// stopping (one that is held and not stopping cannot have finished).
     bool m_AskedEachFrame = false;
     /// In hierarchy order. A subclass changes it only in its `OnInitialize`.
     std::vector<Ref<IPoolBehaviour>> m_Interfaces;
@@ -207,12 +208,16 @@ private:
         return record.Instance->IsKeptAliveFrom(0);
     }
     void Finish();
+    /// Sets whether it is in use and whether it is stopping, and keeps its bits in the free and live sets true to it.
+    void SetState(bool active, bool stopping);
+    /// Whether its bit in the update walk's live set is set: while it is in use, and for one that is only asked each
+    /// frame, only while it is stopping, as until then there is nothing to find out.
+    bool InUpdateWalk() const { return m_Record->Active && (m_Record->TryingToStop || !m_WalkedOnlyWhileStopping); }
     /// Drives the behaviours of `m_Updates` from `index` on.
     void UpdateFrom(size_t index);
     /// Whether a behaviour from `index` on keeps it; an empty one is reported and passed over.
     bool IsKeptAliveFrom(size_t index);
     void WarnOfMissingBehaviour() const;
-    void SetActive(bool active);
     /// Brings the record's behaviours and transform up to date, once the behaviour lists are made.
     void FillRecord();
 
@@ -220,6 +225,9 @@ private:
     std::vector<Ref<IPoolBehaviour>> m_InPasses;
     std::vector<Ref<IPoolLateUpdate>> m_LateUpdates;
     bool m_Teardown = false;
+    /// It has no behaviour to drive and is only asked each frame (`m_AskedEachFrame`): a held effect that only follows
+    /// its parent, as a shot's trail does. Until it is stopping it cannot finish, so the update walk leaves it out.
+    bool m_WalkedOnlyWhileStopping = false;
     /// Its own record until a director keeps one for it, and again once that director is gone.
     PoolRecord* m_Record = &m_OwnRecord;
     PoolRecord m_OwnRecord;

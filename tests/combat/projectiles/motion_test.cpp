@@ -207,3 +207,54 @@ TEST_F(MotionTest, AStraightShotStepsOnFromWhereItsTransformSaysItIsAsItAndItsHo
 }
 
 } // namespace
+
+namespace {
+
+/// A pooled clone looks up its motion's values at its first flight. A later flight of it, from another giver, flies
+/// step for step as a fresh clone's flight beside it does: a value that a stat gives is read with each flight's stats.
+TEST_F(MotionTest, AReusedCloneFliesEachMotionAsAFreshCloneDoes) {
+    m_Parts.m_Assets["Sine"] = New<ProjectileMotionSine>();
+    m_Parts.m_Assets["Wave"] = New<ProjectileMotionWave>();
+    m_Parts.m_Assets["Damage"] = m_Arena.Stat("Damage");
+    const Ref<CombatUnit> brute = m_Arena.SpawnMob("Brute", {9, 0, 6});
+    Step();
+    // By the giver's damage: the hero's differs from the brute's.
+    const std::string byDamage = R"({ "Stat": "Damage", "Modifiers": [{ "Type": "Multiply", "ModValue": 0.1 }] })";
+    const std::vector<std::pair<std::string, std::string>> motions = {
+        {"Sine",
+         Concat(R"([{ "Name": "Speed", "Float": 4 }, { "Name": "Frequency", "Float": 3 },
+            { "Name": "MinAmplitude", "Float": )",
+                byDamage, R"( }, { "Name": "MaxAmplitude", "Float": 4 }, { "Name": "AmplitudeScale", "Float": 2 }])")},
+        {"Wave", Concat(R"([{ "Name": "VerticleShift", "Float": )", byDamage, " }]")},
+        {"Homing", Concat(R"([{ "Name": "Speed", "Float": 6 }, { "Name": "Max Rotation", "Float": )", byDamage, " }]")},
+    };
+    for (const auto& [motion, values] : motions) {
+        const Ref<Projectile2> shot =
+            m_Parts.MakeTemplate(Concat(R"({
+            "Shape": "Trail", "ShapeValues": { "Values": [{ "Name": "Extents", "ValueType": "Vector2", "Vector2": [0.2, 0.1] }] },
+            "Motion": ")",
+                                        motion, R"(", "MotionValues": { "Values": )", values, R"( },
+            "Triggers": [{ "Trigger": "OnContact", "TriggerValues": { "Warheads": [{ "Warhead": "Single" }] } }] })"),
+                                 Concat(motion, "Shot"));
+        const auto fire = [&](const Ref<CombatUnit>& giver) {
+            return Projectile2::Create(shot, ProjectileContext(*giver), nullptr, {1, 0, 0.2f}, {2, 1, 2}, m_Hit, brute);
+        };
+        const Ref<Projectile2> first = fire(m_Hero);
+        Step(5);
+        first->OnStop(true);
+        const Ref<Projectile2> reused = fire(brute);
+        const Ref<Projectile2> fresh = fire(brute);
+        ASSERT_EQ(reused, first) << motion;
+        ASSERT_NE(fresh, first) << motion;
+        for (int step = 0; step < 20 && !reused->IsDestroyed() && !fresh->IsDestroyed(); ++step) {
+            Step();
+            const Vector3 a = reused->GetTransform()->Position();
+            const Vector3 b = fresh->GetTransform()->Position();
+            ASSERT_EQ(std::memcmp(&a, &b, sizeof a), 0) << motion << " at step " << step;
+        }
+        reused->OnStop(true);
+        fresh->OnStop(true);
+    }
+}
+
+} // namespace

@@ -48,6 +48,15 @@ private:
     void Note(const std::string& hook) { s_Trace += hook + std::to_string(ToNumber(Order)) + " "; }
 };
 
+/// A part that has nothing to drive: its instance is only asked whether it still glows.
+class Ember : public engine::Behaviour, public IPoolBehaviour {
+public:
+    PoolOrder ExecutionOrder() const override { return PoolOrder::First; }
+    bool KeepAlive() override { return Glowing; }
+
+    bool Glowing = false;
+};
+
 /// Notes its activation hooks in `s_Lights`.
 class Lamp : public engine::Behaviour {
 public:
@@ -64,7 +73,11 @@ class Spark : public PoolInstance {
         ++s_Asked;
         return false;
     }
-    void OnInitialize(const Ref<SceneObject>&) override { s_Trace += "INIT "; }
+    void OnInitialize(const Ref<SceneObject>&) override {
+        s_Trace += "INIT ";
+        // Like an effect that goes on showing a mesh once it has finished.
+        m_AskedEachFrame = static_cast<bool>(m_Transform->GetComponentInChildren<Ember>());
+    }
     void OnStart() override { s_Trace += "START "; }
     void OnStop(bool) override { s_Trace += "STOP "; }
 };
@@ -82,6 +95,7 @@ QUOR_REGISTER(SparkPart) {
     QUOR_FIELDS(Order);
 }
 QUOR_REGISTER(SparkPool) {}
+QUOR_REGISTER(Ember) {}
 QUOR_REGISTER(Lamp) {
     QUOR_FIELDS(Label);
 }
@@ -235,6 +249,28 @@ TEST_F(PoolDirectorTest, AUseThatItsUpdateEndedIsFreeAfterTheWalk) {
     EXPECT_EQ(Spawn(), fading);
     EXPECT_EQ(s_Asked, 0);
     EXPECT_EQ(part->Updates, 1);
+}
+
+/// An instance that is only asked each frame and is held is walked once it is stopping: the walk frees it as soon as
+/// nothing keeps it alive, so the next spawn takes it without asking those in use, at each use.
+TEST_F(PoolDirectorTest, AHeldInstanceWithNothingToDriveIsFreedByTheWalkOnceItIsStopping) {
+    const Ref<SceneObject> embers = SceneObject::CreateDormant("Embers", TypeOf<engine::Transform>());
+    embers->AddComponent<Ember>();
+    const auto spawn = [&] { return SparkPool::Spawn(embers, Vector3(0), engine::Euler(0, 0, 0), nullptr, false); };
+    const Ref<Spark> held = spawn();
+    const Ref<Ember> ember = held->GetFXInterface<Ember>();
+    for (int use = 0; use < 2; ++use) {
+        Step(2);
+        ember->Glowing = true;
+        held->Stop();
+        Step();
+        EXPECT_TRUE(held->IsActive()) << use;
+        ember->Glowing = false;
+        Step();
+        s_Asked = 0;
+        ASSERT_EQ(spawn(), held) << use;
+        EXPECT_EQ(s_Asked, 0) << "the walk freed it, use " << use;
+    }
 }
 
 /// A spawn reaches the director that the registry holds; once that one is destroyed, the next spawn makes another.
