@@ -245,7 +245,11 @@ bool AppliedStats::TryGetFloat(const Key& key, float& value, bool baseOnly) cons
         return false;
     }
     value = m_Values[static_cast<size_t>(index)].FloatValue();
-    if (const AppliedStatModSet* mods = baseOnly ? nullptr : ModsAt(index)) value = mods->ApplyToFloat(value);
+    // While no set may hold a record, none is visited (their table and each set are lines of their own, and a hit
+    // reads several stats of its taker and of its shot's copy): an empty set gives the value back, but for the sign
+    // of a zero.
+    if (baseOnly || !m_SetsInUse) return true;
+    if (const AppliedStatModSet* mods = ModsAt(index)) value = mods->ApplyToFloat(value);
     return true;
 }
 
@@ -261,7 +265,9 @@ bool AppliedStats::TryGetInt(const Key& key, int& value, bool baseOnly) const {
         return false;
     }
     value = m_Values[static_cast<size_t>(index)].IntValue();
-    if (const AppliedStatModSet* mods = baseOnly ? nullptr : ModsAt(index)) value = mods->ApplyToInt(value);
+    // A set without records leaves an int as it is.
+    if (baseOnly || !m_SetsInUse) return true;
+    if (const AppliedStatModSet* mods = ModsAt(index)) value = mods->ApplyToInt(value);
     return true;
 }
 

@@ -374,6 +374,12 @@ const std::vector<Ref<engine::Component>>& CombatUnit::SharedComponentList() con
     return m_SharedBehaviour ? m_SharedBehaviour->Components() : GetSceneObject()->Components();
 }
 
+const std::vector<Ref<engine::Component>>& CombatUnit::OwnComponents(uint32_t& stamp) const {
+    const engine::SceneObject& object = *GetSceneObject();
+    stamp = object.ComponentsStamp();
+    return object.Components();
+}
+
 std::string CombatUnit::_DebugStatsInstancedData() const {
     return m_Health ? Concat("HP: ", engine::ToString(m_Health->GetCurrentHealth()), "/",
                              engine::ToString(m_Health->GetMaxHealth()))

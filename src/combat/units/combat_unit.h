@@ -151,6 +151,12 @@ public:
     /// shots ask this every time. Hold the list while walking it, and skip members whose objects are released.
     template <class T>
     Core::Util::KeptTypedLists<engine::Component>::List<T> SharedComponentsOf() const {
+        // Without a shared behaviour the list is the object's own, which counts its changes.
+        if (!m_SharedBehaviour) {
+            uint32_t stamp = 0;
+            const std::vector<Ref<engine::Component>>& own = OwnComponents(stamp);
+            return m_SharedLists.Of<T>(own, stamp);
+        }
         return m_SharedLists.Of<T>(SharedComponentList());
     }
     Ref<engine::Component> GetSharedComponent(const engine::Type& type) const;
@@ -166,6 +172,8 @@ protected:
 
 private:
     const std::vector<Ref<engine::Component>>& SharedComponentList() const;
+    /// The object's components, and the count of their changes.
+    const std::vector<Ref<engine::Component>>& OwnComponents(uint32_t& stamp) const;
     void FindComponents();
     void ResolveCenter();
     void InitializeComponents();

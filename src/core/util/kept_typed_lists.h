@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <cstring>
 #include <memory>
 #include <type_traits>
@@ -25,7 +26,31 @@ public:
     template <class T>
     List<T> Of(const std::vector<Ref<U>>& source) {
         if (!Names(source)) Forget(source);
-        for (const Answer& answer : m_Answers) {
+        return Answer<T>(source);
+    }
+    /// As above, for a list whose owner counts its changes (`stamp`, as a scene object does its components'): while
+    /// the same list shows the same count, the answers stand without a look at its members, which for a unit's long
+    /// list of components are a dozen cache lines or more.
+    template <class T>
+    List<T> Of(const std::vector<Ref<U>>& source, uint32_t stamp) {
+        if (!m_Stamped || m_Stamp != stamp || m_StampedSource != &source) {
+            if (!Names(source)) Forget(source);
+            m_Stamped = true;
+            m_Stamp = stamp;
+            m_StampedSource = &source;
+        }
+        return Answer<T>(source);
+    }
+
+private:
+    struct Kept {
+        const std::type_info* Type;
+        std::shared_ptr<const void> Members;
+    };
+
+    template <class T>
+    List<T> Answer(const std::vector<Ref<U>>& source) {
+        for (const Kept& answer : m_Answers) {
             if (answer.Type == &typeid(T)) return std::static_pointer_cast<const std::vector<Ref<T>>>(answer.Members);
         }
         auto members = std::make_shared<std::vector<Ref<T>>>();
@@ -35,12 +60,6 @@ public:
         m_Answers.push_back({&typeid(T), members});
         return members;
     }
-
-private:
-    struct Answer {
-        const std::type_info* Type;
-        std::shared_ptr<const void> Members;
-    };
 
     /// References compare by their objects' lifetime records, which the weak copies keep, so an object freed and
     /// another made at its address never pass for each other.
@@ -61,10 +80,15 @@ private:
     void Forget(const std::vector<Ref<U>>& source) {
         m_Seen.assign(source.begin(), source.end());
         m_Answers.clear();
+        m_Stamped = false;
     }
 
     std::vector<Weak<U>> m_Seen;
-    std::vector<Answer> m_Answers;
+    std::vector<Kept> m_Answers;
+    /// The list and its count of changes when the answers were last found to fit it by its count.
+    const std::vector<Ref<U>>* m_StampedSource = nullptr;
+    uint32_t m_Stamp = 0;
+    bool m_Stamped = false;
 };
 
 } // namespace Core::Util

@@ -87,6 +87,23 @@ TEST_F(HitRoadTest, AHitLandsImmuneDodgedOrAsAScratch) {
     EXPECT_EQ(receiver->Count, 4);
 }
 
+/// The unit's receivers are kept between hits; one that joins or leaves the unit in between hears of the next hit,
+/// or no longer does.
+TEST_F(HitRoadTest, AReceiverThatJoinsOrLeavesBetweenHitsIsHeardFromTheNextHit) {
+    HitBrute({CombatArena::MakeEffect("Cut", -1)});
+    const Ref<CountingReceiver> first = m_Brute->GetSceneObject()->AddComponent<CountingReceiver>();
+    HitBrute({CombatArena::MakeEffect("Cut", -1)});
+    EXPECT_EQ(first->Count, 1);
+    const Ref<CountingReceiver> second = m_Brute->GetSceneObject()->AddComponent<CountingReceiver>();
+    HitBrute({CombatArena::MakeEffect("Cut", -1)});
+    EXPECT_EQ(first->Count, 2);
+    EXPECT_EQ(second->Count, 1);
+    DestroyImmediate(first);
+    HitBrute({CombatArena::MakeEffect("Cut", -1)});
+    EXPECT_EQ(first->Count, 2) << "gone from the unit";
+    EXPECT_EQ(second->Count, 2);
+}
+
 TEST_F(HitRoadTest, EffectsRunInAStablePriorityOrder) {
     ArenaHealthEffect::Applied.clear();
     HitBrute({CombatArena::MakeEffect("FirstDamage", -1, 5000), CombatArena::MakeEffect("Plain", -1, 0),

@@ -51,4 +51,28 @@ TEST(KeptTypedListsTest, AnswersFollowEveryChangeOfTheListAndAHeldAnswerStaysWho
     EXPECT_TRUE(kept.Of<Listener>(parts)->empty());
 }
 
+/// With its owner's count of changes, the answers stand while the count does, and follow it when it moves.
+TEST(KeptTypedListsTest, ACountedListIsLookedAtAgainOnlyWhenItsCountMoves) {
+    std::vector<Ref<Part>> parts{New<Part>(1), New<Listener>(2)};
+    Core::Util::KeptTypedLists<Part> kept;
+    uint32_t stamp = 0;
+
+    const auto first = kept.Of<Listener>(parts, stamp);
+    EXPECT_EQ(Ids(*first), (std::vector<int>{2}));
+    EXPECT_EQ(kept.Of<Listener>(parts, stamp), first);
+
+    parts.push_back(New<Listener>(3));
+    EXPECT_EQ(kept.Of<Listener>(parts, stamp), first) << "a change that the count does not show is not looked for";
+    EXPECT_EQ(Ids(*kept.Of<Listener>(parts, ++stamp)), (std::vector<int>{2, 3}));
+    EXPECT_EQ(Ids(*kept.Of<Listener>(parts)), (std::vector<int>{2, 3})) << "the uncounted form agrees";
+
+    // Another list with the same count is no proof: it is looked at.
+    std::vector<Ref<Part>> others{New<Listener>(4)};
+    EXPECT_EQ(Ids(*kept.Of<Listener>(others, stamp)), (std::vector<int>{4}));
+    EXPECT_EQ(Ids(*kept.Of<Listener>(parts, stamp)), (std::vector<int>{2, 3}));
+    // Nor does an uncounted question about another list leave the counted answers standing.
+    EXPECT_EQ(Ids(*kept.Of<Listener>(others)), (std::vector<int>{4}));
+    EXPECT_EQ(Ids(*kept.Of<Listener>(parts, stamp)), (std::vector<int>{2, 3}));
+}
+
 } // namespace

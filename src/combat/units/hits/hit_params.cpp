@@ -21,22 +21,26 @@ void HitParams::Initialize(const HitInstance& hit) {
 }
 
 const Ref<HitParams>& HitParams::Reuse(std::vector<Ref<HitParams>>& kept, CombatUnit& unit, const HitInstance& hit) {
-    for (Ref<HitParams>& params : kept) {
-        const engine::detail::Lifetime* lifetime = params->GetLifetime();
+    // The list runs from the params handed out longest ago to the latest, which are the likeliest to be held still:
+    // each look at one that is busy reads three lines of it.
+    for (auto at = kept.begin(); at != kept.end(); ++at) {
+        HitParams& params = **at;
+        const engine::detail::Lifetime* lifetime = params.GetLifetime();
         // One strong reference, and the one weak count that the strong ones hold together.
-        if (lifetime->Strong != 1 || lifetime->Weak != 1 || params->GetUnit().Get() != &unit ||
-            params->GetState() == State::Sequenced)
+        if (lifetime->Strong != 1 || lifetime->Weak != 1 || params.GetUnit().Get() != &unit ||
+            params.GetState() == State::Sequenced)
             continue;
-        params->Reset();
-        params->SetTarget(unit.GetTarget());
-        params->Initialize(hit);
-        return params;
+        params.Reset();
+        params.SetTarget(unit.GetTarget());
+        params.Initialize(hit);
+        std::rotate(at, at + 1, kept.end());
+        return kept.back();
     }
     Ref<HitParams> made = New<HitParams>(unit, hit);
     // The list takes its whole room at its first use, so that a hit that finds every kept one busy grows nothing.
     if (kept.capacity() < KEPT) kept.reserve(KEPT);
     if (kept.size() < KEPT) return kept.emplace_back(std::move(made));
-    // The oldest goes, so that those of the latest hits stay at hand.
+    // The one handed out longest ago goes, so that those of the latest hits stay at hand.
     std::rotate(kept.begin(), kept.begin() + 1, kept.end());
     kept.back() = std::move(made);
     return kept.back();
