@@ -716,6 +716,8 @@ Animator::NodePose Animator::EvaluateNode(const AnimationPlayable& node) {
 
 void Animator::Evaluate() {
     Bind();
+    // Each evaluation has a number of its own, so that a kept pose lent in an earlier one is free to be written.
+    ++m_Evaluations;
     if (m_Graph) {
         if (const Ref<AnimationPlayable>& source = m_Graph->Source()) {
             // Binding first: a new clip may add channels, which resizes every pose.
@@ -734,7 +736,6 @@ void Animator::Evaluate() {
                 m_WalkedShape = mixer ? mixer->Shape() : 0;
             }
             m_NextSlot = 0;
-            ++m_Evaluations;
             const NodePose pose = EvaluateNode(*source);
             // Every scratch pose is written before it is read in each evaluation, so the graph's pose is taken over
             // rather than copied, and the scratch keeps the room of the last one. A lent pose is copied.
