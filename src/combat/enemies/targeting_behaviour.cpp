@@ -142,6 +142,7 @@ bool BaseTargetingBehaviour::GetToken() {
 
 void BaseTargetingBehaviour::OnInitializeUnit(CombatUnit& unit) {
     m_Unit = &unit;
+    ++s_AimEdition;
     m_Targetable = m_CanTargetMe ? 1 : 0;
 }
 
@@ -263,6 +264,7 @@ void BaseTargetingBehaviour::SetTarget(const Ref<CombatUnit>& target) {
     }
     OnSetTarget(target, previous);
     m_Target = target;
+    ++s_AimEdition;
     if (!target || !target->GetTargeting()) return;
     std::vector<Weak<BaseTargetingBehaviour>>& list = target->GetTargeting()->m_TargetingMe;
     for (Weak<BaseTargetingBehaviour>& entry : list) {
@@ -272,6 +274,11 @@ void BaseTargetingBehaviour::SetTarget(const Ref<CombatUnit>& target) {
         }
     }
     list.emplace_back(this);
+}
+
+void BaseTargetingBehaviour::OnDestroy() {
+    // The lists that name it read it as gone from now on.
+    ++s_AimEdition;
 }
 
 int BaseTargetingBehaviour::GetTargetingMeCount() const {

@@ -84,6 +84,9 @@ public:
     Ref<CombatUnit> GetTarget() const { return m_Target ? m_Target : nullptr; }
     const Ref<CombatUnit>& GetUnit() const { return m_Unit; }
     const std::vector<Weak<BaseTargetingBehaviour>>& GetTargetingMe() const { return m_TargetingMe; }
+    /// Rises whenever what some unit's `GetTargetingMe` answers may have changed: a target set or cleared, a targeting
+    /// given its unit or destroyed. A reader that keeps what it made of the lists checks them again only then.
+    static uint64_t AimEdition() { return s_AimEdition; }
     int GetTargetingMeCount() const;
     /// Whether at least `count` targetings have this unit as their target: counts no further than that.
     bool IsTargetedByAtLeast(int count) const;
@@ -126,6 +129,7 @@ protected:
     virtual bool TargetsOtherSidesOnly() const { return false; }
     virtual Ref<CombatUnit> QuickTarget() { return nullptr; }
     void Update() override;
+    void OnDestroy() override;
 
     /// Where a unit stands and how far its body reaches on the ground, as the range and distance terms read them.
     struct Footing {
@@ -172,6 +176,7 @@ private:
     mutable LookFootings m_Look;
 
     static inline int s_Tokens = 0;
+    static inline uint64_t s_AimEdition = 1;
 };
 
 /// A unit's main targeting: enemies within its perception, favouring the target it stands on and those that others

@@ -49,6 +49,7 @@ public:
     bool TryGetMainPlayer(Ref<CombatUnit>& unit) const;
     bool IsMainPlayer(const CombatUnit& unit) const;
     bool IsMainPlayer(int unitID) const { return unitID == m_MainPlayerID; }
+    int MainPlayerID() const { return m_MainPlayerID; }
 
     void EnableUpdates(bool enable) { m_UpdateEnabled = enable; }
     /// A unit spawned this frame is found only with `includeNewUnits`.

@@ -3,6 +3,7 @@
 #include <bit>
 #include <cmath>
 #include <limits>
+#include <type_traits>
 #include <utility>
 
 #include <fmt/format.h>
@@ -608,10 +609,13 @@ void Animator::SampleInto(BoundClip& bound, double time, double previousTime, si
     } else {
         if (!CopyPosed(m_Rest.View(), pose.View()) || !SampleClip(*clip, bound.Binding, at, pose.View()))
             throw InvalidOperationException("The animator's poses do not fit its clips");
-        // A clip that did not move in this step will most likely stand there in the next: its pose is kept.
+        // A clip that did not move in this step will most likely stand there in the next: its pose is kept, unless
+        // another node of the clip reads the kept one in this evaluation.
         const bool still = previousTime == time || (!clip->IsLooping() && clip->ClipTime(previousTime) == at);
-        bound.HasStill = still && CopyPosed(pose.View(), bound.Still.View());
-        bound.StillTime = at;
+        if (bound.LentIn != m_Evaluations) {
+            bound.HasStill = still && CopyPosed(pose.View(), bound.Still.View());
+            bound.StillTime = at;
+        }
     }
     BoneTransform& motion = pose.Bones.back();
     if (bound.RootTrack >= 0)
@@ -652,23 +656,34 @@ void Animator::EvaluateLayers() {
     }
 }
 
-size_t Animator::EvaluateNode(const AnimationPlayable& node) {
+Animator::NodePose Animator::EvaluateNode(const AnimationPlayable& node) {
     const size_t slot = m_NextSlot++;
     if (const auto* clip = dynamic_cast<const ClipPlayable*>(&node)) {
-        SampleInto(BindClip(*clip), clip->Time(), clip->PreviousTime(), slot, false);
-        return slot;
+        // A lent pose is read through a view of its buffers, which a move of the list of clips leaves in place.
+        static_assert(std::is_nothrow_move_constructible_v<BoundClip>);
+        BoundClip& bound = BindClip(*clip);
+        // A clip that stands where its pose was kept (the frozen layers under a fade) is read from there: the copy
+        // would give the same bits. One with root motion writes the step's travel into its pose, so it is copied.
+        const float at = bound.Clip->ClipTime(clip->Time());
+        if (bound.HasStill && bound.RootTrack < 0 &&
+            std::bit_cast<uint32_t>(bound.StillTime) == std::bit_cast<uint32_t>(at)) {
+            bound.LentIn = m_Evaluations;
+            return {slot, bound.Still.View(), false};
+        }
+        SampleInto(bound, clip->Time(), clip->PreviousTime(), slot, false);
+        return {slot, m_Scratch[slot].View(), true};
     }
     const auto& mixer = dynamic_cast<const AnimationMixer&>(node);
     // Posing the inputs changes no mixer, so the walk reads them in place.
     const MixerInputs inputs = mixer.Inputs();
     // In layers, a plain input at full weight hides all below it: they are not posed, and the blend starts from it.
     const int covering = mixer.Mode() == MixMode::Layered ? CoveringInput(inputs) : -1;
-    size_t base = 0;
+    NodePose base{.Pose = m_Rest.View()};
     if (covering >= 0) {
         base = EvaluateNode(*inputs[static_cast<size_t>(covering)].Source);
         if (!HasLayersAbove(inputs, covering)) {
             // Nothing lies over it: its pose is the mixer's, with no blend.
-            m_NextSlot = base + 1;
+            m_NextSlot = base.Slot + 1;
             return base;
         }
     }
@@ -676,28 +691,33 @@ size_t Animator::EvaluateNode(const AnimationPlayable& node) {
     for (size_t i = static_cast<size_t>(covering + 1); i < inputs.size(); ++i) {
         const AnimationMixer::Input& input = inputs[i];
         if (!input.Source || !(input.Weight > 0)) continue;
-        const size_t child = EvaluateNode(*input.Source);
+        const NodePose child = EvaluateNode(*input.Source);
+        ConstPoseView pose = child.Pose;
         if (input.Additive) {
-            // A clip adds its difference from its first frame; a mixer its difference from the rest pose.
+            // A clip adds its difference from its first frame; a mixer its difference from the rest pose. A kept
+            // pose that was lent is left as it is, and the difference goes into the node's own scratch pose.
             const auto* clip = dynamic_cast<const ClipPlayable*>(input.Source.Get());
             const ConstPoseView reference = clip ? ReferenceOf(BindClip(*clip)).View() : m_Rest.View();
-            if (!AdditivePosed(reference, m_Scratch[child].View(), m_Scratch[child].View()))
+            const PoseView into = Scratch(child.Slot).View();
+            if (!AdditivePosed(reference, child.Pose, into))
                 throw InvalidOperationException("The animator's poses do not fit its clips");
+            pose = into;
         }
-        m_BlendStack.push_back({.Pose = m_Scratch[child].View(), .Weight = input.Weight, .Additive = input.Additive});
+        m_BlendStack.push_back({.Pose = pose, .Weight = input.Weight, .Additive = input.Additive});
     }
     Scratch(slot);
     const std::span<const BlendLayer> layers(m_BlendStack.data() + first, m_BlendStack.size() - first);
-    const ConstPoseView below = covering >= 0 ? ConstPoseView(m_Scratch[base].View()) : m_Rest.View();
-    if (!BlendPosed(below, layers, mixer.Mode(), m_Scratch[slot].View()))
+    if (!BlendPosed(base.Pose, layers, mixer.Mode(), m_Scratch[slot].View()))
         throw InvalidOperationException("The animator's poses do not fit its clips");
     m_BlendStack.resize(first);
     m_NextSlot = slot + 1;
-    return slot;
+    return {slot, m_Scratch[slot].View(), true};
 }
 
 void Animator::Evaluate() {
     Bind();
+    // Each evaluation has a number of its own, so that a kept pose lent in an earlier one is free to be written.
+    ++m_Evaluations;
     if (m_Graph) {
         if (const Ref<AnimationPlayable>& source = m_Graph->Source()) {
             // Binding first: a new clip may add channels, which resizes every pose.
@@ -716,10 +736,14 @@ void Animator::Evaluate() {
                 m_WalkedShape = mixer ? mixer->Shape() : 0;
             }
             m_NextSlot = 0;
-            const size_t slot = EvaluateNode(*source);
+            const NodePose pose = EvaluateNode(*source);
             // Every scratch pose is written before it is read in each evaluation, so the graph's pose is taken over
-            // rather than copied, and the scratch keeps the room of the last one.
-            std::swap(m_Scratch[slot], m_Output);
+            // rather than copied, and the scratch keeps the room of the last one. A lent pose is copied.
+            if (pose.InScratch) {
+                std::swap(m_Scratch[pose.Slot], m_Output);
+            } else if (!CopyPosed(pose.Pose, m_Output.View())) {
+                throw InvalidOperationException("The animator's poses do not fit its clips");
+            }
         }
     } else if (m_Controller) {
         for (const AnimatorLayer& layer : m_Controller->Layers)

@@ -166,6 +166,15 @@ private:
         bool HasStill = false;
         float StillTime = 0;
         Pose Still;
+        /// The evaluation that reads `Still` in place, which no other node of the same clip may then overwrite.
+        uint64_t LentIn = 0;
+    };
+    /// What posing a node of a graph gave: its own scratch pose, or the kept pose of a clip that stands still, read in
+    /// place rather than copied. `Slot` is the node's number either way.
+    struct NodePose {
+        size_t Slot = 0;
+        ConstPoseView Pose;
+        bool InScratch = false;
     };
     struct Channel {
         Ref<Component> Target;
@@ -208,8 +217,8 @@ private:
 
     void Evaluate();
     void EvaluateLayers();
-    /// Poses the node into a scratch pose of its own, and returns its number.
-    size_t EvaluateNode(const AnimationPlayable& node);
+    /// Poses the node into a scratch pose of its own, or lends the kept pose of a clip that stands still.
+    NodePose EvaluateNode(const AnimationPlayable& node);
     void SampleInto(BoundClip& bound, double time, double previousTime, size_t slot, bool additive);
     Pose& Scratch(size_t slot);
     /// The clip's first frame over the rest pose, with no root motion: what an additive clip adds its difference from.
@@ -222,43 +231,44 @@ private:
     float& ParameterValue(std::string_view name, AnimatorParameterType type);
     float ParameterValueOr(std::string_view name, AnimatorParameterType type) const;
 
-    Ref<AnimatorController> m_Controller;
-    Ref<Skeleton> m_Skeleton;
-    AnimationTimeMode m_UpdateMode = AnimationTimeMode::GameTime;
-    float m_Speed = 1;
-    bool m_ApplyRootMotion = false;
-    std::string m_RootMotionBone;
-
+    // What a frame's evaluation reads lies first, together, so that a crowd's animators each touch few lines.
     Ref<AnimationGraph> m_Graph;
-    std::vector<float> m_Values;
-    std::vector<LayerRun> m_Layers;
-    mutable OrderedSet<int32_t> m_Reported;
-
     bool m_Bound = false;
-    Ref<Skeleton> m_BoundSkeleton;
-    std::vector<Ref<Transform>> m_BoneTransforms;
-    int m_RootBone = -1;
-    std::vector<BoundClip> m_Clips;
-    std::vector<Channel> m_Channels;
-    Pose m_Rest;
-    Pose m_Output;
-    /// Which parts of each bone some clip animates: only those are written.
-    std::vector<uint8_t> m_Animated;
-    /// The bones that some clip keys, in order, and last the root motion's place: the only ones that the passes
-    /// sample, copy and blend, and that are written back. Every other bone of every pose holds the rest pose from the
-    /// time the pose is sized: nothing reads it, so no pass writes it.
-    std::vector<uint32_t> m_Posed;
     bool m_PosesEveryBone = false;
-    std::vector<Pose> m_Scratch;
+    bool m_ApplyRootMotion = false;
+    int m_RootBone = -1;
     size_t m_NextSlot = 0;
-    size_t m_ReservedNodes = 0;
+    uint64_t m_Evaluations = 0;
     /// The graph's source when it is a mixer of clips alone, its shape when they were bound and the nodes counted
     /// then: while it keeps that shape its clips stay bound and the scratch sized. Compared, never followed.
     const AnimationMixer* m_WalkedMixer = nullptr;
     uint64_t m_WalkedShape = 0;
     size_t m_WalkedNodes = 0;
+    size_t m_ReservedNodes = 0;
+    /// The bones that some clip keys, in order, and last the root motion's place: the only ones that the passes
+    /// sample, copy and blend, and that are written back. Every other bone of every pose holds the rest pose from the
+    /// time the pose is sized: nothing reads it, so no pass writes it.
+    std::vector<uint32_t> m_Posed;
+    /// Which parts of each bone some clip animates: only those are written.
+    std::vector<uint8_t> m_Animated;
+    std::vector<Ref<Transform>> m_BoneTransforms;
+    std::vector<BoundClip> m_Clips;
+    std::vector<Pose> m_Scratch;
+    Pose m_Output;
     std::vector<BlendLayer> m_BlendStack;
+    std::vector<Channel> m_Channels;
+    Pose m_Rest;
+
+    Ref<AnimatorController> m_Controller;
+    Ref<Skeleton> m_Skeleton;
+    AnimationTimeMode m_UpdateMode = AnimationTimeMode::GameTime;
+    float m_Speed = 1;
     int32_t m_EnabledSlot = -1;
+    std::string m_RootMotionBone;
+    std::vector<float> m_Values;
+    std::vector<LayerRun> m_Layers;
+    mutable OrderedSet<int32_t> m_Reported;
+    Ref<Skeleton> m_BoundSkeleton;
 };
 
 /// Advances and poses every enabled animator; the frame does it after the updates.

@@ -244,7 +244,9 @@ void AnimationBehaviour2::SetRealtime(bool realtime) {
 }
 
 void AnimationBehaviour2::AddTweak(const Ref<AnimationTweak>& tweak) {
-    if (!m_Stack.empty()) m_Stack.back()->m_Tweaks.push_back(tweak);
+    if (m_Stack.empty()) return;
+    m_Stack.back()->m_Tweaks.push_back(tweak);
+    m_Tweaked = true;
 }
 
 void AnimationBehaviour2::SetRetargetPosition(Vector3 position, float duration, float startTime) {
@@ -292,6 +294,11 @@ void AnimationBehaviour2::Update() {
             m_Stack.erase(m_Stack.begin(), m_Stack.end() - 1);
         }
     }
+    if (m_Tweaked) UpdateTweaks();
+    m_AdditiveMixer->Update();
+}
+
+void AnimationBehaviour2::UpdateTweaks() {
     for (const Ref<PlayClip>& entry : m_Playables) {
         if (entry->m_Index < 0) continue;
         for (const Ref<AnimationTweak>& tweak : entry->m_Tweaks) {
@@ -299,12 +306,20 @@ void AnimationBehaviour2::Update() {
             tweak->Weight = entry->m_Weight;
         }
     }
-    m_AdditiveMixer->Update();
+}
+
+void AnimationBehaviour2::ApplyTweaks() {
+    // A clip that left the stack keeps its tweaks, at their last weight, until it plays again.
+    bool any = false;
+    for (const Ref<PlayClip>& entry : m_Playables) {
+        for (const Ref<AnimationTweak>& tweak : entry->m_Tweaks) tweak->Apply();
+        any = any || !entry->m_Tweaks.empty();
+    }
+    m_Tweaked = any;
 }
 
 void AnimationBehaviour2::LateUpdate() {
-    for (const Ref<PlayClip>& entry : m_Playables)
-        for (const Ref<AnimationTweak>& tweak : entry->m_Tweaks) tweak->Apply();
+    if (m_Tweaked) ApplyTweaks();
     if (m_RetargetingTransform) {
         m_RetargetingTransform->SetLocalPosition({});
         m_RetargetingTransform->SetLocalRotation({1, 0, 0, 0});

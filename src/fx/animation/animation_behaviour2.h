@@ -62,6 +62,7 @@ public:
         float m_Weight = 0;
         int32_t m_Index = -1;
         float m_Speed = 1;
+        /// Given through `AddTweak`; a new play of the clip clears them.
         std::vector<Ref<AnimationTweak>> m_Tweaks;
 
         /// Connected to the mixer: still on the stack.
@@ -98,6 +99,8 @@ private:
     void LateUpdate() override;
 
     float FrameTime() const;
+    void UpdateTweaks();
+    void ApplyTweaks();
     void TakeDebt(float blendDuration);
     void MeasureRootMotion(const Ref<engine::AnimationClip>& clip, bool rootMotion);
     Ref<PlayClip> EntryFor(const Ref<engine::AnimationClip>& clip);
@@ -107,11 +110,24 @@ private:
     float Progress(float start, float duration, float measured, float last, const char* lacking) const;
     static float Step(float progress, float last);
 
+    // What every frame reads comes first, so that a crowd's players touch a line or two each.
+    float m_BlendDuration = -1;
+    bool m_HasDebt = false;
+    bool m_RetargetingTranslation = false;
+    bool m_RetargetingRotation = false;
+    /// Some clip was given a tweak since the late update's walk last found none, so a player without tweaks walks
+    /// none of its clips.
+    bool m_Tweaked = false;
     bool m_Realtime = false;
+    std::vector<Ref<PlayClip>> m_Stack;
+    std::vector<Ref<PlayClip>> m_Playables;
+    Ref<engine::AnimationMixer> m_Mixer;
+    Ref<AdditveAnimationMixer> m_AdditiveMixer;
     Ref<engine::Transform> m_DebtTransform;
     Ref<engine::Transform> m_RetargetingTransform;
-    Ref<engine::Transform> m_MotionRoot;
     Ref<engine::Transform> m_Transform;
+
+    Ref<engine::Transform> m_MotionRoot;
     float m_RetargetOffsetStartTime = 0;
     float m_RetargetOffsetDuration = -1;
     Quaternion m_RetargetRotation{1, 0, 0, 0};
@@ -122,20 +138,12 @@ private:
     Vector3 m_DebtAxis = engine::Axis::Up;
     float m_DebtAngle = 0;
     RootMotionMeasure m_Measured;
-    bool m_HasDebt = false;
     Ref<engine::AnimationGraph> m_Graph;
-    Ref<engine::AnimationMixer> m_Mixer;
     Ref<engine::ClipPlayable> m_Test;
-    Ref<AdditveAnimationMixer> m_AdditiveMixer;
-    std::vector<Ref<PlayClip>> m_Playables;
-    std::vector<Ref<PlayClip>> m_Stack;
-    float m_BlendDuration = -1;
     Ref<engine::Animator> m_Animator;
     float m_Speed = 1;
     bool m_FlipDebtAxis = false;
     Vector3 m_RetargetPosition;
-    bool m_RetargetingTranslation = false;
-    bool m_RetargetingRotation = false;
     float m_LastTranslationProgress = 0;
     float m_LastRotationProgress = 0;
 };

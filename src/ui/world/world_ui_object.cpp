@@ -64,6 +64,11 @@ bool WorldUIObject::IsInUse() const {
     return m_FXInstance ? m_FXInstance->IsActive() : m_InUse;
 }
 
+void WorldUIObject::OnEnable() {
+    // Back from hidden: the manager's pass looks at it again.
+    if (m_ListedBy) m_ListedBy->Watch(*this);
+}
+
 void WorldUIObject::OnDestroy() {
     if (m_ListedBy) m_ListedBy->m_AnyGone = true;
 }
@@ -310,8 +315,13 @@ void WorldUIManager::LateUpdate() {
                 if (!element) m_AnyGone = true;
                 continue;
             }
-            // A hidden object is placed when it shows again, so that it costs nothing meanwhile.
-            if (!element->m_Parent || !element->GetSceneObject()->ActiveSelf()) continue;
+            if (!element->m_Parent) continue;
+            // A hidden object is placed when it shows again, so that it costs nothing meanwhile: an enabled one
+            // leaves the pass until its `OnEnable`, which comes as it shows.
+            if (!element->GetSceneObject()->ActiveSelf()) {
+                if (element->Enabled()) m_Watched[word] &= ~(uint64_t{1} << bit);
+                continue;
+            }
             const bool follows = element->FollowsParent();
             const Vector3 position = follows ? element->GetOffset() : Vector3(0);
             const bool ends = element->m_FXInstance && element->EndsOffScreen();

@@ -101,6 +101,8 @@ public:
 
 protected:
     void Awake() override;
+    /// A subclass that has its own calls this one.
+    void OnEnable() override;
     void OnDestroy() override;
     /// For a subclass to drop its references.
     virtual void OnTeardown() {}
@@ -191,8 +193,9 @@ private:
     void Renumber();
 
     std::vector<Ref<WorldUIObject>> m_UIList;
-    /// One bit per entry of `m_UIList`: set from an object's `Attach` until the frame update finds it out of use. The
-    /// update walks only these, so that the free objects cost it nothing.
+    /// One bit per entry of `m_UIList`: set from an object's `Attach` (and its `OnEnable`) until the frame update
+    /// finds it out of use or hidden. The update walks only these, so that the free and the hidden objects cost it
+    /// nothing.
     std::vector<uint64_t> m_Watched;
     /// Set when a listed object was destroyed.
     bool m_AnyGone = false;

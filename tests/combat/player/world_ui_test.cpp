@@ -239,6 +239,20 @@ TEST_F(WorldUITest, ABarOffScreenCostsNothingAndComesBackAsItIsThen) {
     EXPECT_FLOAT_EQ(health->GetHealthLaggyImage()->FillAmount(), 0.5f) << "the trail ran on while it was culled";
 }
 
+/// A hidden bar leaves the manager's pass, and comes back to it as it shows, however it is shown.
+TEST_F(WorldUITest, AHiddenBarIsPlacedAgainOnceItShows) {
+    const Ref<HealthBarUIObject> bar = MobBar(*m_Brute);
+    ASSERT_FALSE(bar->GetSceneObject()->ActiveSelf());
+    m_Brute->GetRootTransform()->SetPosition(m_Brute->GetRootTransform()->Position() + Vector3(1, 0, 0));
+    Step(2);
+    bar->GetSceneObject()->SetActive(true);
+    Step();
+    EXPECT_THAT(bar->GetTransform()->Position(), test::Near(bar->GetOffset()));
+    m_Brute->GetRootTransform()->SetPosition(m_Brute->GetRootTransform()->Position() + Vector3(0, 0, 1));
+    Step();
+    EXPECT_THAT(bar->GetTransform()->Position(), test::Near(bar->GetOffset())) << "it follows its mob again";
+}
+
 TEST_F(WorldUITest, TheRingShowsUnderTheMobThatTheHeroTargetsOnly) {
     m_Hero->GetTargeting()->SetTarget(m_Spitter);
     Step();
@@ -252,6 +266,15 @@ TEST_F(WorldUITest, TheRingShowsUnderTheMobThatTheHeroTargetsOnly) {
     EXPECT_TRUE(RingShown(*m_Brute));
     EXPECT_FALSE(RingShown(*m_Spitter));
     m_Spitter->GetWorldUI()->ForceOnTargetIndicator(true);
+    Step();
+    EXPECT_TRUE(RingShown(*m_Spitter));
+    // Each of the hero's aims is read again in the frame after it changes, and only the hero's counts.
+    m_Spitter->GetWorldUI()->ForceOnTargetIndicator(false);
+    m_Hero->GetTargeting()->ClearTarget();
+    Step();
+    EXPECT_FALSE(RingShown(*m_Brute));
+    EXPECT_FALSE(RingShown(*m_Spitter));
+    m_Hero->GetTargeting()->SetTarget(m_Spitter);
     Step();
     EXPECT_TRUE(RingShown(*m_Spitter));
 }

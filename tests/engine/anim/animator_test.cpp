@@ -347,40 +347,53 @@ TEST_F(AnimatorTest, AClipThatStandsStillPosesAsAFreshSampleOfItWould) {
                                     {0.8f, AngleAxis(70, Axis::Right)}}}},
                     {});
     // Two clips, the second over the first: it turns, stands paused half way, and plays on past its end, held there.
-    const auto mix = [](const Ref<ClipPlayable>& below, const Ref<ClipPlayable>& over) {
+    // Below it lies a walk; or the same turn, frozen where it stood, so that two nodes of one clip stand still at
+    // once at different times; or the walk, with the turn added to it.
+    enum class Below { Walk, FrozenTurn, WalkWithTurnAdded };
+    const auto mix = [](Below kind, const Ref<ClipPlayable>& below, const Ref<ClipPlayable>& over) {
         auto mixer = New<AnimationMixer>(MixMode::Layered, 2);
         mixer->Connect(0, below);
         mixer->SetInputWeight(0, 1);
         mixer->Connect(1, over);
         mixer->SetInputWeight(1, 0.6f);
+        mixer->SetInputAdditive(1, kind == Below::WalkWithTurnAdded);
         return mixer;
     };
-    Rig kept;
-    auto graph = New<AnimationGraph>(AnimationTimeMode::Manual);
-    auto walking = New<ClipPlayable>(walk);
-    auto turning = New<ClipPlayable>(turn);
-    graph->SetOutput(kept.animator, mix(walking, turning));
-    for (int frame = 0; frame < 90; ++frame) {
-        if (frame == 30) turning->Pause();
-        if (frame == 60) turning->Play();
-        graph->Evaluate(1.0f / 60);
+    for (const Below kind : {Below::Walk, Below::FrozenTurn, Below::WalkWithTurnAdded}) {
+        const Ref<AnimationClip>& under = kind == Below::FrozenTurn ? turn : walk;
+        Rig kept;
+        auto graph = New<AnimationGraph>(AnimationTimeMode::Manual);
+        auto lower = New<ClipPlayable>(under);
+        if (kind == Below::FrozenTurn) {
+            lower->SetTime(0.2);
+            lower->Pause();
+        }
+        auto turning = New<ClipPlayable>(turn);
+        graph->SetOutput(kept.animator, mix(kind, lower, turning));
+        for (int frame = 0; frame < 90; ++frame) {
+            if (frame == 30) turning->Pause();
+            if (frame == 60) turning->Play();
+            graph->Evaluate(1.0f / 60);
 
-        Rig fresh;
-        auto again = New<AnimationGraph>(AnimationTimeMode::Manual);
-        auto walkingAgain = New<ClipPlayable>(walk);
-        auto turningAgain = New<ClipPlayable>(turn);
-        walkingAgain->SetTime(walking->Time());
-        turningAgain->SetTime(turning->Time());
-        again->SetOutput(fresh.animator, mix(walkingAgain, turningAgain));
-        again->Evaluate(0);
-        const auto posed = kept.animator->CurrentPose().Bones;
-        const auto sampled = fresh.animator->CurrentPose().Bones;
-        ASSERT_EQ(posed.size(), sampled.size());
-        // The last is the root motion of the step, which only the kept one has moved through.
-        EXPECT_EQ(std::memcmp(posed.data(), sampled.data(), sizeof(BoneTransform) * (posed.size() - 1)), 0) << frame;
-        again->Destroy();
+            Rig fresh;
+            auto again = New<AnimationGraph>(AnimationTimeMode::Manual);
+            auto lowerAgain = New<ClipPlayable>(under);
+            auto turningAgain = New<ClipPlayable>(turn);
+            lowerAgain->SetTime(lower->Time());
+            turningAgain->SetTime(turning->Time());
+            again->SetOutput(fresh.animator, mix(kind, lowerAgain, turningAgain));
+            again->Evaluate(0);
+            const auto posed = kept.animator->CurrentPose().Bones;
+            const auto sampled = fresh.animator->CurrentPose().Bones;
+            ASSERT_EQ(posed.size(), sampled.size());
+            // The last is the root motion of the step, which only the kept one has moved through.
+            EXPECT_EQ(std::memcmp(posed.data(), sampled.data(), sizeof(BoneTransform) * (posed.size() - 1)), 0)
+                << static_cast<int>(kind) << " at frame " << frame;
+            again->Destroy();
+        }
+        EXPECT_GT(turning->Time(), 0.8) << "played past its end";
+        graph->Destroy();
     }
-    EXPECT_GT(turning->Time(), 0.8) << "played past its end";
 }
 
 TEST_F(AnimatorTest, AGraphPosesTheBonesItsClipsKeyAsTheWholePassesWouldAndLeavesTheOthersAlone) {

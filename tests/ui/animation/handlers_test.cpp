@@ -79,6 +79,32 @@ TEST_F(AnimationHandlerTest, MagnitudeScalesTheCurveAndDisablingResetsTheTarget)
     EXPECT_TRUE(handler->IsPlaying());
 }
 
+TEST_F(AnimationHandlerTest, TheMagnitudesLineFollowsACurveThatChangesWhileItPlays) {
+    const auto handler = Build<UI::UIJitterAnimationHandler>(
+        R"(UIJitterAnimationHandler: { Target: ".", Magnitude: 2, UseUnScaledTime: true })");
+    const auto jitter = New<UI::UIJitterAnimation>();
+    jitter->m_XPosCurve = engine::Curve::Linear(0, 0, 0.5f, 1);
+    handler->SetAnimation(jitter);
+    handler->PlayAnimation();
+    // The plain blend: the curve strays from the line between its values at 0 and 1 by the magnitude.
+    const auto plain = [&jitter](float progress) {
+        const engine::Curve& curve = jitter->m_XPosCurve;
+        const float straight = engine::LerpUnclamped(curve.Evaluate(0), curve.Evaluate(1), progress);
+        return engine::LerpUnclamped(straight, curve.Evaluate(progress), 2.0f);
+    };
+    const auto x = [&handler] { return handler->GetTransform()->LocalPosition().x; };
+    Advance(0.25f);
+    EXPECT_FLOAT_EQ(x(), plain(0.25f));
+    // A wrap that moves the end, then other keys in the same curve.
+    jitter->m_XPosCurve.PostWrap = engine::CurveWrap::PingPong;
+    Advance(0.25f);
+    EXPECT_FLOAT_EQ(x(), plain(0.5f));
+    EXPECT_FLOAT_EQ(x(), 2) << "the end at 1 comes back to the start";
+    jitter->m_XPosCurve = engine::Curve::Linear(0, 2, 1, 0);
+    Advance(0.25f);
+    EXPECT_FLOAT_EQ(x(), plain(0.75f));
+}
+
 TEST_F(AnimationHandlerTest, TranslateTakesItsTimeFromTheDistanceAndLands) {
     const auto handler = Build<UI::UITranslateToAnimationHandler>(R"(rect: {}, /Coin: {}, /Purse: { rect: { x: 200 } },
         UITranslateToAnimationHandler: { Target: "Coin", AnimateTo: "Purse",

@@ -32,13 +32,16 @@ constexpr float EPSILON = 1e-5f;
 }
 
 void UnitWorldUIBehaviour::OnInitializeUnit(CombatUnit& unit) {
-    if (!m_Initialized) m_Unit = &unit;
+    if (m_Initialized) return;
+    m_Unit = &unit;
+    m_AimEdition = 0;
 }
 
 void UnitWorldUIBehaviour::OnPostInitializeUnit(CombatUnit& unit) {
     if (m_Initialized) return;
     m_Initialized = true;
     m_Unit = &unit;
+    m_AimEdition = 0;
     const Ref<WorldUIManager> manager = WorldUIManager::Get();
     if (!manager && !m_UIObjectPrefabs.empty()) {
         Core::DebugUtil::Warning(unit.Name(), " UnitWorldUIBehaviour has no world UI manager to show its elements in");
@@ -52,6 +55,7 @@ void UnitWorldUIBehaviour::OnPostInitializeUnit(CombatUnit& unit) {
         m_UIObjectInstances.push_back(element);
         if (Ref<IHealthBarUIObject> bar = Cast<IHealthBarUIObject>(element)) m_Bars.push_back(std::move(bar));
         if (Is<TargetIndicatorUIObject>(element)) m_TargetMarkers.push_back(element);
+        m_MarkersShown = -1;
     }
     // The pools of its hit texts are filled before the fight shows the first, as many as may float at once.
     if (manager && m_HitRuleset) {
@@ -73,12 +77,27 @@ void UnitWorldUIBehaviour::LateUpdate() {
     m_Targeted = IsTargetedByMainPlayer();
     const bool shown = m_Targeted || m_ForcShowIndicator;
     if (m_TargetIndicator && m_TargetIndicator->ActiveSelf() != shown) m_TargetIndicator->SetActive(shown);
+    // The markers hang from the world canvas, where only this behaviour shows and hides them: they are told again
+    // only when the answer changes.
+    if (m_MarkersShown == static_cast<int8_t>(shown)) return;
+    m_MarkersShown = static_cast<int8_t>(shown);
     for (const Ref<UnitBehaviourWorldUIObject>& marker : m_TargetMarkers) marker->TryShow(shown);
 }
 
-bool UnitWorldUIBehaviour::IsTargetedByMainPlayer() const {
-    const Ref<TargetingBehaviour>& targeting = m_Unit->GetTargeting();
+bool UnitWorldUIBehaviour::IsTargetedByMainPlayer() {
     const Ref<CombatUnitManager> manager = CombatUnitManager::Get();
+    const uint64_t edition = BaseTargetingBehaviour::AimEdition();
+    const int32_t registry = manager ? manager->InstanceId() : 0;
+    const int hero = manager ? manager->MainPlayerID() : -1;
+    if (edition == m_AimEdition && registry == m_AimRegistry && hero == m_AimHero) return m_Targeted;
+    m_AimEdition = edition;
+    m_AimRegistry = registry;
+    m_AimHero = hero;
+    return ReadTargetedByMainPlayer(manager.Get());
+}
+
+bool UnitWorldUIBehaviour::ReadTargetedByMainPlayer(const CombatUnitManager* manager) const {
+    const Ref<TargetingBehaviour>& targeting = m_Unit->GetTargeting();
     if (!targeting || !manager) return false;
     for (const Weak<BaseTargetingBehaviour>& other : targeting->GetTargetingMe()) {
         if (other && other->GetUnit() && manager->IsMainPlayer(*other->GetUnit())) return true;

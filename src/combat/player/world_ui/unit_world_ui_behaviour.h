@@ -14,6 +14,7 @@ class SceneObject;
 class HitInstance;
 class IHealthBarUIObject;
 class SOHitRuleSet;
+class CombatUnitManager;
 class UnitBehaviourWorldUIObject;
 
 /// Everything a unit shows in the world besides its model: the elements that its templates make (bars, markers),
@@ -48,7 +49,9 @@ private:
     void OnDestroy() override;
     void PushHealth();
     void SetVulnerable(bool show);
-    bool IsTargetedByMainPlayer() const;
+    /// Reads who aims at the unit only when an aim changed somewhere, or the hero did, since it last read.
+    bool IsTargetedByMainPlayer();
+    bool ReadTargetedByMainPlayer(const CombatUnitManager* manager) const;
 
     Ref<SOHitRuleSet> m_HitRuleset;
     std::vector<Ref<UnitBehaviourWorldUIObject>> m_UIObjectPrefabs;
@@ -66,6 +69,12 @@ private:
     bool m_Visible = true;
     bool m_Initialized = false;
     bool m_Targeted = false;
+    /// What the last read of the aims was made of: the aim edition, the unit registry and its hero.
+    uint64_t m_AimEdition = 0;
+    int32_t m_AimRegistry = 0;
+    int m_AimHero = -1;
+    /// What the markers were last told: shown, hidden, or -1 before the first.
+    int8_t m_MarkersShown = -1;
 };
 
 /// Where a unit's world UI and target ring sit, read through the unit.

@@ -25,21 +25,31 @@ namespace UI {
 
 namespace {
 
-float BlendByMagnitude(const engine::Curve& curve, float progress, float magnitude) {
-    const float straight = engine::LerpUnclamped(curve.Evaluate(0), curve.Evaluate(1), progress);
-    return engine::LerpUnclamped(straight, curve.Evaluate(progress), magnitude);
-}
-
 float PickBetween(float min, float max) {
     return max - min > Core::Util::EPSILON ? engine::Random::Range(min, max) : min;
 }
 
 } // namespace
 
+float KeptCurveEnds::Blend(const engine::Curve& curve, float progress, float magnitude) {
+    // The wraps decide the ends as well when the keys do not reach 0 or 1.
+    if (m_Curve != &curve || m_Edition != curve.KeysEdition() || m_PreWrap != curve.PreWrap ||
+        m_PostWrap != curve.PostWrap) {
+        m_Curve = &curve;
+        m_Edition = curve.KeysEdition();
+        m_PreWrap = curve.PreWrap;
+        m_PostWrap = curve.PostWrap;
+        m_Start = curve.Evaluate(0);
+        m_End = curve.Evaluate(1);
+    }
+    const float straight = engine::LerpUnclamped(m_Start, m_End, progress);
+    return engine::LerpUnclamped(straight, curve.Evaluate(progress), magnitude);
+}
+
 void UIJitterAnimationHandler::AnimateValues(float progress) {
     if (!m_StartingPosition) m_StartingPosition = m_Target->LocalPosition();
-    m_Target->SetLocalPosition({BlendByMagnitude(m_Animation->m_XPosCurve, progress, m_Magnitude),
-                                BlendByMagnitude(m_Animation->m_YPosCurve, progress, m_Magnitude),
+    m_Target->SetLocalPosition({m_XEnds.Blend(m_Animation->m_XPosCurve, progress, m_Magnitude),
+                                m_YEnds.Blend(m_Animation->m_YPosCurve, progress, m_Magnitude),
                                 m_Target->LocalPosition().z});
 }
 
@@ -50,7 +60,7 @@ void UIJitterAnimationHandler::ResetTarget() {
 void UIRotationHandler::AnimateValues(float progress) {
     Vector3 angles = m_Target->EulerAngles();
     if (!m_StartingEulers) m_StartingEulers = angles;
-    angles.z = BlendByMagnitude(m_Animation->m_ZRotationCurve, progress, m_Magnitude);
+    angles.z = m_ZEnds.Blend(m_Animation->m_ZRotationCurve, progress, m_Magnitude);
     m_Target->SetEulerAngles(angles);
 }
 
@@ -59,8 +69,8 @@ void UIRotationHandler::ResetTarget() {
 }
 
 void UIScaleAnimationHandler::AnimateValues(float progress) {
-    m_Target->SetLocalScale({BlendByMagnitude(m_Animation->m_XScaleCurve, progress, m_Magnitude),
-                             BlendByMagnitude(m_Animation->m_YScaleCurve, progress, m_Magnitude),
+    m_Target->SetLocalScale({m_XEnds.Blend(m_Animation->m_XScaleCurve, progress, m_Magnitude),
+                             m_YEnds.Blend(m_Animation->m_YScaleCurve, progress, m_Magnitude),
                              m_Target->LocalScale().z});
 }
 

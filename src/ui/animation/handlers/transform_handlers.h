@@ -9,6 +9,22 @@
 
 namespace UI {
 
+/// A curve's values at 0 and 1, which the magnitude's straight line runs between: kept from one frame to the next
+/// while the curve and its keys stay as they were, so that a frame evaluates the curve once rather than three times.
+class KeptCurveEnds {
+public:
+    /// The value at `progress`, strayed from the line between the ends by `magnitude`.
+    float Blend(const engine::Curve& curve, float progress, float magnitude);
+
+private:
+    const engine::Curve* m_Curve = nullptr;
+    uint64_t m_Edition = 0;
+    engine::CurveWrap m_PreWrap = engine::CurveWrap::Clamp;
+    engine::CurveWrap m_PostWrap = engine::CurveWrap::Clamp;
+    float m_Start = 0;
+    float m_End = 0;
+};
+
 /// Sets the local x and y position.
 class UIJitterAnimationHandler : public UICustomAnimationHandler<UIJitterAnimation, engine::Transform> {
     QUOR_TYPE(UIJitterAnimationHandler);
@@ -18,6 +34,8 @@ class UIJitterAnimationHandler : public UICustomAnimationHandler<UIJitterAnimati
 
     float m_Magnitude = 1;
     std::optional<Vector3> m_StartingPosition;
+    KeptCurveEnds m_XEnds;
+    KeptCurveEnds m_YEnds;
 };
 
 /// Sets the world angle about z.
@@ -29,6 +47,7 @@ class UIRotationHandler : public UICustomAnimationHandler<UIRotationAnimation, e
 
     float m_Magnitude = 1;
     std::optional<Vector3> m_StartingEulers;
+    KeptCurveEnds m_ZEnds;
 };
 
 /// Sets the local x and y scale.
@@ -38,6 +57,8 @@ class UIScaleAnimationHandler : public UICustomAnimationHandler<UIScaleAnimation
     void AnimateValues(float progress) override;
 
     float m_Magnitude = 1;
+    KeptCurveEnds m_XEnds;
+    KeptCurveEnds m_YEnds;
 };
 
 /// Flies its target along an arc to a destination, which may move. However it ends, the target is left there.
