@@ -168,7 +168,9 @@ Ref<SceneObject> SceneObject::Create(std::string name, const Type& transformType
 
 Ref<SceneObject> SceneObject::CreateDormant(std::string name, const Type& transformType) {
     if (!transformType.IsA<Transform>()) throw ArgumentException(transformType.Name() + " is not a transform");
-    const auto object = Ref<SceneObject>::Adopt(new SceneObject);
+    // In one block with its lifetime, as `New` makes objects: every use of a reference to it reads both.
+    const auto object =
+        Ref<SceneObject>::Adopt(detail::NewInline<SceneObject>([](void* room) { return new (room) SceneObject; }));
     object->m_Name = std::move(name);
     object->m_Transform = Cast<Transform>(transformType.Create());
     object->m_TransformHearsActivation = &transformType != &TypeOf<Transform>();

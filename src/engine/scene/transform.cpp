@@ -349,12 +349,14 @@ void Transform::CollectWatchers(std::vector<Ref<Component>>& watchers) const {
     for (const Ref<Transform>& child : m_Children) child->CollectWatchers(watchers);
 }
 
+// The transform above answers as the parent would: those in between stand at the identity and pass the point and
+// the rotation through unchanged.
 void Transform::SetPosition(Vector3 position) {
-    SetLocalPosition(m_Up ? m_Up->InverseTransformPoint(position) : position);
+    SetLocalPosition(m_Above ? m_Above->InverseTransformPoint(position) : position);
 }
 
 void Transform::SetRotation(Quaternion rotation) {
-    SetLocalRotation(m_Up ? Inverse(m_Up->Rotation()) * rotation : rotation);
+    SetLocalRotation(m_Above ? Inverse(m_Above->Rotation()) * rotation : rotation);
 }
 
 void Transform::SetPositionAndRotation(Vector3 position, Quaternion rotation) {
@@ -393,6 +395,8 @@ Vector3 Transform::TransformPoint(Vector3 local) const {
 }
 
 Vector3 Transform::PositionFromParents(uint64_t& stamp) const {
+    // A field added among these pushes the walk's reads of each transform onto a second line of memory.
+    static_assert(offsetof(Transform, m_ListedAsMoved) + 1 - offsetof(Transform, m_Above) <= 64);
     // The steps of `TransformPoint` from the parent up, in its order, so the point is the same to the bit.
     Vector3 point = m_LocalPosition;
     stamp = m_PoseStamp;

@@ -129,14 +129,11 @@ private:
     void CountWatched(int32_t count);
     void CollectWatchers(std::vector<Ref<Component>>& watchers) const;
 
-    // What a check of the kept world pose or matrix reads lies first, side by side, then the kept pose and the local
-    // pose that a refresh reads, then the matrix: a check and a refresh touch two or three lines of memory, and the
-    // parent's line is one of them. The parent comes right after the scene object, which a walk up the parents reads
-    // with it.
-    Ref<Transform> m_Parent;
-    /// `m_Parent`'s target, read by the walks up the chain without a visit to its lifetime: a transform leaves its
-    /// parent before either is destroyed, so the parent of a linked transform is always there.
-    Transform* m_Up = nullptr;
+    // The fields lie in the order of what reads them, each group in as few lines of memory as it fits in. First, right
+    // after the component's own fields, the 64 bytes that every walk up the chain reads of each transform that it
+    // passes (the link up, the stamp, the local pose and the flags), and that a move writes; then the kept world pose
+    // with its check, which a read of the position and a refresh touch; then the kept matrix with its own. What only a
+    // change of the tree reads comes last.
     /// The nearest of the ancestors that does not stand at the identity below its parent, or the root if all of them
     /// do; none for a root. The world pose of a transform at the identity is its parent's, which is this one's, so a
     /// walk up the chain and the stamps go from one to the next, and those in between are not read. Kept by every
@@ -144,6 +141,18 @@ private:
     /// so that their chain's stamp still rises.
     const Transform* m_Above = nullptr;
     uint64_t m_PoseStamp = 0;
+    Quaternion m_LocalRotation;
+    Vector3 m_LocalPosition;
+    Vector3 m_LocalScale{1.0f};
+    /// The watchers here and below, so that a move of a part of the tree without any is not listed.
+    int32_t m_WatchedBelow = 0;
+    /// Kept with the local pose: it is the identity.
+    bool m_LocalIdentity = true;
+    /// Kept with the world pose: this transform and all above it stand at the identity.
+    mutable bool m_ChainIsIdentity = false;
+    /// Kept with the world matrix: it is the identity.
+    mutable bool m_MatrixIsIdentity = false;
+    bool m_ListedAsMoved = false;
     // The world pose, kept with the stamp of the chain that it was computed at and checked against it when read: a
     // move marks nothing below it. Each value is computed exactly as the walk up the parents would compute it.
     static constexpr uint64_t NeverComputed = ~uint64_t{0};
@@ -153,24 +162,16 @@ private:
     // through a frame's drawing, a read answers without walking up the parents again.
     mutable uint64_t m_WorldCheckedAt = NeverComputed;
     mutable uint64_t m_WorldStamp = NeverComputed;
+    mutable Quaternion m_WorldRotation;
+    mutable Vector3 m_WorldPosition;
+    mutable Vector3 m_WorldScale{1.0f};
+    /// `m_Parent`'s target, read by the walks up the parents without a visit to its lifetime: a transform leaves its
+    /// parent before either is destroyed, so the parent of a linked transform is always there.
+    Transform* m_Up = nullptr;
     mutable uint64_t m_MatrixCheckedAt = NeverComputed;
     mutable uint64_t m_MatrixStamp = NeverComputed;
-    mutable Vector3 m_WorldPosition;
-    /// Kept with the world pose: this transform and all above it stand at the identity.
-    mutable bool m_ChainIsIdentity = false;
-    /// Kept with the local pose: it is the identity.
-    bool m_LocalIdentity = true;
-    /// Kept with the world matrix: it is the identity.
-    mutable bool m_MatrixIsIdentity = false;
-    mutable Quaternion m_WorldRotation;
-    mutable Vector3 m_WorldScale{1.0f};
-    Vector3 m_LocalPosition;
-    Quaternion m_LocalRotation;
-    Vector3 m_LocalScale{1.0f};
     mutable Matrix4 m_WorldMatrix;
-    /// The watchers here and below, so that a move of a part of the tree without any is not listed.
-    int32_t m_WatchedBelow = 0;
-    bool m_ListedAsMoved = false;
+    Ref<Transform> m_Parent;
     std::vector<Ref<Component>> m_PoseWatchers;
     std::vector<Ref<Transform>> m_Children;
 };

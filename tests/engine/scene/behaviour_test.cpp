@@ -451,6 +451,15 @@ TEST_F(SceneTest, TheKeptWorldPoseEqualsTheWalkUpTheParents) {
          }},
         // Those at the identity are passed over by the walks; each change of a parent or of a pose at the identity
         // must reach them and those below.
+        // A world pose set below one at the identity is taken through the transform above it, as the parent would.
+        {"child of the standing one placed in the world",
+         [&] {
+             const Vector3 position(2.5f, -0.75f, 0.3f);
+             const Quaternion rotation = engine::Euler(12, -40, 7);
+             f->SetPositionAndRotation(position, rotation);
+             EXPECT_PRED2(SameBits, f->LocalPosition(), e->InverseTransformPoint(position));
+             EXPECT_EQ(f->LocalRotation(), engine::Inverse(e->Rotation()) * rotation);
+         }},
         {"standing child moved with its child under another root", [&] { e->SetParent(d); }},
         {"standing child made a root", [&] { e->SetParent(nullptr); }},
         {"standing root turned, then put back",
