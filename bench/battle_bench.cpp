@@ -1027,8 +1027,8 @@ BENCHMARK(ArenaFramePeer)->Name("ArenaFrame/peer")->Unit(benchmark::kMillisecond
 // walk there as the game's do, bite and spit. It leaves out all that a mob's frame is made of besides: its behaviour
 // tree's act graphs and their conditions, its animation tree blending the skeleton's clips, the navigation agent's
 // path, each step's collide-and-slide through the collision world, and the health bars over it. It is the floor of
-// what thinking can cost, not a frame. Callgrind counts about 336 k instructions a frame for the game's 30 mobs, of
-// which the skeletons' clips sampled and blended take 69 k, the moves' collide-and-slide 58 k, the behaviour trees'
+// what thinking can cost, not a frame. Callgrind counts about 320 k instructions a frame for the game's 30 mobs, of
+// which the skeletons' clips sampled and blended take 56 k, the moves' collide-and-slide 58 k, the behaviour trees'
 // and act trees' graphs 56 k and the mesh renderers' bounds for the view 18 k.
 BENCHMARK(MobAI)->Name("MobAI/quor")->Unit(benchmark::kMillisecond);
 BENCHMARK(MobAIPeer)->Name("MobAI/peer")->Unit(benchmark::kMillisecond);
