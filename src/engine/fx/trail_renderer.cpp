@@ -128,7 +128,7 @@ StateTable& States() {
     return table;
 }
 
-/// The trails that the late update visits, in the order they joined; one that leaves takes the last one's place.
+/// The trails that the late update visits, in the order they joined; the last takes the place of one that leaves.
 struct Passing {
     TrailRenderer* Trail;
     uint32_t Slot;
