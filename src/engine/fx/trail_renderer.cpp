@@ -2,14 +2,79 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 
 #include "engine/base/containers.h"
 #include "engine/base/lanes.h"
+#include "engine/base/prefetch.h"
 #include "engine/reflect/register.h"
+#include "engine/scene/frame_loop.h"
 #include "engine/scene/time.h"
 #include "engine/scene/transform.h"
 
 namespace engine {
+
+/// A point of the ribbon, and while it is in the front run (see `State::Front`) the box of its centre and those of
+/// every newer point of that run.
+struct TrailPoint {
+    Vector3 Position;
+    double Birth = 0;
+    Vector3 RunLow;
+    Vector3 RunHigh;
+};
+static_assert(sizeof(TrailPoint) == 48);
+
+/// What a trail keeps of its points, in two lines of memory: first what the bounds read (and the head, which the late
+/// update writes), then what the late update reads to take the head and to add and drop points. The points themselves
+/// are read only when the oldest runs out or a picture is drawn.
+struct alignas(64) detail::TrailState {
+    uint32_t Count = 0;
+    /// The box of the centres is kept without visiting them all: the oldest `Front` points (the front run) each keep
+    /// the box of the run from them on, and the newer ones are boxed together in `BackLow`/`BackHigh`. Dropping the
+    /// oldest point leaves the next one's box for the front run; once the front run is used up, the points then live
+    /// become the front run, each visited once.
+    uint32_t Front = 0;
+    /// The oldest point's place in the ring.
+    uint32_t Oldest = 0;
+    /// The box of the live points' centres, kept exactly as points come and go, so that the bounds read no point.
+    Vector3 BoxLow{0};
+    Vector3 BoxHigh{0};
+    /// Where the object stood at the last late update, and its transform's `PoseStamp` then (`HeadStamp`): the bounds
+    /// and the picture take the head from here while the object has not moved since.
+    Vector3 HeadAt{0};
+    /// `Transform::LatestPoseStamp` when the head was taken: while no transform at all has moved since, as between the
+    /// late updates and the visibility test, the head stands without a walk up the parents.
+    uint64_t HeadCheckedAt = ~uint64_t{0};
+    uint64_t HeadStamp = ~uint64_t{0};
+
+    /// Its object's transform, kept while it is enabled.
+    const Transform* Place = nullptr;
+    /// The live points, oldest first, in a ring of `Mask` + 1 (a power of two, or none): the oldest is at `Oldest`.
+    /// Adding a point and dropping the oldest move no other.
+    TrailPoint* Ring = nullptr;
+    /// The oldest point's birth and the newest one's place, as the points hold them.
+    double OldestBirth = 0;
+    Vector3 Newest{0};
+    Vector3 BackLow{0};
+    Vector3 BackHigh{0};
+    uint32_t Mask = 0;
+
+    /// The live point of that age rank, the oldest first.
+    TrailPoint& PointAt(uint32_t index) const { return Ring[(Oldest + index) & Mask]; }
+    void Clear() {
+        Oldest = 0;
+        Count = 0;
+        Front = 0;
+    }
+    void DropExpired(double now, float time) {
+        while (Count > 0 && !(now - OldestBirth < time)) DropOldest();
+    }
+    void AddPoint(Vector3 position, double now);
+    void DropOldest();
+    void Grow();
+};
+static_assert(sizeof(detail::TrailState) == 128);
+
 namespace {
 
 /// The largest magnitude that the curve takes anywhere: a wrapped or held time reads a value between its keys. Each
@@ -49,125 +114,241 @@ float LargestMagnitude(const Curve& curve) {
     return largest * (1 + 1e-5f) + 1e-6f;
 }
 
+/// The records of all trails, each in a slot that it keeps for its life; slots that are let go are used again. A
+/// record is reached by its slot, never kept by address: the table moves as it grows.
+struct StateTable {
+    std::unique_ptr<detail::TrailState[]> Slots;
+    uint32_t Used = 0;
+    uint32_t Room = 0;
+    std::vector<uint32_t> Free;
+};
+
+StateTable& States() {
+    static auto& table = *new StateTable;
+    return table;
+}
+
+/// The trails that the late update visits, in the order they joined; the last takes the place of one that leaves.
+struct Passing {
+    TrailRenderer* Trail;
+    uint32_t Slot;
+};
+
+std::vector<Passing>& Pass() {
+    static auto& pass = []() -> std::vector<Passing>& {
+        auto& made = *new std::vector<Passing>;
+        made.reserve(1024);
+        return made;
+    }();
+    return pass;
+}
+
+uint32_t TakeSlot() {
+    StateTable& table = States();
+    if (!table.Free.empty()) {
+        const uint32_t slot = table.Free.back();
+        table.Free.pop_back();
+        table.Slots[slot] = {};
+        return slot;
+    }
+    if (table.Used == table.Room) {
+        const uint32_t room = std::max(table.Room * 2, 256u);
+        auto grown = std::make_unique<detail::TrailState[]>(room);
+        std::copy_n(table.Slots.get(), table.Used, grown.get());
+        table.Slots = std::move(grown);
+        table.Room = room;
+    }
+    return table.Used++;
+}
+
 } // namespace
 
+TrailRenderer::TrailRenderer() : m_Slot(TakeSlot()) {}
+
+TrailRenderer::~TrailRenderer() {
+    LeavePass();
+    StateTable& table = States();
+    delete[] std::exchange(table.Slots[m_Slot].Ring, nullptr);
+    table.Free.push_back(m_Slot);
+}
+
+TrailRenderer::State& TrailRenderer::Kept() const {
+    return States().Slots[m_Slot];
+}
+
+void TrailRenderer::Clear() {
+    Kept().Clear();
+}
+
+int TrailRenderer::PositionCount() const {
+    return static_cast<int>(Kept().Count);
+}
+
 Vector3 TrailRenderer::GetPosition(int index) const {
-    if (index < 0 || static_cast<uint32_t>(index) >= m_Count) detail::ThrowIndexOutOfRange(index, m_Count);
-    return PointAt(static_cast<uint32_t>(index)).Position;
+    const State& state = Kept();
+    if (index < 0 || static_cast<uint32_t>(index) >= state.Count) detail::ThrowIndexOutOfRange(index, state.Count);
+    return state.PointAt(static_cast<uint32_t>(index)).Position;
 }
 
 void TrailRenderer::SetEmitting(bool emitting) {
     m_Emitting = emitting;
     if (!emitting) return;
-    SetLateUpdating(true);
     SetIdle(false);
+    // Its transform is kept from `OnEnable` to `OnDisable`: while it is, the trail is enabled.
+    if (Kept().Place) JoinPass();
 }
 
 void TrailRenderer::OnEnable() {
-    m_Transform = GetTransform().Get();
+    Kept().Place = GetTransform().Get();
     FacingRenderer::OnEnable();
+    // An idle trail, which stopped and ran out, waits for `SetEmitting` to join again.
+    if (!ShowsNothing()) JoinPass();
 }
 
 void TrailRenderer::OnDisable() {
+    LeavePass();
     FacingRenderer::OnDisable();
-    m_Transform = nullptr;
+    Kept().Place = nullptr;
 }
 
-void TrailRenderer::LateUpdate() {
-    const double now = engine::Time::Elapsed();
-    DropExpired(now);
-    if (!m_Emitting) {
-        if (m_Count > 0) return;
-        SetLateUpdating(false);
-        return SetIdle(true);
+void TrailRenderer::JoinPass() {
+    if (m_PassSlot >= 0) return;
+    std::vector<Passing>& pass = Pass();
+    m_PassSlot = static_cast<int32_t>(pass.size());
+    pass.push_back({this, m_Slot});
+}
+
+void TrailRenderer::LeavePass() {
+    const int32_t slot = std::exchange(m_PassSlot, -1);
+    if (slot < 0) return;
+    std::vector<Passing>& pass = Pass();
+    if (static_cast<size_t>(slot) + 1 < pass.size()) {
+        pass[static_cast<size_t>(slot)] = pass.back();
+        pass[static_cast<size_t>(slot)].Trail->m_PassSlot = slot;
     }
-    const Vector3 position = TakeHead();
-    if (m_Count == 0 || Distance(m_Newest, position) >= MinVertexDistance) AddPoint(position, now);
+    pass.pop_back();
 }
 
-Vector3 TrailRenderer::TakeHead() {
+void TrailRenderer::LateUpdateAll() {
+    std::vector<Passing>& pass = Pass();
+    if (pass.empty()) return;
+    const double now = engine::Time::Elapsed();
+    // The pass moves no transform, so the latest stamp stands throughout.
+    const uint64_t latest = Transform::LatestPoseStamp();
+    State* const states = States().Slots.get();
+    // Ahead of the pass: the records and the renderers' settings, and nearer, the transforms, which the records name.
+    constexpr size_t Ahead = 8;
+    constexpr size_t Near = 4;
+    for (size_t i = 0; i < pass.size();) {
+        if (i + Ahead < pass.size()) {
+            const Passing& ahead = pass[i + Ahead];
+            const State* state = &states[ahead.Slot];
+            Prefetch(state);
+            Prefetch(reinterpret_cast<const std::byte*>(state) + 64);
+            Prefetch(&ahead.Trail->WidthMultiplier);
+        }
+        if (i + Near < pass.size()) Prefetch(states[pass[i + Near].Slot].Place);
+        const Passing& at = pass[i];
+        if (at.Trail->StepLate(states[at.Slot], now, latest)) ++i;
+    }
+}
+
+bool TrailRenderer::StepLate(State& state, double now, uint64_t latestStamp) {
+    state.DropExpired(now, Time);
+    if (!m_Emitting) {
+        if (state.Count > 0) return true;
+        LeavePass();
+        SetIdle(true);
+        return false;
+    }
     // A shot's trail hangs behind a freshly moved shot: reading the kept world pose would bring the whole pose of
     // every transform above it up to date, where the position needs only the parent's points. Away from its parent's
     // origin the kept position is made of this very product, so the head is the same to the bit; a root's is its local
     // position either way.
-    const Transform& transform = Place();
+    const Transform& transform = *state.Place;
     if (transform.LocalPosition() != Vector3(0.0f)) {
-        m_HeadAt = transform.PositionFromParents(m_HeadStamp);
+        state.HeadAt = transform.PositionFromParents(state.HeadStamp);
     } else {
-        m_HeadAt = transform.Position();
-        m_HeadStamp = transform.PoseStamp();
+        state.HeadAt = transform.Position();
+        state.HeadStamp = transform.PoseStamp();
     }
-    m_HeadCheckedAt = Transform::LatestPoseStamp();
-    return m_HeadAt;
+    state.HeadCheckedAt = latestStamp;
+    const Vector3 position = state.HeadAt;
+    if (state.Count == 0 || Distance(state.Newest, position) >= MinVertexDistance) state.AddPoint(position, now);
+    return true;
 }
 
-Vector3 TrailRenderer::Head() const {
-    if (Transform::LatestPoseStamp() == m_HeadCheckedAt) return m_HeadAt;
-    const Transform& transform = Place();
-    return transform.PoseStamp() == m_HeadStamp ? m_HeadAt : transform.Position();
+const Transform& TrailRenderer::Place(const State& state) const {
+    return state.Place ? *state.Place : FacingRenderer::Place();
 }
 
-void TrailRenderer::DropOldest() {
-    if (m_Front == 0) {
+Vector3 TrailRenderer::Head(const State& state) const {
+    if (Transform::LatestPoseStamp() == state.HeadCheckedAt) return state.HeadAt;
+    const Transform& transform = Place(state);
+    return transform.PoseStamp() == state.HeadStamp ? state.HeadAt : transform.Position();
+}
+
+void detail::TrailState::DropOldest() {
+    if (Front == 0) {
         // The front run is used up: the points live now become it, each boxed with those newer than it.
-        Vector3 low = PointAt(m_Count - 1).Position;
+        Vector3 low = PointAt(Count - 1).Position;
         Vector3 high = low;
-        for (uint32_t i = m_Count; i-- > 0;) {
-            Point& point = PointAt(i);
+        for (uint32_t i = Count; i-- > 0;) {
+            TrailPoint& point = PointAt(i);
             low = glm::min(low, point.Position);
             high = glm::max(high, point.Position);
             point.RunLow = low;
             point.RunHigh = high;
         }
-        m_Front = m_Count;
+        Front = Count;
     }
-    m_Head = (m_Head + 1) & m_Mask;
-    --m_Count;
-    --m_Front;
-    if (m_Count == 0) return;
-    const Point& oldest = PointAt(0);
-    m_OldestBirth = oldest.Birth;
-    if (m_Front == 0) {
-        m_BoxLow = m_BackLow;
-        m_BoxHigh = m_BackHigh;
-    } else if (m_Count > m_Front) {
-        m_BoxLow = glm::min(oldest.RunLow, m_BackLow);
-        m_BoxHigh = glm::max(oldest.RunHigh, m_BackHigh);
+    Oldest = (Oldest + 1) & Mask;
+    --Count;
+    --Front;
+    if (Count == 0) return;
+    const TrailPoint& oldest = PointAt(0);
+    OldestBirth = oldest.Birth;
+    if (Front == 0) {
+        BoxLow = BackLow;
+        BoxHigh = BackHigh;
+    } else if (Count > Front) {
+        BoxLow = glm::min(oldest.RunLow, BackLow);
+        BoxHigh = glm::max(oldest.RunHigh, BackHigh);
     } else {
-        m_BoxLow = oldest.RunLow;
-        m_BoxHigh = oldest.RunHigh;
+        BoxLow = oldest.RunLow;
+        BoxHigh = oldest.RunHigh;
     }
 }
 
-void TrailRenderer::AddPoint(Vector3 position, double now) {
-    if (!m_Ring || m_Count > m_Mask) Grow();
-    Point& point = PointAt(m_Count);
+void detail::TrailState::AddPoint(Vector3 position, double now) {
+    if (!Ring || Count > Mask) Grow();
+    TrailPoint& point = PointAt(Count);
     point.Position = position;
     point.Birth = now;
-    m_Newest = position;
-    if (m_Count == 0) m_OldestBirth = now;
-    if (m_Count == m_Front) {
-        m_BackLow = m_BackHigh = position;
+    Newest = position;
+    if (Count == 0) OldestBirth = now;
+    if (Count == Front) {
+        BackLow = BackHigh = position;
     } else {
-        m_BackLow = glm::min(m_BackLow, position);
-        m_BackHigh = glm::max(m_BackHigh, position);
+        BackLow = glm::min(BackLow, position);
+        BackHigh = glm::max(BackHigh, position);
     }
-    if (m_Count == 0) {
-        m_BoxLow = m_BoxHigh = position;
+    if (Count == 0) {
+        BoxLow = BoxHigh = position;
     } else {
-        m_BoxLow = glm::min(m_BoxLow, position);
-        m_BoxHigh = glm::max(m_BoxHigh, position);
+        BoxLow = glm::min(BoxLow, position);
+        BoxHigh = glm::max(BoxHigh, position);
     }
-    ++m_Count;
+    ++Count;
 }
 
-void TrailRenderer::Grow() {
-    const uint32_t size = m_Ring ? (m_Mask + 1) * 2 : 8;
-    auto grown = std::make_unique<Point[]>(size);
-    for (uint32_t i = 0; i < m_Count; ++i) grown[i] = PointAt(i);
-    m_Ring = std::move(grown);
-    m_Mask = size - 1;
-    m_Head = 0;
+void detail::TrailState::Grow() {
+    const uint32_t size = Ring ? (Mask + 1) * 2 : 8;
+    auto* grown = new TrailPoint[size];
+    for (uint32_t i = 0; i < Count; ++i) grown[i] = PointAt(i);
+    delete[] std::exchange(Ring, grown);
+    Mask = size - 1;
+    Oldest = 0;
 }
 
 float TrailRenderer::WidestHalf() const {
@@ -191,13 +372,14 @@ StripPoint TrailRenderer::StripPointAt(Vector3 position, double age) const {
 
 void TrailRenderer::BuildQuads(const Camera& camera, std::vector<DrawVertex>& quads) {
     const double now = engine::Time::Elapsed();
+    const State& state = Kept();
     m_Strip.clear();
-    for (uint32_t i = 0; i < m_Count; ++i) {
-        const Point& point = PointAt(i);
+    for (uint32_t i = 0; i < state.Count; ++i) {
+        const TrailPoint& point = state.PointAt(i);
         m_Strip.push_back(StripPointAt(point.Position, now - point.Birth));
     }
-    const Vector3 head = Head();
-    if (m_Emitting && (m_Count == 0 || m_Newest != head)) m_Strip.push_back(StripPointAt(head, 0));
+    const Vector3 head = Head(state);
+    if (m_Emitting && (state.Count == 0 || state.Newest != head)) m_Strip.push_back(StripPointAt(head, 0));
     AddStrip(camera, m_Strip, quads);
 }
 
@@ -211,7 +393,7 @@ Renderer::WalkBounds TrailRenderer::BoundsForWalk() const {
                 bounds = {};
                 return static_cast<const TrailRenderer&>(renderer).TrailBounds(bounds);
             },
-            &m_Count};
+            &WidthMultiplier};
 }
 
 bool TrailRenderer::AddSpheres(Bounds& bounds) const {
@@ -219,14 +401,15 @@ bool TrailRenderer::AddSpheres(Bounds& bounds) const {
 }
 
 bool TrailRenderer::TrailBounds(Bounds& bounds) const {
-    if (m_Count == 0) return false;
+    const State& state = Kept();
+    if (state.Count == 0) return false;
     // The box of the centres, and the head where the ribbon ends while it emits, widened by the widest the ribbon
     // can be: the widths change with every point's age, and a box of each would visit every point in every frame.
     // The three axes go side by side, each with glm's steps.
-    Float4 low = Lanes(m_BoxLow);
-    Float4 high = Lanes(m_BoxHigh);
+    Float4 low = Lanes(state.BoxLow);
+    Float4 high = Lanes(state.BoxHigh);
     if (m_Emitting) {
-        const Float4 head = Lanes(Head());
+        const Float4 head = Lanes(Head(state));
         low = Min(low, head);
         high = Max(high, head);
     }
@@ -241,6 +424,8 @@ bool TrailRenderer::TrailBounds(Bounds& bounds) const {
 }
 
 } // namespace engine
+
+QUOR_FRAME_HOOK(Late, engine::TrailRenderer::LateUpdateAll);
 
 QUOR_REGISTER(engine::TrailRenderer) {
     QUOR_FIELDS(Time, MinVertexDistance, WidthCurve, WidthMultiplier, ColorGradient, m_Emitting);

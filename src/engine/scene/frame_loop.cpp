@@ -41,6 +41,7 @@ void FrameLoop::Step(float realSeconds) {
     detail::RoutineRun::StepAll(Caller::Frame);
     RunHooks(FramePhase::Animate);
     UpdateLists::RunLateUpdates();
+    RunHooks(FramePhase::Late);
     Destruction::Run();
     RunHooks(FramePhase::Layout);
     RunHooks(FramePhase::Draw);

@@ -22,6 +22,9 @@ enum class FramePhase {
     Pointer,
     /// After the updates and their routines, before the late updates: animation poses its models here.
     Animate,
+    /// After the late updates, before destruction: work that takes things where the late updates left them (the
+    /// trails take their heads).
+    Late,
     /// After the late updates and destruction.
     Layout,
     Draw,

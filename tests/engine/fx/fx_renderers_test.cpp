@@ -14,6 +14,8 @@
 #include "engine/gfx/graphics.h"
 #include "engine/gfx/material.h"
 #include "engine/gfx/screen.h"
+#include "engine/reflect/register.h"
+#include "engine/scene/frame_loop.h"
 #include "engine/scene/scene_object.h"
 #include "support/content.h"
 #include "support/engine_test.h"
@@ -24,6 +26,17 @@ using test::HasPixel;
 using testing::Not;
 
 namespace {
+
+/// Puts its object somewhere else in its late update, as a camera that follows or a unit pressed to the ground does.
+class LateMover : public Behaviour {
+    QUOR_TYPE(LateMover);
+
+public:
+    Vector3 To{0};
+
+private:
+    void LateUpdate() override { GetTransform()->SetPosition(To); }
+};
 
 class FxRenderersTest : public EngineTest {
 protected:
@@ -318,6 +331,56 @@ TEST_F(FxRenderersTest, ATrailBehindAMovingParentKeepsItsExactWorldPlaceAndBound
     EXPECT_NEAR(bounds.Min().x, trail->GetTransform()->Position().x, 1e-5f);
 }
 
+TEST_F(FxRenderersTest, TrailsTakeTheirPointsWhereTheLateUpdatesLeftThemAsTheyStopAndGo) {
+    // Each object is moved by a late update that comes after its trail's in the order of enabling.
+    std::vector<Ref<TrailRenderer>> trails;
+    std::vector<Ref<LateMover>> movers;
+    for (int i = 0; i < 3; ++i) {
+        const auto object = SceneObject::Create(Format("Trail{0}", i));
+        trails.push_back(object->AddComponent<TrailRenderer>());
+        trails.back()->Time = 0.1f;
+        trails.back()->MinVertexDistance = 0.01f;
+        movers.push_back(object->AddComponent<LateMover>());
+    }
+    int frame = 0;
+    const auto step = [&](std::string_view when) {
+        SCOPED_TRACE(Format("{0}, frame {1}", when, frame));
+        for (int i = 0; i < CountOf(movers); ++i) movers[i]->To = Vector3(frame * 0.1f, i, 0);
+        Step();
+        ++frame;
+        for (int i = 0; i < CountOf(trails); ++i) {
+            if (!trails[i]->IsEmitting()) continue;
+            ASSERT_GT(trails[i]->PositionCount(), 0) << "trail " << i;
+            EXPECT_EQ(trails[i]->GetPosition(trails[i]->PositionCount() - 1), movers[i]->To) << "trail " << i;
+        }
+    };
+    for (int i = 0; i < 4; ++i) step("all emitting");
+    // The first runs out and rests while the others go on, each frame.
+    trails[0]->SetEmitting(false);
+    for (int i = 0; i < 12; ++i) step("the first stopped");
+    EXPECT_EQ(trails[0]->PositionCount(), 0);
+    trails[0]->SetEmitting(true);
+    step("the first again");
+    EXPECT_EQ(trails[0]->PositionCount(), 1);
+
+    // A trail that is gone leaves its record to the next one made, which starts with none of its points.
+    const auto gone = trails[1]->GetSceneObject();
+    trails.erase(trails.begin() + 1);
+    movers.erase(movers.begin() + 1);
+    DestroyImmediate(gone);
+    FrameLoop::RequestRelease();
+    const auto fresh = SceneObject::Create("Fresh")->AddComponent<TrailRenderer>();
+    EXPECT_EQ(fresh->PositionCount(), 0);
+    Bounds bounds;
+    EXPECT_FALSE(fresh->TryGetBounds(bounds));
+    fresh->Time = 0.1f;
+    fresh->MinVertexDistance = 0.01f;
+    trails.push_back(fresh);
+    movers.push_back(fresh->GetSceneObject()->AddComponent<LateMover>());
+    for (int i = 0; i < 3; ++i) step("one gone, one new");
+    EXPECT_EQ(fresh->PositionCount(), 3);
+}
+
 TEST_F(FxRenderersTest, ParticleBoundsExistExactlyWhileTheSystemHasParticles) {
     const auto object = test::BuildObject(R"({ ParticleSystem: { Duration: 0.5, Loop: false, RateOverTime: 20,
         StartLifetime: [0.1, 0.4], Bursts: [{ Time: 0, Count: 3 }], AutoRandomSeed: false, RandomSeed: 2 },
@@ -360,3 +423,5 @@ TEST_F(FxRenderersTest, ParticleBoundsExistExactlyWhileTheSystemHasParticles) {
 }
 
 } // namespace
+
+QUOR_REGISTER(LateMover) {}
