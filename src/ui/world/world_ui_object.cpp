@@ -59,6 +59,7 @@ void WorldUIScaler::UpdateScale(Vector3 cameraPosition) {
 void WorldUIObject::Awake() {
     m_Billboards = GetComponentsInChildren<WorldUIBillboard>();
     m_Scaler = GetComponentInChildren<WorldUIScaler>();
+    m_HasScaler = static_cast<bool>(m_Scaler);
     const auto own = [this](const engine::Component& part) { return part.GetTransform() == GetTransform(); };
     m_TurnsItself = std::ranges::all_of(m_Billboards, [&](const auto& billboard) { return own(*billboard); }) &&
                     (!m_Scaler || own(*m_Scaler));
@@ -173,7 +174,7 @@ bool WorldUIObject::IsSettled(Vector3 position, Quaternion facing, const engine:
     if (!m_Settled || position != m_SettledAt || facing != m_SettledFacing ||
         (camera != nullptr) != m_SettledWithCamera)
         return false;
-    if (camera && m_Scaler && camera->GetTransform()->Position() != m_SettledCamera) return false;
+    if (camera && m_HasScaler && camera->GetTransform()->Position() != m_SettledCamera) return false;
     return GetTransform()->PoseStamp() == m_SettledStamp;
 }
 
@@ -183,7 +184,7 @@ void WorldUIObject::Settle(Vector3 position, Quaternion facing, const engine::Ca
     m_SettledAt = position;
     m_SettledFacing = facing;
     m_SettledWithCamera = camera != nullptr;
-    if (camera && m_Scaler) m_SettledCamera = camera->GetTransform()->Position();
+    if (camera && m_HasScaler) m_SettledCamera = camera->GetTransform()->Position();
     m_SettledStamp = GetTransform()->PoseStamp();
 }
 

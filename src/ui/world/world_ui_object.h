@@ -124,22 +124,24 @@ private:
     bool IsSettled(Vector3 position, Quaternion facing, const engine::Camera* camera) const;
     void Settle(Vector3 position, Quaternion facing, const engine::Camera* camera, bool moved);
 
-    // What the manager's pass reads of each object in every frame lies first.
+    // What the manager's pass reads of each object in every frame lies first, after the anchor and the in-use flag.
+    /// Set when it came from the effect pool.
+    Ref<PoolInstance> m_FXInstance;
+    Vector3 m_Offset;
     bool m_FollowsParent = true;
     bool m_Culled = false;
     /// Its billboards and scaler, if any, are on its own object, so that its own pose stamp tells whether they are
     /// as they were left.
     bool m_TurnsItself = false;
+    /// It has a scaler, which reads the camera's place.
+    bool m_HasScaler = false;
     /// Set after a `Follow` that left its place as it was: the next one with the same inputs does nothing.
     bool m_Settled = false;
     bool m_SettledWithCamera = false;
     uint64_t m_SettledStamp = 0;
     Vector3 m_SettledAt{0};
-    Vector3 m_SettledCamera{0};
     Quaternion m_SettledFacing;
-    /// Set when it came from the effect pool.
-    Ref<PoolInstance> m_FXInstance;
-    Vector3 m_Offset;
+    Vector3 m_SettledCamera{0};
     /// Where it last put itself: the world point, the pose stamp of its parent then, and the local position it got.
     Vector3 m_PlacedAt{0};
     uint64_t m_PlacedStamp = 0;
