@@ -118,10 +118,11 @@ void WorldUIPeer(benchmark::State& state) {
 
 // The peer's elements are structs in one array, placed by one sum and scaled by one square root. The game's side steps
 // the engine's frame: each element is read through its transforms (the anchor's world pose refreshed by its stamps, the
-// lift asked of the unit's collider state and offset component, the place on the canvas worked out through the
-// canvas's pose), its pooled instance is asked whether it still plays, each text and bar is tested against the
-// camera's view, each billboard checks the pose above it, each text's fade runs its handler (its cues, the game's time
-// scale, its curve, its canvas group), and the forty units run their own late updates: work the peer leaves out.
-// Callgrind counts about 65 k instructions a frame for the game's 80 elements and their units, some 820 an element.
+// lift asked of the unit's collider state and offset component), its pooled instance is asked whether it still plays,
+// each text and bar is tested against the camera's view, each compares its own pose stamp, its point and the camera
+// with those it was left at (here all stand still, so none is turned, scaled or placed again), each text's fade runs
+// its handler (its cues, the game's time scale, its curve, its canvas group), and the forty units run their own late
+// updates: work the peer leaves out. Callgrind counts about 58 k instructions and 2.4 k first-level misses a frame for
+// the game's 80 elements and their units, some 720 instructions an element.
 BENCHMARK(WorldUI)->Name("WorldUI/quor");
 BENCHMARK(WorldUIPeer)->Name("WorldUI/peer");

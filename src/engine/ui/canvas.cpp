@@ -158,6 +158,8 @@ void Canvas::CoverParent() {
 }
 
 void Canvas::RedrawWithSurroundings() const {
+    // Every change of a canvas that alters what a mark reaches comes through here.
+    RectTransform::NewRedrawEpoch();
     m_Painter->Invalidate();
     if (const Ref<Canvas> above = CanvasAbove(*this)) above->GetRectTransform()->MarkForRedraw();
 }

@@ -80,6 +80,8 @@ void CanvasPainter::Gather(const Canvas& layer, const Setting& setting, std::vec
 
 void CanvasPainter::Repaint(const Canvas& layer) {
     m_Stale = false;
+    // The marks taken so far reached this painter while it was stale.
+    RectTransform::NewRedrawEpoch();
     ++m_PaintCount;
     m_List.Clear();
     m_Nested.clear();

@@ -118,15 +118,31 @@ Ref<Canvas> RectTransform::GetCanvas() const {
 }
 
 void RectTransform::MarkForRedraw() const {
+    // What a walk marks depends only on the rectangles above it, their canvases and their culling, and each change of
+    // those starts a new epoch. So one that comes to a rectangle whose walk was taken in this epoch has nothing left
+    // to mark. Only the rectangles with no plain transform above them, up to where the walk ends, are noted: a plain
+    // parent's move starts no epoch.
+    const uint64_t epoch = s_RedrawEpoch;
+    std::array<const RectTransform*, 8> passed;
+    size_t count = 0;
+    const auto note = [&] {
+        for (size_t i = 0; i < count; ++i) passed[i]->m_MarkedIn = epoch;
+    };
     for (const Transform* node = this; node; node = node->Parent().Get()) {
         const RectTransform* const rect = AsRect(*node);
-        if (!rect) continue;
+        if (!rect) {
+            count = 0;
+            continue;
+        }
+        if (rect->m_MarkedIn == epoch) return note();
+        if (count < passed.size()) passed[count++] = rect;
         // What lies below a culled element is not in any picture, so its change shows nowhere.
-        if (rect->m_Parts.Culled) return;
+        if (rect->m_Parts.Culled) return note();
         if (!rect->m_Parts.OwnCanvas) continue;
         rect->m_Parts.OwnCanvas->Painter().Invalidate();
-        if (rect->m_Parts.OwnCanvas->OverrideSorting()) return;
+        if (rect->m_Parts.OwnCanvas->OverrideSorting()) return note();
     }
+    note();
 }
 
 void RectTransform::SetCulled(bool culled) {
@@ -134,6 +150,7 @@ void RectTransform::SetCulled(bool culled) {
     // Marked while it is still in the picture, or once it is back in it.
     if (culled) MarkForRedraw();
     m_Parts.Culled = culled;
+    NewRedrawEpoch();
     if (!culled) MarkForRedraw();
 }
 
@@ -148,6 +165,7 @@ void RectTransform::OnLocalChanged() {
 }
 
 void RectTransform::OnParentChanged() {
+    NewRedrawEpoch();
     Refresh();
     MarkForRedraw();
     Layout::MarkForRebuild(*this);

@@ -104,8 +104,12 @@ public:
 
     UiParts& Parts() { return m_Parts; }
     const UiParts& Parts() const { return m_Parts; }
-    /// Tells the canvas that draws this element that it must do so afresh. Nothing, below a culled element.
+    /// Tells the canvas that draws this element that it must do so afresh. Nothing, below a culled element. A walk
+    /// up stops at an element whose own walk was taken since the last change that could alter it.
     void MarkForRedraw() const;
+    /// Forgets every walk that `MarkForRedraw` has taken: for a canvas that was painted, given or lost, or that sorts
+    /// otherwise, and for an element that was culled, shown or moved under another parent.
+    static void NewRedrawEpoch() { ++s_RedrawEpoch; }
     /// Takes it out of its canvas's picture, with all below it, or puts it back as it now is.
     void SetCulled(bool culled);
 
@@ -129,7 +133,11 @@ private:
     Vector2 m_Size{100, 100};
     /// The local position that the anchors last gave; any other was set from outside.
     Vector2 m_Placed{0, 0};
+    /// The redraw epoch in which a walk up from it last marked everything above it, through rectangles alone.
+    mutable uint64_t m_MarkedIn = 0;
     UiParts m_Parts;
+
+    static inline uint64_t s_RedrawEpoch = 1;
 };
 
 /// Null for a plain transform. For walks that would rather not count references; elsewhere use `Cast`. The class is

@@ -1,5 +1,6 @@
 #include "ui/world/world_ui_object.h"
 
+#include <algorithm>
 #include <bit>
 #include <cmath>
 #include <optional>
@@ -58,6 +59,10 @@ void WorldUIScaler::UpdateScale(Vector3 cameraPosition) {
 void WorldUIObject::Awake() {
     m_Billboards = GetComponentsInChildren<WorldUIBillboard>();
     m_Scaler = GetComponentInChildren<WorldUIScaler>();
+    m_HasScaler = static_cast<bool>(m_Scaler);
+    const auto own = [this](const engine::Component& part) { return part.GetTransform() == GetTransform(); };
+    m_TurnsItself = std::ranges::all_of(m_Billboards, [&](const auto& billboard) { return own(*billboard); }) &&
+                    (!m_Scaler || own(*m_Scaler));
 }
 
 bool WorldUIObject::IsInUse() const {
@@ -142,9 +147,10 @@ void WorldUIObject::SetCulled(bool culled) {
 }
 
 void WorldUIObject::Follow(Vector3 position, Quaternion facing, const engine::Camera* camera) {
+    if (IsSettled(position, facing, camera)) return;
     UpdateBillboards(facing);
     if (camera) UpdateScale(camera->GetTransform()->Position());
-    if (!m_FollowsParent) return;
+    if (!m_FollowsParent) return Settle(position, facing, camera, false);
     // Where it stands already, when neither its point, the pose above it nor its own place changed since it was put
     // there, it is not worked out again through the transforms above it.
     Transform& transform = *GetTransform();
@@ -152,12 +158,34 @@ void WorldUIObject::Follow(Vector3 position, Quaternion facing, const engine::Ca
     const uint64_t parentStamp = parent ? parent->PoseStamp() : 0;
     if (m_HasPlaced && position == m_PlacedAt && parentStamp == m_PlacedStamp &&
         transform.LocalPosition() == m_PlacedLocal)
-        return;
+        return Settle(position, facing, camera, false);
     transform.SetPosition(position);
     m_PlacedAt = position;
     m_PlacedStamp = parentStamp;
     m_PlacedLocal = transform.LocalPosition();
     m_HasPlaced = true;
+    Settle(position, facing, camera, true);
+}
+
+bool WorldUIObject::IsSettled(Vector3 position, Quaternion facing, const engine::Camera* camera) const {
+    // Its own pose stamp rises with every change of its local pose and of the poses above it, so while it stands the
+    // billboards' facing and the scaler's distance are as they were left. After a move it follows once more, as the
+    // scale was worked out from where it stood before.
+    if (!m_Settled || position != m_SettledAt || facing != m_SettledFacing ||
+        (camera != nullptr) != m_SettledWithCamera)
+        return false;
+    if (camera && m_HasScaler && camera->GetTransform()->Position() != m_SettledCamera) return false;
+    return GetTransform()->PoseStamp() == m_SettledStamp;
+}
+
+void WorldUIObject::Settle(Vector3 position, Quaternion facing, const engine::Camera* camera, bool moved) {
+    m_Settled = m_TurnsItself && !moved;
+    if (!m_Settled) return;
+    m_SettledAt = position;
+    m_SettledFacing = facing;
+    m_SettledWithCamera = camera != nullptr;
+    if (camera && m_HasScaler) m_SettledCamera = camera->GetTransform()->Position();
+    m_SettledStamp = GetTransform()->PoseStamp();
 }
 
 void WorldUIObject::PlaceNow() {

@@ -119,23 +119,40 @@ private:
     void SetCulled(bool culled);
     /// Moves and turns it; `position` is where `GetOffset` puts it.
     void Follow(Vector3 position, Quaternion facing, const engine::Camera* camera);
+    /// Whether a `Follow` would change nothing: the last one moved nothing, and its point, the facing, the camera's
+    /// place and its own pose are as they were then.
+    bool IsSettled(Vector3 position, Quaternion facing, const engine::Camera* camera) const;
+    void Settle(Vector3 position, Quaternion facing, const engine::Camera* camera, bool moved);
 
-    Vector3 m_Offset;
-    bool m_FollowsParent = true;
-    std::vector<Ref<WorldUIBillboard>> m_Billboards;
-    Ref<WorldUIScaler> m_Scaler;
+    // What the manager's pass reads of each object in every frame lies first, after the anchor and the in-use flag.
     /// Set when it came from the effect pool.
     Ref<PoolInstance> m_FXInstance;
-    /// The manager whose list holds it, so that a pooled spawn need not search the list.
-    Ref<WorldUIManager> m_ListedBy;
-    /// Its place in that list.
-    int m_ListIndex = -1;
+    Vector3 m_Offset;
+    bool m_FollowsParent = true;
     bool m_Culled = false;
+    /// Its billboards and scaler, if any, are on its own object, so that its own pose stamp tells whether they are
+    /// as they were left.
+    bool m_TurnsItself = false;
+    /// It has a scaler, which reads the camera's place.
+    bool m_HasScaler = false;
+    /// Set after a `Follow` that left its place as it was: the next one with the same inputs does nothing.
+    bool m_Settled = false;
+    bool m_SettledWithCamera = false;
+    uint64_t m_SettledStamp = 0;
+    Vector3 m_SettledAt{0};
+    Quaternion m_SettledFacing;
+    Vector3 m_SettledCamera{0};
     /// Where it last put itself: the world point, the pose stamp of its parent then, and the local position it got.
     Vector3 m_PlacedAt{0};
     uint64_t m_PlacedStamp = 0;
     Vector3 m_PlacedLocal{0};
     bool m_HasPlaced = false;
+    std::vector<Ref<WorldUIBillboard>> m_Billboards;
+    Ref<WorldUIScaler> m_Scaler;
+    /// The manager whose list holds it, so that a pooled spawn need not search the list.
+    Ref<WorldUIManager> m_ListedBy;
+    /// Its place in that list.
+    int m_ListIndex = -1;
 };
 
 /// Sits on a world canvas, and keeps the world UI objects on their anchors and facing the camera.

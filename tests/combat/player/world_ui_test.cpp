@@ -21,6 +21,7 @@
 #include "content/bundles/content_abm.h"
 #include "core/pools/pool_instance.h"
 #include "core/services/director.h"
+#include "engine/base/format.h"
 #include "engine/base/random.h"
 #include "engine/gfx/camera.h"
 #include "engine/gfx/draw_list.h"
@@ -251,6 +252,40 @@ TEST_F(WorldUITest, AHiddenBarIsPlacedAgainOnceItShows) {
     m_Brute->GetRootTransform()->SetPosition(m_Brute->GetRootTransform()->Position() + Vector3(0, 0, 1));
     Step();
     EXPECT_THAT(bar->GetTransform()->Position(), test::Near(bar->GetOffset())) << "it follows its mob again";
+}
+
+/// A bar that stands as it was left is not worked out again, but every change of what places, turns or scales it is
+/// taken up: its mob's move, the camera's, and a turn of the bar itself.
+TEST_F(WorldUITest, AStillBarTakesUpEveryChangeOfItsPlaceFacingAndScale) {
+    CombatArena::Hit(*m_Hero, *m_Brute, CombatArena::MakeHit("Cut", {CombatArena::MakeEffect("Cut", -10)}));
+    Step(3);
+    const Ref<HealthBarUIObject> bar = MobBar(*m_Brute);
+    const Ref<engine::Transform>& transform = bar->GetTransform();
+    const Ref<engine::Transform> camera = engine::Camera::Main()->GetTransform();
+    const auto expectFollowing = [&](const char* after) {
+        EXPECT_THAT(transform->Position(), test::Near(bar->GetOffset())) << after;
+        EXPECT_THAT(transform->Forward(), test::Near(camera->Forward())) << after;
+        // The mob bar's scaler: 1 at 10 units from the camera along the ground, growing by 0.35 per 10 units.
+        const Vector3 flat = transform->Position() - camera->Position();
+        const float distance = std::sqrt(flat.x * flat.x + flat.z * flat.z);
+        EXPECT_NEAR(transform->LocalScale().x, 1 + 0.35f * (distance / 10 - 1), 1e-5f) << after;
+    };
+    expectFollowing("a few frames");
+    const uint64_t stamp = transform->PoseStamp();
+    Step();
+    EXPECT_EQ(transform->PoseStamp(), stamp) << "nothing moved it";
+
+    const std::function<void()> changes[] = {
+        [&] { m_Brute->GetRootTransform()->SetPosition(m_Brute->GetRootTransform()->Position() + Vector3(3, 0, 2)); },
+        [&] { camera->SetPosition(camera->Position() + Vector3(0, 0, -4)); },
+        [&] { transform->SetRotation(engine::Euler(0, 40, 0)); },
+        [&] { transform->SetLocalScale(Vector3(3)); },
+    };
+    for (const auto& change : changes) {
+        change();
+        Step(2);
+        expectFollowing(Concat("change ", &change - changes).c_str());
+    }
 }
 
 TEST_F(WorldUITest, TheRingShowsUnderTheMobThatTheHeroTargetsOnly) {

@@ -139,4 +139,54 @@ TEST_F(UiDrawingTest, OnlyAChangedLayerIsPaintedAgain) {
     EXPECT_EQ(list.PaintCount(), 1);
 }
 
+TEST_F(UiDrawingTest, AChangeIsPaintedAfterAPictureAMoveOrAnotherChange) {
+    // A mark's walk up stops where one was taken already: that must not outlast a picture, a move under another
+    // canvas, a change of culling or of a canvas's sorting.
+    Show(R"(/A: { Canvas: { OverrideSorting: true }, /Near: { /X: { Image: {} } } },
+            /B: { Canvas: { OverrideSorting: true }, /Y: { Image: {} } })");
+    const CanvasPainter* const painters[] = {&Get<Canvas>("A")->Painter(), &Get<Canvas>("B")->Painter(),
+                                             &m_Root->GetComponent<Canvas>()->Painter()};
+    DrawQueue queue;
+    const auto drawFrame = [&queue] {
+        Step();
+        queue.Clear();
+        DrawQueue::Collecting()(queue);
+    };
+    drawFrame();
+    const Ref<Image> x = Get<Image>("A/Near/X");
+    const Ref<Image> y = Get<Image>("B/Y");
+    struct Change {
+        std::function<void()> Make;
+        /// How often A, B and the root canvas are painted after it.
+        std::array<int, 3> Painted;
+    };
+    const Change changes[] = {
+        {[&] { x->SetColor(Color::Red); }, {1, 0, 0}},
+        {[&] { x->SetColor(Color::Blue); }, {1, 0, 0}},
+        {[&] {
+             x->SetColor(Color::Green);
+             y->SetColor(Color::Green);
+             x->SetColor(Color::Black);
+         },
+         {1, 1, 0}},
+        {[&] { Get("A/Near")->SetParent(Get("B/Y"), false); }, {1, 1, 0}},
+        {[&] { x->SetColor(Color::Red); }, {0, 1, 0}},
+        {[&] { Get("B/Y")->SetCulled(true); }, {0, 1, 0}},
+        {[&] { x->SetColor(Color::Blue); }, {0, 0, 0}},
+        {[&] { Get("B/Y")->SetCulled(false); }, {0, 1, 0}},
+        {[&] { x->SetColor(Color::White); }, {0, 1, 0}},
+        {[&] { Get<Canvas>("B")->SetOverrideSorting(false); }, {0, 0, 1}},
+        {[&] { x->SetColor(Color::Red); }, {0, 0, 1}},
+    };
+    for (const Change& change : changes) {
+        std::array<int, 3> before{};
+        for (size_t i = 0; i < before.size(); ++i) before[i] = painters[i]->PaintCount();
+        change.Make();
+        drawFrame();
+        for (size_t i = 0; i < before.size(); ++i)
+            EXPECT_EQ(painters[i]->PaintCount() - before[i], change.Painted[i])
+                << "change " << &change - changes << ", painter " << i;
+    }
+}
+
 } // namespace

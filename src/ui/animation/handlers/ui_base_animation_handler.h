@@ -113,29 +113,30 @@ private:
     void RunCues(Cues& cues, IsDue isDue);
     bool IsDueAtStart(const Cue& cue) const;
 
-    std::string m_HandlerName;
-    uint32_t m_StartFrameDelay = 0;
-    float m_StartDelay = 0;
-    float m_Duration = DIFFER_DURATION;
-    Trigger m_Trigger = Trigger::None;
-    bool m_UseUnScaledTime = false;
-    std::vector<AnimationTreeNode> m_AnimationTree;
-    std::vector<AnimationEvent> m_AnimationEvents;
-    engine::AuthoredEvent m_OnAnimationStartEvent;
-    engine::AuthoredEvent m_OnAnimationEndEvent;
-
-    std::vector<Weak<UIBaseAnimationHandler>> m_FlattenedTree;
-    std::vector<Weak<IHandlerPlayingListener>> m_PlayingListeners;
+    // What a frame of a play reads lies first, together; what only a play's start or end reads follows.
     bool m_Playing = false;
-    /// What the listeners were last told: playing, and not destroyed.
-    bool m_ToldPlaying = false;
-    bool m_Gone = false;
     bool m_PlayingTree = false;
     bool m_FrameDelayStart = false;
     bool m_DelayStart = false;
-    bool m_Restarting = false;
+    bool m_UseUnScaledTime = false;
+    uint32_t m_StartFrameDelay = 0;
     int64_t m_Counter = 0;
     float m_Timer = 0;
+    float m_StartDelay = 0;
+    float m_Duration = DIFFER_DURATION;
+    std::vector<AnimationTreeNode> m_AnimationTree;
+    std::vector<AnimationEvent> m_AnimationEvents;
+
+    /// What the listeners were last told: playing, and not destroyed.
+    bool m_ToldPlaying = false;
+    bool m_Gone = false;
+    bool m_Restarting = false;
+    Trigger m_Trigger = Trigger::None;
+    std::string m_HandlerName;
+    engine::AuthoredEvent m_OnAnimationStartEvent;
+    engine::AuthoredEvent m_OnAnimationEndEvent;
+    std::vector<Weak<UIBaseAnimationHandler>> m_FlattenedTree;
+    std::vector<Weak<IHandlerPlayingListener>> m_PlayingListeners;
 };
 
 } // namespace UI

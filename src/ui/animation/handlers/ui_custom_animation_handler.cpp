@@ -10,7 +10,7 @@ namespace UI {
 
 float UICustomAnimationHandlerBase::GetContentDuration() const {
     if (m_Loop) return engine::Infinity;
-    if (!Content()) return 0;
+    if (!HasContent()) return 0;
     return IsPlaying() ? m_ContentDuration : Content()->m_ContentDuration;
 }
 
@@ -30,13 +30,13 @@ void UICustomAnimationHandlerBase::InitializeAnimation() {
 }
 
 void UICustomAnimationHandlerBase::StartAnimation() {
-    if (!Content() || !HasTarget()) return;
+    if (!HasContent() || !HasTarget()) return;
     m_ContentTimer = 0;
     AnimateValues(0);
 }
 
 void UICustomAnimationHandlerBase::OnAnimationUpdate() {
-    if (!Content() || !HasTarget()) return;
+    if (!HasContent() || !HasTarget()) return;
     if (m_ContentDuration <= 0) {
         AnimateValues(1);
         return;

@@ -19,6 +19,8 @@ public:
 
 protected:
     virtual Ref<UICustomAnimation> Content() const = 0;
+    /// Whether `Content` gives one, asked without taking a reference: a frame asks it of every handler that plays.
+    virtual bool HasContent() const = 0;
     virtual bool HasTarget() const = 0;
 
     // These three run only with content and a target.
@@ -58,6 +60,7 @@ public:
 
 protected:
     Ref<UICustomAnimation> Content() const final { return m_Animation; }
+    bool HasContent() const final { return static_cast<bool>(m_Animation); }
     bool HasTarget() const final { return static_cast<bool>(m_Target); }
 
     Ref<TAnimation> m_Animation;
