@@ -161,9 +161,12 @@ bool ActSequencer::UpdateTracks(float scaledDelta) {
     // Most plays of a running node have nothing to do but update, and need no params. The slots stay where they are
     // while the tree is played: a track that stops the chain, or has this sequencer play another node, shows as
     // other slots here, and the loop reads none of the old ones after that.
+    // A running track that has no update of its own is looked at only once its end time has passed: its play says
+    // so, and the track's object stays untouched.
     const std::span<ActTrackSlot> slots = m_Slots;
     for (ActTrackSlot& slot : slots) {
         if (slot.Play.IsRunning()) {
+            if (slot.Play.Idle && !(slot.Play.EndsByTime && m_Timer > slot.Play.EndTime)) continue;
             slot.Track->UpdateRunning(slot.Play, m_TimeScale, scaledDelta, m_Timer);
         } else if (slot.Play.IsDue(m_Timer)) {
             const Ref<ActParams> params = m_Params;
@@ -260,6 +263,8 @@ bool ActSequencer::IsPlaying(int nodeID) const {
 
 void ActSequencer::SetTimeScale(float scale) {
     m_TimeScale = scale;
+    // The next update hands the new scale to the idle tracks too.
+    for (ActTrackSlot& slot : m_Slots) slot.Play.Idle = false;
     if (m_ChildSequencer) m_ChildSequencer->SetTimeScale(scale);
 }
 
