@@ -65,12 +65,17 @@ bool ActSequencer::Sequence(Forced forced) {
     if (m_Node->IsPointer()) return SwitchChild(m_Params, false, 0, m_Node->GetPointer(), forced);
     if (m_Node->GetChildren().empty()) return true;
 
-    // Each weighted child owns a window of the draw, laid end to end in child order.
+    // Each weighted child owns a window of the draw, laid end to end in child order. A free choice tests a child's
+    // conditions from its node's list of choices, and looks at the child itself only once they pass.
     const Ref<ActNodeRT> node = m_Node;
     float chance = DrawChance();
-    for (const Weak<ActNodeRT>& child : node->GetChildren()) {
-        if (SwitchChild(m_Params, false, chance, child, forced)) return true;
-        chance -= std::max(0.0f, child->GetRandomWeight());
+    const bool free = forced.ID == Free.ID && forced.Name.empty();
+    for (const ActNodeRT::Choice& choice : node->GetChoices()) {
+        const bool entered = free ? (!choice.Conditions || choice.Conditions->EvaluateConditions(m_Params, chance)) &&
+                                        EnterChild(m_Params, Ref<ActNodeRT>(choice.Node), Free.ID)
+                                  : SwitchChild(m_Params, false, chance, Ref<ActNodeRT>(choice.Node), forced);
+        if (entered) return true;
+        chance -= std::max(0.0f, choice.RandomWeight);
     }
     return node->IsMaster();
 }
@@ -79,7 +84,7 @@ float ActSequencer::DrawChance() const {
     // Far enough below the sum that rounding cannot carry a draw past the last window.
     constexpr float HighestShare = 0.99999f;
     float sum = 0;
-    for (const Weak<ActNodeRT>& child : m_Node->GetChildren()) sum += std::max(0.0f, child->GetRandomWeight());
+    for (const ActNodeRT::Choice& choice : m_Node->GetChoices()) sum += std::max(0.0f, choice.RandomWeight);
     return std::min(engine::Random::Range(0.0f, sum), sum * HighestShare);
 }
 
@@ -93,13 +98,17 @@ bool ActSequencer::SwitchChild(const Ref<ActParams>& params, bool polling, float
     } else if (!candidate->FindNode(forced.ID)) {
         return false;
     }
+    return EnterChild(params, candidate, forced.ID);
+}
+
+bool ActSequencer::EnterChild(const Ref<ActParams>& params, const Ref<ActNodeRT>& candidate, int forcedID) {
     if (IsBeingSequenced(candidate)) {
         Error(m_Tree->GetName(), " ActSequencer.SwitchChild() ", candidate->ToString(), " leads back to itself");
         return false;
     }
 
     const Ref<ActSequencer> child = Create(this, m_Tree, candidate, params, m_Owner, m_TimeScale);
-    if (!child->Sequence({Free.Name, forced.ID})) {
+    if (!child->Sequence({Free.Name, forcedID})) {
         child->Dispose();
         return false;
     }
