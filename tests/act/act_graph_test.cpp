@@ -39,6 +39,11 @@ struct Spy : ActTrack {
     bool Verbose = false;
 };
 
+/// Has no update of its own; tells its end and the duration that it then sees.
+struct Quiet : ActTrack {
+    void OnEnd() override { s_Trace += Concat(s_Trace.empty() ? "" : " ", "quiet.end ", GetScaledDuration()); }
+};
+
 struct Poke : ActParams {};
 struct Poked : EventCondition<Poke> {};
 struct DeepPoke : Poke {};
@@ -50,6 +55,7 @@ struct Nudged : EventCondition<Nudge> {};
 QUOR_REGISTER(Spy) {
     QUOR_FIELDS(Tag, Verbose);
 }
+QUOR_REGISTER(Quiet) {}
 QUOR_REGISTER(Poked) {}
 QUOR_REGISTER(Nudged) {}
 
@@ -235,6 +241,16 @@ TEST_F(ActGraphTest, SpeedIsAppliedOnceAtEveryDepth) {
     m_Host->GetController()->SetSpeed(2);
     Tick();
     EXPECT_EQ(TakeTrace(), "B.start B.0 B.0.5");
+}
+
+TEST_F(ActGraphTest, ATrackWithoutAnUpdateEndsOnTimeAndSeesTheSpeedOfItsEnd) {
+    // Left alone while it runs, it still ends in the frame that passes its end time, at the speed of then.
+    Host(R"(/A: { Tracks: [{ WaitTrack: { EndTime: 3 } }, { Quiet: { EndTime: 1 } }, { Spy: { Verbose: true } }] })");
+    Tick(2);
+    EXPECT_EQ(TakeTrace(), "A.start A.0 A.0.25 A.0.5");
+    m_Host->GetController()->SetSpeed(2);
+    Tick(2);
+    EXPECT_EQ(TakeTrace(), "A.1 quiet.end 0.5 A.1.5");
 }
 
 TEST_F(ActGraphTest, AMarkedHostPlaysNothingMore) {

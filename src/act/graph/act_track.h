@@ -23,6 +23,9 @@ struct ActTrackPlay {
     bool PlaysAsMaster = false;
     /// Whether it ends once the node's time passes its end time.
     bool EndsByTime = false;
+    /// Whether the running track is known to have no update of its own: a frame then leaves it alone until its end
+    /// time, or until its sequencer's time scale changes.
+    bool Idle = false;
     Act::EndEventType EndEvent = Act::EndEventType::EndTime;
 
     bool Started() const { return Now != Stage::Waiting; }
@@ -89,8 +92,12 @@ protected:
     virtual bool TryStart(const Ref<ActParams>& params) { return true; }
     virtual void OnStart() {}
     virtual void OnCancelled() {}
-    /// `time` counts from the track's start time. False ends the track.
-    virtual bool OnUpdate(float time) { return true; }
+    /// `time` counts from the track's start time. False ends the track. A track without an update of its own is
+    /// called here once in each play and then left alone while it runs: an override never calls this one.
+    virtual bool OnUpdate(float time) {
+        m_UpdatesNothing = true;
+        return true;
+    }
     virtual void OnEnd() {}
     virtual void OnInterrupted() {}
     virtual void OnStateExit() {}
@@ -123,6 +130,8 @@ private:
     // which its update touches anyway.
     float m_CurrentTimeScale = 1;
     float m_DeltaTime = 0;
+    /// Set by the update of this base, which only a track that has none of its own reaches.
+    bool m_UpdatesNothing = false;
 };
 
 // Inline, since a sequencer calls it for each running track in every frame.
@@ -141,7 +150,8 @@ inline void ActTrack::UpdateRunning(ActTrackPlay& play, float timeScale, float s
 }
 
 inline void ActTrack::Step(ActTrackPlay& play, float time) {
-    if ((play.EndsByTime && time > play.EndTime) || !OnUpdate(time - play.StartTime)) End(play);
+    if ((play.EndsByTime && time > play.EndTime) || !OnUpdate(time - play.StartTime)) return End(play);
+    play.Idle = m_UpdatesNothing;
 }
 
 /// A track that starts only with params of one kind.

@@ -65,12 +65,17 @@ bool ActSequencer::Sequence(Forced forced) {
     if (m_Node->IsPointer()) return SwitchChild(m_Params, false, 0, m_Node->GetPointer(), forced);
     if (m_Node->GetChildren().empty()) return true;
 
-    // Each weighted child owns a window of the draw, laid end to end in child order.
+    // Each weighted child owns a window of the draw, laid end to end in child order. A free choice tests a child's
+    // conditions from its node's list of choices, and looks at the child itself only once they pass.
     const Ref<ActNodeRT> node = m_Node;
     float chance = DrawChance();
-    for (const Weak<ActNodeRT>& child : node->GetChildren()) {
-        if (SwitchChild(m_Params, false, chance, child, forced)) return true;
-        chance -= std::max(0.0f, child->GetRandomWeight());
+    const bool free = forced.ID == Free.ID && forced.Name.empty();
+    for (const ActNodeRT::Choice& choice : node->GetChoices()) {
+        const bool entered = free ? (!choice.Conditions || choice.Conditions->EvaluateConditions(m_Params, chance)) &&
+                                        EnterChild(m_Params, Ref<ActNodeRT>(choice.Node), Free.ID)
+                                  : SwitchChild(m_Params, false, chance, Ref<ActNodeRT>(choice.Node), forced);
+        if (entered) return true;
+        chance -= std::max(0.0f, choice.RandomWeight);
     }
     return node->IsMaster();
 }
@@ -79,7 +84,7 @@ float ActSequencer::DrawChance() const {
     // Far enough below the sum that rounding cannot carry a draw past the last window.
     constexpr float HighestShare = 0.99999f;
     float sum = 0;
-    for (const Weak<ActNodeRT>& child : m_Node->GetChildren()) sum += std::max(0.0f, child->GetRandomWeight());
+    for (const ActNodeRT::Choice& choice : m_Node->GetChoices()) sum += std::max(0.0f, choice.RandomWeight);
     return std::min(engine::Random::Range(0.0f, sum), sum * HighestShare);
 }
 
@@ -93,13 +98,17 @@ bool ActSequencer::SwitchChild(const Ref<ActParams>& params, bool polling, float
     } else if (!candidate->FindNode(forced.ID)) {
         return false;
     }
+    return EnterChild(params, candidate, forced.ID);
+}
+
+bool ActSequencer::EnterChild(const Ref<ActParams>& params, const Ref<ActNodeRT>& candidate, int forcedID) {
     if (IsBeingSequenced(candidate)) {
         Error(m_Tree->GetName(), " ActSequencer.SwitchChild() ", candidate->ToString(), " leads back to itself");
         return false;
     }
 
     const Ref<ActSequencer> child = Create(this, m_Tree, candidate, params, m_Owner, m_TimeScale);
-    if (!child->Sequence({Free.Name, forced.ID})) {
+    if (!child->Sequence({Free.Name, forcedID})) {
         child->Dispose();
         return false;
     }
@@ -161,9 +170,12 @@ bool ActSequencer::UpdateTracks(float scaledDelta) {
     // Most plays of a running node have nothing to do but update, and need no params. The slots stay where they are
     // while the tree is played: a track that stops the chain, or has this sequencer play another node, shows as
     // other slots here, and the loop reads none of the old ones after that.
+    // A running track that has no update of its own is looked at only once its end time has passed: its play says
+    // so, and the track's object stays untouched.
     const std::span<ActTrackSlot> slots = m_Slots;
     for (ActTrackSlot& slot : slots) {
         if (slot.Play.IsRunning()) {
+            if (slot.Play.Idle && !(slot.Play.EndsByTime && m_Timer > slot.Play.EndTime)) continue;
             slot.Track->UpdateRunning(slot.Play, m_TimeScale, scaledDelta, m_Timer);
         } else if (slot.Play.IsDue(m_Timer)) {
             const Ref<ActParams> params = m_Params;
@@ -260,6 +272,8 @@ bool ActSequencer::IsPlaying(int nodeID) const {
 
 void ActSequencer::SetTimeScale(float scale) {
     m_TimeScale = scale;
+    // The next update hands the new scale to the idle tracks too.
+    for (ActTrackSlot& slot : m_Slots) slot.Play.Idle = false;
     if (m_ChildSequencer) m_ChildSequencer->SetTimeScale(scale);
 }
 

@@ -108,6 +108,8 @@ private:
     float DrawChance() const;
     bool SwitchChild(const Ref<ActParams>& params, bool polling, float chance, const Ref<ActNodeRT>& candidate,
                      Forced forced);
+    /// The candidate has passed: it is sequenced down towards the forced node, if any, and becomes the child.
+    bool EnterChild(const Ref<ActParams>& params, const Ref<ActNodeRT>& candidate, int forcedID);
     bool IsBeingSequenced(const Ref<ActNodeRT>& node) const;
     bool TrySequenceNode(const Ref<ActParams>& params, Trigger trigger);
     /// False once the sequencer has stopped.

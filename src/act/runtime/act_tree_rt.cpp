@@ -102,7 +102,9 @@ void ActTreeRT::AddLink(const Act::NodeLink& link) {
     if (!parent) return Warning(m_Name, " ActTreeRT() Link to invalid parent ", Concat(link.GetParentID()));
     if (!child) return Warning(m_Name, " ActTreeRT() Link to invalid child ", Concat(link.GetChildID()));
 
+    // A node's conditions are all added before any link, so the choice keeps what it will have.
     parent->m_Children.emplace_back(child);
+    parent->m_Choices.push_back({child.Get(), child->m_Conditions.Get(), child->m_RandomWeight});
     if (child->m_Parent) return Error(m_Name, " ActTreeRT() Node ", Concat(child->GetID()), " has multiple parents");
     child->m_Parent = parent;
 }

@@ -76,8 +76,20 @@ public:
     /// Whether a poll of its conditions may pass.
     bool IsPolled() const;
 
+    /// What a choice among the children reads of each, side by side, so that a draw and the children passed over
+    /// leave their nodes untouched. The node keeps each child and its conditions for as long as the entry is there.
+    struct Choice {
+        ActNodeRT* Node;
+        /// Empty when it has none.
+        ActConditionGroup* Conditions;
+        /// As `GetRandomWeight`.
+        float RandomWeight;
+    };
+
     Ref<ActNodeRT> GetParent() const { return m_Parent; }
     const std::vector<Weak<ActNodeRT>>& GetChildren() const { return m_Children; }
+    /// One for each of `GetChildren`, in order.
+    const std::vector<Choice>& GetChoices() const { return m_Choices; }
     int GetChildCount() const { return CountOf(m_Children); }
     Ref<ActNodeRT> GetPointer() const { return m_Pointer; }
     bool IsPointer() const { return static_cast<bool>(m_Pointer); }
@@ -103,6 +115,7 @@ private:
     bool m_HasEndOpportunities = false;
     bool m_HasPolledOpportunities = false;
     Ref<ActConditionGroup> m_Conditions;
+    std::vector<Choice> m_Choices;
     std::vector<Weak<ActNodeRT>> m_Children;
     Weak<ActNodeRT> m_Parent;
     Weak<ActNodeRT> m_Pointer;

@@ -140,6 +140,7 @@ void Animator::Bind() {
 
 void Animator::ResizePoses() {
     FillAtRest(m_Output);
+    m_Pose = m_Output.View();
     for (Pose& pose : m_Scratch) FillAtRest(pose);
     for (BoundClip& clip : m_Clips) {
         FillAtRest(clip.Reference);
@@ -738,11 +739,13 @@ void Animator::Evaluate() {
             m_NextSlot = 0;
             const NodePose pose = EvaluateNode(*source);
             // Every scratch pose is written before it is read in each evaluation, so the graph's pose is taken over
-            // rather than copied, and the scratch keeps the room of the last one. A lent pose is copied.
+            // rather than copied, and the scratch keeps the room of the last one. A lent pose is read where it is
+            // kept: only a later evaluation, or a new size of the poses, writes it, and each sets the pose again.
             if (pose.InScratch) {
                 std::swap(m_Scratch[pose.Slot], m_Output);
-            } else if (!CopyPosed(pose.Pose, m_Output.View())) {
-                throw InvalidOperationException("The animator's poses do not fit its clips");
+                m_Pose = m_Output.View();
+            } else {
+                m_Pose = pose.Pose;
             }
         }
     } else if (m_Controller) {
@@ -753,6 +756,7 @@ void Animator::Evaluate() {
         ReserveScratch(2, 0);
         if (!CopyPosed(m_Rest.View(), m_Output.View())) throw InvalidOperationException("The animator's poses differ");
         EvaluateLayers();
+        m_Pose = m_Output.View();
     } else {
         return;
     }
@@ -766,7 +770,7 @@ void Animator::ApplyPose() {
         const uint8_t parts = m_Animated[i];
         if (!m_BoneTransforms[i]) continue;
         Transform* bone = m_BoneTransforms[i].Get();
-        const BoneTransform& pose = m_Output.Bones[i];
+        const BoneTransform& pose = m_Pose.Bones[i];
         if (static_cast<int>(i) == m_RootBone && m_ApplyRootMotion) {
             // The object carries the bone's travel; the bone stays where it rests.
             const BoneTransform& rest = m_Rest.Bones[i];
@@ -778,15 +782,15 @@ void Animator::ApplyPose() {
         if (parts & RotationPart) bone->SetLocalRotation(pose.Rotation);
         if (parts & ScalePart) bone->SetLocalScale(pose.Scale);
     }
-    if (m_ApplyRootMotion && m_RootBone >= 0) MoveRoot(m_Output.Bones.back());
+    if (m_ApplyRootMotion && m_RootBone >= 0) MoveRoot(m_Pose.Bones.back());
 
     for (size_t i = 0; i < m_Channels.size(); ++i) {
         const Channel& channel = m_Channels[i];
         if (!channel.Target) continue;
         if (channel.Surface)
-            channel.Surface->SetFloat(channel.Property, m_Output.Floats[i]);
+            channel.Surface->SetFloat(channel.Property, m_Pose.Floats[i]);
         else
-            *channel.Field = m_Output.Floats[i];
+            *channel.Field = m_Pose.Floats[i];
     }
 }
 

@@ -124,7 +124,7 @@ public:
 
     /// The pose it made last: the local transforms of its skeleton's bones (a bone that no clip keys at rest), and
     /// after them the root motion of the frame. For inspection.
-    ConstPoseView CurrentPose() const { return m_Output.View(); }
+    ConstPoseView CurrentPose() const { return m_Pose; }
     /// The transform of each bone of its skeleton; empty where the object has none of that name.
     const std::vector<Ref<Transform>>& BoneTransforms() const { return m_BoneTransforms; }
 
@@ -155,19 +155,20 @@ private:
         bool Entered = false;
         std::vector<std::vector<Ref<StateMachineBehaviour>>> States;
     };
+    /// What each frame reads comes first, and the reference pose, which only an additive play reads, last.
     struct BoundClip {
         Ref<AnimationClip> Clip;
-        ClipBinding Binding;
         int RootTrack = -1;
-        bool HasReference = false;
-        Pose Reference;
         /// The pose sampled at `StillTime`, kept while the clip stands there (paused, or held at its end), so that
         /// the next frame copies it rather than samples the clip again.
         bool HasStill = false;
+        bool HasReference = false;
         float StillTime = 0;
-        Pose Still;
         /// The evaluation that reads `Still` in place, which no other node of the same clip may then overwrite.
         uint64_t LentIn = 0;
+        Pose Still;
+        ClipBinding Binding;
+        Pose Reference;
     };
     /// What posing a node of a graph gave: its own scratch pose, or the kept pose of a clip that stands still, read in
     /// place rather than copied. `Slot` is the node's number either way.
@@ -245,6 +246,9 @@ private:
     uint64_t m_WalkedShape = 0;
     size_t m_WalkedNodes = 0;
     size_t m_ReservedNodes = 0;
+    /// The pose made last, which `ApplyPose` writes out: the output, or the kept pose of a still clip that the graph
+    /// gave as it stands, read in place rather than copied. Set again whenever the poses are sized.
+    ConstPoseView m_Pose;
     /// The bones that some clip keys, in order, and last the root motion's place: the only ones that the passes
     /// sample, copy and blend, and that are written back. Every other bone of every pose holds the rest pose from the
     /// time the pose is sized: nothing reads it, so no pass writes it.

@@ -1,5 +1,6 @@
 #include "engine/anim/animator.h"
 
+#include <algorithm>
 #include <array>
 #include <cstring>
 
@@ -394,6 +395,42 @@ TEST_F(AnimatorTest, AClipThatStandsStillPosesAsAFreshSampleOfItWould) {
         EXPECT_GT(turning->Time(), 0.8) << "played past its end";
         graph->Destroy();
     }
+}
+
+TEST_F(AnimatorTest, AStillClipThatIsTheGraphsWholePoseIsWrittenOutInEveryFrame) {
+    // A clip held where it stands is read where its pose is kept. Whatever other code does to the bone and the float
+    // in between, each frame writes them again; and a clip that brings another float sizes the poses afresh.
+    Rig rig;
+    const auto light = rig.arm->GetSceneObject()->AddComponent<Light>();
+    auto glow = New<AnimationClip>();
+    glow->SetTracks({{.Bone = "arm", .Positions = {{0, {0, 0, 0}}, {1, {1, 0, 0}}}}},
+                    {{.Path = "arm", .Component = "Light", .Property = "Intensity", .Keys = {{0, 0}, {1, 4}}}});
+    auto reach = New<AnimationClip>();
+    reach->SetTracks({}, {{.Path = "arm", .Component = "Light", .Property = "Range", .Keys = {{0, 3}}}});
+    auto graph = New<AnimationGraph>(AnimationTimeMode::Manual);
+    auto held = New<ClipPlayable>(glow);
+    held->SetTime(0.5);
+    held->Pause();
+    graph->SetOutput(rig.animator, held);
+    for (int frame = 0; frame < 6; ++frame) {
+        if (frame == 3) {
+            auto mixer = New<AnimationMixer>(MixMode::Layered, 2);
+            mixer->Connect(0, held);
+            mixer->SetInputWeight(0, 1);
+            mixer->Connect(1, New<ClipPlayable>(reach));
+            graph->SetSource(mixer);
+        }
+        rig.arm->SetLocalPosition({9, 9, 9});
+        light->Intensity = 9;
+        graph->Evaluate(0.1f);
+        EXPECT_NEAR(ArmX(rig), 0.5f, 1e-6f) << "frame " << frame;
+        EXPECT_FLOAT_EQ(light->Intensity, 2) << "frame " << frame;
+        const ConstPoseView pose = rig.animator->CurrentPose();
+        ASSERT_EQ(pose.Floats.size(), frame < 3 ? 1u : 2u);
+        EXPECT_FLOAT_EQ(pose.Floats[0], 2);
+        EXPECT_TRUE(std::ranges::any_of(pose.Bones, [](const BoneTransform& bone) { return bone.Position.x == 0.5f; }));
+    }
+    EXPECT_FLOAT_EQ(light->Range, 10) << "at weight 0 the second clip poses nothing";
 }
 
 TEST_F(AnimatorTest, AGraphPosesTheBonesItsClipsKeyAsTheWholePassesWouldAndLeavesTheOthersAlone) {
