@@ -167,7 +167,7 @@ QUOR_REGISTER(BenchHealthEffect) {}
 // giver's hit modifiers and the taker's receivers and running processes (found among the units' shared components),
 // rolls the taker's dodge from its stats, checks immunity and interrupt priorities, routes the hit to its listeners,
 // tells the health bar, and places the hit effect's point and runs its trees: work the peer leaves out. Callgrind
-// counts about 2,000 instructions a hit.
+// counts about 1,960 instructions a hit, and 495 for the peer's.
 BENCHMARK(HitApply)->Name("HitApply/quor");
 BENCHMARK(HitApplyPeer)->Name("HitApply/peer");
 // The peer's agents are structs in one array, scored by one squared distance. The game's side steps the engine's

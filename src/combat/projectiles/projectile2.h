@@ -46,7 +46,7 @@ public:
     /// visit to memory that the update has no other use for.
     const Ref<engine::Transform>& OwnTransform() { return m_OwnTransform.IsEmpty() ? KeepTransform() : m_OwnTransform; }
     ProjectileContext& Context() { return m_Context; }
-    ::HitContext HitContext() const { return m_Context.HitContext; }
+    const ::HitContext& HitContext() const { return m_Context.HitContext; }
     const Ref<CombatUnit>& Owner() const { return m_Context.HitContext.Giver(); }
     Team GetTeam() const { return m_Context.HitContext.GetTeam(); }
     /// The flight's own copy of the giver's stats.

@@ -44,7 +44,7 @@ bool WarheadSingleHit::OnDeployPayload(Projectile2& projectile, const SODefinabl
         Core::FXManager::Spawn(effect, collision.point, engine::LookRotation(collision.normal), nullptr, true);
     if (collision.unit && projectile.Hit()) {
         HitInstance::Apply(projectile.HitContext(), *collision.unit, projectile.Hit(),
-                           HitLocation(collision.point, projectile.GetTransform()->Forward(), collision.normal));
+                           HitLocation(collision.point, projectile.OwnTransform()->Forward(), collision.normal));
     }
     return true;
 }

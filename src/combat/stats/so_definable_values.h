@@ -126,23 +126,26 @@ private:
         size_t Position;
     };
 
-    std::vector<SODefinableValue> m_Values;
-    /// Positions in `m_Values` by name, made at the first read.
-    mutable std::optional<std::unordered_map<std::string, size_t>> m_Dict;
+    /// Room for the answers after the near ones beside one for each override: a reader's constants that the set
+    /// does not override.
+    static constexpr size_t FAR_KNOWN_SPARE = 12;
     /// The constants read so far, with their override's position or `NO_OVERRIDE`: the first few inside the set, so
     /// that a shot's reads each frame go to memory it has at hand, the rest after them, as many as `Initialize` made
     /// room for; a constant beyond those is found by name at each read.
     static constexpr size_t NEAR_KNOWN = 4;
-    /// Room for the answers after the near ones beside one for each override: a reader's constants that the set
-    /// does not override.
-    static constexpr size_t FAR_KNOWN_SPARE = 12;
     const KnownConstant& KnownAt(size_t index) const {
         return index < NEAR_KNOWN ? m_NearKnown[index] : m_FarKnown[index - NEAR_KNOWN];
     }
     size_t KnownCount() const { return m_NearCount + m_FarKnown.size(); }
-    mutable std::array<KnownConstant, NEAR_KNOWN> m_NearKnown{};
+
+    // What a read goes through lies together at the front (a shot's set is read in few places, and each read is
+    // seldom at hand): the overrides, then the known answers; the names' table, used at first reads, comes last.
+    std::vector<SODefinableValue> m_Values;
     mutable size_t m_NearCount = 0;
+    mutable std::array<KnownConstant, NEAR_KNOWN> m_NearKnown{};
     mutable std::vector<KnownConstant> m_FarKnown;
+    /// Positions in `m_Values` by name, made at the first read.
+    mutable std::optional<std::unordered_map<std::string, size_t>> m_Dict;
 };
 
 /// One float constant of a set, looked up once: a reader that wants it at every step keeps this, made when it starts,

@@ -180,32 +180,34 @@ private:
     void LinkColliders();
     void UnlinkColliders();
 
+    // What every hit reads of its taker comes first, together: a crowd's hits land on units that nothing else in
+    // the frame has read, so each line of the unit that a hit touches is a miss of its own.
+    Ref<HitReactionBehaviour> m_HitReaction;
+    Ref<HealthBehaviour> m_Health;
+    Ref<UnitWorldUIBehaviour> m_WorldUI;
+    Ref<AnimTreeBehaviour> m_AnimTreeController;
+    Ref<::Processor> m_Processor;
+    Ref<BaseTargetingBehaviour> m_CurrentTargeting;
+    Ref<SharedBehaviour> m_SharedBehaviour;
+    mutable Core::Util::KeptTypedLists<engine::Component> m_SharedLists;
     Ref<BaseLocator> m_UnitCenterLocator;
     Ref<BaseLocator> m_UnitShadowLocator;
     /// The template's processes, cloned by the processor at registration.
     std::vector<Ref<BaseProcess>> m_Processes;
-    Ref<::Processor> m_Processor;
     int m_Squad = -1;
     bool m_ComponentsInitialized = false;
     Ref<TargetingBehaviour> m_MainTargeting;
-    Ref<BaseTargetingBehaviour> m_CurrentTargeting;
     std::vector<Ref<ITargetRequest>> m_Requests;
     Ref<MovementStateBehaviour> m_StateBehaviour;
     Ref<ColliderStateBehaviour> m_ColliderState;
-    Ref<HitReactionBehaviour> m_HitReaction;
-    Ref<HealthBehaviour> m_Health;
     bool m_Reviving = false;
-    Ref<AnimTreeBehaviour> m_AnimTreeController;
     Ref<MoveBehaviour> m_Movement;
-    Ref<UnitWorldUIBehaviour> m_WorldUI;
     Ref<UnitWorldUIOffsetBehaviour> m_WorldUIOffset;
     Ref<engine::Transform> m_MotionRoot;
     Ref<LocatorTransform> m_Center;
     Ref<LocatorTransform> m_ShadowAnchor;
     std::vector<Ref<LocatorTransform>> m_Locators;
-    Ref<SharedBehaviour> m_SharedBehaviour;
     Ref<UnitMove> m_Move;
-    mutable Core::Util::KeptTypedLists<engine::Component> m_SharedLists;
     bool m_Quitting = false;
 
     friend class SimulatedUnit;

@@ -1,12 +1,22 @@
 #include "data/values/so_value_ref_count.h"
 
+#include <algorithm>
+
 void SOValueRefCount::Add(int handle, int priority) {
-    m_References[handle] = priority;
+    const auto claim = std::ranges::find(m_References, handle, &std::pair<int, int>::first);
+    if (claim != m_References.end()) {
+        claim->second = priority;
+    } else {
+        m_References.emplace_back(handle, priority);
+    }
     UpdatePriority();
 }
 
 void SOValueRefCount::Remove(int handle) {
-    if (m_References.erase(handle) != 0) UpdatePriority();
+    const auto claim = std::ranges::find(m_References, handle, &std::pair<int, int>::first);
+    if (claim == m_References.end()) return;
+    m_References.erase(claim);
+    UpdatePriority();
 }
 
 void SOValueRefCount::UpdatePriority() {

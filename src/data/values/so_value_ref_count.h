@@ -1,6 +1,7 @@
 #pragma once
 
-#include <unordered_map>
+#include <utility>
+#include <vector>
 
 /// Claims with priorities, each under its holder's handle. Only what is at least as high as every claim is allowed.
 class SOValueRefCount {
@@ -18,6 +19,9 @@ public:
 private:
     void UpdatePriority();
 
-    std::unordered_map<int, int> m_References;
+    // The priority first: an ask reads it alone, and a holder that keeps two counts side by side (a unit's hit
+    // reaction) finds both priorities in one line.
     int m_Priority = PRIORITY_NONE;
+    /// Handle and priority of each claim; a unit holds a few at a time, and the list keeps its room.
+    std::vector<std::pair<int, int>> m_References;
 };

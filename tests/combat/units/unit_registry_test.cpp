@@ -161,6 +161,13 @@ TEST(UnitIDBufferTest, HoldsThirtyIdsAndDropsTheRest) {
     small.Add(4);
     small.Add(26);
     EXPECT_EQ(small.ToString(), "[4, 26, ]");
+    // A copy over a fuller buffer holds the copied ids alone, whatever its room kept from before.
+    buffer = small;
+    EXPECT_EQ(buffer.Count(), 2);
+    EXPECT_FALSE(buffer.Contains(3));
+    EXPECT_THROW(buffer[2], std::out_of_range);
+    buffer.Add(9);
+    EXPECT_EQ(UnitIDBuffer(buffer).ToString(), "[4, 26, 9, ]");
 }
 
 TEST_F(UnitRegistryTest, AMoveNamesItsFlagsBelowLastAndAReservationIsKeptByItsHolder) {

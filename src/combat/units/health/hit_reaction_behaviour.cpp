@@ -45,7 +45,8 @@ void HitReactionBehaviour::OnInitializeUnit(CombatUnit& unit) {
             engine::SceneObject::Create("HitPoint", unit.GetRootTransform())->GetTransform();
         m_HitTransform = New<LocatorTransform>(nullptr, point);
     }
-    m_HitTransform->TopLevelTransform()->SetParent(unit.GetRootTransform(), true);
+    m_HitPoint = m_HitTransform->TopLevelTransform();
+    m_HitPoint->SetParent(unit.GetRootTransform(), true);
     m_RuntTimeHitFXTrees.clear();
     for (const Ref<ActTree>& tree : m_HitFXTrees) {
         if (tree)
@@ -104,15 +105,14 @@ bool HitReactionBehaviour::RunsTrees(const HitInstance& hit) const {
 }
 
 void HitReactionBehaviour::PlacePoint(const HitLocation& location) {
-    m_HitTransform->TopLevelTransform()->SetPositionAndRotation(
-        location.Origin, engine::LookRotation(location.Normal, engine::Axis::Up));
+    m_HitPoint->SetPositionAndRotation(location.Origin, engine::LookRotation(location.Normal, engine::Axis::Up));
     m_HitPointBehind = false;
 }
 
 void HitReactionBehaviour::PlayHitFX(HitInstance& hit) {
     // The point that the behaviour made for itself is read only by the trees and by what hangs below it: while
     // neither will, placing it (about 700 instructions a hit) is put off until the next hit that runs a tree.
-    if (m_OwnHitPoint && !RunsTrees(hit) && m_HitTransform->TopLevelTransform()->ChildCount() == 0) {
+    if (m_OwnHitPoint && !RunsTrees(hit) && m_HitPoint->ChildCount() == 0) {
         m_HitPointBehind = true;
         m_BehindLocation = hit.GetHitLocation();
         return;

@@ -61,20 +61,25 @@ private:
     void RunTrees(HitInstance& hit);
     void RunToEnd(const Ref<ActTreeRT>& tree);
 
-    Ref<BaseLocator> m_HitLocator;
-    std::vector<Ref<ActTree>> m_HitFXTrees;
-    std::vector<Ref<ActTreeRT>> m_RuntTimeHitFXTrees;
-    OrderedMap<Ref<SOHit>, Ref<ActTreeRT>> m_RunTimeHitFXTrees;
-    SOValueRefCount m_IgnoreInterrupts;
-    SOValueRefCount m_IgnoreHits;
+    // What each hit reads and writes comes first, together (its taker's behaviour is seldom at hand); what only a
+    // hit that runs a tree needs comes after.
     Ref<CombatUnit> m_Unit;
+    SOValueRefCount m_IgnoreHits;
+    SOValueRefCount m_IgnoreInterrupts;
     Ref<LocatorTransform> m_HitTransform;
-    Ref<HitParams> m_HitParams;
+    /// The transform that the hit point moves: `m_HitTransform`'s own, kept so that a hit reads it without the
+    /// locator.
+    Ref<engine::Transform> m_HitPoint;
     std::vector<Ref<HitParams>> m_SentParams;
+    std::vector<Ref<ActTreeRT>> m_RuntTimeHitFXTrees;
     /// No locator was set: the hit point is a transform that only this behaviour knows.
     bool m_OwnHitPoint = false;
     /// A hit passed over placing the point since it was last placed.
     bool m_HitPointBehind = false;
     /// Where the last hit that passed over placing the point landed.
     HitLocation m_BehindLocation;
+    Ref<HitParams> m_HitParams;
+    OrderedMap<Ref<SOHit>, Ref<ActTreeRT>> m_RunTimeHitFXTrees;
+    Ref<BaseLocator> m_HitLocator;
+    std::vector<Ref<ActTree>> m_HitFXTrees;
 };
