@@ -64,7 +64,7 @@ Vector2 Projectile2::Extents() const {
 
 const Ref<engine::Transform>& Projectile2::KeepTransform() {
     m_OwnTransform = GetTransform();
-    m_StepTransform = m_OwnTransform.Get();
+    m_Flight->Transform = m_OwnTransform.Get();
     return m_OwnTransform;
 }
 
@@ -102,7 +102,6 @@ void Projectile2::OnInitialize() {
     if (!m_Motion)
         throw engine::ArgumentNullException(Concat("Projectile2.OnInitialize() ", Name(), " has a null motion"));
     m_MotionInstance = Instantiate(m_Motion);
-    m_Stepper = m_MotionInstance.Get();
     for (const ProjectileMotionMutator::MotionMutatorForList& entry : m_MotionMutators) {
         if (!entry.m_Mutator)
             throw engine::ArgumentNullException(
@@ -192,7 +191,7 @@ void Projectile2::OnUpdate() {
     flight.StoredDeltaTime = 0;
     if (step < EPSILON) return;
     flight.LifeTime += step;
-    m_Stepper->UpdatePosition(*this, step);
+    ProjectileMotion::UpdatePosition(*this, step);
     if (flight.ShapeChanges) {
         m_ShapeInstance->UpdateShape(m_ShapeValues, *this);
         MeasureShape();
@@ -264,7 +263,7 @@ void Projectile2::MeasureShape() {
 void Projectile2::MeasureSweep(Vector2 extents) {
     const bool horizontal = m_Horizontal;
     ShotFlight& flight = *m_Flight;
-    flight.Band = CollisionTrigger::SweepBand(horizontal ? 2 * extents.y + extents.x : 2 * extents.y);
+    flight.SweepWidth = horizontal ? 2 * extents.y + extents.x : 2 * extents.y;
     flight.SweepDepth = horizontal ? 2 * extents.y : 2 * extents.y + extents.x;
     flight.BandKnown = true;
     m_SweepBack = horizontal ? extents.y / 2 : extents.x / 2 + extents.y;
@@ -277,9 +276,10 @@ void Projectile2::RunCollisionSweep() {
     const Quaternion rotation = ProjectileMotion::Rotation(flight, StepTransform());
     const Vector3 forward = rotation * engine::Axis::Forward;
     engine::RaycastHit hit;
-    if (!CollisionTrigger::ProjectileCollisionChecks(flight.FirstFrame, m_Context, hit, flight.LayerMask, flight.Band,
-                                                     flight.SweepDepth, forward, rotation * engine::Axis::Right,
-                                                     flight.Previous, ProjectileMotion::DeltaDistance(flight)))
+    if (!CollisionTrigger::ProjectileCollisionChecks(flight.FirstFrame, m_Context, hit, flight.LayerMask,
+                                                     CollisionTrigger::SweepBand(flight.SweepWidth), flight.SweepDepth,
+                                                     forward, rotation * engine::Axis::Right, flight.Previous,
+                                                     ProjectileMotion::DeltaDistance(flight)))
         return;
     const Ref<engine::Transform>& transform = OwnTransform();
     flight.TriggerContextUsed = true;

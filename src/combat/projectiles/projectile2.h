@@ -48,7 +48,7 @@ public:
     const Ref<engine::Transform>& OwnTransform() { return m_OwnTransform.IsEmpty() ? KeepTransform() : m_OwnTransform; }
     /// The same, for an update: the transform goes with the object, so a pointer reaches it without a visit to the
     /// reference's lifetime.
-    engine::Transform& StepTransform() { return m_StepTransform ? *m_StepTransform : *KeepTransform(); }
+    engine::Transform& StepTransform() { return m_Flight->Transform ? *m_Flight->Transform : *KeepTransform(); }
     /// The record of what an update reads and writes of the flight.
     ShotFlight& Flight() { return *m_Flight; }
     ProjectileContext& Context() { return m_Context; }
@@ -58,6 +58,8 @@ public:
     /// The flight's own copy of the giver's stats.
     Ref<AppliedStats> Stats() const { return m_Context.HitContext.GiverStats(); }
     Ref<ProjectileMotion> Motion() const { return m_MotionInstance ? m_MotionInstance : m_Motion; }
+    /// The clone's own motion, made as the clone is.
+    ProjectileMotion& MotionInstance() const { return *m_MotionInstance; }
     /// x is the length, y the radius. A flight measures its shape once at its start, and again at each update only
     /// when the shape changes in flight.
     Vector2 Extents() const;
@@ -142,11 +144,8 @@ private:
     void MeasureSweep(Vector2 extents);
 
     // What an update reads of the object itself, first, beside the pool's way into it: the rest of what it reads and
-    // writes is in its flight's record.
+    // writes is in its flight's record, the way to its transform too.
     ShotFlightHold m_Flight;
-    /// The motion instance, for the steps that ask it: it lives as long as the clone.
-    ProjectileMotion* m_Stepper = nullptr;
-    engine::Transform* m_StepTransform = nullptr;
     Ref<engine::Transform> m_OwnTransform;
     Ref<ProjectileMotion> m_MotionInstance;
     std::vector<Ref<ProjectileMotionMutator>> m_MutatorInstances;

@@ -66,10 +66,7 @@ void ProjectileMotion::UpdatePosition(Projectile2& projectile, float deltaT) {
     // is its own; otherwise it is read.
     const bool unmoved = Unmoved(flight, transform);
     bool asLocal = unmoved ? flight.AsLocal : StandsUnderNothingOrTheHolder(transform);
-    if (!(unmoved && flight.RotationKnown)) {
-        flight.Rotation = transform.Rotation();
-        flight.RotationIsFaced = flight.Rotation == m_FacedRotation;
-    }
+    if (!(unmoved && flight.RotationKnown)) projectile.MotionInstance().ReadRotation(flight, transform);
     const Quaternion start = flight.Rotation;
     flight.Previous = asLocal ? transform.LocalPosition() : transform.Position();
     const uint64_t before = engine::Transform::LatestPoseStamp();
@@ -80,16 +77,17 @@ void ProjectileMotion::UpdatePosition(Projectile2& projectile, float deltaT) {
         case ShotFlight::Step::Heading:
             next = flight.Previous + start * engine::Axis::Forward * flight.Speed * deltaT + Vector3{0};
             break;
-        case ShotFlight::Step::Motion:
-            next = InternalUpdatePosition(projectile, deltaT) + projectile.GetMotionMutators(deltaT);
+        case ShotFlight::Step::Motion: {
+            ProjectileMotion& motion = projectile.MotionInstance();
+            next = motion.InternalUpdatePosition(projectile, deltaT) + projectile.GetMotionMutators(deltaT);
             // A step that moved no transform (a rotating motion turns the projectile) left the rotation as it was read;
             // a change of position does not turn it.
             if (engine::Transform::LatestPoseStamp() != before) {
                 asLocal = StandsUnderNothingOrTheHolder(transform);
-                flight.Rotation = transform.Rotation();
-                flight.RotationIsFaced = flight.Rotation == m_FacedRotation;
+                motion.ReadRotation(flight, transform);
             }
             break;
+        }
     }
     if (asLocal) {
         transform.SetLocalPosition(next);
@@ -104,7 +102,7 @@ void ProjectileMotion::UpdatePosition(Projectile2& projectile, float deltaT) {
     // It faces the way that it was last turned to, and nothing else has turned it since.
     const bool faces = engine::SqrMagnitude(direction - flight.FacedDirection) < SAME_WAY && flight.RotationIsFaced;
     const bool turned = flight.UpdateRotation && !faces;
-    if (turned) FaceDirection(flight, transform, direction);
+    if (turned) projectile.MotionInstance().FaceDirection(flight, transform, direction);
     // Set under a parent, the world rotation that a turn gives is not known without a read.
     flight.RotationKnown = !turned;
     flight.AsLocal = asLocal;
@@ -148,6 +146,11 @@ void ProjectileMotion::StepAhead(Projectile2& projectile, float speed) {
     if (projectile.HasMutators()) return;
     m_Flight->Speed = speed;
     m_Flight->StepKind = ShotFlight::Step::Heading;
+}
+
+void ProjectileMotion::ReadRotation(ShotFlight& flight, const engine::Transform& transform) const {
+    flight.Rotation = transform.Rotation();
+    flight.RotationIsFaced = flight.Rotation == m_FacedRotation;
 }
 
 void ProjectileMotion::FaceDirection(ShotFlight& flight, engine::Transform& transform, Vector3 direction) {

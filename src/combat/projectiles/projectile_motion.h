@@ -15,8 +15,9 @@ class ProjectileMotion : public ProjectileSO {
 public:
     void Initialize(Projectile2& projectile, const SODefinableValues& values) override {}
     /// Moves the projectile by one step of `deltaT` seconds, mutators included, and turns it when it turns. A step of
-    /// a plain kind (`ShotFlight::Step`) reads nothing of the motion but the way that it last turned the projectile.
-    void UpdatePosition(Projectile2& projectile, float deltaT);
+    /// a plain kind (`ShotFlight::Step`) reads nothing of the projectile's motion unless it turns the projectile or
+    /// somebody else did.
+    static void UpdatePosition(Projectile2& projectile, float deltaT);
     /// At the start of each flight, after the spawn has placed and turned the projectile: the way that it faces counts
     /// as the way that it was turned to, so a first step along it does not turn it again. The flight's steps are the
     /// motion's own until its `Initialize` picks a plain kind.
@@ -70,6 +71,8 @@ private:
     }
     /// Turns the projectile to face `direction`, and notes that it was turned to it.
     void FaceDirection(ShotFlight& flight, engine::Transform& transform, Vector3 direction);
+    /// Takes the world rotation from `transform` into the flight.
+    void ReadRotation(ShotFlight& flight, const engine::Transform& transform) const;
 
     /// The flight that the motion last began.
     ShotFlight* m_Flight = nullptr;

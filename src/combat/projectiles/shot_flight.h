@@ -2,8 +2,11 @@
 
 #include <cstdint>
 
-#include "combat/projectiles/projectile_trigger.h"
 #include "engine/base/math.h"
+
+namespace engine {
+class Transform;
+}
 
 /// What an update reads and writes of one flight, apart from its `Projectile2`, its motion and its transform: a
 /// thousand shots are updated a frame, and a shot whose update reads its own record and its transform's pose waits on
@@ -43,13 +46,15 @@ struct alignas(128) ShotFlight {
     Step StepKind = Step::Motion;
 
     // The flight.
+    /// The shot's own transform, which goes with it.
+    engine::Transform* Transform = nullptr;
     Vector3 Velocity{0};
     float Speed = 0;
     float StoredDeltaTime = 0;
     float LifeTime = 0;
     int32_t LayerMask = 0;
-    /// The sweep's band across the way, and its depth along it.
-    CollisionTrigger::SweepBand Band{0};
+    /// The width of the sweep's band across the way (`CollisionTrigger::SweepBand`), and its depth along it.
+    float SweepWidth = 0;
     float SweepDepth = 0;
     Rect Bounds{0, 0, 100, 100};
     int8_t TimeSlice = 0;
