@@ -43,8 +43,8 @@ public:
                                    const Ref<SOHit>& hit, const Ref<CombatUnit>& target, float additionalDeltaT = 0,
                                    SubProjectileType subProjectile = SubProjectileType::Original);
 
-    /// `GetTransform()`, kept: an update asks for it several times, and the way through the scene object costs a
-    /// visit to memory that the update has no other use for.
+    /// `GetTransform()`, kept: the way through the scene object costs a visit to memory that an update has no other
+    /// use for.
     const Ref<engine::Transform>& OwnTransform() { return m_OwnTransform.IsEmpty() ? KeepTransform() : m_OwnTransform; }
     /// The same, for an update: the transform goes with the object, so a pointer reaches it without a visit to the
     /// reference's lifetime.
