@@ -34,7 +34,7 @@ namespace {
 constexpr float EPSILON = 0.00001f;
 }
 
-Projectile2::Projectile2() : m_Bounds(0, 0, 100, 100) {}
+Projectile2::Projectile2() = default;
 
 Ref<Projectile2> Projectile2::Create(const Ref<Projectile2>& source, const ProjectileContext& context,
                                      const Ref<SOProjectileSpawnSource>& spawnSource, Vector3 forward, Vector3 position,
@@ -64,6 +64,7 @@ Vector2 Projectile2::Extents() const {
 
 const Ref<engine::Transform>& Projectile2::KeepTransform() {
     m_OwnTransform = GetTransform();
+    m_Flight->Transform = m_OwnTransform.Get();
     return m_OwnTransform;
 }
 
@@ -95,7 +96,8 @@ void Projectile2::OnInitialize() {
     if (!m_Shape)
         throw engine::ArgumentNullException(Concat("Projectile2.OnInitialize() ", Name(), " has a null shape"));
     m_ShapeInstance = Instantiate(m_Shape);
-    m_ShapeChanges = m_ShapeInstance->ChangesInFlight();
+    m_Flight->ShapeChanges = m_ShapeInstance->ChangesInFlight();
+    m_Flight->UpdateRotation = m_UpdateRotation;
     m_Horizontal = m_ShapeInstance->Horizontal(m_ShapeValues);
     if (!m_Motion)
         throw engine::ArgumentNullException(Concat("Projectile2.OnInitialize() ", Name(), " has a null motion"));
@@ -123,11 +125,12 @@ void Projectile2::OnInitialize() {
 }
 
 void Projectile2::OnPlay(const Ref<Object>&) {
-    m_FirstFrame = true;
-    m_Destroyed = false;
-    m_LifeTime = 0;
+    ShotFlight& flight = *m_Flight;
+    flight.FirstFrame = true;
+    flight.Destroyed = false;
+    flight.LifeTime = 0;
     // The run's room, or without a run the room that was built last.
-    if (const Ref<RoomBounds> bounds = Rooms::CurrentRoom::Bounds()) m_Bounds = bounds->ProjectileBounds();
+    if (const Ref<RoomBounds> bounds = Rooms::CurrentRoom::Bounds()) flight.Bounds = bounds->ProjectileBounds();
     if (const Ref<BlobShadowBehaviour>& blob = BlobShadow(); blob && blob->Shadow())
         blob->Shadow()->GetSceneObject()->SetActive(true);
 }
@@ -143,13 +146,13 @@ void Projectile2::Setup(const Ref<Projectile2>& source, const ProjectileContext&
     m_Hit = hit;
     m_Target = target;
     m_SubProjectile = subProjectile;
-    m_StoredDeltaTime = additionalDelta;
+    m_Flight->StoredDeltaTime = additionalDelta;
     if (m_ShapeInstance) {
         m_ShapeInstance->SpawnArt(m_ShapeValues, *this);
         m_ShapeInstance->Play(m_ShapeValues, *this);
         MeasureShape();
     }
-    m_MotionInstance->Begin(*GetTransform());
+    m_MotionInstance->Begin(*GetTransform(), *m_Flight);
     m_MotionInstance->Initialize(*this, m_MotionValues);
     for (size_t i = 0; i < m_MutatorInstances.size(); ++i)
         m_MutatorInstances[i]->Initialize(*this, m_MotionMutators[i].m_Values);
@@ -166,13 +169,13 @@ void Projectile2::Setup(const Ref<Projectile2>& source, const ProjectileContext&
             if (listener.Get()) listener->OnProjectileSpawned(*this, spawnSource);
         }
     }
-    m_LayerMask = 0;
-    m_TriggersWaitForHit = true;
+    m_Flight->LayerMask = 0;
+    m_Flight->TriggersWaitForHit = true;
     ForEachTrigger([this](const TriggerEntry& entry) {
         entry.Play(*this);
         if (const auto* collision = Core::Util::KeptCast<CollisionTrigger>(entry.m_Trigger.Get()))
-            m_LayerMask |= collision->Layermask();
-        if (!entry.m_Trigger->PassesOnlyOnHit()) m_TriggersWaitForHit = false;
+            m_Flight->LayerMask |= collision->Layermask();
+        if (!entry.m_Trigger->PassesOnlyOnHit()) m_Flight->TriggersWaitForHit = false;
     });
     if (QuorDebugOptions::DrawProjectiles.IsSet()) {
         Core::DebugUtil::DrawCapsule(GetTransform()->Position(), GetTransform()->Forward(), Length(), Radius(),
@@ -181,28 +184,31 @@ void Projectile2::Setup(const Ref<Projectile2>& source, const ProjectileContext&
 }
 
 void Projectile2::OnUpdate() {
-    --m_TimeSlice;
-    const float step = engine::Time::DeltaTime() + m_StoredDeltaTime;
-    m_StoredDeltaTime = 0;
+    ShotFlight& flight = *m_Flight;
+    // Any count below one sweeps: it stops there, so that an update that may not sweep can wait for ever.
+    if (flight.TimeSlice > 0) --flight.TimeSlice;
+    const float step = engine::Time::DeltaTime() + flight.StoredDeltaTime;
+    flight.StoredDeltaTime = 0;
     if (step < EPSILON) return;
-    m_LifeTime += step;
-    m_MotionInstance->UpdatePosition(*this, step);
-    if (m_ShapeChanges) {
+    flight.LifeTime += step;
+    ProjectileMotion::UpdatePosition(*this, step);
+    if (flight.ShapeChanges) {
         m_ShapeInstance->UpdateShape(m_ShapeValues, *this);
         MeasureShape();
     }
-    if (std::exchange(m_TriggerContextUsed, false)) m_TriggerContext.Clear();
-    if (m_TimeSlice < 1 && m_Active && m_LayerMask != 0) {
-        m_TimeSlice = TIME_SLICES;
+    if (flight.TriggerContextUsed) ClearTriggerContext();
+    if (flight.TimeSlice < 1 && flight.Active && flight.LayerMask != 0) {
+        flight.TimeSlice = TIME_SLICES;
         RunCollisionSweep();
     }
-    const Ref<engine::Transform>& transform = OwnTransform();
     // Without a hit and with triggers that wait for one, nothing has moved the projectile since its motion placed it.
-    if (!m_TriggersWaitForHit || m_ShapeChanges || (m_TriggerContextUsed && m_TriggerContext.m_Hit)) EvaluateTriggers();
-    if (m_TriggerContextUsed && m_TriggerContext.IsStop()) {
-        m_Destroyed = true;
+    if (!flight.TriggersWaitForHit || flight.ShapeChanges || (flight.TriggerContextUsed && m_TriggerContext.m_Hit))
+        EvaluateTriggers();
+    if (flight.TriggerContextUsed && m_TriggerContext.IsStop()) {
+        flight.Destroyed = true;
         if (QuorDebugOptions::DrawProjectiles.IsSet()) {
-            Core::DebugUtil::DrawCapsule(transform->Position(), transform->Forward(), Length(), Radius(), Color::Red,
+            const engine::Transform& transform = StepTransform();
+            Core::DebugUtil::DrawCapsule(transform.Position(), transform.Forward(), Length(), Radius(), Color::Red,
                                          DEBUG_DRAW_DURATION);
             if (m_TriggerContext.m_Hit)
                 Core::DebugUtil::DrawBox(m_TriggerContext.m_Hit->point, Color::Red, 0.1f, DEBUG_DRAW_DURATION);
@@ -210,35 +216,39 @@ void Projectile2::OnUpdate() {
         OnStop(m_TriggerContext.IsKill());
         // Cleared now, while its lines are at hand, rather than at the next flight's first update, which would find
         // them gone from the cache.
-        if (std::exchange(m_TriggerContextUsed, false)) m_TriggerContext.Clear();
+        if (flight.TriggerContextUsed) ClearTriggerContext();
         return;
     }
-    // Where the motion placed it while no transform has moved since, as in an update that met nothing.
-    const uint64_t placedAt = m_MotionInstance->PlacedAsLocalStamp();
-    const bool placed = placedAt != 0 && placedAt == engine::Transform::LatestPoseStamp();
-    const Vector3 position = placed ? m_MotionInstance->CurrentPosition() : ProjectileMotion::WorldPosition(*transform);
-    const bool inside = position.x >= m_Bounds.XMin() && position.x < m_Bounds.XMax() &&
-                        position.z >= m_Bounds.YMin() && position.z < m_Bounds.YMax();
+    // Where the motion placed it while nothing has moved it since, as in an update that met nothing.
+    const Vector3 position = ProjectileMotion::PlacedPosition(flight, StepTransform());
+    const Rect& bounds = flight.Bounds;
+    const bool inside = position.x >= bounds.XMin() && position.x < bounds.XMax() && position.z >= bounds.YMin() &&
+                        position.z < bounds.YMax();
     if (!inside || position.y > 50 || position.y < -1) {
-        m_Destroyed = true;
+        flight.Destroyed = true;
         if (QuorDebugOptions::DrawProjectiles.IsSet()) {
-            Core::DebugUtil::DrawCapsule(position, transform->Forward(), Length(), Radius(), Color::Magenta,
+            Core::DebugUtil::DrawCapsule(position, StepTransform().Forward(), Length(), Radius(), Color::Magenta,
                                          DEBUG_DRAW_DURATION);
         }
         OnStop(false);
         return;
     }
-    m_FirstFrame = false;
+    flight.FirstFrame = false;
+}
+
+void Projectile2::ClearTriggerContext() {
+    m_Flight->TriggerContextUsed = false;
+    m_TriggerContext.Clear();
 }
 
 void Projectile2::EvaluateTriggers() {
     const Ref<engine::Transform>& transform = OwnTransform();
     const Vector3 before = ProjectileMotion::WorldPosition(*transform);
-    m_TriggerContextUsed = true;
+    m_Flight->TriggerContextUsed = true;
     ForEachTrigger([this](const TriggerEntry& entry) { entry.Evaluate(*this, m_TriggerContext); });
     if (m_TriggerContext.IsStop()) return;
     if (engine::SqrMagnitude(ProjectileMotion::WorldPosition(*transform) - before) < 0.0001f)
-        ProjectileMotion::PlaceAt(*transform, m_MotionInstance->CurrentPosition());
+        ProjectileMotion::PlaceAt(*transform, m_Flight->Current);
 }
 
 void Projectile2::MeasureShape() {
@@ -252,27 +262,27 @@ void Projectile2::MeasureShape() {
 
 void Projectile2::MeasureSweep(Vector2 extents) {
     const bool horizontal = m_Horizontal;
-    m_SweepBand = CollisionTrigger::SweepBand(horizontal ? 2 * extents.y + extents.x : 2 * extents.y);
-    m_SweepDepth = horizontal ? 2 * extents.y : 2 * extents.y + extents.x;
+    ShotFlight& flight = *m_Flight;
+    flight.SweepWidth = horizontal ? 2 * extents.y + extents.x : 2 * extents.y;
+    flight.SweepDepth = horizontal ? 2 * extents.y : 2 * extents.y + extents.x;
+    flight.BandKnown = true;
     m_SweepBack = horizontal ? extents.y / 2 : extents.x / 2 + extents.y;
 }
 
 void Projectile2::RunCollisionSweep() {
+    ShotFlight& flight = *m_Flight;
     // Measured at the flight's start, and at each update when the shape changes in flight.
-    if (!m_ExtentsKnown) MeasureSweep(Extents());
-    const Ref<engine::Transform>& transform = OwnTransform();
-    if (const Quaternion rotation = m_MotionInstance->Rotation(*transform); rotation != m_SweepRotation) {
-        m_SweepRotation = rotation;
-        m_SweepForward = rotation * engine::Axis::Forward;
-        m_SweepRight = rotation * engine::Axis::Right;
-    }
-    const Vector3 forward = m_SweepForward;
+    if (!flight.BandKnown) MeasureSweep(Extents());
+    const Quaternion rotation = ProjectileMotion::Rotation(flight, StepTransform());
+    const Vector3 forward = rotation * engine::Axis::Forward;
     engine::RaycastHit hit;
-    if (!CollisionTrigger::ProjectileCollisionChecks(
-            m_FirstFrame, m_Context, hit, m_LayerMask, m_SweepBand, m_SweepDepth, forward, m_SweepRight,
-            m_MotionInstance->PreviousPosition(), m_MotionInstance->DeltaDistance()))
+    if (!CollisionTrigger::ProjectileCollisionChecks(flight.FirstFrame, m_Context, hit, flight.LayerMask,
+                                                     CollisionTrigger::SweepBand(flight.SweepWidth), flight.SweepDepth,
+                                                     forward, rotation * engine::Axis::Right, flight.Previous,
+                                                     ProjectileMotion::DeltaDistance(flight)))
         return;
-    m_TriggerContextUsed = true;
+    const Ref<engine::Transform>& transform = OwnTransform();
+    flight.TriggerContextUsed = true;
     m_TriggerContext.m_Hit = ProjectileTrigger::CollisionInfo(hit);
     // The hit that a warhead applies counts the unit in the flight's context.
     if (const Ref<CombatUnit>& unit = m_TriggerContext.m_Hit->unit) m_TriggerContext.m_UnitsHit.push_back(unit);
@@ -293,7 +303,7 @@ void Projectile2::OnStop(bool kill) {
     ReleaseAddedTriggers();
     ReleaseFlightStats(false);
     m_Context.HitContext.DisposeStats();
-    m_Destroyed = true;
+    m_Flight->Destroyed = true;
     GetSceneObject()->SetActive(false);
 }
 

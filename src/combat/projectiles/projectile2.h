@@ -9,6 +9,7 @@
 #include "combat/projectiles/projectile_motion.h"
 #include "combat/projectiles/projectile_so.h"
 #include "combat/projectiles/projectile_trigger.h"
+#include "combat/projectiles/shot_flight.h"
 #include "combat/units/team.h"
 #include "core/pools/pool_behaviour.h"
 #include "core/pools/pool_director.h"
@@ -42,9 +43,14 @@ public:
                                    const Ref<SOHit>& hit, const Ref<CombatUnit>& target, float additionalDeltaT = 0,
                                    SubProjectileType subProjectile = SubProjectileType::Original);
 
-    /// `GetTransform()`, kept: an update asks for it several times, and the way through the scene object costs a
-    /// visit to memory that the update has no other use for.
+    /// `GetTransform()`, kept: the way through the scene object costs a visit to memory that an update has no other
+    /// use for.
     const Ref<engine::Transform>& OwnTransform() { return m_OwnTransform.IsEmpty() ? KeepTransform() : m_OwnTransform; }
+    /// The same, for an update: the transform goes with the object, so a pointer reaches it without a visit to the
+    /// reference's lifetime.
+    engine::Transform& StepTransform() { return m_Flight->Transform ? *m_Flight->Transform : *KeepTransform(); }
+    /// The record of what an update reads and writes of the flight.
+    ShotFlight& Flight() { return *m_Flight; }
     ProjectileContext& Context() { return m_Context; }
     const ::HitContext& HitContext() const { return m_Context.HitContext; }
     const Ref<CombatUnit>& Owner() const { return m_Context.HitContext.Giver(); }
@@ -52,6 +58,8 @@ public:
     /// The flight's own copy of the giver's stats.
     Ref<AppliedStats> Stats() const { return m_Context.HitContext.GiverStats(); }
     Ref<ProjectileMotion> Motion() const { return m_MotionInstance ? m_MotionInstance : m_Motion; }
+    /// The clone's own motion, made as the clone is.
+    ProjectileMotion& MotionInstance() const { return *m_MotionInstance; }
     /// x is the length, y the radius. A flight measures its shape once at its start, and again at each update only
     /// when the shape changes in flight.
     Vector2 Extents() const;
@@ -70,18 +78,19 @@ public:
     const Ref<Projectile2>& Source() const { return m_Source; }
     const Ref<SOHit>& Hit() const { return m_Hit; }
     bool Initialized() const { return m_Initialized; }
-    float LifeTime() const { return m_LifeTime; }
-    int32_t LayerMask() const { return m_LayerMask; }
+    float LifeTime() const { return m_Flight->LifeTime; }
+    int32_t LayerMask() const { return m_Flight->LayerMask; }
     SubProjectileType SubProjectile() const { return m_SubProjectile; }
     const Ref<ProjectileShape>& ShapeInstance() const { return m_ShapeInstance; }
-    bool IsDestroyed() const { return m_Destroyed; }
-    void SetActive(bool state) { m_Active = state; }
+    bool IsDestroyed() const { return m_Flight->Destroyed; }
+    void SetActive(bool state) { m_Flight->Active = state; }
 
     int GetTriggerCount() const;
     const TriggerEntry& GetTriggerInstance(int index) const;
     void AddHitUnit(const CombatUnit& taker) { m_Context.HitContext.AddHitUnit(taker); }
     /// The sum of the mutators' offsets for this step.
     Vector3 GetMotionMutators(float deltaT) { return m_MutatorInstances.empty() ? Vector3{0} : SumMutators(deltaT); }
+    bool HasMutators() const { return !m_MutatorInstances.empty(); }
     /// The first warhead entry of kind `T` under the template's own triggers.
     template <class T>
     bool TryGetWarhead(const Warhead::WarheadForList*& entry) const {
@@ -102,7 +111,7 @@ public:
     void OnReset() override {}
     void OnPlay(const Ref<Object>& owner) override;
     void OnStop(bool kill) override;
-    bool KeepAlive() override { return !m_Destroyed; }
+    bool KeepAlive() override { return !m_Flight->Destroyed; }
     void OnUpdate() override;
 
     /// Once per flight, right after the spawn.
@@ -126,6 +135,7 @@ private:
     /// Ends the flight's use of `m_FlightStats`; `dispose` hands the record back to its pool.
     void ReleaseFlightStats(bool dispose);
     void RunCollisionSweep();
+    void ClearTriggerContext();
     /// Lets the triggers decide on this update; a flight that they did not end keeps to its motion's place unless
     /// one of them moved it.
     void EvaluateTriggers();
@@ -133,41 +143,20 @@ private:
     /// Works out the sweep's band for a shape of these extents.
     void MeasureSweep(Vector2 extents);
 
-    // What every update reads, first and side by side: a thousand flights are updated a frame, each object in a
-    // place of its own in the heap, so the fewer cache lines an update touches, the less it waits for memory.
+    // What an update reads of the object itself, first, beside the pool's way into it: the rest of what it reads and
+    // writes is in its flight's record, the way to its transform too.
+    ShotFlightHold m_Flight;
     Ref<engine::Transform> m_OwnTransform;
     Ref<ProjectileMotion> m_MotionInstance;
     std::vector<Ref<ProjectileMotionMutator>> m_MutatorInstances;
-    float m_StoredDeltaTime = 0;
-    float m_LifeTime = 0;
-    int32_t m_LayerMask = 0;
-    int m_TimeSlice = 0;
-    bool m_Active = true;
     /// Set on the template: the motion asks it at each step.
     bool m_UpdateRotation = true;
-    /// Something may have been written into the trigger context since it was last cleared: only the sweep's hit and
-    /// the triggers write into it. While nothing has, the context is clear and an update need not read it.
-    bool m_TriggerContextUsed = true;
     /// Of the shape instance, whose values are the template's own.
-    bool m_ShapeChanges = false;
     bool m_Horizontal = false;
-    /// Every trigger of the flight passes only on what its sweep met.
-    bool m_TriggersWaitForHit = false;
-    bool m_FirstFrame = true;
-    bool m_Destroyed = false;
     bool m_ExtentsKnown = false;
     /// The shape instance's extents, once a flight has measured them.
     Vector2 m_Extents{0, 0};
-    Rect m_Bounds;
-    /// The sweep's forward and right axes, and the rotation that they were worked out from: a flight that keeps its
-    /// rotation works them out once. No rotation is the zero quaternion.
-    Quaternion m_SweepRotation{0, 0, 0, 0};
-    Vector3 m_SweepForward{0};
-    Vector3 m_SweepRight{0};
-    /// The sweep's band across the way, its depth along it and how far behind the hit point the projectile stops, from
-    /// the extents.
-    CollisionTrigger::SweepBand m_SweepBand{0};
-    float m_SweepDepth = 0;
+    /// How far behind the hit point the projectile stops, from the extents.
     float m_SweepBack = 0;
 
     // Set on the template.

@@ -56,65 +56,58 @@ inline bool StandsUnderNothingOrTheHolder(const engine::Transform& transform) {
            SameBits(holder->LocalRotation(), NO_TURN) && SameBits(holder->LocalScale(), UNIT_SCALE);
 }
 
-/// Whether the local pose is the identity, as the kept world pose tells it.
-bool AtIdentity(const engine::Transform& transform) {
-    const Quaternion rotation = transform.LocalRotation();
-    return transform.LocalPosition() == Vector3(0.0f) && rotation.w == 1 && rotation.x == 0 && rotation.y == 0 &&
-           rotation.z == 0 && transform.LocalScale() == Vector3(1.0f);
-}
 } // namespace
 
-void ProjectileMotion::KeepRotation(const engine::Transform& transform, bool asLocal, Quaternion rotation) {
-    // Under the holder the world rotation is the holder's, which is no turn, times the local one, and at the identity
-    // it is the holder's own: so it follows from the local rotation alone, away from the identity.
-    m_RotationKept = asLocal && !AtIdentity(transform);
-    m_KeptLocalRotation = transform.LocalRotation();
-    m_Rotation = rotation;
-}
-
 void ProjectileMotion::UpdatePosition(Projectile2& projectile, float deltaT) {
+    ShotFlight& flight = projectile.Flight();
     // Read through once: a destroyed transform stays readable to the frame's end.
-    engine::Transform& transform = *projectile.OwnTransform();
-    bool asLocal = StandsUnderNothingOrTheHolder(transform);
-    // The world rotation that the last read left in `m_Rotation`, while the local rotation that gave it is the same to
-    // the bit; otherwise read.
-    Quaternion start = m_Rotation;
-    if (!(m_RotationKept && asLocal && SameBits(transform.LocalRotation(), m_KeptLocalRotation) &&
-          !AtIdentity(transform))) {
-        start = transform.Rotation();
-        KeepRotation(transform, asLocal, start);
-    }
-    Quaternion rotation = start;
-    m_PreviousPosition = asLocal ? transform.LocalPosition() : transform.Position();
+    engine::Transform& transform = projectile.StepTransform();
+    // While nothing has moved or turned it or its parents since the last step placed it, the pose that the step left
+    // is its own; otherwise it is read.
+    const bool unmoved = Unmoved(flight, transform);
+    bool asLocal = unmoved ? flight.AsLocal : StandsUnderNothingOrTheHolder(transform);
+    if (!(unmoved && flight.RotationKnown)) projectile.MotionInstance().ReadRotation(flight, transform);
+    const Quaternion start = flight.Rotation;
+    flight.Previous = asLocal ? transform.LocalPosition() : transform.Position();
     const uint64_t before = engine::Transform::LatestPoseStamp();
-    const Vector3 next = InternalUpdatePosition(projectile, deltaT) + projectile.GetMotionMutators(deltaT);
-    // A step that moved no transform (a rotating motion turns the projectile) left the rotation as it was read; a
-    // change of position does not turn it.
-    if (engine::Transform::LatestPoseStamp() != before) {
-        asLocal = StandsUnderNothingOrTheHolder(transform);
-        rotation = transform.Rotation();
-        KeepRotation(transform, asLocal, rotation);
+    Vector3 next;
+    // The plain kinds compute what the motions' own steps compute, to the bit, the mutators' zero included.
+    switch (flight.StepKind) {
+        case ShotFlight::Step::Line: next = flight.Previous + flight.Velocity * deltaT + Vector3{0}; break;
+        case ShotFlight::Step::Heading:
+            next = flight.Previous + start * engine::Axis::Forward * flight.Speed * deltaT + Vector3{0};
+            break;
+        case ShotFlight::Step::Motion: {
+            ProjectileMotion& motion = projectile.MotionInstance();
+            next = motion.InternalUpdatePosition(projectile, deltaT) + projectile.GetMotionMutators(deltaT);
+            // A step that moved no transform (a rotating motion turns the projectile) left the rotation as it was read;
+            // a change of position does not turn it.
+            if (engine::Transform::LatestPoseStamp() != before) {
+                asLocal = StandsUnderNothingOrTheHolder(transform);
+                motion.ReadRotation(flight, transform);
+            }
+            break;
+        }
     }
     if (asLocal) {
         transform.SetLocalPosition(next);
     } else {
         transform.SetPosition(next);
     }
-    m_CurrentPosition = next;
-    const Vector3 step = m_CurrentPosition - m_PreviousPosition;
+    flight.Current = next;
+    const Vector3 step = flight.Current - flight.Previous;
     const float length = engine::Magnitude(step);
-    m_DeltaDistance = length < EPSILON ? EPSILON : length;
     // Without a step to speak of, the way is the one that the projectile faced before it.
-    const Vector3 direction = length > EPSILON ? step / length : start * engine::Axis::Forward;
+    const Vector3 direction = length > MIN_DELTA ? step / length : start * engine::Axis::Forward;
     // It faces the way that it was last turned to, and nothing else has turned it since.
-    const bool faces = engine::SqrMagnitude(direction - m_FacedDirection) < SAME_WAY && rotation == m_FacedRotation;
-    const bool turned = projectile.UpdateRotation() && !faces;
-    if (turned) FaceDirection(transform, direction);
-    m_Rotation = rotation;
-    const uint64_t placed = engine::Transform::LatestPoseStamp();
-    m_PlacedStamp = turned ? 0 : placed;
-    m_PlacedAsLocalStamp = asLocal ? placed : 0;
-    Core::DebugUtil::DrawLine2(QuorDebugOptions::DrawProjectiles, m_PreviousPosition, m_CurrentPosition, Color::Cyan,
+    const bool faces = engine::SqrMagnitude(direction - flight.FacedDirection) < SAME_WAY && flight.RotationIsFaced;
+    const bool turned = flight.UpdateRotation && !faces;
+    if (turned) projectile.MotionInstance().FaceDirection(flight, transform, direction);
+    // Set under a parent, the world rotation that a turn gives is not known without a read.
+    flight.RotationKnown = !turned;
+    flight.AsLocal = asLocal;
+    flight.Stamp = transform.PoseStamp();
+    Core::DebugUtil::DrawLine2(QuorDebugOptions::DrawProjectiles, flight.Previous, flight.Current, Color::Cyan,
                                Projectile2::DEBUG_DRAW_DURATION);
 }
 
@@ -134,16 +127,35 @@ void ProjectileMotion::PlaceAt(engine::Transform& transform, Vector3 position) {
     }
 }
 
-void ProjectileMotion::Begin(const engine::Transform& transform) {
+void ProjectileMotion::Begin(const engine::Transform& transform, ShotFlight& flight) {
+    m_Flight = &flight;
     m_FacedRotation = transform.Rotation();
-    m_FacedDirection = m_FacedRotation * engine::Axis::Forward;
-    m_PlacedStamp = 0;
+    flight.FacedDirection = m_FacedRotation * engine::Axis::Forward;
+    flight.Stamp = 0;
+    flight.RotationKnown = false;
+    flight.StepKind = ShotFlight::Step::Motion;
 }
 
-void ProjectileMotion::FaceDirection(engine::Transform& transform, Vector3 direction) {
-    m_FacedDirection = direction;
+void ProjectileMotion::StepAlong(Projectile2& projectile, Vector3 velocity) {
+    if (projectile.HasMutators()) return;
+    m_Flight->Velocity = velocity;
+    m_Flight->StepKind = ShotFlight::Step::Line;
+}
+
+void ProjectileMotion::StepAhead(Projectile2& projectile, float speed) {
+    if (projectile.HasMutators()) return;
+    m_Flight->Speed = speed;
+    m_Flight->StepKind = ShotFlight::Step::Heading;
+}
+
+void ProjectileMotion::ReadRotation(ShotFlight& flight, const engine::Transform& transform) const {
+    flight.Rotation = transform.Rotation();
+    flight.RotationIsFaced = flight.Rotation == m_FacedRotation;
+}
+
+void ProjectileMotion::FaceDirection(ShotFlight& flight, engine::Transform& transform, Vector3 direction) {
+    flight.FacedDirection = direction;
     m_FacedRotation = Core::Util::SafeLookRotation(direction);
-    // Set under a parent, the world rotation that it gives is not known without a read.
     transform.SetRotation(m_FacedRotation);
 }
 
@@ -162,7 +174,10 @@ void ProjectileMotionStraight::Initialize(Projectile2& projectile, const SODefin
         m_SpeedRead = true;
     }
     // The step's first product, worked out once for the flight: the same as at each step, to the bit.
-    if (m_SpeedKnown && !m_Realtime) m_Velocity = m_Forward * m_Speed;
+    if (m_SpeedKnown && !m_Realtime) {
+        m_Velocity = m_Forward * m_Speed;
+        if (!(m_Delay > EPSILON)) StepAlong(projectile, m_Velocity);
+    }
 }
 
 Vector3 ProjectileMotionStraight::InternalUpdatePosition(Projectile2& projectile, float deltaT) {
@@ -171,7 +186,11 @@ Vector3 ProjectileMotionStraight::InternalUpdatePosition(Projectile2& projectile
         m_Delay -= deltaT;
         if (m_Delay > EPSILON) return position;
     }
-    if (m_SpeedKnown && !m_Realtime) return position + m_Velocity * deltaT;
+    if (m_SpeedKnown && !m_Realtime) {
+        // Past its delay the flight steps along its velocity without asking.
+        StepAlong(projectile, m_Velocity);
+        return position + m_Velocity * deltaT;
+    }
     float speed = m_SpeedKnown ? m_Speed : projectile.MotionValues().GetFloat(SPEED, projectile.Stats());
     if (m_Realtime) {
         const float scale = engine::Time::TimeScale();

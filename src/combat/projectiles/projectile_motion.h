@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "combat/projectiles/projectile_so.h"
+#include "combat/projectiles/shot_flight.h"
 #include "engine/base/math.h"
 #include "engine/scene/transform.h"
 
@@ -13,16 +14,24 @@ class ProjectileMotion : public ProjectileSO {
 
 public:
     void Initialize(Projectile2& projectile, const SODefinableValues& values) override {}
-    /// Moves the projectile by one step of `deltaT` seconds, mutators included, and turns it when it turns.
-    void UpdatePosition(Projectile2& projectile, float deltaT);
+    /// Moves the projectile by one step of `deltaT` seconds, mutators included, and turns it when it turns. A step of
+    /// a plain kind (`ShotFlight::Step`) reads nothing of the projectile's motion unless it turns the projectile or
+    /// somebody else did.
+    static void UpdatePosition(Projectile2& projectile, float deltaT);
     /// At the start of each flight, after the spawn has placed and turned the projectile: the way that it faces counts
-    /// as the way that it was turned to, so a first step along it does not turn it again.
-    void Begin(const engine::Transform& transform);
-    /// The projectile's world rotation: the one that the last update left it with, while no transform anywhere has
-    /// moved since, and otherwise read from `transform`.
-    Quaternion Rotation(const engine::Transform& transform) const {
-        if (m_PlacedStamp != 0 && m_PlacedStamp == engine::Transform::LatestPoseStamp()) return m_Rotation;
+    /// as the way that it was turned to, so a first step along it does not turn it again. The flight's steps are the
+    /// motion's own until its `Initialize` picks a plain kind.
+    void Begin(const engine::Transform& transform, ShotFlight& flight);
+    /// The projectile's world rotation: the one that the last step left it with, while nothing has moved or turned
+    /// it or its parents since, and otherwise read from `transform`.
+    static Quaternion Rotation(const ShotFlight& flight, const engine::Transform& transform) {
+        if (flight.RotationKnown && Unmoved(flight, transform)) return flight.Rotation;
         return transform.Rotation();
+    }
+    /// Its world position: where the last step placed it, while nothing has moved it or its parents since.
+    static Vector3 PlacedPosition(const ShotFlight& flight, const engine::Transform& transform) {
+        if (flight.AsLocal && Unmoved(flight, transform)) return flight.Current;
+        return WorldPosition(transform);
     }
 
     /// Whether `transform`'s world position and scale are its local ones, bit for bit, and a world position is set as
@@ -34,44 +43,41 @@ public:
     /// `transform.SetPosition(position)`, without the walk up the parents where it is the local position.
     static void PlaceAt(engine::Transform& transform, Vector3 position);
 
-    /// The latest pose stamp of all transforms just after the last update placed the projectile at `CurrentPosition()`
-    /// as its local position (`StandsAsLocal`); 0 when it was placed otherwise. While it is the latest stamp, that is
-    /// where the projectile stands.
-    uint64_t PlacedAsLocalStamp() const { return m_PlacedAsLocalStamp; }
-    Vector3 PreviousPosition() const { return m_PreviousPosition; }
-    Vector3 CurrentPosition() const { return m_CurrentPosition; }
+    static constexpr float MIN_DELTA = 0.00001f;
+
+    Vector3 PreviousPosition() const { return m_Flight ? m_Flight->Previous : Vector3{0}; }
+    Vector3 CurrentPosition() const { return m_Flight ? m_Flight->Current : Vector3{0}; }
     /// Never below 1e-5.
-    float DeltaDistance() const { return m_DeltaDistance; }
+    float DeltaDistance() const { return m_Flight ? DeltaDistance(*m_Flight) : MIN_DELTA; }
+    static float DeltaDistance(const ShotFlight& flight) {
+        const float length = engine::Magnitude(flight.Current - flight.Previous);
+        return length < MIN_DELTA ? MIN_DELTA : length;
+    }
 
 protected:
     virtual Vector3 InternalUpdatePosition(Projectile2& projectile, float deltaT) = 0;
     /// Within `InternalUpdatePosition`: the world rotation that the step starts from, as `transform.Rotation()` reads
     /// it then. With `PreviousPosition()`, the pose of the step's start, read without going back to the transform.
-    Quaternion StepRotation() const { return m_Rotation; }
+    Quaternion StepRotation() const { return m_Flight->Rotation; }
+    /// From `Initialize` on, the flight's steps go along `velocity`, or along the way that the projectile faces at
+    /// `speed`, without asking the motion: for a motion whose step is nothing but that, and whose projectile has no
+    /// mutators.
+    void StepAlong(Projectile2& projectile, Vector3 velocity);
+    void StepAhead(Projectile2& projectile, float speed);
 
 private:
+    static bool Unmoved(const ShotFlight& flight, const engine::Transform& transform) {
+        return flight.Stamp != 0 && transform.PoseStamp() == flight.Stamp;
+    }
     /// Turns the projectile to face `direction`, and notes that it was turned to it.
-    void FaceDirection(engine::Transform& transform, Vector3 direction);
-    /// Notes `rotation`, just read from `transform`, as the one that its present local rotation gives.
-    void KeepRotation(const engine::Transform& transform, bool asLocal, Quaternion rotation);
+    void FaceDirection(ShotFlight& flight, engine::Transform& transform, Vector3 direction);
+    /// Takes the world rotation from `transform` into the flight.
+    void ReadRotation(ShotFlight& flight, const engine::Transform& transform) const;
 
-    // What an update reads and writes, without gaps, so that with a subclass's few values they fill two lines of
-    // memory after the object's first: a thousand flights are updated a frame, and each line is a visit to memory.
-    /// The latest pose stamp of all transforms just after the last update, with the world rotation that it left in
-    /// `m_Rotation`; a stamp of 0 means that the rotation was set, and is not known without a read.
-    uint64_t m_PlacedStamp = 0;
-    Vector3 m_PreviousPosition{0};
-    Vector3 m_CurrentPosition{0};
-    float m_DeltaDistance = 0;
-    /// The way that the projectile was last turned to face, and the rotation that it was given for it.
-    Vector3 m_FacedDirection{0};
+    /// The flight that the motion last began.
+    ShotFlight* m_Flight = nullptr;
+    /// The rotation that the projectile was last turned to; the flight keeps whether its rotation is this one.
     Quaternion m_FacedRotation{1, 0, 0, 0};
-    Quaternion m_Rotation{1, 0, 0, 0};
-    /// While `m_RotationKept`, `m_Rotation` is the world rotation that this local rotation gives: the transform stands
-    /// as its local pose (`StandsAsLocal`), under a parent turned by exactly nothing, and not at the identity.
-    Quaternion m_KeptLocalRotation{1, 0, 0, 0};
-    bool m_RotationKept = false;
-    uint64_t m_PlacedAsLocalStamp = 0;
 };
 
 /// A small offset added to a motion's step.

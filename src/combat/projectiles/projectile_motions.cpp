@@ -163,6 +163,8 @@ void ProjectileMotionHoming::Initialize(Projectile2& projectile, const SODefinab
     m_Target = TryGetTarget(projectile);
     if (!m_Target) m_Target = projectile.Target();
     m_TotalCorrectedAngle = 0;
+    // Without a target it flies straight on: at a plain speed, its steps need nothing of the motion.
+    if (m_Target.IsEmpty() && m_Speed.IsConstant()) StepAhead(projectile, m_Speed.Get([] { return nullptr; }));
 }
 
 Ref<CombatUnit> ProjectileMotionHoming::TryGetTarget(Projectile2& projectile) const {

@@ -63,6 +63,32 @@ TEST_F(MotionTest, AHomingShotWithItsTargetDeadAheadFliesStraightIntoIt) {
     EXPECT_FLOAT_EQ(brute->GetHealth()->GetCurrentHealth(), 35);
 }
 
+TEST_F(MotionTest, AHomingShotWithoutATargetFliesAsOneWhoseTargetIsBehindIt) {
+    // The first steps straight on without asking its motion, the second asks it at each step and is told to go
+    // straight on: the two go the same way to the bit, through a turn that somebody else gives them.
+    const Ref<CombatUnit> brute = m_Arena.SpawnMob("Brute", {1, 0, 7});
+    Step();
+    const Vector3 way{1, 0, 0.2f};
+    const Ref<Projectile2> alone = Fire("Homing", {4, 1, 4}, way, nullptr);
+    const Ref<Projectile2> chasing = Fire("Homing", {4, 1, 4}, way, brute);
+    ASSERT_TRUE(alone && chasing);
+    for (int step = 0; step < 12; ++step) {
+        if (step == 5) {
+            for (const Ref<Projectile2>& flight : {alone, chasing})
+                flight->GetTransform()->SetRotation(engine::Euler(0, 80, 0));
+        }
+        Step();
+        ASSERT_FALSE(alone->IsDestroyed() || chasing->IsDestroyed()) << "step " << step;
+        const engine::Transform& a = *alone->GetTransform();
+        const engine::Transform& b = *chasing->GetTransform();
+        const Vector3 at[] = {a.Position(), b.Position()};
+        const Quaternion turned[] = {a.Rotation(), b.Rotation()};
+        EXPECT_EQ(std::memcmp(&at[0], &at[1], sizeof at[0]), 0) << "step " << step;
+        EXPECT_EQ(std::memcmp(&turned[0], &turned[1], sizeof turned[0]), 0) << "step " << step;
+    }
+    EXPECT_GT(alone->GetTransform()->Position().x, 4.5f) << "it flew";
+}
+
 TEST_F(MotionTest, ASplineWithoutATargetHeadsOnStraightAndStops) {
     const Ref<Projectile2> flight = Fire("Spline", {2, 1, 2}, {0, 0, 1}, nullptr);
     StepFor(1.2f);
