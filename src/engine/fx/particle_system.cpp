@@ -82,9 +82,10 @@ void ParticleSystem::Update() {
     Advance((UseUnscaledTime ? Time::UnscaledDeltaTime() : Time::DeltaTime()) * SimulationSpeed);
     // One that has just finished leaves the pass now, not in the next frame's update.
     if (!m_Playing && m_Motions.empty()) return SetUpdating(false);
-    // One whose last particle has just died, and that can emit none before its cycle is over (a burst that has
-    // played), has nothing to step or show: it waits from the end of this frame, seen or not.
-    if (had && m_Motions.empty() && m_Renderer && std::isinf(QuietSeconds())) Wait(true);
+    // One whose last particle has just died, and whose cycle has no emission left (a burst that has played), has
+    // nothing to step or show: it waits from the end of this frame, seen or not. One whose emission is merely switched
+    // off steps on, as the switch may come back on.
+    if (had && m_Motions.empty() && EmissionEnabled && m_Renderer && std::isinf(QuietSeconds())) Wait(true);
 }
 
 void ParticleSystem::Wait(bool stepped) {
@@ -102,7 +103,8 @@ void ParticleSystem::Wait(bool stepped) {
         m_WaitSize = std::max(m_WaitSize, std::abs(particle.Size));
         m_WaitLife = std::max(m_WaitLife, particle.Lifetime - particle.Age);
     }
-    m_WaitPose = GetTransform()->PoseStamp();
+    // Only a world-space emitter that moves has to catch up.
+    if (SimulationSpace == ParticleSystemSimulationSpace::World) m_WaitPose = GetTransform()->PoseStamp();
     m_WaitQuiet = QuietSeconds();
     SetUpdating(false);
     // With no particles, and none that could be born meanwhile, the renderer has nothing to offer the visibility test
@@ -158,13 +160,13 @@ bool ParticleSystem::CertainlyAliveAfterWait() const {
     return Loop || waited < m_DelayLeft + std::max<double>(Duration, ShortestDuration) - m_Time;
 }
 
-bool ParticleSystem::WaitingBounds(Bounds& bounds, float sizeScale) {
+bool ParticleSystem::WaitingBounds(const Transform& place, Bounds& bounds, float sizeScale) {
     const double waited = WaitedSeconds();
     const bool emitting = m_Playing && !m_CycleEnded;
     const double duration = std::max<double>(Duration, ShortestDuration);
     const bool world = SimulationSpace == ParticleSystemSimulationSpace::World;
     // A world-space emitter that moved would have left its particles along the way: it catches up where it is now.
-    if (world && emitting && GetTransform()->PoseStamp() != m_WaitPose) {
+    if (world && emitting && place.PoseStamp() != m_WaitPose) {
         CatchUp();
         return false;
     }
@@ -195,14 +197,13 @@ bool ParticleSystem::WaitingBounds(Bounds& bounds, float sizeScale) {
     Vector3 low = m_WaitLow - Vector3(moved);
     Vector3 high = m_WaitHigh + Vector3(moved);
     float size = m_WaitSize;
-    const Ref<Transform>& transform = GetTransform();
-    const float scale = world ? 1.0f : transform->WorldScale().x;
+    const float scale = world ? 1.0f : place.WorldScale().x;
     if (born) {
         const float lived = std::min(static_cast<float>(waited), Reach(StartLifetime));
-        const Vector3 scales = world ? glm::abs(transform->WorldScale()) : Vector3(1);
+        const Vector3 scales = world ? glm::abs(place.WorldScale()) : Vector3(1);
         const float disc = ShapeRadius * std::max({scales.x, scales.y, scales.z});
         const Vector3 reach(disc + Reach(StartSpeed) * lived);
-        const Vector3 origin = world ? transform->Position() : Vector3(0);
+        const Vector3 origin = world ? place.Position() : Vector3(0);
         low = glm::min(low, origin - reach);
         high = glm::max(high, origin + reach);
         size = std::max(size, Reach(StartSize));
@@ -213,7 +214,7 @@ bool ParticleSystem::WaitingBounds(Bounds& bounds, float sizeScale) {
         return false;
     }
     Bounds box = Bounds::FromMinMax(low, high);
-    if (!world) box = TransformBounds(transform->LocalToWorld(), box);
+    if (!world) box = TransformBounds(place.LocalToWorld(), box);
     const Vector3 corner(std::abs(size * sizeScale * scale * 0.71f));
     bounds = Bounds::FromMinMax(box.Min() - corner, box.Max() + corner);
     return true;

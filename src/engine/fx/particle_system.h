@@ -46,8 +46,9 @@ struct Particle {
 /// `Simulate` leaves the update pass. A system whose renderer was off screen in the last visibility test waits: it
 /// leaves the update pass, its renderer offers a box that holds everything the particles could reach meanwhile, and it
 /// catches up, in as many steps as frames went by, as soon as that box meets a view or anything asks after its state.
-/// One that would have run out by then is simply over. A world-space system whose emitter moves while it waits
-/// catches up there and then; one without a renderer never waits.
+/// One that would have run out by then is simply over. One whose last particle has died and that can emit none before
+/// its cycle ends waits as well, seen or not, and its renderer offers nothing meanwhile. A world-space system whose
+/// emitter moves while it waits catches up there and then; one without a renderer never waits.
 ///
 /// Timing: after `StartDelay` the system runs cycles of `Duration` seconds, once or, with `Loop`, for ever. The start
 /// values are drawn for each particle at the point of the cycle where it is born. A rate or lifetime that can be
@@ -136,7 +137,8 @@ private:
     /// A box in world space that holds every particle that the system can have after waiting so far. False when it
     /// certainly has none (it still waits), or when it stopped waiting: because it would certainly have run out, and
     /// is over, or because it had to catch up.
-    bool WaitingBounds(Bounds& bounds, float sizeScale);
+    /// `place` is its transform, as the visibility test hands it over.
+    bool WaitingBounds(const Transform& place, Bounds& bounds, float sizeScale);
     /// Seconds from the start of the wait until it could first emit a particle; infinity when it never will.
     double QuietSeconds() const;
     /// Whether it would certainly still emit or have particles after waiting so far.
@@ -222,18 +224,18 @@ public:
 private:
     RandomGenerator m_Random{0};
     bool m_ReportedBadValues = false;
-    /// While waiting off screen: since when (on the clock that it runs on, and in frames), and what its particles were
-    /// then, in its own space: their box, the fastest, the largest, the longest left to live.
+    /// While waiting: since when (on the clock that it runs on), when it could first emit (seconds from then, as
+    /// `QuietSeconds` gave), and what its particles were then, in its own space: their box, the fastest, the largest,
+    /// the longest left to live; what the bounds read of it first. Then the frame it began in, and the pose it had.
     double m_WaitFrom = 0;
-    int m_WaitFromFrame = 0;
+    double m_WaitQuiet = 0;
     Vector3 m_WaitLow{0};
     Vector3 m_WaitHigh{0};
     float m_WaitSpeed = 0;
     float m_WaitSize = 0;
     float m_WaitLife = 0;
+    int m_WaitFromFrame = 0;
     uint64_t m_WaitPose = 0;
-    /// Seconds from the start of the wait until it could first emit, as `QuietSeconds` gave then.
-    double m_WaitQuiet = 0;
 };
 
 } // namespace engine

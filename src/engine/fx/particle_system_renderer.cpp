@@ -78,7 +78,7 @@ bool ParticleSystemRenderer::BoundsAt(const Transform& place, Bounds& bounds) co
     if (m_Tracked && m_TrackedSystem->m_Waiting) {
         // One that waits with nothing that it could show, not even a particle born meanwhile, shows nothing.
         if (!m_ShowsWhileWaiting) return false;
-        if (m_TrackedSystem->WaitingBounds(bounds, SizeScale)) return true;
+        if (m_TrackedSystem->WaitingBounds(place, bounds, SizeScale)) return true;
         if (m_TrackedSystem->m_Waiting) return false;
     }
     const ParticleSystem* system = SystemWithParticles();
