@@ -25,6 +25,8 @@ constexpr float WidestCone = 89.0f;
 /// twice as long after each such wait, up to `LongestSteadyStretch` frames.
 constexpr int ShortWait = 4;
 constexpr int LongestSteadyStretch = 64;
+/// What a start sets the frame to step until: the frame after the first step, whose test has seen the particles.
+constexpr int UntilSeen = std::numeric_limits<int>::max();
 /// Ages are sums of frame steps, so a wait is held to be over, or certain to go on, only this far from the edge.
 constexpr double WaitMargin = 1e-3;
 
@@ -51,47 +53,64 @@ void ParticleSystem::OnDisable() {
 
 void ParticleSystem::OnDestroy() {
     m_OffScreen = false;
-    if (!m_Renderer || m_Renderer->m_System != this) return;
+    if (!m_Renderer || m_Renderer->m_TrackedSystem != this) return;
     m_Renderer->Follow(true, false);
     m_Renderer->m_Tracked = false;
+    m_Renderer->m_TrackedSystem = nullptr;
 }
 
 void ParticleSystem::ReportParticles() {
-    const bool any = !m_Particles.empty();
+    const bool any = !m_Motions.empty();
     if (std::exchange(m_ReportedAny, any) == any || !m_Renderer) return;
     m_Renderer->Follow(any, m_Waiting);
 }
 
 void ParticleSystem::Update() {
     // Finished, or held by `Simulate`: it has nothing to do until it plays again.
-    if (m_Paused || (!m_Playing && m_Particles.empty())) return SetUpdating(false);
+    if (m_Paused || (!m_Playing && m_Motions.empty())) return SetUpdating(false);
     // A catch-up may already have run this frame; only then is the frame asked for.
     if (m_SteppedFrame >= 0 && std::exchange(m_SteppedFrame, -1) == Time::FrameCount()) return;
-    if (m_OffScreen && Time::FrameCount() >= m_StepUntilFrame && m_Renderer) return Wait();
+    if (m_OffScreen && m_Renderer) {
+        // Just started, it knows of its renderer only what the tests found before: it steps until one has seen it.
+        if (m_StepUntilFrame == UntilSeen) {
+            m_StepUntilFrame = Time::FrameCount() + 1;
+        } else if (Time::FrameCount() >= m_StepUntilFrame) {
+            return Wait(false);
+        }
+    }
+    const bool had = m_ReportedAny;
     Advance((UseUnscaledTime ? Time::UnscaledDeltaTime() : Time::DeltaTime()) * SimulationSpeed);
     // One that has just finished leaves the pass now, not in the next frame's update.
-    if (!m_Playing && m_Particles.empty()) SetUpdating(false);
+    if (!m_Playing && m_Motions.empty()) return SetUpdating(false);
+    // One whose last particle has just died, and whose cycle has no emission left (a burst that has played), has
+    // nothing to step or show: it waits from the end of this frame, seen or not. One whose emission is merely switched
+    // off steps on, as the switch may come back on.
+    if (had && m_Motions.empty() && EmissionEnabled && m_Renderer && std::isinf(QuietSeconds())) Wait(true);
 }
 
-void ParticleSystem::Wait() {
+void ParticleSystem::Wait(bool stepped) {
     m_Waiting = true;
-    m_WaitFrom =
-        UseUnscaledTime ? Time::UnscaledElapsed() - Time::UnscaledDeltaTime() : Time::Elapsed() - Time::DeltaTime();
-    m_WaitFromFrame = Time::FrameCount() - 1;
+    const double elapsed = UseUnscaledTime ? Time::UnscaledElapsed() : Time::Elapsed();
+    m_WaitFrom = stepped ? elapsed : elapsed - (UseUnscaledTime ? Time::UnscaledDeltaTime() : Time::DeltaTime());
+    m_WaitFromFrame = Time::FrameCount() - (stepped ? 0 : 1);
     m_WaitLow = Vector3(std::numeric_limits<float>::infinity());
     m_WaitHigh = -m_WaitLow;
     m_WaitSpeed = m_WaitSize = m_WaitLife = 0;
-    for (const Particle& particle : m_Particles) {
+    for (const Motion& particle : m_Motions) {
         m_WaitLow = glm::min(m_WaitLow, particle.Position);
         m_WaitHigh = glm::max(m_WaitHigh, particle.Position);
         m_WaitSpeed = std::max(m_WaitSpeed, Magnitude(particle.Velocity));
         m_WaitSize = std::max(m_WaitSize, std::abs(particle.Size));
         m_WaitLife = std::max(m_WaitLife, particle.Lifetime - particle.Age);
     }
-    m_WaitPose = GetTransform()->PoseStamp();
+    // Only a world-space emitter that moves has to catch up.
+    if (SimulationSpace == ParticleSystemSimulationSpace::World) m_WaitPose = GetTransform()->PoseStamp();
     m_WaitQuiet = QuietSeconds();
     SetUpdating(false);
-    m_Renderer->Follow(!m_Particles.empty(), true);
+    // With no particles, and none that could be born meanwhile, the renderer has nothing to offer the visibility test
+    // until something asks after the system and it catches up.
+    const bool any = !m_Motions.empty();
+    m_Renderer->Follow(any, any || !std::isinf(m_WaitQuiet));
 }
 
 double ParticleSystem::WaitedSeconds() const {
@@ -103,14 +122,15 @@ void ParticleSystem::CatchUp() {
     if (!std::exchange(m_Waiting, false)) return;
     const int frames = std::max(1, Time::FrameCount() - m_WaitFromFrame);
     const auto step = static_cast<float>(WaitedSeconds() / frames);
-    for (int i = 0; i < frames; ++i) Advance(step);
+    // Once it has stopped playing and has no particles, the steps left would change nothing.
+    for (int i = 0; i < frames && (m_Playing || !m_Motions.empty()); ++i) Advance(step);
     m_SteppedFrame = Time::FrameCount();
     // Particles just off the edge of the view come back into question at once: those step for a while instead.
     m_SteadyStretch =
         frames <= ShortWait ? std::min(std::max(m_SteadyStretch * 2, ShortWait), LongestSteadyStretch) : 0;
     m_StepUntilFrame = Time::FrameCount() + m_SteadyStretch;
     SetUpdating(true);
-    if (m_Renderer) m_Renderer->Follow(!m_Particles.empty(), false);
+    if (m_Renderer) m_Renderer->Follow(!m_Motions.empty(), false);
 }
 
 double ParticleSystem::QuietSeconds() const {
@@ -140,13 +160,13 @@ bool ParticleSystem::CertainlyAliveAfterWait() const {
     return Loop || waited < m_DelayLeft + std::max<double>(Duration, ShortestDuration) - m_Time;
 }
 
-bool ParticleSystem::WaitingBounds(Bounds& bounds, float sizeScale) {
+bool ParticleSystem::WaitingBounds(const Transform& place, Bounds& bounds, float sizeScale) {
     const double waited = WaitedSeconds();
     const bool emitting = m_Playing && !m_CycleEnded;
     const double duration = std::max<double>(Duration, ShortestDuration);
     const bool world = SimulationSpace == ParticleSystemSimulationSpace::World;
     // A world-space emitter that moved would have left its particles along the way: it catches up where it is now.
-    if (world && emitting && GetTransform()->PoseStamp() != m_WaitPose) {
+    if (world && emitting && place.PoseStamp() != m_WaitPose) {
         CatchUp();
         return false;
     }
@@ -158,8 +178,7 @@ bool ParticleSystem::WaitingBounds(Bounds& bounds, float sizeScale) {
     if (waited > over + WaitMargin) {
         // As the steps would have left it: no particles, and a cycle that ended at its end.
         m_Waiting = false;
-        m_Particles.clear();
-        m_ColorsStale = false;
+        ClearParticles();
         if (emitting) {
             m_Time = duration;
             m_DelayLeft = 0;
@@ -172,20 +191,19 @@ bool ParticleSystem::WaitingBounds(Bounds& bounds, float sizeScale) {
     }
     // Nothing to show until its next particle could be born: a burst's effect whose cycle runs on, say.
     const bool born = emitting && waited + WaitMargin >= m_WaitQuiet;
-    if (m_Particles.empty() && !born) return false;
+    if (m_Motions.empty() && !born) return false;
     // Those there are move in straight lines; new ones leave the emitter's disc no faster than they can start.
     const auto moved = static_cast<float>(waited) * m_WaitSpeed;
     Vector3 low = m_WaitLow - Vector3(moved);
     Vector3 high = m_WaitHigh + Vector3(moved);
     float size = m_WaitSize;
-    const Ref<Transform>& transform = GetTransform();
-    const float scale = world ? 1.0f : transform->WorldScale().x;
+    const float scale = world ? 1.0f : place.WorldScale().x;
     if (born) {
         const float lived = std::min(static_cast<float>(waited), Reach(StartLifetime));
-        const Vector3 scales = world ? glm::abs(transform->WorldScale()) : Vector3(1);
+        const Vector3 scales = world ? glm::abs(place.WorldScale()) : Vector3(1);
         const float disc = ShapeRadius * std::max({scales.x, scales.y, scales.z});
         const Vector3 reach(disc + Reach(StartSpeed) * lived);
-        const Vector3 origin = world ? transform->Position() : Vector3(0);
+        const Vector3 origin = world ? place.Position() : Vector3(0);
         low = glm::min(low, origin - reach);
         high = glm::max(high, origin + reach);
         size = std::max(size, Reach(StartSize));
@@ -196,7 +214,7 @@ bool ParticleSystem::WaitingBounds(Bounds& bounds, float sizeScale) {
         return false;
     }
     Bounds box = Bounds::FromMinMax(low, high);
-    if (!world) box = TransformBounds(transform->LocalToWorld(), box);
+    if (!world) box = TransformBounds(place.LocalToWorld(), box);
     const Vector3 corner(std::abs(size * sizeScale * scale * 0.71f));
     bounds = Bounds::FromMinMax(box.Min() - corner, box.Max() + corner);
     return true;
@@ -239,18 +257,18 @@ void ParticleSystem::Stop(bool withChildren, ParticleSystemStopBehavior behavior
         }
         system->m_Playing = false;
         system->m_Paused = false;
-        if (behavior == ParticleSystemStopBehavior::StopEmittingAndClear) system->m_Particles.clear();
+        if (behavior == ParticleSystemStopBehavior::StopEmittingAndClear) system->ClearParticles();
         // The particles left run out in the updates.
-        if (!system->m_Particles.empty()) system->SetUpdating(true);
+        if (!system->m_Motions.empty()) system->SetUpdating(true);
         system->ReportParticles();
-        if (system->m_Renderer) system->m_Renderer->Follow(!system->m_Particles.empty(), system->m_Waiting);
+        if (system->m_Renderer) system->m_Renderer->Follow(!system->m_Motions.empty(), system->m_Waiting);
     }
 }
 
 void ParticleSystem::Clear(bool withChildren) {
     for (const Ref<ParticleSystem>& system : Family(withChildren)) {
         system->CatchUp();
-        system->m_Particles.clear();
+        system->ClearParticles();
         system->ReportParticles();
     }
 }
@@ -259,7 +277,7 @@ void ParticleSystem::Simulate(float seconds, bool withChildren, bool restart, bo
     for (const Ref<ParticleSystem>& system : std::vector(Family(withChildren))) {
         system->CatchUp();
         if (restart) {
-            system->m_Particles.clear();
+            system->ClearParticles();
             system->Restart();
         }
         system->m_Playing = true;
@@ -275,7 +293,7 @@ bool ParticleSystem::IsAlive(bool withChildren) const {
     const auto alive = [](const ParticleSystem& system) {
         // Waiting off screen, it need not catch up to say that it certainly goes on.
         if (system.m_Waiting && system.CertainlyAliveAfterWait()) return true;
-        return system.IsEmitting() || !system.m_Particles.empty();
+        return system.IsEmitting() || !system.m_Motions.empty();
     };
     if (!withChildren) return alive(*this);
     return std::ranges::any_of(Family(withChildren), [&](const Ref<ParticleSystem>& system) { return alive(*system); });
@@ -291,6 +309,7 @@ void ParticleSystem::Restart() {
     m_Time = 0;
     m_RateCarry = 0;
     m_CycleEnded = false;
+    m_StepUntilFrame = UntilSeen;
     m_RateLerp = m_Random.Value();
     m_DelayLeft = std::max(0.0f, StartDelay.Evaluate(0, m_Random.Value()));
     m_EmitsNothing = !CheckAuthoredValues();
@@ -310,23 +329,27 @@ void ParticleSystem::Advance(float seconds) {
     if (!(seconds > 0)) return;
     AgeParticles(seconds);
     if (m_Playing) Emit(seconds);
-    if (m_Playing && m_CycleEnded && m_Particles.empty()) m_Playing = false;
+    if (m_Playing && m_CycleEnded && m_Motions.empty()) m_Playing = false;
     ReportParticles();
 }
 
 void ParticleSystem::AgeParticles(float seconds) {
+    if (m_Motions.empty()) return;
+    m_ReadStale = true;
     // The three axes of a move and of the box go side by side, each with the steps of glm's.
     Float4 low = Splat(std::numeric_limits<float>::infinity());
     Float4 high = Splat(-std::numeric_limits<float>::infinity());
     const Float4 step = Splat(seconds);
     float size = 0;
-    // A particle that runs out takes the last one's place, which is looked at next; the list is cut once, at the end.
-    Particle* const first = m_Particles.data();
-    Particle* end = first + m_Particles.size();
-    for (Particle* particle = first; particle != end;) {
+    // A particle that runs out takes the last one's place, which is looked at next; the lists are cut once, at the end.
+    Motion* const first = m_Motions.data();
+    Motion* end = first + m_Motions.size();
+    for (Motion* particle = first; particle != end;) {
         particle->Age += seconds;
         if (particle->Age >= particle->Lifetime) {
-            *particle = *--end;
+            --end;
+            m_Looks[static_cast<size_t>(particle - first)] = m_Looks[static_cast<size_t>(end - first)];
+            *particle = *end;
             continue;
         }
         const Float4 move = Lanes(particle->Velocity) * step;
@@ -337,25 +360,42 @@ void ParticleSystem::AgeParticles(float seconds) {
         size = std::max(size, std::abs(particle->Size));
         ++particle;
     }
-    m_Particles.resize(static_cast<size_t>(end - first));
+    const auto left = static_cast<size_t>(end - first);
+    m_Motions.resize(left);
+    m_Looks.resize(left);
     m_BoxLow = ToVector3(low);
     m_BoxHigh = ToVector3(high);
     m_BoxSize = size;
-    if (ColorOverLifetimeEnabled && !m_Particles.empty()) m_ColorsStale = true;
+}
+
+void ParticleSystem::ClearParticles() {
+    m_Motions.clear();
+    m_Looks.clear();
+    m_ReadStale = true;
+}
+
+Color ParticleSystem::CurrentColor(const Motion& motion, const Look& look) const {
+    if (!ColorOverLifetimeEnabled) return look.StartColor;
+    return look.StartColor * ColorOverLifetime.Evaluate(motion.Age / motion.Lifetime, look.Random);
 }
 
 std::span<const Particle> ParticleSystem::GetParticles() const {
     CatchUpIfWaiting();
-    if (m_ColorsStale) const_cast<ParticleSystem*>(this)->ShadeParticles();
-    return m_Particles;
-}
-
-void ParticleSystem::ShadeParticles() {
-    m_ColorsStale = false;
-    for (Particle& particle : m_Particles) {
-        particle.CurrentColor =
-            particle.StartColor * ColorOverLifetime.Evaluate(particle.Age / particle.Lifetime, particle.Random);
+    if (!std::exchange(m_ReadStale, false)) return m_Read;
+    m_Read.resize(m_Motions.size());
+    for (size_t i = 0; i < m_Motions.size(); ++i) {
+        const Motion& motion = m_Motions[i];
+        const Look& look = m_Looks[i];
+        m_Read[i] = {.Position = motion.Position,
+                     .Velocity = motion.Velocity,
+                     .StartColor = look.StartColor,
+                     .CurrentColor = CurrentColor(motion, look),
+                     .Size = motion.Size,
+                     .Lifetime = motion.Lifetime,
+                     .Age = motion.Age,
+                     .Random = look.Random};
     }
+    return m_Read;
 }
 
 void ParticleSystem::Emit(float seconds) {
@@ -414,7 +454,7 @@ void ParticleSystem::EmitAt(double cycleTime, float age) {
     const float random = m_Random.Value();
     const Vector2 spread = m_Random.InsideUnitCircle();
     const Vector2 origin = m_Random.InsideUnitCircle() * ShapeRadius;
-    if (std::cmp_greater_equal(m_Particles.size(), MaxParticles) || !(lifetime > age)) return;
+    if (std::cmp_greater_equal(m_Motions.size(), MaxParticles) || !(lifetime > age)) return;
 
     const float slope = std::tan(glm::radians(std::clamp(ShapeAngle, 0.0f, WidestCone)));
     Vector3 position(origin.x, origin.y, 0);
@@ -423,15 +463,11 @@ void ParticleSystem::EmitAt(double cycleTime, float age) {
         position = GetTransform()->TransformPoint(position);
         velocity = GetTransform()->TransformDirection(velocity);
     }
-    const Particle& born = m_Particles.emplace_back(Particle{.Position = position + velocity * age,
-                                                             .Velocity = velocity,
-                                                             .StartColor = color,
-                                                             .CurrentColor = color,
-                                                             .Size = size,
-                                                             .Lifetime = lifetime,
-                                                             .Age = age,
-                                                             .Random = random});
-    if (m_Particles.size() == 1) {
+    const Motion& born = m_Motions.emplace_back(Motion{
+        .Position = position + velocity * age, .Velocity = velocity, .Size = size, .Lifetime = lifetime, .Age = age});
+    m_Looks.push_back({.StartColor = color, .Random = random});
+    m_ReadStale = true;
+    if (m_Motions.size() == 1) {
         m_BoxLow = m_BoxHigh = born.Position;
         m_BoxSize = std::abs(born.Size);
     } else {
@@ -439,7 +475,6 @@ void ParticleSystem::EmitAt(double cycleTime, float age) {
         m_BoxHigh = glm::max(m_BoxHigh, born.Position);
         m_BoxSize = std::max(m_BoxSize, std::abs(born.Size));
     }
-    if (ColorOverLifetimeEnabled) m_ColorsStale = true;
 }
 
 } // namespace engine

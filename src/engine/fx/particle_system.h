@@ -46,8 +46,9 @@ struct Particle {
 /// `Simulate` leaves the update pass. A system whose renderer was off screen in the last visibility test waits: it
 /// leaves the update pass, its renderer offers a box that holds everything the particles could reach meanwhile, and it
 /// catches up, in as many steps as frames went by, as soon as that box meets a view or anything asks after its state.
-/// One that would have run out by then is simply over. A world-space system whose emitter moves while it waits
-/// catches up there and then; one without a renderer never waits.
+/// One that would have run out by then is simply over. One whose last particle has died and that can emit none before
+/// its cycle ends waits as well, seen or not, and its renderer offers nothing meanwhile. A world-space system whose
+/// emitter moves while it waits catches up there and then; one without a renderer never waits.
 ///
 /// Timing: after `StartDelay` the system runs cycles of `Duration` seconds, once or, with `Loop`, for ever. The start
 /// values are drawn for each particle at the point of the cycle where it is born. A rate or lifetime that can be
@@ -77,9 +78,10 @@ public:
     bool IsPaused() const { return m_Paused; }
     int ParticleCount() const {
         CatchUpIfWaiting();
-        return static_cast<int>(m_Particles.size());
+        return static_cast<int>(m_Motions.size());
     }
-    /// Their colours are brought up to date here, not in each frame: a run that draws nothing never needs them.
+    /// Put together, and their colours shaded, when they are read, not in each frame: a run that draws nothing never
+    /// needs them. The list holds until the system next changes.
     std::span<const Particle> GetParticles() const;
     /// Seconds into the present cycle.
     float GetTime() const {
@@ -90,6 +92,20 @@ public:
 private:
     /// Its bounds need the particles' places and sizes only, so they leave the colours stale.
     friend class ParticleSystemRenderer;
+
+    /// What a step reads and writes of a particle, in the system's space. What only its birth and a read of the
+    /// particles need lies apart, in `m_Looks`, at the same place in the list, so that a step reads half the memory.
+    struct Motion {
+        Vector3 Position;
+        Vector3 Velocity;
+        float Size = 1;
+        float Lifetime = 1;
+        float Age = 0;
+    };
+    struct Look {
+        Color StartColor;
+        float Random = 0;
+    };
 
     void OnEnable() override;
     void OnDisable() override;
@@ -106,13 +122,14 @@ private:
     void EmitCycleSpan(double from, double to, float secondsAfter);
     void EmitAt(double cycleTime, float age);
     bool CheckAuthoredValues();
-    /// Shades each particle's start colour by the colour over lifetime at its present age.
-    void ShadeParticles();
+    /// A particle's start colour, shaded by the colour over lifetime at its present age when that is on.
+    Color CurrentColor(const Motion& motion, const Look& look) const;
+    void ClearParticles();
     /// Tells the renderer that keeps track whenever the system gains its first particle or loses its last.
     void ReportParticles();
 
-    /// Starts waiting off screen, from the start of this frame.
-    void Wait();
+    /// Starts waiting: from the start of this frame, or from its end once the frame has been `stepped`.
+    void Wait(bool stepped);
     /// Runs the frames that went by while it waited, and this one with them.
     void CatchUp();
     /// The seconds of its own time that went by since it began waiting, this frame's included.
@@ -120,7 +137,8 @@ private:
     /// A box in world space that holds every particle that the system can have after waiting so far. False when it
     /// certainly has none (it still waits), or when it stopped waiting: because it would certainly have run out, and
     /// is over, or because it had to catch up.
-    bool WaitingBounds(Bounds& bounds, float sizeScale);
+    /// `place` is its transform, as the visibility test hands it over.
+    bool WaitingBounds(const Transform& place, Bounds& bounds, float sizeScale);
     /// Seconds from the start of the wait until it could first emit a particle; infinity when it never will.
     double QuietSeconds() const;
     /// Whether it would certainly still emit or have particles after waiting so far.
@@ -130,7 +148,8 @@ private:
     }
 
     // What every step reads comes first, the authored values beside the state that the steps keep, so that a step of
-    // a system touches few lines of memory; what only an emission, a start or a wait reads follows.
+    // a system touches few lines of memory; what the bounds read lies together within it. What only an emission, a
+    // start or a wait reads follows.
 
 public:
     float Duration = 5;
@@ -141,49 +160,56 @@ public:
     /// Scales the time of everything the system does.
     float SimulationSpeed = 1;
     int MaxParticles = 1000;
+    ParticleSystemSimulationSpace SimulationSpace = ParticleSystemSimulationSpace::Local;
 
 private:
-    std::vector<Particle> m_Particles;
+    std::vector<Motion> m_Motions;
     /// The box of the particles' centres, in the system's space, and the largest size among them: each step starts
     /// it afresh as it ages the particles and widens it as it emits, so that bounds need not visit every particle. It
     /// holds whenever there are particles.
     Vector3 m_BoxLow{0};
     Vector3 m_BoxHigh{0};
     float m_BoxSize = 0;
+    /// While waiting (see the wait's fields below).
+    bool m_Waiting = false;
     bool m_ReportedAny = false;
     bool m_Playing = false;
     bool m_Paused = false;
     bool m_CycleEnded = false;
     bool m_EmitsNothing = false;
-    /// Set when particles aged or were born with the colour over lifetime on, and their colours wait for a read.
-    bool m_ColorsStale = false;
-    /// While waiting off screen (see the wait's fields below).
-    bool m_Waiting = false;
     /// The renderer that keeps track was not visible in the last test, as it tells.
     bool m_OffScreen = false;
-    /// The renderer that keeps track of whether there are particles, so that it need not ask each frame.
-    Ref<ParticleSystemRenderer> m_Renderer;
+    /// The particles changed since `GetParticles` last put them together.
+    mutable bool m_ReadStale = false;
+    /// The frame that a catch-up has already run, so that the update does not run it again; -1 once an update has
+    /// looked.
+    int m_SteppedFrame = -1;
     double m_Time = 0;
     double m_DelayLeft = 0;
     double m_RateCarry = 0;
     float m_RateLerp = 0;
-    /// The frame that a catch-up has already run, so that the update does not run it again; -1 once an update has
-    /// looked.
-    int m_SteppedFrame = -1;
+
+public:
+    std::vector<ParticleBurst> Bursts;
+    /// Particles a second, over the normalised time of the cycle.
+    MinMaxCurve RateOverTime = 10.0f;
+
+private:
+    /// The renderer that keeps track of whether there are particles, so that it need not ask each frame.
+    Ref<ParticleSystemRenderer> m_Renderer;
+    std::vector<Look> m_Looks;
+    /// The particles as `GetParticles` hands them out.
+    mutable std::vector<Particle> m_Read;
     /// After short waits, it steps until this frame before it waits again; the stretch doubles with each.
     int m_StepUntilFrame = 0;
     int m_SteadyStretch = 0;
 
 public:
-    /// Particles a second, over the normalised time of the cycle.
-    MinMaxCurve RateOverTime = 10.0f;
-    std::vector<ParticleBurst> Bursts;
     MinMaxCurve StartDelay = 0.0f;
     MinMaxCurve StartLifetime = 5.0f;
     MinMaxCurve StartSpeed = 5.0f;
     MinMaxCurve StartSize = 1.0f;
     MinMaxGradient StartColor = Color::White;
-    ParticleSystemSimulationSpace SimulationSpace = ParticleSystemSimulationSpace::Local;
     /// Plays when it becomes active and enabled.
     bool PlayOnAwake = true;
     /// Else each start draws from `RandomSeed`, so that its particles repeat.
@@ -198,18 +224,18 @@ public:
 private:
     RandomGenerator m_Random{0};
     bool m_ReportedBadValues = false;
-    /// While waiting off screen: since when (on the clock that it runs on, and in frames), and what its particles were
-    /// then, in its own space: their box, the fastest, the largest, the longest left to live.
+    /// While waiting: since when (on the clock that it runs on), when it could first emit (seconds from then, as
+    /// `QuietSeconds` gave), and what its particles were then, in its own space: their box, the fastest, the largest,
+    /// the longest left to live; what the bounds read of it first. Then the frame it began in, and the pose it had.
     double m_WaitFrom = 0;
-    int m_WaitFromFrame = 0;
+    double m_WaitQuiet = 0;
     Vector3 m_WaitLow{0};
     Vector3 m_WaitHigh{0};
     float m_WaitSpeed = 0;
     float m_WaitSize = 0;
     float m_WaitLife = 0;
+    int m_WaitFromFrame = 0;
     uint64_t m_WaitPose = 0;
-    /// Seconds from the start of the wait until it could first emit, as `QuietSeconds` gave then.
-    double m_WaitQuiet = 0;
 };
 
 } // namespace engine

@@ -10,36 +10,36 @@ namespace engine {
 const ParticleSystem* ParticleSystemRenderer::SystemWithParticles() const {
     if (m_Tracked) {
         // Most pooled effects sit idle between uses: they need no pose, and their systems are not touched.
-        if (!m_HasParticles) return nullptr;
-        if (m_System) return m_System.Get();
-        m_Tracked = false;
+        return m_HasParticles ? m_TrackedSystem : nullptr;
     }
     if (!m_System) m_System = GetComponent<ParticleSystem>();
     if (!m_System) return nullptr;
     if (!m_System->m_Renderer) {
         m_System->m_Renderer = const_cast<ParticleSystemRenderer*>(this);
-        m_System->m_ReportedAny = !m_System->m_Particles.empty();
+        m_System->m_ReportedAny = !m_System->m_Motions.empty();
         m_Tracked = true;
+        m_TrackedSystem = m_System.Get();
         m_System->m_OffScreen = !IsVisible();
         const_cast<ParticleSystemRenderer*>(this)->Follow(m_System->m_ReportedAny, m_System->m_Waiting);
     }
-    return m_System->m_Particles.empty() ? nullptr : m_System.Get();
+    return m_System->m_Motions.empty() ? nullptr : m_System.Get();
 }
 
-void ParticleSystemRenderer::Follow(bool hasParticles, bool waiting) {
+void ParticleSystemRenderer::Follow(bool hasParticles, bool waitingToShow) {
     if (!m_Tracked) return;
     m_HasParticles = hasParticles;
-    SetLooseBounds(waiting);
-    SetIdle(!hasParticles && !waiting);
+    m_ShowsWhileWaiting = waitingToShow;
+    SetLooseBounds(waitingToShow);
+    SetIdle(!hasParticles && !waitingToShow);
 }
 
 void ParticleSystemRenderer::OnVisibilityChanged(bool visible) {
     // The system asks in each update whether it is seen: it reads its own copy rather than visit the renderer.
-    if (m_Tracked && m_System) m_System->m_OffScreen = !visible;
+    if (m_Tracked) m_TrackedSystem->m_OffScreen = !visible;
 }
 
 void ParticleSystemRenderer::OnDestroy() {
-    if (m_Tracked && m_System) m_System->m_OffScreen = false;
+    if (m_Tracked) m_TrackedSystem->m_OffScreen = false;
     FacingRenderer::OnDestroy();
 }
 
@@ -49,30 +49,37 @@ void ParticleSystemRenderer::TightenBounds() {
 
 void ParticleSystemRenderer::BuildQuads(const Camera& camera, std::vector<DrawVertex>& quads) {
     // Waiting off screen, it has nothing that a camera could show.
-    if (m_Tracked && m_System && m_System->m_Waiting) return;
+    if (m_Tracked && m_TrackedSystem->m_Waiting) return;
     const ParticleSystem* system = SystemWithParticles();
     if (!system) return;
     const bool local = system->SimulationSpace == ParticleSystemSimulationSpace::Local;
     const Matrix4 toWorld = GetTransform()->LocalToWorld();
     const float scale = SizeScale * (local ? GetTransform()->WorldScale().x : 1.0f);
-    for (const Particle& particle : system->GetParticles()) {
+    for (size_t i = 0; i < system->m_Motions.size(); ++i) {
+        const ParticleSystem::Motion& particle = system->m_Motions[i];
         const Vector3 center = local ? MultiplyPoint(toWorld, particle.Position) : particle.Position;
-        AddBillboard(camera, center, particle.Size * scale, particle.CurrentColor, quads);
+        AddBillboard(camera, center, particle.Size * scale, system->CurrentColor(particle, system->m_Looks[i]), quads);
     }
 }
 
 Renderer::WalkBounds ParticleSystemRenderer::BoundsForWalk() const {
-    return {[](const Renderer& renderer, const Transform&, Bounds& bounds) {
+    return {[](const Renderer& renderer, const Transform& place, Bounds& bounds) {
                 bounds = {};
-                return static_cast<const ParticleSystemRenderer&>(renderer).AddSpheres(bounds);
+                return static_cast<const ParticleSystemRenderer&>(renderer).BoundsAt(place, bounds);
             },
-            &m_System};
+            &m_Tracked};
 }
 
 bool ParticleSystemRenderer::AddSpheres(Bounds& bounds) const {
-    if (m_Tracked && m_System && m_System->m_Waiting) {
-        if (m_System->WaitingBounds(bounds, SizeScale)) return true;
-        if (m_System->m_Waiting) return false;
+    return BoundsAt(Place(), bounds);
+}
+
+bool ParticleSystemRenderer::BoundsAt(const Transform& place, Bounds& bounds) const {
+    if (m_Tracked && m_TrackedSystem->m_Waiting) {
+        // One that waits with nothing that it could show, not even a particle born meanwhile, shows nothing.
+        if (!m_ShowsWhileWaiting) return false;
+        if (m_TrackedSystem->WaitingBounds(place, bounds, SizeScale)) return true;
+        if (m_TrackedSystem->m_Waiting) return false;
     }
     const ParticleSystem* system = SystemWithParticles();
     if (!system) return false;
@@ -82,7 +89,6 @@ bool ParticleSystemRenderer::AddSpheres(Bounds& bounds) const {
     Bounds box = Bounds::FromMinMax(system->m_BoxLow, system->m_BoxHigh);
     float scale = SizeScale;
     if (local) {
-        const Transform& place = Place();
         box = TransformBounds(place.LocalToWorld(), box);
         scale *= place.WorldScale().x;
     }

@@ -10,31 +10,43 @@ class ParticleSystem;
 class ParticleSystemRenderer : public FacingRenderer {
     QUOR_TYPE(ParticleSystemRenderer);
 
+private:
+    // What the bounds read of the renderer lies side by side, ahead of the rest.
+
+    /// While set, the system keeps `m_HasParticles` true to its particles, and whether it has anything to show while it
+    /// waits in `m_ShowsWhileWaiting`, and visibility need not look at it. A system keeps one renderer so informed: a
+    /// second renderer on the object asks it each time.
+    mutable bool m_Tracked = false;
+    mutable bool m_HasParticles = false;
+    mutable bool m_ShowsWhileWaiting = false;
+
 public:
     /// Scales every particle's size.
     float SizeScale = 1;
 
 private:
+    /// The system that keeps this one informed, reached without a look at its lifetime while `m_Tracked` is set: the
+    /// system's destruction clears that first.
+    mutable ParticleSystem* m_TrackedSystem = nullptr;
+    /// The system on this object, found once; none while it has no particles.
+    mutable Ref<ParticleSystem> m_System;
+
     void BuildQuads(const Camera& camera, std::vector<DrawVertex>& quads) override;
     bool AddSpheres(Bounds& bounds) const override;
+    /// Its bounds, from the transform that the visibility test hands over.
+    bool BoundsAt(const Transform& place, Bounds& bounds) const;
     WalkBounds BoundsForWalk() const override;
     void TightenBounds() override;
     void OnVisibilityChanged(bool visible) override;
     void OnDestroy() override;
     friend class ParticleSystem;
 
-    /// What the system that keeps this renderer informed tells it: whether it has particles, and whether it waits off
-    /// screen. Without particles, and not waiting, the renderer is idle.
-    void Follow(bool hasParticles, bool waiting);
+    /// What the system that keeps this renderer informed tells it: whether it has particles, and whether it waits with
+    /// something it could show (particles, or ones that could be born meanwhile). With neither, the renderer is idle.
+    void Follow(bool hasParticles, bool waitingToShow);
 
     /// The system on this object, found once; none while it has no particles.
     const ParticleSystem* SystemWithParticles() const;
-
-    mutable Ref<ParticleSystem> m_System;
-    /// While set, the system keeps `m_HasParticles` true to its particles, and visibility need not look at it. A
-    /// system keeps one renderer so informed: a second renderer on the object asks it each time.
-    mutable bool m_Tracked = false;
-    mutable bool m_HasParticles = false;
 };
 
 } // namespace engine

@@ -266,6 +266,37 @@ TEST_F(VisibilityTest, AParticleSystemOffScreenWaitsAndIsSeenAgainAsSteppingWoul
 
 /// The pool asks its effects every frame whether they still show something: a system that waits answers from what
 /// it knew when it began to wait, and catches up only once the answer could change.
+/// A burst whose particles have all died while its cycle runs on has nothing to step or show, in view or not: it says
+/// what stepping says meanwhile, ends with its cycle, and plays again from the start.
+TEST_F(VisibilityTest, ABurstThatHasRunOutWaitsOutItsCycleAsSteppingWould) {
+    const char* fields = R"({ ParticleSystem: { AutoRandomSeed: false, Loop: false, Duration: 0.5, RateOverTime: 0,
+        StartLifetime: [0.05, 0.1], StartSpeed: 0, Bursts: [{ Time: 0, Count: 3 }] }, ParticleSystemRenderer: {} })";
+    const auto waiting = test::BuildObject(fields);
+    const auto stepped = test::BuildObject(fields);
+    DestroyImmediate(stepped->GetComponent<ParticleSystemRenderer>());
+    const auto system = waiting->GetComponent<ParticleSystem>();
+    const auto twin = stepped->GetComponent<ParticleSystem>();
+    const auto renderer = waiting->GetComponent<ParticleSystemRenderer>();
+    const auto watch = Follow(*renderer);
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        Step();
+        EXPECT_TRUE(renderer->IsVisible());
+        // Asked as the effect pools ask, each frame; the rest is asked only once it is over.
+        for (int frame = 0; frame < 40; ++frame) {
+            Step();
+            ASSERT_EQ(system->IsAlive(false), twin->IsAlive(false)) << frame;
+        }
+        EXPECT_FALSE(renderer->IsVisible());
+        EXPECT_EQ(watch->Changes, 0);
+        EXPECT_FALSE(system->IsPlaying());
+        EXPECT_EQ(system->IsPlaying(), twin->IsPlaying());
+        EXPECT_EQ(system->GetTime(), twin->GetTime());
+        system->Play();
+        twin->Play();
+    }
+}
+
 TEST_F(VisibilityTest, AWaitingParticleSystemSaysWhetherItIsAliveAsSteppingWould) {
     const char* fields = R"({ ParticleSystem: { AutoRandomSeed: false, Loop: false, Duration: 0.2, RateOverTime: 10,
         StartLifetime: [0.1, 0.4], Bursts: [{ Time: 0, Count: 2 }] }, ParticleSystemRenderer: {} })";
