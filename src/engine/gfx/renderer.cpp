@@ -5,6 +5,7 @@
 #include <ranges>
 
 #include "engine/base/containers.h"
+#include "engine/base/exception.h"
 #include "engine/base/prefetch.h"
 #include "engine/gfx/camera.h"
 #include "engine/gfx/frustum.h"
@@ -18,17 +19,20 @@ namespace engine {
 
 namespace {
 
+using BoundsFunction = bool (*)(const Renderer&, const Transform&, Bounds&);
+
 /// What the visibility test reads of each enabled renderer, kept side by side: its layer, its flags, its transform and
 /// the way to its bounds. The walk then visits no scene object to learn a layer, no lifetime to learn that a renderer
 /// is still there, and of the renderer only what its bounds read. The flags are the renderer's own, written here too
-/// whenever they change. Two entries share a line of memory. A renderer that leaves leaves a hole; holes are closed
-/// before a walk, once they are half the list.
+/// whenever they change. Eight entries fill three lines of memory. A renderer that leaves leaves a hole; holes are
+/// closed before a walk, once they are half the list.
 struct Walked {
     Renderer* Item = nullptr;
     const Transform* Place = nullptr;
-    bool (*GetBounds)(const Renderer&, const Transform&, Bounds&) = nullptr;
     /// Where the first field that the bounds read lies in the renderer, from its start.
     uint16_t First = 0;
+    /// Its way to its bounds, among `WalkList::Kinds`: each class of renderers has one, so a few serve them all.
+    uint8_t Kind = 0;
     /// Only the layer's place in a mask counts.
     uint8_t Layer = 0;
     bool Visible = false;
@@ -38,7 +42,7 @@ struct Walked {
     /// renderer, if it has been enabled again.
     bool Left = false;
 };
-static_assert(sizeof(Walked) == 32);
+static_assert(sizeof(Walked) == 24);
 
 uint8_t LayerBit(int layer) {
     return static_cast<uint8_t>(layer & 31);
@@ -46,6 +50,8 @@ uint8_t LayerBit(int layer) {
 
 struct WalkList {
     std::vector<Walked> Entries;
+    /// Every way to the bounds that a renderer has given, each once.
+    std::vector<BoundsFunction> Kinds;
     size_t Holes = 0;
     /// The layers were read when the scene objects' layer stamp stood here.
     uint64_t LayerStamp = 0;
@@ -53,12 +59,21 @@ struct WalkList {
     /// passes over it while it is disabled, and tests it in its place if it has been enabled again by then.
     bool Walking = false;
     std::vector<size_t> LeftInWalk;
+
+    uint8_t KindOf(BoundsFunction get) {
+        const auto found = std::ranges::find(Kinds, get);
+        if (found != Kinds.end()) return static_cast<uint8_t>(found - Kinds.begin());
+        if (Kinds.size() > UINT8_MAX) throw InvalidOperationException("Too many ways to renderers' bounds");
+        Kinds.push_back(get);
+        return static_cast<uint8_t>(Kinds.size() - 1);
+    }
 };
 
 WalkList& Walk() {
     static auto& walk = []() -> WalkList& {
         auto& made = *new WalkList;
         made.Entries.reserve(SlotList<Renderer>::InitialRoom);
+        made.Kinds.reserve(32);
         return made;
     }();
     return walk;
@@ -70,15 +85,15 @@ void Renderer::JoinWalk() {
     WalkList& walk = Walk();
     const WalkBounds bounds = BoundsForWalk();
     const ptrdiff_t first = static_cast<const std::byte*>(bounds.First) - reinterpret_cast<const std::byte*>(this);
-    m_WalkSlot = static_cast<int32_t>(walk.Entries.size());
     walk.Entries.push_back({.Item = this,
                             .Place = m_Place,
-                            .GetBounds = bounds.Get,
                             .First = static_cast<uint16_t>(first >= 0 && first <= UINT16_MAX ? first : 0),
+                            .Kind = walk.KindOf(bounds.Get),
                             .Layer = LayerBit(GetSceneObject()->Layer()),
                             .Visible = m_Visible,
                             .ShowsNothing = m_ShowsNothing,
                             .LooseBounds = m_LooseBounds});
+    m_WalkSlot = static_cast<int32_t>(walk.Entries.size() - 1);
 }
 
 void Renderer::LeaveWalk() {
@@ -151,7 +166,9 @@ bool Renderer::MeshBounds(const Ref<Mesh>& mesh, Bounds& bounds) const {
 
 bool Renderer::MeshBounds(const Ref<Mesh>& mesh, const Transform& place, Bounds& bounds) {
     if (!mesh || mesh->VertexCount() == 0) return false;
-    bounds = TransformBounds(place.LocalToWorld(), mesh->GetBounds());
+    // Most renderers whose bounds are asked for each frame move each frame (shots, mobs), and their kept matrices
+    // would be out of date: the product, which is the same, spares the reads and writes of keeping them.
+    bounds = TransformBounds(place.MatrixFromParents(), mesh->GetBounds());
     return true;
 }
 
@@ -194,16 +211,18 @@ void Renderer::UpdateVisibility() {
     } endOfWalk(walk);
     constexpr size_t Ahead = 8;
     for (size_t i = 0; i < count; ++i) {
-        // Ahead of the walk: the first field that the bounds read, and the transform.
+        // Ahead of the walk: the first field that the bounds read, and what they read of the transform.
         if (i + Ahead < count) {
             const Walked& ahead = walk.Entries[i + Ahead];
-            if (ahead.Item) Prefetch(reinterpret_cast<const std::byte*>(ahead.Item) + ahead.First);
-            Prefetch(ahead.Place);
+            if (ahead.Item) {
+                Prefetch(reinterpret_cast<const std::byte*>(ahead.Item) + ahead.First);
+                Prefetch(ahead.Place->ChainFields());
+            }
         }
         const Walked& entry = walk.Entries[i];
         Renderer* renderer = entry.Item;
         if (!renderer) continue;
-        const auto getBounds = entry.GetBounds;
+        const BoundsFunction getBounds = walk.Kinds[entry.Kind];
         const Transform* place = entry.Place;
         bool wasVisible = entry.Visible;
         bool loose = entry.LooseBounds;

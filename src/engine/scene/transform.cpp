@@ -384,6 +384,16 @@ Matrix4 Transform::LocalToWorld() const {
     return kept.m_WorldMatrix;
 }
 
+Matrix4 Transform::MatrixFromParents() const {
+    // What `RefreshMatrix` would keep for the transform whose matrix is this one's: a root's or one's below a parent
+    // whose matrix is the identity is its local matrix, and any other's the product with the parent's.
+    const Transform& at = m_Above && m_LocalIdentity ? *m_Above : *this;
+    const Transform* parent = at.m_Above;
+    if (!parent) return at.LocalMatrix();
+    parent->RefreshMatrix();
+    return parent->m_MatrixIsIdentity ? at.LocalMatrix() : parent->m_WorldMatrix * at.LocalMatrix();
+}
+
 Vector3 Transform::TransformPoint(Vector3 local) const {
     // A pool's or a model's root often stands at the origin unturned; the point is then the same in its parent, and
     // the walk passes over it.
@@ -396,7 +406,7 @@ Vector3 Transform::TransformPoint(Vector3 local) const {
 
 Vector3 Transform::PositionFromParents(uint64_t& stamp) const {
     // A field added among these pushes the walk's reads of each transform onto a second line of memory.
-    static_assert(offsetof(Transform, m_ListedAsMoved) + 1 - offsetof(Transform, m_Above) <= 64);
+    static_assert(offsetof(Transform, m_LocalScale) + sizeof(Vector3) - offsetof(Transform, m_Above) <= 64);
     // The steps of `TransformPoint` from the parent up, in its order, so the point is the same to the bit.
     Vector3 point = m_LocalPosition;
     stamp = m_PoseStamp;

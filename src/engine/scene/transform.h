@@ -70,6 +70,10 @@ public:
     /// The highest stamp of all transforms, so a cache can tell in one comparison that nothing has moved at all.
     static uint64_t LatestPoseStamp() { return s_LatestPoseStamp; }
 
+    /// Where the fields begin that a walk up the chain reads of each transform that it passes, in one line of memory:
+    /// for a walk over many transforms that fetches them ahead.
+    const void* ChainFields() const { return &m_Above; }
+
     /// A watcher hears of every change of this transform's world pose: of its own local pose, an ancestor's or a
     /// parent. The collision world watches its colliders' transforms, so that it takes the poses of those that moved
     /// instead of asking every collider. A watcher is added once and removed before it goes.
@@ -85,6 +89,10 @@ public:
 
     Matrix4 LocalMatrix() const;
     Matrix4 LocalToWorld() const;
+    /// `LocalToWorld`, the same to the bit, as the product of the parent's kept matrix and the local one: the matrix
+    /// of this transform (of the one above, while it stands at the identity) is neither read nor kept. For what moves
+    /// every frame and is asked once (the bounds of a shot's model), where the kept one is always out of date.
+    Matrix4 MatrixFromParents() const;
     Vector3 TransformPoint(Vector3 local) const;
     /// An axis whose scale is zero gives zero.
     Vector3 InverseTransformPoint(Vector3 world) const;
@@ -131,7 +139,7 @@ private:
 
     // The fields lie in the order of what reads them, each group in as few lines of memory as it fits in. First, right
     // after the component's own fields, the 64 bytes that every walk up the chain reads of each transform that it
-    // passes (the link up, the stamp, the local pose and the flags), and that a move writes; then the kept world pose
+    // passes (the link up, the stamp, the flags and the local pose), and that a move writes; then the kept world pose
     // with its check, which a read of the position and a refresh touch; then the kept matrix with its own. What only a
     // change of the tree reads comes last.
     /// The nearest of the ancestors that does not stand at the identity below its parent, or the root if all of them
@@ -141,11 +149,8 @@ private:
     /// so that their chain's stamp still rises.
     const Transform* m_Above = nullptr;
     uint64_t m_PoseStamp = 0;
-    Quaternion m_LocalRotation;
-    Vector3 m_LocalPosition;
-    Vector3 m_LocalScale{1.0f};
-    /// The watchers here and below, so that a move of a part of the tree without any is not listed.
-    int32_t m_WatchedBelow = 0;
+    // The flags come before the local pose, beside the link up: a look at whether a transform stands at the identity,
+    // and which one is above it, is one line of memory more often.
     /// Kept with the local pose: it is the identity.
     bool m_LocalIdentity = true;
     /// Kept with the world pose: this transform and all above it stand at the identity.
@@ -153,6 +158,11 @@ private:
     /// Kept with the world matrix: it is the identity.
     mutable bool m_MatrixIsIdentity = false;
     bool m_ListedAsMoved = false;
+    /// The watchers here and below, so that a move of a part of the tree without any is not listed.
+    int32_t m_WatchedBelow = 0;
+    Quaternion m_LocalRotation;
+    Vector3 m_LocalPosition;
+    Vector3 m_LocalScale{1.0f};
     // The world pose, kept with the stamp of the chain that it was computed at and checked against it when read: a
     // move marks nothing below it. Each value is computed exactly as the walk up the parents would compute it.
     static constexpr uint64_t NeverComputed = ~uint64_t{0};

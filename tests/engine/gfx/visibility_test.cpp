@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cstring>
 
 #include "engine/base/format.h"
@@ -9,6 +10,7 @@
 #include "engine/gfx/mesh.h"
 #include "engine/gfx/renderer.h"
 #include "engine/gfx/screen.h"
+#include "engine/gfx/skinned_mesh_renderer.h"
 #include "engine/scene/scene_object.h"
 #include "engine/scene/transform.h"
 #include "support/content.h"
@@ -187,6 +189,42 @@ TEST_F(VisibilityTest, TheWalkFollowsRenderersThatComeGoAndChangeLayer) {
     cubes[1]->GetTransform()->SetPosition({40, 0, 0});
     Step();
     EXPECT_EQ(visible(), "001100010100");
+}
+
+// Renderers of several classes share the walk, each reaching its bounds in its own way. A model's body stands at the
+// identity below a shot that moves, turns and stretches every frame, as a bolt's does: it is seen exactly where the
+// shot's kept matrix puts it, across the edge of the view and back.
+TEST_F(VisibilityTest, EachClassOfRendererIsTestedByItsOwnBoundsWhereverItsParentsPutIt) {
+    const auto sparks = test::BuildObject(R"({ ParticleSystem: {
+        Loop: true, Duration: 1, RateOverTime: 0, StartLifetime: 100, StartSpeed: 0,
+        Bursts: [{ Time: 0, Count: 3 }] }, ParticleSystemRenderer: {} })");
+    sparks->GetTransform()->SetPosition({40, 0, 0});
+    const auto wall = SceneObject::Create("Wall")->AddComponent<MeshRenderer>();
+    wall->SetMesh(Mesh::Cube());
+    const auto pool = SceneObject::Create("Pool")->GetTransform();
+    pool->SetPosition({0.5f, 0, 0});
+    const auto shot = SceneObject::Create("Shot", pool)->GetTransform();
+    const auto art = SceneObject::Create("Art", shot)->GetTransform();
+    const auto body = SceneObject::Create("Body", art)->AddComponent<SkinnedMeshRenderer>();
+    body->SetMesh(Mesh::Cube());
+    const Frustum view = Frustum::FromMatrix(m_Camera->Projection() * m_Camera->WorldToCamera());
+    std::string seen, expected;
+    for (int frame = 0; frame < 24; ++frame) {
+        const float out = 0.5f * static_cast<float>(std::min(frame, 23 - frame));
+        shot->SetLocalPosition({4.5f + out, 0.1f * static_cast<float>(frame % 3), 0});
+        shot->SetLocalRotation(Euler(0, 15.0f * static_cast<float>(frame), 0));
+        shot->SetLocalScale({1, 1, 1 + 0.5f * static_cast<float>(frame % 4)});
+        Step();
+        seen += body->IsVisible() ? '1' : '0';
+        const Bounds bounds = TransformBounds(body->GetTransform()->LocalToWorld(), Mesh::Cube()->GetBounds());
+        expected += view.Overlaps(bounds) ? '1' : '0';
+        EXPECT_TRUE(wall->IsVisible());
+        EXPECT_FALSE(sparks->GetComponent<ParticleSystemRenderer>()->IsVisible());
+    }
+    EXPECT_EQ(seen, expected);
+    // The path leaves the view and comes back into it.
+    EXPECT_NE(expected.find("10"), std::string::npos);
+    EXPECT_NE(expected.find("01"), std::string::npos);
 }
 
 TEST_F(VisibilityTest, ParticlesAreVisibleOnlyWhileThereAreSomeInView) {

@@ -406,6 +406,7 @@ TEST_F(SceneTest, TheKeptWorldPoseEqualsTheWalkUpTheParents) {
         EXPECT_PRED2(SameBits, t->Position(), Walk::Position(*t));
         EXPECT_EQ(t->Rotation(), Walk::Rotation(*t));
         EXPECT_EQ(t->WorldScale(), Walk::Scale(*t));
+        EXPECT_EQ(t->MatrixFromParents(), Walk::Matrix(*t));
         EXPECT_EQ(t->LocalToWorld(), Walk::Matrix(*t));
         uint64_t stamp = 0;
         EXPECT_PRED2(SameBits, t->PositionFromParents(stamp), Walk::Position(*t));
@@ -520,6 +521,7 @@ TEST_F(SceneTest, TheKeptMatrixOfADeepChainEqualsTheProductUpTheParents) {
     const auto expectWalk = [&](const std::string& step) {
         for (const size_t i : {39u, 20u, 38u, 0u, 5u}) {
             SCOPED_TRACE(step + ": " + std::to_string(i));
+            EXPECT_EQ(chain[i]->MatrixFromParents(), walk(*chain[i]));
             EXPECT_EQ(chain[i]->LocalToWorld(), walk(*chain[i]));
         }
     };
