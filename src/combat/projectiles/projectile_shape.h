@@ -33,6 +33,8 @@ public:
     /// Whether `UpdateShape` does anything, and the extents change during a flight: a flight calls it and measures
     /// its shape again at each update only then, and otherwise keeps the extents that it measured at its start.
     virtual bool ChangesInFlight() const { return false; }
+    /// Whether its extents are the same at every flight of a clone, so that a flight need not measure them again.
+    virtual bool KeepsExtents() const { return false; }
     /// The capsule lies across the direction of travel.
     bool Horizontal(const SODefinableValues& values) const { return values.GetBool(IS_HORIZONTAL, nullptr); }
 
@@ -52,6 +54,8 @@ public:
     void SpawnArt(const SODefinableValues& values, Projectile2& projectile) override;
     void Play(const SODefinableValues& values, Projectile2& projectile) override;
     void Stop(const SODefinableValues& values, Projectile2& projectile, bool kill) override;
+    /// They are its values', which are the projectile template's own.
+    bool KeepsExtents() const override { return true; }
 
     /// Made once and kept for every flight of the pooled projectile.
     const Ref<engine::SceneObject>& ArtInstance() const { return m_ArtInstance; }
