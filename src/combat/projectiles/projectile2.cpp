@@ -150,7 +150,8 @@ void Projectile2::Setup(const Ref<Projectile2>& source, const ProjectileContext&
     if (m_ShapeInstance) {
         m_ShapeInstance->SpawnArt(m_ShapeValues, *this);
         m_ShapeInstance->Play(m_ShapeValues, *this);
-        MeasureShape();
+        // A shape that keeps its extents from flight to flight is measured at the clone's first.
+        if (!m_ExtentsKnown || !m_ShapeInstance->KeepsExtents()) MeasureShape();
     }
     m_MotionInstance->Begin(*GetTransform(), *m_Flight);
     m_MotionInstance->Initialize(*this, m_MotionValues);

@@ -33,6 +33,8 @@ public:
     /// Whether `UpdateShape` does anything, and the extents change during a flight: a flight calls it and measures
     /// its shape again at each update only then, and otherwise keeps the extents that it measured at its start.
     virtual bool ChangesInFlight() const { return false; }
+    /// Whether its extents are the same at every flight of a clone, so that a flight need not measure them again.
+    virtual bool KeepsExtents() const { return false; }
     /// The capsule lies across the direction of travel.
     bool Horizontal(const SODefinableValues& values) const { return values.GetBool(IS_HORIZONTAL, nullptr); }
 
@@ -52,6 +54,8 @@ public:
     void SpawnArt(const SODefinableValues& values, Projectile2& projectile) override;
     void Play(const SODefinableValues& values, Projectile2& projectile) override;
     void Stop(const SODefinableValues& values, Projectile2& projectile, bool kill) override;
+    /// They are its values', which are the projectile template's own.
+    bool KeepsExtents() const override { return true; }
 
     /// Made once and kept for every flight of the pooled projectile.
     const Ref<engine::SceneObject>& ArtInstance() const { return m_ArtInstance; }
@@ -68,26 +72,27 @@ private:
     /// template's own, the same at every flight.
     void ReadValues(const SODefinableValues& values);
 
-    Ref<engine::SceneObject> m_ArtInstance;
-    /// The art's renderers, found when it is made: the art is kept from flight to flight.
-    std::vector<Ref<engine::MeshRenderer>> m_ArtRenderers;
-    /// The pooled trail of the present flight; kept after it stops, and played again in place at the next flight
-    /// while nobody else has used it since: a trail borrowed anew each flight would be re-parented from shot to shot.
-    Ref<Core::FXInstance> m_TrailInstance;
+    // What a stop reads comes first, then what a start reads besides.
+    bool m_ValuesRead = false;
     /// The instance ids of the template that trail was spawned from and of the effects pool that holds it, and its use.
     int32_t m_TrailTemplateID = 0;
     int32_t m_TrailPoolID = 0;
     uint32_t m_TrailUseID = 0;
+    /// The pooled trail of the present flight; kept after it stops, and played again in place at the next flight
+    /// while nobody else has used it since: a trail borrowed anew each flight would be re-parented from shot to shot.
+    Ref<Core::FXInstance> m_TrailInstance;
+    Ref<engine::SceneObject> m_DespawnFX;
+    Ref<engine::SceneObject> m_TrailArt;
+    /// Where the trail hangs: behind the capsule.
+    Vector3 m_TrailOffset{0};
     /// The trail's local pose and its shot's scale when it was last placed: while they hold, the trail hangs where a
     /// placement would put it again, and it plays again without being moved.
     Vector3 m_TrailLocalPosition{0};
     Quaternion m_TrailLocalRotation{1, 0, 0, 0};
     Vector3 m_TrailPlacedScale{0};
-    bool m_ValuesRead = false;
-    Ref<engine::SceneObject> m_TrailArt;
-    Ref<engine::SceneObject> m_DespawnFX;
-    /// Where the trail hangs: behind the capsule.
-    Vector3 m_TrailOffset{0};
+    Ref<engine::SceneObject> m_ArtInstance;
+    /// The art's renderers, found when it is made: the art is kept from flight to flight.
+    std::vector<Ref<engine::MeshRenderer>> m_ArtRenderers;
 };
 
 /// A wall that widens as it travels: two caps at its ends and a stretched piece between them.

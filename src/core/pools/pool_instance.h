@@ -173,11 +173,32 @@ protected:
     /// Whether `IsActiveInternal` can ever answer true; one that cannot is not asked. Read once, as the clone is made.
     virtual bool HasInternalActivity() const { return true; }
 
+    // What a start and a stop read of the instance lies first, in its first two cache lines: a shot's start and stop
+    // are one use each of its own instance and of its trail's, which lie apart in the heap.
     Ref<engine::Transform> m_Transform;
     /// Set in `OnInitialize` by an instance that goes on showing something once it has finished, until `OnFinished`
     /// takes it away: the update walk then asks it each frame, as it asks those with behaviours to drive, while it is
     /// stopping (one that is held and not stopping cannot have finished).
     bool m_AskedEachFrame = false;
+
+private:
+    bool m_Teardown = false;
+    /// It has no behaviour to drive and is only asked each frame (`m_AskedEachFrame`): a held effect that only follows
+    /// its parent, as a shot's trail does. Until it is stopping it cannot finish, so the update walk leaves it out.
+    bool m_WalkedOnlyWhileStopping = false;
+    /// Its own record until a director keeps one for it, and again once that director is gone.
+    PoolRecord* m_Record = &m_OwnRecord;
+    PoolFreeSet* m_FreeSet = nullptr;
+    int m_PoolIndex = -1;
+    struct Walk {
+        PoolLiveSet* Set = nullptr;
+        int Index = -1;
+    };
+    std::array<Walk, 2> m_Walks;
+    /// The behaviours in the order of their passes.
+    std::vector<Ref<IPoolBehaviour>> m_InPasses;
+
+protected:
     /// In hierarchy order. A subclass changes it only in its `OnInitialize`.
     std::vector<Ref<IPoolBehaviour>> m_Interfaces;
 
@@ -221,23 +242,9 @@ private:
     /// Brings the record's behaviours and transform up to date, once the behaviour lists are made.
     void FillRecord();
 
-    /// The behaviours in the order of their passes.
-    std::vector<Ref<IPoolBehaviour>> m_InPasses;
     std::vector<Ref<IPoolLateUpdate>> m_LateUpdates;
-    bool m_Teardown = false;
-    /// It has no behaviour to drive and is only asked each frame (`m_AskedEachFrame`): a held effect that only follows
-    /// its parent, as a shot's trail does. Until it is stopping it cannot finish, so the update walk leaves it out.
-    bool m_WalkedOnlyWhileStopping = false;
-    /// Its own record until a director keeps one for it, and again once that director is gone.
-    PoolRecord* m_Record = &m_OwnRecord;
+    /// In use only while no director keeps the record.
     PoolRecord m_OwnRecord;
-    PoolFreeSet* m_FreeSet = nullptr;
-    int m_PoolIndex = -1;
-    struct Walk {
-        PoolLiveSet* Set = nullptr;
-        int Index = -1;
-    };
-    std::array<Walk, 2> m_Walks;
 };
 
 /// A pending timed stop of one use of an instance.

@@ -76,71 +76,89 @@ void PrefetchAll(const std::vector<T>& items) {
 /// The pointers to the objects are safe while the list is current: each object is kept by its parent's transform, and
 /// any change of the components or children of an object in the tree makes the list out of date (`TreeChanged`).
 struct SceneObject::ActivationList {
-    struct Entry {
-        SceneObject* Object;
-        /// The index after the last object below it.
-        uint32_t End;
-        /// Its components after the transform, in `Components`.
-        uint32_t FirstComponent;
-        uint32_t ComponentEnd;
-    };
-
     /// What hears of the change: the components after the transform. A current list's components are all there, and
     /// one that a callback destroys is kept until the frame is over (`Destruction`), so plain pointers are safe.
     using Step = Component*;
 
-    std::vector<Entry> Entries;
-    std::vector<Step> Components;
+    /// One word of the list's block: the objects come first, each as its pointer and its span, then the components.
+    union Word {
+        SceneObject* Object;
+        struct {
+            /// The index of the object after the last one below it.
+            uint32_t End;
+            /// The index after its last component: its first is where the object before it ends.
+            uint32_t ComponentEnd;
+        } Span;
+        Step Component;
+    };
+
+    /// The objects and the components lie in one block, so that a walk through a small tree (a pooled clone's) reads
+    /// a line or two of it.
+    std::vector<Word> Words;
+    uint32_t Objects = 0;
 
     void Build(SceneObject& root) {
-        Entries.clear();
-        Components.clear();
-        Add(root);
+        // The objects are counted first, so that the components can follow them in the same block.
+        const auto count = [](const auto& self, const SceneObject& object) -> uint32_t {
+            uint32_t objects = 1;
+            for (const SceneObject* child : object.m_ChildObjects) objects += self(self, *child);
+            return objects;
+        };
+        Objects = count(count, root);
+        Words.assign(2 * static_cast<size_t>(Objects), Word{});
+        uint32_t object = 0;
+        Add(root, object);
     }
 
-    /// Asks for the lists, then for the objects and for what the references to the components read, all at once.
+    SceneObject& ObjectAt(size_t index) const { return *Words[2 * index].Object; }
+    uint32_t End(size_t index) const { return Words[2 * index + 1].Span.End; }
+    uint32_t ComponentEnd(size_t index) const { return Words[2 * index + 1].Span.ComponentEnd; }
+    uint32_t Components() const { return static_cast<uint32_t>(Words.size()) - 2 * Objects; }
+    Step ComponentAt(size_t index) const { return Words[2 * static_cast<size_t>(Objects) + index].Component; }
+
+    /// Asks for the block, then for the objects and for what the references to the components read, all at once.
     void Fetch() const {
-        PrefetchAll(Entries);
-        PrefetchAll(Components);
-        for (size_t i = 0; i < std::min(Entries.size(), FetchedAhead); ++i) Prefetch(Entries[i].Object);
-        for (size_t i = 0; i < std::min(Components.size(), FetchedAhead); ++i) Prefetch(Components[i]);
+        PrefetchAll(Words);
+        for (size_t i = 0; i < std::min<size_t>(Objects, FetchedAhead); ++i) Prefetch(&ObjectAt(i));
+        for (size_t i = 0; i < std::min<size_t>(Components(), FetchedAhead); ++i) Prefetch(ComponentAt(i));
     }
 
     /// What `UpdateActiveFlags` does for the root and, through it, for the whole tree. A transform that hears of the
     /// change (`Transform::OnActiveChanged`) changes nothing of the tree, so the list stays current through the walk.
     void Walk(bool placeIsActive, std::vector<Component*>& changed) const {
-        const size_t count = Entries.size();
+        const size_t count = Objects;
+        const uint32_t components = Components();
         // Every object below the root that changes changes as the root did, so the place of each object that the walk
         // reaches is active exactly when the root now is.
         bool place = placeIsActive;
         for (size_t i = 0; i < count;) {
-            const Entry& entry = Entries[i];
-            if (i + FetchedAhead < count) Prefetch(Entries[i + FetchedAhead].Object);
-            SceneObject& object = *entry.Object;
+            if (i + FetchedAhead < count) Prefetch(&ObjectAt(i + FetchedAhead));
+            SceneObject& object = ObjectAt(i);
             const bool active = place && object.m_ActiveSelf && !object.IsDoomed();
             if (std::exchange(object.m_ActiveInHierarchy, active) == active) {
-                i = entry.End;
+                i = End(i);
                 continue;
             }
             place = active;
             if (object.m_TransformHearsActivation) object.m_Transform->OnActiveChanged();
-            for (uint32_t c = entry.FirstComponent; c < entry.ComponentEnd; ++c) {
-                if (c + FetchedAhead < Components.size()) Prefetch(Components[c + FetchedAhead]);
-                changed.push_back(Components[c]);
+            for (uint32_t c = i == 0 ? 0 : ComponentEnd(i - 1), end = ComponentEnd(i); c < end; ++c) {
+                if (c + FetchedAhead < components) Prefetch(ComponentAt(c + FetchedAhead));
+                changed.push_back(ComponentAt(c));
             }
             ++i;
         }
     }
 
 private:
-    void Add(SceneObject& object) {
-        const size_t index = Entries.size();
-        const auto firstComponent = static_cast<uint32_t>(Components.size());
+    void Add(SceneObject& object, uint32_t& next) {
+        const uint32_t index = next++;
+        Words[2 * index].Object = &object;
         // The transform, always the first component, hears of it in the walk itself.
-        for (size_t i = 1; i < object.m_Components.size(); ++i) Components.push_back(object.m_Components[i].Get());
-        Entries.push_back({&object, 0, firstComponent, static_cast<uint32_t>(Components.size())});
-        for (SceneObject* child : object.m_ChildObjects) Add(*child);
-        Entries[index].End = static_cast<uint32_t>(Entries.size());
+        for (size_t i = 1; i < object.m_Components.size(); ++i)
+            Words.push_back({.Component = object.m_Components[i].Get()});
+        Words[2 * index + 1].Span.ComponentEnd = Components();
+        for (SceneObject* child : object.m_ChildObjects) Add(*child, next);
+        Words[2 * index + 1].Span.End = next;
     }
 };
 

@@ -64,6 +64,7 @@ void FXManager::OnCreate() {
 }
 
 void FXInstance::Scale(FXScaleSource source, Vector3 scale) {
+    if (!Has(ScaleBehaviours)) return;
     for (const Ref<FXScaleBehaviour>& behaviour : m_ScaleBehaviours) {
         if (behaviour) behaviour->Scale(source, scale);
     }
@@ -118,6 +119,14 @@ void FXInstance::OnInitialize(const Ref<SceneObject>& original) {
     m_Transform->GetComponentsInChildren(false, m_Trails2);
     m_Transform->GetComponentsInChildren(false, m_Light);
     m_AskedEachFrame = !(m_Meshes.empty() && m_Lines.empty() && m_Light.empty() && m_Trails2.empty());
+    const std::pair<bool, Part> parts[] = {
+        {!m_Particles.empty(), Particles},   {!m_Lines.empty(), Lines},
+        {!m_Meshes.empty(), Meshes},         {!m_ScaleBehaviours.empty(), ScaleBehaviours},
+        {!m_UIHandlers.empty(), UIHandlers}, {!m_Trails2.empty(), Trails},
+        {!m_Light.empty(), Lights},
+    };
+    m_Parts = 0;
+    for (const auto& [has, part] : parts) m_Parts |= has ? part : 0;
 
     // The pool root has layer 0, so an effect spawned without a parent keeps the template's layers.
     m_Layer = ParentLayer(m_Transform);
@@ -125,7 +134,7 @@ void FXInstance::OnInitialize(const Ref<SceneObject>& original) {
 }
 
 void FXInstance::OnStart() {
-    for (size_t i = 0; i < m_ScaleBehaviours.size() && i < m_Scales.size(); ++i) {
+    for (size_t i = 0; Has(ScaleBehaviours) && i < m_ScaleBehaviours.size() && i < m_Scales.size(); ++i) {
         if (m_ScaleBehaviours[i]) {
             m_ScaleBehaviours[i]->GetTransform()->SetLocalScale(m_Scales[i]);
         } else if (BuildConfig::Current().IsEditor) {
@@ -134,18 +143,26 @@ void FXInstance::OnStart() {
     }
     m_Transform->GetSceneObject()->SetActive(true);
 
-    ForLive(m_Particles, *this, " Particle system was destroyed, why?",
-            [](engine::ParticleSystem& p) { p.Play(false); });
-    ForLive(m_Meshes, *this, " Mesh was destroyed, why?", [](engine::MeshRenderer& m) { m.SetEnabled(true); });
-    ForLive(m_Lines, *this, " Line was destroyed, why?", [](engine::LineRenderer& l) { l.SetEnabled(true); });
-    ForLive(m_Light, *this, " Light was destroyed, why?", [](engine::Light& l) { l.SetEnabled(true); });
-    for (const Ref<UI::UIBaseAnimationHandler>& handler : m_UIHandlers) {
+    if (Has(Particles)) {
+        ForLive(m_Particles, *this, " Particle system was destroyed, why?",
+                [](engine::ParticleSystem& p) { p.Play(false); });
+    }
+    if (Has(Meshes))
+        ForLive(m_Meshes, *this, " Mesh was destroyed, why?", [](engine::MeshRenderer& m) { m.SetEnabled(true); });
+    if (Has(Lines))
+        ForLive(m_Lines, *this, " Line was destroyed, why?", [](engine::LineRenderer& l) { l.SetEnabled(true); });
+    if (Has(Lights))
+        ForLive(m_Light, *this, " Light was destroyed, why?", [](engine::Light& l) { l.SetEnabled(true); });
+    for (size_t i = 0; Has(UIHandlers) && i < m_UIHandlers.size(); ++i) {
+        const Ref<UI::UIBaseAnimationHandler>& handler = m_UIHandlers[i];
         if (handler && handler->GetTrigger() == UI::UIBaseAnimationHandler::Trigger::OnEnable) handler->PlayAnimation();
     }
-    ForLive(m_Trails2, *this, " Trail was destroyed, why?", [](engine::TrailRenderer& trail) {
-        trail.Clear();
-        trail.SetEmitting(true);
-    });
+    if (Has(Trails)) {
+        ForLive(m_Trails2, *this, " Trail was destroyed, why?", [](engine::TrailRenderer& trail) {
+            trail.Clear();
+            trail.SetEmitting(true);
+        });
+    }
 
     // A place without a layer takes the instance back to layer 0 when it was given one before.
     const int layer = ParentLayer(m_Transform);
@@ -156,13 +173,15 @@ void FXInstance::OnStart() {
 }
 
 void FXInstance::OnStop(bool kill) {
-    ForLive(m_Particles, *this, " Particle system was destroyed, why?", [kill](engine::ParticleSystem& p) {
-        p.Stop(false, kill ? engine::ParticleSystemStopBehavior::StopEmittingAndClear
-                           : engine::ParticleSystemStopBehavior::StopEmitting);
-    });
+    if (Has(Particles)) {
+        ForLive(m_Particles, *this, " Particle system was destroyed, why?", [kill](engine::ParticleSystem& p) {
+            p.Stop(false, kill ? engine::ParticleSystemStopBehavior::StopEmittingAndClear
+                               : engine::ParticleSystemStopBehavior::StopEmitting);
+        });
+    }
     HideLastingParts();
-    for (const Ref<UI::UIBaseAnimationHandler>& handler : m_UIHandlers) {
-        if (handler) handler->KillAnimation();
+    for (size_t i = 0; Has(UIHandlers) && i < m_UIHandlers.size(); ++i) {
+        if (const Ref<UI::UIBaseAnimationHandler>& handler = m_UIHandlers[i]) handler->KillAnimation();
     }
 
     if (!kill && m_FXOnEnd && m_FXOnEnd->Prefab() && IsValid()) {
@@ -179,10 +198,15 @@ void FXInstance::OnFinished() {
 }
 
 void FXInstance::HideLastingParts() {
-    ForLive(m_Meshes, *this, " Mesh was destroyed, why?", [](engine::MeshRenderer& m) { m.SetEnabled(false); });
-    ForLive(m_Lines, *this, " Line was destroyed, why?", [](engine::LineRenderer& l) { l.SetEnabled(false); });
-    ForLive(m_Light, *this, " Light was destroyed, why?", [](engine::Light& l) { l.SetEnabled(false); });
-    ForLive(m_Trails2, *this, " Trail was destroyed, why?", [](engine::TrailRenderer& t) { t.SetEmitting(false); });
+    if (Has(Meshes))
+        ForLive(m_Meshes, *this, " Mesh was destroyed, why?", [](engine::MeshRenderer& m) { m.SetEnabled(false); });
+    if (Has(Lines))
+        ForLive(m_Lines, *this, " Line was destroyed, why?", [](engine::LineRenderer& l) { l.SetEnabled(false); });
+    if (Has(Lights))
+        ForLive(m_Light, *this, " Light was destroyed, why?", [](engine::Light& l) { l.SetEnabled(false); });
+    if (Has(Trails)) {
+        ForLive(m_Trails2, *this, " Trail was destroyed, why?", [](engine::TrailRenderer& t) { t.SetEmitting(false); });
+    }
 }
 
 FXLifetime::FXLifetime(const Ref<FXInstance>& instance, float lifetime, bool killOnEnd)

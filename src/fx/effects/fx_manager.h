@@ -36,6 +36,8 @@ public:
 
 protected:
     bool IsActiveInternal() override;
+    /// Only particles and UI animations play on by themselves: an effect with neither (a shot's trail) is not asked.
+    bool HasInternalActivity() const override { return !m_Particles.empty() || !m_UIHandlers.empty(); }
     void OnInitialize(const Ref<engine::SceneObject>& original) override;
     void OnStart() override;
     void OnStop(bool kill) override;
@@ -45,25 +47,41 @@ protected:
     void OnFinished() override;
 
 private:
+    /// The kinds of part that the clone has, each a list below that is not empty.
+    enum Part : uint8_t {
+        Particles = 1 << 0,
+        Lines = 1 << 1,
+        Meshes = 1 << 2,
+        ScaleBehaviours = 1 << 3,
+        UIHandlers = 1 << 4,
+        Trails = 1 << 5,
+        Lights = 1 << 6,
+    };
+
     void ListenToUIHandlers();
     void HideLastingParts();
+    bool Has(Part part) const { return (m_Parts & part) != 0; }
 
-    std::vector<Ref<engine::ParticleSystem>> m_Particles;
+    /// Of `Part`, set as the clone is made: a start, a stop and an end pass over the kinds that it lacks without
+    /// reading their lists, which lie apart from each other in the instance (a trail has one renderer and nothing
+    /// else).
+    uint8_t m_Parts = 0;
     /// How many of `m_UIHandlers` play, as they tell it: the pool and the world UI ask every frame whether an effect
     /// still shows something, so this lies beside the particles that the same question reads.
     int32_t m_PlayingUIHandlers = 0;
+    /// The layer given at the last start; 0 when none was.
+    int32_t m_Layer = 0;
+    std::vector<Ref<engine::ParticleSystem>> m_Particles;
+    std::vector<Ref<engine::TrailRenderer>> m_Trails2;
+    Ref<FXOnEnd> m_FXOnEnd;
     std::vector<Ref<engine::LineRenderer>> m_Lines;
     /// Empty when an animator drives the effect: its meshes are the animation's.
     std::vector<Ref<engine::MeshRenderer>> m_Meshes;
-    Ref<FXOnEnd> m_FXOnEnd;
     std::vector<Ref<FXScaleBehaviour>> m_ScaleBehaviours;
     /// The template's local scales of the scale behaviours, in the same order.
     std::vector<Vector3> m_Scales;
     std::vector<Ref<UI::UIBaseAnimationHandler>> m_UIHandlers;
-    std::vector<Ref<engine::TrailRenderer>> m_Trails2;
     std::vector<Ref<engine::Light>> m_Light;
-    /// The layer given at the last start; 0 when none was.
-    int32_t m_Layer = 0;
 };
 
 /// The pool of every effect. It lives from its first spawn until the game state changes, and its root is tagged
