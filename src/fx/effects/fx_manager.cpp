@@ -147,12 +147,7 @@ void FXInstance::OnStart() {
         ForLive(m_Particles, *this, " Particle system was destroyed, why?",
                 [](engine::ParticleSystem& p) { p.Play(false); });
     }
-    if (Has(Meshes))
-        ForLive(m_Meshes, *this, " Mesh was destroyed, why?", [](engine::MeshRenderer& m) { m.SetEnabled(true); });
-    if (Has(Lines))
-        ForLive(m_Lines, *this, " Line was destroyed, why?", [](engine::LineRenderer& l) { l.SetEnabled(true); });
-    if (Has(Lights))
-        ForLive(m_Light, *this, " Light was destroyed, why?", [](engine::Light& l) { l.SetEnabled(true); });
+    EnableLastingRenderers(true);
     for (size_t i = 0; Has(UIHandlers) && i < m_UIHandlers.size(); ++i) {
         const Ref<UI::UIBaseAnimationHandler>& handler = m_UIHandlers[i];
         if (handler && handler->GetTrigger() == UI::UIBaseAnimationHandler::Trigger::OnEnable) handler->PlayAnimation();
@@ -197,13 +192,15 @@ void FXInstance::OnFinished() {
     HideLastingParts();
 }
 
+void FXInstance::EnableLastingRenderers(bool enabled) {
+    const auto set = [enabled](auto& part) { part.SetEnabled(enabled); };
+    if (Has(Meshes)) ForLive(m_Meshes, *this, " Mesh was destroyed, why?", set);
+    if (Has(Lines)) ForLive(m_Lines, *this, " Line was destroyed, why?", set);
+    if (Has(Lights)) ForLive(m_Light, *this, " Light was destroyed, why?", set);
+}
+
 void FXInstance::HideLastingParts() {
-    if (Has(Meshes))
-        ForLive(m_Meshes, *this, " Mesh was destroyed, why?", [](engine::MeshRenderer& m) { m.SetEnabled(false); });
-    if (Has(Lines))
-        ForLive(m_Lines, *this, " Line was destroyed, why?", [](engine::LineRenderer& l) { l.SetEnabled(false); });
-    if (Has(Lights))
-        ForLive(m_Light, *this, " Light was destroyed, why?", [](engine::Light& l) { l.SetEnabled(false); });
+    EnableLastingRenderers(false);
     if (Has(Trails)) {
         ForLive(m_Trails2, *this, " Trail was destroyed, why?", [](engine::TrailRenderer& t) { t.SetEmitting(false); });
     }

@@ -59,6 +59,8 @@ private:
     };
 
     void ListenToUIHandlers();
+    /// Switches the meshes, lines and lights on or off, those that it has.
+    void EnableLastingRenderers(bool enabled);
     void HideLastingParts();
     bool Has(Part part) const { return (m_Parts & part) != 0; }
 

@@ -23,6 +23,15 @@ protected:
         return New<Sprite>(New<Texture>(Bitmap::DecodeSvg(
             Concat(R"(<svg xmlns="http://www.w3.org/2000/svg" width="30" height="30">)", shapes, "</svg>"))));
     }
+
+    /// Steps a frame and collects its picture, as the window does.
+    void DrawFrame() {
+        Step();
+        m_Queue.Clear();
+        DrawQueue::Collecting()(m_Queue);
+    }
+
+    DrawQueue m_Queue;
 };
 
 struct PixelCase {
@@ -122,19 +131,13 @@ TEST_F(UiDrawingTest, OnlyAChangedLayerIsPaintedAgain) {
     const CanvasPainter& list = Get<Canvas>("List")->Painter();
     EXPECT_EQ(menu.PaintCount(), 0) << "nothing is painted until a picture is wanted";
 
-    DrawQueue queue;
-    const auto drawFrame = [&queue] {
-        Step();
-        queue.Clear();
-        DrawQueue::Collecting()(queue);
-    };
-    drawFrame();
+    DrawFrame();
     const AllocationCounter allocations;
-    drawFrame();
+    DrawFrame();
     EXPECT_EQ(allocations.Count(), 0u);
 
     Get<Text>("Menu/Label")->SetText("2");
-    drawFrame();
+    DrawFrame();
     EXPECT_EQ(menu.PaintCount(), 2);
     EXPECT_EQ(list.PaintCount(), 1);
 }
@@ -146,13 +149,7 @@ TEST_F(UiDrawingTest, AChangeIsPaintedAfterAPictureAMoveOrAnotherChange) {
             /B: { Canvas: { OverrideSorting: true }, /Y: { Image: {} } })");
     const CanvasPainter* const painters[] = {&Get<Canvas>("A")->Painter(), &Get<Canvas>("B")->Painter(),
                                              &m_Root->GetComponent<Canvas>()->Painter()};
-    DrawQueue queue;
-    const auto drawFrame = [&queue] {
-        Step();
-        queue.Clear();
-        DrawQueue::Collecting()(queue);
-    };
-    drawFrame();
+    DrawFrame();
     const Ref<Image> x = Get<Image>("A/Near/X");
     const Ref<Image> y = Get<Image>("B/Y");
     struct Change {
@@ -182,7 +179,7 @@ TEST_F(UiDrawingTest, AChangeIsPaintedAfterAPictureAMoveOrAnotherChange) {
         std::array<int, 3> before{};
         for (size_t i = 0; i < before.size(); ++i) before[i] = painters[i]->PaintCount();
         change.Make();
-        drawFrame();
+        DrawFrame();
         for (size_t i = 0; i < before.size(); ++i)
             EXPECT_EQ(painters[i]->PaintCount() - before[i], change.Painted[i])
                 << "change " << &change - changes << ", painter " << i;
