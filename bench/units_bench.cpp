@@ -167,7 +167,10 @@ QUOR_REGISTER(BenchHealthEffect) {}
 // giver's hit modifiers and the taker's receivers and running processes (found among the units' shared components),
 // rolls the taker's dodge from its stats, checks immunity and interrupt priorities, routes the hit to its listeners,
 // tells the health bar, and places the hit effect's point and runs its trees: work the peer leaves out. Callgrind
-// counts about 1,960 instructions a hit, and 495 for the peer's.
+// counts about 1,940 instructions a hit, and 495 for the peer's. A shot's hit in the 25-mob battle takes about 2,830
+// without its bar (4,000 with its trigger and flash): the hero's upgrades modify it, the taker's health weighs its
+// change modifiers, its damage reads three of the shot's stats, and the params that tell the taker's trees of it are
+// set up, new when all eight of the unit's kept ones are still held.
 BENCHMARK(HitApply)->Name("HitApply/quor");
 BENCHMARK(HitApplyPeer)->Name("HitApply/peer");
 // The peer's agents are structs in one array, scored by one squared distance. The game's side steps the engine's

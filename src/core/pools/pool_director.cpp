@@ -172,6 +172,15 @@ bool PoolDirectorBase::HasRoomFreeStanding(const Template& original) {
     return limit <= 0 || AdmitsFreeStanding(*PoolOf(original), limit);
 }
 
+bool PoolDirectorBase::TryKnownRoomFreeStanding(const Template& original, bool& room) const {
+    if (!m_LastPool || original.InstanceId() != m_LastTemplate ||
+        m_LastPool->FreeStandingFrame != engine::Time::FrameCount())
+        return false;
+    const int limit = MaxFreeStanding();
+    room = limit <= 0 || CountOf(m_LastPool->FreeStanding) < limit;
+    return true;
+}
+
 PoolDirectorBase::Pool* PoolDirectorBase::PoolOf(const Template& original) {
     const int32_t id = original.InstanceId();
     if (id == m_LastTemplate) return m_LastPool;

@@ -53,6 +53,9 @@ protected:
                                   const Ref<Object>& owner);
     /// Whether a free-standing spawn of the template would be let through now.
     bool HasRoomFreeStanding(const Template& original);
+    /// The same answer, when it needs no question to any instance: the template is the one spawned last, and its uses
+    /// were asked in this frame. Runs no hook, so the caller need not hold the director.
+    bool TryKnownRoomFreeStanding(const Template& original, bool& room) const;
     bool HasPool(const Template& original) const;
     /// How many instances the template's pool holds, in use or free; 0 while it has none.
     int PoolSize(const Template& original) const;
@@ -195,7 +198,13 @@ public:
     /// Whether a free-standing spawn of the template (no parent, and left to play out) would be let through now, so
     /// that a caller can skip working out its pose when it would not.
     static bool AdmitsFreeStanding(const Template& original) {
-        return original && Instance()->HasRoomFreeStanding(original);
+        if (!original) return false;
+        // A crowded frame asks at every hit, and after its first question the answer is a count.
+        bool room = false;
+        if (const TSingleton* director = s_Current.Get();
+            director && director->TryKnownRoomFreeStanding(original, room))
+            return room;
+        return Instance()->HasRoomFreeStanding(original);
     }
 
     /// Stops the instance's present use after so many seconds of game time.

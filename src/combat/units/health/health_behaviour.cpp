@@ -100,7 +100,8 @@ float HealthBehaviour::ApplyCheats(float deltaHealth) {
     if (team == Team::TeamA && QuorDebugOptions::CheatPlayerOneShotDeaths.IsSet()) {
         return std::numeric_limits<float>::lowest();
     }
-    const bool invincible = (m_Unit && GameUtil::IsMainPlayer(*m_Unit) && QuorDebugOptions::PlayerInvincible.IsSet()) ||
+    // The options first: a hit on a mob asks none of the player's state while they are off.
+    const bool invincible = (QuorDebugOptions::PlayerInvincible.IsSet() && m_Unit && GameUtil::IsMainPlayer(*m_Unit)) ||
                             (team == Team::TeamB && QuorDebugOptions::EnemyInvincible.IsSet());
     if (invincible && m_Health + m_Armour + deltaHealth < 1e-5f) {
         m_Health = m_MaxHealth;

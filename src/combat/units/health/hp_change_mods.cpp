@@ -1,6 +1,8 @@
 #include "combat/units/health/hp_change_mods.h"
 
+#include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <limits>
 
 #include "act/variables/act_var_behaviour.h"
@@ -12,10 +14,8 @@
 #include "combat/units/hits/hit_instance.h"
 #include "combat/units/unit_data.h"
 #include "core/logging/debug_util.h"
-#include "core/pools/collection_pool.h"
 #include "engine/reflect/register.h"
 
-using Modifier = SOHPChangeModBase::Modifier;
 using Operator = SOHPChangeModBase::Operator;
 
 QUOR_ENUM(SOHPChangeModBase::Operator, ScaleAmount, HealAmount, DamageAmount, InverseScaleAmount, Set);
@@ -65,8 +65,6 @@ QUOR_REGISTER(SOHPChangeModCheatDeath) {
 
 namespace {
 
-constexpr float INITIAL_VALUE[] = {0, 0, 0, 0, std::numeric_limits<float>::lowest()};
-
 float Combine(float change, Operator op, float combined) {
     switch (op) {
         case Operator::HealAmount: return change + combined;
@@ -110,31 +108,36 @@ UnitProperty DataPropertiesOf(HPChangeUnit which, const HitInstance& hit) {
 
 } // namespace
 
-float SOHPChangeModBase::Apply(float deltaHealth, HitInstance& hit) {
-    ListPool<Modifier>::Lease mods;
-    AddMods(deltaHealth, hit, *mods);
-    for (size_t i = 0; i < std::size(ORDER_OF_OPERATIONS); ++i) {
-        const Operator op = ORDER_OF_OPERATIONS[i];
-        float combined = INITIAL_VALUE[i];
-        bool any = false;
-        for (const Modifier& mod : *mods) {
-            if (mod.Op != op) continue;
-            any = true;
-            combined = op == Operator::Set ? std::max(combined, mod.Value) : combined + mod.Value;
-        }
-        if (any) deltaHealth = Combine(deltaHealth, op, combined);
+void SOHPChangeModBase::Contributions::Add(Operator op, float value) {
+    // An operation outside the order is never applied.
+    const auto* const at = std::ranges::find(ORDER_OF_OPERATIONS, op);
+    if (at == std::end(ORDER_OF_OPERATIONS)) return;
+    const auto i = static_cast<size_t>(at - std::begin(ORDER_OF_OPERATIONS));
+    m_Any[i] = true;
+    m_Combined[i] = op == Operator::Set ? std::max(m_Combined[i], value) : m_Combined[i] + value;
+}
+
+float SOHPChangeModBase::Contributions::ApplyTo(float deltaHealth) const {
+    for (size_t i = 0; i < COUNT; ++i) {
+        if (m_Any[i]) deltaHealth = Combine(deltaHealth, ORDER_OF_OPERATIONS[i], m_Combined[i]);
     }
     return deltaHealth;
 }
 
-void SOHPChangeMod::AddMods(float deltaHealth, HitInstance& hit, std::vector<Modifier>& mods) {
+float SOHPChangeModBase::Apply(float deltaHealth, HitInstance& hit) {
+    Contributions mods;
+    AddMods(deltaHealth, hit, mods);
+    return mods.ApplyTo(deltaHealth);
+}
+
+void SOHPChangeMod::AddMods(float deltaHealth, HitInstance& hit, Contributions& mods) {
     if (m_HitIntent == HitIntent::Heal && deltaHealth < 1e-5f) return;
     if (m_HitIntent == HitIntent::Damage && deltaHealth > -1e-5f) return;
     if (!CanModify(deltaHealth, hit)) return;
     // The giver's values come from the stats that the hit carries, so that a trap without an owner, or a shooter that
     // is gone by the time its shot lands, still has them.
     const Ref<AppliedStats> stats = m_ModValueSource == Source::Taker ? hit.Taker()->Stats() : hit.GiverStats();
-    mods.push_back({m_ModOperator, m_ModValue.GetValue(stats)});
+    mods.Add(m_ModOperator, m_ModValue.GetValue(stats));
 }
 
 bool SOHPChangeModHitProperty::CanModify(float, HitInstance& hit) {
@@ -158,16 +161,16 @@ bool SOHPChangeModVsHealthPercent::CanModify(float, HitInstance& hit) {
     return m_Compare == Compare::LessThen ? fraction < bound : fraction > bound;
 }
 
-void SOHPChangeModSet::AddMods(float deltaHealth, HitInstance& hit, std::vector<Modifier>& mods) {
+void SOHPChangeModSet::AddMods(float deltaHealth, HitInstance& hit, Contributions& mods) {
     for (const Ref<SOHPChangeModBase>& member : m_List) {
         if (member) member->AddMods(deltaHealth, hit, mods);
     }
 }
 
-void SOHpChangeModUnitProperties::AddMods(float, HitInstance& hit, std::vector<Modifier>& mods) {
+void SOHpChangeModUnitProperties::AddMods(float, HitInstance& hit, Contributions& mods) {
     for (const Mod& mod : m_Mods) {
         if (hit.Taker()->HasProperties(mod.TakerUnitProperty)) {
-            mods.push_back({mod.Op, mod.Value.GetValue(hit.GiverStats())});
+            mods.Add(mod.Op, mod.Value.GetValue(hit.GiverStats()));
         }
     }
 }
@@ -185,7 +188,7 @@ void SOHpChangeModUnitProcess::OnLoaded() {
     }
 }
 
-void SOHpChangeModUnitProcess::AddMods(float, HitInstance& hit, std::vector<Modifier>& mods) {
+void SOHpChangeModUnitProcess::AddMods(float, HitInstance& hit, Contributions& mods) {
     if (!std::exchange(m_DictionaryBuilt, true)) {
         for (const Mod& mod : m_Mods) {
             if (mod.TakerUnitProcess) m_Dictionary.try_emplace(mod.TakerUnitProcess->InstanceId(), &mod);
@@ -195,12 +198,11 @@ void SOHpChangeModUnitProcess::AddMods(float, HitInstance& hit, std::vector<Modi
     if (!processor) return;
     for (const Ref<PassiveProcess>& process : processor->GetPassives()) {
         const auto found = m_Dictionary.find(process->Source()->InstanceId());
-        if (found != m_Dictionary.end())
-            mods.push_back({found->second->Op, found->second->Value.GetValue(hit.GiverStats())});
+        if (found != m_Dictionary.end()) mods.Add(found->second->Op, found->second->Value.GetValue(hit.GiverStats()));
     }
 }
 
-void SOHPChangeModCheatDeath::AddMods(float deltaHealth, HitInstance& hit, std::vector<Modifier>& mods) {
+void SOHPChangeModCheatDeath::AddMods(float deltaHealth, HitInstance& hit, Contributions& mods) {
     if (deltaHealth > 0 || !m_CountVar) return;
     const CombatUnit& taker = *hit.Taker();
     const Ref<HealthBehaviour>& health = taker.GetHealth();
@@ -212,6 +214,5 @@ void SOHPChangeModCheatDeath::AddMods(float deltaHealth, HitInstance& hit, std::
     const Ref<ActVarBehaviour> vars = ActVarBehaviour::Get(*taker.GetSceneObject());
     if (vars->GetVarValue(m_CountVar) >= m_Charges.GetValue(stats)) return;
     vars->VarMath(m_CountVar, SOActVar::Operator::Add, 1);
-    mods.push_back(
-        {Operator::Set, std::min(m_MaxHPPctAfterDeath.GetValue(stats) * health->GetMaxHealth() - current, 0.0f)});
+    mods.Add(Operator::Set, std::min(m_MaxHPPctAfterDeath.GetValue(stats) * health->GetMaxHealth() - current, 0.0f));
 }

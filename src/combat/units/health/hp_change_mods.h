@@ -1,5 +1,7 @@
 #pragma once
 
+#include <array>
+#include <limits>
 #include <unordered_map>
 #include <vector>
 
@@ -18,17 +20,27 @@ class SOHPChangeModBase : public engine::DataAsset {
 public:
     enum class Operator { ScaleAmount, HealAmount, DamageAmount, InverseScaleAmount, Set };
 
-    struct Modifier {
-        Operator Op = Operator::ScaleAmount;
-        float Value = 0;
-    };
-
     static constexpr Operator ORDER_OF_OPERATIONS[] = {Operator::HealAmount, Operator::DamageAmount,
                                                        Operator::ScaleAmount, Operator::InverseScaleAmount,
                                                        Operator::Set};
 
+    /// What the contributions of one application come to: per operation, the sum of the amounts in the order they
+    /// came (the largest, for `Set`), and whether any came. It is combined as it is filled, so that a hit keeps no
+    /// list of them.
+    class Contributions {
+    public:
+        void Add(Operator op, float value);
+        /// Each operation that had a contribution, in `ORDER_OF_OPERATIONS`.
+        float ApplyTo(float deltaHealth) const;
+
+    private:
+        static constexpr size_t COUNT = std::size(ORDER_OF_OPERATIONS);
+        std::array<float, COUNT> m_Combined{0, 0, 0, 0, std::numeric_limits<float>::lowest()};
+        std::array<bool, COUNT> m_Any{};
+    };
+
     float Apply(float deltaHealth, HitInstance& hit);
-    virtual void AddMods(float deltaHealth, HitInstance& hit, std::vector<Modifier>& mods) = 0;
+    virtual void AddMods(float deltaHealth, HitInstance& hit, Contributions& mods) = 0;
 };
 
 /// One operation with an amount from the taker's or the giver's stats, for heals, for damage or for both.
@@ -39,7 +51,7 @@ public:
     enum class HitIntent { Damage, Heal, Both };
     enum class Source { Giver, Taker };
 
-    void AddMods(float deltaHealth, HitInstance& hit, std::vector<Modifier>& mods) override;
+    void AddMods(float deltaHealth, HitInstance& hit, Contributions& mods) override;
     virtual bool CanModify(float deltaHP, HitInstance& hit) { return true; }
 
 protected:
@@ -114,7 +126,7 @@ class SOHPChangeModSet : public SOHPChangeModBase {
     QUOR_TYPE(SOHPChangeModSet);
 
 public:
-    void AddMods(float deltaHealth, HitInstance& hit, std::vector<Modifier>& mods) override;
+    void AddMods(float deltaHealth, HitInstance& hit, Contributions& mods) override;
 
 private:
     std::vector<Ref<SOHPChangeModBase>> m_List;
@@ -131,7 +143,7 @@ public:
         StatValue::Unit::Float Value;
     };
 
-    void AddMods(float deltaHealth, HitInstance& hit, std::vector<Modifier>& mods) override;
+    void AddMods(float deltaHealth, HitInstance& hit, Contributions& mods) override;
 
 private:
     std::vector<Mod> m_Mods;
@@ -142,7 +154,7 @@ class SOHPChangeModCheatDeath : public SOHPChangeModBase {
     QUOR_TYPE(SOHPChangeModCheatDeath);
 
 public:
-    void AddMods(float deltaHealth, HitInstance& hit, std::vector<Modifier>& mods) override;
+    void AddMods(float deltaHealth, HitInstance& hit, Contributions& mods) override;
 
 private:
     StatValue::Unit::Float m_TriggerIfDmgToHPRatioLess{2};
@@ -164,7 +176,7 @@ public:
         StatValue::Unit::Float Value;
     };
 
-    void AddMods(float deltaHealth, HitInstance& hit, std::vector<Modifier>& mods) override;
+    void AddMods(float deltaHealth, HitInstance& hit, Contributions& mods) override;
     /// A second entry for one process is cleared, with a warning.
     void OnLoaded() override;
 

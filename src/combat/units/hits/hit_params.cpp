@@ -1,6 +1,6 @@
 #include "combat/units/hits/hit_params.h"
 
-#include <algorithm>
+#include <utility>
 
 #include "combat/units/combat_unit.h"
 #include "combat/units/hits/hit_instance.h"
@@ -20,6 +20,18 @@ void HitParams::Initialize(const HitInstance& hit) {
     m_Results = hit.Results();
 }
 
+namespace {
+
+/// Moves the params at `at` to the end, the rest one place up: a plain pass of moves, where a general rotation
+/// swaps each pair.
+void MoveToEnd(std::vector<Ref<HitParams>>& kept, std::vector<Ref<HitParams>>::iterator at) {
+    Ref<HitParams> moving = std::move(*at);
+    for (auto next = at + 1; next != kept.end(); ++at, ++next) *at = std::move(*next);
+    kept.back() = std::move(moving);
+}
+
+} // namespace
+
 const Ref<HitParams>& HitParams::Reuse(std::vector<Ref<HitParams>>& kept, CombatUnit& unit, const HitInstance& hit) {
     // The list runs from the params handed out longest ago to the latest, which are the likeliest to be held still:
     // each look at one that is busy reads three lines of it.
@@ -33,7 +45,7 @@ const Ref<HitParams>& HitParams::Reuse(std::vector<Ref<HitParams>>& kept, Combat
         params.Reset();
         params.SetTarget(unit.GetTarget());
         params.Initialize(hit);
-        std::rotate(at, at + 1, kept.end());
+        MoveToEnd(kept, at);
         return kept.back();
     }
     Ref<HitParams> made = New<HitParams>(unit, hit);
@@ -41,7 +53,7 @@ const Ref<HitParams>& HitParams::Reuse(std::vector<Ref<HitParams>>& kept, Combat
     if (kept.capacity() < KEPT) kept.reserve(KEPT);
     if (kept.size() < KEPT) return kept.emplace_back(std::move(made));
     // The one handed out longest ago goes, so that those of the latest hits stay at hand.
-    std::rotate(kept.begin(), kept.begin() + 1, kept.end());
+    MoveToEnd(kept, kept.begin());
     kept.back() = std::move(made);
     return kept.back();
 }
