@@ -155,22 +155,23 @@ void MobAI(benchmark::State& state) {
 ///   in the first frame the mobs' behaviours only start.
 /// - Gnashers (radius 0.55, 3.5 a second) search for a free place on rings round the hero, within a step of her reach
 ///   on their side of her, or failing that within ten all round; they walk there, search again every five updates on
-///   the way and take the new place if it rates no worse (the walk plus the distance from there to her). Having
-///   arrived they search again, and the chase goes on until a search finds nowhere new, when they rest for 0.2 s;
-///   only then may one within 0.5 of her, edge to edge, bite her: one at a time, for 0.8 s, and then it recovers for
-///   0.6 s. No bite cuts a chase short.
+///   the way and take the new place if it rates no worse (the walk plus the distance from there to her). A chase ends
+///   with its walk, or when a search finds nowhere new, and then they rest for 0.2 s; only then may one within 0.5 of
+///   her, edge to edge, bite her: one at a time, for 0.8 s, and then it recovers for 0.6 s. No bite cuts a chase
+///   short.
 /// - Spitters (0.35, 3 a second) search for a free place 4 to 8 beyond her reach and theirs along a lane from her
 ///   that no other unit stands or is headed on, the lanes turned from the line to the mob by steps of 5 degrees up to
 ///   85 either way; they walk there (searching again every five updates and taking a shorter walk), and once there,
 ///   or finding nowhere, they spit a slow glob 0.4 s into a spit of a second while within 9 of her, edge to edge, and
 ///   search again.
-/// - A walk starts at the frame after the search that found it, and ends within 0.2 of the end of its path, which is
-///   its destination on the walkable floor (0.3 clear of the walls); the chase hears of its end at the next update
-///   and searches at the one after.
+/// - Each mob takes its step and then thinks before the next one's turn: it searches from where its step took it, sees
+///   the mobs before it where theirs took them, and walks what it found from the next frame. A walk ends within 0.2
+///   of the end of its path, which is its destination on the walkable floor (0.3 clear of the walls); the chase hears
+///   of its end at the next update and ends there, unless a search due at the walk's last step sent it on.
 /// - A place is free within the room's floor and beyond each other unit's move radius (its model's, 0.25 wider) from
-///   where it stands or is headed, for the searcher's own circle (its controller's, a hair narrower). A search whose
-///   candidates or lanes were all blocked answers again as before while the mob and every unit that blocked them
-///   stand as they did.
+///   where it stands or is headed, and from the end of the move that it holds between its walk's end and its chase's
+///   hearing of it, for the searcher's own circle (its controller's, a hair narrower). A search whose candidates or
+///   lanes were all blocked answers again as before while the mob and every unit that blocked them stand as they did.
 /// - A walk moves a mob's controller (its model's radius, 0.1 narrower): pushed out of what it overlaps, it stops a
 ///   skin of 0.02 short of the first wall or other unit in its way and slides along it, up to five times, and stops
 ///   when caught between two. A controller meets every layer, so what stops it of another unit is the widest of that
@@ -249,10 +250,9 @@ struct Mob {
     bool Moving = false;
     /// Where its walk ends: the destination, on the walkable floor.
     Vector3 PathEnd;
-    /// A move found in this frame's update, which the walk takes up at the next; and a walk that has ended, which its
-    /// chase hears of at the next update.
-    bool Fresh = false;
+    /// A walk that has ended, and the frame of the step that ended it: its chase hears of it at the next update.
     bool Arrived = false;
+    int64_t ArrivedAt = 0;
     /// Updates until it searches for a better destination while it walks.
     int Search = 0;
     /// Its last search that every blocker of which stood (or was headed) where it was then: asked the same while
@@ -265,6 +265,8 @@ struct Mob {
         size_t Count = 0;
         std::array<int, RingBlockers> Units{};
         std::array<Vector3, RingBlockers> Places{};
+        /// Whether it blocked by the end of the move that it still holds, rather than by where it stands or goes.
+        std::array<bool, RingBlockers> Held{};
     } Searched;
     int Bonus = 0;
     /// Frames until it may look for its target again, and whether a look has found one.
@@ -340,8 +342,8 @@ public:
         for (Mob& mob : m_Mobs) mob.Slice = TakeLook() ? Slices : 0;
         // A Gnasher's behaviour starts before its first look: without a target it rests.
         for (Mob& mob : m_Mobs) mob.Wait = mob.Type == &Gnasher ? RestTime : 0;
-        m_Obstacles.reserve(m_Mobs.size() + 1);
-        m_Seen.assign(m_Mobs.size() + 1, 0);
+        m_Obstacles.reserve((m_Mobs.size() + 1) * 2);
+        m_Seen.assign((m_Mobs.size() + 1) * 2, 0);
     }
 
     ~Room() {
@@ -366,11 +368,13 @@ public:
             if (m_Mobs[i].Slice > 0) --m_Mobs[i].Slice;
         }
         if (m_HeroSlice > 0) --m_HeroSlice;
-        // In the first frame the mobs' behaviours only start.
-        if (m_Frames++ > 0) {
-            for (size_t i = 0; i < m_Mobs.size(); ++i) Think(i);
+        // Each mob takes its step and then thinks before the next one's turn; in the first frame the mobs'
+        // behaviours only start.
+        const bool started = m_Frames++ > 0;
+        for (size_t i = 0; i < m_Mobs.size(); ++i) {
+            Walk(i);
+            if (started) Think(i);
         }
-        for (size_t i = 0; i < m_Mobs.size(); ++i) Walk(i);
         for (Flight& shot : m_Shots) Fly(shot, ShotSpeed, ShotWidth, ShotDepth, ShotMask);
         for (Flight& spit : m_Spits) {
             if (!spit.Ended) Fly(spit, SpitSpeed, SpitWidth, SpitDepth, SpitMask);
@@ -443,8 +447,11 @@ private:
         }
     }
 
-    /// Where a unit blocks another's move search: where it is headed while it has a move, else where it stands.
-    static Vector3 Headed(const Mob& mob) { return mob.Moving ? mob.Destination : mob.Position; }
+    /// Where a unit blocks another's move search: where it is headed while it walks, else where it stands.
+    static Vector3 Headed(const Mob& mob) { return mob.Moving && !mob.Arrived ? mob.Destination : mob.Position; }
+    /// Whether it holds a move whose walk has ended and whose chase has not yet heard so: its end blocks the searches
+    /// of places too, until then.
+    static bool Holds(const Mob& mob) { return mob.Moving && mob.Arrived; }
 
     /// Where a walk to `destination` ends: the nearest point of the walkable floor.
     static Vector3 OnFloor(Vector3 destination) {
@@ -456,13 +463,16 @@ private:
         return std::abs(at.x) <= HalfWidth - radius && std::abs(at.z) <= HalfLength - radius;
     }
 
-    /// Calls `visit(unit, place, model radius)` for the hero (unit -1) and every mob but `self`, at their headed
-    /// places.
+    /// Calls `visit(unit, place, model radius, held)` for the hero (unit -1) and every mob but `self`, at their headed
+    /// places, and at the end of the move that one holds after its walk.
     template <class Visit>
     void EachOther(size_t self, const Visit& visit) const {
-        visit(-1, m_Hero, HeroRadius);
+        visit(-1, m_Hero, HeroRadius, false);
         for (size_t i = 0; i < m_Mobs.size(); ++i) {
-            if (i != self) visit(static_cast<int>(i), Headed(m_Mobs[i]), m_Mobs[i].Type->Radius);
+            if (i == self) continue;
+            const Mob& mob = m_Mobs[i];
+            visit(static_cast<int>(i), Headed(mob), mob.Type->Radius, false);
+            if (Holds(mob)) visit(static_cast<int>(i), mob.Destination, mob.Type->Radius, true);
         }
     }
 
@@ -470,11 +480,11 @@ private:
     /// once for all of them: nothing moves while it runs.
     void Gather(size_t self, float radius, float area) {
         m_Obstacles.clear();
-        EachOther(self, [&](int unit, Vector3 place, float theirs) {
+        EachOther(self, [&](int unit, Vector3 place, float theirs, bool held) {
             const float reach = radius + MoveRadius(theirs) - 0.01f;
             const float limit = area + reach + 0.01f;
             if (engine::SqrMagnitude(place - m_Hero) <= limit * limit)
-                m_Obstacles.push_back({place, reach * reach, unit});
+                m_Obstacles.push_back({place, reach * reach, unit, held});
         });
     }
 
@@ -494,21 +504,23 @@ private:
     bool Free(size_t self, Vector3 at, float radius) const {
         if (!InRoom(at, radius)) return false;
         bool free = true;
-        EachOther(self, [&](int, Vector3 place, float theirs) {
+        EachOther(self, [&](int, Vector3 place, float theirs, bool) {
             const float reach = radius + MoveRadius(theirs) - 0.01f;
             free = free && engine::SqrMagnitude(at - place) >= reach * reach;
         });
         return free;
     }
 
-    /// Files a unit that blocked a candidate or a lane into the memo, once; false when the memo is full.
-    bool Remember(Mob::Memo& memo, int unit, size_t most) {
-        char& seen = m_Seen[static_cast<size_t>(unit + 1)];
+    /// Files a place of a unit that blocked a candidate or a lane into the memo, once; false when the memo is full.
+    bool Remember(Mob::Memo& memo, int unit, bool held, size_t most) {
+        char& seen = m_Seen[static_cast<size_t>(unit + 1) * 2 + (held ? 1 : 0)];
         if (seen) return true;
         seen = 1;
         if (memo.Count == most) return false;
+        const Mob* mob = unit < 0 ? nullptr : &m_Mobs[static_cast<size_t>(unit)];
         memo.Units[memo.Count] = unit;
-        memo.Places[memo.Count++] = unit < 0 ? m_Hero : Headed(m_Mobs[static_cast<size_t>(unit)]);
+        memo.Held[memo.Count] = held;
+        memo.Places[memo.Count++] = !mob ? m_Hero : held ? mob->Destination : Headed(*mob);
         return true;
     }
 
@@ -527,7 +539,9 @@ private:
         for (size_t i = 0; i < memo.Count; ++i) {
             const int unit = memo.Units[i];
             if (unit < 0) continue;
-            if (Headed(m_Mobs[static_cast<size_t>(unit)]) != memo.Places[i]) return false;
+            const Mob& other = m_Mobs[static_cast<size_t>(unit)];
+            if (memo.Held[i] ? !Holds(other) || other.Destination != memo.Places[i] : Headed(other) != memo.Places[i])
+                return false;
         }
         return true;
     }
@@ -551,7 +565,8 @@ private:
             const int blocker = Blocker(at, hint[side]);
             if (blocker < 0) return true;
             if (blocker != hint[side] && memorable)
-                memorable = Remember(mob.Searched, m_Obstacles[static_cast<size_t>(blocker)].Unit, RingBlockers);
+                memorable = Remember(mob.Searched, m_Obstacles[static_cast<size_t>(blocker)].Unit,
+                                     m_Obstacles[static_cast<size_t>(blocker)].Held, RingBlockers);
             hint[side] = blocker;
             return false;
         };
@@ -637,7 +652,7 @@ private:
                         blocker = static_cast<int>(i), blocked = true;
                 }
                 if (blocked) {
-                    if (memorable) memorable = Remember(mob.Searched, blocker, LaneBlockers);
+                    if (memorable) memorable = Remember(mob.Searched, blocker, false, LaneBlockers);
                     continue;
                 }
                 // An open lane may be closed by where the units near it stand or go, which the memo leaves out.
@@ -670,9 +685,10 @@ private:
     bool Chase(size_t index) {
         Mob& mob = m_Mobs[index];
         if (mob.State != Doing::Move) mob.State = Doing::Move, mob.Search = 5, mob.Moving = false;
-        if (mob.Arrived) {
+        if (mob.Arrived && mob.ArrivedAt < m_Frames) {
             mob.Arrived = false, mob.Moving = false;
-            return true;
+            mob.State = Doing::Rest, mob.Timer = 0, mob.Wait = mob.Type == &Gnasher ? RestTime : 0;
+            return false;
         }
         if (mob.Moving) {
             if (--mob.Search <= 0) {
@@ -680,7 +696,7 @@ private:
                 Vector3 better;
                 if (Find(index, better) && engine::Distance(better, mob.Destination) >= 0.01f &&
                     Rating(mob, better) <= Rating(mob, mob.Destination))
-                    mob.Destination = better, mob.PathEnd = OnFloor(better);
+                    mob.Destination = better, mob.PathEnd = OnFloor(better), mob.Arrived = false;
             }
             return true;
         }
@@ -689,7 +705,7 @@ private:
             mob.State = Doing::Rest, mob.Timer = 0, mob.Wait = mob.Type == &Gnasher ? RestTime : 0;
             return false;
         }
-        mob.Destination = found, mob.PathEnd = OnFloor(found), mob.Moving = true, mob.Fresh = true;
+        mob.Destination = found, mob.PathEnd = OnFloor(found), mob.Moving = true;
         return true;
     }
 
@@ -697,11 +713,11 @@ private:
     /// arrived once within 0.2 of it.
     void Walk(size_t index) {
         Mob& mob = m_Mobs[index];
-        if (!mob.Moving || mob.Arrived || std::exchange(mob.Fresh, false)) return;
+        if (!mob.Moving || mob.Arrived) return;
         const Vector3 to{mob.PathEnd.x - mob.Position.x, 0, mob.PathEnd.z - mob.Position.z};
         const float remaining = engine::Magnitude(to);
         if (remaining < 0.2f) {
-            mob.Arrived = true;
+            mob.Arrived = true, mob.ArrivedAt = m_Frames;
             return;
         }
         const float pace = mob.Type->Speed * FrameSeconds;
@@ -961,6 +977,7 @@ private:
         Vector3 Place;
         float Reach2;
         int Unit;
+        bool Held;
     };
     std::vector<Obstacle> m_Obstacles;
     std::vector<char> m_Seen;
