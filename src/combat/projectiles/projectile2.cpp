@@ -266,6 +266,8 @@ void Projectile2::MeasureSweep(Vector2 extents) {
     ShotFlight& flight = *m_Flight;
     flight.SweepWidth = horizontal ? 2 * extents.y + extents.x : 2 * extents.y;
     flight.SweepDepth = horizontal ? 2 * extents.y : 2 * extents.y + extents.x;
+    const int gaps = CollisionTrigger::SweepBand(flight.SweepWidth).Gaps;
+    flight.SweepGaps = gaps > 0 && gaps <= UINT16_MAX ? static_cast<uint16_t>(gaps) : 0;
     flight.BandKnown = true;
     m_SweepBack = horizontal ? extents.y / 2 : extents.x / 2 + extents.y;
 }
@@ -277,10 +279,12 @@ void Projectile2::RunCollisionSweep() {
     const Quaternion rotation = ProjectileMotion::Rotation(flight, StepTransform());
     const Vector3 forward = rotation * engine::Axis::Forward;
     engine::RaycastHit hit;
-    if (!CollisionTrigger::ProjectileCollisionChecks(flight.FirstFrame, m_Context, hit, flight.LayerMask,
-                                                     CollisionTrigger::SweepBand(flight.SweepWidth), flight.SweepDepth,
-                                                     forward, rotation * engine::Axis::Right, flight.Previous,
-                                                     ProjectileMotion::DeltaDistance(flight)))
+    const CollisionTrigger::SweepBand band = flight.SweepGaps > 0
+                                                 ? CollisionTrigger::SweepBand(flight.SweepWidth, flight.SweepGaps)
+                                                 : CollisionTrigger::SweepBand(flight.SweepWidth);
+    if (!CollisionTrigger::ProjectileCollisionChecks(flight.FirstFrame, m_Context, hit, flight.LayerMask, band,
+                                                     flight.SweepDepth, forward, rotation * engine::Axis::Right,
+                                                     flight.Previous, ProjectileMotion::DeltaDistance(flight)))
         return;
     const Ref<engine::Transform>& transform = OwnTransform();
     flight.TriggerContextUsed = true;

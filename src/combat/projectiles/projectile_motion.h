@@ -67,7 +67,10 @@ protected:
 
 private:
     static bool Unmoved(const ShotFlight& flight, const engine::Transform& transform) {
-        return flight.Stamp != 0 && transform.PoseStamp() == flight.Stamp;
+        // While no transform at all has moved since the step, the chain's stamp is still the one that the step left:
+        // stamps only grow, and each is the latest when it is given. Only otherwise is the chain walked.
+        return flight.Stamp != 0 &&
+               (engine::Transform::LatestPoseStamp() == flight.Stamp || transform.PoseStamp() == flight.Stamp);
     }
     /// Turns the projectile to face `direction`, and notes that it was turned to it.
     void FaceDirection(ShotFlight& flight, engine::Transform& transform, Vector3 direction);

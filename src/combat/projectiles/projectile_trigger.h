@@ -77,6 +77,8 @@ public:
     struct SweepBand {
         /// Rays at most `MIN_RAYCAST_GAP` apart, from one edge to the other; one down the middle when it has no width.
         explicit SweepBand(float width);
+        /// The same band, its `Gaps` counted before for this width.
+        SweepBand(float width, int gaps) : Width(width), Gaps(gaps), Gap(width / static_cast<float>(gaps)) {}
 
         float Width;
         /// One fewer than the rays.

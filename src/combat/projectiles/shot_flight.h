@@ -71,6 +71,9 @@ struct alignas(128) ShotFlight {
     bool Destroyed : 1 = false;
     /// The band was worked out from the shape's extents.
     bool BandKnown : 1 = false;
+    /// The gaps between the band's rays (`CollisionTrigger::SweepBand::Gaps`), worked out with the band; 0 when there
+    /// are too many to keep here, which a sweep then counts again.
+    uint16_t SweepGaps = 0;
 };
 static_assert(sizeof(ShotFlight) == 128, "a flight's record fills two lines of memory");
 
