@@ -48,6 +48,13 @@ private:
     void ShowLag();
     /// Brings a culled trail's clock up to now.
     void CatchUp();
+    /// Shows the loss pair (the fill and its trail) or the gain pair (the heal and its trail), and hides the other.
+    void ShowPair(bool loss);
+    /// Sets both trails, which always stand together once the bar has set them.
+    void SetTrails(float fill);
+    float TrailFill() const;
+    bool TrailsStandAt(float fill) const;
+    float ShownFill() const;
 
     Ref<engine::Image> m_HealthBar;
     Ref<engine::Image> m_HealthLaggyBar;
@@ -63,6 +70,14 @@ private:
     Vector2 m_RemapHealthPercent{0, 1};
 
     bool m_Enemy = false;
+    /// What the bar last wrote into its images, so that a change of health reads none of those that it leaves alone:
+    /// the pair shown (-1 until the bar has set the alphas itself, and after a change of colours), and the fills of
+    /// the health image and of the trails, each valid once the bar has set it.
+    int8_t m_ShownPair = -1;
+    bool m_FillKept = false;
+    bool m_TrailKept = false;
+    float m_Fill = 0;
+    float m_TrailFillKept = 0;
     float m_HealthLagPercent = 1;
     float m_HealthLagTimer = -1;
     bool m_Culled = false;
