@@ -122,7 +122,8 @@ void WorldUIPeer(benchmark::State& state) {
 // each text and bar is tested against the camera's view, each compares its own pose stamp, its point and the camera
 // with those it was left at (here all stand still, so none is turned, scaled or placed again), each text's fade runs
 // its handler (its cues, the game's time scale, its curve, its canvas group), and the forty units run their own late
-// updates: work the peer leaves out. Callgrind counts about 58 k instructions and 2.4 k first-level misses a frame for
-// the game's 80 elements and their units, some 720 instructions an element.
+// updates: work the peer leaves out. Callgrind counts about 57 k instructions and 2.3 k first-level misses a frame for
+// the game's 80 elements and their units, some 710 instructions an element. No hit lands here, so the bars' and texts'
+// work at a hit (their fills, flashes and the texts' cap) is not in this pair.
 BENCHMARK(WorldUI)->Name("WorldUI/quor");
 BENCHMARK(WorldUIPeer)->Name("WorldUI/peer");

@@ -377,6 +377,29 @@ TEST_F(HealthBarTest, ALossDropsAtOnceAndAHealFillsAtOnceWhileTheirTrailsFollow)
     EXPECT_FLOAT_EQ(HealTrail(), 0.7f);
 }
 
+/// The bar remembers which pair it shows, so that a loss after a loss leaves the images alone; a change of colours
+/// sets their alphas anew, and the next loss must hide the heal pair again.
+TEST_F(HealthBarTest, ANewColourShowsThePairOfTheNextChangeOnly) {
+    const auto alphas = [&] {
+        return std::vector<float>{m_Bar->GetHealthImage()->GetColor().a, m_Bar->GetHealthLaggyImage()->GetColor().a,
+                                  m_Bar->GetHealImage()->GetColor().a, m_Bar->GetHealLaggyImage()->GetColor().a};
+    };
+    m_Bar->SetPercents(0.5f);
+    EXPECT_EQ(alphas(), (std::vector<float>{1, 1, 0, 0}));
+    float percent = 0.5f;
+    for (const bool reset : {false, true}) {
+        if (reset)
+            m_Bar->ResetColors();
+        else
+            m_Bar->SetColors(Color(0.2f, 0.3f, 0.4f, 1), Color(0.5f, 0.5f, 0.5f, 1));
+        m_Bar->SetPercents(percent -= 0.1f);
+        EXPECT_EQ(alphas(), (std::vector<float>{1, 1, 0, 0})) << reset;
+    }
+    m_Bar->SetPercents(0.6f);
+    EXPECT_EQ(alphas(), (std::vector<float>{0, 0, 1, 1}));
+    EXPECT_FLOAT_EQ(m_Bar->GetHealImage()->FillAmount(), 0.6f);
+}
+
 /// A culled bar's trail stands still, and comes back where a bar that was never culled shows its own.
 TEST_F(HealthBarTest, ACulledTrailComesBackWhereItWouldBe) {
     const Ref<UI::HealthBar> seen = test::InstantiateStarter("WorldUI_Bar")->GetComponent<UI::HealthBar>();

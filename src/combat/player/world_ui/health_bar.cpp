@@ -48,9 +48,9 @@ void HealthBar::Awake() {
 }
 
 void HealthBar::Setup(const CombatUnit& unit, float percent) {
-    SetFill(m_HealthLaggyBar, percent);
-    SetFill(m_HealLaggyBar, percent);
+    SetTrails(percent);
     if (m_HealLaggyBar && m_HealthBar) m_HealLaggyBar->SetColor(m_HealthBar->GetColor());
+    m_ShownPair = -1;
     ValidateLagCurve();
     SetPercents(percent);
     m_Enemy = unit.GetTeam() != Team::TeamA;
@@ -72,26 +72,59 @@ void HealthBar::SetPercents(float percent) {
     CatchUp();
     const bool empty = std::abs(percent) < EPSILON;
     if (!empty) percent = std::lerp(m_RemapHealthPercent.x, m_RemapHealthPercent.y, percent);
-    const bool loss = m_HealthBar && percent < m_HealthBar->FillAmount();
-    SetAlpha(m_HealthBar, loss ? 1.0f : 0.0f);
-    SetAlpha(m_HealthLaggyBar, loss ? 1.0f : 0.0f);
-    SetAlpha(m_HealBar, loss ? 0.0f : 1.0f);
-    SetAlpha(m_HealLaggyBar, loss ? 0.0f : 1.0f);
+    const bool loss = m_HealthBar && percent < ShownFill();
+    ShowPair(loss);
 
-    m_HealthLagPercent = m_HealthLaggyBar ? m_HealthLaggyBar->FillAmount() : percent;
+    m_HealthLagPercent = m_HealthLaggyBar ? TrailFill() : percent;
     const float fill = empty ? 0.0f : std::max(percent, m_RemapHealthPercent.x + SLIVER);
     SetFill(m_HealthBar, fill);
+    m_Fill = engine::Clamp01(fill);
+    m_FillKept = true;
     SetFill(m_HealBar, fill);
     if (m_Halftone) m_Halftone->SetSize(fill);
     // Trails that stand at the fill already would only be drawn again where they are.
-    const auto settled = [fill](const Ref<engine::Image>& trail) { return !trail || trail->FillAmount() == fill; };
-    if (m_HealthBar && settled(m_HealthLaggyBar) && settled(m_HealLaggyBar)) {
+    if (m_HealthBar && TrailsStandAt(fill)) {
         m_HealthLagTimer = -1;
         SetUpdating(false);
         return;
     }
     m_HealthLagTimer = m_HealthLagDuration;
     SetUpdating(!m_Culled);
+}
+
+void HealthBar::ShowPair(bool loss) {
+    // A bar hit again and again keeps the pair that it shows, and touches none of its four images for it.
+    if (m_ShownPair == static_cast<int8_t>(loss)) return;
+    SetAlpha(m_HealthBar, loss ? 1.0f : 0.0f);
+    SetAlpha(m_HealthLaggyBar, loss ? 1.0f : 0.0f);
+    SetAlpha(m_HealBar, loss ? 0.0f : 1.0f);
+    SetAlpha(m_HealLaggyBar, loss ? 0.0f : 1.0f);
+    m_ShownPair = static_cast<int8_t>(loss);
+}
+
+void HealthBar::SetTrails(float fill) {
+    SetFill(m_HealthLaggyBar, fill);
+    SetFill(m_HealLaggyBar, fill);
+    m_TrailFillKept = engine::Clamp01(fill);
+    m_TrailKept = true;
+}
+
+float HealthBar::TrailFill() const {
+    if (m_TrailKept) return m_TrailFillKept;
+    // Before the bar has set them the two trails may stand apart, and the health trail is the one that counts.
+    if (m_HealthLaggyBar) return m_HealthLaggyBar->FillAmount();
+    return m_HealLaggyBar ? m_HealLaggyBar->FillAmount() : 0.0f;
+}
+
+bool HealthBar::TrailsStandAt(float fill) const {
+    const auto standsAt = [fill](const Ref<engine::Image>& trail) { return !trail || trail->FillAmount() == fill; };
+    if (!m_TrailKept) return standsAt(m_HealthLaggyBar) && standsAt(m_HealLaggyBar);
+    return (!m_HealthLaggyBar && !m_HealLaggyBar) || m_TrailFillKept == fill;
+}
+
+float HealthBar::ShownFill() const {
+    if (m_FillKept) return m_Fill;
+    return m_HealthBar ? m_HealthBar->FillAmount() : 0.0f;
 }
 
 void HealthBar::SetCulled(bool culled) {
@@ -128,10 +161,8 @@ void HealthBar::ShowLag() {
     const float progress =
         m_HealthLagDuration > 0 ? 1 - std::clamp(m_HealthLagTimer / m_HealthLagDuration, 0.0f, 1.0f) : 1.0f;
     const float blend = m_HealthLagCurve.Evaluate(progress);
-    const float target = m_HealthBar ? m_HealthBar->FillAmount() : m_HealthLagPercent;
-    const float fill = std::lerp(m_HealthLagPercent, target, blend);
-    SetFill(m_HealthLaggyBar, fill);
-    SetFill(m_HealLaggyBar, fill);
+    const float target = m_HealthBar ? ShownFill() : m_HealthLagPercent;
+    SetTrails(std::lerp(m_HealthLagPercent, target, blend));
 }
 
 void HealthBar::Flash() {
@@ -139,6 +170,7 @@ void HealthBar::Flash() {
 }
 
 void HealthBar::SetColors(const Color& foreground, const Color& background) {
+    m_ShownPair = -1;
     SetColor(m_HealthBar, foreground);
     SetColor(m_HealthLaggyBar, foreground);
     SetColor(m_HealBar, foreground);
@@ -146,6 +178,7 @@ void HealthBar::SetColors(const Color& foreground, const Color& background) {
 }
 
 void HealthBar::ResetColors() {
+    m_ShownPair = -1;
     SetColor(m_HealthBar, m_InitialHealthColor);
     SetColor(m_HealthLaggyBar, m_InitialHealthLaggyColor);
     SetColor(m_HealBar, m_InitialHealColor);

@@ -48,26 +48,43 @@ private:
     void ShowLag();
     /// Brings a culled trail's clock up to now.
     void CatchUp();
+    /// Shows the loss pair (the fill and its trail) or the gain pair (the heal and its trail), and hides the other.
+    void ShowPair(bool loss);
+    /// Sets both trails, which always stand together once the bar has set them.
+    void SetTrails(float fill);
+    float TrailFill() const;
+    bool TrailsStandAt(float fill) const;
+    float ShownFill() const;
 
+    // What a hit reads and writes lies first, together; what only the trail's update, a cull or a change of colours
+    // reads follows.
     Ref<engine::Image> m_HealthBar;
     Ref<engine::Image> m_HealthLaggyBar;
     Ref<engine::Image> m_HealBar;
     Ref<engine::Image> m_HealLaggyBar;
     Ref<engine::Scrollbar> m_Halftone;
-    engine::Curve m_HealthLagCurve = engine::Curve::Linear(0, 0, 1, 1);
-    float m_HealthLagDuration = 1;
-    Ref<UIColorAnimation> m_EnemyFlash;
-    Ref<UIColorAnimation> m_HealthFlash;
     Ref<UIFlashAnimationHandler> m_FlashHandler;
     /// The fill at 0 % and at 100 %.
     Vector2 m_RemapHealthPercent{0, 1};
-
-    bool m_Enemy = false;
+    float m_HealthLagDuration = 1;
+    /// What the bar last wrote into its images, so that a change of health reads none of those that it leaves alone:
+    /// the pair shown (-1 until the bar has set the alphas itself, and after a change of colours), and the fills of
+    /// the health image and of the trails, each valid once the bar has set it.
+    int8_t m_ShownPair = -1;
+    bool m_FillKept = false;
+    bool m_TrailKept = false;
+    bool m_Culled = false;
+    float m_Fill = 0;
+    float m_TrailFillKept = 0;
     float m_HealthLagPercent = 1;
     float m_HealthLagTimer = -1;
-    bool m_Culled = false;
+
+    engine::Curve m_HealthLagCurve = engine::Curve::Linear(0, 0, 1, 1);
+    bool m_Enemy = false;
     /// The game's clock when the lag's clock was last brought up to date while culled.
     double m_CulledAt = 0;
+    Ref<UIColorAnimation> m_EnemyFlash;
+    Ref<UIColorAnimation> m_HealthFlash;
     Color m_InitialHealthColor = Color::White;
     Color m_InitialHealthLaggyColor = Color::White;
     Color m_InitialHealColor = Color::White;

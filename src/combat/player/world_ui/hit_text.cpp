@@ -29,9 +29,10 @@ QUOR_REGISTER(HitTextDamage) {
 namespace {
 
 /// The texts handed out last, in a ring: the slot that the next one takes holds the oldest of them, and the game time
-/// at which it was handed out.
+/// at which it was handed out. Each keeps the text's pooled instance, which is all that a hit asks of it, so that a
+/// crowded fight, which asks the oldest at every hit, reads nothing of the text itself.
 struct LiveText {
-    Ref<HitText> Text;
+    Ref<PoolInstance> Instance;
     uint32_t Use = 0;
     double Shown = 0;
 };
@@ -40,7 +41,7 @@ constinit int s_Next = 0;
 
 /// Whether the text is still in the use that it was admitted for: one that ended and was handed out again is newer.
 bool StillFloats(const LiveText& entry) {
-    const Ref<PoolInstance>& instance = entry.Text ? entry.Text->FXInstance() : nullptr;
+    const Ref<PoolInstance>& instance = entry.Instance;
     return instance && instance->UseID() == entry.Use && instance->IsActive();
 }
 
@@ -56,7 +57,7 @@ bool HitText::MakeRoom() {
     if (!StillFloats(oldest)) return true;
     // Past the cap, a hit shows no text rather than take the place of one that the player has not had time to read.
     if (TooYoung(oldest)) return false;
-    oldest.Text->FXInstance()->Stop(true);
+    oldest.Instance->Stop(true);
     return true;
 }
 
@@ -68,7 +69,7 @@ bool HitText::IsFull() {
 void HitText::Admit(const Ref<HitText>& text) {
     const Ref<PoolInstance>& instance = text ? text->FXInstance() : nullptr;
     if (!instance) return;
-    s_Live[static_cast<size_t>(s_Next)] = {text, instance->UseID(), engine::Time::Elapsed()};
+    s_Live[static_cast<size_t>(s_Next)] = {instance, instance->UseID(), engine::Time::Elapsed()};
     s_Next = (s_Next + 1) % MaxLive;
 }
 

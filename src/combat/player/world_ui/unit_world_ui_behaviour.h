@@ -53,28 +53,31 @@ private:
     bool IsTargetedByMainPlayer();
     bool ReadTargetedByMainPlayer(const CombatUnitManager* manager) const;
 
-    Ref<SOHitRuleSet> m_HitRuleset;
-    std::vector<Ref<UnitBehaviourWorldUIObject>> m_UIObjectPrefabs;
+    // What a hit and the late update read lie first, together; the lists that only making, showing and tearing down
+    // the elements walk follow.
+    Ref<CombatUnit> m_Unit;
     /// The ring under the unit.
     Ref<engine::SceneObject> m_TargetIndicator;
-    /// Bars stay hidden until the unit's health first changes.
-    bool m_OffUntilAttacked = true;
-    bool m_ForcShowIndicator = false;
-
-    std::vector<Ref<UnitBehaviourWorldUIObject>> m_UIObjectInstances;
-    /// Of those, the ones that show health, and the markers of the hero's aim, found once as they are made.
+    Ref<SOHitRuleSet> m_HitRuleset;
+    /// Of the elements, the ones that show health, found once as they are made.
     std::vector<Ref<IHealthBarUIObject>> m_Bars;
-    std::vector<Ref<UnitBehaviourWorldUIObject>> m_TargetMarkers;
-    Ref<CombatUnit> m_Unit;
-    bool m_Visible = true;
-    bool m_Initialized = false;
-    bool m_Targeted = false;
     /// What the last read of the aims was made of: the aim edition, the unit registry and its hero.
     uint64_t m_AimEdition = 0;
     int32_t m_AimRegistry = 0;
     int m_AimHero = -1;
+    bool m_Targeted = false;
+    bool m_ForcShowIndicator = false;
     /// What the markers were last told: shown, hidden, or -1 before the first.
     int8_t m_MarkersShown = -1;
+    /// Bars stay hidden until the unit's health first changes.
+    bool m_OffUntilAttacked = true;
+    bool m_Visible = true;
+    bool m_Initialized = false;
+
+    std::vector<Ref<UnitBehaviourWorldUIObject>> m_UIObjectPrefabs;
+    std::vector<Ref<UnitBehaviourWorldUIObject>> m_UIObjectInstances;
+    /// The markers of the hero's aim, found once as they are made.
+    std::vector<Ref<UnitBehaviourWorldUIObject>> m_TargetMarkers;
 };
 
 /// Where a unit's world UI and target ring sit, read through the unit.

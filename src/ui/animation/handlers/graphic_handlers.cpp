@@ -1,5 +1,6 @@
 #include "ui/animation/handlers/graphic_handlers.h"
 
+#include "engine/scene/time.h"
 #include "engine/ui/graphics/mask.h"
 
 QUOR_REGISTER(UI::UIAlphaAnimationHandler) {}
@@ -55,7 +56,7 @@ void UIFlashAnimationHandler::InitializeCustomAnimation() {
 void UIFlashAnimationHandler::Flash() {
     if (!StandsAtQuietStart() || !m_Flash || !m_FlashImage || !m_FlashShape || !m_Target || !m_Animation)
         return PlayAnimation();
-    LayOverlay();
+    if (m_LaidFrame != engine::Time::FrameCount()) LayOverlay();
     if (m_Target->GetColor() != m_FromColor || m_Animation->m_ContentDuration != m_FromDuration) PlayAnimation();
 }
 
@@ -75,6 +76,7 @@ void UIFlashAnimationHandler::LayOverlay() {
         area->SetPosition(targetArea->Position());
     }
     area->SetSizeDelta(targetArea->Size());
+    m_LaidFrame = engine::Time::FrameCount();
 }
 
 void UIFlashAnimationHandler::MakeOverlay() {

@@ -24,8 +24,10 @@ public:
     /// Where the overlay goes; under the handler when there is none.
     void SetFlashParent(const Ref<engine::Transform>& parent);
     /// Plays the flash from its start. One that stands at its start already (played again since the handlers last
-    /// ran, as a unit hit several times in a frame is) is only laid on its target again; its colour is set again only
-    /// if its target's colour or its animation's length has changed since.
+    /// ran, as a unit hit several times in a frame is) is only laid on its target again, and not even that when it was
+    /// laid in the same frame: what it copies of its target (sprite, pivot, place, size) changes only with layout,
+    /// which comes after the frame's updates. Its colour is set again only if its target's colour or its animation's
+    /// length has changed since.
     void Flash();
 
 private:
@@ -46,6 +48,8 @@ private:
     /// What the play worked its start out from.
     Color m_FromColor = Color::Clear;
     float m_FromDuration = 0;
+    /// The frame in which the overlay was last laid on its target.
+    int m_LaidFrame = -1;
 };
 
 } // namespace UI
