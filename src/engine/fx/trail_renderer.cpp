@@ -15,16 +15,17 @@
 
 namespace engine {
 
-/// A point of the ribbon, and while it is in the front run (see `State::Front`) the box of its centre and those of
-/// every newer point of that run. A point fills a line of memory of its own, so that adding one and reading the oldest
-/// each touch one line (48 bytes side by side would put every other point across two).
-struct alignas(64) TrailPoint {
-    Vector3 Position;
-    double Birth = 0;
+/// Two neighbouring places of the ring of points, in one line of memory: their centres and births, and while the
+/// second is in the front run (see `State::Front`), the box of its centre and those of every newer point of that run.
+/// Adding a point, or reading the oldest, touches one line; the box of the front run from the first place on is that
+/// of its centre and the second's box, so half the lines keep the boxes of the front run.
+struct alignas(64) TrailPair {
+    Vector3 Position[2];
+    double Birth[2] = {0, 0};
     Vector3 RunLow;
     Vector3 RunHigh;
 };
-static_assert(sizeof(TrailPoint) == 64);
+static_assert(sizeof(TrailPair) == 64);
 
 /// What a trail keeps of its points, in two lines of memory: first all that the bounds read (and the head, which the
 /// late update writes), so that the visibility test reads one line of the record; then the rest of what the late
@@ -46,16 +47,16 @@ struct alignas(64) detail::TrailState {
     float WidestOfCurve = 0;
     uint64_t WidestOfEdition = ~uint64_t{0};
 
-    /// The live points, oldest first, in a ring of `Mask` + 1 (a power of two, or none): the oldest is at `Oldest`.
-    /// Adding a point and dropping the oldest move no other.
-    TrailPoint* Ring = nullptr;
+    /// The live points, oldest first, in a ring of `Mask` + 1 places (a power of two, or none), two to a pair: the
+    /// oldest is at `Oldest`. Adding a point and dropping the oldest move no other.
+    TrailPair* Ring = nullptr;
     /// The oldest point's birth and the newest one's place, as the points hold them.
     double OldestBirth = 0;
     Vector3 Newest{0};
-    /// The box of the centres is kept without visiting them all: the oldest `Front` points (the front run) each keep
-    /// the box of the run from them on, and the newer ones are boxed together in `BackLow`/`BackHigh`. Dropping the
-    /// oldest point leaves the next one's box for the front run; once the front run is used up, the points then live
-    /// become the front run, each visited once.
+    /// The box of the centres is kept without visiting them all: the oldest `Front` points (the front run) have the
+    /// box of the run from each of them on in their pair, and the newer ones are boxed together in `BackLow`/
+    /// `BackHigh`. Dropping the oldest point leaves the next one's box for the front run; once the front run is used
+    /// up, the points then live become the front run, each visited once.
     Vector3 BackLow{0};
     Vector3 BackHigh{0};
     uint32_t Front = 0;
@@ -65,11 +66,15 @@ struct alignas(64) detail::TrailState {
     /// out, and the one that the next point takes.
     void PrefetchPoints() const {
         if (!Ring) return;
-        Prefetch(&Ring[(Oldest + 1) & Mask]);
-        Prefetch(&Ring[(Oldest + Count) & Mask]);
+        Prefetch(&Ring[((Oldest + 1) & Mask) / 2]);
+        Prefetch(&Ring[((Oldest + Count) & Mask) / 2]);
     }
-    /// The live point of that age rank, the oldest first.
-    TrailPoint& PointAt(uint32_t index) const { return Ring[(Oldest + index) & Mask]; }
+    /// The place in the ring of the live point of that age rank, the oldest first.
+    uint32_t PlaceOf(uint32_t index) const { return (Oldest + index) & Mask; }
+    Vector3& PositionAt(uint32_t place) const { return Ring[place / 2].Position[place % 2]; }
+    double& BirthAt(uint32_t place) const { return Ring[place / 2].Birth[place % 2]; }
+    /// The box of the front run from the oldest point on; while there is one.
+    void FrontBox(Vector3& low, Vector3& high) const;
     void Clear() {
         Oldest = 0;
         Count = 0;
@@ -209,7 +214,7 @@ int TrailRenderer::PositionCount() const {
 Vector3 TrailRenderer::GetPosition(int index) const {
     const State& state = Kept();
     if (index < 0 || static_cast<uint32_t>(index) >= state.Count) detail::ThrowIndexOutOfRange(index, state.Count);
-    return state.PointAt(static_cast<uint32_t>(index)).Position;
+    return state.PositionAt(state.PlaceOf(static_cast<uint32_t>(index)));
 }
 
 void TrailRenderer::SetEmitting(bool emitting) {
@@ -304,17 +309,39 @@ Vector3 TrailRenderer::Head(const State& state) const {
     return Transform::LatestPoseStamp() == state.HeadCheckedAt ? state.HeadAt : Place().Position();
 }
 
+void detail::TrailState::FrontBox(Vector3& low, Vector3& high) const {
+    const TrailPair& pair = Ring[Oldest / 2];
+    if (Oldest % 2 == 1) {
+        low = pair.RunLow;
+        high = pair.RunHigh;
+        return;
+    }
+    // The first of its pair: its own centre, and the second's box while the second is in the front run too.
+    const Vector3 position = pair.Position[0];
+    if (Front == 1) {
+        low = high = position;
+        return;
+    }
+    low = glm::min(pair.RunLow, position);
+    high = glm::max(pair.RunHigh, position);
+}
+
 void detail::TrailState::DropOldest() {
     if (Front == 0) {
-        // The front run is used up: the points live now become it, each boxed with those newer than it.
-        Vector3 low = PointAt(Count - 1).Position;
+        // The front run is used up: the points live now become it, each boxed with those newer than it, and the
+        // second of each pair keeps its box.
+        uint32_t place = PlaceOf(Count - 1);
+        Vector3 low = PositionAt(place);
         Vector3 high = low;
-        for (uint32_t i = Count; i-- > 0;) {
-            TrailPoint& point = PointAt(i);
-            low = glm::min(low, point.Position);
-            high = glm::max(high, point.Position);
-            point.RunLow = low;
-            point.RunHigh = high;
+        for (uint32_t left = Count; left > 0; --left, place = (place - 1) & Mask) {
+            TrailPair& pair = Ring[place / 2];
+            const Vector3 position = pair.Position[place % 2];
+            low = glm::min(low, position);
+            high = glm::max(high, position);
+            if (place % 2 == 1) {
+                pair.RunLow = low;
+                pair.RunHigh = high;
+            }
         }
         Front = Count;
     }
@@ -322,25 +349,29 @@ void detail::TrailState::DropOldest() {
     --Count;
     --Front;
     if (Count == 0) return;
-    const TrailPoint& oldest = PointAt(0);
-    OldestBirth = oldest.Birth;
+    OldestBirth = BirthAt(Oldest);
     if (Front == 0) {
         BoxLow = BackLow;
         BoxHigh = BackHigh;
-    } else if (Count > Front) {
-        BoxLow = glm::min(oldest.RunLow, BackLow);
-        BoxHigh = glm::max(oldest.RunHigh, BackHigh);
+        return;
+    }
+    Vector3 low;
+    Vector3 high;
+    FrontBox(low, high);
+    if (Count > Front) {
+        BoxLow = glm::min(low, BackLow);
+        BoxHigh = glm::max(high, BackHigh);
     } else {
-        BoxLow = oldest.RunLow;
-        BoxHigh = oldest.RunHigh;
+        BoxLow = low;
+        BoxHigh = high;
     }
 }
 
 void detail::TrailState::AddPoint(Vector3 position, double now) {
     if (!Ring || Count > Mask) Grow();
-    TrailPoint& point = PointAt(Count);
-    point.Position = position;
-    point.Birth = now;
+    const uint32_t place = PlaceOf(Count);
+    PositionAt(place) = position;
+    BirthAt(place) = now;
     Newest = position;
     if (Count == 0) OldestBirth = now;
     if (Count == Front) {
@@ -360,11 +391,18 @@ void detail::TrailState::AddPoint(Vector3 position, double now) {
 
 void detail::TrailState::Grow() {
     const uint32_t size = Ring ? (Mask + 1) * 2 : 8;
-    auto* grown = new TrailPoint[size];
-    for (uint32_t i = 0; i < Count; ++i) grown[i] = PointAt(i);
+    auto* grown = new TrailPair[size / 2];
+    for (uint32_t i = 0; i < Count; ++i) {
+        const uint32_t place = PlaceOf(i);
+        grown[i / 2].Position[i % 2] = PositionAt(place);
+        grown[i / 2].Birth[i % 2] = BirthAt(place);
+    }
     delete[] std::exchange(Ring, grown);
     Mask = size - 1;
     Oldest = 0;
+    // The points moved to other places, so the boxes of their pairs are those of others: the next point to run out
+    // makes the live points the front run again.
+    Front = 0;
 }
 
 float TrailRenderer::WidestHalf(State& state) const {
@@ -390,8 +428,8 @@ void TrailRenderer::BuildQuads(const Camera& camera, std::vector<DrawVertex>& qu
     const State& state = Kept();
     m_Strip.clear();
     for (uint32_t i = 0; i < state.Count; ++i) {
-        const TrailPoint& point = state.PointAt(i);
-        m_Strip.push_back(StripPointAt(point.Position, now - point.Birth));
+        const uint32_t place = state.PlaceOf(i);
+        m_Strip.push_back(StripPointAt(state.PositionAt(place), now - state.BirthAt(place)));
     }
     const Vector3 head = Head(state);
     if (m_Emitting && (state.Count == 0 || state.Newest != head)) m_Strip.push_back(StripPointAt(head, 0));
