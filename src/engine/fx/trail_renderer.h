@@ -57,7 +57,7 @@ private:
     /// Its record in the table of trails, which lives as long as the renderer.
     uint32_t m_Slot = 0;
     bool m_Emitting = true;
-    /// Between `OnEnable` and `OnDisable`.
+    /// True from `OnEnable` to `OnDisable`: a trail that starts to emit then joins the pass.
     bool m_On = false;
 
 public:
