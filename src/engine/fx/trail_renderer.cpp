@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <memory>
 
 #include "engine/base/containers.h"
@@ -14,53 +15,66 @@
 
 namespace engine {
 
-/// A point of the ribbon, and while it is in the front run (see `State::Front`) the box of its centre and those of
-/// every newer point of that run.
-struct TrailPoint {
-    Vector3 Position;
-    double Birth = 0;
+/// Two neighbouring places of the ring of points, in one line of memory: their centres and births, and while the
+/// second is in the front run (see `State::Front`), the box of its centre and those of every newer point of that run.
+/// Adding a point, or reading the oldest, touches one line; the box of the front run from the first place on is that
+/// of its centre and the second's box, so half the lines keep the boxes of the front run.
+struct alignas(64) TrailPair {
+    Vector3 Position[2];
+    double Birth[2] = {0, 0};
     Vector3 RunLow;
     Vector3 RunHigh;
 };
-static_assert(sizeof(TrailPoint) == 48);
+static_assert(sizeof(TrailPair) == 64);
 
-/// What a trail keeps of its points, in two lines of memory: first what the bounds read (and the head, which the late
-/// update writes), then what the late update reads to take the head and to add and drop points. The points themselves
-/// are read only when the oldest runs out or a picture is drawn.
+/// What a trail keeps of its points, in two lines of memory: first all that the bounds read (and the head, which the
+/// late update writes), so that the visibility test reads one line of the record; then the rest of what the late
+/// update reads to add and drop points. The points themselves are read only when the oldest runs out or a picture is
+/// drawn.
 struct alignas(64) detail::TrailState {
     uint32_t Count = 0;
-    /// The box of the centres is kept without visiting them all: the oldest `Front` points (the front run) each keep
-    /// the box of the run from them on, and the newer ones are boxed together in `BackLow`/`BackHigh`. Dropping the
-    /// oldest point leaves the next one's box for the front run; once the front run is used up, the points then live
-    /// become the front run, each visited once.
-    uint32_t Front = 0;
     /// The oldest point's place in the ring.
     uint32_t Oldest = 0;
+    /// Where the object stood at the last late update (`HeadAt`): the bounds and the picture take the head from there
+    /// while no transform at all has moved since (the `Transform::LatestPoseStamp` then), as between the late updates
+    /// and the visibility test.
+    uint64_t HeadCheckedAt = ~uint64_t{0};
     /// The box of the live points' centres, kept exactly as points come and go, so that the bounds read no point.
     Vector3 BoxLow{0};
     Vector3 BoxHigh{0};
-    /// Where the object stood at the last late update, and its transform's `PoseStamp` then (`HeadStamp`): the bounds
-    /// and the picture take the head from here while the object has not moved since.
     Vector3 HeadAt{0};
-    /// `Transform::LatestPoseStamp` when the head was taken: while no transform at all has moved since, as between the
-    /// late updates and the visibility test, the head stands without a walk up the parents.
-    uint64_t HeadCheckedAt = ~uint64_t{0};
-    uint64_t HeadStamp = ~uint64_t{0};
+    /// The largest magnitude of the width curve, for the curve's keys of that edition (`Curve::KeysEdition`).
+    float WidestOfCurve = 0;
+    uint64_t WidestOfEdition = ~uint64_t{0};
 
-    /// Its object's transform, kept while it is enabled.
-    const Transform* Place = nullptr;
-    /// The live points, oldest first, in a ring of `Mask` + 1 (a power of two, or none): the oldest is at `Oldest`.
-    /// Adding a point and dropping the oldest move no other.
-    TrailPoint* Ring = nullptr;
+    /// The live points, oldest first, in a ring of `Mask` + 1 places (a power of two, or none), two to a pair: the
+    /// oldest is at `Oldest`. Adding a point and dropping the oldest move no other.
+    TrailPair* Ring = nullptr;
     /// The oldest point's birth and the newest one's place, as the points hold them.
     double OldestBirth = 0;
     Vector3 Newest{0};
+    /// The box of the centres is kept without visiting them all: the oldest `Front` points (the front run) have the
+    /// box of the run from each of them on in their pair, and the newer ones are boxed together in `BackLow`/
+    /// `BackHigh`. Dropping the oldest point leaves the next one's box for the front run; once the front run is used
+    /// up, the points then live become the front run, each visited once.
     Vector3 BackLow{0};
     Vector3 BackHigh{0};
+    uint32_t Front = 0;
     uint32_t Mask = 0;
 
-    /// The live point of that age rank, the oldest first.
-    TrailPoint& PointAt(uint32_t index) const { return Ring[(Oldest + index) & Mask]; }
+    /// The points that a late update is likely to touch: the one after the oldest, which takes its place as it runs
+    /// out, and the one that the next point takes.
+    void PrefetchPoints() const {
+        if (!Ring) return;
+        Prefetch(&Ring[((Oldest + 1) & Mask) / 2]);
+        Prefetch(&Ring[((Oldest + Count) & Mask) / 2]);
+    }
+    /// The place in the ring of the live point of that age rank, the oldest first.
+    uint32_t PlaceOf(uint32_t index) const { return (Oldest + index) & Mask; }
+    Vector3& PositionAt(uint32_t place) const { return Ring[place / 2].Position[place % 2]; }
+    double& BirthAt(uint32_t place) const { return Ring[place / 2].Birth[place % 2]; }
+    /// The box of the front run from the oldest point on; while there is one.
+    void FrontBox(Vector3& low, Vector3& high) const;
     void Clear() {
         Oldest = 0;
         Count = 0;
@@ -74,6 +88,7 @@ struct alignas(64) detail::TrailState {
     void Grow();
 };
 static_assert(sizeof(detail::TrailState) == 128);
+static_assert(offsetof(detail::TrailState, WidestOfEdition) + sizeof(uint64_t) <= 64);
 
 namespace {
 
@@ -128,9 +143,11 @@ StateTable& States() {
     return table;
 }
 
-/// The trails that the late update visits, in the order they joined; the last takes the place of one that leaves.
+/// The trails that the late update visits, in the order they joined, with their objects' transforms; the last takes
+/// the place of one that leaves.
 struct Passing {
     TrailRenderer* Trail;
+    const Transform* Place;
     uint32_t Slot;
 };
 
@@ -163,7 +180,17 @@ uint32_t TakeSlot() {
 
 } // namespace
 
-TrailRenderer::TrailRenderer() : m_Slot(TakeSlot()) {}
+TrailRenderer::TrailRenderer() : m_Slot(TakeSlot()) {
+    // The curve's edition and what follows it up to the switches: what a frame reads of the renderer.
+    static_assert((offsetof(TrailRenderer, WidthCurve) + sizeof(Curve) - sizeof(uint64_t)) % 16 == 0);
+    static_assert(offsetof(TrailRenderer, m_On) + 1 -
+                      (offsetof(TrailRenderer, WidthCurve) + sizeof(Curve) - sizeof(uint64_t)) <=
+                  32);
+}
+
+const void* TrailRenderer::SettingsLine() const {
+    return reinterpret_cast<const std::byte*>(&WidthCurve) + sizeof(Curve) - sizeof(uint64_t);
+}
 
 TrailRenderer::~TrailRenderer() {
     LeavePass();
@@ -187,19 +214,18 @@ int TrailRenderer::PositionCount() const {
 Vector3 TrailRenderer::GetPosition(int index) const {
     const State& state = Kept();
     if (index < 0 || static_cast<uint32_t>(index) >= state.Count) detail::ThrowIndexOutOfRange(index, state.Count);
-    return state.PointAt(static_cast<uint32_t>(index)).Position;
+    return state.PositionAt(state.PlaceOf(static_cast<uint32_t>(index)));
 }
 
 void TrailRenderer::SetEmitting(bool emitting) {
     m_Emitting = emitting;
     if (!emitting) return;
     SetIdle(false);
-    // Its transform is kept from `OnEnable` to `OnDisable`: while it is, the trail is enabled.
-    if (Kept().Place) JoinPass();
+    if (m_On) JoinPass();
 }
 
 void TrailRenderer::OnEnable() {
-    Kept().Place = GetTransform().Get();
+    m_On = true;
     FacingRenderer::OnEnable();
     // An idle trail, which stopped and ran out, waits for `SetEmitting` to join again.
     if (!ShowsNothing()) JoinPass();
@@ -208,14 +234,14 @@ void TrailRenderer::OnEnable() {
 void TrailRenderer::OnDisable() {
     LeavePass();
     FacingRenderer::OnDisable();
-    Kept().Place = nullptr;
+    m_On = false;
 }
 
 void TrailRenderer::JoinPass() {
     if (m_PassSlot >= 0) return;
     std::vector<Passing>& pass = Pass();
     m_PassSlot = static_cast<int32_t>(pass.size());
-    pass.push_back({this, m_Slot});
+    pass.push_back({this, &Place(), m_Slot});
 }
 
 void TrailRenderer::LeavePass() {
@@ -236,7 +262,8 @@ void TrailRenderer::LateUpdateAll() {
     // The pass moves no transform, so the latest stamp stands throughout.
     const uint64_t latest = Transform::LatestPoseStamp();
     State* const states = States().Slots.get();
-    // Ahead of the pass: the records and the renderers' settings, and nearer, the transforms, which the records name.
+    // Ahead of the pass: the records, the renderers' settings and the transforms; nearer, the points that the records
+    // name, once the records are in.
     constexpr size_t Ahead = 8;
     constexpr size_t Near = 4;
     for (size_t i = 0; i < pass.size();) {
@@ -245,15 +272,16 @@ void TrailRenderer::LateUpdateAll() {
             const State* state = &states[ahead.Slot];
             Prefetch(state);
             Prefetch(reinterpret_cast<const std::byte*>(state) + 64);
-            Prefetch(&ahead.Trail->WidthMultiplier);
+            Prefetch(ahead.Trail->SettingsLine());
+            Prefetch(ahead.Place->ChainFields());
         }
-        if (i + Near < pass.size()) Prefetch(states[pass[i + Near].Slot].Place);
+        if (i + Near < pass.size()) states[pass[i + Near].Slot].PrefetchPoints();
         const Passing& at = pass[i];
-        if (at.Trail->StepLate(states[at.Slot], now, latest)) ++i;
+        if (at.Trail->StepLate(states[at.Slot], *at.Place, now, latest)) ++i;
     }
 }
 
-bool TrailRenderer::StepLate(State& state, double now, uint64_t latestStamp) {
+bool TrailRenderer::StepLate(State& state, const Transform& transform, double now, uint64_t latestStamp) {
     state.DropExpired(now, Time);
     if (!m_Emitting) {
         if (state.Count > 0) return true;
@@ -265,12 +293,11 @@ bool TrailRenderer::StepLate(State& state, double now, uint64_t latestStamp) {
     // every transform above it up to date, where the position needs only the parent's points. Away from its parent's
     // origin the kept position is made of this very product, so the head is the same to the bit; a root's is its local
     // position either way.
-    const Transform& transform = *state.Place;
     if (transform.LocalPosition() != Vector3(0.0f)) {
-        state.HeadAt = transform.PositionFromParents(state.HeadStamp);
+        uint64_t stamp = 0;
+        state.HeadAt = transform.PositionFromParents(stamp);
     } else {
         state.HeadAt = transform.Position();
-        state.HeadStamp = transform.PoseStamp();
     }
     state.HeadCheckedAt = latestStamp;
     const Vector3 position = state.HeadAt;
@@ -278,27 +305,43 @@ bool TrailRenderer::StepLate(State& state, double now, uint64_t latestStamp) {
     return true;
 }
 
-const Transform& TrailRenderer::Place(const State& state) const {
-    return state.Place ? *state.Place : FacingRenderer::Place();
+Vector3 TrailRenderer::Head(const State& state) const {
+    return Transform::LatestPoseStamp() == state.HeadCheckedAt ? state.HeadAt : Place().Position();
 }
 
-Vector3 TrailRenderer::Head(const State& state) const {
-    if (Transform::LatestPoseStamp() == state.HeadCheckedAt) return state.HeadAt;
-    const Transform& transform = Place(state);
-    return transform.PoseStamp() == state.HeadStamp ? state.HeadAt : transform.Position();
+void detail::TrailState::FrontBox(Vector3& low, Vector3& high) const {
+    const TrailPair& pair = Ring[Oldest / 2];
+    if (Oldest % 2 == 1) {
+        low = pair.RunLow;
+        high = pair.RunHigh;
+        return;
+    }
+    // The first of its pair: its own centre, and the second's box while the second is in the front run too.
+    const Vector3 position = pair.Position[0];
+    if (Front == 1) {
+        low = high = position;
+        return;
+    }
+    low = glm::min(pair.RunLow, position);
+    high = glm::max(pair.RunHigh, position);
 }
 
 void detail::TrailState::DropOldest() {
     if (Front == 0) {
-        // The front run is used up: the points live now become it, each boxed with those newer than it.
-        Vector3 low = PointAt(Count - 1).Position;
+        // The front run is used up: the points live now become it, each boxed with those newer than it, and the
+        // second of each pair keeps its box.
+        uint32_t place = PlaceOf(Count - 1);
+        Vector3 low = PositionAt(place);
         Vector3 high = low;
-        for (uint32_t i = Count; i-- > 0;) {
-            TrailPoint& point = PointAt(i);
-            low = glm::min(low, point.Position);
-            high = glm::max(high, point.Position);
-            point.RunLow = low;
-            point.RunHigh = high;
+        for (uint32_t left = Count; left > 0; --left, place = (place - 1) & Mask) {
+            TrailPair& pair = Ring[place / 2];
+            const Vector3 position = pair.Position[place % 2];
+            low = glm::min(low, position);
+            high = glm::max(high, position);
+            if (place % 2 == 1) {
+                pair.RunLow = low;
+                pair.RunHigh = high;
+            }
         }
         Front = Count;
     }
@@ -306,25 +349,29 @@ void detail::TrailState::DropOldest() {
     --Count;
     --Front;
     if (Count == 0) return;
-    const TrailPoint& oldest = PointAt(0);
-    OldestBirth = oldest.Birth;
+    OldestBirth = BirthAt(Oldest);
     if (Front == 0) {
         BoxLow = BackLow;
         BoxHigh = BackHigh;
-    } else if (Count > Front) {
-        BoxLow = glm::min(oldest.RunLow, BackLow);
-        BoxHigh = glm::max(oldest.RunHigh, BackHigh);
+        return;
+    }
+    Vector3 low;
+    Vector3 high;
+    FrontBox(low, high);
+    if (Count > Front) {
+        BoxLow = glm::min(low, BackLow);
+        BoxHigh = glm::max(high, BackHigh);
     } else {
-        BoxLow = oldest.RunLow;
-        BoxHigh = oldest.RunHigh;
+        BoxLow = low;
+        BoxHigh = high;
     }
 }
 
 void detail::TrailState::AddPoint(Vector3 position, double now) {
     if (!Ring || Count > Mask) Grow();
-    TrailPoint& point = PointAt(Count);
-    point.Position = position;
-    point.Birth = now;
+    const uint32_t place = PlaceOf(Count);
+    PositionAt(place) = position;
+    BirthAt(place) = now;
     Newest = position;
     if (Count == 0) OldestBirth = now;
     if (Count == Front) {
@@ -344,20 +391,26 @@ void detail::TrailState::AddPoint(Vector3 position, double now) {
 
 void detail::TrailState::Grow() {
     const uint32_t size = Ring ? (Mask + 1) * 2 : 8;
-    auto* grown = new TrailPoint[size];
-    for (uint32_t i = 0; i < Count; ++i) grown[i] = PointAt(i);
+    auto* grown = new TrailPair[size / 2];
+    for (uint32_t i = 0; i < Count; ++i) {
+        const uint32_t place = PlaceOf(i);
+        grown[i / 2].Position[i % 2] = PositionAt(place);
+        grown[i / 2].Birth[i % 2] = BirthAt(place);
+    }
     delete[] std::exchange(Ring, grown);
     Mask = size - 1;
     Oldest = 0;
+    // The points moved to other places, so the boxes of their pairs are those of others: the next point to run out
+    // makes the live points the front run again.
+    Front = 0;
 }
 
-float TrailRenderer::WidestHalf() const {
-    if (m_WidestHalf < 0 || m_WidestMultiplier != WidthMultiplier || m_WidestOfEdition != WidthCurve.KeysEdition()) {
-        m_WidestOfEdition = WidthCurve.KeysEdition();
-        m_WidestMultiplier = WidthMultiplier;
-        m_WidestHalf = LargestMagnitude(WidthCurve) * std::abs(WidthMultiplier) / 2;
+float TrailRenderer::WidestHalf(State& state) const {
+    if (state.WidestOfEdition != WidthCurve.KeysEdition()) {
+        state.WidestOfEdition = WidthCurve.KeysEdition();
+        state.WidestOfCurve = LargestMagnitude(WidthCurve);
     }
-    return m_WidestHalf;
+    return state.WidestOfCurve * std::abs(WidthMultiplier) / 2;
 }
 
 float TrailRenderer::WidthAt(double age) const {
@@ -375,8 +428,8 @@ void TrailRenderer::BuildQuads(const Camera& camera, std::vector<DrawVertex>& qu
     const State& state = Kept();
     m_Strip.clear();
     for (uint32_t i = 0; i < state.Count; ++i) {
-        const TrailPoint& point = state.PointAt(i);
-        m_Strip.push_back(StripPointAt(point.Position, now - point.Birth));
+        const uint32_t place = state.PlaceOf(i);
+        m_Strip.push_back(StripPointAt(state.PositionAt(place), now - state.BirthAt(place)));
     }
     const Vector3 head = Head(state);
     if (m_Emitting && (state.Count == 0 || state.Newest != head)) m_Strip.push_back(StripPointAt(head, 0));
@@ -393,7 +446,7 @@ Renderer::WalkBounds TrailRenderer::BoundsForWalk() const {
                 bounds = {};
                 return static_cast<const TrailRenderer&>(renderer).TrailBounds(bounds);
             },
-            &WidthMultiplier};
+            SettingsLine()};
 }
 
 bool TrailRenderer::AddSpheres(Bounds& bounds) const {
@@ -401,7 +454,7 @@ bool TrailRenderer::AddSpheres(Bounds& bounds) const {
 }
 
 bool TrailRenderer::TrailBounds(Bounds& bounds) const {
-    const State& state = Kept();
+    State& state = Kept();
     if (state.Count == 0) return false;
     // The box of the centres, and the head where the ribbon ends while it emits, widened by the widest the ribbon
     // can be: the widths change with every point's age, and a box of each would visit every point in every frame.
@@ -413,7 +466,7 @@ bool TrailRenderer::TrailBounds(Bounds& bounds) const {
         low = Min(low, head);
         high = Max(high, head);
     }
-    const Float4 reach = Splat(WidestHalf());
+    const Float4 reach = Splat(WidestHalf(state));
     const Float4 min = low - reach;
     const Float4 max = high + reach;
     const Float4 sum = min + max;

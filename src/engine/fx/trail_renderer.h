@@ -43,7 +43,8 @@ public:
     static void LateUpdateAll();
 
     // The settings that each late update and the bounds read lie side by side, right after the width curve, whose
-    // edition is the last thing in it: in a frame of a thousand trails each renderer is read in one line of memory.
+    // edition is the last thing in it: with its slot and its switch, 32 bytes from a 16-byte boundary, so that in a
+    // frame of a thousand trails each renderer is read in one line of memory three times out of four.
 
     /// The width along the age of the points.
     alignas(16) Curve WidthCurve = Curve::Constant(0, 1, 1);
@@ -53,13 +54,11 @@ public:
     float MinVertexDistance = 0.1f;
 
 private:
-    bool m_Emitting = true;
     /// Its record in the table of trails, which lives as long as the renderer.
     uint32_t m_Slot = 0;
-    mutable float m_WidestHalf = -1;
-    /// The multiplier and the width curve's edition that `m_WidestHalf` was worked out for.
-    mutable float m_WidestMultiplier = 0;
-    mutable uint64_t m_WidestOfEdition = 0;
+    bool m_Emitting = true;
+    /// True from `OnEnable` to `OnDisable`: a trail that starts to emit then joins the pass.
+    bool m_On = false;
 
 public:
     Gradient ColorGradient;
@@ -73,19 +72,21 @@ private:
     void BuildQuads(const Camera& camera, std::vector<DrawVertex>& quads) override;
     bool AddSpheres(Bounds& bounds) const override;
     State& Kept() const;
+    /// Where the settings that a frame reads begin: the width curve's edition.
+    const void* SettingsLine() const;
     /// One trail's late update; false when it has left the pass, and another trail has taken its place there.
-    bool StepLate(State& state, double now, uint64_t latestStamp);
+    bool StepLate(State& state, const Transform& place, double now, uint64_t latestStamp);
     void JoinPass();
     void LeavePass();
     /// The box of the ribbon; false while it has no point.
     bool TrailBounds(Bounds& bounds) const;
     /// The object's world position.
     Vector3 Head(const State& state) const;
-    const Transform& Place(const State& state) const;
     StripPoint StripPointAt(Vector3 position, double age) const;
     float WidthAt(double age) const;
-    /// Half the widest that the ribbon can be at any age, worked out again only when the width changes.
-    float WidestHalf() const;
+    /// Half the widest that the ribbon can be at any age; the width curve's part of it is worked out again only when
+    /// the curve changes.
+    float WidestHalf(State& state) const;
 
     /// Its place in the pass of the late updates, -1 while it is out of it.
     int32_t m_PassSlot = -1;
