@@ -939,21 +939,21 @@ bool MoveManager::CombatSearchMemo::Recall(const Question& question, const Ref<R
         const std::vector<Ref<CombatUnit>>& units = manager->GetUnitList();
         const MoveSearch& search = question.Search;
         // Each blocker must still count for the search where it stood in the list, with the same reach, and block
-        // from the same place. The place is asked first: of all that it asks, it changes most often.
+        // from the same place.
         for (size_t i = 0; i < m_Count; ++i) {
             const Blocker& blocker = m_Blockers[i];
             if (blocker.Index >= units.size() || !(units[blocker.Index] == blocker.Unit) || !blocker.Unit) return false;
             CombatUnit& other = *blocker.Unit;
+            if (!CountsFor(search, other)) return false;
+            if (!SameBits(Reach2(search, UnitRadiusExtensions::GetRadius(search.CompareToUnit, *other.ColliderState())),
+                          blocker.Reach2))
+                return false;
             if (blocker.Reserved) {
                 const Ref<UnitMove>& reserved = other.GetReservedMove();
                 if (!reserved || !SameBits(reserved->GetEndPos(), blocker.Point)) return false;
             } else if (!SameBits(ObstaclePoint(search, other), blocker.Point)) {
                 return false;
             }
-            if (!CountsFor(search, other)) return false;
-            if (!SameBits(Reach2(search, UnitRadiusExtensions::GetRadius(search.CompareToUnit, *other.ColliderState())),
-                          blocker.Reach2))
-                return false;
         }
     }
     found = m_Found;
