@@ -1044,10 +1044,10 @@ BENCHMARK(ArenaFramePeer)->Name("ArenaFrame/peer")->Unit(benchmark::kMillisecond
 // walk there as the game's do, bite and spit. It leaves out all that a mob's frame is made of besides: its behaviour
 // tree's act graphs and their conditions, its animation tree blending the skeleton's clips, the navigation agent's
 // path, each step's collide-and-slide through the collision world, and the health bars over it. It is the floor of
-// what thinking can cost, not a frame. Callgrind counts about 318 k instructions a frame for the game's 30 mobs, of
+// what thinking can cost, not a frame. Callgrind counts about 321 k instructions a frame for the game's 30 mobs, of
 // which the skeletons' clips sampled and blended take 55 k, the moves' collide-and-slide 58 k, the behaviour trees'
-// and act trees' graphs 55 k and the mesh renderers' bounds for the view 18 k; and 5.5 k last-level misses, of which
-// the animation takes 0.94 k (a third of that writing the bones' transforms) and the trees 0.97 k.
+// and act trees' graphs 55 k and the mesh renderers' bounds for the view 18 k; and 4.9 k last-level misses, of which
+// the animation takes 0.92 k (a third of that writing the bones' transforms) and the trees 0.93 k.
 BENCHMARK(MobAI)->Name("MobAI/quor")->Unit(benchmark::kMillisecond);
 BENCHMARK(MobAIPeer)->Name("MobAI/peer")->Unit(benchmark::kMillisecond);
 /// The room of a run at each size, from a quiet room to the stress case of a late build.

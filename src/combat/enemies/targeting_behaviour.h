@@ -82,6 +82,8 @@ public:
     void SetTarget(const Ref<CombatUnit>& target);
     void ClearTarget() { SetTarget(nullptr); }
     Ref<CombatUnit> GetTarget() const { return m_Target ? m_Target : nullptr; }
+    /// The target as it is kept, for a test in place: it may name a unit that is destroyed, which `GetTarget` hides.
+    const Ref<CombatUnit>& TargetRef() const { return m_Target; }
     const Ref<CombatUnit>& GetUnit() const { return m_Unit; }
     const std::vector<Weak<BaseTargetingBehaviour>>& GetTargetingMe() const { return m_TargetingMe; }
     /// Rises whenever what some unit's `GetTargetingMe` answers may have changed: a target set or cleared, a targeting

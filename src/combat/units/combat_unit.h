@@ -87,6 +87,8 @@ public:
     Vector3 GetCenter() const;
     const Ref<LocatorTransform>& GetCenterLocator() const { return m_Center; }
     Vector3 ShadowAnchorPos() const;
+    /// The locator of the shadow anchor, set as the unit registers; null without one.
+    const Ref<LocatorTransform>& ShadowAnchor() const { return m_ShadowAnchor; }
     /// x is the radius and y the height of the unit's colliders.
     Vector2 GetExtents() const;
     /// (radius, height, radius).

@@ -2,6 +2,7 @@
 
 #include "combat/projectiles/projectile2.h"
 #include "combat/units/combat_unit.h"
+#include "combat/units/locators/locators.h"
 #include "core/util/util.h"
 #include "engine/gfx/skinned_mesh_renderer.h"
 #include "engine/reflect/register.h"
@@ -43,6 +44,7 @@ void BlobShadowBehaviour::ScaleShadow() {
 void CharacterShadowBlobBehaviour::OnInitializeUnit(CombatUnit& unit) {
     if (std::exchange(m_Initialized, true)) return;
     m_Unit = &unit;
+    m_Anchor = unit.ShadowAnchor();
     for (const Ref<engine::SkinnedMeshRenderer>& renderer :
          unit.GetComponentsInChildren<engine::SkinnedMeshRenderer>(true))
         renderer->CastShadows = false;
@@ -53,7 +55,8 @@ void CharacterShadowBlobBehaviour::OnInitializeUnit(CombatUnit& unit) {
 
 void CharacterShadowBlobBehaviour::ScaleShadow() {
     if (!m_ShadowBlob || !m_Unit) return;
-    const float y = m_Unit->ShadowAnchorPos().y;
+    // As `CombatUnit::ShadowAnchorPos` reads it.
+    const float y = (m_Anchor ? m_Anchor->Position() : m_Unit->GetPosition()).y;
     if (!Moved(y, m_NeutralYValue, m_CachedYVal)) return;
     const float a = m_ShadowScaleCurve.Evaluate(std::min(y - m_NeutralYValue, MAXHEIGHT) / MAXHEIGHT);
     m_ShadowBlob->SetLocalScale({a * m_MaxScale.x, 0.1f, a * m_MaxScale.z});

@@ -4,6 +4,7 @@
 #include "engine/base/curve.h"
 #include "engine/scene/behaviour.h"
 
+class LocatorTransform;
 class Projectile2;
 
 /// A flat dark blob on the ground under a projectile, shrinking or growing with its height along a curve.
@@ -42,12 +43,16 @@ public:
 private:
     void Update() override { ScaleShadow(); }
 
+    // What every frame's check reads lies first, in one line; a crowd's blobs are read once a frame each.
     Ref<engine::Transform> m_ShadowBlob;
-    engine::Curve m_ShadowScaleCurve = engine::Curve::Linear(0, 0, 1, 1);
-    float m_ShadowSizeMod = 1;
     Ref<CombatUnit> m_Unit;
-    bool m_Initialized = false;
-    Vector3 m_MaxScale{1};
+    /// The unit's shadow anchor, which it settles as it registers, once: kept here, so that a frame's check reads
+    /// the anchor without a look into the unit. Null where the unit has none and its own place serves.
+    Ref<LocatorTransform> m_Anchor;
     float m_CachedYVal = -1;
     float m_NeutralYValue = -1;
+    bool m_Initialized = false;
+    Vector3 m_MaxScale{1};
+    engine::Curve m_ShadowScaleCurve = engine::Curve::Linear(0, 0, 1, 1);
+    float m_ShadowSizeMod = 1;
 };

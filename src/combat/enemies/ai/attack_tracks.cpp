@@ -4,6 +4,7 @@
 #include "act/variables/act_var_behaviour.h"
 #include "combat/act/lambda.h"
 #include "combat/enemies/movement_state_behaviour.h"
+#include "combat/enemies/targeting_behaviour.h"
 #include "combat/projectiles/projectile2.h"
 #include "combat/projectiles/projectile_context.h"
 #include "combat/projectiles/projectile_so.h"
@@ -85,8 +86,10 @@ void RequestCombatActionTrack::OnStart() {
 }
 
 bool RequestCombatActionTrack::OnUpdate(float) {
-    const Ref<CombatUnit> current = m_Unit->GetTarget();
-    if (!m_Target || !current || m_Target->GetID() != current->GetID()) {
+    // The unit's present target, read in place: the same unit as the one it asked about has the same id.
+    const Ref<BaseTargetingBehaviour>& targeting = m_Unit->CurrentTargeting();
+    const Ref<CombatUnit>* current = targeting ? &targeting->TargetRef() : nullptr;
+    if (!m_Target || !current || !*current || (*current != m_Target && m_Target->GetID() != (*current)->GetID())) {
         Warning(m_Unit->Name(), " RequestCombatActionTrack.OnUpdate() Target changed");
         return false;
     }

@@ -36,13 +36,14 @@ protected:
     bool ForceMaster() const override { return true; }
 
 private:
-    Ref<SOCombatAction> m_Action;
+    // What each update reads first, together; the action, which only a start reads, last.
+    Ref<CombatUnit> m_Target;
+    Ref<CombatActionParams> m_RequestParams;
+    Ref<CharacterIntention> m_Intention;
     LockPriority m_ActionPriority = LockPriority::ImportantCombatAction;
     bool m_TryOnce = false;
-    Ref<CharacterIntention> m_Intention;
-    Ref<CombatActionParams> m_RequestParams;
-    Ref<CombatUnit> m_Target;
     bool m_Reqested = false;
+    Ref<SOCombatAction> m_Action;
 };
 
 /// What the attack tracks share: the target of the node's params, and where the locator puts the blow.

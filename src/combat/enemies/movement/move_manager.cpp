@@ -4,6 +4,7 @@
 #include <array>
 #include <bit>
 #include <cmath>
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include <limits>
@@ -154,6 +155,23 @@ bool ForEachOtherUnit(const MoveSearch& search, const Visit& visit) {
     if (!manager) return false;
     return ForEachOtherUnitOf(manager->GetUnitList(), search,
                               [&](CombatUnit& unit, float radius, size_t) { return visit(unit, radius); });
+}
+
+/// The first unit of the list, in its order, that `inWay` (a test that only reads) finds in the way of the search,
+/// given the radius of its comparison, and that counts for the search; -1 for none. It is the unit that
+/// `ForEachOtherUnitOf` would stop at, but whether a unit counts is asked only of those in the way: most units of a
+/// crowd are not, and their health and id are never read.
+template <class InWay>
+std::ptrdiff_t FirstCountingUnitInWay(const std::vector<Ref<CombatUnit>>& units, const MoveSearch& search,
+                                      const InWay& inWay) {
+    for (size_t i = 0; i < units.size(); ++i) {
+        const Ref<CombatUnit>& unit = units[i];
+        if (!unit) continue;
+        const Ref<ColliderStateBehaviour>& colliders = unit->ColliderState();
+        if (!colliders || !inWay(*unit, UnitRadiusExtensions::GetRadius(search.CompareToUnit, *colliders))) continue;
+        if (unit->GetID() != search.IgnoreID && !IsDead(*unit)) return static_cast<std::ptrdiff_t>(i);
+    }
+    return -1;
 }
 
 /// The reach of another unit of that radius, squared, as the snapshot and `MoveCollider::CheckAgainstMove` work it out.
@@ -422,18 +440,27 @@ public:
         m_Manager = CombatUnitManager::Get();
         if (!m_Manager) return;
         if (area && !std::isfinite(area->Radius)) area.reset();
-        ForEachOtherUnitOf(m_Manager->GetUnitList(), search, [&](CombatUnit& unit, float radius, size_t index) {
+        // As `ForEachOtherUnitOf` would take them, but whether a unit counts is asked only of those near the area:
+        // the rest are left out either way, and their health is never read.
+        const std::vector<Ref<CombatUnit>>& units = m_Manager->GetUnitList();
+        for (size_t index = 0; index < units.size(); ++index) {
+            const Ref<CombatUnit>& other = units[index];
+            if (!other) continue;
+            const Ref<ColliderStateBehaviour>& colliders = other->ColliderState();
+            if (!colliders) continue;
+            CombatUnit& unit = *other;
+            const float radius = UnitRadiusExtensions::GetRadius(search.CompareToUnit, *colliders);
             const Ref<UnitMove>& reserved = unit.GetReservedMove();
             const float reach = search.Radius + radius - 0.01f;
             const UnitObstacle obstacle{ObstaclePoint(search, unit), reach * reach, moves && reserved,
                                         moves && reserved ? reserved->GetEndPos() : Vector2{0},
                                         static_cast<uint32_t>(index)};
-            if (!area || Near(obstacle.Position, *area, reach) ||
-                (obstacle.Reserved && Near(obstacle.ReservedEnd, *area, reach))) {
-                m_Units.push_back(obstacle);
+            if (area && !Near(obstacle.Position, *area, reach) &&
+                !(obstacle.Reserved && Near(obstacle.ReservedEnd, *area, reach))) {
+                continue;
             }
-            return false;
-        });
+            if (unit.GetID() != search.IgnoreID && !IsDead(unit)) m_Units.push_back(obstacle);
+        }
     }
     UnitSnapshot(const UnitSnapshot&) = delete;
     UnitSnapshot& operator=(const UnitSnapshot&) = delete;
@@ -594,28 +621,35 @@ bool MoveCollider::CheckAgainstOtherMoves(Vector2 position, const MoveSearch& se
     hitMove = nullptr;
     hitUnit = nullptr;
     if (!MoveCollisionExtensions::HasUnitCollider(search.Mask)) return false;
-    const bool moves = search.HasFlag(MoveCollision::UnitMove);
-    return ForEachOtherUnit(search, [&](CombatUnit& unit, float radius) {
-        if (!moves) {
-            if (!CheckAgainstMove(position, Vector3To2(StandingPlace(unit)), radius, search)) return false;
-            hitUnit = &unit;
-            return true;
-        }
-        if (CheckAgainstMove(position, Vector3To2(HeadedPlace(unit)), radius, search)) {
-            if (Ref<UnitMove> move = unit.GetMove()) {
-                hitMove = std::move(move);
-            } else {
-                hitUnit = &unit;
-            }
-            return true;
-        }
+    const Ref<CombatUnitManager> manager = CombatUnitManager::Get();
+    if (!manager) return false;
+    const std::vector<Ref<CombatUnit>>& units = manager->GetUnitList();
+    if (!search.HasFlag(MoveCollision::UnitMove)) {
+        const std::ptrdiff_t found = FirstCountingUnitInWay(units, search, [&](const CombatUnit& unit, float radius) {
+            return CheckAgainstMove(position, Vector3To2(StandingPlace(unit)), radius, search);
+        });
+        if (found < 0) return false;
+        hitUnit = units[static_cast<size_t>(found)];
+        return true;
+    }
+    // Which place of the unit that was last found in the way blocks: where it is headed, or its reserved move's end.
+    bool byHeading = false;
+    const std::ptrdiff_t found = FirstCountingUnitInWay(units, search, [&](const CombatUnit& unit, float radius) {
+        byHeading = CheckAgainstMove(position, Vector3To2(HeadedPlace(unit)), radius, search);
+        if (byHeading) return true;
         const Ref<UnitMove>& reserved = unit.GetReservedMove();
-        if (reserved && CheckAgainstMove(position, reserved->GetEndPos(), radius, search)) {
-            hitMove = reserved;
-            return true;
-        }
-        return false;
+        return reserved && CheckAgainstMove(position, reserved->GetEndPos(), radius, search);
     });
+    if (found < 0) return false;
+    CombatUnit& unit = *units[static_cast<size_t>(found)];
+    if (!byHeading) {
+        hitMove = unit.GetReservedMove();
+    } else if (Ref<UnitMove> move = unit.GetMove()) {
+        hitMove = std::move(move);
+    } else {
+        hitUnit = &unit;
+    }
+    return true;
 }
 
 float MoveCollider::CheckCapsuleCollision(Vector2 direction, float length, Vector2 theirPosition, float theirRadius,
