@@ -229,8 +229,10 @@ Ref<PoolInstance> PoolDirectorBase::FirstFree(Pool& pool) {
 
 Ref<PoolInstance> PoolDirectorBase::FirstKnownFree(Pool& pool) {
     for (int i = pool.Free.First(); i >= 0; i = pool.Free.Next(i + 1)) {
-        // Asking frees an invalid instance too; a free one stays free.
-        if (!PoolInstance::Ask(*pool.Records[static_cast<size_t>(i)])) return pool.Instances[i];
+        // Asking frees an invalid instance too; a free one stays free. The record is reached through the instance,
+        // whose line the start that follows reads anyway, rather than through the pool's list of records.
+        const Ref<PoolInstance>& instance = pool.Instances[i];
+        if (!PoolInstance::Ask(*instance->m_Record)) return instance;
     }
     return nullptr;
 }

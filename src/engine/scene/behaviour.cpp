@@ -25,7 +25,7 @@ constinit std::array<PhaseList, 4> s_Phases;
 
 void Behaviour::SetEnabled(bool enabled) {
     m_EnabledSelf = enabled;
-    if (m_Awoken) RefreshRunning();
+    if (HasBehaviourFlag(Awoken)) RefreshRunning();
 }
 
 RoutineHandle Behaviour::StartRoutine(Routine routine) {
@@ -48,29 +48,41 @@ void Behaviour::LateUpdate() {
     UpdateLists::Skip(*this, LatePhase);
 }
 
-void Behaviour::OnHierarchyActivation() {
-    if (IsDoomed() || !GetSceneObject()->ActiveInHierarchy()) {
-        StopAllRoutines();
+void Behaviour::OnHierarchyActivation(bool active) {
+    // Switched off, it reads only its first cache line unless it is in a phase or ran routines.
+    if (IsDoomed() || !active) {
+        // Stopping routines that nobody started would change nothing.
+        if (HasBehaviourFlag(MayRunRoutines)) StopAllRoutines();
         // Nothing can run while it is out of the hierarchy, so this is what `RefreshRunning` would find.
-        if (std::exchange(m_Running, false)) {
+        if (HasBehaviourFlag(Running)) {
+            SetBehaviourFlag(Running, false);
             UpdateLists::Remove(*this);
             Call(&Behaviour::OnDisable);
         }
         return;
     }
-    if (!std::exchange(m_Awoken, true)) Call(&Behaviour::Awake);
-    RefreshRunning();
+    if (!HasBehaviourFlag(Awoken)) {
+        SetBehaviourFlag(Awoken, true);
+        Call(&Behaviour::Awake);
+        // `Awake` may have switched the object off again.
+        active = GetSceneObject()->ActiveInHierarchy();
+    }
+    SetRunning(m_EnabledSelf && !IsDoomed() && active);
 }
 
 void Behaviour::RefreshRunning() {
-    const bool running = m_EnabledSelf && !IsDoomed() && GetSceneObject()->ActiveInHierarchy();
-    if (std::exchange(m_Running, running) == running) return;
+    SetRunning(m_EnabledSelf && !IsDoomed() && GetSceneObject()->ActiveInHierarchy());
+}
+
+void Behaviour::SetRunning(bool running) {
+    if (HasBehaviourFlag(Running) == running) return;
+    SetBehaviourFlag(Running, running);
     running ? UpdateLists::Add(*this) : UpdateLists::Remove(*this);
     Call(running ? &Behaviour::OnEnable : &Behaviour::OnDisable);
 }
 
 void Behaviour::TearDown() {
-    if (m_Awoken) Call(&Behaviour::OnDestroy);
+    if (HasBehaviourFlag(Awoken)) Call(&Behaviour::OnDestroy);
     Component::TearDown();
 }
 
@@ -92,6 +104,7 @@ void UpdateLists::Add(Behaviour& behaviour) {
 }
 
 void UpdateLists::Remove(Behaviour& behaviour) {
+    // Only the slots of the phases that it is in are read.
     for (uint8_t phase = 0; phase < Behaviour::PhaseCount; ++phase) Leave(behaviour, Behaviour::Phase{phase});
 }
 
@@ -110,19 +123,22 @@ void UpdateLists::Resume(Behaviour& behaviour, Behaviour::Phase phase) {
     behaviour.m_PausedPhases &= ~(1 << phase);
     // One that is not running, or has not started yet, joins with the others when it does.
     const bool started = behaviour.m_SkippedPhases & (1 << Behaviour::StartPhase);
-    if (behaviour.m_Running && started) Enter(behaviour, phase);
+    if (behaviour.HasBehaviourFlag(Behaviour::Running) && started) Enter(behaviour, phase);
 }
 
 void UpdateLists::Enter(Behaviour& behaviour, Behaviour::Phase phase) {
-    if ((behaviour.m_SkippedPhases | behaviour.m_PausedPhases) & (1 << phase) || behaviour.m_PhaseSlots[phase] >= 0)
+    if ((behaviour.m_SkippedPhases | behaviour.m_PausedPhases) & (1 << phase) ||
+        behaviour.HasBehaviourFlag(Behaviour::InPhase(phase)))
         return;
+    behaviour.SetBehaviourFlag(Behaviour::InPhase(phase), true);
     behaviour.m_PhaseSlots[phase] = static_cast<int32_t>(s_Phases[phase].Members.size());
     s_Phases[phase].Members.push_back(&behaviour);
 }
 
 void UpdateLists::Leave(Behaviour& behaviour, Behaviour::Phase phase) {
+    if (!behaviour.HasBehaviourFlag(Behaviour::InPhase(phase))) return;
+    behaviour.SetBehaviourFlag(Behaviour::InPhase(phase), false);
     const int32_t slot = std::exchange(behaviour.m_PhaseSlots[phase], -1);
-    if (slot < 0) return;
     PhaseList& list = s_Phases[phase];
     list.Members[slot] = nullptr;
     ++list.Gaps;
@@ -147,7 +163,7 @@ void UpdateLists::RunStarts() {
         if (!behaviour) continue;
         Skip(*behaviour, Behaviour::StartPhase);
         behaviour->Call(&Behaviour::Start);
-        if (behaviour->m_Running) Add(*behaviour);
+        if (behaviour->HasBehaviourFlag(Behaviour::Running)) Add(*behaviour);
     }
     Compact(Behaviour::StartPhase);
 }

@@ -15,13 +15,16 @@ public:
     bool Enabled() const { return m_EnabledSelf; }
     void SetEnabled(bool enabled);
     /// True from `OnEnable` until `OnDisable`.
-    bool IsActiveAndEnabled() const { return m_Running; }
+    bool IsActiveAndEnabled() const { return HasBehaviourFlag(Running); }
 
     /// Takes the routine's first step now. It stops when this is destroyed or its scene object is deactivated, but not
     /// when this is only disabled. On an inactive object it logs an error and starts nothing.
     RoutineHandle StartRoutine(Routine routine);
     void StopRoutine(const RoutineHandle& run) { run.Stop(); }
-    void StopAllRoutines() { ++m_RoutineEpoch; }
+    void StopAllRoutines() {
+        ++m_RoutineEpoch;
+        m_BehaviourFlags &= ~MayRunRoutines;
+    }
 
     /// A behaviour with nothing to do for a while leaves the pass of `Update`, or of `LateUpdate`, so that it costs
     /// nothing per frame, and joins it again when it has work; it then comes last in that pass's order. The switch
@@ -54,22 +57,38 @@ private:
     friend struct detail::RoutineRun;
 
     enum Phase : uint8_t { StartPhase, FixedPhase, UpdatePhase, LatePhase, PhaseCount };
+    /// Of `m_BehaviourFlags`, which lie on the object's first cache line, so that a walk that switches many behaviours
+    /// on or off reads that line of each and, of one in no phase and without routines, nothing more.
+    enum Flag : uint8_t {
+        Awoken = 1 << 0,
+        /// From `OnEnable` until `OnDisable`.
+        Running = 1 << 1,
+        /// A routine was started since the routines were last stopped.
+        MayRunRoutines = 1 << 2,
+        /// In the list of the phase, `1 << phase` from here on: its slot there is `m_PhaseSlots[phase]`.
+        InPhases = 1 << 4,
+    };
+    static constexpr uint8_t InPhase(Phase phase) { return static_cast<uint8_t>(InPhases << phase); }
+    bool HasBehaviourFlag(uint8_t flags) const { return (m_BehaviourFlags & flags) != 0; }
+    void SetBehaviourFlag(uint8_t flags, bool on) {
+        m_BehaviourFlags = on ? m_BehaviourFlags | flags : m_BehaviourFlags & ~flags;
+    }
 
     // Override these freely. They are private because these versions take the behaviour out of their phase for good.
     virtual void FixedUpdate();
     virtual void Update();
     virtual void LateUpdate();
 
-    void OnDoomed() final { OnHierarchyActivation(); }
+    void OnDoomed() final { OnHierarchyActivation(false); }
     void TearDown() final;
-    void OnHierarchyActivation() final;
+    void OnHierarchyActivation(bool active) final;
     void RefreshRunning();
+    /// Switches it into or out of the phases, with `OnEnable` or `OnDisable`, when that changes.
+    void SetRunning(bool running);
     void Call(void (Behaviour::*callback)());
     void SetInPhase(Phase phase, bool taking);
 
     bool m_EnabledSelf = true;
-    bool m_Awoken = false;
-    bool m_Running = false;
     uint8_t m_SkippedPhases = 0;
     /// Phases left by the switches above, until they are turned on again.
     uint8_t m_PausedPhases = 0;

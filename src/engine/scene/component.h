@@ -20,8 +20,8 @@ private:
     const SceneObject& LookupOrigin() const final { return *m_SceneObject; }
     void TearDown() override;
 
-    /// Its scene object has become active or inactive in the hierarchy.
-    virtual void OnHierarchyActivation() {}
+    /// Its scene object has become active or inactive in the hierarchy; `active` is what it is now.
+    virtual void OnHierarchyActivation(bool active) {}
 
     Ref<SceneObject> m_SceneObject;
 };

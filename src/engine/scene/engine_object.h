@@ -20,6 +20,7 @@ protected:
     bool IsDoomed() const { return m_Doomed; }
 
 private:
+    friend class Behaviour;
     friend class Component;
     friend class Destruction;
     friend class SceneObject;
@@ -32,6 +33,10 @@ private:
 
     bool m_Doomed = false;
     bool m_TearingDown = false;
+    /// A behaviour's state of activation (`Behaviour::Flag`). It lies in what would otherwise be padding, beside the
+    /// two flags above and the class: an activation walk reads these of each component that it passes, and in the
+    /// first 16 bytes of the object they share one cache line wherever the heap put it.
+    uint8_t m_BehaviourFlags = 0;
 };
 
 /// Disables at once and destroys at the end of the frame. Does nothing for an empty or destroyed object.

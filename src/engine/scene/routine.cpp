@@ -128,6 +128,7 @@ void RoutineRun::Step(RoutinePromise::Caller caller) {
 }
 
 RoutineHandle RoutineRun::Start(Behaviour& owner, const Routine& body) {
+    owner.SetBehaviourFlag(Behaviour::MayRunRoutines, true);
     const auto run = std::make_shared<RoutineRun>(RoutineRun{body, &owner, owner.m_RoutineEpoch});
     s_Runs.push_back(run);
     run->Step(RoutinePromise::Caller::Frame);

@@ -1,5 +1,6 @@
 #include "engine/scene/scene_object.h"
 
+#include <array>
 #include <utility>
 
 #include "engine/base/containers.h"
@@ -59,13 +60,6 @@ constexpr int KeptFromObjects = 4;
 /// rest follow as the walk goes.
 constexpr size_t FetchedAhead = 16;
 
-/// Asks for every line of the array.
-template <class T>
-void PrefetchAll(const std::vector<T>& items) {
-    const auto* bytes = reinterpret_cast<const char*>(items.data());
-    for (size_t offset = 0; offset < items.size() * sizeof(T); offset += 64) Prefetch(bytes + offset);
-}
-
 } // namespace
 
 /// The walk of a tree laid out flat, in the walk's order: each object with the end of its part of the list, so that a
@@ -93,39 +87,58 @@ struct SceneObject::ActivationList {
     };
 
     /// The objects and the components lie in one block, so that a walk through a small tree (a pooled clone's) reads
-    /// a line or two of it.
-    std::vector<Word> Words;
+    /// a line or two of it. A tree of up to `InlineWords` words (a pooled shot of five or six objects takes 15 to 18)
+    /// keeps them right after these counts, in the list's own allocation, so that its walk does not read the list and
+    /// then, elsewhere, its words.
     uint32_t Objects = 0;
+    uint32_t Size = 0;
+    Word* Words = nullptr;
+    static constexpr size_t InlineWords = 24;
+    std::array<Word, InlineWords> Inline{};
+    /// The words of a larger tree; it keeps its room when the tree is laid out again.
+    std::vector<Word> Spilled;
 
     void Build(SceneObject& root) {
-        // The objects are counted first, so that the components can follow them in the same block.
-        const auto count = [](const auto& self, const SceneObject& object) -> uint32_t {
+        // The objects and the components are counted first, so that the components can follow the objects in one
+        // block of the right size.
+        const auto count = [](const auto& self, const SceneObject& object, uint32_t& components) -> uint32_t {
             uint32_t objects = 1;
-            for (const SceneObject* child : object.m_ChildObjects) objects += self(self, *child);
+            components += static_cast<uint32_t>(object.m_Components.size()) - 1;
+            for (const SceneObject* child : object.m_ChildObjects) objects += self(self, *child, components);
             return objects;
         };
-        Objects = count(count, root);
-        Words.assign(2 * static_cast<size_t>(Objects), Word{});
+        uint32_t components = 0;
+        Objects = count(count, root, components);
+        Size = 2 * Objects + components;
+        if (Size <= InlineWords) {
+            Spilled = {};
+            Words = Inline.data();
+        } else {
+            Spilled.assign(Size, Word{});
+            Words = Spilled.data();
+        }
         uint32_t object = 0;
-        Add(root, object);
+        uint32_t component = 2 * Objects;
+        Add(root, object, component);
     }
 
     SceneObject& ObjectAt(size_t index) const { return *Words[2 * index].Object; }
     uint32_t End(size_t index) const { return Words[2 * index + 1].Span.End; }
     uint32_t ComponentEnd(size_t index) const { return Words[2 * index + 1].Span.ComponentEnd; }
-    uint32_t Components() const { return static_cast<uint32_t>(Words.size()) - 2 * Objects; }
+    uint32_t Components() const { return Size - 2 * Objects; }
     Step ComponentAt(size_t index) const { return Words[2 * static_cast<size_t>(Objects) + index].Component; }
 
     /// Asks for the block, then for the objects and for what the references to the components read, all at once.
     void Fetch() const {
-        PrefetchAll(Words);
+        const auto* bytes = reinterpret_cast<const char*>(Words);
+        for (size_t offset = 0; offset < Size * sizeof(Word); offset += 64) Prefetch(bytes + offset);
         for (size_t i = 0; i < std::min<size_t>(Objects, FetchedAhead); ++i) Prefetch(&ObjectAt(i));
         for (size_t i = 0; i < std::min<size_t>(Components(), FetchedAhead); ++i) Prefetch(ComponentAt(i));
     }
 
     /// What `UpdateActiveFlags` does for the root and, through it, for the whole tree. A transform that hears of the
     /// change (`Transform::OnActiveChanged`) changes nothing of the tree, so the list stays current through the walk.
-    void Walk(bool placeIsActive, std::vector<Component*>& changed) const {
+    void Walk(bool placeIsActive, Hearers& changed) const {
         const size_t count = Objects;
         const uint32_t components = Components();
         // Every object below the root that changes changes as the root did, so the place of each object that the walk
@@ -143,21 +156,21 @@ struct SceneObject::ActivationList {
             if (object.m_TransformHearsActivation) object.m_Transform->OnActiveChanged();
             for (uint32_t c = i == 0 ? 0 : ComponentEnd(i - 1), end = ComponentEnd(i); c < end; ++c) {
                 if (c + FetchedAhead < components) Prefetch(ComponentAt(c + FetchedAhead));
-                changed.push_back(ComponentAt(c));
+                changed.emplace_back(ComponentAt(c), &object);
             }
             ++i;
         }
     }
 
 private:
-    void Add(SceneObject& object, uint32_t& next) {
+    void Add(SceneObject& object, uint32_t& next, uint32_t& component) {
         const uint32_t index = next++;
         Words[2 * index].Object = &object;
         // The transform, always the first component, hears of it in the walk itself.
         for (size_t i = 1; i < object.m_Components.size(); ++i)
-            Words.push_back({.Component = object.m_Components[i].Get()});
-        Words[2 * index + 1].Span.ComponentEnd = Components();
-        for (SceneObject* child : object.m_ChildObjects) Add(*child, next);
+            Words[component++] = {.Component = object.m_Components[i].Get()};
+        Words[2 * index + 1].Span.ComponentEnd = component - 2 * Objects;
+        for (SceneObject* child : object.m_ChildObjects) Add(*child, next, component);
         Words[2 * index + 1].Span.End = next;
     }
 };
@@ -245,14 +258,14 @@ void SceneObject::Attach(const Ref<Component>& component) {
     m_Components.push_back(component);
     ++m_ComponentsStamp;
     TreeChanged();
-    if (m_ActiveInHierarchy) component->OnHierarchyActivation();
+    if (m_ActiveInHierarchy) component->OnHierarchyActivation(true);
 }
 
 void SceneObject::RefreshActivation() {
     // All flags change before any callback runs. Callbacks may activate other objects, so the list is a shared stack.
     // It holds plain pointers, so that the walk reads no component's lifetime: a component is kept by its object
     // until it is destroyed, and then by `Destruction` until the frame is over, so each outlives the callbacks.
-    static constinit std::vector<Component*> changed;
+    static constinit Hearers changed;
     const size_t first = changed.size();
     // The kept walk's lists are asked for before the parent is read, so that both are fetched at once.
     const ActivationList* kept = KeptActivationList();
@@ -268,14 +281,15 @@ void SceneObject::RefreshActivation() {
     const size_t end = changed.size();
     for (size_t i = first; i < end; ++i) {
         // The callbacks' own entries go after `end`. One that an earlier callback destroyed has heard of it already,
-        // when it was doomed.
-        Component* component = changed[i];
-        if (!component->m_TearingDown) component->OnHierarchyActivation();
+        // when it was doomed. Each is told its object's flag as it is now, which an earlier callback may have changed
+        // again; the object's line is at hand from the walk, and the component reads its own first line alone.
+        const auto [component, object] = changed[i];
+        if (!component->m_TearingDown) component->OnHierarchyActivation(object->m_ActiveInHierarchy);
     }
     changed.resize(first);
 }
 
-void SceneObject::UpdateActiveFlags(bool placeIsActive, std::vector<Component*>& changed) {
+void SceneObject::UpdateActiveFlags(bool placeIsActive, Hearers& changed) {
     const bool active = placeIsActive && m_ActiveSelf && !IsDoomed();
     if (std::exchange(m_ActiveInHierarchy, active) == active) return;
 
@@ -283,7 +297,7 @@ void SceneObject::UpdateActiveFlags(bool placeIsActive, std::vector<Component*>&
     // The children lie apart in memory: all of them are fetched before the walk goes down the first.
     for (const SceneObject* child : m_ChildObjects) Prefetch(child);
     // The transform, always the first component, hears of it just above; only behaviours have callbacks to run.
-    for (size_t i = 1; i < m_Components.size(); ++i) changed.push_back(m_Components[i].Get());
+    for (size_t i = 1; i < m_Components.size(); ++i) changed.emplace_back(m_Components[i].Get(), this);
     for (SceneObject* child : m_ChildObjects) child->UpdateActiveFlags(active, changed);
 }
 

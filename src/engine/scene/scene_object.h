@@ -2,6 +2,8 @@
 
 #include <memory>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "engine/reflect/type.h"
 #include "engine/scene/component_lookup.h"
@@ -75,6 +77,8 @@ private:
     friend class Transform;
 
     struct ActivationList;
+    /// The components that hear of a walk's change, each with its object, whose flag they are told.
+    using Hearers = std::vector<std::pair<Component*, const SceneObject*>>;
 
     SceneObject();
     ~SceneObject() override;
@@ -87,7 +91,7 @@ private:
     void Attach(const Ref<Component>& component);
     void RefreshActivation();
     /// `placeIsActive`: its parent is active in the hierarchy, or, for a root, it is in a scene.
-    void UpdateActiveFlags(bool placeIsActive, std::vector<Component*>& changed);
+    void UpdateActiveFlags(bool placeIsActive, Hearers& changed);
     /// The tree's kept walk, made or brought up to date, when walks start here often enough for it to pay; else null.
     ActivationList* KeptActivationList();
     /// Its components or children changed: the kept walks of this object and of those above it are out of date.

@@ -266,6 +266,55 @@ TEST_F(SceneTest, AnObjectWalkedAgainAndAgainCallsTheHooksInTheTreesOrderThrough
     toggle(root);
 }
 
+TEST_F(SceneTest, AWalkKeptForATreeThatGrowsLargeAndSmallAgainCallsEveryHookInOrder) {
+    // A small tree's kept walk lies in a block of its own and a large one's elsewhere: the walks that follow each
+    // growth and each loss between the two call the hooks of the whole tree, in its order.
+    const auto root = Make<Probe>("r");
+    std::vector<Ref<Probe>> below;
+    const auto walk = [&] {
+        for (int round = 0; round < 2; ++round) {
+            std::string expected;
+            ExpectedHooks(*root->GetSceneObject(), "Disable", expected);
+            root->GetSceneObject()->SetActive(false);
+            EXPECT_EQ(TakeTrace(), expected);
+            expected.clear();
+            root->GetSceneObject()->SetActive(true);
+            ExpectedHooks(*root->GetSceneObject(), "Enable", expected);
+            EXPECT_EQ(TakeTrace(), expected);
+        }
+    };
+    for (int i = 0; i < 12; ++i) {
+        SCOPED_TRACE(i);
+        // Every third one hangs below the one before it, and some get a second probe.
+        const Ref<engine::Component>& parent = i % 3 == 2 ? Ref<engine::Component>(below.back()) : root;
+        below.push_back(Make<Probe>("p" + std::to_string(i), parent));
+        if (i % 4 == 1) below.back()->GetSceneObject()->AddComponent<Probe>();
+        Step();
+        TakeTrace();
+        walk();
+    }
+    while (below.size() > 1) {
+        SCOPED_TRACE(below.size());
+        DestroyImmediate(below.front()->GetSceneObject());
+        below.erase(below.begin());
+        TakeTrace();
+        walk();
+    }
+}
+
+TEST_F(SceneTest, AHookThatSwitchesItsTreeBackMidWalkLeavesTheRestOfTheWalkAsItNowStands) {
+    // Those that the walk has yet to reach hear the flag of their object as the hook left it, not as the walk found it.
+    const auto [root, a, b, c, d, e] = MakeTree();
+    a->Trigger = "Disable";
+    a->Action = [&] { root->GetSceneObject()->SetActive(true); };
+    root->GetSceneObject()->SetActive(false);
+    EXPECT_EQ(TakeTrace(), "r.Disable a.Disable r.Enable a.Enable");
+    EXPECT_TRUE(b->IsActiveAndEnabled() && d->IsActiveAndEnabled() && e->IsActiveAndEnabled());
+    a->Trigger.clear();
+    root->GetSceneObject()->SetActive(false);
+    EXPECT_EQ(TakeTrace(), "r.Disable a.Disable b.Disable c.Disable d.Disable e.Disable");
+}
+
 TEST_F(SceneTest, AnObjectThatHidesItselfWhileWakingIsNeverEnabled) {
     const auto root = SceneObject::CreateDormant("a", TypeOf<Transform>());
     const auto probe = root->AddComponent<Probe>();
