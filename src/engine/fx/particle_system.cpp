@@ -299,6 +299,25 @@ bool ParticleSystem::IsAlive(bool withChildren) const {
     return std::ranges::any_of(Family(withChildren), [&](const Ref<ParticleSystem>& system) { return alive(*system); });
 }
 
+double ParticleSystem::CertainlyAliveUntil() const {
+    constexpr double Never = std::numeric_limits<double>::infinity();
+    if (m_Paused || UseUnscaledTime || !(SimulationSpeed > 0) || !std::isfinite(SimulationSpeed)) return -Never;
+    // Seconds of its own time from the state it holds: the cycle left to emit, and the longest left to live.
+    double left = -Never;
+    if (m_Playing && !m_CycleEnded)
+        left = Loop ? Never : m_DelayLeft + std::max<double>(Duration, ShortestDuration) - m_Time;
+    if (m_Waiting) {
+        left = std::max<double>(left, m_WaitLife);
+    } else {
+        for (const Motion& particle : m_Motions) left = std::max<double>(left, particle.Lifetime - particle.Age);
+    }
+    if (!(left > WaitMargin)) return -Never;
+    // That state holds from the start of the wait, or from its last step, in this frame or the last: counting from
+    // the last frame's end is never late.
+    const double from = m_Waiting ? m_WaitFrom : Time::Elapsed() - Time::DeltaTime();
+    return from + (left - WaitMargin) / SimulationSpeed;
+}
+
 bool ParticleSystem::IsEmitting() const {
     CatchUpIfWaiting();
     return m_Playing && !m_CycleEnded;

@@ -68,6 +68,11 @@ public:
     void Simulate(float seconds, bool withChildren = true, bool restart = true, bool fixedTimeStep = true);
     /// True while it emits, waits to, or has living particles.
     bool IsAlive(bool withChildren = true) const;
+    /// The game time (`Time::Elapsed`) before which `IsAlive(false)` certainly answers true, unless the system is
+    /// stopped, cleared, played, simulated or switched off meanwhile: until its cycle ends when it does not loop, for
+    /// ever when it does, and while a particle that it has is left to live. Minus infinity when nothing is certain
+    /// (it is held by `Simulate`, or runs on unscaled time). Reads only the system, and wakes no waiting one.
+    double CertainlyAliveUntil() const;
 
     /// From `Play` until `Stop`, or until a system that does not loop has ended and its last particle has died.
     bool IsPlaying() const {
