@@ -441,12 +441,14 @@ void ParticleSystem::EmitCycleSpan(double from, double to, float secondsAfter) {
     if (!EmissionEnabled || m_EmitsNothing) return;
     const double duration = std::max<double>(Duration, ShortestDuration);
     const auto ageAt = [&](double birth) { return static_cast<float>(to - birth) + secondsAfter; };
+    // The cone's slope, worked out at the span's first particle rather than for each one.
+    float slope = -1;
 
     for (const ParticleBurst& burst : Bursts) {
         for (int cycle = 0; cycle < burst.Cycles; ++cycle) {
             const double time = burst.Time + static_cast<double>(cycle) * burst.Interval;
             if (time < from || time >= to) continue;
-            for (int i = 0; i < burst.Count; ++i) EmitAt(time, ageAt(time));
+            for (int i = 0; i < burst.Count; ++i) EmitAt(time, ageAt(time), slope);
         }
     }
 
@@ -459,11 +461,11 @@ void ParticleSystem::EmitCycleSpan(double from, double to, float secondsAfter) {
     // Each particle is born where the running count passes a whole number.
     for (int i = 0; i < count; ++i) {
         const double birth = std::clamp(from + (i + 1 - carried) / rate, from, to);
-        EmitAt(birth, ageAt(birth));
+        EmitAt(birth, ageAt(birth), slope);
     }
 }
 
-void ParticleSystem::EmitAt(double cycleTime, float age) {
+void ParticleSystem::EmitAt(double cycleTime, float age, float& slope) {
     const float time = static_cast<float>(cycleTime / std::max<double>(Duration, ShortestDuration));
     // Every particle takes the same number of draws, so a simulation repeats whatever its steps.
     const float lifetime = StartLifetime.Evaluate(time, m_Random.Value());
@@ -475,7 +477,7 @@ void ParticleSystem::EmitAt(double cycleTime, float age) {
     const Vector2 origin = m_Random.InsideUnitCircle() * ShapeRadius;
     if (std::cmp_greater_equal(m_Motions.size(), MaxParticles) || !(lifetime > age)) return;
 
-    const float slope = std::tan(glm::radians(std::clamp(ShapeAngle, 0.0f, WidestCone)));
+    if (slope < 0) slope = std::tan(glm::radians(std::clamp(ShapeAngle, 0.0f, WidestCone)));
     Vector3 position(origin.x, origin.y, 0);
     Vector3 velocity = Normalized(Vector3(spread.x * slope, spread.y * slope, 1)) * speed;
     if (SimulationSpace == ParticleSystemSimulationSpace::World) {

@@ -125,7 +125,8 @@ private:
     void AgeParticles(float seconds);
     void Emit(float seconds);
     void EmitCycleSpan(double from, double to, float secondsAfter);
-    void EmitAt(double cycleTime, float age);
+    /// `slope` is the tangent of the cone's half opening, worked out here while it is negative.
+    void EmitAt(double cycleTime, float age, float& slope);
     bool CheckAuthoredValues();
     /// A particle's start colour, shaded by the colour over lifetime at its present age when that is on.
     Color CurrentColor(const Motion& motion, const Look& look) const;
