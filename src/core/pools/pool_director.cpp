@@ -1,6 +1,7 @@
 #include "core/pools/pool_director.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "core/logging/debug_util.h"
 #include "core/time/chrono.h"
@@ -200,11 +201,29 @@ void PoolDirectorBase::DropRetired() {
 bool PoolDirectorBase::AdmitsFreeStanding(Pool& pool, int limit) {
     // The uses that ended, or whose instance was handed out again, are dropped once a frame: an effect that played
     // out is found so a frame late at most, and a crowded frame asks no instance more than once.
+    //
+    // Asking a use that plays out by itself reads its instance and every part that plays, which lie apart in the heap.
+    // One that said when last asked until when it certainly plays, and was neither stopped since nor lost its object,
+    // would answer that it plays: until then only its record is read.
     if (const int frame = engine::Time::FrameCount(); pool.FreeStandingFrame != frame) {
         pool.FreeStandingFrame = frame;
         if (pool.FreeStanding.capacity() == 0) pool.FreeStanding.reserve(static_cast<size_t>(limit));
-        std::erase_if(pool.FreeStanding, [](const Pool::Use& use) {
-            return use.Record->UseID != use.UseID || !PoolInstance::Ask(*use.Record);
+        const double now = engine::Time::Elapsed();
+        std::erase_if(pool.FreeStanding, [now](Pool::Use& use) {
+            PoolRecord& record = *use.Record;
+            if (record.UseID != use.UseID) return true;
+            if (now < use.PlaysUntil && record.Active && !record.Has(PoolRecord::Stopped) && record.Transform)
+                return false;
+            if (!PoolInstance::Ask(record)) return true;
+            use.PlaysUntil = -std::numeric_limits<float>::infinity();
+            if (record.TryingToStop && record.Has(PoolRecord::AsksInternal) && !record.Has(PoolRecord::Stopped)) {
+                const double until = record.Instance->PlaysCertainlyUntil();
+                // Rounded down, so that it is never later than what the instance said.
+                auto kept = static_cast<float>(until);
+                if (kept > until) kept = std::nextafter(kept, -std::numeric_limits<float>::infinity());
+                use.PlaysUntil = kept;
+            }
+            return false;
         });
     }
     return CountOf(pool.FreeStanding) < limit;

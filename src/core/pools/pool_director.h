@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -101,6 +102,9 @@ private:
         struct Use {
             PoolRecord* Record = nullptr;
             uint32_t UseID = 0;
+            /// The game time before which it certainly still plays, as it said when last asked (rounded down), so
+            /// that the sweep need not ask it again until then.
+            float PlaysUntil = -std::numeric_limits<float>::infinity();
         };
         std::vector<Use> FreeStanding;
         int FreeStandingFrame = -1;

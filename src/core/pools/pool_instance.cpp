@@ -73,6 +73,7 @@ std::string PoolInstance::ToString() const {
 void PoolInstance::Initialize(const Ref<SceneObject>& original, Vector3 position, Quaternion rotation,
                               const Ref<Transform>& parent, bool autoLifetime, const Ref<Object>& owner) {
     ++m_Record->UseID;
+    m_Record->Flags &= ~PoolRecord::Stopped;
     m_Transform = CloneAt(original, position, rotation, parent);
     m_Record->Transform = m_Transform;
     m_Transform->SetName(Format("{0}({1})", original->Name(), m_Transform->GetSceneObject().InstanceId()));
@@ -93,6 +94,7 @@ void PoolInstance::Initialize(const Ref<SceneObject>& original, Vector3 position
 void PoolInstance::Start(Vector3 position, Quaternion rotation, const Ref<Transform>& parent, bool autoLifetime,
                          const Ref<Object>& owner) {
     ++m_Record->UseID;
+    m_Record->Flags &= ~PoolRecord::Stopped;
     SetState(true, autoLifetime);
 
     // Most uses play under the parent of the last one, where the move would change nothing.
@@ -104,6 +106,7 @@ void PoolInstance::Start(Vector3 position, Quaternion rotation, const Ref<Transf
 
 void PoolInstance::Restart(bool autoLifetime, const Ref<Object>& owner) {
     ++m_Record->UseID;
+    m_Record->Flags &= ~PoolRecord::Stopped;
     SetState(true, autoLifetime);
     Replay(owner);
 }
@@ -117,6 +120,7 @@ void PoolInstance::Replay(const Ref<Object>& owner) {
 
 void PoolInstance::Stop(bool kill) {
     if (m_Teardown) return;
+    m_Record->Flags |= PoolRecord::Stopped;
     if (kill) {
         SetState(false, m_Record->TryingToStop);
     } else {
@@ -217,7 +221,8 @@ void PoolInstance::FillRecord() {
     if (m_Updates.size() > 1) flags |= PoolRecord::MoreDrivers;
     if (!m_Interfaces.empty()) flags |= PoolRecord::HasKeeper;
     if (m_Interfaces.size() > 1) flags |= PoolRecord::MoreKeepers;
-    record.Flags = flags;
+    // A hook of the first play may already have stopped it.
+    record.Flags = flags | (record.Flags & PoolRecord::Stopped);
 }
 
 void PoolInstance::WarnOfMissingBehaviour() const {

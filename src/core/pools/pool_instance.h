@@ -3,6 +3,7 @@
 #include <array>
 #include <bit>
 #include <cstdint>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -73,6 +74,8 @@ struct PoolRecord {
         /// The same of `m_Interfaces` and `Keeper`.
         HasKeeper = 1 << 3,
         MoreKeepers = 1 << 4,
+        /// `Stop` ran in the present use, so that what the instance said of its future before may no longer hold.
+        Stopped = 1 << 5,
     };
 
     Ref<IPoolUpdate> Driver;
@@ -172,6 +175,10 @@ protected:
 
     /// Whether `IsActiveInternal` can ever answer true; one that cannot is not asked. Read once, as the clone is made.
     virtual bool HasInternalActivity() const { return true; }
+    /// The game time (`Time::Elapsed`) before which `IsActiveInternal` certainly answers true, as long as the instance
+    /// is neither stopped nor started again; minus infinity when nothing is certain. The free-standing cap asks it
+    /// instead of asking each of its uses every frame.
+    virtual double PlaysCertainlyUntil() { return -std::numeric_limits<double>::infinity(); }
 
     // What a start and a stop read of the instance lies first, in its first two cache lines: a shot's start and stop
     // are one use each of its own instance and of its trail's, which lie apart in the heap.

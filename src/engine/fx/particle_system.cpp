@@ -299,6 +299,25 @@ bool ParticleSystem::IsAlive(bool withChildren) const {
     return std::ranges::any_of(Family(withChildren), [&](const Ref<ParticleSystem>& system) { return alive(*system); });
 }
 
+double ParticleSystem::CertainlyAliveUntil() const {
+    constexpr double Never = std::numeric_limits<double>::infinity();
+    if (m_Paused || UseUnscaledTime || !(SimulationSpeed > 0) || !std::isfinite(SimulationSpeed)) return -Never;
+    // Seconds of its own time from the state it holds: the cycle left to emit, and the longest left to live.
+    double left = -Never;
+    if (m_Playing && !m_CycleEnded)
+        left = Loop ? Never : m_DelayLeft + std::max<double>(Duration, ShortestDuration) - m_Time;
+    if (m_Waiting) {
+        left = std::max<double>(left, m_WaitLife);
+    } else {
+        for (const Motion& particle : m_Motions) left = std::max<double>(left, particle.Lifetime - particle.Age);
+    }
+    if (!(left > WaitMargin)) return -Never;
+    // That state holds from the start of the wait, or from its last step, in this frame or the last: counting from
+    // the last frame's end is never late.
+    const double from = m_Waiting ? m_WaitFrom : Time::Elapsed() - Time::DeltaTime();
+    return from + (left - WaitMargin) / SimulationSpeed;
+}
+
 bool ParticleSystem::IsEmitting() const {
     CatchUpIfWaiting();
     return m_Playing && !m_CycleEnded;
@@ -422,12 +441,14 @@ void ParticleSystem::EmitCycleSpan(double from, double to, float secondsAfter) {
     if (!EmissionEnabled || m_EmitsNothing) return;
     const double duration = std::max<double>(Duration, ShortestDuration);
     const auto ageAt = [&](double birth) { return static_cast<float>(to - birth) + secondsAfter; };
+    // The cone's slope, worked out at the span's first particle rather than for each one.
+    float slope = -1;
 
     for (const ParticleBurst& burst : Bursts) {
         for (int cycle = 0; cycle < burst.Cycles; ++cycle) {
             const double time = burst.Time + static_cast<double>(cycle) * burst.Interval;
             if (time < from || time >= to) continue;
-            for (int i = 0; i < burst.Count; ++i) EmitAt(time, ageAt(time));
+            for (int i = 0; i < burst.Count; ++i) EmitAt(time, ageAt(time), slope);
         }
     }
 
@@ -440,11 +461,11 @@ void ParticleSystem::EmitCycleSpan(double from, double to, float secondsAfter) {
     // Each particle is born where the running count passes a whole number.
     for (int i = 0; i < count; ++i) {
         const double birth = std::clamp(from + (i + 1 - carried) / rate, from, to);
-        EmitAt(birth, ageAt(birth));
+        EmitAt(birth, ageAt(birth), slope);
     }
 }
 
-void ParticleSystem::EmitAt(double cycleTime, float age) {
+void ParticleSystem::EmitAt(double cycleTime, float age, float& slope) {
     const float time = static_cast<float>(cycleTime / std::max<double>(Duration, ShortestDuration));
     // Every particle takes the same number of draws, so a simulation repeats whatever its steps.
     const float lifetime = StartLifetime.Evaluate(time, m_Random.Value());
@@ -456,7 +477,7 @@ void ParticleSystem::EmitAt(double cycleTime, float age) {
     const Vector2 origin = m_Random.InsideUnitCircle() * ShapeRadius;
     if (std::cmp_greater_equal(m_Motions.size(), MaxParticles) || !(lifetime > age)) return;
 
-    const float slope = std::tan(glm::radians(std::clamp(ShapeAngle, 0.0f, WidestCone)));
+    if (slope < 0) slope = std::tan(glm::radians(std::clamp(ShapeAngle, 0.0f, WidestCone)));
     Vector3 position(origin.x, origin.y, 0);
     Vector3 velocity = Normalized(Vector3(spread.x * slope, spread.y * slope, 1)) * speed;
     if (SimulationSpace == ParticleSystemSimulationSpace::World) {

@@ -68,6 +68,11 @@ public:
     void Simulate(float seconds, bool withChildren = true, bool restart = true, bool fixedTimeStep = true);
     /// True while it emits, waits to, or has living particles.
     bool IsAlive(bool withChildren = true) const;
+    /// The game time (`Time::Elapsed`) before which `IsAlive(false)` certainly answers true, unless the system is
+    /// stopped, cleared, played, simulated or switched off meanwhile: until its cycle ends when it does not loop, for
+    /// ever when it does, and while a particle that it has is left to live. Minus infinity when nothing is certain
+    /// (it is held by `Simulate`, or runs on unscaled time). Reads only the system, and wakes no waiting one.
+    double CertainlyAliveUntil() const;
 
     /// From `Play` until `Stop`, or until a system that does not loop has ended and its last particle has died.
     bool IsPlaying() const {
@@ -120,7 +125,8 @@ private:
     void AgeParticles(float seconds);
     void Emit(float seconds);
     void EmitCycleSpan(double from, double to, float secondsAfter);
-    void EmitAt(double cycleTime, float age);
+    /// `slope` is the tangent of the cone's half opening, worked out here while it is negative.
+    void EmitAt(double cycleTime, float age, float& slope);
     bool CheckAuthoredValues();
     /// A particle's start colour, shaded by the colour over lifetime at its present age when that is on.
     Color CurrentColor(const Motion& motion, const Look& look) const;

@@ -1,5 +1,8 @@
 #include "fx/effects/fx_manager.h"
 
+#include <algorithm>
+#include <limits>
+
 #include "core/build_config.h"
 #include "core/logging/debug_util.h"
 #include "core/util/scene/hierarchy_util.h"
@@ -81,6 +84,15 @@ bool FXInstance::IsActiveInternal() {
         }
     }
     return m_PlayingUIHandlers > 0;
+}
+
+double FXInstance::PlaysCertainlyUntil() {
+    double until = -std::numeric_limits<double>::infinity();
+    for (const Ref<engine::ParticleSystem>& particles : m_Particles) {
+        if (!particles) return -std::numeric_limits<double>::infinity();
+        until = std::max(until, particles->CertainlyAliveUntil());
+    }
+    return until;
 }
 
 void FXInstance::ListenToUIHandlers() {

@@ -38,6 +38,8 @@ protected:
     bool IsActiveInternal() override;
     /// Only particles and UI animations play on by themselves: an effect with neither (a shot's trail) is not asked.
     bool HasInternalActivity() const override { return !m_Particles.empty() || !m_UIHandlers.empty(); }
+    /// While any of its particle systems certainly lives on; nothing is certain of one that has lost a system.
+    double PlaysCertainlyUntil() override;
     void OnInitialize(const Ref<engine::SceneObject>& original) override;
     void OnStart() override;
     void OnStop(bool kill) override;

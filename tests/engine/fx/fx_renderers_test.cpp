@@ -17,6 +17,7 @@
 #include "engine/reflect/register.h"
 #include "engine/scene/frame_loop.h"
 #include "engine/scene/scene_object.h"
+#include "engine/scene/time.h"
 #include "support/content.h"
 #include "support/engine_test.h"
 #include "support/pixels.h"
@@ -36,6 +37,20 @@ public:
 
 private:
     void LateUpdate() override { GetTransform()->SetPosition(To); }
+};
+
+/// Asks a system how long it certainly lives on in the update, before the system steps in it, as a hit does.
+class EarlyAsker : public Behaviour {
+    QUOR_TYPE(EarlyAsker);
+
+public:
+    Ref<ParticleSystem> System;
+    double Until = -std::numeric_limits<double>::infinity();
+
+private:
+    void Update() override {
+        if (System) Until = std::max(Until, System->CertainlyAliveUntil());
+    }
 };
 
 class FxRenderersTest : public EngineTest {
@@ -422,6 +437,60 @@ TEST_F(FxRenderersTest, ParticleBoundsExistExactlyWhileTheSystemHasParticles) {
     expectInStep("frames later");
 }
 
+/// What a system says of how long it certainly lives on is never late, whether it steps or waits off screen, and is
+/// late enough that it need be asked again only near its end.
+TEST_F(FxRenderersTest, ASystemLivesAtLeastAsLongAsItSaysItCertainlyWill) {
+    struct Case {
+        const char* Fields;
+        /// How many frames it may be found alive when it was not certain of it, as a pool that asks then would.
+        int Uncertain;
+    };
+    const Case cases[] = {
+        {"Loop: false, Duration: 1, RateOverTime: 0, StartLifetime: 0.3, Bursts: [{ Time: 0, Count: 4 }]", 2},
+        {"Loop: false, Duration: 0.5, RateOverTime: 20, StartLifetime: [0.1, 0.4]", 3},
+        {"Loop: false, Duration: 0.4, StartDelay: 0.2, SimulationSpeed: 2, RateOverTime: 0, StartLifetime: 0.5, "
+         "Bursts: [{ Time: 0.3, Count: 2 }]",
+         4},
+        {"Loop: false, Duration: 0.2, RateOverTime: 0, StartLifetime: 0.6, SimulationSpace: \"World\", "
+         "Bursts: [{ Time: 0.1, Count: 3 }]",
+         3},
+        {"Loop: true, Duration: 0.3, RateOverTime: 5, StartLifetime: 0.2", 1},
+        {"Loop: false, Duration: 0.3, UseUnscaledTime: true, RateOverTime: 10, StartLifetime: 0.2", 120},
+    };
+    // Uneven frames, as a phone's are.
+    const float frames[] = {1.0f / 60, 1.0f / 30, 1.0f / 90, 1.0f / 45};
+    for (const Case& each : cases) {
+        for (const bool seen : {true, false}) {
+            SCOPED_TRACE(Concat(each.Fields, seen ? ", seen" : ", off screen"));
+            const auto asker = SceneObject::Create("Asker")->AddComponent<EarlyAsker>();
+            const auto object = test::BuildObject(Concat("{ ParticleSystem: { AutoRandomSeed: false, RandomSeed: 3, ",
+                                                         each.Fields, " }, ParticleSystemRenderer: {} }"));
+            object->GetTransform()->SetPosition(seen ? Vector3(0) : Vector3(0, 0, -40));
+            const auto system = object->GetComponent<ParticleSystem>();
+            asker->System = system;
+            double certain = -std::numeric_limits<double>::infinity();
+            int uncertain = 0;
+            int aliveFrames = 0;
+            for (int frame = 0; frame < 120; ++frame) {
+                Step(1, frames[frame % std::size(frames)]);
+                // What it says is read first: it reads without waking a waiting system, as asking may.
+                const double until = system->CertainlyAliveUntil();
+                const bool within = Time::Elapsed() < certain;
+                const bool alive = system->IsAlive(false);
+                if (within) EXPECT_TRUE(alive) << "frame " << frame;
+                if (alive) ++aliveFrames;
+                if (alive && !within) ++uncertain;
+                certain = std::max({certain, until, asker->Until});
+            }
+            EXPECT_GT(aliveFrames, 10);
+            EXPECT_LE(uncertain, each.Uncertain);
+            object->SetActive(false);
+            asker->GetSceneObject()->SetActive(false);
+        }
+    }
+}
+
 } // namespace
 
 QUOR_REGISTER(LateMover) {}
+QUOR_REGISTER(EarlyAsker) {}

@@ -1,5 +1,8 @@
 #include "fx/effects/fx_manager.h"
 
+#include <algorithm>
+
+#include "engine/base/format.h"
 #include "engine/base/json.h"
 #include "engine/fx/particle_system.h"
 #include "engine/fx/particle_system_renderer.h"
@@ -96,6 +99,38 @@ TEST_F(FXManagerTest, CapsFreeStandingEffectsOfATemplateUntilSomePlayOut) {
     EXPECT_TRUE(FXManager::AdmitsFreeStanding(m_Puff));
     for (int i = 0; i < FXManager::MaxFreeStandingPerTemplate; ++i) ASSERT_TRUE(Spawn()) << "after playing out, " << i;
     EXPECT_FALSE(Spawn());
+}
+
+/// The cap lets a spawn in again in the very frame in which a use has played out, as it would if it asked every use
+/// every frame, though it asks a use only once it could have ended: its cycle over, its last particle gone, or a
+/// soft stop that ended what it emits.
+TEST_F(FXManagerTest, TheCapFindsAPlayedOutUseInTheFrameInWhichItEnds) {
+    // A burst whose particles die well before its cycle ends, and whose cycle goes on past its last particle.
+    for (const char* fields : {"Duration: 0.5, StartLifetime: 0.2", "Duration: 0.2, StartLifetime: 0.4"}) {
+        for (const bool softStop : {false, true}) {
+            SCOPED_TRACE(Concat(fields, softStop ? ", stopped" : ""));
+            const Ref<SceneObject> flash = test::BuildTemplate(
+                Concat("{ ParticleSystem: { Loop: false, RateOverTime: 0, Bursts: [{ Time: 0, Count: 3 }], ", fields,
+                       " } }"),
+                "Flash");
+            const auto spawn = [&] { return FXManager::Spawn(flash, Vector3(0), Quaternion(), nullptr, true); };
+            const Ref<FXInstance> first = spawn();
+            ASSERT_TRUE(first);
+            const auto systems = first->GetTransform()->GetComponentsInChildren<ParticleSystem>();
+            Step();
+            for (int i = 1; i < FXManager::MaxFreeStandingPerTemplate; ++i) ASSERT_TRUE(spawn()) << i;
+            bool ended = false;
+            for (int frame = 0; frame < 60 && !ended; ++frame) {
+                Step();
+                if (softStop && frame == 8) first->Stop();
+                // The first use, spawned a frame before the rest, ends first; asking its systems frees nothing.
+                ended = std::ranges::none_of(systems, [](const auto& system) { return system->IsAlive(false); });
+                EXPECT_EQ(FXManager::AdmitsFreeStanding(flash), ended) << "frame " << frame;
+            }
+            EXPECT_TRUE(ended);
+            FXManager::ProtectInstancesFromParentDestruction();
+        }
+    }
 }
 
 TEST_F(FXManagerTest, ObeysOnlyItsOwnSourceAndFlattensXZ) {
