@@ -22,6 +22,8 @@ int32_t s_LastInstanceId = 0;
 /// arguments may make others, so the rooms nest; only the innermost can be taken.
 struct InlineRoom {
     Lifetime* Block;
+    /// How far the object was moved up its block, in steps of new's alignment.
+    uint8_t Shift;
     const char* Begin;
     const char* End;
 };
@@ -35,19 +37,23 @@ size_t s_ReservedCount = 0;
 constexpr size_t InlineObjectOffset = (sizeof(Lifetime) + __STDCPP_DEFAULT_NEW_ALIGNMENT__ - 1) /
                                       __STDCPP_DEFAULT_NEW_ALIGNMENT__ * __STDCPP_DEFAULT_NEW_ALIGNMENT__;
 constexpr size_t InlineLifetimeOffset = InlineObjectOffset - sizeof(Lifetime);
+constexpr size_t LineSize = 64;
+// An object that asks for a line to start at one of its offsets is moved up its block by up to this much; the
+// lifetime moves with it, so that it still lies just before the object.
+constexpr size_t MostShift = LineSize - __STDCPP_DEFAULT_NEW_ALIGNMENT__;
 
-char* BlockOf(Lifetime* lifetime) {
-    return reinterpret_cast<char*>(lifetime) - InlineLifetimeOffset;
+char* BlockOf(Lifetime* lifetime, uint8_t shift) {
+    return reinterpret_cast<char*>(lifetime) - InlineLifetimeOffset - size_t{shift} * __STDCPP_DEFAULT_NEW_ALIGNMENT__;
 }
 
 /// The reserved block when `object` lies in its room: a member or a base made later starts a lifetime of its own.
-Lifetime* ClaimReserved(const Object* object) {
+const InlineRoom* ClaimReserved(const Object* object) {
     if (s_ReservedCount == 0) return nullptr;
     const auto* at = reinterpret_cast<const char*>(object);
     const InlineRoom& room = s_Reserved[s_ReservedCount - 1];
     if (at < room.Begin || at >= room.End) return nullptr;
     --s_ReservedCount;
-    return room.Block;
+    return &room;
 }
 
 /// Records are never freed, so they are made in blocks that grow with the program: once a fight has made its most
@@ -64,16 +70,17 @@ Lifetime* TakeSpare() {
 }
 
 Lifetime* BeginLifetime(Object* object) {
-    Lifetime* lifetime = ClaimReserved(object);
-    const bool inside = lifetime != nullptr;
-    if (!inside) lifetime = TakeSpare();
+    const InlineRoom* room = ClaimReserved(object);
+    const bool inside = room != nullptr;
+    Lifetime* lifetime = inside ? room->Block : TakeSpare();
     *lifetime = {.Next = s_Live,
                  .Target = object,
                  .InstanceId = ++s_LastInstanceId,
                  .Strong = 1,
                  .Weak = 1,
                  .Current = Lifetime::State::Alive,
-                 .Inline = inside};
+                 .Inline = inside,
+                 .Shift = inside ? room->Shift : uint8_t{0}};
     if (s_Live) s_Live->Previous = lifetime;
     return s_Live = lifetime;
 }
@@ -106,23 +113,32 @@ void Lifetime::OnLastStrong() noexcept {
 
 void Lifetime::OnLastWeak() noexcept {
     if (Inline) {
-        ::operator delete(BlockOf(this));
+        ::operator delete(BlockOf(this, Shift));
     } else {
         Next = std::exchange(s_Spare, this);
     }
 }
 
-void* detail::ReserveInlineObject(size_t size) {
+void* detail::ReserveInlineObject(size_t size, size_t lineStart) {
     if (s_ReservedCount == DeepestNesting) throw InvalidOperationException("Objects are made too deeply nested");
-    auto* block = static_cast<char*>(::operator new(InlineObjectOffset + size));
-    char* object = block + InlineObjectOffset;
-    s_Reserved[s_ReservedCount++] = {reinterpret_cast<Lifetime*>(block + InlineLifetimeOffset), object, object + size};
+    const bool aligns = lineStart != NoLineStart;
+    auto* block = static_cast<char*>(::operator new(InlineObjectOffset + size + (aligns ? MostShift : 0)));
+    size_t shift = 0;
+    if (aligns) {
+        const auto at = reinterpret_cast<uintptr_t>(block) + InlineObjectOffset + lineStart;
+        shift = (LineSize - at % LineSize) % LineSize;
+    }
+    char* object = block + InlineObjectOffset + shift;
+    s_Reserved[s_ReservedCount++] = {reinterpret_cast<Lifetime*>(object - sizeof(Lifetime)),
+                                     static_cast<uint8_t>(shift / __STDCPP_DEFAULT_NEW_ALIGNMENT__), object,
+                                     object + size};
     return object;
 }
 
 void detail::AbandonInlineObject(void* room) noexcept {
     if (s_ReservedCount == 0 || s_Reserved[s_ReservedCount - 1].Begin != room) return;
-    ::operator delete(BlockOf(s_Reserved[--s_ReservedCount].Block));
+    const InlineRoom& reserved = s_Reserved[--s_ReservedCount];
+    ::operator delete(BlockOf(reserved.Block, reserved.Shift));
 }
 
 void detail::ThrowUnusableReference(const Lifetime* lifetime) {

@@ -39,14 +39,19 @@ struct Lifetime {
     State Current;
     /// The object lives in this block, and is destroyed in place.
     bool Inline;
+    /// How far the object was moved up its block, in steps of new's alignment, to start a line where it asks to.
+    uint8_t Shift;
 
     void OnLastStrong() noexcept;
     void OnLastWeak() noexcept;
 };
 
+/// Where a class wants a line of memory to begin: at no offset of its own.
+constexpr size_t NoLineStart = ~size_t{0};
+
 /// Room for an object of that size with its lifetime in front; the first `Object` constructed in it takes that
-/// lifetime.
-void* ReserveInlineObject(size_t size);
+/// lifetime. With a `lineStart`, that offset of the object (a multiple of new's alignment) begins a cache line.
+void* ReserveInlineObject(size_t size, size_t lineStart = NoLineStart);
 /// After the constructor in reserved room threw: frees the room unless the object's own lifetime already did.
 void AbandonInlineObject(void* room) noexcept;
 
@@ -54,11 +59,27 @@ void AbandonInlineObject(void* room) noexcept;
 template <class T>
 concept AllocatesItself = requires { T::operator new(sizeof(T)); };
 
+/// A class whose walks read a group of its fields together, more often than its head, may give the offset of that
+/// group (`static constexpr size_t InlineLineStart()`): its block then places the group at the start of a line of
+/// memory, so that a group of up to 64 bytes takes one line rather than two. Only for classes made by the thousand
+/// and walked every frame, as it costs up to three steps of new's alignment in each block.
+template <class T>
+constexpr size_t InlineLineStartOf() {
+    if constexpr (requires { T::InlineLineStart(); }) {
+        return T::InlineLineStart();
+    } else {
+        return NoLineStart;
+    }
+}
+
 /// Constructs a `T` in one block with its lifetime; `construct(void* room)` places it there.
 template <class T, class Construct>
 T* NewInline(Construct construct) {
     static_assert(alignof(T) <= __STDCPP_DEFAULT_NEW_ALIGNMENT__, "the block aligns no further than new does");
-    void* room = ReserveInlineObject(sizeof(T));
+    constexpr size_t lineStart = InlineLineStartOf<T>();
+    static_assert(lineStart == NoLineStart || lineStart % __STDCPP_DEFAULT_NEW_ALIGNMENT__ == 0,
+                  "a line starts at a multiple of new's alignment");
+    void* room = ReserveInlineObject(sizeof(T), lineStart);
     try {
         return construct(room);
     } catch (...) {

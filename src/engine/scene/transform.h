@@ -73,6 +73,9 @@ public:
     /// Where the fields begin that a walk up the chain reads of each transform that it passes, in one line of memory:
     /// for a walk over many transforms that fetches them ahead.
     const void* ChainFields() const { return &m_Above; }
+    /// Those fields begin a line of memory in the transform's block (see `detail::NewInline`): every walk over
+    /// transforms then reads one line of each rather than two.
+    static constexpr size_t InlineLineStart();
 
     /// A watcher hears of every change of this transform's world pose: of its own local pose, an ancestor's or a
     /// parent. The collision world watches its colliders' transforms, so that it takes the poses of those that moved
@@ -185,5 +188,9 @@ private:
     std::vector<Ref<Component>> m_PoseWatchers;
     std::vector<Ref<Transform>> m_Children;
 };
+
+constexpr size_t Transform::InlineLineStart() {
+    return offsetof(Transform, m_Above);
+}
 
 } // namespace engine

@@ -22,6 +22,22 @@ struct Node : virtual Object {
     std::vector<int> Heard;
 };
 
+/// A node whose walked fields begin a cache line of their own.
+struct LinedNode : virtual Object {
+    explicit LinedNode(bool fail = false) {
+        if (fail) throw engine::Exception("constructor failed");
+    }
+    static constexpr size_t InlineLineStart();
+
+    int32_t Head = 0;
+    alignas(16) char Walked[64] = {};
+    Weak<LinedNode> Other;
+};
+
+constexpr size_t LinedNode::InlineLineStart() {
+    return offsetof(LinedNode, Walked);
+}
+
 int LiveNodes() {
     return engine::CountLiveObjects()["Node"];
 }
@@ -51,6 +67,27 @@ TEST(RefTest, AReferenceThatOutlivesALocalOrAFailedConstructorThrows) {
     EXPECT_THROW(New<Node>(&escaped, true), engine::Exception);
     EXPECT_FALSE(Ref<Object>(escaped));
     EXPECT_EQ(LiveNodes(), 0);
+}
+
+TEST(RefTest, AnObjectThatNamesALineStartsItThereWhereverItsBlockLies) {
+    // Blocks of every size in between, so that the heap hands out each of the four places in a line.
+    std::vector<Ref<LinedNode>> nodes;
+    std::vector<std::vector<char>> between;
+    for (int i = 0; i < 16; ++i) {
+        nodes.push_back(New<LinedNode>());
+        between.emplace_back(static_cast<size_t>(i) * 16 + 8);
+    }
+    for (const Ref<LinedNode>& node : nodes) EXPECT_EQ(reinterpret_cast<uintptr_t>(node->Walked) % 64, 0u);
+    EXPECT_EQ(engine::CountLiveObjects()["LinedNode"], 16);
+    // The block goes with the last reference, weak or strong, from wherever the object was moved to.
+    Weak<LinedNode> outliving = nodes.front();
+    nodes.back()->Other = nodes.front();
+    nodes.clear();
+    EXPECT_FALSE(outliving);
+    EXPECT_EQ(engine::CountLiveObjects()["LinedNode"], 0);
+    outliving = nullptr;
+    EXPECT_THROW(New<LinedNode>(true), engine::Exception);
+    EXPECT_EQ(engine::CountLiveObjects()["LinedNode"], 0);
 }
 
 TEST(EventTest, AFreshlyBoundDelegateRemovesItsTwinOnly) {

@@ -588,6 +588,16 @@ TEST_F(SceneTest, TheKeptMatrixOfADeepChainEqualsTheProductUpTheParents) {
 
 // A copy's local poses are written field by field after its tree is linked: its walks learn from the copied values
 // which of its transforms stand at the identity, before and after they change.
+TEST_F(SceneTest, EveryTransformsChainFieldsStartALine) {
+    const auto root = SceneObject::Create("root");
+    const auto child = SceneObject::Create("child", root->GetTransform());
+    const auto copy = engine::Instantiate(root);
+    for (const auto& object : {root, child, copy, copy->GetTransform()->GetChild(0)->GetSceneObject()}) {
+        SCOPED_TRACE(object->Name());
+        EXPECT_EQ(reinterpret_cast<uintptr_t>(object->GetTransform()->ChainFields()) % 64, 0u);
+    }
+}
+
 TEST_F(SceneTest, ACopyKnowsWhichOfItsTransformsStandAtTheIdentity) {
     const auto root = SceneObject::Create("root")->GetTransform();
     const auto apart = SceneObject::Create("apart", root)->GetTransform();
