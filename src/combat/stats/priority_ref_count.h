@@ -17,6 +17,8 @@ public:
     }
     static int GetPriorityValue(LockPriority kind) { return LockPriorityExtensions::ToInt(kind); }
 
+    PriorityRefCount() { m_References.reserve(ReservedLocks); }
+
     /// A second lock under the same handle replaces the first.
     void Add(int handle, LockPriority kind);
     /// An unknown handle is ignored.
@@ -28,6 +30,9 @@ private:
 
     using Reference = std::pair<int, LockPriority>;
     /// A few at a time; a list keeps its room, so that locking a unit in every attack allocates nothing once warm.
+    /// It starts with room for eight, so that a unit's first attacks, which a long fight may bring late, do not
+    /// grow it.
+    static constexpr size_t ReservedLocks = 8;
     std::vector<Reference> m_References;
     int m_Priority = PRIORITY_NONE;
 };

@@ -12,11 +12,13 @@
 #include "combat/player/world_ui/unit_world_ui_behaviour.h"
 #include "combat/processes/base_process.h"
 #include "combat/processes/processor.h"
+#include "combat/projectiles/projectile_hooks.h"
 #include "combat/space/collider_state_behaviour.h"
 #include "combat/units/combat_unit_manager.h"
 #include "combat/units/health/death_behaviour.h"
 #include "combat/units/health/health_behaviour.h"
 #include "combat/units/health/hit_reaction_behaviour.h"
+#include "combat/units/hits/hit_hooks.h"
 #include "combat/units/hits/hit_instance.h"
 #include "combat/units/hits/hit_params.h"
 #include "combat/units/locators/locators.h"
@@ -84,6 +86,16 @@ void CombatUnit::Register(int id, const Ref<UnitData>& data, const Ref<AppliedSt
     m_Processor->Initialize(*this, m_Processes);
     InitializeComponents();
     LinkColliders();
+    KeepHitAndShotLists();
+}
+
+void CombatUnit::KeepHitAndShotLists() {
+    // The kinds of shared component that each hit and shot asks for, found once now rather than at the unit's first
+    // blow, shot or wound, which a long fight may bring in a frame that should make nothing.
+    SharedComponentsOf<IHitModifier>();
+    SharedComponentsOf<IHitReciever>();
+    SharedComponentsOf<IProjectileTriggerSource>();
+    SharedComponentsOf<IProjectileSpawned>();
 }
 
 void CombatUnit::LinkColliders() {

@@ -181,6 +181,7 @@ private:
     void InitializeComponents();
     void LinkColliders();
     void UnlinkColliders();
+    void KeepHitAndShotLists();
 
     // What every hit reads of its taker comes first, together: a crowd's hits land on units that nothing else in
     // the frame has read, so each line of the unit that a hit touches is a miss of its own.

@@ -57,6 +57,9 @@ void CharacterController::SetHeight(float height) {
 
 CollisionFlags CharacterController::Move(Vector3 motion) {
     m_Hits.clear();
+    // A move records a hit at each slide: the room for them all is made at the first move, not at the first crowd
+    // that a long fight packs in front of it.
+    if (m_Hits.capacity() < static_cast<size_t>(MaxSlides)) m_Hits.reserve(MaxSlides);
     m_Flags = CollisionFlags::None;
     m_Blocked = false;
     m_LastMotion = {};
