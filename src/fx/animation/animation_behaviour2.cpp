@@ -151,6 +151,7 @@ Ref<AnimationBehaviour2::PlayClip> AnimationBehaviour2::Play(const Ref<Animation
     entry->m_Playable->SetSpeed(m_Speed * speed);
     entry->m_Speed = speed;
     entry->m_Tweaks.clear();
+    ++entry->m_Plays;
 
     m_BlendDuration = blendDuration;
     if (blendDuration > EPSILON) {
