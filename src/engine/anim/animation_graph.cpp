@@ -12,6 +12,11 @@ ClipPlayable::ClipPlayable(Ref<AnimationClip> clip) : m_Clip(std::move(clip)) {
     if (!m_Clip) throw ArgumentNullException("A clip playable needs a clip");
 }
 
+void ClipPlayable::SetClip(Ref<AnimationClip> clip) {
+    if (!clip) throw ArgumentNullException("A clip playable needs a clip");
+    m_Clip = std::move(clip);
+}
+
 float ClipPlayable::ClipTime() const {
     return m_Clip->ClipTime(m_Time);
 }

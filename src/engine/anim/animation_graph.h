@@ -43,6 +43,8 @@ public:
     explicit ClipPlayable(Ref<AnimationClip> clip);
 
     const Ref<AnimationClip>& Clip() const { return m_Clip; }
+    /// Plays another clip from here on, for a player that keeps its playables and hands them to later clips.
+    void SetClip(Ref<AnimationClip> clip);
     double Time() const { return m_Time; }
     /// A jump, not a motion: root motion does not carry it.
     void SetTime(double seconds) { m_Time = m_PreviousTime = seconds; }

@@ -19,10 +19,12 @@ using Core::Util::EPSILON;
 
 namespace {
 
-/// How many clips the graph is sized for at once: those stacked by plays that came before the last one's fade ended,
-/// and the additive ones over them.
+/// How many clips the graph is sized for at once: those stacked by plays that came before the last one's fade ended
+/// (at most this many: a later play drops the oldest), and the additive ones over them.
 constexpr int StackedClips = 8;
 constexpr int AdditiveClips = 4;
+/// The entries a player makes at its first play: a full stack and the play that comes on top of it.
+constexpr int KeptEntries = StackedClips + 1;
 
 bool IsZero(Vector3 v) {
     return SqrMagnitude(v) < 0.0001f;
@@ -106,7 +108,7 @@ void AnimationBehaviour2::Awake() {
     m_Graph->Play();
     // Room for the clips that a busy fight stacks as plays come faster than their fades, and for the additive ones
     // over them: neither the lists, the mixer nor the animator's poses grow while a graph stays within that.
-    m_Playables.reserve(StackedClips);
+    m_Playables.reserve(KeptEntries);
     m_Stack.reserve(StackedClips);
     m_Mixer->ReserveInputs(StackedClips + AdditiveClips);
     m_Animator->ReserveGraph(1 + StackedClips + AdditiveClips);
@@ -135,12 +137,21 @@ Ref<AnimationBehaviour2::PlayClip> AnimationBehaviour2::Play(const Ref<Animation
     m_RetargetPosition = {};
     m_LastTranslationProgress = m_LastRotationProgress = 0;
     MeasureRootMotion(clip, rootMotion);
+    if (blendDuration > EPSILON && m_Stack.size() >= static_cast<size_t>(StackedClips)) {
+        // Plays that keep coming before the last fade ends (a chase that starts its run again every few updates)
+        // would stack without end. The stack keeps its room: its oldest clip leaves, and the next one, which by now
+        // shows only through what the seven layers over it leave uncovered, becomes the base at full weight.
+        m_Stack.front()->m_Index = -1;
+        m_Stack.erase(m_Stack.begin());
+        m_Stack.front()->m_Weight = 1;
+    }
 
     const Ref<PlayClip> entry = EntryFor(clip);
     entry->m_Playable->SetTime(startTime);
     entry->m_Playable->SetSpeed(m_Speed * speed);
     entry->m_Speed = speed;
     entry->m_Tweaks.clear();
+    ++entry->m_Plays;
 
     m_BlendDuration = blendDuration;
     if (blendDuration > EPSILON) {
@@ -208,8 +219,28 @@ void AnimationBehaviour2::MeasureRootMotion(const Ref<AnimationClip>& clip, bool
 }
 
 Ref<AnimationBehaviour2::PlayClip> AnimationBehaviour2::EntryFor(const Ref<AnimationClip>& clip) {
-    for (const Ref<PlayClip>& entry : m_Playables)
-        if (entry->m_Index < 0 && entry->m_Playable->Clip() == clip) return entry;
+    if (m_Playables.empty()) {
+        // Room for a full stack and the next play, made at the first: a fight's busiest moment, which may come late,
+        // then takes entries that are already there.
+        for (int i = 0; i < KeptEntries; ++i) {
+            auto entry = New<PlayClip>();
+            entry->m_Playable = New<ClipPlayable>(clip);
+            m_Playables.push_back(entry);
+        }
+        return m_Playables.front();
+    }
+    Ref<PlayClip> spare;
+    for (const Ref<PlayClip>& entry : m_Playables) {
+        if (entry->m_Index >= 0) continue;
+        if (entry->m_Playable->Clip() == clip) return entry;
+        // The last free one is handed on, so that the clips played lately keep theirs (those made at the first play
+        // lie at the end), and one that holds tweaks keeps them for its clip's next play.
+        if (entry->m_Tweaks.empty()) spare = entry;
+    }
+    if (spare) {
+        spare->m_Playable->SetClip(clip);
+        return spare;
+    }
     auto entry = New<PlayClip>();
     entry->m_Playable = New<ClipPlayable>(clip);
     m_Playables.push_back(entry);

@@ -64,6 +64,9 @@ public:
         float m_Speed = 1;
         /// Given through `AddTweak`; a new play of the clip clears them.
         std::vector<Ref<AnimationTweak>> m_Tweaks;
+        /// Counts the plays handed this entry. An entry off the stack is handed to later plays, of its clip or of
+        /// another, so whoever keeps it tells by this count whether it is still the play that it asked for.
+        uint32_t m_Plays = 0;
 
         /// Connected to the mixer: still on the stack.
         bool IsValid() const { return m_Index >= 0; }

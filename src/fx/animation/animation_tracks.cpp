@@ -24,8 +24,9 @@ bool AnimationTrack::OnInitialize(const Ref<ActParams>& actParams) {
 }
 
 void AnimationTrack::OnStart() {
-    if (m_Behaviour)
-        m_Playable = m_Behaviour->Play(m_Animation, m_BlendDuration, m_AnimationStartTime, m_Speed, m_RootMotion);
+    if (!m_Behaviour) return;
+    m_Playable = m_Behaviour->Play(m_Animation, m_BlendDuration, m_AnimationStartTime, m_Speed, m_RootMotion);
+    if (m_Playable) m_Play = m_Playable->m_Plays;
 }
 
 bool AnimationTrack::OnUpdate(float) {
@@ -36,7 +37,7 @@ bool AnimationTrack::OnUpdate(float) {
         return false;
     }
     if (!HasNegativeEndTime() || m_Animation->IsLooping()) return true;
-    if (!m_Playable->IsValid()) return false;
+    if (!OwnsPlay() || !m_Playable->IsValid()) return false;
     if (!m_Playable->m_Playable) {
         Log::Error(Concat(name(), " AnimationGOTrack.OnUpdate() No playable"));
         return false;
@@ -45,7 +46,8 @@ bool AnimationTrack::OnUpdate(float) {
 }
 
 void AnimationTrack::OnEnd() {
-    if (m_Playable && m_Playable->m_Playable) m_Playable->m_Playable->Pause();
+    // An entry handed to a later play is that play's to pause.
+    if (OwnsPlay() && m_Playable->m_Playable) m_Playable->m_Playable->Pause();
 }
 
 void AnimationTrack::OnInterrupted() {

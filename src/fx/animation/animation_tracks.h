@@ -34,6 +34,11 @@ protected:
     bool m_RootMotion = false;
     Ref<AnimationBehaviour2> m_Behaviour;
     Ref<AnimationBehaviour2::PlayClip> m_Playable;
+    /// The entry's play count when this track's play took it.
+    uint32_t m_Play = 0;
+
+    /// Whether the entry still plays what this track asked for: one handed to a later play is no longer its own.
+    bool OwnsPlay() const { return m_Playable && m_Playable->m_Plays == m_Play; }
 };
 
 /// The same, logging each step with the time since the application started.

@@ -4,6 +4,7 @@
 #include "engine/anim/animation_graph.h"
 #include "engine/anim/animator.h"
 #include "fx/animation/additve_animation_mixer.h"
+#include "support/allocations.h"
 #include "support/content.h"
 #include "support/engine_test.h"
 
@@ -53,6 +54,27 @@ TEST_F(AnimationBehaviour2Test, ACrossFadeFreezesTheOldClipAndDropsItWhenDone) {
     EXPECT_NE(again, second) << "a clip that is on the stack is never taken from it";
     EXPECT_EQ(player->Play(walk, 0, 0, 1, false), first) << "one that left it is";
     EXPECT_EQ(player->Stack().size(), 1u) << "a request without a fade clears the stack";
+}
+
+TEST_F(AnimationBehaviour2Test, PlaysFasterThanTheirFadesKeepTheStacksRoom) {
+    const auto run = Slide(1, true);
+    player->Play(run, 0, 0, 1, false);
+    // A play every frame with a fade of nine: no fade ends, and each layer freezes one frame into the clip.
+    const auto replay = [&] {
+        player->Play(run, 0.15f, 0, 1, false);
+        Step(1, 1.0f / 60);
+    };
+    for (int i = 0; i < 20; ++i) replay();
+    EXPECT_EQ(player->Stack().size(), 8u);
+    const AllocationCounter allocations(AllocationCounter::Report::ShowFirst);
+    for (int i = 0; i < 40; ++i) replay();
+    EXPECT_EQ(allocations.Count(), 0u);
+    EXPECT_EQ(player->Stack().size(), 8u);
+    // Every layer shows the same pose; a base that lost its full weight would let the rest pose through.
+    EXPECT_NEAR(ArmX(), 1.0f / 60, 0.001f);
+    Step(10, 1.0f / 60);
+    EXPECT_EQ(player->Stack().size(), 1u) << "the last fade still ends";
+    EXPECT_FLOAT_EQ(player->Stack().back()->m_Weight, 1);
 }
 
 TEST_F(AnimationBehaviour2Test, SpeedAppliesToTheTopClipAndTweaksNeedOne) {

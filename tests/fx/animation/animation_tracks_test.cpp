@@ -72,3 +72,26 @@ TEST_F(AnimationTracksTest, ANegativeEndTimeLastsAsLongAsTheClipAtItsSpeed) {
 
     EXPECT_FALSE(New<OpenAnimationTrack>(nullptr, 1, -1)->OnInitialize(params)) << "a track needs a clip";
 }
+
+TEST_F(AnimationTracksTest, AnEntryHandedToALaterPlayIsNoLongerTheTracksToPause) {
+    unit->GetTransform()->GetChild(0)->GetSceneObject()->AddComponent<Animator>();
+    const auto params = New<GOParams>(unit);
+    const auto clip = Clip(false);
+    const auto track = New<OpenAnimationTrack>(clip, 1, -1);
+    ASSERT_TRUE(track->OnInitialize(params));
+    track->OnStart();
+    const Ref<AnimationBehaviour2::PlayClip> entry = track->Playing();
+    ASSERT_TRUE(entry);
+    Step(2);
+
+    // Another clip takes over, and then a later play of the track's clip takes its free entry again.
+    const auto player = unit->GetComponent<AnimationBehaviour2>();
+    player->Play(Clip(true), 0, 0, 1, false);
+    ASSERT_EQ(player->Play(clip, 0, 0, 1, false), entry);
+
+    EXPECT_FALSE(track->OnUpdate(0.1f)) << "its own play is over";
+    track->OnEnd();
+    const double time = entry->m_Playable->Time();
+    Step(3);
+    EXPECT_GT(entry->m_Playable->Time(), time) << "the later play goes on";
+}
