@@ -109,10 +109,6 @@ protected:
     /// When it is culled or comes back; for a subclass that pauses its own work meanwhile.
     virtual void OnCulledChanged(bool culled) {}
 
-    /// The anchor; empty while it is free.
-    Ref<engine::Transform> m_Parent;
-    bool m_InUse = true;
-
 private:
     friend class WorldUIManager;
 
@@ -124,10 +120,34 @@ private:
     bool IsSettled(Vector3 position, Quaternion facing, const engine::Camera* camera) const;
     void Settle(Vector3 position, Quaternion facing, const engine::Camera* camera, bool moved);
 
-    // What the manager's pass reads of each object in every frame lies first, after the anchor and the in-use flag.
+    // What only a move, a change of its parts or of the manager's list reads lies first. What the manager's pass
+    // reads of each object in every frame comes last, from `InlineLineStart` on, where the fields of the classes
+    // below that place it follow in the next line.
+    std::vector<Ref<WorldUIBillboard>> m_Billboards;
+    Ref<WorldUIScaler> m_Scaler;
+    /// The manager whose list holds it, so that a pooled spawn need not search the list.
+    Ref<WorldUIManager> m_ListedBy;
+    /// Its place in that list.
+    int m_ListIndex = -1;
+    bool m_HasPlaced = false;
+    /// Where it last put itself: the world point, the pose stamp of its parent then, and the local position it got.
+    Vector3 m_PlacedAt{0};
+    uint64_t m_PlacedStamp = 0;
+    Vector3 m_PlacedLocal{0};
+
+protected:
+    /// The anchor; empty while it is free.
+    alignas(16) Ref<engine::Transform> m_Parent;
+
+private:
     /// Set when it came from the effect pool.
     Ref<PoolInstance> m_FXInstance;
     Vector3 m_Offset;
+
+protected:
+    bool m_InUse = true;
+
+private:
     bool m_FollowsParent = true;
     bool m_Culled = false;
     /// Its billboards and scaler, if any, are on its own object, so that its own pose stamp tells whether they are
@@ -142,18 +162,17 @@ private:
     Vector3 m_SettledAt{0};
     Quaternion m_SettledFacing;
     Vector3 m_SettledCamera{0};
-    /// Where it last put itself: the world point, the pose stamp of its parent then, and the local position it got.
-    Vector3 m_PlacedAt{0};
-    uint64_t m_PlacedStamp = 0;
-    Vector3 m_PlacedLocal{0};
-    bool m_HasPlaced = false;
-    std::vector<Ref<WorldUIBillboard>> m_Billboards;
-    Ref<WorldUIScaler> m_Scaler;
-    /// The manager whose list holds it, so that a pooled spawn need not search the list.
-    Ref<WorldUIManager> m_ListedBy;
-    /// Its place in that list.
-    int m_ListIndex = -1;
+
+public:
+    /// Where the fields begin that the manager's pass reads of every object it walks: its block places them at the
+    /// start of a line of memory (see `detail::NewInline`), so that the pass reads the head of the object, that line
+    /// and the next, which holds the rest of what it reads and the unit's of a unit's element.
+    static constexpr size_t InlineLineStart();
 };
+
+constexpr size_t WorldUIObject::InlineLineStart() {
+    return offsetof(WorldUIObject, m_Parent);
+}
 
 /// Sits on a world canvas, and keeps the world UI objects on their anchors and facing the camera.
 class WorldUIManager : public engine::Behaviour {

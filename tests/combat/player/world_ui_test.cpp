@@ -99,6 +99,18 @@ TEST_F(WorldUITest, AHitShowsItsRoundedChangeNeverZeroAndTheTextGoesAway) {
     EXPECT_EQ(engine::FindObjectsOfType<HitTextDamage>(true).size(), prepared);
 }
 
+TEST_F(WorldUITest, WhatThePassReadsOfAnElementStartsALineOfMemory) {
+    // The manager's pass reads the head of an element and the two lines from `InlineLineStart`: the clones put them
+    // where a line begins, pooled texts and bars alike.
+    std::vector<const WorldUIObject*> elements{MobBar(*m_Brute).Get()};
+    for (const Ref<HitTextDamage>& text : engine::FindObjectsOfType<HitTextDamage>(true))
+        elements.push_back(text.Get());
+    ASSERT_GT(elements.size(), 1u);
+    for (const WorldUIObject* element : elements)
+        EXPECT_EQ((reinterpret_cast<uintptr_t>(element) + WorldUIObject::InlineLineStart()) % 64, 0u)
+            << element->Name();
+}
+
 /// A crowded fight shows at most `MaxLive` texts: each hit past it retires the oldest still floating once that one has
 /// been shown for `MinShown`, while every hit still lands whole. Until then the hits past the cap make no text, and
 /// clone none.

@@ -209,4 +209,17 @@ TEST_F(AnimationHandlerTest, MissingContentEndsItWithoutStarting) {
     EXPECT_EQ(m_Notes, "e");
 }
 
+TEST_F(AnimationHandlerTest, WhatAFrameReadsOfAHandlerStartsALineOfMemory) {
+    // A frame of a play reads the head of a handler and one line: that line is where its block puts it.
+    for (const char* source :
+         {R"(CanvasGroup: {}, UIAlphaAnimationHandler: { Target: "." })", R"(UIScaleAnimationHandler: { Target: "." })",
+          R"(Image: {}, UIFlashAnimationHandler: { Target: "." })"}) {
+        const auto handler = Build(source);
+        ASSERT_TRUE(handler) << source;
+        const auto frameLine =
+            reinterpret_cast<uintptr_t>(handler.Get()) + UI::UIBaseAnimationHandler::InlineLineStart();
+        EXPECT_EQ(frameLine % 64, 0u) << source;
+    }
+}
+
 } // namespace

@@ -42,13 +42,13 @@ public:
     Vector3 CloudOffset() const { return m_CloudOffset; }
 
 private:
-    /// The radius of the scatter.
-    float m_CloudSize = 1;
+    // What `GetOffset` reads, which the world UI's pass asks in every frame, lies first, after the unit.
     /// At the point that the hit landed on, rather than over the unit.
     bool m_UseHitLocation = false;
-
     Vector3 m_CloudOffset{0};
     HitLocation m_HitLocation;
+    /// The radius of the scatter.
+    float m_CloudSize = 1;
 };
 
 /// A hit text that shows how much health the hit took or gave, never 0.

@@ -53,14 +53,11 @@ private:
     bool IsTargetedByMainPlayer();
     bool ReadTargetedByMainPlayer(const CombatUnitManager* manager) const;
 
-    // What a hit and the late update read lie first, together; the lists that only making, showing and tearing down
-    // the elements walk follow.
+    // What the late update reads lies first, in one line of memory (`InlineLineStart`), and what a hit reads
+    // follows; the lists that only making, showing and tearing down the elements walk come last.
     Ref<CombatUnit> m_Unit;
     /// The ring under the unit.
     Ref<engine::SceneObject> m_TargetIndicator;
-    Ref<SOHitRuleSet> m_HitRuleset;
-    /// Of the elements, the ones that show health, found once as they are made.
-    std::vector<Ref<IHealthBarUIObject>> m_Bars;
     /// What the last read of the aims was made of: the aim edition, the unit registry and its hero.
     uint64_t m_AimEdition = 0;
     int32_t m_AimRegistry = 0;
@@ -69,6 +66,9 @@ private:
     bool m_ForcShowIndicator = false;
     /// What the markers were last told: shown, hidden, or -1 before the first.
     int8_t m_MarkersShown = -1;
+    Ref<SOHitRuleSet> m_HitRuleset;
+    /// Of the elements, the ones that show health, found once as they are made.
+    std::vector<Ref<IHealthBarUIObject>> m_Bars;
     /// Bars stay hidden until the unit's health first changes.
     bool m_OffUntilAttacked = true;
     bool m_Visible = true;
@@ -78,7 +78,16 @@ private:
     std::vector<Ref<UnitBehaviourWorldUIObject>> m_UIObjectInstances;
     /// The markers of the hero's aim, found once as they are made.
     std::vector<Ref<UnitBehaviourWorldUIObject>> m_TargetMarkers;
+
+public:
+    /// Where what the late update reads begins: its block starts a line of memory there (see `detail::NewInline`),
+    /// so that a unit's late update reads that one line of its fields.
+    static constexpr size_t InlineLineStart();
 };
+
+constexpr size_t UnitWorldUIBehaviour::InlineLineStart() {
+    return offsetof(UnitWorldUIBehaviour, m_Unit);
+}
 
 /// Where a unit's world UI and target ring sit, read through the unit.
 class UnitWorldUIOffsetBehaviour : public engine::Behaviour {

@@ -33,12 +33,13 @@ float PickBetween(float min, float max) {
 
 float KeptCurveEnds::Blend(const engine::Curve& curve, float progress, float magnitude) {
     // The wraps decide the ends as well when the keys do not reach 0 or 1.
-    if (m_Curve != &curve || m_Edition != curve.KeysEdition() || m_PreWrap != curve.PreWrap ||
-        m_PostWrap != curve.PostWrap) {
+    const auto preWrap = static_cast<uint8_t>(curve.PreWrap);
+    const auto postWrap = static_cast<uint8_t>(curve.PostWrap);
+    if (m_Curve != &curve || m_Edition != curve.KeysEdition() || m_PreWrap != preWrap || m_PostWrap != postWrap) {
         m_Curve = &curve;
         m_Edition = curve.KeysEdition();
-        m_PreWrap = curve.PreWrap;
-        m_PostWrap = curve.PostWrap;
+        m_PreWrap = preWrap;
+        m_PostWrap = postWrap;
         m_Start = curve.Evaluate(0);
         m_End = curve.Evaluate(1);
     }
@@ -69,6 +70,8 @@ void UIRotationHandler::ResetTarget() {
 }
 
 void UIScaleAnimationHandler::AnimateValues(float progress) {
+    static_assert(offsetof(UIScaleAnimationHandler, m_Magnitude) + sizeof(m_Magnitude) <= FrameLineEnd() + 64,
+                  "a frame of a scale reads one line beyond the base's");
     m_Target->SetLocalScale({m_XEnds.Blend(m_Animation->m_XScaleCurve, progress, m_Magnitude),
                              m_YEnds.Blend(m_Animation->m_YScaleCurve, progress, m_Magnitude),
                              m_Target->LocalScale().z});

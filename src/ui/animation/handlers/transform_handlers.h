@@ -17,12 +17,13 @@ public:
     float Blend(const engine::Curve& curve, float progress, float magnitude);
 
 private:
+    // Small, so that a handler's two of them and its magnitude lie in one line of memory.
     const engine::Curve* m_Curve = nullptr;
     uint64_t m_Edition = 0;
-    engine::CurveWrap m_PreWrap = engine::CurveWrap::Clamp;
-    engine::CurveWrap m_PostWrap = engine::CurveWrap::Clamp;
     float m_Start = 0;
     float m_End = 0;
+    uint8_t m_PreWrap = 0;
+    uint8_t m_PostWrap = 0;
 };
 
 /// Sets the local x and y position.
@@ -56,9 +57,10 @@ class UIScaleAnimationHandler : public UICustomAnimationHandler<UIScaleAnimation
 
     void AnimateValues(float progress) override;
 
+    // What a frame reads beyond the base's line: the magnitude takes the room that the second ends leave.
+    [[no_unique_address]] KeptCurveEnds m_XEnds;
+    [[no_unique_address]] KeptCurveEnds m_YEnds;
     float m_Magnitude = 1;
-    KeptCurveEnds m_XEnds;
-    KeptCurveEnds m_YEnds;
 };
 
 /// Flies its target along an arc to a destination, which may move. However it ends, the target is left there.

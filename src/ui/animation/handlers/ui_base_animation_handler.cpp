@@ -62,8 +62,10 @@ void UIBaseAnimationHandler::PlayAnimation(bool playTree) {
     m_PlayingTree = playTree;
     m_FrameDelayStart = m_StartFrameDelay != 0;
     m_DelayStart = m_StartDelay > EPSILON;
-    m_Counter = 0;
+    m_Advanced = false;
+    m_DelayedFrames = 0;
     m_Timer = 0;
+    m_HasCues = !m_AnimationTree.empty() || !m_AnimationEvents.empty();
     for (Cue& cue : m_AnimationTree) cue.m_Played = false;
     for (Cue& cue : m_AnimationEvents) cue.m_Played = false;
 
@@ -77,7 +79,7 @@ void UIBaseAnimationHandler::PlayAnimation(bool playTree) {
 }
 
 bool UIBaseAnimationHandler::StandsAtQuietStart() const {
-    return m_Playing && m_Counter == 0 && m_Timer == 0 && m_AnimationTree.empty() && m_AnimationEvents.empty() &&
+    return m_Playing && !m_Advanced && m_Timer == 0 && m_AnimationTree.empty() && m_AnimationEvents.empty() &&
            m_PlayingListeners.empty() && m_OnAnimationStartEvent.IsEmpty() && m_OnAnimationEndEvent.IsEmpty();
 }
 
@@ -87,7 +89,8 @@ void UIBaseAnimationHandler::EndAnimation(bool interrupted) {
     SetPlaying(false);
     const auto isOwed = [this](const Cue& cue) { return cue.m_Guaranteed && !m_Playing; };
     m_PlayingTree = m_DelayStart = false;
-    m_Counter = 0;
+    m_Advanced = false;
+    m_DelayedFrames = 0;
     m_Timer = 0;
     RunCues(m_AnimationTree, isOwed);
     RunCues(m_AnimationEvents, isOwed);
@@ -135,6 +138,7 @@ void UIBaseAnimationHandler::AddAnimationEvent(bool afterStartDelay, float timin
     }
     m_AnimationEvents.push_back({{.m_Guaranteed = true, .m_AfterStartDelay = afterStartDelay, .m_Timing = timing}});
     m_AnimationEvents.back().m_Event += action;
+    m_HasCues = true;
     OnValidate();
 }
 
@@ -155,6 +159,7 @@ void UIBaseAnimationHandler::OnValidate() {
         node.m_Name = node.m_Handler ? node.m_Handler->m_HandlerName : "Null";
     }
     std::ranges::stable_sort(m_AnimationTree, [](const Cue& a, const Cue& b) { return a.CompareTo(b) < 0; });
+    m_HasCues = !m_AnimationTree.empty() || !m_AnimationEvents.empty();
     OnContentValidation();
 }
 
@@ -216,20 +221,27 @@ void UIBaseAnimationHandler::Update() {
 
 void UIBaseAnimationHandler::Advance() {
     if (!m_Playing) return;
-    ++m_Counter;
+    m_Advanced = true;
     if (m_FrameDelayStart) {
-        if (m_Counter <= m_StartFrameDelay) return;
+        if (m_DelayedFrames < m_StartFrameDelay) {
+            ++m_DelayedFrames;
+            return;
+        }
         m_FrameDelayStart = false;
         RunCues(m_AnimationTree, [this](const Cue& cue) { return IsDueAtStart(cue); });
         if (m_Playing && !m_DelayStart) BeginOwnAnimation();
     }
 
     m_Timer += TimeStep();
-    const auto isDue = [this](const Cue& cue) {
-        return m_PlayingTree && GetTiming(cue.m_Timing, cue.m_AfterStartDelay) < m_Timer + EPSILON;
-    };
-    RunCues(m_AnimationTree, isDue);
-    RunCues(m_AnimationEvents, isDue);
+    // Outside a play of the tree no cue is due, and a handler without cues reads neither list. A cue may end the
+    // play, after which none is due.
+    if (m_HasCues && m_PlayingTree) {
+        const auto isDue = [this](const Cue& cue) {
+            return m_PlayingTree && GetTiming(cue.m_Timing, cue.m_AfterStartDelay) < m_Timer + EPSILON;
+        };
+        RunCues(m_AnimationTree, isDue);
+        RunCues(m_AnimationEvents, isDue);
+    }
 
     if (m_DelayStart) {
         if (m_Timer <= m_StartDelay) return;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -80,6 +81,12 @@ public:
     virtual float GetContentDuration() const { return 0; }
     virtual std::string GetContentName() const { return {}; }
 
+    /// Where the fields that a frame of a play reads begin. Its block places them at the start of a line of memory
+    /// (see `detail::NewInline`), and the handlers below keep what their frames read within that line
+    /// (`FrameLineEnd`), so that a frame reads the head of a handler and that one line.
+    static constexpr size_t InlineLineStart();
+    static constexpr size_t FrameLineEnd() { return InlineLineStart() + 64; }
+
 protected:
     virtual void InitializeAnimation() {}
     virtual void StartAnimation() {}
@@ -113,19 +120,12 @@ private:
     void RunCues(Cues& cues, IsDue isDue);
     bool IsDueAtStart(const Cue& cue) const;
 
-    // What a frame of a play reads lies first, together; what only a play's start or end reads follows.
-    bool m_Playing = false;
-    bool m_PlayingTree = false;
-    bool m_FrameDelayStart = false;
-    bool m_DelayStart = false;
-    bool m_UseUnScaledTime = false;
-    uint32_t m_StartFrameDelay = 0;
-    int64_t m_Counter = 0;
-    float m_Timer = 0;
-    float m_StartDelay = 0;
-    float m_Duration = DIFFER_DURATION;
+    // What only a play's start or end reads lies first; what every frame of a play reads comes last (below).
     std::vector<AnimationTreeNode> m_AnimationTree;
     std::vector<AnimationEvent> m_AnimationEvents;
+    uint32_t m_StartFrameDelay = 0;
+    /// The frames of the start's frame delay that have passed.
+    uint32_t m_DelayedFrames = 0;
 
     /// What the listeners were last told: playing, and not destroyed.
     bool m_ToldPlaying = false;
@@ -137,6 +137,25 @@ private:
     engine::AuthoredEvent m_OnAnimationEndEvent;
     std::vector<Weak<UIBaseAnimationHandler>> m_FlattenedTree;
     std::vector<Weak<IHandlerPlayingListener>> m_PlayingListeners;
+
+    // What a frame of a play reads, last, so that the fields of the handlers below that their frames read follow it
+    // in the same line of memory (`InlineLineStart`): the tail padding holds the first of them.
+    alignas(16) float m_Timer = 0;
+    float m_StartDelay = 0;
+    float m_Duration = DIFFER_DURATION;
+    bool m_Playing = false;
+    bool m_PlayingTree = false;
+    bool m_FrameDelayStart = false;
+    bool m_DelayStart = false;
+    bool m_UseUnScaledTime = false;
+    /// Set by the first frame of a play.
+    bool m_Advanced = false;
+    /// It has cues or events, which a frame must look at: set wherever either list is filled.
+    bool m_HasCues = false;
 };
+
+constexpr size_t UIBaseAnimationHandler::InlineLineStart() {
+    return offsetof(UIBaseAnimationHandler, m_Timer);
+}
 
 } // namespace UI

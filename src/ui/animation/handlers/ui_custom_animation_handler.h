@@ -28,6 +28,8 @@ protected:
     virtual void AnimateValues(float progress) {}
     virtual void ResetTarget() {}
 
+    // These lie in the tail of the base's line of what a frame reads (`InlineLineStart`), before the content and the
+    // target, which end that line.
     float m_ContentDuration = 0;
 
 private:
@@ -36,8 +38,8 @@ private:
     void OnAnimationUpdate() override;
     void OnDisable() override;
 
-    bool m_Loop = false;
     float m_ContentTimer = 0;
+    bool m_Loop = false;
 };
 
 /// A handler with its kinds of content and target. Replacing either interrupts the animation.
@@ -61,7 +63,11 @@ public:
 protected:
     Ref<UICustomAnimation> Content() const final { return m_Animation; }
     bool HasContent() const final { return static_cast<bool>(m_Animation); }
-    bool HasTarget() const final { return static_cast<bool>(m_Target); }
+    bool HasTarget() const final {
+        static_assert(offsetof(UICustomAnimationHandler, m_Target) + sizeof(m_Target) <= FrameLineEnd(),
+                      "a frame reads one line of a handler beyond its head");
+        return static_cast<bool>(m_Target);
+    }
 
     Ref<TAnimation> m_Animation;
     Ref<TTarget> m_Target;
