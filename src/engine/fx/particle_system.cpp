@@ -160,7 +160,7 @@ bool ParticleSystem::CertainlyAliveAfterWait() const {
     return Loop || waited < m_DelayLeft + std::max<double>(Duration, ShortestDuration) - m_Time;
 }
 
-bool ParticleSystem::WaitingBounds(const Transform& place, Bounds& bounds, float sizeScale) {
+bool ParticleSystem::WaitingBounds(const Transform& place, Bounds& bounds, const ParticleSystemRenderer& renderer) {
     const double waited = WaitedSeconds();
     const bool emitting = m_Playing && !m_CycleEnded;
     const double duration = std::max<double>(Duration, ShortestDuration);
@@ -197,7 +197,6 @@ bool ParticleSystem::WaitingBounds(const Transform& place, Bounds& bounds, float
     Vector3 low = m_WaitLow - Vector3(moved);
     Vector3 high = m_WaitHigh + Vector3(moved);
     float size = m_WaitSize;
-    const float scale = world ? 1.0f : place.WorldScale().x;
     if (born) {
         const float lived = std::min(static_cast<float>(waited), Reach(StartLifetime));
         const Vector3 scales = world ? glm::abs(place.WorldScale()) : Vector3(1);
@@ -214,8 +213,9 @@ bool ParticleSystem::WaitingBounds(const Transform& place, Bounds& bounds, float
         return false;
     }
     Bounds box = Bounds::FromMinMax(low, high);
-    if (!world) box = TransformBounds(place.LocalToWorld(), box);
-    const Vector3 corner(std::abs(size * sizeScale * scale * 0.71f));
+    float scale = 1;
+    if (!world) box = renderer.ToWorld(place, box, scale);
+    const Vector3 corner(std::abs(size * renderer.SizeScale * scale * 0.71f));
     bounds = Bounds::FromMinMax(box.Min() - corner, box.Max() + corner);
     return true;
 }
@@ -379,9 +379,12 @@ void ParticleSystem::AgeParticles(float seconds) {
         size = std::max(size, std::abs(particle->Size));
         ++particle;
     }
+    // The looks are read only when a particle has run out: a step reads no line of them otherwise.
     const auto left = static_cast<size_t>(end - first);
-    m_Motions.resize(left);
-    m_Looks.resize(left);
+    if (left != m_Motions.size()) {
+        m_Motions.resize(left);
+        m_Looks.resize(left);
+    }
     m_BoxLow = ToVector3(low);
     m_BoxHigh = ToVector3(high);
     m_BoxSize = size;

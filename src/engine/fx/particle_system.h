@@ -143,8 +143,8 @@ private:
     /// A box in world space that holds every particle that the system can have after waiting so far. False when it
     /// certainly has none (it still waits), or when it stopped waiting: because it would certainly have run out, and
     /// is over, or because it had to catch up.
-    /// `place` is its transform, as the visibility test hands it over.
-    bool WaitingBounds(const Transform& place, Bounds& bounds, float sizeScale);
+    /// `place` is its transform, as the visibility test hands it over, and `renderer` the one that asks.
+    bool WaitingBounds(const Transform& place, Bounds& bounds, const ParticleSystemRenderer& renderer);
     /// Seconds from the start of the wait until it could first emit a particle; infinity when it never will.
     double QuietSeconds() const;
     /// Whether it would certainly still emit or have particles after waiting so far.
@@ -166,10 +166,15 @@ public:
     /// Scales the time of everything the system does.
     float SimulationSpeed = 1;
     int MaxParticles = 1000;
-    ParticleSystemSimulationSpace SimulationSpace = ParticleSystemSimulationSpace::Local;
 
 private:
     std::vector<Motion> m_Motions;
+
+public:
+    /// Beside the box, which the bounds read with it.
+    ParticleSystemSimulationSpace SimulationSpace = ParticleSystemSimulationSpace::Local;
+
+private:
     /// The box of the particles' centres, in the system's space, and the largest size among them: each step starts
     /// it afresh as it ages the particles and widens it as it emits, so that bounds need not visit every particle. It
     /// holds whenever there are particles.

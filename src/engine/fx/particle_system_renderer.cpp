@@ -78,7 +78,7 @@ bool ParticleSystemRenderer::BoundsAt(const Transform& place, Bounds& bounds) co
     if (m_Tracked && m_TrackedSystem->m_Waiting) {
         // One that waits with nothing that it could show, not even a particle born meanwhile, shows nothing.
         if (!m_ShowsWhileWaiting) return false;
-        if (m_TrackedSystem->WaitingBounds(place, bounds, SizeScale)) return true;
+        if (m_TrackedSystem->WaitingBounds(place, bounds, *this)) return true;
         if (m_TrackedSystem->m_Waiting) return false;
     }
     const ParticleSystem* system = SystemWithParticles();
@@ -89,12 +89,34 @@ bool ParticleSystemRenderer::BoundsAt(const Transform& place, Bounds& bounds) co
     Bounds box = Bounds::FromMinMax(system->m_BoxLow, system->m_BoxHigh);
     float scale = SizeScale;
     if (local) {
-        box = TransformBounds(place.LocalToWorld(), box);
-        scale *= place.WorldScale().x;
+        float scaleX = 1;
+        box = ToWorld(place, box, scaleX);
+        scale *= scaleX;
     }
     const Vector3 reach(std::abs(system->m_BoxSize * scale * 0.71f));
     bounds = Bounds::FromMinMax(box.Min() - reach, box.Max() + reach);
     return true;
+}
+
+const ParticleSystemRenderer::KeptPose& ParticleSystemRenderer::PoseAt(const Transform& place) const {
+    // The chain's stamp rises with any change of its poses or links, so the same stamp means the same matrix.
+    const uint64_t stamp = place.PoseStamp();
+    if (stamp == m_Pose.Stamp) return m_Pose;
+    const Matrix4 matrix = place.LocalToWorld();
+    for (int i = 0; i < 4; ++i) m_Pose.Columns[i] = Vector3(matrix[i]);
+    m_Pose.ScaleX = place.WorldScale().x;
+    m_Pose.Stamp = stamp;
+    return m_Pose;
+}
+
+Bounds ParticleSystemRenderer::ToWorld(const Transform& place, const Bounds& local, float& scaleX) const {
+    const KeptPose& pose = PoseAt(place);
+    scaleX = pose.ScaleX;
+    // `TransformBounds` works on the columns' lanes one by one and keeps x, y and z: the fourth row is not read.
+    const Vector3* columns = pose.Columns;
+    const Matrix4 matrix(Vector4(columns[0], 0), Vector4(columns[1], 0), Vector4(columns[2], 0),
+                         Vector4(columns[3], 1));
+    return TransformBounds(matrix, local);
 }
 
 } // namespace engine

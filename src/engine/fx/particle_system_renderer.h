@@ -28,6 +28,17 @@ private:
     /// The system that keeps this one informed, reached without a look at its lifetime while `m_Tracked` is set: the
     /// system's destruction clears that first.
     mutable ParticleSystem* m_TrackedSystem = nullptr;
+
+    /// What the bounds of a system in local space take of the transform: its matrix's columns (the bounds read no
+    /// fourth row) and the world scale along x, as they were at the chain's pose stamp `Stamp`. Most effects stand
+    /// still while their particles move, so the bounds read this and the chain's stamps, and neither bring the
+    /// transform's kept world pose and matrix up to date nor read them.
+    struct KeptPose {
+        uint64_t Stamp = ~uint64_t{0};
+        float ScaleX = 1;
+        Vector3 Columns[4];
+    };
+    mutable KeptPose m_Pose;
     /// The system on this object, found once; none while it has no particles.
     mutable Ref<ParticleSystem> m_System;
 
@@ -35,6 +46,10 @@ private:
     bool AddSpheres(Bounds& bounds) const override;
     /// Its bounds, from the transform that the visibility test hands over.
     bool BoundsAt(const Transform& place, Bounds& bounds) const;
+    /// `m_Pose` for that transform, brought up to date when its chain has moved since.
+    const KeptPose& PoseAt(const Transform& place) const;
+    /// `TransformBounds` by the kept matrix, and its scale along x.
+    Bounds ToWorld(const Transform& place, const Bounds& local, float& scaleX) const;
     WalkBounds BoundsForWalk() const override;
     void TightenBounds() override;
     void OnVisibilityChanged(bool visible) override;

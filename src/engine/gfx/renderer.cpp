@@ -24,9 +24,12 @@ using BoundsFunction = bool (*)(const Renderer&, const Transform&, Bounds&);
 /// What the visibility test reads of each enabled renderer, kept side by side: its layer, its flags, its transform and
 /// the way to its bounds. The walk then visits no scene object to learn a layer, no lifetime to learn that a renderer
 /// is still there, and of the renderer only what its bounds read. The flags are the renderer's own, written here too
-/// whenever they change. Eight entries fill three lines of memory. A renderer that leaves leaves a hole; holes are
-/// closed before a walk, once they are half the list.
+/// whenever they change. Eight entries fill three lines of memory. A renderer that leaves leaves a hole, which the
+/// next walk closes as it passes: it moves each entry down over the holes before it, keeping their order, and writes
+/// the entry's new place under its ticket in `WalkList::PlaceOf` rather than in the renderer.
 struct Walked {
+    static constexpr uint32_t LastTicket = (1u << 24) - 1;
+
     Renderer* Item = nullptr;
     const Transform* Place = nullptr;
     /// Where the first field that the bounds read lies in the renderer, from its start.
@@ -35,12 +38,15 @@ struct Walked {
     uint8_t Kind = 0;
     /// Only the layer's place in a mask counts.
     uint8_t Layer = 0;
-    bool Visible = false;
-    bool ShowsNothing = false;
-    bool LooseBounds = false;
+    /// The renderer's ticket, which stays its own while it is in the walk, so that moving the entry writes nothing of
+    /// the renderer.
+    uint32_t Ticket : 24 = 0;
+    uint32_t Visible : 1 = 0;
+    uint32_t ShowsNothing : 1 = 0;
+    uint32_t LooseBounds : 1 = 0;
     /// It left while the walk was under way: its flags are no longer written here, and the walk reads them from the
     /// renderer, if it has been enabled again.
-    bool Left = false;
+    uint32_t Left : 1 = 0;
 };
 static_assert(sizeof(Walked) == 24);
 
@@ -50,15 +56,19 @@ uint8_t LayerBit(int layer) {
 
 struct WalkList {
     std::vector<Walked> Entries;
+    /// The place in `Entries` of the renderer that holds each ticket; tickets that are free are listed.
+    std::vector<int32_t> PlaceOf;
+    std::vector<int32_t> FreeTickets;
     /// Every way to the bounds that a renderer has given, each once.
     std::vector<BoundsFunction> Kinds;
     size_t Holes = 0;
     /// The layers were read when the scene objects' layer stamp stood here.
     uint64_t LayerStamp = 0;
-    /// While a walk is under way, a renderer that leaves keeps its entry until the walk is over, listed here: the walk
-    /// passes over it while it is disabled, and tests it in its place if it has been enabled again by then.
+    /// While a walk is under way, a renderer that leaves keeps its entry and its ticket until the walk is over, its
+    /// ticket listed here: the walk passes over it while it is disabled, and tests it in its place if it has been
+    /// enabled again by then.
     bool Walking = false;
-    std::vector<size_t> LeftInWalk;
+    std::vector<int32_t> LeftInWalk;
 
     uint8_t KindOf(BoundsFunction get) {
         const auto found = std::ranges::find(Kinds, get);
@@ -67,12 +77,28 @@ struct WalkList {
         Kinds.push_back(get);
         return static_cast<uint8_t>(Kinds.size() - 1);
     }
+
+    int32_t NewTicket() {
+        if (!FreeTickets.empty()) {
+            const int32_t ticket = FreeTickets.back();
+            FreeTickets.pop_back();
+            return ticket;
+        }
+        if (PlaceOf.size() > Walked::LastTicket) throw InvalidOperationException("Too many renderers in the walk");
+        PlaceOf.push_back(-1);
+        return static_cast<int32_t>(PlaceOf.size() - 1);
+    }
+
+    Walked& EntryOf(int32_t ticket) { return Entries[static_cast<size_t>(PlaceOf[static_cast<size_t>(ticket)])]; }
 };
 
 WalkList& Walk() {
     static auto& walk = []() -> WalkList& {
         auto& made = *new WalkList;
         made.Entries.reserve(SlotList<Renderer>::InitialRoom);
+        made.PlaceOf.reserve(SlotList<Renderer>::InitialRoom);
+        made.FreeTickets.reserve(SlotList<Renderer>::InitialRoom);
+        made.LeftInWalk.reserve(64);
         made.Kinds.reserve(32);
         return made;
     }();
@@ -85,29 +111,33 @@ void Renderer::JoinWalk() {
     WalkList& walk = Walk();
     const WalkBounds bounds = BoundsForWalk();
     const ptrdiff_t first = static_cast<const std::byte*>(bounds.First) - reinterpret_cast<const std::byte*>(this);
+    const int32_t ticket = walk.NewTicket();
+    walk.PlaceOf[static_cast<size_t>(ticket)] = static_cast<int32_t>(walk.Entries.size());
     walk.Entries.push_back({.Item = this,
                             .Place = m_Place,
                             .First = static_cast<uint16_t>(first >= 0 && first <= UINT16_MAX ? first : 0),
                             .Kind = walk.KindOf(bounds.Get),
                             .Layer = LayerBit(GetSceneObject()->Layer()),
+                            .Ticket = static_cast<uint32_t>(ticket),
                             .Visible = m_Visible,
                             .ShowsNothing = m_ShowsNothing,
                             .LooseBounds = m_LooseBounds});
-    m_WalkSlot = static_cast<int32_t>(walk.Entries.size() - 1);
+    m_WalkTicket = ticket;
 }
 
 void Renderer::LeaveWalk() {
-    const int32_t slot = std::exchange(m_WalkSlot, -1);
-    if (slot < 0) return;
+    const int32_t ticket = std::exchange(m_WalkTicket, -1);
+    if (ticket < 0) return;
     WalkList& walk = Walk();
     ++walk.Holes;
-    Walked& entry = walk.Entries[static_cast<size_t>(slot)];
+    Walked& entry = walk.EntryOf(ticket);
     if (!walk.Walking) {
         entry.Item = nullptr;
+        walk.FreeTickets.push_back(ticket);
         return;
     }
     entry.Left = true;
-    walk.LeftInWalk.push_back(static_cast<size_t>(slot));
+    walk.LeftInWalk.push_back(ticket);
 }
 
 Renderer::WalkBounds Renderer::BoundsForWalk() const {
@@ -176,39 +206,73 @@ void Renderer::UpdateVisibility() {
     // Kept from frame to frame, so that a frame allocates nothing.
     static std::vector<std::pair<Frustum, const Camera*>> views;
     WalkList& walk = Walk();
-    if (walk.Entries.size() == walk.Holes) return;
+    if (walk.Entries.size() == walk.Holes) {
+        // Their tickets were freed as they left.
+        walk.Entries.clear();
+        walk.Holes = 0;
+        return;
+    }
     views.clear();
     uint32_t seenLayers = 0;
     for (const Ref<Camera>& camera : Camera::Enabled()) {
         views.emplace_back(Frustum::FromMatrix(camera->Projection() * camera->WorldToCamera()), camera.Get());
         seenLayers |= static_cast<uint32_t>(camera->CullingMask);
     }
-    if (walk.Holes * 2 > walk.Entries.size()) {
-        std::erase_if(walk.Entries, [](const Walked& entry) { return !entry.Item; });
-        for (size_t i = 0; i < walk.Entries.size(); ++i) walk.Entries[i].Item->m_WalkSlot = static_cast<int32_t>(i);
-        walk.Holes = 0;
-    }
     if (std::exchange(walk.LayerStamp, SceneObject::LayerStamp()) != walk.LayerStamp) {
         for (Walked& entry : walk.Entries) {
             if (entry.Item) entry.Layer = LayerBit(entry.Item->GetSceneObject()->Layer());
         }
     }
-    // The walk goes over the entries themselves, once, in their order. Listeners may enable and disable renderers:
-    // one that leaves keeps its entry until the walk is over, and one that joins is added at the end, past the
-    // entries that were there when the walk began, and waits for the next test. Holes are closed only above, so the
-    // places stay; an entry is read afresh at each step, as a renderer that joins may move the list. A renderer that
-    // a listener destroys is disabled at once and kept until the frame is over.
+    // The walk goes over the entries themselves, once, in their order, and closes the holes as it goes: each entry
+    // that stays moves down to `kept`, behind the ones before it, and its ticket follows it there. Listeners may
+    // enable and disable renderers: one that leaves keeps its entry and its ticket until the walk is over, and one
+    // that joins is added at the end, past the entries that were there when the walk began, and waits for the next
+    // test. An entry is read afresh after each renderer's turn, as a renderer that joins may move the list. A renderer
+    // that a listener destroys is disabled at once and kept until the frame is over.
     const size_t count = walk.Entries.size();
-    // Also when a listener throws: the entries of those that left must not outlive them.
+    size_t kept = 0;
+    const auto keep = [&walk, &kept](size_t at) {
+        if (kept != at) {
+            Walked& moved = walk.Entries[kept] = walk.Entries[at];
+            walk.PlaceOf[moved.Ticket] = static_cast<int32_t>(kept);
+        }
+        ++kept;
+    };
+    // Also when a listener throws: the holes behind `kept` are closed, and the entries of those that left must not
+    // outlive them.
     struct EndOfWalk {
         WalkList& Walk;
-        explicit EndOfWalk(WalkList& walk) : Walk(walk) { Walk.Walking = true; }
+        const size_t& Kept;
+        /// The first entry that the walk has not yet kept or passed over as a hole.
+        size_t Next = 0;
+        EndOfWalk(WalkList& walk, const size_t& kept) : Walk(walk), Kept(kept) { Walk.Walking = true; }
         ~EndOfWalk() {
             Walk.Walking = false;
-            for (const size_t slot : Walk.LeftInWalk) Walk.Entries[slot].Item = nullptr;
+            // Those not reached yet, and those that joined meanwhile, follow the ones kept.
+            size_t to = Kept;
+            size_t holes = 0;
+            for (size_t at = Next; at < Walk.Entries.size(); ++at) {
+                const Walked& entry = Walk.Entries[at];
+                if (!entry.Item) {
+                    ++holes;
+                    continue;
+                }
+                if (to != at) {
+                    Walk.Entries[to] = entry;
+                    Walk.PlaceOf[entry.Ticket] = static_cast<int32_t>(to);
+                }
+                ++to;
+            }
+            Walk.Entries.resize(to);
+            // The holes before `Next` are gone; those that leaving left behind are closed by the next walk.
+            Walk.Holes = Walk.Holes - (Next - Kept) - holes;
+            for (const int32_t ticket : Walk.LeftInWalk) {
+                Walk.EntryOf(ticket).Item = nullptr;
+                Walk.FreeTickets.push_back(ticket);
+            }
             Walk.LeftInWalk.clear();
         }
-    } endOfWalk(walk);
+    } endOfWalk(walk, kept);
     constexpr size_t Ahead = 8;
     for (size_t i = 0; i < count; ++i) {
         // Ahead of the walk: the first field that the bounds read, and what they read of the transform.
@@ -219,6 +283,8 @@ void Renderer::UpdateVisibility() {
                 Prefetch(ahead.Place->ChainFields());
             }
         }
+        // A renderer whose turn a throw cuts short is kept by the end of the walk, with those after it.
+        endOfWalk.Next = i;
         const Walked& entry = walk.Entries[i];
         Renderer* renderer = entry.Item;
         if (!renderer) continue;
@@ -228,7 +294,10 @@ void Renderer::UpdateVisibility() {
         bool loose = entry.LooseBounds;
         if (entry.Left) {
             // It left during this walk: tested in its place only if it has been enabled again since.
-            if (!renderer->IsActiveAndEnabled()) continue;
+            if (!renderer->IsActiveAndEnabled()) {
+                keep(i);
+                continue;
+            }
             place = renderer->m_Place;
             wasVisible = renderer->m_Visible;
             loose = renderer->m_LooseBounds;
@@ -253,26 +322,28 @@ void Renderer::UpdateVisibility() {
         const bool nothing = after.Left ? renderer->m_ShowsNothing : after.ShowsNothing;
         const bool visibleNow = after.Left ? renderer->m_Visible : after.Visible;
         if (nothing && !visibleNow) renderer->LeaveWalk();
+        keep(i);
     }
+    endOfWalk.Next = count;
 }
 
 void Renderer::SetVisible(bool visible) {
     if (std::exchange(m_Visible, visible) == visible) return;
-    if (m_WalkSlot >= 0) Walk().Entries[static_cast<size_t>(m_WalkSlot)].Visible = visible;
+    if (m_WalkTicket >= 0) Walk().EntryOf(m_WalkTicket).Visible = visible;
     OnVisibilityChanged(visible);
     visible ? BecameVisible() : BecameInvisible();
 }
 
 void Renderer::SetLooseBounds(bool loose) {
     m_LooseBounds = loose;
-    if (m_WalkSlot >= 0) Walk().Entries[static_cast<size_t>(m_WalkSlot)].LooseBounds = loose;
+    if (m_WalkTicket >= 0) Walk().EntryOf(m_WalkTicket).LooseBounds = loose;
 }
 
 void Renderer::SetShowsNothing(bool nothing) {
     if (std::exchange(m_ShowsNothing, nothing) == nothing) return;
-    if (m_WalkSlot >= 0) Walk().Entries[static_cast<size_t>(m_WalkSlot)].ShowsNothing = nothing;
+    if (m_WalkTicket >= 0) Walk().EntryOf(m_WalkTicket).ShowsNothing = nothing;
     if (m_EnabledSlot < 0) return;
-    if (!nothing && m_WalkSlot < 0) JoinWalk();
+    if (!nothing && m_WalkTicket < 0) JoinWalk();
     // A visible one leaves in the next test, once it has turned invisible there.
     if (nothing && !m_Visible) LeaveWalk();
 }

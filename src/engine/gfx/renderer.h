@@ -108,8 +108,9 @@ private:
     bool m_ShowsNothing = false;
     bool m_LooseBounds = false;
     int32_t m_EnabledSlot = -1;
-    /// Its place among the renderers that the visibility test walks, -1 while disabled.
-    int32_t m_WalkSlot = -1;
+    /// Its ticket among the renderers that the visibility test walks, which leads to its place there; -1 while it is
+    /// out of the walk.
+    int32_t m_WalkTicket = -1;
 };
 
 /// Marks the renderers under objects as one static batch below a root.

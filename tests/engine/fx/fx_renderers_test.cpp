@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <functional>
 #include <limits>
 #include <utility>
 #include <vector>
@@ -11,6 +12,7 @@
 #include "engine/fx/particle_system_renderer.h"
 #include "engine/fx/trail_renderer.h"
 #include "engine/gfx/camera.h"
+#include "engine/gfx/frustum.h"
 #include "engine/gfx/graphics.h"
 #include "engine/gfx/material.h"
 #include "engine/gfx/screen.h"
@@ -204,6 +206,63 @@ TEST_F(FxRenderersTest, ParticleBoundsHoldEveryParticleInEitherSpace) {
         system->Clear();
         EXPECT_FALSE(object->GetComponent<Renderer>()->TryGetBounds(bounds));
         parent->SetActive(false);
+    }
+}
+
+// A system in local space keeps what its bounds take of its transform while the chain above it stands still: they
+// are still the exact box of its particles carried by the transform's matrix, whatever moves above it, when and how.
+TEST_F(FxRenderersTest, LocalParticleBoundsFollowEveryMoveOfTheTransformsAbove) {
+    const auto root = SceneObject::Create("Root")->GetTransform();
+    const auto other = SceneObject::Create("Other")->GetTransform();
+    const auto parent = SceneObject::Create("Parent", root)->GetTransform();
+    const auto object = test::BuildObject(R"({ ParticleSystem: { RateOverTime: 30, StartLifetime: 2,
+        StartSpeed: [1, 3], StartSize: [0.2, 0.5], AutoRandomSeed: false, RandomSeed: 3 },
+        ParticleSystemRenderer: { SizeScale: 1.5 } })");
+    const Ref<Transform> transform = object->GetTransform();
+    transform->SetParent(parent, false);
+    transform->SetLocalPosition({0.5f, 0, 0});
+    const auto system = object->GetComponent<ParticleSystem>();
+    const auto renderer = object->GetComponent<Renderer>();
+    const auto expected = [&] {
+        Vector3 low(std::numeric_limits<float>::infinity()), high = -low;
+        float size = 0;
+        for (const Particle& particle : system->GetParticles()) {
+            low = glm::min(low, particle.Position);
+            high = glm::max(high, particle.Position);
+            size = std::max(size, std::abs(particle.Size));
+        }
+        const Bounds box = TransformBounds(transform->LocalToWorld(), Bounds::FromMinMax(low, high));
+        const Vector3 reach(std::abs(size * 1.5f * transform->WorldScale().x * 0.71f));
+        return Bounds::FromMinMax(box.Min() - reach, box.Max() + reach);
+    };
+    // The same steps but for the rounding of the box's centre and extents.
+    const auto check = [&] {
+        Bounds bounds;
+        ASSERT_TRUE(renderer->TryGetBounds(bounds));
+        const Bounds exact = expected();
+        for (int axis = 0; axis < 3; ++axis) {
+            EXPECT_NEAR(bounds.Min()[axis], exact.Min()[axis], 1e-5f) << "axis " << axis;
+            EXPECT_NEAR(bounds.Max()[axis], exact.Max()[axis], 1e-5f) << "axis " << axis;
+        }
+    };
+    const std::function<void(int)> moves[] = {
+        [&](int i) { root->SetLocalPosition({0.1f * static_cast<float>(i), 0, 0}); },
+        [&](int i) { parent->SetLocalRotation(Euler(0, 10.0f * static_cast<float>(i), 5)); },
+        [&](int i) { root->SetLocalScale(Vector3(1 + 0.25f * static_cast<float>(i % 3))); },
+        [&](int i) { other->SetLocalPosition({0, static_cast<float>(i), 0}); },
+        [&](int i) { parent->SetParent(i % 2 ? other : root, false); },
+        [&](int) {},
+    };
+    Step(10);
+    for (int frame = 0; frame < 24; ++frame) {
+        SCOPED_TRACE(frame);
+        moves[static_cast<size_t>(frame) % std::size(moves)](frame);
+        Step();
+        ASSERT_GT(system->ParticleCount(), 0);
+        check();
+        // And after a move since the last visibility test.
+        moves[static_cast<size_t>(frame * 5 + 1) % std::size(moves)](frame + 7);
+        check();
     }
 }
 

@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "engine/base/exception.h"
 #include "engine/base/format.h"
 #include "engine/base/random.h"
 #include "engine/fx/particle_system.h"
@@ -189,6 +190,52 @@ TEST_F(VisibilityTest, TheWalkFollowsRenderersThatComeGoAndChangeLayer) {
     cubes[1]->GetTransform()->SetPosition({40, 0, 0});
     Step();
     EXPECT_EQ(visible(), "001100010100");
+}
+
+// The walk closes the holes that leaving renderers left as it passes them, moving the entries after them: what is
+// written of a renderer later (its visibility, its leaving) must reach its entry where it now lies, also after a
+// listener's throw cut a walk short.
+TEST_F(VisibilityTest, EntriesMovedOverTheHolesStillFollowTheirRenderers) {
+    std::vector<Ref<MeshRenderer>> cubes;
+    std::vector<Ref<Watch>> watches;
+    for (int i = 0; i < 16; ++i) {
+        cubes.push_back(SceneObject::Create("Cube" + std::to_string(i))->AddComponent<MeshRenderer>());
+        cubes.back()->SetMesh(Mesh::Cube());
+        watches.push_back(Follow(*cubes.back()));
+    }
+    const auto visible = [&] {
+        std::string shown;
+        for (const auto& cube : cubes) shown += cube->IsVisible() ? '1' : '0';
+        return shown;
+    };
+    const auto place = [&](std::initializer_list<int> which, float x) {
+        for (const int i : which) cubes[i]->GetTransform()->SetPosition({x, 0, 0});
+    };
+    Step();
+    // Fewer than half leave: each walk closes its holes all the same.
+    for (const int i : {0, 2, 5}) cubes[i]->SetEnabled(false);
+    place({6, 15}, 40);
+    Step();
+    EXPECT_EQ(visible(), "0101100111111110");
+    cubes[0]->SetEnabled(true);
+    place({6}, 0);
+    place({1, 14}, 40);
+    Step();
+    EXPECT_EQ(visible(), "1001101111111100");
+    // A listener throws halfway through: the walk stops there, and the next one takes up every renderer.
+    cubes[3]->BecameInvisible += [] { throw InvalidOperationException("listener"); };
+    cubes[9]->SetEnabled(false);
+    place({3, 4, 13}, 40);
+    EXPECT_THROW(Renderer::UpdateVisibility(), InvalidOperationException);
+    EXPECT_EQ(visible(), "1000101110111100");
+    Step();
+    EXPECT_EQ(visible(), "1000001110111000");
+    cubes[9]->SetEnabled(true);
+    place({1, 3, 4, 13, 14, 15}, 0);
+    Step();
+    EXPECT_EQ(visible(), "1101101111111111");
+    // Each change was heard once: each one seen now heard one show more than it heard hides.
+    for (int i = 0; i < 16; ++i) EXPECT_EQ(watches[i]->Changes, i == 2 || i == 5 ? 0 : 1) << i;
 }
 
 // Renderers of several classes share the walk, each reaching its bounds in its own way. A model's body stands at the
