@@ -27,10 +27,9 @@ struct alignas(64) TrailPair {
 };
 static_assert(sizeof(TrailPair) == 64);
 
-/// What a trail keeps of its points, in two lines of memory: first all that the bounds read (and the head, which the
-/// late update writes), so that the visibility test reads one line of the record; then the rest of what the late
-/// update reads to add and drop points. The points themselves are read only when the oldest runs out or a picture is
-/// drawn.
+/// What a trail keeps of its points, in two lines of memory: first what the bounds read while the renderer's kept box
+/// does not stand (and the head, which the late update writes), then the rest of what the late update reads to add
+/// and drop points. The points themselves are read only when the oldest runs out or a picture is drawn.
 struct alignas(64) detail::TrailState {
     uint32_t Count = 0;
     /// The oldest point's place in the ring.
@@ -43,9 +42,6 @@ struct alignas(64) detail::TrailState {
     Vector3 BoxLow{0};
     Vector3 BoxHigh{0};
     Vector3 HeadAt{0};
-    /// The largest magnitude of the width curve, for the curve's keys of that edition (`Curve::KeysEdition`).
-    float WidestOfCurve = 0;
-    uint64_t WidestOfEdition = ~uint64_t{0};
 
     /// The live points, oldest first, in a ring of `Mask` + 1 places (a power of two, or none), two to a pair: the
     /// oldest is at `Oldest`. Adding a point and dropping the oldest move no other.
@@ -88,7 +84,7 @@ struct alignas(64) detail::TrailState {
     void Grow();
 };
 static_assert(sizeof(detail::TrailState) == 128);
-static_assert(offsetof(detail::TrailState, WidestOfEdition) + sizeof(uint64_t) <= 64);
+static_assert(offsetof(detail::TrailState, HeadAt) + sizeof(Vector3) <= 64);
 
 namespace {
 
@@ -151,6 +147,13 @@ struct Passing {
     uint32_t Slot;
 };
 
+/// `Transform::LatestPoseStamp` at the last pass of the late updates: a renderer's kept box stands while it is the
+/// latest still.
+uint64_t g_PassStamp = ~uint64_t{0};
+
+/// What a renderer's kept box holds (`TrailRenderer::m_Reach`).
+enum : uint8_t { NoReach = 0, ReachWithoutHead = 1, ReachWithHead = 2 };
+
 std::vector<Passing>& Pass() {
     static auto& pass = []() -> std::vector<Passing>& {
         auto& made = *new std::vector<Passing>;
@@ -181,15 +184,13 @@ uint32_t TakeSlot() {
 } // namespace
 
 TrailRenderer::TrailRenderer() : m_Slot(TakeSlot()) {
-    // The curve's edition and what follows it up to the switches: what a frame reads of the renderer.
-    static_assert((offsetof(TrailRenderer, WidthCurve) + sizeof(Curve) - sizeof(uint64_t)) % 16 == 0);
-    static_assert(offsetof(TrailRenderer, m_On) + 1 -
-                      (offsetof(TrailRenderer, WidthCurve) + sizeof(Curve) - sizeof(uint64_t)) <=
-                  32);
+    // The curve's edition and what follows it up to the switches: the one line that a frame reads of the renderer.
+    static_assert(InlineLineStart() % 16 == 0);
+    static_assert(offsetof(TrailRenderer, m_On) + 1 - InlineLineStart() <= 64);
 }
 
-const void* TrailRenderer::SettingsLine() const {
-    return reinterpret_cast<const std::byte*>(&WidthCurve) + sizeof(Curve) - sizeof(uint64_t);
+const void* TrailRenderer::FrameLine() const {
+    return reinterpret_cast<const std::byte*>(this) + InlineLineStart();
 }
 
 TrailRenderer::~TrailRenderer() {
@@ -205,6 +206,7 @@ TrailRenderer::State& TrailRenderer::Kept() const {
 
 void TrailRenderer::Clear() {
     Kept().Clear();
+    LetReachGo();
 }
 
 int TrailRenderer::PositionCount() const {
@@ -219,6 +221,7 @@ Vector3 TrailRenderer::GetPosition(int index) const {
 
 void TrailRenderer::SetEmitting(bool emitting) {
     m_Emitting = emitting;
+    LetReachGo();
     if (!emitting) return;
     SetIdle(false);
     if (m_On) JoinPass();
@@ -239,6 +242,7 @@ void TrailRenderer::OnDisable() {
 
 void TrailRenderer::JoinPass() {
     if (m_PassSlot >= 0) return;
+    LetReachGo();
     std::vector<Passing>& pass = Pass();
     m_PassSlot = static_cast<int32_t>(pass.size());
     pass.push_back({this, &Place(), m_Slot});
@@ -247,6 +251,7 @@ void TrailRenderer::JoinPass() {
 void TrailRenderer::LeavePass() {
     const int32_t slot = std::exchange(m_PassSlot, -1);
     if (slot < 0) return;
+    LetReachGo();
     std::vector<Passing>& pass = Pass();
     if (static_cast<size_t>(slot) + 1 < pass.size()) {
         pass[static_cast<size_t>(slot)] = pass.back();
@@ -261,6 +266,7 @@ void TrailRenderer::LateUpdateAll() {
     const double now = engine::Time::Elapsed();
     // The pass moves no transform, so the latest stamp stands throughout.
     const uint64_t latest = Transform::LatestPoseStamp();
+    g_PassStamp = latest;
     State* const states = States().Slots.get();
     // Ahead of the pass: the records, the renderers' settings and the transforms; nearer, the points that the records
     // name, once the records are in.
@@ -272,7 +278,7 @@ void TrailRenderer::LateUpdateAll() {
             const State* state = &states[ahead.Slot];
             Prefetch(state);
             Prefetch(reinterpret_cast<const std::byte*>(state) + 64);
-            Prefetch(ahead.Trail->SettingsLine());
+            Prefetch(ahead.Trail->FrameLine());
             Prefetch(ahead.Place->ChainFields());
         }
         if (i + Near < pass.size()) states[pass[i + Near].Slot].PrefetchPoints();
@@ -284,7 +290,10 @@ void TrailRenderer::LateUpdateAll() {
 bool TrailRenderer::StepLate(State& state, const Transform& transform, double now, uint64_t latestStamp) {
     state.DropExpired(now, Time);
     if (!m_Emitting) {
-        if (state.Count > 0) return true;
+        if (state.Count > 0) {
+            KeepReach(state);
+            return true;
+        }
         LeavePass();
         SetIdle(true);
         return false;
@@ -302,7 +311,24 @@ bool TrailRenderer::StepLate(State& state, const Transform& transform, double no
     state.HeadCheckedAt = latestStamp;
     const Vector3 position = state.HeadAt;
     if (state.Count == 0 || Distance(state.Newest, position) >= MinVertexDistance) state.AddPoint(position, now);
+    KeepReach(state);
     return true;
+}
+
+void TrailRenderer::KeepReach(const State& state) {
+    // The same steps as the bounds take from the record, so the box is the same to the bit.
+    m_ReachAny = state.Count > 0;
+    m_Reach = m_Emitting ? ReachWithHead : ReachWithoutHead;
+    if (!m_ReachAny) return;
+    Float4 low = Lanes(state.BoxLow);
+    Float4 high = Lanes(state.BoxHigh);
+    if (m_Emitting) {
+        const Float4 head = Lanes(state.HeadAt);
+        low = Min(low, head);
+        high = Max(high, head);
+    }
+    m_ReachLow = ToVector3(low);
+    m_ReachHigh = ToVector3(high);
 }
 
 Vector3 TrailRenderer::Head(const State& state) const {
@@ -405,12 +431,12 @@ void detail::TrailState::Grow() {
     Front = 0;
 }
 
-float TrailRenderer::WidestHalf(State& state) const {
-    if (state.WidestOfEdition != WidthCurve.KeysEdition()) {
-        state.WidestOfEdition = WidthCurve.KeysEdition();
-        state.WidestOfCurve = LargestMagnitude(WidthCurve);
+float TrailRenderer::WidestHalf() const {
+    if (m_WidestOfEdition != WidthCurve.KeysEdition()) {
+        m_WidestOfEdition = WidthCurve.KeysEdition();
+        m_WidestOfCurve = LargestMagnitude(WidthCurve);
     }
-    return state.WidestOfCurve * std::abs(WidthMultiplier) / 2;
+    return m_WidestOfCurve * std::abs(WidthMultiplier) / 2;
 }
 
 float TrailRenderer::WidthAt(double age) const {
@@ -446,7 +472,7 @@ Renderer::WalkBounds TrailRenderer::BoundsForWalk() const {
                 bounds = {};
                 return static_cast<const TrailRenderer&>(renderer).TrailBounds(bounds);
             },
-            SettingsLine()};
+            FrameLine()};
 }
 
 bool TrailRenderer::AddSpheres(Bounds& bounds) const {
@@ -454,19 +480,28 @@ bool TrailRenderer::AddSpheres(Bounds& bounds) const {
 }
 
 bool TrailRenderer::TrailBounds(Bounds& bounds) const {
-    State& state = Kept();
-    if (state.Count == 0) return false;
     // The box of the centres, and the head where the ribbon ends while it emits, widened by the widest the ribbon
     // can be: the widths change with every point's age, and a box of each would visit every point in every frame.
-    // The three axes go side by side, each with glm's steps.
-    Float4 low = Lanes(state.BoxLow);
-    Float4 high = Lanes(state.BoxHigh);
-    if (m_Emitting) {
-        const Float4 head = Lanes(Head(state));
-        low = Min(low, head);
-        high = Max(high, head);
+    // The three axes go side by side, each with glm's steps. While nothing has moved since the late update, the box
+    // that it kept is the one that the record gives.
+    Float4 low;
+    Float4 high;
+    if (m_Reach == (m_Emitting ? ReachWithHead : ReachWithoutHead) && g_PassStamp == Transform::LatestPoseStamp()) {
+        if (!m_ReachAny) return false;
+        low = Lanes(m_ReachLow);
+        high = Lanes(m_ReachHigh);
+    } else {
+        const State& state = Kept();
+        if (state.Count == 0) return false;
+        low = Lanes(state.BoxLow);
+        high = Lanes(state.BoxHigh);
+        if (m_Emitting) {
+            const Float4 head = Lanes(Head(state));
+            low = Min(low, head);
+            high = Max(high, head);
+        }
     }
-    const Float4 reach = Splat(WidestHalf(state));
+    const Float4 reach = Splat(WidestHalf());
     const Float4 min = low - reach;
     const Float4 max = high + reach;
     const Float4 sum = min + max;

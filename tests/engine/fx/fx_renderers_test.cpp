@@ -405,6 +405,43 @@ TEST_F(FxRenderersTest, ATrailBehindAMovingParentKeepsItsExactWorldPlaceAndBound
     EXPECT_NEAR(bounds.Min().x, trail->GetTransform()->Position().x, 1e-5f);
 }
 
+TEST_F(FxRenderersTest, ATrailsBoundsFollowWhatChangesBetweenItsLateUpdateAndTheVisibilityTest) {
+    // The last step is shorter than the distance that makes a point, so the head lies beyond the newest point.
+    const auto trail = SceneObject::Create("Trail")->AddComponent<TrailRenderer>();
+    trail->Time = 1;
+    trail->MinVertexDistance = 0.3f;
+    trail->WidthCurve = Curve::Constant(0, 1, 0.5f);
+    for (int frame = 0; frame <= 5; ++frame) {
+        trail->GetTransform()->SetPosition({frame < 5 ? frame * 0.5f : 2.2f, 0, 0});
+        Step();
+    }
+    ASSERT_EQ(trail->GetPosition(trail->PositionCount() - 1).x, 2.0f);
+    const auto expectSpan = [&](float low, float high, float halfWidth) {
+        Bounds bounds;
+        ASSERT_TRUE(trail->TryGetBounds(bounds));
+        EXPECT_NEAR(bounds.Min().x, low - halfWidth, 1e-4f);
+        EXPECT_NEAR(bounds.Max().x, high + halfWidth, 1e-4f);
+    };
+    expectSpan(0, 2.2f, 0.25f);
+    trail->WidthMultiplier = 4;
+    expectSpan(0, 2.2f, 1);
+    trail->WidthCurve.AddKey({0.5f, 1});
+    expectSpan(0, 2.2f, 2);
+    // Stopped, the ribbon ends at its newest point; moved, it emits up to where its object stands now.
+    trail->SetEmitting(false);
+    expectSpan(0, 2, 2);
+    trail->SetEmitting(true);
+    trail->GetTransform()->SetPosition({-1, 0, 0});
+    expectSpan(-1, 2, 2);
+    Step();
+    expectSpan(-1, 2, 2);
+    trail->Clear();
+    Bounds bounds;
+    EXPECT_FALSE(trail->TryGetBounds(bounds));
+    Step();
+    expectSpan(-1, -1, 2);
+}
+
 TEST_F(FxRenderersTest, TrailsTakeTheirPointsWhereTheLateUpdatesLeftThemAsTheyStopAndGo) {
     // Each object is moved by a late update that comes after its trail's in the order of enabling.
     std::vector<Ref<TrailRenderer>> trails;
