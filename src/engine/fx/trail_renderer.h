@@ -49,8 +49,8 @@ public:
     static constexpr size_t InlineLineStart();
 
     // The line that a frame reads of each trail, in this order: the curve's edition, the three settings, the width
-    // curve's largest magnitude for that edition, the box that the last late update left for the bounds, the slot
-    // and the switches. The visibility test reads this line and nothing else of a trail.
+    // curve's largest magnitude for that edition, the box that the last late update left for the bounds, the length
+    // of the front run of points and the switches. The visibility test reads this line and nothing else of a trail.
 
     /// The width along the age of the points.
     alignas(16) Curve WidthCurve = Curve::Constant(0, 1, 1);
@@ -66,15 +66,20 @@ private:
     /// The box of the points' centres and the head, as the last late update left them (`m_Reach`).
     Vector3 m_ReachLow{0};
     Vector3 m_ReachHigh{0};
-    /// Its record in the table of trails, which lives as long as the renderer.
-    uint32_t m_Slot = 0;
+    /// How many of the oldest points are the front run (see `detail::TrailState`), kept here rather than in the record
+    /// so that the record is one line of memory.
+    uint32_t m_Front = 0;
     bool m_Emitting = true;
-    /// What `m_ReachLow`/`m_ReachHigh` hold: nothing kept, or the box of the last late update without the head (the
-    /// trail did not emit) or with it. It stands only while no transform has moved since that late update; whatever
-    /// changes the points or the switch otherwise lets it go.
+    /// What `m_ReachLow`/`m_ReachHigh` hold, as `ReachFlags`: whether anything is kept, whether the head is in it
+    /// (the trail emitted), and whether it is the box of the centres alone (no head, or the head was the newest
+    /// point). A kept head stands only while no transform has moved since that late update; clearing the points or
+    /// leaving the pass lets the whole go.
     uint8_t m_Reach = 0;
     /// The trail had points at that late update.
     bool m_ReachAny = false;
+
+    /// Its record in the table of trails, which lives as long as the renderer.
+    uint32_t m_Slot = 0;
     /// True from `OnEnable` to `OnDisable`: a trail that starts to emit then joins the pass.
     bool m_On = false;
 
@@ -93,14 +98,17 @@ private:
     /// Where the line that a frame reads begins: the width curve's edition.
     const void* FrameLine() const;
     /// One trail's late update; false when it has left the pass, and another trail has taken its place there.
-    bool StepLate(State& state, const Transform& place, double now, uint64_t latestStamp);
+    bool StepLate(State& state, const Transform& place, double now);
     void JoinPass();
     void LeavePass();
     /// The box of the ribbon; false while it has no point.
     bool TrailBounds(Bounds& bounds) const;
-    /// Keeps the box of the centres, with the head while it emits, for the bounds until something moves.
-    void KeepReach(const State& state);
+    /// Keeps the box of the centres, with the head while it emits, for the bounds until something moves; `dropped`
+    /// says that points ran out in this late update, `added` that the head became the newest point.
+    void KeepReach(const State& state, bool dropped, bool added, Vector3 head);
     void LetReachGo() { m_Reach = 0; }
+    /// The kept box holds the head of the last late update, and it stands.
+    bool ReachHeadStands() const;
     /// The object's world position.
     Vector3 Head(const State& state) const;
     StripPoint StripPointAt(Vector3 position, double age) const;

@@ -341,6 +341,8 @@ TEST_F(FxRenderersTest, ATrailKeepsItsNewestPointsInOrderAndTheirExactBoxAsTheyC
     trail->Time = 0.29f;
     trail->MinVertexDistance = 0.05f;
     trail->WidthCurve = Curve::Constant(0, 1, 0);
+    // A move elsewhere lets the box that the late update kept go: the bounds are then worked out from the points.
+    const auto elsewhere = SceneObject::Create("Elsewhere");
     std::vector<std::pair<Vector3, int>> kept;
     for (int frame = 0; frame < 220; ++frame) {
         const bool paused = frame >= 90 && frame < 120;
@@ -372,6 +374,11 @@ TEST_F(FxRenderersTest, ATrailKeepsItsNewestPointsInOrderAndTheirExactBoxAsTheyC
         ASSERT_TRUE(trail->TryGetBounds(bounds));
         EXPECT_NEAR(glm::distance(bounds.Min(), low), 0, 1e-5f);
         EXPECT_NEAR(glm::distance(bounds.Max(), high), 0, 1e-5f);
+        elsewhere->GetTransform()->SetPosition({static_cast<float>(frame), 0, 0});
+        Bounds fromPoints;
+        ASSERT_TRUE(trail->TryGetBounds(fromPoints));
+        EXPECT_EQ(fromPoints.Center, bounds.Center);
+        EXPECT_EQ(fromPoints.Extents, bounds.Extents);
     }
     EXPECT_THROW(trail->GetPosition(trail->PositionCount()), OutOfRangeException);
 }
