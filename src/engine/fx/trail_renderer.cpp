@@ -72,7 +72,10 @@ struct alignas(64) detail::TrailState {
     /// Whether any point ran out.
     bool DropExpired(double now, float time, uint32_t& front) {
         bool dropped = false;
-        for (; Count > 0 && !(now - OldestBirth < time); dropped = true) DropOldest(front);
+        while (Count > 0 && !(now - OldestBirth < time)) {
+            DropOldest(front);
+            dropped = true;
+        }
         return dropped;
     }
     void AddPoint(Vector3 position, double now, uint32_t& front);
@@ -142,8 +145,8 @@ struct Passing {
     uint32_t Slot;
 };
 
-/// `Transform::LatestPoseStamp` at the last pass of the late updates: a renderer's kept box stands while it is the
-/// latest still.
+/// `Transform::LatestPoseStamp` at the last pass of the late updates: the head in a renderer's kept box stands while
+/// it is the latest still.
 uint64_t g_PassStamp = ~uint64_t{0};
 
 /// What a renderer's kept box holds (`TrailRenderer::m_Reach`).

@@ -16,9 +16,9 @@ struct TrailState;
 /// from the last one, and dropped `Time` seconds later; the ribbon ends at the object itself while it emits. Width and
 /// colour go along the age of the points, from 0 at the object to 1 at `Time` seconds.
 ///
-/// What a trail keeps of its points (their count, their box, the head) lies in a record of its own in one table of
+/// What a trail keeps of its points (their ring, their count, the newest) lies in a record of its own in one table of
 /// all trails, apart from the renderer: a frame reads one line of the renderer, its settings and the box of the
-/// ribbon's centres that the late update leaves there for the bounds.
+/// ribbon's centres and head that the late update leaves there for the bounds.
 class TrailRenderer : public FacingRenderer {
     QUOR_TYPE(TrailRenderer);
 
