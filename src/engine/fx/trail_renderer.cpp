@@ -16,7 +16,7 @@
 namespace engine {
 
 /// Two neighbouring places of the ring of points, in one line of memory: their centres and births, and while the
-/// second is in the front run (see `State::Front`), the box of its centre and those of every newer point of that run.
+/// second is in the front run (see `TrailState`), the box of its centre and those of every newer point of that run.
 /// Adding a point, or reading the oldest, touches one line; the box of the front run from the first place on is that
 /// of its centre and the second's box, so half the lines keep the boxes of the front run.
 struct alignas(64) TrailPair {
@@ -27,40 +27,28 @@ struct alignas(64) TrailPair {
 };
 static_assert(sizeof(TrailPair) == 64);
 
-/// What a trail keeps of its points, in two lines of memory: first all that the bounds read (and the head, which the
-/// late update writes), so that the visibility test reads one line of the record; then the rest of what the late
-/// update reads to add and drop points. The points themselves are read only when the oldest runs out or a picture is
-/// drawn.
+/// What a trail keeps of its points, in one line of memory: what a late update reads to add and drop points. The
+/// points themselves are read only when the oldest runs out, when the box of the centres is not the one that the
+/// renderer kept, or when a picture is drawn.
+///
+/// The box of the centres is had without visiting the points: the oldest points (the front run, as many as the
+/// renderer's `m_Front` says) have the box of the run from each of them on in their pair, and the newer ones are
+/// boxed together in `BackLow`/`BackHigh`. Dropping the oldest point leaves the next one's box for the front run;
+/// once the front run is used up, the points then live become the front run, each visited once.
 struct alignas(64) detail::TrailState {
-    uint32_t Count = 0;
-    /// The oldest point's place in the ring.
-    uint32_t Oldest = 0;
-    /// Where the object stood at the last late update (`HeadAt`): the bounds and the picture take the head from there
-    /// while no transform at all has moved since (the `Transform::LatestPoseStamp` then), as between the late updates
-    /// and the visibility test.
-    uint64_t HeadCheckedAt = ~uint64_t{0};
-    /// The box of the live points' centres, kept exactly as points come and go, so that the bounds read no point.
-    Vector3 BoxLow{0};
-    Vector3 BoxHigh{0};
-    Vector3 HeadAt{0};
-    /// The largest magnitude of the width curve, for the curve's keys of that edition (`Curve::KeysEdition`).
-    float WidestOfCurve = 0;
-    uint64_t WidestOfEdition = ~uint64_t{0};
-
     /// The live points, oldest first, in a ring of `Mask` + 1 places (a power of two, or none), two to a pair: the
     /// oldest is at `Oldest`. Adding a point and dropping the oldest move no other.
     TrailPair* Ring = nullptr;
-    /// The oldest point's birth and the newest one's place, as the points hold them.
+    /// The oldest point's birth, as the points hold it.
     double OldestBirth = 0;
+    uint32_t Count = 0;
+    /// The oldest point's place in the ring.
+    uint32_t Oldest = 0;
+    uint32_t Mask = 0;
+    /// The newest point's place, as the points hold it.
     Vector3 Newest{0};
-    /// The box of the centres is kept without visiting them all: the oldest `Front` points (the front run) have the
-    /// box of the run from each of them on in their pair, and the newer ones are boxed together in `BackLow`/
-    /// `BackHigh`. Dropping the oldest point leaves the next one's box for the front run; once the front run is used
-    /// up, the points then live become the front run, each visited once.
     Vector3 BackLow{0};
     Vector3 BackHigh{0};
-    uint32_t Front = 0;
-    uint32_t Mask = 0;
 
     /// The points that a late update is likely to touch: the one after the oldest, which takes its place as it runs
     /// out, and the one that the next point takes.
@@ -73,22 +61,28 @@ struct alignas(64) detail::TrailState {
     uint32_t PlaceOf(uint32_t index) const { return (Oldest + index) & Mask; }
     Vector3& PositionAt(uint32_t place) const { return Ring[place / 2].Position[place % 2]; }
     double& BirthAt(uint32_t place) const { return Ring[place / 2].Birth[place % 2]; }
-    /// The box of the front run from the oldest point on; while there is one.
-    void FrontBox(Vector3& low, Vector3& high) const;
-    void Clear() {
+    /// The box of the live points' centres, while there is one; it reads the oldest point's pair while there is a
+    /// front run.
+    void Box(uint32_t front, Float4& low, Float4& high) const;
+    void Clear(uint32_t& front) {
         Oldest = 0;
         Count = 0;
-        Front = 0;
+        front = 0;
     }
-    void DropExpired(double now, float time) {
-        while (Count > 0 && !(now - OldestBirth < time)) DropOldest();
+    /// Whether any point ran out.
+    bool DropExpired(double now, float time, uint32_t& front) {
+        bool dropped = false;
+        while (Count > 0 && !(now - OldestBirth < time)) {
+            DropOldest(front);
+            dropped = true;
+        }
+        return dropped;
     }
-    void AddPoint(Vector3 position, double now);
-    void DropOldest();
-    void Grow();
+    void AddPoint(Vector3 position, double now, uint32_t& front);
+    void DropOldest(uint32_t& front);
+    void Grow(uint32_t& front);
 };
-static_assert(sizeof(detail::TrailState) == 128);
-static_assert(offsetof(detail::TrailState, WidestOfEdition) + sizeof(uint64_t) <= 64);
+static_assert(sizeof(detail::TrailState) == 64);
 
 namespace {
 
@@ -151,6 +145,13 @@ struct Passing {
     uint32_t Slot;
 };
 
+/// `Transform::LatestPoseStamp` at the last pass of the late updates: the head in a renderer's kept box stands while
+/// it is the latest still.
+uint64_t g_PassStamp = ~uint64_t{0};
+
+/// What a renderer's kept box holds (`TrailRenderer::m_Reach`).
+enum ReachFlags : uint8_t { ReachKept = 1, ReachHasHead = 2, ReachIsBox = 4 };
+
 std::vector<Passing>& Pass() {
     static auto& pass = []() -> std::vector<Passing>& {
         auto& made = *new std::vector<Passing>;
@@ -181,15 +182,13 @@ uint32_t TakeSlot() {
 } // namespace
 
 TrailRenderer::TrailRenderer() : m_Slot(TakeSlot()) {
-    // The curve's edition and what follows it up to the switches: what a frame reads of the renderer.
-    static_assert((offsetof(TrailRenderer, WidthCurve) + sizeof(Curve) - sizeof(uint64_t)) % 16 == 0);
-    static_assert(offsetof(TrailRenderer, m_On) + 1 -
-                      (offsetof(TrailRenderer, WidthCurve) + sizeof(Curve) - sizeof(uint64_t)) <=
-                  32);
+    // The curve's edition and what follows it up to the switches: the one line that a frame reads of the renderer.
+    static_assert(InlineLineStart() % 16 == 0);
+    static_assert(offsetof(TrailRenderer, m_ReachAny) + 1 - InlineLineStart() <= 64);
 }
 
-const void* TrailRenderer::SettingsLine() const {
-    return reinterpret_cast<const std::byte*>(&WidthCurve) + sizeof(Curve) - sizeof(uint64_t);
+const void* TrailRenderer::FrameLine() const {
+    return reinterpret_cast<const std::byte*>(this) + InlineLineStart();
 }
 
 TrailRenderer::~TrailRenderer() {
@@ -204,7 +203,8 @@ TrailRenderer::State& TrailRenderer::Kept() const {
 }
 
 void TrailRenderer::Clear() {
-    Kept().Clear();
+    Kept().Clear(m_Front);
+    LetReachGo();
 }
 
 int TrailRenderer::PositionCount() const {
@@ -218,6 +218,7 @@ Vector3 TrailRenderer::GetPosition(int index) const {
 }
 
 void TrailRenderer::SetEmitting(bool emitting) {
+    // The kept box says whether it holds the head, so it needs no word of the switch.
     m_Emitting = emitting;
     if (!emitting) return;
     SetIdle(false);
@@ -239,6 +240,7 @@ void TrailRenderer::OnDisable() {
 
 void TrailRenderer::JoinPass() {
     if (m_PassSlot >= 0) return;
+    LetReachGo();
     std::vector<Passing>& pass = Pass();
     m_PassSlot = static_cast<int32_t>(pass.size());
     pass.push_back({this, &Place(), m_Slot});
@@ -247,6 +249,7 @@ void TrailRenderer::JoinPass() {
 void TrailRenderer::LeavePass() {
     const int32_t slot = std::exchange(m_PassSlot, -1);
     if (slot < 0) return;
+    LetReachGo();
     std::vector<Passing>& pass = Pass();
     if (static_cast<size_t>(slot) + 1 < pass.size()) {
         pass[static_cast<size_t>(slot)] = pass.back();
@@ -260,31 +263,32 @@ void TrailRenderer::LateUpdateAll() {
     if (pass.empty()) return;
     const double now = engine::Time::Elapsed();
     // The pass moves no transform, so the latest stamp stands throughout.
-    const uint64_t latest = Transform::LatestPoseStamp();
+    g_PassStamp = Transform::LatestPoseStamp();
     State* const states = States().Slots.get();
-    // Ahead of the pass: the records, the renderers' settings and the transforms; nearer, the points that the records
+    // Ahead of the pass: the records, the renderers' lines and the transforms; nearer, the points that the records
     // name, once the records are in.
     constexpr size_t Ahead = 8;
     constexpr size_t Near = 4;
     for (size_t i = 0; i < pass.size();) {
         if (i + Ahead < pass.size()) {
             const Passing& ahead = pass[i + Ahead];
-            const State* state = &states[ahead.Slot];
-            Prefetch(state);
-            Prefetch(reinterpret_cast<const std::byte*>(state) + 64);
-            Prefetch(ahead.Trail->SettingsLine());
+            Prefetch(&states[ahead.Slot]);
+            Prefetch(ahead.Trail->FrameLine());
             Prefetch(ahead.Place->ChainFields());
         }
         if (i + Near < pass.size()) states[pass[i + Near].Slot].PrefetchPoints();
         const Passing& at = pass[i];
-        if (at.Trail->StepLate(states[at.Slot], *at.Place, now, latest)) ++i;
+        if (at.Trail->StepLate(states[at.Slot], *at.Place, now)) ++i;
     }
 }
 
-bool TrailRenderer::StepLate(State& state, const Transform& transform, double now, uint64_t latestStamp) {
-    state.DropExpired(now, Time);
+bool TrailRenderer::StepLate(State& state, const Transform& transform, double now) {
+    const bool dropped = state.DropExpired(now, Time, m_Front);
     if (!m_Emitting) {
-        if (state.Count > 0) return true;
+        if (state.Count > 0) {
+            KeepReach(state, dropped, false, Vector3(0.0f));
+            return true;
+        }
         LeavePass();
         SetIdle(true);
         return false;
@@ -293,41 +297,86 @@ bool TrailRenderer::StepLate(State& state, const Transform& transform, double no
     // every transform above it up to date, where the position needs only the parent's points. Away from its parent's
     // origin the kept position is made of this very product, so the head is the same to the bit; a root's is its local
     // position either way.
+    Vector3 head;
     if (transform.LocalPosition() != Vector3(0.0f)) {
         uint64_t stamp = 0;
-        state.HeadAt = transform.PositionFromParents(stamp);
+        head = transform.PositionFromParents(stamp);
     } else {
-        state.HeadAt = transform.Position();
+        head = transform.Position();
     }
-    state.HeadCheckedAt = latestStamp;
-    const Vector3 position = state.HeadAt;
-    if (state.Count == 0 || Distance(state.Newest, position) >= MinVertexDistance) state.AddPoint(position, now);
+    const bool added = state.Count == 0 || Distance(state.Newest, head) >= MinVertexDistance;
+    if (added) state.AddPoint(head, now, m_Front);
+    KeepReach(state, dropped, added, head);
     return true;
 }
 
-Vector3 TrailRenderer::Head(const State& state) const {
-    return Transform::LatestPoseStamp() == state.HeadCheckedAt ? state.HeadAt : Place().Position();
+void TrailRenderer::KeepReach(const State& state, bool dropped, bool added, Vector3 head) {
+    const uint8_t was = m_Reach;
+    const bool had = m_ReachAny;
+    m_ReachAny = state.Count > 0;
+    m_Reach = static_cast<uint8_t>(ReachKept | ReachIsBox | (m_Emitting ? ReachHasHead : 0));
+    if (!m_ReachAny) return;
+    // The box of the centres: while none ran out and the kept box was that box, it is that box and the new point,
+    // without a visit to the points.
+    Float4 low;
+    Float4 high;
+    if (!dropped && had && (was & (ReachKept | ReachIsBox)) == (ReachKept | ReachIsBox)) {
+        low = Lanes(m_ReachLow);
+        high = Lanes(m_ReachHigh);
+        if (added) {
+            low = Min(low, Lanes(head));
+            high = Max(high, Lanes(head));
+        }
+    } else {
+        state.Box(m_Front, low, high);
+    }
+    // A head that became the newest point is in the box already.
+    if (m_Emitting && !added) {
+        low = Min(low, Lanes(head));
+        high = Max(high, Lanes(head));
+        m_Reach = static_cast<uint8_t>(m_Reach & ~ReachIsBox);
+    }
+    m_ReachLow = ToVector3(low);
+    m_ReachHigh = ToVector3(high);
 }
 
-void detail::TrailState::FrontBox(Vector3& low, Vector3& high) const {
+bool TrailRenderer::ReachHeadStands() const {
+    return (m_Reach & (ReachKept | ReachHasHead)) == (ReachKept | ReachHasHead) &&
+           g_PassStamp == Transform::LatestPoseStamp();
+}
+
+Vector3 TrailRenderer::Head(const State& state) const {
+    // While nothing has moved since the late update, a head that became the newest point is that point.
+    if ((m_Reach & ReachIsBox) && state.Count > 0 && ReachHeadStands()) return state.Newest;
+    return Place().Position();
+}
+
+void detail::TrailState::Box(uint32_t front, Float4& low, Float4& high) const {
+    if (front == 0) {
+        low = Lanes(BackLow);
+        high = Lanes(BackHigh);
+        return;
+    }
+    // The front run's box from the oldest point on: the second of a pair keeps it; the first adds its own centre to
+    // the second's box while the second is in the front run too.
     const TrailPair& pair = Ring[Oldest / 2];
     if (Oldest % 2 == 1) {
-        low = pair.RunLow;
-        high = pair.RunHigh;
-        return;
+        low = Lanes(pair.RunLow);
+        high = Lanes(pair.RunHigh);
+    } else if (front == 1) {
+        low = high = Lanes(pair.Position[0]);
+    } else {
+        low = Min(Lanes(pair.RunLow), Lanes(pair.Position[0]));
+        high = Max(Lanes(pair.RunHigh), Lanes(pair.Position[0]));
     }
-    // The first of its pair: its own centre, and the second's box while the second is in the front run too.
-    const Vector3 position = pair.Position[0];
-    if (Front == 1) {
-        low = high = position;
-        return;
+    if (Count > front) {
+        low = Min(low, Lanes(BackLow));
+        high = Max(high, Lanes(BackHigh));
     }
-    low = glm::min(pair.RunLow, position);
-    high = glm::max(pair.RunHigh, position);
 }
 
-void detail::TrailState::DropOldest() {
-    if (Front == 0) {
+void detail::TrailState::DropOldest(uint32_t& front) {
+    if (front == 0) {
         // The front run is used up: the points live now become it, each boxed with those newer than it, and the
         // second of each pair keeps its box.
         uint32_t place = PlaceOf(Count - 1);
@@ -343,74 +392,55 @@ void detail::TrailState::DropOldest() {
                 pair.RunHigh = high;
             }
         }
-        Front = Count;
+        front = Count;
     }
     Oldest = (Oldest + 1) & Mask;
     --Count;
-    --Front;
-    if (Count == 0) return;
-    OldestBirth = BirthAt(Oldest);
-    if (Front == 0) {
-        BoxLow = BackLow;
-        BoxHigh = BackHigh;
-        return;
-    }
-    Vector3 low;
-    Vector3 high;
-    FrontBox(low, high);
-    if (Count > Front) {
-        BoxLow = glm::min(low, BackLow);
-        BoxHigh = glm::max(high, BackHigh);
-    } else {
-        BoxLow = low;
-        BoxHigh = high;
-    }
+    --front;
+    if (Count > 0) OldestBirth = BirthAt(Oldest);
 }
 
-void detail::TrailState::AddPoint(Vector3 position, double now) {
-    if (!Ring || Count > Mask) Grow();
+void detail::TrailState::AddPoint(Vector3 position, double now, uint32_t& front) {
+    if (!Ring || Count > Mask) Grow(front);
     const uint32_t place = PlaceOf(Count);
     PositionAt(place) = position;
     BirthAt(place) = now;
     Newest = position;
     if (Count == 0) OldestBirth = now;
-    if (Count == Front) {
+    if (Count == front) {
         BackLow = BackHigh = position;
     } else {
         BackLow = glm::min(BackLow, position);
         BackHigh = glm::max(BackHigh, position);
     }
-    if (Count == 0) {
-        BoxLow = BoxHigh = position;
-    } else {
-        BoxLow = glm::min(BoxLow, position);
-        BoxHigh = glm::max(BoxHigh, position);
-    }
     ++Count;
 }
 
-void detail::TrailState::Grow() {
+void detail::TrailState::Grow(uint32_t& front) {
     const uint32_t size = Ring ? (Mask + 1) * 2 : 8;
     auto* grown = new TrailPair[size / 2];
     for (uint32_t i = 0; i < Count; ++i) {
         const uint32_t place = PlaceOf(i);
-        grown[i / 2].Position[i % 2] = PositionAt(place);
+        const Vector3 position = PositionAt(place);
+        grown[i / 2].Position[i % 2] = position;
         grown[i / 2].Birth[i % 2] = BirthAt(place);
+        // The points moved to other places, so the boxes of their pairs are those of others: they all become the
+        // newer points, boxed together, and the next point to run out makes them the front run again.
+        BackLow = i == 0 ? position : glm::min(BackLow, position);
+        BackHigh = i == 0 ? position : glm::max(BackHigh, position);
     }
     delete[] std::exchange(Ring, grown);
     Mask = size - 1;
     Oldest = 0;
-    // The points moved to other places, so the boxes of their pairs are those of others: the next point to run out
-    // makes the live points the front run again.
-    Front = 0;
+    front = 0;
 }
 
-float TrailRenderer::WidestHalf(State& state) const {
-    if (state.WidestOfEdition != WidthCurve.KeysEdition()) {
-        state.WidestOfEdition = WidthCurve.KeysEdition();
-        state.WidestOfCurve = LargestMagnitude(WidthCurve);
+float TrailRenderer::WidestHalf() const {
+    if (m_WidestOfEdition != WidthCurve.KeysEdition()) {
+        m_WidestOfEdition = WidthCurve.KeysEdition();
+        m_WidestOfCurve = LargestMagnitude(WidthCurve);
     }
-    return state.WidestOfCurve * std::abs(WidthMultiplier) / 2;
+    return m_WidestOfCurve * std::abs(WidthMultiplier) / 2;
 }
 
 float TrailRenderer::WidthAt(double age) const {
@@ -446,7 +476,7 @@ Renderer::WalkBounds TrailRenderer::BoundsForWalk() const {
                 bounds = {};
                 return static_cast<const TrailRenderer&>(renderer).TrailBounds(bounds);
             },
-            SettingsLine()};
+            FrameLine()};
 }
 
 bool TrailRenderer::AddSpheres(Bounds& bounds) const {
@@ -454,19 +484,28 @@ bool TrailRenderer::AddSpheres(Bounds& bounds) const {
 }
 
 bool TrailRenderer::TrailBounds(Bounds& bounds) const {
-    State& state = Kept();
-    if (state.Count == 0) return false;
     // The box of the centres, and the head where the ribbon ends while it emits, widened by the widest the ribbon
     // can be: the widths change with every point's age, and a box of each would visit every point in every frame.
-    // The three axes go side by side, each with glm's steps.
-    Float4 low = Lanes(state.BoxLow);
-    Float4 high = Lanes(state.BoxHigh);
-    if (m_Emitting) {
-        const Float4 head = Lanes(Head(state));
-        low = Min(low, head);
-        high = Max(high, head);
+    // The three axes go side by side, each with glm's steps. What the late update kept is that box while it stands:
+    // the head in it only while nothing has moved since.
+    Float4 low;
+    Float4 high;
+    const bool keptHead = (m_Reach & ReachHasHead) != 0;
+    if ((m_Reach & ReachKept) && keptHead == m_Emitting && (!keptHead || ReachHeadStands())) {
+        if (!m_ReachAny) return false;
+        low = Lanes(m_ReachLow);
+        high = Lanes(m_ReachHigh);
+    } else {
+        const State& state = Kept();
+        if (state.Count == 0) return false;
+        state.Box(m_Front, low, high);
+        if (m_Emitting) {
+            const Float4 head = Lanes(Place().Position());
+            low = Min(low, head);
+            high = Max(high, head);
+        }
     }
-    const Float4 reach = Splat(WidestHalf(state));
+    const Float4 reach = Splat(WidestHalf());
     const Float4 min = low - reach;
     const Float4 max = high + reach;
     const Float4 sum = min + max;

@@ -341,6 +341,8 @@ TEST_F(FxRenderersTest, ATrailKeepsItsNewestPointsInOrderAndTheirExactBoxAsTheyC
     trail->Time = 0.29f;
     trail->MinVertexDistance = 0.05f;
     trail->WidthCurve = Curve::Constant(0, 1, 0);
+    // A move elsewhere lets the box that the late update kept go: the bounds are then worked out from the points.
+    const auto elsewhere = SceneObject::Create("Elsewhere");
     std::vector<std::pair<Vector3, int>> kept;
     for (int frame = 0; frame < 220; ++frame) {
         const bool paused = frame >= 90 && frame < 120;
@@ -372,6 +374,11 @@ TEST_F(FxRenderersTest, ATrailKeepsItsNewestPointsInOrderAndTheirExactBoxAsTheyC
         ASSERT_TRUE(trail->TryGetBounds(bounds));
         EXPECT_NEAR(glm::distance(bounds.Min(), low), 0, 1e-5f);
         EXPECT_NEAR(glm::distance(bounds.Max(), high), 0, 1e-5f);
+        elsewhere->GetTransform()->SetPosition({static_cast<float>(frame), 0, 0});
+        Bounds fromPoints;
+        ASSERT_TRUE(trail->TryGetBounds(fromPoints));
+        EXPECT_EQ(fromPoints.Center, bounds.Center);
+        EXPECT_EQ(fromPoints.Extents, bounds.Extents);
     }
     EXPECT_THROW(trail->GetPosition(trail->PositionCount()), OutOfRangeException);
 }
@@ -403,6 +410,43 @@ TEST_F(FxRenderersTest, ATrailBehindAMovingParentKeepsItsExactWorldPlaceAndBound
     root->GetTransform()->SetPosition({-20, 2, 3});
     ASSERT_TRUE(trail->TryGetBounds(bounds));
     EXPECT_NEAR(bounds.Min().x, trail->GetTransform()->Position().x, 1e-5f);
+}
+
+TEST_F(FxRenderersTest, ATrailsBoundsFollowWhatChangesBetweenItsLateUpdateAndTheVisibilityTest) {
+    // The last step is shorter than the distance that makes a point, so the head lies beyond the newest point.
+    const auto trail = SceneObject::Create("Trail")->AddComponent<TrailRenderer>();
+    trail->Time = 1;
+    trail->MinVertexDistance = 0.3f;
+    trail->WidthCurve = Curve::Constant(0, 1, 0.5f);
+    for (int frame = 0; frame <= 5; ++frame) {
+        trail->GetTransform()->SetPosition({frame < 5 ? frame * 0.5f : 2.2f, 0, 0});
+        Step();
+    }
+    ASSERT_EQ(trail->GetPosition(trail->PositionCount() - 1).x, 2.0f);
+    const auto expectSpan = [&](float low, float high, float halfWidth) {
+        Bounds bounds;
+        ASSERT_TRUE(trail->TryGetBounds(bounds));
+        EXPECT_NEAR(bounds.Min().x, low - halfWidth, 1e-4f);
+        EXPECT_NEAR(bounds.Max().x, high + halfWidth, 1e-4f);
+    };
+    expectSpan(0, 2.2f, 0.25f);
+    trail->WidthMultiplier = 4;
+    expectSpan(0, 2.2f, 1);
+    trail->WidthCurve.AddKey({0.5f, 1});
+    expectSpan(0, 2.2f, 2);
+    // Stopped, the ribbon ends at its newest point; moved, it emits up to where its object stands now.
+    trail->SetEmitting(false);
+    expectSpan(0, 2, 2);
+    trail->SetEmitting(true);
+    trail->GetTransform()->SetPosition({-1, 0, 0});
+    expectSpan(-1, 2, 2);
+    Step();
+    expectSpan(-1, 2, 2);
+    trail->Clear();
+    Bounds bounds;
+    EXPECT_FALSE(trail->TryGetBounds(bounds));
+    Step();
+    expectSpan(-1, -1, 2);
 }
 
 TEST_F(FxRenderersTest, TrailsTakeTheirPointsWhereTheLateUpdatesLeftThemAsTheyStopAndGo) {
