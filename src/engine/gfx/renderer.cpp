@@ -158,7 +158,7 @@ SlotList<Renderer>& Renderer::EnabledList() {
     return enabled;
 }
 
-const std::vector<Ref<Renderer>>& Renderer::All() {
+SlotList<Renderer>::View Renderer::All() {
     return EnabledList().Items();
 }
 

@@ -17,7 +17,7 @@ class Renderer : public Behaviour {
 
 public:
     /// The enabled renderers.
-    static const std::vector<Ref<Renderer>>& All();
+    static SlotList<Renderer>::View All();
 
     virtual Ref<Mesh> GetMesh() const = 0;
     /// The box around what it shows, in world space; false while it shows nothing.

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/base/object.h"
+#include "support/allocations.h"
 
 namespace {
 
@@ -63,6 +64,40 @@ TEST(SlotListTest, RemovalsAfterClosedHolesTakeOutTheItemAskedFor) {
             std::erase(expected, item.Id);
         }
         if (round % 97 == 0) ASSERT_EQ(Ids(list), expected) << "round " << round;
+    }
+    EXPECT_EQ(Ids(list), expected);
+}
+
+// A fight keeps about half its room enabled and opens nearly as many holes between two closings: the list closes them
+// rather than grow past its room, and keeps its order and tickets doing it.
+TEST(SlotListTest, HolesAreClosedRatherThanTheRoomGrown) {
+    using List = engine::SlotList<Item>;
+    List list(SlotOf);
+    std::vector<Ref<Item>> items;
+    constexpr int Count = static_cast<int>(List::InitialRoom);
+    for (int id = 0; id < Count + Count / 2; ++id) items.push_back(New<Item>(id));
+    const auto item = [&](int id) -> Item& { return *items[static_cast<size_t>(id)]; };
+    std::vector<int> expected;
+    expected.reserve(items.size());
+    for (int id = 0; id < Count / 2; ++id) {
+        list.Add(item(id));
+        expected.push_back(id);
+    }
+    const AllocationCounter allocations;
+    // Each newcomer joins as an older item leaves, never quite half of the list.
+    for (int id = Count / 2; id < Count + Count / 2; ++id) {
+        const int leaving = id - Count / 2;
+        if (leaving % 4 != 0) {
+            list.Remove(item(leaving));
+            std::erase(expected, leaving);
+        }
+        list.Add(item(id));
+        expected.push_back(id);
+    }
+    EXPECT_EQ(allocations.Count(), 0u);
+    for (const int id : {1, Count / 2 + 8, Count + Count / 2 - 1}) {
+        list.Remove(item(id));
+        std::erase(expected, id);
     }
     EXPECT_EQ(Ids(list), expected);
 }
