@@ -4,14 +4,20 @@
 #include "combat/space/collider_state_behaviour.h"
 #include "combat/units/combat_unit.h"
 #include "combat/units/combat_unit_manager.h"
+#include "combat/units/health/health_behaviour.h"
 #include "combat/units/unit_move.h"
 #include "engine/scene/transform.h"
 
-namespace {
-
-UnitPlaces& Table() {
+UnitPlaces& UnitPlaces::Table() {
     static UnitPlaces table;
     return table;
+}
+
+namespace {
+
+bool IsDead(const CombatUnit& unit) {
+    const Ref<HealthBehaviour>& health = unit.GetHealth();
+    return health && health->IsDead();
 }
 
 } // namespace
@@ -22,9 +28,15 @@ UnitPlaces& UnitPlaces::Of(const CombatUnitManager& manager) {
         table.Rebuild(manager);
         return table;
     }
+    const std::vector<Ref<CombatUnit>>& units = manager.GetUnitList();
+    if (table.m_DeathsChanged) {
+        table.m_DeathsChanged = false;
+        for (size_t slot = 0; slot < units.size(); ++slot) {
+            if (units[slot]) table.m_Places[slot].Dead = IsDead(*units[slot]);
+        }
+    }
     if (!table.m_AnyChanged) return table;
     table.m_AnyChanged = false;
-    const std::vector<Ref<CombatUnit>>& units = manager.GetUnitList();
     for (size_t word = 0; word < table.m_Changed.size(); ++word) {
         for (uint64_t bits = table.m_Changed[word]; bits != 0; bits &= bits - 1) {
             const size_t slot = word * 64 + static_cast<size_t>(__builtin_ctzll(bits));
@@ -66,6 +78,7 @@ void UnitPlaces::Rebuild(const CombatUnitManager& manager) {
     m_Manager = &manager;
     m_ListStamp = manager.ListStamp();
     m_AnyChanged = false;
+    m_DeathsChanged = false;
     const std::vector<Ref<CombatUnit>>& units = manager.GetUnitList();
     // Kept with room for a crowd, so that the lists grow only once.
     if (m_Places.capacity() < 256) m_Places.reserve(256);
@@ -82,6 +95,7 @@ void UnitPlaces::Read(size_t slot, CombatUnit& unit) {
     place.Transform = unit.GetTransform().Get();
     Restand(place);
     place.ID = unit.GetID();
+    place.Dead = IsDead(unit);
     const Ref<ColliderStateBehaviour>& colliders = unit.ColliderState();
     place.HasColliders = static_cast<bool>(colliders);
     place.MoveRadius = colliders ? colliders->MoveRadius() : 0;

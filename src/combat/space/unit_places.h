@@ -18,8 +18,9 @@ class CombatUnitManager;
 /// over a crowd reads a line of each unit's record instead of the unit, its colliders, its movement, its moves and
 /// its transform's kept pose. Where a unit stands is checked against its transform's pose stamp whenever it is read;
 /// the rest (its id, whether it has colliders, its radii, the ends of its move and of its reserved move) is read again
-/// for a unit that says it changed (`MarkChanged`), and for all of them when the registry's list changes. Whether a
-/// unit is destroyed or dead is not kept: the searches ask the unit.
+/// for a unit that says it changed (`MarkChanged`), and for all of them when the registry's list changes; whether each
+/// is dead, for all of them when any health's death changes (`MarkDeathsChanged`), which is seldom. Whether a unit is
+/// destroyed is not kept: the searches ask its lifetime.
 class UnitPlaces {
 public:
     /// The one table, up to date with the registry's list and with every unit that changed since the last call.
@@ -27,9 +28,14 @@ public:
     /// Something that the records keep of the unit other than where it stands changed: it is read again at the next
     /// `Of`. Harmless for a unit that is in no registry.
     static void MarkChanged(const CombatUnit& unit);
+    /// A health died, came back or went: whether each unit is dead is read again at the next `Of`. A health need not
+    /// know its unit for this.
+    static void MarkDeathsChanged() { Table().m_DeathsChanged = true; }
 
     size_t Count() const { return m_Places.size(); }
     int32_t ID(size_t slot) const { return m_Places[slot].ID; }
+    /// As the unit's health says, or false without one.
+    bool Dead(size_t slot) const { return m_Places[slot].Dead; }
     /// As `CombatUnit::ColliderState` tests.
     bool HasColliders(size_t slot) const { return m_Places[slot].HasColliders; }
     /// As `UnitRadiusExtensions::GetRadius` gives it for a unit that has colliders; the controller's radius is not
@@ -66,8 +72,10 @@ private:
         bool HasColliders = false;
         bool Moving = false;
         bool Reserved = false;
+        bool Dead = false;
     };
 
+    static UnitPlaces& Table();
     static uint64_t StampOf(const engine::Transform& transform);
     static Vector3 Restand(Place& place);
     void Rebuild(const CombatUnitManager& manager);
@@ -77,6 +85,7 @@ private:
     /// A bit a slot: the unit said it changed.
     std::vector<uint64_t> m_Changed;
     bool m_AnyChanged = false;
+    bool m_DeathsChanged = false;
     const CombatUnitManager* m_Manager = nullptr;
     uint64_t m_ListStamp = 0;
 };

@@ -7,6 +7,7 @@
 #include "combat/space/unit_places.h"
 #include "combat/units/combat_unit.h"
 #include "combat/units/combat_unit_manager.h"
+#include "combat/units/health/health_behaviour.h"
 #include "combat/units/unit_move.h"
 #include "engine/scene/engine_object.h"
 #include "engine/scene/scene_object.h"
@@ -38,6 +39,8 @@ protected:
             const Ref<UnitMove>& reserved = unit.GetReservedMove();
             EXPECT_EQ(places.ID(slot), unit.GetID()) << after;
             EXPECT_EQ(places.HasColliders(slot), static_cast<bool>(unit.ColliderState())) << after;
+            const Ref<HealthBehaviour>& health = unit.GetHealth();
+            EXPECT_EQ(places.Dead(slot), health && health->IsDead()) << after << ", slot " << slot;
             EXPECT_EQ(places.Standing(slot), unit.GetPosition()) << after << ", slot " << slot;
             EXPECT_EQ(places.Headed(slot), headed) << after << ", slot " << slot;
             EXPECT_EQ(places.Reserved(slot), static_cast<bool>(reserved)) << after << ", slot " << slot;
@@ -78,6 +81,13 @@ TEST_F(UnitPlacesTest, TheRecordsFollowEveryChangeOfWhatTheyKeep) {
     ExpectRecordsFollow("c's movement was destroyed");
     a->ScaleUnit(1.5f);
     ExpectRecordsFollow("a grew");
+    // Whether a unit is dead follows its health, which knows nothing of its unit.
+    float dealt = 0;
+    b->GetHealth()->HealthChanged(-1e6f, true, dealt, nullptr);
+    ASSERT_TRUE(b->GetHealth()->IsDead());
+    ExpectRecordsFollow("b died");
+    DestroyImmediate(b->GetHealth());
+    ExpectRecordsFollow("b's health was destroyed");
     // A slot that a unit leaves is taken by the next to come.
     a->DestroyImmediate();
     Step();

@@ -19,7 +19,6 @@
 #include "combat/stats/lock_priority.h"
 #include "combat/units/combat_unit.h"
 #include "combat/units/combat_unit_manager.h"
-#include "combat/units/health/health_behaviour.h"
 #include "combat/units/unit_move.h"
 #include "core/debug/debug_draw.h"
 #include "core/logging/debug_util.h"
@@ -126,15 +125,9 @@ namespace {
 constexpr float LANE_LENGTH = 100;
 constexpr float LANE_RADIUS = 0.2f;
 
-bool IsDead(const CombatUnit& unit) {
-    const Ref<HealthBehaviour>& health = unit.GetHealth();
-    return health && health->IsDead();
-}
-
-/// Whether the unit of a slot of the registry counts for the search: alive, with a collider, and not the searcher. Its
-/// record says the last two, and only the unit whether it is dead.
-bool CountsFor(const MoveSearch& search, const UnitPlaces& places, size_t slot, const CombatUnit& unit) {
-    return places.HasColliders(slot) && places.ID(slot) != search.IgnoreID && !IsDead(unit);
+/// Whether the unit of a slot of the registry counts for the search: alive, with a collider, and not the searcher.
+bool CountsFor(const MoveSearch& search, const UnitPlaces& places, size_t slot) {
+    return places.HasColliders(slot) && places.ID(slot) != search.IgnoreID && !places.Dead(slot);
 }
 
 /// The live units of the list other than the searcher, in its order, with the radius of the search's comparison and
@@ -144,7 +137,7 @@ bool ForEachOtherUnitOf(const std::vector<Ref<CombatUnit>>& units, const UnitPla
                         const Visit& visit) {
     for (size_t i = 0; i < units.size(); ++i) {
         const Ref<CombatUnit>& unit = units[i];
-        if (!unit || !CountsFor(search, places, i, *unit)) continue;
+        if (!unit || !CountsFor(search, places, i)) continue;
         if (visit(*unit, places.Radius(i, search.CompareToUnit, *unit), i)) return true;
     }
     return false;
@@ -152,8 +145,7 @@ bool ForEachOtherUnitOf(const std::vector<Ref<CombatUnit>>& units, const UnitPla
 
 /// The first unit of the list, in its order, that `inWay` (a test that only reads, given the unit's slot and the
 /// radius of its comparison) finds in the way of the search, and that counts for the search; -1 for none. It is the
-/// unit that `ForEachOtherUnitOf` would stop at, but whether a unit is dead is asked only of those in the way: most
-/// units of a crowd are not, and nothing of them but their records and their lifetimes is read.
+/// unit that `ForEachOtherUnitOf` would stop at.
 template <class InWay>
 std::ptrdiff_t FirstCountingUnitInWay(const std::vector<Ref<CombatUnit>>& units, const UnitPlaces& places,
                                       const MoveSearch& search, const InWay& inWay) {
@@ -161,7 +153,7 @@ std::ptrdiff_t FirstCountingUnitInWay(const std::vector<Ref<CombatUnit>>& units,
         const Ref<CombatUnit>& unit = units[i];
         if (!unit || !places.HasColliders(i)) continue;
         if (!inWay(i, places.Radius(i, search.CompareToUnit, *unit))) continue;
-        if (places.ID(i) != search.IgnoreID && !IsDead(*unit)) return static_cast<std::ptrdiff_t>(i);
+        if (places.ID(i) != search.IgnoreID && !places.Dead(i)) return static_cast<std::ptrdiff_t>(i);
     }
     return -1;
 }
@@ -420,8 +412,7 @@ public:
         m_Manager = CombatUnitManager::Get();
         if (!m_Manager) return;
         if (area && !std::isfinite(area->Radius)) area.reset();
-        // As `ForEachOtherUnitOf` would take them, but whether a unit is dead is asked only of those near the area:
-        // the rest are left out either way, and only their records are read.
+        // As `ForEachOtherUnitOf` would take them, from their records.
         const std::vector<Ref<CombatUnit>>& units = m_Manager->GetUnitList();
         UnitPlaces& places = UnitPlaces::Of(*m_Manager);
         for (size_t index = 0; index < units.size(); ++index) {
@@ -437,7 +428,7 @@ public:
                 !(obstacle.Reserved && Near(obstacle.ReservedEnd, *area, reach))) {
                 continue;
             }
-            if (places.ID(index) != search.IgnoreID && !IsDead(*other)) m_Units.push_back(obstacle);
+            if (places.ID(index) != search.IgnoreID && !places.Dead(index)) m_Units.push_back(obstacle);
         }
     }
     UnitSnapshot(const UnitSnapshot&) = delete;
@@ -926,7 +917,7 @@ bool MoveManager::CombatSearchMemo::Recall(const Question& question, const Ref<R
             if (blocker.Index >= units.size() || !(units[blocker.Index] == blocker.Unit) || !blocker.Unit) return false;
             const size_t slot = blocker.Index;
             CombatUnit& other = *blocker.Unit;
-            if (!CountsFor(search, places, slot, other)) return false;
+            if (!CountsFor(search, places, slot)) return false;
             if (!SameBits(Reach2(search, places.Radius(slot, search.CompareToUnit, other)), blocker.Reach2))
                 return false;
             if (blocker.Reserved) {
@@ -1070,8 +1061,7 @@ bool MoveManager::ShootingSearchMemo::StillBlocked(const CombatUnit& unit, const
     for (size_t i = 0; i < m_Count; ++i) {
         const Blocker& blocker = m_Blockers[i];
         if (blocker.Index >= units.size() || !(units[blocker.Index] == blocker.Unit) || !blocker.Unit) return false;
-        const CombatUnit& other = *blocker.Unit;
-        if (IsDead(other)) return false;
+        if (places.Dead(blocker.Index)) return false;
         // The radius as the query reads it (`CombatUnit::GetExtents`), from the collider state.
         if (!places.HasColliders(blocker.Index) || places.Headed(blocker.Index) != blocker.Position ||
             places.ModelRadius(blocker.Index) != blocker.Radius)
