@@ -1,8 +1,10 @@
 #include "combat/enemies/move_behaviour.h"
 
 #include "combat/space/collider_state_behaviour.h"
+#include "combat/space/unit_places.h"
 #include "combat/stats/applied_stats.h"
 #include "combat/units/combat_unit.h"
+#include "combat/units/unit_move.h"
 #include "core/util/util.h"
 #include "engine/physics/character_controller.h"
 #include "engine/reflect/register.h"
@@ -16,6 +18,16 @@ void MoveBehaviour::OnInitializeUnit(CombatUnit& unit) {
     m_LastPosition = unit.GetPosition();
     m_Controller = nullptr;
     Controller();
+}
+
+void MoveBehaviour::OnDestroy() {
+    // A destroyed movement heads nowhere: the searches then take where the unit stands.
+    if (CombatUnit* unit = m_Unit.Get()) UnitPlaces::MarkChanged(*unit);
+}
+
+void MoveBehaviour::SetMove(Ref<UnitMove> move) {
+    m_Move = std::move(move);
+    if (CombatUnit* unit = m_Unit.Get()) UnitPlaces::MarkChanged(*unit);
 }
 
 const Ref<engine::CharacterController>& MoveBehaviour::Controller() {

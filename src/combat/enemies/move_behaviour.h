@@ -46,18 +46,24 @@ public:
 
 protected:
     void LateUpdate() override;
+    /// The unit's place in the move searches' records follows its movement, which no longer heads anywhere.
+    void OnDestroy() override;
+    /// Sets the current move; the move searches' record of the unit follows.
+    void SetMove(Ref<UnitMove> move);
     /// Every unit comes back to the ground plane through its controller, while that is enabled.
     void PressToGround();
     /// The unit's character controller, which its collider state adds; null before that.
     const Ref<engine::CharacterController>& Controller();
 
     Ref<CombatUnit> m_Unit;
-    /// Set by a kind that walks its unit to a move's end; the others hold none.
-    Ref<UnitMove> m_Move;
     Ref<engine::CharacterController> m_Controller;
     Vector3 m_LastPosition{0};
     Vector3 m_Direction{0};
     float m_CurrentSpeed = 0;
     Vector3 m_LastMovementForward{0};
     Ref<IMoveProvider> m_MoveProvider;
+
+private:
+    /// Set by a kind that walks its unit to a move's end (through `SetMove`); the others hold none.
+    Ref<UnitMove> m_Move;
 };

@@ -14,6 +14,7 @@
 #include "combat/processes/processor.h"
 #include "combat/projectiles/projectile_hooks.h"
 #include "combat/space/collider_state_behaviour.h"
+#include "combat/space/unit_places.h"
 #include "combat/units/combat_unit_manager.h"
 #include "combat/units/health/death_behaviour.h"
 #include "combat/units/health/health_behaviour.h"
@@ -87,6 +88,7 @@ void CombatUnit::Register(int id, const Ref<UnitData>& data, const Ref<AppliedSt
     InitializeComponents();
     LinkColliders();
     KeepHitAndShotLists();
+    UnitPlaces::MarkChanged(*this);
 }
 
 void CombatUnit::KeepHitAndShotLists() {
@@ -149,6 +151,7 @@ void CombatUnit::FindComponents() {
     m_AnimTreeController = GetComponentInChildren<AnimTreeBehaviour>();
     m_Movement = GetComponentInChildren<MoveBehaviour>();
     m_SharedBehaviour = GetComponent<SharedBehaviour>();
+    UnitPlaces::MarkChanged(*this);
 }
 
 void CombatUnit::ResolveCenter() {
@@ -278,6 +281,12 @@ void CombatUnit::ReleaseMove(const UnitMove& move) {
         return Warning(Name(), " Unit.ReleaseMove() Move ID does not match, something else took control?");
     }
     m_Move = nullptr;
+    UnitPlaces::MarkChanged(*this);
+}
+
+void CombatUnit::ReserveMove(const Ref<UnitMove>& move) {
+    m_Move = move;
+    UnitPlaces::MarkChanged(*this);
 }
 
 void CombatUnit::PushMatToAllRenderers(const Ref<engine::Material>& material) {
@@ -331,6 +340,7 @@ void CombatUnit::ScaleUnit(float scalar) {
         controller->SetRadius(std::min(radius * scalar, std::ceil(radius * 2) / 2));
         if (const auto agent = GetComponent<engine::NavMeshAgent>()) agent->Radius = controller->Radius();
     }
+    UnitPlaces::MarkChanged(*this);
 }
 
 void CombatUnit::DestroyImmediate() {

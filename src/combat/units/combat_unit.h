@@ -102,7 +102,7 @@ public:
     /// The end of the current move, or the unit's position.
     Vector3 GetDesitination() const;
     Vector2 GetDesitination2() const;
-    void ReserveMove(const Ref<UnitMove>& move) { m_Move = move; }
+    void ReserveMove(const Ref<UnitMove>& move);
     /// Keeps the reservation, with a warning, when another move holds it.
     void ReleaseMove(const UnitMove& move);
 
@@ -212,6 +212,9 @@ private:
     std::vector<Ref<LocatorTransform>> m_Locators;
     Ref<UnitMove> m_Move;
     bool m_Quitting = false;
+    /// Where `UnitPlaces` keeps the unit's record, which it tells of each change of what it keeps; -1 before.
+    int32_t m_PlaceSlot = -1;
 
     friend class SimulatedUnit;
+    friend class UnitPlaces;
 };

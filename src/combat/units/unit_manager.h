@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <vector>
 
 #include "engine/base/containers.h"
@@ -15,10 +16,16 @@ public:
     static int GetNextUnitID() { return ++s_UniqueID; }
     static int GetNextSquadID() { return ++s_UniqueSquadID; }
 
+    /// Rises at every change of any registry's list, so that a record kept by slot sees that its slots changed.
+    uint64_t ListStamp() const { return m_ListStamp; }
+
 protected:
     [[noreturn]] static void ThrowDuplicate(int id);
+    void ListChanged() { m_ListStamp = ++s_LatestListStamp; }
 
 private:
+    static inline uint64_t s_LatestListStamp = 0;
+    uint64_t m_ListStamp = 0;
     static inline int s_UniqueID = 0;
     static inline int s_UniqueSquadID = 0;
 };
@@ -39,6 +46,7 @@ public:
     /// Throws for an id that is registered already.
     void AddUnit(const Ref<T>& unit) {
         if (!m_Units.emplace(unit->GetID(), unit).second) ThrowDuplicate(unit->GetID());
+        ListChanged();
         for (Ref<T>& slot : m_UnitList) {
             if (!slot) {
                 slot = unit;
@@ -49,6 +57,7 @@ public:
     }
     virtual void RemoveUnit(int id) {
         m_Units.erase(id);
+        ListChanged();
         for (Ref<T>& slot : m_UnitList) {
             // A unit that is being destroyed no longer tests true, but keeps its id.
             if (slot.Get() && slot->GetID() == id) {

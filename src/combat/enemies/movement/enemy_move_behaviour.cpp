@@ -41,7 +41,7 @@ void EnemyMoveBehaviour::OnInitializeUnit(CombatUnit& unit) {
 }
 
 Vector3 EnemyMoveBehaviour::GetDestination() const {
-    if (m_Move) return m_Move->GetEndPos3();
+    if (GetMove()) return GetMove()->GetEndPos3();
     return m_Unit ? m_Unit->GetPosition() : Vector3{0};
 }
 
@@ -57,7 +57,7 @@ void EnemyMoveBehaviour::StartMoving(const Ref<UnitMove>& move, bool updateRotat
     if (!move || !m_Unit || !m_Agent) return;
     const Vector3 end = move->GetEndPos3();
     if (Core::Util::SqrDistanceXZ(end, m_Unit->GetPosition()) < 0.01f) return;
-    m_Move = move;
+    SetMove(move);
     m_PathfindingFailed = false;
     m_PinnedTime = 0;
     m_Agent->SetEnabled(true);
@@ -70,7 +70,7 @@ void EnemyMoveBehaviour::StartMoving(const Ref<UnitMove>& move, bool updateRotat
 }
 
 void EnemyMoveBehaviour::DropMove() {
-    m_Move = nullptr;
+    SetMove(nullptr);
     if (m_Agent) {
         m_Agent->ResetPath();
         m_Agent->SetEnabled(false);
@@ -78,8 +78,8 @@ void EnemyMoveBehaviour::DropMove() {
 }
 
 void EnemyMoveBehaviour::StopMoving(const UnitMove& move) {
-    if (!m_Move) return;
-    if (m_Move->GetID() != move.GetID()) {
+    if (!GetMove()) return;
+    if (GetMove()->GetID() != move.GetID()) {
         return Warning(m_Unit->Name(),
                        " MoveBehaviour.StopMove() Move ID does not match, something else took control?");
     }
@@ -94,8 +94,8 @@ void EnemyMoveBehaviour::StopMoving(const UnitMove& move) {
 }
 
 void EnemyMoveBehaviour::InterruptMove(const UnitMove& move) {
-    if (!m_Move) return;
-    if (m_Move->GetID() != move.GetID()) {
+    if (!GetMove()) return;
+    if (GetMove()->GetID() != move.GetID()) {
         return Warning(m_Unit->Name(),
                        " MoveBehaviour.InterruptMove() Move ID does not match, something else took control?");
     }
@@ -107,13 +107,13 @@ void EnemyMoveBehaviour::OnSpeedChanged() {
 }
 
 void EnemyMoveBehaviour::Update() {
-    if (!m_Move || !m_Agent || !m_Unit) return;
+    if (!GetMove() || !m_Agent || !m_Unit) return;
     if (m_Agent->PathPending()) return;
     if (m_Agent->PathStatus() != engine::NavMeshPathStatus::PathComplete) {
         m_PathfindingFailed = true;
-        return StopMoving(*m_Move);
+        return StopMoving(*GetMove());
     }
-    if (m_Agent->RemainingDistance() < END_REACHED_TOLERANCE) return StopMoving(*m_Move);
+    if (m_Agent->RemainingDistance() < END_REACHED_TOLERANCE) return StopMoving(*GetMove());
     Walk();
     // Pushing on for good would hold the move, and the node that plays it, for ever: a burrowing mob would never come
     // up to be hit. Its move track sees the move over, as if the path had ended here. A mob that can be hit meanwhile
@@ -126,7 +126,7 @@ void EnemyMoveBehaviour::Update() {
         return DropMove();
     }
     if (QuorDebugOptions::DrawPathfinding.IsSet()) {
-        const Vector3 end = m_Move->GetEndPos3();
+        const Vector3 end = GetMove()->GetEndPos3();
         Core::DebugUtil::DrawLine2(QuorDebugOptions::DrawPathfinding, m_Unit->GetPosition(), end, Color::Cyan);
         Core::DebugUtil::DrawCircle(QuorDebugOptions::DrawPathfinding, end, m_Unit->GetExtents().x, Color::Cyan);
     }
@@ -157,7 +157,7 @@ void EnemyMoveBehaviour::Walk() {
 }
 
 const std::vector<Vector3>* EnemyMoveBehaviour::Corners(std::string_view emptyWarning) {
-    if (!m_Move || !m_Agent) return nullptr;
+    if (!GetMove() || !m_Agent) return nullptr;
     const std::vector<Vector3>& corners = m_Agent->Path().Corners;
     if (!corners.empty()) return &corners;
     Warning(Name(), " ", emptyWarning);

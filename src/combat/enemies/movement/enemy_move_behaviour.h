@@ -19,7 +19,7 @@ public:
 
     void OnInitializeUnit(CombatUnit& unit) override;
     Ref<engine::NavMeshAgent> Agent() const override { return m_Agent; }
-    bool IsMoving() const override { return static_cast<bool>(m_Move); }
+    bool IsMoving() const override { return static_cast<bool>(GetMove()); }
     /// The move's end at height 0, or the unit's position.
     Vector3 GetDestination() const;
     Vector3 GetDesitination() const override { return GetDestination(); }

@@ -14,11 +14,11 @@
 #include "combat/enemies/move_behaviour.h"
 #include "combat/space/circle_world_collider.h"
 #include "combat/space/collider_state_behaviour.h"
+#include "combat/space/unit_places.h"
 #include "combat/space/unit_query.h"
 #include "combat/stats/lock_priority.h"
 #include "combat/units/combat_unit.h"
 #include "combat/units/combat_unit_manager.h"
-#include "combat/units/health/health_behaviour.h"
 #include "combat/units/unit_move.h"
 #include "core/debug/debug_draw.h"
 #include "core/logging/debug_util.h"
@@ -125,51 +125,35 @@ namespace {
 constexpr float LANE_LENGTH = 100;
 constexpr float LANE_RADIUS = 0.2f;
 
-bool IsDead(const CombatUnit& unit) {
-    const Ref<HealthBehaviour>& health = unit.GetHealth();
-    return health && health->IsDead();
-}
-
-/// Whether a unit of the registry counts for the search: alive, with a collider, and not the searcher.
-bool CountsFor(const MoveSearch& search, const CombatUnit& unit) {
-    return unit.GetID() != search.IgnoreID && !IsDead(unit) && unit.ColliderState();
+/// Whether the unit of a slot of the registry counts for the search: alive, with a collider, and not the searcher.
+bool CountsFor(const MoveSearch& search, const UnitPlaces& places, size_t slot) {
+    return places.HasColliders(slot) && places.ID(slot) != search.IgnoreID && !places.Dead(slot);
 }
 
 /// The live units of the list other than the searcher, in its order, with the radius of the search's comparison and
-/// their place in the list.
+/// their place in the list; `places` are the list's records.
 template <class Visit>
-bool ForEachOtherUnitOf(const std::vector<Ref<CombatUnit>>& units, const MoveSearch& search, const Visit& visit) {
+bool ForEachOtherUnitOf(const std::vector<Ref<CombatUnit>>& units, const UnitPlaces& places, const MoveSearch& search,
+                        const Visit& visit) {
     for (size_t i = 0; i < units.size(); ++i) {
         const Ref<CombatUnit>& unit = units[i];
-        if (!unit || !CountsFor(search, *unit)) continue;
-        // `CountsFor` has found the collider state.
-        if (visit(*unit, UnitRadiusExtensions::GetRadius(search.CompareToUnit, *unit->ColliderState()), i)) return true;
+        if (!unit || !CountsFor(search, places, i)) continue;
+        if (visit(*unit, places.Radius(i, search.CompareToUnit, *unit), i)) return true;
     }
     return false;
 }
 
-/// The live units other than the searcher, in the registry's order, with the radius of the search's comparison.
-template <class Visit>
-bool ForEachOtherUnit(const MoveSearch& search, const Visit& visit) {
-    const Ref<CombatUnitManager> manager = CombatUnitManager::Get();
-    if (!manager) return false;
-    return ForEachOtherUnitOf(manager->GetUnitList(), search,
-                              [&](CombatUnit& unit, float radius, size_t) { return visit(unit, radius); });
-}
-
-/// The first unit of the list, in its order, that `inWay` (a test that only reads) finds in the way of the search,
-/// given the radius of its comparison, and that counts for the search; -1 for none. It is the unit that
-/// `ForEachOtherUnitOf` would stop at, but whether a unit counts is asked only of those in the way: most units of a
-/// crowd are not, and their health and id are never read.
+/// The first unit of the list, in its order, that `inWay` (a test that only reads, given the unit's slot and the
+/// radius of its comparison) finds in the way of the search, and that counts for the search; -1 for none. It is the
+/// unit that `ForEachOtherUnitOf` would stop at.
 template <class InWay>
-std::ptrdiff_t FirstCountingUnitInWay(const std::vector<Ref<CombatUnit>>& units, const MoveSearch& search,
-                                      const InWay& inWay) {
+std::ptrdiff_t FirstCountingUnitInWay(const std::vector<Ref<CombatUnit>>& units, const UnitPlaces& places,
+                                      const MoveSearch& search, const InWay& inWay) {
     for (size_t i = 0; i < units.size(); ++i) {
         const Ref<CombatUnit>& unit = units[i];
-        if (!unit) continue;
-        const Ref<ColliderStateBehaviour>& colliders = unit->ColliderState();
-        if (!colliders || !inWay(*unit, UnitRadiusExtensions::GetRadius(search.CompareToUnit, *colliders))) continue;
-        if (unit->GetID() != search.IgnoreID && !IsDead(*unit)) return static_cast<std::ptrdiff_t>(i);
+        if (!unit || !places.HasColliders(i)) continue;
+        if (!inWay(i, places.Radius(i, search.CompareToUnit, *unit))) continue;
+        if (places.ID(i) != search.IgnoreID && !places.Dead(i)) return static_cast<std::ptrdiff_t>(i);
     }
     return -1;
 }
@@ -180,22 +164,10 @@ float Reach2(const MoveSearch& search, float radius) {
     return reach * reach;
 }
 
-/// Where a unit stands, and where it is headed, as `CombatUnit::GetPosition` and `GetDesitination` read them (its
-/// move's end at height 0, else where it stands), read in place: a search asks them of every unit it reads.
-[[gnu::always_inline]] inline Vector3 StandingPlace(const CombatUnit& unit) {
-    return unit.GetTransform()->Position();
-}
-
-[[gnu::always_inline]] inline Vector3 HeadedPlace(const CombatUnit& unit) {
-    if (const Ref<MoveBehaviour>& movement = unit.GetMovement()) {
-        if (const Ref<UnitMove>& move = movement->GetMove()) return move->GetEndPos3();
-    }
-    return StandingPlace(unit);
-}
-
-/// The point by which a unit blocks the search: where it is headed for a test of moves, else where it stands.
-Vector2 ObstaclePoint(const MoveSearch& search, const CombatUnit& unit) {
-    return Vector3To2(search.HasFlag(MoveCollision::UnitMove) ? HeadedPlace(unit) : StandingPlace(unit));
+/// The point by which the unit of a slot blocks the search: where it is headed for a test of moves (its move's end at
+/// height 0, else where it stands, as `CombatUnit::GetDesitination` reads them), else where it stands.
+Vector2 ObstaclePoint(const MoveSearch& search, UnitPlaces& places, size_t slot) {
+    return Vector3To2(search.HasFlag(MoveCollision::UnitMove) ? places.Headed(slot) : places.Standing(slot));
 }
 
 bool SameBits(float a, float b) {
@@ -440,26 +412,23 @@ public:
         m_Manager = CombatUnitManager::Get();
         if (!m_Manager) return;
         if (area && !std::isfinite(area->Radius)) area.reset();
-        // As `ForEachOtherUnitOf` would take them, but whether a unit counts is asked only of those near the area:
-        // the rest are left out either way, and their health is never read.
+        // As `ForEachOtherUnitOf` would take them, from their records.
         const std::vector<Ref<CombatUnit>>& units = m_Manager->GetUnitList();
+        UnitPlaces& places = UnitPlaces::Of(*m_Manager);
         for (size_t index = 0; index < units.size(); ++index) {
             const Ref<CombatUnit>& other = units[index];
-            if (!other) continue;
-            const Ref<ColliderStateBehaviour>& colliders = other->ColliderState();
-            if (!colliders) continue;
-            CombatUnit& unit = *other;
-            const float radius = UnitRadiusExtensions::GetRadius(search.CompareToUnit, *colliders);
-            const Ref<UnitMove>& reserved = unit.GetReservedMove();
+            if (!other || !places.HasColliders(index)) continue;
+            const float radius = places.Radius(index, search.CompareToUnit, *other);
+            const bool reserved = moves && places.Reserved(index);
             const float reach = search.Radius + radius - 0.01f;
-            const UnitObstacle obstacle{ObstaclePoint(search, unit), reach * reach, moves && reserved,
-                                        moves && reserved ? reserved->GetEndPos() : Vector2{0},
+            const UnitObstacle obstacle{ObstaclePoint(search, places, index), reach * reach, reserved,
+                                        reserved ? places.ReservedEnd(index) : Vector2{0},
                                         static_cast<uint32_t>(index)};
             if (area && !Near(obstacle.Position, *area, reach) &&
                 !(obstacle.Reserved && Near(obstacle.ReservedEnd, *area, reach))) {
                 continue;
             }
-            if (unit.GetID() != search.IgnoreID && !IsDead(unit)) m_Units.push_back(obstacle);
+            if (places.ID(index) != search.IgnoreID && !places.Dead(index)) m_Units.push_back(obstacle);
         }
     }
     UnitSnapshot(const UnitSnapshot&) = delete;
@@ -624,9 +593,10 @@ bool MoveCollider::CheckAgainstOtherMoves(Vector2 position, const MoveSearch& se
     const Ref<CombatUnitManager> manager = CombatUnitManager::Get();
     if (!manager) return false;
     const std::vector<Ref<CombatUnit>>& units = manager->GetUnitList();
+    UnitPlaces& places = UnitPlaces::Of(*manager);
     if (!search.HasFlag(MoveCollision::UnitMove)) {
-        const std::ptrdiff_t found = FirstCountingUnitInWay(units, search, [&](const CombatUnit& unit, float radius) {
-            return CheckAgainstMove(position, Vector3To2(StandingPlace(unit)), radius, search);
+        const std::ptrdiff_t found = FirstCountingUnitInWay(units, places, search, [&](size_t slot, float radius) {
+            return CheckAgainstMove(position, Vector3To2(places.Standing(slot)), radius, search);
         });
         if (found < 0) return false;
         hitUnit = units[static_cast<size_t>(found)];
@@ -634,11 +604,10 @@ bool MoveCollider::CheckAgainstOtherMoves(Vector2 position, const MoveSearch& se
     }
     // Which place of the unit that was last found in the way blocks: where it is headed, or its reserved move's end.
     bool byHeading = false;
-    const std::ptrdiff_t found = FirstCountingUnitInWay(units, search, [&](const CombatUnit& unit, float radius) {
-        byHeading = CheckAgainstMove(position, Vector3To2(HeadedPlace(unit)), radius, search);
+    const std::ptrdiff_t found = FirstCountingUnitInWay(units, places, search, [&](size_t slot, float radius) {
+        byHeading = CheckAgainstMove(position, Vector3To2(places.Headed(slot)), radius, search);
         if (byHeading) return true;
-        const Ref<UnitMove>& reserved = unit.GetReservedMove();
-        return reserved && CheckAgainstMove(position, reserved->GetEndPos(), radius, search);
+        return places.Reserved(slot) && CheckAgainstMove(position, places.ReservedEnd(slot), radius, search);
     });
     if (found < 0) return false;
     CombatUnit& unit = *units[static_cast<size_t>(found)];
@@ -679,21 +648,23 @@ bool MoveCollider::CheckCapsuleAgainstOtherMoves(Vector2 direction, float length
         }
         return false;
     };
-    ForEachOtherUnit(search, [&](CombatUnit& unit, float radius) {
+    const Ref<CombatUnitManager> manager = CombatUnitManager::Get();
+    if (!manager) return false;
+    UnitPlaces& places = UnitPlaces::Of(*manager);
+    ForEachOtherUnitOf(manager->GetUnitList(), places, search, [&](CombatUnit& unit, float radius, size_t slot) {
         if (!moves) {
-            if (take(Vector3To2(StandingPlace(unit)), radius)) {
+            if (take(Vector3To2(places.Standing(slot)), radius)) {
                 hitMove = nullptr;
                 hitUnit = &unit;
             }
             return false;
         }
-        if (take(Vector3To2(HeadedPlace(unit)), radius)) {
+        if (take(Vector3To2(places.Headed(slot)), radius)) {
             hitMove = unit.GetMove();
             hitUnit = nullptr;
         }
-        const Ref<UnitMove>& reserved = unit.GetReservedMove();
-        if (reserved && take(reserved->GetEndPos(), radius)) {
-            hitMove = reserved;
+        if (places.Reserved(slot) && take(places.ReservedEnd(slot), radius)) {
+            hitMove = unit.GetReservedMove();
             hitUnit = nullptr;
         }
         return false;
@@ -938,20 +909,20 @@ bool MoveManager::CombatSearchMemo::Recall(const Question& question, const Ref<R
         if (!manager) return false;
         const std::vector<Ref<CombatUnit>>& units = manager->GetUnitList();
         const MoveSearch& search = question.Search;
+        UnitPlaces& places = UnitPlaces::Of(*manager);
         // Each blocker must still count for the search where it stood in the list, with the same reach, and block
         // from the same place.
         for (size_t i = 0; i < m_Count; ++i) {
             const Blocker& blocker = m_Blockers[i];
             if (blocker.Index >= units.size() || !(units[blocker.Index] == blocker.Unit) || !blocker.Unit) return false;
+            const size_t slot = blocker.Index;
             CombatUnit& other = *blocker.Unit;
-            if (!CountsFor(search, other)) return false;
-            if (!SameBits(Reach2(search, UnitRadiusExtensions::GetRadius(search.CompareToUnit, *other.ColliderState())),
-                          blocker.Reach2))
+            if (!CountsFor(search, places, slot)) return false;
+            if (!SameBits(Reach2(search, places.Radius(slot, search.CompareToUnit, other)), blocker.Reach2))
                 return false;
             if (blocker.Reserved) {
-                const Ref<UnitMove>& reserved = other.GetReservedMove();
-                if (!reserved || !SameBits(reserved->GetEndPos(), blocker.Point)) return false;
-            } else if (!SameBits(ObstaclePoint(search, other), blocker.Point)) {
+                if (!places.Reserved(slot) || !SameBits(places.ReservedEnd(slot), blocker.Point)) return false;
+            } else if (!SameBits(ObstaclePoint(search, places, slot), blocker.Point)) {
                 return false;
             }
         }
@@ -1085,14 +1056,15 @@ bool MoveManager::ShootingSearchMemo::StillBlocked(const CombatUnit& unit, const
     const Ref<CombatUnitManager> manager = CombatUnitManager::Get();
     if (!manager) return false;
     const std::vector<Ref<CombatUnit>>& units = manager->GetUnitList();
+    UnitPlaces& places = UnitPlaces::Of(*manager);
     // Each blocker must still pass the search's query where it stood in the list, and stand where it stood.
     for (size_t i = 0; i < m_Count; ++i) {
         const Blocker& blocker = m_Blockers[i];
         if (blocker.Index >= units.size() || !(units[blocker.Index] == blocker.Unit) || !blocker.Unit) return false;
-        const CombatUnit& other = *blocker.Unit;
-        if (IsDead(other)) return false;
-        // The radius as the query reads it (`CombatUnit::GetExtents`), from the collider state in place.
-        if (HeadedPlace(other) != blocker.Position || other.ColliderState()->ModelRadius() != blocker.Radius)
+        if (places.Dead(blocker.Index)) return false;
+        // The radius as the query reads it (`CombatUnit::GetExtents`), from the collider state.
+        if (!places.HasColliders(blocker.Index) || places.Headed(blocker.Index) != blocker.Position ||
+            places.ModelRadius(blocker.Index) != blocker.Radius)
             return false;
     }
     return true;

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <limits>
 
+#include "combat/space/unit_places.h"
 #include "combat/stats/applied_stats.h"
 #include "combat/units/combat_unit.h"
 #include "combat/units/health/hp_change_mods.h"
@@ -34,6 +35,11 @@ int DisplayRound(float value, float maximum) {
 }
 
 } // namespace
+
+void HealthBehaviour::OnDestroy() {
+    // A unit whose health is gone is not dead to the move searches, which keep whether each unit is.
+    UnitPlaces::MarkDeathsChanged();
+}
 
 void HealthBehaviour::OnInitializeUnit(CombatUnit& unit) {
     m_Unit = &unit;
@@ -141,7 +147,10 @@ void HealthBehaviour::HealthChanged(float deltaHealth, bool canBeFatal, float& r
                              ", previous: ", engine::ToString(oldHealth));
     }
     m_Health = newHealth;
-    m_Dead = NearZero(newHealth);
+    const bool dead = NearZero(newHealth);
+    // The move searches keep whether each unit is dead.
+    if (dead != m_Dead) UnitPlaces::MarkDeathsChanged();
+    m_Dead = dead;
     OnHealthChanged(resultDeltaHealth);
 }
 

@@ -49,6 +49,7 @@ public:
 
 private:
     void Update() override { m_ArmourChanged = false; }
+    void OnDestroy() override;
     void UpdateMaxHPInternal(float percent);
     /// What the debug options make of a blow.
     float ApplyCheats(float deltaHealth);
