@@ -21,6 +21,9 @@ public:
     enum class UpdateMode { GameTime, Realtime };
 
     static constexpr int PARAMS_LIST_SIZE = 10;
+    /// The room that the queue is made with, once: a crowded fight fills a queue with a frame's hits well past its
+    /// capacity, and a queue that grew would allocate in the middle of the fight. The warning counts by the capacity.
+    static constexpr int PARAMS_LIST_ROOM = 32;
 
     /// The owner must also be an `IActSequenceOwner`.
     ActSequenceController(const Ref<ActTree>& mainTree, const std::vector<Ref<ActTree>>& secondaryTrees,
@@ -67,6 +70,7 @@ private:
     bool DeliverParams();
     void OfferToOtherTrees(const Ref<ActParams>& params);
     void ReSequence();
+    void WarnOfFullQueue() const;
     bool TryPlayAnyTree(const Ref<ActParams>& params, std::string_view nodeName);
     void Replace(const Ref<ActSequencer>& chain, bool takeEmptyStep);
     void StopChain();
@@ -88,6 +92,8 @@ private:
     Ref<ActParams> m_ScriptedParams;
     Ref<ActParams> m_NodeIDParams;
 
+    /// The queue's capacity as the warnings count it: 10 at first, doubled and kept as a frame's params pass it.
+    int m_ParamsCapacity = PARAMS_LIST_SIZE;
     std::string m_StartNode;
     int m_StartNodeID = Act::Node::INVALID_ID;
     Ref<ActParams> m_StartNodeParams;
