@@ -38,6 +38,10 @@ public:
     bool IsPlaying(int nodeID) const { return m_Controller && m_Controller->IsPlaying(nodeID); }
     void SetUpdateMode(ActSequenceController::UpdateMode mode);
 
+    /// A host starts a line of memory: the behaviour's head, which the update pass reads, takes the first line, and
+    /// the mark, the holds and what an update reads of the controller take the second.
+    static constexpr size_t InlineLineStart() { return 0; }
+
 protected:
     void Awake() override;
     void Start() override;

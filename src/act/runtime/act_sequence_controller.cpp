@@ -32,14 +32,14 @@ void ActSequenceController::Update() {
 
     if (m_NodeID != Node::INVALID_ID) PlayScriptedNodeID();
     if (m_HasScriptedNode) PlayScriptedNode();
-    if (!m_NewParamsList.empty() && DeliverParams()) return;
+    if (m_HasQueued && DeliverParams()) return;
     if (!m_Sequencer) return ReSequence();
     ActSequencer& chain = *m_Sequencer;
 
     const float deltaTime = m_UpdateMode == UpdateMode::Realtime ? Time::UnscaledDeltaTime() : Time::DeltaTime();
     // A chain without a master track has ended in its first, empty step.
     if (!chain.IsPlaying() || !chain.Update(deltaTime)) ReSequence();
-    if (!m_NewParamsList.empty()) DeliverParams();
+    if (m_HasQueued) DeliverParams();
 }
 
 void ActSequenceController::ForceUpdate() {
@@ -64,6 +64,7 @@ void ActSequenceController::SendParams(const Ref<ActParams>& params) {
         m_ParamsCapacity *= 2;
     }
     m_NewParamsList.push_back(params);
+    m_HasQueued = true;
 }
 
 void ActSequenceController::WarnOfFullQueue() const {
@@ -233,6 +234,7 @@ void ActSequenceController::DropQueue() {
         if (params) params->Process();
     }
     m_NewParamsList.clear();
+    m_HasQueued = false;
 }
 
 QUOR_ENUM(ActSequenceController::UpdateMode, GameTime, Realtime);

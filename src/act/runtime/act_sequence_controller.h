@@ -76,16 +76,19 @@ private:
     void StopChain();
     void DropQueue();
 
-    // What every update reads comes first, side by side, within one cache line of the controller's start.
+    // What every update reads comes first, side by side, within 32 bytes of the controller's start (its host keeps
+    // them in one line with its own mark).
     bool m_UpdatedThisFrame = false;
     bool m_Resequence = false;
     /// Whether `m_ScriptedNode` names a node; an update reads this rather than the name, which lies further on.
     bool m_HasScriptedNode = false;
+    /// Whether `m_NewParamsList` holds entries; an update reads this rather than the list.
+    bool m_HasQueued = false;
     UpdateMode m_UpdateMode;
     int m_NodeID = Act::Node::INVALID_ID;
+    HeldSequencer m_Sequencer;
     /// Entries that have been delivered or filtered out are blanked.
     std::vector<Ref<ActParams>> m_NewParamsList;
-    HeldSequencer m_Sequencer;
 
     std::string m_ScriptedNode;
     float m_Speed = 1;
