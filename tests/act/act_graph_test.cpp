@@ -32,11 +32,14 @@ struct Spy : ActTrack {
     void OnInterrupted() override { Note("cut"); }
     bool OnUpdate(float time) override {
         if (Verbose) Note(Concat(time));
+        if (Settles) IdleForThisPlay();
         return true;
     }
 
     std::string Tag;
     bool Verbose = false;
+    /// Answers the same at every later update of a play, and says so.
+    bool Settles = false;
 };
 
 /// Has no update of its own; tells its end and the duration that it then sees.
@@ -53,7 +56,7 @@ struct Nudged : EventCondition<Nudge> {};
 } // namespace
 
 QUOR_REGISTER(Spy) {
-    QUOR_FIELDS(Tag, Verbose);
+    QUOR_FIELDS(Tag, Verbose, Settles);
 }
 QUOR_REGISTER(Quiet) {}
 QUOR_REGISTER(Poked) {}
@@ -217,6 +220,23 @@ TEST_F(ActGraphTest, ParamsGoToTheDeepestOpenWindowAndThenToOtherTrees) {
     EXPECT_THAT(TakeErrors(), ElementsAre(HasSubstr("have already been processed")));
 }
 
+TEST_F(ActGraphTest, AFrameThatFillsTheQueueWarnsAtEachCapacityAndTheCapacityIsKept) {
+    Host(R"(/A: { Tracks: ["WaitTrack"], Next: [{ To: "A" }] })");
+    std::vector<Ref<Poke>> pokes;
+    for (int i = 0; i < 50; ++i) pokes.push_back(New<Poke>());
+    for (int i = 0; i < 25; ++i) m_Host->SendParams(pokes[i]);
+    EXPECT_THAT(TakeWarnings(),
+                ElementsAre(HasSubstr(" ActSequenceController.SendParams() 10 params recived this frame\nPoke\n"),
+                            HasSubstr(" 20 params recived this frame\nPoke\n")));
+    Tick();
+    // The queue has room for 40 now, and keeps it.
+    for (int i = 25; i < 50; ++i) m_Host->SendParams(pokes[i]);
+    EXPECT_THAT(TakeWarnings(), testing::IsEmpty());
+    Tick();
+    EXPECT_TRUE(
+        std::ranges::all_of(pokes, [](const Ref<Poke>& poke) { return poke->GetState() != ActParams::State::None; }));
+}
+
 TEST_F(ActGraphTest, ARequestByIdPassesConditionsAndBeatsOneByName) {
     Host(R"(/Idle: { Tracks: ["WaitTrack"] }, /Named: { Tracks: ["WaitTrack"] },
             /Locked: { When: ["FalseCondition"], /Deep: { Tracks: ["WaitTrack"] } })",
@@ -251,6 +271,17 @@ TEST_F(ActGraphTest, ATrackWithoutAnUpdateEndsOnTimeAndSeesTheSpeedOfItsEnd) {
     m_Host->GetController()->SetSpeed(2);
     Tick(2);
     EXPECT_EQ(TakeTrace(), "A.1 quiet.end 0.5 A.1.5");
+}
+
+TEST_F(ActGraphTest, ATrackThatSettlesIsUpdatedAgainOnlyForANewSpeedOrANewPlay) {
+    Host(
+        R"(/A: { Next: ["A"], Tracks: [{ WaitTrack: { EndTime: 1 } }, { Spy: { Tag: "s", Verbose: true, Settles: true } }] })");
+    EXPECT_EQ(TakeTrace(), "As.start As.0");
+    Tick(3);
+    EXPECT_EQ(TakeTrace(), "");
+    m_Host->GetController()->SetSpeed(2);
+    Tick();
+    EXPECT_EQ(TakeTrace(), "As.1.25 As.end As.start As.0");
 }
 
 TEST_F(ActGraphTest, AMarkedHostPlaysNothingMore) {

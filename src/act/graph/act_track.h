@@ -1,5 +1,7 @@
 #pragma once
 
+#include <utility>
+
 #include "act/graph/act_context.h"
 #include "act/graph/act_params.h"
 #include "act/graph/timeline_item.h"
@@ -98,6 +100,10 @@ protected:
         m_UpdatesNothing = true;
         return true;
     }
+    /// Called by an update that would answer true at every later update of this play: the frame then leaves the
+    /// play alone, as it leaves a track without an update of its own, until its end time passes or its sequencer's
+    /// time scale changes.
+    void IdleForThisPlay() { m_IdlePlay = true; }
     virtual void OnEnd() {}
     virtual void OnInterrupted() {}
     virtual void OnStateExit() {}
@@ -132,6 +138,8 @@ private:
     float m_DeltaTime = 0;
     /// Set by the update of this base, which only a track that has none of its own reaches.
     bool m_UpdatesNothing = false;
+    /// Set by `IdleForThisPlay` during the update that it ends.
+    bool m_IdlePlay = false;
 };
 
 // Inline, since a sequencer calls it for each running track in every frame.
@@ -150,8 +158,11 @@ inline void ActTrack::UpdateRunning(ActTrackPlay& play, float timeScale, float s
 }
 
 inline void ActTrack::Step(ActTrackPlay& play, float time) {
-    if ((play.EndsByTime && time > play.EndTime) || !OnUpdate(time - play.StartTime)) return End(play);
-    play.Idle = m_UpdatesNothing;
+    if ((play.EndsByTime && time > play.EndTime) || !OnUpdate(time - play.StartTime)) {
+        m_IdlePlay = false;
+        return End(play);
+    }
+    play.Idle = m_UpdatesNothing || std::exchange(m_IdlePlay, false);
 }
 
 /// A track that starts only with params of one kind.

@@ -17,7 +17,7 @@ public:
     void SafeDestroy();
     bool GetDestroy() const { return m_SafeDestroy; }
 
-    std::string OwnerName() const override { return Name(); }
+    const std::string& OwnerName() const override { return Name(); }
     Ref<ActParams> CreateParams() override { return New<GOParams>(GetSceneObject()); }
 
     const Ref<ActTree>& GetSourceTree() const { return m_Tree; }
@@ -38,6 +38,10 @@ public:
     bool IsPlaying(int nodeID) const { return m_Controller && m_Controller->IsPlaying(nodeID); }
     void SetUpdateMode(ActSequenceController::UpdateMode mode);
 
+    /// A host starts a line of memory: the behaviour's head, which the update pass reads, takes the first line, and
+    /// the mark, the holds and what an update reads of the controller take the second.
+    static constexpr size_t InlineLineStart() { return 0; }
+
 protected:
     void Awake() override;
     void Start() override;
@@ -47,10 +51,21 @@ protected:
     void OnDestroy() override;
     void OnApplicationQuit() override { SafeDestroy(); }
 
+    /// The controller in the host, from `Awake` on, read in place: a reference to it would look at its lifetime,
+    /// which a member keeps apart.
+    ActSequenceController& OwnController() { return *m_OwnController; }
+
 private:
     // What every update reads comes first: the mark, and the controller itself, which lives in the host so that a
     // frame finds it beside the host.
     bool m_SafeDestroy = false;
+
+protected:
+    /// Whether a derived host keeps its tree from playing for now (the behaviour tree's holds); it lies beside the
+    /// mark, so that an update reads the two together.
+    bool m_Held = false;
+
+private:
     std::optional<ActSequenceController> m_OwnController;
 
 protected:

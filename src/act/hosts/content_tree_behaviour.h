@@ -30,7 +30,7 @@ public:
                                   const Ref<ActParams>& sourceParams = nullptr);
     std::vector<Ref<ActSequencer>> Sequencers() const;
 
-    std::string OwnerName() const override { return Name(); }
+    const std::string& OwnerName() const override { return Name(); }
     virtual Ref<ActParams> CreateParams() { return New<GOParams>(GetSceneObject()); }
     virtual float Speed() const { return 1; }
 

@@ -14,7 +14,7 @@ ActSequenceController::ActSequenceController(const Ref<ActTree>& mainTree,
                                              const std::vector<Ref<ActTree>>& secondaryTrees,
                                              const Ref<IActSequenceControllerOwner>& owner, UpdateMode updateMode)
     : m_UpdateMode(updateMode), m_Owner(owner), m_SequenceOwner(Cast<IActSequenceOwner>(owner)) {
-    m_NewParamsList.reserve(PARAMS_LIST_SIZE);
+    m_NewParamsList.reserve(PARAMS_LIST_ROOM);
     for (const Ref<ActTree>& tree : secondaryTrees) m_AllTrees.push_back(New<ActTreeRT>(tree));
     m_AllTrees.push_back(New<ActTreeRT>(mainTree));
 }
@@ -32,14 +32,14 @@ void ActSequenceController::Update() {
 
     if (m_NodeID != Node::INVALID_ID) PlayScriptedNodeID();
     if (m_HasScriptedNode) PlayScriptedNode();
-    if (!m_NewParamsList.empty() && DeliverParams()) return;
+    if (m_HasQueued && DeliverParams()) return;
     if (!m_Sequencer) return ReSequence();
     ActSequencer& chain = *m_Sequencer;
 
     const float deltaTime = m_UpdateMode == UpdateMode::Realtime ? Time::UnscaledDeltaTime() : Time::DeltaTime();
     // A chain without a master track has ended in its first, empty step.
     if (!chain.IsPlaying() || !chain.Update(deltaTime)) ReSequence();
-    if (!m_NewParamsList.empty()) DeliverParams();
+    if (m_HasQueued) DeliverParams();
 }
 
 void ActSequenceController::ForceUpdate() {
@@ -59,15 +59,33 @@ void ActSequenceController::Stop() {
 
 void ActSequenceController::SendParams(const Ref<ActParams>& params) {
     if (!params) return Error(GetDebugName(), " ActSequenceController.SendParams() sent null params!");
-    if (m_NewParamsList.size() == m_NewParamsList.capacity()) {
-        std::string kinds;
-        for (const Ref<ActParams>& queued : m_NewParamsList) {
-            if (queued && !Core::Util::IsRelease()) kinds += '\n' + queued->TypeName();
-        }
-        Warning(GetDebugName(), " ActSequenceController.SendParams() ", Concat(CountOf(m_NewParamsList)),
-                " params recived this frame", kinds);
+    if (CountOf(m_NewParamsList) == m_ParamsCapacity) {
+        WarnOfFullQueue();
+        m_ParamsCapacity *= 2;
     }
     m_NewParamsList.push_back(params);
+    m_HasQueued = true;
+}
+
+void ActSequenceController::WarnOfFullQueue() const {
+    // A crowd's hits fill a queue now and then, late in a long fight: the line is worded into a text that keeps its
+    // room, so that saying so allocates nothing once it has been said at that length.
+    static std::string line;
+    line.clear();
+    if (m_SequenceOwner.Get()) line += m_SequenceOwner->OwnerName();
+    line += '.';
+    line += GetMainRuntimTree()->GetName();
+    line += " ActSequenceController.SendParams() ";
+    engine::FormatArg(CountOf(m_NewParamsList)).AppendTo(line);
+    line += " params recived this frame";
+    if (!Core::Util::IsRelease()) {
+        for (const Ref<ActParams>& queued : m_NewParamsList) {
+            if (!queued) continue;
+            line += '\n';
+            line += queued->TypeName();
+        }
+    }
+    Core::DebugUtil::detail::WriteWarning(line);
 }
 
 void ActSequenceController::FilterParams(IActParamsFilter& filter) {
@@ -216,6 +234,7 @@ void ActSequenceController::DropQueue() {
         if (params) params->Process();
     }
     m_NewParamsList.clear();
+    m_HasQueued = false;
 }
 
 QUOR_ENUM(ActSequenceController::UpdateMode, GameTime, Realtime);

@@ -21,6 +21,9 @@ public:
     enum class UpdateMode { GameTime, Realtime };
 
     static constexpr int PARAMS_LIST_SIZE = 10;
+    /// The room that the queue is made with, once: a crowded fight fills a queue with a frame's hits well past its
+    /// capacity, and a queue that grew would allocate in the middle of the fight. The warning counts by the capacity.
+    static constexpr int PARAMS_LIST_ROOM = 32;
 
     /// The owner must also be an `IActSequenceOwner`.
     ActSequenceController(const Ref<ActTree>& mainTree, const std::vector<Ref<ActTree>>& secondaryTrees,
@@ -67,27 +70,33 @@ private:
     bool DeliverParams();
     void OfferToOtherTrees(const Ref<ActParams>& params);
     void ReSequence();
+    void WarnOfFullQueue() const;
     bool TryPlayAnyTree(const Ref<ActParams>& params, std::string_view nodeName);
     void Replace(const Ref<ActSequencer>& chain, bool takeEmptyStep);
     void StopChain();
     void DropQueue();
 
-    // What every update reads comes first, side by side, within one cache line of the controller's start.
+    // What every update reads comes first, side by side, within 32 bytes of the controller's start (its host keeps
+    // them in one line with its own mark).
     bool m_UpdatedThisFrame = false;
     bool m_Resequence = false;
     /// Whether `m_ScriptedNode` names a node; an update reads this rather than the name, which lies further on.
     bool m_HasScriptedNode = false;
+    /// Whether `m_NewParamsList` holds entries; an update reads this rather than the list.
+    bool m_HasQueued = false;
     UpdateMode m_UpdateMode;
     int m_NodeID = Act::Node::INVALID_ID;
+    HeldSequencer m_Sequencer;
     /// Entries that have been delivered or filtered out are blanked.
     std::vector<Ref<ActParams>> m_NewParamsList;
-    HeldSequencer m_Sequencer;
 
     std::string m_ScriptedNode;
     float m_Speed = 1;
     Ref<ActParams> m_ScriptedParams;
     Ref<ActParams> m_NodeIDParams;
 
+    /// The queue's capacity as the warnings count it: 10 at first, doubled and kept as a frame's params pass it.
+    int m_ParamsCapacity = PARAMS_LIST_SIZE;
     std::string m_StartNode;
     int m_StartNodeID = Act::Node::INVALID_ID;
     Ref<ActParams> m_StartNodeParams;

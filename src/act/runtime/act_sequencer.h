@@ -37,7 +37,7 @@ public:
     class IActSequenceOwner : public virtual Object {
     public:
         /// For messages.
-        virtual std::string OwnerName() const = 0;
+        virtual const std::string& OwnerName() const = 0;
     };
 
     /// Each chooses a chain that is not playing yet, or gives none. The params must be fresh or reset.

@@ -79,11 +79,13 @@ Ref<ActParams> AITreeBehaviour::CreateParams() {
 }
 
 bool AITreeBehaviour::IsActive() const {
-    if (!m_Active) return false;
+    if (m_Held) return false;
+    // The unit's team matters only while one of the options is on; an update then reads nothing of the unit.
+    const bool offForA = QuorDebugOptions::DisableAITeamA.IsSet();
+    const bool offForB = QuorDebugOptions::DisableAITeamB.IsSet();
+    if (!offForA && !offForB) return true;
     const Team team = m_Unit ? m_Unit->GetTeam() : Team::None;
-    if (team == Team::TeamA && QuorDebugOptions::DisableAITeamA.IsSet()) return false;
-    if (team == Team::TeamB) return !QuorDebugOptions::DisableAITeamB.IsSet();
-    return true;
+    return !(team == Team::TeamA && offForA) && !(team == Team::TeamB && offForB);
 }
 
 std::string AITreeBehaviour::UnitName() const {
@@ -91,7 +93,7 @@ std::string AITreeBehaviour::UnitName() const {
 }
 
 int AITreeBehaviour::GetTreeActiveHandle(std::string_view debugSource) {
-    m_Active = false;
+    m_Held = true;
     m_Handles.insert(++m_CurrentHandle);
     Core::DebugUtil::Log(QuorDebugOptions::LogsTrees, debugSource, " Got handle ", std::to_string(m_CurrentHandle),
                          " on unit ", UnitName(), " Active handle count is: ", std::to_string(m_Handles.size()));
@@ -102,7 +104,7 @@ void AITreeBehaviour::ReleaseTreeActiveHandle(int handle, std::string_view debug
     m_Handles.erase(handle);
     Core::DebugUtil::Log(QuorDebugOptions::LogsTrees, debugSource, "released handle ", std::to_string(handle),
                          " on unit ", UnitName(), " Active handle count is: ", std::to_string(m_Handles.size()));
-    m_Active = m_Handles.empty();
+    m_Held = !m_Handles.empty();
 }
 
 void AITreeBehaviour::SendThreat(const Ref<ThreatParams>& threat) {
@@ -129,12 +131,13 @@ void AITreeBehaviour::Start() {
 }
 
 void AITreeBehaviour::Update() {
-    if (GetDestroy() || !m_Controller) return;
+    // Updates come after `Awake`, which makes the controller.
+    if (GetDestroy()) return;
     // A held tree is stopped, so that its running node ends as interrupted; once released it starts afresh.
     if (IsActive()) {
-        m_Controller->Update();
+        OwnController().Update();
     } else {
-        m_Controller->Stop();
+        OwnController().Stop();
     }
 }
 
@@ -173,8 +176,10 @@ bool SimulatedUnit::UpdateTarget() {
             targeting->ClearTarget();
         }
     }
-    const Ref<CombatUnit> before = GetTarget();
-    m_CurrentTargeting = m_MainTargeting;
+    // The targets are compared in place, and the current targeting is written only when it changes: most units
+    // keep their main one, and each reference taken would write its unit's counts.
+    const CombatUnit* before = TargetInPlace();
+    if (m_CurrentTargeting != m_MainTargeting) m_CurrentTargeting = m_MainTargeting;
     int best = std::numeric_limits<int>::min();
     for (const Ref<ITargetRequest>& request : m_Requests) {
         const Ref<BaseTargetingBehaviour> targeting = request->GetTargeting();
@@ -185,5 +190,11 @@ bool SimulatedUnit::UpdateTarget() {
             m_CurrentTargeting = targeting;
         }
     }
-    return GetTarget() != before;
+    return TargetInPlace() != before;
+}
+
+const CombatUnit* SimulatedUnit::TargetInPlace() const {
+    if (!m_CurrentTargeting) return nullptr;
+    const Ref<CombatUnit>& target = m_CurrentTargeting->TargetRef();
+    return target ? target.Get() : nullptr;
 }

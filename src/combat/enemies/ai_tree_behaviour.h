@@ -64,7 +64,7 @@ public:
     void OnInitializeUnit(CombatUnit& unit) override { m_Unit = &unit; }
     Ref<ActParams> CreateParams() override;
 
-    /// Whether the tree may run now: no hold open, and the debug option of the unit's team off.
+    /// Whether the tree may run now: no hold open (`m_Held`), and the debug option of the unit's team off.
     bool IsActive() const;
     /// Opens a hold that keeps the tree off; handles count up from 1.
     int GetTreeActiveHandle(std::string_view debugSource);
@@ -90,7 +90,6 @@ private:
     std::vector<Ref<AIParams>> m_KeptParams;
     std::vector<Ref<ThreatParams>> m_Threats;
     Ref<CombatUnit> m_Unit;
-    bool m_Active = true;
     std::set<int> m_Handles;
     int m_CurrentHandle = 0;
 };
@@ -127,5 +126,8 @@ public:
     bool UpdateTarget();
 
 private:
+    /// The unit that `GetTarget` gives, read without taking a reference to it.
+    const CombatUnit* TargetInPlace() const;
+
     Ref<AITreeBehaviour> m_AI;
 };

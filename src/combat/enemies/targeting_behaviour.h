@@ -149,21 +149,26 @@ protected:
     Footing ReadMyFooting() const;
     Footing ReadFootingOf(const CombatUnit& unit) const;
 
+    // What every frame's update and refresh read lies together, beside the behaviour's head.
     bool m_CanTargetMe = true;
     bool m_AutoRetarget = true;
+
+private:
+    bool m_Active = true;
+    bool m_ForceNextUpdate = false;
+    /// Refused by the budget since its last full re-evaluation.
+    bool m_Skipped = false;
+    int m_TimeSlice = 0;
+
+protected:
     Ref<CombatUnit> m_Unit;
     Ref<CombatUnit> m_Target;
 
 private:
-    bool m_Active = true;
     std::vector<Weak<BaseTargetingBehaviour>> m_TargetingMe;
     int m_Targetable = 1;
     OrderedMap<int, float> m_BlackList;
     float m_BasePriority = 0;
-    int m_TimeSlice = 0;
-    bool m_ForceNextUpdate = false;
-    /// Refused by the budget since its last full re-evaluation.
-    bool m_Skipped = false;
     mutable std::string m_DebugString;
     /// Whether the running re-evaluation writes its scoring text: asked of the options once for all its candidates.
     bool m_LogsScores = false;

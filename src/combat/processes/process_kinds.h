@@ -346,7 +346,7 @@ public:
     bool GetDestroy() const { return m_SafeDestroy; }
     void SendParams(const Ref<ActParams>& params);
     void SafeDestroy() { m_SafeDestroy = true; }
-    std::string OwnerName() const override { return Name(); }
+    const std::string& OwnerName() const override { return Name(); }
     Ref<ActParams> CreateParams() override;
 
 protected:

@@ -36,7 +36,11 @@ bool AnimationTrack::OnUpdate(float) {
         Log::Error(Concat(name(), " AnimationGOTrack.OnUpdate() Not playing anything"));
         return false;
     }
-    if (!HasNegativeEndTime() || m_Animation->IsLooping()) return true;
+    if (!HasNegativeEndTime() || m_Animation->IsLooping()) {
+        // Neither changes while the clip plays, so nor does the answer.
+        IdleForThisPlay();
+        return true;
+    }
     if (!OwnsPlay() || !m_Playable->IsValid()) return false;
     if (!m_Playable->m_Playable) {
         Log::Error(Concat(name(), " AnimationGOTrack.OnUpdate() No playable"));

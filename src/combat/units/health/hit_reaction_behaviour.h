@@ -53,7 +53,7 @@ public:
     /// The params that tell the unit's act trees of a hit: those of an earlier hit again once nothing holds them.
     const Ref<HitParams>& ParamsOf(const HitInstance& hit);
 
-    std::string OwnerName() const override { return Name(); }
+    const std::string& OwnerName() const override { return Name(); }
 
 private:
     bool RunsTrees(const HitInstance& hit) const;

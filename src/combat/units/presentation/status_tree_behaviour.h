@@ -27,7 +27,7 @@ public:
     void OnInitializeUnit(CombatUnit& unit) override { m_Unit = &unit; }
     void StartStatus(const Object& owner, const Ref<ActTree>& tree);
     void StopStatus(const Object& owner, const Ref<ActTree>& tree);
-    std::string OwnerName() const override { return Name(); }
+    const std::string& OwnerName() const override { return Name(); }
     /// Whether a sequence of the tree plays now.
     bool IsPlaying(const Ref<ActTree>& tree) const;
 
