@@ -82,6 +82,7 @@ void CombatUnit::Register(int id, const Ref<UnitData>& data, const Ref<AppliedSt
     FindComponents();
     m_StateBehaviour = New<MovementStateBehaviour>();
     m_ColliderState->Initialize(*this);
+    RaiseWorldUIEdition();
     m_StateBehaviour->OnInitializeUnit(*this);
     ResolveCenter();
     m_Processor->Initialize(*this, m_Processes);
@@ -148,6 +149,7 @@ void CombatUnit::FindComponents() {
     m_Health = GetComponentInChildren<HealthBehaviour>();
     m_WorldUI = GetComponentInChildren<UnitWorldUIBehaviour>();
     m_WorldUIOffset = GetComponentInChildren<UnitWorldUIOffsetBehaviour>();
+    RaiseWorldUIEdition();
     m_AnimTreeController = GetComponentInChildren<AnimTreeBehaviour>();
     m_Movement = GetComponentInChildren<MoveBehaviour>();
     m_SharedBehaviour = GetComponent<SharedBehaviour>();
@@ -335,6 +337,7 @@ void CombatUnit::ScaleUnit(float scalar) {
         }
     }
     m_ColliderState->ScaleUnit(scalar);
+    RaiseWorldUIEdition();
     if (const Ref<engine::CharacterController>& controller = m_ColliderState->Controller()) {
         const float radius = controller->Radius();
         controller->SetRadius(std::min(radius * scalar, std::ceil(radius * 2) / 2));

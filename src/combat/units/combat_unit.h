@@ -74,6 +74,11 @@ public:
     const Ref<UnitWorldUIBehaviour>& GetWorldUI() const { return m_WorldUI; }
     /// From the unit's `UnitWorldUIOffsetBehaviour`; zero, zero and 2 without one.
     Vector3 GetWorldUIOffset() const;
+    const Ref<UnitWorldUIOffsetBehaviour>& WorldUIOffsetBehaviour() const { return m_WorldUIOffset; }
+    /// Rises whenever what lifts any unit's world UI may have changed: its model's extents, which offset behaviour it
+    /// reads, or that behaviour's end. What the world UI keeps of a unit holds while it stays.
+    static uint64_t WorldUIEdition() { return s_WorldUIEdition; }
+    static void RaiseWorldUIEdition() { ++s_WorldUIEdition; }
     Vector3 GetTargetIndicatorOffset() const;
     float GetTargetIndicatorScale() const;
 
@@ -206,6 +211,7 @@ private:
     bool m_Reviving = false;
     Ref<MoveBehaviour> m_Movement;
     Ref<UnitWorldUIOffsetBehaviour> m_WorldUIOffset;
+    static inline constinit uint64_t s_WorldUIEdition = 1;
     Ref<engine::Transform> m_MotionRoot;
     Ref<LocatorTransform> m_Center;
     Ref<LocatorTransform> m_ShadowAnchor;

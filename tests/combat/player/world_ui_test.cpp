@@ -266,6 +266,25 @@ TEST_F(WorldUITest, AHiddenBarIsPlacedAgainOnceItShows) {
     EXPECT_THAT(bar->GetTransform()->Position(), test::Near(bar->GetOffset())) << "it follows its mob again";
 }
 
+/// A bar keeps how far its unit lifts it, and takes up a unit that grows at once.
+TEST_F(WorldUITest, ABarRisesWithItsUnitsGrowth) {
+    CombatArena::Hit(*m_Hero, *m_Brute, CombatArena::MakeHit("Cut", {CombatArena::MakeEffect("Cut", -10)}));
+    Step(2);
+    const Ref<HealthBarUIObject> bar = MobBar(*m_Brute);
+    const auto over = [&] {
+        const Ref<engine::Transform>& root = m_Brute->GetRootTransform();
+        return root->Position() + root->TransformDirection(bar->GetOffsetRaw()) + m_Brute->GetWorldUIOffset() +
+               Vector3(0, m_Brute->GetExtents().y, 0);
+    };
+    EXPECT_EQ(bar->GetOffset(), over());
+    const float height = m_Brute->GetExtents().y;
+    m_Brute->ScaleUnit(1.5f);
+    ASSERT_NEAR(m_Brute->GetExtents().y, 1.5f * height, 1e-5f);
+    EXPECT_EQ(bar->GetOffset(), over());
+    Step();
+    EXPECT_THAT(bar->GetTransform()->Position(), test::Near(over()));
+}
+
 /// A bar that stands as it was left is not worked out again, but every change of what places, turns or scales it is
 /// taken up: its mob's move, the camera's, and a turn of the bar itself.
 TEST_F(WorldUITest, AStillBarTakesUpEveryChangeOfItsPlaceFacingAndScale) {

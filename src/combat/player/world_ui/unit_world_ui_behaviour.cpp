@@ -31,6 +31,11 @@ namespace {
 constexpr float EPSILON = 1e-5f;
 }
 
+void UnitWorldUIOffsetBehaviour::OnDestroy() {
+    m_Ending = true;
+    CombatUnit::RaiseWorldUIEdition();
+}
+
 void UnitWorldUIBehaviour::OnInitializeUnit(CombatUnit& unit) {
     if (m_Initialized) return;
     m_Unit = &unit;

@@ -97,12 +97,18 @@ public:
     Vector3 WorldUIOffset() const { return m_WorldUIOffset; }
     Vector3 TargetIndicatorOffset() const { return m_TargetIndicatorOffset; }
     float TargetIndicatorScale() const { return m_TargetIndicatorScale; }
+    /// From its tear-down on: it still tests true until that is over.
+    bool Ending() const { return m_Ending; }
 
     /// What a unit without this component uses.
     static constexpr float DEFAULT_TARGET_INDICATOR_SCALE = 2;
 
 private:
+    /// What the world UI keeps of the unit's offset is read again after this.
+    void OnDestroy() override;
+
     Vector3 m_WorldUIOffset{0};
     Vector3 m_TargetIndicatorOffset{0};
     float m_TargetIndicatorScale = DEFAULT_TARGET_INDICATOR_SCALE;
+    bool m_Ending = false;
 };

@@ -18,12 +18,23 @@ QUOR_REGISTER(UnitBehaviourWorldUIObject) {
 Vector3 UnitWorldUIObject::GetOffset() const {
     const Vector3 position = WorldUIObject::GetOffset();
     if (!m_Unit) return position;
-    const Vector3 lift = m_Floating ? Vector3(0, m_Unit->GetExtents().y, 0) : Vector3(0);
-    return position + m_Unit->GetWorldUIOffset() + lift;
+    KeepLift();
+    return position + m_LiftOffset + Vector3(0, m_LiftHeight, 0);
+}
+
+void UnitWorldUIObject::KeepLift() const {
+    const uint64_t edition = CombatUnit::WorldUIEdition();
+    if (m_LiftEdition == edition) return;
+    m_LiftHeight = m_Floating ? m_Unit->GetExtents().y : 0;
+    m_LiftOffset = m_Unit->GetWorldUIOffset();
+    // The edition rises as an offset behaviour is torn down, while its reference still holds: what is read of it
+    // until that is over is not kept.
+    const Ref<UnitWorldUIOffsetBehaviour>& offset = m_Unit->WorldUIOffsetBehaviour();
+    m_LiftEdition = offset && offset->Ending() ? 0 : edition;
 }
 
 void UnitBehaviourWorldUIObject::Setup(UnitWorldUIBehaviour& behaviour) {
-    m_Unit = behaviour.Unit();
+    UnitWorldUIObject::Setup(behaviour.Unit());
     OnSetup(behaviour);
 }
 

@@ -11,16 +11,33 @@ class UnitWorldUIObject : public WorldUIObject {
 
 public:
     /// Also what menus use to show a unit's bar.
-    void Setup(const Ref<CombatUnit>& unit) { m_Unit = unit; }
+    void Setup(const Ref<CombatUnit>& unit) {
+        m_Unit = unit;
+        m_LiftEdition = 0;
+    }
     const Ref<CombatUnit>& GetUnit() const { return m_Unit; }
     Vector3 GetOffset() const override;
 
 protected:
-    void OnTeardown() override { m_Unit = nullptr; }
+    void OnTeardown() override {
+        m_Unit = nullptr;
+        m_LiftEdition = 0;
+    }
 
     Ref<CombatUnit> m_Unit;
     /// Raise it by the unit's height.
     bool m_Floating = true;
+
+private:
+    /// Reads the unit's world UI offset and height again unless what it kept still holds.
+    void KeepLift() const;
+
+    // What `GetOffset` adds for the unit, kept from the unit's offset behaviour and collider state so that the world
+    // UI's pass need not read them in every frame: valid while `CombatUnit::WorldUIEdition` stays at `m_LiftEdition`
+    // (0 for never), and added in the order that reading them afresh would.
+    mutable float m_LiftHeight = 0;
+    mutable uint64_t m_LiftEdition = 0;
+    mutable Vector3 m_LiftOffset{0};
 };
 
 /// A unit's element that its `UnitWorldUIBehaviour` owns. Its scene object is active exactly while its own logic
