@@ -351,9 +351,10 @@ void AnimationBehaviour2::ApplyTweaks() {
 
 void AnimationBehaviour2::LateUpdate() {
     if (m_Tweaked) ApplyTweaks();
-    if (m_RetargetingTransform) {
+    if (m_RetargetingTransform && !m_RetargetAtRest) {
         m_RetargetingTransform->SetLocalPosition({});
         m_RetargetingTransform->SetLocalRotation({1, 0, 0, 0});
+        m_RetargetAtRest = true;
     }
     if (m_DebtTransform != m_Transform) {
         m_DebtTransform->SetLocalPosition({});
@@ -424,6 +425,7 @@ void AnimationBehaviour2::Retarget() {
     const Quaternion s = toRetarget * m_MotionRoot->Rotation();
     m_RetargetingTransform->SetLocalRotation(Inverse(s));
     m_RetargetingTransform->SetLocalPosition(Inverse(s) * -v);
+    m_RetargetAtRest = false;
     if (QuorDebugOptions::AnimationRetargeting.IsSet()) {
         Box(m_RetargetPosition, m_RetargetRotation, Color::Cyan);
         Box(m_Transform->Position(), m_Transform->Rotation(), Color::Blue);

@@ -122,6 +122,9 @@ private:
     /// none of its clips.
     bool m_Tweaked = false;
     bool m_Realtime = false;
+    /// The retargeting transform stands at the identity as the late update last left it: only this player moves it,
+    /// so that a player that is not retargeting reads none of it.
+    bool m_RetargetAtRest = false;
     std::vector<Ref<PlayClip>> m_Stack;
     std::vector<Ref<PlayClip>> m_Playables;
     Ref<engine::AnimationMixer> m_Mixer;

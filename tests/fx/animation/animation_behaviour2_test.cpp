@@ -56,6 +56,34 @@ TEST_F(AnimationBehaviour2Test, ACrossFadeFreezesTheOldClipAndDropsItWhenDone) {
     EXPECT_EQ(player->Stack().size(), 1u) << "a request without a fade clears the stack";
 }
 
+TEST_F(AnimationBehaviour2Test, ARetargetCarriesTheModelAndTheNextPlayPutsItBack) {
+    const Ref<SceneObject> mover = SceneObject::Create("Mover");
+    const Ref<SceneObject> body = SceneObject::Create("Body", mover->GetTransform());
+    SceneObject::Create("bn_root01", body->GetTransform())->GetTransform()->SetLocalPosition({0, 0, 1});
+    SceneObject::Create("arm", body->GetTransform());
+    body->AddComponent<Animator>();
+    const auto retargeting = mover->AddComponent<AnimationBehaviour2>();
+    const Ref<Transform> frame = body->GetTransform()->Parent();
+    ASSERT_NE(frame, mover->GetTransform()) << "the player puts a frame of its own between the model and the object";
+
+    retargeting->Play(Slide(1), 0, 0, 1, false);
+    retargeting->SetRetargetPosition({2, 0, 0}, 1, 0);
+    retargeting->SetRetargetRotation({1, 0, 0, 0}, 1, 0);
+    Step(3, 0.1f);
+    EXPECT_GT(mover->GetTransform()->Position().x, 0.1f) << "the object heads for the place";
+    EXPECT_NEAR(frame->LocalPosition().z, -1, 1e-4f) << "the frame keeps the motion root on the object";
+
+    retargeting->Play(Slide(1), 0, 0, 1, false);
+    Step();
+    EXPECT_EQ(frame->LocalPosition(), Vector3(0)) << "a play without a retarget puts the model back";
+    EXPECT_EQ(frame->LocalRotation(), Quaternion(1, 0, 0, 0));
+    const Vector3 stopped = mover->GetTransform()->Position();
+    Step(3, 0.1f);
+    EXPECT_EQ(mover->GetTransform()->Position(), stopped);
+    EXPECT_EQ(frame->LocalPosition(), Vector3(0));
+    EXPECT_TRUE(TakeWarnings().empty());
+}
+
 TEST_F(AnimationBehaviour2Test, PlaysFasterThanTheirFadesKeepTheStacksRoom) {
     const auto run = Slide(1, true);
     player->Play(run, 0, 0, 1, false);

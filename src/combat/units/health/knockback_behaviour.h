@@ -28,12 +28,14 @@ private:
     void Update() override;
     void LateUpdate() override;
 
-    SOFloat m_KnockbackSpeed{20};
-    SOFloat m_PowerResistance{4};
+    // What the update reads every frame comes first, beside the behaviour's own fields, then what the late update
+    // reads.
+    float m_Resistance = 0;
     SOFloat m_PowerResistRegenPerSec{0.25f};
+    SOFloat m_PowerResistance{4};
+    Vector3 m_Offset{0};
+    SOFloat m_KnockbackSpeed{20};
+    Ref<engine::CharacterController> m_Controller;
     SOFloat m_DistReductionPct{0};
     bool m_CanBeKnockedBack = true;
-    Ref<engine::CharacterController> m_Controller;
-    float m_Resistance = 0;
-    Vector3 m_Offset{0};
 };
