@@ -15,7 +15,8 @@ public:
         if (!m_Free.empty()) {
             ShotFlight* const flight = m_Free.back();
             m_Free.pop_back();
-            *flight = ShotFlight();
+            // Made anew in place: its union of the step's values has no assignment.
+            std::construct_at(flight);
             return flight;
         }
         if (m_Used == BlockSize || m_Blocks.empty()) {
@@ -45,5 +46,5 @@ ShotFlights& Flights() {
 ShotFlightHold::ShotFlightHold() : m_Flight(Flights().Take()) {}
 
 ShotFlightHold::~ShotFlightHold() {
-    Flights().Give(m_Flight);
+    if (m_GivesBack) Flights().Give(m_Flight);
 }
