@@ -324,7 +324,8 @@ void Projectile2::SetDestroyed(ShotFlight& flight, bool destroyed) {
 }
 
 PoolDriveState* Projectile2::DriveState(const engine::Transform& root) {
-    // On the clone's own object, the clone's transform goes with it, which the walks ask as well.
+    // On the clone's own object, its destruction comes before the transform's, so that the walks may take the flight's
+    // word for the transform too.
     if (GetTransform().Get() != &root) return nullptr;
     ShotFlight& flight = *m_Flight;
     flight.Shot = this;

@@ -12,6 +12,7 @@ namespace {
 class ShotFlights {
 public:
     ShotFlight* Take() {
+        if (m_Free.empty() && !m_Held.empty()) TakeBackHeld();
         if (!m_Free.empty()) {
             ShotFlight* const flight = m_Free.back();
             m_Free.pop_back();
@@ -25,7 +26,8 @@ public:
         }
         return &(*m_Blocks.back())[m_Used++];
     }
-    void Give(ShotFlight* flight) { m_Free.push_back(flight); }
+    /// One that a pool still reads waits until the pool lets go.
+    void Give(ShotFlight* flight) { (flight->Drive.Watched ? m_Held : m_Free).push_back(flight); }
 
 private:
     static constexpr size_t BlockSize = 64;
@@ -34,6 +36,15 @@ private:
     std::vector<std::unique_ptr<Block>> m_Blocks;
     size_t m_Used = 0;
     std::vector<ShotFlight*> m_Free;
+    std::vector<ShotFlight*> m_Held;
+
+    void TakeBackHeld() {
+        std::erase_if(m_Held, [this](ShotFlight* flight) {
+            if (flight->Drive.Watched) return false;
+            m_Free.push_back(flight);
+            return true;
+        });
+    }
 };
 
 ShotFlights& Flights() {

@@ -165,6 +165,7 @@ void PoolInstance::SetState(bool active, bool stopping) {
     const bool changed = active != record.Active;
     record.Active = active;
     record.TryingToStop = stopping;
+    if (record.Direct) record.Direct->Watched = active;
     if (changed) {
         if (m_FreeSet) m_FreeSet->Set(m_PoolIndex, !active);
         if (const Walk& late = m_Walks[1]; late.Set) late.Set->Set(late.Index, active);
@@ -220,6 +221,7 @@ void PoolInstance::FillRecord() {
     record.Direct = record.Driver && record.Keeper && record.Driver.InstanceId() == record.Keeper.InstanceId()
                         ? record.Driver->DriveState(*m_Transform)
                         : nullptr;
+    if (record.Direct) record.Direct->Watched = record.Active;
     uint8_t flags = HasInternalActivity() ? PoolRecord::AsksInternal : 0;
     if (!m_Updates.empty()) flags |= PoolRecord::HasDriver;
     if (m_Updates.size() > 1) flags |= PoolRecord::MoreDrivers;

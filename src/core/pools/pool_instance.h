@@ -138,11 +138,11 @@ public:
         if (record.Active && (record.TryingToStop || !record.Transform) && !KeptByDriver(record)) CheckFinished(record);
         return record.Active;
     }
-    /// Whether the record's first driver hands out its state and says there that it keeps the instance, while the
-    /// transform is there: then it is awake and not destroyed, and its `KeepAlive` answers true, so that the instance
-    /// is in use, and its update is its director's `StepDirect` of that state.
+    /// Whether the record's first driver hands out its state and says there that it keeps the instance: then it is
+    /// awake and not destroyed, so that its object and the transform are there, and its `KeepAlive` answers true, so
+    /// that the instance is in use, and its update is its director's `StepDirect` of that state.
     [[gnu::always_inline]] static bool KeptByDriver(const PoolRecord& record) {
-        return record.Direct && record.Direct->Keeps && record.Transform;
+        return record.Direct && record.Direct->Keeps;
     }
     /// `Update` of the record's instance, the first behaviour driven from the record. False when there is nothing to
     /// drive, so that nothing can have changed since it was asked.

@@ -179,9 +179,9 @@ TEST_F(ProjectileTest, TakingARoomDownKillsEveryFlight) {
     EXPECT_FLOAT_EQ(BruteHealth(), 40);
 }
 
-/// The pool's walk takes a flying shot's word from the shot's flight record rather than from the shot, while the shot's
-/// object is there. A shot whose object goes is seen as gone though its record already serves another shot, and a
-/// shot whose part goes alone is driven no more, its record kept from every later shot.
+/// The pool's walk takes a flying shot's word from the shot's flight record rather than from the shot or its transform.
+/// A shot whose object goes and is released before the walk comes by is seen as gone, its record kept from other
+/// shots until then; a shot whose part goes alone is driven no more, its record kept from every later shot.
 TEST_F(ProjectileTest, AShotWhoseObjectOrPartGoesIsDrivenNoMore) {
     const Ref<Projectile2> arrow = Arrow();
     // Up the room towards the wall, away from the Brute.
@@ -196,9 +196,9 @@ TEST_F(ProjectileTest, AShotWhoseObjectOrPartGoesIsDrivenNoMore) {
     DestroyImmediate(bare);
     engine::ReleaseDestroyedObjects();
 
-    // The first clone of another template takes the record that the lost shot gave back, before the walk came by.
+    // A clone of another template made before the walk comes by does not take the record that the lost shot left.
     const Ref<Projectile2> next = Shoot(dart, {4, 1, 3}, {0, 0, 1});
-    ASSERT_EQ(&next->Flight(), lostFlight);
+    EXPECT_NE(&next->Flight(), lostFlight);
     const Vector3 stands = bareTransform->Position();
     for (int frame = 0; frame < 3; ++frame) {
         const float from = next->GetTransform()->Position().z;
@@ -209,10 +209,10 @@ TEST_F(ProjectileTest, AShotWhoseObjectOrPartGoesIsDrivenNoMore) {
     EXPECT_EQ(bareTransform->Position(), stands);
     EXPECT_THAT(TakeErrors(), testing::ElementsAre(testing::HasSubstr("one of our animators has gone null")));
 
-    // The lost shot's clone is made anew; the bare one's record goes to no later shot.
+    // The lost shot's clone is made anew, with the record that the walk let go; the bare one's goes to no later shot.
     const Ref<Projectile2> again = Shoot(arrow, {2, 1, 3}, {0, 0, 1});
     EXPECT_THAT(TakeWarnings(), testing::Contains(testing::HasSubstr("Re-initializing")));
-    EXPECT_NE(&again->Flight(), bareFlight);
+    EXPECT_EQ(&again->Flight(), lostFlight);
     EXPECT_NE(&Shoot(dart, {5, 1, 3}, {0, 0, 1})->Flight(), bareFlight);
 }
 
