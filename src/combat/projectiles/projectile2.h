@@ -152,9 +152,11 @@ private:
     /// Works out the sweep's band for a shape of these extents.
     void MeasureSweep(Vector2 extents);
 
-    // What an update reads of the object itself, first, beside the pool's way into it: the rest of what it reads and
-    // writes is in its flight's record, the way to its transform too.
+    // First, beside the interfaces through which the pool calls a start and a stop, what those read at every flight. An
+    // update reads and writes its flight's record, the way to its transform too, and comes here only for the rest.
     ShotFlightHold m_Flight;
+    bool m_BlobShadowFound = false;
+    Ref<BlobShadowBehaviour> m_BlobShadow;
     Ref<engine::Transform> m_OwnTransform;
     Ref<ProjectileMotion> m_MotionInstance;
     std::vector<Ref<ProjectileMotionMutator>> m_MutatorInstances;
@@ -199,8 +201,6 @@ private:
     /// use tells whether anybody disposed it since.
     Ref<AppliedStats> m_FlightStats;
     int32_t m_FlightStatsID = 0;
-    Ref<BlobShadowBehaviour> m_BlobShadow;
-    bool m_BlobShadowFound = false;
     bool m_Initialized = false;
     SubProjectileType m_SubProjectile = SubProjectileType::Original;
 };
