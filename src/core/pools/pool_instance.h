@@ -67,8 +67,8 @@ class PoolInstance;
 /// The references are kept by the instance's own lists as well; those lists hold the rest, from the second on.
 ///
 /// A first driver that is also the first keeper may hand out the state of its updates (`IPoolUpdate::DriveState`):
-/// while that says that it keeps the instance and the transform is there, a walk asks and drives the instance from the
-/// record and that state, and reads neither the behaviour nor its lifetime.
+/// while that says that it keeps the instance, a walk asks and drives the instance from the record and that state, and
+/// reads neither the behaviour nor its lifetime, nor the transform's.
 struct PoolRecord {
     enum Flag : uint8_t {
         /// `IsActiveInternal` can answer true.
@@ -133,8 +133,8 @@ public:
     bool IsActive() { return Ask(*m_Record); }
     /// `IsActive` of the record's instance, read from the record: a walk that reaches the record asks it so.
     [[gnu::always_inline]] static bool Ask(PoolRecord& record) {
-        // Only one that is stopping, or whose object is gone, can have finished; one whose driver keeps it, while
-        // its object is there, has not.
+        // Only one that is stopping, or whose object is gone, can have finished; one whose driver says that it keeps
+        // it has not, and its object is there.
         if (record.Active && (record.TryingToStop || !record.Transform) && !KeptByDriver(record)) CheckFinished(record);
         return record.Active;
     }
