@@ -36,6 +36,12 @@ constexpr float EPSILON = 0.00001f;
 
 Projectile2::Projectile2() = default;
 
+Projectile2::~Projectile2() {
+    // A pool's walks may read the flight for as long as the object is there: when this goes before it, the flight
+    // is not handed to another projectile.
+    if (m_DriveHandedOut && m_OwnTransform) m_Flight.KeepAfterward();
+}
+
 Ref<Projectile2> Projectile2::Create(const Ref<Projectile2>& source, const ProjectileContext& context,
                                      const Ref<SOProjectileSpawnSource>& spawnSource, Vector3 forward, Vector3 position,
                                      const Ref<SOHit>& hit, const Ref<CombatUnit>& target, float additionalDeltaT,
@@ -127,7 +133,7 @@ void Projectile2::OnInitialize() {
 void Projectile2::OnPlay(const Ref<Object>&) {
     ShotFlight& flight = *m_Flight;
     flight.FirstFrame = true;
-    flight.Destroyed = false;
+    SetDestroyed(flight, false);
     flight.LifeTime = 0;
     // The run's room, or without a run the room that was built last.
     if (const Ref<RoomBounds> bounds = Rooms::CurrentRoom::Bounds()) flight.Bounds = bounds->ProjectileBounds();
@@ -146,7 +152,7 @@ void Projectile2::Setup(const Ref<Projectile2>& source, const ProjectileContext&
     m_Hit = hit;
     m_Target = target;
     m_SubProjectile = subProjectile;
-    m_Flight->StoredDeltaTime = additionalDelta;
+    m_StoredDeltaTime = additionalDelta;
     if (m_ShapeInstance) {
         m_ShapeInstance->SpawnArt(m_ShapeValues, *this);
         m_ShapeInstance->Play(m_ShapeValues, *this);
@@ -184,15 +190,14 @@ void Projectile2::Setup(const Ref<Projectile2>& source, const ProjectileContext&
     }
 }
 
-void Projectile2::OnUpdate() {
-    ShotFlight& flight = *m_Flight;
+void Projectile2::Step(ShotFlight& flight) {
     // Any count below one sweeps: it stops there, so that an update that may not sweep can wait for ever.
     if (flight.TimeSlice > 0) --flight.TimeSlice;
-    const float step = engine::Time::DeltaTime() + flight.StoredDeltaTime;
-    flight.StoredDeltaTime = 0;
+    // Only a flight's first update has a stored time to add, which it takes.
+    const float step = engine::Time::DeltaTime() + (flight.FirstFrame ? std::exchange(m_StoredDeltaTime, 0.0f) : 0.0f);
     if (step < EPSILON) return;
     flight.LifeTime += step;
-    ProjectileMotion::UpdatePosition(*this, step);
+    ProjectileMotion::UpdatePosition(*this, flight, step);
     if (flight.ShapeChanges) {
         m_ShapeInstance->UpdateShape(m_ShapeValues, *this);
         MeasureShape();
@@ -200,13 +205,13 @@ void Projectile2::OnUpdate() {
     if (flight.TriggerContextUsed) ClearTriggerContext();
     if (flight.TimeSlice < 1 && flight.Active && flight.LayerMask != 0) {
         flight.TimeSlice = TIME_SLICES;
-        RunCollisionSweep();
+        RunCollisionSweep(flight);
     }
     // Without a hit and with triggers that wait for one, nothing has moved the projectile since its motion placed it.
     if (!flight.TriggersWaitForHit || flight.ShapeChanges || (flight.TriggerContextUsed && m_TriggerContext.m_Hit))
         EvaluateTriggers();
     if (flight.TriggerContextUsed && m_TriggerContext.IsStop()) {
-        flight.Destroyed = true;
+        SetDestroyed(flight, true);
         if (QuorDebugOptions::DrawProjectiles.IsSet()) {
             const engine::Transform& transform = StepTransform();
             Core::DebugUtil::DrawCapsule(transform.Position(), transform.Forward(), Length(), Radius(), Color::Red,
@@ -221,12 +226,13 @@ void Projectile2::OnUpdate() {
         return;
     }
     // Where the motion placed it while nothing has moved it since, as in an update that met nothing.
-    const Vector3 position = ProjectileMotion::PlacedPosition(flight, StepTransform());
+    const Vector3 position =
+        ProjectileMotion::PlacedPosition(flight, flight.Transform ? *flight.Transform : StepTransform());
     const Rect& bounds = flight.Bounds;
     const bool inside = position.x >= bounds.XMin() && position.x < bounds.XMax() && position.z >= bounds.YMin() &&
                         position.z < bounds.YMax();
     if (!inside || position.y > 50 || position.y < -1) {
-        flight.Destroyed = true;
+        SetDestroyed(flight, true);
         if (QuorDebugOptions::DrawProjectiles.IsSet()) {
             Core::DebugUtil::DrawCapsule(position, StepTransform().Forward(), Length(), Radius(), Color::Magenta,
                                          DEBUG_DRAW_DURATION);
@@ -272,11 +278,11 @@ void Projectile2::MeasureSweep(Vector2 extents) {
     m_SweepBack = horizontal ? extents.y / 2 : extents.x / 2 + extents.y;
 }
 
-void Projectile2::RunCollisionSweep() {
-    ShotFlight& flight = *m_Flight;
+void Projectile2::RunCollisionSweep(ShotFlight& flight) {
     // Measured at the flight's start, and at each update when the shape changes in flight.
     if (!flight.BandKnown) MeasureSweep(Extents());
-    const Quaternion rotation = ProjectileMotion::Rotation(flight, StepTransform());
+    const Quaternion rotation =
+        ProjectileMotion::Rotation(flight, flight.Transform ? *flight.Transform : StepTransform());
     const Vector3 forward = rotation * engine::Axis::Forward;
     engine::RaycastHit hit;
     const CollisionTrigger::SweepBand band = flight.SweepGaps > 0
@@ -308,11 +314,41 @@ void Projectile2::OnStop(bool kill) {
     ReleaseAddedTriggers();
     ReleaseFlightStats(false);
     m_Context.HitContext.DisposeStats();
-    m_Flight->Destroyed = true;
+    SetDestroyed(*m_Flight, true);
     GetSceneObject()->SetActive(false);
 }
 
+void Projectile2::SetDestroyed(ShotFlight& flight, bool destroyed) {
+    flight.Destroyed = destroyed;
+    RefreshDrive(flight);
+}
+
+PoolDriveState* Projectile2::DriveState(const engine::Transform& root) {
+    // On the clone's own object, its destruction comes before the transform's, so that the walks may take the flight's
+    // word for the transform too.
+    if (GetTransform().Get() != &root) return nullptr;
+    ShotFlight& flight = *m_Flight;
+    flight.Shot = this;
+    KeepTransform();
+    m_DriveHandedOut = true;
+    RefreshDrive(flight);
+    return &flight.Drive;
+}
+
+void Projectile2::Awake() {
+    m_Awake = true;
+    RefreshDrive(*m_Flight);
+}
+
+bool ProjectileManager::StepDirect(PoolDriveState& state) {
+    ShotFlight& flight = ShotFlight::Of(state);
+    flight.Shot->Step(flight);
+    return true;
+}
+
 void Projectile2::OnDestroy() {
+    m_Gone = true;
+    RefreshDrive(*m_Flight);
     Destroy(m_ShapeInstance);
     Destroy(m_MotionInstance);
     for (const Ref<ProjectileMotionMutator>& mutator : m_MutatorInstances) Destroy(mutator);

@@ -36,6 +36,7 @@ public:
     static constexpr float DEBUG_DRAW_DURATION = 0.33f;
 
     Projectile2();
+    ~Projectile2() override;
 
     /// A flight of a template, or none when `source` is a pooled instance rather than a template.
     static Ref<Projectile2> Create(const Ref<Projectile2>& source, const ProjectileContext& context,
@@ -112,7 +113,11 @@ public:
     void OnPlay(const Ref<Object>& owner) override;
     void OnStop(bool kill) override;
     bool KeepAlive() override { return !m_Flight->Destroyed; }
-    void OnUpdate() override;
+    void OnUpdate() override { Step(*m_Flight); }
+    PoolDriveState* DriveState(const engine::Transform& root) override;
+    /// `OnUpdate`, given the projectile's flight: an update that moves the projectile, sweeps and meets nothing reads
+    /// the flight and the transform, and nothing of the projectile itself.
+    void Step(ShotFlight& flight);
 
     /// Once per flight, right after the spawn.
     void Setup(const Ref<Projectile2>& source, const ProjectileContext& context,
@@ -120,6 +125,7 @@ public:
                float additionalDelta, SubProjectileType subProjectile);
 
 protected:
+    void Awake() override;
     void OnDestroy() override;
     /// Hands the triggers that the giver's sources added back to them.
     void ReleaseAddedTriggers();
@@ -134,8 +140,11 @@ private:
     const Ref<BlobShadowBehaviour>& BlobShadow();
     /// Ends the flight's use of `m_FlightStats`; `dispose` hands the record back to its pool.
     void ReleaseFlightStats(bool dispose);
-    void RunCollisionSweep();
+    void RunCollisionSweep(ShotFlight& flight);
     void ClearTriggerContext();
+    /// Sets whether the flight is over, and keeps what the pool's walks read of it true to that.
+    void SetDestroyed(ShotFlight& flight, bool destroyed);
+    void RefreshDrive(ShotFlight& flight) const { flight.Drive.Keeps = m_Awake && !m_Gone && !flight.Destroyed; }
     /// Lets the triggers decide on this update; a flight that they did not end keeps to its motion's place unless
     /// one of them moved it.
     void EvaluateTriggers();
@@ -143,9 +152,11 @@ private:
     /// Works out the sweep's band for a shape of these extents.
     void MeasureSweep(Vector2 extents);
 
-    // What an update reads of the object itself, first, beside the pool's way into it: the rest of what it reads and
-    // writes is in its flight's record, the way to its transform too.
+    // First, beside the interfaces through which the pool calls a start and a stop, what those read at every flight. An
+    // update reads and writes its flight's record, the way to its transform too, and comes here only for the rest.
     ShotFlightHold m_Flight;
+    bool m_BlobShadowFound = false;
+    Ref<BlobShadowBehaviour> m_BlobShadow;
     Ref<engine::Transform> m_OwnTransform;
     Ref<ProjectileMotion> m_MotionInstance;
     std::vector<Ref<ProjectileMotionMutator>> m_MutatorInstances;
@@ -158,6 +169,14 @@ private:
     Vector2 m_Extents{0, 0};
     /// How far behind the hit point the projectile stops, from the extents.
     float m_SweepBack = 0;
+    /// Added to the first update's step of the flight.
+    float m_StoredDeltaTime = 0;
+    /// It has woken, and not yet heard of its destruction: only between the two may the pool's walks take its
+    /// flight's word that it flies.
+    bool m_Awake = false;
+    bool m_Gone = false;
+    /// A pool reads `ShotFlight::Drive`.
+    bool m_DriveHandedOut = false;
 
     // Set on the template.
     SOProjectileProperties m_Properties;
@@ -182,8 +201,6 @@ private:
     /// use tells whether anybody disposed it since.
     Ref<AppliedStats> m_FlightStats;
     int32_t m_FlightStatsID = 0;
-    Ref<BlobShadowBehaviour> m_BlobShadow;
-    bool m_BlobShadowFound = false;
     bool m_Initialized = false;
     SubProjectileType m_SubProjectile = SubProjectileType::Original;
 };
@@ -209,4 +226,7 @@ private:
 class ProjectileManager : public PoolDirector<ProjectileInstance, ProjectileManager> {
 public:
     void OnCreate() override;
+
+protected:
+    bool StepDirect(PoolDriveState& state) override;
 };

@@ -58,10 +58,9 @@ inline bool StandsUnderNothingOrTheHolder(const engine::Transform& transform) {
 
 } // namespace
 
-void ProjectileMotion::UpdatePosition(Projectile2& projectile, float deltaT) {
-    ShotFlight& flight = projectile.Flight();
+void ProjectileMotion::UpdatePosition(Projectile2& projectile, ShotFlight& flight, float deltaT) {
     // Read through once: a destroyed transform stays readable to the frame's end.
-    engine::Transform& transform = projectile.StepTransform();
+    engine::Transform& transform = flight.Transform ? *flight.Transform : projectile.StepTransform();
     // While nothing has moved or turned it or its parents since the last step placed it, the pose that the step left
     // is its own; otherwise it is read.
     const bool unmoved = Unmoved(flight, transform);

@@ -14,10 +14,10 @@ class ProjectileMotion : public ProjectileSO {
 
 public:
     void Initialize(Projectile2& projectile, const SODefinableValues& values) override {}
-    /// Moves the projectile by one step of `deltaT` seconds, mutators included, and turns it when it turns. A step of
-    /// a plain kind (`ShotFlight::Step`) reads nothing of the projectile's motion unless it turns the projectile or
-    /// somebody else did.
-    static void UpdatePosition(Projectile2& projectile, float deltaT);
+    /// Moves the projectile of `flight` by one step of `deltaT` seconds, mutators included, and turns it when it
+    /// turns. A step of a plain kind (`ShotFlight::Step`) reads the flight and the transform, and nothing of the
+    /// projectile or its motion unless it turns the projectile or somebody else did.
+    static void UpdatePosition(Projectile2& projectile, ShotFlight& flight, float deltaT);
     /// At the start of each flight, after the spawn has placed and turned the projectile: the way that it faces counts
     /// as the way that it was turned to, so a first step along it does not turn it again. The flight's steps are the
     /// motion's own until its `Initialize` picks a plain kind.

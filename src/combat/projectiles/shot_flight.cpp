@@ -12,10 +12,12 @@ namespace {
 class ShotFlights {
 public:
     ShotFlight* Take() {
+        if (m_Free.empty() && !m_Held.empty()) TakeBackHeld();
         if (!m_Free.empty()) {
             ShotFlight* const flight = m_Free.back();
             m_Free.pop_back();
-            *flight = ShotFlight();
+            // Made anew in place: its union of the step's values has no assignment.
+            std::construct_at(flight);
             return flight;
         }
         if (m_Used == BlockSize || m_Blocks.empty()) {
@@ -24,7 +26,8 @@ public:
         }
         return &(*m_Blocks.back())[m_Used++];
     }
-    void Give(ShotFlight* flight) { m_Free.push_back(flight); }
+    /// One that a pool still reads waits until the pool lets go.
+    void Give(ShotFlight* flight) { (flight->Drive.Watched ? m_Held : m_Free).push_back(flight); }
 
 private:
     static constexpr size_t BlockSize = 64;
@@ -33,6 +36,15 @@ private:
     std::vector<std::unique_ptr<Block>> m_Blocks;
     size_t m_Used = 0;
     std::vector<ShotFlight*> m_Free;
+    std::vector<ShotFlight*> m_Held;
+
+    void TakeBackHeld() {
+        std::erase_if(m_Held, [this](ShotFlight* flight) {
+            if (flight->Drive.Watched) return false;
+            m_Free.push_back(flight);
+            return true;
+        });
+    }
 };
 
 ShotFlights& Flights() {
@@ -45,5 +57,5 @@ ShotFlights& Flights() {
 ShotFlightHold::ShotFlightHold() : m_Flight(Flights().Take()) {}
 
 ShotFlightHold::~ShotFlightHold() {
-    Flights().Give(m_Flight);
+    if (m_GivesBack) Flights().Give(m_Flight);
 }

@@ -1,12 +1,15 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
+#include "core/pools/pool_behaviour.h"
 #include "engine/base/math.h"
 
 namespace engine {
 class Transform;
 }
+class Projectile2;
 
 /// What an update reads and writes of one flight, apart from its `Projectile2`, its motion and its transform: a
 /// thousand shots are updated a frame, and a shot whose update reads its own record and its transform's pose waits on
@@ -26,6 +29,11 @@ struct alignas(128) ShotFlight {
         Heading,
     };
 
+    /// The record whose `Drive` this is.
+    static ShotFlight& Of(PoolDriveState& drive) {
+        return *reinterpret_cast<ShotFlight*>(reinterpret_cast<char*>(&drive) - offsetof(ShotFlight, Drive));
+    }
+
     // The pose, as the last step left it.
     /// `Transform::PoseStamp` of the shot's transform just after the last step placed it, 0 before a flight's first
     /// step: while the transform's stamp is still that, nothing has moved or turned it or its parents since, and the
@@ -37,20 +45,28 @@ struct alignas(128) ShotFlight {
     Vector3 Current{0};
     /// The way that the shot was last turned to face.
     Vector3 FacedDirection{0};
+    /// What the pool's walks read in place of asking the shot whether it flies (`Projectile2::DriveState`).
+    PoolDriveState Drive;
     /// The world position is the local one (`ProjectileMotion::StandsAsLocal`).
-    bool AsLocal = false;
+    bool AsLocal : 1 = false;
     /// The step did not turn the shot, so `Rotation` is the world rotation that it left.
-    bool RotationKnown = false;
+    bool RotationKnown : 1 = false;
     /// `Rotation` is the one that the motion last turned the shot to.
-    bool RotationIsFaced = false;
+    bool RotationIsFaced : 1 = false;
     Step StepKind = Step::Motion;
 
     // The flight.
     /// The shot's own transform, which goes with it.
     engine::Transform* Transform = nullptr;
-    Vector3 Velocity{0};
-    float Speed = 0;
-    float StoredDeltaTime = 0;
+    /// The shot whose record this is, once it has handed out `Drive`: a step driven from the record reaches it
+    /// through this, and only for what the record does not hold.
+    Projectile2* Shot = nullptr;
+    union {
+        /// For `Step::Line`.
+        Vector3 Velocity{0};
+        /// For `Step::Heading`.
+        float Speed;
+    };
     float LifeTime = 0;
     int32_t LayerMask = 0;
     /// The width of the sweep's band across the way (`CollisionTrigger::SweepBand`), and its depth along it.
@@ -88,7 +104,10 @@ public:
 
     ShotFlight& operator*() const { return *m_Flight; }
     ShotFlight* operator->() const { return m_Flight; }
+    /// From now on the record is not handed out again as the hold goes: a pool may go on reading it.
+    void KeepAfterward() { m_GivesBack = false; }
 
 private:
     ShotFlight* m_Flight;
+    bool m_GivesBack = true;
 };

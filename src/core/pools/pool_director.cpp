@@ -28,7 +28,8 @@ void PoolDirectorBase::Walk(const PoolLiveSet& live) {
     //
     // Each is asked again once its drive is over, so that a use which the drive ended (a shot that met its target) is
     // let go at once: the next spawn of its pool finds it free without asking every instance in use. One with nothing
-    // to drive is not asked twice, as nothing ran in between.
+    // to drive is not asked twice, as nothing ran in between. One whose only driver keeps it is driven from the state
+    // that the driver handed out, so that the walk reads that and the record, and nothing of the driver itself.
     const BusyScope busy(*this);
     const uint32_t generation = m_Generation;
     const int count = m_Records.Count();
@@ -38,7 +39,8 @@ void PoolDirectorBase::Walk(const PoolLiveSet& live) {
         if (!PoolInstance::Ask(record)) continue;
         if constexpr (Late) {
             record.Instance->LateUpdate();
-        } else if (!PoolInstance::Drive(record)) {
+        } else if (!(PoolInstance::DrivenDirectly(record) && StepDirect(*record.Direct)) &&
+                   !PoolInstance::Drive(record)) {
             continue;
         }
         if (m_Generation != generation) return;

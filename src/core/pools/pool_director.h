@@ -46,6 +46,10 @@ protected:
     /// be in use at once; a spawn past that gives an empty reference. 0 sets no limit.
     virtual int MaxFreeStanding() const { return 0; }
     virtual Ref<PoolInstance> NewInstance() const = 0;
+    /// One update of the driver whose state this is (`IPoolUpdate::DriveState`), as its `OnUpdate` would run it, for
+    /// a director whose drivers hand out their states; false, having run nothing, for one that does not know them.
+    /// The update walk calls it only while the state says that its driver keeps its instance.
+    virtual bool StepDirect(PoolDriveState& state) { return false; }
 
     static Placement AtOffset(const Parent& parent, Vector3 offsetPosition, Quaternion offsetOrientation);
     static Placement AtLocator(const Parent& locator, bool child);

@@ -75,7 +75,7 @@ void PoolInstance::Initialize(const Ref<SceneObject>& original, Vector3 position
     ++m_Record->UseID;
     m_Record->Flags &= ~PoolRecord::Stopped;
     m_Transform = CloneAt(original, position, rotation, parent);
-    m_Record->Transform = m_Transform;
+    m_Record->Transform = engine::LifeWatch(m_Transform.Get());
     m_Transform->SetName(Format("{0}({1})", original->Name(), m_Transform->GetSceneObject().InstanceId()));
     m_Transform->GetComponentsInChildren(true, m_Interfaces);
     OrderPasses();
@@ -165,6 +165,7 @@ void PoolInstance::SetState(bool active, bool stopping) {
     const bool changed = active != record.Active;
     record.Active = active;
     record.TryingToStop = stopping;
+    if (record.Direct) record.Direct->Watched = active;
     if (changed) {
         if (m_FreeSet) m_FreeSet->Set(m_PoolIndex, !active);
         if (const Walk& late = m_Walks[1]; late.Set) late.Set->Set(late.Index, active);
@@ -213,9 +214,14 @@ bool PoolInstance::IsKeptAliveFrom(size_t index) {
 
 void PoolInstance::FillRecord() {
     PoolRecord& record = *m_Record;
-    record.Transform = m_Transform;
+    record.Transform = engine::LifeWatch(m_Transform.Get());
     record.Driver = m_Updates.empty() ? nullptr : m_Updates.front();
     record.Keeper = m_Interfaces.empty() ? nullptr : m_Interfaces.front();
+    // The walks read the driver's state in place of asking the keeper, so the two must be one behaviour.
+    record.Direct = record.Driver && record.Keeper && record.Driver.InstanceId() == record.Keeper.InstanceId()
+                        ? record.Driver->DriveState(*m_Transform)
+                        : nullptr;
+    if (record.Direct) record.Direct->Watched = record.Active;
     uint8_t flags = HasInternalActivity() ? PoolRecord::AsksInternal : 0;
     if (!m_Updates.empty()) flags |= PoolRecord::HasDriver;
     if (m_Updates.size() > 1) flags |= PoolRecord::MoreDrivers;

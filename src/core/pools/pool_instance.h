@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/pools/pool_behaviour.h"
+#include "engine/base/life_watch.h"
 #include "engine/base/math.h"
 
 namespace engine {
@@ -64,6 +65,10 @@ class PoolInstance;
 /// into the instance only when the record says that it must. The instance keeps it true.
 ///
 /// The references are kept by the instance's own lists as well; those lists hold the rest, from the second on.
+///
+/// A first driver that is also the first keeper may hand out the state of its updates (`IPoolUpdate::DriveState`):
+/// while that says that it keeps the instance, a walk asks and drives the instance from the record and that state, and
+/// reads neither the behaviour nor its lifetime, nor the transform's.
 struct PoolRecord {
     enum Flag : uint8_t {
         /// `IsActiveInternal` can answer true.
@@ -81,9 +86,11 @@ struct PoolRecord {
     Ref<IPoolUpdate> Driver;
     Ref<IPoolBehaviour> Keeper;
     /// The clone's transform, which tests false once its scene object is gone.
-    Weak<engine::Transform> Transform;
+    engine::LifeWatch Transform;
     /// Kept by its director's pool.
     PoolInstance* Instance = nullptr;
+    /// The driver's own state, when it hands one out; it lasts as long as the driver.
+    PoolDriveState* Direct = nullptr;
     uint32_t UseID = 0;
     bool Active = false;
     bool TryingToStop = false;
@@ -126,13 +133,25 @@ public:
     bool IsActive() { return Ask(*m_Record); }
     /// `IsActive` of the record's instance, read from the record: a walk that reaches the record asks it so.
     [[gnu::always_inline]] static bool Ask(PoolRecord& record) {
-        // Only one that is stopping, or whose object is gone, can have finished.
-        if (record.Active && (record.TryingToStop || !record.Transform)) CheckFinished(record);
+        // Only one that is stopping, or whose object is gone, can have finished; one whose driver says that it keeps
+        // it has not, and its object is there.
+        if (record.Active && (record.TryingToStop || !record.Transform) && !KeptByDriver(record)) CheckFinished(record);
         return record.Active;
+    }
+    /// Whether the record's first driver hands out its state and says there that it keeps the instance: then it is
+    /// awake and not destroyed, so that its object and the transform are there, and its `KeepAlive` answers true, so
+    /// that the instance is in use, and its update is its director's `StepDirect` of that state.
+    [[gnu::always_inline]] static bool KeptByDriver(const PoolRecord& record) {
+        return record.Direct && record.Direct->Keeps;
     }
     /// `Update` of the record's instance, the first behaviour driven from the record. False when there is nothing to
     /// drive, so that nothing can have changed since it was asked.
     static bool Drive(PoolRecord& record);
+    /// Whether the record's update is its director's `StepDirect` of the driver's state: the driver is the only one,
+    /// and keeps the instance.
+    [[gnu::always_inline]] static bool DrivenDirectly(const PoolRecord& record) {
+        return record.Direct && record.Direct->Keeps && !record.Has(PoolRecord::MoreDrivers);
+    }
     /// Keeps its state in `record` from now on, which its director keeps in the order of its walks; null takes it
     /// back into the instance, as the director goes.
     void MoveRecord(PoolRecord* record);

@@ -12,6 +12,7 @@
 #include "engine/fx/trail_renderer.h"
 #include "engine/physics/collider.h"
 #include "engine/scene/scene_object.h"
+#include "engine/scene/time.h"
 #include "engine/scene/transform.h"
 #include "fx/effects/fx_manager.h"
 #include "support/combat_arena.h"
@@ -176,6 +177,43 @@ TEST_F(ProjectileTest, TakingARoomDownKillsEveryFlight) {
     }
     Step(10);
     EXPECT_FLOAT_EQ(BruteHealth(), 40);
+}
+
+/// The pool's walk takes a flying shot's word from the shot's flight record rather than from the shot or its transform.
+/// A shot whose object goes and is released before the walk comes by is seen as gone, its record kept from other
+/// shots until then; a shot whose part goes alone is driven no more, its record kept from every later shot.
+TEST_F(ProjectileTest, AShotWhoseObjectOrPartGoesIsDrivenNoMore) {
+    const Ref<Projectile2> arrow = Arrow();
+    // Up the room towards the wall, away from the Brute.
+    const Ref<Projectile2> lost = Shoot(arrow, {2, 1, 3}, {0, 0, 1});
+    const Ref<Projectile2> bare = Shoot(arrow, {3, 1, 3}, {0, 0, 1});
+    const Ref<Projectile2> dart = Arrow();
+    Step();
+    const ShotFlight* lostFlight = &lost->Flight();
+    const ShotFlight* bareFlight = &bare->Flight();
+    const Ref<engine::Transform> bareTransform = bare->GetTransform();
+    DestroyImmediate(lost->GetSceneObject());
+    DestroyImmediate(bare);
+    engine::ReleaseDestroyedObjects();
+
+    // A clone of another template made before the walk comes by does not take the record that the lost shot left.
+    const Ref<Projectile2> next = Shoot(dart, {4, 1, 3}, {0, 0, 1});
+    EXPECT_NE(&next->Flight(), lostFlight);
+    const Vector3 stands = bareTransform->Position();
+    for (int frame = 0; frame < 3; ++frame) {
+        const float from = next->GetTransform()->Position().z;
+        Step();
+        EXPECT_NEAR(next->GetTransform()->Position().z - from, 20 * engine::Time::DeltaTime(), 1e-4f)
+            << "one step a frame, frame " << frame;
+    }
+    EXPECT_EQ(bareTransform->Position(), stands);
+    EXPECT_THAT(TakeErrors(), testing::ElementsAre(testing::HasSubstr("one of our animators has gone null")));
+
+    // The lost shot's clone is made anew, with the record that the walk let go; the bare one's goes to no later shot.
+    const Ref<Projectile2> again = Shoot(arrow, {2, 1, 3}, {0, 0, 1});
+    EXPECT_THAT(TakeWarnings(), testing::Contains(testing::HasSubstr("Re-initializing")));
+    EXPECT_EQ(&again->Flight(), lostFlight);
+    EXPECT_NE(&Shoot(dart, {5, 1, 3}, {0, 0, 1})->Flight(), bareFlight);
 }
 
 /// A shot keeps the trail that it borrowed from the effects pool and plays it again in place at its next flight,

@@ -2,6 +2,7 @@
 
 #include "engine/base/event.h"
 #include "engine/base/exception.h"
+#include "engine/base/life_watch.h"
 #include "support/allocations.h"
 #include "support/engine_test.h"
 
@@ -67,6 +68,25 @@ TEST(RefTest, AReferenceThatOutlivesALocalOrAFailedConstructorThrows) {
     EXPECT_THROW(New<Node>(&escaped, true), engine::Exception);
     EXPECT_FALSE(Ref<Object>(escaped));
     EXPECT_EQ(LiveNodes(), 0);
+}
+
+/// A watch keeps the lifetime as a weak reference does, through copies and moves, so that it still answers once the
+/// object's last reference is gone (a block freed under it would be read after its end).
+TEST(RefTest, ALifeWatchTellsWhetherItsObjectLivesAfterTheLastReferenceGoes) {
+    auto node = New<Node>();
+    engine::LifeWatch watch(node.Get());
+    engine::LifeWatch copy = watch;
+    engine::LifeWatch moved = std::move(copy);
+    EXPECT_TRUE(watch);
+    EXPECT_TRUE(moved);
+    EXPECT_FALSE(engine::LifeWatch());
+
+    node = nullptr;
+    EXPECT_EQ(LiveNodes(), 0);
+    EXPECT_FALSE(watch);
+    EXPECT_FALSE(moved);
+    watch = moved;
+    EXPECT_FALSE(watch);
 }
 
 TEST(RefTest, AnObjectThatNamesALineStartsItThereWhereverItsBlockLies) {
