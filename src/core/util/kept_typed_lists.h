@@ -76,6 +76,7 @@ private:
             members->clear();
         } else {
             members = std::make_shared<std::vector<Ref<T>>>();
+            members->reserve(SPARE);
         }
         for (const Ref<U>& item : source) {
             if (T* match = dynamic_cast<T*>(item.Get())) members->emplace_back(match);
@@ -108,6 +109,8 @@ private:
     /// The answers go stale; those that nobody holds let go of their members at once, so that a part taken out of
     /// the list is not kept by them.
     void Forget(const std::vector<Ref<U>>& source) {
+        // With room for a few more, as a unit gains a part or two in a fight.
+        if (m_Seen.capacity() < source.size()) m_Seen.reserve(source.size() + SPARE);
         m_Seen.assign(source.begin(), source.end());
         for (Kept& answer : m_Answers) {
             answer.Current = false;
@@ -115,6 +118,9 @@ private:
         }
         m_Stamped = false;
     }
+
+    /// The room that the seen list keeps beyond the list, and that an answer starts with.
+    static constexpr std::size_t SPARE = 4;
 
     std::vector<Weak<U>> m_Seen;
     std::vector<Kept> m_Answers;
