@@ -74,6 +74,27 @@ const Ref<engine::Transform>& Projectile2::KeepTransform() {
     return m_OwnTransform;
 }
 
+void Projectile2::ShareTriggerValues(const Projectile2& original) {
+    // A hit reads its trigger's and warheads' values: in one copy for all the template's clones they stay at hand from
+    // hit to hit, where each clone's own would be a few cold lines at each.
+    if (&original == this || original.m_Triggers.size() != m_TriggerInstances.size()) return;
+    if (!original.m_SharedTriggers) {
+        auto made = std::make_shared<std::vector<TriggerEntry>>(original.m_Triggers);
+        // A copy keeps its answers but not their room, which the reads in a fight must find.
+        for (const TriggerEntry& entry : *made) {
+            entry.GetTriggerValues().Initialize();
+            for (const Warhead::WarheadForList& warhead : entry.GetTriggerValues().Warheads())
+                warhead.Values().Initialize();
+        }
+        original.m_SharedTriggers = std::move(made);
+    }
+    const std::shared_ptr<const std::vector<TriggerEntry>>& shared = original.m_SharedTriggers;
+    for (size_t i = 0; i < m_TriggerInstances.size(); ++i) {
+        m_TriggerInstances[i].ShareValues(
+            std::shared_ptr<const ProjectileTrigger::TriggerValues>(shared, &(*shared)[i].GetTriggerValues()));
+    }
+}
+
 int Projectile2::GetTriggerCount() const {
     return static_cast<int>(m_AddedTriggers.size() + m_TriggerInstances.size());
 }
@@ -395,6 +416,11 @@ void Projectile2::ReleaseAddedTriggers() {
         }
     }
     m_AddedTriggers.clear();
+}
+
+void ProjectileInstance::OnInitialize(const Ref<engine::SceneObject>& original) {
+    if (const Ref<Projectile2> source = original->GetComponent<Projectile2>())
+        Projectile()->ShareTriggerValues(*source);
 }
 
 const Ref<Projectile2>& ProjectileInstance::Projectile() {

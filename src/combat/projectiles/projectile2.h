@@ -1,5 +1,6 @@
 #pragma once
 
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -85,6 +86,10 @@ public:
     const Ref<ProjectileShape>& ShapeInstance() const { return m_ShapeInstance; }
     bool IsDestroyed() const { return m_Flight->Destroyed; }
     void SetActive(bool state) { m_Flight->Active = state; }
+
+    /// Has the clone's own triggers read the values of the template `original` (which it was cloned from), kept
+    /// for all its clones as they were at the first.
+    void ShareTriggerValues(const Projectile2& original);
 
     int GetTriggerCount() const;
     const TriggerEntry& GetTriggerInstance(int index) const;
@@ -186,6 +191,8 @@ private:
     SODefinableValues m_MotionValues;
     std::vector<ProjectileMotionMutator::MotionMutatorForList> m_MotionMutators;
     std::vector<TriggerEntry> m_Triggers;
+    /// A template's trigger list as its clones read it, made at the first clone.
+    mutable std::shared_ptr<const std::vector<TriggerEntry>> m_SharedTriggers;
 
     // Of one pooled instance.
     Ref<ProjectileShape> m_ShapeInstance;
@@ -214,7 +221,7 @@ public:
 protected:
     bool IsActiveInternal() override { return false; }
     bool HasInternalActivity() const override { return false; }
-    void OnInitialize(const Ref<engine::SceneObject>&) override {}
+    void OnInitialize(const Ref<engine::SceneObject>& original) override;
     void OnStart() override {}
     void OnStop(bool) override {}
 

@@ -79,23 +79,29 @@ ProjectileTrigger::TriggerForList ProjectileTrigger::TriggerForList::Instatiate(
     return copy;
 }
 
+void ProjectileTrigger::TriggerForList::ShareValues(std::shared_ptr<const TriggerValues> values) {
+    m_SharedValues = std::move(values);
+    m_TriggerValues = TriggerValues();
+}
+
 void ProjectileTrigger::TriggerForList::Play(Projectile2& projectile) const {
     m_Trigger->OnProjectilePlay();
-    for (const Warhead::WarheadForList& entry : m_TriggerValues.Warheads()) {
+    for (const Warhead::WarheadForList& entry : GetTriggerValues().Warheads()) {
         if (entry.m_Warhead) entry.m_Warhead->OnProjectilePlay(projectile, entry.m_Values, m_Trigger->Name());
     }
 }
 
 void ProjectileTrigger::TriggerForList::Evaluate(Projectile2& projectile, TriggerContext& context) const {
-    if (!m_Trigger->Evaluate(projectile, m_TriggerValues, context)) return;
-    for (const Warhead::WarheadForList& entry : m_TriggerValues.Warheads()) {
+    const TriggerValues& values = GetTriggerValues();
+    if (!m_Trigger->Evaluate(projectile, values, context)) return;
+    for (const Warhead::WarheadForList& entry : values.Warheads()) {
         if (entry.m_Warhead) entry.m_Warhead->DeployPayload(projectile, entry.m_Values, context, m_Trigger->Name());
     }
 }
 
 void ProjectileTrigger::TriggerForList::Stop(Projectile2& projectile) const {
     m_Trigger->OnProjectileStop();
-    for (const Warhead::WarheadForList& entry : m_TriggerValues.Warheads()) {
+    for (const Warhead::WarheadForList& entry : GetTriggerValues().Warheads()) {
         if (entry.m_Warhead) entry.m_Warhead->OnProjectileStop(projectile);
     }
 }
@@ -113,7 +119,8 @@ bool CollisionTrigger::Evaluate(Projectile2& projectile, const TriggerValues& va
     const CollisionInfo& hit = *context.m_Hit;
     if (!hit.collider) return false;
     bool self = true;
-    if (values.GetBool(SELF_HIT, projectile.Stats())) self = hit.unit && hit.unit == projectile.Owner();
+    if (values.GetBool(SELF_HIT, [&projectile] { return projectile.Stats(); }))
+        self = hit.unit && hit.unit == projectile.Owner();
     context.m_Position = hit.point;
     const int layer = hit.collider->GetSceneObject()->Layer();
     return (m_Layermask & (1 << layer)) != 0 && self;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -36,10 +37,14 @@ public:
         QUOR_TYPE(TriggerForList);
 
         const Ref<ProjectileTrigger>& Trigger() const { return m_Trigger; }
-        const TriggerValues& GetTriggerValues() const { return m_TriggerValues; }
+        /// Its own values, or those that it shares.
+        const TriggerValues& GetTriggerValues() const { return m_SharedValues ? *m_SharedValues : m_TriggerValues; }
 
         /// A copy that holds its own clone of the trigger.
         TriggerForList Instatiate() const;
+        /// Reads `values` from now on, and lets go of its own: the clones of one projectile template share the
+        /// template's values, which no flight changes, so that a hit reads what the hits of all its clones read.
+        void ShareValues(std::shared_ptr<const TriggerValues> values);
         void Play(Projectile2& projectile) const;
         /// Deploys the warheads when the trigger passes.
         void Evaluate(Projectile2& projectile, TriggerContext& context) const;
@@ -49,6 +54,7 @@ public:
 
         Ref<ProjectileTrigger> m_Trigger;
         TriggerValues m_TriggerValues;
+        std::shared_ptr<const TriggerValues> m_SharedValues;
     };
 
     virtual bool Evaluate(Projectile2& projectile, const TriggerValues& values, TriggerContext& context) = 0;

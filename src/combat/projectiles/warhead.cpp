@@ -25,7 +25,8 @@ void Warhead::AddEditorDefaultValues(std::vector<SODefinableValue>& list) {
 void Warhead::DeployPayload(Projectile2& projectile, const SODefinableValues& values, ProjectileTriggerContext& context,
                             const std::string& instanceID) {
     if (!OnDeployPayload(projectile, values, context, instanceID)) return;
-    if (values.GetBool(IS_DESTRUCTOR, projectile.Stats())) context.SetDestroy(IsDestructorKill());
+    if (values.GetBool(IS_DESTRUCTOR, [&projectile] { return projectile.Stats(); }))
+        context.SetDestroy(IsDestructorKill());
     context.m_DeployedWarheads.push_back(this);
 }
 

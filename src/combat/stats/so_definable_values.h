@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <type_traits>
 #include <unordered_map>
 #include <vector>
 
@@ -41,6 +42,8 @@ public:
     float FloatValue(const Ref<AppliedStats>& stats) const { return m_Float.GetValue(stats); }
     /// `FloatValue` gives the same number whatever the stats: it names no stat and has no modifiers.
     bool FloatIsConstant() const { return !m_Float.Assigned() && m_Float.GetMods().empty(); }
+    /// `IntValue`, and so `BoolValue`, gives the same number whatever the stats.
+    bool IntIsConstant() const { return !m_Int.Assigned() && m_Int.GetMods().empty(); }
     bool BoolValue(const Ref<AppliedStats>& stats) const { return IntValue(stats) > 0; }
     const std::string& StringValue() const { return m_String; }
     Vector2 GetVector2() const { return m_Vector2; }
@@ -100,6 +103,14 @@ public:
         return Resolve(constant).FloatValue(stats);
     }
     bool GetBool(Constant constant, const Ref<AppliedStats>& stats) const { return Resolve(constant).BoolValue(stats); }
+    /// The same, where `stats()` gives the stats: it is called only where a stat may change the answer, so that a
+    /// shot's hit reads nothing of its stats for a switch that its template sets.
+    template <class StatsOf>
+        requires std::is_invocable_v<StatsOf>
+    bool GetBool(Constant constant, StatsOf&& stats) const {
+        const SODefinableValue& value = Resolve(constant);
+        return value.IntIsConstant() ? value.BoolValue(nullptr) : value.BoolValue(stats());
+    }
     /// Whether `GetFloat` of the constant reads the same number whatever the stats, so that a reader may keep it.
     bool FloatIsConstant(Constant constant) const { return Resolve(constant).FloatIsConstant(); }
     std::string GetString(Constant constant) const { return Resolve(constant).StringValue(); }

@@ -6,6 +6,7 @@
 #include "core/logging/debug_util.h"
 #include "core/time/chrono.h"
 #include "engine/base/containers.h"
+#include "engine/base/destroyed_count.h"
 #include "engine/scene/time.h"
 #include "engine/scene/transform.h"
 
@@ -206,16 +207,23 @@ bool PoolDirectorBase::AdmitsFreeStanding(Pool& pool, int limit) {
     //
     // Asking a use that plays out by itself reads its instance and every part that plays, which lie apart in the heap.
     // One that said when last asked until when it certainly plays, and was neither stopped since nor lost its object,
-    // would answer that it plays: until then only its record is read.
+    // would answer that it plays: until then only its record is read. Its object is still there while no object at
+    // all was destroyed since it was last seen, as the instance holds its transform: only then is its lifetime read.
     if (const int frame = engine::Time::FrameCount(); pool.FreeStandingFrame != frame) {
         pool.FreeStandingFrame = frame;
         if (pool.FreeStanding.capacity() == 0) pool.FreeStanding.reserve(static_cast<size_t>(limit));
         const double now = engine::Time::Elapsed();
-        std::erase_if(pool.FreeStanding, [now](Pool::Use& use) {
+        const uint64_t destroyed = engine::DestroyedCount();
+        std::erase_if(pool.FreeStanding, [now, destroyed](Pool::Use& use) {
             PoolRecord& record = *use.Record;
             if (record.UseID != use.UseID) return true;
-            if (now < use.PlaysUntil && record.Active && !record.Has(PoolRecord::Stopped) && record.Transform)
-                return false;
+            if (now < use.PlaysUntil && record.Active && !record.Has(PoolRecord::Stopped)) {
+                if (use.AliveAt == destroyed) return false;
+                if (record.Transform) {
+                    use.AliveAt = destroyed;
+                    return false;
+                }
+            }
             if (!PoolInstance::Ask(record)) return true;
             use.PlaysUntil = -std::numeric_limits<float>::infinity();
             if (record.TryingToStop && record.Has(PoolRecord::AsksInternal) && !record.Has(PoolRecord::Stopped)) {

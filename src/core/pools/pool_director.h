@@ -109,6 +109,8 @@ private:
             /// The game time before which it certainly still plays, as it said when last asked (rounded down), so
             /// that the sweep need not ask it again until then.
             float PlaysUntil = -std::numeric_limits<float>::infinity();
+            /// `engine::DestroyedCount()` when its transform, which its instance holds, was last seen alive.
+            uint64_t AliveAt = 0;
         };
         std::vector<Use> FreeStanding;
         int FreeStandingFrame = -1;

@@ -17,6 +17,9 @@ namespace Core::Util {
 /// while the list names the same objects in the same order; any change to it has every answer made again at the next
 /// question. An answer is a list of its own: hold it while walking it, and a change to the source meanwhile leaves it
 /// whole. It keeps members that were destroyed after it was made: test each one before use.
+///
+/// An answer that nobody holds any more when the list changes is emptied and refilled in place at its next question,
+/// so that a list that changes late in a long fight (a unit's part added at its first blow) makes no new answers.
 template <class U>
 class KeptTypedLists {
 public:
@@ -45,19 +48,45 @@ public:
 private:
     struct Kept {
         const std::type_info* Type;
-        std::shared_ptr<const void> Members;
+        std::shared_ptr<void> Members;
+        /// Empties the members, keeping their room.
+        void (*Empty)(void*);
+        /// Whether the members answer the list as it was last seen.
+        bool Current;
     };
 
     template <class T>
+    static void EmptyMembers(void* members) {
+        static_cast<std::vector<Ref<T>>*>(members)->clear();
+    }
+
+    template <class T>
     List<T> Answer(const std::vector<Ref<U>>& source) {
-        for (const Kept& answer : m_Answers) {
-            if (answer.Type == &typeid(T)) return std::static_pointer_cast<const std::vector<Ref<T>>>(answer.Members);
+        Kept* stale = nullptr;
+        for (Kept& answer : m_Answers) {
+            if (answer.Type != &typeid(T)) continue;
+            if (answer.Current) return std::static_pointer_cast<const std::vector<Ref<T>>>(answer.Members);
+            stale = &answer;
+            break;
         }
-        auto members = std::make_shared<std::vector<Ref<T>>>();
+        // A stale answer that somebody still holds stays theirs, whole: a new one takes its place.
+        std::shared_ptr<std::vector<Ref<T>>> members;
+        if (stale && stale->Members.use_count() == 1) {
+            members = std::static_pointer_cast<std::vector<Ref<T>>>(stale->Members);
+            members->clear();
+        } else {
+            members = std::make_shared<std::vector<Ref<T>>>();
+            members->reserve(SPARE);
+        }
         for (const Ref<U>& item : source) {
             if (T* match = dynamic_cast<T*>(item.Get())) members->emplace_back(match);
         }
-        m_Answers.push_back({&typeid(T), members});
+        if (stale) {
+            stale->Members = members;
+            stale->Current = true;
+        } else {
+            m_Answers.push_back({&typeid(T), members, &EmptyMembers<T>, true});
+        }
         return members;
     }
 
@@ -77,11 +106,21 @@ private:
         }
         return true;
     }
+    /// The answers go stale; those that nobody holds let go of their members at once, so that a part taken out of
+    /// the list is not kept by them.
     void Forget(const std::vector<Ref<U>>& source) {
+        // With room for a few more, as a unit gains a part or two in a fight.
+        if (m_Seen.capacity() < source.size()) m_Seen.reserve(source.size() + SPARE);
         m_Seen.assign(source.begin(), source.end());
-        m_Answers.clear();
+        for (Kept& answer : m_Answers) {
+            answer.Current = false;
+            if (answer.Members.use_count() == 1) answer.Empty(answer.Members.get());
+        }
         m_Stamped = false;
     }
+
+    /// The room that the seen list keeps beyond the list, and that an answer starts with.
+    static constexpr std::size_t SPARE = 4;
 
     std::vector<Weak<U>> m_Seen;
     std::vector<Kept> m_Answers;

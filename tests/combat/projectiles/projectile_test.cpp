@@ -80,6 +80,27 @@ TEST_F(ProjectileTest, TheHerosArrowFliesIntoAMobAndHurtsIt) {
     EXPECT_FALSE(second->IsDestroyed());
 }
 
+/// The clones of one template read one copy of its triggers' values, the template's as they stand, each beside a
+/// trigger of its own; both hit as a clone with its own copy would.
+TEST_F(ProjectileTest, TheClonesOfATemplateShareItsTriggersValues) {
+    const Ref<Projectile2> arrow = Arrow();
+    const Ref<Projectile2> first = Shoot(arrow, {2, 1, 2}, {1, 0, 0});
+    const Ref<Projectile2> second = Shoot(arrow, {2, 1, 2.2f}, {1, 0, 0});
+    ASSERT_TRUE(first && second);
+    ASSERT_NE(first, second);
+    ASSERT_EQ(first->GetTriggerCount(), CountOf(arrow->Triggers()));
+    const ProjectileTrigger::TriggerForList& mine = first->GetTriggerInstance(0);
+    const ProjectileTrigger::TriggerForList& theirs = second->GetTriggerInstance(0);
+    EXPECT_EQ(&mine.GetTriggerValues(), &theirs.GetTriggerValues());
+    EXPECT_NE(mine.Trigger(), theirs.Trigger());
+    EXPECT_NE(mine.Trigger(), arrow->Triggers()[0].Trigger());
+    EXPECT_EQ(mine.GetTriggerValues().Values(), arrow->Triggers()[0].GetTriggerValues().Values());
+    EXPECT_EQ(CountOf(mine.GetTriggerValues().Warheads()), CountOf(arrow->Triggers()[0].GetTriggerValues().Warheads()));
+
+    ASSERT_TRUE(StepUntil([&] { return first->IsDestroyed() && second->IsDestroyed(); }));
+    EXPECT_FLOAT_EQ(BruteHealth(), 10) << "both arrows hit";
+}
+
 /// A clone copies its giver's stats into one record from flight to flight, so that a warm fight allocates no stat copy.
 /// Each flight's use ends with the flight; a record that somebody disposed during a flight is left to its pool.
 TEST_F(ProjectileTest, AShotCopiesEachGiversStatsIntoTheRecordItKeeps) {

@@ -75,4 +75,30 @@ TEST(KeptTypedListsTest, ACountedListIsLookedAtAgainOnlyWhenItsCountMoves) {
     EXPECT_EQ(Ids(*kept.Of<Listener>(parts, stamp)), (std::vector<int>{2, 3}));
 }
 
+/// A long fight changes a unit's list late: the answers that nobody holds are made again in the room they had, and let
+/// go of the parts that left the list at once; one that is held is left to its holder.
+TEST(KeptTypedListsTest, AChangedListRefillsTheAnswersThatNobodyHolds) {
+    std::vector<Ref<Part>> parts{New<Part>(1)};
+    for (int id = 2; id <= 10; ++id) parts.push_back(New<Listener>(id));
+    Core::Util::KeptTypedLists<Part> kept;
+
+    const std::vector<Ref<Listener>>* room = kept.Of<Listener>(parts).get();
+    const size_t capacity = room->capacity();
+    Weak<Part> leaving = parts[2];
+    parts.erase(parts.begin() + 2, parts.end());
+    EXPECT_EQ(Ids(*kept.Of<Part>(parts)), (std::vector<int>{1, 2}));
+    EXPECT_FALSE(leaving) << "the stale answer that nobody held let go of its members";
+
+    const auto refilled = kept.Of<Listener>(parts);
+    EXPECT_EQ(refilled.get(), room);
+    EXPECT_EQ(refilled->capacity(), capacity) << "refilled in the room that it had";
+    EXPECT_EQ(Ids(*refilled), (std::vector<int>{2}));
+
+    parts.push_back(New<Listener>(11));
+    const auto fresh = kept.Of<Listener>(parts);
+    EXPECT_NE(fresh.get(), refilled.get()) << "a held answer is not refilled";
+    EXPECT_EQ(Ids(*refilled), (std::vector<int>{2}));
+    EXPECT_EQ(Ids(*fresh), (std::vector<int>{2, 11}));
+}
+
 } // namespace

@@ -133,6 +133,31 @@ TEST_F(FXManagerTest, TheCapFindsAPlayedOutUseInTheFrameInWhichItEnds) {
     }
 }
 
+/// A use that certainly plays on is not asked again, but one whose clone was destroyed meanwhile makes room at the
+/// next frame, whatever else was destroyed in between or not.
+TEST_F(FXManagerTest, AUseWhoseCloneIsDestroyedLeavesTheCap) {
+    const Ref<SceneObject> flash = test::BuildTemplate(
+        "{ ParticleSystem: { Loop: false, RateOverTime: 0, Bursts: [{ Time: 0, Count: 3 }], Duration: 5, "
+        "StartLifetime: 5 } }",
+        "Flash");
+    const auto spawn = [&] { return FXManager::Spawn(flash, Vector3(0), Quaternion(), nullptr, true); };
+    std::vector<Ref<FXInstance>> uses;
+    for (int i = 0; i < FXManager::MaxFreeStandingPerTemplate; ++i) uses.push_back(spawn());
+    ASSERT_TRUE(uses.back());
+    for (const int victim : {5, 40}) {
+        Step();
+        EXPECT_FALSE(FXManager::AdmitsFreeStanding(flash)) << "all play on";
+        Step();
+        EXPECT_FALSE(FXManager::AdmitsFreeStanding(flash)) << "asked again, all still play on";
+        DestroyImmediate(uses[static_cast<size_t>(victim)]->GetTransform()->GetSceneObject());
+        Step();
+        EXPECT_TRUE(FXManager::AdmitsFreeStanding(flash)) << victim;
+        uses[static_cast<size_t>(victim)] = spawn();
+        EXPECT_THAT(TakeWarnings(), testing::ElementsAre(testing::HasSubstr("Re-initializing Flash")));
+    }
+    FXManager::ProtectInstancesFromParentDestruction();
+}
+
 TEST_F(FXManagerTest, ObeysOnlyItsOwnSourceAndFlattensXZ) {
     const Ref<FXInstance> instance = Spawn();
     instance->Scale(FXScaleSource::HitBox, {2, 3, 4});
