@@ -6,6 +6,7 @@
 
 #include "act/variables/act_var_behaviour.h"
 #include "combat/enemies/targeting_behaviour.h"
+#include "combat/space/unit_places.h"
 #include "combat/units/combat_unit.h"
 #include "combat/units/health/health_behaviour.h"
 #include "combat/units/unit_data.h"
@@ -254,6 +255,38 @@ void UnitQuery::QueryAllButCapsule(std::vector<CapsuleCandidate>& result) {
         if (Passes(unit, position, radius)) result.push_back({position, radius, i});
     }
     m_Mask = mask;
+}
+
+void UnitQuery::QueryAllButCapsule(std::vector<CapsuleCandidate>& result, UnitPlaces& places) {
+    const int32_t others = m_Mask & ~(CAPSULE | DEAD);
+    const bool deathIntoKept = (m_Mask & DEAD) && m_IntoDeathIsAlive;
+    if (others != 0 || deathIntoKept || !m_AllowedIDs.empty() || m_CollisionType == CollisionType::Root ||
+        places.Count() != m_Units.size()) {
+        QueryAllButCapsule(result);
+        return;
+    }
+    const bool testDead = (m_Mask & DEAD) != 0;
+    const bool headed = m_CollisionType == CollisionType::Move;
+    BeginQuery();
+    const size_t count = m_Units.size();
+    for (size_t i = 0; i < count; ++i) {
+        const Ref<CombatUnit>& unit = m_Units[i];
+        if (!unit || IsIgnored(places.ID(i))) continue;
+        if (!places.HasColliders(i)) {
+            // Its radius is not kept: asked of the unit as the other queries do.
+            Vector3 position;
+            float radius = 0;
+            const int32_t mask = std::exchange(m_Mask, m_Mask & ~CAPSULE);
+            const bool passes = Passes(unit, position, radius);
+            m_Mask = mask;
+            if (passes) result.push_back({position, radius, i});
+            continue;
+        }
+        // Alive as `IsAlive` reads it when a unit coming into its death is not counted alive.
+        if (testDead && places.Dead(i) != m_Dead) continue;
+        const Vector3 position = headed ? places.Headed(i) : places.Standing(i);
+        result.push_back({position, places.ModelRadius(i), i});
+    }
 }
 
 Vector3 UnitQuery::GetCollisionTestPos(const CombatUnit& unit) const {

@@ -16,6 +16,7 @@
 #include "engine/physics/physics.h"
 
 class CombatUnit;
+class UnitPlaces;
 
 namespace engine {
 class Transform;
@@ -119,6 +120,9 @@ public:
     /// capsules with `InCapsule` while nothing changes: one walk of the list rather than one per capsule. A chance
     /// filter is drawn once for all of them.
     void QueryAllButCapsule(std::vector<CapsuleCandidate>& result);
+    /// The same, reading each unit's record in `places` (the records of this query's list) instead of the unit where
+    /// the filters ask only what the records keep: whether it is alive, its id, where it stands or is headed.
+    void QueryAllButCapsule(std::vector<CapsuleCandidate>& result, UnitPlaces& places);
     /// The capsule filter: a unit at `position` of that radius touches the capsule from `start` along the ground
     /// direction `forward` (of length 1, with no height), as `SetCapsule` sets them. In place, as a search tries it
     /// for every unit of every lane.

@@ -55,8 +55,13 @@ void CharacterShadowBlobBehaviour::OnInitializeUnit(CombatUnit& unit) {
 
 void CharacterShadowBlobBehaviour::ScaleShadow() {
     if (!m_ShadowBlob || !m_Unit) return;
-    // As `CombatUnit::ShadowAnchorPos` reads it.
-    const float y = (m_Anchor ? m_Anchor->Position() : m_Unit->GetPosition()).y;
+    // While nothing anywhere has moved since the last check, the anchor has not either.
+    const uint64_t latest = engine::Transform::LatestPoseStamp();
+    if (std::exchange(m_CheckedAt, latest) == latest) return;
+    // As `CombatUnit::ShadowAnchorPos` reads it, from the links up the anchor's bones alone: their kept world poses,
+    // which nothing else reads of most of them, are neither read nor brought up to date.
+    uint64_t stamp = 0;
+    const float y = (m_Anchor ? m_Anchor->PositionFromParents(stamp) : m_Unit->GetPosition()).y;
     if (!Moved(y, m_NeutralYValue, m_CachedYVal)) return;
     const float a = m_ShadowScaleCurve.Evaluate(std::min(y - m_NeutralYValue, MAXHEIGHT) / MAXHEIGHT);
     m_ShadowBlob->SetLocalScale({a * m_MaxScale.x, 0.1f, a * m_MaxScale.z});

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+
 #include "combat/units/unit_hooks.h"
 #include "engine/base/curve.h"
 #include "engine/scene/behaviour.h"
@@ -49,6 +51,8 @@ private:
     /// The unit's shadow anchor, which it settles as it registers, once: kept here, so that a frame's check reads
     /// the anchor without a look into the unit. Null where the unit has none and its own place serves.
     Ref<LocatorTransform> m_Anchor;
+    /// `Transform::LatestPoseStamp` at the last check.
+    uint64_t m_CheckedAt = ~uint64_t{0};
     float m_CachedYVal = -1;
     float m_NeutralYValue = -1;
     bool m_Initialized = false;

@@ -25,6 +25,10 @@ Vector3 ObjLocator::Position(const Ref<engine::Transform>& root) const {
     return root->Position();
 }
 
+Vector3 ObjLocator::PositionFromParents(const engine::Transform& root, uint64_t& stamp) const {
+    return root.PositionFromParents(stamp);
+}
+
 bool ObjLocator::TryGetEarlyOut(CombatUnit& unit, Ref<LocatorTransform>& locator) {
     Ref<engine::Transform> bone = unit.GetBone(GetName());
     if (!bone && (bone = Core::Util::FindInTransformChildren(unit.GetTransform(), GetName()))) {
@@ -115,6 +119,10 @@ bool ObjLocator::TryGetLocator(engine::SceneObject& object, Ref<LocatorTransform
 
 Vector3 WorldObjLocator::Position(const Ref<engine::Transform>& root) const {
     return root->Position() + m_Position;
+}
+
+Vector3 WorldObjLocator::PositionFromParents(const engine::Transform& root, uint64_t& stamp) const {
+    return root.PositionFromParents(stamp) + m_Position;
 }
 
 bool WorldObjLocator::InternalTryGetLocator(const Ref<engine::Transform>& start, Ref<LocatorTransform>& locator) {

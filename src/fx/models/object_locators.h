@@ -10,6 +10,7 @@ class ObjLocator : public BaseLocator {
 public:
     Quaternion Rotation(const Ref<engine::Transform>& root) const override;
     Vector3 Position(const Ref<engine::Transform>& root) const override;
+    Vector3 PositionFromParents(const engine::Transform& root, uint64_t& stamp) const override;
 
     /// Always give a locator; a missing parent is logged, and the unit's motion root or the object stands in.
     Ref<LocatorTransform> GetLocator(CombatUnit& unit) override;
@@ -37,6 +38,7 @@ class WorldObjLocator : public BaseLocator {
 public:
     Quaternion Rotation(const Ref<engine::Transform>& root) const override { return m_Quaternion; }
     Vector3 Position(const Ref<engine::Transform>& root) const override;
+    Vector3 PositionFromParents(const engine::Transform& root, uint64_t& stamp) const override;
 
     Ref<LocatorTransform> GetLocator(CombatUnit& unit) override;
     Ref<LocatorTransform> GetLocator(engine::SceneObject& object) override;

@@ -5,6 +5,7 @@
 #include "combat/enemies/movement/enemy_move_behaviour.h"
 #include "combat/space/collider_state_behaviour.h"
 #include "combat/space/unit_places.h"
+#include "combat/space/unit_query.h"
 #include "combat/units/combat_unit.h"
 #include "combat/units/combat_unit_manager.h"
 #include "combat/units/health/health_behaviour.h"
@@ -95,6 +96,48 @@ TEST_F(UnitPlacesTest, TheRecordsFollowEveryChangeOfWhatTheyKeep) {
     ExpectRecordsFollow("d took a's slot");
     for (int frame = 0; frame < 60; ++frame) Step();
     ExpectRecordsFollow("a second of the fight");
+}
+
+/// The shooting-position search's gathering of the units that may block its lanes reads the records and finds what
+/// reading the units finds: the same units, in the same order, at the same places and radii, with the dead and the
+/// ignored left out, where they are headed or where they stand.
+TEST_F(UnitPlacesTest, TheBlockersFromTheRecordsAreTheUnitsOwn) {
+    const Ref<CombatUnit> a = Mob({2, 0, 2});
+    const Ref<CombatUnit> b = Mob({-2, 0, 2});
+    const Ref<CombatUnit> c = Mob({0, 0, 5});
+    const Ref<CombatUnit> d = Mob({4, 0, -3});
+    const Ref<EnemyMoveBehaviour> walker = Cast<EnemyMoveBehaviour>(c->GetMovement());
+    ASSERT_TRUE(walker);
+    walker->StartMoving(New<UnitMove>(*c, -3, 6), false);
+    float dealt = 0;
+    b->GetHealth()->HealthChanged(-1e6f, true, dealt, nullptr);
+    ASSERT_TRUE(b->GetHealth()->IsDead());
+    for (const UnitQuery::CollisionType type : {UnitQuery::CollisionType::Move, UnitQuery::CollisionType::Unit}) {
+        for (const bool alive : {true, false}) {
+            const auto gather = [&](bool fromRecords) {
+                std::vector<UnitQuery::CapsuleCandidate> found;
+                UnitQuery& query = m_Arena.Manager()->GetQuery();
+                query.SetCollisionType(type);
+                query.SetAlive(alive, false);
+                query.AddIgnoreID(d->GetID());
+                if (fromRecords) {
+                    query.QueryAllButCapsule(found, UnitPlaces::Of(*m_Arena.Manager()));
+                } else {
+                    query.QueryAllButCapsule(found);
+                }
+                return found;
+            };
+            const std::vector<UnitQuery::CapsuleCandidate> own = gather(false);
+            const std::vector<UnitQuery::CapsuleCandidate> kept = gather(true);
+            EXPECT_EQ(own.size(), alive ? 2U : 1U);
+            ASSERT_EQ(kept.size(), own.size());
+            for (size_t i = 0; i < own.size(); ++i) {
+                EXPECT_EQ(kept[i].Index, own[i].Index);
+                EXPECT_EQ(kept[i].Position, own[i].Position);
+                EXPECT_EQ(kept[i].Radius, own[i].Radius);
+            }
+        }
+    }
 }
 
 } // namespace

@@ -72,6 +72,29 @@ TEST_F(ObjectLocatorsTest, AWorldLocatorStaysStraightAboveItsParentInItsOwnRotat
     EXPECT_EQ(TakeErrors().size(), 2u);
 }
 
+/// A locator's place read from its parents' links alone is its place to the bit, and comes with the stamp of its
+/// chain, through moves of the unit and of the bone it hangs from.
+TEST_F(ObjectLocatorsTest, ALocatorsPlaceFromItsParentsIsItsPlaceToTheBit) {
+    const Ref<LocatorTransform> locators[] = {
+        MakeLocator<ObjLocator>("Position: [0.3, 1.1, 0.5]")->GetLocator(*m_Hero),
+        MakeLocator<WorldObjLocator>("Position: [0, 1.3, 0.1]", "Over")->GetLocator(*m_Hero),
+    };
+    const auto expectSame = [&](const char* after) {
+        for (const Ref<LocatorTransform>& locator : locators) {
+            uint64_t stamp = 0;
+            const Vector3 place = locator->PositionFromParents(stamp);
+            EXPECT_EQ(place, locator->Position()) << after;
+            EXPECT_EQ(stamp, locator->TopLevelTransform()->PoseStamp()) << after;
+        }
+    };
+    expectSame("made");
+    m_Hero->GetTransform()->SetPositionAndRotation({-1.7f, 0.2f, 3.9f}, Euler(0, 37, 0));
+    expectSame("the unit moved");
+    m_Hero->GetRootTransform()->SetLocalScale({1.3f, 0.9f, 1.1f});
+    m_Hero->GetRootTransform()->SetLocalRotation(Euler(11, -23, 5));
+    expectSame("its root turned and grew");
+}
+
 TEST_F(ObjectLocatorsTest, OnAPlainObjectTheLocatorIsFoundByNameOrMadeBelowTheParent) {
     const auto prop = test::BuildObject("{ /Hand: { position: [1, 0, 0] } }");
     const auto grip = MakeLocator<ObjLocator>(R"(ParentName: "Hand", Position: [0, 0.5, 0])", "Grip");

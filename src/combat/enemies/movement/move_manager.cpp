@@ -1115,7 +1115,7 @@ Ref<UnitMove> MoveManager::RequestShootingPosition(CombatUnit& unit, const Ref<C
         query.SetCollisionType(UnitQuery::CollisionType::Move);
         query.AddIgnoreID(target->GetID());
         query.AddIgnoreID(unit.GetID());
-        query.QueryAllButCapsule(blockers);
+        query.QueryAllButCapsule(blockers, UnitPlaces::Of(*manager));
     }
     const Vector3 from = target->GetPosition();
     // The units near the target are asked first: whichever blocks a lane, it is blocked, and one near the target

@@ -21,6 +21,10 @@ Vector3 LocatorTransform::Position() const {
     return m_RootLocator ? m_RootLocator->Position(m_Parent) : m_Parent->Position();
 }
 
+Vector3 LocatorTransform::PositionFromParents(uint64_t& stamp) const {
+    return m_RootLocator ? m_RootLocator->PositionFromParents(*m_Parent, stamp) : m_Parent->PositionFromParents(stamp);
+}
+
 Quaternion LocatorTransform::Rotation() const {
     return m_RootLocator ? m_RootLocator->Rotation(m_Parent) : m_Parent->Rotation();
 }

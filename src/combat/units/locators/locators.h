@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -23,6 +24,9 @@ public:
 
     virtual Quaternion Rotation(const Ref<engine::Transform>& parent) const = 0;
     virtual Vector3 Position(const Ref<engine::Transform>& parent) const = 0;
+    /// `Position`, the same to the bit, from the parent's chain (`Transform::PositionFromParents`) without reading
+    /// or bringing up to date a kept world pose, and the chain's stamp.
+    virtual Vector3 PositionFromParents(const engine::Transform& parent, uint64_t& stamp) const = 0;
 
     /// The quaternion follows the Euler angles.
     void OnLoaded() override;
@@ -42,6 +46,9 @@ public:
         : m_RootLocator(std::move(rootLocator)), m_Parent(std::move(parent)) {}
 
     Vector3 Position() const;
+    /// `Position` from the chain of the transform it hangs from, and that chain's `PoseStamp`: a reader that keeps
+    /// the place and the stamp reads only the chain's links while it moves.
+    Vector3 PositionFromParents(uint64_t& stamp) const;
     Vector3 Forward() const { return Rotation() * engine::Axis::Forward; }
     Vector3 Right() const { return Rotation() * engine::Axis::Right; }
     Vector3 Up() const { return Rotation() * engine::Axis::Up; }
