@@ -476,7 +476,7 @@ Renderer::WalkBounds TrailRenderer::BoundsForWalk() const {
                 bounds = {};
                 return static_cast<const TrailRenderer&>(renderer).TrailBounds(bounds);
             },
-            FrameLine()};
+            FrameLine(), false};
 }
 
 bool TrailRenderer::AddSpheres(Bounds& bounds) const {

@@ -75,6 +75,8 @@ void Mesh::SetGeometry(std::vector<MeshVertex> vertices, std::vector<Triangles> 
         m_Bounds.Center = m_Vertices.front().Position;
         for (const MeshVertex& vertex : m_Vertices) m_Bounds.Encapsulate(vertex.Position);
     }
+    static uint64_t editions = 0;
+    m_Edition = ++editions;
     m_Store.reset();
     Graphics::NoteContentChanged();
 }

@@ -55,6 +55,9 @@ public:
     int SubMeshCount() const { return static_cast<int>(m_SubMeshes.size()); }
     /// The box around its vertices.
     const Bounds& GetBounds() const { return m_Bounds; }
+    /// Rises with each change of its geometry, and no two meshes' geometry shares one: what is kept of a mesh's
+    /// bounds holds while its edition stays. 0 before it has any.
+    uint64_t Edition() const { return m_Edition; }
     /// True when some vertex has a bone weight: then it is drawn deformed by the bones of its renderer.
     bool IsSkinned() const { return m_Skinned; }
     /// True when some vertex has second texture coordinates: only such a mesh shows a lightmap.
@@ -91,6 +94,7 @@ private:
     std::vector<MeshVertex> m_Vertices;
     std::vector<Triangles> m_SubMeshes;
     Bounds m_Bounds;
+    uint64_t m_Edition = 0;
     bool m_Skinned = false;
     bool m_HasUv2 = false;
     int m_BoneCount = 0;

@@ -61,6 +61,8 @@ struct WalkList {
     std::vector<int32_t> FreeTickets;
     /// Every way to the bounds that a renderer has given, each once.
     std::vector<BoundsFunction> Kinds;
+    /// For each way, whether its bounds read the renderer's transform, which the walk then fetches ahead.
+    std::vector<uint8_t> KindReadsPlace;
     size_t Holes = 0;
     /// The layers were read when the scene objects' layer stamp stood here.
     uint64_t LayerStamp = 0;
@@ -70,11 +72,12 @@ struct WalkList {
     bool Walking = false;
     std::vector<int32_t> LeftInWalk;
 
-    uint8_t KindOf(BoundsFunction get) {
+    uint8_t KindOf(BoundsFunction get, bool readsPlace) {
         const auto found = std::ranges::find(Kinds, get);
         if (found != Kinds.end()) return static_cast<uint8_t>(found - Kinds.begin());
         if (Kinds.size() > UINT8_MAX) throw InvalidOperationException("Too many ways to renderers' bounds");
         Kinds.push_back(get);
+        KindReadsPlace.push_back(readsPlace ? 1 : 0);
         return static_cast<uint8_t>(Kinds.size() - 1);
     }
 
@@ -100,6 +103,7 @@ WalkList& Walk() {
         made.FreeTickets.reserve(SlotList<Renderer>::InitialRoom);
         made.LeftInWalk.reserve(64);
         made.Kinds.reserve(32);
+        made.KindReadsPlace.reserve(32);
         return made;
     }();
     return walk;
@@ -116,7 +120,7 @@ void Renderer::JoinWalk() {
     walk.Entries.push_back({.Item = this,
                             .Place = m_Place,
                             .First = static_cast<uint16_t>(first >= 0 && first <= UINT16_MAX ? first : 0),
-                            .Kind = walk.KindOf(bounds.Get),
+                            .Kind = walk.KindOf(bounds.Get, bounds.ReadsPlace),
                             .Layer = LayerBit(GetSceneObject()->Layer()),
                             .Ticket = static_cast<uint32_t>(ticket),
                             .Visible = m_Visible,
@@ -146,8 +150,10 @@ Renderer::WalkBounds Renderer::BoundsForWalk() const {
 }
 
 Renderer::WalkBounds MeshRenderer::BoundsForWalk() const {
+    static_assert(offsetof(MeshRenderer, m_Kept) + sizeof(KeptMeshBox) - InlineLineStart() <= 64);
     return {[](const Renderer& renderer, const Transform& place, Bounds& bounds) {
-                return MeshBounds(static_cast<const MeshRenderer&>(renderer).m_Mesh, place, bounds);
+                const auto& meshRenderer = static_cast<const MeshRenderer&>(renderer);
+                return KeptMeshBounds(meshRenderer.m_Mesh, place, meshRenderer.m_Kept, bounds);
             },
             &m_Mesh};
 }
@@ -199,6 +205,22 @@ bool Renderer::MeshBounds(const Ref<Mesh>& mesh, const Transform& place, Bounds&
     // Most renderers whose bounds are asked for each frame move each frame (shots, mobs), and their kept matrices
     // would be out of date: the product, which is the same, spares the reads and writes of keeping them.
     bounds = TransformBounds(place.MatrixFromParents(), mesh->GetBounds());
+    return true;
+}
+
+bool Renderer::KeptMeshBounds(const Ref<Mesh>& mesh, const Transform& place, KeptMeshBox& kept, Bounds& bounds) {
+    if (!mesh || mesh->VertexCount() == 0) return false;
+    // The chain's stamp rises with any change of its poses or links, and a mesh's edition with any change of its
+    // geometry (no two meshes share one), so the same pair means the same box. The stamp is a walk over the chain's
+    // first lines, which the product reads as well when it has moved.
+    const uint64_t stamp = place.PoseStamp();
+    const uint64_t edition = mesh->Edition();
+    if (stamp != kept.Stamp || edition != kept.Edition) {
+        kept.World = TransformBounds(place.MatrixFromParents(), mesh->GetBounds());
+        kept.Stamp = stamp;
+        kept.Edition = edition;
+    }
+    bounds = kept.World;
     return true;
 }
 
@@ -275,12 +297,12 @@ void Renderer::UpdateVisibility() {
     } endOfWalk(walk, kept);
     constexpr size_t Ahead = 8;
     for (size_t i = 0; i < count; ++i) {
-        // Ahead of the walk: the first field that the bounds read, and what they read of the transform.
+        // Ahead of the walk: the first field that the bounds read, and what they read of the transform, if anything.
         if (i + Ahead < count) {
             const Walked& ahead = walk.Entries[i + Ahead];
             if (ahead.Item) {
                 Prefetch(reinterpret_cast<const std::byte*>(ahead.Item) + ahead.First);
-                Prefetch(ahead.Place->ChainFields());
+                if (walk.KindReadsPlace[ahead.Kind]) Prefetch(ahead.Place->ChainFields());
             }
         }
         // A renderer whose turn a throw cuts short is kept by the end of the walk, with those after it.

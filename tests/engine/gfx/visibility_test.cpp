@@ -274,6 +274,56 @@ TEST_F(VisibilityTest, EachClassOfRendererIsTestedByItsOwnBoundsWhereverItsParen
     EXPECT_NE(expected.find("01"), std::string::npos);
 }
 
+// A mesh's renderer keeps its box between tests: it must still follow every move above it, a change of its mesh's
+// geometry and another mesh, to the bit.
+TEST_F(VisibilityTest, AMeshsKeptBoundsFollowItsParentsAndItsMesh) {
+    const auto root = SceneObject::Create("Root")->GetTransform();
+    const auto middle = SceneObject::Create("Middle", root)->GetTransform();
+    const auto rigid = SceneObject::Create("Rigid", middle)->AddComponent<MeshRenderer>();
+    const auto skinned = SceneObject::Create("Skinned", middle)->AddComponent<SkinnedMeshRenderer>();
+    const auto mesh = New<Mesh>();
+    mesh->SetGeometry(Mesh::Cube()->Vertices(), Mesh::Cube()->SubMeshes());
+    rigid->SetMesh(mesh);
+    skinned->SetMesh(mesh);
+    const auto check = [&](const char* what) {
+        for (const Renderer* renderer : std::initializer_list<const Renderer*>{rigid.Get(), skinned.Get()}) {
+            Bounds bounds;
+            ASSERT_TRUE(renderer->TryGetBounds(bounds)) << what;
+            const Ref<Mesh> shown = renderer->GetMesh();
+            EXPECT_EQ(bounds, TransformBounds(renderer->GetTransform()->LocalToWorld(), shown->GetBounds())) << what;
+        }
+    };
+    check("first");
+    check("kept");
+    root->SetPosition({3, 0, 0});
+    check("root moved");
+    middle->SetLocalRotation(Euler(0, 30, 0));
+    check("parent turned");
+    rigid->GetTransform()->SetLocalScale({2, 1, 1});
+    skinned->GetTransform()->SetLocalScale({1, 3, 1});
+    check("own scale");
+    std::vector<MeshVertex> wider = mesh->Vertices();
+    for (MeshVertex& vertex : wider) vertex.Position *= 4.0f;
+    mesh->SetGeometry(std::move(wider), Mesh::Cube()->SubMeshes());
+    check("geometry");
+    rigid->SetMesh(Mesh::Cube());
+    skinned->SetMesh(Mesh::Cube());
+    check("other mesh");
+    const auto other = SceneObject::Create("Other")->GetTransform();
+    other->SetPosition({0, 5, 0});
+    middle->SetParent(other, false);
+    check("new parent");
+    // And the walk sees the box move out of the view.
+    other->SetPosition({60, 0, 0});
+    Step();
+    EXPECT_FALSE(rigid->IsVisible());
+    EXPECT_FALSE(skinned->IsVisible());
+    other->SetPosition({0, 0, 0});
+    Step();
+    EXPECT_TRUE(rigid->IsVisible());
+    EXPECT_TRUE(skinned->IsVisible());
+}
+
 TEST_F(VisibilityTest, ParticlesAreVisibleOnlyWhileThereAreSomeInView) {
     const auto object = test::BuildObject(R"({ ParticleSystem: {
         Loop: false, Duration: 0.2, RateOverTime: 0, StartLifetime: 0.5, StartSpeed: 0,
