@@ -134,8 +134,9 @@ public:
     /// `IsActive` of the record's instance, read from the record: a walk that reaches the record asks it so.
     [[gnu::always_inline]] static bool Ask(PoolRecord& record) {
         // Only one that is stopping, or whose object is gone, can have finished; one whose driver says that it keeps
-        // it has not, and its object is there.
-        if (record.Active && (record.TryingToStop || !record.Transform) && !KeptByDriver(record)) CheckFinished(record);
+        // it has not, and its object is there. The driver's word comes first, so that a kept one's transform is not
+        // asked whether it lives.
+        if (record.Active && !KeptByDriver(record) && (record.TryingToStop || !record.Transform)) CheckFinished(record);
         return record.Active;
     }
     /// Whether the record's first driver hands out its state and says there that it keeps the instance: then it is
