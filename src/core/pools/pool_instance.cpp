@@ -227,6 +227,8 @@ void PoolInstance::FillRecord() {
     if (m_Updates.size() > 1) flags |= PoolRecord::MoreDrivers;
     if (!m_Interfaces.empty()) flags |= PoolRecord::HasKeeper;
     if (m_Interfaces.size() > 1) flags |= PoolRecord::MoreKeepers;
+    if (TellsInternalActivity())
+        flags |= PoolRecord::ToldInternal | (IsActiveInternal() ? PoolRecord::PlaysInternally : 0);
     // A hook of the first play may already have stopped it.
     record.Flags = flags | (record.Flags & PoolRecord::Stopped);
 }

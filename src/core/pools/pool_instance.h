@@ -81,6 +81,10 @@ struct PoolRecord {
         MoreKeepers = 1 << 4,
         /// `Stop` ran in the present use, so that what the instance said of its future before may no longer hold.
         Stopped = 1 << 5,
+        /// The instance keeps `PlaysInternally` true to what `IsActiveInternal` would answer, which is then not asked:
+        /// the stopping texts and animations of the world UI are asked several times a frame.
+        ToldInternal = 1 << 6,
+        PlaysInternally = 1 << 7,
     };
 
     Ref<IPoolUpdate> Driver;
@@ -199,6 +203,14 @@ protected:
     /// is neither stopped nor started again; minus infinity when nothing is certain. The free-standing cap asks it
     /// instead of asking each of its uses every frame.
     virtual double PlaysCertainlyUntil() { return -std::numeric_limits<double>::infinity(); }
+    /// Whether `IsActiveInternal`'s answer changes only where the instance then calls `TellPlaysInternally`, so that
+    /// the record keeps it and no ask reaches into the instance. Read once, as the clone is made.
+    virtual bool TellsInternalActivity() const { return false; }
+    /// What `IsActiveInternal` now answers, from an instance that `TellsInternalActivity`.
+    void TellPlaysInternally(bool playing) {
+        m_Record->Flags =
+            playing ? m_Record->Flags | PoolRecord::PlaysInternally : m_Record->Flags & ~PoolRecord::PlaysInternally;
+    }
 
     // What a start and a stop read of the instance lies first, in its first two cache lines: a shot's start and stop
     // are one use each of its own instance and of its trail's, which lie apart in the heap.
@@ -247,7 +259,10 @@ private:
         if (!(record.Transform && (!record.TryingToStop || IsPlaying(record)))) record.Instance->Finish();
     }
     static bool IsPlaying(PoolRecord& record) {
-        if (record.Has(PoolRecord::AsksInternal) && record.Instance->IsActiveInternal()) return true;
+        if (record.Has(PoolRecord::AsksInternal) &&
+            (record.Has(PoolRecord::ToldInternal) ? record.Has(PoolRecord::PlaysInternally)
+                                                  : record.Instance->IsActiveInternal()))
+            return true;
         if (!record.Has(PoolRecord::HasKeeper)) return false;
         if (record.Keeper) {
             if (record.Keeper->KeepAlive()) return true;

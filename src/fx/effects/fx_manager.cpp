@@ -105,6 +105,7 @@ void FXInstance::ListenToUIHandlers() {
     for (const Ref<UI::UIBaseAnimationHandler>& handler : m_UIHandlers) {
         if (handler->AddPlayingListener(this)) ++m_PlayingUIHandlers;
     }
+    if (m_Particles.empty()) TellPlaysInternally(m_PlayingUIHandlers > 0);
 }
 
 void FXInstance::OnInitialize(const Ref<SceneObject>& original) {

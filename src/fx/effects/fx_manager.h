@@ -32,7 +32,10 @@ public:
     /// Hands the request to every scale behaviour of the effect that still exists.
     void Scale(FXScaleSource source, Vector3 scale);
 
-    void OnHandlerPlayingChanged(bool playing) override { m_PlayingUIHandlers += playing ? 1 : -1; }
+    void OnHandlerPlayingChanged(bool playing) override {
+        m_PlayingUIHandlers += playing ? 1 : -1;
+        if (m_Particles.empty()) TellPlaysInternally(m_PlayingUIHandlers > 0);
+    }
 
 protected:
     bool IsActiveInternal() override;
@@ -40,6 +43,8 @@ protected:
     bool HasInternalActivity() const override { return !m_Particles.empty() || !m_UIHandlers.empty(); }
     /// While any of its particle systems certainly lives on; nothing is certain of one that has lost a system.
     double PlaysCertainlyUntil() override;
+    /// Without particles its answer is its count of playing UI animations, which they tell it as it changes.
+    bool TellsInternalActivity() const override { return m_Particles.empty(); }
     void OnInitialize(const Ref<engine::SceneObject>& original) override;
     void OnStart() override;
     void OnStop(bool kill) override;
