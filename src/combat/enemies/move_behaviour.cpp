@@ -15,7 +15,9 @@ QUOR_REGISTER(MoveBehaviour) {}
 
 void MoveBehaviour::OnInitializeUnit(CombatUnit& unit) {
     m_Unit = &unit;
+    m_UnitTransform = unit.GetTransform();
     m_LastPosition = unit.GetPosition();
+    m_LastPositionAt = ~uint64_t{0};
     m_Controller = nullptr;
     Controller();
 }
@@ -53,11 +55,10 @@ Vector3 MoveBehaviour::GetLastMovementForward() const {
     return m_Unit->GetTransform()->Forward();
 }
 
-void MoveBehaviour::PressToGround() {
+void MoveBehaviour::PressToGround(float height) {
+    if (std::abs(height) < Core::Util::EPSILON) return;
     const Ref<engine::CharacterController>& controller = Controller();
-    if (!controller || !controller->IsActiveAndEnabled()) return;
-    const float height = m_Unit->GetPosition().y;
-    if (std::abs(height) >= Core::Util::EPSILON) controller->Move(engine::Axis::Down * height);
+    if (controller && controller->IsActiveAndEnabled()) controller->Move(engine::Axis::Down * height);
 }
 
 void MoveBehaviour::LateUpdate() {
@@ -66,8 +67,15 @@ void MoveBehaviour::LateUpdate() {
         const float scale = m_Unit->Stats()->GetFloat(CoreUnitStat::AnimationSpeedScale);
         Controller()->Move(m_MoveProvider->GetVelocity() * scale * engine::Time::DeltaTime());
     }
-    PressToGround();
-    const Vector3 position = m_Unit->GetPosition();
+    const engine::Transform& transform = *m_UnitTransform;
+    const uint64_t stamp = transform.PoseStamp();
+    Vector3 position = m_LastPosition;
+    // Unmoved since the last late update, and on the ground then: nothing to press, and it stands where it stood.
+    if (stamp != m_LastPositionAt) {
+        PressToGround(transform.Position().y);
+        position = transform.Position();
+        m_LastPositionAt = std::abs(position.y) < Core::Util::EPSILON ? transform.PoseStamp() : ~uint64_t{0};
+    }
     if (IsMoving()) {
         const Vector3 travel = position - m_LastPosition;
         const float length = engine::Magnitude(travel);

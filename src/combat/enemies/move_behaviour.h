@@ -8,6 +8,7 @@ class UnitMove;
 
 namespace engine {
 class CharacterController;
+class Transform;
 class NavMeshAgent;
 } // namespace engine
 
@@ -50,8 +51,9 @@ protected:
     void OnDestroy() override;
     /// Sets the current move; the move searches' record of the unit follows.
     void SetMove(Ref<UnitMove> move);
-    /// Every unit comes back to the ground plane through its controller, while that is enabled.
-    void PressToGround();
+    /// Every unit comes back to the ground plane through its controller, while that is enabled; `height` is where the
+    /// unit stands above it. The controller is not looked at while the unit is on the ground.
+    void PressToGround(float height);
     /// The unit's character controller, which its collider state adds; null before that.
     const Ref<engine::CharacterController>& Controller();
 
@@ -64,6 +66,12 @@ protected:
     Ref<IMoveProvider> m_MoveProvider;
 
 private:
+    /// The unit's transform, read in place by the late update.
+    Ref<engine::Transform> m_UnitTransform;
+    /// The pose stamp of the unit's transform when `m_LastPosition` was read there, while that stood on the ground;
+    /// never one otherwise. While the stamp stays, the unit stands where it stood, and the late update reads nothing
+    /// more of it.
+    uint64_t m_LastPositionAt = ~uint64_t{0};
     /// Set by a kind that walks its unit to a move's end (through `SetMove`); the others hold none.
     Ref<UnitMove> m_Move;
 };

@@ -45,6 +45,7 @@ void ColliderStateBehaviour::Initialize(CombatUnit& unit) {
         m_HitboxCollider->SetHeight(5);
         m_HitboxCollider->SetRadius(ModelRadius());
     }
+    m_Hitbox = m_HitboxCollider->GetTransform();
     AddController(unit);
 }
 
@@ -70,14 +71,20 @@ void ColliderStateBehaviour::PostInitialize() {
 }
 
 void ColliderStateBehaviour::LateUpdate() {
-    if (!m_HitboxCollider) return;
-    const Ref<engine::Transform>& hitbox = m_HitboxCollider->GetTransform();
-    const Vector3 position = hitbox->Position();
-    const Quaternion rotation = hitbox->Rotation();
+    if (!m_Hitbox) return;
+    engine::Transform& hitbox = *m_Hitbox;
+    // Nothing up its chain has moved since it stood upright: the common case of a unit that stands still.
+    const uint64_t stamp = hitbox.PoseStamp();
+    if (stamp == m_UprightAt || !m_HitboxCollider) return;
+    const Vector3 position = hitbox.Position();
+    const Quaternion rotation = hitbox.Rotation();
     // Already on the ground and turned only about the upright: the common case, which a unit that walks and turns
     // keeps, so the frame costs no pose arithmetic for it.
-    if (position.y == 0 && rotation.x == 0 && rotation.z == 0) return;
-    hitbox->SetPositionAndRotation({position.x, 0, position.z}, engine::Euler(0, engine::EulerAngles(rotation).y, 0));
+    if (position.y == 0 && rotation.x == 0 && rotation.z == 0) {
+        m_UprightAt = stamp;
+        return;
+    }
+    hitbox.SetPositionAndRotation({position.x, 0, position.z}, engine::Euler(0, engine::EulerAngles(rotation).y, 0));
 }
 
 void ColliderStateBehaviour::ScaleUnit(float scalar) {

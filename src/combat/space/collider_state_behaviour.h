@@ -8,6 +8,7 @@
 namespace engine {
 class CapsuleCollider;
 class CharacterController;
+class Transform;
 } // namespace engine
 
 class CombatUnit;
@@ -58,6 +59,10 @@ private:
     void AddController(CombatUnit& unit);
 
     Ref<engine::CapsuleCollider> m_HitboxCollider;
+    /// The hit box's transform, read in place by the late update, and the pose stamp at which it last stood upright
+    /// on the ground (never one before): while the stamp stays, the late update reads no more of it.
+    Ref<engine::Transform> m_Hitbox;
+    uint64_t m_UprightAt = ~uint64_t{0};
     Ref<engine::CapsuleCollider> m_ControllerCollider;
     Vector2 m_Extents{0.5f, 2.0f};
     Ref<engine::CharacterController> m_Controller;

@@ -87,4 +87,17 @@ TEST_F(ColliderStateTest, TheHitBoxStaysUprightOnTheGround) {
     EXPECT_THAT(hitbox->GetTransform()->Rotation(), Near(engine::Euler(0, 90, 0)));
 }
 
+TEST_F(ColliderStateTest, AHitBoxFoundUprightSeesItsUnitMove) {
+    const auto hero = m_Arena.SpawnHero();
+    const auto& hitbox = hero->ColliderState()->HitboxCollider();
+    ASSERT_EQ(hitbox->GetTransform()->Position().y, 0);
+    hero->ColliderState()->LateUpdate();
+    hero->ColliderState()->LateUpdate();
+    // Lifted and tilted with the unit above it, with nothing of its own changed.
+    hero->GetTransform()->SetPositionAndRotation({3, 0.5f, 0}, engine::Euler(0, 0, 30));
+    hero->ColliderState()->LateUpdate();
+    EXPECT_THAT(hitbox->GetTransform()->Position(), Near(Vector3(3, 0, 0)));
+    EXPECT_THAT(hitbox->GetTransform()->Rotation(), Near(engine::Euler(0, 0, 0)));
+}
+
 } // namespace
