@@ -101,6 +101,13 @@ class CombatArenaTest : public EngineTest {
 protected:
     void TearDown() override { m_Arena.TearDown(); }
 
+    /// A Brute at `position`, registered and placed by one frame.
+    Ref<CombatUnit> Mob(Vector3 position) {
+        const Ref<CombatUnit> mob = m_Arena.SpawnMob("Brute", position);
+        Step();
+        return mob;
+    }
+
     CombatArena m_Arena;
 };
 

@@ -78,12 +78,6 @@ TEST_F(MoveGridTest, TheFootprintGoesRowByRowFromTheTopLeft) {
 /// Searches in the arena, against its units and round obstacles.
 class MoveSearchTest : public test::CombatArenaTest {
 protected:
-    Ref<CombatUnit> Mob(Vector3 position) {
-        const Ref<CombatUnit> mob = m_Arena.SpawnMob("Brute", position);
-        Step();
-        return mob;
-    }
-
     static MoveSearch Searcher(Vector2 position, float radius, MoveCollision mask = MoveCollision::Unit) {
         return {.Position = position, .Radius = radius, .Mask = mask};
     }

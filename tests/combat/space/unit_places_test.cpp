@@ -20,12 +20,6 @@ namespace {
 
 class UnitPlacesTest : public test::CombatArenaTest {
 protected:
-    Ref<CombatUnit> Mob(Vector3 position) {
-        const Ref<CombatUnit> mob = m_Arena.SpawnMob("Brute", position);
-        Step();
-        return mob;
-    }
-
     /// Every record of the registry says what the unit of its slot says of itself now.
     void ExpectRecordsFollow(const std::string& after) {
         const std::vector<Ref<CombatUnit>>& units = m_Arena.Manager()->GetUnitList();

@@ -216,21 +216,25 @@ void ExpectedHooks(const SceneObject& object, const std::string& hook, std::stri
         ExpectedHooks(*child->GetSceneObject(), hook, trace);
 }
 
+/// Switches `object` off and on again, twice, and checks that each switch calls the hooks of its tree in the walk's
+/// order.
+void ExpectTogglesCallTheHooks(SceneObject& object) {
+    for (int round = 0; round < 2; ++round) {
+        std::string expected;
+        ExpectedHooks(object, "Disable", expected);
+        object.SetActive(false);
+        EXPECT_EQ(TakeTrace(), expected);
+        expected.clear();
+        object.SetActive(true);
+        ExpectedHooks(object, "Enable", expected);
+        EXPECT_EQ(TakeTrace(), expected);
+    }
+}
+
 TEST_F(SceneTest, AnObjectWalkedAgainAndAgainCallsTheHooksInTheTreesOrderThroughEveryChangeBetweenWalks) {
     // Walks that start at the same object again keep the walk of its tree, which every change below it must renew.
     const auto [root, a, b, c, d, e] = MakeTree();
-    const auto toggle = [&](const Ref<Probe>& from) {
-        for (int round = 0; round < 2; ++round) {
-            std::string expected;
-            ExpectedHooks(*from->GetSceneObject(), "Disable", expected);
-            from->GetSceneObject()->SetActive(false);
-            EXPECT_EQ(TakeTrace(), expected);
-            expected.clear();
-            from->GetSceneObject()->SetActive(true);
-            ExpectedHooks(*from->GetSceneObject(), "Enable", expected);
-            EXPECT_EQ(TakeTrace(), expected);
-        }
-    };
+    const auto toggle = [](const Ref<Probe>& from) { ExpectTogglesCallTheHooks(*from->GetSceneObject()); };
     Ref<Probe> f;
     Ref<Probe> second;
     const std::vector<std::function<void()>> changes = {
@@ -271,18 +275,7 @@ TEST_F(SceneTest, AWalkKeptForATreeThatGrowsLargeAndSmallAgainCallsEveryHookInOr
     // growth and each loss between the two call the hooks of the whole tree, in its order.
     const auto root = Make<Probe>("r");
     std::vector<Ref<Probe>> below;
-    const auto walk = [&] {
-        for (int round = 0; round < 2; ++round) {
-            std::string expected;
-            ExpectedHooks(*root->GetSceneObject(), "Disable", expected);
-            root->GetSceneObject()->SetActive(false);
-            EXPECT_EQ(TakeTrace(), expected);
-            expected.clear();
-            root->GetSceneObject()->SetActive(true);
-            ExpectedHooks(*root->GetSceneObject(), "Enable", expected);
-            EXPECT_EQ(TakeTrace(), expected);
-        }
-    };
+    const auto walk = [&] { ExpectTogglesCallTheHooks(*root->GetSceneObject()); };
     for (int i = 0; i < 12; ++i) {
         SCOPED_TRACE(i);
         // Every third one hangs below the one before it, and some get a second probe.
