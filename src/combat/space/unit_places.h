@@ -41,6 +41,10 @@ public:
     /// As `UnitRadiusExtensions::GetRadius` gives it for a unit that has colliders; the controller's radius is not
     /// kept, so the pathfinding radius is read from the unit.
     float Radius(size_t slot, UnitRadius kind, const CombatUnit& unit) const;
+    /// The same for a kind that the records keep (not `UnitRadius::Pathfinding`), without the unit.
+    float Radius(size_t slot, UnitRadius kind) const {
+        return kind == UnitRadius::Model ? m_Places[slot].ModelRadius : m_Places[slot].MoveRadius;
+    }
     float ModelRadius(size_t slot) const { return m_Places[slot].ModelRadius; }
     /// Where the unit stands, as `CombatUnit::GetPosition` reads it now.
     Vector3 Standing(size_t slot) {

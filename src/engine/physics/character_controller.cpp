@@ -72,7 +72,7 @@ CollisionFlags CharacterController::Move(Vector3 motion) {
     // The contacts and the sweeps of the move all lie within its reach of the capsule: one gather serves them while
     // nothing moves, which a push out of a contact ends (a move that meets something slides twice, and three queries
     // of the kept list cost less than three gathers). A hair more covers the rounding of the sweeps' boxes.
-    world.KeepCandidates(*this, Magnitude(motion) + m_SkinWidth + 0.01f, Filter().LayerMask, true);
+    world.KeepCandidates(*this, Magnitude(motion) + m_SkinWidth + 0.01f, Filter().LayerMask, true, OwnProxies());
     const Vector3 end = Slide(Depenetrate(start), motion);
     world.ForgetCandidates();
     GetTransform()->SetPosition(end);
@@ -169,6 +169,24 @@ const std::vector<CharacterController::KeptListener>& CharacterController::Liste
         if (behaviour) m_Listeners.push_back({listener, behaviour});
     }
     return m_Listeners;
+}
+
+std::span<const uint32_t> CharacterController::OwnProxies() {
+    auto& world = PhysicsWorld::Get();
+    const uint64_t stamp = world.MembershipStamp();
+    if (m_OwnProxiesStamp != stamp) {
+        m_OwnProxiesStamp = stamp;
+        m_OwnProxyCount = 0;
+        // A collider that joins later, or one past the first few, is turned away by the filter as before.
+        for (const Ref<Component>& component : GetSceneObject()->Components()) {
+            auto* const collider = KeptCast<Collider>(component.Get());
+            uint32_t number = 0;
+            if (!collider || m_OwnProxyCount == m_OwnProxies.size() || !world.TryProxyNumber(*collider, number))
+                continue;
+            m_OwnProxies[m_OwnProxyCount++] = number;
+        }
+    }
+    return {m_OwnProxies.data(), m_OwnProxyCount};
 }
 
 } // namespace engine

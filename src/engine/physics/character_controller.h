@@ -1,7 +1,9 @@
 #pragma once
 
+#include <array>
 #include <atomic>
 #include <optional>
+#include <span>
 #include <vector>
 
 #include "engine/physics/collider.h"
@@ -94,6 +96,10 @@ private:
     /// The listening behaviours among the components of its object, found again only when those change: a mob that
     /// slides along its neighbours meets several of them in each move.
     const std::vector<KeptListener>& Listeners();
+    /// The proxies of the colliders of its own scene object that are in the world, itself among them (the first few):
+    /// its queries turn them all away, so what it keeps of the broadphase for a move leaves them out. Found again only
+    /// when an object has joined or left the world since, as a proxy's number then may name another collider.
+    std::span<const uint32_t> OwnProxies();
 
     float m_Radius = 0.5f;
     float m_Height = 2.0f;
@@ -106,6 +112,9 @@ private:
     std::vector<ColliderContact> m_Contacts;
     std::vector<KeptListener> m_Listeners;
     std::optional<uint32_t> m_ListenersStamp;
+    std::array<uint32_t, 4> m_OwnProxies{};
+    uint32_t m_OwnProxyCount = 0;
+    std::optional<uint64_t> m_OwnProxiesStamp;
 };
 
 } // namespace engine

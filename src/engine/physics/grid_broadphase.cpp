@@ -7,7 +7,9 @@
 #include <deque>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <cstdint>
 #include <utility>
 
 namespace engine {
@@ -37,7 +39,8 @@ public:
                 std::vector<Found>& found);
     static uint32_t NumberOf(const btBroadphaseProxy* proxy) { return static_cast<const Proxy&>(*proxy).Index; }
     void SetFilter(btBroadphaseProxy* proxy, int group, bool marked);
-    void Keep(const btVector3& aabbMin, const btVector3& aabbMax, int groups, bool takeMarked);
+    void Keep(const btVector3& aabbMin, const btVector3& aabbMax, int groups, bool takeMarked,
+              std::span<const uint32_t> passOver);
     void Forget() { m_Keeping = false; }
     /// Nothing: no pair is ever made.
     void calculateOverlappingPairs(btDispatcher*) override {}
@@ -403,14 +406,25 @@ void GridBroadphase::Grid::Gather(const btVector3& aabbMin, const btVector3& aab
     ForEachMeeting<true>(aabbMin, aabbMax, groups, takeMarked, take);
 }
 
-void GridBroadphase::Grid::Keep(const btVector3& aabbMin, const btVector3& aabbMax, int groups, bool takeMarked) {
+void GridBroadphase::Grid::Keep(const btVector3& aabbMin, const btVector3& aabbMax, int groups, bool takeMarked,
+                                std::span<const uint32_t> passOver) {
     m_Keeping = false;
     m_Kept.clear();
     for (int axis = 0; axis < 3; ++axis) {
         m_KeptLow[axis] = aabbMin[axis];
         m_KeptHigh[axis] = aabbMax[axis];
     }
-    const auto take = [&](const Entry& entry) { m_Kept.push_back(entry); };
+    // A controller passes over a few, which each entry is compared with at once: most are none of them.
+    std::array<uint32_t, 4> few;
+    few.fill(UINT32_MAX);
+    const bool isFew = passOver.size() <= few.size();
+    if (isFew) std::ranges::copy(passOver, few.begin());
+    const auto take = [&](const Entry& entry) {
+        const uint32_t index = entry.Index;
+        const bool passed = isFew ? index == few[0] || index == few[1] || index == few[2] || index == few[3]
+                                  : std::ranges::find(passOver, index) != passOver.end();
+        if (!passed) m_Kept.push_back(entry);
+    };
     if (TakesAll(groups, takeMarked)) {
         ForEachMeeting<false>(aabbMin, aabbMax, 0, true, take);
     } else {
@@ -546,8 +560,9 @@ void GridBroadphase::SetFilter(btBroadphaseProxy* proxy, int group, bool marked)
     m_Grid->SetFilter(proxy, group, marked);
 }
 
-void GridBroadphase::Keep(const btVector3& low, const btVector3& high, int groups, bool takeMarked) {
-    m_Grid->Keep(low, high, groups, takeMarked);
+void GridBroadphase::Keep(const btVector3& low, const btVector3& high, int groups, bool takeMarked,
+                          std::span<const uint32_t> passOver) {
+    m_Grid->Keep(low, high, groups, takeMarked, passOver);
 }
 
 void GridBroadphase::Forget() {

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <vector>
 
 class btBroadphaseInterface;
@@ -56,8 +57,10 @@ public:
     void SetFilter(btBroadphaseProxy* proxy, int group, bool marked);
     /// Gathers once what meets this box with this filter, for the gathers that follow within it: each of those with the
     /// same filter then takes what it meets from the kept list (the same proxies, maybe in another order) until a box
-    /// joins, leaves, moves or changes its group or mark, or `Forget` is called.
-    void Keep(const btVector3& low, const btVector3& high, int groups, bool takeMarked);
+    /// joins, leaves, moves or changes its group or mark, or `Forget` is called. The proxies of the numbers passed over
+    /// are left out of it, for gathers that would turn them away themselves.
+    void Keep(const btVector3& low, const btVector3& high, int groups, bool takeMarked,
+              std::span<const uint32_t> passOver = {});
     void Forget();
     /// Whether every box is listed in each of its cells once, with its numbers as they stand, and nothing else is.
     bool IsSound() const;

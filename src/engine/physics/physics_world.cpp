@@ -60,6 +60,8 @@ struct PhysicsWorld::State {
     uint64_t LayerStamp = ~uint64_t{0};
     /// Per layer, how often a collider on it joined, left, moved or changed its shape or layer.
     std::array<uint64_t, 32> LayerChanges{};
+    /// How often an object joined or left the world.
+    uint64_t Membership = 0;
 
     void Touch(int layer) { ++LayerChanges[static_cast<uint32_t>(layer) & 31u]; }
     /// Gives the layer it had. Its proxy also carries whether it is a trigger.
@@ -253,13 +255,14 @@ Solid PhysicsWorld::Describe(btCollisionObject& object) {
     return solid;
 }
 
-void PhysicsWorld::KeepCandidates(const Collider& collider, float reach, int32_t layerMask, bool triggers) {
+void PhysicsWorld::KeepCandidates(const Collider& collider, float reach, int32_t layerMask, bool triggers,
+                                  std::span<const uint32_t> passOver) {
     const btCollisionObject* object = ObjectOf(collider);
     if (!object) return;
     // The box the world keeps for it, a little wider than its shape.
     const btBroadphaseProxy& proxy = *object->getBroadphaseHandle();
     const btVector3 widen(reach, reach, reach);
-    m_State.Broadphase.Keep(proxy.m_aabbMin - widen, proxy.m_aabbMax + widen, layerMask, triggers);
+    m_State.Broadphase.Keep(proxy.m_aabbMin - widen, proxy.m_aabbMax + widen, layerMask, triggers, passOver);
 }
 
 void PhysicsWorld::ForgetCandidates() {
@@ -279,6 +282,17 @@ btCollisionObject* PhysicsWorld::ObjectOf(const Collider& collider) {
     if (collider.m_Body < 0) return nullptr;
     Body& body = BodyOf(collider);
     return body.InWorld ? &body.Object : nullptr;
+}
+
+bool PhysicsWorld::TryProxyNumber(const Collider& collider, uint32_t& number) {
+    const btCollisionObject* object = ObjectOf(collider);
+    if (!object) return false;
+    number = GridBroadphase::NumberOf(object->getBroadphaseHandle());
+    return true;
+}
+
+uint64_t PhysicsWorld::MembershipStamp() const {
+    return m_State.Membership;
 }
 
 PhysicsWorld::Body& PhysicsWorld::BodyOf(const Collider& collider) {
@@ -309,6 +323,7 @@ void PhysicsWorld::Remove(Collider& collider) {
     Body& body = BodyOf(collider);
     if (body.InWorld) {
         m_State.World.removeCollisionObject(&body.Object);
+        ++m_State.Membership;
         m_State.Touch(LayerOf(body.Object));
     }
     body.InWorld = false;
@@ -393,6 +408,7 @@ void PhysicsWorld::Update(Body& body) {
     if (!sound) {
         if (body.InWorld) {
             m_State.World.removeCollisionObject(&body.Object);
+            ++m_State.Membership;
             m_State.Touch(LayerOf(body.Object));
         }
         body.InWorld = false;
@@ -406,6 +422,7 @@ void PhysicsWorld::Update(Body& body) {
     body.Object.setWorldTransform(btTransform(ToBullet(Normalized(rotation)), ToBullet(center)));
     if (!std::exchange(body.InWorld, true)) {
         m_State.World.addCollisionObject(&body.Object, LayerBit(collider.Layer()), 0);
+        ++m_State.Membership;
         // As a new proxy stands.
         body.Group = LayerBit(collider.Layer());
         body.Trigger = false;

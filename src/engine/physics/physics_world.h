@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <vector>
 
 #include "engine/base/math.h"
@@ -78,8 +79,9 @@ public:
     /// Gathers once what `AabbTest` would list round the collider's box widened by `reach` on every side, for the
     /// lists of `AabbTest` within that box that follow with the same mask and trigger flag: they take theirs from it,
     /// while no collider joins, leaves, moves or changes, until `ForgetCandidates`. Nothing for a collider that is not
-    /// in the world.
-    void KeepCandidates(const Collider& collider, float reach, int32_t layerMask, bool triggers);
+    /// in the world. The proxies of the numbers passed over are left out, for lists whose filter turns them away.
+    void KeepCandidates(const Collider& collider, float reach, int32_t layerMask, bool triggers,
+                        std::span<const uint32_t> passOver = {});
     void ForgetCandidates();
     /// Null for an object that is not a collider's (a query's own shape).
     static Collider* ColliderOf(const btCollisionObject* object);
@@ -92,6 +94,11 @@ public:
     static int LayerBit(int layer);
     /// Empty while it is not in the world.
     btCollisionObject* ObjectOf(const Collider& collider);
+    /// The number of its broadphase proxy (as a gather hands it over), while it is in the world.
+    bool TryProxyNumber(const Collider& collider, uint32_t& number);
+    /// Moves whenever an object joins or leaves the world: while it stands, a proxy number read before names the same
+    /// collider.
+    uint64_t MembershipStamp() const;
     /// The enabled colliders, in the order they were enabled; some may be out of the world for a bad shape.
     const std::vector<Ref<Collider>>& Colliders() const { return m_Colliders; }
 

@@ -76,6 +76,32 @@ TEST_F(CharacterControllerTest, IgnoresTriggersOwnCollidersAndLayersThatDoNotCol
     EXPECT_THAT(PositionOf(walker), Near(Vector3(0, 0, 6)));
 }
 
+/// A unit's controller shares its object with a capsule of its own size, which its moves pass over unasked; once that
+/// capsule has left the world, a wall that joins after it (and may take the number of its proxy) stops the walker,
+/// and the capsule back in the world is passed over again.
+TEST_F(CharacterControllerTest, PassesOverItsOwnObjectsCollidersButNotWhatJoinsAfterOneLeaves) {
+    const auto walker = Walker("Walker", {0, 0, 0});
+    const auto own = walker->GetSceneObject()->AddComponent<engine::CapsuleCollider>();
+    own->SetRadius(0.5f);
+    own->SetHeight(2);
+    own->SetCenter({0, 1, 0});
+    walker->Move({0, 0, 1});
+    EXPECT_THAT(PositionOf(walker), Near(Vector3(0, 0, 1)));
+    EXPECT_TRUE(walker->Hits().empty());
+
+    own->SetEnabled(false);
+    const auto wall = Box("Wall", {0, 1, 4}, {20, 2, 1});
+    walker->Move({0, 0, 3});
+    EXPECT_NEAR(PositionOf(walker).z, 3.5f - 0.5f - walker->SkinWidth(), 0.01f);
+    ASSERT_EQ(walker->Hits().size(), 1u);
+    EXPECT_EQ(walker->Hits()[0].Collider, wall);
+
+    own->SetEnabled(true);
+    walker->Move({1, 0, 0});
+    EXPECT_NEAR(PositionOf(walker).x, 1, 1e-4f);
+    EXPECT_TRUE(walker->Hits().empty());
+}
+
 TEST_F(CharacterControllerTest, PushesOutOfWhatItStartsInAndPressesDownOntoAFloor) {
     Box("Floor", {0, -0.5f, 0}, {20, 1, 20});
     const auto walker = Walker("Walker", {0, 0.5f, 0});

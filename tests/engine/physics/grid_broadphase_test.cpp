@@ -298,20 +298,28 @@ TEST_F(GridBroadphaseTest, ABoxQueryFindsEachBoxThatMeetsItOnce) {
             EXPECT_EQ(collect.Found, expected) << i;
 
             // The same, gathered, of those whose groups share a bit with a mask, with or without the marked ones: some
-            // from a list kept round a wider box with the same filter, a few of those after a box in the room moved.
+            // from a list kept round a wider box with the same filter, which passes over two of what meets the box, a
+            // few of those after a box in the room moved (then the kept list serves no more, and nothing is passed
+            // over).
             const int groups = static_cast<int>(Uniform(0, 15.99f));
             const bool marked = Uniform(0, 1) < 0.5f;
+            std::vector<uint32_t> passOver;
             if (i % 3 != 0) {
                 const btVector3 wider(Uniform(0, 1), Uniform(0, 1), Uniform(0, 1));
                 if (i % 3 == 1) {
-                    Grid.Keep(center - half - wider, center + half + wider, groups, marked);
+                    for (size_t k = 0; k < collect.Found.size() && k < 2; ++k)
+                        passOver.push_back(engine::GridBroadphase::NumberOf(collect.Found[k]));
+                    Grid.Keep(center - half - wider, center + half + wider, groups, marked, passOver);
                 } else {
                     Grid.Keep(center - half - wider, center + half + wider, groups ^ 1, !marked);
                 }
                 // One that met the box moves out of it: a kept list must not hand it over.
                 if (i % 5 == 0 && !collect.Found.empty()) {
                     const int moved = IndexOf(static_cast<const btCollisionObject*>(collect.Found[0]->m_clientObject));
-                    if (Twins[moved]->Moves) Move(*Twins[moved], {0, 50, 0});
+                    if (Twins[moved]->Moves) {
+                        Move(*Twins[moved], {0, 50, 0});
+                        passOver.clear();
+                    }
                 }
             }
             const std::vector<btBroadphaseProxy*> gathered = Gathered(center - half, center + half, groups, marked);
@@ -320,7 +328,8 @@ TEST_F(GridBroadphaseTest, ABoxQueryFindsEachBoxThatMeetsItOnce) {
             for (const auto& twin : Twins) {
                 const btBroadphaseProxy* proxy = twin->Grid.getBroadphaseHandle();
                 if (proxy && (proxy->m_collisionFilterGroup & groups) != 0 && (marked || !twin->Marked) &&
-                    TestAabbAgainstAabb2(proxy->m_aabbMin, proxy->m_aabbMax, center - half, center + half))
+                    TestAabbAgainstAabb2(proxy->m_aabbMin, proxy->m_aabbMax, center - half, center + half) &&
+                    std::ranges::find(passOver, engine::GridBroadphase::NumberOf(proxy)) == passOver.end())
                     expected.push_back(proxy);
             }
             std::sort(expected.begin(), expected.end());

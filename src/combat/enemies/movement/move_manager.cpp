@@ -149,11 +149,21 @@ bool ForEachOtherUnitOf(const std::vector<Ref<CombatUnit>>& units, const UnitPla
 template <class InWay>
 std::ptrdiff_t FirstCountingUnitInWay(const std::vector<Ref<CombatUnit>>& units, const UnitPlaces& places,
                                       const MoveSearch& search, const InWay& inWay) {
+    if (search.CompareToUnit == UnitRadius::Pathfinding) {
+        for (size_t i = 0; i < units.size(); ++i) {
+            const Ref<CombatUnit>& unit = units[i];
+            if (!unit || !places.HasColliders(i)) continue;
+            if (!inWay(i, places.Radius(i, search.CompareToUnit, *unit))) continue;
+            if (places.ID(i) != search.IgnoreID && !places.Dead(i)) return static_cast<std::ptrdiff_t>(i);
+        }
+        return -1;
+    }
+    // The records give the radius: a unit's lifetime is asked only once it stands in the way, so a walk past a crowd
+    // reads their records and not the lifetimes as well. A slot whose unit was destroyed when it was read has no
+    // colliders in its record; one destroyed since keeps a readable transform until the registry lets it go.
     for (size_t i = 0; i < units.size(); ++i) {
-        const Ref<CombatUnit>& unit = units[i];
-        if (!unit || !places.HasColliders(i)) continue;
-        if (!inWay(i, places.Radius(i, search.CompareToUnit, *unit))) continue;
-        if (places.ID(i) != search.IgnoreID && !places.Dead(i)) return static_cast<std::ptrdiff_t>(i);
+        if (!places.HasColliders(i) || !inWay(i, places.Radius(i, search.CompareToUnit))) continue;
+        if (places.ID(i) != search.IgnoreID && !places.Dead(i) && units[i]) return static_cast<std::ptrdiff_t>(i);
     }
     return -1;
 }
@@ -415,10 +425,13 @@ public:
         // As `ForEachOtherUnitOf` would take them, from their records.
         const std::vector<Ref<CombatUnit>>& units = m_Manager->GetUnitList();
         UnitPlaces& places = UnitPlaces::Of(*m_Manager);
+        // The radius of the records' kinds needs no unit: then a unit's lifetime is asked only of those near enough.
+        const bool kept = search.CompareToUnit != UnitRadius::Pathfinding;
         for (size_t index = 0; index < units.size(); ++index) {
             const Ref<CombatUnit>& other = units[index];
-            if (!other || !places.HasColliders(index)) continue;
-            const float radius = places.Radius(index, search.CompareToUnit, *other);
+            if ((!kept && !other) || !places.HasColliders(index)) continue;
+            const float radius =
+                kept ? places.Radius(index, search.CompareToUnit) : places.Radius(index, search.CompareToUnit, *other);
             const bool reserved = moves && places.Reserved(index);
             const float reach = search.Radius + radius - 0.01f;
             const UnitObstacle obstacle{ObstaclePoint(search, places, index), reach * reach, reserved,
@@ -428,7 +441,8 @@ public:
                 !(obstacle.Reserved && Near(obstacle.ReservedEnd, *area, reach))) {
                 continue;
             }
-            if (places.ID(index) != search.IgnoreID && !places.Dead(index)) m_Units.push_back(obstacle);
+            if (places.ID(index) != search.IgnoreID && !places.Dead(index) && (!kept || other))
+                m_Units.push_back(obstacle);
         }
     }
     UnitSnapshot(const UnitSnapshot&) = delete;
