@@ -10,6 +10,7 @@
 #include "core/pools/pool_list.h"
 #include "core/services/director.h"
 #include "core/time/updatable.h"
+#include "engine/scene/time.h"
 
 /// Keeps every instance that it ever cloned, by template, and hands a free one out again. It never destroys their
 /// scene objects. Use it through `PoolDirector`; an override of a hook calls this class's too.
@@ -209,12 +210,18 @@ public:
     /// that a caller can skip working out its pose when it would not.
     static bool AdmitsFreeStanding(const Template& original) {
         if (!original) return false;
-        // A crowded frame asks at every hit, and after its first question the answer is a count.
+        // A crowded frame asks at every hit. Its uses are swept at its first question and only grow after it, so a
+        // template refused once stays refused until the next frame: that is told from one remembered pair, without
+        // the director or the pool.
+        const int32_t id = original.InstanceId();
+        const int frame = engine::Time::FrameCount();
+        if (s_Refused.Template == id && s_Refused.Frame == frame) return false;
         bool room = false;
         if (const TSingleton* director = s_Current.Get();
-            director && director->TryKnownRoomFreeStanding(original, room))
-            return room;
-        return Instance()->HasRoomFreeStanding(original);
+            !director || !director->TryKnownRoomFreeStanding(original, room))
+            room = Instance()->HasRoomFreeStanding(original);
+        if (!room) s_Refused = {id, frame};
+        return room;
     }
 
     /// Stops the instance's present use after so many seconds of game time.
@@ -228,9 +235,11 @@ public:
     void OnCreate() override {
         PoolDirectorBase::OnCreate();
         s_Current = static_cast<TSingleton*>(this);
+        s_Refused = {};
     }
     void OnDestroy() override {
         if (s_Current == this) s_Current = nullptr;
+        s_Refused = {};
         PoolDirectorBase::OnDestroy();
     }
 
@@ -245,4 +254,10 @@ private:
 
     /// The director that the registry holds, while it does.
     static inline constinit Weak<TSingleton> s_Current;
+    /// The template whose free-standing spawns were last refused, by instance id, and the frame in which they were.
+    struct Refusal {
+        int32_t Template = 0;
+        int Frame = -1;
+    };
+    static inline constinit Refusal s_Refused{};
 };

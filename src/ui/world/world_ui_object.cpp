@@ -210,6 +210,10 @@ Ref<WorldUIManager> WorldUIManager::Get() {
     return s_Manager;
 }
 
+bool WorldUIManager::Exists() {
+    return static_cast<bool>(s_Manager);
+}
+
 void WorldUIManager::Awake() {
     s_Manager = this;
 }

@@ -191,6 +191,8 @@ public:
 
     /// Empty when there is none.
     static Ref<WorldUIManager> Get();
+    /// Whether `Get` would give one, without holding it.
+    static bool Exists();
 
     /// Reuses a free object of exactly the template's class, whichever template that came from.
     template <class T>

@@ -101,6 +101,22 @@ TEST_F(FXManagerTest, CapsFreeStandingEffectsOfATemplateUntilSomePlayOut) {
     EXPECT_FALSE(Spawn());
 }
 
+/// A refusal is told again for the rest of its frame without asking the pool, and holds for that template and frame
+/// only: another template is still let in, and so is the refused one in a later frame in which some have played out.
+TEST_F(FXManagerTest, ARefusedTemplateStaysRefusedForItsFrameOnly) {
+    const Ref<SceneObject> other = MakePuff("Other");
+    for (int i = 0; i < FXManager::MaxFreeStandingPerTemplate; ++i) ASSERT_TRUE(Spawn()) << i;
+    EXPECT_FALSE(FXManager::AdmitsFreeStanding(m_Puff));
+    EXPECT_TRUE(FXManager::AdmitsFreeStanding(other));
+    EXPECT_FALSE(FXManager::AdmitsFreeStanding(m_Puff)) << "asked again after another template";
+    EXPECT_FALSE(Spawn());
+    Step();
+    EXPECT_FALSE(FXManager::AdmitsFreeStanding(m_Puff)) << "all still play";
+    StepFor(0.5f);
+    EXPECT_TRUE(FXManager::AdmitsFreeStanding(m_Puff)) << "played out";
+    EXPECT_TRUE(Spawn());
+}
+
 /// The cap lets a spawn in again in the very frame in which a use has played out, as it would if it asked every use
 /// every frame, though it asks a use only once it could have ended: its cycle over, its last particle gone, or a
 /// soft stop that ended what it emits.

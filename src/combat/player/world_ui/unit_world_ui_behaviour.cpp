@@ -112,18 +112,21 @@ bool UnitWorldUIBehaviour::ReadTargetedByMainPlayer(const CombatUnitManager* man
 
 void UnitWorldUIBehaviour::UpdateHealth(const HitInstance& hit) {
     if (std::abs(hit.ResultDeltaHealth()) >= EPSILON) PushHealth();
-    HitTextInfo info;
-    if (!m_HitRuleset || !m_HitRuleset->TryGetHitText(hit, false, info)) return;
-    const Ref<HitText> original = Cast<HitText>(info.m_HitText);
-    const Ref<WorldUIManager> manager = WorldUIManager::Get();
-    if (!original || !manager) return;
-    // A crowded fight refuses most hits' texts: that is told first, as it is cheaper than asking the camera.
-    if (HitText::IsFull() || !original->StartsOnScreen(hit, *m_Unit) || !HitText::MakeRoom()) {
+    const HitTextInfo* info = m_HitRuleset ? m_HitRuleset->FindHitText(hit, false) : nullptr;
+    if (!info || !info->m_HitText || !WorldUIManager::Exists()) return;
+    // A crowded fight refuses most hits' texts: that is told first, as it is cheaper than asking the camera, and it
+    // holds neither the template nor the manager.
+    const HitText& original = *info->m_HitText;
+    if (HitText::IsFull() || !original.StartsOnScreen(hit, *m_Unit) || !HitText::MakeRoom()) {
         return HitText::SkipScatter();
     }
-    const Ref<HitText> text = manager->GetOrCreatePooled(original, m_Unit->GetRootTransform());
+    // Making room may have run a text's end: the template and the manager are held from here on.
+    const Ref<HitText> held = info->m_HitText;
+    const Ref<WorldUIManager> manager = WorldUIManager::Get();
+    if (!manager) return;
+    const Ref<HitText> text = manager->GetOrCreatePooled(held, m_Unit->GetRootTransform());
     if (!text) return;
-    text->Setup(hit, m_Unit, info);
+    text->Setup(hit, m_Unit, *info);
     HitText::Admit(text);
 }
 

@@ -22,6 +22,9 @@ QUOR_REGISTER(HealthBehaviour) {
 
 QUOR_REGISTER(HealthDirector) {}
 
+static_assert(offsetof(HealthBehaviour, OnHealthChanged) + sizeof(void*) - HealthBehaviour::InlineLineStart() <= 64,
+              "what a hit reads of its taker's health stays in one line");
+
 namespace {
 
 bool NearZero(float value) {

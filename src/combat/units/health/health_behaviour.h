@@ -43,8 +43,6 @@ public:
     /// that no hit caused.
     void HealthChanged(float deltaHealth, bool canBeFatal, float& resultDeltaHealth, HitInstance* hit);
 
-    Event<float> OnHealthChanged;
-
     void SetHPChangeModifier(const Ref<SOHPChangeModBase>& modifier) { m_HPChangeModifier = modifier; }
 
 private:
@@ -55,15 +53,28 @@ private:
     float ApplyCheats(float deltaHealth);
 
     StatValue::Unit::Float m_HP{100};
-    Ref<SOHPChangeModBase> m_HPChangeModifier;
+    // What a hit reads and writes, and its bars read, lies in one line of memory (`InlineLineStart`): a crowd's hits
+    // land on units that nothing else in the frame has read. The listeners' list comes last, as a hit without any reads
+    // only its first word.
     float m_MaxHealth = 10;
     float m_Health = 10;
     float m_Armour = 0;
     float m_MaxArmour = 5;
-    Ref<CombatUnit> m_Unit;
     bool m_Dead = false;
     bool m_ArmourChanged = false;
+    Ref<SOHPChangeModBase> m_HPChangeModifier;
+    Ref<CombatUnit> m_Unit;
+
+public:
+    Event<float> OnHealthChanged;
+
+    /// Where what a hit reads begins: its block starts a line of memory there (see `detail::NewInline`).
+    static constexpr size_t InlineLineStart();
 };
+
+constexpr size_t HealthBehaviour::InlineLineStart() {
+    return offsetof(HealthBehaviour, m_MaxHealth);
+}
 
 /// Accumulates the weight of dying units until a health orb is due; `HealthOrbTrack` asks it.
 class HealthDirector : public IDirector {

@@ -38,13 +38,12 @@ bool SOHit::IsHostile() const {
     return false;
 }
 
-bool SOHitRuleSet::TryGetHitText(const HitInstance& hit, bool ignoreDeath, HitTextInfo& hitText) const {
+const HitTextInfo* SOHitRuleSet::FindHitText(const HitInstance& hit, bool ignoreDeath) const {
     int results = hit.Results();
     if (ignoreDeath) results &= ~HitResultBit(HitResult::DeathBlow);
     for (const HitRule& rule : m_Rules) {
         if (!Matches(rule, hit, results)) continue;
-        hitText = rule.m_HitTextInfo;
-        if (!hitText.m_HitText) {
+        if (!rule.m_HitTextInfo.m_HitText) {
             std::string properties;
             for (const Ref<SOHitProperty>& property : hit.Info()->Properties().Get()) {
                 if (property) properties += property->Name() + ", ";
@@ -53,10 +52,9 @@ bool SOHitRuleSet::TryGetHitText(const HitInstance& hit, bool ignoreDeath, HitTe
                                                  hit.Taker()->GetUnitName(), HitInstance::ResultsToString(results),
                                                  properties));
         }
-        return true;
+        return &rule.m_HitTextInfo;
     }
-    hitText = {};
-    return false;
+    return nullptr;
 }
 
 bool SOHitRuleSet::Matches(const HitRule& rule, const HitInstance& hit, int results) {

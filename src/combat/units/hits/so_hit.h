@@ -100,8 +100,9 @@ class SOHitRuleSet : public engine::DataAsset {
     QUOR_TYPE(SOHitRuleSet);
 
 public:
-    /// `ignoreDeath` matches a killing blow by its other results.
-    bool TryGetHitText(const HitInstance& hit, bool ignoreDeath, HitTextInfo& hitText) const;
+    /// The text of the first rule that the hit matches, or null; `ignoreDeath` matches a killing blow by its other
+    /// results. The rule set keeps it: a hit past the cap of texts reads it and copies nothing of it.
+    const HitTextInfo* FindHitText(const HitInstance& hit, bool ignoreDeath) const;
     const std::vector<HitRule>& Rules() const { return m_Rules; }
 
 private:
