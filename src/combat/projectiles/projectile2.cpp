@@ -207,18 +207,31 @@ void Projectile2::Setup(const Ref<Projectile2>& source, const ProjectileContext&
             if (listener.Get()) listener->OnProjectileSpawned(*this, spawnSource);
         }
     }
-    m_Flight->LayerMask = 0;
-    m_Flight->TriggersWaitForHit = true;
-    ForEachTrigger([this](const TriggerEntry& entry) {
-        entry.Play(*this);
-        if (const auto* collision = Core::Util::KeptCast<CollisionTrigger>(entry.m_Trigger.Get()))
-            m_Flight->LayerMask |= collision->Layermask();
-        if (!entry.m_Trigger->PassesOnlyOnHit()) m_Flight->TriggersWaitForHit = false;
-    });
+    // The clone's own triggers are the same at every flight, and so is what they ask of the sweep: it is noted at the
+    // first, from a line of each trigger that its play does not visit.
+    if (!m_OwnTriggersNoted) {
+        for (const TriggerEntry& own : m_TriggerInstances) NoteSweep(own, m_OwnLayerMask, m_OwnTriggersWaitForHit);
+        m_OwnTriggersNoted = true;
+    }
+    int32_t mask = m_OwnLayerMask;
+    bool waitForHit = m_OwnTriggersWaitForHit;
+    for (const IProjectileTriggerSource::Entry& added : m_AddedTriggers) {
+        added.second->Play(*this);
+        NoteSweep(*added.second, mask, waitForHit);
+    }
+    for (const TriggerEntry& own : m_TriggerInstances) own.Play(*this);
+    m_Flight->LayerMask = mask;
+    m_Flight->TriggersWaitForHit = waitForHit;
     if (QuorDebugOptions::DrawProjectiles.IsSet()) {
         Core::DebugUtil::DrawCapsule(GetTransform()->Position(), GetTransform()->Forward(), Length(), Radius(),
                                      Color::Green, DEBUG_DRAW_DURATION);
     }
+}
+
+void Projectile2::NoteSweep(const TriggerEntry& entry, int32_t& mask, bool& waitForHit) {
+    if (const auto* collision = Core::Util::KeptCast<CollisionTrigger>(entry.m_Trigger.Get()))
+        mask |= collision->Layermask();
+    if (!entry.m_Trigger->PassesOnlyOnHit()) waitForHit = false;
 }
 
 void Projectile2::Step(ShotFlight& flight) {

@@ -139,6 +139,8 @@ private:
     const Ref<engine::Transform>& KeepTransform();
     template <class Visit>
     void ForEachTrigger(Visit visit);
+    /// Adds what `entry` asks of the sweep: the layers of a collision trigger, and whether it passes only on a hit.
+    static void NoteSweep(const TriggerEntry& entry, int32_t& mask, bool& waitForHit);
     Vector3 SumMutators(float deltaT);
     /// Makes `m_Context` the giver's context for a new flight, its stats copied into `m_FlightStats`.
     void CopyContext(const ProjectileContext& context);
@@ -177,10 +179,15 @@ private:
     bool m_Initialized = false;
     /// `m_Context` names this projectile, as it has since the first flight: a copy into it keeps that.
     bool m_NamedInContext = false;
+    /// What the clone's own triggers ask of every flight's sweep, noted at the first: the layers of their collision
+    /// triggers, and whether each passes only on what the sweep met.
+    bool m_OwnTriggersNoted = false;
+    bool m_OwnTriggersWaitForHit = true;
     SubProjectileType m_SubProjectile = SubProjectileType::Original;
     /// Added to the first update's step of the flight.
     float m_StoredDeltaTime = 0;
     int32_t m_FlightStatsID = 0;
+    int32_t m_OwnLayerMask = 0;
     Ref<BlobShadowBehaviour> m_BlobShadow;
     Ref<engine::Transform> m_OwnTransform;
     Ref<ProjectileShape> m_ShapeInstance;
