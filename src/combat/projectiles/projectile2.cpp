@@ -123,12 +123,14 @@ void Projectile2::OnInitialize() {
     if (!m_Shape)
         throw engine::ArgumentNullException(Concat("Projectile2.OnInitialize() ", Name(), " has a null shape"));
     m_ShapeInstance = Instantiate(m_Shape);
+    m_Shaping = m_ShapeInstance.Get();
     m_Flight->ShapeChanges = m_ShapeInstance->ChangesInFlight();
     m_Flight->UpdateRotation = m_UpdateRotation;
     m_Horizontal = m_ShapeInstance->Horizontal(m_ShapeValues);
     if (!m_Motion)
         throw engine::ArgumentNullException(Concat("Projectile2.OnInitialize() ", Name(), " has a null motion"));
     m_MotionInstance = Instantiate(m_Motion);
+    m_Moving = m_MotionInstance.Get();
     for (const ProjectileMotionMutator::MotionMutatorForList& entry : m_MotionMutators) {
         if (!entry.m_Mutator)
             throw engine::ArgumentNullException(
@@ -166,22 +168,30 @@ void Projectile2::Setup(const Ref<Projectile2>& source, const ProjectileContext&
                         const Ref<SOProjectileSpawnSource>& spawnSource, const Ref<SOHit>& hit,
                         const Ref<CombatUnit>& target, float additionalDelta, SubProjectileType subProjectile) {
     GetSceneObject()->SetActive(true);
-    m_Source = source;
+    // A clone flies one template, mostly with the same hit at the same target as the last time: an assignment of the
+    // same reference would still visit the counts of both, the old one's in a line that has gone cold since.
+    if (m_Source != source) m_Source = source;
     CopyContext(context);
     m_Context.BouncesMax.clear();
-    m_Context.HitContext.SetProjectile(this);
-    m_Hit = hit;
-    m_Target = target;
+    // The copy keeps the projectile that the context named: from the second flight on it is this one already, which a
+    // new reference would find only by way of two more lines, the object's own lifetime and the way to it.
+    if (!m_NamedInContext) {
+        m_Context.HitContext.SetProjectile(this);
+        m_NamedInContext = true;
+    }
+    if (m_Hit != hit) m_Hit = hit;
+    if (m_Target != target) m_Target = target;
     m_SubProjectile = subProjectile;
     m_StoredDeltaTime = additionalDelta;
-    if (m_ShapeInstance) {
-        m_ShapeInstance->SpawnArt(m_ShapeValues, *this);
-        m_ShapeInstance->Play(m_ShapeValues, *this);
+    if (ProjectileShape* shape = m_Shaping) {
+        shape->SpawnArt(m_ShapeValues, *this);
+        shape->Play(m_ShapeValues, *this);
         // A shape that keeps its extents from flight to flight is measured at the clone's first.
-        if (!m_ExtentsKnown || !m_ShapeInstance->KeepsExtents()) MeasureShape();
+        if (!m_ExtentsKnown || !shape->KeepsExtents()) MeasureShape();
     }
-    m_MotionInstance->Begin(*GetTransform(), *m_Flight);
-    m_MotionInstance->Initialize(*this, m_MotionValues);
+    ProjectileMotion& motion = MotionInstance();
+    motion.Begin(*GetTransform(), *m_Flight);
+    motion.Initialize(*this, m_MotionValues);
     for (size_t i = 0; i < m_MutatorInstances.size(); ++i)
         m_MutatorInstances[i]->Initialize(*this, m_MotionMutators[i].m_Values);
     if (const Ref<CombatUnit>& giver = Owner()) {
@@ -197,18 +207,31 @@ void Projectile2::Setup(const Ref<Projectile2>& source, const ProjectileContext&
             if (listener.Get()) listener->OnProjectileSpawned(*this, spawnSource);
         }
     }
-    m_Flight->LayerMask = 0;
-    m_Flight->TriggersWaitForHit = true;
-    ForEachTrigger([this](const TriggerEntry& entry) {
-        entry.Play(*this);
-        if (const auto* collision = Core::Util::KeptCast<CollisionTrigger>(entry.m_Trigger.Get()))
-            m_Flight->LayerMask |= collision->Layermask();
-        if (!entry.m_Trigger->PassesOnlyOnHit()) m_Flight->TriggersWaitForHit = false;
-    });
+    // The clone's own triggers are the same at every flight, and so is what they ask of the sweep: it is noted at the
+    // first, from a line of each trigger that its play does not visit.
+    if (!m_OwnTriggersNoted) {
+        for (const TriggerEntry& own : m_TriggerInstances) NoteSweep(own, m_OwnLayerMask, m_OwnTriggersWaitForHit);
+        m_OwnTriggersNoted = true;
+    }
+    int32_t mask = m_OwnLayerMask;
+    bool waitForHit = m_OwnTriggersWaitForHit;
+    for (const IProjectileTriggerSource::Entry& added : m_AddedTriggers) {
+        added.second->Play(*this);
+        NoteSweep(*added.second, mask, waitForHit);
+    }
+    for (const TriggerEntry& own : m_TriggerInstances) own.Play(*this);
+    m_Flight->LayerMask = mask;
+    m_Flight->TriggersWaitForHit = waitForHit;
     if (QuorDebugOptions::DrawProjectiles.IsSet()) {
         Core::DebugUtil::DrawCapsule(GetTransform()->Position(), GetTransform()->Forward(), Length(), Radius(),
                                      Color::Green, DEBUG_DRAW_DURATION);
     }
+}
+
+void Projectile2::NoteSweep(const TriggerEntry& entry, int32_t& mask, bool& waitForHit) {
+    if (const auto* collision = Core::Util::KeptCast<CollisionTrigger>(entry.m_Trigger.Get()))
+        mask |= collision->Layermask();
+    if (!entry.m_Trigger->PassesOnlyOnHit()) waitForHit = false;
 }
 
 void Projectile2::Step(ShotFlight& flight) {
@@ -220,7 +243,7 @@ void Projectile2::Step(ShotFlight& flight) {
     flight.LifeTime += step;
     ProjectileMotion::UpdatePosition(*this, flight, step);
     if (flight.ShapeChanges) {
-        m_ShapeInstance->UpdateShape(m_ShapeValues, *this);
+        m_Shaping->UpdateShape(m_ShapeValues, *this);
         MeasureShape();
     }
     if (flight.TriggerContextUsed) ClearTriggerContext();
@@ -328,7 +351,7 @@ void Projectile2::RunCollisionSweep(ShotFlight& flight) {
 }
 
 void Projectile2::OnStop(bool kill) {
-    if (m_ShapeInstance) m_ShapeInstance->Stop(m_ShapeValues, *this, kill);
+    if (m_Shaping) m_Shaping->Stop(m_ShapeValues, *this, kill);
     if (const Ref<BlobShadowBehaviour>& blob = BlobShadow(); blob && blob->Shadow())
         blob->Shadow()->GetSceneObject()->SetActive(false);
     ForEachTrigger([this](const TriggerEntry& entry) { entry.Stop(*this); });
@@ -370,6 +393,8 @@ bool ProjectileManager::StepDirect(PoolDriveState& state) {
 void Projectile2::OnDestroy() {
     m_Gone = true;
     RefreshDrive(*m_Flight);
+    m_Shaping = nullptr;
+    m_Moving = nullptr;
     Destroy(m_ShapeInstance);
     Destroy(m_MotionInstance);
     for (const Ref<ProjectileMotionMutator>& mutator : m_MutatorInstances) Destroy(mutator);

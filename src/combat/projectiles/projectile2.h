@@ -61,7 +61,7 @@ public:
     Ref<AppliedStats> Stats() const { return m_Context.HitContext.GiverStats(); }
     Ref<ProjectileMotion> Motion() const { return m_MotionInstance ? m_MotionInstance : m_Motion; }
     /// The clone's own motion, made as the clone is.
-    ProjectileMotion& MotionInstance() const { return *m_MotionInstance; }
+    ProjectileMotion& MotionInstance() const { return m_Moving ? *m_Moving : *m_MotionInstance; }
     /// x is the length, y the radius. A flight measures its shape once at its start, and again at each update only
     /// when the shape changes in flight.
     Vector2 Extents() const;
@@ -139,6 +139,8 @@ private:
     const Ref<engine::Transform>& KeepTransform();
     template <class Visit>
     void ForEachTrigger(Visit visit);
+    /// Adds what `entry` asks of the sweep: the layers of a collision trigger, and whether it passes only on a hit.
+    static void NoteSweep(const TriggerEntry& entry, int32_t& mask, bool& waitForHit);
     Vector3 SumMutators(float deltaT);
     /// Makes `m_Context` the giver's context for a new flight, its stats copied into `m_FlightStats`.
     void CopyContext(const ProjectileContext& context);
@@ -157,31 +159,59 @@ private:
     /// Works out the sweep's band for a shape of these extents.
     void MeasureSweep(Vector2 extents);
 
-    // First, beside the interfaces through which the pool calls a start and a stop, what those read at every flight. An
-    // update reads and writes its flight's record, the way to its transform too, and comes here only for the rest.
+    // First, beside the interfaces through which the pool calls a start and a stop, what those read and write at
+    // every flight, in as few lines as hold it: the shots of a big pool are cold by the time one is fired again, and
+    // each line that its start or stop visits is one more wait on memory. An update reads and writes its flight's
+    // record, the way to its transform too, and comes here only for the rest.
     ShotFlightHold m_Flight;
     bool m_BlobShadowFound = false;
-    Ref<BlobShadowBehaviour> m_BlobShadow;
-    Ref<engine::Transform> m_OwnTransform;
-    Ref<ProjectileMotion> m_MotionInstance;
-    std::vector<Ref<ProjectileMotionMutator>> m_MutatorInstances;
-    /// Set on the template: the motion asks it at each step.
-    bool m_UpdateRotation = true;
-    /// Of the shape instance, whose values are the template's own.
-    bool m_Horizontal = false;
-    bool m_ExtentsKnown = false;
-    /// The shape instance's extents, once a flight has measured them.
-    Vector2 m_Extents{0, 0};
-    /// How far behind the hit point the projectile stops, from the extents.
-    float m_SweepBack = 0;
-    /// Added to the first update's step of the flight.
-    float m_StoredDeltaTime = 0;
     /// It has woken, and not yet heard of its destruction: only between the two may the pool's walks take its
     /// flight's word that it flies.
     bool m_Awake = false;
     bool m_Gone = false;
     /// A pool reads `ShotFlight::Drive`.
     bool m_DriveHandedOut = false;
+    bool m_ExtentsKnown = false;
+    /// Of the shape instance, whose values are the template's own.
+    bool m_Horizontal = false;
+    /// Set on the template: the motion asks it at each step.
+    bool m_UpdateRotation = true;
+    bool m_Initialized = false;
+    /// `m_Context` names this projectile, as it has since the first flight: a copy into it keeps that.
+    bool m_NamedInContext = false;
+    /// What the clone's own triggers ask of every flight's sweep, noted at the first: the layers of their collision
+    /// triggers, and whether each passes only on what the sweep met.
+    bool m_OwnTriggersNoted = false;
+    bool m_OwnTriggersWaitForHit = true;
+    SubProjectileType m_SubProjectile = SubProjectileType::Original;
+    /// Added to the first update's step of the flight.
+    float m_StoredDeltaTime = 0;
+    int32_t m_FlightStatsID = 0;
+    int32_t m_OwnLayerMask = 0;
+    Ref<BlobShadowBehaviour> m_BlobShadow;
+    Ref<engine::Transform> m_OwnTransform;
+    Ref<ProjectileShape> m_ShapeInstance;
+    Ref<ProjectileMotion> m_MotionInstance;
+    /// The two above, from the clone's start to its destruction: they are its own and go only with it, so a flight
+    /// reaches them without a visit to each one's lifetime, a line of its own that has gone cold since the last.
+    ProjectileShape* m_Shaping = nullptr;
+    ProjectileMotion* m_Moving = nullptr;
+    std::vector<Ref<ProjectileMotionMutator>> m_MutatorInstances;
+    std::vector<TriggerEntry> m_TriggerInstances;
+    std::vector<IProjectileTriggerSource::Entry> m_AddedTriggers;
+    /// The stats record that the flights of this instance copy their giver's stats into: shooters of one kind fire one
+    /// template, so its tables fit again at every flight and the copy allocates nothing. Its pool id of the current
+    /// use tells whether anybody disposed it since.
+    Ref<AppliedStats> m_FlightStats;
+    Ref<CombatUnit> m_Target;
+    Ref<Projectile2> m_Source;
+    Ref<SOHit> m_Hit;
+    ProjectileContext m_Context;
+    /// The shape instance's extents, once a flight has measured them.
+    Vector2 m_Extents{0, 0};
+    /// How far behind the hit point the projectile stops, from the extents.
+    float m_SweepBack = 0;
+    ProjectileTrigger::TriggerContext m_TriggerContext;
 
     // Set on the template.
     SOProjectileProperties m_Properties;
@@ -193,23 +223,6 @@ private:
     std::vector<TriggerEntry> m_Triggers;
     /// A template's trigger list as its clones read it, made at the first clone.
     mutable std::shared_ptr<const std::vector<TriggerEntry>> m_SharedTriggers;
-
-    // Of one pooled instance.
-    Ref<ProjectileShape> m_ShapeInstance;
-    std::vector<TriggerEntry> m_TriggerInstances;
-    std::vector<IProjectileTriggerSource::Entry> m_AddedTriggers;
-    ProjectileTrigger::TriggerContext m_TriggerContext;
-    Ref<CombatUnit> m_Target;
-    Ref<Projectile2> m_Source;
-    Ref<SOHit> m_Hit;
-    ProjectileContext m_Context;
-    /// The stats record that the flights of this instance copy their giver's stats into: shooters of one kind fire one
-    /// template, so its tables fit again at every flight and the copy allocates nothing. Its pool id of the current
-    /// use tells whether anybody disposed it since.
-    Ref<AppliedStats> m_FlightStats;
-    int32_t m_FlightStatsID = 0;
-    bool m_Initialized = false;
-    SubProjectileType m_SubProjectile = SubProjectileType::Original;
 };
 QUOR_FLAG_OPERATORS(Projectile2::SubProjectileType);
 

@@ -22,11 +22,14 @@ ProjectileContext ProjectileContext::Copy(const Ref<AppliedStats>& stats) const 
 void ProjectileContext::CopyInto(ProjectileContext& copy, const Ref<AppliedStats>& stats) const {
     const Ref<AppliedStats> giverStats = HitContext.GiverStats();
     if (&copy == this || !giverStats || !stats) {
+        const Ref<Projectile2> projectile = copy.HitContext.Projectile();
         copy = Copy(stats);
+        copy.HitContext.SetProjectile(projectile);
         return;
     }
     stats->Initialize(*giverStats);
-    copy.HitContext = ::HitContext(HitContext.Giver(), stats, HitContext.GetTeam(), HitContext.HitUnits(), nullptr);
+    copy.HitContext = ::HitContext(HitContext.Giver(), stats, HitContext.GetTeam(), HitContext.HitUnits(),
+                                   copy.HitContext.Projectile());
     copy.Ricochets = Ricochets;
     copy.BouncesCount = BouncesCount;
     copy.BouncesMax = BouncesMax;

@@ -25,18 +25,20 @@ public:
     /// As `Copy`, with the giver's stats copied into `stats`, a record that the caller keeps. Without stats to copy, as
     /// `Copy`.
     ProjectileContext Copy(const Ref<AppliedStats>& stats) const;
-    /// `copy = Copy(stats)`, written over `copy` in place: its tables keep their room, and no whole context is made
-    /// and dropped on the way, as at every flight of a shot.
+    /// `copy = Copy(stats)`, written over `copy` in place, but for the projectile, which `copy` keeps: its tables keep
+    /// their room, and no whole context is made and dropped on the way, as at every flight of a shot.
     void CopyInto(ProjectileContext& copy, const Ref<AppliedStats>& stats) const;
     /// Neither bounced, pierced, ricocheted nor hit anything yet.
     bool OriginalProjectile() const;
 
-    ::HitContext HitContext;
-    UnitIDBuffer Ricochets;
+    // In the order that puts what a copy writes in the fewest lines: most of each id buffer is ids that a copy of an
+    // unhit context does not visit.
     std::map<std::string, int> BouncesCount;
     std::map<std::string, int> BouncesMax;
     bool AlreadyBounced = false;
     int PierceCount = 0;
+    ::HitContext HitContext;
+    UnitIDBuffer Ricochets;
 
 private:
     /// This context's counts, over another hit context.

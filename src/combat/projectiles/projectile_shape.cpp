@@ -37,16 +37,16 @@ void TrailShape::SpawnArt(const SODefinableValues& values, Projectile2& projecti
     if (!art) return;
     m_ArtInstance = Instantiate(art, projectile.GetTransform());
     m_ArtInstance->GetComponentsInChildren(true, m_ArtRenderers);
+    // Nothing turns a shot's shadows on again, so the art is told once, as it is made, rather than at every flight,
+    // which would visit each of its renderers while they are cold.
+    for (const Ref<engine::MeshRenderer>& renderer : m_ArtRenderers) {
+        if (renderer) renderer->CastShadows = false;
+    }
     m_ArtInstance->GetTransform()->SetLocalPosition(Vector3{0});
     m_ArtInstance->GetTransform()->SetLocalRotation(engine::Euler(0, 0, 0));
 }
 
 void TrailShape::Play(const SODefinableValues& values, Projectile2& projectile) {
-    if (m_ArtInstance) {
-        for (const Ref<engine::MeshRenderer>& renderer : m_ArtRenderers) {
-            if (renderer) renderer->CastShadows = false;
-        }
-    }
     ReadValues(values);
     const Ref<engine::SceneObject>& trail = m_TrailArt;
     if (!trail) return;
