@@ -280,7 +280,7 @@ struct Contacts : btCollisionWorld::ContactResultCallback {
 
 /// Whether a ray of this reach from `origin`, along the direction whose components' inverses are `inverse`, meets a
 /// box of the broadphase (a ray that misses it misses what is inside it).
-bool MeetsBox(Vector3 origin, Vector3 inverse, float reach, const btVector3& low, const btVector3& high) {
+bool MeetsBox(Vector3 origin, Vector3 inverse, float reach, const float low[3], const float high[3]) {
     float enter = 0;
     float exit = reach;
     for (int axis = 0; axis < 3; ++axis) {
@@ -716,7 +716,7 @@ int RaycastParallel(std::span<const Vector3> origins, Vector3 direction, float m
         // Each candidate whose box the ray meets, as the world's ray test treats it: primitives met exactly by the
         // callback, the rest by Bullet's test of that one object; the nearest wins as there.
         for (const GridBroadphase::Found& each : gather) {
-            if (!MeetsBox(origin, inverse, reach, each.Proxy->m_aabbMin, each.Proxy->m_aabbMax)) continue;
+            if (!MeetsBox(origin, inverse, reach, each.Low, each.High)) continue;
             const Solid& solid = world.SolidOf(each);
             if (!result.Meet(solid)) continue;
             btCollisionObject* object = solid.Object;
