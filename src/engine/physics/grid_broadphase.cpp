@@ -109,11 +109,8 @@ private:
         return !m_NoGroup && (m_Groups & ~static_cast<uint32_t>(groups)) == 0 && (takeMarked || !m_AnyMarked);
     }
     Proxy* OwnerOf(const Entry& entry) const { return m_ByIndex[entry.Index]; }
-    Found FoundOf(const Entry& entry) const {
-        return {OwnerOf(entry),
-                {entry.Low[0], entry.Low[1], entry.Low[2]},
-                {entry.High[0], entry.High[1], entry.High[2]},
-                entry.Index};
+    static Found FoundOf(const Entry& entry) {
+        return {{entry.Low[0], entry.Low[1], entry.Low[2]}, {entry.High[0], entry.High[1], entry.High[2]}, entry.Index};
     }
     /// Whether a query with this stamp has handed the entry's proxy over already, and marks it.
     bool SeenBefore(const Entry& entry, uint32_t stamp) { return std::exchange(m_Seen[entry.Index], stamp) == stamp; }

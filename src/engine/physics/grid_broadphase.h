@@ -29,10 +29,9 @@ public:
     /// Boxes that cover more cells than this are kept apart and tried by every query.
     static constexpr int64_t WideCells = 1024;
 
-    /// What a gather hands over: a proxy, its box as the cell listed it (the proxy's own, exactly), and its number,
+    /// What a gather hands over of a proxy: its box as the cell listed it (the proxy's own, exactly), and its number,
     /// for a caller that keeps what it needs of each proxy by number and tests the box without reading the proxy.
     struct Found {
-        btBroadphaseProxy* Proxy;
         float Low[3];
         float High[3];
         uint32_t Number;
