@@ -49,7 +49,8 @@ public:
     void getBroadphaseAabb(btVector3& aabbMin, btVector3& aabbMax) const override;
     void printStats() override {}
 
-    /// Whether every box is listed in each of its cells once, with its numbers as they stand, and nothing else is.
+    /// Whether every box is listed in each of its cells once, with its numbers as they stand, and nothing else is; and
+    /// whether each cell keeps the groups of its boxes.
     bool IsSound() const;
 
 private:
@@ -76,12 +77,24 @@ private:
         uint32_t Marked : 1;
     };
 
+    /// A cell's list of boxes, and the filter groups of those boxes together, for a gather to pass over a cell where
+    /// none is on its groups. The groups stay exact: a box that leaves or changes its group gives them afresh.
+    struct Cell {
+        std::vector<Entry> Entries;
+        uint32_t Groups = 0;
+
+        void Regroup() {
+            Groups = 0;
+            for (const Entry& entry : Entries) Groups |= static_cast<uint32_t>(entry.Group);
+        }
+    };
+
     int32_t CellOf(double coordinate) const;
     Cells CellsOf(const btVector3& low, const btVector3& high) const;
     /// Within the cells that ever held a box; empty (`X0 > X1`) when they meet none.
     Cells Clip(Cells cells) const;
     uint32_t BucketOf(int32_t x, int32_t z) const;
-    std::vector<Entry>& Bucket(int32_t x, int32_t z) { return m_Buckets[BucketOf(x, z)]; }
+    Cell& Bucket(int32_t x, int32_t z) { return m_Buckets[BucketOf(x, z)]; }
     void Insert(Proxy& proxy);
     void Take(Proxy& proxy);
     /// A mark that no proxy carries yet, for a query to tell those it has handed over.
@@ -96,6 +109,9 @@ private:
         return !m_NoGroup && (m_Groups & ~static_cast<uint32_t>(groups)) == 0 && (takeMarked || !m_AnyMarked);
     }
     Proxy* OwnerOf(const Entry& entry) const { return m_ByIndex[entry.Index]; }
+    static Found FoundOf(const Entry& entry) {
+        return {{entry.Low[0], entry.Low[1], entry.Low[2]}, {entry.High[0], entry.High[1], entry.High[2]}, entry.Index};
+    }
     /// Whether a query with this stamp has handed the entry's proxy over already, and marks it.
     bool SeenBefore(const Entry& entry, uint32_t stamp) { return std::exchange(m_Seen[entry.Index], stamp) == stamp; }
     /// The entry of each proxy whose box meets this one and, if `Filtered`, whose group shares a bit with `groups`
@@ -130,7 +146,7 @@ private:
     bool m_KeptMarked = false;
     uint64_t m_KeptVersion = 0;
     bool m_Keeping = false;
-    std::vector<std::vector<Entry>> m_Buckets;
+    std::vector<Cell> m_Buckets;
     std::vector<Entry> m_Wide;
     /// The cells that ever held a box, so that a long ray walks only those.
     Cells m_Used{1, 1, 0, 0};
@@ -226,21 +242,25 @@ void GridBroadphase::Grid::Insert(Proxy& proxy) {
     for (int32_t z = span.Z0; z <= span.Z1; ++z) {
         for (int32_t x = span.X0; x <= span.X1; ++x) {
             // Two of its cells may share a bucket, which then lists it once.
-            std::vector<Entry>& bucket = Bucket(x, z);
+            Cell& cell = Bucket(x, z);
+            std::vector<Entry>& bucket = cell.Entries;
             if (bucket.capacity() == 0) bucket.reserve(CellRoom);
             if (bucket.empty() || bucket.back().Index != proxy.Index) bucket.push_back(entry);
+            cell.Groups |= static_cast<uint32_t>(entry.Group);
         }
     }
 }
 
 void GridBroadphase::Grid::Take(Proxy& proxy) {
-    const auto removeOne = [&](std::vector<Entry>& list) {
+    const auto removeOne = [&](Cell& cell) {
+        std::vector<Entry>& list = cell.Entries;
         auto at =
             std::find_if(list.begin(), list.end(), [&](const Entry& entry) { return entry.Index == proxy.Index; });
         // Gone already from a bucket that two of its cells share.
         if (at == list.end()) return;
         *at = list.back();
         list.pop_back();
+        cell.Regroup();
     };
     if (proxy.Wide) {
         // Few, and the order in which queries try them is kept.
@@ -326,6 +346,11 @@ void GridBroadphase::Grid::SetFilter(btBroadphaseProxy* handle, int group, bool 
         entry.Group = group;
         entry.Marked = marked;
     });
+    if (!proxy.Wide) {
+        for (int32_t z = proxy.Span.Z0; z <= proxy.Span.Z1; ++z) {
+            for (int32_t x = proxy.Span.X0; x <= proxy.Span.X1; ++x) Bucket(x, z).Regroup();
+        }
+    }
 }
 
 template <class Change>
@@ -341,7 +366,7 @@ void GridBroadphase::Grid::ForEachEntry(Proxy& proxy, Change&& change) {
     if (proxy.Wide) return update(m_Wide);
     const Cells& span = proxy.Span;
     for (int32_t z = span.Z0; z <= span.Z1; ++z) {
-        for (int32_t x = span.X0; x <= span.X1; ++x) update(Bucket(x, z));
+        for (int32_t x = span.X0; x <= span.X1; ++x) update(Bucket(x, z).Entries);
     }
 }
 
@@ -364,9 +389,15 @@ void GridBroadphase::Grid::ForEachMeeting(const btVector3& aabbMin, const btVect
         if (passes(entry)) take(entry);
     }
     const Cells cells = Clip(CellsOf(aabbMin, aabbMax));
+    // A cell that lists no box on the filter's groups is passed over unread.
+    const auto holdsGroups = [&](const Cell& cell) {
+        return !Filtered || (cell.Groups & static_cast<uint32_t>(groups)) != 0;
+    };
     if (cells.X0 == cells.X1 && cells.Z0 == cells.Z1) {
         // One cell (most queries): each box is listed there once.
-        for (const Entry& entry : Bucket(cells.X0, cells.Z0)) {
+        const Cell& cell = Bucket(cells.X0, cells.Z0);
+        if (!holdsGroups(cell)) return;
+        for (const Entry& entry : cell.Entries) {
             if (passes(entry)) take(entry);
         }
         return;
@@ -374,7 +405,9 @@ void GridBroadphase::Grid::ForEachMeeting(const btVector3& aabbMin, const btVect
     const uint32_t stamp = NextStamp();
     for (int32_t z = cells.Z0; z <= cells.Z1; ++z) {
         for (int32_t x = cells.X0; x <= cells.X1; ++x) {
-            for (const Entry& entry : Bucket(x, z)) {
+            const Cell& cell = Bucket(x, z);
+            if (!holdsGroups(cell)) continue;
+            for (const Entry& entry : cell.Entries) {
                 if (!passes(entry) || SeenBefore(entry, stamp)) continue;
                 take(entry);
             }
@@ -396,12 +429,12 @@ void GridBroadphase::Grid::Gather(const btVector3& aabbMin, const btVector3& aab
         if (m_KeptLow[0] <= low[0] && m_KeptLow[1] <= low[1] && m_KeptLow[2] <= low[2] && high[0] <= m_KeptHigh[0] &&
             high[1] <= m_KeptHigh[1] && high[2] <= m_KeptHigh[2]) {
             for (const Entry& entry : m_Kept) {
-                if (Meets(entry, low, high)) found.push_back({OwnerOf(entry), entry.Index});
+                if (Meets(entry, low, high)) found.push_back(FoundOf(entry));
             }
             return;
         }
     }
-    const auto take = [&](const Entry& entry) { found.push_back({OwnerOf(entry), entry.Index}); };
+    const auto take = [&](const Entry& entry) { found.push_back(FoundOf(entry)); };
     if (TakesAll(groups, takeMarked)) return ForEachMeeting<false>(aabbMin, aabbMax, 0, true, take);
     ForEachMeeting<true>(aabbMin, aabbMax, groups, takeMarked, take);
 }
@@ -482,7 +515,7 @@ void GridBroadphase::Grid::rayTest(const btVector3& rayFrom, const btVector3& ra
         const int32_t firstRow = std::max(CellOf(std::min(zEnter, zExit) + lowZ - slack), m_Used.Z0);
         const int32_t lastRow = std::min(CellOf(std::max(zEnter, zExit) + highZ + slack), m_Used.Z1);
         for (int32_t z = firstRow; z <= lastRow; ++z) {
-            for (const Entry& entry : Bucket(x, z)) {
+            for (const Entry& entry : Bucket(x, z).Entries) {
                 if (!meets(entry) || SeenBefore(entry, stamp)) continue;
                 callback.process(OwnerOf(entry));
             }
@@ -520,12 +553,17 @@ bool GridBroadphase::Grid::IsSound() const {
         std::sort(buckets.begin(), buckets.end());
         buckets.erase(std::unique(buckets.begin(), buckets.end()), buckets.end());
         for (const uint32_t bucket : buckets) {
-            if (!listedOnce(m_Buckets[bucket], proxy)) return false;
+            if (!listedOnce(m_Buckets[bucket].Entries, proxy)) return false;
         }
         expected += buckets.size();
     }
     size_t listed = 0;
-    for (const auto& bucket : m_Buckets) listed += bucket.size();
+    for (const Cell& cell : m_Buckets) {
+        listed += cell.Entries.size();
+        uint32_t groups = 0;
+        for (const Entry& entry : cell.Entries) groups |= static_cast<uint32_t>(entry.Group);
+        if (groups != cell.Groups) return false;
+    }
     return listed == expected;
 }
 

@@ -16,8 +16,9 @@ namespace engine {
 /// move (units and their capsules) and a few dozen that stand (walls, props); a query asks about a short stretch of
 /// it. A box goes into the list of every cell that it covers, and a box that moves within its cells only changes its
 /// numbers; a box that covers more than `WideCells` cells (a plane under the whole level) is tried by every query
-/// instead. A room's floor and the bounds around it are listed in their cells: a query in the middle of the room
-/// does not try the bounds.
+/// instead. Each cell also keeps the filter groups of the boxes it lists, so that a gather on other groups passes over
+/// it without reading its boxes (a shot over open floor reads no box at all). A room's floor and the bounds around it
+/// are listed in their cells: a query in the middle of the room does not try the bounds.
 ///
 /// A query hands over every proxy whose box meets it once, in an order that follows the history of the grid (the same
 /// adds and moves give the same order), not the order the objects were made in. The boxes tried are those the world
@@ -28,10 +29,11 @@ public:
     /// Boxes that cover more cells than this are kept apart and tried by every query.
     static constexpr int64_t WideCells = 1024;
 
-    /// What a gather hands over: a proxy, and its number, for a caller that keeps what it needs of each proxy by
-    /// number.
+    /// What a gather hands over of a proxy: its box as the cell listed it (the proxy's own, exactly), and its number,
+    /// for a caller that keeps what it needs of each proxy by number and tests the box without reading the proxy.
     struct Found {
-        btBroadphaseProxy* Proxy;
+        float Low[3];
+        float High[3];
         uint32_t Number;
     };
 
@@ -62,7 +64,8 @@ public:
     void Keep(const btVector3& low, const btVector3& high, int groups, bool takeMarked,
               std::span<const uint32_t> passOver = {});
     void Forget();
-    /// Whether every box is listed in each of its cells once, with its numbers as they stand, and nothing else is.
+    /// Whether every box is listed in each of its cells once, with its numbers as they stand, and nothing else is; and
+    /// whether each cell keeps the groups of its boxes.
     bool IsSound() const;
 
 private:

@@ -119,17 +119,19 @@ struct RayCollector : btCollisionWorld::RayResultCallback, RayProbe {
 
     bool needsCollision(btBroadphaseProxy* proxy) const override {
         if (!Filter.Admits(proxy)) return false;
-        return const_cast<RayCollector*>(this)->Meet(
-            PhysicsWorld::Describe(*static_cast<btCollisionObject*>(proxy->m_clientObject)));
+        auto* object = static_cast<btCollisionObject*>(proxy->m_clientObject);
+        return const_cast<RayCollector*>(this)->Meet(PhysicsWorld::Describe(*object), [object] { return object; });
     }
 
-    /// Takes the hit of an admitted primitive at once; true for a shape that Bullet's own test must meet.
-    bool Meet(const Solid& solid) {
+    /// Takes the hit of an admitted primitive at once; true for a shape that Bullet's own test must meet. The object is
+    /// asked of `object()` only for a hit.
+    template <class Object>
+    bool Meet(const Solid& solid, Object&& object) {
         bool hit = false;
         float distance = 0;
         Vector3 normal;
         if (!MeetPrimitive(solid, hit, distance, normal)) return true;
-        if (hit) static_cast<Hits*>(this)->Take(solid.Object, distance / Reach, normal);
+        if (hit) static_cast<Hits*>(this)->Take(object(), distance / Reach, normal);
         return false;
     }
 
@@ -280,7 +282,7 @@ struct Contacts : btCollisionWorld::ContactResultCallback {
 
 /// Whether a ray of this reach from `origin`, along the direction whose components' inverses are `inverse`, meets a
 /// box of the broadphase (a ray that misses it misses what is inside it).
-bool MeetsBox(Vector3 origin, Vector3 inverse, float reach, const btVector3& low, const btVector3& high) {
+bool MeetsBox(Vector3 origin, Vector3 inverse, float reach, const float low[3], const float high[3]) {
     float enter = 0;
     float exit = reach;
     for (int axis = 0; axis < 3; ++axis) {
@@ -546,15 +548,20 @@ bool SweepLevel(const btCapsuleShape& shape, const LevelSweep& sweep, const Quer
     for (const GridBroadphase::Found& each : gather) {
         // On the filter's layers; the rest of the filter, which reaches the collider, only for a hit that would count.
         const Solid& solid = world.SolidOf(each);
-        btCollisionObject* object = solid.Object;
         bool met = false;
         float distance = 0;
         Vector3 normal;
         Vector3 point;
         if (sweep.Meet(solid, met, distance, normal, point)) {
-            if (met && result.Counts(object, distance / sweep.Reach, normal) && result.Filter.Admits(object))
+            // The object only of a shape that it meets.
+            if (!met) continue;
+            btCollisionObject* object = world.ObjectOf(each);
+            if (result.Counts(object, distance / sweep.Reach, normal) && result.Filter.Admits(object))
                 result.Take(object, distance / sweep.Reach, normal, point);
-        } else if (result.Filter.Admits(object)) {
+            continue;
+        }
+        btCollisionObject* object = world.ObjectOf(each);
+        if (result.Filter.Admits(object)) {
             // Few pairs come here: the sweep's poses are made for each.
             const btTransform from(btQuaternion::getIdentity(), ToBullet(sweep.Center));
             const btTransform to(btQuaternion::getIdentity(), ToBullet(end));
@@ -636,18 +643,21 @@ int CollectContacts(const Collider& collider, const QueryFilter& filter, std::ve
         gather.clear();
         // Triggers too, as for a level sweep.
         world.AabbTest(low, high, filter.LayerMask, true, gather);
+        // Told apart by number, which names one object, so that a candidate's object is read only for what touches.
+        const uint32_t own = GridBroadphase::NumberOf(self->getBroadphaseHandle());
         for (const GridBroadphase::Found& each : gather) {
             const Solid& solid = world.SolidOf(each);
-            btCollisionObject* other = solid.Object;
             // On the filter's layers; the rest of the filter, which reaches the collider, only for what touches.
-            if (other == self) continue;
+            if (each.Number == own) continue;
             bool touching = false;
             Vector3 normal;
             float depth = 0;
             if (!upright.Meet(solid, touching, normal, depth)) {
+                btCollisionObject* other = world.ObjectOf(each);
                 if (found.Filter.Admits(other)) world.World().contactPairTest(self, other, found);
-            } else if (touching && found.Filter.Admits(other)) {
-                found.Add(PhysicsWorld::ColliderOf(other), normal, depth);
+            } else if (touching) {
+                btCollisionObject* other = world.ObjectOf(each);
+                if (found.Filter.Admits(other)) found.Add(PhysicsWorld::ColliderOf(other), normal, depth);
             }
         }
     }
@@ -701,7 +711,7 @@ int RaycastParallel(std::span<const Vector3> origins, Vector3 direction, float m
     world.AabbTest(ToBullet(low), ToBullet(high), filter.LayerMask, admission.Triggers, gather);
     if (filter.Ignore) {
         std::erase_if(gather,
-                      [&](const GridBroadphase::Found& each) { return !admission.Admits(world.SolidOf(each).Object); });
+                      [&](const GridBroadphase::Found& each) { return !admission.Admits(world.ObjectOf(each)); });
     }
     // Most flights cross open floor.
     if (gather.empty()) return 0;
@@ -716,10 +726,9 @@ int RaycastParallel(std::span<const Vector3> origins, Vector3 direction, float m
         // Each candidate whose box the ray meets, as the world's ray test treats it: primitives met exactly by the
         // callback, the rest by Bullet's test of that one object; the nearest wins as there.
         for (const GridBroadphase::Found& each : gather) {
-            if (!MeetsBox(origin, inverse, reach, each.Proxy->m_aabbMin, each.Proxy->m_aabbMax)) continue;
-            const Solid& solid = world.SolidOf(each);
-            if (!result.Meet(solid)) continue;
-            btCollisionObject* object = solid.Object;
+            if (!MeetsBox(origin, inverse, reach, each.Low, each.High)) continue;
+            if (!result.Meet(world.SolidOf(each), [&] { return world.ObjectOf(each); })) continue;
+            btCollisionObject* object = world.ObjectOf(each);
             const btTransform from(btQuaternion::getIdentity(), ToBullet(origin));
             const btTransform to(btQuaternion::getIdentity(), ToBullet(origin + unit * reach));
             btCollisionWorld::rayTestSingle(from, to, object, object->getCollisionShape(), object->getWorldTransform(),

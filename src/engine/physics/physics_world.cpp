@@ -236,7 +236,6 @@ Solid PhysicsWorld::Describe(btCollisionObject& object) {
     const btTransform& pose = object.getWorldTransform();
     for (int row = 0; row < 3; ++row) solid.Basis[row] = FromBullet(pose.getBasis().getRow(row));
     solid.Origin = FromBullet(pose.getOrigin());
-    solid.Object = &object;
     const btCollisionShape& shape = *object.getCollisionShape();
     solid.Type = static_cast<int16_t>(shape.getShapeType());
     switch (shape.getShapeType()) {
@@ -432,8 +431,12 @@ void PhysicsWorld::Update(Body& body) {
     // Bullet widens a box by the contact threshold only here, and queries on the exact border of a shape need that.
     m_State.World.updateSingleAabb(&body.Object);
     const uint32_t number = GridBroadphase::NumberOf(body.Object.getBroadphaseHandle());
-    if (number >= m_Solids.size()) m_Solids.resize(number + 1);
+    if (number >= m_Solids.size()) {
+        m_Solids.resize(number + 1);
+        m_Objects.resize(number + 1);
+    }
     m_Solids[number] = Describe(body.Object);
+    m_Objects[number] = &body.Object;
 }
 
 } // namespace engine

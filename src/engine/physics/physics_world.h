@@ -22,10 +22,11 @@ struct ColliderContact;
 class Transform;
 struct QueryFilter;
 
-/// What the world's own tests of boxes, spheres and capsules read of a collision object: its pose, its shape's kind
-/// and size, and the object itself for the rest. The world keeps one for each object in it, side by side, by the
-/// number of its broadphase proxy, so that a gather's candidates are tried without reading their objects and shapes.
-struct Solid {
+/// What the world's own tests of boxes, spheres and capsules read of a collision object: its pose, and its shape's kind
+/// and size. The world keeps one for each object in it, side by side, by the number of its broadphase proxy, so that a
+/// gather's candidates are tried without reading their objects and shapes: one line of memory each, with the object
+/// itself kept apart (`PhysicsWorld::ObjectOf`) for the few candidates that a test meets.
+struct alignas(64) Solid {
     /// The rows of the pose's rotation, and its origin.
     Vector3 Basis[3];
     Vector3 Origin;
@@ -34,8 +35,8 @@ struct Solid {
     /// The shape's kind, as Bullet numbers it, and the axis of a capsule.
     int16_t Type = 0;
     int16_t UpAxis = 1;
-    btCollisionObject* Object = nullptr;
 };
+static_assert(sizeof(Solid) == 64);
 
 /// The one collision world behind every collider, query and controller. Only the physics sources use it; their
 /// library's types stay in those sources, and this header only names them.
@@ -74,6 +75,8 @@ public:
                   std::vector<GridBroadphase::Found>& found);
     /// As of the last `Sync`, for an object in the world that a gather found.
     const Solid& SolidOf(const GridBroadphase::Found& found) const { return m_Solids[found.Number]; }
+    /// The object of what a gather found, as of the last `Sync`.
+    btCollisionObject* ObjectOf(const GridBroadphase::Found& found) const { return m_Objects[found.Number]; }
     /// What an object that is in the world holds now.
     static Solid Describe(btCollisionObject& object);
     /// Gathers once what `AabbTest` would list round the collider's box widened by `reach` on every side, for the
@@ -117,6 +120,7 @@ private:
     State& m_State;
     /// By the numbers of the proxies.
     std::vector<Solid> m_Solids;
+    std::vector<btCollisionObject*> m_Objects;
     std::vector<Ref<Collider>> m_Colliders;
 };
 

@@ -180,14 +180,26 @@ protected:
         return {collect.Found, expected};
     }
 
-    /// The proxies that a gather hands over, in order of address, each with the number it keeps.
+    /// The proxies that a gather hands over, in order of address, each found by its number and handed over with its
+    /// own box.
     std::vector<btBroadphaseProxy*> Gathered(const btVector3& low, const btVector3& high, int groups, bool marked) {
         std::vector<engine::GridBroadphase::Found> found;
         Grid.Gather(low, high, groups, marked, found);
         std::vector<btBroadphaseProxy*> proxies;
         for (const auto& each : found) {
-            EXPECT_EQ(each.Number, engine::GridBroadphase::NumberOf(each.Proxy));
-            proxies.push_back(each.Proxy);
+            btBroadphaseProxy* proxy = nullptr;
+            for (const auto& twin : Twins) {
+                btBroadphaseProxy* own = twin->Grid.getBroadphaseHandle();
+                if (own && engine::GridBroadphase::NumberOf(own) == each.Number) proxy = own;
+            }
+            EXPECT_NE(proxy, nullptr) << each.Number;
+            if (!proxy) continue;
+            // The box handed over is the proxy's own.
+            for (int axis = 0; axis < 3; ++axis) {
+                EXPECT_EQ(each.Low[axis], proxy->m_aabbMin[axis]);
+                EXPECT_EQ(each.High[axis], proxy->m_aabbMax[axis]);
+            }
+            proxies.push_back(proxy);
         }
         std::sort(proxies.begin(), proxies.end());
         return proxies;
