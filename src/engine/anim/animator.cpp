@@ -11,6 +11,7 @@
 #include "engine/anim/animation_clip.h"
 #include "engine/anim/sampling.h"
 #include "engine/base/containers.h"
+#include "engine/base/destroyed_count.h"
 #include "engine/base/exception.h"
 #include "engine/base/log.h"
 #include "engine/base/slot_list.h"
@@ -29,6 +30,12 @@ namespace {
 constexpr float Epsilon = 0.00001f;
 
 enum AnimatedPart : uint8_t { PositionPart = 1, RotationPart = 2, ScalePart = 4 };
+
+/// The parts of its bone that a track keys.
+uint8_t PartsOf(const BoneTrack& track) {
+    return static_cast<uint8_t>((track.Positions.empty() ? 0 : PositionPart) |
+                                (track.Rotations.empty() ? 0 : RotationPart) | (track.Scales.empty() ? 0 : ScalePart));
+}
 
 bool IsFlag(AnimatorParameterType type) {
     return type == AnimatorParameterType::Bool || type == AnimatorParameterType::Trigger;
@@ -127,14 +134,15 @@ void Animator::Bind() {
     if (!m_RootMotionBone.empty() && m_RootBone < 0)
         Log::Warning(fmt::format("[Animator] {} has no root-motion bone \"{}\"", Name(), m_RootMotionBone));
 
-    m_Rest.Bones.assign(skeleton.RestPose().begin(), skeleton.RestPose().end());
-    m_Rest.Bones.emplace_back(); // the root motion of a frame
+    m_WholeRest.assign(skeleton.RestPose().begin(), skeleton.RestPose().end());
+    m_WholeRest.emplace_back(); // the root motion of a frame
     m_Rest.Floats.clear();
-    m_Animated.assign(m_Rest.Bones.size(), 0);
-    RefreshPosed();
+    m_Animated.assign(m_WholeRest.size(), 0);
     m_Clips.clear();
     m_Channels.clear();
     m_Scratch.clear();
+    m_Posed.clear();
+    RefreshPosed();
     ResizePoses();
 }
 
@@ -155,26 +163,69 @@ void Animator::FillAtRest(Pose& pose) const {
     if (!CopyPose(m_Rest.View(), pose.View())) throw InvalidOperationException("The animator's poses differ");
 }
 
-void Animator::RefreshPosed() {
-    m_Posed.clear();
+bool Animator::RefreshPosed() {
+    std::vector<uint32_t> posed;
     for (size_t i = 0; i + 1 < m_Animated.size(); ++i)
-        if (m_Animated[i] != 0) m_Posed.push_back(static_cast<uint32_t>(i));
-    m_Posed.push_back(static_cast<uint32_t>(m_Rest.Bones.size() - 1));
-    m_PosesEveryBone = m_Posed.size() == m_Rest.Bones.size();
+        if (m_Animated[i] != 0) posed.push_back(static_cast<uint32_t>(i));
+    posed.push_back(static_cast<uint32_t>(m_WholeRest.size() - 1));
+    const bool changed = posed != m_Posed;
+    if (changed) {
+        m_Posed = std::move(posed);
+        m_Rest.Bones.clear();
+        for (const uint32_t bone : m_Posed) m_Rest.Bones.push_back(m_WholeRest[bone]);
+        // Each binding names the bones by their places in the poses.
+        std::vector<int> place(m_WholeRest.size(), -1);
+        for (size_t i = 0; i < m_Posed.size(); ++i) place[m_Posed[i]] = static_cast<int>(i);
+        for (BoundClip& clip : m_Clips)
+            for (size_t track = 0; track < clip.Bones.size(); ++track)
+                clip.Binding.Bones[track] = clip.Bones[track] < 0 ? -1 : place[static_cast<size_t>(clip.Bones[track])];
+    }
+    // A bone's parts may grow without the list changing.
+    m_Written.clear();
+    m_WrittenAliveAt = UINT64_MAX;
+    for (const uint32_t bone : std::span(m_Posed).first(m_Posed.size() - 1))
+        m_Written.push_back({.Bone = m_BoneTransforms[bone].Get(),
+                             .Index = bone,
+                             .Parts = m_Animated[bone],
+                             .Root = static_cast<int>(bone) == m_RootBone});
+    for (BoundClip& clip : m_Clips) {
+        std::vector<uint8_t> keyed(m_Posed.size() - 1, 0);
+        const std::vector<BoneTrack>& tracks = clip.Clip->BoneTracks();
+        for (size_t track = 0; track < tracks.size(); ++track) {
+            const int place = clip.Binding.Bones[track];
+            if (place < 0) continue;
+            keyed[static_cast<size_t>(place)] |= PartsOf(tracks[track]);
+        }
+        bool covers = true;
+        for (size_t i = 0; i < keyed.size(); ++i) covers = covers && keyed[i] == m_Written[i].Parts;
+        for (size_t channel = 0; channel < m_Channels.size(); ++channel)
+            covers = covers &&
+                     std::ranges::find(clip.Binding.Channels, static_cast<int>(channel)) != clip.Binding.Channels.end();
+        clip.Covers = covers;
+    }
+    return changed;
 }
 
-// Where every bone is posed, the whole passes do the same work without the list.
-
-bool Animator::CopyPosed(ConstPoseView from, PoseView to) const {
-    return m_PosesEveryBone ? CopyPose(from, to) : CopyPose(from, to, m_Posed);
+ConstPoseView Animator::CurrentPose() const {
+    // Never bound, it has no pose; one to bind again still shows what it posed last.
+    if (m_WholeRest.empty()) return m_Pose;
+    m_Inspected.Bones = m_WholeRest;
+    m_Inspected.Floats.assign(m_Pose.Floats.begin(), m_Pose.Floats.end());
+    for (size_t i = 0; i < m_Posed.size() && i < m_Pose.Bones.size(); ++i)
+        m_Inspected.Bones[m_Posed[i]] = m_Pose.Bones[i];
+    return m_Inspected.View();
 }
 
-bool Animator::BlendPosed(ConstPoseView base, std::span<const BlendLayer> layers, MixMode mode, PoseView output) const {
-    return m_PosesEveryBone ? BlendPoses(base, layers, mode, output) : BlendPoses(base, layers, mode, output, m_Posed);
-}
-
-bool Animator::AdditivePosed(ConstPoseView reference, ConstPoseView pose, PoseView output) const {
-    return m_PosesEveryBone ? MakeAdditive(reference, pose, output) : MakeAdditive(reference, pose, output, m_Posed);
+Animator::BoundClip* Animator::FindBound(const ClipPlayable& node) {
+    const size_t hint = node.m_BoundClip;
+    if (m_Bound && hint < m_Clips.size() && m_Clips[hint].Clip == node.Clip()) return &m_Clips[hint];
+    if (!m_Bound) return nullptr;
+    for (size_t i = 0; i < m_Clips.size(); ++i) {
+        if (m_Clips[i].Clip != node.Clip()) continue;
+        node.m_BoundClip = i;
+        return &m_Clips[i];
+    }
+    return nullptr;
 }
 
 Animator::BoundClip& Animator::BindClip(const ClipPlayable& node) {
@@ -195,16 +246,14 @@ Animator::BoundClip& Animator::BindClip(const Ref<AnimationClip>& clip) {
     for (const BoneTrack& track : clip->BoneTracks()) {
         const int bone = m_BoundSkeleton->FindBone(track.Bone);
         const bool present = bone >= 0 && m_BoneTransforms[static_cast<size_t>(bone)];
-        bound.Binding.Bones.push_back(present ? bone : -1);
+        bound.Bones.push_back(present ? bone : -1);
+        bound.Binding.Bones.push_back(-1);
         if (!present) {
             missing.push_back(track.Bone);
             continue;
         }
-        if (bone == m_RootBone) bound.RootTrack = static_cast<int>(bound.Binding.Bones.size() - 1);
-        uint8_t& parts = m_Animated[static_cast<size_t>(bone)];
-        if (!track.Positions.empty()) parts |= PositionPart;
-        if (!track.Rotations.empty()) parts |= RotationPart;
-        if (!track.Scales.empty()) parts |= ScalePart;
+        if (bone == m_RootBone) bound.RootTrack = static_cast<int>(bound.Bones.size() - 1);
+        m_Animated[static_cast<size_t>(bone)] |= PartsOf(track);
     }
     const size_t channelsBefore = m_Channels.size();
     for (const PropertyTrack& track : clip->PropertyTracks()) {
@@ -218,8 +267,11 @@ Animator::BoundClip& Animator::BindClip(const Ref<AnimationClip>& clip) {
                                  fmt::join(missing, ", ")));
 
     m_Clips.push_back(std::move(bound));
+    // A clip that keys a bone that no other does lays every pose out afresh; the new one's binding is named anyway.
+    const size_t bones = m_Posed.size();
+    m_Posed.clear();
     RefreshPosed();
-    if (m_Channels.size() != channelsBefore) {
+    if (m_Channels.size() != channelsBefore || m_Posed.size() != bones) {
         ResizePoses();
     } else {
         FillAtRest(m_Clips.back().Reference);
@@ -605,16 +657,21 @@ void Animator::SampleInto(BoundClip& bound, double time, double previousTime, si
     const float at = clip->ClipTime(time);
     if (bound.HasStill && std::bit_cast<uint32_t>(bound.StillTime) == std::bit_cast<uint32_t>(at)) {
         // The same clip at the same time samples to the same pose.
-        if (!CopyPosed(bound.Still.View(), pose.View()))
+        if (!CopyPose(bound.Still.View(), pose.View()))
             throw InvalidOperationException("The animator's poses do not fit its clips");
     } else {
-        if (!CopyPosed(m_Rest.View(), pose.View()) || !SampleClip(*clip, bound.Binding, at, pose.View()))
+        // What the clip does not key shows the rest pose; a clip that keys it all needs only the root motion's.
+        if (bound.Covers && pose.Bones.size() == m_Rest.Bones.size())
+            pose.Bones.back() = BoneTransform{}; // the root motion's rest: none
+        else if (!CopyPose(m_Rest.View(), pose.View()))
+            throw InvalidOperationException("The animator's poses do not fit its clips");
+        if (!SampleClip(*clip, bound.Binding, at, pose.View()))
             throw InvalidOperationException("The animator's poses do not fit its clips");
         // A clip that did not move in this step will most likely stand there in the next: its pose is kept, unless
         // another node of the clip reads the kept one in this evaluation.
         const bool still = previousTime == time || (!clip->IsLooping() && clip->ClipTime(previousTime) == at);
         if (bound.LentIn != m_Evaluations) {
-            bound.HasStill = still && CopyPosed(pose.View(), bound.Still.View());
+            bound.HasStill = still && CopyPose(pose.View(), bound.Still.View());
             bound.StillTime = at;
         }
     }
@@ -622,13 +679,13 @@ void Animator::SampleInto(BoundClip& bound, double time, double previousTime, si
     if (bound.RootTrack >= 0)
         SampleRootMotion(*clip, clip->BoneTracks()[static_cast<size_t>(bound.RootTrack)], previousTime, time, motion);
     if (!additive) return;
-    if (!AdditivePosed(ReferenceOf(bound).View(), pose.View(), pose.View()))
+    if (!MakeAdditive(ReferenceOf(bound).View(), pose.View(), pose.View()))
         throw InvalidOperationException("The animator's poses do not fit its clips");
 }
 
 const Pose& Animator::ReferenceOf(BoundClip& bound) {
     if (!bound.HasReference) {
-        if (!CopyPosed(m_Rest.View(), bound.Reference.View()) ||
+        if (!CopyPose(m_Rest.View(), bound.Reference.View()) ||
             !SampleClip(*bound.Clip, bound.Binding, 0, bound.Reference.View()))
             throw InvalidOperationException("The animator's poses do not fit its clips");
         bound.Reference.Bones.back() = {};
@@ -648,11 +705,11 @@ void Animator::EvaluateLayers() {
         if (next && next->Clip) {
             SampleInto(BindClip(next->Clip), run.Next.Time, run.Next.PreviousTime, 1, additive);
             const BlendLayer over{.Pose = m_Scratch[1].View(), .Weight = TransitionWeight(run)};
-            if (!BlendPosed(m_Scratch[0].View(), {&over, 1}, MixMode::Layered, m_Scratch[0].View()))
+            if (!BlendPoses(m_Scratch[0].View(), {&over, 1}, MixMode::Layered, m_Scratch[0].View()))
                 throw InvalidOperationException("The animator's poses do not fit its clips");
         }
         const BlendLayer layer{.Pose = m_Scratch[0].View(), .Weight = l == 0 ? 1.0f : run.Weight, .Additive = additive};
-        if (!BlendPosed(m_Output.View(), {&layer, 1}, MixMode::Layered, m_Output.View()))
+        if (!BlendPoses(m_Output.View(), {&layer, 1}, MixMode::Layered, m_Output.View()))
             throw InvalidOperationException("The animator's poses do not fit its clips");
     }
 }
@@ -662,7 +719,14 @@ Animator::NodePose Animator::EvaluateNode(const AnimationPlayable& node) {
     if (const auto* clip = dynamic_cast<const ClipPlayable*>(&node)) {
         // A lent pose is read through a view of its buffers, which a move of the list of clips leaves in place.
         static_assert(std::is_nothrow_move_constructible_v<BoundClip>);
-        BoundClip& bound = BindClip(*clip);
+        BoundClip* const found = FindBound(*clip);
+        if (!found) {
+            // Binding it here could size the poses afresh under the views that the walk holds: the walk goes on
+            // without it and is made again once it is bound.
+            m_MissedClip = true;
+            return {slot, m_Rest.View(), false};
+        }
+        BoundClip& bound = *found;
         // A clip that stands where its pose was kept (the frozen layers under a fade) is read from there: the copy
         // would give the same bits. One with root motion writes the step's travel into its pose, so it is copied.
         const float at = bound.Clip->ClipTime(clip->Time());
@@ -698,9 +762,10 @@ Animator::NodePose Animator::EvaluateNode(const AnimationPlayable& node) {
             // A clip adds its difference from its first frame; a mixer its difference from the rest pose. A kept
             // pose that was lent is left as it is, and the difference goes into the node's own scratch pose.
             const auto* clip = dynamic_cast<const ClipPlayable*>(input.Source.Get());
-            const ConstPoseView reference = clip ? ReferenceOf(BindClip(*clip)).View() : m_Rest.View();
+            BoundClip* const bound = clip ? FindBound(*clip) : nullptr;
+            const ConstPoseView reference = bound ? ReferenceOf(*bound).View() : m_Rest.View();
             const PoseView into = Scratch(child.Slot).View();
-            if (!AdditivePosed(reference, child.Pose, into))
+            if (!MakeAdditive(reference, child.Pose, into))
                 throw InvalidOperationException("The animator's poses do not fit its clips");
             pose = into;
         }
@@ -708,7 +773,7 @@ Animator::NodePose Animator::EvaluateNode(const AnimationPlayable& node) {
     }
     Scratch(slot);
     const std::span<const BlendLayer> layers(m_BlendStack.data() + first, m_BlendStack.size() - first);
-    if (!BlendPosed(base.Pose, layers, mixer.Mode(), m_Scratch[slot].View()))
+    if (!BlendPoses(base.Pose, layers, mixer.Mode(), m_Scratch[slot].View()))
         throw InvalidOperationException("The animator's poses do not fit its clips");
     m_BlendStack.resize(first);
     m_NextSlot = slot + 1;
@@ -737,7 +802,18 @@ void Animator::Evaluate() {
                 m_WalkedShape = mixer ? mixer->Shape() : 0;
             }
             m_NextSlot = 0;
-            const NodePose pose = EvaluateNode(*source);
+            m_MissedClip = false;
+            NodePose pose = EvaluateNode(*source);
+            if (m_MissedClip) {
+                // A clip node was handed a clip that is not bound (its mixer kept its shape): it is bound now, and the
+                // walk made again, as a new evaluation.
+                m_WalkedNodes = std::max(BindGraphClips(*source), m_ReservedNodes);
+                ReserveScratch(m_WalkedNodes, m_WalkedNodes);
+                ++m_Evaluations;
+                m_NextSlot = 0;
+                m_MissedClip = false;
+                pose = EvaluateNode(*source);
+            }
             // Every scratch pose is written before it is read in each evaluation, so the graph's pose is taken over
             // rather than copied, and the scratch keeps the room of the last one. A lent pose is read where it is
             // kept: only a later evaluation, or a new size of the poses, writes it, and each sets the pose again.
@@ -754,7 +830,7 @@ void Animator::Evaluate() {
                 if (state.Clip) BindClip(state.Clip);
         // A layer poses its current state and the one that a transition leads to.
         ReserveScratch(2, 0);
-        if (!CopyPosed(m_Rest.View(), m_Output.View())) throw InvalidOperationException("The animator's poses differ");
+        if (!CopyPose(m_Rest.View(), m_Output.View())) throw InvalidOperationException("The animator's poses differ");
         EvaluateLayers();
         m_Pose = m_Output.View();
     } else {
@@ -764,14 +840,19 @@ void Animator::Evaluate() {
 }
 
 void Animator::ApplyPose() {
-    // A bone that no clip keys is not looked at; the last posed bone is the root motion.
-    for (const uint32_t posed : std::span(m_Posed).first(m_Posed.empty() ? 0 : m_Posed.size() - 1)) {
-        const size_t i = posed;
-        const uint8_t parts = m_Animated[i];
-        if (!m_BoneTransforms[i]) continue;
-        Transform* bone = m_BoneTransforms[i].Get();
+    // The poses hold the bones that some clip keys, in the order of the list, and last the root motion.
+    // A bone's transform is asked whether it lives only after some object has been destroyed, which a callback of
+    // a write may do too.
+    if (DestroyedCount() != m_WrittenAliveAt &&
+        std::ranges::all_of(m_Written, [&](const PosedBone& posed) { return !!m_BoneTransforms[posed.Index]; }))
+        m_WrittenAliveAt = DestroyedCount();
+    for (size_t i = 0; i < m_Written.size(); ++i) {
+        const PosedBone& posed = m_Written[i];
+        if (DestroyedCount() != m_WrittenAliveAt && !m_BoneTransforms[posed.Index]) continue;
+        const uint8_t parts = posed.Parts;
+        Transform* bone = posed.Bone;
         const BoneTransform& pose = m_Pose.Bones[i];
-        if (static_cast<int>(i) == m_RootBone && m_ApplyRootMotion) {
+        if (posed.Root && m_ApplyRootMotion) {
             // The object carries the bone's travel; the bone stays where it rests.
             const BoneTransform& rest = m_Rest.Bones[i];
             if (parts & PositionPart) bone->SetLocalPosition(rest.Position);

@@ -123,8 +123,9 @@ public:
     }
 
     /// The pose it made last: the local transforms of its skeleton's bones (a bone that no clip keys at rest), and
-    /// after them the root motion of the frame. For inspection.
-    ConstPoseView CurrentPose() const { return m_Pose; }
+    /// after them the root motion of the frame. For inspection: it is laid out afresh at each call, and stays until
+    /// the next.
+    ConstPoseView CurrentPose() const;
     /// The transform of each bone of its skeleton; empty where the object has none of that name.
     const std::vector<Ref<Transform>>& BoneTransforms() const { return m_BoneTransforms; }
 
@@ -163,12 +164,17 @@ private:
         /// the next frame copies it rather than samples the clip again.
         bool HasStill = false;
         bool HasReference = false;
+        /// It keys every part of every bone, and every float, that the poses hold: a sample of it overwrites all of
+        /// them but the root motion, so it needs no rest pose under it.
+        bool Covers = false;
         float StillTime = 0;
         /// The evaluation that reads `Still` in place, which no other node of the same clip may then overwrite.
         uint64_t LentIn = 0;
         Pose Still;
         ClipBinding Binding;
         Pose Reference;
+        /// The skeleton's bone of each bone track, or -1: what `Binding` names by its place in the poses.
+        std::vector<int> Bones;
     };
     /// What posing a node of a graph gave: its own scratch pose, or the kept pose of a clip that stands still, read in
     /// place rather than copied. `Slot` is the node's number either way.
@@ -188,6 +194,8 @@ private:
     BoundClip& BindClip(const Ref<AnimationClip>& clip);
     /// The same for a clip node of a graph, found at once where it was found before.
     BoundClip& BindClip(const ClipPlayable& node);
+    /// The clip of a graph's node where it is bound already, without binding it; null where it is not.
+    BoundClip* FindBound(const ClipPlayable& node);
     /// Binds the clips of the tree below the node, and gives the number of its nodes, each counted on every path
     /// that leads to it.
     size_t BindGraphClips(const AnimationPlayable& node);
@@ -195,14 +203,11 @@ private:
     void ReserveScratch(size_t poses, size_t blends);
     int BindChannel(const PropertyTrack& track);
     void ResizePoses();
-    /// Sizes a pose to the animator's and sets it to the rest pose, which its bones outside `m_Posed` then keep.
+    /// Sizes a pose to the animator's and sets it to the rest pose.
     void FillAtRest(Pose& pose) const;
-    void RefreshPosed();
-    // The passes over the posed bones.
-    [[nodiscard]] bool CopyPosed(ConstPoseView from, PoseView to) const;
-    [[nodiscard]] bool BlendPosed(ConstPoseView base, std::span<const BlendLayer> layers, MixMode mode,
-                                  PoseView output) const;
-    [[nodiscard]] bool AdditivePosed(ConstPoseView reference, ConstPoseView pose, PoseView output) const;
+    /// Lists the bones that some clip keys, lays the rest pose out in their order, and names them so in each binding.
+    /// True when the list changed, so that every pose must be sized again.
+    bool RefreshPosed();
 
     void AdvanceLayer(int layer, float seconds);
     bool TryTransition(int layer);
@@ -232,11 +237,22 @@ private:
     float& ParameterValue(std::string_view name, AnimatorParameterType type);
     float ParameterValueOr(std::string_view name, AnimatorParameterType type) const;
 
+    /// A bone that the pose writes back: its transform, which of its parts some clip animates, and whether it is the
+    /// root-motion bone, which stays at rest while the object carries its travel.
+    struct PosedBone {
+        /// Held by `m_BoneTransforms`, and read only while no object has been destroyed since it was last seen alive.
+        Transform* Bone = nullptr;
+        uint32_t Index = 0;
+        uint8_t Parts = 0;
+        bool Root = false;
+    };
+
     // What a frame's evaluation reads lies first, together, so that a crowd's animators each touch few lines.
     Ref<AnimationGraph> m_Graph;
     bool m_Bound = false;
-    bool m_PosesEveryBone = false;
     bool m_ApplyRootMotion = false;
+    /// A walk of the graph met a clip that was not bound.
+    bool m_MissedClip = false;
     int m_RootBone = -1;
     size_t m_NextSlot = 0;
     uint64_t m_Evaluations = 0;
@@ -249,19 +265,28 @@ private:
     /// The pose made last, which `ApplyPose` writes out: the output, or the kept pose of a still clip that the graph
     /// gave as it stands, read in place rather than copied. Set again whenever the poses are sized.
     ConstPoseView m_Pose;
-    /// The bones that some clip keys, in order, and last the root motion's place: the only ones that the passes
-    /// sample, copy and blend, and that are written back. Every other bone of every pose holds the rest pose from the
-    /// time the pose is sized: nothing reads it, so no pass writes it.
-    std::vector<uint32_t> m_Posed;
-    /// Which parts of each bone some clip animates: only those are written.
-    std::vector<uint8_t> m_Animated;
-    std::vector<Ref<Transform>> m_BoneTransforms;
+    /// The bones that the poses hold, in the order of the skeleton: those that some clip keys, each with what the
+    /// write-out needs (the root motion, last in every pose, is not among them).
+    std::vector<PosedBone> m_Written;
+    /// `DestroyedCount` when every bone of `m_Written` was last seen alive: while it stays so, none is looked at.
+    uint64_t m_WrittenAliveAt = UINT64_MAX;
     std::vector<BoundClip> m_Clips;
     std::vector<Pose> m_Scratch;
     Pose m_Output;
     std::vector<BlendLayer> m_BlendStack;
     std::vector<Channel> m_Channels;
+    /// The rest pose of the bones that the poses hold.
     Pose m_Rest;
+
+    /// The skeleton's bone of each bone of the poses, the last being the root motion's place after the skeleton's
+    /// bones. A bone that no clip keys is left out of every pose: it would only ever hold its rest.
+    std::vector<uint32_t> m_Posed;
+    /// Which parts of each bone of the skeleton some clip animates: only those are written.
+    std::vector<uint8_t> m_Animated;
+    std::vector<Ref<Transform>> m_BoneTransforms;
+    /// The rest pose of every bone of the skeleton, and the root motion's place.
+    std::vector<BoneTransform> m_WholeRest;
+    mutable Pose m_Inspected;
 
     Ref<AnimatorController> m_Controller;
     Ref<Skeleton> m_Skeleton;

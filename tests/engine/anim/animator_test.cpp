@@ -316,6 +316,39 @@ TEST_F(AnimatorTest, AMixerOfClipsThatChangesShapePosesWhatItHoldsNow) {
     EXPECT_FLOAT_EQ(light->Intensity, 1) << "back at its rest once nothing animates it";
 }
 
+TEST_F(AnimatorTest, AClipHandedToANodeOfAMixerThatKeepsItsShapeIsBoundBeforeTheNodesBelowArePosed) {
+    // The new clip brings a channel and a bone, which size every pose afresh: the walk that meets it is made again,
+    // so the input under it keeps its pose.
+    Rig rig;
+    const auto leg = SceneObject::Create("leg", rig.root->GetTransform())->GetTransform();
+    const auto light = rig.arm->GetSceneObject()->AddComponent<Light>();
+    light->Intensity = 1;
+    auto kick = New<AnimationClip>();
+    kick->SetTracks({{.Bone = "leg", .Positions = {{0, {0, 0, 0}}, {1, {0, 4, 0}}}}},
+                    {{.Path = "arm", .Component = "Light", .Property = "Intensity", .Keys = {{0, 3}}}});
+    auto graph = New<AnimationGraph>(AnimationTimeMode::Manual);
+    auto mixer = New<AnimationMixer>(MixMode::Layered, 2);
+    mixer->Connect(0, New<ClipPlayable>(Slide("walk", 1, true)));
+    mixer->SetInputWeight(0, 1);
+    auto over = New<ClipPlayable>(Slide("reach", 1, true, 2));
+    mixer->Connect(1, over);
+    mixer->SetInputWeight(1, 0.5f);
+    graph->SetOutput(rig.animator, mixer);
+    graph->Evaluate(0.5f);
+    EXPECT_FLOAT_EQ(ArmX(rig), 0.75f) << "the walk's 0.5 half way to the reach's 1";
+
+    over->SetClip(kick);
+    graph->Evaluate(0.25f);
+    EXPECT_FLOAT_EQ(ArmX(rig), 0.375f) << "the walk's 0.75, half under the kick, which leaves the arm at rest";
+    EXPECT_FLOAT_EQ(leg->LocalPosition().y, 1.5f) << "half of the kick's 3";
+    EXPECT_FLOAT_EQ(light->Intensity, 2) << "from its rest of 1 half way to the kick's 3";
+    const ConstPoseView pose = rig.animator->CurrentPose();
+    ASSERT_EQ(pose.Bones.size(), 3u) << "arm, leg and the root motion";
+    EXPECT_FLOAT_EQ(pose.Bones[0].Position.x, 0.375f);
+    EXPECT_FLOAT_EQ(pose.Bones[1].Position.y, 1.5f);
+    graph->Destroy();
+}
+
 TEST_F(AnimatorTest, AnAdditiveClipOfAGraphAddsItsDifferenceFromItsFirstFrame) {
     Rig rig;
     rig.arm->SetLocalPosition({0, 2, 0});
