@@ -187,8 +187,14 @@ bool ActSequenceController::DeliverParams() {
 }
 
 void ActSequenceController::OfferToOtherTrees(const Ref<ActParams>& params) {
-    const Ref<ActTree> playing = m_Sequencer->GetTree()->GetSourceTree();
+    // The playing copy is passed over by its identity, which reads neither it nor its source: an owner with one tree
+    // looks at no tree at all.
+    const Ref<ActTreeRT>& playingCopy = m_Sequencer->GetTree();
+    Ref<ActTree> playing;
+    bool playingRead = false;
     for (size_t i = 0; i < m_AllTrees.size(); ++i) {
+        if (m_AllTrees[i] == playingCopy) continue;
+        if (!std::exchange(playingRead, true)) playing = playingCopy->GetSourceTree();
         const Ref<ActTreeRT> tree = m_AllTrees[i];
         if (tree->GetSourceTree() == playing) continue;
         params->Reset();

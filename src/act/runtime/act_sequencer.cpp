@@ -36,6 +36,9 @@ Ref<ActSequencer> ActSequencer::Create(const Ref<ActSequencer>& parent, const Re
     sequencer->m_Node = node;
     sequencer->m_Slots = node->GetTrackSlots();
     sequencer->m_NodeHasPolledOpportunities = node->HasPolledOpportunities();
+    sequencer->m_NodeHasTimedOpportunities = node->HasTimedOpportunities();
+    sequencer->m_NodeHasEndOpportunities = node->HasEndOpportunities();
+    sequencer->m_Opportunities = node->GetOpportunities();
     sequencer->m_Params = params;
     sequencer->m_Owner = owner;
     sequencer->m_TimeScale = timeScale;
@@ -195,23 +198,31 @@ bool ActSequencer::SequenceAfterChild() {
 }
 
 bool ActSequencer::TrySequenceNode(const Ref<ActParams>& params, Trigger trigger) {
+    // The child's node is not read: the child keeps what this asks of it. Its opportunities stay where they are while
+    // the loop hands on the child's place, as the tree keeps its nodes.
     const ActSequencer& child = *m_ChildSequencer;
-    const ActNodeRT& from = *child.m_Node;
-    if (!(trigger == Trigger::End ? from.HasEndOpportunities() : from.HasTimedOpportunities())) return false;
+    if (!(trigger == Trigger::End ? child.m_NodeHasEndOpportunities : child.m_NodeHasTimedOpportunities)) return false;
 
-    const Ref<ActNodeRT> source = child.m_Node;
-    for (const ActSequenceRT& opportunity : source->GetOpportunities()) {
+    const std::span<const ActSequenceRT> opportunities = child.m_Opportunities;
+    for (const ActSequenceRT& opportunity : opportunities) {
         // A poll of the others could never pass.
         if (trigger == Trigger::Poll && !opportunity.IsPolled()) continue;
         const Act::NodeSequence::Window& window = opportunity.GetWindow();
         const bool open = trigger == Trigger::End ? window.IsAvailableOnEnd() : window.IsAvailable(child.m_Timer);
-        if (open && opportunity.Admits(*params) &&
-            SwitchChild(params, trigger == Trigger::Poll, 0, opportunity.GetNode(), Free)) {
+        if (open && opportunity.Admits(*params) && TakeOpportunity(params, trigger == Trigger::Poll, opportunity)) {
             m_ChildSequencer->Play();
             return true;
         }
     }
     return false;
+}
+
+bool ActSequencer::TakeOpportunity(const Ref<ActParams>& params, bool polling, const ActSequenceRT& opportunity) {
+    // As a free choice of that node: its conditions first, read from the opportunity, and the node only once they pass.
+    ActConditionGroup* conditions = opportunity.GetConditions();
+    const bool passes =
+        !conditions || (polling ? conditions->PoleConditions(params) : conditions->EvaluateConditions(params, 0));
+    return passes && EnterChild(params, Ref<ActNodeRT>(&opportunity.GetNode()), Free.ID);
 }
 
 bool ActSequencer::IsAlive() const {
@@ -255,6 +266,7 @@ void ActSequencer::StopSelf(bool interrupted) {
 
 void ActSequencer::OnDispose() {
     m_Slots = {};
+    m_Opportunities = {};
     m_Tree = nullptr;
     m_Node = nullptr;
     m_ChildSequencer = nullptr;

@@ -112,6 +112,8 @@ private:
     bool EnterChild(const Ref<ActParams>& params, const Ref<ActNodeRT>& candidate, int forcedID);
     bool IsBeingSequenced(const Ref<ActNodeRT>& node) const;
     bool TrySequenceNode(const Ref<ActParams>& params, Trigger trigger);
+    /// Follows the opportunity as `SwitchChild` would follow a free choice of its target.
+    bool TakeOpportunity(const Ref<ActParams>& params, bool polling, const ActSequenceRT& opportunity);
     /// False once the sequencer has stopped.
     bool UpdateTracks(float scaledDelta);
     /// Each level applies its own time scale, so a child gets the unscaled step. False once the child has ended.
@@ -131,11 +133,15 @@ private:
     /// Scaled seconds since the node started; -1 while it is not playing.
     float m_Timer = -1;
     float m_TimeScale = 1;
-    /// Kept here so that a frame does not look at the node for them.
+    /// Kept here so that a frame, and a parent that looks for an opportunity of this node, need not look at the node.
     bool m_NodeHasPolledOpportunities = false;
+    bool m_NodeHasTimedOpportunities = false;
+    bool m_NodeHasEndOpportunities = false;
     /// The node's track slots, which stay where they are once its tree is initialised; empty once disposed.
     std::span<ActTrackSlot> m_Slots;
     HeldSequencer m_ChildSequencer;
+    /// The node's opportunities, which stay where they are as long as its tree; empty once disposed.
+    std::span<const ActSequenceRT> m_Opportunities;
     Ref<ActNodeRT> m_Node;
     Ref<ActParams> m_Params;
     Ref<ActTreeRT> m_Tree;

@@ -115,7 +115,7 @@ void ActTreeRT::AddOpportunities() {
         const Ref<ActNodeRT> source = GetNode(sequence->GetFromID());
         const Ref<ActNodeRT> target = GetNode(sequence->GetToID());
         if (!source || !target) continue;
-        source->m_Opportunities.emplace_back(*sequence, target);
+        source->m_Opportunities.emplace_back(*sequence, *target);
         (sequence->IsAvailableOnEnd() ? source->m_HasEndOpportunities : source->m_HasTimedOpportunities) = true;
     }
     MarkOpportunities();
@@ -127,6 +127,7 @@ void ActTreeRT::MarkOpportunities() {
         for (ActSequenceRT& opportunity : node->m_Opportunities) {
             opportunity.m_Polled = !opportunity.m_Window.IsAvailableOnEnd() && opportunity.m_Node->IsPolled();
             const Ref<ActConditionGroup>& conditions = opportunity.m_Node->GetConditions();
+            opportunity.m_Conditions = conditions.Get();
             opportunity.m_Kind = conditions ? conditions->ParamsKind() : nullptr;
             node->m_HasPolledOpportunities = node->m_HasPolledOpportunities || opportunity.m_Polled;
         }

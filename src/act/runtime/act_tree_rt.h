@@ -12,14 +12,17 @@ class ActParams;
 class ActTreeRT;
 
 /// An opportunity together with its target. Sequencers ask it every frame, so it keeps its own copy of the
-/// opportunity's window (the tree never changes in play) rather than reading the asset.
+/// opportunity's window (the tree never changes in play) rather than reading the asset, and the target's conditions
+/// beside the target, so that a target whose conditions refuse is passed over without a look at its node. The tree
+/// keeps the target and its conditions for as long as the opportunity is there.
 class ActSequenceRT {
 public:
-    ActSequenceRT(const Act::NodeSequence& sequence, const Ref<ActNodeRT>& node)
-        : m_Window(sequence.GetWindow()), m_Node(node) {}
+    ActSequenceRT(const Act::NodeSequence& sequence, ActNodeRT& node) : m_Window(sequence.GetWindow()), m_Node(&node) {}
 
     const Act::NodeSequence::Window& GetWindow() const { return m_Window; }
-    const Weak<ActNodeRT>& GetNode() const { return m_Node; }
+    ActNodeRT& GetNode() const { return *m_Node; }
+    /// Empty when the target has none.
+    ActConditionGroup* GetConditions() const { return m_Conditions; }
     /// Whether it opens within its node's time and a poll of its target's conditions may pass; a poll skips the
     /// others, which it could never follow.
     bool IsPolled() const { return m_Polled; }
@@ -33,7 +36,8 @@ private:
     Act::NodeSequence::Window m_Window;
     bool m_Polled = false;
     ActCondition::KindTest m_Kind = nullptr;
-    Weak<ActNodeRT> m_Node;
+    ActNodeRT* m_Node;
+    ActConditionGroup* m_Conditions = nullptr;
 };
 
 /// A track of a node beside where its present or last play has got, so that a frame reads the two together. The node
