@@ -15,75 +15,6 @@
 
 namespace engine {
 
-/// Two neighbouring places of the ring of points, in one line of memory: their centres and births, and while the
-/// second is in the front run (see `TrailState`), the box of its centre and those of every newer point of that run.
-/// Adding a point, or reading the oldest, touches one line; the box of the front run from the first place on is that
-/// of its centre and the second's box, so half the lines keep the boxes of the front run.
-struct alignas(64) TrailPair {
-    Vector3 Position[2];
-    double Birth[2] = {0, 0};
-    Vector3 RunLow;
-    Vector3 RunHigh;
-};
-static_assert(sizeof(TrailPair) == 64);
-
-/// What a trail keeps of its points, in one line of memory: what a late update reads to add and drop points. The
-/// points themselves are read only when the oldest runs out, when the box of the centres is not the one that the
-/// renderer kept, or when a picture is drawn.
-///
-/// The box of the centres is had without visiting the points: the oldest points (the front run, as many as the
-/// renderer's `m_Front` says) have the box of the run from each of them on in their pair, and the newer ones are
-/// boxed together in `BackLow`/`BackHigh`. Dropping the oldest point leaves the next one's box for the front run;
-/// once the front run is used up, the points then live become the front run, each visited once.
-struct alignas(64) detail::TrailState {
-    /// The live points, oldest first, in a ring of `Mask` + 1 places (a power of two, or none), two to a pair: the
-    /// oldest is at `Oldest`. Adding a point and dropping the oldest move no other.
-    TrailPair* Ring = nullptr;
-    /// The oldest point's birth, as the points hold it.
-    double OldestBirth = 0;
-    uint32_t Count = 0;
-    /// The oldest point's place in the ring.
-    uint32_t Oldest = 0;
-    uint32_t Mask = 0;
-    /// The newest point's place, as the points hold it.
-    Vector3 Newest{0};
-    Vector3 BackLow{0};
-    Vector3 BackHigh{0};
-
-    /// The points that a late update is likely to touch: the one after the oldest, which takes its place as it runs
-    /// out, and the one that the next point takes.
-    void PrefetchPoints() const {
-        if (!Ring) return;
-        Prefetch(&Ring[((Oldest + 1) & Mask) / 2]);
-        Prefetch(&Ring[((Oldest + Count) & Mask) / 2]);
-    }
-    /// The place in the ring of the live point of that age rank, the oldest first.
-    uint32_t PlaceOf(uint32_t index) const { return (Oldest + index) & Mask; }
-    Vector3& PositionAt(uint32_t place) const { return Ring[place / 2].Position[place % 2]; }
-    double& BirthAt(uint32_t place) const { return Ring[place / 2].Birth[place % 2]; }
-    /// The box of the live points' centres, while there is one; it reads the oldest point's pair while there is a
-    /// front run.
-    void Box(uint32_t front, Float4& low, Float4& high) const;
-    void Clear(uint32_t& front) {
-        Oldest = 0;
-        Count = 0;
-        front = 0;
-    }
-    /// Whether any point ran out.
-    bool DropExpired(double now, float time, uint32_t& front) {
-        bool dropped = false;
-        while (Count > 0 && !(now - OldestBirth < time)) {
-            DropOldest(front);
-            dropped = true;
-        }
-        return dropped;
-    }
-    void AddPoint(Vector3 position, double now, uint32_t& front);
-    void DropOldest(uint32_t& front);
-    void Grow(uint32_t& front);
-};
-static_assert(sizeof(detail::TrailState) == 64);
-
 namespace {
 
 /// The largest magnitude that the curve takes anywhere: a wrapped or held time reads a value between its keys. Each
@@ -123,26 +54,11 @@ float LargestMagnitude(const Curve& curve) {
     return largest * (1 + 1e-5f) + 1e-6f;
 }
 
-/// The records of all trails, each in a slot that it keeps for its life; slots that are let go are used again. A
-/// record is reached by its slot, never kept by address: the table moves as it grows.
-struct StateTable {
-    std::unique_ptr<detail::TrailState[]> Slots;
-    uint32_t Used = 0;
-    uint32_t Room = 0;
-    std::vector<uint32_t> Free;
-};
-
-StateTable& States() {
-    static auto& table = *new StateTable;
-    return table;
-}
-
 /// The trails that the late update visits, in the order they joined, with their objects' transforms; the last takes
 /// the place of one that leaves.
 struct Passing {
     TrailRenderer* Trail;
     const Transform* Place;
-    uint32_t Slot;
 };
 
 /// `Transform::LatestPoseStamp` at the last pass of the late updates: the head in a renderer's kept box stands while
@@ -161,30 +77,14 @@ std::vector<Passing>& Pass() {
     return pass;
 }
 
-uint32_t TakeSlot() {
-    StateTable& table = States();
-    if (!table.Free.empty()) {
-        const uint32_t slot = table.Free.back();
-        table.Free.pop_back();
-        table.Slots[slot] = {};
-        return slot;
-    }
-    if (table.Used == table.Room) {
-        const uint32_t room = std::max(table.Room * 2, 256u);
-        auto grown = std::make_unique<detail::TrailState[]>(room);
-        std::copy_n(table.Slots.get(), table.Used, grown.get());
-        table.Slots = std::move(grown);
-        table.Room = room;
-    }
-    return table.Used++;
-}
-
 } // namespace
 
-TrailRenderer::TrailRenderer() : m_Slot(TakeSlot()) {
+TrailRenderer::TrailRenderer() {
     // The curve's edition and what follows it up to the switches: the one line that a frame reads of the renderer.
     static_assert(InlineLineStart() % 16 == 0);
     static_assert(offsetof(TrailRenderer, m_ReachAny) + 1 - InlineLineStart() <= 64);
+    // What a late update reads of the points fills the next line.
+    static_assert(offsetof(TrailRenderer, m_State) == InlineLineStart() + 64);
 }
 
 const void* TrailRenderer::FrameLine() const {
@@ -193,26 +93,19 @@ const void* TrailRenderer::FrameLine() const {
 
 TrailRenderer::~TrailRenderer() {
     LeavePass();
-    StateTable& table = States();
-    delete[] std::exchange(table.Slots[m_Slot].Ring, nullptr);
-    table.Free.push_back(m_Slot);
-}
-
-TrailRenderer::State& TrailRenderer::Kept() const {
-    return States().Slots[m_Slot];
 }
 
 void TrailRenderer::Clear() {
-    Kept().Clear(m_Front);
+    m_State.Clear(m_Front);
     LetReachGo();
 }
 
 int TrailRenderer::PositionCount() const {
-    return static_cast<int>(Kept().Count);
+    return static_cast<int>(m_State.Count);
 }
 
 Vector3 TrailRenderer::GetPosition(int index) const {
-    const State& state = Kept();
+    const State& state = m_State;
     if (index < 0 || static_cast<uint32_t>(index) >= state.Count) detail::ThrowIndexOutOfRange(index, state.Count);
     return state.PositionAt(state.PlaceOf(static_cast<uint32_t>(index)));
 }
@@ -243,7 +136,7 @@ void TrailRenderer::JoinPass() {
     LetReachGo();
     std::vector<Passing>& pass = Pass();
     m_PassSlot = static_cast<int32_t>(pass.size());
-    pass.push_back({this, &Place(), m_Slot});
+    pass.push_back({this, &Place()});
 }
 
 void TrailRenderer::LeavePass() {
@@ -264,25 +157,25 @@ void TrailRenderer::LateUpdateAll() {
     const double now = engine::Time::Elapsed();
     // The pass moves no transform, so the latest stamp stands throughout.
     g_PassStamp = Transform::LatestPoseStamp();
-    State* const states = States().Slots.get();
-    // Ahead of the pass: the records, the renderers' lines and the transforms; nearer, the points that the records
-    // name, once the records are in.
+    // Ahead of the pass: the renderers' two lines and the transforms; nearer, the points that the kept states name,
+    // once those are in.
     constexpr size_t Ahead = 8;
     constexpr size_t Near = 4;
     for (size_t i = 0; i < pass.size();) {
         if (i + Ahead < pass.size()) {
             const Passing& ahead = pass[i + Ahead];
-            Prefetch(&states[ahead.Slot]);
             Prefetch(ahead.Trail->FrameLine());
+            Prefetch(&ahead.Trail->m_State);
             Prefetch(ahead.Place->ChainFields());
         }
-        if (i + Near < pass.size()) states[pass[i + Near].Slot].PrefetchPoints();
+        if (i + Near < pass.size()) pass[i + Near].Trail->m_State.PrefetchPoints();
         const Passing& at = pass[i];
-        if (at.Trail->StepLate(states[at.Slot], *at.Place, now)) ++i;
+        if (at.Trail->StepLate(*at.Place, now)) ++i;
     }
 }
 
-bool TrailRenderer::StepLate(State& state, const Transform& transform, double now) {
+bool TrailRenderer::StepLate(const Transform& transform, double now) {
+    State& state = m_State;
     const bool dropped = state.DropExpired(now, Time, m_Front);
     if (!m_Emitting) {
         if (state.Count > 0) {
@@ -349,6 +242,12 @@ Vector3 TrailRenderer::Head(const State& state) const {
     // While nothing has moved since the late update, a head that became the newest point is that point.
     if ((m_Reach & ReachIsBox) && state.Count > 0 && ReachHeadStands()) return state.Newest;
     return Place().Position();
+}
+
+void detail::TrailState::PrefetchPoints() const {
+    if (!Ring) return;
+    Prefetch(&Ring[((Oldest + 1) & Mask) / 2]);
+    Prefetch(&Ring[((Oldest + Count) & Mask) / 2]);
 }
 
 void detail::TrailState::Box(uint32_t front, Float4& low, Float4& high) const {
@@ -455,7 +354,7 @@ StripPoint TrailRenderer::StripPointAt(Vector3 position, double age) const {
 
 void TrailRenderer::BuildQuads(const Camera& camera, std::vector<DrawVertex>& quads) {
     const double now = engine::Time::Elapsed();
-    const State& state = Kept();
+    const State& state = m_State;
     m_Strip.clear();
     for (uint32_t i = 0; i < state.Count; ++i) {
         const uint32_t place = state.PlaceOf(i);
@@ -496,7 +395,7 @@ bool TrailRenderer::TrailBounds(Bounds& bounds) const {
         low = Lanes(m_ReachLow);
         high = Lanes(m_ReachHigh);
     } else {
-        const State& state = Kept();
+        const State& state = m_State;
         if (state.Count == 0) return false;
         state.Box(m_Front, low, high);
         if (m_Emitting) {

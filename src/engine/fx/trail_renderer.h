@@ -5,20 +5,91 @@
 #include <vector>
 
 #include "engine/base/curve.h"
+#include "engine/base/lanes.h"
 #include "engine/fx/facing_renderer.h"
 
 namespace engine {
 namespace detail {
-struct TrailState;
-}
+
+/// Two neighbouring places of the ring of points, in one line of memory: their centres and births, and while the
+/// second is in the front run (see `TrailState`), the box of its centre and those of every newer point of that run.
+/// Adding a point, or reading the oldest, touches one line; the box of the front run from the first place on is that
+/// of its centre and the second's box, so half the lines keep the boxes of the front run.
+struct alignas(64) TrailPair {
+    Vector3 Position[2];
+    double Birth[2] = {0, 0};
+    Vector3 RunLow;
+    Vector3 RunHigh;
+};
+static_assert(sizeof(TrailPair) == 64);
+
+/// What a trail keeps of its points, in 64 bytes: what a late update reads to add and drop points. It fills the line
+/// of memory right after the one that a frame reads of the renderer. The points themselves are read only when the
+/// oldest runs out, when the box of the centres is not the one that the renderer kept, or when a picture is drawn.
+///
+/// The box of the centres is had without visiting the points: the oldest points (the front run, as many as the
+/// renderer's `m_Front` says) have the box of the run from each of them on in their pair, and the newer ones are
+/// boxed together in `BackLow`/`BackHigh`. Dropping the oldest point leaves the next one's box for the front run;
+/// once the front run is used up, the points then live become the front run, each visited once.
+struct TrailState {
+    /// The live points, oldest first, in a ring of `Mask` + 1 places (a power of two, or none), two to a pair: the
+    /// oldest is at `Oldest`. Adding a point and dropping the oldest move no other.
+    TrailPair* Ring = nullptr;
+    /// The oldest point's birth, as the points hold it.
+    double OldestBirth = 0;
+    uint32_t Count = 0;
+    /// The oldest point's place in the ring.
+    uint32_t Oldest = 0;
+    uint32_t Mask = 0;
+    /// The newest point's place, as the points hold it.
+    Vector3 Newest{0};
+    Vector3 BackLow{0};
+    Vector3 BackHigh{0};
+
+    TrailState() = default;
+    TrailState(const TrailState&) = delete;
+    TrailState& operator=(const TrailState&) = delete;
+    ~TrailState() { delete[] Ring; }
+
+    /// The points that a late update is likely to touch: the one after the oldest, which takes its place as it runs
+    /// out, and the one that the next point takes.
+    void PrefetchPoints() const;
+    /// The place in the ring of the live point of that age rank, the oldest first.
+    uint32_t PlaceOf(uint32_t index) const { return (Oldest + index) & Mask; }
+    Vector3& PositionAt(uint32_t place) const { return Ring[place / 2].Position[place % 2]; }
+    double& BirthAt(uint32_t place) const { return Ring[place / 2].Birth[place % 2]; }
+    /// The box of the live points' centres, while there is one; it reads the oldest point's pair while there is a
+    /// front run.
+    void Box(uint32_t front, Float4& low, Float4& high) const;
+    void Clear(uint32_t& front) {
+        Oldest = 0;
+        Count = 0;
+        front = 0;
+    }
+    /// Whether any point ran out.
+    bool DropExpired(double now, float time, uint32_t& front) {
+        bool dropped = false;
+        while (Count > 0 && !(now - OldestBirth < time)) {
+            DropOldest(front);
+            dropped = true;
+        }
+        return dropped;
+    }
+    void AddPoint(Vector3 position, double now, uint32_t& front);
+    void DropOldest(uint32_t& front);
+    void Grow(uint32_t& front);
+};
+static_assert(sizeof(TrailState) == 64);
+
+} // namespace detail
 
 /// Leaves a ribbon behind its object as it moves. A point is kept each time the object has moved `MinVertexDistance`
 /// from the last one, and dropped `Time` seconds later; the ribbon ends at the object itself while it emits. Width and
 /// colour go along the age of the points, from 0 at the object to 1 at `Time` seconds.
 ///
-/// What a trail keeps of its points (their ring, their count, the newest) lies in a record of its own in one table of
-/// all trails, apart from the renderer: a frame reads one line of the renderer, its settings and the box of the
-/// ribbon's centres and head that the late update leaves there for the bounds.
+/// What a trail keeps of its points (their ring, their count, the newest) fills the line of memory after the one that
+/// a frame reads of the renderer, its settings and the box of the ribbon's centres and head that the late update leaves
+/// there for the bounds: the visibility test reads the first line alone, a late update the two of them.
 class TrailRenderer : public FacingRenderer {
     QUOR_TYPE(TrailRenderer);
 
@@ -40,7 +111,7 @@ public:
     /// frame, calls no virtual function for them at all.
     bool TryGetBounds(Bounds& bounds) const final;
 
-    /// The late update of every enabled trail that emits or still has points, in one pass over their records. The
+    /// The late update of every enabled trail that emits or still has points, in one pass over a list of them. The
     /// frame runs it after the behaviours' own late updates, so a trail's head is where its object was left.
     static void LateUpdateAll();
 
@@ -66,8 +137,8 @@ private:
     /// The box of the points' centres and the head, as the last late update left them (`m_Reach`).
     Vector3 m_ReachLow{0};
     Vector3 m_ReachHigh{0};
-    /// How many of the oldest points are the front run (see `detail::TrailState`), kept here rather than in the record
-    /// so that the record is one line of memory.
+    /// How many of the oldest points are the front run (see `detail::TrailState`), kept here rather than with the
+    /// points so that those are one line of memory.
     uint32_t m_Front = 0;
     bool m_Emitting = true;
     /// What `m_ReachLow`/`m_ReachHigh` hold, as `ReachFlags`: whether anything is kept, whether the head is in it
@@ -78,8 +149,9 @@ private:
     /// The trail had points at that late update.
     bool m_ReachAny = false;
 
-    /// Its record in the table of trails, which lives as long as the renderer.
-    uint32_t m_Slot = 0;
+    /// What it keeps of its points, in the line after the one above.
+    detail::TrailState m_State;
+
     /// True from `OnEnable` to `OnDisable`: a trail that starts to emit then joins the pass.
     bool m_On = false;
 
@@ -94,11 +166,10 @@ private:
     WalkBounds BoundsForWalk() const override;
     void BuildQuads(const Camera& camera, std::vector<DrawVertex>& quads) override;
     bool AddSpheres(Bounds& bounds) const override;
-    State& Kept() const;
     /// Where the line that a frame reads begins: the width curve's edition.
     const void* FrameLine() const;
     /// One trail's late update; false when it has left the pass, and another trail has taken its place there.
-    bool StepLate(State& state, const Transform& place, double now);
+    bool StepLate(const Transform& place, double now);
     void JoinPass();
     void LeavePass();
     /// The box of the ribbon; false while it has no point.

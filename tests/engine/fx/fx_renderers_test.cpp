@@ -481,7 +481,7 @@ TEST_F(FxRenderersTest, TrailsTakeTheirPointsWhereTheLateUpdatesLeftThemAsTheySt
     step("the first again");
     EXPECT_EQ(trails[0]->PositionCount(), 1);
 
-    // A trail that is gone leaves its record to the next one made, which starts with none of its points.
+    // A trail made after one is gone, perhaps where it was, starts with none of its points.
     const auto gone = trails[1]->GetSceneObject();
     trails.erase(trails.begin() + 1);
     movers.erase(movers.begin() + 1);
