@@ -81,6 +81,7 @@ void WorldUIObject::OnDestroy() {
 void WorldUIObject::Attach(const Ref<Transform>& parent) {
     m_InUse = true;
     m_Parent = parent;
+    m_OffsetStamp = NoOffset;
     if (m_ListedBy) m_ListedBy->Watch(*this);
     GetSceneObject()->SetActive(true);
 }
@@ -88,12 +89,19 @@ void WorldUIObject::Attach(const Ref<Transform>& parent) {
 void WorldUIObject::Teardown() {
     m_InUse = false;
     m_Parent = nullptr;
+    m_OffsetStamp = NoOffset;
     OnTeardown();
     if (GetSceneObject()) GetSceneObject()->SetActive(false);
 }
 
 Vector3 WorldUIObject::GetOffset() const {
-    return m_Parent->Position() + m_Parent->TransformDirection(m_Offset);
+    const Transform& anchor = *m_Parent;
+    const uint64_t stamp = anchor.PoseStamp();
+    if (stamp == m_OffsetStamp && m_Offset == m_OffsetFrom) return m_OffsetAt;
+    m_OffsetAt = anchor.Position() + anchor.TransformDirection(m_Offset);
+    m_OffsetFrom = m_Offset;
+    m_OffsetStamp = stamp;
+    return m_OffsetAt;
 }
 
 ScreenView::ScreenView(const engine::Camera& camera)

@@ -142,7 +142,17 @@ protected:
 private:
     /// Set when it came from the effect pool.
     Ref<PoolInstance> m_FXInstance;
+    /// What `GetOffset` last found, for the anchor's pose stamp and the offset then: the anchor's world pose is the
+    /// same while its stamp is, so that the pass reads neither its kept pose nor those above it until it moves.
+    mutable uint64_t m_OffsetStamp = NoOffset;
+    static constexpr uint64_t NoOffset = ~uint64_t{0};
+    uint64_t m_SettledStamp = 0;
+    mutable Vector3 m_OffsetAt{0};
     Vector3 m_Offset;
+    mutable Vector3 m_OffsetFrom{0};
+    Vector3 m_SettledAt{0};
+    Quaternion m_SettledFacing;
+    Vector3 m_SettledCamera{0};
 
 protected:
     bool m_InUse = true;
@@ -158,15 +168,11 @@ private:
     /// Set after a `Follow` that left its place as it was: the next one with the same inputs does nothing.
     bool m_Settled = false;
     bool m_SettledWithCamera = false;
-    uint64_t m_SettledStamp = 0;
-    Vector3 m_SettledAt{0};
-    Quaternion m_SettledFacing;
-    Vector3 m_SettledCamera{0};
 
 public:
     /// Where the fields begin that the manager's pass reads of every object it walks: its block places them at the
-    /// start of a line of memory (see `detail::NewInline`), so that the pass reads the head of the object, that line
-    /// and the next, which holds the rest of what it reads and the unit's of a unit's element.
+    /// start of a line of memory (see `detail::NewInline`), so that the pass reads the head of the object, that line,
+    /// the next and a third, which holds the rest of what it reads and the unit's of a unit's element.
     static constexpr size_t InlineLineStart();
 };
 

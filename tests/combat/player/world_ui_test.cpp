@@ -100,7 +100,7 @@ TEST_F(WorldUITest, AHitShowsItsRoundedChangeNeverZeroAndTheTextGoesAway) {
 }
 
 TEST_F(WorldUITest, WhatThePassReadsOfAnElementStartsALineOfMemory) {
-    // The manager's pass reads the head of an element and the two lines from `InlineLineStart`: the clones put them
+    // The manager's pass reads the head of an element and the three lines from `InlineLineStart`: the clones put them
     // where a line begins, pooled texts and bars alike.
     std::vector<const WorldUIObject*> elements{MobBar(*m_Brute).Get()};
     for (const Ref<HitTextDamage>& text : engine::FindObjectsOfType<HitTextDamage>(true))
@@ -286,15 +286,20 @@ TEST_F(WorldUITest, ABarRisesWithItsUnitsGrowth) {
 }
 
 /// A bar that stands as it was left is not worked out again, but every change of what places, turns or scales it is
-/// taken up: its mob's move, the camera's, and a turn of the bar itself.
+/// taken up: its mob's move and turn, the camera's, a turn of the bar itself and a new offset.
 TEST_F(WorldUITest, AStillBarTakesUpEveryChangeOfItsPlaceFacingAndScale) {
     CombatArena::Hit(*m_Hero, *m_Brute, CombatArena::MakeHit("Cut", {CombatArena::MakeEffect("Cut", -10)}));
     Step(3);
     const Ref<HealthBarUIObject> bar = MobBar(*m_Brute);
     const Ref<engine::Transform>& transform = bar->GetTransform();
     const Ref<engine::Transform> camera = engine::Camera::Main()->GetTransform();
+    const Ref<engine::Transform>& root = m_Brute->GetRootTransform();
     const auto expectFollowing = [&](const char* after) {
-        EXPECT_THAT(transform->Position(), test::Near(bar->GetOffset())) << after;
+        // Its point, worked out afresh from its anchor, offset and unit, rather than from what the bar kept.
+        const Vector3 point = root->Position() + root->TransformDirection(bar->GetOffsetRaw()) +
+                              m_Brute->GetWorldUIOffset() + Vector3(0, m_Brute->GetExtents().y, 0);
+        EXPECT_THAT(bar->GetOffset(), test::Near(point)) << after;
+        EXPECT_THAT(transform->Position(), test::Near(point)) << after;
         EXPECT_THAT(transform->Forward(), test::Near(camera->Forward())) << after;
         // The mob bar's scaler: 1 at 10 units from the camera along the ground, growing by 0.35 per 10 units.
         const Vector3 flat = transform->Position() - camera->Position();
@@ -311,6 +316,8 @@ TEST_F(WorldUITest, AStillBarTakesUpEveryChangeOfItsPlaceFacingAndScale) {
         [&] { camera->SetPosition(camera->Position() + Vector3(0, 0, -4)); },
         [&] { transform->SetRotation(engine::Euler(0, 40, 0)); },
         [&] { transform->SetLocalScale(Vector3(3)); },
+        [&] { bar->SetOffset(bar->GetOffsetRaw() + Vector3(0.5f, 0, 0)); },
+        [&] { root->SetRotation(engine::Euler(0, 70, 0)); },
     };
     for (const auto& change : changes) {
         change();

@@ -25,8 +25,6 @@ protected:
     }
 
     Ref<CombatUnit> m_Unit;
-    /// Raise it by the unit's height.
-    bool m_Floating = true;
 
 private:
     /// Reads the unit's world UI offset and height again unless what it kept still holds.
@@ -34,10 +32,15 @@ private:
 
     // What `GetOffset` adds for the unit, kept from the unit's offset behaviour and collider state so that the world
     // UI's pass need not read them in every frame: valid while `CombatUnit::WorldUIEdition` stays at `m_LiftEdition`
-    // (0 for never), and added in the order that reading them afresh would.
-    mutable float m_LiftHeight = 0;
+    // (0 for never), and added in the order that reading them afresh would. They and the flag lie in one line with
+    // the unit, the flag last, so that a hit text's own fields that `GetOffset` reads follow in the same line.
     mutable uint64_t m_LiftEdition = 0;
     mutable Vector3 m_LiftOffset{0};
+    mutable float m_LiftHeight = 0;
+
+protected:
+    /// Raise it by the unit's height.
+    bool m_Floating = true;
 };
 
 /// A unit's element that its `UnitWorldUIBehaviour` owns. Its scene object is active exactly while its own logic
