@@ -266,7 +266,7 @@ void TrailRenderer::LateUpdateAll() {
     g_PassStamp = Transform::LatestPoseStamp();
     State* const states = States().Slots.get();
     // Ahead of the pass: the records, the renderers' lines and the transforms; nearer, the points that the records
-    // name, once the records are in.
+    // name and the transforms above, once the records and the transforms are in.
     constexpr size_t Ahead = 8;
     constexpr size_t Near = 4;
     for (size_t i = 0; i < pass.size();) {
@@ -276,7 +276,12 @@ void TrailRenderer::LateUpdateAll() {
             Prefetch(ahead.Trail->FrameLine());
             Prefetch(ahead.Place->ChainFields());
         }
-        if (i + Near < pass.size()) states[pass[i + Near].Slot].PrefetchPoints();
+        if (i + Near < pass.size()) {
+            const Passing& near = pass[i + Near];
+            states[near.Slot].PrefetchPoints();
+            // A trail away from its parent's origin reads the parent's chain too (a shot's trail, its shot's).
+            Prefetch(near.Place->AboveChainFields());
+        }
         const Passing& at = pass[i];
         if (at.Trail->StepLate(states[at.Slot], *at.Place, now)) ++i;
     }
