@@ -157,8 +157,8 @@ void TrailRenderer::LateUpdateAll() {
     const double now = engine::Time::Elapsed();
     // The pass moves no transform, so the latest stamp stands throughout.
     g_PassStamp = Transform::LatestPoseStamp();
-    // Ahead of the pass: the renderers' two lines and the transforms; nearer, the points that the kept states name,
-    // once those are in.
+    // Ahead of the pass: the renderers' two lines and the transforms; nearer, the points that the kept states name
+    // and the transforms above, once those are in.
     constexpr size_t Ahead = 8;
     constexpr size_t Near = 4;
     for (size_t i = 0; i < pass.size();) {
@@ -168,7 +168,12 @@ void TrailRenderer::LateUpdateAll() {
             Prefetch(&ahead.Trail->m_State);
             Prefetch(ahead.Place->ChainFields());
         }
-        if (i + Near < pass.size()) pass[i + Near].Trail->m_State.PrefetchPoints();
+        if (i + Near < pass.size()) {
+            const Passing& near = pass[i + Near];
+            near.Trail->m_State.PrefetchPoints();
+            // A trail away from its parent's origin reads the parent's chain too (a shot's trail, its shot's).
+            Prefetch(near.Place->AboveChainFields());
+        }
         const Passing& at = pass[i];
         if (at.Trail->StepLate(*at.Place, now)) ++i;
     }

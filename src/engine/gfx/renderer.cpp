@@ -296,14 +296,21 @@ void Renderer::UpdateVisibility() {
         }
     } endOfWalk(walk, kept);
     constexpr size_t Ahead = 8;
+    constexpr size_t Near = 4;
     for (size_t i = 0; i < count; ++i) {
-        // Ahead of the walk: the first field that the bounds read, and what they read of the transform, if anything.
+        // Ahead of the walk: the first field that the bounds read, and what they read of the transform, if anything;
+        // nearer, once that transform is in, the one above it, which the walk up the chain reads next (a shot's model
+        // at its shot's origin, the shot).
         if (i + Ahead < count) {
             const Walked& ahead = walk.Entries[i + Ahead];
             if (ahead.Item) {
                 Prefetch(reinterpret_cast<const std::byte*>(ahead.Item) + ahead.First);
                 if (walk.KindReadsPlace[ahead.Kind]) Prefetch(ahead.Place->ChainFields());
             }
+        }
+        if (i + Near < count) {
+            const Walked& near = walk.Entries[i + Near];
+            if (near.Item && walk.KindReadsPlace[near.Kind]) Prefetch(near.Place->AboveChainFields());
         }
         // A renderer whose turn a throw cuts short is kept by the end of the walk, with those after it.
         endOfWalk.Next = i;

@@ -170,7 +170,7 @@ void Transform::SetLocalPosition(Vector3 position) {
         MarkPoseChanged();
         // One that stands apart and is moved to another place than its parent's still does.
         if (m_LocalIdentity || position == Vector3(0.0f)) TakeIdentity();
-        OnLocalChanged();
+        if (m_HearsLocal) OnLocalChanged();
     }
 }
 
@@ -178,7 +178,7 @@ void Transform::SetLocalRotation(Quaternion rotation) {
     if (std::exchange(m_LocalRotation, rotation) != rotation) {
         MarkPoseChanged();
         if (m_LocalIdentity || rotation == Quaternion()) TakeIdentity();
-        OnLocalChanged();
+        if (m_HearsLocal) OnLocalChanged();
     }
 }
 
@@ -186,7 +186,7 @@ void Transform::SetLocalScale(Vector3 scale) {
     if (std::exchange(m_LocalScale, scale) != scale) {
         MarkPoseChanged();
         if (m_LocalIdentity || scale == Vector3(1.0f)) TakeIdentity();
-        OnLocalChanged();
+        if (m_HearsLocal) OnLocalChanged();
     }
 }
 
@@ -198,7 +198,7 @@ uint64_t Transform::PoseStamp() const {
 
 void Transform::MarkPoseChanged() {
     m_PoseStamp = ++s_LatestPoseStamp;
-    if (m_WatchedBelow > 0 && !std::exchange(m_ListedAsMoved, true)) MovedTransforms().emplace_back(this);
+    if (m_Watched && !std::exchange(m_ListedAsMoved, true)) MovedTransforms().emplace_back(this);
 }
 
 void Transform::TakeIdentity() {
@@ -331,7 +331,10 @@ void Transform::RemovePoseWatcher(Component& watcher) {
 
 void Transform::CountWatched(int32_t count) {
     if (count == 0) return;
-    for (Transform* up = this; up; up = up->m_Parent.Get()) up->m_WatchedBelow += count;
+    for (Transform* up = this; up; up = up->m_Parent.Get()) {
+        up->m_WatchedBelow += count;
+        up->m_Watched = up->m_WatchedBelow > 0;
+    }
 }
 
 void Transform::TakeMovedWatchers(std::vector<Ref<Component>>& watchers) {

@@ -11,6 +11,8 @@ class Transform : public Component, public ISerializationCallbacks {
     QUOR_TYPE(Transform);
 
 public:
+    Transform() = default;
+
     const Ref<Transform>& Parent() const { return m_Parent; }
     /// Becomes the last child. Without a parent it becomes a root of the scene that it was in.
     void SetParent(const Ref<Transform>& parent, bool keepWorldPose = true);
@@ -34,7 +36,9 @@ public:
     void SetAsLastSibling() { SetSiblingIndex(std::numeric_limits<int>::max()); }
 
     Vector3 LocalPosition() const { return m_LocalPosition; }
-    virtual void SetLocalPosition(Vector3 position);
+    /// A move writes only the fields that a walk up the chain reads (see `ChainFields`), and the transform's head is
+    /// not read: the setters are not virtual, and `OnLocalChanged` is called only for a kind that hears of it.
+    void SetLocalPosition(Vector3 position);
     Quaternion LocalRotation() const { return m_LocalRotation; }
     void SetLocalRotation(Quaternion rotation);
     Vector3 LocalEulerAngles() const { return engine::EulerAngles(m_LocalRotation); }
@@ -76,6 +80,9 @@ public:
     /// Those fields begin a line of memory in the transform's block (see `detail::NewInline`): every walk over
     /// transforms then reads one line of each rather than two.
     static constexpr size_t InlineLineStart();
+    /// The `ChainFields` of the next transform that a walk up the chain reads (see `m_Above`), null for a root: for a
+    /// walk that fetches them ahead once this one's are in.
+    const void* AboveChainFields() const { return m_Above ? m_Above->ChainFields() : nullptr; }
 
     /// A watcher hears of every change of this transform's world pose: of its own local pose, an ancestor's or a
     /// parent. The collision world watches its colliders' transforms, so that it takes the poses of those that moved
@@ -105,7 +112,11 @@ public:
     Vector3 InverseTransformDirection(Vector3 world) const { return Inverse(Rotation()) * world; }
 
 protected:
-    /// Its local position, rotation or scale was set to another value.
+    /// A kind that overrides `OnLocalChanged` is made with this: a plain transform's move does not call it.
+    struct HearsLocalChanges {};
+    explicit Transform(HearsLocalChanges) : m_HearsLocal(true) {}
+
+    /// Its local position, rotation or scale was set to another value; only for a kind made with `HearsLocalChanges`.
     virtual void OnLocalChanged() {}
     virtual void OnParentChanged() {}
     /// A child came, left or changed its place.
@@ -161,8 +172,10 @@ private:
     /// Kept with the world matrix: it is the identity.
     mutable bool m_MatrixIsIdentity = false;
     bool m_ListedAsMoved = false;
-    /// The watchers here and below, so that a move of a part of the tree without any is not listed.
-    int32_t m_WatchedBelow = 0;
+    /// `m_WatchedBelow` is above zero: a move of a part of the tree without watchers is not listed.
+    bool m_Watched = false;
+    /// It was made with `HearsLocalChanges`.
+    bool m_HearsLocal = false;
     Quaternion m_LocalRotation;
     Vector3 m_LocalPosition;
     Vector3 m_LocalScale{1.0f};
@@ -185,6 +198,8 @@ private:
     mutable uint64_t m_MatrixStamp = NeverComputed;
     mutable Matrix4 m_WorldMatrix;
     Ref<Transform> m_Parent;
+    /// The watchers here and below; only a change of the watchers reads it.
+    int32_t m_WatchedBelow = 0;
     std::vector<Ref<Component>> m_PoseWatchers;
     std::vector<Ref<Transform>> m_Children;
 };

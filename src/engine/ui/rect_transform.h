@@ -55,6 +55,8 @@ class RectTransform final : public Transform {
     QUOR_TYPE(RectTransform);
 
 public:
+    RectTransform() : Transform(HearsLocalChanges{}) {}
+
     Vector2 AnchorMin() const { return m_AnchorMin; }
     Vector2 AnchorMax() const { return m_AnchorMax; }
     Vector2 Pivot() const { return m_Pivot; }

@@ -756,3 +756,30 @@ TEST_F(SceneTest, ASteadyFrameAllocatesNothing) {
 }
 
 } // namespace
+
+// The collision world hears of moves through its watchers: a move is listed while there is a watcher on the moved
+// transform or below it, wherever the watched one hangs, and not once the last is gone.
+TEST_F(SceneTest, AMoveListsTheWatchersBelowWhileThereAreAny) {
+    const auto top = SceneObject::Create("top")->GetTransform();
+    const auto middle = SceneObject::Create("middle", top)->GetTransform();
+    const auto watched = SceneObject::Create("watched", middle)->AddComponent<Probe>();
+    const auto other = SceneObject::Create("other")->GetTransform();
+    std::vector<Ref<engine::Component>> heard;
+    const auto movedAfter = [&](const Ref<Transform>& moved) {
+        Transform::TakeMovedWatchers(heard);
+        heard.clear();
+        moved->SetLocalPosition(moved->LocalPosition() + Vector3(1, 0, 0));
+        Transform::TakeMovedWatchers(heard);
+        return heard.size();
+    };
+    EXPECT_EQ(movedAfter(top), 0u);
+    watched->GetTransform()->AddPoseWatcher(*watched);
+    EXPECT_EQ(movedAfter(top), 1u);
+    EXPECT_EQ(movedAfter(watched->GetTransform()), 1u);
+    middle->SetParent(other);
+    EXPECT_EQ(movedAfter(top), 0u) << "it left";
+    EXPECT_EQ(movedAfter(other), 1u) << "it came";
+    watched->GetTransform()->RemovePoseWatcher(*watched);
+    EXPECT_EQ(movedAfter(other), 0u);
+    EXPECT_EQ(movedAfter(watched->GetTransform()), 0u);
+}
