@@ -3,6 +3,7 @@
 #include <span>
 #include <vector>
 
+#include "engine/base/line_allocator.h"
 #include "engine/base/random.h"
 #include "engine/fx/min_max_curve.h"
 #include "engine/scene/behaviour.h"
@@ -153,34 +154,28 @@ private:
         if (m_Waiting) const_cast<ParticleSystem*>(this)->CatchUp();
     }
 
-    // What every step reads comes first, the authored values beside the state that the steps keep, so that a step of
-    // a system touches few lines of memory; what the bounds read lies together within it. What only an emission, a
-    // start or a wait reads follows.
+    // What a step reads of a system lies in two lines of memory from the first field on (`InlineLineStart`): first
+    // the particles' list, the box and the flags, which the bounds read as well, then the clock and the timing. The
+    // bursts and the rate follow, which a step that emits reads; then, in one line, what each birth reads besides the
+    // start values. The start values, the colour over lifetime and the wait's state come last.
 
-public:
-    float Duration = 5;
-    bool Loop = true;
-    bool UseUnscaledTime = false;
-    bool EmissionEnabled = true;
-    bool ColorOverLifetimeEnabled = false;
-    /// Scales the time of everything the system does.
-    float SimulationSpeed = 1;
-    int MaxParticles = 1000;
+    /// Each list begins a line of memory, so that a step of a few particles reads as few lines as their size takes.
+    template <class T>
+    using Lines = std::vector<T, LineAllocator<T>>;
 
-private:
-    std::vector<Motion> m_Motions;
-
-public:
-    /// Beside the box, which the bounds read with it.
-    ParticleSystemSimulationSpace SimulationSpace = ParticleSystemSimulationSpace::Local;
-
-private:
+    Lines<Motion> m_Motions;
     /// The box of the particles' centres, in the system's space, and the largest size among them: each step starts
     /// it afresh as it ages the particles and widens it as it emits, so that bounds need not visit every particle. It
     /// holds whenever there are particles.
     Vector3 m_BoxLow{0};
     Vector3 m_BoxHigh{0};
     float m_BoxSize = 0;
+
+public:
+    /// Beside the box, which the bounds read with it.
+    ParticleSystemSimulationSpace SimulationSpace = ParticleSystemSimulationSpace::Local;
+
+private:
     /// While waiting (see the wait's fields below).
     bool m_Waiting = false;
     bool m_ReportedAny = false;
@@ -192,13 +187,32 @@ private:
     bool m_OffScreen = false;
     /// The particles changed since `GetParticles` last put them together.
     mutable bool m_ReadStale = false;
-    /// The frame that a catch-up has already run, so that the update does not run it again; -1 once an update has
-    /// looked.
-    int m_SteppedFrame = -1;
+
     double m_Time = 0;
     double m_DelayLeft = 0;
     double m_RateCarry = 0;
+
+public:
+    float Duration = 5;
+    /// Scales the time of everything the system does.
+    float SimulationSpeed = 1;
+
+private:
     float m_RateLerp = 0;
+    /// The frame that a catch-up has already run, so that the update does not run it again; -1 once an update has
+    /// looked.
+    int m_SteppedFrame = -1;
+    /// After short waits, it steps until this frame before it waits again; the stretch doubles with each.
+    int m_StepUntilFrame = 0;
+
+public:
+    bool Loop = true;
+    bool UseUnscaledTime = false;
+    bool EmissionEnabled = true;
+
+private:
+    /// The renderer that keeps track of whether there are particles, so that it need not ask each frame.
+    Ref<ParticleSystemRenderer> m_Renderer;
 
 public:
     std::vector<ParticleBurst> Bursts;
@@ -206,34 +220,37 @@ public:
     MinMaxCurve RateOverTime = 10.0f;
 
 private:
-    /// The renderer that keeps track of whether there are particles, so that it need not ask each frame.
-    Ref<ParticleSystemRenderer> m_Renderer;
-    std::vector<Look> m_Looks;
-    /// The particles as `GetParticles` hands them out.
-    mutable std::vector<Particle> m_Read;
-    /// After short waits, it steps until this frame before it waits again; the stretch doubles with each.
-    int m_StepUntilFrame = 0;
-    int m_SteadyStretch = 0;
+    Lines<Look> m_Looks;
+    RandomGenerator m_Random{0};
 
 public:
-    MinMaxCurve StartDelay = 0.0f;
-    MinMaxCurve StartLifetime = 5.0f;
-    MinMaxCurve StartSpeed = 5.0f;
-    MinMaxCurve StartSize = 1.0f;
-    MinMaxGradient StartColor = Color::White;
+    /// Half the opening of the cone, in degrees, and the radius of the disc that particles leave from.
+    float ShapeAngle = 25;
+    float ShapeRadius = 0;
+    int MaxParticles = 1000;
+    bool ColorOverLifetimeEnabled = false;
     /// Plays when it becomes active and enabled.
     bool PlayOnAwake = true;
     /// Else each start draws from `RandomSeed`, so that its particles repeat.
     bool AutoRandomSeed = true;
     int RandomSeed = 0;
-    /// Half the opening of the cone, in degrees, and the radius of the disc that particles leave from.
-    float ShapeAngle = 25;
-    float ShapeRadius = 0;
+
+    // Each start value's mode and constants lie within one line.
+    MinMaxGradient StartColor = Color::White;
+    MinMaxCurve StartLifetime = 5.0f;
+    MinMaxCurve StartSpeed = 5.0f;
+    MinMaxCurve StartSize = 1.0f;
     /// Over each particle's normalised age.
     MinMaxGradient ColorOverLifetime;
+    MinMaxCurve StartDelay = 0.0f;
+
+    /// Where what a step reads begins: its block starts a line of memory there (see `detail::NewInline`).
+    static constexpr size_t InlineLineStart();
 
 private:
-    RandomGenerator m_Random{0};
+    /// The particles as `GetParticles` hands them out.
+    mutable std::vector<Particle> m_Read;
+    int m_SteadyStretch = 0;
     bool m_ReportedBadValues = false;
     /// While waiting: since when (on the clock that it runs on), when it could first emit (seconds from then, as
     /// `QuietSeconds` gave), and what its particles were then, in its own space: their box, the fastest, the largest,
@@ -248,5 +265,9 @@ private:
     int m_WaitFromFrame = 0;
     uint64_t m_WaitPose = 0;
 };
+
+constexpr size_t ParticleSystem::InlineLineStart() {
+    return offsetof(ParticleSystem, m_Motions);
+}
 
 } // namespace engine
