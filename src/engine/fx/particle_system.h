@@ -99,17 +99,18 @@ private:
     /// Its bounds need the particles' places and sizes only, so they leave the colours stale.
     friend class ParticleSystemRenderer;
 
-    /// What a step reads and writes of a particle, in the system's space. What only its birth and a read of the
-    /// particles need lies apart, in `m_Looks`, at the same place in the list, so that a step reads half the memory.
+    /// What a step reads and writes of a particle, in the system's space: two to a line. What only its birth, the
+    /// death of the largest and a read of the particles need lies apart, in `m_Looks`, at the same place in the list,
+    /// so that a step reads less than half the memory.
     struct Motion {
         Vector3 Position;
         Vector3 Velocity;
-        float Size = 1;
         float Lifetime = 1;
         float Age = 0;
     };
     struct Look {
         Color StartColor;
+        float Size = 1;
         float Random = 0;
     };
 
@@ -132,6 +133,8 @@ private:
     /// A particle's start colour, shaded by the colour over lifetime at its present age when that is on.
     Color CurrentColor(const Motion& motion, const Look& look) const;
     void ClearParticles();
+    /// `m_TopSize` and its count afresh, from every particle's look.
+    void CountTopSize();
     /// Tells the renderer that keeps track whenever the system gains its first particle or loses its last.
     void ReportParticles();
 
@@ -157,7 +160,8 @@ private:
     // What a step reads of a system lies in two lines of memory from the first field on (`InlineLineStart`): first
     // the particles' list, the box and the flags, which the bounds read as well, then the clock and the timing. The
     // bursts and the rate follow, which a step that emits reads; then, in one line, what each birth reads besides the
-    // start values. The start values, the colour over lifetime and the wait's state come last.
+    // start values; then, from a line start, what the bounds read of a wait. The start values and the colour over
+    // lifetime come last.
 
     /// Each list begins a line of memory, so that a step of a few particles reads as few lines as their size takes.
     template <class T>
@@ -229,12 +233,32 @@ public:
     float ShapeRadius = 0;
     int MaxParticles = 1000;
     bool ColorOverLifetimeEnabled = false;
+
+private:
+    /// The largest size among the particles (none that is not a number; 0 with none) and how many have it, kept as
+    /// they are born and run out, so that a step reads the sizes only when the last of the largest runs out.
+    float m_TopSize = 0;
+    int m_TopSizeCount = 0;
+    /// While waiting: since when (on the clock that it runs on), when it could first emit (seconds from then, as
+    /// `QuietSeconds` gave), and what its particles were then, in its own space: their box, the fastest, the largest,
+    /// the longest left to live; what the bounds read of it, in the line after the birth's. Then the frame it began
+    /// in, and the pose it had.
+    double m_WaitFrom = 0;
+    double m_WaitQuiet = 0;
+    Vector3 m_WaitLow{0};
+    Vector3 m_WaitHigh{0};
+    float m_WaitSpeed = 0;
+    float m_WaitSize = 0;
+    float m_WaitLife = 0;
+    int m_WaitFromFrame = 0;
+    uint64_t m_WaitPose = 0;
+
+public:
     /// Plays when it becomes active and enabled.
     bool PlayOnAwake = true;
     /// Else each start draws from `RandomSeed`, so that its particles repeat.
     bool AutoRandomSeed = true;
     int RandomSeed = 0;
-
     // Each start value's mode and constants lie within one line.
     MinMaxGradient StartColor = Color::White;
     MinMaxCurve StartLifetime = 5.0f;
@@ -252,18 +276,6 @@ private:
     mutable std::vector<Particle> m_Read;
     int m_SteadyStretch = 0;
     bool m_ReportedBadValues = false;
-    /// While waiting: since when (on the clock that it runs on), when it could first emit (seconds from then, as
-    /// `QuietSeconds` gave), and what its particles were then, in its own space: their box, the fastest, the largest,
-    /// the longest left to live; what the bounds read of it first. Then the frame it began in, and the pose it had.
-    double m_WaitFrom = 0;
-    double m_WaitQuiet = 0;
-    Vector3 m_WaitLow{0};
-    Vector3 m_WaitHigh{0};
-    float m_WaitSpeed = 0;
-    float m_WaitSize = 0;
-    float m_WaitLife = 0;
-    int m_WaitFromFrame = 0;
-    uint64_t m_WaitPose = 0;
 };
 
 constexpr size_t ParticleSystem::InlineLineStart() {
