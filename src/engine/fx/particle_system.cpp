@@ -100,9 +100,9 @@ void ParticleSystem::Wait(bool stepped) {
         m_WaitLow = glm::min(m_WaitLow, particle.Position);
         m_WaitHigh = glm::max(m_WaitHigh, particle.Position);
         m_WaitSpeed = std::max(m_WaitSpeed, Magnitude(particle.Velocity));
-        m_WaitSize = std::max(m_WaitSize, std::abs(particle.Size));
         m_WaitLife = std::max(m_WaitLife, particle.Lifetime - particle.Age);
     }
+    for (const Look& look : m_Looks) m_WaitSize = std::max(m_WaitSize, std::abs(look.Size));
     // Only a world-space emitter that moves has to catch up.
     if (SimulationSpace == ParticleSystemSimulationSpace::World) m_WaitPose = GetTransform()->PoseStamp();
     m_WaitQuiet = QuietSeconds();
@@ -359,7 +359,7 @@ void ParticleSystem::AgeParticles(float seconds) {
     Float4 low = Splat(std::numeric_limits<float>::infinity());
     Float4 high = Splat(-std::numeric_limits<float>::infinity());
     const Float4 step = Splat(seconds);
-    float size = 0;
+    bool topGone = false;
     // A particle that runs out takes the last one's place, which is looked at next; the lists are cut once, at the end.
     Motion* const first = m_Motions.data();
     Motion* end = first + m_Motions.size();
@@ -367,7 +367,9 @@ void ParticleSystem::AgeParticles(float seconds) {
         particle->Age += seconds;
         if (particle->Age >= particle->Lifetime) {
             --end;
-            m_Looks[static_cast<size_t>(particle - first)] = m_Looks[static_cast<size_t>(end - first)];
+            Look& look = m_Looks[static_cast<size_t>(particle - first)];
+            if (std::abs(look.Size) == m_TopSize && --m_TopSizeCount == 0) topGone = true;
+            look = m_Looks[static_cast<size_t>(end - first)];
             *particle = *end;
             continue;
         }
@@ -376,7 +378,6 @@ void ParticleSystem::AgeParticles(float seconds) {
         particle->Position = ToVector3(position);
         low = Min(low, position);
         high = Max(high, position);
-        size = std::max(size, std::abs(particle->Size));
         ++particle;
     }
     // The looks are read only when a particle has run out: a step reads no line of them otherwise.
@@ -385,14 +386,31 @@ void ParticleSystem::AgeParticles(float seconds) {
         m_Motions.resize(left);
         m_Looks.resize(left);
     }
+    if (topGone) CountTopSize();
     m_BoxLow = ToVector3(low);
     m_BoxHigh = ToVector3(high);
-    m_BoxSize = size;
+    m_BoxSize = m_TopSize;
+}
+
+void ParticleSystem::CountTopSize() {
+    m_TopSize = 0;
+    m_TopSizeCount = 0;
+    for (const Look& look : m_Looks) {
+        const float size = std::abs(look.Size);
+        if (size > m_TopSize) {
+            m_TopSize = size;
+            m_TopSizeCount = 1;
+        } else if (size == m_TopSize) {
+            ++m_TopSizeCount;
+        }
+    }
 }
 
 void ParticleSystem::ClearParticles() {
     m_Motions.clear();
     m_Looks.clear();
+    m_TopSize = 0;
+    m_TopSizeCount = 0;
     m_ReadStale = true;
 }
 
@@ -412,7 +430,7 @@ std::span<const Particle> ParticleSystem::GetParticles() const {
                      .Velocity = motion.Velocity,
                      .StartColor = look.StartColor,
                      .CurrentColor = CurrentColor(motion, look),
-                     .Size = motion.Size,
+                     .Size = look.Size,
                      .Lifetime = motion.Lifetime,
                      .Age = motion.Age,
                      .Random = look.Random};
@@ -487,17 +505,24 @@ void ParticleSystem::EmitAt(double cycleTime, float age, float& slope) {
         position = GetTransform()->TransformPoint(position);
         velocity = GetTransform()->TransformDirection(velocity);
     }
-    const Motion& born = m_Motions.emplace_back(Motion{
-        .Position = position + velocity * age, .Velocity = velocity, .Size = size, .Lifetime = lifetime, .Age = age});
-    m_Looks.push_back({.StartColor = color, .Random = random});
+    const Motion& born = m_Motions.emplace_back(
+        Motion{.Position = position + velocity * age, .Velocity = velocity, .Lifetime = lifetime, .Age = age});
+    m_Looks.push_back({.StartColor = color, .Size = size, .Random = random});
     m_ReadStale = true;
+    const float reach = std::abs(size);
+    if (reach > m_TopSize) {
+        m_TopSize = reach;
+        m_TopSizeCount = 1;
+    } else if (reach == m_TopSize) {
+        ++m_TopSizeCount;
+    }
     if (m_Motions.size() == 1) {
         m_BoxLow = m_BoxHigh = born.Position;
-        m_BoxSize = std::abs(born.Size);
+        m_BoxSize = reach;
     } else {
         m_BoxLow = glm::min(m_BoxLow, born.Position);
         m_BoxHigh = glm::max(m_BoxHigh, born.Position);
-        m_BoxSize = std::max(m_BoxSize, std::abs(born.Size));
+        m_BoxSize = std::max(m_BoxSize, reach);
     }
 }
 

@@ -3,6 +3,7 @@
 #include <span>
 #include <vector>
 
+#include "engine/base/line_allocator.h"
 #include "engine/base/random.h"
 #include "engine/fx/min_max_curve.h"
 #include "engine/scene/behaviour.h"
@@ -98,17 +99,18 @@ private:
     /// Its bounds need the particles' places and sizes only, so they leave the colours stale.
     friend class ParticleSystemRenderer;
 
-    /// What a step reads and writes of a particle, in the system's space. What only its birth and a read of the
-    /// particles need lies apart, in `m_Looks`, at the same place in the list, so that a step reads half the memory.
+    /// What a step reads and writes of a particle, in the system's space: two to a line. What only its birth, the
+    /// death of the largest and a read of the particles need lies apart, in `m_Looks`, at the same place in the list,
+    /// so that a step reads less than half the memory.
     struct Motion {
         Vector3 Position;
         Vector3 Velocity;
-        float Size = 1;
         float Lifetime = 1;
         float Age = 0;
     };
     struct Look {
         Color StartColor;
+        float Size = 1;
         float Random = 0;
     };
 
@@ -131,6 +133,8 @@ private:
     /// A particle's start colour, shaded by the colour over lifetime at its present age when that is on.
     Color CurrentColor(const Motion& motion, const Look& look) const;
     void ClearParticles();
+    /// `m_TopSize` and its count afresh, from every particle's look.
+    void CountTopSize();
     /// Tells the renderer that keeps track whenever the system gains its first particle or loses its last.
     void ReportParticles();
 
@@ -153,34 +157,29 @@ private:
         if (m_Waiting) const_cast<ParticleSystem*>(this)->CatchUp();
     }
 
-    // What every step reads comes first, the authored values beside the state that the steps keep, so that a step of
-    // a system touches few lines of memory; what the bounds read lies together within it. What only an emission, a
-    // start or a wait reads follows.
+    // What a step reads of a system lies in two lines of memory from the first field on (`InlineLineStart`): first
+    // the particles' list, the box and the flags, which the bounds read as well, then the clock and the timing. The
+    // bursts and the rate follow, which a step that emits reads; then, in one line, what each birth reads besides the
+    // start values; then, from a line start, what the bounds read of a wait. The start values and the colour over
+    // lifetime come last.
 
-public:
-    float Duration = 5;
-    bool Loop = true;
-    bool UseUnscaledTime = false;
-    bool EmissionEnabled = true;
-    bool ColorOverLifetimeEnabled = false;
-    /// Scales the time of everything the system does.
-    float SimulationSpeed = 1;
-    int MaxParticles = 1000;
+    /// Each list begins a line of memory, so that a step of a few particles reads as few lines as their size takes.
+    template <class T>
+    using Lines = std::vector<T, LineAllocator<T>>;
 
-private:
-    std::vector<Motion> m_Motions;
-
-public:
-    /// Beside the box, which the bounds read with it.
-    ParticleSystemSimulationSpace SimulationSpace = ParticleSystemSimulationSpace::Local;
-
-private:
+    Lines<Motion> m_Motions;
     /// The box of the particles' centres, in the system's space, and the largest size among them: each step starts
     /// it afresh as it ages the particles and widens it as it emits, so that bounds need not visit every particle. It
     /// holds whenever there are particles.
     Vector3 m_BoxLow{0};
     Vector3 m_BoxHigh{0};
     float m_BoxSize = 0;
+
+public:
+    /// Beside the box, which the bounds read with it.
+    ParticleSystemSimulationSpace SimulationSpace = ParticleSystemSimulationSpace::Local;
+
+private:
     /// While waiting (see the wait's fields below).
     bool m_Waiting = false;
     bool m_ReportedAny = false;
@@ -192,13 +191,32 @@ private:
     bool m_OffScreen = false;
     /// The particles changed since `GetParticles` last put them together.
     mutable bool m_ReadStale = false;
-    /// The frame that a catch-up has already run, so that the update does not run it again; -1 once an update has
-    /// looked.
-    int m_SteppedFrame = -1;
+
     double m_Time = 0;
     double m_DelayLeft = 0;
     double m_RateCarry = 0;
+
+public:
+    float Duration = 5;
+    /// Scales the time of everything the system does.
+    float SimulationSpeed = 1;
+
+private:
     float m_RateLerp = 0;
+    /// The frame that a catch-up has already run, so that the update does not run it again; -1 once an update has
+    /// looked.
+    int m_SteppedFrame = -1;
+    /// After short waits, it steps until this frame before it waits again; the stretch doubles with each.
+    int m_StepUntilFrame = 0;
+
+public:
+    bool Loop = true;
+    bool UseUnscaledTime = false;
+    bool EmissionEnabled = true;
+
+private:
+    /// The renderer that keeps track of whether there are particles, so that it need not ask each frame.
+    Ref<ParticleSystemRenderer> m_Renderer;
 
 public:
     std::vector<ParticleBurst> Bursts;
@@ -206,38 +224,25 @@ public:
     MinMaxCurve RateOverTime = 10.0f;
 
 private:
-    /// The renderer that keeps track of whether there are particles, so that it need not ask each frame.
-    Ref<ParticleSystemRenderer> m_Renderer;
-    std::vector<Look> m_Looks;
-    /// The particles as `GetParticles` hands them out.
-    mutable std::vector<Particle> m_Read;
-    /// After short waits, it steps until this frame before it waits again; the stretch doubles with each.
-    int m_StepUntilFrame = 0;
-    int m_SteadyStretch = 0;
+    Lines<Look> m_Looks;
+    RandomGenerator m_Random{0};
 
 public:
-    MinMaxCurve StartDelay = 0.0f;
-    MinMaxCurve StartLifetime = 5.0f;
-    MinMaxCurve StartSpeed = 5.0f;
-    MinMaxCurve StartSize = 1.0f;
-    MinMaxGradient StartColor = Color::White;
-    /// Plays when it becomes active and enabled.
-    bool PlayOnAwake = true;
-    /// Else each start draws from `RandomSeed`, so that its particles repeat.
-    bool AutoRandomSeed = true;
-    int RandomSeed = 0;
     /// Half the opening of the cone, in degrees, and the radius of the disc that particles leave from.
     float ShapeAngle = 25;
     float ShapeRadius = 0;
-    /// Over each particle's normalised age.
-    MinMaxGradient ColorOverLifetime;
+    int MaxParticles = 1000;
+    bool ColorOverLifetimeEnabled = false;
 
 private:
-    RandomGenerator m_Random{0};
-    bool m_ReportedBadValues = false;
+    /// The largest size among the particles (none that is not a number; 0 with none) and how many have it, kept as
+    /// they are born and run out, so that a step reads the sizes only when the last of the largest runs out.
+    float m_TopSize = 0;
+    int m_TopSizeCount = 0;
     /// While waiting: since when (on the clock that it runs on), when it could first emit (seconds from then, as
     /// `QuietSeconds` gave), and what its particles were then, in its own space: their box, the fastest, the largest,
-    /// the longest left to live; what the bounds read of it first. Then the frame it began in, and the pose it had.
+    /// the longest left to live; what the bounds read of it, in the line after the birth's. Then the frame it began
+    /// in, and the pose it had.
     double m_WaitFrom = 0;
     double m_WaitQuiet = 0;
     Vector3 m_WaitLow{0};
@@ -247,6 +252,34 @@ private:
     float m_WaitLife = 0;
     int m_WaitFromFrame = 0;
     uint64_t m_WaitPose = 0;
+
+public:
+    /// Plays when it becomes active and enabled.
+    bool PlayOnAwake = true;
+    /// Else each start draws from `RandomSeed`, so that its particles repeat.
+    bool AutoRandomSeed = true;
+    int RandomSeed = 0;
+    // Each start value's mode and constants lie within one line.
+    MinMaxGradient StartColor = Color::White;
+    MinMaxCurve StartLifetime = 5.0f;
+    MinMaxCurve StartSpeed = 5.0f;
+    MinMaxCurve StartSize = 1.0f;
+    /// Over each particle's normalised age.
+    MinMaxGradient ColorOverLifetime;
+    MinMaxCurve StartDelay = 0.0f;
+
+    /// Where what a step reads begins: its block starts a line of memory there (see `detail::NewInline`).
+    static constexpr size_t InlineLineStart();
+
+private:
+    /// The particles as `GetParticles` hands them out.
+    mutable std::vector<Particle> m_Read;
+    int m_SteadyStretch = 0;
+    bool m_ReportedBadValues = false;
 };
+
+constexpr size_t ParticleSystem::InlineLineStart() {
+    return offsetof(ParticleSystem, m_Motions);
+}
 
 } // namespace engine

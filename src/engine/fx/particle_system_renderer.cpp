@@ -57,8 +57,9 @@ void ParticleSystemRenderer::BuildQuads(const Camera& camera, std::vector<DrawVe
     const float scale = SizeScale * (local ? GetTransform()->WorldScale().x : 1.0f);
     for (size_t i = 0; i < system->m_Motions.size(); ++i) {
         const ParticleSystem::Motion& particle = system->m_Motions[i];
+        const ParticleSystem::Look& look = system->m_Looks[i];
         const Vector3 center = local ? MultiplyPoint(toWorld, particle.Position) : particle.Position;
-        AddBillboard(camera, center, particle.Size * scale, system->CurrentColor(particle, system->m_Looks[i]), quads);
+        AddBillboard(camera, center, look.Size * scale, system->CurrentColor(particle, look), quads);
     }
 }
 

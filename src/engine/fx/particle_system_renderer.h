@@ -11,7 +11,8 @@ class ParticleSystemRenderer : public FacingRenderer {
     QUOR_TYPE(ParticleSystemRenderer);
 
 private:
-    // What the bounds read of the renderer lies side by side, ahead of the rest.
+    // What the bounds read of the renderer lies side by side, ahead of the rest: the flags, the scale and the system
+    // end a line of memory, and the kept pose fills the next (`InlineLineStart`).
 
     /// While set, the system keeps `m_HasParticles` true to its particles, and whether it has anything to show while it
     /// waits in `m_ShowsWhileWaiting`, and visibility need not look at it. A system keeps one renderer so informed: a
@@ -62,6 +63,14 @@ private:
 
     /// The system on this object, found once; none while it has no particles.
     const ParticleSystem* SystemWithParticles() const;
+
+public:
+    /// Where the kept pose begins: its block starts a line of memory there (see `detail::NewInline`).
+    static constexpr size_t InlineLineStart();
 };
+
+constexpr size_t ParticleSystemRenderer::InlineLineStart() {
+    return offsetof(ParticleSystemRenderer, m_Pose);
+}
 
 } // namespace engine

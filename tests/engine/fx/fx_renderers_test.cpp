@@ -499,6 +499,37 @@ TEST_F(FxRenderersTest, TrailsTakeTheirPointsWhereTheLateUpdatesLeftThemAsTheySt
     EXPECT_EQ(fresh->PositionCount(), 3);
 }
 
+// The bounds widen by the largest size among the particles there are: when the largest runs out, by the next one's.
+TEST_F(FxRenderersTest, ParticleBoundsWidenByTheLargestLivingParticleAsTheLargestRunOut) {
+    const auto object = test::BuildObject(R"({ ParticleSystem: { SimulationSpace: "World", RateOverTime: 25,
+        StartLifetime: [0.2, 1.2], StartSpeed: [0.5, 2], StartSize: [0.1, 0.9], Bursts: [{ Time: 0, Count: 4 }],
+        AutoRandomSeed: false, RandomSeed: 4 }, ParticleSystemRenderer: { SizeScale: 1.5 } })");
+    const auto renderer = object->GetComponent<Renderer>();
+    const auto system = object->GetComponent<ParticleSystem>();
+    int shrinks = 0;
+    float before = 0;
+    for (int frame = 0; frame < 150; ++frame) {
+        Step();
+        SCOPED_TRACE(frame);
+        Vector3 low(std::numeric_limits<float>::infinity());
+        Vector3 high = -low;
+        float largest = 0;
+        for (const Particle& particle : system->GetParticles()) {
+            low = glm::min(low, particle.Position);
+            high = glm::max(high, particle.Position);
+            largest = std::max(largest, std::abs(particle.Size));
+        }
+        Bounds bounds;
+        ASSERT_EQ(renderer->TryGetBounds(bounds), system->ParticleCount() > 0);
+        if (system->ParticleCount() == 0) continue;
+        const float reach = largest * 1.5f * 0.71f;
+        ExpectHoldsWithin(bounds, Bounds::FromMinMax(low - Vector3(reach), high + Vector3(reach)), Vector3(0));
+        if (largest < before) ++shrinks;
+        before = largest;
+    }
+    EXPECT_GE(shrinks, 3);
+}
+
 TEST_F(FxRenderersTest, ParticleBoundsExistExactlyWhileTheSystemHasParticles) {
     const auto object = test::BuildObject(R"({ ParticleSystem: { Duration: 0.5, Loop: false, RateOverTime: 20,
         StartLifetime: [0.1, 0.4], Bursts: [{ Time: 0, Count: 3 }], AutoRandomSeed: false, RandomSeed: 2 },
