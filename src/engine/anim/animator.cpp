@@ -890,7 +890,8 @@ SlotList<Animator>& Animator::EnabledList() {
 
 void Animator::OnEnable() {
     RefreshWalk();
-    if (m_Layers.empty() && m_Controller) Rebind();
+    // The switch of the walk has read the controller already: an animator without one (a shot's art) reads no more.
+    if (m_Controller && m_Layers.empty()) Rebind();
 }
 
 void Animator::OnDisable() {

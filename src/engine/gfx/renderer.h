@@ -15,6 +15,21 @@ class Mesh;
 class Renderer : public Behaviour {
     QUOR_TYPE(Renderer);
 
+    // What enabling, disabling and a change of visibility read and write comes first, right after the behaviour's own
+    // fields and beside the two events, so that a renderer switched on or off (a shot's, at each spawn and stop) is
+    // touched in a line or two rather than at its head, its events and its tail.
+
+    /// Its object's transform, which stays the object's for its whole life, kept while it is enabled: the bounds and
+    /// the visibility test reach it without a visit to the scene object.
+    Transform* m_Place = nullptr;
+    bool m_Visible = false;
+    bool m_ShowsNothing = false;
+    bool m_LooseBounds = false;
+    int32_t m_EnabledSlot = -1;
+    /// Its ticket among the renderers that the visibility test walks, which leads to its place there; -1 while it is
+    /// out of the walk.
+    int32_t m_WalkTicket = -1;
+
 public:
     /// The enabled renderers.
     static SlotList<Renderer>::View All();
@@ -114,16 +129,6 @@ private:
     bool m_StaticBatched = false;
 
     friend struct StaticBatching;
-    /// Its object's transform, which stays the object's for its whole life, kept while it is enabled: the bounds and
-    /// the visibility test reach it without a visit to the scene object.
-    Transform* m_Place = nullptr;
-    bool m_Visible = false;
-    bool m_ShowsNothing = false;
-    bool m_LooseBounds = false;
-    int32_t m_EnabledSlot = -1;
-    /// Its ticket among the renderers that the visibility test walks, which leads to its place there; -1 while it is
-    /// out of the walk.
-    int32_t m_WalkTicket = -1;
 };
 
 /// Marks the renderers under objects as one static batch below a root.

@@ -23,6 +23,11 @@ constinit std::array<PhaseList, 4> s_Phases;
 
 } // namespace
 
+size_t Behaviour::EnabledSelfOffset() {
+    static_assert(offsetof(Behaviour, m_PausedPhases) < 16, "What switching on reads leaves the object's first bytes");
+    return offsetof(Behaviour, m_EnabledSelf);
+}
+
 void Behaviour::SetEnabled(bool enabled) {
     m_EnabledSelf = enabled;
     if (HasBehaviourFlag(Awoken)) RefreshRunning();
@@ -198,5 +203,5 @@ void UpdateLists::RunLateUpdates() {
 
 QUOR_REGISTER(engine::Behaviour) {
     type.Abstract();
-    QUOR_FIELD(m_EnabledSelf).Key("enabled");
+    type.AddField("m_EnabledSelf", Self::EnabledSelfOffset(), &engine::TypeOf<bool>).Key("enabled");
 }

@@ -88,10 +88,11 @@ private:
     void Call(void (Behaviour::*callback)());
     void SetInPhase(Phase phase, bool taking);
 
-    bool m_EnabledSelf = true;
-    uint8_t m_SkippedPhases = 0;
-    /// Phases left by the switches above, until they are turned on again.
-    uint8_t m_PausedPhases = 0;
+    /// Where `m_EnabledSelf` lies, which the registration names: it is the engine object's.
+    static size_t EnabledSelfOffset();
+
+    // Whether it is enabled, and which phases it skips or has paused with the switches above, lie in the object's
+    // first 16 bytes with its flags (`EngineObject`).
     uint32_t m_RoutineEpoch = 0;
     std::array<int32_t, PhaseCount> m_PhaseSlots{-1, -1, -1, -1};
 };

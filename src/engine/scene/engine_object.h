@@ -24,6 +24,7 @@ private:
     friend class Component;
     friend class Destruction;
     friend class SceneObject;
+    friend class UpdateLists;
 
     virtual std::string& NameStorage() = 0;
     /// It has just been doomed, and stops working.
@@ -33,10 +34,15 @@ private:
 
     bool m_Doomed = false;
     bool m_TearingDown = false;
-    /// A behaviour's state of activation (`Behaviour::Flag`). It lies in what would otherwise be padding, beside the
-    /// two flags above and the class: an activation walk reads these of each component that it passes, and in the
-    /// first 16 bytes of the object they share one cache line wherever the heap put it.
+    /// A behaviour's state of activation (`Behaviour::Flag`), and what switching it on reads besides. They lie in what
+    /// would otherwise be padding, beside the two flags above and the class: an activation walk reads these of each
+    /// component that it passes, and in the first 16 bytes of the object they share one cache line wherever the heap
+    /// put it. Only `Behaviour` uses them.
     uint8_t m_BehaviourFlags = 0;
+    bool m_EnabledSelf = true;
+    /// The phases that it left for good, and those that it left until it is switched on again (`Behaviour::Phase`).
+    uint8_t m_SkippedPhases = 0;
+    uint8_t m_PausedPhases = 0;
 };
 
 /// Disables at once and destroys at the end of the frame. Does nothing for an empty or destroyed object.

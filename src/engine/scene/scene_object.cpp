@@ -69,7 +69,9 @@ constexpr size_t FetchedAhead = 16;
 ///
 /// The pointers to the objects are safe while the list is current: each object is kept by its parent's transform, and
 /// any change of the components or children of an object in the tree makes the list out of date (`TreeChanged`).
-struct SceneObject::ActivationList {
+///
+/// The list starts a cache line, so that a walk reads as few of them as its words fill: a pooled shot's three.
+struct alignas(64) SceneObject::ActivationList {
     /// What hears of the change: the components after the transform. A current list's components are all there, and
     /// one that a callback destroys is kept until the frame is over (`Destruction`), so plain pointers are safe.
     using Step = Component*;
@@ -270,8 +272,7 @@ void SceneObject::RefreshActivation() {
     // The kept walk's lists are asked for before the parent is read, so that both are fetched at once.
     const ActivationList* kept = KeptActivationList();
     if (kept) Prefetch(kept);
-    const Ref<Transform>& parent = m_Transform->Parent();
-    const bool placeIsActive = parent ? parent->GetSceneObject()->m_ActiveInHierarchy : static_cast<bool>(m_Scene);
+    const bool placeIsActive = m_ParentObject ? m_ParentObject->m_ActiveInHierarchy : static_cast<bool>(m_Scene);
     if (kept) {
         kept->Fetch();
         kept->Walk(placeIsActive, changed);
@@ -335,11 +336,13 @@ void SceneObject::TreeChanged() {
 
 void SceneObject::ChildAdded(SceneObject& child) {
     m_ChildObjects.push_back(&child);
+    child.m_ParentObject = this;
     TreeChanged();
 }
 
-void SceneObject::ChildRemoved(const SceneObject& child) {
+void SceneObject::ChildRemoved(SceneObject& child) {
     RemoveFirst(m_ChildObjects, &child);
+    child.m_ParentObject = nullptr;
     TreeChanged();
 }
 

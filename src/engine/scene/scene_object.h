@@ -100,7 +100,7 @@ private:
 
     // The transform keeps these in step with its own list of children.
     void ChildAdded(SceneObject& child);
-    void ChildRemoved(const SceneObject& child);
+    void ChildRemoved(SceneObject& child);
     void ChildMoved(size_t from, size_t to);
 
     // What the activation walk reads of each object lies together at its front, so that a walk through a tree reads
@@ -113,6 +113,10 @@ private:
     uint8_t m_WalksSinceChange = 0;
     int m_Layer = 0;
     uint32_t m_ComponentsStamp = 0;
+    /// The scene object of the transform's parent, kept with the list of children (`ChildAdded`, `ChildRemoved`), so
+    /// that a walk that starts here learns whether its place is active from this line and the parent's, and reads
+    /// nothing of the transform, whose link to its parent lies with what only a change of the tree reads.
+    SceneObject* m_ParentObject = nullptr;
     Ref<Transform> m_Transform;
     std::vector<Ref<Component>> m_Components;
     /// The scene objects of the transform's children, in their order. The pointers are safe: the transform's list

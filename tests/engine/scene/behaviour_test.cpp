@@ -308,6 +308,89 @@ TEST_F(SceneTest, AHookThatSwitchesItsTreeBackMidWalkLeavesTheRestOfTheWalkAsItN
     EXPECT_EQ(TakeTrace(), "r.Disable a.Disable b.Disable c.Disable d.Disable e.Disable");
 }
 
+TEST_F(SceneTest, AWalkTakesItsPlaceFromTheParentThatTheObjectHasNow) {
+    // c's walks are kept; each starts from whether c's present parent is active, or, for a root, whether it is in a
+    // scene.
+    const auto [root, a, b, c, d, e] = MakeTree();
+    const auto hidden = Make<Probe>("x");
+    hidden->GetSceneObject()->SetActive(false);
+    TakeTrace();
+    for (int round = 0; round < 3; ++round) {
+        SCOPED_TRACE(round);
+        c->GetTransform()->SetParent(hidden->GetTransform());
+        EXPECT_EQ(TakeTrace(), "c.Disable d.Disable");
+        c->GetSceneObject()->SetActive(false);
+        c->GetSceneObject()->SetActive(true);
+        EXPECT_EQ(TakeTrace(), "");
+        EXPECT_FALSE(d->GetSceneObject()->ActiveInHierarchy());
+        c->GetTransform()->SetParent(nullptr);
+        EXPECT_EQ(TakeTrace(), "c.Enable d.Enable");
+        ExpectTogglesCallTheHooks(*c->GetSceneObject());
+        c->GetTransform()->SetParent(root->GetTransform());
+        ExpectTogglesCallTheHooks(*c->GetSceneObject());
+        root->GetSceneObject()->SetActive(false);
+        EXPECT_EQ(TakeTrace(), "r.Disable a.Disable b.Disable e.Disable c.Disable d.Disable");
+        root->GetSceneObject()->SetActive(true);
+        TakeTrace();
+    }
+    // A root that leaves its scene's list for a parent and comes back.
+    const auto dormant = SceneObject::CreateDormant("y", TypeOf<Transform>());
+    c->GetTransform()->SetParent(dormant->GetTransform());
+    EXPECT_EQ(TakeTrace(), "c.Disable d.Disable");
+    for (int round = 0; round < 3; ++round) {
+        c->GetSceneObject()->SetActive(false);
+        c->GetSceneObject()->SetActive(true);
+    }
+    EXPECT_EQ(TakeTrace(), "");
+    EXPECT_FALSE(c->IsActiveAndEnabled());
+    // Taken out of a dormant tree it is a dormant root, until a scene takes it.
+    c->GetTransform()->SetParent(nullptr);
+    c->GetSceneObject()->SetActive(false);
+    c->GetSceneObject()->SetActive(true);
+    EXPECT_EQ(TakeTrace(), "");
+    engine::Scene::Active()->Add(c->GetSceneObject());
+    EXPECT_EQ(TakeTrace(), "c.Enable d.Enable");
+}
+
+TEST_F(SceneTest, ABehaviourKeepsItsSwitchAndItsPassesThroughChangesWhileItsObjectIsInactive) {
+    // What switching a behaviour on reads lies in its object's first bytes: whether it is enabled, and the passes
+    // that it skips or has paused.
+    const auto [root, a, b, c, d, e] = MakeTree();
+    SceneObject& object = *c->GetSceneObject();
+    object.SetActive(false);
+    TakeTrace();
+    const auto added = object.AddComponent<Probe>();
+    const auto gone = object.AddComponent<Probe>();
+    added->SetEnabled(false);
+    c->SetUpdating(false);
+    DestroyImmediate(gone);
+    EXPECT_EQ(TakeTrace(), "");
+    EXPECT_FALSE(added->Enabled());
+
+    object.SetActive(true);
+    EXPECT_EQ(TakeTrace(), "c.Enable c.Awake d.Enable");
+    Step();
+    EXPECT_THAT(TakeTrace(), testing::Not(HasSubstr("c.Update")));
+    added->SetEnabled(true);
+    c->SetUpdating(true);
+    EXPECT_EQ(TakeTrace(), "c.Enable");
+    Step();
+    // The one switched back comes last in the pass, after those that were enabled again with it, and the new one
+    // after it.
+    const std::string updates = TakeTrace();
+    EXPECT_THAT(updates, testing::StartsWith("c.Start "));
+    EXPECT_THAT(updates, testing::EndsWith(" d.Update c.Update c.Update"));
+
+    // A copy keeps the switch of each behaviour, as its fields are copied.
+    added->SetEnabled(false);
+    TakeTrace();
+    const Ref<Probe> copy = Instantiate(added);
+    const auto probes = copy->GetSceneObject()->GetComponents<Probe>();
+    ASSERT_EQ(probes.size(), 2u);
+    EXPECT_TRUE(probes[0]->Enabled() && probes[0]->IsActiveAndEnabled());
+    EXPECT_FALSE(probes[1]->Enabled() || probes[1]->IsActiveAndEnabled());
+}
+
 TEST_F(SceneTest, AnObjectThatHidesItselfWhileWakingIsNeverEnabled) {
     const auto root = SceneObject::CreateDormant("a", TypeOf<Transform>());
     const auto probe = root->AddComponent<Probe>();
